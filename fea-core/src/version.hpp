@@ -1,0 +1,6 @@
+// The library's version text.
+#pragma once
+
+namespace fea {
+const char* library_version();
+}
