@@ -1,0 +1,324 @@
+#include "kmat.hpp"
+
+#include <cholmod.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace fea {
+
+struct SparseFactor {
+    cholmod_common c{};
+    cholmod_factor* l = nullptr;
+    // solve workspaces, reused from call to call (the factor is used by one thread at a time)
+    cholmod_dense* x = nullptr;
+    cholmod_dense* y = nullptr;
+    cholmod_dense* e = nullptr;
+    std::size_t n = 0;
+
+    SparseFactor() {
+        cholmod_l_start(&c);
+        c.print = 0;
+        c.supernodal = CHOLMOD_SUPERNODAL;
+        c.nmethods = 1;
+        c.method[0].ordering = CHOLMOD_AMD;
+        c.method[0].prune_dense = 10.0;
+        c.method[0].aggressive = 1;
+        c.postorder = 1;
+        c.nrelax[0] = 4;
+        c.nrelax[1] = 16;
+        c.nrelax[2] = 48;
+        c.zrelax[0] = 0.8;
+        c.zrelax[1] = 0.1;
+        c.zrelax[2] = 0.05;
+        c.quick_return_if_not_posdef = 1;
+    }
+    ~SparseFactor() {
+        if (x) cholmod_l_free_dense(&x, &c);
+        if (y) cholmod_l_free_dense(&y, &c);
+        if (e) cholmod_l_free_dense(&e, &c);
+        if (l) cholmod_l_free_factor(&l, &c);
+        cholmod_l_finish(&c);
+    }
+    SparseFactor(const SparseFactor&) = delete;
+    SparseFactor& operator=(const SparseFactor&) = delete;
+};
+
+std::size_t StiffnessMatrix::n() const {
+    if (const auto* s = std::get_if<SkylineMatrix>(&storage)) return s->n;
+    return std::get<SparseStorage>(storage).n;
+}
+
+void StiffnessMatrix::add(std::size_t i, std::size_t j, double v) {
+    if (auto* s = std::get_if<SkylineMatrix>(&storage)) return s->add(i, j, v);
+    auto& sp = std::get<SparseStorage>(storage);
+    if (i == j) {
+        sp.diag[i] += v;
+    } else {
+        const auto r = std::uint32_t(std::min(i, j));
+        const auto c = std::uint32_t(std::max(i, j));
+        sp.triplets.push_back({r, c, v});
+    }
+}
+
+double StiffnessMatrix::diagonal(std::size_t j) const {
+    if (const auto* s = std::get_if<SkylineMatrix>(&storage)) return s->diagonal(j);
+    return std::get<SparseStorage>(storage).diag[j];
+}
+
+void StiffnessMatrix::set_diagonal(std::size_t j, double v) {
+    if (auto* s = std::get_if<SkylineMatrix>(&storage)) {
+        s->values[s->col_start[j + 1] - 1] = v;
+        return;
+    }
+    std::get<SparseStorage>(storage).diag[j] = v;
+}
+
+double StiffnessMatrix::max_abs_diagonal(std::size_t count) const {
+    double m = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double a = std::abs(diagonal(i));
+        if (a > m) m = a;  // NaN never compares greater
+    }
+    return m;
+}
+
+std::vector<double> StiffnessMatrix::diagonal_values(std::size_t a, std::size_t b) const {
+    std::vector<double> d;
+    d.reserve(b > a ? b - a : 0);
+    for (std::size_t i = a; i < b; ++i) d.push_back(diagonal(i));
+    return d;
+}
+
+StiffnessMatrix new_sparse(std::size_t n) {
+    SparseStorage s;
+    s.n = n;
+    s.diag.assign(n, 0.0);
+    s.triplets.reserve(60 * n);
+    return StiffnessMatrix{std::move(s)};
+}
+
+StiffnessMatrix new_skyline(std::vector<std::size_t> first_row) {
+    return StiffnessMatrix{SkylineMatrix(std::move(first_row))};
+}
+
+namespace {
+
+// Upper triangle with the diagonal in compressed columns, duplicates summed, rows ascending:
+// triplets bucketed by row, then scattered column by column in row order.
+cholmod_sparse* build_upper_csc(const SparseStorage& s, cholmod_common* c) {
+    const std::size_t n = s.n;
+    const std::size_t nt = s.triplets.size();
+    std::vector<std::size_t> row_ptr(n + 1, 0);
+    for (const auto& t : s.triplets) {
+        if (t.row >= t.col || t.col >= n) return nullptr;
+        ++row_ptr[t.row + 1];
+    }
+    for (std::size_t i = 0; i < n; ++i) row_ptr[i + 1] += row_ptr[i];
+    std::vector<std::uint32_t> by_row_col(nt);
+    std::vector<double> by_row_val(nt);
+    {
+        std::vector<std::size_t> next(row_ptr.begin(), row_ptr.end() - 1);
+        for (const auto& t : s.triplets) {
+            const std::size_t p = next[t.row]++;
+            by_row_col[p] = t.col;
+            by_row_val[p] = t.value;
+        }
+    }
+    std::vector<std::size_t> col_count(n + 1, 0);
+    for (std::size_t p = 0; p < nt; ++p) ++col_count[by_row_col[p] + 1];
+    for (std::size_t j = 0; j < n; ++j) col_count[j + 1] += col_count[j];
+    // scattered (row, value) per column, rows non-decreasing
+    std::vector<std::uint32_t> rows(nt);
+    std::vector<double> vals(nt);
+    {
+        std::vector<std::size_t> next(col_count.begin(), col_count.end() - 1);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t p = row_ptr[i]; p < row_ptr[i + 1]; ++p) {
+                const std::size_t q = next[by_row_col[p]]++;
+                rows[q] = std::uint32_t(i);
+                vals[q] = by_row_val[p];
+            }
+    }
+    by_row_col = {};
+    by_row_val = {};
+    // count distinct entries per column, plus the diagonal
+    std::size_t nnz = n;
+    for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t q = col_count[j]; q < col_count[j + 1]; ++q)
+            if (q == col_count[j] || rows[q] != rows[q - 1]) ++nnz;
+    cholmod_sparse* a = cholmod_l_allocate_sparse(n, n, nnz, 1, 1, 1, CHOLMOD_REAL, c);
+    if (!a) return nullptr;
+    auto* ap = static_cast<SuiteSparse_long*>(a->p);
+    auto* ai = static_cast<SuiteSparse_long*>(a->i);
+    auto* ax = static_cast<double*>(a->x);
+    std::size_t k = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        ap[j] = SuiteSparse_long(k);
+        for (std::size_t q = col_count[j]; q < col_count[j + 1]; ++q) {
+            if (q > col_count[j] && rows[q] == rows[q - 1]) {
+                ax[k - 1] += vals[q];
+            } else {
+                ai[k] = rows[q];
+                ax[k] = vals[q];
+                ++k;
+            }
+        }
+        ai[k] = SuiteSparse_long(j);
+        ax[k] = s.diag[j];
+        ++k;
+    }
+    ap[n] = SuiteSparse_long(k);
+    return a;
+}
+
+// The first pivot of the factor (in elimination order) that fails the relative test, as its
+// original equation; n when all pass. Pivots are L_kk² against the assembled K_kk.
+std::size_t first_weak_sparse_pivot(const cholmod_factor* l, const std::vector<double>& diag, double tol) {
+    const std::size_t n = l->n;
+    const auto* perm = static_cast<const SuiteSparse_long*>(l->Perm);
+    const auto* x = static_cast<const double*>(l->x);
+    auto weak = [&](std::size_t k, double lkk) {
+        const double d = lkk * lkk;
+        const double kk = diag[std::size_t(perm[k])];
+        return !(kk > 0.0) || !(std::abs(kk) * tol < d);
+    };
+    if (l->is_super) {
+        const auto* super = static_cast<const SuiteSparse_long*>(l->super);
+        const auto* pi = static_cast<const SuiteSparse_long*>(l->pi);
+        const auto* px = static_cast<const SuiteSparse_long*>(l->px);
+        for (std::size_t s = 0; s < l->nsuper; ++s) {
+            const std::size_t k1 = std::size_t(super[s]), k2 = std::size_t(super[s + 1]);
+            const std::size_t nrow = std::size_t(pi[s + 1] - pi[s]);
+            for (std::size_t k = k1; k < k2; ++k) {
+                const std::size_t jj = k - k1;
+                if (weak(k, x[std::size_t(px[s]) + jj * nrow + jj])) return std::size_t(perm[k]);
+            }
+        }
+    } else {
+        const auto* p = static_cast<const SuiteSparse_long*>(l->p);
+        for (std::size_t k = 0; k < n; ++k) {
+            const double v = x[std::size_t(p[k])];
+            if (weak(k, l->is_ll ? v : std::sqrt(v))) return std::size_t(perm[k]);
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol) {
+    if (auto* s = std::get_if<SkylineMatrix>(&k.storage)) return skyline_ldlt(*s, tol);
+    auto& sp = std::get<SparseStorage>(k.storage);
+    auto f = std::make_shared<SparseFactor>();
+    f->n = sp.n;
+    if (sp.n == 0) {
+        sp.factor = std::move(f);
+        return PivotReport{};
+    }
+    // a NaN diagonal can only give a NaN pivot
+    for (std::size_t i = 0; i < sp.n; ++i)
+        if (std::isnan(sp.diag[i])) return fail(SparseFailure{SparseFailureKind::WeakPivot, i});
+    cholmod_sparse* a = build_upper_csc(sp, &f->c);
+    if (!a) return fail(SparseFailure{SparseFailureKind::Refused, 0});
+    f->l = cholmod_l_analyze(a, &f->c);
+    if (!f->l) {
+        cholmod_l_free_sparse(&a, &f->c);
+        return fail(SparseFailure{SparseFailureKind::Refused, 0});
+    }
+    const int ok = cholmod_l_factorize(a, f->l, &f->c);
+    cholmod_l_free_sparse(&a, &f->c);
+    if (!ok || f->c.status < 0) return fail(SparseFailure{SparseFailureKind::Refused, 0});
+    if (f->c.status == CHOLMOD_NOT_POSDEF || f->l->minor < f->l->n) {
+        const auto* perm = static_cast<const SuiteSparse_long*>(f->l->Perm);
+        const std::size_t m = std::size_t(f->l->minor);
+        return fail(SparseFailure{SparseFailureKind::NotPositiveDefinite, m < sp.n ? std::size_t(perm[m]) : 0});
+    }
+    // Cholesky only fails on a pivot ≤ 0; a mechanism's pivot is often rounding noise above 0.
+    const std::size_t w = first_weak_sparse_pivot(f->l, sp.diag, tol);
+    if (w < sp.n) return fail(SparseFailure{SparseFailureKind::WeakPivot, w});
+    sp.factor = std::move(f);
+    return PivotReport{};
+}
+
+std::optional<SkylineMatrix> to_skyline(const StiffnessMatrix& k, const std::vector<std::size_t>& first_row) {
+    const auto* sp = std::get_if<SparseStorage>(&k.storage);
+    if (!sp) return std::nullopt;
+    SkylineMatrix m(first_row);
+    for (const auto& t : sp->triplets) m.add(t.row, t.col, t.value);
+    for (std::size_t i = 0; i < sp->n; ++i) m.add(i, i, sp->diag[i]);
+    return m;
+}
+
+std::size_t profile_bytes(std::size_t profile, std::size_t n) {
+    return profile * sizeof(double) + (2 * n + 1) * sizeof(std::size_t) + n * sizeof(double);
+}
+
+std::size_t machine_memory_bytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page <= 0) return std::size_t(1) << 32;
+    return std::size_t(double(pages) * double(page) * 0.8);
+}
+
+namespace {
+
+const SparseFactor& factor_of(const SparseStorage& sp) {
+    if (!sp.factor) fatal("factorised");
+    return *sp.factor;
+}
+
+// Solves the n × k column-major block in place with the stored factor.
+void sparse_solve_block(SparseFactor& f, double* data, std::size_t k) {
+    if (f.n == 0 || k == 0) return;
+    cholmod_dense b{};
+    b.nrow = f.n;
+    b.ncol = k;
+    b.nzmax = f.n * k;
+    b.d = f.n;
+    b.x = data;
+    b.z = nullptr;
+    b.xtype = CHOLMOD_REAL;
+    b.dtype = CHOLMOD_DOUBLE;
+    if (!cholmod_l_solve2(CHOLMOD_A, f.l, &b, nullptr, &f.x, nullptr, &f.y, &f.e, &f.c) || !f.x)
+        fatal("sparse solve failed");
+    std::memcpy(data, f.x->x, sizeof(double) * f.n * k);
+}
+
+}  // namespace
+
+void solve_in_place(const StiffnessMatrix& k, std::span<double> b) {
+    if (const auto* s = std::get_if<SkylineMatrix>(&k.storage)) return skyline_solve(*s, b);
+    const auto& sp = std::get<SparseStorage>(k.storage);
+    auto& f = const_cast<SparseFactor&>(factor_of(sp));
+    sparse_solve_block(f, b.data(), 1);
+}
+
+void solve_many(const StiffnessMatrix& k, std::span<std::vector<double>> bs) {
+    if (const auto* s = std::get_if<SkylineMatrix>(&k.storage)) return skyline_solve_many(*s, bs);
+    const auto& sp = std::get<SparseStorage>(k.storage);
+    if (bs.empty()) return;
+    auto& f = const_cast<SparseFactor&>(factor_of(sp));
+    const std::size_t n = sp.n;
+    std::vector<double> block(n * bs.size());
+    for (std::size_t j = 0; j < bs.size(); ++j) std::copy_n(bs[j].begin(), n, block.begin() + j * n);
+    sparse_solve_block(f, block.data(), bs.size());
+    for (std::size_t j = 0; j < bs.size(); ++j) std::copy_n(block.begin() + j * n, n, bs[j].begin());
+}
+
+std::vector<double> null_vector(const StiffnessMatrix& k, std::size_t eq) {
+    const auto* s = std::get_if<SkylineMatrix>(&k.storage);
+    if (!s) fatal("null_vector of a sparse matrix");
+    return null_vector(*s, eq);
+}
+
+std::size_t sparse_factor_entries(const StiffnessMatrix& k) {
+    const auto* sp = std::get_if<SparseStorage>(&k.storage);
+    if (!sp || !sp->factor || !sp->factor->l) return 0;
+    const cholmod_factor* l = sp->factor->l;
+    return l->is_super ? std::size_t(l->xsize) : std::size_t(l->nzmax);
+}
+
+}  // namespace fea

@@ -1,0 +1,79 @@
+// The global stiffness matrix of one analysis on profile (skyline) or sparse storage behind one
+// set of operations. Sparse storage collects upper-triangle triplets and factorises with a
+// supernodal sparse Cholesky (AMD ordering, numeric work on all cores); a pivot that fails the
+// profile path's relative test fails the sparse factorisation too, so the caller falls back.
+#pragma once
+
+#include "result.hpp"
+#include "skyline.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <variant>
+#include <vector>
+
+namespace fea {
+
+struct SparseFactor;  // the package's symbolic analysis and numeric factor; opaque
+
+struct SparseTriplet {
+    std::uint32_t row = 0;  // row < column
+    std::uint32_t col = 0;
+    double value = 0.0;
+};
+
+struct SparseStorage {
+    std::vector<SparseTriplet> triplets;    // off-diagonal contributions, not summed
+    std::vector<double> diag;               // diagonal, summed in place
+    std::shared_ptr<SparseFactor> factor;   // absent until a sparse factorisation succeeds
+    std::size_t n = 0;
+};
+
+struct StiffnessMatrix {
+    std::variant<SkylineMatrix, SparseStorage> storage;
+
+    bool is_sparse() const { return storage.index() == 1; }
+    std::size_t n() const;
+    // i ≤ j; zero contributions are the caller's to skip.
+    void add(std::size_t i, std::size_t j, double v);
+    double diagonal(std::size_t j) const;
+    void set_diagonal(std::size_t j, double v);
+    // Largest |diagonal(i)| over i < count, NaN ignored; 0 for count 0.
+    double max_abs_diagonal(std::size_t count) const;
+    std::vector<double> diagonal_values(std::size_t a, std::size_t b) const;
+};
+
+StiffnessMatrix new_sparse(std::size_t n);
+StiffnessMatrix new_skyline(std::vector<std::size_t> first_row);
+
+// Why a sparse factorisation failed; `equation` is the equation of the offending pivot when known.
+enum class SparseFailureKind { Refused, NotPositiveDefinite, WeakPivot };
+struct SparseFailure {
+    SparseFailureKind kind = SparseFailureKind::Refused;
+    std::size_t equation = 0;
+};
+
+// Skyline: LDLᵀ (never fails). Sparse: Cholesky; on success no weak pivot, negative 0 and
+// max_ratio 0. A sparse pivot L_kk² with K_kk ≤ 0, |K_kk|·tol ≥ L_kk² or NaN fails it.
+Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol);
+
+// The profile copy of a sparse matrix (nothing for a skyline one).
+std::optional<SkylineMatrix> to_skyline(const StiffnessMatrix& k, const std::vector<std::size_t>& first_row);
+
+// Bytes a profile matrix of `profile` entries over n equations needs.
+std::size_t profile_bytes(std::size_t profile, std::size_t n);
+// What this machine can hold for one matrix: 80 % of its physical memory.
+std::size_t machine_memory_bytes();
+
+void solve_in_place(const StiffnessMatrix& k, std::span<double> b);
+void solve_many(const StiffnessMatrix& k, std::span<std::vector<double>> bs);
+// Skyline only.
+std::vector<double> null_vector(const StiffnessMatrix& k, std::size_t eq);
+
+// Number of stored values of the sparse factor L (0 when none), for statistics.
+std::size_t sparse_factor_entries(const StiffnessMatrix& k);
+
+}  // namespace fea

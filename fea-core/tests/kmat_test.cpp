@@ -1,0 +1,163 @@
+#include "kmat.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Both storages of one dense symmetric matrix (full profile), added entry by entry.
+struct Pair {
+    fea::StiffnessMatrix sky, sparse;
+    std::vector<std::size_t> first_row;
+};
+
+Pair both(const std::vector<double>& a, std::size_t n) {
+    Pair p;
+    p.first_row.assign(n, 0);
+    for (std::size_t j = 0; j < n; ++j) p.first_row[j] = 0;
+    p.sky = fea::new_skyline(p.first_row);
+    p.sparse = fea::new_sparse(n);
+    for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t i = 0; i <= j; ++i)
+            if (a[i * n + j] != 0.0) {
+                p.sky.add(i, j, a[i * n + j]);
+                p.sparse.add(i, j, a[i * n + j]);
+            }
+    return p;
+}
+
+// A stiff chain of springs tied to ground at both ends, with cross links: SPD, sparse.
+std::vector<double> spring_chain(std::size_t n) {
+    std::vector<double> a(n * n, 0.0);
+    auto spring = [&](std::size_t i, std::size_t j, double k) {
+        a[i * n + i] += k;
+        a[j * n + j] += k;
+        a[i * n + j] -= k;
+        a[j * n + i] -= k;
+    };
+    for (std::size_t i = 0; i + 1 < n; ++i) spring(i, i + 1, 1000.0 + double(i));
+    for (std::size_t i = 0; i + 5 < n; i += 3) spring(i, i + 5, 300.0);
+    a[0] += 5000.0;
+    a[(n - 1) * n + n - 1] += 5000.0;
+    return a;
+}
+
+}  // namespace
+
+TEST(Kmat, SparseDuplicatesStayApartAndSum) {
+    auto k = fea::new_sparse(2);
+    k.add(0, 1, -1.0);
+    k.add(0, 1, -2.0);
+    k.add(0, 0, 4.0);
+    k.add(1, 1, 4.0);
+    const auto& sp = std::get<fea::SparseStorage>(k.storage);
+    EXPECT_EQ(sp.triplets.size(), 2u);
+    EXPECT_GE(sp.triplets.capacity(), 120u);
+    ASSERT_TRUE(fea::factorise(k, 1e-10).ok());
+    // [4 −3; −3 4] x = (1, 0): x = (4, 3) / 7
+    std::vector<double> b{1.0, 0.0};
+    fea::solve_in_place(k, b);
+    EXPECT_NEAR(b[0], 4.0 / 7.0, 1e-14);
+    EXPECT_NEAR(b[1], 3.0 / 7.0, 1e-14);
+}
+
+TEST(Kmat, PositiveDefiniteAgreesOnBothStorages) {
+    const std::size_t n = 30;
+    auto p = both(spring_chain(n), n);
+    const auto rs = fea::factorise(p.sparse, 1e-10);
+    ASSERT_TRUE(rs.ok());
+    EXPECT_TRUE(rs->weak.empty());
+    EXPECT_EQ(rs->negative, 0u);
+    EXPECT_EQ(rs->max_ratio, 0.0);
+    EXPECT_GT(fea::sparse_factor_entries(p.sparse), 0u);
+    const auto rk = fea::factorise(p.sky, 1e-10);
+    ASSERT_TRUE(rk.ok());
+    EXPECT_TRUE(rk->weak.empty());
+    EXPECT_EQ(rk->negative, 0u);
+    EXPECT_GE(rk->max_ratio, 1.0);
+    std::vector<std::vector<double>> bs(3, std::vector<double>(n));
+    for (std::size_t c = 0; c < 3; ++c)
+        for (std::size_t i = 0; i < n; ++i) bs[c][i] = std::sin(double(i + 1) * double(c + 1));
+    auto bk = bs;
+    auto single = bs[1];
+    fea::solve_many(p.sparse, bs);
+    fea::solve_many(p.sky, bk);
+    fea::solve_in_place(p.sparse, single);
+    for (std::size_t c = 0; c < 3; ++c)
+        for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(bs[c][i], bk[c][i], 1e-12 * std::abs(bk[c][i]) + 1e-18);
+    for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(single[i], bs[1][i], 1e-15);
+}
+
+// Singular (reduced pivot exactly 0) and indefinite matrices fail the sparse path; the profile
+// copy then reports the weak or the negative pivot.
+TEST(Kmat, NotPositiveDefiniteFallsBackToProfile) {
+    struct Case {
+        const char* name;
+        std::vector<double> a;
+        std::size_t weak, negative;
+    };
+    const Case cases[] = {{"singular", {1, 1, 1, 1}, 1, 0}, {"indefinite", {1, 2, 2, 1}, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = both(c.a, 2);
+        EXPECT_FALSE(fea::factorise(p.sparse, 1e-10).ok());
+        EXPECT_EQ(std::get<fea::SparseStorage>(p.sparse.storage).factor, nullptr);
+        auto sky = fea::to_skyline(p.sparse, p.first_row);
+        ASSERT_TRUE(sky.has_value());
+        fea::StiffnessMatrix k{std::move(*sky)};
+        const auto r = fea::factorise(k, 1e-10);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r->weak.size(), c.weak);
+        EXPECT_EQ(r->negative, c.negative);
+    }
+    EXPECT_FALSE(fea::to_skyline(fea::new_skyline({0}), {0}).has_value());
+}
+
+// A free-floating pair of springs: Cholesky may meet a pivot of rounding size with either sign;
+// the relative test must refuse it either way, and a NaN diagonal too.
+TEST(Kmat, SparseRefusesNoisePivotAndNan) {
+    // K = [1 −1; −1 1+ε] with ε = 1e-13: the Cholesky pivot ε > 0 passes Cholesky itself.
+    auto k = fea::new_sparse(2);
+    k.add(0, 0, 1.0);
+    k.add(0, 1, -1.0);
+    k.add(1, 1, 1.0 + 1e-13);
+    const auto r = fea::factorise(k, 1e-10);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().kind, fea::SparseFailureKind::WeakPivot);
+    auto kn = fea::new_sparse(2);
+    kn.add(0, 0, 1.0);
+    kn.add(1, 1, std::nan(""));
+    EXPECT_FALSE(fea::factorise(kn, 1e-10).ok());
+}
+
+TEST(Kmat, DiagonalOperations) {
+    for (bool sparse : {false, true}) {
+        SCOPED_TRACE(sparse ? "sparse" : "skyline");
+        auto k = sparse ? fea::new_sparse(3) : fea::new_skyline({0, 0, 1});
+        k.add(0, 0, -5.0);
+        k.add(1, 1, 3.0);
+        k.add(2, 2, std::nan(""));
+        EXPECT_EQ(k.max_abs_diagonal(0), 0.0);
+        EXPECT_EQ(k.max_abs_diagonal(3), 5.0);
+        k.set_diagonal(0, 2.0);
+        const auto d = k.diagonal_values(0, 2);
+        EXPECT_EQ(d, (std::vector<double>{2.0, 3.0}));
+        EXPECT_EQ(k.n(), 3u);
+    }
+}
+
+TEST(KmatDeathTest, SparseSolveWithoutFactor) {
+    auto k = fea::new_sparse(2);
+    std::vector<std::vector<double>> none;
+    fea::solve_many(k, none);  // empty list: quiet
+    std::vector<double> b{1.0, 2.0};
+    EXPECT_DEATH(fea::solve_in_place(k, b), "factorised");
+}
+
+TEST(Kmat, ProfileBytesAgainstMachine) {
+    EXPECT_EQ(fea::profile_bytes(3'000'000, 0), 3'000'000u * 8u + 8u);
+    EXPECT_GT(fea::machine_memory_bytes(), std::size_t(1) << 28);
+}
