@@ -1,0 +1,57 @@
+// Result sets: one named lower and upper bound of every value of the model (joint displacements
+// and reactions, member station forces, shell resultants, reaction totals), and the evaluation of
+// linear, envelope, absolute-sum and SRSS combinations of earlier sets. Units: kN, m, rad.
+#pragma once
+
+#include "model.hpp"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace fea {
+
+using Six = std::array<double, 6>;
+
+struct Results {
+    std::vector<Six> displacements;              // per joint: UX, UY, UZ (m), RX, RY, RZ (rad)
+    std::vector<Six> reactions;                  // per joint: FX, FY, FZ (kN), MX, MY, MZ (kN·m)
+    std::vector<std::vector<Six>> member_forces; // per member, per station: N, V2, V3, T, M2, M3
+    std::vector<std::array<double, 8>> shell_forces;  // Nx, Ny, Nxy, Mx, My, Mxy, Vx, Vy
+    Six totals{};                                // reaction sums FX, FY, FZ and moments about origin
+};
+
+enum class ResultKind : std::uint8_t {
+    Signed = 0,    // min = max: the signed values
+    Spectral = 1,  // max the combined modal magnitudes, min the same negated
+    MaxMin = 2,    // independent lower and upper bounds
+};
+
+struct ResultSet {
+    std::string name;
+    Results min;
+    Results max;
+    ResultKind kind = ResultKind::Signed;
+};
+
+// One term of a combination: an earlier set (not owned) and its factor.
+struct ComboTerm {
+    const ResultSet* set = nullptr;
+    double factor = 0.0;
+};
+
+// Same shape as source, every value 0.
+Results zeroed_results(const Results& source);
+
+// Evaluates one combination; the result has the shape of the first term's set. An empty term
+// list is a caller fault and stops the program.
+ResultSet combine_results(std::string_view name, ComboType type, std::span<const ComboTerm> terms);
+
+// The first set named exactly `name` (byte for byte), or nullptr.
+const ResultSet* find_result(std::span<const ResultSet> sets, std::string_view name);
+
+}  // namespace fea
