@@ -1,0 +1,136 @@
+#include "modal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Mat = std::vector<std::vector<double>>;
+
+// Eigenpairs of small symmetric matrices worked by hand (characteristic polynomial).
+struct JacobiCase {
+    const char* name;
+    Mat a;
+    std::vector<double> values;
+    Mat vectors;  // expected eigenvectors, up to sign
+};
+
+const double kS = 1.0 / std::sqrt(2.0);
+const JacobiCase kJacobiCases[] = {
+    {"2x2 (2,1;1,2)", {{2, 1}, {1, 2}}, {1, 3}, {{kS, -kS}, {kS, kS}}},
+    {"diagonal, unsorted", {{5, 0, 0}, {0, -1, 0}, {0, 0, 2}}, {-1, 2, 5}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}},
+    {"all zero", {{0, 0}, {0, 0}}, {0, 0}, {{1, 0}, {0, 1}}},
+    {"1x1", {{7.5}}, {7.5}, {{1}}},
+    {"equal diagonal takes 45 degrees", {{4, -3}, {-3, 4}}, {1, 7}, {{kS, kS}, {kS, -kS}}},
+    {"equal eigenvalues keep column order", {{3, 0, 0}, {0, 1, 0}, {0, 0, 3}}, {1, 3, 3},
+     {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}},
+    // tridiagonal (2,-1) of order 3: eigenvalues 2 - sqrt2, 2, 2 + sqrt2
+    {"tridiagonal 3x3", {{2, -1, 0}, {-1, 2, -1}, {0, -1, 2}}, {2 - std::sqrt(2.0), 2, 2 + std::sqrt(2.0)},
+     {{0.5, kS, 0.5}, {kS, 0, -kS}, {0.5, -kS, 0.5}}},
+};
+
+TEST(Math, JacobiEigenMatchesHandValues) {
+    for (const auto& c : kJacobiCases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t n = c.a.size();
+        const auto e = fea::jacobi_eigen(c.a, n);
+        ASSERT_EQ(e.values.size(), n);
+        ASSERT_EQ(e.vectors.size(), n);
+        for (std::size_t k = 0; k < n; ++k) {
+            EXPECT_NEAR(e.values[k], c.values[k], 1e-12);
+            ASSERT_EQ(e.vectors[k].size(), n);
+            // compare up to a common sign
+            double dotv = 0.0;
+            for (std::size_t r = 0; r < n; ++r) dotv += e.vectors[k][r] * c.vectors[k][r];
+            const double s = dotv < 0 ? -1.0 : 1.0;
+            for (std::size_t r = 0; r < n; ++r) EXPECT_NEAR(s * e.vectors[k][r], c.vectors[k][r], 1e-12);
+        }
+    }
+}
+
+TEST(Math, JacobiEigenEmptyAndOrthonormalOnLargerMatrix) {
+    const auto empty = fea::jacobi_eigen({}, 0);
+    EXPECT_TRUE(empty.values.empty());
+    EXPECT_TRUE(empty.vectors.empty());
+
+    // Hilbert-like symmetric 8x8: A v = lambda v and V orthonormal
+    const std::size_t n = 8;
+    Mat a(n, std::vector<double>(n));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) a[i][j] = 1.0 / double(i + j + 1) + (i == j ? double(i) : 0.0);
+    const auto e = fea::jacobi_eigen(a, n);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k > 0) {
+            EXPECT_LE(e.values[k - 1], e.values[k]);
+        }
+        for (std::size_t r = 0; r < n; ++r) {
+            double av = 0.0;
+            for (std::size_t c = 0; c < n; ++c) av += a[r][c] * e.vectors[k][c];
+            EXPECT_NEAR(av, e.values[k] * e.vectors[k][r], 1e-12);
+        }
+        for (std::size_t l = 0; l < n; ++l) {
+            double d = 0.0;
+            for (std::size_t r = 0; r < n; ++r) d += e.vectors[k][r] * e.vectors[l][r];
+            EXPECT_NEAR(d, k == l ? 1.0 : 0.0, 1e-12);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// rho = 8 z² (1 + r) r^1.5 / ((1 - r²)² + 4 z² r (1 + r)²), worked by hand for z = 0.05:
+// r = 0.5: 0.0106066 / 0.57375 = 0.018487; r = 0.9: 0.0324450 / 0.06859 = 0.473028.
+struct CqcCase {
+    const char* name;
+    double wi, wj, zeta, rho;
+};
+const CqcCase kCqcCases[] = {
+    {"r = 0.5", 10.0, 5.0, 0.05, 0.018487},
+    {"r = 2 equals r = 0.5", 5.0, 10.0, 0.05, 0.018487},
+    {"r = 0.9", 10.0, 9.0, 0.05, 0.473028},
+    {"equal frequencies", 7.0, 7.0, 0.05, 1.0},
+    {"equal frequencies, no damping", 7.0, 7.0, 0.0, 1.0},
+    {"no damping, distinct", 7.0, 3.0, 0.0, 0.0},
+};
+
+TEST(Modal, CqcCoefficientMatchesHandValues) {
+    for (const auto& c : kCqcCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(fea::cqc_coefficient(c.wi, c.wj, c.zeta), c.rho, 2e-6);
+    }
+}
+
+TEST(Modal, SpectralAccelerationInterpolatesAndHoldsEnds) {
+    const std::vector<std::pair<double, double>> pts{{0.0, 0.2}, {0.5, 0.8}, {2.0, 0.2}};
+    struct Row { double t, sa; };
+    const Row rows[] = {{-1.0, 0.2}, {0.0, 0.2}, {0.25, 0.5}, {0.5, 0.8}, {1.25, 0.5}, {2.0, 0.2}, {9.0, 0.2}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.t);
+        EXPECT_NEAR(fea::spectral_acceleration(pts, r.t), r.sa, 1e-14);
+    }
+    EXPECT_EQ(fea::spectral_acceleration({}, 1.0), 0.0);
+    const std::vector<std::pair<double, double>> late{{0.4, 1.0}, {1.0, 0.4}};
+    EXPECT_EQ(fea::spectral_acceleration(late, 0.1), 1.0);  // below the first point
+}
+
+TEST(Modal, ModalCombinationSrssAndCqc) {
+    // two modes, values (3, -4), (1, 1), (0, 2)
+    const std::vector<double> r{3, 1, 0, -4, 1, 2};
+    double out[3];
+    fea::combine_modal_values(r.data(), 2, 3, {1, 0, 0, 1}, out);  // SRSS
+    EXPECT_DOUBLE_EQ(out[0], 5.0);
+    EXPECT_DOUBLE_EQ(out[1], std::sqrt(2.0));
+    EXPECT_DOUBLE_EQ(out[2], 2.0);
+    fea::combine_modal_values(r.data(), 2, 3, {1, 1, 1, 1}, out);  // fully correlated: |R1 + R2|
+    EXPECT_NEAR(out[0], 1.0, 1e-15);
+    EXPECT_NEAR(out[1], 2.0, 1e-15);
+    EXPECT_NEAR(out[2], 2.0, 1e-15);
+    fea::combine_modal_values(r.data(), 2, 3, {1, 0.5, 0.5, 1}, out);  // 9 + 16 - 12 = 13
+    EXPECT_NEAR(out[0], std::sqrt(13.0), 1e-14);
+}
+
+}  // namespace
