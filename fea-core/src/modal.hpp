@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -29,5 +31,38 @@ double cqc_coefficient(double omega_i, double omega_j, double zeta);
 // n_modes rows of n_values (row i is mode i), rho is n_modes × n_modes row-major, out gets n_values.
 void combine_modal_values(const double* r, std::size_t n_modes, std::size_t n_values,
                           const std::vector<double>& rho, double* out);
+
+
+// Lumped mass matrix in equation space: upper-triangle entries (column ≥ row), each pair once,
+// ascending (row, column).
+struct MassMatrix {
+    struct Entry {
+        std::size_t row = 0;
+        std::size_t col = 0;
+        double value = 0.0;  // t, t·m or t·m²
+    };
+    std::vector<Entry> entries;
+    std::vector<double> diagonal;  // per equation, 0 where there is no entry
+    std::size_t n = 0;             // number of equations
+};
+
+// y = M x (x and y n long; y is overwritten).
+void mass_times(const MassMatrix& m, const double* x, double* y);
+std::vector<double> mass_times(const MassMatrix& m, std::span<const double> x);
+
+// In-place solve of K X = B for a column-major block of n × k right-hand sides with the
+// factorised stiffness.
+using BlockSolve = std::function<void(double* block, std::size_t n, std::size_t k)>;
+
+// Lowest eigenpairs of K φ = λ M φ by subspace iteration (seeded start vectors, Gram–Schmidt
+// mass-orthonormalisation, cyclic Jacobi on the reduced problem, at most 200 iterations).
+struct SubspaceEigen {
+    std::vector<double> lambdas;  // first p, ascending
+    std::vector<double> vectors;  // column-major n × p, the final iteration vectors
+    std::size_t iterations = 0;
+};
+SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_diagonal,
+                                 std::span<const std::size_t> restrained, std::size_t p,
+                                 std::size_t q, const BlockSolve& solve);
 
 }  // namespace fea

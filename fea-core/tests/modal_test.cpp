@@ -134,3 +134,49 @@ TEST(Modal, ModalCombinationSrssAndCqc) {
 }
 
 }  // namespace
+
+#include <Eigen/Dense>
+
+namespace {
+
+// Shear building of n equal storeys (storey stiffness k, floor mass m):
+// omega_r² = 4 k / m · sin²((2r − 1) π / (2 (2n + 1))), r = 1 .. n.
+TEST(Modal, SubspaceIterationFindsShearBuildingModes) {
+    struct Row { std::size_t storeys, p; };
+    const Row rows[] = {{1, 1}, {5, 3}, {12, 4}, {30, 12}};
+    const double k = 2.0e4, m = 15.0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.storeys);
+        const std::size_t n = row.storeys;
+        Eigen::MatrixXd kd = Eigen::MatrixXd::Zero(Eigen::Index(n), Eigen::Index(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto a = Eigen::Index(i);
+            kd(a, a) += k;
+            if (i + 1 < n) {
+                kd(a, a) += k;
+                kd(a, a + 1) -= k;
+                kd(a + 1, a) -= k;
+            }
+        }
+        const Eigen::LLT<Eigen::MatrixXd> llt(kd);
+        fea::MassMatrix mm;
+        mm.n = n;
+        for (std::size_t i = 0; i < n; ++i) mm.entries.push_back({i, i, m});
+        mm.diagonal.assign(n, m);
+        std::vector<double> kdiag(n);
+        for (std::size_t i = 0; i < n; ++i) kdiag[i] = kd(Eigen::Index(i), Eigen::Index(i));
+        const std::size_t q = std::max(row.p, std::min({n, 2 * row.p, row.p + 8}));
+        const auto out = fea::subspace_iteration(mm, kdiag, {}, row.p, q, [&](double* b, std::size_t nn, std::size_t kk) {
+            Eigen::Map<Eigen::MatrixXd> blk(b, Eigen::Index(nn), Eigen::Index(kk));
+            blk = llt.solve(blk);
+        });
+        ASSERT_EQ(out.lambdas.size(), row.p);
+        for (std::size_t r = 1; r <= row.p; ++r) {
+            const double s = std::sin((2.0 * double(r) - 1.0) * M_PI / (2.0 * (2.0 * double(n) + 1.0)));
+            EXPECT_NEAR(out.lambdas[r - 1], 4.0 * k / m * s * s, 1e-8 * 4.0 * k / m);
+        }
+        EXPECT_LT(out.iterations, 200u);
+    }
+}
+
+}  // namespace
