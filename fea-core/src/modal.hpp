@@ -4,6 +4,10 @@
 // Units: masses in t and t·m², periods in s, circular frequencies in rad/s, Sa in g.
 #pragma once
 
+#include "dof.hpp"
+#include "results.hpp"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,6 +16,7 @@
 #include <vector>
 
 namespace fea {
+
 
 // Dense symmetric eigenproblem by cyclic Jacobi rotations; pairs in ascending eigenvalue order.
 struct EigenPairs {
@@ -64,5 +69,6 @@ struct SubspaceEigen {
 SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_diagonal,
                                  std::span<const std::size_t> restrained, std::size_t p,
                                  std::size_t q, const BlockSolve& solve);
+
 
 }  // namespace fea
