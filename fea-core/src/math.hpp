@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace fea {
 
@@ -91,5 +92,15 @@ Mat<N, N> rotate_blocks(const Mat3& r, const Mat<N, N>& k) {
         }
     return out;
 }
+
+// ---------------------------------------------------------------- dense eigenproblem
+// The one allocating helper: the small reduced problem of the modal subspace iteration.
+
+// Dense symmetric eigenproblem by cyclic Jacobi rotations; pairs in ascending eigenvalue order.
+struct EigenPairs {
+    std::vector<double> values;                // ascending
+    std::vector<std::vector<double>> vectors;  // vectors[k][r]: entry r of eigenvector k
+};
+EigenPairs jacobi_eigen(const std::vector<std::vector<double>>& a, std::size_t n);
 
 }  // namespace fea

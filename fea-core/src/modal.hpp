@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dof.hpp"
+#include "math.hpp"
 #include "results.hpp"
 
 #include <array>
@@ -17,13 +18,6 @@
 
 namespace fea {
 
-
-// Dense symmetric eigenproblem by cyclic Jacobi rotations; pairs in ascending eigenvalue order.
-struct EigenPairs {
-    std::vector<double> values;                // ascending
-    std::vector<std::vector<double>> vectors;  // vectors[k][r]: entry r of eigenvector k
-};
-EigenPairs jacobi_eigen(const std::vector<std::vector<double>>& a, std::size_t n);
 
 // Sa (g) of period t (s) by linear interpolation in (T, Sa) points of ascending T; the end
 // values hold beyond the ends; 0 for an empty spectrum.
