@@ -401,7 +401,7 @@ DofMap number_dofs(const FeModel& m) {
 
 DofRow dof_row(const DofMap& map, std::size_t joint, std::size_t component) {
     const std::size_t r = 6 * joint + component;
-    const std::size_t b = map.row_start.at(r), e = map.row_start.at(r + 1);
+    const std::size_t b = map.row_start[r], e = map.row_start[r + 1];
     return {std::span<const std::size_t>(map.term_eq).subspan(b, e - b),
             std::span<const double>(map.term_coef).subspan(b, e - b)};
 }
@@ -431,14 +431,14 @@ std::vector<std::size_t> joint_equations(const DofMap& map, std::size_t joint, s
 std::string dof_label(const FeModel& model, const DofMap& map, std::size_t equation) {
     static constexpr const char* joint_comp[6] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
     static constexpr const char* master_comp[3] = {"UX", "UY", "RZ"};
-    const DofLabel& l = map.labels.at(equation);
+    const DofLabel& l = map.labels[equation];
     if (l.kind == DofLabel::Kind::Joint) {
-        const auto& jt = model.joints.at(l.index);
+        const auto& jt = model.joints[l.index];
         const std::string id = jt.name.empty() ? std::to_string(l.index) : jt.name;
         return "joint " + id + " " + joint_comp[l.component];
     }
-    const auto& ms = map.masters.at(l.index);
-    return "diaphragm '" + model.diaphragms.at(ms.diaphragm).name + "' " + master_comp[l.component];
+    const auto& ms = map.masters[l.index];
+    return "diaphragm '" + model.diaphragms[ms.diaphragm].name + "' " + master_comp[l.component];
 }
 
 void expand_element_dofs(const DofMap& map, std::size_t a, std::size_t b,

@@ -164,11 +164,17 @@ Mat12 frame_offset_transform(const Vec3& offset_i, const Vec3& offset_j) {
 
 Result<Condensed> condense_releases(const Mat12& k, const std::array<double, 12>& q,
                                     const std::array<bool, 12>& released) {
-    std::vector<std::size_t> r, kept;
-    for (std::size_t i = 0; i < 12; ++i) (released[i] ? r : kept).push_back(i);
-    if (r.empty()) return Condensed{k, q};
+    std::array<std::size_t, 12> r{}, kept{};
+    std::size_t m = 0, nk = 0;
+    for (std::size_t i = 0; i < 12; ++i) {
+        if (released[i])
+            r[m++] = i;
+        else
+            kept[nk++] = i;
+    }
+    if (m == 0) return Condensed{k, q};
 
-    const std::size_t m = r.size(), nk = kept.size(), nb = nk + 1;
+    const std::size_t nb = nk + 1;
     std::vector<double> a(m * m), b(m * nb);
     for (std::size_t i = 0; i < m; ++i) {
         for (std::size_t j = 0; j < m; ++j) a[i * m + j] = k[r[i]][r[j]];
