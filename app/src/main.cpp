@@ -1,60 +1,50 @@
-// Program start: opens the main window and runs the frame loop.
+// Program start: the crash hook first, "start" in the log, the window icon drawn in code,
+// then the main window and its frame loop with the application state plugged in.
+#include "gui_fonts.hpp"
+#include "gui_shell.hpp"
+#include "platform.hpp"
 #include "version.hpp"
 
-#include <GLFW/glfw3.h>
 #include <imgui.h>
-#include <imgui_impl_glfw.h>
-#include <imgui_impl_opengl3.h>
 
-#include <cstdio>
+namespace {
 
-int main(int, char**) {
-    if (!glfwInit()) {
-        std::fprintf(stderr, "tavik: cannot open a window (no display?)\n");
-        return 1;
-    }
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHintString(GLFW_X11_CLASS_NAME, "Tavik");
-    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "Tavik");
-    GLFWwindow* win = glfwCreateWindow(1500, 900, tavik::k_window_title, nullptr, nullptr);
-    if (!win) {
-        std::fprintf(stderr, "tavik: cannot create the OpenGL 3.3 window\n");
-        glfwTerminate();
-        return 1;
-    }
-    glfwSetWindowSizeLimits(win, 1000, 640, GLFW_DONT_CARE, GLFW_DONT_CARE);
-    glfwMakeContextCurrent(win);
-    glfwSwapInterval(1);
+// The frame update until the application state takes over: a bare central panel.
+void run_frame(tavik::FrameContext& ctx) {
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(vp->WorkPos);
+    ImGui::SetNextWindowSize(vp->WorkSize);
+    ImGui::Begin("##main", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus);
+    ImGui::TextUnformatted(tavik::gui_text(tavik::k_window_title));
+    ImGui::Text("v%s", tavik::k_version);
+    ImGui::End();
+    // The window is created hidden and shown on its third frame; the first frames draw at once.
+    if (ctx.frame == 2) ctx.show_window = true;
+    ctx.repaint_after = ctx.frame < 7 ? 0.0 : 0.25;
+}
 
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGui_ImplGlfw_InitForOpenGL(win, true);
-    ImGui_ImplOpenGL3_Init("#version 330");
+tavik::AppHooks make_app(const tavik::CreationContext&) {
+    tavik::AppHooks hooks;
+    hooks.update = run_frame;
+    return hooks;
+}
 
-    while (!glfwWindowShouldClose(win)) {
-        glfwWaitEventsTimeout(0.5);
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplGlfw_NewFrame();
-        ImGui::NewFrame();
-        ImGui::Begin("Tavik");
-        ImGui::TextUnformatted(tavik::k_window_title);
-        ImGui::End();
-        ImGui::Render();
-        int w = 0, h = 0;
-        glfwGetFramebufferSize(win, &w, &h);
-        glViewport(0, 0, w, h);
-        glClearColor(0.12f, 0.13f, 0.15f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        glfwSwapBuffers(win);
-    }
+}  // namespace
 
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplGlfw_Shutdown();
-    ImGui::DestroyContext();
-    glfwDestroyWindow(win);
-    glfwTerminate();
-    return 0;
+int main(int argc, char** argv) {
+    tavik::install_crash_hook();
+    tavik::log_line("start");
+    tavik::WindowOptions options;
+    options.icon = tavik::draw_window_icon();
+    options.icon_size = tavik::k_icon_size;
+    options.app_id = "Tavik";
+    options.title = tavik::k_window_title;
+    options.width = 1500;
+    options.height = 900;
+    options.min_width = 1000;
+    options.min_height = 640;
+    options.visible = false;
+    return tavik::run_main_window(options, argc, argv, make_app);
 }

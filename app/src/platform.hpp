@@ -1,0 +1,176 @@
+// Platform services (Linux): the per-user data folder, the log file, the crash report with its
+// message box, the window icon, the native file dialogs (zenity, started with an argument
+// vector) and the pending-file queue, opening files in the desktop's default program
+// (xdg-open), atomic file writes, the private temporary folder, and the session key-value
+// store with its background writer. No GUI toolkit here: main and the GUI layer call in.
+#pragma once
+
+#include "result.hpp"
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace tavik {
+
+// ---- Data folder and log ------------------------------------------------------------------
+
+// APPDATA, else XDG_DATA_HOME, else HOME/.local/share, else the temporary folder, each
+// followed by "Tavik". A variable that is set counts even when empty. Does not create it.
+std::filesystem::path data_dir();
+
+inline constexpr std::uintmax_t k_log_rotate_bytes = 524288;  // a larger log is moved aside
+
+// "2026-01-31 07:05:09 UTC" for seconds since 1970 (UTC); a time before 1970 gives 1970-01-01 00:00:00.
+std::string log_stamp(std::int64_t unix_seconds);
+// One log entry: "[" + stamp + "] v1.5.0 " + message + line feed.
+std::string log_entry(std::int64_t unix_seconds, std::string_view message);
+// Appends one entry to "tavik.log" in the data folder, rotating it to "tavik.old.log" when it
+// is larger than 524288 bytes. Never fails and never reports a failure.
+void log_line(std::string_view message);
+
+// ---- Crash report -------------------------------------------------------------------------
+
+inline constexpr const char* k_crash_title = "Tavik — galat tak terduga";
+
+// The crash message-box text, naming the log file in the data folder.
+std::string crash_box_text();
+
+// A blocking message box with an error icon and one OK button. Tests install a fake.
+using MessageBoxFn = void (*)(const std::string& title, const std::string& text);
+void set_message_box(MessageBoxFn fn);  // nullptr restores the native box
+void show_error_box(const std::string& title, const std::string& text);
+
+// Installs the crash hook in front of the previous handlers of std::terminate and of the
+// fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): it logs "PANIC: " with the
+// description and a backtrace, shows the crash message box, then hands the fault on.
+void install_crash_hook();
+// The report itself: log entry and message box (once per process).
+void crash_report(std::string_view description);
+
+// ---- Window icon --------------------------------------------------------------------------
+
+inline constexpr int k_icon_size = 64;
+// 64 × 64 RGBA, rows top to bottom: a white portal frame on a teal ground.
+std::vector<std::uint8_t> draw_window_icon();
+
+// ---- Text of paths ------------------------------------------------------------------------
+
+// `bytes` as UTF-8 text, each invalid byte replaced by U+FFFD.
+std::string text_lossy(std::string_view bytes);
+// The file-name part of a path as text; empty when the path has none.
+std::string file_name_text(const std::filesystem::path& p);
+
+// ---- Processes ----------------------------------------------------------------------------
+
+// Starts argv[0] (looked up on PATH) with the argument vector, no shell, not awaited; a
+// background thread reaps it. Returns the child's id, or -1 when it could not start.
+int spawn_detached(const std::vector<std::string>& argv);
+// Runs argv and waits; returns its standard output when it exits with status 0, else none.
+std::optional<std::string> run_capture(const std::vector<std::string>& argv);
+
+// Opens a file or folder in the desktop's default program (xdg-open); failures are ignored.
+void open_with_shell(const std::filesystem::path& p);
+
+// ---- Files --------------------------------------------------------------------------------
+
+// Writes `bytes` to a temporary file in the target's folder, flushes it to disk and renames
+// it over `path`, so a failed or killed write leaves the old file whole. Returns the path
+// written (a symbolic link's target), or the system's error message.
+fea::Result<std::filesystem::path> write_file_atomic(const std::filesystem::path& path, std::string_view bytes);
+// Reads a whole file, or the system's error message.
+fea::Result<std::string> read_file(const std::filesystem::path& path);
+
+// The per-user private temporary folder (mode 0700, owned by this user, never a link).
+fea::Result<std::filesystem::path> private_temp_dir();
+// Writes `bytes` as `file_name` (a plain name) in the private temporary folder.
+fea::Result<std::filesystem::path> write_private_temp(std::string_view file_name, std::string_view bytes);
+
+// ---- Native file dialogs and the pending-file queue ---------------------------------------
+
+// A file picked in an open dialog, waiting for the next frame.
+struct PendingFile {
+    std::string name;       // file-name part of the path, as text
+    std::string data;       // whole content of the file (bytes)
+    std::uint8_t kind = 0;  // 0 project, 1 DXF plan for the wizard, 2 steel library, 4 IFC, 5 ETABS/SAP2000
+};
+using PendingQueue = std::vector<PendingFile>;
+
+// The dialogs themselves: each returns the chosen path, or none when cancelled. Tests install
+// fakes; an empty function means the native (zenity) dialog.
+struct FileDialogs {
+    std::function<std::optional<std::filesystem::path>(const std::vector<std::string>& extensions)> open;
+    std::function<std::optional<std::filesystem::path>(const std::string& default_name, const std::string& extension)> save;
+};
+void set_file_dialogs(FileDialogs dialogs);
+
+// Argument vectors of the native dialogs (exposed for tests).
+std::vector<std::string> open_dialog_argv(const std::vector<std::string>& extensions);
+std::vector<std::string> save_dialog_argv(const std::string& default_name, const std::string& extension);
+// `p` with ".extension" added when its file name has no extension.
+std::filesystem::path with_default_extension(const std::filesystem::path& p, const std::string& extension);
+
+// Open dialog: reads the chosen file and queues it; a cancelled or unreadable pick queues nothing.
+void pick_file(std::uint8_t kind, const std::vector<std::string>& extensions, PendingQueue& queue);
+// Save dialog: writes `bytes` to the chosen path; none when cancelled, else
+// "Tersimpan: " + path or "Gagal menyimpan: " + the system's message.
+std::optional<std::string> save_file_dialog(const std::string& default_name, const std::string& extension,
+                                            std::string_view bytes);
+
+std::optional<std::filesystem::path> last_file_path();
+void set_last_file_path(const std::filesystem::path& p);
+
+// ---- Session store ------------------------------------------------------------------------
+
+// The per-user key-value store kept between runs ("project", "clean_exit", "recent",
+// "settings", and the GUI's own layout memory). Values are texts.
+struct SessionStore {
+    std::map<std::string, std::string> values;
+};
+
+std::optional<std::string> session_get(const SessionStore& s, const std::string& key);
+void session_set(SessionStore& s, const std::string& key, std::string value);
+
+// The store's file text, and reading it back (a damaged file gives an error, never a partial store).
+std::string write_session(const SessionStore& s);
+fea::Result<SessionStore> read_session(std::string_view text);
+
+// "session.tvs" in the data folder.
+std::filesystem::path session_path();
+// Reads the store once at start; a missing or damaged file gives an empty store (damage is logged).
+SessionStore load_session(const std::filesystem::path& path);
+
+// Writes snapshots of the store on a thread of its own, so the frame never waits on the disk.
+// Only the newest snapshot not yet written is kept; each write is atomic.
+class SessionWriter {
+public:
+    explicit SessionWriter(std::filesystem::path path);
+    ~SessionWriter();  // writes the last snapshot, then stops
+    SessionWriter(const SessionWriter&) = delete;
+    SessionWriter& operator=(const SessionWriter&) = delete;
+
+    void submit(SessionStore snapshot);
+    void wait_idle();  // blocks until every submitted snapshot is on disk
+
+private:
+    void run();
+
+    std::filesystem::path path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<SessionStore> pending_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace tavik
