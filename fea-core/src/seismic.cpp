@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
 
 namespace fea {
 
@@ -127,6 +130,224 @@ std::vector<SpectrumPoint> design_spectrum(const SiteCoefficients& c, double t_m
 
 double cu_coefficient(const SiteCoefficients& c) {
     return interpolate_rows(cu_rows, [](std::size_t k) { return cu_values[k]; }, c.sd1);
+}
+
+namespace {
+
+constexpr double level_tol = 0.001;  // m
+constexpr double sum_tol = 1e-12;
+
+std::size_t force_component(std::uint8_t direction) { return direction == 1 ? 1 : 0; }
+
+// coordinate across the load: y for a load along X, x for a load along Y
+double across(const Vec3& p, std::uint8_t direction) { return direction == 1 ? p.x : p.y; }
+
+bool is_supported(const FeJoint& j) {
+    return std::any_of(j.restraint.begin(), j.restraint.end(), [](bool r) { return r; }) ||
+           std::any_of(j.spring.begin(), j.spring.end(), [](double k) { return k != 0.0; });
+}
+
+double base_level(const FeModel& model) {
+    std::optional<double> supported, lowest;
+    for (const auto& j : model.joints) {
+        if (!lowest || j.pos.z < *lowest) lowest = j.pos.z;
+        if (is_supported(j) && (!supported || j.pos.z < *supported)) supported = j.pos.z;
+    }
+    return supported ? *supported : lowest.value_or(0.0);
+}
+
+FeCase empty_quake_case(std::string name) {
+    FeCase c;
+    c.name = std::move(name);
+    c.kind = CaseKind::Quake;
+    c.self_weight = 0.0;
+    return c;
+}
+
+struct Level {
+    double z = 0.0;
+    std::vector<std::size_t> members;  // joint indices, or joint-load indices, in joining order
+};
+
+// The first level within the tolerance, or a new one at z.
+Level& level_of(std::vector<Level>& levels, double z) {
+    for (auto& l : levels)
+        if (std::abs(l.z - z) < level_tol) return l;
+    levels.push_back({z, {}});
+    return levels.back();
+}
+
+// SNI 1726 §7.8.1.1: Cs = SDS/(R/Ie), at most SD1/(T·R/Ie) (SD1·TL/(T²·R/Ie) beyond TL),
+// at least 0.044·SDS·Ie ≥ 0.01, and 0.5·S1/(R/Ie) where S1 ≥ 0.6.
+double response_coefficient(const SiteCoefficients& c, const SeismicInput& in, double t) {
+    const double r_ie = in.r / c.ie;
+    const double plateau = c.sds / r_ie;
+    const double upper = !(t > 0.0)   ? std::numeric_limits<double>::infinity()
+                         : t <= c.tl ? c.sd1 / (t * r_ie)
+                                     : c.sd1 * c.tl / (t * t * r_ie);
+    double lower = std::max(0.044 * c.sds * c.ie, 0.01);
+    if (in.s1 >= 0.6) lower = std::max(lower, 0.5 * in.s1 / r_ie);
+    return std::max(std::min(plateau, upper), lower);
+}
+
+// SNI 1726 §7.8.3: k = 1 up to 0.5 s, 2 from 2.5 s, linear between.
+double distribution_exponent(double t) {
+    if (t <= 0.5) return 1.0;
+    if (t >= 2.5) return 2.0;
+    return 1.0 + (t - 0.5) / 2.0;
+}
+
+}  // namespace
+
+ElfResult elf_from_masses(const FeModel& model, std::span<const std::array<double, 6>> masses,
+                          const SeismicInput& input, std::uint8_t direction, std::optional<double> period,
+                          std::string_view name) {
+    ElfResult r;
+    r.period = period;
+    r.case_ = empty_quake_case(std::string(name));
+    const double g = model.settings.g;
+    auto mass = [&](std::size_t j) { return j < masses.size() ? masses[j][0] : 0.0; };
+
+    // 1. base and story levels
+    const double base = base_level(model);
+    std::vector<Level> levels;
+    for (std::size_t j = 0; j < model.joints.size(); ++j) {
+        const double z = model.joints[j].pos.z;
+        if (z > base + level_tol && mass(j) > 0.0) level_of(levels, z).members.push_back(j);
+    }
+    std::stable_sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.z < b.z; });
+    r.hn = levels.empty() ? 0.0 : levels.back().z - base;
+
+    // 2. period: SNI 1726 §7.8.2, Ta = Ct·hn^x, a computed period held within [Ta, Cu·Ta]
+    r.coefficients = site_coefficients(input);
+    const auto& c = r.coefficients;
+    r.ta = input.ct * std::pow(r.hn, input.x);
+    r.t = r.ta;
+    if (period) r.t = std::max(std::min(*period, cu_coefficient(c) * r.ta), r.ta);
+
+    // 3. Cs, W and V (SNI 1726 §7.8.1)
+    r.cs = response_coefficient(c, input, r.t);
+    for (const auto& l : levels) {
+        double w = 0.0;
+        for (std::size_t j : l.members) w += mass(j) * g;
+        r.stories.push_back({l.z, w, 0.0, 0.0});
+        r.weight += w;
+    }
+    r.base_shear = r.cs * r.weight;
+
+    // 4. vertical distribution (SNI 1726 §7.8.3): Cvx = wx·hx^k / Σ wi·hi^k
+    r.k = distribution_exponent(r.t);
+    double sum = 0.0;
+    for (const auto& st : r.stories) sum += st.weight * std::pow(st.z - base, r.k);
+    for (auto& st : r.stories) {
+        st.cvx = sum > 0.0 ? st.weight * std::pow(st.z - base, r.k) / sum : 0.0;
+        st.force = st.cvx * r.base_shear;
+    }
+
+    // 5. story forces shared by the level's joints in proportion to their weight
+    const std::size_t comp = force_component(direction);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const auto& st = r.stories[i];
+        for (std::size_t j : levels[i].members) {
+            JointLoad jl;
+            jl.joint = j;
+            jl.values[comp] = st.weight > 0.0 ? st.force * mass(j) * g / st.weight : 0.0;
+            r.case_.joint_loads.push_back(jl);
+        }
+    }
+    return r;
+}
+
+std::pair<FeCase, FeCase> eccentric_cases(const FeModel& model, const FeCase& source, std::uint8_t direction,
+                                          double ratio, const TorsionAmplification& amplification) {
+    FeCase plus = empty_quake_case(source.name + "(+e)");
+    FeCase minus = empty_quake_case(source.name + "(-e)");
+    plus.joint_loads = source.joint_loads;
+    minus.joint_loads = source.joint_loads;
+    const std::size_t comp = force_component(direction);
+    const auto& loads = source.joint_loads;
+
+    // first load of each joint in the case, where the torsion goes
+    auto first_load = [&](std::size_t joint) {
+        for (std::size_t i = 0; i < loads.size(); ++i)
+            if (loads[i].joint == joint) return i;
+        return loads.size();
+    };
+
+    std::vector<Level> levels;
+    for (std::size_t i = 0; i < loads.size(); ++i) level_of(levels, model.joints[loads[i].joint].pos.z).members.push_back(i);
+
+    for (const auto& level : levels) {
+        double v = 0.0;
+        for (std::size_t i : level.members) v += loads[i].values[comp];
+        if (std::abs(v) < sum_tol) continue;
+
+        // plan extent across the load over every joint of the level
+        std::optional<double> lo, hi;
+        for (const auto& j : model.joints) {
+            if (std::abs(j.pos.z - level.z) >= level_tol) continue;
+            const double cc = across(j.pos, direction);
+            lo = lo ? std::min(*lo, cc) : cc;
+            hi = hi ? std::max(*hi, cc) : cc;
+        }
+        const double extent = lo && *hi - *lo > 0.0 ? *hi - *lo : 0.0;
+        const double mt = amplification(level.z) * ratio * extent * v;
+
+        // rigid diaphragm: the moment itself, shared as the forces are
+        double fn = 0.0;
+        for (std::size_t i : level.members) {
+            const auto& jl = loads[i];
+            const double f = jl.values[comp];
+            if (model.joints[jl.joint].diaphragm) {
+                const std::size_t at = first_load(jl.joint);
+                plus.joint_loads[at].values[5] += mt * f / v;
+                minus.joint_loads[at].values[5] -= mt * f / v;
+            } else {
+                fn += f;
+            }
+        }
+        // joints without a diaphragm: self-balancing pairs along the load with moment Mt·Fn/v
+        if (std::abs(fn) <= sum_tol) continue;
+        double c0 = 0.0;
+        for (std::size_t i : level.members)
+            if (!model.joints[loads[i].joint].diaphragm)
+                c0 += loads[i].values[comp] * across(model.joints[loads[i].joint].pos, direction);
+        c0 /= fn;
+        double inertia = 0.0;
+        for (std::size_t i : level.members)
+            if (!model.joints[loads[i].joint].diaphragm) {
+                const double d = across(model.joints[loads[i].joint].pos, direction) - c0;
+                inertia += loads[i].values[comp] * d * d;
+            }
+        if (std::abs(inertia) <= sum_tol) continue;
+        // a force along X at +y turns clockwise (MZ = −y·FX), hence the sign for X
+        const double mn = (direction == 1 ? 1.0 : -1.0) * mt * fn / v;
+        for (std::size_t i : level.members) {
+            const auto& jl = loads[i];
+            if (model.joints[jl.joint].diaphragm) continue;
+            const double df = (across(model.joints[jl.joint].pos, direction) - c0) * jl.values[comp] * mn / inertia;
+            const std::size_t at = first_load(jl.joint);
+            plus.joint_loads[at].values[comp] += df;
+            minus.joint_loads[at].values[comp] -= df;
+        }
+    }
+    return {std::move(plus), std::move(minus)};
+}
+
+FeCase torsion_case(const FeModel& model, const FeCase& source, std::uint8_t direction, double ratio,
+                    const TorsionAmplification& amplification) {
+    const auto plus = eccentric_cases(model, source, direction, ratio, amplification).first;
+    FeCase out = empty_quake_case(direction == 1 ? "TY(torsi)" : "TX(torsi)");
+    for (const auto& jl : plus.joint_loads) {
+        JointLoad diff = jl;
+        const auto src = std::find_if(source.joint_loads.begin(), source.joint_loads.end(),
+                                      [&](const JointLoad& s) { return s.joint == jl.joint; });
+        if (src != source.joint_loads.end())
+            for (std::size_t i = 0; i < 6; ++i) diff.values[i] -= src->values[i];
+        if (std::any_of(diff.values.begin(), diff.values.end(), [](double x) { return std::abs(x) > sum_tol; }))
+            out.joint_loads.push_back(diff);
+    }
+    return out;
 }
 
 }  // namespace fea

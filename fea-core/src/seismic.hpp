@@ -1,11 +1,18 @@
-// SNI 1726:2019 seismic design values: site coefficients Fa/Fv, SDS/SD1, corner periods,
-// importance factor, seismic design category, the design response spectrum and Cu.
-// Pure functions; accelerations in g, periods in s.
+// SNI 1726:2019 seismic loads: site coefficients Fa/Fv, SDS/SD1, corner periods, importance
+// factor, design category, design spectrum and Cu (§6); the equivalent lateral force with its
+// period bounds, Cs and vertical distribution (§7.8), and the accidental-torsion cases (§7.8.4.2).
+// Pure functions; accelerations in g, periods in s, forces in kN, masses in t, lengths in m.
 #pragma once
 
 #include "model.hpp"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,5 +42,45 @@ std::vector<SpectrumPoint> design_spectrum(const SiteCoefficients& c, double t_m
 
 // Cu of SNI 1726 Table 17, interpolated on SD1.
 double cu_coefficient(const SiteCoefficients& c);
+
+// ---------------------------------------------------------------- equivalent lateral force
+
+struct ElfStory {
+    double z = 0.0;       // m, elevation of the level (its first joint)
+    double weight = 0.0;  // kN, seismic weight wx
+    double cvx = 0.0;     // vertical distribution factor Cvx
+    double force = 0.0;   // kN, Fx = Cvx · V
+};
+
+struct ElfResult {
+    std::optional<double> period;  // s, the modal period passed in
+    std::vector<ElfStory> stories;  // ascending elevation
+    SiteCoefficients coefficients;
+    double hn = 0.0;          // m, highest level above the base
+    double ta = 0.0;          // s, Ct · hn^x
+    double t = 0.0;           // s, period used for Cs and k
+    double cs = 0.0;          // seismic response coefficient after its bounds
+    double weight = 0.0;      // kN, W
+    double base_shear = 0.0;  // kN, V = Cs · W
+    double k = 1.0;           // exponent of the vertical distribution
+    FeCase case_;             // story forces as joint loads, kind Quake
+};
+
+// Direction 1 is Y; any other value is X.
+ElfResult elf_from_masses(const FeModel& model, std::span<const std::array<double, 6>> masses,
+                          const SeismicInput& input, std::uint8_t direction, std::optional<double> period,
+                          std::string_view name);
+
+// Torsional amplification Ax of the level at elevation z (m).
+using TorsionAmplification = std::function<double(double z)>;
+
+// The "(+e)" and "(-e)" variants of a seismic case: the story shear moved by ±ratio of the
+// plan extent across the load, as MZ on diaphragm joints and as force pairs on the others.
+std::pair<FeCase, FeCase> eccentric_cases(const FeModel& model, const FeCase& source, std::uint8_t direction,
+                                          double ratio, const TorsionAmplification& amplification);
+
+// "TX(torsi)" / "TY(torsi)": the (+e) case minus its source, only the changed joint loads.
+FeCase torsion_case(const FeModel& model, const FeCase& source, std::uint8_t direction, double ratio,
+                    const TorsionAmplification& amplification);
 
 }  // namespace fea
