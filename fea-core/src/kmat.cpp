@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -17,6 +18,8 @@ struct SparseFactor {
     cholmod_dense* y = nullptr;
     cholmod_dense* e = nullptr;
     std::size_t n = 0;
+    double analyse_ms = 0.0;
+    double numeric_ms = 0.0;
 
     SparseFactor() {
         cholmod_l_start(&c);
@@ -223,12 +226,17 @@ Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol) {
         if (std::isnan(sp.diag[i])) return fail(SparseFailure{SparseFailureKind::WeakPivot, i});
     cholmod_sparse* a = build_upper_csc(sp, &f->c);
     if (!a) return fail(SparseFailure{SparseFailureKind::Refused, 0});
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
     f->l = cholmod_l_analyze(a, &f->c);
+    const auto t1 = Clock::now();
+    f->analyse_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     if (!f->l) {
         cholmod_l_free_sparse(&a, &f->c);
         return fail(SparseFailure{SparseFailureKind::Refused, 0});
     }
     const int ok = cholmod_l_factorize(a, f->l, &f->c);
+    f->numeric_ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
     cholmod_l_free_sparse(&a, &f->c);
     if (!ok || f->c.status < 0) return fail(SparseFailure{SparseFailureKind::Refused, 0});
     if (f->c.status == CHOLMOD_NOT_POSDEF || f->l->minor < f->l->n) {
@@ -312,6 +320,12 @@ std::vector<double> null_vector(const StiffnessMatrix& k, std::size_t eq) {
     const auto* s = std::get_if<SkylineMatrix>(&k.storage);
     if (!s) fatal("null_vector of a sparse matrix");
     return null_vector(*s, eq);
+}
+
+SparseTimes sparse_factor_times(const StiffnessMatrix& k) {
+    const auto* sp = std::get_if<SparseStorage>(&k.storage);
+    if (!sp || !sp->factor) return {};
+    return {sp->factor->analyse_ms, sp->factor->numeric_ms};
 }
 
 std::size_t sparse_factor_entries(const StiffnessMatrix& k) {

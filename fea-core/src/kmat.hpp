@@ -73,6 +73,12 @@ void solve_many(const StiffnessMatrix& k, std::span<std::vector<double>> bs);
 // Skyline only.
 std::vector<double> null_vector(const StiffnessMatrix& k, std::size_t eq);
 
+struct SparseTimes {
+    double analyse_ms = 0.0;  // symbolic analysis with the ordering
+    double numeric_ms = 0.0;  // numeric factorisation
+};
+SparseTimes sparse_factor_times(const StiffnessMatrix& k);
+
 // Number of stored values of the sparse factor L (0 when none), for statistics.
 std::size_t sparse_factor_entries(const StiffnessMatrix& k);
 

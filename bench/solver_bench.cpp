@@ -1,0 +1,231 @@
+// Linear static solve on regular buildings: N storeys of a × b bays, columns and beams, optional
+// meshed slab shells. Times the whole solve plus one load case against the sparse package's own
+// analyse + factorise + solve of the same assembled matrix, and reports the phases, the storage
+// chosen and the peak memory as counters.
+#include "solver.hpp"
+
+#include <benchmark/benchmark.h>
+#include <cholmod.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Building {
+    int storeys = 1;
+    int bays_x = 1;
+    int bays_y = 1;
+    int slab_mesh = 0;  // shell divisions per bay side; 0 = no slabs
+};
+
+// 6 m × 6 m bays, 3.5 m storeys, fixed bases, 400 × 400 columns, 300 × 600 beams, 150 mm slabs;
+// one case: self weight, 2.5 kPa on the slabs (or 10 kN/m on the beams) and a lateral push.
+fea::FeModel building_model(const Building& b) {
+    fea::FeModel m;
+    m.materials.push_back(fea::concrete_material("K-300", 25.0));
+    auto section = [&](const char* name, double w, double h) {
+        fea::FeSection s;
+        s.name = name;
+        s.props = fea::rect_props(w, h);
+        m.sections.push_back(s);
+    };
+    section("K40", 400, 400);
+    section("B30x60", 300, 600);
+    const int sub = b.slab_mesh > 0 ? b.slab_mesh : 1;
+    const int nx = b.bays_x * sub + 1, ny = b.bays_y * sub + 1;
+    const double bay = 6.0, h = 3.5, step = bay / sub;
+    auto id = [&](int level, int ix, int iy) { return std::size_t((level * ny + iy) * nx + ix); };
+    for (int level = 0; level <= b.storeys; ++level)
+        for (int iy = 0; iy < ny; ++iy)
+            for (int ix = 0; ix < nx; ++ix) {
+                fea::FeJoint j;
+                j.name = std::to_string(m.joints.size() + 1);
+                j.pos = {ix * step, iy * step, level * h};
+                if (level == 0) j.restraint = {true, true, true, true, true, true};
+                m.joints.push_back(j);
+            }
+    auto frame = [&](std::size_t i, std::size_t j, std::size_t sec) {
+        fea::FeMember f;
+        f.i = i;
+        f.j = j;
+        f.section = sec;
+        m.frames.push_back(f);
+    };
+    fea::FeCase c;
+    c.name = "D+W";
+    c.self_weight = 1.0;
+    for (int level = 1; level <= b.storeys; ++level) {
+        for (int iy = 0; iy < ny; iy += sub)
+            for (int ix = 0; ix < nx; ix += sub) frame(id(level - 1, ix, iy), id(level, ix, iy), 0);
+        for (int iy = 0; iy < ny; ++iy)
+            for (int ix = 0; ix + 1 < nx; ++ix)
+                if (iy % sub == 0) frame(id(level, ix, iy), id(level, ix + 1, iy), 1);
+        for (int ix = 0; ix < nx; ++ix)
+            for (int iy = 0; iy + 1 < ny; ++iy)
+                if (ix % sub == 0) frame(id(level, ix, iy), id(level, ix, iy + 1), 1);
+        if (b.slab_mesh > 0) {
+            for (int iy = 0; iy + 1 < ny; ++iy)
+                for (int ix = 0; ix + 1 < nx; ++ix) {
+                    fea::FeShell s;
+                    s.joints = {id(level, ix, iy), id(level, ix + 1, iy), id(level, ix + 1, iy + 1),
+                                id(level, ix, iy + 1)};
+                    s.thickness = 0.15;
+                    c.shell_loads.push_back({m.shells.size(), 2.5});
+                    m.shells.push_back(s);
+                }
+        }
+        fea::JointLoad push;
+        push.values = {10.0 * level, 0, 0, 0, 0, 0};
+        push.joint = id(level, 0, 0);
+        c.joint_loads.push_back(push);
+    }
+    if (b.slab_mesh == 0)
+        for (std::size_t k = 0; k < m.frames.size(); ++k)
+            if (m.joints[m.frames[k].i].pos.z == m.joints[m.frames[k].j].pos.z)
+                c.frame_loads.push_back({fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, 10.0, 10.0}, k});
+    m.cases.push_back(c);
+    return m;
+}
+
+// The sizes: frames only, then with slab meshes, about 10 thousand to 300 thousand equations.
+const Building kSizes[] = {
+    {3, 4, 4, 0},     // ≈ 1.5 thousand, a skyline-size model
+    {10, 12, 12, 0},  // ≈ 10 thousand
+    {20, 16, 16, 0},  // ≈ 35 thousand
+    {10, 6, 6, 4},    // ≈ 37 thousand, meshed slabs
+    {30, 8, 8, 4},    // ≈ 200 thousand, meshed slabs
+    {30, 10, 10, 4},  // ≈ 300 thousand, meshed slabs
+};
+
+double peak_rss_mb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+double ms(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// solve_linear plus one load case with force recovery. Arg 0: size; arg 1: 0 = storage by the
+// profile rule, 1 = sparse forced, 2 = skyline forced.
+void BM_SolveLinearAndCase(benchmark::State& state) {
+    const Building b = kSizes[state.range(0)];
+    const char* force[] = {nullptr, "sparse", "skyline"};
+    if (force[state.range(1)]) setenv("FEA_SOLVER", force[state.range(1)], 1);
+    else unsetenv("FEA_SOLVER");
+    const fea::FeModel m = building_model(b);
+    fea::SolveStats st;
+    bool sparse = false;
+    std::size_t factor_entries = 0;
+    double recover_ms = 0, solve_ms = 0, loads_ms = 0, analyse_ms = 0, numeric_ms = 0, err = 0;
+    for (auto _ : state) {
+        auto sol = fea::solve_linear_first_order(m);
+        if (!sol) {
+            state.SkipWithError(sol.error().to_string().c_str());
+            break;
+        }
+        const auto& c = m.cases[0];
+        auto t = std::chrono::steady_clock::now();
+        const auto loads = fea::frame_loads_of_case(*sol, c);
+        const auto fef = fea::frame_end_forces(*sol, loads);
+        auto u = fea::assemble_load_vector(*sol, c, fef);
+        loads_ms = ms(t);
+        t = std::chrono::steady_clock::now();
+        fea::solve_in_place(sol->matrix, *u);
+        solve_ms = ms(t);
+        t = std::chrono::steady_clock::now();
+        const auto jl = fea::case_joint_loads(*sol, c);
+        const auto ef = fea::element_forces(*sol, *u, loads, fef, jl);
+        recover_ms = ms(t);
+        err = fea::equilibrium_error(fea::equilibrium_check(*sol, c, loads), ef.results.totals);
+        st = sol->stats;
+        sparse = sol->matrix.is_sparse();
+        factor_entries = fea::sparse_factor_entries(sol->matrix);
+        const auto times = fea::sparse_factor_times(sol->matrix);
+        analyse_ms = times.analyse_ms;
+        numeric_ms = times.numeric_ms;
+        benchmark::DoNotOptimize(ef);
+    }
+    unsetenv("FEA_SOLVER");
+    state.counters["equations"] = double(st.equations);
+    state.counters["profile"] = double(st.profile);
+    state.counters["sparse"] = sparse ? 1 : 0;
+    state.counters["L_entries"] = double(factor_entries);
+    state.counters["assemble_ms"] = st.assemble_ms;
+    state.counters["factorise_ms"] = st.factorise_ms;
+    state.counters["analyse_ms"] = analyse_ms;
+    state.counters["numeric_ms"] = numeric_ms;
+    state.counters["loads_ms"] = loads_ms;
+    state.counters["solve_ms"] = solve_ms;
+    state.counters["recover_ms"] = recover_ms;
+    state.counters["eq_error"] = err;
+    state.counters["peak_MB"] = peak_rss_mb();
+}
+
+// The package alone on the same assembled matrix: analyse + factorise + solve with its defaults.
+void BM_CholmodReference(benchmark::State& state) {
+    const fea::FeModel m = building_model(kSizes[state.range(0)]);
+    setenv("FEA_SOLVER", "sparse", 1);
+    auto sol = fea::solve_linear_first_order(m);
+    unsetenv("FEA_SOLVER");
+    if (!sol) {
+        state.SkipWithError(sol.error().to_string().c_str());
+        return;
+    }
+    const auto& sp = std::get<fea::SparseStorage>(sol->matrix.storage);
+    const auto loads = fea::frame_loads_of_case(*sol, m.cases[0]);
+    const auto rhs = *fea::assemble_load_vector(*sol, m.cases[0], fea::frame_end_forces(*sol, loads));
+    cholmod_common c;
+    cholmod_l_start(&c);
+    const std::size_t n = sp.n;
+    cholmod_triplet* t = cholmod_l_allocate_triplet(n, n, sp.triplets.size() + n, 1, CHOLMOD_REAL, &c);
+    auto* ti = static_cast<SuiteSparse_long*>(t->i);
+    auto* tj = static_cast<SuiteSparse_long*>(t->j);
+    auto* tx = static_cast<double*>(t->x);
+    std::size_t k = 0;
+    for (const auto& e : sp.triplets) ti[k] = e.row, tj[k] = e.col, tx[k++] = e.value;
+    for (std::size_t i = 0; i < n; ++i) ti[k] = SuiteSparse_long(i), tj[k] = SuiteSparse_long(i), tx[k++] = sp.diag[i];
+    t->nnz = k;
+    cholmod_sparse* a = cholmod_l_triplet_to_sparse(t, k, &c);
+    cholmod_l_free_triplet(&t, &c);
+    cholmod_dense* b = cholmod_l_allocate_dense(n, 1, n, CHOLMOD_REAL, &c);
+    std::copy(rhs.begin(), rhs.end(), static_cast<double*>(b->x));
+    double analyse = 0, numeric = 0, solve = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        cholmod_factor* l = cholmod_l_analyze(a, &c);
+        analyse = ms(t0);
+        t0 = std::chrono::steady_clock::now();
+        cholmod_l_factorize(a, l, &c);
+        numeric = ms(t0);
+        t0 = std::chrono::steady_clock::now();
+        cholmod_dense* x = cholmod_l_solve(CHOLMOD_A, l, b, &c);
+        solve = ms(t0);
+        benchmark::DoNotOptimize(x);
+        cholmod_l_free_dense(&x, &c);
+        cholmod_l_free_factor(&l, &c);
+    }
+    state.counters["equations"] = double(n);
+    state.counters["analyse_ms"] = analyse;
+    state.counters["numeric_ms"] = numeric;
+    state.counters["solve_ms"] = solve;
+    cholmod_l_free_dense(&b, &c);
+    cholmod_l_free_sparse(&a, &c);
+    cholmod_l_finish(&c);
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int s = 0; s < int(std::size(kSizes)); ++s) b->Args({s, 0});
+    b->Args({0, 1})->Args({1, 2})->Args({2, 2});  // the other storage at the two small sizes
+}
+
+}  // namespace
+
+BENCHMARK(BM_SolveLinearAndCase)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CholmodReference)->DenseRange(0, int(std::size(kSizes)) - 1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+BENCHMARK_MAIN();

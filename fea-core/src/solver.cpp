@@ -1,0 +1,700 @@
+#include "solver.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace fea {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+std::string fixed3(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+// Gauss–Legendre points on [0, 1] and their weights.
+constexpr double gauss3_t[3] = {0.1127016653792583, 0.5, 0.8872983346207417};
+constexpr double gauss3_w[3] = {0.2777777777777778, 0.4444444444444444, 0.2777777777777778};
+
+Local3 operator*(double s, const Local3& v) { return {s * v[0], s * v[1], s * v[2]}; }
+Local3 add3(const Local3& a, const Local3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+Local3 cross3(const Local3& a, const Local3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// Linear intensity of a distributed load at s.
+Local3 intensity(const MemberDistributed& d, double s) {
+    const double t = (s - d.a) / (d.b - d.a);
+    Local3 w;
+    for (int k = 0; k < 3; ++k) w[k] = d.wa[k] + (d.wb[k] - d.wa[k]) * t;
+    return w;
+}
+
+// Global vector of local components c.
+Vec3 to_global(const LocalAxes& ax, const Local3& c) { return c[0] * ax.x + c[1] * ax.y + c[2] * ax.z; }
+Local3 to_local(const LocalAxes& ax, const Vec3& v) { return {dot(ax.x, v), dot(ax.y, v), dot(ax.z, v)}; }
+
+bool has_offsets(const FrameElementData& f) {
+    return f.rigid_i != 0.0 || f.rigid_j != 0.0 || f.offset_y != 0.0 || f.offset_z != 0.0;
+}
+
+// Terms of the four joints of a shell: local index 6 × node + component.
+void shell_terms(const DofMap& map, const FeShell& s, std::vector<ElementDofTerm>& out) {
+    out.clear();
+    for (std::size_t node = 0; node < 4; ++node)
+        for (std::size_t k = 0; k < 6; ++k) {
+            const DofRow row = dof_row(map, s.joints[node], k);
+            for (std::size_t t = 0; t < row.eq.size(); ++t) out.push_back({6 * node + k, row.eq[t], row.coef[t]});
+        }
+}
+
+// Adds c_a c_b K[a][b] at (e_a, e_b) for every ordered pair of terms with e_b ≥ e_a.
+template <std::size_t N>
+void assemble_terms(StiffnessMatrix& m, const std::vector<ElementDofTerm>& terms, const Mat<N, N>& k) {
+    for (const auto& ta : terms)
+        for (const auto& tb : terms) {
+            if (tb.equation < ta.equation) continue;
+            const double v = ta.coefficient * tb.coefficient * k[ta.local][tb.local];
+            if (v != 0.0) m.add(ta.equation, tb.equation, v);
+        }
+}
+
+void widen_profile(std::vector<std::size_t>& first_row, std::span<const std::size_t> eqs) {
+    if (eqs.empty()) return;
+    const std::size_t m = *std::min_element(eqs.begin(), eqs.end());
+    for (std::size_t e : eqs) first_row[e] = std::min(first_row[e], m);
+}
+
+bool is_rotational(const DofLabel& l) {
+    return l.kind == DofLabel::Kind::Joint ? l.component >= 3 : l.component >= 2;
+}
+
+std::string gib(std::size_t bytes) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f GB", double(bytes) / 1e9);
+    return buf;
+}
+
+}  // namespace
+
+bool choose_sparse_storage(std::size_t profile, const char* env) {
+    if (env && std::strcmp(env, "sparse") == 0) return true;
+    if (env && std::strcmp(env, "skyline") == 0) return false;
+    return profile > skyline_profile_limit;
+}
+
+Result<LinearSolution, AnalysisError> solve_linear_first_order(const FeModel& model) {
+    return solve_linear(model, std::nullopt);
+}
+
+Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
+                                                   const std::optional<std::vector<double>>& axial) {
+    // 1. validation
+    if (auto err = validate_fe_model(model)) return fail(std::move(*err));
+    const auto t_assemble = Clock::now();
+    LinearSolution sol;
+    sol.model = &model;
+
+    // 2. numbering
+    sol.dofs = number_dofs(model);
+    const std::size_t n = sol.dofs.equation_count;
+
+    // 3. members
+    std::vector<std::string> problems;
+    sol.frames.reserve(model.frames.size());
+    for (std::size_t k = 0; k < model.frames.size(); ++k) {
+        const FeMember& m = model.frames[k];
+        FrameElementData fd;
+        fd.axes = frame_local_axes(model.joints[m.i].pos, model.joints[m.j].pos, m.angle);
+        const double L = fd.axes.L;
+        double lf = frame_flexible_length(L, m);
+        if (!(lf > 1e-6 * L)) {
+            problems.push_back("frame " + std::to_string(k) + ": rigid end zones (" + fixed3(m.offset_i.x) + " + " +
+                               fixed3(-m.offset_j.x) + " m) leave no flexible length (L = " + fixed3(L) + " m)");
+            lf = 1e-6 * L;
+        }
+        fd.flexible_length = lf;
+        fd.rigid_i = m.offset_i.x;
+        fd.rigid_j = -m.offset_j.x;
+        fd.offset_y = m.offset_i.y;
+        fd.offset_z = m.offset_i.z;
+        const FrameProperties props = frame_member_properties(model, m);
+        fd.k_flexible = frame_local_stiffness(props, lf);
+        if (axial && (*axial)[k] != 0.0) {
+            const Mat12 kg = frame_geometric_stiffness((*axial)[k], lf);
+            for (std::size_t r = 0; r < 12; ++r)
+                for (std::size_t c = 0; c < 12; ++c) fd.k_flexible[r][c] += kg[r][c];
+        }
+        fd.offset_transform = frame_offset_transform(m.offset_i, m.offset_j);
+        fd.releases = frame_release_flags(m);
+        auto cond = condense_releases(fd.k_flexible, Vec12{}, fd.releases);
+        if (!cond) {
+            problems.push_back("frame " + std::to_string(k) + ": " + cond.error());
+        } else {
+            fd.k_condensed = cond->k;
+            fd.k_local = has_offsets(fd) ? congruent(fd.offset_transform, fd.k_condensed) : fd.k_condensed;
+        }
+        sol.frames.push_back(fd);
+    }
+
+    // 4. shells
+    sol.shells.reserve(model.shells.size());
+    for (std::size_t k = 0; k < model.shells.size(); ++k) {
+        const FeShell& s = model.shells[k];
+        const std::array<Vec3, 4> p{model.joints[s.joints[0]].pos, model.joints[s.joints[1]].pos,
+                                    model.joints[s.joints[2]].pos, model.joints[s.joints[3]].pos};
+        auto g = check_shell_geometry(p);
+        if (!g) {
+            problems.push_back("shell " + std::to_string(k) + ": " + g.error());
+            continue;
+        }
+        const Material& mat = model.materials[s.material];
+        sol.shells.push_back({*g, shell_global_stiffness(*g, mat.e, mat.nu, s.thickness)});
+    }
+    if (!problems.empty()) return fail(AnalysisError::invalid_model(std::move(problems)));
+
+    // 5. profile
+    std::vector<std::size_t> first_row(n);
+    for (std::size_t j = 0; j < n; ++j) first_row[j] = j;
+    std::vector<ElementDofTerm> terms;
+    std::vector<std::size_t> eqs;
+    for (const FeMember& m : model.frames) {
+        expand_element_dofs(sol.dofs, m.i, m.j, terms);
+        eqs.clear();
+        for (const auto& t : terms) eqs.push_back(t.equation);
+        widen_profile(first_row, eqs);
+    }
+    for (const FeShell& s : model.shells) {
+        shell_terms(sol.dofs, s, terms);
+        eqs.clear();
+        for (const auto& t : terms) eqs.push_back(t.equation);
+        widen_profile(first_row, eqs);
+    }
+    for (std::size_t j = 0; j < model.joints.size(); ++j) widen_profile(first_row, joint_equations(sol.dofs, j));
+    std::size_t profile = 0;
+    for (std::size_t j = 0; j < n; ++j) profile += j - first_row[j] + 1;
+
+    // 6. storage
+    const bool sparse = choose_sparse_storage(profile, std::getenv("FEA_SOLVER"));
+    sol.matrix = sparse ? new_sparse(n) : new_skyline(first_row);
+
+    // 7. assembly: members, shells, joint springs
+    for (std::size_t k = 0; k < model.frames.size(); ++k) {
+        const FeMember& m = model.frames[k];
+        const Mat12 kg = rotate_to_global(sol.frames[k].axes, sol.frames[k].k_local);
+        expand_element_dofs(sol.dofs, m.i, m.j, terms);
+        assemble_terms(sol.matrix, terms, kg);
+    }
+    for (std::size_t k = 0; k < model.shells.size(); ++k) {
+        shell_terms(sol.dofs, model.shells[k], terms);
+        assemble_terms(sol.matrix, terms, sol.shells[k].k_global);
+    }
+    for (std::size_t j = 0; j < model.joints.size(); ++j) {
+        const FeJoint& jt = model.joints[j];
+        for (std::size_t c = 0; c < 6; ++c) {
+            const double ks = jt.spring[c];
+            if (ks == 0.0 || jt.restraint[c]) continue;
+            const DofRow row = dof_row(sol.dofs, j, c);
+            for (std::size_t a = 0; a < row.eq.size(); ++a)
+                for (std::size_t b = 0; b < row.eq.size(); ++b) {
+                    if (row.eq[b] < row.eq[a]) continue;
+                    const double v = row.coef[a] * row.coef[b] * ks;
+                    if (v != 0.0) sol.matrix.add(row.eq[a], row.eq[b], v);
+                }
+        }
+    }
+
+    // 8. equations without stiffness are restrained; a NaN diagonal is left for the pivot test
+    const double dmax = sol.matrix.max_abs_diagonal(n);
+    for (std::size_t j = 0; j < n; ++j)
+        if (std::abs(sol.matrix.diagonal(j)) <= 1e-16 * dmax) {
+            sol.matrix.set_diagonal(j, std::max(dmax, 1.0));
+            sol.restrained.push_back(j);
+        }
+    sol.diagonal = sol.matrix.diagonal_values(0, n);
+    sol.stats.assemble_ms = ms_since(t_assemble);
+
+    // 9. factorisation; a failed sparse one falls back to the profile storage when it fits
+    const auto t_factor = Clock::now();
+    const double tol = model.settings.pivot_tol;
+    auto fact = factorise(sol.matrix, tol);
+    if (!fact) {
+        const std::size_t need = profile_bytes(profile, n);
+        const std::size_t have = machine_memory_bytes();
+        if (need > have) {
+            return fail(AnalysisError::invalid_model(
+                {"the stiffness matrix is singular or not positive definite near " +
+                 dof_label(model, sol.dofs, fact.error().equation) + "; checking it on profile storage needs " +
+                 gib(need) + ", more than the " + gib(have) + " this machine can hold"}));
+        }
+        auto sky = to_skyline(sol.matrix, first_row);
+        sol.matrix = StiffnessMatrix{std::move(*sky)};
+        fact = factorise(sol.matrix, tol);
+    }
+    sol.stats.factorise_ms = ms_since(t_factor);
+    const PivotReport& rep = *fact;
+
+    // 10. weak pivots: rotational mechanisms are restrained, anything else is unstable
+    std::string mechanism_line;
+    if (!rep.weak.empty()) {
+        std::vector<std::uint8_t> rotational(n);
+        for (std::size_t e = 0; e < n; ++e) rotational[e] = is_rotational(sol.dofs.labels[e]) ? 1 : 0;
+        const auto& sky = std::get<SkylineMatrix>(sol.matrix.storage);
+        if (all_rotational_mechanisms(rep.weak, sky, rotational)) {
+            mechanism_line = std::to_string(rep.weak.size()) +
+                             " rotational mechanism DOF(s) auto-restrained (no stiffness about the member axis): ";
+            for (std::size_t i = 0; i < rep.weak.size() && i < 8; ++i) {
+                if (i) mechanism_line += ", ";
+                mechanism_line += dof_label(model, sol.dofs, rep.weak[i].equation);
+            }
+            for (const auto& w : rep.weak) sol.restrained.push_back(w.equation);
+        } else {
+            std::vector<UnstableDof> bad;
+            for (const auto& w : rep.weak)
+                bad.push_back({dof_label(model, sol.dofs, w.equation), w.pivot, w.assembled_diagonal});
+            return fail(AnalysisError::unstable(std::move(bad)));
+        }
+    }
+
+    // 11. stations, diagnostics, labels, statistics
+    const std::size_t ns = model.settings.stations;
+    sol.stations.resize(model.frames.size());
+    for (std::size_t k = 0; k < model.frames.size(); ++k) {
+        const double L = sol.frames[k].axes.L;
+        auto& st = sol.stations[k];
+        st.resize(ns);
+        for (std::size_t q = 0; q < ns; ++q) st[q] = ns > 1 ? double(q) * L / double(ns - 1) : 0.0;
+    }
+    sol.diagnostics = sol.dofs.notes;
+    if (!mechanism_line.empty()) sol.diagnostics.push_back(mechanism_line);
+    if (rep.negative != 0)
+        sol.diagnostics.push_back(std::to_string(rep.negative) + " negative pivot(s): check model stability");
+    for (std::size_t e : sol.restrained) sol.restrained_labels.push_back(dof_label(model, sol.dofs, e));
+    sol.stats.joints = model.joints.size();
+    sol.stats.frames = model.frames.size();
+    sol.stats.equations = n;
+    sol.stats.profile = profile;
+    sol.stats.mean_column_height = n ? double(profile) / double(n) : 0.0;
+    sol.stats.digits_lost = rep.max_ratio > 0.0 ? std::max(std::log10(rep.max_ratio), 0.0) : 0.0;
+    return sol;
+}
+
+// ---------------------------------------------------------------- load vectors
+
+Local3 load_direction(const LocalAxes& ax, LoadDir dir) {
+    switch (dir) {
+        case LoadDir::Local1: return {1.0, 0.0, 0.0};
+        case LoadDir::Local2: return {0.0, 1.0, 0.0};
+        case LoadDir::Local3: return {0.0, 0.0, 1.0};
+        case LoadDir::GlobalX: return {ax.x.x, ax.y.x, ax.z.x};
+        case LoadDir::GlobalY: return {ax.x.y, ax.y.y, ax.z.y};
+        case LoadDir::GlobalZ: return {ax.x.z, ax.y.z, ax.z.z};
+        case LoadDir::Gravity: return {-ax.x.z, -ax.y.z, -ax.z.z};
+    }
+    return {0.0, 0.0, 0.0};
+}
+
+MemberLoad resolve_frame_load(const FrameLoad& load, const LocalAxes& axes, double L) {
+    if (const auto* p = std::get_if<PointLoad>(&load)) {
+        const Local3 d = load_direction(axes, p->dir);
+        return MemberPoint{std::clamp(p->a, 0.0, L), p->p * d};
+    }
+    const auto& w = std::get<DistributedLoad>(load);
+    const Local3 d = load_direction(axes, w.dir);
+    const double a = std::clamp(w.a, 0.0, L);
+    const double b = w.b > 0.0 ? std::clamp(w.b, a, L) : L;
+    return MemberDistributed{a, b, w.wa * d, w.wb * d};
+}
+
+std::vector<std::vector<MemberLoad>> frame_loads_of_case(const LinearSolution& sol, const FeCase& c) {
+    const FeModel& model = *sol.model;
+    std::vector<std::vector<MemberLoad>> out(model.frames.size());
+    if (c.self_weight != 0.0) {
+        for (std::size_t k = 0; k < model.frames.size(); ++k) {
+            const FeSection& s = model.sections[model.frames[k].section];
+            const double w = s.props.a * model.materials[s.material].unit_weight * c.self_weight;
+            if (w != 0.0) {
+                const auto& ax = sol.frames[k].axes;
+                out[k].push_back(resolve_frame_load(DistributedLoad{LoadDir::Gravity, 0.0, 0.0, w, w}, ax, ax.L));
+            }
+        }
+    }
+    for (const auto& [load, k] : c.frame_loads) {
+        if (k >= out.size()) continue;
+        const auto& ax = sol.frames[k].axes;
+        out[k].push_back(resolve_frame_load(load, ax, ax.L));
+    }
+    return out;
+}
+
+std::vector<JointLoad> case_joint_loads(const LinearSolution& sol, const FeCase& c) {
+    const FeModel& model = *sol.model;
+    std::vector<JointLoad> out = c.joint_loads;
+    std::vector<double> q(model.shells.size(), 0.0);
+    if (c.self_weight != 0.0)
+        for (std::size_t k = 0; k < model.shells.size(); ++k)
+            q[k] = model.materials[model.shells[k].material].unit_weight * c.self_weight * model.shells[k].thickness;
+    for (const auto& [k, p] : c.shell_loads)
+        if (k < q.size()) q[k] += p;
+    for (std::size_t k = 0; k < model.shells.size() && k < sol.shells.size(); ++k) {
+        if (q[k] == 0.0) continue;
+        const auto f = shell_nodal_loads(sol.shells[k].geometry, q[k]);
+        for (std::size_t node = 0; node < 4; ++node) {
+            JointLoad jl;
+            jl.values = {0.0, 0.0, f[node], 0.0, 0.0, 0.0};
+            jl.joint = model.shells[k].joints[node];
+            out.push_back(jl);
+        }
+    }
+    return out;
+}
+
+RigidSplit split_at_rigid_zones(std::span<const MemberLoad> loads, double L, double ri, double rj, double ey,
+                                double ez) {
+    RigidSplit out;
+    if (ri <= 0.0 && rj <= 0.0) {
+        out.flexible.assign(loads.begin(), loads.end());
+        return out;
+    }
+    const double t = L - rj;
+    Local3 fi{}, mi{}, fj{}, mj{};
+    auto to_i = [&](double s, const Local3& p) {
+        fi = add3(fi, p);
+        mi = add3(mi, cross3({s, ey, ez}, p));
+    };
+    auto to_j = [&](double s, const Local3& p) {
+        fj = add3(fj, p);
+        mj = add3(mj, cross3({s - L, ey, ez}, p));
+    };
+    for (const auto& ld : loads) {
+        if (const auto* p = std::get_if<MemberPoint>(&ld)) {
+            if (p->a < ri) to_i(p->a, p->p);
+            else if (p->a > t) to_j(p->a, p->p);
+            else out.flexible.push_back(MemberPoint{p->a - ri, p->p});
+            continue;
+        }
+        const auto& d = std::get<MemberDistributed>(ld);
+        if (d.b - d.a <= 0.0) continue;
+        const double starts[3] = {0.0, ri, t}, ends[3] = {ri, t, L};
+        for (int part = 0; part < 3; ++part) {
+            const double g = std::max(d.a, starts[part]), h = std::min(d.b, ends[part]);
+            if (!(h - g > 1e-12)) continue;
+            if (part == 1) {
+                out.flexible.push_back(MemberDistributed{g - ri, h - ri, intensity(d, g), intensity(d, h)});
+                continue;
+            }
+            const double K = h - g;
+            for (int q = 0; q < 3; ++q) {
+                const double s = g + K * gauss3_t[q];
+                const Local3 p = (K * gauss3_w[q]) * intensity(d, s);
+                if (part == 0) to_i(s, p);
+                else to_j(s, p);
+            }
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        out.rigid[k] = -fi[k];
+        out.rigid[3 + k] = -mi[k];
+        out.rigid[6 + k] = -fj[k];
+        out.rigid[9 + k] = -mj[k];
+    }
+    return out;
+}
+
+namespace {
+
+void add_point_fef(Vec12& q, double a, const Local3& p, double lf) {
+    const double x = a / lf;
+    const double n1 = 1 - 3 * x * x + 2 * x * x * x, n2 = lf * x * (1 - x) * (1 - x);
+    const double n3 = 3 * x * x - 2 * x * x * x, n4 = lf * (x * x * x - x * x);
+    q[0] += -p[0] * (1 - x);
+    q[6] += -p[0] * x;
+    q[1] += -p[1] * n1;
+    q[7] += -p[1] * n3;
+    q[2] += -p[2] * n1;
+    q[8] += -p[2] * n3;
+    q[4] += p[2] * n2;
+    q[10] += p[2] * n4;
+    q[5] += -p[1] * n2;
+    q[11] += -p[1] * n4;
+}
+
+}  // namespace
+
+Vec12 fixed_end_forces(std::span<const MemberLoad> loads, double lf) {
+    Vec12 q{};
+    for (const auto& ld : loads) {
+        if (const auto* p = std::get_if<MemberPoint>(&ld)) {
+            add_point_fef(q, p->a, p->p, lf);
+            continue;
+        }
+        const auto& d = std::get<MemberDistributed>(ld);
+        const double K = d.b - d.a;
+        if (K <= 0.0) continue;
+        for (int g = 0; g < 3; ++g) {
+            const double s = d.a + K * gauss3_t[g];
+            add_point_fef(q, s, (K * gauss3_w[g]) * intensity(d, s), lf);
+        }
+    }
+    return q;
+}
+
+MemberFixedEnd member_fixed_end_forces(std::span<const FrameElementData> frames, std::size_t k,
+                                       std::span<const MemberLoad> loads) {
+    const FrameElementData& f = frames[k];
+    MemberFixedEnd out;
+    auto split = split_at_rigid_zones(loads, f.axes.L, f.rigid_i, f.rigid_j, f.offset_y, f.offset_z);
+    out.flexible = std::move(split.flexible);
+    out.rigid = split.rigid;
+    if (!out.flexible.empty()) {
+        const Vec12 q = fixed_end_forces(out.flexible, f.flexible_length);
+        auto cond = condense_releases(f.k_flexible, q, f.releases);
+        out.q_star = cond ? cond->q : q;
+    }
+    return out;
+}
+
+std::vector<Vec12> frame_end_forces(const LinearSolution& sol, const std::vector<std::vector<MemberLoad>>& loads) {
+    std::vector<Vec12> out(sol.frames.size(), Vec12{});
+    for (std::size_t k = 0; k < sol.frames.size() && k < loads.size(); ++k) {
+        if (loads[k].empty()) continue;
+        const auto mf = member_fixed_end_forces(sol.frames, k, loads[k]);
+        const FrameElementData& f = sol.frames[k];
+        if (has_offsets(f)) {
+            const auto tq = multiply(transpose(f.offset_transform), mf.q_star);
+            for (std::size_t i = 0; i < 12; ++i) out[k][i] = tq[i] + mf.rigid[i];
+        } else {
+            out[k] = mf.q_star;
+        }
+    }
+    return out;
+}
+
+Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolution& sol, const FeCase& c,
+                                                                const std::vector<Vec12>& fixed_end) {
+    const FeModel& model = *sol.model;
+    const std::size_t n = sol.dofs.equation_count;
+    std::vector<double> b(n, 0.0);
+    for (const auto& jl : case_joint_loads(sol, c))
+        for (std::size_t k = 0; k < 6; ++k) {
+            const double v = jl.values[k];
+            if (v == 0.0) continue;
+            const DofRow row = dof_row(sol.dofs, jl.joint, k);
+            for (std::size_t t = 0; t < row.eq.size(); ++t) b[row.eq[t]] += row.coef[t] * v;
+        }
+    std::vector<ElementDofTerm> terms;
+    const std::size_t nm = std::min({model.frames.size(), sol.frames.size(), fixed_end.size()});
+    for (std::size_t k = 0; k < nm; ++k) {
+        const Vec12& f = fixed_end[k];
+        if (std::all_of(f.begin(), f.end(), [](double v) { return v == 0.0; })) continue;
+        const LocalAxes& ax = sol.frames[k].axes;
+        Vec12 g{};
+        for (std::size_t blk = 0; blk < 4; ++blk) {
+            const Vec3 v = to_global(ax, {f[3 * blk], f[3 * blk + 1], f[3 * blk + 2]});
+            g[3 * blk] = v.x;
+            g[3 * blk + 1] = v.y;
+            g[3 * blk + 2] = v.z;
+        }
+        expand_element_dofs(sol.dofs, model.frames[k].i, model.frames[k].j, terms);
+        for (const auto& t : terms) b[t.equation] -= t.coefficient * g[t.local];
+    }
+    double bmax = 0.0;
+    for (double v : b) bmax = std::max(bmax, std::abs(v));
+    const double tol = (bmax + 1.0) * 1e-9;
+    for (std::size_t e : sol.restrained) {
+        if (std::abs(b[e]) > tol) return fail(AnalysisError::load_on_free_dof(dof_label(model, sol.dofs, e)));
+        b[e] = 0.0;
+    }
+    return b;
+}
+
+// ---------------------------------------------------------------- force recovery
+
+Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> loads, double x) {
+    Local3 p{};   // Σ P + ∫ w
+    double m2 = 0.0, m3 = 0.0;  // Σ (x − a) P3 + ∫ (x − s) w3, and the same for local 2
+    for (const auto& ld : loads) {
+        if (const auto* pt = std::get_if<MemberPoint>(&ld)) {
+            if (!(pt->a < x)) continue;
+            p = add3(p, pt->p);
+            m2 += (x - pt->a) * pt->p[2];
+            m3 += (x - pt->a) * pt->p[1];
+            continue;
+        }
+        const auto& d = std::get<MemberDistributed>(ld);
+        if (!(d.a < x && d.a < d.b)) continue;
+        const double h = std::min(d.b, x);
+        const double K = h - d.a;
+        for (int g = 0; g < 3; ++g) {
+            const double s = d.a + K * gauss3_t[g];
+            const Local3 w = (K * gauss3_w[g]) * intensity(d, s);
+            p = add3(p, w);
+            m2 += (x - s) * w[2];
+            m3 += (x - s) * w[1];
+        }
+    }
+    return {-(f[0] + p[0]), f[1] + p[1], f[2] + p[2], -f[3], -(f[4] + x * f[2] + m2), x * f[1] - f[5] + m3};
+}
+
+ElementForces element_forces(const LinearSolution& sol, std::span<const double> u,
+                             const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
+                             std::span<const JointLoad> joint_loads) {
+    const FeModel& model = *sol.model;
+    const std::size_t nj = model.joints.size();
+    ElementForces out;
+    Results& r = out.results;
+    r.displacements.resize(nj);
+    for (std::size_t j = 0; j < nj; ++j) r.displacements[j] = joint_displacement(sol.dofs, j, u);
+    std::vector<Six> sums(nj, Six{});
+    static const std::vector<MemberLoad> no_loads;
+
+    // members: end forces, joint sums, stations
+    const std::size_t nm = std::min(sol.frames.size(), model.frames.size());
+    out.end_forces.resize(nm);
+    r.member_forces.resize(nm);
+    for (std::size_t k = 0; k < nm; ++k) {
+        const FeMember& m = model.frames[k];
+        const FrameElementData& fd = sol.frames[k];
+        const auto& di = r.displacements[m.i];
+        const auto& dj = r.displacements[m.j];
+        Vec12 d{};
+        const Vec3 g[4] = {{di[0], di[1], di[2]}, {di[3], di[4], di[5]}, {dj[0], dj[1], dj[2]}, {dj[3], dj[4], dj[5]}};
+        for (std::size_t blk = 0; blk < 4; ++blk) {
+            const Local3 l = to_local(fd.axes, g[blk]);
+            for (std::size_t c = 0; c < 3; ++c) d[3 * blk + c] = l[c];
+        }
+        Vec12 f = multiply(fd.k_local, d);
+        for (std::size_t i = 0; i < 12; ++i) f[i] += fixed_end[k][i];
+        out.end_forces[k] = f;
+        for (std::size_t blk = 0; blk < 4; ++blk) {
+            const Vec3 v = to_global(fd.axes, {f[3 * blk], f[3 * blk + 1], f[3 * blk + 2]});
+            auto& s = sums[blk < 2 ? m.i : m.j];
+            const std::size_t o = (blk % 2) * 3;
+            s[o] += v.x;
+            s[o + 1] += v.y;
+            s[o + 2] += v.z;
+        }
+        const auto& member_loads = k < loads.size() ? loads[k] : no_loads;
+        const auto& st = sol.stations[k];
+        auto& rec = r.member_forces[k];
+        rec.resize(st.size());
+        if (has_offsets(fd)) {
+            MemberFixedEnd mf;
+            if (!member_loads.empty()) mf = member_fixed_end_forces(sol.frames, k, member_loads);
+            Vec12 ff = multiply(fd.k_condensed, multiply(fd.offset_transform, d));
+            for (std::size_t i = 0; i < 12; ++i) ff[i] += mf.q_star[i];
+            const std::array<double, 6> fi{ff[0], ff[1], ff[2], ff[3], ff[4], ff[5]};
+            for (std::size_t q = 0; q < st.size(); ++q) {
+                const double x = std::min(fd.flexible_length, std::max(0.0, st[q] - fd.rigid_i));
+                rec[q] = station_forces(fi, mf.flexible, x);
+            }
+        } else {
+            const std::array<double, 6> fi{f[0], f[1], f[2], f[3], f[4], f[5]};
+            for (std::size_t q = 0; q < st.size(); ++q) rec[q] = station_forces(fi, member_loads, st[q]);
+        }
+    }
+
+    // shells: resultants and nodal forces
+    const std::size_t nsh = std::min(sol.shells.size(), model.shells.size());
+    r.shell_forces.resize(nsh);
+    for (std::size_t k = 0; k < nsh; ++k) {
+        const FeShell& s = model.shells[k];
+        std::array<double, 24> d{};
+        for (std::size_t node = 0; node < 4; ++node)
+            for (std::size_t c = 0; c < 6; ++c) d[6 * node + c] = r.displacements[s.joints[node]][c];
+        const Material& mat = model.materials[s.material];
+        const ShellResultants sr = shell_resultants(sol.shells[k].geometry, mat.e, mat.nu, s.thickness, d);
+        r.shell_forces[k] = {sr.Nx, sr.Ny, sr.Nxy, sr.Mx, sr.My, sr.Mxy, sr.Vx, sr.Vy};
+        const auto fn = multiply(sol.shells[k].k_global, d);
+        for (std::size_t node = 0; node < 4; ++node)
+            for (std::size_t c = 0; c < 6; ++c) sums[s.joints[node]][c] += fn[6 * node + c];
+    }
+
+    // reactions and their totals
+    std::vector<Six> applied(nj, Six{});
+    for (const auto& jl : joint_loads)
+        if (jl.joint < nj)
+            for (std::size_t c = 0; c < 6; ++c) applied[jl.joint][c] += jl.values[c];
+    r.reactions.assign(nj, Six{});
+    r.totals = {};
+    for (std::size_t j = 0; j < nj; ++j) {
+        const FeJoint& jt = model.joints[j];
+        bool support = false;
+        for (std::size_t c = 0; c < 6; ++c) support = support || jt.restraint[c] || jt.spring[c] != 0.0;
+        if (!support) continue;
+        Six& R = r.reactions[j];
+        for (std::size_t c = 0; c < 6; ++c) {
+            if (jt.restraint[c]) R[c] = sums[j][c] - applied[j][c];
+            else if (jt.spring[c] != 0.0) R[c] = -jt.spring[c] * r.displacements[j][c];
+        }
+        const Vec3& p = jt.pos;
+        r.totals[0] += R[0];
+        r.totals[1] += R[1];
+        r.totals[2] += R[2];
+        r.totals[3] += R[3] + p.y * R[2] - p.z * R[1];
+        r.totals[4] += R[4] + p.z * R[0] - p.x * R[2];
+        r.totals[5] += R[5] + p.x * R[1] - p.y * R[0];
+    }
+    return out;
+}
+
+Six equilibrium_check(const LinearSolution& sol, const FeCase& c, const std::vector<std::vector<MemberLoad>>& loads) {
+    const FeModel& model = *sol.model;
+    Six a{};
+    auto add_force = [&a](const Vec3& r, const Vec3& f, const Vec3& m) {
+        a[0] += f.x;
+        a[1] += f.y;
+        a[2] += f.z;
+        const Vec3 rf = cross(r, f);
+        a[3] += m.x + rf.x;
+        a[4] += m.y + rf.y;
+        a[5] += m.z + rf.z;
+    };
+    for (const auto& jl : case_joint_loads(sol, c)) {
+        const auto& v = jl.values;
+        add_force(model.joints[jl.joint].pos, {v[0], v[1], v[2]}, {v[3], v[4], v[5]});
+    }
+    constexpr double g2[2] = {0.21132486540518708, 0.7886751345948129};
+    for (std::size_t k = 0; k < loads.size() && k < sol.frames.size(); ++k) {
+        const FrameElementData& fd = sol.frames[k];
+        const LocalAxes& ax = fd.axes;
+        const Vec3 p0 = model.joints[model.frames[k].i].pos + fd.offset_y * ax.y + fd.offset_z * ax.z;
+        for (const auto& ld : loads[k]) {
+            if (const auto* p = std::get_if<MemberPoint>(&ld)) {
+                add_force(p0 + p->a * ax.x, to_global(ax, p->p), {});
+                continue;
+            }
+            const auto& d = std::get<MemberDistributed>(ld);
+            const double K = d.b - d.a;
+            if (!(K > 0.0)) continue;
+            for (double t : g2) {
+                const double s = d.a + K * t;
+                add_force(p0 + s * ax.x, to_global(ax, (K / 2.0) * intensity(d, s)), {});
+            }
+        }
+    }
+    return a;
+}
+
+double equilibrium_error(const Six& applied, const Six& totals) {
+    double num = 0.0, amax = 0.0, rmax = 0.0;
+    for (std::size_t k = 0; k < 6; ++k) {
+        num = std::max(num, std::abs(applied[k] + totals[k]));
+        amax = std::max(amax, std::abs(applied[k]));
+        rmax = std::max(rmax, std::abs(totals[k]));
+    }
+    return num / std::max({1.0, amax, rmax});
+}
+
+}  // namespace fea

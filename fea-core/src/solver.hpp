@@ -1,0 +1,166 @@
+// Linear statics over one FeModel: the linear static solve (numbering, element matrices,
+// assembly on skyline or sparse storage, restraint of equations without stiffness,
+// factorisation), the load vectors of a load case, and the recovery of member end and station
+// forces, shell resultants, reactions and the applied-load totals of the equilibrium check.
+// Units: kN, m, kPa, rad. Index:
+//   1. records of a solve          2. solve_linear
+//   3. load vectors                4. force recovery and equilibrium
+#pragma once
+
+#include "dof.hpp"
+#include "element.hpp"
+#include "kmat.hpp"
+#include "math.hpp"
+#include "model.hpp"
+#include "result.hpp"
+#include "results.hpp"
+#include "shell.hpp"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace fea {
+
+// ---------------------------------------------------------------- 1. records of a solve
+
+using Vec12 = std::array<double, 12>;
+
+struct FrameElementData {
+    LocalAxes axes;
+    Mat12 k_flexible{};        // flexible length, geometric stiffness included when given
+    Mat12 k_local{};           // referred to the joints, local axes; assembled after rotation
+    Mat12 k_condensed{};       // after condensation of the end releases
+    Mat12 offset_transform{};  // rigid-offset transformation T
+    double rigid_i = 0.0;          // m, offset_i.x
+    double rigid_j = 0.0;          // m, −offset_j.x
+    double flexible_length = 0.0;  // m
+    double offset_y = 0.0;         // m, lateral offset along local 2
+    double offset_z = 0.0;         // m, lateral offset along local 3
+    std::array<bool, 12> releases{};  // after the truss rule
+};
+
+struct ShellElementData {
+    ShellGeometry geometry;
+    Mat24 k_global{};  // 24 × 24 stiffness in global axes
+};
+
+struct SolveStats {
+    std::size_t joints = 0;
+    std::size_t frames = 0;
+    std::size_t equations = 0;
+    std::size_t profile = 0;          // Σ (j − first_row[j] + 1)
+    double mean_column_height = 0.0;  // profile / equations
+    double digits_lost = 0.0;         // log10 of the largest diagonal-to-pivot ratio, ≥ 0
+    double assemble_ms = 0.0;
+    double factorise_ms = 0.0;        // fallback included
+    double cases_ms = 0.0;            // filled by the analysis driver
+    double modal_ms = 0.0;            // filled by the analysis driver
+};
+
+struct LinearSolution {
+    DofMap dofs;
+    std::vector<FrameElementData> frames;  // one per member, model order
+    std::vector<std::size_t> restrained;   // zero-diagonal equations, then accepted weak pivots
+    std::vector<double> diagonal;          // assembled diagonal after the zero-diagonal restraint
+    std::vector<std::vector<double>> stations;  // per member, station positions from joint i (m)
+    std::vector<std::string> restrained_labels;
+    std::vector<std::string> diagnostics;  // numbering notes, mechanism line, negative-pivot line
+    SolveStats stats;
+    std::vector<ShellElementData> shells;  // one per shell, model order
+    StiffnessMatrix matrix;                // factorised
+    const FeModel* model = nullptr;        // not owned; the solved model outlives the solution
+};
+
+// ---------------------------------------------------------------- 2. solve_linear
+
+// Profiles up to this many entries use skyline storage unless FEA_SOLVER says otherwise.
+inline constexpr std::size_t skyline_profile_limit = 3'000'000;
+
+// Sparse storage? `env` is the value of FEA_SOLVER (nullptr when unset): exactly "sparse" or
+// "skyline" forces the storage, anything else leaves it to the profile size.
+bool choose_sparse_storage(std::size_t profile, const char* env);
+
+// `axial`, when given, holds one axial force per member (kN, tension positive) whose geometric
+// stiffness is added.
+Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
+                                                   const std::optional<std::vector<double>>& axial);
+Result<LinearSolution, AnalysisError> solve_linear_first_order(const FeModel& model);
+
+// ---------------------------------------------------------------- 3. load vectors
+
+using Local3 = std::array<double, 3>;  // components along local 1, 2, 3
+
+// Positions in m from joint i (or from the start of the flexible part after the split).
+struct MemberDistributed {
+    double a = 0.0;
+    double b = 0.0;
+    Local3 wa{};  // kN/m at a
+    Local3 wb{};  // kN/m at b
+};
+struct MemberPoint {
+    double a = 0.0;
+    Local3 p{};  // kN
+};
+using MemberLoad = std::variant<MemberDistributed, MemberPoint>;
+
+Local3 load_direction(const LocalAxes& axes, LoadDir dir);
+MemberLoad resolve_frame_load(const FrameLoad& load, const LocalAxes& axes, double L);
+
+// Per member, self weight first, then the case's member loads.
+std::vector<std::vector<MemberLoad>> frame_loads_of_case(const LinearSolution& sol, const FeCase& c);
+
+// The case's joint loads, then the nodal forces of the shell pressures.
+std::vector<JointLoad> case_joint_loads(const LinearSolution& sol, const FeCase& c);
+
+struct RigidSplit {
+    std::vector<MemberLoad> flexible;  // loads on the flexible part, positions from its start
+    Vec12 rigid{};                     // minus the force and moment sums of the rigid zones
+};
+RigidSplit split_at_rigid_zones(std::span<const MemberLoad> loads, double L, double rigid_i, double rigid_j,
+                                double offset_y, double offset_z);
+
+// Forces of the joints on the fixed-fixed flexible part.
+Vec12 fixed_end_forces(std::span<const MemberLoad> loads, double Lf);
+
+struct MemberFixedEnd {
+    std::vector<MemberLoad> flexible;
+    Vec12 q_star{};  // condensed fixed-end forces of the flexible part
+    Vec12 rigid{};
+};
+MemberFixedEnd member_fixed_end_forces(std::span<const FrameElementData> frames, std::size_t k,
+                                       std::span<const MemberLoad> loads);
+
+// Fixed-end forces at the joints in local axes, per member.
+std::vector<Vec12> frame_end_forces(const LinearSolution& sol, const std::vector<std::vector<MemberLoad>>& loads);
+
+// One value per equation; LoadOnFreeDof for a load on an automatically restrained equation.
+Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolution& sol, const FeCase& c,
+                                                                const std::vector<Vec12>& fixed_end);
+
+// ---------------------------------------------------------------- 4. force recovery and equilibrium
+
+struct ElementForces {
+    Results results;
+    std::vector<Vec12> end_forces;  // per member: forces of joint i then joint j on the member, local
+};
+
+// `loads` may be empty (no member loads); `fixed_end` has one entry per member.
+ElementForces element_forces(const LinearSolution& sol, std::span<const double> u,
+                             const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
+                             std::span<const JointLoad> joint_loads);
+
+// N, V2, V3, T, M2, M3 at x from the start of a member part with end-i forces f.
+Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> loads, double x);
+
+// FX, FY, FZ, MX, MY, MZ (about the origin) of every load of the case.
+Six equilibrium_check(const LinearSolution& sol, const FeCase& c, const std::vector<std::vector<MemberLoad>>& loads);
+
+// max |A_k + R_k| / max(1, max |A_k|, max |R_k|).
+double equilibrium_error(const Six& applied, const Six& totals);
+
+}  // namespace fea

@@ -1,0 +1,571 @@
+#include "solver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr double kE = 2.0e8;   // kPa
+constexpr double kNu = 0.3;
+constexpr double kG = kE / (2.0 * (1.0 + kNu));
+constexpr double kA = 0.01;    // m²
+constexpr double kI = 1.0e-4;  // m⁴, both axes
+constexpr double kJ = 2.0e-4;  // m⁴
+
+constexpr std::array<bool, 6> kFixed{true, true, true, true, true, true};
+constexpr std::array<bool, 6> kFree{};
+constexpr std::array<bool, 6> kPinned{true, true, true, false, false, false};
+constexpr std::array<bool, 6> kRoller{false, true, true, false, false, false};
+
+// FEA_SOLVER for the lifetime of the guard (each test runs in its own process).
+struct SolverEnv {
+    explicit SolverEnv(const char* v) {
+        if (v) setenv("FEA_SOLVER", v, 1);
+        else unsetenv("FEA_SOLVER");
+    }
+    ~SolverEnv() { unsetenv("FEA_SOLVER"); }
+};
+
+fea::FeModel base_model(double area = kA) {
+    fea::FeModel m;
+    fea::Material mat;
+    mat.name = "steel";
+    mat.e = kE;
+    mat.nu = kNu;
+    mat.unit_weight = 78.5;
+    m.materials.push_back(mat);
+    fea::FeSection s;
+    s.name = "S";
+    s.props.a = area;
+    s.props.i33 = kI;
+    s.props.i22 = kI;
+    s.props.j = kJ;
+    m.sections.push_back(s);
+    m.cases.push_back(fea::FeCase{});
+    m.cases[0].name = "LC";
+    return m;
+}
+
+std::size_t joint(fea::FeModel& m, double x, double y, double z, std::array<bool, 6> r = kFree) {
+    fea::FeJoint j;
+    j.name = std::to_string(m.joints.size() + 1);
+    j.pos = {x, y, z};
+    j.restraint = r;
+    m.joints.push_back(j);
+    return m.joints.size() - 1;
+}
+
+std::size_t member(fea::FeModel& m, std::size_t i, std::size_t j) {
+    fea::FeMember f;
+    f.i = i;
+    f.j = j;
+    m.frames.push_back(f);
+    return m.frames.size() - 1;
+}
+
+void joint_load(fea::FeModel& m, std::size_t j, std::array<double, 6> v) {
+    fea::JointLoad l;
+    l.values = v;
+    l.joint = j;
+    m.cases[0].joint_loads.push_back(l);
+}
+
+// One load case solved and recovered the way the analysis driver does it.
+struct Solved {
+    fea::LinearSolution sol;
+    std::vector<double> u;
+    fea::ElementForces ef;
+    fea::Six applied{};
+    double error = 0.0;
+};
+
+Solved run(const fea::FeModel& m, std::size_t case_index = 0) {
+    auto s = fea::solve_linear_first_order(m);
+    EXPECT_TRUE(s.ok()) << (s.ok() ? "" : s.error().to_string());
+    Solved out{std::move(s).value(), {}, {}, {}, 0.0};
+    const auto& c = m.cases[case_index];
+    const auto loads = fea::frame_loads_of_case(out.sol, c);
+    const auto fef = fea::frame_end_forces(out.sol, loads);
+    auto b = fea::assemble_load_vector(out.sol, c, fef);
+    EXPECT_TRUE(b.ok());
+    out.u = std::move(b).value();
+    fea::solve_in_place(out.sol.matrix, out.u);
+    for (std::size_t e : out.sol.restrained) out.u[e] = 0.0;
+    const auto jl = fea::case_joint_loads(out.sol, c);
+    out.ef = fea::element_forces(out.sol, out.u, loads, fef, jl);
+    out.applied = fea::equilibrium_check(out.sol, c, loads);
+    out.error = fea::equilibrium_error(out.applied, out.ef.results.totals);
+    return out;
+}
+
+const fea::Six& station(const Solved& s, std::size_t member, std::size_t q) {
+    return s.ef.results.member_forces[member][q];
+}
+
+fea::DistributedLoad udl(double w) { return {fea::LoadDir::Gravity, 0.0, 0.0, w, w}; }
+fea::PointLoad point(double a, double p) { return {fea::LoadDir::Gravity, a, p}; }
+
+const char* const kStorages[] = {"skyline", "sparse"};
+
+}  // namespace
+
+TEST(Solver, StorageRule) {
+    EXPECT_FALSE(fea::choose_sparse_storage(3'000'000, nullptr));
+    EXPECT_TRUE(fea::choose_sparse_storage(3'000'001, nullptr));
+    EXPECT_TRUE(fea::choose_sparse_storage(10, "sparse"));
+    EXPECT_FALSE(fea::choose_sparse_storage(3'000'001, "skyline"));
+    EXPECT_TRUE(fea::choose_sparse_storage(3'000'001, "Sparse"));
+    EXPECT_FALSE(fea::choose_sparse_storage(10, "Sparse"));
+    EXPECT_FALSE(fea::choose_sparse_storage(10, " sparse"));
+    EXPECT_FALSE(fea::choose_sparse_storage(10, "sparse "));
+    EXPECT_TRUE(fea::choose_sparse_storage(3'000'001, ""));
+}
+
+// Cantilever along +X, fixed at joint 0, L = 4 m; bending in the 1-2 plane (local 2 = +Z).
+// Closed forms: tip P: δ = PL³/3EI, M3 = −P(L−x), V2 = P. UDL w: δ = wL⁴/8EI, M3 = −w(L−x)²/2,
+// V2 = w(L−x). Point P at a = L/2: δ_tip = Pa²(3L−a)/6EI, V2 = P before a (the station at a
+// itself still shows P), 0 after.
+TEST(Solver, CantileverClosedForms) {
+    const double L = 4.0, P = 10.0, w = 3.0, a = L / 2;
+    struct Case {
+        const char* name;
+        int kind;  // 0 tip, 1 udl, 2 mid point
+        double tip;
+    };
+    const Case cases[] = {{"tip load", 0, P * L * L * L / (3 * kE * kI)},
+                          {"uniform load", 1, w * L * L * L * L / (8 * kE * kI)},
+                          {"point load at mid-length", 2, P * a * a * (3 * L - a) / (6 * kE * kI)}};
+    for (const char* storage : kStorages) {
+        SolverEnv env(storage);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(storage) + " " + c.name);
+            auto m = base_model();
+            const auto j0 = joint(m, 0, 0, 0, kFixed), j1 = joint(m, L, 0, 0);
+            member(m, j0, j1);
+            if (c.kind == 0) joint_load(m, j1, {0, 0, -P, 0, 0, 0});
+            if (c.kind == 1) m.cases[0].frame_loads.push_back({udl(w), 0});
+            if (c.kind == 2) m.cases[0].frame_loads.push_back({point(a, P), 0});
+            const auto s = run(m);
+            EXPECT_EQ(s.sol.matrix.is_sparse(), std::string(storage) == "sparse");
+            const auto& tip = s.ef.results.displacements[j1];
+            EXPECT_NEAR(tip[2], -c.tip, 1e-9 * c.tip);
+            const double total = c.kind == 1 ? w * L : P;
+            EXPECT_NEAR(s.ef.results.reactions[j0][2], total, 1e-9 * total);
+            EXPECT_NEAR(s.ef.results.totals[2], total, 1e-9 * total);
+            EXPECT_NEAR(s.applied[2], -total, 1e-12 * total);
+            EXPECT_LT(s.error, 1e-12);
+            for (std::size_t q = 0; q < 11; ++q) {
+                const double x = q * L / 10;
+                double m3 = 0, v2 = 0;
+                if (c.kind == 0) m3 = -P * (L - x), v2 = P;
+                if (c.kind == 1) m3 = -w * (L - x) * (L - x) / 2, v2 = w * (L - x);
+                if (c.kind == 2) m3 = x <= a ? -P * (a - x) : 0.0, v2 = x <= a ? P : 0.0;
+                EXPECT_NEAR(station(s, 0, q)[5], m3, 1e-9 * P * L);
+                EXPECT_NEAR(station(s, 0, q)[1], v2, 1e-9 * P);
+                EXPECT_NEAR(station(s, 0, q)[0], 0.0, 1e-9);
+            }
+        }
+    }
+}
+
+// Both ends fixed, span 6 m. UDL: M = −wL²/12 at the ends, +wL²/24 at mid-span, V = ±wL/2.
+// Point P at mid-span: M = −PL/8 at the ends, +PL/8 at mid-span. With a joint at mid-span:
+// δ = wL⁴/384EI and PL³/192EI.
+TEST(Solver, FixedFixedBeam) {
+    const double L = 6.0, w = 5.0, P = 12.0;
+    for (const char* storage : kStorages) {
+        SolverEnv env(storage);
+        SCOPED_TRACE(storage);
+        {
+            auto m = base_model();
+            {
+        const auto ja = joint(m, 0, 0, 0, kFixed);
+        const auto jb = joint(m, L, 0, 0, kFixed);
+        member(m, ja, jb);
+    }
+            m.cases[0].frame_loads.push_back({udl(w), 0});
+            m.cases.push_back(m.cases[0]);
+            m.cases[1].frame_loads = {{point(L / 2, P), 0}};
+            const auto s = run(m);
+            EXPECT_EQ(s.sol.dofs.equation_count, 0u);
+            EXPECT_EQ(s.sol.stats.mean_column_height, 0.0);
+            EXPECT_TRUE(s.sol.diagonal.empty());
+            EXPECT_NEAR(station(s, 0, 0)[5], -w * L * L / 12, 1e-9);
+            EXPECT_NEAR(station(s, 0, 5)[5], w * L * L / 24, 1e-9);
+            EXPECT_NEAR(station(s, 0, 10)[5], -w * L * L / 12, 1e-9);
+            EXPECT_NEAR(station(s, 0, 0)[1], w * L / 2, 1e-9);
+            EXPECT_NEAR(station(s, 0, 10)[1], -w * L / 2, 1e-9);
+            EXPECT_NEAR(s.ef.results.reactions[0][2], w * L / 2, 1e-9);
+            EXPECT_NEAR(s.ef.results.reactions[0][4], -w * L * L / 12, 1e-9);  // about +Y at x = 0
+            EXPECT_LT(s.error, 1e-12);
+            const auto sp = run(m, 1);
+            EXPECT_NEAR(station(sp, 0, 0)[5], -P * L / 8, 1e-9);
+            EXPECT_NEAR(station(sp, 0, 5)[5], P * L / 8, 1e-9);
+            EXPECT_NEAR(station(sp, 0, 5)[1], P / 2, 1e-9);
+            EXPECT_NEAR(station(sp, 0, 6)[1], -P / 2, 1e-9);
+            EXPECT_LT(sp.error, 1e-12);
+        }
+        {
+            auto m = base_model();
+            const auto a = joint(m, 0, 0, 0, kFixed), mid = joint(m, L / 2, 0, 0), b = joint(m, L, 0, 0, kFixed);
+            member(m, a, mid);
+            member(m, mid, b);
+            m.cases[0].frame_loads = {{udl(w), 0}, {udl(w), 1}};
+            m.cases.push_back(m.cases[0]);
+            m.cases[1].frame_loads.clear();
+            joint_load(m, mid, {0, 0, 0, 0, 0, 0});
+            m.cases[1].joint_loads = {{{0, 0, -P, 0, 0, 0}, mid}};
+            const auto s = run(m);
+            EXPECT_NEAR(s.ef.results.displacements[mid][2], -w * std::pow(L, 4) / (384 * kE * kI), 1e-12);
+            EXPECT_NEAR(station(s, 0, 0)[5], -w * L * L / 12, 1e-9);
+            const auto sp = run(m, 1);
+            EXPECT_NEAR(sp.ef.results.displacements[mid][2], -P * std::pow(L, 3) / (192 * kE * kI), 1e-12);
+            EXPECT_NEAR(station(sp, 1, 10)[5], -P * L / 8, 1e-9);
+            EXPECT_LT(sp.error, 1e-12);
+        }
+    }
+}
+
+// Simply supported (translations held, rotations free), span 5 m, UDL w:
+// end rotation wL³/24EI, M3 = wL²/8 at mid-span, V2 = ±wL/2; with a joint at mid-span
+// δ = 5wL⁴/384EI. The beam can spin about its own axis: a rotational mechanism, restrained.
+TEST(Solver, PinnedBeamAndTwistMechanism) {
+    const double L = 5.0, w = 10.0;
+    for (const char* storage : kStorages) {
+        SolverEnv env(storage);
+        SCOPED_TRACE(storage);
+        {
+            auto m = base_model();
+            {
+        const auto ja = joint(m, 0, 0, 0, kPinned);
+        const auto jb = joint(m, L, 0, 0, kRoller);
+        member(m, ja, jb);
+    }
+            m.cases[0].frame_loads.push_back({udl(w), 0});
+            const auto s = run(m);
+            ASSERT_EQ(s.sol.restrained.size(), 1u);
+            ASSERT_EQ(s.sol.diagnostics.size(), 1u);
+            EXPECT_EQ(s.sol.diagnostics[0],
+                      "1 rotational mechanism DOF(s) auto-restrained (no stiffness about the member axis): " +
+                          s.sol.restrained_labels[0]);
+            EXPECT_NE(s.sol.restrained_labels[0].find(" RX"), std::string::npos);
+            const double theta = w * L * L * L / (24 * kE * kI);
+            EXPECT_NEAR(s.ef.results.displacements[0][4], theta, 1e-9 * theta);
+            EXPECT_NEAR(s.ef.results.displacements[1][4], -theta, 1e-9 * theta);
+            EXPECT_NEAR(station(s, 0, 5)[5], w * L * L / 8, 1e-9);
+            EXPECT_NEAR(station(s, 0, 0)[1], w * L / 2, 1e-9);
+            EXPECT_NEAR(station(s, 0, 10)[1], -w * L / 2, 1e-9);
+            EXPECT_NEAR(station(s, 0, 0)[5], 0.0, 1e-9);
+            EXPECT_LT(s.error, 1e-12);
+        }
+        {
+            auto m = base_model();
+            const auto a = joint(m, 0, 0, 0, kPinned), mid = joint(m, L / 2, 0, 0), b = joint(m, L, 0, 0, kRoller);
+            member(m, a, mid);
+            member(m, mid, b);
+            m.cases[0].frame_loads = {{udl(w), 0}, {udl(w), 1}};
+            const auto s = run(m);
+            const double d = 5 * w * std::pow(L, 4) / (384 * kE * kI);
+            EXPECT_NEAR(s.ef.results.displacements[mid][2], -d, 1e-9 * d);
+            EXPECT_NEAR(station(s, 0, 10)[5], w * L * L / 8, 1e-9);
+        }
+    }
+}
+
+// Moments released at both ends of a beam between fixed joints: after condensation the end
+// moments are 0 and the end shears wL/2; mid-span M3 = wL²/8.
+TEST(Solver, ReleasedBeamFixedEndForces) {
+    const double L = 4.0, w = 10.0;
+    auto m = base_model();
+    {
+        const auto ja = joint(m, 0, 0, 0, kFixed);
+        const auto jb = joint(m, L, 0, 0, kFixed);
+        member(m, ja, jb);
+    }
+    for (std::size_t r : {4u, 5u, 10u, 11u}) m.frames[0].releases[r] = true;
+    m.cases[0].frame_loads.push_back({udl(w), 0});
+    const auto s = run(m);
+    const auto& q = s.ef.end_forces[0];
+    EXPECT_NEAR(q[1], w * L / 2, 1e-9);
+    EXPECT_NEAR(q[7], w * L / 2, 1e-9);
+    EXPECT_NEAR(q[5], 0.0, 1e-9);
+    EXPECT_NEAR(q[11], 0.0, 1e-9);
+    EXPECT_NEAR(station(s, 0, 5)[5], w * L * L / 8, 1e-9);
+}
+
+// Tip torque T on a cantilever: twist TL/GJ, internal torque T everywhere.
+TEST(Solver, TorsionCantilever) {
+    const double L = 3.0, T = 7.0;
+    auto m = base_model();
+    const auto j1 = joint(m, 0, 0, 0, kFixed), j2 = joint(m, L, 0, 0);
+    member(m, j1, j2);
+    joint_load(m, j2, {0, 0, 0, T, 0, 0});
+    const auto s = run(m);
+    const double phi = T * L / (kG * kJ);
+    EXPECT_NEAR(s.ef.results.displacements[j2][3], phi, 1e-9 * phi);
+    for (std::size_t q = 0; q < 11; ++q) EXPECT_NEAR(station(s, 0, q)[3], T, 1e-9);
+    EXPECT_NEAR(s.ef.results.reactions[j1][3], -T, 1e-9);
+    EXPECT_LT(s.error, 1e-12);
+}
+
+// Fixed-base portal, h = L = 4 m, equal EI, nearly rigid axially, lateral H at the top.
+// Slope-deflection (k = EI/h, ψ = Δ/h, antisymmetric θ): joint balance 2k(2θ − 3ψ) + 6kθ = 0
+// gives θ = 0.6ψ; storey shear 2·2k(3θ − 6ψ)/h = −H gives ψ = Hh/(16.8k), so Δ = Hh³/(16.8EI),
+// base moments 2Hh/7 and column-top moments 3Hh/14.
+TEST(Solver, PortalFrameBySlopeDeflection) {
+    const double h = 4.0, H = 20.0;
+    auto m = base_model(10.0);  // axial strain negligible (δ changes by under 1e-6)
+    const auto a = joint(m, 0, 0, 0, kFixed), b = joint(m, 0, 0, h), c = joint(m, h, 0, h), d = joint(m, h, 0, 0, kFixed);
+    member(m, a, b);
+    member(m, b, c);
+    member(m, d, c);
+    joint_load(m, b, {H, 0, 0, 0, 0, 0});
+    for (const char* storage : kStorages) {
+        SolverEnv env(storage);
+        SCOPED_TRACE(storage);
+        const auto s = run(m);
+        const double delta = H * h * h * h / (16.8 * kE * kI);
+        EXPECT_NEAR(s.ef.results.displacements[b][0], delta, 1e-5 * delta);
+        EXPECT_NEAR(s.ef.results.displacements[c][0], delta, 1e-5 * delta);
+        EXPECT_NEAR(std::abs(s.ef.results.reactions[a][4]), 2 * H * h / 7, 1e-5 * H * h);
+        EXPECT_NEAR(std::abs(s.ef.results.reactions[d][4]), 2 * H * h / 7, 1e-5 * H * h);
+        EXPECT_NEAR(std::abs(station(s, 0, 10)[5]), 3 * H * h / 14, 1e-5 * H * h);
+        EXPECT_NEAR(s.ef.results.totals[0], -H, 1e-9);
+        EXPECT_LT(s.error, 1e-10);  // EA/EI of 1e5: a few digits go to conditioning
+    }
+}
+
+// A column pinned at its base can fall over: Unstable on both storages, with the same labels.
+TEST(Solver, SwayMechanismIsUnstableOnBothStorages) {
+    auto m = base_model();
+    {
+        const auto ja = joint(m, 0, 0, 0, kPinned);
+        const auto jb = joint(m, 0, 0, 3);
+        member(m, ja, jb);
+    }
+    std::string texts[2];
+    for (int i = 0; i < 2; ++i) {
+        SolverEnv env(kStorages[i]);
+        const auto s = fea::solve_linear_first_order(m);
+        ASSERT_FALSE(s.ok());
+        ASSERT_TRUE(std::holds_alternative<fea::Unstable>(s.error().error));
+        texts[i] = s.error().to_string();
+        EXPECT_EQ(texts[i].rfind("structure is unstable at ", 0), 0u) << texts[i];
+    }
+    EXPECT_EQ(texts[0], texts[1]);
+}
+
+// A two-storey, 2 × 2-bay frame with a rigid roof diaphragm and springs: the two storages agree.
+TEST(Solver, SkylineAndSparseAgree) {
+    auto m = base_model(0.02);
+    m.diaphragms.push_back({"D1 (z=6.00)"});
+    std::vector<std::vector<std::size_t>> lvl(3);
+    for (int z = 0; z < 3; ++z)
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const auto j = joint(m, 5.0 * x, 4.0 * y, 3.0 * z, z == 0 ? kFixed : kFree);
+                if (z == 2) m.joints[j].diaphragm = 0;
+                lvl[z].push_back(j);
+            }
+    m.joints[lvl[0][4]].restraint = {};
+    m.joints[lvl[0][4]].spring = {1e5, 1e5, 1e5, 1e4, 1e4, 1e4};
+    for (int z = 1; z < 3; ++z)
+        for (int k = 0; k < 9; ++k) {
+            member(m, lvl[z - 1][k], lvl[z][k]);
+            if (k % 3 < 2) member(m, lvl[z][k], lvl[z][k + 1]);
+            if (k < 6) member(m, lvl[z][k], lvl[z][k + 3]);
+        }
+    m.cases[0].self_weight = 1.0;
+    for (std::size_t k = 0; k < m.frames.size(); ++k)
+        if (m.joints[m.frames[k].i].pos.z == m.joints[m.frames[k].j].pos.z)
+            m.cases[0].frame_loads.push_back({udl(8.0), k});
+    joint_load(m, lvl[2][0], {30, 10, 0, 0, 0, 5});
+    joint_load(m, lvl[1][8], {0, -15, -4, 2, 0, 0});
+    Solved s[2];
+    for (int i = 0; i < 2; ++i) {
+        SolverEnv env(kStorages[i]);
+        s[i] = run(m);
+        EXPECT_LT(s[i].error, 1e-10);
+    }
+    EXPECT_FALSE(s[0].sol.matrix.is_sparse());
+    EXPECT_TRUE(s[1].sol.matrix.is_sparse());
+    double umax = 0, diff = 0;
+    for (std::size_t e = 0; e < s[0].u.size(); ++e) {
+        umax = std::max(umax, std::abs(s[0].u[e]));
+        diff = std::max(diff, std::abs(s[0].u[e] - s[1].u[e]));
+    }
+    EXPECT_GT(umax, 0.0);
+    EXPECT_LT(diff, 1e-9 * umax);
+    EXPECT_NEAR(s[0].ef.results.totals[0], s[1].ef.results.totals[0], 1e-9);
+    EXPECT_EQ(s[0].sol.stats.profile, s[1].sol.stats.profile);
+}
+
+// The load examples, each checked against its hand value.
+TEST(Solver, LoadExamples) {
+    auto m = base_model(0.12);
+    m.materials[0].unit_weight = 24.0;
+    const auto a = joint(m, 0, 0, 0, kFixed), b = joint(m, 5, 0, 0, kFixed), top = joint(m, 0, 0, 3, kFixed);
+    member(m, a, b);    // 5 m beam along X
+    member(m, a, top);  // vertical column
+    m.frames.push_back(m.frames[0]);
+    m.frames[2].offset_i = {0.3, 0.0, 0.0};  // rigid zone at i
+    auto& c = m.cases[0];
+    c.self_weight = 1.0;
+    c.frame_loads = {{fea::DistributedLoad{fea::LoadDir::Local2, 2.0, 1.0, 4.0, 4.0}, 0},
+                     {fea::PointLoad{fea::LoadDir::Local2, 7.0, 3.0}, 0},
+                     {fea::PointLoad{fea::LoadDir::GlobalZ, 1.0, 5.0}, 1}};
+    auto s = fea::solve_linear_first_order(m);
+    ASSERT_TRUE(s.ok());
+    const auto loads = fea::frame_loads_of_case(*s, c);
+    ASSERT_EQ(loads[0].size(), 3u);
+    const auto& sw = std::get<fea::MemberDistributed>(loads[0][0]);
+    EXPECT_EQ(sw.a, 0.0);
+    EXPECT_EQ(sw.b, 5.0);
+    EXPECT_NEAR(sw.wa[1], -2.88, 1e-12);  // gravity on a beam: −local 2
+    const auto& clamped = std::get<fea::MemberDistributed>(loads[0][1]);
+    EXPECT_EQ(clamped.a, 2.0);
+    EXPECT_EQ(clamped.b, 2.0);
+    EXPECT_EQ(std::get<fea::MemberPoint>(loads[0][2]).a, 5.0);
+    const auto& gz = std::get<fea::MemberPoint>(loads[1][1]);
+    EXPECT_NEAR(gz.p[0], 5.0, 1e-15);
+    EXPECT_NEAR(gz.p[1], 0.0, 1e-15);
+    EXPECT_NEAR(gz.p[2], 0.0, 1e-15);
+    // the [2, 2] load adds nothing
+    const std::vector<fea::MemberLoad> only_clamped{loads[0][1]};
+    const auto q0 = fea::fixed_end_forces(only_clamped, 5.0);
+    for (double v : q0) EXPECT_EQ(v, 0.0);
+    // midspan point P: P/2 and PL/8 at each end
+    const std::vector<fea::MemberLoad> mid{fea::MemberPoint{2.5, {0.0, -8.0, 0.0}}};
+    const auto q1 = fea::fixed_end_forces(mid, 5.0);
+    EXPECT_NEAR(q1[1], 4.0, 1e-12);
+    EXPECT_NEAR(q1[7], 4.0, 1e-12);
+    EXPECT_NEAR(q1[5], 8.0 * 5.0 / 8, 1e-12);
+    EXPECT_NEAR(q1[11], -8.0 * 5.0 / 8, 1e-12);
+    // rigid zone 0.3 m, point load at 0.1 m: nothing on the flexible part
+    const std::vector<fea::MemberLoad> near_i{fea::MemberPoint{0.1, {0.0, -2.0, 1.0}}};
+    const auto mf = fea::member_fixed_end_forces(s->frames, 2, near_i);
+    EXPECT_TRUE(mf.flexible.empty());
+    for (double v : mf.q_star) EXPECT_EQ(v, 0.0);
+    // −P and −(0.1, 0, 0) × P = −(0, −0.1, −0.2)
+    EXPECT_NEAR(mf.rigid[1], 2.0, 1e-15);
+    EXPECT_NEAR(mf.rigid[2], -1.0, 1e-15);
+    EXPECT_NEAR(mf.rigid[4], 0.1, 1e-15);
+    EXPECT_NEAR(mf.rigid[5], 0.2, 1e-15);
+}
+
+// Point loads exactly at a station are not yet included there; a spring support reacts with
+// −k·u; a restrained joint's reaction is the element force minus the load applied to it.
+TEST(Solver, StationsSpringsAndSupportLoads) {
+    const double L = 2.0, P = 6.0, ks = 1000.0;
+    auto m = base_model();
+    const auto a = joint(m, 0, 0, 0, kFixed), b = joint(m, L, 0, 0);
+    m.joints[b].spring[2] = ks;
+    member(m, a, b);
+    joint_load(m, b, {0, 0, -P, 0, 0, 0});
+    joint_load(m, a, {0, 0, -1.5, 0, 0, 0});
+    const auto s = run(m);
+    const double kb = 3 * kE * kI / (L * L * L);
+    const double d = P / (kb + ks);
+    EXPECT_NEAR(s.ef.results.displacements[b][2], -d, 1e-9 * d);
+    EXPECT_NEAR(s.ef.results.reactions[b][2], ks * d, 1e-9);
+    EXPECT_EQ(s.ef.results.reactions[b][0], 0.0);
+    EXPECT_NEAR(s.ef.results.reactions[a][2], P - ks * d + 1.5, 1e-9);
+    EXPECT_LT(s.error, 1e-12);
+
+    const std::array<double, 6> f{0, 1.0, 0, 0, 0, 0};
+    const std::vector<fea::MemberLoad> pl{fea::MemberPoint{0.5, {0, -1.0, 0}}};
+    EXPECT_EQ(fea::station_forces(f, pl, 0.5)[1], 1.0);
+    EXPECT_EQ(fea::station_forces(f, pl, 0.6)[1], 0.0);
+}
+
+// A rigid zone of 0.5 m at the fixed end of a cantilever: the flexible 3.5 m carries the tip
+// load (δ = P·3.5³/3EI) and every station up to 0.5 m shows the forces at the face.
+TEST(Solver, RigidZoneStations) {
+    const double L = 4.0, r = 0.5, P = 10.0;
+    auto m = base_model();
+    const auto a = joint(m, 0, 0, 0, kFixed), b = joint(m, L, 0, 0);
+    member(m, a, b);
+    m.frames[0].offset_i = {r, 0, 0};
+    joint_load(m, b, {0, 0, -P, 0, 0, 0});
+    m.cases[0].frame_loads.push_back({point(3.0, 2.0), 0});
+    const auto s = run(m);
+    const double lf = L - r;
+    const double d = P * lf * lf * lf / (3 * kE * kI) + 2.0 * 2.5 * 2.5 * (3 * lf - 2.5) / (6 * kE * kI);
+    EXPECT_NEAR(s.ef.results.displacements[b][2], -d, 1e-9 * d);
+    const double face = -P * lf - 2.0 * 2.5;
+    EXPECT_NEAR(station(s, 0, 0)[5], face, 1e-9);
+    EXPECT_NEAR(station(s, 0, 1)[5], face, 1e-9);  // 0.4 m, inside the zone
+    EXPECT_NEAR(station(s, 0, 10)[5], 0.0, 1e-9);
+    EXPECT_LT(s.error, 1e-12);
+}
+
+// Joint moments on a joint reached only by truss bars have no stiffness: refused unless tiny.
+TEST(Solver, LoadOnDofWithoutStiffness) {
+    auto m = base_model();
+    const auto a = joint(m, 0, 0, 0, kPinned), b = joint(m, 3, 0, 0, kPinned), c = joint(m, 1.5, 0, 2, kFree);
+    const auto d = joint(m, 1.5, 3, 0, kPinned);
+    for (auto [i, j] : {std::pair{a, c}, std::pair{b, c}, std::pair{d, c}}) m.frames[member(m, i, j)].truss = true;
+    joint_load(m, c, {0, 0, -1.0, 0, 2.0, 0});
+    auto s = fea::solve_linear_first_order(m);
+    ASSERT_TRUE(s.ok()) << s.error().to_string();
+    const auto loads = fea::frame_loads_of_case(*s, m.cases[0]);
+    const auto fef = fea::frame_end_forces(*s, loads);
+    auto bad = fea::assemble_load_vector(*s, m.cases[0], fef);
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error().to_string(), "load applied to a DOF without stiffness: joint 3 RY");
+    m.cases[0].joint_loads[0].values = {0, 0, -1.0, 0, 1e-12, 0};
+    auto fine = fea::assemble_load_vector(*s, m.cases[0], fef);
+    ASSERT_TRUE(fine.ok());
+}
+
+// A joint without element or spring: its six equations are restrained, with no diagnostic line.
+TEST(Solver, UnconnectedJointIsRestrained) {
+    auto m = base_model();
+    {
+        const auto ja = joint(m, 0, 0, 0, kFixed);
+        const auto jb = joint(m, 2, 0, 0);
+        member(m, ja, jb);
+    }
+    joint(m, 9, 9, 9);
+    const auto s = fea::solve_linear_first_order(m);
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s->restrained.size(), 6u);
+    EXPECT_EQ(s->restrained_labels.front(), "joint 3 UX");
+    EXPECT_EQ(s->restrained_labels.back(), "joint 3 RZ");
+    EXPECT_TRUE(s->diagnostics.empty());
+    EXPECT_EQ(s->stats.equations, 12u);
+    EXPECT_EQ(s->stats.joints, 3u);
+}
+
+// Members whose rigid zones leave no flexible length, collected together.
+TEST(Solver, ProblemsAreCollected) {
+    auto m = base_model();
+    const auto a = joint(m, 0, 0, 0, kFixed), b = joint(m, 1, 0, 0);
+    member(m, a, b);
+    member(m, a, b);
+    m.frames[0].offset_i = {0.6, 0, 0};
+    m.frames[0].offset_j = {-0.4, 0, 0};
+    m.frames[1].releases[3] = m.frames[1].releases[9] = true;
+    const auto s = fea::solve_linear_first_order(m);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().to_string(),
+              "invalid model: frame 0: rigid end zones (0.600 + 0.400 m) leave no flexible length (L = 1.000 m); "
+              "frame 1: end releases make the member unstable (e.g. torsion or a transverse DOF released at both ends)");
+}
+
+// With axial forces of zero the solve equals the first-order one; tension stiffens a column.
+TEST(Solver, AxialForces) {
+    auto m = base_model();
+    const auto a = joint(m, 0, 0, 0, kFixed), b = joint(m, 0, 0, 3);
+    member(m, a, b);
+    joint_load(m, b, {1.0, 0, 0, 0, 0, 0});
+    auto s0 = fea::solve_linear(m, std::vector<double>{0.0});
+    auto s1 = fea::solve_linear_first_order(m);
+    auto st = fea::solve_linear(m, std::vector<double>{100.0});
+    ASSERT_TRUE(s0.ok() && s1.ok() && st.ok());
+    EXPECT_EQ(s0->diagonal, s1->diagonal);
+    EXPECT_NEAR(st->diagonal[0] - s1->diagonal[0], 36 * 100.0 / (30 * 3.0), 1e-9);
+}
