@@ -19,7 +19,7 @@ double ms_since(Clock::time_point t0) {
 
 std::string fixed3(double v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
+    std::snprintf(buf, sizeof buf, "%.3f", v == 0.0 ? 0.0 : v);  // no "-0.000"
     return buf;
 }
 

@@ -569,3 +569,73 @@ TEST(Solver, AxialForces) {
     EXPECT_EQ(s0->diagonal, s1->diagonal);
     EXPECT_NEAR(st->diagonal[0] - s1->diagonal[0], 36 * 100.0 / (30 * 3.0), 1e-9);
 }
+
+namespace {
+
+// A 2 m × 2 m slab panel of four shells on four corner columns, 0.2 m thick.
+fea::FeModel slab_on_columns() {
+    auto m = base_model(0.04);
+    m.materials[0].unit_weight = 24.0;
+    std::size_t id[3][3];
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) id[y][x] = joint(m, 1.0 * x, 1.0 * y, 3.0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            fea::FeShell s;
+            s.joints = {id[y][x], id[y][x + 1], id[y + 1][x + 1], id[y + 1][x]};
+            s.thickness = 0.2;
+            m.shells.push_back(s);
+        }
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{2, 0}, std::pair{0, 2}, std::pair{2, 2}}) {
+        const auto base = joint(m, 1.0 * x, 1.0 * y, 0.0, kFixed);
+        member(m, base, id[y][x]);
+    }
+    return m;
+}
+
+}  // namespace
+
+// Shell pressures become nodal forces (a 1 m × 1 m shell at 5 kPa gives 1.25 kN per node, the
+// panel 20 kN in all); self weight of a 0.2 m slab at 24 kN/m³ is 4.8 kPa. Equilibrium holds and
+// both storages agree.
+TEST(Solver, ShellLoadsAndEquilibrium) {
+    auto m = slab_on_columns();
+    for (std::size_t k = 0; k < 4; ++k) m.cases[0].shell_loads.push_back({k, 5.0});
+    m.cases[0].shell_loads.push_back({99, 5.0});  // no such shell: ignored
+    m.cases.push_back(m.cases[0]);
+    m.cases[1].shell_loads.clear();
+    m.cases[1].self_weight = 1.0;
+    Solved s[2];
+    for (int i = 0; i < 2; ++i) {
+        SolverEnv env(kStorages[i]);
+        s[i] = run(m);
+        EXPECT_LT(s[i].error, 1e-11);
+    }
+    const auto jl = fea::case_joint_loads(s[0].sol, m.cases[0]);
+    ASSERT_EQ(jl.size(), 16u);
+    for (const auto& l : jl) EXPECT_NEAR(l.values[2], -1.25, 1e-12);
+    EXPECT_NEAR(s[0].applied[2], -20.0, 1e-12);
+    EXPECT_NEAR(s[0].ef.results.totals[2], 20.0, 1e-9);
+    EXPECT_EQ(s[0].ef.results.shell_forces.size(), 4u);
+    for (std::size_t e = 0; e < s[0].u.size(); ++e) EXPECT_NEAR(s[0].u[e], s[1].u[e], 1e-9 * std::abs(s[0].u[e]) + 1e-15);
+    const auto sw = run(m, 1);
+    // 4.8 kPa on 4 m² plus four 3 m columns of 0.04 m² × 24 kN/m³
+    EXPECT_NEAR(sw.applied[2], -(4.8 * 4 + 4 * 3 * 0.04 * 24), 1e-9);
+    EXPECT_LT(sw.error, 1e-11);
+}
+
+// Two members without flexible length and a degenerate shell: one InvalidModel, members first.
+TEST(Solver, ProblemsOfMembersAndShellsTogether) {
+    auto m = slab_on_columns();
+    m.frames[0].offset_i = {3.0, 0, 0};
+    m.frames[1].offset_j = {-3.0, 0, 0};
+    m.shells[2].joints[2] = m.shells[2].joints[1];
+    m.shells[2].joints[3] = m.shells[2].joints[0];
+    const auto s = fea::solve_linear_first_order(m);
+    ASSERT_FALSE(s.ok());
+    const auto& p = std::get<fea::InvalidModel>(s.error().error).problems;
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].rfind("frame 0: rigid end zones (3.000 + 0.000 m)", 0), 0u) << p[0];
+    EXPECT_EQ(p[1].rfind("frame 1: rigid end zones (0.000 + 3.000 m)", 0), 0u) << p[1];
+    EXPECT_EQ(p[2].rfind("shell 2: degenerate shell", 0), 0u) << p[2];
+}
