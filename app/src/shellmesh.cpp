@@ -709,6 +709,18 @@ void move_frame_loads_to_pieces(FeModel& model, const MeshMap& map) {
     }
 }
 
+void add_member_loads(const MeshMap* map, fea::FeCase& c,
+                      std::span<const std::pair<FrameLoad, std::size_t>> loads) {
+    for (const auto& [load, member] : loads) {
+        if (!map) {
+            c.frame_loads.emplace_back(load, member);
+            continue;
+        }
+        auto parts = place_load_on_pieces(*map, member, load);
+        c.frame_loads.insert(c.frame_loads.end(), parts.begin(), parts.end());
+    }
+}
+
 // ---------------------------------------------------------------- results onto members
 
 std::vector<Six> interpolate_piece_stations(std::span<const MeshPiece> pieces,

@@ -104,6 +104,12 @@ std::vector<std::pair<fea::FrameLoad, std::size_t>> place_load_on_pieces(const M
 // Rewrites every case's member loads (given on members) as loads on the pieces.
 void move_frame_loads_to_pieces(fea::FeModel& model, const MeshMap& map);
 
+// Appends loads given on members to a case: as they stand when nothing was meshed (`map` null),
+// else placed on the pieces. For loads made after the meshing (wind, roof wind), which are
+// computed per member (`map->member_frames`) so that embedded frames take none.
+void add_member_loads(const MeshMap* map, fea::FeCase& c,
+                      std::span<const std::pair<fea::FrameLoad, std::size_t>> loads);
+
 // Station values of one member at `new_positions`, interpolated over its pieces' stations.
 // `old_positions` and `old_values` are indexed by frame (the pieces' `frame`).
 std::vector<fea::Six> interpolate_piece_stations(std::span<const MeshPiece> pieces,

@@ -819,6 +819,34 @@ TEST(Shellmesh, RestoredLoadsStandOnTheirMembers) {
     EXPECT_NEAR(std::get<fea::PointLoad>(fl[6].first).a, 2.5, 1e-12);
 }
 
+TEST(Shellmesh, LoadsAddedAfterMeshingLandOnPiecesAndComeBackWhole) {
+    // an open-structure wind load "to the end" on a member split at 2 and 5 m, then restored
+    const MeshMap map = pieces_of_6m({2, 5});
+    const std::pair<fea::FrameLoad, std::size_t> wind[] = {
+        {fea::DistributedLoad{LoadDir::GlobalX, 0, 0, 1.5, 1.5}, 0}};
+    for (const bool meshed : {false, true}) {
+        SCOPED_TRACE(meshed ? "meshed" : "not meshed");
+        FeModel m;
+        m.frames.resize(meshed ? 3 : 1);
+        m.cases.resize(1);
+        add_member_loads(meshed ? &map : nullptr, m.cases[0], wind);
+        ASSERT_EQ(m.cases[0].frame_loads.size(), meshed ? 3u : 1u);
+        if (!meshed) continue;
+        restore_member_frames(m, map);
+        double covered = 0;
+        double at = 0;
+        for (const auto& [load, member] : m.cases[0].frame_loads) {
+            EXPECT_EQ(member, 0u);
+            const auto& d = std::get<fea::DistributedLoad>(load);
+            EXPECT_NEAR(d.a, at, 1e-12);  // consecutive ranges
+            EXPECT_EQ(d.wa, 1.5);
+            covered += d.b - d.a;
+            at = d.b;
+        }
+        EXPECT_NEAR(covered, 6.0, 1e-12);
+    }
+}
+
 // ---------------------------------------------------------------- results onto members
 
 // Old per-piece stations with a value that is linear in the member position x: N = x.
