@@ -601,6 +601,47 @@ TEST(Shellmesh, PiecesKeepEndReleasesAndRigidZonesAtTheMemberEnds) {
     }
 }
 
+TEST(Shellmesh, SplitMatchesTheDirectScanOverAllNodes) {
+    // a slab on a wall, with edge beams, a diagonal in the slab's plane (through the mesh nodes
+    // on its diagonal) and a brace across the bay: the pieces are those of a scan of every mesh
+    // node against every member, stably sorted along the member
+    Project p = base_project(0.5);
+    const auto s = add_area(p, {{0, 0, 3}, {6, 0, 3}, {6, 6, 3}, {0, 6, 3}}, AreaKind::Slab);
+    const auto sj = p.areas[s].joints;
+    add_area(p, {{0, 0, 0}, {6, 0, 0}, {6, 0, 3}, {0, 0, 3}}, AreaKind::Wall, false);
+    for (int k = 0; k < 4; ++k) add_frame(p, sj[k], sj[(k + 1) % 4]);
+    add_frame(p, sj[0], sj[2]);
+    add_frame(p, add_joint(p, {0, 0, 0}), add_joint(p, {6, 0, 3}));
+    const FeModel before = model_of(p);
+    FeModel m = before;
+    std::vector<std::string> w;
+    const auto map = mesh_areas(p, m, w);
+    ASSERT_TRUE(map.has_value());
+    std::size_t split = 0;
+    for (std::size_t f = 0; f < before.frames.size(); ++f) {
+        SCOPED_TRACE(f);
+        const Vec3 pi = m.joints[before.frames[f].i].pos, pj = m.joints[before.frames[f].j].pos;
+        const double L = fea::norm(pj - pi);
+        std::vector<std::pair<double, std::size_t>> ref;
+        for (std::size_t k = before.joints.size(); k < m.joints.size(); ++k) {
+            const Vec3 r = m.joints[k].pos - pi;
+            const double t = fea::dot(r, pj - pi) / L;
+            if (t > 1e-4 && t < L - 1e-4 && fea::norm(r - (t / L) * (pj - pi)) < 0.001) ref.emplace_back(t, k);
+        }
+        std::stable_sort(ref.begin(), ref.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto& ps = map->pieces[f];
+        ASSERT_EQ(ps.size(), ref.size() + 1);
+        for (std::size_t k = 0; k < ref.size(); ++k) {
+            EXPECT_EQ(m.frames[ps[k].frame].j, ref[k].second);
+            EXPECT_NEAR(ps[k].end, ref[k].first, 1e-12);
+        }
+        split += ref.size();
+    }
+    // 11 inner nodes on each edge beam and on the diagonal; the brace (z = x / 2 in the wall's
+    // plane) meets the wall's 0.5 m grid at x = 1 … 5
+    EXPECT_EQ(split, 4 * 11 + 11 + 5);
+}
+
 // ---------------------------------------------------------------- embedded beam ends
 
 // A 4 m × 3 m wall in the XZ plane from x = 0 to 4, with a beam arriving at its side edge
