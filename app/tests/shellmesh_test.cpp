@@ -2,6 +2,7 @@
 #include "shellmesh.hpp"
 
 #include "math.hpp"
+#include "solver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -990,6 +991,140 @@ TEST(Shellmesh, NoMapLeavesResultsAlone) {
     EXPECT_EQ(ends, ends0);
     EXPECT_EQ(sets[0].min.member_forces, part.member_forces);
     EXPECT_EQ(sets[0].max.reactions, part.reactions);
+}
+
+// ---------------------------------------------------------------- meshed models solved
+
+// One load case solved and recovered as the analysis does it.
+struct Solved {
+    fea::LinearSolution sol;
+    std::vector<double> u;
+    fea::ElementForces ef;
+};
+
+Solved solve_case(const FeModel& m, std::size_t case_index) {
+    auto s = fea::solve_linear_first_order(m);
+    EXPECT_TRUE(s.ok()) << (s.ok() ? "" : s.error().to_string());
+    Solved out{std::move(s).value(), {}, {}};
+    const auto& c = m.cases[case_index];
+    const auto loads = fea::frame_loads_of_case(out.sol, c);
+    const auto fef = fea::frame_end_forces(out.sol, loads);
+    auto b = fea::assemble_load_vector(out.sol, c, fef);
+    EXPECT_TRUE(b.ok());
+    out.u = std::move(b).value();
+    fea::solve_in_place(out.sol.matrix, out.u);
+    for (const std::size_t e : out.sol.restrained) out.u[e] = 0.0;
+    out.ef = fea::element_forces(out.sol, out.u, loads, fef, fea::case_joint_loads(out.sol, c));
+    return out;
+}
+
+double sum_fz(const fea::Results& r) {
+    double s = 0;
+    for (const auto& x : r.reactions) s += x[2];
+    return s;
+}
+
+TEST(Shellmesh, MeshedSlabCarriesItsWholeLoadToTheSupports) {
+    // fixed corners, edge beams split at the mesh nodes; reactions = q·A (+ self weight)
+    struct Row {
+        const char* name;
+        std::vector<Vec3> corners;
+        double mesh, area;
+    };
+    const Row rows[] = {
+        {"6 x 4 rectangle", {{0, 0, 3}, {6, 0, 3}, {6, 4, 3}, {0, 4, 3}}, 1.0, 24.0},
+        {"uneven quadrilateral", {{0, 0, 3}, {5, 0, 3}, {6, 4, 3}, {-1, 3, 3}}, 0.7, 21.0},
+        {"triangle", {{0, 0, 3}, {4, 0, 3}, {2, 3, 3}}, 1.0, 6.0},
+        {"L shape", {{0, 0, 3}, {4, 0, 3}, {4, 2, 3}, {2, 2, 3}, {2, 4, 3}, {0, 4, 3}}, 1.0, 12.0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Project p = base_project(r.mesh);
+        const auto a = add_area(p, r.corners, AreaKind::Slab);
+        const auto corners = p.areas[a].joints;
+        double beams = 0;
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            p.joints[corners[k]].restraint = {true, true, true, true, true, true};
+            add_frame(p, corners[k], corners[(k + 1) % corners.size()]);
+            beams += fea::norm(p.joints[corners[(k + 1) % corners.size()]].pos - p.joints[corners[k]].pos);
+        }
+        p.cases[0].area_loads = {{a, 5.0}};
+        FeModel m = model_of(p);
+        std::vector<std::string> w;
+        ASSERT_TRUE(mesh_areas(p, m, w).has_value());
+        const Solved s = solve_case(m, 0);
+        // γ = 24 kN/m³: slab 0.12 m thick, beams 0.3 × 0.5 m
+        const double expected = 5.0 * r.area + 24.0 * 0.12 * r.area + 24.0 * 0.15 * beams;
+        EXPECT_NEAR(sum_fz(s.ef.results), expected, 1e-8 * expected);
+        EXPECT_NEAR(s.ef.results.totals[2], expected, 1e-8 * expected);
+    }
+}
+
+TEST(Shellmesh, WallBaseReactionsGoToTheWallsCornerJoints) {
+    // a 4 m × 3 m wall, 200 mm thick, on a fixed base: its weight 24 · 0.2 · 12 = 57.6 kN
+    Project p = base_project(1.0);
+    p.slab_types[0].thickness_mm = 200.0;
+    const auto a = add_area(p, {{0, 0, 0}, {4, 0, 0}, {4, 0, 3}, {0, 0, 3}}, AreaKind::Wall, false);
+    for (int k = 0; k < 2; ++k) p.joints[p.areas[a].joints[k]].restraint = {true, true, true, true, true, true};
+    FeModel m = model_of(p);
+    std::vector<std::string> w;
+    const auto map = mesh_areas(p, m, w);
+    ASSERT_TRUE(map.has_value());
+    ASSERT_EQ(map->base_nodes.size(), 3u);
+    Solved s = solve_case(m, 0);
+    EXPECT_NEAR(sum_fz(s.ef.results), 57.6, 1e-9);
+    std::vector<fea::ResultSet> sets{{"DEAD", s.ef.results, s.ef.results, fea::ResultKind::Signed}};
+    std::vector<std::vector<double>> stations = s.sol.stations;
+    std::vector<std::vector<std::array<double, 12>>> ends{s.ef.end_forces};
+    map_mesh_results(&*map, 11, stations, sets, ends);
+    for (const auto* r : {&sets[0].min, &sets[0].max}) {
+        // the wall is symmetric: each corner carries half
+        EXPECT_NEAR(r->reactions[0][2], 28.8, 1e-9);
+        EXPECT_NEAR(r->reactions[1][2], 28.8, 1e-9);
+        for (const auto& b : map->base_nodes) EXPECT_EQ(r->reactions[b.node], fea::Six{});
+        EXPECT_NEAR(sum_fz(*r), 57.6, 1e-9);
+    }
+}
+
+TEST(Shellmesh, SimplySupportedPlateConvergesToPlateTheory) {
+    // Square plate a = 4 m, t = 80 mm, q = 10 kPa, edges held in UZ only: the centre deflection
+    // of thin-plate theory is w = 0.00406235 · q · a⁴ / D, D = E t³ / (12 (1 − ν²))
+    // (Navier series, Timoshenko & Woinowsky-Krieger, Table 8).
+    constexpr double a = 4.0, t = 0.08, q = 10.0;
+    const fea::Material mat = fea::concrete_material("K30", 30.0);
+    const double D = mat.e * t * t * t / (12.0 * (1.0 - mat.nu * mat.nu));
+    const double w_ref = 0.00406235 * q * std::pow(a, 4) / D;
+    double last_error = 1.0;
+    for (const double mesh : {1.0, 0.5}) {
+        SCOPED_TRACE(mesh);
+        Project p = base_project(mesh);
+        p.slab_types[0].thickness_mm = t * 1000.0;
+        p.cases[0].self_weight = 0.0;
+        const auto area = add_area(p, {{0, 0, 0}, {a, 0, 0}, {a, a, 0}, {0, a, 0}}, AreaKind::Slab);
+        p.cases[0].area_loads = {{area, q}};
+        FeModel m = model_of(p);
+        std::vector<std::string> w;
+        ASSERT_TRUE(mesh_areas(p, m, w).has_value());
+        std::size_t centre = m.joints.size();
+        for (std::size_t k = 0; k < m.joints.size(); ++k) {
+            auto& j = m.joints[k];
+            // the membrane and drilling freedoms play no part in a flat plate under pressure
+            j.restraint[0] = j.restraint[1] = j.restraint[5] = true;
+            const bool edge = std::abs(j.pos.x) < 1e-9 || std::abs(j.pos.x - a) < 1e-9 || std::abs(j.pos.y) < 1e-9 ||
+                              std::abs(j.pos.y - a) < 1e-9;
+            j.restraint[2] = edge;
+            if (fea::norm(j.pos - Vec3{a / 2, a / 2, 0}) < 1e-9) centre = k;
+        }
+        ASSERT_LT(centre, m.joints.size());
+        const Solved s = solve_case(m, 0);
+        EXPECT_NEAR(sum_fz(s.ef.results), q * a * a, 1e-8 * q * a * a);
+        const double wc = -fea::joint_displacement(s.sol.dofs, centre, s.u)[2];
+        const double error = std::abs(wc - w_ref) / w_ref;
+        // 2.1 % off at 1 m (4 × 4 cells), 0.03 % at 0.5 m
+        EXPECT_LT(error, last_error) << wc << " m against " << w_ref << " m";
+        last_error = error;
+    }
+    EXPECT_LT(last_error, 0.005);
 }
 
 }  // namespace
