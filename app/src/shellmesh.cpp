@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <string_view>
 #include <variant>
 
@@ -365,9 +364,11 @@ void mesh_one_area(const Project& project, std::size_t ai, MeshRun& run, FeModel
     const std::size_t n_mat = std::max<std::size_t>(model.materials.size(), 1) - 1;
     AreaShells rec{ai, {}};
     rec.shells.reserve(cells.size());
+    std::string shell_name = std::to_string(ai + 1);
+    shell_name.insert(shell_name.begin(), 'A');
     for (const auto& ids : cell_nodes) {
         fea::FeShell s;
-        s.name = "A" + std::to_string(ai + 1);
+        s.name = shell_name;
         s.joints = ids;
         s.material = std::min(slab.material, n_mat);
         s.thickness = std::max(slab.thickness_mm / 1000.0, 0.01);
@@ -384,6 +385,29 @@ void mesh_one_area(const Project& project, std::size_t ai, MeshRun& run, FeModel
 
 }  // namespace
 
+namespace {
+
+// Upper estimate of the mesh nodes, from each area's box: spares the node index its rehashes.
+std::size_t estimated_nodes(const Project& project, double h) {
+    double n = 0;
+    for (const auto& a : project.areas) {
+        if (!(a.shell || a.kind == AreaKind::Wall)) continue;
+        Vec3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+        for (const auto j : a.joints) {
+            if (j >= project.joints.size()) continue;
+            const Vec3& p = project.joints[j].pos;
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        std::array<double, 3> d{hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+        std::sort(d.begin(), d.end());
+        if (d[0] >= 0) n += (d[2] / h + 1) * (d[1] / h + 1);
+    }
+    return n < 1e7 ? static_cast<std::size_t>(n) : std::size_t(1e7);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- mesh_areas
 
 std::optional<MeshMap> mesh_areas(const Project& project, FeModel& model, std::vector<std::string>& warnings) {
@@ -394,7 +418,7 @@ std::optional<MeshMap> mesh_areas(const Project& project, FeModel& model, std::v
     const double size = project.design.mesh_size;
     run.h = std::isnan(size) ? 1.0 : std::min(3.0, std::max(0.2, size));
     run.n_before = model.joints.size();
-    run.index.reserve(model.joints.size() * 2);
+    run.index.reserve(model.joints.size() + estimated_nodes(project, run.h));
     for (std::size_t k = 0; k < model.joints.size(); ++k) {
         const auto& j = model.joints[k];
         run.index[node_key(j.pos)] = k;
