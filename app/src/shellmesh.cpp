@@ -98,6 +98,9 @@ namespace {
 
 using Cell = std::array<Vec3, 4>;
 
+// An area that would need more cells than this (a slab kilometres wide) is not a sound shape.
+constexpr double kMaxCells = 4e6;
+
 Vec3 bilinear(const std::array<Vec3, 4>& q, double u, double v) {
     return ((1 - u) * (1 - v)) * q[0] + (u * (1 - v)) * q[1] + (u * v) * q[2] + ((1 - u) * v) * q[3];
 }
@@ -125,6 +128,7 @@ std::vector<Cell> four_corner_cells(const PArea& area, const std::array<Vec3, 4>
     const auto us = mesh_breakpoints(ub, h, std::max(l01, fea::norm(p[2] - p[3])));
     const auto vs = mesh_breakpoints(vb, h, std::max(l03, fea::norm(p[2] - p[1])));
     std::vector<Cell> cells;
+    if (double(us.size() - 1) * double(vs.size() - 1) > kMaxCells) return cells;
     for (std::size_t i = 0; i + 1 < us.size(); ++i)
         for (std::size_t j = 0; j + 1 < vs.size(); ++j) {
             if (openings) {
@@ -209,7 +213,9 @@ std::vector<Cell> polygon_cells(std::span<const Vec3> pts, const Vec3& n, double
     const double steps = std::ceil(0.5 * lmax / h);
     const std::size_t m = (steps >= 1.0 && steps < 1e5) ? static_cast<std::size_t>(steps) : 1;
     std::vector<Cell> cells;
-    for (const auto& t : clip_ears(pts, n)) {
+    const auto triangles = clip_ears(pts, n);
+    if (3.0 * double(triangles.size()) * double(m) * double(m) > kMaxCells) return cells;
+    for (const auto& t : triangles) {
         const Vec3 &A = pts[t[0]], &B = pts[t[1]], &C = pts[t[2]];
         const Vec3 mab = 0.5 * (A + B), mbc = 0.5 * (B + C), mca = 0.5 * (C + A);
         const Vec3 g = (1.0 / 3.0) * (A + B + C);
@@ -403,7 +409,7 @@ std::size_t estimated_nodes(const Project& project, double h) {
         std::sort(d.begin(), d.end());
         if (d[0] >= 0) n += (d[2] / h + 1) * (d[1] / h + 1);
     }
-    return n < 1e7 ? static_cast<std::size_t>(n) : std::size_t(1e7);
+    return n < 1e6 ? static_cast<std::size_t>(n) : std::size_t(1e6);
 }
 
 }  // namespace

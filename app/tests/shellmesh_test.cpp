@@ -235,14 +235,17 @@ TEST(Shellmesh, OpeningsOverTheWholeWallOrOutsideIt) {
     };
     const Row rows[] = {
         {"covers the whole wall", {-1.0, -1.0, 6.0, 5.0}, 0, true},
+        // the wall's far corner 20 km away: more cells than any sound model needs
+        {"absurd size", {0.0, 0.0, 0.0, 0.0}, 0, true},
         // clamped to 0 … 0.25: the first column goes
         {"starts before the wall", {-1.0, -1.0, 2.0, 5.0}, 12 - 3, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         Project p = base_project();
-        const auto a = add_area(p, {{0, 0, 0}, {4, 0, 0}, {4, 0, 3}, {0, 0, 3}}, AreaKind::Wall, false);
-        p.areas[a].openings.push_back(r.o);
+        const double far = r.o.w == 0.0 ? 2e4 : 4.0;
+        const auto a = add_area(p, {{0, 0, 0}, {far, 0, 0}, {far, 0, far - 1}, {0, 0, 3}}, AreaKind::Wall, false);
+        if (r.o.w > 0) p.areas[a].openings.push_back(r.o);
         FeModel m = model_of(p);
         std::vector<std::string> w;
         const auto map = mesh_areas(p, m, w);
