@@ -95,6 +95,13 @@ void store_layout(SessionStore& store) {
 
 int run_main_window(const WindowOptions& options, int argc, char** argv,
                     const std::function<AppHooks(const CreationContext&)>& make_app) {
+    // SIGTERM and Ctrl+C end the loop like a window close: session saved, status 0.
+    struct sigaction sa{};
+    sa.sa_handler = on_stop_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+
     glfwSetErrorCallback(on_glfw_error);
     if (!glfwInit()) {
         std::fprintf(stderr, "Error: %s\n", g_glfw_error.empty() ? "no display" : g_glfw_error.c_str());
@@ -120,12 +127,6 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     }
     glfwMakeContextCurrent(win);
     glfwSwapInterval(1);
-
-    struct sigaction sa{};
-    sa.sa_handler = on_stop_signal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();

@@ -87,13 +87,14 @@ void log_line(std::string_view message) {
     const fs::path log = dir / "tavik.log";
     const auto size = fs::file_size(log, ec);
     if (!ec && size > k_log_rotate_bytes) fs::rename(log, dir / "tavik.old.log", ec);
-    std::FILE* f = std::fopen(log.c_str(), "ae");
-    if (!f) return;
+    // Never through a link: in a shared fallback folder it could point at someone's file.
+    const int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto secs = std::chrono::floor<std::chrono::seconds>(now).count();
     const std::string e = log_entry(static_cast<std::int64_t>(secs), message);
-    (void)std::fwrite(e.data(), 1, e.size(), f);
-    std::fclose(f);
+    (void)!write(fd, e.data(), e.size());
+    close(fd);
 }
 
 // ---- Crash report -------------------------------------------------------------------------
@@ -113,26 +114,23 @@ bool have_display() {
     return (d && *d) || (w && *w);
 }
 
-// Runs argv and waits; returns the exit status, or -1 when it could not start.
-int run_wait(const std::vector<std::string>& argv) {
+// Runs argv and waits until it ends; false when it could not start.
+bool run_wait(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (errno != EINTR) break;
+    return !(WIFEXITED(status) && WEXITSTATUS(status) == 127);  // 127: the program was not found
 }
 
 void native_message_box(const std::string& title, const std::string& text) {
     if (have_display()) {
-        // zenity exits with 0 or 1 (closed); 127 or -1 means it is not there.
-        const int z = run_wait({"zenity", "--error", "--no-markup", "--title=" + title, "--text=" + text});
-        if (z == 0 || z == 1) return;
-        const int x = run_wait({"xmessage", "-center", "-buttons", "OK", "-title", title, text});
-        if (x >= 0 && x != 127) return;
+        if (run_wait({"zenity", "--error", "--no-markup", "--title=" + title, "--text=" + text})) return;
+        if (run_wait({"xmessage", "-center", "-buttons", "OK", "-title", title, text})) return;
     }
     std::fprintf(stderr, "%s\n\n%s\n", title.c_str(), text.c_str());
 }

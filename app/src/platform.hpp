@@ -136,6 +136,11 @@ struct SessionStore {
     std::map<std::string, std::string> values;
 };
 
+inline constexpr const char* k_key_project = "project";        // compact project JSON
+inline constexpr const char* k_key_clean_exit = "clean_exit";  // "1" after a session save, "0" after an autosave
+inline constexpr const char* k_key_recent = "recent";          // recent files joined by line feeds
+inline constexpr const char* k_key_settings = "settings";      // seven fields joined by ';'
+
 std::optional<std::string> session_get(const SessionStore& s, const std::string& key);
 void session_set(SessionStore& s, const std::string& key, std::string value);
 

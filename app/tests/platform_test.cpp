@@ -213,6 +213,13 @@ TEST(Platform, LogIntoUnwritableFolderChangesNothing) {
     log_line("lost");
     EXPECT_EQ(slurp(tmp.path() / "plain-file"), "keep");
     EXPECT_FALSE(fs::exists(tmp.path() / "plain-file" / "below"));
+
+    // A log that is a link to another file is not followed.
+    use_data_home(env, tmp.path());
+    fs::create_directories(tmp.path() / "Tavik");
+    fs::create_symlink(tmp.path() / "plain-file", tmp.path() / "Tavik" / "tavik.log");
+    log_line("lost too");
+    EXPECT_EQ(slurp(tmp.path() / "plain-file"), "keep");
 }
 
 // ---- Crash report -------------------------------------------------------------------------
