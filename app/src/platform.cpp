@@ -119,8 +119,17 @@ bool run_wait(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // Called from the crash hook: the child must not inherit the faulting thread's blocked signals.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+    const int rc = posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) return false;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) break;
@@ -206,13 +215,18 @@ void show_error_box(const std::string& title, const std::string& text) {
 
 void crash_report(std::string_view description) {
     if (g_crash_reported.exchange(true)) return;
+    // A fault inside the allocator could block the report below: end the process rather
+    // than hang, unless the report is done within a few seconds.
+    alarm(10);
     std::string msg = "PANIC: ";
     msg.append(description);
     msg += '\n';
     msg += backtrace_text();
     if (!msg.empty() && msg.back() == '\n') msg.pop_back();
     log_line(msg);
-    show_error_box(k_crash_title, crash_box_text());
+    const std::string text = crash_box_text();
+    alarm(0);
+    show_error_box(k_crash_title, text);
 }
 
 void install_crash_hook() {
