@@ -43,14 +43,14 @@ struct Json {
 
     Json() = default;
     Json(std::nullptr_t) {}
-    Json(bool b) : v(b) {}
-    Json(std::uint64_t u) : v(u) {}
-    Json(std::int64_t i) : v(i) {}
-    Json(double f) : v(f) {}
-    Json(std::string s) : v(std::move(s)) {}
-    Json(const char* s) : v(std::string(s)) {}
-    Json(JsonArray a) : v(std::move(a)) {}
-    Json(JsonObject o) : v(std::move(o)) {}
+    explicit Json(bool b) : v(b) {}
+    explicit Json(std::uint64_t u) : v(u) {}
+    explicit Json(std::int64_t i) : v(i) {}
+    explicit Json(double f) : v(f) {}
+    explicit Json(std::string s) : v(std::move(s)) {}
+    explicit Json(const char* s) : v(std::string(s)) {}
+    explicit Json(JsonArray a) : v(std::move(a)) {}
+    explicit Json(JsonObject o) : v(std::move(o)) {}
 
     JsonKind kind() const { return JsonKind(v.index()); }
     bool is_null() const { return kind() == JsonKind::Null; }
