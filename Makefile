@@ -1,12 +1,16 @@
 # make run   — install dependencies, build optimised, start the program with its sample model
 # make test  — install dependencies, build with sanitizers, run every test
 # make bench — build optimised and run the benchmarks
+# make fuzz  — build the project-loader fuzz target with clang and libFuzzer and run it
+#              for FUZZ_SECONDS (default 600); not part of make test
 
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 600
 
-.PHONY: deps run test bench release clean
+.PHONY: deps run test bench release fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -26,6 +30,14 @@ test: deps
 
 bench: release
 	@for b in $(RELEASE_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
+
+fuzz:
+	@scripts/install-deps fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_FUZZ=ON -DTAVIK_GUI=OFF
+	cmake --build $(FUZZ_DIR) --target project_io_fuzz project_io_fuzz_seeds -j $(JOBS)
+	mkdir -p $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/fuzz/project_io_fuzz_seeds $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/fuzz/project_io_fuzz $(FUZZ_DIR)/corpus -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -timeout=10 -rss_limit_mb=2048
 
 clean:
 	rm -rf build

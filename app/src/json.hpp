@@ -24,12 +24,20 @@ using JsonArray = std::vector<Json>;
 struct JsonObject {
     std::vector<JsonMember> members;
 
+    // Defined below JsonMember, which must be complete for them.
+    JsonObject();
+    JsonObject(const JsonObject&);
+    JsonObject(JsonObject&&) noexcept;
+    JsonObject& operator=(const JsonObject&);
+    JsonObject& operator=(JsonObject&&) noexcept;
+    ~JsonObject();
+
     const Json* find(std::string_view key) const;
     Json* find(std::string_view key);
     void insert(std::string key, Json value);  // replaces the value of a present key
     bool erase(std::string_view key);
-    std::size_t size() const { return members.size(); }
-    bool empty() const { return members.empty(); }
+    std::size_t size() const;
+    bool empty() const;
     friend bool operator==(const JsonObject&, const JsonObject&);
 };
 
@@ -73,6 +81,15 @@ struct JsonMember {
     Json value;
     friend bool operator==(const JsonMember&, const JsonMember&) = default;
 };
+
+inline JsonObject::JsonObject() = default;
+inline JsonObject::JsonObject(const JsonObject&) = default;
+inline JsonObject::JsonObject(JsonObject&&) noexcept = default;
+inline JsonObject& JsonObject::operator=(const JsonObject&) = default;
+inline JsonObject& JsonObject::operator=(JsonObject&&) noexcept = default;
+inline JsonObject::~JsonObject() = default;
+inline std::size_t JsonObject::size() const { return members.size(); }
+inline bool JsonObject::empty() const { return members.empty(); }
 
 // Parses one whole text: one value, then only spaces, tabs, line feeds and carriage returns.
 // Arrays and objects nest at most 127 deep. A fault reads e.g. "expected value at line 1 column 1".

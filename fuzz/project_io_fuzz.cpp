@@ -1,0 +1,24 @@
+// libFuzzer target: the project loader over arbitrary bytes. Every input must give a project
+// or a message; a loaded project must write and load again to the same text.
+#include "project_io.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    auto project = tavik::load_project(text);
+    if (!project) {
+        if (project.error().empty()) std::abort();
+        return 0;
+    }
+    auto pretty = tavik::write_project_pretty(*project);
+    auto compact = tavik::write_project_compact(*project);
+    if (!pretty || !compact) std::abort();  // a loaded project always writes
+    auto again = tavik::load_project(*compact);
+    if (!again) std::abort();
+    auto compact2 = tavik::write_project_compact(*again);
+    if (!compact2 || *compact2 != *compact) std::abort();
+    return 0;
+}
