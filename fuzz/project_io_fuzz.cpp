@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     auto pretty = tavik::write_project_pretty(*project);
     auto compact = tavik::write_project_compact(*project);
-    if (!pretty || !compact) std::abort();  // a loaded project always writes
+    auto tree = tavik::project_to_value(*project);
+    if (!pretty || !compact || !tree) std::abort();  // a loaded project always writes
     auto again = tavik::load_project(*compact);
     if (!again) std::abort();
     auto compact2 = tavik::write_project_compact(*again);
