@@ -5,7 +5,18 @@ cmake_policy(SET CMP0009 NEW)
 # APP_SOURCES at app/CMakeLists.txt:4 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/wt-fea2/app/src/*.cpp")
 set(OLD_GLOB
+  "/work/wt-fea2/app/src/build.cpp"
+  "/work/wt-fea2/app/src/doc.cpp"
+  "/work/wt-fea2/app/src/glyph_map.cpp"
+  "/work/wt-fea2/app/src/gui_fonts.cpp"
+  "/work/wt-fea2/app/src/gui_shell.cpp"
+  "/work/wt-fea2/app/src/json.cpp"
   "/work/wt-fea2/app/src/main.cpp"
+  "/work/wt-fea2/app/src/platform.cpp"
+  "/work/wt-fea2/app/src/png.cpp"
+  "/work/wt-fea2/app/src/roof.cpp"
+  "/work/wt-fea2/app/src/shellmesh.cpp"
+  "/work/wt-fea2/app/src/types.cpp"
   "/work/wt-fea2/app/src/version.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
@@ -13,9 +24,18 @@ if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   file(TOUCH_NOCREATE "/work/wt-fea2/build-rel/CMakeFiles/cmake.verify_globs")
 endif()
 
-# APP_TESTS at app/CMakeLists.txt:32 (file)
+# APP_TESTS at app/CMakeLists.txt:39 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/wt-fea2/app/tests/*.cpp")
 set(OLD_GLOB
+  "/work/wt-fea2/app/tests/build_test.cpp"
+  "/work/wt-fea2/app/tests/doc_test.cpp"
+  "/work/wt-fea2/app/tests/glyph_map_test.cpp"
+  "/work/wt-fea2/app/tests/json_test.cpp"
+  "/work/wt-fea2/app/tests/platform_test.cpp"
+  "/work/wt-fea2/app/tests/png_test.cpp"
+  "/work/wt-fea2/app/tests/roof_test.cpp"
+  "/work/wt-fea2/app/tests/shellmesh_test.cpp"
+  "/work/wt-fea2/app/tests/types_test.cpp"
   "/work/wt-fea2/app/tests/version_test.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
@@ -26,6 +46,7 @@ endif()
 # BENCH_SOURCES at bench/CMakeLists.txt:1 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/wt-fea2/bench/*_bench.cpp")
 set(OLD_GLOB
+  "/work/wt-fea2/bench/shellmesh_bench.cpp"
   "/work/wt-fea2/bench/solver_bench.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
@@ -36,12 +57,16 @@ endif()
 # FEA_SOURCES at fea-core/CMakeLists.txt:1 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/wt-fea2/fea-core/src/*.cpp")
 set(OLD_GLOB
+  "/work/wt-fea2/fea-core/src/combos.cpp"
   "/work/wt-fea2/fea-core/src/dof.cpp"
   "/work/wt-fea2/fea-core/src/element.cpp"
   "/work/wt-fea2/fea-core/src/kmat.cpp"
   "/work/wt-fea2/fea-core/src/math.cpp"
+  "/work/wt-fea2/fea-core/src/modal.cpp"
   "/work/wt-fea2/fea-core/src/model.cpp"
   "/work/wt-fea2/fea-core/src/results.cpp"
+  "/work/wt-fea2/fea-core/src/seismic.cpp"
+  "/work/wt-fea2/fea-core/src/shell.cpp"
   "/work/wt-fea2/fea-core/src/skyline.cpp"
   "/work/wt-fea2/fea-core/src/solver.cpp"
   "/work/wt-fea2/fea-core/src/version.cpp"
@@ -54,11 +79,17 @@ endif()
 # FEA_TESTS at fea-core/CMakeLists.txt:6 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/wt-fea2/fea-core/tests/*.cpp")
 set(OLD_GLOB
+  "/work/wt-fea2/fea-core/tests/combos_test.cpp"
   "/work/wt-fea2/fea-core/tests/dof_test.cpp"
+  "/work/wt-fea2/fea-core/tests/element_test.cpp"
   "/work/wt-fea2/fea-core/tests/kmat_test.cpp"
+  "/work/wt-fea2/fea-core/tests/math_test.cpp"
+  "/work/wt-fea2/fea-core/tests/modal_test.cpp"
   "/work/wt-fea2/fea-core/tests/model_test.cpp"
   "/work/wt-fea2/fea-core/tests/result_test.cpp"
   "/work/wt-fea2/fea-core/tests/results_test.cpp"
+  "/work/wt-fea2/fea-core/tests/seismic_test.cpp"
+  "/work/wt-fea2/fea-core/tests/shell_test.cpp"
   "/work/wt-fea2/fea-core/tests/skyline_test.cpp"
   "/work/wt-fea2/fea-core/tests/solver_test.cpp"
   )

@@ -88,6 +88,17 @@ std::string gib(std::size_t bytes) {
 
 }  // namespace
 
+std::optional<AnalysisError> profile_fallback_problem(const FeModel& model, const DofMap& dofs,
+                                                      const SparseFailure& why, std::size_t profile,
+                                                      std::size_t limit_bytes) {
+    const std::size_t need = profile_bytes(profile, dofs.equation_count);
+    if (need <= limit_bytes) return std::nullopt;
+    const std::string where = why.equation < dofs.equation_count ? " near " + dof_label(model, dofs, why.equation) : "";
+    return AnalysisError::invalid_model({"the stiffness matrix is singular or not positive definite" + where +
+                                         "; checking it on profile storage needs " + gib(need) + ", more than the " +
+                                         gib(limit_bytes) + " this machine can hold"});
+}
+
 bool choose_sparse_storage(std::size_t profile, const char* env) {
     if (env && std::strcmp(env, "sparse") == 0) return true;
     if (env && std::strcmp(env, "skyline") == 0) return false;
@@ -230,14 +241,8 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     const double tol = model.settings.pivot_tol;
     auto fact = factorise(sol.matrix, tol);
     if (!fact) {
-        const std::size_t need = profile_bytes(profile, n);
-        const std::size_t have = machine_memory_bytes();
-        if (need > have) {
-            return fail(AnalysisError::invalid_model(
-                {"the stiffness matrix is singular or not positive definite near " +
-                 dof_label(model, sol.dofs, fact.error().equation) + "; checking it on profile storage needs " +
-                 gib(need) + ", more than the " + gib(have) + " this machine can hold"}));
-        }
+        if (auto err = profile_fallback_problem(model, sol.dofs, fact.error(), profile, machine_memory_bytes()))
+            return fail(std::move(*err));
         auto sky = to_skyline(sol.matrix, first_row);
         sol.matrix = StiffnessMatrix{std::move(*sky)};
         fact = factorise(sol.matrix, tol);

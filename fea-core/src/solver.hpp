@@ -85,6 +85,12 @@ inline constexpr std::size_t skyline_profile_limit = 3'000'000;
 // "skyline" forces the storage, anything else leaves it to the profile size.
 bool choose_sparse_storage(std::size_t profile, const char* env);
 
+// A failed sparse factorisation falls back to profile storage; when that would need more than
+// limit_bytes, the error to return instead of allocating it.
+std::optional<AnalysisError> profile_fallback_problem(const FeModel& model, const DofMap& dofs,
+                                                      const SparseFailure& why, std::size_t profile,
+                                                      std::size_t limit_bytes);
+
 // `axial`, when given, holds one axial force per member (kN, tension positive) whose geometric
 // stiffness is added.
 Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,

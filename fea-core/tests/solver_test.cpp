@@ -639,3 +639,23 @@ TEST(Solver, ProblemsOfMembersAndShellsTogether) {
     EXPECT_EQ(p[1].rfind("frame 1: rigid end zones (0.000 + 3.000 m)", 0), 0u) << p[1];
     EXPECT_EQ(p[2].rfind("shell 2: degenerate shell", 0), 0u) << p[2];
 }
+
+// The profile fallback of a failed sparse factorisation is refused, with a clear text, when it
+// would not fit: 3e9 entries need 24 GB (8 bytes each; the index lists of 12 equations add
+// nothing visible).
+TEST(Solver, ProfileFallbackBeyondMemoryIsAnError) {
+    auto m = base_model();
+    {
+        const auto ja = joint(m, 0, 0, 0, kFixed);
+        const auto jb = joint(m, 2, 0, 0);
+        member(m, ja, jb);
+    }
+    const auto dofs = fea::number_dofs(m);
+    const fea::SparseFailure why{fea::SparseFailureKind::WeakPivot, 2};
+    EXPECT_FALSE(fea::profile_fallback_problem(m, dofs, why, 1000, 1 << 20).has_value());
+    const auto err = fea::profile_fallback_problem(m, dofs, why, 3'000'000'000, 16'000'000'000);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(err->to_string(),
+              "invalid model: the stiffness matrix is singular or not positive definite near joint 2 UZ; checking it "
+              "on profile storage needs 24.0 GB, more than the 16.0 GB this machine can hold");
+}
