@@ -14,6 +14,7 @@ set(OLD_GLOB
   "/work/wt-fea2/app/src/main.cpp"
   "/work/wt-fea2/app/src/platform.cpp"
   "/work/wt-fea2/app/src/png.cpp"
+  "/work/wt-fea2/app/src/project_io.cpp"
   "/work/wt-fea2/app/src/roof.cpp"
   "/work/wt-fea2/app/src/shellmesh.cpp"
   "/work/wt-fea2/app/src/types.cpp"
@@ -33,6 +34,7 @@ set(OLD_GLOB
   "/work/wt-fea2/app/tests/json_test.cpp"
   "/work/wt-fea2/app/tests/platform_test.cpp"
   "/work/wt-fea2/app/tests/png_test.cpp"
+  "/work/wt-fea2/app/tests/project_io_test.cpp"
   "/work/wt-fea2/app/tests/roof_test.cpp"
   "/work/wt-fea2/app/tests/shellmesh_test.cpp"
   "/work/wt-fea2/app/tests/types_test.cpp"
@@ -46,6 +48,7 @@ endif()
 # BENCH_SOURCES at bench/CMakeLists.txt:1 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/wt-fea2/bench/*_bench.cpp")
 set(OLD_GLOB
+  "/work/wt-fea2/bench/project_io_bench.cpp"
   "/work/wt-fea2/bench/shellmesh_bench.cpp"
   "/work/wt-fea2/bench/solver_bench.cpp"
   )

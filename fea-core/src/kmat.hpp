@@ -68,6 +68,7 @@ std::size_t profile_bytes(std::size_t profile, std::size_t n);
 // What this machine can hold for one matrix: 80 % of its physical memory.
 std::size_t machine_memory_bytes();
 
+// Sparse solves reuse workspaces inside the factor: one thread at a time per matrix.
 void solve_in_place(const StiffnessMatrix& k, std::span<double> b);
 void solve_many(const StiffnessMatrix& k, std::span<std::vector<double>> bs);
 // Skyline only.

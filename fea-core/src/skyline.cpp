@@ -170,4 +170,12 @@ bool all_rotational_mechanisms(const std::vector<WeakPivot>& weak, const Skyline
     return true;
 }
 
+bool all_rotational_mechanisms(const std::vector<WeakPivot>& weak, const SkylineMatrix& k,
+                               std::span<const DofLabel> labels) {
+    std::vector<std::uint8_t> rotational(labels.size());
+    for (std::size_t e = 0; e < labels.size(); ++e)
+        rotational[e] = labels[e].component >= (labels[e].kind == DofLabel::Kind::Joint ? 3 : 2) ? 1 : 0;
+    return all_rotational_mechanisms(weak, k, rotational);
+}
+
 }  // namespace fea

@@ -4,6 +4,8 @@
 // Only the upper triangle is stored, column by column from the first non-zero row to the diagonal.
 #pragma once
 
+#include "dof.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -70,5 +72,10 @@ bool is_rotational_mode(std::span<const double> x, std::span<const std::uint8_t>
 // diagonal is NaN never counts as one.
 bool all_rotational_mechanisms(const std::vector<WeakPivot>& weak, const SkylineMatrix& k,
                                std::span<const std::uint8_t> rotational);
+
+// The same test with the rotational equations read from the numbering's labels: a joint's
+// RX, RY, RZ and a diaphragm's RZ.
+bool all_rotational_mechanisms(const std::vector<WeakPivot>& weak, const SkylineMatrix& k,
+                               std::span<const DofLabel> labels);
 
 }  // namespace fea

@@ -76,10 +76,6 @@ void widen_profile(std::vector<std::size_t>& first_row, std::span<const std::siz
     for (std::size_t e : eqs) first_row[e] = std::min(first_row[e], m);
 }
 
-bool is_rotational(const DofLabel& l) {
-    return l.kind == DofLabel::Kind::Joint ? l.component >= 3 : l.component >= 2;
-}
-
 std::string gib(std::size_t bytes) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.1f GB", double(bytes) / 1e9);
@@ -253,10 +249,8 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     // 10. weak pivots: rotational mechanisms are restrained, anything else is unstable
     std::string mechanism_line;
     if (!rep.weak.empty()) {
-        std::vector<std::uint8_t> rotational(n);
-        for (std::size_t e = 0; e < n; ++e) rotational[e] = is_rotational(sol.dofs.labels[e]) ? 1 : 0;
         const auto& sky = std::get<SkylineMatrix>(sol.matrix.storage);
-        if (all_rotational_mechanisms(rep.weak, sky, rotational)) {
+        if (all_rotational_mechanisms(rep.weak, sky, sol.dofs.labels)) {
             mechanism_line = std::to_string(rep.weak.size()) +
                              " rotational mechanism DOF(s) auto-restrained (no stiffness about the member axis): ";
             for (std::size_t i = 0; i < rep.weak.size() && i < 8; ++i) {

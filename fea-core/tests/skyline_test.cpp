@@ -214,7 +214,19 @@ TEST(Skyline, RotationalMechanismTest) {
         EXPECT_NEAR(x[0], 1.0, 1e-15);
         EXPECT_FALSE(fea::all_rotational_mechanisms(rep.weak, k, rot));
     }
-    EXPECT_TRUE(fea::all_rotational_mechanisms({}, fea::SkylineMatrix(std::vector<std::size_t>{}), {}));
+    EXPECT_TRUE(fea::all_rotational_mechanisms({}, fea::SkylineMatrix(std::vector<std::size_t>{}),
+                                               std::span<const std::uint8_t>{}));
+    {
+        // labels: joint UX, diaphragm RZ (rotational), joint RY (rotational)
+        using K = fea::DofLabel::Kind;
+        const std::vector<fea::DofLabel> labels{{K::Joint, 0, 0}, {K::Diaphragm, 0, 2}, {K::Joint, 1, 4}};
+        auto k = from_dense({2, 0, 0, 0, 0, 0, 0, 0, 0}, 3);
+        const auto rep = fea::skyline_ldlt(k, 1e-10);
+        ASSERT_EQ(rep.weak.size(), 2u);
+        EXPECT_TRUE(fea::all_rotational_mechanisms(rep.weak, k, labels));
+        const std::vector<fea::DofLabel> translations{{K::Joint, 0, 0}, {K::Diaphragm, 0, 1}, {K::Joint, 1, 2}};
+        EXPECT_FALSE(fea::all_rotational_mechanisms(rep.weak, k, translations));
+    }
     const std::vector<std::uint8_t> tr{1, 0};
     EXPECT_TRUE(fea::is_rotational_mode(std::vector<double>{1e6, 1.0}, tr));
     EXPECT_FALSE(fea::is_rotational_mode(std::vector<double>{0.9e6, 1.0}, tr));
