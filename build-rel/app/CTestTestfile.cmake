@@ -1,7 +1,0 @@
-# CMake generated Testfile for 
-# Source directory: /work/wt-fea2/app
-# Build directory: /work/wt-fea2/build-rel/app
-# 
-# This file includes the relevant testing commands required for 
-# testing this directory and lists subdirectories to be tested as well.
-include("/work/wt-fea2/build-rel/app/tavik-core-tests[1]_include.cmake")
