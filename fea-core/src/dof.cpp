@@ -32,6 +32,7 @@ std::ostream& operator<<(std::ostream& os, const AnalysisError& e) {
                        os << "structure is unstable at " << u.dofs.size() << " DOF(s): ";
                        const std::size_t n = std::min<std::size_t>(u.dofs.size(), 10);
                        for (std::size_t i = 0; i < n; ++i) os << (i ? ", " : "") << u.dofs[i].label;
+                       if (!u.cause.empty()) os << " (" << u.cause << ")";
                    },
                    [&](const LoadOnFreeDof& l) {
                        os << "load applied to a DOF without stiffness: " << l.label;

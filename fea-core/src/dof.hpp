@@ -30,6 +30,7 @@ struct InvalidModel {
 };
 struct Unstable {
     std::vector<UnstableDof> dofs;  // in equation order
+    std::string cause;              // why, when known beyond the pivots (shown after the labels)
 };
 struct LoadOnFreeDof {
     std::string label;  // DOF label of the equation
@@ -46,7 +47,7 @@ struct AnalysisError {
         return {InvalidModel{std::move(problems)}};
     }
     static AnalysisError unstable(std::vector<UnstableDof> dofs) {
-        return {Unstable{std::move(dofs)}};
+        return {Unstable{std::move(dofs), {}}};
     }
     static AnalysisError load_on_free_dof(std::string label) {
         return {LoadOnFreeDof{std::move(label)}};

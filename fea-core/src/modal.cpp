@@ -1,6 +1,9 @@
 #include "modal.hpp"
 
-#include <cblas.h>
+#include "shell.hpp"
+#include "solver.hpp"
+
+#include <Eigen/Dense>
 
 #include <algorithm>
 #include <cmath>
@@ -81,14 +84,14 @@ void zero_rows(double* col, std::span<const std::size_t> restrained) {
 }
 
 double dot_n(const double* a, const double* b, std::size_t n) {
-    return cblas_ddot(static_cast<blasint>(n), a, 1, b, 1);
+    return Eigen::Map<const Eigen::VectorXd>(a, Eigen::Index(n)).dot(Eigen::Map<const Eigen::VectorXd>(b, Eigen::Index(n)));
 }
 
-void scale_n(double* a, double s, std::size_t n) { cblas_dscal(static_cast<blasint>(n), s, a, 1); }
+void scale_n(double* a, double s, std::size_t n) { Eigen::Map<Eigen::VectorXd>(a, Eigen::Index(n)) *= s; }
 
 // a -= c · b
 void axpy_minus(double* a, const double* b, double c, std::size_t n) {
-    cblas_daxpy(static_cast<blasint>(n), -c, b, 1, a, 1);
+    Eigen::Map<Eigen::VectorXd>(a, Eigen::Index(n)) -= c * Eigen::Map<const Eigen::VectorXd>(b, Eigen::Index(n));
 }
 
 }  // namespace
@@ -97,8 +100,11 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_
                                  std::span<const std::size_t> restrained, std::size_t p,
                                  std::size_t q, const BlockSolve& solve) {
     const std::size_t n = m.n;
-    const auto bn = static_cast<blasint>(n);
-    const auto bq = static_cast<blasint>(q);
+    using MapM = Eigen::Map<Eigen::MatrixXd>;
+    using CMapM = Eigen::Map<const Eigen::MatrixXd>;
+    using MapV = Eigen::Map<Eigen::VectorXd>;
+    const auto ni = Eigen::Index(n);
+    const auto bq = Eigen::Index(q);
     // Column-major n × q blocks; column i of a block starts at i · n.
     std::vector<double> x(n * q, 0.0), xb(n * q), y(n * q), w(n * q);
     auto col = [n](std::vector<double>& b, std::size_t i) { return b.data() + i * n; };
@@ -133,11 +139,14 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_
             double* xm = col(xb, mi);
             double* ym = col(y, mi);
             double* wm = col(w, mi);
-            const auto bm = static_cast<blasint>(mi);
+            const auto bm = Eigen::Index(mi);
             for (int rep = 0; rep < 2 && mi > 0; ++rep) {
-                cblas_dgemv(CblasColMajor, CblasTrans, bn, bm, 1.0, w.data(), bn, xm, 1, 0.0, c.data(), 1);
-                cblas_dgemv(CblasColMajor, CblasNoTrans, bn, bm, -1.0, xb.data(), bn, c.data(), 1, 1.0, xm, 1);
-                cblas_dgemv(CblasColMajor, CblasNoTrans, bn, bm, -1.0, y.data(), bn, c.data(), 1, 1.0, ym, 1);
+                MapV xv(xm, ni), yv(ym, ni);
+                const CMapM wj(w.data(), ni, bm), xj(xb.data(), ni, bm), yj(y.data(), ni, bm);
+                MapV cv(c.data(), bm);
+                cv.noalias() = wj.transpose() * xv;
+                xv -= xj * cv;
+                yv -= yj * cv;
             }
             mass_times(m, xm, wm);
             double s = dot_n(xm, wm, n);
@@ -174,8 +183,7 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_
 
         // 4.–5. Reduced stiffness X̄ᵀ Y (upper triangle mirrored) and its eigenpairs.
         if (q > 0)
-            cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, bq, bq, bn, 1.0, xb.data(), bn, y.data(), bn,
-                        0.0, kr.data(), bq);
+            MapM(kr.data(), bq, bq).noalias() = CMapM(xb.data(), ni, bq).transpose() * CMapM(y.data(), ni, bq);
         for (std::size_t i = 0; i < q; ++i)
             for (std::size_t j = i; j < q; ++j) kr_rows[i][j] = kr_rows[j][i] = kr[j * q + i];
         eig = jacobi_eigen(kr_rows, q);
@@ -184,8 +192,7 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_
         for (std::size_t k = 0; k < q; ++k)
             for (std::size_t j = 0; j < q; ++j) qmat[k * q + j] = eig.vectors[k][j];
         if (q > 0)
-            cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, bn, bq, bq, 1.0, xb.data(), bn, qmat.data(),
-                        bq, 0.0, x.data(), bn);
+            MapM(x.data(), ni, bq).noalias() = CMapM(xb.data(), ni, bq) * CMapM(qmat.data(), bq, bq);
 
         bool converged = it >= 1;
         for (std::size_t k = 0; converged && k < p; ++k) {
@@ -199,6 +206,390 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_
     out.lambdas.assign(eig.values.begin(), eig.values.begin() + static_cast<std::ptrdiff_t>(p));
     x.resize(n * p);
     out.vectors = std::move(x);
+    return out;
+}
+
+// ---------------------------------------------------------------- masses
+
+namespace {
+
+void add_translational(JointMass& jm, double m, bool lateral_only) {
+    jm[0] += m;
+    jm[1] += m;
+    if (!lateral_only) jm[2] += m;
+}
+
+// Global-Z component of a vector given in member local components.
+double vertical(const Local3& local, const LocalAxes& ax) {
+    return local[0] * ax.x.z + local[1] * ax.y.z + local[2] * ax.z.z;
+}
+
+}  // namespace
+
+std::vector<JointMass> lumped_masses(const LinearSolution& solution, bool lateral_only) {
+    const FeModel& model = *solution.model;
+    const double g = model.settings.g;
+    std::vector<JointMass> out;
+    out.reserve(model.joints.size());
+    for (const auto& j : model.joints) out.push_back(j.mass);
+
+    if (model.settings.self_mass) {
+        for (std::size_t k = 0; k < model.frames.size(); ++k) {
+            const auto& fr = model.frames[k];
+            const auto& sec = model.sections[fr.section];
+            const double gamma = model.materials[sec.material].unit_weight;
+            const double m = sec.props.a * gamma * solution.frames[k].axes.L * 0.5 / g;
+            add_translational(out[fr.i], m, lateral_only);
+            add_translational(out[fr.j], m, lateral_only);
+        }
+        for (std::size_t k = 0; k < model.shells.size() && k < solution.shells.size(); ++k) {
+            const auto& sh = model.shells[k];
+            const double gamma = model.materials[sh.material].unit_weight;
+            const double m = gamma * sh.thickness * solution.shells[k].geometry.area * 0.25 / g;
+            for (std::size_t node : sh.joints) add_translational(out[node], m, lateral_only);
+        }
+    }
+
+    for (const auto& [case_index, f] : model.mass_cases) {
+        if (case_index >= model.cases.size()) continue;
+        const FeCase& cs = model.cases[case_index];
+        for (const auto& [shell, p] : cs.shell_loads) {
+            if (shell >= model.shells.size() || shell >= solution.shells.size() || !(p > 0.0)) continue;
+            const double m = f * 0.25 * p * solution.shells[shell].geometry.area / g;
+            for (std::size_t node : model.shells[shell].joints) add_translational(out[node], m, lateral_only);
+        }
+        for (const auto& jl : cs.joint_loads) {
+            if (!(jl.values[2] < 0.0)) continue;
+            add_translational(out[jl.joint], -jl.values[2] * f / g, lateral_only);
+        }
+        FeCase without_self = cs;
+        without_self.self_weight = 0.0;
+        const auto loads = frame_loads_of_case(solution, without_self);
+        for (std::size_t k = 0; k < loads.size() && k < model.frames.size(); ++k) {
+            const auto& ax = solution.frames[k].axes;
+            const double len = ax.L;
+            for (const MemberLoad& ld : loads[k]) {
+                double v = 0.0, pos = 0.0;
+                if (const auto* pt = std::get_if<MemberPoint>(&ld)) {
+                    v = vertical(pt->p, ax);
+                    pos = pt->a;
+                } else if (const auto* ds = std::get_if<MemberDistributed>(&ld)) {
+                    const double qa = vertical(ds->wa, ax), qb = vertical(ds->wb, ax);
+                    v = (ds->b - ds->a) * (qa + qb) * 0.5;
+                    pos = std::abs(qa + qb) > 1e-300 ? ds->a + (2.0 * qb + qa) * (ds->b - ds->a) / (3.0 * (qa + qb))
+                                                     : ds->a + (ds->b - ds->a) * 0.5;
+                }
+                if (!(v < 0.0)) continue;
+                const double xi = std::clamp(pos / len, 0.0, 1.0);
+                const auto& fr = model.frames[k];
+                add_translational(out[fr.i], (1.0 - xi) * (-v * f) / g, lateral_only);
+                add_translational(out[fr.j], xi * (-v * f) / g, lateral_only);
+            }
+        }
+    }
+    return out;
+}
+
+MassMatrix assemble_mass_matrix(const LinearSolution& solution, const std::vector<JointMass>& masses) {
+    const DofMap& map = solution.dofs;
+    MassMatrix mm;
+    mm.n = map.equation_count;
+    std::vector<MassMatrix::Entry> raw;
+    for (std::size_t j = 0; j < masses.size(); ++j) {
+        for (std::size_t c = 0; c < 6; ++c) {
+            const double m = masses[j][c];
+            if (m == 0.0) continue;
+            const DofRow row = dof_row(map, j, c);
+            for (std::size_t a = 0; a < row.eq.size(); ++a)
+                for (std::size_t b = 0; b < row.eq.size(); ++b)
+                    if (row.eq[b] >= row.eq[a]) raw.push_back({row.eq[a], row.eq[b], m * row.coef[a] * row.coef[b]});
+        }
+    }
+    std::vector<std::uint8_t> held(mm.n, 0);
+    for (std::size_t e : solution.restrained) held[e] = 1;
+    std::erase_if(raw, [&](const MassMatrix::Entry& e) { return held[e.row] || held[e.col]; });
+    // Stable: contributions to one entry are summed in the order they were made.
+    std::stable_sort(raw.begin(), raw.end(), [](const auto& a, const auto& b) {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    });
+    for (const auto& e : raw) {
+        if (!mm.entries.empty() && mm.entries.back().row == e.row && mm.entries.back().col == e.col)
+            mm.entries.back().value += e.value;
+        else
+            mm.entries.push_back(e);
+    }
+    mm.diagonal.assign(mm.n, 0.0);
+    for (const auto& e : mm.entries)
+        if (e.row == e.col) mm.diagonal[e.row] = e.value;
+    return mm;
+}
+
+// ---------------------------------------------------------------- modes
+
+std::array<std::vector<double>, 4> rigid_body_vectors(const LinearSolution& solution, double xc, double yc) {
+    const FeModel& model = *solution.model;
+    const DofMap& map = solution.dofs;
+    const std::size_t n = map.equation_count;
+    std::array<std::vector<double>, 4> r;
+    for (auto& v : r) v.assign(n, 0.0);
+    for (std::size_t e = 0; e < n; ++e) {
+        const DofLabel& l = map.labels[e];
+        if (l.kind == DofLabel::Kind::Joint) {
+            const Vec3& p = model.joints[l.index].pos;
+            switch (l.component) {
+                case 0: r[0][e] = 1.0; r[3][e] = -(p.y - yc); break;
+                case 1: r[1][e] = 1.0; r[3][e] = p.x - xc; break;
+                case 2: r[2][e] = 1.0; break;
+                case 5: r[3][e] = 1.0; break;
+                default: break;
+            }
+        } else {
+            const Vec3& c = map.masters[l.index].centroid;
+            switch (l.component) {
+                case 0: r[0][e] = 1.0; r[3][e] = -(c.y - yc); break;
+                case 1: r[1][e] = 1.0; r[3][e] = c.x - xc; break;
+                case 2: r[3][e] = 1.0; break;
+                default: break;
+            }
+        }
+    }
+    return r;
+}
+
+Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& solution, std::size_t modes) {
+    const FeModel& model = *solution.model;
+    const std::size_t n = solution.dofs.equation_count;
+    const bool lateral_only = model.settings.lateral_mass_only;
+
+    // B. Masses; a model whose horizontal DOFs carry none retries with the vertical masses.
+    const std::vector<JointMass> masses = lumped_masses(solution, lateral_only);
+    MassMatrix mm = assemble_mass_matrix(solution, masses);
+    auto count_positive = [](const MassMatrix& m) {
+        return static_cast<std::size_t>(std::count_if(m.diagonal.begin(), m.diagonal.end(), [](double d) { return d > 0.0; }));
+    };
+    std::size_t npos = count_positive(mm);
+    if (npos == 0 && lateral_only) {
+        mm = assemble_mass_matrix(solution, lumped_masses(solution, false));
+        npos = count_positive(mm);
+    }
+    if (npos == 0) return fail(AnalysisError::modal_failed("no mass in the model (check mass source)"));
+
+    // C. Sizes.
+    const std::size_t p = std::min(npos, modes);
+    const std::size_t q = std::max(p, std::min({npos, 2 * p, p + 8}));
+
+    // D.–F. Subspace iteration with block solves on the stored factor.
+    std::vector<std::vector<double>> rhs;
+    const BlockSolve solve = [&](double* block, std::size_t nn, std::size_t k) {
+        if (k == 1) {
+            solve_in_place(solution.matrix, std::span<double>(block, nn));
+            return;
+        }
+        rhs.resize(k);
+        for (std::size_t i = 0; i < k; ++i) rhs[i].assign(block + i * nn, block + (i + 1) * nn);
+        solve_many(solution.matrix, rhs);
+        for (std::size_t i = 0; i < k; ++i) std::copy(rhs[i].begin(), rhs[i].end(), block + i * nn);
+    };
+    SubspaceEigen eig = subspace_iteration(mm, solution.diagonal, solution.restrained, p, q, solve);
+    rhs.clear();
+    rhs.shrink_to_fit();
+
+    // G. Centre of mass from the first mass list, rigid-body vectors and total masses.
+    double s = 0.0, sx = 0.0, sy = 0.0;
+    for (std::size_t j = 0; j < model.joints.size(); ++j) {
+        if (model.joints[j].restraint[0]) continue;
+        const double mx = masses[j][0];
+        s += mx;
+        sx += mx * model.joints[j].pos.x;
+        sy += mx * model.joints[j].pos.y;
+    }
+    const double xc = s > 0.0 ? sx / s : 0.0;
+    const double yc = s > 0.0 ? sy / s : 0.0;
+    const auto rb = rigid_body_vectors(solution, xc, yc);
+    ModalAnalysis out;
+    ModalResult& res = out.modal;
+    std::vector<double> mr(n);
+    for (std::size_t d = 0; d < 4; ++d) {
+        mass_times(mm, rb[d].data(), mr.data());
+        res.total_mass[d] = n > 0 ? dot_n(rb[d].data(), mr.data(), n) : 0.0;
+    }
+    res.iterations = eig.iterations;
+
+    // H. Mass-normalised modes, largest component positive.
+    for (std::size_t k = 0; k < p; ++k) {
+        std::vector<double> phi(eig.vectors.begin() + static_cast<std::ptrdiff_t>(k * n),
+                                eig.vectors.begin() + static_cast<std::ptrdiff_t>((k + 1) * n));
+        mass_times(mm, phi.data(), mr.data());
+        const double norm = std::sqrt(dot_n(phi.data(), mr.data(), n));
+        std::size_t big = 0;
+        for (std::size_t e = 0; e < n; ++e) {
+            phi[e] /= norm;
+            if (std::abs(phi[e]) > std::abs(phi[big])) big = e;
+        }
+        if (n > 0 && phi[big] < 0.0)
+            for (double& v : phi) v = -v;
+        const double lambda = eig.lambdas[k];
+        res.omegas.push_back(std::sqrt(std::max(lambda, 0.0)));
+        res.periods.push_back(lambda > 0.0 ? 2.0 * M_PI / std::sqrt(lambda) : std::numeric_limits<double>::infinity());
+        mass_times(mm, phi.data(), mr.data());
+        std::array<double, 4> gamma{}, ratio{};
+        for (std::size_t d = 0; d < 4; ++d) {
+            gamma[d] = n > 0 ? dot_n(rb[d].data(), mr.data(), n) : 0.0;
+            ratio[d] = res.total_mass[d] > 0.0 ? gamma[d] * gamma[d] / res.total_mass[d] : 0.0;
+        }
+        res.participation.push_back(gamma);
+        res.mass_ratios.push_back(ratio);
+        std::vector<std::array<double, 6>> shape(model.joints.size());
+        for (std::size_t j = 0; j < model.joints.size(); ++j) shape[j] = joint_displacement(solution.dofs, j, phi);
+        res.mode_shapes.push_back(std::move(shape));
+        out.mode_vectors.push_back(std::move(phi));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- response spectrum
+
+namespace {
+
+// Joint-level values of one mode, flattened: displacements, reactions (six per joint), totals.
+void append_joint_values(const Results& r, std::vector<double>& out) {
+    for (const auto& d : r.displacements) out.insert(out.end(), d.begin(), d.end());
+    for (const auto& d : r.reactions) out.insert(out.end(), d.begin(), d.end());
+    out.insert(out.end(), r.totals.begin(), r.totals.end());
+}
+
+template <std::size_t N>
+void store(const double* v, std::array<double, N>& rec) {
+    std::copy(v, v + N, rec.begin());
+}
+
+template <std::size_t N>
+void negate(std::array<double, N>& rec) {
+    for (double& v : rec) v = -v;
+}
+
+Results negated(const Results& r) {
+    Results out = r;
+    for (auto& d : out.displacements) negate(d);
+    for (auto& d : out.reactions) negate(d);
+    for (auto& m : out.member_forces)
+        for (auto& st : m) negate(st);
+    for (auto& sh : out.shell_forces) negate(sh);
+    negate(out.totals);
+    return out;
+}
+
+}  // namespace
+
+ResultSet spectral_response(const LinearSolution& solution, const ModalResult& modal,
+                            const std::vector<std::vector<double>>& mode_vectors, const SpectralCase& sc) {
+    const FeModel& model = *solution.model;
+    const std::size_t n = solution.dofs.equation_count;
+    const std::vector<Vec12> no_fixed_end(solution.frames.size(), Vec12{});
+    const std::vector<std::vector<MemberLoad>> no_loads;
+
+    // 1. Contributing modes: ω > 0 and a non-zero spectral term. Only joint-level values are
+    //    kept per mode; member stations and shell resultants are recovered per element below.
+    struct Contribution {
+        double omega;
+        std::size_t mode;
+        double a;
+    };
+    std::vector<Contribution> modes;
+    std::vector<double> joint_values;  // per contributing mode: 6 J displacements, 6 J reactions, 6 totals
+    std::optional<Results> shape;
+    const std::size_t dir = sc.dir == 1 ? 1 : 0;
+    for (std::size_t i = 0; i < mode_vectors.size() && i < modal.omegas.size(); ++i) {
+        const double w = modal.omegas[i];
+        if (!(w > 0.0)) continue;
+        const double a = spectral_acceleration(sc.points, modal.periods[i]) * sc.scale * modal.participation[i][dir] / (w * w);
+        if (a == 0.0) continue;
+        std::vector<double> u(n);
+        for (std::size_t e = 0; e < n; ++e) u[e] = a * mode_vectors[i][e];
+        ElementForces ef = element_forces(solution, u, no_loads, no_fixed_end, {});
+        append_joint_values(ef.results, joint_values);
+        if (!shape) shape = std::move(ef.results);
+        modes.push_back({w, i, a});
+    }
+
+    ResultSet out;
+    out.name = sc.name;
+    out.kind = ResultKind::Spectral;
+    if (modes.empty()) {
+        const std::vector<double> zero(n, 0.0);
+        out.max = element_forces(solution, zero, no_loads, no_fixed_end, {}).results;
+        out.min = out.max;
+        return out;
+    }
+
+    // 2. Correlation of every pair of contributing modes.
+    const std::size_t nm = modes.size();
+    std::vector<double> rho(nm * nm, 0.0);
+    for (std::size_t i = 0; i < nm; ++i)
+        for (std::size_t j = 0; j < nm; ++j)
+            rho[i * nm + j] = i == j ? 1.0 : sc.srss ? 0.0 : cqc_coefficient(modes[i].omega, modes[j].omega, sc.damping);
+
+    Results& res = *shape;
+    const std::size_t nj = res.displacements.size();
+
+    // 3. Joint values and totals.
+    {
+        const std::size_t per_mode = 12 * nj + 6;
+        std::vector<double> comb(per_mode);
+        combine_modal_values(joint_values.data(), nm, per_mode, rho, comb.data());
+        for (std::size_t j = 0; j < nj; ++j) {
+            store(comb.data() + 6 * j, res.displacements[j]);
+            store(comb.data() + 6 * (nj + j), res.reactions[j]);
+        }
+        store(comb.data() + 12 * nj, res.totals);
+    }
+
+    // Displacements of joint j in contributing mode i, from the kept joint values.
+    auto disp = [&](std::size_t i, std::size_t j) {
+        Six d;
+        store(joint_values.data() + i * (12 * nj + 6) + 6 * j, d);
+        return d;
+    };
+
+    // 4. Member stations, one member at a time for all modes.
+    std::vector<double> buf, comb;
+    for (std::size_t k = 0; k < res.member_forces.size(); ++k) {
+        auto& rec = res.member_forces[k];
+        const std::size_t nv = 6 * rec.size();
+        buf.resize(nm * nv);
+        comb.resize(nv);
+        const FeMember& m = model.frames[k];
+        for (std::size_t i = 0; i < nm; ++i) {
+            const auto st = member_station_forces(solution, k, disp(i, m.i), disp(i, m.j));
+            for (std::size_t q = 0; q < st.size() && q < rec.size(); ++q)
+                std::copy(st[q].begin(), st[q].end(), buf.begin() + static_cast<std::ptrdiff_t>(i * nv + 6 * q));
+        }
+        combine_modal_values(buf.data(), nm, nv, rho, comb.data());
+        for (std::size_t q = 0; q < rec.size(); ++q) store(comb.data() + 6 * q, rec[q]);
+    }
+
+    // 5. Shell resultants, one shell at a time.
+    for (std::size_t k = 0; k < res.shell_forces.size(); ++k) {
+        const FeShell& s = model.shells[k];
+        const Material& mat = model.materials[s.material];
+        buf.resize(nm * 8);
+        comb.resize(8);
+        for (std::size_t i = 0; i < nm; ++i) {
+            std::array<double, 24> d{};
+            for (std::size_t node = 0; node < 4; ++node) {
+                const Six dn = disp(i, s.joints[node]);
+                std::copy(dn.begin(), dn.end(), d.begin() + static_cast<std::ptrdiff_t>(6 * node));
+            }
+            const ShellResultants sr = shell_resultants(solution.shells[k].geometry, mat.e, mat.nu, s.thickness, d);
+            const double v[8] = {sr.Nx, sr.Ny, sr.Nxy, sr.Mx, sr.My, sr.Mxy, sr.Vx, sr.Vy};
+            std::copy(v, v + 8, buf.begin() + static_cast<std::ptrdiff_t>(8 * i));
+        }
+        combine_modal_values(buf.data(), nm, 8, rho, comb.data());
+        store(comb.data(), res.shell_forces[k]);
+    }
+
+    out.max = std::move(res);
+    out.min = negated(out.max);
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "dof.hpp"
 #include "math.hpp"
+#include "result.hpp"
 #include "results.hpp"
 
 #include <array>
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace fea {
+
+struct LinearSolution;
 
 
 // Sa (g) of period t (s) by linear interpolation in (T, Sa) points of ascending T; the end
@@ -64,5 +67,51 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_
                                  std::span<const std::size_t> restrained, std::size_t p,
                                  std::size_t q, const BlockSolve& solve);
 
+
+// ---------------------------------------------------------------- masses
+
+using JointMass = std::array<double, 6>;  // t (UX, UY, UZ), t·m² (RX, RY, RZ)
+
+// One record per joint: the given joint masses, then self weight (when the model's self-mass
+// switch is on), then the downward loads of the mass-source cases divided by g. With
+// lateral_only, translational mass goes to UX and UY only.
+std::vector<JointMass> lumped_masses(const LinearSolution& solution, bool lateral_only);
+
+// The joint masses in equation space (diaphragm members through their lever arms); restrained
+// equations are left out.
+MassMatrix assemble_mass_matrix(const LinearSolution& solution, const std::vector<JointMass>& masses);
+
+// ---------------------------------------------------------------- modes
+
+// Directions of the per-mode records: X, Y, Z, rotation about Z through the centre of mass.
+struct ModalResult {
+    std::vector<double> periods;                     // s
+    std::vector<double> omegas;                      // rad/s
+    std::vector<std::array<double, 4>> mass_ratios;  // effective mass fraction X, Y, Z, RZ
+    std::vector<std::array<double, 4>> participation;            // Γ X, Y, Z, RZ
+    std::vector<std::vector<std::array<double, 6>>> mode_shapes;  // per mode, per joint UX … RZ
+    std::array<double, 4> total_mass{};  // t (X, Y, Z), t·m² (RZ about the centre of mass)
+    std::size_t iterations = 0;          // subspace iterations run
+};
+
+struct ModalAnalysis {
+    ModalResult modal;
+    std::vector<std::vector<double>> mode_vectors;  // per mode, mass-normalised, n equations
+};
+
+// Rigid-body unit motions r_X, r_Y, r_Z, r_RZ in equation space, RZ about (xc, yc).
+std::array<std::vector<double>, 4> rigid_body_vectors(const LinearSolution& solution, double xc, double yc);
+
+// The lowest `modes` natural modes by subspace iteration on the solution's factorised stiffness.
+// Fails (ModalFailed) only when no equation carries mass.
+Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& solution, std::size_t modes);
+
+
+// ---------------------------------------------------------------- response spectrum
+
+// One spectral case: per mode a = Sa(T) · scale · Γ(direction) / ω², the modal results of
+// a · φ, combined value by value by CQC (or SRSS). max holds the magnitudes, min their negation.
+ResultSet spectral_response(const LinearSolution& solution, const ModalResult& modal,
+                            const std::vector<std::vector<double>>& mode_vectors, const SpectralCase& sc);
 
 }  // namespace fea

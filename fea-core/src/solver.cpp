@@ -696,4 +696,213 @@ double equilibrium_error(const Six& applied, const Six& totals) {
     return num / std::max({1.0, amax, rmax});
 }
 
+// ================================================================ analysis driver
+
+Stations member_station_forces(const LinearSolution& sol, std::size_t k, const Six& di, const Six& dj) {
+    const FrameElementData& fd = sol.frames[k];
+    Vec12 d{};
+    const Vec3 g[4] = {{di[0], di[1], di[2]}, {di[3], di[4], di[5]}, {dj[0], dj[1], dj[2]}, {dj[3], dj[4], dj[5]}};
+    for (std::size_t blk = 0; blk < 4; ++blk) {
+        const Local3 l = to_local(fd.axes, g[blk]);
+        for (std::size_t c = 0; c < 3; ++c) d[3 * blk + c] = l[c];
+    }
+    const auto& st = sol.stations[k];
+    Stations rec(st.size());
+    if (has_offsets(fd)) {
+        const Vec12 ff = multiply(fd.k_condensed, multiply(fd.offset_transform, d));
+        const std::array<double, 6> fi{ff[0], ff[1], ff[2], ff[3], ff[4], ff[5]};
+        for (std::size_t q = 0; q < st.size(); ++q)
+            rec[q] = station_forces(fi, {}, std::min(fd.flexible_length, std::max(0.0, st[q] - fd.rigid_i)));
+    } else {
+        const Vec12 f = multiply(fd.k_local, d);
+        const std::array<double, 6> fi{f[0], f[1], f[2], f[3], f[4], f[5]};
+        for (std::size_t q = 0; q < st.size(); ++q) rec[q] = station_forces(fi, {}, st[q]);
+    }
+    return rec;
+}
+
+namespace {
+
+double elapsed_ms(std::chrono::steady_clock::time_point t0) {
+    const auto d = std::chrono::steady_clock::now() - t0;
+    return d.count() < 0 ? 0.0 : std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::string format_3dp(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+// Equations whose accepted LDLᵀ pivot is negative. Only profile storage can hold one: a sparse
+// Cholesky that succeeded is positive definite.
+std::vector<UnstableDof> negative_pivots(const LinearSolution& sol) {
+    std::vector<UnstableDof> out;
+    if (sol.matrix.is_sparse()) return out;
+    for (std::size_t e = 0; e < sol.dofs.equation_count; ++e) {
+        const double d = sol.matrix.diagonal(e);
+        if (d < 0.0) out.push_back({dof_label(*sol.model, sol.dofs, e), d, sol.diagonal[e]});
+    }
+    return out;
+}
+
+struct CaseResponse {
+    ElementForces forces;
+    std::vector<std::vector<MemberLoad>> loads;
+};
+
+// Load vector, one solve with the stored factor, and the force recovery of one case.
+Result<CaseResponse, AnalysisError> solve_case(const LinearSolution& sol, const FeCase& c) {
+    CaseResponse out;
+    out.loads = frame_loads_of_case(sol, c);
+    const std::vector<Vec12> fixed_end = frame_end_forces(sol, out.loads);
+    auto f = assemble_load_vector(sol, c, fixed_end);
+    if (!f) return fail(f.error());
+    std::vector<double> u = std::move(*f);
+    solve_in_place(sol.matrix, u);
+    for (std::size_t e : sol.restrained) u[e] = 0.0;
+    const std::vector<JointLoad> joint_loads = case_joint_loads(sol, c);
+    out.forces = element_forces(sol, u, out.loads, fixed_end, joint_loads);
+    return out;
+}
+
+// P-Delta passes: each rebuilds the stiffness with the member axial forces of the P-Delta load
+// cases under the previous stiffness. Returns the note of the last pass.
+Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSolution& sol) {
+    const std::size_t passes = std::max<std::size_t>(model.settings.p_delta_passes, 1);
+    const std::size_t nf = model.frames.size();
+    std::vector<double> n_prev(nf, 0.0);
+    std::string note;
+    for (std::size_t pass = 1; pass <= passes; ++pass) {
+        std::vector<double> n_new(nf, 0.0);
+        for (const PDeltaTerm& t : model.settings.p_delta_terms) {
+            if (t.case_ >= model.cases.size()) continue;
+            auto r = solve_case(sol, model.cases[t.case_]);
+            if (!r) return fail(r.error());
+            const auto& mf = r->forces.results.member_forces;
+            for (std::size_t k = 0; k < nf && k < mf.size(); ++k)
+                if (!mf[k].empty()) n_new[k] += t.factor * mf[k][mf[k].size() / 2][0];
+        }
+        double dn = 0.0;
+        for (std::size_t k = 0; k < nf; ++k) {
+            const double d = std::abs(n_new[k] - n_prev[k]);
+            if (d > dn) dn = d;  // NaN ignored
+        }
+        auto next = solve_linear(model, n_new);
+        if (!next) return fail(next.error());
+        sol = std::move(*next);
+        // A negative pivot: compression beyond the elastic buckling load. Results of the
+        // buckled structure would be meaningless, so the run fails here.
+        std::vector<UnstableDof> neg = negative_pivots(sol);
+        if (!neg.empty()) {
+            AnalysisError e = AnalysisError::unstable(std::move(neg));
+            std::get<Unstable>(e.error).cause = "P-Delta axial loads exceed the elastic buckling load";
+            return fail(std::move(e));
+        }
+        note = "P-Delta: " + std::to_string(pass) + " iteration(s), last max ΔN = " + format_3dp(dn);
+        n_prev = std::move(n_new);
+    }
+    return note;
+}
+
+}  // namespace
+
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model) {
+    // 1. First-order solve.
+    auto first = solve_linear(model, std::nullopt);
+    if (!first) return fail(first.error());
+    LinearSolution sol = std::move(*first);
+
+    // 2. P-Delta passes.
+    std::optional<std::string> p_delta_note;
+    if (!model.settings.p_delta_terms.empty()) {
+        auto note = p_delta_passes(model, sol);
+        if (!note) return fail(note.error());
+        p_delta_note = std::move(*note);
+    }
+
+    AnalysisResults out;
+    out.stations = sol.stations;
+    out.sets.reserve(model.cases.size() + model.spectral.size() + model.combos.size());
+
+    // 3.–5. Load cases with their equilibrium records.
+    const auto cases_start = std::chrono::steady_clock::now();
+    for (const FeCase& c : model.cases) {
+        auto r = solve_case(sol, c);
+        if (!r) return fail(r.error());
+        EquilibriumRecord eq;
+        eq.applied = equilibrium_check(sol, c, r->loads);
+        eq.reaction_totals = r->forces.results.totals;
+        eq.relative_error = equilibrium_error(eq.applied, eq.reaction_totals);
+        out.equilibrium.push_back(eq);
+        out.end_forces.push_back(std::move(r->forces.end_forces));
+        ResultSet set;
+        set.name = c.name;
+        set.min = r->forces.results;
+        set.max = std::move(r->forces.results);
+        set.kind = ResultKind::Signed;
+        out.sets.push_back(std::move(set));
+    }
+    const double cases_ms = elapsed_ms(cases_start);
+
+    // 6.–7. Modes, then the spectral cases; the mode vectors live only until these are done.
+    std::size_t modes = model.settings.modes;
+    if (modes == 0 && !model.spectral.empty()) modes = 12;
+    double modal_ms = 0.0;
+    if (modes > 0) {
+        const auto modal_start = std::chrono::steady_clock::now();
+        auto ma = modal_analysis(sol, modes);
+        modal_ms = elapsed_ms(modal_start);
+        if (!ma) return fail(ma.error());
+        for (const SpectralCase& sc : model.spectral)
+            out.sets.push_back(spectral_response(sol, ma->modal, ma->mode_vectors, sc));
+        out.modal = std::move(ma->modal);
+    }
+
+    // 8. Combinations, each from earlier sets.
+    const std::size_t n_cases = model.cases.size();
+    const std::size_t n_spectral = model.spectral.size();
+    for (const FeCombo& cb : model.combos) {
+        if (cb.terms.empty()) {
+            ResultSet zero;
+            zero.name = cb.name;
+            if (!out.sets.empty()) {
+                zero.min = zeroed_results(out.sets.front().min);
+            } else {
+                // nothing to take the shape from: the model's own shape
+                const std::vector<double> u(sol.dofs.equation_count, 0.0);
+                const std::vector<Vec12> fixed_end(sol.frames.size(), Vec12{});
+                zero.min = zeroed_results(element_forces(sol, u, {}, fixed_end, {}).results);
+            }
+            zero.max = zero.min;
+            zero.kind = ResultKind::MaxMin;
+            out.sets.push_back(std::move(zero));
+            continue;
+        }
+        std::vector<ComboTerm> terms;
+        terms.reserve(cb.terms.size());
+        for (const auto& [src, factor] : cb.terms) {
+            std::size_t pos = src.index;
+            if (src.kind == TermSource::Kind::Spectral) pos += n_cases;
+            if (src.kind == TermSource::Kind::Combo) pos += n_cases + n_spectral;
+            terms.push_back({&out.sets[pos], factor});
+        }
+        ResultSet set = combine_results(cb.name, cb.kind, terms);
+        out.sets.push_back(std::move(set));
+    }
+
+    // 9. Assembly of the record.
+    out.restrained_labels = sol.restrained_labels;
+    out.notes = sol.diagnostics;
+    if (p_delta_note) out.notes.push_back(*p_delta_note);
+    out.stats = sol.stats;
+    out.stats.cases_ms = cases_ms;
+    out.stats.modal_ms = modal_ms;
+    return out;
+}
+
+const ResultSet* find_result(const AnalysisResults& results, std::string_view name) {
+    return find_result(std::span<const ResultSet>(results.sets), name);
+}
+
 }  // namespace fea

@@ -11,6 +11,7 @@
 #include "element.hpp"
 #include "kmat.hpp"
 #include "math.hpp"
+#include "modal.hpp"
 #include "model.hpp"
 #include "result.hpp"
 #include "results.hpp"
@@ -21,6 +22,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -168,5 +170,39 @@ Six equilibrium_check(const LinearSolution& sol, const FeCase& c, const std::vec
 
 // max |A_k + R_k| / max(1, max |A_k|, max |R_k|).
 double equilibrium_error(const Six& applied, const Six& totals);
+
+// ================================================================ analysis driver
+// One whole run: the P-Delta passes, every load case with its equilibrium record, the modes,
+// the spectral cases and every combination, as named result sets.
+
+using Stations = std::vector<Six>;
+
+// Station forces of member k under the joint displacements di, dj alone (no member loads), with
+// the arithmetic of element_forces: lets modal results be recovered one member at a time.
+Stations member_station_forces(const LinearSolution& sol, std::size_t k, const Six& di, const Six& dj);
+
+struct EquilibriumRecord {
+    Six applied{};               // kN, kN·m: resultant of the applied loads about the origin
+    Six reaction_totals{};       // kN, kN·m: totals of the case's reactions
+    double relative_error = 0.0; // max |applied + reactions| over the largest magnitude (≥ 1)
+};
+
+struct AnalysisResults {
+    std::vector<std::vector<double>> stations;  // m, per frame the station positions
+    std::vector<ResultSet> sets;  // load cases, then spectral cases, then combinations
+    std::vector<std::vector<std::array<double, 12>>> end_forces;  // per case, per member
+    std::vector<EquilibriumRecord> equilibrium;                   // per case
+    std::vector<std::string> restrained_labels;
+    std::vector<std::string> notes;  // solve diagnostics, then the P-Delta line
+    SolveStats stats;
+    std::optional<ModalResult> modal;  // none when no modal analysis ran
+};
+
+// Fails with the first error met; a P-Delta pass whose factor has negative pivots (axial loads
+// beyond the elastic buckling load) fails as an unstable structure.
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model);
+
+// The first set named exactly `name`, or nullptr.
+const ResultSet* find_result(const AnalysisResults& results, std::string_view name);
 
 }  // namespace fea

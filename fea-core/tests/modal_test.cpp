@@ -105,3 +105,460 @@ TEST(Modal, SubspaceIterationFindsShearBuildingModes) {
 }
 
 }  // namespace
+
+#include "solver.hpp"
+
+namespace {
+
+constexpr double kG = 9.80665;
+constexpr double kE = 2.0e8;  // kPa
+
+// A model of one material (E above, ν 0.3, weightless unless given) and one section.
+fea::FeModel base_model(double a = 0.01, double i = 1e-4, double unit_weight = 0.0) {
+    fea::FeModel m;
+    fea::Material mat;
+    mat.name = "M";
+    mat.kind = fea::MaterialKind::Other;
+    mat.e = kE;
+    mat.nu = 0.3;
+    mat.unit_weight = unit_weight;
+    m.materials.push_back(mat);
+    fea::FeSection s;
+    s.name = "S";
+    s.material = 0;
+    s.props.a = a;
+    s.props.i33 = i;
+    s.props.i22 = i;
+    s.props.j = 2 * i;
+    m.sections.push_back(s);
+    m.settings.self_mass = false;
+    return m;
+}
+
+fea::FeJoint joint(double x, double y, double z, bool fixed = false) {
+    fea::FeJoint j;
+    j.pos = {x, y, z};
+    if (fixed) j.restraint.fill(true);
+    return j;
+}
+
+void add_member(fea::FeModel& m, std::size_t i, std::size_t j) {
+    fea::FeMember f;
+    f.i = i;
+    f.j = j;
+    m.frames.push_back(f);
+}
+
+// Cantilever column of height L on a fixed base with a lumped tip mass in UX and UY.
+fea::FeModel tip_mass_column(double L, double mass, double i) {
+    fea::FeModel m = base_model(0.01, i);
+    m.joints.push_back(joint(0, 0, 0, true));
+    m.joints.push_back(joint(0, 0, L));
+    m.joints[1].mass = {mass, mass, 0, 0, 0, 0};
+    add_member(m, 0, 1);
+    return m;
+}
+
+// Shear building: n storeys of height h along X only (every other DOF held), floor mass m;
+// each storey column has both ends held against rotation, so its stiffness is 12 E I / h³.
+fea::FeModel shear_building(std::size_t n, double h, double mass, double i) {
+    fea::FeModel m = base_model(0.01, i);
+    m.joints.push_back(joint(0, 0, 0, true));
+    for (std::size_t s = 1; s <= n; ++s) {
+        auto j = joint(0, 0, double(s) * h, true);
+        j.restraint[0] = false;
+        j.mass = {mass, 0, 0, 0, 0, 0};
+        m.joints.push_back(j);
+        add_member(m, s - 1, s);
+    }
+    return m;
+}
+
+fea::LinearSolution solved(const fea::FeModel& m) {
+    auto s = fea::solve_linear(m, std::nullopt);
+    EXPECT_TRUE(s.ok()) << (s.ok() ? "" : s.error().to_string());
+    return std::move(*s);
+}
+
+// ---------------------------------------------------------------- lumped masses
+
+TEST(Modal, LumpedMassesFromSelfWeightAndMassCases) {
+    struct Row {
+        const char* name;
+        fea::FrameLoad load;        // on the 6 m member, in mass case 0
+        bool self_mass;
+        bool lateral_only;
+        double mi, mj;              // expected translational masses at i and j, t
+    };
+    const double L = 6.0;
+    const fea::DistributedLoad none{fea::LoadDir::Gravity, 0, 0, 0, 0};
+    // A = 0.1 m², γ = 24 kN/m³: 0.1 · 24 · 6 / 2 = 7.2 kN to each end
+    const Row rows[] = {
+        {"self weight", none, true, false, 7.2 / kG, 7.2 / kG},
+        {"self weight, lateral only", none, true, true, 7.2 / kG, 7.2 / kG},
+        // 5 kN/m over 6 m: 15 kN each end
+        {"uniform load", fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, 5, 5}, false, false, 15 / kG, 15 / kG},
+        // triangle 0 → 6 kN/m: total 18 kN, one third at i, two thirds at j
+        {"triangular load", fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, 0, 6}, false, false, 6 / kG, 12 / kG},
+        // 8 kN at a = L/4: 0.75 at i
+        {"point load", fea::PointLoad{fea::LoadDir::Gravity, 1.5, 8}, false, false, 6 / kG, 2 / kG},
+        {"upward point load", fea::PointLoad{fea::LoadDir::GlobalZ, 1.5, 8}, false, false, 0, 0},
+        // intensities cancel: no resultant
+        {"cancelling load", fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, 4, -4}, false, false, 0, 0},
+        // −2 → 6 kN/m along gravity: vertical +2 and −6, V = −12 kN at
+        // s = (2 · (−6) + 2) · 6 / (3 · (−4)) = 5 m: ξ = 5/6
+        {"mixed signs", fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, -2, 6}, false, false, 2 / kG, 10 / kG},
+        // −4 → 2 kN/m along gravity: vertical +4 and −2 kN/m, V = +6 kN upward: nothing
+        {"upward resultant", fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, -4, 2}, false, false, 0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        fea::FeModel m = base_model(0.1, 1e-3, 24.0);
+        m.joints.push_back(joint(0, 0, 0, true));
+        m.joints.push_back(joint(L, 0, 0));
+        m.joints[1].mass = {0, 0, 0, 1.5, 2.5, 3.5};
+        add_member(m, 0, 1);
+        m.settings.self_mass = r.self_mass;
+        fea::FeCase c;
+        c.name = "D";
+        c.frame_loads.push_back({r.load, 0});
+        m.cases.push_back(c);
+        m.mass_cases = {{0, 1.0}};
+        const auto sol = solved(m);
+        const auto mass = fea::lumped_masses(sol, r.lateral_only);
+        ASSERT_EQ(mass.size(), 2u);
+        EXPECT_NEAR(mass[0][0], r.mi, 1e-12);
+        EXPECT_NEAR(mass[0][1], r.mi, 1e-12);
+        EXPECT_NEAR(mass[0][2], r.lateral_only ? 0.0 : r.mi, 1e-12);
+        EXPECT_NEAR(mass[1][0], r.mj, 1e-12);
+        EXPECT_NEAR(mass[1][2], r.lateral_only ? 0.0 : r.mj, 1e-12);
+        // rotations keep the given values
+        EXPECT_EQ(mass[1][3], 1.5);
+        EXPECT_EQ(mass[1][4], 2.5);
+        EXPECT_EQ(mass[1][5], 3.5);
+        EXPECT_EQ(mass[0][3], 0.0);
+    }
+}
+
+TEST(Modal, LumpedMassesFromJointAndShellLoads) {
+    // a 2 m × 3 m shell (0.2 m, γ 25) on four joints, with a joint at its corner loaded
+    fea::FeModel m = base_model(0.01, 1e-4, 25.0);
+    m.joints = {joint(0, 0, 0, true), joint(2, 0, 0, true), joint(2, 3, 0), joint(0, 3, 0)};
+    fea::FeShell sh;
+    sh.joints = {0, 1, 2, 3};
+    sh.thickness = 0.2;
+    m.shells.push_back(sh);
+    m.settings.self_mass = true;
+    fea::FeCase c;
+    c.name = "SDL";
+    c.shell_loads = {{0, 4.0}, {0, -2.0}, {7, 9.0}};          // upward and out-of-range add nothing
+    c.joint_loads = {{{0, 0, -20, 0, 0, 0}, 2}, {{0, 0, 10, 0, 0, 0}, 3}};  // upward adds nothing
+    m.cases.push_back(c);
+    m.mass_cases = {{0, 1.0}, {0, 0.3}, {5, 1.0}};  // listed twice; missing case skipped
+    const auto sol = solved(m);
+    const auto mass = fea::lumped_masses(sol, false);
+    // self: 25 · 0.2 · 6 / 4 = 7.5 kN per joint; shell load 4 · 6 / 4 = 6 kN per joint, ×1.3
+    const double per_joint = (7.5 + 1.3 * 6.0) / kG;
+    for (std::size_t j = 0; j < 4; ++j) {
+        SCOPED_TRACE(j);
+        const double extra = j == 2 ? 1.3 * 20.0 / kG : 0.0;
+        EXPECT_NEAR(mass[j][0], per_joint + extra, 1e-12);
+        EXPECT_NEAR(mass[j][2], per_joint + extra, 1e-12);
+    }
+    // self mass off and no mass cases: only the given masses
+    m.settings.self_mass = false;
+    m.mass_cases.clear();
+    m.joints[2].mass = {1, 2, 3, 4, 5, 6};
+    const auto sol2 = solved(m);
+    const auto mass2 = fea::lumped_masses(sol2, true);
+    EXPECT_EQ(mass2[2], (fea::JointMass{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(mass2[3], (fea::JointMass{}));
+}
+
+TEST(Modal, MassMatrixOfDiaphragmCarriesRotationalInertia) {
+    // joints (0, 0) and (4, 2) in one diaphragm, mass m each: master UX, UY 2m; RZ m Σ r² = 10 m
+    fea::FeModel m = base_model();
+    m.joints = {joint(0, 0, 3), joint(4, 2, 3), joint(0, 0, 0, true), joint(4, 2, 0, true)};
+    m.diaphragms.push_back({"D1 (z=3.00)"});
+    for (std::size_t j = 0; j < 2; ++j) {
+        m.joints[j].diaphragm = 0;
+        m.joints[j].mass = {2.0, 2.0, 0, 0, 0, 0};
+    }
+    add_member(m, 2, 0);
+    add_member(m, 3, 1);
+    const auto sol = solved(m);
+    const auto mm = fea::assemble_mass_matrix(sol, fea::lumped_masses(sol, true));
+    const auto& master = sol.dofs.masters.at(0);
+    EXPECT_DOUBLE_EQ(mm.diagonal[master.eq[0]], 4.0);
+    EXPECT_DOUBLE_EQ(mm.diagonal[master.eq[1]], 4.0);
+    EXPECT_DOUBLE_EQ(mm.diagonal[master.eq[2]], 20.0);
+    for (const auto& e : mm.entries) {
+        EXPECT_LE(e.row, e.col);
+        if (e.row != e.col) {
+            EXPECT_EQ(e.value, 0.0);  // lever arms cancel about the centroid
+        }
+    }
+    for (std::size_t k = 1; k < mm.entries.size(); ++k) {
+        const auto& a = mm.entries[k - 1];
+        const auto& b = mm.entries[k];
+        EXPECT_TRUE(a.row < b.row || (a.row == b.row && a.col < b.col));
+    }
+}
+
+// ---------------------------------------------------------------- modes
+
+TEST(Modal, TipMassColumnPeriodMatchesClosedForm) {
+    // massless cantilever: k = 3 E I / L³, T = 2π √(m / k)
+    struct Row { double L, mass, i; };
+    const Row rows[] = {{3.0, 10.0, 1e-4}, {6.0, 2.0, 5e-5}, {1.5, 40.0, 2e-4}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.L);
+        const fea::FeModel model = tip_mass_column(r.L, r.mass, r.i);
+        const auto sol = solved(model);
+        auto ma = fea::modal_analysis(sol, 4);
+        ASSERT_TRUE(ma.ok()) << ma.error().to_string();
+        const auto& md = ma->modal;
+        const double T = 2 * M_PI * std::sqrt(r.mass * r.L * r.L * r.L / (3 * kE * r.i));
+        ASSERT_EQ(md.periods.size(), 2u);  // two mass-carrying equations
+        for (double t : md.periods) EXPECT_NEAR(t, T, 1e-9 * T);
+        EXPECT_NEAR(md.omegas[0], 2 * M_PI / T, 1e-9 * 2 * M_PI / T);
+        EXPECT_NEAR(md.total_mass[0], r.mass, 1e-12);
+        EXPECT_NEAR(md.total_mass[1], r.mass, 1e-12);
+        EXPECT_EQ(md.total_mass[2], 0.0);
+        EXPECT_NEAR(md.mass_ratios[0][0] + md.mass_ratios[1][0], 1.0, 1e-12);
+        EXPECT_NEAR(md.mass_ratios[0][1] + md.mass_ratios[1][1], 1.0, 1e-12);
+        ASSERT_EQ(ma->mode_vectors.size(), 2u);
+        ASSERT_EQ(md.mode_shapes.size(), 2u);
+        EXPECT_EQ(md.mode_shapes[0].size(), 2u);
+        // mass-normalised: φᵀ M φ = m (φ_x² + φ_y²) = 1, largest component positive
+        for (const auto& shape : md.mode_shapes) {
+            const auto& tip = shape[1];
+            EXPECT_NEAR(r.mass * (tip[0] * tip[0] + tip[1] * tip[1]), 1.0, 1e-12);
+            EXPECT_GT(std::max(tip[0], tip[1]), 0.0);
+            EXPECT_GE(std::max(tip[0], tip[1]), std::max(-tip[0], -tip[1]));
+        }
+    }
+}
+
+TEST(Modal, ShearBuildingPeriodsAndParticipationMatchClosedForm) {
+    // ω_r² = 4 k / m · sin²((2r − 1) π / (2 (2n + 1))), k = 12 E I / h³;
+    // with all n modes the X mass ratios sum to 1.
+    struct Row { std::size_t storeys, modes; };
+    const Row rows[] = {{3, 3}, {6, 6}, {10, 4}};
+    const double h = 3.0, mass = 20.0, i = 2e-4;
+    const double k = 12 * kE * i / (h * h * h);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.storeys);
+        const fea::FeModel model = shear_building(r.storeys, h, mass, i);
+        const auto sol = solved(model);
+        auto ma = fea::modal_analysis(sol, r.modes);
+        ASSERT_TRUE(ma.ok()) << ma.error().to_string();
+        const auto& md = ma->modal;
+        ASSERT_EQ(md.periods.size(), r.modes);
+        double sum_x = 0.0;
+        for (std::size_t m = 1; m <= r.modes; ++m) {
+            const double s = std::sin((2.0 * double(m) - 1.0) * M_PI / (2.0 * (2.0 * double(r.storeys) + 1.0)));
+            const double w = std::sqrt(4 * k / mass) * s;
+            EXPECT_NEAR(md.omegas[m - 1], w, 1e-8 * w);
+            EXPECT_NEAR(md.periods[m - 1], 2 * M_PI / w, 1e-8 * 2 * M_PI / w);
+            sum_x += md.mass_ratios[m - 1][0];
+            // Γ² / M_total equals the ratio
+            EXPECT_NEAR(md.participation[m - 1][0] * md.participation[m - 1][0] / md.total_mass[0],
+                        md.mass_ratios[m - 1][0], 1e-12);
+        }
+        EXPECT_NEAR(md.total_mass[0], mass * double(r.storeys), 1e-9);
+        if (r.modes == r.storeys) {
+            EXPECT_NEAR(sum_x, 1.0, 1e-10);
+        } else {
+            EXPECT_LT(sum_x, 1.0);
+        }
+        EXPECT_LT(md.iterations, 200u);
+    }
+}
+
+TEST(Modal, DiaphragmStoreyRatiosSumToOne) {
+    // four columns at the corners of 6 m × 4 m, top joints in one diaphragm
+    fea::FeModel m = base_model(0.04, 2e-4);
+    const double xy[4][2] = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
+    m.diaphragms.push_back({"D1"});
+    for (std::size_t c = 0; c < 4; ++c) m.joints.push_back(joint(xy[c][0], xy[c][1], 0, true));
+    for (std::size_t c = 0; c < 4; ++c) {
+        auto j = joint(xy[c][0], xy[c][1], 3.5);
+        j.diaphragm = 0;
+        j.mass = {5, 5, 0, 0, 0, 0};
+        m.joints.push_back(j);
+        add_member(m, c, c + 4);
+    }
+    const auto sol = solved(m);
+    auto ma = fea::modal_analysis(sol, 6);
+    ASSERT_TRUE(ma.ok()) << ma.error().to_string();
+    const auto& md = ma->modal;
+    ASSERT_EQ(md.periods.size(), 3u);  // master UX, UY, RZ only carry mass
+    for (std::size_t d : {0u, 1u, 3u}) {
+        double sum = 0.0;
+        for (const auto& r : md.mass_ratios) sum += r[d];
+        EXPECT_NEAR(sum, 1.0, 1e-10) << d;
+    }
+    // about the centre (3, 2): 4 · 5 · (3² + 2²) = 260 t·m²
+    EXPECT_NEAR(md.total_mass[3], 260.0, 1e-9);
+    EXPECT_NEAR(md.total_mass[0], 20.0, 1e-12);
+}
+
+TEST(Modal, MasslessModelFailsWithItsText) {
+    const fea::FeModel model = tip_mass_column(3.0, 0.0, 1e-4);
+        const auto sol = solved(model);
+    for (std::size_t modes : {0u, 3u}) {
+        auto ma = fea::modal_analysis(sol, modes);
+        ASSERT_FALSE(ma.ok());
+        EXPECT_EQ(ma.error().to_string(), "modal analysis failed: no mass in the model (check mass source)");
+    }
+}
+
+TEST(Modal, LateralOnlyFallsBackToVerticalMass) {
+    // tip held in UX and UY; its mass comes from a downward load of 2 g kN in a mass case, so
+    // with lateral-only masses nothing moves laterally: the retry finds the axial mode
+    // ω² = (E A / L) / m.
+    fea::FeModel m = tip_mass_column(4.0, 0.0, 1e-4);
+    m.joints[1].restraint[0] = m.joints[1].restraint[1] = true;
+    fea::FeCase c;
+    c.name = "SDL";
+    c.joint_loads = {{{0, 0, -2 * kG, 0, 0, 0}, 1}};
+    m.cases.push_back(c);
+    m.mass_cases = {{0, 1.0}};
+    m.settings.lateral_mass_only = true;
+    const auto sol = solved(m);
+    auto ma = fea::modal_analysis(sol, 3);
+    ASSERT_TRUE(ma.ok()) << ma.error().to_string();
+    ASSERT_EQ(ma->modal.omegas.size(), 1u);
+    const double w = std::sqrt(kE * 0.01 / 4.0 / 2.0);
+    EXPECT_NEAR(ma->modal.omegas[0], w, 1e-9 * w);
+    EXPECT_NEAR(ma->modal.total_mass[2], 2.0, 1e-12);
+    EXPECT_NEAR(ma->modal.mass_ratios[0][2], 1.0, 1e-12);
+}
+
+TEST(Modal, ZeroModesStillGiveTotals) {
+    const fea::FeModel model = tip_mass_column(3.0, 10.0, 1e-4);
+        const auto sol = solved(model);
+    auto ma = fea::modal_analysis(sol, 0);
+    ASSERT_TRUE(ma.ok());
+    EXPECT_TRUE(ma->modal.periods.empty());
+    EXPECT_TRUE(ma->mode_vectors.empty());
+    EXPECT_EQ(ma->modal.iterations, 2u);
+    EXPECT_NEAR(ma->modal.total_mass[0], 10.0, 1e-12);
+}
+
+TEST(Modal, UncoupledEqualOscillatorsGiveEqualPeriods) {
+    // two identical columns apart, each with its tip mass in X only
+    fea::FeModel m = base_model();
+    for (double x : {0.0, 5.0}) {
+        m.joints.push_back(joint(x, 0, 0, true));
+        auto t = joint(x, 0, 3.0, true);
+        t.restraint[0] = false;
+        t.mass = {8, 0, 0, 0, 0, 0};
+        m.joints.push_back(t);
+        add_member(m, m.joints.size() - 2, m.joints.size() - 1);
+    }
+    const auto sol = solved(m);
+    auto ma = fea::modal_analysis(sol, 2);
+    ASSERT_TRUE(ma.ok());
+    ASSERT_EQ(ma->modal.periods.size(), 2u);
+    EXPECT_NEAR(ma->modal.periods[0], ma->modal.periods[1], 1e-9 * ma->modal.periods[0]);
+    EXPECT_NEAR(ma->modal.mass_ratios[0][0] + ma->modal.mass_ratios[1][0], 1.0, 1e-12);
+}
+
+// ---------------------------------------------------------------- response spectrum
+
+fea::SpectralCase flat_spectrum(double sa, double scale, bool srss, std::uint8_t dir = 0) {
+    fea::SpectralCase sc;
+    sc.name = "RSX";
+    sc.points = {{0.0, sa}, {6.0, sa}};
+    sc.scale = scale;
+    sc.damping = 0.05;
+    sc.srss = srss;
+    sc.dir = dir;
+    return sc;
+}
+
+TEST(Modal, SpectralResponseOfSingleOscillatorMatchesHandValue) {
+    // SDOF: u = Sa · scale / ω² = Sa · scale · m / k, base shear m · Sa · scale, base moment V L
+    const double L = 3.0, mass = 10.0, i = 1e-4;
+    fea::FeModel m = tip_mass_column(L, mass, i);
+    m.joints[1].restraint[1] = true;  // X only
+    const auto sol = solved(m);
+    auto ma = fea::modal_analysis(sol, 3);
+    ASSERT_TRUE(ma.ok());
+    ASSERT_EQ(ma->modal.periods.size(), 1u);
+    const double k = 3 * kE * i / (L * L * L);
+    struct Row { const char* name; double sa, scale; };
+    const Row rows[] = {{"0.5 g", 0.5, kG}, {"doubled scale", 0.5, 2 * kG}, {"other", 0.8, 1.3}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto set = fea::spectral_response(sol, ma->modal, ma->mode_vectors, flat_spectrum(r.sa, r.scale, false));
+        EXPECT_EQ(set.name, "RSX");
+        EXPECT_EQ(set.kind, fea::ResultKind::Spectral);
+        const double u = r.sa * r.scale * mass / k;
+        const double v = mass * r.sa * r.scale;
+        EXPECT_NEAR(set.max.displacements[1][0], u, 1e-9 * u);
+        EXPECT_NEAR(set.min.displacements[1][0], -u, 1e-9 * u);
+        EXPECT_NEAR(set.max.reactions[0][0], v, 1e-9 * v);
+        EXPECT_NEAR(set.max.totals[0], v, 1e-9 * v);
+        EXPECT_NEAR(set.max.reactions[0][4], v * L, 1e-9 * v * L);
+        // base station of the column: shear V and moment V L, tip moment 0
+        const auto& st = set.max.member_forces[0];
+        ASSERT_EQ(st.size(), 11u);
+        EXPECT_NEAR(std::max(st[0][1], st[0][2]), v, 1e-9 * v);
+        EXPECT_NEAR(std::max(st[0][4], st[0][5]), v * L, 1e-9 * v * L);
+        EXPECT_NEAR(std::max(st[10][4], st[10][5]), 0.0, 1e-9 * v * L);
+        for (const auto& s : st)
+            for (std::size_t c = 0; c < 6; ++c) {
+                EXPECT_GE(s[c], 0.0);
+            }
+    }
+    // Y direction: no participation, all zero
+    const auto y = fea::spectral_response(sol, ma->modal, ma->mode_vectors, flat_spectrum(0.5, kG, false, 1));
+    EXPECT_EQ(y.max.totals[0], 0.0);
+    EXPECT_EQ(y.max.displacements[1][0], 0.0);
+    // empty spectrum: zeros
+    fea::SpectralCase empty = flat_spectrum(0.5, kG, false);
+    empty.points.clear();
+    const auto z = fea::spectral_response(sol, ma->modal, ma->mode_vectors, empty);
+    EXPECT_EQ(z.max.reactions[0][0], 0.0);
+    EXPECT_EQ(z.kind, fea::ResultKind::Spectral);
+}
+
+TEST(Modal, SpectralCombinationOfTwoOscillators) {
+    // two uncoupled columns of different stiffness, tips held against rotation
+    // (k = 12 E I / h³): the base shear total of each mode is
+    // V_i = m_i Sa scale; SRSS gives √(V1² + V2²), CQC adds 2 ρ V1 V2.
+    fea::FeModel m = base_model();
+    const double masses[2] = {8.0, 3.0};
+    const double heights[2] = {3.0, 4.0};
+    for (std::size_t c = 0; c < 2; ++c) {
+        m.joints.push_back(joint(5.0 * double(c), 0, 0, true));
+        auto t = joint(5.0 * double(c), 0, heights[c], true);
+        t.restraint[0] = false;
+        t.mass = {masses[c], 0, 0, 0, 0, 0};
+        m.joints.push_back(t);
+        add_member(m, 2 * c, 2 * c + 1);
+    }
+    const auto sol = solved(m);
+    auto ma = fea::modal_analysis(sol, 2);
+    ASSERT_TRUE(ma.ok());
+    const auto& w = ma->modal.omegas;
+    ASSERT_EQ(w.size(), 2u);
+    // ω² = 12 E I / (m h³)
+    const double w0 = std::sqrt(12 * kE * 1e-4 / (masses[0] * 27.0));
+    const double w1 = std::sqrt(12 * kE * 1e-4 / (masses[1] * 64.0));
+    EXPECT_NEAR(w[0], std::min(w0, w1), 1e-9 * w0);
+    const double sa = 0.6, scale = kG;
+    const double v1 = masses[0] * sa * scale, v2 = masses[1] * sa * scale;
+    const auto srss = fea::spectral_response(sol, ma->modal, ma->mode_vectors, flat_spectrum(sa, scale, true));
+    EXPECT_NEAR(srss.max.totals[0], std::hypot(v1, v2), 1e-9 * v1);
+    EXPECT_NEAR(srss.max.reactions[0][0], v1, 1e-9 * v1);  // each base sees its own mode only
+    const auto cqc = fea::spectral_response(sol, ma->modal, ma->mode_vectors, flat_spectrum(sa, scale, false));
+    const double rho = fea::cqc_coefficient(w0, w1, 0.05);
+    EXPECT_NEAR(cqc.max.totals[0], std::sqrt(v1 * v1 + v2 * v2 + 2 * rho * v1 * v2), 1e-9 * v1);
+    EXPECT_NEAR(cqc.min.totals[0], -cqc.max.totals[0], 0.0);
+}
+
+}  // namespace

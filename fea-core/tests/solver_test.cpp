@@ -659,3 +659,215 @@ TEST(Solver, ProfileFallbackBeyondMemoryIsAnError) {
               "invalid model: the stiffness matrix is singular or not positive definite near joint 2 UZ; checking it "
               "on profile storage needs 24.0 GB, more than the 16.0 GB this machine can hold");
 }
+
+// ---------------------------------------------------------------- analysis driver
+
+namespace {
+
+constexpr double kDrvE = 2.0e8;  // kPa
+constexpr double kDrvG = 9.80665;
+
+fea::FeModel driver_base(double a = 0.01, double i = 1e-4) {
+    fea::FeModel m;
+    fea::Material mat;
+    mat.name = "M";
+    mat.kind = fea::MaterialKind::Other;
+    mat.e = kDrvE;
+    mat.nu = 0.3;
+    m.materials.push_back(mat);
+    fea::FeSection s;
+    s.name = "S";
+    s.props.a = a;
+    s.props.i33 = i;
+    s.props.i22 = i;
+    s.props.j = 2 * i;
+    m.sections.push_back(s);
+    m.settings.self_mass = false;
+    return m;
+}
+
+// Vertical cantilever of n elements over height L, fixed at its base; the tip joint is last.
+// Case 0 "P": a downward tip load p; case 1 "H": a tip load h along X.
+fea::FeModel driver_cantilever(std::size_t n, double L, double p, double h, double i = 1e-4) {
+    fea::FeModel m = driver_base(0.01, i);
+    for (std::size_t k = 0; k <= n; ++k) {
+        fea::FeJoint j;
+        j.name = std::to_string(k + 1);
+        j.pos = {0, 0, L * double(k) / double(n)};
+        if (k == 0) j.restraint.fill(true);
+        m.joints.push_back(j);
+        if (k > 0) {
+            fea::FeMember f;
+            f.i = k - 1;
+            f.j = k;
+            m.frames.push_back(f);
+        }
+    }
+    fea::FeCase cp;
+    cp.name = "P";
+    cp.joint_loads = {{{0, 0, -p, 0, 0, 0}, n}};
+    fea::FeCase ch;
+    ch.name = "H";
+    ch.joint_loads = {{{h, 0, 0, 0, 0, 0}, n}};
+    m.cases = {cp, ch};
+    return m;
+}
+
+TEST(Analyze, SetsStandInCaseSpectralComboOrder) {
+    fea::FeModel m = driver_cantilever(2, 3.0, 10.0, 2.0);
+    m.joints.back().mass = {4, 4, 0, 0, 0, 0};
+    fea::FeCase empty;
+    empty.name = "EMPTY";
+    m.cases.push_back(empty);
+    fea::SpectralCase sc;
+    sc.name = "RSX";
+    sc.points = {{0.0, 0.4}, {6.0, 0.4}};
+    sc.scale = kDrvG;
+    m.spectral = {sc, sc};
+    m.spectral[1].name = "RSY";
+    m.spectral[1].dir = 1;
+    using TS = fea::TermSource;
+    m.combos = {
+        {"1.2P+1.6H", {{TS::case_term(0), 1.2}, {TS::case_term(1), 1.6}}, fea::ComboType::Linear},
+        {"P+RSX", {{TS::case_term(0), 1.0}, {TS::spectral_term(0), 1.0}}, fea::ComboType::Linear},
+        {"ENV", {{TS::combo_term(0), 1.0}, {TS::combo_term(1), 1.0}}, fea::ComboType::Envelope},
+        {"NONE", {}, fea::ComboType::Linear},
+    };
+    auto r = fea::analyze(m);
+    ASSERT_TRUE(r.ok()) << r.error().to_string();
+    const char* names[] = {"P", "H", "EMPTY", "RSX", "RSY", "1.2P+1.6H", "P+RSX", "ENV", "NONE"};
+    ASSERT_EQ(r->sets.size(), 9u);
+    for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(r->sets[k].name, names[k]);
+    EXPECT_EQ(r->sets[0].kind, fea::ResultKind::Signed);
+    EXPECT_EQ(r->sets[3].kind, fea::ResultKind::Spectral);
+    EXPECT_EQ(r->sets[5].kind, fea::ResultKind::Signed);
+    EXPECT_EQ(r->sets[6].kind, fea::ResultKind::MaxMin);
+    EXPECT_EQ(r->sets[8].kind, fea::ResultKind::MaxMin);
+    ASSERT_EQ(r->end_forces.size(), 3u);
+    ASSERT_EQ(r->equilibrium.size(), 3u);
+    EXPECT_EQ(r->stations.size(), 2u);
+
+    // tip under 1.2 P + 1.6 H: UX = 1.6 h L³ / (3 E I)
+    const double ux = 1.6 * 2.0 * 27.0 / (3 * kDrvE * 1e-4);
+    EXPECT_NEAR(r->sets[5].max.displacements[2][0], ux, 1e-9 * ux);
+    // the envelope of a combination over earlier ones
+    EXPECT_NEAR(r->sets[7].max.displacements[2][0], std::max(ux, r->sets[6].max.displacements[2][0]), 1e-15);
+    // equilibrium: the base reaction balances the tip load
+    EXPECT_NEAR(r->equilibrium[1].applied[0], 2.0, 1e-12);
+    EXPECT_NEAR(r->equilibrium[1].reaction_totals[0], -2.0, 1e-9);
+    EXPECT_LT(r->equilibrium[1].relative_error, 1e-9);
+    // a case without loads: zero response, relative error 0 (denominator 1)
+    EXPECT_EQ(r->equilibrium[2].relative_error, 0.0);
+    EXPECT_EQ(r->sets[2].max.displacements[2][0], 0.0);
+    // a combination without terms: all zero of the first set's shape
+    EXPECT_EQ(r->sets[8].max.displacements.size(), 3u);
+    EXPECT_EQ(r->sets[8].max.member_forces[1].size(), 11u);
+    EXPECT_EQ(r->sets[8].min.totals[0], 0.0);
+    // modes 0 with spectral cases: 12 wanted, 2 mass-carrying equations found
+    ASSERT_TRUE(r->modal.has_value());
+    EXPECT_EQ(r->modal->periods.size(), 2u);
+    EXPECT_GE(r->stats.modal_ms, 0.0);
+    // without P-Delta the notes are the solve's diagnostics
+    auto sol = fea::solve_linear(m, std::nullopt);
+    ASSERT_TRUE(sol.ok());
+    EXPECT_EQ(r->notes, sol->diagnostics);
+    EXPECT_EQ(r->restrained_labels, sol->restrained_labels);
+}
+
+TEST(Analyze, NoModesWithoutSpectralCases) {
+    const fea::FeModel m = driver_cantilever(1, 3.0, 10.0, 2.0);
+    auto r = fea::analyze(m);
+    ASSERT_TRUE(r.ok()) << r.error().to_string();
+    EXPECT_FALSE(r->modal.has_value());
+    EXPECT_EQ(r->stats.modal_ms, 0.0);
+    EXPECT_EQ(r->sets.size(), 2u);
+}
+
+TEST(Analyze, FindResultMatchesNamesExactly) {
+    fea::FeModel m = driver_cantilever(1, 3.0, 10.0, 2.0);
+    m.cases[1].name = "P";  // two sets named P: the first wins
+    auto r = fea::analyze(m);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(fea::find_result(*r, "P"), &r->sets[0]);
+    EXPECT_EQ(fea::find_result(*r, "p"), nullptr);
+    EXPECT_EQ(fea::find_result(*r, "P "), nullptr);
+    EXPECT_EQ(fea::find_result(*r, ""), nullptr);
+}
+
+TEST(Analyze, ErrorsPassThroughUnchanged) {
+    // spectral case on a massless model
+    fea::FeModel m = driver_cantilever(1, 3.0, 10.0, 2.0);
+    fea::SpectralCase sc;
+    sc.name = "RSX";
+    m.spectral = {sc};
+    auto r = fea::analyze(m);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().to_string(), "modal analysis failed: no mass in the model (check mass source)");
+}
+
+// Exact tip deflection of a cantilever under axial compression P and tip load H:
+// δ = H (tan u − u) / (k³ E I), k = √(P / E I), u = k L.
+TEST(Analyze, PDeltaCantileverMatchesAmplifiedDeflection) {
+    const double L = 4.0, I = 1e-4, H = 1.0;
+    const double EI = kDrvE * I;
+    const double pcr = M_PI * M_PI * EI / (4 * L * L);
+    struct Row { double ratio; std::size_t passes; };
+    const Row rows[] = {{0.1, 0}, {0.3, 2}, {0.6, 2}, {0.85, 3}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ratio);
+        const double P = row.ratio * pcr;
+        fea::FeModel m = driver_cantilever(16, L, P, H, I);
+        m.settings.p_delta_terms = {{0, 1.0}};
+        m.settings.p_delta_passes = row.passes;
+        auto r = fea::analyze(m);
+        ASSERT_TRUE(r.ok()) << r.error().to_string();
+        const double k = std::sqrt(P / EI);
+        const double u = k * L;
+        const double exact = H * (std::tan(u) - u) / (k * k * k * EI);
+        const double first_order = H * L * L * L / (3 * EI);
+        const double tip = r->sets[1].max.displacements.back()[0];
+        EXPECT_GT(tip, first_order);
+        EXPECT_NEAR(tip, exact, 1e-4 * exact);
+        ASSERT_FALSE(r->notes.empty());
+        // axial force under the P case does not change from pass to pass
+        const std::string tail = std::to_string(std::max<std::size_t>(row.passes, 1)) + " iteration(s), last max ΔN = ";
+        EXPECT_EQ(r->notes.back().rfind("P-Delta: " + tail, 0), 0u) << r->notes.back();
+    }
+}
+
+TEST(Analyze, PDeltaNoteReportsLargestAxialChange) {
+    // one pass: ΔN is the largest |N| of the pass, here 1.2 · 100 kN in every element
+    struct Row { std::size_t passes; const char* note; };
+    const Row rows[] = {{0, "P-Delta: 1 iteration(s), last max ΔN = 120.000"},
+                        {1, "P-Delta: 1 iteration(s), last max ΔN = 120.000"},
+                        {2, "P-Delta: 2 iteration(s), last max ΔN = 0.000"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.passes);
+        fea::FeModel m = driver_cantilever(3, 4.0, 100.0, 1.0);
+        m.settings.p_delta_terms = {{0, 1.2}, {7, 1.0}};  // a missing case is skipped
+        m.settings.p_delta_passes = row.passes;
+        auto r = fea::analyze(m);
+        ASSERT_TRUE(r.ok()) << r.error().to_string();
+        EXPECT_EQ(r->notes.back(), row.note);
+    }
+}
+
+TEST(Analyze, PDeltaBeyondBucklingLoadFailsAsUnstable) {
+    const double L = 4.0, I = 1e-4;
+    const double pcr = M_PI * M_PI * kDrvE * I / (4 * L * L);
+    for (double ratio : {1.3, 2.0}) {
+        SCOPED_TRACE(ratio);
+        fea::FeModel m = driver_cantilever(8, L, ratio * pcr, 1.0, I);
+        m.settings.p_delta_terms = {{0, 1.0}};
+        auto r = fea::analyze(m);
+        ASSERT_FALSE(r.ok());
+        const std::string text = r.error().to_string();
+        EXPECT_EQ(text.rfind("structure is unstable at ", 0), 0u) << text;
+        EXPECT_NE(text.find("joint "), std::string::npos) << text;
+        EXPECT_NE(text.find("(P-Delta axial loads exceed the elastic buckling load)"), std::string::npos) << text;
+        const auto& u = std::get<fea::Unstable>(r.error().error);
+        for (const auto& d : u.dofs) EXPECT_LT(d.pivot, 0.0);
+    }
+}
+
+}  // namespace

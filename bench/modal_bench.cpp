@@ -1,0 +1,203 @@
+// Modal analysis and response spectrum on regular buildings: N storeys of a × b bays of columns
+// and beams with a rigid diaphragm per floor. Times modal_analysis for 12 and 60 modes against
+// one factorisation of the same stiffness, and measures the heap peak of one spectral case
+// against what holding every modal value of every result at once would take.
+#include "modal.hpp"
+#include "solver.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+// Heap accounting for the memory figures: current and peak bytes in use.
+namespace {
+std::atomic<std::size_t> g_in_use{0};
+std::atomic<std::size_t> g_peak{0};
+
+void note_alloc(std::size_t n) {
+    const std::size_t now = g_in_use.fetch_add(n) + n;
+    std::size_t peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n + 16);
+    if (!p) throw std::bad_alloc();
+    *static_cast<std::size_t*>(p) = n;
+    note_alloc(n);
+    return static_cast<char*>(p) + 16;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    char* base = static_cast<char*>(p) - 16;
+    g_in_use.fetch_sub(*reinterpret_cast<std::size_t*>(base));
+    std::free(base);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+struct Building {
+    int storeys = 1;
+    int bays_x = 1;
+    int bays_y = 1;
+};
+
+// 6 m × 6 m bays, 3.5 m storeys, fixed bases, 400 × 400 columns, 300 × 600 beams; masses from
+// self weight and a 10 kN/m superimposed load on every beam; one rigid diaphragm per floor.
+fea::FeModel building_model(const Building& b, std::size_t modes) {
+    fea::FeModel m;
+    m.materials.push_back(fea::concrete_material("K-300", 25.0));
+    auto section = [&](const char* name, double w, double h) {
+        fea::FeSection s;
+        s.name = name;
+        s.props = fea::rect_props(w, h);
+        m.sections.push_back(s);
+    };
+    section("K40", 400, 400);
+    section("B30x60", 300, 600);
+    const int nx = b.bays_x + 1, ny = b.bays_y + 1;
+    auto id = [&](int level, int ix, int iy) { return std::size_t((level * ny + iy) * nx + ix); };
+    for (int level = 0; level <= b.storeys; ++level) {
+        if (level > 0) m.diaphragms.push_back({"D" + std::to_string(level)});
+        for (int iy = 0; iy < ny; ++iy)
+            for (int ix = 0; ix < nx; ++ix) {
+                fea::FeJoint j;
+                j.name = std::to_string(m.joints.size() + 1);
+                j.pos = {ix * 6.0, iy * 6.0, level * 3.5};
+                if (level == 0) j.restraint.fill(true);
+                else j.diaphragm = std::size_t(level - 1);
+                m.joints.push_back(j);
+            }
+    }
+    auto frame = [&](std::size_t i, std::size_t j, std::size_t sec) {
+        fea::FeMember f;
+        f.i = i;
+        f.j = j;
+        f.section = sec;
+        m.frames.push_back(f);
+    };
+    fea::FeCase sdl;
+    sdl.name = "SDL";
+    for (int level = 1; level <= b.storeys; ++level) {
+        for (int iy = 0; iy < ny; ++iy)
+            for (int ix = 0; ix < nx; ++ix) frame(id(level - 1, ix, iy), id(level, ix, iy), 0);
+        for (int iy = 0; iy < ny; ++iy)
+            for (int ix = 0; ix + 1 < nx; ++ix) {
+                sdl.frame_loads.push_back({fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, 10, 10}, m.frames.size()});
+                frame(id(level, ix, iy), id(level, ix + 1, iy), 1);
+            }
+        for (int ix = 0; ix < nx; ++ix)
+            for (int iy = 0; iy + 1 < ny; ++iy) {
+                sdl.frame_loads.push_back({fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, 10, 10}, m.frames.size()});
+                frame(id(level, ix, iy), id(level, ix, iy + 1), 1);
+            }
+    }
+    m.cases.push_back(sdl);
+    m.mass_cases = {{0, 1.0}};
+    m.settings.self_mass = true;
+    m.settings.lateral_mass_only = true;
+    m.settings.modes = modes;
+    return m;
+}
+
+const Building kSizes[] = {
+    {10, 6, 6},    // ≈ 5 thousand equations
+    {40, 20, 20},  // ≈ 53 thousand equations, sparse storage
+};
+
+double ms(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Arg 0: size; arg 1: modes.
+void BM_ModalAnalysis(benchmark::State& state) {
+    const fea::FeModel m = building_model(kSizes[state.range(0)], std::size_t(state.range(1)));
+    auto sol = fea::solve_linear_first_order(m);
+    if (!sol) {
+        state.SkipWithError(sol.error().to_string().c_str());
+        return;
+    }
+    double modal_ms = 0;
+    std::size_t iterations = 0, found = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto ma = fea::modal_analysis(*sol, m.settings.modes);
+        modal_ms = ms(t0);
+        if (!ma) {
+            state.SkipWithError(ma.error().to_string().c_str());
+            return;
+        }
+        iterations = ma->modal.iterations;
+        found = ma->modal.periods.size();
+        benchmark::DoNotOptimize(ma);
+    }
+    state.counters["equations"] = double(sol->stats.equations);
+    state.counters["sparse"] = sol->matrix.is_sparse() ? 1 : 0;
+    state.counters["factorise_ms"] = sol->stats.factorise_ms;
+    state.counters["modal_ms"] = modal_ms;
+    state.counters["modal_per_factorise"] = modal_ms / sol->stats.factorise_ms;
+    state.counters["iterations"] = double(iterations);
+    state.counters["modes"] = double(found);
+}
+
+// Heap peak of one spectral case above what stands before it (solution, modes).
+void BM_SpectralMemory(benchmark::State& state) {
+    const fea::FeModel m = building_model(kSizes[state.range(0)], std::size_t(state.range(1)));
+    auto sol = fea::solve_linear_first_order(m);
+    if (!sol) {
+        state.SkipWithError(sol.error().to_string().c_str());
+        return;
+    }
+    auto ma = fea::modal_analysis(*sol, m.settings.modes);
+    if (!ma) {
+        state.SkipWithError(ma.error().to_string().c_str());
+        return;
+    }
+    fea::SpectralCase sc;
+    sc.name = "RSX";
+    sc.points = {{0.0, 0.3}, {0.2, 0.75}, {1.0, 0.75}, {6.0, 0.12}};
+    sc.scale = 9.80665 / 8.0;
+    double peak_mb = 0, spectral_ms = 0;
+    std::size_t values = 0;
+    for (auto _ : state) {
+        const std::size_t before = g_in_use.load();
+        g_peak.store(before);
+        const auto t0 = std::chrono::steady_clock::now();
+        auto set = fea::spectral_response(*sol, ma->modal, ma->mode_vectors, sc);
+        spectral_ms = ms(t0);
+        peak_mb = double(g_peak.load() - before) / 1e6;
+        values = 12 * set.max.displacements.size() + 6 + 8 * set.max.shell_forces.size();
+        for (const auto& mf : set.max.member_forces) values += 6 * mf.size();
+        benchmark::DoNotOptimize(set);
+    }
+    const double modes = double(ma->mode_vectors.size());
+    state.counters["equations"] = double(sol->stats.equations);
+    state.counters["modes"] = modes;
+    state.counters["spectral_ms"] = spectral_ms;
+    state.counters["peak_MB"] = peak_mb;
+    // one result set (max and min) is the output itself
+    state.counters["output_MB"] = 2.0 * double(values) * 8.0 / 1e6;
+    state.counters["all_modal_values_MB"] = modes * double(values) * 8.0 / 1e6;
+    state.counters["mode_vectors_MB"] = modes * double(sol->stats.equations) * 8.0 / 1e6;
+}
+
+void cases(benchmark::internal::Benchmark* b) {
+    for (int s = 0; s < int(std::size(kSizes)); ++s) b->Args({s, 12})->Args({s, 60});
+}
+
+}  // namespace
+
+BENCHMARK(BM_ModalAnalysis)->Apply(cases)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SpectralMemory)->Apply(cases)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+BENCHMARK_MAIN();
