@@ -1,5 +1,7 @@
 #include "seismic.hpp"
 
+#include "modal.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -256,6 +258,12 @@ ElfResult elf_from_masses(const FeModel& model, std::span<const std::array<doubl
         }
     }
     return r;
+}
+
+ElfResult elf_analysis(const LinearSolution& solution, const SeismicInput& input, std::uint8_t direction,
+                       std::optional<double> period, std::string_view name) {
+    const auto masses = lumped_masses(solution, solution.model->settings.lateral_mass_only);
+    return elf_from_masses(*solution.model, masses, input, direction, period, name);
 }
 
 std::pair<FeCase, FeCase> eccentric_cases(const FeModel& model, const FeCase& source, std::uint8_t direction,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model.hpp"
+#include "solver.hpp"
 
 #include <array>
 #include <cstddef>
@@ -66,7 +67,12 @@ struct ElfResult {
     FeCase case_;             // story forces as joint loads, kind Quake
 };
 
-// Direction 1 is Y; any other value is X.
+// Direction 1 is Y; any other value is X. The period is the modal period of the direction (s),
+// none when no modal analysis ran; the masses are the solution's lumped masses.
+ElfResult elf_analysis(const LinearSolution& solution, const SeismicInput& input, std::uint8_t direction,
+                       std::optional<double> period, std::string_view name);
+
+// The same from joint masses already lumped (one UX … RZ record per joint, t and t·m²).
 ElfResult elf_from_masses(const FeModel& model, std::span<const std::array<double, 6>> masses,
                           const SeismicInput& input, std::uint8_t direction, std::optional<double> period,
                           std::string_view name);

@@ -1,5 +1,7 @@
 #include "seismic.hpp"
 
+#include "solver.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -425,6 +427,48 @@ TEST(Seismic, ElfOfThreeStoreysByHand) {
     ASSERT_EQ(rm.case_.joint_loads.size(), 6u);
     EXPECT_EQ(rm.case_.joint_loads[0].values[0], 0.0);
     EXPECT_NEAR(rm.case_.joint_loads[0].values[1], rm.stories[0].force / 2, 1e-9);
+}
+
+TEST(Seismic, ElfAnalysisOfASolvedColumn) {
+    // A 4 m concrete cantilever column (A = 0.1 m², γ = 24 kN/m³) with a 100 kN mass-source load on
+    // its top. Masses (lumped at the joints): self weight 0.1·24·4/2 = 4.8 kN per end, the load
+    // 100 kN at the top; the base joint carries no story force. W = 104.8 kN.
+    // Ta = 0.0466 · 4^0.9 = 0.0466 · 3.482202 = 0.162271 s; Cs = 0.528/8 = 0.066 (0.4/(0.162·8) ≫);
+    // V = 0.066 · 104.8 = 6.9168 kN, all of it on the top joint.
+    fea::FeModel m;
+    fea::FeJoint base;
+    base.restraint.fill(true);
+    fea::FeJoint top;
+    top.pos = {0, 0, 4};
+    m.joints = {base, top};
+    m.materials.push_back(fea::concrete_material("K-25", 25.0));
+    fea::FeSection sec;
+    sec.name = "K";
+    sec.props = fea::rect_props(316.227766, 316.227766);
+    m.sections.push_back(sec);
+    fea::FeMember col;
+    col.i = 0;
+    col.j = 1;
+    m.frames.push_back(col);
+    fea::FeCase dead;
+    dead.name = "D";
+    fea::JointLoad p;
+    p.joint = 1;
+    p.values[2] = -100.0;
+    dead.joint_loads.push_back(p);
+    m.cases.push_back(dead);
+    m.mass_cases = {{0, 1.0}};
+    m.settings.self_mass = true;
+    const auto sol = fea::solve_linear(m, std::nullopt);
+    ASSERT_TRUE(sol.ok());
+    const auto r = fea::elf_analysis(*sol, elf::frame_input(), 0, std::nullopt, "EX");
+    EXPECT_NEAR(r.weight, 104.8, 1e-6);
+    EXPECT_NEAR(r.ta, 0.162271, 1e-6);
+    EXPECT_NEAR(r.cs, 0.066, 1e-12);
+    EXPECT_NEAR(r.base_shear, 6.9168, 1e-6);
+    ASSERT_EQ(r.case_.joint_loads.size(), 1u);
+    EXPECT_EQ(r.case_.joint_loads[0].joint, 1u);
+    EXPECT_NEAR(r.case_.joint_loads[0].values[0], 6.9168, 1e-6);
 }
 
 struct CsCase {
