@@ -25,10 +25,13 @@ struct SparseFactor {
         cholmod_l_start(&c);
         c.print = 0;
         c.supernodal = CHOLMOD_SUPERNODAL;
-        c.nmethods = 1;
-        c.method[0].ordering = CHOLMOD_AMD;
-        c.method[0].prune_dense = 10.0;
-        c.method[0].aggressive = 1;
+        // AMD first; on high fill the package also tries nested dissection and keeps the better
+        // ordering (AMD alone fills meshed slabs many times over)
+        c.nmethods = 0;
+        for (auto& m : c.method) {
+            m.prune_dense = 10.0;
+            m.aggressive = 1;
+        }
         c.postorder = 1;
         c.nrelax[0] = 4;
         c.nrelax[1] = 16;
