@@ -1,0 +1,526 @@
+// Application state, session store, commands, recovery prompt and notice contents.
+#include "app.hpp"
+
+#include "build.hpp"
+#if __has_include("project_io.hpp")
+#include "project_io.hpp"
+#define TAVIK_PROJECT_IO 1
+#endif
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace tavik {
+
+namespace {
+bool g_english = false;
+
+#ifndef TAVIK_PROJECT_IO
+// Until the project file module lands nothing is read or written: a stored project is left
+// in the store untouched rather than replaced.
+fea::Result<Project> load_project(std::string_view) { return fea::fail("Pembaca proyek belum tersedia."); }
+fea::Result<std::string> write_project_compact(const Project&) { return fea::fail("project writer not available"); }
+fea::Result<std::string> write_project_pretty(const Project&) { return fea::fail("penulis proyek belum tersedia"); }
+#endif
+}  // namespace
+
+void set_english(bool on) { g_english = on; }
+bool english() { return g_english; }
+const char* tr(const char* id, const char* en) { return g_english ? en : id; }
+
+// ---------------------------------------------------------------- settings codec
+
+namespace {
+
+std::vector<std::string_view> split(std::string_view text, char sep) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(sep, start);
+        if (at == std::string_view::npos) {
+            out.push_back(text.substr(start));
+            return out;
+        }
+        out.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+double read_minutes(std::string_view s) {
+    std::string_view body = s;
+    const bool plus = !body.empty() && body.front() == '+';
+    if (plus) body.remove_prefix(1);
+    if (body.empty() || (plus && (body.front() == '+' || body.front() == '-'))) return 5.0;
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
+    if (ec != std::errc() || ptr != body.data() + body.size()) return 5.0;
+    return v;
+}
+
+bool read_flag(std::string_view s) { return s == "1"; }
+
+std::uint8_t read_index(std::string_view s, std::uint8_t max) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return 0;
+    std::uint64_t v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return 0;
+        const std::uint64_t d = std::uint64_t(c - '0');
+        if (v > (std::numeric_limits<std::uint64_t>::max() - d) / 10) return 0;  // overflow
+        v = v * 10 + d;
+    }
+    return v > max ? max : std::uint8_t(v);
+}
+
+std::string minutes_text(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    char buf[64];
+    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);  // shortest exact form
+    return ec == std::errc() ? std::string(buf, ptr) : std::string("5");
+}
+
+}  // namespace
+
+std::string write_settings(const SessionSettings& s) {
+    auto flag = [](bool b) { return b ? "1" : "0"; };
+    std::string out = minutes_text(s.autosave_minutes);
+    for (const bool b : {s.ask_section, s.auto_joint, s.english, s.dark_theme}) {
+        out += ';';
+        out += flag(b);
+    }
+    out += ';' + std::to_string(s.force_unit) + ';' + std::to_string(s.length_unit);
+    return out;
+}
+
+SessionSettings read_settings(std::string_view text, const SessionSettings& current) {
+    const auto f = split(text, ';');
+    SessionSettings s = current;
+    if (f.size() < 5) return s;
+    s.autosave_minutes = read_minutes(f[0]);
+    s.ask_section = read_flag(f[1]);
+    s.auto_joint = read_flag(f[2]);
+    s.english = read_flag(f[3]);
+    s.dark_theme = read_flag(f[4]);
+    if (f.size() >= 7) {
+        s.force_unit = read_index(f[5], 3);
+        s.length_unit = read_index(f[6], 2);
+    }
+    return s;
+}
+
+SessionSettings app_settings(const App& app) {
+    return {app.autosave_minutes, app.ask_section, app.auto_joint, app.english,
+            app.dark_theme,       app.force_unit,  app.length_unit};
+}
+
+void apply_settings(App& app, const SessionSettings& s) {
+    app.autosave_minutes = s.autosave_minutes;
+    app.ask_section = s.ask_section;
+    app.auto_joint = s.auto_joint;
+    app.english = s.english;
+    app.dark_theme = s.dark_theme;
+    app.force_unit = s.force_unit;
+    app.length_unit = s.length_unit;
+}
+
+// ---------------------------------------------------------------- start and session save
+
+RoofDef App::default_roof_form() {
+    RoofDef r;
+    r.enabled = true;
+    r.form = 0;
+    r.ridge = 0;
+    r.slope_deg = 30.0;
+    r.spacing = 1.2;
+    r.overhang = 0.8;
+    r.cover = 0;
+    r.cover_q = 0.5;
+    r.frame = 0;
+    r.frame_q = 0.1;
+    r.ceiling_q = 0.18;
+    r.me_q = 0.0;
+    r.rain = 1;
+    r.rain_head = 50.0;
+    r.wind = true;
+    r.high_at_max = true;
+    return r;
+}
+
+std::array<View, 4> start_views() {
+    std::array<View, 4> v{};
+    const ViewKind kinds[4] = {ViewKind::ThreeD, ViewKind::PlanXY, ViewKind::ElevXZ, ViewKind::ElevYZ};
+    for (int k = 0; k < 4; ++k) {
+        v[k].kind = kinds[k];
+        v[k].ortho = k != 0;
+    }
+    return v;
+}
+
+std::string refused_file_name(std::int64_t unix_seconds, std::string_view origin) {
+    // "2026-01-31 07:05:09 UTC" → "20260131-070509"
+    std::string digits;
+    for (const char c : log_stamp(unix_seconds)) {
+        if (c >= '0' && c <= '9') digits += c;
+        if (c == ' ' && digits.size() == 8) digits += '-';
+    }
+    return "tavik-refused-" + std::string(origin) + "-" + digits + ".json";
+}
+
+namespace {
+
+// A refused session text is the only copy of the last project: it is kept beside the store,
+// since the next save would replace it.
+void keep_refused_session(App& app, const std::string& text, const std::string& reason, const StartInput& in) {
+    std::string where;
+    if (!in.keep_dir.empty()) {
+        const auto path = in.keep_dir / refused_file_name(in.now, "session");
+        std::error_code ec;
+        std::filesystem::create_directories(in.keep_dir, ec);
+        const auto written = write_file_atomic(path, text);
+        where = written ? written->string() : std::string();
+        if (!written) log_line("refused session project not kept: " + written.error());
+    }
+    log_line("session project refused: " + reason + (where.empty() ? "" : " (kept as " + where + ")"));
+    std::string body = reason;
+    if (!where.empty()) body += std::string("\n") + tr("Salinan disimpan di: ", "A copy was kept at: ") + where;
+    show_message(app, tr("Proyek sesi tidak dapat dipulihkan", "Session project could not be restored"), body);
+}
+
+void open_start_file(App& app, const std::filesystem::path& path) {
+    const std::string name = text_lossy(path.string());
+    const auto text = read_file(path);
+    std::string reason;
+    if (!text) {
+        reason = text.error();
+    } else {
+        auto loaded = load_project(*text);
+        if (loaded) {
+            app.project = std::move(*loaded);
+            app.file_path = file_name_text(path);
+            return;
+        }
+        reason = loaded.error();
+    }
+    log_line("start file not opened: " + name + ": " + reason);
+    show_message(app, tr("Berkas tidak dapat dibuka", "File could not be opened"), name + ": " + reason);
+}
+
+}  // namespace
+
+App app_new(const StartInput& in) {
+    // 1. start values
+    App app;
+    app.project = new_project();
+    app.views = start_views();
+    app.steel_library = steel_profile_library();
+
+    // 2. the session store
+    bool restored = false;
+    if (in.store) {
+        if (const auto recent = session_get(*in.store, k_key_recent)) {
+            for (const auto piece : split(*recent, '\n')) {
+                if (piece.empty()) continue;
+                if (app.recent_files.size() == k_recent_limit) break;
+                app.recent_files.emplace_back(piece);
+            }
+        }
+        if (const auto text = session_get(*in.store, k_key_project)) {
+            auto loaded = load_project(*text);
+            if (loaded) {
+                app.project = std::move(*loaded);
+                restored = true;
+            } else {
+                keep_refused_session(app, *text, loaded.error(), in);
+            }
+        }
+        if (restored) {
+            const auto mark = session_get(*in.store, k_key_clean_exit);
+            app.recovery_prompt = mark && *mark == "0";
+        }
+        if (const auto s = session_get(*in.store, k_key_settings))
+            apply_settings(app, read_settings(*s, app_settings(app)));
+    }
+
+    // 3. a first start keeps the new project; the sample model waits for the structure wizard
+
+    // 4. language (fonts and theme are installed by the GUI layer)
+    set_english(app.english);
+
+    // 5. the file named on the command line
+    if (in.open) open_start_file(app, *in.open);
+    return app;
+}
+
+namespace {
+std::string joined_recent(const App& app) {
+    std::string out;
+    for (std::size_t k = 0; k < app.recent_files.size(); ++k) {
+        if (k) out += '\n';
+        out += app.recent_files[k];
+    }
+    return out;
+}
+}  // namespace
+
+void app_save(const App& app, SessionStore& store) {
+    const auto text = write_project_compact(app.project);
+    if (text) {
+        session_set(store, k_key_project, *text);
+        session_set(store, k_key_clean_exit, "1");
+    } else {
+        log_line("session save: project not stored: " + text.error());
+    }
+    session_set(store, k_key_recent, joined_recent(app));
+    session_set(store, k_key_settings, write_settings(app_settings(app)));
+}
+
+bool app_autosave(const App& app, SessionStore& store) {
+    const auto text = write_project_compact(app.project);
+    if (!text) {
+        log_line("autosave skipped: " + text.error());
+        return false;
+    }
+    session_set(store, k_key_project, *text);
+    session_set(store, k_key_clean_exit, "0");
+    session_set(store, k_key_recent, joined_recent(app));
+    return true;
+}
+
+void notify(App& app, std::string text) { app.notifications.push_back({std::move(text), app.clock + 4.0}); }
+
+void show_message(App& app, std::string title, std::string body) {
+    app.message = AppMessage{std::move(title), std::move(body)};
+}
+
+// ---------------------------------------------------------------- analysis and design
+
+double max_equilibrium_error(const AnalysisOutput& o) {
+    double e = 0.0;
+    for (const double v : o.equilibrium_errors)
+        if (!std::isnan(v) && v > e) e = v;
+    return e;
+}
+
+std::string exponent_text(double e) {
+    if (!std::isfinite(e)) return e != e ? "NaN" : (e > 0 ? "inf" : "-inf");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1e", e);  // "3.2e-09"
+    std::string s(buf);
+    const auto at = s.find('e');
+    if (at == std::string::npos) return s;
+    std::string mant = s.substr(0, at);
+    std::string exp = s.substr(at + 1);
+    bool neg = false;
+    if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) {
+        neg = exp[0] == '-';
+        exp.erase(0, 1);
+    }
+    const auto nz = exp.find_first_not_of('0');
+    exp = nz == std::string::npos ? "0" : exp.substr(nz);
+    return mant + "e" + (neg && exp != "0" ? "-" : "") + exp;
+}
+
+void finish_analysis(App& app, fea::Result<AnalysisOutput> outcome) {
+    if (!outcome) {
+        const std::string& m = outcome.error();
+        std::string body = m.find("unstable") != std::string::npos
+                               ? std::string(tr("Struktur tidak stabil", "Unstable structure")) + ": " + m
+                               : m;
+        log_line("analysis failed: " + body);
+        app.last_error = body;
+        show_message(app, tr("Analisa gagal", "Analysis failed"), std::move(body));
+        return;
+    }
+    AnalysisOutput o = std::move(*outcome);
+    if (app.result_index >= o.set_names.size()) app.result_index = 0;
+    for (std::size_t k = 0; k < o.set_names.size(); ++k)
+        if (o.set_names[k] == "ENVELOPE") {
+            app.result_index = k;
+            break;
+        }
+    const double e = max_equilibrium_error(o);
+    std::vector<std::string> warnings(o.warnings.begin(),
+                                      o.warnings.begin() + std::ptrdiff_t(std::min<std::size_t>(4, o.warnings.size())));
+    app.analysis = std::move(o);
+    app.design.reset();
+    app.view_mode = 2;
+    notify(app, std::string(tr("Analisa selesai", "Analysis complete")) + " ✔ (" +
+                    tr("galat keseimbangan", "equilibrium error") + ": " + exponent_text(e) + ")");
+    for (auto& w : warnings) notify(app, std::move(w));
+}
+
+void analyse_project(App& app) {
+    app.redesign_previous_forces = false;
+    app.last_error.reset();
+    // Model check: every dangling reference is an error finding.
+    const auto problems = check_model_references(app.project);
+    if (!problems.empty()) {
+        std::string body;
+        for (const auto& p : problems) body += "KESALAHAN: " + p + "\n";
+        body.pop_back();
+        app.last_error = body;
+        show_message(app, tr("Periksa model", "Model check"), std::move(body));
+        return;
+    }
+    // The analysis run of the build module is not in this version yet.
+    finish_analysis(app, fea::fail(std::string(tr("Analisa belum tersedia di versi ini.",
+                                                  "Analysis is not available in this version yet."))));
+}
+
+void design_project(App& app) {
+    if (!app.analysis) analyse_project(app);
+    if (!app.analysis) return;
+    // The design run is not in this version yet: no design results are made.
+    show_message(app, tr("Desain gagal", "Design failed"),
+                 tr("Desain belum tersedia di versi ini.", "Design is not available in this version yet."));
+    app.seismic_checklist.clear();
+}
+
+void finish_analyse_and_design(App& app) {
+    if (!app.design) return;
+    const DesignResults& d = *app.design;
+    app.design_steel_form = d.beam_ratios.empty() && d.column_ratios.empty() && !d.steel_ratios.empty();
+    std::size_t n = 0;
+    for (const auto* list : {&d.beam_ratios, &d.column_ratios, &d.steel_ratios, &d.timber_ratios})
+        for (const double r : *list)
+            if (r > 1.0) ++n;  // NaN compares false
+    app.extruded_frames = true;
+    app.pass_fail_colours = true;
+    if (n > 0) {
+        app.failing_open = true;
+        notify(app, std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
+                        " " + tr("elemen rasio > 1,0", "members with ratio > 1.0"));
+    } else {
+        notify(app, tr("Analisa + desain selesai: semua elemen memenuhi", "Analysis + design done: all members pass"));
+    }
+    app.design_open = true;
+}
+
+void analyse_and_design(App& app) {
+    analyse_project(app);
+    if (!app.analysis) return;
+    design_project(app);
+    if (!app.design) return;
+    finish_analyse_and_design(app);
+}
+
+// ---------------------------------------------------------------- files and editing
+
+void save_project(App& app) {
+    const auto bytes = write_project_pretty(app.project);
+    if (!bytes) {
+        log_line("save refused: " + bytes.error());
+        notify(app, "Gagal menyimpan: " + bytes.error());
+        return;
+    }
+    const auto status = save_file_dialog(app.file_path, k_project_extension, *bytes);
+    if (!status) return;
+    if (status->size() > 8 && status->rfind("Tersimpan", 0) == 0) {
+        if (const auto p = last_file_path()) {
+            const std::string name = file_name_text(*p);
+            if (!name.empty()) app.file_path = name;
+            remember_recent(app, *p);
+        }
+    }
+    notify(app, *status);
+}
+
+std::string grid_row_label(int axis, std::size_t i) {
+    if (axis == 0) return std::to_string(i + 1);
+    if (axis == 2) return i == 0 ? std::string("Lantai Dasar") : "Lantai " + std::to_string(i + 1);
+    std::string s;
+    std::size_t n = i;
+    for (;;) {
+        s.insert(s.begin(), char('A' + n % 26));
+        if (n < 26) break;
+        n = n / 26 - 1;
+    }
+    return s;
+}
+
+void start_new_project(App& app) {
+    push_undo(app);
+    const ProjectInfo kept = app.project.info;
+    app.project = new_project();
+    ProjectInfo& info = app.project.info;
+    info = kept;
+    info.name = "Proyek baru";
+    app.selection = {};
+    app.analysis.reset();
+    app.design.reset();
+    app.view_mode = 0;
+    for (auto& v : app.views) v.fit_pending = true;
+    app.grid_open = true;
+    app.grid_step_mode = 1;
+    std::vector<GridEditRow>* lists[3] = {&app.grid_x_rows, &app.grid_y_rows, &app.level_edit_rows};
+    for (int axis = 0; axis < 3; ++axis) {
+        auto& rows = *lists[axis];
+        rows.clear();
+        for (std::size_t i = 0; i <= app.grid_bays[axis]; ++i)
+            rows.push_back({std::nullopt, grid_row_label(axis, i), double(i) * app.grid_spacing[axis]});
+    }
+    app.grid_rows_loaded = true;
+}
+
+void undo(App& app) {
+    if (tavik::undo<App>(app)) app.selection = {};
+}
+
+void redo(App& app) {
+    if (tavik::redo<App>(app)) app.selection = {};
+}
+
+void select_all(App& app) {
+    for (std::size_t k = 0; k < app.project.joints.size(); ++k) app.selection.joints.insert(k);
+    for (std::size_t k = 0; k < app.project.frames.size(); ++k) app.selection.frames.insert(k);
+    for (std::size_t k = 0; k < app.project.areas.size(); ++k) app.selection.areas.insert(k);
+}
+
+void remember_recent(App& app, const std::filesystem::path& p) {
+    const std::string t = text_lossy(p.string());
+    std::erase(app.recent_files, t);
+    app.recent_files.insert(app.recent_files.begin(), t);
+    if (app.recent_files.size() > k_recent_limit) app.recent_files.resize(k_recent_limit);
+}
+
+// ---------------------------------------------------------------- recovery prompt and notice
+
+RecoveryTexts recovery_texts() {
+    return {std::string("↺ ") + tr(k_recovery_title_id, k_recovery_title_en),
+            tr("Sesi sebelumnya tidak ditutup secara normal (program berhenti mendadak, listrik mati, atau ditutup "
+               "paksa).",
+               "The previous session did not close normally."),
+            tr("Proyek dari autosave terakhir sudah dimuat. Pakai hasil pulihan ini?",
+               "The last autosave was loaded. Keep it?"),
+            std::string("✔ ") + tr("Pakai hasil pulihan", "Keep recovered project"),
+            tr("Mulai proyek baru", "Start a new project")};
+}
+
+void recovery_keep(App& app) {
+    app.recovery_prompt = false;
+    notify(app, tr("Proyek dipulihkan dari autosave. Simpan segera dengan File → Simpan.",
+                   "Recovered from autosave. Save it now."));
+}
+
+void recovery_start_new(App& app) {
+    app.recovery_prompt = false;
+    start_new_project(app);
+}
+
+NoticeTexts notice_texts() {
+    return {tr(k_notice_title_id, k_notice_title_en), "Tavik — STRUCTURAL ANALYSIS & DESIGN",
+            tr("Hasil analisis dan desain adalah alat bantu. Perencana berwenang wajib memeriksa model, asumsi, dan "
+               "seluruh hasil, serta mengesahkannya sebelum dipakai untuk perencanaan, perizinan (PBG/SLF), atau "
+               "konstruksi. Butir bertanda 'verifikasi manual' belum diputuskan program.",
+               "Analysis and design results are an aid. A competent engineer must review the model, assumptions and "
+               "all results before use for design, permitting or construction. Items marked 'manual verification' "
+               "are not decided by the program."),
+            tr("Saya mengerti", "I understand")};
+}
+
+void acknowledge_notice(App& app) { app.notice_acknowledged = true; }
+
+}  // namespace tavik
