@@ -497,6 +497,140 @@ struct Project {
     std::vector<AuxGrid> aux_grids;
 };
 
+// ---------------------------------------------------------------- section properties
+
+// Properties of the section's shape in metre units (depth along local axis 2, width along 3).
+// No failure: a shape of zero area gives not-a-number for the centroid-dependent values.
+SectionProps section_props(const FrameSection& s);
+SectionProps shape_props(const Shape& s);
+
+// ---------------------------------------------------------------- display units
+// Process-wide screen choices, read and written only on the GUI thread.
+
+extern std::uint8_t force_unit;   // 0 kN, 1 N, 2 kgf, 3 tf
+extern std::uint8_t length_unit;  // 0 m, 1 cm, 2 mm (taken modulo 3)
+extern bool report_mks;           // set while the report is built in MKS units
+
+enum class QuantityKind : std::uint8_t { Force, Moment, LineLoad, Pressure, Length, LengthMm };
+
+// (factor, label): a stored value (kN, m, mm) times the factor is the value in screen units.
+std::pair<double, std::string> format_quantity(QuantityKind kind);
+
+// The number text of tables, panels and reports: decimals by magnitude, exponent form
+// below 1e-5 and from 1e5 up (1.235e5, 2.500e-6), "0.00" below 1e-9.
+std::string format_number(double x);
+
+double to_mks_force(double kn);       // kN → tf while report_mks is set
+double to_mks_pressure(double kpa);   // kN/m² → kgf/m² while report_mks is set
+
+// ---------------------------------------------------------------- member types
+// Designed members sharing a section and a role (or a design group) form one type with the
+// envelope of their reinforcement. The design module hands over what it designed as the
+// rows below, in the order of its design records.
+
+struct BeamZoneRow {
+    std::string label;             // "Tumpuan I", "Lapangan", "Tumpuan J"
+    double stirrup_spacing = 0.0;  // mm
+    std::uint32_t top_bars = 0;
+    std::uint32_t bottom_bars = 0;
+};
+
+struct BeamTypeRow {
+    std::size_t frame = 0;
+    std::size_t section = 0;
+    double ratio = 0.0;
+    double bar_dia = 0.0;      // mm, main bars
+    double stirrup_dia = 0.0;  // mm
+    std::vector<BeamZoneRow> zones;
+};
+
+struct ColumnTypeRow {
+    std::size_t frame = 0;
+    std::size_t section = 0;
+    double ratio = 0.0;
+    double bar_dia = 0.0;             // mm
+    std::uint32_t bar_count = 0;
+    double tie_dia = 0.0;             // mm
+    double spacing_in_lo = 0.0;       // mm
+    double spacing_outside_lo = 0.0;  // mm
+    double lo = 0.0;                  // mm, confinement length
+    double pu = 0.0;                  // kN, axial force
+};
+
+struct SteelTypeRow {
+    std::size_t frame = 0;
+    double ratio = 0.0;
+    double slenderness = 0.0;  // KL/r
+};
+
+struct ZoneSummary {
+    std::string label;
+    double stirrup_spacing = 0.0;  // mm, smallest positive; 0 when none
+    std::uint32_t top_bars = 0;
+    std::uint32_t bottom_bars = 0;
+};
+
+struct BeamType {
+    std::string name;
+    std::vector<std::size_t> members;  // frame indices
+    std::vector<ZoneSummary> zones;
+    std::size_t section = 0;
+    std::size_t governing = 0;  // frame index
+    double max_ratio = 0.0;
+    double bar_dia = 0.0;      // mm
+    double stirrup_dia = 0.0;  // mm
+};
+
+struct ColumnType {
+    std::string name;
+    std::vector<std::size_t> members;
+    std::size_t section = 0;
+    std::size_t governing = 0;
+    double max_ratio = 0.0;
+    double bar_dia = 0.0;             // mm
+    double tie_dia = 0.0;             // mm
+    double spacing_in_lo = 0.0;       // mm
+    double spacing_outside_lo = 0.0;  // mm
+    double lo = 0.0;                  // mm
+    double max_pu = 0.0;              // kN
+    std::uint32_t bar_count = 0;
+};
+
+struct SteelType {
+    std::string name;
+    std::vector<std::size_t> members;
+    std::size_t section = 0;
+    std::size_t governing = 0;
+    double max_ratio = 0.0;
+    double max_slenderness = 0.0;
+};
+
+struct MemberTypes {
+    std::vector<BeamType> beams;
+    std::vector<ColumnType> columns;
+    std::vector<SteelType> steel;
+};
+
+struct TypeKey {
+    std::size_t section = 0;
+    std::optional<std::size_t> group;  // index into groups
+    friend bool operator==(const TypeKey&, const TypeKey&) = default;
+};
+
+MemberTypes design_types(const Project& p, std::span<const BeamTypeRow> beams,
+                         std::span<const ColumnTypeRow> columns,
+                         std::span<const SteelTypeRow> steel);
+
+// "B3", the group's name, or the group's name with the section's in brackets.
+std::string type_name(const Project& p, std::string_view prefix, std::size_t n_before,
+                      const TypeKey& key, bool group_has_several);
+
+// 1-based member numbers as runs: 0, 1, 2, 4, 6, 7 → "1–3, 5, 7, 8".
+std::string format_index_ranges(std::span<const std::size_t> indices);
+
+// Name of the first type listing the frame (beams, then columns, then steel), or none.
+std::optional<std::string> design_type_name(const MemberTypes& types, std::size_t frame);
+
 // ---------------------------------------------------------------- steel profile library
 
 // One row of the built-in steel profile table.
