@@ -1,9 +1,12 @@
 #include "doc.hpp"
+#include "math.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 
 #include <optional>
 #include <string>
@@ -1098,4 +1101,242 @@ TEST(EndOffsets, GirdersCapsAndContinuingColumns) {
     Project s = bare();
     member_between(s, {0, 0, 0}, {0, 0, 3}, kColumn400);
     EXPECT_EQ(member_end_offsets(s)[0], std::make_pair(0.0, 0.0));
+}
+
+// ================================================================ indexed edits = direct scans
+
+namespace {
+
+// Small deterministic generator (tests must not depend on the standard library's engines).
+struct Rng {
+    std::uint64_t s;
+    std::uint64_t next() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return s;
+    }
+    double uniform() { return double(next() >> 11) * 0x1.0p-53; }
+    std::size_t below(std::size_t n) { return n == 0 ? 0 : std::size_t(next() % n); }
+};
+
+// Joints on a 1 m lattice, some doubled within a fraction of a millimetre; members between
+// random lattice joints (so that many cross and pass through joints), with loads and groups.
+Project random_model(Rng& r, std::size_t n_joints, std::size_t n_frames) {
+    Project p = bare();
+    for (std::size_t k = 0; k < n_joints; ++k) {
+        PJoint j;
+        j.pos = {double(r.below(5)), double(r.below(5)), double(r.below(3))};
+        if (r.below(4) == 0 && k > 0) {
+            j.pos = p.joints[r.below(k)].pos;
+            j.pos.x += 0.0004 * r.uniform();
+            j.pos.y -= 0.0004 * r.uniform();
+        }
+        j.restraint[r.below(6)] = r.below(3) == 0;
+        p.joints.push_back(j);
+    }
+    for (std::size_t k = 0; k < n_frames; ++k) {
+        const std::size_t a = r.below(n_joints), b = r.below(n_joints);
+        if (a == b) continue;
+        add_member(p, a, b, r.below(p.sections.size()), r.below(6) == 0);
+        p.frames.back().release_j = r.below(2) == 0;
+        p.frames.back().rigid_i = 0.1 * double(r.below(3));
+    }
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        if (r.below(2)) p.cases[0].frame_loads.push_back({k, DistributedLoad{LoadDir::Gravity, 0, 0, 1, 2}});
+        if (r.below(3) == 0) p.cases[2].frame_loads.push_back({k, PointLoad{LoadDir::GlobalX, r.uniform() * 3, 5}});
+    }
+    for (std::size_t k = 0; k < p.joints.size(); k += 3) p.cases[1].joint_loads.push_back({k, {0, 0, -1, 0, 0, 0}});
+    Group g;
+    g.name = "g";
+    for (std::size_t k = 0; k < p.frames.size(); k += 2) g.frames.insert(k);
+    for (std::size_t k = 0; k < p.joints.size(); k += 4) g.joints.insert(k);
+    p.groups.push_back(g);
+    p.hidden.frames = {0};
+    return p;
+}
+
+// The pairwise and member-by-joint scans written out directly, then the same dividing.
+std::size_t split_direct(Project& p) {
+    const std::size_t n = p.frames.size();
+    std::vector<std::vector<double>> cuts(n);
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = a + 1; b < n; ++b) {
+            if (p.frames[a].truss || p.frames[b].truss) continue;
+            const Vec3 pi = p.joints[p.frames[a].i].pos, qi = p.joints[p.frames[b].i].pos;
+            const Vec3 u = p.joints[p.frames[a].j].pos - pi, v = p.joints[p.frames[b].j].pos - qi;
+            const Vec3 w = pi - qi;
+            const double A = fea::dot(u, u), B = fea::dot(u, v), C = fea::dot(v, v);
+            const double dd = fea::dot(u, w), e = fea::dot(v, w), D = A * C - B * B;
+            if (1e-12 * A * C > std::fabs(D)) continue;
+            const double s = (B * e - C * dd) / D, t = (A * e - B * dd) / D;
+            if (s < -1e-9 || s > 1.000000001 || t < -1e-9 || t > 1.000000001) continue;
+            if (fea::norm((pi + s * u) - (qi + t * v)) > 1e-4) continue;
+            if (s > 1e-4 && s < 0.9999) cuts[a].push_back(s);
+            if (t > 1e-4 && t < 0.9999) cuts[b].push_back(t);
+        }
+    for (std::size_t m = 0; m < n; ++m)
+        for (std::size_t k = 0; k < p.joints.size(); ++k) {
+            const Vec3 pi = p.joints[p.frames[m].i].pos, u = p.joints[p.frames[m].j].pos - pi;
+            const Vec3 x = p.joints[k].pos;
+            const double t = fea::dot(x - pi, u) / fea::dot(u, u);
+            if (t > 1e-4 && t < 0.9999 && fea::norm(x - (pi + t * u)) < 1e-4) cuts[m].push_back(t);
+        }
+    std::size_t added = 0;
+    for (std::size_t m = n; m-- > 0;) {
+        if (cuts[m].empty()) continue;
+        std::sort(cuts[m].begin(), cuts[m].end());
+        std::vector<double> kept;
+        for (double t : cuts[m])
+            if (kept.empty() || t - kept.back() >= 1e-6) kept.push_back(t);
+        added += divide_frame(p, m, kept).size() - 1;
+    }
+    return added;
+}
+
+// The x-sorted sweep written out directly.
+std::size_t merge_direct(Project& p, double tol) {
+    const std::size_t n = p.joints.size();
+    std::vector<std::size_t> order(n), rep(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::iota(rep.begin(), rep.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return p.joints[a].pos.x < p.joints[b].pos.x; });
+    std::size_t merged = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t a = order[k];
+        if (rep[a] != a) continue;
+        for (std::size_t l = k + 1; l < n && p.joints[order[l]].pos.x - p.joints[a].pos.x <= tol; ++l) {
+            const std::size_t b = order[l];
+            if (rep[b] != b || !(fea::norm(p.joints[a].pos - p.joints[b].pos) < tol)) continue;
+            rep[b] = a;
+            for (int d = 0; d < 6; ++d) p.joints[a].restraint[d] = p.joints[a].restraint[d] || p.joints[b].restraint[d];
+            ++merged;
+        }
+    }
+    if (merged == 0) return 0;
+    for (auto& f : p.frames) { f.i = rep[f.i]; f.j = rep[f.j]; }
+    for (auto& a : p.areas) for (auto& j : a.joints) j = rep[j];
+    for (auto& c : p.cases) for (auto& l : c.joint_loads) l.joint = rep[l.joint];
+    std::vector<bool> keep(p.frames.size(), true);
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        if (p.frames[k].i == p.frames[k].j) keep[k] = false;
+        for (std::size_t e = 0; e < k && keep[k]; ++e)
+            if ((p.frames[e].i == p.frames[k].i && p.frames[e].j == p.frames[k].j) ||
+                (p.frames[e].i == p.frames[k].j && p.frames[e].j == p.frames[k].i))
+                keep[k] = false;
+    }
+    retain_frames(p, keep);
+    std::vector<bool> keep_joints(n);
+    for (std::size_t k = 0; k < n; ++k) keep_joints[k] = rep[k] == k;
+    retain_joints(p, keep_joints);
+    return merged;
+}
+
+void expect_same_model(const Project& a, const Project& b) {
+    ASSERT_EQ(a.joints.size(), b.joints.size());
+    for (std::size_t k = 0; k < a.joints.size(); ++k) {
+        EXPECT_EQ(a.joints[k].pos.x, b.joints[k].pos.x) << "joint " << k;
+        EXPECT_EQ(a.joints[k].pos.y, b.joints[k].pos.y) << "joint " << k;
+        EXPECT_EQ(a.joints[k].pos.z, b.joints[k].pos.z) << "joint " << k;
+        EXPECT_EQ(a.joints[k].restraint, b.joints[k].restraint) << "joint " << k;
+    }
+    ASSERT_EQ(a.frames.size(), b.frames.size());
+    for (std::size_t k = 0; k < a.frames.size(); ++k) {
+        const PFrame &f = a.frames[k], &g = b.frames[k];
+        EXPECT_TRUE(f.i == g.i && f.j == g.j && f.section == g.section && f.truss == g.truss &&
+                    f.release_i == g.release_i && f.release_j == g.release_j && f.rigid_i == g.rigid_i &&
+                    f.rigid_j == g.rigid_j)
+            << "frame " << k;
+    }
+    ASSERT_EQ(a.cases.size(), b.cases.size());
+    for (std::size_t c = 0; c < a.cases.size(); ++c) {
+        const auto &la = a.cases[c].frame_loads, &lb = b.cases[c].frame_loads;
+        ASSERT_EQ(la.size(), lb.size()) << "case " << c;
+        for (std::size_t k = 0; k < la.size(); ++k) {
+            EXPECT_EQ(la[k].frame, lb[k].frame);
+            EXPECT_EQ(la[k].load.index(), lb[k].load.index());
+            if (const auto* d = std::get_if<DistributedLoad>(&la[k].load)) {
+                const auto& e = std::get<DistributedLoad>(lb[k].load);
+                EXPECT_TRUE(d->a == e.a && d->b == e.b && d->wa == e.wa && d->wb == e.wb) << "load " << k;
+            } else {
+                const auto& pa = std::get<PointLoad>(la[k].load);
+                const auto& pb = std::get<PointLoad>(lb[k].load);
+                EXPECT_TRUE(pa.a == pb.a && pa.p == pb.p) << "load " << k;
+            }
+        }
+        ASSERT_EQ(a.cases[c].joint_loads.size(), b.cases[c].joint_loads.size());
+        for (std::size_t k = 0; k < a.cases[c].joint_loads.size(); ++k)
+            EXPECT_EQ(a.cases[c].joint_loads[k].joint, b.cases[c].joint_loads[k].joint);
+    }
+    EXPECT_EQ(a.groups[0].frames, b.groups[0].frames);
+    EXPECT_EQ(a.groups[0].joints, b.groups[0].joints);
+    EXPECT_EQ(a.hidden.frames, b.hidden.frames);
+}
+
+}  // namespace
+
+TEST(IndexedEdits, SplitMatchesTheDirectScan) {
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        Rng r{seed * 0x9E3779B97F4A7C15ull};
+        const Project base = random_model(r, 30, 40);
+        Project fast = base, direct = base;
+        const std::size_t n_fast = split_frames_at_crossings(fast);
+        const std::size_t n_direct = split_direct(direct);
+        EXPECT_EQ(n_fast, n_direct);
+        expect_same_model(fast, direct);
+        EXPECT_TRUE(indices_valid(fast));
+    }
+}
+
+TEST(IndexedEdits, MergeMatchesTheDirectSweep) {
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        for (double tol : {1e-4, 0.001, 0.3, 1.5}) {
+            SCOPED_TRACE(::testing::Message() << seed << " tol " << tol);
+            Rng r{seed * 0xD1B54A32D192ED03ull};
+            const Project base = random_model(r, 40, 30);
+            Project fast = base, direct = base;
+            const MergeResult m = merge_joints(fast, tol);
+            EXPECT_EQ(m.merged, merge_direct(direct, tol));
+            expect_same_model(fast, direct);
+            EXPECT_EQ(m.frames_dropped, base.frames.size() - fast.frames.size());
+            EXPECT_TRUE(indices_valid(fast));
+        }
+    }
+}
+
+TEST(IndexedEdits, EveryEditKeepsEveryIndexValid) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        Rng r{seed * 0xA24BAED4963EE407ull};
+        Project p = random_model(r, 20, 25);
+        for (int step = 0; step < 25; ++step) {
+            const std::size_t op = r.below(10);
+            SCOPED_TRACE(::testing::Message() << "step " << step << " op " << op);
+            const auto mask = [&](std::size_t n) {
+                std::vector<bool> m(n);
+                for (std::size_t k = 0; k < n; ++k) m[k] = r.below(5) != 0;
+                return m;
+            };
+            switch (op) {
+                case 0: joint_at_or_add(p, double(r.below(5)), double(r.below(5)), double(r.below(3))); break;
+                case 1:
+                    if (!p.joints.empty())
+                        add_frame_once(p, r.below(p.joints.size()), r.below(p.joints.size()), r.below(p.sections.size()), false);
+                    break;
+                case 2:
+                    if (!p.frames.empty()) divide_frame(p, r.below(p.frames.size()), {r.uniform() * 0.5, 0.5 + r.uniform() * 0.5});
+                    break;
+                case 3: split_frames_at_crossings(p); break;
+                case 4: merge_joints(p, r.uniform() * 0.8); break;
+                case 5: retain_frames(p, mask(p.frames.size())); break;
+                case 6: retain_joints(p, mask(p.joints.size())); break;
+                case 7: retain_areas(p, mask(p.areas.size())); purge_free_joints(p); break;
+                case 8: auto_slabs(p, 0); break;
+                case 9: add_grid_beams(p, double(r.below(3)), kBeam300x500, {}); auto_rigid_zones(p, 1.0, std::nullopt); break;
+            }
+            ASSERT_TRUE(indices_valid(p));
+        }
+    }
 }
