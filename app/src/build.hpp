@@ -62,4 +62,8 @@ AreaEdgeLoads area_load_to_edges(const Project& p, const MemberGrid& grid, std::
 // Every reference of the project that points outside its list, one Indonesian text per problem.
 std::vector<std::string> check_model_references(const Project& p);
 
+// The analysis model of the project. Warnings are appended in the order raised. Fails only on a
+// project whose references point outside their lists (the texts of check_model_references).
+fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::string>& warnings);
+
 }  // namespace tavik

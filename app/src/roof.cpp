@@ -7,6 +7,7 @@
 #include <limits>
 #include <tuple>
 
+#include "doc.hpp"
 
 namespace tavik {
 
@@ -540,6 +541,34 @@ std::vector<Segment3> roof_planes(std::size_t form, bool high_at_max, const Roof
         seg(pt(at, cm, r.level), pt(at, cm, zr));
     }
     return out;
+}
+
+void ensure_roof_load_cases(Project& p) {
+    if (!p.roof || !p.roof->enabled) return;
+    const RoofDef def = *p.roof;
+    auto has_kind = [&](std::initializer_list<CaseKind> kinds) {
+        for (const PCase& c : p.cases)
+            for (CaseKind k : kinds)
+                if (c.kind == k) return true;
+        return false;
+    };
+    auto has_name = [&](const std::string& n) {
+        for (const PCase& c : p.cases)
+            if (c.name == n) return true;
+        return false;
+    };
+    if (!has_kind({CaseKind::Dead, CaseKind::SuperDead}))
+        find_or_add_case(p, "SDL", CaseKind::SuperDead);
+    if (!has_kind({CaseKind::RoofLive})) find_or_add_case(p, "Lr", CaseKind::RoofLive);
+    if (roof_rain_load(def.rain, def.rain_head, def.slope_deg) > 0.0 && !has_kind({CaseKind::Rain}))
+        find_or_add_case(p, "R", CaseKind::Rain);
+    if (def.wind) {
+        for (const char* name : {"WX", "WY"})
+            if (!has_name(name)) {
+                const std::size_t c = find_or_add_case(p, name, CaseKind::Wind);
+                p.cases[c].auto_ = true;
+            }
+    }
 }
 
 std::vector<std::pair<std::string, std::string>> roof_summary_rows(const RoofDef& def,

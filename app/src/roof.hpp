@@ -124,6 +124,8 @@ RoofResult generate_roof(const Project& p, const RoofDef& def);
 using Segment3 = std::pair<Vec3, Vec3>;
 std::vector<Segment3> roof_planes(std::size_t form, bool high_at_max, const RoofResult& r);
 
+// Adds the SDL, Lr, R, WX and WY cases that an enabled roof needs and the project lacks.
+void ensure_roof_load_cases(Project& p);
 std::vector<std::pair<std::string, std::string>> roof_summary_rows(const RoofDef& def,
                                                                    const RoofResult& r);
 

@@ -1,9 +1,13 @@
 #include "build.hpp"
 
+#include "dof.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "doc.hpp"
+#include "roof.hpp"
 
 using namespace tavik;
 
@@ -289,6 +293,320 @@ TEST(Build, GridFindsTheSameLoadsAsTheFullScan) {
 
 // --- the finite-element model -------------------------------------------------------------------
 
+TEST(Build, MaterialsTakeStandardProperties) {
+    Project p = base_project();
+    struct Steel { double fy, fu; } grades[] = {{210, 340}, {240, 370}, {250.4, 410}, {290, 500},
+                                                {410, 550}, {345, 450}, {300, 420}};
+    p.materials.clear();
+    for (const auto& g : grades) p.materials.push_back({"S", MaterialKind::Steel, 1, 0.1, 70, g.fy * 1000, 1, false});
+    p.materials.push_back({"K30", MaterialKind::Concrete, 1, 0.1, 23, 30000, 0, false});
+    p.materials.push_back({"manual", MaterialKind::Steel, 1.5e8, 0.25, 70, 240000, 123, true});
+    p.materials.push_back({"K0", MaterialKind::Concrete, 5, 0.1, 23, 0, 0, false});
+    p.materials.push_back({"S0", MaterialKind::Steel, 5, 0.1, 70, 0, 77, false});
+    p.sections.clear();
+    p.slab_types.clear();
+    std::vector<std::string> warnings;
+    const auto m = build_fe_model(p, warnings);
+    ASSERT_TRUE(m.ok()) << m.error();
+    for (std::size_t k = 0; k < std::size(grades); ++k) {
+        SCOPED_TRACE(grades[k].fy);
+        EXPECT_DOUBLE_EQ(m->materials[k].fu, grades[k].fu * 1000);  // 300 MPa: 1.4 fy
+        EXPECT_DOUBLE_EQ(m->materials[k].e, 2e8);
+        EXPECT_DOUBLE_EQ(m->materials[k].nu, 0.3);
+        EXPECT_DOUBLE_EQ(m->materials[k].unit_weight, 77);
+    }
+    const auto& c = m->materials[7];
+    EXPECT_NEAR(c.e, 4700 * std::sqrt(30.0) * 1000, 1e-6);  // Ec = 4700 √fc' MPa
+    EXPECT_DOUBLE_EQ(c.nu, 0.2);
+    EXPECT_DOUBLE_EQ(c.unit_weight, 24);
+    EXPECT_DOUBLE_EQ(m->materials[8].e, 1.5e8);  // manual: as entered
+    EXPECT_DOUBLE_EQ(m->materials[8].fu, 123);
+    EXPECT_DOUBLE_EQ(m->materials[9].e, 5);      // fc' 0 keeps E
+    EXPECT_DOUBLE_EQ(m->materials[9].unit_weight, 24);
+    EXPECT_DOUBLE_EQ(m->materials[10].fu, 77);   // fy 0 keeps fu
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST(Build, MembersCarryRigidZonesOffsetsAndReleases) {
+    struct Case { double ri, rj, len, ei, ej; } cases[] = {
+        {1.0, 1.0, 2.0, 0.9, 0.9},    // scaled to leave 10 % flexible
+        {0.5, 0.5, 2.0, 0.5, 0.5},
+        {-1.0, 0.3, 2.0, 0.0, 0.3},   // negative counts as 0
+        {2.0, 0.0, 2.0, 1.8, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ri * 10 + c.rj);
+        Project p = base_project();
+        frame(p, joint(p, 0, 0, 0), joint(p, c.len, 0, 0));
+        p.frames[0].rigid_i = c.ri;
+        p.frames[0].rigid_j = c.rj;
+        std::vector<std::string> w;
+        const auto m = build_fe_model(p, w);
+        ASSERT_TRUE(m.ok());
+        EXPECT_NEAR(m->frames[0].offset_i.x, c.ei, 1e-12);
+        EXPECT_NEAR(m->frames[0].offset_j.x, -c.ej, 1e-12);
+    }
+    Project p = base_project();
+    frame(p, joint(p, 0, 0, 0), joint(p, 6, 0, 0));
+    p.frames[0].cardinal = 1;  // bottom-left of 300 × 500: (+0.25, +0.15)
+    p.frames[0].release_j = true;
+    p.frames[0].beta = 30;
+    p.frames[0].truss = false;
+    std::vector<std::string> w;
+    const auto m = build_fe_model(p, w);
+    ASSERT_TRUE(m.ok());
+    const fea::FeMember& f = m->frames[0];
+    EXPECT_EQ(f.name, "1");
+    EXPECT_DOUBLE_EQ(f.angle, 30);
+    EXPECT_DOUBLE_EQ(f.offset_i.y, 0.25);
+    EXPECT_DOUBLE_EQ(f.offset_i.z, 0.15);
+    EXPECT_DOUBLE_EQ(f.offset_j.y, 0.25);
+    const std::array<bool, 12> rel = {false, false, false, false, false, false,
+                                      false, false, false, false, true, true};
+    EXPECT_EQ(f.releases, rel);
+    EXPECT_EQ(m->joints[1].name, "2");
+}
+
+TEST(Build, CrackedSectionsAreMadeOncePerRole) {
+    Project p = base_project();
+    p.design.crack_column = 0.7;
+    p.design.crack_beam = 0.35;
+    const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 0, 0, 3), c = joint(p, 5, 0, 3),
+                      d = joint(p, 5, 0, 0);
+    frame(p, a, b), frame(p, b, c), frame(p, d, c), frame(p, c, b);  // column, beam, column, beam
+    frame(p, a, c, 1);  // a steel brace keeps its section
+    std::vector<std::string> w;
+    const auto m = build_fe_model(p, w);
+    ASSERT_TRUE(m.ok());
+    ASSERT_EQ(m->sections.size(), 4u);
+    EXPECT_EQ(m->sections[2].name, "K 300×500 (retak 0.70Ig)");
+    EXPECT_EQ(m->sections[3].name, "K 300×500 (retak 0.35Ig)");
+    const double i33 = 0.3 * 0.5 * 0.5 * 0.5 / 12;
+    EXPECT_NEAR(m->sections[2].props.i33, 0.7 * i33, 1e-15);
+    EXPECT_NEAR(m->sections[3].props.i22, 0.35 * 0.5 * 0.3 * 0.3 * 0.3 / 12, 1e-15);
+    EXPECT_DOUBLE_EQ(m->sections[3].props.a, 0.15);
+    const std::size_t expect[] = {2, 3, 2, 3, 1};
+    for (std::size_t f = 0; f < 5; ++f) EXPECT_EQ(m->frames[f].section, expect[f]) << f;
+    EXPECT_EQ(m->frames[3].name, "4");
+
+    for (double k : {1.0, 0.0}) {
+        p.design.crack_column = p.design.crack_beam = k;
+        const auto n = build_fe_model(p, w);
+        ASSERT_TRUE(n.ok());
+        EXPECT_EQ(n->sections.size(), 2u);
+        EXPECT_EQ(n->frames[0].section, 0u);
+    }
+}
+
+TEST(Build, DiaphragmsPerFlatFloor) {
+    Project p = base_project();
+    auto slab = [&](double z0, double z2, bool diaphragm, AreaKind kind) {
+        const std::size_t a = joint(p, 0, 0, z0), b = joint(p, 4, 0, z0), c = joint(p, 4, 4, z2),
+                          d = joint(p, 0, 4, z2);
+        const std::size_t ar = area(p, {a, b, c, d});
+        p.areas[ar].diaphragm = diaphragm;
+        p.areas[ar].kind = kind;
+    };
+    slab(7.0, 7.0, true, AreaKind::Slab);
+    slab(3.5, 3.5, true, AreaKind::Slab);
+    slab(3.5, 5.0, true, AreaKind::Slab);   // sloped: no level, its low joints still tied
+    slab(10.0, 10.0, true, AreaKind::Panel);
+    slab(12.0, 12.0, false, AreaKind::Slab);
+    std::vector<std::string> w;
+    const auto m = build_fe_model(p, w);
+    ASSERT_TRUE(m.ok());
+    ASSERT_EQ(m->diaphragms.size(), 2u);
+    EXPECT_EQ(m->diaphragms[0].name, "D1 (z=3.50)");
+    EXPECT_EQ(m->diaphragms[1].name, "D2 (z=7.00)");
+    EXPECT_EQ(m->joints[0].diaphragm, std::optional<std::size_t>(1));
+    EXPECT_EQ(m->joints[4].diaphragm, std::optional<std::size_t>(0));
+    EXPECT_EQ(m->joints[8].diaphragm, std::optional<std::size_t>(0));
+    EXPECT_EQ(m->joints[10].diaphragm, std::nullopt);  // z = 5, no level there
+    EXPECT_EQ(m->joints[12].diaphragm, std::nullopt);  // panel
+    EXPECT_EQ(m->joints[16].diaphragm, std::nullopt);  // not a diaphragm
+}
+
+TEST(Build, SlabSelfWeightGoesToTheEdges) {
+    // 120 mm × 24 kN/m³ × factor 1 = 2.88 kN/m² on 6 m × 4 m = 69.12 kN
+    Project p = rect_panel(6, 4, Distribution::TwoWay);
+    p.materials[0].unit_weight = 24;
+    add_case(p, "DEAD", CaseKind::Dead, 1.0);
+    add_case(p, "LIVE", CaseKind::Live, 0.0);
+    add_case(p, "HALF", CaseKind::Dead, 0.5);
+    std::vector<std::string> w;
+    const auto m = build_fe_model(p, w);
+    ASSERT_TRUE(m.ok());
+    const double totals[] = {69.12, 0.0, 34.56};
+    for (std::size_t c = 0; c < 3; ++c) {
+        double sum = 0;
+        for (const auto& [l, f] : m->cases[c].frame_loads) sum += gravity_total(l, length_of(p, f));
+        EXPECT_NEAR(sum, totals[c], 1e-9) << c;
+    }
+    EXPECT_DOUBLE_EQ(std::get<fea::DistributedLoad>(m->cases[0].frame_loads[0].first).wb, 2.88 * 2);
+    EXPECT_TRUE(w.empty());
+    // a shell slab or a wall takes no edge loads here
+    p.areas[0].shell = true;
+    const auto s = build_fe_model(p, w);
+    ASSERT_TRUE(s.ok());
+    EXPECT_TRUE(s->cases[0].frame_loads.empty());
+}
+
+TEST(Build, UnsupportedEdgesAreWarnedOnce) {
+    Project p = rect_panel(6, 4, Distribution::TwoWay);
+    p.frames.erase(p.frames.begin() + 1);
+    const std::size_t c = add_case(p, "LIVE", CaseKind::Live);
+    p.cases[c].area_loads = {{0, 2.5}, {5, 1.0}};  // the second names no area: ignored
+    add_case(p, "DEAD", CaseKind::Dead, 1.0);
+    std::vector<std::string> w;
+    const auto m = build_fe_model(p, w);
+    ASSERT_TRUE(m.ok());
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0], "Beban area tidak tersalur pada tepi tanpa balok (total panjang 8.00 m)");
+}
+
+// Every case of a building: the loads of the model add up to the loads of the project.
+TEST(Build, LoadsAreConserved) {
+    Project p = building(2, 2, 2);
+    add_case(p, "DEAD", CaseKind::Dead, 1.0);
+    const std::size_t sdl = add_case(p, "SDL", CaseKind::SuperDead);
+    const std::size_t live = add_case(p, "LIVE", CaseKind::Live);
+    add_case(p, "EMPTY", CaseKind::Other);
+    for (std::size_t a = 0; a < p.areas.size(); ++a) {
+        p.cases[sdl].area_loads.push_back({a, 1.5});
+        p.cases[live].area_loads.push_back({a, a % 2 ? 2.5 : 4.0});
+    }
+    // members 9 … 14 are the 6 m beams of the first floor, 15 … 20 its 4 m beams
+    p.cases[live].frame_loads.push_back({20, fea::DistributedLoad{LoadDir::Gravity, 0, 0, 3, 3}});
+    p.cases[live].frame_loads.push_back({14, fea::DistributedLoad{LoadDir::Gravity, 1, 4, 2, 5}});
+    p.cases[live].frame_loads.push_back({15, fea::PointLoad{LoadDir::Gravity, 2, 12}});
+    p.cases[live].frame_loads.push_back({9999, fea::PointLoad{LoadDir::Gravity, 2, 12}});  // dropped
+    p.cases[sdl].joint_loads.push_back({20, {0, 0, -7, 0, 0, 0}});
+    p.cases[sdl].joint_loads.push_back({9999, {0, 0, -7, 0, 0, 0}});  // dropped
+    p.design.steel_dam = true;
+    p.sections[0].material = 1;  // steel members: the direct-analysis copy must keep their weight
+
+    std::vector<std::string> w;
+    const auto m = build_fe_model(p, w);
+    ASSERT_TRUE(m.ok()) << m.error();
+    EXPECT_TRUE(w.empty());
+    const auto invalid = fea::validate_fe_model(*m);
+    EXPECT_FALSE(invalid) << invalid->to_string();
+    // project side, by hand: slab 6 × 4 m, 0.12 × 23.5 kN/m³ (as stored) per m²
+    const double slab_area = 24.0, n_slabs = double(p.areas.size());
+    double area_live = 0;
+    for (std::size_t a = 0; a < p.areas.size(); ++a) area_live += (a % 2 ? 2.5 : 4.0) * slab_area;
+    const double member_live = 3 * 4.0 + 0.5 * (2 + 5) * 3 + 12;
+    const double expected[] = {0.12 * 23.5 * slab_area * n_slabs, 1.5 * slab_area * n_slabs,
+                               area_live + member_live, 0.0};
+    const double joint_fz[] = {0, -7, 0, 0};
+    for (std::size_t c = 0; c < 4; ++c) {
+        SCOPED_TRACE(p.cases[c].name);
+        double sum = 0, fz = 0;
+        for (const auto& [l, f] : m->cases[c].frame_loads) sum += gravity_total(l, length_of(p, f));
+        for (const auto& jl : m->cases[c].joint_loads) fz += jl.values[2];
+        EXPECT_NEAR(sum, expected[c], 1e-9 * std::max(1.0, expected[c]));
+        EXPECT_DOUBLE_EQ(fz, joint_fz[c]);
+    }
+    // member self weight: Σ A γ L of the model equals that of the steel sections at 77 kN/m³
+    double model_weight = 0, true_weight = 0;
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        const fea::FeSection& s = m->sections[m->frames[f].section];
+        model_weight += s.props.a * m->materials[s.material].unit_weight * length_of(p, f);
+        true_weight += 0.15 * 77.0 * length_of(p, f);
+    }
+    EXPECT_NEAR(model_weight, true_weight, 1e-9 * true_weight);
+    EXPECT_EQ(m->sections.back().name, "K 300×500 (DAM 0,8)");
+    EXPECT_DOUBLE_EQ(m->sections.back().props.a, 0.8 * 0.15);
+    EXPECT_NEAR(m->sections.back().props.i33, 0.8 * 0.3 * 0.125 / 12, 1e-15);
+    EXPECT_EQ(m->sections.size(), 3u);  // steel members are not cracked
+    EXPECT_EQ(m->materials.size(), 3u);
+    EXPECT_EQ(m->materials[0].name, "K25");
+}
+
+TEST(Build, MassSourcesAndPDeltaTerms) {
+    Project p = base_project();
+    frame(p, joint(p, 0, 0, 0), joint(p, 0, 0, 3));
+    add_case(p, "DEAD", CaseKind::Dead, 1);
+    add_case(p, "SDL", CaseKind::SuperDead);
+    add_case(p, "LIVE", CaseKind::Live);
+    add_case(p, "LIVE [pola 1]", CaseKind::Live);
+    add_case(p, "Lr", CaseKind::RoofLive);
+    p.modal.mass_cases = {{"DEAD", 1.0}, {"NONE", 1.0}, {"LIVE", 0.3}};
+    p.modal.modes = 9;
+    p.modal.vertical_mass = false;
+    std::vector<std::string> w;
+    auto m = build_fe_model(p, w);
+    ASSERT_TRUE(m.ok());
+    EXPECT_EQ(m->mass_cases, (std::vector<std::pair<std::size_t, double>>{{0, 1.0}, {2, 0.3}}));
+    EXPECT_EQ(m->settings.modes, 9u);
+    EXPECT_TRUE(m->settings.lateral_mass_only);
+    EXPECT_TRUE(m->settings.p_delta_terms.empty());
+    EXPECT_EQ(m->settings.p_delta_passes, 0u);
+    p.design.p_delta = true;
+    m = build_fe_model(p, w);
+    ASSERT_TRUE(m.ok());
+    const auto& t = m->settings.p_delta_terms;
+    ASSERT_EQ(t.size(), 3u);  // 1.2 DEAD + 1.2 SDL + 0.5 LIVE, not the pattern copy
+    EXPECT_EQ(t[0].case_, 0u);
+    EXPECT_DOUBLE_EQ(t[0].factor, 1.2);
+    EXPECT_EQ(t[1].case_, 1u);
+    EXPECT_EQ(t[2].case_, 2u);
+    EXPECT_DOUBLE_EQ(t[2].factor, 0.5);
+    EXPECT_EQ(m->settings.p_delta_passes, 2u);
+    EXPECT_EQ(m->settings.stations, 11u);
+    EXPECT_FALSE(m->settings.shear_deformation);
+}
+
+TEST(Build, RoofLoadsGoToCasesOfTheirKind) {
+    // a 12 × 8 ring at 3.5 m with a gable roof
+    Project p = base_project();
+    const double xs[] = {0, 12, 12, 0}, ys[] = {0, 0, 8, 8};
+    std::size_t top[4];
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t b = joint(p, xs[k], ys[k], 0);
+        top[k] = joint(p, xs[k], ys[k], 3.5);
+        frame(p, b, top[k]);
+    }
+    for (int k = 0; k < 4; ++k) frame(p, top[k], top[(k + 1) % 4]);
+    RoofDef d;
+    d.enabled = true;
+    d.slope_deg = 30;
+    d.spacing = 1.2;
+    d.cover_q = 0.5;
+    d.rain = 1;
+    p.roof = d;
+    std::vector<std::string> w;
+    auto m = build_fe_model(p, w);  // no cases at all
+    ASSERT_TRUE(m.ok());
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[0], "Atap: beban mati tidak dipakai karena belum ada kasus beban jenisnya (Definisi › Kasus beban).");
+    EXPECT_EQ(w[1].substr(0, 20), "Atap: beban hidup Lr");
+    EXPECT_EQ(w[2].substr(0, 19), "Atap: beban hujan R");
+
+    add_case(p, "DEAD", CaseKind::Dead, 1);
+    const std::size_t auto_sdl = add_case(p, "SDL-auto", CaseKind::SuperDead);
+    p.cases[auto_sdl].auto_ = true;
+    add_case(p, "Lr-NX", CaseKind::RoofLive);
+    add_case(p, "Lr", CaseKind::RoofLive);
+    add_case(p, "R", CaseKind::Rain);
+    w.clear();
+    m = build_fe_model(p, w);
+    ASSERT_TRUE(m.ok());
+    EXPECT_TRUE(w.empty());
+    const RoofResult r = generate_roof(p, d);
+    auto sum = [&](std::size_t c) {
+        double s = 0;
+        for (const auto& [l, f] : m->cases[c].frame_loads) s += gravity_total(l, length_of(p, f));
+        return s;
+    };
+    // gable roof: qD × (span) × (length) reaches the dead case (an automatic SDL is passed over)
+    EXPECT_NEAR(sum(0), r.dead_q * 8 * 12, 1e-9);
+    EXPECT_TRUE(m->cases[1].frame_loads.empty());
+    EXPECT_TRUE(m->cases[2].frame_loads.empty());
+    EXPECT_NEAR(sum(3), r.live_q * 8 * 12, 1e-9);
+    EXPECT_NEAR(sum(4), 0.16 * 8 * 12, 1e-9);
+}
+
 TEST(Build, RefusesReferencesOutsideTheLists) {
     struct Case {
         const char* name;
@@ -308,6 +626,10 @@ TEST(Build, RefusesReferencesOutsideTheLists) {
         Project p = rect_panel(6, 4, Distribution::TwoWay);
         add_case(p, "DEAD", CaseKind::Dead, 1.0);
         c.spoil(p);
+        std::vector<std::string> w;
+        const auto m = build_fe_model(p, w);
+        ASSERT_FALSE(m.ok());
+        EXPECT_NE(m.error().find(c.message), std::string::npos) << m.error();
         EXPECT_EQ(check_model_references(p), std::vector<std::string>{c.message});
     }
     // every problem is listed
@@ -316,4 +638,20 @@ TEST(Build, RefusesReferencesOutsideTheLists) {
     p.areas[0].slab = 2;
     EXPECT_EQ(check_model_references(p).size(), 2u);
     EXPECT_TRUE(check_model_references(rect_panel(6, 4, Distribution::OneWay)).empty());
+}
+
+TEST(Build, EmptyProjectGivesJointsAndCasesOnly) {
+    Project p = base_project();
+    joint(p, 0, 0, 0);
+    add_case(p, "DEAD", CaseKind::Dead, 1);
+    p.info.name = "Gudang";
+    std::vector<std::string> w;
+    const auto m = build_fe_model(p, w);
+    ASSERT_TRUE(m.ok());
+    EXPECT_EQ(m->name, "Gudang");
+    EXPECT_EQ(m->joints.size(), 1u);
+    EXPECT_EQ(m->cases.size(), 1u);
+    EXPECT_TRUE(m->frames.empty());
+    EXPECT_TRUE(m->combos.empty());
+    EXPECT_TRUE(m->shells.empty());
 }

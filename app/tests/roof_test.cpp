@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "doc.hpp"
 
 using namespace tavik;
 
@@ -362,6 +363,43 @@ TEST(Roof, PlanesOfEachForm) {
     EXPECT_DOUBLE_EQ(hip[4].first.y, 4);
     EXPECT_NEAR(hip[4].first.z, 3.5 + std::tan(std::numbers::pi / 6) * 4, 1e-12);
     EXPECT_TRUE(roof_planes(0, false, RoofResult{}).empty());
+}
+
+TEST(Roof, EnsureRoofLoadCasesAddsOnlyWhatIsMissing) {
+    Project p;
+    RoofDef d = gable(30, 1.2, 0);
+    d.rain = 1;
+    d.wind = true;
+    p.roof = d;
+    PCase dead;
+    dead.name = "DEAD";
+    dead.kind = CaseKind::Dead;
+    p.cases.push_back(dead);
+    PCase wx;
+    wx.name = "WX";
+    wx.kind = CaseKind::Other;
+    p.cases.push_back(wx);
+    ensure_roof_load_cases(p);
+    ASSERT_EQ(p.cases.size(), 5u);
+    EXPECT_EQ(p.cases[2].name, "Lr");
+    EXPECT_EQ(p.cases[2].kind, CaseKind::RoofLive);
+    EXPECT_EQ(p.cases[3].name, "R");
+    EXPECT_EQ(p.cases[4].name, "WY");
+    EXPECT_TRUE(p.cases[4].auto_);
+    EXPECT_EQ(p.cases[1].kind, CaseKind::Other);
+
+    Project q;
+    d.slope_deg = 50;
+    d.wind = false;
+    q.roof = d;
+    ensure_roof_load_cases(q);
+    ASSERT_EQ(q.cases.size(), 2u);  // SDL and Lr; no rain on a 50° roof
+    EXPECT_EQ(q.cases[0].name, "SDL");
+    EXPECT_EQ(q.cases[0].kind, CaseKind::SuperDead);
+    q.roof->enabled = false;
+    q.cases.clear();
+    ensure_roof_load_cases(q);
+    EXPECT_TRUE(q.cases.empty());
 }
 
 TEST(Roof, SummaryRows) {
