@@ -299,8 +299,8 @@ void show_message(App& app, std::string title, std::string body) {
 
 double max_equilibrium_error(const AnalysisOutput& o) {
     double e = 0.0;
-    for (const double v : o.equilibrium_errors)
-        if (!std::isnan(v) && v > e) e = v;
+    for (const auto& r : o.analysis_results.equilibrium)
+        if (!std::isnan(r.relative_error) && r.relative_error > e) e = r.relative_error;
     return e;
 }
 
@@ -335,9 +335,10 @@ void finish_analysis(App& app, fea::Result<AnalysisOutput> outcome) {
         return;
     }
     AnalysisOutput o = std::move(*outcome);
-    if (app.result_index >= o.set_names.size()) app.result_index = 0;
-    for (std::size_t k = 0; k < o.set_names.size(); ++k)
-        if (o.set_names[k] == "ENVELOPE") {
+    const auto& sets = o.analysis_results.sets;
+    if (app.result_index >= sets.size()) app.result_index = 0;
+    for (std::size_t k = 0; k < sets.size(); ++k)
+        if (sets[k].name == "ENVELOPE") {
             app.result_index = k;
             break;
         }

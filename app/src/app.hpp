@@ -6,6 +6,7 @@
 // No drawing here: the GUI layer draws from these records and calls these functions.
 #pragma once
 
+#include "build.hpp"
 #include "doc.hpp"
 #include "platform.hpp"
 #include "types.hpp"
@@ -31,13 +32,6 @@ bool english();
 const char* tr(const char* id, const char* en);
 
 // ---------------------------------------------------------------- records
-
-// Stand-in for the analysis run's output until that run lands: what the commands read of it.
-struct AnalysisOutput {
-    std::vector<std::string> set_names;       // result sets: cases, spectral cases, combinations
-    std::vector<double> equilibrium_errors;   // relative error per load case (NaN = not checked)
-    std::vector<std::string> warnings;
-};
 
 // Stand-in for the design run's results until that run lands: one ratio per member record.
 struct DesignResults {

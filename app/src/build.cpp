@@ -9,18 +9,17 @@
 #include <unordered_map>
 
 #include "doc.hpp"
+#include "math.hpp"
 #include "roof.hpp"
 
 namespace tavik {
 
 namespace {
 
+using fea::cross;
+using fea::dot;
+using fea::norm;
 Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double norm(const Vec3& a) { return std::sqrt(dot(a, a)); }
 
 std::string fixed(double v, int decimals) {
     char buf[64];

@@ -14,6 +14,9 @@
 
 #include "model.hpp"
 #include "result.hpp"
+#include "seismic.hpp"
+#include "shellmesh.hpp"
+#include "solver.hpp"
 #include "types.hpp"
 
 namespace tavik {
@@ -65,5 +68,74 @@ std::vector<std::string> check_model_references(const Project& p);
 // The analysis model of the project. Warnings are appended in the order raised. Fails only on a
 // project whose references point outside their lists (the texts of check_model_references).
 fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::string>& warnings);
+
+// --- the analysis run ----------------------------------------------------------------------------
+
+// One storey level of the enclosed-building wind load.
+struct WindLevel {
+    double z = 0.0;       // m, level elevation
+    double kz = 0.0;      // velocity pressure exposure coefficient at the level's height
+    double qz = 0.0;      // kPa, velocity pressure at the level's height
+    double force = 0.0;   // kN, storey force actually applied at the level
+    char direction = 'X';
+};
+
+// Torsional amplification of one storey level (SNI 1726 §7.8.4.3).
+struct StoryAx {
+    double z = 0.0;          // m
+    double delta_max = 0.0;  // m, largest absolute displacement of the level's joints
+    double delta_avg = 0.0;  // m, mean of the largest and smallest
+    double ax = 1.0;         // 1.0 … 3.0
+};
+
+struct TorsionAmplification {
+    char direction = 'X';
+    std::vector<StoryAx> stories;  // ascending, levels above the lowest with two joints or more
+};
+
+// What a successful analysis run hands to the application; read-only afterwards.
+struct AnalysisOutput {
+    fea::FeModel model;                                      // as analysed, whole members again
+    fea::AnalysisResults analysis_results;                   // of the last analysis of the run
+    std::vector<std::pair<char, fea::ElfResult>> elf;        // X before Y
+    std::vector<std::pair<std::string, double>> spectral_scale;  // per spectral case, model order
+    std::vector<WindLevel> wind_levels;                      // X levels, then Y levels
+    std::vector<std::string> warnings;
+    std::vector<TorsionAmplification> torsion;
+    std::vector<AreaShells> area_shells;
+};
+
+// Analyses the whole project on a copy: pattern live load, notional loads, the run itself and the
+// torsional amplification re-run. The caller's project is never changed.
+fea::Result<AnalysisOutput> run_analysis(const Project& p);
+
+// One build and analysis of the project, with the re-runs for mass participation and spectrum
+// scaling. `amplification` is empty on a first analysis.
+fea::Result<AnalysisOutput> build_and_solve(const Project& p,
+                                            const std::vector<TorsionAmplification>& amplification);
+
+// Wind cases "WX" and "WY" of the model from the project's wind settings (nothing when wind is
+// off). Member loads are computed per whole member and placed on the pieces when `mesh` is given.
+// Returns the storey rows of the enclosed-building method.
+std::vector<WindLevel> add_wind_cases(const Project& p, fea::FeModel& model, const MeshMap* mesh);
+
+// The roof generator's wind member loads added to "WX" and "WY" (when the roof is enabled).
+void add_roof_wind(const Project& p, fea::FeModel& model, const MeshMap* mesh,
+                   std::vector<std::string>& warnings);
+
+// Seismic cases "EX"/"EY" with their eccentric and torsion variants, and the spectral cases
+// "RSX"/"RSY", put into the model; the equivalent-lateral-force result of each direction.
+fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
+    const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification);
+
+// The seismic cases the settings ask for ("EX", "EY", the eccentric and torsion variants) made or
+// marked in the project, and the live-load factor of the modal mass source.
+void ensure_quake_cases(Project& p);
+
+// Rebuilds the automatic combinations from the project's cases and settings; manual ones are kept.
+void regenerate_combos(Project& p);
+
+// Whether the 100/30 orthogonal combination applies, and why.
+std::pair<bool, std::string> orthogonal_requirement(const Project& p);
 
 }  // namespace tavik

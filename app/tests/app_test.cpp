@@ -61,6 +61,14 @@ std::vector<std::string> notification_texts(const App& app) {
     return out;
 }
 
+// An analysis output holding only result-set names and equilibrium errors.
+AnalysisOutput output_of(const std::vector<std::string>& sets, const std::vector<double>& errors) {
+    AnalysisOutput o;
+    for (const auto& n : sets) o.analysis_results.sets.push_back({n, {}, {}, {}});
+    for (const double e : errors) o.analysis_results.equilibrium.push_back({{}, {}, e});
+    return o;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- settings codec
@@ -453,7 +461,7 @@ TEST(App, AnalysisSuccessNotifiesAndPicksTheEnvelope) {
         app.clock = 10.0;
         app.result_index = c.index_before;
         app.design = DesignResults{};
-        AnalysisOutput o{c.sets, c.errors, {}};
+        AnalysisOutput o = output_of(c.sets, c.errors);
         for (std::size_t k = 0; k < c.n_warnings; ++k) o.warnings.push_back("w" + std::to_string(k));
         finish_analysis(app, o);
         ASSERT_TRUE(app.analysis);
@@ -483,10 +491,10 @@ TEST(App, AnalysisFailureShowsLogsAndKeepsThePreviousRun) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
-        app.analysis = AnalysisOutput{{"OLD"}, {}, {}};
+        app.analysis = output_of({"OLD"}, {});
         finish_analysis(app, fea::fail(std::string(c.error)));
         ASSERT_TRUE(app.analysis);
-        EXPECT_EQ(app.analysis->set_names[0], "OLD");
+        EXPECT_EQ(app.analysis->analysis_results.sets[0].name, "OLD");
         ASSERT_TRUE(app.message);
         EXPECT_EQ(app.message->title, "Analisa gagal");
         EXPECT_EQ(app.message->body, c.body);
