@@ -2,10 +2,7 @@
 #include "app.hpp"
 
 #include "build.hpp"
-#if __has_include("project_io.hpp")
 #include "project_io.hpp"
-#define TAVIK_PROJECT_IO 1
-#endif
 
 #include <charconv>
 #include <cmath>
@@ -17,13 +14,6 @@ namespace tavik {
 namespace {
 bool g_english = false;
 
-#ifndef TAVIK_PROJECT_IO
-// Until the project file module lands nothing is read or written: a stored project is left
-// in the store untouched rather than replaced.
-fea::Result<Project> load_project(std::string_view) { return fea::fail("Pembaca proyek belum tersedia."); }
-fea::Result<std::string> write_project_compact(const Project&) { return fea::fail("project writer not available"); }
-fea::Result<std::string> write_project_pretty(const Project&) { return fea::fail("penulis proyek belum tersedia"); }
-#endif
 }  // namespace
 
 void set_english(bool on) { g_english = on; }
@@ -113,7 +103,7 @@ SessionSettings read_settings(std::string_view text, const SessionSettings& curr
 
 SessionSettings app_settings(const App& app) {
     return {app.autosave_minutes, app.ask_section, app.auto_joint, app.english,
-            app.dark_theme,       app.force_unit,  app.length_unit};
+            app.dark_theme,       force_unit,      length_unit};
 }
 
 void apply_settings(App& app, const SessionSettings& s) {
@@ -122,8 +112,8 @@ void apply_settings(App& app, const SessionSettings& s) {
     app.auto_joint = s.auto_joint;
     app.english = s.english;
     app.dark_theme = s.dark_theme;
-    app.force_unit = s.force_unit;
-    app.length_unit = s.length_unit;
+    force_unit = s.force_unit;  // the display units are process-wide
+    length_unit = s.length_unit;
 }
 
 // ---------------------------------------------------------------- start and session save
@@ -216,6 +206,8 @@ App app_new(const StartInput& in) {
     app.project = new_project();
     app.views = start_views();
     app.steel_library = steel_profile_library();
+    force_unit = 0;
+    length_unit = 0;
 
     // 2. the session store
     bool restored = false;
@@ -472,6 +464,62 @@ void undo(App& app) {
 
 void redo(App& app) {
     if (tavik::redo<App>(app)) app.selection = {};
+}
+
+void delete_selection(App& app) {
+    Selection& sel = app.selection;
+    if (sel.joints.empty() && sel.frames.empty() && sel.areas.empty()) return;
+    push_undo(app);
+    // Masks from the selection before anything moves; areas and frames do not renumber joints.
+    const auto keep_of = [](const std::set<std::size_t>& chosen, std::size_t n) {
+        std::vector<bool> keep(n, true);
+        for (const std::size_t k : chosen)
+            if (k < n) keep[k] = false;
+        return keep;
+    };
+    const auto keep_areas = keep_of(sel.areas, app.project.areas.size());
+    const auto keep_frames = keep_of(sel.frames, app.project.frames.size());
+    const auto keep_joints = keep_of(sel.joints, app.project.joints.size());
+    retain_areas(app.project, keep_areas);
+    retain_frames(app.project, keep_frames);
+    if (!sel.joints.empty()) retain_joints(app.project, keep_joints);
+    sel = {};
+}
+
+void show_level_plan(App& app, double z) {
+    const auto levels = level_elevations(app.project);
+    std::size_t level = levels.size();
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        if (std::abs(levels[k] - z) < 0.001) {
+            level = k;
+            break;
+        }
+    if (level == levels.size()) return;
+    const std::size_t n_views = app.views.size();
+    const std::size_t k = std::min<std::size_t>(std::clamp<std::uint32_t>(app.pane_count, 1, 4), n_views);
+    std::size_t target = k;
+    for (std::size_t p = 0; p < k; ++p)
+        if (app.views[p].kind == ViewKind::PlanXY) {
+            target = p;
+            break;
+        }
+    if (target == k) {
+        if (k == 1 && n_views > 1) {
+            app.pane_count = 2;
+            app.views[1] = app.views[0];
+            app.views[1].fit_pending = true;
+            target = 0;
+        } else {
+            target = std::min<std::size_t>(k - 1, app.active_pane);
+        }
+        app.views[target].kind = ViewKind::PlanXY;
+        app.views[target].ortho = true;
+    }
+    View& v = app.views[target];
+    v.plane = level;
+    v.show_all_planes = false;
+    v.fit_pending = true;
+    app.active_pane = std::uint32_t(target);
 }
 
 void select_all(App& app) {

@@ -148,14 +148,12 @@ struct App {
     std::uint8_t workflow_tab = 0;  // MODEL
     bool show_left_panel = true, show_right_panel = true;
 
-    // Settings (stored under "settings"; the display units travel with them)
+    // Settings (stored under "settings" with the process-wide display units)
     double autosave_minutes = 5.0;
     bool ask_section = true;
     bool auto_joint = true;
     bool english = false;
     bool dark_theme = true;
-    std::uint8_t force_unit = 0;
-    std::uint8_t length_unit = 0;
 
     // Messages and prompts
     std::vector<Notification> notifications;
@@ -254,6 +252,10 @@ void save_project(App& app);
 void start_new_project(App& app);
 void undo(App& app);
 void redo(App& app);
+// Deletes the selected areas, frames and joints (members and areas on deleted joints go too).
+void delete_selection(App& app);
+// Shows the storey at elevation z (m) in a plan pane; nothing when no level lies within 1 mm.
+void show_level_plan(App& app, double z);
 void select_all(App& app);
 void remember_recent(App& app, const std::filesystem::path& p);
 

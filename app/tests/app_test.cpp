@@ -1,9 +1,6 @@
 #include "app.hpp"
 
-#if __has_include("project_io.hpp")
 #include "project_io.hpp"
-#define TAVIK_PROJECT_IO 1
-#endif
 
 #include <gtest/gtest.h>
 
@@ -203,8 +200,8 @@ TEST(App, SettingsFromTheStoreSetTheLanguage) {
     EXPECT_TRUE(app.auto_joint);
     EXPECT_TRUE(app.english);
     EXPECT_FALSE(app.dark_theme);
-    EXPECT_EQ(app.force_unit, 0);
-    EXPECT_EQ(app.length_unit, 0);
+    EXPECT_EQ(force_unit, 0);
+    EXPECT_EQ(length_unit, 0);
     EXPECT_TRUE(english());
 }
 
@@ -212,8 +209,6 @@ TEST(App, RefusedFileNameCarriesTheDate) {
     EXPECT_EQ(refused_file_name(0, "session"), "tavik-refused-session-19700101-000000.json");
     EXPECT_EQ(refused_file_name(1767225909, "session"), "tavik-refused-session-20260101-000509.json");
 }
-
-#ifdef TAVIK_PROJECT_IO
 
 namespace {
 std::string slurp(const fs::path& p) {
@@ -326,8 +321,8 @@ TEST(App, SaveWritesTheFourKeysAndAutosaveThree) {
     app.recent_files = {"/a.tvq", "/b.tvq"};
     app.autosave_minutes = 0.0;
     app.english = true;
-    app.force_unit = 2;
-    app.length_unit = 1;
+    force_unit = 2;
+    length_unit = 1;
 
     SessionStore store;
     app_save(app, store);
@@ -419,8 +414,6 @@ TEST(App, SaveProjectThroughTheDialog) {
     }
     fs::permissions(box.path() / "ro", fs::perms::owner_all);
 }
-
-#endif  // TAVIK_PROJECT_IO
 
 // ---------------------------------------------------------------- analysis and design
 
@@ -577,6 +570,115 @@ TEST(App, GridRowLabels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.want);
         EXPECT_EQ(grid_row_label(c.axis, c.i), c.want);
+    }
+}
+
+// Four joints on two storeys (z 0 and 3), two columns, one beam and one slab on the upper joints.
+Project two_storey_bits() {
+    Project p;
+    for (const Vec3 v : {Vec3{0, 0, 0}, Vec3{5, 0, 0}, Vec3{0, 0, 3}, Vec3{5, 0, 3}, Vec3{5, 4, 3}})
+        p.joints.push_back({v, {}, {}, {}});
+    p.frames.push_back({0, 2});
+    p.frames.push_back({1, 3});
+    p.frames.push_back({2, 3});
+    PArea a;
+    a.joints = {2, 3, 4};
+    p.areas.push_back(a);
+    return p;
+}
+
+TEST(App, DeleteSelectionUsesMasksTakenBeforeDeleting) {
+    Sandbox box;
+    struct Case {
+        const char* name;
+        Selection sel;
+        std::size_t joints, frames, areas;
+    };
+    const Case cases[] = {
+        {"nothing selected: no checkpoint", {}, 5, 3, 1},
+        // joint 3 goes with the second column, the beam and the slab that use it
+        {"one joint", {{3}, {}, {}}, 4, 1, 0},
+        // frame 0 and the area: joints stay, frame indices are those before deleting
+        {"frame and area", {{}, {0, 2}, {0}}, 5, 1, 0},
+        {"index beyond the list is ignored", {{}, {7}, {}}, 5, 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_new({nullptr, std::nullopt, box.path(), 0});
+        app.project = two_storey_bits();
+        app.selection = c.sel;
+        app.analysis = AnalysisOutput{};
+        const bool any = !c.sel.joints.empty() || !c.sel.frames.empty() || !c.sel.areas.empty();
+        delete_selection(app);
+        EXPECT_EQ(app.project.joints.size(), c.joints);
+        EXPECT_EQ(app.project.frames.size(), c.frames);
+        EXPECT_EQ(app.project.areas.size(), c.areas);
+        EXPECT_TRUE(app.selection.joints.empty() && app.selection.frames.empty() && app.selection.areas.empty());
+        EXPECT_EQ(app.undo_stack.size(), any ? 1u : 0u);
+        EXPECT_EQ(app.analysis.has_value(), !any);
+        if (any) {
+            undo(app);
+            EXPECT_EQ(app.project.frames.size(), 3u);
+        }
+    }
+    // the frame left after deleting frames 0 and 2 is the second column, joints 1 → 3
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    app.project = two_storey_bits();
+    app.selection.frames = {0, 2};
+    delete_selection(app);
+    ASSERT_EQ(app.project.frames.size(), 1u);
+    EXPECT_EQ(app.project.frames[0].i, 1u);
+    EXPECT_EQ(app.project.frames[0].j, 3u);
+}
+
+TEST(App, LevelPlanPicksOrMakesAPlanPane) {
+    Sandbox box;
+    struct Case {
+        const char* name;
+        std::uint32_t panes, active;
+        std::array<ViewKind, 4> kinds;
+        double z;
+        std::uint32_t panes_after, target;
+        std::size_t plane;
+    };
+    using K = ViewKind;
+    const Case cases[] = {
+        {"single 3D pane splits", 1, 0, {K::ThreeD, K::ThreeD, K::ThreeD, K::ThreeD}, 3.0, 2, 0, 1},
+        {"plan pane found", 3, 0, {K::ThreeD, K::ElevXZ, K::PlanXY, K::ThreeD}, 0.0004, 3, 2, 0},
+        {"plan beyond the pane count not used", 2, 5, {K::ThreeD, K::ElevXZ, K::PlanXY, K::ThreeD}, 3.0, 2, 1, 1},
+        {"no level there", 1, 0, {K::ThreeD, K::ThreeD, K::ThreeD, K::ThreeD}, 1.5, 1, 0, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_new({nullptr, std::nullopt, box.path(), 0});
+        app.project = two_storey_bits();
+        app.pane_count = c.panes;
+        app.active_pane = c.active;
+        for (std::size_t k = 0; k < 4; ++k) {
+            app.views[k].kind = c.kinds[k];
+            app.views[k].plane = 9;
+            app.views[k].fit_pending = false;
+            app.views[k].show_all_planes = true;
+        }
+        app.views[0].yaw = 1.25;
+        show_level_plan(app, c.z);
+        EXPECT_EQ(app.pane_count, c.panes_after);
+        const View& v = app.views[c.target];
+        EXPECT_EQ(v.plane, c.plane);
+        if (c.plane == 9) {
+            EXPECT_EQ(v.kind, K::ThreeD);
+            continue;
+        }
+        EXPECT_EQ(app.active_pane, c.target);
+        EXPECT_EQ(v.kind, K::PlanXY);
+        EXPECT_FALSE(v.show_all_planes);
+        EXPECT_TRUE(v.fit_pending);
+        if (c.panes == 1) {  // the former 3D view moved to pane 1
+            EXPECT_EQ(app.views[1].kind, K::ThreeD);
+            EXPECT_EQ(app.views[1].yaw, 1.25);
+            EXPECT_TRUE(app.views[1].fit_pending);
+            EXPECT_TRUE(v.ortho);
+        }
     }
 }
 
