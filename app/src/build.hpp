@@ -114,6 +114,16 @@ fea::Result<AnalysisOutput> run_analysis(const Project& p);
 fea::Result<AnalysisOutput> build_and_solve(const Project& p,
                                             const std::vector<TorsionAmplification>& amplification);
 
+// SNI 1727 wind pressures (kPa) and the facade spread of the enclosed-building storey forces.
+// Kz(h) = 2.01 (max(h, 4.6) / zg)^(2/α), h in m above the base (SNI 1727 Table 26.10-1).
+double wind_kz(Exposure exposure, double h);
+// qz(h) = 0.613 Kz Kzt Kd Ke V² / 1000 (SNI 1727 §26.10.2).
+double wind_qz(const WindSettings& w, double h);
+// Leeward wall Cp for the plan ratio L / B (SNI 1727 Figure 27.3-1), interpolated.
+double leeward_cp(double ratio);
+// Tributary-width shares of joints at positions `s` (ascending) along a facade; they sum to 1.
+std::vector<double> facade_shares(std::span<const double> s);
+
 // Wind cases "WX" and "WY" of the model from the project's wind settings (nothing when wind is
 // off). Member loads are computed per whole member and placed on the pieces when `mesh` is given.
 // Returns the storey rows of the enclosed-building method.

@@ -655,3 +655,412 @@ TEST(Build, EmptyProjectGivesJointsAndCasesOnly) {
     EXPECT_TRUE(m->combos.empty());
     EXPECT_TRUE(m->shells.empty());
 }
+
+// --- wind load cases ----------------------------------------------------------------------------
+
+namespace {
+
+// A 30 m (X) × 10 m (Y) building with joints on the grid x = 0, 15, 30 and y = 0, 5, 10 at the
+// levels 0, 3, 6, 9 m, and the empty cases "WX" and "WY". Wind exposure C, Kd 0.85, G 0.85.
+Project enclosed_building(double v) {
+    Project p = base_project();
+    for (double z : {0.0, 3.0, 6.0, 9.0})
+        for (double x : {0.0, 15.0, 30.0})
+            for (double y : {0.0, 5.0, 10.0}) joint(p, x, y, z);
+    add_case(p, "WX", CaseKind::Wind);
+    add_case(p, "WY", CaseKind::Wind);
+    p.wind.enabled = true;
+    p.wind.v = v;
+    return p;
+}
+
+fea::FeModel model_or_die(const Project& p) {
+    std::vector<std::string> w;
+    auto m = build_fe_model(p, w);
+    EXPECT_TRUE(m.ok());
+    return m.ok() ? std::move(*m) : fea::FeModel{};
+}
+
+const fea::FeCase& case_named(const fea::FeModel& m, const std::string& name) {
+    for (const auto& c : m.cases)
+        if (c.name == name) return c;
+    static const fea::FeCase none;
+    ADD_FAILURE() << "no case " << name;
+    return none;
+}
+
+// Sum of the joint loads' component `axis` over the joints that `pick` accepts.
+template <class Pick>
+double joint_sum(const fea::FeModel& m, const fea::FeCase& c, std::size_t axis, Pick&& pick) {
+    double s = 0;
+    for (const auto& jl : c.joint_loads)
+        if (pick(m.joints[jl.joint].pos)) s += jl.values[axis];
+    return s;
+}
+
+}  // namespace
+
+TEST(Build, WindKzFollowsTheExposureTable) {
+    // SNI 1727 Table 26.10-1 (printed to two decimals): 0–4.6 m B 0.57, C 0.85, D 1.03;
+    // 9.1 m B 0.70, C 0.98, D 1.16; 30.5 m B 0.99, C 1.26, D 1.43. The formula floors h at 4.6 m.
+    struct Row { Exposure e; double h, table; } rows[] = {
+        {Exposure::B, 0.0, 0.57},  {Exposure::C, 0.0, 0.85},  {Exposure::D, 0.0, 1.03},
+        {Exposure::B, 4.6, 0.57},  {Exposure::C, 4.6, 0.85},  {Exposure::D, 4.6, 1.03},
+        {Exposure::B, 9.1, 0.70},  {Exposure::C, 9.1, 0.98},  {Exposure::D, 9.1, 1.16},
+        {Exposure::B, 30.5, 0.99}, {Exposure::C, 30.5, 1.26}, {Exposure::D, 30.5, 1.43},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(int(r.e)) + " at " + std::to_string(r.h));
+        EXPECT_NEAR(wind_kz(r.e, r.h), r.table, 0.01);
+    }
+    // 2.01 × (10 / zg)^(2/α): B (10/365.76)^(2/7) → 0.718735, C → 1.000933, D (10/213.36)^(2/11.5)
+    // → 1.180446; below 4.6 m the value at 4.6 m
+    EXPECT_NEAR(wind_kz(Exposure::B, 10), 0.718735, 1e-6);
+    EXPECT_NEAR(wind_kz(Exposure::C, 10), 1.000933, 1e-6);
+    EXPECT_NEAR(wind_kz(Exposure::D, 10), 1.180446, 1e-6);
+    EXPECT_DOUBLE_EQ(wind_kz(Exposure::C, 1.0), wind_kz(Exposure::C, 4.6));
+    // qz = 0.613 × 1.180446 × Kzt 1.2 × Kd 0.85 × Ke 0.9 × 40² / 1000 = 1.062843 kPa
+    WindSettings w;
+    w.exposure = Exposure::D;
+    w.v = 40;
+    w.kzt = 1.2;
+    w.ke = 0.9;
+    EXPECT_NEAR(wind_qz(w, 10), 1.062843, 1e-6);
+}
+
+TEST(Build, WindLeewardCpAndFacadeShares) {
+    // SNI 1727 Figure 27.3-1, leeward wall: L/B 0–1 −0.5, 2 −0.3, ≥ 4 −0.2, linear between
+    const std::pair<double, double> cp[] = {{0.3, -0.5}, {1, -0.5}, {1.5, -0.4}, {2, -0.3},
+                                            {3, -0.25}, {4, -0.2}, {6, -0.2}};
+    for (const auto& [r, v] : cp) EXPECT_NEAR(leeward_cp(r), v, 1e-12) << "L/B " << r;
+    struct Row { std::vector<double> s, share; } rows[] = {
+        {{0, 5, 10}, {0.25, 0.5, 0.25}},
+        {{0, 2, 10}, {0.1, 0.5, 0.4}},  // halves of 2 and 8 m over 10 m
+        {{4}, {1.0}},
+        {{3, 3}, {0.5, 0.5}},  // no width: equal shares
+        {{}, {}},
+    };
+    for (const Row& r : rows) {
+        const auto got = facade_shares(r.s);
+        ASSERT_EQ(got.size(), r.share.size());
+        for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], r.share[k], 1e-12);
+    }
+}
+
+TEST(Build, EnclosedWindStoreyForces) {
+    // Exposure C, Kd 0.85, Kzt = Ke = 1, G 0.85; h = 9 m: Kz = 2.01 (9/274.32)^(2/9.5) = 0.978976.
+    // Wind X: L = 30, B = 10, L/B = 3 → Cp −0.25; wind Y: L/B = 1/3 → Cp −0.5.
+    // Levels 3, 6, 9 m with t = 3, 3, 1.5 m; the base takes nothing.
+    // V = 50: qz = 0.613 Kz 0.85 × 2500 / 1000 = 1.302563 Kz: qh = 1.275238;
+    //   X: pl = 0.25 × 1.275238 × 0.85 = 0.270988
+    //   z = 3 (Kz at 4.6 m = 0.849976): qz 1.107200, pw = 0.8 × 1.107200 × 0.85 = 0.752896,
+    //        F = (0.752896 + 0.270988) × 10 × 3 = 30.716522134, windward 0.735333234
+    //   z = 6 (Kz 0.898876): qz 1.170899, pw 0.796211, F = 32.015981340, windward 0.746075483
+    //   z = 9: pw = 0.8 qh G, pl = 0.25 qh G: windward 0.8 / 1.05, F = 1.138150 × 15 = 17.072249439
+    //   Y: pl = 0.5 qh G; z = 3 F = 1.294873 × 30 × 3 = 116.538494170, z = 9 windward 0.8/1.3
+    // V = 30: every pw + pl is below 0.77 kPa, so p = 0.77: F = 0.77 × 10 × 3 = 23.1 at 3 and 6 m,
+    //   11.55 at 9 m; the facade split still uses pw / (pw + pl): 0.735333234 at 3 m.
+    struct Level { double z, kz, qz, force, windward; };
+    struct Row {
+        double v;
+        char dir;
+        std::vector<Level> levels;
+    } rows[] = {
+        {50, 'X', {{3, 0.849976, 1.107200, 30.716522134, 0.735333234},
+                   {6, 0.898876, 1.170899, 32.015981340, 0.746075483},
+                   {9, 0.978976, 1.275238, 17.072249439, 0.8 / 1.05}}},
+        {50, 'Y', {{3, 0.849976, 1.107200, 116.538494170, 0.581444261},
+                   {6, 0.898876, 1.170899, 120.436871790, 0.594992341},
+                   {9, 0.978976, 1.275238, 63.411212200, 0.8 / 1.3}}},
+        {30, 'X', {{3, 0.849976, 0.398592, 23.1, 0.735333234},
+                   {6, 0.898876, 0.421524, 23.1, 0.746075483},
+                   {9, 0.978976, 0.459086, 11.55, 0.8 / 1.05}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string("V ") + std::to_string(r.v) + " " + r.dir);
+        Project p = enclosed_building(r.v);
+        fea::FeModel m = model_or_die(p);
+        const auto levels = add_wind_cases(p, m, nullptr);
+        std::vector<WindLevel> dir_levels;
+        for (const auto& l : levels)
+            if (l.direction == r.dir) dir_levels.push_back(l);
+        ASSERT_EQ(dir_levels.size(), r.levels.size());
+        const std::size_t axis = r.dir == 'X' ? 0 : 1;
+        const fea::FeCase& c = case_named(m, std::string("W") + r.dir);
+        EXPECT_TRUE(c.frame_loads.empty());
+        for (std::size_t k = 0; k < r.levels.size(); ++k) {
+            const Level& e = r.levels[k];
+            SCOPED_TRACE(e.z);
+            EXPECT_NEAR(dir_levels[k].z, e.z, 1e-12);
+            EXPECT_NEAR(dir_levels[k].kz, e.kz, 1e-6);
+            EXPECT_NEAR(dir_levels[k].qz, e.qz, 1e-6);
+            EXPECT_NEAR(dir_levels[k].force, e.force, 1e-5);
+            auto at = [&](double facade) {
+                return [=](const Vec3& q) {
+                    const double s = axis == 0 ? q.x : q.y;
+                    return std::abs(q.z - e.z) < 1e-9 && std::abs(s - facade) < 1e-9;
+                };
+            };
+            const double leeward_at = axis == 0 ? 30 : 10;
+            EXPECT_NEAR(joint_sum(m, c, axis, at(0)), e.windward * e.force, 1e-5);
+            EXPECT_NEAR(joint_sum(m, c, axis, at(leeward_at)), (1 - e.windward) * e.force, 1e-5);
+        }
+        // three joints per facade line and level, nothing at the base or across the wind
+        EXPECT_EQ(c.joint_loads.size(), 3u * 2u * 3u);
+        for (const auto& jl : c.joint_loads) {
+            EXPECT_GT(m.joints[jl.joint].pos.z, 0.0);
+            for (std::size_t d = 0; d < 6; ++d) {
+                if (d != axis) {
+                    EXPECT_EQ(jl.values[d], 0.0);
+                }
+            }
+        }
+    }
+    // windward facade at x = 0, wind X, V = 50, level 3: joints at y = 0, 5, 10 take 1/4, 1/2, 1/4
+    Project p = enclosed_building(50);
+    fea::FeModel m = model_or_die(p);
+    add_wind_cases(p, m, nullptr);
+    const fea::FeCase& wx = case_named(m, "WX");
+    const double windward3 = 0.735333234 * 30.716522134;
+    for (const auto& [y, share] : {std::pair{0.0, 0.25}, {5.0, 0.5}, {10.0, 0.25}})
+        EXPECT_NEAR(joint_sum(m, wx, 0, [&](const Vec3& q) {
+                        return q.x == 0 && q.y == y && q.z == 3;
+                    }),
+                    share * windward3, 1e-5);
+}
+
+TEST(Build, EnclosedWindUsesStoreyLevelsAndKeepsTheWholeForce) {
+    // The wind building of EnclosedWindStoreyForces at V = 50, with a wall meshed on the windward
+    // facade (mesh rows at 1 and 2 m are no storeys), a level defined above the building (not
+    // loaded) and the leeward line x = 30 stopping at 6 m: level 9's leeward share goes to the
+    // leeward joints at 6 m, and every level reports and applies its whole storey force.
+    Project p = enclosed_building(50);
+    std::vector<bool> keep(p.joints.size(), true);
+    for (std::size_t j = 0; j < p.joints.size(); ++j)
+        keep[j] = !(p.joints[j].pos.x == 30 && p.joints[j].pos.z == 9);
+    retain_joints(p, keep);
+    p.level_defs = {3.0, 12.0};
+    PArea wall;
+    wall.kind = AreaKind::Wall;
+    for (const Vec3& c : {Vec3{0, 0, 0}, Vec3{0, 10, 0}, Vec3{0, 10, 3}, Vec3{0, 0, 3}})
+        wall.joints.push_back(joint_at_or_add_v(p, c));
+    p.areas.push_back(wall);
+    p.design.mesh_size = 1.0;
+    fea::FeModel m = model_or_die(p);
+    std::vector<std::string> warnings;
+    const auto map = mesh_areas(p, m, warnings);
+    ASSERT_TRUE(map.has_value());
+    ASSERT_TRUE(std::any_of(m.joints.begin(), m.joints.end(),
+                            [](const fea::FeJoint& j) { return std::abs(j.pos.z - 1) < 1e-9; }));
+    p.wind.dir_y = false;
+    const auto levels = add_wind_cases(p, m, &*map);
+    ASSERT_EQ(levels.size(), 3u);
+    const double force[3] = {30.716522134, 32.015981340, 17.072249439};
+    const double windward[3] = {0.735333234, 0.746075483, 0.8 / 1.05};
+    const fea::FeCase& c = case_named(m, "WX");
+    double total = 0;
+    for (const auto& jl : c.joint_loads) total += jl.values[0];
+    EXPECT_NEAR(total, force[0] + force[1] + force[2], 1e-5);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(levels[k].z, 3.0 * (k + 1), 1e-12);
+        EXPECT_NEAR(levels[k].force, force[k], 1e-5);
+    }
+    auto facade = [&](double x, double z) {
+        return joint_sum(m, c, 0, [=](const Vec3& q) {
+            return std::abs(q.x - x) < 1e-9 && std::abs(q.z - z) < 1e-9;
+        });
+    };
+    EXPECT_NEAR(facade(0, 1) + facade(0, 2), 0.0, 1e-12);
+    EXPECT_NEAR(facade(0, 3), windward[0] * force[0], 1e-5);  // spread over the wall's mesh nodes
+    EXPECT_NEAR(facade(30, 6), (1 - windward[1]) * force[1] + (1 - windward[2]) * force[2], 1e-5);
+    EXPECT_NEAR(facade(0, 9), windward[2] * force[2], 1e-5);
+}
+
+TEST(Build, WindWithoutPressureLoadsNothing) {
+    // V = 0: pw + pl = 0, the facade split is undefined; the levels are listed with no force
+    Project p = enclosed_building(0);
+    fea::FeModel m = model_or_die(p);
+    const auto levels = add_wind_cases(p, m, nullptr);
+    ASSERT_EQ(levels.size(), 6u);
+    for (const auto& l : levels) EXPECT_EQ(l.force, 0.0);
+    EXPECT_TRUE(case_named(m, "WX").joint_loads.empty());
+    EXPECT_TRUE(case_named(m, "WY").joint_loads.empty());
+}
+
+TEST(Build, WindCasesAreFilledOnlyWhenAsked) {
+    struct Row {
+        const char* name;
+        bool enabled, dir_x, auto_, user_joint_load, keep_case;
+        bool generated;    // WX holds wind joint loads afterwards
+        bool user_kept;    // the user's member load on WX survives
+    } rows[] = {
+        {"generated", true, true, true, true, true, true, false},
+        {"wind off", false, true, true, false, true, false, true},
+        {"direction off", true, false, true, false, true, false, true},
+        {"manual case with joint loads", true, true, false, true, true, false, true},
+        {"manual case with member loads only", true, true, false, false, true, true, false},
+        {"no WX case", true, true, true, false, false, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Project p = enclosed_building(50);
+        frame(p, 0, 1);
+        p.wind.enabled = r.enabled;
+        p.wind.dir_x = r.dir_x;
+        p.wind.auto_ = r.auto_;
+        PCase& wx = p.cases[0];
+        wx.frame_loads.push_back({0, fea::DistributedLoad{LoadDir::GlobalX, 0, 0, 2, 2}});
+        if (r.user_joint_load) wx.joint_loads.push_back({0, {5, 0, 0, 0, 0, 0}});
+        if (!r.keep_case) wx.name = "W-X";
+        fea::FeModel m = model_or_die(p);
+        const auto levels = add_wind_cases(p, m, nullptr);
+        const fea::FeCase& c = m.cases[0];
+        const bool wind_rows = std::any_of(levels.begin(), levels.end(),
+                                           [](const WindLevel& l) { return l.direction == 'X'; });
+        EXPECT_EQ(wind_rows, r.generated);
+        EXPECT_EQ(c.joint_loads.size() == 18u, r.generated);
+        EXPECT_EQ(c.frame_loads.size() == 1u, r.user_kept || !r.keep_case);
+    }
+}
+
+TEST(Build, OpenFrameWindOnMembers) {
+    // Method B, exposure C, V 30, Kd 0.85, G 0.85, Cf 1.8, sections 300 × 500 → w_s = 0.5 m:
+    // w = qz(zm) × G × Cf × w_s × sin(member, wind).
+    //   column 0–3 m (zm 1.5, Kz at 4.6 m 0.849976): qz 0.398592, w = 0.398592 × 0.85 × 1.8 × 0.5
+    //     = 0.304923 kN/m for wind X and Y
+    //   beam along X at 3 m: parallel to WX → nothing; across WY → the full 0.304923
+    //   beam at 45° in plan at 3 m: 0.304923 × 0.707107 = 0.215612 in both
+    //   column 0–20 m (zm 10, Kz 1.000933): qz 0.469383, w = 0.359078
+    //   a 20 × 30 mm hanger: w_s floored at 0.05 m: 0.398592 × 0.85 × 1.8 × 0.05 = 0.030492
+    //   a member of zero length: nothing
+    Project p = base_project();
+    p.sections.push_back(rect_section("R 20×30", 1, 20, 30));
+    const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 0, 0, 3), c = joint(p, 6, 0, 3),
+                      d = joint(p, 6, 0, 0), e = joint(p, 6, 0, 20), f = joint(p, 4, 4, 3),
+                      g = joint(p, 4, 4, 1);
+    frame(p, a, b);
+    frame(p, b, c);
+    frame(p, b, f);
+    frame(p, d, e);
+    frame(p, f, g, 2);
+    frame(p, c, c);
+    add_case(p, "WX", CaseKind::Wind);
+    add_case(p, "WY", CaseKind::Wind);
+    p.wind.enabled = true;
+    p.wind.enclosed = false;
+    fea::FeModel m = model_or_die(p);
+    EXPECT_TRUE(add_wind_cases(p, m, nullptr).empty());
+    const double s45 = std::sqrt(0.5);
+    struct Expect { const char* name; LoadDir dir; std::vector<std::pair<std::size_t, double>> w; };
+    const Expect cases[] = {
+        {"WX", LoadDir::GlobalX, {{0, 0.304923}, {2, 0.304923 * s45}, {3, 0.359078}, {4, 0.030492}}},
+        {"WY", LoadDir::GlobalY,
+         {{0, 0.304923}, {1, 0.304923}, {2, 0.304923 * s45}, {3, 0.359078}, {4, 0.030492}}},
+    };
+    for (const Expect& x : cases) {
+        SCOPED_TRACE(x.name);
+        const fea::FeCase& wc = case_named(m, x.name);
+        EXPECT_TRUE(wc.joint_loads.empty());
+        ASSERT_EQ(wc.frame_loads.size(), x.w.size());
+        for (std::size_t k = 0; k < x.w.size(); ++k) {
+            const auto& [load, member] = wc.frame_loads[k];
+            EXPECT_EQ(member, x.w[k].first);
+            const auto& dl = std::get<fea::DistributedLoad>(load);
+            EXPECT_EQ(dl.dir, x.dir);
+            EXPECT_EQ(dl.a, 0.0);
+            EXPECT_EQ(dl.b, 0.0);
+            EXPECT_NEAR(dl.wa, x.w[k].second, 1e-6);
+            EXPECT_EQ(dl.wa, dl.wb);
+        }
+    }
+}
+
+TEST(Build, OpenFrameWindGoesOntoMeshPieces) {
+    // A 4 × 4 m shell slab at 3 m on four 300 × 500 beams, meshed at 1 m: each beam is four
+    // pieces. Wind Y (exposure C, V 30, G 0.85, Cf 1.8) on the beam along X: w = 0.304923 kN/m
+    // (Kz floored at 4.6 m) on every piece, 4 × 0.304923 in all; none on the embedded frames.
+    Project p = base_project();
+    const std::size_t c[4] = {joint(p, 0, 0, 3), joint(p, 4, 0, 3), joint(p, 4, 4, 3),
+                              joint(p, 0, 4, 3)};
+    for (int k = 0; k < 4; ++k) frame(p, c[k], c[(k + 1) % 4]);
+    area(p, {c[0], c[1], c[2], c[3]});
+    p.areas[0].shell = true;
+    p.design.mesh_size = 1.0;
+    add_case(p, "WY", CaseKind::Wind);
+    p.wind.enabled = true;
+    p.wind.enclosed = false;
+    fea::FeModel m = model_or_die(p);
+    std::vector<std::string> warnings;
+    const auto map = mesh_areas(p, m, warnings);
+    ASSERT_TRUE(map.has_value());
+    ASSERT_EQ(map->pieces[0].size(), 4u);
+    add_wind_cases(p, m, &*map);
+    const fea::FeCase& wy = case_named(m, "WY");
+    double total = 0;
+    std::size_t on_beam0 = 0;
+    for (const auto& [load, piece] : wy.frame_loads) {
+        const auto& dl = std::get<fea::DistributedLoad>(load);
+        const Vec3 pi = m.joints[m.frames[piece].i].pos, pj = m.joints[m.frames[piece].j].pos;
+        const double len = std::hypot(pj.x - pi.x, pj.y - pi.y, pj.z - pi.z);
+        EXPECT_NEAR(dl.wa, 0.304923, 1e-6);
+        if (pi.y == 0 && pj.y == 0) {
+            ++on_beam0;
+            total += dl.wa * len;
+        }
+    }
+    EXPECT_EQ(on_beam0, 4u);
+    EXPECT_NEAR(total, 4 * 0.304923, 1e-5);
+}
+
+TEST(Build, RoofWindGoesToTheWindCases) {
+    // A gable roof with wind on a 12 × 8 m ring at 3.5 m; the roof generator's own wind loads are
+    // the reference. Wind off: "WX" gets only the roof loads, after the loads the builder gave it;
+    // no "WY" case: its roof wind is dropped with the warning.
+    Project p = base_project();
+    const double xs[] = {0, 12, 12, 0}, ys[] = {0, 0, 8, 8};
+    std::size_t top[4];
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t b = joint(p, xs[k], ys[k], 0);
+        top[k] = joint(p, xs[k], ys[k], 3.5);
+        frame(p, b, top[k]);
+    }
+    for (int k = 0; k < 4; ++k) frame(p, top[k], top[(k + 1) % 4]);
+    RoofDef d;
+    d.enabled = true;
+    d.slope_deg = 30;
+    d.spacing = 1.2;
+    d.cover_q = 0.1;
+    d.wind = true;
+    p.roof = d;
+    const std::size_t wx = add_case(p, "WX", CaseKind::Wind);
+    p.cases[wx].frame_loads.push_back({4, fea::DistributedLoad{LoadDir::GlobalX, 0, 0, 1, 1}});
+    const RoofResult roof = generate_roof(p, d);
+    ASSERT_FALSE(roof.wind_x_loads.empty());
+    ASSERT_FALSE(roof.wind_y_loads.empty());
+    fea::FeModel m = model_or_die(p);
+    EXPECT_TRUE(add_wind_cases(p, m, nullptr).empty());
+    std::vector<std::string> warnings;
+    add_roof_wind(p, m, nullptr, warnings);
+    const fea::FeCase& c = case_named(m, "WX");
+    ASSERT_EQ(c.frame_loads.size(), 1 + roof.wind_x_loads.size());
+    EXPECT_EQ(c.frame_loads[0].second, 4u);
+    for (std::size_t k = 0; k < roof.wind_x_loads.size(); ++k) {
+        EXPECT_EQ(c.frame_loads[k + 1].second, roof.wind_x_loads[k].first);
+        EXPECT_EQ(c.frame_loads[k + 1].first.index(), roof.wind_x_loads[k].second.index());
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Atap: angin atap arah Y tidak dipakai (kasus WY belum ada).");
+    // no roof, or a roof switched off: nothing
+    for (bool has_roof : {false, true}) {
+        Project q = p;
+        if (has_roof)
+            q.roof->enabled = false;
+        else
+            q.roof.reset();
+        fea::FeModel mq = model_or_die(q);
+        std::vector<std::string> wq;
+        add_roof_wind(q, mq, nullptr, wq);
+        EXPECT_TRUE(wq.empty());
+        EXPECT_EQ(case_named(mq, "WX").frame_loads.size(), 1u);
+    }
+}
