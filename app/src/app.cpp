@@ -4,6 +4,7 @@
 #include "build.hpp"
 #include "project_io.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -571,5 +572,392 @@ NoticeTexts notice_texts() {
 }
 
 void acknowledge_notice(App& app) { app.notice_acknowledged = true; }
+
+// ================================================================ window actions
+
+namespace {
+
+std::string fixed_text(double v, int decimals) {
+    char buf[64];
+    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return "nan";
+    std::string t(buf, ptr);
+    if (t.front() == '-' && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);  // no "-0.000"
+    return t;
+}
+
+// Results are stale after an edit; a results view returns to the model view.
+void drop_stale_results(App& app) {
+    app.analysis.reset();
+    app.design.reset();
+    if (app.view_mode == 2) app.view_mode = 0;
+}
+
+}  // namespace
+
+std::vector<std::size_t> sdl_target_slabs(const App& app) {
+    const Project& p = app.project;
+    std::vector<std::size_t> out;
+    for (const std::size_t a : app.selection.areas)
+        if (a < p.areas.size()) out.push_back(a);
+    if (!out.empty()) return out;
+    for (std::size_t a = 0; a < p.areas.size(); ++a)
+        if (p.areas[a].kind == AreaKind::Slab || p.areas[a].kind == AreaKind::Deck) out.push_back(a);
+    return out;
+}
+
+std::vector<std::size_t> wall_load_targets(const App& app) {
+    const Project& p = app.project;
+    std::vector<std::size_t> out;
+    for (const std::size_t f : app.selection.frames) {
+        if (f >= p.frames.size()) continue;
+        const PFrame& fr = p.frames[f];
+        if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
+        if (!is_vertical(p, f).first) out.push_back(f);
+    }
+    return out;
+}
+
+double storey_height_above(const Project& p, std::size_t frame) {
+    if (frame >= p.frames.size()) return 0.0;
+    const PFrame& f = p.frames[frame];
+    if (f.i >= p.joints.size() || f.j >= p.joints.size()) return 0.0;
+    const double z0 = std::min(p.joints[f.i].pos.z, p.joints[f.j].pos.z);
+    std::vector<double> zs;
+    zs.reserve(p.joints.size());
+    for (const auto& j : p.joints) zs.push_back(j.pos.z);
+    for (const double z : unique_levels(std::move(zs)))
+        if (z > z0 + 1e-6) return std::min(z - z0, 10.0);
+    return 0.0;  // a roof member carries no storey-high wall
+}
+
+double sdl_total(const App& app) {
+    double total = 0.0;
+    for (std::size_t k = 0; k < std::min(app.sdl_items.size(), SDL_ITEMS.size()); ++k)
+        if (app.sdl_items[k]) total += SDL_ITEMS[k].load;
+    for (const auto& row : app.sdl_custom) total += row.second;
+    return total;
+}
+
+void apply_sdl(App& app) {
+    const double total = sdl_total(app);
+    const std::vector<std::size_t> targets = sdl_target_slabs(app);
+    push_undo(app);
+    Project& p = app.project;
+    PCase& c = p.cases[find_or_add_case(p, "SDL", CaseKind::SuperDead)];
+    if (app.sdl_replace) {
+        const std::set<std::size_t> hit(targets.begin(), targets.end());
+        std::erase_if(c.area_loads, [&](const AreaLoad& l) { return hit.count(l.area) > 0; });
+    }
+    for (const std::size_t a : targets) c.area_loads.push_back({a, total});
+    p.sdl_breakdown.clear();
+    for (std::size_t k = 0; k < std::min(app.sdl_items.size(), SDL_ITEMS.size()); ++k)
+        if (app.sdl_items[k]) p.sdl_breakdown.push_back({SDL_ITEMS[k].label, SDL_ITEMS[k].load});
+    for (const auto& row : app.sdl_custom)
+        if (!row.first.empty()) p.sdl_breakdown.push_back({row.first, row.second});
+    drop_stale_results(app);
+    notify(app, "SDL " + fixed_text(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
+}
+
+void apply_wall_loads(App& app) {
+    const std::vector<std::size_t> targets = wall_load_targets(app);
+    const std::size_t type = std::min<std::size_t>(app.wall_type, WALL_TYPES.size() - 1);
+    const double w = WALL_TYPES[type].load * (1.0 - app.wall_openings / 100.0);
+    push_undo(app);
+    Project& p = app.project;
+    const std::size_t c = find_or_add_case(p, "SDL", CaseKind::SuperDead);
+    for (const std::size_t f : targets) {
+        const std::size_t s = p.frames[f].section;
+        const double depth = s < p.sections.size() ? section_props(p.sections[s]).depth : 0.0;
+        const double d = std::max(std::isfinite(depth) ? depth : 0.0, 0.05);
+        const double h = app.wall_from_storey ? std::max(storey_height_above(p, f) - d, 0.0) : app.wall_height;
+        const double q = h * w;
+        if (q > 0.0)  // NaN and zero add nothing
+            p.cases[c].frame_loads.push_back({f, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, q, q}});
+    }
+    drop_stale_results(app);
+    notify(app, std::string(tr("Beban dinding diterapkan ke", "Wall load applied to")) + " " +
+                    std::to_string(targets.size()) + " " + tr("balok", "beams"));
+}
+
+// ---------------------------------------------------------------- grid and level editor
+
+void load_grid_editor_rows(App& app) {
+    const Project& p = app.project;
+    const GridLines g = grid_lines(p);
+    app.grid_x_rows.clear();
+    app.grid_y_rows.clear();
+    app.level_edit_rows.clear();
+    for (std::size_t i = 0; i < g.x.size(); ++i) app.grid_x_rows.push_back({g.x[i], grid_label_x(p, i), g.x[i]});
+    for (std::size_t i = 0; i < g.y.size(); ++i) app.grid_y_rows.push_back({g.y[i], grid_label_y(p, i), g.y[i]});
+    for (const double z : level_elevations(p)) app.level_edit_rows.push_back({z, level_name_at(p, z), z});
+    app.grid_rows_loaded = true;
+}
+
+std::size_t apply_grid_definitions(App& app) {
+    push_undo(app);
+    Project& p = app.project;
+    const std::vector<PJoint> before = p.joints;  // moves are found on the positions before any move
+    std::vector<bool> moved(p.joints.size(), false);
+    const std::vector<GridEditRow>* rows[3] = {&app.grid_x_rows, &app.grid_y_rows, &app.level_edit_rows};
+    for (int axis = 0; axis < 3; ++axis) {
+        std::vector<GridEditRow> sorted;
+        for (const auto& r : *rows[axis])
+            if (std::isfinite(r.value)) sorted.push_back(r);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const GridEditRow& a, const GridEditRow& b) { return a.value < b.value; });
+        std::vector<double> coords;
+        std::vector<std::string> names;
+        std::vector<NameAt> pinned;
+        for (const auto& r : sorted) {
+            if (!coords.empty() && r.value - coords.back() < 1e-4) continue;  // one line per coordinate
+            coords.push_back(r.value);
+            names.push_back(r.name);
+            if (!r.name.empty()) pinned.push_back({r.value, r.name});
+            if (!r.loaded || !std::isfinite(*r.loaded) || std::abs(r.value - *r.loaded) <= 1e-6) continue;
+            for (std::size_t j = 0; j < before.size(); ++j) {
+                const Vec3& at = before[j].pos;
+                const double c = axis == 0 ? at.x : axis == 1 ? at.y : at.z;
+                if (std::abs(c - *r.loaded) >= 1e-4) continue;
+                Vec3& to = p.joints[j].pos;
+                (axis == 0 ? to.x : axis == 1 ? to.y : to.z) = r.value;
+                moved[j] = true;
+            }
+        }
+        if (axis < 2) p.grid_defs[axis] = coords;
+        else p.level_defs = coords;
+        p.grid_names[axis] = std::move(names);
+        p.name_at[axis] = std::move(pinned);
+    }
+    return std::size_t(std::count(moved.begin(), moved.end(), true));
+}
+
+void apply_grid(App& app) {
+    const std::size_t n = apply_grid_definitions(app);
+    const bool step = app.grid_step_mode != 0;
+    app.grid_open = false;
+    app.grid_step_mode = 0;
+    app.grid_rows_loaded = false;
+    for (auto& v : app.views) v.fit_pending = true;
+    if (step) {
+        if (app.project.level_defs.size() >= 2) show_level_plan(app, app.project.level_defs[1]);
+        app.workflow_tab = 0;  // MODEL
+        notify(app, tr("Grid siap. Pilih Kolom di pita Model lalu klik titik grid (atau tarik kotak) di denah; kolom "
+                       "dibuat dari level di bawahnya.",
+                       "Grid ready. Pick Column and click grid points on the plan."));
+    } else {
+        notify(app, std::string(tr("Grid diterapkan; joint dipindah:", "Grid applied; joints moved:")) + " " +
+                        std::to_string(n));
+    }
+}
+
+void show_level_plan(App& app, double z) {
+    const std::vector<double> levels = level_elevations(app.project);
+    std::optional<std::size_t> level;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (std::abs(levels[i] - z) < 0.001) {
+            level = i;
+            break;
+        }
+    if (!level) return;
+    const std::size_t k = std::min<std::size_t>(std::clamp<std::uint32_t>(app.pane_count, 1, 4), app.views.size());
+    std::optional<std::size_t> target;
+    for (std::size_t i = 0; i < k; ++i)
+        if (app.views[i].kind == ViewKind::PlanXY) {
+            target = i;
+            break;
+        }
+    if (!target) {
+        if (k == 1 && app.views.size() > 1) {
+            app.pane_count = 2;
+            app.views[1] = app.views[0];
+            app.views[1].fit_pending = true;
+            target = 0;
+        } else {
+            target = std::min<std::size_t>(k - 1, app.active_pane);
+        }
+        app.views[*target].kind = ViewKind::PlanXY;
+        app.views[*target].ortho = true;
+    }
+    View& v = app.views[*target];
+    v.plane = *level;
+    v.show_all_planes = false;
+    v.fit_pending = true;
+    app.active_pane = std::uint32_t(*target);
+}
+
+// ---------------------------------------------------------------- table and document exports
+
+std::vector<SectionForceRow> section_force_envelope(const Project& p, const AnalysisOutput& o) {
+    const auto& sets = o.analysis_results.sets;
+    // Sets looked at: the design combinations, else the load cases.
+    std::vector<const fea::ResultSet*> scan;
+    for (const auto& c : p.combos)
+        if (c.design)
+            if (const auto* s = fea::find_result(sets, c.name)) scan.push_back(s);
+    if (scan.empty())
+        for (const auto& c : o.model.cases)
+            if (const auto* s = fea::find_result(sets, c.name)) scan.push_back(s);
+
+    const std::size_t n_frames = std::min(p.frames.size(), o.model.frames.size());
+    std::vector<std::optional<SectionForceRow>> by_section(p.sections.size());
+    for (std::size_t f = 0; f < n_frames; ++f) {
+        const std::size_t sec = p.frames[f].section;
+        if (sec >= by_section.size()) continue;
+        auto& row = by_section[sec];
+        if (!row) {
+            row = SectionForceRow{};
+            row->section = sec;
+            for (auto& e : row->forces) e.frame = f;
+        }
+        ++row->n;
+        for (const auto* set : scan)
+            for (const fea::Results* r : {&set->min, &set->max}) {
+                if (f >= r->member_forces.size()) continue;
+                for (const fea::Six& st : r->member_forces[f]) {
+                    auto take = [&](ForceExtreme& e, double v) {
+                        e.value = v;
+                        e.frame = f;
+                        e.combo = set->name;
+                    };
+                    const double n = st[0];
+                    if (n < row->forces[0].value) take(row->forces[0], n);  // compression: most negative
+                    if (n > row->forces[1].value) take(row->forces[1], n);  // tension: most positive
+                    for (int k = 1; k < 6; ++k)
+                        if (std::abs(st[k]) > std::abs(row->forces[k + 1].value)) take(row->forces[k + 1], st[k]);
+                }
+            }
+    }
+    std::vector<SectionForceRow> out;
+    for (auto& r : by_section)
+        if (r) out.push_back(std::move(*r));
+    return out;
+}
+
+std::string csv_quoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string write_max_forces_csv(const std::vector<SectionForceRow>& rows, const Project& p) {
+    std::string out =
+        "Section,n,Pc,Pc_elem,Pc_combo,Pt,Pt_elem,Pt_combo,V2,V2_elem,V2_combo,V3,V3_elem,V3_combo,T,T_elem,T_combo,"
+        "M2,M2_elem,M2_combo,M3,M3_elem,M3_combo\n";
+    for (const auto& r : rows) {
+        out += csv_quoted(r.section < p.sections.size() ? p.sections[r.section].name : std::string());
+        out += ',' + std::to_string(r.n);
+        for (const auto& e : r.forces) {
+            out += ',' + fixed_text(e.value, 3);
+            out += ',' + std::to_string(e.frame + 1);
+            out += ',' + csv_quoted(e.combo);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+void serve_max_forces_csv(App& app) {
+    if (!app.analysis) return;
+    const std::string text = write_max_forces_csv(section_force_envelope(app.project, *app.analysis), app.project);
+    if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) notify(app, *status);
+}
+
+namespace {
+
+// The workbook, report and drawing writers are not part of this version; their requests are refused.
+void refuse_writer(App& app, const char* title_id, const char* title_en) {
+    show_message(app, tr(title_id, title_en),
+                 tr("Penulis berkas ini belum tersedia di versi ini; tidak ada berkas yang ditulis.",
+                    "This file writer is not available in this version yet; nothing was written."));
+}
+
+}  // namespace
+
+void serve_excel_export(App& app) {
+    refuse_writer(app, "Excel", "Excel");
+    app.excel_open = false;
+}
+
+void close_report_window(App& app) {
+    app.report_window = 2;
+    app.report_format_set = false;
+}
+
+void serve_report_requests(App& app, bool preview, bool print, bool save) {
+    if (print) refuse_writer(app, "Cetak", "Print");
+    else if (preview) refuse_writer(app, "Laporan", "Report");
+    if (save) {
+        refuse_writer(app, "Laporan", "Report");
+        close_report_window(app);
+    }
+}
+
+void dxf_plan_defaults(App& app) {
+    std::vector<double> zs;
+    zs.reserve(app.project.joints.size());
+    for (const auto& j : app.project.joints) zs.push_back(j.pos.z);
+    const std::size_t n = unique_levels(std::move(zs)).size();
+    if (app.dxf_plan_levels.size() != n) app.dxf_plan_levels.assign(n, true);
+}
+
+void serve_dxf_export(App& app) {
+    refuse_writer(app, "Ekspor DXF", "DXF export");
+    app.dxf_open = false;
+}
+
+fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf) {
+    return write_private_temp(k_print_copy_name, pdf);
+}
+
+// ---------------------------------------------------------------- seismic and wind apply
+
+void set_slab_diaphragms(Project& p) {
+    std::vector<double> zs;
+    zs.reserve(p.joints.size());
+    for (const auto& j : p.joints) zs.push_back(j.pos.z);
+    const std::vector<double> levels = unique_levels(std::move(zs));
+    const double zb = levels.empty() ? 0.0 : levels.front();
+    const bool semi = p.seismic.semi_rigid;
+    for (PArea& a : p.areas) {
+        if (a.kind != AreaKind::Slab && a.kind != AreaKind::Deck) continue;
+        if (a.joints.empty() || a.joints.front() >= p.joints.size()) continue;
+        const double z0 = p.joints[a.joints.front()].pos.z;
+        const bool level = std::all_of(a.joints.begin(), a.joints.end(), [&](std::size_t j) {
+            return j < p.joints.size() && std::abs(p.joints[j].pos.z - z0) < 1e-4;
+        });
+        if (!level) continue;
+        if (a.slab < p.slab_types.size() && p.slab_types[a.slab].ks > 0.0) continue;  // on ground
+        if (!(std::abs(z0 - zb) >= 1e-6)) continue;                                  // at the base
+        a.diaphragm = !semi;
+        a.shell = semi;
+    }
+}
+
+void apply_seismic(App& app) {
+    push_undo(app);
+    drop_stale_results(app);
+    Project& p = app.project;
+    p.seismic.enabled = true;
+    set_slab_diaphragms(p);
+    app.seismic_open = false;
+    notify(app, tr("Beban gempa diterapkan (EX/EY dihitung saat analisa).",
+                   "Seismic loads applied (EX/EY computed at analysis)."));
+}
+
+void apply_wind(App& app) {
+    push_undo(app);
+    drop_stale_results(app);
+    Project& p = app.project;
+    p.wind.enabled = true;
+    if (p.wind.dir_x) p.cases[find_or_add_case(p, "WX", CaseKind::Wind)].auto_ = true;
+    if (p.wind.dir_y) p.cases[find_or_add_case(p, "WY", CaseKind::Wind)].auto_ = true;
+    app.wind_open = false;
+    notify(app, tr("Beban angin diterapkan (WX/WY dihitung saat analisa).", "Wind loads applied (computed at analysis)."));
+}
 
 }  // namespace tavik

@@ -2,7 +2,8 @@
 // results, selection, cameras, window states, settings, notifications and the message window;
 // its creation from the session store (with crash recovery) and its session save; the
 // application commands (analyse, design, save, new project, undo/redo, delete, select all,
-// recent files, storey plans); and the contents of the recovery prompt and important notice.
+// recent files, storey plans); the contents of the recovery prompt and important notice; and the
+// window actions (load, grid, export, seismic and wind apply steps).
 // No drawing here: the GUI layer draws from these records and calls these functions.
 #pragma once
 
@@ -19,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavik {
@@ -206,6 +208,14 @@ struct App {
     double hydro_gamma = 9.81;    // kN/m³
     double hydro_surface = 3.0;   // m
 
+    // Working values of the load, auxiliary-grid and drawing-export windows
+    std::vector<std::pair<std::string, double>> sdl_custom;  // the user's own SDL rows, kN/m²
+    AuxGrid aux_grid;                      // the auxiliary grid being edited
+    std::string aux_spacing_a, aux_spacing_b, aux_heights, aux_status;
+    std::optional<std::size_t> aux_slab_type;  // none: no slabs generated
+    std::size_t aux_column_section = 0, aux_beam_section = 0;
+    std::vector<bool> dxf_plan_levels;     // one plan flag per storey level
+
     static RoofDef default_roof_form();
 };
 
@@ -287,5 +297,101 @@ struct NoticeTexts {
 };
 NoticeTexts notice_texts();
 void acknowledge_notice(App& app);
+
+// ---------------------------------------------------------------- window actions
+// What the dispatcher's windows ask for, carried out on the application state: superimposed dead
+// load and wall loads, the grid and level editor, the table and document exports, and the seismic
+// and wind apply steps. Every edit takes one undo checkpoint first (which drops stale results).
+
+struct LoadItem {
+    const char* label;  // Indonesian only
+    double load;        // kN/m² (of floor, or of wall face)
+};
+
+// Superimposed dead load items of the SDL calculator, in table order.
+inline constexpr std::array<LoadItem, 10> SDL_ITEMS{{
+    {"Penutup lantai keramik (24 kg/m² per cm, tebal 1 cm)", 0.24},
+    {"Spesi / adukan semen, tebal 3 cm (21 kg/m²/cm)", 0.63},
+    {"Screed / lantai kerja, tebal 2 cm", 0.44},
+    {"Plafon gipsum + rangka penggantung", 0.18},
+    {"Instalasi MEP (pipa, kabel, ducting)", 0.25},
+    {"Waterproofing (atap dak / toilet)", 0.05},
+    {"Partisi ringan (gipsum) — beban merata ekivalen", 0.72},
+    {"Pasir urug tebal 5 cm (16 kN/m³)", 0.80},
+    {"Lantai kayu / parket", 0.15},
+    {"Tanaman / taman atap (tanah 20 cm basah)", 3.60},
+}};
+
+// Wall types of the wall-load window, in table order (kN/m² of wall face).
+inline constexpr std::array<LoadItem, 5> WALL_TYPES{{
+    {"Pasangan bata merah ½ batu (250 kg/m²)", 2.5},
+    {"Pasangan bata merah 1 batu (450 kg/m²)", 4.5},
+    {"Bata ringan / AAC 10 cm + plester", 1.2},
+    {"Batako 10 cm + plester", 2.0},
+    {"Dinding gipsum rangka metal", 0.5},
+}};
+
+// The areas the SDL goes to: the selected areas, else every slab or deck area.
+std::vector<std::size_t> sdl_target_slabs(const App& app);
+// The selected members that are not vertical.
+std::vector<std::size_t> wall_load_targets(const App& app);
+// m from the member's lower end to the next joint level above it (more than 1e-6 higher), at
+// most 10; 0 when no level lies above.
+double storey_height_above(const Project& p, std::size_t frame);
+// The SDL total (kN/m²) of the ticked items and the custom rows.
+double sdl_total(const App& app);
+// Writes the SDL into case "SDL" of the target slabs and notifies "SDL … kN/m² → N pelat".
+void apply_sdl(App& app);
+// Line loads of the chosen wall on the target members, in case "SDL".
+void apply_wall_loads(App& app);
+
+// Fills the grid editor's rows from the project's grid lines and levels.
+void load_grid_editor_rows(App& app);
+// Checkpoint, then the rows become the project's grid and level definitions; joints on a line
+// or level whose coordinate changed move with it. Returns the number of joints moved.
+std::size_t apply_grid_definitions(App& app);
+// The grid window's apply: definitions, window closed, views refitted, notification.
+void apply_grid(App& app);
+// Shows the storey at elevation z in a plan pane.
+void show_level_plan(App& app, double z);
+
+// One extreme of a section's force envelope.
+struct ForceExtreme {
+    double value = 0.0;     // kN or kN·m
+    std::size_t frame = 0;  // member index
+    std::string combo;      // combination or load case giving it; empty when none does
+};
+// One frame section used by members: Pc, Pt, V2, V3, T, M2, M3 in this order.
+struct SectionForceRow {
+    std::size_t section = 0;
+    std::size_t n = 0;  // members with this section
+    std::array<ForceExtreme, 7> forces{};
+};
+// Largest compression and tension and the largest magnitudes (signed) of V2, V3, T, M2 and M3
+// per section, over the design combinations (the load cases when there are none).
+std::vector<SectionForceRow> section_force_envelope(const Project& p, const AnalysisOutput& o);
+// The text of "rekap_gaya_dalam.csv".
+std::string write_max_forces_csv(const std::vector<SectionForceRow>& rows, const Project& p);
+// A CSV field between double quotes, inner quotes doubled.
+std::string csv_quoted(std::string_view text);
+
+inline constexpr const char* k_max_forces_csv_name = "rekap_gaya_dalam.csv";
+inline constexpr const char* k_print_copy_name = "Tavik_Laporan_cetak.pdf";
+
+// The export windows' requests. CSV: nothing without analysis results.
+void serve_max_forces_csv(App& app);
+void serve_excel_export(App& app);
+void serve_report_requests(App& app, bool preview, bool print, bool save);
+void close_report_window(App& app);
+// One plan flag per storey level; a list of the right length is kept.
+void dxf_plan_defaults(App& app);
+void serve_dxf_export(App& app);
+// The report's print copy in the private temporary folder, replacing an older one.
+fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf);
+
+// Floor slabs and decks above the base, level and not on ground, made rigid or semi-rigid.
+void set_slab_diaphragms(Project& p);
+void apply_seismic(App& app);
+void apply_wind(App& app);
 
 }  // namespace tavik
