@@ -751,41 +751,6 @@ void apply_grid(App& app) {
     }
 }
 
-void show_level_plan(App& app, double z) {
-    const std::vector<double> levels = level_elevations(app.project);
-    std::optional<std::size_t> level;
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        if (std::abs(levels[i] - z) < 0.001) {
-            level = i;
-            break;
-        }
-    if (!level) return;
-    const std::size_t k = std::min<std::size_t>(std::clamp<std::uint32_t>(app.pane_count, 1, 4), app.views.size());
-    std::optional<std::size_t> target;
-    for (std::size_t i = 0; i < k; ++i)
-        if (app.views[i].kind == ViewKind::PlanXY) {
-            target = i;
-            break;
-        }
-    if (!target) {
-        if (k == 1 && app.views.size() > 1) {
-            app.pane_count = 2;
-            app.views[1] = app.views[0];
-            app.views[1].fit_pending = true;
-            target = 0;
-        } else {
-            target = std::min<std::size_t>(k - 1, app.active_pane);
-        }
-        app.views[*target].kind = ViewKind::PlanXY;
-        app.views[*target].ortho = true;
-    }
-    View& v = app.views[*target];
-    v.plane = *level;
-    v.show_all_planes = false;
-    v.fit_pending = true;
-    app.active_pane = std::uint32_t(*target);
-}
-
 // ---------------------------------------------------------------- table and document exports
 
 std::vector<SectionForceRow> section_force_envelope(const Project& p, const AnalysisOutput& o) {

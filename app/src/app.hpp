@@ -352,9 +352,6 @@ void load_grid_editor_rows(App& app);
 std::size_t apply_grid_definitions(App& app);
 // The grid window's apply: definitions, window closed, views refitted, notification.
 void apply_grid(App& app);
-// Shows the storey at elevation z in a plan pane.
-void show_level_plan(App& app, double z);
-
 // One extreme of a section's force envelope.
 struct ForceExtreme {
     double value = 0.0;     // kN or kN·m

@@ -401,43 +401,6 @@ TEST(GridEditor, ClosingAndReopeningReloadsTheRows) {
     EXPECT_EQ(app.grid_x_rows[1].value, 6.0);
 }
 
-TEST(LevelPlan, PaneChoice) {
-    struct Row {
-        const char* what;
-        std::uint32_t panes;
-        std::uint32_t active;
-        std::array<ViewKind, 4> kinds;
-        double z;
-        std::uint32_t target;  // 99: nothing happens
-        std::size_t plane;
-    };
-    const std::vector<Row> rows = {
-        {"an XY pane is used", 3, 0, {ViewKind::ThreeD, ViewKind::ElevXZ, ViewKind::PlanXY, ViewKind::PlanXY}, 4.0, 2, 1},
-        {"no XY pane: the active one turns", 2, 1, {ViewKind::ThreeD, ViewKind::ElevXZ, ViewKind::PlanXY, ViewKind::PlanXY}, 0.0, 1, 0},
-        {"no such level", 1, 0, {}, 2.0, 99, 0},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.what);
-        App app = app_with(two_columns());
-        app.pane_count = r.panes;
-        app.active_pane = r.active;
-        for (std::size_t k = 0; k < 4; ++k) {
-            app.views[k].kind = r.kinds[k];
-            app.views[k].fit_pending = false;
-        }
-        show_level_plan(app, r.z);
-        if (r.target == 99) {
-            for (const auto& v : app.views) EXPECT_FALSE(v.fit_pending);
-            continue;
-        }
-        EXPECT_EQ(app.active_pane, r.target);
-        EXPECT_EQ(app.views[r.target].kind, ViewKind::PlanXY);
-        EXPECT_EQ(app.views[r.target].plane, r.plane);
-        EXPECT_TRUE(app.views[r.target].fit_pending);
-        EXPECT_EQ(app.pane_count, r.panes);
-    }
-}
-
 // ---------------------------------------------------------------- force summary CSV
 
 namespace {
