@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
 
 namespace tavik {
 
@@ -172,7 +171,8 @@ AuxGenerated generate_from_aux_grid(Project& p, const AuxGrid& grid, std::string
                     if (add_member(p, a, b, beam)) ++out.beams;
                 }
             }
-        if (!slab_type || rows.size() < 2 || rows.front().size() < 2) continue;
+        // A slab type that is not in the list would make areas the model refuses: no slabs then.
+        if (!slab_type || *slab_type >= p.slab_types.size() || rows.size() < 2 || rows.front().size() < 2) continue;
         for (std::size_t r = 0; r + 1 < rows.size(); ++r)
             for (std::size_t c = 0; c + 1 < rows[r].size() && c + 1 < rows[r + 1].size(); ++c) {
                 const std::pair<double, double> pts[4] = {rows[r][c], rows[r + 1][c], rows[r + 1][c + 1], rows[r][c + 1]};
