@@ -1,5 +1,6 @@
 #include "trusswiz.hpp"
 
+#include "doc.hpp"
 #include "roof.hpp"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ namespace tavik {
 
 namespace {
 
-constexpr double k_joint_tol = 1e-4;  // m, joints coincide
 constexpr double k_deg = std::numbers::pi / 180.0;
 // A purlin spacing so small that a side would get more stations than this is raised.
 constexpr double k_max_stations = 10000.0;
@@ -42,41 +42,13 @@ TrussParams sanitised(const TrussParams& in) {
     return p;
 }
 
-std::size_t joint_at_or_add(Project& p, Vec3 at) {
-    for (std::size_t k = 0; k < p.joints.size(); ++k) {
-        const Vec3& q = p.joints[k].pos;
-        const double dx = q.x - at.x, dy = q.y - at.y, dz = q.z - at.z;
-        if (std::sqrt(dx * dx + dy * dy + dz * dz) <= k_joint_tol) return k;
-    }
-    PJoint j;
-    j.pos = at;
-    p.joints.push_back(j);
-    return p.joints.size() - 1;
-}
-
 // The new frame's index, or none when the pair is degenerate or already joined.
-std::optional<std::size_t> add_frame_once(Project& p, std::size_t i, std::size_t j,
-                                          std::size_t section, bool truss) {
-    if (i == j) return std::nullopt;
-    for (const PFrame& f : p.frames)
-        if ((f.i == i && f.j == j) || (f.i == j && f.j == i)) return std::nullopt;
-    PFrame f;
-    f.i = i;
-    f.j = j;
-    f.section = section;
-    f.truss = truss;
-    p.frames.push_back(f);
-    return p.frames.size() - 1;
-}
-
-std::size_t find_or_add_case(Project& p, std::string_view name, CaseKind kind) {
-    for (std::size_t k = 0; k < p.cases.size(); ++k)
-        if (p.cases[k].name == name) return k;
-    PCase c;
-    c.name = std::string(name);
-    c.kind = kind;
-    p.cases.push_back(std::move(c));
-    return p.cases.size() - 1;
+std::optional<std::size_t> add_member(Project& p, std::size_t i, std::size_t j,
+                                      std::size_t section, bool truss) {
+    const std::size_t n = p.frames.size();
+    add_frame_once(p, i, j, section, truss);
+    if (p.frames.size() == n) return std::nullopt;
+    return n;
 }
 
 Material truss_material_record(TrussMaterial m) {
@@ -158,7 +130,7 @@ TrussLayout king_post_or_half(Project& p, double L, double t, std::uint32_t pane
     TrussLayout g;
     const std::size_t n = std::max<std::uint32_t>(panels, 1);
     const double d = (half ? L : L / 2) / static_cast<double>(n);
-    const std::size_t o = joint_at_or_add(p, {0, 0, 0});
+    const std::size_t o = joint_at_or_add_v(p, {0, 0, 0});
     g.top.push_back(o);
     g.bottom.push_back(o);
     std::vector<std::optional<std::size_t>> foot(n + 1);  // bottom joint under top-chord joint i
@@ -166,10 +138,10 @@ TrussLayout king_post_or_half(Project& p, double L, double t, std::uint32_t pane
     for (std::size_t i = 1; i <= n; ++i) {
         const double x = static_cast<double>(i) * d;
         const double z = half ? x * t : std::min(x, L - x) * t;
-        top_at[i] = joint_at_or_add(p, {x, 0, z});
+        top_at[i] = joint_at_or_add_v(p, {x, 0, z});
         g.top.push_back(top_at[i]);
         if (!(panels == 2 && !half && i == 1)) {
-            foot[i] = joint_at_or_add(p, {x, 0, 0});
+            foot[i] = joint_at_or_add_v(p, {x, 0, 0});
             g.bottom.push_back(*foot[i]);
         }
     }
@@ -190,19 +162,19 @@ TrussLayout web_w(Project& p, double L, double t, std::uint32_t panels) {
     for (std::size_t k = 0; k <= m; ++k) {
         const double x = static_cast<double>(k) * d;
         if (k == 0) {
-            const std::size_t o = joint_at_or_add(p, {0, 0, 0});
+            const std::size_t o = joint_at_or_add_v(p, {0, 0, 0});
             top_key[0] = bot_key[0] = o;
             g.top.push_back(o);
             g.bottom.push_back(o);
         } else if (k % 2 == 1) {
-            bot_key[k] = joint_at_or_add(p, {x, 0, 0});
+            bot_key[k] = joint_at_or_add_v(p, {x, 0, 0});
             g.bottom.push_back(bot_key[k]);
         } else {
-            top_key[k] = joint_at_or_add(p, {x, 0, std::min(x, L - x) * t});
+            top_key[k] = joint_at_or_add_v(p, {x, 0, std::min(x, L - x) * t});
             g.top.push_back(top_key[k]);
         }
     }
-    bot_key[m] = joint_at_or_add(p, {L / 2, 0, 0});
+    bot_key[m] = joint_at_or_add_v(p, {L / 2, 0, 0});
     g.bottom.push_back(bot_key[m]);
     for (std::size_t k = 1; k < m; k += 2) {
         if (k >= 3) g.webs.emplace_back(top_key[k - 1], bot_key[k]);
@@ -215,14 +187,14 @@ TrussLayout web_w(Project& p, double L, double t, std::uint32_t panels) {
 TrussLayout queen_post(Project& p, double L, double t) {
     TrussLayout g;
     const double h = (L / 3) * t, H = (L / 2) * t;
-    const std::size_t A = joint_at_or_add(p, {0, 0, 0});
-    const std::size_t B = joint_at_or_add(p, {L / 3, 0, 0});
-    const std::size_t C = joint_at_or_add(p, {2 * L / 3, 0, 0});
-    const std::size_t D = joint_at_or_add(p, {L, 0, 0});
-    const std::size_t E = joint_at_or_add(p, {L / 3, 0, h});
-    const std::size_t F = joint_at_or_add(p, {2 * L / 3, 0, h});
-    const std::size_t G = joint_at_or_add(p, {L / 2, 0, H});
-    const std::size_t M = joint_at_or_add(p, {L / 2, 0, h});
+    const std::size_t A = joint_at_or_add_v(p, {0, 0, 0});
+    const std::size_t B = joint_at_or_add_v(p, {L / 3, 0, 0});
+    const std::size_t C = joint_at_or_add_v(p, {2 * L / 3, 0, 0});
+    const std::size_t D = joint_at_or_add_v(p, {L, 0, 0});
+    const std::size_t E = joint_at_or_add_v(p, {L / 3, 0, h});
+    const std::size_t F = joint_at_or_add_v(p, {2 * L / 3, 0, h});
+    const std::size_t G = joint_at_or_add_v(p, {L / 2, 0, H});
+    const std::size_t M = joint_at_or_add_v(p, {L / 2, 0, h});
     g.top = {A, E, G, F, D};
     g.bottom = {A, B, C, D};
     g.webs = {{B, E}, {C, F}, {G, M}, {B, M}, {C, M}};
@@ -232,7 +204,7 @@ TrussLayout queen_post(Project& p, double L, double t) {
 
 std::size_t mirror_joint(Project& p, std::size_t j, double L) {
     const Vec3 q = p.joints[j].pos;
-    return joint_at_or_add(p, {L - q.x, 0, q.z});
+    return joint_at_or_add_v(p, {L - q.x, 0, q.z});
 }
 
 void mirror_list(Project& p, std::vector<std::size_t>& list, double L) {
@@ -418,19 +390,19 @@ fea::Result<std::string> generate_roof_truss(Project& p, const TrussParams& in,
     const std::vector<std::size_t> top_without_tips = g.top;
     // 6. overhang tips
     if (o > 0.0) {
-        g.top.insert(g.top.begin(), joint_at_or_add(p, {-o, 0, -o * t}));
-        if (form != TrussForm::HalfTruss) g.top.push_back(joint_at_or_add(p, {L + o, 0, -o * t}));
+        g.top.insert(g.top.begin(), joint_at_or_add_v(p, {-o, 0, -o * t}));
+        if (form != TrussForm::HalfTruss) g.top.push_back(joint_at_or_add_v(p, {L + o, 0, -o * t}));
     }
     // 7. members
     std::vector<std::size_t> top_frames, bottom_frames;
     for (std::size_t k = 0; k + 1 < g.top.size(); ++k)
-        if (const auto f = add_frame_once(p, g.top[k], g.top[k + 1], chord, false))
+        if (const auto f = add_member(p, g.top[k], g.top[k + 1], chord, false))
             top_frames.push_back(*f);
     for (std::size_t k = 0; k + 1 < g.bottom.size(); ++k)
-        if (const auto f = add_frame_once(p, g.bottom[k], g.bottom[k + 1], chord, false))
+        if (const auto f = add_member(p, g.bottom[k], g.bottom[k + 1], chord, false))
             bottom_frames.push_back(*f);
-    for (const auto& [a, b] : g.straining) (void)add_frame_once(p, a, b, chord, false);
-    for (const auto& [a, b] : g.webs) (void)add_frame_once(p, a, b, web, true);
+    for (const auto& [a, b] : g.straining) add_frame_once(p, a, b, chord, false);
+    for (const auto& [a, b] : g.webs) add_frame_once(p, a, b, web, true);
     // 8. supports: pin in the truss plane, roller along X
     p.joints[g.bottom.front()].restraint = {true, true, true, true, false, true};
     p.joints[g.bottom.back()].restraint = {false, true, true, true, false, false};
@@ -458,7 +430,7 @@ std::string add_truss_loads(Project& p, const TrussParams& in, double L, double 
     const std::size_t c_lr = find_or_add_case(p, "Lr", CaseKind::RoofLive);
     const std::size_t c_r = prm.rain ? find_or_add_case(p, "R", CaseKind::Rain) : 0;
     const std::size_t c_w = prm.wind ? find_or_add_case(p, "W", CaseKind::Wind) : 0;
-    const std::size_t c_la = find_or_add_case(p, k_worker_case, CaseKind::Other);
+    const std::size_t c_la = find_or_add_case(p, std::string(k_worker_case), CaseKind::Other);
     // 3. roof live load, SNI 1727 §4.8
     const double at = (L + (half ? 1.0 : 2.0) * o) * s;
     const double r1 = at <= 18.58 ? 0.96 : at >= 55.74 ? 0.576 : (1.2 - 0.011 * at) * 0.96;
