@@ -1,7 +1,8 @@
-// Modal analysis and response spectrum on regular buildings: N storeys of a × b bays of columns
+// Modal analysis and response spectrum on regular buildings (building_fixture.hpp) of columns
 // and beams with a rigid diaphragm per floor. Times modal_analysis for 12 and 60 modes against
 // one factorisation of the same stiffness, and measures the heap peak of one spectral case
 // against what holding every modal value of every result at once would take.
+#include "building_fixture.hpp"
 #include "modal.hpp"
 #include "solver.hpp"
 
@@ -46,62 +47,21 @@ void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
-struct Building {
-    int storeys = 1;
-    int bays_x = 1;
-    int bays_y = 1;
-};
+using bench::Building;
 
-// 6 m × 6 m bays, 3.5 m storeys, fixed bases, 400 × 400 columns, 300 × 600 beams; masses from
-// self weight and a 10 kN/m superimposed load on every beam; one rigid diaphragm per floor.
+// Masses from self weight and a 10 kN/m superimposed load on every beam; one rigid diaphragm
+// per floor.
 fea::FeModel building_model(const Building& b, std::size_t modes) {
-    fea::FeModel m;
-    m.materials.push_back(fea::concrete_material("K-300", 25.0));
-    auto section = [&](const char* name, double w, double h) {
-        fea::FeSection s;
-        s.name = name;
-        s.props = fea::rect_props(w, h);
-        m.sections.push_back(s);
-    };
-    section("K40", 400, 400);
-    section("B30x60", 300, 600);
-    const int nx = b.bays_x + 1, ny = b.bays_y + 1;
-    auto id = [&](int level, int ix, int iy) { return std::size_t((level * ny + iy) * nx + ix); };
-    for (int level = 0; level <= b.storeys; ++level) {
-        if (level > 0) m.diaphragms.push_back({"D" + std::to_string(level)});
-        for (int iy = 0; iy < ny; ++iy)
-            for (int ix = 0; ix < nx; ++ix) {
-                fea::FeJoint j;
-                j.name = std::to_string(m.joints.size() + 1);
-                j.pos = {ix * 6.0, iy * 6.0, level * 3.5};
-                if (level == 0) j.restraint.fill(true);
-                else j.diaphragm = std::size_t(level - 1);
-                m.joints.push_back(j);
-            }
-    }
-    auto frame = [&](std::size_t i, std::size_t j, std::size_t sec) {
-        fea::FeMember f;
-        f.i = i;
-        f.j = j;
-        f.section = sec;
-        m.frames.push_back(f);
-    };
+    fea::FeModel m = bench::building_frame(b);
+    for (int level = 1; level <= b.storeys; ++level)
+        m.diaphragms.push_back({"D" + std::to_string(level)});
+    const bench::BuildingGrid g = bench::building_grid(b);
+    const std::size_t per_level = std::size_t(g.nx * g.ny);
+    for (std::size_t k = per_level; k < m.joints.size(); ++k)
+        m.joints[k].diaphragm = k / per_level - 1;
     fea::FeCase sdl;
     sdl.name = "SDL";
-    for (int level = 1; level <= b.storeys; ++level) {
-        for (int iy = 0; iy < ny; ++iy)
-            for (int ix = 0; ix < nx; ++ix) frame(id(level - 1, ix, iy), id(level, ix, iy), 0);
-        for (int iy = 0; iy < ny; ++iy)
-            for (int ix = 0; ix + 1 < nx; ++ix) {
-                sdl.frame_loads.push_back({fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, 10, 10}, m.frames.size()});
-                frame(id(level, ix, iy), id(level, ix + 1, iy), 1);
-            }
-        for (int ix = 0; ix < nx; ++ix)
-            for (int iy = 0; iy + 1 < ny; ++iy) {
-                sdl.frame_loads.push_back({fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, 10, 10}, m.frames.size()});
-                frame(id(level, ix, iy), id(level, ix, iy + 1), 1);
-            }
-    }
+    bench::load_beams(m, sdl, 10.0);
     m.cases.push_back(sdl);
     m.mass_cases = {{0, 1.0}};
     m.settings.self_mass = true;

@@ -1,7 +1,8 @@
-// Linear static solve on regular buildings: N storeys of a × b bays, columns and beams, optional
+// Linear static solve on regular buildings (building_fixture.hpp): columns and beams, optional
 // meshed slab shells. Times the whole solve plus one load case against the sparse package's own
 // analyse + factorise + solve of the same assembled matrix, and reports the phases, the storage
 // chosen and the peak memory as counters.
+#include "building_fixture.hpp"
 #include "solver.hpp"
 
 #include <benchmark/benchmark.h>
@@ -14,78 +15,23 @@
 
 namespace {
 
-struct Building {
-    int storeys = 1;
-    int bays_x = 1;
-    int bays_y = 1;
-    int slab_mesh = 0;  // shell divisions per bay side; 0 = no slabs
-};
+using bench::Building;
 
-// 6 m × 6 m bays, 3.5 m storeys, fixed bases, 400 × 400 columns, 300 × 600 beams, 150 mm slabs;
-// one case: self weight, 2.5 kPa on the slabs (or 10 kN/m on the beams) and a lateral push.
+// One case: self weight, 2.5 kPa on the slabs (or 10 kN/m on the beams) and a lateral push.
 fea::FeModel building_model(const Building& b) {
-    fea::FeModel m;
-    m.materials.push_back(fea::concrete_material("K-300", 25.0));
-    auto section = [&](const char* name, double w, double h) {
-        fea::FeSection s;
-        s.name = name;
-        s.props = fea::rect_props(w, h);
-        m.sections.push_back(s);
-    };
-    section("K40", 400, 400);
-    section("B30x60", 300, 600);
-    const int sub = b.slab_mesh > 0 ? b.slab_mesh : 1;
-    const int nx = b.bays_x * sub + 1, ny = b.bays_y * sub + 1;
-    const double bay = 6.0, h = 3.5, step = bay / sub;
-    auto id = [&](int level, int ix, int iy) { return std::size_t((level * ny + iy) * nx + ix); };
-    for (int level = 0; level <= b.storeys; ++level)
-        for (int iy = 0; iy < ny; ++iy)
-            for (int ix = 0; ix < nx; ++ix) {
-                fea::FeJoint j;
-                j.name = std::to_string(m.joints.size() + 1);
-                j.pos = {ix * step, iy * step, level * h};
-                if (level == 0) j.restraint = {true, true, true, true, true, true};
-                m.joints.push_back(j);
-            }
-    auto frame = [&](std::size_t i, std::size_t j, std::size_t sec) {
-        fea::FeMember f;
-        f.i = i;
-        f.j = j;
-        f.section = sec;
-        m.frames.push_back(f);
-    };
+    fea::FeModel m = bench::building_frame(b);
+    const bench::BuildingGrid g = bench::building_grid(b);
     fea::FeCase c;
     c.name = "D+W";
     c.self_weight = 1.0;
+    for (std::size_t k = 0; k < m.shells.size(); ++k) c.shell_loads.push_back({k, 2.5});
     for (int level = 1; level <= b.storeys; ++level) {
-        for (int iy = 0; iy < ny; iy += sub)
-            for (int ix = 0; ix < nx; ix += sub) frame(id(level - 1, ix, iy), id(level, ix, iy), 0);
-        for (int iy = 0; iy < ny; ++iy)
-            for (int ix = 0; ix + 1 < nx; ++ix)
-                if (iy % sub == 0) frame(id(level, ix, iy), id(level, ix + 1, iy), 1);
-        for (int ix = 0; ix < nx; ++ix)
-            for (int iy = 0; iy + 1 < ny; ++iy)
-                if (ix % sub == 0) frame(id(level, ix, iy), id(level, ix, iy + 1), 1);
-        if (b.slab_mesh > 0) {
-            for (int iy = 0; iy + 1 < ny; ++iy)
-                for (int ix = 0; ix + 1 < nx; ++ix) {
-                    fea::FeShell s;
-                    s.joints = {id(level, ix, iy), id(level, ix + 1, iy), id(level, ix + 1, iy + 1),
-                                id(level, ix, iy + 1)};
-                    s.thickness = 0.15;
-                    c.shell_loads.push_back({m.shells.size(), 2.5});
-                    m.shells.push_back(s);
-                }
-        }
         fea::JointLoad push;
         push.values = {10.0 * level, 0, 0, 0, 0, 0};
-        push.joint = id(level, 0, 0);
+        push.joint = g.id(level, 0, 0);
         c.joint_loads.push_back(push);
     }
-    if (b.slab_mesh == 0)
-        for (std::size_t k = 0; k < m.frames.size(); ++k)
-            if (m.joints[m.frames[k].i].pos.z == m.joints[m.frames[k].j].pos.z)
-                c.frame_loads.push_back({fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, 10.0, 10.0}, k});
+    if (b.slab_mesh == 0) bench::load_beams(m, c, 10.0);
     m.cases.push_back(c);
     return m;
 }
