@@ -27,23 +27,39 @@ void note_alloc(std::size_t n) {
 }
 }  // namespace
 
-void* operator new(std::size_t n) {
+// Every allocation carries its size in a 16-byte header, so every form of new, the nothrow
+// ones included, must come through here: a block from the library's own new must never reach
+// this delete.
+namespace {
+void* counted_alloc(std::size_t n) noexcept {
     void* p = std::malloc(n + 16);
-    if (!p) throw std::bad_alloc();
+    if (!p) return nullptr;
     *static_cast<std::size_t*>(p) = n;
     note_alloc(n);
     return static_cast<char*>(p) + 16;
 }
-void operator delete(void* p) noexcept {
+}  // namespace
+
+void* operator new(std::size_t n) {
+    void* p = counted_alloc(n);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted_alloc(n); }
+// Kept out of line: inlined next to a library allocation, GCC takes the free() for a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     if (!p) return;
     char* base = static_cast<char*>(p) - 16;
     g_in_use.fetch_sub(*reinterpret_cast<std::size_t*>(base));
     std::free(base);
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted_alloc(n); }
 void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
 namespace {
 
