@@ -214,7 +214,9 @@ void scaled_seismic_combos(const Groups& g, const std::vector<SeismicTerm>& seis
             std::string name = prefix + format_factor(f.d) + "D+" + format_factor(f.e) + in_name(st.name);
             if (f.l > 0.0 && !g.live.empty()) {
                 add_terms(terms, g.live, f.l);
-                name += "+" + live_text.value_or(format_factor(f.l)) + "L";
+                name += '+';
+                name += live_text.value_or(format_factor(f.l));
+                name += 'L';
             }
             list.push(std::move(name), std::move(terms), ComboType::Linear, group);
         }
