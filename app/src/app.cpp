@@ -879,6 +879,21 @@ fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf) {
     return write_private_temp(k_print_copy_name, pdf);
 }
 
+void finish_print(App& app, const fea::Result<std::string>& pdf) {
+    if (!pdf) {
+        show_message(app, tr("Cetak", "Print"), pdf.error());
+        return;
+    }
+    const auto path = write_print_copy(*pdf);
+    if (!path) {
+        show_message(app, tr("Cetak", "Print"), path.error());
+        return;
+    }
+    open_with_shell(*path);
+    notify(app, tr("Laporan dibuka di aplikasi PDF bawaan — cetak dari sana.",
+                   "Report opened in your PDF viewer — print from there."));
+}
+
 // ---------------------------------------------------------------- seismic and wind apply
 
 void set_slab_diaphragms(Project& p) {

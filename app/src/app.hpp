@@ -385,6 +385,9 @@ void dxf_plan_defaults(App& app);
 void serve_dxf_export(App& app);
 // The report's print copy in the private temporary folder, replacing an older one.
 fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf);
+// What printing does with the PDF writer's outcome: a failure goes to the message window titled
+// "Cetak"; otherwise the print copy is written and opened in the desktop's PDF viewer.
+void finish_print(App& app, const fea::Result<std::string>& pdf);
 
 // Floor slabs and decks above the base, level and not on ground, made rigid or semi-rigid.
 void set_slab_diaphragms(Project& p);

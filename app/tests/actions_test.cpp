@@ -604,6 +604,15 @@ TEST(Exports, PrintCopyInThePrivateFolderReplacedEachTime) {
     fs::remove(*second);
 }
 
+TEST(Exports, PrintWriterFailureGoesToTheMessageWindow) {
+    App app;
+    finish_print(app, fea::fail(std::string("font missing")));
+    ASSERT_TRUE(app.message.has_value());
+    EXPECT_EQ(app.message->title, "Cetak");
+    EXPECT_EQ(app.message->body, "font missing");
+    EXPECT_TRUE(app.notifications.empty());
+}
+
 TEST(Exports, DxfPlanFlagsPerLevel) {
     App app = app_with(two_columns());
     dxf_plan_defaults(app);

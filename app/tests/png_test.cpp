@@ -42,3 +42,29 @@ TEST(Png, RefusesMismatchedSize) {
     EXPECT_TRUE(encode_png_rgba(0, 0, {}).empty());
     EXPECT_FALSE(encode_png_rgba(2, 2, px).empty());
 }
+
+TEST(Png, TextureFromPngBytes) {
+    // 2 × 1 pixels: opaque red, half-transparent blue.
+    const std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 0, 255, 128};
+    const std::string png = encode_png_rgba(2, 1, px);
+    const auto img = png_to_texture(png);
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->width, 2);
+    EXPECT_EQ(img->height, 1);
+    EXPECT_EQ(img->pixels, px);
+
+    // A header claiming 20000 × 1 pixels: refused before any pixel memory is taken.
+    std::string huge("\x89PNG\r\n\x1a\n", 8);
+    huge += std::string("\0\0\0\x0d", 4) + "IHDR" + std::string("\0\0\x4e\x20\0\0\0\x01\x08\x06\0\0\0", 13) +
+            std::string(4, '\0');
+    const std::pair<const char*, std::string> refused[] = {
+        {"empty", ""},
+        {"not a PNG", "GIF89a........"},
+        {"cut after the signature", png.substr(0, 12)},
+        {"too large", huge},
+    };
+    for (const auto& [what, bytes] : refused) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(png_to_texture(bytes).has_value());
+    }
+}
