@@ -924,6 +924,8 @@ void apply_seismic(App& app) {
     Project& p = app.project;
     p.seismic.enabled = true;
     set_slab_diaphragms(p);
+    ensure_quake_cases(p);
+    if (p.seismic.make_combos) regenerate_combos(p);
     app.seismic_open = false;
     notify(app, tr("Beban gempa diterapkan (EX/EY dihitung saat analisa).",
                    "Seismic loads applied (EX/EY computed at analysis)."));
@@ -936,6 +938,7 @@ void apply_wind(App& app) {
     p.wind.enabled = true;
     if (p.wind.dir_x) p.cases[find_or_add_case(p, "WX", CaseKind::Wind)].auto_ = true;
     if (p.wind.dir_y) p.cases[find_or_add_case(p, "WY", CaseKind::Wind)].auto_ = true;
+    if (p.wind.make_combos) regenerate_combos(p);
     app.wind_open = false;
     notify(app, tr("Beban angin diterapkan (WX/WY dihitung saat analisa).", "Wind loads applied (computed at analysis)."));
 }

@@ -1,6 +1,7 @@
 // The window actions: SDL and wall loads, the grid editor apply, the force-summary CSV and the
 // refused writers, the print copy, and the seismic and wind apply steps.
 #include "app.hpp"
+#include "doc.hpp"
 
 #include <gtest/gtest.h>
 
@@ -695,6 +696,65 @@ TEST(SeismicApply, OneUndoableEdit) {
     undo(app);
     EXPECT_FALSE(app.project.seismic.enabled);
     EXPECT_FALSE(app.project.areas[floor].diaphragm);
+}
+
+namespace {
+
+bool has_case(const Project& p, const std::string& name) { return case_named(p, name) != nullptr; }
+
+bool combo_mentions(const Project& p, const std::string& term) {
+    for (const auto& c : p.combos)
+        for (const auto& t : c.terms)
+            if (term_name(t.term) == term) return true;
+    return false;
+}
+
+// Dead and live cases on one loaded member, and one manual combination of the user's.
+Project loaded_frame() {
+    Project p = new_project();
+    add_frame(p, add_joint(p, 0, 0, 0), add_joint(p, 0, 0, 3), 0);
+    PCombo mine;
+    mine.name = "saya";
+    mine.manual = true;
+    mine.terms = {{combo_term::Case{"DEAD"}, 1.0}};
+    p.combos.push_back(mine);
+    return p;
+}
+
+}  // namespace
+
+TEST(SeismicApply, QuakeCasesAndCombinationsBySwitch) {
+    for (const bool make : {true, false}) {
+        SCOPED_TRACE(make ? "make combinations" : "keep combinations");
+        Project p = loaded_frame();
+        p.seismic.make_combos = make;
+        App app = app_with(std::move(p));
+        apply_seismic(app);
+        EXPECT_EQ(app.undo_stack.size(), 1u);
+        EXPECT_TRUE(has_case(app.project, "EX"));
+        EXPECT_TRUE(has_case(app.project, "EY"));
+        EXPECT_TRUE(has_case(app.project, "EX(+e)"));  // accidental eccentricity is on by default
+        EXPECT_EQ(combo_mentions(app.project, "EX(+e)"), make);  // the eccentric cases carry E_X
+        EXPECT_TRUE(std::any_of(app.project.combos.begin(), app.project.combos.end(),
+                                [](const PCombo& c) { return c.name == "saya"; }));
+        undo(app);
+        EXPECT_FALSE(has_case(app.project, "EX"));
+        EXPECT_EQ(app.project.combos.size(), 1u);
+    }
+}
+
+TEST(WindApply, CombinationsBySwitch) {
+    for (const bool make : {true, false}) {
+        SCOPED_TRACE(make ? "make combinations" : "keep combinations");
+        Project p = loaded_frame();
+        p.wind.make_combos = make;
+        App app = app_with(std::move(p));
+        apply_wind(app);
+        EXPECT_EQ(app.undo_stack.size(), 1u);
+        EXPECT_EQ(combo_mentions(app.project, "WX"), make);
+        undo(app);
+        EXPECT_EQ(app.project.combos.size(), 1u);
+    }
 }
 
 TEST(WindApply, CasesByDirection) {
