@@ -695,6 +695,8 @@ void load_grid_editor_rows(App& app) {
 }
 
 std::size_t apply_grid_definitions(App& app) {
+    // Rows never loaded would wipe the definitions: apply the model's own lines instead.
+    if (!app.grid_rows_loaded) load_grid_editor_rows(app);
     push_undo(app);
     Project& p = app.project;
     const std::vector<PJoint> before = p.joints;  // moves are found on the positions before any move

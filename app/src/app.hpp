@@ -348,7 +348,8 @@ void apply_wall_loads(App& app);
 // Fills the grid editor's rows from the project's grid lines and levels.
 void load_grid_editor_rows(App& app);
 // Checkpoint, then the rows become the project's grid and level definitions; joints on a line
-// or level whose coordinate changed move with it. Returns the number of joints moved.
+// or level whose coordinate changed move with it; rows not loaded are loaded from the model
+// first. Returns the number of joints moved.
 std::size_t apply_grid_definitions(App& app);
 // The grid window's apply: definitions, window closed, views refitted, notification.
 void apply_grid(App& app);

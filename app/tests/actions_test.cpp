@@ -366,6 +366,17 @@ TEST(GridEditor, DefinitionsNamesAndSwappedLines) {
     EXPECT_EQ(grid_label_x(p, 0), "2");  // the row named "2" now stands at 0
 }
 
+TEST(GridEditor, ApplyWithoutLoadedRowsKeepsTheDefinitions) {
+    Project p = two_columns();
+    p.grid_defs[0] = {0.0, 6.0, 12.0};
+    p.level_defs = {0.0, 4.0, 8.0};
+    App app = app_with(std::move(p));
+    EXPECT_EQ(apply_grid_definitions(app), 0u);
+    EXPECT_EQ(app.project.grid_defs[0], (std::vector<double>{0.0, 6.0, 12.0}));
+    EXPECT_EQ(app.project.level_defs, (std::vector<double>{0.0, 4.0, 8.0}));
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+}
+
 TEST(GridEditor, StepModeShowsTheSecondLevelPlan) {
     App app = app_with(Project{});
     app.workflow_tab = 3;
