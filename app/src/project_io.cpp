@@ -6,6 +6,8 @@
 
 #include "project_io.hpp"
 
+#include "build.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -1786,9 +1788,9 @@ LoadRebuild rebuild_needed(const Project& p) {
 }
 
 void rebuild_after_load(Project& p, const LoadRebuild& what) {
-    // Waits for ensure_quake_cases and regenerate_combos of the analysis-run module.
-    (void)p;
-    (void)what;
+    // the quake cases first, so that the combinations take them in
+    if (what.quake_cases) ensure_quake_cases(p);
+    if (what.combos) regenerate_combos(p);
 }
 
 fea::Result<Project> load_project(std::string_view text) {

@@ -45,9 +45,7 @@ struct LoadRebuild {
 };
 LoadRebuild rebuild_needed(const Project& p);
 
-// Applies the rebuild that loading calls for: the quake cases and the generated combinations.
-// Not wired yet: waits for the analysis-run module's `ensure_quake_cases` and
-// `regenerate_combos`; until then it leaves the project as read.
+// Applies the rebuild that loading calls for: the quake cases, then the generated combinations.
 void rebuild_after_load(Project& p, const LoadRebuild& what);
 
 // One record read from a value by the record reading rules; instantiated for every stored

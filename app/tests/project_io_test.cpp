@@ -913,10 +913,84 @@ TEST(ProjectIo, RebuildFollowsTheSeismicDataOfTheFile) {
         SCOPED_TRACE(c.name);
         Project p = new_project();
         c.setup(p);
-        auto back = load_project(compact(p));
-        ASSERT_TRUE(back.ok()) << back.error();
-        const LoadRebuild r = rebuild_needed(*back);
+        // the decision on the project as read, before the loader's rebuild changes it
+        auto root = parse_json(compact(p));
+        ASSERT_TRUE(root.ok()) << root.error();
+        auto read = read_project_map(*root);
+        ASSERT_TRUE(read.ok()) << read.error();
+        const LoadRebuild r = rebuild_needed(*read);
         EXPECT_EQ(r.quake_cases, c.quake_cases);
         EXPECT_EQ(r.combos, c.combos);
     }
+}
+
+TEST(ProjectIo, LoadingRebuildsQuakeCasesAndGeneratedCombinations) {
+    // A stale generated combination "G" (on LIVE) and a manual one "MINE" in every file.
+    auto with_combos = [](Project p) {
+        p.combos.push_back(
+            PCombo{"G", ComboType::Linear, {{combo_term::Case{"LIVE"}, 2.0}}, true, ComboPurpose::Strength, false});
+        p.combos.push_back(
+            PCombo{"MINE", ComboType::Linear, {{combo_term::Case{"DEAD"}, 1.1}}, false, ComboPurpose::Strength, true});
+        return p;
+    };
+    auto names = [](const auto& list) {
+        std::vector<std::string> out;
+        for (const auto& x : list) out.push_back(x.name);
+        return out;
+    };
+    auto has_spectral_term = [](const Project& p) {
+        for (const auto& c : p.combos)
+            for (const auto& t : c.terms)
+                if (term_variant_name(t.term) == "Spectral") return true;
+        return false;
+    };
+
+    // seismic, accidental and spectrum on with no torsion case: quake cases made, combinations
+    // rebuilt over them, the stale one gone, the manual one last
+    Project p = with_combos(new_project());
+    p.seismic.enabled = p.seismic.accidental = p.seismic.response_spectrum = true;
+    const std::size_t n_cases = p.cases.size();
+    auto back = load_project(compact(p));
+    ASSERT_TRUE(back.ok()) << back.error();
+    const auto cases = names(back->cases);
+    ASSERT_EQ(cases.size(), n_cases + 8);
+    const std::vector<std::string> quake(cases.begin() + static_cast<std::ptrdiff_t>(n_cases), cases.end());
+    EXPECT_EQ(quake, (std::vector<std::string>{"EX", "EX(+e)", "EX(-e)", "TX(torsi)", "EY", "EY(+e)",
+                                               "EY(-e)", "TY(torsi)"}));
+    const auto combos = names(back->combos);
+    EXPECT_EQ(std::count(combos.begin(), combos.end(), "G"), 0);
+    EXPECT_EQ(combos.back(), "MINE");
+    EXPECT_NE(std::find(combos.begin(), combos.end(), "E_X"), combos.end());
+    EXPECT_NE(std::find(combos.begin(), combos.end(), "ENVELOPE"), combos.end());
+    EXPECT_TRUE(has_spectral_term(*back));
+    // loading the rebuilt project again rebuilds its combinations (they name quake cases) to
+    // the same list, and adds no case
+    auto again = load_project(compact(*back));
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(names(again->cases), cases);
+    EXPECT_EQ(names(again->combos), combos);
+
+    // a torsion case present and a generated term on a quake case: combinations only
+    Project q = with_combos(new_project());
+    q.cases.push_back(PCase{"EX", CaseKind::Quake, 0, {}, {}, {}, true});
+    q.cases.push_back(PCase{"TX(torsi)", CaseKind::Quake, 0, {}, {}, {}, true});
+    q.combos.push_back(
+        PCombo{"H", ComboType::Linear, {{combo_term::Case{"EX"}, 1.0}}, false, ComboPurpose::Strength, false});
+    q.seismic.enabled = true;
+    q.seismic.accidental = q.seismic.response_spectrum = true;
+    auto back_q = load_project(compact(q));
+    ASSERT_TRUE(back_q.ok()) << back_q.error();
+    EXPECT_EQ(names(back_q->cases), names(q.cases));
+    const auto combos_q = names(back_q->combos);
+    EXPECT_EQ(std::count(combos_q.begin(), combos_q.end(), "H"), 0);
+    EXPECT_EQ(std::count(combos_q.begin(), combos_q.end(), "G"), 0);
+    EXPECT_EQ(combos_q.back(), "MINE");
+    EXPECT_NE(std::find(combos_q.begin(), combos_q.end(), "1.4D"), combos_q.end());
+
+    // nothing seismic: cases and combinations as written
+    Project r = with_combos(new_project());
+    auto back_r = load_project(compact(r));
+    ASSERT_TRUE(back_r.ok()) << back_r.error();
+    EXPECT_EQ(names(back_r->cases), names(r.cases));
+    EXPECT_EQ(names(back_r->combos), (std::vector<std::string>{"G", "MINE"}));
 }
