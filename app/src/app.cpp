@@ -359,9 +359,7 @@ void analyse_project(App& app) {
         show_message(app, tr("Periksa model", "Model check"), std::move(body));
         return;
     }
-    // The analysis run of the build module is not in this version yet.
-    finish_analysis(app, fea::fail(std::string(tr("Analisa belum tersedia di versi ini.",
-                                                  "Analysis is not available in this version yet."))));
+    finish_analysis(app, run_analysis(app.project));
 }
 
 void design_project(App& app) {

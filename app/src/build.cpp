@@ -2,17 +2,23 @@
 // build_fe_model and its steps (materials, sections, diaphragms, joints, members, cracked sections,
 // load cases, roof loads, mass, direct analysis, P-Delta); wind cases (Kz, qz, Cp, the enclosed
 // storey forces on the facades, the open-frame member loads) and the roof wind; the quake cases,
-// the automatic combinations and the orthogonal-combination decision.
+// the automatic combinations and the orthogonal-combination decision; the analysis run (seismic
+// and spectral cases, combination terms, build and solve with its re-runs, pattern and notional
+// loads, torsional amplification, run_analysis).
 #include "build.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "doc.hpp"
 #include "combos.hpp"
 #include "math.hpp"
+#include "modal.hpp"
 #include "roof.hpp"
 
 namespace tavik {
@@ -960,6 +966,572 @@ std::pair<bool, std::string> orthogonal_requirement(const Project& p) {
         return {false, "KDS C tanpa ketidakberaturan horizontal 5: tiap arah terpisah (§7.5.3)"};
     }
     return {true, kds + ": kolom/dinding bagian dua sistem berpotongan → 100/30 (§7.5.4)"};
+}
+
+// ================================================================================================
+// --- the analysis run: seismic and spectral cases, combination terms, build and solve, the run --
+
+namespace {
+
+constexpr double kLevelTol = 1e-4;  // m, joints of one level
+
+struct SeismicDirection {
+    bool on = false;
+    std::uint8_t dir = 0;
+    char letter = 'X';
+    const char* name = "EX";
+};
+
+// Puts a generated seismic case into the model. A case of the same name is taken over: it keeps
+// only its name and holds the generated loads, with no self weight and no shell loads, so that no
+// gravity stays inside the seismic case.
+void put_seismic_case(fea::FeModel& m, fea::FeCase c) {
+    for (fea::FeCase& mc : m.cases)
+        if (mc.name == c.name) {
+            mc.joint_loads = std::move(c.joint_loads);
+            mc.frame_loads.clear();
+            mc.shell_loads.clear();
+            mc.self_weight = 0.0;
+            mc.kind = CaseKind::Quake;
+            return;
+        }
+    m.cases.push_back(std::move(c));
+}
+
+// Period of the mode with the largest effective mass ratio in the direction (the first of equal
+// ratios), none when no mode moves mass that way.
+std::optional<double> dominant_period(const fea::ModalResult& modal, std::size_t dir) {
+    std::optional<double> t;
+    double best = 0.0;
+    for (std::size_t k = 0; k < modal.periods.size() && k < modal.mass_ratios.size(); ++k)
+        if (modal.mass_ratios[k][dir] > best) {
+            best = modal.mass_ratios[k][dir];
+            t = modal.periods[k];
+        }
+    return t;
+}
+
+// Number of stiffness factorisations one `analyze` of the model takes.
+std::size_t analysis_factorisations(const fea::FeModel& m) {
+    return 1 + (m.settings.p_delta_terms.empty() ? 0 : std::max<std::size_t>(m.settings.p_delta_passes, 1));
+}
+
+double ms_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
+    const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification) {
+    std::vector<std::pair<char, fea::ElfResult>> elf;
+    const SeismicSettings& s = p.seismic;
+    if (!s.enabled) return elf;
+    const SeismicDirection dirs[] = {{s.dir_x, 0, 'X', "EX"}, {s.dir_y, 1, 'Y', "EY"}};
+
+    if (s.dir_x || s.dir_y) {
+        // 1. periods from the modes; a failed modal analysis leaves the approximate periods
+        auto sol = fea::solve_linear(model, std::nullopt);
+        if (!sol) return fea::fail(sol.error().to_string());
+        std::optional<double> period[2];
+        if (model.settings.modes > 0)
+            if (auto ma = fea::modal_analysis(*sol, model.settings.modes)) {
+                period[0] = dominant_period(ma->modal, 0);
+                period[1] = dominant_period(ma->modal, 1);
+            }
+        // 2. the model has not changed since that solve, so its solution serves the lateral forces
+        std::vector<fea::FeCase> queue;
+        for (const SeismicDirection& d : dirs) {
+            if (!d.on) continue;
+            fea::ElfResult r = fea::elf_analysis(*sol, s.input, d.dir, period[d.dir], d.name);
+            const fea::FeCase& quake = r.case_;
+            if (s.accidental) {
+                std::vector<std::pair<double, double>> pairs;  // (z, Ax)
+                for (const TorsionAmplification& t : amplification)
+                    if (t.direction == d.letter)
+                        for (const StoryAx& st : t.stories) pairs.emplace_back(st.z, st.ax);
+                const fea::TorsionAmplification ax_at_level = [pairs](double z) {
+                    for (const auto& [zz, ax] : pairs)
+                        if (std::abs(zz - z) < 0.001) return ax;
+                    return 1.0;
+                };
+                auto [plus, minus] = fea::eccentric_cases(model, quake, d.dir, 0.05, ax_at_level);
+                if (s.response_spectrum)
+                    queue.push_back(fea::torsion_case(model, quake, d.dir, 0.05, ax_at_level));
+                queue.push_back(std::move(plus));
+                queue.push_back(std::move(minus));
+            }
+            queue.push_back(quake);
+            elf.emplace_back(d.letter, std::move(r));
+        }
+        // 3. into the model, in queue order
+        for (fea::FeCase& c : queue) put_seismic_case(model, std::move(c));
+    }
+
+    // 4. spectral cases
+    if (s.response_spectrum) {
+        const fea::SiteCoefficients sc = fea::site_coefficients(s.input);
+        for (const SeismicDirection& d : dirs) {
+            if (!d.on) continue;
+            fea::SpectralCase c;
+            c.name = d.dir == 0 ? "RSX" : "RSY";
+            c.points = fea::design_spectrum(sc, 6.0, 80);
+            c.scale = sc.ie * model.settings.g / s.input.r;
+            c.damping = 0.05;
+            c.srss = false;
+            c.dir = d.dir;
+            model.spectral.push_back(std::move(c));
+        }
+        if (model.settings.modes == 0) model.settings.modes = 12;
+    }
+    return elf;
+}
+
+// Depth first from each combination in list order; a combination is added once all it names is.
+void resolve_combinations(const Project& p, fea::FeModel& m, std::vector<std::string>& warnings) {
+    std::unordered_map<std::string, std::size_t> case_at, spectral_at, combo_at;
+    for (std::size_t k = m.cases.size(); k-- > 0;) case_at[m.cases[k].name] = k;
+    for (std::size_t k = m.spectral.size(); k-- > 0;) spectral_at[m.spectral[k].name] = k;
+    for (std::size_t k = p.combos.size(); k-- > 0;) combo_at[p.combos[k].name] = k;
+
+    enum class State : std::uint8_t { Todo, Busy, Added, Dropped };
+    std::vector<State> state(p.combos.size(), State::Todo);
+    std::vector<std::size_t> model_index(p.combos.size(), 0);
+    struct Frame {
+        std::size_t combo = 0;
+        std::size_t next = 0;  // next term to resolve
+        fea::FeCombo out;
+        std::vector<std::string> dropped;  // warnings of the dropped terms
+    };
+    std::vector<Frame> stack;  // explicit: a long chain of combinations must not exhaust the call stack
+
+    auto drop = [&](Frame& f, const std::string& term, const char* why) {
+        f.dropped.push_back("Kombinasi '" + p.combos[f.combo].name + "': suku '" + term + "' " + why +
+                            ", diabaikan");
+    };
+    auto open = [&](std::size_t k) {
+        state[k] = State::Busy;
+        Frame f;
+        f.combo = k;
+        f.out.name = p.combos[k].name;
+        f.out.kind = p.combos[k].kind;
+        stack.push_back(std::move(f));
+    };
+
+    for (std::size_t root = 0; root < p.combos.size(); ++root) {
+        if (state[root] != State::Todo) continue;
+        open(root);
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            const PCombo& c = p.combos[f.combo];
+            if (f.next == c.terms.size()) {
+                if (f.out.terms.empty()) {
+                    warnings.push_back("Kombinasi '" + c.name + "' tidak memiliki suku yang valid");
+                    state[f.combo] = State::Dropped;
+                } else {
+                    warnings.insert(warnings.end(), f.dropped.begin(), f.dropped.end());
+                    model_index[f.combo] = m.combos.size();
+                    state[f.combo] = State::Added;
+                    m.combos.push_back(std::move(f.out));
+                }
+                stack.pop_back();
+                continue;
+            }
+            const ComboTermFactor& tf = c.terms[f.next];
+            const std::string& name = term_name(tf.term);
+            if (std::holds_alternative<combo_term::Combo>(tf.term)) {
+                const auto it = combo_at.find(name);
+                if (it == combo_at.end()) {
+                    drop(f, name, "tidak ditemukan");
+                } else if (state[it->second] == State::Todo) {
+                    open(it->second);  // resolve the named one first, then come back to this term
+                    continue;
+                } else if (state[it->second] == State::Busy) {
+                    drop(f, name, "membentuk acuan melingkar");
+                } else if (state[it->second] == State::Dropped) {
+                    drop(f, name, "tidak memiliki suku yang valid");
+                } else {
+                    f.out.terms.emplace_back(fea::TermSource::combo_term(model_index[it->second]), tf.factor);
+                }
+            } else {
+                const bool spectral = std::holds_alternative<combo_term::Spectral>(tf.term);
+                const auto& table = spectral ? spectral_at : case_at;
+                const auto it = table.find(name);
+                if (it == table.end())
+                    drop(f, name, "tidak ditemukan");
+                else
+                    f.out.terms.emplace_back(spectral ? fea::TermSource::spectral_term(it->second)
+                                                      : fea::TermSource::case_term(it->second),
+                                             tf.factor);
+            }
+            ++f.next;
+        }
+    }
+}
+
+namespace {
+
+void analyse_into(const fea::FeModel& model, const MeshMap* mesh, fea::AnalysisResults& out,
+                  std::optional<std::string>& error) {
+    auto r = fea::analyze(model);
+    if (!r) {
+        error = r.error().to_string();
+        return;
+    }
+    out = std::move(*r);
+    map_mesh_results(mesh, model.settings.stations, out.stations, out.sets, out.end_forces);
+}
+
+std::string one_decimal(double v) { return fixed(v, 1); }
+
+fea::Result<AnalysisOutput> solve_project(const Project& p, const std::vector<TorsionAmplification>& amplification,
+                                          RunStats* stats) {
+    using Clock = std::chrono::steady_clock;
+    RunStats local;
+    RunStats& st = stats ? *stats : local;
+    ++st.builds;
+
+    // 1. frames first
+    if (p.frames.empty()) return fea::fail(std::string("Model belum memiliki elemen."));
+    AnalysisOutput out;
+    auto& warnings = out.warnings;
+
+    // 2. the model
+    auto t0 = Clock::now();
+    auto built = build_fe_model(p, warnings);
+    if (!built) return fea::fail(built.error());
+    fea::FeModel model = std::move(*built);
+    st.build_ms += ms_since(t0);
+
+    // 3. shells
+    t0 = Clock::now();
+    const std::optional<MeshMap> mesh = mesh_areas(p, model, warnings);
+    const MeshMap* map = mesh ? &*mesh : nullptr;
+    st.mesh_ms += ms_since(t0);
+
+    // 4.–5. wind and roof wind
+    t0 = Clock::now();
+    if (p.wind.enabled) out.wind_levels = add_wind_cases(p, model, map);
+    if (p.roof && p.roof->enabled) add_roof_wind(p, model, map, warnings);
+    st.wind_ms += ms_since(t0);
+
+    // 6.–7. seismic and spectral cases
+    t0 = Clock::now();
+    auto elf = add_seismic_cases(p, model, amplification);
+    if (!elf) return fea::fail(elf.error());
+    out.elf = std::move(*elf);
+    if (p.seismic.enabled && (p.seismic.dir_x || p.seismic.dir_y)) ++st.factorisations;
+    st.seismic_ms += ms_since(t0);
+
+    // 8. combinations
+    resolve_combinations(p, model, warnings);
+
+    // 9. first analysis
+    t0 = Clock::now();
+    fea::AnalysisResults results;
+    std::optional<std::string> error;
+    analyse_into(model, map, results, error);
+    ++st.analyses;
+    st.factorisations += analysis_factorisations(model);
+    if (error) return fea::fail(*error);
+    st.analyze_ms += ms_since(t0);
+
+    // 10. too little mass in the modes: twice the modes, up to 120, at most three times
+    t0 = Clock::now();
+    const SeismicSettings& s = p.seismic;
+    if (s.enabled && !model.spectral.empty())
+        for (int rerun = 0; rerun < 3; ++rerun) {
+            if (!results.modal) break;
+            double sx = 0.0, sy = 0.0;
+            for (const auto& r : results.modal->mass_ratios) {
+                sx += r[0];
+                sy += r[1];
+            }
+            if (!((s.dir_x && sx < 0.9) || (s.dir_y && sy < 0.9))) break;
+            const std::size_t m = model.settings.modes;
+            if (m >= 120 || results.modal->periods.size() < m) break;
+            model.settings.modes = std::min<std::size_t>(2 * m, 120);
+            warnings.push_back("Partisipasi massa " + one_decimal(100.0 * sx) + "% / " + one_decimal(100.0 * sy) +
+                               "% dengan " + std::to_string(m) + " ragam: jumlah ragam dinaikkan otomatis menjadi " +
+                               std::to_string(model.settings.modes) + " (SNI 1726 §7.9.1.1).");
+            analyse_into(model, map, results, error);
+            ++st.analyses;
+            st.factorisations += analysis_factorisations(model);
+            if (error) return fea::fail(*error);
+        }
+
+    // 11. spectral cases scaled up to the equivalent-lateral-force base shear (SNI 1726 §7.9.1.4)
+    if (s.response_spectrum && !model.spectral.empty()) {
+        bool scaled = false;
+        for (fea::SpectralCase& sc : model.spectral) {
+            const char letter = sc.dir == 1 ? 'Y' : 'X';
+            double v_elf = 0.0;
+            for (const auto& [d, r] : out.elf)
+                if (d == letter) {
+                    v_elf = r.base_shear;
+                    break;
+                }
+            const fea::ResultSet* set = fea::find_result(results, sc.name);
+            const double v_rs = set ? std::abs(set->min.totals[sc.dir == 1 ? 1 : 0]) : 0.0;
+            const double f = v_rs > 0.0 && v_rs < v_elf ? v_elf / v_rs : 1.0;
+            out.spectral_scale.emplace_back(sc.name, f);
+            if (f > 1.000000001) {
+                sc.scale *= f;
+                scaled = true;
+            }
+        }
+        if (scaled) {
+            analyse_into(model, map, results, error);
+            ++st.analyses;
+            st.factorisations += analysis_factorisations(model);
+            if (error) return fea::fail(*error);
+        }
+    }
+    st.rerun_ms += ms_since(t0);
+
+    // 12. output, with the whole members back
+    warnings.insert(warnings.end(), results.notes.begin(), results.notes.end());
+    if (map) {
+        restore_member_frames(model, *map);
+        out.area_shells = map->area_shells;
+    }
+    out.model = std::move(model);
+    out.analysis_results = std::move(results);
+    return out;
+}
+
+double round_mm(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+}  // namespace
+
+// --- derived loads of the run --------------------------------------------------------------------
+
+std::vector<int> area_pattern_colours(const Project& p) {
+    std::vector<Vec3> centre(p.areas.size());
+    for (std::size_t a = 0; a < p.areas.size(); ++a) {
+        Vec3 s;
+        std::size_t n = 0;
+        for (std::size_t j : p.areas[a].joints)
+            if (j < p.joints.size()) {
+                s = {s.x + p.joints[j].pos.x, s.y + p.joints[j].pos.y, s.z + p.joints[j].pos.z};
+                ++n;
+            }
+        centre[a] = n ? Vec3{s.x / double(n), s.y / double(n), s.z / double(n)} : Vec3{};
+    }
+    std::vector<int> colour(p.areas.size(), 0);
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto coord = [axis](const Vec3& v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+        std::vector<double> rounded;
+        for (const Vec3& c : centre) rounded.push_back(round_mm(coord(c)));
+        const std::vector<double> lines = unique_levels(std::move(rounded));
+        for (std::size_t a = 0; a < centre.size(); ++a) {
+            const double v = coord(centre[a]);
+            auto it = std::lower_bound(lines.begin(), lines.end(), v - 0.001);
+            std::size_t index = 0;
+            for (; it != lines.end() && *it < v + 0.001; ++it)
+                if (std::abs(*it - v) < 0.001) {
+                    index = std::size_t(it - lines.begin());
+                    break;
+                }
+            colour[a] += int(index % 2);
+        }
+    }
+    for (int& c : colour) c %= 2;
+    return colour;
+}
+
+void add_pattern_live(const Project& p, Project& copy) {
+    const std::vector<int> colour = area_pattern_colours(p);
+    std::unordered_map<std::string, std::size_t> copied;  // case name → position in `copy.cases` of pattern 1
+    for (const PCase& c : p.cases) {
+        if (c.kind != CaseKind::Live || c.auto_ || c.area_loads.empty()) continue;
+        if (copied.count(c.name)) continue;  // a second case of the same name is reached through the first
+        copied.emplace(c.name, copy.cases.size());
+        for (int pattern = 0; pattern < 2; ++pattern) {
+            PCase pc = c;
+            pc.name = c.name + (pattern == 0 ? " [pola 1]" : " [pola 2]");
+            pc.area_loads.clear();
+            for (const AreaLoad& al : c.area_loads)
+                if (al.area < p.areas.size() && colour[al.area] == pattern) pc.area_loads.push_back(al);
+            copy.cases.push_back(std::move(pc));
+        }
+    }
+    if (copied.empty()) return;
+    for (const PCombo& cb : p.combos) {
+        const bool uses = std::any_of(cb.terms.begin(), cb.terms.end(), [&](const ComboTermFactor& t) {
+            return std::holds_alternative<combo_term::Case>(t.term) && copied.count(term_name(t.term));
+        });
+        if (!uses) continue;
+        for (int pattern = 0; pattern < 2; ++pattern) {
+            PCombo pc = cb;
+            pc.name = cb.name + (pattern == 0 ? " [pola 1]" : " [pola 2]");
+            for (ComboTermFactor& t : pc.terms)
+                if (auto* ct = std::get_if<combo_term::Case>(&t.term); ct && copied.count(ct->name))
+                    ct->name = copy.cases[copied.at(ct->name) + std::size_t(pattern)].name;
+            copy.combos.push_back(std::move(pc));
+        }
+    }
+}
+
+// SNI 1729 §C2.2b: Ni = 0.002 Yi at every storey above the base.
+void add_notional_loads(Project& copy) {
+    std::vector<double> z;
+    for (const PJoint& j : copy.joints) z.push_back(j.pos.z);
+    const std::vector<double> levels = unique_levels(std::move(z));
+    std::vector<std::vector<std::size_t>> free_joints(levels.size());
+    for (std::size_t j = 0; j < copy.joints.size(); ++j) {
+        const PJoint& pj = copy.joints[j];
+        const bool held = std::any_of(pj.restraint.begin(), pj.restraint.end(), [](bool r) { return r; }) ||
+                          std::any_of(pj.spring.begin(), pj.spring.end(), [](double k) { return k != 0.0; });
+        if (held) continue;
+        auto it = std::lower_bound(levels.begin(), levels.end(), pj.pos.z - 2 * kLevelTol);
+        for (; it != levels.end() && *it <= pj.pos.z + 2 * kLevelTol; ++it)
+            if (std::abs(*it - pj.pos.z) < kLevelTol) free_joints[std::size_t(it - levels.begin())].push_back(j);
+    }
+
+    std::unordered_map<std::string, std::pair<std::string, std::string>> notional;  // case → (-NX, -NY)
+    std::vector<PCase> added;
+    for (const PCase& c : copy.cases) {
+        const bool gravity = c.kind == CaseKind::Dead || c.kind == CaseKind::SuperDead ||
+                             c.kind == CaseKind::Live || c.kind == CaseKind::RoofLive;
+        if (!gravity || c.auto_ || contains(c.name, "[pola")) continue;
+        const std::vector<LevelLoadRow> rows = level_load_summary(copy, c);
+        PCase nx, ny;
+        nx.name = c.name + "-NX";
+        ny.name = c.name + "-NY";
+        nx.kind = ny.kind = CaseKind::Other;
+        for (std::size_t i = 1; i < levels.size(); ++i) {
+            const double w = i < rows.size() ? rows[i].total : 0.0;
+            const std::size_t n = free_joints[i].size();
+            if (!(std::abs(w) >= 1e-9) || n == 0) continue;
+            for (std::size_t j : free_joints[i]) {
+                JointLoad lx{j, {}}, ly{j, {}};
+                lx.values[0] = 0.002 * w / double(n);
+                ly.values[1] = 0.002 * w / double(n);
+                nx.joint_loads.push_back(lx);
+                ny.joint_loads.push_back(ly);
+            }
+        }
+        notional.emplace(c.name, std::make_pair(nx.name, ny.name));
+        added.push_back(std::move(nx));
+        added.push_back(std::move(ny));
+    }
+
+    std::unordered_map<std::string, CaseKind> kind_of;
+    for (std::size_t k = copy.cases.size(); k-- > 0;) kind_of[copy.cases[k].name] = copy.cases[k].kind;
+    std::vector<PCombo> copies;
+    for (const PCombo& cb : copy.combos) {
+        if (cb.kind != ComboType::Linear) continue;
+        const bool plain = std::all_of(cb.terms.begin(), cb.terms.end(), [&](const ComboTermFactor& t) {
+            if (!std::holds_alternative<combo_term::Case>(t.term)) return false;
+            const auto it = kind_of.find(term_name(t.term));
+            return it == kind_of.end() || (it->second != CaseKind::Wind && it->second != CaseKind::Quake);
+        });
+        if (!plain) continue;
+        for (int dir = 0; dir < 2; ++dir) {
+            PCombo pc = cb;
+            pc.name = cb.name + (dir == 0 ? " [NX]" : " [NY]");
+            for (const ComboTermFactor& t : cb.terms)
+                if (const auto it = notional.find(term_name(t.term)); it != notional.end())
+                    pc.terms.push_back({combo_term::Case{dir == 0 ? it->second.first : it->second.second}, t.factor});
+            copies.push_back(std::move(pc));
+        }
+    }
+    copy.cases.insert(copy.cases.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    copy.combos.insert(copy.combos.end(), std::make_move_iterator(copies.begin()),
+                       std::make_move_iterator(copies.end()));
+}
+
+std::vector<TorsionAmplification> torsion_amplification(const Project& p, const fea::AnalysisResults& r) {
+    std::vector<double> z;
+    for (const PJoint& j : p.joints) z.push_back(j.pos.z);
+    const std::vector<double> levels = unique_levels(std::move(z));
+    std::vector<std::vector<std::size_t>> level_joints(levels.size());
+    for (std::size_t j = 0; j < p.joints.size(); ++j) {
+        const double zj = p.joints[j].pos.z;
+        auto it = std::lower_bound(levels.begin(), levels.end(), zj - 2 * kLevelTol);
+        for (; it != levels.end() && *it <= zj + 2 * kLevelTol; ++it)
+            if (std::abs(*it - zj) < kLevelTol) level_joints[std::size_t(it - levels.begin())].push_back(j);
+    }
+
+    struct Direction {
+        char letter;
+        std::size_t comp;
+        const char* name;
+    };
+    std::vector<TorsionAmplification> out;
+    for (const Direction d : {Direction{'X', 0, "EX"}, Direction{'Y', 1, "EY"}}) {
+        std::vector<const fea::ResultSet*> sets;
+        for (const char* tail : {"(+e)", "(-e)"})
+            if (const fea::ResultSet* s = fea::find_result(r, std::string(d.name) + tail)) sets.push_back(s);
+        if (sets.empty()) continue;
+        TorsionAmplification ta;
+        ta.direction = d.letter;
+        for (std::size_t i = 1; i < levels.size(); ++i) {
+            const auto& joints = level_joints[i];
+            if (joints.size() < 2) continue;
+            StoryAx sa;
+            sa.z = levels[i];
+            for (const fea::ResultSet* s : sets) {
+                double dmax = 0.0, dmin = std::numeric_limits<double>::infinity();
+                for (std::size_t j : joints) {
+                    double dj = 0.0;
+                    if (j < s->max.displacements.size() && j < s->min.displacements.size())
+                        dj = std::max(std::abs(s->max.displacements[j][d.comp]),
+                                      std::abs(s->min.displacements[j][d.comp]));
+                    dmax = std::max(dmax, dj);
+                    dmin = std::min(dmin, dj);
+                }
+                const double avg = (dmax + dmin) / 2.0;
+                if (!(avg > 1e-12)) continue;
+                const double a = std::clamp(std::pow(dmax / (1.2 * avg), 2.0), 1.0, 3.0);
+                if (a >= sa.ax) {
+                    sa.ax = a;
+                    sa.delta_max = dmax;
+                    sa.delta_avg = avg;
+                }
+            }
+            ta.stories.push_back(sa);
+        }
+        out.push_back(std::move(ta));
+    }
+    return out;
+}
+
+fea::Result<AnalysisOutput> build_and_solve(const Project& p, const std::vector<TorsionAmplification>& amplification) {
+    return solve_project(p, amplification, nullptr);
+}
+
+fea::Result<AnalysisOutput> run_analysis(const Project& p) { return run_analysis(p, nullptr); }
+
+fea::Result<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
+    // 1.–3. the copy with its pattern and notional loads
+    const auto t0 = std::chrono::steady_clock::now();
+    Project copy = clone_project(p);
+    if (p.design.pattern_live && p.areas.size() >= 2) add_pattern_live(p, copy);
+    if (p.design.steel_dam) add_notional_loads(copy);
+    if (stats) stats->derive_ms += ms_since(t0);
+
+    // 4. first analysis
+    auto first = solve_project(copy, {}, stats);
+    if (!first) return fea::fail(first.error());
+    if (!(copy.seismic.enabled && copy.seismic.accidental)) return first;
+
+    // 5. torsional irregularity, measured once on the unamplified analysis
+    std::vector<TorsionAmplification> torsion = torsion_amplification(copy, first->analysis_results);
+    const bool amplify = std::any_of(torsion.begin(), torsion.end(), [](const TorsionAmplification& t) {
+        return std::any_of(t.stories.begin(), t.stories.end(), [](const StoryAx& s) { return s.ax > 1.000000001; });
+    });
+    if (!amplify) {
+        first->torsion = std::move(torsion);
+        return first;
+    }
+    auto second = solve_project(copy, torsion, stats);
+    if (!second) return fea::fail(second.error());
+    second->warnings.push_back(
+        "Ketidakberaturan torsi: momen torsi tak terduga diperbesar dengan faktor Ax (SNI 1726 §7.8.4.3).");
+    second->torsion = std::move(torsion);
+    return second;
 }
 
 }  // namespace tavik

@@ -109,6 +109,41 @@ struct AnalysisOutput {
 // torsional amplification re-run. The caller's project is never changed.
 fea::Result<AnalysisOutput> run_analysis(const Project& p);
 
+// Where the time of runs went (ms, summed over every build and solve) and how many stiffness
+// factorisations they took; for the benchmark.
+struct RunStats {
+    double derive_ms = 0.0;   // copy, pattern and notional loads
+    double build_ms = 0.0;    // build_fe_model
+    double mesh_ms = 0.0;     // shell meshing
+    double wind_ms = 0.0;     // wind and roof-wind cases
+    double seismic_ms = 0.0;  // seismic and spectral cases
+    double analyze_ms = 0.0;  // first analysis of each build
+    double rerun_ms = 0.0;    // mass-participation and spectrum-scaling re-runs
+    std::size_t builds = 0;          // build_and_solve calls
+    std::size_t analyses = 0;        // analyses
+    std::size_t factorisations = 0;  // stiffness factorisations
+};
+// The same, adding to `stats` when given.
+fea::Result<AnalysisOutput> run_analysis(const Project& p, RunStats* stats);
+
+// Checkerboard colour (0 or 1) of every area: the sum of its centroid's positions in the sorted
+// distinct centroid coordinates along X, Y and Z, modulo 2.
+std::vector<int> area_pattern_colours(const Project& p);
+
+// Pattern live load: for every live case of `p` with area loads, copies " [pola 1]" and
+// " [pola 2]" holding the loads of the areas of colour 0 and 1, and the same two copies of every
+// combination that uses such a case; appended to `copy` (a copy of `p`).
+void add_pattern_live(const Project& p, Project& copy);
+
+// Notional loads of the direct analysis method: for every gravity case, cases "-NX" and "-NY" of
+// 0.002 × the storey's gravity load on the free joints of each storey above the lowest, and
+// " [NX]" / " [NY]" copies of the plain gravity combinations that add them.
+void add_notional_loads(Project& p);
+
+// Ax = (δmax / 1.2 δavg)², within 1 … 3, per storey above the lowest and direction, from the
+// results of the eccentric seismic cases "EX(±e)" and "EY(±e)" (SNI 1726 §7.8.4.3).
+std::vector<TorsionAmplification> torsion_amplification(const Project& p, const fea::AnalysisResults& results);
+
 // One build and analysis of the project, with the re-runs for mass participation and spectrum
 // scaling. `amplification` is empty on a first analysis.
 fea::Result<AnalysisOutput> build_and_solve(const Project& p,
@@ -123,6 +158,13 @@ double wind_qz(const WindSettings& w, double h);
 double leeward_cp(double ratio);
 // Tributary-width shares of joints at positions `s` (ascending) along a facade; they sum to 1.
 std::vector<double> facade_shares(std::span<const double> s);
+
+// The project's combinations into the model's (empty) combination list, terms resolved by name.
+// A combination goes in after the ones it names, wherever they stand, so that every Combo term
+// points to an earlier model combination; only a term closing a cycle is refused. Each dropped
+// term of a combination that stays is a warning; a combination with no term left is one warning
+// and stays out.
+void resolve_combinations(const Project& p, fea::FeModel& model, std::vector<std::string>& warnings);
 
 // Wind cases "WX" and "WY" of the model from the project's wind settings (nothing when wind is
 // off). Member loads are computed per whole member and placed on the pieces when `mesh` is given.

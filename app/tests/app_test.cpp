@@ -497,18 +497,55 @@ TEST(App, AnalysisFailureShowsLogsAndKeepsThePreviousRun) {
     }
 }
 
-TEST(App, AnalyseWithoutTheRunSaysSoAndDesignStops) {
+TEST(App, AnalyseRunsTheAnalysisAndDesignStops) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
+
+    // a project without members: the run's own failure text
+    app.project = new_project();
     design_project(app);
     EXPECT_FALSE(app.analysis);
     EXPECT_FALSE(app.design);
     ASSERT_TRUE(app.message);
     EXPECT_EQ(app.message->title, "Analisa gagal");
-    EXPECT_EQ(app.message->body, "Analisa belum tersedia di versi ini.");
+    EXPECT_EQ(app.message->body, "Model belum memiliki elemen.");
     EXPECT_TRUE(app.notifications.empty());
 
+    // a 3 m cantilever column under 10 kN along X: the run succeeds, the results are shown, and
+    // the tip moves P·L³/(3EI)
+    Project& p = app.project;
+    p.joints.push_back({});
+    p.joints.back().restraint = {true, true, true, true, true, true};
+    p.joints.push_back({});
+    p.joints.back().pos = {0, 0, 3};
+    p.frames.push_back({});
+    p.frames.back().i = 0;
+    p.frames.back().j = 1;
+    p.cases[0].self_weight = 0.0;
+    p.cases[0].joint_loads.push_back({1, {10, 0, 0, 0, 0, 0}});
+    app.message.reset();
+    analyse_project(app);
+    ASSERT_TRUE(app.analysis) << (app.message ? app.message->body : "");
+    EXPECT_FALSE(app.message);
+    EXPECT_EQ(app.view_mode, 2);
+    ASSERT_FALSE(app.notifications.empty());
+    EXPECT_EQ(app.notifications.front().text.rfind("Analisa selesai ✔ (galat keseimbangan: ", 0), 0u);
+    const auto& sec = app.analysis->model.sections[app.analysis->model.frames[0].section];
+    const Material& mat = app.analysis->model.materials[sec.material];
+    const double ei = mat.e * sec.props.i33;
+    const auto* dead = fea::find_result(app.analysis->analysis_results, p.cases[0].name);
+    ASSERT_NE(dead, nullptr);
+    EXPECT_NEAR(dead->max.displacements[1][0], 10 * 27 / (3 * ei), 1e-6 * 10 * 27 / (3 * ei));
+
+    // design is not in this version: it says so and keeps the analysis
+    design_project(app);
+    EXPECT_TRUE(app.analysis);
+    EXPECT_FALSE(app.design);
+    ASSERT_TRUE(app.message);
+    EXPECT_EQ(app.message->title, "Desain gagal");
+
     // a model with a dangling reference stops at the model check
+    app.analysis.reset();
     app.project.frames.push_back({});
     app.project.frames.back().i = 40;
     app.project.frames.back().j = 41;
