@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -949,4 +950,103 @@ TEST(BuildRun, RegularStoreyKeepsItsFirstAnalysis) {
     ASSERT_TRUE(plain.ok());
     EXPECT_TRUE(plain->torsion.empty());
     EXPECT_EQ(plain->elf.size(), 2u);
+}
+
+// --- end to end ----------------------------------------------------------------------------------
+
+TEST(BuildRun, TwoStoreyBuildingRunsWithWindSeismicAndTheAutomaticCombinations) {
+    // The two-storey frame above with its seismic weight W = 679.04 kN and V = 0.066 W =
+    // 44.817 kN, now with accidental torsion, the spectrum, wind and the generated combinations.
+    // Wind, SNI 1727, exposure C (zg 274.32 m, α 9.5), V 30 m/s, Kd 0.85, Kzt = Ke = 1, G 0.85,
+    // wind along X: B = 5 m across, L = 6 m along, levels 3.5 and 7 m.
+    //   qh = qz(7) = 0.613 · 2.01 (7/274.32)^(2/9.5) · 0.85 · 30² / 1000 = 0.4354 kPa;
+    //   L/B = 1.2: Cp = −0.5 + 0.2 · 0.2 = −0.46, pl = 0.46 · 0.4354 · 0.85 = 0.170 kPa;
+    //   at 3.5 m (Kz at 4.6 m): pw = 0.8 · 0.3986 · 0.85 = 0.271 kPa; at 7 m pw = 0.296 kPa;
+    //   pw + pl < 0.77 kPa at both, so p = 0.77 kPa: F = 0.77 · 5 · 3.5 = 13.475 kN and
+    //   0.77 · 5 · 1.75 = 6.7375 kN; 20.2125 kN in all (along Y: 0.77 · 6 · 5.25 = 24.255 kN).
+    Project p = frame_building(1, 1, 2, 6, 5, 3.5);
+    add_case(p, "DEAD", CaseKind::Dead, 1.0);
+    const std::size_t sdl = add_case(p, "SDL", CaseKind::SuperDead);
+    const std::size_t live = add_case(p, "LIVE", CaseKind::Live);
+    for (std::size_t f = 0; f < p.frames.size(); ++f)
+        if (p.frames[f].section == 1) {
+            p.cases[sdl].frame_loads.push_back({f, fea::DistributedLoad{LoadDir::Gravity, 0, 0, 10, 10}});
+            p.cases[live].frame_loads.push_back({f, fea::DistributedLoad{LoadDir::Gravity, 0, 0, 6, 6}});
+        }
+    add_case(p, "WX", CaseKind::Wind);
+    add_case(p, "WY", CaseKind::Wind);
+    p.modal.mass_cases = {{"SDL", 1.0}};
+    p.seismic.enabled = true;
+    p.seismic.accidental = true;
+    p.seismic.response_spectrum = true;
+    p.wind.enabled = true;
+    ensure_quake_cases(p);
+    regenerate_combos(p);
+    ASSERT_FALSE(p.combos.empty());
+    const double v = 0.066 * 679.04;
+
+    const auto out = run_analysis(p);
+    ASSERT_TRUE(out.ok()) << out.error();
+    for (const auto& w : out->warnings) {
+        EXPECT_EQ(w.find("Kombinasi '"), std::string::npos) << w;  // every generated term resolves
+        EXPECT_EQ(w.find("Ketidakberaturan torsi"), std::string::npos) << w;  // symmetric plan
+    }
+    const auto& res = out->analysis_results;
+    for (const PCombo& c : p.combos) EXPECT_NE(fea::find_result(res, c.name), nullptr) << c.name;
+    EXPECT_NE(fea::find_result(res, "ENVELOPE"), nullptr);
+
+    // equivalent lateral force and the spectral cases scaled to it
+    ASSERT_EQ(out->elf.size(), 2u);
+    for (const auto& [d, e] : out->elf) {
+        SCOPED_TRACE(d);
+        EXPECT_NEAR(e.base_shear, v, 1e-6 * v);
+        const auto* set = fea::find_result(res, d == 'X' ? "EX" : "EY");
+        ASSERT_NE(set, nullptr);
+        EXPECT_NEAR(set->max.totals[d == 'X' ? 0 : 1], -v, 1e-6 * v);
+    }
+    ASSERT_EQ(out->spectral_scale.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const auto* set = fea::find_result(res, out->spectral_scale[k].first);
+        ASSERT_NE(set, nullptr);
+        const double v_rs = std::abs(set->min.totals[k]);
+        if (out->spectral_scale[k].second > 1.000000001)
+            EXPECT_NEAR(v_rs, v, 1e-6 * v);
+        else
+            EXPECT_GE(v_rs, v * (1 - 1e-9));
+    }
+
+    // wind storey forces and base shears
+    const double wx[] = {13.475, 6.7375}, wy[] = {0.77 * 6 * 3.5, 0.77 * 6 * 1.75};
+    ASSERT_EQ(out->wind_levels.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const WindLevel& wl = out->wind_levels[k];
+        EXPECT_EQ(wl.direction, k < 2 ? 'X' : 'Y');
+        EXPECT_NEAR(wl.force, k < 2 ? wx[k] : wy[k - 2], 1e-9);
+    }
+    EXPECT_NEAR(fea::find_result(res, "WX")->max.totals[0], -20.2125, 1e-6);
+    EXPECT_NEAR(fea::find_result(res, "WY")->max.totals[1], -24.255, 1e-6);
+
+    // torsion records of a symmetric plan: Ax = 1 on both storeys, in both directions
+    ASSERT_EQ(out->torsion.size(), 2u);
+    for (const auto& t : out->torsion) {
+        ASSERT_EQ(t.stories.size(), 2u);
+        for (const auto& s : t.stories) EXPECT_NEAR(s.ax, 1.0, 1e-9);
+    }
+
+    // every plain linear combination of cases is the factored sum of its cases' base shears
+    std::size_t checked = 0;
+    for (const fea::FeCombo& c : out->model.combos) {
+        if (c.kind != ComboType::Linear) continue;
+        if (!std::all_of(c.terms.begin(), c.terms.end(),
+                         [](const auto& t) { return t.first.kind == fea::TermSource::Kind::Case; }))
+            continue;
+        fea::Six sum{};
+        for (const auto& [src, f] : c.terms)
+            for (int i = 0; i < 3; ++i) sum[i] += f * res.sets[src.index].max.totals[i];
+        const auto* set = fea::find_result(res, c.name);
+        ASSERT_NE(set, nullptr);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(set->max.totals[i], sum[i], 1e-6 * (1 + std::abs(sum[i]))) << c.name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 5u);
 }
