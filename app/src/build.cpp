@@ -480,14 +480,23 @@ void add_roof_loads(const Project& p, fea::FeModel& m, std::vector<std::string>&
     }
 }
 
-void add_mass_sources(const Project& p, fea::FeModel& m) {
+void add_mass_sources(const Project& p, fea::FeModel& m, std::vector<std::string>& warnings) {
     m.settings.self_mass = p.modal.self_mass;
-    for (const MassCase& mc : p.modal.mass_cases)
-        for (std::size_t k = 0; k < p.cases.size(); ++k)
+    std::vector<std::string> missing;
+    for (const MassCase& mc : p.modal.mass_cases) {
+        bool found = false;
+        for (std::size_t k = 0; k < p.cases.size() && !found; ++k)
             if (p.cases[k].name == mc.name) {
                 m.mass_cases.emplace_back(k, mc.factor);
-                break;
+                found = true;
             }
+        // a renamed or deleted case: its mass would be lost without a word
+        if (!found && std::find(missing.begin(), missing.end(), mc.name) == missing.end()) {
+            missing.push_back(mc.name);
+            warnings.push_back("Sumber massa: kasus beban \"" + mc.name +
+                               "\" tidak ada; massanya tidak dihitung.");
+        }
+    }
     m.settings.lateral_mass_only = !p.modal.vertical_mass;
     m.settings.modes = p.modal.modes;
 }
@@ -575,7 +584,7 @@ fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::stri
         warnings.push_back("Beban area tidak tersalur pada tepi tanpa balok (total panjang " +
                            fixed(unsupported, 2) + " m)");
     // 11. mass sources
-    add_mass_sources(p, m);
+    add_mass_sources(p, m, warnings);
     // 12.–13. direct analysis of steel and P-Delta
     if (p.design.steel_dam) direct_analysis_sections(p, m);
     add_p_delta(p, m);

@@ -54,9 +54,11 @@ FrameSection rect_section(const std::string& name, std::size_t material, double 
     return s;
 }
 
-// A concrete material, a steel material, a 300 × 500 section of each and a 120 mm slab type.
+// A concrete material, a steel material, a 300 × 500 section of each and a 120 mm slab type;
+// no mass source (the tests that need one set it).
 Project base_project() {
     Project p;
+    p.modal.mass_cases.clear();
     p.materials.push_back({"K25", MaterialKind::Concrete, 1, 0.1, 23.5, 25000, 0, false});
     p.materials.push_back({"BJ 37", MaterialKind::Steel, 1, 0.1, 78.5, 240000, 0, false});
     p.sections.push_back(rect_section("K 300×500", 0, 300, 500));
@@ -1415,4 +1417,22 @@ TEST(Build, RegenerateCombosOverstrengthNeedsADiscontinuity) {
         regenerate_combos(q);
         EXPECT_EQ(overstrength(q), 0) << k;
     }
+}
+
+TEST(Build, MassSourceNamingNoCaseIsWarnedOnce) {
+    // "LIVE" renamed to "HIDUP": its mass source names no case; one warning per missing name,
+    // the other sources keep their cases and factors
+    Project p = base_project();
+    joint(p, 0, 0, 0);
+    add_case(p, "DEAD", CaseKind::Dead, 1.0);
+    add_case(p, "HIDUP", CaseKind::Live);
+    p.modal.mass_cases = {{"DEAD", 1.0}, {"LIVE", 0.3}, {"SDL", 1.0}, {"LIVE", 0.5}};
+    std::vector<std::string> warnings;
+    auto m = build_fe_model(p, warnings);
+    ASSERT_TRUE(m.ok());
+    ASSERT_EQ(m->mass_cases.size(), 1u);
+    EXPECT_EQ(m->mass_cases[0], (std::pair<std::size_t, double>{0, 1.0}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "Sumber massa: kasus beban \"LIVE\" tidak ada; massanya tidak dihitung.",
+                            "Sumber massa: kasus beban \"SDL\" tidak ada; massanya tidak dihitung."}));
 }
