@@ -237,7 +237,11 @@ App app_new(const StartInput& in) {
             apply_settings(app, read_settings(*s, app_settings(app)));
     }
 
-    // 3. a first start keeps the new project; the sample model waits for the structure wizard
+    // 3. a first start shows the sample building; its summary is not needed
+    if (!restored) {
+        (void)generate_from_wizard(StructureKind::ConcreteBuilding, app.wizard, app.project);
+        app.project.info.name = k_sample_name;
+    }
 
     // 4. language (fonts and theme are installed by the GUI layer)
     set_english(app.english);

@@ -11,6 +11,7 @@
 #include "doc.hpp"
 #include "platform.hpp"
 #include "types.hpp"
+#include "wizard.hpp"
 
 #include <array>
 #include <cstddef>
@@ -186,7 +187,8 @@ struct App {
     std::optional<std::vector<std::string>> fix_result;
 
     // Working values
-    std::uint8_t wizard_kind = 5;
+    std::uint8_t wizard_kind = 5;  // a StructureKind value
+    WizardParams wizard = wizard_defaults_of(StructureKind::ConcreteBuilding);  // never saved
     std::vector<SteelProfile> steel_library;
     std::array<std::size_t, 3> grid_bays{4, 3, 3};          // X bays, Y bays, storeys
     std::array<double, 3> grid_spacing{6.0, 6.0, 4.0};      // m

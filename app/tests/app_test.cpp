@@ -150,6 +150,15 @@ TEST(App, FirstStartHasTheStartValues) {
         EXPECT_EQ(app.autosave_minutes, 5.0);
         EXPECT_EQ(write_settings(app_settings(app)), "5;1;1;0;1;0;0");
         EXPECT_FALSE(app.project.materials.empty());  // the new project's library
+        // the sample building: 4 × 3 columns on 5 levels, 4 · 12 columns, 4 · 17 beams, 17 tie beams
+        EXPECT_EQ(app.project.info.name, "Contoh portal 3D");
+        EXPECT_EQ(app.project.joints.size(), 60u);
+        EXPECT_EQ(app.project.frames.size(), 48u + 68u + 17u);
+        EXPECT_EQ(app.project.areas.size(), 24u);
+        EXPECT_TRUE(app.project.seismic.enabled);
+        EXPECT_FALSE(app.project.combos.empty());
+        EXPECT_EQ(app.wizard.spans_x, "6; 6; 6");
+        EXPECT_FALSE(app.wizard.refine_now);
         EXPECT_FALSE(app.steel_library.empty());
         EXPECT_EQ(app.wizard_kind, 5);
         ASSERT_EQ(app.views.size(), 4u);
@@ -255,6 +264,7 @@ TEST(App, StoredProjectAndCleanExitMark) {
         if (c.clean_exit) session_set(store, k_key_clean_exit, *c.clean_exit);
         const App app = app_new({&store, std::nullopt, box.path() / c.name, 1767225909});
         EXPECT_EQ(app.project.info.name == "Gudang", c.restored);
+        EXPECT_EQ(app.project.info.name == "Contoh portal 3D", !c.restored);
         EXPECT_EQ(app.recovery_prompt, c.prompt);
         EXPECT_EQ(app.file_path, "model.tvq");
         EXPECT_EQ(app.message.has_value(), c.message);
@@ -722,6 +732,7 @@ TEST(App, LevelPlanPicksOrMakesAPlanPane) {
 TEST(App, NewProjectBuildsTheGridRowsAndUndoes) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    app.project = new_project();  // one joint in place of the sample
     app.project.info = {"Gedung A", "Bandung", "PT X", "Ir. Y", "123", "CV Z", "Ir. W", "Bandung", "2026-01-01", "catatan", 2};
     app.project.joints.push_back({});
     app.selection.joints.insert(0);
