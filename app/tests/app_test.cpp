@@ -557,8 +557,8 @@ TEST(App, AnalyseRunsTheAnalysisAndDesignStops) {
     // a model with a dangling reference stops at the model check
     app.analysis.reset();
     app.project.frames.push_back({});
-    app.project.frames.back().i = 40;
-    app.project.frames.back().j = 41;
+    app.project.frames.back().i = 4000;
+    app.project.frames.back().j = 4001;
     analyse_and_design(app);
     ASSERT_TRUE(app.message);
     EXPECT_EQ(app.message->title, "Periksa model");
