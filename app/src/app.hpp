@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -89,6 +90,21 @@ struct GridEditRow {
     std::optional<double> loaded;  // m, coordinate when loaded; none for a new row
     std::string name;
     double value = 0.0;            // m
+};
+
+inline constexpr float k_inf_rect = std::numeric_limits<float>::infinity();
+
+// The last validation: the fingerprint it was made at and its findings.
+struct Validation {
+    std::uint64_t stamp = 0;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+};
+
+// A request to pick one object: its kind and index.
+struct PickRequest {
+    std::uint8_t kind = 0;
+    std::size_t index = 0;
 };
 
 // The session store's "settings": seven fields joined by ';'.
@@ -205,7 +221,7 @@ struct App {
     std::uint8_t wall_type = 0;
     double wall_height = 3.0;     // m
     double wall_openings = 0.0;   // %
-    std::uint8_t result_view = 1;
+    std::optional<std::uint8_t> result_view = 1;  // none: the viewport picks the result shown
     RoofDef roof_form = default_roof_form();
     double hydro_gamma = 9.81;    // kN/m³
     double hydro_surface = 3.0;   // m
@@ -217,6 +233,24 @@ struct App {
     std::optional<std::size_t> aux_slab_type;  // none: no slabs generated
     std::size_t aux_column_section = 0, aux_beam_section = 0;
     std::vector<bool> dxf_plan_levels;     // one plan flag per storey level
+
+    // Frame update, start script and window dispatcher working values
+    std::size_t draw_section = 0;       // section of the member-drawing tools
+    bool reset_layout = false;          // request: reset the toolkit's UI memory
+    bool animate = false;               // result animation
+    std::array<float, 4> last_content_rect{k_inf_rect, k_inf_rect, -k_inf_rect, -k_inf_rect};
+    bool screenshot_requested = false;  // capture the window at the end of the frame
+    std::vector<Vec3> polygon_points;   // points picked by the polygon-area tool
+    std::optional<Validation> validation;
+    std::optional<std::size_t> shell_component;
+    std::optional<std::size_t> preview_sheet;
+    std::optional<std::size_t> define_row;
+    bool add_section_request = false;
+    std::size_t detailing_entry = 0;    // entry of the concrete detailing list
+    std::optional<PickRequest> pick_request;
+    std::size_t design_tab = 0;
+    std::uint32_t member_detail_page = 0;
+    std::size_t active_case = 0;
 
     static RoofDef default_roof_form();
 };
