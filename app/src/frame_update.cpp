@@ -74,6 +74,44 @@ void update_draw_section(App& app) {
         }
 }
 
+// ---------------------------------------------------------------- pending files
+
+void process_pending_files(App& app) {
+    PendingQueue files = std::move(app.dialog_queue);
+    app.dialog_queue.clear();
+    const char* title = tr("Gagal membuka", "Open failed");
+    for (PendingFile& f : files) {
+        if (f.kind != 0) {
+            log_line("open refused: " + f.name + ": kind " + std::to_string(f.kind) + " not supported yet");
+            show_message(app, title,
+                         f.name + ": " +
+                             tr("jenis berkas ini belum dapat dibuka di versi ini; hanya berkas proyek (.tvq, .kvz, "
+                                ".json) yang dapat dibuka.",
+                                "this kind of file cannot be opened in this version yet; only project files (.tvq, "
+                                ".kvz, .json) open."));
+            continue;
+        }
+        auto loaded = load_project(f.data);
+        if (!loaded) {
+            log_line("open failed: " + f.name + ": " + loaded.error());
+            show_message(app, title, loaded.error());
+            continue;
+        }
+        push_undo(app);
+        app.project = std::move(*loaded);
+        app.selection = {};  // indices of the previous model
+        const auto path = last_file_path();
+        if (path) {
+            remember_recent(app, *path);
+            const std::string name = file_name_text(*path);
+            app.file_path = name.empty() ? f.name : name;
+        } else if (!f.name.empty()) {
+            app.file_path = f.name;
+        }
+        notify(app, tr("Model dibuka", "Model opened"));
+    }
+}
+
 // ---------------------------------------------------------------- keyboard
 
 bool KeyInput::pressed_key(Key k) const { return std::find(pressed.begin(), pressed.end(), k) != pressed.end(); }

@@ -46,6 +46,13 @@ void refresh_fingerprint(App& app);
 void begin_frame(App& app, double time);
 void update_draw_section(App& app);
 
+// ---------------------------------------------------------------- pending files
+
+// Drains the pending-file queue, oldest first: a project file is opened (undoable, recorded as
+// recent, "Model dibuka" / "Model opened"); a refused one, and every other kind until the
+// importers are in, goes to the message window titled "Gagal membuka" / "Open failed".
+void process_pending_files(App& app);
+
 // ---------------------------------------------------------------- keyboard shortcuts
 
 enum class Key : std::uint8_t {

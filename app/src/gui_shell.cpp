@@ -25,6 +25,50 @@ std::string g_glfw_error;
 
 void on_stop_signal(int) { g_stop_requested = true; }
 
+// Any input event since the last frame; the toolkit's backend chains these callbacks.
+bool g_input_seen = true;
+void seen_cursor(GLFWwindow*, double, double) { g_input_seen = true; }
+void seen_button(GLFWwindow*, int, int, int) { g_input_seen = true; }
+void seen_scroll(GLFWwindow*, double, double) { g_input_seen = true; }
+void seen_key(GLFWwindow*, int, int, int, int) { g_input_seen = true; }
+void seen_char(GLFWwindow*, unsigned int) { g_input_seen = true; }
+void seen_size(GLFWwindow*, int, int) { g_input_seen = true; }
+void seen_focus(GLFWwindow*, int) { g_input_seen = true; }
+void seen_enter(GLFWwindow*, int) { g_input_seen = true; }
+void seen_refresh(GLFWwindow*) { g_input_seen = true; }
+
+void watch_input(GLFWwindow* win) {
+    glfwSetCursorPosCallback(win, seen_cursor);
+    glfwSetMouseButtonCallback(win, seen_button);
+    glfwSetScrollCallback(win, seen_scroll);
+    glfwSetKeyCallback(win, seen_key);
+    glfwSetCharCallback(win, seen_char);
+    glfwSetFramebufferSizeCallback(win, seen_size);
+    glfwSetWindowFocusCallback(win, seen_focus);
+    glfwSetCursorEnterCallback(win, seen_enter);
+    glfwSetWindowRefreshCallback(win, seen_refresh);
+}
+
+// Waits for input or until `wait` seconds have passed (none: input only), seeing a stop
+// request or a window close within 0.25 s.
+void wait_for_frame(GLFWwindow* win, std::optional<double> wait) {
+    if (wait && *wait <= 0.0) {
+        glfwPollEvents();
+        return;
+    }
+    const double deadline = wait ? glfwGetTime() + *wait : 0.0;
+    for (;;) {
+        if (g_input_seen || g_stop_requested || glfwWindowShouldClose(win)) return;
+        double slice = 0.25;
+        if (wait) {
+            const double left = deadline - glfwGetTime();
+            if (left <= 0.0) return;
+            slice = std::min(left, slice);
+        }
+        glfwWaitEventsTimeout(slice);
+    }
+}
+
 void on_glfw_error(int code, const char* text) {
     g_glfw_error = "GLFW error " + std::to_string(code) + ": " + (text ? text : "");
 }
@@ -64,11 +108,11 @@ void draw_self_check_sample() {
     ImGui::End();
 }
 
-void run_self_check(SelfCheck& sc, FrameContext& ctx, const FontStatus& fonts) {
+void run_self_check(SelfCheck& sc, FrameContext& ctx, const std::optional<Screenshot>& shot, const FontStatus& fonts) {
     if (sc.done || sc.dir.empty()) return;
     draw_self_check_sample();
     if (ctx.frame == 8) ctx.request_screenshot = true;
-    if (!ctx.screenshot) return;
+    if (!shot) return;
     std::string report;
     report += std::string("text_font ") + (fonts.text_font ? "yes" : "no") + "\n";
     report += std::string("symbol_font ") + (fonts.symbol_font ? "yes" : "no") + "\n";
@@ -77,7 +121,7 @@ void run_self_check(SelfCheck& sc, FrameContext& ctx, const FontStatus& fonts) {
         std::snprintf(line, sizeof line, "U+%04X %s\n", static_cast<unsigned>(cp), font_has_glyph(cp) ? "yes" : "no");
         report += line;
     }
-    const auto& s = *ctx.screenshot;
+    const auto& s = *shot;
     (void)write_file_atomic(sc.dir / "fonts.txt", report);
     (void)write_file_atomic(sc.dir / "screenshot.png", encode_png_rgba(s.width, s.height, s.rgba));
     (void)write_file_atomic(sc.dir / "ready", "1\n");
@@ -133,6 +177,7 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the window memory lives in the session store
     const FontStatus fonts = load_fonts();
+    watch_input(win);
     ImGui_ImplGlfw_InitForOpenGL(win, true);
     ImGui_ImplOpenGL3_Init("#version 330");
 
@@ -146,8 +191,9 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     if (const char* dir = std::getenv("TAVIK_SELF_CHECK")) self_check.dir = dir;
 
     std::uint64_t frame = 0;
-    std::optional<Screenshot> delivered;
-    double next_wait = 0.0;
+    std::optional<Screenshot> delivered;  // for the application
+    std::optional<Screenshot> self_shot;  // for the self-check
+    std::optional<double> next_wait = 0.0;
     double last_save = glfwGetTime();
     bool shown = options.visible;
     auto save_session = [&] {
@@ -157,18 +203,23 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     };
 
     while (!glfwWindowShouldClose(win) && !g_stop_requested) {
-        if (next_wait <= 0.0) glfwPollEvents();
-        else glfwWaitEventsTimeout(std::min(next_wait, 0.25));  // a stop signal is seen within 0.25 s
-        if (g_stop_requested) break;
+        wait_for_frame(win, next_wait);
+        if (g_stop_requested || glfwWindowShouldClose(win)) break;
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
 
-        FrameContext ctx{store, frame, glfwGetTime(), std::move(delivered)};
+        FrameContext ctx{store, frame, glfwGetTime(), std::move(delivered), false, false, false, false, std::nullopt};
+        ctx.had_input = g_input_seen;
+        g_input_seen = false;
         delivered.reset();
         if (app.update) app.update(ctx);
-        run_self_check(self_check, ctx, fonts);
+        const bool app_asked = ctx.request_screenshot;
+        ctx.request_screenshot = false;
+        run_self_check(self_check, ctx, self_shot, fonts);
+        const bool self_asked = ctx.request_screenshot;
+        self_shot.reset();
 
         ImGui::Render();
         int fb_w = 0, fb_h = 0;
@@ -177,7 +228,12 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         glClearColor(app.clear_colour[0], app.clear_colour[1], app.clear_colour[2], app.clear_colour[3]);
         glClear(GL_COLOR_BUFFER_BIT);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        if (ctx.request_screenshot && fb_w > 0 && fb_h > 0) delivered = read_window_pixels(fb_w, fb_h);
+        if ((app_asked || self_asked) && fb_w > 0 && fb_h > 0) {
+            Screenshot shot = read_window_pixels(fb_w, fb_h);
+            if (app_asked && self_asked) self_shot = shot;
+            else if (self_asked) self_shot = std::move(shot);
+            if (app_asked) delivered = std::move(shot);
+        }
         glfwSwapBuffers(win);
 
         if (ctx.show_window && !shown) {
@@ -189,7 +245,11 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
             save_session();
             last_save = ctx.time;
         }
-        next_wait = (delivered || (!self_check.done && !self_check.dir.empty())) ? 0.0 : ctx.repaint_after;
+        next_wait = ctx.repaint_after;
+        if (delivered || self_shot || (!self_check.done && !self_check.dir.empty())) next_wait = 0.0;
+        // The session save comes due without input as well.
+        const double to_save = std::max(0.0, k_session_save_interval - (glfwGetTime() - last_save));
+        if (!next_wait || *next_wait > to_save) next_wait = to_save;
         ++frame;
     }
     save_session();  // the final session save; the writer finishes it before the process ends

@@ -4,6 +4,7 @@
 // background writer), delivers screenshots, and ends on window close or SIGTERM.
 #pragma once
 
+#include "frame_update.hpp"
 #include "gui_fonts.hpp"
 #include "platform.hpp"
 
@@ -27,10 +28,7 @@ struct WindowOptions {
 };
 
 // A screenshot of the whole window: 8-bit RGBA, rows top to bottom.
-struct Screenshot {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
+using Screenshot = RgbaImage;
 
 // What the frame loop hands the application state when it is created.
 struct CreationContext {
@@ -46,11 +44,12 @@ struct FrameContext {
     std::uint64_t frame = 0;  // 0 for the first frame
     double time = 0.0;        // seconds since start
     std::optional<Screenshot> screenshot;  // delivered when requested the frame before
+    bool had_input = false;                // an input event arrived since the previous frame
     // Requests:
     bool show_window = false;         // make the window visible
     bool request_screenshot = false;  // capture this frame; delivered next frame
     bool flush_store = false;         // write the store now (timed autosave)
-    double repaint_after = 0.25;      // seconds until the next frame without input (0 = at once)
+    std::optional<double> repaint_after;  // seconds until the next frame without input; none = wait
 };
 
 // The application state as the frame loop drives it.
