@@ -1,6 +1,7 @@
 // The frame update over Dear ImGui: input, layout, windows, prompts and the theme.
 #include "app_ui.hpp"
 
+#include "auxgrid.hpp"
 #include "frame_update.hpp"
 #include "gui_fonts.hpp"
 #include "script.hpp"
@@ -189,6 +190,12 @@ void pending_body() {
     ImGui::TextDisabled("%s", tr("Belum tersedia di versi ini.", "Not available in this version yet."));
 }
 
+// Until the full window bodies are in: the note above and one button per request.
+bool request_button(const char* id, const char* en) {
+    ImGui::Dummy(ImVec2(0, 4));
+    return ImGui::Button(gui_text(tr(id, en)));
+}
+
 const char* window_key(WindowId id) {
     static char buf[24];
     std::snprintf(buf, sizeof buf, "###win%02d", int(id));
@@ -224,18 +231,77 @@ void show_windows(App& app) {
         }
         if (spec.max_width > 0) ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(spec.max_width, FLT_MAX));
 
+        if (id == WindowId::AuxGrid) aux_grid_form_defaults(app);
+        if (id == WindowId::Dxf) dxf_plan_defaults(app);
+
         bool open = true;
+        bool apply = false, save = false, generate = false, preview = false, print = false;
         const std::string title = window_title(app, id) + window_key(id);
         if (ImGui::Begin(gui_text(title), spec.close_button ? &open : nullptr, flags)) {
             switch (id) {
                 case WindowId::Recovery: recovery_body(app); break;
                 case WindowId::Message: message_body(app); break;
+                case WindowId::AuxGrid:
+                    pending_body();
+                    if (!app.aux_status.empty()) ImGui::TextUnformatted(gui_text(app.aux_status));
+                    save = request_button("Simpan grid", "Save grid");
+                    ImGui::SameLine();
+                    generate = request_button("Simpan & buat struktur", "Save & generate structure");
+                    break;
+                case WindowId::Seismic:
+                case WindowId::Wind:
+                    pending_body();
+                    apply = request_button("Terapkan", "Apply");
+                    break;
+                case WindowId::MaxForces:
+                    pending_body();
+                    save = request_button("Simpan CSV", "Save CSV");
+                    break;
+                case WindowId::Excel:
+                case WindowId::Dxf:
+                    pending_body();
+                    save = request_button("Simpan", "Save");
+                    break;
+                case WindowId::Report:
+                    pending_body();
+                    preview = request_button("Pratinjau", "Preview");
+                    ImGui::SameLine();
+                    print = request_button("Cetak", "Print");
+                    ImGui::SameLine();
+                    save = request_button("Simpan", "Save");
+                    break;
                 default: pending_body(); break;
             }
         }
         ImGui::End();
+
+        switch (id) {
+            case WindowId::AuxGrid:
+                if (save || generate) serve_aux_grid_requests(app, save, generate);
+                break;
+            case WindowId::Seismic:
+                if (apply && open) apply_seismic(app);
+                break;
+            case WindowId::Wind:
+                if (apply && open) apply_wind(app);
+                break;
+            case WindowId::MaxForces:
+                if (save) serve_max_forces_csv(app);
+                break;
+            case WindowId::Excel:
+                if (save) serve_excel_export(app);
+                break;
+            case WindowId::Report:
+                if (preview || print || save) serve_report_requests(app, preview, print, save);
+                break;
+            case WindowId::Dxf:
+                if (save) serve_dxf_export(app);
+                break;
+            default: break;
+        }
         if (!open) {
             if (id == WindowId::Modal) modal_window_closed(app);
+            else if (id == WindowId::Report) close_report_window(app);
             else close_window(app, id);
         }
     }
@@ -243,15 +309,27 @@ void show_windows(App& app) {
 
 void show_load_windows(App& app) {
     for (const LoadWindowSpec& spec : load_windows()) {
-        if (spec.id == LoadWindowId::Grid) load_grid_editor_rows(app);
+        if (spec.id == LoadWindowId::Grid && app.grid_open && !app.grid_rows_loaded) load_grid_editor_rows(app);
         if (!load_window_open(app, spec.id)) continue;
         ImGui::SetNextWindowSize(ImVec2(spec.width, spec.height), ImGuiCond_FirstUseEver);
         bool open = true;
         char key[24];
         std::snprintf(key, sizeof key, "###load%d", int(spec.id));
         const std::string title = load_window_title(app, spec.id) + key;
-        if (ImGui::Begin(gui_text(title), &open, spec.collapsible ? 0 : ImGuiWindowFlags_NoCollapse)) pending_body();
+        bool apply = false;
+        if (ImGui::Begin(gui_text(title), &open, spec.collapsible ? 0 : ImGuiWindowFlags_NoCollapse)) {
+            pending_body();
+            if (spec.id != LoadWindowId::LoadTotals) apply = request_button("Terapkan", "Apply");
+        }
         ImGui::End();
+        if (apply) {
+            switch (spec.id) {
+                case LoadWindowId::Sdl: apply_sdl(app); break;
+                case LoadWindowId::WallLoads: apply_wall_loads(app); break;
+                case LoadWindowId::Grid: apply_grid(app); break;
+                case LoadWindowId::LoadTotals: break;
+            }
+        }
         if (!open) close_load_window(app, spec.id);
     }
 }

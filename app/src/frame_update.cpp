@@ -502,17 +502,4 @@ void close_load_window(App& app, LoadWindowId id) {
     }
 }
 
-void load_grid_editor_rows(App& app) {
-    if (!app.grid_open || app.grid_rows_loaded) return;
-    const GridLines g = grid_lines(app.project);
-    app.grid_x_rows.clear();
-    app.grid_y_rows.clear();
-    app.level_edit_rows.clear();
-    for (std::size_t i = 0; i < g.x.size(); ++i) app.grid_x_rows.push_back({g.x[i], grid_label_x(app.project, i), g.x[i]});
-    for (std::size_t i = 0; i < g.y.size(); ++i) app.grid_y_rows.push_back({g.y[i], grid_label_y(app.project, i), g.y[i]});
-    for (const double z : level_elevations(app.project))
-        app.level_edit_rows.push_back({z, level_name_at(app.project, z), z});
-    app.grid_rows_loaded = true;
-}
-
 }  // namespace tavik

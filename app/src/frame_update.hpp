@@ -196,7 +196,4 @@ bool load_window_open(const App& app, LoadWindowId id);
 std::string load_window_title(const App& app, LoadWindowId id);
 void close_load_window(App& app, LoadWindowId id);
 
-// Fills the grid editor rows from the project when the window is open and they are not loaded.
-void load_grid_editor_rows(App& app);
-
 }  // namespace tavik

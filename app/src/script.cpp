@@ -272,6 +272,12 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
             .insert(std::size_t(n));
     } else if (w == "gridedit") {
         app.grid_open = true;
+    } else if (w == "gridapply") {
+        apply_grid_definitions(app);
+        app.grid_open = false;
+        app.grid_step_mode = 0;
+        app.grid_rows_loaded = false;
+        if (app.project.level_defs.size() >= 2) show_level_plan(app, app.project.level_defs[1]);
     } else if (w == "loadvals") {
         app.view_mode = 1;
         app.load_values = true;
@@ -328,8 +334,8 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         const std::uint64_t x = whole_or(c, 1, 0);
         app.pick_request = PickRequest{kind, std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
     }
-    // "cut", "cols" and "gridapply" wait for the section cut, the column tool and the grid
-    // apply; until those are in, they are passed over like unknown words.
+    // "cut" and "cols" wait for the section cut and the column tool; until those are in, they
+    // are passed over like unknown words.
 }
 
 }  // namespace
