@@ -78,6 +78,7 @@ void bar(const char* name, float y, float height, void (*body)(App&), App& app) 
     ImGui::SetNextWindowSize(ImVec2(vp->Size.x, height));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f, 4.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));  // exact heights below 32
     if (ImGui::Begin(name, nullptr, k_bar_flags)) {
         body(app);
         ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -85,7 +86,7 @@ void bar(const char* name, float y, float height, void (*body)(App&), App& app) 
         dl->AddLine(ImVec2(p.x, p.y + s.y - 1), ImVec2(p.x + s.x, p.y + s.y - 1), ImGui::GetColorU32(ImGuiCol_Separator));
     }
     ImGui::End();
-    ImGui::PopStyleVar(2);
+    ImGui::PopStyleVar(3);
 }
 
 const char* tab_name(std::uint8_t tab) {

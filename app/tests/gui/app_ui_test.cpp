@@ -1,0 +1,402 @@
+// Headless tests of the frame update: a Dear ImGui context without a window, fed with key
+// presses and display sizes, drawing whole frames through update_frame.
+#include "app_ui.hpp"
+
+#include "doc.hpp"
+#include "frame_update.hpp"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace tavik;
+
+namespace {
+
+class Headless {
+public:
+    explicit Headless(float w = 1500, float h = 900) {
+        static int counter = 0;
+        dir_ = fs::temp_directory_path() / ("tavik-ui-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir_);
+        unsetenv("APPDATA");
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        unsetenv("TAVIK_OPEN");
+        set_english(false);
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(w, h);
+        io.DeltaTime = 1.0f / 60.0f;
+        for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = -1;
+        unsigned char* px = nullptr;
+        int tw = 0, th = 0;
+        io.Fonts->GetTexDataAsRGBA32(&px, &tw, &th);
+        apply_theme(true);
+    }
+    ~Headless() {
+        ImGui::DestroyContext();
+        unsetenv("TAVIK_OPEN");
+        set_file_dialogs({});
+        set_english(false);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // One frame at `time` with the given keys held (pressed in this frame when they were up).
+    FrameContext frame(App& app, double time, std::initializer_list<int> keys = {}, bool ctrl = false) {
+        ImGuiIO& io = ImGui::GetIO();
+        for (bool& down : io.KeysDown) down = false;
+        for (const int k : keys) io.KeysDown[k] = true;
+        io.KeyCtrl = ctrl;
+        ImGui::NewFrame();
+        FrameContext ctx{store, frame_no++, time, std::nullopt, false, false, false, false, std::nullopt};
+        update_frame(app, ctx);
+        if (after_update) after_update();
+        ImGui::Render();
+        return ctx;
+    }
+    // A frame with no key held, so that the next press counts again.
+    void idle(App& app, double time) { frame(app, time); }
+
+    SessionStore store;
+    std::uint64_t frame_no = 10;  // past the start-up frames unless a test sets it
+    std::function<void()> after_update;
+
+private:
+    fs::path dir_;
+};
+
+ImGuiWindow* window(const char* name) { return ImGui::FindWindowByName(name); }
+
+// The windows drawn in the last frame whose name holds `marker`, in the order they were begun.
+std::vector<std::string> drawn_windows(const std::string& marker) {
+    std::vector<std::pair<int, std::string>> found;
+    for (ImGuiWindow* w : GImGui->Windows)
+        if (w->Active && std::string(w->Name).find(marker) != std::string::npos)
+            found.push_back({w->BeginOrderWithinContext, w->Name});
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+Project small_model() {
+    Project p = new_project();
+    p.joints.clear();
+    p.frames.clear();
+    for (const double x : {0.0, 6.0}) {
+        PJoint j;
+        j.pos = {x, 0.0, 0.0};
+        p.joints.push_back(j);
+        j.pos.z = 4.0;
+        p.joints.push_back(j);
+    }
+    for (const auto& [i, j] : std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}, {2, 3}, {1, 3}}) {
+        PFrame f;
+        f.i = i;
+        f.j = j;
+        p.frames.push_back(f);
+    }
+    return p;
+}
+
+App make_app() {
+    App app;
+    app.project = small_model();
+    app.views = start_views();
+    app.notice_acknowledged = true;
+    return app;
+}
+
+}  // namespace
+
+TEST(AppUi, ShortcutsFromTheKeyboard) {
+    struct Case {
+        const char* name;
+        int key;
+        bool ctrl;
+        std::function<void(App&)> setup;
+        std::function<void(const App&)> check;
+    };
+    const Case cases[] = {
+        {"F fits", GLFW_KEY_F, false, [](App& a) { for (auto& v : a.views) v.fit_pending = false; },
+         [](const App& a) { for (const auto& v : a.views) EXPECT_TRUE(v.fit_pending); }},
+        {"Ctrl+A selects all", GLFW_KEY_A, true, nullptr,
+         [](const App& a) { EXPECT_EQ(a.selection.frames.size(), 3u); }},
+        {"S picks the box tool", GLFW_KEY_S, false, nullptr,
+         [](const App& a) { EXPECT_EQ(a.tool, k_tool_box_select); }},
+        {"Delete removes the selection", GLFW_KEY_DELETE, false, [](App& a) { a.selection.frames = {2}; },
+         [](const App& a) { EXPECT_EQ(a.project.frames.size(), 2u); }},
+        {"F4 shows VALIDATION", GLFW_KEY_F4, false, nullptr,
+         [](const App& a) { EXPECT_EQ(a.workflow_tab, k_tab_validation); }},
+        {"keypad Enter ends a polygon", GLFW_KEY_KP_ENTER, false,
+         [](App& a) { a.tool = k_tool_polygon_area; a.polygon_points.assign(2, Vec3{}); },
+         [](const App& a) { EXPECT_TRUE(a.polygon_points.empty()); }},
+        {"R rotates", GLFW_KEY_R, false, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Headless h;
+        App app = make_app();
+        h.idle(app, 1.0);
+        if (c.setup) c.setup(app);
+        h.frame(app, 1.1, {c.key}, c.ctrl);
+        c.check(app);
+    }
+}
+
+TEST(AppUi, HeldKeyRepeatsButAReleasedOneDoesNot) {
+    Headless h;
+    App app = make_app();
+    app.active_pane = 1;  // the plan view
+    h.idle(app, 1.0);
+    h.frame(app, 1.01, {GLFW_KEY_PAGE_UP});
+    EXPECT_EQ(app.views[1].plane, 1u);
+    h.frame(app, 1.02, {GLFW_KEY_PAGE_UP});  // still held, before the repeat delay: no press
+    EXPECT_EQ(app.views[1].plane, 1u);
+    h.idle(app, 1.03);
+    h.frame(app, 1.04, {GLFW_KEY_PAGE_UP});
+    EXPECT_EQ(app.views[1].plane, 2u);
+}
+
+TEST(AppUi, NoShortcutWhileATextFieldHasFocus) {
+    Headless h;
+    App app = make_app();
+    app.selection.frames = {0};
+    static char text[32] = "";
+    bool focus = true;
+    h.after_update = [&] {
+        ImGui::Begin("field");
+        if (focus) ImGui::SetKeyboardFocusHere();
+        focus = false;
+        ImGui::InputText("##t", text, sizeof text);
+        ImGui::End();
+    };
+    for (int k = 0; k < 3; ++k) h.idle(app, 1.0 + 0.01 * k);
+    ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+    h.frame(app, 1.1, {GLFW_KEY_DELETE});
+    h.frame(app, 1.2, {GLFW_KEY_SPACE});
+    EXPECT_EQ(app.project.frames.size(), 3u);
+    EXPECT_EQ(app.selection.frames.size(), 1u);
+}
+
+TEST(AppUi, NotificationsShowForFourSeconds) {
+    Headless h;
+    App app = make_app();
+    app.clock = 2.0;
+    notify(app, "Tersimpan: a.tvq");
+    h.frame(app, 5.8);  // an appearing window is placed once its size is known
+    FrameContext ctx = h.frame(app, 5.9);
+    ASSERT_EQ(app.notifications.size(), 1u);
+    ImGuiWindow* w = window("##notifications");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->Active);
+    // Bottom-right corner anchored 310 points left of and 30 above the window's corner.
+    EXPECT_NEAR(w->Pos.x + w->Size.x, 1500 - 310, 0.5);
+    EXPECT_NEAR(w->Pos.y + w->Size.y, 900 - 30, 0.5);
+    ASSERT_TRUE(ctx.repaint_after);
+    EXPECT_LE(*ctx.repaint_after, 0.25);
+    h.frame(app, 6.0);  // expires_at 6.0 = clock: gone in this frame
+    EXPECT_TRUE(app.notifications.empty());
+    EXPECT_FALSE(window("##notifications")->Active);
+}
+
+TEST(AppUi, BarsAndPanelsAtTheirSizes) {
+    struct Case {
+        float w, h;
+        float left;
+        float right;         // other tabs
+        float right_review;  // REVIEW
+    };
+    const Case cases[] = {
+        {800, 600, 272, 224, 224},
+        {1500, 900, 330, 280, 400},
+        {2400, 1200, 330, 280, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        Headless h(c.w, c.h);
+        App app = make_app();
+        h.idle(app, 1.0);
+        EXPECT_EQ(window("##right_panel"), nullptr);  // nothing selected
+        app.selection.frames = {1};
+        h.idle(app, 1.1);
+        ImGuiWindow* top = window("##top_bar");
+        ImGuiWindow* flow = window("##workflow_bar");
+        ImGuiWindow* ribbon = window("##ribbon");
+        ImGuiWindow* status = window("##status_bar");
+        ASSERT_TRUE(top && flow && ribbon && status);
+        EXPECT_FLOAT_EQ(top->Size.y, 44);
+        EXPECT_FLOAT_EQ(flow->Pos.y, 44);
+        EXPECT_FLOAT_EQ(flow->Size.y, 36);
+        EXPECT_FLOAT_EQ(ribbon->Pos.y, 80);
+        EXPECT_FLOAT_EQ(ribbon->Size.y, 72);
+        EXPECT_FLOAT_EQ(status->Size.y, 22);
+        EXPECT_FLOAT_EQ(status->Pos.y, c.h - 22);
+        EXPECT_FLOAT_EQ(top->Size.x, c.w);
+        ImGuiWindow* left = window(k_left_panel_name);
+        ImGuiWindow* right = window(k_right_panel_name);
+        ASSERT_TRUE(left && right);
+        EXPECT_FLOAT_EQ(left->Size.x, c.left);
+        EXPECT_FLOAT_EQ(left->Pos.y, 152);
+        EXPECT_FLOAT_EQ(left->Size.y, c.h - 152 - 22);
+        EXPECT_FLOAT_EQ(right->Size.x, c.right);
+        EXPECT_FLOAT_EQ(right->Pos.x + right->Size.x, c.w);
+        ImGuiWindow* central = window(k_central_name);
+        ASSERT_TRUE(central);
+        EXPECT_FLOAT_EQ(central->Pos.x, c.left);
+        EXPECT_FLOAT_EQ(central->Size.x, c.w - c.left - c.right);
+        // REVIEW has a panel of its own with its own widths.
+        app.workflow_tab = k_tab_review;
+        h.idle(app, 1.2);
+        EXPECT_FALSE(window(k_right_panel_name)->Active);
+        ImGuiWindow* review = window(k_right_review_panel_name);
+        ASSERT_TRUE(review);
+        EXPECT_FLOAT_EQ(review->Size.x, c.right_review);
+        // REPORT & DRAWINGS: no right panel.
+        app.workflow_tab = k_tab_report;
+        h.idle(app, 1.3);
+        EXPECT_FALSE(window(k_right_review_panel_name)->Active);
+        // The left panel can be switched off; the central area then starts at the edge.
+        app.show_left_panel = false;
+        h.idle(app, 1.4);
+        EXPECT_FLOAT_EQ(window(k_central_name)->Pos.x, 0);
+    }
+}
+
+TEST(AppUi, PanelWidthFollowsAShrinkingWindow) {
+    Headless h(2000, 1000);
+    App app = make_app();
+    h.idle(app, 1.0);
+    EXPECT_FLOAT_EQ(window(k_left_panel_name)->Size.x, 330);
+    ImGui::GetIO().DisplaySize = ImVec2(700, 700);  // maximum clamp(238, 260, 560) = 260
+    h.idle(app, 1.1);
+    h.idle(app, 1.2);
+    EXPECT_FLOAT_EQ(window(k_left_panel_name)->Size.x, 260);
+}
+
+TEST(AppUi, TimedAutosaveAndStartUpFrames) {
+    Headless h;
+    App app = make_app();
+    app.autosave_minutes = 0.5;
+    h.frame_no = 0;
+    std::vector<bool> shown;
+    for (int k = 0; k < 8; ++k) {
+        const FrameContext ctx = h.frame(app, 0.01 * k);
+        shown.push_back(ctx.show_window);
+        // The first seven at once; the eighth, with no input, waits.
+        EXPECT_EQ(ctx.repaint_after, k < 7 ? std::optional<double>(0.0) : std::nullopt);
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true, false, false, false, false, false}));
+    EXPECT_FALSE(h.frame(app, 30.0).flush_store);  // not more than 30 s
+    EXPECT_FALSE(session_get(h.store, k_key_clean_exit));
+    const FrameContext ctx = h.frame(app, 30.2);
+    EXPECT_TRUE(ctx.flush_store);
+    EXPECT_EQ(session_get(h.store, k_key_clean_exit), "0");
+    EXPECT_EQ(app.status_text, "Autosave 30 s");
+    EXPECT_FALSE(h.frame(app, 59.0).flush_store);
+    EXPECT_TRUE(h.frame(app, 60.3).flush_store);
+}
+
+TEST(AppUi, StartScriptRunsOnTheFourthFrame) {
+    Headless h;
+    App app = make_app();
+    app.notice_acknowledged = false;
+    setenv("TAVIK_OPEN", "ack,layout:2", 1);
+    h.frame_no = 0;
+    for (int k = 0; k < 3; ++k) {
+        h.frame(app, 0.01 * k);
+        EXPECT_FALSE(app.notice_acknowledged);
+        ASSERT_TRUE(window("###notice"));
+        EXPECT_TRUE(window("###notice")->Active);
+    }
+    h.frame(app, 0.04);  // toolkit frame 3
+    EXPECT_TRUE(app.notice_acknowledged);
+    EXPECT_EQ(app.pane_count, 2u);
+    app.pane_count = 1;
+    h.frame(app, 0.05);  // once only
+    EXPECT_EQ(app.pane_count, 1u);
+    EXPECT_FALSE(window("###notice")->Active);
+}
+
+TEST(AppUi, WindowsInTheDispatcherOrder) {
+    Headless h;
+    App app = make_app();
+    app.failing_open = true;
+    app.fix_result = std::vector<std::string>{"ok"};
+    app.aux_grid_open = true;
+    app.bars_window = 0;
+    app.member_detail = 0;
+    app.recovery_prompt = true;
+    app.message = AppMessage{"Wizard", "gagal"};
+    app.wizard_open = app.seismic_open = app.wind_open = true;
+    app.define_page = 1;
+    app.library_open = app.combos_open = app.modal_open = true;
+    app.analysis = AnalysisOutput{};
+    app.result_tables = 0;
+    app.design_open = app.detailing_open = app.max_forces_open = app.excel_open = app.dxf_open = true;
+    app.report_window = 0;
+    app.sdl_open = app.wall_load_open = app.load_totals_open = app.grid_open = true;
+    app.notice_acknowledged = false;
+    notify(app, "n");
+    h.idle(app, 1.0);
+    h.idle(app, 1.1);  // appearing windows are placed once their size is known
+    const auto wins = drawn_windows("###win");
+    std::vector<int> ids;
+    for (const auto& w : wins) ids.push_back(std::stoi(w.substr(w.find("###win") + 6)));
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17, 18, 19, 20, 21, 22, 23}));
+    // Then the load and grid windows, then the notifications and the notice.
+    const auto loads = drawn_windows("###load");
+    ASSERT_EQ(loads.size(), 4u);
+    EXPECT_NE(loads[0].find("Beban mati tambahan pelat (SDL)"), std::string::npos);
+    EXPECT_NE(loads[3].find("Grid & level"), std::string::npos);
+    EXPECT_GT(window(loads[0].c_str())->BeginOrderWithinContext, window(wins.back().c_str())->BeginOrderWithinContext);
+    EXPECT_GT(window("##notifications")->BeginOrderWithinContext,
+              window(loads.back().c_str())->BeginOrderWithinContext);
+    EXPECT_GT(window("###notice")->BeginOrderWithinContext, window("##notifications")->BeginOrderWithinContext);
+    // The grid editor loaded its rows from the model (two X lines, two levels).
+    EXPECT_TRUE(app.grid_rows_loaded);
+    EXPECT_EQ(app.grid_x_rows.size(), 2u);
+    EXPECT_EQ(app.level_edit_rows.size(), 2u);
+    // Fixed frames: the message window is 420 wide, the recovery prompt sits at the centre.
+    EXPECT_FLOAT_EQ(window(wins[6].c_str())->Size.x, 420);
+    ImGuiWindow* rec = window(wins[5].c_str());
+    EXPECT_NEAR(rec->Pos.x + rec->Size.x / 2, 750, 1.0);
+    EXPECT_NEAR(rec->Pos.y + rec->Size.y / 2, 450, 1.0);
+    EXPECT_NE(std::string(rec->Name).find("↺ Pemulihan proyek"), std::string::npos);
+}
+
+TEST(AppUi, StaleIndicesCloseTheirWindowsBeforeDrawing) {
+    Headless h;
+    App app = make_app();
+    app.bars_window = 99;
+    app.member_detail = 3;  // three frames: 0 to 2
+    app.result_tables = 1;  // no analysis
+    h.idle(app, 1.0);
+    EXPECT_FALSE(app.bars_window);
+    EXPECT_FALSE(app.member_detail);
+    EXPECT_FALSE(app.result_tables);
+    EXPECT_TRUE(drawn_windows("###win").empty());
+}
+
+TEST(AppUi, EnglishTitles) {
+    Headless h;
+    App app = make_app();
+    set_english(true);
+    app.recovery_prompt = true;
+    app.notice_acknowledged = false;
+    app.grid_open = true;
+    app.grid_step_mode = 1;
+    h.idle(app, 1.0);
+    EXPECT_NE(drawn_windows("###win")[0].find("↺ Project recovery"), std::string::npos);
+    EXPECT_NE(drawn_windows("###load")[0].find("Step 1 — Grid & levels"), std::string::npos);
+    EXPECT_NE(drawn_windows("###notice")[0].find("Important notice"), std::string::npos);
+}
