@@ -342,6 +342,7 @@ void finish_analysis(App& app, fea::Result<AnalysisOutput> outcome) {
     const double e = max_equilibrium_error(o);
     std::vector<std::string> warnings(o.warnings.begin(),
                                       o.warnings.begin() + std::ptrdiff_t(std::min<std::size_t>(4, o.warnings.size())));
+    log_line("analysis complete: " + std::to_string(sets.size()) + " result sets, equilibrium error " + exponent_text(e));
     app.analysis = std::move(o);
     app.design.reset();
     app.view_mode = 2;

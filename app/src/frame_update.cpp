@@ -199,7 +199,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
 
 void save_screenshot(App& app, const RgbaImage& image) {
     if (image.width <= 0 || image.height <= 0) return;
-    const std::string png = encode_png_rgba(image.width, image.height, image.rgba);
+    const std::string png = encode_png_rgba(image.width, image.height, image.pixels);
     if (png.empty()) return;
     if (const auto status = save_file_dialog("model.png", "png", png)) notify(app, *status);
 }

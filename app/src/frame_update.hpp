@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app.hpp"
+#include "png.hpp"
 
 #include <array>
 #include <cstdint>
@@ -74,12 +75,7 @@ void run_from_keyboard(App& app);
 
 // ---------------------------------------------------------------- screenshots
 
-// A captured window image: 8-bit RGBA, rows top to bottom.
-struct RgbaImage {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-// Encodes the image as PNG and offers it through the save dialog as "model.png"; a returned
+// Encodes the window image (8-bit RGBA, rows top to bottom) as PNG and offers it through the save dialog as "model.png"; a returned
 // status is notified. An image that does not encode is dropped without a message.
 void save_screenshot(App& app, const RgbaImage& image);
 

@@ -4,6 +4,7 @@
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 
@@ -77,16 +78,16 @@ Screenshot read_window_pixels(int w, int h) {
     Screenshot s;
     s.width = w;
     s.height = h;
-    s.rgba.resize(static_cast<size_t>(w) * h * 4);
+    s.pixels.resize(static_cast<size_t>(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, s.rgba.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, s.pixels.data());
     // OpenGL reads bottom up.
     const size_t stride = static_cast<size_t>(w) * 4;
     std::vector<std::uint8_t> row(stride);
     for (int y = 0; y < h / 2; ++y) {
-        std::uint8_t* a = s.rgba.data() + stride * y;
-        std::uint8_t* b = s.rgba.data() + stride * (h - 1 - y);
+        std::uint8_t* a = s.pixels.data() + stride * y;
+        std::uint8_t* b = s.pixels.data() + stride * (h - 1 - y);
         std::memcpy(row.data(), a, stride);
         std::memcpy(a, b, stride);
         std::memcpy(b, row.data(), stride);
@@ -95,7 +96,7 @@ Screenshot read_window_pixels(int w, int h) {
 }
 
 // Test support: with TAVIK_SELF_CHECK naming a folder, the running program writes there a
-// report of the font atlas ("fonts.txt"), a screenshot ("screenshot.png") and, last, "ready".
+// report of the font atlas and of the windows shown ("fonts.txt"), a screenshot ("screenshot.png") and, last, "ready".
 struct SelfCheck {
     std::filesystem::path dir;
     bool done = false;
@@ -121,9 +122,13 @@ void run_self_check(SelfCheck& sc, FrameContext& ctx, const std::optional<Screen
         std::snprintf(line, sizeof line, "U+%04X %s\n", static_cast<unsigned>(cp), font_has_glyph(cp) ? "yes" : "no");
         report += line;
     }
+    // The program's windows shown in this frame, by their full names.
+    for (const ImGuiWindow* w : GImGui->Windows)
+        if (w->Active && w->Name[0] != '#' && std::strcmp(w->Name, "font check") != 0 && !w->ParentWindow)
+            report += std::string("window ") + w->Name + "\n";
     const auto& s = *shot;
     (void)write_file_atomic(sc.dir / "fonts.txt", report);
-    (void)write_file_atomic(sc.dir / "screenshot.png", encode_png_rgba(s.width, s.height, s.rgba));
+    (void)write_file_atomic(sc.dir / "screenshot.png", encode_png_rgba(s.width, s.height, s.pixels));
     (void)write_file_atomic(sc.dir / "ready", "1\n");
     sc.done = true;
 }

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # GUI smoke test: starts tavik, finds its window by the exact title, checks its inner size
 # and the font atlas report, keeps the screenshot, and stops it with SIGTERM (status 0).
+# Then the start-up states, each with its screenshot kept in the output folder: the important
+# notice at first start, TAVIK_OPEN="ack" closing it, the recovery prompt after a timed autosave
+# and kill -9, "clean_exit" "1" after a normal close, and TAVIK_OPEN="ack,analyse" on a project
+# file named on the command line, whose analysis outcome reaches the log.
 # Usage: gui_smoke.sh TAVIK_EXECUTABLE OUTPUT_FOLDER. Skips (77) without a display.
 set -uo pipefail
 exe=$1
@@ -52,4 +56,68 @@ trap - EXIT
 [ $rc -eq 0 ] || fail "exit status $rc after SIGTERM"
 grep -q "v1.5.0 start$" "$out/data/Tavik/tavik.log" || fail "no \"start\" in the log"
 [ -f "$out/data/Tavik/session.tvs" ] || fail "session store not written at exit"
-echo "ok: window ${width}x${height}, fonts, screenshot $out/screenshot.png, clean exit"
+store="$out/data/Tavik/session.tvs"
+# The value of a session-store key: key line, length line, value line.
+store_value() { awk -v k="$1" 'f==2{print; exit} f==1{f=2} $0==k && f==0{f=1}' "$store"; }
+[ "$(store_value clean_exit)" = 1 ] || fail "clean_exit is not 1 after a normal close"
+grep -qx "window Pernyataan penting###notice" "$out/fonts.txt" || fail "no important notice at first start"
+cp "$out/screenshot.png" "$out/first-start.png"
+
+# One more run: waits for the self-check report, keeps its screenshot as NAME.png.
+run() {
+  local name=$1; shift
+  rm -f "$out/ready" "$out/fonts.txt" "$out/screenshot.png"
+  "$exe" "$@" &
+  pid=$!
+  trap 'kill -KILL $pid 2>/dev/null' EXIT
+  for _ in $(seq 600); do
+    [ -f "$out/ready" ] && break
+    kill -0 $pid 2>/dev/null || fail "$name: tavik ended early"
+    sleep 0.1
+  done
+  [ -f "$out/ready" ] || fail "$name: no self-check report within 60 s"
+  cp "$out/screenshot.png" "$out/$name.png"
+}
+stop() {
+  kill -TERM $pid
+  wait $pid
+  local rc=$?
+  trap - EXIT
+  [ $rc -eq 0 ] || fail "$1: exit status $rc after SIGTERM"
+}
+
+TAVIK_OPEN="ack" run acknowledged
+grep -q "###notice" "$out/fonts.txt" && fail "ack: the important notice is still shown"
+stop acknowledged
+
+# A timed autosave every 0.02 min (1.2 s), then kill -9: the next start offers the recovery.
+project=$(store_value project)
+[ -n "$project" ] || fail "no project in the session store"
+{
+  printf 'tavik-session 1\n'
+  printf 'clean_exit\n1\n1\n'
+  printf 'project\n%d\n%s\n' "$(printf '%s' "$project" | wc -c)" "$project"
+  printf 'settings\n16\n0.02;1;1;0;1;0;0\n'
+} >"$store"
+TAVIK_OPEN="ack" run autosaving
+wid=$(xdotool search --onlyvisible --name "^${title}\$" | head -n 1)
+for _ in $(seq 40); do  # input keeps the frames coming while the interval passes
+  xdotool mousemove --window "$wid" $((100 + RANDOM % 400)) $((200 + RANDOM % 300)) 2>/dev/null
+  sleep 0.1
+done
+sleep 1
+[ "$(store_value clean_exit)" = 0 ] || fail "no timed autosave (clean_exit is not 0)"
+kill -KILL $pid
+wait $pid 2>/dev/null
+trap - EXIT
+run recovery
+grep -qx "window ↺ Pemulihan proyek###win06" "$out/fonts.txt" || fail "no recovery prompt after kill -9"
+stop recovery
+[ "$(store_value clean_exit)" = 1 ] || fail "clean_exit is not 1 after closing the recovered session"
+
+# A project file on the command line, acknowledged and analysed by the start-up script.
+printf '%s' "$project" >"$out/small.tvq"
+TAVIK_OPEN="ack,analyse" run analysed "$out/small.tvq"
+stop analysed
+grep -qE "v1.5.0 analysis (complete|failed)" "$out/data/Tavik/tavik.log" || fail "the analysis left no log line"
+echo "ok: window ${width}x${height}, fonts, notice, ack, autosave and recovery, clean exit, analysis logged; screenshots in $out"
