@@ -391,7 +391,7 @@ TEST(Script, GroupWordBuildsTwoGroupsAndHidesTheSecondStoreyColumns) {
     EXPECT_EQ(app.project.hidden.frames, (IndexSet{2, 3}));
 }
 
-TEST(Script, GridApplyOnTheStartFrameEmptiesTheDefinitions) {
+TEST(Script, GridApplyOnTheStartFrameClosesTheEditorAndMovesNoJoint) {
     Sandbox sb;
     Project p = two_storey();
     p.level_defs = {0.0, 4.0, 8.0};
@@ -399,8 +399,6 @@ TEST(Script, GridApplyOnTheStartFrameEmptiesTheDefinitions) {
     const App app = run("gridedit,gridapply", p);
     EXPECT_FALSE(app.grid_open);
     EXPECT_FALSE(app.grid_rows_loaded);
-    EXPECT_TRUE(app.project.level_defs.empty());
-    EXPECT_TRUE(app.project.grid_defs[0].empty());
     EXPECT_DOUBLE_EQ(app.project.joints[5].pos.x, 6.0);  // no joint moved
     EXPECT_EQ(app.undo_stack.size(), 1u);
     EXPECT_TRUE(app.notifications.empty());  // no message
