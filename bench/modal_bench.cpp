@@ -40,13 +40,14 @@ void* counted_alloc(std::size_t n) noexcept {
 }
 }  // namespace
 
-void* operator new(std::size_t n) {
+// The pair below is kept out of line: inlined into library code, GCC 12 pairs the malloc() and
+// free() inside with the library's new and delete and warns of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t n) {
     void* p = counted_alloc(n);
     if (!p) throw std::bad_alloc();
     return p;
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted_alloc(n); }
-// Kept out of line: inlined next to a library allocation, GCC takes the free() for a mismatch.
 [[gnu::noinline]] void operator delete(void* p) noexcept {
     if (!p) return;
     char* base = static_cast<char*>(p) - 16;
@@ -70,7 +71,7 @@ using bench::Building;
 fea::FeModel building_model(const Building& b, std::size_t modes) {
     fea::FeModel m = bench::building_frame(b);
     for (int level = 1; level <= b.storeys; ++level)
-        m.diaphragms.push_back({"D" + std::to_string(level)});
+        m.diaphragms.push_back({std::string("D").append(std::to_string(level))});
     const bench::BuildingGrid g = bench::building_grid(b);
     const std::size_t per_level = std::size_t(g.nx * g.ny);
     for (std::size_t k = per_level; k < m.joints.size(); ++k)

@@ -347,7 +347,7 @@ MemberTypes design_types(const Project& p, std::span<const BeamTypeRow> beams,
             if (steel[r].frame < p.frames.size() && p.frames[steel[r].frame].section == sections[k])
                 members.push_back(r);
         SteelType t;
-        t.name = "S" + std::to_string(k + 1);
+        t.name = std::string("S").append(std::to_string(k + 1));
         for (std::size_t r : members) {
             t.members.push_back(steel[r].frame);
             if (steel[r].slenderness > t.max_slenderness) t.max_slenderness = steel[r].slenderness;
