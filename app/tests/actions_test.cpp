@@ -3,6 +3,8 @@
 #include "app.hpp"
 #include "doc.hpp"
 
+#include "app_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,30 +15,9 @@
 
 namespace fs = std::filesystem;
 using namespace tavik;
+using namespace tavik::fixture;
 
 namespace {
-
-std::vector<std::string> notification_texts(const App& app) {
-    std::vector<std::string> out;
-    for (const auto& n : app.notifications) out.push_back(n.text);
-    return out;
-}
-
-std::size_t add_joint(Project& p, double x, double y, double z) {
-    PJoint j;
-    j.pos = {x, y, z};
-    p.joints.push_back(j);
-    return p.joints.size() - 1;
-}
-
-std::size_t add_frame(Project& p, std::size_t i, std::size_t j, std::size_t section) {
-    PFrame f;
-    f.i = i;
-    f.j = j;
-    f.section = section;
-    p.frames.push_back(f);
-    return p.frames.size() - 1;
-}
 
 std::size_t add_slab(Project& p, std::vector<std::size_t> joints, std::size_t slab_type = 0,
                      AreaKind kind = AreaKind::Slab) {
@@ -50,8 +31,8 @@ std::size_t add_slab(Project& p, std::vector<std::size_t> joints, std::size_t sl
 
 // A square slab panel 6 × 6 m at elevation z.
 std::size_t add_panel(Project& p, double x0, double z, std::size_t slab_type = 0, AreaKind kind = AreaKind::Slab) {
-    const std::size_t a = add_joint(p, x0, 0, z), b = add_joint(p, x0 + 6, 0, z), c = add_joint(p, x0 + 6, 6, z),
-                      d = add_joint(p, x0, 6, z);
+    const std::size_t a = joint(p, x0, 0, z), b = joint(p, x0 + 6, 0, z), c = joint(p, x0 + 6, 6, z),
+                      d = joint(p, x0, 6, z);
     return add_slab(p, {a, b, c, d}, slab_type, kind);
 }
 
@@ -233,9 +214,9 @@ TEST(WallLoads, LineLoadPerCase) {
         s.name = "B";
         s.shape = r.beam;
         p.sections.push_back(s);
-        const std::size_t a = add_joint(p, 0, 0, 0), b = add_joint(p, 6, 0, 0);
-        const std::size_t beam = add_frame(p, a, b, 0);
-        if (r.z_above > 0) add_frame(p, b, add_joint(p, 6, 0, r.z_above), 0);  // a column up to the next level
+        const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 6, 0, 0);
+        const std::size_t beam = frame(p, a, b, 0);
+        if (r.z_above > 0) frame(p, b, joint(p, 6, 0, r.z_above), 0);  // a column up to the next level
         App app = app_with(std::move(p));
         app.selection.frames = {beam, 1};  // the column is vertical: not a target
         app.wall_type = r.type;
@@ -266,7 +247,7 @@ TEST(WallLoads, LineLoadPerCase) {
 TEST(WallLoads, ExistingLoadsStayAndEnglishText) {
     Project p;
     p.sections.push_back(rect_section("B", 300, 500));
-    add_frame(p, add_joint(p, 0, 0, 3), add_joint(p, 6, 0, 3), 0);
+    frame(p, joint(p, 0, 0, 3), joint(p, 6, 0, 3), 0);
     App app = app_with(std::move(p));
     app.selection.frames = {0, 7};  // 7 is no member
     app.wall_from_storey = false;
@@ -286,8 +267,8 @@ namespace {
 Project two_columns() {
     Project p;
     p.sections.push_back(rect_section("K", 400, 400));
-    add_frame(p, add_joint(p, 0, 0, 0), add_joint(p, 0, 0, 4), 0);
-    add_frame(p, add_joint(p, 6, 0, 0), add_joint(p, 6, 0, 4), 0);
+    frame(p, joint(p, 0, 0, 0), joint(p, 0, 0, 4), 0);
+    frame(p, joint(p, 6, 0, 0), joint(p, 6, 0, 4), 0);
     return p;
 }
 
@@ -426,11 +407,11 @@ struct CsvFixture {
     AnalysisOutput o;
     CsvFixture() {
         p.sections = {rect_section("K\"40", 400, 400), rect_section("unused", 300, 300), rect_section("B30", 300, 500)};
-        for (int k = 0; k < 4; ++k) add_joint(p, 6.0 * k, 0, 0);
-        add_frame(p, 0, 1, 0);
-        add_frame(p, 1, 2, 0);
-        add_frame(p, 2, 3, 2);
-        add_frame(p, 0, 3, 0);
+        for (int k = 0; k < 4; ++k) joint(p, 6.0 * k, 0, 0);
+        frame(p, 0, 1, 0);
+        frame(p, 1, 2, 0);
+        frame(p, 2, 3, 2);
+        frame(p, 0, 3, 0);
         PCombo c;
         c.name = "1.2D";
         c.design = true;
@@ -632,7 +613,7 @@ TEST(Exports, DxfPlanFlagsPerLevel) {
     app.dxf_plan_levels[1] = false;
     dxf_plan_defaults(app);  // right length: kept
     EXPECT_EQ(app.dxf_plan_levels, (std::vector<bool>{true, false}));
-    add_joint(app.project, 0, 0, 8);  // a storey added: every plan included again
+    joint(app.project, 0, 0, 8);  // a storey added: every plan included again
     dxf_plan_defaults(app);
     EXPECT_EQ(app.dxf_plan_levels, (std::vector<bool>{true, true, true}));
 }
@@ -652,7 +633,7 @@ TEST(SlabDiaphragms, WhichAreasChange) {
         SlabType plain, mat;
         mat.ks = 20000.0;
         p.slab_types = {plain, mat};
-        add_joint(p, 50, 50, -1.5);  // a footing joint sets the base below the ground slab
+        joint(p, 50, 50, -1.5);  // a footing joint sets the base below the ground slab
         const std::size_t ground = add_panel(p, 0, 0);
         const std::size_t floor = add_panel(p, 0, 3);
         const std::size_t deck = add_panel(p, 6, 3, 0, AreaKind::Deck);
@@ -723,7 +704,7 @@ bool combo_mentions(const Project& p, const std::string& term) {
 // Dead and live cases on one loaded member, and one manual combination of the user's.
 Project loaded_frame() {
     Project p = new_project();
-    add_frame(p, add_joint(p, 0, 0, 0), add_joint(p, 0, 0, 3), 0);
+    frame(p, joint(p, 0, 0, 0), joint(p, 0, 0, 3), 0);
     PCombo mine;
     mine.name = "saya";
     mine.manual = true;

@@ -2,6 +2,8 @@
 
 #include "project_io.hpp"
 
+#include "app_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,50 +15,9 @@
 
 namespace fs = std::filesystem;
 using namespace tavik;
+using namespace tavik::fixture;
 
 namespace {
-
-// A fresh folder per test that also holds the log (XDG_DATA_HOME), removed afterwards.
-class Sandbox {
-public:
-    Sandbox() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() / ("tavik-app-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        if (const char* a = std::getenv("APPDATA")) old_appdata_ = a;
-        if (const char* x = std::getenv("XDG_DATA_HOME")) old_xdg_ = x;
-        unsetenv("APPDATA");
-        setenv("XDG_DATA_HOME", (path_ / "data").c_str(), 1);
-        set_english(false);
-    }
-    ~Sandbox() {
-        if (old_appdata_) setenv("APPDATA", old_appdata_->c_str(), 1);
-        if (old_xdg_) setenv("XDG_DATA_HOME", old_xdg_->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
-        set_file_dialogs({});
-        set_english(false);
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    std::string log() const {
-        std::ifstream f(path_ / "data" / "Tavik" / "tavik.log");
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
-
-private:
-    fs::path path_;
-    std::optional<std::string> old_appdata_, old_xdg_;
-};
-
-std::vector<std::string> notification_texts(const App& app) {
-    std::vector<std::string> out;
-    for (const auto& n : app.notifications) out.push_back(n.text);
-    return out;
-}
 
 // An analysis output holding only result-set names and equilibrium errors.
 AnalysisOutput output_of(const std::vector<std::string>& sets, const std::vector<double>& errors) {

@@ -1,6 +1,7 @@
 #include "build.hpp"
 
 #include "dof.hpp"
+#include "project_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,41 +11,9 @@
 #include "roof.hpp"
 
 using namespace tavik;
+using namespace tavik::fixture;
 
 namespace {
-
-std::size_t joint(Project& p, double x, double y, double z) {
-    PJoint j;
-    j.pos = {x, y, z};
-    p.joints.push_back(j);
-    return p.joints.size() - 1;
-}
-
-std::size_t frame(Project& p, std::size_t i, std::size_t j, std::size_t section = 0) {
-    PFrame f;
-    f.i = i;
-    f.j = j;
-    f.section = section;
-    p.frames.push_back(f);
-    return p.frames.size() - 1;
-}
-
-std::size_t area(Project& p, std::vector<std::size_t> joints, Distribution dist = Distribution::TwoWay) {
-    PArea a;
-    a.joints = std::move(joints);
-    a.dist = dist;
-    p.areas.push_back(a);
-    return p.areas.size() - 1;
-}
-
-std::size_t add_case(Project& p, const std::string& name, CaseKind kind, double sw = 0.0) {
-    PCase c;
-    c.name = name;
-    c.kind = kind;
-    c.self_weight = sw;
-    p.cases.push_back(c);
-    return p.cases.size() - 1;
-}
 
 FrameSection rect_section(const std::string& name, std::size_t material, double b, double h) {
     FrameSection s;

@@ -3,6 +3,8 @@
 #include "doc.hpp"
 #include "project_io.hpp"
 
+#include "app_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,74 +14,15 @@
 
 namespace fs = std::filesystem;
 using namespace tavik;
+using namespace tavik::fixture;
 
 namespace {
-
-// A fresh data folder (the log goes there) and test dialogs, undone afterwards.
-class Sandbox {
-public:
-    Sandbox() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("tavik-frame-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        unsetenv("APPDATA");
-        setenv("XDG_DATA_HOME", (path_ / "data").c_str(), 1);
-        set_english(false);
-    }
-    ~Sandbox() {
-        set_file_dialogs({});
-        set_english(false);
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-// Two storeys, one bay: columns 0–3 (0, 1 on the first storey), beams 4 and 5.
-Project two_storey() {
-    Project p = new_project();
-    p.joints.clear();
-    p.frames.clear();
-    p.areas.clear();
-    for (const double z : {0.0, 4.0, 8.0})
-        for (const double x : {0.0, 6.0}) {
-            PJoint j;
-            j.pos = {x, 0.0, z};
-            if (z == 0.0) j.restraint = {true, true, true, true, true, true};
-            p.joints.push_back(j);
-        }
-    auto frame = [&](std::size_t i, std::size_t j) {
-        PFrame f;
-        f.i = i;
-        f.j = j;
-        f.section = 0;
-        p.frames.push_back(f);
-    };
-    frame(0, 2);
-    frame(1, 3);
-    frame(2, 4);
-    frame(3, 5);
-    frame(2, 3);
-    frame(4, 5);
-    return p;
-}
 
 App app_with(Project p) {
     App app;
     app.project = std::move(p);
     app.views = start_views();
     return app;
-}
-
-std::vector<std::string> texts(const App& app) {
-    std::vector<std::string> out;
-    for (const auto& n : app.notifications) out.push_back(n.text);
-    return out;
 }
 
 }  // namespace
@@ -148,7 +91,7 @@ TEST(FrameUpdate, NotificationsExpireWhenTheClockReachesThem) {
     app.clock = 10.0;
     app.notifications = {{"a", 9.0}, {"b", 12.0}, {"c", 10.0}, {"d", 10.5}};
     expire_notifications(app);
-    EXPECT_EQ(texts(app), (std::vector<std::string>{"b", "d"}));  // order kept
+    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{"b", "d"}));  // order kept
     app.clock = 0.0;
     notify(app, "x");
     EXPECT_DOUBLE_EQ(app.notifications.back().expires_at, 4.0);
@@ -524,7 +467,7 @@ TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
     EXPECT_EQ(app.file_path, "gudang.tvq");
     ASSERT_EQ(app.recent_files.size(), 1u);
     EXPECT_EQ(app.recent_files[0], (sb.path() / "gudang.tvq").string());
-    EXPECT_EQ(texts(app), (std::vector<std::string>{"Model dibuka"}));
+    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{"Model dibuka"}));
 
     struct Case {
         const char* name;
@@ -690,7 +633,7 @@ TEST(FrameUpdate, DispatcherSteps) {
     ASSERT_EQ(app.project.sections.size(), 5u);
     EXPECT_EQ(app.project.sections[4].name, app.steel_library[0].name);
     EXPECT_EQ(app.project.sections[4].material, 1u);
-    EXPECT_EQ(texts(app), (std::vector<std::string>{app.steel_library[0].name + " ditambahkan"}));
+    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{app.steel_library[0].name + " ditambahkan"}));
     EXPECT_EQ(app.undo_stack.size(), 1u);
 
     // Modal window closed: results dropped only when present, without a checkpoint.

@@ -11,38 +11,14 @@
 #include <vector>
 
 #include "doc.hpp"
+#include "project_fixture.hpp"
 
 using namespace tavik;
+using namespace tavik::fixture;
 
 namespace {
 
 constexpr double kG = 9.80665;
-
-std::size_t joint(Project& p, double x, double y, double z, bool fixed = false) {
-    PJoint j;
-    j.pos = {x, y, z};
-    if (fixed) j.restraint = {true, true, true, true, true, true};
-    p.joints.push_back(j);
-    return p.joints.size() - 1;
-}
-
-std::size_t frame(Project& p, std::size_t i, std::size_t j, std::size_t section) {
-    PFrame f;
-    f.i = i;
-    f.j = j;
-    f.section = section;
-    p.frames.push_back(f);
-    return p.frames.size() - 1;
-}
-
-std::size_t add_case(Project& p, const std::string& name, CaseKind kind, double sw = 0.0) {
-    PCase c;
-    c.name = name;
-    c.kind = kind;
-    c.self_weight = sw;
-    p.cases.push_back(c);
-    return p.cases.size() - 1;
-}
 
 FrameSection rect_section(const std::string& name, double b, double h) {
     FrameSection s;

@@ -3,6 +3,8 @@
 #include "doc.hpp"
 #include "frame_update.hpp"
 
+#include "app_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,55 +14,9 @@
 
 namespace fs = std::filesystem;
 using namespace tavik;
+using namespace tavik::fixture;
 
 namespace {
-
-class Sandbox {
-public:
-    Sandbox() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("tavik-script-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(path_);
-        unsetenv("APPDATA");
-        setenv("XDG_DATA_HOME", (path_ / "data").c_str(), 1);
-        set_english(false);
-        force_unit = 0;
-        length_unit = 0;
-    }
-    ~Sandbox() {
-        force_unit = 0;
-        length_unit = 0;
-        unsetenv("TAVIK_OPEN");
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-
-private:
-    fs::path path_;
-};
-
-// Two storeys, one bay in X: columns 0–3 (0 and 1 reach level 1), beams 4 (level 1) and 5.
-Project two_storey() {
-    Project p = new_project();
-    p.joints.clear();
-    p.frames.clear();
-    p.areas.clear();
-    for (const double z : {0.0, 4.0, 8.0})
-        for (const double x : {0.0, 6.0}) {
-            PJoint j;
-            j.pos = {x, 0.0, z};
-            if (z == 0.0) j.restraint = {true, true, true, true, true, true};
-            p.joints.push_back(j);
-        }
-    for (const auto& [i, j] : std::vector<std::pair<std::size_t, std::size_t>>{{0, 2}, {1, 3}, {2, 4}, {3, 5}, {2, 3}, {4, 5}}) {
-        PFrame f;
-        f.i = i;
-        f.j = j;
-        p.frames.push_back(f);
-    }
-    return p;
-}
 
 App app_with(Project p) {
     App app;
