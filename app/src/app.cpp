@@ -622,14 +622,15 @@ std::vector<std::size_t> wall_load_targets(const App& app) {
 }
 
 double storey_height_above(const Project& p, std::size_t frame) {
+    return storey_height_above(p, joint_elevations(p), frame);
+}
+
+double storey_height_above(const Project& p, std::span<const double> levels, std::size_t frame) {
     if (frame >= p.frames.size()) return 0.0;
     const PFrame& f = p.frames[frame];
     if (f.i >= p.joints.size() || f.j >= p.joints.size()) return 0.0;
     const double z0 = std::min(p.joints[f.i].pos.z, p.joints[f.j].pos.z);
-    std::vector<double> zs;
-    zs.reserve(p.joints.size());
-    for (const auto& j : p.joints) zs.push_back(j.pos.z);
-    for (const double z : unique_levels(std::move(zs)))
+    for (const double z : levels)
         if (z > z0 + 1e-6) return std::min(z - z0, 10.0);
     return 0.0;  // a roof member carries no storey-high wall
 }
@@ -669,11 +670,12 @@ void apply_wall_loads(App& app) {
     push_undo(app);
     Project& p = app.project;
     const std::size_t c = find_or_add_case(p, "SDL", CaseKind::SuperDead);
+    const std::vector<double> levels = joint_elevations(p);
     for (const std::size_t f : targets) {
         const std::size_t s = p.frames[f].section;
         const double depth = s < p.sections.size() ? section_props(p.sections[s]).depth : 0.0;
         const double d = std::max(std::isfinite(depth) ? depth : 0.0, 0.05);
-        const double h = app.wall_from_storey ? std::max(storey_height_above(p, f) - d, 0.0) : app.wall_height;
+        const double h = app.wall_from_storey ? std::max(storey_height_above(p, levels, f) - d, 0.0) : app.wall_height;
         const double q = h * w;
         if (q > 0.0)  // NaN and zero add nothing
             p.cases[c].frame_loads.push_back({f, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, q, q}});
@@ -868,10 +870,7 @@ void serve_report_requests(App& app, bool preview, bool print, bool save) {
 }
 
 void dxf_plan_defaults(App& app) {
-    std::vector<double> zs;
-    zs.reserve(app.project.joints.size());
-    for (const auto& j : app.project.joints) zs.push_back(j.pos.z);
-    const std::size_t n = unique_levels(std::move(zs)).size();
+    const std::size_t n = joint_elevations(app.project).size();
     if (app.dxf_plan_levels.size() != n) app.dxf_plan_levels.assign(n, true);
 }
 
@@ -902,10 +901,7 @@ void finish_print(App& app, const fea::Result<std::string>& pdf) {
 // ---------------------------------------------------------------- seismic and wind apply
 
 void set_slab_diaphragms(Project& p) {
-    std::vector<double> zs;
-    zs.reserve(p.joints.size());
-    for (const auto& j : p.joints) zs.push_back(j.pos.z);
-    const std::vector<double> levels = unique_levels(std::move(zs));
+    const std::vector<double> levels = joint_elevations(p);
     const double zb = levels.empty() ? 0.0 : levels.front();
     const bool semi = p.seismic.semi_rigid;
     for (PArea& a : p.areas) {

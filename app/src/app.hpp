@@ -20,6 +20,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -374,6 +375,8 @@ std::vector<std::size_t> wall_load_targets(const App& app);
 // m from the member's lower end to the next joint level above it (more than 1e-6 higher), at
 // most 10; 0 when no level lies above.
 double storey_height_above(const Project& p, std::size_t frame);
+// The same over the joint elevations already taken (`joint_elevations`).
+double storey_height_above(const Project& p, std::span<const double> levels, std::size_t frame);
 // The SDL total (kN/m²) of the ticked items and the custom rows.
 double sdl_total(const App& app);
 // Writes the SDL into case "SDL" of the target slabs and notifies "SDL … kN/m² → N pelat".

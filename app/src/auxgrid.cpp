@@ -130,10 +130,7 @@ AuxGenerated generate_from_aux_grid(Project& p, const AuxGrid& grid, std::string
                                     std::optional<std::size_t> slab_type, std::size_t column_section,
                                     std::size_t beam_section) {
     AuxGenerated out;
-    std::vector<double> zs;
-    zs.reserve(p.joints.size());
-    for (const auto& j : p.joints) zs.push_back(j.pos.z);
-    std::vector<double> levels = unique_levels(std::move(zs));
+    std::vector<double> levels = joint_elevations(p);
     if (levels.size() < 2) {
         levels = {0.0};
         for (const double h : parse_spacings(heights)) levels.push_back(levels.back() + h);

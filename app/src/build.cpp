@@ -1384,9 +1384,7 @@ void add_pattern_live(const Project& p, Project& copy) {
 
 // SNI 1729 §C2.2b: Ni = 0.002 Yi at every storey above the base.
 void add_notional_loads(Project& copy) {
-    std::vector<double> z;
-    for (const PJoint& j : copy.joints) z.push_back(j.pos.z);
-    const std::vector<double> levels = unique_levels(std::move(z));
+    const std::vector<double> levels = joint_elevations(copy);
     std::vector<std::vector<std::size_t>> free_joints(levels.size());
     for (std::size_t j = 0; j < copy.joints.size(); ++j) {
         const PJoint& pj = copy.joints[j];
@@ -1452,9 +1450,7 @@ void add_notional_loads(Project& copy) {
 }
 
 std::vector<TorsionAmplification> torsion_amplification(const Project& p, const fea::AnalysisResults& r) {
-    std::vector<double> z;
-    for (const PJoint& j : p.joints) z.push_back(j.pos.z);
-    const std::vector<double> levels = unique_levels(std::move(z));
+    const std::vector<double> levels = joint_elevations(p);
     std::vector<std::vector<std::size_t>> level_joints(levels.size());
     for (std::size_t j = 0; j < p.joints.size(); ++j) {
         const double zj = p.joints[j].pos.z;

@@ -308,13 +308,6 @@ std::optional<std::size_t> first_near_001(const std::vector<double>& sorted, dou
     return std::nullopt;
 }
 
-std::vector<double> joint_elevations(const Project& p) {
-    std::vector<double> z;
-    z.reserve(p.joints.size());
-    for (const auto& j : p.joints) z.push_back(j.pos.z);
-    return unique_levels(std::move(z));
-}
-
 std::string decimal(std::size_t n) { return std::to_string(n); }
 
 }  // namespace
@@ -326,6 +319,13 @@ std::vector<double> unique_levels(std::vector<double> values) {
     for (double v : values)
         if (out.empty() || !(std::fabs(v - out.back()) < 1e-4)) out.push_back(v);
     return out;
+}
+
+std::vector<double> joint_elevations(const Project& p) {
+    std::vector<double> z;
+    z.reserve(p.joints.size());
+    for (const auto& j : p.joints) z.push_back(j.pos.z);
+    return unique_levels(std::move(z));
 }
 
 std::vector<double> level_elevations(const Project& p) {

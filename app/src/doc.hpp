@@ -99,6 +99,8 @@ bool redo(App& app) {
 
 // Sorted ascending; a value less than 1e-4 from the last value kept is dropped.
 std::vector<double> unique_levels(std::vector<double> values);
+// Joint elevations, ascending and distinct.
+std::vector<double> joint_elevations(const Project& p);
 // Joint elevations and `level_defs`, ascending and distinct.
 std::vector<double> level_elevations(const Project& p);
 // Intersection points (x, y) of an auxiliary grid, row by row.

@@ -30,9 +30,15 @@ std::uint64_t model_fingerprint(const Project& p) {
     return h;
 }
 
-void validate_model(App& app) {
+namespace {
+void take_fingerprint(App& app) {
     app.fingerprint = model_fingerprint(app.project);
     app.fingerprint_time = app.clock;
+}
+}  // namespace
+
+void validate_model(App& app) {
+    take_fingerprint(app);
     Validation v;
     v.stamp = app.fingerprint;
     v.errors = check_model_references(app.project);
@@ -41,8 +47,7 @@ void validate_model(App& app) {
 
 void refresh_fingerprint(App& app) {
     if (app.fingerprint_time >= 0.0 && !(app.clock - app.fingerprint_time > 0.5)) return;
-    app.fingerprint = model_fingerprint(app.project);
-    app.fingerprint_time = app.clock;
+    take_fingerprint(app);
 }
 
 // ---------------------------------------------------------------- start of the frame

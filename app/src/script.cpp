@@ -121,10 +121,7 @@ void analyse_close_design(App& app) {
 
 // The frames of a role whose higher end lies on the level of that number (0 the lowest).
 IndexSet frames_on_level(const Project& p, Role role, std::size_t level) {
-    std::vector<double> zs;
-    zs.reserve(p.joints.size());
-    for (const auto& j : p.joints) zs.push_back(j.pos.z);
-    const std::vector<double> levels = unique_levels(std::move(zs));
+    const std::vector<double> levels = joint_elevations(p);
     IndexSet out;
     if (level >= levels.size()) return out;
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
