@@ -4,6 +4,7 @@
 #include "doc.hpp"
 #include "frame_update.hpp"
 #include "platform.hpp"
+#include "wizard.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -80,10 +81,10 @@ std::optional<double> script_decimal(std::string_view s) {
 }
 
 std::optional<std::uint8_t> script_wizard_kind(std::uint64_t n) {
-    // Script numbers list the house first; the wizard's own kinds put it last.
-    static constexpr std::uint8_t k_map[20] = {19, 0, 1, 3, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-    if (n > 19) return std::nullopt;
-    return k_map[n];
+    // Script numbers are positions in the wizard's kind list.
+    const auto order = kind_list_order();
+    if (n >= order.size()) return std::nullopt;
+    return static_cast<std::uint8_t>(order[n]);
 }
 
 void validate_then_run(App& app) {
@@ -214,6 +215,7 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         if (!kind) return;
         app.wizard_open = true;
         app.wizard_kind = *kind;
+        wizard_defaults(app.wizard, static_cast<StructureKind>(*kind));
     } else if (w == "auxgrid") {
         app.aux_grid_open = true;
     } else if (w == "materials") {

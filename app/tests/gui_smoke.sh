@@ -3,8 +3,9 @@
 # and the font atlas report, keeps the screenshot, and stops it with SIGTERM (status 0).
 # Then the start-up states, each with its screenshot kept in the output folder: the important
 # notice at first start, TAVIK_OPEN="ack" closing it, the recovery prompt after a timed autosave
-# and kill -9, "clean_exit" "1" after a normal close, and TAVIK_OPEN="ack,analyse" on a project
-# file named on the command line, whose analysis outcome reaches the log.
+# and kill -9, "clean_exit" "1" after a normal close, TAVIK_OPEN="ack,analyse" on a project
+# file named on the command line, and a first start showing the sample model "Contoh portal 3D",
+# whose analysis by TAVIK_OPEN="ack,analyse" completes in the log.
 # Usage: gui_smoke.sh TAVIK_EXECUTABLE OUTPUT_FOLDER. Skips (77) without a display.
 set -uo pipefail
 exe=$1
@@ -61,6 +62,7 @@ store="$out/data/Tavik/session.tvs"
 store_value() { awk -v k="$1" 'f==2{print; exit} f==1{f=2} $0==k && f==0{f=1}' "$store"; }
 [ "$(store_value clean_exit)" = 1 ] || fail "clean_exit is not 1 after a normal close"
 grep -qx "window Pernyataan penting###notice" "$out/fonts.txt" || fail "no important notice at first start"
+grep -qF '"Contoh portal 3D"' "$store" || fail "the first start did not keep the sample model \"Contoh portal 3D\""
 cp "$out/screenshot.png" "$out/first-start.png"
 
 # One more run: waits for the self-check report, keeps its screenshot as NAME.png.
@@ -119,5 +121,13 @@ stop recovery
 printf '%s' "$project" >"$out/small.tvq"
 TAVIK_OPEN="ack,analyse" run analysed "$out/small.tvq"
 stop analysed
-grep -qE "v1.5.0 analysis (complete|failed)" "$out/data/Tavik/tavik.log" || fail "the analysis left no log line"
-echo "ok: window ${width}x${height}, fonts, notice, ack, autosave and recovery, clean exit, analysis logged; screenshots in $out"
+grep -q "v1.5.0 analysis complete" "$out/data/Tavik/tavik.log" || fail "the analysis of the project file did not complete"
+
+# A first start on an empty data folder: the sample building is shown and analyses.
+rm -rf "$out/data"
+mkdir -p "$out/data"
+TAVIK_OPEN="ack,analyse" run first-analysed
+stop first-analysed
+grep -qF '"Contoh portal 3D"' "$store" || fail "first start: no sample model \"Contoh portal 3D\" in the session store"
+grep -q "v1.5.0 analysis complete" "$out/data/Tavik/tavik.log" || fail "first start: the sample's analysis did not complete"
+echo "ok: window ${width}x${height}, fonts, notice, sample model, ack, autosave and recovery, clean exit, analyses logged; screenshots in $out"
