@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -349,6 +350,24 @@ TEST(BuildRun, SpectralCasesCarryTheDesignSpectrumAndScale) {
             EXPECT_NEAR(sc.points.back().second, 0.4 / 6.0, 1e-9);  // SD1/T below TL = 20 s
             EXPECT_NEAR(fea::spectral_acceleration(sc.points, 0.5), 0.528, 1e-9);
         }
+    }
+}
+
+TEST(BuildRun, ResponseModificationFactorMustBePositive) {
+    // Cs = SDS/(R/Ie) and the spectral scale Ie·g/R: R of 0, below 0 or not a number is refused
+    for (const double r : {0.0, -8.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(r);
+        Project p = frame_building(1, 1, 1, 6, 5, 3.5);
+        p.seismic.enabled = true;
+        p.seismic.response_spectrum = true;
+        p.seismic.input.r = r;
+        fea::FeModel m = built(p);
+        const auto elf = add_seismic_cases(p, m, {});
+        ASSERT_FALSE(elf.ok());
+        EXPECT_NE(elf.error().find("Faktor modifikasi respons R"), std::string::npos);
+        const auto run = run_analysis(p);
+        ASSERT_FALSE(run.ok());
+        EXPECT_EQ(run.error(), elf.error());
     }
 }
 
