@@ -640,9 +640,9 @@ bool is_edge_frame(const Project& p, const PlanBounds& b, std::size_t frame) {
                near(v.y, b.ymax, tol);
     };
     if (!on_boundary(a) || !on_boundary(c)) return false;
-    if (near(a.x, c.x, tol)) return near(a.x, b.xmin, tol) || near(a.x, b.xmax, tol);
-    if (near(a.y, c.y, tol)) return near(a.y, b.ymin, tol) || near(a.y, b.ymax, tol);
-    return false;
+    const bool along_x_side = near(a.x, c.x, tol) && (near(a.x, b.xmin, tol) || near(a.x, b.xmax, tol));
+    const bool along_y_side = near(a.y, c.y, tol) && (near(a.y, b.ymin, tol) || near(a.y, b.ymax, tol));
+    return along_x_side || along_y_side;
 }
 
 std::vector<std::size_t> frames_at_level(const Project& p, double z, std::size_t first,
@@ -1152,8 +1152,11 @@ void add_generated_model(const GeneratorContext& ctx, Project& into) {
         for (const auto& jl : gc.joint_loads) {
             JointLoad l = jl;
             l.joint = joint_map.at(jl.joint);
-            l.values[0] = c * jl.values[0] - s * jl.values[1];
-            l.values[1] = s * jl.values[0] + c * jl.values[1];
+            // forces and moments are vectors: both turn with the model about Z
+            for (const std::size_t k : {std::size_t(0), std::size_t(3)}) {
+                l.values[k] = c * jl.values[k] - s * jl.values[k + 1];
+                l.values[k + 1] = s * jl.values[k] + c * jl.values[k + 1];
+            }
             to.joint_loads.push_back(l);
         }
         for (const auto& fl : gc.frame_loads) {

@@ -285,6 +285,70 @@ TEST(Wizard, SizingOfTheBuildingByHand) {
     EXPECT_FALSE(sizing_notes(K::ConcreteBuilding, none, 25.0, 420.0, std::nullopt));
 }
 
+TEST(Wizard, PreliminarySizesFollowTheCallersProject) {
+    // The building defaults: L = 6 → beam 250 × 500; A = 36 m²; 4 storeys.
+    //  fy 420: slab (0.3 + 0.8)·5750/45 = 140.6 → 150; qu = 1.2·(3.6 + 3) + 1.6·2.5 = 11.92;
+    //          Pu = 4·36·11.92 = 1716.5 kN.
+    //  fc 25:  Ag = 1716480/8.75 = 196169 → √ 442.9 → 450 (also with no concrete at all: the
+    //          steel's 250 MPa would give √19617 → 350).
+    //  fc 40:  Ag = 1716480/14 = 122606 → √ 350.2 → 400; special frame, 25 mm bars:
+    //          ceil50(20·25) = 500 governs over ceil50(0.9·500) = 450.
+    //  fc 10 counts as 15: Ag = 1716480/5.25 = 326949 → √ 571.8 → 600.
+    //  fy 280: slab 5750/45 = 127.8 → 130; qu = 1.2·(3.12 + 3) + 4 = 11.344; Pu = 1633.5;
+    //          Ag = 186690 → √ 432.1 → 450.
+    //  no slabs: qu = 1.2·3 + 4 = 7.6; Pu = 1094.4; Ag = 125074 → √ 353.7 → 400; 120 mm kept.
+    // The plane frame: Pu = 6·(1.2·(3 + 15) + 1.6·8)·2 = 412.8 kN → c 350; special frame with
+    // 19 mm bars: ceil50(380) = 400, ceil50(450) = 450 → 450; its slab is never sized.
+    struct Case {
+        const char* name;
+        K kind;
+        void (*caller)(Project&);
+        void (*edit)(WizardParams&);
+        std::string column, beam;
+        double slab;
+    };
+    const std::string b500 = "B 250" + X + "500";
+    const Case cases[] = {
+        {"new project: special frame, 19 mm bars", K::ConcreteBuilding, [](Project&) {}, [](WizardParams&) {},
+         "K 450" + X + "450", b500, 150},
+        {"ordinary frame, fc' 40", K::ConcreteBuilding,
+         [](Project& p) { p.materials[1].strength = 40000; p.design.ductility = 0; }, [](WizardParams&) {},
+         "K 400" + X + "400", b500, 150},
+        {"special frame, 25 mm bars, fc' 40", K::ConcreteBuilding,
+         [](Project& p) { p.materials[1].strength = 40000; p.design.d_beam = 25; }, [](WizardParams&) {},
+         "K 500" + X + "500", b500, 150},
+        {"weak concrete counts as 15 MPa", K::ConcreteBuilding,
+         [](Project& p) { p.materials[1].strength = 10000; p.design.ductility = 0; }, [](WizardParams&) {},
+         "K 600" + X + "600", b500, 150},
+        {"fy 280", K::ConcreteBuilding, [](Project& p) { p.design.fy_main = 280; p.design.ductility = 0; },
+         [](WizardParams&) {}, "K 450" + X + "450", b500, 130},
+        {"no concrete material", K::ConcreteBuilding,
+         [](Project& p) { p.materials.resize(1); p.design.ductility = 0; }, [](WizardParams&) {},
+         "K 450" + X + "450", b500, 150},
+        {"no slabs", K::ConcreteBuilding, [](Project& p) { p.design.ductility = 0; },
+         [](WizardParams& w) { w.slabs = false; }, "K 400" + X + "400", b500, 120},
+        {"plane frame", K::PlanarFrame, [](Project&) {}, [](WizardParams&) {}, "K 450" + X + "450", b500, 120},
+        {"sizes off", K::ConcreteBuilding, [](Project&) {}, [](WizardParams& w) { w.auto_sizes = false; },
+         "K 600" + X + "600", "B 300" + X + "500", 120},
+        {"a box is not sized", K::BracedBox, [](Project&) {}, [](WizardParams&) {},
+         "WF 300" + X + "150" + X + "6.5" + X + "9", "WF 300" + X + "150" + X + "6.5" + X + "9", 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project caller = new_project();
+        c.caller(caller);
+        WizardParams w = wizard_defaults_of(c.kind);
+        c.edit(w);
+        const WizardParams before = w;
+        const WizardParams out = preliminary_sizes(caller, w, c.kind);
+        EXPECT_EQ(out.column_section, c.column);
+        EXPECT_EQ(out.beam_section, c.beam);
+        EXPECT_EQ(out.slab_thickness, c.slab);
+        EXPECT_EQ(w.column_section, before.column_section);  // the caller's record stays
+        EXPECT_EQ(w.slab_thickness, before.slab_thickness);
+    }
+}
+
 // ---------------------------------------------------------------- shared operations
 
 TEST(Wizard, LevelBeamsAddOnceWithTheirLoads) {
@@ -315,9 +379,14 @@ TEST(Wizard, EdgeMembersAndMembersAtALevel) {
     const auto inner = member({6, 0, 3}, {6, 10, 3});
     const auto near_level = member({1, 1, 3.0000005}, {2, 1, 2.9999996});
     const auto off_level = member({1, 2, 3.00001}, {2, 2, 3});
+    // a column on the y = ymin face runs along that side; one inside the plan does not
+    const auto face_column = member({6, 0, 0}, {6, 0, 3});
+    const auto inner_column = member({6, 5, 0}, {6, 5, 3});
     EXPECT_TRUE(is_edge_frame(p, bounds, side));
     EXPECT_FALSE(is_edge_frame(p, bounds, diagonal));
     EXPECT_FALSE(is_edge_frame(p, bounds, inner));
+    EXPECT_TRUE(is_edge_frame(p, bounds, face_column));
+    EXPECT_FALSE(is_edge_frame(p, bounds, inner_column));
     const auto at3 = frames_at_level(p, 3.0, 0, p.frames.size());
     EXPECT_EQ(at3, (std::vector<std::size_t>{side, diagonal, inner, near_level}));
     EXPECT_TRUE(std::find(at3.begin(), at3.end(), off_level) == at3.end());
@@ -623,6 +692,17 @@ TEST(Wizard, TypicalHouseBuildsAsTheBuilding) {
     const auto hw = write_project_compact(h), bw = write_project_compact(b);
     ASSERT_TRUE(hw.ok() && bw.ok());
     EXPECT_EQ(*hw, *bw);
+
+    // also with the preliminary sizes: the house is sized as the building
+    const WizardParams sized = wizard_defaults_of(K::TypicalHouse);
+    Project hs = new_project(), bs = new_project();
+    const auto ht = generate_from_wizard(K::TypicalHouse, sized, hs);
+    const auto bt = generate_from_wizard(K::ConcreteBuilding, sized, bs);
+    ASSERT_TRUE(ht.ok() && bt.ok());
+    EXPECT_EQ(*ht, *bt);
+    const auto hsw = write_project_compact(hs), bsw = write_project_compact(bs);
+    ASSERT_TRUE(hsw.ok() && bsw.ok());
+    EXPECT_EQ(*hsw, *bsw);
 }
 
 TEST(Wizard, BuildingVariants) {
@@ -701,6 +781,58 @@ TEST(Wizard, BuildingVariants) {
         WizardParams w = sample_params();
         c.edit(w);
         c.check(generated(K::ConcreteBuilding, w));
+    }
+}
+
+TEST(Wizard, FramedRoofByChoice) {
+    // form = min(roof_type − 1, 2); cover = min(covering, 10); frame 1 for timber, 0 for
+    // cold-formed, 2 otherwise; weights from the covering and framing rows; the note names the
+    // form, the slope without decimals and the covering in lower case.
+    struct Case {
+        std::size_t roof_type, covering, truss;
+        double slope;
+        std::size_t form, cover;
+        double cover_q;
+        std::size_t frame;
+        double frame_q;
+        std::string note;
+    };
+    const std::string tail = " di atas balok ring 200" + X + "300 (beban kuda-kuda masuk sebagai reaksi).";
+    const Case cases[] = {
+        {1, 8, 0, 25.0, 0, 8, 0.06, 1, 0.15, " Atap Pelana (gable) 25\u00b0, upvc / asa" + tail},
+        {2, 3, 2, 25.4, 1, 3, 0.05, 2, 0.25,
+         " Atap Perisai / limasan (hip) 25\u00b0, spandek / zincalume 0,35\u20130,45 mm" + tail},
+        {3, 15, 7, 25.0, 2, 10, 0.0, 2, 0.25,
+         " Atap Sandar / setengah kuda-kuda (mono) 25\u00b0, lainnya (isi manual)" + tail},
+        {9, 1, 1, 40.0, 2, 1, 0.6, 0, 0.1,
+         " Atap Sandar / setengah kuda-kuda (mono) 40\u00b0, genteng beton + reng + usuk" + tail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        WizardParams w = sample_params();
+        w.storey_heights = "4; 3,6";
+        w.roof_type = c.roof_type;
+        w.roof_covering = c.covering;
+        w.truss_material = c.truss;
+        w.roof_slope_deg = c.slope;
+        w.tie_beams = false;
+        w.wall_load = 0.0;
+        w.seismic = false;
+        Project p = new_project();
+        const auto text = generate_from_wizard(K::ConcreteBuilding, w, p);
+        ASSERT_TRUE(text.ok());
+        EXPECT_EQ(*text, c.note);
+        ASSERT_TRUE(p.roof);
+        EXPECT_EQ(p.roof->form, c.form);
+        EXPECT_EQ(p.roof->slope_deg, c.slope);
+        EXPECT_EQ(p.roof->cover, c.cover);
+        EXPECT_EQ(p.roof->cover_q, c.cover_q);
+        EXPECT_EQ(p.roof->frame, c.frame);
+        EXPECT_EQ(p.roof->frame_q, c.frame_q);
+        EXPECT_EQ(p.roof->overhang, 0.8);
+        EXPECT_EQ(p.roof->rain_head, 50.0);
+        EXPECT_EQ(p.roof->me_q, 0.0);
+        EXPECT_TRUE(p.wall_notes.empty());
     }
 }
 
@@ -830,10 +962,31 @@ TEST(Wizard, KeptDefinitionsLoseTheModel) {
     g.name = "lantai 1";
     g.joints = {0, 1, 2, 3};
     p.groups.push_back(g);
+    p.hidden.joints = {1, 2};
     p.materials[1].name = "Beton K-300";
+    PCombo mine;
+    mine.name = "mine";
+    mine.manual = true;
+    mine.terms = {{combo_term::Case{"DEAD"}, 1.2}, {combo_term::Case{"WX"}, 1.0}};
+    PCombo lost;
+    lost.name = "lost";
+    lost.manual = true;
+    lost.terms = {{combo_term::Case{"Dead"}, 1.4}};
+    p.combos = {mine, lost};
     WizardParams w = wizard_defaults_of(K::PlanarFrame);
     ASSERT_TRUE(w.keep_definitions);
     ASSERT_TRUE(generate_from_wizard(K::PlanarFrame, w, p).ok());
+    // the kept combination loses its term of the dropped "WX"; one left with none goes
+    const PCombo* kept = nullptr;
+    for (const auto& c : p.combos) {
+        EXPECT_NE(c.name, "lost");
+        if (c.name == "mine") kept = &c;
+    }
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->terms.size(), 1u);
+    EXPECT_EQ(term_name(kept->terms[0].term), "DEAD");
+    EXPECT_EQ(kept->terms[0].factor, 1.2);
+    EXPECT_TRUE(p.hidden.joints.empty());
     EXPECT_EQ(p.cases[0].name, "DEAD");
     EXPECT_EQ(p.cases[0].self_weight, 1.0);
     EXPECT_TRUE(p.cases[0].joint_loads.empty());
@@ -904,13 +1057,14 @@ TEST(Wizard, AddedModelIsTurnedAndPlaced) {
         std::array<bool, 6> restraint;
         std::array<double, 6> spring;
         double fx, fy;
+        double mx, my;  // the joint moment (1, 2) turned like the force: MX′ = c·MX − s·MY
         Vec3 b_at;
     };
     const Case cases[] = {
-        {0, {true, false, false, true, false, false}, {11, 22, 33, 44, 55, 66}, 10, 0, {12, 20, 3}},
-        {90, {false, true, false, false, true, false}, {22, 11, 33, 55, 44, 66}, 0, 10, {10, 22, 3}},
-        {180, {true, false, false, true, false, false}, {11, 22, 33, 44, 55, 66}, -10, 0, {8, 20, 3}},
-        {270, {false, true, false, false, true, false}, {22, 11, 33, 55, 44, 66}, 0, -10, {10, 18, 3}},
+        {0, {true, false, false, true, false, false}, {11, 22, 33, 44, 55, 66}, 10, 0, 1, 2, {12, 20, 3}},
+        {90, {false, true, false, false, true, false}, {22, 11, 33, 55, 44, 66}, 0, 10, -2, 1, {10, 22, 3}},
+        {180, {true, false, false, true, false, false}, {11, 22, 33, 44, 55, 66}, -10, 0, -1, -2, {8, 20, 3}},
+        {270, {false, true, false, false, true, false}, {22, 11, 33, 55, 44, 66}, 0, -10, 2, -1, {10, 18, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.deg);
@@ -938,6 +1092,8 @@ TEST(Wizard, AddedModelIsTurnedAndPlaced) {
         EXPECT_NEAR(dead->joint_loads[0].values[0], c.fx, 1e-12);
         EXPECT_NEAR(dead->joint_loads[0].values[1], c.fy, 1e-12);
         EXPECT_EQ(dead->joint_loads[0].values[2], -5.0);
+        EXPECT_NEAR(dead->joint_loads[0].values[3], c.mx, 1e-12);
+        EXPECT_NEAR(dead->joint_loads[0].values[4], c.my, 1e-12);
         EXPECT_EQ(dead->joint_loads[0].values[5], 3.0);
         EXPECT_EQ(into.frames.size(), 2u);
         ASSERT_EQ(into.areas.size(), 1u);
@@ -986,6 +1142,19 @@ TEST(Wizard, AddedModelSharesJointsMembersAndDefinitions) {
     for (const auto& cb : bare.combos)
         for (const auto& t : cb.terms) live_in_combo |= term_name(t.term) == "LIVE";
     EXPECT_TRUE(live_in_combo);
+
+    // a material or slab index past the working lists is taken as the last one
+    GeneratorContext odd = small_model();
+    odd.project.sections.push_back(FrameSection{"Pelat lepas", 99, shape::Rect{1000, 150}, Role::Beam, {}});
+    odd.project.areas[0].slab = 99;
+    Project target = new_project();
+    target.materials.insert(target.materials.begin(), Material{"Kayu E21", MaterialKind::Timber, 1e7, 0.3, 8, 0, 0, false});
+    target.slab_types.insert(target.slab_types.begin(), SlabType{"Pelat 90", 1, 90, AreaKind::Slab, 10, 150, false, 0});
+    joint_at_or_add(target, 50, 0, 0);
+    add_generated_model(odd, target);
+    EXPECT_EQ(target.sections.back().name, "Pelat lepas");
+    EXPECT_EQ(target.sections.back().material, 3u);  // the working fc' 30, fourth in the caller's list
+    EXPECT_EQ(target.areas.back().slab, 3u);          // the working "Atap (beban saja)"
 
     Project heavy = new_project();
     heavy.cases[0].self_weight = 1.5;
