@@ -279,6 +279,18 @@ TEST(Wizard, SizingOfTheBuildingByHand) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->beam_h, 750.0);
     EXPECT_EQ(s->column_b, 700.0);
+    // No Y bays: ly counts as 0.1 m, so lmax 9, lmin 0.1, β = 90, ln = 9 − 0.4 = 8.6 and
+    // h = 1.1·8600/846 = 11.2, raised to 90 mm. The Y tributary length 0 is raised to 0.5 m:
+    // A = 4.5·0.5 = 2.25 m², qD = 0.09·24 + 3 = 5.16, qu = 6.192 + 4 = 10.192, Pu = 22.9 kN,
+    // Ag = 22932/8.75 = 2621 mm² (26 cm²); without the special-frame rule c = b + 100 = 500.
+    const auto t = sizing_notes(K::ConcreteBuilding, few, 25.0, 420.0, std::nullopt);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->slab_t, 90.0);
+    EXPECT_EQ(t->column_b, 500.0);
+    ASSERT_EQ(t->notes.size(), 5u);
+    EXPECT_EQ(t->notes[1], "Pelat dua arah (SNI 2847 \u00a78.3.1.2): h = ln(0,8 + fy/1400)/(36 + 9\u03b2) = 90 mm (ln = 8.60 m, \u03b2 = 90.00) \u2192 90 mm");
+    EXPECT_NE(t->notes[2].find(" m\u00b2, qu = 1,2\u00b75.16 + 1,6\u00b72.50 = 10.19 kPa"), std::string::npos);
+    EXPECT_EQ(t->notes[3], "Pu \u2248 1 lantai \u00d7 qu \u00d7 A = 23 kN; Ag = Pu/(0,35\u00b7fc') = 26 cm\u00b2 \u2192 500 mm (min. 300 mm, \u2265 b balok + 100)");
 
     WizardParams none = w;
     none.storey_heights = "0; x";
@@ -478,18 +490,25 @@ TEST(Wizard, StoreyFramesCountByHand) {
 }
 
 TEST(Wizard, PlaneFrameStandsInItsPlane) {
+    // every joint: UY, RX, RZ; base joints also UX, UZ, and RY when the base is fixed
+    for (const std::size_t support : {std::size_t(0), std::size_t(1)}) {
+        SCOPED_TRACE(support);
+        WizardParams w = wizard_defaults_of(K::PlanarFrame);
+        w.auto_sizes = false;
+        w.base_support = support;
+        const Project p = generated(K::PlanarFrame, w);
+        for (const auto& j : p.joints) {
+            SCOPED_TRACE(j.pos.z);
+            EXPECT_TRUE(j.restraint[1] && j.restraint[3] && j.restraint[5]);
+            const bool base = j.pos.z == 0.0;
+            EXPECT_EQ(j.restraint[0], base);
+            EXPECT_EQ(j.restraint[2], base);
+            EXPECT_EQ(j.restraint[4], base && support == 0);
+        }
+    }
     WizardParams w = wizard_defaults_of(K::PlanarFrame);
     w.auto_sizes = false;
-    w.base_support = 1;
     const Project p = generated(K::PlanarFrame, w);
-    for (const auto& j : p.joints) {
-        SCOPED_TRACE(j.pos.z);
-        EXPECT_TRUE(j.restraint[1] && j.restraint[3] && j.restraint[5]);
-        const bool base = j.pos.z == 0.0;
-        EXPECT_EQ(j.restraint[0], base);
-        EXPECT_EQ(j.restraint[2], base);
-        EXPECT_FALSE(j.restraint[4]);  // pinned base
-    }
     // 15 kN/m dead and 8 kN/m live on each of the four beams
     ASSERT_EQ(case_named(p, "DEAD")->frame_loads.size(), 4u);
     EXPECT_EQ(uniform(case_named(p, "LIVE")->frame_loads[0]), 8.0);
@@ -781,6 +800,44 @@ TEST(Wizard, BuildingVariants) {
         WizardParams w = sample_params();
         c.edit(w);
         c.check(generated(K::ConcreteBuilding, w));
+    }
+}
+
+TEST(Wizard, FloorSlabTypeChosenByThickness) {
+    // the first slab type of the floor's thickness and of kind Slab is used; otherwise
+    // "Pelat " and the thickness is made of the first concrete, 10 mm bars at 150 mm
+    struct Case {
+        const char* name;
+        double thickness;
+        std::string slab_name;
+        std::size_t slab_types;
+    };
+    const Case cases[] = {
+        {"an existing 120 mm slab", 120.0, "Lantai A", 3},
+        {"a new 130 mm slab", 130.0, "Pelat 130", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = new_project();
+        p.slab_types = {SlabType{"Dek 120", 1, 120.0, AreaKind::Deck, 8, 200, false, 0},
+                        SlabType{"Lantai A", 2, 120.0, AreaKind::Slab, 13, 200, false, 0},
+                        SlabType{"Lantai B", 1, 120.0, AreaKind::Slab, 10, 150, false, 0}};
+        WizardParams w = sample_params();
+        w.slab_thickness = c.thickness;
+        ASSERT_TRUE(generate_from_wizard(K::ConcreteBuilding, w, p).ok());
+        ASSERT_EQ(p.slab_types.size(), c.slab_types);
+        ASSERT_EQ(p.areas.size(), 24u);
+        for (const auto& a : p.areas) EXPECT_EQ(p.slab_types[a.slab].name, c.slab_name);
+        const SlabType& st = p.slab_types[p.areas[0].slab];
+        EXPECT_EQ(st.thickness_mm, c.thickness);
+        if (c.slab_types == 4) {
+            EXPECT_EQ(st.material, 1u);  // fc' 25, the first concrete
+            EXPECT_EQ(st.kind, AreaKind::Slab);
+            EXPECT_EQ(st.rebar_d, 10.0);
+            EXPECT_EQ(st.rebar_s, 150.0);
+            EXPECT_FALSE(st.check_mode);
+            EXPECT_EQ(st.ks, 0.0);
+        }
     }
 }
 
