@@ -1197,12 +1197,14 @@ WizardParams preliminary_sizes(const Project& caller, const WizardParams& p,
 namespace {
 
 // A copy of the caller's project without its model: joints, members, areas, the loads of the
-// three basic cases and every other case go; index sets are emptied.
+// three basic cases and every other case go; index sets are emptied. The wall notes describe
+// loads of the old model that are gone, so they go too (a building step writes its own).
 Project kept_definitions(const Project& caller) {
     Project p = clone_project(caller);
     p.joints.clear();
     p.frames.clear();
     p.areas.clear();
+    p.wall_notes.clear();
     std::erase_if(p.cases, [](const PCase& c) {
         return c.name != "DEAD" && c.name != "SDL" && c.name != "LIVE";
     });

@@ -1020,6 +1020,7 @@ TEST(Wizard, KeptDefinitionsLoseTheModel) {
     g.joints = {0, 1, 2, 3};
     p.groups.push_back(g);
     p.hidden.joints = {1, 2};
+    p.wall_notes = {"Dinding lantai 1 (z = 0.00 m): 2.50 kN/m\u00b2 \u00d7 3.50 m = 8.75 kN/m pada balok tepi"};
     p.materials[1].name = "Beton K-300";
     PCombo mine;
     mine.name = "mine";
@@ -1044,6 +1045,7 @@ TEST(Wizard, KeptDefinitionsLoseTheModel) {
     EXPECT_EQ(term_name(kept->terms[0].term), "DEAD");
     EXPECT_EQ(kept->terms[0].factor, 1.2);
     EXPECT_TRUE(p.hidden.joints.empty());
+    EXPECT_TRUE(p.wall_notes.empty());  // the old model's wall loads are gone, so are their notes
     EXPECT_EQ(p.cases[0].name, "DEAD");
     EXPECT_EQ(p.cases[0].self_weight, 1.0);
     EXPECT_TRUE(p.cases[0].joint_loads.empty());
