@@ -111,6 +111,7 @@ void BM_RunAnalysis(benchmark::State& state) {
     state.counters["builds"] = double(total.builds);
     state.counters["analyses"] = double(total.analyses);
     state.counters["factorisations"] = double(total.factorisations);
+    state.counters["reanalyses"] = double(total.reanalyses);
     state.counters["stages_ms"] = stages;
     state.counters["%derive"] = share(total.derive_ms);
     state.counters["%build"] = share(total.build_ms);

@@ -1183,17 +1183,6 @@ void resolve_combinations(const Project& p, fea::FeModel& m, std::vector<std::st
 
 namespace {
 
-void analyse_into(const fea::FeModel& model, const MeshMap* mesh, fea::AnalysisResults& out,
-                  std::optional<std::string>& error) {
-    auto r = fea::analyze(model);
-    if (!r) {
-        error = r.error().to_string();
-        return;
-    }
-    out = std::move(*r);
-    map_mesh_results(mesh, model.settings.stations, out.stations, out.sets, out.end_forces);
-}
-
 std::string one_decimal(double v) { return fixed(v, 1); }
 
 fea::Result<AnalysisOutput> solve_project(const Project& p, const std::vector<TorsionAmplification>& amplification,
@@ -1238,21 +1227,30 @@ fea::Result<AnalysisOutput> solve_project(const Project& p, const std::vector<To
     // 8. combinations
     resolve_combinations(p, model, warnings);
 
-    // 9. first analysis
+    // 9. first analysis; what it keeps serves the re-runs below
     t0 = Clock::now();
-    fea::AnalysisResults results;
-    std::optional<std::string> error;
-    analyse_into(model, map, results, error);
+    fea::AnalysisReuse keep;
+    auto analysed = fea::analyze(model, keep);
     ++st.analyses;
     st.factorisations += analysis_factorisations(model);
-    if (error) return fea::fail(*error);
+    if (!analysed) return fea::fail(analysed.error().to_string());
+    fea::AnalysisResults results = std::move(*analysed);
     st.analyze_ms += ms_since(t0);
+    // Re-runs change only the mode count and the spectral scales: the load cases and the factor
+    // are taken over, the modes, spectral cases and combinations that use them rebuilt.
+    auto rerun = [&]() -> std::optional<std::string> {
+        auto r = fea::reanalyze(model, std::move(results), keep);
+        ++st.reanalyses;
+        if (!r) return r.error().to_string();
+        results = std::move(*r);
+        return std::nullopt;
+    };
 
     // 10. too little mass in the modes: twice the modes, up to 120, at most three times
     t0 = Clock::now();
     const SeismicSettings& s = p.seismic;
     if (s.enabled && !model.spectral.empty())
-        for (int rerun = 0; rerun < 3; ++rerun) {
+        for (int again = 0; again < 3; ++again) {
             if (!results.modal) break;
             double sx = 0.0, sy = 0.0;
             for (const auto& r : results.modal->mass_ratios) {
@@ -1266,10 +1264,7 @@ fea::Result<AnalysisOutput> solve_project(const Project& p, const std::vector<To
             warnings.push_back("Partisipasi massa " + one_decimal(100.0 * sx) + "% / " + one_decimal(100.0 * sy) +
                                "% dengan " + std::to_string(m) + " ragam: jumlah ragam dinaikkan otomatis menjadi " +
                                std::to_string(model.settings.modes) + " (SNI 1726 §7.9.1.1).");
-            analyse_into(model, map, results, error);
-            ++st.analyses;
-            st.factorisations += analysis_factorisations(model);
-            if (error) return fea::fail(*error);
+            if (auto error = rerun()) return fea::fail(*error);
         }
 
     // 11. spectral cases scaled up to the equivalent-lateral-force base shear (SNI 1726 §7.9.1.4)
@@ -1292,14 +1287,14 @@ fea::Result<AnalysisOutput> solve_project(const Project& p, const std::vector<To
                 scaled = true;
             }
         }
-        if (scaled) {
-            analyse_into(model, map, results, error);
-            ++st.analyses;
-            st.factorisations += analysis_factorisations(model);
-            if (error) return fea::fail(*error);
-        }
+        if (scaled)
+            if (auto error = rerun()) return fea::fail(*error);
     }
     st.rerun_ms += ms_since(t0);
+    keep = fea::AnalysisReuse{};  // the factor is no longer needed
+
+    // results of the split members and wall bases back onto the project's members and joints
+    map_mesh_results(map, model.settings.stations, results.stations, results.sets, results.end_forces);
 
     // 12. output, with the whole members back
     warnings.insert(warnings.end(), results.notes.begin(), results.notes.end());

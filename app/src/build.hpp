@@ -122,6 +122,7 @@ struct RunStats {
     std::size_t builds = 0;          // build_and_solve calls
     std::size_t analyses = 0;        // analyses
     std::size_t factorisations = 0;  // stiffness factorisations
+    std::size_t reanalyses = 0;      // re-runs on a kept factor: modes, spectral cases, combinations
 };
 // The same, adding to `stats` when given.
 fea::Result<AnalysisOutput> run_analysis(const Project& p, RunStats* stats);

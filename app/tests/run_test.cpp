@@ -558,6 +558,60 @@ TEST(BuildRun, ModesDoubleWhileMassParticipationIsShort) {
     }
 }
 
+TEST(BuildRun, ScaledSpectrumReachesEveryCombinationThatUsesIt) {
+    // The two-storey frame of the test below (V = 0.066 · 679.04 = 44.817 kN), no P-Delta. The
+    // spectral shear falls short of V, so RSX is scaled to V; the combinations over it must carry
+    // the scaled set: "D+RSX" = DEAD + RSX bound by bound, "ENV" the envelope of it and 1.4 DEAD.
+    // One modal solve for the periods plus one first-order factorisation; the scaling re-run
+    // takes the factor over.
+    Project p = frame_building(1, 1, 2, 6, 5, 3.5);
+    const std::size_t sdl = add_case(p, "SDL", CaseKind::SuperDead);
+    for (std::size_t f = 0; f < p.frames.size(); ++f)
+        if (p.frames[f].section == 1)
+            p.cases[sdl].frame_loads.push_back({f, fea::DistributedLoad{LoadDir::Gravity, 0, 0, 10, 10}});
+    add_case(p, "DEAD", CaseKind::Dead, 1.0);
+    p.modal.mass_cases = {{"SDL", 1.0}};
+    p.seismic.enabled = true;
+    p.seismic.accidental = false;
+    p.seismic.response_spectrum = true;
+    p.combos.push_back(combo("D+RSX", ComboType::Linear, {case_term("DEAD", 1.0), spectral_term("RSX", 1.0)}));
+    p.combos.push_back(combo("1.4D", ComboType::Linear, {case_term("DEAD", 1.4)}));
+    p.combos.push_back(combo("ENV", ComboType::Envelope, {combo_ref("D+RSX", 1.0), combo_ref("1.4D", 1.0)}));
+    const double v = 0.066 * 679.04;
+
+    RunStats stats;
+    const auto out = run_analysis(p, &stats);
+    ASSERT_TRUE(out.ok()) << out.error();
+    ASSERT_EQ(out->spectral_scale.size(), 2u);
+    ASSERT_EQ(out->spectral_scale[0].first, "RSX");
+    ASSERT_GT(out->spectral_scale[0].second, 1.000000001);
+    EXPECT_EQ(stats.analyses, 1u);
+    EXPECT_EQ(stats.reanalyses, 1u);
+    EXPECT_EQ(stats.factorisations, 2u);
+
+    const auto& res = out->analysis_results;
+    const auto* rsx = fea::find_result(res, "RSX");
+    const auto* dead = fea::find_result(res, "DEAD");
+    const auto* sum = fea::find_result(res, "D+RSX");
+    const auto* env = fea::find_result(res, "ENV");
+    ASSERT_TRUE(rsx && dead && sum && env);
+    EXPECT_NEAR(std::abs(rsx->min.totals[0]), v, 1e-6 * v);
+    EXPECT_NEAR(sum->max.totals[0], dead->max.totals[0] + rsx->max.totals[0], 1e-9 * v);
+    EXPECT_NEAR(sum->min.totals[0], dead->min.totals[0] + rsx->min.totals[0], 1e-9 * v);
+    EXPECT_NEAR(env->max.totals[0], std::max(sum->max.totals[0], 1.4 * dead->max.totals[0]), 1e-9 * v);
+    for (std::size_t j = 0; j < dead->max.displacements.size(); ++j)
+        for (std::size_t c = 0; c < 6; ++c) {
+            const double want = dead->max.displacements[j][c] + rsx->max.displacements[j][c];
+            EXPECT_NEAR(sum->max.displacements[j][c], want, 1e-9 * std::abs(want) + 1e-15);
+        }
+    for (std::size_t k = 0; k < dead->max.member_forces.size(); ++k)
+        for (std::size_t q = 0; q < dead->max.member_forces[k].size(); ++q)
+            for (std::size_t c = 0; c < 6; ++c) {
+                const double want = dead->min.member_forces[k][q][c] + rsx->min.member_forces[k][q][c];
+                EXPECT_NEAR(sum->min.member_forces[k][q][c], want, 1e-9 * std::abs(want) + 1e-12);
+            }
+}
+
 TEST(BuildRun, TwoStoreyFrameBaseShearIsTheEquivalentLateralForce) {
     // 6 m × 5 m, two storeys of 3.5 m, 400 × 400 columns, 300 × 500 beams, 10 kN/m on every
     // beam in "SDL" (the mass source). Seismic weight above the base (SNI 1726 §7.7.2):

@@ -219,6 +219,7 @@ struct SpectralCase {
     double damping = 0.05;  // damping ratio of the CQC coefficients
     bool srss = false;      // true: SRSS, false: CQC
     std::uint8_t dir = 0;   // 0 = X, 1 = Y
+    friend bool operator==(const SpectralCase&, const SpectralCase&) = default;
 };
 
 struct PDeltaTerm {

@@ -805,13 +805,59 @@ Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSo
     return note;
 }
 
+// Modes an analysis of the model asks for: the setting, or 12 when spectral cases need some.
+std::size_t modes_wanted(const FeModel& model) {
+    if (model.settings.modes == 0 && !model.spectral.empty()) return 12;
+    return model.settings.modes;
+}
+
+// One combination over `earlier`, the sets before it: load cases, spectral cases, combinations.
+ResultSet combination_set(const LinearSolution& sol, const FeModel& model, const FeCombo& cb,
+                          std::span<const ResultSet> earlier) {
+    if (cb.terms.empty()) {
+        ResultSet zero;
+        zero.name = cb.name;
+        if (!earlier.empty()) {
+            zero.min = zeroed_results(earlier.front().min);
+        } else {
+            // nothing to take the shape from: the model's own shape
+            const std::vector<double> u(sol.dofs.equation_count, 0.0);
+            const std::vector<Vec12> fixed_end(sol.frames.size(), Vec12{});
+            zero.min = zeroed_results(element_forces(sol, u, {}, fixed_end, {}).results);
+        }
+        zero.max = zero.min;
+        zero.kind = ResultKind::MaxMin;
+        return zero;
+    }
+    const std::size_t n_cases = model.cases.size();
+    const std::size_t n_spectral = model.spectral.size();
+    std::vector<ComboTerm> terms;
+    terms.reserve(cb.terms.size());
+    for (const auto& [src, factor] : cb.terms) {
+        std::size_t pos = src.index;
+        if (src.kind == TermSource::Kind::Spectral) pos += n_cases;
+        if (src.kind == TermSource::Kind::Combo) pos += n_cases + n_spectral;
+        if (pos >= earlier.size()) fatal("combination term names a set after its combination");
+        terms.push_back({&earlier[pos], factor});
+    }
+    return combine_results(cb.name, cb.kind, terms);
+}
+
 }  // namespace
 
 Result<AnalysisResults, AnalysisError> analyze(const FeModel& model) {
+    AnalysisReuse keep;
+    return analyze(model, keep);
+}
+
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReuse& keep) {
+    keep = AnalysisReuse{};
+
     // 1. First-order solve.
     auto first = solve_linear(model, std::nullopt);
     if (!first) return fail(first.error());
-    LinearSolution sol = std::move(*first);
+    keep.solution = std::move(*first);
+    LinearSolution& sol = keep.solution;
 
     // 2. P-Delta passes.
     std::optional<std::string> p_delta_note;
@@ -845,9 +891,8 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model) {
     }
     const double cases_ms = elapsed_ms(cases_start);
 
-    // 6.–7. Modes, then the spectral cases; the mode vectors live only until these are done.
-    std::size_t modes = model.settings.modes;
-    if (modes == 0 && !model.spectral.empty()) modes = 12;
+    // 6.–7. Modes, then the spectral cases.
+    const std::size_t modes = modes_wanted(model);
     double modal_ms = 0.0;
     if (modes > 0) {
         const auto modal_start = std::chrono::steady_clock::now();
@@ -857,37 +902,14 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model) {
         for (const SpectralCase& sc : model.spectral)
             out.sets.push_back(spectral_response(sol, ma->modal, ma->mode_vectors, sc));
         out.modal = std::move(ma->modal);
+        keep.mode_vectors = std::move(ma->mode_vectors);
+        keep.modes = modes;
     }
+    keep.spectral = model.spectral;
 
     // 8. Combinations, each from earlier sets.
-    const std::size_t n_cases = model.cases.size();
-    const std::size_t n_spectral = model.spectral.size();
     for (const FeCombo& cb : model.combos) {
-        if (cb.terms.empty()) {
-            ResultSet zero;
-            zero.name = cb.name;
-            if (!out.sets.empty()) {
-                zero.min = zeroed_results(out.sets.front().min);
-            } else {
-                // nothing to take the shape from: the model's own shape
-                const std::vector<double> u(sol.dofs.equation_count, 0.0);
-                const std::vector<Vec12> fixed_end(sol.frames.size(), Vec12{});
-                zero.min = zeroed_results(element_forces(sol, u, {}, fixed_end, {}).results);
-            }
-            zero.max = zero.min;
-            zero.kind = ResultKind::MaxMin;
-            out.sets.push_back(std::move(zero));
-            continue;
-        }
-        std::vector<ComboTerm> terms;
-        terms.reserve(cb.terms.size());
-        for (const auto& [src, factor] : cb.terms) {
-            std::size_t pos = src.index;
-            if (src.kind == TermSource::Kind::Spectral) pos += n_cases;
-            if (src.kind == TermSource::Kind::Combo) pos += n_cases + n_spectral;
-            terms.push_back({&out.sets[pos], factor});
-        }
-        ResultSet set = combine_results(cb.name, cb.kind, terms);
+        ResultSet set = combination_set(sol, model, cb, out.sets);
         out.sets.push_back(std::move(set));
     }
 
@@ -898,6 +920,64 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model) {
     out.stats = sol.stats;
     out.stats.cases_ms = cases_ms;
     out.stats.modal_ms = modal_ms;
+    return out;
+}
+
+Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier,
+                                                 AnalysisReuse& keep) {
+    const std::size_t n_cases = model.cases.size();
+    const std::size_t n_spectral = model.spectral.size();
+    if (!keep.solution.model || keep.spectral.size() != n_spectral ||
+        earlier.sets.size() != n_cases + n_spectral + model.combos.size() ||
+        earlier.end_forces.size() != n_cases || keep.solution.frames.size() != model.frames.size())
+        fatal("reanalyze of results that are not this model's");
+    LinearSolution& sol = keep.solution;
+    sol.model = &model;
+    AnalysisResults out = std::move(earlier);
+
+    // 1. Modes, when their count changed.
+    const std::size_t modes = modes_wanted(model);
+    const bool new_modes = modes != keep.modes;
+    if (new_modes) {
+        out.stats.modal_ms = 0.0;
+        out.modal.reset();
+        keep.mode_vectors.clear();
+        keep.modes = 0;
+        if (modes > 0) {
+            const auto modal_start = std::chrono::steady_clock::now();
+            auto ma = modal_analysis(sol, modes);
+            out.stats.modal_ms = elapsed_ms(modal_start);
+            if (!ma) return fail(ma.error());
+            out.modal = std::move(ma->modal);
+            keep.mode_vectors = std::move(ma->mode_vectors);
+            keep.modes = modes;
+        }
+    }
+
+    // 2. Spectral cases whose case or modes changed.
+    std::vector<bool> changed(n_spectral + model.combos.size(), false);
+    for (std::size_t s = 0; s < n_spectral; ++s) {
+        if (!new_modes && model.spectral[s] == keep.spectral[s]) continue;
+        if (!out.modal) fatal("spectral cases without modes");
+        out.sets[n_cases + s] = spectral_response(sol, *out.modal, keep.mode_vectors, model.spectral[s]);
+        changed[s] = true;
+    }
+    keep.spectral = model.spectral;
+
+    // 3. Combinations that use a rebuilt set, in order.
+    for (std::size_t c = 0; c < model.combos.size(); ++c) {
+        const FeCombo& cb = model.combos[c];
+        bool uses = false;
+        for (const auto& term : cb.terms) {
+            const TermSource& src = term.first;
+            if (src.kind == TermSource::Kind::Spectral && src.index < n_spectral && changed[src.index]) uses = true;
+            if (src.kind == TermSource::Kind::Combo && src.index < c && changed[n_spectral + src.index]) uses = true;
+        }
+        if (!uses) continue;
+        const std::size_t pos = n_cases + n_spectral + c;
+        out.sets[pos] = combination_set(sol, model, cb, std::span<const ResultSet>(out.sets.data(), pos));
+        changed[n_spectral + c] = true;
+    }
     return out;
 }
 

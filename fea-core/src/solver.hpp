@@ -202,6 +202,26 @@ struct AnalysisResults {
 // beyond the elastic buckling load) fails as an unstable structure.
 Result<AnalysisResults, AnalysisError> analyze(const FeModel& model);
 
+// What a later analysis of the same model can take over from an earlier one.
+struct AnalysisReuse {
+    LinearSolution solution;                        // factorised, after the P-Delta passes
+    std::vector<std::vector<double>> mode_vectors;  // per mode, mass-normalised
+    std::size_t modes = 0;                          // modes asked for; 0 when no modal analysis ran
+    std::vector<SpectralCase> spectral;             // the spectral cases as analysed
+};
+
+// analyze, keeping in `keep` what reanalyze needs (the model must outlive `keep`).
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReuse& keep);
+
+// The results of analyze(model) from `earlier` = analyze(model′, keep), where model′ differs from
+// `model` at most in settings.modes and in the fields of its spectral cases (not their number):
+// no load case is solved and nothing is factorised again. A changed mode count re-runs the modal
+// analysis on the kept factor; the spectral sets whose case or modes changed are rebuilt, and so is
+// every combination that uses one of them. Spectral response and combinations are taken by the
+// same arithmetic as in analyze. `keep` is updated for a further call.
+Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier,
+                                                 AnalysisReuse& keep);
+
 // The first set named exactly `name`, or nullptr.
 const ResultSet* find_result(const AnalysisResults& results, std::string_view name);
 

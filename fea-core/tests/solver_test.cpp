@@ -852,6 +852,174 @@ TEST(Analyze, PDeltaNoteReportsLargestAxialChange) {
     }
 }
 
+// A four-element cantilever with lateral masses at its free joints, stiffer about one axis so
+// the X and Y modes part; P-Delta on "P", two spectral cases and combinations of every kind
+// that use them, one that does not and one without terms.
+fea::FeModel spectral_cantilever() {
+    fea::FeModel m = driver_cantilever(4, 6.0, 40.0, 2.0);
+    m.sections[0].props.i22 = 2.5e-4;
+    for (std::size_t k = 1; k < m.joints.size(); ++k) m.joints[k].mass = {3.0 + double(k), 3.0 + double(k), 0, 0, 0, 0};
+    m.settings.p_delta_terms = {{0, 1.0}};
+    m.settings.p_delta_passes = 2;
+    m.settings.modes = 2;
+    fea::SpectralCase sc;
+    sc.name = "RSX";
+    sc.points = {{0.0, 0.2}, {0.5, 0.5}, {1.0, 0.5}, {4.0, 0.1}};
+    sc.scale = kDrvG / 8.0;
+    m.spectral = {sc, sc};
+    m.spectral[1].name = "RSY";
+    m.spectral[1].dir = 1;
+    using TS = fea::TermSource;
+    m.combos = {
+        {"1.4P", {{TS::case_term(0), 1.4}}, fea::ComboType::Linear},
+        {"P+RSX", {{TS::case_term(0), 1.0}, {TS::spectral_term(0), 1.0}}, fea::ComboType::Linear},
+        {"P-RSY", {{TS::case_term(0), 1.0}, {TS::spectral_term(1), -1.0}}, fea::ComboType::Linear},
+        {"RS", {{TS::spectral_term(0), 1.0}, {TS::spectral_term(1), 0.3}}, fea::ComboType::Srss},
+        {"ABS", {{TS::spectral_term(1), 1.0}, {TS::case_term(1), 1.0}}, fea::ComboType::AbsSum},
+        {"ENV", {{TS::combo_term(0), 1.0}, {TS::combo_term(1), 1.0}, {TS::combo_term(2), 1.0}},
+         fea::ComboType::Envelope},
+        {"NONE", {}, fea::ComboType::Linear},
+    };
+    return m;
+}
+
+// Largest magnitude of every value of a part, for a tolerance relative to the set.
+double largest(const fea::Results& r) {
+    double big = 0.0;
+    for (const auto& v : r.displacements)
+        for (double x : v) big = std::max(big, std::abs(x));
+    for (const auto& v : r.reactions)
+        for (double x : v) big = std::max(big, std::abs(x));
+    for (const auto& m : r.member_forces)
+        for (const auto& v : m)
+            for (double x : v) big = std::max(big, std::abs(x));
+    for (double x : r.totals) big = std::max(big, std::abs(x));
+    return big;
+}
+
+// Every value of a within rel × (largest value of b's part) of b's.
+void expect_same_results(const fea::Results& a, const fea::Results& b, double rel) {
+    const double tol = rel * std::max(largest(b), 1e-300);
+    ASSERT_EQ(a.displacements.size(), b.displacements.size());
+    ASSERT_EQ(a.reactions.size(), b.reactions.size());
+    ASSERT_EQ(a.member_forces.size(), b.member_forces.size());
+    for (std::size_t j = 0; j < a.displacements.size(); ++j)
+        for (std::size_t c = 0; c < 6; ++c) {
+            EXPECT_NEAR(a.displacements[j][c], b.displacements[j][c], tol) << "joint " << j;
+            EXPECT_NEAR(a.reactions[j][c], b.reactions[j][c], tol) << "joint " << j;
+        }
+    for (std::size_t k = 0; k < a.member_forces.size(); ++k) {
+        ASSERT_EQ(a.member_forces[k].size(), b.member_forces[k].size());
+        for (std::size_t q = 0; q < a.member_forces[k].size(); ++q)
+            for (std::size_t c = 0; c < 6; ++c)
+                EXPECT_NEAR(a.member_forces[k][q][c], b.member_forces[k][q][c], tol) << "member " << k;
+    }
+    for (std::size_t c = 0; c < 6; ++c) EXPECT_NEAR(a.totals[c], b.totals[c], tol);
+}
+
+void expect_same_analysis(const fea::AnalysisResults& a, const fea::AnalysisResults& b) {
+    ASSERT_EQ(a.sets.size(), b.sets.size());
+    for (std::size_t k = 0; k < a.sets.size(); ++k) {
+        SCOPED_TRACE(b.sets[k].name);
+        EXPECT_EQ(a.sets[k].name, b.sets[k].name);
+        EXPECT_EQ(a.sets[k].kind, b.sets[k].kind);
+        expect_same_results(a.sets[k].min, b.sets[k].min, 1e-9);
+        expect_same_results(a.sets[k].max, b.sets[k].max, 1e-9);
+    }
+    EXPECT_EQ(a.end_forces, b.end_forces);
+    ASSERT_EQ(a.equilibrium.size(), b.equilibrium.size());
+    for (std::size_t k = 0; k < a.equilibrium.size(); ++k)
+        EXPECT_EQ(a.equilibrium[k].relative_error, b.equilibrium[k].relative_error);
+    EXPECT_EQ(a.notes, b.notes);
+    EXPECT_EQ(a.restrained_labels, b.restrained_labels);
+    EXPECT_EQ(a.stations, b.stations);
+    ASSERT_EQ(a.modal.has_value(), b.modal.has_value());
+    if (a.modal) {
+        ASSERT_EQ(a.modal->periods.size(), b.modal->periods.size());
+        for (std::size_t i = 0; i < a.modal->periods.size(); ++i) {
+            EXPECT_NEAR(a.modal->periods[i], b.modal->periods[i], 1e-9 * b.modal->periods[i]);
+            for (std::size_t d = 0; d < 4; ++d)
+                EXPECT_NEAR(a.modal->mass_ratios[i][d], b.modal->mass_ratios[i][d], 1e-9);
+        }
+    }
+}
+
+TEST(Analyze, ReanalysisGivesWhatAFullAnalysisGives) {
+    // The first analysis, then the same model with a spectral case scaled up (as to the
+    // equivalent-lateral-force base shear), with more modes, or both: the re-run on the kept
+    // factor must give the full analysis of the changed model.
+    struct Row {
+        const char* name;
+        double scale_x, scale_y;  // factors on the spectral scales
+        std::size_t modes;
+    };
+    const Row rows[] = {
+        {"RSX scaled", 1.7, 1.0, 2},
+        {"both scaled", 1.7, 2.3, 2},
+        {"more modes", 1.0, 1.0, 6},
+        {"more modes, then scaled", 1.4, 1.9, 8},
+        {"nothing changed", 1.0, 1.0, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fea::FeModel m = spectral_cantilever();
+        fea::AnalysisReuse keep;
+        auto first = fea::analyze(m, keep);
+        ASSERT_TRUE(first.ok()) << first.error().to_string();
+        const fea::AnalysisResults before = *first;
+        ASSERT_EQ(before.modal->periods.size(), 2u);
+
+        m.settings.modes = r.modes;
+        m.spectral[0].scale *= r.scale_x;
+        m.spectral[1].scale *= r.scale_y;
+        auto again = fea::reanalyze(m, std::move(*first), keep);
+        ASSERT_TRUE(again.ok()) << again.error().to_string();
+        auto full = fea::analyze(m);
+        ASSERT_TRUE(full.ok()) << full.error().to_string();
+        expect_same_analysis(*again, *full);
+        ASSERT_EQ(again->modal->periods.size(), r.modes);
+
+        // with the modes unchanged, a spectral set scales by its factor: CQC of scaled modal values
+        if (r.modes == 2)
+            for (std::size_t s = 0; s < 2; ++s) {
+                const double f = s == 0 ? r.scale_x : r.scale_y;
+                const fea::Six& t0 = before.sets[2 + s].max.totals;
+                const fea::Six& t1 = again->sets[2 + s].max.totals;
+                for (std::size_t c = 0; c < 6; ++c) EXPECT_NEAR(t1[c], f * t0[c], 1e-12 * std::abs(f * t0[c]) + 1e-15);
+            }
+        // a combination without spectral terms is the one of the first analysis, untouched
+        EXPECT_EQ(again->sets[4].max.displacements, before.sets[4].max.displacements);
+
+        // a second re-run from the first one's results and what it kept
+        m.spectral[0].scale *= 1.25;
+        auto third = fea::reanalyze(m, std::move(*again), keep);
+        ASSERT_TRUE(third.ok()) << third.error().to_string();
+        auto full3 = fea::analyze(m);
+        ASSERT_TRUE(full3.ok());
+        expect_same_analysis(*third, *full3);
+    }
+}
+
+TEST(Analyze, ReanalysisWithEveryModeFindsTheWholeMass) {
+    // more modes asked than the 8 mass-carrying equations: all 8 are found on the kept factor
+    fea::FeModel m = spectral_cantilever();
+    fea::AnalysisReuse keep;
+    auto first = fea::analyze(m, keep);
+    ASSERT_TRUE(first.ok());
+    m.settings.modes = 40;  // 8 mass-carrying equations
+    auto again = fea::reanalyze(m, std::move(*first), keep);
+    ASSERT_TRUE(again.ok()) << again.error().to_string();
+    EXPECT_EQ(again->modal->periods.size(), 8u);
+    // the sum of effective mass fractions over all modes is 1 in X and in Y
+    double sx = 0.0, sy = 0.0;
+    for (const auto& ratio : again->modal->mass_ratios) {
+        sx += ratio[0];
+        sy += ratio[1];
+    }
+    EXPECT_NEAR(sx, 1.0, 1e-9);
+    EXPECT_NEAR(sy, 1.0, 1e-9);
+}
+
 TEST(Analyze, PDeltaBeyondBucklingLoadFailsAsUnstable) {
     const double L = 4.0, I = 1e-4;
     const double pcr = M_PI * M_PI * kDrvE * I / (4 * L * L);
