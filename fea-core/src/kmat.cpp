@@ -10,9 +10,31 @@
 
 namespace fea {
 
+// The ordering and symbolic analysis of one sparsity pattern, shared by the factors of the
+// matrices of that pattern (the P-Delta passes of one model).
+struct SparseSymbolic {
+    cholmod_common c{};
+    cholmod_factor* l = nullptr;           // symbolic only
+    std::vector<SuiteSparse_long> col_ptr;  // the analysed upper-triangle pattern
+    std::vector<SuiteSparse_long> row_idx;
+
+    SparseSymbolic() {
+        cholmod_l_start(&c);
+        c.print = 0;
+    }
+    ~SparseSymbolic() {
+        if (l) cholmod_l_free_factor(&l, &c);
+        cholmod_l_finish(&c);
+    }
+    SparseSymbolic(const SparseSymbolic&) = delete;
+    SparseSymbolic& operator=(const SparseSymbolic&) = delete;
+};
+
 struct SparseFactor {
     cholmod_common c{};
     cholmod_factor* l = nullptr;
+    std::shared_ptr<const SparseSymbolic> symbolic;  // absent when its copy failed
+    bool symbolic_reused = false;
     // solve workspaces, reused from call to call (the factor is used by one thread at a time)
     cholmod_dense* x = nullptr;
     cholmod_dense* y = nullptr;
@@ -215,9 +237,31 @@ std::size_t first_weak_sparse_pivot(const cholmod_factor* l, const std::vector<d
 
 }  // namespace
 
-Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol) {
-    if (auto* s = std::get_if<SkylineMatrix>(&k.storage)) return skyline_ldlt(*s, tol);
-    auto& sp = std::get<SparseStorage>(k.storage);
+namespace {
+
+bool same_pattern(const SparseSymbolic& sym, const cholmod_sparse* a) {
+    const std::size_t n = a->ncol;
+    if (sym.col_ptr.size() != n + 1) return false;
+    const auto* ap = static_cast<const SuiteSparse_long*>(a->p);
+    const auto* ai = static_cast<const SuiteSparse_long*>(a->i);
+    if (!std::equal(sym.col_ptr.begin(), sym.col_ptr.end(), ap)) return false;
+    return std::equal(sym.row_idx.begin(), sym.row_idx.end(), ai);
+}
+
+// A symbolic copy of the freshly analysed l with the pattern of a; nothing when out of memory.
+std::shared_ptr<const SparseSymbolic> keep_symbolic(const cholmod_sparse* a, cholmod_factor* l) {
+    auto sym = std::make_shared<SparseSymbolic>();
+    sym->l = cholmod_l_copy_factor(l, &sym->c);
+    if (!sym->l) return nullptr;
+    const std::size_t n = a->ncol;
+    const auto* ap = static_cast<const SuiteSparse_long*>(a->p);
+    const auto* ai = static_cast<const SuiteSparse_long*>(a->i);
+    sym->col_ptr.assign(ap, ap + n + 1);
+    sym->row_idx.assign(ai, ai + ap[n]);
+    return sym;
+}
+
+Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double tol, const SparseStorage* earlier) {
     auto f = std::make_shared<SparseFactor>();
     f->n = sp.n;
     if (sp.n == 0) {
@@ -231,7 +275,16 @@ Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol) {
     if (!a) return fail(SparseFailure{SparseFailureKind::Refused, 0});
     using Clock = std::chrono::steady_clock;
     const auto t0 = Clock::now();
-    f->l = cholmod_l_analyze(a, &f->c);
+    const SparseSymbolic* sym = earlier && earlier->factor ? earlier->factor->symbolic.get() : nullptr;
+    if (sym && same_pattern(*sym, a)) {
+        f->l = cholmod_l_copy_factor(sym->l, &f->c);
+        f->symbolic = earlier->factor->symbolic;
+        f->symbolic_reused = f->l != nullptr;
+    }
+    if (!f->l) {
+        f->l = cholmod_l_analyze(a, &f->c);
+        if (f->l) f->symbolic = keep_symbolic(a, f->l);
+    }
     const auto t1 = Clock::now();
     f->analyse_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     if (!f->l) {
@@ -252,6 +305,18 @@ Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol) {
     if (w < sp.n) return fail(SparseFailure{SparseFailureKind::WeakPivot, w});
     sp.factor = std::move(f);
     return PivotReport{};
+}
+
+}  // namespace
+
+Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol) {
+    if (auto* s = std::get_if<SkylineMatrix>(&k.storage)) return skyline_ldlt(*s, tol);
+    return factorise_sparse(std::get<SparseStorage>(k.storage), tol, nullptr);
+}
+
+Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol, const StiffnessMatrix& earlier) {
+    if (auto* s = std::get_if<SkylineMatrix>(&k.storage)) return skyline_ldlt(*s, tol);
+    return factorise_sparse(std::get<SparseStorage>(k.storage), tol, std::get_if<SparseStorage>(&earlier.storage));
 }
 
 std::optional<SkylineMatrix> to_skyline(const StiffnessMatrix& k, const std::vector<std::size_t>& first_row) {
@@ -328,7 +393,7 @@ std::vector<double> null_vector(const StiffnessMatrix& k, std::size_t eq) {
 SparseTimes sparse_factor_times(const StiffnessMatrix& k) {
     const auto* sp = std::get_if<SparseStorage>(&k.storage);
     if (!sp || !sp->factor) return {};
-    return {sp->factor->analyse_ms, sp->factor->numeric_ms};
+    return {sp->factor->analyse_ms, sp->factor->numeric_ms, sp->factor->symbolic_reused};
 }
 
 std::size_t sparse_factor_entries(const StiffnessMatrix& k) {

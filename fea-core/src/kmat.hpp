@@ -59,6 +59,9 @@ struct SparseFailure {
 // Skyline: LDLᵀ (never fails). Sparse: Cholesky; on success no weak pivot, negative 0 and
 // max_ratio 0. A sparse pivot L_kk² with K_kk ≤ 0, |K_kk|·tol ≥ L_kk² or NaN fails it.
 Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol);
+// The same; a sparse k whose pattern is that of `earlier` (a sparse matrix factorised before)
+// takes over its ordering and symbolic analysis instead of making them again.
+Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol, const StiffnessMatrix& earlier);
 
 // The profile copy of a sparse matrix (nothing for a skyline one).
 std::optional<SkylineMatrix> to_skyline(const StiffnessMatrix& k, const std::vector<std::size_t>& first_row);
@@ -75,8 +78,9 @@ void solve_many(const StiffnessMatrix& k, std::span<std::vector<double>> bs);
 std::vector<double> null_vector(const StiffnessMatrix& k, std::size_t eq);
 
 struct SparseTimes {
-    double analyse_ms = 0.0;  // symbolic analysis with the ordering
+    double analyse_ms = 0.0;  // symbolic analysis with the ordering (or the copy of an earlier one)
     double numeric_ms = 0.0;  // numeric factorisation
+    bool symbolic_reused = false;  // the ordering and symbolic analysis of an earlier factor
 };
 SparseTimes sparse_factor_times(const StiffnessMatrix& k);
 

@@ -107,6 +107,12 @@ Result<LinearSolution, AnalysisError> solve_linear_first_order(const FeModel& mo
 
 Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
                                                    const std::optional<std::vector<double>>& axial) {
+    return solve_linear(model, axial, nullptr);
+}
+
+Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
+                                                   const std::optional<std::vector<double>>& axial,
+                                                   const LinearSolution* earlier) {
     // 1. validation
     if (auto err = validate_fe_model(model)) return fail(std::move(*err));
     const auto t_assemble = Clock::now();
@@ -235,7 +241,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     // 9. factorisation; a failed sparse one falls back to the profile storage when it fits
     const auto t_factor = Clock::now();
     const double tol = model.settings.pivot_tol;
-    auto fact = factorise(sol.matrix, tol);
+    auto fact = earlier ? factorise(sol.matrix, tol, earlier->matrix) : factorise(sol.matrix, tol);
     if (!fact) {
         if (auto err = profile_fallback_problem(model, sol.dofs, fact.error(), profile, machine_memory_bytes()))
             return fail(std::move(*err));
@@ -788,7 +794,7 @@ Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSo
             const double d = std::abs(n_new[k] - n_prev[k]);
             if (d > dn) dn = d;  // NaN ignored
         }
-        auto next = solve_linear(model, n_new);
+        auto next = solve_linear(model, n_new, &sol);
         if (!next) return fail(next.error());
         sol = std::move(*next);
         // A negative pivot: compression beyond the elastic buckling load. Results of the

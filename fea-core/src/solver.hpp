@@ -98,6 +98,11 @@ std::optional<AnalysisError> profile_fallback_problem(const FeModel& model, cons
 Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
                                                    const std::optional<std::vector<double>>& axial);
 Result<LinearSolution, AnalysisError> solve_linear_first_order(const FeModel& model);
+// The same; a sparse stiffness of the pattern of `earlier`'s (a solution of this model, or null)
+// takes over its ordering and symbolic analysis.
+Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
+                                                   const std::optional<std::vector<double>>& axial,
+                                                   const LinearSolution* earlier);
 
 // ---------------------------------------------------------------- 3. load vectors
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,6 +91,53 @@ TEST(Kmat, PositiveDefiniteAgreesOnBothStorages) {
     for (std::size_t c = 0; c < 3; ++c)
         for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(bs[c][i], bk[c][i], 1e-12 * std::abs(bk[c][i]) + 1e-18);
     for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(single[i], bs[1][i], 1e-15);
+}
+
+TEST(Kmat, SparseFactorTakesOverTheOrderingOfTheSamePattern) {
+    // The chain factorised once, then: its springs 1.5 times stiffer (same pattern: the ordering
+    // is taken over), with one more link (new pattern: analysed afresh), and an earlier matrix
+    // on profile storage (nothing to take over). Each solution agrees with the profile LDLᵀ.
+    const std::size_t n = 40;
+    const std::vector<double> a = spring_chain(n);
+    auto first = both(a, n);
+    ASSERT_TRUE(fea::factorise(first.sparse, 1e-10).ok());
+    EXPECT_FALSE(fea::sparse_factor_times(first.sparse).symbolic_reused);
+    ASSERT_TRUE(fea::factorise(first.sky, 1e-10).ok());
+
+    std::vector<double> stiffer = a;
+    for (double& v : stiffer) v *= 1.5;
+    std::vector<double> linked = a;
+    for (auto [i, j] : {std::pair<std::size_t, std::size_t>{2, 30}, {30, 2}}) linked[i * n + j] -= 50.0;
+    linked[2 * n + 2] += 50.0;
+    linked[30 * n + 30] += 50.0;
+    struct Row {
+        const char* name;
+        const std::vector<double>* a;
+        const fea::StiffnessMatrix* earlier;
+        bool reused;
+    };
+    const Row rows[] = {{"same pattern", &stiffer, &first.sparse, true},
+                        {"one more link", &linked, &first.sparse, false},
+                        {"earlier on profile storage", &stiffer, &first.sky, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto p = both(*r.a, n);
+        const auto rs = fea::factorise(p.sparse, 1e-10, *r.earlier);
+        ASSERT_TRUE(rs.ok());
+        EXPECT_EQ(fea::sparse_factor_times(p.sparse).symbolic_reused, r.reused);
+        ASSERT_TRUE(fea::factorise(p.sky, 1e-10).ok());
+        std::vector<double> x(n), xk(n);
+        for (std::size_t i = 0; i < n; ++i) x[i] = xk[i] = std::cos(0.3 * double(i));
+        fea::solve_in_place(p.sparse, x);
+        fea::solve_in_place(p.sky, xk);
+        const double big = *std::max_element(xk.begin(), xk.end(), [](double u, double v) { return std::abs(u) < std::abs(v); });
+        for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(x[i], xk[i], 1e-11 * std::abs(big));
+    }
+    // the first factor is untouched by the ones that took its ordering
+    std::vector<double> x(n, 1.0), xk(n, 1.0);
+    fea::solve_in_place(first.sparse, x);
+    fea::solve_in_place(first.sky, xk);
+    for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(x[i], xk[i], 1e-11 * std::abs(xk[i]));
 }
 
 // Singular (reduced pivot exactly 0) and indefinite matrices fail the sparse path; the profile

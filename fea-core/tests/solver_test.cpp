@@ -835,6 +835,34 @@ TEST(Analyze, PDeltaCantileverMatchesAmplifiedDeflection) {
     }
 }
 
+TEST(Analyze, PDeltaPassOnSparseStorageTakesOverTheOrdering) {
+    // The cantilever of the test above at 0.6 Pcr on sparse storage: the pass with the geometric
+    // stiffness has the first-order pattern and takes over its ordering; the tip deflection is
+    // the exact amplified one, δ = H (tan u − u) / (k³ E I).
+    SolverEnv env("sparse");
+    const double L = 4.0, I = 1e-4, H = 1.0;
+    const double EI = kDrvE * I;
+    const double P = 0.6 * M_PI * M_PI * EI / (4 * L * L);
+    fea::FeModel m = driver_cantilever(16, L, P, H, I);
+    auto first = fea::solve_linear(m, std::nullopt);
+    ASSERT_TRUE(first.ok()) << first.error().to_string();
+    ASSERT_TRUE(first->matrix.is_sparse());
+    EXPECT_FALSE(fea::sparse_factor_times(first->matrix).symbolic_reused);
+    const std::vector<double> axial(m.frames.size(), -P);
+    auto second = fea::solve_linear(m, axial, &*first);
+    ASSERT_TRUE(second.ok()) << second.error().to_string();
+    EXPECT_TRUE(fea::sparse_factor_times(second->matrix).symbolic_reused);
+
+    m.settings.p_delta_terms = {{0, 1.0}};
+    m.settings.p_delta_passes = 2;
+    auto r = fea::analyze(m);
+    ASSERT_TRUE(r.ok()) << r.error().to_string();
+    const double k = std::sqrt(P / EI);
+    const double u = k * L;
+    const double exact = H * (std::tan(u) - u) / (k * k * k * EI);
+    EXPECT_NEAR(r->sets[1].max.displacements.back()[0], exact, 1e-4 * exact);
+}
+
 TEST(Analyze, PDeltaNoteReportsLargestAxialChange) {
     // one pass: ΔN is the largest |N| of the pass, here 1.2 · 100 kN in every element
     struct Row { std::size_t passes; const char* note; };
