@@ -1033,6 +1033,12 @@ double ms_since(std::chrono::steady_clock::time_point t0) {
 
 fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification) {
+    return add_seismic_cases(p, model, amplification, nullptr);
+}
+
+fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
+    const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification,
+    std::optional<fea::LinearSolution>* first_order) {
     std::vector<std::pair<char, fea::ElfResult>> elf;
     const SeismicSettings& s = p.seismic;
     if (!s.enabled) return elf;
@@ -1078,6 +1084,7 @@ fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
         }
         // 3. into the model, in queue order
         for (fea::FeCase& c : queue) put_seismic_case(model, std::move(c));
+        if (first_order) *first_order = std::move(*sol);
     }
 
     // 4. spectral cases
@@ -1218,10 +1225,11 @@ fea::Result<AnalysisOutput> solve_project(const Project& p, const std::vector<To
 
     // 6.–7. seismic and spectral cases
     t0 = Clock::now();
-    auto elf = add_seismic_cases(p, model, amplification);
+    std::optional<fea::LinearSolution> first_order;  // of the seismic periods, taken over below
+    auto elf = add_seismic_cases(p, model, amplification, &first_order);
     if (!elf) return fea::fail(elf.error());
     out.elf = std::move(*elf);
-    if (p.seismic.enabled && (p.seismic.dir_x || p.seismic.dir_y)) ++st.factorisations;
+    if (first_order) ++st.factorisations;
     st.seismic_ms += ms_since(t0);
 
     // 8. combinations
@@ -1230,9 +1238,11 @@ fea::Result<AnalysisOutput> solve_project(const Project& p, const std::vector<To
     // 9. first analysis; what it keeps serves the re-runs below
     t0 = Clock::now();
     fea::AnalysisReuse keep;
-    auto analysed = fea::analyze(model, keep);
+    const bool given = first_order.has_value();
+    auto analysed = given ? fea::analyze(model, std::move(*first_order), keep) : fea::analyze(model, keep);
+    first_order.reset();
     ++st.analyses;
-    st.factorisations += analysis_factorisations(model);
+    st.factorisations += analysis_factorisations(model) - (given ? 1 : 0);
     if (!analysed) return fea::fail(analysed.error().to_string());
     fea::AnalysisResults results = std::move(*analysed);
     st.analyze_ms += ms_since(t0);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -180,6 +181,12 @@ void add_roof_wind(const Project& p, fea::FeModel& model, const MeshMap* mesh,
 // "RSX"/"RSY", put into the model; the equivalent-lateral-force result of each direction.
 fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification);
+// The same; `first_order`, when given, receives the first-order solution that served the periods
+// and the lateral forces (the cases added after it leave the stiffness as it was), none when the
+// seismic cases needed no solve.
+fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
+    const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification,
+    std::optional<fea::LinearSolution>* first_order);
 
 // The seismic cases the settings ask for ("EX", "EY", the eccentric and torsion variants) made or
 // marked in the project, and the live-load factor of the modal mass source.

@@ -562,8 +562,8 @@ TEST(BuildRun, ScaledSpectrumReachesEveryCombinationThatUsesIt) {
     // The two-storey frame of the test below (V = 0.066 · 679.04 = 44.817 kN), no P-Delta. The
     // spectral shear falls short of V, so RSX is scaled to V; the combinations over it must carry
     // the scaled set: "D+RSX" = DEAD + RSX bound by bound, "ENV" the envelope of it and 1.4 DEAD.
-    // One modal solve for the periods plus one first-order factorisation; the scaling re-run
-    // takes the factor over.
+    // One factorisation in all: the first-order one of the periods serves the analysis, and the
+    // scaling re-run takes the factor over.
     Project p = frame_building(1, 1, 2, 6, 5, 3.5);
     const std::size_t sdl = add_case(p, "SDL", CaseKind::SuperDead);
     for (std::size_t f = 0; f < p.frames.size(); ++f)
@@ -587,7 +587,7 @@ TEST(BuildRun, ScaledSpectrumReachesEveryCombinationThatUsesIt) {
     ASSERT_GT(out->spectral_scale[0].second, 1.000000001);
     EXPECT_EQ(stats.analyses, 1u);
     EXPECT_EQ(stats.reanalyses, 1u);
-    EXPECT_EQ(stats.factorisations, 2u);
+    EXPECT_EQ(stats.factorisations, 1u);
 
     const auto& res = out->analysis_results;
     const auto* rsx = fea::find_result(res, "RSX");

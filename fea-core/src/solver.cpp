@@ -857,13 +857,22 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model) {
 }
 
 Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReuse& keep) {
-    keep = AnalysisReuse{};
-
     // 1. First-order solve.
     auto first = solve_linear(model, std::nullopt);
     if (!first) return fail(first.error());
-    keep.solution = std::move(*first);
+    return analyze(model, std::move(*first), keep);
+}
+
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order,
+                                               AnalysisReuse& keep) {
+    if (auto err = validate_fe_model(model)) return fail(std::move(*err));
+    if (!first_order.model || first_order.stats.joints != model.joints.size() ||
+        first_order.frames.size() != model.frames.size() || first_order.shells.size() != model.shells.size())
+        fatal("first-order solution of another model");
+    keep = AnalysisReuse{};
+    keep.solution = std::move(first_order);
     LinearSolution& sol = keep.solution;
+    sol.model = &model;
 
     // 2. P-Delta passes.
     std::optional<std::string> p_delta_note;

@@ -217,6 +217,11 @@ struct AnalysisReuse {
 
 // analyze, keeping in `keep` what reanalyze needs (the model must outlive `keep`).
 Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReuse& keep);
+// The same from a first-order solve already made: `first_order` = solve_linear(model′, nullopt) of
+// a model′ that differs from `model` only in load cases, spectral cases, combinations and the
+// mode and P-Delta settings, none of which the stiffness depends on.
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order,
+                                               AnalysisReuse& keep);
 
 // The results of analyze(model) from `earlier` = analyze(model′, keep), where model′ differs from
 // `model` at most in settings.modes and in the fields of its spectral cases (not their number):

@@ -1028,6 +1028,35 @@ TEST(Analyze, ReanalysisGivesWhatAFullAnalysisGives) {
     }
 }
 
+TEST(Analyze, FirstOrderSolveMadeBeforeTheLoadsServes) {
+    // The first-order solve of the model before its load cases, spectral cases, combinations and
+    // P-Delta terms were added: the analysis from it is the full analysis, and the validation of
+    // the whole model still runs (a combination naming a missing case).
+    fea::FeModel m = spectral_cantilever();
+    fea::FeModel bare = m;
+    bare.cases.clear();
+    bare.spectral.clear();
+    bare.combos.clear();
+    bare.settings.p_delta_terms.clear();
+    auto first = fea::solve_linear(bare, std::nullopt);
+    ASSERT_TRUE(first.ok()) << first.error().to_string();
+    fea::AnalysisReuse keep;
+    auto from = fea::analyze(m, std::move(*first), keep);
+    ASSERT_TRUE(from.ok()) << from.error().to_string();
+    auto full = fea::analyze(m);
+    ASSERT_TRUE(full.ok()) << full.error().to_string();
+    expect_same_analysis(*from, *full);
+
+    m.combos[0].terms[0].first = fea::TermSource::case_term(9);
+    auto again = fea::solve_linear(bare, std::nullopt);
+    ASSERT_TRUE(again.ok());
+    auto bad = fea::analyze(m, std::move(*again), keep);
+    auto bad_full = fea::analyze(m);
+    ASSERT_FALSE(bad.ok());
+    ASSERT_FALSE(bad_full.ok());
+    EXPECT_EQ(bad.error().to_string(), bad_full.error().to_string());
+}
+
 TEST(Analyze, ReanalysisWithEveryModeFindsTheWholeMass) {
     // more modes asked than the 8 mass-carrying equations: all 8 are found on the kept factor
     fea::FeModel m = spectral_cantilever();
