@@ -558,12 +558,9 @@ TEST(BuildRun, ModesDoubleWhileMassParticipationIsShort) {
     }
 }
 
-TEST(BuildRun, ScaledSpectrumReachesEveryCombinationThatUsesIt) {
-    // The two-storey frame of the test below (V = 0.066 · 679.04 = 44.817 kN), no P-Delta. The
-    // spectral shear falls short of V, so RSX is scaled to V; the combinations over it must carry
-    // the scaled set: "D+RSX" = DEAD + RSX bound by bound, "ENV" the envelope of it and 1.4 DEAD.
-    // One factorisation in all: the first-order one of the periods serves the analysis, and the
-    // scaling re-run takes the factor over.
+// The two-storey frame of the base-shear tests: 6 m × 5 m bays, storeys of 3.5 m, 10 kN/m on
+// every beam in "SDL" (the only mass source), seismic with the response spectrum, no torsion.
+Project two_storey_seismic_frame() {
     Project p = frame_building(1, 1, 2, 6, 5, 3.5);
     const std::size_t sdl = add_case(p, "SDL", CaseKind::SuperDead);
     for (std::size_t f = 0; f < p.frames.size(); ++f)
@@ -574,6 +571,16 @@ TEST(BuildRun, ScaledSpectrumReachesEveryCombinationThatUsesIt) {
     p.seismic.enabled = true;
     p.seismic.accidental = false;
     p.seismic.response_spectrum = true;
+    return p;
+}
+
+TEST(BuildRun, ScaledSpectrumReachesEveryCombinationThatUsesIt) {
+    // The two-storey frame of the test below (V = 0.066 · 679.04 = 44.817 kN), no P-Delta. The
+    // spectral shear falls short of V, so RSX is scaled to V; the combinations over it must carry
+    // the scaled set: "D+RSX" = DEAD + RSX bound by bound, "ENV" the envelope of it and 1.4 DEAD.
+    // One factorisation in all: the first-order one of the periods serves the analysis, and the
+    // scaling re-run takes the factor over.
+    Project p = two_storey_seismic_frame();
     p.combos.push_back(combo("D+RSX", ComboType::Linear, {case_term("DEAD", 1.0), spectral_term("RSX", 1.0)}));
     p.combos.push_back(combo("1.4D", ComboType::Linear, {case_term("DEAD", 1.4)}));
     p.combos.push_back(combo("ENV", ComboType::Envelope, {combo_ref("D+RSX", 1.0), combo_ref("1.4D", 1.0)}));
@@ -622,16 +629,7 @@ TEST(BuildRun, TwoStoreyFrameBaseShearIsTheEquivalentLateralForce) {
     // Site SD, Ss 0.6, S1 0.3: SDS = 0.528, SD1 = 0.4; R 8, Ie 1: Cs = SDS/(R/Ie) = 0.066; the
     // period bound SD1/(T·R/Ie) at Cu·Ta = 1.4 · 0.0466 · 7^0.9 = 0.376 s is 0.133, above it, and
     // the floor 0.044 SDS Ie = 0.0232 below. V = 0.066 · 679.04 = 44.817 kN.
-    Project p = frame_building(1, 1, 2, 6, 5, 3.5);
-    const std::size_t sdl = add_case(p, "SDL", CaseKind::SuperDead);
-    for (std::size_t f = 0; f < p.frames.size(); ++f)
-        if (p.frames[f].section == 1)
-            p.cases[sdl].frame_loads.push_back({f, fea::DistributedLoad{LoadDir::Gravity, 0, 0, 10, 10}});
-    add_case(p, "DEAD", CaseKind::Dead, 1.0);
-    p.modal.mass_cases = {{"SDL", 1.0}};
-    p.seismic.enabled = true;
-    p.seismic.accidental = false;
-    p.seismic.response_spectrum = true;
+    Project p = two_storey_seismic_frame();
     p.combos.push_back(combo("1.2D+1.0EX", ComboType::Linear, {case_term("DEAD", 1.2), case_term("SDL", 1.2),
                                                                   case_term("EX", 1.0)}));
     const double w = 679.04, v = 0.066 * w;
