@@ -179,14 +179,7 @@ AuxGenerated generate_from_aux_grid(Project& p, const AuxGrid& grid, std::string
                     if (std::find(corners.begin(), corners.end(), j) == corners.end()) corners.push_back(j);
                 }
                 if (corners.size() < 3 || !(polygon_area(p, corners) > 0.001)) continue;
-                PArea a;
-                a.joints = std::move(corners);
-                a.slab = *slab_type;
-                a.kind = AreaKind::Slab;
-                a.dist = Distribution::TwoWay;
-                a.diaphragm = true;
-                a.shell = false;
-                p.areas.push_back(std::move(a));
+                p.areas.push_back(floor_panel(std::move(corners), *slab_type));
                 ++out.slabs;
             }
     }

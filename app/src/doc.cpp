@@ -616,11 +616,30 @@ void for_each_group(Project& p, F f) {
 
 }  // namespace
 
-void add_frame_once(Project& p, std::size_t i, std::size_t j, std::size_t section, bool truss) {
-    if (i == j) return;
+std::optional<std::size_t> add_frame_once(Project& p, std::size_t i, std::size_t j, std::size_t section,
+                                          bool truss) {
+    if (i == j) return std::nullopt;
     for (const auto& f : p.frames)
-        if (joins(f, i, j)) return;
+        if (joins(f, i, j)) return std::nullopt;
     p.frames.push_back(new_member(i, j, section, truss));
+    return p.frames.size() - 1;
+}
+
+std::size_t first_material(const Project& p, MaterialKind kind) {
+    for (std::size_t k = 0; k < p.materials.size(); ++k)
+        if (p.materials[k].kind == kind) return k;
+    return 0;
+}
+
+PArea floor_panel(std::vector<std::size_t> joints, std::size_t slab_type) {
+    PArea a;
+    a.joints = std::move(joints);
+    a.slab = slab_type;
+    a.kind = AreaKind::Slab;
+    a.dist = Distribution::TwoWay;
+    a.diaphragm = true;
+    a.shell = false;
+    return a;
 }
 
 std::size_t find_or_add_case(Project& p, const std::string& name, CaseKind kind) {
@@ -1113,14 +1132,7 @@ std::size_t auto_slabs(Project& p, std::size_t slab_type) {
                 std::array<std::size_t, 4> q{*a, *b, *c, *d};
                 std::sort(q.begin(), q.end());
                 if (!quads.insert(q).second) continue;
-                PArea s;
-                s.joints = {*a, *b, *c, *d};
-                s.slab = slab_type;
-                s.kind = AreaKind::Slab;
-                s.dist = Distribution::TwoWay;
-                s.diaphragm = true;
-                s.shell = false;
-                p.areas.push_back(std::move(s));
+                p.areas.push_back(floor_panel({*a, *b, *c, *d}, slab_type));
                 ++added;
             }
     }

@@ -146,8 +146,14 @@ inline constexpr std::size_t k_removed = static_cast<std::size_t>(-1);  // old-t
 // The first joint within 1e-4 m of the point, or a new free joint there.
 std::size_t joint_at_or_add(Project& p, double x, double y, double z);
 std::size_t joint_at_or_add_v(Project& p, const Vec3& pos);
-// Appends a member unless i == j or a member already joins the two joints.
-void add_frame_once(Project& p, std::size_t i, std::size_t j, std::size_t section, bool truss);
+// Appends a member unless i == j or a member already joins the two joints; the new member's
+// index, or none when nothing was appended.
+std::optional<std::size_t> add_frame_once(Project& p, std::size_t i, std::size_t j, std::size_t section,
+                                          bool truss);
+// The first material of that kind, 0 when there is none.
+std::size_t first_material(const Project& p, MaterialKind kind);
+// A two-way slab panel on its corner joints that ties its level as a rigid floor (not meshed).
+PArea floor_panel(std::vector<std::size_t> joints, std::size_t slab_type);
 // The case named exactly `name`, or a new empty case of that kind.
 std::size_t find_or_add_case(Project& p, const std::string& name, CaseKind kind);
 

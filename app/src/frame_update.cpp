@@ -45,6 +45,10 @@ void validate_model(App& app) {
     app.validation = std::move(v);
 }
 
+bool validation_clean(const App& app) {
+    return app.validation && app.validation->stamp == app.fingerprint && app.validation->errors.empty();
+}
+
 void refresh_fingerprint(App& app) {
     if (app.fingerprint_time >= 0.0 && !(app.clock - app.fingerprint_time > 0.5)) return;
     take_fingerprint(app);
@@ -123,8 +127,7 @@ bool KeyInput::pressed_key(Key k) const { return std::find(pressed.begin(), pres
 
 void run_from_keyboard(App& app) {
     validate_model(app);
-    const bool current = app.validation && app.validation->stamp == app.fingerprint && app.validation->errors.empty();
-    if (!current) {
+    if (!validation_clean(app)) {
         app.workflow_tab = k_tab_validation;
         return;
     }
@@ -409,17 +412,6 @@ void apply_failing_pick(App& app, std::optional<std::size_t> frame, std::optiona
     if (area) app.selection.areas.insert(*area);
 }
 
-double wizard_concrete_mpa(const Project& p) {
-    for (const auto& m : p.materials)
-        if (m.kind == fea::MaterialKind::Concrete) return std::max(m.strength / 1000.0, 15.0);
-    return 25.0;
-}
-
-std::optional<double> wizard_beam_bar(const Project& p) {
-    if (p.design.ductility == 2) return p.design.d_beam;
-    return std::nullopt;
-}
-
 void serve_add_section_request(App& app) {
     if (!app.add_section_request) return;
     app.add_section_request = false;
@@ -442,12 +434,7 @@ void use_library_profile(App& app, std::size_t row) {
     FrameSection s;
     s.name = prof.name;
     s.shape = prof.shape;
-    s.material = 0;
-    for (std::size_t k = 0; k < app.project.materials.size(); ++k)
-        if (app.project.materials[k].kind == fea::MaterialKind::Steel) {
-            s.material = k;
-            break;
-        }
+    s.material = first_material(app.project, MaterialKind::Steel);
     s.role = Role::Auto;
     app.project.sections.push_back(std::move(s));
     notify(app, prof.name + " " + tr("ditambahkan", "added"));

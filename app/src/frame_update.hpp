@@ -38,6 +38,8 @@ void set_workflow_tab(App& app, std::uint8_t tab);
 std::uint64_t model_fingerprint(const Project& p);
 // Checks the model and stamps the validation (and App.fingerprint) with a fresh fingerprint.
 void validate_model(App& app);
+// The last validation is of the model as it stands and found no error.
+bool validation_clean(const App& app);
 // At most every 0.5 s on App.clock.
 void refresh_fingerprint(App& app);
 
@@ -164,10 +166,6 @@ void close_window(App& app, WindowId id);
 
 // Window 1: a pick from the failing members window replaces the selection.
 void apply_failing_pick(App& app, std::optional<std::size_t> frame, std::optional<std::size_t> area);
-// Window 8: fc' for the wizard (MPa): the first concrete material's strength, at least 15, or 25.
-double wizard_concrete_mpa(const Project& p);
-// Window 8: the beam bar diameter handed to the wizard, only for special moment frames.
-std::optional<double> wizard_beam_bar(const Project& p);
 // Window 11: the generic section "GEN<n>" the Define window asks for.
 void serve_add_section_request(App& app);
 // Window 12: a library profile as a new section, unless one of that name exists.

@@ -28,26 +28,17 @@ void on_stop_signal(int) { g_stop_requested = true; }
 
 // Any input event since the last frame; the toolkit's backend chains these callbacks.
 bool g_input_seen = true;
-void seen_cursor(GLFWwindow*, double, double) { g_input_seen = true; }
-void seen_button(GLFWwindow*, int, int, int) { g_input_seen = true; }
-void seen_scroll(GLFWwindow*, double, double) { g_input_seen = true; }
-void seen_key(GLFWwindow*, int, int, int, int) { g_input_seen = true; }
-void seen_char(GLFWwindow*, unsigned int) { g_input_seen = true; }
-void seen_size(GLFWwindow*, int, int) { g_input_seen = true; }
-void seen_focus(GLFWwindow*, int) { g_input_seen = true; }
-void seen_enter(GLFWwindow*, int) { g_input_seen = true; }
-void seen_refresh(GLFWwindow*) { g_input_seen = true; }
 
 void watch_input(GLFWwindow* win) {
-    glfwSetCursorPosCallback(win, seen_cursor);
-    glfwSetMouseButtonCallback(win, seen_button);
-    glfwSetScrollCallback(win, seen_scroll);
-    glfwSetKeyCallback(win, seen_key);
-    glfwSetCharCallback(win, seen_char);
-    glfwSetFramebufferSizeCallback(win, seen_size);
-    glfwSetWindowFocusCallback(win, seen_focus);
-    glfwSetCursorEnterCallback(win, seen_enter);
-    glfwSetWindowRefreshCallback(win, seen_refresh);
+    glfwSetCursorPosCallback(win, [](GLFWwindow*, double, double) { g_input_seen = true; });
+    glfwSetMouseButtonCallback(win, [](GLFWwindow*, int, int, int) { g_input_seen = true; });
+    glfwSetScrollCallback(win, [](GLFWwindow*, double, double) { g_input_seen = true; });
+    glfwSetKeyCallback(win, [](GLFWwindow*, int, int, int, int) { g_input_seen = true; });
+    glfwSetCharCallback(win, [](GLFWwindow*, unsigned int) { g_input_seen = true; });
+    glfwSetFramebufferSizeCallback(win, [](GLFWwindow*, int, int) { g_input_seen = true; });
+    glfwSetWindowFocusCallback(win, [](GLFWwindow*, int) { g_input_seen = true; });
+    glfwSetCursorEnterCallback(win, [](GLFWwindow*, int) { g_input_seen = true; });
+    glfwSetWindowRefreshCallback(win, [](GLFWwindow*) { g_input_seen = true; });
 }
 
 // Waits for input or until `wait` seconds have passed (none: input only), seeing a stop
@@ -235,8 +226,7 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         if ((app_asked || self_asked) && fb_w > 0 && fb_h > 0) {
             Screenshot shot = read_window_pixels(fb_w, fb_h);
-            if (app_asked && self_asked) self_shot = shot;
-            else if (self_asked) self_shot = std::move(shot);
+            if (self_asked) self_shot = shot;
             if (app_asked) delivered = std::move(shot);
         }
         glfwSwapBuffers(win);

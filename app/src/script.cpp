@@ -89,8 +89,7 @@ std::optional<std::uint8_t> script_wizard_kind(std::uint64_t n) {
 
 void validate_then_run(App& app) {
     validate_model(app);
-    if (app.validation && app.validation->stamp == app.fingerprint && app.validation->errors.empty())
-        analyse_and_design(app);
+    if (validation_clean(app)) analyse_and_design(app);
 }
 
 namespace {

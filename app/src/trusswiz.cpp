@@ -42,15 +42,6 @@ TrussParams sanitised(const TrussParams& in) {
     return p;
 }
 
-// The new frame's index, or none when the pair is degenerate or already joined.
-std::optional<std::size_t> add_member(Project& p, std::size_t i, std::size_t j,
-                                      std::size_t section, bool truss) {
-    const std::size_t n = p.frames.size();
-    add_frame_once(p, i, j, section, truss);
-    if (p.frames.size() == n) return std::nullopt;
-    return n;
-}
-
 Material truss_material_record(TrussMaterial m) {
     switch (m) {
         case TrussMaterial::ColdFormed:
@@ -396,10 +387,10 @@ fea::Result<std::string> generate_roof_truss(Project& p, const TrussParams& in,
     // 7. members
     std::vector<std::size_t> top_frames, bottom_frames;
     for (std::size_t k = 0; k + 1 < g.top.size(); ++k)
-        if (const auto f = add_member(p, g.top[k], g.top[k + 1], chord, false))
+        if (const auto f = add_frame_once(p, g.top[k], g.top[k + 1], chord, false))
             top_frames.push_back(*f);
     for (std::size_t k = 0; k + 1 < g.bottom.size(); ++k)
-        if (const auto f = add_member(p, g.bottom[k], g.bottom[k + 1], chord, false))
+        if (const auto f = add_frame_once(p, g.bottom[k], g.bottom[k + 1], chord, false))
             bottom_frames.push_back(*f);
     for (const auto& [a, b] : g.straining) add_frame_once(p, a, b, chord, false);
     for (const auto& [a, b] : g.webs) add_frame_once(p, a, b, web, true);

@@ -438,6 +438,27 @@ void keep_positive(std::string_view item, std::vector<double>& out) {
     if (v && *v > 0.0) out.push_back(*v);
 }
 
+// The first record of the list with exactly this name.
+template <class T>
+std::optional<std::size_t> named(const std::vector<T>& list, const std::string& name) {
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (list[k].name == name) return k;
+    return std::nullopt;
+}
+
+// Appends a section with the wizards' reinforcement: designed, cover 40, bars 19, stirrups 10 at 150.
+std::size_t append_section(Project& p, const std::string& name, const Shape& shape, std::size_t material,
+                           Role role) {
+    FrameSection s;
+    s.name = name;
+    s.shape = shape;
+    s.material = material;
+    s.role = role;
+    s.rebar = Rebar{RebarMode::Design, 40.0, 19.0, 10.0, 150.0, {4, 2, 2, 3}, 12};
+    p.sections.push_back(std::move(s));
+    return p.sections.size() - 1;
+}
+
 }  // namespace
 
 std::vector<double> parse_number_list(std::string_view text) {
@@ -497,19 +518,13 @@ std::optional<std::pair<double, double>> parse_dims_pair(std::string_view name) 
 
 std::size_t section_by_name_or_new(Project& p, const std::string& name, const Shape& fallback,
                                    std::size_t material, Role role) {
-    for (std::size_t k = 0; k < p.sections.size(); ++k)
-        if (p.sections[k].name == name) return k;
-    FrameSection s;
-    s.name = name;
-    s.shape = fallback;
+    if (const auto k = named(p.sections, name)) return *k;
+    Shape shape = fallback;
     if (std::holds_alternative<shape::Rect>(fallback))
         if (const auto d = parse_dims_pair(name); d && d->first > 50.0 && d->second > 50.0)
-            s.shape = shape::Rect{d->first, d->second};
-    s.material = p.materials.empty() ? material : std::min(material, p.materials.size() - 1);
-    s.role = role;
-    s.rebar = Rebar{RebarMode::Design, 40.0, 19.0, 10.0, 150.0, {4, 2, 2, 3}, 12};
-    p.sections.push_back(std::move(s));
-    return p.sections.size() - 1;
+            shape = shape::Rect{d->first, d->second};
+    return append_section(p, name, shape,
+                          p.materials.empty() ? material : std::min(material, p.materials.size() - 1), role);
 }
 
 double tributary_length(std::span<const double> values) {
@@ -520,6 +535,17 @@ double tributary_length(std::span<const double> values) {
 }
 
 // ================================================================ sizing notes
+
+double wizard_concrete_mpa(const Project& p) {
+    for (const auto& m : p.materials)
+        if (m.kind == MaterialKind::Concrete) return std::max(m.strength / 1000.0, 15.0);
+    return 25.0;
+}
+
+std::optional<double> wizard_beam_bar(const Project& p) {
+    if (p.design.ductility == 2) return p.design.d_beam;
+    return std::nullopt;
+}
 
 std::optional<SizingResult> sizing_notes(StructureKind kind, const WizardParams& p, double fc,
                                          double fy, std::optional<double> db) {
@@ -609,14 +635,18 @@ void add_area_load(Project& p, std::size_t c, std::size_t area, double q) {
     p.cases[c].area_loads.push_back(AreaLoad{area, q});
 }
 
-// Adds the member once; true when it was appended.
-bool add_once(Project& p, std::size_t i, std::size_t j, std::size_t section, bool truss) {
-    const std::size_t before = p.frames.size();
-    add_frame_once(p, i, j, section, truss);
-    return p.frames.size() > before;
-}
-
 bool near(double a, double b, double tol) { return std::abs(a - b) < tol; }
+
+// Plan-index pairs of the beams of an nx × ny grid (row by row, x fastest): along X row by
+// row, then along Y.
+std::vector<std::pair<std::size_t, std::size_t>> grid_pairs(std::size_t nx, std::size_t ny) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    for (std::size_t r = 0; r < ny; ++r)
+        for (std::size_t c = 0; c + 1 < nx; ++c) out.emplace_back(r * nx + c, r * nx + c + 1);
+    for (std::size_t r = 0; r + 1 < ny; ++r)
+        for (std::size_t c = 0; c < nx; ++c) out.emplace_back(r * nx + c, (r + 1) * nx + c);
+    return out;
+}
 
 }  // namespace
 
@@ -624,10 +654,10 @@ bool add_level_beam(Project& p, const std::vector<std::vector<std::size_t>>& lev
                     std::size_t level, std::size_t section, std::size_t dead_case,
                     std::size_t live_case, const WizardParams& w, std::size_t a, std::size_t b) {
     const auto& row = levels.at(level);
-    if (!add_once(p, row.at(a), row.at(b), section, false)) return false;
-    const std::size_t f = p.frames.size() - 1;
-    if (w.line_dead != 0.0) add_line_load(p, dead_case, f, w.line_dead);  // NaN counts as set
-    if (w.line_live != 0.0) add_line_load(p, live_case, f, w.line_live);
+    const auto f = add_frame_once(p, row.at(a), row.at(b), section, false);
+    if (!f) return false;
+    if (w.line_dead != 0.0) add_line_load(p, dead_case, *f, w.line_dead);  // NaN counts as set
+    if (w.line_live != 0.0) add_line_load(p, live_case, *f, w.line_live);
     return true;
 }
 
@@ -657,16 +687,8 @@ std::vector<std::size_t> frames_at_level(const Project& p, double z, std::size_t
 
 std::size_t section_by_name_with_shape(std::size_t material, const WizardParams& w, Project& p,
                                        const std::string& name, double b_mm) {
-    for (std::size_t k = 0; k < p.sections.size(); ++k)
-        if (p.sections[k].name == name) return k;
-    FrameSection s;
-    s.name = name;
-    s.shape = shape::Rect{b_mm, w.wall_thickness};
-    s.material = material;
-    s.role = Role::Beam;
-    s.rebar = Rebar{RebarMode::Design, 40.0, 19.0, 10.0, 150.0, {4, 2, 2, 3}, 12};
-    p.sections.push_back(std::move(s));
-    return p.sections.size() - 1;
+    if (const auto k = named(p.sections, name)) return *k;
+    return append_section(p, name, shape::Rect{b_mm, w.wall_thickness}, material, Role::Beam);
 }
 
 void add_flight_members(Project& p, const FlightInput& in, const WizardParams& w, const Vec3& a,
@@ -680,9 +702,9 @@ void add_flight_members(Project& p, const FlightInput& in, const WizardParams& w
     for (int k = 1; k <= 4; ++k) {
         const double t = k / 4.0;
         const std::size_t next = joint_at_or_add(p, a.x + t * d.x, a.y + t * d.y, a.z + t * d.z);
-        if (add_once(p, prev, next, in.section, false)) {
-            add_line_load(p, in.finish_case, p.frames.size() - 1, finish);
-            add_line_load(p, in.live_case, p.frames.size() - 1, live);
+        if (const auto f = add_frame_once(p, prev, next, in.section, false)) {
+            add_line_load(p, in.finish_case, *f, finish);
+            add_line_load(p, in.live_case, *f, live);
         }
         prev = next;
     }
@@ -692,9 +714,10 @@ void add_landing_member(Project& p, const FlightInput& in, const WizardParams& w
                         const Vec3& b) {
     const std::size_t ja = joint_at_or_add_v(p, a);
     const std::size_t jb = joint_at_or_add_v(p, b);
-    if (!add_once(p, ja, jb, in.section, false)) return;
-    add_line_load(p, in.finish_case, p.frames.size() - 1, w.area_dead * in.width);
-    add_line_load(p, in.live_case, p.frames.size() - 1, w.area_live * in.width);
+    const auto f = add_frame_once(p, ja, jb, in.section, false);
+    if (!f) return;
+    add_line_load(p, in.finish_case, *f, w.area_dead * in.width);
+    add_line_load(p, in.live_case, *f, w.area_live * in.width);
 }
 
 // ================================================================ storey frame
@@ -752,7 +775,8 @@ fea::Status<> build_storey_frame(GeneratorContext& ctx) {
     for (const std::size_t j : L[0]) p.joints[j].restraint = ctx.base_restraint;
 
     // 5. storeys
-    const std::size_t P = plan.size(), nx = xs.size(), ny = ys.size();
+    const std::size_t P = plan.size();
+    const auto grid = grid_pairs(xs.size(), ys.size());  // the building's beams
     for (std::size_t s = 1; s < levels.size(); ++s) {
         for (std::size_t q = 0; q < P; ++q) add_frame_once(p, L[s - 1][q], L[s][q], ctx.column_sec, false);
         auto beam = [&](std::size_t a, std::size_t b) {
@@ -764,10 +788,7 @@ fea::Status<> build_storey_frame(GeneratorContext& ctx) {
         } else if (kind == K::PlanarFrame) {
             for (std::size_t q = 1; q < P; ++q) beam(q - 1, q);
         } else {
-            for (std::size_t r = 0; r < ny; ++r)
-                for (std::size_t c = 0; c + 1 < nx; ++c) beam(r * nx + c, r * nx + c + 1);
-            for (std::size_t r = 0; r + 1 < ny; ++r)
-                for (std::size_t c = 0; c < nx; ++c) beam(r * nx + c, (r + 1) * nx + c);
+            for (const auto& [a, b] : grid) beam(a, b);
         }
         if (kind == K::BracedBox) {
             for (std::size_t k = 0; k < 4; ++k) {
@@ -817,15 +838,9 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
         for (std::size_t lv = 1; lv <= last; ++lv) {
             for (std::size_t r = 0; r + 1 < ny; ++r)
                 for (std::size_t c = 0; c + 1 < nx; ++c) {
-                    PArea a;
-                    a.joints = {L[lv][r * nx + c], L[lv][r * nx + c + 1], L[lv][(r + 1) * nx + c + 1],
-                                L[lv][(r + 1) * nx + c]};
-                    a.slab = slab;
-                    a.kind = AreaKind::Slab;
-                    a.dist = Distribution::TwoWay;
-                    a.diaphragm = true;
-                    a.shell = false;
-                    p.areas.push_back(std::move(a));
+                    p.areas.push_back(floor_panel({L[lv][r * nx + c], L[lv][r * nx + c + 1],
+                                                   L[lv][(r + 1) * nx + c + 1], L[lv][(r + 1) * nx + c]},
+                                                  slab));
                     const std::size_t idx = p.areas.size() - 1;
                     if (w.area_dead != 0.0) add_area_load(p, ctx.sdl_case, idx, w.area_dead);
                     if (lv == n - 1) {
@@ -898,13 +913,7 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
         const auto dims = parse_dims_pair(name);
         const Shape fallback = dims ? Shape{shape::Rect{dims->first, dims->second}} : Shape{shape::Rect{200, 300}};
         const std::size_t sec = section_by_name_or_new(p, name, fallback, ctx.concrete_mat, Role::Beam);
-        const auto& base = L[0];
-        for (std::size_t r = 0; r < ny; ++r)
-            for (std::size_t c = 0; c + 1 < nx; ++c)
-                add_frame_once(p, base[r * nx + c], base[r * nx + c + 1], sec, false);
-        for (std::size_t r = 0; r + 1 < ny; ++r)
-            for (std::size_t c = 0; c < nx; ++c)
-                add_frame_once(p, base[r * nx + c], base[(r + 1) * nx + c], sec, false);
+        for (const auto& [a, b] : grid_pairs(nx, ny)) add_frame_once(p, L[0][a], L[0][b], sec, false);
         note += " Sloof " + name + " di antara kaki kolom (SNI 2847 \u00a718.13.3).";
     }
 
@@ -1045,9 +1054,26 @@ std::uint64_t pair_key(std::size_t a, std::size_t b) {
     return (std::uint64_t(a) << 32) ^ std::uint64_t(b);
 }
 
-template <class T>
-std::size_t clamp_index(std::size_t i, const std::vector<T>& map_source) {
-    return map_source.empty() ? i : std::min(i, map_source.size() - 1);
+// The entry of index i in an index map; an index past its end takes the last entry.
+std::size_t mapped(const std::vector<std::size_t>& map, std::size_t i) {
+    return map.empty() ? i : map[std::min(i, map.size() - 1)];
+}
+
+// Each record matched by name in `into`, else appended after `adjust`; the index map.
+template <class T, class Adjust>
+std::vector<std::size_t> merge_by_name(const std::vector<T>& from, std::vector<T>& into, Adjust adjust) {
+    std::vector<std::size_t> map;
+    for (const T& r : from) {
+        if (const auto k = named(into, r.name)) {
+            map.push_back(*k);
+            continue;
+        }
+        T copy = r;
+        adjust(copy);
+        into.push_back(std::move(copy));
+        map.push_back(into.size() - 1);
+    }
+    return map;
 }
 
 }  // namespace
@@ -1059,52 +1085,21 @@ void add_generated_model(const GeneratorContext& ctx, Project& into) {
     const double c = std::cos(th), s = std::sin(th);
 
     // 1.–3. definitions matched by name
-    std::vector<std::size_t> mat_map, sec_map, slab_map, joint_map, frame_map, area_map;
-    for (const auto& m : g.materials) {
-        std::size_t k = 0;
-        while (k < into.materials.size() && into.materials[k].name != m.name) ++k;
-        if (k == into.materials.size()) into.materials.push_back(m);
-        mat_map.push_back(k);
-    }
-    auto map_material = [&](std::size_t m) {
-        return mat_map.empty() ? m : mat_map[clamp_index(m, mat_map)];
-    };
-    for (const auto& sec : g.sections) {
-        std::size_t k = 0;
-        while (k < into.sections.size() && into.sections[k].name != sec.name) ++k;
-        if (k == into.sections.size()) {
-            FrameSection copy = sec;
-            copy.material = map_material(sec.material);
-            into.sections.push_back(std::move(copy));
-        }
-        sec_map.push_back(k);
-    }
-    for (const auto& st : g.slab_types) {
-        std::size_t k = 0;
-        while (k < into.slab_types.size() && into.slab_types[k].name != st.name) ++k;
-        if (k == into.slab_types.size()) {
-            SlabType copy = st;
-            copy.material = map_material(st.material);
-            into.slab_types.push_back(std::move(copy));
-        }
-        slab_map.push_back(k);
-    }
+    const std::vector<std::size_t> mat_map = merge_by_name(g.materials, into.materials, [](auto&) {});
+    const auto material_of = [&](auto& r) { r.material = mapped(mat_map, r.material); };
+    const std::vector<std::size_t> sec_map = merge_by_name(g.sections, into.sections, material_of);
+    const std::vector<std::size_t> slab_map = merge_by_name(g.slab_types, into.slab_types, material_of);
+    std::vector<std::size_t> joint_map, frame_map, area_map;
 
     // 4. joints turned and placed; coinciding ones shared
     const bool quarter = std::abs(s) > 0.5;
     for (const auto& j : g.joints) {
         const Vec3 at{w.origin_x + c * j.pos.x - s * j.pos.y, w.origin_y + s * j.pos.x + c * j.pos.y,
                       j.pos.z + w.origin_z};
-        std::size_t k = 0;
-        for (; k < into.joints.size(); ++k) {
-            const Vec3& q = into.joints[k].pos;
-            if (std::sqrt((q.x - at.x) * (q.x - at.x) + (q.y - at.y) * (q.y - at.y) +
-                          (q.z - at.z) * (q.z - at.z)) < 1e-4)
-                break;
-        }
-        if (k == into.joints.size()) {
-            PJoint nj;
-            nj.pos = at;
+        const std::size_t before = into.joints.size();
+        const std::size_t k = joint_at_or_add_v(into, at);
+        if (k == before) {  // a new joint takes the working joint's supports
+            PJoint& nj = into.joints[k];
             nj.restraint = j.restraint;
             nj.spring = j.spring;
             if (quarter) {
@@ -1113,7 +1108,6 @@ void add_generated_model(const GeneratorContext& ctx, Project& into) {
                 std::swap(nj.spring[0], nj.spring[1]);
                 std::swap(nj.spring[3], nj.spring[4]);
             }
-            into.joints.push_back(nj);
         }
         joint_map.push_back(k);
     }
@@ -1139,7 +1133,7 @@ void add_generated_model(const GeneratorContext& ctx, Project& into) {
     for (const auto& a : g.areas) {
         PArea copy = a;
         for (auto& j : copy.joints) j = joint_map.at(j);
-        if (!slab_map.empty()) copy.slab = slab_map[clamp_index(a.slab, slab_map)];
+        copy.slab = mapped(slab_map, a.slab);
         into.areas.push_back(std::move(copy));
         area_map.push_back(into.areas.size() - 1);
     }
@@ -1177,15 +1171,8 @@ WizardParams preliminary_sizes(const Project& caller, const WizardParams& p,
     using K = StructureKind;
     if ((geometry_kind != K::PlanarFrame && geometry_kind != K::ConcreteBuilding) || !p.auto_sizes)
         return p;
-    double fc = 25.0;
-    for (const auto& m : caller.materials)
-        if (m.kind == MaterialKind::Concrete) {
-            fc = std::max(m.strength / 1000.0, 15.0);
-            break;
-        }
-    const std::optional<double> db =
-        caller.design.ductility == 2 ? std::optional<double>(caller.design.d_beam) : std::nullopt;
-    const auto r = sizing_notes(geometry_kind, p, fc, caller.design.fy_main, db);
+    const auto r = sizing_notes(geometry_kind, p, wizard_concrete_mpa(caller), caller.design.fy_main,
+                                wizard_beam_bar(caller));
     if (!r) return p;
     WizardParams out = clone_wizard_params(p);
     out.column_section = "K " + shortest_decimal(r->column_b) + k_times + shortest_decimal(r->column_h);
@@ -1221,12 +1208,6 @@ Project kept_definitions(const Project& caller) {
     for (auto& g : p.groups) empty(g);
     empty(p.hidden);
     return p;
-}
-
-std::size_t first_material(const Project& p, MaterialKind kind) {
-    for (std::size_t k = 0; k < p.materials.size(); ++k)
-        if (p.materials[k].kind == kind) return k;
-    return 0;
 }
 
 fea::Status<> build_geometry(GeneratorContext& ctx) {

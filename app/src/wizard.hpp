@@ -158,6 +158,10 @@ struct SizingResult {
     double beam_h = 0.0;    // mm
     double slab_t = 0.0;    // mm, 0 when not computed
 };
+// fc' for the sizing (MPa): the first concrete material's strength, at least 15, or 25.
+double wizard_concrete_mpa(const Project& p);
+// The beam bar diameter handed to the sizing, only for special moment frames.
+std::optional<double> wizard_beam_bar(const Project& p);
 // Preliminary sizes from spans, storeys and loads; none when spans or heights hold no number.
 // `db` is the beam bar diameter (mm) of a special moment frame.
 std::optional<SizingResult> sizing_notes(StructureKind kind, const WizardParams& p, double fc,

@@ -44,7 +44,7 @@ FrameSection rect_section(const std::string& name, double b, double h) {
 }
 
 // An application state holding a project and a (stale) analysis shown in the results view.
-App app_with(Project p) {
+App app_with_results(Project p) {
     App app;
     app.project = std::move(p);
     app.analysis = AnalysisOutput{};
@@ -94,7 +94,7 @@ TEST(Sdl, TotalsBreakdownAndNotification) {
         add_panel(p, 0, 3);
         add_panel(p, 6, 3);
         add_panel(p, 12, 3, 0, AreaKind::Roof);  // not a slab or deck: no SDL without a selection
-        App app = app_with(std::move(p));
+        App app = app_with_results(std::move(p));
         app.sdl_items = r.ticks;
         app.sdl_custom = r.custom;
         apply_sdl(app);
@@ -114,7 +114,7 @@ TEST(Sdl, TotalsBreakdownAndNotification) {
 TEST(Sdl, BreakdownRowsInTableOrderThenCustom) {
     Project p;
     add_panel(p, 0, 3);
-    App app = app_with(std::move(p));
+    App app = app_with_results(std::move(p));
     app.sdl_items = {true, true};
     app.sdl_custom = {{"Keramik tambahan", 0.3}, {"", 9.0}};
     app.project.sdl_breakdown = {{"lama", 1.0}};  // replaced whole
@@ -145,7 +145,7 @@ TEST(Sdl, ReplaceAndAppend) {
         c.kind = CaseKind::SuperDead;
         c.area_loads = {{1, 2.0}, {0, 5.0}};
         p.cases.push_back(c);
-        App app = app_with(std::move(p));
+        App app = app_with_results(std::move(p));
         app.selection.areas = {0};
         app.sdl_replace = r.replace;
         apply_sdl(app);
@@ -168,7 +168,7 @@ TEST(Sdl, ReplaceAndAppend) {
 }
 
 TEST(Sdl, NoTargetsStillMakesTheCaseAndReportsZero) {
-    App app = app_with(Project{});
+    App app = app_with_results(Project{});
     apply_sdl(app);
     expect_one_checkpoint_and_no_results(app, 0);
     ASSERT_NE(case_named(app.project, "SDL"), nullptr);
@@ -217,7 +217,7 @@ TEST(WallLoads, LineLoadPerCase) {
         const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 6, 0, 0);
         const std::size_t beam = frame(p, a, b, 0);
         if (r.z_above > 0) frame(p, b, joint(p, 6, 0, r.z_above), 0);  // a column up to the next level
-        App app = app_with(std::move(p));
+        App app = app_with_results(std::move(p));
         app.selection.frames = {beam, 1};  // the column is vertical: not a target
         app.wall_type = r.type;
         app.wall_openings = r.openings;
@@ -248,7 +248,7 @@ TEST(WallLoads, ExistingLoadsStayAndEnglishText) {
     Project p;
     p.sections.push_back(rect_section("B", 300, 500));
     frame(p, joint(p, 0, 0, 3), joint(p, 6, 0, 3), 0);
-    App app = app_with(std::move(p));
+    App app = app_with_results(std::move(p));
     app.selection.frames = {0, 7};  // 7 is no member
     app.wall_from_storey = false;
     set_english(true);
@@ -275,7 +275,7 @@ Project two_columns() {
 }  // namespace
 
 TEST(GridEditor, RowsFromTheModel) {
-    App app = app_with(two_columns());
+    App app = app_with_results(two_columns());
     app.grid_x_rows = {{std::nullopt, "old", 99.0}};
     load_grid_editor_rows(app);
     EXPECT_TRUE(app.grid_rows_loaded);
@@ -307,7 +307,7 @@ TEST(GridEditor, ApplyMovesJointsOnChangedLines) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        App app = app_with(two_columns());
+        App app = app_with_results(two_columns());
         app.grid_open = true;
         load_grid_editor_rows(app);
         std::vector<GridEditRow>* lists[3] = {&app.grid_x_rows, &app.grid_y_rows, &app.level_edit_rows};
@@ -331,7 +331,7 @@ TEST(GridEditor, ApplyMovesJointsOnChangedLines) {
 }
 
 TEST(GridEditor, DefinitionsNamesAndSwappedLines) {
-    App app = app_with(two_columns());
+    App app = app_with_results(two_columns());
     load_grid_editor_rows(app);
     // Swap the two X lines and add a new one: the moves are found on the positions before the apply.
     app.grid_x_rows[0].value = 6.0;
@@ -351,7 +351,7 @@ TEST(GridEditor, ApplyWithoutLoadedRowsKeepsTheDefinitions) {
     Project p = two_columns();
     p.grid_defs[0] = {0.0, 6.0, 12.0};
     p.level_defs = {0.0, 4.0, 8.0};
-    App app = app_with(std::move(p));
+    App app = app_with_results(std::move(p));
     EXPECT_EQ(apply_grid_definitions(app), 0u);
     EXPECT_EQ(app.project.grid_defs[0], (std::vector<double>{0.0, 6.0, 12.0}));
     EXPECT_EQ(app.project.level_defs, (std::vector<double>{0.0, 4.0, 8.0}));
@@ -359,7 +359,7 @@ TEST(GridEditor, ApplyWithoutLoadedRowsKeepsTheDefinitions) {
 }
 
 TEST(GridEditor, StepModeShowsTheSecondLevelPlan) {
-    App app = app_with(Project{});
+    App app = app_with_results(Project{});
     app.workflow_tab = 3;
     start_new_project(app);  // grid window in its step mode with rows from the start values
     app.undo_stack.clear();
@@ -383,7 +383,7 @@ TEST(GridEditor, StepModeShowsTheSecondLevelPlan) {
 }
 
 TEST(GridEditor, ClosingAndReopeningReloadsTheRows) {
-    App app = app_with(two_columns());
+    App app = app_with_results(two_columns());
     app.grid_open = true;
     load_grid_editor_rows(app);
     app.grid_x_rows[1].value = 9.0;  // an edit that is discarded on close
@@ -607,7 +607,7 @@ TEST(Exports, PrintWriterFailureGoesToTheMessageWindow) {
 }
 
 TEST(Exports, DxfPlanFlagsPerLevel) {
-    App app = app_with(two_columns());
+    App app = app_with_results(two_columns());
     dxf_plan_defaults(app);
     EXPECT_EQ(app.dxf_plan_levels, (std::vector<bool>{true, true}));
     app.dxf_plan_levels[1] = false;
@@ -676,7 +676,7 @@ TEST(SeismicApply, OneUndoableEdit) {
     p.slab_types.resize(1);
     add_panel(p, 0, 0);
     const std::size_t floor = add_panel(p, 0, 3);
-    App app = app_with(std::move(p));
+    App app = app_with_results(std::move(p));
     app.seismic_open = true;
     apply_seismic(app);
     expect_one_checkpoint_and_no_results(app, 0);
@@ -720,7 +720,7 @@ TEST(SeismicApply, QuakeCasesAndCombinationsBySwitch) {
         SCOPED_TRACE(make ? "make combinations" : "keep combinations");
         Project p = loaded_frame();
         p.seismic.make_combos = make;
-        App app = app_with(std::move(p));
+        App app = app_with_results(std::move(p));
         apply_seismic(app);
         EXPECT_EQ(app.undo_stack.size(), 1u);
         EXPECT_TRUE(has_case(app.project, "EX"));
@@ -740,7 +740,7 @@ TEST(WindApply, CombinationsBySwitch) {
         SCOPED_TRACE(make ? "make combinations" : "keep combinations");
         Project p = loaded_frame();
         p.wind.make_combos = make;
-        App app = app_with(std::move(p));
+        App app = app_with_results(std::move(p));
         apply_wind(app);
         EXPECT_EQ(app.undo_stack.size(), 1u);
         EXPECT_EQ(combo_mentions(app.project, "WX"), make);
@@ -773,7 +773,7 @@ TEST(WindApply, CasesByDirection) {
             c.kind = CaseKind::Other;
             p.cases.push_back(c);
         }
-        App app = app_with(std::move(p));
+        App app = app_with_results(std::move(p));
         app.wind_open = true;
         apply_wind(app);
         expect_one_checkpoint_and_no_results(app, 0);

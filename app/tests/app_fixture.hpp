@@ -1,6 +1,6 @@
 // Test fixtures of the application state: a fresh data folder per test (the log goes there)
-// with the process-wide switches put back afterwards, the notification texts, and a small
-// two-storey frame.
+// with the process-wide switches put back afterwards, the notification texts, an application
+// state around a project, and a small two-storey frame.
 #pragma once
 
 #include <cstdlib>
@@ -67,6 +67,14 @@ inline std::vector<std::string> notification_texts(const App& app) {
     std::vector<std::string> out;
     for (const auto& n : app.notifications) out.push_back(n.text);
     return out;
+}
+
+// An application state holding the project, with the start views.
+inline App app_with(Project p) {
+    App app;
+    app.project = std::move(p);
+    app.views = start_views();
+    return app;
 }
 
 // Two storeys (z 0, 4, 8), one 6 m bay in X, fixed bases: columns 0–3 (0 and 1 reach the

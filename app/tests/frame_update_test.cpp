@@ -16,17 +16,6 @@ namespace fs = std::filesystem;
 using namespace tavik;
 using namespace tavik::fixture;
 
-namespace {
-
-App app_with(Project p) {
-    App app;
-    app.project = std::move(p);
-    app.views = start_views();
-    return app;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- layout
 
 TEST(FrameUpdate, SidePanelWidthsFollowTheWindow) {

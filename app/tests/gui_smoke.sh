@@ -22,50 +22,7 @@ export XDG_DATA_HOME="$out/data"
 export TAVIK_SELF_CHECK="$out"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-"$exe" &
-pid=$!
-trap 'kill -KILL $pid 2>/dev/null' EXIT
-
-for _ in $(seq 600); do
-  [ -f "$out/ready" ] && break
-  kill -0 $pid 2>/dev/null || fail "tavik ended early"
-  sleep 0.1
-done
-[ -f "$out/ready" ] || fail "no self-check report within 60 s"
-
-wid=$(xdotool search --onlyvisible --name "^${title}\$" | head -n 1)
-[ -n "$wid" ] || fail "no visible window titled \"$title\""
-[ "$(xdotool getwindowname "$wid")" = "$title" ] || fail "window title differs"
-
-info=$(xwininfo -id "$wid")
-width=$(sed -n 's/^ *Width: *//p' <<<"$info")
-height=$(sed -n 's/^ *Height: *//p' <<<"$info")
-[ "$width" = 1500 ] && [ "$height" = 900 ] || fail "window is ${width}x${height}, not 1500x900"
-
-cat "$out/fonts.txt"
-for line in "text_font yes" "symbol_font yes" "U+2014 yes" "U+2264 yes" "U+00D7 yes" "U+03A9 yes" "U+1F4D0 yes"; do
-  grep -qx "$line" "$out/fonts.txt" || fail "font atlas: expected \"$line\""
-done
-
-[ "$(head -c 8 "$out/screenshot.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "screenshot is not a PNG"
-[ "$(stat -c %s "$out/screenshot.png")" -gt 1000 ] || fail "screenshot too small"
-
-kill -TERM $pid
-wait $pid
-rc=$?
-trap - EXIT
-[ $rc -eq 0 ] || fail "exit status $rc after SIGTERM"
-grep -q "v1.5.0 start$" "$out/data/Tavik/tavik.log" || fail "no \"start\" in the log"
-[ -f "$out/data/Tavik/session.tvs" ] || fail "session store not written at exit"
-store="$out/data/Tavik/session.tvs"
-# The value of a session-store key: key line, length line, value line.
-store_value() { awk -v k="$1" 'f==2{print; exit} f==1{f=2} $0==k && f==0{f=1}' "$store"; }
-[ "$(store_value clean_exit)" = 1 ] || fail "clean_exit is not 1 after a normal close"
-grep -qx "window Pernyataan penting###notice" "$out/fonts.txt" || fail "no important notice at first start"
-grep -qF '"Contoh portal 3D"' "$store" || fail "the first start did not keep the sample model \"Contoh portal 3D\""
-cp "$out/screenshot.png" "$out/first-start.png"
-
-# One more run: waits for the self-check report, keeps its screenshot as NAME.png.
+# One run: waits for the self-check report, keeps its screenshot as NAME.png.
 run() {
   local name=$1; shift
   rm -f "$out/ready" "$out/fonts.txt" "$out/screenshot.png"
@@ -87,6 +44,35 @@ stop() {
   trap - EXIT
   [ $rc -eq 0 ] || fail "$1: exit status $rc after SIGTERM"
 }
+
+run first-start
+
+wid=$(xdotool search --onlyvisible --name "^${title}\$" | head -n 1)
+[ -n "$wid" ] || fail "no visible window titled \"$title\""
+[ "$(xdotool getwindowname "$wid")" = "$title" ] || fail "window title differs"
+
+info=$(xwininfo -id "$wid")
+width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+[ "$width" = 1500 ] && [ "$height" = 900 ] || fail "window is ${width}x${height}, not 1500x900"
+
+cat "$out/fonts.txt"
+for line in "text_font yes" "symbol_font yes" "U+2014 yes" "U+2264 yes" "U+00D7 yes" "U+03A9 yes" "U+1F4D0 yes"; do
+  grep -qx "$line" "$out/fonts.txt" || fail "font atlas: expected \"$line\""
+done
+
+[ "$(head -c 8 "$out/screenshot.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "screenshot is not a PNG"
+[ "$(stat -c %s "$out/screenshot.png")" -gt 1000 ] || fail "screenshot too small"
+
+stop first-start
+grep -q "v1.5.0 start$" "$out/data/Tavik/tavik.log" || fail "no \"start\" in the log"
+[ -f "$out/data/Tavik/session.tvs" ] || fail "session store not written at exit"
+store="$out/data/Tavik/session.tvs"
+# The value of a session-store key: key line, length line, value line.
+store_value() { awk -v k="$1" 'f==2{print; exit} f==1{f=2} $0==k && f==0{f=1}' "$store"; }
+[ "$(store_value clean_exit)" = 1 ] || fail "clean_exit is not 1 after a normal close"
+grep -qx "window Pernyataan penting###notice" "$out/fonts.txt" || fail "no important notice at first start"
+grep -qF '"Contoh portal 3D"' "$store" || fail "the first start did not keep the sample model \"Contoh portal 3D\""
 
 TAVIK_OPEN="ack" run acknowledged
 grep -q "###notice" "$out/fonts.txt" && fail "ack: the important notice is still shown"

@@ -18,13 +18,6 @@ using namespace tavik::fixture;
 
 namespace {
 
-App app_with(Project p) {
-    App app;
-    app.project = std::move(p);
-    app.views = start_views();
-    return app;
-}
-
 App run(const std::string& script, Project p = two_storey()) {
     App app = app_with(std::move(p));
     run_script(app, script, {});

@@ -817,6 +817,19 @@ std::size_t modes_wanted(const FeModel& model) {
     return model.settings.modes;
 }
 
+// The modes of the factorised solution into `out.modal`, their vectors into `keep`; the time (ms).
+Result<double, AnalysisError> kept_modes(const LinearSolution& sol, std::size_t modes, AnalysisResults& out,
+                                         AnalysisReuse& keep) {
+    const auto modal_start = std::chrono::steady_clock::now();
+    auto ma = modal_analysis(sol, modes);
+    const double ms = elapsed_ms(modal_start);
+    if (!ma) return fail(ma.error());
+    out.modal = std::move(ma->modal);
+    keep.mode_vectors = std::move(ma->mode_vectors);
+    keep.modes = modes;
+    return ms;
+}
+
 // One combination over `earlier`, the sets before it: load cases, spectral cases, combinations.
 ResultSet combination_set(const LinearSolution& sol, const FeModel& model, const FeCombo& cb,
                           std::span<const ResultSet> earlier) {
@@ -910,15 +923,11 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
     const std::size_t modes = modes_wanted(model);
     double modal_ms = 0.0;
     if (modes > 0) {
-        const auto modal_start = std::chrono::steady_clock::now();
-        auto ma = modal_analysis(sol, modes);
-        modal_ms = elapsed_ms(modal_start);
-        if (!ma) return fail(ma.error());
+        auto ms = kept_modes(sol, modes, out, keep);
+        if (!ms) return fail(ms.error());
+        modal_ms = *ms;
         for (const SpectralCase& sc : model.spectral)
-            out.sets.push_back(spectral_response(sol, ma->modal, ma->mode_vectors, sc));
-        out.modal = std::move(ma->modal);
-        keep.mode_vectors = std::move(ma->mode_vectors);
-        keep.modes = modes;
+            out.sets.push_back(spectral_response(sol, *out.modal, keep.mode_vectors, sc));
     }
     keep.spectral = model.spectral;
 
@@ -959,13 +968,9 @@ Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisR
         keep.mode_vectors.clear();
         keep.modes = 0;
         if (modes > 0) {
-            const auto modal_start = std::chrono::steady_clock::now();
-            auto ma = modal_analysis(sol, modes);
-            out.stats.modal_ms = elapsed_ms(modal_start);
-            if (!ma) return fail(ma.error());
-            out.modal = std::move(ma->modal);
-            keep.mode_vectors = std::move(ma->mode_vectors);
-            keep.modes = modes;
+            auto ms = kept_modes(sol, modes, out, keep);
+            if (!ms) return fail(ms.error());
+            out.stats.modal_ms = *ms;
         }
     }
 
