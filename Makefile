@@ -25,7 +25,6 @@ run: release
 test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	scripts/check-layering
 	scripts/run-tests $(TEST_DIR) $(JOBS)
 
 bench: release

@@ -1,7 +1,7 @@
 // Time to build the analysis model of a multi-storey building with slabs carried to their beams.
 #include <benchmark/benchmark.h>
 
-#include "build.hpp"
+#include "analysis/build.hpp"
 
 using namespace tavik;
 

@@ -1,5 +1,5 @@
 // Scaling of the bulk model edits and queries on generated multi-storey frames.
-#include "doc.hpp"
+#include "project/doc.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // and beams with a rigid diaphragm per floor. Times modal_analysis for 12 and 60 modes against
 // one factorisation of the same stiffness, and measures the heap peak of one spectral case
 // against what holding every modal value of every result at once would take.
-#include "building_fixture.hpp"
+#include "fixtures/building_fixture.hpp"
 #include "modal.hpp"
 #include "solver.hpp"
 

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "build.hpp"
-#include "doc.hpp"
+#include "analysis/build.hpp"
+#include "project/doc.hpp"
 
 using namespace tavik;
 

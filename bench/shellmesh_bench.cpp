@@ -1,7 +1,7 @@
 // Meshing the slabs and walls of a 20-storey building (5 × 5 bays of 6 m, 3.5 m storeys, a
 // walled core in the middle bay) at 1.0 m and 0.5 m: nodes, shells, pieces and time.
-#include "shellmesh.hpp"
-#include "shellmesh_fixture.hpp"
+#include "analysis/shellmesh.hpp"
+#include "fixtures/shellmesh_fixture.hpp"
 
 #include <benchmark/benchmark.h>
 

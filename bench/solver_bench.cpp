@@ -2,7 +2,7 @@
 // meshed slab shells. Times the whole solve plus one load case against the sparse package's own
 // analyse + factorise + solve of the same assembled matrix, and reports the phases, the storage
 // chosen and the peak memory as counters.
-#include "building_fixture.hpp"
+#include "fixtures/building_fixture.hpp"
 #include "solver.hpp"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // libFuzzer target: the project loader over arbitrary bytes. Every input must give a project
 // or a message; a loaded project must write and load again to the same text.
-#include "project_io.hpp"
+#include "io/project_io.hpp"
 
 #include <cstdint>
 #include <cstdlib>

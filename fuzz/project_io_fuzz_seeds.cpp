@@ -1,7 +1,7 @@
 // Writes the seed inputs of the loader fuzz target: valid project files (pretty and compact)
 // of a new project and of a small loaded model, into the folder named by the first argument.
-#include "doc.hpp"
-#include "project_io.hpp"
+#include "project/doc.hpp"
+#include "io/project_io.hpp"
 
 #include <cstdio>
 #include <fstream>

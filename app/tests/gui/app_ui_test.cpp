@@ -1,9 +1,9 @@
 // Headless tests of the frame update: a Dear ImGui context without a window, fed with key
 // presses and display sizes, drawing whole frames through update_frame.
-#include "app_ui.hpp"
+#include "gui/app_ui.hpp"
 
-#include "doc.hpp"
-#include "frame_update.hpp"
+#include "project/doc.hpp"
+#include "app/frame_update.hpp"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,947 @@
+// Application state, session store, commands, recovery prompt and notice contents.
+#include "app/app.hpp"
+
+#include "analysis/build.hpp"
+#include "io/project_io.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace tavik {
+
+namespace {
+bool g_english = false;
+
+}  // namespace
+
+void set_english(bool on) { g_english = on; }
+bool english() { return g_english; }
+const char* tr(const char* id, const char* en) { return g_english ? en : id; }
+
+// ---------------------------------------------------------------- settings codec
+
+namespace {
+
+std::vector<std::string_view> split(std::string_view text, char sep) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(sep, start);
+        if (at == std::string_view::npos) {
+            out.push_back(text.substr(start));
+            return out;
+        }
+        out.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+double read_minutes(std::string_view s) {
+    std::string_view body = s;
+    const bool plus = !body.empty() && body.front() == '+';
+    if (plus) body.remove_prefix(1);
+    if (body.empty() || (plus && (body.front() == '+' || body.front() == '-'))) return 5.0;
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
+    if (ec != std::errc() || ptr != body.data() + body.size()) return 5.0;
+    return v;
+}
+
+bool read_flag(std::string_view s) { return s == "1"; }
+
+std::uint8_t read_index(std::string_view s, std::uint8_t max) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return 0;
+    std::uint64_t v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return 0;
+        const std::uint64_t d = std::uint64_t(c - '0');
+        if (v > (std::numeric_limits<std::uint64_t>::max() - d) / 10) return 0;  // overflow
+        v = v * 10 + d;
+    }
+    return v > max ? max : std::uint8_t(v);
+}
+
+std::string minutes_text(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    char buf[64];
+    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);  // shortest exact form
+    return ec == std::errc() ? std::string(buf, ptr) : std::string("5");
+}
+
+}  // namespace
+
+std::string write_settings(const SessionSettings& s) {
+    auto flag = [](bool b) { return b ? "1" : "0"; };
+    std::string out = minutes_text(s.autosave_minutes);
+    for (const bool b : {s.ask_section, s.auto_joint, s.english, s.dark_theme}) {
+        out += ';';
+        out += flag(b);
+    }
+    out += ';' + std::to_string(s.force_unit) + ';' + std::to_string(s.length_unit);
+    return out;
+}
+
+SessionSettings read_settings(std::string_view text, const SessionSettings& current) {
+    const auto f = split(text, ';');
+    SessionSettings s = current;
+    if (f.size() < 5) return s;
+    s.autosave_minutes = read_minutes(f[0]);
+    s.ask_section = read_flag(f[1]);
+    s.auto_joint = read_flag(f[2]);
+    s.english = read_flag(f[3]);
+    s.dark_theme = read_flag(f[4]);
+    if (f.size() >= 7) {
+        s.force_unit = read_index(f[5], 3);
+        s.length_unit = read_index(f[6], 2);
+    }
+    return s;
+}
+
+SessionSettings app_settings(const App& app) {
+    return {app.autosave_minutes, app.ask_section, app.auto_joint, app.english,
+            app.dark_theme,       force_unit,      length_unit};
+}
+
+void apply_settings(App& app, const SessionSettings& s) {
+    app.autosave_minutes = s.autosave_minutes;
+    app.ask_section = s.ask_section;
+    app.auto_joint = s.auto_joint;
+    app.english = s.english;
+    app.dark_theme = s.dark_theme;
+    force_unit = s.force_unit;  // the display units are process-wide
+    length_unit = s.length_unit;
+}
+
+// ---------------------------------------------------------------- start and session save
+
+RoofDef App::default_roof_form() {
+    RoofDef r;
+    r.enabled = true;
+    r.form = 0;
+    r.ridge = 0;
+    r.slope_deg = 30.0;
+    r.spacing = 1.2;
+    r.overhang = 0.8;
+    r.cover = 0;
+    r.cover_q = 0.5;
+    r.frame = 0;
+    r.frame_q = 0.1;
+    r.ceiling_q = 0.18;
+    r.me_q = 0.0;
+    r.rain = 1;
+    r.rain_head = 50.0;
+    r.wind = true;
+    r.high_at_max = true;
+    return r;
+}
+
+std::array<View, 4> start_views() {
+    std::array<View, 4> v{};
+    const ViewKind kinds[4] = {ViewKind::ThreeD, ViewKind::PlanXY, ViewKind::ElevXZ, ViewKind::ElevYZ};
+    for (int k = 0; k < 4; ++k) {
+        v[k].kind = kinds[k];
+        v[k].ortho = k != 0;
+    }
+    return v;
+}
+
+std::string refused_file_name(std::int64_t unix_seconds, std::string_view origin) {
+    // "2026-01-31 07:05:09 UTC" → "20260131-070509"
+    std::string digits;
+    for (const char c : log_stamp(unix_seconds)) {
+        if (c >= '0' && c <= '9') digits += c;
+        if (c == ' ' && digits.size() == 8) digits += '-';
+    }
+    return "tavik-refused-" + std::string(origin) + "-" + digits + ".json";
+}
+
+namespace {
+
+// A refused session text is the only copy of the last project: it is kept beside the store,
+// since the next save would replace it.
+void keep_refused_session(App& app, const std::string& text, const std::string& reason, const StartInput& in) {
+    std::string where;
+    if (!in.keep_dir.empty()) {
+        const auto path = in.keep_dir / refused_file_name(in.now, "session");
+        std::error_code ec;
+        std::filesystem::create_directories(in.keep_dir, ec);
+        const auto written = write_file_atomic(path, text);
+        where = written ? written->string() : std::string();
+        if (!written) log_line("refused session project not kept: " + written.error());
+    }
+    log_line("session project refused: " + reason + (where.empty() ? "" : " (kept as " + where + ")"));
+    std::string body = reason;
+    if (!where.empty()) body += std::string("\n") + tr("Salinan disimpan di: ", "A copy was kept at: ") + where;
+    show_message(app, tr("Proyek sesi tidak dapat dipulihkan", "Session project could not be restored"), body);
+}
+
+void open_start_file(App& app, const std::filesystem::path& path) {
+    const std::string name = text_lossy(path.string());
+    const auto text = read_file(path);
+    std::string reason;
+    if (!text) {
+        reason = text.error();
+    } else {
+        auto loaded = load_project(*text);
+        if (loaded) {
+            app.project = std::move(*loaded);
+            app.file_path = file_name_text(path);
+            return;
+        }
+        reason = loaded.error();
+    }
+    log_line("start file not opened: " + name + ": " + reason);
+    show_message(app, tr("Berkas tidak dapat dibuka", "File could not be opened"), name + ": " + reason);
+}
+
+}  // namespace
+
+App app_new(const StartInput& in) {
+    // 1. start values
+    App app;
+    app.project = new_project();
+    app.views = start_views();
+    app.steel_library = steel_profile_library();
+    force_unit = 0;
+    length_unit = 0;
+
+    // 2. the session store
+    bool restored = false;
+    if (in.store) {
+        if (const auto recent = session_get(*in.store, k_key_recent)) {
+            for (const auto piece : split(*recent, '\n')) {
+                if (piece.empty()) continue;
+                if (app.recent_files.size() == k_recent_limit) break;
+                app.recent_files.emplace_back(piece);
+            }
+        }
+        if (const auto text = session_get(*in.store, k_key_project)) {
+            auto loaded = load_project(*text);
+            if (loaded) {
+                app.project = std::move(*loaded);
+                restored = true;
+            } else {
+                keep_refused_session(app, *text, loaded.error(), in);
+            }
+        }
+        if (restored) {
+            const auto mark = session_get(*in.store, k_key_clean_exit);
+            app.recovery_prompt = mark && *mark == "0";
+        }
+        if (const auto s = session_get(*in.store, k_key_settings))
+            apply_settings(app, read_settings(*s, app_settings(app)));
+    }
+
+    // 3. a first start shows the sample building; its summary is not needed
+    if (!restored) {
+        (void)generate_from_wizard(StructureKind::ConcreteBuilding, app.wizard, app.project);
+        app.project.info.name = k_sample_name;
+    }
+
+    // 4. language (fonts and theme are installed by the GUI layer)
+    set_english(app.english);
+
+    // 5. the file named on the command line
+    if (in.open) open_start_file(app, *in.open);
+    return app;
+}
+
+namespace {
+std::string joined_recent(const App& app) {
+    std::string out;
+    for (std::size_t k = 0; k < app.recent_files.size(); ++k) {
+        if (k) out += '\n';
+        out += app.recent_files[k];
+    }
+    return out;
+}
+}  // namespace
+
+void app_save(const App& app, SessionStore& store) {
+    const auto text = write_project_compact(app.project);
+    if (text) {
+        session_set(store, k_key_project, *text);
+        session_set(store, k_key_clean_exit, "1");
+    } else {
+        log_line("session save: project not stored: " + text.error());
+    }
+    session_set(store, k_key_recent, joined_recent(app));
+    session_set(store, k_key_settings, write_settings(app_settings(app)));
+}
+
+bool app_autosave(const App& app, SessionStore& store) {
+    const auto text = write_project_compact(app.project);
+    if (!text) {
+        log_line("autosave skipped: " + text.error());
+        return false;
+    }
+    session_set(store, k_key_project, *text);
+    session_set(store, k_key_clean_exit, "0");
+    session_set(store, k_key_recent, joined_recent(app));
+    return true;
+}
+
+void notify(App& app, std::string text) { app.notifications.push_back({std::move(text), app.clock + 4.0}); }
+
+void show_message(App& app, std::string title, std::string body) {
+    app.message = AppMessage{std::move(title), std::move(body)};
+}
+
+// ---------------------------------------------------------------- analysis and design
+
+double max_equilibrium_error(const AnalysisOutput& o) {
+    double e = 0.0;
+    for (const auto& r : o.analysis_results.equilibrium)
+        if (!std::isnan(r.relative_error) && r.relative_error > e) e = r.relative_error;
+    return e;
+}
+
+std::string exponent_text(double e) {
+    if (!std::isfinite(e)) return e != e ? "NaN" : (e > 0 ? "inf" : "-inf");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1e", e);  // "3.2e-09"
+    std::string s(buf);
+    const auto at = s.find('e');
+    if (at == std::string::npos) return s;
+    std::string mant = s.substr(0, at);
+    std::string exp = s.substr(at + 1);
+    bool neg = false;
+    if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) {
+        neg = exp[0] == '-';
+        exp.erase(0, 1);
+    }
+    const auto nz = exp.find_first_not_of('0');
+    exp = nz == std::string::npos ? "0" : exp.substr(nz);
+    return mant + "e" + (neg && exp != "0" ? "-" : "") + exp;
+}
+
+void finish_analysis(App& app, fea::Result<AnalysisOutput> outcome) {
+    if (!outcome) {
+        const std::string& m = outcome.error();
+        std::string body = m.find("unstable") != std::string::npos
+                               ? std::string(tr("Struktur tidak stabil", "Unstable structure")) + ": " + m
+                               : m;
+        log_line("analysis failed: " + body);
+        app.last_error = body;
+        show_message(app, tr("Analisa gagal", "Analysis failed"), std::move(body));
+        return;
+    }
+    AnalysisOutput o = std::move(*outcome);
+    const auto& sets = o.analysis_results.sets;
+    if (app.result_index >= sets.size()) app.result_index = 0;
+    for (std::size_t k = 0; k < sets.size(); ++k)
+        if (sets[k].name == "ENVELOPE") {
+            app.result_index = k;
+            break;
+        }
+    const double e = max_equilibrium_error(o);
+    std::vector<std::string> warnings(o.warnings.begin(),
+                                      o.warnings.begin() + std::ptrdiff_t(std::min<std::size_t>(4, o.warnings.size())));
+    log_line("analysis complete: " + std::to_string(sets.size()) + " result sets, equilibrium error " + exponent_text(e));
+    app.analysis = std::move(o);
+    app.design.reset();
+    app.view_mode = 2;
+    notify(app, std::string(tr("Analisa selesai", "Analysis complete")) + " ✔ (" +
+                    tr("galat keseimbangan", "equilibrium error") + ": " + exponent_text(e) + ")");
+    for (auto& w : warnings) notify(app, std::move(w));
+}
+
+void analyse_project(App& app) {
+    app.redesign_previous_forces = false;
+    app.last_error.reset();
+    // Model check: every dangling reference is an error finding.
+    const auto problems = check_model_references(app.project);
+    if (!problems.empty()) {
+        std::string body;
+        for (const auto& p : problems) body += "KESALAHAN: " + p + "\n";
+        body.pop_back();
+        app.last_error = body;
+        show_message(app, tr("Periksa model", "Model check"), std::move(body));
+        return;
+    }
+    finish_analysis(app, run_analysis(app.project));
+}
+
+void design_project(App& app) {
+    if (!app.analysis) analyse_project(app);
+    if (!app.analysis) return;
+    // The design run is not in this version yet: no design results are made.
+    show_message(app, tr("Desain gagal", "Design failed"),
+                 tr("Desain belum tersedia di versi ini.", "Design is not available in this version yet."));
+    app.seismic_checklist.clear();
+}
+
+void finish_analyse_and_design(App& app) {
+    if (!app.design) return;
+    const DesignResults& d = *app.design;
+    app.design_steel_form = d.beam_ratios.empty() && d.column_ratios.empty() && !d.steel_ratios.empty();
+    std::size_t n = 0;
+    for (const auto* list : {&d.beam_ratios, &d.column_ratios, &d.steel_ratios, &d.timber_ratios})
+        for (const double r : *list)
+            if (r > 1.0) ++n;  // NaN compares false
+    app.extruded_frames = true;
+    app.pass_fail_colours = true;
+    if (n > 0) {
+        app.failing_open = true;
+        notify(app, std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
+                        " " + tr("elemen rasio > 1,0", "members with ratio > 1.0"));
+    } else {
+        notify(app, tr("Analisa + desain selesai: semua elemen memenuhi", "Analysis + design done: all members pass"));
+    }
+    app.design_open = true;
+}
+
+void analyse_and_design(App& app) {
+    analyse_project(app);
+    if (!app.analysis) return;
+    design_project(app);
+    if (!app.design) return;
+    finish_analyse_and_design(app);
+}
+
+// ---------------------------------------------------------------- files and editing
+
+void save_project(App& app) {
+    const auto bytes = write_project_pretty(app.project);
+    if (!bytes) {
+        log_line("save refused: " + bytes.error());
+        notify(app, "Gagal menyimpan: " + bytes.error());
+        return;
+    }
+    const auto status = save_file_dialog(app.file_path, k_project_extension, *bytes);
+    if (!status) return;
+    if (status->size() > 8 && status->rfind("Tersimpan", 0) == 0) {
+        if (const auto p = last_file_path()) {
+            const std::string name = file_name_text(*p);
+            if (!name.empty()) app.file_path = name;
+            remember_recent(app, *p);
+        }
+    }
+    notify(app, *status);
+}
+
+std::string grid_row_label(int axis, std::size_t i) {
+    if (axis == 0) return std::to_string(i + 1);
+    if (axis == 2) return i == 0 ? std::string("Lantai Dasar") : "Lantai " + std::to_string(i + 1);
+    std::string s;
+    std::size_t n = i;
+    for (;;) {
+        s.insert(s.begin(), char('A' + n % 26));
+        if (n < 26) break;
+        n = n / 26 - 1;
+    }
+    return s;
+}
+
+void start_new_project(App& app) {
+    push_undo(app);
+    const ProjectInfo kept = app.project.info;
+    app.project = new_project();
+    ProjectInfo& info = app.project.info;
+    info = kept;
+    info.name = "Proyek baru";
+    app.selection = {};
+    app.analysis.reset();
+    app.design.reset();
+    app.view_mode = 0;
+    for (auto& v : app.views) v.fit_pending = true;
+    app.grid_open = true;
+    app.grid_step_mode = 1;
+    std::vector<GridEditRow>* lists[3] = {&app.grid_x_rows, &app.grid_y_rows, &app.level_edit_rows};
+    for (int axis = 0; axis < 3; ++axis) {
+        auto& rows = *lists[axis];
+        rows.clear();
+        for (std::size_t i = 0; i <= app.grid_bays[axis]; ++i)
+            rows.push_back({std::nullopt, grid_row_label(axis, i), double(i) * app.grid_spacing[axis]});
+    }
+    app.grid_rows_loaded = true;
+}
+
+void undo(App& app) {
+    if (tavik::undo<App>(app)) app.selection = {};
+}
+
+void redo(App& app) {
+    if (tavik::redo<App>(app)) app.selection = {};
+}
+
+void delete_selection(App& app) {
+    Selection& sel = app.selection;
+    if (sel.joints.empty() && sel.frames.empty() && sel.areas.empty()) return;
+    push_undo(app);
+    // Masks from the selection before anything moves; areas and frames do not renumber joints.
+    const auto keep_of = [](const std::set<std::size_t>& chosen, std::size_t n) {
+        std::vector<bool> keep(n, true);
+        for (const std::size_t k : chosen)
+            if (k < n) keep[k] = false;
+        return keep;
+    };
+    const auto keep_areas = keep_of(sel.areas, app.project.areas.size());
+    const auto keep_frames = keep_of(sel.frames, app.project.frames.size());
+    const auto keep_joints = keep_of(sel.joints, app.project.joints.size());
+    retain_areas(app.project, keep_areas);
+    retain_frames(app.project, keep_frames);
+    if (!sel.joints.empty()) retain_joints(app.project, keep_joints);
+    sel = {};
+}
+
+void show_level_plan(App& app, double z) {
+    const auto levels = level_elevations(app.project);
+    std::size_t level = levels.size();
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        if (std::abs(levels[k] - z) < 0.001) {
+            level = k;
+            break;
+        }
+    if (level == levels.size()) return;
+    const std::size_t n_views = app.views.size();
+    const std::size_t k = std::min<std::size_t>(std::clamp<std::uint32_t>(app.pane_count, 1, 4), n_views);
+    std::size_t target = k;
+    for (std::size_t p = 0; p < k; ++p)
+        if (app.views[p].kind == ViewKind::PlanXY) {
+            target = p;
+            break;
+        }
+    if (target == k) {
+        if (k == 1 && n_views > 1) {
+            app.pane_count = 2;
+            app.views[1] = app.views[0];
+            app.views[1].fit_pending = true;
+            target = 0;
+        } else {
+            target = std::min<std::size_t>(k - 1, app.active_pane);
+        }
+        app.views[target].kind = ViewKind::PlanXY;
+        app.views[target].ortho = true;
+    }
+    View& v = app.views[target];
+    v.plane = level;
+    v.show_all_planes = false;
+    v.fit_pending = true;
+    app.active_pane = std::uint32_t(target);
+}
+
+void select_all(App& app) {
+    for (std::size_t k = 0; k < app.project.joints.size(); ++k) app.selection.joints.insert(k);
+    for (std::size_t k = 0; k < app.project.frames.size(); ++k) app.selection.frames.insert(k);
+    for (std::size_t k = 0; k < app.project.areas.size(); ++k) app.selection.areas.insert(k);
+}
+
+void remember_recent(App& app, const std::filesystem::path& p) {
+    const std::string t = text_lossy(p.string());
+    std::erase(app.recent_files, t);
+    app.recent_files.insert(app.recent_files.begin(), t);
+    if (app.recent_files.size() > k_recent_limit) app.recent_files.resize(k_recent_limit);
+}
+
+// ---------------------------------------------------------------- recovery prompt and notice
+
+RecoveryTexts recovery_texts() {
+    return {std::string("↺ ") + tr(k_recovery_title_id, k_recovery_title_en),
+            tr("Sesi sebelumnya tidak ditutup secara normal (program berhenti mendadak, listrik mati, atau ditutup "
+               "paksa).",
+               "The previous session did not close normally."),
+            tr("Proyek dari autosave terakhir sudah dimuat. Pakai hasil pulihan ini?",
+               "The last autosave was loaded. Keep it?"),
+            std::string("✔ ") + tr("Pakai hasil pulihan", "Keep recovered project"),
+            tr("Mulai proyek baru", "Start a new project")};
+}
+
+void recovery_keep(App& app) {
+    app.recovery_prompt = false;
+    notify(app, tr("Proyek dipulihkan dari autosave. Simpan segera dengan File → Simpan.",
+                   "Recovered from autosave. Save it now."));
+}
+
+void recovery_start_new(App& app) {
+    app.recovery_prompt = false;
+    start_new_project(app);
+}
+
+NoticeTexts notice_texts() {
+    return {tr(k_notice_title_id, k_notice_title_en), "Tavik — STRUCTURAL ANALYSIS & DESIGN",
+            tr("Hasil analisis dan desain adalah alat bantu. Perencana berwenang wajib memeriksa model, asumsi, dan "
+               "seluruh hasil, serta mengesahkannya sebelum dipakai untuk perencanaan, perizinan (PBG/SLF), atau "
+               "konstruksi. Butir bertanda 'verifikasi manual' belum diputuskan program.",
+               "Analysis and design results are an aid. A competent engineer must review the model, assumptions and "
+               "all results before use for design, permitting or construction. Items marked 'manual verification' "
+               "are not decided by the program."),
+            tr("Saya mengerti", "I understand")};
+}
+
+void acknowledge_notice(App& app) { app.notice_acknowledged = true; }
+
+// ================================================================ window actions
+
+namespace {
+
+std::string fixed_text(double v, int decimals) {
+    char buf[64];
+    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return "nan";
+    std::string t(buf, ptr);
+    if (t.front() == '-' && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);  // no "-0.000"
+    return t;
+}
+
+// Results are stale after an edit; a results view returns to the model view.
+void drop_stale_results(App& app) {
+    app.analysis.reset();
+    app.design.reset();
+    if (app.view_mode == 2) app.view_mode = 0;
+}
+
+}  // namespace
+
+std::vector<std::size_t> sdl_target_slabs(const App& app) {
+    const Project& p = app.project;
+    std::vector<std::size_t> out;
+    for (const std::size_t a : app.selection.areas)
+        if (a < p.areas.size()) out.push_back(a);
+    if (!out.empty()) return out;
+    for (std::size_t a = 0; a < p.areas.size(); ++a)
+        if (p.areas[a].kind == AreaKind::Slab || p.areas[a].kind == AreaKind::Deck) out.push_back(a);
+    return out;
+}
+
+std::vector<std::size_t> wall_load_targets(const App& app) {
+    const Project& p = app.project;
+    std::vector<std::size_t> out;
+    for (const std::size_t f : app.selection.frames) {
+        if (f >= p.frames.size()) continue;
+        const PFrame& fr = p.frames[f];
+        if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
+        if (!is_vertical(p, f).first) out.push_back(f);
+    }
+    return out;
+}
+
+double storey_height_above(const Project& p, std::size_t frame) {
+    return storey_height_above(p, joint_elevations(p), frame);
+}
+
+double storey_height_above(const Project& p, std::span<const double> levels, std::size_t frame) {
+    if (frame >= p.frames.size()) return 0.0;
+    const PFrame& f = p.frames[frame];
+    if (f.i >= p.joints.size() || f.j >= p.joints.size()) return 0.0;
+    const double z0 = std::min(p.joints[f.i].pos.z, p.joints[f.j].pos.z);
+    for (const double z : levels)
+        if (z > z0 + 1e-6) return std::min(z - z0, 10.0);
+    return 0.0;  // a roof member carries no storey-high wall
+}
+
+double sdl_total(const App& app) {
+    double total = 0.0;
+    for (std::size_t k = 0; k < std::min(app.sdl_items.size(), SDL_ITEMS.size()); ++k)
+        if (app.sdl_items[k]) total += SDL_ITEMS[k].load;
+    for (const auto& row : app.sdl_custom) total += row.second;
+    return total;
+}
+
+void apply_sdl(App& app) {
+    const double total = sdl_total(app);
+    const std::vector<std::size_t> targets = sdl_target_slabs(app);
+    push_undo(app);
+    Project& p = app.project;
+    PCase& c = p.cases[find_or_add_case(p, "SDL", CaseKind::SuperDead)];
+    if (app.sdl_replace) {
+        const std::set<std::size_t> hit(targets.begin(), targets.end());
+        std::erase_if(c.area_loads, [&](const AreaLoad& l) { return hit.count(l.area) > 0; });
+    }
+    for (const std::size_t a : targets) c.area_loads.push_back({a, total});
+    p.sdl_breakdown.clear();
+    for (std::size_t k = 0; k < std::min(app.sdl_items.size(), SDL_ITEMS.size()); ++k)
+        if (app.sdl_items[k]) p.sdl_breakdown.push_back({SDL_ITEMS[k].label, SDL_ITEMS[k].load});
+    for (const auto& row : app.sdl_custom)
+        if (!row.first.empty()) p.sdl_breakdown.push_back({row.first, row.second});
+    drop_stale_results(app);
+    notify(app, "SDL " + fixed_text(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
+}
+
+void apply_wall_loads(App& app) {
+    const std::vector<std::size_t> targets = wall_load_targets(app);
+    const std::size_t type = std::min<std::size_t>(app.wall_type, WALL_TYPES.size() - 1);
+    const double w = WALL_TYPES[type].load * (1.0 - app.wall_openings / 100.0);
+    push_undo(app);
+    Project& p = app.project;
+    const std::size_t c = find_or_add_case(p, "SDL", CaseKind::SuperDead);
+    const std::vector<double> levels = joint_elevations(p);
+    for (const std::size_t f : targets) {
+        const std::size_t s = p.frames[f].section;
+        const double depth = s < p.sections.size() ? section_props(p.sections[s]).depth : 0.0;
+        const double d = std::max(std::isfinite(depth) ? depth : 0.0, 0.05);
+        const double h = app.wall_from_storey ? std::max(storey_height_above(p, levels, f) - d, 0.0) : app.wall_height;
+        const double q = h * w;
+        if (q > 0.0)  // NaN and zero add nothing
+            p.cases[c].frame_loads.push_back({f, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, q, q}});
+    }
+    drop_stale_results(app);
+    notify(app, std::string(tr("Beban dinding diterapkan ke", "Wall load applied to")) + " " +
+                    std::to_string(targets.size()) + " " + tr("balok", "beams"));
+}
+
+// ---------------------------------------------------------------- grid and level editor
+
+void load_grid_editor_rows(App& app) {
+    const Project& p = app.project;
+    const GridLines g = grid_lines(p);
+    app.grid_x_rows.clear();
+    app.grid_y_rows.clear();
+    app.level_edit_rows.clear();
+    for (std::size_t i = 0; i < g.x.size(); ++i) app.grid_x_rows.push_back({g.x[i], grid_label_x(p, i), g.x[i]});
+    for (std::size_t i = 0; i < g.y.size(); ++i) app.grid_y_rows.push_back({g.y[i], grid_label_y(p, i), g.y[i]});
+    for (const double z : level_elevations(p)) app.level_edit_rows.push_back({z, level_name_at(p, z), z});
+    app.grid_rows_loaded = true;
+}
+
+std::size_t apply_grid_definitions(App& app) {
+    // Rows never loaded would wipe the definitions: apply the model's own lines instead.
+    if (!app.grid_rows_loaded) load_grid_editor_rows(app);
+    push_undo(app);
+    Project& p = app.project;
+    const std::vector<PJoint> before = p.joints;  // moves are found on the positions before any move
+    std::vector<bool> moved(p.joints.size(), false);
+    const std::vector<GridEditRow>* rows[3] = {&app.grid_x_rows, &app.grid_y_rows, &app.level_edit_rows};
+    for (int axis = 0; axis < 3; ++axis) {
+        std::vector<GridEditRow> sorted;
+        for (const auto& r : *rows[axis])
+            if (std::isfinite(r.value)) sorted.push_back(r);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const GridEditRow& a, const GridEditRow& b) { return a.value < b.value; });
+        std::vector<double> coords;
+        std::vector<std::string> names;
+        std::vector<NameAt> pinned;
+        for (const auto& r : sorted) {
+            if (!coords.empty() && r.value - coords.back() < 1e-4) continue;  // one line per coordinate
+            coords.push_back(r.value);
+            names.push_back(r.name);
+            if (!r.name.empty()) pinned.push_back({r.value, r.name});
+            if (!r.loaded || !std::isfinite(*r.loaded) || std::abs(r.value - *r.loaded) <= 1e-6) continue;
+            for (std::size_t j = 0; j < before.size(); ++j) {
+                const Vec3& at = before[j].pos;
+                const double c = axis == 0 ? at.x : axis == 1 ? at.y : at.z;
+                if (std::abs(c - *r.loaded) >= 1e-4) continue;
+                Vec3& to = p.joints[j].pos;
+                (axis == 0 ? to.x : axis == 1 ? to.y : to.z) = r.value;
+                moved[j] = true;
+            }
+        }
+        if (axis < 2) p.grid_defs[axis] = coords;
+        else p.level_defs = coords;
+        p.grid_names[axis] = std::move(names);
+        p.name_at[axis] = std::move(pinned);
+    }
+    return std::size_t(std::count(moved.begin(), moved.end(), true));
+}
+
+void apply_grid(App& app) {
+    const std::size_t n = apply_grid_definitions(app);
+    const bool step = app.grid_step_mode != 0;
+    app.grid_open = false;
+    app.grid_step_mode = 0;
+    app.grid_rows_loaded = false;
+    for (auto& v : app.views) v.fit_pending = true;
+    if (step) {
+        if (app.project.level_defs.size() >= 2) show_level_plan(app, app.project.level_defs[1]);
+        app.workflow_tab = 0;  // MODEL
+        notify(app, tr("Grid siap. Pilih Kolom di pita Model lalu klik titik grid (atau tarik kotak) di denah; kolom "
+                       "dibuat dari level di bawahnya.",
+                       "Grid ready. Pick Column and click grid points on the plan."));
+    } else {
+        notify(app, std::string(tr("Grid diterapkan; joint dipindah:", "Grid applied; joints moved:")) + " " +
+                        std::to_string(n));
+    }
+}
+
+// ---------------------------------------------------------------- table and document exports
+
+std::vector<SectionForceRow> section_force_envelope(const Project& p, const AnalysisOutput& o) {
+    const auto& sets = o.analysis_results.sets;
+    // Sets looked at: the design combinations, else the load cases.
+    std::vector<const fea::ResultSet*> scan;
+    for (const auto& c : p.combos)
+        if (c.design)
+            if (const auto* s = fea::find_result(sets, c.name)) scan.push_back(s);
+    if (scan.empty())
+        for (const auto& c : o.model.cases)
+            if (const auto* s = fea::find_result(sets, c.name)) scan.push_back(s);
+
+    const std::size_t n_frames = std::min(p.frames.size(), o.model.frames.size());
+    std::vector<std::optional<SectionForceRow>> by_section(p.sections.size());
+    for (std::size_t f = 0; f < n_frames; ++f) {
+        const std::size_t sec = p.frames[f].section;
+        if (sec >= by_section.size()) continue;
+        auto& row = by_section[sec];
+        if (!row) {
+            row = SectionForceRow{};
+            row->section = sec;
+            for (auto& e : row->forces) e.frame = f;
+        }
+        ++row->n;
+        for (const auto* set : scan)
+            for (const fea::Results* r : {&set->min, &set->max}) {
+                if (f >= r->member_forces.size()) continue;
+                for (const fea::Six& st : r->member_forces[f]) {
+                    auto take = [&](ForceExtreme& e, double v) {
+                        e.value = v;
+                        e.frame = f;
+                        e.combo = set->name;
+                    };
+                    const double n = st[0];
+                    if (n < row->forces[0].value) take(row->forces[0], n);  // compression: most negative
+                    if (n > row->forces[1].value) take(row->forces[1], n);  // tension: most positive
+                    for (int k = 1; k < 6; ++k)
+                        if (std::abs(st[k]) > std::abs(row->forces[k + 1].value)) take(row->forces[k + 1], st[k]);
+                }
+            }
+    }
+    std::vector<SectionForceRow> out;
+    for (auto& r : by_section)
+        if (r) out.push_back(std::move(*r));
+    return out;
+}
+
+std::string csv_quoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string write_max_forces_csv(const std::vector<SectionForceRow>& rows, const Project& p) {
+    std::string out =
+        "Section,n,Pc,Pc_elem,Pc_combo,Pt,Pt_elem,Pt_combo,V2,V2_elem,V2_combo,V3,V3_elem,V3_combo,T,T_elem,T_combo,"
+        "M2,M2_elem,M2_combo,M3,M3_elem,M3_combo\n";
+    for (const auto& r : rows) {
+        out += csv_quoted(r.section < p.sections.size() ? p.sections[r.section].name : std::string());
+        out += ',' + std::to_string(r.n);
+        for (const auto& e : r.forces) {
+            out += ',' + fixed_text(e.value, 3);
+            out += ',' + std::to_string(e.frame + 1);
+            out += ',' + csv_quoted(e.combo);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+void serve_max_forces_csv(App& app) {
+    if (!app.analysis) return;
+    const std::string text = write_max_forces_csv(section_force_envelope(app.project, *app.analysis), app.project);
+    if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) notify(app, *status);
+}
+
+namespace {
+
+// The workbook, report and drawing writers are not part of this version; their requests are refused.
+void refuse_writer(App& app, const char* title_id, const char* title_en) {
+    show_message(app, tr(title_id, title_en),
+                 tr("Penulis berkas ini belum tersedia di versi ini; tidak ada berkas yang ditulis.",
+                    "This file writer is not available in this version yet; nothing was written."));
+}
+
+}  // namespace
+
+void serve_excel_export(App& app) {
+    refuse_writer(app, "Excel", "Excel");
+    app.excel_open = false;
+}
+
+void close_report_window(App& app) {
+    app.report_window = 2;
+    app.report_format_set = false;
+}
+
+void serve_report_requests(App& app, bool preview, bool print, bool save) {
+    if (print) refuse_writer(app, "Cetak", "Print");
+    else if (preview) refuse_writer(app, "Laporan", "Report");
+    if (save) {
+        refuse_writer(app, "Laporan", "Report");
+        close_report_window(app);
+    }
+}
+
+void dxf_plan_defaults(App& app) {
+    const std::size_t n = joint_elevations(app.project).size();
+    if (app.dxf_plan_levels.size() != n) app.dxf_plan_levels.assign(n, true);
+}
+
+void serve_dxf_export(App& app) {
+    refuse_writer(app, "Ekspor DXF", "DXF export");
+    app.dxf_open = false;
+}
+
+fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf) {
+    return write_private_temp(k_print_copy_name, pdf);
+}
+
+void finish_print(App& app, const fea::Result<std::string>& pdf) {
+    if (!pdf) {
+        show_message(app, tr("Cetak", "Print"), pdf.error());
+        return;
+    }
+    const auto path = write_print_copy(*pdf);
+    if (!path) {
+        show_message(app, tr("Cetak", "Print"), path.error());
+        return;
+    }
+    open_with_shell(*path);
+    notify(app, tr("Laporan dibuka di aplikasi PDF bawaan — cetak dari sana.",
+                   "Report opened in your PDF viewer — print from there."));
+}
+
+// ---------------------------------------------------------------- seismic and wind apply
+
+void set_slab_diaphragms(Project& p) {
+    const std::vector<double> levels = joint_elevations(p);
+    const double zb = levels.empty() ? 0.0 : levels.front();
+    const bool semi = p.seismic.semi_rigid;
+    for (PArea& a : p.areas) {
+        if (a.kind != AreaKind::Slab && a.kind != AreaKind::Deck) continue;
+        if (a.joints.empty() || a.joints.front() >= p.joints.size()) continue;
+        const double z0 = p.joints[a.joints.front()].pos.z;
+        const bool level = std::all_of(a.joints.begin(), a.joints.end(), [&](std::size_t j) {
+            return j < p.joints.size() && std::abs(p.joints[j].pos.z - z0) < 1e-4;
+        });
+        if (!level) continue;
+        if (a.slab < p.slab_types.size() && p.slab_types[a.slab].ks > 0.0) continue;  // on ground
+        if (!(std::abs(z0 - zb) >= 1e-6)) continue;                                  // at the base
+        a.diaphragm = !semi;
+        a.shell = semi;
+    }
+}
+
+void apply_seismic(App& app) {
+    push_undo(app);
+    drop_stale_results(app);
+    Project& p = app.project;
+    p.seismic.enabled = true;
+    set_slab_diaphragms(p);
+    ensure_quake_cases(p);
+    if (p.seismic.make_combos) regenerate_combos(p);
+    app.seismic_open = false;
+    notify(app, tr("Beban gempa diterapkan (EX/EY dihitung saat analisa).",
+                   "Seismic loads applied (EX/EY computed at analysis)."));
+}
+
+void apply_wind(App& app) {
+    push_undo(app);
+    drop_stale_results(app);
+    Project& p = app.project;
+    p.wind.enabled = true;
+    if (p.wind.dir_x) p.cases[find_or_add_case(p, "WX", CaseKind::Wind)].auto_ = true;
+    if (p.wind.dir_y) p.cases[find_or_add_case(p, "WY", CaseKind::Wind)].auto_ = true;
+    if (p.wind.make_combos) regenerate_combos(p);
+    app.wind_open = false;
+    notify(app, tr("Beban angin diterapkan (WX/WY dihitung saat analisa).", "Wind loads applied (computed at analysis)."));
+}
+
+}  // namespace tavik

@@ -1,0 +1,437 @@
+// The application state: the one `App` record with the project, its undo and redo stacks,
+// results, selection, cameras, window states, settings, notifications and the message window;
+// its creation from the session store (with crash recovery) and its session save; the
+// application commands (analyse, design, save, new project, undo/redo, delete, select all,
+// recent files, storey plans); the contents of the recovery prompt and important notice; and the
+// window actions (load, grid, export, seismic and wind apply steps).
+// No drawing here: the GUI layer draws from these records and calls these functions.
+#pragma once
+
+#include "analysis/build.hpp"
+#include "project/doc.hpp"
+#include "platform/platform.hpp"
+#include "project/types.hpp"
+#include "wizard/wizard.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tavik {
+
+// ---------------------------------------------------------------- bilingual texts
+
+// The global language flag: false Indonesian, true English.
+void set_english(bool on);
+bool english();
+// The half of a bilingual pair the language flag picks.
+const char* tr(const char* id, const char* en);
+
+// ---------------------------------------------------------------- records
+
+// Stand-in for the design run's results until that run lands: one ratio per member record.
+struct DesignResults {
+    std::vector<double> beam_ratios;    // concrete beams
+    std::vector<double> column_ratios;  // concrete columns
+    std::vector<double> steel_ratios;   // steel members
+    std::vector<double> timber_ratios;  // timber members
+};
+
+// One row of the checklist kept for the critical-responses section.
+struct ComplianceItem {
+    std::string clause, title, value, requirement, note, group;
+    std::uint8_t verdict = 0;  // 0 pass, 1 fail, 2 action needed, 3 manual verification
+};
+
+struct Selection {
+    std::set<std::size_t> joints, frames, areas;
+};
+
+enum class ViewKind : std::uint8_t { ThreeD = 0, PlanXY = 1, ElevXZ = 2, ElevYZ = 3 };
+
+// One pane's camera; not saved with the project.
+struct View {
+    double yaw = -0.9;        // rad
+    double pitch = 0.55;      // rad
+    Vec3 target{0.0, 0.0, 0.0};  // m
+    double distance = 30.0;   // m
+    std::size_t plane = 0;    // index into the sorted plane coordinates of the view's axis
+    ViewKind kind = ViewKind::ThreeD;
+    bool ortho = false;
+    bool show_all_planes = false;
+    bool fit_pending = true;
+};
+
+// A text shown at the bottom right until `expires_at` (seconds on App.clock).
+struct Notification {
+    std::string text;
+    double expires_at = 0.0;
+};
+
+// The one message window: a title and a body; the tip line is added below every body.
+struct AppMessage {
+    std::string title;
+    std::string body;
+};
+inline constexpr const char* k_message_tip_id =
+    "Tips: periksa tumpuan, gabungkan joint duplikat, dan jalankan Auto frame mesh.";
+inline constexpr const char* k_message_tip_en = "Tip: check supports, merge duplicate joints and run Auto frame mesh.";
+
+// One editable row of the grid and level editor.
+struct GridEditRow {
+    std::optional<double> loaded;  // m, coordinate when loaded; none for a new row
+    std::string name;
+    double value = 0.0;            // m
+};
+
+inline constexpr float k_inf_rect = std::numeric_limits<float>::infinity();
+
+// The last validation: the fingerprint it was made at and its findings.
+struct Validation {
+    std::uint64_t stamp = 0;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+};
+
+// A request to pick one object: its kind and index.
+struct PickRequest {
+    std::uint8_t kind = 0;
+    std::size_t index = 0;
+};
+
+// The session store's "settings": seven fields joined by ';'.
+struct SessionSettings {
+    double autosave_minutes = 5.0;  // 0 or less: no timed autosave
+    bool ask_section = true;
+    bool auto_joint = true;
+    bool english = false;
+    bool dark_theme = true;
+    std::uint8_t force_unit = 0;   // 0 kN, 1 N, 2 kgf, 3 tf
+    std::uint8_t length_unit = 0;  // 0 m, 1 cm, 2 mm
+};
+
+std::string write_settings(const SessionSettings& s);
+// Reads over `current`: fewer than five fields keep everything; five or six keep the units.
+SessionSettings read_settings(std::string_view text, const SessionSettings& current);
+
+// ---------------------------------------------------------------- the application state
+
+inline constexpr const char* k_project_extension = "tvq";
+inline constexpr std::size_t k_recent_limit = 8;
+
+struct App {
+    // Document and files
+    Project project;
+    std::vector<Project> undo_stack;  // newest last, at most k_undo_limit
+    std::vector<Project> redo_stack;
+    std::string file_path = std::string("model.") + k_project_extension;
+    std::vector<std::string> recent_files;  // most recent first, at most 8
+    PendingQueue dialog_queue;
+
+    // Results and checks
+    std::optional<AnalysisOutput> analysis;
+    std::optional<DesignResults> design;
+    std::size_t result_index = 0;
+    std::vector<ComplianceItem> seismic_checklist;
+    std::optional<std::string> last_error;
+    bool redesign_previous_forces = false;  // status-bar mark: design ran on the previous forces
+    std::uint64_t fingerprint = 0;
+    double fingerprint_time = -1.0;  // s; never computed
+
+    // Viewport and selection
+    std::array<View, 4> views{};
+    std::uint32_t pane_count = 1;
+    std::uint32_t active_pane = 0;
+    Selection selection;
+    std::uint8_t tool = 0, previous_tool = 0;  // 0 select
+    std::uint8_t view_mode = 0;                // 0 model, 1 loads, 2 results
+    std::uint8_t color_mode = 0;
+    bool element_labels = false;
+    bool extruded_frames = true;
+    bool pass_fail_colours = false;
+    bool ratio_colours = false;
+    bool load_values = false;
+    bool joint_labels = false, section_labels = false, local_axes = false, grid_dimensions = false;
+    bool structural_grid = true;
+    bool sheets_view = false;
+    float sheet_zoom = 1.0f;
+    float label_text_size = 11.0f, label_symbol_size = 1.0f;
+    std::uint8_t workflow_tab = 0;  // MODEL
+    bool show_left_panel = true, show_right_panel = true;
+
+    // Settings (stored under "settings" with the process-wide display units)
+    double autosave_minutes = 5.0;
+    bool ask_section = true;
+    bool auto_joint = true;
+    bool english = false;
+    bool dark_theme = true;
+
+    // Messages and prompts
+    std::vector<Notification> notifications;
+    std::optional<AppMessage> message;
+    std::string status_text;
+    bool recovery_prompt = false;
+    bool notice_acknowledged = false;  // never stored
+
+    // Clocks and counters
+    double clock = 0.0;  // s
+    double last_autosave = 0.0;  // s
+    std::uint64_t frame_counter = 0;
+
+    // Window states (all closed at start)
+    bool wizard_open = false, aux_grid_open = false, seismic_open = false, wind_open = false;
+    bool library_open = false, roof_open = false, modal_open = false, combos_open = false;
+    bool rigid_zone_open = false, excel_open = false, dxf_open = false;
+    bool design_open = false, failing_open = false;
+    bool design_steel_form = false;  // the design-results window opens in its steel form
+    bool detailing_open = false, max_forces_open = false, prefs_open = false, criteria_open = false;
+    bool sdl_open = false, wall_load_open = false, load_totals_open = false, grid_open = false;
+    bool hydro_open = false, settings_open = false, label_size_open = false, divide_open = false;
+    bool copy_floor_open = false, live_presets_open = false;
+    std::optional<std::size_t> member_detail, diagram_member, bars_window, result_tables;
+    std::uint8_t define_page = 0xFF;     // closed
+    std::uint8_t transform_mode = 0xFF;  // closed
+    std::uint8_t report_window = 2;      // closed
+    std::optional<std::vector<std::string>> fix_result;
+
+    // Working values
+    std::uint8_t wizard_kind = 5;  // a StructureKind value
+    WizardParams wizard = wizard_defaults_of(StructureKind::ConcreteBuilding);  // never saved
+    std::vector<SteelProfile> steel_library;
+    std::array<std::size_t, 3> grid_bays{4, 3, 3};          // X bays, Y bays, storeys
+    std::array<double, 3> grid_spacing{6.0, 6.0, 4.0};      // m
+    std::vector<GridEditRow> grid_x_rows, grid_y_rows, level_edit_rows;
+    std::uint8_t grid_step_mode = 0;  // 0 off, 1 grid and levels of a new project
+    bool grid_rows_loaded = false;
+    std::array<bool, 10> excel_options{true, true, true, true, true, true, true, true, true, true};
+    std::array<bool, 16> report_options{true, true, true, true, true, true, true, true,
+                                        true, true, true, true, true, true, true, true};
+    bool report_format_set = false;
+    std::uint8_t report_format = 0;  // Word
+    std::array<bool, 10> sdl_items{true, true, false, true, true, false, false, false, false, false};
+    bool sdl_replace = true, wall_from_storey = true;
+    std::uint8_t wall_type = 0;
+    double wall_height = 3.0;     // m
+    double wall_openings = 0.0;   // %
+    std::optional<std::uint8_t> result_view = 1;  // none: the viewport picks the result shown
+    RoofDef roof_form = default_roof_form();
+    double hydro_gamma = 9.81;    // kN/m³
+    double hydro_surface = 3.0;   // m
+
+    // Working values of the load, auxiliary-grid and drawing-export windows
+    std::vector<std::pair<std::string, double>> sdl_custom;  // the user's own SDL rows, kN/m²
+    AuxGrid aux_grid;                      // the auxiliary grid being edited
+    std::string aux_spacing_a, aux_spacing_b, aux_heights, aux_status;
+    std::optional<std::size_t> aux_slab_type;  // none: no slabs generated
+    std::size_t aux_column_section = 0, aux_beam_section = 0;
+    std::vector<bool> dxf_plan_levels;     // one plan flag per storey level
+
+    // Frame update, start script and window dispatcher working values
+    std::size_t draw_section = 0;       // section of the member-drawing tools
+    bool reset_layout = false;          // request: reset the toolkit's UI memory
+    bool animate = false;               // result animation
+    std::array<float, 4> last_content_rect{k_inf_rect, k_inf_rect, -k_inf_rect, -k_inf_rect};
+    bool screenshot_requested = false;  // capture the window at the end of the frame
+    std::vector<Vec3> polygon_points;   // points picked by the polygon-area tool
+    std::optional<Validation> validation;
+    std::optional<std::size_t> shell_component;
+    std::optional<std::size_t> preview_sheet;
+    std::optional<std::size_t> define_row;
+    bool add_section_request = false;
+    std::size_t detailing_entry = 0;    // entry of the concrete detailing list
+    std::optional<PickRequest> pick_request;
+    std::size_t design_tab = 0;
+    std::uint32_t member_detail_page = 0;
+    std::size_t active_case = 0;
+
+    static RoofDef default_roof_form();
+};
+
+// The four start cameras: 3D, XY, XZ, YZ.
+std::array<View, 4> start_views();
+
+// What App::new reads besides the store; the GUI passes argv[1] when there is one.
+struct StartInput {
+    const SessionStore* store = nullptr;        // none when the toolkit has no store
+    std::optional<std::filesystem::path> open;  // first command-line argument
+    std::filesystem::path keep_dir;             // where refused project texts are kept aside
+    std::int64_t now = 0;                       // s since 1970, names the kept file
+};
+
+// Builds the application state and restores the session. Never fails.
+App app_new(const StartInput& in);
+// The session save: "project", "clean_exit" = "1", "recent" and "settings". A project the writer
+// refuses is logged and the stored project and mark are left as they were.
+void app_save(const App& app, SessionStore& store);
+// The timed autosave: "project", "clean_exit" = "0" and "recent". False (and nothing stored)
+// when the writer refuses the project.
+bool app_autosave(const App& app, SessionStore& store);
+
+SessionSettings app_settings(const App& app);
+void apply_settings(App& app, const SessionSettings& s);
+
+// "tavik-refused-" + date and time + ".json": the name a refused text is kept under.
+std::string refused_file_name(std::int64_t unix_seconds, std::string_view origin);
+
+// Queues a notification for 4 s.
+void notify(App& app, std::string text);
+void show_message(App& app, std::string title, std::string body);
+
+// ---------------------------------------------------------------- commands
+
+void analyse_project(App& app);
+// What the analysis step does with the run's outcome (failure text or output).
+void finish_analysis(App& app, fea::Result<AnalysisOutput> outcome);
+void design_project(App& app);
+void analyse_and_design(App& app);
+// What analyse-and-design does after a design run produced results.
+void finish_analyse_and_design(App& app);
+void save_project(App& app);
+void start_new_project(App& app);
+void undo(App& app);
+void redo(App& app);
+// Deletes the selected areas, frames and joints (members and areas on deleted joints go too).
+void delete_selection(App& app);
+// Shows the storey at elevation z (m) in a plan pane; nothing when no level lies within 1 mm.
+void show_level_plan(App& app, double z);
+void select_all(App& app);
+void remember_recent(App& app, const std::filesystem::path& p);
+
+// The largest relative equilibrium error, NaN skipped, 0 when there is none.
+double max_equilibrium_error(const AnalysisOutput& o);
+// "3.2e-9": exponent form with one decimal.
+std::string exponent_text(double e);
+// The grid-editor label of row i: X "1", "2", …; Y "A" … "Z", "AA", …; storeys "Lantai Dasar",
+// "Lantai 2", …
+std::string grid_row_label(int axis, std::size_t i);
+
+// ---------------------------------------------------------------- recovery prompt and notice
+
+inline constexpr const char* k_recovery_title_id = "Pemulihan proyek";
+inline constexpr const char* k_recovery_title_en = "Project recovery";
+inline constexpr const char* k_notice_title_id = "Pernyataan penting";
+inline constexpr const char* k_notice_title_en = "Important notice";
+
+struct RecoveryTexts {
+    std::string title;  // with its "↺ " mark
+    std::string line1, line2, keep_button, new_button;
+};
+RecoveryTexts recovery_texts();
+void recovery_keep(App& app);         // closes the prompt and notifies
+void recovery_start_new(App& app);    // closes the prompt and starts a new project (undoable)
+
+struct NoticeTexts {
+    std::string title, heading, body, button;
+};
+NoticeTexts notice_texts();
+void acknowledge_notice(App& app);
+
+// ---------------------------------------------------------------- window actions
+// What the dispatcher's windows ask for, carried out on the application state: superimposed dead
+// load and wall loads, the grid and level editor, the table and document exports, and the seismic
+// and wind apply steps. Every edit takes one undo checkpoint first (which drops stale results).
+
+struct LoadItem {
+    const char* label;  // Indonesian only
+    double load;        // kN/m² (of floor, or of wall face)
+};
+
+// Superimposed dead load items of the SDL calculator, in table order.
+inline constexpr std::array<LoadItem, 10> SDL_ITEMS{{
+    {"Penutup lantai keramik (24 kg/m² per cm, tebal 1 cm)", 0.24},
+    {"Spesi / adukan semen, tebal 3 cm (21 kg/m²/cm)", 0.63},
+    {"Screed / lantai kerja, tebal 2 cm", 0.44},
+    {"Plafon gipsum + rangka penggantung", 0.18},
+    {"Instalasi MEP (pipa, kabel, ducting)", 0.25},
+    {"Waterproofing (atap dak / toilet)", 0.05},
+    {"Partisi ringan (gipsum) — beban merata ekivalen", 0.72},
+    {"Pasir urug tebal 5 cm (16 kN/m³)", 0.80},
+    {"Lantai kayu / parket", 0.15},
+    {"Tanaman / taman atap (tanah 20 cm basah)", 3.60},
+}};
+
+// Wall types of the wall-load window, in table order (kN/m² of wall face).
+inline constexpr std::array<LoadItem, 5> WALL_TYPES{{
+    {"Pasangan bata merah ½ batu (250 kg/m²)", 2.5},
+    {"Pasangan bata merah 1 batu (450 kg/m²)", 4.5},
+    {"Bata ringan / AAC 10 cm + plester", 1.2},
+    {"Batako 10 cm + plester", 2.0},
+    {"Dinding gipsum rangka metal", 0.5},
+}};
+
+// The areas the SDL goes to: the selected areas, else every slab or deck area.
+std::vector<std::size_t> sdl_target_slabs(const App& app);
+// The selected members that are not vertical.
+std::vector<std::size_t> wall_load_targets(const App& app);
+// m from the member's lower end to the next joint level above it (more than 1e-6 higher), at
+// most 10; 0 when no level lies above.
+double storey_height_above(const Project& p, std::size_t frame);
+// The same over the joint elevations already taken (`joint_elevations`).
+double storey_height_above(const Project& p, std::span<const double> levels, std::size_t frame);
+// The SDL total (kN/m²) of the ticked items and the custom rows.
+double sdl_total(const App& app);
+// Writes the SDL into case "SDL" of the target slabs and notifies "SDL … kN/m² → N pelat".
+void apply_sdl(App& app);
+// Line loads of the chosen wall on the target members, in case "SDL".
+void apply_wall_loads(App& app);
+
+// Fills the grid editor's rows from the project's grid lines and levels.
+void load_grid_editor_rows(App& app);
+// Checkpoint, then the rows become the project's grid and level definitions; joints on a line
+// or level whose coordinate changed move with it; rows not loaded are loaded from the model
+// first. Returns the number of joints moved.
+std::size_t apply_grid_definitions(App& app);
+// The grid window's apply: definitions, window closed, views refitted, notification.
+void apply_grid(App& app);
+// One extreme of a section's force envelope.
+struct ForceExtreme {
+    double value = 0.0;     // kN or kN·m
+    std::size_t frame = 0;  // member index
+    std::string combo;      // combination or load case giving it; empty when none does
+};
+// One frame section used by members: Pc, Pt, V2, V3, T, M2, M3 in this order.
+struct SectionForceRow {
+    std::size_t section = 0;
+    std::size_t n = 0;  // members with this section
+    std::array<ForceExtreme, 7> forces{};
+};
+// Largest compression and tension and the largest magnitudes (signed) of V2, V3, T, M2 and M3
+// per section, over the design combinations (the load cases when there are none).
+std::vector<SectionForceRow> section_force_envelope(const Project& p, const AnalysisOutput& o);
+// The text of "rekap_gaya_dalam.csv".
+std::string write_max_forces_csv(const std::vector<SectionForceRow>& rows, const Project& p);
+// A CSV field between double quotes, inner quotes doubled.
+std::string csv_quoted(std::string_view text);
+
+inline constexpr const char* k_max_forces_csv_name = "rekap_gaya_dalam.csv";
+inline constexpr const char* k_print_copy_name = "Tavik_Laporan_cetak.pdf";
+
+// The export windows' requests. CSV: nothing without analysis results.
+void serve_max_forces_csv(App& app);
+void serve_excel_export(App& app);
+void serve_report_requests(App& app, bool preview, bool print, bool save);
+void close_report_window(App& app);
+// One plan flag per storey level; a list of the right length is kept.
+void dxf_plan_defaults(App& app);
+void serve_dxf_export(App& app);
+// The report's print copy in the private temporary folder, replacing an older one.
+fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf);
+// What printing does with the PDF writer's outcome: a failure goes to the message window titled
+// "Cetak"; otherwise the print copy is written and opened in the desktop's PDF viewer.
+void finish_print(App& app, const fea::Result<std::string>& pdf);
+
+// Floor slabs and decks above the base, level and not on ground, made rigid or semi-rigid.
+void set_slab_diaphragms(Project& p);
+void apply_seismic(App& app);
+void apply_wind(App& app);
+
+}  // namespace tavik

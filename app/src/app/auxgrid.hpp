@@ -1,0 +1,50 @@
+// Auxiliary grids: the form defaults of the skewed / radial grid window, saving a grid into the
+// project, and generating a structure on it: fixed base joints, columns between consecutive
+// storey levels at every grid point, beams along and across the grid lines and one slab per
+// grid cell. Units: m.
+#pragma once
+
+#include "app/app.hpp"
+#include "project/types.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavik {
+
+// The numbers of a list typed as "6; 6; 6" or "4 3,6": pieces split at ';' or spaces, a decimal
+// comma read as a point; pieces that do not read, are negative or are not finite are skipped.
+std::vector<double> parse_spacings(std::string_view text);
+
+// The section used by most members of the role (a tie goes to the later section), else the
+// first section of that role, else none.
+std::optional<std::size_t> most_used_section(const Project& p, Role role);
+// The slab type used by most slab areas (a tie goes to the higher index), else none.
+std::optional<std::size_t> most_used_slab_type(const Project& p);
+
+// Fills the form with its defaults when both spacing texts are empty.
+void aux_grid_form_defaults(App& app);
+
+// Replaces the first stored grid of the same name, or appends the grid.
+void save_aux_grid(Project& p, const AuxGrid& grid);
+
+struct AuxGenerated {
+    std::size_t columns = 0, beams = 0, slabs = 0;
+    bool no_sections = false;  // nothing generated: the project has no sections
+};
+// Builds the structure on the grid over the project's storey levels (or over the typed storey
+// heights when the model has fewer than two levels).
+AuxGenerated generate_from_aux_grid(Project& p, const AuxGrid& grid, std::string_view heights,
+                                    std::optional<std::size_t> slab_type, std::size_t column_section,
+                                    std::size_t beam_section);
+// "12 kolom, 17 balok, 6 pelat dibuat", or the request for sections.
+std::string aux_generated_text(const AuxGenerated& g);
+
+// The window's save and generate requests: one undo checkpoint, the grid saved, the structure
+// generated when asked; the outcome goes to `App.aux_status`.
+void serve_aux_grid_requests(App& app, bool save, bool generate);
+
+}  // namespace tavik

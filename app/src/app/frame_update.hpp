@@ -1,0 +1,193 @@
+// The per-frame work of the application state that needs no GUI toolkit: the drawing section
+// on a tool change, the keyboard shortcuts and the run from the keyboard, delivered screenshots,
+// the model fingerprint, the layout sizes of the bars and side panels, notification expiry,
+// the repaint rules and the timed autosave; and the tables of the window dispatcher and of
+// the load and grid windows with the steps they run before and after a window body.
+// The GUI layer (app_ui.cpp) gathers the frame's input into these records and draws.
+#pragma once
+
+#include "app/app.hpp"
+#include "io/png.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+// ---------------------------------------------------------------- tools and workflow tabs
+
+inline constexpr std::uint8_t k_tool_select = 0, k_tool_box_select = 1, k_tool_add_joint = 2,
+                              k_tool_draw_frame = 3, k_tool_quick_column = 4, k_tool_grid_beam = 5,
+                              k_tool_polygon_area = 6, k_tool_quick_area = 7, k_tool_rect_area = 8,
+                              k_tool_secondary_beams = 9, k_tool_x_bracing = 10, k_tool_delete = 11;
+
+inline constexpr std::uint8_t k_tab_model = 0, k_tab_loads = 1, k_tab_validation = 2, k_tab_analysis = 3,
+                              k_tab_review = 4, k_tab_report = 5;
+
+// Sets the workflow tab shown.
+void set_workflow_tab(App& app, std::uint8_t tab);
+
+// ---------------------------------------------------------------- model fingerprint and validation
+
+// FNV-1a of the compact JSON value of the project without "info", "groups" and "hidden"; 0 when
+// the project cannot be written.
+std::uint64_t model_fingerprint(const Project& p);
+// Checks the model and stamps the validation (and App.fingerprint) with a fresh fingerprint.
+void validate_model(App& app);
+// The last validation is of the model as it stands and found no error.
+bool validation_clean(const App& app);
+// At most every 0.5 s on App.clock.
+void refresh_fingerprint(App& app);
+
+// ---------------------------------------------------------------- start of the frame
+
+// Clock, then the drawing section when the tool changed to a member-drawing tool.
+void begin_frame(App& app, double time);
+void update_draw_section(App& app);
+
+// ---------------------------------------------------------------- pending files
+
+// Drains the pending-file queue, oldest first: a project file is opened (undoable, recorded as
+// recent, "Model dibuka" / "Model opened"); a refused one, and every other kind until the
+// importers are in, goes to the message window titled "Gagal membuka" / "Open failed".
+void process_pending_files(App& app);
+
+// ---------------------------------------------------------------- keyboard shortcuts
+
+enum class Key : std::uint8_t {
+    F4, F5, F6, Enter, PageUp, PageDown, Z, Y, A, Delete, Escape, F, Space, S, O, N, M, C, D, R
+};
+
+// The keys pressed in this frame (auto-repeat counts) and the Ctrl modifier.
+struct KeyInput {
+    std::vector<Key> pressed;
+    bool ctrl = false;
+    bool pressed_key(Key k) const;
+};
+
+// The shortcut table, in its order; the GUI calls it only when no text field has focus.
+void handle_shortcuts(App& app, const KeyInput& keys);
+// F5, F6 and Ctrl+Enter: validate, then analyse and design when the validation is current and
+// free of errors; otherwise the VALIDATION tab.
+void run_from_keyboard(App& app);
+
+// ---------------------------------------------------------------- screenshots
+
+// Encodes the window image (8-bit RGBA, rows top to bottom) as PNG and offers it through the save dialog as "model.png"; a returned
+// status is notified. An image that does not encode is dropped without a message.
+void save_screenshot(App& app, const RgbaImage& image);
+
+// ---------------------------------------------------------------- layout
+
+inline constexpr float k_top_bar_height = 44.0f;
+inline constexpr float k_workflow_bar_height = 36.0f;
+inline constexpr float k_ribbon_height = 72.0f;
+inline constexpr float k_status_bar_height = 22.0f;
+inline constexpr float k_notification_width = 420.0f;
+inline constexpr float k_message_width = 420.0f;
+
+struct PanelWidth {
+    float max = 0.0f, def = 0.0f, min = 0.0f;
+};
+// For a window content width `w` (points).
+PanelWidth left_panel_width(float w);
+PanelWidth right_panel_width(float w, bool review_tab);
+// The right panel shows while enabled, off the REPORT & DRAWINGS tab, with something selected.
+bool right_panel_shown(const App& app);
+
+// Serves a layout reset request: clears it, enables both panels and asks every view to fit.
+// True when the GUI must replace its UI memory with the defaults.
+bool take_layout_reset(App& app);
+
+// ---------------------------------------------------------------- notifications and repaint
+
+// Drops every notification whose expiry is not after App.clock, keeping the order.
+void expire_notifications(App& app);
+
+// What the end of the frame asks of the window.
+struct FrameEnd {
+    bool show_window = false;         // frame 3: make the window visible
+    bool request_screenshot = false;  // capture at the end of this frame
+    bool flush_store = false;         // the timed autosave wrote the store
+    std::optional<double> repaint_after;  // s; none: wait for input
+};
+
+// What the GUI saw of this frame's input.
+struct FrameInputSeen {
+    bool any_event = false;
+    float scroll = 0.0f;
+    std::array<float, 4> content_rect{};  // left, top, right, bottom
+};
+
+// Steps 14 to 20 of the frame that need no drawing: the notification and animation repaints,
+// the repaint after input, the start-up frames, the timed autosave and the screenshot request.
+FrameEnd end_frame(App& app, const FrameInputSeen& input, SessionStore* store);
+
+// The timed autosave; true when it wrote the store (which the caller then flushes).
+bool timed_autosave(App& app, SessionStore* store);
+
+// ---------------------------------------------------------------- window dispatcher
+
+enum class WindowId : std::uint8_t {
+    Failing = 1, FixResult, AuxGrid, Bars, MemberDetail, Recovery, Message, Wizard, Seismic, Wind,
+    Define, Library, Combos, Modal, Transform, ToolWindows, ResultTables, DesignResults, Detailing,
+    MaxForces, Excel, Report, Dxf, ReportPreview
+};
+
+struct WindowSpec {
+    WindowId id;
+    const char* icon;       // empty: no icon
+    const char* label_id;   // empty for the windows that keep their own frames
+    const char* label_en;
+    float width = 0.0f;     // default width; 0 = the toolkit's
+    float height = 0.0f;    // default height; 0 = the toolkit's
+    float max_width = 0.0f; // 0 = none
+    bool close_button = true;
+    bool resizable = true;
+    bool collapsible = false;
+    bool centred_fixed = false;  // anchored at the screen centre, not movable
+    bool fixed_identity = false; // keeps its place when the title changes
+};
+
+// The windows in the order the dispatcher shows them.
+std::span<const WindowSpec> dispatcher_windows();
+const WindowSpec& window_spec(WindowId id);
+// Whether the window's state says it is open (an invalid index closes windows 4 and 5, and
+// the result tables close without analysis results).
+bool window_open(App& app, WindowId id);
+// Icon, space and label (with the window's own suffix); the message title for the message window.
+std::string window_title(const App& app, WindowId id);
+// Clears the window's state: what the close button does.
+void close_window(App& app, WindowId id);
+
+// Window 1: a pick from the failing members window replaces the selection.
+void apply_failing_pick(App& app, std::optional<std::size_t> frame, std::optional<std::size_t> area);
+// Window 11: the generic section "GEN<n>" the Define window asks for.
+void serve_add_section_request(App& app);
+// Window 12: a library profile as a new section, unless one of that name exists.
+void use_library_profile(App& app, std::size_t row);
+// Window 14: closing the modal window drops the results (no undo checkpoint).
+void modal_window_closed(App& app);
+// Window 18: the tab the design results window shows.
+std::size_t design_tab_shown(const App& app);
+
+// ---------------------------------------------------------------- load and grid windows
+
+enum class LoadWindowId : std::uint8_t { Sdl, WallLoads, LoadTotals, Grid };
+struct LoadWindowSpec {
+    LoadWindowId id;
+    const char* label_id;
+    const char* label_en;
+    float width = 0.0f, height = 0.0f;
+    bool collapsible = true;
+};
+std::span<const LoadWindowSpec> load_windows();
+bool load_window_open(const App& app, LoadWindowId id);
+std::string load_window_title(const App& app, LoadWindowId id);
+void close_load_window(App& app, LoadWindowId id);
+
+}  // namespace tavik

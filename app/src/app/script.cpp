@@ -1,0 +1,353 @@
+// TAVIK_OPEN: parsing, number readers and the words.
+#include "app/script.hpp"
+
+#include "project/doc.hpp"
+#include "app/frame_update.hpp"
+#include "platform/platform.hpp"
+#include "wizard/wizard.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace tavik {
+
+std::vector<ScriptCommand> parse_script(std::string_view text) {
+    std::vector<ScriptCommand> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view piece =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        ScriptCommand c;
+        std::size_t at = 0;
+        for (int part = 0;; ++part) {
+            const std::size_t colon = piece.find(':', at);
+            const std::string_view p =
+                piece.substr(at, colon == std::string_view::npos ? std::string_view::npos : colon - at);
+            if (part == 0) c.word = std::string(p);
+            else if (part <= 2) c.args.emplace_back(p);
+            if (colon == std::string_view::npos) break;
+            at = colon + 1;
+        }
+        out.push_back(std::move(c));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+std::optional<std::uint64_t> script_whole(std::string_view s) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return std::nullopt;
+    std::uint64_t v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const std::uint64_t d = std::uint64_t(c - '0');
+        if (v > (std::numeric_limits<std::uint64_t>::max() - d) / 10) return std::nullopt;
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+std::optional<std::uint8_t> script_small(std::string_view s) {
+    const auto v = script_whole(s);
+    if (!v || *v > 255) return std::nullopt;
+    return std::uint8_t(*v);
+}
+
+std::optional<double> script_decimal(std::string_view s) {
+    std::string_view body = s;
+    bool negative = false;
+    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
+        negative = body.front() == '-';
+        body.remove_prefix(1);
+    }
+    if (body.empty() || body.front() == '+' || body.front() == '-') return std::nullopt;
+    // Only the plain words for infinity and not-a-number, not the "nan(...)" form.
+    if (body.find('(') != std::string_view::npos) return std::nullopt;
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
+    if (ptr != body.data() + body.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large gives infinity, too small zero, as the standard reading rounds them.
+        v = std::strtod(std::string(body).c_str(), nullptr);
+    } else if (ec != std::errc()) {
+        return std::nullopt;
+    }
+    return negative ? -v : v;
+}
+
+std::optional<std::uint8_t> script_wizard_kind(std::uint64_t n) {
+    // Script numbers are positions in the wizard's kind list.
+    const auto order = kind_list_order();
+    if (n >= order.size()) return std::nullopt;
+    return static_cast<std::uint8_t>(order[n]);
+}
+
+void validate_then_run(App& app) {
+    validate_model(app);
+    if (validation_clean(app)) analyse_and_design(app);
+}
+
+namespace {
+
+// The argument k of the command, when present.
+const std::string* arg(const ScriptCommand& c, std::size_t k) { return k < c.args.size() ? &c.args[k] : nullptr; }
+
+std::uint64_t whole_or(const ScriptCommand& c, std::size_t k, std::uint64_t def) {
+    const std::string* a = arg(c, k);
+    if (!a) return def;
+    return script_whole(*a).value_or(def);
+}
+
+std::optional<std::uint64_t> whole_opt(const ScriptCommand& c, std::size_t k) {
+    const std::string* a = arg(c, k);
+    return a ? script_whole(*a) : std::nullopt;
+}
+
+double decimal_or(const ScriptCommand& c, std::size_t k, double def) {
+    const std::string* a = arg(c, k);
+    if (!a) return def;
+    return script_decimal(*a).value_or(def);
+}
+
+void analyse_close_design(App& app) {
+    analyse_and_design(app);
+    app.design_open = false;
+}
+
+// The frames of a role whose higher end lies on the level of that number (0 the lowest).
+IndexSet frames_on_level(const Project& p, Role role, std::size_t level) {
+    const std::vector<double> levels = joint_elevations(p);
+    IndexSet out;
+    if (level >= levels.size()) return out;
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        const PFrame& fr = p.frames[f];
+        if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
+        if (frame_role(p, f) != role) continue;
+        const double top = std::max(p.joints[fr.i].pos.z, p.joints[fr.j].pos.z);
+        if (std::abs(top - levels[level]) < 1e-4) out.insert(f);
+    }
+    return out;
+}
+
+void select_frames(App& app, const IndexSet& frames) {
+    app.selection = {};
+    app.selection.frames = frames;
+}
+
+void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
+    const std::string& w = c.word;
+    const std::size_t n_args = c.args.size();
+    Project& p = app.project;
+
+    if (w == "prefs") {
+        app.prefs_open = true;
+    } else if (w == "analyse") {
+        analyse_close_design(app);
+    } else if (w == "design") {
+        analyse_and_design(app);
+        app.design_open = true;
+    } else if (w == "passfail") {
+        analyse_close_design(app);
+        app.pass_fail_colours = true;
+        app.element_labels = true;
+    } else if (w == "units") {
+        if (n_args < 2) return;
+        force_unit = std::uint8_t(std::min<std::uint64_t>(whole_or(c, 0, 0), 3));
+        length_unit = std::uint8_t(std::min<std::uint64_t>(whole_or(c, 1, 0), 2));
+    } else if (w == "color") {
+        if (n_args < 1) return;
+        const std::uint64_t n = std::min<std::uint64_t>(whole_or(c, 0, 0), 8);
+        static constexpr std::uint8_t k_modes[9] = {0, 3, 2, 1, 4, 5, 6, 7, 8};  // see ColorMode order
+        if (n >= 7 && !app.design) analyse_close_design(app);
+        app.color_mode = k_modes[n];
+        app.ratio_colours = n == 8;
+        app.pass_fail_colours = n == 7;
+        if (n == 7) app.extruded_frames = true;
+    } else if (w == "shell") {
+        if (n_args < 1) return;
+        analyse_close_design(app);
+        app.view_mode = 2;
+        app.result_view.reset();
+        app.shell_component = whole_opt(c, 0);
+    } else if (w == "member") {
+        if (n_args < 1) return;
+        const auto n = whole_opt(c, 0);
+        if (n && *n >= p.frames.size()) return;
+        analyse_close_design(app);
+        app.member_detail = n;
+    } else if (w == "define") {
+        if (n_args < 1) return;
+        const auto n = whole_opt(c, 0);
+        if (n && *n >= p.sections.size()) return;
+        app.define_page = 1;
+        app.define_row = n;
+    } else if (w == "detail") {
+        if (n_args < 1) return;
+        app.detailing_open = true;
+        app.detailing_entry = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
+    } else if (w == "diag") {
+        if (n_args < 1) return;
+        const auto n = whole_opt(c, 0);
+        if (n && *n >= p.frames.size()) return;
+        analyse_close_design(app);
+        app.view_mode = 2;
+        app.diagram_member = n;
+    } else if (w == "ack") {
+        acknowledge_notice(app);
+    } else if (w == "roof") {
+        if (p.roof) app.roof_form = *p.roof;
+        app.roof_open = true;
+    } else if (w == "combos") {
+        app.combos_open = true;
+    } else if (w == "wizard") {
+        app.wizard_open = true;
+    } else if (w == "newproj") {
+        start_new_project(app);
+    } else if (w == "wizkind") {
+        if (n_args < 1) return;
+        const auto kind = script_wizard_kind(whole_or(c, 0, 0));
+        if (!kind) return;
+        app.wizard_open = true;
+        app.wizard_kind = *kind;
+        wizard_defaults(app.wizard, static_cast<StructureKind>(*kind));
+    } else if (w == "auxgrid") {
+        app.aux_grid_open = true;
+    } else if (w == "materials") {
+        app.define_page = 0;
+    } else if (w == "gridbeams") {
+        std::size_t section = 0;
+        for (std::size_t k = 0; k < p.sections.size(); ++k)
+            if (p.sections[k].role == Role::Beam) {
+                section = k;
+                break;
+            }
+        if (section >= p.sections.size()) return;  // no section to draw with
+        const std::vector<double> levels = level_elevations(p);
+        for (std::size_t k = 1; k < levels.size(); ++k)
+            add_grid_beams(p, levels[k], section, [](const Vec3&) { return true; });
+        drop_results(app);
+    } else if (w == "autoslabs") {
+        std::size_t t = 0;
+        for (std::size_t k = 0; k < p.slab_types.size(); ++k)
+            if (p.slab_types[k].kind == AreaKind::Slab) {
+                t = k;
+                break;
+            }
+        if (t >= p.slab_types.size()) return;  // no slab type to lay
+        auto_slabs(p, t);
+        drop_results(app);
+    } else if (w == "seismicdlg") {
+        app.seismic_open = true;
+    } else if (w == "light") {
+        app.dark_theme = false;
+        if (env.apply_theme) env.apply_theme(false);
+    } else if (w == "repprev") {
+        app.preview_sheet.reset();  // the report preview itself is built by the report module
+    } else if (w == "mode") {
+        if (n_args < 1) return;
+        const auto t = std::uint8_t(std::min<std::uint64_t>(whole_or(c, 0, 0), 5));
+        if (t >= k_tab_analysis) validate_then_run(app);
+        set_workflow_tab(app, t);
+    } else if (w == "sheet") {
+        // The drawing sheets come with the drawing set; until there is one, no sheet index fits.
+        return;
+    } else if (w == "layout") {
+        if (n_args < 1) return;
+        const std::uint64_t n = whole_or(c, 0, 1);
+        app.pane_count = n == 0 ? 1u : std::uint32_t(std::min<std::uint64_t>(n, 4));
+    } else if (w == "selarea" || w == "seljoint" || w == "selframe") {
+        if (n_args < 1) return;
+        const std::uint64_t n = whole_or(c, 0, 0);
+        const std::size_t count = w == "selarea" ? p.areas.size() : w == "seljoint" ? p.joints.size() : p.frames.size();
+        if (n >= count) return;
+        app.selection = {};
+        (w == "selarea" ? app.selection.areas : w == "seljoint" ? app.selection.joints : app.selection.frames)
+            .insert(std::size_t(n));
+    } else if (w == "gridedit") {
+        app.grid_open = true;
+    } else if (w == "gridapply") {
+        apply_grid_definitions(app);
+        app.grid_open = false;
+        app.grid_step_mode = 0;
+        app.grid_rows_loaded = false;
+        if (app.project.level_defs.size() >= 2) show_level_plan(app, app.project.level_defs[1]);
+    } else if (w == "loadvals") {
+        app.view_mode = 1;
+        app.load_values = true;
+    } else if (w == "sheetzoom") {
+        if (n_args < 1) return;
+        const double z = decimal_or(c, 0, 1.0);
+        const float zf = float(z);
+        if (!std::isfinite(z) || !(z > 0.0) || !std::isfinite(zf) || !(zf > 0.0f)) return;
+        app.sheet_zoom = zf;
+    } else if (w == "cam") {
+        if (n_args < 2) return;
+        const double yaw = decimal_or(c, 0, -0.9), pitch = decimal_or(c, 1, 0.55);
+        if (!std::isfinite(yaw) || !std::isfinite(pitch)) return;
+        app.views[0].yaw = yaw;
+        app.views[0].pitch = pitch;
+        app.views[0].fit_pending = true;
+    } else if (w == "tab") {
+        if (n_args < 1) return;
+        app.design_tab = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
+    } else if (w == "dist") {
+        if (n_args < 1) return;
+        const double d = decimal_or(c, 0, 30.0);
+        if (!std::isfinite(d) || !(d > 0.0)) return;
+        app.views[0].fit_pending = false;
+        app.views[0].distance = d;
+    } else if (w == "plane") {
+        if (n_args < 2) return;
+        const std::uint64_t v = whole_or(c, 0, 0);
+        if (v >= app.views.size()) return;
+        app.views[v].plane = std::size_t(std::min<std::uint64_t>(whole_or(c, 1, 0), std::numeric_limits<std::size_t>::max()));
+        app.views[v].show_all_planes = false;
+    } else if (w == "select") {
+        app.criteria_open = true;
+    } else if (w == "offsets") {
+        if (n_args < 1) return;
+        const std::uint64_t n = whole_or(c, 0, 0);
+        auto_rigid_zones(p, 1.0, std::nullopt);
+        drop_results(app);
+        app.rigid_zone_open = true;
+        app.view_mode = 0;
+        app.selection = {};
+        if (n < p.frames.size()) app.selection.frames.insert(std::size_t(n));
+    } else if (w == "group") {
+        select_frames(app, frames_on_level(p, Role::Column, 1));
+        p.groups.push_back(Group{"Kolom lantai 1", false, {}, app.selection.frames, {}});
+        select_frames(app, frames_on_level(p, Role::Beam, 1));
+        p.groups.push_back(Group{"Balok lantai 1", false, {}, app.selection.frames, {}});
+        select_frames(app, frames_on_level(p, Role::Column, 2));
+        p.hidden.frames.insert(app.selection.frames.begin(), app.selection.frames.end());
+        app.selection = {};
+    } else if (w == "pick") {
+        if (n_args < 2) return;
+        const std::uint8_t kind = arg(c, 0) ? script_small(*arg(c, 0)).value_or(0) : 0;
+        const std::uint64_t x = whole_or(c, 1, 0);
+        app.pick_request = PickRequest{kind, std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
+    }
+    // "cut" and "cols" wait for the section cut and the column tool; until those are in, they
+    // are passed over like unknown words.
+}
+
+}  // namespace
+
+void run_script(App& app, std::string_view text, const ScriptEnv& env) {
+    for (const ScriptCommand& c : parse_script(text)) run_command(app, c, env);
+}
+
+void run_start_script(App& app, const ScriptEnv& env) {
+    const char* raw = std::getenv("TAVIK_OPEN");
+    if (!raw) return;
+    const std::string_view text(raw);
+    if (text_lossy(text) != text) return;  // not valid UTF-8
+    run_script(app, text, env);
+}
+
+}  // namespace tavik

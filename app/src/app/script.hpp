@@ -1,0 +1,50 @@
+// The start-up automation script of TAVIK_OPEN: comma-separated commands word[:a[:b]] read once
+// on the fourth frame, which open windows, set view states, edit the model, select objects and
+// run the analysis and design through the same application state the menus use. Unknown words,
+// missing arguments and indices outside their lists are ignored without a message.
+#pragma once
+
+#include "app/app.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavik {
+
+// One command: its word and the ":"-separated pieces after it (at most two kept; an empty
+// piece is present but reads as no number).
+struct ScriptCommand {
+    std::string word;
+    std::vector<std::string> args;
+};
+
+// Splits at "," and then at ":"; nothing is trimmed.
+std::vector<ScriptCommand> parse_script(std::string_view text);
+
+// Number readers of the arguments: an optional "+" then digits only, within 64 bits (whole) or
+// 0 to 255 (small); the standard decimal form with "inf" and "nan" (decimal).
+std::optional<std::uint64_t> script_whole(std::string_view s);
+std::optional<std::uint8_t> script_small(std::string_view s);
+std::optional<double> script_decimal(std::string_view s);
+
+// The wizard's structure kind for a script number 0 to 19, or none above 19.
+std::optional<std::uint8_t> script_wizard_kind(std::uint64_t n);
+
+// What the script needs of the GUI layer.
+struct ScriptEnv {
+    std::function<void(bool dark)> apply_theme;
+};
+
+// Carries out every command of the text in order.
+void run_script(App& app, std::string_view text, const ScriptEnv& env);
+// Reads TAVIK_OPEN and runs it; an unset or non-UTF-8 value runs nothing.
+void run_start_script(App& app, const ScriptEnv& env);
+
+// Validates the model, then analyses and designs when the validation is current and error-free.
+void validate_then_run(App& app);
+
+}  // namespace tavik

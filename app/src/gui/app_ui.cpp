@@ -1,0 +1,426 @@
+// The frame update over Dear ImGui: input, layout, windows, prompts and the theme.
+#include "gui/app_ui.hpp"
+
+#include "app/auxgrid.hpp"
+#include "app/frame_update.hpp"
+#include "gui/gui_fonts.hpp"
+#include "app/script.hpp"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+
+namespace tavik {
+
+namespace {
+ImVec4 rgb(int r, int g, int b) { return ImVec4(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, 1.0f); }
+
+constexpr ImGuiWindowFlags k_bar_flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                         ImGuiWindowFlags_NoScrollWithMouse;
+}  // namespace
+
+void apply_theme(bool dark) {
+    ImGuiStyle& s = ImGui::GetStyle();
+    if (dark) ImGui::StyleColorsDark(&s);
+    else ImGui::StyleColorsLight(&s);
+    if (dark) {
+        s.Colors[ImGuiCol_ChildBg] = rgb(20, 24, 31);   // panel fill
+        s.Colors[ImGuiCol_WindowBg] = rgb(24, 29, 37);  // window fill
+        s.Colors[ImGuiCol_PopupBg] = rgb(28, 33, 42);   // faint background
+        s.Colors[ImGuiCol_FrameBg] = rgb(14, 17, 22);   // text fields and plots
+    }
+    s.Colors[ImGuiCol_Header] = rgb(0, 120, 115);
+    s.Colors[ImGuiCol_TextSelectedBg] = rgb(0, 120, 115);
+    s.Colors[ImGuiCol_NavHighlight] = ImVec4(1, 1, 1, 1);
+    s.FrameRounding = 6.0f;
+    s.GrabRounding = 6.0f;
+    s.WindowRounding = 12.0f;
+    s.PopupRounding = 8.0f;
+    s.ItemSpacing = ImVec2(6.0f, 4.0f);
+    s.FramePadding = ImVec2(6.0f, 3.0f);
+}
+
+// ---------------------------------------------------------------- input
+
+namespace {
+
+struct KeyCode {
+    int glfw;
+    Key key;
+};
+constexpr KeyCode k_keys[] = {
+    {GLFW_KEY_F4, Key::F4},          {GLFW_KEY_F5, Key::F5},         {GLFW_KEY_F6, Key::F6},
+    {GLFW_KEY_ENTER, Key::Enter},    {GLFW_KEY_KP_ENTER, Key::Enter}, {GLFW_KEY_PAGE_UP, Key::PageUp},
+    {GLFW_KEY_PAGE_DOWN, Key::PageDown}, {GLFW_KEY_Z, Key::Z},       {GLFW_KEY_Y, Key::Y},
+    {GLFW_KEY_A, Key::A},            {GLFW_KEY_DELETE, Key::Delete}, {GLFW_KEY_ESCAPE, Key::Escape},
+    {GLFW_KEY_F, Key::F},            {GLFW_KEY_SPACE, Key::Space},   {GLFW_KEY_S, Key::S},
+    {GLFW_KEY_O, Key::O},            {GLFW_KEY_N, Key::N},           {GLFW_KEY_M, Key::M},
+    {GLFW_KEY_C, Key::C},            {GLFW_KEY_D, Key::D},           {GLFW_KEY_R, Key::R},
+};
+
+KeyInput keys_of_frame() {
+    KeyInput in;
+    in.ctrl = ImGui::GetIO().KeyCtrl;
+    for (const auto& k : k_keys)
+        if (ImGui::IsKeyPressed(k.glfw, true) && !in.pressed_key(k.key)) in.pressed.push_back(k.key);
+    return in;
+}
+
+// ---------------------------------------------------------------- bars, panels, central area
+
+void bar(const char* name, float y, float height, void (*body)(App&), App& app) {
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(vp->Pos.x, vp->Pos.y + y));
+    ImGui::SetNextWindowSize(ImVec2(vp->Size.x, height));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f, 4.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));  // exact heights below 32
+    if (ImGui::Begin(name, nullptr, k_bar_flags)) {
+        body(app);
+        ImDrawList* dl = ImGui::GetWindowDrawList();
+        const ImVec2 p = ImGui::GetWindowPos(), s = ImGui::GetWindowSize();
+        dl->AddLine(ImVec2(p.x, p.y + s.y - 1), ImVec2(p.x + s.x, p.y + s.y - 1), ImGui::GetColorU32(ImGuiCol_Separator));
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+}
+
+const char* tab_name(std::uint8_t tab) {
+    static const char* k_tabs[6] = {"MODEL", "LOADS", "VALIDATION", "ANALYSIS & DESIGN", "REVIEW", "REPORT & DRAWINGS"};
+    return k_tabs[std::min<std::uint8_t>(tab, 5)];
+}
+
+void top_bar_body(App& app) {
+    ImGui::TextUnformatted("Tavik");
+    ImGui::SameLine();
+    ImGui::TextDisabled("%s", gui_text(app.file_path));
+}
+void workflow_bar_body(App& app) { ImGui::TextUnformatted(tab_name(app.workflow_tab)); }
+void ribbon_body(App&) {}
+void status_bar_body(App& app) { ImGui::TextUnformatted(gui_text(app.status_text)); }
+
+constexpr float k_top_stack = k_top_bar_height + k_workflow_bar_height + k_ribbon_height;
+
+// A side panel of the given widths along the left or right edge; returns its width.
+float side_panel(const char* name, bool right, const PanelWidth& pw, App& app, void (*body)(App&)) {
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    const float top = k_top_stack, height = std::max(vp->Size.y - k_top_stack - k_status_bar_height, 1.0f);
+    float width = pw.def;
+    if (const ImGuiWindow* w = ImGui::FindWindowByName(name)) width = w->SizeFull.x;
+    width = std::clamp(width, pw.min, pw.max);
+    const float x = right ? vp->Pos.x + vp->Size.x - width : vp->Pos.x;
+    ImGui::SetNextWindowPos(ImVec2(x, vp->Pos.y + top));
+    ImGui::SetNextWindowSize(ImVec2(width, height));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(pw.min, height), ImVec2(pw.max, height));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    float shown = width;
+    if (ImGui::Begin(name, nullptr,
+                     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                         ImGuiWindowFlags_NoBringToFrontOnFocus)) {
+        body(app);
+    }
+    shown = ImGui::GetWindowWidth();
+    ImGui::End();
+    ImGui::PopStyleVar();
+    return std::clamp(shown, pw.min, pw.max);
+}
+
+void stage_header(App& app) {
+    ImGui::TextUnformatted(tab_name(app.workflow_tab));
+    ImGui::Separator();
+}
+void selection_detail_panel(App& app) {
+    ImGui::Text("%s: %zu / %zu / %zu", tr("Terpilih", "Selected"), app.selection.joints.size(),
+                app.selection.frames.size(), app.selection.areas.size());
+}
+
+void central_area(App&, float left, float right) {
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    const float top = k_top_stack, bottom = vp->Size.y - k_status_bar_height;
+    ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + left, vp->Pos.y + top));
+    ImGui::SetNextWindowSize(ImVec2(std::max(vp->Size.x - left - right, 1.0f), std::max(bottom - top, 1.0f)));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_ChildBg));
+    ImGui::Begin(k_central_name, nullptr, k_bar_flags);
+    ImGui::End();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(2);
+}
+
+void layout(App& app) {
+    bar("##top_bar", 0, k_top_bar_height, top_bar_body, app);
+    bar("##workflow_bar", k_top_bar_height, k_workflow_bar_height, workflow_bar_body, app);
+    bar("##ribbon", k_top_bar_height + k_workflow_bar_height, k_ribbon_height, ribbon_body, app);
+    bar("##status_bar", ImGui::GetMainViewport()->Size.y - k_status_bar_height, k_status_bar_height, status_bar_body, app);
+    const float w = ImGui::GetMainViewport()->Size.x;
+    float left = 0.0f, right = 0.0f;
+    if (app.show_left_panel) left = side_panel(k_left_panel_name, false, left_panel_width(w), app, stage_header);
+    if (right_panel_shown(app)) {
+        const bool review = app.workflow_tab == k_tab_review;
+        right = side_panel(review ? k_right_review_panel_name : k_right_panel_name, true, right_panel_width(w, review),
+                           app, selection_detail_panel);
+    }
+    central_area(app, left, right);
+}
+
+// ---------------------------------------------------------------- window bodies of this layer
+
+void recovery_body(App& app) {
+    const RecoveryTexts t = recovery_texts();
+    ImGui::TextUnformatted(gui_text(t.line1));
+    ImGui::TextUnformatted(gui_text(t.line2));
+    ImGui::Dummy(ImVec2(0, 6));
+    if (ImGui::Button(gui_text(t.keep_button))) recovery_keep(app);
+    ImGui::SameLine();
+    if (ImGui::Button(gui_text(t.new_button))) recovery_start_new(app);
+}
+
+void message_body(App& app) {
+    if (!app.message) return;
+    ImGui::TextWrapped("%s", gui_text(app.message->body));
+    ImGui::Dummy(ImVec2(0, 6));
+    ImGui::TextWrapped("%s", gui_text(tr(k_message_tip_id, k_message_tip_en)));
+}
+
+void pending_body() {
+    ImGui::TextDisabled("%s", tr("Belum tersedia di versi ini.", "Not available in this version yet."));
+}
+
+// Until the full window bodies are in: the note above and one button per request.
+bool request_button(const char* id, const char* en) {
+    ImGui::Dummy(ImVec2(0, 4));
+    return ImGui::Button(gui_text(tr(id, en)));
+}
+
+const char* window_key(WindowId id) {
+    static char buf[24];
+    std::snprintf(buf, sizeof buf, "###win%02d", int(id));
+    return buf;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- window dispatcher
+
+void show_windows(App& app) {
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    for (const WindowSpec& spec : dispatcher_windows()) {
+        const WindowId id = spec.id;
+        if (id == WindowId::Transform || id == WindowId::ToolWindows) continue;  // their own frames
+        if (id == WindowId::Define) serve_add_section_request(app);
+        if (!window_open(app, id)) continue;
+
+        ImGuiWindowFlags flags = 0;
+        if (!spec.resizable) flags |= ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
+        if (!spec.collapsible) flags |= ImGuiWindowFlags_NoCollapse;
+        if (spec.centred_fixed) {
+            flags |= ImGuiWindowFlags_NoMove;
+            ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+        }
+        if (id == WindowId::Message) {
+            ImGui::SetNextWindowSize(ImVec2(k_message_width, 0), ImGuiCond_Always);
+        } else if (id == WindowId::ReportPreview) {
+            ImGui::SetNextWindowSize(ImVec2(std::min(vp->Size.x, 980.0f) * 0.9f, vp->Size.y * 0.88f),
+                                     ImGuiCond_FirstUseEver);
+        } else if (spec.width > 0) {
+            ImGui::SetNextWindowSize(ImVec2(spec.width, spec.height), ImGuiCond_FirstUseEver);
+        }
+        if (spec.max_width > 0) ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(spec.max_width, FLT_MAX));
+
+        if (id == WindowId::AuxGrid) aux_grid_form_defaults(app);
+        if (id == WindowId::Dxf) dxf_plan_defaults(app);
+
+        bool open = true;
+        bool apply = false, save = false, generate = false, preview = false, print = false;
+        const std::string title = window_title(app, id) + window_key(id);
+        if (ImGui::Begin(gui_text(title), spec.close_button ? &open : nullptr, flags)) {
+            switch (id) {
+                case WindowId::Recovery: recovery_body(app); break;
+                case WindowId::Message: message_body(app); break;
+                case WindowId::AuxGrid:
+                    pending_body();
+                    if (!app.aux_status.empty()) ImGui::TextUnformatted(gui_text(app.aux_status));
+                    save = request_button("Simpan grid", "Save grid");
+                    ImGui::SameLine();
+                    generate = request_button("Simpan & buat struktur", "Save & generate structure");
+                    break;
+                case WindowId::Seismic:
+                case WindowId::Wind:
+                    pending_body();
+                    apply = request_button("Terapkan", "Apply");
+                    break;
+                case WindowId::MaxForces:
+                    pending_body();
+                    save = request_button("Simpan CSV", "Save CSV");
+                    break;
+                case WindowId::Excel:
+                case WindowId::Dxf:
+                    pending_body();
+                    save = request_button("Simpan", "Save");
+                    break;
+                case WindowId::Report:
+                    pending_body();
+                    preview = request_button("Pratinjau", "Preview");
+                    ImGui::SameLine();
+                    print = request_button("Cetak", "Print");
+                    ImGui::SameLine();
+                    save = request_button("Simpan", "Save");
+                    break;
+                default: pending_body(); break;
+            }
+        }
+        ImGui::End();
+
+        switch (id) {
+            case WindowId::AuxGrid:
+                if (save || generate) serve_aux_grid_requests(app, save, generate);
+                break;
+            case WindowId::Seismic:
+                if (apply && open) apply_seismic(app);
+                break;
+            case WindowId::Wind:
+                if (apply && open) apply_wind(app);
+                break;
+            case WindowId::MaxForces:
+                if (save) serve_max_forces_csv(app);
+                break;
+            case WindowId::Excel:
+                if (save) serve_excel_export(app);
+                break;
+            case WindowId::Report:
+                if (preview || print || save) serve_report_requests(app, preview, print, save);
+                break;
+            case WindowId::Dxf:
+                if (save) serve_dxf_export(app);
+                break;
+            default: break;
+        }
+        if (!open) {
+            if (id == WindowId::Modal) modal_window_closed(app);
+            else if (id == WindowId::Report) close_report_window(app);
+            else close_window(app, id);
+        }
+    }
+}
+
+void show_load_windows(App& app) {
+    for (const LoadWindowSpec& spec : load_windows()) {
+        if (spec.id == LoadWindowId::Grid && app.grid_open && !app.grid_rows_loaded) load_grid_editor_rows(app);
+        if (!load_window_open(app, spec.id)) continue;
+        ImGui::SetNextWindowSize(ImVec2(spec.width, spec.height), ImGuiCond_FirstUseEver);
+        bool open = true;
+        char key[24];
+        std::snprintf(key, sizeof key, "###load%d", int(spec.id));
+        const std::string title = load_window_title(app, spec.id) + key;
+        bool apply = false;
+        if (ImGui::Begin(gui_text(title), &open, spec.collapsible ? 0 : ImGuiWindowFlags_NoCollapse)) {
+            pending_body();
+            if (spec.id != LoadWindowId::LoadTotals) apply = request_button("Terapkan", "Apply");
+        }
+        ImGui::End();
+        if (apply) {
+            switch (spec.id) {
+                case LoadWindowId::Sdl: apply_sdl(app); break;
+                case LoadWindowId::WallLoads: apply_wall_loads(app); break;
+                case LoadWindowId::Grid: apply_grid(app); break;
+                case LoadWindowId::LoadTotals: break;
+            }
+        }
+        if (!open) close_load_window(app, spec.id);
+    }
+}
+
+// ---------------------------------------------------------------- notice and notifications
+
+void show_important_notice(App& app) {
+    if (app.notice_acknowledged) return;
+    const NoticeTexts t = notice_texts();
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    const std::string title = t.title + "###notice";
+    if (ImGui::Begin(gui_text(title), nullptr,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 520.0f);
+        ImGui::Dummy(ImVec2(520.0f, 0.0f));
+        ImGui::SetWindowFontScale(16.0f / 15.0f);
+        ImGui::TextUnformatted(gui_text(t.heading));
+        ImGui::SetWindowFontScale(1.0f);
+        ImGui::Dummy(ImVec2(0, 6));
+        ImGui::TextWrapped("%s", gui_text(t.body));
+        ImGui::Dummy(ImVec2(0, 8));
+        if (ImGui::Button(gui_text(t.button))) acknowledge_notice(app);
+        ImGui::PopTextWrapPos();
+    }
+    ImGui::End();
+}
+
+void show_notifications(App& app) {
+    expire_notifications(app);
+    if (app.notifications.empty()) return;
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x - 310.0f, vp->Pos.y + vp->Size.y - 30.0f), ImGuiCond_Always,
+                            ImVec2(1.0f, 1.0f));
+    ImGui::SetNextWindowSize(ImVec2(k_notification_width + 16.0f, 0), ImGuiCond_Always);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    if (ImGui::Begin("##notifications", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoInputs)) {
+        ImGui::PushStyleColor(ImGuiCol_ChildBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
+        int k = 0;
+        for (const auto& n : app.notifications) {
+            ImGui::PushID(k++);
+            ImGui::BeginChild("n", ImVec2(k_notification_width, 0), true,
+                              ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoScrollbar);
+            ImGui::PushTextWrapPos(k_notification_width - 16.0f);
+            ImGui::TextUnformatted(gui_text(n.text));
+            ImGui::PopTextWrapPos();
+            ImGui::EndChild();
+            ImGui::PopID();
+        }
+        ImGui::PopStyleColor();
+    }
+    ImGui::End();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+}
+
+// ---------------------------------------------------------------- the frame
+
+void update_frame(App& app, FrameContext& ctx) {
+    ImGuiIO& io = ImGui::GetIO();
+    begin_frame(app, ctx.time);
+    if (ctx.frame == 3) run_start_script(app, ScriptEnv{apply_theme});
+    process_pending_files(app);
+    if (!io.WantTextInput) handle_shortcuts(app, keys_of_frame());
+    if (ctx.screenshot) save_screenshot(app, *ctx.screenshot);
+    refresh_fingerprint(app);
+    if (take_layout_reset(app)) {
+        ImGui::ClearIniSettings();
+        apply_theme(app.dark_theme);  // the program's theme stays
+    }
+    layout(app);
+    show_windows(app);
+    show_load_windows(app);
+    show_notifications(app);
+    show_important_notice(app);
+
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    FrameInputSeen seen;
+    seen.any_event = ctx.had_input;
+    seen.scroll = io.MouseWheel + io.MouseWheelH;
+    seen.content_rect = {vp->Pos.x, vp->Pos.y, vp->Pos.x + vp->Size.x, vp->Pos.y + vp->Size.y};
+    const FrameEnd end = end_frame(app, seen, &ctx.store);
+    ctx.show_window = ctx.show_window || end.show_window;
+    ctx.request_screenshot = ctx.request_screenshot || end.request_screenshot;
+    ctx.flush_store = ctx.flush_store || end.flush_store;
+    ctx.repaint_after = end.repaint_after;
+}
+
+}  // namespace tavik

@@ -1,0 +1,35 @@
+// The frame update as the GUI toolkit runs it: the start-up script on its frame, the
+// pending files, the keyboard shortcuts, screenshots, the layout of the bars, side panels and
+// central area, the window dispatcher, the load and grid windows, notifications, the important
+// notice and the end-of-frame requests; and the theme. The logic lives in frame_update.hpp and
+// script.hpp; this file reads the toolkit's input and draws.
+#pragma once
+
+#include "app/app.hpp"
+#include "gui/gui_shell.hpp"
+
+namespace tavik {
+
+// Installs the dark or light visuals in the current drawing context.
+void apply_theme(bool dark);
+
+// One whole frame; call between ImGui::NewFrame and ImGui::Render.
+void update_frame(App& app, FrameContext& ctx);
+
+// The window dispatcher: every open window in its fixed order, with the steps before and
+// after each body.
+void show_windows(App& app);
+// The superimposed-dead-load, wall-load, gravity-load summary and grid & level windows.
+void show_load_windows(App& app);
+
+void show_important_notice(App& app);  // until app.notice_acknowledged
+// Draws the live notifications at the bottom right after dropping the expired ones.
+void show_notifications(App& app);
+
+// Names under which the toolkit remembers the bars and panels.
+inline constexpr const char* k_left_panel_name = "##left_panel";
+inline constexpr const char* k_right_panel_name = "##right_panel";
+inline constexpr const char* k_right_review_panel_name = "##right_panel_review";
+inline constexpr const char* k_central_name = "##central";
+
+}  // namespace tavik

@@ -1,0 +1,180 @@
+#include "gui/gui_fonts.hpp"
+
+#include "gui/glyph_map.hpp"
+#include "platform/platform.hpp"
+
+#include <imgui.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tavik {
+namespace {
+
+// The Unicode blocks of the screen texts (pairs, zero-terminated): Latin-1 and Latin Extended,
+// spacing modifiers and combining marks, Greek, Cyrillic, phonetic extensions, Latin Extended
+// Additional, General Punctuation, superscripts and subscripts, letterlike symbols, number
+// forms, arrows, mathematical operators, technical symbols, enclosed alphanumerics, box
+// drawing, blocks, geometric shapes, miscellaneous symbols, dingbats, supplemental arrows and
+// mathematical symbols, Latin Extended-C, CJK punctuation (〰), and the replacement character.
+const ImWchar k_text_ranges[] = {
+    0x0020, 0x024F, 0x0250, 0x036F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x1D00, 0x1DBF, 0x1E00, 0x1EFF,
+    0x2000, 0x206F, 0x2070, 0x209F, 0x20A0, 0x20CF, 0x2100, 0x214F, 0x2150, 0x218F, 0x2190, 0x21FF,
+    0x2200, 0x22FF, 0x2300, 0x23FF, 0x2460, 0x24FF, 0x2500, 0x257F, 0x2580, 0x259F, 0x25A0, 0x25FF,
+    0x2600, 0x26FF, 0x2700, 0x27BF, 0x27C0, 0x27EF, 0x27F0, 0x27FF, 0x2900, 0x297F, 0x2980, 0x29FF,
+    0x2B00, 0x2BFF, 0x2C60, 0x2C7F, 0x3000, 0x303F, 0xFFFD, 0xFFFD, 0,
+};
+
+struct IconBitmap {
+    ImWchar drawn_as = 0;
+    int width = 0, height = 0, left = 0, top = 0;
+    float advance = 0;
+    std::vector<unsigned char> alpha;  // width × height
+    int rect = -1;                     // custom rectangle in the atlas
+};
+
+// Font files stay alive for the atlas (it does not own them).
+std::vector<std::vector<unsigned char>> g_font_data;
+
+// Reads a font file and checks that FreeType can parse it.
+bool load_font_file(FT_Library ft, const char* path, std::vector<unsigned char>& data) {
+    auto bytes = read_file(path);
+    if (!bytes || bytes->empty()) return false;
+    data.assign(bytes->begin(), bytes->end());
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(ft, data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0) return false;
+    FT_Done_Face(face);
+    return true;
+}
+
+std::vector<IconBitmap> rasterise_icons(FT_Library ft, const std::vector<unsigned char>& symbola, int em_px) {
+    std::vector<IconBitmap> out;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(ft, symbola.data(), static_cast<FT_Long>(symbola.size()), 0, &face) != 0) return out;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em_px));
+    for (const auto& g : icon_glyphs()) {
+        if (FT_Get_Char_Index(face, g.code_point) == 0) continue;
+        if (FT_Load_Char(face, g.code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) continue;
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) continue;
+        IconBitmap ib;
+        ib.drawn_as = static_cast<ImWchar>(g.drawn_as);
+        ib.width = static_cast<int>(bm.width);
+        ib.height = static_cast<int>(bm.rows);
+        ib.left = slot->bitmap_left;
+        ib.top = slot->bitmap_top;
+        ib.advance = std::round(static_cast<float>(slot->advance.x) / 64.0f);
+        ib.alpha.resize(static_cast<size_t>(ib.width) * ib.height);
+        for (int r = 0; r < ib.height; ++r)
+            for (int c = 0; c < ib.width; ++c)
+                ib.alpha[static_cast<size_t>(r) * ib.width + c] = bm.buffer[r * bm.pitch + c];
+        out.push_back(std::move(ib));
+    }
+    FT_Done_Face(face);
+    return out;
+}
+
+// Copies the icon bitmaps into the built atlas and sets their glyphs on the text baseline.
+void place_icons(ImFontAtlas& atlas, ImFont* font, const std::vector<IconBitmap>& icons) {
+    unsigned char* pixels = nullptr;
+    int tex_w = 0, tex_h = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &tex_w, &tex_h);
+    for (const auto& ib : icons) {
+        const ImFontAtlasCustomRect* r = atlas.GetCustomRectByIndex(ib.rect);
+        if (!r || !r->IsPacked()) continue;
+        for (int y = 0; y < ib.height; ++y)
+            for (int x = 0; x < ib.width; ++x) {
+                unsigned char* p = pixels + (static_cast<size_t>(r->Y + y) * tex_w + (r->X + x)) * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = ib.alpha[static_cast<size_t>(y) * ib.width + x];
+            }
+        // The rectangle's offset was relative to the baseline; glyphs are relative to the line top.
+        if (auto* g = const_cast<ImFontGlyph*>(font->FindGlyphNoFallback(ib.drawn_as))) {
+            g->Y0 += font->Ascent;
+            g->Y1 += font->Ascent;
+        }
+    }
+}
+
+}  // namespace
+
+FontStatus load_fonts(float size_px) {
+    FontStatus st;
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    g_font_data.clear();
+
+    FT_Library ft = nullptr;
+    if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
+    std::vector<unsigned char> text_data, symbol_data;
+    st.text_font = ft && load_font_file(ft, k_text_font_path, text_data);
+    st.symbol_font = ft && load_font_file(ft, k_symbol_font_path, symbol_data);
+    if (!st.text_font) log_line(std::string("font missing or unreadable: ") + k_text_font_path + "; using the built-in font");
+    if (!st.symbol_font) log_line(std::string("font missing or unreadable: ") + k_symbol_font_path + "; symbols and icons not drawn");
+
+    ImFont* font = nullptr;
+    if (st.text_font) {
+        g_font_data.push_back(std::move(text_data));
+        auto& d = g_font_data.back();
+        ImFontConfig cfg;
+        cfg.FontDataOwnedByAtlas = false;
+        cfg.OversampleH = 2;
+        font = atlas.AddFontFromMemoryTTF(d.data(), static_cast<int>(d.size()), size_px, &cfg, k_text_ranges);
+    }
+    if (!font) {
+        st.text_font = false;
+        font = atlas.AddFontDefault();
+    }
+    std::vector<IconBitmap> icons;
+    if (st.symbol_font) {
+        g_font_data.push_back(std::move(symbol_data));
+        auto& d = g_font_data.back();
+        ImFontConfig cfg;
+        cfg.FontDataOwnedByAtlas = false;
+        cfg.MergeMode = true;  // only fills what the text font lacks
+        cfg.OversampleH = 1;
+        atlas.AddFontFromMemoryTTF(d.data(), static_cast<int>(d.size()), size_px, &cfg, k_text_ranges);
+        icons = rasterise_icons(ft, d, static_cast<int>(std::lround(size_px * 0.95f)));
+        for (auto& ib : icons)
+            ib.rect = atlas.AddCustomRectFontGlyph(font, ib.drawn_as, ib.width, ib.height, ib.advance + 1.0f,
+                                                   ImVec2(static_cast<float>(ib.left), static_cast<float>(-ib.top)));
+    }
+    if (!atlas.Build()) {
+        log_line("font atlas could not be built; using the built-in font");
+        atlas.Clear();
+        g_font_data.clear();
+        icons.clear();
+        st = FontStatus{};
+        atlas.AddFontDefault();
+        atlas.Build();
+    } else {
+        place_icons(atlas, font, icons);
+        st.n_icons = static_cast<int>(icons.size());
+    }
+    if (ft) FT_Done_FreeType(ft);
+    return st;
+}
+
+bool font_has_glyph(char32_t cp) {
+    if (cp > 0xFFFF) cp = drawn_code_point(cp);
+    if (cp == 0 || cp > 0xFFFF) return false;
+    const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (atlas->Fonts.empty()) return false;
+    return atlas->Fonts[0]->FindGlyphNoFallback(static_cast<ImWchar>(cp)) != nullptr;
+}
+
+const char* gui_text(const char* text) {
+    if (!text || !needs_mapping(text)) return text;
+    static std::unordered_map<std::string, std::string> mapped;  // drawing cache, not UI state
+    auto it = mapped.find(text);
+    if (it == mapped.end()) it = mapped.emplace(text, drawable_text(text)).first;
+    return it->second.c_str();
+}
+
+}  // namespace tavik

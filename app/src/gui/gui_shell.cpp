@@ -1,0 +1,260 @@
+#include "gui/gui_shell.hpp"
+
+#include "io/png.hpp"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tavik {
+namespace {
+
+constexpr double k_session_save_interval = 60.0;  // seconds
+constexpr const char* k_layout_key = "gui_layout";  // Dear ImGui's own window memory
+
+std::atomic<bool> g_stop_requested{false};
+std::string g_glfw_error;
+
+void on_stop_signal(int) { g_stop_requested = true; }
+
+// Any input event since the last frame; the toolkit's backend chains these callbacks.
+bool g_input_seen = true;
+
+void watch_input(GLFWwindow* win) {
+    glfwSetCursorPosCallback(win, [](GLFWwindow*, double, double) { g_input_seen = true; });
+    glfwSetMouseButtonCallback(win, [](GLFWwindow*, int, int, int) { g_input_seen = true; });
+    glfwSetScrollCallback(win, [](GLFWwindow*, double, double) { g_input_seen = true; });
+    glfwSetKeyCallback(win, [](GLFWwindow*, int, int, int, int) { g_input_seen = true; });
+    glfwSetCharCallback(win, [](GLFWwindow*, unsigned int) { g_input_seen = true; });
+    glfwSetFramebufferSizeCallback(win, [](GLFWwindow*, int, int) { g_input_seen = true; });
+    glfwSetWindowFocusCallback(win, [](GLFWwindow*, int) { g_input_seen = true; });
+    glfwSetCursorEnterCallback(win, [](GLFWwindow*, int) { g_input_seen = true; });
+    glfwSetWindowRefreshCallback(win, [](GLFWwindow*) { g_input_seen = true; });
+}
+
+// Waits for input or until `wait` seconds have passed (none: input only), seeing a stop
+// request or a window close within 0.25 s.
+void wait_for_frame(GLFWwindow* win, std::optional<double> wait) {
+    if (wait && *wait <= 0.0) {
+        glfwPollEvents();
+        return;
+    }
+    const double deadline = wait ? glfwGetTime() + *wait : 0.0;
+    for (;;) {
+        if (g_input_seen || g_stop_requested || glfwWindowShouldClose(win)) return;
+        double slice = 0.25;
+        if (wait) {
+            const double left = deadline - glfwGetTime();
+            if (left <= 0.0) return;
+            slice = std::min(left, slice);
+        }
+        glfwWaitEventsTimeout(slice);
+    }
+}
+
+void on_glfw_error(int code, const char* text) {
+    g_glfw_error = "GLFW error " + std::to_string(code) + ": " + (text ? text : "");
+}
+
+Screenshot read_window_pixels(int w, int h) {
+    Screenshot s;
+    s.width = w;
+    s.height = h;
+    s.pixels.resize(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, s.pixels.data());
+    // OpenGL reads bottom up.
+    const size_t stride = static_cast<size_t>(w) * 4;
+    std::vector<std::uint8_t> row(stride);
+    for (int y = 0; y < h / 2; ++y) {
+        std::uint8_t* a = s.pixels.data() + stride * y;
+        std::uint8_t* b = s.pixels.data() + stride * (h - 1 - y);
+        std::memcpy(row.data(), a, stride);
+        std::memcpy(a, b, stride);
+        std::memcpy(b, row.data(), stride);
+    }
+    return s;
+}
+
+// Test support: with TAVIK_SELF_CHECK naming a folder, the running program writes there a
+// report of the font atlas and of the windows shown ("fonts.txt"), a screenshot ("screenshot.png") and, last, "ready".
+struct SelfCheck {
+    std::filesystem::path dir;
+    bool done = false;
+};
+
+void draw_self_check_sample() {
+    ImGui::SetNextWindowPos(ImVec2(40, 80));
+    ImGui::Begin("font check", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::TextUnformatted(gui_text("📄 📐 🔍 💾  — ≤ × Ω Σ φ ² ³ ✔ ⚠ ⛶ ∑ √ ≥ ⌈⌉"));
+    ImGui::End();
+}
+
+void run_self_check(SelfCheck& sc, FrameContext& ctx, const std::optional<Screenshot>& shot, const FontStatus& fonts) {
+    if (sc.done || sc.dir.empty()) return;
+    draw_self_check_sample();
+    if (ctx.frame == 8) ctx.request_screenshot = true;
+    if (!shot) return;
+    std::string report;
+    report += std::string("text_font ") + (fonts.text_font ? "yes" : "no") + "\n";
+    report += std::string("symbol_font ") + (fonts.symbol_font ? "yes" : "no") + "\n";
+    for (char32_t cp : {U'—', U'≤', U'×', U'Ω', U'📐', U'💾'}) {
+        char line[48];
+        std::snprintf(line, sizeof line, "U+%04X %s\n", static_cast<unsigned>(cp), font_has_glyph(cp) ? "yes" : "no");
+        report += line;
+    }
+    // The program's windows shown in this frame, by their full names.
+    for (const ImGuiWindow* w : GImGui->Windows)
+        if (w->Active && w->Name[0] != '#' && std::strcmp(w->Name, "font check") != 0 && !w->ParentWindow)
+            report += std::string("window ") + w->Name + "\n";
+    const auto& s = *shot;
+    (void)write_file_atomic(sc.dir / "fonts.txt", report);
+    (void)write_file_atomic(sc.dir / "screenshot.png", encode_png_rgba(s.width, s.height, s.pixels));
+    (void)write_file_atomic(sc.dir / "ready", "1\n");
+    sc.done = true;
+}
+
+void store_layout(SessionStore& store) {
+    size_t n = 0;
+    const char* ini = ImGui::SaveIniSettingsToMemory(&n);
+    session_set(store, k_layout_key, std::string(ini ? ini : "", n));
+    ImGui::GetIO().WantSaveIniSettings = false;
+}
+
+}  // namespace
+
+int run_main_window(const WindowOptions& options, int argc, char** argv,
+                    const std::function<AppHooks(const CreationContext&)>& make_app) {
+    // SIGTERM and Ctrl+C end the loop like a window close: session saved, status 0.
+    struct sigaction sa{};
+    sa.sa_handler = on_stop_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+
+    glfwSetErrorCallback(on_glfw_error);
+    if (!glfwInit()) {
+        std::fprintf(stderr, "Error: %s\n", g_glfw_error.empty() ? "no display" : g_glfw_error.c_str());
+        return 1;
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
+    GLFWwindow* win = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    if (!win) {
+        std::fprintf(stderr, "Error: %s\n", g_glfw_error.empty() ? "no OpenGL 3.3 window" : g_glfw_error.c_str());
+        glfwTerminate();
+        return 1;
+    }
+    glfwSetWindowSizeLimits(win, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    if (options.icon_size > 0 && options.icon.size() == static_cast<size_t>(options.icon_size) * options.icon_size * 4) {
+        std::vector<std::uint8_t> pixels = options.icon;  // GLFW takes a mutable buffer
+        GLFWimage image{options.icon_size, options.icon_size, pixels.data()};
+        glfwSetWindowIcon(win, 1, &image);
+    }
+    glfwMakeContextCurrent(win);
+    glfwSwapInterval(1);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the window memory lives in the session store
+    const FontStatus fonts = load_fonts();
+    watch_input(win);
+    ImGui_ImplGlfw_InitForOpenGL(win, true);
+    ImGui_ImplOpenGL3_Init("#version 330");
+
+    const std::filesystem::path store_path = session_path();
+    SessionStore store = load_session(store_path);
+    if (auto layout = session_get(store, k_layout_key)) ImGui::LoadIniSettingsFromMemory(layout->data(), layout->size());
+    SessionWriter writer(store_path);
+
+    AppHooks app = make_app(CreationContext{store, fonts, argc, argv});
+    SelfCheck self_check;
+    if (const char* dir = std::getenv("TAVIK_SELF_CHECK")) self_check.dir = dir;
+
+    std::uint64_t frame = 0;
+    std::optional<Screenshot> delivered;  // for the application
+    std::optional<Screenshot> self_shot;  // for the self-check
+    std::optional<double> next_wait = 0.0;
+    double last_save = glfwGetTime();
+    bool shown = options.visible;
+    auto save_session = [&] {
+        if (app.save) app.save(store);
+        store_layout(store);
+        writer.submit(store);  // a snapshot: the writer thread owns this copy
+    };
+
+    while (!glfwWindowShouldClose(win) && !g_stop_requested) {
+        wait_for_frame(win, next_wait);
+        if (g_stop_requested || glfwWindowShouldClose(win)) break;
+
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        ImGui::NewFrame();
+
+        FrameContext ctx{store, frame, glfwGetTime(), std::move(delivered), false, false, false, false, std::nullopt};
+        ctx.had_input = g_input_seen;
+        g_input_seen = false;
+        delivered.reset();
+        if (app.update) app.update(ctx);
+        const bool app_asked = ctx.request_screenshot;
+        ctx.request_screenshot = false;
+        run_self_check(self_check, ctx, self_shot, fonts);
+        const bool self_asked = ctx.request_screenshot;
+        self_shot.reset();
+
+        ImGui::Render();
+        int fb_w = 0, fb_h = 0;
+        glfwGetFramebufferSize(win, &fb_w, &fb_h);
+        glViewport(0, 0, fb_w, fb_h);
+        glClearColor(app.clear_colour[0], app.clear_colour[1], app.clear_colour[2], app.clear_colour[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        if ((app_asked || self_asked) && fb_w > 0 && fb_h > 0) {
+            Screenshot shot = read_window_pixels(fb_w, fb_h);
+            if (self_asked) self_shot = shot;
+            if (app_asked) delivered = std::move(shot);
+        }
+        glfwSwapBuffers(win);
+
+        if (ctx.show_window && !shown) {
+            glfwShowWindow(win);
+            shown = true;
+        }
+        if (ctx.flush_store) writer.submit(store);
+        if (ctx.time - last_save >= k_session_save_interval) {
+            save_session();
+            last_save = ctx.time;
+        }
+        next_wait = ctx.repaint_after;
+        if (delivered || self_shot || (!self_check.done && !self_check.dir.empty())) next_wait = 0.0;
+        // The session save comes due without input as well.
+        const double to_save = std::max(0.0, k_session_save_interval - (glfwGetTime() - last_save));
+        if (!next_wait || *next_wait > to_save) next_wait = to_save;
+        ++frame;
+    }
+    save_session();  // the final session save; the writer finishes it before the process ends
+
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    glfwDestroyWindow(win);
+    glfwTerminate();
+    return 0;
+}
+
+}  // namespace tavik

@@ -1,0 +1,67 @@
+// The native main window and its frame loop over Dear ImGui (GLFW + OpenGL 3): creates the
+// window hidden with its icon, loads the fonts, reads the session store once, calls the
+// application's frame update and session save (every 60 s and at exit, written by a
+// background writer), delivers screenshots, and ends on window close or SIGTERM.
+#pragma once
+
+#include "app/frame_update.hpp"
+#include "gui/gui_fonts.hpp"
+#include "platform/platform.hpp"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+struct WindowOptions {
+    std::string app_id;      // X11 class and instance name
+    std::string title;
+    int width = 0, height = 0;          // inner size, points
+    int min_width = 0, min_height = 0;  // minimum inner size, points
+    std::vector<std::uint8_t> icon;     // icon_size × icon_size RGBA, rows top to bottom
+    int icon_size = 0;
+    bool visible = false;  // created hidden; the frame update shows it
+};
+
+// A screenshot of the whole window: 8-bit RGBA, rows top to bottom.
+using Screenshot = RgbaImage;
+
+// What the frame loop hands the application state when it is created.
+struct CreationContext {
+    const SessionStore& store;  // as read at start
+    const FontStatus& fonts;
+    int argc = 0;
+    char** argv = nullptr;
+};
+
+// One frame, as the application's update sees it; the update sets the requests.
+struct FrameContext {
+    SessionStore& store;
+    std::uint64_t frame = 0;  // 0 for the first frame
+    double time = 0.0;        // seconds since start
+    std::optional<Screenshot> screenshot;  // delivered when requested the frame before
+    bool had_input = false;                // an input event arrived since the previous frame
+    // Requests:
+    bool show_window = false;         // make the window visible
+    bool request_screenshot = false;  // capture this frame; delivered next frame
+    bool flush_store = false;         // write the store now (timed autosave)
+    std::optional<double> repaint_after;  // seconds until the next frame without input; none = wait
+};
+
+// The application state as the frame loop drives it.
+struct AppHooks {
+    std::function<void(FrameContext&)> update;
+    std::function<void(SessionStore&)> save;  // every 60 s and once at exit
+    std::array<float, 4> clear_colour{0.075f, 0.09f, 0.105f, 1.0f};
+};
+
+// Opens the window and runs the frame loop until the window closes; returns 0, or 1 after
+// writing "Error: " and the reason to the standard error stream when no window can open.
+int run_main_window(const WindowOptions& options, int argc, char** argv,
+                    const std::function<AppHooks(const CreationContext&)>& make_app);
+
+}  // namespace tavik

@@ -1,0 +1,45 @@
+// Program start: the crash hook first, "start" in the log, the window icon drawn in code,
+// then the main window and its frame loop with the application state plugged in.
+#include "app/app.hpp"
+#include "gui/app_ui.hpp"
+#include "gui/gui_fonts.hpp"
+#include "gui/gui_shell.hpp"
+#include "platform/platform.hpp"
+#include "base/version.hpp"
+
+#include <ctime>
+#include <memory>
+
+namespace {
+
+tavik::AppHooks make_app(const tavik::CreationContext& cc) {
+    tavik::StartInput in;
+    in.store = &cc.store;
+    if (cc.argc > 1 && cc.argv && cc.argv[1]) in.open = std::filesystem::path(cc.argv[1]);
+    in.keep_dir = tavik::data_dir();
+    in.now = std::int64_t(std::time(nullptr));
+    auto app = std::make_shared<tavik::App>(tavik::app_new(in));
+    tavik::apply_theme(app->dark_theme);
+    tavik::AppHooks hooks;
+    hooks.update = [app](tavik::FrameContext& ctx) { tavik::update_frame(*app, ctx); };
+    hooks.save = [app](tavik::SessionStore& store) { tavik::app_save(*app, store); };
+    return hooks;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tavik::install_crash_hook();
+    tavik::log_line("start");
+    tavik::WindowOptions options;
+    options.icon = tavik::draw_window_icon();
+    options.icon_size = tavik::k_icon_size;
+    options.app_id = "Tavik";
+    options.title = tavik::k_window_title;
+    options.width = 1500;
+    options.height = 900;
+    options.min_width = 1000;
+    options.min_height = 640;
+    options.visible = false;
+    return tavik::run_main_window(options, argc, argv, make_app);
+}

@@ -1,0 +1,707 @@
+// Index: data folder and log · crash report · window icon · path text · processes · files ·
+// file dialogs · session store.
+#include "platform/platform.hpp"
+
+#include "base/version.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <random>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace tavik {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errno_text(int err) { return std::strerror(err); }
+
+// Proleptic Gregorian date of a day count since 1970-01-01 (civil-from-days).
+void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<std::int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    if (m <= 2) ++y;
+}
+
+}  // namespace
+
+// ---- Data folder and log ------------------------------------------------------------------
+
+fs::path data_dir() {
+    fs::path base;
+    if (const char* v = std::getenv("APPDATA")) base = v;
+    else if (const char* x = std::getenv("XDG_DATA_HOME")) base = x;
+    else if (const char* h = std::getenv("HOME")) base = fs::path(h) / ".local/share";
+    else {
+        std::error_code ec;
+        base = fs::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+    }
+    return base / "Tavik";
+}
+
+std::string log_stamp(std::int64_t unix_seconds) {
+    if (unix_seconds < 0) unix_seconds = 0;
+    const std::int64_t days = unix_seconds / 86400;
+    const std::int64_t secs = unix_seconds % 86400;
+    std::int64_t y = 0;
+    unsigned m = 0, d = 0;
+    civil_from_days(days, y, m, d);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02d:%02d:%02d UTC", static_cast<long long>(y), m, d,
+                  static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60));
+    return buf;
+}
+
+std::string log_entry(std::int64_t unix_seconds, std::string_view message) {
+    std::string e = "[" + log_stamp(unix_seconds) + "] v" + k_version + " ";
+    e.append(message);
+    e += '\n';
+    return e;
+}
+
+void log_line(std::string_view message) {
+    const fs::path dir = data_dir();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const fs::path log = dir / "tavik.log";
+    const auto size = fs::file_size(log, ec);
+    if (!ec && size > k_log_rotate_bytes) fs::rename(log, dir / "tavik.old.log", ec);
+    // Never through a link: in a shared fallback folder it could point at someone's file.
+    const int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto secs = std::chrono::floor<std::chrono::seconds>(now).count();
+    const std::string e = log_entry(static_cast<std::int64_t>(secs), message);
+    (void)!write(fd, e.data(), e.size());
+    close(fd);
+}
+
+// ---- Crash report -------------------------------------------------------------------------
+
+namespace {
+
+MessageBoxFn g_message_box = nullptr;
+std::atomic<bool> g_crash_reported{false};
+std::terminate_handler g_previous_terminate = nullptr;
+
+constexpr int k_fatal_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_previous_actions[std::size(k_fatal_signals)];
+
+bool have_display() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+// Runs argv and waits until it ends; false when it could not start.
+bool run_wait(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // Called from the crash hook: the child must not inherit the faulting thread's blocked signals.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) break;
+    return !(WIFEXITED(status) && WEXITSTATUS(status) == 127);  // 127: the program was not found
+}
+
+void native_message_box(const std::string& title, const std::string& text) {
+    if (have_display()) {
+        if (run_wait({"zenity", "--error", "--no-markup", "--title=" + title, "--text=" + text})) return;
+        if (run_wait({"xmessage", "-center", "-buttons", "OK", "-title", title, text})) return;
+    }
+    std::fprintf(stderr, "%s\n\n%s\n", title.c_str(), text.c_str());
+}
+
+std::string backtrace_text() {
+    void* frames[128];
+    const int n = ::backtrace(frames, static_cast<int>(std::size(frames)));
+    std::string out;
+    char** names = ::backtrace_symbols(frames, n);
+    for (int i = 0; i < n; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%3d: ", i);
+        out += line;
+        if (names) out += names[i];
+        else {
+            std::snprintf(line, sizeof line, "%p", frames[i]);
+            out += line;
+        }
+        out += '\n';
+    }
+    std::free(names);
+    return out;
+}
+
+const char* signal_name(int sig) {
+    switch (sig) {
+        case SIGSEGV: return "SIGSEGV (invalid memory access)";
+        case SIGBUS: return "SIGBUS (bus error)";
+        case SIGFPE: return "SIGFPE (arithmetic fault)";
+        case SIGILL: return "SIGILL (illegal instruction)";
+        case SIGABRT: return "SIGABRT (failed internal check or abort)";
+        default: return "fatal signal";
+    }
+}
+
+void on_terminate() {
+    std::string what = "std::terminate called";
+    if (auto e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            what = std::string("uncaught exception: ") + ex.what();
+        } catch (...) {
+            what = "uncaught exception of unknown type";
+        }
+    }
+    crash_report(what);
+    if (g_previous_terminate) g_previous_terminate();
+    std::abort();
+}
+
+void on_fatal_signal(int sig) {
+    crash_report(std::string("fatal signal ") + signal_name(sig));
+    for (size_t i = 0; i < std::size(k_fatal_signals); ++i)
+        if (k_fatal_signals[i] == sig) sigaction(sig, &g_previous_actions[i], nullptr);
+    raise(sig);
+}
+
+}  // namespace
+
+std::string crash_box_text() {
+    return "Tavik mengalami galat dan harus ditutup.\n\nRincian teknis disimpan di:\n" +
+           (data_dir() / "tavik.log").string() +
+           "\n\nLampirkan berkas itu saat melapor. Simpan pekerjaan Anda secara berkala.";
+}
+
+void set_message_box(MessageBoxFn fn) { g_message_box = fn; }
+
+void show_error_box(const std::string& title, const std::string& text) {
+    if (g_message_box) g_message_box(title, text);
+    else native_message_box(title, text);
+}
+
+void crash_report(std::string_view description) {
+    if (g_crash_reported.exchange(true)) return;
+    // A fault inside the allocator could block the report below: end the process rather
+    // than hang, unless the report is done within a few seconds.
+    alarm(10);
+    std::string msg = "PANIC: ";
+    msg.append(description);
+    msg += '\n';
+    msg += backtrace_text();
+    if (!msg.empty() && msg.back() == '\n') msg.pop_back();
+    log_line(msg);
+    const std::string text = crash_box_text();
+    alarm(0);
+    show_error_box(k_crash_title, text);
+}
+
+void install_crash_hook() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    g_previous_terminate = std::set_terminate(on_terminate);
+    // Its own stack, so that a stack overflow still gets its report.
+    static std::vector<char> alt_stack(256 * 1024);
+    stack_t ss{};
+    ss.ss_sp = alt_stack.data();
+    ss.ss_size = alt_stack.size();
+    sigaltstack(&ss, nullptr);
+    for (size_t i = 0; i < std::size(k_fatal_signals); ++i) {
+        struct sigaction sa{};
+        sa.sa_handler = on_fatal_signal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_ONSTACK;
+        sigaction(k_fatal_signals[i], &sa, &g_previous_actions[i]);
+    }
+}
+
+// ---- Window icon --------------------------------------------------------------------------
+
+std::vector<std::uint8_t> draw_window_icon() {
+    std::vector<std::uint8_t> px(static_cast<size_t>(k_icon_size) * k_icon_size * 4, 0);
+    for (int r = 0; r < k_icon_size; ++r) {
+        for (int c = 0; c < k_icon_size; ++c) {
+            const bool beam = r >= 16 && r <= 20 && c >= 12 && c <= 51;
+            const bool column = r >= 21 && r <= 53 && ((c >= 14 && c <= 17) || (c >= 46 && c <= 49));
+            std::uint8_t* p = &px[(static_cast<size_t>(r) * k_icon_size + c) * 4];
+            if (beam || column) { p[0] = 255; p[1] = 255; p[2] = 255; }
+            else { p[0] = 0; p[1] = 140; p[2] = 135; }
+            p[3] = 255;
+        }
+    }
+    return px;
+}
+
+// ---- Text of paths ------------------------------------------------------------------------
+
+std::string text_lossy(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        int len = 0;
+        std::uint32_t min = 0;
+        std::uint32_t cp = 0;
+        if (b0 < 0x80) { out += s[i++]; continue; }
+        if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
+        else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
+        else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
+        bool ok = len > 0 && i + len <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            ok = (b & 0xC0) == 0x80;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (ok) {
+            out.append(s.substr(i, len));
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string file_name_text(const fs::path& p) { return text_lossy(p.filename().native()); }
+
+// ---- Processes ----------------------------------------------------------------------------
+
+int spawn_detached(const std::vector<std::string>& argv) {
+    if (argv.empty()) return -1;
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return pid;
+}
+
+std::optional<std::string> run_capture(const std::vector<std::string>& argv) {
+    if (argv.empty()) return std::nullopt;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return std::nullopt;
+    }
+    std::string out;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n > 0) out.append(buf, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR) break;
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return out;
+}
+
+void open_with_shell(const fs::path& p) {
+    // One argument, never through a shell: '&', '|', '$()' and spaces stay part of the path.
+    if (spawn_detached({"xdg-open", p.native()}) < 0) log_line("cannot start xdg-open for " + text_lossy(p.native()));
+}
+
+// ---- Files --------------------------------------------------------------------------------
+
+namespace {
+
+bool write_all(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string temp_suffix() {
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937_64 rng{std::random_device{}()};
+    char buf[64];
+    std::snprintf(buf, sizeof buf, ".tmp-%d-%u-%08llx", static_cast<int>(getpid()), counter++,
+                  static_cast<unsigned long long>(rng() & 0xFFFFFFFFull));
+    return buf;
+}
+
+}  // namespace
+
+fea::Result<fs::path> write_file_atomic(const fs::path& path, std::string_view bytes) {
+    fs::path target = path;
+    struct stat st{};
+    // Saving through a symbolic link updates the file it points to, not the link.
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        const fs::path real = fs::weakly_canonical(path, ec);
+        if (!ec) target = real;
+    }
+    if (target.filename().empty()) return fea::fail(errno_text(EISDIR));
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return fea::fail(errno_text(EISDIR));
+
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    int fd = -1;
+    fs::path tmp;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tmp = dir / ("." + target.filename().native() + temp_suffix());
+        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return fea::fail(errno_text(errno));
+    }
+    if (fd < 0) return fea::fail(errno_text(EEXIST));
+    if (exists) (void)fchmod(fd, st.st_mode & 07777);
+
+    int err = 0;
+    if (!write_all(fd, bytes)) err = errno;
+    if (!err && fsync(fd) != 0) err = errno;
+    if (close(fd) != 0 && !err) err = errno;
+    if (!err && rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+    if (err) {
+        unlink(tmp.c_str());
+        return fea::fail(errno_text(err));
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        (void)fsync(dfd);
+        close(dfd);
+    }
+    return target;
+}
+
+fea::Result<std::string> read_file(const fs::path& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fea::fail(errno_text(errno));
+    struct stat st{};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        return fea::fail(errno_text(EISDIR));
+    }
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) out.append(buf, static_cast<size_t>(n));
+        else if (n == 0) break;
+        else if (errno != EINTR) {
+            const int err = errno;
+            close(fd);
+            return fea::fail(errno_text(err));
+        }
+    }
+    close(fd);
+    return out;
+}
+
+namespace {
+
+// A folder we can trust: a real folder (not a link), owned by us, reachable by no one else.
+bool is_private_dir(const fs::path& dir) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool ok = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+    if (ok && (st.st_mode & 077) != 0) ok = fchmod(fd, 0700) == 0;
+    close(fd);
+    return ok;
+}
+
+}  // namespace
+
+fea::Result<fs::path> private_temp_dir() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    const fs::path dir = base / ("tavik-" + std::to_string(geteuid()));
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return fea::fail(errno_text(errno));
+    if (is_private_dir(dir)) return dir;
+    // Someone else holds the name (or planted a link there): use a fresh folder of our own.
+    std::string templ = (base / ("tavik-" + std::to_string(geteuid()) + "-XXXXXX")).string();
+    if (!mkdtemp(templ.data())) return fea::fail(errno_text(errno));
+    return fs::path(templ);
+}
+
+fea::Result<fs::path> write_private_temp(std::string_view file_name, std::string_view bytes) {
+    if (file_name.empty() || file_name == "." || file_name == ".." || file_name.find('/') != std::string_view::npos)
+        return fea::fail(errno_text(EINVAL));
+    auto dir = private_temp_dir();
+    if (!dir) return fea::fail(dir.error());
+    const fs::path target = *dir / std::string(file_name);
+    // A link planted at the name is replaced by the rename, never followed.
+    struct stat st{};
+    if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(target.c_str());
+    return write_file_atomic(target, bytes);
+}
+
+// ---- Native file dialogs and the pending-file queue ---------------------------------------
+
+namespace {
+
+std::mutex g_dialog_mutex;  // guards g_dialogs (set by tests)
+FileDialogs g_dialogs;
+std::mutex g_last_path_mutex;
+std::optional<fs::path> g_last_path;
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// zenity's filter: "NAME | *.a *.A *.b *.B" (the desktop's file names may be in either case).
+std::string zenity_filter(const std::string& name, const std::vector<std::string>& extensions) {
+    std::string f = name + " |";
+    for (const auto& e : extensions) {
+        f += " *." + e;
+        if (upper(e) != e) f += " *." + upper(e);
+    }
+    return f;
+}
+
+std::optional<fs::path> chosen_path(const std::optional<std::string>& out) {
+    if (!out) return std::nullopt;
+    std::string p = *out;
+    if (!p.empty() && p.back() == '\n') p.pop_back();
+    if (p.empty()) return std::nullopt;
+    return fs::path(p);
+}
+
+std::optional<fs::path> native_open(const std::vector<std::string>& extensions) {
+    auto out = run_capture(open_dialog_argv(extensions));
+    return chosen_path(out);
+}
+
+std::optional<fs::path> native_save(const std::string& default_name, const std::string& extension) {
+    auto p = chosen_path(run_capture(save_dialog_argv(default_name, extension)));
+    if (!p) return std::nullopt;
+    return with_default_extension(*p, extension);
+}
+
+FileDialogs current_dialogs() {
+    std::lock_guard lock(g_dialog_mutex);
+    return g_dialogs;
+}
+
+}  // namespace
+
+void set_file_dialogs(FileDialogs dialogs) {
+    std::lock_guard lock(g_dialog_mutex);
+    g_dialogs = std::move(dialogs);
+}
+
+std::vector<std::string> open_dialog_argv(const std::vector<std::string>& extensions) {
+    return {"zenity", "--file-selection", "--file-filter=" + zenity_filter("File", extensions)};
+}
+
+std::vector<std::string> save_dialog_argv(const std::string& default_name, const std::string& extension) {
+    return {"zenity", "--file-selection", "--save", "--confirm-overwrite", "--filename=" + default_name,
+            "--file-filter=" + zenity_filter(upper(extension), {extension})};
+}
+
+fs::path with_default_extension(const fs::path& p, const std::string& extension) {
+    if (p.filename().empty() || p.has_extension() || extension.empty()) return p;
+    fs::path out = p;
+    out += "." + extension;
+    return out;
+}
+
+void pick_file(std::uint8_t kind, const std::vector<std::string>& extensions, PendingQueue& queue) {
+    const FileDialogs d = current_dialogs();
+    const auto path = d.open ? d.open(extensions) : native_open(extensions);
+    if (!path) return;
+    auto data = read_file(*path);
+    if (!data) return;
+    set_last_file_path(*path);
+    queue.push_back(PendingFile{file_name_text(*path), std::move(*data), kind});
+}
+
+std::optional<std::string> save_file_dialog(const std::string& default_name, const std::string& extension,
+                                            std::string_view bytes) {
+    const FileDialogs d = current_dialogs();
+    const auto path = d.save ? d.save(default_name, extension) : native_save(default_name, extension);
+    if (!path) return std::nullopt;
+    auto written = write_file_atomic(*path, bytes);
+    if (!written) return "Gagal menyimpan: " + written.error();
+    set_last_file_path(*path);
+    return "Tersimpan: " + text_lossy(path->native());
+}
+
+std::optional<fs::path> last_file_path() {
+    std::lock_guard lock(g_last_path_mutex);
+    return g_last_path;
+}
+
+void set_last_file_path(const fs::path& p) {
+    std::lock_guard lock(g_last_path_mutex);
+    g_last_path = p;
+}
+
+// ---- Session store ------------------------------------------------------------------------
+// File text: the line "tavik-session 1", then per entry the key on its own line, the value's
+// length in bytes on the next, the value's bytes and a line feed.
+
+namespace {
+constexpr std::string_view k_session_header = "tavik-session 1\n";
+}
+
+std::optional<std::string> session_get(const SessionStore& s, const std::string& key) {
+    const auto it = s.values.find(key);
+    if (it == s.values.end()) return std::nullopt;
+    return it->second;
+}
+
+void session_set(SessionStore& s, const std::string& key, std::string value) { s.values[key] = std::move(value); }
+
+std::string write_session(const SessionStore& s) {
+    std::string out(k_session_header);
+    for (const auto& [key, value] : s.values) {
+        out += key;
+        out += '\n';
+        out += std::to_string(value.size());
+        out += '\n';
+        out += value;
+        out += '\n';
+    }
+    return out;
+}
+
+fea::Result<SessionStore> read_session(std::string_view text) {
+    if (text.substr(0, k_session_header.size()) != k_session_header) return fea::fail("not a session store");
+    SessionStore s;
+    size_t pos = k_session_header.size();
+    while (pos < text.size()) {
+        const size_t key_end = text.find('\n', pos);
+        if (key_end == std::string_view::npos) return fea::fail("truncated key");
+        const std::string key(text.substr(pos, key_end - pos));
+        const size_t len_end = text.find('\n', key_end + 1);
+        if (len_end == std::string_view::npos) return fea::fail("truncated length");
+        const std::string_view len_text = text.substr(key_end + 1, len_end - key_end - 1);
+        if (len_text.empty() || len_text.size() > 12 || len_text.find_first_not_of("0123456789") != std::string_view::npos)
+            return fea::fail("bad length of \"" + key + "\"");
+        const size_t len = std::stoull(std::string(len_text));
+        const size_t value_start = len_end + 1;
+        if (len > text.size() - value_start || value_start + len >= text.size() || text[value_start + len] != '\n')
+            return fea::fail("truncated value of \"" + key + "\"");
+        s.values[key] = std::string(text.substr(value_start, len));
+        pos = value_start + len + 1;
+    }
+    return s;
+}
+
+fs::path session_path() { return data_dir() / "session.tvs"; }
+
+SessionStore load_session(const fs::path& path) {
+    auto text = read_file(path);
+    if (!text) return {};
+    auto s = read_session(*text);
+    if (!s) {
+        log_line("session store not read: " + s.error());
+        return {};
+    }
+    return std::move(*s);
+}
+
+SessionWriter::SessionWriter(fs::path path) : path_(std::move(path)), thread_([this] { run(); }) {}
+
+SessionWriter::~SessionWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void SessionWriter::submit(SessionStore snapshot) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = std::move(snapshot);
+    }
+    wake_.notify_all();
+}
+
+void SessionWriter::wait_idle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !pending_ && !busy_; });
+}
+
+void SessionWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || pending_; });
+        if (!pending_) {
+            if (stop_) return;
+            continue;
+        }
+        SessionStore snapshot = std::move(*pending_);
+        pending_.reset();
+        busy_ = true;
+        lock.unlock();
+        std::error_code ec;
+        fs::create_directories(path_.parent_path(), ec);
+        auto written = write_file_atomic(path_, write_session(snapshot));
+        if (!written) log_line("session store not written: " + written.error());
+        lock.lock();
+        busy_ = false;
+        idle_.notify_all();
+    }
+}
+
+}  // namespace tavik

@@ -1,0 +1,824 @@
+#include "app/app.hpp"
+
+#include "io/project_io.hpp"
+
+#include "fixtures/app_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+// An analysis output holding only result-set names and equilibrium errors.
+AnalysisOutput output_of(const std::vector<std::string>& sets, const std::vector<double>& errors) {
+    AnalysisOutput o;
+    for (const auto& n : sets) o.analysis_results.sets.push_back({n, {}, {}, {}});
+    for (const double e : errors) o.analysis_results.equilibrium.push_back({{}, {}, e});
+    return o;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- settings codec
+
+TEST(App, SettingsReadByTheirRules) {
+    struct Case {
+        const char* name;
+        const char* text;
+        SessionSettings want;
+    };
+    const SessionSettings start;
+    const Case cases[] = {
+        {"five fields", "2.5;0;1;1;0", {2.5, false, true, true, false, 0, 0}},
+        {"first-start text", "5;1;1;0;1;0;0", start},
+        {"fewer than five keep all", "1;0;0;1", start},
+        {"empty text", "", start},
+        {"only exact 1 is on", "5;true; 1;1;1", {5.0, false, false, true, true, 0, 0}},
+        {"force 7 gives tf, length -1 gives m", "5;1;1;0;1;7;-1", {5.0, true, true, false, true, 3, 0}},
+        {"length above 2 gives mm, plus sign", "5;1;1;0;1;+2;9", {5.0, true, true, false, true, 2, 2}},
+        {"overflowing unit gives 0", "5;1;1;0;1;99999999999999999999999;x", {5.0, true, true, false, true, 0, 0}},
+        {"six fields keep units", "3;1;1;0;1;2", {3.0, true, true, false, true, 0, 0}},
+        {"fields after the seventh ignored", "4;1;1;0;1;1;1;junk", {4.0, true, true, false, true, 1, 1}},
+        {"minutes not a number", "abc;1;1;0;1", start},
+        {"minutes with plus and exponent", "+1e1;1;1;0;1", {10.0, true, true, false, true, 0, 0}},
+        {"minutes zero", "0;1;1;0;1", {0.0, true, true, false, true, 0, 0}},
+        {"minutes double sign", "+-3;1;1;0;1", start},
+        {"empty minutes", ";1;1;0;1", start},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto s = read_settings(c.text, start);
+        EXPECT_EQ(s.autosave_minutes, c.want.autosave_minutes);
+        EXPECT_EQ(s.ask_section, c.want.ask_section);
+        EXPECT_EQ(s.auto_joint, c.want.auto_joint);
+        EXPECT_EQ(s.english, c.want.english);
+        EXPECT_EQ(s.dark_theme, c.want.dark_theme);
+        EXPECT_EQ(s.force_unit, c.want.force_unit);
+        EXPECT_EQ(s.length_unit, c.want.length_unit);
+    }
+    EXPECT_TRUE(std::isinf(read_settings("inf;1;1;0;1", start).autosave_minutes));
+    EXPECT_TRUE(std::isnan(read_settings("NaN;1;1;0;1", start).autosave_minutes));
+}
+
+TEST(App, SettingsWrittenInShortestFormAndReadBack) {
+    struct Case {
+        const char* name;
+        SessionSettings s;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"first start", {}, "5;1;1;0;1;0;0"},
+        {"fraction", {2.5, false, true, true, false, 3, 2}, "2.5;0;1;1;0;3;2"},
+        {"autosave off", {0.0, true, true, false, true, 1, 0}, "0;1;1;0;1;1;0"},
+        {"a third", {1.0 / 3.0, true, true, false, true, 0, 0}, "0.3333333333333333;1;1;0;1;0;0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(write_settings(c.s), c.text);
+        const auto back = read_settings(write_settings(c.s), SessionSettings{9.0, false, false, true, false, 2, 2});
+        EXPECT_EQ(back.autosave_minutes, c.s.autosave_minutes);
+        EXPECT_EQ(back.force_unit, c.s.force_unit);
+        EXPECT_EQ(back.length_unit, c.s.length_unit);
+        EXPECT_EQ(back.english, c.s.english);
+    }
+}
+
+// ---------------------------------------------------------------- start and session save
+
+TEST(App, FirstStartHasTheStartValues) {
+    Sandbox box;
+    const SessionStore empty;
+    for (const SessionStore* store : {static_cast<const SessionStore*>(nullptr), &empty}) {
+        SCOPED_TRACE(store ? "empty store" : "no store");
+        const App app = app_new({store, std::nullopt, box.path(), 0});
+        EXPECT_EQ(app.file_path, "model.tvq");
+        EXPECT_FALSE(app.recovery_prompt);
+        EXPECT_FALSE(app.notice_acknowledged);
+        EXPECT_FALSE(app.message);
+        EXPECT_FALSE(app.english);
+        EXPECT_FALSE(english());
+        EXPECT_TRUE(app.dark_theme);
+        EXPECT_EQ(app.autosave_minutes, 5.0);
+        EXPECT_EQ(write_settings(app_settings(app)), "5;1;1;0;1;0;0");
+        EXPECT_FALSE(app.project.materials.empty());  // the new project's library
+        // the sample building: 4 × 3 columns on 5 levels, 4 · 12 columns, 4 · 17 beams, 17 tie beams
+        EXPECT_EQ(app.project.info.name, "Contoh portal 3D");
+        EXPECT_EQ(app.project.joints.size(), 60u);
+        EXPECT_EQ(app.project.frames.size(), 48u + 68u + 17u);
+        EXPECT_EQ(app.project.areas.size(), 24u);
+        EXPECT_TRUE(app.project.seismic.enabled);
+        EXPECT_FALSE(app.project.combos.empty());
+        EXPECT_EQ(app.wizard.spans_x, "6; 6; 6");
+        EXPECT_FALSE(app.wizard.refine_now);
+        EXPECT_FALSE(app.steel_library.empty());
+        EXPECT_EQ(app.wizard_kind, 5);
+        ASSERT_EQ(app.views.size(), 4u);
+        const ViewKind kinds[4] = {ViewKind::ThreeD, ViewKind::PlanXY, ViewKind::ElevXZ, ViewKind::ElevYZ};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(app.views[k].kind, kinds[k]);
+            EXPECT_EQ(app.views[k].ortho, k != 0);
+            EXPECT_EQ(app.views[k].yaw, -0.9);
+            EXPECT_EQ(app.views[k].pitch, 0.55);
+            EXPECT_EQ(app.views[k].distance, 30.0);
+            EXPECT_TRUE(app.views[k].fit_pending);
+        }
+        EXPECT_TRUE(app.roof_form.enabled);
+        EXPECT_EQ(app.roof_form.slope_deg, 30.0);
+        EXPECT_EQ(app.define_page, 0xFF);
+        EXPECT_EQ(app.report_window, 2);
+    }
+}
+
+TEST(App, RecentListFromTheStore) {
+    Sandbox box;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"blank line between", "/a/x.tvq\n\n/b/y.tvq", {"/a/x.tvq", "/b/y.tvq"}},
+        {"ten lines give eight", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10", {"1", "2", "3", "4", "5", "6", "7", "8"}},
+        {"blanks do not count toward eight", "\n\n1\n2\n\n3\n4\n5\n6\n7\n8\n9\n", {"1", "2", "3", "4", "5", "6", "7", "8"}},
+        {"empty", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionStore store;
+        session_set(store, k_key_recent, c.text);
+        EXPECT_EQ(app_new({&store, std::nullopt, box.path(), 0}).recent_files, c.want);
+    }
+}
+
+TEST(App, SettingsFromTheStoreSetTheLanguage) {
+    Sandbox box;
+    SessionStore store;
+    session_set(store, k_key_settings, "2.5;0;1;1;0");
+    const App app = app_new({&store, std::nullopt, box.path(), 0});
+    EXPECT_EQ(app.autosave_minutes, 2.5);
+    EXPECT_FALSE(app.ask_section);
+    EXPECT_TRUE(app.auto_joint);
+    EXPECT_TRUE(app.english);
+    EXPECT_FALSE(app.dark_theme);
+    EXPECT_EQ(force_unit, 0);
+    EXPECT_EQ(length_unit, 0);
+    EXPECT_TRUE(english());
+}
+
+TEST(App, RefusedFileNameCarriesTheDate) {
+    EXPECT_EQ(refused_file_name(0, "session"), "tavik-refused-session-19700101-000000.json");
+    EXPECT_EQ(refused_file_name(1767225909, "session"), "tavik-refused-session-20260101-000509.json");
+}
+
+namespace {
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void spit(const fs::path& p, const std::string& s) {
+    std::ofstream f(p, std::ios::binary);
+    f << s;
+}
+
+Project named_project(const std::string& name) {
+    Project p = new_project();
+    p.info.name = name;
+    return p;
+}
+}  // namespace
+
+TEST(App, StoredProjectAndCleanExitMark) {
+    Sandbox box;
+    const std::string stored = *write_project_compact(named_project("Gudang"));
+    struct Case {
+        const char* name;
+        std::optional<std::string> project;
+        std::optional<std::string> clean_exit;
+        bool restored, prompt, message;
+    };
+    const Case cases[] = {
+        {"clean exit 1", stored, "1", true, false, false},
+        {"clean exit absent", stored, std::nullopt, true, false, false},
+        {"clean exit 0", stored, "0", true, true, false},
+        {"clean exit other text", stored, "00", true, false, false},
+        {"refused text with 0", std::string("{\"joints\": [1,"), "0", false, false, true},
+        {"newer format with 0", std::string("{\"version\": 4}"), "0", false, false, true},
+        {"mark without project", std::nullopt, "0", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionStore store;
+        if (c.project) session_set(store, k_key_project, *c.project);
+        if (c.clean_exit) session_set(store, k_key_clean_exit, *c.clean_exit);
+        const App app = app_new({&store, std::nullopt, box.path() / c.name, 1767225909});
+        EXPECT_EQ(app.project.info.name == "Gudang", c.restored);
+        EXPECT_EQ(app.project.info.name == "Contoh portal 3D", !c.restored);
+        EXPECT_EQ(app.recovery_prompt, c.prompt);
+        EXPECT_EQ(app.file_path, "model.tvq");
+        EXPECT_EQ(app.message.has_value(), c.message);
+        const fs::path kept = box.path() / c.name / refused_file_name(1767225909, "session");
+        EXPECT_EQ(fs::exists(kept), c.message);
+        if (c.message) {
+            // the refused text is kept byte for byte, the reader's message shown and logged
+            EXPECT_EQ(slurp(kept), *c.project);
+            const std::string reason = load_project(*c.project).error();
+            EXPECT_EQ(app.message->title, "Proyek sesi tidak dapat dipulihkan");
+            EXPECT_NE(app.message->body.find(reason), std::string::npos) << app.message->body;
+            EXPECT_NE(app.message->body.find(kept.string()), std::string::npos);
+            EXPECT_NE(box.log().find("session project refused: " + reason), std::string::npos);
+        }
+    }
+}
+
+TEST(App, ProjectNamedOnTheCommandLine) {
+    Sandbox box;
+    fs::create_directories(box.path() / "elsewhere");
+    const fs::path good = box.path() / "elsewhere" / "menara.tvq";
+    spit(good, *write_project_pretty(named_project("Menara")));
+    const fs::path broken = box.path() / "rusak.tvq";
+    spit(broken, "{\"version\": 3, \"joints\": 7}");
+    const fs::path missing = box.path() / "tidak-ada.tvq";
+
+    SessionStore store;
+    session_set(store, k_key_project, *write_project_compact(named_project("Gudang")));
+    session_set(store, k_key_clean_exit, "0");
+    session_set(store, k_key_recent, "/r/1.tvq");
+    struct Case {
+        const char* name;
+        fs::path arg;
+        const char* project;
+        const char* file;
+        bool message;
+    };
+    const Case cases[] = {
+        {"valid project in another folder", good, "Menara", "menara.tvq", false},
+        {"refused project", broken, "Gudang", "model.tvq", true},
+        {"unreadable file", missing, "Gudang", "model.tvq", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const App app = app_new({&store, c.arg, box.path(), 0});
+        EXPECT_EQ(app.project.info.name, c.project);
+        EXPECT_EQ(app.file_path, c.file);
+        EXPECT_TRUE(app.recovery_prompt);  // the stored mark holds either way
+        EXPECT_EQ(app.recent_files, std::vector<std::string>{"/r/1.tvq"});
+        ASSERT_EQ(app.message.has_value(), c.message);
+        if (c.message) {
+            EXPECT_EQ(app.message->title, "Berkas tidak dapat dibuka");
+            EXPECT_NE(app.message->body.find(c.arg.string()), std::string::npos);
+            EXPECT_NE(box.log().find("start file not opened: " + c.arg.string()), std::string::npos);
+        }
+    }
+    EXPECT_EQ(slurp(broken), "{\"version\": 3, \"joints\": 7}");  // the user's file is untouched
+}
+
+TEST(App, SaveWritesTheFourKeysAndAutosaveThree) {
+    Sandbox box;
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    app.project.info.name = "Jembatan";
+    app.recent_files = {"/a.tvq", "/b.tvq"};
+    app.autosave_minutes = 0.0;
+    app.english = true;
+    force_unit = 2;
+    length_unit = 1;
+
+    SessionStore store;
+    app_save(app, store);
+    EXPECT_EQ(*session_get(store, k_key_clean_exit), "1");
+    EXPECT_EQ(*session_get(store, k_key_recent), "/a.tvq\n/b.tvq");
+    EXPECT_EQ(*session_get(store, k_key_settings), "0;1;1;1;1;2;1");
+    EXPECT_EQ(load_project(*session_get(store, k_key_project))->info.name, "Jembatan");
+    const App back = app_new({&store, std::nullopt, box.path(), 0});
+    EXPECT_EQ(write_settings(app_settings(back)), write_settings(app_settings(app)));
+    EXPECT_EQ(back.autosave_minutes, 0.0);
+    EXPECT_EQ(back.project.info.name, "Jembatan");
+    EXPECT_FALSE(back.recovery_prompt);
+
+    app.project.info.name = "Jembatan 2";
+    app.english = false;
+    ASSERT_TRUE(app_autosave(app, store));
+    EXPECT_EQ(*session_get(store, k_key_clean_exit), "0");
+    EXPECT_EQ(*session_get(store, k_key_settings), "0;1;1;1;1;2;1");  // not written by the autosave
+    const App recovered = app_new({&store, std::nullopt, box.path(), 0});
+    EXPECT_EQ(recovered.project.info.name, "Jembatan 2");
+    EXPECT_TRUE(recovered.recovery_prompt);
+}
+
+TEST(App, ProjectTheWriterRefusesIsNeverStored) {
+    Sandbox box;
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    SessionStore store;
+    app.project.info.name = "Baik";
+    app_save(app, store);
+    const std::string good = *session_get(store, k_key_project);
+
+    app.project.joints.push_back({});
+    app.project.joints.back().pos.x = std::nan("");
+    EXPECT_FALSE(app_autosave(app, store));
+    EXPECT_EQ(*session_get(store, k_key_project), good);
+    EXPECT_EQ(*session_get(store, k_key_clean_exit), "1");
+    EXPECT_NE(box.log().find("autosave skipped: "), std::string::npos);
+
+    session_set(store, k_key_clean_exit, "0");
+    app.recent_files = {"/c.tvq"};
+    app_save(app, store);
+    EXPECT_EQ(*session_get(store, k_key_project), good);
+    EXPECT_EQ(*session_get(store, k_key_clean_exit), "0");  // the stored project is still the autosaved one
+    EXPECT_EQ(*session_get(store, k_key_recent), "/c.tvq");
+}
+
+TEST(App, SaveProjectThroughTheDialog) {
+    Sandbox box;
+    fs::create_directories(box.path() / "ro");
+    fs::permissions(box.path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        const char* name;
+        std::optional<fs::path> pick;
+        bool written;
+        bool notified;
+    };
+    const Case cases[] = {
+        {"written", box.path() / "gedung.tvq", true, true},
+        {"read-only folder", box.path() / "ro" / "x.tvq", false, true},
+        {"cancelled", std::nullopt, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_file_dialogs({nullptr, [&](const std::string& name, const std::string& ext) {
+                              EXPECT_EQ(name, "model.tvq");
+                              EXPECT_EQ(ext, "tvq");
+                              return c.pick;
+                          }});
+        App app = app_new({nullptr, std::nullopt, box.path(), 0});
+        app.recent_files = {"/old.tvq"};
+        save_project(app);
+        const auto texts = notification_texts(app);
+        ASSERT_EQ(texts.size(), c.notified ? 1u : 0u);
+        if (c.written) {
+            const fs::path path = *c.pick;
+            EXPECT_EQ(texts[0], "Tersimpan: " + path.string());
+            EXPECT_EQ(app.file_path, path.filename().string());
+            EXPECT_EQ(app.recent_files, (std::vector<std::string>{path.string(), "/old.tvq"}));
+            EXPECT_EQ(load_project(slurp(path))->info.name, app.project.info.name);
+        } else {
+            if (c.notified && getuid() != 0) {
+                EXPECT_EQ(texts[0].rfind("Gagal menyimpan: ", 0), 0u) << texts[0];
+            }
+            if (getuid() != 0) {
+                EXPECT_EQ(app.file_path, "model.tvq");
+                EXPECT_EQ(app.recent_files, std::vector<std::string>{"/old.tvq"});
+            }
+        }
+    }
+    fs::permissions(box.path() / "ro", fs::perms::owner_all);
+}
+
+// ---------------------------------------------------------------- analysis and design
+
+TEST(App, ExponentFormWithOneDecimal) {
+    const std::pair<double, const char*> cases[] = {
+        {3.2e-9, "3.2e-9"}, {0.0, "0.0e0"}, {1.5e2, "1.5e2"}, {9.96e-10, "1.0e-9"}, {1.0e-12, "1.0e-12"}, {2.0, "2.0e0"},
+    };
+    for (const auto& [v, want] : cases) {
+        SCOPED_TRACE(want);
+        EXPECT_EQ(exponent_text(v), want);
+    }
+}
+
+TEST(App, AnalysisSuccessNotifiesAndPicksTheEnvelope) {
+    Sandbox box;
+    struct Case {
+        const char* name;
+        bool english;
+        std::vector<std::string> sets;
+        std::vector<double> errors;
+        std::size_t index_before, index_after;
+        std::size_t n_warnings;
+        const char* line;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"envelope picked", false, {"D", "L", "ENVELOPE", "ENVELOPE"}, {1e-12, nan, 3.2e-9}, 1, 2, 0,
+         "Analisa selesai ✔ (galat keseimbangan: 3.2e-9)"},
+        {"valid index kept", true, {"D", "L", "1.2D+1.6L"}, {}, 2, 2, 6,
+         "Analysis complete ✔ (equilibrium error: 0.0e0)"},
+        {"stale index to 0", false, {"D"}, {nan}, 5, 0, 3, "Analisa selesai ✔ (galat keseimbangan: 0.0e0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_english(c.english);
+        App app = app_new({nullptr, std::nullopt, box.path(), 0});
+        set_english(c.english);
+        app.clock = 10.0;
+        app.result_index = c.index_before;
+        app.design = DesignResults{};
+        AnalysisOutput o = output_of(c.sets, c.errors);
+        for (std::size_t k = 0; k < c.n_warnings; ++k) o.warnings.push_back("w" + std::to_string(k));
+        finish_analysis(app, o);
+        ASSERT_TRUE(app.analysis);
+        EXPECT_FALSE(app.design);
+        EXPECT_EQ(app.view_mode, 2);
+        EXPECT_EQ(app.result_index, c.index_after);
+        const auto texts = notification_texts(app);
+        ASSERT_EQ(texts.size(), 1 + std::min<std::size_t>(4, c.n_warnings));
+        EXPECT_EQ(texts[0], c.line);
+        for (std::size_t k = 1; k < texts.size(); ++k) EXPECT_EQ(texts[k], "w" + std::to_string(k - 1));
+        EXPECT_EQ(app.notifications[0].expires_at, 14.0);
+    }
+}
+
+TEST(App, AnalysisFailureShowsLogsAndKeepsThePreviousRun) {
+    Sandbox box;
+    struct Case {
+        const char* name;
+        const char* error;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"unstable", "structure is unstable at 2 DOF(s): J1 UX, J1 UY",
+         "Struktur tidak stabil: structure is unstable at 2 DOF(s): J1 UX, J1 UY"},
+        {"other", "invalid model: frame 3 has zero length", "invalid model: frame 3 has zero length"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_new({nullptr, std::nullopt, box.path(), 0});
+        app.analysis = output_of({"OLD"}, {});
+        finish_analysis(app, fea::fail(std::string(c.error)));
+        ASSERT_TRUE(app.analysis);
+        EXPECT_EQ(app.analysis->analysis_results.sets[0].name, "OLD");
+        ASSERT_TRUE(app.message);
+        EXPECT_EQ(app.message->title, "Analisa gagal");
+        EXPECT_EQ(app.message->body, c.body);
+        EXPECT_EQ(app.last_error, std::optional<std::string>(c.body));
+        EXPECT_NE(box.log().find(std::string("analysis failed: ") + c.body), std::string::npos);
+        EXPECT_TRUE(app.notifications.empty());
+    }
+}
+
+TEST(App, AnalyseRunsTheAnalysisAndDesignStops) {
+    Sandbox box;
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+
+    // a project without members: the run's own failure text
+    app.project = new_project();
+    design_project(app);
+    EXPECT_FALSE(app.analysis);
+    EXPECT_FALSE(app.design);
+    ASSERT_TRUE(app.message);
+    EXPECT_EQ(app.message->title, "Analisa gagal");
+    EXPECT_EQ(app.message->body, "Model belum memiliki elemen.");
+    EXPECT_TRUE(app.notifications.empty());
+
+    // a 3 m cantilever column under 10 kN along X: the run succeeds, the results are shown, and
+    // the tip moves P·L³/(3EI)
+    Project& p = app.project;
+    p.joints.push_back({});
+    p.joints.back().restraint = {true, true, true, true, true, true};
+    p.joints.push_back({});
+    p.joints.back().pos = {0, 0, 3};
+    p.frames.push_back({});
+    p.frames.back().i = 0;
+    p.frames.back().j = 1;
+    p.cases[0].self_weight = 0.0;
+    p.cases[0].joint_loads.push_back({1, {10, 0, 0, 0, 0, 0}});
+    app.message.reset();
+    analyse_project(app);
+    ASSERT_TRUE(app.analysis) << (app.message ? app.message->body : "");
+    EXPECT_FALSE(app.message);
+    EXPECT_EQ(app.view_mode, 2);
+    ASSERT_FALSE(app.notifications.empty());
+    EXPECT_EQ(app.notifications.front().text.rfind("Analisa selesai ✔ (galat keseimbangan: ", 0), 0u);
+    const auto& sec = app.analysis->model.sections[app.analysis->model.frames[0].section];
+    const Material& mat = app.analysis->model.materials[sec.material];
+    const double ei = mat.e * sec.props.i33;
+    const auto* dead = fea::find_result(app.analysis->analysis_results, p.cases[0].name);
+    ASSERT_NE(dead, nullptr);
+    EXPECT_NEAR(dead->max.displacements[1][0], 10 * 27 / (3 * ei), 1e-6 * 10 * 27 / (3 * ei));
+
+    // design is not in this version: it says so and keeps the analysis
+    design_project(app);
+    EXPECT_TRUE(app.analysis);
+    EXPECT_FALSE(app.design);
+    ASSERT_TRUE(app.message);
+    EXPECT_EQ(app.message->title, "Desain gagal");
+
+    // a model with a dangling reference stops at the model check
+    app.analysis.reset();
+    app.project.frames.push_back({});
+    app.project.frames.back().i = 4000;
+    app.project.frames.back().j = 4001;
+    analyse_and_design(app);
+    ASSERT_TRUE(app.message);
+    EXPECT_EQ(app.message->title, "Periksa model");
+    EXPECT_EQ(app.last_error, app.message->body);
+    EXPECT_FALSE(app.analysis);
+}
+
+TEST(App, DesignOutcomeCountsFailingMembers) {
+    Sandbox box;
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        DesignResults d;
+        bool failing_open, steel_form;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"all pass", {{0.5}, {1.0}, {}, {0.2}}, false, false, "Analisa + desain selesai: semua elemen memenuhi"},
+        {"two fail, NaN not counted", {{1.2, nan}, {0.9}, {1.01}, {}}, true, false,
+         "Analisa + desain selesai: 2 elemen rasio > 1,0"},
+        {"steel only", {{}, {}, {0.7, 1.5}, {}}, true, true, "Analisa + desain selesai: 1 elemen rasio > 1,0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_new({nullptr, std::nullopt, box.path(), 0});
+        app.extruded_frames = false;
+        app.analysis = AnalysisOutput{};
+        app.design = c.d;
+        finish_analyse_and_design(app);
+        EXPECT_TRUE(app.design_open);
+        EXPECT_EQ(app.failing_open, c.failing_open);
+        EXPECT_EQ(app.design_steel_form, c.steel_form);
+        EXPECT_TRUE(app.extruded_frames);
+        EXPECT_TRUE(app.pass_fail_colours);
+        EXPECT_EQ(notification_texts(app), std::vector<std::string>{c.line});
+    }
+    set_english(true);
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    set_english(true);
+    app.design = DesignResults{{2.0}, {}, {}, {}};
+    finish_analyse_and_design(app);
+    EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Analysis + design done: 1 members with ratio > 1.0"});
+}
+
+// ---------------------------------------------------------------- new project, undo, recent
+
+TEST(App, GridRowLabels) {
+    struct Case {
+        int axis;
+        std::size_t i;
+        const char* want;
+    };
+    const Case cases[] = {{0, 0, "1"},     {0, 11, "12"},    {1, 0, "A"},      {1, 25, "Z"},
+                          {1, 26, "AA"},   {1, 27, "AB"},    {1, 701, "ZZ"},   {1, 702, "AAA"},
+                          {2, 0, "Lantai Dasar"}, {2, 1, "Lantai 2"}, {2, 3, "Lantai 4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.want);
+        EXPECT_EQ(grid_row_label(c.axis, c.i), c.want);
+    }
+}
+
+// Four joints on two storeys (z 0 and 3), two columns, one beam and one slab on the upper joints.
+Project two_storey_bits() {
+    Project p;
+    for (const Vec3 v : {Vec3{0, 0, 0}, Vec3{5, 0, 0}, Vec3{0, 0, 3}, Vec3{5, 0, 3}, Vec3{5, 4, 3}})
+        p.joints.push_back({v, {}, {}, {}});
+    p.frames.push_back({0, 2});
+    p.frames.push_back({1, 3});
+    p.frames.push_back({2, 3});
+    PArea a;
+    a.joints = {2, 3, 4};
+    p.areas.push_back(a);
+    return p;
+}
+
+TEST(App, DeleteSelectionUsesMasksTakenBeforeDeleting) {
+    Sandbox box;
+    struct Case {
+        const char* name;
+        Selection sel;
+        std::size_t joints, frames, areas;
+    };
+    const Case cases[] = {
+        {"nothing selected: no checkpoint", {}, 5, 3, 1},
+        // joint 3 goes with the second column, the beam and the slab that use it
+        {"one joint", {{3}, {}, {}}, 4, 1, 0},
+        // frame 0 and the area: joints stay, frame indices are those before deleting
+        {"frame and area", {{}, {0, 2}, {0}}, 5, 1, 0},
+        {"index beyond the list is ignored", {{}, {7}, {}}, 5, 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_new({nullptr, std::nullopt, box.path(), 0});
+        app.project = two_storey_bits();
+        app.selection = c.sel;
+        app.analysis = AnalysisOutput{};
+        const bool any = !c.sel.joints.empty() || !c.sel.frames.empty() || !c.sel.areas.empty();
+        delete_selection(app);
+        EXPECT_EQ(app.project.joints.size(), c.joints);
+        EXPECT_EQ(app.project.frames.size(), c.frames);
+        EXPECT_EQ(app.project.areas.size(), c.areas);
+        EXPECT_TRUE(app.selection.joints.empty() && app.selection.frames.empty() && app.selection.areas.empty());
+        EXPECT_EQ(app.undo_stack.size(), any ? 1u : 0u);
+        EXPECT_EQ(app.analysis.has_value(), !any);
+        if (any) {
+            undo(app);
+            EXPECT_EQ(app.project.frames.size(), 3u);
+        }
+    }
+    // the frame left after deleting frames 0 and 2 is the second column, joints 1 → 3
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    app.project = two_storey_bits();
+    app.selection.frames = {0, 2};
+    delete_selection(app);
+    ASSERT_EQ(app.project.frames.size(), 1u);
+    EXPECT_EQ(app.project.frames[0].i, 1u);
+    EXPECT_EQ(app.project.frames[0].j, 3u);
+}
+
+TEST(App, LevelPlanPicksOrMakesAPlanPane) {
+    Sandbox box;
+    struct Case {
+        const char* name;
+        std::uint32_t panes, active;
+        std::array<ViewKind, 4> kinds;
+        double z;
+        std::uint32_t panes_after, target;
+        std::size_t plane;
+    };
+    using K = ViewKind;
+    const Case cases[] = {
+        {"single 3D pane splits", 1, 0, {K::ThreeD, K::ThreeD, K::ThreeD, K::ThreeD}, 3.0, 2, 0, 1},
+        {"plan pane found", 3, 0, {K::ThreeD, K::ElevXZ, K::PlanXY, K::ThreeD}, 0.0004, 3, 2, 0},
+        {"plan beyond the pane count not used", 2, 5, {K::ThreeD, K::ElevXZ, K::PlanXY, K::ThreeD}, 3.0, 2, 1, 1},
+        {"no level there", 1, 0, {K::ThreeD, K::ThreeD, K::ThreeD, K::ThreeD}, 1.5, 1, 0, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_new({nullptr, std::nullopt, box.path(), 0});
+        app.project = two_storey_bits();
+        app.pane_count = c.panes;
+        app.active_pane = c.active;
+        for (std::size_t k = 0; k < 4; ++k) {
+            app.views[k].kind = c.kinds[k];
+            app.views[k].plane = 9;
+            app.views[k].fit_pending = false;
+            app.views[k].show_all_planes = true;
+        }
+        app.views[0].yaw = 1.25;
+        show_level_plan(app, c.z);
+        EXPECT_EQ(app.pane_count, c.panes_after);
+        const View& v = app.views[c.target];
+        EXPECT_EQ(v.plane, c.plane);
+        if (c.plane == 9) {
+            EXPECT_EQ(v.kind, K::ThreeD);
+            continue;
+        }
+        EXPECT_EQ(app.active_pane, c.target);
+        EXPECT_EQ(v.kind, K::PlanXY);
+        EXPECT_FALSE(v.show_all_planes);
+        EXPECT_TRUE(v.fit_pending);
+        if (c.panes == 1) {  // the former 3D view moved to pane 1
+            EXPECT_EQ(app.views[1].kind, K::ThreeD);
+            EXPECT_EQ(app.views[1].yaw, 1.25);
+            EXPECT_TRUE(app.views[1].fit_pending);
+            EXPECT_TRUE(v.ortho);
+        }
+    }
+}
+
+TEST(App, NewProjectBuildsTheGridRowsAndUndoes) {
+    Sandbox box;
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    app.project = new_project();  // one joint in place of the sample
+    app.project.info = {"Gedung A", "Bandung", "PT X", "Ir. Y", "123", "CV Z", "Ir. W", "Bandung", "2026-01-01", "catatan", 2};
+    app.project.joints.push_back({});
+    app.selection.joints.insert(0);
+    app.analysis = AnalysisOutput{};
+    app.view_mode = 2;
+    app.views[1].fit_pending = false;
+
+    start_new_project(app);
+    EXPECT_EQ(app.project.info.name, "Proyek baru");
+    EXPECT_EQ(app.project.info.location, "Bandung");
+    EXPECT_EQ(app.project.info.notes, "catatan");
+    EXPECT_EQ(app.project.info.paper, 2);
+    EXPECT_TRUE(app.project.joints.empty());
+    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_FALSE(app.analysis);
+    EXPECT_EQ(app.view_mode, 0);
+    EXPECT_TRUE(app.views[1].fit_pending);
+    EXPECT_TRUE(app.grid_open);
+    EXPECT_EQ(app.grid_step_mode, 1);
+    EXPECT_TRUE(app.grid_rows_loaded);
+
+    struct Row {
+        const char* name;
+        double at;
+    };
+    const std::vector<Row> x = {{"1", 0}, {"2", 6}, {"3", 12}, {"4", 18}, {"5", 24}};
+    const std::vector<Row> y = {{"A", 0}, {"B", 6}, {"C", 12}, {"D", 18}};
+    const std::vector<Row> z = {{"Lantai Dasar", 0}, {"Lantai 2", 4}, {"Lantai 3", 8}, {"Lantai 4", 12}};
+    const std::pair<const std::vector<GridEditRow>*, const std::vector<Row>*> lists[] = {
+        {&app.grid_x_rows, &x}, {&app.grid_y_rows, &y}, {&app.level_edit_rows, &z}};
+    for (const auto& [got, want] : lists) {
+        ASSERT_EQ(got->size(), want->size());
+        for (std::size_t k = 0; k < want->size(); ++k) {
+            SCOPED_TRACE((*want)[k].name);
+            EXPECT_EQ((*got)[k].name, (*want)[k].name);
+            EXPECT_DOUBLE_EQ((*got)[k].value, (*want)[k].at);
+            EXPECT_FALSE((*got)[k].loaded);
+        }
+    }
+
+    undo(app);
+    EXPECT_EQ(app.project.info.name, "Gedung A");
+    EXPECT_EQ(app.project.joints.size(), 1u);
+    EXPECT_TRUE(app.selection.joints.empty());
+    redo(app);
+    EXPECT_EQ(app.project.info.name, "Proyek baru");
+    redo(app);  // nothing left to redo
+    EXPECT_EQ(app.project.info.name, "Proyek baru");
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+}
+
+TEST(App, SelectAllTakesEveryObject) {
+    Sandbox box;
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    app.project.joints.resize(3);
+    app.project.frames.resize(2);
+    app.project.areas.resize(1);
+    select_all(app);
+    EXPECT_EQ(app.selection.joints, (std::set<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{0, 1}));
+    EXPECT_EQ(app.selection.areas, (std::set<std::size_t>{0}));
+}
+
+TEST(App, RememberRecentMovesToTheFrontAndKeepsEight) {
+    Sandbox box;
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    app.recent_files = {"/1", "/2", "/3", "/4"};
+    remember_recent(app, "/3");
+    EXPECT_EQ(app.recent_files, (std::vector<std::string>{"/3", "/1", "/2", "/4"}));
+    app.recent_files = {"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8"};
+    remember_recent(app, "/9");
+    EXPECT_EQ(app.recent_files, (std::vector<std::string>{"/9", "/1", "/2", "/3", "/4", "/5", "/6", "/7"}));
+    remember_recent(app, fs::path(std::string("/bad\xff.tvq")));
+    EXPECT_EQ(app.recent_files.front(), "/bad\xEF\xBF\xBD.tvq");
+}
+
+// ---------------------------------------------------------------- recovery prompt and notice
+
+TEST(App, RecoveryPromptButtons) {
+    Sandbox box;
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    app.project.info.name = "Pulihan";
+    app.recovery_prompt = true;
+    app.clock = 2.0;
+    recovery_keep(app);
+    EXPECT_FALSE(app.recovery_prompt);
+    EXPECT_EQ(app.project.info.name, "Pulihan");
+    ASSERT_EQ(app.notifications.size(), 1u);
+    EXPECT_EQ(app.notifications[0].text, "Proyek dipulihkan dari autosave. Simpan segera dengan File → Simpan.");
+    EXPECT_EQ(app.notifications[0].expires_at, 6.0);
+
+    app.recovery_prompt = true;
+    recovery_start_new(app);
+    EXPECT_FALSE(app.recovery_prompt);
+    EXPECT_EQ(app.project.info.name, "Proyek baru");
+    undo(app);
+    EXPECT_EQ(app.project.info.name, "Pulihan");
+}
+
+TEST(App, PromptTextsInBothLanguages) {
+    set_english(false);
+    auto r = recovery_texts();
+    auto n = notice_texts();
+    EXPECT_EQ(r.title, "↺ Pemulihan proyek");
+    EXPECT_EQ(r.keep_button, "✔ Pakai hasil pulihan");
+    EXPECT_EQ(r.new_button, "Mulai proyek baru");
+    EXPECT_EQ(r.line2, "Proyek dari autosave terakhir sudah dimuat. Pakai hasil pulihan ini?");
+    EXPECT_EQ(n.title, "Pernyataan penting");
+    EXPECT_EQ(n.heading, "Tavik — STRUCTURAL ANALYSIS & DESIGN");
+    EXPECT_EQ(n.button, "Saya mengerti");
+    EXPECT_EQ(n.body.rfind("Hasil analisis dan desain adalah alat bantu.", 0), 0u);
+    set_english(true);
+    r = recovery_texts();
+    n = notice_texts();
+    EXPECT_EQ(r.title, "↺ Project recovery");
+    EXPECT_EQ(r.line1, "The previous session did not close normally.");
+    EXPECT_EQ(r.line2, "The last autosave was loaded. Keep it?");
+    EXPECT_EQ(r.keep_button, "✔ Keep recovered project");
+    EXPECT_EQ(r.new_button, "Start a new project");
+    EXPECT_EQ(n.title, "Important notice");
+    EXPECT_EQ(n.button, "I understand");
+    EXPECT_EQ(n.body.rfind("Analysis and design results are an aid.", 0), 0u);
+    set_english(false);
+
+    App app;
+    acknowledge_notice(app);
+    EXPECT_TRUE(app.notice_acknowledged);
+}

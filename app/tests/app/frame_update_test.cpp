@@ -1,0 +1,683 @@
+#include "app/frame_update.hpp"
+
+#include "project/doc.hpp"
+#include "io/project_io.hpp"
+
+#include "fixtures/app_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace tavik;
+using namespace tavik::fixture;
+
+// ---------------------------------------------------------------- layout
+
+TEST(FrameUpdate, SidePanelWidthsFollowTheWindow) {
+    struct Case {
+        float w;
+        PanelWidth left, right, review;
+    };
+    const Case cases[] = {
+        // 0.34 × 800 = 272 and 0.28 × 800 = 224 lie inside their clamps.
+        {800, {272, 272, 220}, {224, 224, 200}, {224, 224, 224}},
+        // Small: both maxima at their lower clamp.
+        {500, {260, 260, 220}, {220, 220, 200}, {220, 220, 220}},
+        // 1500: 510 and 420.
+        {1500, {510, 330, 220}, {420, 280, 200}, {420, 400, 240}},
+        // Large: both maxima at their upper clamp.
+        {4000, {560, 330, 220}, {640, 280, 200}, {640, 400, 240}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        const PanelWidth l = left_panel_width(c.w), r = right_panel_width(c.w, false), rv = right_panel_width(c.w, true);
+        EXPECT_FLOAT_EQ(l.max, c.left.max);
+        EXPECT_FLOAT_EQ(l.def, c.left.def);
+        EXPECT_FLOAT_EQ(l.min, c.left.min);
+        EXPECT_FLOAT_EQ(r.max, c.right.max);
+        EXPECT_FLOAT_EQ(r.def, c.right.def);
+        EXPECT_FLOAT_EQ(r.min, c.right.min);
+        EXPECT_FLOAT_EQ(rv.max, c.review.max);
+        EXPECT_FLOAT_EQ(rv.def, c.review.def);
+        EXPECT_FLOAT_EQ(rv.min, c.review.min);
+    }
+}
+
+TEST(FrameUpdate, RightPanelOnlyWithASelectionOffTheReportTab) {
+    App app = app_with(two_storey());
+    EXPECT_FALSE(right_panel_shown(app));  // nothing selected
+    app.selection.frames.insert(1);
+    EXPECT_TRUE(right_panel_shown(app));
+    app.workflow_tab = k_tab_report;
+    EXPECT_FALSE(right_panel_shown(app));
+    app.workflow_tab = k_tab_review;
+    app.show_right_panel = false;
+    EXPECT_FALSE(right_panel_shown(app));
+}
+
+TEST(FrameUpdate, LayoutResetIsOneShot) {
+    App app = app_with(two_storey());
+    app.show_left_panel = app.show_right_panel = false;
+    for (auto& v : app.views) v.fit_pending = false;
+    EXPECT_FALSE(take_layout_reset(app));
+    EXPECT_FALSE(app.show_left_panel);
+    app.reset_layout = true;
+    EXPECT_TRUE(take_layout_reset(app));
+    EXPECT_TRUE(app.show_left_panel && app.show_right_panel);
+    for (const auto& v : app.views) EXPECT_TRUE(v.fit_pending);
+    EXPECT_FALSE(take_layout_reset(app));
+}
+
+// ---------------------------------------------------------------- notifications, repaint, autosave
+
+TEST(FrameUpdate, NotificationsExpireWhenTheClockReachesThem) {
+    App app;
+    app.clock = 10.0;
+    app.notifications = {{"a", 9.0}, {"b", 12.0}, {"c", 10.0}, {"d", 10.5}};
+    expire_notifications(app);
+    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{"b", "d"}));  // order kept
+    app.clock = 0.0;
+    notify(app, "x");
+    EXPECT_DOUBLE_EQ(app.notifications.back().expires_at, 4.0);
+}
+
+TEST(FrameUpdate, RepaintRules) {
+    App app;
+    FrameInputSeen idle;
+    idle.content_rect = {0, 0, 800, 600};
+    // First frame: the content rectangle starts empty, so it counts as a change; the first
+    // seven frames repaint at once; the third shows the window.
+    for (std::uint32_t k = 1; k <= 7; ++k) {
+        SCOPED_TRACE(k);
+        const FrameEnd e = end_frame(app, idle, nullptr);
+        ASSERT_TRUE(e.repaint_after);
+        EXPECT_EQ(*e.repaint_after, 0.0);
+        EXPECT_EQ(e.show_window, k == 3);
+        EXPECT_EQ(app.frame_counter, k);
+    }
+    EXPECT_FALSE(end_frame(app, idle, nullptr).repaint_after);  // idle: wait for input
+
+    struct Case {
+        const char* name;
+        bool event;
+        float scroll;
+        bool resized;
+        bool notification;
+        bool animate_results;
+        std::optional<double> expect;
+    };
+    const Case cases[] = {
+        {"input", true, 0, false, false, false, 0.04},
+        {"scroll", false, 1.0f, false, false, false, 0.04},
+        {"resize", false, 0, true, false, false, 0.04},
+        {"notification", false, 0, false, true, false, 0.25},
+        {"input and notification", true, 0, false, true, false, 0.04},
+        {"animation", false, 0, false, true, true, 0.0},
+        {"nothing", false, 0, false, false, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameInputSeen in = idle;
+        in.any_event = c.event;
+        in.scroll = c.scroll;
+        if (c.resized) in.content_rect[2] = 900;
+        app.notifications.clear();
+        if (c.notification) notify(app, "n");
+        app.animate = c.animate_results;
+        app.view_mode = c.animate_results ? 2 : 0;
+        EXPECT_EQ(end_frame(app, in, nullptr).repaint_after, c.expect);
+        end_frame(app, idle, nullptr);  // back to the idle rectangle
+    }
+    // The animation repaints only in the results view.
+    app.notifications.clear();
+    app.animate = true;
+    app.view_mode = 0;
+    EXPECT_FALSE(end_frame(app, idle, nullptr).repaint_after);
+}
+
+TEST(FrameUpdate, FrameCounterSaturates) {
+    App app;
+    app.frame_counter = 4294967295u;
+    end_frame(app, {}, nullptr);
+    EXPECT_EQ(app.frame_counter, 4294967295u);
+}
+
+TEST(FrameUpdate, ScreenshotRequestIsServedOnce) {
+    App app;
+    app.screenshot_requested = true;
+    EXPECT_TRUE(end_frame(app, {}, nullptr).request_screenshot);
+    EXPECT_FALSE(app.screenshot_requested);
+    EXPECT_FALSE(end_frame(app, {}, nullptr).request_screenshot);
+}
+
+TEST(FrameUpdate, AutosaveIntervalRules) {
+    Sandbox sb;
+    struct Step {
+        double clock;
+        bool saves;
+    };
+    struct Case {
+        const char* name;
+        double minutes;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        // Strictly more than the interval; the first save comes one interval after the start.
+        {"half a minute", 0.5, {{29.0, false}, {30.0, false}, {30.5, true}, {60.0, false}, {61.0, true}}},
+        {"five minutes", 5.0, {{299.0, false}, {300.5, true}, {400.0, false}}},
+        // A long idle period saves once, not once per missed interval.
+        {"long idle", 1.0, {{1000.0, true}, {1001.0, false}, {1060.5, true}}},
+        {"off at zero", 0.0, {{1.0, false}, {1e6, false}}},
+        {"off below zero", -2.0, {{1e6, false}}},
+        {"not a number", std::nan(""), {{1e6, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_with(two_storey());
+        app.autosave_minutes = c.minutes;
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(s.clock);
+            SessionStore store;
+            app.clock = s.clock;
+            EXPECT_EQ(timed_autosave(app, &store), s.saves);
+            EXPECT_EQ(session_get(store, k_key_clean_exit).has_value(), s.saves);
+            if (s.saves) {
+                EXPECT_EQ(session_get(store, k_key_clean_exit), "0");
+                EXPECT_TRUE(session_get(store, k_key_project).has_value());
+                EXPECT_FALSE(session_get(store, k_key_settings).has_value());  // never the settings
+                EXPECT_DOUBLE_EQ(app.last_autosave, s.clock);
+            }
+        }
+    }
+}
+
+TEST(FrameUpdate, AutosaveStatusTextAndNoStore) {
+    Sandbox sb;
+    App app = app_with(two_storey());
+    app.autosave_minutes = 60.0;
+    app.clock = 3600.4;
+    SessionStore store;
+    EXPECT_TRUE(timed_autosave(app, &store));
+    EXPECT_EQ(app.status_text, "Autosave 3600 s");
+    EXPECT_TRUE(app.notifications.empty());  // never notifies
+    set_english(true);
+    app.clock = 7201.0;
+    EXPECT_TRUE(timed_autosave(app, &store));
+    EXPECT_EQ(app.status_text, "Autosaved 7201 s");
+    // Without a store: nothing written, the text stays, the clock of the last autosave moves.
+    app.clock = 20000.0;
+    EXPECT_FALSE(timed_autosave(app, nullptr));
+    EXPECT_EQ(app.status_text, "Autosaved 7201 s");
+    EXPECT_DOUBLE_EQ(app.last_autosave, 20000.0);
+    // end_frame hands the flush request on.
+    app.clock = 40000.0;
+    EXPECT_TRUE(end_frame(app, {}, &store).flush_store);
+}
+
+// ---------------------------------------------------------------- tools, fingerprint
+
+TEST(FrameUpdate, DrawingSectionOnAToolChange) {
+    Project base = two_storey();
+    base.sections.resize(3);
+    base.sections[0].role = Role::Column;
+    base.sections[1].role = Role::Beam;
+    base.sections[2].role = Role::Auto;
+    struct Case {
+        const char* name;
+        std::uint8_t tool;
+        std::size_t start;
+        bool frames;
+        std::size_t expect;
+    };
+    const Case cases[] = {
+        {"draw frame wants a beam", k_tool_draw_frame, 0, true, 1},
+        {"quick column wants a column", k_tool_quick_column, 1, true, 0},
+        {"grid beam keeps a beam", k_tool_grid_beam, 1, true, 1},
+        {"secondary beams", k_tool_secondary_beams, 0, true, 1},
+        {"auto section kept while frames exist", k_tool_draw_frame, 2, true, 2},
+        {"auto section without frames", k_tool_draw_frame, 2, false, 1},
+        {"out of range", k_tool_quick_column, 9, true, 0},
+        {"other tools leave it", k_tool_add_joint, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = base;
+        if (!c.frames) p.frames.clear();
+        App app = app_with(std::move(p));
+        app.draw_section = c.start;
+        app.tool = c.tool;
+        begin_frame(app, 1.5);
+        EXPECT_DOUBLE_EQ(app.clock, 1.5);
+        EXPECT_EQ(app.draw_section, c.expect);
+        EXPECT_EQ(app.previous_tool, c.tool);
+        // The same tool in the next frame changes nothing.
+        app.draw_section = c.start;
+        update_draw_section(app);
+        EXPECT_EQ(app.draw_section, c.start);
+    }
+    // No section of the wanted role: unchanged.
+    App app = app_with(base);
+    app.project.sections.resize(1);  // only the column
+    app.draw_section = 5;
+    app.tool = k_tool_draw_frame;
+    update_draw_section(app);
+    EXPECT_EQ(app.draw_section, 5u);
+}
+
+TEST(FrameUpdate, FingerprintSkipsTitleGroupsAndHiddenAndWaitsHalfASecond) {
+    const Project p = two_storey();
+    const std::uint64_t h = model_fingerprint(p);
+    EXPECT_NE(h, 0u);
+    Project q = p;
+    q.info.name = "other";
+    q.groups.push_back(Group{"g", false, {}, {1}, {}});
+    q.hidden.frames.insert(2);
+    EXPECT_EQ(model_fingerprint(q), h);
+    q.joints[3].pos.x += 0.01;
+    EXPECT_NE(model_fingerprint(q), h);
+
+    App app = app_with(p);
+    refresh_fingerprint(app);  // never computed: at once
+    EXPECT_EQ(app.fingerprint, h);
+    app.project.joints[3].pos.x += 0.01;
+    app.clock = 0.5;
+    refresh_fingerprint(app);
+    EXPECT_EQ(app.fingerprint, h);  // 0.5 s is not more than 0.5 s
+    app.clock = 0.51;
+    refresh_fingerprint(app);
+    EXPECT_NE(app.fingerprint, h);
+    EXPECT_DOUBLE_EQ(app.fingerprint_time, 0.51);
+}
+
+// ---------------------------------------------------------------- shortcuts
+
+TEST(FrameUpdate, ShortcutTable) {
+    Sandbox sb;
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        bool ctrl;
+        std::function<void(App&)> setup;
+        std::function<void(const App&)> check;
+    };
+    const auto unfit = [](App& a) {
+        for (auto& v : a.views) v.fit_pending = false;
+    };
+    const Case cases[] = {
+        {"F fits every pane", {Key::F}, false, unfit,
+         [](const App& a) { for (const auto& v : a.views) EXPECT_TRUE(v.fit_pending); }},
+        {"Ctrl+F does nothing", {Key::F}, true, unfit,
+         [](const App& a) { for (const auto& v : a.views) EXPECT_FALSE(v.fit_pending); }},
+        {"S alone: box select", {Key::S}, false, nullptr,
+         [](const App& a) { EXPECT_EQ(a.tool, k_tool_box_select); }},
+        {"Space: select tool, points kept", {Key::Space}, false,
+         [](App& a) { a.tool = k_tool_polygon_area; a.polygon_points = {{0, 0, 0}}; },
+         [](const App& a) { EXPECT_EQ(a.tool, k_tool_select); EXPECT_EQ(a.polygon_points.size(), 1u); }},
+        {"M: move", {Key::M}, true, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 0); }},
+        {"C: copy", {Key::C}, false, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 1); }},
+        {"Ctrl+C: nothing", {Key::C}, true, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 0xFF); }},
+        {"Ctrl+D: copy", {Key::D}, true, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 1); }},
+        {"R: rotate", {Key::R}, false, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 2); }},
+        {"Ctrl+R: nothing", {Key::R}, true, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 0xFF); }},
+        {"Escape in the select tool clears the selection", {Key::Escape}, false,
+         [](App& a) { a.selection.frames = {1, 2}; },
+         [](const App& a) { EXPECT_TRUE(a.selection.frames.empty()); }},
+        {"Escape in draw frame only returns to select", {Key::Escape}, false,
+         [](App& a) { a.tool = k_tool_draw_frame; a.selection.frames = {1}; },
+         [](const App& a) { EXPECT_EQ(a.tool, k_tool_select); EXPECT_EQ(a.selection.frames.size(), 1u); }},
+        {"Escape clears polygon points", {Key::Escape}, false,
+         [](App& a) { a.tool = k_tool_polygon_area; a.polygon_points.assign(4, Vec3{}); },
+         [](const App& a) { EXPECT_TRUE(a.polygon_points.empty()); EXPECT_EQ(a.tool, k_tool_select); }},
+        {"Enter with the polygon tool clears its points", {Key::Enter}, false,
+         [](App& a) { a.tool = k_tool_polygon_area; a.polygon_points.assign(2, Vec3{}); },
+         [](const App& a) { EXPECT_TRUE(a.polygon_points.empty()); EXPECT_EQ(a.tool, k_tool_polygon_area); }},
+        {"PageDown on plane 0 stays at 0", {Key::PageDown}, false,
+         [](App& a) { a.active_pane = 1; a.views[1].show_all_planes = true; },
+         [](const App& a) { EXPECT_EQ(a.views[1].plane, 0u); EXPECT_FALSE(a.views[1].show_all_planes); }},
+        {"PageUp steps the plan up", {Key::PageUp}, false, [](App& a) { a.active_pane = 1; },
+         [](const App& a) { EXPECT_EQ(a.views[1].plane, 1u); }},
+        {"PageUp wins over PageDown", {Key::PageDown, Key::PageUp}, false,
+         [](App& a) { a.active_pane = 2; a.views[2].plane = 3; },
+         [](const App& a) { EXPECT_EQ(a.views[2].plane, 4u); }},
+        {"PageUp on a 3D pane does nothing", {Key::PageUp}, false, nullptr,
+         [](const App& a) { EXPECT_EQ(a.views[0].plane, 0u); }},
+        {"active pane beyond the views is the last", {Key::PageUp}, false, [](App& a) { a.active_pane = 9; },
+         [](const App& a) { EXPECT_EQ(a.views[3].plane, 1u); }},
+        {"Ctrl+A selects all", {Key::A}, true, nullptr,
+         [](const App& a) { EXPECT_EQ(a.selection.frames.size(), 6u); EXPECT_EQ(a.selection.joints.size(), 6u); }},
+        {"A alone does nothing", {Key::A}, false, nullptr,
+         [](const App& a) { EXPECT_TRUE(a.selection.frames.empty()); }},
+        {"Delete removes the selection", {Key::Delete}, false, [](App& a) { a.selection.frames = {5}; },
+         [](const App& a) { EXPECT_EQ(a.project.frames.size(), 5u); }},
+        {"F4 validates on the VALIDATION tab", {Key::F4}, false, nullptr,
+         [](const App& a) {
+             EXPECT_EQ(a.workflow_tab, k_tab_validation);
+             ASSERT_TRUE(a.validation);
+             EXPECT_EQ(a.validation->stamp, a.fingerprint);
+         }},
+        {"Ctrl+Z then Ctrl+Y in one frame", {Key::Y, Key::Z}, true,
+         [](App& a) { push_undo(a); a.project.joints[0].pos.x = 1.0; },
+         [](const App& a) {
+             EXPECT_DOUBLE_EQ(a.project.joints[0].pos.x, 1.0);  // undone, then redone
+             EXPECT_EQ(a.undo_stack.size(), 1u);
+             EXPECT_TRUE(a.redo_stack.empty());
+         }},
+        {"Ctrl+N starts a new project", {Key::N}, true, nullptr,
+         [](const App& a) { EXPECT_TRUE(a.grid_open); EXPECT_EQ(a.undo_stack.size(), 1u); }},
+        {"F5 on a model with an error shows VALIDATION", {Key::F5}, false,
+         [](App& a) { a.project.frames[0].j = 99; },
+         [](const App& a) {
+             EXPECT_EQ(a.workflow_tab, k_tab_validation);
+             EXPECT_FALSE(a.validation->errors.empty());
+             EXPECT_FALSE(a.message);  // nothing ran
+             EXPECT_FALSE(a.analysis);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_with(two_storey());
+        if (c.setup) c.setup(app);
+        handle_shortcuts(app, KeyInput{c.keys, c.ctrl});
+        c.check(app);
+    }
+}
+
+TEST(FrameUpdate, RunFromTheKeyboardAfterAFailedAnalysisKeepsTheTab) {
+    Sandbox sb;
+    for (const auto& keys : std::vector<KeyInput>{{{Key::F5}, false}, {{Key::F6}, false}, {{Key::Enter}, true}}) {
+        App app = app_with(two_storey());
+        for (auto& j : app.project.joints) j.restraint = {};  // a mechanism: the analysis fails
+        app.tool = k_tool_polygon_area;
+        app.polygon_points.assign(4, Vec3{});
+        app.workflow_tab = k_tab_loads;
+        handle_shortcuts(app, keys);
+        ASSERT_TRUE(app.validation);
+        EXPECT_TRUE(app.validation->errors.empty());
+        if (app.analysis) continue;  // an analysis run that accepts the mechanism says nothing here
+        EXPECT_EQ(app.workflow_tab, k_tab_loads);
+        ASSERT_TRUE(app.message);
+        // Ctrl+Enter with the polygon tool also ends the polygon.
+        EXPECT_EQ(app.polygon_points.empty(), keys.ctrl);
+    }
+}
+
+TEST(FrameUpdate, CtrlOQueuesAProjectFileAndCtrlSSaves) {
+    Sandbox sb;
+    const fs::path file = sb.path() / "picked.tvq";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        std::fputs("{}", f);
+        std::fclose(f);
+    }
+    std::vector<std::string> offered;
+    FileDialogs d;
+    d.open = [&](const std::vector<std::string>& ext) -> std::optional<fs::path> {
+        offered = ext;
+        return file;
+    };
+    d.save = [&](const std::string&, const std::string&) -> std::optional<fs::path> { return sb.path() / "saved.tvq"; };
+    set_file_dialogs(d);
+    App app = app_with(two_storey());
+    handle_shortcuts(app, KeyInput{{Key::O}, true});
+    EXPECT_EQ(offered, (std::vector<std::string>{"tvq", "kvz", "json"}));
+    ASSERT_EQ(app.dialog_queue.size(), 1u);
+    EXPECT_EQ(app.dialog_queue[0].kind, 0);
+    EXPECT_EQ(app.dialog_queue[0].data, "{}");
+    handle_shortcuts(app, KeyInput{{Key::S}, true});
+    ASSERT_FALSE(app.notifications.empty());
+    EXPECT_EQ(app.notifications.back().text.rfind("Tersimpan: ", 0), 0u);
+    EXPECT_TRUE(fs::exists(sb.path() / "saved.tvq"));
+    EXPECT_EQ(app.tool, k_tool_select);  // Ctrl+S does not pick the box tool
+}
+
+// ---------------------------------------------------------------- pending files and screenshots
+
+TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
+    Sandbox sb;
+    Project other = two_storey();
+    other.info.name = "Gudang";
+    const auto text = write_project_pretty(other);
+    ASSERT_TRUE(text);
+    set_last_file_path(sb.path() / "gudang.tvq");
+
+    App app = app_with(new_project());
+    app.selection.joints.insert(0);
+    app.dialog_queue.push_back({"gudang.tvq", *text, 0});
+    process_pending_files(app);
+    EXPECT_TRUE(app.dialog_queue.empty());
+    EXPECT_EQ(app.project.info.name, "Gudang");
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_EQ(app.file_path, "gudang.tvq");
+    ASSERT_EQ(app.recent_files.size(), 1u);
+    EXPECT_EQ(app.recent_files[0], (sb.path() / "gudang.tvq").string());
+    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{"Model dibuka"}));
+
+    struct Case {
+        const char* name;
+        PendingFile file;
+        const char* body_has;
+    };
+    const Case cases[] = {
+        {"refused project", {"rusak.tvq", "{", 0}, "Bukan berkas proyek Tavik yang sah"},
+        {"IFC model", {"model.ifc", "ISO-10303-21;", 4}, "model.ifc: jenis berkas ini belum dapat dibuka"},
+        {"steel library", {"baja.json", "{}", 2}, "baja.json: jenis berkas ini belum dapat dibuka"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.message.reset();
+        app.dialog_queue.push_back(c.file);
+        process_pending_files(app);
+        ASSERT_TRUE(app.message);
+        EXPECT_EQ(app.message->title, "Gagal membuka");
+        EXPECT_NE(app.message->body.find(c.body_has), std::string::npos) << app.message->body;
+        EXPECT_EQ(app.project.info.name, "Gudang");  // nothing replaced
+    }
+    set_english(true);
+    app.dialog_queue.push_back({"x.e2k", "", 5});
+    process_pending_files(app);
+    EXPECT_EQ(app.message->title, "Open failed");
+}
+
+TEST(FrameUpdate, ScreenshotGoesThroughTheSaveDialog) {
+    Sandbox sb;
+    std::string asked_name, asked_ext;
+    FileDialogs d;
+    d.save = [&](const std::string& name, const std::string& ext) -> std::optional<fs::path> {
+        asked_name = name;
+        asked_ext = ext;
+        return sb.path() / "shot.png";
+    };
+    set_file_dialogs(d);
+    App app;
+    save_screenshot(app, RgbaImage{2, 2, std::vector<std::uint8_t>(16, 200)});
+    EXPECT_EQ(asked_name, "model.png");
+    EXPECT_EQ(asked_ext, "png");
+    ASSERT_EQ(app.notifications.size(), 1u);
+    EXPECT_EQ(app.notifications[0].text.rfind("Tersimpan: ", 0), 0u);
+    // An image whose pixels do not match its size is dropped without a dialog or a message.
+    asked_name.clear();
+    save_screenshot(app, RgbaImage{4, 4, std::vector<std::uint8_t>(16, 0)});
+    EXPECT_TRUE(asked_name.empty());
+    EXPECT_EQ(app.notifications.size(), 1u);
+}
+
+// ---------------------------------------------------------------- window dispatcher
+
+TEST(FrameUpdate, DispatcherWindowsInTheirFixedOrder) {
+    const auto w = dispatcher_windows();
+    ASSERT_EQ(w.size(), 24u);
+    for (std::size_t k = 0; k < w.size(); ++k) EXPECT_EQ(std::size_t(w[k].id), k + 1);
+    set_english(false);
+    App app = app_with(two_storey());
+    EXPECT_EQ(window_title(app, WindowId::Failing), "⚠ Elemen tidak memenuhi (rasio > 1,0)");
+    EXPECT_EQ(window_title(app, WindowId::FixResult), "Hasil perbaikan otomatis");  // no icon
+    EXPECT_EQ(window_title(app, WindowId::AuxGrid), "Grid miring / radial");
+    EXPECT_EQ(window_title(app, WindowId::Recovery), "↺ Pemulihan proyek");
+    app.member_detail = 0;
+    EXPECT_EQ(window_title(app, WindowId::MemberDetail), "ⓘ Detail desain elemen — " + member_labels(app.project)[0]);
+    app.design_steel_form = true;
+    set_english(true);
+    EXPECT_EQ(window_title(app, WindowId::DesignResults), "✔ Steel design results — SNI 1729:2020 (LRFD)");
+    EXPECT_EQ(window_title(app, WindowId::Report), "📄 Analysis & design report");
+    app.message = AppMessage{"Wizard", "gagal"};
+    EXPECT_EQ(window_title(app, WindowId::Message), "Wizard");
+    set_english(false);
+    // Fixed sizes and frames.
+    EXPECT_FLOAT_EQ(window_spec(WindowId::Message).width, 420.0f);
+    EXPECT_FALSE(window_spec(WindowId::Recovery).close_button);
+    EXPECT_TRUE(window_spec(WindowId::Recovery).centred_fixed);
+    EXPECT_FLOAT_EQ(window_spec(WindowId::Wizard).max_width, 1180.0f);
+}
+
+TEST(FrameUpdate, WindowsWithStaleIndicesClose) {
+    App app = app_with(two_storey());
+    app.bars_window = app.project.sections.size();
+    app.member_detail = 6;
+    app.result_tables = 2;
+    EXPECT_FALSE(window_open(app, WindowId::Bars));
+    EXPECT_FALSE(app.bars_window);
+    EXPECT_FALSE(window_open(app, WindowId::MemberDetail));
+    EXPECT_FALSE(app.member_detail);
+    EXPECT_FALSE(window_open(app, WindowId::ResultTables));  // no analysis results
+    EXPECT_FALSE(app.result_tables);
+    app.member_detail = 5;
+    EXPECT_TRUE(window_open(app, WindowId::MemberDetail));
+    app.result_tables = 1;
+    app.analysis = AnalysisOutput{};
+    EXPECT_TRUE(window_open(app, WindowId::ResultTables));
+    close_window(app, WindowId::ResultTables);
+    EXPECT_FALSE(app.result_tables);
+    app.report_window = 1;
+    app.report_format_set = true;
+    EXPECT_TRUE(window_open(app, WindowId::Report));
+    close_window(app, WindowId::Report);
+    EXPECT_EQ(app.report_window, 2);
+    EXPECT_FALSE(app.report_format_set);
+}
+
+TEST(FrameUpdate, DispatcherSteps) {
+    // Wizard concrete strength: first concrete material / 1000, at least 15; none gives 25.
+    struct Fc {
+        std::vector<std::pair<fea::MaterialKind, double>> materials;
+        double mpa;
+    };
+    const Fc fcs[] = {
+        {{}, 25.0},
+        {{{fea::MaterialKind::Steel, 240000.0}}, 25.0},
+        {{{fea::MaterialKind::Concrete, 12000.0}}, 15.0},
+        {{{fea::MaterialKind::Steel, 240000.0}, {fea::MaterialKind::Concrete, 30000.0},
+          {fea::MaterialKind::Concrete, 40000.0}}, 30.0},
+    };
+    for (const Fc& f : fcs) {
+        Project p;
+        for (const auto& [kind, strength] : f.materials) {
+            Material m;
+            m.kind = kind;
+            m.strength = strength;
+            p.materials.push_back(m);
+        }
+        EXPECT_DOUBLE_EQ(wizard_concrete_mpa(p), f.mpa);
+    }
+    Project p;
+    p.design.ductility = 2;
+    EXPECT_EQ(wizard_beam_bar(p), p.design.d_beam);
+    p.design.ductility = 1;
+    EXPECT_FALSE(wizard_beam_bar(p));
+
+    // Define: GEN + the new count, after a checkpoint.
+    App app = app_with(two_storey());
+    app.project.sections.resize(3);
+    app.analysis = AnalysisOutput{};
+    app.add_section_request = true;
+    serve_add_section_request(app);
+    EXPECT_FALSE(app.add_section_request);
+    ASSERT_EQ(app.project.sections.size(), 4u);
+    const FrameSection& gen = app.project.sections[3];
+    EXPECT_EQ(gen.name, "GEN4");
+    const auto* g = std::get_if<shape::General>(&gen.shape);
+    ASSERT_TRUE(g);
+    EXPECT_DOUBLE_EQ(g->a_cm2, 50.0);
+    EXPECT_DOUBLE_EQ(g->i33_cm4, 5000.0);
+    EXPECT_DOUBLE_EQ(g->h, 300.0);
+    EXPECT_EQ(app.define_row, 3u);
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.analysis);
+    serve_add_section_request(app);  // no request: nothing
+    EXPECT_EQ(app.project.sections.size(), 4u);
+
+    // Library profile: added once, with the first steel material, no checkpoint.
+    app.project.materials.resize(2);
+    app.project.materials[0].kind = fea::MaterialKind::Concrete;
+    app.project.materials[1].kind = fea::MaterialKind::Steel;
+    app.steel_library = steel_profile_library();
+    use_library_profile(app, 0);
+    use_library_profile(app, 0);
+    use_library_profile(app, app.steel_library.size());  // no such row
+    ASSERT_EQ(app.project.sections.size(), 5u);
+    EXPECT_EQ(app.project.sections[4].name, app.steel_library[0].name);
+    EXPECT_EQ(app.project.sections[4].material, 1u);
+    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{app.steel_library[0].name + " ditambahkan"}));
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+
+    // Modal window closed: results dropped only when present, without a checkpoint.
+    app.modal_open = true;
+    app.view_mode = 2;
+    modal_window_closed(app);
+    EXPECT_FALSE(app.modal_open);
+    EXPECT_EQ(app.view_mode, 2);  // no analysis: nothing else changes
+    app.modal_open = true;
+    app.analysis = AnalysisOutput{};
+    app.design = DesignResults{};
+    modal_window_closed(app);
+    EXPECT_FALSE(app.analysis);
+    EXPECT_FALSE(app.design);
+    EXPECT_EQ(app.view_mode, 0);
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+
+    // Failing members pick replaces the selection.
+    app.selection.joints = {1};
+    apply_failing_pick(app, 3, std::nullopt);
+    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_EQ(app.selection.frames, (IndexSet{3}));
+    apply_failing_pick(app, std::nullopt, std::nullopt);  // no pick
+    EXPECT_EQ(app.selection.frames, (IndexSet{3}));
+
+    // Design results tab: steel forces 4, concrete turns 4 into 0.
+    struct Tab {
+        bool steel;
+        std::size_t tab, shown;
+    };
+    for (const Tab& t : {Tab{true, 1, 4}, Tab{false, 4, 0}, Tab{false, 2, 2}}) {
+        app.design_steel_form = t.steel;
+        app.design_tab = t.tab;
+        EXPECT_EQ(design_tab_shown(app), t.shown);
+    }
+}
+
+TEST(FrameUpdate, LoadAndGridWindowsInOrder) {
+    const auto w = load_windows();
+    ASSERT_EQ(w.size(), 4u);
+    EXPECT_EQ(w[0].id, LoadWindowId::Sdl);
+    EXPECT_EQ(w[1].id, LoadWindowId::WallLoads);
+    EXPECT_EQ(w[2].id, LoadWindowId::LoadTotals);
+    EXPECT_EQ(w[3].id, LoadWindowId::Grid);
+    EXPECT_FALSE(w[3].collapsible);
+    App app;
+    EXPECT_EQ(load_window_title(app, LoadWindowId::Grid), "Grid & level");
+    app.grid_step_mode = 1;
+    EXPECT_EQ(load_window_title(app, LoadWindowId::Grid), "Langkah 1 — Grid & level");
+    set_english(true);
+    EXPECT_EQ(load_window_title(app, LoadWindowId::Grid), "Step 1 — Grid & levels");
+    EXPECT_EQ(load_window_title(app, LoadWindowId::Sdl), "Superimposed dead load (SDL)");
+    set_english(false);
+    app.grid_open = true;
+    app.grid_rows_loaded = true;
+    close_load_window(app, LoadWindowId::Grid);
+    EXPECT_FALSE(app.grid_open || app.grid_rows_loaded || app.grid_step_mode);
+}

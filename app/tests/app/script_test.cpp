@@ -1,0 +1,377 @@
+#include "app/script.hpp"
+
+#include "project/doc.hpp"
+#include "app/frame_update.hpp"
+
+#include "fixtures/app_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+App run(const std::string& script, Project p = two_storey()) {
+    App app = app_with(std::move(p));
+    run_script(app, script, {});
+    return app;
+}
+
+}  // namespace
+
+TEST(Script, ParsesCommandsAndArguments) {
+    struct Case {
+        const char* text;
+        std::vector<ScriptCommand> expect;
+    };
+    const auto cmd = [](std::string w, std::vector<std::string> a = {}) { return ScriptCommand{std::move(w), std::move(a)}; };
+    const Case cases[] = {
+        {"ack", {cmd("ack")}},
+        {"units:2:1", {cmd("units", {"2", "1"})}},
+        {"cam:a:b:c:d", {cmd("cam", {"a", "b"})}},  // pieces after the second argument ignored
+        {"cut::5", {cmd("cut", {"", "5"})}},        // an empty argument is present
+        {" ack", {cmd(" ack")}},                    // nothing trimmed
+        {"ack ,design", {cmd("ack "), cmd("design")}},
+        {"", {cmd("")}},
+        {"ack,,analyse", {cmd("ack"), cmd(""), cmd("analyse")}},
+        {"layout:", {cmd("layout", {""})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto got = parse_script(c.text);
+        ASSERT_EQ(got.size(), c.expect.size());
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            EXPECT_EQ(got[k].word, c.expect[k].word);
+            EXPECT_EQ(got[k].args, c.expect[k].args);
+        }
+    }
+}
+
+TEST(Script, NumberReaders) {
+    struct Whole {
+        const char* text;
+        std::optional<std::uint64_t> v;
+    };
+    for (const Whole& c : {Whole{"5", 5}, Whole{"+5", 5}, Whole{"007", 7}, Whole{"-1", std::nullopt},
+                           Whole{" 1", std::nullopt}, Whole{"1 ", std::nullopt}, Whole{"+", std::nullopt},
+                           Whole{"", std::nullopt}, Whole{"1.0", std::nullopt}, Whole{"++1", std::nullopt},
+                           Whole{"18446744073709551615", 18446744073709551615ull},
+                           Whole{"18446744073709551616", std::nullopt}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(script_whole(c.text), c.v);
+    }
+    EXPECT_EQ(script_small("255"), 255);
+    EXPECT_EQ(script_small("+3"), 3);
+    EXPECT_FALSE(script_small("256"));
+    EXPECT_FALSE(script_small("-0"));
+
+    struct Dec {
+        const char* text;
+        std::optional<double> v;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Dec& c : {Dec{"1.5", 1.5}, Dec{"-2e3", -2000.0}, Dec{"+.5", 0.5}, Dec{"5.", 5.0}, Dec{"inf", inf},
+                         Dec{"-infinity", -inf}, Dec{"1e999", inf}, Dec{"1e-999", 0.0}, Dec{"1,5", std::nullopt},
+                         Dec{" 1", std::nullopt}, Dec{"abc", std::nullopt}, Dec{"0x10", std::nullopt},
+                         Dec{"+-1", std::nullopt}, Dec{"", std::nullopt}, Dec{"-", std::nullopt}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(script_decimal(c.text), c.v);
+    }
+    for (const char* nan : {"nan", "NaN", "-nan"}) {
+        const auto v = script_decimal(nan);
+        ASSERT_TRUE(v) << nan;
+        EXPECT_TRUE(std::isnan(*v));
+    }
+    EXPECT_FALSE(script_decimal("nan(1)"));
+}
+
+TEST(Script, UnitsLayoutAndWizardKind) {
+    Sandbox sb;
+    struct Units {
+        const char* text;
+        int force, length;
+    };
+    for (const Units& c : {Units{"units:2:1", 2, 1}, Units{"units:9:9", 3, 2}, Units{"units:2", 0, 0},
+                           Units{"units:x:1", 0, 1}, Units{"units:+1:", 1, 0}}) {
+        SCOPED_TRACE(c.text);
+        force_unit = 0;
+        length_unit = 0;
+        run(c.text);
+        EXPECT_EQ(force_unit, c.force);
+        EXPECT_EQ(length_unit, c.length);
+    }
+    struct Layout {
+        const char* text;
+        std::uint32_t panes;
+    };
+    for (const Layout& c : {Layout{"layout:0", 1}, Layout{"layout:x", 1}, Layout{"layout:1", 1}, Layout{"layout:3", 3},
+                            Layout{"layout:9", 4}, Layout{"layout", 2}}) {
+        SCOPED_TRACE(c.text);
+        App app = app_with(two_storey());
+        app.pane_count = 2;
+        run_script(app, c.text, {});
+        EXPECT_EQ(app.pane_count, c.panes);
+    }
+    App app = run("wizkind:20");
+    EXPECT_FALSE(app.wizard_open);
+    EXPECT_EQ(app.wizard_kind, 5);
+    app = run("wizkind:x");  // the typical house, with its own defaults
+    EXPECT_TRUE(app.wizard_open);
+    EXPECT_EQ(app.wizard_kind, 19);
+    EXPECT_EQ(app.wizard.spans_x, "4; 4; 4");
+    EXPECT_EQ(app.wizard.roof_type, 1u);
+    app = run("wizkind:3");  // the roof truss: its defaults replace the building's
+    EXPECT_EQ(app.wizard_kind, 3);
+    EXPECT_EQ(app.wizard.span, 8.0);
+    EXPECT_EQ(app.wizard.beam_section, "Kayu 8/12");
+    EXPECT_FALSE(app.wizard.seismic);
+    app = run("wizkind:6");  // the multi-storey building
+    EXPECT_EQ(app.wizard_kind, 5);
+    EXPECT_EQ(app.wizard.spans_x, "6; 6; 6");
+    EXPECT_EQ(script_wizard_kind(1), 0);
+    EXPECT_EQ(script_wizard_kind(19), 18);
+}
+
+TEST(Script, WindowWordsAndUnknownWords) {
+    Sandbox sb;
+    struct Case {
+        const char* text;
+        std::function<bool(const App&)> open;
+    };
+    const Case cases[] = {
+        {"prefs", [](const App& a) { return a.prefs_open; }},
+        {"ack", [](const App& a) { return a.notice_acknowledged; }},
+        {"combos", [](const App& a) { return a.combos_open; }},
+        {"wizard", [](const App& a) { return a.wizard_open; }},
+        {"auxgrid", [](const App& a) { return a.aux_grid_open; }},
+        {"materials:timber", [](const App& a) { return a.define_page == 0; }},
+        {"define:2", [](const App& a) { return a.define_page == 1 && a.define_row == 2u; }},
+        {"define:x", [](const App& a) { return a.define_page == 1 && !a.define_row; }},
+        {"seismicdlg", [](const App& a) { return a.seismic_open; }},
+        {"gridedit", [](const App& a) { return a.grid_open; }},
+        {"select", [](const App& a) { return a.criteria_open; }},
+        {"roof", [](const App& a) { return a.roof_open; }},
+        {"detail:3", [](const App& a) { return a.detailing_open && a.detailing_entry == 3; }},
+        {"tab:2", [](const App& a) { return a.design_tab == 2; }},
+        {"loadvals", [](const App& a) { return a.view_mode == 1 && a.load_values; }},
+        {"pick:2:7", [](const App& a) { return a.pick_request && a.pick_request->kind == 2 && a.pick_request->index == 7; }},
+        {"pick:300:7", [](const App& a) { return a.pick_request && a.pick_request->kind == 0; }},
+        {"mode:1", [](const App& a) { return a.workflow_tab == k_tab_loads; }},
+        {"mode:9", [](const App& a) { return a.workflow_tab == k_tab_report; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(c.open(run(c.text)));
+    }
+    // Blanks, wrong case, unknown words and missing arguments: nothing happens.
+    for (const char* text : {" ack", "ack ", "ACK", "frobnicate", "units", "define", "cam:1", "plane:1", "pick:1"}) {
+        SCOPED_TRACE(text);
+        const App a = run(text);
+        EXPECT_FALSE(a.notice_acknowledged);
+        EXPECT_EQ(a.define_page, 0xFF);
+        EXPECT_FALSE(a.pick_request);
+        EXPECT_DOUBLE_EQ(a.views[0].yaw, -0.9);
+        EXPECT_FALSE(a.message);
+    }
+}
+
+TEST(Script, SelectionWordsAreRangeChecked) {
+    Sandbox sb;
+    App app = run("seljoint:3,selframe:5");
+    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_EQ(app.selection.frames, (IndexSet{5}));
+    app = run("selarea:0");  // the model has no areas: ignored
+    EXPECT_TRUE(app.selection.areas.empty());
+    app = run("selframe:1,selframe:6");  // 6 is beyond the six frames: the earlier selection stays
+    EXPECT_EQ(app.selection.frames, (IndexSet{1}));
+    app = run("seljoint:x");  // not a number: joint 0
+    EXPECT_EQ(app.selection.joints, (IndexSet{0}));
+    app = run("define:99,member:6,diag:6");
+    EXPECT_EQ(app.define_page, 0xFF);
+    EXPECT_FALSE(app.member_detail);
+    EXPECT_FALSE(app.diagram_member);
+    EXPECT_FALSE(app.message);  // no analysis was started for an index outside the list
+    app = run("sheet:0");  // no drawing sheets yet
+    EXPECT_FALSE(app.sheets_view);
+}
+
+TEST(Script, CameraAndZoomNeedFiniteValues) {
+    Sandbox sb;
+    App app = run("cam:0.1:0.2");
+    EXPECT_DOUBLE_EQ(app.views[0].yaw, 0.1);
+    EXPECT_DOUBLE_EQ(app.views[0].pitch, 0.2);
+    app = run("cam:x:");  // defaults
+    EXPECT_DOUBLE_EQ(app.views[0].yaw, -0.9);
+    EXPECT_DOUBLE_EQ(app.views[0].pitch, 0.55);
+    app = run("cam:inf:0,cam:0:nan");
+    EXPECT_DOUBLE_EQ(app.views[0].yaw, -0.9);
+    EXPECT_DOUBLE_EQ(app.views[0].pitch, 0.55);
+
+    struct Dist {
+        const char* text;
+        double distance;
+        bool fit;
+    };
+    for (const Dist& c : {Dist{"dist:12", 12.0, false}, Dist{"dist:x", 30.0, false}, Dist{"dist:-5", 30.0, true},
+                          Dist{"dist:0", 30.0, true}, Dist{"dist:inf", 30.0, true}, Dist{"dist:nan", 30.0, true}}) {
+        SCOPED_TRACE(c.text);
+        app = run(c.text);
+        EXPECT_DOUBLE_EQ(app.views[0].distance, c.distance);
+        EXPECT_EQ(app.views[0].fit_pending, c.fit);
+    }
+    struct Zoom {
+        const char* text;
+        float zoom;
+    };
+    for (const Zoom& c : {Zoom{"sheetzoom:2.5", 2.5f}, Zoom{"sheetzoom:x", 1.0f}, Zoom{"sheetzoom:-1", 0.75f},
+                          Zoom{"sheetzoom:0", 0.75f}, Zoom{"sheetzoom:inf", 0.75f}, Zoom{"sheetzoom:1e300", 0.75f},
+                          Zoom{"sheetzoom:nan", 0.75f}}) {
+        SCOPED_TRACE(c.text);
+        App a = app_with(two_storey());
+        a.sheet_zoom = 0.75f;
+        run_script(a, c.text, {});
+        EXPECT_FLOAT_EQ(a.sheet_zoom, c.zoom);
+    }
+    app = run("plane:7:2");  // four views: nothing
+    for (const auto& v : app.views) EXPECT_EQ(v.plane, 0u);
+    App b = app_with(two_storey());
+    b.views[1].show_all_planes = true;
+    run_script(b, "plane:1:2", {});
+    EXPECT_EQ(b.views[1].plane, 2u);
+    EXPECT_FALSE(b.views[1].show_all_planes);
+}
+
+TEST(Script, ColourWords) {
+    Sandbox sb;
+    struct Case {
+        const char* text;
+        std::uint8_t mode;
+        bool ratio, pass_fail;
+    };
+    for (const Case& c : {Case{"color:0", 0, false, false}, Case{"color:1", 3, false, false},
+                          Case{"color:3", 1, false, false}, Case{"color:8", 8, true, false},
+                          Case{"color:99", 8, true, false}, Case{"color:7", 7, false, true}}) {
+        SCOPED_TRACE(c.text);
+        App app = app_with(two_storey());
+        app.extruded_frames = false;
+        run_script(app, c.text, {});
+        EXPECT_EQ(app.color_mode, c.mode);
+        EXPECT_EQ(app.ratio_colours, c.ratio);
+        EXPECT_EQ(app.pass_fail_colours, c.pass_fail);
+        EXPECT_EQ(app.extruded_frames, std::string(c.text) == "color:7");
+        // 7 and above run the analysis and design first when there are no design results.
+        EXPECT_EQ(app.message.has_value() || app.analysis.has_value(), c.mode >= 7);
+        EXPECT_FALSE(app.design_open);
+    }
+    bool themed_dark = true;
+    App app = app_with(two_storey());
+    run_script(app, "light", ScriptEnv{[&](bool dark) { themed_dark = dark; }});
+    EXPECT_FALSE(app.dark_theme);
+    EXPECT_FALSE(themed_dark);
+}
+
+TEST(Script, AnalysisWords) {
+    Sandbox sb;
+    App app = run("analyse,design");
+    EXPECT_TRUE(app.design_open);
+    app = run("design,analyse");
+    EXPECT_FALSE(app.design_open);
+    app = run("passfail");
+    EXPECT_TRUE(app.pass_fail_colours && app.element_labels);
+    app = run("shell:2");
+    EXPECT_EQ(app.view_mode, 2);
+    EXPECT_FALSE(app.result_view);
+    EXPECT_EQ(app.shell_component, 2u);
+    app = run("shell:x");
+    EXPECT_FALSE(app.shell_component);
+    app = run("member:3");
+    EXPECT_EQ(app.member_detail, 3u);
+    // "mode" from ANALYSIS & DESIGN up validates first; the tab is set either way.
+    app = run("mode:4");
+    EXPECT_EQ(app.workflow_tab, k_tab_review);
+    ASSERT_TRUE(app.validation);
+    Project broken = two_storey();
+    broken.frames[0].j = 99;
+    app = run("mode:4", broken);
+    EXPECT_EQ(app.workflow_tab, k_tab_review);
+    EXPECT_FALSE(app.validation->errors.empty());
+    EXPECT_FALSE(app.message);  // a model with errors is not analysed
+    app = run("mode:2");
+    EXPECT_FALSE(app.validation);
+}
+
+TEST(Script, ModelEditsDropStaleResults) {
+    Sandbox sb;
+    struct Case {
+        const char* text;
+        bool edits;
+    };
+    for (const Case& c : {Case{"gridbeams", true}, Case{"autoslabs", true}, Case{"offsets:2", true},
+                          Case{"group", false}, Case{"prefs", false}}) {
+        SCOPED_TRACE(c.text);
+        App app = app_with(two_storey());
+        app.analysis = AnalysisOutput{};
+        app.design = DesignResults{};
+        app.view_mode = 2;
+        run_script(app, c.text, {});
+        EXPECT_EQ(app.analysis.has_value(), !c.edits);
+        EXPECT_EQ(app.design.has_value(), !c.edits);
+        EXPECT_EQ(app.view_mode, c.edits ? 0 : 2);
+        EXPECT_TRUE(app.undo_stack.empty());  // these words take no checkpoint
+    }
+    App app = run("offsets:2");
+    EXPECT_TRUE(app.rigid_zone_open);
+    EXPECT_EQ(app.selection.frames, (IndexSet{2}));
+    app = run("offsets:60");
+    EXPECT_TRUE(app.rigid_zone_open);
+    EXPECT_TRUE(app.selection.frames.empty());
+}
+
+TEST(Script, GroupWordBuildsTwoGroupsAndHidesTheSecondStoreyColumns) {
+    Sandbox sb;
+    const App app = run("group");
+    ASSERT_GE(app.project.groups.size(), 2u);
+    const Group& cols = app.project.groups[app.project.groups.size() - 2];
+    const Group& beams = app.project.groups.back();
+    EXPECT_EQ(cols.name, "Kolom lantai 1");
+    EXPECT_EQ(cols.frames, (IndexSet{0, 1}));
+    EXPECT_FALSE(cols.design);
+    EXPECT_EQ(beams.name, "Balok lantai 1");
+    EXPECT_EQ(beams.frames, (IndexSet{4}));
+    EXPECT_EQ(app.project.hidden.frames, (IndexSet{2, 3}));
+}
+
+TEST(Script, GridApplyOnTheStartFrameClosesTheEditorAndMovesNoJoint) {
+    Sandbox sb;
+    Project p = two_storey();
+    p.level_defs = {0.0, 4.0, 8.0};
+    p.grid_defs = {std::vector<double>{0.0, 6.0}, std::vector<double>{0.0}};
+    const App app = run("gridedit,gridapply", p);
+    EXPECT_FALSE(app.grid_open);
+    EXPECT_FALSE(app.grid_rows_loaded);
+    EXPECT_DOUBLE_EQ(app.project.joints[5].pos.x, 6.0);  // no joint moved
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_TRUE(app.notifications.empty());  // no message
+}
+
+TEST(Script, StartScriptReadsTheEnvironmentOnce) {
+    Sandbox sb;
+    unsetenv("TAVIK_OPEN");
+    App app = app_with(two_storey());
+    run_start_script(app, {});
+    EXPECT_FALSE(app.notice_acknowledged);
+    setenv("TAVIK_OPEN", "ack,layout:3", 1);
+    run_start_script(app, {});
+    EXPECT_TRUE(app.notice_acknowledged);
+    EXPECT_EQ(app.pane_count, 3u);
+    setenv("TAVIK_OPEN", "layout:2,\xff", 1);  // not UTF-8: the whole script is skipped
+    run_start_script(app, {});
+    EXPECT_EQ(app.pane_count, 3u);
+}
