@@ -30,16 +30,8 @@ using fea::dot;
 using fea::norm;
 Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-std::string fixed(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-bool ends_with(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 }  // namespace
 
@@ -214,7 +206,7 @@ AreaEdgeLoads carry_to_edges(const Project& p, std::size_t area, double q, Candi
             const PFrame& f = p.frames[m];
             if (f.i >= p.joints.size() || f.j >= p.joints.size()) continue;
             const Vec3 pi = p.joints[f.i].pos, pj = p.joints[f.j].pos;
-            if (!(norm(cross(sub(pi, pk), ek)) < 1e-4) || !(norm(cross(sub(pj, pk), ek)) < 1e-4))
+            if (!(norm(cross(sub(pi, pk), ek)) < k_joint_tol) || !(norm(cross(sub(pj, pk), ek)) < k_joint_tol))
                 continue;
             const double ti = dot(sub(pi, pk), ek), tj = dot(sub(pj, pk), ek);
             const double lo = std::max(std::min(ti, tj), 0.0);
@@ -325,10 +317,10 @@ void add_diaphragms(const Project& p, fea::FeModel& m) {
         if (!level_area(a) || a.joints.empty()) continue;
         const double z0 = p.joints[a.joints.front()].pos.z;
         bool flat = true;
-        for (std::size_t j : a.joints) flat = flat && std::abs(p.joints[j].pos.z - z0) <= 1e-4;
+        for (std::size_t j : a.joints) flat = flat && std::abs(p.joints[j].pos.z - z0) <= k_joint_tol;
         if (!flat) continue;
         const bool known = std::any_of(levels.begin(), levels.end(),
-                                       [&](double z) { return std::abs(z - z0) <= 1e-4; });
+                                       [&](double z) { return std::abs(z - z0) <= k_joint_tol; });
         if (!known) levels.push_back(z0);
     }
     std::sort(levels.begin(), levels.end());
@@ -343,7 +335,7 @@ void add_diaphragms(const Project& p, fea::FeModel& m) {
         for (std::size_t j : a.joints) {
             const double z = p.joints[j].pos.z;
             for (std::size_t k = 0; k < levels.size(); ++k)
-                if (std::abs(levels[k] - z) <= 1e-4) {
+                if (std::abs(levels[k] - z) <= k_joint_tol) {
                     m.joints[j].diaphragm = k;
                     break;
                 }
@@ -444,7 +436,7 @@ void add_roof_loads(const Project& p, fea::FeModel& m, std::vector<std::string>&
     const RoofResult roof = generate_roof(p, *p.roof);
     warnings.insert(warnings.end(), roof.notes.begin(), roof.notes.end());
     auto usable = [](const PCase& c) {
-        return !contains(c.name, "[pola") && !ends_with(c.name, "-NX") && !ends_with(c.name, "-NY");
+        return !contains(c.name, "[pola") && !c.name.ends_with("-NX") && !c.name.ends_with("-NY");
     };
     auto first = [&](auto&& pred) -> std::optional<std::size_t> {
         for (std::size_t k = 0; k < p.cases.size(); ++k)
@@ -630,7 +622,7 @@ Box joint_box(const fea::FeModel& m) {
 std::vector<double> wind_levels(const Project& p, double z_min, double z_max) {
     std::vector<double> z{z_min};
     for (double v : level_elevations(p))
-        if (v >= z_min - 1e-4 && v <= z_max + 1e-4) z.push_back(v);
+        if (v >= z_min - k_joint_tol && v <= z_max + k_joint_tol) z.push_back(v);
     return unique_levels(std::move(z));
 }
 
@@ -645,7 +637,7 @@ struct FacadeJoint {
 std::vector<FacadeJoint> facade_joints_at(const std::vector<FacadeJoint>& facade, double z) {
     std::vector<FacadeJoint> out;
     for (const FacadeJoint& f : facade)
-        if (std::abs(f.z - z) <= 1e-4) out.push_back(f);
+        if (std::abs(f.z - z) <= k_joint_tol) out.push_back(f);
     if (out.empty() && !facade.empty()) {
         double best = facade.front().z;
         for (const FacadeJoint& f : facade) {
@@ -653,7 +645,7 @@ std::vector<FacadeJoint> facade_joints_at(const std::vector<FacadeJoint>& facade
             if (d < db - 1e-9 || (std::abs(d - db) <= 1e-9 && f.z > best)) best = f.z;
         }
         for (const FacadeJoint& f : facade)
-            if (std::abs(f.z - best) <= 1e-4) out.push_back(f);
+            if (std::abs(f.z - best) <= k_joint_tol) out.push_back(f);
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const FacadeJoint& a, const FacadeJoint& b) { return a.s < b.s; });
@@ -679,7 +671,7 @@ void enclosed_wind(const Project& p, const fea::FeModel& m, const WindDirection&
     for (std::size_t j = 0; j < m.joints.size(); ++j) {
         const Vec3& pos = m.joints[j].pos;
         for (int f = 0; f < 2; ++f)
-            if (std::abs(along(pos, d.axis) - facade_at[f]) <= 1e-4)
+            if (std::abs(along(pos, d.axis) - facade_at[f]) <= k_joint_tol)
                 facade[f].push_back({pos.z, along(pos, across), j});
     }
 
@@ -982,7 +974,6 @@ std::pair<bool, std::string> orthogonal_requirement(const Project& p) {
 
 namespace {
 
-constexpr double kLevelTol = 1e-4;  // m, joints of one level
 
 struct SeismicDirection {
     bool on = false;
@@ -1399,9 +1390,9 @@ void add_notional_loads(Project& copy) {
         const bool held = std::any_of(pj.restraint.begin(), pj.restraint.end(), [](bool r) { return r; }) ||
                           std::any_of(pj.spring.begin(), pj.spring.end(), [](double k) { return k != 0.0; });
         if (held) continue;
-        auto it = std::lower_bound(levels.begin(), levels.end(), pj.pos.z - 2 * kLevelTol);
-        for (; it != levels.end() && *it <= pj.pos.z + 2 * kLevelTol; ++it)
-            if (std::abs(*it - pj.pos.z) < kLevelTol) free_joints[std::size_t(it - levels.begin())].push_back(j);
+        auto it = std::lower_bound(levels.begin(), levels.end(), pj.pos.z - 2 * k_joint_tol);
+        for (; it != levels.end() && *it <= pj.pos.z + 2 * k_joint_tol; ++it)
+            if (std::abs(*it - pj.pos.z) < k_joint_tol) free_joints[std::size_t(it - levels.begin())].push_back(j);
     }
 
     std::unordered_map<std::string, std::pair<std::string, std::string>> notional;  // case → (-NX, -NY)
@@ -1462,9 +1453,9 @@ std::vector<TorsionAmplification> torsion_amplification(const Project& p, const 
     std::vector<std::vector<std::size_t>> level_joints(levels.size());
     for (std::size_t j = 0; j < p.joints.size(); ++j) {
         const double zj = p.joints[j].pos.z;
-        auto it = std::lower_bound(levels.begin(), levels.end(), zj - 2 * kLevelTol);
-        for (; it != levels.end() && *it <= zj + 2 * kLevelTol; ++it)
-            if (std::abs(*it - zj) < kLevelTol) level_joints[std::size_t(it - levels.begin())].push_back(j);
+        auto it = std::lower_bound(levels.begin(), levels.end(), zj - 2 * k_joint_tol);
+        for (; it != levels.end() && *it <= zj + 2 * k_joint_tol; ++it)
+            if (std::abs(*it - zj) < k_joint_tol) level_joints[std::size_t(it - levels.begin())].push_back(j);
     }
 
     struct Direction {

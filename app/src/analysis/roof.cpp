@@ -13,18 +13,12 @@ namespace tavik {
 
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
 
 FrameLoad distributed(LoadDir dir, double a, double b, double wa, double wb) {
     return fea::DistributedLoad{dir, a, b, wa, wb};
 }
 FrameLoad point(LoadDir dir, double a, double p) { return fea::PointLoad{dir, a, p}; }
 
-std::string fmt(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
 
 std::string shortest(double v) {
     char buf[64];
@@ -42,7 +36,7 @@ std::optional<double> ring_candidate_level(const Project& p, std::size_t f) {
     if (fr.truss) return std::nullopt;
     const Vec3* a = joint_pos(p, fr.i);
     const Vec3* b = joint_pos(p, fr.j);
-    if (!a || !b || std::abs(a->z - b->z) >= 1e-4) return std::nullopt;
+    if (!a || !b || std::abs(a->z - b->z) >= k_joint_tol) return std::nullopt;
     return a->z;
 }
 
@@ -90,7 +84,7 @@ double roof_live_r1(double at) {
 }
 
 double roof_live_r2(double slope_deg) {
-    const double f = 12.0 * std::tan(slope_deg * kDeg);
+    const double f = 12.0 * std::tan(slope_deg * k_deg);
     if (f <= 4.0) return 1.0;
     if (f >= 12.0) return 0.6;
     return 1.2 - 0.05 * f;
@@ -182,7 +176,7 @@ void apply_hip_loads(const HipLayout& h, double q, RoofLoadList& out) {
 std::optional<std::size_t> next_frame_at_level(const Project& p, double level, std::size_t start) {
     for (std::size_t f = start; f < p.frames.size(); ++f) {
         const auto z = ring_candidate_level(p, f);
-        if (z && std::abs(*z - level) < 1e-4) return f;
+        if (z && std::abs(*z - level) < k_joint_tol) return f;
     }
     return std::nullopt;
 }
@@ -257,7 +251,7 @@ bool lay_out_roof(const Project& p, const RoofDef& def, RoofResult& r, Layout& l
         r.notes.push_back("Atap: denah balok ring tidak membentuk persegi panjang.");
         return false;
     }
-    r.slope = std::clamp(def.slope_deg, 0.0, 75.0) * kDeg;
+    r.slope = std::clamp(def.slope_deg, 0.0, 75.0) * k_deg;
     r.overhang = std::max(def.overhang, 0.0);
     const double spacing = def.spacing >= 0.3 ? def.spacing : 0.3;  // also for a missing value
     const double n = std::clamp(std::ceil(r.length / spacing), 1.0, 1e6);
@@ -277,7 +271,7 @@ bool lay_out_roof(const Project& p, const RoofDef& def, RoofResult& r, Layout& l
     lay.eave2 = ring_beams_on_line(p, ring, axis, lay.c1);
     if (lay.eave1.empty() || lay.eave2.empty())
         r.notes.push_back(std::string("Atap: balok ring di tepi ") + (r.ridge_along_x ? "y" : "x") +
-                          " = " + fmt(lay.c0, 2) + " / " + fmt(lay.c1, 2) + " m tidak lengkap.");
+                          " = " + fixed(lay.c0, 2) + " / " + fixed(lay.c1, 2) + " m tidak lengkap.");
     if (def.form == 1) {
         lay.end0 = ring_beams_on_line(p, ring, 1 - axis, lay.a0);
         lay.end1 = ring_beams_on_line(p, ring, 1 - axis, lay.a1);
@@ -456,8 +450,8 @@ void truss_roof(const Project& p, const RoofDef& def, const Layout& lay, RoofRes
             RoofSupportRow& row = rows[s];
             row.uplift = std::min({row.wx_vertical, row.wy_vertical, 0.0}) + 0.9 * row.dead;
             if (!place_support_loads(p, s == 0 ? lay.eave1 : lay.eave2, t, row, r))
-                r.notes.push_back("Atap: tumpuan kuda-kuda di " + fmt(row.x, 2) + ", " +
-                                  fmt(row.y, 2) + " tidak berada di balok ring.");
+                r.notes.push_back("Atap: tumpuan kuda-kuda di " + fixed(row.x, 2) + ", " +
+                                  fixed(row.y, 2) + " tidak berada di balok ring.");
         }
         r.supports.push_back(rows[0]);
         r.supports.push_back(rows[1]);
@@ -579,35 +573,35 @@ std::vector<std::pair<std::string, std::string>> roof_summary_rows(const RoofDef
     rows.emplace_back("Bentuk", forms[std::min<std::size_t>(def.form, 2)]);
     rows.emplace_back("Arah bubungan", r.ridge_along_x ? "sejajar sumbu X" : "sejajar sumbu Y");
     rows.emplace_back("Bentang kuda-kuda / panjang",
-                      fmt(r.span, 2) + " m / " + fmt(r.length, 2) + " m");
+                      fixed(r.span, 2) + " m / " + fixed(r.length, 2) + " m");
     rows.emplace_back("Kemiringan / tinggi atap",
-                      fmt(def.slope_deg, 1) + "° / " + fmt(r.rise, 2) + " m");
+                      fixed(def.slope_deg, 1) + "° / " + fixed(r.rise, 2) + " m");
     if (r.truss_count > 0)
         rows.emplace_back("Jumlah kuda-kuda, jarak",
-                          std::to_string(r.truss_count) + " buah @ " + fmt(r.truss_spacing, 2) +
-                              " m (rencana " + fmt(def.spacing, 2) + " m)");
+                          std::to_string(r.truss_count) + " buah @ " + fixed(r.truss_spacing, 2) +
+                              " m (rencana " + fixed(def.spacing, 2) + " m)");
     rows.emplace_back("Penutup + rangka (bidang miring)",
-                      fmt(def.cover_q, 2) + " + " + fmt(def.frame_q, 2) + " kN/m² → /cos α");
+                      fixed(def.cover_q, 2) + " + " + fixed(def.frame_q, 2) + " kN/m² → /cos α");
     rows.emplace_back("Plafon + penggantung, ME",
-                      fmt(def.ceiling_q, 2) + " + " + fmt(def.me_q, 2) + " kN/m²");
-    rows.emplace_back("qD atap (bidang datar)", fmt(r.dead_q, 3) + " kN/m²");
+                      fixed(def.ceiling_q, 2) + " + " + fixed(def.me_q, 2) + " kN/m²");
+    rows.emplace_back("qD atap (bidang datar)", fixed(r.dead_q, 3) + " kN/m²");
     rows.emplace_back("Lr = 0,96·R1·R2 (SNI 1727 §4.8.2)",
-                      "At = " + fmt(r.trib_area, 1) + " m², R1 = " + fmt(r.r1, 2) +
-                          ", R2 = " + fmt(r.r2, 2) + " → " + fmt(r.live_q, 3) + " kN/m²");
+                      "At = " + fixed(r.trib_area, 1) + " m², R1 = " + fixed(r.r1, 2) +
+                          ", R2 = " + fixed(r.r2, 2) + " → " + fixed(r.live_q, 3) + " kN/m²");
     std::string rain = "tidak diperhitungkan";
     if (def.rain == 1)
-        rain = "PPIUG 1983: (0,40 − 0,008·α) ≤ 0,20 → " + fmt(r.rain_q, 3) + " kN/m²";
+        rain = "PPIUG 1983: (0,40 − 0,008·α) ≤ 0,20 → " + fixed(r.rain_q, 3) + " kN/m²";
     else if (def.rain == 2)
         rain = "SNI 1727 Bab 8: 0,0098·(ds+dh) = 0,0098·" + shortest(def.rain_head) + " → " +
-               fmt(r.rain_q, 3) + " kN/m²";
+               fixed(r.rain_q, 3) + " kN/m²";
     rows.emplace_back("Air hujan R", rain);
     if (def.wind) {
         rows.emplace_back("Angin atap (SNI 1727 Gbr 27.3-1)",
-                          "h = " + fmt(r.mean_height, 2) + " m, qh = " + fmt(r.qh, 3) +
-                              " kN/m², Cp angin datang " + fmt(r.cp_windward, 2) + ", pergi " +
-                              fmt(r.cp_leeward, 2) + ", GCpi ±" + fmt(r.gcpi, 2));
+                          "h = " + fixed(r.mean_height, 2) + " m, qh = " + fixed(r.qh, 3) +
+                              " kN/m², Cp angin datang " + fixed(r.cp_windward, 2) + ", pergi " +
+                              fixed(r.cp_leeward, 2) + ", GCpi ±" + fixed(r.gcpi, 2));
         rows.emplace_back("Tekanan neto (hisap +GCpi)",
-                          "datang " + fmt(r.p_windward, 3) + ", pergi " + fmt(r.p_leeward, 3) +
+                          "datang " + fixed(r.p_windward, 3) + ", pergi " + fixed(r.p_leeward, 3) +
                               " kN/m² (negatif = angkat)");
     }
     return rows;

@@ -62,7 +62,7 @@ std::size_t mesh_node_at(NodeIndex& index, std::span<const DiaphragmLevel> level
     fea::FeJoint j;
     j.pos = p;
     for (const auto& lv : levels)
-        if (std::abs(lv.z - p.z) < 1e-4) {
+        if (std::abs(lv.z - p.z) < k_joint_tol) {
             j.diaphragm = lv.diaphragm;
             break;
         }
@@ -265,7 +265,7 @@ void support_wall_base(const Project& project, const PArea& area, std::span<cons
             const Vec3 p = model.joints[node].pos;
             const double t = fea::dot(p - ja.pos, ab) / l2;
             if (!(t > 1e-6 && t < 0.999999)) continue;
-            if (!(fea::norm(p - (ja.pos + t * ab)) < 1e-4)) continue;
+            if (!(fea::norm(p - (ja.pos + t * ab)) < k_joint_tol)) continue;
             model.joints[node].restraint = ja.restraint;
             if (run.base_nodes_seen.insert(node).second) map.base_nodes.push_back({node, a, b, t});
         }
@@ -504,7 +504,7 @@ std::vector<Interior> interior_nodes(const FeModel& model, const NodeGrid& grid,
     const auto test = [&](std::size_t k) {
         const Vec3 r = model.joints[k].pos - pi;
         const double s = fea::dot(r, d) / L;
-        if (!(s > 1e-4 && s < L - 1e-4)) return;
+        if (!(s > k_joint_tol && s < L - k_joint_tol)) return;
         if (fea::norm(r - s * u) < 0.001) out.push_back({s, k});
     };
     const double pad = 0.0011;
@@ -644,7 +644,7 @@ void embed_beam_ends(FeModel& model, std::span<const WallPlane> walls, std::vect
                 for (const auto node : w.nodes) {
                     const Vec3 r = pos(node) - pos(E);
                     const double s = fea::dot(r, d);
-                    if (s < -1e-4 && fea::norm(r - s * d) < 0.001) cand.emplace_back(-s, node);
+                    if (s < -k_joint_tol && fea::norm(r - s * d) < 0.001) cand.emplace_back(-s, node);
                 }
                 if (cand.empty()) continue;
                 std::sort(cand.begin(), cand.end());

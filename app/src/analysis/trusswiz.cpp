@@ -16,7 +16,6 @@ namespace tavik {
 
 namespace {
 
-constexpr double k_deg = std::numbers::pi / 180.0;
 // A purlin spacing so small that a side would get more stations than this is raised.
 constexpr double k_max_stations = 10000.0;
 // Panels per half span beyond this are not a roof truss; the count is capped to keep the run small.
@@ -97,12 +96,6 @@ bool starts_with(std::string_view s, std::string_view prefix) {
 }
 
 // Text with a fixed number of decimals and a decimal point; no "-0.00".
-std::string fixed(double v, int decimals) {
-    if (std::abs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0.0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
 
 double distance(const Vec3& a, const Vec3& b) {
     const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;

@@ -12,15 +12,6 @@
 
 namespace tavik {
 
-namespace {
-bool g_english = false;
-
-}  // namespace
-
-void set_english(bool on) { g_english = on; }
-bool english() { return g_english; }
-const char* tr(const char* id, const char* en) { return g_english ? en : id; }
-
 // ---------------------------------------------------------------- settings codec
 
 namespace {
@@ -103,7 +94,7 @@ SessionSettings read_settings(std::string_view text, const SessionSettings& curr
 }
 
 SessionSettings app_settings(const App& app) {
-    return {app.autosave_minutes, app.ask_section, app.auto_joint, app.english,
+    return {app.autosave_minutes, app.ask_section, app.auto_joint, english(),
             app.dark_theme,       force_unit,      length_unit};
 }
 
@@ -111,7 +102,7 @@ void apply_settings(App& app, const SessionSettings& s) {
     app.autosave_minutes = s.autosave_minutes;
     app.ask_section = s.ask_section;
     app.auto_joint = s.auto_joint;
-    app.english = s.english;
+    set_english(s.english);  // the language is process-wide
     app.dark_theme = s.dark_theme;
     force_unit = s.force_unit;  // the display units are process-wide
     length_unit = s.length_unit;
@@ -209,6 +200,7 @@ App app_new(const StartInput& in) {
     app.steel_library = steel_profile_library();
     force_unit = 0;
     length_unit = 0;
+    set_english(false);
 
     // 2. the session store
     bool restored = false;
@@ -243,8 +235,7 @@ App app_new(const StartInput& in) {
         app.project.info.name = k_sample_name;
     }
 
-    // 4. language (fonts and theme are installed by the GUI layer)
-    set_english(app.english);
+    // 4. language: set with the settings (fonts and theme are installed by the GUI layer)
 
     // 5. the file named on the command line
     if (in.open) open_start_file(app, *in.open);
@@ -301,25 +292,6 @@ double max_equilibrium_error(const AnalysisOutput& o) {
     return e;
 }
 
-std::string exponent_text(double e) {
-    if (!std::isfinite(e)) return e != e ? "NaN" : (e > 0 ? "inf" : "-inf");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1e", e);  // "3.2e-09"
-    std::string s(buf);
-    const auto at = s.find('e');
-    if (at == std::string::npos) return s;
-    std::string mant = s.substr(0, at);
-    std::string exp = s.substr(at + 1);
-    bool neg = false;
-    if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) {
-        neg = exp[0] == '-';
-        exp.erase(0, 1);
-    }
-    const auto nz = exp.find_first_not_of('0');
-    exp = nz == std::string::npos ? "0" : exp.substr(nz);
-    return mant + "e" + (neg && exp != "0" ? "-" : "") + exp;
-}
-
 void finish_analysis(App& app, fea::Result<AnalysisOutput> outcome) {
     if (!outcome) {
         const std::string& m = outcome.error();
@@ -342,12 +314,12 @@ void finish_analysis(App& app, fea::Result<AnalysisOutput> outcome) {
     const double e = max_equilibrium_error(o);
     std::vector<std::string> warnings(o.warnings.begin(),
                                       o.warnings.begin() + std::ptrdiff_t(std::min<std::size_t>(4, o.warnings.size())));
-    log_line("analysis complete: " + std::to_string(sets.size()) + " result sets, equilibrium error " + exponent_text(e));
+    log_line("analysis complete: " + std::to_string(sets.size()) + " result sets, equilibrium error " + exponent_text(e, 1));
     app.analysis = std::move(o);
     app.design.reset();
     app.view_mode = 2;
     notify(app, std::string(tr("Analisa selesai", "Analysis complete")) + " ✔ (" +
-                    tr("galat keseimbangan", "equilibrium error") + ": " + exponent_text(e) + ")");
+                    tr("galat keseimbangan", "equilibrium error") + ": " + exponent_text(e, 1) + ")");
     for (auto& w : warnings) notify(app, std::move(w));
 }
 
@@ -580,14 +552,6 @@ void acknowledge_notice(App& app) { app.notice_acknowledged = true; }
 
 namespace {
 
-std::string fixed_text(double v, int decimals) {
-    char buf[64];
-    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    if (ec != std::errc()) return "nan";
-    std::string t(buf, ptr);
-    if (t.front() == '-' && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);  // no "-0.000"
-    return t;
-}
 
 // Results are stale after an edit; a results view returns to the model view.
 void drop_stale_results(App& app) {
@@ -660,7 +624,7 @@ void apply_sdl(App& app) {
     for (const auto& row : app.sdl_custom)
         if (!row.first.empty()) p.sdl_breakdown.push_back({row.first, row.second});
     drop_stale_results(app);
-    notify(app, "SDL " + fixed_text(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
+    notify(app, "SDL " + fixed(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
 }
 
 void apply_wall_loads(App& app) {
@@ -717,7 +681,7 @@ std::size_t apply_grid_definitions(App& app) {
         std::vector<std::string> names;
         std::vector<NameAt> pinned;
         for (const auto& r : sorted) {
-            if (!coords.empty() && r.value - coords.back() < 1e-4) continue;  // one line per coordinate
+            if (!coords.empty() && r.value - coords.back() < k_joint_tol) continue;  // one line per coordinate
             coords.push_back(r.value);
             names.push_back(r.name);
             if (!r.name.empty()) pinned.push_back({r.value, r.name});
@@ -725,7 +689,7 @@ std::size_t apply_grid_definitions(App& app) {
             for (std::size_t j = 0; j < before.size(); ++j) {
                 const Vec3& at = before[j].pos;
                 const double c = axis == 0 ? at.x : axis == 1 ? at.y : at.z;
-                if (std::abs(c - *r.loaded) >= 1e-4) continue;
+                if (std::abs(c - *r.loaded) >= k_joint_tol) continue;
                 Vec3& to = p.joints[j].pos;
                 (axis == 0 ? to.x : axis == 1 ? to.y : to.z) = r.value;
                 moved[j] = true;
@@ -824,7 +788,7 @@ std::string write_max_forces_csv(const std::vector<SectionForceRow>& rows, const
         out += csv_quoted(r.section < p.sections.size() ? p.sections[r.section].name : std::string());
         out += ',' + std::to_string(r.n);
         for (const auto& e : r.forces) {
-            out += ',' + fixed_text(e.value, 3);
+            out += ',' + fixed(e.value, 3);
             out += ',' + std::to_string(e.frame + 1);
             out += ',' + csv_quoted(e.combo);
         }
@@ -909,7 +873,7 @@ void set_slab_diaphragms(Project& p) {
         if (a.joints.empty() || a.joints.front() >= p.joints.size()) continue;
         const double z0 = p.joints[a.joints.front()].pos.z;
         const bool level = std::all_of(a.joints.begin(), a.joints.end(), [&](std::size_t j) {
-            return j < p.joints.size() && std::abs(p.joints[j].pos.z - z0) < 1e-4;
+            return j < p.joints.size() && std::abs(p.joints[j].pos.z - z0) < k_joint_tol;
         });
         if (!level) continue;
         if (a.slab < p.slab_types.size() && p.slab_types[a.slab].ks > 0.0) continue;  // on ground

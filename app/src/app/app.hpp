@@ -8,6 +8,7 @@
 #pragma once
 
 #include "analysis/build.hpp"
+#include "base/text.hpp"
 #include "project/doc.hpp"
 #include "platform/platform.hpp"
 #include "project/types.hpp"
@@ -27,14 +28,6 @@
 #include <vector>
 
 namespace tavik {
-
-// ---------------------------------------------------------------- bilingual texts
-
-// The global language flag: false Indonesian, true English.
-void set_english(bool on);
-bool english();
-// The half of a bilingual pair the language flag picks.
-const char* tr(const char* id, const char* en);
 
 // ---------------------------------------------------------------- records
 
@@ -172,7 +165,6 @@ struct App {
     double autosave_minutes = 5.0;
     bool ask_section = true;
     bool auto_joint = true;
-    bool english = false;
     bool dark_theme = true;
 
     // Messages and prompts
@@ -308,8 +300,6 @@ void remember_recent(App& app, const std::filesystem::path& p);
 
 // The largest relative equilibrium error, NaN skipped, 0 when there is none.
 double max_equilibrium_error(const AnalysisOutput& o);
-// "3.2e-9": exponent form with one decimal.
-std::string exponent_text(double e);
 // The grid-editor label of row i: X "1", "2", …; Y "A" … "Z", "AA", …; storeys "Lantai Dasar",
 // "Lantai 2", …
 std::string grid_row_label(int axis, std::size_t i);

@@ -87,7 +87,7 @@ public:
         for (std::size_t j = 0; j < p_.joints.size(); ++j) {
             const Vec3& a = p_.joints[j].pos;
             const double dx = a.x - q.x, dy = a.y - q.y, dz = a.z - q.z;
-            if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1e-4) return j;
+            if (std::sqrt(dx * dx + dy * dy + dz * dz) < k_joint_tol) return j;
         }
         PJoint j;
         j.pos = q;

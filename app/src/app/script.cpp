@@ -129,7 +129,7 @@ IndexSet frames_on_level(const Project& p, Role role, std::size_t level) {
         if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
         if (frame_role(p, f) != role) continue;
         const double top = std::max(p.joints[fr.i].pos.z, p.joints[fr.j].pos.z);
-        if (std::abs(top - levels[level]) < 1e-4) out.insert(f);
+        if (std::abs(top - levels[level]) < k_joint_tol) out.insert(f);
     }
     return out;
 }

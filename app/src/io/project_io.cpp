@@ -1246,18 +1246,6 @@ Rebar rd<Rebar>(const Json& v) {
     return read_with(v, r);
 }
 
-// The reinforcement of a section stored without one.
-Rebar default_rebar() {
-    Rebar r;
-    r.mode = RebarMode::Design;
-    r.cover = 40.0;
-    r.d_main = 19.0;
-    r.d_stirrup = 10.0;
-    r.s_stirrup = 150.0;
-    r.beam_bars = {4, 2, 2, 3};
-    r.col_bars = 12;
-    return r;
-}
 
 template <>
 FrameSection rd<FrameSection>(const Json& v) {
@@ -1267,7 +1255,7 @@ FrameSection rd<FrameSection>(const Json& v) {
         REQ(material, rd_usize(v)),
         REQ(shape, rd<Shape>(v)),
         REQ(role, rd_enum<Role>(v)),
-        OPT(rebar, default_rebar(), rd<Rebar>(v)),
+        OPT(rebar, Rebar{}, rd<Rebar>(v)),
     };
     static const RecordRules<R> r{"struct FrameSection", "struct FrameSection with 5 elements", f};
     return read_with(v, r);

@@ -65,9 +65,6 @@ const std::array<DefaultSection, 17>& default_sections() {
     return s;
 }
 
-Rebar default_rebar() {
-    return Rebar{RebarMode::Design, 40.0, 19.0, 10.0, 150.0, {4, 2, 2, 3}, 12};
-}
 
 bool has_section_named(const Project& p, std::string_view name) {
     return std::any_of(p.sections.begin(), p.sections.end(),
@@ -124,7 +121,7 @@ void default_library(Project& p) {
 
     for (const DefaultSection* s : new_sections)
         p.sections.push_back(
-            FrameSection{std::string(s->name), s->material, s->shape, s->role, default_rebar()});
+            FrameSection{std::string(s->name), s->material, s->shape, s->role, Rebar{}});
 
     if (adds_slabs) {
         p.slab_types.push_back(
@@ -270,11 +267,11 @@ public:
         std::size_t best = k_removed;
         if (grid_on_ && finite(pos)) {
             grid_.query(pad(pos, -2e-4), pad(pos, 2e-4), [&](std::size_t k) {
-                if (k < best && dist(p_.joints[k].pos, pos) < 1e-4) best = k;
+                if (k < best && dist(p_.joints[k].pos, pos) < k_joint_tol) best = k;
             });
         } else if (!grid_on_) {
             for (std::size_t k = 0; k < p_.joints.size(); ++k)
-                if (dist(p_.joints[k].pos, pos) < 1e-4) return k;
+                if (dist(p_.joints[k].pos, pos) < k_joint_tol) return k;
         }
         if (best != k_removed) return best;
         PJoint j;
@@ -317,7 +314,7 @@ std::vector<double> unique_levels(std::vector<double> values) {
     std::vector<double> out;
     out.reserve(values.size());
     for (double v : values)
-        if (out.empty() || !(std::fabs(v - out.back()) < 1e-4)) out.push_back(v);
+        if (out.empty() || !(std::fabs(v - out.back()) < k_joint_tol)) out.push_back(v);
     return out;
 }
 
@@ -859,9 +856,9 @@ void crossing(const Project& prj, std::size_t p, std::size_t q, std::vector<std:
     const double t = (a * e - b * dd) / D;
     const auto in = [](double x) { return x >= -1e-9 && x <= 1.000000001; };
     if (!in(s) || !in(t)) return;
-    if (dist(pi + s * u, qi + t * v) > 1e-4) return;
-    if (s > 1e-4 && s < 0.9999) cuts[p].push_back(s);
-    if (t > 1e-4 && t < 0.9999) cuts[q].push_back(t);
+    if (dist(pi + s * u, qi + t * v) > k_joint_tol) return;
+    if (s > k_split_param && s < 0.9999) cuts[p].push_back(s);
+    if (t > k_split_param && t < 0.9999) cuts[q].push_back(t);
 }
 
 void joint_on_member(const Project& prj, std::size_t m, std::size_t joint, std::vector<std::vector<double>>& cuts) {
@@ -870,7 +867,7 @@ void joint_on_member(const Project& prj, std::size_t m, std::size_t joint, std::
     const Vec3 u = prj.joints[f.j].pos - pi;
     const Vec3 x = prj.joints[joint].pos;
     const double t = dot(x - pi, u) / dot(u, u);
-    if (t > 1e-4 && t < 0.9999 && dist(x, pi + t * u) < 1e-4) cuts[m].push_back(t);
+    if (t > k_split_param && t < 0.9999 && dist(x, pi + t * u) < k_joint_tol) cuts[m].push_back(t);
 }
 
 struct Box {
@@ -1064,7 +1061,7 @@ double point_line_distance(const Vec3& x, const Vec3& a, const Vec3& b) {
 std::optional<std::size_t> joint_near(const Project& p, const HashGrid& grid, const Vec3& pos) {
     std::size_t best = k_removed;
     grid.query(pad(pos, -2e-4), pad(pos, 2e-4), [&](std::size_t k) {
-        if (k < best && dist(p.joints[k].pos, pos) < 1e-4) best = k;
+        if (k < best && dist(p.joints[k].pos, pos) < k_joint_tol) best = k;
     });
     if (best == k_removed) return std::nullopt;
     return best;
@@ -1114,7 +1111,7 @@ std::size_t auto_slabs(Project& p, std::size_t slab_type) {
             double sum = 0.0;
             for (std::size_t f : level_members) {
                 const Vec3 pi = p.joints[p.frames[f].i].pos, pj = p.joints[p.frames[f].j].pos;
-                if (!(point_line_distance(pi, a, b) < 1e-4) || !(point_line_distance(pj, a, b) < 1e-4)) continue;
+                if (!(point_line_distance(pi, a, b) < k_joint_tol) || !(point_line_distance(pj, a, b) < k_joint_tol)) continue;
                 const double ti = std::clamp(dot(pi - a, e) / dot(e, e), 0.0, 1.0);
                 const double tj = std::clamp(dot(pj - a, e) / dot(e, e), 0.0, 1.0);
                 sum += std::fabs(ti - tj);
@@ -1322,7 +1319,7 @@ std::vector<LevelLoadRow> level_load_summary(const Project& p, const PCase& c) {
     const auto row_at = [&](double z) -> LevelLoadRow& {
         auto it = std::lower_bound(levels.begin(), levels.end(), z - 2e-4);
         for (; it != levels.end() && *it <= z + 2e-4; ++it)
-            if (std::fabs(*it - z) < 1e-4) return rows[std::size_t(it - levels.begin())];
+            if (std::fabs(*it - z) < k_joint_tol) return rows[std::size_t(it - levels.begin())];
         return rows[0];
     };
     const auto mean_z = [&](const PArea& a) {

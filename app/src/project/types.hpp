@@ -6,6 +6,7 @@
 // properties in cm² and cm⁴; design strengths in `DesignPrefs` in MPa.
 #pragma once
 
+#include "base/format.hpp"
 #include "model.hpp"
 
 #include <array>
@@ -160,6 +161,7 @@ struct ProjectInfo {
     std::uint8_t paper = 0;  // drawing sheet: 0 A1, 1 A3, 2 A2
 };
 
+// Defaults: the reinforcement of a new section and of one stored without it.
 struct Rebar {
     RebarMode mode = RebarMode::Design;
     double cover = 40.0;      // mm
@@ -503,25 +505,6 @@ struct Project {
 // No failure: a shape of zero area gives not-a-number for the centroid-dependent values.
 SectionProps section_props(const FrameSection& s);
 SectionProps shape_props(const Shape& s);
-
-// ---------------------------------------------------------------- display units
-// Process-wide screen choices, read and written only on the GUI thread.
-
-extern std::uint8_t force_unit;   // 0 kN, 1 N, 2 kgf, 3 tf
-extern std::uint8_t length_unit;  // 0 m, 1 cm, 2 mm (taken modulo 3)
-extern bool report_mks;           // set while the report is built in MKS units
-
-enum class QuantityKind : std::uint8_t { Force, Moment, LineLoad, Pressure, Length, LengthMm };
-
-// (factor, label): a stored value (kN, m, mm) times the factor is the value in screen units.
-std::pair<double, std::string> format_quantity(QuantityKind kind);
-
-// The number text of tables, panels and reports: decimals by magnitude, exponent form
-// below 1e-5 and from 1e5 up (1.235e5, 2.500e-6), "0.00" below 1e-9.
-std::string format_number(double x);
-
-double to_mks_force(double kn);       // kN → tf while report_mks is set
-double to_mks_pressure(double kpa);   // kN/m² → kgf/m² while report_mks is set
 
 // ---------------------------------------------------------------- member types
 // Designed members sharing a section and a role (or a design group) form one type with the

@@ -22,15 +22,6 @@ namespace {
 const char* const k_times = "\u00d7";
 
 // Fixed decimals, decimal point, no grouping, whatever the process locale.
-std::string fixed(double v, int decimals) {
-    if (!std::isfinite(v)) return std::isnan(v) ? "NaN" : (v > 0 ? "inf" : "-inf");
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc()) return "?";
-    std::string s(buf, r.ptr);
-    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-    return s;
-}
 
 double ceil50(double x) { return std::ceil(x / 50.0 - 1e-9) * 50.0; }
 double ceil10(double x) { return std::ceil(x / 10.0 - 1e-9) * 10.0; }
@@ -454,7 +445,7 @@ std::size_t append_section(Project& p, const std::string& name, const Shape& sha
     s.shape = shape;
     s.material = material;
     s.role = role;
-    s.rebar = Rebar{RebarMode::Design, 40.0, 19.0, 10.0, 150.0, {4, 2, 2, 3}, 12};
+    s.rebar = Rebar{};
     p.sections.push_back(std::move(s));
     return p.sections.size() - 1;
 }

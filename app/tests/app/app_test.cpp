@@ -105,7 +105,7 @@ TEST(App, FirstStartHasTheStartValues) {
         EXPECT_FALSE(app.recovery_prompt);
         EXPECT_FALSE(app.notice_acknowledged);
         EXPECT_FALSE(app.message);
-        EXPECT_FALSE(app.english);
+        EXPECT_FALSE(english());
         EXPECT_FALSE(english());
         EXPECT_TRUE(app.dark_theme);
         EXPECT_EQ(app.autosave_minutes, 5.0);
@@ -168,7 +168,7 @@ TEST(App, SettingsFromTheStoreSetTheLanguage) {
     EXPECT_EQ(app.autosave_minutes, 2.5);
     EXPECT_FALSE(app.ask_section);
     EXPECT_TRUE(app.auto_joint);
-    EXPECT_TRUE(app.english);
+    EXPECT_TRUE(english());
     EXPECT_FALSE(app.dark_theme);
     EXPECT_EQ(force_unit, 0);
     EXPECT_EQ(length_unit, 0);
@@ -291,7 +291,7 @@ TEST(App, SaveWritesTheFourKeysAndAutosaveThree) {
     app.project.info.name = "Jembatan";
     app.recent_files = {"/a.tvq", "/b.tvq"};
     app.autosave_minutes = 0.0;
-    app.english = true;
+    set_english(true);
     force_unit = 2;
     length_unit = 1;
 
@@ -308,7 +308,7 @@ TEST(App, SaveWritesTheFourKeysAndAutosaveThree) {
     EXPECT_FALSE(back.recovery_prompt);
 
     app.project.info.name = "Jembatan 2";
-    app.english = false;
+    set_english(false);
     ASSERT_TRUE(app_autosave(app, store));
     EXPECT_EQ(*session_get(store, k_key_clean_exit), "0");
     EXPECT_EQ(*session_get(store, k_key_settings), "0;1;1;1;1;2;1");  // not written by the autosave
@@ -387,16 +387,6 @@ TEST(App, SaveProjectThroughTheDialog) {
 }
 
 // ---------------------------------------------------------------- analysis and design
-
-TEST(App, ExponentFormWithOneDecimal) {
-    const std::pair<double, const char*> cases[] = {
-        {3.2e-9, "3.2e-9"}, {0.0, "0.0e0"}, {1.5e2, "1.5e2"}, {9.96e-10, "1.0e-9"}, {1.0e-12, "1.0e-12"}, {2.0, "2.0e0"},
-    };
-    for (const auto& [v, want] : cases) {
-        SCOPED_TRACE(want);
-        EXPECT_EQ(exponent_text(v), want);
-    }
-}
 
 TEST(App, AnalysisSuccessNotifiesAndPicksTheEnvelope) {
     Sandbox box;

@@ -1,0 +1,45 @@
+// Number text and display units: the screen's number rule, fixed and exponent forms, the
+// process-wide display units (GUI thread only) with their factors, and the named tolerances and
+// angle factor that the modules share. Stored values are kN, m and mm.
+#pragma once
+
+#include <cstdint>
+#include <numbers>
+#include <string>
+#include <utility>
+
+namespace tavik {
+
+// ---------------------------------------------------------------- tolerances and angles
+
+inline constexpr double k_joint_tol = 1e-4;   // m, joints coincide; levels and coordinates distinct
+inline constexpr double k_split_param = 1e-4;  // a point splits a member strictly inside (1e-4, 0.9999)
+inline constexpr double k_grid_tol = 0.001;   // m, grid names match coordinates; on a view plane
+inline constexpr double k_deg = std::numbers::pi / 180.0;  // degrees to radians
+
+// ---------------------------------------------------------------- number text
+
+// Fixed decimals, "3.14" for (3.14159, 2), never "-0.00"; "NaN", "inf", "-inf" for the non-finite.
+std::string fixed(double x, int decimals);
+// Exponent form with `digits` decimals and a bare exponent: 1.235e5, 2.500e-6, 3.2e-9.
+std::string exponent_text(double x, int digits);
+
+// The number text of tables, panels and reports: decimals by magnitude, exponent form
+// below 1e-5 and from 1e5 up (1.235e5, 2.500e-6), "0.00" below 1e-9.
+std::string format_number(double x);
+
+// ---------------------------------------------------------------- display units
+
+extern std::uint8_t force_unit;   // 0 kN, 1 N, 2 kgf, 3 tf
+extern std::uint8_t length_unit;  // 0 m, 1 cm, 2 mm (taken modulo 3)
+extern bool report_mks;           // set while the report is built in MKS units
+
+enum class QuantityKind : std::uint8_t { Force, Moment, LineLoad, Pressure, Length, LengthMm };
+
+// (factor, label): a stored value (kN, m, mm) times the factor is the value in screen units.
+std::pair<double, std::string> format_quantity(QuantityKind kind);
+
+double to_mks_force(double kn);       // kN → tf while report_mks is set
+double to_mks_pressure(double kpa);   // kN/m² → kgf/m² while report_mks is set
+
+}  // namespace tavik
