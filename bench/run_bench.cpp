@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "analysis/build.hpp"
+#include "analysis/combo_rebuild.hpp"
 #include "project/doc.hpp"
 
 using namespace tavik;

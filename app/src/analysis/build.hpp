@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/analysis_output.hpp"
 #include "model.hpp"
 #include "result.hpp"
 #include "seismic.hpp"
@@ -71,40 +72,6 @@ std::vector<std::string> check_model_references(const Project& p);
 fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::string>& warnings);
 
 // --- the analysis run ----------------------------------------------------------------------------
-
-// One storey level of the enclosed-building wind load.
-struct WindLevel {
-    double z = 0.0;       // m, level elevation
-    double kz = 0.0;      // velocity pressure exposure coefficient at the level's height
-    double qz = 0.0;      // kPa, velocity pressure at the level's height
-    double force = 0.0;   // kN, storey force actually applied at the level
-    char direction = 'X';
-};
-
-// Torsional amplification of one storey level (SNI 1726 §7.8.4.3).
-struct StoryAx {
-    double z = 0.0;          // m
-    double delta_max = 0.0;  // m, largest absolute displacement of the level's joints
-    double delta_avg = 0.0;  // m, mean of the largest and smallest
-    double ax = 1.0;         // 1.0 … 3.0
-};
-
-struct TorsionAmplification {
-    char direction = 'X';
-    std::vector<StoryAx> stories;  // ascending, levels above the lowest with two joints or more
-};
-
-// What a successful analysis run hands to the application; read-only afterwards.
-struct AnalysisOutput {
-    fea::FeModel model;                                      // as analysed, whole members again
-    fea::AnalysisResults analysis_results;                   // of the last analysis of the run
-    std::vector<std::pair<char, fea::ElfResult>> elf;        // X before Y
-    std::vector<std::pair<std::string, double>> spectral_scale;  // per spectral case, model order
-    std::vector<WindLevel> wind_levels;                      // X levels, then Y levels
-    std::vector<std::string> warnings;
-    std::vector<TorsionAmplification> torsion;
-    std::vector<AreaShells> area_shells;
-};
 
 // Analyses the whole project on a copy: pattern live load, notional loads, the run itself and the
 // torsional amplification re-run. The caller's project is never changed.
@@ -187,15 +154,5 @@ fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
 fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification,
     std::optional<fea::LinearSolution>* first_order);
-
-// The seismic cases the settings ask for ("EX", "EY", the eccentric and torsion variants) made or
-// marked in the project, and the live-load factor of the modal mass source.
-void ensure_quake_cases(Project& p);
-
-// Rebuilds the automatic combinations from the project's cases and settings; manual ones are kept.
-void regenerate_combos(Project& p);
-
-// Whether the 100/30 orthogonal combination applies, and why.
-std::pair<bool, std::string> orthogonal_requirement(const Project& p);
 
 }  // namespace tavik

@@ -2,6 +2,7 @@
 #include "app/app.hpp"
 
 #include "analysis/build.hpp"
+#include "analysis/combo_rebuild.hpp"
 #include "io/project_io.hpp"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 // No drawing here: the GUI layer draws from these records and calls these functions.
 #pragma once
 
-#include "analysis/build.hpp"
+#include "analysis/analysis_output.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
 #include "platform/platform.hpp"

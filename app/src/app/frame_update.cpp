@@ -1,5 +1,6 @@
 // Frame update steps, dispatcher and load-window tables without the GUI toolkit.
 #include "app/frame_update.hpp"
+#include "analysis/build.hpp"
 
 #include "project/doc.hpp"
 #include "io/json.hpp"

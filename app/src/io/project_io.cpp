@@ -6,7 +6,7 @@
 
 #include "io/project_io.hpp"
 
-#include "analysis/build.hpp"
+#include "analysis/combo_rebuild.hpp"
 
 #include <algorithm>
 #include <charconv>

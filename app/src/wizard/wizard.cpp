@@ -4,6 +4,7 @@
 #include "wizard/wizard.hpp"
 
 #include "analysis/build.hpp"
+#include "analysis/combo_rebuild.hpp"
 #include "project/doc.hpp"
 #include "analysis/roof.hpp"
 #include "seismic.hpp"

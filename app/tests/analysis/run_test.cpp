@@ -1,6 +1,7 @@
 // The analysis run of the build module: seismic and spectral cases, combination terms, the build
 // and solve with its re-runs, pattern and notional loads, torsional amplification.
 #include "analysis/build.hpp"
+#include "analysis/combo_rebuild.hpp"
 
 #include <gtest/gtest.h>
 

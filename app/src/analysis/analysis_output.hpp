@@ -1,0 +1,51 @@
+// What a successful analysis run hands to the application and to design, report and view:
+// the analysed model, its named result sets, the seismic and wind records of the run and its
+// warnings. Read-only once made. Units: kN, m.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/shellmesh.hpp"
+#include "model.hpp"
+#include "seismic.hpp"
+#include "solver.hpp"
+
+namespace tavik {
+
+// One storey level of the enclosed-building wind load.
+struct WindLevel {
+    double z = 0.0;       // m, level elevation
+    double kz = 0.0;      // velocity pressure exposure coefficient at the level's height
+    double qz = 0.0;      // kPa, velocity pressure at the level's height
+    double force = 0.0;   // kN, storey force actually applied at the level
+    char direction = 'X';
+};
+
+// Torsional amplification of one storey level (SNI 1726 §7.8.4.3).
+struct StoryAx {
+    double z = 0.0;          // m
+    double delta_max = 0.0;  // m, largest absolute displacement of the level's joints
+    double delta_avg = 0.0;  // m, mean of the largest and smallest
+    double ax = 1.0;         // 1.0 … 3.0
+};
+
+struct TorsionAmplification {
+    char direction = 'X';
+    std::vector<StoryAx> stories;  // ascending, levels above the lowest with two joints or more
+};
+
+// What a successful analysis run hands to the application; read-only afterwards.
+struct AnalysisOutput {
+    fea::FeModel model;                                      // as analysed, whole members again
+    fea::AnalysisResults analysis_results;                   // of the last analysis of the run
+    std::vector<std::pair<char, fea::ElfResult>> elf;        // X before Y
+    std::vector<std::pair<std::string, double>> spectral_scale;  // per spectral case, model order
+    std::vector<WindLevel> wind_levels;                      // X levels, then Y levels
+    std::vector<std::string> warnings;
+    std::vector<TorsionAmplification> torsion;
+    std::vector<AreaShells> area_shells;
+};
+
+}  // namespace tavik
