@@ -1,7 +1,7 @@
 // The frame update over Dear ImGui: input, layout, windows, prompts and the theme.
 #include "gui/app_ui.hpp"
 
-#include "app/auxgrid.hpp"
+#include "app/auxgrid_window.hpp"
 #include "app/frame_update.hpp"
 #include "gui/gui_fonts.hpp"
 #include "app/script.hpp"

@@ -1,29 +1,18 @@
-// Auxiliary grids: spacing lists, form defaults, saving, and the structure generated on a grid.
-#include "app/auxgrid.hpp"
+// Auxiliary grids: spacing lists, saving, and the structure generated on a grid.
+#include "project/auxgrid.hpp"
+
+#include "base/text.hpp"
+#include "fixtures/project_fixture.hpp"
+#include "project/doc.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace tavik;
+using namespace tavik::fixture;
 
 namespace {
-
-FrameSection section(const std::string& name, Role role) {
-    FrameSection s;
-    s.name = name;
-    s.role = role;
-    s.shape = shape::Rect{400, 400};
-    return s;
-}
-
-// Two sections and one slab type, no joints.
-Project bare() {
-    Project p;
-    p.sections = {section("K40", Role::Column), section("B30", Role::Beam)};
-    p.slab_types.resize(1);
-    return p;
-}
 
 AuxGrid grid(std::vector<double> a, std::vector<double> b, double angle = 0.0) {
     AuxGrid g;
@@ -59,9 +48,9 @@ TEST(AuxSpacings, Parse) {
 }
 
 TEST(AuxMostUsed, SectionsAndSlabTypes) {
-    Project p = bare();
-    p.sections.push_back(section("K50", Role::Column));  // 2
-    p.sections.push_back(section("AUTO", Role::Auto));   // 3
+    Project p = two_section_project();
+    p.sections.push_back(role_section("K50", Role::Column));  // 2
+    p.sections.push_back(role_section("AUTO", Role::Auto));   // 3
     EXPECT_EQ(most_used_section(p, Role::Column), std::optional<std::size_t>(0));  // no members: first of the role
     EXPECT_EQ(most_used_section(p, Role::Bracing), std::nullopt);
     for (int k = 0; k < 4; ++k) {
@@ -101,28 +90,6 @@ TEST(AuxMostUsed, SectionsAndSlabTypes) {
     EXPECT_EQ(most_used_slab_type(p), std::optional<std::size_t>(2));
 }
 
-TEST(AuxForm, DefaultsOnlyWhenBothSpacingsAreEmpty) {
-    App app;
-    app.project = bare();
-    app.aux_slab_type = 5;
-    aux_grid_form_defaults(app);
-    EXPECT_EQ(app.aux_grid.name, "R");
-    EXPECT_EQ(app.aux_grid.angle_deg, 30.0);
-    EXPECT_EQ(app.aux_spacing_a, "6; 6; 6");
-    EXPECT_EQ(app.aux_spacing_b, "5; 5");
-    EXPECT_EQ(app.aux_heights, "4; 3,6; 3,6");
-    EXPECT_EQ(app.aux_grid.a, (std::vector<double>{6, 6, 6}));
-    EXPECT_EQ(app.aux_grid.b, (std::vector<double>{5, 5}));
-    EXPECT_EQ(app.aux_slab_type, std::optional<std::size_t>(5));  // no slab areas: left as it was
-    EXPECT_EQ(app.aux_column_section, 0u);
-    EXPECT_EQ(app.aux_beam_section, 1u);
-    app.aux_spacing_a = "";
-    app.aux_spacing_b = "4";
-    app.aux_grid.name = "S";
-    aux_grid_form_defaults(app);
-    EXPECT_EQ(app.aux_grid.name, "S");
-    EXPECT_EQ(app.aux_spacing_a, "");
-}
 
 TEST(AuxSave, ReplaceByNameOrAppend) {
     Project p;
@@ -168,7 +135,7 @@ TEST(AuxGenerate, Counts) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        Project p = bare();
+        Project p = two_section_project();
         if (r.two_levels) {
             PJoint j;
             j.pos = {100, 100, 0};
@@ -187,7 +154,7 @@ TEST(AuxGenerate, Counts) {
 }
 
 TEST(AuxGenerate, LevelsFromHeightsAndMembers) {
-    Project p = bare();
+    Project p = two_section_project();
     generate_from_aux_grid(p, grid({6, 6, 6}, {5, 5}, 30), "4; 3,6; 3,6", 0, 0, 1);
     std::vector<double> zs;
     for (const auto& j : p.joints) zs.push_back(j.pos.z);
@@ -222,7 +189,7 @@ TEST(AuxGenerate, LevelsFromHeightsAndMembers) {
 }
 
 TEST(AuxGenerate, TwiceAddsOnlySlabsAndFixesAnExistingBaseJoint) {
-    Project p = bare();
+    Project p = two_section_project();
     PJoint base;
     base.pos = {0.00005, 0, 0};  // within 1e-4 of grid point (0, 0) at the base
     p.joints.push_back(base);
@@ -254,53 +221,10 @@ TEST(AuxGenerate, NoSectionsGeneratesNothing) {
 }
 
 TEST(AuxGenerate, SectionIndicesLoweredToTheList) {
-    Project p = bare();
+    Project p = two_section_project();
     const AuxGenerated g = generate_from_aux_grid(p, grid({6}, {}), "4", std::nullopt, 7, 9);
     EXPECT_EQ(g.columns, 2u);
     EXPECT_EQ(g.beams, 1u);
     for (const auto& f : p.frames) EXPECT_EQ(f.section, 1u);
 }
 
-TEST(AuxRequests, OneUndoableEdit) {
-    struct Row {
-        const char* what;
-        bool save, generate;
-        std::size_t undo;
-        std::string status;
-        std::size_t grids;
-    };
-    const std::vector<Row> rows = {
-        {"nothing asked", false, false, 0, "", 0},
-        {"save", true, false, 1, "Grid disimpan.", 1},
-        {"generate", false, true, 1, "12 kolom, 17 balok, 6 pelat dibuat", 1},
-        {"both", true, true, 1, "12 kolom, 17 balok, 6 pelat dibuat", 1},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.what);
-        App app;
-        app.project = bare();
-        PJoint j;
-        j.pos = {100, 100, 0};
-        app.project.joints.push_back(j);
-        j.pos.z = 4;
-        app.project.joints.push_back(j);
-        const Project before = app.project;
-        app.analysis = AnalysisOutput{};
-        app.view_mode = 2;
-        aux_grid_form_defaults(app);
-        app.aux_slab_type = 0;
-        serve_aux_grid_requests(app, r.save, r.generate);
-        EXPECT_EQ(app.undo_stack.size(), r.undo);
-        EXPECT_EQ(app.aux_status, r.status);
-        EXPECT_EQ(app.project.aux_grids.size(), r.grids);
-        EXPECT_TRUE(app.notifications.empty());
-        if (r.undo == 0) continue;
-        EXPECT_FALSE(app.analysis.has_value());
-        EXPECT_EQ(app.view_mode, 0);
-        undo(app);
-        EXPECT_EQ(app.project.joints.size(), before.joints.size());
-        EXPECT_TRUE(app.project.frames.empty());
-        EXPECT_TRUE(app.project.areas.empty());
-        EXPECT_TRUE(app.project.aux_grids.empty());
-    }
-}

@@ -1,10 +1,8 @@
-// Auxiliary grids: the form defaults of the skewed / radial grid window, saving a grid into the
-// project, and generating a structure on it: fixed base joints, columns between consecutive
-// storey levels at every grid point, beams along and across the grid lines and one slab per
-// grid cell. Units: m.
+// Auxiliary grids in the project: spacing lists, saving a grid, and generating a structure on
+// it: fixed base joints, columns between consecutive storey levels at every grid point, beams
+// along and across the grid lines and one slab per grid cell. Units: m.
 #pragma once
 
-#include "app/app.hpp"
 #include "project/types.hpp"
 
 #include <cstddef>
@@ -25,8 +23,6 @@ std::optional<std::size_t> most_used_section(const Project& p, Role role);
 // The slab type used by most slab areas (a tie goes to the higher index), else none.
 std::optional<std::size_t> most_used_slab_type(const Project& p);
 
-// Fills the form with its defaults when both spacing texts are empty.
-void aux_grid_form_defaults(App& app);
 
 // Replaces the first stored grid of the same name, or appends the grid.
 void save_aux_grid(Project& p, const AuxGrid& grid);
@@ -43,8 +39,5 @@ AuxGenerated generate_from_aux_grid(Project& p, const AuxGrid& grid, std::string
 // "12 kolom, 17 balok, 6 pelat dibuat", or the request for sections.
 std::string aux_generated_text(const AuxGenerated& g);
 
-// The window's save and generate requests: one undo checkpoint, the grid saved, the structure
-// generated when asked; the outcome goes to `App.aux_status`.
-void serve_aux_grid_requests(App& app, bool save, bool generate);
 
 }  // namespace tavik
