@@ -94,7 +94,7 @@ void BM_RunAnalysis(benchmark::State& state) {
         RunStats st;
         auto out = run_analysis(p, &st);
         if (!out) {
-            state.SkipWithError(out.error().c_str());
+            state.SkipWithError(out.error().text.c_str());
             return;
         }
         shells = out->model.shells.size();

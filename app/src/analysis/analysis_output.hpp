@@ -3,11 +3,15 @@
 // warnings. Read-only once made. Units: kN, m.
 #pragma once
 
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "analysis/shellmesh.hpp"
+#include "dof.hpp"
+#include "result.hpp"
 #include "model.hpp"
 #include "seismic.hpp"
 #include "solver.hpp"
@@ -47,5 +51,23 @@ struct AnalysisOutput {
     std::vector<TorsionAmplification> torsion;
     std::vector<AreaShells> area_shells;
 };
+
+// Why a run gave no output: the kind decides what the application shows; the text says it.
+enum class RunFailure : std::uint8_t {
+    Refused,   // the project cannot be analysed as it stands (no members, bad input)
+    Unstable,  // the structure is a mechanism
+    Failed,    // the solver or the modal analysis failed otherwise
+};
+struct RunError {
+    RunFailure kind = RunFailure::Refused;
+    std::string text;
+    RunError(std::string t) : text(std::move(t)) {}  // a refusal in words
+    RunError(const fea::AnalysisError& e);           // kind from the solver's error
+    RunError(RunFailure k, std::string t) : kind(k), text(std::move(t)) {}
+};
+inline std::ostream& operator<<(std::ostream& o, const RunError& e) { return o << e.text; }
+
+template <class T>
+using RunResult = fea::Result<T, RunError>;
 
 }  // namespace tavik

@@ -869,12 +869,12 @@ double ms_since(std::chrono::steady_clock::time_point t0) {
 
 }  // namespace
 
-fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
+RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification) {
     return add_seismic_cases(p, model, amplification, nullptr);
 }
 
-fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
+RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification,
     std::optional<fea::LinearSolution>* first_order) {
     std::vector<std::pair<char, fea::ElfResult>> elf;
@@ -888,7 +888,7 @@ fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     if (s.dir_x || s.dir_y) {
         // 1. periods from the modes; a failed modal analysis leaves the approximate periods
         auto sol = fea::solve_linear(model, std::nullopt);
-        if (!sol) return fea::fail(sol.error().to_string());
+        if (!sol) return fea::fail(RunError(sol.error()));
         std::optional<double> period[2];
         if (model.settings.modes > 0)
             if (auto ma = fea::modal_analysis(*sol, model.settings.modes)) {
@@ -1030,7 +1030,7 @@ namespace {
 
 std::string one_decimal(double v) { return fixed(v, 1); }
 
-fea::Result<AnalysisOutput> solve_project(const Project& p, const std::vector<TorsionAmplification>& amplification,
+RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<TorsionAmplification>& amplification,
                                           RunStats* stats) {
     using Clock = std::chrono::steady_clock;
     RunStats local;
@@ -1081,15 +1081,15 @@ fea::Result<AnalysisOutput> solve_project(const Project& p, const std::vector<To
     first_order.reset();
     ++st.analyses;
     st.factorisations += analysis_factorisations(model) - (given ? 1 : 0);
-    if (!analysed) return fea::fail(analysed.error().to_string());
+    if (!analysed) return fea::fail(RunError(analysed.error()));
     fea::AnalysisResults results = std::move(*analysed);
     st.analyze_ms += ms_since(t0);
     // Re-runs change only the mode count and the spectral scales: the load cases and the factor
     // are taken over, the modes, spectral cases and combinations that use them rebuilt.
-    auto rerun = [&]() -> std::optional<std::string> {
+    auto rerun = [&]() -> std::optional<RunError> {
         auto r = fea::reanalyze(model, std::move(results), keep);
         ++st.reanalyses;
-        if (!r) return r.error().to_string();
+        if (!r) return RunError(r.error());
         results = std::move(*r);
         return std::nullopt;
     };
@@ -1349,13 +1349,13 @@ std::vector<TorsionAmplification> torsion_amplification(const Project& p, const 
     return out;
 }
 
-fea::Result<AnalysisOutput> build_and_solve(const Project& p, const std::vector<TorsionAmplification>& amplification) {
+RunResult<AnalysisOutput> build_and_solve(const Project& p, const std::vector<TorsionAmplification>& amplification) {
     return solve_project(p, amplification, nullptr);
 }
 
-fea::Result<AnalysisOutput> run_analysis(const Project& p) { return run_analysis(p, nullptr); }
+RunResult<AnalysisOutput> run_analysis(const Project& p) { return run_analysis(p, nullptr); }
 
-fea::Result<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
+RunResult<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
     // 1.–3. the copy with its pattern and notional loads
     const auto t0 = std::chrono::steady_clock::now();
     Project copy = clone_project(p);
@@ -1384,5 +1384,13 @@ fea::Result<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
     second->torsion = std::move(torsion);
     return second;
 }
+
+}  // namespace tavik
+
+namespace tavik {
+
+RunError::RunError(const fea::AnalysisError& e)
+    : kind(std::holds_alternative<fea::Unstable>(e.error) ? RunFailure::Unstable : RunFailure::Failed),
+      text(e.to_string()) {}
 
 }  // namespace tavik

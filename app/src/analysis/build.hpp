@@ -75,7 +75,7 @@ fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::stri
 
 // Analyses the whole project on a copy: pattern live load, notional loads, the run itself and the
 // torsional amplification re-run. The caller's project is never changed.
-fea::Result<AnalysisOutput> run_analysis(const Project& p);
+RunResult<AnalysisOutput> run_analysis(const Project& p);
 
 // Where the time of runs went (ms, summed over every build and solve) and how many stiffness
 // factorisations they took; for the benchmark.
@@ -93,7 +93,7 @@ struct RunStats {
     std::size_t reanalyses = 0;      // re-runs on a kept factor: modes, spectral cases, combinations
 };
 // The same, adding to `stats` when given.
-fea::Result<AnalysisOutput> run_analysis(const Project& p, RunStats* stats);
+RunResult<AnalysisOutput> run_analysis(const Project& p, RunStats* stats);
 
 // Checkerboard colour (0 or 1) of every area: the sum of its centroid's positions in the sorted
 // distinct centroid coordinates along X, Y and Z, modulo 2.
@@ -115,7 +115,7 @@ std::vector<TorsionAmplification> torsion_amplification(const Project& p, const 
 
 // One build and analysis of the project, with the re-runs for mass participation and spectrum
 // scaling. `amplification` is empty on a first analysis.
-fea::Result<AnalysisOutput> build_and_solve(const Project& p,
+RunResult<AnalysisOutput> build_and_solve(const Project& p,
                                             const std::vector<TorsionAmplification>& amplification);
 
 // SNI 1727 wind pressures (kPa) and the facade spread of the enclosed-building storey forces.
@@ -146,12 +146,12 @@ void add_roof_wind(const Project& p, fea::FeModel& model, const MeshMap* mesh,
 
 // Seismic cases "EX"/"EY" with their eccentric and torsion variants, and the spectral cases
 // "RSX"/"RSY", put into the model; the equivalent-lateral-force result of each direction.
-fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
+RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification);
 // The same; `first_order`, when given, receives the first-order solution that served the periods
 // and the lateral forces (the cases added after it leave the stiffness as it was), none when the
 // seismic cases needed no solve.
-fea::Result<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
+RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification,
     std::optional<fea::LinearSolution>* first_order);
 

@@ -293,12 +293,12 @@ double max_equilibrium_error(const AnalysisOutput& o) {
     return e;
 }
 
-void finish_analysis(App& app, fea::Result<AnalysisOutput> outcome) {
+void finish_analysis(App& app, RunResult<AnalysisOutput> outcome) {
     if (!outcome) {
-        const std::string& m = outcome.error();
-        std::string body = m.find("unstable") != std::string::npos
-                               ? std::string(tr("Struktur tidak stabil", "Unstable structure")) + ": " + m
-                               : m;
+        const RunError& e = outcome.error();
+        std::string body = e.kind == RunFailure::Unstable
+                               ? std::string(tr("Struktur tidak stabil", "Unstable structure")) + ": " + e.text
+                               : e.text;
         log_line("analysis failed: " + body);
         app.last_error = body;
         show_message(app, tr("Analisa gagal", "Analysis failed"), std::move(body));
@@ -388,14 +388,12 @@ void save_project(App& app) {
     }
     const auto status = save_file_dialog(app.file_path, k_project_extension, *bytes);
     if (!status) return;
-    if (status->size() > 8 && status->rfind("Tersimpan", 0) == 0) {
-        if (const auto p = last_file_path()) {
-            const std::string name = file_name_text(*p);
-            if (!name.empty()) app.file_path = name;
-            remember_recent(app, *p);
-        }
+    if (status->saved) {
+        const std::string name = file_name_text(status->path);
+        if (!name.empty()) app.file_path = name;
+        remember_recent(app, status->path);
     }
-    notify(app, *status);
+    notify(app, status->text);
 }
 
 std::string grid_row_label(int axis, std::size_t i) {
@@ -801,7 +799,7 @@ std::string write_max_forces_csv(const std::vector<SectionForceRow>& rows, const
 void serve_max_forces_csv(App& app) {
     if (!app.analysis) return;
     const std::string text = write_max_forces_csv(section_force_envelope(app.project, *app.analysis), app.project);
-    if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) notify(app, *status);
+    if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) notify(app, status->text);
 }
 
 namespace {

@@ -282,7 +282,7 @@ void show_message(App& app, std::string title, std::string body);
 
 void analyse_project(App& app);
 // What the analysis step does with the run's outcome (failure text or output).
-void finish_analysis(App& app, fea::Result<AnalysisOutput> outcome);
+void finish_analysis(App& app, RunResult<AnalysisOutput> outcome);
 void design_project(App& app);
 void analyse_and_design(App& app);
 // What analyse-and-design does after a design run produced results.

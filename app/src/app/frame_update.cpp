@@ -210,7 +210,7 @@ void save_screenshot(App& app, const RgbaImage& image) {
     if (image.width <= 0 || image.height <= 0) return;
     const std::string png = encode_png_rgba(image.width, image.height, image.pixels);
     if (png.empty()) return;
-    if (const auto status = save_file_dialog("model.png", "png", png)) notify(app, *status);
+    if (const auto status = save_file_dialog("model.png", "png", png)) notify(app, status->text);
 }
 
 // ---------------------------------------------------------------- layout

@@ -572,15 +572,15 @@ void pick_file(std::uint8_t kind, const std::vector<std::string>& extensions, Pe
     queue.push_back(PendingFile{file_name_text(*path), std::move(*data), kind});
 }
 
-std::optional<std::string> save_file_dialog(const std::string& default_name, const std::string& extension,
-                                            std::string_view bytes) {
+std::optional<SaveStatus> save_file_dialog(const std::string& default_name, const std::string& extension,
+                                           std::string_view bytes) {
     const FileDialogs d = current_dialogs();
     const auto path = d.save ? d.save(default_name, extension) : native_save(default_name, extension);
     if (!path) return std::nullopt;
     auto written = write_file_atomic(*path, bytes);
-    if (!written) return "Gagal menyimpan: " + written.error();
+    if (!written) return SaveStatus{false, *path, "Gagal menyimpan: " + written.error()};
     set_last_file_path(*path);
-    return "Tersimpan: " + text_lossy(path->native());
+    return SaveStatus{true, *path, "Tersimpan: " + text_lossy(path->native())};
 }
 
 std::optional<fs::path> last_file_path() {

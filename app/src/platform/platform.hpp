@@ -120,10 +120,15 @@ std::filesystem::path with_default_extension(const std::filesystem::path& p, con
 
 // Open dialog: reads the chosen file and queues it; a cancelled or unreadable pick queues nothing.
 void pick_file(std::uint8_t kind, const std::vector<std::string>& extensions, PendingQueue& queue);
-// Save dialog: writes `bytes` to the chosen path; none when cancelled, else
-// "Tersimpan: " + path or "Gagal menyimpan: " + the system's message.
-std::optional<std::string> save_file_dialog(const std::string& default_name, const std::string& extension,
-                                            std::string_view bytes);
+// What a save through the dialog did.
+struct SaveStatus {
+    bool saved = false;          // false: the file could not be written
+    std::filesystem::path path;  // the chosen path
+    std::string text;            // "Tersimpan: " + path, or "Gagal menyimpan: " + the system's message
+};
+// Save dialog: writes `bytes` to the chosen path; none when cancelled.
+std::optional<SaveStatus> save_file_dialog(const std::string& default_name, const std::string& extension,
+                                           std::string_view bytes);
 
 std::optional<std::filesystem::path> last_file_path();
 void set_last_file_path(const std::filesystem::path& p);

@@ -123,10 +123,11 @@ TEST(BuildRun, ProjectWithoutMembersIsRefused) {
     p.areas.push_back(ar);
     const auto one = build_and_solve(p, {});
     ASSERT_FALSE(one.ok());
-    EXPECT_EQ(one.error(), "Model belum memiliki elemen.");
+    EXPECT_EQ(one.error().text, "Model belum memiliki elemen.");
+    EXPECT_EQ(one.error().kind, RunFailure::Refused);
     const auto run = run_analysis(p);
     ASSERT_FALSE(run.ok());
-    EXPECT_EQ(run.error(), "Model belum memiliki elemen.");
+    EXPECT_EQ(run.error().text, "Model belum memiliki elemen.");
 }
 
 // --- combination terms ---------------------------------------------------------------------------
@@ -365,10 +366,11 @@ TEST(BuildRun, ResponseModificationFactorMustBePositive) {
         fea::FeModel m = built(p);
         const auto elf = add_seismic_cases(p, m, {});
         ASSERT_FALSE(elf.ok());
-        EXPECT_NE(elf.error().find("Faktor modifikasi respons R"), std::string::npos);
+        EXPECT_NE(elf.error().text.find("Faktor modifikasi respons R"), std::string::npos);
+        EXPECT_EQ(elf.error().kind, RunFailure::Refused);
         const auto run = run_analysis(p);
         ASSERT_FALSE(run.ok());
-        EXPECT_EQ(run.error(), elf.error());
+        EXPECT_EQ(run.error().text, elf.error().text);
     }
 }
 
@@ -1097,4 +1099,11 @@ TEST(BuildRun, TwoStoreyBuildingRunsWithWindSeismicAndTheAutomaticCombinations) 
         ++checked;
     }
     EXPECT_GT(checked, 5u);
+}
+
+TEST(Run, FailureKindComesFromTheSolversError) {
+    EXPECT_EQ(RunError(fea::AnalysisError::unstable({})).kind, RunFailure::Unstable);
+    const RunError invalid(fea::AnalysisError::invalid_model({"frame 3 has zero length"}));
+    EXPECT_EQ(invalid.kind, RunFailure::Failed);
+    EXPECT_EQ(invalid.text, fea::AnalysisError::invalid_model({"frame 3 has zero length"}).to_string());
 }

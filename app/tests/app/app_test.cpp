@@ -434,19 +434,22 @@ TEST(App, AnalysisFailureShowsLogsAndKeepsThePreviousRun) {
     Sandbox box;
     struct Case {
         const char* name;
+        RunFailure kind;
         const char* error;
         const char* body;
     };
     const Case cases[] = {
-        {"unstable", "structure is unstable at 2 DOF(s): J1 UX, J1 UY",
+        {"unstable", RunFailure::Unstable, "structure is unstable at 2 DOF(s): J1 UX, J1 UY",
          "Struktur tidak stabil: structure is unstable at 2 DOF(s): J1 UX, J1 UY"},
-        {"other", "invalid model: frame 3 has zero length", "invalid model: frame 3 has zero length"},
+        {"other", RunFailure::Failed, "invalid model: frame 3 has zero length", "invalid model: frame 3 has zero length"},
+        // the kind decides, not the words
+        {"refused", RunFailure::Refused, "unstable words", "unstable words"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
         app.analysis = output_of({"OLD"}, {});
-        finish_analysis(app, fea::fail(std::string(c.error)));
+        finish_analysis(app, fea::fail(RunError(c.kind, c.error)));
         ASSERT_TRUE(app.analysis);
         EXPECT_EQ(app.analysis->analysis_results.sets[0].name, "OLD");
         ASSERT_TRUE(app.message);

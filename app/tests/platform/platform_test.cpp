@@ -601,8 +601,10 @@ TEST(Platform, SaveDialogWritesAndReportsStatus) {
         FakeDialogs fake(std::nullopt, c.answer);
         const auto status = save_file_dialog("model.tvq", "tvq", "{\"version\": 3}");
         EXPECT_EQ(FakeDialogs::seen_extensions, (std::vector<std::string>{"model.tvq", "tvq"}));
-        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(status.has_value(), c.status.has_value());
+        if (status && c.status) EXPECT_EQ(status->text, *c.status);
         const bool saved = c.status && c.status->rfind("Tersimpan: ", 0) == 0;
+        EXPECT_EQ(status && status->saved, saved);
         if (saved) {
             EXPECT_EQ(slurp(target), "{\"version\": 3}");
         }
@@ -662,8 +664,10 @@ TEST(Platform, NativeDialogsRunZenityFromPath) {
 
     env.set("STATUS", "0");
     env.set("ANSWER", (tmp.path() / "saved").string());  // typed without extension
-    EXPECT_EQ(save_file_dialog("model.tvq", "tvq", "abc"),
-              std::optional<std::string>("Tersimpan: " + (tmp.path() / "saved.tvq").string()));
+    const auto typed = save_file_dialog("model.tvq", "tvq", "abc");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->text, "Tersimpan: " + (tmp.path() / "saved.tvq").string());
+    EXPECT_EQ(typed->path, tmp.path() / "saved.tvq");
     EXPECT_EQ(slurp(tmp.path() / "saved.tvq"), "abc");
 }
 
