@@ -22,14 +22,6 @@ namespace {
 
 constexpr double kG = 9.80665;
 
-FrameSection rect_section(const std::string& name, double b, double h) {
-    FrameSection s;
-    s.name = name;
-    s.material = 0;
-    s.shape = shape::Rect{b, h};
-    return s;
-}
-
 // Concrete fc' 25 MPa (the builder makes E = 4700√25 MPa and 24 kN/m³), columns 400 × 400 (0),
 // beams 300 × 500 (1), a 120 mm slab type; no modal mass source.
 Project base_project() {

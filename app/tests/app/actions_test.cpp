@@ -36,13 +36,6 @@ std::size_t add_panel(Project& p, double x0, double z, std::size_t slab_type = 0
     return add_slab(p, {a, b, c, d}, slab_type, kind);
 }
 
-FrameSection rect_section(const std::string& name, double b, double h) {
-    FrameSection s;
-    s.name = name;
-    s.shape = shape::Rect{b, h};
-    return s;
-}
-
 // An application state holding a project and a (stale) analysis shown in the results view.
 App app_with_results(Project p) {
     App app;
