@@ -343,20 +343,24 @@ void analyse_project(App& app) {
 void design_project(App& app) {
     if (!app.analysis) analyse_project(app);
     if (!app.analysis) return;
-    // The design run is not in this version yet: no design results are made.
-    show_message(app, tr("Desain gagal", "Design failed"),
-                 tr("Desain belum tersedia di versi ini.", "Design is not available in this version yet."));
+    // The member design stands in for the whole design run until its special checks land.
+    app.design = design_members(app.project, *app.analysis, design_combo_results(app.project.combos, *app.analysis));
     app.seismic_checklist.clear();
 }
 
 void finish_analyse_and_design(App& app) {
     if (!app.design) return;
     const DesignResults& d = *app.design;
-    app.design_steel_form = d.beam_ratios.empty() && d.column_ratios.empty() && !d.steel_ratios.empty();
+    app.design_steel_form = d.beams.empty() && d.columns.empty() && !d.steel.empty();
     std::size_t n = 0;
-    for (const auto* list : {&d.beam_ratios, &d.column_ratios, &d.steel_ratios, &d.timber_ratios})
-        for (const double r : *list)
-            if (r > 1.0) ++n;  // NaN compares false
+    const auto count = [&n](const auto& records) {
+        for (const auto& r : records)
+            if (r.ratio > 1.0) ++n;  // NaN compares false
+    };
+    count(d.beams);
+    count(d.columns);
+    count(d.steel);
+    count(d.timber);
     app.extruded_frames = true;
     app.pass_fail_colours = true;
     if (n > 0) {
@@ -723,52 +727,6 @@ void apply_grid(App& app) {
 
 // ---------------------------------------------------------------- table and document exports
 
-std::vector<SectionForceRow> section_force_envelope(const Project& p, const AnalysisOutput& o) {
-    const auto& sets = o.analysis_results.sets;
-    // Sets looked at: the design combinations, else the load cases.
-    std::vector<const fea::ResultSet*> scan;
-    for (const auto& c : p.combos)
-        if (c.design)
-            if (const auto* s = fea::find_result(sets, c.name)) scan.push_back(s);
-    if (scan.empty())
-        for (const auto& c : o.model.cases)
-            if (const auto* s = fea::find_result(sets, c.name)) scan.push_back(s);
-
-    const std::size_t n_frames = std::min(p.frames.size(), o.model.frames.size());
-    std::vector<std::optional<SectionForceRow>> by_section(p.sections.size());
-    for (std::size_t f = 0; f < n_frames; ++f) {
-        const std::size_t sec = p.frames[f].section;
-        if (sec >= by_section.size()) continue;
-        auto& row = by_section[sec];
-        if (!row) {
-            row = SectionForceRow{};
-            row->section = sec;
-            for (auto& e : row->forces) e.frame = f;
-        }
-        ++row->n;
-        for (const auto* set : scan)
-            for (const fea::Results* r : {&set->min, &set->max}) {
-                if (f >= r->member_forces.size()) continue;
-                for (const fea::Six& st : r->member_forces[f]) {
-                    auto take = [&](ForceExtreme& e, double v) {
-                        e.value = v;
-                        e.frame = f;
-                        e.combo = set->name;
-                    };
-                    const double n = st[0];
-                    if (n < row->forces[0].value) take(row->forces[0], n);  // compression: most negative
-                    if (n > row->forces[1].value) take(row->forces[1], n);  // tension: most positive
-                    for (int k = 1; k < 6; ++k)
-                        if (std::abs(st[k]) > std::abs(row->forces[k + 1].value)) take(row->forces[k + 1], st[k]);
-                }
-            }
-    }
-    std::vector<SectionForceRow> out;
-    for (auto& r : by_section)
-        if (r) out.push_back(std::move(*r));
-    return out;
-}
-
 std::string csv_quoted(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -779,17 +737,17 @@ std::string csv_quoted(std::string_view text) {
     return out;
 }
 
-std::string write_max_forces_csv(const std::vector<SectionForceRow>& rows, const Project& p) {
+std::string write_max_forces_csv(const std::vector<SectionForceEnvelope>& rows, const Project& p) {
     std::string out =
         "Section,n,Pc,Pc_elem,Pc_combo,Pt,Pt_elem,Pt_combo,V2,V2_elem,V2_combo,V3,V3_elem,V3_combo,T,T_elem,T_combo,"
         "M2,M2_elem,M2_combo,M3,M3_elem,M3_combo\n";
     for (const auto& r : rows) {
         out += csv_quoted(r.section < p.sections.size() ? p.sections[r.section].name : std::string());
-        out += ',' + std::to_string(r.n);
-        for (const auto& e : r.forces) {
-            out += ',' + fixed(e.value, 3);
-            out += ',' + std::to_string(e.frame + 1);
-            out += ',' + csv_quoted(e.combo);
+        out += ',' + std::to_string(r.count);
+        for (const ForceMax* e : {&r.compression, &r.tension, &r.shear2, &r.shear3, &r.torsion, &r.moment2, &r.moment3}) {
+            out += ',' + fixed(e->value, 3);
+            out += ',' + std::to_string(e->frame + 1);
+            out += ',' + csv_quoted(e->set);
         }
         out += '\n';
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "analysis/analysis_output.hpp"
+#include "design/design.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
 #include "platform/platform.hpp"
@@ -30,14 +31,6 @@
 namespace tavik {
 
 // ---------------------------------------------------------------- records
-
-// Stand-in for the design run's results until that run lands: one ratio per member record.
-struct DesignResults {
-    std::vector<double> beam_ratios;    // concrete beams
-    std::vector<double> column_ratios;  // concrete columns
-    std::vector<double> steel_ratios;   // steel members
-    std::vector<double> timber_ratios;  // timber members
-};
 
 // One row of the checklist kept for the critical-responses section.
 struct ComplianceItem {
@@ -382,23 +375,8 @@ void load_grid_editor_rows(App& app);
 std::size_t apply_grid_definitions(App& app);
 // The grid window's apply: definitions, window closed, views refitted, notification.
 void apply_grid(App& app);
-// One extreme of a section's force envelope.
-struct ForceExtreme {
-    double value = 0.0;     // kN or kN·m
-    std::size_t frame = 0;  // member index
-    std::string combo;      // combination or load case giving it; empty when none does
-};
-// One frame section used by members: Pc, Pt, V2, V3, T, M2, M3 in this order.
-struct SectionForceRow {
-    std::size_t section = 0;
-    std::size_t n = 0;  // members with this section
-    std::array<ForceExtreme, 7> forces{};
-};
-// Largest compression and tension and the largest magnitudes (signed) of V2, V3, T, M2 and M3
-// per section, over the design combinations (the load cases when there are none).
-std::vector<SectionForceRow> section_force_envelope(const Project& p, const AnalysisOutput& o);
 // The text of "rekap_gaya_dalam.csv".
-std::string write_max_forces_csv(const std::vector<SectionForceRow>& rows, const Project& p);
+std::string write_max_forces_csv(const std::vector<SectionForceEnvelope>& rows, const Project& p);
 // A CSV field between double quotes, inner quotes doubled.
 std::string csv_quoted(std::string_view text);
 

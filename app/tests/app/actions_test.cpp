@@ -443,28 +443,31 @@ TEST(MaxForcesCsv, EnvelopeOverDesignCombinations) {
     const auto rows = section_force_envelope(f.p, f.o);
     ASSERT_EQ(rows.size(), 2u);  // "unused" has no row
     EXPECT_EQ(rows[0].section, 0u);
-    EXPECT_EQ(rows[0].n, 3u);
+    EXPECT_EQ(rows[0].count, 3u);
     EXPECT_EQ(rows[1].section, 2u);
-    EXPECT_EQ(rows[1].n, 1u);
+    EXPECT_EQ(rows[1].count, 1u);
     struct Want {
         const char* what;
+        const ForceMax& got;
         double value;
         std::size_t frame;
     };
-    // Members 0, 1 and 3 under "1.2D": Pc −12.3456 at 0, Pt 8.0004 at 1, V2 −4.25 at 0, V3 −0.2 at 3,
-    // T −0.75 at 1, M2 −6.5 at 3, M3 −7.0 at 0.
-    const Want want[7] = {{"Pc", -12.3456, 0}, {"Pt", 8.0004, 1}, {"V2", -4.25, 0}, {"V3", -0.2, 3},
-                          {"T", -0.75, 1},     {"M2", -6.5, 3},   {"M3", -7.0, 0}};
-    for (int k = 0; k < 7; ++k) {
-        SCOPED_TRACE(want[k].what);
-        EXPECT_DOUBLE_EQ(rows[0].forces[k].value, want[k].value);
-        EXPECT_EQ(rows[0].forces[k].frame, want[k].frame);
-        EXPECT_EQ(rows[0].forces[k].combo, "1.2D");
+    // Members 0, 1 and 3 under "1.2D": compression 12.3456 at 0, tension 8.0004 at 1, |V2| 4.25 at 0,
+    // |V3| 0.2 at 3, |T| 0.75 at 1, |M2| 6.5 at 3, |M3| 7.0 at 0.
+    const auto& r = rows[0];
+    const Want want[7] = {{"Pc", r.compression, 12.3456, 0}, {"Pt", r.tension, 8.0004, 1}, {"V2", r.shear2, 4.25, 0},
+                          {"V3", r.shear3, 0.2, 3},          {"T", r.torsion, 0.75, 1},    {"M2", r.moment2, 6.5, 3},
+                          {"M3", r.moment3, 7.0, 0}};
+    for (const auto& w : want) {
+        SCOPED_TRACE(w.what);
+        EXPECT_DOUBLE_EQ(w.got.value, w.value);
+        EXPECT_EQ(w.got.frame, w.frame);
+        EXPECT_EQ(w.got.set, "1.2D");
     }
-    // Section B30 on member 2 only sees tension: no compression, value 0 on its member, no combination.
-    EXPECT_EQ(rows[1].forces[0].value, 0.0);
-    EXPECT_EQ(rows[1].forces[0].frame, 2u);
-    EXPECT_EQ(rows[1].forces[0].combo, "");
+    // Section B30 on member 2 only sees tension: compression never exceeded keeps 0, member 0, no set.
+    EXPECT_EQ(rows[1].compression.value, 0.0);
+    EXPECT_EQ(rows[1].compression.frame, 0u);
+    EXPECT_EQ(rows[1].compression.set, "");
 }
 
 TEST(MaxForcesCsv, TextHeaderRowsAndQuoting) {
@@ -473,12 +476,12 @@ TEST(MaxForcesCsv, TextHeaderRowsAndQuoting) {
     const std::string header =
         "Section,n,Pc,Pc_elem,Pc_combo,Pt,Pt_elem,Pt_combo,V2,V2_elem,V2_combo,V3,V3_elem,V3_combo,T,T_elem,T_combo,"
         "M2,M2_elem,M2_combo,M3,M3_elem,M3_combo\n";
-    // Three decimals, 1-based members, quotes doubled inside names.
+    // Three decimals, 1-based members, quotes doubled inside names; magnitudes throughout.
     const std::string line1 =
-        "\"K\"\"40\",3,-12.346,1,\"1.2D\",8.000,2,\"1.2D\",-4.250,1,\"1.2D\",-0.200,4,\"1.2D\",-0.750,2,\"1.2D\","
-        "-6.500,4,\"1.2D\",-7.000,1,\"1.2D\"\n";
+        "\"K\"\"40\",3,12.346,1,\"1.2D\",8.000,2,\"1.2D\",4.250,1,\"1.2D\",0.200,4,\"1.2D\",0.750,2,\"1.2D\","
+        "6.500,4,\"1.2D\",7.000,1,\"1.2D\"\n";
     const std::string line2 =
-        "\"B30\",1,0.000,3,\"\",1.000,3,\"1.2D\",1.000,3,\"1.2D\",1.000,3,\"1.2D\",1.000,3,\"1.2D\",1.000,3,"
+        "\"B30\",1,0.000,1,\"\",1.000,3,\"1.2D\",1.000,3,\"1.2D\",1.000,3,\"1.2D\",1.000,3,\"1.2D\",1.000,3,"
         "\"1.2D\",1.000,3,\"1.2D\"\n";
     EXPECT_EQ(csv, header + line1 + line2);
 }
@@ -488,8 +491,8 @@ TEST(MaxForcesCsv, LoadCasesWhenNoDesignCombination) {
     f.p.combos[0].design = false;
     const auto rows = section_force_envelope(f.p, f.o);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].forces[0].value, -500.0);
-    EXPECT_EQ(rows[0].forces[0].combo, "D");
+    EXPECT_EQ(rows[0].compression.value, 500.0);
+    EXPECT_EQ(rows[0].compression.set, "D");
 }
 
 TEST(MaxForcesCsv, FieldQuoting) {

@@ -461,7 +461,7 @@ TEST(App, AnalysisFailureShowsLogsAndKeepsThePreviousRun) {
     }
 }
 
-TEST(App, AnalyseRunsTheAnalysisAndDesignStops) {
+TEST(App, AnalyseThenDesignMembers) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
 
@@ -501,12 +501,12 @@ TEST(App, AnalyseRunsTheAnalysisAndDesignStops) {
     ASSERT_NE(dead, nullptr);
     EXPECT_NEAR(dead->max.displacements[1][0], 10 * 27 / (3 * ei), 1e-6 * 10 * 27 / (3 * ei));
 
-    // design is not in this version: it says so and keeps the analysis
+    // design runs the member design over the kept analysis: one ratio per frame
     design_project(app);
     EXPECT_TRUE(app.analysis);
-    EXPECT_FALSE(app.design);
-    ASSERT_TRUE(app.message);
-    EXPECT_EQ(app.message->title, "Desain gagal");
+    ASSERT_TRUE(app.design);
+    EXPECT_EQ(app.design->ratios.size(), p.frames.size());
+    EXPECT_FALSE(app.message);
 
     // a model with a dangling reference stops at the model check
     app.analysis.reset();
@@ -520,6 +520,21 @@ TEST(App, AnalyseRunsTheAnalysisAndDesignStops) {
     EXPECT_FALSE(app.analysis);
 }
 
+namespace {
+
+// Member records with the given ratios: concrete beams, concrete columns, steel, timber.
+DesignResults design_of(std::vector<double> beams, std::vector<double> columns, std::vector<double> steel,
+                        std::vector<double> timber) {
+    DesignResults d;
+    for (const double r : beams) d.beams.push_back({.ratio = r});
+    for (const double r : columns) d.columns.push_back({.ratio = r});
+    for (const double r : steel) d.steel.push_back({.ratio = r});
+    for (const double r : timber) d.timber.push_back({.ratio = r});
+    return d;
+}
+
+}  // namespace
+
 TEST(App, DesignOutcomeCountsFailingMembers) {
     Sandbox box;
     const double nan = std::nan("");
@@ -530,10 +545,10 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
         const char* line;
     };
     const Case cases[] = {
-        {"all pass", {{0.5}, {1.0}, {}, {0.2}}, false, false, "Analisa + desain selesai: semua elemen memenuhi"},
-        {"two fail, NaN not counted", {{1.2, nan}, {0.9}, {1.01}, {}}, true, false,
+        {"all pass", design_of({0.5}, {1.0}, {}, {0.2}), false, false, "Analisa + desain selesai: semua elemen memenuhi"},
+        {"two fail, NaN not counted", design_of({1.2, nan}, {0.9}, {1.01}, {}), true, false,
          "Analisa + desain selesai: 2 elemen rasio > 1,0"},
-        {"steel only", {{}, {}, {0.7, 1.5}, {}}, true, true, "Analisa + desain selesai: 1 elemen rasio > 1,0"},
+        {"steel only", design_of({}, {}, {0.7, 1.5}, {}), true, true, "Analisa + desain selesai: 1 elemen rasio > 1,0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -552,7 +567,7 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
     set_english(true);
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     set_english(true);
-    app.design = DesignResults{{2.0}, {}, {}, {}};
+    app.design = design_of({2.0}, {}, {}, {});
     finish_analyse_and_design(app);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Analysis + design done: 1 members with ratio > 1.0"});
 }

@@ -265,7 +265,8 @@ TEST(Script, ColourWords) {
         EXPECT_EQ(app.color_mode, c.mode);
         EXPECT_EQ(app.ratio_colours, c.ratio);
         EXPECT_EQ(app.pass_fail_colours, c.pass_fail);
-        EXPECT_EQ(app.extruded_frames, std::string(c.text) == "color:7");
+        // colour 7 turns the extruded frames on; from 7 up the design's outcome does too
+        EXPECT_EQ(app.extruded_frames, c.mode >= 7);
         // 7 and above run the analysis and design first when there are no design results.
         EXPECT_EQ(app.message.has_value() || app.analysis.has_value(), c.mode >= 7);
         EXPECT_FALSE(app.design_open);
