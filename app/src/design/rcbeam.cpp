@@ -276,13 +276,13 @@ void special_frame(const DesignPass& dp, std::size_t f, const BeamData& m, const
     const double len = norm(dp.p.joints[fr.j].pos - dp.p.joints[fr.i].pos);
     const double ci = column_depth_at(dp, f, fr.i), cj = column_depth_at(dp, f, fr.j);
     const double ln = std::max(len - (ci + cj) / 2.0, len / 2.0);
-    // d. probable moments with 1.25·fy, SNI 2847 §18.6.5.1
-    auto mpr = [&](double as) {
-        const double t = 1.25 * m.fy * as;
+    // d. probable moments with 1.25·fy of the bars placed, SNI 2847 §18.6.5.1
+    auto mpr = [&](std::uint32_t n) {
+        const double t = 1.25 * m.fy * n * m.ab;
         return t * (m.d - t / (1.7 * m.fc * m.b)) / 1e6;
     };
-    const double ma = mpr(zs[0].as_top) + mpr(zs[2].as_bot);
-    const double mb = mpr(zs[0].as_bot) + mpr(zs[2].as_top);
+    const double ma = mpr(zs[0].n_top) + mpr(zs[2].n_bot);
+    const double mb = mpr(zs[0].n_bot) + mpr(zs[2].n_top);
     // e. gravity shear, f. Ve and its Vc (§18.6.5.2)
     const double vg = gravity_shear(dp, f);
     const double m_ln = std::max(ma, mb) / ln;
