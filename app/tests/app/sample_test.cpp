@@ -2,6 +2,7 @@
 // force, base reactions and scaled response spectrum agree with a hand calculation of SNI 1726.
 
 #include "app/app.hpp"
+#include "design/rccolumn.hpp"
 #include "analysis/build.hpp"
 #include "project/doc.hpp"
 #include "wizard/wizard.hpp"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <variant>
@@ -142,4 +144,163 @@ TEST(Sample, FirstStartAnalysesThroughTheApplication) {
     EXPECT_FALSE(app.message);
     EXPECT_FALSE(app.last_error);
     expect_elf_by_hand(app.project, *app.analysis);
+}
+
+// ---------------------------------------------------------------- design of the sample
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// SNI 2847:2019 by hand for one beam zone without torsion, ordinary frame, bars of db.
+// Flexure: Rn = Mu/(0.9 b d²), ρ = 0.85fc'/fy (1 − √(1 − 2Rn/0.85fc')), As ≥ ρmin b d,
+// n = max(⌈As/Ab⌉, 2), φMn = 0.9 n Ab fy (d − a/2); shear: Vc = 0.17√fc' b d,
+// s = Av fyt d / Vs,req within s max, rounded down to 25 mm; ratio Vu/(0.75 (Vc + Vs)).
+double hand_beam_zone(double b, double h, double c, double ds, double db, double fc, double fy, double fyt,
+                      double mu_neg, double mu_pos, double vu) {
+    const double d = h - c - ds - db / 2, ab = kPi * db * db / 4, av = 2 * kPi * ds * ds / 4;
+    double ratio = 0.0;
+    for (const double mu : {mu_neg, mu_pos}) {
+        if (mu <= 0) continue;
+        const double rn = mu * 1e6 / (0.9 * b * d * d);
+        const double rho = 0.85 * fc / fy * (1 - std::sqrt(1 - 2 * rn / (0.85 * fc)));
+        const double as = std::max(rho, std::max(0.25 * std::sqrt(fc) / fy, 1.4 / fy)) * b * d;
+        const double n = std::max(std::ceil(as / ab), 2.0);
+        const double a = n * ab * fy / (0.85 * fc * b);
+        ratio = std::max(ratio, mu / (0.9 * n * ab * fy * (d - a / 2) / 1e6));
+    }
+    const double vc = 0.17 * std::sqrt(fc) * b * d / 1000, vs_req = std::max(vu / 0.75 - vc, 0.0);
+    const double s_max = vs_req > 0.33 * std::sqrt(fc) * b * d / 1000 ? std::min(d / 4, 300.0) : std::min(d / 2, 600.0);
+    const double need = vs_req * 1000 / (fyt * d);
+    const double s = std::max(25 * std::floor(std::min(need > 0 ? av / need : s_max, s_max) / 25), 50.0);
+    const double vs = std::min(d * av * fyt / s / 1000, 0.66 * std::sqrt(fc) * b * d / 1000);
+    return std::max(ratio, vu / (0.75 * (vc + vs)));
+}
+
+// φMn (kN·m) at Pu (kN) of bars at depths y from the centroid (towards the compressed face), by
+// bisection on the neutral axis c until φ·ΣF = Pu (SNI 2847 §22.2, φ from §21.2.2).
+double hand_phi_mn(double depth, double width, const std::vector<double>& ys, double ab, double fc, double fy,
+                   double pu) {
+    const double es = 200000, b1 = fc <= 28 ? 0.85 : std::max(0.85 - 0.05 * (fc - 28) / 7, 0.65);
+    double dt = 0;
+    for (const double y : ys) dt = std::max(dt, depth / 2 - y);
+    const auto at = [&](double c, double& n, double& m) {
+        const double a = std::min(b1 * c, depth);
+        n = 0.85 * fc * a * width;
+        m = n * (depth / 2 - a / 2);
+        for (const double y : ys) {
+            const double di = depth / 2 - y;
+            double fs = std::clamp(es * 0.003 * (c - di) / c, -fy, fy);
+            if (di < a) fs -= 0.85 * fc;
+            n += fs * ab;
+            m += fs * ab * y;
+        }
+        const double et = 0.003 * (dt - c) / c, ey = fy / es;
+        return et <= ey ? 0.65 : et >= ey + 0.003 ? 0.9 : 0.65 + 0.25 * (et - ey) / 0.003;
+    };
+    double lo = 1e-3, hi = 1.6 * depth, n = 0, m = 0;
+    for (int k = 0; k < 200; ++k) {
+        const double c = (lo + hi) / 2;
+        (at(c, n, m) * n / 1000 > pu ? hi : lo) = c;
+    }
+    const double phi = at(lo, n, m);
+    return phi * m / 1e6;
+}
+
+}  // namespace
+
+// The sample designs end to end; one beam zone and one column are checked by hand.
+TEST(Sample, DesignsEveryMemberEndToEnd) {
+    Project p = new_project();
+    ASSERT_TRUE(generate_from_wizard(StructureKind::ConcreteBuilding, wizard_defaults_of(StructureKind::ConcreteBuilding), p).ok());
+    const auto out = run_analysis(p);
+    ASSERT_TRUE(out.ok()) << out.error();
+    const auto sets = design_combo_results(p.combos, *out);
+    ASSERT_FALSE(sets.empty());
+    const DesignResults full = design_members(p, *out, sets);
+    ASSERT_EQ(full.ratios.size(), p.frames.size());
+    for (std::size_t f = 0; f < p.frames.size(); ++f) EXPECT_TRUE(std::isfinite(full.ratios[f])) << "frame " << f;
+    EXPECT_FALSE(full.beams.empty());
+    EXPECT_FALSE(full.columns.empty());
+
+    // ordinary frame, fixed D19 bars: the hand calculations below
+    p.design.ductility = 0;
+    p.design.auto_dia = false;
+    p.design.d_beam = 19;
+    p.design.d_column = 19;
+    const DesignResults d = design_members(p, *out, sets);
+    const DesignPrefs& pr = p.design;
+
+    // the first beam whose support I has no torsion design
+    bool beam_checked = false;
+    for (const BeamDesign& b : d.beams) {
+        const FrameSection& s = p.sections[b.section];
+        const double fc = p.materials[s.material].strength / 1000;
+        double mu_neg = 0, mu_pos = 0, vu = 0, tu = 0;
+        for (const auto* set : sets)
+            for (std::size_t k = 0; k <= 2; ++k) {
+                const auto& mn = set->min.member_forces[b.frame][k];
+                const auto& mx = set->max.member_forces[b.frame][k];
+                mu_neg = std::max(mu_neg, -mn[5]);
+                mu_pos = std::max(mu_pos, mx[5]);
+                vu = std::max({vu, std::abs(mn[1]), std::abs(mx[1])});
+                tu = std::max({tu, std::abs(mn[3]), std::abs(mx[3])});
+            }
+        // φTth = 0.75·0.083·√fc'·Acp²/pcp (SNI 2847 §22.7.4.1)
+        const double tth = 0.75 * 0.083 * std::sqrt(fc) * std::pow(b.b * b.h, 2) / (2 * (b.b + b.h)) / 1e6;
+        if (tu > tth || b.b >= 3 * b.h) continue;
+        const double c = std::max(std::min(s.rebar.cover, 100.0), pr.cover_beam);
+        const double hand = hand_beam_zone(b.b, b.h, c, pr.d_stirrup, 19, fc, pr.fy_main, pr.fy_stirrup, mu_neg, mu_pos, vu);
+        EXPECT_NEAR(b.zones[0].ratio, hand, 1e-9 * std::max(hand, 1.0)) << "beam frame " << b.frame;
+        EXPECT_GT(mu_neg + mu_pos, 0.0);
+        beam_checked = true;
+        break;
+    }
+    EXPECT_TRUE(beam_checked);
+
+    // the first column that is not slender: the load contour over its four end points per set
+    bool column_checked = false;
+    for (const ColumnDesign& c : d.columns) {
+        if (c.delta3 != 1.0 || c.delta2 != 1.0) continue;
+        const FrameSection& s = p.sections[c.section];
+        const double fc = p.materials[s.material].strength / 1000;
+        const double e = pr.cover_column + pr.d_stirrup + c.bar_d / 2;
+        std::vector<double> us, vs;
+        for (const auto& [u, v] : rect_bar_positions(c.b, c.h, e, c.n_bars)) {
+            us.push_back(u);
+            vs.push_back(v);
+        }
+        const double ab = kPi * c.bar_d * c.bar_d / 4, ag = c.b * c.h;
+        const double as = us.size() * ab;
+        const double pmax = 0.8 * 0.65 * (0.85 * fc * (ag - as) + pr.fy_main * as) / 1000;  // §22.4.2.1
+        double pm = 0, vu = 0, p_min = 1e300;
+        for (const auto* set : sets)
+            for (const bool last : {false, true}) {
+                const auto& a = set->min.member_forces[c.frame];
+                const auto& b = set->max.member_forces[c.frame];
+                const auto& sa = last ? a.back() : a.front();
+                const auto& sb = last ? b.back() : b.front();
+                const double m3 = std::max(std::abs(sa[5]), std::abs(sb[5]));
+                const double m2 = std::max(std::abs(sa[4]), std::abs(sb[4]));
+                vu = std::max({vu, std::abs(sa[1]), std::abs(sa[2]), std::abs(sb[1]), std::abs(sb[2])});
+                for (const double pu : {-sa[0], -sb[0]}) {
+                    p_min = std::min(p_min, pu);
+                    const double mn3 = hand_phi_mn(c.h, c.b, us, ab, fc, pr.fy_main, pu);
+                    const double mn2 = hand_phi_mn(c.b, c.h, vs, ab, fc, pr.fy_main, pu);
+                    pm = std::max(pm, std::max(std::pow(std::pow(m2 / mn2, 1.15) + std::pow(m3 / mn3, 1.15), 1 / 1.15),
+                                               pu / pmax));
+                }
+            }
+        // Vc = 0.17(1 + Nu/14Ag)√fc' b d (§22.5.6.1), two tie legs
+        const double dd = c.h - e;
+        const double vc = 0.17 * (1 + std::max(p_min, 0.0) * 1000 / (14 * ag)) * std::sqrt(fc) * c.b * dd / 1000;
+        const double vs_t = dd * 2 * kPi * pr.d_stirrup * pr.d_stirrup / 4 * pr.fy_stirrup / c.tie_s / 1000;
+        ASSERT_GE(p_min, 0.0) << "a column in tension";
+        const double hand = std::max(pm, vu / (0.75 * (vc + vs_t)));
+        EXPECT_NEAR(c.ratio, hand, 0.01 * hand) << "column frame " << c.frame;
+        EXPECT_LE(c.ratio, 1.0);
+        column_checked = true;
+        break;
+    }
+    EXPECT_TRUE(column_checked);
 }
