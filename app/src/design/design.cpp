@@ -19,8 +19,9 @@ DesignPass make_design_pass(const Project& p, const AnalysisOutput& o, std::span
     dp.roles.reserve(p.frames.size());
     dp.at_joint.resize(p.joints.size());
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
-        dp.roles.push_back(frame_role(p, f));
         const PFrame& fr = p.frames[f];
+        const bool valid = fr.i < p.joints.size() && fr.j < p.joints.size();
+        dp.roles.push_back(valid ? frame_role(p, f) : Role::Bracing);
         if (fr.i < dp.at_joint.size()) dp.at_joint[fr.i].push_back(f);
         if (fr.j < dp.at_joint.size() && fr.j != fr.i) dp.at_joint[fr.j].push_back(f);
     }
@@ -104,7 +105,11 @@ void note_once(DesignResults& d, std::string note) {
 // Step 3: one frame by its material, shape and role.
 void design_frame(const DesignPass& dp, std::size_t f, DesignResults& d) {
     const Project& p = dp.p;
-    const FrameSection& sec = p.sections[p.frames[f].section];
+    // references outside their lists are the model check's findings; such a frame is left alone
+    const PFrame& fr = p.frames[f];
+    if (fr.section >= p.sections.size() || fr.i >= p.joints.size() || fr.j >= p.joints.size()) return;
+    if (p.sections[fr.section].material >= p.materials.size()) return;
+    const FrameSection& sec = p.sections[fr.section];
     const Material& mat = p.materials[sec.material];
     // Steel, cold-formed and timber members belong to their own design steps.
     if (mat.kind == MaterialKind::Steel || mat.kind == MaterialKind::Timber) return;

@@ -137,6 +137,20 @@ TEST(DesignMembers, BadInputsGiveNineNine) {
     }
 }
 
+TEST(DesignMembers, ReferencesOutsideTheListsAreLeftAlone) {
+    DesignFixture f = design_fixture();
+    f.p.frames.push_back({1, 2, 99});   // no such section
+    f.p.frames.push_back({1, 77, 0});   // no such joint
+    f.p.sections.push_back(f.p.sections[0]);
+    f.p.sections.back().material = 5;  // no such material
+    f.p.frames.push_back({1, 2, 2});
+    for (auto& s : f.o.analysis_results.sets)
+        for (auto* t : {&s.min, &s.max}) t->member_forces.resize(f.p.frames.size(), std::vector<fea::Six>(k_stations));
+    const DesignResults d = design(f);
+    for (std::size_t k = 3; k < 6; ++k) EXPECT_TRUE(std::isnan(d.ratios[k])) << k;
+    EXPECT_EQ(d.beams.size(), 1u);
+}
+
 TEST(DesignMembers, ColumnCopyIsIndependent) {
     ColumnDesign c;
     c.note = "a";

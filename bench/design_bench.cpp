@@ -1,0 +1,94 @@
+// Member design of a concrete building: about 2,000 beams and columns, each designed for 60
+// hand-written result sets of 11 stations (no solve). Reports frames designed per second.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "design/design.hpp"
+
+using namespace tavik;
+
+namespace {
+
+struct Model {
+    Project p;
+    AnalysisOutput o;
+};
+
+// nx × ny bays of 6 m, storeys of 3.6 m; columns 500 × 500, beams 300 × 600, fc' 30 MPa;
+// designed with the automatic bars of a special moment frame.
+Model bench_model(int nx, int ny, int storeys, int n_sets) {
+    Model m;
+    Project& p = m.p;
+    Material c;
+    c.name = "fc' 30";
+    c.kind = MaterialKind::Concrete;
+    c.strength = 30000;
+    c.e = 4700 * std::sqrt(30.0) * 1000;
+    p.materials.push_back(c);
+    FrameSection col, beam;
+    col.name = "K50";
+    col.shape = shape::Rect{500, 500};
+    col.role = Role::Column;
+    beam.name = "B30x60";
+    beam.shape = shape::Rect{300, 600};
+    beam.role = Role::Beam;
+    p.sections = {col, beam};
+    const auto at = [&](int i, int j, int k) { return std::size_t((k * (ny + 1) + j) * (nx + 1) + i); };
+    for (int k = 0; k <= storeys; ++k)
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) {
+                PJoint pj;
+                pj.pos = {6.0 * i, 6.0 * j, 3.6 * k};
+                if (k == 0) pj.restraint.fill(true);
+                p.joints.push_back(pj);
+            }
+    for (int k = 1; k <= storeys; ++k)
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) {
+                p.frames.push_back({at(i, j, k - 1), at(i, j, k), 0});
+                if (i < nx) p.frames.push_back({at(i, j, k), at(i + 1, j, k), 1});
+                if (j < ny) p.frames.push_back({at(i, j, k), at(i, j + 1, k), 1});
+            }
+    for (int s = 0; s < n_sets; ++s) {
+        PCombo u;
+        u.name = "U" + std::to_string(s);
+        u.design = true;
+        p.combos.push_back(u);
+        fea::ResultSet set;
+        set.name = u.name;
+        set.min.member_forces.resize(p.frames.size());
+        for (std::size_t f = 0; f < p.frames.size(); ++f) {
+            auto& st = set.min.member_forces[f];
+            const double a = 1.0 + 0.3 * std::sin(0.7 * f + 1.3 * s);  // a varying amplitude
+            for (int x = 0; x <= 10; ++x) {
+                const double t = x / 10.0;
+                if (p.frames[f].section == 0)
+                    st.push_back({-900 * a, 40 * a, 25 * a, 0.5, 60 * a * (1 - 2 * t), 90 * a * (1 - 2 * t)});
+                else
+                    st.push_back({0, 120 * a * (1 - 2 * t), 0, 2 * a, 0, 150 * a * (t * (1 - t) * 6 - 1)});
+            }
+        }
+        set.max = set.min;
+        m.o.analysis_results.sets.push_back(std::move(set));
+    }
+    return m;
+}
+
+void BM_DesignMembers(benchmark::State& state) {
+    const Model m = bench_model(10, 10, 6, int(state.range(0)));
+    const auto sets = design_combo_results(m.p.combos, m.o);
+    for (auto _ : state) {
+        DesignResults d = design_members(m.p, m.o, sets);
+        benchmark::DoNotOptimize(d.ratios.data());
+    }
+    state.counters["frames"] = double(m.p.frames.size());
+    state.counters["frames/s"] =
+        benchmark::Counter(double(m.p.frames.size()) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DesignMembers)->Arg(60)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
