@@ -8,7 +8,7 @@
 // DesignResults · design sets and the pass · section force envelope · rebar grades.
 #pragma once
 
-#include "analysis/build.hpp"
+#include "analysis/analysis_output.hpp"
 #include "project/types.hpp"
 
 #include <array>

@@ -3,7 +3,7 @@
 // real-to-count conversion and number texts of the calculation lines.
 #pragma once
 
-#include "analysis/build.hpp"
+#include "analysis/analysis_output.hpp"
 #include "project/types.hpp"
 
 #include <cstddef>

@@ -526,10 +526,13 @@ namespace {
 DesignResults design_of(std::vector<double> beams, std::vector<double> columns, std::vector<double> steel,
                         std::vector<double> timber) {
     DesignResults d;
-    for (const double r : beams) d.beams.push_back({.ratio = r});
-    for (const double r : columns) d.columns.push_back({.ratio = r});
-    for (const double r : steel) d.steel.push_back({.ratio = r});
-    for (const double r : timber) d.timber.push_back({.ratio = r});
+    const auto add = [](auto& list, const std::vector<double>& ratios) {
+        for (const double r : ratios) list.emplace_back().ratio = r;
+    };
+    add(d.beams, beams);
+    add(d.columns, columns);
+    add(d.steel, steel);
+    add(d.timber, timber);
     return d;
 }
 

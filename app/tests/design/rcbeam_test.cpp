@@ -74,7 +74,9 @@ TEST(RcBeam, SinglyReinforcedFlexureAndShear) {
     for (std::size_t k = 0; k < 7; ++k) {
         SCOPED_TRACE(want[k][0]);
         EXPECT_EQ(b.lines[k].quantity, want[k][0]);
-        if (want[k][1]) EXPECT_EQ(b.lines[k].result, want[k][1]);
+        if (want[k][1]) {
+            EXPECT_EQ(b.lines[k].result, want[k][1]);
+        }
     }
     EXPECT_EQ(b.lines[0].substitution, "600 − 40 − 10 − 9.5");
     EXPECT_EQ(b.lines[2].substitution, "200.0e6/(0.9·300·540.5²)");
