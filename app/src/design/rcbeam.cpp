@@ -163,7 +163,7 @@ void support_lines(BeamDesign& bd, const BeamData& m, const BeamZone& z) {
              "Ø" + plain(m.ds) + "-" + plain(z.s));
 }
 
-// Flexure, shear and torsion of one zone (steps 3 to 6); returns the inadequacy flag.
+// Flexure, shear and torsion of one zone (steps 3 to 6); findings go into the beam's note.
 void design_zone(const BeamData& m, const Rebar& rb, std::size_t zi, BeamZone& z, BeamDesign& bd) {
     const double sq = std::sqrt(m.fc);
     const bool support = zi != 1;
