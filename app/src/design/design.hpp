@@ -436,6 +436,8 @@ struct CouplingBeamDesign {
     double tie_bar = 0.0, spacing = 0.0; // mm
     double phi_vn = 0.0, vn_max = 0.0;   // kN
     double ratio = 0.0;
+    std::uint32_t diagonal_count = 0;    // bars per diagonal group
+    bool diagonal = false;               // diagonal design used
 };
 
 struct DeepBeamCheck {

@@ -528,6 +528,31 @@ double area_of(const Project& p, std::size_t area) {
     return 0.5 * norm(sum);
 }
 
+std::vector<std::pair<double, double>> unbraced_lengths(const Project& p) {
+    std::vector<std::pair<double, double>> out(p.frames.size(), {0.0, 0.0});
+    std::vector<std::vector<std::size_t>> verticals_at(p.joints.size());
+    std::vector<bool> vertical(p.frames.size(), false);
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        const PFrame& fr = p.frames[f];
+        if (fr.i >= p.joints.size() || fr.j >= p.joints.size() || fr.section >= p.sections.size()) continue;
+        vertical[f] = is_vertical(p, f).first;
+        if (!vertical[f]) continue;
+        verticals_at[fr.i].push_back(f);
+        verticals_at[fr.j].push_back(f);
+    }
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        const PFrame& fr = p.frames[f];
+        if (vertical[f] || fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
+        const Vec3 d = p.joints[fr.j].pos - p.joints[fr.i].pos;
+        const double l = norm(d);
+        if (!(l > 0.0)) continue;
+        const Vec3 u{d.x / l, d.y / l, d.z / l};
+        for (std::size_t c : verticals_at[fr.i]) out[f].first = std::max(out[f].first, section_extent_along(p, c, u));
+        for (std::size_t c : verticals_at[fr.j]) out[f].second = std::max(out[f].second, section_extent_along(p, c, u));
+    }
+    return out;
+}
+
 FrameLoad panel_frame_load(bool point, LoadDir dir, double value, double rel_pos,
                            const Project& p, std::size_t frame) {
     if (!point) return DistributedLoad{dir, 0.0, 0.0, value, value};

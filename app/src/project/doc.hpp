@@ -132,6 +132,10 @@ double section_extent_along(const Project& p, std::size_t frame, const Vec3& dir
 // Surface (m²) of an area's polygon in any orientation; 0 below three joints.
 double area_of(const Project& p, std::size_t area);
 double frame_length(const Project& p, std::size_t frame);  // m
+// Per frame, the distances (m) from its ends i and j to the faces of the vertical members that
+// support it there: half the support's extent along the frame; 0 for vertical frames and
+// unsupported ends. The clear span is the length less both.
+std::vector<std::pair<double, double>> unbraced_lengths(const Project& p);
 
 // The properties panel's member load: a distributed load over the whole member, or a point
 // load at `rel_pos` of its length.

@@ -1,0 +1,160 @@
+#include "checks/design_run.hpp"
+
+#include "base/format.hpp"
+#include "checks/connection.hpp"
+#include "checks/coupling.hpp"
+#include "checks/deepbeam.hpp"
+#include "checks/llr.hpp"
+#include "checks/punching.hpp"
+#include "checks/raft.hpp"
+#include "project/doc.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+namespace {
+
+std::string num(std::size_t index) { return std::to_string(index + 1); }
+
+std::string trimmed(std::string s) {
+    const auto a = s.find_first_not_of(" \t\n");
+    if (a == std::string::npos) return {};
+    const auto b = s.find_last_not_of(" \t\n");
+    return s.substr(a, b - a + 1);
+}
+
+std::string end_text(char end) { return std::string(1, end == 'i' || end == 'I' ? 'I' : 'J'); }
+
+void special_check_notes(DesignResults& d) {
+    // 7. deep beams, then coupling beams
+    for (const DeepBeamCheck& r : d.deep_beams)
+        if (r.ratio > 1.0)
+            d.notes.push_back("Balok tinggi " + num(r.frame) + ": rasio " + fixed(r.ratio, 2) +
+                              " (SNI 2847 §9.9) — perbesar lebar/tinggi atau tulangan tarik.");
+    for (const CouplingBeamDesign& r : d.coupling_beams)
+        if (r.ratio > 1.0)
+            d.notes.push_back("Balok kopel " + r.label + ": rasio " + fixed(r.ratio, 2) +
+                              " — pertebal dinding atau perbesar tinggi balok kopel (SNI 2847 §18.10.7).");
+}
+
+void connection_notes(DesignResults& d) {
+    // 9. shear tabs, end plates, base plates
+    for (const ShearTabConnection& r : d.connections.shear_tabs)
+        if (r.ratio > 1.0)
+            d.notes.push_back("Sambungan geser balok " + num(r.beam) + " ujung " + end_text(r.end) + ": rasio " +
+                              fixed(r.ratio, 2) + " — " + r.note);
+    for (const EndPlateConnection& r : d.connections.end_plates)
+        if (r.ratio > 1.0)
+            d.notes.push_back("Sambungan pelat ujung 4E balok " + num(r.beam) + " ujung " + end_text(r.end) +
+                              ": rasio " + fixed(r.ratio, 2) + " — perbesar baut/pelat atau profil kolom.");
+    for (const BasePlateDesign& r : d.connections.base_plates)
+        if (r.ratio > 1.0)
+            d.notes.push_back("Pelat dasar kolom " + num(r.column) + ": rasio " + fixed(r.ratio, 2) + ". " + r.note);
+}
+
+// Ω0 pass (SNI 1726 §7.3.3.3): the supports of discontinuous columns and walls.
+void overstrength_pass(const Project& p, const AnalysisOutput& o, DesignResults& d) {
+    const std::vector<bool> flags = discontinuity_supports(p);
+    const std::size_t count = std::size_t(std::count(flags.begin(), flags.end(), true));
+    if (count == 0) return;
+    const auto& results = o.analysis_results.sets;
+    std::vector<const fea::ResultSet*> omega;
+    for (const PCombo& c : p.combos)
+        if (c.purpose == ComboPurpose::Overstrength && c.kind == ComboType::Linear)
+            if (const fea::ResultSet* s = fea::find_result(results, c.name)) omega.push_back(s);
+    if (omega.empty()) {
+        d.notes.push_back(std::to_string(count) +
+                          " elemen menopang kolom/dinding tak menerus: SNI 1726 §7.3.3.3 mensyaratkan kombinasi kuat "
+                          "lebih Ω0 — aktifkan di Kombinasi beban (perlu beban gempa).");
+        return;
+    }
+    // never live-load reduced
+    std::vector<const fea::ResultSet*> sets = design_combo_results(p.combos, o);
+    sets.insert(sets.end(), omega.begin(), omega.end());
+    // only the flagged frames are redesigned
+    const DesignResults second = design_members(p, o, sets);
+    const auto find_beam = [](auto& list, std::size_t f) {
+        return std::find_if(list.begin(), list.end(), [f](const auto& r) { return r.frame == f; });
+    };
+    for (std::size_t f = 0; f < flags.size(); ++f) {
+        if (!flags[f]) continue;
+        if (auto a = find_beam(d.beams, f); a != d.beams.end())
+            if (auto b = find_beam(second.beams, f); b != second.beams.end()) {
+                const std::string old = a->note;
+                *a = *b;
+                a->note = trimmed(old + " Ω0 (§7.3.3.3)");
+            }
+        if (auto a = find_beam(d.columns, f); a != d.columns.end())
+            if (auto b = find_beam(second.columns, f); b != second.columns.end()) {
+                const std::string old = a->note;
+                *a = *b;
+                a->note = trimmed(old + " Ω0 (§7.3.3.3)");
+            }
+        if (f < d.ratios.size() && f < second.ratios.size()) {
+            // a deep beam keeps its deep-beam ratio when larger
+            double r = second.ratios[f];
+            for (const DeepBeamCheck& db : d.deep_beams)
+                if (db.frame == f && std::isfinite(r)) r = std::max(r, db.ratio);
+            d.ratios[f] = r;
+        }
+    }
+    d.types = member_types_of(p, d);
+    d.notes.push_back(std::to_string(count) +
+                      " elemen penopang kolom/dinding tak menerus didesain dengan kombinasi Ω0 (SNI 1726 §7.3.3.3).");
+}
+
+}  // namespace
+
+DesignResults run_design(const Project& p, const AnalysisOutput& o) {
+    // 1. the design sets, live-load reduced on request
+    const std::vector<const fea::ResultSet*> plain = design_combo_results(p.combos, o);
+    std::vector<fea::ResultSet> reduced;
+    std::vector<const fea::ResultSet*> sets = plain;
+    if (p.design.llr) {
+        reduced = reduce_live_load(p, o, plain);
+        for (std::size_t k = 0; k < reduced.size(); ++k) sets[k] = &reduced[k];
+    }
+    // 2. member design
+    DesignResults d = design_members(p, o, sets);
+    std::vector<std::string> check_notes;
+    // 3. punching shear
+    d.punching = check_punching(p, sets, check_notes);
+    // 4. steel connections
+    d.connections = design_steel_connections(p, sets);
+    // 5. coupling beams; their ratio raises the frame's like a deep beam's
+    d.coupling_beams = check_coupling_beams(p, o, sets);
+    // 6. deep beams
+    d.deep_beams = check_deep_beams(p, d.beams, sets);
+    const auto raise = [&d](std::size_t f, double r) {
+        if (f < d.ratios.size() && std::isfinite(d.ratios[f])) d.ratios[f] = std::max(d.ratios[f], r);
+    };
+    for (const DeepBeamCheck& r : d.deep_beams) raise(r.frame, r.ratio);
+    for (const CouplingBeamDesign& r : d.coupling_beams)
+        if (r.frame) raise(*r.frame, r.ratio);
+    // 7. deep-beam and coupling-beam notes
+    special_check_notes(d);
+    // 8. diaphragms and collectors come with the diaphragm check
+    // 9. connection notes
+    connection_notes(d);
+    // 10. raft
+    d.raft = check_raft(p, o);
+    if (d.raft && d.raft->ratio > 1.0)
+        d.notes.push_back("Pelat rakit: tekanan tanah " + fixed(d.raft->pressure, 0) + " kPa > qa " +
+                          fixed(d.raft->qa, 0) + " kPa — perluas/pertebal pelat rakit atau periksa ks.");
+    // 11. punching notes
+    for (const PunchingCheck& r : d.punching)
+        if (r.ratio > 1.0)
+            d.notes.push_back("Geser pons pelat di joint " + num(r.joint) + " (" + r.location + "): rasio " +
+                              fixed(r.ratio, 2) +
+                              " > 1 (SNI 2847 §22.6) — pertebal pelat, beri drop panel/kepala kolom, atau perbesar kolom.");
+    d.notes.insert(d.notes.end(), check_notes.begin(), check_notes.end());
+    // 12. the Ω0 pass
+    overstrength_pass(p, o, d);
+    return d;
+}
+
+}  // namespace tavik

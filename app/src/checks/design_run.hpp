@@ -1,0 +1,16 @@
+// The design run over one finished analysis: the design sets (live-load reduced on request),
+// the member design, the special checks in their fixed order (punching, steel connections,
+// coupling beams, deep beams, raft), their notes, and the redesign of the supports of
+// discontinuous columns and walls with the overstrength (Ω0) combinations of SNI 1726 §7.3.3.3.
+// Reads the project and the output only.
+#pragma once
+
+#include "analysis/build.hpp"
+#include "design/design.hpp"
+#include "project/types.hpp"
+
+namespace tavik {
+
+DesignResults run_design(const Project& p, const AnalysisOutput& o);
+
+}  // namespace tavik

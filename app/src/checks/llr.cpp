@@ -1,0 +1,138 @@
+#include "checks/llr.hpp"
+
+#include "base/format.hpp"
+#include "project/doc.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace tavik {
+
+namespace {
+
+constexpr double k_heavy_live = 4.79;  // kN/m², SNI 1727 §4.7.3 (100 psf)
+constexpr double k_min_kll_at = 37.16; // m², §4.7.2 (400 ft²)
+
+bool held(const PJoint& j) {
+    return std::any_of(j.restraint.begin(), j.restraint.end(), [](bool r) { return r; }) ||
+           std::any_of(j.spring.begin(), j.spring.end(), [](double k) { return k != 0.0; });
+}
+
+// §4.7.2 with the §4.7.4 limits: 0.5 for one floor, 0.4 for two or more.
+double column_factor(std::size_t floors, double at, bool heavy) {
+    if (floors == 0 || !(at > 0.0)) return 1.0;
+    if (heavy) return floors == 1 ? 1.0 : 0.8;  // §4.7.3
+    const double kll_at = 4.0 * at;
+    if (kll_at < k_min_kll_at) return 1.0;
+    const double lower = floors == 1 ? 0.5 : 0.4;
+    return std::clamp(0.25 + 4.57 / std::sqrt(kll_at), lower, 1.0);
+}
+
+void subtract(fea::Six& v, const fea::Six& live, double k) {
+    for (std::size_t c = 0; c < 6; ++c) v[c] -= k * live[c];
+}
+
+}  // namespace
+
+LiveReduction live_reduction_factors(const Project& p) {
+    LiveReduction r;
+    r.frame_factor.assign(p.frames.size(), 1.0);
+    r.joint_factor.assign(p.joints.size(), 1.0);
+    // 1.–2. the heavy flag and the live-loaded areas
+    double largest = 0.0;
+    std::set<std::size_t> loaded;
+    for (const PCase& c : p.cases) {
+        if (c.kind != CaseKind::Live) continue;
+        for (const AreaLoad& al : c.area_loads) {
+            largest = std::max(largest, al.value);
+            if (al.value > 0.0 && al.area < p.areas.size()) loaded.insert(al.area);
+        }
+    }
+    r.heavy = largest > k_heavy_live;
+    // 3. tributary area shared equally by the area's joints
+    std::vector<double> tributary(p.joints.size(), 0.0);
+    for (std::size_t a : loaded) {
+        const auto& js = p.areas[a].joints;
+        const double share = area_of(p, a) / double(std::max<std::size_t>(js.size(), 1));
+        for (std::size_t j : js)
+            if (j < tributary.size()) tributary[j] += share;
+    }
+    // 4. columns: every loaded joint on the column's plan position from its top up
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        const PFrame& fr = p.frames[f];
+        if (fr.i >= p.joints.size() || fr.j >= p.joints.size() || frame_role(p, f) != Role::Column) continue;
+        const bool i_top = p.joints[fr.i].pos.z > p.joints[fr.j].pos.z;
+        const std::size_t top = i_top ? fr.i : fr.j, bottom = i_top ? fr.j : fr.i;
+        const Vec3 t = p.joints[top].pos;
+        std::size_t floors = 0;
+        double at = 0.0;
+        for (std::size_t j = 0; j < p.joints.size(); ++j) {
+            const Vec3 q = p.joints[j].pos;
+            if (std::abs(q.x - t.x) < k_grid_tol && std::abs(q.y - t.y) < k_grid_tol && q.z >= t.z - 1e-6 &&
+                tributary[j] > 0.0) {
+                ++floors;
+                at += tributary[j];
+            }
+        }
+        const double k = column_factor(floors, at, r.heavy);
+        r.frame_factor[f] = k;
+        if (held(p.joints[bottom])) r.joint_factor[bottom] = k;
+    }
+    return r;
+}
+
+std::vector<fea::ResultSet> reduce_live_load(const Project& p, const AnalysisOutput& o,
+                                             std::span<const fea::ResultSet* const> sets) {
+    const LiveReduction r = live_reduction_factors(p);
+    const auto& results = o.analysis_results.sets;
+    // 5. the live cases that were analysed
+    std::vector<const PCase*> live;
+    for (const PCase& c : p.cases)
+        if (c.kind == CaseKind::Live && fea::find_result(results, c.name)) live.push_back(&c);
+
+    std::vector<fea::ResultSet> out;
+    out.reserve(sets.size());
+    for (const fea::ResultSet* set : sets) {
+        out.push_back(*set);
+        fea::ResultSet& copy = out.back();
+        // 6.2–6.3 " [pola 1]" and the like map to their combination
+        const auto bracket = set->name.find(" [");
+        const std::string base = set->name.substr(0, bracket);
+        const std::string suffix = bracket == std::string::npos ? std::string() : set->name.substr(bracket);
+        const auto combo = std::find_if(p.combos.begin(), p.combos.end(), [&](const PCombo& c) { return c.name == base; });
+        if (combo == p.combos.end()) continue;
+        std::vector<ComboTermFactor> terms;
+        expand_combo_terms(p, *combo, 1.0, 0, terms);
+        for (const PCase* c : live) {
+            double s = 0.0;
+            for (const ComboTermFactor& t : terms)
+                if (std::holds_alternative<combo_term::Case>(t.term) && term_name(t.term) == c->name) s += t.factor;
+            if (s == 0.0) continue;
+            // a pattern set carries only its pattern's share of the live case
+            const fea::ResultSet* live_set = suffix.empty() ? nullptr : fea::find_result(results, c->name + suffix);
+            if (!live_set) live_set = fea::find_result(results, c->name);
+            const fea::Results& lr = live_set->min;
+            for (std::size_t f = 0; f < r.frame_factor.size(); ++f) {
+                const double k = r.frame_factor[f];
+                if (!(k < 1.0) || f >= lr.member_forces.size()) continue;
+                for (fea::Results* table : {&copy.max, &copy.min}) {
+                    if (f >= table->member_forces.size()) continue;
+                    auto& st = table->member_forces[f];
+                    for (std::size_t q = 0; q < st.size() && q < lr.member_forces[f].size(); ++q)
+                        subtract(st[q], lr.member_forces[f][q], s * (1.0 - k));
+                }
+            }
+            for (std::size_t j = 0; j < r.joint_factor.size(); ++j) {
+                const double k = r.joint_factor[j];
+                if (!(k < 1.0) || j >= lr.reactions.size()) continue;
+                for (fea::Results* table : {&copy.max, &copy.min})
+                    if (j < table->reactions.size()) subtract(table->reactions[j], lr.reactions[j], s * (1.0 - k));
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace tavik

@@ -1,0 +1,20 @@
+// Two-way (punching) shear of flat slabs at their columns, SNI 2847:2019 §22.6: one record per
+// joint where slabs meet a column without beams, with the governing design set. Units: mm, kN,
+// kN·m, MPa.
+#pragma once
+
+#include "analysis/build.hpp"
+#include "design/design.hpp"
+#include "project/types.hpp"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+// Notes for joints that could not be checked (no slab type to read) are appended to `notes`.
+std::vector<PunchingCheck> check_punching(const Project& p, std::span<const fea::ResultSet* const> sets,
+                                          std::vector<std::string>& notes);
+
+}  // namespace tavik
