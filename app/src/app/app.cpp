@@ -3,6 +3,7 @@
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "checks/design_run.hpp"
 #include "io/project_io.hpp"
 
 #include <algorithm>
@@ -343,8 +344,7 @@ void analyse_project(App& app) {
 void design_project(App& app) {
     if (!app.analysis) analyse_project(app);
     if (!app.analysis) return;
-    // The member design stands in for the whole design run until its special checks land.
-    app.design = design_members(app.project, *app.analysis, design_combo_results(app.project.combos, *app.analysis));
+    app.design = run_design(app.project, *app.analysis);
     app.seismic_checklist.clear();
 }
 

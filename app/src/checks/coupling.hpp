@@ -4,7 +4,7 @@
 // kN, kN·m, MPa.
 #pragma once
 
-#include "analysis/build.hpp"
+#include "analysis/analysis_output.hpp"
 #include "design/design.hpp"
 #include "project/types.hpp"
 

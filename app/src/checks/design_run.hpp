@@ -5,7 +5,7 @@
 // Reads the project and the output only.
 #pragma once
 
-#include "analysis/build.hpp"
+#include "analysis/analysis_output.hpp"
 #include "design/design.hpp"
 #include "project/types.hpp"
 

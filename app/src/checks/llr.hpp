@@ -4,7 +4,7 @@
 // the reduced sets are copies owned by the caller. Units: m², kN/m², kN, kN·m.
 #pragma once
 
-#include "analysis/build.hpp"
+#include "analysis/analysis_output.hpp"
 #include "project/types.hpp"
 
 #include <span>

@@ -3,7 +3,7 @@
 // kN·m, MPa.
 #pragma once
 
-#include "analysis/build.hpp"
+#include "analysis/analysis_output.hpp"
 #include "design/design.hpp"
 #include "project/types.hpp"
 

@@ -3,7 +3,7 @@
 // settlement and the joints that lift off. Units: kN/m³, kPa, mm.
 #pragma once
 
-#include "analysis/build.hpp"
+#include "analysis/analysis_output.hpp"
 #include "design/design.hpp"
 #include "project/types.hpp"
 

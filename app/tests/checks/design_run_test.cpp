@@ -1,0 +1,85 @@
+// The design run: its design sets, the overstrength pass and its notes.
+#include "checks/design_run.hpp"
+
+#include "fixtures/design_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+// The portal with a column standing on the middle of its beam: the two beam halves carry a
+// column that stops on them (SNI 1726 §7.3.3.3), and the two columns hold up those halves'
+// far ends: four supports of a discontinuity.
+DesignFixture transfer_portal() {
+    DesignFixture f = design_fixture();
+    Project& p = f.p;
+    PJoint mid, top;
+    mid.pos = {3, 0, 4};
+    top.pos = {3, 0, 7};
+    p.joints.push_back(mid);  // 4
+    p.joints.push_back(top);  // 5
+    p.frames[DesignFixture::beam] = {1, 4, DesignFixture::beam_section};
+    p.frames.push_back({4, 2, DesignFixture::beam_section});    // 3
+    p.frames.push_back({4, 5, DesignFixture::column_section});  // 4
+    for (auto& s : f.o.analysis_results.sets) s = zero_set(s.name, p.frames.size(), p.joints.size());
+    for (auto& s : f.o.analysis_results.sets)
+        for (std::size_t fr : {std::size_t(1), std::size_t(3)})
+            set_stations(s, fr, [](std::size_t k) { return fea::Six{0, 20, 0, 0, 0, -10.0 + 2.0 * double(k)}; });
+    return f;
+}
+
+}  // namespace
+
+TEST(DesignRun, WithoutReductionTheMemberDesignIsTheRunsStart) {
+    DesignFixture f = design_fixture();
+    set_stations(set_named(f.o, "1.2D+1.6L"), DesignFixture::beam,
+                 [](std::size_t k) { return fea::Six{0, 50, 0, 0, 0, -40.0 + 8.0 * double(k)}; });
+    f.p.design.llr = false;
+    const DesignResults run = run_design(f.p, f.o);
+    const DesignResults members = design_members(f.p, f.o, design_combo_results(f.p.combos, f.o));
+    ASSERT_EQ(run.ratios.size(), members.ratios.size());
+    for (std::size_t k = 0; k < run.ratios.size(); ++k) EXPECT_EQ(run.ratios[k], members.ratios[k]);
+    EXPECT_EQ(run.notes, members.notes);  // no special check and no discontinuity to report
+}
+
+TEST(DesignRun, DiscontinuitiesWithoutOverstrengthCombinationsAreNoted) {
+    const DesignFixture f = transfer_portal();
+    const DesignResults d = run_design(f.p, f.o);
+    ASSERT_FALSE(d.notes.empty());
+    EXPECT_EQ(d.notes.back(),
+              "4 elemen menopang kolom/dinding tak menerus: SNI 1726 §7.3.3.3 mensyaratkan kombinasi kuat lebih Ω0 — "
+              "aktifkan di Kombinasi beban (perlu beban gempa).");
+}
+
+TEST(DesignRun, OverstrengthCombinationsRedesignTheSupports) {
+    DesignFixture f = transfer_portal();
+    PCombo om;
+    om.name = "1.2D+Ω0E+L";
+    om.purpose = ComboPurpose::Overstrength;
+    om.terms = {{combo_term::Case{"D"}, 1.2}, {combo_term::Case{"L"}, 1.0}};
+    f.p.combos.push_back(om);
+    fea::ResultSet s = zero_set(om.name, f.p.frames.size(), f.p.joints.size());
+    for (std::size_t fr : {std::size_t(1), std::size_t(3)})  // far larger than the design set
+        set_stations(s, fr, [](std::size_t k) { return fea::Six{0, 200, 0, 0, 0, -100.0 + 20.0 * double(k)}; });
+    f.o.analysis_results.sets.push_back(s);
+
+    const DesignResults plain = design_members(f.p, f.o, design_combo_results(f.p.combos, f.o));
+    const DesignResults d = run_design(f.p, f.o);
+    EXPECT_EQ(d.notes.back(),
+              "4 elemen penopang kolom/dinding tak menerus didesain dengan kombinasi Ω0 (SNI 1726 §7.3.3.3).");
+    for (std::size_t fr : {std::size_t(1), std::size_t(3)}) {
+        SCOPED_TRACE(fr);
+        const auto it = std::find_if(d.beams.begin(), d.beams.end(), [&](const BeamDesign& b) { return b.frame == fr; });
+        const auto was = std::find_if(plain.beams.begin(), plain.beams.end(), [&](const BeamDesign& b) { return b.frame == fr; });
+        ASSERT_NE(it, d.beams.end());
+        ASSERT_NE(was, plain.beams.end());
+        const std::string want = was->note.empty() ? "Ω0 (§7.3.3.3)" : was->note + " Ω0 (§7.3.3.3)";
+        EXPECT_EQ(it->note, want);
+        EXPECT_GT(d.ratios[fr], plain.ratios[fr]);  // the larger Ω0 forces govern
+    }
+}

@@ -1,0 +1,133 @@
+// Live-load reduction of columns: factors by SNI 1727:2020 §4.7 worked by hand, and the
+// reduced copies of the design sets.
+#include "checks/llr.hpp"
+
+#include "fixtures/design_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+FrameSection column_section() {
+    FrameSection s;
+    s.name = "K40";
+    s.shape = shape::Rect{400, 400};
+    s.role = Role::Column;
+    return s;
+}
+
+// A column line at the origin, `floors` storeys of 3 m, each floor a square slab with one
+// corner on the column; each slab joint carries area/4 of tributary area.
+Project column_line(int floors, double slab_area, double live_kpa) {
+    Project p;
+    p.sections = {column_section()};
+    PCase live;
+    live.name = "L";
+    live.kind = CaseKind::Live;
+    const double a = std::sqrt(slab_area);
+    PJoint base;
+    base.restraint.fill(true);
+    p.joints.push_back(base);
+    for (int s = 1; s <= floors; ++s) {
+        const double z = 3.0 * s;
+        const std::size_t top = p.joints.size();
+        for (const auto [x, y] : {std::pair{0.0, 0.0}, {a, 0.0}, {a, a}, {0.0, a}}) {
+            PJoint j;
+            j.pos = {x, y, z};
+            p.joints.push_back(j);
+        }
+        p.frames.push_back(PFrame{top == 1 ? 0 : top - 4, top, 0});
+        PArea ar;
+        ar.joints = {top, top + 1, top + 2, top + 3};
+        p.areas.push_back(ar);
+        live.area_loads.push_back({p.areas.size() - 1, live_kpa});
+    }
+    p.cases.push_back(live);
+    return p;
+}
+
+}  // namespace
+
+TEST(Llr, ColumnFactorByTributaryAreaAndFloors) {
+    struct Case {
+        const char* name;
+        int floors;
+        double slab_area;  // m² per floor; a quarter is the column's
+        double live;       // kPa
+        double factor;     // lowest column
+    };
+    const Case cases[] = {
+        // A_T = 30 m², K_LL·A_T = 120 ≥ 37.16: 0.25 + 4.57/√120 = 0.66718
+        {"one floor 30 m²", 1, 120.0, 2.5, 0.25 + 4.57 / std::sqrt(120.0)},
+        // A_T = 9 m²: 36 < 37.16, no reduction
+        {"one floor 9 m²", 1, 36.0, 2.5, 1.0},
+        // A_T = 1000 m²: 0.25 + 4.57/√4000 = 0.322, held at 0.5 for one floor, 0.4 for more
+        {"one floor, huge", 1, 4000.0, 2.5, 0.5},
+        {"three floors, huge", 3, 4000.0 / 3.0 * 1.0, 2.5, 0.4},
+        // live load above 4.79 kPa (§4.7.3): one floor none, two or more 0.8
+        {"heavy, one floor", 1, 120.0, 5.0, 1.0},
+        {"heavy, two floors", 2, 120.0, 5.0, 0.8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Project p = column_line(c.floors, c.slab_area, c.live);
+        const LiveReduction r = live_reduction_factors(p);
+        EXPECT_NEAR(r.frame_factor[0], c.factor, 1e-9);
+        EXPECT_NEAR(r.joint_factor[0], c.factor, 1e-9);  // the supported base joint takes it too
+        EXPECT_EQ(r.joint_factor[1], 1.0);               // a free joint never does
+    }
+}
+
+TEST(Llr, ReducesTheLiveShareOfColumnsOnly) {
+    DesignFixture f = design_fixture();
+    // a 12 × 10 m slab whose corner sits on column A's top joint: A_T = 30 m²
+    PJoint j;
+    for (const auto [x, y] : {std::pair{0.0, 10.0}, {-12.0, 10.0}, {-12.0, 0.0}}) {
+        j.pos = {x, y, 4.0};
+        f.p.joints.push_back(j);
+    }
+    PArea slab;
+    slab.joints = {1, 4, 5, 6};
+    f.p.areas.push_back(slab);
+    f.p.cases[1].area_loads.push_back({0, 2.5});
+    for (auto& s : f.o.analysis_results.sets) {
+        s.min.reactions.resize(f.p.joints.size());
+        s.max.reactions = s.min.reactions;
+    }
+    const double k = 0.25 + 4.57 / std::sqrt(120.0);
+    fea::ResultSet& live = set_named(f.o, "L");
+    set_stations(live, DesignFixture::col_a, [](std::size_t) { return fea::Six{-100, 10, 0, 0, 0, 20}; });
+    set_stations(live, DesignFixture::beam, [](std::size_t) { return fea::Six{0, 30, 0, 0, 0, 40}; });
+    live.min.reactions[0] = live.max.reactions[0] = {0, 0, 100, 0, 0, 0};
+    fea::ResultSet& u = set_named(f.o, "1.2D+1.6L");
+    set_stations(u, DesignFixture::col_a, [](std::size_t) { return fea::Six{-300, 16, 0, 0, 0, 32}; });
+    set_stations(u, DesignFixture::beam, [](std::size_t) { return fea::Six{0, 48, 0, 0, 0, 64}; });
+    u.min.reactions[0] = u.max.reactions[0] = {0, 0, 300, 0, 0, 0};
+    // a pattern set carries only its pattern's share of the live case
+    fea::ResultSet pattern = u;
+    pattern.name = "1.2D+1.6L [pola 1]";
+    fea::ResultSet live_pattern = live;
+    live_pattern.name = "L [pola 1]";
+    set_stations(live_pattern, DesignFixture::col_a, [](std::size_t) { return fea::Six{-40, 4, 0, 0, 0, 8}; });
+    f.o.analysis_results.sets.push_back(pattern);
+    f.o.analysis_results.sets.push_back(live_pattern);
+
+    const fea::ResultSet* sets[] = {&f.o.analysis_results.sets[2], &f.o.analysis_results.sets[3],
+                                    &f.o.analysis_results.sets[0]};
+    const auto reduced = reduce_live_load(f.p, f.o, sets);
+    ASSERT_EQ(reduced.size(), 3u);
+    const double cut = 1.6 * (1 - k);
+    EXPECT_NEAR(reduced[0].max.member_forces[0][5][0], -300 + cut * 100, 1e-9);
+    EXPECT_NEAR(reduced[0].min.member_forces[0][5][5], 32 - cut * 20, 1e-9);
+    EXPECT_NEAR(reduced[0].max.reactions[0][2], 300 - cut * 100, 1e-9);
+    EXPECT_EQ(reduced[0].max.member_forces[1][5][1], 48.0);  // beams keep their live load
+    EXPECT_EQ(reduced[1].name, "1.2D+1.6L [pola 1]");
+    EXPECT_NEAR(reduced[1].max.member_forces[0][0][0], -300 + cut * 40, 1e-9);
+    // "D" is no combination: used as it is
+    EXPECT_EQ(reduced[2].max.member_forces[0][0], f.o.analysis_results.sets[0].max.member_forces[0][0]);
+}
