@@ -304,3 +304,23 @@ TEST(Sample, DesignsEveryMemberEndToEnd) {
     }
     EXPECT_TRUE(column_checked);
 }
+
+TEST(Sample, F5AnalysesAndDesignsThroughTheApplication) {
+    Sandbox box;
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    analyse_and_design(app);
+    ASSERT_TRUE(app.analysis) << (app.message ? app.message->body : std::string("no message"));
+    ASSERT_TRUE(app.design);
+    const DesignResults& d = *app.design;
+    ASSERT_EQ(d.ratios.size(), app.project.frames.size());
+    for (std::size_t f = 0; f < app.project.frames.size(); ++f) EXPECT_TRUE(std::isfinite(d.ratios[f])) << "frame " << f;
+    // the design run's own steps over the beam-and-slab sample: beams frame into every column
+    // joint (no punching), no walls (no coupling beams), no springs (no raft)
+    EXPECT_TRUE(d.punching.empty());
+    EXPECT_TRUE(d.coupling_beams.empty());
+    EXPECT_FALSE(d.raft);
+    // the member design for the same sets is where the run starts
+    const DesignResults members =
+        design_members(app.project, *app.analysis, design_combo_results(app.project.combos, *app.analysis));
+    for (const DeepBeamCheck& r : d.deep_beams) EXPECT_GE(d.ratios[r.frame], members.ratios[r.frame]);
+}
