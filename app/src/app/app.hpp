@@ -375,12 +375,7 @@ void load_grid_editor_rows(App& app);
 std::size_t apply_grid_definitions(App& app);
 // The grid window's apply: definitions, window closed, views refitted, notification.
 void apply_grid(App& app);
-// The text of "rekap_gaya_dalam.csv".
-std::string write_max_forces_csv(const std::vector<SectionForceEnvelope>& rows, const Project& p);
-// A CSV field between double quotes, inner quotes doubled.
-std::string csv_quoted(std::string_view text);
 
-inline constexpr const char* k_max_forces_csv_name = "rekap_gaya_dalam.csv";
 inline constexpr const char* k_print_copy_name = "Tavik_Laporan_cetak.pdf";
 
 // The export windows' requests. CSV: nothing without analysis results.

@@ -1,6 +1,7 @@
 // The window actions: SDL and wall loads, the grid editor apply, the force-summary CSV and the
 // refused writers, the print copy, and the seismic and wind apply steps.
 #include "app/app.hpp"
+#include "interop/export.hpp"
 #include "project/doc.hpp"
 
 #include "fixtures/app_fixture.hpp"
@@ -495,14 +496,6 @@ TEST(MaxForcesCsv, LoadCasesWhenNoDesignCombination) {
     EXPECT_EQ(rows[0].compression.set, "D");
 }
 
-TEST(MaxForcesCsv, FieldQuoting) {
-    const std::pair<const char*, const char*> rows[] = {
-        {"K40", "\"K40\""}, {"", "\"\""}, {"a\"b\"", "\"a\"\"b\"\"\""}, {"a,b\nc", "\"a,b\nc\""}};
-    for (const auto& [in, out] : rows) {
-        SCOPED_TRACE(in);
-        EXPECT_EQ(csv_quoted(in), out);
-    }
-}
 
 TEST(MaxForcesCsv, RequestWritesThroughTheSaveDialog) {
     const fs::path dir = fs::temp_directory_path() / ("tavik-actions-" + std::to_string(getpid()));
