@@ -1,8 +1,6 @@
-// A whole analysis run of a concrete building: N storeys of 6 × 6 bays of 6 m, 3.5 m storeys,
-// 600 × 600 columns, 300 × 600 beams, 120 mm slabs meshed as shells with rigid floors; dead,
-// superimposed and live load, seismic (equivalent lateral force, accidental torsion, spectrum),
-// enclosed-building wind, P-Delta, the generated combinations. Reports the total time, the
-// number of analyses and stiffness factorisations, and the share of each stage.
+// A whole analysis run of the concrete building of fixtures/run_building.hpp (6 × 6 bays).
+// Reports the total time, the number of analyses and stiffness factorisations, and the share
+// of each stage.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,80 +8,14 @@
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "fixtures/run_building.hpp"
 #include "project/doc.hpp"
 
 using namespace tavik;
+using tavik::fixture::run_building;
 
 namespace {
 
-Project run_building(int storeys, int bays, double mesh) {
-    Project p = new_project();
-    p.materials.clear();
-    p.sections.clear();
-    p.slab_types.clear();
-    p.materials.push_back({"K30", MaterialKind::Concrete, 0, 0, 24, 30000, 0, false});
-    const auto rect = [&](const char* name, double b, double h) {
-        FrameSection s;
-        s.name = name;
-        s.material = 0;
-        s.shape = shape::Rect{b, h};
-        p.sections.push_back(s);
-    };
-    rect("K 600×600", 600, 600);
-    rect("B 300×600", 300, 600);
-    SlabType st;
-    st.name = "S120";
-    st.thickness_mm = 120;
-    p.slab_types.push_back(st);
-
-    const int n = bays + 1;
-    const auto at = [&](int ix, int iy, int k) { return std::size_t((k * n + iy) * n + ix); };
-    for (int k = 0; k <= storeys; ++k)
-        for (int iy = 0; iy < n; ++iy)
-            for (int ix = 0; ix < n; ++ix) {
-                PJoint j;
-                j.pos = {6.0 * ix, 6.0 * iy, 3.5 * k};
-                if (k == 0) j.restraint.fill(true);
-                p.joints.push_back(j);
-            }
-    const auto member = [&](std::size_t a, std::size_t b, std::size_t sec) {
-        PFrame f;
-        f.i = a;
-        f.j = b;
-        f.section = sec;
-        p.frames.push_back(f);
-    };
-    for (int k = 1; k <= storeys; ++k)
-        for (int iy = 0; iy < n; ++iy)
-            for (int ix = 0; ix < n; ++ix) {
-                member(at(ix, iy, k - 1), at(ix, iy, k), 0);
-                if (ix + 1 < n) member(at(ix, iy, k), at(ix + 1, iy, k), 1);
-                if (iy + 1 < n) member(at(ix, iy, k), at(ix, iy + 1, k), 1);
-            }
-    p.cases[0].self_weight = 1.0;  // DEAD, SDL, LIVE of the new project
-    for (int k = 1; k <= storeys; ++k)
-        for (int iy = 0; iy + 1 < n; ++iy)
-            for (int ix = 0; ix + 1 < n; ++ix) {
-                PArea a;
-                a.joints = {at(ix, iy, k), at(ix + 1, iy, k), at(ix + 1, iy + 1, k), at(ix, iy + 1, k)};
-                a.shell = true;
-                a.diaphragm = true;
-                p.areas.push_back(a);
-                p.cases[1].area_loads.push_back({p.areas.size() - 1, 1.5});
-                p.cases[2].area_loads.push_back({p.areas.size() - 1, 2.5});
-            }
-    p.design.mesh_size = mesh;
-    p.design.p_delta = true;
-    p.cases.push_back(PCase{"WX", CaseKind::Wind, 0.0, {}, {}, {}, false});
-    p.cases.push_back(PCase{"WY", CaseKind::Wind, 0.0, {}, {}, {}, false});
-    p.seismic.enabled = true;
-    p.seismic.accidental = true;
-    p.seismic.response_spectrum = true;
-    p.wind.enabled = true;
-    ensure_quake_cases(p);
-    regenerate_combos(p);
-    return p;
-}
 
 // Arguments: storeys, slab mesh size in cm.
 void BM_RunAnalysis(benchmark::State& state) {

@@ -59,6 +59,10 @@ std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const Be
     std::vector<bool> vertical(p.frames.size(), false);
     for (std::size_t f = 0; f < p.frames.size(); ++f)
         vertical[f] = p.frames[f].i < p.joints.size() && p.frames[f].j < p.joints.size() && is_vertical(p, f).first;
+    // joints by x, so that each beam looks only at the joints inside its bounding box
+    std::vector<std::size_t> by_x(p.joints.size());
+    for (std::size_t j = 0; j < by_x.size(); ++j) by_x[j] = j;
+    std::sort(by_x.begin(), by_x.end(), [&](std::size_t a, std::size_t b) { return p.joints[a].pos.x < p.joints[b].pos.x; });
     std::vector<DeepBeamCheck> out;
     for (const BeamDesign& bd : beams) {
         const std::size_t f = bd.frame;
@@ -76,18 +80,21 @@ std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const Be
         //    joints count when the column there is not carried from below
         bool flagged = false;
         const double l2 = std::max(dot(d, d), 1e-12);
-        for (std::size_t jn = 0; jn < p.joints.size() && !flagged; ++jn) {
+        const auto stands_near_support = [&](std::size_t jn, double t) {
+            return column_stands_on(p, at, jn) && std::min(len * 1000 * t, len * 1000 * (1 - t)) <= 2 * h;
+        };
+        for (const std::size_t end : {fr.i, fr.j})
+            if (!flagged && !supported_from_below(p, vertical, end)) flagged = stands_near_support(end, end == fr.i ? 0.0 : 1.0);
+        const double x_lo = std::min(pi.x, pj.x) - k_grid_tol, x_hi = std::max(pi.x, pj.x) + k_grid_tol;
+        auto it = std::lower_bound(by_x.begin(), by_x.end(), x_lo,
+                                   [&](std::size_t j, double x) { return p.joints[j].pos.x < x; });
+        for (; it != by_x.end() && p.joints[*it].pos.x <= x_hi && !flagged; ++it) {
+            const std::size_t jn = *it;
+            if (jn == fr.i || jn == fr.j) continue;
             const Vec3 q = p.joints[jn].pos;
-            double t;
-            if (jn == fr.i || jn == fr.j) {
-                if (supported_from_below(p, vertical, jn)) continue;
-                t = jn == fr.i ? 0.0 : 1.0;
-            } else {
-                t = dot(q - pi, d) / l2;
-                if (!(t > 0.0 && t < 1.0) || norm(q - (pi + t * d)) > k_grid_tol) continue;
-            }
-            if (!column_stands_on(p, at, jn)) continue;
-            if (std::min(len * 1000 * t, len * 1000 * (1 - t)) <= 2 * h) flagged = true;
+            const double t = dot(q - pi, d) / l2;
+            if (!(t > 0.0 && t < 1.0) || norm(q - (pi + t * d)) > k_grid_tol) continue;
+            flagged = stands_near_support(jn, t);
         }
         // 3. deep by span or by the standing column
         const bool short_span = ln <= 4 * h;

@@ -76,7 +76,7 @@ void overstrength_pass(const Project& p, const AnalysisOutput& o, DesignResults&
     std::vector<const fea::ResultSet*> sets = design_combo_results(p.combos, o);
     sets.insert(sets.end(), omega.begin(), omega.end());
     // only the flagged frames are redesigned
-    const DesignResults second = design_members(p, o, sets);
+    const DesignResults second = design_members(p, o, sets, flags);
     const auto find_beam = [](auto& list, std::size_t f) {
         return std::find_if(list.begin(), list.end(), [f](const auto& r) { return r.frame == f; });
     };

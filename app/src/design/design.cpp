@@ -131,6 +131,11 @@ void design_frame(const DesignPass& dp, std::size_t f, DesignResults& d) {
 }  // namespace
 
 DesignResults design_members(const Project& p, const AnalysisOutput& o, std::span<const fea::ResultSet* const> sets) {
+    return design_members(p, o, sets, {});
+}
+
+DesignResults design_members(const Project& p, const AnalysisOutput& o, std::span<const fea::ResultSet* const> sets,
+                             const std::vector<bool>& only) {
     // 1. every list empty, every ratio not designed
     DesignResults d;
     d.ratios.assign(p.frames.size(), std::numeric_limits<double>::quiet_NaN());
@@ -141,7 +146,8 @@ DesignResults design_members(const Project& p, const AnalysisOutput& o, std::spa
     }
     const DesignPass dp = make_design_pass(p, o, sets);
     // 3. frames in index order
-    for (std::size_t f = 0; f < p.frames.size(); ++f) design_frame(dp, f, d);
+    for (std::size_t f = 0; f < p.frames.size(); ++f)
+        if (only.empty() || (f < only.size() && only[f])) design_frame(dp, f, d);
     // 8. column ties
     for (ColumnDesign& c : d.columns) {
         const double e = p.design.cover_column + c.tie_d + c.bar_d / 2.0;

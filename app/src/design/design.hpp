@@ -524,6 +524,9 @@ std::vector<const fea::ResultSet*> design_combo_results(std::span<const PCombo> 
 
 // Designs every frame of the project for `sets` (read in place, never copied).
 DesignResults design_members(const Project& p, const AnalysisOutput& o, std::span<const fea::ResultSet* const> sets);
+// The same for the frames flagged in `only` (every frame when it is empty).
+DesignResults design_members(const Project& p, const AnalysisOutput& o, std::span<const fea::ResultSet* const> sets,
+                             const std::vector<bool>& only);
 
 // The member types of the records (beam, column and steel types).
 MemberTypes member_types_of(const Project& p, const DesignResults& d);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace tavik;
@@ -82,4 +83,47 @@ TEST(DesignRun, OverstrengthCombinationsRedesignTheSupports) {
         EXPECT_EQ(it->note, want);
         EXPECT_GT(d.ratios[fr], plain.ratios[fr]);  // the larger Ω0 forces govern
     }
+    // the Ω0 ratio never hides a deep-beam check that fails by more
+    for (const DeepBeamCheck& r : d.deep_beams) EXPECT_GE(d.ratios[r.frame], r.ratio);
+}
+
+TEST(DesignRun, CouplingBeamRatioRaisesTheFrames) {
+    // a 1.2 m, 300 × 600 beam between two wall piers in its plane: ln/h = 2, a frame coupling beam
+    DesignFixture f = design_fixture();
+    Project& p = f.p;
+    p.joints.clear();
+    p.frames.clear();
+    p.areas.clear();
+    const auto joint = [&](double x, double z) {
+        PJoint j;
+        j.pos = {x, 0, z};
+        if (z == 0) j.restraint.fill(true);
+        p.joints.push_back(j);
+        return p.joints.size() - 1;
+    };
+    const std::size_t a = joint(0, 3), b = joint(1.2, 3);
+    p.frames.push_back({a, b, DesignFixture::beam_section});
+    SlabType wall;
+    wall.thickness_mm = 300;
+    p.slab_types = {wall};
+    for (const double x0 : {0.0, 1.2}) {
+        const double x1 = x0 == 0.0 ? -2.0 : 3.2;
+        PArea w;
+        w.kind = AreaKind::Wall;
+        w.joints = {joint(x0, 0), joint(x1, 0), joint(x1, 3), x0 == 0.0 ? a : b};
+        p.areas.push_back(w);
+    }
+    for (auto& s : f.o.analysis_results.sets) s = zero_set(s.name, p.frames.size(), p.joints.size());
+    set_stations(set_named(f.o, "1.2D+1.6L"), 0, [](std::size_t k) { return fea::Six{0, 1500, 0, 0, 0, 900.0 - 180.0 * double(k)}; });
+
+    const DesignResults d = run_design(p, f.o);
+    ASSERT_EQ(d.coupling_beams.size(), 1u);
+    const CouplingBeamDesign& c = d.coupling_beams[0];
+    EXPECT_EQ(c.label, "balok 1");
+    EXPECT_DOUBLE_EQ(c.vu, 1500);
+    EXPECT_GT(c.ratio, 1.0);
+    ASSERT_TRUE(std::isfinite(d.ratios[0]));
+    EXPECT_GE(d.ratios[0], c.ratio);
+    const std::string note = "Balok kopel balok 1: rasio " + fixed(c.ratio, 2);
+    EXPECT_TRUE(std::any_of(d.notes.begin(), d.notes.end(), [&](const std::string& n) { return n.rfind(note, 0) == 0; }));
 }
