@@ -2,15 +2,19 @@
 // 600 × 600 columns, 300 × 600 beams, 120 mm slabs meshed as shells with rigid floors; dead,
 // superimposed and live load, seismic (equivalent lateral force, accidental torsion, spectrum),
 // enclosed-building wind, P-Delta, the generated combinations. Reports the total time, the
-// number of analyses and stiffness factorisations, and the share of each stage.
+// number of analyses and stiffness factorisations, the share of each stage, the last analysis's
+// factorisation, case and modal times, the peak memory and the threads each library used.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
 #include "project/doc.hpp"
+#include "threads.hpp"
 
 using namespace tavik;
 
@@ -90,6 +94,7 @@ void BM_RunAnalysis(benchmark::State& state) {
     const Project p = run_building(int(state.range(0)), 6, double(state.range(1)) / 100.0);
     RunStats total;
     std::size_t shells = 0, joints = 0, combos = 0;
+    fea::SolveStats solve;
     for (auto _ : state) {
         RunStats st;
         auto out = run_analysis(p, &st);
@@ -100,6 +105,7 @@ void BM_RunAnalysis(benchmark::State& state) {
         shells = out->model.shells.size();
         joints = out->model.joints.size();
         combos = out->model.combos.size();
+        solve = out->analysis_results.stats;
         benchmark::DoNotOptimize(out->analysis_results.sets.size());
         total = st;  // one run's figures
     }
@@ -121,6 +127,17 @@ void BM_RunAnalysis(benchmark::State& state) {
     state.counters["%seismic"] = share(total.seismic_ms);
     state.counters["%analyze"] = share(total.analyze_ms);
     state.counters["%reruns"] = share(total.rerun_ms);
+    state.counters["equations"] = double(solve.equations);
+    state.counters["factorise_ms"] = solve.factorise_ms;
+    state.counters["cases_ms"] = solve.cases_ms;
+    state.counters["modal_ms"] = solve.modal_ms;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    state.counters["peak_MB"] = double(u.ru_maxrss) / 1024.0;
+    const auto threads = fea::solver_thread_info();
+    state.counters["blas_threads"] = double(threads.factor_threads);
+    state.counters["omp_threads"] = double(threads.openmp_threads);
+    state.SetLabel(fea::blas_runtime_name(threads.blas) + ", " + std::to_string(threads.cores) + " cores");
 }
 BENCHMARK(BM_RunAnalysis)
     ->Args({5, 200})
