@@ -5,6 +5,7 @@
 #include "fixtures/building_fixture.hpp"
 #include "modal.hpp"
 #include "solver.hpp"
+#include "threads.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -125,6 +126,10 @@ void BM_ModalAnalysis(benchmark::State& state) {
     state.counters["modal_per_factorise"] = modal_ms / sol->stats.factorise_ms;
     state.counters["iterations"] = double(iterations);
     state.counters["modes"] = double(found);
+    const auto threads = fea::solver_thread_info();
+    state.counters["blas_threads"] = double(threads.factor_threads);
+    state.counters["omp_threads"] = double(threads.openmp_threads);
+    state.SetLabel(fea::blas_runtime_name(threads.blas) + ", " + std::to_string(threads.cores) + " cores");
 }
 
 // Heap peak of one spectral case above what stands before it (solution, modes).
@@ -172,9 +177,13 @@ void cases(benchmark::internal::Benchmark* b) {
     for (int s = 0; s < int(std::size(kSizes)); ++s) b->Args({s, 12})->Args({s, 60});
 }
 
+void many_modes(benchmark::internal::Benchmark* b) {
+    for (int s = 0; s < int(std::size(kSizes)); ++s) b->Args({s, 12})->Args({s, 60})->Args({s, 120});
+}
+
 }  // namespace
 
-BENCHMARK(BM_ModalAnalysis)->Apply(cases)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ModalAnalysis)->Apply(many_modes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SpectralMemory)->Apply(cases)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 BENCHMARK_MAIN();

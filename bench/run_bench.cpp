@@ -1,27 +1,31 @@
 // A whole analysis run of the concrete building of fixtures/run_building.hpp (6 × 6 bays).
-// Reports the total time, the number of analyses and stiffness factorisations, and the share
-// of each stage.
+// Reports the total time, the number of analyses and stiffness factorisations, the share of
+// each stage, the last analysis's factorisation, case and modal times, the peak memory and the
+// threads each library used.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
 #include "fixtures/run_building.hpp"
 #include "project/doc.hpp"
+#include "threads.hpp"
 
 using namespace tavik;
 using tavik::fixture::run_building;
 
 namespace {
 
-
 // Arguments: storeys, slab mesh size in cm.
 void BM_RunAnalysis(benchmark::State& state) {
     const Project p = run_building(int(state.range(0)), 6, double(state.range(1)) / 100.0);
     RunStats total;
     std::size_t shells = 0, joints = 0, combos = 0;
+    fea::SolveStats solve;
     for (auto _ : state) {
         RunStats st;
         auto out = run_analysis(p, &st);
@@ -32,6 +36,7 @@ void BM_RunAnalysis(benchmark::State& state) {
         shells = out->model.shells.size();
         joints = out->model.joints.size();
         combos = out->model.combos.size();
+        solve = out->analysis_results.stats;
         benchmark::DoNotOptimize(out->analysis_results.sets.size());
         total = st;  // one run's figures
     }
@@ -53,6 +58,17 @@ void BM_RunAnalysis(benchmark::State& state) {
     state.counters["%seismic"] = share(total.seismic_ms);
     state.counters["%analyze"] = share(total.analyze_ms);
     state.counters["%reruns"] = share(total.rerun_ms);
+    state.counters["equations"] = double(solve.equations);
+    state.counters["factorise_ms"] = solve.factorise_ms;
+    state.counters["cases_ms"] = solve.cases_ms;
+    state.counters["modal_ms"] = solve.modal_ms;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    state.counters["peak_MB"] = double(u.ru_maxrss) / 1024.0;
+    const auto threads = fea::solver_thread_info();
+    state.counters["blas_threads"] = double(threads.factor_threads);
+    state.counters["omp_threads"] = double(threads.openmp_threads);
+    state.SetLabel(fea::blas_runtime_name(threads.blas) + ", " + std::to_string(threads.cores) + " cores");
 }
 BENCHMARK(BM_RunAnalysis)
     ->Args({5, 200})

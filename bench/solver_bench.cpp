@@ -1,17 +1,22 @@
 // Linear static solve on regular buildings (building_fixture.hpp): columns and beams, optional
 // meshed slab shells. Times the whole solve plus one load case against the sparse package's own
 // analyse + factorise + solve of the same assembled matrix, and reports the phases, the storage
-// chosen and the peak memory as counters.
+// chosen and the peak memory as counters. BM_SolverThreads runs the two interleaved at the
+// default thread setting and at 1, 4 and all cores, with the threads each library used and the
+// processor time burnt while idle just after the solve (a spinning pool shows there).
 #include "fixtures/building_fixture.hpp"
 #include "solver.hpp"
+#include "threads.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cholmod.h>
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -56,6 +61,17 @@ double ms(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The package's own copy of the summed upper triangle the solver factorised.
+cholmod_sparse* package_copy(const fea::SparseStorage& sp, cholmod_common* c) {
+    const auto& u = sp.compressed;
+    const std::size_t n = sp.n;
+    cholmod_sparse* a = cholmod_l_allocate_sparse(n, n, u.values.size(), 1, 1, 1, CHOLMOD_REAL, c);
+    std::copy(u.col_ptr.begin(), u.col_ptr.end(), static_cast<SuiteSparse_long*>(a->p));
+    std::copy(u.row_idx.begin(), u.row_idx.end(), static_cast<SuiteSparse_long*>(a->i));
+    std::copy(u.values.begin(), u.values.end(), static_cast<double*>(a->x));
+    return a;
+}
+
 // solve_linear plus one load case with force recovery. Arg 0: size; arg 1: 0 = storage by the
 // profile rule, 1 = sparse forced, 2 = skyline forced.
 void BM_SolveLinearAndCase(benchmark::State& state) {
@@ -68,6 +84,7 @@ void BM_SolveLinearAndCase(benchmark::State& state) {
     bool sparse = false;
     std::size_t factor_entries = 0;
     double recover_ms = 0, solve_ms = 0, loads_ms = 0, analyse_ms = 0, numeric_ms = 0, err = 0;
+    int ordering = -1;
     for (auto _ : state) {
         auto sol = fea::solve_linear_first_order(m);
         if (!sol) {
@@ -94,6 +111,7 @@ void BM_SolveLinearAndCase(benchmark::State& state) {
         const auto times = fea::sparse_factor_times(sol->matrix);
         analyse_ms = times.analyse_ms;
         numeric_ms = times.numeric_ms;
+        ordering = times.ordering;
         benchmark::DoNotOptimize(ef);
     }
     unsetenv("FEA_SOLVER");
@@ -105,6 +123,7 @@ void BM_SolveLinearAndCase(benchmark::State& state) {
     state.counters["factorise_ms"] = st.factorise_ms;
     state.counters["analyse_ms"] = analyse_ms;
     state.counters["numeric_ms"] = numeric_ms;
+    state.counters["ordering"] = ordering;  // 2 AMD, 3 METIS, 4 NESDIS
     state.counters["loads_ms"] = loads_ms;
     state.counters["solve_ms"] = solve_ms;
     state.counters["recover_ms"] = recover_ms;
@@ -128,16 +147,7 @@ void BM_CholmodReference(benchmark::State& state) {
     cholmod_common c;
     cholmod_l_start(&c);
     const std::size_t n = sp.n;
-    cholmod_triplet* t = cholmod_l_allocate_triplet(n, n, sp.triplets.size() + n, 1, CHOLMOD_REAL, &c);
-    auto* ti = static_cast<SuiteSparse_long*>(t->i);
-    auto* tj = static_cast<SuiteSparse_long*>(t->j);
-    auto* tx = static_cast<double*>(t->x);
-    std::size_t k = 0;
-    for (const auto& e : sp.triplets) ti[k] = e.row, tj[k] = e.col, tx[k++] = e.value;
-    for (std::size_t i = 0; i < n; ++i) ti[k] = SuiteSparse_long(i), tj[k] = SuiteSparse_long(i), tx[k++] = sp.diag[i];
-    t->nnz = k;
-    cholmod_sparse* a = cholmod_l_triplet_to_sparse(t, k, &c);
-    cholmod_l_free_triplet(&t, &c);
+    cholmod_sparse* a = package_copy(sp, &c);
     cholmod_dense* b = cholmod_l_allocate_dense(n, 1, n, CHOLMOD_REAL, &c);
     std::copy(rhs.begin(), rhs.end(), static_cast<double*>(b->x));
     double analyse = 0, numeric = 0, solve = 0;
@@ -164,6 +174,117 @@ void BM_CholmodReference(benchmark::State& state) {
     cholmod_l_finish(&c);
 }
 
+// Frame-and-shell buildings of about 20, 100 and 300 thousand equations.
+const Building kThreadSizes[] = {
+    {6, 6, 6, 4},     // ≈ 22 thousand
+    {10, 10, 10, 4},  // ≈ 100 thousand
+    {30, 10, 10, 4},  // ≈ 300 thousand
+};
+
+double cpu_ms() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return 1e3 * (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) +
+           1e-3 * (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec));
+}
+
+// Processor time of the whole process over 300 ms of doing nothing.
+double idle_cpu_ms() {
+    const double c0 = cpu_ms();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return cpu_ms() - c0;
+}
+
+// The package's own analyse + factorise + solve, in ms, at the thread setting it finds.
+double cholmod_alone_ms(const fea::SparseStorage& sp, const std::vector<double>& rhs) {
+    cholmod_common c;
+    cholmod_l_start(&c);
+    const std::size_t n = sp.n;
+    cholmod_sparse* a = package_copy(sp, &c);
+    cholmod_dense* b = cholmod_l_allocate_dense(n, 1, n, CHOLMOD_REAL, &c);
+    std::copy(rhs.begin(), rhs.end(), static_cast<double*>(b->x));
+    const auto t0 = std::chrono::steady_clock::now();
+    cholmod_factor* l = cholmod_l_analyze(a, &c);
+    cholmod_l_factorize(a, l, &c);
+    cholmod_dense* x = cholmod_l_solve(CHOLMOD_A, l, b, &c);
+    const double total = ms(t0);
+    cholmod_l_free_dense(&x, &c);
+    cholmod_l_free_factor(&l, &c);
+    cholmod_l_free_dense(&b, &c);
+    cholmod_l_free_sparse(&a, &c);
+    cholmod_l_finish(&c);
+    return total;
+}
+
+// solve_linear + one case against the package alone, interleaved (ours, the package, ours, the
+// package), best of two each. Arg 0: size; arg 1: FEA_SOLVER_THREADS (0 = unset, −1 = all cores).
+// The package alone runs with the BLAS threads the setting allows (for the default: the cores left
+// idle by other processes), its OpenMP loops off as in the solver.
+void BM_SolverThreads(benchmark::State& state) {
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int want = state.range(1) < 0 ? cores : int(state.range(1));
+    const std::string env = std::to_string(want);
+    if (want > 0) setenv("FEA_SOLVER_THREADS", env.c_str(), 1);
+    else unsetenv("FEA_SOLVER_THREADS");
+    setenv("FEA_SOLVER", "sparse", 1);
+    const fea::FeModel m = building_model(kThreadSizes[state.range(0)]);
+    double ours = 1e300, alone = 1e300, idle = 0, idle_alone = 0;
+    std::size_t n = 0;
+    int ordering = -1;
+    double factor_ms = 0;
+    fea::SolverThreadInfo during;
+    for (auto _ : state) {
+        for (int round = 0; round < 2; ++round) {
+            auto t0 = std::chrono::steady_clock::now();
+            auto sol = fea::solve_linear_first_order(m);
+            if (!sol) {
+                state.SkipWithError(sol.error().to_string().c_str());
+                return;
+            }
+            const auto& c = m.cases[0];
+            const auto loads = fea::frame_loads_of_case(*sol, c);
+            const auto fef = fea::frame_end_forces(*sol, loads);
+            auto u = fea::assemble_load_vector(*sol, c, fef);
+            const auto rhs = *u;
+            fea::solve_in_place(sol->matrix, *u);
+            const auto ef = fea::element_forces(*sol, *u, loads, fef, fea::case_joint_loads(*sol, c));
+            benchmark::DoNotOptimize(ef);
+            ours = std::min(ours, ms(t0));
+            idle = idle_cpu_ms();
+            n = sol->stats.equations;
+            during = fea::solver_thread_info();
+            ordering = fea::sparse_factor_times(sol->matrix).ordering;
+            factor_ms = sol->stats.factorise_ms;
+            {
+                fea::FactorThreads same;  // the solver's rule for the package alone, work unbounded
+                same.work(1e300);
+                alone = std::min(alone, cholmod_alone_ms(std::get<fea::SparseStorage>(sol->matrix.storage), rhs));
+            }
+            idle_alone = idle_cpu_ms();
+        }
+    }
+    unsetenv("FEA_SOLVER");
+    unsetenv("FEA_SOLVER_THREADS");
+    state.counters["equations"] = double(n);
+    state.counters["ours_ms"] = ours;
+    state.counters["alone_ms"] = alone;
+    state.counters["ratio"] = ours / alone;
+    state.counters["factorise_ms"] = factor_ms;
+    state.counters["ordering"] = ordering;  // 2 AMD, 3 METIS, 4 NESDIS
+    state.counters["peak_MB"] = peak_rss_mb();
+    state.counters["idle_cpu_ms"] = idle;
+    state.counters["idle_cpu_alone_ms"] = idle_alone;
+    state.counters["blas_threads"] = double(during.factor_threads);
+    state.counters["blas_after"] = double(during.blas_threads);
+    state.counters["omp_threads"] = double(during.openmp_threads);
+    state.SetLabel(fea::blas_runtime_name(during.blas) + ", " + std::to_string(during.cores) + " cores");
+}
+
+void thread_settings(benchmark::internal::Benchmark* b) {
+    for (int s = 0; s < int(std::size(kThreadSizes)); ++s)
+        for (int t : {0, 1, 4, -1}) b->Args({s, t});
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     for (int s = 0; s < int(std::size(kSizes)); ++s) b->Args({s, 0});
     b->Args({0, 1})->Args({1, 2})->Args({2, 2});  // the other storage at the two small sizes
@@ -172,6 +293,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_SolveLinearAndCase)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SolverThreads)->Apply(thread_settings)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_CholmodReference)->DenseRange(0, int(std::size(kSizes)) - 1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -123,7 +123,7 @@ private:
 struct Groups {
     Sources dead;   // Dead and SuperDead
     Sources live;
-    Sources fluid;  // carried with the factor of D wherever D stands (SNI 1727 §2.3)
+    Sources fluid;  // F takes the factor of D, except in the uplift rows 0.9D + 1.0W and 0.6D + 0.6W
     Sources wind;
     std::vector<RoofGroup> roofs;
 };
@@ -280,8 +280,9 @@ void strength_combos(const FeModel& model, const Groups& g, const ComboOptions& 
                 if (!rg.cases.empty()) name += "+0.5" + rg.label;
                 push(std::move(name), std::move(t));
             }
+            // no F: a fluid that may be absent must not hold the structure down against wind
             std::vector<Term> t;
-            add_dead(t, g, 0.9);
+            add_terms(t, g.dead, 0.9);
             t.emplace_back(w, s);
             push("0.9D" + sign_text(s) + "1.0" + wname, std::move(t));
         }
@@ -339,7 +340,7 @@ void service_combos(const FeModel& model, const Groups& g, const ComboOptions& o
                 push(name + sign_text(s) + "0.45" + wname, std::move(ta));
             }
             std::vector<Term> tb;
-            add_dead(tb, g, 0.6);
+            add_terms(tb, g.dead, 0.6);  // no F, as in 0.9D + 1.0W
             tb.emplace_back(w, 0.6 * s);
             push("S: 0.6D" + sign_text(s) + "0.6" + wname, std::move(tb));
         }

@@ -1,5 +1,7 @@
 #include "kmat.hpp"
 
+#include "threads.hpp"
+
 #include <cholmod.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@ struct SparseSymbolic {
     cholmod_factor* l = nullptr;           // symbolic only
     std::vector<SuiteSparse_long> col_ptr;  // the analysed upper-triangle pattern
     std::vector<SuiteSparse_long> row_idx;
+    double flops = 0.0;  // of the numeric factorisation
 
     SparseSymbolic() {
         cholmod_l_start(&c);
@@ -42,6 +45,7 @@ struct SparseFactor {
     std::size_t n = 0;
     double analyse_ms = 0.0;
     double numeric_ms = 0.0;
+    int ordering = -1;  // the package's code of the fill-reducing ordering used
 
     SparseFactor() {
         cholmod_l_start(&c);
@@ -134,14 +138,15 @@ StiffnessMatrix new_skyline(std::vector<std::size_t> first_row) {
 
 namespace {
 
-// Upper triangle with the diagonal in compressed columns, duplicates summed, rows ascending:
-// triplets bucketed by row, then scattered column by column in row order.
-cholmod_sparse* build_upper_csc(const SparseStorage& s, cholmod_common* c) {
+// Upper triangle with the diagonal in compressed columns, duplicates summed in the order they
+// were added, rows ascending: triplets bucketed by row, then scattered column by column in row
+// order. The triplets are freed as soon as the buckets hold them. False on a malformed triplet.
+bool compress_upper(SparseStorage& s) {
     const std::size_t n = s.n;
     const std::size_t nt = s.triplets.size();
     std::vector<std::size_t> row_ptr(n + 1, 0);
     for (const auto& t : s.triplets) {
-        if (t.row >= t.col || t.col >= n) return nullptr;
+        if (t.row >= t.col || t.col >= n) return false;
         ++row_ptr[t.row + 1];
     }
     for (std::size_t i = 0; i < n; ++i) row_ptr[i + 1] += row_ptr[i];
@@ -155,6 +160,7 @@ cholmod_sparse* build_upper_csc(const SparseStorage& s, cholmod_common* c) {
             by_row_val[p] = t.value;
         }
     }
+    std::vector<SparseTriplet>().swap(s.triplets);  // `= {}` would keep the capacity
     std::vector<std::size_t> col_count(n + 1, 0);
     for (std::size_t p = 0; p < nt; ++p) ++col_count[by_row_col[p] + 1];
     for (std::size_t j = 0; j < n; ++j) col_count[j + 1] += col_count[j];
@@ -170,35 +176,53 @@ cholmod_sparse* build_upper_csc(const SparseStorage& s, cholmod_common* c) {
                 vals[q] = by_row_val[p];
             }
     }
-    by_row_col = {};
-    by_row_val = {};
+    std::vector<std::uint32_t>().swap(by_row_col);
+    std::vector<double>().swap(by_row_val);
     // count distinct entries per column, plus the diagonal
     std::size_t nnz = n;
     for (std::size_t j = 0; j < n; ++j)
         for (std::size_t q = col_count[j]; q < col_count[j + 1]; ++q)
             if (q == col_count[j] || rows[q] != rows[q - 1]) ++nnz;
-    cholmod_sparse* a = cholmod_l_allocate_sparse(n, n, nnz, 1, 1, 1, CHOLMOD_REAL, c);
-    if (!a) return nullptr;
-    auto* ap = static_cast<SuiteSparse_long*>(a->p);
-    auto* ai = static_cast<SuiteSparse_long*>(a->i);
-    auto* ax = static_cast<double*>(a->x);
+    auto& c = s.compressed;
+    c.col_ptr.assign(n + 1, 0);
+    c.row_idx.assign(nnz, 0);
+    c.values.assign(nnz, 0.0);
     std::size_t k = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        ap[j] = SuiteSparse_long(k);
+        c.col_ptr[j] = std::int64_t(k);
         for (std::size_t q = col_count[j]; q < col_count[j + 1]; ++q) {
             if (q > col_count[j] && rows[q] == rows[q - 1]) {
-                ax[k - 1] += vals[q];
+                c.values[k - 1] += vals[q];
             } else {
-                ai[k] = rows[q];
-                ax[k] = vals[q];
+                c.row_idx[k] = rows[q];
+                c.values[k] = vals[q];
                 ++k;
             }
         }
-        ai[k] = SuiteSparse_long(j);
-        ax[k] = s.diag[j];
+        c.row_idx[k] = std::int64_t(j);
+        c.values[k] = s.diag[j];
         ++k;
     }
-    ap[n] = SuiteSparse_long(k);
+    c.col_ptr[n] = std::int64_t(k);
+    return true;
+}
+
+// The package's view of the compressed matrix (no copy).
+cholmod_sparse upper_view(CompressedUpper& c, std::size_t n) {
+    static_assert(sizeof(SuiteSparse_long) == sizeof(std::int64_t));
+    cholmod_sparse a{};
+    a.nrow = n;
+    a.ncol = n;
+    a.nzmax = c.values.size();
+    a.p = c.col_ptr.data();
+    a.i = c.row_idx.data();
+    a.x = c.values.data();
+    a.stype = 1;
+    a.itype = CHOLMOD_LONG;
+    a.xtype = CHOLMOD_REAL;
+    a.dtype = CHOLMOD_DOUBLE;
+    a.sorted = 1;
+    a.packed = 1;
     return a;
 }
 
@@ -249,8 +273,9 @@ bool same_pattern(const SparseSymbolic& sym, const cholmod_sparse* a) {
 }
 
 // A symbolic copy of the freshly analysed l with the pattern of a; nothing when out of memory.
-std::shared_ptr<const SparseSymbolic> keep_symbolic(const cholmod_sparse* a, cholmod_factor* l) {
+std::shared_ptr<const SparseSymbolic> keep_symbolic(const cholmod_sparse* a, cholmod_factor* l, double flops) {
     auto sym = std::make_shared<SparseSymbolic>();
+    sym->flops = flops;
     sym->l = cholmod_l_copy_factor(l, &sym->c);
     if (!sym->l) return nullptr;
     const std::size_t n = a->ncol;
@@ -271,29 +296,35 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
     // a NaN diagonal can only give a NaN pivot
     for (std::size_t i = 0; i < sp.n; ++i)
         if (std::isnan(sp.diag[i])) return fail(SparseFailure{SparseFailureKind::WeakPivot, i});
-    cholmod_sparse* a = build_upper_csc(sp, &f->c);
-    if (!a) return fail(SparseFailure{SparseFailureKind::Refused, 0});
+    if (!sp.triplets.empty() || sp.compressed.col_ptr.size() != sp.n + 1) {
+        sp.compressed = {};
+        if (!compress_upper(sp)) return fail(SparseFailure{SparseFailureKind::Refused, 0});
+    }
+    cholmod_sparse view = upper_view(sp.compressed, sp.n);
+    cholmod_sparse* a = &view;
     using Clock = std::chrono::steady_clock;
+    FactorThreads threads;
     const auto t0 = Clock::now();
     const SparseSymbolic* sym = earlier && earlier->factor ? earlier->factor->symbolic.get() : nullptr;
+    double flops = 0.0;
     if (sym && same_pattern(*sym, a)) {
         f->l = cholmod_l_copy_factor(sym->l, &f->c);
         f->symbolic = earlier->factor->symbolic;
         f->symbolic_reused = f->l != nullptr;
+        flops = sym->flops;
     }
     if (!f->l) {
         f->l = cholmod_l_analyze(a, &f->c);
-        if (f->l) f->symbolic = keep_symbolic(a, f->l);
+        flops = f->c.fl;
+        if (f->l) f->symbolic = keep_symbolic(a, f->l, flops);
     }
     const auto t1 = Clock::now();
     f->analyse_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    if (!f->l) {
-        cholmod_l_free_sparse(&a, &f->c);
-        return fail(SparseFailure{SparseFailureKind::Refused, 0});
-    }
+    if (!f->l) return fail(SparseFailure{SparseFailureKind::Refused, 0});
+    f->ordering = f->l->ordering;
+    threads.work(flops);
     const int ok = cholmod_l_factorize(a, f->l, &f->c);
     f->numeric_ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
-    cholmod_l_free_sparse(&a, &f->c);
     if (!ok || f->c.status < 0) return fail(SparseFailure{SparseFailureKind::Refused, 0});
     if (f->c.status == CHOLMOD_NOT_POSDEF || f->l->minor < f->l->n) {
         const auto* perm = static_cast<const SuiteSparse_long*>(f->l->Perm);
@@ -323,6 +354,14 @@ std::optional<SkylineMatrix> to_skyline(const StiffnessMatrix& k, const std::vec
     const auto* sp = std::get_if<SparseStorage>(&k.storage);
     if (!sp) return std::nullopt;
     SkylineMatrix m(first_row);
+    const auto& c = sp->compressed;
+    if (c.col_ptr.size() == sp->n + 1 && sp->triplets.empty()) {
+        // duplicates were summed in the order added, as the additions below would sum them
+        for (std::size_t j = 0; j < sp->n; ++j)
+            for (auto q = c.col_ptr[j]; q < c.col_ptr[j + 1]; ++q)
+                m.add(std::size_t(c.row_idx[std::size_t(q)]), j, c.values[std::size_t(q)]);
+        return m;
+    }
     for (const auto& t : sp->triplets) m.add(t.row, t.col, t.value);
     for (std::size_t i = 0; i < sp->n; ++i) m.add(i, i, sp->diag[i]);
     return m;
@@ -378,6 +417,13 @@ void solve_many(const StiffnessMatrix& k, std::span<std::vector<double>> bs) {
     if (bs.empty()) return;
     auto& f = const_cast<SparseFactor&>(factor_of(sp));
     const std::size_t n = sp.n;
+    // a block of right-hand sides is level-3 work worth the BLAS pool; one vector is not
+    std::optional<FactorThreads> threads;
+    if (bs.size() >= 4) {
+        threads.emplace();
+        // forward and back substitution: about 4 flops per entry of L and right-hand side
+        threads->work(4.0 * double(sparse_factor_entries(k)) * double(bs.size()));
+    }
     std::vector<double> block(n * bs.size());
     for (std::size_t j = 0; j < bs.size(); ++j) std::copy_n(bs[j].begin(), n, block.begin() + j * n);
     sparse_solve_block(f, block.data(), bs.size());
@@ -393,7 +439,7 @@ std::vector<double> null_vector(const StiffnessMatrix& k, std::size_t eq) {
 SparseTimes sparse_factor_times(const StiffnessMatrix& k) {
     const auto* sp = std::get_if<SparseStorage>(&k.storage);
     if (!sp || !sp->factor) return {};
-    return {sp->factor->analyse_ms, sp->factor->numeric_ms, sp->factor->symbolic_reused};
+    return {sp->factor->analyse_ms, sp->factor->numeric_ms, sp->factor->symbolic_reused, sp->factor->ordering};
 }
 
 std::size_t sparse_factor_entries(const StiffnessMatrix& k) {

@@ -1,6 +1,7 @@
 // The global stiffness matrix of one analysis on profile (skyline) or sparse storage behind one
-// set of operations. Sparse storage collects upper-triangle triplets and factorises with a
-// supernodal sparse Cholesky (AMD ordering, numeric work on all cores); a pivot that fails the
+// set of operations. Sparse storage collects upper-triangle triplets, compresses them into summed
+// columns when factorised (the triplets are freed then) and factorises with a supernodal sparse
+// Cholesky (AMD ordering, dense kernels on the cores, see threads.hpp); a pivot that fails the
 // profile path's relative test fails the sparse factorisation too, so the caller falls back.
 #pragma once
 
@@ -25,9 +26,17 @@ struct SparseTriplet {
     double value = 0.0;
 };
 
+// The upper triangle with the diagonal in compressed columns, duplicates summed, rows ascending.
+struct CompressedUpper {
+    std::vector<std::int64_t> col_ptr;  // n + 1 entries once filled
+    std::vector<std::int64_t> row_idx;
+    std::vector<double> values;
+};
+
 struct SparseStorage {
-    std::vector<SparseTriplet> triplets;    // off-diagonal contributions, not summed
+    std::vector<SparseTriplet> triplets;    // off-diagonal contributions, not summed; emptied by factorise
     std::vector<double> diag;               // diagonal, summed in place
+    CompressedUpper compressed;             // filled by factorise from triplets and diag
     std::shared_ptr<SparseFactor> factor;   // absent until a sparse factorisation succeeds
     std::size_t n = 0;
 };
@@ -81,6 +90,7 @@ struct SparseTimes {
     double analyse_ms = 0.0;  // symbolic analysis with the ordering (or the copy of an earlier one)
     double numeric_ms = 0.0;  // numeric factorisation
     bool symbolic_reused = false;  // the ordering and symbolic analysis of an earlier factor
+    int ordering = -1;             // the package's code of the ordering used (AMD 2, METIS 3, NESDIS 4)
 };
 SparseTimes sparse_factor_times(const StiffnessMatrix& k);
 

@@ -58,6 +58,18 @@ ResultSet combine_results(std::string_view name, ComboType type, std::span<const
     ResultSet out;
     out.name = std::string(name);
     out.min = zeroed_results(terms.front().set->min);
+    const bool all_signed = std::all_of(terms.begin(), terms.end(),
+                                        [](const ComboTerm& t) { return t.set->kind == ResultKind::Signed; });
+    if (type == ComboType::Linear && all_signed) {
+        // min and max of a signed set hold the same values: one sum serves both bounds
+        for (const auto& t : terms) {
+            const double f = t.factor;
+            zip(out.min, t.set->min, t.set->min, [f](double& a, double v, double) { a += f * v; });
+        }
+        out.max = out.min;
+        out.kind = ResultKind::Signed;
+        return out;
+    }
     out.max = out.min;
     switch (type) {
         case ComboType::Linear:
@@ -99,13 +111,7 @@ ResultSet combine_results(std::string_view name, ComboType type, std::span<const
             break;
         }
     }
-    if (type != ComboType::Linear) {
-        out.kind = ResultKind::MaxMin;
-    } else {
-        const bool all_signed = std::all_of(terms.begin(), terms.end(),
-                                            [](const ComboTerm& t) { return t.set->kind == ResultKind::Signed; });
-        out.kind = all_signed ? ResultKind::Signed : ResultKind::MaxMin;
-    }
+    out.kind = ResultKind::MaxMin;  // a signed linear combination returned above
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -99,7 +100,8 @@ Terms envelope_over(std::size_t from, std::size_t to) {
 // Cases: 0 DL Dead, 1 SDL SuperDead, 2 LL Live, 3 LR RoofLive, 4 RN Rain, 5 WX Wind, 6 FL Fluid,
 // 7 EX and 8 EY Quake; SDS 0.4, ρ 1.0, Ω0 3, service and overstrength on.
 //
-// SNI 1727:2020 §2.3.1 (strength), F with the factor of D in every combination that holds D:
+// SNI 1727:2020 §2.3.1 (strength), F with the factor of D in every combination that holds D
+// except the uplift rows 0.9D + 1.0W and (service) 0.6D + 0.6W:
 //   1. 1.4D                        2. 1.2D + 1.6L + 0.5(Lr or R)
 //   3. 1.2D + 1.6(Lr or R) + (L or 0.5W)   4. 1.2D + 1.0W + L + 0.5(Lr or R)   5. 0.9D + 1.0W
 // SNI 1726:2019 §4.2.2.3 with Ev = 0.2 SDS D = 0.08 D:
@@ -116,6 +118,7 @@ TEST(Combos, FullListFollowsTheLoadCombinationClauses) {
     const auto got = fea::generate_combos(m, options(0.4, 1.0, 3.0), true, true);
 
     const auto D = [](double f) { return Terms{c(0, f), c(1, f), c(6, f)}; };
+    const auto D_only = [](double f) { return Terms{c(0, f), c(1, f)}; };  // without F
     const Terms L16 = {c(2, 1.6)}, L1 = {c(2, 1.0)}, L075 = {c(2, 0.75)};
     const auto LR = [](double f) { return Terms{c(3, f)}; };
     const auto RN = [](double f) { return Terms{c(4, f)}; };
@@ -138,10 +141,10 @@ TEST(Combos, FullListFollowsTheLoadCombinationClauses) {
         {"1.2D+1.6R-0.5WX", lin, S, cat({D(1.2), RN(1.6), W(-0.5)})},
         {"1.2D+1.0WX+1.0L+0.5Lr", lin, S, cat({D(1.2), W(1.0), L1, LR(0.5)})},
         {"1.2D+1.0WX+1.0L+0.5R", lin, S, cat({D(1.2), W(1.0), L1, RN(0.5)})},
-        {"0.9D+1.0WX", lin, S, cat({D(0.9), W(1.0)})},
+        {"0.9D+1.0WX", lin, S, cat({D_only(0.9), W(1.0)})},
         {"1.2D-1.0WX+1.0L+0.5Lr", lin, S, cat({D(1.2), W(-1.0), L1, LR(0.5)})},
         {"1.2D-1.0WX+1.0L+0.5R", lin, S, cat({D(1.2), W(-1.0), L1, RN(0.5)})},
-        {"0.9D-1.0WX", lin, S, cat({D(0.9), W(-1.0)})},
+        {"0.9D-1.0WX", lin, S, cat({D_only(0.9), W(-1.0)})},
         {"1.28D+1E_X+1.0L", lin, S, cat({D(1.28), {k(0, 1.0)}, L1})},
         {"0.82D+1E_X", lin, S, cat({D(0.82), {k(0, 1.0)}})},
         {"1.28D+1E_Y+1.0L", lin, S, cat({D(1.28), {k(1, 1.0)}, L1})},
@@ -157,11 +160,11 @@ TEST(Combos, FullListFollowsTheLoadCombinationClauses) {
         {"S: D+0.6WX", lin, V, cat({D(1.0), W(0.6)})},
         {"S: D+0.75L+0.75Lr+0.45WX", lin, V, cat({D(1.0), L075, LR(0.75), W(0.45)})},
         {"S: D+0.75L+0.75R+0.45WX", lin, V, cat({D(1.0), L075, RN(0.75), W(0.45)})},
-        {"S: 0.6D+0.6WX", lin, V, cat({D(0.6), W(0.6)})},
+        {"S: 0.6D+0.6WX", lin, V, cat({D_only(0.6), W(0.6)})},
         {"S: D-0.6WX", lin, V, cat({D(1.0), W(-0.6)})},
         {"S: D+0.75L+0.75Lr-0.45WX", lin, V, cat({D(1.0), L075, LR(0.75), W(-0.45)})},
         {"S: D+0.75L+0.75R-0.45WX", lin, V, cat({D(1.0), L075, RN(0.75), W(-0.45)})},
-        {"S: 0.6D-0.6WX", lin, V, cat({D(0.6), W(-0.6)})},
+        {"S: 0.6D-0.6WX", lin, V, cat({D_only(0.6), W(-0.6)})},
         {"S: 1.056D+0.7E_X", lin, V, cat({D(1.056), {k(0, 0.7)}})},
         {"S: 1.042D+0.525E_X+0.75L", lin, V, cat({D(1.042), {k(0, 0.525)}, L075})},
         {"S: 0.544D+0.7E_X", lin, V, cat({D(0.544), {k(0, 0.7)}})},
@@ -209,26 +212,55 @@ TEST(Combos, WindRowsWithoutRoofCases) {
     EXPECT_EQ(got[5].terms, (Terms{c(0, 0.9), c(2, -1.0)}));
 }
 
-TEST(Combos, FluidTakesTheDeadLoadFactor) {
-    // A tank: fluid pressure F with its walls' dead load, wind and earthquake (SNI 1727 §2.3.1).
+TEST(Combos, FluidTakesTheDeadLoadFactorExceptInTheUpliftRows) {
+    // A tank: fluid pressure F with its walls' dead load, wind and earthquake. SNI 1727:2020 §2.3.1 and
+    // §2.4.1 carry F with the factor of D in every row except 0.9D + 1.0W and 0.6D + 0.6W: a tank that
+    // may stand empty must not hold the structure down against wind uplift. F stays in the seismic rows
+    // 0.9D + 1.0E and 0.6D + 0.7E. SDS 0.5, ρ 1.3: (1.2 + 0.1)D, (0.9 − 0.1)D; service 1 + 0.14·0.5 = 1.07,
+    // 0.6 − 0.07 = 0.53, 0.7·1.3 = 0.91.
     const auto m = model_with({{"D", CaseKind::Dead}, {"F", CaseKind::Fluid}, {"W", CaseKind::Wind},
                                {"EX", CaseKind::Quake}});
     const auto got = fea::generate_combos(m, options(0.5, 1.3), true, false);
-    const std::pair<const char*, double> rows[] = {
-        {"1.4D", 1.4},        {"1.2D+1.6L", 1.2},        {"1.2D+1.0W+1.0L", 1.2}, {"0.9D+1.0W", 0.9},
-        {"1.2D-1.0W+1.0L", 1.2}, {"0.9D-1.0W", 0.9},     {"1.3D+1.3E_X", 1.3},    {"0.8D+1.3E_X", 0.8},
-        {"S: D", 1.0},        {"S: D+0.6W", 1.0},        {"S: D+0.75L+0.45W", 1.0}, {"S: 0.6D+0.6W", 0.6},
-        {"S: 1.07D+0.91E_X", 1.07}, {"S: 0.53D+0.91E_X", 0.53},
+    constexpr double no_f = 0.0;
+    struct Row {
+        const char* name;
+        double d;  // factor of D
+        double f;  // factor of F, no_f when absent
     };
-    for (const auto& [name, f] : rows) {
-        SCOPED_TRACE(name);
-        const auto* g = find(got, name);
+    const Row rows[] = {
+        {"1.4D", 1.4, 1.4},
+        {"1.2D+1.6L", 1.2, 1.2},
+        {"1.2D+1.0W+1.0L", 1.2, 1.2},
+        {"1.2D-1.0W+1.0L", 1.2, 1.2},
+        {"0.9D+1.0W", 0.9, no_f},
+        {"0.9D-1.0W", 0.9, no_f},
+        {"1.3D+1.3E_X", 1.3, 1.3},
+        {"0.8D+1.3E_X", 0.8, 0.8},
+        {"S: D", 1.0, 1.0},
+        {"S: D+0.6W", 1.0, 1.0},
+        {"S: D-0.6W", 1.0, 1.0},
+        {"S: D+0.75L+0.45W", 1.0, 1.0},
+        {"S: 0.6D+0.6W", 0.6, no_f},
+        {"S: 0.6D-0.6W", 0.6, no_f},
+        {"S: 1.07D+0.91E_X", 1.07, 1.07},
+        {"S: 0.53D+0.91E_X", 0.53, 0.53},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto* g = find(got, row.name);
         ASSERT_NE(g, nullptr);
         ASSERT_GE(g->terms.size(), 2u);
         EXPECT_EQ(g->terms[0].first, TermSource::case_term(0));
-        EXPECT_EQ(g->terms[1].first, TermSource::case_term(1));
-        EXPECT_NEAR(g->terms[0].second, f, 1e-12);
-        EXPECT_NEAR(g->terms[1].second, f, 1e-12);
+        EXPECT_NEAR(g->terms[0].second, row.d, 1e-12);
+        const auto fluid = std::find_if(g->terms.begin(), g->terms.end(),
+                                        [](const Term& t) { return t.first == TermSource::case_term(1); });
+        if (row.f == no_f) {
+            EXPECT_EQ(fluid, g->terms.end());
+            continue;
+        }
+        ASSERT_NE(fluid, g->terms.end());
+        EXPECT_EQ(fluid - g->terms.begin(), 1);  // right after D
+        EXPECT_NEAR(fluid->second, row.f, 1e-12);
     }
     // fluid alone still makes 1.4D
     const auto only_f = fea::generate_combos(model_with({{"F", CaseKind::Fluid}}), options(0.0), true, false);

@@ -66,6 +66,33 @@ TEST(Kmat, SparseDuplicatesStayApartAndSum) {
     EXPECT_NEAR(b[1], 3.0 / 7.0, 1e-14);
 }
 
+TEST(Kmat, FactorisingKeepsSummedColumnsAndFreesTheTriplets) {
+    // [4 −3 0.5; −3 4 −1; 0.5 −1 4], the (0, 1) entry added as −1 and −2
+    auto k = fea::new_sparse(3);
+    k.add(0, 1, -1.0);
+    k.add(1, 2, -1.0);
+    k.add(0, 2, 0.5);
+    k.add(0, 1, -2.0);
+    for (std::size_t i = 0; i < 3; ++i) k.add(i, i, 4.0);
+    ASSERT_TRUE(fea::factorise(k, 1e-10).ok());
+    const auto& sp = std::get<fea::SparseStorage>(k.storage);
+    EXPECT_TRUE(sp.triplets.empty());
+    EXPECT_EQ(sp.triplets.capacity(), 0u);
+    EXPECT_EQ(sp.compressed.col_ptr, (std::vector<std::int64_t>{0, 1, 3, 6}));
+    EXPECT_EQ(sp.compressed.row_idx, (std::vector<std::int64_t>{0, 0, 1, 0, 1, 2}));
+    EXPECT_EQ(sp.compressed.values, (std::vector<double>{4.0, -3.0, 4.0, 0.5, -1.0, 4.0}));
+    // the profile copy is taken from the columns: K x = K·(1, 2, 3) = (−0.5, 2, 10.5)
+    auto sky = fea::to_skyline(k, {0, 0, 0});
+    ASSERT_TRUE(sky.has_value());
+    fea::StiffnessMatrix ks{std::move(*sky)};
+    ASSERT_TRUE(fea::factorise(ks, 1e-10).ok());
+    for (auto* m : {&k, &ks}) {
+        std::vector<double> b{-0.5, 2.0, 10.5};
+        fea::solve_in_place(*m, b);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(b[i], double(i + 1), 1e-13);
+    }
+}
+
 TEST(Kmat, PositiveDefiniteAgreesOnBothStorages) {
     const std::size_t n = 30;
     auto p = both(spring_chain(n), n);

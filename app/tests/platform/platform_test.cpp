@@ -602,7 +602,9 @@ TEST(Platform, SaveDialogWritesAndReportsStatus) {
         const auto status = save_file_dialog("model.tvq", "tvq", "{\"version\": 3}");
         EXPECT_EQ(FakeDialogs::seen_extensions, (std::vector<std::string>{"model.tvq", "tvq"}));
         EXPECT_EQ(status.has_value(), c.status.has_value());
-        if (status && c.status) EXPECT_EQ(status->text, *c.status);
+        if (status && c.status) {
+            EXPECT_EQ(status->text, *c.status);
+        }
         const bool saved = c.status && c.status->rfind("Tersimpan: ", 0) == 0;
         EXPECT_EQ(status && status->saved, saved);
         if (saved) {

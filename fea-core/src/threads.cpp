@@ -1,0 +1,146 @@
+#include "threads.hpp"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace fea {
+
+namespace {
+
+// The entry points of whatever BLAS and OpenMP runtime the process has loaded; null when absent.
+struct Runtimes {
+    void (*blas_set)(int) = nullptr;
+    int (*blas_get)() = nullptr;
+    int (*blas_parallel)() = nullptr;  // 0 sequential, 1 pthreads, 2 OpenMP
+    void (*omp_set_levels)(int) = nullptr;
+    int (*omp_get_levels)() = nullptr;
+    int (*omp_max_threads)() = nullptr;
+    void (*blas_shutdown)() = nullptr;  // joins the pool; the next threaded call starts it again
+};
+
+template <class F>
+F find_symbol(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+const Runtimes& runtimes() {
+    static const Runtimes r = [] {
+        Runtimes x;
+        x.blas_set = find_symbol<void (*)(int)>("openblas_set_num_threads");
+        x.blas_get = find_symbol<int (*)()>("openblas_get_num_threads");
+        x.blas_parallel = find_symbol<int (*)()>("openblas_get_parallel");
+        x.omp_set_levels = find_symbol<void (*)(int)>("omp_set_max_active_levels");
+        x.omp_get_levels = find_symbol<int (*)()>("omp_get_max_active_levels");
+        x.omp_max_threads = find_symbol<int (*)()>("omp_get_max_threads");
+        x.blas_shutdown = find_symbol<void (*)()>("blas_thread_shutdown_");
+        if (x.blas_set) x.blas_set(1);  // outside a factorisation the caller's thread alone
+        return x;
+    }();
+    return r;
+}
+
+BlasRuntime blas_runtime(const Runtimes& r) {
+    if (!r.blas_set) return BlasRuntime::None;
+    switch (r.blas_parallel ? r.blas_parallel() : 1) {
+    case 0: return BlasRuntime::Sequential;
+    case 2: return BlasRuntime::OpenMP;
+    default: return BlasRuntime::Pthreads;
+    }
+}
+
+int machine_cores() { return std::max(1, int(std::thread::hardware_concurrency())); }
+
+// Runnable threads of the machine right now, the caller's included; 0 when unknown.
+int running_threads() {
+    std::FILE* f = std::fopen("/proc/stat", "r");
+    if (!f) return 0;
+    char line[256];
+    int running = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "procs_running %d", &running) == 1) break;
+    std::fclose(f);
+    return running;
+}
+
+int last_factor_threads = 1;
+
+// The sparse package's OpenMP loops beside a BLAS pool of its own would double the busy threads
+// and leave a second pool spinning between calls; with an OpenMP BLAS both share one pool.
+bool openmp_kept_off(const Runtimes& r) { return blas_runtime(r) != BlasRuntime::OpenMP; }
+
+// The OpenMP setting of the calling thread (0 when no runtime is loaded).
+thread_local int saved_levels = -1;
+
+}  // namespace
+
+int choose_solver_threads(const char* env, int cores, double flops, int running) {
+    cores = std::max(1, cores);
+    if (env) {
+        int v = 0;
+        const char* end = env + std::strlen(env);
+        const auto r = std::from_chars(env, end, v);
+        if (r.ec == std::errc{} && r.ptr == end && v >= 1) return std::min(v, cores);
+    }
+    const int idle = running >= 1 ? std::max(1, cores - (running - 1)) : cores;
+    const double by_work = flops > 0.0 ? std::ceil(flops / flops_per_thread) : 1.0;
+    return std::clamp(int(std::min(by_work, double(idle))), 1, cores);
+}
+
+std::string blas_runtime_name(BlasRuntime r) {
+    switch (r) {
+    case BlasRuntime::None: return "reference";
+    case BlasRuntime::Sequential: return "OpenBLAS sequential";
+    case BlasRuntime::Pthreads: return "OpenBLAS pthreads";
+    case BlasRuntime::OpenMP: return "OpenBLAS OpenMP";
+    }
+    return "reference";
+}
+
+SolverThreadInfo solver_thread_info() {
+    const auto& r = runtimes();
+    SolverThreadInfo info;
+    info.blas = blas_runtime(r);
+    info.blas_threads = r.blas_get ? r.blas_get() : 1;
+    info.cores = machine_cores();
+    info.factor_threads = info.blas == BlasRuntime::Pthreads || info.blas == BlasRuntime::OpenMP ? last_factor_threads : 1;
+    if (r.omp_max_threads)
+        info.openmp_threads = openmp_kept_off(r) ? 0 : (info.blas == BlasRuntime::OpenMP ? info.factor_threads
+                                                                                          : r.omp_max_threads());
+    return info;
+}
+
+FactorThreads::FactorThreads() {
+    const auto& r = runtimes();
+    if (r.omp_set_levels && r.omp_get_levels && openmp_kept_off(r)) {
+        saved_levels = r.omp_get_levels();
+        r.omp_set_levels(0);  // parallel regions of this thread run on it alone
+    }
+}
+
+void FactorThreads::work(double flops) {
+    const auto& r = runtimes();
+    if (!r.blas_set || blas_runtime(r) == BlasRuntime::Sequential) return;
+    const int n = choose_solver_threads(std::getenv("FEA_SOLVER_THREADS"), machine_cores(), flops, running_threads());
+    last_factor_threads = n;
+    r.blas_set(n);
+    widened_ = n > 1;
+}
+
+FactorThreads::~FactorThreads() {
+    const auto& r = runtimes();
+    if (r.blas_set && widened_) {
+        r.blas_set(1);  // later calls on the caller's thread
+        if (r.blas_shutdown && blas_runtime(r) == BlasRuntime::Pthreads) r.blas_shutdown();
+    }
+    if (r.omp_set_levels && saved_levels >= 0) r.omp_set_levels(saved_levels);
+    saved_levels = -1;
+}
+
+}  // namespace fea

@@ -1,0 +1,51 @@
+// Parallelism of the dense kernels under the sparse factorisation. The solver sets it itself: the
+// BLAS pool works during a factorisation with one thread per 10⁹ flops of it, at most one per core
+// left idle by other processes, and is shut down after; the sparse package's own OpenMP loops stay
+// off beside a threaded BLAS of another runtime, so two pools never compete for the cores or spin
+// against each other. FEA_SOLVER_THREADS overrides the count. The runtimes are found at run time.
+#pragma once
+
+#include <string>
+
+namespace fea {
+
+enum class BlasRuntime { None, Sequential, Pthreads, OpenMP };
+
+struct SolverThreadInfo {
+    BlasRuntime blas = BlasRuntime::None;  // the BLAS the process runs
+    int blas_threads = 1;                   // BLAS threads right now (1 outside a factorisation)
+    int factor_threads = 1;                 // what the last factorisation used (1 before any)
+    int openmp_threads = 0;                 // the sparse package's OpenMP loops; 0 = kept off
+    int cores = 1;
+};
+
+// Flops of dense work one thread is given at least.
+inline constexpr double flops_per_thread = 1e9;
+
+// Threads of a factorisation of `flops`: `env` (FEA_SOLVER_THREADS, nullptr when unset) when it is
+// a whole number ≥ 1, held to `cores`; otherwise one per flops_per_thread (at least one), held to
+// the cores not taken by the `running` runnable threads of the machine besides the caller's own
+// (`running` < 1: none known). `cores` below 1 counts as 1.
+int choose_solver_threads(const char* env, int cores, double flops, int running);
+
+// The numbers as they stand now.
+SolverThreadInfo solver_thread_info();
+std::string blas_runtime_name(BlasRuntime r);
+
+// Keeps the sparse package's OpenMP loops off for its lifetime (when the BLAS is not OpenMP) and
+// gives the BLAS the threads for `flops` of work once `work` is called; afterwards the BLAS
+// works on the caller's thread alone and its pool is shut down, so nothing spins after a solve.
+// Not reentrant across threads: one factorisation at a time per process.
+class FactorThreads {
+public:
+    FactorThreads();
+    void work(double flops);
+    ~FactorThreads();
+    FactorThreads(const FactorThreads&) = delete;
+    FactorThreads& operator=(const FactorThreads&) = delete;
+
+private:
+    bool widened_ = false;
+};
+
+}  // namespace fea

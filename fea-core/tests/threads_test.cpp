@@ -1,0 +1,63 @@
+#include "threads.hpp"
+
+#include "kmat.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(Threads, OnePerGigaflopHeldToTheIdleCoresUnlessOverridden) {
+    struct Row {
+        const char* name;
+        const char* env;
+        int cores;
+        double flops;
+        int running;  // runnable threads, the caller's included; 0 unknown
+        int want;
+    };
+    const Row rows[] = {
+        {"idle machine, big factor", nullptr, 8, 40e9, 1, 8},
+        {"idle machine, 2.5 Gflop", nullptr, 8, 2.5e9, 1, 3},
+        {"small factor", nullptr, 8, 1e6, 1, 1},
+        {"no work known", nullptr, 8, 0.0, 1, 1},
+        {"three other threads busy", nullptr, 8, 40e9, 4, 5},
+        {"machine full", nullptr, 8, 40e9, 20, 1},
+        {"load unknown", nullptr, 8, 40e9, 0, 8},
+        {"override 1", "1", 8, 40e9, 1, 1},
+        {"override 4 on a full machine", "4", 8, 40e9, 20, 4},
+        {"override above the cores", "16", 8, 1e6, 1, 8},
+        {"override 0 ignored", "0", 8, 40e9, 1, 8},
+        {"override negative ignored", "-2", 8, 40e9, 1, 8},
+        {"override empty ignored", "", 8, 40e9, 1, 8},
+        {"override with text ignored", "3x", 8, 40e9, 1, 8},
+        {"override with a space ignored", " 3", 8, 40e9, 1, 8},
+        {"no cores known", "2", 0, 40e9, 1, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(fea::choose_solver_threads(r.env, r.cores, r.flops, r.running), r.want);
+    }
+}
+
+TEST(Threads, FactorisationLeavesOneBlasThreadBehind) {
+    // A tridiagonal spring chain: the factorisation widens the pool and must narrow it again.
+    const std::size_t n = 200;
+    auto k = fea::new_sparse(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        k.add(i, i, 2.0);
+        if (i + 1 < n) k.add(i, i + 1, -1.0);
+    }
+    ASSERT_TRUE(fea::factorise(k, 1e-12).ok());
+    const auto info = fea::solver_thread_info();
+    EXPECT_EQ(info.blas_threads, 1);
+    EXPECT_GE(info.factor_threads, 1);
+    EXPECT_LE(info.factor_threads, info.cores);
+    if (info.blas == fea::BlasRuntime::Pthreads) {
+        EXPECT_EQ(info.openmp_threads, 0);
+    }
+    // the chain solves to the closed form: K x = e_0 gives x_i = (n − i) / (n + 1)
+    std::vector<double> b(n, 0.0);
+    b[0] = 1.0;
+    fea::solve_in_place(k, b);
+    for (std::size_t i = 0; i < n; i += 37) EXPECT_NEAR(b[i], double(n - i) / double(n + 1), 1e-12);
+}
