@@ -501,12 +501,14 @@ TEST(App, AnalyseRunsTheAnalysisAndDesignStops) {
     ASSERT_NE(dead, nullptr);
     EXPECT_NEAR(dead->max.displacements[1][0], 10 * 27 / (3 * ei), 1e-6 * 10 * 27 / (3 * ei));
 
-    // design is not in this version: it says so and keeps the analysis
+    // design is not in this version: a notification says so (no failure window) and the
+    // analysis stays
+    app.notifications.clear();
     design_project(app);
     EXPECT_TRUE(app.analysis);
     EXPECT_FALSE(app.design);
-    ASSERT_TRUE(app.message);
-    EXPECT_EQ(app.message->title, "Desain gagal");
+    EXPECT_FALSE(app.message);
+    EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Desain belum tersedia di versi ini."});
 
     // a model with a dangling reference stops at the model check
     app.analysis.reset();

@@ -207,15 +207,28 @@ TEST(FrameUpdate, AutosaveStatusTextAndNoStore) {
     EXPECT_TRUE(app.notifications.empty());  // never notifies
     set_english(true);
     app.clock = 7201.0;
+    // The store holds this project already: nothing is written, the text stays.
+    EXPECT_FALSE(timed_autosave(app, &store));
+    EXPECT_EQ(app.status_text, "Autosave 3600 s");
+    EXPECT_DOUBLE_EQ(app.last_autosave, 7201.0);
+    push_undo(app);  // an edit
+    app.project.joints[0].pos.x = 0.5;
+    app.clock = 10802.0;
     EXPECT_TRUE(timed_autosave(app, &store));
-    EXPECT_EQ(app.status_text, "Autosaved 7201 s");
+    EXPECT_EQ(app.status_text, "Autosaved 10802 s");
+    EXPECT_NE(session_get(store, k_key_project)->find("0.5"), std::string::npos);
+    app.clock = 14403.0;
+    push_undo(app);
+    app.project.joints[0].pos.x = 0.25;
+    EXPECT_TRUE(timed_autosave(app, &store));
     // Without a store: nothing written, the text stays, the clock of the last autosave moves.
     app.clock = 20000.0;
     EXPECT_FALSE(timed_autosave(app, nullptr));
-    EXPECT_EQ(app.status_text, "Autosaved 7201 s");
+    EXPECT_EQ(app.status_text, "Autosaved 14403 s");
     EXPECT_DOUBLE_EQ(app.last_autosave, 20000.0);
     // end_frame hands the flush request on.
     app.clock = 40000.0;
+    undo(app);
     EXPECT_TRUE(end_frame(app, {}, &store).flush_store);
 }
 
@@ -284,6 +297,11 @@ TEST(FrameUpdate, FingerprintSkipsTitleGroupsAndHiddenAndWaitsHalfASecond) {
     App app = app_with(p);
     refresh_fingerprint(app);  // never computed: at once
     EXPECT_EQ(app.fingerprint, h);
+    app.clock = 3.0;
+    refresh_fingerprint(app);  // the revision did not move: the same project, not taken again
+    EXPECT_DOUBLE_EQ(app.fingerprint_time, 0.0);
+    app.clock = 0.0;
+    push_undo(app);  // an edit moves the revision
     app.project.joints[3].pos.x += 0.01;
     app.clock = 0.5;
     refresh_fingerprint(app);

@@ -57,7 +57,7 @@ public:
         for (const int k : keys) io.KeysDown[k] = true;
         io.KeyCtrl = ctrl;
         ImGui::NewFrame();
-        FrameContext ctx{store, frame_no++, time, std::nullopt, false, false, false, false, std::nullopt};
+        FrameContext ctx{store, frame_no++, time, std::nullopt, false, false, false, false, std::nullopt, {}, nullptr, {}};
         update_frame(app, ctx);
         if (after_update) after_update();
         ImGui::Render();
@@ -193,6 +193,7 @@ TEST(AppUi, NotificationsShowForFourSeconds) {
     App app = make_app();
     app.clock = 2.0;
     notify(app, "Tersimpan: a.tvq");
+    h.frame(app, 2.0);  // first drawn: the four seconds start
     h.frame(app, 5.8);  // an appearing window is placed once its size is known
     FrameContext ctx = h.frame(app, 5.9);
     ASSERT_EQ(app.notifications.size(), 1u);
@@ -303,7 +304,9 @@ TEST(AppUi, TimedAutosaveAndStartUpFrames) {
     EXPECT_EQ(session_get(h.store, k_key_clean_exit), "0");
     EXPECT_EQ(app.status_text, "Autosave 30 s");
     EXPECT_FALSE(h.frame(app, 59.0).flush_store);
-    EXPECT_TRUE(h.frame(app, 60.3).flush_store);
+    EXPECT_FALSE(h.frame(app, 60.3).flush_store);  // the store holds this project already
+    push_undo(app);  // an edit
+    EXPECT_TRUE(h.frame(app, 90.4).flush_store);
 }
 
 TEST(AppUi, StartScriptRunsOnTheFourthFrame) {
