@@ -787,9 +787,9 @@ fea::Result<fs::path> write_aside(const fs::path& dir, std::int64_t unix_seconds
     return kept;
 }
 
-SessionLoad open_session(const fs::path& path, std::int64_t unix_seconds) {
+SessionLoad open_session(const fs::path& path, std::int64_t unix_seconds, FileTime started) {
     SessionLoad out;
-    remove_stale_temp_files(path.parent_path());
+    remove_stale_temp_files(path.parent_path(), started);
     struct stat st{};
     if (lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return out;  // first start
     SessionFault fault;

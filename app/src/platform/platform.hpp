@@ -203,8 +203,9 @@ struct SessionLoad {
 // Reads the store once at start, after removing stale temporary files from its folder. No file
 // is a first start. Anything else that does not read whole (damaged, truncated, empty, another
 // version, unreadable, a folder) is moved aside as "tavik-refused-session-<date>.json", so that
-// no later write replaces it, and logged.
-SessionLoad open_session(const std::filesystem::path& path, std::int64_t unix_seconds);
+// no later write replaces it, and logged. `started`: when this process started.
+SessionLoad open_session(const std::filesystem::path& path, std::int64_t unix_seconds,
+                         FileTime started = process_start_time());
 // open_session at the current time, giving the store only.
 SessionStore load_session(const std::filesystem::path& path);
 
