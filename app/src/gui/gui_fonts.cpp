@@ -133,19 +133,28 @@ void place_icons(ImFontAtlas& atlas, ImFont* font, const std::vector<IconBitmap>
 DrawnGlyph draw_wavy_dash(int em_px) {
     DrawnGlyph g;
     g.width = std::max(4, em_px - 2);
-    g.height = std::max(3, static_cast<int>(std::lround(0.4 * em_px)));
+    g.height = std::max(3, static_cast<int>(std::lround(0.36 * em_px)));
     g.alpha.assign(static_cast<size_t>(g.width) * g.height, 0);
-    const double stroke = std::max(1.2, em_px / 11.0);  // px
-    const double amp = std::max(0.5, 0.5 * (g.height - stroke));
+    const double stroke = std::max(1.3, em_px / 10.0);  // px
+    const double amp = std::max(0.5, 0.5 * (g.height - stroke) - 0.25);
     const double mid = 0.5 * g.height;
-    const double k = 2.0 * 3.14159265358979323846 * 2.0 / g.width;  // two periods
+    const double k = 3.0 * 3.14159265358979323846 / g.width;  // one and a half periods: ∿∿
+    // The curve as a fine polyline; each pixel's coverage from its centre's distance to it.
+    std::vector<std::pair<double, double>> pts;
+    for (double x = 0.0; x <= g.width; x += 0.125) pts.emplace_back(x, mid - amp * std::sin(k * x));
     for (int r = 0; r < g.height; ++r)
         for (int c = 0; c < g.width; ++c) {
-            const double x = c + 0.5, y = r + 0.5;
-            // Distance to the curve y = mid − amp·sin(kx), near enough from the local slope.
-            const double slope = amp * k * std::cos(k * x);
-            const double d = std::abs(y - (mid - amp * std::sin(k * x))) / std::sqrt(1.0 + slope * slope);
-            const double cover = std::clamp(0.5 * stroke + 0.5 - d, 0.0, 1.0);
+            const double px = c + 0.5, py = r + 0.5;
+            double d2 = 1e9;
+            for (size_t i = 1; i < pts.size(); ++i) {
+                const auto [ax, ay] = pts[i - 1];
+                const auto [bx, by] = pts[i];
+                const double ex = bx - ax, ey = by - ay;
+                const double t = std::clamp(((px - ax) * ex + (py - ay) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+                const double dx = px - (ax + t * ex), dy = py - (ay + t * ey);
+                d2 = std::min(d2, dx * dx + dy * dy);
+            }
+            const double cover = std::clamp(0.5 * stroke + 0.5 - std::sqrt(d2), 0.0, 1.0);
             g.alpha[static_cast<size_t>(r) * g.width + c] = static_cast<unsigned char>(std::lround(255.0 * cover));
         }
     return g;

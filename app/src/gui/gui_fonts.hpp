@@ -32,8 +32,8 @@ struct DrawnGlyph {
     std::vector<unsigned char> alpha;  // width × height
 };
 inline constexpr char32_t k_wavy_dash = 0x3030;  // 〰
-// The wavy dash for a font of `em_px` pixels: two periods of a sine wave across the em, the
-// stroke anti-aliased by each pixel centre's distance to the curve.
+// The wavy dash for a font of `em_px` pixels: one and a half periods of a sine wave across the
+// em, the stroke anti-aliased by each pixel centre's distance to the curve.
 DrawnGlyph draw_wavy_dash(int em_px);
 
 // The drawable form of a screen text, for every ImGui call that shows it. Texts without

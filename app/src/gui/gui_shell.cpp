@@ -115,7 +115,7 @@ struct SelfCheck {
 void draw_self_check_sample() {
     ImGui::SetNextWindowPos(ImVec2(40, 80));
     ImGui::Begin("font check", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
-    ImGui::TextUnformatted(gui_text("📄 📐 🔍 💾  — ≤ × Ω Σ φ ² ³ ✔ ⚠ ⛶ ∑ √ ≥ ⌈⌉"));
+    ImGui::TextUnformatted(gui_text("📄 📐 🔍 💾  — ≤ × Ω Σ φ ² ³ ✔ ⚠ ⛶ ∑ √ ≥ ⌈⌉ 〰"));
     ImGui::End();
 }
 

@@ -86,6 +86,22 @@ TEST(FrameUpdate, NotificationsExpireWhenTheClockReachesThem) {
     EXPECT_DOUBLE_EQ(app.notifications.back().expires_at, 4.0);
 }
 
+TEST(FrameUpdate, NotificationTimeStartsWhenFirstDrawn) {
+    App app;
+    app.clock = 2.0;
+    notify(app, "Tersimpan: /p/a.tvq");  // after a save dialog that held the frame for 5 s
+    mark_notifications_drawn(app, 7.0);
+    EXPECT_DOUBLE_EQ(app.notifications[0].expires_at, 11.0);
+    app.clock = 7.1;
+    notify(app, "b");
+    mark_notifications_drawn(app, 7.1);  // only the new one starts now
+    EXPECT_DOUBLE_EQ(app.notifications[0].expires_at, 11.0);
+    EXPECT_DOUBLE_EQ(app.notifications[1].expires_at, 11.1);
+    app.clock = 11.0;
+    expire_notifications(app);
+    EXPECT_EQ(notification_texts(app), std::vector<std::string>{"b"});
+}
+
 TEST(FrameUpdate, RepaintRules) {
     App app;
     FrameInputSeen idle;
