@@ -363,32 +363,40 @@ void show_important_notice(App& app) {
 void show_notifications(App& app, double now, std::vector<DrawnNotification>* drawn) {
     expire_notifications(app);
     if (app.notifications.empty()) return;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 pad = style.WindowPadding;  // of the area and of each bordered box
+    // Each box is sized from its wrapped text, and the area from its boxes: a child window does
+    // not grow with its content, and an area that fits itself would be misplaced (or hidden)
+    // for a frame whenever its boxes change.
+    std::vector<float> text_h;
+    float area_h = 2 * pad.y;
+    for (const auto& n : app.notifications) {
+        text_h.push_back(ImGui::CalcTextSize(gui_text(n.text), nullptr, false, k_notification_width).y);
+        area_h += text_h.back() + 2 * pad.y + (text_h.size() > 1 ? style.ItemSpacing.y : 0.0f);
+    }
+    const float box_w = k_notification_width + 2 * pad.x;
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x - 310.0f, vp->Pos.y + vp->Size.y - 30.0f), ImGuiCond_Always,
                             ImVec2(1.0f, 1.0f));
-    ImGui::SetNextWindowSize(ImVec2(0, 0), ImGuiCond_Always);  // fits the boxes
+    ImGui::SetNextWindowSize(ImVec2(box_w + 2 * pad.x, area_h), ImGuiCond_Always);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     if (ImGui::Begin("##notifications", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoInputs)) {
         ImGui::PushStyleColor(ImGuiCol_ChildBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
-        const ImVec2 pad = ImGui::GetStyle().WindowPadding;  // a bordered child's padding
-        int k = 0;
-        for (const auto& n : app.notifications) {
-            const char* text = gui_text(n.text);
-            // The box is sized from the wrapped text: a child window does not grow with its content.
-            const float text_h = ImGui::CalcTextSize(text, nullptr, false, k_notification_width).y;
-            ImGui::PushID(k++);
-            ImGui::BeginChild("n", ImVec2(k_notification_width + 2 * pad.x, text_h + 2 * pad.y), true,
+        for (std::size_t k = 0; k < app.notifications.size(); ++k) {
+            const Notification& n = app.notifications[k];
+            ImGui::PushID(int(k));
+            ImGui::BeginChild("n", ImVec2(box_w, text_h[k] + 2 * pad.y), true,
                               ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
             ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + k_notification_width);
-            ImGui::TextUnformatted(text);
+            ImGui::TextUnformatted(gui_text(n.text));
             ImGui::PopTextWrapPos();
             if (drawn) {
                 const float top = ImGui::GetWindowPos().y - vp->Pos.y;
-                const int lines = int(text_h / ImGui::GetTextLineHeight() + 0.5f);
-                drawn->push_back({n.text, top, top + ImGui::GetWindowHeight(), text_h, lines});
+                const int lines = int(text_h[k] / ImGui::GetTextLineHeight() + 0.5f);
+                drawn->push_back({n.text, top, top + ImGui::GetWindowHeight(), text_h[k], lines});
             }
             ImGui::EndChild();
             ImGui::PopID();

@@ -450,22 +450,25 @@ TEST(AppUi, NotificationBoxFitsItsWrappedText) {
     notify(app, "Analisa selesai");
     notify(app, two_lines);
     notify(app, std::string(900, 'x'));  // one word longer than the column: wrapped by character
-    h.frame(app, 1.0);  // an appearing window is placed once its size is known
-    const FrameContext ctx = h.frame(app, 1.1);
-    ASSERT_EQ(ctx.notifications_drawn.size(), 3u);
-    const float line = ImGui::GetTextLineHeight();
     const float pad = ImGui::GetStyle().WindowPadding.y;
-    EXPECT_EQ(ctx.notifications_drawn[0].lines, 1);
-    EXPECT_GE(ctx.notifications_drawn[1].lines, 2);
-    EXPECT_GT(ctx.notifications_drawn[2].lines, 2);
-    float previous_bottom = 0.0f;
-    for (const DrawnNotification& n : ctx.notifications_drawn) {
-        SCOPED_TRACE(n.text.substr(0, 20));
-        EXPECT_NEAR(n.text_height, n.lines * line, 0.5f);
-        EXPECT_NEAR(n.bottom - n.top, n.text_height + 2 * pad, 0.5f);  // the box grows with its text
-        EXPECT_GE(n.top, previous_bottom);                              // and pushes the next one down
-        EXPECT_LE(n.bottom, 900.0f - 30.0f + 0.5f);
-        previous_bottom = n.bottom;
+    for (const double t : {1.0, 1.1}) {  // placed in its first frame already
+        SCOPED_TRACE(t);
+        const FrameContext ctx = h.frame(app, t);
+        const float line = ImGui::GetFontSize();
+        ASSERT_EQ(ctx.notifications_drawn.size(), 3u);
+        EXPECT_EQ(ctx.notifications_drawn[0].lines, 1);
+        EXPECT_GE(ctx.notifications_drawn[1].lines, 2);
+        EXPECT_GT(ctx.notifications_drawn[2].lines, 2);
+        float previous_bottom = 0.0f;
+        for (const DrawnNotification& n : ctx.notifications_drawn) {
+            SCOPED_TRACE(n.text.substr(0, 20));
+            EXPECT_NEAR(n.text_height, n.lines * line, 0.5f);
+            EXPECT_NEAR(n.bottom - n.top, n.text_height + 2 * pad, 0.5f);  // the box grows with its text
+            EXPECT_GE(n.top, previous_bottom);                              // and pushes the next one down
+            previous_bottom = n.bottom;
+        }
+        // The column ends at its anchor, 30 points above the window's bottom.
+        EXPECT_NEAR(ctx.notifications_drawn.back().bottom, 900.0f - 30.0f - pad, 0.5f);
     }
     // Nothing is clipped: each box holds all of its content.
     for (ImGuiWindow* w : GImGui->Windows)
