@@ -145,8 +145,9 @@ void run_self_check(SelfCheck& sc, FrameContext& ctx, const std::optional<Screen
 
 // After the report, each notification that appears or goes is appended to "notifications.log"
 // as "shown <s> lines <n> box <h> text <h> bottom <y> <text>" or "gone <s> <text>" (s: seconds
-// since start, measured when the frame was drawn), and each appearing one is photographed as
-// "notification-<k>.png".
+// since 1970, read when the frame was drawn), each appearing one is photographed as
+// "notification-<k>.png", and each session-store write is logged as "store ok" or
+// "store failed <reason>".
 void log_notifications(SelfCheck& sc, FrameContext& ctx, const std::optional<Screenshot>& shot) {
     if (!sc.done || sc.dir.empty()) return;
     if (shot && sc.shot_pending) {
@@ -156,7 +157,10 @@ void log_notifications(SelfCheck& sc, FrameContext& ctx, const std::optional<Scr
     std::vector<std::string> now;
     std::string lines;
     char num[160];
-    const double t = glfwGetTime();
+    timespec wall{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    const double t = static_cast<double>(wall.tv_sec) + 1e-9 * static_cast<double>(wall.tv_nsec);
+    for (const StoreWrite& w : ctx.store_writes) lines += w.ok ? "store ok\n" : "store failed " + w.reason + "\n";
     for (const DrawnNotification& n : ctx.notifications_drawn) {
         now.push_back(n.text);
         if (std::find(sc.shown.begin(), sc.shown.end(), n.text) != sc.shown.end()) continue;
