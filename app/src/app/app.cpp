@@ -267,7 +267,7 @@ bool project_changed_since_stored(const App& app) {
 }
 
 void app_save(App& app, SessionStore& store, bool only_if_changed) {
-    if (only_if_changed && !project_changed_since_stored(app) && session_get(store, k_key_project)) {
+    if (only_if_changed && !project_changed_since_stored(app) && session_has(store, k_key_project)) {
         session_set(store, k_key_clean_exit, "1");
     } else if (const auto text = write_project_compact(app.project)) {
         session_set(store, k_key_project, *text);

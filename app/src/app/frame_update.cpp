@@ -268,7 +268,7 @@ bool timed_autosave(App& app, SessionStore* store) {
     if (!(app.autosave_minutes > 0.0) || !(app.clock - app.last_autosave > 60.0 * app.autosave_minutes)) return false;
     app.last_autosave = app.clock;
     // Nothing new to keep: the store already holds this project (a big one costs a core to write).
-    if (store && !project_changed_since_stored(app) && session_get(*store, k_key_project)) return false;
+    if (store && !project_changed_since_stored(app) && session_has(*store, k_key_project)) return false;
     if (!store || !app_autosave(app, *store)) return false;
     char clock[64];
     std::snprintf(clock, sizeof clock, "%.0f", app.clock);

@@ -692,6 +692,8 @@ std::optional<std::string> session_get(const SessionStore& s, const std::string&
     return it->second;
 }
 
+bool session_has(const SessionStore& s, const std::string& key) { return s.values.contains(key); }
+
 void session_set(SessionStore& s, const std::string& key, std::string value) {
     const auto [it, added] = s.values.try_emplace(key);
     if (!added && it->second == value) return;

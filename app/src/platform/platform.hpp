@@ -169,6 +169,7 @@ inline constexpr const char* k_key_recent = "recent";          // recent files j
 inline constexpr const char* k_key_settings = "settings";      // seven fields joined by ';'
 
 std::optional<std::string> session_get(const SessionStore& s, const std::string& key);
+bool session_has(const SessionStore& s, const std::string& key);  // without copying a value
 void session_set(SessionStore& s, const std::string& key, std::string value);
 
 // The store's file text, and reading it back (a damaged file gives an error, never a partial store).
