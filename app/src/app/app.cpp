@@ -144,16 +144,6 @@ std::array<View, 4> start_views() {
     return v;
 }
 
-std::string refused_file_name(std::int64_t unix_seconds, std::string_view origin) {
-    // "2026-01-31 07:05:09 UTC" → "20260131-070509"
-    std::string digits;
-    for (const char c : log_stamp(unix_seconds)) {
-        if (c >= '0' && c <= '9') digits += c;
-        if (c == ' ' && digits.size() == 8) digits += '-';
-    }
-    return "tavik-refused-" + std::string(origin) + "-" + digits + ".json";
-}
-
 namespace {
 
 // A refused session text is the only copy of the last project: it is kept beside the store,
@@ -161,11 +151,10 @@ namespace {
 void keep_refused_session(App& app, const std::string& text, const std::string& reason, const StartInput& in) {
     std::string where;
     if (!in.keep_dir.empty()) {
-        const auto path = in.keep_dir / refused_file_name(in.now, "session");
         std::error_code ec;
         std::filesystem::create_directories(in.keep_dir, ec);
-        const auto written = write_file_atomic(path, text);
-        where = written ? written->string() : std::string();
+        const auto written = write_aside(in.keep_dir, in.now, "session", text);  // never over an earlier copy
+        where = written ? text_lossy(written->native()) : std::string();
         if (!written) log_line("refused session project not kept: " + written.error());
     }
     log_line("session project refused: " + reason + (where.empty() ? "" : " (kept as " + where + ")"));
@@ -173,6 +162,24 @@ void keep_refused_session(App& app, const std::string& text, const std::string& 
     if (!where.empty()) body += std::string("\n") + tr("Salinan disimpan di: ", "A copy was kept at: ") + where;
     show_message(app, tr("Proyek sesi tidak dapat dipulihkan", "Session project could not be restored"), body);
 }
+
+}  // namespace
+
+void show_store_fault(App& app, const SessionFault& f) {
+    std::string body = tr("Berkas sesi rusak atau tidak dapat dibaca: ", "The session file is damaged or unreadable: ") +
+                       f.reason + "\n";
+    if (!f.kept.empty())
+        body += tr("Berkas itu disimpan utuh di: ", "It was kept unchanged at: ") + text_lossy(f.kept.native());
+    else
+        body += tr("Berkas itu tidak dapat dipindahkan (", "It could not be moved (") + f.keep_error +
+                tr("); sesi ini tidak akan menimpanya.", "); this session will not overwrite it.");
+    body += "\n";
+    body += tr("Program dimulai seperti pada pemakaian pertama.", "The program starts as on a first start.");
+    if (app.message) body += "\n\n" + app.message->title + ": " + app.message->body;
+    show_message(app, tr("Sesi sebelumnya tidak dapat dibaca", "The previous session could not be read"), std::move(body));
+}
+
+namespace {
 
 void open_start_file(App& app, const std::filesystem::path& path) {
     const std::string name = text_lossy(path.string());
@@ -184,6 +191,7 @@ void open_start_file(App& app, const std::filesystem::path& path) {
         auto loaded = load_project(*text);
         if (loaded) {
             app.project = std::move(*loaded);
+            touch_project(app);
             app.file_path = file_name_text(path);
             return;
         }
@@ -256,11 +264,17 @@ std::string joined_recent(const App& app) {
 }
 }  // namespace
 
-void app_save(const App& app, SessionStore& store) {
-    const auto text = write_project_compact(app.project);
-    if (text) {
+bool project_changed_since_stored(const App& app) {
+    return !app.stored_revision || *app.stored_revision != app.project_revision;
+}
+
+void app_save(App& app, SessionStore& store, bool only_if_changed) {
+    if (only_if_changed && !project_changed_since_stored(app) && session_has(store, k_key_project)) {
+        session_set(store, k_key_clean_exit, "1");
+    } else if (const auto text = write_project_compact(app.project)) {
         session_set(store, k_key_project, *text);
         session_set(store, k_key_clean_exit, "1");
+        app.stored_revision = app.project_revision;
     } else {
         log_line("session save: project not stored: " + text.error());
     }
@@ -268,7 +282,7 @@ void app_save(const App& app, SessionStore& store) {
     session_set(store, k_key_settings, write_settings(app_settings(app)));
 }
 
-bool app_autosave(const App& app, SessionStore& store) {
+bool app_autosave(App& app, SessionStore& store) {
     const auto text = write_project_compact(app.project);
     if (!text) {
         log_line("autosave skipped: " + text.error());
@@ -277,10 +291,22 @@ bool app_autosave(const App& app, SessionStore& store) {
     session_set(store, k_key_project, *text);
     session_set(store, k_key_clean_exit, "0");
     session_set(store, k_key_recent, joined_recent(app));
+    app.stored_revision = app.project_revision;
     return true;
 }
 
-void notify(App& app, std::string text) { app.notifications.push_back({std::move(text), app.clock + 4.0}); }
+void note_store_write(App& app, const StoreWrite& w) {
+    if (w.ok) {
+        app.store_write_failed = false;
+        return;
+    }
+    if (app.store_write_failed) return;
+    app.store_write_failed = true;
+    notify(app, std::string(tr("Autosave gagal: sesi tidak tersimpan di ", "Autosave failed: the session was not saved in ")) +
+                    w.folder + " (" + w.reason + ")");
+}
+
+void notify(App& app, std::string text) { app.notifications.push_back({std::move(text), app.clock + k_notification_seconds}); }
 
 void show_message(App& app, std::string title, std::string body) {
     app.message = AppMessage{std::move(title), std::move(body)};
@@ -385,10 +411,12 @@ void analyse_and_design(App& app) {
 // ---------------------------------------------------------------- files and editing
 
 void save_project(App& app) {
+    const char* failed = tr("Gagal menyimpan", "Save failed");
     const auto bytes = write_project_pretty(app.project);
     if (!bytes) {
         log_line("save refused: " + bytes.error());
         notify(app, "Gagal menyimpan: " + bytes.error());
+        show_message(app, failed, app.file_path + ": " + bytes.error());
         return;
     }
     const auto status = save_file_dialog(app.file_path, k_project_extension, *bytes);
@@ -397,6 +425,10 @@ void save_project(App& app) {
         const std::string name = file_name_text(status->path);
         if (!name.empty()) app.file_path = name;
         remember_recent(app, status->path);
+    } else {
+        // A notification can pass unseen; a failed save of the project must be read.
+        log_line("save failed: " + text_lossy(status->path.native()) + ": " + status->error);
+        show_message(app, failed, text_lossy(status->path.native()) + ": " + status->error);
     }
     notify(app, status->text);
 }

@@ -57,10 +57,13 @@ struct View {
     bool fit_pending = true;
 };
 
-// A text shown at the bottom right until `expires_at` (seconds on App.clock).
+// A text shown at the bottom right until `expires_at` (seconds on App.clock). Its four seconds
+// start again when it is first drawn, so that a blocking dialog does not use them up.
+inline constexpr double k_notification_seconds = 4.0;
 struct Notification {
     std::string text;
     double expires_at = 0.0;
+    bool drawn = false;  // drawn at least once
 };
 
 // The one message window: a title and a body; the tip line is added below every body.
@@ -132,6 +135,11 @@ struct App {
     bool redesign_previous_forces = false;  // status-bar mark: design ran on the previous forces
     std::uint64_t fingerprint = 0;
     double fingerprint_time = -1.0;  // s; never computed
+    // Moves with every checkpoint, undo and redo, replaced project and frame with editing
+    // input: an unchanged revision means an unchanged project.
+    std::uint64_t project_revision = 0;
+    std::uint64_t fingerprint_revision = 0;        // the revision the fingerprint was taken at
+    std::optional<std::uint64_t> stored_revision;  // the revision whose text the session store holds
 
     // Viewport and selection
     std::array<View, 4> views{};
@@ -166,6 +174,7 @@ struct App {
     std::string status_text;
     bool recovery_prompt = false;
     bool notice_acknowledged = false;  // never stored
+    bool store_write_failed = false;   // the last session-store write failed and was notified
 
     // Clocks and counters
     double clock = 0.0;  // s
@@ -254,18 +263,25 @@ struct StartInput {
 
 // Builds the application state and restores the session. Never fails.
 App app_new(const StartInput& in);
+// The store's file did not read whole and the program started as on a first start: the
+// message window says why and where the file was kept (a message of the start is kept below).
+void show_store_fault(App& app, const SessionFault& fault);
 // The session save: "project", "clean_exit" = "1", "recent" and "settings". A project the writer
-// refuses is logged and the stored project and mark are left as they were.
-void app_save(const App& app, SessionStore& store);
+// refuses is logged and the stored project and mark are left as they were. With
+// `only_if_changed` (the periodic save) the project is written again only when its revision
+// moved since the store took it.
+void app_save(App& app, SessionStore& store, bool only_if_changed = false);
 // The timed autosave: "project", "clean_exit" = "0" and "recent". False (and nothing stored)
 // when the writer refuses the project.
-bool app_autosave(const App& app, SessionStore& store);
+bool app_autosave(App& app, SessionStore& store);
+// The project changed since the session store last took it.
+bool project_changed_since_stored(const App& app);
+// What the user hears of a write of the session store: the first failure is notified with the
+// folder and the reason; later failures only after a write succeeded again.
+void note_store_write(App& app, const StoreWrite& w);
 
 SessionSettings app_settings(const App& app);
 void apply_settings(App& app, const SessionSettings& s);
-
-// "tavik-refused-" + date and time + ".json": the name a refused text is kept under.
-std::string refused_file_name(std::int64_t unix_seconds, std::string_view origin);
 
 // Queues a notification for 4 s.
 void notify(App& app, std::string text);

@@ -35,6 +35,7 @@ namespace {
 void take_fingerprint(App& app) {
     app.fingerprint = model_fingerprint(app.project);
     app.fingerprint_time = app.clock;
+    app.fingerprint_revision = app.project_revision;
 }
 }  // namespace
 
@@ -51,7 +52,10 @@ bool validation_clean(const App& app) {
 }
 
 void refresh_fingerprint(App& app) {
-    if (app.fingerprint_time >= 0.0 && !(app.clock - app.fingerprint_time > 0.5)) return;
+    if (app.fingerprint_time >= 0.0) {
+        if (app.fingerprint_revision == app.project_revision) return;  // the same project: the same hash
+        if (!(app.clock - app.fingerprint_time > 0.5)) return;
+    }
     take_fingerprint(app);
 }
 
@@ -252,9 +256,19 @@ void expire_notifications(App& app) {
     std::erase_if(app.notifications, [&](const Notification& n) { return !(n.expires_at > app.clock); });
 }
 
+void mark_notifications_drawn(App& app, double now) {
+    for (Notification& n : app.notifications)
+        if (!n.drawn) {
+            n.drawn = true;
+            n.expires_at = now + k_notification_seconds;
+        }
+}
+
 bool timed_autosave(App& app, SessionStore* store) {
     if (!(app.autosave_minutes > 0.0) || !(app.clock - app.last_autosave > 60.0 * app.autosave_minutes)) return false;
     app.last_autosave = app.clock;
+    // Nothing new to keep: the store already holds this project (a big one costs a core to write).
+    if (store && !project_changed_since_stored(app) && session_has(*store, k_key_project)) return false;
     if (!store || !app_autosave(app, *store)) return false;
     char clock[64];
     std::snprintf(clock, sizeof clock, "%.0f", app.clock);

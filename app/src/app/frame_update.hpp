@@ -40,7 +40,7 @@ std::uint64_t model_fingerprint(const Project& p);
 void validate_model(App& app);
 // The last validation is of the model as it stands and found no error.
 bool validation_clean(const App& app);
-// At most every 0.5 s on App.clock.
+// At most every 0.5 s on App.clock, and only when the project revision moved since.
 void refresh_fingerprint(App& app);
 
 // ---------------------------------------------------------------- start of the frame
@@ -107,6 +107,9 @@ bool take_layout_reset(App& app);
 
 // Drops every notification whose expiry is not after App.clock, keeping the order.
 void expire_notifications(App& app);
+// The notifications drawn for the first time now (s on App.clock's scale, read at drawing):
+// their four seconds start here.
+void mark_notifications_drawn(App& app, double now);
 
 // What the end of the frame asks of the window.
 struct FrameEnd {
@@ -127,7 +130,8 @@ struct FrameInputSeen {
 // the repaint after input, the start-up frames, the timed autosave and the screenshot request.
 FrameEnd end_frame(App& app, const FrameInputSeen& input, SessionStore* store);
 
-// The timed autosave; true when it wrote the store (which the caller then flushes).
+// The timed autosave; true when it wrote the store (which the caller then flushes). A project
+// unchanged since the store took it is not written again.
 bool timed_autosave(App& app, SessionStore* store);
 
 // ---------------------------------------------------------------- window dispatcher

@@ -360,27 +360,44 @@ void show_important_notice(App& app) {
     ImGui::End();
 }
 
-void show_notifications(App& app) {
+void show_notifications(App& app, double now, std::vector<DrawnNotification>* drawn) {
     expire_notifications(app);
     if (app.notifications.empty()) return;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 pad = style.WindowPadding;  // of the area and of each bordered box
+    // Each box is sized from its wrapped text, and the area from its boxes: a child window does
+    // not grow with its content, and an area that fits itself would be misplaced (or hidden)
+    // for a frame whenever its boxes change.
+    std::vector<float> text_h;
+    float area_h = 2 * pad.y;
+    for (const auto& n : app.notifications) {
+        text_h.push_back(ImGui::CalcTextSize(gui_text(n.text), nullptr, false, k_notification_width).y);
+        area_h += text_h.back() + 2 * pad.y + (text_h.size() > 1 ? style.ItemSpacing.y : 0.0f);
+    }
+    const float box_w = k_notification_width + 2 * pad.x;
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x - 310.0f, vp->Pos.y + vp->Size.y - 30.0f), ImGuiCond_Always,
                             ImVec2(1.0f, 1.0f));
-    ImGui::SetNextWindowSize(ImVec2(k_notification_width + 16.0f, 0), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(box_w + 2 * pad.x, area_h), ImGuiCond_Always);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     if (ImGui::Begin("##notifications", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoInputs)) {
         ImGui::PushStyleColor(ImGuiCol_ChildBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
-        int k = 0;
-        for (const auto& n : app.notifications) {
-            ImGui::PushID(k++);
-            ImGui::BeginChild("n", ImVec2(k_notification_width, 0), true,
-                              ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoScrollbar);
-            ImGui::PushTextWrapPos(k_notification_width - 16.0f);
+        for (std::size_t k = 0; k < app.notifications.size(); ++k) {
+            const Notification& n = app.notifications[k];
+            ImGui::PushID(int(k));
+            ImGui::BeginChild("n", ImVec2(box_w, text_h[k] + 2 * pad.y), true,
+                              ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + k_notification_width);
             ImGui::TextUnformatted(gui_text(n.text));
             ImGui::PopTextWrapPos();
+            if (drawn) {
+                const float top = ImGui::GetWindowPos().y - vp->Pos.y;
+                const int lines = int(text_h[k] / ImGui::GetTextLineHeight() + 0.5f);
+                drawn->push_back({n.text, top, top + ImGui::GetWindowHeight(), text_h[k], lines});
+            }
             ImGui::EndChild();
             ImGui::PopID();
         }
@@ -389,14 +406,34 @@ void show_notifications(App& app) {
     ImGui::End();
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
+    mark_notifications_drawn(app, now);
 }
+
+namespace {
+
+// Input that may have edited the project in place (a typed value, a ticked box, a button
+// action without a checkpoint): a pressed or released button or key, typed text, or an item
+// edited. Pointer motion and scrolling alone move cameras, not the model.
+bool editing_input(const ImGuiIO& io) {
+    for (int b = 0; b < IM_ARRAYSIZE(io.MouseDown); ++b)
+        if (io.MouseDown[b] || io.MouseReleased[b]) return true;
+    for (int k = 0; k < IM_ARRAYSIZE(io.KeysDown); ++k)
+        if (io.KeysDown[k]) return true;
+    return io.InputQueueCharacters.Size > 0 || GImGui->ActiveIdHasBeenEditedThisFrame;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- the frame
 
 void update_frame(App& app, FrameContext& ctx) {
     ImGuiIO& io = ImGui::GetIO();
     begin_frame(app, ctx.time);
-    if (ctx.frame == 3) run_start_script(app, ScriptEnv{apply_theme});
+    for (const StoreWrite& w : ctx.store_writes) note_store_write(app, w);
+    if (ctx.frame == 3) {
+        run_start_script(app, ScriptEnv{apply_theme});
+        touch_project(app);  // script words edit the model directly
+    }
     process_pending_files(app);
     if (!io.WantTextInput) handle_shortcuts(app, keys_of_frame());
     if (ctx.screenshot) save_screenshot(app, *ctx.screenshot);
@@ -408,8 +445,13 @@ void update_frame(App& app, FrameContext& ctx) {
     layout(app);
     show_windows(app);
     show_load_windows(app);
-    show_notifications(app);
+    // A dialog may have blocked this frame: the notifications' time is read now.
+    show_notifications(app, ctx.clock ? ctx.clock() : ctx.time, &ctx.notifications_drawn);
     show_important_notice(app);
+    // Both prompts sit at the centre: the recovery prompt's buttons must never be behind the notice.
+    if (app.recovery_prompt)
+        if (ImGuiWindow* w = ImGui::FindWindowByName(window_key(WindowId::Recovery))) ImGui::BringWindowToDisplayFront(w);
+    if (editing_input(io)) touch_project(app);
 
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     FrameInputSeen seen;

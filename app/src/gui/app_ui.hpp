@@ -8,6 +8,8 @@
 #include "app/app.hpp"
 #include "gui/gui_shell.hpp"
 
+#include <vector>
+
 namespace tavik {
 
 // Installs the dark or light visuals in the current drawing context.
@@ -22,9 +24,12 @@ void show_windows(App& app);
 // The superimposed-dead-load, wall-load, gravity-load summary and grid & level windows.
 void show_load_windows(App& app);
 
-void show_important_notice(App& app);  // until app.notice_acknowledged
-// Draws the live notifications at the bottom right after dropping the expired ones.
-void show_notifications(App& app);
+// Until app.notice_acknowledged; the frame keeps the recovery prompt above it.
+void show_important_notice(App& app);
+// Draws the live notifications at the bottom right after dropping the expired ones, each box
+// as tall as its text wrapped at the column width. `now` (s) starts the four seconds of those
+// drawn for the first time; what was drawn goes to `drawn` when given.
+void show_notifications(App& app, double now, std::vector<DrawnNotification>* drawn = nullptr);
 
 // Names under which the toolkit remembers the bars and panels.
 inline constexpr const char* k_left_panel_name = "##left_panel";

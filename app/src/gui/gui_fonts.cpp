@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +41,31 @@ struct IconBitmap {
 
 // Font files stay alive for the atlas (it does not own them).
 std::vector<std::vector<unsigned char>> g_font_data;
+
+// Whether a font file that FreeType parses maps `cp` to a glyph.
+bool font_file_has(FT_Library ft, const std::vector<unsigned char>& data, char32_t cp) {
+    FT_Face face = nullptr;
+    if (data.empty() || FT_New_Memory_Face(ft, data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0)
+        return false;
+    const bool has = FT_Get_Char_Index(face, cp) != 0;
+    FT_Done_Face(face);
+    return has;
+}
+
+// The drawn wavy dash as an icon of the atlas, centred a little above the baseline like a dash.
+IconBitmap wavy_dash_icon(float size_px) {
+    const int em = std::max(6, static_cast<int>(std::lround(size_px)));
+    const DrawnGlyph g = draw_wavy_dash(em);
+    IconBitmap ib;
+    ib.drawn_as = static_cast<ImWchar>(k_wavy_dash);
+    ib.width = g.width;
+    ib.height = g.height;
+    ib.left = (em - g.width) / 2;
+    ib.top = static_cast<int>(std::lround(0.32f * static_cast<float>(em) + 0.5f * static_cast<float>(g.height)));
+    ib.advance = static_cast<float>(em);
+    ib.alpha = g.alpha;
+    return ib;
+}
 
 // Reads a font file and checks that FreeType can parse it.
 bool load_font_file(FT_Library ft, const char* path, std::vector<unsigned char>& data) {
@@ -104,6 +130,36 @@ void place_icons(ImFontAtlas& atlas, ImFont* font, const std::vector<IconBitmap>
 
 }  // namespace
 
+DrawnGlyph draw_wavy_dash(int em_px) {
+    DrawnGlyph g;
+    g.width = std::max(4, em_px - 2);
+    g.height = std::max(3, static_cast<int>(std::lround(0.36 * em_px)));
+    g.alpha.assign(static_cast<size_t>(g.width) * g.height, 0);
+    const double stroke = std::max(1.3, em_px / 10.0);  // px
+    const double amp = std::max(0.5, 0.5 * (g.height - stroke) - 0.25);
+    const double mid = 0.5 * g.height;
+    const double k = 3.0 * 3.14159265358979323846 / g.width;  // one and a half periods: ∿∿
+    // The curve as a fine polyline; each pixel's coverage from its centre's distance to it.
+    std::vector<std::pair<double, double>> pts;
+    for (double x = 0.0; x <= g.width; x += 0.125) pts.emplace_back(x, mid - amp * std::sin(k * x));
+    for (int r = 0; r < g.height; ++r)
+        for (int c = 0; c < g.width; ++c) {
+            const double px = c + 0.5, py = r + 0.5;
+            double d2 = 1e9;
+            for (size_t i = 1; i < pts.size(); ++i) {
+                const auto [ax, ay] = pts[i - 1];
+                const auto [bx, by] = pts[i];
+                const double ex = bx - ax, ey = by - ay;
+                const double t = std::clamp(((px - ax) * ex + (py - ay) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+                const double dx = px - (ax + t * ex), dy = py - (ay + t * ey);
+                d2 = std::min(d2, dx * dx + dy * dy);
+            }
+            const double cover = std::clamp(0.5 * stroke + 0.5 - std::sqrt(d2), 0.0, 1.0);
+            g.alpha[static_cast<size_t>(r) * g.width + c] = static_cast<unsigned char>(std::lround(255.0 * cover));
+        }
+    return g;
+}
+
 FontStatus load_fonts(float size_px) {
     FontStatus st;
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
@@ -115,6 +171,9 @@ FontStatus load_fonts(float size_px) {
     std::vector<unsigned char> text_data, symbol_data;
     st.text_font = ft && load_font_file(ft, k_text_font_path, text_data);
     st.symbol_font = ft && load_font_file(ft, k_symbol_font_path, symbol_data);
+    // No installed font has the wavy dash of the seismic and modal window titles.
+    const bool draw_wave = !(st.text_font && font_file_has(ft, text_data, k_wavy_dash)) &&
+                           !(st.symbol_font && font_file_has(ft, symbol_data, k_wavy_dash));
     if (!st.text_font) log_line(std::string("font missing or unreadable: ") + k_text_font_path + "; using the built-in font");
     if (!st.symbol_font) log_line(std::string("font missing or unreadable: ") + k_symbol_font_path + "; symbols and icons not drawn");
 
@@ -141,10 +200,11 @@ FontStatus load_fonts(float size_px) {
         cfg.OversampleH = 1;
         atlas.AddFontFromMemoryTTF(d.data(), static_cast<int>(d.size()), size_px, &cfg, k_text_ranges);
         icons = rasterise_icons(ft, d, static_cast<int>(std::lround(size_px * 0.95f)));
-        for (auto& ib : icons)
-            ib.rect = atlas.AddCustomRectFontGlyph(font, ib.drawn_as, ib.width, ib.height, ib.advance + 1.0f,
-                                                   ImVec2(static_cast<float>(ib.left), static_cast<float>(-ib.top)));
     }
+    if (draw_wave) icons.push_back(wavy_dash_icon(size_px));
+    for (auto& ib : icons)
+        ib.rect = atlas.AddCustomRectFontGlyph(font, ib.drawn_as, ib.width, ib.height, ib.advance + 1.0f,
+                                               ImVec2(static_cast<float>(ib.left), static_cast<float>(-ib.top)));
     if (!atlas.Build()) {
         log_line("font atlas could not be built; using the built-in font");
         atlas.Clear();

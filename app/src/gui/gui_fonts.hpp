@@ -1,10 +1,12 @@
 // The font layer every window draws through: DejaVu Sans with the ranges the screen texts
-// use, Symbola filling the symbols DejaVu lacks, and the icons above U+FFFF rasterised from
-// Symbola under private-use code points (see glyph_map.hpp). A missing font falls back to
-// Dear ImGui's built-in font and is logged; nothing here fails.
+// use, Symbola filling the symbols DejaVu lacks, the icons above U+FFFF rasterised from
+// Symbola under private-use code points (see glyph_map.hpp), and the wavy dash U+3030 of two
+// window titles drawn in code when no font has it. A missing font falls back to Dear ImGui's
+// built-in font and is logged; nothing here fails.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tavik {
 
@@ -23,6 +25,16 @@ FontStatus load_fonts(float size_px = 15.0f);
 
 // True when the default font holds `cp` itself (no fallback glyph).
 bool font_has_glyph(char32_t cp);
+
+// A glyph drawn in code: coverage 0–255 per pixel, rows top to bottom.
+struct DrawnGlyph {
+    int width = 0, height = 0;
+    std::vector<unsigned char> alpha;  // width × height
+};
+inline constexpr char32_t k_wavy_dash = 0x3030;  // 〰
+// The wavy dash for a font of `em_px` pixels: one and a half periods of a sine wave across the
+// em, the stroke anti-aliased by each pixel centre's distance to the curve.
+DrawnGlyph draw_wavy_dash(int em_px);
 
 // The drawable form of a screen text, for every ImGui call that shows it. Texts without
 // icons come back as the same pointer; others are mapped once and kept.

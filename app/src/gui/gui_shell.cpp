@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
+#include <mutex>
 
 namespace tavik {
 namespace {
@@ -28,6 +31,19 @@ void on_stop_signal(int) { g_stop_requested = true; }
 
 // Any input event since the last frame; the toolkit's backend chains these callbacks.
 bool g_input_seen = true;
+
+// A session-store write finished (set on the writer's thread): its outcome is for the next frame.
+std::atomic<bool> g_store_written{false};
+std::mutex g_wake_mutex;  // guards g_loop_alive against the writer's wake-up
+bool g_loop_alive = false;
+
+void wake_for_store_write() {
+    g_store_written = true;
+    std::lock_guard lock(g_wake_mutex);
+    if (g_loop_alive) glfwPostEmptyEvent();
+}
+
+double toolkit_clock() { return glfwGetTime(); }
 
 void watch_input(GLFWwindow* win) {
     glfwSetCursorPosCallback(win, [](GLFWwindow*, double, double) { g_input_seen = true; });
@@ -50,7 +66,7 @@ void wait_for_frame(GLFWwindow* win, std::optional<double> wait) {
     }
     const double deadline = wait ? glfwGetTime() + *wait : 0.0;
     for (;;) {
-        if (g_input_seen || g_stop_requested || glfwWindowShouldClose(win)) return;
+        if (g_input_seen || g_store_written || g_stop_requested || glfwWindowShouldClose(win)) return;
         double slice = 0.25;
         if (wait) {
             const double left = deadline - glfwGetTime();
@@ -91,12 +107,15 @@ Screenshot read_window_pixels(int w, int h) {
 struct SelfCheck {
     std::filesystem::path dir;
     bool done = false;
+    std::vector<std::string> shown;          // notification texts drawn in the previous frame
+    int n_shots = 0;                         // notification screenshots taken
+    std::optional<std::string> shot_pending;  // name of the screenshot requested for the next delivery
 };
 
 void draw_self_check_sample() {
     ImGui::SetNextWindowPos(ImVec2(40, 80));
     ImGui::Begin("font check", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
-    ImGui::TextUnformatted(gui_text("📄 📐 🔍 💾  — ≤ × Ω Σ φ ² ³ ✔ ⚠ ⛶ ∑ √ ≥ ⌈⌉"));
+    ImGui::TextUnformatted(gui_text("📄 📐 🔍 💾  — ≤ × Ω Σ φ ² ³ ✔ ⚠ ⛶ ∑ √ ≥ ⌈⌉ 〰"));
     ImGui::End();
 }
 
@@ -108,7 +127,7 @@ void run_self_check(SelfCheck& sc, FrameContext& ctx, const std::optional<Screen
     std::string report;
     report += std::string("text_font ") + (fonts.text_font ? "yes" : "no") + "\n";
     report += std::string("symbol_font ") + (fonts.symbol_font ? "yes" : "no") + "\n";
-    for (char32_t cp : {U'—', U'≤', U'×', U'Ω', U'📐', U'💾'}) {
+    for (char32_t cp : {U'—', U'≤', U'×', U'Ω', U'📐', U'💾', U'〰'}) {
         char line[48];
         std::snprintf(line, sizeof line, "U+%04X %s\n", static_cast<unsigned>(cp), font_has_glyph(cp) ? "yes" : "no");
         report += line;
@@ -122,6 +141,45 @@ void run_self_check(SelfCheck& sc, FrameContext& ctx, const std::optional<Screen
     (void)write_file_atomic(sc.dir / "screenshot.png", encode_png_rgba(s.width, s.height, s.pixels));
     (void)write_file_atomic(sc.dir / "ready", "1\n");
     sc.done = true;
+}
+
+// After the report, each notification that appears or goes is appended to "notifications.log"
+// as "shown <s> lines <n> box <h> text <h> bottom <y> <text>" or "gone <s> <text>" (s: seconds
+// since 1970, read when the frame was drawn), each appearing one is photographed as
+// "notification-<k>.png", and each session-store write is logged as "store ok" or
+// "store failed <reason>".
+void log_notifications(SelfCheck& sc, FrameContext& ctx, const std::optional<Screenshot>& shot) {
+    if (!sc.done || sc.dir.empty()) return;
+    if (shot && sc.shot_pending) {
+        (void)write_file_atomic(sc.dir / *sc.shot_pending, encode_png_rgba(shot->width, shot->height, shot->pixels));
+        sc.shot_pending.reset();
+    }
+    std::vector<std::string> now;
+    std::string lines;
+    char num[160];
+    timespec wall{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    const double t = static_cast<double>(wall.tv_sec) + 1e-9 * static_cast<double>(wall.tv_nsec);
+    for (const StoreWrite& w : ctx.store_writes) lines += w.ok ? "store ok\n" : "store failed " + w.reason + "\n";
+    for (const DrawnNotification& n : ctx.notifications_drawn) {
+        now.push_back(n.text);
+        if (std::find(sc.shown.begin(), sc.shown.end(), n.text) != sc.shown.end()) continue;
+        std::snprintf(num, sizeof num, "shown %.3f lines %d box %.1f text %.1f bottom %.1f ", t, n.lines,
+                      n.bottom - n.top, n.text_height, n.bottom);
+        lines += num + n.text + "\n";
+        if (!sc.shot_pending) {
+            sc.shot_pending = "notification-" + std::to_string(++sc.n_shots) + ".png";
+            ctx.request_screenshot = true;
+        }
+    }
+    for (const std::string& text : sc.shown)
+        if (std::find(now.begin(), now.end(), text) == now.end()) {
+            std::snprintf(num, sizeof num, "gone %.3f ", t);
+            lines += num + text + "\n";
+        }
+    sc.shown = std::move(now);
+    if (lines.empty()) return;
+    std::ofstream(sc.dir / "notifications.log", std::ios::app) << lines;
 }
 
 void store_layout(SessionStore& store) {
@@ -178,11 +236,20 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     ImGui_ImplOpenGL3_Init("#version 330");
 
     const std::filesystem::path store_path = session_path();
-    SessionStore store = load_session(store_path);
+    SessionLoad loaded = open_session(store_path, static_cast<std::int64_t>(std::time(nullptr)));
+    SessionStore store = std::move(loaded.store);
     if (auto layout = session_get(store, k_layout_key)) ImGui::LoadIniSettingsFromMemory(layout->data(), layout->size());
-    SessionWriter writer(store_path);
+    {
+        std::lock_guard lock(g_wake_mutex);
+        g_loop_alive = true;
+    }
+    SessionWriter writer(store_path, wake_for_store_write);
+    // An unreadable store that could not be moved aside is the only copy of the last session.
+    if (loaded.fault && loaded.fault->kept.empty())
+        writer.refuse_writes("the unreadable session file in its place could not be moved aside (" +
+                             loaded.fault->keep_error + ")");
 
-    AppHooks app = make_app(CreationContext{store, fonts, argc, argv});
+    AppHooks app = make_app(CreationContext{store, fonts, argc, argv, loaded.fault ? &*loaded.fault : nullptr});
     SelfCheck self_check;
     if (const char* dir = std::getenv("TAVIK_SELF_CHECK")) self_check.dir = dir;
 
@@ -192,10 +259,17 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     std::optional<double> next_wait = 0.0;
     double last_save = glfwGetTime();
     bool shown = options.visible;
-    auto save_session = [&] {
-        if (app.save) app.save(store);
-        store_layout(store);
+    // An unchanged store is not written again, unless its last write failed.
+    std::optional<std::uint64_t> submitted_changes;
+    bool store_unwritten = false;
+    auto submit_store = [&] {
         writer.submit(store);  // a snapshot: the writer thread owns this copy
+        submitted_changes = store.changes;
+    };
+    auto save_session = [&](bool at_exit) {
+        if (app.save) app.save(store, at_exit);
+        store_layout(store);
+        if (store_unwritten || submitted_changes != store.changes) submit_store();
     };
 
     while (!glfwWindowShouldClose(win) && !g_stop_requested) {
@@ -206,14 +280,19 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
 
-        FrameContext ctx{store, frame, glfwGetTime(), std::move(delivered), false, false, false, false, std::nullopt};
+        FrameContext ctx{store, frame, glfwGetTime(), std::move(delivered), false, false, false, false, std::nullopt, {}, nullptr, {}};
         ctx.had_input = g_input_seen;
         g_input_seen = false;
+        g_store_written = false;
+        ctx.store_writes = writer.take_results();
+        for (const StoreWrite& w : ctx.store_writes) store_unwritten = !w.ok;
+        ctx.clock = toolkit_clock;
         delivered.reset();
         if (app.update) app.update(ctx);
         const bool app_asked = ctx.request_screenshot;
         ctx.request_screenshot = false;
         run_self_check(self_check, ctx, self_shot, fonts);
+        log_notifications(self_check, ctx, self_shot);
         const bool self_asked = ctx.request_screenshot;
         self_shot.reset();
 
@@ -235,9 +314,9 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
             glfwShowWindow(win);
             shown = true;
         }
-        if (ctx.flush_store) writer.submit(store);
+        if (ctx.flush_store) submit_store();
         if (ctx.time - last_save >= k_session_save_interval) {
-            save_session();
+            save_session(false);
             last_save = ctx.time;
         }
         next_wait = ctx.repaint_after;
@@ -247,7 +326,11 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         if (!next_wait || *next_wait > to_save) next_wait = to_save;
         ++frame;
     }
-    save_session();  // the final session save; the writer finishes it before the process ends
+    save_session(true);  // the final session save; the writer finishes it before the process ends
+    {
+        std::lock_guard lock(g_wake_mutex);
+        g_loop_alive = false;
+    }
 
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();

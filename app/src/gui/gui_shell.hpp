@@ -1,7 +1,8 @@
 // The native main window and its frame loop over Dear ImGui (GLFW + OpenGL 3): creates the
-// window hidden with its icon, loads the fonts, reads the session store once, calls the
-// application's frame update and session save (every 60 s and at exit, written by a
-// background writer), delivers screenshots, and ends on window close or SIGTERM.
+// window hidden with its icon, loads the fonts, reads the session store once (an unreadable
+// one is moved aside), calls the application's frame update and session save (every 60 s and
+// at exit, written by a background writer whose outcomes reach the update), delivers
+// screenshots, and ends on window close or SIGTERM.
 #pragma once
 
 #include "app/frame_update.hpp"
@@ -36,6 +37,15 @@ struct CreationContext {
     const FontStatus& fonts;
     int argc = 0;
     char** argv = nullptr;
+    const SessionFault* store_fault = nullptr;  // the store's file did not read whole
+};
+
+// What the update drew of one notification (for the self-check report).
+struct DrawnNotification {
+    std::string text;
+    float top = 0.0f, bottom = 0.0f;  // the box, points from the window's top
+    float text_height = 0.0f;         // the wrapped text
+    int lines = 0;                    // lines of wrapped text
 };
 
 // One frame, as the application's update sees it; the update sets the requests.
@@ -50,12 +60,18 @@ struct FrameContext {
     bool request_screenshot = false;  // capture this frame; delivered next frame
     bool flush_store = false;         // write the store now (timed autosave)
     std::optional<double> repaint_after;  // seconds until the next frame without input; none = wait
+    // Also given:
+    std::vector<StoreWrite> store_writes;  // session-store writes finished since the previous frame
+    double (*clock)() = nullptr;           // the clock now, for steps after a blocking call; none: `time`
+    // Reported by the update:
+    std::vector<DrawnNotification> notifications_drawn;
 };
 
 // The application state as the frame loop drives it.
 struct AppHooks {
     std::function<void(FrameContext&)> update;
-    std::function<void(SessionStore&)> save;  // every 60 s and once at exit
+    // Every 60 s (`at_exit` false) and once at exit (true).
+    std::function<void(SessionStore&, bool at_exit)> save;
     std::array<float, 4> clear_colour{0.075f, 0.09f, 0.105f, 1.0f};
 };
 

@@ -19,10 +19,11 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
     in.keep_dir = tavik::data_dir();
     in.now = std::int64_t(std::time(nullptr));
     auto app = std::make_shared<tavik::App>(tavik::app_new(in));
+    if (cc.store_fault) tavik::show_store_fault(*app, *cc.store_fault);
     tavik::apply_theme(app->dark_theme);
     tavik::AppHooks hooks;
     hooks.update = [app](tavik::FrameContext& ctx) { tavik::update_frame(*app, ctx); };
-    hooks.save = [app](tavik::SessionStore& store) { tavik::app_save(*app, store); };
+    hooks.save = [app](tavik::SessionStore& store, bool at_exit) { tavik::app_save(*app, store, !at_exit); };
     return hooks;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -384,6 +386,80 @@ std::string temp_suffix() {
 
 }  // namespace
 
+namespace {
+
+std::atomic<WriteStepHook> g_write_step_hook{nullptr};
+
+void write_step(WriteStep step) {
+    if (const WriteStepHook hook = g_write_step_hook.load()) hook(step);
+}
+
+// Taken when the program is loaded. File times come from the kernel's coarse clock, which may
+// lag the precise one by a tick: the coarse clock keeps this process's own early files from
+// counting as older than the process.
+FileTime take_start_time() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    return {static_cast<std::int64_t>(t.tv_sec), t.tv_nsec};
+}
+const FileTime g_process_start = take_start_time();
+
+bool before(const timespec& t, const FileTime& cutoff) {
+    return t.tv_sec < cutoff.sec || (t.tv_sec == cutoff.sec && t.tv_nsec < cutoff.nsec);
+}
+
+bool all_of(std::string_view s, bool (*ok)(char)) {
+    if (s.empty()) return false;
+    for (const char c : s)
+        if (!ok(c)) return false;
+    return true;
+}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f'); }
+
+// The process id of a temporary file's name, or -1 when the name is not one.
+long temp_file_pid(std::string_view name) {
+    // "." + name + ".tmp-" + pid + "-" + counter + "-" + 8 hex digits
+    if (name.size() < 2 || name.front() != '.') return -1;
+    const size_t hex_at = name.rfind('-');
+    if (hex_at == std::string_view::npos || name.size() - hex_at - 1 != 8 || !all_of(name.substr(hex_at + 1), is_hex))
+        return -1;
+    const size_t counter_at = name.rfind('-', hex_at - 1);
+    if (counter_at == std::string_view::npos || !all_of(name.substr(counter_at + 1, hex_at - counter_at - 1), is_digit))
+        return -1;
+    constexpr std::string_view tmp = ".tmp-";
+    const size_t pid_at = name.rfind(tmp, counter_at);
+    if (pid_at == std::string_view::npos || pid_at < 2) return -1;
+    const std::string_view pid = name.substr(pid_at + tmp.size(), counter_at - pid_at - tmp.size());
+    if (!all_of(pid, is_digit) || pid.size() > 9) return -1;
+    return std::stol(std::string(pid));
+}
+
+}  // namespace
+
+void set_write_step_hook(WriteStepHook hook) { g_write_step_hook = hook; }
+
+bool is_temp_file_name(std::string_view name) { return temp_file_pid(name) >= 0; }
+
+FileTime process_start_time() { return g_process_start; }
+
+std::size_t remove_stale_temp_files(const fs::path& dir, FileTime cutoff) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    std::size_t removed = 0;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path p = it->path();
+        const long pid = temp_file_pid(p.filename().native());
+        if (pid < 0 || pid == static_cast<long>(getpid())) continue;
+        struct stat st{};
+        if (lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+        if (!before(st.st_mtim, cutoff)) continue;
+        if (pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;  // its writer still runs
+        if (unlink(p.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 fea::Result<fs::path> write_file_atomic(const fs::path& path, std::string_view bytes) {
     fs::path target = path;
     struct stat st{};
@@ -407,32 +483,41 @@ fea::Result<fs::path> write_file_atomic(const fs::path& path, std::string_view b
     }
     if (fd < 0) return fea::fail(errno_text(EEXIST));
     if (exists) (void)fchmod(fd, st.st_mode & 07777);
+    write_step(WriteStep::TempCreated);
 
     int err = 0;
-    if (!write_all(fd, bytes)) err = errno;
+    const size_t half = bytes.size() / 2;
+    if (!write_all(fd, bytes.substr(0, half))) err = errno;
+    if (!err) write_step(WriteStep::HalfWritten);
+    if (!err && !write_all(fd, bytes.substr(half))) err = errno;
     if (!err && fsync(fd) != 0) err = errno;
     if (close(fd) != 0 && !err) err = errno;
+    if (!err) write_step(WriteStep::Synced);
     if (!err && rename(tmp.c_str(), target.c_str()) != 0) err = errno;
     if (err) {
         unlink(tmp.c_str());
         return fea::fail(errno_text(err));
     }
+    write_step(WriteStep::Renamed);
     // The rename itself reaches the disk with the folder.
     const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         (void)fsync(dfd);
         close(dfd);
     }
+    remove_stale_temp_files(dir);
     return target;
 }
 
 fea::Result<std::string> read_file(const fs::path& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking on open: a pipe in the file's place must not hang the program.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return fea::fail(errno_text(errno));
     struct stat st{};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool dir = S_ISDIR(st.st_mode);
         close(fd);
-        return fea::fail(errno_text(EISDIR));
+        return fea::fail(dir ? errno_text(EISDIR) : std::string("not a regular file"));
     }
     std::string out;
     char buf[65536];
@@ -578,9 +663,9 @@ std::optional<SaveStatus> save_file_dialog(const std::string& default_name, cons
     const auto path = d.save ? d.save(default_name, extension) : native_save(default_name, extension);
     if (!path) return std::nullopt;
     auto written = write_file_atomic(*path, bytes);
-    if (!written) return SaveStatus{false, *path, "Gagal menyimpan: " + written.error()};
+    if (!written) return SaveStatus{false, *path, "Gagal menyimpan: " + written.error(), written.error()};
     set_last_file_path(*path);
-    return SaveStatus{true, *path, "Tersimpan: " + text_lossy(path->native())};
+    return SaveStatus{true, *path, "Tersimpan: " + text_lossy(path->native()), {}};
 }
 
 std::optional<fs::path> last_file_path() {
@@ -607,7 +692,14 @@ std::optional<std::string> session_get(const SessionStore& s, const std::string&
     return it->second;
 }
 
-void session_set(SessionStore& s, const std::string& key, std::string value) { s.values[key] = std::move(value); }
+bool session_has(const SessionStore& s, const std::string& key) { return s.values.contains(key); }
+
+void session_set(SessionStore& s, const std::string& key, std::string value) {
+    const auto [it, added] = s.values.try_emplace(key);
+    if (!added && it->second == value) return;
+    it->second = std::move(value);
+    ++s.changes;
+}
 
 std::string write_session(const SessionStore& s) {
     std::string out(k_session_header);
@@ -623,7 +715,9 @@ std::string write_session(const SessionStore& s) {
 }
 
 fea::Result<SessionStore> read_session(std::string_view text) {
-    if (text.substr(0, k_session_header.size()) != k_session_header) return fea::fail("not a session store");
+    if (text.substr(0, k_session_header.size()) != k_session_header)
+        return fea::fail(text.starts_with("tavik-session ") ? "session store of another version"
+                                                            : "not a session store");
     SessionStore s;
     size_t pos = k_session_header.size();
     while (pos < text.size()) {
@@ -647,18 +741,87 @@ fea::Result<SessionStore> read_session(std::string_view text) {
 
 fs::path session_path() { return data_dir() / "session.tvs"; }
 
-SessionStore load_session(const fs::path& path) {
-    auto text = read_file(path);
-    if (!text) return {};
-    auto s = read_session(*text);
-    if (!s) {
-        log_line("session store not read: " + s.error());
-        return {};
+std::string refused_file_name(std::int64_t unix_seconds, std::string_view origin) {
+    // "2026-01-31 07:05:09 UTC" → "20260131-070509"
+    std::string digits;
+    for (const char c : log_stamp(unix_seconds)) {
+        if (c >= '0' && c <= '9') digits += c;
+        if (c == ' ' && digits.size() == 8) digits += '-';
     }
-    return std::move(*s);
+    return "tavik-refused-" + std::string(origin) + "-" + digits + ".json";
 }
 
-SessionWriter::SessionWriter(fs::path path) : path_(std::move(path)), thread_([this] { run(); }) {}
+fea::Result<fs::path> move_aside(const fs::path& path, std::int64_t unix_seconds, std::string_view origin) {
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string name = refused_file_name(unix_seconds, origin);
+    const std::string stem = name.substr(0, name.size() - 5);  // without ".json"
+    for (int k = 1; k <= 100; ++k) {
+        const fs::path target = dir / (k == 1 ? name : stem + "-" + std::to_string(k) + ".json");
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return fea::fail(errno_text(errno));
+        // A file system without the no-replace rename: look first (a small window, never a loss
+        // of the kept file itself, only of the name).
+        struct stat st{};
+        if (lstat(target.c_str(), &st) == 0) continue;
+        if (rename(path.c_str(), target.c_str()) == 0) return target;
+        return fea::fail(errno_text(errno));
+    }
+    return fea::fail(errno_text(EEXIST));
+}
+
+fea::Result<fs::path> write_aside(const fs::path& dir, std::int64_t unix_seconds, std::string_view origin,
+                                  std::string_view bytes) {
+    // Written whole under a temporary name first, then given its name without replacing any file.
+    const fs::path tmp = dir / ("." + refused_file_name(unix_seconds, origin) + temp_suffix());
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return fea::fail(errno_text(errno));
+    int err = 0;
+    if (!write_all(fd, bytes)) err = errno;
+    if (!err && fsync(fd) != 0) err = errno;
+    if (close(fd) != 0 && !err) err = errno;
+    if (err) {
+        unlink(tmp.c_str());
+        return fea::fail(errno_text(err));
+    }
+    auto kept = move_aside(tmp, unix_seconds, origin);
+    if (!kept) unlink(tmp.c_str());
+    return kept;
+}
+
+SessionLoad open_session(const fs::path& path, std::int64_t unix_seconds, FileTime started) {
+    SessionLoad out;
+    remove_stale_temp_files(path.parent_path(), started);
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return out;  // first start
+    SessionFault fault;
+    auto text = read_file(path);
+    if (!text) {
+        fault.reason = text.error();
+    } else {
+        auto s = read_session(*text);
+        if (s) {
+            out.store = std::move(*s);
+            return out;
+        }
+        fault.reason = text->empty() ? std::string("empty file") : s.error();
+    }
+    auto kept = move_aside(path, unix_seconds, "session");
+    if (kept) fault.kept = *kept;
+    else fault.keep_error = kept.error();
+    log_line("session store not read: " + fault.reason +
+             (kept ? "; kept as " + text_lossy(kept->native()) : "; could not be moved aside: " + kept.error()));
+    out.fault = std::move(fault);
+    return out;
+}
+
+SessionStore load_session(const fs::path& path) {
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    return open_session(path, static_cast<std::int64_t>(now.count())).store;
+}
+
+SessionWriter::SessionWriter(fs::path path, std::function<void()> on_done)
+    : path_(std::move(path)), on_done_(std::move(on_done)), thread_([this] { run(); }) {}
 
 SessionWriter::~SessionWriter() {
     {
@@ -682,6 +845,16 @@ void SessionWriter::wait_idle() {
     idle_.wait(lock, [this] { return !pending_ && !busy_; });
 }
 
+void SessionWriter::refuse_writes(std::string reason) {
+    std::lock_guard lock(mutex_);
+    refused_ = std::move(reason);
+}
+
+std::vector<StoreWrite> SessionWriter::take_results() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(results_, {});
+}
+
 void SessionWriter::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -693,14 +866,32 @@ void SessionWriter::run() {
         SessionStore snapshot = std::move(*pending_);
         pending_.reset();
         busy_ = true;
+        const std::optional<std::string> refused = refused_;
         lock.unlock();
-        std::error_code ec;
-        fs::create_directories(path_.parent_path(), ec);
-        auto written = write_file_atomic(path_, write_session(snapshot));
-        if (!written) log_line("session store not written: " + written.error());
+        StoreWrite result;
+        result.folder = text_lossy(path_.parent_path().native());
+        if (refused) {
+            result.ok = false;
+            result.reason = *refused;
+        } else {
+            std::error_code ec;
+            fs::create_directories(path_.parent_path(), ec);
+            auto written = write_file_atomic(path_, write_session(snapshot));
+            if (!written) {
+                result.ok = false;
+                result.reason = written.error();
+            }
+        }
+        if (!result.ok) log_line("session store not written: " + result.reason);
         lock.lock();
+        results_.push_back(std::move(result));
         busy_ = false;
         idle_.notify_all();
+        if (on_done_) {
+            lock.unlock();
+            on_done_();
+            lock.lock();
+        }
     }
 }
 

@@ -83,11 +83,31 @@ void open_with_shell(const std::filesystem::path& p);
 // ---- Files --------------------------------------------------------------------------------
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it to disk and renames
-// it over `path`, so a failed or killed write leaves the old file whole. Returns the path
-// written (a symbolic link's target), or the system's error message.
+// it over `path`, so a failed or killed write leaves the old file whole; after a write the
+// folder's stale temporary files are removed. Returns the path written (a symbolic link's
+// target), or the system's error message.
 fea::Result<std::filesystem::path> write_file_atomic(const std::filesystem::path& path, std::string_view bytes);
-// Reads a whole file, or the system's error message.
+// Reads a whole regular file (a folder, pipe or device is refused), or the system's error message.
 fea::Result<std::string> read_file(const std::filesystem::path& path);
+
+// The steps of an atomic write, reported to a hook that tests use to end the process there.
+enum class WriteStep : std::uint8_t { TempCreated, HalfWritten, Synced, Renamed };
+using WriteStepHook = void (*)(WriteStep);
+void set_write_step_hook(WriteStepHook hook);  // nullptr: none
+
+// The temporary files of atomic writes are named "." + file name + ".tmp-" + process id + "-" +
+// counter + "-" + 8 hexadecimal digits.
+bool is_temp_file_name(std::string_view name);
+// When this process started, on the clock of file times (seconds and nanoseconds since 1970).
+struct FileTime {
+    std::int64_t sec = 0;
+    long nsec = 0;
+};
+FileTime process_start_time();
+// Removes from `dir` the temporary files of atomic writes left by processes that have ended:
+// regular files of this user with that name pattern, last changed before `cutoff`, whose
+// process is not this one and no longer runs. Never any other file. Returns how many went.
+std::size_t remove_stale_temp_files(const std::filesystem::path& dir, FileTime cutoff = process_start_time());
 
 // The per-user private temporary folder (mode 0700, owned by this user, never a link).
 fea::Result<std::filesystem::path> private_temp_dir();
@@ -125,6 +145,7 @@ struct SaveStatus {
     bool saved = false;          // false: the file could not be written
     std::filesystem::path path;  // the chosen path
     std::string text;            // "Tersimpan: " + path, or "Gagal menyimpan: " + the system's message
+    std::string error;           // the system's message when not written
 };
 // Save dialog: writes `bytes` to the chosen path; none when cancelled.
 std::optional<SaveStatus> save_file_dialog(const std::string& default_name, const std::string& extension,
@@ -139,6 +160,7 @@ void set_last_file_path(const std::filesystem::path& p);
 // "settings", and the GUI's own layout memory). Values are texts.
 struct SessionStore {
     std::map<std::string, std::string> values;
+    std::uint64_t changes = 0;  // session_set calls that changed a value: unchanged stores need no write
 };
 
 inline constexpr const char* k_key_project = "project";        // compact project JSON
@@ -147,6 +169,7 @@ inline constexpr const char* k_key_recent = "recent";          // recent files j
 inline constexpr const char* k_key_settings = "settings";      // seven fields joined by ';'
 
 std::optional<std::string> session_get(const SessionStore& s, const std::string& key);
+bool session_has(const SessionStore& s, const std::string& key);  // without copying a value
 void session_set(SessionStore& s, const std::string& key, std::string value);
 
 // The store's file text, and reading it back (a damaged file gives an error, never a partial store).
@@ -155,29 +178,75 @@ fea::Result<SessionStore> read_session(std::string_view text);
 
 // "session.tvs" in the data folder.
 std::filesystem::path session_path();
-// Reads the store once at start; a missing or damaged file gives an empty store (damage is logged).
+
+// "tavik-refused-" + origin + "-" + date and time + ".json": the name a refused text is kept under.
+std::string refused_file_name(std::int64_t unix_seconds, std::string_view origin);
+// Moves `path` (a file, folder or link) to a free name of that form beside it, never replacing
+// anything. Returns the new path, or the system's message.
+fea::Result<std::filesystem::path> move_aside(const std::filesystem::path& path, std::int64_t unix_seconds,
+                                              std::string_view origin);
+
+// Writes `bytes` into `dir` under a free name of that form, never replacing anything.
+fea::Result<std::filesystem::path> write_aside(const std::filesystem::path& dir, std::int64_t unix_seconds,
+                                               std::string_view origin, std::string_view bytes);
+
+// A store that could not be read whole.
+struct SessionFault {
+    std::string reason;          // why the thing in the store's place could not be read
+    std::filesystem::path kept;  // where it was moved; empty when it could not be moved
+    std::string keep_error;      // why it could not be moved
+};
+// What reading the store at start found.
+struct SessionLoad {
+    SessionStore store;                 // empty unless the file was read whole
+    std::optional<SessionFault> fault;  // none: read whole, or no file (a first start)
+};
+// Reads the store once at start, after removing stale temporary files from its folder. No file
+// is a first start. Anything else that does not read whole (damaged, truncated, empty, another
+// version, unreadable, a folder) is moved aside as "tavik-refused-session-<date>.json", so that
+// no later write replaces it, and logged. `started`: when this process started.
+SessionLoad open_session(const std::filesystem::path& path, std::int64_t unix_seconds,
+                         FileTime started = process_start_time());
+// open_session at the current time, giving the store only.
 SessionStore load_session(const std::filesystem::path& path);
 
+// The outcome of one write of the store, for the user.
+struct StoreWrite {
+    bool ok = true;
+    std::string folder;  // the store's folder, as text
+    std::string reason;  // the system's message when not written
+};
+
 // Writes snapshots of the store on a thread of its own, so the frame never waits on the disk.
-// Only the newest snapshot not yet written is kept; each write is atomic.
+// Only the newest snapshot not yet written is kept; each write is atomic. The outcomes are
+// collected for the frame loop; `on_done` (may be empty) runs on the writer's thread after
+// each write, to wake the frame loop.
 class SessionWriter {
 public:
-    explicit SessionWriter(std::filesystem::path path);
+    explicit SessionWriter(std::filesystem::path path, std::function<void()> on_done = {});
     ~SessionWriter();  // writes the last snapshot, then stops
     SessionWriter(const SessionWriter&) = delete;
     SessionWriter& operator=(const SessionWriter&) = delete;
 
     void submit(SessionStore snapshot);
     void wait_idle();  // blocks until every submitted snapshot is on disk
+    // From now on every write fails with `reason`: the file in the store's place could not be
+    // read and could not be moved aside, so it must not be replaced.
+    void refuse_writes(std::string reason);
+    // The outcomes of the writes finished since the last call, oldest first.
+    std::vector<StoreWrite> take_results();
 
 private:
     void run();
 
     std::filesystem::path path_;
+    std::function<void()> on_done_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::optional<SessionStore> pending_;
+    std::optional<std::string> refused_;
+    std::vector<StoreWrite> results_;
     bool busy_ = false;
     bool stop_ = false;
     std::thread thread_;

@@ -46,6 +46,13 @@ void push_checkpoint(const Project& current, std::vector<Project>& undo_stack,
 // results) and `view_mode` (0 model, 1 loads, 2 results). They are templates so that this
 // module needs nothing of the analysis and design modules.
 
+// Moves the project revision of a record that keeps one (`project_revision`): the project is
+// about to change.
+template <class App>
+void touch_project(App& app) {
+    if constexpr (requires { app.project_revision; }) ++app.project_revision;
+}
+
 // Drops the analysis and design results when an analysis is present; results view → model.
 template <class App>
 void drop_results(App& app) {
@@ -59,6 +66,7 @@ void drop_results(App& app) {
 template <class App>
 void push_undo_keep_results(App& app) {
     push_checkpoint(app.project, app.undo_stack, app.redo_stack);
+    touch_project(app);
 }
 
 // Checkpoint before an edit: the results become stale and are dropped.
@@ -77,6 +85,7 @@ bool undo(App& app) {
     app.redo_stack.push_back(std::move(app.project));
     app.project = std::move(app.undo_stack.back());
     app.undo_stack.pop_back();
+    touch_project(app);
     drop_results(app);
     return true;
 }
@@ -89,6 +98,7 @@ bool redo(App& app) {
     if (app.undo_stack.size() > k_undo_limit) app.undo_stack.erase(app.undo_stack.begin());
     app.project = std::move(app.redo_stack.back());
     app.redo_stack.pop_back();
+    touch_project(app);
     drop_results(app);
     return true;
 }

@@ -317,6 +317,80 @@ TEST(App, SaveWritesTheFourKeysAndAutosaveThree) {
     EXPECT_TRUE(recovered.recovery_prompt);
 }
 
+TEST(App, StoreFaultIsShownAndTheStartIsAFirstStart) {
+    Sandbox box;
+    struct Case {
+        const char* name;
+        SessionFault fault;
+        const char* says;  // in the body
+    };
+    const Case cases[] = {
+        {"kept", {"truncated value of \"project\"", "/d/Tavik/tavik-refused-session-20260101-000509.json", ""},
+         "Berkas itu disimpan utuh di: /d/Tavik/tavik-refused-session-20260101-000509.json"},
+        {"not movable", {"Permission denied", "", "Read-only file system"},
+         "Berkas itu tidak dapat dipindahkan (Read-only file system); sesi ini tidak akan menimpanya."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionStore empty;  // what reading such a store gives
+        App app = app_new({&empty, std::nullopt, box.path(), 0});
+        show_store_fault(app, c.fault);
+        EXPECT_EQ(app.project.info.name, "Contoh portal 3D");
+        EXPECT_FALSE(app.recovery_prompt);
+        ASSERT_TRUE(app.message);
+        EXPECT_EQ(app.message->title, "Sesi sebelumnya tidak dapat dibaca");
+        EXPECT_NE(app.message->body.find(c.fault.reason), std::string::npos) << app.message->body;
+        EXPECT_NE(app.message->body.find(c.says), std::string::npos) << app.message->body;
+    }
+    // A message of the start (the command-line file) stays readable below it.
+    SessionStore empty;
+    App app = app_new({&empty, box.path() / "tidak-ada.tvq", box.path(), 0});
+    show_store_fault(app, cases[0].fault);
+    EXPECT_NE(app.message->body.find("Berkas tidak dapat dibuka: " + (box.path() / "tidak-ada.tvq").string()),
+              std::string::npos)
+        << app.message->body;
+}
+
+TEST(App, StoreWriteFailureNotifiedOnceUntilAWriteSucceeds) {
+    App app;
+    const StoreWrite ok{true, "/d/Tavik", ""};
+    const StoreWrite full{false, "/d/Tavik", "No space left on device"};
+    for (const StoreWrite& w : {full, full, full, ok, ok, full, full}) note_store_write(app, w);
+    const std::string text = "Autosave gagal: sesi tidak tersimpan di /d/Tavik (No space left on device)";
+    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{text, text}));
+    EXPECT_TRUE(app.store_write_failed);
+    set_english(true);
+    note_store_write(app, ok);
+    note_store_write(app, {false, "/d/Tavik", "Not a directory"});
+    EXPECT_EQ(notification_texts(app).back(), "Autosave failed: the session was not saved in /d/Tavik (Not a directory)");
+    set_english(false);
+}
+
+TEST(App, PeriodicSaveWritesTheProjectOnlyWhenItChanged) {
+    Sandbox box;
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    SessionStore store;
+    app_save(app, store, true);  // the store has no project yet
+    ASSERT_TRUE(session_get(store, k_key_project));
+    session_set(store, k_key_clean_exit, "0");  // as an autosave leaves it
+    const auto changes = store.changes;
+    app_save(app, store, true);
+    EXPECT_EQ(*session_get(store, k_key_clean_exit), "1");
+    EXPECT_EQ(store.changes, changes + 1);  // the mark only
+    push_undo(app);
+    app.project.info.name = "Diubah";
+    app_save(app, store, true);
+    EXPECT_EQ(load_project(*session_get(store, k_key_project))->info.name, "Diubah");
+    // The save at exit always writes the project as it is.
+    app.project.info.name = "Tanpa checkpoint";
+    app_save(app, store);
+    EXPECT_EQ(load_project(*session_get(store, k_key_project))->info.name, "Tanpa checkpoint");
+    // Another store (a first start's) gets the project whatever the revision.
+    SessionStore other;
+    app_save(app, other, true);
+    EXPECT_TRUE(session_get(other, k_key_project));
+}
+
 TEST(App, ProjectTheWriterRefusesIsNeverStored) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
@@ -353,6 +427,7 @@ TEST(App, SaveProjectThroughTheDialog) {
     const Case cases[] = {
         {"written", box.path() / "gedung.tvq", true, true},
         {"read-only folder", box.path() / "ro" / "x.tvq", false, true},
+        {"missing folder", box.path() / "hilang" / "x.tvq", false, true},
         {"cancelled", std::nullopt, false, false},
     };
     for (const auto& c : cases) {
@@ -381,6 +456,18 @@ TEST(App, SaveProjectThroughTheDialog) {
                 EXPECT_EQ(app.file_path, "model.tvq");
                 EXPECT_EQ(app.recent_files, std::vector<std::string>{"/old.tvq"});
             }
+        }
+        // A failed save is also shown in the message window, with the file it was meant for.
+        const bool failed = c.notified && texts[0].rfind("Gagal menyimpan: ", 0) == 0;
+        EXPECT_EQ(app.message.has_value(), failed);
+        if (failed) {
+            EXPECT_EQ(app.message->title, "Gagal menyimpan");
+            EXPECT_EQ(app.message->body, c.pick->string() + ": " + texts[0].substr(17));
+            EXPECT_NE(box.log().find("save failed: " + c.pick->string()), std::string::npos);
+        }
+        if (std::string(c.name) == "missing folder") {
+            EXPECT_EQ(texts[0], "Gagal menyimpan: No such file or directory");
+            EXPECT_EQ(app.file_path, "model.tvq");
         }
     }
     fs::permissions(box.path() / "ro", fs::perms::owner_all);

@@ -86,6 +86,22 @@ TEST(FrameUpdate, NotificationsExpireWhenTheClockReachesThem) {
     EXPECT_DOUBLE_EQ(app.notifications.back().expires_at, 4.0);
 }
 
+TEST(FrameUpdate, NotificationTimeStartsWhenFirstDrawn) {
+    App app;
+    app.clock = 2.0;
+    notify(app, "Tersimpan: /p/a.tvq");  // after a save dialog that held the frame for 5 s
+    mark_notifications_drawn(app, 7.0);
+    EXPECT_DOUBLE_EQ(app.notifications[0].expires_at, 11.0);
+    app.clock = 7.1;
+    notify(app, "b");
+    mark_notifications_drawn(app, 7.1);  // only the new one starts now
+    EXPECT_DOUBLE_EQ(app.notifications[0].expires_at, 11.0);
+    EXPECT_DOUBLE_EQ(app.notifications[1].expires_at, 11.1);
+    app.clock = 11.0;
+    expire_notifications(app);
+    EXPECT_EQ(notification_texts(app), std::vector<std::string>{"b"});
+}
+
 TEST(FrameUpdate, RepaintRules) {
     App app;
     FrameInputSeen idle;
@@ -207,15 +223,28 @@ TEST(FrameUpdate, AutosaveStatusTextAndNoStore) {
     EXPECT_TRUE(app.notifications.empty());  // never notifies
     set_english(true);
     app.clock = 7201.0;
+    // The store holds this project already: nothing is written, the text stays.
+    EXPECT_FALSE(timed_autosave(app, &store));
+    EXPECT_EQ(app.status_text, "Autosave 3600 s");
+    EXPECT_DOUBLE_EQ(app.last_autosave, 7201.0);
+    push_undo(app);  // an edit
+    app.project.joints[0].pos.x = 0.5;
+    app.clock = 10802.0;
     EXPECT_TRUE(timed_autosave(app, &store));
-    EXPECT_EQ(app.status_text, "Autosaved 7201 s");
+    EXPECT_EQ(app.status_text, "Autosaved 10802 s");
+    EXPECT_NE(session_get(store, k_key_project)->find("0.5"), std::string::npos);
+    app.clock = 14403.0;
+    push_undo(app);
+    app.project.joints[0].pos.x = 0.25;
+    EXPECT_TRUE(timed_autosave(app, &store));
     // Without a store: nothing written, the text stays, the clock of the last autosave moves.
     app.clock = 20000.0;
     EXPECT_FALSE(timed_autosave(app, nullptr));
-    EXPECT_EQ(app.status_text, "Autosaved 7201 s");
+    EXPECT_EQ(app.status_text, "Autosaved 14403 s");
     EXPECT_DOUBLE_EQ(app.last_autosave, 20000.0);
     // end_frame hands the flush request on.
     app.clock = 40000.0;
+    undo(app);
     EXPECT_TRUE(end_frame(app, {}, &store).flush_store);
 }
 
@@ -284,6 +313,11 @@ TEST(FrameUpdate, FingerprintSkipsTitleGroupsAndHiddenAndWaitsHalfASecond) {
     App app = app_with(p);
     refresh_fingerprint(app);  // never computed: at once
     EXPECT_EQ(app.fingerprint, h);
+    app.clock = 3.0;
+    refresh_fingerprint(app);  // the revision did not move: the same project, not taken again
+    EXPECT_DOUBLE_EQ(app.fingerprint_time, 0.0);
+    app.clock = 0.0;
+    push_undo(app);  // an edit moves the revision
     app.project.joints[3].pos.x += 0.01;
     app.clock = 0.5;
     refresh_fingerprint(app);

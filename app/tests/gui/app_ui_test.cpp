@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 using namespace tavik;
@@ -57,7 +58,8 @@ public:
         for (const int k : keys) io.KeysDown[k] = true;
         io.KeyCtrl = ctrl;
         ImGui::NewFrame();
-        FrameContext ctx{store, frame_no++, time, std::nullopt, false, false, false, false, std::nullopt};
+        FrameContext ctx{store, frame_no++, time, std::nullopt, false, false, false, false, std::nullopt,
+                         std::exchange(store_writes, {}), clock, {}};
         update_frame(app, ctx);
         if (after_update) after_update();
         ImGui::Render();
@@ -68,6 +70,8 @@ public:
 
     SessionStore store;
     std::uint64_t frame_no = 10;  // past the start-up frames unless a test sets it
+    std::vector<StoreWrite> store_writes;  // for the next frame
+    double (*clock)() = nullptr;           // the clock read after a blocking call
     std::function<void()> after_update;
 
 private:
@@ -193,6 +197,7 @@ TEST(AppUi, NotificationsShowForFourSeconds) {
     App app = make_app();
     app.clock = 2.0;
     notify(app, "Tersimpan: a.tvq");
+    h.frame(app, 2.0);  // first drawn: the four seconds start
     h.frame(app, 5.8);  // an appearing window is placed once its size is known
     FrameContext ctx = h.frame(app, 5.9);
     ASSERT_EQ(app.notifications.size(), 1u);
@@ -303,7 +308,9 @@ TEST(AppUi, TimedAutosaveAndStartUpFrames) {
     EXPECT_EQ(session_get(h.store, k_key_clean_exit), "0");
     EXPECT_EQ(app.status_text, "Autosave 30 s");
     EXPECT_FALSE(h.frame(app, 59.0).flush_store);
-    EXPECT_TRUE(h.frame(app, 60.3).flush_store);
+    EXPECT_FALSE(h.frame(app, 60.3).flush_store);  // the store holds this project already
+    push_undo(app);  // an edit
+    EXPECT_TRUE(h.frame(app, 90.4).flush_store);
 }
 
 TEST(AppUi, StartScriptRunsOnTheFourthFrame) {
@@ -399,4 +406,132 @@ TEST(AppUi, EnglishTitles) {
     EXPECT_NE(drawn_windows("###win")[0].find("↺ Project recovery"), std::string::npos);
     EXPECT_NE(drawn_windows("###load")[0].find("Step 1 — Grid & levels"), std::string::npos);
     EXPECT_NE(drawn_windows("###notice")[0].find("Important notice"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- notifications, prompts, store
+
+namespace {
+double g_now = 0.0;  // the fake clock of the blocking dialog below
+double fake_clock() { return g_now; }
+}  // namespace
+
+TEST(AppUi, NotificationAfterABlockingDialogShowsFourSeconds) {
+    Headless h;
+    App app = make_app();
+    const fs::path target = fs::temp_directory_path() / ("tavik-ui-save-" + std::to_string(getpid()) + ".tvq");
+    g_now = 1.0;
+    h.clock = fake_clock;
+    set_file_dialogs({nullptr, [&](const std::string&, const std::string&) {
+                          g_now += 5.0;  // the user takes 5 s in the dialog
+                          return std::optional<fs::path>(target);
+                      }});
+    h.idle(app, 1.0);
+    h.frame(app, 1.0, {GLFW_KEY_S}, true);  // Ctrl+S: the frame's clock read 1.0 before the dialog
+    ASSERT_EQ(app.notifications.size(), 1u);
+    EXPECT_EQ(app.notifications[0].text, "Tersimpan: " + target.string());
+    EXPECT_DOUBLE_EQ(app.notifications[0].expires_at, 10.0);  // four seconds after the dialog returned
+    for (const double t : {6.1, 8.0, 9.99}) {
+        g_now = t;
+        h.idle(app, t);
+        EXPECT_EQ(app.notifications.size(), 1u) << t;
+        EXPECT_TRUE(window("##notifications")->Active);
+    }
+    g_now = 10.0;
+    h.idle(app, 10.0);
+    EXPECT_TRUE(app.notifications.empty());
+    fs::remove(target);
+}
+
+TEST(AppUi, NotificationBoxFitsItsWrappedText) {
+    Headless h;
+    App app = make_app();
+    const std::string two_lines =
+        "Autosave gagal: sesi tidak tersimpan di /home/pengguna/.local/share/Tavik (No space left on device)";
+    notify(app, "Analisa selesai");
+    notify(app, two_lines);
+    notify(app, std::string(900, 'x'));  // one word longer than the column: wrapped by character
+    const float pad = ImGui::GetStyle().WindowPadding.y;
+    for (const double t : {1.0, 1.1}) {  // placed in its first frame already
+        SCOPED_TRACE(t);
+        const FrameContext ctx = h.frame(app, t);
+        const float line = ImGui::GetFontSize();
+        ASSERT_EQ(ctx.notifications_drawn.size(), 3u);
+        EXPECT_EQ(ctx.notifications_drawn[0].lines, 1);
+        EXPECT_GE(ctx.notifications_drawn[1].lines, 2);
+        EXPECT_GT(ctx.notifications_drawn[2].lines, 2);
+        float previous_bottom = 0.0f;
+        for (const DrawnNotification& n : ctx.notifications_drawn) {
+            SCOPED_TRACE(n.text.substr(0, 20));
+            EXPECT_NEAR(n.text_height, n.lines * line, 0.5f);
+            EXPECT_NEAR(n.bottom - n.top, n.text_height + 2 * pad, 0.5f);  // the box grows with its text
+            EXPECT_GE(n.top, previous_bottom);                              // and pushes the next one down
+            previous_bottom = n.bottom;
+        }
+        // The column ends at its anchor, 30 points above the window's bottom.
+        EXPECT_NEAR(ctx.notifications_drawn.back().bottom, 900.0f - 30.0f - pad, 0.5f);
+    }
+    // Nothing is clipped: each box holds all of its content.
+    for (ImGuiWindow* w : GImGui->Windows)
+        if (w->Active && w->ParentWindow == window("##notifications")) {
+            EXPECT_LE(w->ContentSize.y, w->Size.y - 2 * pad + 0.5f) << w->Name;
+            EXPECT_EQ(w->ScrollMax.y, 0.0f) << w->Name;
+        }
+}
+
+TEST(AppUi, RecoveryPromptStaysAboveTheNotice) {
+    Headless h;
+    App app = make_app();
+    app.recovery_prompt = true;
+    app.notice_acknowledged = false;
+    const auto display_index = [](const char* name) {
+        const ImGuiWindow* w = window(name);
+        const auto& all = GImGui->Windows;  // back to front
+        return std::find(all.begin(), all.end(), w) - all.begin();
+    };
+    for (int k = 0; k < 3; ++k) {
+        h.idle(app, 1.0 + 0.1 * k);
+        ASSERT_TRUE(window("###win06") && window("###notice"));
+        EXPECT_TRUE(window("###notice")->Active);
+        EXPECT_GT(display_index("###win06"), display_index("###notice"));
+    }
+    recovery_keep(app);
+    h.idle(app, 1.5);
+    EXPECT_FALSE(window("###win06")->Active);
+    EXPECT_TRUE(window("###notice")->Active);
+}
+
+TEST(AppUi, OnlyEditingInputMovesTheProjectRevision) {
+    Headless h;
+    App app = make_app();
+    ImGuiIO& io = ImGui::GetIO();
+    h.idle(app, 1.0);
+    const auto start = app.project_revision;
+    for (int k = 0; k < 5; ++k) {  // the pointer moving over the window, a scroll
+        io.MousePos = ImVec2(500.0f + 40.0f * k, 400.0f);
+        io.MouseWheel = k == 2 ? 1.0f : 0.0f;
+        h.idle(app, 1.1 + 0.1 * k);
+    }
+    io.MouseWheel = 0.0f;
+    EXPECT_EQ(app.project_revision, start);
+    io.MouseDown[0] = true;  // a click may have pressed a button that edits without a checkpoint
+    h.idle(app, 2.0);
+    io.MouseDown[0] = false;
+    h.idle(app, 2.1);
+    EXPECT_GT(app.project_revision, start);
+    const auto clicked = app.project_revision;
+    io.AddInputCharacter('7');  // typing into a field
+    h.idle(app, 2.2);
+    EXPECT_GT(app.project_revision, clicked);
+}
+
+TEST(AppUi, StoreWriteFailuresReachTheUserOnce) {
+    Headless h;
+    App app = make_app();
+    const StoreWrite failed{false, "/d/Tavik", "Not a directory"};
+    for (int k = 0; k < 3; ++k) {
+        h.store_writes = {failed};
+        h.idle(app, 1.0 + 0.1 * k);
+    }
+    ASSERT_EQ(app.notifications.size(), 1u);
+    EXPECT_EQ(app.notifications[0].text, "Autosave gagal: sesi tidak tersimpan di /d/Tavik (Not a directory)");
 }

@@ -5,7 +5,12 @@
 # notice at first start, TAVIK_OPEN="ack" closing it, the recovery prompt after a timed autosave
 # and kill -9, "clean_exit" "1" after a normal close, TAVIK_OPEN="ack,analyse" on a project
 # file named on the command line, and a first start showing the sample model "Contoh portal 3D",
-# whose analysis by TAVIK_OPEN="ack,analyse" completes in the log.
+# whose analysis by TAVIK_OPEN="ack,analyse" completes in the log. Then the session store and
+# notifications: a truncated store and a folder in the store's place kept aside byte for byte
+# with the message shown and a new store written at exit; stale temporary files cleared at
+# start; a save through a dialog that blocks for 5 s showing "Tersimpan: …" (two lines) for 4 s
+# after it returns; a data folder that cannot be written notified once, again only after a
+# write succeeded in between.
 # Usage: gui_smoke.sh TAVIK_EXECUTABLE OUTPUT_FOLDER. Skips (77) without a display.
 set -uo pipefail
 exe=$1
@@ -25,7 +30,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # One run: waits for the self-check report, keeps its screenshot as NAME.png.
 run() {
   local name=$1; shift
-  rm -f "$out/ready" "$out/fonts.txt" "$out/screenshot.png"
+  rm -f "$out/ready" "$out/fonts.txt" "$out/screenshot.png" "$out/notifications.log" "$out"/notification-*.png
   "$exe" "$@" &
   pid=$!
   trap 'kill -KILL $pid 2>/dev/null' EXIT
@@ -100,6 +105,7 @@ wait $pid 2>/dev/null
 trap - EXIT
 run recovery
 grep -qx "window ↺ Pemulihan proyek###win06" "$out/fonts.txt" || fail "no recovery prompt after kill -9"
+ls -A "$out/data/Tavik" | grep -q '\.tmp-' && fail "a temporary file is left in the data folder after kill -9 and a start"
 stop recovery
 [ "$(store_value clean_exit)" = 1 ] || fail "clean_exit is not 1 after closing the recovered session"
 
@@ -116,4 +122,115 @@ TAVIK_OPEN="ack,analyse" run first-analysed
 stop first-analysed
 grep -qF '"Contoh portal 3D"' "$store" || fail "first start: no sample model \"Contoh portal 3D\" in the session store"
 grep -q "v1.5.0 analysis complete" "$out/data/Tavik/tavik.log" || fail "first start: the sample's analysis did not complete"
-echo "ok: window ${width}x${height}, fonts, notice, sample model, ack, autosave and recovery, clean exit, analyses logged; screenshots in $out"
+grep -qx "U+3030 yes" "$out/fonts.txt" || fail "font atlas: no wavy dash U+3030"
+
+# ---- A store that does not read whole: kept aside byte for byte, told, replaced by a new one.
+dir="$out/data/Tavik"
+bytes_of() { if [ -d "$1" ]; then cat "$1/inside"; else cat "$1"; fi | md5sum; }
+for fault in truncated folder; do
+  rm -rf "$out/data"
+  mkdir -p "$dir"
+  if [ $fault = truncated ]; then
+    printf 'tavik-session 1\nclean_exit\n1\n0\nproject\n99999\n{"version":3,"info":' >"$store"
+  else
+    mkdir "$store"
+    printf 'inside a folder' >"$store/inside"
+  fi
+  before=$(bytes_of "$store")
+  TAVIK_OPEN="ack" run "store-$fault"
+  grep -qx "window Sesi sebelumnya tidak dapat dibaca###win07" "$out/fonts.txt" || fail "$fault store: no message"
+  kept=$(ls -d "$dir"/tavik-refused-session-*.json 2>/dev/null | head -n 1)
+  [ -n "$kept" ] || fail "$fault store: not kept aside"
+  [ "$(bytes_of "$kept")" = "$before" ] || fail "$fault store: the kept copy differs"
+  stop "store-$fault"
+  [ -f "$store" ] && [ "$(store_value clean_exit)" = 1 ] || fail "$fault store: no new store written at exit"
+  [ "$(bytes_of "$kept")" = "$before" ] || fail "$fault store: the kept copy changed at exit"
+done
+
+# ---- Temporary files of writes that ended long ago go at start; nothing else does.
+stale="$dir/.session.tvs.tmp-3999999-0-0123abcd"
+printf 'partial' >"$stale"
+touch -d '2020-01-01' "$stale"
+printf 'mine' >"$dir/.session.tvs.tmp-notes"
+printf 'mine' >"$dir/catatan.txt"
+TAVIK_OPEN="ack" run stale-temp
+[ -e "$stale" ] && fail "a stale temporary file was not removed at start"
+[ -f "$dir/.session.tvs.tmp-notes" ] && [ -f "$dir/catatan.txt" ] || fail "a file that is not a temporary file went"
+stop stale-temp
+
+# Input through the X server: the window takes the keys once the pointer is over it.
+focus() {
+  wid=$(xdotool search --onlyvisible --name "^${title}\$" | head -n 1)
+  xdotool mousemove --window "$wid" 600 400
+  sleep 0.3
+}
+ctrl_key() { xdotool keydown ctrl; sleep 0.1; xdotool key "$1"; sleep 0.1; xdotool keyup ctrl; }
+frames_for() {  # pointer motion keeps the frames coming for $1 tenths of a second
+  for _ in $(seq "$1"); do
+    xdotool mousemove --window "$wid" $((300 + RANDOM % 600)) $((200 + RANDOM % 400)) 2>/dev/null
+    sleep 0.1
+  done
+}
+field() { awk -v k="$1" '{for (i = 1; i < NF; ++i) if ($i == k) {print $(i + 1); exit}}' <<<"$2"; }
+
+# ---- Ctrl+S through a save dialog that blocks for 5 s: "Tersimpan: …" shows 4 s after it returns.
+bin="$out/bin"
+mkdir -p "$bin"
+folder="$out/sebuah folder dengan nama yang cukup panjang agar pesannya dua baris"
+mkdir -p "$folder"
+cat >"$bin/zenity" <<'EOF_Z'
+#!/bin/sh
+sleep 5
+date +%s.%N >"$DIALOG_RETURNED"
+echo "$SAVE_TO"
+EOF_Z
+chmod +x "$bin/zenity"
+export DIALOG_RETURNED="$out/dialog-returned" SAVE_TO="$folder/gedung kantor bertingkat.tvq"
+PATH="$bin:$PATH" TAVIK_OPEN="ack" run blocking-save
+focus
+ctrl_key s
+sleep 11
+stop blocking-save
+[ -f "$SAVE_TO" ] || fail "blocking save: the project was not written"
+shown=$(grep -F "shown " "$out/notifications.log" | grep -F "Tersimpan: $SAVE_TO" | head -n 1)
+gone=$(grep -F "gone " "$out/notifications.log" | grep -F "Tersimpan: $SAVE_TO" | head -n 1)
+[ -n "$shown" ] && [ -n "$gone" ] || fail "blocking save: \"Tersimpan: …\" not shown and gone: $(cat "$out/notifications.log")"
+returned=$(cat "$DIALOG_RETURNED")
+awk -v r="$returned" -v s="$(field shown "$shown")" -v g="$(field gone "$gone")" \
+  'BEGIN { exit !(s >= r - 0.05 && s - r < 1.0 && g - r >= 3.95 && g - s < 4.6) }' ||
+  fail "blocking save: dialog returned at $returned, shown at $(field shown "$shown"), gone at $(field gone "$gone")"
+# The two-line notification's box holds its whole text, above the window's bottom edge.
+lines=$(field lines "$shown"); box=$(field box "$shown"); text=$(field text "$shown"); bottom=$(field bottom "$shown")
+awk -v n="$lines" -v b="$box" -v t="$text" -v y="$bottom" 'BEGIN { exit !(n >= 2 && b >= t + 16 && y <= 870) }' ||
+  fail "blocking save: the notification box does not fit its text: $shown"
+cp "$out/notification-1.png" "$out/two-line-notification.png"
+
+# ---- A data folder that cannot be written: one notification, again only after a write succeeded.
+rm -rf "$out/data"
+mkdir -p "$dir"
+{
+  printf 'tavik-session 1\n'
+  printf 'project\n%d\n%s\n' "$(printf '%s' "$project" | wc -c)" "$project"
+  printf 'settings\n16\n0.02;1;1;0;1;0;0\n'
+} >"$store"
+TAVIK_OPEN="ack" run unwritable
+focus
+break_folder() { mv "$dir" "$dir.away" && printf 'not a folder' >"$dir"; }
+mend_folder() { rm -f "$dir" && mv "$dir.away" "$dir"; }
+notices() { grep -c "^shown .*Autosave gagal: sesi tidak tersimpan di $dir (Not a directory)" "$out/notifications.log"; }
+break_folder
+ctrl_key a; xdotool key Delete; frames_for 25   # each edit is autosaved within 1.2 s
+ctrl_key z; frames_for 25
+ctrl_key y; frames_for 25
+[ "$(grep -c '^store failed' "$out/notifications.log")" -ge 2 ] || fail "unwritable: fewer than two failed writes"
+[ "$(notices)" = 1 ] || fail "unwritable: not notified exactly once: $(cat "$out/notifications.log")"
+mend_folder
+ctrl_key z; frames_for 25
+grep -q '^store ok' "$out/notifications.log" || fail "unwritable: no write after the folder was mended"
+break_folder
+ctrl_key y; frames_for 25
+[ "$(notices)" = 2 ] || fail "unwritable: a failure after a good write not notified again"
+mend_folder
+stop unwritable
+[ "$(store_value clean_exit)" = 1 ] || fail "unwritable: the store was not written at exit once the folder was back"
+echo "ok: window ${width}x${height}, fonts, notice, sample model, ack, autosave and recovery, clean exit, analyses logged, store faults kept aside, stale temporary files, blocking save, two-line notification, unwritable data folder; screenshots in $out"

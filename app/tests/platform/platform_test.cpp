@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -744,4 +748,318 @@ TEST(Platform, SessionWriterWritesNewestSnapshot) {
     put(path, "tavik-session 1\nproject\n5\nab");  // damaged: read as empty, logged
     EXPECT_TRUE(load_session(path).values.empty());
     EXPECT_NE(slurp(tmp.path() / "Tavik" / "tavik.log").find("session store not read"), std::string::npos);
+}
+
+// ---- Session store faults, store-write outcomes and temporary files ------------------------
+
+namespace {
+
+FileTime file_time_now() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return {static_cast<std::int64_t>(t.tv_sec), t.tv_nsec};
+}
+
+// Root reads any file: an unreadable file is tried by an unprivileged user in a child process,
+// which owns `dir` for the time of the test. Returns what `body` returned.
+bool unprivileged(const fs::path& dir, const std::function<bool()>& body) {
+    if (geteuid() != 0) return body();
+    constexpr uid_t nobody = 65534;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) (void)!lchown(e.path().c_str(), nobody, nobody);
+    (void)!chown(dir.c_str(), nobody, nobody);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string good_store_text() {
+    SessionStore s;
+    session_set(s, "clean_exit", "1");
+    session_set(s, "project", "{\"version\":3,\"info\":{\"name\":\"Menara 150000 joint\"}}");
+    session_set(s, "recent", "/p/a.tvq\n/p/b.tvq");
+    return write_session(s);
+}
+
+}  // namespace
+
+TEST(Platform, UnreadableStoreIsKeptAsideWholeAndNeverReplaced) {
+    const std::string good = good_store_text();
+    std::string damaged_length = good;
+    const size_t len_at = good.find("project\n") + 8;
+    damaged_length[len_at] = static_cast<char>(damaged_length[len_at] + 1);  // one digit off
+    struct Case {
+        const char* name;
+        std::string text;    // the file's bytes; unused for a folder
+        bool folder = false;  // a folder in the store's place
+        bool unreadable = false;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"truncated", good.substr(0, good.size() / 2), false, false, "truncated"},
+        // ten bytes too long: the value runs into "recent", whose first path is then read as a key
+        {"one damaged length", damaged_length, false, false, "bad length of \"/p/a.tvq\""},
+        {"empty", "", false, false, "empty file"},
+        {"another version", "tavik-session 2\nclean_exit\n1\n1\n", false, false, "another version"},
+        {"a folder in its place", "", true, false, "Is a directory"},
+        {"unreadable", good, false, true, "Permission denied"},
+    };
+    const std::int64_t now = 1767225909;  // 2026-01-01 00:05:09 UTC
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        EnvGuard env;
+        use_data_home(env, tmp.path());
+        const fs::path dir = tmp.path() / "Tavik";
+        fs::create_directories(dir);
+        const fs::path path = dir / "session.tvs";
+        if (c.folder) {
+            fs::create_directories(path);
+            put(path / "inside", "x");
+        } else {
+            put(path, c.text);
+        }
+        if (c.unreadable) fs::permissions(path, fs::perms::none);
+
+        SessionLoad loaded;
+        const auto read = [&] {
+            loaded = open_session(path, now);
+            return loaded.fault && !loaded.fault->kept.empty();
+        };
+        ASSERT_TRUE(c.unreadable ? unprivileged(dir, read) : read());
+        const fs::path kept = dir / "tavik-refused-session-20260101-000509.json";
+        if (!c.unreadable) {  // the child's record stays in the child
+            ASSERT_TRUE(loaded.fault);
+            EXPECT_NE(loaded.fault->reason.find(c.reason), std::string::npos) << loaded.fault->reason;
+            EXPECT_EQ(loaded.fault->kept, kept);
+            EXPECT_TRUE(loaded.store.values.empty());
+        }
+        // Moved aside byte for byte, nothing left in the store's place, the reason logged.
+        struct stat st{};
+        EXPECT_NE(lstat(path.c_str(), &st), 0);
+        if (c.unreadable) fs::permissions(kept, fs::perms::owner_read);
+        if (c.folder) EXPECT_EQ(slurp(kept / "inside"), "x");
+        else EXPECT_EQ(slurp(kept), c.text);
+        EXPECT_NE(slurp(dir / "tavik.log").find(std::string("session store not read: ")), std::string::npos);
+
+        // The next exit writes a new store; the kept copy is not touched.
+        {
+            SessionWriter writer(path);
+            SessionStore fresh;
+            session_set(fresh, "clean_exit", "1");
+            writer.submit(fresh);
+        }
+        EXPECT_EQ(session_get(load_session(path), "clean_exit"), std::optional<std::string>("1"));
+        if (c.folder) EXPECT_EQ(slurp(kept / "inside"), "x");
+        else EXPECT_EQ(slurp(kept), c.text);
+    }
+}
+
+TEST(Platform, KeptCopiesNeverReplaceEachOther) {
+    TempDir tmp;
+    EnvGuard env;
+    use_data_home(env, tmp.path());
+    const fs::path dir = tmp.path() / "Tavik";
+    fs::create_directories(dir);
+    const fs::path path = dir / "session.tvs";
+    // Two damaged stores and a refused project text within one second.
+    put(path, "first");
+    ASSERT_TRUE(open_session(path, 0).fault);
+    put(path, "second");
+    const SessionLoad again = open_session(path, 0);
+    ASSERT_TRUE(again.fault);
+    EXPECT_EQ(again.fault->kept, dir / "tavik-refused-session-19700101-000000-2.json");
+    const auto text = write_aside(dir, 0, "session", "{\"joints\": [1,");
+    ASSERT_TRUE(text.ok()) << text.error();
+    EXPECT_EQ(*text, dir / "tavik-refused-session-19700101-000000-3.json");
+    EXPECT_EQ(slurp(dir / "tavik-refused-session-19700101-000000.json"), "first");
+    EXPECT_EQ(slurp(again.fault->kept), "second");
+    EXPECT_EQ(slurp(*text), "{\"joints\": [1,");
+    // A missing store is a first start, not a fault; a folder that is a file too.
+    EXPECT_FALSE(open_session(dir / "none.tvs", 0).fault);
+    EXPECT_FALSE(open_session(dir / "tavik.log" / "session.tvs", 0).fault);
+}
+
+TEST(Platform, ReadingRefusesPipesAndFoldersWithoutWaiting) {
+    TempDir tmp;
+    const fs::path fifo = tmp.path() / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto r = read_file(fifo);  // a blocking open would wait here for a writer
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "not a regular file");
+    EXPECT_EQ(read_file(tmp.path()).error(), "Is a directory");
+}
+
+TEST(Platform, SessionWriterReportsEachOutcome) {
+    TempDir tmp;
+    const fs::path dir = tmp.path() / "Tavik";
+    const fs::path path = dir / "session.tvs";
+    put(tmp.path() / "Tavik", "a file where the data folder must be");
+    std::atomic<int> woken{0};
+    SessionWriter writer(path, [&] { ++woken; });
+    SessionStore s;
+    session_set(s, "clean_exit", "1");
+    writer.submit(s);
+    writer.wait_idle();
+    auto results = writer.take_results();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_EQ(results[0].folder, dir.string());
+    EXPECT_EQ(results[0].reason, "Not a directory");
+    EXPECT_TRUE(writer.take_results().empty());  // taken once
+
+    fs::remove(dir);
+    writer.submit(s);
+    writer.wait_idle();
+    results = writer.take_results();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].ok);
+    EXPECT_TRUE(eventually([&] { return woken == 2; }));
+
+    // A store that could not be read nor moved is never replaced.
+    put(path, "unreadable and stuck");
+    writer.refuse_writes("kept in place");
+    writer.submit(s);
+    writer.wait_idle();
+    results = writer.take_results();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_EQ(results[0].reason, "kept in place");
+    EXPECT_EQ(slurp(path), "unreadable and stuck");
+}
+
+TEST(Platform, UnchangedValuesAreNoChange) {
+    SessionStore s;
+    session_set(s, "project", "{}");
+    session_set(s, "clean_exit", "1");
+    const auto changes = s.changes;
+    EXPECT_EQ(changes, 2u);
+    session_set(s, "project", "{}");
+    session_set(s, "clean_exit", "1");
+    EXPECT_EQ(s.changes, changes);
+    session_set(s, "clean_exit", "0");
+    EXPECT_EQ(s.changes, changes + 1);
+}
+
+TEST(Platform, OnlyStaleTemporaryFilesOfEndedWritesGo) {
+    TempDir tmp;
+    const fs::path d = tmp.path();
+    // A process id that ran and ended.
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    const std::string self = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool pattern;  // named as our temporary files are
+        bool old;      // last changed before the cut-off
+        bool goes;
+    };
+    const Case cases[] = {
+        {".session.tvs.tmp-" + dead + "-0-0123abcd", true, true, true},
+        {".gedung kantor.tvq.tmp-" + dead + "-17-ffffffff", true, true, true},
+        {".session.tvs.tmp-" + dead + "-0-0123abcd-x", false, true, false},
+        {".session.tvs.tmp-" + dead + "-0-0123ABCD", false, true, false},
+        {"session.tvs.tmp-" + dead + "-0-0123abcd", false, true, false},  // not hidden
+        {".session.tvs.tmp-" + dead + "-0-0123abc", false, true, false},
+        {".tmp-" + dead + "-0-0123abcd", false, true, false},  // no file name
+        {".notes.tmp-x", false, true, false},
+        {".session.tvs.tmp-" + dead + "-1-0123abcd", true, false, false},  // newer than the cut-off
+        {".session.tvs.tmp-" + self + "-2-0123abcd", true, true, false},   // this process's own
+        {".session.tvs.tmp-1-3-0123abcd", true, true, false},              // its writer still runs
+    };
+    for (const auto& c : cases) put(d / c.name, "partial");
+    const fs::path folder = d / (".dir.tmp-" + dead + "-0-0123abcd");  // a folder of that name
+    fs::create_directories(folder);
+    const fs::path link = d / (".link.tmp-" + dead + "-0-0123abcd");
+    fs::create_symlink(d / cases[7].name, link);
+    const FileTime cutoff = file_time_now();
+    const timespec later[2] = {{cutoff.sec + 60, 0}, {cutoff.sec + 60, 0}};
+    for (const auto& c : cases)
+        if (!c.old) {
+            ASSERT_EQ(utimensat(AT_FDCWD, (d / c.name).c_str(), later, 0), 0);
+        }
+    EXPECT_EQ(remove_stale_temp_files(d, cutoff), 2u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(is_temp_file_name(c.name), c.pattern);
+        EXPECT_EQ(fs::exists(d / c.name), !c.goes);
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_symlink(link));
+    // Process start: files of the running program are never older than it.
+    const FileTime start = process_start_time();
+    EXPECT_LE(start.sec, cutoff.sec);
+}
+
+TEST(Platform, KilledWritesLeaveNoTemporaryFileAfterTheNextStart) {
+    struct Moment {
+        WriteStep step;
+        const char* name;
+        bool temp_left;  // the write left its temporary file
+    };
+    const Moment moments[] = {
+        {WriteStep::TempCreated, "temporary file created", true},
+        {WriteStep::HalfWritten, "half written", true},
+        {WriteStep::Synced, "written and flushed, not renamed", true},
+        {WriteStep::Renamed, "renamed, folder not flushed", false},
+    };
+    static WriteStep g_kill_at;
+    SessionStore old_store, new_store;
+    session_set(old_store, "project", std::string(200000, 'o'));
+    session_set(new_store, "project", std::string(3000000, 'n'));
+    const std::string old_project = "{\"version\":3}", new_project = "{\"version\":3,\"x\":\"" + std::string(1 << 20, 'n') + "\"}";
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        TempDir tmp;
+        EnvGuard env;
+        use_data_home(env, tmp.path());
+        const fs::path data = tmp.path() / "Tavik";
+        const fs::path store = data / "session.tvs";
+        const fs::path projects = tmp.path() / "proyek";
+        const fs::path project = projects / "gedung.tvq";
+        fs::create_directories(data);
+        fs::create_directories(projects);
+        put(store, write_session(old_store));
+        put(project, old_project);
+        for (const auto& [target, bytes] : {std::pair{store, write_session(new_store)}, std::pair{project, new_project}}) {
+            g_kill_at = m.step;
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                set_write_step_hook([](WriteStep s) {
+                    if (s == g_kill_at) kill(getpid(), SIGKILL);
+                });
+                (void)write_file_atomic(target, bytes);
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        }
+        std::size_t temps = 0;
+        for (const fs::path& dir : {data, projects})
+            for (const auto& e : fs::directory_iterator(dir)) temps += is_temp_file_name(e.path().filename().native());
+        EXPECT_EQ(temps, m.temp_left ? 2u : 0u);
+
+        // The next start (a process started after the kill) clears the data folder; the next
+        // save into the project folder clears that one.
+        const FileTime next_start = file_time_now();
+        const SessionLoad loaded = open_session(store, 0, next_start);
+        EXPECT_FALSE(loaded.fault);
+        const std::string project_value = *session_get(loaded.store, "project");
+        EXPECT_TRUE(project_value == *session_get(old_store, "project") ||
+                    project_value == *session_get(new_store, "project"));
+        remove_stale_temp_files(projects, next_start);
+        const std::string p = slurp(project);
+        EXPECT_TRUE(p == old_project || p == new_project) << p.size();
+        for (const fs::path& dir : {data, projects})
+            for (const auto& e : fs::directory_iterator(dir))
+                EXPECT_FALSE(is_temp_file_name(e.path().filename().native())) << e.path();
+    }
 }
