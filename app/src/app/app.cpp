@@ -3,6 +3,7 @@
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "checks/modelcheck.hpp"
 #include "io/project_io.hpp"
 
 #include <algorithm>
@@ -327,12 +328,13 @@ void finish_analysis(App& app, RunResult<AnalysisOutput> outcome) {
 void analyse_project(App& app) {
     app.redesign_previous_forces = false;
     app.last_error.reset();
-    // Model check: every dangling reference is an error finding.
-    const auto problems = check_model_references(app.project);
-    if (!problems.empty()) {
-        std::string body;
-        for (const auto& p : problems) body += "KESALAHAN: " + p + "\n";
-        body.pop_back();
+    // The model check gates the run: any error refuses it, with the whole list shown.
+    const auto issues = check_model(app.project);
+    const auto error = std::find_if(issues.begin(), issues.end(),
+                                    [](const ModelIssue& i) { return i.severity == IssueSeverity::Error; });
+    if (error != issues.end()) {
+        log_line("analysis refused by the model check: " + error->message);
+        std::string body = format_model_issues(issues);
         app.last_error = body;
         show_message(app, tr("Periksa model", "Model check"), std::move(body));
         return;
