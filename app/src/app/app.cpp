@@ -333,7 +333,7 @@ void analyse_project(App& app) {
     const auto error = std::find_if(issues.begin(), issues.end(),
                                     [](const ModelIssue& i) { return i.severity == IssueSeverity::Error; });
     if (error != issues.end()) {
-        log_line("analysis refused by the model check: " + error->message);
+        log_line(std::string("analysis refused by the model check: [") + severity_word(error->severity) + "] " + error->message);
         std::string body = format_model_issues(issues);
         app.last_error = body;
         show_message(app, tr("Periksa model", "Model check"), std::move(body));

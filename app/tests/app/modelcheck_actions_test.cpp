@@ -32,7 +32,7 @@ TEST(ModelCheckActions, AnErrorRefusesTheAnalysis) {
               std::string::npos);
     EXPECT_EQ(app.message->body, text);
     EXPECT_EQ(app.last_error, text);
-    EXPECT_NE(box.log().find("analysis refused by the model check: 1 bagian struktur"), std::string::npos);
+    EXPECT_NE(box.log().find("analysis refused by the model check: [KESALAHAN] 1 bagian struktur"), std::string::npos);
 }
 
 TEST(ModelCheckActions, WarningsAndInfoLetTheAnalysisRun) {
