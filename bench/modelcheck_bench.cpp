@@ -1,5 +1,5 @@
 // The model check before every analysis on large generated frames, and the coincident-joint
-// sweep on clustered joints, checked once against the comparison of every pair.
+// search on clustered joints, checked once against the comparison of every pair.
 #include "checks/modelcheck.hpp"
 #include "project/doc.hpp"
 
@@ -81,7 +81,7 @@ std::vector<PJoint> clustered(std::size_t n) {
     return joints;
 }
 
-// The full comparison of every pair that the sweep replaces.
+// The full comparison of every pair that the cell grid replaces.
 CoincidentPairs every_pair(const std::vector<PJoint>& joints) {
     CoincidentPairs out;
     for (std::size_t a = 0; a < joints.size(); ++a)
@@ -98,7 +98,7 @@ void BM_CoincidentClustered(benchmark::State& state) {
     const CoincidentPairs want = every_pair(joints);
     const CoincidentPairs got = coincident_joint_pairs(joints);
     if (got.count != want.count || got.first != want.first) {
-        state.SkipWithError("the sweep differs from the comparison of every pair");
+        state.SkipWithError("the cell grid differs from the comparison of every pair");
         return;
     }
     for (auto _ : state) benchmark::DoNotOptimize(coincident_joint_pairs(joints));

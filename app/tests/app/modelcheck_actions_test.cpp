@@ -140,7 +140,9 @@ TEST(ModelCheckActions, QuickFixWindows) {
         const Project before = app.project;
         apply_quick_fix(app, c.fix);
         EXPECT_EQ(app.workflow_tab, c.tab);
-        if (c.flag) EXPECT_TRUE(app.*c.flag);
+        if (c.flag) {
+            EXPECT_TRUE(app.*c.flag);
+        }
         EXPECT_EQ(app.define_page, c.define_page);
         EXPECT_TRUE(app.undo_stack.empty());
         EXPECT_EQ(app.project.joints.size(), before.joints.size());

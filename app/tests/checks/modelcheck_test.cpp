@@ -350,7 +350,7 @@ TEST(ModelCheck, FormattedText) {
 
 namespace {
 
-// Every pair compared: the reference for the sweep.
+// Every pair compared: the reference for the cell grid.
 CoincidentPairs all_pairs(const std::vector<PJoint>& joints) {
     CoincidentPairs out;
     for (std::size_t a = 0; a < joints.size(); ++a)
@@ -364,7 +364,7 @@ CoincidentPairs all_pairs(const std::vector<PJoint>& joints) {
 
 }  // namespace
 
-TEST(ModelCheck, SweepFindsThePairsOfTheFullComparison) {
+TEST(ModelCheck, CoincidentPairsAsTheFullComparisonFindsThem) {
     // Clusters of joints within a few mm, in shuffled index order, with not-a-number and
     // infinite coordinates among them.
     std::uint64_t seed = 12345;
