@@ -1,4 +1,4 @@
-// Index: severity words and text · coincident joints (sweep) · the reference pre-check ·
+// Index: severity words and text · coincident joints (cell grid) · the reference pre-check ·
 // checks 0 to 15 in their order · check_model.
 #include "checks/modelcheck.hpp"
 
