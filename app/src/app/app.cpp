@@ -3,6 +3,7 @@
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "app/modelcheck_actions.hpp"
 #include "checks/modelcheck.hpp"
 #include "io/project_io.hpp"
 
@@ -333,10 +334,11 @@ void analyse_project(App& app) {
     const auto error = std::find_if(issues.begin(), issues.end(),
                                     [](const ModelIssue& i) { return i.severity == IssueSeverity::Error; });
     if (error != issues.end()) {
-        log_line(std::string("analysis refused by the model check: [") + severity_word(error->severity) + "] " + error->message);
+        log_line(std::string("analysis refused by the model check: [") + severity_word(error->severity) + "] " +
+                 error->message);
         std::string body = format_model_issues(issues);
         app.last_error = body;
-        show_message(app, tr("Periksa model", "Model check"), std::move(body));
+        show_message(app, tr(k_model_check_title_id, k_model_check_title_en), std::move(body));
         return;
     }
     finish_analysis(app, run_analysis(app.project));
