@@ -117,7 +117,8 @@ perl -MJSON::PP -e '
   my $n = @{$p->{joints}};
   my %free = %{$p->{joints}[-1]};
   for my $x (500, 506) {
-    my %j = %free; $j{pos} = [$x, 0, 3]; $j{restraint} = [(JSON::PP::false) x 6]; $j{foundation} = undef;
+    my %j = %free; $j{pos} = [$x, 0, 3]; $j{restraint} = [(JSON::PP::false) x 6]; $j{spring} = [(0) x 6];
+    $j{foundation} = undef;
     push @{$p->{joints}}, \%j;
   }
   my %f = %{$p->{frames}[-1]}; $f{i} = $n; $f{j} = $n + 1;
