@@ -3,7 +3,9 @@
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "app/modelcheck_actions.hpp"
 #include "checks/design_run.hpp"
+#include "checks/modelcheck.hpp"
 #include "interop/export.hpp"
 #include "io/project_io.hpp"
 
@@ -355,14 +357,16 @@ void finish_analysis(App& app, RunResult<AnalysisOutput> outcome) {
 void analyse_project(App& app) {
     app.redesign_previous_forces = false;
     app.last_error.reset();
-    // Model check: every dangling reference is an error finding.
-    const auto problems = check_model_references(app.project);
-    if (!problems.empty()) {
-        std::string body;
-        for (const auto& p : problems) body += "KESALAHAN: " + p + "\n";
-        body.pop_back();
+    // The model check gates the run: any error refuses it, with the whole list shown.
+    const auto issues = check_model(app.project);
+    const auto error = std::find_if(issues.begin(), issues.end(),
+                                    [](const ModelIssue& i) { return i.severity == IssueSeverity::Error; });
+    if (error != issues.end()) {
+        log_line(std::string("analysis refused by the model check: [") + severity_word(error->severity) + "] " +
+                 error->message);
+        std::string body = format_model_issues(issues);
         app.last_error = body;
-        show_message(app, tr("Periksa model", "Model check"), std::move(body));
+        show_message(app, tr(k_model_check_title_id, k_model_check_title_en), std::move(body));
         return;
     }
     finish_analysis(app, run_analysis(app.project));

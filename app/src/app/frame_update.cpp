@@ -2,6 +2,7 @@
 #include "app/frame_update.hpp"
 #include "analysis/build.hpp"
 
+#include "checks/modelcheck.hpp"
 #include "project/doc.hpp"
 #include "io/json.hpp"
 #include "io/png.hpp"
@@ -43,7 +44,10 @@ void validate_model(App& app) {
     take_fingerprint(app);
     Validation v;
     v.stamp = app.fingerprint;
-    v.errors = check_model_references(app.project);
+    for (auto& i : check_model(app.project)) {
+        if (i.severity == IssueSeverity::Error) v.errors.push_back(std::move(i.message));
+        else if (i.severity == IssueSeverity::Warning) v.warnings.push_back(std::move(i.message));
+    }
     app.validation = std::move(v);
 }
 

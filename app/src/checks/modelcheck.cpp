@@ -1,6 +1,16 @@
+// Index: severity words and text · coincident joints (cell grid) · the reference pre-check ·
+// checks 0 to 15 in their order · check_model.
 #include "checks/modelcheck.hpp"
 
-#include "analysis/build.hpp"
+#include "base/format.hpp"
+#include "checks/compliance.hpp"
+#include "project/doc.hpp"
+#include "seismic.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
 
 namespace tavik {
 
@@ -13,17 +23,525 @@ const char* severity_word(IssueSeverity s) {
     return "INFO";
 }
 
-std::vector<ModelIssue> check_model(const Project& p) {
-    // references outside their lists come first, so that no later check reads past a list
-    std::vector<ModelIssue> out;
-    for (auto& text : check_model_references(p)) out.push_back(ModelIssue{std::move(text), {}, {}, {}});
-    return out;
-}
-
 std::string format_model_issues(const std::vector<ModelIssue>& issues) {
     if (issues.empty()) return "Tidak ada masalah ditemukan.";
     std::string out;
     for (const auto& i : issues) out += std::string("[") + severity_word(i.severity) + "] " + i.message + "\n";
+    return out;
+}
+
+// ---------------------------------------------------------------- coincident joints
+
+double joint_distance(const Vec3& a, const Vec3& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+namespace {
+
+// A joint in its cell of the grid; pairs closer than the tolerance lie in the same cell or in
+// neighbouring ones.
+struct CellEntry {
+    std::array<std::int64_t, 3> cell;
+    std::size_t joint = 0;
+};
+
+constexpr double k_cell = 2.0 * k_coincident_tol;  // m; twice the tolerance, so rounding never splits a pair
+
+std::int64_t cell_of(double v) {
+    constexpr double limit = 4.0e18;  // far coordinates share the outermost cells
+    return std::int64_t(std::floor(std::clamp(v / k_cell, -limit, limit)));
+}
+
+void note_pair(CoincidentPairs& out, std::size_t keep, std::size_t a, std::size_t b) {
+    ++out.count;
+    const std::pair<std::size_t, std::size_t> pair{std::min(a, b), std::max(a, b)};
+    auto& first = out.first;  // ascending, at most `keep`
+    if (keep == 0 || (first.size() == keep && !(pair < first.back()))) return;
+    first.insert(std::lower_bound(first.begin(), first.end(), pair), pair);
+    if (first.size() > keep) first.pop_back();
+}
+
+}  // namespace
+
+CoincidentPairs coincident_joint_pairs(std::span<const PJoint> joints, std::size_t keep) {
+    std::vector<CellEntry> cells;
+    cells.reserve(joints.size());
+    for (std::size_t k = 0; k < joints.size(); ++k) {
+        const Vec3& p = joints[k].pos;
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+            cells.push_back({{cell_of(p.x), cell_of(p.y), cell_of(p.z)}, k});
+    }
+    const auto before = [](const CellEntry& a, const CellEntry& b) {
+        return a.cell < b.cell || (a.cell == b.cell && a.joint < b.joint);
+    };
+    std::sort(cells.begin(), cells.end(), before);
+
+    CoincidentPairs out;
+    const auto compare = [&](std::size_t s, std::size_t t) {
+        const std::size_t a = cells[s].joint, b = cells[t].joint;
+        if (joint_distance(joints[a].pos, joints[b].pos) < k_coincident_tol) note_pair(out, keep, a, b);
+    };
+    // Each cell with itself, with the next cell up its column, and with the three cells of each
+    // of the four neighbouring columns that come after it: every neighbouring pair of cells once.
+    constexpr std::array<std::array<std::int64_t, 2>, 4> later_columns{{{0, 1}, {1, -1}, {1, 0}, {1, 1}}};
+    for (std::size_t g = 0; g < cells.size();) {
+        const auto& c = cells[g].cell;
+        std::size_t end = g;
+        while (end < cells.size() && cells[end].cell == c) ++end;
+        for (std::size_t s = g; s < end; ++s) {
+            for (std::size_t t = s + 1; t < end; ++t) compare(s, t);
+            for (std::size_t t = end; t < cells.size() && cells[t].cell[0] == c[0] && cells[t].cell[1] == c[1] &&
+                                      cells[t].cell[2] == c[2] + 1;
+                 ++t)
+                compare(s, t);
+        }
+        for (const auto& [dx, dy] : later_columns) {
+            const CellEntry from{{c[0] + dx, c[1] + dy, c[2] - 1}, 0};
+            auto t = std::lower_bound(cells.begin(), cells.end(), from, before);
+            for (; t != cells.end() && t->cell[0] == from.cell[0] && t->cell[1] == from.cell[1] &&
+                   t->cell[2] <= c[2] + 1;
+                 ++t)
+                for (std::size_t s = g; s < end; ++s) compare(s, std::size_t(t - cells.begin()));
+        }
+        g = end;
+    }
+    return out;
+}
+
+namespace {
+
+std::string num(std::size_t k) { return std::to_string(k + 1); }
+
+ModelIssue issue(std::string message, IssueSeverity s, QuickFix fix = QuickFix::None) {
+    ModelIssue i;
+    i.message = std::move(message);
+    i.severity = s;
+    i.fix = fix;
+    return i;
+}
+
+constexpr auto Error = IssueSeverity::Error;
+constexpr auto Warning = IssueSeverity::Warning;
+constexpr auto Info = IssueSeverity::Info;
+
+// What several checks share, worked out once.
+struct Facts {
+    std::vector<bool> frame_ok;   // both ends name joints
+    std::vector<bool> area_ok;    // every corner names a joint
+    std::vector<bool> connected;  // joint is a frame end or an area corner
+    std::vector<bool> corner;     // joint is a corner of some area
+    std::vector<bool> supported;  // restrained or soil-supported
+    std::vector<double> levels;   // distinct joint elevations, ascending
+};
+
+bool restrained(const PJoint& j) {
+    for (bool r : j.restraint)
+        if (r) return true;
+    for (double s : j.spring)
+        if (s != 0.0) return true;  // NaN counts as a spring
+    return false;
+}
+
+bool shell_or_wall(const PArea& a) { return a.shell || a.kind == AreaKind::Wall; }
+
+Facts gather_facts(const Project& p) {
+    const std::size_t nj = p.joints.size();
+    Facts f;
+    f.frame_ok.resize(p.frames.size());
+    f.area_ok.resize(p.areas.size());
+    f.connected.assign(nj, false);
+    f.corner.assign(nj, false);
+    f.supported.assign(nj, false);
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        const PFrame& fr = p.frames[k];
+        f.frame_ok[k] = fr.i < nj && fr.j < nj;
+        if (fr.i < nj) f.connected[fr.i] = true;
+        if (fr.j < nj) f.connected[fr.j] = true;
+    }
+    for (std::size_t k = 0; k < p.areas.size(); ++k) {
+        const PArea& a = p.areas[k];
+        f.area_ok[k] = std::all_of(a.joints.begin(), a.joints.end(), [&](std::size_t j) { return j < nj; });
+        const bool soil = shell_or_wall(a) && a.slab < p.slab_types.size() && p.slab_types[a.slab].ks > 0.0;
+        for (std::size_t j : a.joints) {
+            if (j >= nj) continue;
+            f.connected[j] = f.corner[j] = true;
+            if (soil) f.supported[j] = true;
+        }
+    }
+    std::vector<double> z;
+    z.reserve(nj);
+    for (std::size_t k = 0; k < nj; ++k) {
+        if (restrained(p.joints[k])) f.supported[k] = true;
+        if (!std::isnan(p.joints[k].pos.z)) z.push_back(p.joints[k].pos.z);  // NaN has no order
+    }
+    f.levels = unique_levels(std::move(z));
+    return f;
+}
+
+// ---------------------------------------------------------------- references
+// Frame ends, area corners and slab-type or material indices outside their lists. Frame
+// sections and the materials of used sections are check 3's.
+
+void check_references(const Project& p, std::vector<ModelIssue>& out) {
+    std::vector<bool> used(p.sections.size(), false);
+    for (const PFrame& f : p.frames)
+        if (f.section < used.size()) used[f.section] = true;
+    for (std::size_t s = 0; s < p.sections.size(); ++s)
+        if (!used[s] && p.sections[s].material >= p.materials.size())
+            out.push_back(issue("Penampang \"" + p.sections[s].name + "\" memakai material nomor " +
+                                    num(p.sections[s].material) + " yang tidak ada.", Error));
+    for (const SlabType& t : p.slab_types)
+        if (t.material >= p.materials.size())
+            out.push_back(issue("Tipe pelat \"" + t.name + "\" memakai material nomor " + num(t.material) +
+                                    " yang tidak ada.", Error));
+    const std::size_t nj = p.joints.size();
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        const PFrame& f = p.frames[k];
+        if (f.i < nj && f.j < nj) continue;
+        ModelIssue i = issue("Batang " + num(k) + " memakai titik nomor " + num(f.i >= nj ? f.i : f.j) +
+                                 " yang tidak ada.", Error);
+        i.frames = {k};
+        out.push_back(std::move(i));
+    }
+    for (std::size_t k = 0; k < p.areas.size(); ++k) {
+        const PArea& a = p.areas[k];
+        const auto bad = std::find_if(a.joints.begin(), a.joints.end(), [&](std::size_t j) { return j >= nj; });
+        if (bad != a.joints.end()) {
+            ModelIssue i = issue("Area " + num(k) + " memakai titik nomor " + num(*bad) + " yang tidak ada.", Error);
+            i.areas = {k};
+            out.push_back(std::move(i));
+        }
+        if (!p.slab_types.empty() && a.slab >= p.slab_types.size()) {
+            ModelIssue i = issue("Area " + num(k) + " memakai tipe pelat nomor " + num(a.slab) + " yang tidak ada.",
+                                 Error);
+            i.areas = {k};
+            out.push_back(std::move(i));
+        }
+    }
+    if (!p.areas.empty() && p.slab_types.empty())
+        out.push_back(issue("Model memiliki area tetapi belum ada tipe pelat (Definisi › Tipe pelat).", Error));
+}
+
+// ---------------------------------------------------------------- checks 1 to 15
+
+void check_coincident(const Project& p, std::vector<ModelIssue>& out) {
+    const CoincidentPairs pairs = coincident_joint_pairs(p.joints, 5);
+    for (const auto& [a, b] : pairs.first) {
+        ModelIssue i = issue("Joint " + num(a) + " dan " + num(b) + " berimpit (< 1 mm).", Warning,
+                             QuickFix::MergeJoints);
+        i.joints = {a, b};
+        out.push_back(std::move(i));
+    }
+    if (pairs.count > 5)
+        out.push_back(issue("… dan " + std::to_string(pairs.count - 5) + " pasang joint berimpit lainnya.", Warning));
+}
+
+void check_unconnected(const Facts& f, std::vector<ModelIssue>& out) {
+    std::vector<std::size_t> free;
+    for (std::size_t k = 0; k < f.connected.size(); ++k)
+        if (!f.connected[k]) free.push_back(k);
+    if (free.empty()) return;
+    ModelIssue i = issue(std::to_string(free.size()) + " joint tidak terhubung ke elemen.", Info,
+                         QuickFix::RemoveFreeJoints);
+    i.joints = std::move(free);
+    out.push_back(std::move(i));
+}
+
+// Cross-section area (m²) per section.
+std::vector<double> section_areas(const Project& p) {
+    std::vector<double> a(p.sections.size());
+    for (std::size_t s = 0; s < a.size(); ++s) a[s] = section_props(p.sections[s]).a;
+    return a;
+}
+
+void check_frames(const Project& p, const Facts& f, const std::vector<double>& areas,
+                  std::vector<ModelIssue>& out) {
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        const PFrame& fr = p.frames[k];
+        if (f.frame_ok[k]) {
+            const double len = joint_distance(p.joints[fr.i].pos, p.joints[fr.j].pos);
+            if (len < 1e-6) {
+                ModelIssue i = issue("Elemen " + num(k) + " panjangnya nol (joint " + num(fr.i) + " = joint " +
+                                         num(fr.j) + ").", Error, QuickFix::MergeJoints);
+                i.frames = {k};
+                out.push_back(std::move(i));
+            } else if (len < 0.05) {
+                ModelIssue i = issue("Elemen " + num(k) + " sangat pendek (" + fixed(len, 3) +
+                                         " m): berisiko kekakuan tidak seimbang.", Warning);
+                i.frames = {k};
+                out.push_back(std::move(i));
+            }
+        }
+        if (fr.section >= p.sections.size()) {
+            ModelIssue i = issue("Elemen " + num(k) + " memakai penampang yang tidak ada.", Error);
+            i.frames = {k};
+            out.push_back(std::move(i));
+            continue;
+        }
+        const FrameSection& s = p.sections[fr.section];
+        if (s.material >= p.materials.size())
+            out.push_back(issue("Penampang " + s.name + " memakai material yang tidak ada.", Error));
+        else if (!(areas[fr.section] > 0.0))
+            out.push_back(issue("Penampang " + s.name + " berluas nol.", Error));
+    }
+}
+
+bool any_supported(const Facts& f) {
+    return std::find(f.supported.begin(), f.supported.end(), true) != f.supported.end();
+}
+
+// Disjoint sets over the joints: the root of a joint, every joint passed made a child of it.
+std::size_t find_root(std::vector<std::size_t>& parent, std::size_t x) {
+    std::size_t root = x;
+    while (parent[root] != root) root = parent[root];
+    while (parent[x] != root) {
+        const std::size_t next = parent[x];
+        parent[x] = root;
+        x = next;
+    }
+    return root;
+}
+
+void join(std::vector<std::size_t>& parent, std::size_t a, std::size_t b) {
+    const std::size_t ra = find_root(parent, a);
+    const std::size_t rb = find_root(parent, b);
+    parent[ra] = rb;
+}
+
+void check_unsupported_parts(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
+    const std::size_t nj = p.joints.size();
+    std::vector<std::size_t> parent(nj);
+    std::iota(parent.begin(), parent.end(), std::size_t(0));
+    for (std::size_t k = 0; k < p.frames.size(); ++k)
+        if (f.frame_ok[k]) join(parent, p.frames[k].i, p.frames[k].j);
+    for (const PArea& a : p.areas) {
+        if (!shell_or_wall(a)) continue;
+        for (std::size_t c = 0; c + 1 < a.joints.size(); ++c)
+            if (a.joints[c] < nj && a.joints[c + 1] < nj) join(parent, a.joints[c], a.joints[c + 1]);
+    }
+    // per root: 0 no connected joint, 1 unsupported, 2 supported
+    std::vector<std::uint8_t> state(nj, 0);
+    for (std::size_t k = 0; k < nj; ++k) {
+        if (!f.connected[k]) continue;
+        std::uint8_t& s = state[find_root(parent, k)];
+        if (f.supported[k]) s = 2;
+        else if (s == 0) s = 1;
+    }
+    const std::size_t n = std::size_t(std::count(state.begin(), state.end(), std::uint8_t(1)));
+    if (n == 0) return;
+    ModelIssue i = issue(std::to_string(n) +
+                             " bagian struktur tidak terhubung ke tumpuan (terpisah dari model utama) → mekanisme.",
+                         Error);
+    std::vector<bool> loose(nj, false);
+    for (std::size_t k = 0; k < nj; ++k)
+        if (f.connected[k] && state[find_root(parent, k)] == 1) {
+            loose[k] = true;
+            i.joints.push_back(k);
+        }
+    for (std::size_t k = 0; k < p.frames.size(); ++k)
+        if (f.frame_ok[k] && loose[p.frames[k].i]) i.frames.push_back(k);
+    out.push_back(std::move(i));
+}
+
+void check_loads(const Project& p, std::vector<ModelIssue>& out) {
+    for (const PCase& c : p.cases)
+        if (c.self_weight != 0.0 || !c.joint_loads.empty() || !c.frame_loads.empty() || !c.area_loads.empty())
+            return;
+    if (p.seismic.enabled || p.wind.enabled) return;
+    out.push_back(issue("Tidak ada beban yang didefinisikan.", Warning));
+}
+
+void check_axial_contrast(const Project& p, const std::vector<double>& areas, std::vector<ModelIssue>& out) {
+    double lo = 0.0, hi = 0.0;
+    bool any_positive = false;
+    for (const PFrame& fr : p.frames) {
+        if (fr.section >= p.sections.size()) continue;
+        const std::size_t m = p.sections[fr.section].material;
+        const double ea = areas[fr.section] * (m < p.materials.size() ? p.materials[m].e : 1.0);
+        if (ea > 0.0) {
+            lo = any_positive ? std::min(lo, ea) : ea;
+            hi = any_positive ? std::max(hi, ea) : ea;
+            any_positive = true;
+        }
+    }
+    // the largest EA of all is a positive one whenever one is positive
+    if (any_positive && hi / lo > 100000.0)
+        out.push_back(issue("Kontras kekakuan aksial antar-elemen sangat besar (" + fixed(hi / lo, 1) +
+                                "): kondisi numerik buruk.", Warning));
+}
+
+void check_diaphragms(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
+    for (std::size_t k = 0; k < p.areas.size(); ++k) {
+        const PArea& a = p.areas[k];
+        if (!a.diaphragm || !f.area_ok[k] || a.joints.empty()) continue;
+        const double z0 = p.joints[a.joints.front()].pos.z;
+        const bool level = std::none_of(a.joints.begin(), a.joints.end(), [&](std::size_t j) {
+            return std::fabs(p.joints[j].pos.z - z0) > 0.001;
+        });
+        if (level) continue;
+        ModelIssue i = issue("Area A" + num(k) + " bertanda diafragma tetapi tidak horizontal/sebidang.", Error);
+        i.areas = {k};
+        out.push_back(std::move(i));
+    }
+}
+
+void check_concrete_strength(const Project& p, std::vector<ModelIssue>& out) {
+    for (const FrameSection& s : p.sections) {
+        if (s.material >= p.materials.size()) continue;
+        const Material& m = p.materials[s.material];
+        if (m.kind == MaterialKind::Concrete && !(m.strength > 0.0))
+            out.push_back(issue("Material " + m.name + " (beton) belum memiliki fc'.", Warning));
+    }
+}
+
+void check_live_load(const Project& p, std::vector<ModelIssue>& out) {
+    std::vector<bool> loaded(p.areas.size(), false);
+    for (const PCase& c : p.cases) {
+        if (c.kind != CaseKind::Live && c.kind != CaseKind::RoofLive) continue;
+        for (const AreaLoad& l : c.area_loads)
+            if (l.area < loaded.size() && l.value != 0.0) loaded[l.area] = true;
+    }
+    ModelIssue i = issue("", Warning, QuickFix::LiveLoadByOccupancy);
+    for (std::size_t k = 0; k < p.areas.size(); ++k) {
+        const AreaKind kind = p.areas[k].kind;
+        if ((kind == AreaKind::Slab || kind == AreaKind::Deck || kind == AreaKind::Roof) && !loaded[k])
+            i.areas.push_back(k);
+    }
+    if (i.areas.empty()) return;
+    i.message = std::to_string(i.areas.size()) + " pelat/atap belum diberi beban hidup (fungsi ruang belum diisi).";
+    out.push_back(std::move(i));
+}
+
+bool vertically_restrained(const PJoint& j) { return j.restraint[2]; }
+
+void check_foundations(const Project& p, std::vector<ModelIssue>& out) {
+    ModelIssue i = issue("", Warning, QuickFix::FoundationData);
+    for (std::size_t k = 0; k < p.joints.size(); ++k)
+        if (vertically_restrained(p.joints[k]) && !p.joints[k].foundation) i.joints.push_back(k);
+    if (i.joints.empty()) return;
+    const DesignPrefs& d = p.design;
+    const std::string n = std::to_string(i.joints.size());
+    if (d.found_kind == 1 && (d.pile_qall > 0.0 || !p.seismic.soil.layers.empty())) {
+        i.severity = Info;
+        i.message = n + " tumpuan memakai pondasi tiang bawaan (D " + fixed(d.pile_d, 0) + " mm, L " +
+                    fixed(d.pile_len, 1) + " m).";
+    } else if (d.found_kind == 1) {
+        i.message = n + " tumpuan memakai pondasi tiang bawaan tanpa daya dukung: isi Qa per tiang dari "
+                        "penyelidikan tanah atau data N-SPT (Definisi › Pondasi).";
+    } else if (std::fabs(d.qa_default - 150.0) <= 0.01) {
+        i.message = n + " tumpuan belum diberi data pondasi: pondasi didesain dengan daya dukung asumsi qa = "
+                        "150 kPa. Isi qa dari penyelidikan tanah (data pondasi atau qa umum di Definisi › Pondasi).";
+    } else {
+        i.severity = Info;
+        i.message = n + " tumpuan memakai qa umum proyek = " + fixed(d.qa_default, 0) + " kPa.";
+    }
+    out.push_back(std::move(i));
+}
+
+bool contains_lower(std::string_view text, std::string_view word) {
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s.find(word) != std::string::npos;
+}
+
+// SRPMB, SRPMM, SRPMK: the detailing levels of `DesignPrefs::ductility`.
+constexpr std::array<const char*, 3> k_ductility_names{"SRPMB", "SRPMM", "SRPMK"};
+
+void check_seismic_system(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
+    if (!p.seismic.enabled) return;
+    const char sdc = fea::site_coefficients(p.seismic.input).sdc;
+    const double hn = f.levels.empty() ? 0.0 : f.levels.back() - f.levels.front();
+    const std::string& system = p.seismic.system;
+    const auto [allowed, text] = seismic_system_limit(system, sdc, hn);
+    if (!allowed)
+        out.push_back(issue("Sistem \"" + system + "\" " + text + " (SNI 1726 Tabel 12, hn = " + fixed(hn, 1) +
+                                " m). Pilih sistem lain di dialog Gempa.", Error, QuickFix::SeismicDialog));
+    // SNI 2847 §18.2: the detailing the category asks for
+    const std::uint8_t required = sdc > 'C' ? 2 : sdc == 'C' ? 1 : 0;
+    const std::uint8_t used = p.design.ductility;
+    if (used < required && contains_lower(system, "beton"))
+        out.push_back(issue(std::string("KDS ") + sdc + " mensyaratkan detailing " + k_ductility_names[required] +
+                                " tetapi preferensi desain memakai " + k_ductility_names[used] + " (SNI 2847 §18).",
+                            Error));
+}
+
+void check_multi_storey(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
+    if (f.levels.size() > 2 && !p.seismic.enabled)
+        out.push_back(issue("Gedung bertingkat tetapi beban gempa (SNI 1726) belum dibuat.", Warning,
+                            QuickFix::SeismicDialog));
+}
+
+void check_combinations(const Project& p, std::vector<ModelIssue>& out) {
+    if (p.combos.empty()) {
+        if (p.cases.size() > 1)
+            out.push_back(issue("Belum ada kombinasi pembebanan: desain hanya memakai kasus tunggal.", Warning,
+                                QuickFix::Combinations));
+        return;
+    }
+    const bool service = std::any_of(p.combos.begin(), p.combos.end(),
+                                     [](const PCombo& c) { return c.purpose == ComboPurpose::Service; });
+    const bool footings = std::any_of(p.joints.begin(), p.joints.end(), vertically_restrained);
+    if (!service && footings)
+        out.push_back(issue("Belum ada kombinasi layan (ASD): tekanan tanah pondasi dihitung dari jumlah D + L saja, "
+                            "tanpa angin dan gempa. Buat ulang kombinasi SNI.", Warning, QuickFix::Combinations));
+}
+
+void check_free_columns(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
+    // frames meeting at each joint
+    std::vector<std::uint32_t> n_frames(p.joints.size(), 0);
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        const PFrame& fr = p.frames[k];
+        if (fr.i < n_frames.size()) ++n_frames[fr.i];
+        if (fr.j < n_frames.size() && fr.j != fr.i) ++n_frames[fr.j];
+    }
+    ModelIssue i = issue("", Warning);
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        const PFrame& fr = p.frames[k];
+        // the role reads the section: frames check 3 found without one are passed over
+        if (!f.frame_ok[k] || fr.section >= p.sections.size()) continue;
+        if (frame_role(p, k) != Role::Column) continue;
+        const std::size_t top = p.joints[fr.j].pos.z >= p.joints[fr.i].pos.z ? fr.j : fr.i;
+        if (restrained(p.joints[top]) || f.corner[top] || n_frames[top] > 1) continue;
+        i.frames.push_back(k);
+    }
+    if (i.frames.empty()) return;
+    i.message = std::to_string(i.frames.size()) +
+                " kolom tidak disambung balok/pelat di ujung atasnya (kantilever bebas). Pastikan memang disengaja.";
+    out.push_back(std::move(i));
+}
+
+}  // namespace
+
+std::vector<ModelIssue> check_model(const Project& p) {
+    std::vector<ModelIssue> out;
+    check_references(p, out);
+    // 0. an empty model stops here
+    if (p.frames.empty() && p.areas.empty()) {
+        out.push_back(issue("Model belum memiliki elemen.", Error));
+        return out;
+    }
+    const Facts f = gather_facts(p);
+    const std::vector<double> areas = section_areas(p);
+    check_coincident(p, out);                 // 1
+    check_unconnected(f, out);                // 2
+    check_frames(p, f, areas, out);           // 3
+    if (!any_supported(f))                    // 4, else 5
+        out.push_back(issue("Tidak ada tumpuan: struktur bebas bergerak (mekanisme). Beri tumpuan pada joint dasar.",
+                            Error));
+    else
+        check_unsupported_parts(p, f, out);
+    check_loads(p, out);                      // 6
+    check_axial_contrast(p, areas, out);      // 7
+    check_diaphragms(p, f, out);              // 8
+    check_concrete_strength(p, out);          // 9
+    check_live_load(p, out);                  // 10
+    check_foundations(p, out);                // 11
+    check_seismic_system(p, f, out);          // 12
+    check_multi_storey(p, f, out);            // 13
+    check_combinations(p, out);               // 14
+    check_free_columns(p, f, out);            // 15
     return out;
 }
 

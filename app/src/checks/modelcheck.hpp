@@ -1,13 +1,16 @@
 // The model check: ordered findings on the whole project before every analysis, each with
 // its severity, the objects it concerns and the quick action offered. Reads the project only;
-// texts are Indonesian only.
+// texts are Indonesian only. Dangling references come first, as errors, so that no later
+// check reads outside a list. Distances in m.
 #pragma once
 
 #include "project/types.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavik {
@@ -35,5 +38,22 @@ std::vector<ModelIssue> check_model(const Project& p);
 
 // "[WORD] message\n" per finding; "Tidak ada masalah ditemukan." for none.
 std::string format_model_issues(const std::vector<ModelIssue>& issues);
+
+// ---------------------------------------------------------------- coincident joints
+
+inline constexpr double k_coincident_tol = 0.001;  // m, joints closer than this coincide
+
+// Distance between two joints as the coincidence test measures it.
+double joint_distance(const Vec3& a, const Vec3& b);
+
+struct CoincidentPairs {
+    std::vector<std::pair<std::size_t, std::size_t>> first;  // (a, b), a < b, by a then b
+    std::size_t count = 0;                                    // all pairs
+};
+
+// Every pair of joints closer than k_coincident_tol, found in a grid of 2 mm cells: the first
+// `keep` pairs in (a, b) order and the number of all pairs, as comparing every pair gives them.
+// Joints with a coordinate that is not finite pair with nothing.
+CoincidentPairs coincident_joint_pairs(std::span<const PJoint> joints, std::size_t keep = 5);
 
 }  // namespace tavik

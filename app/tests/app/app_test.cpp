@@ -552,14 +552,14 @@ TEST(App, AnalyseThenDesignMembers) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
 
-    // a project without members: the run's own failure text
+    // a project without members stops at the model check
     app.project = new_project();
     design_project(app);
     EXPECT_FALSE(app.analysis);
     EXPECT_FALSE(app.design);
     ASSERT_TRUE(app.message);
-    EXPECT_EQ(app.message->title, "Analisa gagal");
-    EXPECT_EQ(app.message->body, "Model belum memiliki elemen.");
+    EXPECT_EQ(app.message->title, "Periksa model");
+    EXPECT_EQ(app.message->body, "[KESALAHAN] Model belum memiliki elemen.\n");
     EXPECT_TRUE(app.notifications.empty());
 
     // a 3 m cantilever column under 10 kN along X: the run succeeds, the results are shown, and

@@ -425,7 +425,9 @@ TEST(FrameUpdate, RunFromTheKeyboardAfterAFailedAnalysisKeepsTheTab) {
     Sandbox sb;
     for (const auto& keys : std::vector<KeyInput>{{{Key::F5}, false}, {{Key::F6}, false}, {{Key::Enter}, true}}) {
         App app = app_with(two_storey());
-        for (auto& j : app.project.joints) j.restraint = {};  // a mechanism: the analysis fails
+        // bases on vertical rollers: supported for the model check, a mechanism for the analysis
+        for (auto& j : app.project.joints)
+            if (j.restraint[2]) j.restraint = {false, false, true, false, false, false};
         app.tool = k_tool_polygon_area;
         app.polygon_points.assign(4, Vec3{});
         app.workflow_tab = k_tab_loads;

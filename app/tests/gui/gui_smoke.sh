@@ -4,7 +4,8 @@
 # Then the start-up states, each with its screenshot kept in the output folder: the important
 # notice at first start, TAVIK_OPEN="ack" closing it, the recovery prompt after a timed autosave
 # and kill -9, "clean_exit" "1" after a normal close, TAVIK_OPEN="ack,analyse" on a project
-# file named on the command line, and a first start showing the sample model "Contoh portal 3D",
+# file named on the command line, the same file with a floating beam refused by the model check
+# in the message window "Periksa model", and a first start showing the sample model "Contoh portal 3D",
 # whose analysis by TAVIK_OPEN="ack,analyse" completes in the log. Then the session store and
 # notifications: a truncated store and a folder in the store's place kept aside byte for byte
 # with the message shown and a new store written at exit; stale temporary files cleared at
@@ -114,6 +115,28 @@ printf '%s' "$project" >"$out/small.tvq"
 TAVIK_OPEN="ack,analyse" run analysed "$out/small.tvq"
 stop analysed
 grep -q "v1.5.0 analysis complete" "$out/data/Tavik/tavik.log" || fail "the analysis of the project file did not complete"
+
+# The same file with a beam floating beside the model: the model check shows its error in the
+# message window "Periksa model" and nothing is analysed.
+perl -MJSON::PP -e '
+  local $/; my $p = JSON::PP->new->decode(<STDIN>);
+  my $n = @{$p->{joints}};
+  my %free = %{$p->{joints}[-1]};
+  for my $x (500, 506) {
+    my %j = %free; $j{pos} = [$x, 0, 3]; $j{restraint} = [(JSON::PP::false) x 6]; $j{spring} = [(0) x 6];
+    $j{foundation} = undef;
+    push @{$p->{joints}}, \%j;
+  }
+  my %f = %{$p->{frames}[-1]}; $f{i} = $n; $f{j} = $n + 1;
+  push @{$p->{frames}}, \%f;
+  print JSON::PP->new->canonical->encode($p);' <"$out/small.tvq" >"$out/floating.tvq" || fail "no floating-beam project"
+analyses=$(grep -c "analysis complete" "$out/data/Tavik/tavik.log")
+TAVIK_OPEN="ack,analyse" run model-check "$out/floating.tvq"
+stop model-check
+grep -q "^window Periksa model###" "$out/fonts.txt" || fail "floating beam: no message window \"Periksa model\""
+grep -q "analysis refused by the model check: \[KESALAHAN\] 1 bagian struktur tidak terhubung ke tumpuan" \
+  "$out/data/Tavik/tavik.log" || fail "floating beam: no KESALAHAN finding of the unsupported part"
+[ "$(grep -c "analysis complete" "$out/data/Tavik/tavik.log")" = "$analyses" ] || fail "floating beam: an analysis ran"
 
 # A first start on an empty data folder: the sample building is shown and analyses.
 rm -rf "$out/data"
@@ -233,4 +256,4 @@ ctrl_key y; frames_for 25
 mend_folder
 stop unwritable
 [ "$(store_value clean_exit)" = 1 ] || fail "unwritable: the store was not written at exit once the folder was back"
-echo "ok: window ${width}x${height}, fonts, notice, sample model, ack, autosave and recovery, clean exit, analyses logged, store faults kept aside, stale temporary files, blocking save, two-line notification, unwritable data folder; screenshots in $out"
+echo "ok: window ${width}x${height}, fonts, notice, sample model, ack, autosave and recovery, clean exit, analyses logged, model check, store faults kept aside, stale temporary files, blocking save, two-line notification, unwritable data folder; screenshots in $out"

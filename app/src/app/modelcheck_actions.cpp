@@ -1,0 +1,53 @@
+#include "app/modelcheck_actions.hpp"
+
+#include "app/frame_update.hpp"
+#include "project/doc.hpp"
+
+namespace tavik {
+
+std::string model_check_text(const App& app) { return format_model_issues(check_model(app.project)); }
+
+void show_model_check(App& app) {
+    show_message(app, tr(k_model_check_title_id, k_model_check_title_en), model_check_text(app));
+}
+
+namespace {
+
+// After an edit of the joints: the old selection may name removed joints.
+void after_joint_edit(App& app, std::size_t n, const char* id, const char* en) {
+    notify(app, std::to_string(n) + tr(id, en));
+    app.selection = {};
+    validate_model(app);
+}
+
+}  // namespace
+
+void apply_quick_fix(App& app, QuickFix fix) {
+    switch (fix) {
+        case QuickFix::None: return;
+        case QuickFix::MergeJoints:
+            push_undo(app);
+            after_joint_edit(app, merge_joints(app.project, k_coincident_tol).merged, " joint digabung",
+                             " joints merged");
+            return;
+        case QuickFix::RemoveFreeJoints:
+            push_undo(app);
+            after_joint_edit(app, purge_free_joints(app.project), " joint dihapus", " joints removed");
+            return;
+        case QuickFix::LiveLoadByOccupancy:
+            set_workflow_tab(app, k_tab_loads);
+            app.live_presets_open = true;
+            return;
+        case QuickFix::FoundationData: app.define_page = 3; return;
+        case QuickFix::SeismicDialog:
+            set_workflow_tab(app, k_tab_loads);
+            app.seismic_open = true;
+            return;
+        case QuickFix::Combinations:
+            set_workflow_tab(app, k_tab_loads);
+            app.combos_open = true;
+            return;
+    }
+}
+
+}  // namespace tavik

@@ -1,0 +1,391 @@
+#include "checks/modelcheck.hpp"
+
+#include "fixtures/project_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+// Concrete fc' 25 (E 23.5 GPa), steel (E 200 GPa), a 400 × 400 concrete section, one slab type.
+Project library() {
+    Project p;
+    p.materials.push_back({"C25", MaterialKind::Concrete, 23.5e6, 0.2, 24.0, 25000.0, 0.0, false});
+    p.materials.push_back({"BJ41", MaterialKind::Steel, 200e6, 0.3, 77.0, 250000.0, 410000.0, false});
+    FrameSection s;
+    s.name = "K400";
+    s.material = 0;
+    s.shape = shape::Rect{400, 400};
+    p.sections.push_back(s);
+    SlabType t;
+    t.name = "S120";
+    t.thickness_mm = 120;
+    p.slab_types.push_back(t);
+    return p;
+}
+
+// A 6 m × 3 m portal on fixed bases with their footing, a Dead case with self weight: nothing
+// to report. Joints 0, 1 at the base, 2, 3 on top; columns 0 and 1, beam 2.
+Project portal() {
+    Project p = library();
+    p.foundations.push_back(Foundation{});
+    for (const double z : {0.0, 3.0})
+        for (const double x : {0.0, 6.0}) joint(p, x, 0.0, z, z == 0.0);
+    p.joints[0].foundation = p.joints[1].foundation = 0;
+    frame(p, 0, 2);
+    frame(p, 1, 3);
+    frame(p, 2, 3);
+    add_case(p, "DEAD", CaseKind::Dead, 1.0);
+    return p;
+}
+
+// The cantilever: fixed joint at z = 0, free joint at z = 3, the 400 × 400 column, Dead with
+// self weight, spread footings at the assumed 150 kPa, seismic and wind off.
+Project cantilever() {
+    Project p = library();
+    joint(p, 0, 0, 0, true);
+    joint(p, 0, 0, 3);
+    frame(p, 0, 1);
+    add_case(p, "DEAD", CaseKind::Dead, 1.0);
+    p.design.found_kind = 0;
+    p.design.qa_default = 150.0;
+    return p;
+}
+
+using Edit = std::function<void(Project&)>;
+using Check = std::function<void(const std::vector<ModelIssue>&)>;
+
+const char* k_floor_warning = "[PERINGATAN] 2 tumpuan belum diberi data pondasi: pondasi didesain dengan daya "
+                              "dukung asumsi qa = 150 kPa. Isi qa dari penyelidikan tanah (data pondasi atau qa "
+                              "umum di Definisi › Pondasi).\n";
+
+void no_footings(Project& p) {
+    for (auto& j : p.joints) j.foundation.reset();
+}
+
+}  // namespace
+
+TEST(ModelCheck, FindingsOfEachCheck) {
+    struct Case {
+        const char* name;
+        Edit edit;
+        std::string text;  // the whole list, formatted
+        Check check = nullptr;
+    };
+    const Case cases[] = {
+        {"clean portal", [](Project&) {}, "Tidak ada masalah ditemukan."},
+        {"joints only", [](Project& p) { p.frames.clear(); }, "[KESALAHAN] Model belum memiliki elemen.\n"},
+        {"seven coincident pairs",
+         [](Project& p) {
+             for (int k = 0; k < 7; ++k) {
+                 joint(p, 100.0 + k, 0, 0);
+                 joint(p, 100.0005 + k, 0, 0);
+             }
+         },
+         "[PERINGATAN] Joint 5 dan 6 berimpit (< 1 mm).\n"
+         "[PERINGATAN] Joint 7 dan 8 berimpit (< 1 mm).\n"
+         "[PERINGATAN] Joint 9 dan 10 berimpit (< 1 mm).\n"
+         "[PERINGATAN] Joint 11 dan 12 berimpit (< 1 mm).\n"
+         "[PERINGATAN] Joint 13 dan 14 berimpit (< 1 mm).\n"
+         "[PERINGATAN] … dan 2 pasang joint berimpit lainnya.\n"
+         "[INFO] 14 joint tidak terhubung ke elemen.\n",
+         [](const std::vector<ModelIssue>& v) {
+             EXPECT_EQ(v[0].joints, (std::vector<std::size_t>{4, 5}));
+             EXPECT_EQ(v[0].fix, QuickFix::MergeJoints);
+             EXPECT_TRUE(v[5].joints.empty());
+             EXPECT_EQ(v[5].fix, QuickFix::None);
+             EXPECT_EQ(v[6].joints.size(), 14u);
+             EXPECT_EQ(v[6].fix, QuickFix::RemoveFreeJoints);
+         }},
+        {"0.999 mm apart is a pair, exactly 1 mm is not",
+         [](Project& p) {
+             joint(p, 20, 0, 0);
+             joint(p, 20, 0.000999, 0);
+             joint(p, 30, 0, 0);
+             joint(p, 30, 0.001, 0);
+         },
+         "[PERINGATAN] Joint 5 dan 6 berimpit (< 1 mm).\n[INFO] 4 joint tidak terhubung ke elemen.\n"},
+        {"a member of exactly 0.05 m is not short",
+         [](Project& p) { frame(p, 3, joint(p, 6, 0.05, 3)); }, "Tidak ada masalah ditemukan."},
+        {"a member of 0.0499 m is short",
+         [](Project& p) { frame(p, 3, joint(p, 6, 0.0499, 3)); },
+         "[PERINGATAN] Elemen 4 sangat pendek (0.050 m): berisiko kekakuan tidak seimbang.\n",
+         [](const std::vector<ModelIssue>& v) { EXPECT_EQ(v[0].frames, std::vector<std::size_t>{3}); }},
+        {"a zero-length member still gets its section checks",
+         [](Project& p) { frame(p, 3, 3, 5); },
+         "[KESALAHAN] Elemen 4 panjangnya nol (joint 4 = joint 4).\n"
+         "[KESALAHAN] Elemen 4 memakai penampang yang tidak ada.\n",
+         [](const std::vector<ModelIssue>& v) {
+             EXPECT_EQ(v[0].fix, QuickFix::MergeJoints);
+             EXPECT_EQ(v[1].frames, std::vector<std::size_t>{3});
+         }},
+        {"a section without material, used by three members", [](Project& p) { p.sections[0].material = 9; },
+         "[KESALAHAN] Penampang K400 memakai material yang tidak ada.\n"
+         "[KESALAHAN] Penampang K400 memakai material yang tidak ada.\n"
+         "[KESALAHAN] Penampang K400 memakai material yang tidak ada.\n"},
+        {"a section of zero area", [](Project& p) { p.sections[0].shape = shape::Rect{0, 400}; },
+         "[KESALAHAN] Penampang K400 berluas nol.\n[KESALAHAN] Penampang K400 berluas nol.\n"
+         "[KESALAHAN] Penampang K400 berluas nol.\n"},
+        {"no support and no check of parts",
+         [](Project& p) {
+             for (auto& j : p.joints) j.restraint = {};
+         },
+         "[KESALAHAN] Tidak ada tumpuan: struktur bebas bergerak (mekanisme). Beri tumpuan pada joint dasar.\n"},
+        {"a spring is a support",
+         [](Project& p) {
+             for (auto& j : p.joints) j.restraint = {};
+             p.joints[0].spring[0] = std::numeric_limits<double>::quiet_NaN();
+         },
+         "Tidak ada masalah ditemukan."},
+        {"a raft shell on soil supports its corners",
+         [](Project& p) {
+             for (auto& j : p.joints) j.restraint = {};
+             SlabType raft;
+             raft.name = "Raft";
+             raft.ks = 20000;
+             p.slab_types.push_back(raft);
+             const std::size_t a = area(p, {0, 1, joint(p, 6, 6, 0), joint(p, 0, 6, 0)});
+             p.areas[a].shell = true;
+             p.areas[a].kind = AreaKind::Panel;
+             p.areas[a].slab = 1;
+         },
+         "Tidak ada masalah ditemukan."},
+        {"a floating beam",
+         [](Project& p) { frame(p, joint(p, 20, 0, 3), joint(p, 26, 0, 3)); },
+         "[KESALAHAN] 1 bagian struktur tidak terhubung ke tumpuan (terpisah dari model utama) → mekanisme.\n",
+         [](const std::vector<ModelIssue>& v) {
+             EXPECT_EQ(v[0].joints, (std::vector<std::size_t>{4, 5}));
+             EXPECT_EQ(v[0].frames, std::vector<std::size_t>{3});
+             EXPECT_TRUE(v[0].areas.empty());
+         }},
+        {"a floor slab that is no shell joins nothing",
+         [](Project& p) { area(p, {2, 3, joint(p, 6, 6, 3), joint(p, 0, 6, 3)}); },
+         "[KESALAHAN] 2 bagian struktur tidak terhubung ke tumpuan (terpisah dari model utama) → mekanisme.\n"
+         "[PERINGATAN] 1 pelat/atap belum diberi beban hidup (fungsi ruang belum diisi).\n",
+         [](const std::vector<ModelIssue>& v) {
+             EXPECT_EQ(v[0].joints, (std::vector<std::size_t>{4, 5}));
+             EXPECT_TRUE(v[0].frames.empty());
+             EXPECT_EQ(v[1].areas, std::vector<std::size_t>{0});
+             EXPECT_EQ(v[1].fix, QuickFix::LiveLoadByOccupancy);
+         }},
+        {"a live-loaded floor", [](Project& p) {
+             area(p, {0, 1, 3, 2});
+             add_case(p, "LIVE", CaseKind::Live);
+             p.cases[1].area_loads.push_back({0, 2.5});
+             PCombo c;
+             c.purpose = ComboPurpose::Service;
+             p.combos.push_back(c);
+         },
+         "Tidak ada masalah ditemukan."},
+        {"no loads", [](Project& p) { p.cases[0].self_weight = 0.0; },
+         "[PERINGATAN] Tidak ada beban yang didefinisikan.\n"},
+        {"wind counts as a load",
+         [](Project& p) {
+             p.cases[0].self_weight = 0.0;
+             p.wind.enabled = true;
+         },
+         "Tidak ada masalah ditemukan."},
+        {"a diaphragm that is not level",
+         [](Project& p) {
+             const std::size_t a = area(p, {0, 1, 3, 2});
+             p.areas[a].kind = AreaKind::Panel;
+             p.areas[a].diaphragm = true;
+         },
+         "[KESALAHAN] Area A1 bertanda diafragma tetapi tidak horizontal/sebidang.\n"},
+        {"concrete without fc'", [](Project& p) { p.materials[0].strength = 0.0; },
+         "[PERINGATAN] Material C25 (beton) belum memiliki fc'.\n"},
+        {"assumed 150 kPa", no_footings, k_floor_warning,
+         [](const std::vector<ModelIssue>& v) {
+             EXPECT_EQ(v[0].joints, (std::vector<std::size_t>{0, 1}));
+             EXPECT_EQ(v[0].fix, QuickFix::FoundationData);
+         }},
+        {"150.005 kPa is still the assumption",
+         [](Project& p) {
+             no_footings(p);
+             p.design.qa_default = 150.005;
+         },
+         k_floor_warning},
+        {"151 kPa on four supports",
+         [](Project& p) {
+             no_footings(p);
+             p.design.qa_default = 151.0;
+             joint(p, 0, 6, 0, true);
+             joint(p, 6, 6, 0, true);
+         },
+         "[INFO] 2 joint tidak terhubung ke elemen.\n[INFO] 4 tumpuan memakai qa umum proyek = 151 kPa.\n"},
+        {"piles with a capacity",
+         [](Project& p) {
+             no_footings(p);
+             p.design.found_kind = 1;
+             p.design.pile_qall = 500.0;
+         },
+         "[INFO] 2 tumpuan memakai pondasi tiang bawaan (D 400 mm, L 12.0 m).\n"},
+        {"piles without a capacity",
+         [](Project& p) {
+             no_footings(p);
+             p.design.found_kind = 1;
+         },
+         "[PERINGATAN] 2 tumpuan memakai pondasi tiang bawaan tanpa daya dukung: isi Qa per tiang dari "
+         "penyelidikan tanah atau data N-SPT (Definisi › Pondasi).\n"},
+        // Ss 0.6, S1 0.3, site SD, risk II: Fa 1.32 (between 1.4 at 0.5 and 1.2 at 0.75), SDS =
+        // ⅔·1.32·0.6 = 0.528 ≥ 0.50; Fv 2.0, SD1 = ⅔·2.0·0.3 = 0.40 ≥ 0.20: category D
+        {"category D asks for SRPMK detailing",
+         [](Project& p) {
+             p.seismic.enabled = true;
+             p.seismic.system = "SRPMK Beton (R=8)";
+             p.design.ductility = 1;
+         },
+         "[KESALAHAN] KDS D mensyaratkan detailing SRPMK tetapi preferensi desain memakai SRPMM (SNI 2847 §18).\n"},
+        {"an intermediate frame is not permitted at D",
+         [](Project& p) {
+             p.seismic.enabled = true;
+             p.seismic.system = "SRPMM beton";
+         },
+         "[KESALAHAN] Sistem \"SRPMM beton\" tidak diizinkan (TI) untuk KDS D (SNI 1726 Tabel 12, hn = 3.0 m). "
+         "Pilih sistem lain di dialog Gempa.\n",
+         [](const std::vector<ModelIssue>& v) { EXPECT_EQ(v[0].fix, QuickFix::SeismicDialog); }},
+        {"three elevations without seismic loads",
+         [](Project& p) {
+             const std::size_t a = joint(p, 0, 0, 6), b = joint(p, 6, 0, 6);
+             frame(p, 2, a);
+             frame(p, 3, b);
+             frame(p, a, b);
+         },
+         "[PERINGATAN] Gedung bertingkat tetapi beban gempa (SNI 1726) belum dibuat.\n",
+         [](const std::vector<ModelIssue>& v) { EXPECT_EQ(v[0].fix, QuickFix::SeismicDialog); }},
+        {"two cases and no combination", [](Project& p) { add_case(p, "LIVE", CaseKind::Live); },
+         "[PERINGATAN] Belum ada kombinasi pembebanan: desain hanya memakai kasus tunggal.\n",
+         [](const std::vector<ModelIssue>& v) { EXPECT_EQ(v[0].fix, QuickFix::Combinations); }},
+        {"no service combination", [](Project& p) { p.combos.push_back(PCombo{}); },
+         "[PERINGATAN] Belum ada kombinasi layan (ASD): tekanan tanah pondasi dihitung dari jumlah D + L saja, "
+         "tanpa angin dan gempa. Buat ulang kombinasi SNI.\n"},
+        {"dangling references come first",
+         [](Project& p) {
+             p.frames[0].j = 99;
+             area(p, {0, 1, 77});
+             p.areas[0].slab = 3;
+         },
+         "[KESALAHAN] Batang 1 memakai titik nomor 100 yang tidak ada.\n"
+         "[KESALAHAN] Area 1 memakai titik nomor 78 yang tidak ada.\n"
+         "[KESALAHAN] Area 1 memakai tipe pelat nomor 4 yang tidak ada.\n"
+         "[PERINGATAN] 1 pelat/atap belum diberi beban hidup (fungsi ruang belum diisi).\n",
+         [](const std::vector<ModelIssue>& v) {
+             EXPECT_EQ(v[0].frames, std::vector<std::size_t>{0});
+             EXPECT_EQ(v[1].areas, std::vector<std::size_t>{0});
+         }},
+        {"an unused section without material",
+         [](Project& p) {
+             p.sections.push_back(p.sections[0]);
+             p.sections[1].name = "K2";
+             p.sections[1].material = 5;
+         },
+         "[KESALAHAN] Penampang \"K2\" memakai material nomor 6 yang tidak ada.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = portal();
+        c.edit(p);
+        const auto issues = check_model(p);
+        EXPECT_EQ(format_model_issues(issues), c.text);
+        if (c.check && !issues.empty()) c.check(issues);
+    }
+}
+
+TEST(ModelCheck, FreeCantileverGivesTheFootingAndColumnWarnings) {
+    const auto v = check_model(cantilever());
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].severity, IssueSeverity::Warning);
+    EXPECT_EQ(v[0].joints, std::vector<std::size_t>{0});
+    EXPECT_EQ(v[0].fix, QuickFix::FoundationData);
+    EXPECT_EQ(v[1].severity, IssueSeverity::Warning);
+    EXPECT_EQ(v[1].message,
+              "1 kolom tidak disambung balok/pelat di ujung atasnya (kantilever bebas). Pastikan memang disengaja.");
+    EXPECT_EQ(v[1].frames, std::vector<std::size_t>{0});
+    EXPECT_EQ(v[1].fix, QuickFix::None);
+}
+
+TEST(ModelCheck, ColumnWithoutSectionIsOnlyReportedAsSuch) {
+    // the free column's role would come from its section, which is not there
+    Project p = cantilever();
+    p.frames[0].section = 7;
+    const auto v = check_model(p);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].message, "Elemen 1 memakai penampang yang tidak ada.");
+    EXPECT_EQ(v[0].severity, IssueSeverity::Error);
+    EXPECT_EQ(v[1].fix, QuickFix::FoundationData);
+}
+
+TEST(ModelCheck, AxialStiffnessContrast) {
+    // EA of 400 × 400 concrete: 0.16 m² · 23.5e6 kPa = 3.76e6 kN; a General steel section of
+    // 0.001 cm² = 1e-7 m² · 200e6 kPa = 20 kN; 3.76e6 / 20 = 188000 > 1e5
+    Project p = portal();
+    FrameSection s;
+    s.name = "tiny";
+    s.material = 1;
+    s.shape = shape::General{0.001, 1, 1, 1, 10, 10};
+    p.sections.push_back(s);
+    frame(p, 0, 3, 1);
+    EXPECT_EQ(format_model_issues(check_model(p)),
+              "[PERINGATAN] Kontras kekakuan aksial antar-elemen sangat besar (188000.0): kondisi numerik buruk.\n");
+    // 0.01 cm²: EA 200 kN, 18800 is below the limit
+    std::get<shape::General>(p.sections[1].shape).a_cm2 = 0.01;
+    EXPECT_EQ(format_model_issues(check_model(p)), "Tidak ada masalah ditemukan.");
+}
+
+TEST(ModelCheck, FormattedText) {
+    EXPECT_EQ(format_model_issues({}), "Tidak ada masalah ditemukan.");
+    ModelIssue w;
+    w.message = "Tidak ada beban yang didefinisikan.";
+    w.severity = IssueSeverity::Warning;
+    EXPECT_EQ(format_model_issues({w}), "[PERINGATAN] Tidak ada beban yang didefinisikan.\n");
+    EXPECT_STREQ(severity_word(IssueSeverity::Error), "KESALAHAN");
+    EXPECT_STREQ(severity_word(IssueSeverity::Info), "INFO");
+}
+
+namespace {
+
+// Every pair compared: the reference for the cell grid.
+CoincidentPairs all_pairs(const std::vector<PJoint>& joints) {
+    CoincidentPairs out;
+    for (std::size_t a = 0; a < joints.size(); ++a)
+        for (std::size_t b = a + 1; b < joints.size(); ++b)
+            if (joint_distance(joints[a].pos, joints[b].pos) < k_coincident_tol) {
+                if (out.first.size() < 5) out.first.emplace_back(a, b);
+                ++out.count;
+            }
+    return out;
+}
+
+}  // namespace
+
+TEST(ModelCheck, CoincidentPairsAsTheFullComparisonFindsThem) {
+    // Clusters of joints within a few mm, in shuffled index order, with not-a-number and
+    // infinite coordinates among them.
+    std::uint64_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return double(seed >> 11) / double(1ull << 53);
+    };
+    for (const double spread : {0.0005, 0.002, 0.01}) {
+        SCOPED_TRACE(spread);
+        std::vector<PJoint> joints(600);
+        for (auto& j : joints) {
+            const double cx = std::floor(next() * 20) * 0.5;
+            j.pos = {cx + next() * spread, 0.3 + next() * spread, next() * spread};
+        }
+        joints[17].pos.y = std::numeric_limits<double>::quiet_NaN();
+        joints[40].pos.x = std::numeric_limits<double>::infinity();
+        joints[41].pos.x = std::numeric_limits<double>::infinity();
+        const CoincidentPairs want = all_pairs(joints);
+        const CoincidentPairs got = coincident_joint_pairs(joints);
+        EXPECT_GT(want.count, 5u);
+        EXPECT_EQ(got.count, want.count);
+        EXPECT_EQ(got.first, want.first);
+    }
+}
