@@ -48,32 +48,45 @@ double magnifier(double pu, double pc75, bool slender) {
     return std::max(1.0 / (1.0 - pu / pc75), 1.0);
 }
 
-// Step 3.3–3.4: one arrangement against every demand, with its curve built once.
+// Step 3.3: the ratio of one demand (δ·Mu/φMn, 9.9 beyond the axial strength or the buckling
+// limit) and its magnifier.
+std::pair<double, double> demand_ratio(const StrengthCurve& curve, const Demand& dm, double pc75, bool slender) {
+    const double delta = magnifier(dm.pu, pc75, slender);
+    if (dm.pu >= curve.p_max || delta > 50.0) return {k_no_size, delta};
+    const double phi_mn = curve_moment_at(curve, dm.pu), mu = delta * dm.mu;
+    return {phi_mn > 1e-9 ? mu / phi_mn : (mu > 1e-6 ? k_no_size : 0.0), delta};
+}
+
+// Step 3.3–3.4: one arrangement against every demand, with its curve built once. An arrangement
+// whose largest ratio reaches `bound` (the best failing ratio so far) can neither pass nor replace
+// the best: the demand that governed the previous arrangement (`hint`) is tried first, and the
+// scan stops there.
 Trial check_arrangement(const std::vector<Demand>& demands, double d, double rs, std::size_t n, double db, double fc,
-                        double fy, double pc75, bool slender) {
+                        double fy, double pc75, bool slender, double bound, std::optional<std::size_t> hint) {
     Trial t;
     t.db = db;
     t.n = n;
     const StrengthCurve curve = circular_strength_curve(d, rs, n, db, fc, fy);
-    for (std::size_t k = 0; k < demands.size(); ++k) {
-        const Demand& dm = demands[k];
-        const double delta = magnifier(dm.pu, pc75, slender);
-        const bool unstable = delta > 50.0;
-        if (unstable) {
-            t.unstable = true;
-            t.pu_unstable = std::max(t.pu_unstable, dm.pu);
+    if (hint && *hint < demands.size()) {
+        const auto [ratio, delta] = demand_ratio(curve, demands[*hint], pc75, slender);
+        if (ratio >= bound) {
+            t.ratio = ratio;
+            t.governing = hint;
+            t.delta = delta;
+            return t;
         }
-        double ratio = 0.0;
-        if (dm.pu >= curve.p_max || unstable) {
-            ratio = k_no_size;
-        } else {
-            const double phi_mn = curve_moment_at(curve, dm.pu), mu = delta * dm.mu;
-            ratio = phi_mn > 1e-9 ? mu / phi_mn : (mu > 1e-6 ? k_no_size : 0.0);
+    }
+    for (std::size_t k = 0; k < demands.size(); ++k) {
+        const auto [ratio, delta] = demand_ratio(curve, demands[k], pc75, slender);
+        if (delta > 50.0) {
+            t.unstable = true;
+            t.pu_unstable = std::max(t.pu_unstable, demands[k].pu);
         }
         if (ratio > t.ratio) {
             t.ratio = ratio;
             t.governing = k;
             t.delta = delta;
+            if (t.ratio >= bound) break;
         }
     }
     return t;
@@ -178,6 +191,7 @@ void design_circular_column(const DesignPass& dp, std::size_t frame, DesignResul
 
     // 3. bar search: diameters in order, counts 6 … 24
     std::optional<Trial> chosen, kept;
+    std::optional<std::size_t> hint;  // the demand that governed the last arrangement
     for (const double db : k_bar_sizes) {
         for (std::size_t n = 6; n <= 24 && !chosen; ++n) {
             const double rho = double(n) * k_pi * db * db / 4.0 / ag;
@@ -185,7 +199,9 @@ void design_circular_column(const DesignPass& dp, std::size_t frame, DesignResul
             if (rho > rho_max) break;
             const double rs = dd / 2.0 - pr.cover_column - ds - db / 2.0;
             if (2.0 * k_pi * rs / double(n) - db < std::max(1.5 * db, 40.0)) break;  // §25.2.3
-            Trial t = check_arrangement(demands, dd, rs, n, db, fc, fy, pc75, slender);
+            const double bound = kept ? kept->ratio : std::numeric_limits<double>::infinity();
+            Trial t = check_arrangement(demands, dd, rs, n, db, fc, fy, pc75, slender, bound, hint);
+            hint = t.governing;
             if (demands.empty() || t.ratio <= 1.0) chosen = t;
             else if (!kept || t.ratio < kept->ratio) kept = t;
         }
