@@ -1,9 +1,13 @@
 #include "design/design.hpp"
 
 #include "base/text.hpp"
+#include "design/cfs.hpp"
+#include "design/circcol.hpp"
 #include "design/pass.hpp"
 #include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
+#include "design/steel.hpp"
+#include "design/timber.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -111,8 +115,12 @@ void design_frame(const DesignPass& dp, std::size_t f, DesignResults& d) {
     if (p.sections[fr.section].material >= p.materials.size()) return;
     const FrameSection& sec = p.sections[fr.section];
     const Material& mat = p.materials[sec.material];
-    // Steel, cold-formed and timber members belong to their own design steps.
-    if (mat.kind == MaterialKind::Steel || mat.kind == MaterialKind::Timber) return;
+    if (mat.kind == MaterialKind::Steel) {
+        if (!is_cold_formed(mat.name)) return design_steel_member(dp, f, d);
+        d.cold_formed_frames.push_back(f);
+        return design_cold_formed_member(dp, f, d);
+    }
+    if (mat.kind == MaterialKind::Timber) return design_timber_member(dp, f, d);
     const Role role = dp.roles[f];
     if (std::holds_alternative<shape::Rect>(sec.shape)) {
         const double fc = mat.strength / 1000.0;
@@ -122,7 +130,10 @@ void design_frame(const DesignPass& dp, std::size_t f, DesignResults& d) {
         return;
     }
     // Circular columns of concrete have their own step; of kind Other they stay undesigned.
-    if (std::holds_alternative<shape::Circle>(sec.shape) && role == Role::Column) return;
+    if (std::holds_alternative<shape::Circle>(sec.shape) && role == Role::Column) {
+        if (mat.kind == MaterialKind::Concrete) design_circular_column(dp, f, d);
+        return;
+    }
     note_once(d, "Penampang beton '" + sec.name +
                      "' bukan persegi: elemen dengan penampang ini belum didesain otomatis (kolom bulat dan "
                      "penampang persegi didesain).");

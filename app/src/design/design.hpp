@@ -115,7 +115,7 @@ struct SteelMemberDesign {
     double phi_mn_x = 0.0;  // kN·m
     double phi_mn_y = 0.0;  // kN·m
     double phi_vn = 0.0;    // kN
-    double pu = 0.0;        // kN, signed
+    double pu = 0.0;        // kN, negative in compression (every reader takes this sign)
     double mu_x = 0.0;      // kN·m
     double mu_y = 0.0;      // kN·m
     double vu = 0.0;        // kN

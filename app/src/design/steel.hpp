@@ -1,0 +1,58 @@
+// Hot-rolled steel members to SNI 1729:2020 (LRFD): flexural buckling with a simplified slender
+// reduction Q (E3, E7), tension yielding (D2), major-axis flexure with local buckling and
+// lateral-torsional buckling with Cb (F1–F8), minor-axis flexure, web shear (G2) and the
+// combined force interaction H1-1 with the amplifier B1. Cold-formed members are in cfs.
+// Units: mm, MPa, N inside; records in kN and kN·m.
+#pragma once
+
+#include "design/design.hpp"
+#include "design/pass.hpp"
+
+#include <cstddef>
+#include <span>
+
+namespace tavik {
+
+// What a member resists, independent of the forces (φ factors included).
+struct SteelCapacity {
+    double a = 0.0;          // mm²
+    double s33 = 0.0;        // mm³
+    double s22 = 0.0;        // mm³
+    double fy = 0.0;         // MPa
+    double kl = 0.0;         // mm
+    double lb = 0.0;         // mm, unbraced length of the compression flange
+    double kl_r = 0.0;       // governing KL/r
+    double fcr = 0.0;        // MPa, flexural buckling stress (E3)
+    double q = 1.0;          // slender-element reduction
+    double phi_pn_c = 0.0;   // kN
+    double phi_pn_t = 0.0;   // kN
+    double phi_mn_y = 0.0;   // kN·m
+    double phi_vn = 0.0;     // kN
+    double pe = 0.0;         // kN, Euler load about the major axis
+    // major-axis flexure pieces (N·mm); Mn = min(min(Cb·Mltb, Mp), Mlocal) where LTB applies
+    double mp = 0.0;
+    double mn_local = 0.0;
+    bool ltb = false;        // Lb > Lp of a doubly or singly flanged open section
+    double lp = 0.0, lr = 0.0, rts = 0.0, ho = 0.0, j = 0.0;  // mm, mm⁴
+    bool slender = false;
+};
+
+// The capacities of a section shape with its properties (m units as stored) at yield stress
+// `fy`, member length `length` (mm) and the preferences' K, direct-analysis flag and Lb factor.
+SteelCapacity steel_capacity(const Shape& shape, const SectionProps& props, double fy, double length,
+                             const DesignPrefs& prefs);
+
+// φbMnx (kN·m) for a moment-gradient factor.
+double steel_phi_mn_x(const SteelCapacity& c, double cb);
+
+// Cb (F1-1) of one result set: |M3| at the quarter points interpolated between the stations
+// (the larger of the two tables); 1 with fewer than 5 stations or no moment; at most 3.
+double steel_cb(std::span<const fea::Six> max_table, std::span<const fea::Six> min_table);
+
+// H1-1 at one station: P kN (negative in compression), |M3|, |M2| kN·m, φbMnx of its set.
+double steel_interaction(const SteelCapacity& c, double p, double m3, double m2, double phi_mn_x);
+
+// The steel step of the pass: appends one SteelMemberDesign and writes the frame's ratio.
+void design_steel_member(const DesignPass& dp, std::size_t frame, DesignResults& d);
+
+}  // namespace tavik
