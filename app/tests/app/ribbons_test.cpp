@@ -136,8 +136,11 @@ TEST(Ribbons, EveryWindowFlagOpensAWindowOrSaysItIsNotInThisVersion) {
         App app = app_with(two_storey());
         run_command(app, *p.c);
         EXPECT_TRUE(app.*flag);
-        if (window_drawn(flag)) EXPECT_TRUE(any_window_open(app));
-        else EXPECT_FALSE(app.notifications.empty()) << "a raised flag with no window must say so";
+        if (window_drawn(flag)) {
+            EXPECT_TRUE(any_window_open(app));
+        } else {
+            EXPECT_FALSE(app.notifications.empty()) << "a raised flag with no window must say so";
+        }
     }
     EXPECT_GE(n_flags, 16u);
     // Writers this version lacks refuse in the message window.
