@@ -104,8 +104,10 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     const bool ctrl = k.ctrl;
     if (k.pressed_key(Key::F5) || (ctrl && k.pressed_key(Key::Enter))) run_from_keyboard(app);
     if (k.pressed_key(Key::F4)) {
+        // Entering VALIDATION already validates a stale model; one fresh check, one notice.
+        const bool was_current = validation_is_current(app);
         set_workflow_tab(app, k_tab_validation);
-        validate_model(app);
+        if (was_current) validate_model(app);
     }
     if (k.pressed_key(Key::PageUp) || k.pressed_key(Key::PageDown)) {
         View& v = app.views[std::min<std::size_t>(app.active_pane, app.views.size() - 1)];

@@ -381,3 +381,20 @@ TEST(Workflow, StateBlockTexts) {
     EXPECT_EQ(n.designed, 4u);
     EXPECT_EQ(n.failing, 2u);
 }
+
+TEST(Workflow, F4ValidatesOnceWithOneNotice) {
+    Sandbox sb;
+    for (const bool validated_before : {false, true}) {
+        SCOPED_TRACE(validated_before);
+        App app = app_with(two_storey());
+        if (validated_before) {
+            validate_model(app);
+            app.validation->issues = {ModelIssue{"old", {}, {}, {}, IssueSeverity::Error}};  // a stored finding
+        }
+        app.notifications.clear();
+        handle_shortcuts(app, KeyInput{{Key::F4}, false});
+        EXPECT_EQ(app.workflow_tab, k_tab_validation);
+        EXPECT_EQ(app.notifications.size(), 1u);
+        EXPECT_TRUE(validation_is_clean(app));  // checked afresh either way
+    }
+}
