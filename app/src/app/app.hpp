@@ -10,6 +10,7 @@
 #include "analysis/analysis_output.hpp"
 #include "design/design.hpp"
 #include "base/text.hpp"
+#include "checks/modelcheck.hpp"
 #include "project/doc.hpp"
 #include "platform/platform.hpp"
 #include "project/types.hpp"
@@ -84,11 +85,16 @@ struct GridEditRow {
 
 inline constexpr float k_inf_rect = std::numeric_limits<float>::infinity();
 
-// The last validation: the fingerprint it was made at and its findings.
+// The last validation: the fingerprint it was made at and its findings in check order.
 struct Validation {
     std::uint64_t stamp = 0;
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
+    std::vector<ModelIssue> issues;
+};
+
+// The plane of the section-cut window: normal to axis 0 X, 1 Y or 2 Z at a coordinate.
+struct SectionCut {
+    std::uint8_t axis = 2;
+    double coord = 0.0;  // m
 };
 
 // A request to pick one object: its kind and index.
@@ -246,6 +252,13 @@ struct App {
     std::size_t design_tab = 0;
     std::uint32_t member_detail_page = 0;
     std::size_t active_case = 0;
+
+    // Workspace chrome: load display switches, REVIEW click tools and the section cut
+    bool show_loads = false, all_load_cases = false, unloaded_highlight = false;
+    std::uint8_t click_tool = 0xFF;            // 0 assign section, 1 end fixity, 2 copy properties; 0xFF none
+    std::optional<std::size_t> copy_source;    // frame whose properties the copy tool takes
+    std::optional<SectionCut> section_cut;     // the section-cut window and its plane
+    bool sheet_reset_view = false;             // the sheet preview shows the whole sheet
 
     static RoofDef default_roof_form();
 };

@@ -4,7 +4,6 @@
 
 #include "checks/modelcheck.hpp"
 #include "project/doc.hpp"
-#include "io/json.hpp"
 #include "io/png.hpp"
 #include "io/project_io.hpp"
 
@@ -14,54 +13,6 @@
 #include <limits>
 
 namespace tavik {
-
-void set_workflow_tab(App& app, std::uint8_t tab) { app.workflow_tab = std::min<std::uint8_t>(tab, k_tab_report); }
-
-// ---------------------------------------------------------------- fingerprint and validation
-
-std::uint64_t model_fingerprint(const Project& p) {
-    auto value = project_to_value(p);
-    if (!value || !value->is_object()) return 0;
-    for (const char* key : {"info", "groups", "hidden"}) value->object().erase(key);
-    const std::string text = write_json_compact(*value);
-    std::uint64_t h = 1469598103934665603ull;
-    for (const unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-namespace {
-void take_fingerprint(App& app) {
-    app.fingerprint = model_fingerprint(app.project);
-    app.fingerprint_time = app.clock;
-    app.fingerprint_revision = app.project_revision;
-}
-}  // namespace
-
-void validate_model(App& app) {
-    take_fingerprint(app);
-    Validation v;
-    v.stamp = app.fingerprint;
-    for (auto& i : check_model(app.project)) {
-        if (i.severity == IssueSeverity::Error) v.errors.push_back(std::move(i.message));
-        else if (i.severity == IssueSeverity::Warning) v.warnings.push_back(std::move(i.message));
-    }
-    app.validation = std::move(v);
-}
-
-bool validation_clean(const App& app) {
-    return app.validation && app.validation->stamp == app.fingerprint && app.validation->errors.empty();
-}
-
-void refresh_fingerprint(App& app) {
-    if (app.fingerprint_time >= 0.0) {
-        if (app.fingerprint_revision == app.project_revision) return;  // the same project: the same hash
-        if (!(app.clock - app.fingerprint_time > 0.5)) return;
-    }
-    take_fingerprint(app);
-}
 
 // ---------------------------------------------------------------- start of the frame
 
@@ -134,26 +85,7 @@ void process_pending_files(App& app) {
 
 bool KeyInput::pressed_key(Key k) const { return std::find(pressed.begin(), pressed.end(), k) != pressed.end(); }
 
-void run_from_keyboard(App& app) {
-    validate_model(app);
-    if (!validation_clean(app)) {
-        app.workflow_tab = k_tab_validation;
-        return;
-    }
-    analyse_and_design(app);
-    app.design_open = false;
-    app.failing_open = false;
-    if (app.analysis) {
-        app.workflow_tab = k_tab_review;
-        app.view_mode = 2;
-        app.result_view.reset();
-        if (app.design) {
-            app.color_mode = 8;  // design ratio
-            app.pass_fail_colours = false;
-            app.ratio_colours = true;
-        }
-    }
-}
+void run_from_keyboard(App& app) { validate_then_run(app); }
 
 namespace {
 
@@ -173,8 +105,10 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     const bool ctrl = k.ctrl;
     if (k.pressed_key(Key::F5) || (ctrl && k.pressed_key(Key::Enter))) run_from_keyboard(app);
     if (k.pressed_key(Key::F4)) {
+        // Entering VALIDATION already validates a stale model; one fresh check, one notice.
+        const bool was_current = validation_is_current(app);
         set_workflow_tab(app, k_tab_validation);
-        validate_model(app);
+        if (was_current) validate_model(app);
     }
     if (k.pressed_key(Key::PageUp) || k.pressed_key(Key::PageDown)) {
         View& v = app.views[std::min<std::size_t>(app.active_pane, app.views.size() - 1)];

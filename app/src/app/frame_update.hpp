@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/app.hpp"
+#include "app/workflow.hpp"
 #include "io/png.hpp"
 
 #include <array>
@@ -18,30 +19,14 @@
 
 namespace tavik {
 
-// ---------------------------------------------------------------- tools and workflow tabs
+// ---------------------------------------------------------------- tools
 
 inline constexpr std::uint8_t k_tool_select = 0, k_tool_box_select = 1, k_tool_add_joint = 2,
                               k_tool_draw_frame = 3, k_tool_quick_column = 4, k_tool_grid_beam = 5,
                               k_tool_polygon_area = 6, k_tool_quick_area = 7, k_tool_rect_area = 8,
                               k_tool_secondary_beams = 9, k_tool_x_bracing = 10, k_tool_delete = 11;
 
-inline constexpr std::uint8_t k_tab_model = 0, k_tab_loads = 1, k_tab_validation = 2, k_tab_analysis = 3,
-                              k_tab_review = 4, k_tab_report = 5;
-
-// Sets the workflow tab shown.
-void set_workflow_tab(App& app, std::uint8_t tab);
-
-// ---------------------------------------------------------------- model fingerprint and validation
-
-// FNV-1a of the compact JSON value of the project without "info", "groups" and "hidden"; 0 when
-// the project cannot be written.
-std::uint64_t model_fingerprint(const Project& p);
-// Checks the model and stamps the validation (and App.fingerprint) with a fresh fingerprint.
-void validate_model(App& app);
-// The last validation is of the model as it stands and found no error.
-bool validation_clean(const App& app);
-// At most every 0.5 s on App.clock, and only when the project revision moved since.
-void refresh_fingerprint(App& app);
+// The workflow tabs, the fingerprint and the validation are in app/workflow.hpp.
 
 // ---------------------------------------------------------------- start of the frame
 
@@ -71,8 +56,7 @@ struct KeyInput {
 
 // The shortcut table, in its order; the GUI calls it only when no text field has focus.
 void handle_shortcuts(App& app, const KeyInput& keys);
-// F5, F6 and Ctrl+Enter: validate, then analyse and design when the validation is current and
-// free of errors; otherwise the VALIDATION tab.
+// F5, F6 and Ctrl+Enter: validate_then_run (validation first, never a bare analysis).
 void run_from_keyboard(App& app);
 
 // ---------------------------------------------------------------- screenshots

@@ -87,11 +87,6 @@ std::optional<std::uint8_t> script_wizard_kind(std::uint64_t n) {
     return static_cast<std::uint8_t>(order[n]);
 }
 
-void validate_then_run(App& app) {
-    validate_model(app);
-    if (validation_clean(app)) analyse_and_design(app);
-}
-
 namespace {
 
 // The argument k of the command, when present.

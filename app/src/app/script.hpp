@@ -44,7 +44,4 @@ void run_script(App& app, std::string_view text, const ScriptEnv& env);
 // Reads TAVIK_OPEN and runs it; an unset or non-UTF-8 value runs nothing.
 void run_start_script(App& app, const ScriptEnv& env);
 
-// Validates the model, then analyses and designs when the validation is current and error-free.
-void validate_then_run(App& app);
-
 }  // namespace tavik

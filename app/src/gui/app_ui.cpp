@@ -3,6 +3,7 @@
 
 #include "app/auxgrid_window.hpp"
 #include "app/frame_update.hpp"
+#include "gui/chrome.hpp"
 #include "gui/gui_fonts.hpp"
 #include "app/script.hpp"
 
@@ -89,18 +90,11 @@ void bar(const char* name, float y, float height, void (*body)(App&), App& app) 
     ImGui::PopStyleVar(3);
 }
 
-const char* tab_name(std::uint8_t tab) {
-    static const char* k_tabs[6] = {"MODEL", "LOADS", "VALIDATION", "ANALYSIS & DESIGN", "REVIEW", "REPORT & DRAWINGS"};
-    return k_tabs[std::min<std::uint8_t>(tab, 5)];
-}
-
 void top_bar_body(App& app) {
     ImGui::TextUnformatted("Tavik");
     ImGui::SameLine();
     ImGui::TextDisabled("%s", gui_text(app.file_path));
 }
-void workflow_bar_body(App& app) { ImGui::TextUnformatted(tab_name(app.workflow_tab)); }
-void ribbon_body(App&) {}
 void status_bar_body(App& app) { ImGui::TextUnformatted(gui_text(app.status_text)); }
 
 constexpr float k_top_stack = k_top_bar_height + k_workflow_bar_height + k_ribbon_height;
@@ -129,16 +123,13 @@ float side_panel(const char* name, bool right, const PanelWidth& pw, App& app, v
     return std::clamp(shown, pw.min, pw.max);
 }
 
-void stage_header(App& app) {
-    ImGui::TextUnformatted(tab_name(app.workflow_tab));
-    ImGui::Separator();
-}
+void left_panel_body(App& app) { stage_header(app, ImGui::GetContentRegionAvail().x); }
 void selection_detail_panel(App& app) {
     ImGui::Text("%s: %zu / %zu / %zu", tr("Terpilih", "Selected"), app.selection.joints.size(),
                 app.selection.frames.size(), app.selection.areas.size());
 }
 
-void central_area(App&, float left, float right) {
+void central_area(App& app, float left, float right) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     const float top = k_top_stack, bottom = vp->Size.y - k_status_bar_height;
     ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + left, vp->Pos.y + top));
@@ -147,6 +138,11 @@ void central_area(App&, float left, float right) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_ChildBg));
     ImGui::Begin(k_central_name, nullptr, k_bar_flags);
+    view_toolbar(app, 0);  // the panes and their toolbars come with the viewport
+    if (ImGui::BeginPopupContextWindow("##view_context")) {
+        view_context_menu(app);
+        ImGui::EndPopup();
+    }
     ImGui::End();
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(2);
@@ -154,12 +150,12 @@ void central_area(App&, float left, float right) {
 
 void layout(App& app) {
     bar("##top_bar", 0, k_top_bar_height, top_bar_body, app);
-    bar("##workflow_bar", k_top_bar_height, k_workflow_bar_height, workflow_bar_body, app);
-    bar("##ribbon", k_top_bar_height + k_workflow_bar_height, k_ribbon_height, ribbon_body, app);
+    bar("##workflow_bar", k_top_bar_height, k_workflow_bar_height, workflow_bar, app);
+    bar("##ribbon", k_top_bar_height + k_workflow_bar_height, k_ribbon_height, show_ribbon, app);
     bar("##status_bar", ImGui::GetMainViewport()->Size.y - k_status_bar_height, k_status_bar_height, status_bar_body, app);
     const float w = ImGui::GetMainViewport()->Size.x;
     float left = 0.0f, right = 0.0f;
-    if (app.show_left_panel) left = side_panel(k_left_panel_name, false, left_panel_width(w), app, stage_header);
+    if (app.show_left_panel) left = side_panel(k_left_panel_name, false, left_panel_width(w), app, left_panel_body);
     if (right_panel_shown(app)) {
         const bool review = app.workflow_tab == k_tab_review;
         right = side_panel(review ? k_right_review_panel_name : k_right_panel_name, true, right_panel_width(w, review),

@@ -1,5 +1,7 @@
 #include "gui/gui_shell.hpp"
 
+#include "gui/chrome.hpp"
+
 #include "io/png.hpp"
 
 #include <GLFW/glfw3.h>
@@ -110,6 +112,7 @@ struct SelfCheck {
     std::vector<std::string> shown;          // notification texts drawn in the previous frame
     int n_shots = 0;                         // notification screenshots taken
     std::optional<std::string> shot_pending;  // name of the screenshot requested for the next delivery
+    ChromeTrace trace;  // what the chrome drew in the frame of the screenshot
 };
 
 void draw_self_check_sample() {
@@ -137,6 +140,18 @@ void run_self_check(SelfCheck& sc, FrameContext& ctx, const std::optional<Screen
         if (w->Active && w->Name[0] != '#' && std::strcmp(w->Name, "font check") != 0 && !w->ParentWindow)
             report += std::string("window ") + w->Name + "\n";
     const auto& s = *shot;
+    // The chrome's texts of that frame, and the colour drawn at the current stage's button.
+    std::string texts;
+    for (const auto& t : sc.trace.texts) texts += "text " + t + "\n";
+    if (const auto& r = sc.trace.current_step) {
+        const float scale = ImGui::GetIO().DisplayFramebufferScale.x;
+        const int x = int(((*r)[0] + 6.0f) * scale), y = int(((*r)[1] + 4.0f) * scale);
+        if (x >= 0 && y >= 0 && x < s.width && y < s.height) {
+            const std::uint8_t* px = s.pixels.data() + (std::size_t(y) * std::size_t(s.width) + std::size_t(x)) * 4;
+            texts += "current_step " + std::to_string(px[0]) + " " + std::to_string(px[1]) + " " + std::to_string(px[2]) + "\n";
+        }
+    }
+    (void)write_file_atomic(sc.dir / "texts.txt", texts);
     (void)write_file_atomic(sc.dir / "fonts.txt", report);
     (void)write_file_atomic(sc.dir / "screenshot.png", encode_png_rgba(s.width, s.height, s.pixels));
     (void)write_file_atomic(sc.dir / "ready", "1\n");
@@ -288,7 +303,10 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         for (const StoreWrite& w : ctx.store_writes) store_unwritten = !w.ok;
         ctx.clock = toolkit_clock;
         delivered.reset();
+        const bool tracing = !self_check.done && !self_check.dir.empty() && frame == 8;
+        if (tracing) set_chrome_trace(&self_check.trace);
         if (app.update) app.update(ctx);
+        set_chrome_trace(nullptr);
         const bool app_asked = ctx.request_screenshot;
         ctx.request_screenshot = false;
         run_self_check(self_check, ctx, self_shot, fonts);

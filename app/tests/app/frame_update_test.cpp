@@ -407,7 +407,7 @@ TEST(FrameUpdate, ShortcutTable) {
          [](App& a) { a.project.frames[0].j = 99; },
          [](const App& a) {
              EXPECT_EQ(a.workflow_tab, k_tab_validation);
-             EXPECT_FALSE(a.validation->errors.empty());
+             EXPECT_GT(count_issues(a.validation->issues).errors, 0u);
              EXPECT_FALSE(a.message);  // nothing ran
              EXPECT_FALSE(a.analysis);
          }},
@@ -433,7 +433,7 @@ TEST(FrameUpdate, RunFromTheKeyboardAfterAFailedAnalysisKeepsTheTab) {
         app.workflow_tab = k_tab_loads;
         handle_shortcuts(app, keys);
         ASSERT_TRUE(app.validation);
-        EXPECT_TRUE(app.validation->errors.empty());
+        EXPECT_EQ(count_issues(app.validation->issues).errors, 0u);
         if (app.analysis) continue;  // an analysis run that accepts the mechanism says nothing here
         EXPECT_EQ(app.workflow_tab, k_tab_loads);
         ASSERT_TRUE(app.message);

@@ -1,4 +1,5 @@
 #include "app/modelcheck_actions.hpp"
+#include "app/workflow.hpp"
 
 #include "app/frame_update.hpp"
 #include "fixtures/app_fixture.hpp"
@@ -52,11 +53,16 @@ TEST(ModelCheckActions, WarningsAndInfoLetTheAnalysisRun) {
     // validation counts the warnings but not the information
     validate_model(app);
     ASSERT_TRUE(app.validation);
-    EXPECT_TRUE(app.validation->errors.empty());
-    std::size_t n_warnings = 0;
-    for (const auto& i : issues) n_warnings += i.severity == IssueSeverity::Warning;
-    EXPECT_EQ(app.validation->warnings.size(), n_warnings);
-    for (const auto& w : app.validation->warnings) EXPECT_NE(w, "1 joint tidak terhubung ke elemen.");
+    const IssueCounts counts = count_issues(app.validation->issues);
+    EXPECT_EQ(counts.errors, 0u);
+    std::size_t n_warnings = 0, n_infos = 0;
+    for (const auto& i : issues) {
+        n_warnings += i.severity == IssueSeverity::Warning;
+        n_infos += i.severity == IssueSeverity::Info;
+    }
+    EXPECT_EQ(counts.warnings, n_warnings);
+    EXPECT_EQ(counts.infos, n_infos);
+    EXPECT_GT(n_infos, 0u);
 }
 
 TEST(ModelCheckActions, FileMenuShowsTheWholeList) {
@@ -103,13 +109,18 @@ TEST(ModelCheckActions, QuickFixEdits) {
         app.analysis.emplace();
         app.selection.joints = {9};
         validate_model(app);
+        app.notifications.clear();  // the validation's own notice
         const std::uint64_t before = app.fingerprint;
         apply_quick_fix(app, c.fix);
         EXPECT_EQ(app.project.joints.size(), c.joints_after);
         EXPECT_EQ(app.undo_stack.size(), 1u);
         EXPECT_EQ(app.undo_stack.back().joints.size(), 10u);
         EXPECT_FALSE(app.analysis);
-        EXPECT_EQ(notification_texts(app), std::vector<std::string>{c.note});
+        // the fix's notice, then the new validation's
+        const auto notes = notification_texts(app);
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_EQ(notes[0], c.note);
+        EXPECT_EQ(notes[1], validation_notice(count_issues(app.validation->issues)));
         EXPECT_TRUE(app.selection.joints.empty());
         ASSERT_TRUE(app.validation);
         EXPECT_NE(app.fingerprint, before);

@@ -302,10 +302,10 @@ TEST(Script, AnalysisWords) {
     broken.frames[0].j = 99;
     app = run("mode:4", broken);
     EXPECT_EQ(app.workflow_tab, k_tab_review);
-    EXPECT_FALSE(app.validation->errors.empty());
+    EXPECT_GT(count_issues(app.validation->issues).errors, 0u);
     EXPECT_FALSE(app.message);  // a model with errors is not analysed
-    app = run("mode:2");
-    EXPECT_FALSE(app.validation);
+    app = run("mode:2");  // entering VALIDATION validates a model never validated
+    EXPECT_TRUE(app.validation);
 }
 
 TEST(Script, ModelEditsDropStaleResults) {

@@ -1,12 +1,15 @@
 // Headless tests of the frame update: a Dear ImGui context without a window, fed with key
 // presses and display sizes, drawing whole frames through update_frame.
 #include "gui/app_ui.hpp"
+#include "gui/chrome.hpp"
 
 #include "project/doc.hpp"
 #include "app/frame_update.hpp"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -534,4 +537,64 @@ TEST(AppUi, StoreWriteFailuresReachTheUserOnce) {
     }
     ASSERT_EQ(app.notifications.size(), 1u);
     EXPECT_EQ(app.notifications[0].text, "Autosave gagal: sesi tidak tersimpan di /d/Tavik (Not a directory)");
+}
+
+TEST(AppUi, EachStageShowsItsRibbonGroupsAndLabels) {
+    Headless h;
+    for (const bool english : {false, true}) {
+        for (std::uint8_t tab = 0; tab < k_n_tabs; ++tab) {
+            SCOPED_TRACE(std::string(english ? "en " : "id ") + std::to_string(tab));
+            App app = make_app();
+            set_english(english);
+            app.workflow_tab = tab;
+            h.idle(app, 1.0);
+            ChromeTrace trace;
+            set_chrome_trace(&trace);
+            h.idle(app, 1.1);
+            set_chrome_trace(nullptr);
+            const auto drawn = [&](const std::string& t) {
+                return std::find(trace.texts.begin(), trace.texts.end(), t) != trace.texts.end();
+            };
+            for (const RibbonGroup& g : ribbon_groups(tab)) {
+                if (*g.caption_id) {
+                    EXPECT_TRUE(drawn(group_caption(g))) << group_caption(g);
+                }
+                for (const Command& c : g.commands) {
+                    EXPECT_TRUE(drawn(command_label(c))) << command_label(c);
+                    for (const Command& item : c.items) EXPECT_FALSE(drawn(command_label(item)));  // pop-up closed
+                }
+            }
+            // The other stages' groups are not drawn.
+            for (std::uint8_t other = 0; other < k_n_tabs; ++other)
+                if (other != tab)
+                    for (const RibbonGroup& g : ribbon_groups(other))
+                        if (*g.caption_id && std::string(g.caption_id) != "Validasi") {  // also a step label
+                            EXPECT_FALSE(drawn(group_caption(g))) << group_caption(g);
+                        }
+            EXPECT_TRUE(drawn(stage_title(tab)));
+            EXPECT_TRUE(trace.current_step);
+            for (const WorkflowStep& s : workflow_steps(app)) EXPECT_TRUE(drawn(s.label)) << s.label;
+        }
+    }
+    set_english(false);
+}
+
+TEST(AppUi, ValidationPanelRows) {
+    Headless h;
+    App app = make_app();
+    app.workflow_tab = k_tab_validation;
+    ChromeTrace trace;
+    h.idle(app, 1.0);
+    set_chrome_trace(&trace);
+    h.idle(app, 1.1);
+    set_chrome_trace(nullptr);
+    EXPECT_NE(std::find(trace.texts.begin(), trace.texts.end(), "Validasi sekarang (F4)"), trace.texts.end());
+    validate_model(app);
+    app.validation->issues = {ModelIssue{"Joint duplikat", {0}, {}, {}, IssueSeverity::Warning, QuickFix::MergeJoints}};
+    trace = {};
+    set_chrome_trace(&trace);
+    h.idle(app, 1.2);
+    set_chrome_trace(nullptr);
+    for (const char* t : {"0 kesalahan", "1 peringatan", "Joint duplikat", "Gabung duplikat"})
+        EXPECT_NE(std::find(trace.texts.begin(), trace.texts.end(), t), trace.texts.end()) << t;
 }

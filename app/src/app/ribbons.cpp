@@ -1,0 +1,565 @@
+// Command tables of the ribbons, drop-downs, pane toolbar and viewport context menu.
+#include "app/ribbons.hpp"
+
+#include "project/doc.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavik {
+
+// ================================================================ commands
+
+namespace {
+
+const char* k_not_in_version_id = "belum tersedia di versi ini.";
+const char* k_not_in_version_en = "not available in this version yet.";
+
+// Writers of documents and drawings that this version does not have; the request is refused.
+void refuse_writer(App& app, const char* title_id, const char* title_en) {
+    show_message(app, tr(title_id, title_en),
+                 tr("Penulis berkas ini belum tersedia di versi ini; tidak ada berkas yang ditulis.",
+                    "This file writer is not available in this version yet; nothing was written."));
+}
+
+void notice_not_in_version(App& app, const char* what_id, const char* what_en) {
+    notify(app, std::string(tr(what_id, what_en)) + ": " + tr(k_not_in_version_id, k_not_in_version_en));
+}
+
+// Windows a window of this version draws (the dispatcher's and the load windows).
+const std::array<bool App::*, 17> k_drawn = {
+    &App::failing_open, &App::aux_grid_open, &App::wizard_open,    &App::seismic_open,   &App::wind_open,
+    &App::library_open, &App::combos_open,   &App::modal_open,     &App::design_open,    &App::detailing_open,
+    &App::max_forces_open, &App::excel_open, &App::dxf_open,       &App::sdl_open,       &App::wall_load_open,
+    &App::load_totals_open, &App::grid_open,
+};
+
+}  // namespace
+
+std::span<bool App::* const> drawn_window_flags() { return k_drawn; }
+
+bool window_drawn(bool App::*flag) { return std::find(k_drawn.begin(), k_drawn.end(), flag) != k_drawn.end(); }
+
+void open_window(App& app, bool App::*flag) {
+    app.*flag = true;
+    if (!window_drawn(flag)) notice_not_in_version(app, "Jendela ini", "This window");
+}
+
+const char* command_label(const Command& c) { return tr(c.label_id, c.label_en); }
+const char* command_hover(const Command& c) { return tr(c.hover_id, c.hover_en); }
+bool command_enabled(const App& app, const Command& c) { return !c.enabled || c.enabled(app); }
+bool command_active(const App& app, const Command& c) { return c.active && c.active(app); }
+bool command_shown(const App& app, const Command& c) { return !c.shown || c.shown(app); }
+
+void run_command(App& app, const Command& c) {
+    if (!command_enabled(app, c)) return;
+    if (c.window) open_window(app, c.window);
+    if (c.window_toggle) {
+        app.*c.window_toggle = !(app.*c.window_toggle);
+        if (app.*c.window_toggle && !window_drawn(c.window_toggle))
+            notice_not_in_version(app, "Jendela ini", "This window");
+    }
+    if (c.toggle) app.*c.toggle = !(app.*c.toggle);
+    if (c.action) c.action(app);
+}
+
+// ================================================================ the ribbons
+
+namespace {
+
+bool result_view_none(const App& a) { return !a.result_view || *a.result_view == 0; }
+constexpr std::uint8_t k_view_deformation = 1, k_view_m3 = 7;
+constexpr std::uint8_t k_click_section = 0, k_click_fixity = 1, k_click_copy = 2, k_click_none = 0xFF;
+
+// A REVIEW colouring that goes with a click tool: the override colourings off, no result view.
+void colour_by(App& a, std::uint8_t mode) {
+    a.color_mode = mode;
+    a.pass_fail_colours = false;
+    a.ratio_colours = false;
+    a.result_view.reset();
+}
+void arm_click_tool(App& a, std::uint8_t tool) { a.click_tool = a.click_tool == tool ? k_click_none : tool; }
+
+void open_roof_window(App& a) {
+    if (a.project.roof) a.roof_form = *a.project.roof;  // the window edits a fresh copy
+    open_window(a, &App::roof_open);
+}
+
+void member_diagrams(App& a) {
+    if (!a.diagram_member && !a.selection.frames.empty()) {
+        a.diagram_member = *a.selection.frames.begin();
+        notice_not_in_version(a, "Diagram gaya dalam", "Force diagrams");
+        return;
+    }
+    a.diagram_member.reset();
+    if (a.selection.frames.empty()) notify(a, tr("Pilih satu elemen dulu.", "Select one member first."));
+}
+
+void section_cut(App& a) {
+    if (a.section_cut) {
+        a.section_cut.reset();
+        return;
+    }
+    a.section_cut = default_section_cut(a.project);
+    notice_not_in_version(a, "Potongan", "Section cut");
+}
+
+// clang-format off
+const Command k_more_items[] = {
+    {.icon = "▥", .label_id = "Beban dinding di balok terpilih…", .label_en = "Wall loads on selected beams…",
+     .window = &App::wall_load_open},
+    {.icon = "🏠", .label_id = "Rangka & beban atap…", .label_en = "Roof framing & loads…", .action = open_roof_window},
+    {.icon = "≡", .label_id = "Beban permukaan / hidrostatis…", .label_en = "Surface / hydrostatic loads…",
+     .window = &App::hydro_open},
+};
+
+const Command k_gravity[] = {
+    {.icon = "▤", .label_id = "Mati tamb.", .label_en = "Superimp.",
+     .hover_id = "Beban mati tambahan pelat (kalkulator per item)", .hover_en = "Superimposed dead load",
+     .window = &App::sdl_open},
+    {.icon = "👥", .label_id = "Hidup", .label_en = "Live",
+     .hover_id = "Beban hidup menurut fungsi ruang (SNI 1727)", .hover_en = "Live load by occupancy",
+     .window = &App::live_presets_open},
+    {.icon = "▥", .label_id = "Lainnya", .label_en = "More",
+     .hover_id = "Beban dinding, atap, hidrostatis", .hover_en = "Wall, roof, hydrostatic loads",
+     .items = k_more_items},
+};
+
+const Command k_lateral[] = {
+    {.icon = "〰", .label_id = "Gempa", .label_en = "Seismic",
+     .hover_id = "SNI 1726:2019: statik ekuivalen dan respons spektrum", .hover_en = "SNI 1726:2019",
+     .active = [](const App& a) { return a.project.seismic.enabled; }, .window = &App::seismic_open},
+    {.icon = "≋", .label_id = "Angin", .label_en = "Wind", .hover_id = "SNI 1727:2020", .hover_en = "SNI 1727:2020",
+     .active = [](const App& a) { return a.project.wind.enabled; }, .window = &App::wind_open},
+    {.icon = "◔", .label_id = "Massa", .label_en = "Mass",
+     .hover_id = "Analisa modal dan sumber massa", .hover_en = "Modal analysis and mass source",
+     .window = &App::modal_open},
+};
+
+const Command k_combinations[] = {
+    {.icon = "Σ", .label_id = "Kombinasi", .label_en = "Combos",
+     .hover_id = "Kombinasi SNI otomatis dan manual", .hover_en = "SNI and manual combinations",
+     .window = &App::combos_open},
+    {.icon = "▦", .label_id = "Ringkasan", .label_en = "Summary",
+     .hover_id = "Ringkasan beban per kasus", .hover_en = "Load summary per case", .window = &App::load_totals_open},
+};
+
+const Command k_load_display[] = {
+    {.icon = "123", .label_id = "Nilai", .label_en = "Values",
+     .hover_id = "Nilai beban di layar", .hover_en = "Load values on screen",
+     .active = [](const App& a) { return a.load_values; }, .toggle = &App::load_values},
+    {.icon = "∑", .label_id = "Semua kasus", .label_en = "All cases",
+     .hover_id = "Tampilkan semua kasus beban sekaligus", .hover_en = "Show all load cases",
+     .active = [](const App& a) { return a.all_load_cases; }, .toggle = &App::all_load_cases},
+    {.icon = "⚠", .label_id = "Tanpa beban", .label_en = "Unloaded",
+     .hover_id = "Tandai elemen dan pelat tanpa beban", .hover_en = "Highlight unloaded objects",
+     .active = [](const App& a) { return a.unloaded_highlight; }, .toggle = &App::unloaded_highlight},
+};
+
+const Command k_ribbon_analyse_design = {
+    .icon = "▶", .label_id = "Analisa\n& Desain", .label_en = "Analyse\n& Design",
+    .hover_id = "Analisa lalu desain semua elemen (F5)", .hover_en = "Analyse then design (F5)",
+    .enabled = validation_is_clean, .action = validate_then_run};
+
+const Command k_validation[] = {
+    {.icon = "✔", .label_id = "Validasi", .label_en = "Validate",
+     .hover_id = "Periksa model (F4)", .hover_en = "Check the model (F4)", .action = validate_model},
+    k_ribbon_analyse_design,
+};
+
+const Command k_run[] = {
+    {.icon = "▶", .label_id = "Analisa\n& Desain", .label_en = "Analyse\n& Design",
+     .hover_id = "Validasi, analisa, lalu desain beton dan baja (F5)", .hover_en = "Validate, analyse, design (F5)",
+     .action = validate_then_run},
+    {.icon = "▷", .label_id = "Analisa\nsaja", .label_en = "Analysis\nonly",
+     .hover_id = "Hanya gaya dalam dan perpindahan, tanpa desain", .hover_en = "Forces and displacements only",
+     .action = analysis_only},
+};
+
+const Command k_design_settings[] = {
+    {.icon = "◫", .label_id = "Preferensi", .label_en = "Preferences",
+     .hover_id = "Selimut, diameter tulangan, sistem rangka, faktor retak, baja K dan Lb",
+     .hover_en = "Cover, bar sizes, system, cracking, steel K and Lb", .window = &App::prefs_open},
+};
+
+const Command k_design_results[] = {
+    {.icon = "■", .label_id = "Status", .label_en = "Status",
+     .hover_id = "Lulus (hijau) / gagal (merah)", .hover_en = "Pass / fail",
+     .active = [](const App& a) {
+         return (a.pass_fail_colours || (a.color_mode == 7 && !a.ratio_colours)) && a.result_view != k_view_deformation;
+     },
+     .action = [](App& a) {
+         a.color_mode = 7;
+         a.extruded_frames = true;
+         a.pass_fail_colours = true;
+         a.ratio_colours = false;
+         a.result_view.reset();
+     }},
+    {.icon = "▤", .label_id = "Rasio", .label_en = "Ratio",
+     .hover_id = "Warna menurut rasio tuntutan/kapasitas", .hover_en = "Colour by demand/capacity",
+     .active = [](const App& a) {
+         return (a.ratio_colours || (a.color_mode == 8 && !a.pass_fail_colours)) && result_view_none(a);
+     },
+     .action = [](App& a) {
+         a.color_mode = 8;
+         a.pass_fail_colours = false;
+         a.ratio_colours = true;
+         a.result_view.reset();
+     }},
+    {.icon = "∿", .label_id = "Lendutan", .label_en = "Deflection",
+     .hover_id = "Bentuk terdeformasi", .hover_en = "Deformed shape",
+     .active = [](const App& a) { return a.result_view == k_view_deformation; },
+     .action = [](App& a) {
+         a.result_view = k_view_deformation;
+         a.view_mode = 2;
+     }},
+    {.icon = "M", .label_id = "Momen", .label_en = "Moment", .hover_id = "Diagram momen M3", .hover_en = "M3 diagram",
+     .active = [](const App& a) { return a.result_view == k_view_m3; },
+     .action = [](App& a) { a.result_view = k_view_m3; }},
+};
+
+const Command k_alter_state[] = {
+    {.icon = "📐", .label_id = "Penampang", .label_en = "Section",
+     .hover_id = "Warna per penampang; klik elemen untuk memberi penampang yang dipilih di panel kiri",
+     .hover_en = "Colour by section; click to assign",
+     .active = [](const App& a) { return a.click_tool == k_click_section; },
+     .action = [](App& a) {
+         arm_click_tool(a, k_click_section);
+         colour_by(a, 1);
+     }},
+    {.icon = "▦", .label_id = "Mutu", .label_en = "Grade",
+     .hover_id = "Warna per mutu bahan", .hover_en = "Colour by material grade",
+     .active = [](const App& a) { return !a.pass_fail_colours && !a.ratio_colours && a.color_mode == 2; },
+     .action = [](App& a) {
+         a.click_tool = k_click_none;
+         colour_by(a, 2);
+     }},
+    {.icon = "◐", .label_id = "Jepit/sendi", .label_en = "Fixity",
+     .hover_id = "Warna kondisi ujung; klik elemen: — → I → J → I&J", .hover_en = "Colour by end fixity; click cycles releases",
+     .active = [](const App& a) { return a.click_tool == k_click_fixity; },
+     .action = [](App& a) {
+         arm_click_tool(a, k_click_fixity);
+         colour_by(a, 5);
+     }},
+    {.icon = "⧉", .label_id = "Salin sifat", .label_en = "Copy props",
+     .hover_id = "Klik elemen sumber, lalu elemen tujuan: penampang, pelepasan, zona kaku, titik sisip",
+     .hover_en = "Click source then targets",
+     .active = [](const App& a) { return a.click_tool == k_click_copy; },
+     .action = [](App& a) {
+         arm_click_tool(a, k_click_copy);
+         a.copy_source.reset();
+     }},
+};
+
+const Command k_data_forces[] = {
+    {.icon = "▦", .label_id = "Tabel", .label_en = "Tables",
+     .hover_id = "Tabel hasil desain balok, kolom, pelat, pondasi, dinding", .hover_en = "Design tables",
+     .active = [](const App& a) { return a.design_open; }, .window_toggle = &App::design_open},
+    {.icon = "⚠", .label_id = "Gagal", .label_en = "Failing",
+     .hover_id = "Daftar elemen gagal", .hover_en = "Failing members",
+     .active = [](const App& a) { return a.failing_open; }, .window_toggle = &App::failing_open},
+    {.icon = "📈", .label_id = "Diagram", .label_en = "Diagram",
+     .hover_id = "Diagram gaya dalam elemen terpilih", .hover_en = "Force diagrams of the selected member",
+     .active = [](const App& a) { return a.diagram_member.has_value(); }, .action = member_diagrams},
+    {.icon = "✂", .label_id = "Potongan", .label_en = "Cut",
+     .hover_id = "Section cut: gaya total melewati bidang", .hover_en = "Section cut",
+     .active = [](const App& a) { return a.section_cut.has_value(); }, .action = section_cut},
+    {.icon = "◍", .label_id = "Kontur", .label_en = "Contour",
+     .hover_id = "Kontur gaya shell dinding/pelat (My)", .hover_en = "Shell contour (My)",
+     .active = [](const App& a) { return a.shell_component.has_value(); },
+     .action = [](App& a) {
+         if (a.shell_component) a.shell_component.reset();
+         else a.shell_component = 4;  // My
+     }},
+    {.icon = "Σ", .label_id = "Rekap", .label_en = "Recap",
+     .hover_id = "Gaya dalam maksimum per penampang", .hover_en = "Maximum forces per section",
+     .window = &App::max_forces_open},
+};
+
+const Command k_report[] = {
+    {.icon = "🔍", .label_id = "Pratinjau", .label_en = "Preview",
+     .hover_id = "Pratinjau laporan di layar utama", .hover_en = "Report preview in the main view",
+     .active = [](const App& a) { return !a.preview_sheet.has_value(); },
+     .action = [](App& a) {
+         a.preview_sheet.reset();
+         notice_not_in_version(a, "Pratinjau laporan", "Report preview");
+     }},
+    {.icon = "📄", .label_id = "PDF", .label_en = "PDF",
+     .hover_id = "Pilih bab dan unit, pratinjau, simpan PDF", .hover_en = "Chapters, units, preview, save PDF",
+     .action = [](App& a) { a.report_window = 1; }},
+    {.icon = "📄", .label_id = "Word", .label_en = "Word",
+     .hover_id = "Laporan .docx yang bisa diedit", .hover_en = "Editable .docx report",
+     .action = [](App& a) { a.report_window = 0; }},
+    {.icon = "▦", .label_id = "Excel", .label_en = "Excel",
+     .hover_id = "Tabel hasil ke .xlsx", .hover_en = "Result tables to .xlsx", .window = &App::excel_open},
+};
+
+const Command k_drawings[] = {
+    {.icon = "📐", .label_id = "Lembar", .label_en = "Sheets",
+     .hover_id = "Pratinjau lembar gambar kerja di layar utama", .hover_en = "Preview drawing sheets",
+     .active = [](const App& a) { return a.preview_sheet.has_value(); },
+     .action = [](App& a) {
+         a.preview_sheet = 0;
+         a.sheet_reset_view = true;
+         notice_not_in_version(a, "Lembar gambar kerja", "Drawing sheets");
+     }},
+    {.icon = "⤓", .label_id = "DXF", .label_en = "DXF",
+     .hover_id = "Simpan set gambar kerja berskala ke DXF", .hover_en = "Save the drawing set as DXF",
+     .action = [](App& a) { refuse_writer(a, "Gambar kerja DXF", "Drawings DXF"); }},
+    {.icon = "⤓", .label_id = "PDF gambar", .label_en = "Drawings PDF",
+     .hover_id = "Simpan set gambar ke PDF (A1, vektor, berskala)", .hover_en = "Save the drawing set as PDF",
+     .action = [](App& a) { refuse_writer(a, "Gambar kerja PDF", "Drawings PDF"); }},
+    {.icon = "T", .label_id = "Detailing", .label_en = "Detailing",
+     .hover_id = "Detail penulangan per elemen", .hover_en = "Reinforcement detailing",
+     .active = [](const App& a) { return a.detailing_open; }, .window_toggle = &App::detailing_open},
+    {.icon = "⤓", .label_id = "DXF detail", .label_en = "Detail DXF",
+     .hover_id = "Ekspor detailing elemen ke DXF", .hover_en = "Export member detailing to DXF",
+     .action = [](App& a) { refuse_writer(a, "Detailing DXF", "Detailing DXF"); }},
+    {.icon = "▦", .label_id = "IFC", .label_en = "IFC", .hover_id = "Model BIM IFC4", .hover_en = "IFC4 BIM model",
+     .action = [](App& a) { refuse_writer(a, "Ekspor IFC", "IFC export"); }},
+};
+
+// The MODEL ribbon's groups; their contents come with the modelling ribbon.
+const RibbonGroup k_model_groups[] = {
+    {"Grid & level", "Grid & levels"}, {"Elemen", "Members"}, {"Ubah", "Modify"}, {"Pilih", "Select"},
+    {"Definisi", "Define"},
+};
+const RibbonGroup k_loads_groups[] = {
+    {"Gravitasi", "Gravity", k_gravity}, {"Lateral", "Lateral", k_lateral},
+    {"Kombinasi", "Combinations", k_combinations}, {"Tampilan beban", "Load display", k_load_display},
+};
+const RibbonGroup k_validation_groups[] = {
+    {"Validasi", "Validation", k_validation}, {"", "", {}, GroupKind::ValidationState},
+};
+const RibbonGroup k_analysis_groups[] = {
+    {"Jalankan", "Run", k_run}, {"Pengaturan desain", "Design settings", k_design_settings},
+    {"", "", {}, GroupKind::ResultStatus},
+};
+const RibbonGroup k_review_groups[] = {
+    {"Hasil desain", "Design results", k_design_results},
+    {"Lihat & ubah keadaan (klik elemen)", "Show & alter state (click members)", k_alter_state},
+    {"Data & gaya dalam", "Data & forces", k_data_forces},
+};
+const RibbonGroup k_report_groups[] = {
+    {"Laporan perhitungan", "Calculation report", k_report}, {"Gambar kerja", "Drawings", k_drawings},
+};
+const std::span<const RibbonGroup> k_ribbons[] = {k_model_groups, k_loads_groups,  k_validation_groups,
+                                                  k_analysis_groups, k_review_groups, k_report_groups};
+static_assert(std::size(k_ribbons) == k_n_tabs);
+
+const Command k_validate_now = {.icon = "✔", .label_id = "Validasi sekarang (F4)", .label_en = "Validate now (F4)",
+                                .action = validate_model};
+const Command k_revalidate = {.icon = "⟳", .hover_id = "Validasi ulang", .hover_en = "Re-validate",
+                              .action = validate_model};
+const Command k_wide_analyse_design = {.icon = "▶", .label_id = "Analisa & Desain (F5)",
+                                       .label_en = "Analyse & Design (F5)", .action = validate_then_run};
+// clang-format on
+
+}  // namespace
+
+std::span<const RibbonGroup> ribbon_groups(std::uint8_t tab) { return k_ribbons[std::min<std::size_t>(tab, k_n_tabs - 1)]; }
+const char* group_caption(const RibbonGroup& g) { return tr(g.caption_id, g.caption_en); }
+
+const Command& validate_now_command() { return k_validate_now; }
+const Command& revalidate_command() { return k_revalidate; }
+const Command& ribbon_analyse_design_command() { return k_ribbon_analyse_design; }
+const Command& wide_analyse_design_command() { return k_wide_analyse_design; }
+
+// ================================================================ pane toolbar and context menu
+
+namespace {
+
+// clang-format off
+const Command k_chips[] = {
+    {.icon = "#N", .hover_id = "Nomor joint", .hover_en = "Joint numbers",
+     .active = [](const App& a) { return a.joint_labels; }, .toggle = &App::joint_labels},
+    {.icon = "#E", .hover_id = "Nomor elemen", .hover_en = "Element numbers",
+     .active = [](const App& a) { return a.element_labels; }, .toggle = &App::element_labels},
+    {.icon = "🏷", .hover_id = "Label penampang", .hover_en = "Section labels",
+     .active = [](const App& a) { return a.section_labels; }, .toggle = &App::section_labels},
+    {.icon = "▣", .hover_id = "Extrude", .hover_en = "Extrude",
+     .active = [](const App& a) { return a.extruded_frames; }, .toggle = &App::extruded_frames},
+    {.icon = "📐", .hover_id = "Sumbu lokal", .hover_en = "Local axes",
+     .active = [](const App& a) { return a.local_axes; }, .toggle = &App::local_axes},
+    {.icon = "#", .hover_id = "Grid", .hover_en = "Grid",
+     .active = [](const App& a) { return a.structural_grid; }, .toggle = &App::structural_grid},
+    {.icon = "↔", .hover_id = "Dimensi grid", .hover_en = "Grid dimensions",
+     .active = [](const App& a) { return a.grid_dimensions; }, .toggle = &App::grid_dimensions},
+    {.icon = "⇩", .hover_id = "Tampilkan beban", .hover_en = "Show loads",
+     .active = [](const App& a) { return a.show_loads; }, .toggle = &App::show_loads},
+};
+
+bool anything_hidden(const App& a) {
+    const Group& h = a.project.hidden;
+    return !h.joints.empty() || !h.frames.empty() || !h.areas.empty();
+}
+
+const Command k_context[] = {
+    {.icon = "⛶", .label_id = "Zoom ke model (F)", .label_en = "Fit model (F)",
+     .action = [](App& a) { for (auto& v : a.views) v.fit_pending = true; }},
+    {.icon = "◎", .label_id = "Tampilkan semua objek", .label_en = "Show all objects", .shown = anything_hidden,
+     .action = [](App& a) { a.project.hidden = Group{}; }},  // visibility only: no undo checkpoint
+    {.icon = "▣", .label_id = "Pilih semua (Ctrl+A)", .label_en = "Select all (Ctrl+A)", .action = select_all},
+    {.icon = "↖", .label_id = "Pilih menurut kriteria…", .label_en = "Select by criteria…",
+     .window = &App::criteria_open},
+};
+
+const PaneCommand k_pane_buttons[] = {
+    {PaneButton::Fit, "⛶", "Zoom ke model", "Zoom to model", false},
+    {PaneButton::PreviousPlane, "▼", "Bidang sebelumnya", "Previous plane", true},
+    {PaneButton::NextPlane, "▲", "Bidang berikutnya", "Next plane", true},
+    {PaneButton::AllPlanes, "▣", "Tampilkan semua bidang", "Show all planes", true},
+};
+
+struct ModeLabel {
+    const char* id;
+    const char* en;
+};
+const ModeLabel k_mode_labels[] = {
+    {"Default (frame/truss)", "Default (frame/truss)"},
+    {"Penampang", "Section"},
+    {"Mutu bahan (grade)", "Material grade"},
+    {"Material dasar (beton/baja/kayu)", "Material type"},
+    {"Ukuran (dimensi)", "Size"},
+    {"Kondisi ujung (jepit/sendi)", "End fixity"},
+    {"Peran (kolom/balok/bresing)", "Role"},
+    {"Status desain (lulus/gagal)", "Design status"},
+    {"Rasio desain (utilisasi)", "Design ratio"},
+};
+static_assert(std::size(k_mode_labels) == k_n_color_modes);
+constexpr std::uint8_t k_mode_order[] = {0, 3, 2, 1, 4, 5, 6, 7, 8};
+// clang-format on
+
+View* pane_view(App& app, std::size_t pane) { return pane < app.views.size() ? &app.views[pane] : nullptr; }
+
+}  // namespace
+
+std::span<const Command> display_chips() { return k_chips; }
+std::span<const Command> view_context_items() { return k_context; }
+std::span<const PaneCommand> pane_buttons() { return k_pane_buttons; }
+
+void run_pane_button(App& app, std::size_t pane, PaneButton b) {
+    View* v = pane_view(app, pane);
+    if (!v) return;
+    switch (b) {
+        case PaneButton::Fit: v->fit_pending = true; break;
+        case PaneButton::PreviousPlane:
+            if (v->plane > 0) --v->plane;
+            v->show_all_planes = false;
+            break;
+        case PaneButton::NextPlane:
+            ++v->plane;  // clamped to the last plane when the pane is painted
+            v->show_all_planes = false;
+            break;
+        case PaneButton::AllPlanes: v->show_all_planes = !v->show_all_planes; break;
+    }
+}
+
+void pane_toggle_ortho(App& app, std::size_t pane) {
+    View* v = pane_view(app, pane);
+    if (v && v->kind == ViewKind::ThreeD) v->ortho = !v->ortho;
+}
+
+void pane_set_kind(App& app, std::size_t pane, ViewKind kind) {
+    View* v = pane_view(app, pane);
+    if (!v || v->kind == kind) return;
+    v->kind = kind;
+    v->ortho = kind != ViewKind::ThreeD;
+    v->fit_pending = true;
+    app.active_pane = std::uint32_t(pane);
+}
+
+const char* view_kind_text(ViewKind k) {
+    static constexpr const char* k_names[] = {"3D", "XY", "XZ", "YZ"};
+    return k_names[std::min<std::size_t>(std::size_t(k), 3)];
+}
+
+const char* color_mode_label(std::uint8_t m) {
+    const ModeLabel& l = k_mode_labels[std::min<std::size_t>(m, k_n_color_modes - 1)];
+    return tr(l.id, l.en);
+}
+std::span<const std::uint8_t> color_mode_order() { return k_mode_order; }
+
+std::uint8_t shown_color_mode(const App& app) {
+    if (app.pass_fail_colours) return 7;
+    if (app.ratio_colours) return 8;
+    return app.color_mode;
+}
+
+void pick_color_mode(App& app, std::uint8_t m) {
+    if (m >= k_n_color_modes) return;
+    if ((m == 7 || m == 8) && !app.design) design_project(app);
+    app.color_mode = m;  // set even when the design made no results
+    app.ratio_colours = m == 8;
+    app.pass_fail_colours = m == 7;
+    if (m == 7) app.extruded_frames = true;
+}
+
+float color_combo_width(float a) { return a >= 470.0f ? 170.0f : std::clamp(a - 60.0f, 80.0f, 170.0f); }
+
+std::string color_combo_text(const char* label, float width) {
+    const std::string text = std::string("🎨 ") + label;
+    const long n = std::max(long(std::floor((width - 30.0f) / 7.0f)), 6L);
+    // characters are code points: count the bytes that start one
+    std::vector<std::size_t> starts;
+    for (std::size_t k = 0; k < text.size(); ++k)
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) starts.push_back(k);
+    if (long(starts.size()) <= n) return text;
+    return text.substr(0, starts[std::size_t(n - 1)]) + "…";
+}
+
+bool chips_fit(float a) { return a >= 470.0f; }
+const char* display_menu_hover() { return tr("Pilihan tampilan", "Display options"); }
+const char* color_mode_hover() {
+    return tr("Warna elemen menurut material, mutu, penampang, ukuran, kondisi ujung, peran, status, atau rasio desain. "
+              "Legenda tampil di pojok kanan bawah.",
+              "Member colouring; legend at bottom-right.");
+}
+
+SectionCut default_section_cut(const Project& p) {
+    const std::vector<double> levels = joint_elevations(p);
+    SectionCut c;
+    c.axis = 2;
+    c.coord = levels.size() >= 2 ? 0.5 * (levels[0] + levels[1]) : 0.0;
+    return c;
+}
+
+// ================================================================ shortcuts
+
+namespace {
+const Shortcut k_shortcuts[] = {
+    {"F4", Key::F4, false},        {"F5", Key::F5, false},           {"F6", Key::F6, false},
+    {"Ctrl+Enter", Key::Enter, true}, {"Enter", Key::Enter, false},  {"PageUp", Key::PageUp, false},
+    {"PageDown", Key::PageDown, false}, {"Ctrl+Z", Key::Z, true},    {"Ctrl+Y", Key::Y, true},
+    {"Ctrl+A", Key::A, true},      {"Delete", Key::Delete, false},   {"Escape", Key::Escape, false},
+    {"F", Key::F, false},          {"Space", Key::Space, false},     {"Ctrl+S", Key::S, true},
+    {"S", Key::S, false},          {"Ctrl+O", Key::O, true},         {"Ctrl+N", Key::N, true},
+    {"M", Key::M, false},          {"C", Key::C, false},             {"Ctrl+D", Key::D, true},
+    {"R", Key::R, false},
+};
+}  // namespace
+
+std::span<const Shortcut> shortcut_table() { return k_shortcuts; }
+
+std::vector<std::string> shortcuts_named(std::string_view text) {
+    // A parenthesised word that reads as a key: "F4", "Ctrl+A", "F", "Delete"; "(My)" is not.
+    const auto key_like = [](std::string_view s) {
+        if (s.starts_with("Ctrl+")) s.remove_prefix(5);
+        if (s.empty()) return false;
+        if (s.size() == 1) return s[0] >= 'A' && s[0] <= 'Z';
+        if (s[0] == 'F' && std::all_of(s.begin() + 1, s.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+        for (const std::string_view w : {"Enter", "Delete", "Escape", "Space", "PageUp", "PageDown", "Tab", "Home"})
+            if (s == w) return true;
+        return false;
+    };
+    std::vector<std::string> out;
+    for (std::size_t open = text.find('('); open != std::string_view::npos; open = text.find('(', open + 1)) {
+        const std::size_t close = text.find(')', open);
+        if (close == std::string_view::npos) break;
+        const std::string_view inner = text.substr(open + 1, close - open - 1);
+        if (key_like(inner)) out.emplace_back(inner);
+    }
+    return out;
+}
+
+}  // namespace tavik

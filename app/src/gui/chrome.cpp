@@ -1,0 +1,528 @@
+// Workflow bar, ribbon, ribbon widgets, left-panel head, validation panel, embedded buttons,
+// pane toolbar and viewport context menu.
+#include "gui/chrome.hpp"
+
+#include "app/workflow.hpp"
+#include "gui/gui_fonts.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdio>
+
+namespace tavik {
+
+namespace {
+
+ChromeTrace* g_trace = nullptr;  // test support only
+
+void trace_text(const std::string& text) {
+    if (g_trace && !text.empty()) g_trace->texts.push_back(text);
+}
+
+ImVec4 colour(Rgb c, float alpha = 1.0f) { return ImVec4(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, alpha); }
+constexpr Rgb k_white{255, 255, 255};
+
+// The chrome's text sizes in points, over the one atlas font.
+class TextSize {
+public:
+    explicit TextSize(float points) { ImGui::SetWindowFontScale(points / ImGui::GetFont()->FontSize); }
+    ~TextSize() { ImGui::SetWindowFontScale(1.0f); }
+    TextSize(const TextSize&) = delete;
+    TextSize& operator=(const TextSize&) = delete;
+};
+
+void hover_text(const char* text) {
+    if (text && *text && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("%s", gui_text(text));
+}
+
+// A button of at least `min` points; `fill` replaces the theme's fill, strong text is white.
+bool sized_button(const std::string& text, ImVec2 min, float rounding, const std::optional<ImVec4>& fill, bool strong) {
+    const char* shown = gui_text(text);
+    const ImVec2 pad = ImGui::GetStyle().FramePadding;
+    const ImVec2 t = ImGui::CalcTextSize(shown, nullptr, true);
+    const ImVec2 size(std::max(min.x, t.x + 2 * pad.x), std::max(min.y, t.y + 2 * pad.y));
+    int colours = 0;
+    if (fill) {
+        ImGui::PushStyleColor(ImGuiCol_Button, *fill);
+        if (fill->w > 0.0f) {
+            ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(fill->x, fill->y, fill->z, 0.85f));
+            ++colours;
+        }
+        ++colours;
+    }
+    if (strong) {
+        ImGui::PushStyleColor(ImGuiCol_Text, colour(k_white));
+        ++colours;
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, rounding);
+    const bool clicked = ImGui::Button(shown, size);
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(colours);
+    return clicked;
+}
+
+void strong_line(const std::string& text) {
+    if (text.empty()) return;
+    trace_text(text);
+    ImGui::PushStyleColor(ImGuiCol_Text, colour(k_white));
+    ImGui::TextUnformatted(gui_text(text));
+    ImGui::PopStyleColor();
+}
+
+void plain_line(const std::string& text) {
+    if (text.empty()) return;
+    trace_text(text);
+    ImGui::TextUnformatted(gui_text(text));
+}
+
+void draw_command(App& app, const Command& c) {
+    const char* label = command_label(c);
+    if (!c.items.empty()) {
+        ribbon_dropdown(
+            c.icon, label, command_hover(c), command_active(app, c),
+            [&] {
+                for (std::size_t k = 0; k < c.items.size(); ++k) {
+                    const Command& item = c.items[k];
+                    ImGui::PushID(int(k));
+                    if (ribbon_menu_button(item.icon, command_label(item), command_active(app, item)))
+                        run_command(app, item);
+                    ImGui::PopID();
+                }
+            },
+            c.popup_width);
+        return;
+    }
+    const bool enabled = command_enabled(app, c);
+    ImGui::BeginDisabled(!enabled);
+    const bool clicked = ribbon_button(c.icon, label, command_hover(c), command_active(app, c));
+    ImGui::EndDisabled();
+    if (clicked && enabled) run_command(app, c);
+}
+
+void vertical_separator() {
+    ImGui::SameLine(0.0f, 6.0f);
+    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    ImGui::SameLine(0.0f, 6.0f);
+}
+
+}  // namespace
+
+void set_chrome_trace(ChromeTrace* trace) { g_trace = trace; }
+
+// ================================================================ ribbon widgets
+
+bool ribbon_button(const char* icon, const char* label, const char* hover, bool active) {
+    trace_text(label);
+    TextSize size(11.5f);
+    const bool clicked = sized_button(std::string(icon) + "\n" + label, ImVec2(66, 46), 5.0f,
+                                      active ? std::optional<ImVec4>(colour(k_teal)) : std::nullopt, active);
+    hover_text(hover);
+    return clicked;
+}
+
+bool ribbon_menu_button(const char* icon, const char* label, bool active) {
+    trace_text(label);
+    const std::string text = std::string(icon) + "   " + label;
+    if (active) ImGui::PushStyleColor(ImGuiCol_Text, colour(k_teal));
+    const bool clicked = ImGui::Selectable(gui_text(text), false, 0, ImVec2(180, 24));  // closes the pop-up
+    if (active) ImGui::PopStyleColor();
+    return clicked;
+}
+
+void ribbon_dropdown(const char* icon, const char* label, const char* hover, bool highlighted,
+                     const std::function<void()>& body, float popup_width) {
+    trace_text(label);
+    bool clicked = false;
+    {
+        TextSize size(11.5f);
+        clicked = sized_button(std::string(icon) + "\n" + label + " ▾", ImVec2(66, 46), 5.0f,
+                               highlighted ? std::optional<ImVec4>(colour(k_teal)) : std::nullopt, highlighted);
+    }
+    hover_text(hover);
+    const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
+    ImGui::PushID(label);
+    // A click while the pop-up is open lands outside it and only closes it.
+    if (clicked) ImGui::OpenPopup("##dropdown");
+    ImGui::SetNextWindowPos(below, ImGuiCond_Appearing);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(popup_width, 0), ImVec2(FLT_MAX, FLT_MAX));
+    if (ImGui::BeginPopup("##dropdown")) {
+        body();
+        ImGui::EndPopup();
+    }
+    ImGui::PopID();
+}
+
+void ribbon_chip(const char* text, Rgb background) {
+    const std::string shown = std::string(" ") + text + " ";
+    trace_text(text);
+    TextSize size(11.5f);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 t = ImGui::CalcTextSize(gui_text(shown));
+    ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + t.x, at.y + t.y),
+                                              ImGui::GetColorU32(colour(background)), 3.0f);
+    ImGui::PushStyleColor(ImGuiCol_Text, colour(k_white));
+    ImGui::TextUnformatted(gui_text(shown));
+    ImGui::PopStyleColor();
+}
+
+void section_card(const char* title, const std::function<void()>& body) {
+    constexpr float margin = 6.0f;
+    ImGui::Dummy(ImVec2(0, margin));
+    ImGui::Indent(margin);
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(-margin);
+    ImGui::PushStyleColor(ImGuiCol_Text, colour(k_white));
+    const bool open = ImGui::CollapsingHeader(gui_text(title), ImGuiTreeNodeFlags_DefaultOpen);
+    ImGui::PopStyleColor();
+    if (open) body();
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    ImGui::Unindent(margin);
+    const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+    ImGui::GetWindowDrawList()->AddRect(ImVec2(lo.x - margin, lo.y - margin), ImVec2(hi.x + margin, hi.y + margin),
+                                        ImGui::GetColorU32(ImGuiCol_Border), 6.0f, 0, 1.0f);
+    ImGui::Dummy(ImVec2(0, margin));
+}
+
+bool name_list_items(std::span<const std::string> names, std::size_t& chosen) {
+    bool changed = false;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        ImGui::PushID(int(k));
+        if (ImGui::Selectable(gui_text(names[k]), k == chosen)) {
+            chosen = k;
+            changed = true;
+        }
+        ImGui::PopID();
+    }
+    return changed;
+}
+
+// ================================================================ embedded command buttons
+
+void ribbon_analyse_design_button(bool enabled, App& app) {
+    const Command& c = ribbon_analyse_design_command();
+    ImGui::BeginDisabled(!enabled);
+    const bool clicked = ribbon_button(c.icon, command_label(c), command_hover(c), false);
+    ImGui::EndDisabled();
+    if (clicked && enabled) validate_then_run(app);
+}
+
+void analyse_design_button(bool enabled, App& app) {
+    const Command& c = wide_analyse_design_command();
+    const std::string text = std::string(c.icon) + " " + command_label(c);
+    trace_text(command_label(c));
+    ImGui::BeginDisabled(!enabled);
+    const bool clicked =
+        sized_button(text, ImVec2(std::max(ImGui::GetContentRegionAvail().x, 1.0f), 36), 4.0f, colour(k_teal), true);
+    ImGui::EndDisabled();
+    if (clicked && enabled) validate_then_run(app);
+}
+
+bool enabled_checkbox(bool enabled, bool& flag) {
+    ImGui::BeginDisabled(!enabled);
+    const bool changed = ImGui::Checkbox("##enabled", &flag);
+    ImGui::EndDisabled();
+    return changed && enabled;
+}
+
+bool section_list_items(std::size_t& chosen, std::span<const FrameSection> sections) {
+    bool changed = false;
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+        ImGui::PushID(int(k));
+        if (ImGui::Selectable(gui_text(sections[k].name), k == chosen)) {
+            chosen = k;
+            changed = true;
+        }
+        ImGui::PopID();
+    }
+    return changed;
+}
+
+// ================================================================ workflow bar and ribbon
+
+void workflow_bar(App& app) {
+    const auto steps = workflow_steps(app);
+    std::optional<std::uint8_t> clicked;
+    TextSize size(13.0f);
+    for (const WorkflowStep& s : steps) {
+        if (s.tab > 0) ImGui::SameLine();
+        ImGui::PushID(s.tab);
+        trace_text(s.label);
+        ImGui::BeginDisabled(!s.enabled);
+        const bool c = sized_button(s.label, ImVec2(120, 26), 4.0f, s.current ? colour(k_teal) : ImVec4(0, 0, 0, 0), s.current);
+        ImGui::EndDisabled();
+        if (s.current && g_trace) {
+            const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+            g_trace->current_step = std::array<float, 4>{lo.x, lo.y, hi.x, hi.y};
+        }
+        hover_text(s.hover);
+        if (c && s.enabled) clicked = s.tab;
+        ImGui::PopID();
+    }
+    if (clicked) click_workflow_step(app, *clicked);
+}
+
+void show_ribbon(App& app) {
+    ImGui::BeginChild("##ribbon_row", ImVec2(0, 0), false,
+                      ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoBackground);
+    ImGui::Dummy(ImVec2(4, 0));
+    ImGui::SameLine(0, 0);
+    const auto groups = ribbon_groups(app.workflow_tab);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const RibbonGroup& group = groups[g];
+        ImGui::PushID(int(g));
+        ImGui::BeginGroup();
+        switch (group.kind) {
+            case GroupKind::Commands: {
+                ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4, 4));
+                ImGui::Dummy(ImVec2(0, 46));  // the row keeps its height when the group is empty
+                for (std::size_t k = 0; k < group.commands.size(); ++k) {
+                    ImGui::SameLine(0, k == 0 ? 0.0f : 4.0f);
+                    ImGui::PushID(int(k));
+                    draw_command(app, group.commands[k]);
+                    ImGui::PopID();
+                }
+                const std::string caption = group_caption(group);
+                trace_text(caption);
+                TextSize size(10.5f);
+                ImGui::TextDisabled("%s", gui_text(caption));
+                ImGui::PopStyleVar();
+                break;
+            }
+            case GroupKind::ValidationState:
+            case GroupKind::ResultStatus: {
+                const StateLines lines = group.kind == GroupKind::ValidationState ? validation_state_lines(app)
+                                                                                  : result_status_lines(app);
+                ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 460.0f);
+                strong_line(lines.strong);
+                plain_line(lines.text);
+                ImGui::PopTextWrapPos();
+                break;
+            }
+        }
+        ImGui::EndGroup();
+        if (*group.caption_id) vertical_separator();
+        else ImGui::SameLine(0, 6);
+        ImGui::PopID();
+    }
+    ImGui::NewLine();
+    ImGui::EndChild();
+}
+
+// ================================================================ left panel
+
+void stage_header(App& app, float width) {
+    ImGui::PushItemWidth(width);
+    {
+        TextSize size(11.0f);
+        const std::string title = stage_title(app.workflow_tab);
+        trace_text(title);
+        ImGui::PushStyleColor(ImGuiCol_Text, colour(Rgb{0, 150, 144}));
+        ImGui::TextUnformatted(gui_text(title));
+        ImGui::PopStyleColor();
+    }
+    ImGui::PopItemWidth();
+    ImGui::Dummy(ImVec2(0, 3));
+    ImGui::Separator();
+    ImGui::Dummy(ImVec2(0, 3));
+    ImGui::BeginChild("##stage_content", ImVec2(0, 0), false);
+    switch (app.workflow_tab) {
+        case k_tab_validation: validation_panel(app); break;
+        case k_tab_analysis: analyse_design_button(has_model(app.project), app); break;
+        default: break;  // the other stages' panels come with the side panels
+    }
+    ImGui::EndChild();
+}
+
+void validation_panel(App& app) {
+    if (!validation_is_current(app)) {
+        plain_line(tr("Belum divalidasi sejak perubahan terakhir.", "Not validated since the last change."));
+        const Command& c = validate_now_command();
+        trace_text(command_label(c));
+        if (ImGui::Button(gui_text(std::string(c.icon) + " " + command_label(c)))) run_command(app, c);
+        return;
+    }
+    const std::vector<ModelIssue> issues = app.validation->issues;  // a fix below replaces the stored list
+    const IssueCounts n = count_issues(issues);
+    ribbon_chip((std::to_string(n.errors) + " " + tr("kesalahan", "errors")).c_str(), severity_colour(IssueSeverity::Error));
+    ImGui::SameLine();
+    ribbon_chip((std::to_string(n.warnings) + " " + tr("peringatan", "warnings")).c_str(),
+                severity_colour(IssueSeverity::Warning));
+    ImGui::SameLine();
+    const Command& again = revalidate_command();
+    const bool revalidate = ImGui::Button(gui_text(again.icon));
+    hover_text(command_hover(again));
+    if (issues.empty()) {
+        const std::string none = tr("Tidak ada masalah ditemukan.", "No problems found.");
+        trace_text(none);
+        ImGui::TextColored(colour(Rgb{40, 160, 90}), "%s", gui_text(none));
+    }
+    std::optional<std::size_t> row;
+    bool fix = false;
+    const float wrap = ImGui::GetContentRegionAvail().x;
+    for (std::size_t k = 0; k < issues.size(); ++k) {
+        const ModelIssue& issue = issues[k];
+        ImGui::PushID(int(k));
+        ImGui::TextColored(colour(severity_colour(issue.severity)), "●");
+        ImGui::SameLine();
+        {
+            TextSize size(12.5f);
+            trace_text(issue.message);
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(wrap - 40.0f, 60.0f));
+            ImGui::TextWrapped("%s", gui_text(issue.message));
+            ImGui::PopTextWrapPos();
+        }
+        const bool objects = !issue.joints.empty() || !issue.frames.empty() || !issue.areas.empty();
+        if (objects) {
+            hover_text(tr("Klik untuk memilih objeknya", "Click to select its objects"));
+            if (ImGui::IsItemClicked()) row = k;
+        }
+        if (issue.fix != QuickFix::None) {
+            ImGui::SameLine();
+            const char* link = fix_text(issue.fix);
+            trace_text(link);
+            ImGui::PushStyleColor(ImGuiCol_Text, colour(Rgb{90, 170, 255}));
+            ImGui::TextUnformatted(gui_text(link));
+            ImGui::PopStyleColor();
+            const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+            ImGui::GetWindowDrawList()->AddLine(ImVec2(lo.x, hi.y), hi, ImGui::GetColorU32(colour(Rgb{90, 170, 255})));
+            if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+            if (ImGui::IsItemClicked()) {
+                row = k;
+                fix = true;
+            }
+        }
+        ImGui::PopID();
+    }
+    if (revalidate) run_command(app, again);
+    else if (row) apply_validation_click(app, *row, fix);
+}
+
+// ================================================================ pane toolbar
+
+bool toggle_chip(bool& flag, const char* icon, const char* hover) {
+    TextSize size(11.0f);
+    const char* shown = gui_text(icon);
+    const bool clicked = ImGui::Selectable(shown, flag, 0, ImGui::CalcTextSize(shown));
+    hover_text(hover);
+    if (clicked) flag = !flag;
+    return clicked;
+}
+
+void view_toolbar(App& app, std::size_t pane) {
+    if (pane >= app.views.size()) return;
+    ImGui::PushID(int(pane));
+    // 1. badge
+    {
+        char badge[32];
+        std::snprintf(badge, sizeof badge, " %zu ", pane + 1);
+        const Rgb bg = pane == app.active_pane ? Rgb{0, 120, 115} : Rgb{60, 66, 76};
+        const ImVec2 at = ImGui::GetCursorScreenPos(), t = ImGui::CalcTextSize(badge);
+        ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + t.x, at.y + ImGui::GetFrameHeight()),
+                                                  ImGui::GetColorU32(colour(bg)), 3.0f);
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextColored(colour(k_white), "%s", badge);
+    }
+    // 2. view kind
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(52);
+    const ViewKind kind = app.views[pane].kind;
+    std::optional<ViewKind> new_kind;
+    if (ImGui::BeginCombo("##vk", view_kind_text(kind))) {
+        for (const ViewKind k : {ViewKind::ThreeD, ViewKind::PlanXY, ViewKind::ElevXZ, ViewKind::ElevYZ})
+            if (ImGui::Selectable(view_kind_text(k), k == kind)) new_kind = k;
+        ImGui::EndCombo();
+    }
+    if (new_kind) pane_set_kind(app, pane, *new_kind);
+    // 3. orthographic
+    ImGui::SameLine();
+    if (ImGui::Selectable("Ortho", app.views[pane].ortho, 0, ImGui::CalcTextSize("Ortho"))) pane_toggle_ortho(app, pane);
+    // 4.–7. fit and planes
+    const bool plane_pane = app.views[pane].kind != ViewKind::ThreeD;
+    for (const PaneCommand& b : pane_buttons()) {
+        if (b.plane_panes_only && !plane_pane) continue;
+        ImGui::SameLine();
+        bool clicked = false;
+        if (b.id == PaneButton::AllPlanes)
+            clicked = ImGui::Selectable(gui_text(b.icon), app.views[pane].show_all_planes, 0,
+                                        ImGui::CalcTextSize(gui_text(b.icon)));
+        else
+            clicked = ImGui::Button(gui_text(b.icon));
+        hover_text(tr(b.hover_id, b.hover_en));
+        if (clicked) run_pane_button(app, pane, b.id);
+    }
+    if (pane == 0) {
+        // 8. colour mode
+        ImGui::SameLine(0, 8);
+        const float free = ImGui::GetContentRegionAvail().x;
+        const float width = color_combo_width(free);
+        const std::uint8_t shown = shown_color_mode(app);
+        ImGui::SetNextItemWidth(width);
+        std::optional<std::uint8_t> picked;
+        if (ImGui::BeginCombo("##cmode", gui_text(color_combo_text(color_mode_label(shown), width)))) {
+            for (const std::uint8_t m : color_mode_order())
+                if (ImGui::Selectable(gui_text(color_mode_label(m)), m == shown)) picked = m;
+            ImGui::EndCombo();
+        }
+        hover_text(color_mode_hover());
+        if (picked) pick_color_mode(app, *picked);
+        // 9. display options
+        const auto chips = display_chips();
+        if (chips_fit(free)) {
+            float total = 0.0f;
+            {
+                TextSize size(11.0f);
+                for (const Command& c : chips) total += ImGui::CalcTextSize(gui_text(c.icon)).x;
+            }
+            total += ImGui::GetStyle().ItemSpacing.x * float(chips.size() - 1);
+            ImGui::SameLine(std::max(ImGui::GetWindowContentRegionMax().x - total - 4.0f, ImGui::GetCursorPosX()));
+            for (std::size_t k = 0; k < chips.size(); ++k) {
+                if (k) ImGui::SameLine();
+                ImGui::PushID(int(k));
+                toggle_chip(app.*chips[k].toggle, chips[k].icon, command_hover(chips[k]));
+                ImGui::PopID();
+            }
+        } else {
+            ImGui::SameLine();
+            if (ImGui::Button(gui_text(k_display_menu_icon))) ImGui::OpenPopup("##display");
+            hover_text(display_menu_hover());
+            if (ImGui::BeginPopup("##display")) {
+                for (const Command& c : chips) {
+                    const std::string label = std::string(c.icon) + "  " + command_hover(c);
+                    if (ImGui::MenuItem(gui_text(label), nullptr, app.*c.toggle)) run_command(app, c);
+                }
+                ImGui::EndPopup();
+            }
+        }
+    }
+    ImGui::PopID();
+}
+
+// ================================================================ viewport context menu
+
+bool context_menu_item(const char* label) {
+    trace_text(label);
+    return ImGui::MenuItem(gui_text(label));  // closes the menu
+}
+
+void view_context_menu(App& app) {
+    const Selection& s = app.selection;
+    if (!s.joints.empty() || !s.frames.empty() || !s.areas.empty()) {
+        // the selection's own menu comes with the editing commands
+        ImGui::TextDisabled("%s", gui_text(tr("Menu objek terpilih belum tersedia di versi ini.",
+                                              "The selection menu is not available in this version yet.")));
+        return;
+    }
+    ImGui::Dummy(ImVec2(200, 0));
+    for (const Command& c : view_context_items()) {
+        if (!command_shown(app, c)) continue;
+        const std::string label = std::string(c.icon) + " " + command_label(c);
+        if (context_menu_item(label.c_str())) run_command(app, c);
+    }
+}
+
+}  // namespace tavik

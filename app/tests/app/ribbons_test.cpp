@@ -1,0 +1,315 @@
+// The command tables: both languages on every row, the shortcuts that texts name, the window
+// flags the rows raise, and the behaviour of the REVIEW, LOADS, pane toolbar and context-menu
+// rows.
+#include "app/ribbons.hpp"
+
+#include "fixtures/app_fixture.hpp"
+#include "project/doc.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+// Every row with the stage it is shown on.
+struct Placed {
+    const Command* c;
+    std::uint8_t tab;
+};
+
+std::vector<Placed> every_command() {
+    std::vector<Placed> out;
+    for (std::uint8_t t = 0; t < k_n_tabs; ++t)
+        for (const RibbonGroup& g : ribbon_groups(t))
+            for (const Command& c : g.commands) {
+                out.push_back({&c, t});
+                for (const Command& item : c.items) out.push_back({&item, t});
+            }
+    for (const Command& c : display_chips()) out.push_back({&c, k_tab_model});
+    for (const Command& c : view_context_items()) out.push_back({&c, k_tab_model});
+    out.push_back({&validate_now_command(), k_tab_validation});
+    out.push_back({&revalidate_command(), k_tab_validation});
+    out.push_back({&ribbon_analyse_design_command(), k_tab_validation});
+    out.push_back({&wide_analyse_design_command(), k_tab_analysis});
+    return out;
+}
+
+const Command& by_label(std::uint8_t tab, const std::string& english) {
+    for (const RibbonGroup& g : ribbon_groups(tab))
+        for (const Command& c : g.commands)
+            if (c.label_en == english) return c;
+    ADD_FAILURE() << "no command " << english;
+    return validate_now_command();
+}
+
+bool both_or_neither(const char* a, const char* b) { return (*a == 0) == (*b == 0); }
+
+// What a command or its shortcut visibly changes.
+struct Seen {
+    std::uint8_t tab;
+    bool validated, analysed;
+    std::size_t selected;
+    bool all_fit;
+    bool operator==(const Seen&) const = default;
+};
+Seen seen(const App& a) {
+    bool fit = true;
+    for (const auto& v : a.views) fit = fit && v.fit_pending;
+    return {a.workflow_tab, a.validation.has_value(), a.analysis.has_value(),
+            a.selection.joints.size() + a.selection.frames.size() + a.selection.areas.size(), fit};
+}
+
+App fresh(std::uint8_t tab) {
+    App app = app_with(two_storey());
+    app.project.cases.at(0).frame_loads.push_back({4, fea::DistributedLoad{LoadDir::Gravity, 0.0, 0.0, 10.0, 10.0}});
+    for (auto& v : app.views) v.fit_pending = false;
+    app.workflow_tab = tab;
+    validate_model(app);  // so that the rows enabled by a clean validation run
+    return app;
+}
+
+}  // namespace
+
+TEST(Ribbons, EveryRowHasBothLanguagesAndEveryNamedShortcutExists) {
+    Sandbox sb;
+    for (const Placed& p : every_command()) {
+        const Command& c = *p.c;
+        SCOPED_TRACE(std::string(c.icon) + " " + c.label_en + " / " + c.hover_en);
+        EXPECT_NE(*c.icon, 0);
+        EXPECT_TRUE(both_or_neither(c.label_id, c.label_en));
+        EXPECT_TRUE(both_or_neither(c.hover_id, c.hover_en));
+        EXPECT_TRUE(*c.label_en || *c.hover_en) << "a row with neither label nor hover text";
+        for (const char* text : {c.label_id, c.label_en, c.hover_id, c.hover_en})
+            for (const std::string& name : shortcuts_named(text)) {
+                SCOPED_TRACE(name);
+                const Shortcut* key = nullptr;
+                for (const Shortcut& s : shortcut_table())
+                    if (name == s.text) key = &s;
+                ASSERT_NE(key, nullptr) << "not a key of the frame update";
+                // The key does on the row's stage what the row does.
+                App by_row = fresh(p.tab), by_key = fresh(p.tab);
+                run_command(by_row, c);
+                handle_shortcuts(by_key, KeyInput{{key->key}, key->ctrl});
+                EXPECT_EQ(seen(by_row), seen(by_key));
+            }
+        // Both languages name the same shortcuts.
+        EXPECT_EQ(shortcuts_named(c.label_id), shortcuts_named(c.label_en));
+        EXPECT_EQ(shortcuts_named(c.hover_id), shortcuts_named(c.hover_en));
+    }
+    for (std::uint8_t t = 0; t < k_n_tabs; ++t)
+        for (const RibbonGroup& g : ribbon_groups(t)) EXPECT_TRUE(both_or_neither(g.caption_id, g.caption_en));
+    for (std::uint8_t m = 0; m < k_n_color_modes; ++m) {
+        set_english(false);
+        const std::string id = color_mode_label(m);
+        set_english(true);
+        EXPECT_FALSE(id.empty() || std::string(color_mode_label(m)).empty());
+    }
+    EXPECT_EQ(shortcuts_named("Pilih semua (Ctrl+A) · kontur (My) (F)"), (std::vector<std::string>{"Ctrl+A", "F"}));
+}
+
+TEST(Ribbons, EveryWindowFlagOpensAWindowOrSaysItIsNotInThisVersion) {
+    Sandbox sb;
+    const auto any_window_open = [](App& a) {
+        for (const WindowSpec& w : dispatcher_windows())
+            if (window_open(a, w.id)) return true;
+        for (const LoadWindowSpec& w : load_windows())
+            if (load_window_open(a, w.id)) return true;
+        return false;
+    };
+    // The flags the table counts as drawn are served by the dispatcher or the load windows.
+    for (bool App::*flag : drawn_window_flags()) {
+        App app = app_with(two_storey());
+        app.*flag = true;
+        EXPECT_TRUE(any_window_open(app));
+    }
+    std::size_t n_flags = 0;
+    for (const Placed& p : every_command()) {
+        bool App::*flag = p.c->window ? p.c->window : p.c->window_toggle;
+        if (!flag) continue;
+        ++n_flags;
+        SCOPED_TRACE(p.c->label_en);
+        App app = app_with(two_storey());
+        run_command(app, *p.c);
+        EXPECT_TRUE(app.*flag);
+        if (window_drawn(flag)) {
+            EXPECT_TRUE(any_window_open(app));
+        } else {
+            EXPECT_FALSE(app.notifications.empty()) << "a raised flag with no window must say so";
+        }
+    }
+    EXPECT_GE(n_flags, 16u);
+    // Writers this version lacks refuse in the message window.
+    App app = app_with(two_storey());
+    run_command(app, by_label(k_tab_report, "IFC"));
+    ASSERT_TRUE(app.message);
+}
+
+TEST(Ribbons, ReviewButtonsShowTheColouringOnScreen) {
+    Sandbox sb;
+    struct Case {
+        const char* name;
+        std::vector<const char*> clicks;
+        std::vector<std::pair<const char*, bool>> active;
+        std::function<void(const App&)> check;
+    };
+    const Case cases[] = {
+        {"Ratio after Deflection", {"Deflection", "Ratio"}, {{"Ratio", true}, {"Deflection", false}}, nullptr},
+        {"Deflection after Ratio: colours on, look off", {"Ratio", "Deflection"},
+         {{"Ratio", false}, {"Deflection", true}}, [](const App& a) { EXPECT_TRUE(a.ratio_colours); }},
+        {"Status in the Moment view", {"Status", "Moment"}, {{"Status", true}, {"Moment", true}}, nullptr},
+        {"Status not in the Deflection view", {"Status", "Deflection"}, {{"Status", false}}, nullptr},
+        {"Section twice: no click tool, section colours", {"Section", "Section"}, {{"Section", false}},
+         [](const App& a) {
+             EXPECT_EQ(a.click_tool, 0xFF);
+             EXPECT_EQ(a.color_mode, 1);
+         }},
+        {"Grade disarms Fixity", {"Fixity", "Grade"}, {{"Fixity", false}, {"Grade", true}},
+         [](const App& a) { EXPECT_EQ(a.click_tool, 0xFF); }},
+        {"Copy props forgets its source", {"Copy props"}, {{"Copy props", true}},
+         [](const App& a) { EXPECT_FALSE(a.copy_source); }},
+        {"Contour on then off", {"Contour", "Contour"}, {{"Contour", false}},
+         [](const App& a) { EXPECT_FALSE(a.shell_component); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_with(two_storey());
+        app.copy_source = 1;
+        for (const char* click : c.clicks) run_command(app, by_label(k_tab_review, click));
+        for (const auto& [label, on] : c.active) EXPECT_EQ(command_active(app, by_label(k_tab_review, label)), on) << label;
+        if (c.check) c.check(app);
+    }
+    App app = app_with(two_storey());
+    run_command(app, by_label(k_tab_review, "Contour"));
+    EXPECT_EQ(app.shell_component, 4u);  // My
+}
+
+TEST(Ribbons, DiagramAndCutButtons) {
+    Sandbox sb;
+    App app = app_with(two_storey());
+    const Command& diagram = by_label(k_tab_review, "Diagram");
+    app.selection.frames = {5, 3};
+    run_command(app, diagram);
+    EXPECT_EQ(app.diagram_member, 3u);
+    app.notifications.clear();
+    run_command(app, diagram);  // open: closed, no notice while frames are selected
+    EXPECT_FALSE(app.diagram_member);
+    EXPECT_TRUE(app.notifications.empty());
+    app.selection = {};
+    run_command(app, diagram);
+    EXPECT_FALSE(app.diagram_member);
+    ASSERT_EQ(app.notifications.size(), 1u);
+    EXPECT_EQ(app.notifications[0].text, "Pilih satu elemen dulu.");
+
+    // Levels 0, 4 and 8: the default cut lies at 2 m.
+    const Command& cut = by_label(k_tab_review, "Cut");
+    run_command(app, cut);
+    ASSERT_TRUE(app.section_cut);
+    EXPECT_EQ(app.section_cut->axis, 2);
+    EXPECT_DOUBLE_EQ(app.section_cut->coord, 2.0);
+    run_command(app, cut);
+    EXPECT_FALSE(app.section_cut);
+    Project flat = two_storey();
+    for (auto& j : flat.joints) j.pos.z = 3.0;
+    EXPECT_DOUBLE_EQ(default_section_cut(flat).coord, 0.0);
+}
+
+TEST(Ribbons, LoadsRibbonRoofCopyAndLateralLook) {
+    Sandbox sb;
+    const Command& more = by_label(k_tab_loads, "More");
+    ASSERT_EQ(more.items.size(), 3u);
+    const Command& roof = more.items[1];
+    App app = app_with(two_storey());
+    app.roof_form.slope_deg = 17.0;  // unsaved working copy
+    run_command(app, roof);
+    EXPECT_TRUE(app.roof_open);
+    EXPECT_DOUBLE_EQ(app.roof_form.slope_deg, 17.0);  // no roof in the project: kept
+    RoofDef r;
+    r.slope_deg = 25.0;
+    app.project.roof = r;
+    run_command(app, roof);
+    EXPECT_DOUBLE_EQ(app.roof_form.slope_deg, 25.0);
+
+    const Command& seismic = by_label(k_tab_loads, "Seismic");
+    app.project.seismic.enabled = true;
+    EXPECT_TRUE(command_active(app, seismic));
+    run_command(app, seismic);
+    EXPECT_TRUE(app.project.seismic.enabled);  // a click only opens the window
+    app.project.seismic.enabled = false;
+    EXPECT_FALSE(command_active(app, seismic));
+
+    const Command& values = by_label(k_tab_loads, "Values");
+    run_command(app, values);
+    EXPECT_TRUE(app.load_values && command_active(app, values));
+    run_command(app, values);
+    EXPECT_FALSE(app.load_values || command_active(app, values));
+}
+
+TEST(Ribbons, PaneToolbarSteps) {
+    Sandbox sb;
+    App app = app_with(two_storey());
+    app.active_pane = 0;
+    pane_toggle_ortho(app, 1);  // XY pane: stays orthographic
+    EXPECT_TRUE(app.views[1].ortho);
+    app.views[1].fit_pending = false;
+    pane_set_kind(app, 1, ViewKind::ThreeD);
+    EXPECT_FALSE(app.views[1].ortho);
+    EXPECT_TRUE(app.views[1].fit_pending);
+    EXPECT_EQ(app.active_pane, 1u);
+    pane_toggle_ortho(app, 1);
+    EXPECT_TRUE(app.views[1].ortho);
+
+    app.views[2].show_all_planes = true;
+    run_pane_button(app, 2, PaneButton::PreviousPlane);
+    EXPECT_EQ(app.views[2].plane, 0u);
+    EXPECT_FALSE(app.views[2].show_all_planes);
+    run_pane_button(app, 2, PaneButton::NextPlane);
+    run_pane_button(app, 2, PaneButton::AllPlanes);
+    EXPECT_EQ(app.views[2].plane, 1u);
+    EXPECT_TRUE(app.views[2].show_all_planes);
+    run_pane_button(app, 9, PaneButton::Fit);  // no such pane: nothing
+
+    // Free width 170: a 110-point combo holds 11 characters.
+    EXPECT_FLOAT_EQ(color_combo_width(170.0f), 110.0f);
+    EXPECT_FLOAT_EQ(color_combo_width(470.0f), 170.0f);
+    EXPECT_FLOAT_EQ(color_combo_width(100.0f), 80.0f);
+    EXPECT_EQ(color_combo_text("Default (frame/truss)", 110.0f), "🎨 Default …");
+    EXPECT_EQ(color_combo_text("Size", 110.0f), "🎨 Size");
+    EXPECT_FALSE(chips_fit(469.0f));
+    EXPECT_TRUE(chips_fit(470.0f));
+
+    app.pass_fail_colours = true;
+    app.ratio_colours = true;
+    EXPECT_EQ(shown_color_mode(app), 7);
+    // Design ratio without design results runs the design first; the mode is set regardless.
+    App pick = app_with(two_storey());
+    pick_color_mode(pick, 8);
+    EXPECT_EQ(pick.color_mode, 8);
+    EXPECT_TRUE(pick.ratio_colours);
+    EXPECT_FALSE(pick.pass_fail_colours);
+    EXPECT_TRUE(pick.design || pick.message);  // the design ran, or said why it could not
+}
+
+TEST(Ribbons, ViewContextMenuItems) {
+    Sandbox sb;
+    App app = app_with(two_storey());
+    const auto shown = [&] {
+        std::vector<std::string> out;
+        for (const Command& c : view_context_items())
+            if (command_shown(app, c)) out.push_back(c.label_en);
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Fit model (F)", "Select all (Ctrl+A)", "Select by criteria…"}));
+    app.project.hidden.frames = {2};
+    app.project.hidden.name = "tersembunyi";
+    ASSERT_EQ(shown().size(), 4u);
+    EXPECT_EQ(shown()[1], "Show all objects");
+    run_command(app, view_context_items()[1]);
+    EXPECT_TRUE(app.project.hidden.frames.empty());
+    EXPECT_TRUE(app.project.hidden.name.empty());
+    EXPECT_TRUE(app.undo_stack.empty());  // visibility only
+}
