@@ -225,11 +225,12 @@ void central_area(App& app, float left, float right) {
     ImGui::SetNextWindowSize(ImVec2(std::max(vp->Size.x - left - right, 1.0f), std::max(bottom - top, 1.0f)));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);  // the panes reach the edges
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_ChildBg));
     if (ImGui::Begin(k_central_name, nullptr, k_bar_flags)) central_body(app);
     ImGui::End();
     ImGui::PopStyleColor();
-    ImGui::PopStyleVar(2);
+    ImGui::PopStyleVar(3);
 }
 
 void layout(App& app) {
