@@ -3,7 +3,7 @@
 // crossing boxes; and the member-force read-out text of the result view.
 #pragma once
 
-#include "analysis/build.hpp"
+#include "analysis/analysis_output.hpp"
 #include "base/paint.hpp"
 #include "view/scene.hpp"
 

@@ -4,7 +4,7 @@
 // into the shared painter. Pointer handling of the pane is in tools.hpp.
 #pragma once
 
-#include "analysis/build.hpp"
+#include "analysis/analysis_output.hpp"
 #include "base/paint.hpp"
 #include "project/doc.hpp"
 #include "project/types.hpp"

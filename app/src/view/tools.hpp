@@ -4,7 +4,7 @@
 // without a window.
 #pragma once
 
-#include "analysis/build.hpp"
+#include "analysis/analysis_output.hpp"
 #include "base/paint.hpp"
 #include "view/camera.hpp"
 #include "view/pick.hpp"
