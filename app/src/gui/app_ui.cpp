@@ -194,7 +194,8 @@ void central_body(App& app) {
     in.region = region;
     static constexpr const char* k_pane_ids[4] = {"##pane0", "##pane1", "##pane2", "##pane3"};
     for (std::size_t j = 0; j < planned.n_panes; ++j) in.panes[j] = pane_input(k_pane_ids[j], planned.panes[j].canvas);
-    paint::Painter painter;
+    paint::Painter& painter = app.viewport_scratch.painter;  // its capacity is kept from frame to frame
+    painter.prims.clear();
     painter.measure = imgui_text_size;
     const CentralFrame frame = central_frame(app, in, painter);
     ImDrawList* dl = ImGui::GetWindowDrawList();

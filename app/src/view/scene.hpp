@@ -101,6 +101,7 @@ struct PaneScene {
 struct ViewportScratch {
     MembershipSets sets;
     std::array<PaneScene, 4> scenes;
+    paint::Painter painter;  // the central area's primitives of the frame
 };
 
 paint::Rgba pane_background(bool dark);
