@@ -166,3 +166,18 @@ TEST(Tools, WheelAndPanOverThePane) {
     t.tools(pan);
     EXPECT_NEAR(t.view.target.x, -1.0, 1e-5);
 }
+
+TEST(Tools, ThreeDPointerPointLiesOnTheModelBase) {
+    // a model standing on z = -1.5: the read-out point is on the same plane the drawing snap uses
+    PlanPane t;
+    fixture::frame(t.p, fixture::joint(t.p, 0, 0, -1.5), fixture::joint(t.p, 4, 0, 2.0));
+    t.view.kind = ViewKind::ThreeD;
+    t.view.ortho = false;
+    t.view.fit_pending = true;
+    t.paint();
+    t.tools(hover_at({400, 320}));
+    ASSERT_TRUE(t.pointer_position);
+    EXPECT_NEAR(t.pointer_position->z, -1.5, 1e-9);
+    const WorkingPlane w = working_plane(t.scene.kind, t.scene.plane, t.scene.bounds);
+    EXPECT_EQ(w.point.z, -1.5);
+}
