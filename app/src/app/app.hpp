@@ -14,6 +14,10 @@
 #include "project/doc.hpp"
 #include "platform/platform.hpp"
 #include "project/types.hpp"
+#include "view/camera.hpp"
+#include "view/central.hpp"
+#include "view/scene.hpp"
+#include "view/selection.hpp"
 #include "wizard/wizard.hpp"
 
 #include <array>
@@ -39,24 +43,8 @@ struct ComplianceItem {
     std::uint8_t verdict = 0;  // 0 pass, 1 fail, 2 action needed, 3 manual verification
 };
 
-struct Selection {
-    std::set<std::size_t> joints, frames, areas;
-};
-
-enum class ViewKind : std::uint8_t { ThreeD = 0, PlanXY = 1, ElevXZ = 2, ElevYZ = 3 };
-
-// One pane's camera; not saved with the project.
-struct View {
-    double yaw = -0.9;        // rad
-    double pitch = 0.55;      // rad
-    Vec3 target{0.0, 0.0, 0.0};  // m
-    double distance = 30.0;   // m
-    std::size_t plane = 0;    // index into the sorted plane coordinates of the view's axis
-    ViewKind kind = ViewKind::ThreeD;
-    bool ortho = false;
-    bool show_all_planes = false;
-    bool fit_pending = true;
-};
+// `Selection` (view/selection.hpp) and the pane camera `View` (view/camera.hpp) live with the
+// viewport, below this stage.
 
 // A text shown at the bottom right until `expires_at` (seconds on App.clock). Its four seconds
 // start again when it is first drawn, so that a blocking dialog does not use them up.
@@ -163,7 +151,12 @@ struct App {
     bool joint_labels = false, section_labels = false, local_axes = false, grid_dimensions = false;
     bool structural_grid = true;
     bool sheets_view = false;
-    float sheet_zoom = 1.0f;
+    SheetPreview sheet_preview;        // the drawing-sheet preview of REPORT & DRAWINGS
+    bool failing_only = false;         // draw only members whose design ratio exceeds 1
+    PickHit hover;                     // the object under the pointer
+    std::optional<Vec3> pointer_position;       // m, model point under the pointer
+    std::optional<paint::Pt> drag_start;        // where the current primary drag began
+    ViewportScratch viewport_scratch;  // per-frame buffers of the panes, reused
     float label_text_size = 11.0f, label_symbol_size = 1.0f;
     std::uint8_t workflow_tab = 0;  // MODEL
     bool show_left_panel = true, show_right_panel = true;
@@ -244,7 +237,6 @@ struct App {
     std::vector<Vec3> polygon_points;   // points picked by the polygon-area tool
     std::optional<Validation> validation;
     std::optional<std::size_t> shell_component;
-    std::optional<std::size_t> preview_sheet;
     std::optional<std::size_t> define_row;
     bool add_section_request = false;
     std::size_t detailing_entry = 0;    // entry of the concrete detailing list
@@ -258,7 +250,6 @@ struct App {
     std::uint8_t click_tool = 0xFF;            // 0 assign section, 1 end fixity, 2 copy properties; 0xFF none
     std::optional<std::size_t> copy_source;    // frame whose properties the copy tool takes
     std::optional<SectionCut> section_cut;     // the section-cut window and its plane
-    bool sheet_reset_view = false;             // the sheet preview shows the whole sheet
 
     static RoofDef default_roof_form();
 };

@@ -112,11 +112,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     }
     if (k.pressed_key(Key::PageUp) || k.pressed_key(Key::PageDown)) {
         View& v = app.views[std::min<std::size_t>(app.active_pane, app.views.size() - 1)];
-        if (v.kind != ViewKind::ThreeD) {
-            v.show_all_planes = false;
-            if (k.pressed_key(Key::PageUp)) ++v.plane;
-            else if (v.plane > 0) --v.plane;
-        }
+        step_plane(v, k.pressed_key(Key::PageUp), k.pressed_key(Key::PageDown));
     }
     if (k.pressed_key(Key::F6)) run_from_keyboard(app);
     if (ctrl && k.pressed_key(Key::Z)) undo(app);

@@ -279,9 +279,9 @@ const Command k_data_forces[] = {
 const Command k_report[] = {
     {.icon = "🔍", .label_id = "Pratinjau", .label_en = "Preview",
      .hover_id = "Pratinjau laporan di layar utama", .hover_en = "Report preview in the main view",
-     .active = [](const App& a) { return !a.preview_sheet.has_value(); },
+     .active = [](const App& a) { return !a.sheet_preview.sheet.has_value(); },
      .action = [](App& a) {
-         a.preview_sheet.reset();
+         a.sheet_preview.sheet.reset();
          notice_not_in_version(a, "Pratinjau laporan", "Report preview");
      }},
     {.icon = "📄", .label_id = "PDF", .label_en = "PDF",
@@ -297,10 +297,10 @@ const Command k_report[] = {
 const Command k_drawings[] = {
     {.icon = "📐", .label_id = "Lembar", .label_en = "Sheets",
      .hover_id = "Pratinjau lembar gambar kerja di layar utama", .hover_en = "Preview drawing sheets",
-     .active = [](const App& a) { return a.preview_sheet.has_value(); },
+     .active = [](const App& a) { return a.sheet_preview.sheet.has_value(); },
      .action = [](App& a) {
-         a.preview_sheet = 0;
-         a.sheet_reset_view = true;
+         a.sheet_preview.sheet = 0;
+         a.sheet_preview.reset_view = true;
          notice_not_in_version(a, "Lembar gambar kerja", "Drawing sheets");
      }},
     {.icon = "⤓", .label_id = "DXF", .label_en = "DXF",

@@ -242,7 +242,7 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         app.dark_theme = false;
         if (env.apply_theme) env.apply_theme(false);
     } else if (w == "repprev") {
-        app.preview_sheet.reset();  // the report preview itself is built by the report module
+        app.sheet_preview.sheet.reset();  // the report preview itself is built by the report module
     } else if (w == "mode") {
         if (n_args < 1) return;
         const auto t = std::uint8_t(std::min<std::uint64_t>(whole_or(c, 0, 0), 5));
@@ -279,7 +279,7 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         const double z = decimal_or(c, 0, 1.0);
         const float zf = float(z);
         if (!std::isfinite(z) || !(z > 0.0) || !std::isfinite(zf) || !(zf > 0.0f)) return;
-        app.sheet_zoom = zf;
+        app.sheet_preview.zoom = zf;
     } else if (w == "cam") {
         if (n_args < 2) return;
         const double yaw = decimal_or(c, 0, -0.9), pitch = decimal_or(c, 1, 0.55);

@@ -4,6 +4,8 @@
 #include "app/auxgrid_window.hpp"
 #include "app/frame_update.hpp"
 #include "gui/chrome.hpp"
+#include "app/viewport.hpp"
+#include "gui/paint_replay.hpp"
 #include "gui/gui_fonts.hpp"
 #include "app/script.hpp"
 
@@ -129,6 +131,92 @@ void selection_detail_panel(App& app) {
                 app.selection.frames.size(), app.selection.areas.size());
 }
 
+// One pane canvas as the pane tools see it: hover, clicks, drags and the wheel of this frame.
+PointerInput pane_input(const char* id, const ScreenRect& canvas) {
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetCursorScreenPos(ImVec2(canvas.x0, canvas.y0));
+    ImGui::InvisibleButton(id, ImVec2(std::max(canvas.width(), 1.0f), std::max(canvas.height(), 1.0f)),
+                           ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                               ImGuiButtonFlags_MouseButtonMiddle);
+    PointerInput in;
+    in.hovered = ImGui::IsItemHovered();
+    if (ImGui::IsMousePosValid()) in.pointer = paint::Pt{io.MousePos.x, io.MousePos.y};
+    in.interact = in.pointer;
+    in.scroll = in.hovered ? io.MouseWheel * k_points_per_wheel_notch : 0.0f;
+    in.drag_delta = {io.MouseDelta.x, io.MouseDelta.y};
+    in.ctrl = io.KeyCtrl;
+    in.shift = io.KeyShift;
+    const bool active = ImGui::IsItemActive();
+    const float thr2 = io.MouseDragThreshold * io.MouseDragThreshold;
+    auto dragging = [&](int b) { return active && io.MouseDown[b] && io.MouseDragMaxDistanceSqr[b] >= thr2; };
+    in.dragged_primary = dragging(0);
+    in.dragged_secondary = dragging(1);
+    in.dragged_middle = dragging(2);
+    if (in.dragged_primary) {
+        // the drag begins in the frame its travel from the press first passes the threshold;
+        // the box starts at the press point
+        const ImVec2 from = io.MouseClickedPos[0];
+        const float px = io.MousePos.x - io.MouseDelta.x - from.x, py = io.MousePos.y - io.MouseDelta.y - from.y;
+        if (px * px + py * py < thr2) {
+            in.drag_started = true;
+            in.interact = paint::Pt{from.x, from.y};
+        }
+    }
+    if (ImGui::IsItemDeactivated()) {
+        in.drag_stopped = io.MouseReleased[0] && io.MouseDragMaxDistanceSqr[0] >= thr2;
+        in.primary_click = io.MouseReleased[0] && io.MouseDragMaxDistanceSqr[0] < thr2 && in.hovered;
+        in.secondary_click = io.MouseReleased[1] && io.MouseDragMaxDistanceSqr[1] < thr2 && in.hovered;
+    }
+    in.double_click = in.hovered && io.MouseDoubleClicked[0];
+    return in;
+}
+
+void centred_text(const ScreenRect& c, const char* text) {
+    const ImVec2 size = ImGui::CalcTextSize(text);
+    ImGui::SetCursorScreenPos(ImVec2((c.x0 + c.x1 - size.x) / 2, (c.y0 + c.y1 - size.y) / 2));
+    ImGui::TextUnformatted(text);
+}
+
+void central_body(App& app) {
+    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    const ScreenRect region{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+    const CentralLayout planned = central_layout(region, app.workflow_tab, app.tool, app.pane_count, app.active_pane);
+    CentralInput in;
+    in.region = region;
+    static constexpr const char* k_pane_ids[4] = {"##pane0", "##pane1", "##pane2", "##pane3"};
+    for (std::size_t j = 0; j < planned.n_panes; ++j) in.panes[j] = pane_input(k_pane_ids[j], planned.panes[j].canvas);
+    paint::Painter& painter = app.viewport_scratch.painter;  // its capacity is kept from frame to frame
+    painter.prims.clear();
+    painter.measure = imgui_text_size;
+    const CentralFrame frame = central_frame(app, in, painter);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const ImU32 panel = ImGui::GetColorU32(ImGuiCol_ChildBg);
+    // the draw toolbar column is filled in by its own module
+    if (const auto& col = frame.layout.tool_column)
+        dl->AddRectFilled(ImVec2(col->x0, col->y0), ImVec2(col->x1, col->y1), panel, 6.0f);
+    for (std::size_t j = 0; j < frame.layout.n_panes; ++j) {
+        const ScreenRect& t = frame.layout.panes[j].toolbar;
+        dl->AddRectFilled(ImVec2(t.x0, t.y0), ImVec2(t.x1, t.y1), panel);
+    }
+    for (std::size_t j = 0; j < frame.layout.n_panes; ++j) {  // each pane's toolbar on its strip
+        const ScreenRect& t = frame.layout.panes[j].toolbar;
+        ImGui::SetCursorScreenPos(ImVec2(t.x0, t.y0));
+        ImGui::PushID(int(j));
+        view_toolbar(app, j);
+        ImGui::PopID();
+    }
+    replay(painter, dl);  // after the toolbars, so that the active outline lies over them
+    if (frame.centred_label) centred_text(frame.layout.content, gui_text(*frame.centred_label));
+    if (frame.report_button) {
+        const ScreenRect& c = frame.layout.content;
+        ImGui::SetCursorScreenPos(ImVec2((c.x0 + c.x1) / 2 - 90, c.y0 + 0.35f * c.height()));
+        ImGui::SetWindowFontScale(15.0f / 13.0f);
+        if (ImGui::Button(gui_text(tr("Buat pratinjau laporan", "Build report preview"))))
+            serve_report_requests(app, true, false, false);
+        ImGui::SetWindowFontScale(1.0f);
+    }
+}
+
 void central_area(App& app, float left, float right) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     const float top = k_top_stack, bottom = vp->Size.y - k_status_bar_height;
@@ -136,16 +224,18 @@ void central_area(App& app, float left, float right) {
     ImGui::SetNextWindowSize(ImVec2(std::max(vp->Size.x - left - right, 1.0f), std::max(bottom - top, 1.0f)));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);  // the panes reach the edges
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_ChildBg));
-    ImGui::Begin(k_central_name, nullptr, k_bar_flags);
-    view_toolbar(app, 0);  // the panes and their toolbars come with the viewport
-    if (ImGui::BeginPopupContextWindow("##view_context")) {
-        view_context_menu(app);
-        ImGui::EndPopup();
+    if (ImGui::Begin(k_central_name, nullptr, k_bar_flags)) {
+        central_body(app);
+        if (ImGui::BeginPopupContextWindow("##view_context")) {
+            view_context_menu(app);
+            ImGui::EndPopup();
+        }
     }
     ImGui::End();
     ImGui::PopStyleColor();
-    ImGui::PopStyleVar(2);
+    ImGui::PopStyleVar(3);
 }
 
 void layout(App& app) {

@@ -443,11 +443,13 @@ std::string level_label(const Project& p, std::size_t index) {
 
 double frame_length(const Project& p, std::size_t frame) {
     const PFrame& f = p.frames[frame];
+    if (f.i >= p.joints.size() || f.j >= p.joints.size()) return 0.0;  // a broken record has no length
     return dist(p.joints[f.j].pos, p.joints[f.i].pos);
 }
 
 std::pair<bool, double> is_vertical(const Project& p, std::size_t frame) {
     const PFrame& f = p.frames[frame];
+    if (f.i >= p.joints.size() || f.j >= p.joints.size()) return {false, 0.0};
     const Vec3 d = p.joints[f.j].pos - p.joints[f.i].pos;
     const double len = norm(d);
     if (!(len > 0.0)) return {false, 0.0};

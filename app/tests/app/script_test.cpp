@@ -235,9 +235,9 @@ TEST(Script, CameraAndZoomNeedFiniteValues) {
                           Zoom{"sheetzoom:nan", 0.75f}}) {
         SCOPED_TRACE(c.text);
         App a = app_with(two_storey());
-        a.sheet_zoom = 0.75f;
+        a.sheet_preview.zoom = 0.75f;
         run_script(a, c.text, {});
-        EXPECT_FLOAT_EQ(a.sheet_zoom, c.zoom);
+        EXPECT_FLOAT_EQ(a.sheet_preview.zoom, c.zoom);
     }
     app = run("plane:7:2");  // four views: nothing
     for (const auto& v : app.views) EXPECT_EQ(v.plane, 0u);

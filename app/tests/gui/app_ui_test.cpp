@@ -134,8 +134,17 @@ TEST(AppUi, ShortcutsFromTheKeyboard) {
         std::function<void(const App&)> check;
     };
     const Case cases[] = {
-        {"F fits", GLFW_KEY_F, false, [](App& a) { for (auto& v : a.views) v.fit_pending = false; },
-         [](const App& a) { for (const auto& v : a.views) EXPECT_TRUE(v.fit_pending); }},
+        // the shown pane fits in the same frame; the hidden ones keep the request
+        {"F fits", GLFW_KEY_F, false,
+         [](App& a) {
+             for (auto& v : a.views) v.fit_pending = false;
+             a.views[0].distance = 999.0;
+         },
+         [](const App& a) {
+             EXPECT_NE(a.views[0].distance, 999.0);
+             EXPECT_FALSE(a.views[0].fit_pending);
+             for (std::size_t k = 1; k < a.views.size(); ++k) EXPECT_TRUE(a.views[k].fit_pending);
+         }},
         {"Ctrl+A selects all", GLFW_KEY_A, true, nullptr,
          [](const App& a) { EXPECT_EQ(a.selection.frames.size(), 3u); }},
         {"S picks the box tool", GLFW_KEY_S, false, nullptr,

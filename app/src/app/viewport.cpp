@@ -1,0 +1,88 @@
+#include "app/viewport.hpp"
+
+#include "app/frame_update.hpp"
+#include "project/doc.hpp"
+#include "view/scene.hpp"
+
+#include <limits>
+#include <vector>
+
+namespace tavik {
+
+DisplayFlags display_flags(const App& app) {
+    DisplayFlags f;
+    f.show_grid = app.structural_grid;
+    f.grid_dimensions = app.grid_dimensions;
+    f.element_numbers = app.element_labels;
+    f.section_labels = app.section_labels;
+    f.joint_numbers = app.joint_labels;
+    f.solid_view = false;  // members stay lines until the solids stage draws them
+    f.local_axes = app.local_axes;
+    f.failing_only = app.failing_only;
+    f.text_size = app.label_text_size;
+    f.symbol_size = app.label_symbol_size;
+    return f;
+}
+
+namespace {
+
+void report_area(const App& app, CentralFrame& out) {
+    const bool sheet = app.sheet_preview.sheet.has_value();
+    if (!app.design) {
+        out.centred_label = sheet ? tr("Jalankan Analisa & Desain dulu (F5): gambar kerja diambil dari hasil desain.",
+                                       "Run Analysis & Design first (F5).")
+                                  : tr("Jalankan Analisa & Desain dulu (F5): laporan memuat hasil desain.",
+                                       "Run Analysis & Design first (F5).");
+        return;
+    }
+    // The drawing set is not built in this version, so a chosen sheet shows nothing.
+    if (!sheet) out.report_button = true;
+}
+
+}  // namespace
+
+CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out) {
+    CentralFrame frame;
+    frame.layout = central_layout(in.region, app.workflow_tab, app.tool, app.pane_count, app.active_pane);
+    if (frame.layout.sheets) {
+        report_area(app, frame);
+        return frame;
+    }
+    ViewportScratch& scratch = app.viewport_scratch;
+    build_membership(app.project, app.selection, scratch.sets);
+    const std::span<const double> no_ratios;  // per-member ratios come with the design run
+    std::vector<std::string> readout_labels;
+    if (app.view_mode == 2 && app.analysis) readout_labels = member_labels(app.project);
+
+    for (std::size_t j = 0; j < frame.layout.n_panes; ++j) {
+        const PointerInput& pin = in.panes[j];
+        if (pin.primary_click || pin.secondary_click || pin.drag_started) app.active_pane = std::uint32_t(j);
+        PaneScene& scene = scratch.scenes[j];
+        const ModelViewInput mv{app.project, scratch.sets, app.hover, display_flags(app), app.dark_theme,
+                                app.color_mode, app.design.has_value(), no_ratios, false};
+        paint_model_view(app.views[j], mv, frame.layout.panes[j].canvas, out, scene);
+
+        ToolContext cx{app.project, scratch.sets, app.tool};
+        cx.click_tool_active = false;  // the REVIEW click tools are not in this version
+        cx.analysis = app.analysis ? &*app.analysis : nullptr;
+        cx.result_view = app.view_mode == 2;
+        cx.result_index = app.result_index;
+        cx.member_labels = readout_labels;
+        cx.english = english();
+        const ToolOutcome done = handle_view_tools(
+            ToolState{app.views[j], app.selection, app.hover, app.pointer_position, app.drag_start}, cx, pin, scene, out);
+        if (done.end_drawing) app.polygon_points.clear();
+        frame.context_menu = frame.context_menu || done.open_context_menu;
+    }
+    if (app.pane_count > 1 && app.active_pane < frame.layout.n_panes) {
+        frame.layout.outlined = app.active_pane;
+        const ScreenRect& p = frame.layout.panes[app.active_pane].pane;
+        paint::clip(out, {in.region.x0, in.region.y0}, {in.region.x1, in.region.y1});
+        paint::rect(out, {p.x0, p.y0}, {p.x1, p.y1}, 0.0f, std::nullopt, paint::Stroke{1.0f, k_active_outline});
+    } else {
+        frame.layout.outlined.reset();
+    }
+    return frame;
+}
+
+}  // namespace tavik

@@ -1,0 +1,35 @@
+// The central area of one frame without the toolkit: the layout of the panes, each pane painted
+// from the application state into the recording painter and handed its pointer input, the
+// active pane and its outline, and what the drawing and report areas show. The GUI layer
+// gathers the input records and replays the painter.
+#pragma once
+
+#include "app/app.hpp"
+#include "base/paint.hpp"
+#include "view/central.hpp"
+#include "view/tools.hpp"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace tavik {
+
+struct CentralInput {
+    ScreenRect region;                     // the toolkit's central region, points
+    std::array<PointerInput, 4> panes{};   // one per laid-out pane, in pane order
+};
+
+struct CentralFrame {
+    CentralLayout layout;
+    std::optional<std::string> centred_label;  // REPORT & DRAWINGS: what to run first
+    bool report_button = false;                // REPORT & DRAWINGS: offer to build the report preview
+    bool context_menu = false;                 // a right-click with the Select tool asked for the menu
+};
+
+// The pane painter's view of the application's display state for one pane.
+DisplayFlags display_flags(const App& app);
+
+CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out);
+
+}  // namespace tavik

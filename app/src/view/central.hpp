@@ -1,0 +1,107 @@
+// The central area's geometry: the draw-tool column, the hint strip and one to four pane
+// rectangles with their toolbar strips, canvases and the active outline; and the drawing-sheet
+// preview with its pan, zoom, mapping from drawing units to the screen and culling.
+#pragma once
+
+#include "base/paint.hpp"
+#include "view/camera.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavik {
+
+inline constexpr std::uint8_t k_central_tab_model = 0, k_central_tab_loads = 1, k_central_tab_report = 5;
+inline constexpr paint::Rgba k_active_outline{60, 130, 230, 255};
+
+struct PaneRects {
+    ScreenRect pane;     // the whole pane
+    ScreenRect toolbar;  // 28 points high at its top
+    ScreenRect canvas;   // from 29 points below the top
+};
+
+struct CentralLayout {
+    std::optional<ScreenRect> tool_column;  // MODEL and LOADS
+    std::optional<ScreenRect> hint_strip;   // drawing tools with a hint
+    ScreenRect content;                     // right of the column
+    bool sheets = false;                    // REPORT & DRAWINGS: the sheet or report area only
+    std::size_t n_panes = 0;
+    std::array<PaneRects, 4> panes{};
+    std::optional<std::size_t> outlined;    // the active pane, outlined when more than one is shown
+};
+
+// Panes laid out: 1, 2, 3, any other count 4.
+std::size_t panes_shown(std::uint32_t pane_count);
+bool tool_has_hint(std::uint8_t tool);
+CentralLayout central_layout(ScreenRect region, std::uint8_t tab, std::uint8_t tool, std::uint32_t pane_count,
+                             std::uint32_t active_pane);
+
+// ---------------------------------------------------------------- drawing-sheet preview
+
+// What the preview reads of a drawing set (drawing units, y up; sheets side by side).
+struct PreviewSheet {
+    std::string title;
+    double x_offset = 0.0;  // drawing units
+    double width = 0.0;     // drawing units
+    double height = 0.0;    // drawing units
+    double scale = 1.0;     // paper mm = drawing units / scale
+};
+enum class PreviewKind : std::uint8_t { Line = 0, Circle = 1, Text = 2, Quad = 3, Polygon = 4 };
+struct PreviewPrim {
+    PreviewKind kind = PreviewKind::Line;
+    std::uint8_t layer = 0;   // index into the layer names
+    std::uint8_t anchor = 0;  // text: 0 left-bottom, other centre-centre
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends; circle centre (x1, y1); text point (x1, y1)
+    double radius = 0.0;      // circle
+    double height = 0.0;      // text
+    std::string text;
+    std::vector<std::array<double, 2>> points;  // quadrilateral (four) and polygon corners
+};
+struct DrawingSetView {
+    std::vector<PreviewPrim> prims;
+    std::vector<PreviewSheet> sheets;
+    std::vector<std::string> layers;
+    std::vector<std::vector<std::size_t>> sheet_prims;  // per sheet, indices into prims
+};
+
+struct LayerPen {
+    std::array<std::uint8_t, 3> rgb{30, 30, 30};
+    float width_mm = 0.25f;
+};
+using LayerPenFn = LayerPen (*)(std::string_view layer);
+// The pen of layers the drawing set does not name: RGB (30, 30, 30), 0.25 mm.
+LayerPen fallback_pen(std::string_view layer);
+
+struct SheetPreview {
+    std::optional<std::size_t> sheet;   // none: the report area
+    std::uint64_t fingerprint = 0;      // of the cached drawing set
+    paint::Pt pan;                      // points, sheet centre from the area centre
+    float zoom = 1.0f;                  // over the whole-sheet scale, 0.5..40
+    bool reset_view = false;            // whole sheet at the next paint
+};
+
+// The area's pointer input for one frame.
+struct SheetInput {
+    bool hovered = false;
+    bool dragged = false;          // any button
+    paint::Pt drag_delta;
+    bool double_click = false;     // primary
+    float scroll = 0.0f;           // points
+    std::optional<paint::Pt> pointer;
+};
+
+// Pan and zoom of the frame, in the order drag, double click, wheel.
+void sheet_interact(SheetPreview& s, ScreenRect area, const SheetInput& in);
+// Points per drawing unit at the preview's zoom (NaN quotients ignored).
+float sheet_pixels_per_unit(const PreviewSheet& sheet, ScreenRect area, float zoom);
+paint::Pt sheet_to_screen(const PreviewSheet& sheet, paint::Pt centre, float k, double x, double y);
+// Background, shadow, sheet, its primitives with culling, caption and hint.
+void paint_sheet(const DrawingSetView& set, std::size_t sheet, const SheetPreview& s, ScreenRect area,
+                 LayerPenFn pen, bool english, paint::Painter& out);
+
+}  // namespace tavik

@@ -1,0 +1,139 @@
+#include "view/scene.hpp"
+
+#include "view/members.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavik {
+
+paint::Rgba pane_background(bool dark) { return dark ? paint::Rgba{11, 14, 19, 255} : paint::Rgba{246, 248, 251, 255}; }
+paint::Rgba label_text_colour(bool dark) {
+    return dark ? paint::Rgba{220, 226, 235, 255} : paint::Rgba{30, 35, 45, 255};
+}
+paint::Rgba default_member_colour(bool dark) {
+    return dark ? paint::Rgba{98, 160, 230, 255} : paint::Rgba{30, 100, 190, 255};
+}
+
+namespace {
+
+void set_flags(std::vector<std::uint8_t>& out, std::size_t n, const std::set<std::size_t>& members) {
+    out.assign(n, 0);
+    for (std::size_t i : members)
+        if (i < n) out[i] = 1;
+}
+
+}  // namespace
+
+void build_membership(const Project& p, const Selection& s, MembershipSets& out) {
+    set_flags(out.hidden_joints, p.joints.size(), p.hidden.joints);
+    set_flags(out.hidden_frames, p.frames.size(), p.hidden.frames);
+    set_flags(out.hidden_areas, p.areas.size(), p.hidden.areas);
+    set_flags(out.selected_joints, p.joints.size(), s.joints);
+    set_flags(out.selected_frames, p.frames.size(), s.frames);
+    set_flags(out.selected_areas, p.areas.size(), s.areas);
+}
+
+void project_joints(const Project& p, const MembershipSets& sets, PaneScene& scene) {
+    const bool filter = scene.plane && !scene.show_all;
+    const double plane = scene.plane.value_or(0.0);
+    scene.joints.resize(p.joints.size());
+    for (std::size_t k = 0; k < p.joints.size(); ++k) {
+        const Vec3& pos = p.joints[k].pos;
+        JointScreen& js = scene.joints[k];
+        js.reset();
+        if (filter && !(std::fabs(across_view(scene.kind, pos) - plane) < k_plane_tolerance)) continue;
+        if (flagged(sets.hidden_joints, k)) continue;
+        js = project_point(scene.camera, pos);
+    }
+}
+
+void build_member_mask(const Project& p, const ModelViewInput& in, PaneScene& scene) {
+    const bool failing_test = in.has_design && in.flags.failing_only;
+    scene.member_mask.assign(p.frames.size(), 0);
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        const PFrame& fr = p.frames[f];
+        // a loaded file may name joints that do not exist: such members are not drawn
+        if (fr.i >= scene.joints.size() || fr.j >= scene.joints.size()) continue;
+        if (!scene.joints[fr.i] || !scene.joints[fr.j]) continue;
+        if (flagged(in.sets.hidden_frames, f)) continue;
+        if (failing_test) {
+            const bool failing = f < in.frame_ratios.size() && std::isfinite(in.frame_ratios[f]) && in.frame_ratios[f] > 1.0;
+            if (!failing) continue;
+        }
+        scene.member_mask[f] = 1;
+    }
+}
+
+namespace {
+
+// ---------------------------------------------------------------- stages of other modules
+// Each keeps its place in the painter order; they are filled as those stages are built.
+
+void stage_grids(const ModelViewInput&, PaneScene&, paint::Painter&) {}           // grid lines, levels, bubbles
+void stage_result_setup(const ModelViewInput&, PaneScene&) {}                      // results shown, set, scale
+void stage_areas(const ModelViewInput&, PaneScene&, paint::Painter&) {}           // slabs, walls, section cut
+void stage_contours(const ModelViewInput&, PaneScene&, paint::Painter&) {}        // shell contours and legend
+void stage_rasterise_solids(const ModelViewInput&, PaneScene&, paint::Painter&) {} // face list into the slot
+void stage_results(const ModelViewInput&, PaneScene&, paint::Painter&) {}         // deformed shape, diagrams
+void stage_rigid_zones(const ModelViewInput&, PaneScene&, paint::Painter&) {}     // rigid end zones
+void stage_critical(const ModelViewInput&, PaneScene&, paint::Painter&) {}        // critical-response markers
+void stage_joints_supports(const ModelViewInput&, PaneScene&, paint::Painter&) {} // column sections, joints, supports
+void stage_loads(const ModelViewInput&, PaneScene&, paint::Painter&) {}           // roof and case loads
+void stage_reactions(const ModelViewInput&, PaneScene&, paint::Painter&) {}       // reaction labels
+void stage_overlay(const ModelViewInput&, PaneScene&, paint::Painter&) {}         // plane label, result caption
+void stage_legend(const ModelViewInput&, PaneScene&, paint::Painter&) {}          // member colour legend box
+
+// Member colours by colour mode; the default colour until the colour modes are in.
+void stage_member_colours(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {
+    scene.member_colours.assign(in.project.frames.size(), default_member_colour(in.dark_theme));
+    scene.solid_slot = paint::reserve(out);
+}
+
+}  // namespace
+
+void paint_model_view(View& view, const ModelViewInput& in, ScreenRect canvas, paint::Painter& out,
+                      PaneScene& scene) {
+    const Project& p = in.project;
+    // 1-4. rectangle, text colour, clip and background
+    scene.rect = canvas;
+    scene.text_colour = label_text_colour(in.dark_theme);
+    paint::clip(out, {canvas.x0, canvas.y0}, {canvas.x1, canvas.y1});
+    paint::rect(out, {canvas.x0, canvas.y0}, {canvas.x1, canvas.y1}, 0.0f, pane_background(in.dark_theme), std::nullopt);
+    // 5. fit on request, before the plane and the camera, so the fitted view shows this frame
+    scene.bounds = model_bounds(p);
+    if (view.fit_pending) fit_view(view, scene.bounds, double(canvas.width() / std::max(canvas.height(), 1.0f)));
+    // 6-8. planes, plane selection, camera
+    scene.plane_coords = plane_coords(view, p);
+    scene.plane = select_plane(view, scene.plane_coords);
+    scene.is_3d = view.kind == ViewKind::ThreeD;
+    scene.show_all = view.show_all_planes || scene.is_3d;
+    scene.kind = view.kind;
+    scene.camera = make_camera(view, canvas);
+    // 9-13. joints, member mask, label size, labels, grid lists
+    project_joints(p, in.sets, scene);
+    build_member_mask(p, in, scene);
+    scene.text_size = in.flags.text_size;
+    if (in.flags.element_numbers) scene.member_labels = member_labels(p);
+    else scene.member_labels.clear();
+    scene.grid = grid_lines(p);
+    scene.plan_column_sections.clear();
+    // 14-28. the stages in painter order
+    stage_grids(in, scene, out);
+    stage_result_setup(in, scene);
+    stage_areas(in, scene, out);
+    stage_contours(in, scene, out);
+    stage_member_colours(in, scene, out);
+    paint_members(in, scene, out);
+    stage_rasterise_solids(in, scene, out);
+    stage_results(in, scene, out);
+    stage_rigid_zones(in, scene, out);
+    stage_critical(in, scene, out);
+    stage_joints_supports(in, scene, out);
+    stage_loads(in, scene, out);
+    stage_reactions(in, scene, out);
+    stage_overlay(in, scene, out);
+    stage_legend(in, scene, out);
+}
+
+}  // namespace tavik

@@ -1,0 +1,121 @@
+// The painter of one model pane: the per-pane working set (`PaneScene`) with the joints
+// projected once (`JointScreen`) and the drawn flags of the members (`member_mask`), the plane
+// filter of plan and elevation panes, and the drawing stages in their fixed order, recording
+// into the shared painter. Pointer handling of the pane is in tools.hpp.
+#pragma once
+
+#include "analysis/analysis_output.hpp"
+#include "base/paint.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
+#include "view/camera.hpp"
+#include "view/selection.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+enum class PickKind : std::uint8_t { None = 0, Joint = 1, Frame = 2, Area = 3 };
+
+// The object under a screen point.
+struct PickHit {
+    PickKind kind = PickKind::None;
+    std::size_t index = 0;   // into the project's joints, frames or areas
+    double parameter = 0.0;  // joint: screen distance (points); frame: 0..1 from end i (0.5 on a column section)
+    friend bool operator==(const PickHit&, const PickHit&) = default;
+};
+
+// The display switches the pane painter reads.
+struct DisplayFlags {
+    bool show_grid = true;
+    bool grid_dimensions = false;
+    bool element_numbers = false;
+    bool section_labels = false;
+    bool joint_numbers = false;
+    bool solid_view = false;
+    bool local_axes = false;
+    bool failing_only = false;
+    float text_size = 11.0f;   // points, viewport labels
+    float symbol_size = 1.0f;  // × 6 px
+};
+
+// Index sets of the project as flags, built once per frame and shared by the panes.
+struct MembershipSets {
+    std::vector<std::uint8_t> hidden_joints, hidden_frames, hidden_areas;
+    std::vector<std::uint8_t> selected_joints, selected_frames, selected_areas;
+};
+// Reuses the buffers of `out` (called every frame).
+void build_membership(const Project& p, const Selection& s, MembershipSets& out);
+inline bool flagged(const std::vector<std::uint8_t>& set, std::size_t i) { return i < set.size() && set[i] != 0; }
+
+// What one pane paints from: the project and the application's display state.
+struct ModelViewInput {
+    const Project& project;
+    const MembershipSets& sets;
+    PickHit hover;                 // the object under the pointer, from the pane handled before
+    DisplayFlags flags;
+    bool dark_theme = true;
+    std::uint8_t color_mode = 0;   // effective colour mode: 0 default … 7 design status, 8 design ratio
+    bool has_design = false;       // design results exist
+    std::span<const double> frame_ratios;  // design ratio per frame; NaN or missing = not designed
+    bool deformed_shown = false;   // the result view draws the deformed or mode shape
+};
+
+// Absent when the joint is off the plane, hidden, behind the eye, or its record is unusable.
+using JointScreen = std::optional<paint::Pt>;
+
+// A column's section rectangle on a plan pane, kept for picking.
+struct ColumnSection {
+    std::size_t frame = 0;
+    std::array<paint::Pt, 4> corners{};
+};
+
+// The working set of one pane for one frame. Its buffers are reused from frame to frame.
+struct PaneScene {
+    ScreenRect rect;                 // the pane's canvas
+    paint::Rgba text_colour;
+    std::vector<double> plane_coords;
+    std::optional<double> plane;     // none in 3D or without planes
+    ViewKind kind = ViewKind::ThreeD;
+    bool is_3d = true;
+    bool show_all = true;            // show_all_planes or 3D
+    Camera camera;
+    std::vector<JointScreen> joints;          // one per project joint
+    std::vector<std::uint8_t> member_mask;    // one per project frame: drawn at all
+    float text_size = 11.0f;
+    std::vector<std::string> member_labels;   // empty unless element numbers are on
+    ModelBounds bounds;
+    GridLines grid;
+    std::vector<paint::Rgba> member_colours;  // one per frame, by colour mode
+    std::vector<ColumnSection> plan_column_sections;
+    std::size_t solid_slot = 0;               // reserved painter slot of the solid image
+};
+
+// The panes' per-frame buffers, kept by the application so that frames reuse them.
+struct ViewportScratch {
+    MembershipSets sets;
+    std::array<PaneScene, 4> scenes;
+    paint::Painter painter;  // the central area's primitives of the frame
+};
+
+paint::Rgba pane_background(bool dark);
+paint::Rgba label_text_colour(bool dark);
+paint::Rgba default_member_colour(bool dark);
+
+// Steps 9 and 10 of the painter: the joints projected once, then the member mask.
+void project_joints(const Project& p, const MembershipSets& sets, PaneScene& scene);
+void build_member_mask(const Project& p, const ModelViewInput& in, PaneScene& scene);
+
+// Draws one pane into `out`: clip, background, fit on request, plane selection (written back
+// into `view`), camera, joints and member mask, then the stages in painter order. `scene`
+// is filled for the pointer tools.
+void paint_model_view(View& view, const ModelViewInput& in, ScreenRect canvas, paint::Painter& out,
+                      PaneScene& scene);
+
+}  // namespace tavik
