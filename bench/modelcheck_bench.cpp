@@ -1,6 +1,7 @@
 // The model check before every analysis on large generated frames, and the coincident-joint
 // search on clustered joints, checked once against the comparison of every pair.
 #include "checks/modelcheck.hpp"
+#include "fixtures/coincident_pairs.hpp"
 #include "project/doc.hpp"
 
 #include <benchmark/benchmark.h>
@@ -82,21 +83,9 @@ std::vector<PJoint> clustered(std::size_t n) {
     return joints;
 }
 
-// The full comparison of every pair that the cell grid replaces.
-CoincidentPairs every_pair(const std::vector<PJoint>& joints) {
-    CoincidentPairs out;
-    for (std::size_t a = 0; a < joints.size(); ++a)
-        for (std::size_t b = a + 1; b < joints.size(); ++b)
-            if (joint_distance(joints[a].pos, joints[b].pos) < k_coincident_tol) {
-                if (out.first.size() < 5) out.first.emplace_back(a, b);
-                ++out.count;
-            }
-    return out;
-}
-
 void BM_CoincidentClustered(benchmark::State& state) {
     const std::vector<PJoint> joints = clustered(std::size_t(state.range(0)));
-    const CoincidentPairs want = every_pair(joints);
+    const CoincidentPairs want = fixture::every_coincident_pair(joints);
     const CoincidentPairs got = coincident_joint_pairs(joints);
     if (got.count != want.count || got.first != want.first) {
         state.SkipWithError("the cell grid differs from the comparison of every pair");

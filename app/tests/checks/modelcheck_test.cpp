@@ -1,5 +1,6 @@
 #include "checks/modelcheck.hpp"
 
+#include "fixtures/coincident_pairs.hpp"
 #include "fixtures/project_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -348,22 +349,6 @@ TEST(ModelCheck, FormattedText) {
     EXPECT_STREQ(severity_word(IssueSeverity::Info), "INFO");
 }
 
-namespace {
-
-// Every pair compared: the reference for the cell grid.
-CoincidentPairs all_pairs(const std::vector<PJoint>& joints) {
-    CoincidentPairs out;
-    for (std::size_t a = 0; a < joints.size(); ++a)
-        for (std::size_t b = a + 1; b < joints.size(); ++b)
-            if (joint_distance(joints[a].pos, joints[b].pos) < k_coincident_tol) {
-                if (out.first.size() < 5) out.first.emplace_back(a, b);
-                ++out.count;
-            }
-    return out;
-}
-
-}  // namespace
-
 TEST(ModelCheck, CoincidentPairsAsTheFullComparisonFindsThem) {
     // Clusters of joints within a few mm, in shuffled index order, with not-a-number and
     // infinite coordinates among them.
@@ -382,7 +367,7 @@ TEST(ModelCheck, CoincidentPairsAsTheFullComparisonFindsThem) {
         joints[17].pos.y = std::numeric_limits<double>::quiet_NaN();
         joints[40].pos.x = std::numeric_limits<double>::infinity();
         joints[41].pos.x = std::numeric_limits<double>::infinity();
-        const CoincidentPairs want = all_pairs(joints);
+        const CoincidentPairs want = fixture::every_coincident_pair(joints);
         const CoincidentPairs got = coincident_joint_pairs(joints);
         EXPECT_GT(want.count, 5u);
         EXPECT_EQ(got.count, want.count);
