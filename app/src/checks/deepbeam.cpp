@@ -49,13 +49,7 @@ bool supported_from_below(const Project& p, const std::vector<bool>& vertical, s
 std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const BeamDesign> beams,
                                             std::span<const fea::ResultSet* const> sets) {
     const auto offsets = unbraced_lengths(p);
-    std::vector<std::vector<std::size_t>> at(p.joints.size());
-    for (std::size_t f = 0; f < p.frames.size(); ++f) {
-        const PFrame& fr = p.frames[f];
-        if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
-        at[fr.i].push_back(f);
-        if (fr.j != fr.i) at[fr.j].push_back(f);
-    }
+    const auto at = frames_ending_at(p);
     std::vector<bool> vertical(p.frames.size(), false);
     for (std::size_t f = 0; f < p.frames.size(); ++f)
         vertical[f] = p.frames[f].i < p.joints.size() && p.frames[f].j < p.joints.size() && is_vertical(p, f).first;

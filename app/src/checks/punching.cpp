@@ -26,17 +26,12 @@ const fea::Six* station_at(const fea::Results& r, const PFrame& f, std::size_t f
 
 std::vector<PunchingCheck> check_punching(const Project& p, std::span<const fea::ResultSet* const> sets,
                                           std::vector<std::string>& notes) {
-    std::vector<std::vector<std::size_t>> slabs_at(p.joints.size()), frames_at(p.joints.size());
+    std::vector<std::vector<std::size_t>> slabs_at(p.joints.size());
+    const auto frames_at = frames_ending_at(p);
     for (std::size_t a = 0; a < p.areas.size(); ++a)
         if (p.areas[a].kind == AreaKind::Slab)
             for (std::size_t j : p.areas[a].joints)
                 if (j < p.joints.size() && (slabs_at[j].empty() || slabs_at[j].back() != a)) slabs_at[j].push_back(a);
-    for (std::size_t f = 0; f < p.frames.size(); ++f) {
-        const PFrame& fr = p.frames[f];
-        if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
-        frames_at[fr.i].push_back(f);
-        if (fr.j != fr.i) frames_at[fr.j].push_back(f);
-    }
     const double cover = p.design.cover_slab, bar = std::max(p.design.d_slab, 8.0);
 
     std::vector<PunchingCheck> out;

@@ -530,6 +530,17 @@ double area_of(const Project& p, std::size_t area) {
     return 0.5 * norm(sum);
 }
 
+std::vector<std::vector<std::size_t>> frames_ending_at(const Project& p) {
+    std::vector<std::vector<std::size_t>> at(p.joints.size());
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        const PFrame& fr = p.frames[f];
+        if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
+        at[fr.i].push_back(f);
+        if (fr.j != fr.i) at[fr.j].push_back(f);
+    }
+    return at;
+}
+
 std::vector<std::pair<double, double>> unbraced_lengths(const Project& p) {
     std::vector<std::pair<double, double>> out(p.frames.size(), {0.0, 0.0});
     std::vector<std::vector<std::size_t>> verticals_at(p.joints.size());

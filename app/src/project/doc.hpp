@@ -146,6 +146,8 @@ double frame_length(const Project& p, std::size_t frame);  // m
 // support it there: half the support's extent along the frame; 0 for vertical frames and
 // unsupported ends. The clear span is the length less both.
 std::vector<std::pair<double, double>> unbraced_lengths(const Project& p);
+// Per joint, the frames with both ends in the joint list that end there, each once, in frame order.
+std::vector<std::vector<std::size_t>> frames_ending_at(const Project& p);
 
 // The properties panel's member load: a distributed load over the whole member, or a point
 // load at `rel_pos` of its length.
