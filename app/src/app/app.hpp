@@ -230,6 +230,7 @@ struct App {
 
     // Frame update, start script and window dispatcher working values
     std::size_t draw_section = 0;       // section of the member-drawing tools
+    std::size_t draw_slab_type = 0;     // slab type of the area-drawing tools
     bool reset_layout = false;          // request: reset the toolkit's UI memory
     bool animate = false;               // result animation
     std::array<float, 4> last_content_rect{k_inf_rect, k_inf_rect, -k_inf_rect, -k_inf_rect};

@@ -1,5 +1,6 @@
 // Frame update steps, dispatcher and load-window tables without the GUI toolkit.
 #include "app/frame_update.hpp"
+#include "app/viewport.hpp"
 #include "analysis/build.hpp"
 
 #include "checks/modelcheck.hpp"
@@ -93,12 +94,6 @@ void fit_all(App& app) {
     for (auto& v : app.views) v.fit_pending = true;
 }
 
-void end_polygon(App& app) {
-    // Committing the picked polygon as an area belongs to the viewport tools; until they are
-    // in, the picked points are only cleared.
-    app.polygon_points.clear();
-}
-
 }  // namespace
 
 void handle_shortcuts(App& app, const KeyInput& k) {
@@ -120,7 +115,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     if (ctrl && k.pressed_key(Key::A)) select_all(app);
     if (k.pressed_key(Key::Delete)) delete_selection(app);
     if (k.pressed_key(Key::Escape)) {
-        if (app.tool == k_tool_polygon_area && app.polygon_points.size() >= 3) end_polygon(app);
+        if (app.tool == k_tool_polygon_area && app.polygon_points.size() >= 3) commit_polygon_area(app);
         app.polygon_points.clear();
         if (app.tool == k_tool_select) app.selection = {};
         app.tool = k_tool_select;
@@ -137,7 +132,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     if ((!ctrl && k.pressed_key(Key::C)) || (ctrl && k.pressed_key(Key::D))) app.transform_mode = 1;
     if (!ctrl && k.pressed_key(Key::R)) app.transform_mode = 2;
     if (k.pressed_key(Key::Enter) && app.tool == k_tool_polygon_area) {
-        if (app.polygon_points.size() >= 3) end_polygon(app);
+        if (app.polygon_points.size() >= 3) commit_polygon_area(app);
         app.polygon_points.clear();
     }
 }

@@ -71,7 +71,10 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         cx.english = english();
         const ToolOutcome done = handle_view_tools(
             ToolState{app.views[j], app.selection, app.hover, app.pointer_position, app.drag_start}, cx, pin, scene, out);
-        if (done.end_drawing) app.polygon_points.clear();
+        if (done.end_drawing) {
+            if (app.tool == k_tool_polygon_area) commit_polygon_area(app);
+            app.polygon_points.clear();
+        }
         frame.context_menu = frame.context_menu || done.open_context_menu;
     }
     if (app.pane_count > 1 && app.active_pane < frame.layout.n_panes) {
@@ -83,6 +86,24 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         frame.layout.outlined.reset();
     }
     return frame;
+}
+
+void commit_polygon_area(App& app) {
+    std::vector<Vec3> points = std::move(app.polygon_points);
+    app.polygon_points.clear();
+    if (points.size() < 3) return;
+    if (app.project.slab_types.empty()) {
+        notify(app, tr("Belum ada tipe pelat: area tidak dibuat.", "No slab type defined: the area was not created."));
+        return;
+    }
+    push_undo(app);
+    PArea a;
+    a.slab = std::min(app.draw_slab_type, app.project.slab_types.size() - 1);
+    a.kind = app.project.slab_types[a.slab].kind;
+    a.diaphragm = true;
+    a.dist = Distribution::TwoWay;
+    for (const Vec3& q : points) a.joints.push_back(joint_at_or_add_v(app.project, q));
+    app.project.areas.push_back(std::move(a));
 }
 
 }  // namespace tavik

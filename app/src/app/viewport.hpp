@@ -32,4 +32,9 @@ DisplayFlags display_flags(const App& app);
 
 CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out);
 
+// Turns the polygon tool's picked points into an area of the drawing slab type, one undo step;
+// a picked point within the joint tolerance of a joint reuses it. The points are always taken.
+// Fewer than three points, or no slab type to give the area, create nothing.
+void commit_polygon_area(App& app);
+
 }  // namespace tavik

@@ -3,6 +3,7 @@
 
 #include "app/frame_update.hpp"
 #include "app/ribbons.hpp"
+#include "app/viewport.hpp"
 #include "base/format.hpp"
 #include "project/doc.hpp"
 
@@ -461,8 +462,7 @@ const StageRow k_stages[] = {
 static_assert(std::size(k_stages) == k_n_tabs);
 
 void end_pointer_tool(App& app) {
-    // A polygon slab of three or more points becomes an area with the drawing tools; until
-    // they are in, its points are dropped like those of a shorter one.
+    if (app.tool == k_tool_polygon_area) commit_polygon_area(app);
     app.polygon_points.clear();
     app.tool = k_tool_select;
 }

@@ -2,10 +2,14 @@
 // frame, a window box and a crossing box in the XZ elevation, the active pane and its outline.
 #include "app/viewport.hpp"
 
+#include "app/frame_update.hpp"
+#include "app/workflow.hpp"
+
 #include "fixtures/app_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <variant>
 
 using namespace tavik;
@@ -110,4 +114,66 @@ TEST(Viewport, BrokenRecordsAreSkippedEveryFrame) {
     const paint::Pt j = c.joint(2, 2);
     c.drag(2, {j.x + 2000, j.y + 2000}, {j.x - 2000, j.y - 2000});
     EXPECT_EQ(c.app.selection.frames.count(6), 0u);
+}
+
+// The polygon tool's points become one area on every way a drawing ends: Escape, Enter, a
+// right-click on the pane and a switch to a later workflow tab.
+TEST(Viewport, PolygonPointsBecomeOneAreaWhicheverWayTheDrawingEnds) {
+    const std::vector<std::pair<const char*, std::function<void(Central&)>>> endings = {
+        {"escape", [](Central& c) { handle_shortcuts(c.app, KeyInput{{Key::Escape}, false}); }},
+        {"enter", [](Central& c) { handle_shortcuts(c.app, KeyInput{{Key::Enter}, false}); }},
+        {"right-click", [](Central& c) {
+             PointerInput in;
+             in.hovered = true;
+             in.pointer = in.interact = {900, 500};
+             in.secondary_click = true;
+             c.frame(0, in);
+         }},
+        {"tab", [](Central& c) { set_workflow_tab(c.app, k_tab_validation); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        Central c;
+        c.app.pane_count = 1;
+        c.frame();
+        ASSERT_FALSE(c.app.project.slab_types.empty());
+        const std::size_t joints = c.app.project.joints.size(), areas = c.app.project.areas.size();
+        c.app.tool = k_tool_polygon_area;
+        c.app.draw_slab_type = 99;  // past the list: the last slab type
+        // the first point lies on joint 2 (within 1e-4 m), the other two are new
+        c.app.polygon_points = {{0.00005, 0.0, 4.0}, {6.0, 0.0, 4.0 + 2e-4}, {3.0, 3.0, 4.0}};
+        end(c);
+        EXPECT_TRUE(c.app.polygon_points.empty());
+        ASSERT_EQ(c.app.project.areas.size(), areas + 1);
+        const PArea& a = c.app.project.areas.back();
+        EXPECT_EQ(a.joints.size(), 3u);
+        EXPECT_EQ(a.joints[0], 2u);
+        EXPECT_EQ(c.app.project.joints.size(), joints + 2);
+        EXPECT_EQ(a.slab, c.app.project.slab_types.size() - 1);
+        EXPECT_EQ(a.kind, c.app.project.slab_types[a.slab].kind);
+        EXPECT_TRUE(a.diaphragm);
+        EXPECT_FALSE(a.shell);
+        undo(c.app);  // one undo step takes the area and its new joints away
+        EXPECT_EQ(c.app.project.areas.size(), areas);
+        EXPECT_EQ(c.app.project.joints.size(), joints);
+    }
+}
+
+TEST(Viewport, PolygonWithoutSlabTypeOrWithTwoPointsMakesNothing) {
+    Central c;
+    c.app.tool = k_tool_polygon_area;
+    c.app.polygon_points = {{0, 0, 4}, {6, 0, 4}};
+    const std::size_t areas = c.app.project.areas.size(), undo_depth = c.app.undo_stack.size();
+    commit_polygon_area(c.app);
+    EXPECT_EQ(c.app.project.areas.size(), areas);
+    EXPECT_EQ(c.app.undo_stack.size(), undo_depth);
+
+    c.app.project.slab_types.clear();
+    c.app.polygon_points = {{0, 0, 4}, {6, 0, 4}, {3, 3, 4}};
+    commit_polygon_area(c.app);
+    EXPECT_EQ(c.app.project.areas.size(), areas);
+    EXPECT_EQ(c.app.undo_stack.size(), undo_depth);
+    EXPECT_TRUE(c.app.polygon_points.empty());
+    ASSERT_FALSE(c.app.notifications.empty());
+    EXPECT_NE(c.app.notifications.back().text.find("tipe pelat"), std::string::npos);
 }
