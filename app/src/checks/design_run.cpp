@@ -112,12 +112,9 @@ void overstrength_pass(const Project& p, const AnalysisOutput& o, DesignResults&
 DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     // 1. the design sets, live-load reduced on request
     const std::vector<const fea::ResultSet*> plain = design_combo_results(p.combos, o);
-    std::vector<fea::ResultSet> reduced;
-    std::vector<const fea::ResultSet*> sets = plain;
-    if (p.design.llr) {
-        reduced = reduce_live_load(p, o, plain);
-        for (std::size_t k = 0; k < reduced.size(); ++k) sets[k] = &reduced[k];
-    }
+    ReducedSets reduced;
+    if (p.design.llr) reduced = reduce_live_load(p, o, plain);
+    const std::vector<const fea::ResultSet*>& sets = p.design.llr ? reduced.sets : plain;
     // 2. member design
     DesignResults d = design_members(p, o, sets);
     std::vector<std::string> check_notes;

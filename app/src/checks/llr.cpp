@@ -83,20 +83,23 @@ LiveReduction live_reduction_factors(const Project& p) {
     return r;
 }
 
-std::vector<fea::ResultSet> reduce_live_load(const Project& p, const AnalysisOutput& o,
-                                             std::span<const fea::ResultSet* const> sets) {
+ReducedSets reduce_live_load(const Project& p, const AnalysisOutput& o, std::span<const fea::ResultSet* const> sets) {
     const LiveReduction r = live_reduction_factors(p);
     const auto& results = o.analysis_results.sets;
+    ReducedSets out;
+    out.sets.assign(sets.begin(), sets.end());
+    const auto reduced = [](double k) { return k < 1.0; };
+    if (std::none_of(r.frame_factor.begin(), r.frame_factor.end(), reduced) &&
+        std::none_of(r.joint_factor.begin(), r.joint_factor.end(), reduced))
+        return out;
     // 5. the live cases that were analysed
     std::vector<const PCase*> live;
     for (const PCase& c : p.cases)
         if (c.kind == CaseKind::Live && fea::find_result(results, c.name)) live.push_back(&c);
 
-    std::vector<fea::ResultSet> out;
-    out.reserve(sets.size());
-    for (const fea::ResultSet* set : sets) {
-        out.push_back(*set);
-        fea::ResultSet& copy = out.back();
+    out.copies.reserve(sets.size());
+    for (std::size_t n = 0; n < sets.size(); ++n) {
+        const fea::ResultSet* set = sets[n];
         // 6.2–6.3 " [pola 1]" and the like map to their combination
         const auto bracket = set->name.find(" [");
         const std::string base = set->name.substr(0, bracket);
@@ -105,11 +108,16 @@ std::vector<fea::ResultSet> reduce_live_load(const Project& p, const AnalysisOut
         if (combo == p.combos.end()) continue;
         std::vector<ComboTermFactor> terms;
         expand_combo_terms(p, *combo, 1.0, 0, terms);
+        fea::ResultSet* copy = nullptr;
         for (const PCase* c : live) {
             double s = 0.0;
             for (const ComboTermFactor& t : terms)
                 if (std::holds_alternative<combo_term::Case>(t.term) && term_name(t.term) == c->name) s += t.factor;
             if (s == 0.0) continue;
+            if (!copy) {
+                copy = &out.copies.emplace_back(*set);
+                out.sets[n] = copy;
+            }
             // a pattern set carries only its pattern's share of the live case
             const fea::ResultSet* live_set = suffix.empty() ? nullptr : fea::find_result(results, c->name + suffix);
             if (!live_set) live_set = fea::find_result(results, c->name);
@@ -117,7 +125,7 @@ std::vector<fea::ResultSet> reduce_live_load(const Project& p, const AnalysisOut
             for (std::size_t f = 0; f < r.frame_factor.size(); ++f) {
                 const double k = r.frame_factor[f];
                 if (!(k < 1.0) || f >= lr.member_forces.size()) continue;
-                for (fea::Results* table : {&copy.max, &copy.min}) {
+                for (fea::Results* table : {&copy->max, &copy->min}) {
                     if (f >= table->member_forces.size()) continue;
                     auto& st = table->member_forces[f];
                     for (std::size_t q = 0; q < st.size() && q < lr.member_forces[f].size(); ++q)
@@ -127,7 +135,7 @@ std::vector<fea::ResultSet> reduce_live_load(const Project& p, const AnalysisOut
             for (std::size_t j = 0; j < r.joint_factor.size(); ++j) {
                 const double k = r.joint_factor[j];
                 if (!(k < 1.0) || j >= lr.reactions.size()) continue;
-                for (fea::Results* table : {&copy.max, &copy.min})
+                for (fea::Results* table : {&copy->max, &copy->min})
                     if (j < table->reactions.size()) subtract(table->reactions[j], lr.reactions[j], s * (1.0 - k));
             }
         }

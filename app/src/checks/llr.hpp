@@ -1,7 +1,8 @@
 // Live-load reduction of columns (SNI 1727:2020 §4.7): a factor per column from the floor area
 // it carries, applied to the live-load share of every design set in the column's station forces
 // and in the reaction of the supported joint below it. The analysis results are never changed:
-// the reduced sets are copies owned by the caller. Units: m², kN/m², kN, kN·m.
+// a set that the reduction changes is copied, every other set is used as it is.
+// Units: m², kN/m², kN, kN·m.
 #pragma once
 
 #include "analysis/analysis_output.hpp"
@@ -21,8 +22,11 @@ struct LiveReduction {
 // The factors of §4.7.2–§4.7.4 with K_LL = 4 for every column.
 LiveReduction live_reduction_factors(const Project& p);
 
-// Reduced copies of `sets`, one per set and in the same order.
-std::vector<fea::ResultSet> reduce_live_load(const Project& p, const AnalysisOutput& o,
-                                             std::span<const fea::ResultSet* const> sets);
+struct ReducedSets {
+    std::vector<const fea::ResultSet*> sets;  // one per input set, in its order: it or its reduced copy
+    std::vector<fea::ResultSet> copies;       // the reduced copies; never grown after filling
+};
+
+ReducedSets reduce_live_load(const Project& p, const AnalysisOutput& o, std::span<const fea::ResultSet* const> sets);
 
 }  // namespace tavik

@@ -119,15 +119,17 @@ TEST(Llr, ReducesTheLiveShareOfColumnsOnly) {
 
     const fea::ResultSet* sets[] = {&f.o.analysis_results.sets[2], &f.o.analysis_results.sets[3],
                                     &f.o.analysis_results.sets[0]};
-    const auto reduced = reduce_live_load(f.p, f.o, sets);
-    ASSERT_EQ(reduced.size(), 3u);
+    const ReducedSets r = reduce_live_load(f.p, f.o, sets);
+    ASSERT_EQ(r.sets.size(), 3u);
+    const auto reduced = [&](std::size_t k) -> const fea::ResultSet& { return *r.sets[k]; };
     const double cut = 1.6 * (1 - k);
-    EXPECT_NEAR(reduced[0].max.member_forces[0][5][0], -300 + cut * 100, 1e-9);
-    EXPECT_NEAR(reduced[0].min.member_forces[0][5][5], 32 - cut * 20, 1e-9);
-    EXPECT_NEAR(reduced[0].max.reactions[0][2], 300 - cut * 100, 1e-9);
-    EXPECT_EQ(reduced[0].max.member_forces[1][5][1], 48.0);  // beams keep their live load
-    EXPECT_EQ(reduced[1].name, "1.2D+1.6L [pola 1]");
-    EXPECT_NEAR(reduced[1].max.member_forces[0][0][0], -300 + cut * 40, 1e-9);
+    EXPECT_NEAR(reduced(0).max.member_forces[0][5][0], -300 + cut * 100, 1e-9);
+    EXPECT_NEAR(reduced(0).min.member_forces[0][5][5], 32 - cut * 20, 1e-9);
+    EXPECT_NEAR(reduced(0).max.reactions[0][2], 300 - cut * 100, 1e-9);
+    EXPECT_EQ(reduced(0).max.member_forces[1][5][1], 48.0);  // beams keep their live load
+    EXPECT_EQ(reduced(1).name, "1.2D+1.6L [pola 1]");
+    EXPECT_NEAR(reduced(1).max.member_forces[0][0][0], -300 + cut * 40, 1e-9);
     // "D" is no combination: used as it is
-    EXPECT_EQ(reduced[2].max.member_forces[0][0], f.o.analysis_results.sets[0].max.member_forces[0][0]);
+    EXPECT_EQ(r.sets[2], sets[2]);
+    EXPECT_EQ(r.copies.size(), 2u);  // only the two sets that changed are copied
 }
