@@ -1238,17 +1238,9 @@ std::size_t add_grid_beams(Project& p, double z, std::size_t section, const Join
 
 namespace {
 
-// Frames at each joint, a frame entered for its end i and then for its end j.
-std::vector<std::vector<std::size_t>> frames_at_joints(const Project& p) {
-    std::vector<std::vector<std::size_t>> at(p.joints.size());
-    for (std::size_t f = 0; f < p.frames.size(); ++f) {
-        if (p.frames[f].i < at.size()) at[p.frames[f].i].push_back(f);
-        if (p.frames[f].j < at.size()) at[p.frames[f].j].push_back(f);
-    }
-    return at;
-}
-
+// A frame with an end outside the joint list has no axis.
 Vec3 unit_axis(const Project& p, std::size_t f) {
+    if (p.frames[f].i >= p.joints.size() || p.frames[f].j >= p.joints.size()) return {};
     const Vec3 d = p.joints[p.frames[f].j].pos - p.joints[p.frames[f].i].pos;
     return (1.0 / std::max(norm(d), 1e-12)) * d;
 }
@@ -1258,7 +1250,7 @@ Vec3 unit_axis(const Project& p, std::size_t f) {
 std::size_t auto_rigid_zones(Project& p, double factor, const std::optional<IndexSet>& frames) {
     std::vector<Role> role(p.frames.size());
     for (std::size_t f = 0; f < p.frames.size(); ++f) role[f] = frame_role(p, f);
-    const auto at = frames_at_joints(p);
+    const auto at = frames_ending_at(p);
     const auto is_col = [&](std::size_t f) { return role[f] == Role::Column; };
     const auto beam_like = [&](std::size_t f) { return role[f] == Role::Beam || role[f] == Role::Bracing; };
 
@@ -1304,14 +1296,13 @@ std::vector<bool> discontinuity_supports(const Project& p) {
     std::vector<std::vector<std::size_t>> vertical_below(p.joints.size());  // by upper end
     for (std::size_t f = 0; f < nf; ++f) {
         const PFrame& fr = p.frames[f];
-        vertical[f] = is_vertical(p, f).first;
+        vertical[f] = is_vertical(p, f).first;  // false for a frame with an end outside the list
+        if (!vertical[f]) continue;
         const bool down = z(fr.j) < z(fr.i);
         lower[f] = down ? fr.j : fr.i;
         upper[f] = down ? fr.i : fr.j;
-        if (vertical[f]) {
-            is_upper_end[upper[f]] = true;
-            vertical_below[upper[f]].push_back(f);
-        }
+        is_upper_end[upper[f]] = true;
+        vertical_below[upper[f]].push_back(f);
     }
 
     // 2. Candidates: feet of columns, bottom joints of walls.
@@ -1323,17 +1314,18 @@ std::vector<bool> discontinuity_supports(const Project& p) {
     for (std::size_t a = 0; a < p.areas.size(); ++a) {
         if (p.areas[a].kind != AreaKind::Wall) continue;
         for (std::size_t j : p.areas[a].joints) {
+            if (j >= p.joints.size()) continue;
             wall_low[a] = std::min(wall_low[a], z(j));
             walls_at[j].push_back(a);
         }
         for (std::size_t j : p.areas[a].joints)
-            if (std::fabs(z(j) - wall_low[a]) <= 1e-6) cand.push_back(j);
+            if (j < p.joints.size() && std::fabs(z(j) - wall_low[a]) <= 1e-6) cand.push_back(j);
     }
     std::sort(cand.begin(), cand.end());
     cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
 
     // 3.–4. Unsupported candidates flag the beams they stop on and the columns under those.
-    const auto at = frames_at_joints(p);
+    const auto at = frames_ending_at(p);
     for (std::size_t c : cand) {
         const PJoint& j = p.joints[c];
         if (j.restraint[2] || j.spring[2] > 0.0) continue;
@@ -1450,7 +1442,7 @@ bool combo_has_lateral(const Project& p, const PCombo& combo, bool with_wind) {
 std::vector<std::pair<double, double>> member_end_offsets(const Project& p) {
     const std::size_t nf = p.frames.size();
     std::vector<std::pair<double, double>> out(nf, {0.0, 0.0});
-    const auto at = frames_at_joints(p);
+    const auto at = frames_ending_at(p);
     std::vector<bool> column(nf);
     std::vector<Vec3> axis(nf);
     for (std::size_t f = 0; f < nf; ++f) {
@@ -1460,6 +1452,7 @@ std::vector<std::pair<double, double>> member_end_offsets(const Project& p) {
     const Vec3 up{0.0, 0.0, 1.0};
 
     for (std::size_t f = 0; f < nf; ++f) {
+        if (p.frames[f].i >= p.joints.size() || p.frames[f].j >= p.joints.size()) continue;
         const Vec3 u = axis[f];
         const double limit = 0.45 * frame_length(p, f);
         const auto offset_at = [&](std::size_t e, bool end_i) {

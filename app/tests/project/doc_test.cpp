@@ -1340,3 +1340,31 @@ TEST(IndexedEdits, EveryEditKeepsEveryIndexValid) {
         }
     }
 }
+
+// A damaged file's member with an end past the joint list, and a wall corner past it, are
+// passed over by the framing readers; the sound members keep their values.
+TEST(EndOffsets, MembersWithAnEndOutsideTheJointListArePassedOver) {
+    Project p = bare();
+    const std::size_t c0 = member_between(p, {0, 0, 0}, {0, 0, 3}, kColumn400);
+    const std::size_t beam = member_between(p, {0, 0, 3}, {6, 0, 3}, kBeam300x600);
+    const double sound = member_end_offsets(p)[beam].first;
+    const std::size_t top = p.frames[c0].j;
+    PFrame broken = p.frames[beam];
+    broken.i = top;
+    broken.j = p.joints.size() + 7;
+    p.frames.push_back(broken);
+    PFrame loose = p.frames[c0];
+    loose.i = p.joints.size() + 3;
+    p.frames.push_back(loose);
+    PArea wall;
+    wall.kind = AreaKind::Wall;
+    wall.joints = {p.frames[c0].i, top, p.joints.size() + 1};
+    p.areas.push_back(wall);
+
+    const auto off = member_end_offsets(p);
+    EXPECT_EQ(off[beam].first, sound);
+    EXPECT_EQ(off.back(), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(discontinuity_supports(p).size(), p.frames.size());
+    auto_rigid_zones(p, 1.0, std::nullopt);
+    EXPECT_EQ(p.frames[p.frames.size() - 2].rigid_i, 0.0);
+}
