@@ -1,0 +1,159 @@
+#include "analysis/sectcut.hpp"
+
+#include "element.hpp"
+#include "math.hpp"
+#include "project/doc.hpp"
+#include "shell.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tavik {
+
+namespace {
+
+double along(const Vec3& v, std::size_t axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// A member cut by the plane: its row before the moment transfer and its cut point.
+struct MemberCut {
+    CutRow row;
+    Vec3 point;
+};
+
+std::optional<MemberCut> cut_member(const AnalysisOutput& o, const fea::Results& block, std::size_t f, std::size_t axis,
+                                    double c, std::span<const std::string> labels) {
+    const fea::FeModel& m = o.model;
+    const fea::FeMember& mem = m.frames[f];
+    if (mem.i >= m.joints.size() || mem.j >= m.joints.size()) return std::nullopt;
+    const Vec3 pi = m.joints[mem.i].pos, pj = m.joints[mem.j].pos;
+    const double qi = along(pi, axis), qj = along(pj, axis);
+    if (!((qj - c) * (qi - c) < 0.0)) return std::nullopt;
+    if (f >= block.member_forces.size() || f >= o.analysis_results.stations.size()) return std::nullopt;
+    const auto& forces = block.member_forces[f];
+    const auto& st = o.analysis_results.stations[f];
+    const std::size_t n = std::min(forces.size(), st.size());
+    if (n == 0) return std::nullopt;
+
+    const fea::LocalAxes ax = fea::frame_local_axes(pi, pj, mem.angle);
+    const double len = ax.L;
+    // on the flexible part between the rigid zones
+    const double a = std::max(mem.offset_i.x, 0.0);
+    const double b = std::max(len - std::max(-mem.offset_j.x, 0.0), a);
+    const double x = std::clamp((c - qi) * len / (qj - qi), a, b);
+
+    fea::Six v = forces[0];
+    if (n >= 2) {
+        std::size_t k = n - 2;
+        for (std::size_t q = 0; q + 1 < n; ++q)
+            if (x <= st[q + 1]) {
+                k = q;
+                break;
+            }
+        const double ds = st[k + 1] - st[k];
+        const double t = std::abs(ds) < 1e-12 ? 0.0 : std::clamp((x - st[k]) / ds, 0.0, 1.0);
+        for (std::size_t r = 0; r < 6; ++r) v[r] = forces[k][r] + t * (forces[k + 1][r] - forces[k][r]);
+    }
+    const double sigma = qi > c ? 1.0 : -1.0;
+    MemberCut cut;
+    cut.row.force = sigma * (v[0] * ax.x - v[1] * ax.y - v[2] * ax.z);
+    cut.row.moment = sigma * (v[3] * ax.x + v[4] * ax.y + v[5] * ax.z);
+    cut.point = pi + (len > 0.0 ? x / len : 0.0) * (pj - pi) + mem.offset_i.y * ax.y + mem.offset_i.z * ax.z;
+    cut.row.label = f < labels.size() ? labels[f] : std::to_string(f + 1);
+    return cut;
+}
+
+// A shell segment cut by the plane: its force and the segment's midpoint.
+struct ShellCut {
+    Vec3 force;
+    Vec3 point;
+};
+
+std::optional<ShellCut> cut_shell(const fea::FeModel& m, const fea::Results& block, std::size_t s, std::size_t axis,
+                                  double c) {
+    const fea::FeShell& sh = m.shells[s];
+    std::array<Vec3, 4> p;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (sh.joints[k] >= m.joints.size()) return std::nullopt;
+        p[k] = m.joints[sh.joints[k]].pos;
+    }
+    const bool below = std::any_of(p.begin(), p.end(), [&](const Vec3& q) { return along(q, axis) < c; });
+    const bool above = std::any_of(p.begin(), p.end(), [&](const Vec3& q) { return along(q, axis) > c; });
+    if (!below || !above) return std::nullopt;
+    std::vector<Vec3> hits;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Vec3 a = p[k], b = p[(k + 1) % 4];
+        const double qa = along(a, axis), qb = along(b, axis);
+        if ((qb - c) * (qa - c) < 0.0) hits.push_back(a + ((c - qa) / (qb - qa)) * (b - a));
+    }
+    if (hits.size() != 2 || s >= block.shell_forces.size()) return std::nullopt;
+    const auto geometry = fea::check_shell_geometry(p);
+    if (!geometry) return std::nullopt;
+    const Vec3 d = hits[1] - hits[0];
+    const double l = norm(d);
+    if (l < 1e-9) return std::nullopt;
+    const fea::ShellGeometry& g = *geometry;
+    Vec3 n = cross(g.e3, (1.0 / l) * d);  // in-plane normal of the cut line
+    if (along(n, axis) < 0.0) n = -1.0 * n;
+    if (along(n, axis) < 1e-6) return std::nullopt;  // the shell lies nearly in the plane
+    const auto& r = block.shell_forces[s];            // Nx, Ny, Nxy, Mx, My, Mxy, Vx, Vy
+    const double m1 = dot(n, g.e1), m2 = dot(n, g.e2);
+    const double t1 = r[0] * m1 + r[2] * m2, t2 = r[2] * m1 + r[1] * m2, t3 = r[6] * m1 + r[7] * m2;
+    return ShellCut{-l * (t1 * g.e1 + t2 * g.e2 + t3 * g.e3), 0.5 * (hits[0] + hits[1])};
+}
+
+void add(Vec3& sum, const Vec3& v) { sum = sum + v; }
+
+}  // namespace
+
+SectionCut default_section_cut(const Project& p) {
+    const std::vector<double> levels = joint_elevations(p);
+    SectionCut cut;
+    if (levels.size() >= 2) cut.coordinate = levels[0] + (levels[1] - levels[0]) / 2;
+    return cut;
+}
+
+CutResult section_cut_forces(const AnalysisOutput& o, const fea::Results& block, std::size_t axis, double coordinate,
+                             const std::optional<Vec3>& reference, std::span<const std::string> labels) {
+    CutResult out;
+    out.axis = std::min<std::size_t>(axis, 2);
+    out.coordinate = coordinate;
+    const double c = coordinate + 1e-6;
+
+    std::vector<Vec3> member_points;
+    for (std::size_t f = 0; f < o.model.frames.size(); ++f)
+        if (auto cut = cut_member(o, block, f, out.axis, c, labels)) {
+            out.members.push_back(std::move(cut->row));
+            member_points.push_back(cut->point);
+        }
+    std::vector<ShellCut> shells;
+    for (std::size_t s = 0; s < o.model.shells.size(); ++s)
+        if (auto cut = cut_shell(o.model, block, s, out.axis, c)) shells.push_back(*cut);
+    out.shell_count = shells.size();
+
+    if (reference) {
+        out.reference = *reference;
+    } else if (!member_points.empty() || !shells.empty()) {
+        Vec3 sum;
+        for (const Vec3& q : member_points) add(sum, q);
+        for (const ShellCut& s : shells) add(sum, s.point);
+        out.reference = (1.0 / double(member_points.size() + shells.size())) * sum;
+    }
+    const Vec3 r = out.reference;
+    for (std::size_t k = 0; k < out.members.size(); ++k) {
+        CutRow& row = out.members[k];
+        row.moment = row.moment + cross(member_points[k] - r, row.force);
+        add(out.total.force, row.force);
+        add(out.total.moment, row.moment);
+    }
+    for (const ShellCut& s : shells) {
+        const Vec3 m = cross(s.point - r, s.force);
+        add(out.shells.force, s.force);
+        add(out.shells.moment, m);
+    }
+    add(out.total.force, out.shells.force);
+    add(out.total.moment, out.shells.moment);
+    return out;
+}
+
+}  // namespace tavik

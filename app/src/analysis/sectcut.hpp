@@ -1,0 +1,52 @@
+// Section cuts: the resultant force and moment that cross a plane normal to a global axis,
+// from the member station forces and the shell resultants of one result block. The result is
+// the action of the part below the plane (lower coordinate) on the part above it, so a cut
+// just above the supports gives the base reaction. Units: m, kN, kN·m.
+#pragma once
+
+#include "analysis/analysis_output.hpp"
+#include "project/types.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+// The open section-cut window's plane; absent in the application while the window is closed.
+struct SectionCut {
+    std::size_t axis = 2;     // plane normal: 0 X, 1 Y, 2 Z
+    double coordinate = 0.0;  // m, along `axis`
+    bool breakdown = false;   // per-member breakdown shown
+};
+
+// Normal to Z, halfway between the two lowest joint elevations (0 with fewer than two).
+SectionCut default_section_cut(const Project& p);
+
+struct CutRow {
+    std::string label;
+    Vec3 force;   // kN, global axes
+    Vec3 moment;  // kN·m, global axes, about the cut's reference point
+};
+
+struct CutResult {
+    std::vector<CutRow> members;  // one per member cut, in frame order
+    CutRow shells{"Shell", {}, {}};
+    CutRow total{"Total", {}, {}};
+    std::size_t shell_count = 0;  // shell segments found
+    Vec3 reference;               // m, the point all moments are taken about
+    std::size_t axis = 2;
+    double coordinate = 0.0;
+};
+
+// Members whose ends lie strictly on opposite sides of the plane (shifted up by 1e-6 m, so a
+// joint on the plane counts as below) are cut on their flexible part; their station forces
+// are interpolated there. A shell crossed by the plane along one segment adds its in-plane and
+// transverse tractions; its bending moments are not included. With no reference given, the
+// moments are about the mean of the cut points (the origin when nothing is cut).
+CutResult section_cut_forces(const AnalysisOutput& o, const fea::Results& block, std::size_t axis, double coordinate,
+                             const std::optional<Vec3>& reference, std::span<const std::string> labels);
+
+}  // namespace tavik

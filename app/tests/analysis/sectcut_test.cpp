@@ -1,0 +1,156 @@
+// Section-cut resultants against statics: a cantilever column and a simple beam analysed for
+// real, and one wall shell with given resultants.
+#include "analysis/sectcut.hpp"
+
+#include "analysis/build.hpp"
+#include "project/doc.hpp"
+#include "fixtures/project_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+Project concrete_project() {
+    Project p;
+    p.materials.push_back({"K25", MaterialKind::Concrete, 0, 0, 0, 25000, 0, false});
+    p.sections.push_back(rect_section("K 400", 400, 400));
+    p.modal.mass_cases.clear();
+    return p;
+}
+
+AnalysisOutput analysed(const Project& p) {
+    auto out = run_analysis(p);
+    EXPECT_TRUE(out.ok()) << (out.ok() ? "" : out.error().text);
+    return out.ok() ? std::move(*out) : AnalysisOutput{};
+}
+
+const fea::ResultSet& set_named(const AnalysisOutput& o, const std::string& name) {
+    const fea::ResultSet* s = fea::find_result(o.analysis_results.sets, name);
+    EXPECT_NE(s, nullptr) << name;
+    return s ? *s : o.analysis_results.sets.at(0);
+}
+
+void expect_vec(const Vec3& v, const Vec3& want, double tol) {
+    EXPECT_NEAR(v.x, want.x, tol);
+    EXPECT_NEAR(v.y, want.y, tol);
+    EXPECT_NEAR(v.z, want.z, tol);
+}
+
+}  // namespace
+
+// A fixed 3 m column with H = 10 kN along X and 100 kN down at its top. The part above a cut
+// at height z carries the loads at (0, 0, 3), so the part below acts on it with
+// F = (−10, 0, +100) and, about the cut point, My = −10·(3 − z).
+TEST(SectionCut, CantileverColumnGivesTheLoadsAboveTheCut) {
+    Project p = concrete_project();
+    joint(p, 0, 0, 0, true);
+    joint(p, 0, 0, 3);
+    frame(p, 0, 1, 0);
+    add_case(p, "D", CaseKind::Dead);
+    p.cases[0].joint_loads.push_back({1, {10, 0, -100, 0, 0, 0}});
+    const AnalysisOutput o = analysed(p);
+    const fea::Results& d = set_named(o, "D").max;
+    const std::vector<std::string> labels = member_labels(p);
+
+    const CutResult mid = section_cut_forces(o, d, 2, 1.5, std::nullopt, labels);
+    ASSERT_EQ(mid.members.size(), 1u);
+    EXPECT_EQ(mid.members[0].label, labels[0]);
+    EXPECT_EQ(mid.shell_count, 0u);
+    expect_vec(mid.reference, {0, 0, 1.5}, 1e-5);
+    expect_vec(mid.total.force, {-10, 0, 100}, 1e-6);
+    expect_vec(mid.total.moment, {0, -15, 0}, 1e-4);
+
+    // at the support level the cut gives the base reaction (taken about the origin here)
+    const CutResult base = section_cut_forces(o, d, 2, 0.0, Vec3{0, 0, 0}, labels);
+    ASSERT_EQ(base.members.size(), 1u);
+    const fea::Six& r = d.reactions[0];
+    expect_vec(base.total.force, {r[0], r[1], r[2]}, 1e-6);
+    expect_vec(base.total.moment, {r[3], r[4], r[5]}, 1e-4);
+    expect_vec(base.total.moment, {0, -30, 0}, 1e-4);
+
+    // a cut inside a 0.6 m rigid zone at the base reads the forces at the zone's edge, here a
+    // station (every 0.3 m): My = −10·(3 − 0.6)
+    p.frames[0].rigid_i = 0.6;
+    const AnalysisOutput rigid = analysed(p);
+    const CutResult in_zone = section_cut_forces(rigid, set_named(rigid, "D").max, 2, 0.2, std::nullopt, labels);
+    expect_vec(in_zone.reference, {0, 0, 0.6}, 1e-9);
+    expect_vec(in_zone.total.moment, {0, -24, 0}, 1e-4);
+
+    // a cut at the top joint's level or beyond the member meets nothing
+    for (const double z : {3.0, 5.0, -1.0}) {
+        const CutResult none = section_cut_forces(o, d, 2, z, std::nullopt, labels);
+        EXPECT_TRUE(none.members.empty());
+        expect_vec(none.reference, {0, 0, 0}, 0.0);
+        expect_vec(none.total.force, {0, 0, 0}, 0.0);
+    }
+}
+
+// A 6 m simple beam under 10 kN/m: at midspan V = 0 and M = wL²/8 = 45 kN·m, sagging, which
+// the left half exerts on the right half as My = +45.
+TEST(SectionCut, SimpleBeamAtMidspan) {
+    Project p = concrete_project();
+    joint(p, 0, 0, 0);
+    joint(p, 6, 0, 0);
+    p.joints[0].restraint = {true, true, true, true, false, false};
+    p.joints[1].restraint = {false, true, true, true, false, false};
+    frame(p, 0, 1, 0);
+    add_case(p, "L", CaseKind::Live);
+    p.cases[0].frame_loads.push_back({0, fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, 10, 10}});
+    const AnalysisOutput o = analysed(p);
+    const CutResult c = section_cut_forces(o, set_named(o, "L").max, 0, 3.0, std::nullopt, {});
+    ASSERT_EQ(c.members.size(), 1u);
+    EXPECT_EQ(c.members[0].label, "1");  // no labels given: the 1-based member number
+    expect_vec(c.total.force, {0, 0, 0}, 1e-4);
+    expect_vec(c.total.moment, {0, 45, 0}, 1e-3);
+}
+
+// One 2 × 3 m wall shell in the XZ plane carrying Ny = −50 kN/m (vertical compression): a
+// horizontal cut passes 2 m × 50 kN/m = 100 kN up into the part above; a horizontal stress Nx
+// passes nothing across it.
+TEST(SectionCut, WallShellTractions) {
+    AnalysisOutput o;
+    for (const Vec3 q : {Vec3{0, 0, 0}, Vec3{2, 0, 0}, Vec3{2, 0, 3}, Vec3{0, 0, 3}}) {
+        fea::FeJoint j;
+        j.pos = q;
+        o.model.joints.push_back(j);
+    }
+    fea::FeShell sh;
+    sh.joints = {0, 1, 2, 3};
+    sh.thickness = 0.2;
+    o.model.shells.push_back(sh);
+    fea::Results block;
+    block.shell_forces = {{0, -50, 0, 0, 0, 0, 0, 0}};
+
+    const CutResult c = section_cut_forces(o, block, 2, 1.5, std::nullopt, {});
+    EXPECT_EQ(c.shell_count, 1u);
+    EXPECT_TRUE(c.members.empty());
+    expect_vec(c.shells.force, {0, 0, 100}, 1e-9);
+    expect_vec(c.total.force, {0, 0, 100}, 1e-9);
+    expect_vec(c.reference, {1, 0, 1.5 + 1e-6}, 1e-9);  // the segment's midpoint
+    expect_vec(c.total.moment, {0, 0, 0}, 1e-9);
+
+    block.shell_forces = {{-50, 0, 0, 0, 0, 0, 0, 0}};
+    expect_vec(section_cut_forces(o, block, 2, 1.5, std::nullopt, {}).total.force, {0, 0, 0}, 1e-9);
+    // a corner on the plane counts as below: a cut at the top edge meets nothing
+    EXPECT_EQ(section_cut_forces(o, block, 2, 3.0, std::nullopt, {}).shell_count, 0u);
+    // no resultants stored for the shell: left out
+    block.shell_forces.clear();
+    EXPECT_EQ(section_cut_forces(o, block, 2, 1.5, std::nullopt, {}).shell_count, 0u);
+}
+
+TEST(SectionCut, DefaultPlaneIsHalfwayUpTheFirstStorey) {
+    Project p;
+    EXPECT_EQ(default_section_cut(p).coordinate, 0.0);
+    joint(p, 0, 0, 0);
+    EXPECT_EQ(default_section_cut(p).coordinate, 0.0);  // one level only
+    joint(p, 0, 0, 7.0);
+    joint(p, 0, 0, 3.5);
+    joint(p, 1, 0, 3.50005);  // the same level within 1e-4 m
+    const SectionCut c = default_section_cut(p);
+    EXPECT_EQ(c.axis, 2u);
+    EXPECT_DOUBLE_EQ(c.coordinate, 1.75);
+    EXPECT_FALSE(c.breakdown);
+}
