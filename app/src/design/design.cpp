@@ -1,4 +1,6 @@
 #include "design/design.hpp"
+#include "design/combined.hpp"
+#include "design/footing.hpp"
 
 #include "base/text.hpp"
 #include "design/cfs.hpp"
@@ -159,6 +161,11 @@ DesignResults design_members(const Project& p, const AnalysisOutput& o, std::spa
     // 3. frames in index order
     for (std::size_t f = 0; f < p.frames.size(); ++f)
         if (only.empty() || (f < only.size() && only[f])) design_frame(dp, f, d);
+    // 5.–6. footings, then the overlapping ones combined
+    if (only.empty()) {
+        d.foundations = design_all_foundations(p, o.analysis_results.sets, sets);
+        combine_overlapping_footings(p, d);
+    }
     // 8. column ties
     for (ColumnDesign& c : d.columns) {
         const double e = p.design.cover_column + c.tie_d + c.bar_d / 2.0;

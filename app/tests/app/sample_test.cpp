@@ -222,6 +222,16 @@ TEST(Sample, DesignsEveryMemberEndToEnd) {
     for (std::size_t f = 0; f < p.frames.size(); ++f) EXPECT_TRUE(std::isfinite(full.ratios[f])) << "frame " << f;
     EXPECT_FALSE(full.beams.empty());
     EXPECT_FALSE(full.columns.empty());
+    // one footing under every vertically held joint, each sized for its column's load
+    const std::size_t held = std::size_t(std::count_if(p.joints.begin(), p.joints.end(),
+                                                       [](const PJoint& j) { return j.restraint[2]; }));
+    ASSERT_EQ(full.foundations.size(), held);
+    for (const FoundationDesign& f : full.foundations) {
+        EXPECT_TRUE(std::isfinite(f.ratio)) << "joint " << f.joint;
+        EXPECT_GT(f.ps, 0.0);
+        EXPECT_GE(f.b_mm, 800.0);
+        EXPECT_LE(f.ratio_soil, 1.0 + 1e-12);
+    }
 
     // ordinary frame, fixed D19 bars: the hand calculations below
     p.design.ductility = 0;

@@ -1,0 +1,16 @@
+// Combined footings: an isolated pair of overlapping spread footings becomes one rectangular
+// footing under both columns, designed as a beam on uniform soil pressure (SNI 2847:2019
+// §13.3.4, §22.5, §22.6); a footing overlapping more than one other is flagged.
+// Units: plan m, sections and bars mm, kN, kN·m, kPa.
+#pragma once
+
+#include "design/design.hpp"
+#include "project/types.hpp"
+
+namespace tavik {
+
+// Reads `d.foundations`, writes `d.combined_footings` and rewrites the notes and ratios of the
+// footings it merges or flags.
+void combine_overlapping_footings(const Project& p, DesignResults& d);
+
+}  // namespace tavik

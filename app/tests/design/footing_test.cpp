@@ -1,0 +1,314 @@
+// Footings against hand calculations: a square spread footing (SNI 2847:2019 §13.3, §22.5 and
+// §22.6), pile capacity by the N-SPT method of SNI 8460:2017, pile layouts and loads, pile caps
+// and the combined footing of two overlapping spread footings.
+#include "design/combined.hpp"
+#include "design/footing.hpp"
+
+#include "fixtures/project_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+constexpr double k_pi = std::numbers::pi;
+
+// A 400 × 400 column of 30 MPa concrete on a fixed base joint 0; a 40 MPa material for other
+// members; gravity cases D and L.
+Project column_project() {
+    Project p;
+    p.materials.push_back({"K30", MaterialKind::Concrete, 0, 0.2, 24, 30000, 0, false});
+    p.materials.push_back({"K40", MaterialKind::Concrete, 0, 0.2, 24, 40000, 0, false});
+    p.sections.push_back(rect_section("K 400×400", 0, 400, 400));
+    joint(p, 0, 0, 0, true);
+    joint(p, 0, 0, 4);
+    frame(p, 0, 1, 0);
+    add_case(p, "D", CaseKind::Dead);
+    add_case(p, "L", CaseKind::Live);
+    p.design.fy_main = 420;
+    return p;
+}
+
+// A set with the reaction (FX, FY, FZ, MX, MY) at joint 0 of two joints.
+fea::ResultSet reaction_set(const std::string& name, double fz, double mx = 0, double my = 0, double fx = 0) {
+    fea::ResultSet s;
+    s.name = name;
+    s.max.reactions.assign(2, fea::Six{});
+    s.max.reactions[0] = {fx, 0, fz, mx, my, 0};
+    s.min = s.max;
+    return s;
+}
+
+struct Sets {
+    std::vector<fea::ResultSet> all;
+    std::vector<const fea::ResultSet*> design;
+};
+
+// D 600 kN and L 200 kN; the design set 1.2D + 1.6L = 1040 kN.
+Sets gravity_sets() {
+    Sets s;
+    s.all = {reaction_set("D", 600), reaction_set("L", 200), reaction_set("U", 1040)};
+    s.design = {&s.all[2]};
+    return s;
+}
+
+}  // namespace
+
+// Automatic footing, qa = 150 kPa, Ps = 600 + 200 = 800 kN, Pu = 1040 kN, c = 0.4 m, fc' of the
+// column 30 MPa (not the project's 40), fy 420 MPa.
+//   B = ceil(10·√(1.1·800/150))/10 = 2.5 m; q = 800/6.25 = 128 kPa ≤ 150 (ratio 0.8533)
+//   qu = 166.4 kPa, Lc = 1.05 m; thickness from 300 mm by 50 mm:
+//     h 300, d 209: punching Vu = (6.25 − 0.609²)·166.4 = 978.3 kN > φVc = 0.2475·√30·4·609·209/1000 = 690.2
+//     h 350, d 259: punching 967.7 / 925.5 = 1.046
+//     h 400, d 309: punching 956.4 / 1188.0 = 0.805, one-way 308.3 / 539.5 = 0.571
+//   Mu = 166.4·2.5·1.05²/2 = 229.32 kN·m; ρ = 0.002597 < As,min 1.4/420 → As = 2575 mm²
+//   D16 at 201.06·2500/2575 = 195 → 175 mm; As,prov = 2872.3 mm²; φMn = 325.2 kN·m → 0.705
+TEST(Footing, AutomaticSpreadFootingByHand) {
+    Project p = column_project();
+    const Sets s = gravity_sets();
+    const auto f = design_foundations(p, s.all, s.design, 0, nullptr);
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->pile);
+    EXPECT_EQ(f->b_mm, 2500);
+    EXPECT_EQ(f->l_mm, 2500);
+    EXPECT_EQ(f->h_mm, 400);
+    EXPECT_NEAR(f->ps, 800, 1e-9);
+    EXPECT_NEAR(f->pu, 1040, 1e-9);
+    EXPECT_NEAR(f->q, 128, 1e-9);
+    EXPECT_NEAR(f->ratio_soil, 128.0 / 150.0, 1e-9);
+    const double punch = (6.25 - 0.709 * 0.709) * 166.4 / (0.2475 * std::sqrt(30.0) * 4 * 709 * 309 / 1000);
+    EXPECT_NEAR(f->ratio_shear, punch, 1e-9);
+    EXPECT_NEAR(f->ratio_shear, 0.805, 5e-4);
+    EXPECT_EQ(f->bar_d, 16);
+    EXPECT_EQ(f->bar_s, 175);
+    EXPECT_NEAR(f->ratio_flexure, 229.32 / 325.22, 1e-3);
+    EXPECT_NEAR(f->ratio, 128.0 / 150.0, 1e-9);
+    EXPECT_EQ(f->note, "otomatis");
+
+    // a joint that is not held vertically, and one with no load, carry no footing
+    p.joints[0].restraint[2] = false;
+    EXPECT_FALSE(design_foundations(p, s.all, s.design, 0, nullptr));
+    p.joints[0].restraint[2] = true;
+    const std::vector<fea::ResultSet> none = {reaction_set("D", 0), reaction_set("L", 0), reaction_set("U", 0)};
+    const fea::ResultSet* u = &none[2];
+    EXPECT_FALSE(design_foundations(p, none, std::span(&u, 1), 0, nullptr));
+    // no load at all but Pu: the smallest footing
+    const std::vector<fea::ResultSet> pu_only = {reaction_set("D", 0), reaction_set("L", 0), reaction_set("U", 50)};
+    const fea::ResultSet* u2 = &pu_only[2];
+    EXPECT_EQ(design_foundations(p, pu_only, std::span(&u2, 1), 0, nullptr)->b_mm, 800);
+}
+
+// An assigned 2.0 m footing, h 500, qa 200 kPa, D16 at 50 (stored as 75), with two service
+// combinations: S1 = D + L (FZ 600 kN) and S2 with wind (FZ 500 kN, MX 150 kN·m).
+//   Ps = 600; q = 150 kPa → 0.75; S2: 500/4 + 6·150/2³ = 237.5 kPa over 4/3·200 → 0.8906, governing
+TEST(Footing, AssignedFootingWithAWindServiceCombination) {
+    Project p = column_project();
+    add_case(p, "W", CaseKind::Wind);
+    PCombo s1{"S1", ComboType::Linear, {{combo_term::Case{"D"}, 1}, {combo_term::Case{"L"}, 1}}, false,
+              ComboPurpose::Service, false};
+    PCombo s2{"S2", ComboType::Linear, {{combo_term::Case{"D"}, 1}, {combo_term::Case{"W"}, 0.6}}, false,
+              ComboPurpose::Service, false};
+    p.combos = {s1, s2};
+    p.design.bearing_increase = true;
+    Foundation fd;
+    fd.b_mm = 2000;
+    fd.h_mm = 500;
+    fd.qa = 200;
+    fd.rebar_d = 16;
+    fd.rebar_s = 50;
+    p.foundations.push_back(fd);
+    p.joints[0].foundation = 0;
+    Sets s;
+    s.all = {reaction_set("D", 400), reaction_set("L", 200), reaction_set("W", 0), reaction_set("S1", 600),
+             reaction_set("S2", 500, 150), reaction_set("U", 900)};
+    s.design = {&s.all[5]};
+    const auto f = design_foundations(p, s.all, s.design, 0, nullptr);
+    ASSERT_TRUE(f);
+    EXPECT_NEAR(f->ps, 600, 1e-9);
+    EXPECT_EQ(f->b_mm, 2000);
+    EXPECT_EQ(f->h_mm, 500);
+    EXPECT_EQ(f->bar_s, 75);
+    EXPECT_NEAR(f->q, 237.5, 1e-9);
+    EXPECT_NEAR(f->ratio_soil, 237.5 / (200 * 4.0 / 3.0), 1e-9);
+    EXPECT_EQ(f->note, "q termasuk momen dasar; qa × 4/3 (angin/gempa)");
+
+    // without the increase the same combination is checked against qa itself
+    p.design.bearing_increase = false;
+    const auto g = design_foundations(p, s.all, s.design, 0, nullptr);
+    EXPECT_NEAR(g->ratio_soil, 237.5 / 200, 1e-9);
+    EXPECT_NE(g->note.find("q > qa — perbesar B"), std::string::npos);
+
+    // no allowable pressure: no size can be found
+    p.foundations[0].qa = 0;
+    const auto z = design_foundations(p, s.all, s.design, 0, nullptr);
+    EXPECT_EQ(z->ratio, 9.9);
+    EXPECT_NE(z->note.find("qa"), std::string::npos);
+}
+
+TEST(Footing, PileCapacityByNspt) {
+    const std::vector<SoilLayer> deep = {{20, 30}};
+    struct Row {
+        const char* name;
+        PileSpec pile;
+        std::vector<SoilLayer> layers;
+        double qa, qt;
+    };
+    const double perim = k_pi * 0.4, tip_area = k_pi * 0.4 * 0.4 / 4;
+    const std::vector<Row> rows = {
+        // the engineer's value: Qt = 0.3·Qa
+        {"user", {400, 12, 600, 0, 0, false}, deep, 600, 180},
+        // Qs = 2·30·π·0.4·12 = 904.8; tip min(40·30·12/0.4, 400·30) = 12000 kPa → Qp = 1508.0
+        {"driven", {400, 12, 0, 0, 0, false}, deep, (2 * 30 * perim * 12 + tip_area * 12000) / 2.5,
+         2 * 30 * perim * 12 / 3},
+        {"bored", {400, 12, 0, 0, 0, true}, deep, (tip_area * 12000 / 3 + 2 * 30 * perim * 12 / 2) / 2.5,
+         2 * 30 * perim * 12 / 2 / 3},
+        // 8 m of layers under a 12 m pile: the last 4 m and the tip use the last layer's N = 20
+        {"short layers", {400, 12, 0, 0, 0, false}, {{5, 10}, {3, 20}},
+         (tip_area * 8000 + perim * (2 * 10 * 5 + 2 * 20 * 3 + 2 * 20 * 4)) / 2.5, perim * 380 / 3},
+        // N 70 counts as 50 on the shaft and 60 at the tip: min(40·60·30, 400·60) = 24000 kPa
+        {"capped N", {400, 12, 0, 0, 0, false}, {{20, 70}}, (tip_area * 24000 + 2 * 50 * perim * 12) / 2.5,
+         2 * 50 * perim * 12 / 3},
+        // the first layer reaches the tip: the deeper one adds nothing
+        {"first layer", {400, 12, 0, 0, 0, false}, {{15, 10}, {10, 50}},
+         (tip_area * 4000 + 2 * 10 * perim * 12) / 2.5, 2 * 10 * perim * 12 / 3},
+        {"no soil", {400, 12, 0, 0, 0, false}, {}, 0, 0},
+        {"no length", {400, 0, 0, 0, 0, false}, deep, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const PileCapacity c = pile_capacity(r.pile, r.layers);
+        EXPECT_NEAR(c.qa, r.qa, 1e-9 * std::max(1.0, r.qa));
+        EXPECT_NEAR(c.qt, r.qt, 1e-9 * std::max(1.0, r.qt));
+    }
+    EXPECT_NEAR(pile_capacity({400, 12, 0, 0, 0, false}, deep).qa, 965.1, 0.05);
+    EXPECT_EQ(pile_capacity({400, 12, 600, 0, 0, false}, {}).text,
+              "Qa = 600 kN/tiang (data penyelidikan tanah), tarik 0,3·Qa");
+    EXPECT_EQ(pile_capacity({400, 12, 0, 0, 0, false}, {}).text, "Data N-SPT atau panjang tiang belum diisi");
+    EXPECT_EQ(pile_capacity({400, 12, 0, 0, 0, true}, deep).text,
+              "Meyerhof (SNI 8460): Qp = 503 kN, Qs = 452 kN (tiang bor: Qp/3, Qs/2), SF 2.5 → Qa = 382 kN; "
+              "tarik Qs/3 = 151 kN");
+}
+
+// Four piles at s = 1200 mm (±0.6 m): Σx² = 1.44 m²; P 1000 kN, MY 240 kN·m gives
+// 250 ± 0.6·240/1.44 = 250 ± 100 kN.
+TEST(Footing, PileLayoutsAndLoads) {
+    EXPECT_EQ(pile_layout(1, 1200).size(), 1u);
+    EXPECT_EQ(pile_layout(6, 1200).size(), 6u);
+    EXPECT_EQ(pile_layout(7, 1200).size(), 9u);
+    EXPECT_EQ(pile_layout(12, 1200).size(), 9u);
+    const auto four = pile_layout(4, 1200);
+    const auto [hi, lo] = pile_load_extremes(four, 1000, 0, 240);
+    EXPECT_NEAR(hi, 350, 1e-9);
+    EXPECT_NEAR(lo, 150, 1e-9);
+    const auto [e_hi, e_lo] = pile_load_extremes({}, 1000, 0, 0);
+    EXPECT_TRUE(std::isinf(e_hi) && e_hi < 0);
+    EXPECT_TRUE(std::isinf(e_lo) && e_lo > 0);
+    // three piles: (0, s/√3), (±s/2, −s/(2√3))
+    const auto three = pile_layout(3, 1200);
+    EXPECT_NEAR(three[0].second, 1200 / std::sqrt(3.0), 1e-9);
+    EXPECT_NEAR(three[1].first, -600, 1e-9);
+}
+
+// Piles of 400 mm with Qa = 600 kN (Qt 180): Ps = 1500 kN needs three piles (1500/3 = 500);
+// the cap spans 2·(600 + 400) = 2000 mm along X and 2·(692.8 + 400) = 2185.6 mm along Y.
+TEST(Footing, PileCapCountsLayoutAndMissingCapacity) {
+    Project p = column_project();
+    p.design.found_kind = 1;
+    p.design.pile_d = 400;
+    p.design.pile_len = 12;
+    p.design.pile_qall = 600;
+    Sets s;
+    s.all = {reaction_set("D", 1000), reaction_set("L", 500), reaction_set("U", 2000)};
+    s.design = {&s.all[2]};
+    const auto f = design_foundations(p, s.all, s.design, 0, nullptr);
+    ASSERT_TRUE(f && f->pile_cap);
+    EXPECT_TRUE(f->pile);
+    EXPECT_EQ(f->n_piles, 3u);
+    EXPECT_NEAR(f->pile_cap->p_max, 500, 1e-9);
+    EXPECT_NEAR(f->ratio_soil, 500.0 / 600.0, 1e-9);
+    EXPECT_NEAR(f->l_mm, 2000, 1e-9);
+    EXPECT_NEAR(f->b_mm, 2 * (1200 / std::sqrt(3.0) + 400), 1e-9);
+    EXPECT_EQ(f->pile_cap->spiral_s, 75);
+    EXPECT_GT(f->pile_cap->pile_bars, 0u);
+
+    // a requested count of 7 has no layout: 9 piles are laid out and 9 are stored
+    Foundation fd;
+    fd.pile = true;
+    fd.n_piles = 7;
+    fd.qa = 600;
+    fd.pile_d_mm = 400;
+    p.foundations.push_back(fd);
+    p.joints[0].foundation = 0;
+    const auto seven = design_foundations(p, s.all, s.design, 0, nullptr);
+    EXPECT_EQ(seven->n_piles, 9u);
+    EXPECT_EQ(seven->pile_cap->positions.size(), 9u);
+    EXPECT_NE(seven->note.find("9 tiang"), std::string::npos);
+
+    // no capacity known: not designed
+    p.foundations[0].qa = 0;
+    const auto unknown = design_foundations(p, s.all, s.design, 0, nullptr);
+    EXPECT_TRUE(std::isnan(unknown->ratio));
+    EXPECT_EQ(unknown->note, "Daya dukung tiang belum tersedia (isi Qa atau data N-SPT dan panjang tiang).");
+}
+
+namespace {
+
+FoundationDesign spread(std::size_t joint, double b_mm, double ps, double pu) {
+    FoundationDesign f;
+    f.joint = joint;
+    f.b_mm = f.l_mm = b_mm;
+    f.h_mm = 400;
+    f.ps = ps;
+    f.pu = pu;
+    f.qa = 150;
+    f.ratio = 0.8;
+    return f;
+}
+
+}  // namespace
+
+// Two 2.0 m footings overlap when their columns stand closer than 2.0 m. Equal loads put the
+// resultant at mid-distance: L = 1.9 m, overhangs max(0.4/2 + 0.3, 0.6) = 0.6 m, so
+// Lf = 1.9 + 1.2 = 3.1 m; Bf = ceil(max(1.1·1000/(150·3.1), 0.4 + 0.6)/0.1)·0.1 = 2.4 m.
+// With Pu = 700 kN per column the line load is w = 1400/3.1 kN/m; at mid-length
+// M = w·1.55²/2 − 700·0.95 = 542.5 − 665 = −122.5 kN·m, and under a column w·0.6²/2 = 81.3.
+TEST(Footing, OverlappingFootingsAreCombinedOrFlagged) {
+    Project p = column_project();
+    const auto place = [&](std::vector<double> xs) {
+        Project q = p;
+        q.joints.clear();
+        q.frames.clear();
+        for (const double x : xs) {
+            const std::size_t b = joint(q, x, 0, 0, true), t = joint(q, x, 0, 4);
+            frame(q, b, t, 0);
+        }
+        DesignResults d;
+        for (std::size_t k = 0; k < xs.size(); ++k) d.foundations.push_back(spread(2 * k, 2000, 500, 700));
+        combine_overlapping_footings(q, d);
+        return d;
+    };
+    EXPECT_TRUE(place({0, 2.0}).combined_footings.empty());  // strict test
+    const DesignResults pair = place({0, 1.9});
+    ASSERT_EQ(pair.combined_footings.size(), 1u);
+    const CombinedFootingDesign& c = pair.combined_footings[0];
+    EXPECT_NEAR(c.l_mm, 3100, 1e-6);
+    EXPECT_NEAR(c.b_mm, 2400, 1e-6);
+    EXPECT_NEAR(c.cx, 0.95, 1e-12);
+    EXPECT_NEAR(c.q, 1.1 * 1000 / (3.1 * 2.4), 1e-9);
+    EXPECT_NEAR(c.m_neg, 122.5, 1e-9);
+    EXPECT_NEAR(c.m_pos, 1400 / 3.1 * 0.36 / 2, 0.02 * 81.3);  // the nearest of 401 stations
+    EXPECT_EQ(pair.foundations[0].ratio, c.ratio);
+    EXPECT_EQ(pair.foundations[0].note.rfind("digabung dalam PG1: 2400×3100×", 0), 0u);
+
+    const DesignResults row = place({0, 1.9, 3.8});
+    EXPECT_TRUE(row.combined_footings.empty());
+    for (const FoundationDesign& f : row.foundations) {
+        EXPECT_GE(f.ratio, 1.01);
+        EXPECT_NE(f.note.find("pondasi bertumpuk"), std::string::npos);
+    }
+}
