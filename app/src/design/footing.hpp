@@ -5,7 +5,9 @@
 // Units: plan lengths m, sections and bars mm, forces kN, moments kN·m, pressures kPa.
 #pragma once
 
+#include "base/paint.hpp"
 #include "design/design.hpp"
+#include "design/sketch.hpp"
 #include "project/types.hpp"
 
 #include <cstddef>
@@ -69,5 +71,15 @@ std::optional<FoundationDesign> design_foundations(const Project& p, std::span<c
 // The footing step of the member-design pass: every joint in order, none for a plane truss.
 std::vector<FoundationDesign> design_all_foundations(const Project& p, std::span<const fea::ResultSet> all_sets,
                                                      std::span<const fea::ResultSet* const> design_sets);
+
+// ---------------------------------------------------------------- the calculation sketch
+
+// Pile centres (x along B, y along L, mm from the footing centre) as the sketch draws them.
+std::vector<std::pair<double, double>> sketch_pile_positions(std::uint32_t n, double b, double l, double d);
+
+// The sketch of one footing or pile cap inside `r`: title, plan with bars, piles and column,
+// section with the column stub, and three result lines. Column sizes and pile diameter in mm.
+void footing_design_text(paint::Painter& p, Box r, const FoundationDesign& f, double column_b, double column_h,
+                         double pile_d, const std::string& label, bool dark);
 
 }  // namespace tavik

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <numbers>
+#include <variant>
 
 using namespace tavik;
 using namespace tavik::fixture;
@@ -311,4 +313,41 @@ TEST(Footing, OverlappingFootingsAreCombinedOrFlagged) {
         EXPECT_GE(f.ratio, 1.01);
         EXPECT_NE(f.note.find("pondasi bertumpuk"), std::string::npos);
     }
+}
+
+// Six piles in a 2.4 × 1.6 m cap of 400 mm piles: edge a = max(min(600, 1000), 200) = 600 mm,
+// hx = 600, hy = 200; three columns, rows at −200 and +200: two rows of three.
+TEST(Footing, SketchPilesAndTexts) {
+    const auto six = sketch_pile_positions(6, 2400, 1600, 400);
+    const std::vector<std::pair<double, double>> want = {{-600, -200}, {0, -200}, {600, -200},
+                                                         {-600, 200},  {0, 200},  {600, 200}};
+    EXPECT_EQ(six, want);
+    EXPECT_TRUE(sketch_pile_positions(0, 2400, 1600, 400).empty());
+    EXPECT_EQ(sketch_pile_positions(3, 2400, 1600, 400).back(), std::make_pair(0.0, 200.0));
+    EXPECT_EQ(sketch_pile_positions(9, 3000, 3000, 400).size(), 9u);
+
+    FoundationDesign f;
+    f.pile = true;
+    f.n_piles = 6;
+    f.b_mm = 2400;
+    f.l_mm = 1600;
+    f.h_mm = 800;
+    f.ps = 1234.56;
+    f.q = 210.04;
+    f.qa = 600;
+    f.bar_d = 19;
+    f.bar_s = 150;
+    f.ratio = 1.0004;
+    paint::Painter out;
+    footing_design_text(out, {0, 0, 420, 560}, f, 400, 400, 400, "P1 (joint 3)", false);
+    const std::vector<std::string> texts = paint::texts(out);
+    const auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    EXPECT_TRUE(has("P1 (joint 3) — Pile cap 6 tiang 2400×1600×800"));
+    EXPECT_TRUE(has("Tulangan bawah dua arah D19-150 · selimut 75 mm"));
+    EXPECT_TRUE(has("Ps 1234.6 kN · gaya per tiang 210.0 kN · Qa 600 kN"));
+    EXPECT_TRUE(has("Rasio 1.000 — TIDAK memenuhi"));  // the verdict reads the value, not its rounding
+    std::size_t piles = 0;
+    for (const auto& prim : out.prims)
+        if (const auto* c = std::get_if<paint::Circle>(&prim); c && !c->fill) ++piles;
+    EXPECT_EQ(piles, 6u);
 }
