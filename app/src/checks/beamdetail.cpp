@@ -1,0 +1,342 @@
+#include "checks/beamdetail.hpp"
+
+#include "base/format.hpp"
+#include "project/doc.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace tavik {
+
+namespace {
+
+constexpr double k_pi = std::numbers::pi;
+constexpr double k_inf = std::numeric_limits<double>::infinity();
+
+// A count from a ceiling or floor, kept within the unsigned range.
+std::uint32_t clamp_count(double v) {
+    if (!(v > 0.0)) return 0;
+    return v >= 4294967295.0 ? 4294967295u : std::uint32_t(v);
+}
+
+// fc' (MPa) of a section's material, at least 10; 25 without a valid section or material.
+double section_fc(const Project& p, std::size_t section) {
+    if (section >= p.sections.size() || p.sections[section].material >= p.materials.size()) return 25.0;
+    return std::max(p.materials[p.sections[section].material].strength / 1000.0, 10.0);
+}
+
+double frame_mm(const Project& p, std::size_t f) { return 1000.0 * frame_length(p, f); }
+
+// Appended without merging, one row for every member of a type.
+void append_row(std::vector<BarScheduleRow>& rows, const std::string& mark, const std::string& shape, double dia,
+                double length, std::uint32_t count, std::uint32_t sets) {
+    if (count == 0) return;
+    rows.push_back({mark, shape, dia, length, double(sets) * bar_weight(dia, length, count), count, sets});
+}
+
+std::string whole(double v) { return fixed(v, 0); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- beam bar layout
+
+std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults& d, const AnalysisOutput* o) {
+    std::vector<BeamBarLayout> out;
+    const auto offsets = unbraced_lengths(p);
+    const std::vector<const fea::ResultSet*> sets =
+        o ? design_combo_results(p.combos, *o) : std::vector<const fea::ResultSet*>{};
+    const double fy = p.design.fy_main, c = p.design.cover_beam;
+    for (const BeamType& t : d.types.beams) {
+        // 1. the representative member's record
+        const auto rec = std::find_if(d.beams.begin(), d.beams.end(),
+                                      [&](const BeamDesign& b) { return b.frame == t.governing; });
+        if (rec == d.beams.end() || t.governing >= p.frames.size()) continue;
+        BeamBarLayout l;
+        l.name = t.name;
+        l.b = rec->b;
+        l.h = rec->h;
+        l.bar_d = t.bar_dia;
+        l.stirrup_d = t.stirrup_dia;
+        l.n_members = std::uint32_t(t.members.size());
+        // 2. concrete
+        const double fc = section_fc(p, p.frames[t.governing].section), root = std::sqrt(fc);
+        // 3. geometry
+        const double len = frame_mm(p, t.governing);
+        const auto [oi, oj] = t.governing < offsets.size() ? offsets[t.governing] : std::pair{0.0, 0.0};
+        l.support_i = 2000.0 * std::max(oi, 0.0);
+        l.support_j = 2000.0 * std::max(oj, 0.0);
+        l.ln = std::max(len - l.support_i / 2 - l.support_j / 2, 500.0);
+        const double ln = l.ln, h = l.h, b = l.b;
+        // 4. bar counts
+        const auto& z = t.zones;
+        if (!z.empty()) {
+            const bool single = z.size() == 1;
+            const ZoneSummary& mid = z[z.size() / 2];
+            const std::uint32_t top_support = std::max(z.front().top_bars, z.back().top_bars);
+            l.n_top = single || mid.top_bars < 3 ? 2 : mid.top_bars;
+            const std::uint32_t bottom_mid = single || mid.bottom_bars < 3 ? 2 : mid.bottom_bars;
+            std::uint32_t bottom_support = std::max(z.front().bottom_bars, z.back().bottom_bars);
+            if (bottom_support < 3) bottom_support = 2;
+            l.n_bottom = std::min(bottom_support, bottom_mid);
+            l.n_top_extra = top_support > l.n_top ? top_support - l.n_top : 0;
+            l.n_bottom_extra = bottom_mid > l.n_bottom ? bottom_mid - l.n_bottom : 0;
+        } else {
+            l.n_top = l.n_bottom = 2;
+        }
+        // 5. stirrups
+        l.s_support = !z.empty() && z.front().stirrup_spacing > 0.0 ? z.front().stirrup_spacing : 100.0;
+        l.s_mid = z.size() >= 2 && z[z.size() / 2].stirrup_spacing > 0.0 ? z[z.size() / 2].stirrup_spacing : 150.0;
+        l.support_zone = 2.0 * h;
+        const std::uint32_t ns = clamp_count(std::floor((2.0 * h - 50.0) / l.s_support));
+        const std::uint32_t nm = clamp_count(std::ceil((ln - 4.0 * h) / l.s_mid));
+        l.n_stirrups = nm + 2 * ns + 2;
+        const double hook = std::max(6.0 * l.stirrup_d, 75.0);
+        l.stirrup_len = 2 * (b - 2 * c) + 2 * (h - 2 * c) + 2 * hook;
+        // 6. development and laps (§25.4.2.3 simplified, §25.5.2)
+        const double k = l.bar_d <= 19.0 ? 2.1 : 1.7;
+        l.ld_top = std::max(1.3 * fy * l.bar_d / (k * root), 300.0);
+        const double ld_bottom = std::max(fy * l.bar_d / (k * root), 300.0);
+        l.lap_top = 1.3 * l.ld_top;
+        l.lap_bottom = 1.3 * ld_bottom;
+        l.ldh = std::max({0.24 * fy * l.bar_d / root, 8.0 * l.bar_d, 150.0});
+
+        // 7. cut-offs from the moment envelope
+        bool enveloped = false;
+        if (o && !sets.empty()) {
+            const double dd = h - c - p.design.d_stirrup - l.bar_d / 2;
+            const double ab = k_pi * l.bar_d * l.bar_d / 4;
+            const auto capacity = [&](std::uint32_t n) {
+                const double as = n * ab;
+                return 0.9 * fy * as * (dd - fy * as / (0.85 * fc * b) / 2) / 1e6;
+            };
+            const double mn_top = capacity(l.n_top), mn_bottom = capacity(l.n_bottom);
+            const double e = std::max(dd, 12.0 * l.bar_d), e16 = std::max(e, ln / 16);
+            double top = 0.0, bottom = k_inf;
+            for (const std::size_t f : t.members) {
+                if (f >= p.frames.size() || f >= sets[0]->max.member_forces.size()) continue;
+                const std::size_t n = sets[0]->max.member_forces[f].size();
+                if (n < 3) continue;
+                enveloped = true;
+                const double lm = frame_mm(p, f);
+                const auto [fi, fj] = f < offsets.size() ? offsets[f] : std::pair{0.0, 0.0};
+                const double ai = 1000.0 * std::max(fi, 0.0), aj = 1000.0 * std::max(fj, 0.0);
+                const double lnm = lm - ai - aj;
+                std::vector<double> neg(n, 0.0), pos(n, 0.0);
+                for (const fea::ResultSet* s : sets)
+                    for (const fea::Results* r : {&s->max, &s->min}) {
+                        if (f >= r->member_forces.size()) continue;
+                        const auto& st = r->member_forces[f];
+                        for (std::size_t q = 0; q < n && q < st.size(); ++q) {
+                            if (-st[q][5] > neg[q]) neg[q] = -st[q][5];
+                            if (st[q][5] > pos[q]) pos[q] = st[q][5];
+                        }
+                    }
+                for (const bool from_i : {true, false}) {
+                    const auto at = [&](std::size_t step) { return from_i ? step : n - 1 - step; };
+                    const auto xof = [&](std::size_t step) {
+                        const double xk = double(at(step)) * lm / double(n - 1);
+                        return from_i ? xk - ai : lm - xk - aj;
+                    };
+                    double dtop = 0.0, xinf = 0.0;
+                    for (std::size_t q = 0; q < n; ++q) {
+                        const double x = xof(q);
+                        if (x >= 0.0 && x <= lnm / 2 + 1e-6 && neg[at(q)] > mn_top) dtop = std::max(dtop, x);
+                    }
+                    for (std::size_t q = 0; q < n; ++q) {
+                        const double x = xof(q);
+                        if (x < 0.0 || x > lnm) continue;
+                        if (neg[at(q)] > 1e-6) xinf = std::max(xinf, x);
+                        else if (x > 0.0) break;
+                    }
+                    if (l.n_top_extra > 0) {
+                        double cut = std::max(dtop + e, l.ld_top);
+                        if (3 * l.n_top < l.n_top + l.n_top_extra) cut = std::max(cut, xinf + e16);
+                        top = std::max(top, cut);
+                    }
+                    double xmax = ln / 2, best = 0.0;
+                    std::optional<double> xs;
+                    for (std::size_t q = 0; q < n; ++q) {
+                        const double x = xof(q);
+                        if (x < 0.0 || x > lnm) continue;
+                        if (pos[at(q)] > best) {
+                            best = pos[at(q)];
+                            xmax = x;
+                        }
+                        if (pos[at(q)] > mn_bottom && (!xs || x < *xs)) xs = x;
+                    }
+                    if (xs) bottom = std::min(bottom, std::max(std::min(*xs - e, xmax - ld_bottom), 0.0));
+                }
+            }
+            if (enveloped) {
+                l.top_extra_len = std::min(top, ln / 2);
+                l.bottom_extra_stop = std::isfinite(bottom) ? std::max(std::min(bottom, ln / 2 - 50), 0.0) : 0.15 * ln;
+                l.note = "titik potong dari amplop momen (SNI 2847 §9.7.3)";
+            }
+        }
+        // 8. practical cut-offs
+        if (!enveloped) {
+            l.top_extra_len = std::max(ln / 3, l.ld_top);
+            l.bottom_extra_stop = 0.15 * ln;
+            l.note = "titik potong praktis Ln/3 dan 0,15·Ln";
+        }
+        // 9. splice zones
+        const double keep = std::max(2 * h, l.top_extra_len);
+        l.top_splice_start = std::max(ln / 2 - l.lap_top / 2, keep);
+        l.top_splice_end = std::min(ln / 2 + l.lap_top / 2, ln - keep);
+        l.bottom_splice_start = 2 * h;
+        l.bottom_splice_end = std::min(l.lap_bottom + 2 * h, ln / 2);
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- schedules
+
+double bar_weight(double dia, double length, std::uint32_t count) {
+    return double(count) * 0.006165 * dia * dia * length / 1000.0;
+}
+
+void add_bar_row(std::vector<BarScheduleRow>& rows, const std::string& prefix, const std::string& label,
+                 const std::string& shape, double dia, double length, std::uint32_t count) {
+    if (!(length > 0.0) || count == 0) return;
+    const std::string mark = prefix + "-" + label;
+    for (BarScheduleRow& r : rows)
+        if (r.mark == mark && std::abs(dia - r.dia) < 0.1 && std::abs(length - r.length) < 1.0) {
+            ++r.sets;
+            r.weight += bar_weight(dia, length, count);
+            return;
+        }
+    rows.push_back({mark, shape, dia, length, bar_weight(dia, length, count), count, 1});
+}
+
+std::vector<BarScheduleRow> slab_bar_schedule(const Project& p, std::span<const SlabDesign> slabs) {
+    std::vector<BarScheduleRow> rows;
+    for (const SlabDesign& s : slabs) {
+        std::string prefix;
+        if (s.area < p.areas.size() && p.areas[s.area].slab < p.slab_types.size())
+            prefix = p.slab_types[p.areas[s.area].slab].name;
+        if (!(s.bar_x_s > 0.0) || !(s.bar_y_s > 0.0)) continue;  // no spacing, no bars to count
+        const double lx = 1000.0 * s.lx, ly = 1000.0 * s.ly, hook = 24.0 * s.bar_x_d;
+        const std::uint32_t bx = clamp_count(std::ceil(ly / s.bar_x_s)) + 1;
+        const std::uint32_t by = clamp_count(std::ceil(lx / s.bar_y_s)) + 1;
+        const std::string xs = whole(s.bar_x_d) + "-" + whole(s.bar_x_s), ys = whole(s.bar_y_d) + "-" + whole(s.bar_y_s);
+        add_bar_row(rows, prefix, "BX", "bawah arah x Ø" + xs, s.bar_x_d, lx + hook, bx);
+        add_bar_row(rows, prefix, "BY", "bawah arah y Ø" + ys, s.bar_y_d, ly + hook, by);
+        add_bar_row(rows, prefix, "TX", "atas tumpuan arah x Ø" + xs + ", Ln/4", s.bar_x_d, 0.25 * lx + hook, 2 * bx);
+        add_bar_row(rows, prefix, "TY", "atas tumpuan arah y Ø" + ys + ", Ln/4", s.bar_y_d, 0.25 * ly + hook, 2 * by);
+    }
+    return rows;
+}
+
+std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignResults& d) {
+    std::vector<BarScheduleRow> rows;
+    const double c = p.design.cover_column, fy = p.design.fy_main;
+    for (const ColumnType& t : d.types.columns) {
+        const auto rec = std::find_if(d.columns.begin(), d.columns.end(),
+                                      [&](const ColumnDesign& col) { return col.frame == t.governing; });
+        if (rec == d.columns.end()) continue;
+        const ColumnDesign& col = *rec;
+        // 1.–2. concrete, the longest member and the lap
+        const double fc = section_fc(p, col.section);
+        double lmax = 0.0;
+        for (const std::size_t f : t.members)
+            if (f < p.frames.size()) lmax = std::max(lmax, frame_mm(p, f));
+        const double k = col.bar_d <= 19.0 ? 2.1 : 1.7;
+        const double ld = std::max(fy * col.bar_d / (k * std::sqrt(fc)), 300.0);
+        const double lap = std::max({1.3 * ld, 0.071 * fy * col.bar_d, 300.0});
+        const std::uint32_t sets = std::uint32_t(t.members.size());
+        const auto row = [&](const std::string& label, const std::string& shape, double dia, double length,
+                             std::uint32_t count) {
+            if (length > 0.0) append_row(rows, t.name + "-" + label, shape, dia, length, count, sets);
+        };
+        // 3. main bars
+        row("1", "memanjang + sambungan " + whole(lap) + " di atas lantai", col.bar_d, lap + lmax, col.n_bars);
+        // 4. ties
+        const double hook = std::max(6.0 * col.tie_d, 75.0);
+        const double s = col.tie_s > 50.0 ? col.tie_s : 50.0;
+        const double s_lo = col.so > 0.0 ? col.so : s;
+        const double lo = std::max(col.lo, 0.0);
+        const std::uint32_t ties =
+            lo == 0.0 ? clamp_count(std::ceil(lmax / s)) + 1
+                      : clamp_count(std::ceil(std::max(lmax - 2 * lo, 0.0) / s)) + 2 * clamp_count(std::floor(lo / s_lo)) + 2;
+        row("S", "sengkang tertutup kait 135°, " + whole(s_lo) + " di lo=" + whole(lo) + " / " + whole(s), col.tie_d,
+            2 * (col.b - 2 * c) + 2 * (col.h - 2 * c) + 2 * hook, ties);
+        // 5. crossties
+        const std::size_t legs = col.crossties_u.size() + col.crossties_v.size();
+        if (legs > 0)
+            row("T", "kait silang (crosstie) 135°/90°", col.tie_d, std::max(col.b, col.h) - 2 * c + 2 * hook,
+                ties * std::uint32_t(legs));
+    }
+    return rows;
+}
+
+std::vector<BarScheduleRow> footing_bar_schedule(const DesignResults& d) {
+    std::vector<BarScheduleRow> rows;
+    // 1. combined footings
+    for (std::size_t k = 0; k < d.combined_footings.size(); ++k) {
+        const CombinedFootingDesign& c = d.combined_footings[k];
+        const std::string pg = "PG" + std::to_string(k + 1) + "-";
+        const double along = c.l_mm - 150 + 24 * c.bar_bot_d, across = c.b_mm - 150 + 24 * c.bar_bot_d;
+        const auto count = [](double len, double s) { return s > 0.0 ? clamp_count(std::ceil(len / s)) + 1 : 0u; };
+        if (along > 0.0)
+            append_row(rows, pg + "1", "bawah memanjang D" + whole(c.bar_bot_d) + "-" + whole(c.bar_bot_s), c.bar_bot_d,
+                       along, count(c.b_mm - 150, c.bar_bot_s), 1);
+        if (along > 0.0)
+            append_row(rows, pg + "2", "atas memanjang D" + whole(c.bar_top_d) + "-" + whole(c.bar_top_s), c.bar_top_d,
+                       along, count(c.b_mm - 150, c.bar_top_s), 1);
+        if (across > 0.0)
+            append_row(rows, pg + "3", "bawah melintang D" + whole(c.bar_tr_d) + "-" + whole(c.bar_tr_s), c.bar_tr_d,
+                       across, count(c.l_mm - 150, c.bar_tr_s), 1);
+    }
+    // 2. spread footings outside the combined ones
+    for (const FoundationDesign& f : d.foundations) {
+        if (f.pile) continue;
+        const bool merged = std::any_of(d.combined_footings.begin(), d.combined_footings.end(),
+                                        [&](const CombinedFootingDesign& c) {
+                                            return c.joint_a == f.joint || c.joint_b == f.joint;
+                                        });
+        if (merged) continue;
+        const double s = f.bar_s > 50.0 ? f.bar_s : 50.0;
+        const std::string mark = "F" + fixed(f.b_mm / 1000.0, 1) + "x" + fixed(f.l_mm / 1000.0, 1);
+        const double length = f.b_mm - 150 + 24 * f.bar_d;
+        const std::uint32_t count = 2 * clamp_count(std::ceil((f.l_mm - 150) / s)) + 2;
+        if (!(length > 0.0)) continue;
+        const auto same = std::find_if(rows.begin(), rows.end(), [&](const BarScheduleRow& r) {
+            return r.mark == mark && std::abs(r.dia - f.bar_d) < 0.1 && std::abs(r.length - length) < 1.0;
+        });
+        if (same != rows.end()) {
+            ++same->sets;
+            same->weight += bar_weight(f.bar_d, length, count);
+        } else {
+            rows.push_back({mark, "tulangan bawah dua arah D" + whole(f.bar_d) + "-" + whole(f.bar_s) + ", kait 90° ke atas",
+                            f.bar_d, length, bar_weight(f.bar_d, length, count), count, 1});
+        }
+    }
+    return rows;
+}
+
+std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResults& d, const AnalysisOutput* o) {
+    std::vector<BarScheduleRow> rows;
+    const double c = p.design.cover_beam;
+    for (const BeamBarLayout& l : beam_bar_layout(p, d, o)) {
+        const double ai = std::max(l.support_i - c, 0.0) + 12 * l.bar_d;
+        const double aj = std::max(l.support_j - c, 0.0) + 12 * l.bar_d;
+        const auto row = [&](const std::string& label, const std::string& shape, double dia, double length,
+                             std::uint32_t count) {
+            append_row(rows, l.name + "-" + label, shape, dia, length, count, l.n_members);
+        };
+        row("1", "atas menerus, kait 90° ke kolom", l.bar_d, l.ln + ai + aj, l.n_top);
+        row("2", "atas tambahan tumpuan, " + whole(l.top_extra_len) + " dari muka", l.bar_d,
+            12 * l.bar_d + std::max(l.support_i - c, 0.0) + l.top_extra_len, 2 * l.n_top_extra);
+        row("3", "bawah menerus, masuk kolom", l.bar_d, l.ln + ai + aj, l.n_bottom);
+        row("4", "bawah tambahan lapangan, berhenti " + whole(l.bottom_extra_stop) + " dari muka", l.bar_d,
+            l.ln - 2 * l.bottom_extra_stop, l.n_bottom_extra);
+        row("S", "sengkang tertutup kait 135°, " + whole(l.stirrup_d) + "-" + whole(l.s_support) + " / " + whole(l.s_mid),
+            l.stirrup_d, l.stirrup_len, l.n_stirrups);
+    }
+    return rows;
+}
+
+}  // namespace tavik

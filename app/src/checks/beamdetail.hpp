@@ -1,0 +1,65 @@
+// Bar detailing: the longitudinal bar layout of every concrete beam type (continuous and extra
+// bars with their cut-offs from the moment envelope, SNI 2847:2019 §9.7.3, stirrup zones,
+// development and lap lengths, splice zones) and the bar schedules of slabs, columns, footings
+// and beams with their weights (0.006165·Ø² kg/m). Lengths in mm.
+#pragma once
+
+#include "analysis/analysis_output.hpp"
+#include "design/design.hpp"
+#include "project/types.hpp"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+struct BeamBarLayout {
+    std::string name;
+    std::string note;
+    double b = 0.0, h = 0.0;
+    double ln = 0.0;                          // clear span
+    double support_i = 0.0, support_j = 0.0;  // support widths
+    double bar_d = 0.0, stirrup_d = 0.0;
+    double s_support = 0.0, s_mid = 0.0;
+    double top_extra_len = 0.0;      // from the support face
+    double bottom_extra_stop = 0.0;  // from each support face
+    double ld_top = 0.0;
+    double ldh = 0.0;
+    double support_zone = 0.0;  // 2h
+    double stirrup_len = 0.0;
+    double top_splice_start = 0.0, top_splice_end = 0.0;
+    double bottom_splice_start = 0.0, bottom_splice_end = 0.0;
+    double lap_top = 0.0, lap_bottom = 0.0;
+    std::uint32_t n_top = 0, n_top_extra = 0, n_bottom = 0, n_bottom_extra = 0, n_stirrups = 0, n_members = 0;
+};
+
+// One layout per beam type that has a design record, in type order; the envelope cut-offs need
+// the analysis, without it the practical rule Ln/3 and 0.15·Ln is used.
+std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults& d, const AnalysisOutput* o);
+
+struct BarScheduleRow {
+    std::string mark;
+    std::string shape;
+    double dia = 0.0;     // mm
+    double length = 0.0;  // mm, cut length of one bar
+    double weight = 0.0;  // kg, every set of the row
+    std::uint32_t count = 0;  // bars in one set
+    std::uint32_t sets = 0;
+};
+
+// kg of `count` bars of diameter `dia` and length `length` mm.
+double bar_weight(double dia, double length, std::uint32_t count);
+
+// One set appended, merged into the first row of the same mark, diameter (within 0.1 mm) and
+// length (within 1 mm); nothing for a zero count or length.
+void add_bar_row(std::vector<BarScheduleRow>& rows, const std::string& prefix, const std::string& label,
+                 const std::string& shape, double dia, double length, std::uint32_t count);
+
+std::vector<BarScheduleRow> slab_bar_schedule(const Project& p, std::span<const SlabDesign> slabs);
+std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignResults& d);
+std::vector<BarScheduleRow> footing_bar_schedule(const DesignResults& d);
+std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResults& d, const AnalysisOutput* o);
+
+}  // namespace tavik

@@ -1,0 +1,243 @@
+// Bar layouts and schedules against hand counts: cut-offs from a written moment envelope and
+// from the practical rule, development lengths, stirrup counts, and the slab, column, footing
+// and beam schedule rows with their weights of 0.006165·Ø² kg/m.
+#include "checks/beamdetail.hpp"
+
+#include "fixtures/project_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+// One 6 m beam 300 × 500 of fc' 25 MPa with no supporting columns (clear span 6000 mm), one
+// beam type over it; fy 420, cover 40, stirrups Ø10.
+struct BeamCase {
+    Project p;
+    DesignResults d;
+};
+
+BeamCase beam_case(std::vector<ZoneSummary> zones, double bar) {
+    BeamCase c;
+    Project& p = c.p;
+    p.materials.push_back({"K25", MaterialKind::Concrete, 0, 0.2, 24, 25000, 0, false});
+    p.sections.push_back(rect_section("B 300×500", 0, 300, 500));
+    joint(p, 0, 0, 3);
+    joint(p, 6, 0, 3);
+    frame(p, 0, 1, 0);
+    p.design.fy_main = 420;
+    p.design.cover_beam = 40;
+    p.design.d_stirrup = 10;
+    BeamDesign b;
+    b.frame = 0;
+    b.b = 300;
+    b.h = 500;
+    c.d.beams.push_back(b);
+    BeamType t;
+    t.name = "B1";
+    t.members = {0};
+    t.governing = 0;
+    t.zones = std::move(zones);
+    t.bar_dia = bar;
+    t.stirrup_dia = 10;
+    c.d.types.beams.push_back(t);
+    return c;
+}
+
+std::vector<ZoneSummary> zones(std::uint32_t top_support, std::uint32_t top_mid, std::uint32_t bottom_support,
+                               std::uint32_t bottom_mid) {
+    return {{"Tumpuan I", 100, top_support, bottom_support},
+            {"Lapangan", 150, top_mid, bottom_mid},
+            {"Tumpuan J", 100, top_support, bottom_support}};
+}
+
+}  // namespace
+
+// Ø19 (k = 2.1): ld,top = 1.3·420·19/(2.1·√25) = 988 mm, lap 1284.4; ldh = max(0.24·420·19/5,
+// 152, 150) = 383.0. Stirrups: floor((1000 − 50)/100) = 9 per end, ceil((6000 − 2000)/150) = 27
+// in the middle: 47. Without extra bars the practical top length is max(6000/3, 988) = 2000.
+TEST(BeamBarLayout, PracticalRuleAndCounts) {
+    BeamCase c = beam_case(zones(2, 2, 2, 2), 19);
+    const auto l = beam_bar_layout(c.p, c.d, nullptr);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].ln, 6000);
+    EXPECT_NEAR(l[0].ld_top, 1.3 * 420 * 19 / (2.1 * 5), 1e-9);
+    EXPECT_NEAR(l[0].lap_top, 1.3 * 1.3 * 420 * 19 / (2.1 * 5), 1e-9);
+    EXPECT_NEAR(l[0].ldh, 0.24 * 420 * 19 / 5, 1e-9);
+    EXPECT_EQ(l[0].n_stirrups, 47u);
+    EXPECT_EQ(l[0].n_top_extra, 0u);
+    EXPECT_NEAR(l[0].top_extra_len, 2000, 1e-9);
+    EXPECT_NEAR(l[0].bottom_extra_stop, 900, 1e-9);
+    EXPECT_EQ(l[0].note, "titik potong praktis Ln/3 dan 0,15·Ln");
+    EXPECT_NEAR(l[0].stirrup_len, 2 * 220 + 2 * 420 + 2 * 75, 1e-9);
+
+    // Ø22 takes k = 1.7
+    const BeamCase big = beam_case(zones(2, 2, 2, 2), 22);
+    EXPECT_NEAR(beam_bar_layout(big.p, big.d, nullptr)[0].ld_top, 1.3 * 420 * 22 / (1.7 * 5), 1e-9);
+
+    // extra bars: supports 5 top over 2 continuous; midspan 4 bottom over 2 continuous
+    BeamCase e = beam_case(zones(5, 2, 2, 4), 19);
+    const auto le = beam_bar_layout(e.p, e.d, nullptr)[0];
+    EXPECT_EQ(le.n_top, 2u);
+    EXPECT_EQ(le.n_top_extra, 3u);
+    EXPECT_EQ(le.n_bottom, 2u);
+    EXPECT_EQ(le.n_bottom_extra, 2u);
+
+    // the schedule has no extra-top row without extra bars
+    const auto rows = beam_bar_schedule(c.p, c.d, nullptr);
+    for (const BarScheduleRow& r : rows) EXPECT_NE(r.mark, "B1-2");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].mark, "B1-1");
+    EXPECT_NEAR(rows[0].length, 6000 + 2 * 12 * 19, 1e-9);  // no support: 12·Ø anchorage at each end
+}
+
+// The envelope of a written design set: hogging 200·(1 − x/1.8) kN·m near each support, sagging
+// 150·(1 − ((x − 3)/3)²) kN·m, stations every 0.6 m. Two Ø19 bars: d = 500 − 40 − 10 − 9.5 =
+// 440.5 mm, As = 567.06 mm², φMn = 0.9·420·567.06·(440.5 − 420·567.06/(0.85·25·300)/2) = 90.42.
+//   top: the last station above φMn is 0.6 m; cut = max(600 + 440.5, 988) = 1040.5 mm
+//   bottom: first station above φMn at 1.2 m, peak at 3 m, ld = 760: stop = min(1200 − 440.5,
+//   3000 − 760) = 759.5 mm
+TEST(BeamBarLayout, CutOffsFromTheMomentEnvelope) {
+    BeamCase c = beam_case(zones(5, 2, 2, 4), 19);
+    PCombo u;
+    u.name = "U";
+    u.design = true;
+    c.p.combos.push_back(u);
+    AnalysisOutput o;
+    fea::ResultSet s;
+    s.name = "U";
+    s.max.member_forces.assign(1, std::vector<fea::Six>(11, fea::Six{}));
+    s.min = s.max;
+    for (std::size_t k = 0; k < 11; ++k) {
+        const double x = 0.6 * double(k);
+        const double hog = std::max(0.0, 200 * (1 - std::min(x, 6 - x) / 1.8));
+        s.min.member_forces[0][k][5] = -hog;
+        s.max.member_forces[0][k][5] = 150 * (1 - (x - 3) * (x - 3) / 9);
+    }
+    o.analysis_results.sets.push_back(s);
+    const auto l = beam_bar_layout(c.p, c.d, &o);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].note, "titik potong dari amplop momen (SNI 2847 §9.7.3)");
+    EXPECT_NEAR(l[0].top_extra_len, 1040.5, 1e-6);
+    EXPECT_NEAR(l[0].bottom_extra_stop, 759.5, 1e-6);
+    // splices: top from max(3000 − 642.2, max(1000, 1040.5)) to min(3000 + 642.2, 6000 − 1040.5)
+    EXPECT_NEAR(l[0].top_splice_start, 3000 - 1.3 * 988 / 2, 1e-6);
+    EXPECT_NEAR(l[0].top_splice_end, 3000 + 1.3 * 988 / 2, 1e-6);
+}
+
+// Two equal 5 × 4 m slabs with Ø10 at 150 both ways merge per label; a third, 5 mm longer,
+// gets rows of its own. BX: ceil(4000/150) + 1 = 28 bars of 5000 + 240 = 5240 mm.
+TEST(BarSchedule, SlabRowsMergeByMarkAndLength) {
+    Project p;
+    SlabType st;
+    st.name = "S12";
+    p.slab_types.push_back(st);
+    p.areas.resize(3);
+    std::vector<SlabDesign> slabs(3);
+    for (std::size_t k = 0; k < 3; ++k) {
+        slabs[k].area = k;
+        slabs[k].lx = k == 2 ? 5.005 : 5.0;
+        slabs[k].ly = 4.0;
+        slabs[k].bar_x_d = slabs[k].bar_y_d = 10;
+        slabs[k].bar_x_s = slabs[k].bar_y_s = 150;
+    }
+    const auto rows = slab_bar_schedule(p, slabs);
+    ASSERT_EQ(rows.size(), 6u);  // four merged labels, then BX and TX of the third slab
+    EXPECT_EQ(rows[0].mark, "S12-BX");
+    EXPECT_EQ(rows[0].count, 28u);
+    EXPECT_NEAR(rows[0].length, 5240, 1e-9);
+    EXPECT_EQ(rows[0].sets, 2u);
+    EXPECT_NEAR(rows[0].weight, 2 * 28 * 0.006165 * 100 * 5.240, 1e-9);
+    EXPECT_EQ(rows[0].shape, "bawah arah x Ø10-150");
+    EXPECT_EQ(rows[2].mark, "S12-TX");
+    EXPECT_EQ(rows[2].count, 56u);
+    EXPECT_NEAR(rows[2].length, 1490, 1e-9);
+    EXPECT_EQ(rows[4].mark, "S12-BX");
+    EXPECT_EQ(rows[4].sets, 1u);
+}
+
+// A spread footing of 1.5 m with D16 at 150: F1.5x1.5, 1500 − 150 + 24·16 = 1734 mm,
+// 2·ceil(1350/150) + 2 = 20 bars; pile caps and footings inside a combined one get no row.
+TEST(BarSchedule, FootingRows) {
+    DesignResults d;
+    FoundationDesign f;
+    f.joint = 0;
+    f.b_mm = f.l_mm = 1500;
+    f.bar_d = 16;
+    f.bar_s = 150;
+    d.foundations = {f, f};
+    d.foundations[1].joint = 1;
+    FoundationDesign pile = f;
+    pile.pile = true;
+    pile.joint = 2;
+    d.foundations.push_back(pile);
+    const auto rows = footing_bar_schedule(d);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].mark, "F1.5x1.5");
+    EXPECT_NEAR(rows[0].length, 1734, 1e-9);
+    EXPECT_EQ(rows[0].count, 20u);
+    EXPECT_EQ(rows[0].sets, 2u);
+    EXPECT_NEAR(rows[0].weight, 2 * 20 * 0.006165 * 256 * 1.734, 1e-9);
+
+    CombinedFootingDesign c;
+    c.joint_a = 0;
+    c.joint_b = 1;
+    c.b_mm = 2400;
+    c.l_mm = 3100;
+    c.bar_bot_d = c.bar_top_d = c.bar_tr_d = 16;
+    c.bar_bot_s = c.bar_top_s = c.bar_tr_s = 150;
+    d.combined_footings.push_back(c);
+    const auto merged = footing_bar_schedule(d);
+    ASSERT_EQ(merged.size(), 3u);  // PG1-1, PG1-2, PG1-3; the two footings inside it have none
+    EXPECT_EQ(merged[0].mark, "PG1-1");
+    EXPECT_NEAR(merged[0].length, 3100 - 150 + 24 * 16, 1e-9);
+    EXPECT_EQ(merged[0].count, 16u);  // ceil(2250/150) + 1
+    EXPECT_EQ(merged[2].count, 21u);  // ceil(2950/150) + 1
+    double total = 0;
+    for (const auto& r : merged) total += r.weight;
+    EXPECT_NEAR(total, (16 + 16) * 0.006165 * 256 * 3.334 + 21 * 0.006165 * 256 * 2.634, 1e-9);
+}
+
+// A column type of two 3.5 m members with lo = 0, so = 0 and ties at 40 (raised to 50):
+// ceil(3500/50) + 1 = 71 ties per member.
+TEST(BarSchedule, ColumnTiesWithoutConfinementZone) {
+    Project p;
+    p.materials.push_back({"K25", MaterialKind::Concrete, 0, 0.2, 24, 25000, 0, false});
+    p.sections.push_back(rect_section("K 400", 0, 400, 400));
+    joint(p, 0, 0, 0);
+    joint(p, 0, 0, 3.5);
+    joint(p, 0, 0, 7);
+    frame(p, 0, 1, 0);
+    frame(p, 1, 2, 0);
+    p.design.cover_column = 40;
+    p.design.fy_main = 420;
+    DesignResults d;
+    ColumnDesign col;
+    col.frame = 0;
+    col.section = 0;
+    col.b = col.h = 400;
+    col.bar_d = 19;
+    col.n_bars = 8;
+    col.tie_d = 10;
+    col.tie_s = 40;
+    d.columns.push_back(col);
+    ColumnType t;
+    t.name = "K1";
+    t.members = {0, 1};
+    t.governing = 0;
+    d.types.columns.push_back(t);
+    const auto rows = column_bar_schedule(p, d);
+    ASSERT_EQ(rows.size(), 2u);  // no crossties
+    // lap = max(1.3·420·19/(2.1·5), 0.071·420·19, 300) = 988
+    EXPECT_EQ(rows[0].mark, "K1-1");
+    EXPECT_NEAR(rows[0].length, 988 + 3500, 1e-6);
+    EXPECT_EQ(rows[0].sets, 2u);
+    EXPECT_EQ(rows[1].mark, "K1-S");
+    EXPECT_EQ(rows[1].count, 71u);
+    EXPECT_EQ(rows[1].shape, "sengkang tertutup kait 135°, 50 di lo=0 / 50");
+    EXPECT_NEAR(rows[1].length, 4 * 320 + 2 * 75, 1e-9);
+}
