@@ -172,6 +172,9 @@ TEST(Footing, PileCapacityByNspt) {
         // 8 m of layers under a 12 m pile: the last 4 m and the tip use the last layer's N = 20
         {"short layers", {400, 12, 0, 0, 0, false}, {{5, 10}, {3, 20}},
          (tip_area * 8000 + perim * (2 * 10 * 5 + 2 * 20 * 3 + 2 * 20 * 4)) / 2.5, perim * 380 / 3},
+        // the same two layers for a bored pile: (Qp/3 + Qs/2)/2.5, tension Qs/2/3
+        {"bored, two layers", {400, 12, 0, 0, 0, true}, {{5, 10}, {3, 20}},
+         (tip_area * 8000 / 3 + perim * 380 / 2) / 2.5, perim * 380 / 2 / 3},
         // N 70 counts as 50 on the shaft and 60 at the tip: min(40·60·30, 400·60) = 24000 kPa
         {"capped N", {400, 12, 0, 0, 0, false}, {{20, 70}}, (tip_area * 24000 + 2 * 50 * perim * 12) / 2.5,
          2 * 50 * perim * 12 / 3},
