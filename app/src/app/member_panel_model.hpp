@@ -1,0 +1,51 @@
+// The member design panel without the toolkit: the requests one drawing of the panel makes and
+// their apply step, and the column interaction diagram (its plot mapping, the inside test of the
+// demand point and its painting into the recording painter).
+#pragma once
+
+#include "app/app.hpp"
+#include "base/paint.hpp"
+#include "design/sketch.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <utility>
+
+namespace tavik {
+
+// What one drawing of the member design panel asks for; applied right after the panel.
+struct MemberAction {
+    std::optional<std::size_t> new_section;         // only when it differs from the member's section
+    std::optional<std::size_t> edit_rebar_section;  // the member's section
+    std::optional<std::size_t> select_member;
+    bool redesign = false;
+    bool reanalyse = false;
+};
+
+// New section (one undo step, results kept, design rerun on the kept forces), redesign,
+// re-analysis, the bar editor request and the selection, in that order.
+void apply_member_action(App& app, std::size_t member, const MemberAction& a);
+
+// ---------------------------------------------------------------- interaction diagram
+
+// Plot frame of the diagram in `r`: margins 46 points left and right, 28 top and bottom.
+struct InteractionPlot {
+    double m_max = 0.0, p_min = 0.0, p_max = 0.0, p_range = 0.0;  // kN·m, kN
+    paint::Pt origin;                                            // (M = 0, P = Pmin)
+    float width = 0.0f, height = 0.0f;
+};
+
+// `curve` is (φPn kN, φMn kN·m) with P growing along the list.
+InteractionPlot interaction_plot(std::span<const std::pair<double, double>> curve, double pu, double mu, Box r);
+paint::Pt interaction_point(const InteractionPlot& plot, double p, double m);
+
+// Whether (Pu, Mu) lies inside the curve: between its ends, under the capacity interpolated on
+// the first pair of points holding Pu.
+bool interaction_inside(std::span<const std::pair<double, double>> curve, double pu, double mu);
+
+// The 330 × 300 diagram of a column: background, axes, curve, the demand point and the texts.
+void paint_interaction_diagram(paint::Painter& out, Box r, std::span<const std::pair<double, double>> curve, double pu,
+                               double mu, bool dark);
+
+}  // namespace tavik

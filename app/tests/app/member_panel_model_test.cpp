@@ -1,0 +1,137 @@
+// The member design panel's apply step on an analysed portal, and the interaction diagram's
+// inside test and plot ranges on small written curves.
+#include "app/member_panel_model.hpp"
+
+#include "fixtures/app_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <variant>
+
+using namespace tavik;
+
+namespace {
+
+// The two-storey frame of the fixtures with two sections to choose between.
+App analysed_app() {
+    App app = fixture::app_with(fixture::two_storey());
+    app.project.sections.push_back(app.project.sections[0]);
+    app.project.sections.back().name = "K alt";
+    return app;
+}
+
+bool notified(const App& app, const std::string& text) {
+    for (const Notification& n : app.notifications)
+        if (n.text == text) return true;
+    return false;
+}
+
+const std::string k_updated = "Desain diperbarui (gaya dalam dari analisa terakhir).";
+
+}  // namespace
+
+TEST(MemberAction, SectionChangeRedesignsOnTheKeptForcesInOneUndoStep) {
+    fixture::Sandbox sandbox;
+    App app = analysed_app();
+    design_project(app);
+    ASSERT_TRUE(app.analysis && app.design) << (app.message ? app.message->body : "");
+    const std::size_t old = app.project.frames[4].section, undo_depth = app.undo_stack.size();
+    const std::size_t alt = app.project.sections.size() - 1;
+
+    MemberAction change;
+    change.new_section = alt;
+    apply_member_action(app, 4, change);
+    EXPECT_EQ(app.project.frames[4].section, alt);
+    EXPECT_TRUE(app.analysis);  // kept
+    ASSERT_TRUE(app.design);
+    EXPECT_TRUE(app.redesign_previous_forces);
+    EXPECT_TRUE(notified(app, k_updated));
+    EXPECT_EQ(app.undo_stack.size(), undo_depth + 1);
+
+    MemberAction again;
+    again.reanalyse = true;
+    apply_member_action(app, 4, again);
+    EXPECT_TRUE(app.analysis && app.design);
+    EXPECT_FALSE(app.redesign_previous_forces);
+
+    undo(app);
+    EXPECT_EQ(app.project.frames[4].section, old);
+
+    MemberAction pick;
+    pick.select_member = 2;
+    app.selection.joints.insert(0);
+    apply_member_action(app, 4, pick);
+    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_EQ(app.selection.frames, std::set<std::size_t>{2});
+}
+
+TEST(MemberAction, RedesignWithoutAnalysisAnalysesFirstWithoutTheNotice) {
+    fixture::Sandbox sandbox;
+    App app = analysed_app();
+    MemberAction redo;
+    redo.redesign = true;
+    apply_member_action(app, 0, redo);
+    EXPECT_TRUE(app.analysis && app.design);
+    EXPECT_FALSE(notified(app, k_updated));
+}
+
+// A written curve with P growing: tension end (−200, 0), then (0, 50), (100, 80), a step at
+// P = 100 down to 20, and the compression end (300, 0).
+TEST(InteractionDiagram, InsideTestAndRanges) {
+    const std::vector<std::pair<double, double>> curve = {{-200, 0}, {0, 50}, {100, 80}, {100, 20}, {300, 0}};
+    struct Row {
+        const char* name;
+        double pu, mu;
+        bool inside;
+    };
+    const std::vector<Row> rows = {
+        {"under the interpolated capacity", 50, 64.9, true},  // 50 + 30·0.5 = 65
+        {"just over it", 50, 65.1, false},
+        {"the first pair holding P decides", 100, 70, true},  // (0, 50)–(100, 80) gives 80
+        {"beyond the tension end, even at Mu = 0", -250, 0, false},
+        {"above the compression end", 350, 0, false},
+        {"on the capacity within 1e-9", 0, 50 + 5e-10, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(interaction_inside(curve, r.pu, r.mu), r.inside);
+    }
+    // equal P on the first pair: t = 0, the first point's M
+    EXPECT_TRUE(interaction_inside(std::vector<std::pair<double, double>>{{0, 40}, {0, 10}, {10, 0}}, 0, 39));
+    EXPECT_FALSE(interaction_inside(std::vector<std::pair<double, double>>{{0, 40}}, 0, 0));
+
+    const Box box{0, 0, 330, 300};
+    const InteractionPlot above = interaction_plot(curve, 350, 10, box);
+    EXPECT_DOUBLE_EQ(above.p_max, 1.08 * 350);
+    EXPECT_DOUBLE_EQ(above.p_min, -200);
+    EXPECT_DOUBLE_EQ(above.m_max, 1.1 * 80);
+    EXPECT_EQ(above.origin, (paint::Pt{46, 272}));
+    const paint::Pt top = interaction_point(above, above.p_max, above.m_max);
+    EXPECT_FLOAT_EQ(top.x, 46 + 238);
+    EXPECT_FLOAT_EQ(top.y, 28);
+    const std::vector<std::pair<double, double>> flat = {{-10, 0}, {10, 0}};
+    EXPECT_DOUBLE_EQ(interaction_plot(flat, 0, 0, box).m_max, 1.1e-6);
+}
+
+TEST(InteractionDiagram, PaintsTheDemandInItsColour) {
+    const std::vector<std::pair<double, double>> curve = {{-200, 0}, {0, 50}, {300, 0}};
+    paint::Painter empty;
+    paint_interaction_diagram(empty, {0, 0, 330, 300}, {}, 0, 0, false);
+    EXPECT_EQ(empty.prims.size(), 1u);  // the background alone
+
+    const auto demand = [&](double pu, double mu) {
+        paint::Painter out;
+        paint_interaction_diagram(out, {0, 0, 330, 300}, curve, pu, mu, false);
+        for (const auto& prim : out.prims)
+            if (const auto* c = std::get_if<paint::Circle>(&prim)) return std::make_pair(*c->fill, paint::texts(out));
+        return std::make_pair(paint::Rgba{}, paint::texts(out));
+    };
+    const auto [green, texts] = demand(0, 10);
+    EXPECT_EQ(green, (paint::Rgba{40, 190, 90, 255}));
+    EXPECT_EQ(demand(-300, 0).first, (paint::Rgba{235, 50, 50, 255}));
+    EXPECT_EQ(texts.front(), "Diagram interaksi φPn – φMn");
+    EXPECT_EQ(texts[2], "-200");  // Pmin keeps its sign
+    EXPECT_EQ(texts.back(), "Pu 0, Mu 10");
+}
