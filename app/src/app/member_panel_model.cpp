@@ -50,6 +50,67 @@ void apply_member_action(App& app, std::size_t member, const MemberAction& a) {
     }
 }
 
+// ---------------------------------------------------------------- check views
+
+std::vector<CheckLine> steel_check_lines(const Project& p, const SteelMemberDesign& s) {
+    const double k = p.design.steel_dam ? 1.0 : p.design.steel_k;
+    // compression negative: Pr = 0 counts as compression
+    const bool tension = s.pu > 0.0;
+    const double phi_pn = tension ? s.phi_pn_t : s.phi_pn_c;
+    const auto share = [](double demand, double capacity) { return fixed(std::abs(demand) / std::max(capacity, 1e-9), 3); };
+    return {
+        {"KL/r", tr("≤ 200 tekan [E2]", "≤ 200 compression [E2]"), "K = " + fixed(k, 2), fixed(s.kl_r, 0)},
+        {tr("Aksial", "Axial"), tension ? "φtPn = 0,9·Fy·Ag [D2]" : "φcPn = 0,9·Fcr·Ag [E3]",
+         "Pr = " + fixed(s.pu, 1) + " kN", "φPn = " + fixed(phi_pn, 0) + " kN · " + share(s.pu, phi_pn)},
+        {tr("Lentur sumbu kuat", "Strong-axis flexure"), "φbMn3 = 0,9·Mn [F2–F8], Cb [F1-1]",
+         "Mr3 = " + fixed(s.mu_x, 1) + " kNm, Cb = " + fixed(s.cb, 2),
+         "φMn3 = " + fixed(s.phi_mn_x, 1) + " kNm · " + share(s.mu_x, s.phi_mn_x)},
+        {tr("Lentur sumbu lemah", "Weak-axis flexure"), "φbMn2 [F6]", "Mr2 = " + fixed(s.mu_y, 1) + " kNm",
+         "φMn2 = " + fixed(s.phi_mn_y, 1) + " kNm · " + share(s.mu_y, s.phi_mn_y)},
+        {tr("Geser", "Shear"), "φvVn = φv·0,6·Fy·Aw·Cv1 [G2]", "Vr = " + fixed(s.vu, 1) + " kN",
+         "φVn = " + fixed(s.phi_vn, 1) + " kN · " + fixed(s.ratio_v, 3)},
+        {tr("Interaksi", "Interaction"),
+         "Pr/Pc ≥ 0,2: Pr/Pc + 8/9(Mr3/Mc3 + Mr2/Mc2) ≤ 1 [H1-1a]; selain itu Pr/2Pc + … [H1-1b]",
+         "kombinasi " + s.combo, fixed(s.ratio_pm, 3)},
+    };
+}
+
+std::vector<CheckLine> timber_check_lines(const Project& p, const TimberMemberDesign& t, std::size_t material) {
+    double ke = 1.0;
+    for (const TimberRef& r : p.timber)
+        if (r.material == material) {
+            ke = r.ke;
+            break;
+        }
+    return {
+        {tr("Faktor waktu λ", "Time effect λ"), "Tabel N3: 0,6 (D) · 0,8 (L, Lr, R) · 1,0 (W, E)", "kombinasi " + t.combo,
+         "λ = " + fixed(t.lambda, 1)},
+        {"le/d", "≤ 50 [3.7.1.4]", "Ke = " + fixed(ke, 2), fixed(t.le_d, 1)},
+        {tr("Tekan", "Compression"), "Fc′ = Fc·KF·φc·λ·Cp, Cp [3.7.1], c = 0,8", "Cp = " + fixed(t.cp, 3),
+         "Fc′ = " + fixed(t.fc_adj, 2) + " MPa"},
+        {tr("Tarik", "Tension"), "Ft′ = Ft·KF·φt·λ [3.8]", "Pu = " + fixed(t.pu, 2) + " kN",
+         "Ft′ = " + fixed(t.ft_adj, 2) + " MPa"},
+        {tr("Lentur", "Bending"), "Fb′ = Fb·KF·φb·λ (CL = 1) [3.3]", "Mu = " + fixed(t.mu, 2) + " kNm",
+         "Fb′ = " + fixed(t.fb_adj, 2) + " MPa"},
+        {tr("Geser", "Shear"), "fv = 1,5V/A ≤ Fv′ = Fv·KF·φv·λ [3.4]", "Vu = " + fixed(t.vu, 2) + " kN",
+         "Fv′ = " + fixed(t.fv_adj, 2) + " MPa"},
+        {tr("Rasio menentukan", "Governing ratio"), t.check, "", fixed(t.ratio, 3)},
+    };
+}
+
+std::vector<CheckLine> circular_check_lines(const CircularColumnDesign& c) {
+    return {
+        {tr("Tulangan", "Bars"), "1 % ≤ ρ ≤ 6–8 %", std::to_string(c.n_bars) + "D" + fixed(c.bar_d, 0),
+         "ρ = " + fixed(c.rho * 100, 2) + " %"},
+        {"P–M", "√(M2² + M3²) ≤ φMn(Pu)", "Pu = " + fixed(c.pu, 1) + " kN, Mu = " + fixed(c.mu, 1) + " kNm",
+         "δ = " + fixed(c.delta, 2)},
+        {tr("Geser", "Shear"), "bw = D, d = 0,8D", "Vu = " + fixed(c.vu, 1) + " kN", "φVn = " + fixed(c.phi_vn, 1) + " kN"},
+        {"Spiral", "ρs ≥ 0,45(Ag/Ach − 1)fc'/fyt", "D" + fixed(c.spiral_d, 0) + "-" + fixed(c.spiral_s, 0),
+         "ρs = " + fixed(c.rho_s, 4)},
+        {tr("Rasio menentukan", "Governing ratio"), c.combo, "", fixed(c.ratio, 3)},
+    };
+}
+
 // ---------------------------------------------------------------- interaction diagram
 
 InteractionPlot interaction_plot(std::span<const std::pair<double, double>> curve, double pu, double mu, Box r) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace tavik {
 
@@ -26,6 +27,16 @@ struct MemberAction {
 // New section (one undo step, results kept, design rerun on the kept forces), redesign,
 // re-analysis, the bar editor request and the selection, in that order.
 void apply_member_action(App& app, std::size_t member, const MemberAction& a);
+
+// ---------------------------------------------------------------- check views
+
+// The six lines of a steel member's SNI 1729:2020 check; Pr is negative in compression.
+std::vector<CheckLine> steel_check_lines(const Project& p, const SteelMemberDesign& s);
+// The seven lines of a timber member's SNI 7973:2013 check; Ke from the first timber reference
+// of `material`, else 1.
+std::vector<CheckLine> timber_check_lines(const Project& p, const TimberMemberDesign& t, std::size_t material);
+// The five lines of a circular column's check.
+std::vector<CheckLine> circular_check_lines(const CircularColumnDesign& c);
 
 // ---------------------------------------------------------------- interaction diagram
 

@@ -135,3 +135,71 @@ TEST(InteractionDiagram, PaintsTheDemandInItsColour) {
     EXPECT_EQ(texts[2], "-200");  // Pmin keeps its sign
     EXPECT_EQ(texts.back(), "Pu 0, Mu 10");
 }
+
+// Compression is negative in the steel record: Pr = −120 shows the E3 line with φcPn, +120 the
+// D2 line with φtPn.
+TEST(CheckViews, SteelAxialLineFollowsTheRecordSign) {
+    Project p;
+    p.design.steel_k = 1.2;
+    SteelMemberDesign s;
+    s.kl_r = 87.4;
+    s.phi_pn_c = 400;
+    s.phi_pn_t = 600;
+    s.pu = -120;
+    s.combo = "1.2D+1.6L";
+    const auto compression = steel_check_lines(p, s);
+    ASSERT_EQ(compression.size(), 6u);
+    EXPECT_EQ(compression[0].substitution, "K = 1.20");
+    EXPECT_EQ(compression[0].result, "87");
+    EXPECT_EQ(compression[1].formula, "φcPn = 0,9·Fcr·Ag [E3]");
+    EXPECT_EQ(compression[1].substitution, "Pr = -120.0 kN");
+    EXPECT_EQ(compression[1].result, "φPn = 400 kN · 0.300");
+    EXPECT_EQ(compression[5].substitution, "kombinasi 1.2D+1.6L");
+
+    s.pu = 120;
+    const auto tension = steel_check_lines(p, s);
+    EXPECT_EQ(tension[1].formula, "φtPn = 0,9·Fy·Ag [D2]");
+    EXPECT_EQ(tension[1].result, "φPn = 600 kN · 0.200");
+
+    s.pu = 0;
+    EXPECT_EQ(steel_check_lines(p, s)[1].formula, "φcPn = 0,9·Fcr·Ag [E3]");
+    // no capacity: a large ratio, not an error
+    s.pu = -10;
+    s.phi_pn_c = 0;
+    EXPECT_EQ(steel_check_lines(p, s)[1].result, "φPn = 0 kN · 10000000000.000");
+    p.design.steel_dam = true;
+    EXPECT_EQ(steel_check_lines(p, s)[0].substitution, "K = 1.00");
+}
+
+TEST(CheckViews, TimberKeAndCircularLines) {
+    Project p;
+    TimberMemberDesign t;
+    t.check = "tekan";
+    t.ratio = 0.4567;
+    EXPECT_EQ(timber_check_lines(p, t, 0)[1].substitution, "Ke = 1.00");  // no timber reference
+    p.timber.push_back({});
+    p.timber.back().material = 1;
+    p.timber.back().ke = 0.65;
+    p.timber.push_back({});
+    p.timber.back().material = 1;
+    p.timber.back().ke = 2.1;
+    const auto lines = timber_check_lines(p, t, 1);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1].substitution, "Ke = 0.65");  // the first reference of the material
+    EXPECT_EQ(lines[6].formula, "tekan");
+    EXPECT_EQ(lines[6].result, "0.457");
+
+    CircularColumnDesign c;
+    c.n_bars = 8;
+    c.bar_d = 19;
+    c.rho = 0.0188;
+    c.spiral_d = 10;
+    c.spiral_s = 50;
+    c.rho_s = 0.01234;
+    const auto circ = circular_check_lines(c);
+    ASSERT_EQ(circ.size(), 5u);
+    EXPECT_EQ(circ[0].substitution, "8D19");
+    EXPECT_EQ(circ[0].result, "ρ = 1.88 %");
+    EXPECT_EQ(circ[3].substitution, "D10-50");
+    EXPECT_EQ(circ[3].result, "ρs = 0.0123");
+}
