@@ -50,6 +50,44 @@ void apply_member_action(App& app, std::size_t member, const MemberAction& a) {
     }
 }
 
+// ---------------------------------------------------------------- concrete views
+
+std::size_t shown_beam_zone(std::uint32_t stored, std::size_t zones) {
+    return zones == 0 ? 0 : std::min<std::size_t>(stored, zones - 1);
+}
+
+std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b) {
+    std::vector<std::array<std::string, 9>> rows;
+    const std::string bar = "D" + fixed(b.bar_d, 0);
+    for (const BeamZone& z : b.zones)
+        rows.push_back({z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1),
+                        fixed(z.as_top, 0) + " / " + fixed(z.as_bot, 0),
+                        std::to_string(z.n_top) + bar + " / " + std::to_string(z.n_bot) + bar, fixed(z.vu, 1),
+                        z.ve > 0.0 ? fixed(z.ve, 1) : "—",
+                        z.s > 0.0 ? "Ø" + fixed(b.stirrup_d, 0) + "-" + fixed(z.s, 0) : "tanpa sengkang", fixed(z.tu, 1),
+                        fixed(z.ratio, 3)});
+    return rows;
+}
+
+std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c) {
+    const auto legs = [](std::uint32_t n) { return std::to_string(std::max<std::uint32_t>(n, 2)); };
+    return {
+        {tr("Dimensi b × h", "Size b × h"), fixed(c.b, 0) + " × " + fixed(c.h, 0) + " mm"},
+        {tr("Tulangan memanjang", "Longitudinal"),
+         std::to_string(c.n_bars) + "D" + fixed(c.bar_d, 0) + " (ρ = " + fixed(c.rho * 100, 2) + " %)"},
+        {tr("Sengkang", "Ties"), "Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.tie_s, 0) + ", " + legs(c.legs_u) + " × " +
+                                     legs(c.legs_v) + " kaki"},
+        {"Pu", fixed(c.pu, 1) + " kN"},
+        {"Mu3 / Mu2", fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1) + " kNm"},
+        {"Vu", fixed(c.vu, 1) + " kN"},
+        {"k·lu/r · δns", fixed(c.klr, 1) + " · " + fixed(c.delta3, 2) + " / " + fixed(c.delta2, 2)},
+        {tr("Daerah lo (SRPMK)", "Zone lo (SMF)"),
+         c.lo > 0.0 ? fixed(c.lo, 0) + " mm, Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.so, 0) + ", Ash " +
+                          fixed(c.ash_req, 0) + "/" + fixed(c.ash_prov, 0) + " mm²"
+                    : "—"},
+    };
+}
+
 // ---------------------------------------------------------------- check views
 
 std::vector<CheckLine> steel_check_lines(const Project& p, const SteelMemberDesign& s) {

@@ -7,7 +7,9 @@
 #include "base/paint.hpp"
 #include "design/sketch.hpp"
 
+#include <array>
 #include <cstddef>
+#include <string>
 #include <optional>
 #include <span>
 #include <utility>
@@ -27,6 +29,15 @@ struct MemberAction {
 // New section (one undo step, results kept, design rerun on the kept forces), redesign,
 // re-analysis, the bar editor request and the selection, in that order.
 void apply_member_action(App& app, std::size_t member, const MemberAction& a);
+
+// ---------------------------------------------------------------- concrete views
+
+// The zone a beam view shows: the stored zone, at most the last; 0 without zones.
+std::size_t shown_beam_zone(std::uint32_t stored, std::size_t zones);
+// One row of nine cells per zone: zone, Mu− / Mu+, As required, bars, Vu, Ve, stirrups, Tu, ratio.
+std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b);
+// The column summary as (label, value) rows.
+std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c);
 
 // ---------------------------------------------------------------- check views
 

@@ -203,3 +203,58 @@ TEST(CheckViews, TimberKeAndCircularLines) {
     EXPECT_EQ(circ[3].substitution, "D10-50");
     EXPECT_EQ(circ[3].result, "ρs = 0.0123");
 }
+
+TEST(ConcreteViews, ZoneRowsAndColumnSummary) {
+    EXPECT_EQ(shown_beam_zone(5, 3), 2u);
+    EXPECT_EQ(shown_beam_zone(0, 3), 0u);
+    EXPECT_EQ(shown_beam_zone(4, 0), 0u);
+
+    BeamDesign b;
+    b.bar_d = 16;
+    b.stirrup_d = 10;
+    BeamZone z;
+    z.name = "Tumpuan I";
+    z.mu_neg = 123.45;
+    z.mu_pos = 61.04;
+    z.as_top = 812.4;
+    z.as_bot = 401.6;
+    z.n_top = 3;
+    z.n_bot = 2;
+    z.vu = 95.26;
+    z.s = 150;
+    z.tu = 3.04;
+    z.ratio = 0.8123;
+    b.zones = {z, z};
+    b.zones[1].s = 0;
+    b.zones[1].ve = 0;
+    b.zones[0].ve = 140.06;
+    const auto rows = beam_zone_rows(b);
+    ASSERT_EQ(rows.size(), 2u);
+    const std::array<std::string, 9> first = {"Tumpuan I", "123.5 / 61.0", "812 / 402", "3D16 / 2D16", "95.3",
+                                              "140.1", "Ø10-150", "3.0", "0.812"};
+    EXPECT_EQ(rows[0], first);
+    EXPECT_EQ(rows[1][5], "—");
+    EXPECT_EQ(rows[1][6], "tanpa sengkang");
+    EXPECT_TRUE(beam_zone_rows(BeamDesign{}).empty());
+
+    ColumnDesign c;
+    c.b = c.h = 400;
+    c.n_bars = 8;
+    c.bar_d = 19;
+    c.rho = 8 * 283.53 / 160000;
+    c.tie_d = 10;
+    c.tie_s = 100;
+    c.legs_u = 0;
+    c.legs_v = 1;
+    const auto summary = column_summary_rows(c);
+    ASSERT_EQ(summary.size(), 8u);
+    EXPECT_EQ(summary[0].second, "400 × 400 mm");
+    EXPECT_EQ(summary[1].second, "8D19 (ρ = 1.42 %)");
+    EXPECT_EQ(summary[2].second, "Ø10-100, 2 × 2 kaki");
+    EXPECT_EQ(summary[7].second, "—");
+    c.lo = 450;
+    c.so = 100;
+    c.ash_req = 210.4;
+    c.ash_prov = 235.6;
+    EXPECT_EQ(column_summary_rows(c)[7].second, "450 mm, Ø10-100, Ash 210/236 mm²");
+}
