@@ -1,17 +1,77 @@
-// Seismic force-resisting system height limits after SNI 1726 Table 12: whether the system
-// named in the seismic settings is permitted for a seismic design category and structural
-// height, with the limit as a short Indonesian text. Heights in m.
+// The SNI compliance checklist: ordered rows, each a check of the model, its analysis or its
+// design against a clause (SNI 1727:2020, SNI 1726:2019, SNI 2847:2019 and the steel, timber,
+// cold-formed and geotechnical standards) with the value found, the requirement and a verdict;
+// and the seismic force-resisting system height limits of SNI 1726 Table 12. Row texts are
+// Indonesian only. Heights in m.
 #pragma once
 
+#include "analysis/analysis_output.hpp"
+#include "base/paint.hpp"
+#include "design/design.hpp"
+#include "project/types.hpp"
+
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tavik {
+
+// ---------------------------------------------------------------- rows and verdicts
+
+enum class ComplianceVerdict : std::uint8_t { Pass = 0, Fail = 1, ActionNeeded = 2, ManualCheck = 3, Info = 4, NotApplicable = 5 };
+
+inline constexpr std::string_view k_group_model = "Model & umum";
+inline constexpr std::string_view k_group_loads = "SNI 1727:2020 — Beban & kombinasi";
+inline constexpr std::string_view k_group_seismic = "SNI 1726:2019 — Gempa";
+inline constexpr std::string_view k_group_concrete = "SNI 2847:2019 — Beton";
+
+struct ComplianceItem {
+    std::string clause;  // "§2.3.1", "Tabel 12"; "—" when none
+    std::string title;
+    std::string value;
+    std::string requirement;  // "—" when none
+    std::string note;
+    std::string_view group;   // one of the four group texts
+    ComplianceVerdict verdict = ComplianceVerdict::Info;
+};
+
+// "LULUS", "TIDAK LULUS", "PERLU TINDAKAN", "VERIFIKASI MANUAL", "INFO", "TIDAK BERLAKU".
+const char* verdict_label(ComplianceVerdict v);
+paint::Rgba verdict_color(ComplianceVerdict v);
+
+ComplianceItem push_check_item(std::string_view group, std::string_view clause, std::string_view title,
+                               std::string value, std::string requirement, ComplianceVerdict verdict,
+                               std::string_view note);
+// A required load combination: "ada" (pass) or "tidak ada" (fail) against "wajib".
+ComplianceItem push_presence_item(bool present, std::string_view title, std::string_view clause);
+
+// The whole checklist, built anew from the project, the analysis of the last run and the
+// design results when there are any.
+std::vector<ComplianceItem> build_compliance_checklist(const Project& p, const AnalysisOutput& o,
+                                                       const DesignResults* d);
+
+// Counts of pass, fail, action and manual rows; information and not-applicable rows are not counted.
+std::array<std::size_t, 4> verdict_counts(std::span<const ComplianceItem> items);
+// "12 lulus · 1 tidak lulus · 2 perlu tindakan · 3 verifikasi manual" (English: pass, fail, action, manual).
+std::string compliance_summary(std::span<const ComplianceItem> items, bool english);
+// The seismic rows the design run keeps as notices: group "SNI 1726:2019 — Gempa" and a clause
+// starting with one of the global-behaviour clauses.
+std::vector<ComplianceItem> seismic_notice_rows(std::span<const ComplianceItem> items);
+
+// Shortest decimal text that reads back as the same number: 8, 5.5, 0.0466.
+std::string shortest_number(double x);
+
+// ---------------------------------------------------------------- Table 12 limits
 
 // (allowed, explanation) for the system name (matched lower-cased), the seismic design
 // category letter ('A' … 'F'; any other letter counts as F) and the height hn (m). A system
 // of no known family is allowed with a request to check Table 12 by hand.
 std::pair<bool, std::string> seismic_system_limit(std::string_view system, char sdc, double hn);
+// Whether the limits table knows the system's family.
+bool seismic_system_known(std::string_view system);
 
 }  // namespace tavik
