@@ -376,7 +376,10 @@ void design_project(App& app) {
     if (!app.analysis) analyse_project(app);
     if (!app.analysis) return;
     app.design = run_design(app.project, *app.analysis);
+    // the global-behaviour rows of the checklist, kept as notices until the next design
     app.seismic_checklist.clear();
+    if (app.project.seismic.enabled)
+        app.seismic_checklist = seismic_notice_rows(build_compliance_checklist(app.project, *app.analysis, nullptr));
 }
 
 void finish_analyse_and_design(App& app) {

@@ -10,6 +10,7 @@
 #include "analysis/analysis_output.hpp"
 #include "design/design.hpp"
 #include "base/text.hpp"
+#include "checks/compliance.hpp"
 #include "checks/modelcheck.hpp"
 #include "project/doc.hpp"
 #include "platform/platform.hpp"
@@ -36,12 +37,6 @@
 namespace tavik {
 
 // ---------------------------------------------------------------- records
-
-// One row of the checklist kept for the critical-responses section.
-struct ComplianceItem {
-    std::string clause, title, value, requirement, note, group;
-    std::uint8_t verdict = 0;  // 0 pass, 1 fail, 2 action needed, 3 manual verification
-};
 
 // `Selection` (view/selection.hpp) and the pane camera `View` (view/camera.hpp) live with the
 // viewport, below this stage.
@@ -124,7 +119,7 @@ struct App {
     std::optional<AnalysisOutput> analysis;
     std::optional<DesignResults> design;
     std::size_t result_index = 0;
-    std::vector<ComplianceItem> seismic_checklist;
+    std::vector<ComplianceItem> seismic_checklist;  // the seismic notices of the last design run
     std::optional<std::string> last_error;
     bool redesign_previous_forces = false;  // status-bar mark: design ran on the previous forces
     std::uint64_t fingerprint = 0;

@@ -333,4 +333,9 @@ TEST(Sample, F5AnalysesAndDesignsThroughTheApplication) {
     const DesignResults members =
         design_members(app.project, *app.analysis, design_combo_results(app.project.combos, *app.analysis));
     for (const DeepBeamCheck& r : d.deep_beams) EXPECT_GE(d.ratios[r.frame], members.ratios[r.frame]);
+    // the sample is analysed for seismic loads: its system row is kept as a notice
+    ASSERT_TRUE(app.project.seismic.enabled);
+    ASSERT_FALSE(app.seismic_checklist.empty());
+    for (const ComplianceItem& r : app.seismic_checklist) EXPECT_EQ(r.group, k_group_seismic);
+    EXPECT_EQ(app.seismic_checklist.front().title, "Sistem penahan gaya seismik");
 }
