@@ -72,4 +72,53 @@ std::array<std::string, 8> element_row(const Project& p, const fea::ResultSet& s
     return row;
 }
 
+// ---------------------------------------------------------------- run-wide tabs
+
+std::vector<std::array<std::string, 8>> equilibrium_rows(const fea::AnalysisResults& r) {
+    std::vector<std::array<std::string, 8>> rows;
+    const double force = format_quantity(QuantityKind::Force).first, moment = format_quantity(QuantityKind::Moment).first;
+    for (std::size_t i = 0; i < r.equilibrium.size(); ++i) {
+        const fea::EquilibriumRecord& e = r.equilibrium[i];
+        std::array<std::string, 8> row;
+        row[0] = i < r.sets.size() ? r.sets[i].name : "";
+        for (std::size_t c = 0; c < 6; ++c) {
+            const double f = c < 3 ? force : moment;
+            row[1 + c] = format_number(e.applied[c] * f) + " | " + format_number(e.reaction_totals[c] * f);
+        }
+        row[7] = exponent_text(e.relative_error, 1) + (e.relative_error < 1e-6 ? " ✔" : " ⚠");
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+ModalRows modal_rows(const fea::ModalResult& m) {
+    ModalRows out;
+    double sx = 0.0, sy = 0.0, srz = 0.0;
+    for (std::size_t i = 0; i < m.periods.size() && i < m.mass_ratios.size(); ++i) {
+        const auto& r = m.mass_ratios[i];
+        sx += r[0];
+        sy += r[1];
+        srz += r[3];
+        out.rows.push_back({std::to_string(i + 1), fixed(m.periods[i], 4), fixed(r[0] * 100, 2), fixed(r[1] * 100, 2),
+                            fixed(r[3] * 100, 2), fixed(sx * 100, 2), fixed(sy * 100, 2), fixed(srz * 100, 2)});
+    }
+    out.few_modes = sx < 0.9 || sy < 0.9;
+    return out;
+}
+
+std::string elf_label(char direction, const fea::ElfResult& e) {
+    const fea::SiteCoefficients& c = e.coefficients;
+    return std::string(tr("Gempa statik ekivalen arah", "ELF direction")) + " " + direction + ": SDS " + fixed(c.sds, 3) +
+           ", SD1 " + fixed(c.sd1, 3) + ", KDS " + c.sdc + ", Ta " + fixed(e.ta, 3) + " s, T " + fixed(e.t, 3) + " s, k " +
+           fixed(e.k, 2) + ", Cs " + fixed(e.cs, 4) + ", W " + fixed(e.weight, 1) + " kN, V " + fixed(e.base_shear, 1) +
+           " kN";
+}
+
+std::vector<std::array<std::string, 4>> elf_storey_rows(const fea::ElfResult& e) {
+    std::vector<std::array<std::string, 4>> rows;
+    for (const fea::ElfStory& s : e.stories)
+        rows.push_back({fixed(s.z, 2), fixed(s.weight, 1), fixed(s.cvx, 4), fixed(s.force, 2)});
+    return rows;
+}
+
 }  // namespace tavik

@@ -26,4 +26,21 @@ std::array<std::string, 8> element_table_headers();
 // |T|, |M2|, |M3|.
 std::array<std::string, 8> element_row(const Project& p, const fea::ResultSet& s, std::size_t member);
 
+// ---------------------------------------------------------------- run-wide tabs
+
+// One row per load case: the set name, six "applied | reaction" cells in the display units and
+// the relative error with "✔" below 1e-6, else "⚠".
+std::vector<std::array<std::string, 8>> equilibrium_rows(const fea::AnalysisResults& r);
+
+struct ModalRows {
+    std::vector<std::array<std::string, 8>> rows;  // mode, T, Ux %, Uy %, Rz %, ΣUx %, ΣUy %, ΣRz %
+    bool few_modes = false;                        // ΣUx or ΣUy below 90 %
+};
+ModalRows modal_rows(const fea::ModalResult& m);
+
+// "Gempa statik ekivalen arah X: SDS 0.528, …, V 1234.5 kN" and the storey rows z, W, Cvx, Fx
+// in kN and m whatever the display units.
+std::string elf_label(char direction, const fea::ElfResult& e);
+std::vector<std::array<std::string, 4>> elf_storey_rows(const fea::ElfResult& e);
+
 }  // namespace tavik

@@ -72,3 +72,52 @@ TEST(ResultTables, ReactionRowsAndElementRow) {
     EXPECT_EQ(row[7], "30.00");
     EXPECT_EQ(element_table_headers()[0], "Elemen");
 }
+
+TEST(ResultTables, RunWideRows) {
+    fixture::Sandbox sandbox;
+    fea::AnalysisResults r;
+    r.sets.resize(2);
+    r.sets[0].name = "D";
+    r.sets[1].name = "L";
+    r.equilibrium.resize(2);
+    r.equilibrium[0].applied = {10, 0, -100, 0, 0, 0};
+    r.equilibrium[0].reaction_totals = {-10, 0, 100, 0, 0, 0};
+    r.equilibrium[0].relative_error = 1e-6;
+    r.equilibrium[1].relative_error = 9.9e-7;
+    const auto eq = equilibrium_rows(r);
+    ASSERT_EQ(eq.size(), 2u);
+    EXPECT_EQ(eq[0][0], "D");
+    EXPECT_EQ(eq[0][1], "10.00 | -10.00");
+    EXPECT_EQ(eq[0][7], "1.0e-6 ⚠");
+    EXPECT_EQ(eq[1][7], "9.9e-7 ✔");
+
+    // X ratios 0.6, 0.25, 0.1 give ΣUx 60, 85, 95; Y totals 89 %: the warning shows
+    fea::ModalResult m;
+    m.periods = {1.2, 0.4, 0.2};
+    m.mass_ratios = {{0.6, 0.3, 0, 0.1}, {0.25, 0.5, 0, 0.2}, {0.1, 0.09, 0, 0.3}};
+    const ModalRows rows = modal_rows(m);
+    ASSERT_EQ(rows.rows.size(), 3u);
+    EXPECT_EQ(rows.rows[0][1], "1.2000");
+    EXPECT_EQ(rows.rows[2][5], "95.00");
+    EXPECT_EQ(rows.rows[2][6], "89.00");
+    EXPECT_TRUE(rows.few_modes);
+    m.mass_ratios[2][1] = 0.1;  // 90 % and 95 %
+    EXPECT_FALSE(modal_rows(m).few_modes);
+
+    fea::ElfResult e;
+    e.coefficients.sds = 0.528;
+    e.coefficients.sd1 = 0.4;
+    e.coefficients.sdc = 'D';
+    e.ta = 0.5;
+    e.t = 0.6;
+    e.k = 1.05;
+    e.cs = 0.066;
+    e.weight = 8125.224;
+    e.base_shear = 536.26;
+    e.stories = {{3.5, 4000.04, 0.31234, 167.504}};
+    force_unit = 3;  // the seismic tab keeps kN
+    EXPECT_EQ(elf_label('X', e), "Gempa statik ekivalen arah X: SDS 0.528, SD1 0.400, KDS D, Ta 0.500 s, T 0.600 s, "
+                                 "k 1.05, Cs 0.0660, W 8125.2 kN, V 536.3 kN");
+    EXPECT_EQ(elf_storey_rows(e)[0], (std::array<std::string, 4>{"3.50", "4000.0", "0.3123", "167.50"}));
+    force_unit = 0;
+}
