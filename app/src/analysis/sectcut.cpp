@@ -113,6 +113,29 @@ SectionCut default_section_cut(const Project& p) {
     return cut;
 }
 
+double centred_cut_coordinate(const Project& p, std::size_t axis) {
+    if (p.joints.empty()) return 0.0;
+    double lo = along(p.joints[0].pos, axis), hi = lo;
+    for (const PJoint& j : p.joints) {
+        lo = std::min(lo, along(j.pos, axis));
+        hi = std::max(hi, along(j.pos, axis));
+    }
+    return (lo + hi) / 2;
+}
+
+std::vector<std::pair<std::size_t, double>> quick_cut_planes(const Project& p, std::size_t axis) {
+    std::vector<double> values;
+    if (axis == 2) {
+        values = joint_elevations(p);
+    } else {
+        const GridLines g = grid_lines(p);
+        values = axis == 0 ? g.x : g.y;
+    }
+    std::vector<std::pair<std::size_t, double>> out;
+    for (std::size_t k = 0; k + 1 < values.size(); ++k) out.push_back({k + 1, (values[k] + values[k + 1]) / 2});
+    return out;
+}
+
 CutResult section_cut_forces(const AnalysisOutput& o, const fea::Results& block, std::size_t axis, double coordinate,
                              const std::optional<Vec3>& reference, std::span<const std::string> labels) {
     CutResult out;

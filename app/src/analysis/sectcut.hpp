@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavik {
@@ -24,6 +25,13 @@ struct SectionCut {
 
 // Normal to Z, halfway between the two lowest joint elevations (0 with fewer than two).
 SectionCut default_section_cut(const Project& p);
+
+// The middle of the joints' extent along `axis` (0 without joints): where a newly chosen axis cuts.
+double centred_cut_coordinate(const Project& p, std::size_t axis);
+
+// The quick planes of an axis: for Z halfway between consecutive joint levels, numbered from 1;
+// for X and Y halfway between consecutive grid lines. (plane number, coordinate in m).
+std::vector<std::pair<std::size_t, double>> quick_cut_planes(const Project& p, std::size_t axis);
 
 struct CutRow {
     std::string label;

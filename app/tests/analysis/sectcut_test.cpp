@@ -154,3 +154,27 @@ TEST(SectionCut, DefaultPlaneIsHalfwayUpTheFirstStorey) {
     EXPECT_DOUBLE_EQ(c.coordinate, 1.75);
     EXPECT_FALSE(c.breakdown);
 }
+
+TEST(SectionCut, QuickPlanesAndRecentring) {
+    Project p = concrete_project();
+    for (const double x : {0.0, 6.0, 12.0}) {
+        const std::size_t b = joint(p, x, 0, 0, true), t = joint(p, x, 0, 4);
+        frame(p, b, t, 0);
+    }
+    const auto x = quick_cut_planes(p, 0);
+    ASSERT_EQ(x.size(), 2u);
+    EXPECT_EQ(x[0], std::make_pair(std::size_t(1), 3.0));
+    EXPECT_EQ(x[1], std::make_pair(std::size_t(2), 9.0));
+    const auto z = quick_cut_planes(p, 2);
+    ASSERT_EQ(z.size(), 1u);
+    EXPECT_DOUBLE_EQ(z[0].second, 2.0);
+    EXPECT_DOUBLE_EQ(centred_cut_coordinate(p, 0), 6.0);
+    EXPECT_DOUBLE_EQ(centred_cut_coordinate(p, 2), 2.0);
+
+    Project flat = concrete_project();
+    joint(flat, 0, 0, 0);
+    joint(flat, 5, 2, 0);
+    EXPECT_TRUE(quick_cut_planes(flat, 2).empty());  // one level: no storey planes
+    EXPECT_DOUBLE_EQ(centred_cut_coordinate(flat, 1), 1.0);
+    EXPECT_DOUBLE_EQ(centred_cut_coordinate(Project{}, 1), 0.0);
+}
