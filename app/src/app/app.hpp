@@ -8,6 +8,7 @@
 #pragma once
 
 #include "analysis/analysis_output.hpp"
+#include "analysis/sectcut.hpp"
 #include "design/design.hpp"
 #include "base/text.hpp"
 #include "checks/compliance.hpp"
@@ -72,12 +73,6 @@ inline constexpr float k_inf_rect = std::numeric_limits<float>::infinity();
 struct Validation {
     std::uint64_t stamp = 0;
     std::vector<ModelIssue> issues;
-};
-
-// The plane of the section-cut window: normal to axis 0 X, 1 Y or 2 Z at a coordinate.
-struct SectionCut {
-    std::uint8_t axis = 2;
-    double coord = 0.0;  // m
 };
 
 // A request to pick one object: its kind and index.

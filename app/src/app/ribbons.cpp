@@ -516,14 +516,6 @@ const char* color_mode_hover() {
               "Member colouring; legend at bottom-right.");
 }
 
-SectionCut default_section_cut(const Project& p) {
-    const std::vector<double> levels = joint_elevations(p);
-    SectionCut c;
-    c.axis = 2;
-    c.coord = levels.size() >= 2 ? 0.5 * (levels[0] + levels[1]) : 0.0;
-    return c;
-}
-
 // ================================================================ shortcuts
 
 namespace {

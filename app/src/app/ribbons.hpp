@@ -117,9 +117,6 @@ inline constexpr const char* k_display_menu_icon = "⋯";
 const char* display_menu_hover();
 const char* color_mode_hover();
 
-// The plane normal to Z at mid-height of the two lowest joint levels (0 with fewer than two).
-SectionCut default_section_cut(const Project& p);
-
 // ---------------------------------------------------------------- shortcuts named in labels
 
 struct Shortcut {

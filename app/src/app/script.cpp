@@ -326,9 +326,17 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         const std::uint8_t kind = arg(c, 0) ? script_small(*arg(c, 0)).value_or(0) : 0;
         const std::uint64_t x = whole_or(c, 1, 0);
         app.pick_request = PickRequest{kind, std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
+    } else if (w == "cut") {
+        if (n_args < 2) return;
+        analyse_close_design(app);
+        if (app.analysis) app.view_mode = 2;
+        SectionCut cut = default_section_cut(p);
+        cut.axis = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 2), std::numeric_limits<std::size_t>::max()));
+        cut.coordinate = decimal_or(c, 1, 0.0);
+        if (!std::isfinite(cut.coordinate)) cut.coordinate = 0.0;
+        app.section_cut = cut;
     }
-    // "cut" and "cols" wait for the section cut and the column tool; until those are in, they
-    // are passed over like unknown words.
+    // "cols" waits for the column tool; until it is in, it is passed over like an unknown word.
 }
 
 }  // namespace

@@ -209,13 +209,10 @@ TEST(Ribbons, DiagramAndCutButtons) {
     const Command& cut = by_label(k_tab_review, "Cut");
     run_command(app, cut);
     ASSERT_TRUE(app.section_cut);
-    EXPECT_EQ(app.section_cut->axis, 2);
-    EXPECT_DOUBLE_EQ(app.section_cut->coord, 2.0);
+    EXPECT_EQ(app.section_cut->axis, 2u);
+    EXPECT_DOUBLE_EQ(app.section_cut->coordinate, 2.0);
     run_command(app, cut);
     EXPECT_FALSE(app.section_cut);
-    Project flat = two_storey();
-    for (auto& j : flat.joints) j.pos.z = 3.0;
-    EXPECT_DOUBLE_EQ(default_section_cut(flat).coord, 0.0);
 }
 
 TEST(Ribbons, LoadsRibbonRoofCopyAndLateralLook) {

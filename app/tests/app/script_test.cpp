@@ -306,6 +306,26 @@ TEST(Script, AnalysisWords) {
     EXPECT_FALSE(app.message);  // a model with errors is not analysed
     app = run("mode:2");  // entering VALIDATION validates a model never validated
     EXPECT_TRUE(app.validation);
+
+    // "cut": analysis and design first, then the plane from the arguments
+    struct Cut {
+        const char* text;
+        bool open;
+        std::size_t axis;
+        double coordinate;
+    };
+    for (const Cut& c : {Cut{"cut:1", false, 0, 0}, Cut{"cut::5", true, 2, 5.0}, Cut{"cut:0:x", true, 0, 0.0},
+                         Cut{"cut:1:2.5", true, 1, 2.5}, Cut{"cut:7:1", true, 7, 1.0}}) {
+        SCOPED_TRACE(c.text);
+        app = run(c.text);
+        ASSERT_EQ(app.section_cut.has_value(), c.open);
+        if (!c.open) continue;
+        EXPECT_TRUE(app.analysis && app.design);
+        EXPECT_FALSE(app.design_open);
+        EXPECT_EQ(app.view_mode, 2);
+        EXPECT_EQ(app.section_cut->axis, c.axis);
+        EXPECT_DOUBLE_EQ(app.section_cut->coordinate, c.coordinate);
+    }
 }
 
 TEST(Script, ModelEditsDropStaleResults) {
