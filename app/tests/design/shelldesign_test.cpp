@@ -233,6 +233,27 @@ TEST(ShearWall, BoundaryElementByTheDisplacementMethod) {
     }
 }
 
+TEST(ShearWall, NotRequiredBoundaryDropsTheStressNote) {
+    // The 2 m wall from the base without drift (c_limit = 444.4 mm): P = 1000 kN with M = 360
+    // kN·m from two bottom shells (Ny = −(500 ∓ 360) kN/m at e = ∓0.5 m):
+    // σ = 2.5 + 360e6·1000/(2000³·200/12) = 2.5 + 2.7 = 5.2 MPa > 5, so the wall step writes the
+    // stress note; the neutral axis at 1000 kN stays below 400 mm (see above), so the boundary
+    // step removes it and says the displacement method needs none.
+    Wall w = wall(2.0, 7.0, 2, 7);
+    w.p.design.ductility = 2;
+    for (auto* t : {&w.o.analysis_results.sets[0].min, &w.o.analysis_results.sets[0].max}) {
+        t->shell_forces[0][1] = -(500.0 - 360.0);
+        t->shell_forces[1][1] = -(500.0 + 360.0);
+    }
+    const auto recs = design(w);
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_NEAR(recs[0].sigma_max, 5.2, 1e-9);
+    EXPECT_NEAR(recs[0].mu, 360.0, 1e-9);
+    ASSERT_TRUE(recs[0].boundary.has_value());
+    EXPECT_FALSE(recs[0].boundary->required);
+    EXPECT_EQ(recs[0].notes, "metode perpindahan: elemen batas tidak diperlukan");
+}
+
 TEST(ShearWall, BoundaryElementByTheStressMethod) {
     // The same wall starting 3 m above the project's lowest joint: stress method.
     // σ = P/Acv: 2500 kN/400 000 mm² = 6.25 MPa > 0.2·25 = 5 → required, the stress note kept;
@@ -253,8 +274,11 @@ TEST(ShearWall, BoundaryElementByTheStressMethod) {
         EXPECT_NEAR(recs[0].sigma_max, pu / 400.0, 1e-9);
         EXPECT_EQ(b.required, pu > 2000.0);
         EXPECT_EQ(b.height, pu > 2000.0 ? 7000.0 : 0.0);
-        if (pu > 2000.0) EXPECT_EQ(recs[0].notes.rfind("perlu elemen batas khusus (σ > 0,2fc', §18.10.6.3)", 0), 0u);
-        else EXPECT_TRUE(recs[0].notes.empty());
+        if (pu > 2000.0) {
+            EXPECT_EQ(recs[0].notes.rfind("perlu elemen batas khusus (σ > 0,2fc', §18.10.6.3)", 0), 0u);
+        } else {
+            EXPECT_TRUE(recs[0].notes.empty());
+        }
     }
     // ordinary frames: no boundary evaluation and no note
     Wall w = wall(2.0, 7.0, 2, 7);
