@@ -1,6 +1,7 @@
 // Member design of a concrete building: about 2,000 beams and columns, each designed for 60
 // hand-written result sets of 11 stations (no solve). Reports frames designed per second.
-// Circular columns: the bar search over many demands and one strength curve on its own.
+// A 20-storey special moment frame with its joint checks. Circular columns: the bar search over
+// many demands and one strength curve on its own.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -91,6 +92,28 @@ void BM_DesignMembers(benchmark::State& state) {
         benchmark::Counter(double(m.p.frames.size()) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DesignMembers)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// A 20-storey special moment frame of 4 × 4 bays whose design combinations hold the quake case:
+// the strong-column, joint-shear, Ve and confinement checks at every joint and column.
+void BM_SpecialMomentFrame(benchmark::State& state) {
+    Model m = bench_model(4, 4, 20, int(state.range(0)));
+    PCase e;
+    e.name = "E";
+    e.kind = CaseKind::Quake;
+    m.p.cases.push_back(e);
+    for (PCombo& c : m.p.combos) c.terms = {{combo_term::Case{"E"}, 1.0}};
+    m.p.design.ductility = 2;
+    const auto sets = design_combo_results(m.p.combos, m.o);
+    std::size_t joints = 0;
+    for (auto _ : state) {
+        DesignResults d = design_members(m.p, m.o, sets);
+        joints = d.joint_checks.size();
+        benchmark::DoNotOptimize(d.joint_checks.data());
+    }
+    state.counters["joint checks"] = double(joints);
+    state.counters["frames"] = double(m.p.frames.size());
+}
+BENCHMARK(BM_SpecialMomentFrame)->Arg(12)->Unit(benchmark::kMillisecond);
 
 // A D 500 column, 3.5 m, with `sets` design combinations of growing axial force and moment,
 // heavy enough that the search tries several arrangements.

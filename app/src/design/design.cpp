@@ -8,7 +8,11 @@
 #include "design/pass.hpp"
 #include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
+#include "design/shelldesign.hpp"
+#include "design/slab.hpp"
+#include "design/srpmk.hpp"
 #include "design/steel.hpp"
+#include "design/tiebeam.hpp"
 #include "design/timber.hpp"
 #include "project/doc.hpp"
 
@@ -161,19 +165,27 @@ DesignResults design_members(const Project& p, const AnalysisOutput& o, std::spa
     // 3. frames in index order
     for (std::size_t f = 0; f < p.frames.size(); ++f)
         if (only.empty() || (f < only.size() && only[f])) design_frame(dp, f, d);
+    // 4. slabs and decks (not in a pass limited to some frames)
+    if (only.empty()) d.slabs = design_slab_areas(p, o, sets, &dp.at_joint);
     // 5.–6. footings, then the overlapping ones combined
     if (only.empty()) {
         d.foundations = design_all_foundations(p, o.analysis_results.sets, sets);
         combine_overlapping_footings(p, d);
     }
+    // 7. special moment frame checks
+    check_srpmk(dp, o.analysis_results.sets, d);
     // 8. column ties
     for (ColumnDesign& c : d.columns) {
         const double e = p.design.cover_column + c.tie_d + c.bar_d / 2.0;
         layout_column_ties(c, e, p.design.ductility == 2, c.legs >= 3 ? c.legs : 2);
         c.legs = std::max(c.legs, std::min(c.legs_u, c.legs_v));
     }
+    // 9. tie-beam bars for the tie force (categories C and higher)
+    add_tie_beam_bars(p, d);
     // 10. member types
     d.types = member_types_of(p, d);
+    // 11. shear walls
+    if (only.empty()) d.walls = design_shear_walls(p, o, sets);
     return d;
 }
 

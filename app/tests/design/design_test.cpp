@@ -200,3 +200,29 @@ TEST(RebarGrades, NameThenYieldStrength) {
         EXPECT_DOUBLE_EQ(rebar_fu(c.grade, c.fy), c.fu);
     }
 }
+
+TEST(DesignPass, LaterStepsFillTheirLists) {
+    // a 6 × 5 slab on the portal's beam line; an ordinary frame: development records only
+    DesignFixture f = design_fixture();
+    for (const double x : {6.0, 0.0}) {
+        PJoint j;
+        j.pos = {x, 5.0, 4.0};
+        f.p.joints.push_back(j);
+    }
+    SlabType t;
+    t.name = "S120";
+    t.thickness_mm = 120;
+    f.p.slab_types = {t};
+    PArea a;
+    a.joints = {1, 2, 4, 5};
+    f.p.areas = {a};
+    const DesignResults d = design(f);
+    ASSERT_EQ(d.slabs.size(), 1u);
+    EXPECT_EQ(d.slabs[0].area, 0u);
+    EXPECT_EQ(d.developments.size(), 2u);  // the beam section and the column section
+    EXPECT_TRUE(d.joint_checks.empty());
+    EXPECT_TRUE(d.walls.empty());
+    // a roof area is not a slab
+    f.p.areas[0].kind = AreaKind::Roof;
+    EXPECT_TRUE(design(f).slabs.empty());
+}
