@@ -1,7 +1,7 @@
 #include "design/combined.hpp"
 
 #include "base/format.hpp"
-#include "design/footing.hpp"
+#include "design/design.hpp"
 #include "design/rcbeam.hpp"
 #include "project/doc.hpp"
 

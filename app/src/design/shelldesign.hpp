@@ -1,8 +1,10 @@
 // Reinforced-concrete shear walls from the analysed four-node shells, to SNI 2847:2019 §11 and
 // §18.10: piers between openings, base forces from the bottom shell row, shear with αc, the
 // horizontal and vertical bars with the axial-flexure passes, and for special frames the
-// boundary elements of §18.10.6 by the stress or the displacement method.
-// Units: model in m; wall sizes, bars and spacings in mm; kN, kN·m, MPa.
+// boundary elements of §18.10.6 by the stress or the displacement method. Slabs and decks: panels
+// not meshed by moment coefficients with the minimum thickness of §8.3.1.2 / §7.3.1.1, meshed
+// panels from the shell moments by the Wood–Armer rule with a deflection ratio, and the slab sketch.
+// Units: model and spans in m; wall and slab sizes, bars and spacings in mm; kN, kN·m, kPa, MPa.
 #pragma once
 
 #include "design/design.hpp"
@@ -14,6 +16,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "design/sketch.hpp"
+#include <optional>
 
 namespace tavik {
 
@@ -50,5 +54,37 @@ std::pair<std::array<std::int64_t, 2>, std::array<std::int64_t, 2>> plan_extreme
 // Every pier of every meshed wall for the design sets; boundary elements for ductility 2.
 std::vector<WallDesign> design_shear_walls(const Project& p, const AnalysisOutput& o,
                                            std::span<const fea::ResultSet* const> sets);
+
+// ---------------------------------------------------------------- slabs
+// The coefficient design of one area; `type` replaces the area's own slab type (fix loops and
+// panels pass a candidate). None when the slab type has no thickness or the area no joints.
+// `at_joint` (frames ending at each joint) speeds up the edge-beam search; null scans frames.
+std::optional<SlabDesign> design_slabs(const Project& p, std::size_t area, double fy,
+                                       const std::optional<SlabType>& type = std::nullopt,
+                                       const std::vector<std::vector<std::size_t>>* at_joint = nullptr);
+
+// Bars of a 1 m strip of a meshed slab: (diameter, spacing) mm for Mu (kN·m/m) at depth d (mm);
+// raises `flexure_ratio` to this strip's ratio when larger.
+struct StripParams {
+    double h = 0.0;    // mm
+    double fc = 0.0;   // MPa
+    double fy = 0.0;   // MPa
+    double bar = 0.0;  // mm
+};
+std::pair<double, double> strip_flexure_bars(const StripParams& s, double mu, double d, double& flexure_ratio);
+
+// Deflection (m) of a meshed area for group 0 (Dead, SuperDead) or 1 (Live, RoofLive): per case,
+// the largest sag of the shell nodes below the mean of the area's corner displacements.
+double sum_area_node_totals(const Project& p, const AnalysisOutput& o, std::size_t area,
+                            std::span<const std::size_t> shells, int group);
+
+// Every slab and deck area of the project: coefficient records for areas not meshed, Wood–Armer
+// records for meshed ones, in area order.
+std::vector<SlabDesign> design_slab_areas(const Project& p, const AnalysisOutput& o,
+                                          std::span<const fea::ResultSet* const> sets,
+                                          const std::vector<std::vector<std::size_t>>* at_joint = nullptr);
+
+// The slab sketch: plan with both bar directions, the 1 m strip section and four result lines.
+void slab_design_text(paint::Painter& p, Box r, const SlabDesign& s, double cover, const std::string& label, bool dark);
 
 }  // namespace tavik

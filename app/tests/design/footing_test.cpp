@@ -2,7 +2,7 @@
 // §22.6), pile capacity by the N-SPT method of SNI 8460:2017, pile layouts and loads, pile caps
 // and the combined footing of two overlapping spread footings.
 #include "design/combined.hpp"
-#include "design/footing.hpp"
+#include "design/design.hpp"
 
 #include "fixtures/project_fixture.hpp"
 

@@ -1,7 +1,7 @@
 // Slabs: the coefficient method (one- and two-way shares, strip bars, minimum thickness with
 // and without edge beams, check mode), non-rectangular panels, the Wood–Armer design of meshed
 // panels with its deflection ratio, and the slab sketch; hand calculations of SNI 2847:2019.
-#include "design/slab.hpp"
+#include "design/shelldesign.hpp"
 
 #include <gtest/gtest.h>
 
