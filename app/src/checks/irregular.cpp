@@ -1,6 +1,7 @@
 #include "checks/irregular.hpp"
 
 #include "base/format.hpp"
+#include "checks/drift.hpp"
 #include "design/rccolumn.hpp"
 #include "project/doc.hpp"
 
@@ -358,7 +359,8 @@ IrregularityReport check_irregularities(const Project& p, const DesignResults* d
     discontinuities(p, vertical, out);
     out.nonparallel = nonparallel_count(p, vertical);
     // 4. weak storey, with design results only
-    if (design) out.weak_storey = weak_storey_of(p, *design, levels);
+    // on the storey levels: a brace crossing or a truss apex would split a storey and drop its columns
+    if (design) out.weak_storey = weak_storey_of(p, *design, storey_levels(p));
     return out;
 }
 

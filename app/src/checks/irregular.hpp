@@ -54,7 +54,7 @@ const FloorRaster* plan_at(const Project& p, std::span<const FloorPlan> plans, d
 std::vector<bool> joint_supported_below(const Project& p);
 
 // `design` may be null (no weak-storey finding then); `plans` the rasters of the joint levels,
-// taken here when empty.
+// taken here when empty. The weak storey is taken between the storey levels of the drift table.
 IrregularityReport check_irregularities(const Project& p, const DesignResults* design,
                                         std::span<const FloorPlan> plans = {});
 

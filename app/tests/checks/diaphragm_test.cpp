@@ -117,22 +117,24 @@ TEST(Diaphragm, NarrowestSectionAndSlabShearByHand) {
 
 TEST(Diaphragm, FactorsBySeismicDesignCategory) {
     // KDS from the site: SD, Ss 0.25, S1 0.05 → B; Ss 0.4, S1 0.1 → C; Ss 0.6, S1 0.3 → D.
-    // A torsional ratio δmax/δavg of 1.25 (above 1.2) raises the shear factor at D only.
+    // A torsional ratio δmax/δavg above 1.2 (Tabel 13 type 1a) raises the shear factor at D only.
     struct Case {
         const char* name;
         double ss, s1;
         char sdc;
-        bool torsion;
+        double torsion;  // δmax/δavg of one storey; 0 = no torsion record
         double collector, shear;
         const char* text;
     };
     const Case cases[] = {
-        {"B", 0.25, 0.05, 'B', true, 1.0, 1.0, "faktor kolektor 1.00 (—); faktor geser diafragma 1.00"},
-        {"C", 0.4, 0.1, 'C', true, 3.0, 1.0,
+        {"B", 0.25, 0.05, 'B', 1.25, 1.0, 1.0, "faktor kolektor 1.00 (—); faktor geser diafragma 1.00"},
+        {"C", 0.4, 0.1, 'C', 1.25, 3.0, 1.0,
          "faktor kolektor 3.00 (Ω0, KDS C–F §7.10.2.1); faktor geser diafragma 1.00"},
-        {"D regular", 0.6, 0.3, 'D', false, 3.0, 1.0,
+        {"D regular", 0.6, 0.3, 'D', 0.0, 3.0, 1.0,
          "faktor kolektor 3.00 (Ω0, KDS C–F §7.10.2.1); faktor geser diafragma 1.00"},
-        {"D torsion", 0.6, 0.3, 'D', true, 3.0, 1.25,
+        {"D ratio 1.19", 0.6, 0.3, 'D', 1.19, 3.0, 1.0,
+         "faktor kolektor 3.00 (Ω0, KDS C–F §7.10.2.1); faktor geser diafragma 1.00"},
+        {"D torsion", 0.6, 0.3, 'D', 1.25, 3.0, 1.25,
          "faktor kolektor 3.00 (Ω0, KDS C–F §7.10.2.1); faktor geser diafragma 1.25"},
     };
     for (const Case& c : cases) {
@@ -144,7 +146,7 @@ TEST(Diaphragm, FactorsBySeismicDesignCategory) {
         ASSERT_EQ(sc.sdc, c.sdc);
         const double fpx = 0.3 * sc.sds * sc.ie * 1000;
         AnalysisOutput o = elf_output('X', {{1000, fpx}});
-        if (c.torsion) o.torsion.push_back({'X', {StoryAx{3.0, 0.0125, 0.010, 1.0}}});
+        if (c.torsion > 0) o.torsion.push_back({'X', {StoryAx{3.0, 0.010 * c.torsion, 0.010, 1.0}}});
         const auto r = check_diaphragms(p, o, {}, {});
         ASSERT_TRUE(r);
         EXPECT_EQ(r->factors, c.text);

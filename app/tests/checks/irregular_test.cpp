@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <tuple>
 
 using namespace tavik;
 using namespace tavik::fixture;
@@ -310,4 +311,40 @@ TEST(Irregularity, CountsFramesAlongASide) {
     EXPECT_EQ(count_matching_joint_pairs(f, p, [](const Vec3& q) { return std::abs(q.y) < 0.001; }), 1u);
     EXPECT_EQ(count_matching_joint_pairs(f, p, [](const Vec3& q) { return q.x > 5.999; }), 1u);
     EXPECT_EQ(count_matching_joint_pairs(f, p, [](const Vec3&) { return true; }), 3u);
+}
+
+TEST(Irregularity, WeakStoreyFromColumnStrengths) {
+    // One 400 × 400 column per storey with the same bars and Pu, storeys 4 m then 3 m high:
+    // strength 2·(φMn/0.9)/h, the same φMn in both, so V(0)/V(1) = 3/4 = 0.75: weak, not
+    // extreme. Heights 3 m then 4 m: 4/3, and the ratio stays regular.
+    for (const auto& [h0, h1, ratio, weak] : {std::tuple{4.0, 3.0, 0.75, true}, std::tuple{3.0, 4.0, 4.0 / 3.0, false}}) {
+        SCOPED_TRACE(h0);
+        Project p;
+        Material c;
+        c.kind = MaterialKind::Concrete;
+        c.strength = 30000;
+        p.materials = {c};
+        p.sections = {rect_section("K", 400, 400)};
+        const std::size_t a = joint(p, 0, 0, 0, true), b = joint(p, 0, 0, h0), t = joint(p, 0, 0, h0 + h1);
+        // an X-brace crossing at mid-height of the lower storey is no level of its own
+        const std::size_t cross = joint(p, 2, 0, h0 / 2);
+        frame(p, a, cross);
+        frame(p, cross, joint(p, 4, 0, h0));
+        DesignResults d;
+        for (const std::size_t f : {frame(p, a, b), frame(p, b, t)}) {
+            ColumnDesign col;
+            col.frame = f;
+            col.b = col.h = 400;
+            col.bar_d = 19;
+            col.tie_d = 10;
+            col.n_bars = 8;
+            col.pu = 800;
+            d.columns.push_back(col);
+        }
+        const auto r = check_irregularities(p, &d);
+        ASSERT_TRUE(r.weak_storey);
+        EXPECT_NEAR(r.weak_storey->ratio, ratio, 1e-9);
+        EXPECT_EQ(r.weak_storey->weak, weak);
+        EXPECT_FALSE(r.weak_storey->extreme);
+    }
 }
