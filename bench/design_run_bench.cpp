@@ -1,5 +1,6 @@
 // The design run on the 20-storey building of the analysis benchmark (6 × 6 bays, 2 m mesh):
-// the whole run against the member design alone, and the time of each special check.
+// the whole run against the member design alone, and the time of each special check, of the
+// floor rasters, the irregularity scans, the diaphragms and the drift table.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,9 @@
 #include "analysis/build.hpp"
 #include "checks/coupling.hpp"
 #include "checks/deepbeam.hpp"
+#include "checks/diaphragm.hpp"
+#include "checks/drift.hpp"
+#include "checks/irregular.hpp"
 #include "checks/design_run.hpp"
 #include "checks/llr.hpp"
 #include "checks/punching.hpp"
@@ -48,6 +52,7 @@ void BM_RunDesign(benchmark::State& state) {
     }
     const auto sets = design_combo_results(a.p.combos, a.o);
     double run = 0, members = 0, llr = 0, punching = 0, coupling = 0, deep = 0, raft = 0;
+    double plans_ms = 0, irregular = 0, diaphragm = 0, drift = 0;
     std::size_t n = 0;
     for (auto _ : state) {
         DesignResults d;
@@ -59,6 +64,13 @@ void BM_RunDesign(benchmark::State& state) {
         coupling += ms_of([&] { benchmark::DoNotOptimize(check_coupling_beams(a.p, a.o, sets)); });
         deep += ms_of([&] { benchmark::DoNotOptimize(check_deep_beams(a.p, d.beams, sets)); });
         raft += ms_of([&] { benchmark::DoNotOptimize(check_raft(a.p, a.o)); });
+        const std::vector<double> levels = joint_elevations(a.p);
+        std::vector<FloorPlan> plans;
+        plans_ms += ms_of([&] { plans = floor_plans(a.p, std::span(levels).subspan(1)); });
+        IrregularityReport rep;
+        irregular += ms_of([&] { rep = check_irregularities(a.p, &d, plans); });
+        diaphragm += ms_of([&] { benchmark::DoNotOptimize(check_diaphragms(a.p, a.o, d, rep, plans)); });
+        drift += ms_of([&] { benchmark::DoNotOptimize(storey_drift_rows(a.p, a.o.analysis_results.sets)); });
         ++n;
     }
     const double k = 1.0 / double(std::max<std::size_t>(n, 1));
@@ -67,6 +79,8 @@ void BM_RunDesign(benchmark::State& state) {
     std::printf("run_design %.1f ms, member design %.1f ms, beyond it %.1f ms: live-load reduction %.1f, "
                 "punching %.1f, coupling %.1f, deep beams %.1f, raft %.1f ms\n",
                 run * k, members * k, (run - members) * k, llr * k, punching * k, coupling * k, deep * k, raft * k);
+    std::printf("floor rasters %.1f ms, irregularity scans %.1f ms, diaphragms %.1f ms, drift table %.1f ms\n",
+                plans_ms * k, irregular * k, diaphragm * k, drift * k);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "checks/connection.hpp"
 #include "checks/coupling.hpp"
 #include "checks/deepbeam.hpp"
+#include "checks/diaphragm.hpp"
+#include "checks/drift.hpp"
+#include "checks/irregular.hpp"
 #include "checks/llr.hpp"
 #include "checks/punching.hpp"
 #include "checks/raft.hpp"
@@ -134,7 +137,12 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
         if (r.frame) raise(*r.frame, r.ratio);
     // 7. deep-beam and coupling-beam notes
     special_check_notes(d);
-    // 8. diaphragms and collectors come with the diaphragm check
+    // 8. diaphragms and collectors, on the floor plans taken once for the run
+    const std::vector<double> levels = joint_elevations(p);
+    const std::vector<FloorPlan> plans =
+        floor_plans(p, levels.size() > 1 ? std::span(levels).subspan(1) : std::span<const double>{});
+    if (p.seismic.enabled && !o.elf.empty())
+        d.diaphragm = check_diaphragms(p, o, d, check_irregularities(p, nullptr, plans), plans);
     // 9. connection notes
     connection_notes(d);
     // 10. raft
@@ -151,6 +159,9 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     d.notes.insert(d.notes.end(), check_notes.begin(), check_notes.end());
     // 12. the Ω0 pass
     overstrength_pass(p, o, d);
+    // kept for the result windows: the irregularities with the final records, the drift table
+    d.irregularities = check_irregularities(p, &d, plans);
+    d.drift = storey_drift_rows(p, o.analysis_results.sets);
     return d;
 }
 

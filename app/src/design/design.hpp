@@ -490,6 +490,43 @@ struct DiaphragmResults {
     bool semi_rigid = false;
 };
 
+// Structural irregularities found from the geometry (SNI 1726:2019 Tabel 13 and 14).
+struct ReentrantCorner {
+    double z = 0.0;   // m, level
+    double fx = 0.0;  // notch extent along X over the plan's X extent
+    double fy = 0.0;  // notch extent along Y over the plan's Y extent
+};
+
+struct DiaphragmNote {
+    double z = 0.0;  // m, level where it was found
+    std::string text;
+};
+
+struct WeakStorey {
+    bool weak = false;     // smallest ratio below 0.80 (Tabel 14 type 5a)
+    bool extreme = false;  // below 0.65 (type 5b)
+    double ratio = 1.0;    // smallest storey strength over the storey above's
+};
+
+struct IrregularityReport {
+    std::optional<ReentrantCorner> reentrant;  // the worst over all levels
+    std::optional<DiaphragmNote> diaphragm_note;  // the first from the lowest level up
+    std::optional<WeakStorey> weak_storey;     // none without design results
+    std::size_t discontinuous_columns = 0;
+    std::size_t discontinuous_walls = 0;
+    std::size_t nonparallel = 0;
+};
+
+// One row of the storey drift table (SNI 1726 §7.8.6, §7.12.1).
+struct DriftRow {
+    std::string case_;      // "EX", "EY", "RSX" or "RSY" ("case" is a keyword)
+    double z = 0.0;         // m, level
+    double height = 0.0;    // m, storey height hsx
+    double disp_mm = 0.0;   // mm, δxe
+    double drift_mm = 0.0;  // mm, Δ = Cd·|δxe − δxe below| / Ie
+    double allow_mm = 0.0;  // mm, Δa
+};
+
 // ---------------------------------------------------------------- the design of a project
 
 struct DesignResults {
@@ -516,6 +553,9 @@ struct DesignResults {
     MemberTypes types;
     std::vector<WallDesign> walls;
     std::vector<CombinedFootingDesign> combined_footings;
+    // taken once per design run, read by the result windows
+    IrregularityReport irregularities;  // with the weak storey of these results
+    std::vector<DriftRow> drift;        // storey drift table of the analysis designed for
 };
 
 // "MEMENUHI" / "PASS", "TIDAK MEMENUHI" / "FAIL" or "belum didesain" / "not designed".

@@ -1,7 +1,10 @@
 // The design run: its design sets, the overstrength pass and its notes.
 #include "checks/design_run.hpp"
 
+#include "analysis/build.hpp"
+#include "checks/drift.hpp"
 #include "fixtures/design_fixture.hpp"
+#include "fixtures/run_building.hpp"
 
 #include <gtest/gtest.h>
 
@@ -126,4 +129,28 @@ TEST(DesignRun, CouplingBeamRatioRaisesTheFrames) {
     EXPECT_GE(d.ratios[0], c.ratio);
     const std::string note = "Balok kopel balok 1: rasio " + fixed(c.ratio, 2);
     EXPECT_TRUE(std::any_of(d.notes.begin(), d.notes.end(), [&](const std::string& n) { return n.rfind(note, 0) == 0; }));
+}
+
+TEST(DesignRun, FloorChecksAndDriftTableOfAnAnalysedBuilding) {
+    // Two storeys of one 6 × 6 m bay with rigid floors and seismic loads: diaphragms in X and Y
+    // at both floors, b = 6·80/79 m across either direction; the drift table and the
+    // irregularities kept with the results are those the windows would take.
+    Project p = fixture::run_building(2, 1, 3.0);
+    const auto o = run_analysis(p);
+    ASSERT_TRUE(o) << o.error();
+    const DesignResults d = run_design(p, *o);
+    ASSERT_TRUE(d.diaphragm);
+    ASSERT_EQ(d.diaphragm->storeys.size(), 4u);
+    for (const DiaphragmStorey& s : d.diaphragm->storeys) EXPECT_NEAR(s.width, 6.0 * 80 / 79, 1e-9);
+    EXPECT_TRUE(d.diaphragm->collectors.empty());  // no walls
+    const auto drift = storey_drift_rows(p, o->analysis_results.sets);
+    EXPECT_FALSE(drift.empty());
+    ASSERT_EQ(d.drift.size(), drift.size());
+    for (std::size_t k = 0; k < drift.size(); ++k) EXPECT_EQ(d.drift[k].drift_mm, drift[k].drift_mm);
+    EXPECT_TRUE(d.irregularities.weak_storey);
+    EXPECT_FALSE(d.irregularities.reentrant);
+    // without an equivalent-lateral-force result there is no diaphragm record
+    AnalysisOutput no_elf = *o;
+    no_elf.elf.clear();
+    EXPECT_FALSE(run_design(p, no_elf).diaphragm);
 }
