@@ -5,7 +5,7 @@
 #include "checks/coupling.hpp"
 #include "checks/deepbeam.hpp"
 #include "checks/diaphragm.hpp"
-#include "checks/drift.hpp"
+#include "checks/irregular.hpp"
 #include "checks/irregular.hpp"
 #include "checks/llr.hpp"
 #include "checks/punching.hpp"

@@ -62,4 +62,15 @@ IrregularityReport check_irregularities(const Project& p, const DesignResults* d
 std::size_t count_matching_joint_pairs(std::span<const std::size_t> frames, const Project& p,
                                        const std::function<bool(const Vec3&)>& test);
 
+// ---------------------------------------------------------------- storey levels and the drift table
+// The storey levels of the project, ascending and merged within 1e-4 m: the defined levels, the
+// lowest joint elevation, the tops of columns (vertical, non-truss members), flat slab and deck
+// floors and the tops of walls. Truss apexes, brace crossings and other joints between storeys
+// are no levels. Every joint elevation when this finds fewer than two levels.
+std::vector<double> storey_levels(const Project& p);
+
+// Rows of "EX", "EY", "RSX", "RSY" (those present, in that order), each by ascending level
+// above the lowest; empty without seismic result sets or with a single level.
+std::vector<DriftRow> storey_drift_rows(const Project& p, std::span<const fea::ResultSet> sets);
+
 }  // namespace tavik

@@ -2,7 +2,7 @@
 #include "checks/design_run.hpp"
 
 #include "analysis/build.hpp"
-#include "checks/drift.hpp"
+#include "checks/irregular.hpp"
 #include "fixtures/design_fixture.hpp"
 #include "fixtures/run_building.hpp"
 

@@ -1,5 +1,5 @@
 // Storey drift table, SNI 1726:2019 §7.8.6 and §7.12.1 Tabel 20, worked by hand.
-#include "checks/drift.hpp"
+#include "checks/irregular.hpp"
 
 #include "fixtures/project_fixture.hpp"
 
