@@ -72,9 +72,9 @@ void groups_header(App& app) {
 // A list entry showing a name of the project: the text drawn beside the entry's own id.
 bool name_entry(const std::string& text, bool selected) {
     const char* shown = gui_text(text);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
     const bool clicked = ImGui::Selectable("##entry", selected);
-    ImGui::GetWindowDrawList()->AddText(ImVec2(ImGui::GetItemRectMin().x + 2.0f, ImGui::GetItemRectMin().y),
-                                        ImGui::GetColorU32(ImGuiCol_Text), shown);
+    ImGui::GetWindowDrawList()->AddText(at, ImGui::GetColorU32(ImGuiCol_Text), shown);
     if (selected) ImGui::SetItemDefaultFocus();
     return clicked;
 }

@@ -134,8 +134,9 @@ bool selectable_label(const std::string& text, const char* hover) {
     FontScope font(k_text_points);
     const char* shown = gui_text(text);
     const ImVec2 size = ImGui::CalcTextSize(shown);
+    const ImVec2 at = ImGui::GetCursorScreenPos();  // the item's rectangle reaches into the spacing
     const bool clicked = ImGui::Selectable("##label", false, 0, ImVec2(std::max(size.x, 1.0f), 0.0f));
-    ImGui::GetWindowDrawList()->AddText(ImGui::GetItemRectMin(), text_colour(), shown);
+    ImGui::GetWindowDrawList()->AddText(at, text_colour(), shown);
     log_text(text, text_colour());
     hover_tip(hover);
     return clicked;
@@ -175,8 +176,9 @@ bool choice_button(const std::string& text, bool selected) {
     FontScope font(k_text_points);
     const char* shown = gui_text(text);
     ImGui::PushID(shown);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
     const bool clicked = ImGui::Selectable("##choice", selected, 0, ImGui::CalcTextSize(shown));
-    ImGui::GetWindowDrawList()->AddText(ImGui::GetItemRectMin(), text_colour(), shown);
+    ImGui::GetWindowDrawList()->AddText(at, text_colour(), shown);
     log_text(text, text_colour());
     ImGui::PopID();
     return clicked;
