@@ -68,6 +68,8 @@ void set_text_log(std::vector<DrawnText>* log) { g_log = log; }
 FontScope::FontScope(float points, bool bold) {
     ImFont* f = sized_font(points, bold);
     old_scale_ = ImGui::GetCurrentWindow()->FontWindowScale;
+    old_bold_ = g_bold;
+    old_points_ = g_points;
     if (f) {
         ImGui::PushFont(f);
         ImGui::SetWindowFontScale(1.0f);
@@ -82,8 +84,8 @@ FontScope::FontScope(float points, bool bold) {
 FontScope::~FontScope() {
     if (pushed_) ImGui::PopFont();
     ImGui::SetWindowFontScale(old_scale_);
-    g_bold = false;
-    g_points = k_text_points;
+    g_bold = old_bold_;
+    g_points = old_points_;
 }
 
 ImVec4 rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, float alpha) {

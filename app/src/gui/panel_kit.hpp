@@ -40,6 +40,8 @@ public:
 private:
     bool pushed_ = false;
     float old_scale_ = 1.0f;
+    bool old_bold_ = false;
+    float old_points_ = 0.0f;
 };
 
 inline constexpr float k_text_points = 13.0f;  // body text of the panels
