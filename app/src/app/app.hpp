@@ -9,6 +9,7 @@
 
 #include "analysis/analysis_output.hpp"
 #include "analysis/sectcut.hpp"
+#include "app/criteria.hpp"
 #include "design/design.hpp"
 #include "base/text.hpp"
 #include "checks/compliance.hpp"
@@ -241,6 +242,11 @@ struct App {
     std::uint8_t click_tool = 0xFF;            // 0 assign section, 1 end fixity, 2 copy properties; 0xFF none
     std::optional<std::size_t> copy_source;    // frame whose properties the copy tool takes
     std::optional<SectionCut> section_cut;     // the section-cut window and its plane
+
+    // Side panels. `criteria_open` is the select-by-criteria window's flag.
+    std::uint8_t left_tab = 0;          // MODEL tab bar: 0 Structure, 1 Groups, 2 Status
+    SelectCriteria select_criteria;     // the criteria window's filter, reset state at start
+    std::string new_group_name;         // the new-group field
 
     static RoofDef default_roof_form();
 };

@@ -288,8 +288,8 @@ bool window_open(App& app, WindowId id) {
         case W::Library: return app.library_open;
         case W::Combos: return app.combos_open;
         case W::Modal: return app.modal_open;
-        case W::Transform:
-        case W::ToolWindows: return false;  // they keep their own frames
+        case W::Transform: return false;  // keeps its own frame
+        case W::ToolWindows: return app.criteria_open;  // the tool windows built so far
         case W::ResultTables:
             if (app.result_tables && !app.analysis) app.result_tables.reset();
             return app.result_tables.has_value();
@@ -334,7 +334,7 @@ void close_window(App& app, WindowId id) {
         case W::Combos: app.combos_open = false; break;
         case W::Modal: app.modal_open = false; break;
         case W::Transform: app.transform_mode = 0xFF; break;
-        case W::ToolWindows: break;
+        case W::ToolWindows: app.criteria_open = false; break;
         case W::ResultTables: app.result_tables.reset(); break;
         case W::DesignResults: app.design_open = false; break;
         case W::Detailing: app.detailing_open = false; break;

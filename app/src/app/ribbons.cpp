@@ -1,6 +1,7 @@
 // Command tables of the ribbons, drop-downs, pane toolbar and viewport context menu.
 #include "app/ribbons.hpp"
 
+#include "app/panels_model.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -27,11 +28,11 @@ void notice_not_in_version(App& app, const char* what_id, const char* what_en) {
 }
 
 // Windows a window of this version draws (the dispatcher's and the load windows).
-const std::array<bool App::*, 17> k_drawn = {
+const std::array<bool App::*, 18> k_drawn = {
     &App::failing_open, &App::aux_grid_open, &App::wizard_open,    &App::seismic_open,   &App::wind_open,
     &App::library_open, &App::combos_open,   &App::modal_open,     &App::design_open,    &App::detailing_open,
     &App::max_forces_open, &App::excel_open, &App::dxf_open,       &App::sdl_open,       &App::wall_load_open,
-    &App::load_totals_open, &App::grid_open,
+    &App::load_totals_open, &App::grid_open, &App::criteria_open,
 };
 
 }  // namespace
@@ -319,9 +320,28 @@ const Command k_drawings[] = {
      .action = [](App& a) { refuse_writer(a, "Ekspor IFC", "IFC export"); }},
 };
 
-// The MODEL ribbon's groups; their contents come with the modelling ribbon.
+bool any_hidden(const App& a) { return hidden_count(a.project) > 0; }
+
+const Command k_select_items[] = {
+    {.icon = "↖", .label_id = "Pilih menurut kriteria…", .label_en = "Select by criteria…",
+     .window = &App::criteria_open},
+    {.icon = "▣", .label_id = "Pilih semua (Ctrl+A)", .label_en = "Select all (Ctrl+A)", .action = select_all},
+    {.icon = "◌", .label_id = "Sembunyikan terpilih", .label_en = "Hide selection", .action = hide_selected,
+     .separator_before = true},
+    {.icon = "◉", .label_id = "Tampilkan hanya terpilih", .label_en = "Show only the selection",
+     .action = show_only_selected},
+    {.icon = "◎", .label_id = "Tampilkan semua", .label_en = "Show all", .active = any_hidden, .action = show_all},
+};
+
+const Command k_select[] = {
+    {.icon = "↖", .label_id = "Pilih", .label_en = "Select",
+     .hover_id = "Pilih menurut kriteria, sembunyikan, tampilkan", .hover_en = "Select by criteria, hide, show",
+     .active = any_hidden, .items = k_select_items},
+};
+
+// The MODEL ribbon's groups; the other groups' contents come with the modelling ribbon.
 const RibbonGroup k_model_groups[] = {
-    {"Grid & level", "Grid & levels"}, {"Elemen", "Members"}, {"Ubah", "Modify"}, {"Pilih", "Select"},
+    {"Grid & level", "Grid & levels"}, {"Elemen", "Members"}, {"Ubah", "Modify"}, {"Pilih", "Select", k_select},
     {"Definisi", "Define"},
 };
 const RibbonGroup k_loads_groups[] = {
@@ -398,7 +418,7 @@ const Command k_context[] = {
     {.icon = "⛶", .label_id = "Zoom ke model (F)", .label_en = "Fit model (F)",
      .action = [](App& a) { for (auto& v : a.views) v.fit_pending = true; }},
     {.icon = "◎", .label_id = "Tampilkan semua objek", .label_en = "Show all objects", .shown = anything_hidden,
-     .action = [](App& a) { a.project.hidden = Group{}; }},  // visibility only: no undo checkpoint
+     .action = show_all},  // visibility only: no undo checkpoint
     {.icon = "▣", .label_id = "Pilih semua (Ctrl+A)", .label_en = "Select all (Ctrl+A)", .action = select_all},
     {.icon = "↖", .label_id = "Pilih menurut kriteria…", .label_en = "Select by criteria…",
      .window = &App::criteria_open},

@@ -36,6 +36,7 @@ struct Command {
     void (*action)(App&) = nullptr;         // after the flags
     std::span<const Command> items = {};    // a drop-down's items, top to bottom
     float popup_width = 190.0f;             // drop-downs: the popup's minimum width
+    bool separator_before = false;          // drop-down items: a separator line above
 };
 
 const char* command_label(const Command& c);

@@ -4,6 +4,7 @@
 #include "app/auxgrid_window.hpp"
 #include "app/frame_update.hpp"
 #include "gui/chrome.hpp"
+#include "gui/explorer.hpp"
 #include "app/viewport.hpp"
 #include "gui/paint_replay.hpp"
 #include "gui/gui_fonts.hpp"
@@ -297,6 +298,7 @@ void show_windows(App& app) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     for (const WindowSpec& spec : dispatcher_windows()) {
         const WindowId id = spec.id;
+        if (id == WindowId::ToolWindows) show_criteria_window(app);  // the tool windows built so far
         if (id == WindowId::Transform || id == WindowId::ToolWindows) continue;  // their own frames
         if (id == WindowId::Define) serve_add_section_request(app);
         if (!window_open(app, id)) continue;

@@ -4,6 +4,8 @@
 
 #include "app/workflow.hpp"
 #include "gui/gui_fonts.hpp"
+#include "gui/panel_kit.hpp"
+#include "gui/panels.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -25,14 +27,8 @@ void trace_text(const std::string& text) {
 ImVec4 colour(Rgb c, float alpha = 1.0f) { return ImVec4(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, alpha); }
 constexpr Rgb k_white{255, 255, 255};
 
-// The chrome's text sizes in points, over the one atlas font.
-class TextSize {
-public:
-    explicit TextSize(float points) { ImGui::SetWindowFontScale(points / ImGui::GetFont()->FontSize); }
-    ~TextSize() { ImGui::SetWindowFontScale(1.0f); }
-    TextSize(const TextSize&) = delete;
-    TextSize& operator=(const TextSize&) = delete;
-};
+// The chrome's text sizes in points: the baked fonts (see gui_fonts.hpp).
+using TextSize = FontScope;
 
 void hover_text(const char* text) {
     if (text && *text && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
@@ -68,6 +64,7 @@ bool sized_button(const std::string& text, ImVec2 min, float rounding, const std
 void strong_line(const std::string& text) {
     if (text.empty()) return;
     trace_text(text);
+    TextSize bold(k_text_points, true);
     ImGui::PushStyleColor(ImGuiCol_Text, colour(k_white));
     ImGui::TextUnformatted(gui_text(text));
     ImGui::PopStyleColor();
@@ -87,6 +84,7 @@ void draw_command(App& app, const Command& c) {
             [&] {
                 for (std::size_t k = 0; k < c.items.size(); ++k) {
                     const Command& item = c.items[k];
+                    if (item.separator_before) ImGui::Separator();
                     ImGui::PushID(int(k));
                     if (ribbon_menu_button(item.icon, command_label(item), command_active(app, item)))
                         run_command(app, item);
@@ -112,6 +110,7 @@ void vertical_separator() {
 }  // namespace
 
 void set_chrome_trace(ChromeTrace* trace) { g_trace = trace; }
+void chrome_trace_text(const std::string& text) { trace_text(text); }
 
 // ================================================================ ribbon widgets
 
@@ -175,9 +174,13 @@ void section_card(const char* title, const std::function<void()>& body) {
     ImGui::Indent(margin);
     ImGui::BeginGroup();
     ImGui::PushItemWidth(-margin);
-    ImGui::PushStyleColor(ImGuiCol_Text, colour(k_white));
-    const bool open = ImGui::CollapsingHeader(gui_text(title), ImGuiTreeNodeFlags_DefaultOpen);
-    ImGui::PopStyleColor();
+    bool open = false;
+    {
+        TextSize bold(k_text_points, true);
+        ImGui::PushStyleColor(ImGuiCol_Text, colour(k_white));
+        open = ImGui::CollapsingHeader(gui_text(title), ImGuiTreeNodeFlags_DefaultOpen);
+        ImGui::PopStyleColor();
+    }
     if (open) body();
     ImGui::PopItemWidth();
     ImGui::EndGroup();
@@ -318,7 +321,7 @@ void show_ribbon(App& app) {
 void stage_header(App& app, float width) {
     ImGui::PushItemWidth(width);
     {
-        TextSize size(11.0f);
+        TextSize size(11.0f, true);
         const std::string title = stage_title(app.workflow_tab);
         trace_text(title);
         ImGui::PushStyleColor(ImGuiCol_Text, colour(Rgb{0, 150, 144}));
@@ -326,15 +329,12 @@ void stage_header(App& app, float width) {
         ImGui::PopStyleColor();
     }
     ImGui::PopItemWidth();
+    if (app.workflow_tab == k_tab_model) left_panel_tabs(app);
     ImGui::Dummy(ImVec2(0, 3));
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 3));
     ImGui::BeginChild("##stage_content", ImVec2(0, 0), false);
-    switch (app.workflow_tab) {
-        case k_tab_validation: validation_panel(app); break;
-        case k_tab_analysis: analyse_design_button(has_model(app.project), app); break;
-        default: break;  // the other stages' panels come with the side panels
-    }
+    workflow_panel(app);
     ImGui::EndChild();
 }
 

@@ -78,5 +78,7 @@ struct ChromeTrace {
     std::optional<std::array<float, 4>> current_step;
 };
 void set_chrome_trace(ChromeTrace* trace);
+// Adds a text drawn elsewhere (the panel kit) to the trace while it is set.
+void chrome_trace_text(const std::string& text);
 
 }  // namespace tavik

@@ -8,11 +8,12 @@ namespace {
 constexpr char32_t k_replacement = 0xFFFD;
 constexpr char32_t k_variation_selector_16 = 0xFE0F;
 
-constexpr std::array<IconGlyph, 20> k_icons = {{
+constexpr std::array<IconGlyph, 21> k_icons = {{
     {U'📄', 0xE000}, {U'📐', 0xE001}, {U'🔍', 0xE002}, {U'💾', 0xE003}, {U'📈', 0xE004},
     {U'📷', 0xE005}, {U'🔒', 0xE006}, {U'🔧', 0xE007}, {U'🕘', 0xE008}, {U'🖼', 0xE009},
     {U'🗁', 0xE00A}, {U'🗋', 0xE00B}, {U'🗐', 0xE00C}, {U'🗑', 0xE00D}, {U'🛠', 0xE00E},
     {U'🌙', 0xE00F}, {U'🎨', 0xE010}, {U'🏠', 0xE011}, {U'🏷', 0xE012}, {U'👥', 0xE013},
+    {U'👁', 0xE014},
 }};
 
 // Decodes one UTF-8 sequence at s[i]; returns the code point and advances i.

@@ -39,8 +39,22 @@ struct IconBitmap {
     int rect = -1;                     // custom rectangle in the atlas
 };
 
+// The smaller set of the panel sizes: Latin, Greek, punctuation, arrows, mathematical
+// operators, box drawing, geometric shapes, miscellaneous symbols and dingbats.
+const ImWchar k_sized_ranges[] = {
+    0x0020, 0x024F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F, 0x2190, 0x21FF,
+    0x2200, 0x22FF, 0x2300, 0x23FF, 0x2500, 0x25FF, 0x2600, 0x27BF, 0xFFFD, 0xFFFD, 0,
+};
+
 // Font files stay alive for the atlas (it does not own them).
 std::vector<std::vector<unsigned char>> g_font_data;
+
+// The baked panel fonts of the atlas they were built in: [size][0 regular, 1 bold].
+struct SizedFonts {
+    const ImFontAtlas* atlas = nullptr;
+    std::array<std::array<ImFont*, 2>, k_font_sizes.size()> fonts{};
+};
+SizedFonts g_sized;
 
 // Whether a font file that FreeType parses maps `cp` to a glyph.
 bool font_file_has(FT_Library ft, const std::vector<unsigned char>& data, char32_t cp) {
@@ -165,60 +179,107 @@ FontStatus load_fonts(float size_px) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
     g_font_data.clear();
+    g_sized = SizedFonts{};
 
     FT_Library ft = nullptr;
     if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
-    std::vector<unsigned char> text_data, symbol_data;
+    std::vector<unsigned char> text_data, symbol_data, bold_data;
     st.text_font = ft && load_font_file(ft, k_text_font_path, text_data);
     st.symbol_font = ft && load_font_file(ft, k_symbol_font_path, symbol_data);
+    st.bold_font = st.text_font && load_font_file(ft, k_bold_font_path, bold_data);
     // No installed font has the wavy dash of the seismic and modal window titles.
     const bool draw_wave = !(st.text_font && font_file_has(ft, text_data, k_wavy_dash)) &&
                            !(st.symbol_font && font_file_has(ft, symbol_data, k_wavy_dash));
     if (!st.text_font) log_line(std::string("font missing or unreadable: ") + k_text_font_path + "; using the built-in font");
     if (!st.symbol_font) log_line(std::string("font missing or unreadable: ") + k_symbol_font_path + "; symbols and icons not drawn");
+    if (st.text_font && !st.bold_font)
+        log_line(std::string("font missing or unreadable: ") + k_bold_font_path + "; bold text drawn regular");
 
-    ImFont* font = nullptr;
+    g_font_data.reserve(3);  // the pointers below stay valid
+    const std::vector<unsigned char>* text = nullptr;
+    const std::vector<unsigned char>* bold = nullptr;
+    const std::vector<unsigned char>* symbols = nullptr;
     if (st.text_font) {
         g_font_data.push_back(std::move(text_data));
-        auto& d = g_font_data.back();
-        ImFontConfig cfg;
-        cfg.FontDataOwnedByAtlas = false;
-        cfg.OversampleH = 2;
-        font = atlas.AddFontFromMemoryTTF(d.data(), static_cast<int>(d.size()), size_px, &cfg, k_text_ranges);
+        text = &g_font_data.back();
     }
-    if (!font) {
-        st.text_font = false;
-        font = atlas.AddFontDefault();
+    if (st.bold_font) {
+        g_font_data.push_back(std::move(bold_data));
+        bold = &g_font_data.back();
     }
-    std::vector<IconBitmap> icons;
     if (st.symbol_font) {
         g_font_data.push_back(std::move(symbol_data));
-        auto& d = g_font_data.back();
+        symbols = &g_font_data.back();
+    }
+    // One font of the atlas: the face, Symbola merged for the symbols it lacks, the icons.
+    struct Placed {
+        ImFont* font;
+        std::vector<IconBitmap> icons;
+    };
+    std::vector<Placed> placed;
+    auto add_font = [&](const std::vector<unsigned char>& face, float px, const ImWchar* ranges, int oversample) {
         ImFontConfig cfg;
         cfg.FontDataOwnedByAtlas = false;
-        cfg.MergeMode = true;  // only fills what the text font lacks
-        cfg.OversampleH = 1;
-        atlas.AddFontFromMemoryTTF(d.data(), static_cast<int>(d.size()), size_px, &cfg, k_text_ranges);
-        icons = rasterise_icons(ft, d, static_cast<int>(std::lround(size_px * 0.95f)));
+        cfg.OversampleH = oversample;
+        ImFont* font = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()),
+                                                  px, &cfg, ranges);
+        if (!font) return font;
+        std::vector<IconBitmap> icons;
+        if (symbols) {
+            ImFontConfig merge;
+            merge.FontDataOwnedByAtlas = false;
+            merge.MergeMode = true;  // only fills what the text font lacks
+            merge.OversampleH = 1;
+            atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(symbols->data()), static_cast<int>(symbols->size()),
+                                       px, &merge, ranges);
+            icons = rasterise_icons(ft, *symbols, static_cast<int>(std::lround(px * 0.95f)));
+        }
+        if (draw_wave) icons.push_back(wavy_dash_icon(px));
+        for (auto& ib : icons)
+            ib.rect = atlas.AddCustomRectFontGlyph(font, ib.drawn_as, ib.width, ib.height, ib.advance + 1.0f,
+                                                   ImVec2(static_cast<float>(ib.left), static_cast<float>(-ib.top)));
+        placed.push_back({font, std::move(icons)});
+        return font;
+    };
+
+    ImFont* font = text ? add_font(*text, size_px, k_text_ranges, 2) : nullptr;
+    if (!font) {
+        st.text_font = false;
+        atlas.AddFontDefault();
+    } else {
+        for (std::size_t k = 0; k < k_font_sizes.size(); ++k) {
+            g_sized.fonts[k][0] = add_font(*text, k_font_sizes[k], k_sized_ranges, 1);
+            g_sized.fonts[k][1] = bold ? add_font(*bold, k_font_sizes[k], k_sized_ranges, 1) : g_sized.fonts[k][0];
+        }
     }
-    if (draw_wave) icons.push_back(wavy_dash_icon(size_px));
-    for (auto& ib : icons)
-        ib.rect = atlas.AddCustomRectFontGlyph(font, ib.drawn_as, ib.width, ib.height, ib.advance + 1.0f,
-                                               ImVec2(static_cast<float>(ib.left), static_cast<float>(-ib.top)));
     if (!atlas.Build()) {
         log_line("font atlas could not be built; using the built-in font");
         atlas.Clear();
         g_font_data.clear();
-        icons.clear();
+        g_sized = SizedFonts{};
         st = FontStatus{};
         atlas.AddFontDefault();
         atlas.Build();
     } else {
-        place_icons(atlas, font, icons);
-        st.n_icons = static_cast<int>(icons.size());
+        for (const Placed& p : placed) place_icons(atlas, p.font, p.icons);
+        st.n_icons = placed.empty() ? 0 : static_cast<int>(placed.front().icons.size());
+        if (font) {
+            g_sized.atlas = &atlas;
+            st.n_sizes = static_cast<int>(k_font_sizes.size());
+        }
     }
     if (ft) FT_Done_FreeType(ft);
     return st;
+}
+
+ImFont* sized_font(float points, bool bold) {
+    if (!g_sized.atlas || ImGui::GetCurrentContext() == nullptr || ImGui::GetIO().Fonts != g_sized.atlas) return nullptr;
+    for (std::size_t k = 0; k < k_font_sizes.size(); ++k) {
+        if (k_font_sizes[k] != points) continue;
+        ImFont* f = g_sized.fonts[k][bold ? 1 : 0];
+        return f && ImGui::GetIO().Fonts->Fonts.contains(f) ? f : nullptr;
+    }
+    return nullptr;
 }
 
 bool font_has_glyph(char32_t cp) {

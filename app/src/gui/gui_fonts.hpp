@@ -2,22 +2,36 @@
 // use, Symbola filling the symbols DejaVu lacks, the icons above U+FFFF rasterised from
 // Symbola under private-use code points (see glyph_map.hpp), and the wavy dash U+3030 of two
 // window titles drawn in code when no font has it. A missing font falls back to Dear ImGui's
-// built-in font and is logged; nothing here fails.
+// built-in font and is logged; nothing here fails. Besides the base font the atlas holds the
+// panel sizes, regular and bold, baked once at start (the toolkit cannot resize a font while
+// drawing).
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
+
+struct ImFont;
 
 namespace tavik {
 
 inline constexpr const char* k_text_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* k_bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Point sizes the panels and the chrome draw at, baked regular and bold.
+inline constexpr std::array<float, 10> k_font_sizes{10.0f, 10.5f, 11.0f, 11.5f, 12.0f, 12.5f, 13.0f, 14.0f, 18.0f, 24.0f};
 inline constexpr const char* k_symbol_font_path = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
 
 struct FontStatus {
     bool text_font = false;  // DejaVu Sans loaded (else the built-in font)
     bool symbol_font = false;  // Symbola loaded for missing symbols
     int n_icons = 0;           // icons above U+FFFF rasterised into the atlas
+    bool bold_font = false;    // DejaVu Sans Bold loaded (else bold sizes are regular)
+    int n_sizes = 0;           // panel sizes baked (each regular and bold)
 };
+
+// The baked font of `points` (an exact size of k_font_sizes), bold or regular; none when the
+// current atlas holds no such font (headless contexts, the built-in font).
+ImFont* sized_font(float points, bool bold);
 
 // Loads the fonts into the current ImGui context's atlas and builds it; call once before
 // the first frame.

@@ -310,3 +310,27 @@ TEST(Ribbons, ViewContextMenuItems) {
     EXPECT_TRUE(app.project.hidden.name.empty());
     EXPECT_TRUE(app.undo_stack.empty());  // visibility only
 }
+
+TEST(Ribbons, SelectMenuHidesAndShows) {
+    Sandbox sb;
+    App app = app_with(two_storey());
+    const RibbonGroup& select = ribbon_groups(k_tab_model)[3];
+    ASSERT_EQ(select.commands.size(), 1u);
+    const Command& menu = select.commands[0];
+    ASSERT_EQ(menu.items.size(), 5u);
+    EXPECT_FALSE(command_active(app, menu));
+    app.selection.frames = {1};
+    run_command(app, menu.items[2]);  // hide the selection
+    EXPECT_EQ(app.project.hidden.frames, IndexSet({1}));
+    EXPECT_TRUE(app.selection.frames.empty());
+    EXPECT_TRUE(command_active(app, menu));  // highlighted while something is hidden
+    app.selection.joints = {0};
+    run_command(app, menu.items[3]);  // show only the selection
+    EXPECT_EQ(app.project.hidden.joints.size(), app.project.joints.size() - 1);
+    run_command(app, menu.items[4]);  // show all
+    EXPECT_FALSE(command_active(app, menu));
+    run_command(app, menu.items[0]);
+    EXPECT_TRUE(app.criteria_open);
+    EXPECT_TRUE(app.notifications.empty());  // the criteria window is drawn: no notice
+    EXPECT_TRUE(app.undo_stack.empty());
+}

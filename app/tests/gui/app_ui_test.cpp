@@ -556,6 +556,7 @@ TEST(AppUi, EachStageShowsItsRibbonGroupsAndLabels) {
             App app = make_app();
             set_english(english);
             app.workflow_tab = tab;
+            app.left_tab = 2;  // the Structure tab's explorer draws the select menu's hide and show labels too
             h.idle(app, 1.0);
             ChromeTrace trace;
             set_chrome_trace(&trace);

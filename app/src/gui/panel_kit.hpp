@@ -1,0 +1,94 @@
+// The widgets every side panel and dialog draws through: texts at the baked sizes (weak,
+// strong, heading, notes), framed and plain collapsible sections kept open or closed under
+// their full title, selectable and link labels that draw user text as text beside their own
+// id, small buttons, a row that wraps when narrow, and the number fields (`drag_quantity`
+// in display units, `drag_f64`). In test mode every text drawn is logged with its colour and
+// size, so headless tests read what a frame showed.
+#pragma once
+
+#include "base/format.hpp"
+
+#include <imgui.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+// One text as drawn: its colour (RGBA), size in points, weight and the centre of its item.
+struct DrawnText {
+    std::string text;
+    std::array<std::uint8_t, 4> rgba{};
+    float size = 0.0f;
+    bool bold = false;
+    float x = 0.0f, y = 0.0f;
+};
+// While set, the kit appends every text it draws.
+void set_text_log(std::vector<DrawnText>* log);
+
+// Draws at a baked size (the nearest scale of the current font when none is baked).
+class FontScope {
+public:
+    FontScope(float points, bool bold = false);
+    ~FontScope();
+    FontScope(const FontScope&) = delete;
+    FontScope& operator=(const FontScope&) = delete;
+
+private:
+    bool pushed_ = false;
+    float old_scale_ = 1.0f;
+    bool old_bold_ = false;
+    float old_points_ = 0.0f;
+};
+
+inline constexpr float k_text_points = 13.0f;  // body text of the panels
+inline constexpr float k_note_points = 11.0f;  // hints and notes
+
+ImVec4 rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, float alpha = 1.0f);
+
+void plain_text(const std::string& text, float points = k_text_points);
+void coloured_text(const std::string& text, ImVec4 colour, float points = k_text_points);
+void weak_text(const std::string& text, float points = k_text_points);
+void strong_text(const std::string& text, float points = k_text_points);
+void heading_text(const std::string& text);  // 18 points, bold
+// Weak text that wraps at the panel edge.
+void note(const std::string& text, float points = k_note_points);
+
+// Plain text highlighted under the pointer, never shown selected; the widget's id is the
+// caller's (PushID), so the text may hold anything. True when clicked.
+bool selectable_label(const std::string& text, const char* hover = nullptr);
+// Underlined link-coloured text. True when clicked.
+bool link_label(const std::string& text);
+// The compact button with small text; `label` is a fixed screen text.
+bool small_button(const char* label, const char* hover = nullptr, bool enabled = true);
+bool kit_button(const char* label, const char* hover = nullptr, bool enabled = true);
+void hover_tip(const char* text);
+// A button drawn selected while `selected` (tab bars). True when clicked.
+bool choice_button(const std::string& text, bool selected);
+// A one-line text field of `width` points over a text of any length, with a hint while empty.
+bool text_field(const char* id, std::string& text, const char* hint, float width);
+// A checkbox with a fixed screen label.
+bool kit_checkbox(const char* label, bool& value, const char* hover = nullptr);
+
+// Collapsible sections whose open state the toolkit keeps under the full title bytes.
+// Framed: a group frame (inner margin 6, rounding 6) around a bold title and the body.
+bool framed_section(const std::string& title, bool open_at_first, const std::function<void()>& body);
+bool plain_section(const std::string& title, bool open_at_first, const std::function<void()>& body);
+// The group frame alone around a body.
+void group_frame(const std::function<void()>& body);
+
+// Before an item of `width` points in a row: on the same line when it fits, else a new line.
+void wrap_row(bool first, float width);
+
+// A stored SI value shown × the display factor with at most four decimals, dragged at
+// speed × factor per point, " unit" after it on request; an edit writes shown ÷ factor back.
+bool drag_quantity(const char* id, double& value, QuantityKind kind, double speed, bool show_unit);
+// A plain 64-bit number field.
+bool drag_f64(const char* id, double& value, double speed, const char* format = "%.3f");
+// The last item began an edit this frame: the moment for one undo checkpoint.
+bool edit_started();
+
+}  // namespace tavik

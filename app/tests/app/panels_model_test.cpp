@@ -1,0 +1,541 @@
+// The side panels without a window: selection by criteria and its levels, the hide, show and
+// group commands, member-kind and explorer counts, group rows, the left panel's sections per
+// tab and the requests its bodies hand back.
+#include "app/panels_model.hpp"
+
+#include "base/format.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+
+#include "fixtures/app_fixture.hpp"
+#include "fixtures/project_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+using Ix = std::vector<std::size_t>;
+
+// Two bays of 6 m along x, two storeys of 4 m, fixed bases: joints 0–8 (row by row from z 0),
+// columns 0–5 (0–2 the ground storey), beams 6–9 (6, 7 at 4 m), a wall on joints 0, 1, 4, 3
+// (area 0) and a slab at 4 m on joints 3, 4 and two joints at y = 5 (area 1); concrete columns
+// (section 0), steel beams (section 1); groups "A" (frames 0, 1) and "B" (joint 4); cases
+// DL, LL, EQ.
+Project frame_2x2() {
+    Project p = two_material_project();
+    for (const double z : {0.0, 4.0, 8.0})
+        for (const double x : {0.0, 6.0, 12.0}) joint(p, x, 0.0, z, z == 0.0);
+    for (std::size_t c = 0; c < 3; ++c) frame(p, c, c + 3, 0);
+    for (std::size_t c = 0; c < 3; ++c) frame(p, c + 3, c + 6, 0);
+    for (const std::size_t row : {3u, 6u}) {
+        frame(p, row, row + 1, 1);
+        frame(p, row + 1, row + 2, 1);
+    }
+    const std::size_t a = joint(p, 0.0, 5.0, 4.0), b = joint(p, 6.0, 5.0, 4.0);
+    area(p, {0, 1, 4, 3});
+    p.areas[0].kind = AreaKind::Wall;
+    area(p, {3, 4, b, a});
+    p.groups.push_back(Group{"A", false, {}, {0, 1}, {}});
+    p.groups.push_back(Group{"B", false, {4}, {}, {}});
+    for (const char* n : {"DL", "LL", "EQ"}) add_case(p, n, CaseKind::Dead);
+    return p;
+}
+
+SelectCriteria criteria(std::uint8_t role = 0) {
+    SelectCriteria c;
+    c.role = role;
+    return c;
+}
+
+// The validation made current with the given severities.
+void validated(App& app, std::vector<IssueSeverity> severities) {
+    app.fingerprint = 42;
+    app.fingerprint_time = 0.0;
+    Validation v;
+    v.stamp = 42;
+    for (const IssueSeverity s : severities) v.issues.push_back(ModelIssue{"x", {}, {}, {}, s, QuickFix::None});
+    app.validation = v;
+}
+
+std::vector<std::string> titles(const std::vector<PanelItem>& items) {
+    std::vector<std::string> out;
+    for (const PanelItem& i : items)
+        if (!i.text.empty()) out.push_back(i.text);
+    return out;
+}
+
+class LengthUnit {
+public:
+    explicit LengthUnit(std::uint8_t u) : old_(length_unit) { length_unit = u; }
+    ~LengthUnit() { length_unit = old_; }
+
+private:
+    std::uint8_t old_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- selection by criteria
+
+TEST(Criteria, MatchesByTheFilterTable) {
+    const Project p = frame_2x2();
+    struct Case {
+        const char* name;
+        SelectCriteria c;
+        Ix frames, areas, joints;
+    };
+    auto with = [](auto f) {
+        SelectCriteria c;
+        f(c);
+        return c;
+    };
+    const Case cases[] = {
+        {"reset: every frame, nothing else", criteria(), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {}, {}},
+        {"section with areas and joints ticked: they stay out",
+         with([](SelectCriteria& c) { c.section = 1; c.areas = c.joints = true; }), {6, 7, 8, 9}, {}, {}},
+        {"material: areas match whatever their slab",
+         with([](SelectCriteria& c) { c.material = 0; c.areas = true; }), {0, 1, 2, 3, 4, 5}, {0, 1}, {}},
+        {"level 1 (4 m): ground columns by their top, beams at 4 m, both areas",
+         with([](SelectCriteria& c) { c.level = 1; c.areas = true; }), {0, 1, 2, 6, 7}, {0, 1}, {}},
+        {"level 0 with joints: the supports", with([](SelectCriteria& c) { c.level = 0; c.frames = false; c.joints = true; }),
+         {}, {}, {0, 1, 2}},
+        {"stale level matches nothing", with([](SelectCriteria& c) { c.level = 9; c.areas = c.joints = true; }), {}, {}, {}},
+        {"every kind unticked", with([](SelectCriteria& c) { c.frames = false; }), {}, {}, {}},
+        {"category column", criteria(1), {0, 1, 2, 3, 4, 5}, {}, {}},
+        {"category with areas ticked leaves areas out", with([](SelectCriteria& c) { c.role = 2; c.areas = true; }),
+         {6, 7, 8, 9}, {}, {}},
+        {"group A", with([](SelectCriteria& c) { c.group = 0; c.joints = true; }), {0, 1}, {}, {}},
+        {"group B's joint", with([](SelectCriteria& c) { c.group = 1; c.joints = true; }), {}, {}, {4}},
+        {"group past the list is ignored", with([](SelectCriteria& c) { c.group = 7; }), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {}, {}},
+        {"section past the list matches no frame", with([](SelectCriteria& c) { c.section = 5; }), {}, {}, {}},
+        {"material past the list matches no frame", with([](SelectCriteria& c) { c.material = 5; }), {}, {}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const CriteriaMatches m = match_criteria(p, k.c);
+        EXPECT_EQ(m.frames, k.frames);
+        EXPECT_EQ(m.areas, k.areas);
+        EXPECT_EQ(m.joints, k.joints);
+    }
+}
+
+TEST(Criteria, LevelsWithinAMillimetre) {
+    // Joints at 0, 4.0000 and 4.0008 m: 0.0008 m apart is more than 1e-4, so three levels; a
+    // beam at 4.0008 m lies within 1 mm of 4.0 m and takes that lower level.
+    Project p = two_material_project();
+    joint(p, 0, 0, 0);
+    joint(p, 0, 0, 4.0);
+    joint(p, 6, 0, 4.0008);
+    joint(p, 12, 0, 4.0008);
+    frame(p, 0, 1);  // column 0 → 4
+    frame(p, 2, 3);  // beam at 4.0008
+    const std::vector<double> levels = criteria_levels(p);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_DOUBLE_EQ(levels[1], 4.0);
+    EXPECT_DOUBLE_EQ(levels[2], 4.0008);
+    for (std::size_t level : {1u, 2u}) {
+        SCOPED_TRACE(level);
+        SelectCriteria c;
+        c.level = level;
+        c.joints = true;
+        const CriteriaMatches m = match_criteria(p, c);
+        EXPECT_EQ(m.frames, level == 1 ? Ix({0, 1}) : Ix{});
+        EXPECT_EQ(m.joints, Ix({1, 2, 3}));  // 4.0 and 4.0008 lie within 1 mm of both levels
+    }
+}
+
+TEST(Criteria, CategoryOfTrussAndExplicitRoles) {
+    Project p = two_material_project();
+    p.sections.push_back(role_section("KOL", Role::Column));  // section 2
+    joint(p, 0, 0, 0);
+    joint(p, 6, 0, 0);
+    joint(p, 0, 0, 4);
+    frame(p, 0, 1, 0);  // horizontal truss, Auto section
+    frame(p, 0, 2, 0);  // vertical truss, Auto section
+    frame(p, 1, 2, 2);  // sloped truss of a Column section
+    for (std::size_t f = 0; f < 3; ++f) p.frames[f].truss = true;
+    EXPECT_EQ(match_criteria(p, criteria(3)).frames, Ix({0, 1}));
+    EXPECT_EQ(match_criteria(p, criteria(1)).frames, Ix({2}));
+}
+
+TEST(Criteria, AddingTwiceReportsTheSameCount) {
+    App app = app_with(frame_2x2());
+    app.selection.joints = {7};
+    SelectCriteria c = criteria(2);
+    c.add_to_selection = true;
+    EXPECT_EQ(select_by_criteria(app, c), 4u);
+    const Selection first = app.selection;
+    EXPECT_EQ(select_by_criteria(app, c), 4u);
+    EXPECT_EQ(app.selection.frames, first.frames);
+    EXPECT_EQ(app.selection.joints, std::set<std::size_t>({7}));
+    c.add_to_selection = false;
+    c.frames = false;
+    EXPECT_EQ(select_by_criteria(app, c), 0u);  // nothing ticked: the selection is cleared
+    EXPECT_EQ(selected_count(app.selection), 0u);
+}
+
+TEST(Criteria, LevelCaptions) {
+    Project empty = two_material_project();
+    EXPECT_EQ(level_rows(empty, 0), "Lantai Dasar (z = 0.00)");
+    EXPECT_EQ(level_rows(empty, 2), "Lantai 3 (z = 0.00)");
+    Project p = two_material_project();
+    joint(p, 0, 0, 0);
+    joint(p, 0, 0, 3.5);
+    const LengthUnit cm(1);
+    EXPECT_EQ(level_rows(p, 1), "Lantai 2 (z = 350.0)");
+}
+
+TEST(Criteria, WindowTexts) {
+    CriteriaMatches m;
+    m.frames = {1, 2, 3};
+    EXPECT_EQ(criteria_count_line(m), "Cocok: 3 elemen, 0 area, 0 joint");
+    EXPECT_EQ(criteria_note(), "Semua kriteria yang diatur berlaku bersamaan (AND). Biarkan \"Semua\" bila tidak dipakai.");
+    set_english(true);
+    EXPECT_EQ(criteria_count_line(m), "Matches: 3 members, 0 areas, 0 joint");
+    EXPECT_EQ(criteria_note(), "All set criteria apply together (AND). Leave \"Any\" when unused.");
+    EXPECT_EQ(selected_notice(4), "4 objects selected");
+    set_english(false);
+    const std::vector<std::string> names{"K25", "BJ 37"};
+    EXPECT_EQ(criteria_name_or_any(names, 1), "BJ 37");
+    EXPECT_EQ(criteria_name_or_any(names, 2), "Semua");  // stale index
+}
+
+// ---------------------------------------------------------------- hide, show and group
+
+TEST(HideShow, CommandsOnTheSelection) {
+    App app = app_with(frame_2x2());
+    hide_selected(app);  // empty selection: nothing
+    EXPECT_EQ(hidden_count(app.project), 0u);
+    EXPECT_EQ(hidden_row_text(app.project), "");
+
+    app.selection.frames = {3};
+    hide_selected(app);
+    EXPECT_EQ(app.project.hidden.frames, IndexSet({3}));
+    EXPECT_EQ(selected_count(app.selection), 0u);
+    EXPECT_EQ(hidden_row_text(app.project), "👁 1 tersembunyi");
+
+    app.selection.frames = {3};  // hidden and selected again: visible, everything else hidden
+    show_only_selected(app);
+    const Group once = app.project.hidden;
+    EXPECT_EQ(once.frames, IndexSet({0, 1, 2, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(once.joints.size(), app.project.joints.size());
+    EXPECT_EQ(once.areas, IndexSet({0, 1}));
+    show_only_selected(app);
+    EXPECT_EQ(app.project.hidden.frames, once.frames);
+    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({3}));
+
+    show_all(app);
+    EXPECT_EQ(hidden_count(app.project), 0u);
+    app.selection = {};
+    show_only_selected(app);  // empty selection: everything hidden
+    EXPECT_EQ(hidden_count(app.project), app.project.joints.size() + app.project.frames.size() + 2);
+    EXPECT_TRUE(app.undo_stack.empty());
+}
+
+TEST(HideShow, AddToGroupHoldsNoDuplicates) {
+    App app = app_with(frame_2x2());
+    app.selection.frames = {1, 2};
+    add_selection_to_group(app, 0);
+    EXPECT_EQ(app.project.groups[0].frames, IndexSet({0, 1, 2}));
+    add_selection_to_group(app, 9);  // past the list: nothing
+    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({1, 2}));
+    EXPECT_TRUE(app.undo_stack.empty());
+}
+
+// ---------------------------------------------------------------- member kinds
+
+TEST(MemberKinds, CountsAndRows) {
+    Project p = two_material_project();
+    joint(p, 0, 0, 0, true);
+    joint(p, 0, 0, 4);
+    joint(p, 6, 0, 4);
+    joint(p, 6, 0, 0);
+    frame(p, 0, 1);  // column
+    frame(p, 1, 2);  // beam
+    frame(p, 3, 2);  // column
+    frame(p, 1, 3);  // truss
+    p.frames[3].truss = true;
+    frame(p, 0, 2);  // brace (45°)
+    p.joints[3].spring[2] = 5000.0;  // a spring alone is a support
+    area(p, {0, 1, 2});
+    p.areas[0].kind = AreaKind::Roof;
+    const auto n = member_kind_counts(p);
+    EXPECT_EQ(n, (std::array<std::size_t, 6>{2, 1, 2, 1, 0, 2}));
+    const auto rows = member_kind_rows(p);
+    ASSERT_EQ(rows.size(), 5u);  // no wall row
+    EXPECT_EQ(rows[0].text, "▸ Kolom  (2)");
+    EXPECT_EQ(rows[4].text, "▸ Tumpuan / pondasi  (2)");
+
+    // A NaN stiffness counts; a frame past its section or joint lists counts nowhere.
+    p.joints[1].spring[0] = std::numeric_limits<double>::quiet_NaN();
+    frame(p, 0, 99);
+    frame(p, 0, 1, 42);
+    const auto m = member_kind_counts(p);
+    EXPECT_EQ(m, (std::array<std::size_t, 6>{2, 1, 2, 1, 0, 3}));
+    EXPECT_TRUE(member_kind_rows(two_material_project()).empty());
+}
+
+TEST(MemberKinds, RoleRowReplacesTheSelectionWithFrames) {
+    App app = app_with(frame_2x2());
+    app.selection.joints = {1};
+    app.selection.areas = {0};
+    app.selection.frames = {7};
+    click_member_kind(app, MemberKind::Columns);
+    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_TRUE(app.selection.areas.empty());
+    click_member_kind(app, MemberKind::Walls);
+    EXPECT_EQ(app.selection.areas, std::set<std::size_t>({0}));
+    EXPECT_TRUE(app.selection.frames.empty());
+    click_member_kind(app, MemberKind::Supports);
+    EXPECT_EQ(app.selection.joints, std::set<std::size_t>({0, 1, 2}));
+    EXPECT_TRUE(app.undo_stack.empty());
+}
+
+// ---------------------------------------------------------------- explorer
+
+TEST(Explorer, CountsPerMaterialAndSection) {
+    Project p = frame_2x2();
+    p.materials.push_back({"K30", MaterialKind::Concrete, 1, 0.1, 23.5, 27000, 0, false});
+    p.sections.push_back(rect_section("K 400", 2, 400, 400));
+    p.sections[1].shape = shape::IShape{};
+    p.frames[5].section = 2;
+    frame(p, 0, 50, 0);  // a damaged member: counted nowhere
+    const ExplorerCounts n = explorer_counts(p);
+    EXPECT_EQ(n.per_material, (std::vector<std::size_t>{5, 4, 1}));
+    EXPECT_EQ(n.per_section, (std::vector<std::size_t>{5, 4, 1}));
+    EXPECT_EQ(materials_title(p), "Material (3)");
+    EXPECT_EQ(sections_title(p), "Penampang (3)");
+    EXPECT_EQ(material_row_text(p, 2, 1), "K30 · 1 elemen");
+    EXPECT_EQ(section_row_text(p, 1, 4), "S 300×500 · WF / I · 4");
+    EXPECT_EQ(section_row_text(p, 0, 5), "K 300×500 · Rectangle · 5");
+    EXPECT_EQ(section_row_text(p, 9, 0), "");
+
+    App app = app_with(p);
+    app.selection.joints = {1};
+    select_by_criteria(app, material_criteria(2));
+    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({5}));
+    EXPECT_TRUE(app.selection.joints.empty());
+}
+
+// ---------------------------------------------------------------- group rows
+
+TEST(Groups, RowTextClickAndRemove) {
+    App app = app_with(frame_2x2());
+    Group g{"G", false, {0, 1, 2, 3}, {0, 1, 2, 3, 4, 5}, {}};
+    EXPECT_EQ(group_row_text(g), "G · 10");
+    app.selection.joints = {1, 2};
+    click_group(app, 0, false);
+    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({0, 1}));
+    app.selection.joints = {1, 2};
+    click_group(app, 0, true);
+    EXPECT_EQ(app.selection.joints, std::set<std::size_t>({1, 2}));
+    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({0, 1}));
+    app.selection = {};
+    app.selection.frames = {7};
+    remove_selection_from_group(app, 0);  // shares nothing
+    EXPECT_EQ(app.project.groups[0].frames, IndexSet({0, 1}));
+    app.selection.frames = {1, 7};
+    remove_selection_from_group(app, 0);
+    EXPECT_EQ(app.project.groups[0].frames, IndexSet({0}));
+}
+
+TEST(Groups, CreateFromTheTrimmedNameInOneUndoStep) {
+    App app = app_with(frame_2x2());
+    app.new_group_name = "   ";
+    app.selection.frames = {6, 7};
+    app.selection.joints = {3};
+    EXPECT_FALSE(can_create_group(app));
+    app.new_group_name = "  Balok 1 ";
+    app.selection = {};
+    EXPECT_FALSE(can_create_group(app));
+    app.selection.frames = {6, 7};
+    app.selection.joints = {3};
+    const auto index = create_group_from_selection(app);
+    ASSERT_EQ(index, std::optional<std::size_t>(2));
+    EXPECT_EQ(app.project.groups[2].name, "Balok 1");
+    EXPECT_EQ(group_row_text(app.project.groups[2]), "Balok 1 · 3");
+    EXPECT_EQ(app.new_group_name, "");
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    undo(app);
+    EXPECT_EQ(app.project.groups.size(), 2u);
+}
+
+TEST(Groups, TrimsUnicodeWhiteSpace) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"  a b ", "a b"},
+        {"\t\n a\r", "a"},
+        {"\u3000\u00A0name\u2009\u202F", "name"},
+        {"\u2003", ""},
+        {"é\u00A0", "é"},
+        {"x\xC2", "x\xC2"},  // a cut sequence is kept as it is
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(trim_white_space(c.in), c.out);
+    }
+}
+
+TEST(Groups, DeleteComesBackWithOneUndo) {
+    App app = app_with(frame_2x2());
+    app.project.groups.push_back(Group{"C", false, {}, {9}, {}});
+    app.analysis = AnalysisOutput{};
+    ASSERT_TRUE(delete_group(app, 1));
+    ASSERT_EQ(app.project.groups.size(), 2u);
+    EXPECT_EQ(app.project.groups[1].name, "C");  // the third moved up
+    EXPECT_TRUE(app.analysis.has_value());         // results kept
+    EXPECT_FALSE(delete_group(app, 5));
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    undo(app);
+    ASSERT_EQ(app.project.groups.size(), 3u);
+    EXPECT_EQ(app.project.groups[1].name, "B");
+}
+
+TEST(Groups, DesignFlagDropsTheDesignOnly) {
+    App app = app_with(frame_2x2());
+    app.analysis = AnalysisOutput{};
+    app.design = DesignResults{};
+    set_group_design(app, 0, false);  // unchanged: results stay
+    EXPECT_TRUE(app.design.has_value());
+    set_group_design(app, 0, true);
+    EXPECT_TRUE(app.project.groups[0].design);
+    EXPECT_FALSE(app.design.has_value());
+    EXPECT_TRUE(app.analysis.has_value());
+    set_group_design(app, 8, true);  // past the list: nothing
+}
+
+// ---------------------------------------------------------------- left panel
+
+TEST(LeftPanel, StatusTabCountsOnlyWhileCurrent) {
+    App app = app_with(frame_2x2());
+    EXPECT_EQ(left_tab_labels(app)[2], "Status");
+    validated(app, {IssueSeverity::Error, IssueSeverity::Warning, IssueSeverity::Info});
+    EXPECT_EQ(left_tab_labels(app), (std::array<std::string, 3>{"Struktur", "Grup", "Status (2)"}));
+    app.fingerprint = 43;  // changed since the validation
+    EXPECT_EQ(left_tab_labels(app)[2], "Status");
+}
+
+TEST(LeftPanel, SectionTitlesPerTab) {
+    App app = app_with(frame_2x2());
+    add_case(app.project, "SDL", CaseKind::SuperDead);
+    app.project.cases[1].joint_loads.push_back({});
+    app.project.combos.push_back({});
+    app.active_case = 7;  // past the list: the last case is shown
+    app.project.cases[3].joint_loads.push_back({});
+    app.workflow_tab = 0;
+    EXPECT_EQ(titles(panel_items(app)),
+              (std::vector<std::string>{"▾ Proyek", "Level konstruksi (3)", "Grid  (3 × 1)", "Proyek",
+                                        "Pengaturan gambar", "Tabel joint   (11)", "Tabel elemen   (10)",
+                                        "Tabel area   (2)"}));
+    app.project.info.name = "Gedung A";
+    EXPECT_EQ(panel_items(app)[0].text, "▾ Gedung A");
+    app.workflow_tab = 1;
+    const auto loads = panel_items(app);
+    EXPECT_EQ(titles(loads), (std::vector<std::string>{"Kasus beban   (4)", "Beban joint (kN, kN·m) — SDL   (1)",
+                                                       "Beban elemen (kN/m, kN) — SDL   (0)",
+                                                       "Beban area (kN/m²) — SDL   (0)", "Kombinasi beban   (1)"}));
+    EXPECT_TRUE(loads[1].open_at_first);
+    EXPECT_FALSE(loads[4].open_at_first);
+    app.project.cases.clear();
+    EXPECT_EQ(panel_items(app).size(), 2u);  // loading steps and the case section alone
+
+    app.left_tab = 1;
+    app.workflow_tab = 0;
+    const auto groups = panel_items(app);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].parts, k_explorer_selection | k_explorer_groups);
+    app.left_tab = 2;
+    EXPECT_EQ(panel_items(app)[0].kind, PanelItemKind::ValidationPanel);
+}
+
+TEST(LeftPanel, RunButtonWaitsForACleanValidation) {
+    App app = app_with(frame_2x2());
+    app.workflow_tab = 3;
+    app.last_error = "Struktur labil";
+    auto items = panel_items(app);
+    EXPECT_FALSE(items[0].enabled);
+    EXPECT_EQ(items[1].text, "Validasi model dulu (tab 3). Analisa terbuka setelah tidak ada kesalahan.");
+    EXPECT_EQ(items.back().kind, PanelItemKind::LastError);
+    validated(app, {IssueSeverity::Warning});
+    items = panel_items(app);
+    EXPECT_TRUE(items[0].enabled);
+    EXPECT_NE(items[1].kind, PanelItemKind::ValidateFirst);
+}
+
+TEST(LeftPanel, Requests) {
+    App app = app_with(frame_2x2());
+    app.analysis = AnalysisOutput{};
+    app.view_mode = 2;
+    app.selection.joints = {1};
+    app.selection.areas = {0};
+    app.selection.frames = {2, 3};
+    { PanelRequests r; r.select_member = 7; handle_panel_requests(app, r); }
+    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({7}));
+    EXPECT_EQ(app.selection.joints, std::set<std::size_t>({1}));
+    EXPECT_EQ(app.selection.areas, std::set<std::size_t>({0}));
+    { PanelRequests r; r.select_member = 70; handle_panel_requests(app, r); }  // past the list: nothing
+    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({7}));
+    { PanelRequests r; r.loads_changed = true; handle_panel_requests(app, r); }
+    EXPECT_FALSE(app.analysis.has_value());
+    EXPECT_EQ(app.view_mode, 0);
+    EXPECT_TRUE(app.undo_stack.empty());
+
+    PanelRequests joint_edit;
+    joint_edit.checkpoint_wanted = joint_edit.model_changed = true;
+    take_requested_checkpoint(app, joint_edit);
+    take_requested_checkpoint(app, joint_edit);
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+}
+
+TEST(LeftPanel, DeleteCase) {
+    struct Case {
+        const char* name;
+        std::size_t remove, active;
+        const char* active_after;
+    };
+    const Case cases[] = {
+        {"an earlier case: the active one stays", 0, 2, "EQ"},
+        {"the active last case: the new last", 2, 2, "LL"},
+        {"a later case", 2, 0, "DL"},
+        {"the active case in the middle: the next", 1, 1, "EQ"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        App app = app_with(frame_2x2());
+        app.active_case = k.active;
+        ASSERT_TRUE(delete_case(app, k.remove));
+        EXPECT_EQ(app.project.cases[app.active_case].name, k.active_after);
+        EXPECT_EQ(app.undo_stack.size(), 1u);
+    }
+    App app = app_with(frame_2x2());
+    add_case(app.project, "LL", CaseKind::Live);  // two cases named LL
+    PCombo c;
+    c.terms = {{combo_term::Case{"LL"}, 1.6}, {combo_term::Combo{"EQ"}, 1.0}, {combo_term::Spectral{"EQ"}, 1.0},
+               {combo_term::Case{"EQ"}, 1.0}, {combo_term::Case{"DL"}, 1.2}};
+    app.project.combos.push_back(c);
+    app.analysis = AnalysisOutput{};
+    { PanelRequests r; r.delete_case = 1; handle_panel_requests(app, r); }  // one LL remains
+    EXPECT_EQ(app.project.combos[0].terms.size(), 5u);
+    EXPECT_FALSE(app.analysis.has_value());
+    ASSERT_TRUE(delete_case(app, 1));  // EQ: its Case term goes, the Combo and Spectral terms stay
+    const auto& t = app.project.combos[0].terms;
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(term_variant_name(t[1].term), "Combo");
+    EXPECT_EQ(term_variant_name(t[2].term), "Spectral");
+    EXPECT_EQ(term_name(t[3].term), "DL");
+    EXPECT_FALSE(delete_case(app, 9));
+    EXPECT_EQ(app.undo_stack.size(), 2u);
+    undo(app);
+    EXPECT_EQ(app.project.cases.size(), 3u);
+}

@@ -1,0 +1,164 @@
+// The left panel and the explorer in a Dear ImGui context without a window: the kit's log of
+// drawn texts gives exact titles and colours; clicks are fed as mouse input at a logged text.
+#include "gui/explorer.hpp"
+#include "gui/panel_kit.hpp"
+#include "gui/panels.hpp"
+
+#include "app/panels_model.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+
+#include "fixtures/app_fixture.hpp"
+#include "fixtures/project_fixture.hpp"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+class Headless {
+public:
+    Headless() {
+        set_english(false);
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(800, 900);
+        io.DeltaTime = 1.0f / 60.0f;
+        unsigned char* px = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+        set_text_log(&log);
+    }
+    ~Headless() {
+        set_text_log(nullptr);
+        ImGui::DestroyContext();
+    }
+
+    // One frame of `body` in a panel window; the log holds that frame's texts.
+    void frame(const std::function<void()>& body, std::optional<ImVec2> mouse = {}, bool down = false) {
+        log.clear();
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = mouse.value_or(ImVec2(-1, -1));
+        io.MouseDown[0] = down;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 880));
+        ImGui::Begin("panel", nullptr, ImGuiWindowFlags_NoSavedSettings);
+        body();
+        ImGui::End();
+        ImGui::Render();
+    }
+    // A click on the logged text: press, then release.
+    void click(const std::string& text, const std::function<void()>& body) {
+        frame(body);
+        const DrawnText* t = find(text);
+        ASSERT_NE(t, nullptr) << text;
+        const ImVec2 at(t->x, t->y);
+        frame(body, at, false);
+        frame(body, at, true);
+        frame(body, at, false);
+    }
+    const DrawnText* find(const std::string& text) const {
+        const auto it = std::find_if(log.begin(), log.end(), [&](const DrawnText& d) { return d.text == text; });
+        return it == log.end() ? nullptr : &*it;
+    }
+    bool drawn(const std::string& text) const { return find(text) != nullptr; }
+
+    std::vector<DrawnText> log;
+};
+
+Project small_frame() {
+    Project p = two_storey();
+    p.info.name.clear();
+    p.cases.clear();
+    p.combos.clear();
+    p.areas.clear();
+    area(p, {2, 3, 5, 4});
+    p.areas[0].kind = AreaKind::Wall;
+    return p;
+}
+
+}  // namespace
+
+TEST(PanelsUi, StatusTabOnlyCountsACurrentValidation) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.fingerprint = 7;
+    app.fingerprint_time = 0.0;
+    app.validation = Validation{7, {ModelIssue{"x", {}, {}, {}, IssueSeverity::Warning, QuickFix::None}}};
+    ui.frame([&] { left_panel_tabs(app); });
+    EXPECT_TRUE(ui.drawn("Status (1)"));
+    app.fingerprint = 8;  // the model changed since
+    ui.frame([&] { left_panel_tabs(app); });
+    EXPECT_TRUE(ui.drawn("Status"));
+    EXPECT_FALSE(ui.drawn("Status (1)"));
+    ui.click("Grup", [&] { left_panel_tabs(app); });
+    EXPECT_EQ(app.left_tab, 1);
+}
+
+TEST(PanelsUi, TitlesWithCounts) {
+    Headless ui;
+    App app = app_with(small_frame());
+    for (const char* n : {"DL", "LL", "SDL", "EQ"}) add_case(app.project, n, CaseKind::Dead);
+    app.workflow_tab = 1;
+    ui.frame([&] { workflow_panel(app); });
+    EXPECT_TRUE(ui.drawn("Kasus beban   (4)"));
+    EXPECT_TRUE(ui.drawn("Beban joint (kN, kN·m) — DL   (0)"));
+    app.workflow_tab = 0;
+    ui.frame([&] { workflow_panel(app); });
+    for (const char* t : {"▾ Proyek", "Level konstruksi (3)", "Grid  (2 × 1)", "▸ Kolom  (4)", "▸ Balok  (2)",
+                          "▸ Dinding  (1)", "▸ Tumpuan / pondasi  (2)", "Tabel joint   (6)"}) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(ui.drawn(t));
+    }
+    const DrawnText* title = ui.find("Tabel elemen   (6)");
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->bold);
+}
+
+TEST(PanelsUi, ColumnsRowDropsSelectedJointsAndAreas) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.selection.joints = {0};
+    app.selection.areas = {0};
+    ui.click("▸ Kolom  (4)", [&] { workflow_panel(app); });
+    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({0, 1, 2, 3}));
+    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_TRUE(app.selection.areas.empty());
+}
+
+TEST(PanelsUi, ExplorerDrawsUserTextWholeAndInItsColours) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.project.groups.push_back(Group{"A##B", false, {}, {4, 5}, {}});
+    app.project.hidden.frames = {1};
+    ui.frame([&] { explorer_tree(app, k_explorer_selection | k_explorer_groups); });
+    const DrawnText* hidden = ui.find("👁 1 tersembunyi");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->rgba, (std::array<std::uint8_t, 4>{220, 150, 40, 255}));
+    EXPECT_TRUE(ui.drawn("A##B · 2"));
+    EXPECT_TRUE(ui.drawn("nama grup baru"));
+    ui.click("A##B · 2", [&] { explorer_tree(app, k_explorer_selection | k_explorer_groups); });
+    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({4, 5}));
+    ui.click("Sembunyikan terpilih", [&] { explorer_tree(app, k_explorer_selection | k_explorer_groups); });
+    EXPECT_EQ(app.project.hidden.frames, IndexSet({1, 4, 5}));
+    EXPECT_TRUE(app.selection.frames.empty());
+}
+
+TEST(PanelsUi, CriteriaWindowCountsLive) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.criteria_open = true;
+    ui.frame([&] { show_criteria_window(app); });
+    EXPECT_TRUE(ui.drawn("Cocok: 6 elemen, 0 area, 0 joint"));
+    app.select_criteria.role = 2;
+    ui.frame([&] { show_criteria_window(app); });
+    EXPECT_TRUE(ui.drawn("Cocok: 2 elemen, 0 area, 0 joint"));
+}
