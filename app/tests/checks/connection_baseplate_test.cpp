@@ -107,6 +107,21 @@ TEST(BasePlate, LargeEccentricityByHand) {
     EXPECT_NEAR(r.tu_anchor, 77.5256, 1e-3);
 }
 
+TEST(BasePlate, AxialLoadBeyondFullBearingTakesTheNextSize) {
+    // Pu = 4060 kN, no moment, on 450·450: full bearing fp,max·B·N = 19.951·450² = 4040 kN < Pu, so
+    // ecrit = 225 − 4.06e6/(2·8978.1) = −1.1 < e = 0 and the large-eccentricity equations run:
+    // k = 400² − 2·4.06e6·175/8978.1 = 1728 ≥ 0, Y = 358.4, but T = 8978.1·358.4 − 4.06e6 < 0,
+    // no equilibrium with tension anchors: the size fails. At 500·500, fp,max = 0.5525·25·1.4
+    // = 19.3375 and q = 4.06e6/500² = 16.24 MPa (small eccentricity); ℓ = (500 − 240)/2 = 130,
+    // tp = 1.5·130·√(16.24/240) = 50.725, above 50: 60 mm.
+    const BasePlateDesign r = plate({{"U", 4060, 0, 0, 0}});
+    EXPECT_DOUBLE_EQ(r.plate_n, 500);
+    EXPECT_NEAR(r.fp, 16.24, 1e-9);
+    EXPECT_NEAR(r.plate_t_req, 50.72499, 1e-4);
+    EXPECT_DOUBLE_EQ(r.plate_t, 60);
+    EXPECT_DOUBLE_EQ(r.ratio_anchor_t, 0);
+}
+
 TEST(BasePlate, BaseShearByFrictionOrAnchors) {
     // friction 0.75·0.55·100 = 41.25 kN. V = 60 kN leaves 18.75 kN on four M16 anchors:
     // frv = 18 750/4/201.06 = 23.31 MPa, ratio 23.31/135 = 0.1727; V = 41.25 kN leaves none.
