@@ -6,6 +6,7 @@
 #include "gui/chrome.hpp"
 #include "app/viewport.hpp"
 #include "gui/paint_replay.hpp"
+#include "gui/solid_texture.hpp"
 #include "gui/gui_fonts.hpp"
 #include "app/script.hpp"
 
@@ -183,12 +184,15 @@ void central_body(App& app) {
     const CentralLayout planned = central_layout(region, app.workflow_tab, app.tool, app.pane_count, app.active_pane);
     CentralInput in;
     in.region = region;
+    in.pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x;
     static constexpr const char* k_pane_ids[4] = {"##pane0", "##pane1", "##pane2", "##pane3"};
     for (std::size_t j = 0; j < planned.n_panes; ++j) in.panes[j] = pane_input(k_pane_ids[j], planned.panes[j].canvas);
     paint::Painter& painter = app.viewport_scratch.painter;  // its capacity is kept from frame to frame
     painter.prims.clear();
     painter.measure = imgui_text_size;
     const CentralFrame frame = central_frame(app, in, painter);
+    // textures need the renderer: the headless tests run the frame without one
+    if (ImGui::GetIO().BackendRendererName) upload_solid_images(app, frame.layout.n_panes, painter);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImU32 panel = ImGui::GetColorU32(ImGuiCol_ChildBg);
     // the draw toolbar column is filled in by its own module
