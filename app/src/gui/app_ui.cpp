@@ -210,6 +210,7 @@ void central_body(App& app) {
         ImGui::PopID();
     }
     replay(painter, dl);  // after the toolbars, so that the active outline lies over them
+    trace_view_texts(painter);
     if (frame.centred_label) centred_text(frame.layout.content, gui_text(*frame.centred_label));
     if (frame.report_button) {
         const ScreenRect& c = frame.layout.content;

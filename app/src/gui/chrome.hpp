@@ -5,6 +5,8 @@
 // app/ribbons.hpp and the state from app/workflow.hpp; this file draws and reports clicks.
 #pragma once
 
+#include "base/paint.hpp"
+
 #include "app/app.hpp"
 #include "app/ribbons.hpp"
 
@@ -78,5 +80,7 @@ struct ChromeTrace {
     std::optional<std::array<float, 4>> current_step;
 };
 void set_chrome_trace(ChromeTrace* trace);
+// While a trace is set, appends the texts the panes painted in this frame.
+void trace_view_texts(const paint::Painter& painter);
 
 }  // namespace tavik

@@ -2,9 +2,11 @@
 
 #include "base/text.hpp"
 #include "fixtures/project_fixture.hpp"
+#include "view/view_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -273,6 +275,66 @@ TEST(ColorMode, LegendBoxSizeRowsAndMoreLine) {
     paint::Painter none;
     paint_legend_box(none, {0, 0, 1000, 800}, "Section", {}, true);
     EXPECT_TRUE(none.prims.empty());
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+// The legend box in a painted pane: three sections on three members of a plan.
+test::PlanPane legend_pane(std::uint8_t mode) {
+    test::PlanPane t;
+    t.flags.show_grid = false;
+    for (const char* name : {"K1", "K2", "K3"}) t.p.sections.push_back(fixture::rect_section(name, 300, 300));
+    for (std::size_t s = 0; s < 3; ++s)
+        fixture::frame(t.p, fixture::joint(t.p, double(s), 0, 0), fixture::joint(t.p, double(s), 2, 0), s);
+    t.color_mode = mode;
+    return t;
+}
+
+std::size_t rounded_boxes(const test::PlanPane& t) {
+    std::size_t n = 0;
+    for (const auto& r : t.prims_of<paint::Rect>())
+        if (r.rounding == 6.0f) ++n;
+    return n;
+}
+
+TEST(ColorMode, PaneShowsItsLegendOnlyWhenAsked) {
+    Language en(true);
+    {
+        test::PlanPane t = legend_pane(1);
+        t.paint();
+        EXPECT_EQ(rounded_boxes(t), 1u);
+        const auto all = paint::texts(t.out);
+        EXPECT_NE(std::find(all.begin(), all.end(), "Section"), all.end());
+        EXPECT_NE(std::find(all.begin(), all.end(), "K3"), all.end());
+        // members take their section's palette colour
+        const auto lines = t.prims_of<paint::Line>();
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[2].stroke.color, (paint::Rgba{46, 204, 113, 255}));
+    }
+    struct Case {
+        const char* name;
+        std::uint8_t mode;
+        bool show_legend, legend_pane;
+    };
+    const Case none[] = {
+        {"default mode", 0, true, true},
+        {"legend switched off", 1, false, true},
+        {"not the active pane of several", 1, true, false},
+    };
+    for (const Case& c : none) {
+        SCOPED_TRACE(c.name);
+        test::PlanPane t = legend_pane(c.mode);
+        build_membership(t.p, t.sel, t.sets);
+        ModelViewInput in{t.p, t.sets, {}, t.flags, true, c.mode, false, {}, false};
+        in.show_legend = c.show_legend;
+        in.legend_pane = c.legend_pane;
+        paint_model_view(t.view, in, t.canvas, t.out, t.scene);
+        EXPECT_EQ(rounded_boxes(t), 0u);
+    }
 }
 
 }  // namespace
