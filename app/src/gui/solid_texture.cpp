@@ -29,6 +29,12 @@ void upload_solid_images(App& app, std::size_t n_panes, paint::Painter& painter)
         const PaneScene& scene = app.viewport_scratch.scenes[j];
         const SolidImage& img = scene.solid_image;
         if (img.width == 0 || img.rgba.size() != std::size_t(img.width) * img.height * 4) continue;
+        const auto known = app.solid_textures.find(std::uint32_t(j));
+        if (!scene.solid_image_new && known != app.solid_textures.end()) {  // unchanged: point the shape at it
+            if (scene.solid_slot < painter.prims.size())
+                if (auto* shape = std::get_if<paint::Image>(&painter.prims[scene.solid_slot])) shape->texture = known->second;
+            continue;
+        }
         if (!touched) {
             glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
             glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);

@@ -101,11 +101,30 @@ void stage_solids(const ModelViewInput& in, PaneScene& scene) {
 // The depth buffer of the faces as one image in the reserved slot, over the grids and areas
 // and under the member lines and labels. No faces: the slot stays empty.
 void stage_rasterise_solids(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {
-    scene.solid_image = {};
-    if (scene.faces.empty()) return;
-    scene.solid_image = rasterize_faces(scene.camera, scene.faces, in.pixels_per_point, in.dark_theme);
-    const ScreenRect& r = scene.rect;
-    paint::fill_reserved(out, scene.solid_slot, paint::Image{in.solid_texture, {r.x0, r.y0}, {r.x1, r.y1}});
+    scene.solid_image_new = false;
+    if (scene.faces.empty()) {
+        scene.solid_image = {};
+        scene.raster_faces.clear();
+        return;
+    }
+    // the same faces seen by the same camera give the same image: keep the last one
+    const Camera& c = scene.camera;
+    const Camera& r = scene.raster_camera;
+    const auto eq = [](const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    const bool same_camera = c.rect == r.rect && c.ortho == r.ortho && c.focal == r.focal && c.distance == r.distance &&
+                             eq(c.right, r.right) && eq(c.up, r.up) && eq(c.forward, r.forward) && eq(c.target, r.target);
+    const bool same = scene.solid_image.width > 0 && same_camera && scene.raster_ppp == in.pixels_per_point &&
+                      scene.raster_dark == in.dark_theme && same_faces(scene.raster_faces, scene.faces);
+    if (!same) {
+        scene.solid_image = rasterize_faces(scene.camera, scene.faces, in.pixels_per_point, in.dark_theme);
+        scene.solid_image_new = true;
+        scene.raster_faces = scene.faces;
+        scene.raster_camera = scene.camera;
+        scene.raster_ppp = in.pixels_per_point;
+        scene.raster_dark = in.dark_theme;
+    }
+    const ScreenRect& rc = scene.rect;
+    paint::fill_reserved(out, scene.solid_slot, paint::Image{in.solid_texture, {rc.x0, rc.y0}, {rc.x1, rc.y1}});
 }
 
 // The colour legend box, in the single pane or the active one.

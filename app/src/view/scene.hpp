@@ -114,6 +114,11 @@ struct PaneScene {
     std::vector<LegendEntry> legend;          // rows of the colour legend
     std::vector<Face> faces;                  // the solid view's faces of this frame
     SolidImage solid_image;                   // their raster; width 0 when there is none
+    bool solid_image_new = false;             // rasterised this frame (else the same as the last one)
+    std::vector<Face> raster_faces;           // the faces, camera and density of the last raster
+    Camera raster_camera;
+    float raster_ppp = 0.0f;
+    bool raster_dark = false;
     std::vector<ColumnSection> plan_column_sections;
     std::size_t solid_slot = 0;               // reserved painter slot of the solid image
 };

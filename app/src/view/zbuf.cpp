@@ -58,6 +58,13 @@ void push_quad(FaceContext& cx, const std::array<Vec3, 4>& q, const Vec3& normal
     cx.faces->push_back(Face{{q[0], q[1], q[2], q[3]}, shade(cx.base, normal, cx.light, k_quad_shading)});
 }
 
+bool same_faces(std::span<const Face> a, std::span<const Face> b) {
+    const auto same_point = [](const Vec3& p, const Vec3& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const Face& f, const Face& g) {
+        return f.colour == g.colour && std::equal(f.points.begin(), f.points.end(), g.points.begin(), g.points.end(), same_point);
+    });
+}
+
 float raster_scale(float pixels_per_point) {
     return pixels_per_point < 2.0f ? pixels_per_point : 2.0f;  // not-a-number gives 2 as well
 }

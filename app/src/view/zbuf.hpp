@@ -63,6 +63,9 @@ struct SolidImage {
     std::vector<std::uint8_t> rgba;
 };
 
+// Equal points (bit for bit, as numbers) and colours, face by face.
+bool same_faces(std::span<const Face> a, std::span<const Face> b);
+
 // Raster pixels per point: the display's, capped at 2.
 float raster_scale(float pixels_per_point);
 // max(1, ceil(s × extent)), saturated; a negative or not-a-number product counts as 0. Capped
