@@ -1,7 +1,10 @@
 // The pane painter's stages into the recording painter, and the pane's pointer handling, on
-// generated buildings of about 1k and 10k members in one 1500 × 800 pane.
+// generated buildings of about 1k and 10k members in one 1500 × 800 pane; the solid view's
+// faces and their depth-buffer raster at one and two pixels per point.
 #include "view/scene.hpp"
+#include "view/solids.hpp"
 #include "view/tools.hpp"
+#include "view/zbuf.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +96,52 @@ void BM_PaneFrameWithTools(benchmark::State& state) {
     state.counters["members"] = double(p.frames.size());
 }
 BENCHMARK(BM_PaneFrameWithTools)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The depth buffer alone: the fitted 3D pane's faces of the building, rasterised with
+// outlines. Args: members, pixels per point × 10.
+void BM_RasterizeFaces(benchmark::State& state) {
+    const Project p = building(std::size_t(state.range(0)));
+    MembershipSets sets;
+    build_membership(p, Selection{}, sets);
+    View view;
+    PaneScene scene;
+    paint::Painter out;
+    DisplayFlags flags;
+    flags.solid_view = true;
+    const ModelViewInput mv{p, sets, PickHit{}, flags, true, 0, false, {}, false};
+    paint_model_view(view, mv, ScreenRect{0, 0, 1500, 800}, out, scene);  // fits, collects the faces
+    const float ppp = float(state.range(1)) / 10.0f;
+    for (auto _ : state) {
+        const SolidImage img = rasterize_faces(scene.camera, scene.faces, ppp, true);
+        benchmark::DoNotOptimize(img.rgba.data());
+    }
+    state.counters["faces"] = double(scene.faces.size());
+    state.counters["pixels"] = double(raster_extent(raster_scale(ppp), 1500) * raster_extent(raster_scale(ppp), 800));
+}
+BENCHMARK(BM_RasterizeFaces)->Args({1000, 10})->Args({1000, 20})->Args({10000, 10})->Args({10000, 20})
+    ->Unit(benchmark::kMillisecond);
+
+// One solid-view frame of a pane: the painter with member boxes, setbacks and supports, and
+// the raster into the reserved slot.
+void BM_PaintSolidPane(benchmark::State& state) {
+    const Project p = building(std::size_t(state.range(0)));
+    MembershipSets sets;
+    build_membership(p, Selection{}, sets);
+    View view;
+    PaneScene scene;
+    paint::Painter out;
+    DisplayFlags flags;
+    flags.solid_view = true;
+    for (auto _ : state) {
+        out.prims.clear();
+        ModelViewInput mv{p, sets, PickHit{}, flags, true, 1, false, {}, false};
+        mv.pixels_per_point = 1.0f;
+        paint_model_view(view, mv, ScreenRect{0, 0, 1500, 800}, out, scene);
+        benchmark::DoNotOptimize(scene.solid_image.rgba.data());
+    }
+    state.counters["faces"] = double(scene.faces.size());
+}
+BENCHMARK(BM_PaintSolidPane)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -141,6 +142,7 @@ struct App {
     bool load_values = false;
     bool joint_labels = false, section_labels = false, local_axes = false, grid_dimensions = false;
     bool structural_grid = true;
+    bool show_legend = true;           // the colour legend box of the panes
     bool sheets_view = false;
     SheetPreview sheet_preview;        // the drawing-sheet preview of REPORT & DRAWINGS
     bool failing_only = false;         // draw only members whose design ratio exceeds 1
@@ -148,6 +150,8 @@ struct App {
     std::optional<Vec3> pointer_position;       // m, model point under the pointer
     std::optional<paint::Pt> drag_start;        // where the current primary drag began
     ViewportScratch viewport_scratch;  // per-frame buffers of the panes, reused
+    // The GUI's texture of each pane's solid image, by pane index; added and replaced, never removed.
+    std::map<std::uint32_t, std::uint64_t> solid_textures;
     float label_text_size = 11.0f, label_symbol_size = 1.0f;
     std::uint8_t workflow_tab = 0;  // MODEL
     bool show_left_panel = true, show_right_panel = true;

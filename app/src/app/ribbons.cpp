@@ -431,22 +431,6 @@ const PaneCommand k_pane_buttons[] = {
     {PaneButton::AllPlanes, "▣", "Tampilkan semua bidang", "Show all planes", true},
 };
 
-struct ModeLabel {
-    const char* id;
-    const char* en;
-};
-const ModeLabel k_mode_labels[] = {
-    {"Default (frame/truss)", "Default (frame/truss)"},
-    {"Penampang", "Section"},
-    {"Mutu bahan (grade)", "Material grade"},
-    {"Material dasar (beton/baja/kayu)", "Material type"},
-    {"Ukuran (dimensi)", "Size"},
-    {"Kondisi ujung (jepit/sendi)", "End fixity"},
-    {"Peran (kolom/balok/bresing)", "Role"},
-    {"Status desain (lulus/gagal)", "Design status"},
-    {"Rasio desain (utilisasi)", "Design ratio"},
-};
-static_assert(std::size(k_mode_labels) == k_n_color_modes);
 constexpr std::uint8_t k_mode_order[] = {0, 3, 2, 1, 4, 5, 6, 7, 8};
 // clang-format on
 
@@ -494,16 +478,11 @@ const char* view_kind_text(ViewKind k) {
     return k_names[std::min<std::size_t>(std::size_t(k), 3)];
 }
 
-const char* color_mode_label(std::uint8_t m) {
-    const ModeLabel& l = k_mode_labels[std::min<std::size_t>(m, k_n_color_modes - 1)];
-    return tr(l.id, l.en);
-}
+const char* color_mode_label(std::uint8_t m) { return legend_title(m); }
 std::span<const std::uint8_t> color_mode_order() { return k_mode_order; }
 
 std::uint8_t shown_color_mode(const App& app) {
-    if (app.pass_fail_colours) return 7;
-    if (app.ratio_colours) return 8;
-    return app.color_mode;
+    return effective_color_mode(app.pass_fail_colours, app.ratio_colours, app.color_mode);
 }
 
 void pick_color_mode(App& app, std::uint8_t m) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/app.hpp"
+#include "view/colormode.hpp"
 #include "app/frame_update.hpp"
 #include "app/workflow.hpp"
 
@@ -98,7 +99,6 @@ void pane_toggle_ortho(App& app, std::size_t pane);
 void pane_set_kind(App& app, std::size_t pane, ViewKind kind);
 const char* view_kind_text(ViewKind k);
 
-inline constexpr std::size_t k_n_color_modes = 9;
 // The title of colour mode m (0 Default … 8 Design ratio).
 const char* color_mode_label(std::uint8_t m);
 // The order of the colour-mode list: 0, 3, 2, 1, 4, 5, 6, 7, 8.

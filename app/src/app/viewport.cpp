@@ -16,7 +16,7 @@ DisplayFlags display_flags(const App& app) {
     f.element_numbers = app.element_labels;
     f.section_labels = app.section_labels;
     f.joint_numbers = app.joint_labels;
-    f.solid_view = false;  // members stay lines until the solids stage draws them
+    f.solid_view = app.extruded_frames;
     f.local_axes = app.local_axes;
     f.failing_only = app.failing_only;
     f.text_size = app.label_text_size;
@@ -50,7 +50,8 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
     }
     ViewportScratch& scratch = app.viewport_scratch;
     build_membership(app.project, app.selection, scratch.sets);
-    const std::span<const double> no_ratios;  // per-member ratios come with the design run
+    const std::span<const double> ratios = app.design ? std::span<const double>(app.design->ratios) : std::span<const double>();
+    const std::uint8_t mode = effective_color_mode(app.pass_fail_colours, app.ratio_colours, app.color_mode);
     std::vector<std::string> readout_labels;
     if (app.view_mode == 2 && app.analysis) readout_labels = member_labels(app.project);
 
@@ -58,8 +59,17 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         const PointerInput& pin = in.panes[j];
         if (pin.primary_click || pin.secondary_click || pin.drag_started) app.active_pane = std::uint32_t(j);
         PaneScene& scene = scratch.scenes[j];
-        const ModelViewInput mv{app.project, scratch.sets, app.hover, display_flags(app), app.dark_theme,
-                                app.color_mode, app.design.has_value(), no_ratios, false};
+        ModelViewInput mv{app.project, scratch.sets, app.hover, display_flags(app), app.dark_theme,
+                          mode, app.design.has_value(), ratios, false};
+        mv.passfail_colours = app.pass_fail_colours;
+        mv.ratio_colours = app.ratio_colours;
+        mv.design = app.design ? &*app.design : nullptr;
+        mv.show_legend = app.show_legend;
+        mv.legend_pane = app.pane_count == 1 || app.active_pane == j;
+        mv.pixels_per_point = in.pixels_per_point;
+        if (app.section_cut) mv.section_cut = CutPlane{app.section_cut->axis, app.section_cut->coord};
+        if (const auto t = app.solid_textures.find(std::uint32_t(j)); t != app.solid_textures.end())
+            mv.solid_texture = t->second;
         paint_model_view(app.views[j], mv, frame.layout.panes[j].canvas, out, scene);
 
         ToolContext cx{app.project, scratch.sets, app.tool};

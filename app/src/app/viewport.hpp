@@ -18,6 +18,7 @@ namespace tavik {
 struct CentralInput {
     ScreenRect region;                     // the toolkit's central region, points
     std::array<PointerInput, 4> panes{};   // one per laid-out pane, in pane order
+    float pixels_per_point = 1.0f;         // of the display
 };
 
 struct CentralFrame {

@@ -7,6 +7,7 @@
 #include "gui/explorer.hpp"
 #include "app/viewport.hpp"
 #include "gui/paint_replay.hpp"
+#include "gui/solid_texture.hpp"
 #include "gui/gui_fonts.hpp"
 #include "app/script.hpp"
 
@@ -184,12 +185,15 @@ void central_body(App& app) {
     const CentralLayout planned = central_layout(region, app.workflow_tab, app.tool, app.pane_count, app.active_pane);
     CentralInput in;
     in.region = region;
+    in.pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x;
     static constexpr const char* k_pane_ids[4] = {"##pane0", "##pane1", "##pane2", "##pane3"};
     for (std::size_t j = 0; j < planned.n_panes; ++j) in.panes[j] = pane_input(k_pane_ids[j], planned.panes[j].canvas);
     paint::Painter& painter = app.viewport_scratch.painter;  // its capacity is kept from frame to frame
     painter.prims.clear();
     painter.measure = imgui_text_size;
     const CentralFrame frame = central_frame(app, in, painter);
+    // textures need the renderer: the headless tests run the frame without one
+    if (ImGui::GetIO().BackendRendererName) upload_solid_images(app, frame.layout.n_panes, painter);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImU32 panel = ImGui::GetColorU32(ImGuiCol_ChildBg);
     // the draw toolbar column is filled in by its own module
@@ -207,6 +211,7 @@ void central_body(App& app) {
         ImGui::PopID();
     }
     replay(painter, dl);  // after the toolbars, so that the active outline lies over them
+    trace_view_texts(painter);
     if (frame.centred_label) centred_text(frame.layout.content, gui_text(*frame.centred_label));
     if (frame.report_button) {
         const ScreenRect& c = frame.layout.content;

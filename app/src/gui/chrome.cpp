@@ -112,6 +112,11 @@ void vertical_separator() {
 void set_chrome_trace(ChromeTrace* trace) { g_trace = trace; }
 void chrome_trace_text(const std::string& text) { trace_text(text); }
 
+void trace_view_texts(const paint::Painter& painter) {
+    if (!g_trace) return;
+    for (std::string& t : paint::texts(painter)) trace_text(t);
+}
+
 // ================================================================ ribbon widgets
 
 bool ribbon_button(const char* icon, const char* label, const char* hover, bool active) {

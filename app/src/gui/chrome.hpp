@@ -5,6 +5,8 @@
 // app/ribbons.hpp and the state from app/workflow.hpp; this file draws and reports clicks.
 #pragma once
 
+#include "base/paint.hpp"
+
 #include "app/app.hpp"
 #include "app/ribbons.hpp"
 
@@ -80,5 +82,7 @@ struct ChromeTrace {
 void set_chrome_trace(ChromeTrace* trace);
 // Adds a text drawn elsewhere (the panel kit) to the trace while it is set.
 void chrome_trace_text(const std::string& text);
+// While a trace is set, appends the texts the panes painted in this frame.
+void trace_view_texts(const paint::Painter& painter);
 
 }  // namespace tavik

@@ -55,6 +55,37 @@ std::optional<std::size_t> most_used_slab_type(const Project& p) {
 }
 
 
+std::vector<std::vector<std::pair<double, double>>> aux_grid_lines(const AuxGrid& g) {
+    using Polyline = std::vector<std::pair<double, double>>;
+    const std::vector<Polyline> rows = aux_grid_points(g);
+    std::vector<Polyline> lines;
+    if (rows.empty()) return lines;
+    if (!g.radial) {
+        lines = rows;
+    } else {
+        double sweep = 0.0;
+        for (double b : g.b) sweep += b;
+        // a typed sweep of many turns is drawn with at most 25 turns' worth of pieces
+        constexpr double k_max_pieces = 2400.0;
+        const double pieces = std::ceil(std::fabs(sweep) / 90.0 * 24.0);
+        const std::size_t n = std::size_t(std::clamp(std::isfinite(pieces) ? pieces : k_max_pieces, 2.0, k_max_pieces));
+        for (const Polyline& row : rows) {
+            const double r = std::hypot(row.front().first - g.ox, row.front().second - g.oy);
+            Polyline& arc = lines.emplace_back();
+            for (std::size_t k = 0; k <= n; ++k) {
+                const double phi = (k == n ? g.angle_deg + sweep : g.angle_deg + double(k) * sweep / double(n)) * k_deg;
+                arc.emplace_back(g.ox + r * std::cos(phi), g.oy + r * std::sin(phi));
+            }
+        }
+    }
+    for (std::size_t i = 0; i < rows.front().size(); ++i) {
+        Polyline& across = lines.emplace_back();
+        for (const Polyline& row : rows)
+            if (i < row.size()) across.push_back(row[i]);
+    }
+    return lines;
+}
+
 void save_aux_grid(Project& p, const AuxGrid& grid) {
     for (auto& g : p.aux_grids)
         if (g.name == grid.name) {

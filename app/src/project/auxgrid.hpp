@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavik {
@@ -23,6 +24,11 @@ std::optional<std::size_t> most_used_section(const Project& p, Role role);
 // The slab type used by most slab areas (a tie goes to the higher index), else none.
 std::optional<std::size_t> most_used_slab_type(const Project& p);
 
+
+// The polylines (plan points, m) by which a saved grid is drawn: a skewed grid's lines of both
+// directions; a radial grid's arcs (24 pieces a quarter turn, at least 2) and its rays, from
+// the first radius to the last.
+std::vector<std::vector<std::pair<double, double>>> aux_grid_lines(const AuxGrid& grid);
 
 // Replaces the first stored grid of the same name, or appends the grid.
 void save_aux_grid(Project& p, const AuxGrid& grid);

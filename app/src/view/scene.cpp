@@ -1,6 +1,10 @@
 #include "view/scene.hpp"
 
+#include "view/areas.hpp"
+#include "view/grids.hpp"
 #include "view/members.hpp"
+#include "view/solids.hpp"
+#include "view/symbols.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -70,24 +74,63 @@ namespace {
 // ---------------------------------------------------------------- stages of other modules
 // Each keeps its place in the painter order; they are filled as those stages are built.
 
-void stage_grids(const ModelViewInput&, PaneScene&, paint::Painter&) {}           // grid lines, levels, bubbles
 void stage_result_setup(const ModelViewInput&, PaneScene&) {}                      // results shown, set, scale
-void stage_areas(const ModelViewInput&, PaneScene&, paint::Painter&) {}           // slabs, walls, section cut
 void stage_contours(const ModelViewInput&, PaneScene&, paint::Painter&) {}        // shell contours and legend
-void stage_rasterise_solids(const ModelViewInput&, PaneScene&, paint::Painter&) {} // face list into the slot
 void stage_results(const ModelViewInput&, PaneScene&, paint::Painter&) {}         // deformed shape, diagrams
-void stage_rigid_zones(const ModelViewInput&, PaneScene&, paint::Painter&) {}     // rigid end zones
 void stage_critical(const ModelViewInput&, PaneScene&, paint::Painter&) {}        // critical-response markers
-void stage_joints_supports(const ModelViewInput&, PaneScene&, paint::Painter&) {} // column sections, joints, supports
 void stage_loads(const ModelViewInput&, PaneScene&, paint::Painter&) {}           // roof and case loads
 void stage_reactions(const ModelViewInput&, PaneScene&, paint::Painter&) {}       // reaction labels
 void stage_overlay(const ModelViewInput&, PaneScene&, paint::Painter&) {}         // plane label, result caption
-void stage_legend(const ModelViewInput&, PaneScene&, paint::Painter&) {}          // member colour legend box
 
-// Member colours by colour mode; the default colour until the colour modes are in.
+// Member colours and legend rows by the effective colour mode, then the slot of the solid image.
 void stage_member_colours(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {
-    scene.member_colours.assign(in.project.frames.size(), default_member_colour(in.dark_theme));
+    MemberColours mc = member_colours(in.project, in.color_mode, in.frame_ratios, in.dark_theme);
+    scene.member_colours = std::move(mc.colours);
+    scene.legend = std::move(mc.legend);
     scene.solid_slot = paint::reserve(out);
+}
+
+// The solid view's faces of members, supports and slabs, appended while the members are drawn.
+void stage_solids(const ModelViewInput& in, PaneScene& scene) {
+    scene.faces.clear();
+    if (!in.flags.solid_view) return;
+    const SolidsInput si{scene.member_colours, selection_colour(in.color_mode), in.color_mode == 0 && in.deformed_shown};
+    build_solids(in, si, scene);
+}
+
+// The depth buffer of the faces as one image in the reserved slot, over the grids and areas
+// and under the member lines and labels. No faces: the slot stays empty.
+void stage_rasterise_solids(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {
+    scene.solid_image_new = false;
+    if (scene.faces.empty()) {
+        scene.solid_image = {};
+        scene.raster_faces.clear();
+        return;
+    }
+    // the same faces seen by the same camera give the same image: keep the last one
+    const Camera& c = scene.camera;
+    const Camera& r = scene.raster_camera;
+    const auto eq = [](const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    const bool same_camera = c.rect == r.rect && c.ortho == r.ortho && c.focal == r.focal && c.distance == r.distance &&
+                             eq(c.right, r.right) && eq(c.up, r.up) && eq(c.forward, r.forward) && eq(c.target, r.target);
+    const bool same = scene.solid_image.width > 0 && same_camera && scene.raster_ppp == in.pixels_per_point &&
+                      scene.raster_dark == in.dark_theme && same_faces(scene.raster_faces, scene.faces);
+    if (!same) {
+        scene.solid_image = rasterize_faces(scene.camera, scene.faces, in.pixels_per_point, in.dark_theme);
+        scene.solid_image_new = true;
+        scene.raster_faces = scene.faces;
+        scene.raster_camera = scene.camera;
+        scene.raster_ppp = in.pixels_per_point;
+        scene.raster_dark = in.dark_theme;
+    }
+    const ScreenRect& rc = scene.rect;
+    paint::fill_reserved(out, scene.solid_slot, paint::Image{in.solid_texture, {rc.x0, rc.y0}, {rc.x1, rc.y1}});
+}
+
+// The colour legend box, in the single pane or the active one.
+void stage_legend(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {
+    if (in.color_mode == 0 || !in.show_legend || !in.legend_pane) return;
+    paint_legend_box(out, scene.rect, legend_title(in.color_mode), scene.legend, in.dark_theme);
 }
 
 }  // namespace
@@ -119,17 +162,18 @@ void paint_model_view(View& view, const ModelViewInput& in, ScreenRect canvas, p
     scene.grid = grid_lines(p);
     scene.plan_column_sections.clear();
     // 14-28. the stages in painter order
-    stage_grids(in, scene, out);
+    paint_grids(in, scene, out);
     stage_result_setup(in, scene);
-    stage_areas(in, scene, out);
+    paint_areas(in, scene, out);
     stage_contours(in, scene, out);
     stage_member_colours(in, scene, out);
     paint_members(in, scene, out);
+    stage_solids(in, scene);
     stage_rasterise_solids(in, scene, out);
     stage_results(in, scene, out);
-    stage_rigid_zones(in, scene, out);
+    paint_rigid_zones(in, scene, out);
     stage_critical(in, scene, out);
-    stage_joints_supports(in, scene, out);
+    paint_joints_supports(in, scene, out);
     stage_loads(in, scene, out);
     stage_reactions(in, scene, out);
     stage_overlay(in, scene, out);

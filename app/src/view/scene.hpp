@@ -6,10 +6,13 @@
 
 #include "analysis/analysis_output.hpp"
 #include "base/paint.hpp"
+#include "design/design.hpp"
 #include "project/doc.hpp"
 #include "project/types.hpp"
 #include "view/camera.hpp"
+#include "view/colormode.hpp"
 #include "view/selection.hpp"
+#include "view/zbuf.hpp"
 
 #include <array>
 #include <cstddef>
@@ -54,6 +57,12 @@ struct MembershipSets {
 void build_membership(const Project& p, const Selection& s, MembershipSets& out);
 inline bool flagged(const std::vector<std::uint8_t>& set, std::size_t i) { return i < set.size() && set[i] != 0; }
 
+// The plane of the section cut: normal to axis 0 X, 1 Y or 2 Z at a coordinate.
+struct CutPlane {
+    std::uint8_t axis = 2;
+    double coord = 0.0;  // m
+};
+
 // What one pane paints from: the project and the application's display state.
 struct ModelViewInput {
     const Project& project;
@@ -65,6 +74,15 @@ struct ModelViewInput {
     bool has_design = false;       // design results exist
     std::span<const double> frame_ratios;  // design ratio per frame; NaN or missing = not designed
     bool deformed_shown = false;   // the result view draws the deformed or mode shape
+    bool passfail_colours = false; // design colourings in force (areas and slabs follow them)
+    bool ratio_colours = false;
+    const DesignResults* design = nullptr;  // not owned; the slab designs colour the areas
+    bool show_legend = true;
+    bool legend_pane = true;       // one pane shown, or this is the active pane
+    float pixels_per_point = 1.0f; // of the display, for the solid raster
+    std::uint64_t solid_texture = 0;  // the GUI's texture of this pane's solid image; 0 none yet
+    bool stress_results = false;   // results are shown with the stress view: areas take design colours
+    std::optional<CutPlane> section_cut;
 };
 
 // Absent when the joint is off the plane, hidden, behind the eye, or its record is unusable.
@@ -93,6 +111,14 @@ struct PaneScene {
     ModelBounds bounds;
     GridLines grid;
     std::vector<paint::Rgba> member_colours;  // one per frame, by colour mode
+    std::vector<LegendEntry> legend;          // rows of the colour legend
+    std::vector<Face> faces;                  // the solid view's faces of this frame
+    SolidImage solid_image;                   // their raster; width 0 when there is none
+    bool solid_image_new = false;             // rasterised this frame (else the same as the last one)
+    std::vector<Face> raster_faces;           // the faces, camera and density of the last raster
+    Camera raster_camera;
+    float raster_ppp = 0.0f;
+    bool raster_dark = false;
     std::vector<ColumnSection> plan_column_sections;
     std::size_t solid_slot = 0;               // reserved painter slot of the solid image
 };
@@ -103,6 +129,10 @@ struct ViewportScratch {
     std::array<PaneScene, 4> scenes;
     paint::Painter painter;  // the central area's primitives of the frame
 };
+
+// A section extent (m) as the viewport draws it: at least 50 mm, also for a size that is not a
+// number.
+inline double drawn_extent(double m) { return m >= 0.05 ? m : 0.05; }
 
 paint::Rgba pane_background(bool dark);
 paint::Rgba label_text_colour(bool dark);

@@ -228,3 +228,47 @@ TEST(AuxGenerate, SectionIndicesLoweredToTheList) {
     for (const auto& f : p.frames) EXPECT_EQ(f.section, 1u);
 }
 
+
+namespace {
+
+TEST(AuxGridLines, SkewedGridGivesItsLinesBothWays) {
+    // u = 0, 6, 12, 18 and v = 0, 5, 10: four lines of three points, then three of four
+    const auto lines = aux_grid_lines(grid({6, 6, 6}, {5, 5}));
+    ASSERT_EQ(lines.size(), 7u);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(lines[k].size(), 3u);
+    for (std::size_t k = 4; k < 7; ++k) EXPECT_EQ(lines[k].size(), 4u);
+    EXPECT_NEAR(lines[1][2].first, 6.0, 1e-12);  // u = 6, v = 10 at angle 0
+    EXPECT_NEAR(lines[1][2].second, 10.0, 1e-12);
+    EXPECT_NEAR(lines[6][3].first, 18.0, 1e-12);
+}
+
+TEST(AuxGridLines, RadialGridGivesArcsAndRaysFromTheFirstRadius) {
+    AuxGrid g = grid({0, 6, 12}, {30, 30}, 30.0);
+    g.radial = true;
+    g.ox = 1.0;
+    g.oy = 2.0;
+    const auto lines = aux_grid_lines(g);
+    // three arcs of ceil(60 / 90 × 24) = 16 pieces, then three rays through the radii
+    ASSERT_EQ(lines.size(), 6u);
+    for (std::size_t k = 0; k < 3; ++k) ASSERT_EQ(lines[k].size(), 17u);
+    // radius 12: from 30° to exactly 90°
+    EXPECT_NEAR(lines[2][0].first, 1.0 + 12.0 * std::cos(30.0 * k_deg), 1e-9);
+    EXPECT_NEAR(lines[2][16].first, 1.0, 1e-9);
+    EXPECT_NEAR(lines[2][16].second, 14.0, 1e-9);
+    for (const auto& q : lines[0]) EXPECT_NEAR(std::hypot(q.first - 1.0, q.second - 2.0), 0.0, 1e-12);
+    ASSERT_EQ(lines[3].size(), 3u);  // ray at 30°: radius 0, 6, 12
+    EXPECT_NEAR(lines[5][2].second, 14.0, 1e-9);
+    // one ray only: arcs of sweep 0 in two pieces, every point on the ray
+    AuxGrid one = g;
+    one.b.clear();
+    const auto single = aux_grid_lines(one);
+    ASSERT_EQ(single.size(), 4u);
+    ASSERT_EQ(single[1].size(), 3u);
+    EXPECT_NEAR(single[1][2].first, single[1][0].first, 1e-12);
+    // a sweep of a million degrees keeps a bounded number of pieces
+    AuxGrid huge = g;
+    huge.b = {1e6};
+    EXPECT_EQ(aux_grid_lines(huge)[0].size(), 2401u);
+}
+
+}  // namespace

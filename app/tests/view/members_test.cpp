@@ -13,6 +13,7 @@ using test::PlanPane;
 namespace {
 PlanPane one_member(double length = 2.0) {
     PlanPane t;
+    t.flags.show_grid = false;  // no grid lines, bubbles or labels among the member's primitives
     fixture::frame(t.p, fixture::joint(t.p, 0, 0, 0), fixture::joint(t.p, length, 0, 0));
     return t;
 }
@@ -33,7 +34,8 @@ TEST(Members, ColourAndWidthBySelectionHoverAndFading) {
         {"selected, design status", true, true, false, false, 7, {0, 225, 255, 255}, 3.0f},
         // light default (30,100,190,255) × 0.35 + 0.5, truncated
         {"faded under the deformed shape", false, false, false, true, 0, {11, 35, 67, 89}, 1.8f},
-        {"other colour mode: not faded", false, false, false, true, 1, {30, 100, 190, 255}, 1.8f},
+        // Section mode: the one key takes palette colour 0
+        {"other colour mode: not faded", false, false, false, true, 1, {86, 156, 214, 255}, 1.8f},
         {"selected never fades", false, true, false, true, 0, {255, 210, 40, 255}, 3.0f},
     };
     for (const auto& r : rows) {
@@ -58,7 +60,8 @@ TEST(Members, SolidViewDrawsNoLineButKeepsReleaseRings) {
     t.flags.solid_view = true;
     t.paint();
     EXPECT_TRUE(t.prims_of<paint::Line>().empty());
-    const auto rings = t.prims_of<paint::Circle>();
+    auto rings = t.prims_of<paint::Circle>();
+    std::erase_if(rings, [](const paint::Circle& c) { return c.radius != 2.5f; });  // not the joint dots
     ASSERT_EQ(rings.size(), 2u);
     const paint::Pt a = PlanPane::at(0, 0), b = PlanPane::at(2, 0);
     EXPECT_NEAR(rings[0].centre.x, a.x + 7, 1e-3);

@@ -1,10 +1,12 @@
 // Checks a screenshot of the window against the pane layout of N panes: each pane's canvas
-// shows the flat dark background near its lower-left corner and the sample model's members,
+// shows the flat dark background near its lower-left corner and the sample model's members
+// (shaded solids in the member colour),
 // and the active-pane outline is drawn exactly when more than one pane is shown.
 // Usage: view_layout_check SCREENSHOT.png N. Exit status 0 when every check holds.
 #include "io/png.hpp"
 #include "view/central.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -27,6 +29,19 @@ struct Image {
             for (int x = std::max(0, int(r.x0)); x < std::min(img.width, int(r.x1)); ++x) {
                 const paint::Rgba p = at(x, y);
                 if (std::abs(p.r - c.r) <= tol && std::abs(p.g - c.g) <= tol && std::abs(p.b - c.b) <= tol) ++n;
+            }
+        return n;
+    }
+    // Pixels of colour c lit by a factor of 0.4 to 1 (the shaded faces of the solid view), each
+    // channel within tol of the lit colour.
+    int count_lit(ScreenRect r, paint::Rgba c, int tol) const {
+        int n = 0;
+        for (int y = std::max(0, int(r.y0)); y < std::min(img.height, int(r.y1)); ++y)
+            for (int x = std::max(0, int(r.x0)); x < std::min(img.width, int(r.x1)); ++x) {
+                const paint::Rgba p = at(x, y);
+                const double k = double(p.b) / double(c.b);
+                if (k < 0.4 || k > 1.02) continue;
+                if (std::abs(p.r - k * c.r) <= tol && std::abs(p.g - k * c.g) <= tol) ++n;
             }
         return n;
     }
@@ -73,7 +88,8 @@ int main(int argc, char** argv) {
                         corner.r, corner.g, corner.b);
             ++failures;
         }
-        const int members = im.count(c, k_member, 8);
+        // members start as shaded solids (the solid view is on at start)
+        const int members = im.count_lit(c, k_member, 8);
         if (members < 50) {
             std::printf("FAIL: pane %zu shows %d member pixels\n", j, members);
             ++failures;

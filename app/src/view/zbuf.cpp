@@ -1,0 +1,230 @@
+#include "view/zbuf.hpp"
+
+#include "math.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tavik {
+
+using fea::dot;
+
+Vec3 light_direction(const Camera& c) {
+    const Vec3 l = 0.2 * c.right + 0.45 * c.up - 0.75 * c.forward;
+    const double n = fea::norm(l);
+    return n > 0.0 ? (1.0 / n) * l : Vec3{0.0, 0.0, 1.0};
+}
+
+FaceContext face_context(const Camera& c, std::vector<Face>& faces) {
+    FaceContext cx;
+    cx.forward = c.forward;
+    cx.ortho = c.ortho;
+    cx.eye = eye_of(c);
+    cx.light = light_direction(c);
+    cx.faces = &faces;
+    return cx;
+}
+
+bool faces_viewer(const FaceContext& cx, const Vec3& at, const Vec3& normal) {
+    const Vec3 d = cx.ortho ? cx.forward : at - cx.eye;
+    return dot(d, normal) < 0.0;
+}
+
+paint::Rgba shade(paint::Rgba base, const Vec3& normal, const Vec3& light, Shading s) {
+    const double n = fea::norm(normal);
+    const float k = n > 0.0 ? float(std::fabs(dot((1.0 / n) * normal, light)) * s.a + s.b) : float(s.b);
+    auto ch = [k](std::uint8_t c) {
+        const float v = float(c) * k;
+        if (!(v > 0.0f)) return std::uint8_t(0);  // also not-a-number
+        return std::uint8_t(std::min(255.0f, v));
+    };
+    return {ch(base.r), ch(base.g), ch(base.b), 255};
+}
+
+void push_face(FaceContext& cx, std::vector<Vec3> points, const Vec3& normal) {
+    if (points.empty() || !cx.faces) return;
+    Vec3 c{0.0, 0.0, 0.0};
+    for (const Vec3& q : points) c = c + q;
+    c = (1.0 / double(points.size())) * c;
+    if (!faces_viewer(cx, c, normal)) return;
+    cx.faces->push_back(Face{std::move(points), shade(cx.base, normal, cx.light, k_face_shading)});
+}
+
+void push_quad(FaceContext& cx, const std::array<Vec3, 4>& q, const Vec3& normal) {
+    if (!cx.faces) return;
+    const Vec3 c = 0.25 * (q[0] + q[1] + q[2] + q[3]);
+    if (!faces_viewer(cx, c, normal)) return;
+    cx.faces->push_back(Face{{q[0], q[1], q[2], q[3]}, shade(cx.base, normal, cx.light, k_quad_shading)});
+}
+
+bool same_faces(std::span<const Face> a, std::span<const Face> b) {
+    const auto same_point = [](const Vec3& p, const Vec3& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const Face& f, const Face& g) {
+        return f.colour == g.colour && std::equal(f.points.begin(), f.points.end(), g.points.begin(), g.points.end(), same_point);
+    });
+}
+
+float raster_scale(float pixels_per_point) {
+    return pixels_per_point < 2.0f ? pixels_per_point : 2.0f;  // not-a-number gives 2 as well
+}
+
+std::uint32_t raster_extent(float scale, float extent_points) {
+    constexpr double k_max_extent = 16384.0;
+    const double v = std::ceil(double(scale) * double(extent_points));
+    if (!(v >= 1.0)) return 1;
+    return std::uint32_t(std::min(v, k_max_extent));
+}
+
+namespace {
+
+constexpr std::uint32_t k_no_face = 0xFFFFFFFFu;
+
+struct ScreenVertex {
+    float x = 0.0f, y = 0.0f, depth = 0.0f;
+};
+
+struct Buffers {
+    std::uint32_t w = 0, h = 0;
+    std::vector<float> depth;
+    std::vector<std::uint32_t> face;
+    std::vector<std::uint8_t> colour;
+};
+
+// The face's pixel positions and depths; false when it is skipped (too few points, or a point
+// too near a perspective eye).
+bool project_face(const Camera& cam, const Face& f, float s, std::vector<ScreenVertex>& out) {
+    out.clear();
+    if (f.points.size() < 3) return false;
+    const paint::Pt centre = rect_centre(cam.rect);
+    const double cx = double(centre.x) - double(cam.rect.x0), cy = double(centre.y) - double(cam.rect.y0);
+    const Vec3 eye = eye_of(cam);
+    for (const Vec3& p : f.points) {
+        double u = 0.0, v = 0.0, depth = 0.0;
+        if (cam.ortho) {
+            const Vec3 d = p - cam.target;
+            u = dot(d, cam.right) * cam.focal / cam.distance;
+            v = dot(d, cam.up) * cam.focal / cam.distance;
+            depth = -dot(d, cam.forward);
+        } else {
+            const Vec3 q = p - eye;
+            const double z = dot(q, cam.forward);
+            if (!(z >= k_near_depth)) return false;
+            u = dot(q, cam.right) / z * cam.focal;
+            v = dot(q, cam.up) / z * cam.focal;
+            depth = 1.0 / z;
+        }
+        out.push_back({float((cx + u) * double(s)), float((cy - v) * double(s)), float(depth)});
+    }
+    return true;
+}
+
+// Inclusive pixel range of [lo, hi] clamped to 0..n − 1; empty when lo > hi.
+std::pair<std::int64_t, std::int64_t> pixel_range(float lo, float hi, std::uint32_t n) {
+    double a = std::floor(double(lo)), b = std::ceil(double(hi));
+    if (!(a >= 0.0)) a = 0.0;
+    if (!(b >= 0.0)) b = 0.0;
+    const double top = double(n) - 1.0;
+    if (a > top) a = top + 1.0;
+    if (b > top) b = top;
+    return {std::int64_t(a), std::int64_t(b)};
+}
+
+void fill_triangle(Buffers& buf, const ScreenVertex& A, const ScreenVertex& B, const ScreenVertex& C,
+                   std::uint32_t index, paint::Rgba colour) {
+    const float e = (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x);
+    if (!(std::fabs(e) >= 1e-6f)) return;
+    const auto [x0, x1] = pixel_range(std::min({A.x, B.x, C.x}), std::max({A.x, B.x, C.x}), buf.w);
+    const auto [y0, y1] = pixel_range(std::min({A.y, B.y, C.y}), std::max({A.y, B.y, C.y}), buf.h);
+    if (x0 > x1 || y0 > y1) return;
+    constexpr float tol = -1e-5f;
+    for (std::int64_t y = y0; y <= y1; ++y) {
+        const float py = float(y) + 0.5f;
+        for (std::int64_t x = x0; x <= x1; ++x) {
+            const float px = float(x) + 0.5f;
+            const float wa = ((B.x - px) * (C.y - py) - (C.x - px) * (B.y - py)) / e;
+            const float wb = ((C.x - px) * (A.y - py) - (A.x - px) * (C.y - py)) / e;
+            const float wc = 1.0f - wa - wb;
+            if (!(wa >= tol && wb >= tol && wc >= tol)) continue;
+            const float d = wa * A.depth + wb * B.depth + wc * C.depth;
+            const std::size_t k = std::size_t(y) * buf.w + std::size_t(x);
+            if (!(d > buf.depth[k])) continue;  // not-a-number is never written
+            buf.depth[k] = d;
+            buf.face[k] = index;
+            buf.colour[4 * k + 0] = colour.r;
+            buf.colour[4 * k + 1] = colour.g;
+            buf.colour[4 * k + 2] = colour.b;
+            buf.colour[4 * k + 3] = 255;
+        }
+    }
+}
+
+// Marks the pixels on a change of face: one pixel wide below 1.75 pixels per point, else two.
+std::vector<std::uint8_t> outline_mask(const Buffers& buf, bool thick) {
+    const std::uint32_t w = buf.w, h = buf.h;
+    std::vector<std::uint8_t> mask(std::size_t(w) * h, 0);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const std::size_t k = std::size_t(y) * w + x;
+            const bool has_right = x + 1 < w, has_down = y + 1 < h;
+            const bool right = has_right && buf.face[k] != buf.face[k + 1];
+            const bool down = has_down && buf.face[k] != buf.face[k + w];
+            if (!thick) {
+                if (right || down) mask[k] = 1;
+            } else if (has_down) {
+                if (right || down) {
+                    mask[k] = 1;
+                    if (has_right) mask[k + 1] = 1;
+                    mask[k + w] = 1;
+                }
+            } else if (right) {
+                mask[k] = 1;
+                mask[k + 1] = 1;
+            }
+        }
+    return mask;
+}
+
+}  // namespace
+
+SolidImage rasterize_faces(const Camera& cam, std::span<const Face> faces, float pixels_per_point, bool dark) {
+    SolidImage img;
+    if (faces.empty()) return img;
+    const float s = raster_scale(pixels_per_point);
+    Buffers buf;
+    buf.w = raster_extent(s, cam.rect.width());
+    buf.h = raster_extent(s, cam.rect.height());
+    const std::size_t n = std::size_t(buf.w) * buf.h;
+    buf.depth.assign(n, -std::numeric_limits<float>::infinity());
+    buf.face.assign(n, k_no_face);
+    buf.colour.assign(4 * n, 0);
+
+    std::vector<ScreenVertex> v;
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        if (!project_face(cam, faces[i], s, v)) continue;
+        for (std::size_t k = 1; k + 1 < v.size(); ++k)
+            fill_triangle(buf, v[0], v[k], v[k + 1], std::uint32_t(std::min<std::size_t>(i, k_no_face - 1)),
+                          faces[i].colour);
+    }
+
+    // Edge colour as stored premultiplied bytes: (0,0,0,150) dark, (20,28,40,140) light.
+    const std::array<std::uint8_t, 4> edge = dark ? std::array<std::uint8_t, 4>{0, 0, 0, 150}
+                                                  : std::array<std::uint8_t, 4>{11, 15, 22, 140};
+    const unsigned a = edge[3];
+    const std::vector<std::uint8_t> mask = outline_mask(buf, s >= 1.75f);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!mask[k]) continue;
+        std::uint8_t* px = &buf.colour[4 * k];
+        if (buf.face[k] == k_no_face) {
+            std::copy(edge.begin(), edge.end(), px);
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) px[c] = std::uint8_t((unsigned(px[c]) * (255u - a) + unsigned(edge[c]) * a) / 255u);
+    }
+    img.width = buf.w;
+    img.height = buf.h;
+    img.rgba = std::move(buf.colour);
+    return img;
+}
+
+}  // namespace tavik
