@@ -67,7 +67,7 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         mv.show_legend = app.show_legend;
         mv.legend_pane = app.pane_count == 1 || app.active_pane == j;
         mv.pixels_per_point = in.pixels_per_point;
-        if (app.section_cut) mv.section_cut = CutPlane{app.section_cut->axis, app.section_cut->coord};
+        if (app.section_cut) mv.section_cut = CutPlane{std::uint8_t(std::min<std::size_t>(app.section_cut->axis, 255)), app.section_cut->coordinate};
         if (const auto t = app.solid_textures.find(std::uint32_t(j)); t != app.solid_textures.end())
             mv.solid_texture = t->second;
         paint_model_view(app.views[j], mv, frame.layout.panes[j].canvas, out, scene);
