@@ -1,3 +1,4 @@
+#include "analysis.hpp"
 #include "solver.hpp"
 
 #include <gtest/gtest.h>
