@@ -112,23 +112,23 @@ Result<double, AnalysisError> kept_modes(const LinearSolution& sol, std::size_t 
     return ms;
 }
 
-// One combination over `earlier`, the sets before it: load cases, spectral cases, combinations.
-ResultSet combination_set(const LinearSolution& sol, const FeModel& model, const FeCombo& cb,
-                          std::span<const ResultSet> earlier) {
+// One combination over `earlier`, the sets before it (load cases, spectral cases, combinations),
+// written into `out`, whose buffers are reused.
+void combination_set(const LinearSolution& sol, const FeModel& model, const FeCombo& cb,
+                     std::span<const ResultSet> earlier, ResultSet& out) {
     if (cb.terms.empty()) {
-        ResultSet zero;
-        zero.name = cb.name;
+        out.name = cb.name;
         if (!earlier.empty()) {
-            zero.min = zeroed_results(earlier.front().min);
+            out.min = zeroed_results(earlier.front().min);
         } else {
             // nothing to take the shape from: the model's own shape
             const std::vector<double> u(sol.dofs.equation_count, 0.0);
             const std::vector<Vec12> fixed_end(sol.frames.size(), Vec12{});
-            zero.min = zeroed_results(element_forces(sol, u, {}, fixed_end, {}).results);
+            out.min = zeroed_results(element_forces(sol, u, {}, fixed_end, {}).results);
         }
-        zero.max = zero.min;
-        zero.kind = ResultKind::MaxMin;
-        return zero;
+        out.max = out.min;
+        out.kind = ResultKind::MaxMin;
+        return;
     }
     const std::size_t n_cases = model.cases.size();
     const std::size_t n_spectral = model.spectral.size();
@@ -141,7 +141,7 @@ ResultSet combination_set(const LinearSolution& sol, const FeModel& model, const
         if (pos >= earlier.size()) fatal("combination term names a set after its combination");
         terms.push_back({&earlier[pos], factor});
     }
-    return combine_results(cb.name, cb.kind, terms);
+    combine_results_into(out, cb.name, cb.kind, terms);
 }
 
 }  // namespace
@@ -215,7 +215,8 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
 
     // 8. Combinations, each from earlier sets.
     for (const FeCombo& cb : model.combos) {
-        ResultSet set = combination_set(sol, model, cb, out.sets);
+        ResultSet set;
+        combination_set(sol, model, cb, out.sets, set);
         out.sets.push_back(std::move(set));
     }
 
@@ -277,7 +278,7 @@ Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisR
         }
         if (!uses) continue;
         const std::size_t pos = n_cases + n_spectral + c;
-        out.sets[pos] = combination_set(sol, model, cb, std::span<const ResultSet>(out.sets.data(), pos));
+        combination_set(sol, model, cb, std::span<const ResultSet>(out.sets.data(), pos), out.sets[pos]);
         changed[n_spectral + c] = true;
     }
     return out;

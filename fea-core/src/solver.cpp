@@ -552,9 +552,13 @@ Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> l
     return {-(f[0] + p[0]), f[1] + p[1], f[2] + p[2], -f[3], -(f[4] + x * f[2] + m2), x * f[1] - f[5] + m3};
 }
 
-ElementForces element_forces(const LinearSolution& sol, std::span<const double> u,
+namespace {
+
+// element_forces; without `stations` the member station forces and shell resultants are skipped
+// (left empty), everything else is computed the same way.
+ElementForces recover_forces(const LinearSolution& sol, std::span<const double> u,
                              const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
-                             std::span<const JointLoad> joint_loads) {
+                             std::span<const JointLoad> joint_loads, bool stations) {
     const FeModel& model = *sol.model;
     const std::size_t nj = model.joints.size();
     ElementForces out;
@@ -567,7 +571,7 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
     // members: end forces, joint sums, stations
     const std::size_t nm = std::min(sol.frames.size(), model.frames.size());
     out.end_forces.resize(nm);
-    r.member_forces.resize(nm);
+    if (stations) r.member_forces.resize(nm);
     for (std::size_t k = 0; k < nm; ++k) {
         const FeMember& m = model.frames[k];
         const FrameElementData& fd = sol.frames[k];
@@ -590,6 +594,7 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
             s[o + 1] += v.y;
             s[o + 2] += v.z;
         }
+        if (!stations) continue;
         const auto& member_loads = k < loads.size() ? loads[k] : no_loads;
         const auto& st = sol.stations[k];
         auto& rec = r.member_forces[k];
@@ -612,15 +617,17 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
 
     // shells: resultants and nodal forces
     const std::size_t nsh = std::min(sol.shells.size(), model.shells.size());
-    r.shell_forces.resize(nsh);
+    if (stations) r.shell_forces.resize(nsh);
     for (std::size_t k = 0; k < nsh; ++k) {
         const FeShell& s = model.shells[k];
         std::array<double, 24> d{};
         for (std::size_t node = 0; node < 4; ++node)
             for (std::size_t c = 0; c < 6; ++c) d[6 * node + c] = r.displacements[s.joints[node]][c];
-        const Material& mat = model.materials[s.material];
-        const ShellResultants sr = shell_resultants(sol.shells[k].geometry, mat.e, mat.nu, s.thickness, d);
-        r.shell_forces[k] = {sr.Nx, sr.Ny, sr.Nxy, sr.Mx, sr.My, sr.Mxy, sr.Vx, sr.Vy};
+        if (stations) {
+            const Material& mat = model.materials[s.material];
+            const ShellResultants sr = shell_resultants(sol.shells[k].geometry, mat.e, mat.nu, s.thickness, d);
+            r.shell_forces[k] = {sr.Nx, sr.Ny, sr.Nxy, sr.Mx, sr.My, sr.Mxy, sr.Vx, sr.Vy};
+        }
         const auto fn = multiply(sol.shells[k].k_global, d);
         for (std::size_t node = 0; node < 4; ++node)
             for (std::size_t c = 0; c < 6; ++c) sums[s.joints[node]][c] += fn[6 * node + c];
@@ -654,6 +661,18 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
     return out;
 }
 
+}  // namespace
+
+ElementForces element_forces(const LinearSolution& sol, std::span<const double> u,
+                             const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
+                             std::span<const JointLoad> joint_loads) {
+    return recover_forces(sol, u, loads, fixed_end, joint_loads, true);
+}
+
+Results joint_results(const LinearSolution& sol, std::span<const double> u) {
+    const std::vector<Vec12> no_fixed_end(std::min(sol.frames.size(), sol.model->frames.size()), Vec12{});
+    return recover_forces(sol, u, {}, no_fixed_end, {}, false).results;
+}
 
 Six equilibrium_check(const LinearSolution& sol, const FeCase& c, const std::vector<std::vector<MemberLoad>>& loads) {
     const FeModel& model = *sol.model;

@@ -167,6 +167,10 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
                              const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
                              std::span<const JointLoad> joint_loads);
 
+// Displacements, reactions and reaction totals of the joint displacements u alone (no loads), by
+// the arithmetic of element_forces; member station forces and shell resultants are left empty.
+Results joint_results(const LinearSolution& sol, std::span<const double> u);
+
 // N, V2, V3, T, M2, M3 at x from the start of a member part with end-i forces f.
 Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> loads, double x);
 

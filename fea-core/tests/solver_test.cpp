@@ -625,6 +625,31 @@ TEST(Solver, ShellLoadsAndEquilibrium) {
     EXPECT_LT(sw.error, 1e-11);
 }
 
+// The joint-level recovery gives bit for bit what the whole recovery gives for the same
+// displacements (shells, a spring support and a rigid offset included), without the stations.
+TEST(Solver, JointResultsAreThoseOfTheWholeRecovery) {
+    auto m = slab_on_columns();
+    m.frames[0].offset_j = {-0.3, 0, 0};
+    m.joints[m.frames[1].i].restraint[0] = false;
+    m.joints[m.frames[1].i].spring[0] = 500.0;
+    for (std::size_t k = 0; k < 4; ++k) m.cases[0].shell_loads.push_back({k, 5.0});
+    joint_load(m, m.frames[2].j, {3.0, -2.0, 0, 0, 0, 1.5});
+    for (const char* storage : kStorages) {
+        SCOPED_TRACE(storage);
+        SolverEnv env(storage);
+        const auto s = run(m);
+        const std::vector<fea::Vec12> no_fef(m.frames.size(), fea::Vec12{});
+        const auto whole = fea::element_forces(s.sol, s.u, {}, no_fef, {}).results;
+        const auto joint = fea::joint_results(s.sol, s.u);
+        EXPECT_EQ(joint.displacements, whole.displacements);
+        EXPECT_EQ(joint.reactions, whole.reactions);
+        EXPECT_EQ(joint.totals, whole.totals);
+        EXPECT_TRUE(joint.member_forces.empty());
+        EXPECT_TRUE(joint.shell_forces.empty());
+        EXPECT_NE(whole.reactions[m.frames[1].i][0], 0.0);  // the spring does work
+    }
+}
+
 // Two members without flexible length and a degenerate shell: one InvalidModel, members first.
 TEST(Solver, ProblemsOfMembersAndShellsTogether) {
     auto m = slab_on_columns();
