@@ -95,6 +95,10 @@ std::optional<AnalysisError> profile_fallback_problem(const FeModel& model, cons
                                          gib(limit_bytes) + " this machine can hold"});
 }
 
+SparseOrdering choose_sparse_ordering(const FeModel& model) {
+    return model.shells.empty() ? SparseOrdering::NestedDissection : SparseOrdering::Amd;
+}
+
 bool choose_sparse_storage(std::size_t profile, const char* env) {
     if (env && std::strcmp(env, "sparse") == 0) return true;
     if (env && std::strcmp(env, "skyline") == 0) return false;
@@ -201,6 +205,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     // 6. storage
     const bool sparse = choose_sparse_storage(profile, std::getenv("FEA_SOLVER"));
     sol.matrix = sparse ? new_sparse(n) : new_skyline(first_row);
+    if (sparse) std::get<SparseStorage>(sol.matrix.storage).ordering = choose_sparse_ordering(model);
 
     // 7. assembly: members, shells, joint springs
     for (std::size_t k = 0; k < model.frames.size(); ++k) {

@@ -87,6 +87,12 @@ inline constexpr std::size_t skyline_profile_limit = 3'000'000;
 // "skyline" forces the storage, anything else leaves it to the profile size.
 bool choose_sparse_storage(std::size_t profile, const char* env);
 
+// The ordering of a sparse factorisation by model kind, chosen without trying another: frames
+// alone (a three-dimensional grid of joints) take nested dissection, whose fill there is far below
+// AMD's; a model with shells (meshed slabs on storeys joined by columns) takes AMD, which fills
+// it no more than nested dissection does at a fraction of the analysis time.
+SparseOrdering choose_sparse_ordering(const FeModel& model);
+
 // A failed sparse factorisation falls back to profile storage; when that would need more than
 // limit_bytes, the error to return instead of allocating it.
 std::optional<AnalysisError> profile_fallback_problem(const FeModel& model, const DofMap& dofs,

@@ -650,6 +650,31 @@ TEST(Solver, JointResultsAreThoseOfTheWholeRecovery) {
     }
 }
 
+// The sparse ordering follows the model kind and is the one the factor used: nested dissection
+// (the package's code 3) for frames alone, AMD (2) once shells are in.
+TEST(Solver, SparseOrderingByModelKind) {
+    SolverEnv env("sparse");
+    auto frames = slab_on_columns();
+    frames.shells.clear();
+    const fea::FeModel with_shells = slab_on_columns();
+    struct Case {
+        const char* name;
+        const fea::FeModel* model;
+        fea::SparseOrdering ordering;
+        int code;
+    };
+    const Case cases[] = {{"frames alone", &frames, fea::SparseOrdering::NestedDissection, 3},
+                          {"frames and shells", &with_shells, fea::SparseOrdering::Amd, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fea::choose_sparse_ordering(*c.model), c.ordering);
+        auto s = fea::solve_linear_first_order(*c.model);
+        ASSERT_TRUE(s.ok()) << s.error().to_string();
+        ASSERT_TRUE(s->matrix.is_sparse());
+        EXPECT_EQ(fea::sparse_factor_times(s->matrix).ordering, c.code);
+    }
+}
+
 // Two members without flexible length and a degenerate shell: one InvalidModel, members first.
 TEST(Solver, ProblemsOfMembersAndShellsTogether) {
     auto m = slab_on_columns();
