@@ -51,9 +51,8 @@ struct SparseFactor {
         cholmod_l_start(&c);
         c.print = 0;
         c.supernodal = CHOLMOD_SUPERNODAL;
-        // AMD first; on high fill the package also tries nested dissection and keeps the better
-        // ordering (AMD alone fills meshed slabs many times over)
-        c.nmethods = 0;
+        // one ordering, the storage's (set in factorise_sparse): never a trial thrown away
+        c.nmethods = 1;
         for (auto& m : c.method) {
             m.prune_dense = 10.0;
             m.aggressive = 1;
@@ -303,6 +302,7 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
     cholmod_sparse view = upper_view(sp.compressed, sp.n);
     cholmod_sparse* a = &view;
     using Clock = std::chrono::steady_clock;
+    f->c.method[0].ordering = sp.ordering == SparseOrdering::NestedDissection ? CHOLMOD_METIS : CHOLMOD_AMD;
     FactorThreads threads;
     const auto t0 = Clock::now();
     const SparseSymbolic* sym = earlier && earlier->factor ? earlier->factor->symbolic.get() : nullptr;

@@ -1,7 +1,7 @@
 // The global stiffness matrix of one analysis on profile (skyline) or sparse storage behind one
 // set of operations. Sparse storage collects upper-triangle triplets, compresses them into summed
 // columns when factorised (the triplets are freed then) and factorises with a supernodal sparse
-// Cholesky (AMD ordering, dense kernels on the cores, see threads.hpp); a pivot that fails the
+// Cholesky (the ordering its storage names, dense kernels on the cores, see threads.hpp); a pivot that fails the
 // profile path's relative test fails the sparse factorisation too, so the caller falls back.
 #pragma once
 
@@ -33,12 +33,16 @@ struct CompressedUpper {
     std::vector<double> values;
 };
 
+// Fill-reducing ordering of a sparse factorisation, chosen before it by the caller.
+enum class SparseOrdering { Amd, NestedDissection };
+
 struct SparseStorage {
     std::vector<SparseTriplet> triplets;    // off-diagonal contributions, not summed; emptied by factorise
     std::vector<double> diag;               // diagonal, summed in place
     CompressedUpper compressed;             // filled by factorise from triplets and diag
     std::shared_ptr<SparseFactor> factor;   // absent until a sparse factorisation succeeds
     std::size_t n = 0;
+    SparseOrdering ordering = SparseOrdering::Amd;  // the only ordering tried
 };
 
 struct StiffnessMatrix {

@@ -497,7 +497,6 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
     };
     std::vector<Contribution> modes;
     std::vector<double> joint_values;  // per contributing mode: 6 J displacements, 6 J reactions, 6 totals
-    std::optional<Results> shape;
     const std::size_t dir = sc.dir == 1 ? 1 : 0;
     for (std::size_t i = 0; i < mode_vectors.size() && i < modal.omegas.size(); ++i) {
         const double w = modal.omegas[i];
@@ -506,9 +505,7 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
         if (a == 0.0) continue;
         std::vector<double> u(n);
         for (std::size_t e = 0; e < n; ++e) u[e] = a * mode_vectors[i][e];
-        ElementForces ef = element_forces(solution, u, no_loads, no_fixed_end, {});
-        append_joint_values(ef.results, joint_values);
-        if (!shape) shape = std::move(ef.results);
+        append_joint_values(joint_results(solution, u), joint_values);
         modes.push_back({w, i, a});
     }
 
@@ -529,8 +526,14 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
         for (std::size_t j = 0; j < nm; ++j)
             rho[i * nm + j] = i == j ? 1.0 : sc.srss ? 0.0 : cqc_coefficient(modes[i].omega, modes[j].omega, sc.damping);
 
-    Results& res = *shape;
-    const std::size_t nj = res.displacements.size();
+    // The shape of a whole result set; every value is written below.
+    Results res;
+    const std::size_t nj = model.joints.size();
+    res.displacements.resize(nj);
+    res.reactions.resize(nj);
+    res.member_forces.resize(std::min(solution.frames.size(), model.frames.size()));
+    for (std::size_t k = 0; k < res.member_forces.size(); ++k) res.member_forces[k].resize(solution.stations[k].size());
+    res.shell_forces.resize(std::min(solution.shells.size(), model.shells.size()));
 
     // 3. Joint values and totals.
     {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace fea {
 
@@ -45,6 +46,20 @@ std::pair<const Results*, const Results*> bound_sources(const ComboTerm& t) {
     return {&t.set->min, &t.set->max};
 }
 
+// dst takes the shape of src with every value 0, keeping its buffers where they are large enough.
+void zero_into(Results& dst, const Results& src) {
+    auto rows = [](auto& d, const auto& from) {
+        d.resize(from.size());
+        std::fill(d.begin(), d.end(), typename std::decay_t<decltype(d)>::value_type{});
+    };
+    rows(dst.displacements, src.displacements);
+    rows(dst.reactions, src.reactions);
+    dst.member_forces.resize(src.member_forces.size());
+    for (std::size_t m = 0; m < src.member_forces.size(); ++m) rows(dst.member_forces[m], src.member_forces[m]);
+    rows(dst.shell_forces, src.shell_forces);
+    dst.totals = {};
+}
+
 }  // namespace
 
 Results zeroed_results(const Results& source) {
@@ -54,10 +69,17 @@ Results zeroed_results(const Results& source) {
 }
 
 ResultSet combine_results(std::string_view name, ComboType type, std::span<const ComboTerm> terms) {
-    if (terms.empty()) fatal("assertion failed: !terms.is_empty()");
     ResultSet out;
-    out.name = std::string(name);
-    out.min = zeroed_results(terms.front().set->min);
+    combine_results_into(out, name, type, terms);
+    return out;
+}
+
+void combine_results_into(ResultSet& out, std::string_view name, ComboType type, std::span<const ComboTerm> terms) {
+    if (terms.empty()) fatal("assertion failed: !terms.is_empty()");
+    for (const auto& t : terms)
+        if (t.set == &out) fatal("combination written over one of its own terms");
+    out.name.assign(name);
+    zero_into(out.min, terms.front().set->min);
     const bool all_signed = std::all_of(terms.begin(), terms.end(),
                                         [](const ComboTerm& t) { return t.set->kind == ResultKind::Signed; });
     if (type == ComboType::Linear && all_signed) {
@@ -68,7 +90,7 @@ ResultSet combine_results(std::string_view name, ComboType type, std::span<const
         }
         out.max = out.min;
         out.kind = ResultKind::Signed;
-        return out;
+        return;
     }
     out.max = out.min;
     switch (type) {
@@ -112,7 +134,6 @@ ResultSet combine_results(std::string_view name, ComboType type, std::span<const
         }
     }
     out.kind = ResultKind::MaxMin;  // a signed linear combination returned above
-    return out;
 }
 
 const ResultSet* find_result(std::span<const ResultSet> sets, std::string_view name) {

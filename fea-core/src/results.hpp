@@ -50,6 +50,9 @@ Results zeroed_results(const Results& source);
 // Evaluates one combination; the result has the shape of the first term's set. An empty term
 // list is a caller fault and stops the program.
 ResultSet combine_results(std::string_view name, ComboType type, std::span<const ComboTerm> terms);
+// The same written into `out`, whose buffers are reused where they are large enough (a set
+// evaluated again keeps its storage). `out` must not be one of the terms' sets.
+void combine_results_into(ResultSet& out, std::string_view name, ComboType type, std::span<const ComboTerm> terms);
 
 // The first set named exactly `name` (byte for byte), or nullptr.
 const ResultSet* find_result(std::span<const ResultSet> sets, std::string_view name);

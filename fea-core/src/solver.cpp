@@ -95,6 +95,10 @@ std::optional<AnalysisError> profile_fallback_problem(const FeModel& model, cons
                                          gib(limit_bytes) + " this machine can hold"});
 }
 
+SparseOrdering choose_sparse_ordering(const FeModel& model) {
+    return model.shells.empty() ? SparseOrdering::NestedDissection : SparseOrdering::Amd;
+}
+
 bool choose_sparse_storage(std::size_t profile, const char* env) {
     if (env && std::strcmp(env, "sparse") == 0) return true;
     if (env && std::strcmp(env, "skyline") == 0) return false;
@@ -201,6 +205,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     // 6. storage
     const bool sparse = choose_sparse_storage(profile, std::getenv("FEA_SOLVER"));
     sol.matrix = sparse ? new_sparse(n) : new_skyline(first_row);
+    if (sparse) std::get<SparseStorage>(sol.matrix.storage).ordering = choose_sparse_ordering(model);
 
     // 7. assembly: members, shells, joint springs
     for (std::size_t k = 0; k < model.frames.size(); ++k) {
@@ -552,9 +557,13 @@ Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> l
     return {-(f[0] + p[0]), f[1] + p[1], f[2] + p[2], -f[3], -(f[4] + x * f[2] + m2), x * f[1] - f[5] + m3};
 }
 
-ElementForces element_forces(const LinearSolution& sol, std::span<const double> u,
+namespace {
+
+// element_forces; without `stations` the member station forces and shell resultants are skipped
+// (left empty), everything else is computed the same way.
+ElementForces recover_forces(const LinearSolution& sol, std::span<const double> u,
                              const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
-                             std::span<const JointLoad> joint_loads) {
+                             std::span<const JointLoad> joint_loads, bool stations) {
     const FeModel& model = *sol.model;
     const std::size_t nj = model.joints.size();
     ElementForces out;
@@ -567,7 +576,7 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
     // members: end forces, joint sums, stations
     const std::size_t nm = std::min(sol.frames.size(), model.frames.size());
     out.end_forces.resize(nm);
-    r.member_forces.resize(nm);
+    if (stations) r.member_forces.resize(nm);
     for (std::size_t k = 0; k < nm; ++k) {
         const FeMember& m = model.frames[k];
         const FrameElementData& fd = sol.frames[k];
@@ -590,6 +599,7 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
             s[o + 1] += v.y;
             s[o + 2] += v.z;
         }
+        if (!stations) continue;
         const auto& member_loads = k < loads.size() ? loads[k] : no_loads;
         const auto& st = sol.stations[k];
         auto& rec = r.member_forces[k];
@@ -612,15 +622,17 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
 
     // shells: resultants and nodal forces
     const std::size_t nsh = std::min(sol.shells.size(), model.shells.size());
-    r.shell_forces.resize(nsh);
+    if (stations) r.shell_forces.resize(nsh);
     for (std::size_t k = 0; k < nsh; ++k) {
         const FeShell& s = model.shells[k];
         std::array<double, 24> d{};
         for (std::size_t node = 0; node < 4; ++node)
             for (std::size_t c = 0; c < 6; ++c) d[6 * node + c] = r.displacements[s.joints[node]][c];
-        const Material& mat = model.materials[s.material];
-        const ShellResultants sr = shell_resultants(sol.shells[k].geometry, mat.e, mat.nu, s.thickness, d);
-        r.shell_forces[k] = {sr.Nx, sr.Ny, sr.Nxy, sr.Mx, sr.My, sr.Mxy, sr.Vx, sr.Vy};
+        if (stations) {
+            const Material& mat = model.materials[s.material];
+            const ShellResultants sr = shell_resultants(sol.shells[k].geometry, mat.e, mat.nu, s.thickness, d);
+            r.shell_forces[k] = {sr.Nx, sr.Ny, sr.Nxy, sr.Mx, sr.My, sr.Mxy, sr.Vx, sr.Vy};
+        }
         const auto fn = multiply(sol.shells[k].k_global, d);
         for (std::size_t node = 0; node < 4; ++node)
             for (std::size_t c = 0; c < 6; ++c) sums[s.joints[node]][c] += fn[6 * node + c];
@@ -652,6 +664,19 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
         r.totals[5] += R[5] + p.x * R[1] - p.y * R[0];
     }
     return out;
+}
+
+}  // namespace
+
+ElementForces element_forces(const LinearSolution& sol, std::span<const double> u,
+                             const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
+                             std::span<const JointLoad> joint_loads) {
+    return recover_forces(sol, u, loads, fixed_end, joint_loads, true);
+}
+
+Results joint_results(const LinearSolution& sol, std::span<const double> u) {
+    const std::vector<Vec12> no_fixed_end(std::min(sol.frames.size(), sol.model->frames.size()), Vec12{});
+    return recover_forces(sol, u, {}, no_fixed_end, {}, false).results;
 }
 
 Six equilibrium_check(const LinearSolution& sol, const FeCase& c, const std::vector<std::vector<MemberLoad>>& loads) {
@@ -702,7 +727,7 @@ double equilibrium_error(const Six& applied, const Six& totals) {
     return num / std::max({1.0, amax, rmax});
 }
 
-// ================================================================ analysis driver
+// ---------------------------------------------------------------- station forces of end displacements
 
 Stations member_station_forces(const LinearSolution& sol, std::size_t k, const Six& di, const Six& dj) {
     const FrameElementData& fd = sol.frames[k];
@@ -725,284 +750,6 @@ Stations member_station_forces(const LinearSolution& sol, std::size_t k, const S
         for (std::size_t q = 0; q < st.size(); ++q) rec[q] = station_forces(fi, {}, st[q]);
     }
     return rec;
-}
-
-namespace {
-
-double elapsed_ms(std::chrono::steady_clock::time_point t0) {
-    const auto d = std::chrono::steady_clock::now() - t0;
-    return d.count() < 0 ? 0.0 : std::chrono::duration<double, std::milli>(d).count();
-}
-
-std::string format_3dp(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    return buf;
-}
-
-// Equations whose accepted LDLᵀ pivot is negative. Only profile storage can hold one: a sparse
-// Cholesky that succeeded is positive definite.
-std::vector<UnstableDof> negative_pivots(const LinearSolution& sol) {
-    std::vector<UnstableDof> out;
-    if (sol.matrix.is_sparse()) return out;
-    for (std::size_t e = 0; e < sol.dofs.equation_count; ++e) {
-        const double d = sol.matrix.diagonal(e);
-        if (d < 0.0) out.push_back({dof_label(*sol.model, sol.dofs, e), d, sol.diagonal[e]});
-    }
-    return out;
-}
-
-struct CaseResponse {
-    ElementForces forces;
-    std::vector<std::vector<MemberLoad>> loads;
-};
-
-// Load vector, one solve with the stored factor, and the force recovery of one case.
-Result<CaseResponse, AnalysisError> solve_case(const LinearSolution& sol, const FeCase& c) {
-    CaseResponse out;
-    out.loads = frame_loads_of_case(sol, c);
-    const std::vector<Vec12> fixed_end = frame_end_forces(sol, out.loads);
-    auto f = assemble_load_vector(sol, c, fixed_end);
-    if (!f) return fail(f.error());
-    std::vector<double> u = std::move(*f);
-    solve_in_place(sol.matrix, u);
-    for (std::size_t e : sol.restrained) u[e] = 0.0;
-    const std::vector<JointLoad> joint_loads = case_joint_loads(sol, c);
-    out.forces = element_forces(sol, u, out.loads, fixed_end, joint_loads);
-    return out;
-}
-
-// P-Delta passes: each rebuilds the stiffness with the member axial forces of the P-Delta load
-// cases under the previous stiffness. Returns the note of the last pass.
-Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSolution& sol) {
-    const std::size_t passes = std::max<std::size_t>(model.settings.p_delta_passes, 1);
-    const std::size_t nf = model.frames.size();
-    std::vector<double> n_prev(nf, 0.0);
-    std::string note;
-    for (std::size_t pass = 1; pass <= passes; ++pass) {
-        std::vector<double> n_new(nf, 0.0);
-        for (const PDeltaTerm& t : model.settings.p_delta_terms) {
-            if (t.case_ >= model.cases.size()) continue;
-            auto r = solve_case(sol, model.cases[t.case_]);
-            if (!r) return fail(r.error());
-            const auto& mf = r->forces.results.member_forces;
-            for (std::size_t k = 0; k < nf && k < mf.size(); ++k)
-                if (!mf[k].empty()) n_new[k] += t.factor * mf[k][mf[k].size() / 2][0];
-        }
-        double dn = 0.0;
-        for (std::size_t k = 0; k < nf; ++k) {
-            const double d = std::abs(n_new[k] - n_prev[k]);
-            if (d > dn) dn = d;  // NaN ignored
-        }
-        auto next = solve_linear(model, n_new, &sol);
-        if (!next) return fail(next.error());
-        sol = std::move(*next);
-        // A negative pivot: compression beyond the elastic buckling load. Results of the
-        // buckled structure would be meaningless, so the run fails here.
-        std::vector<UnstableDof> neg = negative_pivots(sol);
-        if (!neg.empty()) {
-            AnalysisError e = AnalysisError::unstable(std::move(neg));
-            std::get<Unstable>(e.error).cause = "P-Delta axial loads exceed the elastic buckling load";
-            return fail(std::move(e));
-        }
-        note = "P-Delta: " + std::to_string(pass) + " iteration(s), last max ΔN = " + format_3dp(dn);
-        n_prev = std::move(n_new);
-    }
-    return note;
-}
-
-// Modes an analysis of the model asks for: the setting, or 12 when spectral cases need some.
-std::size_t modes_wanted(const FeModel& model) {
-    if (model.settings.modes == 0 && !model.spectral.empty()) return 12;
-    return model.settings.modes;
-}
-
-// The modes of the factorised solution into `out.modal`, their vectors into `keep`; the time (ms).
-Result<double, AnalysisError> kept_modes(const LinearSolution& sol, std::size_t modes, AnalysisResults& out,
-                                         AnalysisReuse& keep) {
-    const auto modal_start = std::chrono::steady_clock::now();
-    auto ma = modal_analysis(sol, modes);
-    const double ms = elapsed_ms(modal_start);
-    if (!ma) return fail(ma.error());
-    out.modal = std::move(ma->modal);
-    keep.mode_vectors = std::move(ma->mode_vectors);
-    keep.modes = modes;
-    return ms;
-}
-
-// One combination over `earlier`, the sets before it: load cases, spectral cases, combinations.
-ResultSet combination_set(const LinearSolution& sol, const FeModel& model, const FeCombo& cb,
-                          std::span<const ResultSet> earlier) {
-    if (cb.terms.empty()) {
-        ResultSet zero;
-        zero.name = cb.name;
-        if (!earlier.empty()) {
-            zero.min = zeroed_results(earlier.front().min);
-        } else {
-            // nothing to take the shape from: the model's own shape
-            const std::vector<double> u(sol.dofs.equation_count, 0.0);
-            const std::vector<Vec12> fixed_end(sol.frames.size(), Vec12{});
-            zero.min = zeroed_results(element_forces(sol, u, {}, fixed_end, {}).results);
-        }
-        zero.max = zero.min;
-        zero.kind = ResultKind::MaxMin;
-        return zero;
-    }
-    const std::size_t n_cases = model.cases.size();
-    const std::size_t n_spectral = model.spectral.size();
-    std::vector<ComboTerm> terms;
-    terms.reserve(cb.terms.size());
-    for (const auto& [src, factor] : cb.terms) {
-        std::size_t pos = src.index;
-        if (src.kind == TermSource::Kind::Spectral) pos += n_cases;
-        if (src.kind == TermSource::Kind::Combo) pos += n_cases + n_spectral;
-        if (pos >= earlier.size()) fatal("combination term names a set after its combination");
-        terms.push_back({&earlier[pos], factor});
-    }
-    return combine_results(cb.name, cb.kind, terms);
-}
-
-}  // namespace
-
-Result<AnalysisResults, AnalysisError> analyze(const FeModel& model) {
-    AnalysisReuse keep;
-    return analyze(model, keep);
-}
-
-Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReuse& keep) {
-    // 1. First-order solve.
-    auto first = solve_linear(model, std::nullopt);
-    if (!first) return fail(first.error());
-    return analyze(model, std::move(*first), keep);
-}
-
-Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order,
-                                               AnalysisReuse& keep) {
-    if (auto err = validate_fe_model(model)) return fail(std::move(*err));
-    if (!first_order.model || first_order.stats.joints != model.joints.size() ||
-        first_order.frames.size() != model.frames.size() || first_order.shells.size() != model.shells.size())
-        fatal("first-order solution of another model");
-    keep = AnalysisReuse{};
-    keep.solution = std::move(first_order);
-    LinearSolution& sol = keep.solution;
-    sol.model = &model;
-
-    // 2. P-Delta passes.
-    std::optional<std::string> p_delta_note;
-    if (!model.settings.p_delta_terms.empty()) {
-        auto note = p_delta_passes(model, sol);
-        if (!note) return fail(note.error());
-        p_delta_note = std::move(*note);
-    }
-
-    AnalysisResults out;
-    out.stations = sol.stations;
-    out.sets.reserve(model.cases.size() + model.spectral.size() + model.combos.size());
-
-    // 3.–5. Load cases with their equilibrium records.
-    const auto cases_start = std::chrono::steady_clock::now();
-    for (const FeCase& c : model.cases) {
-        auto r = solve_case(sol, c);
-        if (!r) return fail(r.error());
-        EquilibriumRecord eq;
-        eq.applied = equilibrium_check(sol, c, r->loads);
-        eq.reaction_totals = r->forces.results.totals;
-        eq.relative_error = equilibrium_error(eq.applied, eq.reaction_totals);
-        out.equilibrium.push_back(eq);
-        out.end_forces.push_back(std::move(r->forces.end_forces));
-        ResultSet set;
-        set.name = c.name;
-        set.min = r->forces.results;
-        set.max = std::move(r->forces.results);
-        set.kind = ResultKind::Signed;
-        out.sets.push_back(std::move(set));
-    }
-    const double cases_ms = elapsed_ms(cases_start);
-
-    // 6.–7. Modes, then the spectral cases.
-    const std::size_t modes = modes_wanted(model);
-    double modal_ms = 0.0;
-    if (modes > 0) {
-        auto ms = kept_modes(sol, modes, out, keep);
-        if (!ms) return fail(ms.error());
-        modal_ms = *ms;
-        for (const SpectralCase& sc : model.spectral)
-            out.sets.push_back(spectral_response(sol, *out.modal, keep.mode_vectors, sc));
-    }
-    keep.spectral = model.spectral;
-
-    // 8. Combinations, each from earlier sets.
-    for (const FeCombo& cb : model.combos) {
-        ResultSet set = combination_set(sol, model, cb, out.sets);
-        out.sets.push_back(std::move(set));
-    }
-
-    // 9. Assembly of the record.
-    out.restrained_labels = sol.restrained_labels;
-    out.notes = sol.diagnostics;
-    if (p_delta_note) out.notes.push_back(*p_delta_note);
-    out.stats = sol.stats;
-    out.stats.cases_ms = cases_ms;
-    out.stats.modal_ms = modal_ms;
-    return out;
-}
-
-Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier,
-                                                 AnalysisReuse& keep) {
-    const std::size_t n_cases = model.cases.size();
-    const std::size_t n_spectral = model.spectral.size();
-    if (!keep.solution.model || keep.spectral.size() != n_spectral ||
-        earlier.sets.size() != n_cases + n_spectral + model.combos.size() ||
-        earlier.end_forces.size() != n_cases || keep.solution.frames.size() != model.frames.size())
-        fatal("reanalyze of results that are not this model's");
-    LinearSolution& sol = keep.solution;
-    sol.model = &model;
-    AnalysisResults out = std::move(earlier);
-
-    // 1. Modes, when their count changed.
-    const std::size_t modes = modes_wanted(model);
-    const bool new_modes = modes != keep.modes;
-    if (new_modes) {
-        out.stats.modal_ms = 0.0;
-        out.modal.reset();
-        keep.mode_vectors.clear();
-        keep.modes = 0;
-        if (modes > 0) {
-            auto ms = kept_modes(sol, modes, out, keep);
-            if (!ms) return fail(ms.error());
-            out.stats.modal_ms = *ms;
-        }
-    }
-
-    // 2. Spectral cases whose case or modes changed.
-    std::vector<bool> changed(n_spectral + model.combos.size(), false);
-    for (std::size_t s = 0; s < n_spectral; ++s) {
-        if (!new_modes && model.spectral[s] == keep.spectral[s]) continue;
-        if (!out.modal) fatal("spectral cases without modes");
-        out.sets[n_cases + s] = spectral_response(sol, *out.modal, keep.mode_vectors, model.spectral[s]);
-        changed[s] = true;
-    }
-    keep.spectral = model.spectral;
-
-    // 3. Combinations that use a rebuilt set, in order.
-    for (std::size_t c = 0; c < model.combos.size(); ++c) {
-        const FeCombo& cb = model.combos[c];
-        bool uses = false;
-        for (const auto& term : cb.terms) {
-            const TermSource& src = term.first;
-            if (src.kind == TermSource::Kind::Spectral && src.index < n_spectral && changed[src.index]) uses = true;
-            if (src.kind == TermSource::Kind::Combo && src.index < c && changed[n_spectral + src.index]) uses = true;
-        }
-        if (!uses) continue;
-        const std::size_t pos = n_cases + n_spectral + c;
-        out.sets[pos] = combination_set(sol, model, cb, std::span<const ResultSet>(out.sets.data(), pos));
-        changed[n_spectral + c] = true;
-    }
-    return out;
-}
-
-const ResultSet* find_result(const AnalysisResults& results, std::string_view name) {
-    return find_result(std::span<const ResultSet>(results.sets), name);
 }
 
 }  // namespace fea

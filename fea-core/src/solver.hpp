@@ -1,7 +1,8 @@
 // Linear statics over one FeModel: the linear static solve (numbering, element matrices,
 // assembly on skyline or sparse storage, restraint of equations without stiffness,
 // factorisation), the load vectors of a load case, and the recovery of member end and station
-// forces, shell resultants, reactions and the applied-load totals of the equilibrium check.
+// forces, shell resultants, reactions and the applied-load totals of the equilibrium check. The
+// whole run over these (P-Delta, cases, modes, combinations) is in analysis.hpp.
 // Units: kN, m, kPa, rad. Index:
 //   1. records of a solve          2. solve_linear
 //   3. load vectors                4. force recovery and equilibrium
@@ -11,7 +12,6 @@
 #include "element.hpp"
 #include "kmat.hpp"
 #include "math.hpp"
-#include "modal.hpp"
 #include "model.hpp"
 #include "result.hpp"
 #include "results.hpp"
@@ -86,6 +86,12 @@ inline constexpr std::size_t skyline_profile_limit = 3'000'000;
 // Sparse storage? `env` is the value of FEA_SOLVER (nullptr when unset): exactly "sparse" or
 // "skyline" forces the storage, anything else leaves it to the profile size.
 bool choose_sparse_storage(std::size_t profile, const char* env);
+
+// The ordering of a sparse factorisation by model kind, chosen without trying another: frames
+// alone (a three-dimensional grid of joints) take nested dissection, whose fill there is far below
+// AMD's; a model with shells (meshed slabs on storeys joined by columns) takes AMD, which fills
+// it no more than nested dissection does at a fraction of the analysis time.
+SparseOrdering choose_sparse_ordering(const FeModel& model);
 
 // A failed sparse factorisation falls back to profile storage; when that would need more than
 // limit_bytes, the error to return instead of allocating it.
@@ -167,6 +173,10 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
                              const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
                              std::span<const JointLoad> joint_loads);
 
+// Displacements, reactions and reaction totals of the joint displacements u alone (no loads), by
+// the arithmetic of element_forces; member station forces and shell resultants are left empty.
+Results joint_results(const LinearSolution& sol, std::span<const double> u);
+
 // N, V2, V3, T, M2, M3 at x from the start of a member part with end-i forces f.
 Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> loads, double x);
 
@@ -176,63 +186,10 @@ Six equilibrium_check(const LinearSolution& sol, const FeCase& c, const std::vec
 // max |A_k + R_k| / max(1, max |A_k|, max |R_k|).
 double equilibrium_error(const Six& applied, const Six& totals);
 
-// ================================================================ analysis driver
-// One whole run: the P-Delta passes, every load case with its equilibrium record, the modes,
-// the spectral cases and every combination, as named result sets.
-
 using Stations = std::vector<Six>;
 
 // Station forces of member k under the joint displacements di, dj alone (no member loads), with
 // the arithmetic of element_forces: lets modal results be recovered one member at a time.
 Stations member_station_forces(const LinearSolution& sol, std::size_t k, const Six& di, const Six& dj);
-
-struct EquilibriumRecord {
-    Six applied{};               // kN, kN·m: resultant of the applied loads about the origin
-    Six reaction_totals{};       // kN, kN·m: totals of the case's reactions
-    double relative_error = 0.0; // max |applied + reactions| over the largest magnitude (≥ 1)
-};
-
-struct AnalysisResults {
-    std::vector<std::vector<double>> stations;  // m, per frame the station positions
-    std::vector<ResultSet> sets;  // load cases, then spectral cases, then combinations
-    std::vector<std::vector<std::array<double, 12>>> end_forces;  // per case, per member
-    std::vector<EquilibriumRecord> equilibrium;                   // per case
-    std::vector<std::string> restrained_labels;
-    std::vector<std::string> notes;  // solve diagnostics, then the P-Delta line
-    SolveStats stats;
-    std::optional<ModalResult> modal;  // none when no modal analysis ran
-};
-
-// Fails with the first error met; a P-Delta pass whose factor has negative pivots (axial loads
-// beyond the elastic buckling load) fails as an unstable structure.
-Result<AnalysisResults, AnalysisError> analyze(const FeModel& model);
-
-// What a later analysis of the same model can take over from an earlier one.
-struct AnalysisReuse {
-    LinearSolution solution;                        // factorised, after the P-Delta passes
-    std::vector<std::vector<double>> mode_vectors;  // per mode, mass-normalised
-    std::size_t modes = 0;                          // modes asked for; 0 when no modal analysis ran
-    std::vector<SpectralCase> spectral;             // the spectral cases as analysed
-};
-
-// analyze, keeping in `keep` what reanalyze needs (the model must outlive `keep`).
-Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReuse& keep);
-// The same from a first-order solve already made: `first_order` = solve_linear(model′, nullopt) of
-// a model′ that differs from `model` only in load cases, spectral cases, combinations and the
-// mode and P-Delta settings, none of which the stiffness depends on.
-Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order,
-                                               AnalysisReuse& keep);
-
-// The results of analyze(model) from `earlier` = analyze(model′, keep), where model′ differs from
-// `model` at most in settings.modes and in the fields of its spectral cases (not their number):
-// no load case is solved and nothing is factorised again. A changed mode count re-runs the modal
-// analysis on the kept factor; the spectral sets whose case or modes changed are rebuilt, and so is
-// every combination that uses one of them. Spectral response and combinations are taken by the
-// same arithmetic as in analyze. `keep` is updated for a further call.
-Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier,
-                                                 AnalysisReuse& keep);
-
-// The first set named exactly `name`, or nullptr.
-const ResultSet* find_result(const AnalysisResults& results, std::string_view name);
 
 }  // namespace fea

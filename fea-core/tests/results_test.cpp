@@ -78,6 +78,24 @@ TEST(Results, CombinationTable) {
         EXPECT_EQ(r.kind, c.kind);
         expect_all(r.min, c.min);
         expect_all(r.max, c.max);
+
+        // evaluated again into a set of stale values and a larger shape: the same values in the
+        // set's own buffers
+        fea::ResultSet again = maxmin_set(99.0, -99.0);
+        for (fea::Results* b : {&again.min, &again.max}) {
+            b->displacements.resize(5, {99, 99, 99, 99, 99, 99});
+            b->member_forces.resize(3, std::vector<fea::Six>(20, {99, 99, 99, 99, 99, 99}));
+            b->member_forces[0].resize(20, {99, 99, 99, 99, 99, 99});
+        }
+        const fea::Six* kept_min = again.min.member_forces[0].data();
+        const fea::Six* kept_max = again.max.member_forces[1].data();
+        fea::combine_results_into(again, "combo", c.type, c.terms);
+        EXPECT_EQ(again.name, "combo");
+        EXPECT_EQ(again.kind, c.kind);
+        expect_all(again.min, c.min);
+        expect_all(again.max, c.max);
+        EXPECT_EQ(again.min.member_forces[0].data(), kept_min);
+        EXPECT_EQ(again.max.member_forces[1].data(), kept_max);
     }
 }
 
@@ -124,6 +142,12 @@ TEST(Results, ZeroedKeepsShape) {
 
 TEST(ResultsDeathTest, EmptyTermsStop) {
     EXPECT_DEATH(fea::combine_results("x", fea::ComboType::Linear, {}), "assertion failed: !terms.is_empty\\(\\)");
+}
+
+TEST(ResultsDeathTest, CombinationOverItsOwnTermStops) {
+    auto a = signed_set(1.0);
+    const fea::ComboTerm t[] = {{&a, 1.0}};
+    EXPECT_DEATH(fea::combine_results_into(a, "x", fea::ComboType::Linear, t), "over one of its own terms");
 }
 
 TEST(Results, FindResultIsExact) {

@@ -1,3 +1,4 @@
+#include "analysis.hpp"
 #include "solver.hpp"
 
 #include <gtest/gtest.h>
@@ -622,6 +623,56 @@ TEST(Solver, ShellLoadsAndEquilibrium) {
     // 4.8 kPa on 4 m² plus four 3 m columns of 0.04 m² × 24 kN/m³
     EXPECT_NEAR(sw.applied[2], -(4.8 * 4 + 4 * 3 * 0.04 * 24), 1e-9);
     EXPECT_LT(sw.error, 1e-11);
+}
+
+// The joint-level recovery gives bit for bit what the whole recovery gives for the same
+// displacements (shells, a spring support and a rigid offset included), without the stations.
+TEST(Solver, JointResultsAreThoseOfTheWholeRecovery) {
+    auto m = slab_on_columns();
+    m.frames[0].offset_j = {-0.3, 0, 0};
+    m.joints[m.frames[1].i].restraint[0] = false;
+    m.joints[m.frames[1].i].spring[0] = 500.0;
+    for (std::size_t k = 0; k < 4; ++k) m.cases[0].shell_loads.push_back({k, 5.0});
+    joint_load(m, m.frames[2].j, {3.0, -2.0, 0, 0, 0, 1.5});
+    for (const char* storage : kStorages) {
+        SCOPED_TRACE(storage);
+        SolverEnv env(storage);
+        const auto s = run(m);
+        const std::vector<fea::Vec12> no_fef(m.frames.size(), fea::Vec12{});
+        const auto whole = fea::element_forces(s.sol, s.u, {}, no_fef, {}).results;
+        const auto joint = fea::joint_results(s.sol, s.u);
+        EXPECT_EQ(joint.displacements, whole.displacements);
+        EXPECT_EQ(joint.reactions, whole.reactions);
+        EXPECT_EQ(joint.totals, whole.totals);
+        EXPECT_TRUE(joint.member_forces.empty());
+        EXPECT_TRUE(joint.shell_forces.empty());
+        EXPECT_NE(whole.reactions[m.frames[1].i][0], 0.0);  // the spring does work
+    }
+}
+
+// The sparse ordering follows the model kind and is the one the factor used: nested dissection
+// (the package's code 3) for frames alone, AMD (2) once shells are in.
+TEST(Solver, SparseOrderingByModelKind) {
+    SolverEnv env("sparse");
+    auto frames = slab_on_columns();
+    frames.shells.clear();
+    const fea::FeModel with_shells = slab_on_columns();
+    struct Case {
+        const char* name;
+        const fea::FeModel* model;
+        fea::SparseOrdering ordering;
+        int code;
+    };
+    const Case cases[] = {{"frames alone", &frames, fea::SparseOrdering::NestedDissection, 3},
+                          {"frames and shells", &with_shells, fea::SparseOrdering::Amd, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fea::choose_sparse_ordering(*c.model), c.ordering);
+        auto s = fea::solve_linear_first_order(*c.model);
+        ASSERT_TRUE(s.ok()) << s.error().to_string();
+        ASSERT_TRUE(s->matrix.is_sparse());
+        EXPECT_EQ(fea::sparse_factor_times(s->matrix).ordering, c.code);
+    }
 }
 
 // Two members without flexible length and a degenerate shell: one InvalidModel, members first.

@@ -14,6 +14,7 @@
 #include "result.hpp"
 #include "model.hpp"
 #include "seismic.hpp"
+#include "analysis.hpp"
 #include "solver.hpp"
 
 namespace tavik {

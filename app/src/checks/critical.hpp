@@ -6,6 +6,7 @@
 
 #include "model.hpp"
 #include "results.hpp"
+#include "analysis.hpp"
 #include "solver.hpp"
 
 #include <array>
