@@ -2,8 +2,6 @@
 // at steel beam ends, column base plates with anchors, brace gussets, and the SNI 7860 seismic
 // rows (width-thickness, brace slenderness, strong column–weak beam). Cold-formed members are
 // never connected here. Units inside the checks mm, MPa, N, N·mm; records kN and kN·m.
-// Pieces: connection.cpp (the pass, props, queries), connection_sheartab.cpp, _endplate,
-// _baseplate, _gusset and _seismic.cpp.
 #pragma once
 
 #include "design/design.hpp"
