@@ -38,7 +38,7 @@ n=$("$lit" "$out/section.png" 86 156 214) || fail "section: unreadable screensho
 [ "$n" -ge 200 ] || fail "section: only $n pixels in the first section colour"
 
 # by design ratio: the title and all six bands, members in the band colours, and the default
-# member colour (98, 160, 230) down to the few pixels of the chrome that share it
+# member colour (98, 160, 230) in the model pane down to the few pixels of its marks that share it
 run ratio "ack,color:8"
 has ratio "Rasio desain (utilisasi)"
 for band in "< 0,30" "0,30 – 0,50" "0,50 – 0,70" "0,70 – 0,90" "0,90 – 1,00" "> 1,00"; do has ratio "$band"; done
@@ -48,6 +48,6 @@ for rgb in "25 60 170" "70 140 255" "60 200 110" "235 210 60" "250 140 40" "235 
   total=$((total + n))
 done
 [ "$total" -ge 200 ] || fail "ratio: only $total pixels in the band colours"
-d=$("$lit" "$out/ratio.png" 98 160 230)
+d=$("$lit" "$out/ratio.png" 98 160 230 340 200)
 [ "$d" -lt 150 ] || fail "ratio: $d pixels still in the default member colour"
 echo "ok: section and design-ratio colours with their legends; screenshots in $out"
