@@ -174,26 +174,18 @@ void ribbon_chip(const char* text, Rgb background) {
 }
 
 void section_card(const char* title, const std::function<void()>& body) {
-    constexpr float margin = 6.0f;
-    ImGui::Dummy(ImVec2(0, margin));
-    ImGui::Indent(margin);
-    ImGui::BeginGroup();
-    ImGui::PushItemWidth(-margin);
-    bool open = false;
-    {
-        TextSize bold(k_text_points, true);
-        ImGui::PushStyleColor(ImGuiCol_Text, colour(k_white));
-        open = ImGui::CollapsingHeader(gui_text(title), ImGuiTreeNodeFlags_DefaultOpen);
-        ImGui::PopStyleColor();
-    }
-    if (open) body();
-    ImGui::PopItemWidth();
-    ImGui::EndGroup();
-    ImGui::Unindent(margin);
-    const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
-    ImGui::GetWindowDrawList()->AddRect(ImVec2(lo.x - margin, lo.y - margin), ImVec2(hi.x + margin, hi.y + margin),
-                                        ImGui::GetColorU32(ImGuiCol_Border), 6.0f, 0, 1.0f);
-    ImGui::Dummy(ImVec2(0, margin));
+    group_frame([&] {
+        ImGui::PushItemWidth(-6.0f);
+        bool open = false;
+        {
+            TextSize bold(k_text_points, true);
+            ImGui::PushStyleColor(ImGuiCol_Text, colour(k_white));
+            open = ImGui::CollapsingHeader(gui_text(title), ImGuiTreeNodeFlags_DefaultOpen);
+            ImGui::PopStyleColor();
+        }
+        if (open) body();
+        ImGui::PopItemWidth();
+    });
 }
 
 bool name_list_items(std::span<const std::string> names, std::size_t& chosen) {
