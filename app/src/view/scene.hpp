@@ -82,7 +82,7 @@ struct ModelViewInput {
     float pixels_per_point = 1.0f; // of the display, for the solid raster
     std::uint64_t solid_texture = 0;  // the GUI's texture of this pane's solid image; 0 none yet
     bool stress_results = false;   // results are shown with the stress view: areas take design colours
-    std::optional<CutPlane> section_cut;
+    std::optional<CutPlane> section_cut{};
 };
 
 // Absent when the joint is off the plane, hidden, behind the eye, or its record is unusable.

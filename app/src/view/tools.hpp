@@ -46,7 +46,7 @@ struct ToolContext {
     const AnalysisOutput* analysis = nullptr;
     bool result_view = false;
     std::size_t result_index = 0;
-    std::span<const std::string> member_labels;
+    std::span<const std::string> member_labels{};
     bool english = false;
 };
 

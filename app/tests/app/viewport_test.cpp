@@ -89,7 +89,9 @@ TEST(Viewport, HoverDoesNotMakeThePaneActiveAndOnePaneHasNoOutline) {
     c.frame();
     EXPECT_FALSE(c.last.layout.outlined);
     for (const auto& p : c.out.prims) {
-        if (const auto* r = std::get_if<paint::Rect>(&p)) EXPECT_FALSE(r->stroke && r->stroke->color == k_active_outline);
+        if (const auto* r = std::get_if<paint::Rect>(&p)) {
+            EXPECT_FALSE(r->stroke && r->stroke->color == k_active_outline);
+        }
     }
 }
 
@@ -106,7 +108,9 @@ TEST(Viewport, ReportTabShowsOnlyItsArea) {
 TEST(Viewport, BrokenRecordsAreSkippedEveryFrame) {
     Central c;
     c.app.project.frames.push_back(PFrame{0, 999, 77});
-    c.app.project.areas.push_back(PArea{{0, 1, 555}});
+    PArea broken;
+    broken.joints = {0, 1, 555};
+    c.app.project.areas.push_back(broken);
     c.app.element_labels = c.app.section_labels = c.app.local_axes = true;
     c.app.selection.frames = {6, 1234};
     c.frame();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace tavik;
 
@@ -44,8 +45,14 @@ namespace {
 
 Project checklist_project() {
     Project p;
-    p.cases = {{"D", CaseKind::Dead}, {"SD", CaseKind::SuperDead}, {"L", CaseKind::Live}, {"Lr", CaseKind::RoofLive},
-               {"E", CaseKind::Quake}, {"W", CaseKind::Wind}};
+    p.cases.clear();
+    for (const auto& [name, kind] : {std::pair{"D", CaseKind::Dead}, {"SD", CaseKind::SuperDead}, {"L", CaseKind::Live},
+                                     {"Lr", CaseKind::RoofLive}, {"E", CaseKind::Quake}, {"W", CaseKind::Wind}}) {
+        PCase c;
+        c.name = name;
+        c.kind = kind;
+        p.cases.push_back(c);
+    }
     return p;
 }
 

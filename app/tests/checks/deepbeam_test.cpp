@@ -110,7 +110,9 @@ TEST(DeepBeam, WhichBeamsAreDeep) {
         SCOPED_TRACE(c.name);
         const auto out = check(c.b);
         ASSERT_EQ(out.size(), c.records);
-        if (c.records) EXPECT_EQ(out[0].note, c.note);
+        if (c.records) {
+            EXPECT_EQ(out[0].note, c.note);
+        }
     }
 }
 

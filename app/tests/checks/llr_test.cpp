@@ -36,7 +36,7 @@ Project column_line(int floors, double slab_area, double live_kpa) {
     for (int s = 1; s <= floors; ++s) {
         const double z = 3.0 * s;
         const std::size_t top = p.joints.size();
-        for (const auto [x, y] : {std::pair{0.0, 0.0}, {a, 0.0}, {a, a}, {0.0, a}}) {
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {a, 0.0}, {a, a}, {0.0, a}}) {
             PJoint j;
             j.pos = {x, y, z};
             p.joints.push_back(j);
@@ -87,7 +87,7 @@ TEST(Llr, ReducesTheLiveShareOfColumnsOnly) {
     DesignFixture f = design_fixture();
     // a 12 × 10 m slab whose corner sits on column A's top joint: A_T = 30 m²
     PJoint j;
-    for (const auto [x, y] : {std::pair{0.0, 10.0}, {-12.0, 10.0}, {-12.0, 0.0}}) {
+    for (const auto& [x, y] : {std::pair{0.0, 10.0}, {-12.0, 10.0}, {-12.0, 0.0}}) {
         j.pos = {x, y, 4.0};
         f.p.joints.push_back(j);
     }

@@ -60,8 +60,12 @@ TEST(Pick, RadiiAndTies) {
         SCOPED_TRACE(r.name);
         const PickHit h = s.pick(r.x, r.y);
         EXPECT_EQ(h.kind, r.kind);
-        if (r.kind != PickKind::None) EXPECT_EQ(h.index, r.index);
-        if (r.kind == PickKind::Frame && r.index == 1) EXPECT_NEAR(h.parameter, (r.x - 100) / 100, 1e-6);
+        if (r.kind != PickKind::None) {
+            EXPECT_EQ(h.index, r.index);
+        }
+        if (r.kind == PickKind::Frame && r.index == 1) {
+            EXPECT_NEAR(h.parameter, (r.x - 100) / 100, 1e-6);
+        }
     }
 }
 
