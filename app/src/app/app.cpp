@@ -700,9 +700,12 @@ void load_grid_editor_rows(App& app) {
     app.grid_x_rows.clear();
     app.grid_y_rows.clear();
     app.level_edit_rows.clear();
-    for (std::size_t i = 0; i < g.x.size(); ++i) app.grid_x_rows.push_back({g.x[i], grid_label_x(p, i), g.x[i]});
-    for (std::size_t i = 0; i < g.y.size(); ++i) app.grid_y_rows.push_back({g.y[i], grid_label_y(p, i), g.y[i]});
-    for (const double z : level_elevations(p)) app.level_edit_rows.push_back({z, level_name_at(p, z), z});
+    const std::vector<std::string> xs = grid_labels(p, g, 0), ys = grid_labels(p, g, 1);
+    for (std::size_t i = 0; i < g.x.size(); ++i) app.grid_x_rows.push_back({g.x[i], xs[i], g.x[i]});
+    for (std::size_t i = 0; i < g.y.size(); ++i) app.grid_y_rows.push_back({g.y[i], ys[i], g.y[i]});
+    const std::vector<double> levels = level_elevations(p);
+    const std::vector<std::string> names = level_names(p, levels);
+    for (std::size_t k = 0; k < levels.size(); ++k) app.level_edit_rows.push_back({levels[k], names[k], levels[k]});
     app.grid_rows_loaded = true;
 }
 

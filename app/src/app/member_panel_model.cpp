@@ -2,7 +2,6 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "checks/design_run.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -12,8 +11,9 @@ namespace tavik {
 
 namespace {
 
+// design_project keeps the analysis it finds, so this designs on the forces of the last one
 void redesign_on_kept_forces(App& app) {
-    app.design = run_design(app.project, *app.analysis);
+    design_project(app);
     notify(app, tr("Desain diperbarui (gaya dalam dari analisa terakhir).", "Design updated (forces from the last analysis)."));
 }
 

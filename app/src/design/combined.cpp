@@ -43,7 +43,7 @@ Bars flexure_bars(double m, double b, double d, double bar, double fc, double fy
 }
 
 CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, const FoundationDesign& fb,
-                              const std::vector<std::vector<std::size_t>>& at) {
+                              std::span<const std::vector<std::size_t>> at) {
     const Vec3 pa = p.joints[fa.joint].pos, pb = p.joints[fb.joint].pos;
     // 3. loads and materials
     const double ps = std::max(fa.ps + fb.ps, 1e-6), pu = fa.pu + fb.pu;
@@ -141,6 +141,10 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
 }  // namespace
 
 void combine_overlapping_footings(const Project& p, DesignResults& d) {
+    combine_overlapping_footings(p, d, frames_ending_at(p));
+}
+
+void combine_overlapping_footings(const Project& p, DesignResults& d, std::span<const std::vector<std::size_t>> at) {
     auto& fd = d.foundations;
     const std::size_t n = fd.size();
     // 1. overlap lists of spread footings
@@ -158,7 +162,6 @@ void combine_overlapping_footings(const Project& p, DesignResults& d) {
             }
         }
     // 2. merge isolated pairs, flag the rest
-    const auto at = frames_ending_at(p);
     std::vector<bool> marked(n, false);
     for (std::size_t i = 0; i < n; ++i) {
         if (marked[i] || overlaps[i].empty()) continue;

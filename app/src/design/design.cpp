@@ -169,8 +169,8 @@ DesignResults design_members(const Project& p, const AnalysisOutput& o, std::spa
     if (only.empty()) d.slabs = design_slab_areas(p, o, sets, &dp.at_joint);
     // 5.–6. footings, then the overlapping ones combined
     if (only.empty()) {
-        d.foundations = design_all_foundations(p, o.analysis_results.sets, sets);
-        combine_overlapping_footings(p, d);
+        d.foundations = design_all_foundations(p, o.analysis_results.sets, sets, dp.at_joint);
+        combine_overlapping_footings(p, d, dp.at_joint);
     }
     // 7. special moment frame checks
     check_srpmk(dp, o.analysis_results.sets, d);
@@ -894,12 +894,12 @@ std::optional<FoundationDesign> design_foundations(const Project& p, std::span<c
 }
 
 std::vector<FoundationDesign> design_all_foundations(const Project& p, std::span<const fea::ResultSet> all_sets,
-                                                     std::span<const fea::ResultSet* const> design_sets) {
+                                                     std::span<const fea::ResultSet* const> design_sets,
+                                                     std::span<const std::vector<std::size_t>> at_joint) {
     std::vector<FoundationDesign> out;
     if (plane_truss(p)) return out;
-    const auto at = frames_ending_at(p);
-    for (std::size_t j = 0; j < p.joints.size(); ++j)
-        if (auto r = design_joint(p, all_sets, design_sets, j, nullptr, at[j])) out.push_back(std::move(*r));
+    for (std::size_t j = 0; j < p.joints.size() && j < at_joint.size(); ++j)
+        if (auto r = design_joint(p, all_sets, design_sets, j, nullptr, at_joint[j])) out.push_back(std::move(*r));
     return out;
 }
 

@@ -664,8 +664,10 @@ std::optional<FoundationDesign> design_foundations(const Project& p, std::span<c
                                                    std::size_t joint, const Foundation* override_footing);
 
 // The footing step of the member-design pass: every joint in order, none for a plane truss.
+// `at_joint` is the pass's frames at each joint.
 std::vector<FoundationDesign> design_all_foundations(const Project& p, std::span<const fea::ResultSet> all_sets,
-                                                     std::span<const fea::ResultSet* const> design_sets);
+                                                     std::span<const fea::ResultSet* const> design_sets,
+                                                     std::span<const std::vector<std::size_t>> at_joint);
 
 // ---------------------------------------------------------------- the calculation sketch
 

@@ -398,9 +398,7 @@ std::optional<std::string> pinned_name(const std::vector<NameAt>& names, double 
     return std::nullopt;
 }
 
-std::string grid_label(const Project& p, std::size_t index, int axis) {
-    const GridLines g = grid_lines(p);
-    const std::vector<double>& lines = axis == 0 ? g.x : g.y;
+std::string grid_label(const Project& p, std::span<const double> lines, std::size_t index, int axis) {
     if (index < lines.size())
         if (auto n = pinned_name(p.name_at[axis], lines[index])) return *n;
     if (index < p.grid_names[axis].size() && !p.grid_names[axis][index].empty())
@@ -416,21 +414,41 @@ std::string grid_label(const Project& p, std::size_t index, int axis) {
     return s;
 }
 
-}  // namespace
-
-std::string grid_label_x(const Project& p, std::size_t index) { return grid_label(p, index, 0); }
-std::string grid_label_y(const Project& p, std::size_t index) { return grid_label(p, index, 1); }
-
-std::string level_name_at(const Project& p, double z) {
+std::string level_name(const Project& p, double z, const std::vector<double>& joint_z,
+                       const std::vector<double>& levels) {
     if (auto n = pinned_name(p.name_at[2], z)) return *n;
-    const std::vector<double> joint_z = joint_elevations(p);
     if (auto k = first_near_001(joint_z, z))
         if (*k < p.grid_names[2].size() && !p.grid_names[2][*k].empty()) return p.grid_names[2][*k];
-    if (auto k = first_near_001(level_elevations(p), z))
+    if (auto k = first_near_001(levels, z))
         return *k == 0 ? "Lantai Dasar" : "Lantai " + decimal(*k + 1);
     char buf[64];
     std::snprintf(buf, sizeof buf, "Level %+.2f", z == 0.0 ? 0.0 : z);
     return buf;
+}
+
+}  // namespace
+
+std::string grid_label_x(const Project& p, std::size_t index) { return grid_label(p, grid_lines(p).x, index, 0); }
+std::string grid_label_y(const Project& p, std::size_t index) { return grid_label(p, grid_lines(p).y, index, 1); }
+
+std::vector<std::string> grid_labels(const Project& p, const GridLines& g, int axis) {
+    const std::vector<double>& lines = axis == 0 ? g.x : g.y;
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) out.push_back(grid_label(p, lines, k, axis));
+    return out;
+}
+
+std::string level_name_at(const Project& p, double z) {
+    return level_name(p, z, joint_elevations(p), level_elevations(p));
+}
+
+std::vector<std::string> level_names(const Project& p, std::span<const double> zs) {
+    const std::vector<double> joint_z = joint_elevations(p), levels = level_elevations(p);
+    std::vector<std::string> out;
+    out.reserve(zs.size());
+    for (const double z : zs) out.push_back(level_name(p, z, joint_z, levels));
+    return out;
 }
 
 std::string level_label(const Project& p, std::size_t index) {

@@ -125,6 +125,10 @@ GridLines grid_lines(const Project& p);
 std::string grid_label_x(const Project& p, std::size_t index);  // name, else 1, 2, …
 std::string grid_label_y(const Project& p, std::size_t index);  // name, else A … Z, AA, …
 std::string level_name_at(const Project& p, double z);           // "Lantai Dasar", "Lantai 2", …
+// The labels of every line of `g` along axis 0 (x) or 1 (y), and the names of the levels at
+// `zs`, each list worked out from one pass over the model.
+std::vector<std::string> grid_labels(const Project& p, const GridLines& g, int axis);
+std::vector<std::string> level_names(const Project& p, std::span<const double> zs);
 std::string level_label(const Project& p, std::size_t index);    // storey index over joint elevations
 
 // ---------------------------------------------------------------- member queries

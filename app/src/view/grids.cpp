@@ -75,10 +75,11 @@ void structural_grid(const Project& p, const PaneScene& scene, bool dark, paint:
     if (g.x.empty() || g.y.empty()) return;
     const double m = std::max(diagonal(scene.bounds), 4.0) * 0.12, z0 = scene.bounds.min.z;
     const double ya = g.y.front() - m, yb = g.y.back() + m, xa = g.x.front() - m, xb = g.x.back() + m;
+    std::vector<std::string> xs = grid_labels(p, g, 0), ys = grid_labels(p, g, 1);
     for (std::size_t i = 0; i < g.x.size(); ++i)
-        grid_line_3d(scene.camera, {g.x[i], ya, z0}, {g.x[i], yb, z0}, grid_label_x(p, i), dark, out);
+        grid_line_3d(scene.camera, {g.x[i], ya, z0}, {g.x[i], yb, z0}, std::move(xs[i]), dark, out);
     for (std::size_t j = 0; j < g.y.size(); ++j)
-        grid_line_3d(scene.camera, {xa, g.y[j], z0}, {xb, g.y[j], z0}, grid_label_y(p, j), dark, out);
+        grid_line_3d(scene.camera, {xa, g.y[j], z0}, {xb, g.y[j], z0}, std::move(ys[j]), dark, out);
 }
 
 void aux_grids(const Project& p, const PaneScene& scene, bool dark, paint::Painter& out) {
@@ -157,6 +158,10 @@ void plan_grids(const ModelViewInput& in, const PaneScene& scene, paint::Painter
     const paint::Rgba line_colour = plan_line_colour(in.dark_theme);
     const paint::Stroke st{0.8f, line_colour};
     const ScreenRect& r = scene.rect;
+    // the labels of the across lines and of the levels or grid lines along, each list once
+    const std::vector<std::string> h_labels = grid_labels(p, scene.grid, scene.kind == ViewKind::ElevYZ ? 1 : 0);
+    const std::vector<std::string> v_labels =
+        scene.kind == ViewKind::PlanXY ? grid_labels(p, scene.grid, 1) : level_names(p, lists.v);
     const auto at = [&](double h, double v) { return project_point(scene.camera, plan_point(scene.kind, h, v, plane)); };
 
     for (std::size_t i = 0; i < lists.h.size(); ++i) {
@@ -165,8 +170,8 @@ void plan_grids(const ModelViewInput& in, const PaneScene& scene, paint::Painter
         plan_dashes(*a, *b, st, out);
         const Pt c{b->x, std::max(b->y - 10.0f, r.y0 + 12.0f)};
         paint::circle(out, c, 9.0f, std::nullopt, paint::Stroke{1.0f, line_colour});
-        paint::text(out, c, paint::Anchor::Center, scene.kind == ViewKind::ElevYZ ? grid_label_y(p, i) : grid_label_x(p, i),
-                    10.0f, scene.text_colour);
+        paint::text(out, c, paint::Anchor::Center, i < h_labels.size() ? h_labels[i] : std::string(), 10.0f,
+                    scene.text_colour);
     }
     for (std::size_t j = 0; j < lists.v.size(); ++j) {
         const auto a = at(h0, lists.v[j]), b = at(h1, lists.v[j]);
@@ -175,9 +180,10 @@ void plan_grids(const ModelViewInput& in, const PaneScene& scene, paint::Painter
         if (scene.kind == ViewKind::PlanXY) {
             const Pt c{std::max(a->x - 10.0f, r.x0 + 12.0f), a->y};
             paint::circle(out, c, 9.0f, std::nullopt, paint::Stroke{1.0f, line_colour});
-            paint::text(out, c, paint::Anchor::Center, grid_label_y(p, j), 10.0f, scene.text_colour);
+            paint::text(out, c, paint::Anchor::Center, j < v_labels.size() ? v_labels[j] : std::string(), 10.0f,
+                        scene.text_colour);
         } else {
-            std::string name = level_name_at(p, lists.v[j]);
+            std::string name = v_labels[j];
             // 7 points a character keeps the name inside the pane
             const float right = std::max(a->x - 4.0f, r.x0 + 6.0f + 7.0f * float(chars_of(name)));
             paint::text(out, {right, a->y - 7.0f}, paint::Anchor::RightCenter, std::move(name), 10.0f, scene.text_colour);
