@@ -252,6 +252,22 @@ struct App {
     SelectCriteria select_criteria;     // the criteria window's filter, reset state at start
     std::string new_group_name;         // the new-group field
 
+    // Side panels: tables and settings
+
+    // Right side panel and property editors
+
+    // Drawing tools
+
+    // Result display
+
+    // Member design detail
+
+    // Define dialog
+
+    // Lateral-load windows
+
+    // Report and export windows
+
     static RoofDef default_roof_form();
 };
 

@@ -1,0 +1,11 @@
+#include "app/dialogs.hpp"
+
+namespace tavik {
+
+// ---------------------------------------------------------------- Define dialog
+
+// ---------------------------------------------------------------- seismic, wind and modal windows
+
+// ---------------------------------------------------------------- report and export windows
+
+}  // namespace tavik

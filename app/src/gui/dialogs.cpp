@@ -1,0 +1,13 @@
+#include "gui/dialogs.hpp"
+
+#include "gui/panel_kit.hpp"
+
+namespace tavik {
+
+// ---------------------------------------------------------------- Define dialog
+
+// ---------------------------------------------------------------- seismic, wind and modal windows
+
+// ---------------------------------------------------------------- report and export windows
+
+}  // namespace tavik
