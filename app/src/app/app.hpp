@@ -268,6 +268,8 @@ struct App {
 
     // Report and export windows
 
+    // Bars-of-type window
+
     static RoofDef default_roof_form();
 };
 

@@ -8,4 +8,6 @@ namespace tavik {
 
 // ---------------------------------------------------------------- report and export windows
 
+// ---------------------------------------------------------------- bars-of-type window
+
 }  // namespace tavik
