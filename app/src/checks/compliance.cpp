@@ -1,6 +1,8 @@
 #include "checks/compliance.hpp"
 
 #include "base/format.hpp"
+#include "analysis/combo_rebuild.hpp"
+#include "checks/irregular.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -9,6 +11,8 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
+#include <tuple>
 
 namespace tavik {
 
@@ -211,8 +215,448 @@ void combination_rows(const Project& p, const AnalysisOutput& o, std::vector<Com
                                       "bila ada beban angin", V::Info, "Tidak ada kasus beban angin dalam model."));
 }
 
-// Rows 9–11: seismic analysis off, or the design category and the force-resisting system.
-void seismic_opening_rows(const Project& p, std::vector<ComplianceItem>& out) {
+// ---------------------------------------------------------------- seismic rows
+
+constexpr double k_inf = std::numeric_limits<double>::infinity();
+
+// Irregularities found by the period, drift and storey rows, in either direction.
+struct SeismicFlags {
+    bool torsion_1a = false, torsion_1b = false;
+    bool soft_1a = false, soft_1b = false;
+    bool mass = false, vertical_geometry = false;
+};
+
+void seismic_row(std::vector<ComplianceItem>& out, std::string_view clause, std::string_view title, std::string value,
+                 std::string requirement, V verdict, std::string_view note) {
+    out.push_back(push_check_item(k_group_seismic, clause, title, std::move(value), std::move(requirement), verdict, note));
+}
+
+const fea::ResultSet* result_set(const AnalysisOutput& o, std::string_view name) {
+    for (const fea::ResultSet& s : o.analysis_results.sets)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+// Steel and concrete columns counted by their section's material (clamped to the last material).
+std::pair<std::size_t, std::size_t> column_materials(const Project& p) {
+    std::size_t steel = 0, concrete = 0;
+    if (p.materials.empty()) return {0, 0};
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        if (frame_role(p, f) != Role::Column || p.frames[f].section >= p.sections.size()) continue;
+        const std::size_t m = std::min(p.sections[p.frames[f].section].material, p.materials.size() - 1);
+        if (p.materials[m].kind == MaterialKind::Concrete) ++concrete;
+        if (p.materials[m].kind == MaterialKind::Steel) ++steel;
+    }
+    return {steel, concrete};
+}
+
+// Largest Δmax/Δavg across the two plan edges perpendicular to the direction, over the level
+// pairs of the direction's case and its eccentric cases; (ratio, level, case name).
+struct TorsionRatio {
+    double ratio = 0.0;
+    double z = 0.0;
+    std::string case_;
+};
+TorsionRatio torsion_ratio(const Project& p, const AnalysisOutput& o, std::string_view e, std::size_t comp,
+                           std::span<const double> levels) {
+    TorsionRatio best;
+    const std::size_t across = comp == 0 ? 1 : 0;  // plan coordinate across the direction
+    std::vector<std::vector<std::size_t>> at(levels.size());
+    for (std::size_t j = 0; j < p.joints.size(); ++j)
+        for (std::size_t k = 0; k < levels.size(); ++k)
+            if (std::abs(p.joints[j].pos.z - levels[k]) <= 1e-4) {
+                at[k].push_back(j);
+                break;
+            }
+    const std::string base(e);
+    for (const std::string& name : {base, base + "(+e)", base + "(-e)"}) {
+        const fea::ResultSet* set = result_set(o, name);
+        if (!set) continue;
+        const auto disp = [&](const fea::Results& r, std::size_t j) {
+            return j < r.displacements.size() ? r.displacements[j][comp] : 0.0;
+        };
+        for (std::size_t k = 1; k < levels.size(); ++k) {
+            std::vector<std::pair<double, double>> pairs;  // (plan coordinate, drift)
+            for (const std::size_t top : at[k]) {
+                const Vec3& a = p.joints[top].pos;
+                const auto below = std::find_if(at[k - 1].begin(), at[k - 1].end(), [&](std::size_t b) {
+                    return std::abs(p.joints[b].pos.x - a.x) <= 0.001 && std::abs(p.joints[b].pos.y - a.y) <= 0.001;
+                });
+                if (below == at[k - 1].end()) continue;
+                const double d = std::max(std::abs(disp(set->max, top) - disp(set->max, *below)),
+                                          std::abs(disp(set->min, top) - disp(set->min, *below)));
+                pairs.push_back({across == 0 ? a.x : a.y, d});
+            }
+            if (pairs.size() < 2) continue;
+            const auto [lo, hi] = std::minmax_element(pairs.begin(), pairs.end(),
+                                                      [](const auto& l, const auto& r) { return l.first < r.first; });
+            const double cmin = lo->first, cmax = hi->first;
+            if (cmax - cmin < 0.001) continue;
+            double da = 0.0, db = 0.0;
+            for (const auto& [c, d] : pairs) {
+                if (std::abs(c - cmin) <= 0.001) da = std::max(da, d);
+                if (std::abs(c - cmax) <= 0.001) db = std::max(db, d);
+            }
+            const double avg = (da + db) / 2.0;
+            if (!(avg > 1e-9)) continue;
+            const double ratio = std::max(da, db) / avg;
+            if (ratio > best.ratio) best = {ratio, levels[k], name};
+        }
+    }
+    return best;
+}
+
+// Soft storey from k = V/Δ of the drift rows: 0 none, 1 soft (1a), 2 extreme (1b).
+int soft_storey(std::span<const double> k) {
+    int found = 0;
+    for (std::size_t i = 0; i + 1 < k.size(); ++i) {
+        const double k1 = k[i + 1];
+        const std::size_t n = std::min<std::size_t>(3, k.size() - i - 1);
+        double kavg = 0.0;
+        for (std::size_t m = 1; m <= n; ++m) kavg += k[i + m];
+        kavg /= double(n);
+        if (k[i] < 0.6 * k1 || k[i] < 0.7 * kavg) return 2;
+        if (k[i] < 0.7 * k1 || k[i] < 0.8 * kavg) found = 1;
+    }
+    return found;
+}
+
+// Tabel 14 (2): a storey heavier than 150 % of a neighbour; a top storey lighter than the
+// storey below it is not compared.
+bool mass_irregular(std::span<const fea::ElfStory> st) {
+    const std::size_t n = st.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double w = st[i].weight;
+        if (i >= 1 && w > 1.5 * st[i - 1].weight) return true;
+        if (i + 1 < n) {
+            if (i + 2 == n && !(w <= st[n - 1].weight)) continue;
+            if (w > 1.5 * st[i + 1].weight) return true;
+        }
+    }
+    return false;
+}
+
+// Tabel 14 (3): plan extents of the joints of consecutive levels above the lowest.
+bool vertical_geometry_irregular(const Project& p, std::span<const double> levels) {
+    std::vector<std::pair<double, double>> ext;
+    for (std::size_t k = 1; k < levels.size(); ++k) {
+        double x_lo = k_inf, x_hi = -k_inf, y_lo = k_inf, y_hi = -k_inf;
+        for (const PJoint& j : p.joints)
+            if (std::abs(j.pos.z - levels[k]) <= 1e-4) {
+                x_lo = std::min(x_lo, j.pos.x), x_hi = std::max(x_hi, j.pos.x);
+                y_lo = std::min(y_lo, j.pos.y), y_hi = std::max(y_hi, j.pos.y);
+            }
+        if (x_hi >= x_lo) ext.push_back({x_hi - x_lo, y_hi - y_lo});
+    }
+    const auto over = [](double b, double a) { return a > 1e-6 && b > 1.3 * a; };
+    for (std::size_t k = 1; k < ext.size(); ++k) {
+        const auto [lxa, lya] = ext[k - 1];
+        const auto [lxb, lyb] = ext[k];
+        if (over(lxb, lxa) || over(lyb, lya) || over(lxa, lxb) || over(lya, lyb)) return true;
+    }
+    return false;
+}
+
+// The system, period, base shear, mass participation, spectrum, drift and per-direction rows.
+SeismicFlags seismic_system_rows(const Project& p, const AnalysisOutput& o, const fea::SiteCoefficients& c,
+                                 std::span<const double> levels, std::vector<ComplianceItem>& out) {
+    SeismicFlags flags;
+    const SeismicSettings& s = p.seismic;
+    const std::string sys = ascii_lower(s.system);
+    const auto [steel, concrete] = column_materials(p);
+    if ((sys.find("beton") != std::string::npos && concrete < steel) ||
+        (sys.find("baja") != std::string::npos && steel < concrete))
+        seismic_row(out, "Tabel 12", "Kesesuaian sistem gempa dengan material rangka",
+                    "sistem \"" + s.system + "\", kolom: " + std::to_string(steel) + " baja, " + std::to_string(concrete) +
+                        " beton",
+                    "sistem sesuai material", V::ActionNeeded,
+                    "Pilih sistem penahan gempa yang sesuai (dialog Gempa): R, Ω0, Cd, Ct dan x berbeda untuk rangka "
+                    "baja dan beton.");
+
+    static constexpr std::array<const char*, 3> k_level = {"SRPMB", "SRPMM", "SRPMK"};
+    const std::size_t present = std::min<std::size_t>(p.design.ductility, 2);
+    const std::size_t required = c.sdc >= 'D' ? 2 : c.sdc == 'C' ? 1 : 0;
+    seismic_row(out, "SNI 2847 §18", "Tingkat daktilitas vs KDS",
+                std::string(k_level[present]) + " (KDS " + c.sdc + ")", std::string("min. ") + k_level[required],
+                present < required ? V::Fail : V::Pass,
+                "KDS D–F mensyaratkan rangka momen khusus (SRPMK) bila sistem rangka pemikul momen.");
+
+    const double cu = fea::cu_coefficient(c);
+    for (const auto& [dir, e] : o.elf) {
+        const double cu_ta = cu * e.ta;
+        std::string v = "T dipakai = " + fixed(e.t, 3) + " s (Ta=" + fixed(e.ta, 3) + ", Cu·Ta=" + fixed(cu_ta, 3);
+        if (e.period) v += ", T hitung=" + fixed(*e.period, 3);
+        v += ")";
+        const bool fail = e.period && !(*e.period > cu_ta) && e.t > cu_ta + 1e-9;
+        seismic_row(out, "§7.8.2", std::string("Periode fundamental arah ") + dir, std::move(v), "Ta ≤ T ≤ Cu·Ta",
+                    fail ? V::Fail : V::Pass, "Bila T hitung > Cu·Ta, dipakai Cu·Ta.");
+        seismic_row(out, "§7.8.1", std::string("Geser dasar statik V arah ") + dir,
+                    "Cs=" + fixed(e.cs, 4) + ", W=" + fixed(e.weight, 0) + " kN, V=" + fixed(e.base_shear, 0) + " kN",
+                    "Cs ≥ Cs min", V::Info, "");
+    }
+
+    const std::optional<fea::ModalResult>& modal = o.analysis_results.modal;
+    if (!modal) {
+        seismic_row(out, "§7.9.1.1", "Partisipasi massa ragam", "analisis modal tidak dijalankan", "≥ 90%",
+                    V::ManualCheck, "Aktifkan analisis modal / respons spektrum.");
+    } else {
+        double sx = 0.0, sy = 0.0;
+        for (const auto& m : modal->mass_ratios) sx += m[0], sy += m[1];
+        seismic_row(out, "§7.9.1.1", "Partisipasi massa ragam",
+                    "X " + fixed(100.0 * sx, 1) + "%  Y " + fixed(100.0 * sy, 1) + "%  (" +
+                        std::to_string(modal->periods.size()) + " ragam)",
+                    "≥ 90% tiap arah", sx < 0.9 || sy < 0.9 ? V::Fail : V::Pass, "Tambah jumlah ragam bila kurang.");
+    }
+
+    if (!s.response_spectrum)
+        seismic_row(out, "§7.9.1", "Analisis respons spektrum", "tidak dipakai", "wajib untuk KDS D–F / tak beraturan",
+                    c.sdc < 'D' ? V::Info : V::ActionNeeded,
+                    "Gaya lateral ekivalen hanya diizinkan untuk struktur beraturan tertentu (Tabel 16).");
+    else
+        for (const auto& [name, factor] : o.spectral_scale)
+            seismic_row(out, "§7.9.1.4.1", "Skala geser dasar " + name, "faktor skala = " + fixed(factor, 3),
+                        "Vt ≥ 100% V statik", V::Pass, "Faktor skala diterapkan otomatis bila Vt < V.");
+
+    const std::vector<DriftRow> drift = storey_drift_rows(p, o.analysis_results.sets);
+    if (drift.empty())
+        seismic_row(out, "§7.8.6", "Simpangan antar tingkat", "tidak ada hasil", "Δ ≤ Δa", V::ManualCheck,
+                    "Jalankan analisis gempa (EX/EY).");
+    for (const char* name : {"EX", "EY", "RSX", "RSY"}) {
+        const DriftRow* gov = nullptr;
+        double worst = -k_inf;
+        for (const DriftRow& r : drift) {
+            if (r.case_ != name) continue;
+            const double ratio = r.drift_mm / std::max(r.allow_mm, 1e-9);
+            if (ratio >= worst) worst = ratio, gov = &r;
+        }
+        if (!gov) continue;
+        seismic_row(out, "§7.8.6, Tabel 20", std::string("Simpangan antar tingkat ") + name,
+                    "Δ maks = " + fixed(gov->drift_mm, 2) + " mm pada z=" + fixed(gov->z, 2) + " m (rasio " +
+                        fixed(worst, 2) + ")",
+                    "Δa = " + fixed(gov->allow_mm, 2) + " mm", worst > 1.0 ? V::Fail : V::Pass,
+                    "Tanpa eksentrisitas tak terduga 5% dan tanpa pembesaran torsi Ax.");
+    }
+
+    const double cd = s.input.cd;
+    for (const auto& [letter, name, comp] : {std::tuple{'X', "EX", std::size_t(0)}, std::tuple{'Y', "EY", std::size_t(1)}}) {
+        const auto elf = std::find_if(o.elf.begin(), o.elf.end(), [&](const auto& e) { return e.first == letter; });
+        if (elf == o.elf.end() || !result_set(o, name)) continue;
+        const auto& stories = elf->second.stories;
+        const auto sums = [&](double z) {
+            double pw = 0.0, vf = 0.0;
+            for (const fea::ElfStory& st : stories)
+                if (st.z >= z - 1e-6) pw += st.weight, vf += st.force;
+            return std::pair{pw, vf};
+        };
+        const double theta_max = std::min(0.5 / cd, 0.25);
+        double theta = 0.0, theta_z = 0.0;
+        std::vector<double> k;
+        for (const DriftRow& r : drift) {
+            if (r.case_ != name) continue;
+            const auto [pw, vf] = sums(r.z);
+            if (vf > 1e-9 && r.height > 0.0) {
+                const double t = (r.drift_mm / 1000.0) * pw * c.ie / (vf * r.height * cd);
+                if (t > theta) theta = t, theta_z = r.z;
+            }
+            if (r.drift_mm > 1e-9) k.push_back(vf / (r.drift_mm / 1000.0));
+        }
+        const V tv = theta > theta_max ? V::Fail : theta > 0.1 && !p.design.p_delta ? V::ActionNeeded : V::Pass;
+        seismic_row(out, "§7.8.7", std::string("Koefisien stabilitas θ arah ") + letter,
+                    "θ maks = " + fixed(theta, 3) + " (z=" + fixed(theta_z, 2) + " m)",
+                    "θ ≤ 0,10 tanpa P-Δ; θmax = " + fixed(theta_max, 3), tv,
+                    tv == V::ActionNeeded ? "θ > 0,10: aktifkan analisis P-Delta (Desain → Preferensi)." : "");
+
+        const int soft = soft_storey(k);
+        flags.soft_1a |= soft == 1;
+        flags.soft_1b |= soft == 2;
+        seismic_row(out, "Tabel 14 (1a/1b)", std::string("Ketidakberaturan kekakuan tingkat lunak arah ") + letter,
+                    soft == 2 ? "1b (ekstrem)" : soft == 1 ? "1a" : "tidak ada",
+                    "k ≥ 70% tingkat atas / 80% rata-rata 3 tingkat", soft ? V::ActionNeeded : V::Pass,
+                    "Kekakuan diperkirakan dari V/Δ beban statik ekivalen.");
+
+        const TorsionRatio tr = torsion_ratio(p, o, name, comp, levels);
+        if (tr.ratio > 0.0) {
+            const char* suffix = tr.ratio > 1.4 ? " → 1b" : tr.ratio > 1.2 ? " → 1a" : "";
+            flags.torsion_1a |= tr.ratio > 1.2;
+            flags.torsion_1b |= tr.ratio > 1.4;
+            seismic_row(out, "Tabel 13 (1a/1b), §7.8.4.3", std::string("Ketidakberaturan torsi arah ") + letter,
+                        "Δmaks/Δrata = " + fixed(tr.ratio, 2) + " (z=" + fixed(tr.z, 2) + " m, " + tr.case_ + ")" + suffix,
+                        "≤ 1,2", tr.ratio > 1.2 ? V::ActionNeeded : V::Pass,
+                        "Simpangan tingkat di kedua tepi tegak lurus arah gempa, termasuk torsi tak terduga 5% (Ax = 1); "
+                        "faktor Ax dihitung otomatis (baris §7.8.4.3).");
+        }
+        if (letter != 'X') continue;
+        flags.mass = mass_irregular(stories);
+        seismic_row(out, "Tabel 14 (2)", "Ketidakberaturan berat (massa)", flags.mass ? "ada" : "tidak ada",
+                    "massa tingkat ≤ 150% tingkat berdekatan", flags.mass ? V::ActionNeeded : V::Pass, "");
+        flags.vertical_geometry = vertical_geometry_irregular(p, levels);
+        seismic_row(out, "Tabel 14 (3)", "Ketidakberaturan geometri vertikal", flags.vertical_geometry ? "ada" : "tidak ada",
+                    "dimensi ≤ 130% tingkat berdekatan", flags.vertical_geometry ? V::ActionNeeded : V::Pass,
+                    "Diperkirakan dari bentang joint tiap lantai.");
+    }
+    return flags;
+}
+
+// Condition §7.3.4.2(b): no torsional amplification and at least two frames along every side
+// of every level above the lowest.
+bool redundancy_condition_b(const Project& p, const AnalysisOutput& o, std::span<const double> levels) {
+    for (const TorsionAmplification& t : o.torsion)
+        for (const StoryAx& s : t.stories)
+            if (s.ax > 1.000000001) return false;
+    for (std::size_t k = 1; k < levels.size(); ++k) {
+        std::vector<std::size_t> frames;
+        double x_lo = k_inf, x_hi = -k_inf, y_lo = k_inf, y_hi = -k_inf;
+        for (std::size_t f = 0; f < p.frames.size(); ++f) {
+            const PFrame& fr = p.frames[f];
+            if (fr.truss || fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
+            const Vec3 &a = p.joints[fr.i].pos, &b = p.joints[fr.j].pos;
+            if (std::abs(a.z - levels[k]) > 1e-6 || std::abs(b.z - levels[k]) > 1e-6) continue;
+            frames.push_back(f);
+            for (const Vec3* q : {&a, &b})
+                x_lo = std::min(x_lo, q->x), x_hi = std::max(x_hi, q->x), y_lo = std::min(y_lo, q->y), y_hi = std::max(y_hi, q->y);
+        }
+        if (frames.empty()) continue;
+        const auto on_y = [](double v) { return [v](const Vec3& q) { return std::abs(q.y - v) < 0.001; }; };
+        const auto on_x = [](double v) { return [v](const Vec3& q) { return std::abs(q.x - v) < 0.001; }; };
+        if (count_matching_joint_pairs(frames, p, on_y(y_lo)) < 2 || count_matching_joint_pairs(frames, p, on_y(y_hi)) < 2 ||
+            count_matching_joint_pairs(frames, p, on_x(x_lo)) < 2 || count_matching_joint_pairs(frames, p, on_x(x_hi)) < 2)
+            return false;
+    }
+    return true;
+}
+
+// The irregularity report's rows, the prohibited irregularities, redundancy, eccentricity,
+// torsional amplification and the orthogonal combination.
+void seismic_irregularity_rows(const Project& p, const AnalysisOutput& o, const DesignResults* d,
+                               const fea::SiteCoefficients& c, std::span<const double> levels, const SeismicFlags& f,
+                               std::vector<ComplianceItem>& out) {
+    const IrregularityReport r = check_irregularities(p, d);
+    const std::size_t cols = r.discontinuous_columns, walls = r.discontinuous_walls;
+    if (r.reentrant)
+        seismic_row(out, "Tabel 13 (2)", "Ketidakberaturan sudut dalam",
+                    "ada: proyeksi " + fixed(r.reentrant->fx * 100.0, 0) + " % × " + fixed(r.reentrant->fy * 100.0, 0) +
+                        " % (z = " + fixed(r.reentrant->z, 2) + " m)",
+                    "proyeksi ≤ 15 % dimensi denah", V::ActionNeeded, "Dari bentuk denah pelat tiap lantai.");
+    else
+        seismic_row(out, "Tabel 13 (2)", "Ketidakberaturan sudut dalam", "tidak ada", "proyeksi ≤ 15 % dimensi denah",
+                    V::Pass, "Dari bentuk denah pelat tiap lantai.");
+    const bool dn = r.diaphragm_note.has_value();
+    seismic_row(out, "Tabel 13 (3)", "Ketidakberaturan diskontinuitas diafragma",
+                dn ? "ada: " + r.diaphragm_note->text + " (z = " + fixed(r.diaphragm_note->z, 2) + " m)" : "tidak ada",
+                "bukaan ≤ 50 %; perubahan kekakuan ≤ 50 %", dn ? V::ActionNeeded : V::Pass,
+                dn ? "Pertimbangkan diafragma semi-kaku (Preferensi gempa) dan periksa gaya kolektor." : "");
+    const bool offset = cols || walls;
+    seismic_row(out, "Tabel 13 (4)", "Ketidakberaturan pergeseran tegak lurus bidang",
+                offset ? "ada: " + std::to_string(cols) + " kolom, " + std::to_string(walls) +
+                             " dinding berhenti di atas balok/pelat"
+                       : "tidak ada",
+                "elemen vertikal menerus", offset ? V::ActionNeeded : V::Pass,
+                offset ? "Elemen penopang didesain dengan kombinasi Ω0 (§7.3.3.3)." : "");
+    seismic_row(out, "Tabel 13 (5)", "Ketidakberaturan sistem non-paralel",
+                r.nonparallel ? "ada: " + std::to_string(r.nonparallel) + " dinding/garis rangka tidak sejajar sumbu utama"
+                              : "tidak ada",
+                "elemen penahan sejajar sumbu ortogonal", r.nonparallel ? V::ActionNeeded : V::Pass,
+                r.nonparallel ? "Arah gempa ortogonal 100%–30% wajib dipakai (§7.5.3)." : "");
+    seismic_row(out, "Tabel 14 (4)", "Ketidakberaturan diskontinuitas arah bidang",
+                walls ? "ada: " + std::to_string(walls) + " dinding berhenti di atas balok/pelat" : "tidak ada",
+                "dinding menerus ke bawah", walls ? V::ActionNeeded : V::Pass, "");
+    const bool w5a = r.weak_storey && r.weak_storey->weak, w5b = r.weak_storey && r.weak_storey->extreme;
+    if (!r.weak_storey)
+        seismic_row(out, "Tabel 14 (5a/5b)", "Ketidakberaturan tingkat lemah (kuat lateral)", "dihitung setelah desain",
+                    "≥ 0,80 / 0,65", V::Info, "");
+    else
+        seismic_row(out, "Tabel 14 (5a/5b)", "Ketidakberaturan tingkat lemah (kuat lateral)",
+                    "kuat tingkat / tingkat atas min = " + fixed(r.weak_storey->ratio, 2) +
+                        (w5b ? " → 5b" : w5a ? " → 5a" : ""),
+                    "≥ 0,80 (5a), ≥ 0,65 (5b)", w5b ? V::Fail : w5a ? V::ActionNeeded : V::Pass,
+                    "Kuat lateral tingkat diperkirakan dari 2·Mn/h kolom dan kuat geser dinding.");
+
+    std::vector<std::string> codes;
+    if (c.sdc == 'E' || c.sdc == 'F') {
+        if (f.torsion_1b) codes.push_back("H1b");
+        if (f.soft_1b) codes.push_back("V1b");
+        if (w5a) codes.push_back("V5a");
+    }
+    if (c.sdc >= 'D' && c.sdc <= 'F' && w5b) codes.push_back("V5b");
+    std::string list;
+    for (const std::string& code : codes) list += (list.empty() ? "" : ", ") + code;
+    seismic_row(out, "§7.3.3.1", "Ketidakberaturan yang dilarang", codes.empty() ? "tidak ada" : list,
+                "KDS E–F: tanpa H1b, V1b, V5a; KDS D–F: tanpa V5b", codes.empty() ? V::Pass : V::Fail,
+                codes.empty() ? "" : "Ubah sistem struktur (kekakuan/kekuatan tingkat, tata letak dinding).");
+    if (w5b) {
+        const std::size_t n = levels.empty() ? 0 : levels.size() - 1;
+        const double hn = levels.empty() ? 0.0 : levels.back() - levels.front();
+        seismic_row(out, "§7.3.3.2", "Batas tinggi tingkat lemah ekstrem (5b)",
+                    std::to_string(n) + " tingkat, hn = " + fixed(hn, 1) + " m", "≤ 2 tingkat dan ≤ 9 m",
+                    n > 2 || hn > 9.0 ? V::Fail : V::Pass, "");
+    }
+    if (c.sdc >= 'D' && c.sdc <= 'F') {
+        const bool applies = f.torsion_1a || f.torsion_1b || r.reentrant || dn || offset;
+        seismic_row(out, "§7.3.3.4", "Kenaikan 25 % gaya kolektor dan sambungan diafragma",
+                    applies ? "berlaku (H1a/H1b/H2/H3/H4/V4)" : "tidak berlaku", "KDS D–F dengan ketidakberaturan tersebut",
+                    V::Info, applies ? "Diterapkan pada pemeriksaan kolektor dan geser diafragma." : "");
+        if (!p.seismic.response_spectrum &&
+            (f.torsion_1a || f.torsion_1b || f.soft_1a || f.soft_1b || f.mass || f.vertical_geometry))
+            seismic_row(out, "Tabel 16", "Prosedur analisis untuk struktur tidak beraturan", "hanya statik ekivalen",
+                        "respons spektrum wajib", V::Fail, "Aktifkan respons spektrum (dialog Gempa).");
+    }
+    const bool rigid = std::any_of(p.areas.begin(), p.areas.end(), [](const PArea& a) { return a.diaphragm; });
+    if (!p.seismic.semi_rigid && rigid && (r.reentrant || dn))
+        seismic_row(out, "§7.3.1", "Anggapan diafragma kaku", "diafragma kaku dengan ketidakberaturan H2/H3",
+                    "diafragma semi-kaku dimodelkan", V::ActionNeeded,
+                    "Pilih diafragma semi-kaku di dialog Gempa agar distribusi gaya pada denah tidak beraturan lebih "
+                    "tepat.");
+
+    const double rho = p.seismic.input.rho;
+    const std::string rho_text = "ρ dipakai = " + fixed(rho, 2);
+    if (c.sdc < 'D') {
+        const bool over = rho > 1.000000001;
+        seismic_row(out, "§7.3.4", "Faktor redundansi ρ", rho_text, "1,0 (B–C)", over ? V::Info : V::Pass,
+                    over ? "ρ > 1,0 pada KDS B–C: konservatif." : "KDS B–C: ρ = 1,0 (§7.3.4.1).");
+    } else {
+        const bool b = redundancy_condition_b(p, o, levels);
+        const bool high = rho >= 1.299999999;
+        const char* note =
+            high ? (b ? "Syarat §7.3.4.2(b) terpenuhi (denah beraturan, ≥ 2 bentang rangka perimeter tiap sisi di "
+                        "setiap tingkat): ρ = 1,0 diizinkan; ρ = 1,3 tetap aman."
+                      : "ρ = 1,3 untuk KDS D–F; syarat §7.3.4.2(b) tidak terpenuhi.")
+                 : (b ? "ρ = 1,0 sesuai §7.3.4.2(b): denah beraturan dan ≥ 2 bentang rangka perimeter tiap sisi di "
+                        "setiap tingkat."
+                      : "ρ = 1,0 pada KDS D–F tetapi syarat §7.3.4.2(b) tidak terpenuhi (denah tidak beraturan torsi "
+                        "atau rangka perimeter < 2 bentang): pakai ρ = 1,3 atau buktikan §7.3.4.2(a).");
+        seismic_row(out, "§7.3.4", "Faktor redundansi ρ", rho_text, "1,3 (D–F) / 1,0 bila memenuhi §7.3.4.2",
+                    high ? (b ? V::Info : V::Pass) : (b ? V::Pass : V::Fail), note);
+    }
+
+    const bool acc = p.seismic.accidental;
+    seismic_row(out, "§7.8.4.2", "Eksentrisitas tak terduga 5%",
+                rigid ? (acc ? "diterapkan: EX/EY (±e) torsi 5% B pada tiap lantai" : "dimatikan")
+                      : (acc ? "tanpa diafragma kaku → tidak ada torsi yang bisa diterapkan" : "dimatikan"),
+                "wajib bila diafragma kaku", rigid ? (acc ? V::Pass : V::Fail) : V::Info,
+                "Kasus EX(+e)/EX(−e), EY(+e)/EY(−e) masuk ke semua kombinasi gempa.");
+
+    for (const TorsionAmplification& t : o.torsion) {
+        if (t.stories.empty()) continue;
+        double ax = 0.0, z = 0.0;
+        for (const StoryAx& s : t.stories)
+            if (s.ax > ax) ax = s.ax, z = s.z;
+        seismic_row(out, "§7.8.4.3", std::string("Pembesaran torsi tak terduga Ax arah ") + t.direction,
+                    "Ax maks = " + fixed(ax, 2) + " (z=" + fixed(z, 2) + " m)", "Ax = (δmaks/1,2δrata)², 1 ≤ Ax ≤ 3",
+                    ax > 1.0 ? V::Info : V::Pass,
+                    ax > 1.0 ? "Ax > 1: torsi tak terduga sudah diperbesar otomatis dan dianalisis ulang."
+                             : "Ax = 1: tidak perlu pembesaran.");
+    }
+
+    const bool used = std::any_of(p.combos.begin(), p.combos.end(),
+                                  [](const PCombo& k) { return k.name.find("0.3E_") != std::string::npos; });
+    const auto [required, reason] = orthogonal_requirement(p);
+    seismic_row(out, "§7.5", "Kombinasi arah ortogonal 100% + 30%", used ? "dipakai" : "tidak dipakai", reason,
+                used || !required ? V::Pass : V::Fail, !used && required ? "Buat ulang kombinasi SNI." : "");
+}
+
+// The seismic group: analysis off, or the design category, the force-resisting system and the
+// rows that follow them.
+void seismic_rows(const Project& p, const AnalysisOutput& o, const DesignResults* d, std::vector<ComplianceItem>& out) {
     const SeismicSettings& s = p.seismic;
     if (!s.enabled) {
         out.push_back(push_check_item(k_group_seismic, "—", "Analisis gempa", "tidak diaktifkan", "—", V::NotApplicable,
@@ -233,6 +677,8 @@ void seismic_opening_rows(const Project& p, std::vector<ComplianceItem>& out) {
         s.system + " (R=" + shortest_number(s.input.r) + ", Ω0=" + shortest_number(s.input.omega0) +
             ", Cd=" + shortest_number(s.input.cd) + "), hn = " + fixed(hn, 1) + " m",
         limit, verdict, verdict == V::Fail ? "Pilih sistem yang diizinkan untuk KDS dan tinggi ini (dialog Gempa)." : ""));
+    const SeismicFlags flags = seismic_system_rows(p, o, c, levels, out);
+    seismic_irregularity_rows(p, o, d, c, levels, flags, out);
 }
 
 // The design rows; without design results one row asks for the design.
@@ -266,7 +712,7 @@ std::vector<ComplianceItem> build_compliance_checklist(const Project& p, const A
     std::vector<ComplianceItem> out;
     model_rows(p, o, out);
     combination_rows(p, o, out);
-    seismic_opening_rows(p, out);
+    seismic_rows(p, o, d, out);
     design_rows(d, out);
     return out;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 using namespace tavik;
@@ -212,10 +214,249 @@ TEST(Checklist, SeismicOpeningRowsAndNotices) {
 
     // notices keep "Tabel 12" of the seismic group and drop the category and concrete rows
     const auto notices = seismic_notice_rows(manual);
-    ASSERT_EQ(notices.size(), 1u);
+    ASSERT_FALSE(notices.empty());
     EXPECT_EQ(notices[0].clause, "Tabel 12");
+    for (const ComplianceItem& n : notices) {
+        EXPECT_EQ(n.group, k_group_seismic);
+        EXPECT_NE(n.clause, "§6.5");
+    }
+    EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [](const auto& n) { return n.clause == "§7.3.4"; }));
+    EXPECT_FALSE(std::any_of(notices.begin(), notices.end(), [](const auto& n) { return n.clause == "§7.8.4.2"; }));
 
     EXPECT_EQ(shortest_number(8.0), "8");
     EXPECT_EQ(shortest_number(5.5), "5.5");
     EXPECT_EQ(shortest_number(0.0466), "0.0466");
+}
+
+// ---------------------------------------------------------------- seismic rows
+
+namespace {
+
+// A 2 × 2-bay frame of two 3 m storeys (x = 0, 5, 10; y = 0, 6, 12), seismic analysis on,
+// with ELF records in X and Y of two storeys and joint displacements set by the test.
+struct SeismicCase {
+    Project p = checklist_project();
+    AnalysisOutput o;
+
+    SeismicCase() {
+        p.seismic.enabled = true;
+        for (double z : {0.0, 3.0, 6.0})
+            for (double y : {0.0, 6.0, 12.0})
+                for (double x : {0.0, 5.0, 10.0}) {
+                    PJoint j;
+                    j.pos = {x, y, z};
+                    j.restraint.fill(z == 0.0);
+                    p.joints.push_back(j);
+                }
+        const auto at = [](int ix, int iy, int iz) { return std::size_t(iz * 9 + iy * 3 + ix); };
+        const auto frame = [&](std::size_t a, std::size_t b) {
+            PFrame f;
+            f.i = a;
+            f.j = b;
+            p.frames.push_back(f);
+        };
+        for (int iz = 0; iz < 2; ++iz)
+            for (int k = 0; k < 9; ++k) frame(at(k % 3, k / 3, iz), at(k % 3, k / 3, iz + 1));
+        for (int iz = 1; iz <= 2; ++iz)
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 2; ++b) {
+                    frame(at(b, a, iz), at(b + 1, a, iz));
+                    frame(at(a, b, iz), at(a, b + 1, iz));
+                }
+        for (char dir : {'X', 'Y'}) {
+            fea::ElfResult e;
+            e.stories = {{3.0, 1000.0, 0.0, 100.0}, {6.0, 500.0, 0.0, 60.0}};
+            o.elf.push_back({dir, e});
+        }
+    }
+
+    // Case `name` with component `comp` of the joints at z = 3 and 6 set by their plan position.
+    void displace(const std::string& name, std::size_t comp, const std::function<double(const Vec3&)>& d) {
+        fea::ResultSet s;
+        s.name = name;
+        s.max.displacements.assign(p.joints.size(), fea::Six{});
+        for (std::size_t j = 0; j < p.joints.size(); ++j)
+            if (p.joints[j].pos.z > 0.0) s.max.displacements[j][comp] = d(p.joints[j].pos);
+        s.min = s.max;
+        o.analysis_results.sets.push_back(std::move(s));
+    }
+    std::vector<ComplianceItem> rows() const { return build_compliance_checklist(p, o, nullptr); }
+};
+
+}  // namespace
+
+TEST(Checklist, TorsionAndStabilityPerDirection) {
+    // Δmax/Δavg of the storey drifts at the two edges across the direction: edges y = 0 and 12 for X.
+    // The upper storey moves with the lower one, so only z = 3 has a drift.
+    struct Case {
+        double (*d)(const Vec3&);
+        const char* value;
+        ComplianceVerdict verdict;
+    };
+    const Case cases[] = {
+        {[](const Vec3& q) { return q.y < 1.0 ? 0.375 : q.y > 11.0 ? 0.25 : 0.3; }, "Δmaks/Δrata = 1.20 (z=3.00 m, EX)",
+         ComplianceVerdict::Pass},  // 0.375 / 0.3125 = 1.2 exactly: no suffix
+        {[](const Vec3& q) { return q.y < 1.0 ? 0.013 : q.y > 11.0 ? 0.007 : 0.01; },
+         "Δmaks/Δrata = 1.30 (z=3.00 m, EX) → 1a", ComplianceVerdict::ActionNeeded},
+        {[](const Vec3& q) { return q.y < 1.0 ? 0.015 : q.y > 11.0 ? 0.005 : 0.01; },
+         "Δmaks/Δrata = 1.50 (z=3.00 m, EX) → 1b", ComplianceVerdict::ActionNeeded},
+    };
+    for (const Case& c : cases) {
+        SeismicCase s;
+        s.displace("EX", 0, c.d);
+        const auto rows = s.rows();
+        SCOPED_TRACE(c.value);
+        const ComplianceItem* t = row(rows, "Ketidakberaturan torsi arah X");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->value, c.value);
+        EXPECT_EQ(t->verdict, c.verdict);
+        EXPECT_FALSE(row(rows, "Ketidakberaturan torsi arah Y"));  // no "EY" set: Y is skipped
+        // one storey with a drift: no soft-storey comparison
+        EXPECT_EQ(row(rows, "Ketidakberaturan kekakuan tingkat lunak arah X")->value, "tidak ada");
+    }
+
+    // θ = Δ·P·Ie / (V·h·Cd) with Δ = Cd·δ/Ie, so θ = δ·P/(V·h): P = 1500 kN, V = 160 kN, h = 3 m.
+    struct Theta {
+        double delta, cd;
+        bool p_delta;
+        const char* value;
+        const char* requirement;
+        ComplianceVerdict verdict;
+    };
+    const Theta thetas[] = {
+        {0.016, 5.5, false, "θ maks = 0.050 (z=3.00 m)", "θ ≤ 0,10 tanpa P-Δ; θmax = 0.091", ComplianceVerdict::Pass},
+        {0.048, 2.0, false, "θ maks = 0.150 (z=3.00 m)", "θ ≤ 0,10 tanpa P-Δ; θmax = 0.250",
+         ComplianceVerdict::ActionNeeded},
+        {0.048, 2.0, true, "θ maks = 0.150 (z=3.00 m)", "θ ≤ 0,10 tanpa P-Δ; θmax = 0.250", ComplianceVerdict::Pass},
+        {0.048, 5.5, true, "θ maks = 0.150 (z=3.00 m)", "θ ≤ 0,10 tanpa P-Δ; θmax = 0.091", ComplianceVerdict::Fail},
+    };
+    for (const Theta& t : thetas) {
+        SeismicCase s;
+        s.p.seismic.input.cd = t.cd;
+        s.p.design.p_delta = t.p_delta;
+        s.displace("EX", 0, [&](const Vec3&) { return t.delta; });
+        const auto rows = s.rows();
+        const ComplianceItem* r = row(rows, "Koefisien stabilitas θ arah X");
+        ASSERT_TRUE(r);
+        SCOPED_TRACE(t.value);
+        EXPECT_EQ(r->value, t.value);
+        EXPECT_EQ(r->requirement, t.requirement);
+        EXPECT_EQ(r->verdict, t.verdict);
+        EXPECT_EQ(r->note.empty(), t.verdict != ComplianceVerdict::ActionNeeded);
+    }
+}
+
+TEST(Checklist, MassIrregularityFromStoreyWeights) {
+    struct Case {
+        std::vector<double> w;  // bottom to top
+        const char* value;
+    };
+    const Case cases[] = {
+        {{100, 160, 100}, "ada"},      // 160 > 1.5·100 below
+        {{200, 100}, "tidak ada"},     // the lighter top storey is not compared; 100 ≤ 1.5·200
+        {{100, 100, 160}, "ada"},      // the top storey heavier than 150 % of the one below
+        {{100, 140, 100}, "tidak ada"},
+    };
+    for (const Case& c : cases) {
+        SeismicCase s;
+        s.displace("EX", 0, [](const Vec3&) { return 0.01; });
+        auto& st = s.o.elf[0].second.stories;
+        st.clear();
+        for (std::size_t k = 0; k < c.w.size(); ++k) st.push_back({3.0 * double(k + 1), c.w[k], 0.0, 10.0});
+        const ComplianceItem* r = row(s.rows(), "Ketidakberaturan berat (massa)");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->value, c.value) << c.w.size();
+    }
+    // without the X direction neither the mass nor the vertical-geometry row is there
+    SeismicCase y_only;
+    y_only.o.elf.erase(y_only.o.elf.begin());
+    y_only.displace("EY", 1, [](const Vec3&) { return 0.01; });
+    const auto rows = y_only.rows();
+    EXPECT_FALSE(row(rows, "Ketidakberaturan berat (massa)"));
+    EXPECT_FALSE(row(rows, "Ketidakberaturan geometri vertikal"));
+    EXPECT_TRUE(row(rows, "Koefisien stabilitas θ arah Y"));
+}
+
+TEST(Checklist, DuctilityModalAndOrthogonalRows) {
+    SeismicCase s;  // SS 0.6, S1 0.3, site SD: category D
+    s.p.design.ductility = 1;
+    auto rows = s.rows();
+    EXPECT_EQ(row(rows, "Tingkat daktilitas vs KDS")->value, "SRPMM (KDS D)");
+    EXPECT_EQ(row(rows, "Tingkat daktilitas vs KDS")->requirement, "min. SRPMK");
+    EXPECT_EQ(row(rows, "Tingkat daktilitas vs KDS")->verdict, ComplianceVerdict::Fail);
+    EXPECT_EQ(row(rows, "Partisipasi massa ragam")->verdict, ComplianceVerdict::ManualCheck);
+    EXPECT_EQ(row(rows, "Simpangan antar tingkat")->value, "tidak ada hasil");
+
+    s.o.analysis_results.modal = fea::ModalResult{};
+    s.p.combos.push_back(combo("0.3E_X+E_Y", {{"E", 1.0}}));
+    rows = s.rows();
+    const ComplianceItem* modal = row(rows, "Partisipasi massa ragam");
+    EXPECT_EQ(modal->value, "X 0.0%  Y 0.0%  (0 ragam)");
+    EXPECT_EQ(modal->verdict, ComplianceVerdict::Fail);
+    const ComplianceItem* orth = row(rows, "Kombinasi arah ortogonal 100% + 30%");
+    EXPECT_EQ(orth->value, "dipakai");
+    EXPECT_EQ(orth->verdict, ComplianceVerdict::Pass);
+    // the orthogonal row ends the seismic group; the design rows follow
+    const auto next = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return &r == orth; }) + 1;
+    ASSERT_NE(next, rows.end());
+    EXPECT_EQ(next->group, k_group_concrete);
+}
+
+TEST(Checklist, RedundancyFactorConditionB) {
+    SeismicCase s;  // category D, two perimeter bays on every side of both levels
+    s.p.seismic.input.rho = 1.0;
+    EXPECT_EQ(row(s.rows(), "Faktor redundansi ρ")->verdict, ComplianceVerdict::Pass);
+    s.p.seismic.input.rho = 1.3;
+    EXPECT_EQ(row(s.rows(), "Faktor redundansi ρ")->verdict, ComplianceVerdict::Info);
+
+    SeismicCase ax;
+    ax.p.seismic.input.rho = 1.0;
+    ax.o.torsion.push_back({'X', {{3.0, 0.01, 0.009, 1.0000001}}});
+    EXPECT_EQ(row(ax.rows(), "Faktor redundansi ρ")->verdict, ComplianceVerdict::Fail);
+
+    SeismicCase gap;  // one perimeter beam at z = 3 removed: one bay left on that side
+    gap.p.seismic.input.rho = 1.0;
+    const auto beam = std::find_if(gap.p.frames.begin(), gap.p.frames.end(), [&](const PFrame& f) {
+        const Vec3 &a = gap.p.joints[f.i].pos, &b = gap.p.joints[f.j].pos;
+        return a.z == 3.0 && b.z == 3.0 && a.y == 0.0 && b.y == 0.0;
+    });
+    ASSERT_NE(beam, gap.p.frames.end());
+    gap.p.frames.erase(beam);
+    const ComplianceItem* r = row(gap.rows(), "Faktor redundansi ρ");
+    EXPECT_EQ(r->verdict, ComplianceVerdict::Fail);
+    EXPECT_NE(r->note.find("pakai ρ = 1,3"), std::string::npos);
+}
+
+TEST(Checklist, ProhibitedIrregularitiesByCategory) {
+    // extreme torsion (ratio 1.5) in Y only: edges x = 0 and x = 10
+    const auto torsion_y = [](const Vec3& q) { return q.x < 1.0 ? 0.015 : q.x > 9.0 ? 0.005 : 0.01; };
+    SeismicCase e;
+    e.p.seismic.input.ss = 1.5;
+    e.p.seismic.input.s1 = 0.8;  // S1 ≥ 0.75 at risk category II: category E
+    e.displace("EY", 1, torsion_y);
+    auto rows = e.rows();
+    ASSERT_EQ(row(rows, "Kategori desain seismik (KDS)")->value.front(), 'E');
+    const ComplianceItem* r = row(rows, "Ketidakberaturan yang dilarang");
+    EXPECT_EQ(r->value, "H1b");
+    EXPECT_EQ(r->verdict, ComplianceVerdict::Fail);
+    EXPECT_TRUE(row(rows, "Kenaikan 25 % gaya kolektor dan sambungan diafragma"));
+    EXPECT_EQ(row(rows, "Prosedur analisis untuk struktur tidak beraturan")->verdict, ComplianceVerdict::Fail);
+    // weak storey not computed without design results
+    EXPECT_EQ(row(rows, "Ketidakberaturan tingkat lemah (kuat lateral)")->value, "dihitung setelah desain");
+
+    SeismicCase d;  // category D: torsion 1b is not prohibited
+    d.displace("EY", 1, torsion_y);
+    rows = d.rows();
+    EXPECT_EQ(row(rows, "Ketidakberaturan yang dilarang")->value, "tidak ada");
+
+    SeismicCase b;  // category B: no collector or procedure rows
+    b.p.seismic.input.ss = 0.2;
+    b.p.seismic.input.s1 = 0.08;
+    b.displace("EY", 1, torsion_y);
+    rows = b.rows();
+    ASSERT_EQ(row(rows, "Kategori desain seismik (KDS)")->value.front(), 'B');
+    EXPECT_FALSE(row(rows, "Kenaikan 25 % gaya kolektor dan sambungan diafragma"));
+    EXPECT_FALSE(row(rows, "Prosedur analisis untuk struktur tidak beraturan"));
+    // no area is a rigid diaphragm: the eccentricity row is information whatever `accidental` says
+    EXPECT_EQ(row(rows, "Eksentrisitas tak terduga 5%")->verdict, ComplianceVerdict::Info);
 }
