@@ -382,6 +382,17 @@ void design_project(App& app) {
         app.seismic_checklist = seismic_notice_rows(build_compliance_checklist(app.project, *app.analysis, nullptr));
 }
 
+const std::vector<ComplianceItem>& compliance_checklist(App& app) {
+    const bool analysed = app.analysis.has_value(), designed = analysed && app.design.has_value();
+    auto& memo = app.checklist_memo;
+    if (!memo || memo->revision != app.project_revision || memo->analysed != analysed || memo->designed != designed) {
+        memo = App::ChecklistMemo{app.project_revision, analysed, designed, {}};
+        if (analysed)
+            memo->items = build_compliance_checklist(app.project, *app.analysis, designed ? &*app.design : nullptr);
+    }
+    return memo->items;
+}
+
 void finish_analyse_and_design(App& app) {
     if (!app.design) return;
     const DesignResults& d = *app.design;

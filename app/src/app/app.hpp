@@ -117,6 +117,12 @@ struct App {
     std::optional<DesignResults> design;
     std::size_t result_index = 0;
     std::vector<ComplianceItem> seismic_checklist;  // the seismic notices of the last design run
+    struct ChecklistMemo {
+        std::uint64_t revision = 0;
+        bool analysed = false, designed = false;
+        std::vector<ComplianceItem> items;
+    };
+    std::optional<ChecklistMemo> checklist_memo;  // see `compliance_checklist`
     std::optional<std::string> last_error;
     bool redesign_previous_forces = false;  // status-bar mark: design ran on the previous forces
     std::uint64_t fingerprint = 0;
@@ -313,6 +319,10 @@ void show_message(App& app, std::string title, std::string body);
 // ---------------------------------------------------------------- commands
 
 void analyse_project(App& app);
+// The compliance checklist of the present project and results, built once per project revision
+// and presence of analysis and design results; empty without an analysis.
+const std::vector<ComplianceItem>& compliance_checklist(App& app);
+
 // What the analysis step does with the run's outcome (failure text or output).
 void finish_analysis(App& app, RunResult<AnalysisOutput> outcome);
 void design_project(App& app);

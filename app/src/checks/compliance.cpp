@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "checks/critical.hpp"
 #include "checks/irregular.hpp"
 #include "project/doc.hpp"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <numbers>
 #include <tuple>
 
 namespace tavik {
@@ -681,13 +683,392 @@ void seismic_rows(const Project& p, const AnalysisOutput& o, const DesignResults
     seismic_irregularity_rows(p, o, d, c, levels, flags, out);
 }
 
+// ---------------------------------------------------------------- design rows
+
+// Passes at 1.0 and below; a ratio that is not a number fails.
+V by_ratio(double r) { return r <= 1.0 ? V::Pass : V::Fail; }
+std::string element_no(std::size_t i) { return std::to_string(i + 1); }
+
+// The record with the largest ratio, the later one among equals; null for an empty list.
+template <class T, class F>
+const T* selected(const std::vector<T>& list, F ratio) {
+    const T* best = nullptr;
+    for (const T& r : list)
+        if (!best || ratio(r) >= ratio(*best)) best = &r;
+    return best;
+}
+
+void concrete_row(std::vector<ComplianceItem>& out, std::string_view clause, std::string_view title, std::string value,
+                  std::string requirement, V verdict, std::string_view note) {
+    out.push_back(push_check_item(k_group_concrete, clause, title, std::move(value), std::move(requirement), verdict, note));
+}
+
+// Tie beams: the dimension, the tie force and the hoops (SNI 2847 §18.13.3).
+void tie_beam_rows(const Project& p, const DesignResults& d, std::vector<ComplianceItem>& out) {
+    const std::vector<std::size_t> ties = tie_beam_frames(p);
+    if (ties.empty()) return;
+    double sds = 0.0;
+    bool below_c = true;
+    if (p.seismic.enabled) {
+        const fea::SiteCoefficients c = fea::site_coefficients(p.seismic.input);
+        sds = c.sds;
+        below_c = c.sdc < 'C';
+    }
+    const auto half_width = [&](std::size_t joint) {
+        for (const ColumnDesign& c : d.columns)
+            if (c.frame < p.frames.size() && (p.frames[c.frame].i == joint || p.frames[c.frame].j == joint))
+                return 0.5 * std::min(c.b, c.h);
+        return 0.0;
+    };
+    double rd_max = 0.0, rf_max = 0.0;
+    std::size_t rd_frame = ties.front(), rf_frame = ties.front();
+    std::string force_text;
+    for (const std::size_t f : ties) {
+        const PFrame& fr = p.frames[f];
+        const auto* rect = fr.section < p.sections.size() ? std::get_if<shape::Rect>(&p.sections[fr.section].shape) : nullptr;
+        if (!rect) continue;
+        const double b = rect->b, h = rect->h;
+        const Vec3 &a = p.joints[fr.i].pos, &e = p.joints[fr.j].pos;
+        const double L = std::hypot(e.x - a.x, e.y - a.y, e.z - a.z);
+        const double ln = 1000.0 * L - half_width(fr.i) - half_width(fr.j);
+        const double rd = std::min(ln / 20.0, 450.0) / std::min(b, h);
+        if (rd > rd_max) rd_max = rd, rd_frame = f;
+        double pu = 0.0;
+        for (const ColumnDesign& c : d.columns) {
+            if (c.frame >= p.frames.size()) continue;
+            const PFrame& cf = p.frames[c.frame];
+            if (cf.i == fr.i || cf.j == fr.i || cf.i == fr.j || cf.j == fr.j) pu = std::max(pu, std::abs(c.pu));
+        }
+        const double pt = 0.1 * sds * pu;
+        double as = 0.0;
+        const auto bd = std::find_if(d.beams.begin(), d.beams.end(), [&](const BeamDesign& x) { return x.frame == f; });
+        if (bd != d.beams.end() && !bd->zones.empty()) {
+            as = k_inf;
+            for (const BeamZone& z : bd->zones)
+                as = std::min(as, double(z.n_top + z.n_bot) * std::numbers::pi * bd->bar_d * bd->bar_d / 4.0);
+        }
+        const std::size_t m = std::min(p.sections[fr.section].material, p.materials.empty() ? 0 : p.materials.size() - 1);
+        const double fc = p.materials.empty() ? 0.0 : p.materials[m].strength / 1000.0;
+        const double fy = p.design.fy_main;
+        const double phi_tn = 0.9 * as * fy / 1000.0;
+        const double phi_pn = 0.52 * (as * fy + 0.85 * fc * (b * h - as)) / 1000.0;
+        const double rf = pt <= 0.0 ? 0.0 : std::max(pt / std::max(phi_tn, 1e-9), pt / std::max(phi_pn, 1e-9));
+        if (rf >= rf_max) {
+            rf_max = rf, rf_frame = f;
+            const double pu_back = pt / std::max(0.1 * sds, 1e-9);
+            force_text = "Pt = 0,1·" + fixed(sds, 3) + "·" + fixed(pu_back, 0) + " = " + fixed(pt, 1) + " kN; φTn = " +
+                         fixed(phi_tn, 0) + " kN, φPn = " + fixed(phi_pn, 0) + " kN";
+        }
+    }
+    const auto verdict = [&](double r) { return below_c ? V::Info : by_ratio(r); };
+    const char* info_note = below_c ? "Syarat untuk KDS C–F; informatif di sini." : "";
+    concrete_row(out, "§18.13.3", "Sloof: dimensi terkecil ≥ jarak bersih kolom/20 (≤ 450 mm)",
+                 "rasio " + fixed(rd_max, 2) + " (elemen " + element_no(rd_frame) + ")", "≤ 1,00", verdict(rd_max),
+                 info_note);
+    std::string value = "rasio " + fixed(rf_max, 2) + " (elemen " + element_no(rf_frame) + ")";
+    if (!force_text.empty()) value += "; " + force_text;
+    concrete_row(out, "§18.13.3", "Sloof: gaya aksial ikat ±0,1·SDS·Pu kolom", std::move(value), "≤ 1,00",
+                 verdict(rf_max), "Tulangan memanjang sloof = jumlah tulangan atas + bawah terkecil di sepanjang bentang.");
+    concrete_row(out, "§18.13.3", "Sloof: sengkang tertutup s ≤ min(b/2, 300 mm)", std::to_string(ties.size()) + " sloof",
+                 "detail gambar", V::ManualCheck, "Periksa pada gambar penulangan sloof.");
+}
+
+// Punching, raft, cold-formed, timber connections, diaphragm, collectors, deep and coupling
+// beams, steel connections, seismic steel provisions and the two live-load rows.
+void special_element_rows(const Project& p, const DesignResults& d, std::vector<ComplianceItem>& out) {
+    if (const PunchingCheck* r = selected(d.punching, [](const auto& x) { return x.ratio; }))
+        concrete_row(out, "§22.6, §8.4.4.2", "Geser pons pelat di kolom tanpa balok",
+                     "rasio maks " + fixed(r->ratio, 2) + " (joint " + element_no(r->joint) + ", " + r->location +
+                         ", vu = " + fixed(r->vu, 2) + " MPa, φvc = " + fixed(r->phi_vc, 2) + " MPa)",
+                     "≤ 1,00", by_ratio(r->ratio),
+                     "Termasuk momen tak seimbang γv·Msc; kolom tepi/sudut memakai Jc kolom dalam (pendekatan) — "
+                     "periksa detail bila rasio mendekati 1.");
+    if (const auto& r = d.raft)
+        concrete_row(out, "SNI 8460, §13.3", "Pelat rakit: tekanan tanah q = ks·penurunan",
+                     "q maks " + fixed(r->pressure, 0) + " kPa (ks " + fixed(r->ks, 0) + " kN/m³), penurunan elastis maks " +
+                         fixed(r->settlement, 1) + " mm, " + std::to_string(r->lift_off) + " titik terangkat",
+                     "q ≤ qa = " + fixed(r->qa, 0) + " kPa", by_ratio(r->ratio),
+                     "Penurunan dari pegas Winkler adalah penurunan elastis; penurunan konsolidasi diperiksa ahli "
+                     "geoteknik.");
+    if (const ColdFormedDesign* r = selected(d.cold_formed, [](const auto& x) { return x.ratio; }))
+        concrete_row(out, "SNI 7971 §3.3–3.5", "Pemeriksaan profil baja ringan C berbibir",
+                     std::to_string(d.cold_formed.size()) + " batang, rasio maks " + fixed(r->ratio, 2) + " (batang " +
+                         element_no(r->frame) + ", " + r->section_name + ")",
+                     "≤ 1,00 (tekan/lentur/distorsi/geser)", by_ratio(r->ratio),
+                     "Pemeriksaan independen; desain final rangka dan sambungan sekrup oleh pemasok bersertifikat.");
+    if (!d.timber_connections.empty()) {
+        std::size_t m = 0;
+        const TimberConnectionDesign* best = nullptr;
+        for (const TimberConnectionDesign& c : d.timber_connections) {
+            if (std::isnan(c.ratio)) {
+                ++m;
+                continue;
+            }
+            if (!best || c.ratio >= best->ratio) best = &c;
+        }
+        std::string value;
+        V verdict = V::ActionNeeded;
+        if (!best) {
+            value = std::to_string(m) + " sambungan belum diperiksa (isi berat jenis G)";
+        } else {
+            value = "rasio maks " + fixed(best->ratio, 2) + " (batang " + element_no(best->frame) + ": " +
+                    std::to_string(best->rows) + "×" + std::to_string(best->per_row) + " M" + fixed(best->bolt_d, 0) +
+                    ", pelat 2×" + fixed(best->plate_t, 0) + " mm)";
+            if (m > 0) value += "; " + std::to_string(m) + " belum diperiksa";
+            verdict = best->ratio > 1.0 ? V::Fail : m > 0 ? V::ActionNeeded : V::Pass;
+        }
+        concrete_row(out, "SNI 7973 Bab 11–12", "Sambungan baut batang kayu", std::move(value), "Z′ ≥ Pu", verdict,
+                     "Baut geser ganda dengan pelat sisi baja; detail lain (paku, pasak, takikan) diperiksa perencana.");
+    }
+    if (d.diaphragm) {
+        if (const DiaphragmStorey* r = selected(d.diaphragm->storeys, [](const auto& x) { return x.ratio; })) {
+            const char dir = r->direction == U'Y' ? 'Y' : 'X';
+            seismic_row(out, "§7.10.1.1, SNI 2847 §12.5.3", "Gaya diafragma Fpx dan geser bidang pelat",
+                        "rasio maks " + fixed(r->ratio, 2) + " (z = " + fixed(r->level, 2) + " m, arah " + dir +
+                            ": Fpx = " + fixed(r->fpx, 0) + " kN, vu = " + fixed(r->vu, 1) + " kN/m, φvn = " +
+                            fixed(r->phi_vn, 1) + " kN/m, lebar bersih " + fixed(r->width, 1) + " m)",
+                        "vu ≤ φvn", by_ratio(r->ratio),
+                        r->ratio <= 1.0 ? ""
+                                        : "Pertebal pelat atau tambah tulangan pelat pada lebar bersih tersempit (dekat "
+                                          "bukaan/sudut dalam).");
+        }
+        const auto& lines = d.diaphragm->collectors;
+        if (const CollectorCheck* r = selected(lines, [](const auto& x) { return x.ratio; })) {
+            const std::size_t k = std::size_t(std::count_if(lines.begin(), lines.end(), [](const auto& c) { return !c.member; }));
+            const char dir = r->direction == U'Y' ? 'Y' : 'X';
+            std::string worst = "z = " + fixed(r->level, 2) + " m, arah " + dir + ", garis " + fixed(r->line, 2) +
+                                " m: F = " + fixed(r->force, 0) + " kN";
+            if (r->member) worst += ", balok " + element_no(*r->member);
+            std::string value = std::to_string(lines.size()) + " kolektor, rasio maks " + fixed(r->ratio, 2) + " (" +
+                                worst + ")";
+            if (k > 0) value += "; " + std::to_string(k) + " garis tanpa balok → tulangan kolektor di pelat";
+            seismic_row(out, "§7.10.2.1", "Elemen kolektor dinding geser", std::move(value),
+                        "gaya kolektor ≤ φTn, φPn", r->ratio > 1.0 ? V::Fail : k > 0 ? V::ManualCheck : V::Pass,
+                        k > 0 ? "Pasang tulangan kolektor di pelat sesuai tabel laporan (dari ujung dinding sampai "
+                                "tepi lantai)."
+                              : "");
+        }
+    }
+    if (const DeepBeamCheck* r = selected(d.deep_beams, [](const auto& x) { return x.ratio; }))
+        concrete_row(out, "§9.9", "Balok tinggi / balok transfer",
+                     std::to_string(d.deep_beams.size()) + " balok, rasio maks " + fixed(r->ratio, 2) + " (balok " +
+                         element_no(r->frame) + ": " + r->note + ")",
+                     "Vu ≤ φ0,83√fc'·b·d; As ≥ Mu/(φ·fy·z); ρ badan ≥ 0,0025", by_ratio(r->ratio),
+                     "Tulangan badan dua arah tiap muka sesuai tabel laporan; verifikasi strut-and-tie (Bab 23) untuk "
+                     "geometri kompleks.");
+    if (const CouplingBeamDesign* r = selected(d.coupling_beams, [](const auto& x) { return x.ratio; })) {
+        const auto diag = std::count_if(d.coupling_beams.begin(), d.coupling_beams.end(), [](const auto& c) { return c.diagonal; });
+        concrete_row(out, "§18.10.7", "Balok kopel dinding geser",
+                     std::to_string(d.coupling_beams.size()) + " balok kopel (" + std::to_string(diag) +
+                         " dengan tulangan diagonal), rasio maks " + fixed(r->ratio, 2) + " (" + r->label +
+                         (r->detail.empty() ? "" : ": " + r->detail) + ")",
+                     "Vu ≤ φVn; Vn ≤ 0,83√fc'·Acw", by_ratio(r->ratio),
+                     "Diagonal wajib bila ln/h < 2 dan Vu > 0,33√fc'·Acw; detail pada tabel laporan dan gambar.");
+    }
+    const ConnectionResults& c = d.connections;
+    const bool a490 = p.design.bolt_grade == 1;
+    if (const ShearTabConnection* r = selected(c.shear_tabs, [](const auto& x) { return x.ratio; }))
+        concrete_row(out, "SNI 1729 Bab J", "Sambungan geser pelat tunggal balok baja",
+                     std::to_string(c.shear_tabs.size()) + " ujung, rasio maks " + fixed(r->ratio, 2) + " (balok " +
+                         element_no(r->beam) + " ujung " + r->end + ": " + std::to_string(r->bolts) + "×M" +
+                         fixed(r->bolt_d, 0) + ", pelat " + fixed(r->plate_t, 0) + " mm)",
+                     "geser baut, tumpu, pelat, geser blok, las ≤ 1,00", by_ratio(r->ratio),
+                     a490 ? "Baut A490 ulir dalam bidang geser; pelat BJ 37; las E70."
+                          : "Baut A325 ulir dalam bidang geser; pelat BJ 37; las E70.");
+    if (const EndPlateConnection* r = selected(c.end_plates, [](const auto& x) { return x.ratio; })) {
+        const auto np = std::count_if(c.end_plates.begin(), c.end_plates.end(), [](const auto& e) { return !e.prequalified; });
+        const bool capacity = std::any_of(c.end_plates.begin(), c.end_plates.end(), [](const auto& e) { return e.capacity_design; });
+        std::string value = std::to_string(c.end_plates.size()) + " sambungan, rasio maks " + fixed(r->ratio, 2) +
+                            " (balok " + element_no(r->beam) + ": baut M" + fixed(r->bolt_d, 0) + ", tp " +
+                            fixed(r->plate_t, 0) + " mm)";
+        if (np > 0) value += "; " + std::to_string(np) + " di luar batas prakualifikasi";
+        concrete_row(out, "SNI 7972 Bab 6", "Sambungan momen pelat ujung 4E tanpa pengaku", std::move(value),
+                     capacity ? "Mf = Mpr + Vu·Sh (desain kapasitas)" : "Mf = Mu ujung balok",
+                     r->ratio > 1.0 ? V::Fail : capacity && np > 0 ? V::ManualCheck : V::Pass,
+                     a490 ? "Baut A490 pratarik; las sayap CJP; pengaku dan pelat pengganda sesuai tabel laporan."
+                          : "Baut A325 pratarik; las sayap CJP; pengaku dan pelat pengganda sesuai tabel laporan.");
+    }
+    if (const GussetConnection* r = selected(c.gussets, [](const auto& x) { return x.ratio; }))
+        concrete_row(out, "SNI 1729 J3–J4, SNI 7860 F2.6", "Sambungan bresing ke pelat buhul",
+                     std::to_string(c.gussets.size()) + " sambungan, rasio maks " + fixed(r->ratio, 2) + " (bresing " +
+                         element_no(r->brace) + ")",
+                     "sambungan, Whitmore, tekuk dan geser blok pelat buhul ≤ 1,00", by_ratio(r->ratio),
+                     r->capacity_force ? "SRBKK: gaya desain Ry·Fy·Ag; detail ruang bebas 2tg pada pelat buhul." : "");
+    if (const BasePlateDesign* r = selected(c.base_plates, [](const auto& x) { return x.ratio; })) {
+        const auto nc = std::count_if(c.base_plates.begin(), c.base_plates.end(), [](const auto& b) { return b.ratio_breakout > 1.0; });
+        concrete_row(out, "SNI 1729 J8, SNI 2847 Bab 17", "Pelat dasar kolom dan baut angkur",
+                     std::to_string(c.base_plates.size()) + " kolom, rasio maks " + fixed(r->ratio, 2) + " (kolom " +
+                         element_no(r->column) + ": " + fixed(r->plate_n, 0) + "×" + fixed(r->plate_b, 0) + "×" +
+                         fixed(r->plate_t, 0) + " mm, " + std::to_string(r->anchors) + "×M" + fixed(r->anchor_d, 0) + ")",
+                     "tumpu beton, tebal pelat, tarik/geser angkur ≤ 1,00",
+                     r->ratio > 1.0 ? V::Fail : nc > 0 ? V::ManualCheck : V::Pass,
+                     nc == 0 ? "Pedestal dianggap 100 mm lebih lebar dari pelat tiap sisi."
+                             : "Kuat jebol beton angkur tidak cukup pada sebagian kolom: sediakan tulangan angkur di "
+                               "pedestal (§17.4.2.9).");
+    }
+    if (!c.seismic_checks.empty()) {
+        const SeismicSteelCheck* worst = nullptr;
+        std::size_t failing = 0;
+        const auto share = [](const SeismicSteelCheck& s) { return s.value / s.limit; };
+        for (const SeismicSteelCheck& s : c.seismic_checks) {
+            if (s.ok) continue;
+            ++failing;
+            if (!worst || share(s) >= share(*worst)) worst = &s;
+        }
+        concrete_row(out, "SNI 7860", "Ketentuan seismik baja (rasio lebar–tebal, kolom kuat–balok lemah, bresing)",
+                     !worst ? std::to_string(c.seismic_checks.size()) + " pemeriksaan memenuhi"
+                            : std::to_string(failing) + " dari " + std::to_string(c.seismic_checks.size()) +
+                                  " pemeriksaan tidak memenuhi; terburuk: " + worst->title + " batang " +
+                                  element_no(worst->element) + " = " + fixed(worst->value, 2) + " (batas " +
+                                  fixed(worst->limit, 2) + ")",
+                     "Tabel D1.1, E3.4a, F2.5a", worst ? V::Fail : V::Pass,
+                     "Ganti profil dengan sayap/badan lebih kompak atau kolom lebih kuat.");
+    }
+    out.push_back(push_check_item(k_group_loads, "§4.7", "Reduksi beban hidup",
+                                  p.design.llr ? "diterapkan pada kolom dan pondasi (KLL = 4)" : "tidak diterapkan (konservatif)",
+                                  "L ≥ 0,5Lo (1 lantai) / 0,4Lo (≥ 2 lantai)", V::Info,
+                                  "Tidak berlaku untuk ruang pertemuan, beban hidup > 4,79 kN/m² (kecuali 20% untuk "
+                                  "kolom ≥ 2 lantai), dan atap."));
+    out.push_back(push_check_item(k_group_loads, "Tabel 4.3-1, §4.4", "Beban hidup terpusat minimum (mis. kantor 8,90 kN)",
+                                  "—", "pada luas 762 × 762 mm", V::ManualCheck,
+                                  "Periksa pelat, tangga, dan elemen sekunder terhadap beban terpusat bila menentukan."));
+}
+
+template <class T, class F>
+std::size_t count_over(const std::vector<T>& list, F value) {
+    return std::size_t(std::count_if(list.begin(), list.end(), [&](const T& x) { return value(x) > 1.0; }));
+}
+
+// Member ratios, slab thickness, column steel, special moment frame detailing, walls,
+// development lengths, long-term deflection and cover.
+void member_rows(const Project& p, const AnalysisOutput& o, const DesignResults& d, std::vector<ComplianceItem>& out) {
+    const auto ratio_row = [&](const char* kind, std::size_t f, std::size_t n) {
+        concrete_row(out, "§9, §10, §22", std::string("Rasio kapasitas ") + kind,
+                     std::to_string(f) + " dari " + std::to_string(n) + " elemen > 1,0", "rasio ≤ 1,0",
+                     f > 0 ? V::Fail : V::Pass, "");
+    };
+    const auto ratio = [](const auto& x) { return x.ratio; };
+    if (!d.beams.empty()) ratio_row("Balok", count_over(d.beams, ratio), d.beams.size());
+    if (!d.columns.empty()) ratio_row("Kolom", count_over(d.columns, ratio), d.columns.size());
+    if (!d.slabs.empty()) ratio_row("Pelat", count_over(d.slabs, ratio), d.slabs.size());
+    if (!d.foundations.empty()) ratio_row("Pondasi", count_over(d.foundations, ratio), d.foundations.size());
+    if (!d.slabs.empty()) {
+        const std::size_t k = count_over(d.slabs, [](const SlabDesign& s) { return s.ratio_t; });
+        concrete_row(out, "§8.3.1.2, §7.3.1.1", "Tebal minimum pelat tanpa perhitungan lendutan",
+                     std::to_string(k) + " dari " + std::to_string(d.slabs.size()) + " pelat kurang tebal", "t ≥ t min",
+                     k > 0 ? V::ActionNeeded : V::Pass, "Tebalkan pelat, atau buktikan lendutan dengan perhitungan (§24.2).");
+    }
+    if (!d.columns.empty()) {
+        const auto k = std::count_if(d.columns.begin(), d.columns.end(),
+                                     [](const ColumnDesign& c) { return c.rho > 0.060000001 || c.rho < 0.009999999; });
+        concrete_row(out, "§10.6.1.1, §18.7.4.1", "Rasio tulangan kolom 1% – 6%", std::to_string(k) + " kolom di luar batas",
+                     "1% ≤ ρ ≤ 6%", k > 0 ? V::Fail : V::Pass, "");
+    }
+    const DesignPrefs& prefs = p.design;
+    if (prefs.ductility == 2) {
+        const bool grade_ok = prefs.rebar_main == "BjTS 420B" || (prefs.rebar_main == "Manual" && prefs.fy_main <= 420.000000001);
+        concrete_row(out, "§20.2.2.5", "Mutu tulangan lentur SRPMK", prefs.rebar_main,
+                     "BjTS 420B atau setara (fu/fy ≥ 1,25)", grade_ok ? V::Pass : V::ActionNeeded,
+                     "Tulangan elemen sistem khusus harus memenuhi persyaratan daktilitas ASTM A706 / BjTS 420B.");
+        const auto with_ve = std::size_t(std::count_if(d.beams.begin(), d.beams.end(), [](const BeamDesign& b) {
+            return std::any_of(b.zones.begin(), b.zones.end(), [](const BeamZone& z) { return z.ve > 0.0; });
+        }));
+        concrete_row(out, "§18.6.5", "Geser kapasitas balok SRPMK (Ve dari Mpr)", std::to_string(with_ve) + " balok dihitung",
+                     "semua balok SRPMK", with_ve == d.beams.size() ? V::Pass : V::ActionNeeded,
+                     "Mpr memakai 1,25fy; Vc = 0 di zona sendi plastis bila Ve gempa ≥ 50%.");
+        const auto short_bottom = [](const BeamZone& z) { return double(z.n_bot) < 0.5 * double(z.n_top) - 1e-9; };
+        const auto v = std::count_if(d.beams.begin(), d.beams.end(), [&](const BeamDesign& b) {
+            return b.zones.size() == 3 && (short_bottom(b.zones[0]) || short_bottom(b.zones[2]));
+        });
+        concrete_row(out, "§18.6.3.2", "Momen positif muka kolom ≥ 50% momen negatif", std::to_string(v) + " balok melanggar",
+                     "As bawah ≥ 0,5 As atas", v > 0 ? V::Fail : V::Pass, "");
+        if (d.joint_checks.empty()) {
+            concrete_row(out, "§18.7.3.2", "Kolom kuat – balok lemah (ΣMnc ≥ 1,2 ΣMnb)", "tidak ada HBK dengan kolom & balok",
+                         "ΣMnc ≥ 1,2 ΣMnb", V::ManualCheck, "Periksa manual.");
+        } else {
+            std::size_t f = 0, g = 0;
+            double rmin = k_inf, rmax = 0.0;
+            for (const JointCheck& j : d.joint_checks) {
+                if (j.scwb_ratio < 1.2) ++f;
+                if (!std::isnan(j.scwb_ratio)) rmin = std::min(rmin, j.scwb_ratio);
+                if (j.shear_ratio > 1.0) ++g;
+                if (!std::isnan(j.shear_ratio)) rmax = std::max(rmax, j.shear_ratio);
+            }
+            const std::string n = std::to_string(d.joint_checks.size());
+            concrete_row(out, "§18.7.3.2", "Kolom kuat – balok lemah (ΣMnc ≥ 1,2 ΣMnb)",
+                         std::to_string(f) + " dari " + n + " arah-HBK gagal; rasio min " + fixed(rmin, 2),
+                         "ΣMnc/ΣMnb ≥ 1,2", f > 0 ? V::Fail : V::Pass,
+                         "Mnc pada Pu gempa terkecil, nominal (φ=1); Mnb dari tulangan terpasang. Tidak memasukkan "
+                         "tulangan pelat yang ikut menahan lentur (konservatif untuk Mnb? — periksa bila pelat menyatu).");
+            concrete_row(out, "§18.8.4", "Geser hubungan balok-kolom (Vu ≤ φVn)",
+                         std::to_string(g) + " dari " + n + " arah-HBK gagal; rasio maks " + fixed(rmax, 2),
+                         "Vu ≤ φ·(1,7/1,2/1,0)λ√fc' Aj", g > 0 ? V::Fail : V::Pass,
+                         "Vu = 1,25fy(As) − Vkol; sengkang HBK = sengkang kolom di zona lo (§18.8.3).");
+        }
+        std::size_t a = 0, b = 0;
+        for (const ColumnDesign& c : d.columns)
+            if (c.ve > 0.0) ++a, b += c.ratio > 1.0;
+        concrete_row(out, "§18.7.6", "Geser kapasitas kolom SRPMK (Ve dari Mpr)",
+                     std::to_string(a) + " kolom dihitung, " + std::to_string(b) + " tidak memenuhi", "φVn ≥ Ve",
+                     a == d.columns.size() && b == 0 ? V::Pass : a == 0 ? V::ManualCheck : V::Fail,
+                     "Ve = (Mpr atas + Mpr bawah)/lu, dibatasi ΣMpr balok.");
+        const auto k = std::count_if(d.columns.begin(), d.columns.end(),
+                                     [](const ColumnDesign& c) { return c.ash_req > c.ash_prov + 1e-6; });
+        concrete_row(out, "§18.7.5", "Pengekangan kolom (Ash, so, lo)", std::to_string(k) + " kolom Ash kurang",
+                     "Ash ≥ maks(0,3…, 0,09…)", k > 0 ? V::Fail : V::Pass, "");
+    }
+    if (!d.walls.empty()) {
+        const std::size_t f = count_over(d.walls, ratio);
+        concrete_row(out, "§11.5.4, §18.10.4", "Kuat geser & aksial–lentur dinding geser",
+                     std::to_string(f) + " dari " + std::to_string(d.walls.size()) + " dinding rasio > 1,0", "rasio ≤ 1,0",
+                     f > 0 ? V::Fail : V::Pass, "");
+        const auto nb = std::count_if(d.walls.begin(), d.walls.end(), [](const WallDesign& w) { return w.boundary_required; });
+        const auto nt = std::count_if(d.walls.begin(), d.walls.end(),
+                                      [](const WallDesign& w) { return w.boundary && !w.boundary->thickness_ok; });
+        const bool evaluated = std::any_of(d.walls.begin(), d.walls.end(), [](const WallDesign& w) { return w.boundary.has_value(); });
+        if (evaluated)
+            concrete_row(out, "§18.10.6", "Elemen batas khusus dinding",
+                         std::to_string(nb) + " dinding perlu elemen batas (didetail otomatis), " + std::to_string(nt) +
+                             " tidak memenuhi tebal hu/16",
+                         "metode perpindahan/tegangan; t ≥ hu/16; Ash ≥ 0,09·s·bc·fc'/fyt", nt > 0 ? V::Fail : V::Pass,
+                         nt > 0 ? "Tebalkan dinding pada daerah elemen batas." : "");
+        else
+            concrete_row(out, "§18.10.6.3", "Elemen batas khusus dinding", std::to_string(nb) + " dinding perlu elemen batas",
+                         "σ ≤ 0,2fc' atau elemen batas didetail", nb == 0 ? V::Pass : V::ManualCheck,
+                         "Bila diperlukan, detail elemen batas (panjang, tulangan pengekang) wajib dirancang perencana.");
+    }
+    if (!d.developments.empty())
+        concrete_row(out, "§25.4, §25.5, §18.8.5", "Panjang penyaluran, kait, sambungan lewatan",
+                     std::to_string(d.developments.size()) + " tabel (balok/kolom)", "ld, ldh, lap dari pasal", V::Pass,
+                     "Dihitung otomatis — lihat tab SRPMK & penyaluran pada hasil desain, cantumkan di gambar.");
+    const std::vector<SpanDeflection> spans = span_deflection_checks(p, o, d.beams);
+    const SpanDeflection* worst = nullptr;
+    for (const SpanDeflection& s : spans)
+        if (!worst || s.total / s.span >= worst->total / worst->span) worst = &s;
+    if (worst) {
+        const double l_over = worst->span / std::max(worst->total, 1e-9);
+        concrete_row(out, "§24.2, Tabel 24.2.2", "Lendutan jangka panjang + beban hidup (balok terburuk)",
+                     "balok " + element_no(worst->frame) + ": " + fixed(1000.0 * worst->total, 1) + " mm = L/" +
+                         fixed(l_over, 0),
+                     "L/240 (L/480 bila ada elemen non-struktural sensitif)", l_over >= 240.0 ? V::Pass : V::Fail,
+                     "λΔ = ξ/(1+50ρ') dengan ξ = 2,0 (≥ 5 tahun); kekakuan model memakai Ig retak.");
+    }
+    concrete_row(out, "§20.5", "Selimut beton & kondisi lingkungan",
+                 "balok " + fixed(prefs.cover_beam, 0) + " mm, kolom " + fixed(prefs.cover_column, 0) + " mm, pelat " +
+                     fixed(prefs.cover_slab, 0) + " mm",
+                 "sesuai Tabel 20.5.1.3", V::ManualCheck, "");
+}
+
 // The design rows; without design results one row asks for the design.
-void design_rows(const DesignResults* d, std::vector<ComplianceItem>& out) {
+void design_rows(const Project& p, const AnalysisOutput& o, const DesignResults* d, std::vector<ComplianceItem>& out) {
     if (!d) {
-        out.push_back(push_check_item(k_group_concrete, "—", "Desain beton", "belum dijalankan", "—", V::ManualCheck,
-                                      "Jalankan Desain Beton untuk mengisi bagian ini."));
+        concrete_row(out, "—", "Desain beton", "belum dijalankan", "—", V::ManualCheck,
+                     "Jalankan Desain Beton untuk mengisi bagian ini.");
         return;
     }
+    tie_beam_rows(p, *d, out);
+    special_element_rows(p, *d, out);
+    member_rows(p, o, *d, out);
 }
 
 }  // namespace
@@ -713,7 +1094,7 @@ std::vector<ComplianceItem> build_compliance_checklist(const Project& p, const A
     model_rows(p, o, out);
     combination_rows(p, o, out);
     seismic_rows(p, o, d, out);
-    design_rows(d, out);
+    design_rows(p, o, d, out);
     return out;
 }
 
@@ -746,6 +1127,42 @@ std::vector<ComplianceItem> seismic_notice_rows(std::span<const ComplianceItem> 
         if (std::any_of(k_clauses.begin(), k_clauses.end(),
                         [&](std::string_view c) { return std::string_view(i.clause).substr(0, c.size()) == c; }))
             out.push_back(i);
+    }
+    return out;
+}
+
+std::vector<SpanDeflection> span_deflection_checks(const Project& p, const AnalysisOutput& o,
+                                                   std::span<const BeamDesign> beams) {
+    const fea::AnalysisResults& r = o.analysis_results;
+    const auto sets_of = [&](auto kind) {
+        std::vector<const fea::ResultSet*> sets;
+        for (const PCase& c : p.cases)
+            if (kind(c.kind))
+                if (const fea::ResultSet* s = result_set(o, c.name)) sets.push_back(s);
+        return sets;
+    };
+    const auto dead = sets_of(dead_kind);
+    const auto live = sets_of(live_kind);
+    std::vector<SpanDeflection> out;
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        if (frame_role(p, f) != Role::Beam) continue;
+        const Vec3 &a = p.joints[p.frames[f].i].pos, &b = p.joints[p.frames[f].j].pos;
+        const double span = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+        if (span < 1e-6 || std::abs(b.z - a.z) > 0.1 * span) continue;
+        double g = 1.0;
+        const auto bd = std::find_if(beams.begin(), beams.end(), [&](const BeamDesign& x) { return x.frame == f; });
+        if (bd != beams.end() && bd->zones.size() == 3) g = 1.0 + 50.0 * bd->zones[1].as_top / (bd->b * (bd->h - 60.0));
+        const auto sum = [&](const std::vector<const fea::ResultSet*>& sets) {
+            double total = 0.0;
+            if (f >= r.stations.size()) return total;
+            for (const fea::ResultSet* s : sets)
+                if (f < s->max.member_forces.size())
+                    total += member_deflection(o.model, r.stations[f], s->max.member_forces[f], f).delta;
+            return total;
+        };
+        const double lambda = 2.0 / g;  // ξ = 2.0 for sustained loads of five years or more
+        const double live_d = sum(live);
+        out.push_back({f, span, live_d, (1.0 + lambda) * sum(dead) + live_d});
     }
     return out;
 }

@@ -62,6 +62,22 @@ std::string compliance_summary(std::span<const ComplianceItem> items, bool engli
 // starting with one of the global-behaviour clauses.
 std::vector<ComplianceItem> seismic_notice_rows(std::span<const ComplianceItem> items);
 
+// ---------------------------------------------------------------- span deflection
+
+// Long-term deflection of one near-horizontal beam (SNI 2847:2019 §24.2.4): the dead-load
+// deflection times 1 + λΔ, plus the live-load deflection. Magnitudes in m.
+struct SpanDeflection {
+    std::size_t frame = 0;
+    double span = 0.0;   // m
+    double live = 0.0;   // m, immediate, live and roof live cases
+    double total = 0.0;  // m, (1 + λΔ)·dead + live
+};
+
+// One record per beam whose rise is at most a tenth of its length, in frame order; λΔ =
+// 2/(1 + 50ρ') with ρ' the midspan top steel of its three-zone design (none: ρ' = 0).
+std::vector<SpanDeflection> span_deflection_checks(const Project& p, const AnalysisOutput& o,
+                                                   std::span<const BeamDesign> beams);
+
 // Shortest decimal text that reads back as the same number: 8, 5.5, 0.0466.
 std::string shortest_number(double x);
 

@@ -920,3 +920,25 @@ TEST(App, PromptTextsInBothLanguages) {
     acknowledge_notice(app);
     EXPECT_TRUE(app.notice_acknowledged);
 }
+
+TEST(App, ComplianceChecklistKeptUntilTheProjectOrResultsChange) {
+    App app = app_with(two_storey());
+    EXPECT_TRUE(compliance_checklist(app).empty());  // nothing without an analysis
+    app.analysis = output_of({"D"}, {1e-9});
+    const auto* first = &compliance_checklist(app);
+    ASSERT_FALSE(first->empty());
+    const auto crack = [&] {
+        for (const ComplianceItem& r : compliance_checklist(app))
+            if (r.title == "Kekakuan penampang retak pada analisis") return r.verdict;
+        return ComplianceVerdict::Info;
+    };
+    EXPECT_EQ(crack(), ComplianceVerdict::Pass);
+    app.project.design.crack_beam = 1.0;
+    EXPECT_EQ(crack(), ComplianceVerdict::Pass);  // same revision: the kept list
+    touch_project(app);
+    EXPECT_EQ(crack(), ComplianceVerdict::ActionNeeded);
+    // design results arriving rebuild it with the design rows
+    app.design = DesignResults{};
+    const auto& designed = compliance_checklist(app);
+    EXPECT_EQ(designed.back().title, "Selimut beton & kondisi lingkungan");
+}

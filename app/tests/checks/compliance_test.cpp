@@ -1,5 +1,9 @@
 #include "checks/compliance.hpp"
 
+#include "analysis/build.hpp"
+#include "checks/design_run.hpp"
+#include "fixtures/run_building.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -459,4 +463,257 @@ TEST(Checklist, ProhibitedIrregularitiesByCategory) {
     EXPECT_FALSE(row(rows, "Prosedur analisis untuk struktur tidak beraturan"));
     // no area is a rigid diaphragm: the eccentricity row is information whatever `accidental` says
     EXPECT_EQ(row(rows, "Eksentrisitas tak terduga 5%")->verdict, ComplianceVerdict::Info);
+}
+
+// ---------------------------------------------------------------- design rows
+
+namespace {
+
+// A 6 m tie beam (frame 0) between two restrained joints with 400 × 400 columns above them
+// (frames 1, 2); concrete fc' 25 MPa.
+struct TieCase {
+    Project p = checklist_project();
+    DesignResults d;
+
+    explicit TieCase(double b, double h) {
+        fea::Material c;
+        c.kind = MaterialKind::Concrete;
+        c.strength = 25000.0;  // kPa
+        p.materials = {c};
+        FrameSection tie, col;
+        tie.shape = shape::Rect{b, h};
+        col.shape = shape::Rect{400, 400};
+        p.sections = {tie, col};
+        for (const Vec3& q : {Vec3{0, 0, 0}, Vec3{6, 0, 0}, Vec3{0, 0, 3}, Vec3{6, 0, 3}}) {
+            PJoint j;
+            j.pos = q;
+            j.restraint.fill(q.z == 0.0);
+            p.joints.push_back(j);
+        }
+        for (auto [i, j, s] : {std::tuple{0u, 1u, 0u}, {0u, 2u, 1u}, {1u, 3u, 1u}}) {
+            PFrame f;
+            f.i = i, f.j = j, f.section = s;
+            p.frames.push_back(f);
+        }
+        for (std::size_t f : {1u, 2u}) {
+            ColumnDesign cd;
+            cd.frame = f, cd.b = 400, cd.h = 400, cd.pu = f == 1 ? -1000.0 : 600.0, cd.rho = 0.02;
+            d.columns.push_back(cd);
+        }
+        BeamDesign bd;
+        bd.frame = 0, bd.b = b, bd.h = h, bd.bar_d = 16;
+        for (int z = 0; z < 3; ++z) {
+            BeamZone zone;
+            zone.n_top = 3, zone.n_bot = z == 1 ? 4 : 3;
+            bd.zones.push_back(zone);
+        }
+        d.beams.push_back(bd);
+    }
+    std::vector<ComplianceItem> rows() const { return build_compliance_checklist(p, AnalysisOutput{}, &d); }
+};
+
+}  // namespace
+
+TEST(Checklist, TieBeamRows) {
+    // ln = 6000 − 200 − 200 = 5600 mm, needs 5600/20 = 280 mm: 250 × 400 gives rd = 280/250 = 1.12.
+    TieCase t(250, 400);
+    t.p.seismic.enabled = true;  // SDS 0.528, category D
+    auto rows = t.rows();
+    const ComplianceItem* dim = row(rows, "Sloof: dimensi terkecil ≥ jarak bersih kolom/20 (≤ 450 mm)");
+    ASSERT_TRUE(dim);
+    EXPECT_EQ(dim->value, "rasio 1.12 (elemen 1)");
+    EXPECT_EQ(dim->verdict, ComplianceVerdict::Fail);
+    // Pu = 1000 kN, Pt = 0.1·0.528·1000 = 52.8 kN; As = 6·π·16²/4 = 1206.4 mm² (smallest zone, 3 + 3 bars);
+    // φTn = 0.9·1206.4·420 = 456.0 kN; φPn = 0.52·(1206.4·420 + 0.85·25·(100000 − 1206.4)) = 1355.1 kN;
+    // rf = 52.8/456.0 = 0.116.
+    const ComplianceItem* force = row(rows, "Sloof: gaya aksial ikat ±0,1·SDS·Pu kolom");
+    ASSERT_TRUE(force);
+    EXPECT_EQ(force->value, "rasio 0.12 (elemen 1); Pt = 0,1·0.528·1000 = 52.8 kN; φTn = 456 kN, φPn = 1355 kN");
+    EXPECT_EQ(force->verdict, ComplianceVerdict::Pass);
+    EXPECT_EQ(row(rows, "Sloof: sengkang tertutup s ≤ min(b/2, 300 mm)")->value, "1 sloof");
+
+    // seismic off: information only, and no tie force
+    TieCase off(250, 400);
+    rows = off.rows();
+    EXPECT_EQ(row(rows, "Sloof: dimensi terkecil ≥ jarak bersih kolom/20 (≤ 450 mm)")->verdict, ComplianceVerdict::Info);
+    force = row(rows, "Sloof: gaya aksial ikat ±0,1·SDS·Pu kolom");
+    EXPECT_EQ(force->verdict, ComplianceVerdict::Info);
+    EXPECT_EQ(force->note.empty(), false);
+    EXPECT_EQ(force->value.substr(0, 9), "rasio 0.0");
+    EXPECT_EQ(row(rows, "Sloof: dimensi terkecil ≥ jarak bersih kolom/20 (≤ 450 mm)")->note,
+              "Syarat untuk KDS C–F; informatif di sini.");
+
+    // a 12 m clear span needs 450 mm, not 600: 450/300 = 1.50
+    TieCase longer(300, 500);
+    longer.p.joints[1].pos.x = longer.p.joints[3].pos.x = 12.4;  // ln = 12400 − 400 = 12000 mm
+    EXPECT_EQ(row(longer.rows(), "Sloof: dimensi terkecil ≥ jarak bersih kolom/20 (≤ 450 mm)")->value,
+              "rasio 1.50 (elemen 1)");
+}
+
+TEST(Checklist, SpecialFrameAndMemberRows) {
+    TieCase t(300, 500);
+    t.p.design.ductility = 2;
+    struct Grade {
+        const char* name;
+        double fy;
+        ComplianceVerdict verdict;
+    };
+    for (const Grade& g : {Grade{"BjTS 420B", 420, ComplianceVerdict::Pass}, Grade{"BjTS 420", 420, ComplianceVerdict::ActionNeeded},
+                           Grade{"bjts 420b", 420, ComplianceVerdict::ActionNeeded}, Grade{"Manual", 420, ComplianceVerdict::Pass},
+                           Grade{"Manual", 500, ComplianceVerdict::ActionNeeded}}) {
+        t.p.design.rebar_main = g.name;
+        t.p.design.fy_main = g.fy;
+        EXPECT_EQ(row(t.rows(), "Mutu tulangan lentur SRPMK")->verdict, g.verdict) << g.name << " " << g.fy;
+    }
+    t.p.design.rebar_main = "BjTS 420B";
+    t.p.design.fy_main = 420;
+
+    // ρ exactly 1 % and 6 % are inside; 0.9 % is not
+    t.d.columns[0].rho = 0.01;
+    t.d.columns[1].rho = 0.06;
+    EXPECT_EQ(row(t.rows(), "Rasio tulangan kolom 1% – 6%")->value, "0 kolom di luar batas");
+    t.d.columns[1].rho = 0.009;
+    EXPECT_EQ(row(t.rows(), "Rasio tulangan kolom 1% – 6%")->verdict, ComplianceVerdict::Fail);
+
+    // support bars 4 top / 2 bottom pass (2 ≥ 0.5·4); 5 / 2 fail
+    t.d.beams[0].zones[0].n_top = 4, t.d.beams[0].zones[0].n_bot = 2;
+    EXPECT_EQ(row(t.rows(), "Momen positif muka kolom ≥ 50% momen negatif")->value, "0 balok melanggar");
+    t.d.beams[0].zones[0].n_top = 5;
+    EXPECT_EQ(row(t.rows(), "Momen positif muka kolom ≥ 50% momen negatif")->value, "1 balok melanggar");
+
+    // no joint records: strong column row by hand, no joint shear row
+    auto rows = t.rows();
+    EXPECT_EQ(row(rows, "Kolom kuat – balok lemah (ΣMnc ≥ 1,2 ΣMnb)")->note, "Periksa manual.");
+    EXPECT_FALSE(row(rows, "Geser hubungan balok-kolom (Vu ≤ φVn)"));
+
+    // column capacity shear: none computed → manual; some computed, none failing → fail
+    EXPECT_EQ(row(rows, "Geser kapasitas kolom SRPMK (Ve dari Mpr)")->verdict, ComplianceVerdict::ManualCheck);
+    t.d.columns[0].ve = 150.0;
+    EXPECT_EQ(row(t.rows(), "Geser kapasitas kolom SRPMK (Ve dari Mpr)")->verdict, ComplianceVerdict::Fail);
+    t.d.columns[1].ve = 150.0;
+    EXPECT_EQ(row(t.rows(), "Geser kapasitas kolom SRPMK (Ve dari Mpr)")->verdict, ComplianceVerdict::Pass);
+
+    // the concrete group ends with the cover row; SRPMM has no special-frame rows
+    rows = t.rows();
+    EXPECT_EQ(rows.back().title, "Selimut beton & kondisi lingkungan");
+    EXPECT_EQ(rows.back().value, "balok 40 mm, kolom 40 mm, pelat 20 mm");
+    t.p.design.ductility = 1;
+    EXPECT_FALSE(row(t.rows(), "Mutu tulangan lentur SRPMK"));
+    // live-load rows come with every design
+    EXPECT_EQ(row(rows, "Reduksi beban hidup")->value, "tidak diterapkan (konservatif)");
+    EXPECT_EQ(row(rows, "Reduksi beban hidup")->group, k_group_loads);
+}
+
+TEST(Checklist, SpecialElementSelectionAndVerdicts) {
+    TieCase t(300, 500);
+    PunchingCheck a, b;
+    a.joint = 2, a.ratio = 0.8, a.location = "dalam";
+    b.joint = 5, b.ratio = 0.8, b.location = "tepi";  // equal ratios: the later one is shown
+    t.d.punching = {a, b};
+    TimberConnectionDesign tc;
+    tc.ratio = std::nan("");
+    t.d.timber_connections = {tc, tc};
+    t.d.diaphragm = DiaphragmResults{};
+    CollectorCheck carried, open;
+    carried.member = 0, carried.ratio = 0.5;
+    open.ratio = 0.4;
+    t.d.diaphragm->collectors = {carried, open};
+    EndPlateConnection ep;
+    ep.ratio = 0.7, ep.prequalified = false;
+    t.d.connections.end_plates = {ep};
+    t.p.design.bolt_grade = 1;
+    auto rows = t.rows();
+    EXPECT_NE(row(rows, "Geser pons pelat di kolom tanpa balok")->value.find("(joint 6, tepi"), std::string::npos);
+    const ComplianceItem* timber = row(rows, "Sambungan baut batang kayu");
+    EXPECT_EQ(timber->value, "2 sambungan belum diperiksa (isi berat jenis G)");
+    EXPECT_EQ(timber->verdict, ComplianceVerdict::ActionNeeded);
+    const ComplianceItem* coll = row(rows, "Elemen kolektor dinding geser");
+    EXPECT_EQ(coll->verdict, ComplianceVerdict::ManualCheck);  // one line without a beam
+    EXPECT_EQ(coll->group, k_group_seismic);
+    EXPECT_NE(coll->value.find("; 1 garis tanpa balok → tulangan kolektor di pelat"), std::string::npos);
+    // outside the prequalification limits matters only for a capacity design
+    const ComplianceItem* end = row(rows, "Sambungan momen pelat ujung 4E tanpa pengaku");
+    EXPECT_EQ(end->verdict, ComplianceVerdict::Pass);
+    EXPECT_EQ(end->note.substr(0, 9), "Baut A490");
+    t.d.connections.end_plates[0].capacity_design = true;
+    EXPECT_EQ(row(t.rows(), "Sambungan momen pelat ujung 4E tanpa pengaku")->verdict, ComplianceVerdict::ManualCheck);
+}
+
+TEST(SpanDeflection, LongTermDeflectionOfASimpleBeam) {
+    // A 6 m beam at z = 3 under uniform dead (10 + 5 kN/m) and live (8 kN/m) loads:
+    // δ = 5wL⁴/(384EI) per case; total = (1 + λΔ)·δD + δL with λΔ = 2/(1 + 50ρ').
+    constexpr double E = 2.5e7, I = 3.125e-3, L = 6.0;  // kPa, m⁴ (300 × 500), m
+    Project p = checklist_project();
+    for (const Vec3& q : {Vec3{0, 0, 3}, Vec3{L, 0, 3}}) p.joints.push_back({q});
+    p.frames.push_back(PFrame{});
+    p.frames[0].j = 1;
+    AnalysisOutput o;
+    fea::Material mat;
+    mat.e = E;
+    o.model.materials = {mat};
+    fea::FeSection sec;
+    sec.props.i33 = I;
+    o.model.sections = {sec};
+    o.model.joints.resize(2);
+    o.model.joints[1].pos = {L, 0, 0};
+    o.model.frames.push_back(fea::FeMember{});
+    o.model.frames[0].j = 1;
+    auto& xs = o.analysis_results.stations.emplace_back();
+    for (int k = 0; k <= 20; ++k) xs.push_back(L * k / 20.0);
+    for (const auto& [name, w] : {std::pair{"D", 10.0}, {"SD", 5.0}, {"L", 8.0}, {"W", 50.0}}) {
+        fea::ResultSet s;
+        s.name = name;
+        auto& m = s.max.member_forces.emplace_back(xs.size(), fea::Six{});
+        for (std::size_t k = 0; k < xs.size(); ++k) m[k][5] = w * xs[k] * (L - xs[k]) / 2.0;
+        s.min = s.max;
+        o.analysis_results.sets.push_back(s);
+    }
+    const auto delta = [&](double w) { return 5.0 * w * std::pow(L, 4) / (384.0 * E * I); };
+
+    auto spans = span_deflection_checks(p, o, {});
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_DOUBLE_EQ(spans[0].span, L);
+    EXPECT_NEAR(spans[0].live, delta(8.0), 0.01 * delta(8.0));
+    EXPECT_NEAR(spans[0].total, 3.0 * delta(15.0) + delta(8.0), 0.01 * spans[0].total);  // no design: λΔ = 2
+
+    // ρ' = 2 % at midspan: As' = 0.02·300·(500 − 60) = 2640 mm², λΔ = 2/(1 + 1) = 1
+    BeamDesign bd;
+    bd.b = 300, bd.h = 500;
+    bd.zones.resize(3);
+    bd.zones[1].as_top = 2640.0;
+    spans = span_deflection_checks(p, o, std::vector{bd});
+    EXPECT_NEAR(spans[0].total, 2.0 * delta(15.0) + delta(8.0), 0.01 * spans[0].total);
+
+    // a rise of 0.6 m over 5 m is more than a tenth of the length; 0.5 m is not
+    p.joints[1].pos = {5.0, 0, 3.6};
+    EXPECT_TRUE(span_deflection_checks(p, o, {}).empty());
+    p.joints[1].pos = {5.0, 0, 3.5};
+    EXPECT_EQ(span_deflection_checks(p, o, {}).size(), 1u);
+}
+
+TEST(Checklist, AnalysedAndDesignedBuilding) {
+    // Two storeys of one bay with seismic loads, analysed and designed: every group is there,
+    // the seismic rows of both directions, the design rows, and the summary counts every row
+    // but information and not-applicable ones.
+    Project p = fixture::run_building(2, 1, 3.0);
+    const auto o = run_analysis(p);
+    ASSERT_TRUE(o) << o.error();
+    const DesignResults d = run_design(p, *o);
+    const auto rows = build_compliance_checklist(p, *o, &d);
+    for (const char* title : {"Periode fundamental arah X", "Periode fundamental arah Y", "Simpangan antar tingkat EX",
+                              "Koefisien stabilitas θ arah Y", "Faktor redundansi ρ", "Rasio kapasitas Balok",
+                              "Rasio kapasitas Kolom", "Reduksi beban hidup"})
+        EXPECT_TRUE(row(rows, title)) << title;
+    EXPECT_EQ(rows.back().title, "Selimut beton & kondisi lingkungan");
+    std::size_t counted = 0;
+    for (const ComplianceItem& r : rows) {
+        EXPECT_LE(std::size_t(r.verdict), 5u) << r.title;
+        EXPECT_FALSE(r.value.empty()) << r.title;
+        counted += r.verdict != ComplianceVerdict::Info && r.verdict != ComplianceVerdict::NotApplicable;
+    }
+    const auto n = verdict_counts(rows);
+    EXPECT_EQ(n[0] + n[1] + n[2] + n[3], counted);
+    EXPECT_EQ(compliance_summary(rows, false), std::to_string(n[0]) + " lulus · " + std::to_string(n[1]) +
+                                                   " tidak lulus · " + std::to_string(n[2]) + " perlu tindakan · " +
+                                                   std::to_string(n[3]) + " verifikasi manual");
 }
