@@ -111,8 +111,10 @@ void BM_RasterizeFaces(benchmark::State& state) {
     const ModelViewInput mv{p, sets, PickHit{}, flags, true, 0, false, {}, false};
     paint_model_view(view, mv, ScreenRect{0, 0, 1500, 800}, out, scene);  // fits, collects the faces
     const float ppp = float(state.range(1)) / 10.0f;
+    SolidImage img;  // kept between frames, as the pane keeps them
+    RasterScratch scratch;
     for (auto _ : state) {
-        const SolidImage img = rasterize_faces(scene.camera, scene.faces, ppp, true);
+        rasterize_faces_into(scene.camera, scene.faces, ppp, true, img, scratch);
         benchmark::DoNotOptimize(img.rgba.data());
     }
     state.counters["faces"] = double(scene.faces.size());

@@ -116,7 +116,8 @@ void stage_rasterise_solids(const ModelViewInput& in, PaneScene& scene, paint::P
     const bool same = scene.solid_image.width > 0 && same_camera && scene.raster_ppp == in.pixels_per_point &&
                       scene.raster_dark == in.dark_theme && same_faces(scene.raster_faces, scene.faces);
     if (!same) {
-        scene.solid_image = rasterize_faces(scene.camera, scene.faces, in.pixels_per_point, in.dark_theme);
+        rasterize_faces_into(scene.camera, scene.faces, in.pixels_per_point, in.dark_theme, scene.solid_image,
+                             scene.raster_scratch);
         scene.solid_image_new = true;
         scene.raster_faces = scene.faces;
         scene.raster_camera = scene.camera;

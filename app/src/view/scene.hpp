@@ -114,6 +114,7 @@ struct PaneScene {
     std::vector<LegendEntry> legend;          // rows of the colour legend
     std::vector<Face> faces;                  // the solid view's faces of this frame
     SolidImage solid_image;                   // their raster; width 0 when there is none
+    RasterScratch raster_scratch;             // the raster's buffers, kept between frames
     bool solid_image_new = false;             // rasterised this frame (else the same as the last one)
     std::vector<Face> raster_faces;           // the faces, camera and density of the last raster
     Camera raster_camera;

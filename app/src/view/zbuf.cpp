@@ -80,15 +80,11 @@ namespace {
 
 constexpr std::uint32_t k_no_face = 0xFFFFFFFFu;
 
-struct ScreenVertex {
-    float x = 0.0f, y = 0.0f, depth = 0.0f;
-};
-
 struct Buffers {
     std::uint32_t w = 0, h = 0;
-    std::vector<float> depth;
-    std::vector<std::uint32_t> face;
-    std::vector<std::uint8_t> colour;
+    std::vector<float>& depth;
+    std::vector<std::uint32_t>& face;
+    std::vector<std::uint8_t>& colour;
 };
 
 // The face's pixel positions and depths; false when it is skipped (too few points, or a point
@@ -138,12 +134,40 @@ void fill_triangle(Buffers& buf, const ScreenVertex& A, const ScreenVertex& B, c
     const auto [y0, y1] = pixel_range(std::min({A.y, B.y, C.y}), std::max({A.y, B.y, C.y}), buf.h);
     if (x0 > x1 || y0 > y1) return;
     constexpr float tol = -1e-5f;
+    const float inv_e = 1.0f / e;
+    // Each barycentric weight is linear along a row: w(px) = (k + px·slope)/e. The pixels
+    // tested per row are those where all three can hold, widened by two pixels on each side so
+    // that rounding of the bounds never drops one the per-pixel test would take.
+    const double ed = double(e);
+    const auto bounds = [&](double k, double slope, double limit, bool at_least, double& lo, double& hi) {
+        // (k + px·slope)/e ≥ limit (at_least) or ≤ limit
+        const double a = slope / ed, c = k / ed;
+        if (std::fabs(a) < 1e-12) return;  // nearly constant along the row: keep the range
+        const double x = (limit - c) / a;
+        if ((a > 0) == at_least) lo = std::max(lo, x);
+        else hi = std::min(hi, x);
+    };
     for (std::int64_t y = y0; y <= y1; ++y) {
         const float py = float(y) + 0.5f;
-        for (std::int64_t x = x0; x <= x1; ++x) {
+        const double pyd = double(py);
+        const double ka = double(B.x) * (double(C.y) - pyd) - double(C.x) * (double(B.y) - pyd);
+        const double sa = double(B.y) - double(C.y);
+        const double kb = double(C.x) * (double(A.y) - pyd) - double(A.x) * (double(C.y) - pyd);
+        const double sb = double(C.y) - double(A.y);
+        double lo = double(x0), hi = double(x1) + 1.0;
+        bounds(ka, sa, double(tol), true, lo, hi);
+        bounds(kb, sb, double(tol), true, lo, hi);
+        bounds(ka + kb, sa + sb, 1.0 - double(tol), false, lo, hi);
+        if (!(lo <= hi + 2.0)) continue;
+        const std::int64_t xa = std::max<std::int64_t>(x0, std::int64_t(std::floor(lo - 0.5)) - 2);
+        const std::int64_t xb = std::min<std::int64_t>(x1, std::int64_t(std::ceil(hi - 0.5)) + 2);
+        // the weights as k + px·slope over e, without a division per pixel
+        const float ka_f = B.x * (C.y - py) - C.x * (B.y - py), sa_f = B.y - C.y;
+        const float kb_f = C.x * (A.y - py) - A.x * (C.y - py), sb_f = C.y - A.y;
+        for (std::int64_t x = xa; x <= xb; ++x) {
             const float px = float(x) + 0.5f;
-            const float wa = ((B.x - px) * (C.y - py) - (C.x - px) * (B.y - py)) / e;
-            const float wb = ((C.x - px) * (A.y - py) - (A.x - px) * (C.y - py)) / e;
+            const float wa = (ka_f + px * sa_f) * inv_e;
+            const float wb = (kb_f + px * sb_f) * inv_e;
             const float wc = 1.0f - wa - wb;
             if (!(wa >= tol && wb >= tol && wc >= tol)) continue;
             const float d = wa * A.depth + wb * B.depth + wc * C.depth;
@@ -160,9 +184,9 @@ void fill_triangle(Buffers& buf, const ScreenVertex& A, const ScreenVertex& B, c
 }
 
 // Marks the pixels on a change of face: one pixel wide below 1.75 pixels per point, else two.
-std::vector<std::uint8_t> outline_mask(const Buffers& buf, bool thick) {
+void outline_mask(const Buffers& buf, bool thick, std::vector<std::uint8_t>& mask) {
     const std::uint32_t w = buf.w, h = buf.h;
-    std::vector<std::uint8_t> mask(std::size_t(w) * h, 0);
+    mask.assign(std::size_t(w) * h, 0);
     for (std::uint32_t y = 0; y < h; ++y)
         for (std::uint32_t x = 0; x < w; ++x) {
             const std::size_t k = std::size_t(y) * w + x;
@@ -182,24 +206,26 @@ std::vector<std::uint8_t> outline_mask(const Buffers& buf, bool thick) {
                 mask[k + 1] = 1;
             }
         }
-    return mask;
 }
 
 }  // namespace
 
-SolidImage rasterize_faces(const Camera& cam, std::span<const Face> faces, float pixels_per_point, bool dark) {
-    SolidImage img;
-    if (faces.empty()) return img;
+void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float pixels_per_point, bool dark,
+                          SolidImage& img, RasterScratch& scratch) {
+    img.width = img.height = 0;
+    if (faces.empty()) {
+        img.rgba.clear();
+        return;
+    }
     const float s = raster_scale(pixels_per_point);
-    Buffers buf;
-    buf.w = raster_extent(s, cam.rect.width());
-    buf.h = raster_extent(s, cam.rect.height());
+    Buffers buf{raster_extent(s, cam.rect.width()), raster_extent(s, cam.rect.height()), scratch.depth, scratch.face,
+                img.rgba};
     const std::size_t n = std::size_t(buf.w) * buf.h;
     buf.depth.assign(n, -std::numeric_limits<float>::infinity());
     buf.face.assign(n, k_no_face);
     buf.colour.assign(4 * n, 0);
 
-    std::vector<ScreenVertex> v;
+    std::vector<ScreenVertex>& v = scratch.vertices;
     for (std::size_t i = 0; i < faces.size(); ++i) {
         if (!project_face(cam, faces[i], s, v)) continue;
         for (std::size_t k = 1; k + 1 < v.size(); ++k)
@@ -211,7 +237,8 @@ SolidImage rasterize_faces(const Camera& cam, std::span<const Face> faces, float
     const std::array<std::uint8_t, 4> edge = dark ? std::array<std::uint8_t, 4>{0, 0, 0, 150}
                                                   : std::array<std::uint8_t, 4>{11, 15, 22, 140};
     const unsigned a = edge[3];
-    const std::vector<std::uint8_t> mask = outline_mask(buf, s >= 1.75f);
+    std::vector<std::uint8_t>& mask = scratch.mask;
+    outline_mask(buf, s >= 1.75f, mask);
     for (std::size_t k = 0; k < n; ++k) {
         if (!mask[k]) continue;
         std::uint8_t* px = &buf.colour[4 * k];
@@ -223,7 +250,12 @@ SolidImage rasterize_faces(const Camera& cam, std::span<const Face> faces, float
     }
     img.width = buf.w;
     img.height = buf.h;
-    img.rgba = std::move(buf.colour);
+}
+
+SolidImage rasterize_faces(const Camera& cam, std::span<const Face> faces, float pixels_per_point, bool dark) {
+    SolidImage img;
+    RasterScratch scratch;
+    rasterize_faces_into(cam, faces, pixels_per_point, dark, img, scratch);
     return img;
 }
 

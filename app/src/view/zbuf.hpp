@@ -77,4 +77,19 @@ std::uint32_t raster_extent(float scale, float extent_points);
 // (width 0): the pane then shows no solid image.
 SolidImage rasterize_faces(const Camera& cam, std::span<const Face> faces, float pixels_per_point, bool dark);
 
+// The working buffers of one pane's raster, kept between frames so that a new raster reuses
+// their memory.
+struct ScreenVertex {
+    float x = 0.0f, y = 0.0f, depth = 0.0f;
+};
+struct RasterScratch {
+    std::vector<float> depth;
+    std::vector<std::uint32_t> face;
+    std::vector<std::uint8_t> mask;
+    std::vector<ScreenVertex> vertices;
+};
+// The same into `img`, reusing its bytes and the scratch buffers.
+void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float pixels_per_point, bool dark,
+                          SolidImage& img, RasterScratch& scratch);
+
 }  // namespace tavik
