@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace tavik {
 
@@ -209,9 +210,12 @@ void by_key(const Project& p, std::uint8_t mode, MemberColours& mc) {
         std::stable_sort(ranked.begin(), ranked.end(), [](const std::string& a, const std::string& b) {
             return total_order_key(size_key_order(a)) < total_order_key(size_key_order(b));
         });
+    std::unordered_map<std::string_view, std::size_t> rank_of;
+    rank_of.reserve(ranked.size());
+    for (std::size_t r = 0; r < ranked.size(); ++r) rank_of.emplace(ranked[r], r);
     std::vector<std::size_t> counts(ranked.size(), 0);
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
-        const std::size_t rank = std::size_t(std::find(ranked.begin(), ranked.end(), keys[f]) - ranked.begin());
+        const std::size_t rank = rank_of.at(keys[f]);
         mc.colours[f] = k_legend_palette[rank % k_legend_palette.size()];
         ++counts[rank];
     }
