@@ -7,14 +7,8 @@
 set -uo pipefail
 exe=$1
 out=$2
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
-
-rm -rf "$out"
-mkdir -p "$out"
-unset APPDATA
-export TAVIK_SELF_CHECK="$out"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/lib.sh"
+gui_begin "$out"
 
 # Title and group captions of each stage, as the Indonesian screen shows them.
 titles=("MODEL" "BEBAN" "VALIDASI" "ANALISA & DESAIN" "REVIEW" "LAPORAN & GAMBAR")
@@ -28,18 +22,7 @@ groups=(
 )
 
 for tab in 0 1 2 3 4 5; do
-  rm -rf "$out/data" "$out/ready" "$out/texts.txt" "$out/screenshot.png"
-  mkdir -p "$out/data"
-  XDG_DATA_HOME="$out/data" TAVIK_OPEN="ack,mode:$tab" "$exe" &
-  pid=$!
-  for _ in $(seq 600); do
-    [ -f "$out/ready" ] && break
-    kill -0 $pid 2>/dev/null || fail "tab $tab: tavik ended early"
-    sleep 0.1
-  done
-  [ -f "$out/ready" ] || { kill -KILL $pid; fail "tab $tab: no self-check report within 60 s"; }
-  kill -TERM $pid
-  wait $pid || fail "tab $tab: exit status $? after SIGTERM"
+  TAVIK_OPEN="ack,mode:$tab" self_check "$out" "tab $tab"
   cp "$out/screenshot.png" "$out/tab-$tab.png"
   cp "$out/texts.txt" "$out/texts-$tab.txt"
   grep -qx "text ${titles[$tab]}" "$out/texts.txt" || fail "tab $tab: no stage title \"${titles[$tab]}\""

@@ -7,26 +7,12 @@ set -uo pipefail
 exe=$1
 lit=$2
 out=$3
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
-rm -rf "$out"
-mkdir -p "$out"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/lib.sh"
+gui_begin "$out"
 
 run() {  # run NAME SCRIPT: one start of tavik up to its self-check report
-  local dir="$out/$1"
-  mkdir -p "$dir/data"
-  XDG_DATA_HOME="$dir/data" TAVIK_SELF_CHECK="$dir" TAVIK_OPEN="$2" "$exe" &
-  local pid=$!
-  for _ in $(seq 1200); do
-    [ -f "$dir/ready" ] && break
-    kill -0 $pid 2>/dev/null || fail "$1: tavik ended early"
-    sleep 0.1
-  done
-  [ -f "$dir/ready" ] || { kill -KILL $pid; fail "$1: no self-check report within 120 s"; }
-  kill -TERM $pid
-  wait $pid 2>/dev/null
-  cp "$dir/screenshot.png" "$out/$1.png"
+  TAVIK_OPEN="$2" self_check "$out/$1" "$1" 120
+  cp "$out/$1/screenshot.png" "$out/$1.png"
 }
 
 has() { grep -qxF "text $2" "$out/$1/texts.txt" || fail "$1: no drawn text \"$2\""; }
