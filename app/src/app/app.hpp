@@ -269,6 +269,7 @@ struct App {
     // Member design detail
 
     // Define dialog
+    float define_pane_width = 270.0f;  // points, the section page's list pane (220 to 420)
 
     // Lateral-load windows
 

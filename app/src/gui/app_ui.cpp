@@ -4,6 +4,7 @@
 #include "app/auxgrid_window.hpp"
 #include "app/frame_update.hpp"
 #include "gui/chrome.hpp"
+#include "gui/dialogs.hpp"
 #include "gui/explorer.hpp"
 #include "app/viewport.hpp"
 #include "gui/paint_replay.hpp"
@@ -330,10 +331,12 @@ void show_windows(App& app) {
 
         bool open = true;
         bool apply = false, save = false, generate = false, preview = false, print = false;
+        bool define_ok = false;
         const std::string title = window_title(app, id) + window_key(id);
         if (ImGui::Begin(gui_text(title), spec.close_button ? &open : nullptr, flags)) {
             switch (id) {
                 case WindowId::Recovery: recovery_body(app); break;
+                case WindowId::Define: show_define_dialog(app, define_ok); break;
                 case WindowId::Message: message_body(app); break;
                 case WindowId::AuxGrid:
                     pending_body();
@@ -390,6 +393,9 @@ void show_windows(App& app) {
                 break;
             case WindowId::Dxf:
                 if (save) serve_dxf_export(app);
+                break;
+            case WindowId::Define:
+                if (define_ok) open = false;
                 break;
             default: break;
         }

@@ -8,6 +8,10 @@ namespace tavik {
 
 // ---------------------------------------------------------------- Define dialog
 
+// The Define window's body: the tab row, the page of `App.define_page` with its requests
+// carried out after each table, and the "✔ OK" foot, whose click sets `ok`.
+void show_define_dialog(App& app, bool& ok);
+
 // ---------------------------------------------------------------- seismic, wind and modal windows
 
 // ---------------------------------------------------------------- report and export windows

@@ -1,6 +1,7 @@
 // Texts, sections, labels, buttons and number fields of the side panels and dialogs.
 #include "gui/panel_kit.hpp"
 
+#include "app/dialogs.hpp"
 #include "gui/chrome.hpp"
 #include "gui/gui_fonts.hpp"
 
@@ -284,6 +285,47 @@ bool drag_f64(const char* id, double& value, double speed, const char* format) {
     double v = value;
     const bool changed = ImGui::DragScalar(id, ImGuiDataType_Double, &v, float(speed), nullptr, nullptr, format);
     if (changed && std::isfinite(v)) value = v;
+    return changed;
+}
+
+bool rebar_grade_combo(const char* id, std::string& grade, double& fy) {
+    const std::string shown = rebar_grade_shown(grade, fy);
+    bool changed = false;
+    ImGui::PushID(id);
+    ImGui::SetNextItemWidth(120.0f);
+    if (ImGui::BeginCombo("##grade", gui_text(shown))) {
+        for (const RebarGradeRow& g : k_rebar_grades)
+            if (ImGui::Selectable(gui_text(rebar_grade_entry(g)), shown == g.name)) {
+                grade = g.name;
+                fy = g.fy;
+                changed = true;
+            }
+        if (ImGui::Selectable("Manual", shown == "Manual")) {
+            grade = "Manual";
+            changed = true;
+        }
+        ImGui::EndCombo();
+    }
+    log_text(shown, text_colour());
+    ImGui::PopID();
+    return changed;
+}
+
+bool rebar_diameter_combo(const char* id, double& d) {
+    bool changed = false;
+    ImGui::PushID(id);
+    ImGui::SetNextItemWidth(70.0f);
+    const std::string shown = bar_diameter_text(d);
+    if (ImGui::BeginCombo("##dia", shown.c_str())) {
+        for (const double v : k_bar_diameters)
+            if (ImGui::Selectable(bar_diameter_text(v).c_str(), v == d)) {
+                d = v;
+                changed = true;
+            }
+        ImGui::EndCombo();
+    }
+    log_text(shown, text_colour());
+    ImGui::PopID();
     return changed;
 }
 

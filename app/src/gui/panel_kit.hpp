@@ -2,7 +2,7 @@
 // strong, heading, notes), framed and plain collapsible sections kept open or closed under
 // their full title, selectable and link labels that draw user text as text beside their own
 // id, small buttons, a row that wraps when narrow, and the number fields (`drag_quantity`
-// in display units, `drag_f64`). In test mode every text drawn is logged with its colour and
+// in display units, `drag_f64`, the rebar grade and diameter boxes). In test mode every text drawn is logged with its colour and
 // size, so headless tests read what a frame showed.
 #pragma once
 
@@ -88,6 +88,12 @@ void wrap_row(bool first, float width);
 bool drag_quantity(const char* id, double& value, QuantityKind kind, double speed, bool show_unit);
 // A plain 64-bit number field.
 bool drag_f64(const char* id, double& value, double speed, const char* format = "%.3f");
+// A reinforcing-steel grade box 120 points wide on a grade name and fy (MPa): the SNI 2052
+// grades and "Manual"; picking a grade sets both, "Manual" only the name.
+bool rebar_grade_combo(const char* id, std::string& grade, double& fy);
+// A bar diameter box 70 points wide ("D19") over the standard diameters; an unlisted value is
+// shown rounded and kept until another is picked.
+bool rebar_diameter_combo(const char* id, double& d);
 // The last item began an edit this frame: the moment for one undo checkpoint.
 bool edit_started();
 

@@ -83,11 +83,11 @@ private:
 
 ImGuiWindow* window(const char* name) { return ImGui::FindWindowByName(name); }
 
-// The windows drawn in the last frame whose name holds `marker`, in the order they were begun.
+// The top-level windows drawn in the last frame whose name holds `marker`, in the order they were begun.
 std::vector<std::string> drawn_windows(const std::string& marker) {
     std::vector<std::pair<int, std::string>> found;
     for (ImGuiWindow* w : GImGui->Windows)
-        if (w->Active && std::string(w->Name).find(marker) != std::string::npos)
+        if (w->Active && !(w->Flags & ImGuiWindowFlags_ChildWindow) && std::string(w->Name).find(marker) != std::string::npos)
             found.push_back({w->BeginOrderWithinContext, w->Name});
     std::sort(found.begin(), found.end());
     std::vector<std::string> out;
@@ -357,7 +357,7 @@ TEST(AppUi, WindowsInTheDispatcherOrder) {
     app.recovery_prompt = true;
     app.message = AppMessage{"Wizard", "gagal"};
     app.wizard_open = app.seismic_open = app.wind_open = true;
-    app.define_page = 1;
+    app.define_page = 0;  // the material page: the section page would drop the results
     app.library_open = app.combos_open = app.modal_open = true;
     app.analysis = AnalysisOutput{};
     app.result_tables = 0;
@@ -607,4 +607,34 @@ TEST(AppUi, ValidationPanelRows) {
     set_chrome_trace(nullptr);
     for (const char* t : {"0 kesalahan", "1 peringatan", "Joint duplikat", "Gabung duplikat"})
         EXPECT_NE(std::find(trace.texts.begin(), trace.texts.end(), t), trace.texts.end()) << t;
+}
+
+TEST(AppUi, DefineSectionPageDropsResults) {
+    Headless h;
+    App app = make_app();
+    app.analysis = AnalysisOutput{};
+    app.view_mode = 2;
+    app.define_page = 0;
+    h.idle(app, 1.0);
+    EXPECT_TRUE(app.analysis);  // the material page keeps them
+    app.define_page = 1;
+    app.define_row = 999;
+    h.idle(app, 1.1);
+    EXPECT_FALSE(app.analysis);
+    EXPECT_EQ(app.view_mode, 0);
+    EXPECT_EQ(app.define_row, 0u);  // made valid
+    EXPECT_EQ(app.define_page, 1);
+    // A concrete 400 × 400 column: the reinforcement rows and its column sketch are drawn.
+    app.project.sections[0] = FrameSection{"K 400×400", 1, shape::Rect{400, 400}, Role::Column, Rebar{}};
+    app.project.materials[1].kind = MaterialKind::Concrete;
+    app.define_row = 0;
+    ChromeTrace trace;
+    set_chrome_trace(&trace);
+    h.idle(app, 1.2);
+    set_chrome_trace(nullptr);
+    for (const char* t : {"Tulangan (SNI 2847)", "Kolom 400×400", "12D19 · sengkang Ø10-150 · selimut 40 mm", "Properti"})
+        EXPECT_NE(std::find(trace.texts.begin(), trace.texts.end(), t), trace.texts.end()) << t;
+    app.project.materials.clear();  // a hand-made file: the page shows the list alone
+    h.idle(app, 1.3);
+    EXPECT_EQ(app.define_page, 1);
 }

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The Define window under a display: TAVIK_OPEN="ack,materials" shows its material page and
+# TAVIK_OPEN="ack,define:0" its section page with the first section; the self-check's log of
+# drawn texts must hold each page's headings, rows and buttons. Screenshots are kept as
+# materials.png and sections.png in the output folder.
+# Usage: define_dialog.sh TAVIK_EXECUTABLE OUTPUT_FOLDER. Skips (77) without a display.
+set -uo pipefail
+exe=$1
+out=$2
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+rm -rf "$out"
+mkdir -p "$out"
+unset APPDATA
+export TAVIK_SELF_CHECK="$out"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# run SCRIPT NAME: one start of tavik; its texts, windows and screenshot kept under NAME
+run() {
+  rm -rf "$out/data" "$out/ready" "$out/texts.txt" "$out/screenshot.png"
+  mkdir -p "$out/data"
+  XDG_DATA_HOME="$out/data" TAVIK_OPEN="$1" "$exe" &
+  local pid=$!
+  for _ in $(seq 600); do
+    [ -f "$out/ready" ] && break
+    kill -0 $pid 2>/dev/null || fail "$1: tavik ended early"
+    sleep 0.1
+  done
+  [ -f "$out/ready" ] || { kill -KILL $pid; fail "$1: no self-check report within 60 s"; }
+  kill -TERM $pid
+  wait $pid || fail "$1: exit status $? after SIGTERM"
+  cp "$out/screenshot.png" "$out/$2.png"
+  cp "$out/texts.txt" "$out/texts-$2.txt"
+  cp "$out/fonts.txt" "$out/fonts-$2.txt"
+}
+# has NAME PATTERN: a drawn text of run NAME matches the extended regular expression
+has() { grep -qE "^text $2\$" "$out/texts-$1.txt" || fail "$1: no text matching \"$2\""; }
+
+run "ack,materials" materials
+grep -q "^window ▥ Definisi" "$out/fonts-materials.txt" || fail "materials: the Define window is not shown"
+for t in "Material" "Penampang frame" "Nama" "Turunan" "fy = 250 MPa · fu = 410 MPa · E = 200 000 MPa · ν = 0,3" \
+         "Ec = 4700√25\.0 = 23500 MPa · β1 = 0\.850 · fr = 0,62√fc' = 3\.10 MPa · εcu = 0,003" \
+         "\+ Beton" "\+ Kayu" "Baja tulangan \(SNI 2052:2017\)" "fu 525 MPa · Es 200 000 MPa" "✔ OK"; do
+  has materials "$t"
+done
+
+run "ack,define:0" sections
+grep -q "^window ▥ Definisi" "$out/fonts-sections.txt" || fail "sections: the Define window is not shown"
+for t in "\+ Baru" "▥ Pustaka" "   WF / I · .+ · A [0-9.]+ cm² · [0-9]+ elemen" "   Rectangle · .+ · A 1600\.0 cm² · [0-9]+ elemen" \
+         "⇨ Pakai ke elemen terpilih \(0\)" "Properti" "I33" "[0-9.]+e[0-9]+ cm⁴|[0-9]+\.[0-9]{2} cm⁴" "✔ OK"; do
+  has sections "$t"
+done
+echo "ok: the material and section pages of the Define window; screenshots in $out"
