@@ -14,6 +14,7 @@ namespace tavik {
 namespace {
 
 constexpr double k_match_mpa = 0.5;  // MPa, a grade matches an fy nearer than this
+constexpr std::uint32_t k_sketch_bar_limit = 1000;  // bars drawn at most per group (a file may hold any count)
 
 std::string whole(double x) { return fixed(x, 0); }
 
@@ -346,28 +347,31 @@ std::optional<SectionSketch> rebar_sketch(const Shape& shape, Role role, const R
     switch (layout) {
         case RebarLayout::Circular: {
             s.circular = true;
-            const std::uint32_t n = rebar.col_bars >= 7 ? std::min<std::uint32_t>(rebar.col_bars, 1000) : 6;
+            const std::uint32_t told = rebar.col_bars >= 7 ? rebar.col_bars : 6;
+            const std::uint32_t n = std::min(told, k_sketch_bar_limit);
             const double rad = s.b / 2.0 - a;
             for (std::uint32_t i = 0; i < n; ++i) {
                 const double t = 2.0 * std::numbers::pi * i / n;
                 s.bars.push_back({rad * std::cos(t), rad * std::sin(t), d});
             }
-            s.lines.push_back(std::to_string(n) + bar + " · spiral/sengkang Ø" + ties + cover);
+            s.lines.push_back(std::to_string(told) + bar + " · spiral/sengkang Ø" + ties + cover);
             s.lines.push_back("Catatan: desain beton otomatis saat ini hanya untuk penampang persegi");
             s.title = "Kolom bulat";
             break;
         }
         case RebarLayout::Beam:
-            if (bb[0] > 0) s.bars = bar_layer_positions(bb[0], s.b, d, a, s.h / 2.0 - a, -1.0);
+            if (bb[0] > 0) s.bars = bar_layer_positions(std::min(bb[0], k_sketch_bar_limit), s.b, d, a, s.h / 2.0 - a, -1.0);
             if (bb[1] > 0)
-                for (const auto& x : bar_layer_positions(bb[1], s.b, d, a, -(s.h / 2.0 - a), 1.0)) s.bars.push_back(x);
+                for (const auto& x : bar_layer_positions(std::min(bb[1], k_sketch_bar_limit), s.b, d, a, -(s.h / 2.0 - a), 1.0))
+                    s.bars.push_back(x);
             s.lines.push_back("Tumpuan " + std::to_string(bb[0]) + bar + " / " + std::to_string(bb[1]) + bar +
                               " · lapangan " + std::to_string(bb[2]) + bar + " / " + std::to_string(bb[3]) + bar);
             s.lines.push_back("Sengkang Ø" + ties + cover);
             s.title = "Balok";
             break;
         case RebarLayout::Column:
-            for (const auto& [u, v] : rect_bar_positions(s.b, s.h, a, rebar.col_bars)) s.bars.push_back({v, u, d});
+            for (const auto& [u, v] : rect_bar_positions(s.b, s.h, a, std::min(rebar.col_bars, k_sketch_bar_limit)))
+                s.bars.push_back({v, u, d});
             s.lines.push_back(std::to_string(rebar.col_bars) + bar + " · sengkang Ø" + ties + cover);
             s.title = "Kolom";
             break;

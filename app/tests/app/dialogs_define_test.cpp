@@ -387,6 +387,18 @@ TEST(DefineSketch, CircularColumnHasAtLeastSixBars) {
     EXPECT_EQ(col->lines[0], "12D19 · sengkang Ø10-150 · selimut 40 mm");
 }
 
+TEST(DefineSketch, HugeStoredCountsDrawABoundedSketch) {
+    Rebar r;
+    r.beam_bars = {4000000000u, 2, 2, 3};  // a hand-edited file
+    r.col_bars = 4000000000u;
+    for (const Shape& sh : {Shape{shape::Rect{300, 500}}, Shape{shape::Rect{400, 400}}, Shape{shape::Circle{400}}}) {
+        const auto s = rebar_sketch(sh, Role::Auto, r, true);
+        ASSERT_TRUE(s);
+        EXPECT_LE(s->bars.size(), 2000u);
+        EXPECT_NE(s->lines[0].find("4000000000D19"), std::string::npos) << s->lines[0];  // the stored count is told
+    }
+}
+
 TEST(DefineSketch, PropertyTexts) {
     EXPECT_EQ(property_value_text(123456, "cm⁴"), "1.235e5 cm⁴");
     EXPECT_EQ(property_value_text(99999.994, "cm⁴"), "99999.99 cm⁴");
