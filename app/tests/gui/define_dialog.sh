@@ -7,29 +7,12 @@
 set -uo pipefail
 exe=$1
 out=$2
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
-
-rm -rf "$out"
-mkdir -p "$out"
-unset APPDATA
-export TAVIK_SELF_CHECK="$out"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/lib.sh"
+gui_begin "$out"
 
 # run SCRIPT NAME: one start of tavik; its texts, windows and screenshot kept under NAME
 run() {
-  rm -rf "$out/data" "$out/ready" "$out/texts.txt" "$out/screenshot.png"
-  mkdir -p "$out/data"
-  XDG_DATA_HOME="$out/data" TAVIK_OPEN="$1" "$exe" &
-  local pid=$!
-  for _ in $(seq 600); do
-    [ -f "$out/ready" ] && break
-    kill -0 $pid 2>/dev/null || fail "$1: tavik ended early"
-    sleep 0.1
-  done
-  [ -f "$out/ready" ] || { kill -KILL $pid; fail "$1: no self-check report within 60 s"; }
-  kill -TERM $pid
-  wait $pid || fail "$1: exit status $? after SIGTERM"
+  TAVIK_OPEN="$1" self_check "$out" "$1"
   cp "$out/screenshot.png" "$out/$2.png"
   cp "$out/texts.txt" "$out/texts-$2.txt"
   cp "$out/fonts.txt" "$out/fonts-$2.txt"
