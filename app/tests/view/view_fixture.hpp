@@ -64,6 +64,14 @@ struct PlanPane {
         return handle_view_tools(ToolState{view, sel, hover, pointer_position, drag_start}, cx, in, scene, out);
     }
 
+    // The texts of the model stages: every text but the overlay's plane label ("Z = …").
+    std::vector<paint::Text> model_texts() const {
+        std::vector<paint::Text> v;
+        for (const auto& q : out.prims)
+            if (const auto* t = std::get_if<paint::Text>(&q); t && t->text.rfind("Z = ", 0) != 0) v.push_back(*t);
+        return v;
+    }
+
     template <class T>
     std::vector<T> prims_of() const {
         std::vector<T> v;
