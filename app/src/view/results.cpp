@@ -67,6 +67,7 @@ void paint_deformed(const ModelViewInput& in, const PaneScene& scene, paint::Pai
     for (std::size_t f = 0; f < p.frames.size() && f < scene.member_mask.size(); ++f) {
         if (!scene.member_mask[f]) continue;
         const PFrame& fr = p.frames[f];
+        if (!(norm(p.joints[fr.j].pos - p.joints[fr.i].pos) >= 1e-9)) continue;  // no axes without a length
         const auto curve = deformed_member_curve(p.joints[fr.i].pos, p.joints[fr.j].pos, fr.beta, six_at(disp, fr.i),
                                                  six_at(disp, fr.j), scene.deformation_scale);
         pts.clear();

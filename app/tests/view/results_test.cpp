@@ -287,3 +287,19 @@ TEST(ResultDisplay, ReactionLabelsAtSupportsAndSprings) {
     EXPECT_EQ(reaction_label({1.5, 0, 30.0, 0, 0, 0}), "Fz 30000\nFx 1500 Fy 0.00");
     force_unit = 0;
 }
+
+TEST(ResultDisplay, ZeroLengthMemberDrawsNoDeformedShape) {
+    BeamRun r;
+    const std::size_t c = fixture::joint(r.t.p, 2, 0, 0);  // on top of joint 1
+    fixture::frame(r.t.p, 1, c);
+    r.set().max.displacements = {fea::Six{}, fea::Six{0, 0.1, 0, 0, 0, 0}, fea::Six{0, 0.1, 0, 0, 0, 0}};
+    r.t.results.view = ResultView::Deformation;
+    r.t.paint();
+    std::size_t pink = 0;
+    for (const auto& l : r.t.prims_of<paint::Line>())
+        if (l.stroke.color == paint::Rgba{255, 120, 200, 255}) {
+            ++pink;
+            EXPECT_TRUE(std::isfinite(l.a.x) && std::isfinite(l.a.y) && std::isfinite(l.b.x) && std::isfinite(l.b.y));
+        }
+    EXPECT_EQ(pink, 10u);  // the real member only
+}
