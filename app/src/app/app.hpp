@@ -265,6 +265,11 @@ struct App {
     // Drawing tools
 
     // Result display
+    std::size_t result_mode = 0;      // zero-based mode of the mode-shape view
+    float result_scale = 1.0f;        // user factor on deformations and force diagrams
+    bool result_values = false;       // value labels on force diagrams and contours
+    bool highlight_critical = false;  // markers of the critical responses
+    bool slab_load_distribution = false;  // loads view: slab loads carried to the edge members
 
     // Member design detail
 

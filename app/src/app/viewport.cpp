@@ -24,6 +24,31 @@ DisplayFlags display_flags(const App& app) {
     return f;
 }
 
+ResultDisplay result_display(const App& app) {
+    ResultDisplay rd;
+    rd.result_index = app.result_index;
+    rd.mode = app.result_mode;
+    rd.scale = app.result_scale;
+    rd.animate = app.animate;
+    rd.values = app.result_values;
+    rd.highlight_critical = app.highlight_critical;
+    const std::uint8_t v = app.result_view.value_or(0);
+    rd.view = v < k_n_result_views ? ResultView(v) : ResultView::None;
+    rd.contour = app.shell_component;
+    return rd;
+}
+
+LoadDisplay load_display(const App& app) {
+    LoadDisplay ld;
+    ld.show_loads = app.show_loads;
+    ld.active_case = app.active_case;
+    ld.all_cases = app.all_load_cases;
+    ld.values = app.load_values;
+    ld.slab_distribution = app.slab_load_distribution;
+    ld.unloaded_highlight = app.unloaded_highlight;
+    return ld;
+}
+
 namespace {
 
 void report_area(const App& app, CentralFrame& out) {
@@ -67,6 +92,14 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         mv.show_legend = app.show_legend;
         mv.legend_pane = app.pane_count == 1 || app.active_pane == j;
         mv.pixels_per_point = in.pixels_per_point;
+        mv.analysis = app.analysis ? &*app.analysis : nullptr;
+        mv.view_mode = app.view_mode;
+        mv.results = result_display(app);
+        mv.loads = load_display(app);
+        mv.clock = app.clock;
+        mv.deformed_shown = mv.analysis && app.view_mode == 2 &&
+                            (mv.results.view == ResultView::Deformation || mv.results.view == ResultView::Mode);
+        mv.stress_results = mv.analysis && app.view_mode == 2 && mv.results.view == ResultView::Stress;
         if (app.section_cut) mv.section_cut = CutPlane{std::uint8_t(std::min<std::size_t>(app.section_cut->axis, 255)), app.section_cut->coordinate};
         if (const auto t = app.solid_textures.find(std::uint32_t(j)); t != app.solid_textures.end())
             mv.solid_texture = t->second;

@@ -30,6 +30,9 @@ struct CentralFrame {
 
 // The pane painter's view of the application's display state for one pane.
 DisplayFlags display_flags(const App& app);
+// The result and load display choices of the App as the panes read them.
+ResultDisplay result_display(const App& app);
+LoadDisplay load_display(const App& app);
 
 CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out);
 

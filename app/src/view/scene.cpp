@@ -1,8 +1,12 @@
 #include "view/scene.hpp"
 
 #include "view/areas.hpp"
+#include "view/contour.hpp"
 #include "view/grids.hpp"
+#include "view/loads.hpp"
 #include "view/members.hpp"
+#include "view/overlay.hpp"
+#include "view/results.hpp"
 #include "view/solids.hpp"
 #include "view/symbols.hpp"
 
@@ -74,13 +78,13 @@ namespace {
 // ---------------------------------------------------------------- stages of other modules
 // Each keeps its place in the painter order; they are filled as those stages are built.
 
-void stage_result_setup(const ModelViewInput&, PaneScene&) {}                      // results shown, set, scale
-void stage_contours(const ModelViewInput&, PaneScene&, paint::Painter&) {}        // shell contours and legend
-void stage_results(const ModelViewInput&, PaneScene&, paint::Painter&) {}         // deformed shape, diagrams
-void stage_critical(const ModelViewInput&, PaneScene&, paint::Painter&) {}        // critical-response markers
-void stage_loads(const ModelViewInput&, PaneScene&, paint::Painter&) {}           // roof and case loads
-void stage_reactions(const ModelViewInput&, PaneScene&, paint::Painter&) {}       // reaction labels
-void stage_overlay(const ModelViewInput&, PaneScene&, paint::Painter&) {}         // plane label, result caption
+void stage_result_setup(const ModelViewInput& in, PaneScene& scene) { result_setup(in, scene); }
+void stage_contours(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) { paint_shell_contours(in, scene, out); }
+void stage_results(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) { paint_results(in, scene, out); }
+void stage_critical(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) { paint_critical_markers(in, scene, out); }
+void stage_loads(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) { paint_loads(in, scene, out); }
+void stage_reactions(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) { paint_reactions(in, scene, out); }
+void stage_overlay(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) { paint_overlay(in, scene, out); }
 
 // Member colours and legend rows by the effective colour mode, then the slot of the solid image.
 void stage_member_colours(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {

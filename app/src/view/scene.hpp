@@ -5,12 +5,15 @@
 #pragma once
 
 #include "analysis/analysis_output.hpp"
+#include "checks/critical.hpp"
 #include "base/paint.hpp"
 #include "design/design.hpp"
 #include "project/doc.hpp"
 #include "project/types.hpp"
 #include "view/camera.hpp"
 #include "view/colormode.hpp"
+#include "view/display.hpp"
+#include "view/loadstate.hpp"
 #include "view/selection.hpp"
 #include "view/zbuf.hpp"
 
@@ -83,6 +86,12 @@ struct ModelViewInput {
     std::uint64_t solid_texture = 0;  // the GUI's texture of this pane's solid image; 0 none yet
     bool stress_results = false;   // results are shown with the stress view: areas take design colours
     std::optional<CutPlane> section_cut{};
+    // Results and loads
+    const AnalysisOutput* analysis = nullptr;  // not owned; none before a run
+    std::uint8_t view_mode = 0;                // 0 model, 1 loads, 2 results
+    ResultDisplay results{};
+    LoadDisplay loads{};
+    double clock = 0.0;                        // s, drives the animation
 };
 
 // Absent when the joint is off the plane, hidden, behind the eye, or its record is unusable.
@@ -122,6 +131,15 @@ struct PaneScene {
     bool raster_dark = false;
     std::vector<ColumnSection> plan_column_sections;
     std::size_t solid_slot = 0;               // reserved painter slot of the solid image
+    // Result display of this frame
+    bool results_shown = false;
+    const fea::ResultSet* result_set = nullptr;  // the shown result set, none without sets
+    double deformation_scale = 0.0;
+    std::uint64_t critical_key = 0;          // hash of the inputs of `critical`; 0 none yet
+    std::vector<CriticalItem> critical;
+    LoadCache load_cache;
+    LabelPlacer labels;
+    std::size_t unloaded_members = 0, unloaded_areas = 0;  // of the last unloaded count
 };
 
 // The panes' per-frame buffers, kept by the application so that frames reuse them.

@@ -85,7 +85,7 @@ TEST(Members, LabelAndSectionNameAboveTheMiddle) {
     t.flags.section_labels = true;
     t.flags.text_size = 12.0f;
     t.paint();
-    const auto texts = t.prims_of<paint::Text>();
+    const auto texts = t.model_texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "B1 · B300x500");
     const paint::Pt mid = PlanPane::at(1, 0);
@@ -97,7 +97,7 @@ TEST(Members, LabelAndSectionNameAboveTheMiddle) {
     t.flags.element_numbers = false;
     t.p.frames[0].section = 5;  // no such section: no piece, no text
     t.paint();
-    EXPECT_TRUE(t.prims_of<paint::Text>().empty());
+    EXPECT_TRUE(t.model_texts().empty());
 }
 
 TEST(Members, LocalAxesLengthAndHeads) {

@@ -196,7 +196,7 @@ TEST(Symbols, JointDotsAndNumbers) {
     EXPECT_EQ(dots[1].fill, (paint::Rgba{255, 210, 40, 255}));
     EXPECT_FLOAT_EQ(dots[1].radius, 3.5f);
     EXPECT_EQ(dots[2].fill, (paint::Rgba{255, 255, 255, 255}));
-    const auto labels = t.prims_of<paint::Text>();
+    const auto labels = t.model_texts();
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[2].text, "3");
     EXPECT_EQ(labels[2].anchor, paint::Anchor::LeftBottom);

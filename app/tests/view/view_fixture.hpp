@@ -26,6 +26,11 @@ struct PlanPane {
     bool deformed = false;
     PickHit hover;
     ScreenRect canvas{0, 0, 800, 600};
+    const AnalysisOutput* analysis = nullptr;
+    std::uint8_t view_mode = 0;
+    ResultDisplay results;
+    LoadDisplay loads;
+    double clock = 0.0;
 
     // An orthographic plan at distance 10 centred on the origin: 1 m = 600 / 0.8455864 / 10 points.
     PlanPane() {
@@ -41,7 +46,12 @@ struct PlanPane {
     void paint() {
         build_membership(p, sel, sets);
         out.prims.clear();
-        const ModelViewInput in{p, sets, hover, flags, dark, color_mode, has_design, ratios, deformed};
+        ModelViewInput in{p, sets, hover, flags, dark, color_mode, has_design, ratios, deformed};
+        in.analysis = analysis;
+        in.view_mode = view_mode;
+        in.results = results;
+        in.loads = loads;
+        in.clock = clock;
         paint_model_view(view, in, canvas, out, scene);
     }
 
@@ -52,6 +62,14 @@ struct PlanPane {
     ToolOutcome tools(const PointerInput& in, std::uint8_t tool = k_view_tool_select) {
         ToolContext cx{p, sets, tool};
         return handle_view_tools(ToolState{view, sel, hover, pointer_position, drag_start}, cx, in, scene, out);
+    }
+
+    // The texts of the model stages: every text but the overlay's plane label ("Z = …").
+    std::vector<paint::Text> model_texts() const {
+        std::vector<paint::Text> v;
+        for (const auto& q : out.prims)
+            if (const auto* t = std::get_if<paint::Text>(&q); t && t->text.rfind("Z = ", 0) != 0) v.push_back(*t);
+        return v;
     }
 
     template <class T>

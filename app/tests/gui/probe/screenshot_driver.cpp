@@ -4,6 +4,7 @@
 // Usage: screenshot_driver NAME OUTPUT_FOLDER. Exit status 0 when the picture was written,
 // 2 for an unknown scene.
 #include "app/app.hpp"
+#include "app/workflow.hpp"
 #include "gui/app_ui.hpp"
 #include "gui/gui_shell.hpp"
 #include "io/png.hpp"
@@ -35,6 +36,17 @@ Project grouped_frame() {
     return p;
 }
 
+// The start's sample analysed and shown in REVIEW with member lines and a result view.
+void sample_result(App& a, std::uint8_t view) {
+    analyse_and_design(a);
+    a.design_open = a.failing_open = false;
+    set_workflow_tab(a, k_tab_review);
+    a.pass_fail_colours = a.ratio_colours = false;
+    a.color_mode = 0;
+    a.extruded_frames = false;
+    a.result_view = view;
+}
+
 struct Scene {
     const char* name;
     std::function<void(App&)> set;
@@ -50,6 +62,23 @@ const Scene k_scenes[] = {
          a.project = grouped_frame();
          a.criteria_open = true;
          a.select_criteria.role = 1;
+     }},
+    {"results_deformed", [](App& a) { sample_result(a, 1); }},
+    {"results_contour", [](App& a) {
+         for (PArea& ar : a.project.areas) ar.shell = true;  // slabs meshed into shells
+         sample_result(a, 0);
+         a.shell_component = 4;
+     }},
+    {"results_moment", [](App& a) { sample_result(a, 7); }},
+    {"loads_view", [](App& a) {
+         set_workflow_tab(a, k_tab_loads);
+         a.extruded_frames = false;
+         a.show_loads = a.load_values = a.unloaded_highlight = true;
+         for (std::size_t c = 0; c < a.project.cases.size(); ++c)
+             if (!a.project.cases[c].area_loads.empty()) {
+                 a.active_case = c;
+                 break;
+             }
      }},
 };
 

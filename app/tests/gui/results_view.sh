@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Results and loads on screen. TAVIK_OPEN="ack,shell:4" analyses the sample and shows the My
+# contour: the bar's top and bottom colours, the contour cells in the ramp colours and the bar's
+# title in the drawn-text log. The screenshot driver draws the sample's deformed shape, its M3
+# diagram and the loads view; each picture must hold its colours.
+# Usage: results_view.sh TAVIK DRIVER LIT_PIXELS OUTPUT_FOLDER. Skips (77) without a display.
+set -uo pipefail
+exe=$1
+driver=$2
+lit=$3
+out=$4
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+rm -rf "$out"
+mkdir -p "$out/data"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+count() { "$lit" "$1" $2 300 100 || fail "$1: unreadable screenshot"; }  # count FILE "R G B"
+
+# the contour through the start-up script
+dir="$out/contour"
+mkdir -p "$dir/data"
+XDG_DATA_HOME="$dir/data" TAVIK_SELF_CHECK="$dir" TAVIK_OPEN="ack,shell:4" "$exe" &
+pid=$!
+for _ in $(seq 1200); do
+  [ -f "$dir/ready" ] && break
+  kill -0 $pid 2>/dev/null || fail "contour: tavik ended early"
+  sleep 0.1
+done
+[ -f "$dir/ready" ] || { kill -KILL $pid; fail "contour: no self-check report within 120 s"; }
+kill -TERM $pid
+wait $pid 2>/dev/null
+shot="$dir/screenshot.png"
+grep -qxF "text My [kN·m/m]" "$dir/texts.txt" || fail "contour: no bar title"
+top=$(count "$shot" "230 50 40")
+bottom=$(count "$shot" "40 70 220")
+# the bar's end rows, 16 px wide, hold the exact stop colours
+[ "$top" -ge 12 ] || fail "contour: only $top pixels in the bar's top colour"
+[ "$bottom" -ge 12 ] || fail "contour: only $bottom pixels in the bar's bottom colour"
+
+# shell contour cells, the deformed shape, the moment diagram and the loads, drawn by the driver
+for scene in results_contour results_deformed results_moment loads_view; do
+  XDG_DATA_HOME="$out/data" timeout 120 "$driver" "$scene" "$out" || fail "$scene: driver exit status $?"
+done
+ramp=0
+for rgb in "40 70 220" "40 190 230" "70 200 90" "245 220 50" "230 50 40"; do
+  ramp=$((ramp + $(count "$out/results_contour.png" "$rgb")))
+done
+[ "$ramp" -ge 3000 ] || fail "contour: only $ramp pixels in the ramp colours (the bar alone has 2880)"
+n=$(count "$out/results_deformed.png" "255 120 200")
+[ "$n" -ge 200 ] || fail "deformed: only $n pixels of the deformed members"
+# the strips' fill (70,150,255) at alpha 90 over the dark pane (11,14,19) is about (32,62,102)
+n=$(count "$out/results_moment.png" "32 62 102")
+[ "$n" -ge 200 ] || fail "moment: only $n pixels of the diagram's fill"
+n=$(count "$out/loads_view.png" "230 110 220")
+[ "$n" -ge 30 ] || fail "loads: only $n pixels of the area-load arrows"
+echo "ok: contour, deformed shape, moment diagram and loads; pictures in $out"
