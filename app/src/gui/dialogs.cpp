@@ -30,11 +30,29 @@ void text_at(const std::string& text, float points, bool bold, ImVec4 colour) {
     ImGui::PopStyleColor();
 }
 
+// The oblique face of a baked size pushed over the current font while `on`; nothing when the
+// faces are not installed (the text stays upright).
+class ItalicFont {
+public:
+    ItalicFont(float points, bool bold, bool on) : font_(on ? italic_font(points, bold) : nullptr) {
+        if (font_) ImGui::PushFont(font_);
+    }
+    ~ItalicFont() {
+        if (font_) ImGui::PopFont();
+    }
+    ItalicFont(const ItalicFont&) = delete;
+    ItalicFont& operator=(const ItalicFont&) = delete;
+
+private:
+    ImFont* font_;
+};
+
 // A row of labels, one per run, that flow on one line and wrap between them when the next
 // does not fit before `right` (screen x).
 void run_row(const std::vector<DocRun>& runs, float points, std::optional<ImVec4> colour, bool first, float right) {
     for (const DocRun& r : runs) {
-        FontScope font(points, r.bold);  // italic runs are drawn upright: no oblique face is baked
+        FontScope font(points, r.bold);
+        ItalicFont slant(points, r.bold, r.italic);
         const float w = ImGui::CalcTextSize(gui_text(r.text)).x;
         if (!first && ImGui::GetItemRectMax().x + w <= right) ImGui::SameLine(0, 0);
         first = false;
@@ -48,6 +66,7 @@ float runs_width(const std::vector<DocRun>& runs, float points) {
     float w = 0.0f;
     for (const DocRun& r : runs) {
         FontScope font(points, r.bold);
+        ItalicFont slant(points, r.bold, r.italic);
         w += ImGui::CalcTextSize(gui_text(r.text)).x;
     }
     return w;
@@ -140,7 +159,11 @@ void draw_block(const ReportPreview& pv, std::size_t k, float width) {
             const auto size = preview_picture_size(img.width, img.height, width);
             ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(img.texture)),
                          ImVec2(size[0], size[1]));
-            if (b.kind == DocBlockKind::Picture) plain_text(b.text, 11.0f);
+            if (b.kind == DocBlockKind::Picture) {
+                FontScope font(11.0f);
+                ItalicFont slant(11.0f, false, true);
+                ImGui::TextUnformatted(gui_text(b.text));
+            }
             break;
         }
         case DocBlockKind::PageBreak:

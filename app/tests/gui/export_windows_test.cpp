@@ -1,6 +1,7 @@
 // The report, export and maximum-forces window bodies and the report preview's pieces in a
 // Dear ImGui context without a window, read through the kit's log of drawn texts.
 #include "gui/dialogs.hpp"
+#include "gui/gui_fonts.hpp"
 #include "gui/panel_kit.hpp"
 
 #include "base/text.hpp"
@@ -11,6 +12,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 using namespace tavik;
@@ -118,4 +120,23 @@ TEST(ReportBody, LabelsOfTheWindow) {
                               "Lampiran D verifikasi", "Satuan cetak:", "Pratinjau…", "Cetak…", "Simpan laporan"})
         EXPECT_NE(h.find(label), nullptr) << label;
     EXPECT_FALSE(rq.preview || rq.print || rq.save);
+}
+
+TEST(PreviewPieces, ObliqueFacesAtThePreviewSizes) {
+    ImGui::CreateContext();
+    const FontStatus st = load_fonts();
+    const bool installed = st.text_font && std::filesystem::exists(k_italic_font_path) &&
+                           std::filesystem::exists(k_bold_italic_font_path);
+    for (const float size : k_italic_sizes)
+        for (const bool bold : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (bold ? " bold" : ""));
+            ImFont* f = italic_font(size, bold);
+            EXPECT_EQ(f != nullptr, installed);
+            if (f) {
+                EXPECT_NE(f, sized_font(size, bold));
+                EXPECT_FLOAT_EQ(f->FontSize, size);
+            }
+        }
+    EXPECT_EQ(italic_font(12.0f, false), nullptr);  // not a preview size
+    ImGui::DestroyContext();
 }
