@@ -1,5 +1,6 @@
 // Application state, session store, commands, recovery prompt and notice contents.
 #include "app/app.hpp"
+#include "app/dialogs.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -347,6 +348,7 @@ void finish_analysis(App& app, RunResult<AnalysisOutput> outcome) {
                                       o.warnings.begin() + std::ptrdiff_t(std::min<std::size_t>(4, o.warnings.size())));
     log_line("analysis complete: " + std::to_string(sets.size()) + " result sets, equilibrium error " + exponent_text(e, 1));
     app.analysis = std::move(o);
+    ++app.results_generation;
     app.design.reset();
     app.view_mode = 2;
     notify(app, std::string(tr("Analisa selesai", "Analysis complete")) + " ✔ (" +
@@ -783,25 +785,18 @@ void apply_grid(App& app) {
 
 void serve_max_forces_csv(App& app) {
     if (!app.analysis) return;
-    const std::string text = write_max_forces_csv(section_force_envelope(app.project, *app.analysis), app.project);
+    const std::string text = write_max_forces_csv(max_forces_records(app.project, *app.analysis), app.project);
     if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) notify(app, status->text);
 }
 
-namespace {
-
 // The workbook, report and drawing writers are not part of this version; their requests are refused.
-void refuse_writer(App& app, const char* title_id, const char* title_en) {
+void refuse_missing_writer(App& app, const char* title_id, const char* title_en) {
     show_message(app, tr(title_id, title_en),
                  tr("Penulis berkas ini belum tersedia di versi ini; tidak ada berkas yang ditulis.",
                     "This file writer is not available in this version yet; nothing was written."));
 }
 
-}  // namespace
-
-void serve_excel_export(App& app) {
-    refuse_writer(app, "Excel", "Excel");
-    app.excel_open = false;
-}
+void serve_excel_export(App& app) { serve_excel_export(app, ExportWriters{}); }
 
 void close_report_window(App& app) {
     app.report_window = 2;
@@ -809,12 +804,7 @@ void close_report_window(App& app) {
 }
 
 void serve_report_requests(App& app, bool preview, bool print, bool save) {
-    if (print) refuse_writer(app, "Cetak", "Print");
-    else if (preview) refuse_writer(app, "Laporan", "Report");
-    if (save) {
-        refuse_writer(app, "Laporan", "Report");
-        close_report_window(app);
-    }
+    serve_report_requests(app, ReportRequests{preview, print, save}, ReportWriters{});
 }
 
 void dxf_plan_defaults(App& app) {
@@ -822,16 +812,14 @@ void dxf_plan_defaults(App& app) {
     if (app.dxf_plan_levels.size() != n) app.dxf_plan_levels.assign(n, true);
 }
 
-void serve_dxf_export(App& app) {
-    refuse_writer(app, "Ekspor DXF", "DXF export");
-    app.dxf_open = false;
-}
+void serve_dxf_export(App& app) { serve_dxf_export(app, ExportWriters{}); }
 
 fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf) {
     return write_private_temp(k_print_copy_name, pdf);
 }
 
-void finish_print(App& app, const fea::Result<std::string>& pdf) {
+void finish_print(App& app, const fea::Result<std::string>& pdf,
+                  const std::function<void(const std::filesystem::path&)>& open_file) {
     if (!pdf) {
         show_message(app, tr("Cetak", "Print"), pdf.error());
         return;
@@ -841,7 +829,7 @@ void finish_print(App& app, const fea::Result<std::string>& pdf) {
         show_message(app, tr("Cetak", "Print"), path.error());
         return;
     }
-    open_with_shell(*path);
+    if (open_file) open_file(*path);
     notify(app, tr("Laporan dibuka di aplikasi PDF bawaan — cetak dari sana.",
                    "Report opened in your PDF viewer — print from there."));
 }

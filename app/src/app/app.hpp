@@ -10,6 +10,7 @@
 #include "analysis/analysis_output.hpp"
 #include "analysis/sectcut.hpp"
 #include "app/criteria.hpp"
+#include "app/report_doc.hpp"
 #include "design/design.hpp"
 #include "base/text.hpp"
 #include "checks/compliance.hpp"
@@ -27,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -279,6 +281,13 @@ struct App {
     // Lateral-load windows
 
     // Report and export windows
+    bool dxf_elevations = true;                  // the DXF holds the XZ / YZ elevations per grid line
+    std::optional<ReportPreview> report_preview;
+    std::uint64_t preview_fingerprint = 0;       // App.fingerprint when the preview was built
+    std::uint64_t results_generation = 0;        // moves with every new analysis output
+    // The maximum-forces rows and the generation, section and member counts they were made at.
+    std::vector<SectionForceEnvelope> max_forces_rows;
+    std::array<std::uint64_t, 3> max_forces_key{~std::uint64_t(0), 0, 0};
 
     // Bars-of-type window
 
@@ -445,7 +454,10 @@ void serve_dxf_export(App& app);
 fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf);
 // What printing does with the PDF writer's outcome: a failure goes to the message window titled
 // "Cetak"; otherwise the print copy is written and opened in the desktop's PDF viewer.
-void finish_print(App& app, const fea::Result<std::string>& pdf);
+void finish_print(App& app, const fea::Result<std::string>& pdf,
+                  const std::function<void(const std::filesystem::path&)>& open_file = open_with_shell);
+// The message window saying that a file writer is not in this version; nothing is written.
+void refuse_missing_writer(App& app, const char* title_id, const char* title_en);
 
 // Floor slabs and decks above the base, level and not on ground, made rigid or semi-rigid.
 void set_slab_diaphragms(Project& p);

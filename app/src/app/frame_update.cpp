@@ -299,7 +299,7 @@ bool window_open(App& app, WindowId id) {
         case W::Excel: return app.excel_open;
         case W::Report: return app.report_window != 2;
         case W::Dxf: return app.dxf_open;
-        case W::ReportPreview: return false;  // no report preview is built yet
+        case W::ReportPreview: return app.report_preview.has_value() && app.workflow_tab != k_tab_report;
     }
     return false;
 }
@@ -312,6 +312,7 @@ std::string window_title(const App& app, WindowId id) {
         label = tr("Hasil desain baja — SNI 1729:2020 (LRFD)", "Steel design results — SNI 1729:2020 (LRFD)");
     if (id == W::Bars && app.bars_window && *app.bars_window < app.project.sections.size())
         label += " — " + app.project.sections[*app.bars_window].name;
+    if (id == W::ReportPreview && app.report_preview) label += " — " + app.report_preview->project_name;
     if (id == W::MemberDetail && app.member_detail && *app.member_detail < app.project.frames.size())
         label += " — " + member_labels(app.project)[*app.member_detail];
     return *s.icon ? std::string(s.icon) + " " + label : label;
@@ -345,7 +346,7 @@ void close_window(App& app, WindowId id) {
             app.report_format_set = false;
             break;
         case W::Dxf: app.dxf_open = false; break;
-        case W::ReportPreview: break;
+        case W::ReportPreview: app.report_preview.reset(); break;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "gui/app_ui.hpp"
 
 #include "app/auxgrid_window.hpp"
+#include "app/dialogs.hpp"
 #include "app/frame_update.hpp"
 #include "gui/chrome.hpp"
 #include "gui/dialogs.hpp"
@@ -332,6 +333,7 @@ void show_windows(App& app) {
         bool open = true;
         bool apply = false, save = false, generate = false, preview = false, print = false;
         bool define_ok = false;
+        std::uint8_t report_format = shown_report_format(app), preview_action = 0;
         const std::string title = window_title(app, id) + window_key(id);
         if (ImGui::Begin(gui_text(title), spec.close_button ? &open : nullptr, flags)) {
             switch (id) {
@@ -350,23 +352,18 @@ void show_windows(App& app) {
                     pending_body();
                     apply = request_button("Terapkan", "Apply");
                     break;
-                case WindowId::MaxForces:
-                    pending_body();
-                    save = request_button("Simpan CSV", "Save CSV");
+                case WindowId::MaxForces: max_forces_dialog(app, save); break;
+                case WindowId::Excel: excel_export_dialog(app, save); break;
+                case WindowId::Dxf: drawing_export_dialog(app, save); break;
+                case WindowId::Report: {
+                    ReportRequests rq;
+                    report_dialog(app, report_format, rq);
+                    preview = rq.preview;
+                    print = rq.print;
+                    save = rq.save;
                     break;
-                case WindowId::Excel:
-                case WindowId::Dxf:
-                    pending_body();
-                    save = request_button("Simpan", "Save");
-                    break;
-                case WindowId::Report:
-                    pending_body();
-                    preview = request_button("Pratinjau", "Preview");
-                    ImGui::SameLine();
-                    print = request_button("Cetak", "Print");
-                    ImGui::SameLine();
-                    save = request_button("Simpan", "Save");
-                    break;
+                }
+                case WindowId::ReportPreview: preview_action = report_preview_body(app); break;
                 default: pending_body(); break;
             }
         }
@@ -389,7 +386,11 @@ void show_windows(App& app) {
                 if (save) serve_excel_export(app);
                 break;
             case WindowId::Report:
+                keep_report_format(app, report_format);
                 if (preview || print || save) serve_report_requests(app, preview, print, save);
+                break;
+            case WindowId::ReportPreview:
+                if (preview_action) serve_preview_action(app, preview_action, ReportWriters{});
                 break;
             case WindowId::Dxf:
                 if (save) serve_dxf_export(app);

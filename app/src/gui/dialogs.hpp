@@ -4,6 +4,9 @@
 
 #include "app/dialogs.hpp"
 
+#include <array>
+#include <cstdint>
+
 namespace tavik {
 
 // ---------------------------------------------------------------- Define dialog
@@ -15,6 +18,29 @@ void show_define_dialog(App& app, bool& ok);
 // ---------------------------------------------------------------- seismic, wind and modal windows
 
 // ---------------------------------------------------------------- report and export windows
+
+// The report window's body: parts, units and format edited in place, the requests set.
+void report_dialog(App& app, std::uint8_t& format, ReportRequests& requests);
+void report_presets(std::array<bool, 16>& parts);
+void report_parts_grid(std::array<bool, 16>& parts);
+void report_units_row(Units& units);
+void report_request_buttons(ReportRequests& requests);
+// The workbook and drawing export windows' bodies; `save` set by their button.
+void excel_export_dialog(App& app, bool& save);
+void drawing_export_dialog(App& app, bool& save);
+// The maximum-forces window's body; `csv` set by its button (shown only with an analysis).
+void max_forces_dialog(App& app, bool& csv);
+
+// The report preview's pieces. The refresh row returns the refresh request; the action row
+// the action clicked (0 none, 1 save PDF, 2 save Word, 3 print).
+bool preview_refresh_row(bool model_changed);
+std::uint8_t report_actions();
+void report_page(const ReportPreview& preview, bool dark_theme);
+void report_page_blocks(const ReportPreview& preview);
+// Loads every decodable picture of the preview that has no texture yet.
+void load_preview_pictures(ReportPreview& preview);
+// The floating preview window's body: the action row, a separator and the scrolled page.
+std::uint8_t report_preview_body(App& app);
 
 // ---------------------------------------------------------------- bars-of-type window
 

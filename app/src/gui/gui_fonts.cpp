@@ -53,6 +53,7 @@ std::vector<std::vector<unsigned char>> g_font_data;
 struct SizedFonts {
     const ImFontAtlas* atlas = nullptr;
     std::array<std::array<ImFont*, 2>, k_font_sizes.size()> fonts{};
+    std::array<std::array<ImFont*, 2>, k_italic_sizes.size()> italic{};  // [size][0 oblique, 1 bold oblique]
 };
 SizedFonts g_sized;
 
@@ -183,10 +184,15 @@ FontStatus load_fonts(float size_px) {
 
     FT_Library ft = nullptr;
     if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
-    std::vector<unsigned char> text_data, symbol_data, bold_data;
+    std::vector<unsigned char> text_data, symbol_data, bold_data, italic_data, bold_italic_data;
     st.text_font = ft && load_font_file(ft, k_text_font_path, text_data);
     st.symbol_font = ft && load_font_file(ft, k_symbol_font_path, symbol_data);
     st.bold_font = st.text_font && load_font_file(ft, k_bold_font_path, bold_data);
+    const bool italic_faces = st.text_font && load_font_file(ft, k_italic_font_path, italic_data) &&
+                              load_font_file(ft, k_bold_italic_font_path, bold_italic_data);
+    if (st.text_font && !italic_faces)
+        log_line(std::string("font missing or unreadable: ") + k_italic_font_path + " or " + k_bold_italic_font_path +
+                 "; italic text drawn upright");
     // No installed font has the wavy dash of the seismic and modal window titles.
     const bool draw_wave = !(st.text_font && font_file_has(ft, text_data, k_wavy_dash)) &&
                            !(st.symbol_font && font_file_has(ft, symbol_data, k_wavy_dash));
@@ -195,7 +201,7 @@ FontStatus load_fonts(float size_px) {
     if (st.text_font && !st.bold_font)
         log_line(std::string("font missing or unreadable: ") + k_bold_font_path + "; bold text drawn regular");
 
-    g_font_data.reserve(3);  // the pointers below stay valid
+    g_font_data.reserve(5);  // the pointers below stay valid
     const std::vector<unsigned char>* text = nullptr;
     const std::vector<unsigned char>* bold = nullptr;
     const std::vector<unsigned char>* symbols = nullptr;
@@ -206,6 +212,14 @@ FontStatus load_fonts(float size_px) {
     if (st.bold_font) {
         g_font_data.push_back(std::move(bold_data));
         bold = &g_font_data.back();
+    }
+    const std::vector<unsigned char>* italic = nullptr;
+    const std::vector<unsigned char>* bold_italic = nullptr;
+    if (italic_faces) {
+        g_font_data.push_back(std::move(italic_data));
+        italic = &g_font_data.back();
+        g_font_data.push_back(std::move(bold_italic_data));
+        bold_italic = &g_font_data.back();
     }
     if (st.symbol_font) {
         g_font_data.push_back(std::move(symbol_data));
@@ -251,6 +265,11 @@ FontStatus load_fonts(float size_px) {
             g_sized.fonts[k][0] = add_font(*text, k_font_sizes[k], k_sized_ranges, 1);
             g_sized.fonts[k][1] = bold ? add_font(*bold, k_font_sizes[k], k_sized_ranges, 1) : g_sized.fonts[k][0];
         }
+        if (italic && bold_italic)
+            for (std::size_t k = 0; k < k_italic_sizes.size(); ++k) {
+                g_sized.italic[k][0] = add_font(*italic, k_italic_sizes[k], k_sized_ranges, 1);
+                g_sized.italic[k][1] = add_font(*bold_italic, k_italic_sizes[k], k_sized_ranges, 1);
+            }
     }
     if (!atlas.Build()) {
         log_line("font atlas could not be built; using the built-in font");
@@ -277,6 +296,16 @@ ImFont* sized_font(float points, bool bold) {
     for (std::size_t k = 0; k < k_font_sizes.size(); ++k) {
         if (k_font_sizes[k] != points) continue;
         ImFont* f = g_sized.fonts[k][bold ? 1 : 0];
+        return f && ImGui::GetIO().Fonts->Fonts.contains(f) ? f : nullptr;
+    }
+    return nullptr;
+}
+
+ImFont* italic_font(float points, bool bold) {
+    if (!g_sized.atlas || ImGui::GetCurrentContext() == nullptr || ImGui::GetIO().Fonts != g_sized.atlas) return nullptr;
+    for (std::size_t k = 0; k < k_italic_sizes.size(); ++k) {
+        if (k_italic_sizes[k] != points) continue;
+        ImFont* f = g_sized.italic[k][bold ? 1 : 0];
         return f && ImGui::GetIO().Fonts->Fonts.contains(f) ? f : nullptr;
     }
     return nullptr;

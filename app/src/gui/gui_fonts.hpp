@@ -19,6 +19,10 @@ inline constexpr const char* k_text_font_path = "/usr/share/fonts/truetype/dejav
 inline constexpr const char* k_bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Point sizes the panels and the chrome draw at, baked regular and bold.
 inline constexpr std::array<float, 10> k_font_sizes{10.0f, 10.5f, 11.0f, 11.5f, 12.0f, 12.5f, 13.0f, 14.0f, 18.0f, 24.0f};
+inline constexpr const char* k_italic_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf";
+inline constexpr const char* k_bold_italic_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
+// Point sizes of the report preview's italic runs and captions, baked oblique and bold oblique.
+inline constexpr std::array<float, 3> k_italic_sizes{11.0f, 13.0f, 18.0f};
 inline constexpr const char* k_symbol_font_path = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
 
 struct FontStatus {
@@ -32,6 +36,10 @@ struct FontStatus {
 // The baked font of `points` (an exact size of k_font_sizes), bold or regular; none when the
 // current atlas holds no such font (headless contexts, the built-in font).
 ImFont* sized_font(float points, bool bold);
+
+// The baked oblique font of `points` (an exact size of k_italic_sizes), bold or regular; none
+// when the oblique faces are not installed or the current atlas does not hold them.
+ImFont* italic_font(float points, bool bold);
 
 // Loads the fonts into the current ImGui context's atlas and builds it; call once before
 // the first frame.

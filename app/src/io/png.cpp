@@ -34,6 +34,12 @@ std::optional<RgbaImage> png_to_texture(std::string_view png) {
     if (png.size() < 8 || png.size() > std::size_t(INT_MAX)) return std::nullopt;
     for (int k = 0; k < 8; ++k)
         if (static_cast<unsigned char>(png[std::size_t(k)]) != signature[k]) return std::nullopt;
+    // The colour type of the IHDR chunk, which comes first: grey (0), RGB (2), grey + alpha (4)
+    // and RGBA (6) are taken; indexed colour (3), which the decoder would expand silently, and
+    // anything else are refused.
+    if (png.size() < 26 || png.substr(12, 4) != "IHDR") return std::nullopt;
+    const auto colour_type = static_cast<unsigned char>(png[25]);
+    if (colour_type != 0 && colour_type != 2 && colour_type != 4 && colour_type != 6) return std::nullopt;
     const auto* bytes = reinterpret_cast<const stbi_uc*>(png.data());
     const int len = static_cast<int>(png.size());
     int w = 0, h = 0, channels = 0;

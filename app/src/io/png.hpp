@@ -25,7 +25,9 @@ struct RgbaImage {
 
 inline constexpr int k_png_max_side = 16384;  // larger images are refused rather than allocated
 
-// The RGBA image of PNG bytes, or none when the bytes are not a PNG image of a sane size.
+// The RGBA image (straight alpha) of PNG bytes: grey g becomes (g, g, g, 255), grey with alpha
+// (g, g, g, a), RGB gets alpha 255. None for indexed colour, any other colour type, a truncated
+// or corrupt file, or an image larger than k_png_max_side.
 std::optional<RgbaImage> png_to_texture(std::string_view png);
 
 }  // namespace tavik

@@ -1,6 +1,7 @@
 // The window actions: SDL and wall loads, the grid editor apply, the force-summary CSV and the
 // refused writers, the print copy, and the seismic and wind apply steps.
 #include "app/app.hpp"
+#include "app/dialogs.hpp"
 #include "interop/export.hpp"
 #include "project/doc.hpp"
 
@@ -522,7 +523,7 @@ TEST(MaxForcesCsv, RequestWritesThroughTheSaveDialog) {
     std::ifstream in(dir / "rekap_gaya_dalam.csv", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), write_max_forces_csv(section_force_envelope(f.p, f.o), f.p));
+    EXPECT_EQ(ss.str(), write_max_forces_csv(max_forces_records(f.p, f.o), f.p));  // the unused section too
     ASSERT_EQ(app.notifications.size(), 1u);
     EXPECT_EQ(app.notifications[0].text.rfind("Tersimpan: ", 0), 0u);
     set_file_dialogs({});

@@ -87,7 +87,8 @@ ImGuiWindow* window(const char* name) { return ImGui::FindWindowByName(name); }
 std::vector<std::string> drawn_windows(const std::string& marker) {
     std::vector<std::pair<int, std::string>> found;
     for (ImGuiWindow* w : GImGui->Windows)
-        if (w->Active && !(w->Flags & ImGuiWindowFlags_ChildWindow) && std::string(w->Name).find(marker) != std::string::npos)
+        if (w->Active && !(w->Flags & ImGuiWindowFlags_ChildWindow) &&  // a window's scroll areas are its own
+            std::string(w->Name).find(marker) != std::string::npos)
             found.push_back({w->BeginOrderWithinContext, w->Name});
     std::sort(found.begin(), found.end());
     std::vector<std::string> out;

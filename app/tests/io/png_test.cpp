@@ -68,3 +68,98 @@ TEST(Png, TextureFromPngBytes) {
         EXPECT_FALSE(png_to_texture(bytes).has_value());
     }
 }
+
+namespace {
+
+std::uint32_t crc32_of(std::string_view bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const char ch : bytes) {
+        c ^= static_cast<unsigned char>(ch);
+        for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+}
+
+void put32(std::string& out, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((v >> s) & 0xFFu);
+}
+
+void chunk(std::string& out, const char* type, const std::string& data) {
+    put32(out, static_cast<std::uint32_t>(data.size()));
+    const std::string body = type + data;
+    out += body;
+    put32(out, crc32_of(body));
+}
+
+// A PNG of one 8-bit row-set written by hand: IHDR, an optional PLTE, one IDAT holding a zlib
+// stream of a single stored block (filter byte 0 before each row), IEND.
+std::string hand_png(int width, int height, std::uint8_t colour_type, const std::vector<std::uint8_t>& samples,
+                     const std::string& palette = {}) {
+    const std::size_t row = samples.size() / std::size_t(height);
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw += '\0';
+        raw.append(reinterpret_cast<const char*>(samples.data()) + row * std::size_t(y), row);
+    }
+    std::string z = "\x78\x01";
+    z += '\x01';  // final stored block
+    z += static_cast<char>(raw.size() & 0xFF);
+    z += static_cast<char>(raw.size() >> 8);
+    z += static_cast<char>(~raw.size() & 0xFF);
+    z += static_cast<char>((~raw.size() >> 8) & 0xFF);
+    z += raw;
+    std::uint32_t a = 1, b = 0;
+    for (const char ch : raw) {
+        a = (a + static_cast<unsigned char>(ch)) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    put32(z, (b << 16) | a);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string ihdr;
+    put32(ihdr, std::uint32_t(width));
+    put32(ihdr, std::uint32_t(height));
+    ihdr += static_cast<char>(8);
+    ihdr += static_cast<char>(colour_type);
+    ihdr += std::string(3, '\0');
+    chunk(png, "IHDR", ihdr);
+    if (!palette.empty()) chunk(png, "PLTE", palette);
+    chunk(png, "IDAT", z);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+}  // namespace
+
+TEST(Png, TextureByColourType) {
+    struct Row {
+        const char* what;
+        std::uint8_t type;
+        std::vector<std::uint8_t> samples;  // two pixels, one row
+        std::vector<std::uint8_t> want;     // RGBA
+    };
+    const Row rows[] = {
+        {"grey", 0, {7, 200}, {7, 7, 7, 255, 200, 200, 200, 255}},
+        {"grey + alpha", 4, {7, 30, 200, 255}, {7, 7, 7, 30, 200, 200, 200, 255}},
+        {"RGB", 2, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 255, 4, 5, 6, 255}},
+        {"RGBA", 6, {1, 2, 3, 0, 4, 5, 6, 9}, {1, 2, 3, 0, 4, 5, 6, 9}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const auto img = png_to_texture(hand_png(2, 1, r.type, r.samples));
+        ASSERT_TRUE(img.has_value());
+        EXPECT_EQ(img->width, 2);
+        EXPECT_EQ(img->height, 1);
+        EXPECT_EQ(img->pixels, r.want);
+    }
+    // A palette image decodes with a plain decoder, but is not taken.
+    const std::string palette = hand_png(2, 1, 3, {0, 1}, std::string("\xff\0\0\0\xff\0", 6));
+    int w = 0, h = 0, n = 0;
+    stbi_uc* expanded =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(palette.data()), int(palette.size()), &w, &h, &n, 4);
+    EXPECT_NE(expanded, nullptr);
+    stbi_image_free(expanded);
+    EXPECT_FALSE(png_to_texture(palette).has_value());
+    // Cut inside the image data.
+    const std::string rgba = hand_png(2, 1, 6, {1, 2, 3, 0, 4, 5, 6, 9});
+    EXPECT_FALSE(png_to_texture(rgba.substr(0, rgba.size() - 20)).has_value());
+}

@@ -47,6 +47,61 @@ void sample_result(App& a, std::uint8_t view) {
     a.result_view = view;
 }
 
+// A report preview of every kind of block the page draws, with a 120 × 60 picture in
+// (200, 30, 160).
+ReportPreview sample_preview() {
+    ReportPreview pv;
+    pv.project_name = "Contoh";
+    const auto add = [&pv](DocBlock b) { pv.blocks.push_back(std::move(b)); };
+    DocBlock h1;
+    h1.kind = DocBlockKind::Heading;
+    h1.level = 1;
+    h1.text = "1 Pendahuluan";
+    add(h1);
+    DocBlock para;
+    para.runs = {{"Laporan ini memuat ", false, false}, {"hasil analisa", true, false}, {" struktur.", false, false}};
+    add(para);
+    DocBlock bullet;
+    bullet.kind = DocBlockKind::Bullet;
+    bullet.runs = {{"Beban mati dan hidup menurut SNI 1727:2020", false, false}};
+    add(bullet);
+    DocBlock item;
+    item.kind = DocBlockKind::ListItem;
+    item.level = 1;
+    item.text = "a)";
+    item.runs = {{"kombinasi dasar", false, false}};
+    add(item);
+    DocBlock h3 = h1;
+    h3.level = 3;
+    h3.text = "1.1 Data bahan";
+    add(h3);
+    DocBlock table;
+    table.kind = DocBlockKind::Table;
+    table.header = {"Bahan", "fc' (MPa)", "E (MPa)"};
+    table.rows = {{"Beton", "25", "23500"}, {"Beton kolom", "30", "25743"}, {"Baja", "-", "200000"}};
+    add(table);
+    DocBlock picture;
+    picture.kind = DocBlockKind::Picture;
+    std::vector<std::uint8_t> px(120 * 60 * 4);
+    for (std::size_t k = 0; k < px.size(); k += 4) {
+        px[k] = 200;
+        px[k + 1] = 30;
+        px[k + 2] = 160;
+        px[k + 3] = 255;
+    }
+    picture.png = encode_png_rgba(120, 60, px);
+    picture.text = "Gambar 1 Denah";
+    add(picture);
+    DocBlock page;
+    page.kind = DocBlockKind::PageBreak;
+    add(page);
+    DocBlock note;
+    note.runs = {{"Catatan: satuan SI.", false, true}};
+    note.note = true;
+    add(note);
+    return pv;
+}
+
 struct Scene {
     const char* name;
     std::function<void(App&)> set;
@@ -79,6 +134,19 @@ const Scene k_scenes[] = {
                  a.active_case = c;
                  break;
              }
+     }},
+    {"report_window", [](App& a) {
+         a.project = two_storey();
+         a.report_window = 1;
+     }},
+    {"max_forces_window", [](App& a) {
+         a.project = two_storey();
+         analyse_project(a);
+         a.max_forces_open = true;
+     }},
+    {"report_preview_page", [](App& a) {
+         a.project = two_storey();
+         a.report_preview = sample_preview();
      }},
 };
 

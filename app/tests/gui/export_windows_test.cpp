@@ -1,0 +1,142 @@
+// The report, export and maximum-forces window bodies and the report preview's pieces in a
+// Dear ImGui context without a window, read through the kit's log of drawn texts.
+#include "gui/dialogs.hpp"
+#include "gui/gui_fonts.hpp"
+#include "gui/panel_kit.hpp"
+
+#include "base/text.hpp"
+
+#include "fixtures/app_fixture.hpp"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+using namespace tavik;
+
+namespace {
+
+class Headless {
+public:
+    Headless() {
+        set_english(false);
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1000, 900);
+        io.DeltaTime = 1.0f / 60.0f;
+        unsigned char* px = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+        set_text_log(&log);
+    }
+    ~Headless() {
+        set_text_log(nullptr);
+        ImGui::DestroyContext();
+    }
+    // One frame of `body` in a window `width` points wide.
+    void frame(const std::function<void()>& body, float width = 600) {
+        log.clear();
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(width, 880));
+        ImGui::Begin("window", nullptr, ImGuiWindowFlags_NoSavedSettings);
+        body();
+        ImGui::End();
+        ImGui::Render();
+    }
+    const DrawnText* find(const std::string& text) const {
+        const auto it = std::find_if(log.begin(), log.end(), [&](const DrawnText& d) { return d.text == text; });
+        return it == log.end() ? nullptr : &*it;
+    }
+    std::vector<DrawnText> log;
+};
+
+}  // namespace
+
+TEST(PreviewPieces, RefreshRowWarnsOnlyWhileTheModelChanged) {
+    Headless h;
+    const std::string hint = "Model berubah sejak pratinjau dibuat — perbarui.";
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        h.frame([&] { preview_refresh_row(changed); });
+        EXPECT_NE(h.find("Perbarui pratinjau"), nullptr);
+        const DrawnText* t = h.find(hint);
+        ASSERT_EQ(t != nullptr, changed);
+        if (t) {
+            EXPECT_EQ(t->rgba, (std::array<std::uint8_t, 4>{214, 137, 16, 255}));
+        }
+    }
+}
+
+TEST(PreviewPieces, NarrowWindowKeepsTheFullPage) {
+    Headless h;
+    ReportPreview pv;
+    DocBlock b;
+    b.kind = DocBlockKind::PageBreak;
+    pv.blocks = {b};
+    float page_width = 0.0f;
+    h.frame(
+        [&] {
+            const float x0 = ImGui::GetCursorScreenPos().x;
+            report_page(pv, true);
+            page_width = ImGui::GetItemRectMax().x - x0;
+        },
+        400);
+    EXPECT_FLOAT_EQ(page_width, 720.0f);
+    const DrawnText* t = h.find("— halaman baru —");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->size, 10.0f);
+}
+
+TEST(MaxForcesBody, NotAnalysedThenTheTable) {
+    fixture::Sandbox box;
+    Headless h;
+    App app = fixture::app_with(fixture::two_storey());
+    bool csv = false;
+    h.frame([&] { max_forces_dialog(app, csv); });
+    EXPECT_NE(h.find("Belum dianalisa."), nullptr);
+    EXPECT_EQ(h.find("Penampang"), nullptr);
+    analyse_project(app);
+    ASSERT_TRUE(app.analysis.has_value());
+    h.frame([&] { max_forces_dialog(app, csv); });
+    EXPECT_NE(h.find("Penampang"), nullptr);
+    EXPECT_NE(h.find("M3 (kNm)"), nullptr);
+    EXPECT_EQ(h.find("Belum dianalisa."), nullptr);
+    // every section of the project has its row, the used ones with their member count
+    for (const FrameSection& s : app.project.sections) EXPECT_NE(h.find(s.name), nullptr) << s.name;
+}
+
+TEST(ReportBody, LabelsOfTheWindow) {
+    Headless h;
+    App app;
+    std::uint8_t format = 1;
+    ReportRequests rq;
+    h.frame([&] { report_dialog(app, format, rq); });
+    for (const char* label : {"Bagian yang dicetak", "Lengkap", "Ringkas", "Hanya desain", "1 Pendahuluan",
+                              "Lampiran D verifikasi", "Satuan cetak:", "Pratinjau…", "Cetak…", "Simpan laporan"})
+        EXPECT_NE(h.find(label), nullptr) << label;
+    EXPECT_FALSE(rq.preview || rq.print || rq.save);
+}
+
+TEST(PreviewPieces, ObliqueFacesAtThePreviewSizes) {
+    ImGui::CreateContext();
+    const FontStatus st = load_fonts();
+    const bool installed = st.text_font && std::filesystem::exists(k_italic_font_path) &&
+                           std::filesystem::exists(k_bold_italic_font_path);
+    for (const float size : k_italic_sizes)
+        for (const bool bold : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (bold ? " bold" : ""));
+            ImFont* f = italic_font(size, bold);
+            EXPECT_EQ(f != nullptr, installed);
+            if (f) {
+                EXPECT_NE(f, sized_font(size, bold));
+                EXPECT_FLOAT_EQ(f->FontSize, size);
+            }
+        }
+    EXPECT_EQ(italic_font(12.0f, false), nullptr);  // not a preview size
+    ImGui::DestroyContext();
+}
