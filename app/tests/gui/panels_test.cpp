@@ -289,6 +289,7 @@ TEST(RightPanelUi, DistributionClickWritesBothAreas) {
     p.areas[1].diaphragm = true;
     App app = app_with(p);
     app.selection.areas = {0, 1};
+    ui.frame([&] { properties_panel(app); });  // the grid's columns take their widths
     ui.click("Satu arah", [&] { properties_panel(app); });
     for (const std::size_t k : {0u, 1u}) {
         SCOPED_TRACE(k);

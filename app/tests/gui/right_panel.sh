@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The right panel under a display, drawn by the screenshot driver from its right_* scenes: one
-# joint, one member, one wall with openings, a joint, member and wall together, and REVIEW with
+# joint, one member, one wall with openings, two joints with a member and the wall, and REVIEW with
 # design results for one member. The texts each scene drew must hold the panel's blocks.
 # Usage: right_panel.sh DRIVER OUTPUT_FOLDER. Skips (77) without a display.
 set -uo pipefail
@@ -38,9 +38,8 @@ for t in "Area (1)" "Dua arah (45°)" "Luas" "24.000 m²" "Bukaan dinding (pintu
 [ "$(grep -cxF 'text ✕' "$out/right_wall.txt")" -eq 2 ] || fail "right_wall: not one ✕ per opening"
 
 draw right_mixed
-for t in "Joint (1)" "Elemen (1)" "Area (1)"; do has right_mixed "$t"; done
+for t in "Joint (2)" "Elemen (1)" "Area (1)" "Bukaan dinding (pintu/jendela)"; do has right_mixed "$t"; done
 lacks right_mixed "X (m)"
-lacks right_mixed "Bukaan dinding (pintu/jendela)"
 [ "$(grep -cxF 'text Preset beban hidup SNI 1727:2020…' "$out/right_mixed.txt")" -eq 2 ] ||
   fail "right_mixed: the live-load preset button is not in both the member and the area block"
 

@@ -78,7 +78,7 @@ const Scene k_right_panel_scenes[] = {
      }},
     {"right_mixed", [](App& a) {
          a.project = wall_with_openings();
-         a.selection.joints = {2};
+         a.selection.joints = {2, 3};
          a.selection.frames = {4};
          a.selection.areas = {0};
      }},
