@@ -263,6 +263,8 @@ struct App {
     // Side panels: tables and settings
 
     // Right side panel and property editors
+    double rigid_zone_factor = 0.5;      // the automatic rigid end zones' factor
+    bool drag_checkpoint_taken = false;  // the current field drag has its undo checkpoint
 
     // Drawing tools
 

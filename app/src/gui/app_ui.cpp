@@ -9,6 +9,7 @@
 #include "gui/explorer.hpp"
 #include "app/viewport.hpp"
 #include "gui/paint_replay.hpp"
+#include "gui/panels.hpp"
 #include "gui/solid_texture.hpp"
 #include "gui/gui_fonts.hpp"
 #include "app/script.hpp"
@@ -130,10 +131,6 @@ float side_panel(const char* name, bool right, const PanelWidth& pw, App& app, v
 }
 
 void left_panel_body(App& app) { stage_header(app, ImGui::GetContentRegionAvail().x); }
-void selection_detail_panel(App& app) {
-    ImGui::Text("%s: %zu / %zu / %zu", tr("Terpilih", "Selected"), app.selection.joints.size(),
-                app.selection.frames.size(), app.selection.areas.size());
-}
 
 // One pane canvas as the pane tools see it: hover, clicks, drags and the wheel of this frame.
 PointerInput pane_input(const char* id, const ScreenRect& canvas) {

@@ -40,10 +40,12 @@ struct IconBitmap {
 };
 
 // The smaller set of the panel sizes: Latin, Greek, punctuation, arrows, mathematical
-// operators, box drawing, geometric shapes, miscellaneous symbols and dingbats.
+// operators, box drawing, geometric shapes, miscellaneous symbols and dingbats, and the two
+// button glyphs of the right panel (ⓘ, ⤢).
 const ImWchar k_sized_ranges[] = {
     0x0020, 0x024F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F, 0x2190, 0x21FF,
-    0x2200, 0x22FF, 0x2300, 0x23FF, 0x2500, 0x25FF, 0x2600, 0x27BF, 0xFFFD, 0xFFFD, 0,
+    0x2200, 0x22FF, 0x2300, 0x23FF, 0x24D8, 0x24D8, 0x2500, 0x25FF, 0x2600, 0x27BF, 0x2922, 0x2922,
+    0xFFFD, 0xFFFD, 0,
 };
 
 // Font files stay alive for the atlas (it does not own them).

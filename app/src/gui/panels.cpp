@@ -2,11 +2,21 @@
 #include "gui/panels.hpp"
 
 #include "app/panels_model.hpp"
+#include "base/text.hpp"
 #include "gui/chrome.hpp"
 #include "gui/explorer.hpp"
+#include "gui/gui_fonts.hpp"
 #include "gui/panel_kit.hpp"
 
 #include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <tuple>
 
 namespace tavik {
 
@@ -73,6 +83,438 @@ void workflow_panel(App& app) {
         }
     }
     handle_panel_requests(app, requests);
+}
+
+// ---------------------------------------------------------------- Right side panel and property editors
+
+namespace {
+
+// A separator with 6 points of spacing.
+void spaced_separator() {
+    ImGui::Dummy(ImVec2(0, 3));
+    ImGui::Separator();
+    ImGui::Dummy(ImVec2(0, 3));
+}
+
+// A combo over a list of names: the shown text, then one entry per name; the chosen position
+// when another entry than `current` was picked.
+std::optional<std::size_t> name_combo(const char* id, float width, const std::string& shown,
+                                      std::size_t count, const std::function<std::string(std::size_t)>& name,
+                                      std::optional<std::size_t> current) {
+    std::optional<std::size_t> picked;
+    if (width > 0) ImGui::SetNextItemWidth(width);
+    if (ImGui::BeginCombo(id, gui_text(shown))) {
+        for (std::size_t k = 0; k < count; ++k) {
+            ImGui::PushID(int(k));
+            const bool selected = current == k;
+            if (ImGui::Selectable(gui_text(name(k)), selected) && !selected) picked = k;
+            ImGui::PopID();
+        }
+        ImGui::EndCombo();
+    }
+    return picked;
+}
+
+// One row of a two-column grid: the label, then the cursor in the editor column.
+void grid_row(const char* label) {
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    plain_text(label);
+    ImGui::TableSetColumnIndex(1);
+}
+
+bool begin_grid(const char* id) {
+    if (!ImGui::BeginTable(id, 2, ImGuiTableFlags_SizingStretchProp)) return false;
+    ImGui::TableSetupColumn("##label", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("##editor", ImGuiTableColumnFlags_WidthStretch);
+    return true;
+}
+
+// -- joints
+
+void joint_coordinate_rows(App& app, std::size_t joint) {
+    Vec3 pos = app.project.joints[joint].pos;
+    bool changed = false;
+    if (begin_grid("##joint_xyz")) {
+        double* values[3] = {&pos.x, &pos.y, &pos.z};
+        const char* labels[3] = {"X (m)", "Y (m)", "Z (m)"};
+        for (int k = 0; k < 3; ++k) {
+            grid_row(labels[k]);
+            ImGui::PushID(k);
+            ImGui::SetNextItemWidth(-1);
+            changed |= drag_f64("##c", *values[k], 0.05, "%.3f");
+            ImGui::PopID();
+        }
+        ImGui::EndTable();
+    }
+    if (changed) move_joint(app, joint, pos);
+}
+
+void support_preset_buttons(App& app, std::span<const std::size_t> joints) {
+    ImGui::PushID("presets");
+    for (std::size_t k = 0; k < k_support_preset_names.size(); ++k) {
+        const char* name = k_support_preset_names[k];
+        wrap_row(k == 0, ImGui::CalcTextSize(name).x + 2 * ImGui::GetStyle().FramePadding.x);
+        if (kit_button(name)) apply_support_preset(app, joints, SupportPreset(k));
+    }
+    ImGui::PopID();
+}
+
+void restraint_checkboxes(App& app, std::span<const std::size_t> joints) {
+    std::array<bool, 6> flags = app.project.joints[joints.front()].restraint;
+    ImGui::PushID("restraints");
+    for (std::size_t k = 0; k < flags.size(); ++k) {
+        wrap_row(k == 0, ImGui::GetFrameHeight() + ImGui::CalcTextSize(k_restraint_names[k]).x + 8);
+        bool flag = flags[k];
+        if (kit_checkbox(k_restraint_names[k], flag)) flags[k] = flag;
+    }
+    ImGui::PopID();
+    write_restraints(app, joints, flags);
+}
+
+void foundation_row(App& app, std::span<const std::size_t> joints) {
+    const Project& p = app.project;
+    if (p.foundations.empty()) return;
+    const std::optional<std::size_t> current = p.joints[joints.front()].foundation;
+    plain_text(tr("Pondasi:", "Foundation:"));
+    ImGui::SameLine();
+    // entry 0 is "automatic", entry k + 1 the footing k
+    const std::optional<std::size_t> shown_entry =
+        current && *current < p.foundations.size() ? std::optional<std::size_t>(*current + 1) : std::optional<std::size_t>(0);
+    const auto name = [&p](std::size_t k) {
+        return k == 0 ? std::string(tr("otomatis", "automatic")) : p.foundations[k - 1].name;
+    };
+    const auto picked = name_combo("##foundation", 0, foundation_text(p, current), p.foundations.size() + 1, name,
+                                   current && *current >= p.foundations.size() ? std::nullopt : shown_entry);
+    if (picked) write_foundation(app, joints, *picked == 0 ? std::nullopt : std::optional<std::size_t>(*picked - 1));
+}
+
+void joint_block(App& app, std::span<const std::size_t> joints) {
+    strong_text(joint_block_title(joints.size()));
+    if (joints.size() == 1) joint_coordinate_rows(app, joints.front());
+    plain_text(tr("Tumpuan", "Support"));
+    support_preset_buttons(app, joints);
+    restraint_checkboxes(app, joints);
+    foundation_row(app, joints);
+    // joint load editor of the active case
+    // joint result lines: one joint, analysis present, result index below its sets
+    spaced_separator();
+}
+
+// -- frames
+
+void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
+    PFrame copy = app.project.frames[frames.front()];
+    if (!begin_grid("##frame_rows")) return;
+    grid_row(tr("Penampang", "Section"));
+    if (section_combo("##fsec", app.project, copy.section)) write_frame_field(app, frames, FrameField::Section, copy);
+
+    grid_row(tr("Tipe", "Type"));
+    ImGui::PushID("truss");
+    const bool frame_chosen = choice_button("Frame", !copy.truss);
+    ImGui::SameLine();
+    const bool truss_chosen = choice_button("Truss", copy.truss);
+    ImGui::PopID();
+    if ((frame_chosen && copy.truss) || (truss_chosen && !copy.truss)) {
+        copy.truss = truss_chosen;
+        write_frame_field(app, frames, FrameField::Truss, copy);
+    }
+
+    grid_row("β (°)");
+    {
+        const double lo = -360.0, hi = 360.0;
+        ImGui::SetNextItemWidth(-1);
+        if (ImGui::DragScalar("##beta", ImGuiDataType_Double, &copy.beta, 1.0f, &lo, &hi) && std::isfinite(copy.beta))
+            write_frame_field(app, frames, FrameField::Beta, copy);
+    }
+
+    grid_row(tr("Pelepasan momen", "Moment release"));
+    {
+        const std::size_t entry = release_entry(copy.release_i, copy.release_j);
+        const auto name = [](std::size_t k) { return std::string(k_release_entries[k]); };
+        if (const auto picked = name_combo("##release", 0, k_release_entries[entry], k_release_entries.size(), name, entry)) {
+            std::tie(copy.release_i, copy.release_j) = release_pair(*picked);
+            write_frame_field(app, frames, FrameField::Release, copy);
+        }
+    }
+
+    grid_row(tr("Zona kaku I / J", "Rigid zone I / J"));
+    {
+        const float w = std::max((ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) / 2, 40.0f);
+        ImGui::SetNextItemWidth(w);
+        bool changed = drag_quantity("##rz_i", copy.rigid_i, QuantityKind::Length, 0.01, true);
+        if (edit_started()) drag_started(app);
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(w);
+        changed |= drag_quantity("##rz_j", copy.rigid_j, QuantityKind::Length, 0.01, true);
+        if (edit_started()) drag_started(app);
+        if (changed) write_frame_field(app, frames, FrameField::RigidZones, copy);
+    }
+
+    grid_row(tr("Titik sisip", "Insertion point"));
+    {
+        const std::size_t entry = cardinal_entry(copy.cardinal);
+        const auto name = [](std::size_t k) { return std::string(k_cardinal_entries[k]); };
+        const std::optional<std::size_t> current =
+            copy.cardinal >= 1 && copy.cardinal <= 10 ? std::optional<std::size_t>(entry) : std::nullopt;
+        if (const auto picked = name_combo("##cardinal", 130, k_cardinal_entries[entry], k_cardinal_entries.size(), name,
+                                           current)) {
+            copy.cardinal = std::uint8_t(*picked + 1);
+            write_frame_field(app, frames, FrameField::Cardinal, copy);
+        }
+        ImGui::SameLine();
+        if (small_button(tr("otomatis", "auto"),
+                         tr("Zona kaku dari dimensi kolom/balok yang bertemu (faktor di Edit → Offset ujung otomatis)",
+                            "Rigid zones from the column/beam sizes meeting at the joints (factor in Edit → Auto end offsets)")))
+            write_frame_field(app, frames, FrameField::AutoZones, copy);
+    }
+
+    if (frames.size() == 1) {
+        grid_row(tr("Panjang", "Length"));
+        plain_text(frame_length_text(app.project, frames.front()));
+        grid_row("I → J");
+        plain_text(frame_ends_text(app.project.frames[frames.front()]));
+    }
+    ImGui::EndTable();
+}
+
+void live_presets_button(App& app, const char* id) {
+    ImGui::PushID(id);
+    if (kit_button(tr("Preset beban hidup SNI 1727:2020…", "SNI 1727:2020 live-load presets…"))) app.live_presets_open = true;
+    ImGui::PopID();
+}
+
+void frame_block(App& app, std::span<const std::size_t> frames) {
+    strong_text(frame_block_title(frames.size()));
+    if (frames.size() == 1 && app.design &&
+        kit_button((std::string("ⓘ ") + tr("Detail desain elemen", "Member design detail")).c_str(),
+                   tr("Rasio, langkah hitungan dengan pasal, penampang berpenulangan, ganti penampang dan desain ulang.",
+                      "Ratio, calculation steps, section, change and redesign.")))
+        open_member_detail_first(app, frames.front());
+    frame_properties_rows(app, frames);
+    // member load editor of the active case
+    live_presets_button(app, "frame_presets");
+    // member result lines: one member, analysis present, result index below its sets
+    spaced_separator();
+}
+
+// -- areas
+
+void area_properties_rows(const Project& p, AreaCopy& copy, std::span<const std::size_t> areas) {
+    if (!begin_grid("##area_rows")) return;
+    grid_row(tr("Penampang", "Section"));
+    slab_type_combo("##aslab", p, copy.slab);
+
+    grid_row(tr("Tipe", "Type"));
+    {
+        const std::size_t kind = std::size_t(copy.kind);
+        const auto name = [](std::size_t k) { return std::string(k_area_kind_names[k]); };
+        const std::optional<std::size_t> current = kind < k_area_kind_names.size() ? std::optional(kind) : std::nullopt;
+        if (const auto picked = name_combo("##akind", 0, area_kind_text(copy.kind), k_area_kind_names.size(), name, current))
+            copy.kind = AreaKind(*picked);
+    }
+
+    grid_row(tr("Distribusi", "Distribution"));
+    ImGui::PushID("dist");
+    if (choice_button(tr("Dua arah (45°)", "Two-way (45°)"), copy.dist == Distribution::TwoWay))
+        copy.dist = Distribution::TwoWay;
+    ImGui::SameLine();
+    if (choice_button(tr("Satu arah", "One-way"), copy.dist == Distribution::OneWay)) copy.dist = Distribution::OneWay;
+    ImGui::PopID();
+
+    grid_row(tr("Diafragma kaku", "Rigid diaphragm"));
+    ImGui::Checkbox("##diaphragm", &copy.diaphragm);
+
+    grid_row(tr("Elemen shell", "Shell element"));
+    kit_checkbox(tr("analisa sebagai pelat/dinding elemen hingga", "analyse as finite-element plate/wall"), copy.shell,
+                 tr("Pelat: momen dari analisa shell (bukan distribusi beban 45°). Dinding (tipe Wall) selalu shell.",
+                    "Slab moments from the shell analysis; walls are always shells."));
+
+    if (areas.size() == 1) {
+        grid_row(tr("Luas", "Area"));
+        plain_text(area_size_text(p, areas.front()));
+    }
+    ImGui::EndTable();
+}
+
+// The table of openings; the edit of this frame, if any.
+OpeningEdit wall_openings_rows(App& app, const std::vector<Opening>& openings, const WallSize& size) {
+    OpeningEdit edit;
+    if (!ImGui::BeginTable("##openings", 5, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchSame)) return edit;
+    ImGui::TableNextRow();
+    const char* headers[4] = {"x (m)", tr("ambang (m)", "sill (m)"), tr("lebar (m)", "width (m)"),
+                              tr("tinggi (m)", "height (m)")};
+    for (int c = 0; c < 4; ++c) {
+        ImGui::TableSetColumnIndex(c);
+        weak_text(headers[c]);
+    }
+    for (std::size_t r = 0; r < openings.size(); ++r) {
+        ImGui::PushID(int(r));
+        ImGui::TableNextRow();
+        Opening o = openings[r];
+        struct Column {
+            const char* id;
+            double* value;
+            double lo, hi;
+        };
+        const Column columns[4] = {{"##x", &o.x, 0.0, size.length},
+                                   {"##sill", &o.sill, 0.0, size.height},
+                                   {"##w", &o.w, 0.1, size.length},
+                                   {"##h", &o.h, 0.1, size.height}};
+        bool changed = false;
+        for (int c = 0; c < 4; ++c) {
+            ImGui::TableSetColumnIndex(c);
+            ImGui::SetNextItemWidth(-1);
+            changed |= ImGui::DragScalar(columns[c].id, ImGuiDataType_Double, columns[c].value, 0.05f, &columns[c].lo,
+                                         &columns[c].hi, "%.2f");
+            if (edit_started()) drag_started(app);
+        }
+        ImGui::TableSetColumnIndex(4);
+        if (small_button("✕")) edit = {OpeningAction::Delete, r, {}};
+        else if (changed) edit = {OpeningAction::Edit, r, o};
+        ImGui::PopID();
+    }
+    ImGui::EndTable();
+    return edit;
+}
+
+OpeningAction opening_buttons() {
+    OpeningAction add = OpeningAction::None;
+    if (kit_button(tr("+ Pintu", "+ Door"))) add = OpeningAction::AddDoor;
+    ImGui::SameLine();
+    if (kit_button(tr("+ Jendela", "+ Window"))) add = OpeningAction::AddWindow;
+    return add;
+}
+
+void wall_openings_block(App& app, std::size_t area, const WallSize& size) {
+    spaced_separator();
+    strong_text(tr("Bukaan dinding (pintu/jendela)", "Wall openings (doors/windows)"));
+    weak_text(wall_size_line(size), k_note_points);
+    ImGui::PushID("openings");
+    OpeningEdit edit = wall_openings_rows(app, app.project.areas[area].openings, size);
+    if (const OpeningAction add = opening_buttons(); add != OpeningAction::None && edit.action == OpeningAction::None)
+        edit.action = add;
+    ImGui::PopID();
+    apply_opening_edit(app, area, edit);
+}
+
+void area_block(App& app, std::span<const std::size_t> areas) {
+    strong_text(area_block_title(areas.size()));
+    AreaCopy copy = area_copy(app.project.areas[areas.front()]);
+    area_properties_rows(app.project, copy, areas);
+    write_area_copy(app, areas, copy);
+    if (areas.size() == 1)
+        if (const auto size = wall_size(app.project, areas.front())) wall_openings_block(app, areas.front(), *size);
+    // area load editor of the active case
+    live_presets_button(app, "area_presets");
+}
+
+// "Detail desain" with the "⤢" button at the right end of the row.
+void member_design_heading(App& app, std::size_t frame) {
+    const float row_y = ImGui::GetCursorPosY();
+    const float height = ImGui::GetFrameHeight();
+    ImGui::SetCursorPosY(row_y + (height - ImGui::GetTextLineHeight()) / 2);
+    strong_text(tr("Detail desain", "Design detail"));
+    const float button = ImGui::CalcTextSize(gui_text("⤢")).x + 2 * ImGui::GetStyle().FramePadding.x;
+    ImGui::SameLine(std::max(ImGui::GetWindowContentRegionMax().x - button, 0.0f));
+    ImGui::SetCursorPosY(row_y);
+    if (kit_button("⤢", tr("Buka di jendela besar", "Open in a large window"))) open_member_detail(app, frame);
+    spaced_separator();
+}
+
+}  // namespace
+
+void member_design_body(App& app, std::size_t frame) {
+    (void)app;
+    (void)frame;
+}
+
+bool slab_wall_detail_panel(App& app, std::size_t area) {
+    (void)app;
+    (void)area;
+    return false;
+}
+
+bool footing_detail_panel(App& app, std::size_t joint) {
+    (void)app;
+    (void)joint;
+    return false;
+}
+
+bool section_combo(const char* id, const Project& p, std::size_t& section) {
+    const auto name = [&p](std::size_t k) { return p.sections[k].name; };
+    const std::optional<std::size_t> current = section < p.sections.size() ? std::optional(section) : std::nullopt;
+    const auto picked = name_combo(id, 170, section_text(p, section), p.sections.size(), name, current);
+    if (picked) section = *picked;
+    return picked.has_value();
+}
+
+void slab_type_combo(const char* id, const Project& p, std::size_t& slab) {
+    const auto name = [&p](std::size_t k) { return p.slab_types[k].name; };
+    const std::optional<std::size_t> current = slab < p.slab_types.size() ? std::optional(slab) : std::nullopt;
+    if (const auto picked = name_combo(id, 150, slab_type_text(p, slab), p.slab_types.size(), name, current))
+        slab = *picked;
+}
+
+void properties_panel(App& app) {
+    heading_text(tr("Properti", "Properties"));
+    spaced_separator();
+    // each block reads the project after the blocks above wrote theirs
+    if (const auto joints = valid_selected(app.selection.joints, app.project.joints.size()); !joints.empty()) {
+        ImGui::PushID("joints");
+        joint_block(app, joints);
+        ImGui::PopID();
+    }
+    if (const auto frames = valid_selected(app.selection.frames, app.project.frames.size()); !frames.empty()) {
+        ImGui::PushID("frames");
+        frame_block(app, frames);
+        ImGui::PopID();
+    }
+    if (const auto areas = valid_selected(app.selection.areas, app.project.areas.size()); !areas.empty()) {
+        ImGui::PushID("areas");
+        area_block(app, areas);
+        ImGui::PopID();
+    }
+}
+
+void selection_detail_panel(App& app) {
+    const ImGuiWindowFlags scroll_both = ImGuiWindowFlags_HorizontalScrollbar;
+    switch (detail_view(app)) {
+        case DetailView::MemberDesign: {
+            const std::size_t frame = *app.selection.frames.begin();
+            member_design_heading(app, frame);
+            if (frame < app.project.frames.size()) {
+                if (ImGui::BeginChild("##detail_member", ImVec2(0, 0), false, scroll_both)) member_design_body(app, frame);
+                ImGui::EndChild();
+            }
+            return;
+        }
+        case DetailView::SlabWallDesign: {
+            bool shown = false;
+            if (ImGui::BeginChild("##detail_area")) {
+                strong_text(tr("Detail desain", "Design detail"));
+                spaced_separator();
+                shown = slab_wall_detail_panel(app, *app.selection.areas.begin());
+            }
+            ImGui::EndChild();
+            if (shown) return;
+            break;
+        }
+        case DetailView::FootingDesign: {
+            bool shown = false;
+            if (ImGui::BeginChild("##detail_footing")) {
+                strong_text(tr("Detail pondasi", "Footing detail"));
+                spaced_separator();
+                shown = footing_detail_panel(app, *app.selection.joints.begin());
+            }
+            ImGui::EndChild();
+            if (shown) return;
+            break;
+        }
+        case DetailView::Properties: break;
+    }
+    if (ImGui::BeginChild("##detail_properties")) properties_panel(app);
+    ImGui::EndChild();
 }
 
 }  // namespace tavik

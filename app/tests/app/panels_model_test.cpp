@@ -3,6 +3,9 @@
 // tab and the requests its bodies hand back.
 #include "app/panels_model.hpp"
 
+#include "app/frame_update.hpp"
+#include "app/workflow.hpp"
+
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
@@ -13,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <tuple>
 
 using namespace tavik;
 using namespace tavik::fixture;
@@ -538,4 +543,499 @@ TEST(LeftPanel, DeleteCase) {
     EXPECT_EQ(app.undo_stack.size(), 2u);
     undo(app);
     EXPECT_EQ(app.project.cases.size(), 3u);
+}
+
+// ---------------------------------------------------------------- Right side panel and property editors
+
+namespace {
+
+// A 4 × 5 m slab at z 0 (area 0) and a wall L × H on the next four joints (area 1, corners in
+// the order p0, p1 along the wall, p2, p3 above p0); slab types "S120", "S150"; sections
+// from the default library.
+Project slab_and_wall(double length = 6.0, double height = 3.0) {
+    Project p = new_project();
+    p.joints.clear();
+    p.frames.clear();
+    p.areas.clear();
+    area(p, {joint(p, 0, 0, 0), joint(p, 4, 0, 0), joint(p, 4, 5, 0), joint(p, 0, 5, 0)});
+    area(p, {joint(p, 0, 10, 0), joint(p, length, 10, 0), joint(p, length, 10, height), joint(p, 0, 10, height)});
+    p.areas[1].kind = AreaKind::Wall;
+    p.areas[1].shell = true;
+    p.slab_types.clear();
+    p.slab_types.push_back(SlabType{"S120"});
+    p.slab_types.push_back(SlabType{"S150"});
+    return p;
+}
+
+App with_results(Project p) {
+    App app = app_with(std::move(p));
+    app.analysis = AnalysisOutput{};
+    app.design = DesignResults{};
+    return app;
+}
+
+void expect_opening(const Opening& o, double x, double sill, double w, double h) {
+    EXPECT_NEAR(o.x, x, 1e-12);
+    EXPECT_NEAR(o.sill, sill, 1e-12);
+    EXPECT_NEAR(o.w, w, 1e-12);
+    EXPECT_NEAR(o.h, h, 1e-12);
+}
+
+}  // namespace
+
+TEST(RightPanel, ViewChoiceFollowsTabResultsAndSelection) {
+    // joints 0–5 of two_storey, frames 0–5; a slab record on area 0, a wall record on area 1,
+    // a footing record on joint 0
+    Project p = two_storey();
+    area(p, {2, 3, 5, 4});
+    area(p, {0, 1, 3, 2});
+    DesignResults d;
+    d.slabs.push_back(SlabDesign{});
+    d.slabs[0].area = 0;
+    d.walls.push_back(WallDesign{});
+    d.walls[0].area = 1;
+    d.foundations.push_back(FoundationDesign{});
+    d.foundations[0].joint = 0;
+    struct Case {
+        const char* name;
+        std::uint8_t tab;
+        bool design;
+        Ix joints, frames, areas;
+        DetailView view;
+    };
+    const Case cases[] = {
+        {"review, one frame", k_tab_review, true, {}, {4}, {}, DetailView::MemberDesign},
+        {"review, stale frame index", k_tab_review, true, {}, {99}, {}, DetailView::MemberDesign},
+        {"model tab, one frame", k_tab_model, true, {}, {4}, {}, DetailView::Properties},
+        {"analysis tab, one frame", k_tab_analysis, true, {}, {4}, {}, DetailView::Properties},
+        {"review without results", k_tab_review, false, {}, {4}, {}, DetailView::Properties},
+        {"one frame and one joint", k_tab_review, true, {2}, {4}, {}, DetailView::Properties},
+        {"two frames", k_tab_review, true, {}, {4, 5}, {}, DetailView::Properties},
+        {"slab with a record", k_tab_review, true, {}, {}, {0}, DetailView::SlabWallDesign},
+        {"wall with a record", k_tab_review, true, {}, {}, {1}, DetailView::SlabWallDesign},
+        {"area without a record", k_tab_review, true, {}, {}, {2}, DetailView::Properties},
+        {"area and joint", k_tab_review, true, {0}, {}, {0}, DetailView::Properties},
+        {"support with a footing record", k_tab_review, true, {0}, {}, {}, DetailView::FootingDesign},
+        {"support without a footing record", k_tab_review, true, {1}, {}, {}, DetailView::Properties},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_with(p);
+        app.workflow_tab = c.tab;
+        if (c.design) {
+            app.analysis = AnalysisOutput{};
+            app.design = d;
+        }
+        app.selection.joints = {c.joints.begin(), c.joints.end()};
+        app.selection.frames = {c.frames.begin(), c.frames.end()};
+        app.selection.areas = {c.areas.begin(), c.areas.end()};
+        EXPECT_EQ(detail_view(app), c.view);
+    }
+}
+
+TEST(RightPanel, HostNeedsToggleSelectionAndNoReportTab) {
+    App app = app_with(two_storey());
+    app.workflow_tab = k_tab_review;
+    EXPECT_FALSE(right_panel_shown(app));  // nothing selected
+    app.selection.frames = {0};
+    EXPECT_TRUE(right_panel_shown(app));
+    app.workflow_tab = k_tab_report;
+    EXPECT_FALSE(right_panel_shown(app));
+}
+
+TEST(RightPanel, DetailButtonsSetTheWindowsMember) {
+    App app = app_with(two_storey());
+    app.member_detail_page = 3;
+    open_member_detail(app, 2);  // "⤢": the entry chosen in the panel stays
+    EXPECT_EQ(app.member_detail, std::optional<std::size_t>(2));
+    EXPECT_EQ(app.member_detail_page, 3u);
+    open_member_detail(app, 4);  // another member switches the open window
+    EXPECT_EQ(app.member_detail, std::optional<std::size_t>(4));
+    open_member_detail_first(app, 1);  // "ⓘ Member design detail": first entry
+    EXPECT_EQ(app.member_detail, std::optional<std::size_t>(1));
+    EXPECT_EQ(app.member_detail_page, 0u);
+}
+
+TEST(RightPanel, BlockTitlesAndCaseName) {
+    App app = app_with(two_storey());
+    EXPECT_EQ(joint_block_title(2), "Joint (2)");
+    EXPECT_EQ(frame_block_title(1), "Elemen (1)");
+    EXPECT_EQ(area_block_title(3), "Area (3)");
+    app.project.cases.clear();
+    EXPECT_EQ(active_case_name(app), "");
+    add_case(app.project, "DL", CaseKind::Dead);
+    add_case(app.project, "LL", CaseKind::Live);
+    app.active_case = 7;  // past the list: the last case
+    EXPECT_EQ(active_case_name(app), "LL");
+    EXPECT_EQ(valid_selected({0, 3, 6, 99}, 6), (Ix{0, 3}));
+}
+
+TEST(AreaProperties, WriteBackCopiesAllFiveFieldsOnce) {
+    Project p = slab_and_wall();
+    area(p, {0, 1, 2});
+    p.areas[0].slab = 1;
+    p.areas[0].diaphragm = true;
+    p.areas[2].dist = Distribution::OneWay;
+    App app = with_results(p);
+    const Ix areas{0, 2};
+
+    AreaCopy copy = area_copy(app.project.areas[0]);
+    EXPECT_FALSE(write_area_copy(app, areas, copy));  // the shown values: nothing written
+    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.analysis.has_value());
+
+    copy.dist = Distribution::OneWay;  // "Satu arah"
+    EXPECT_TRUE(write_area_copy(app, areas, copy));
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.analysis.has_value());
+    for (const std::size_t k : areas) {
+        SCOPED_TRACE(k);
+        const PArea& a = app.project.areas[k];
+        EXPECT_EQ(a.slab, 1u);
+        EXPECT_EQ(a.kind, AreaKind::Slab);
+        EXPECT_EQ(a.dist, Distribution::OneWay);
+        EXPECT_TRUE(a.diaphragm);
+        EXPECT_FALSE(a.shell);
+    }
+}
+
+TEST(AreaProperties, WallIsAlwaysAShell) {
+    App app = app_with(slab_and_wall());
+    AreaCopy copy = area_copy(app.project.areas[0]);
+    copy.kind = AreaKind::Wall;  // shell box clear
+    EXPECT_TRUE(write_area_copy(app, Ix{0}, copy));
+    EXPECT_TRUE(app.project.areas[0].shell);
+    copy = area_copy(app.project.areas[1]);
+    copy.shell = false;  // clearing the box of a wall: a checkpoint, and ticked again
+    EXPECT_TRUE(write_area_copy(app, Ix{1}, copy));
+    EXPECT_TRUE(app.project.areas[1].shell);
+    EXPECT_EQ(app.undo_stack.size(), 2u);
+}
+
+TEST(AreaProperties, SizeAndSlabTexts) {
+    Project p = slab_and_wall();
+    area(p, {0, 1});
+    EXPECT_EQ(area_size_text(p, 0), "20.000 m²");  // 4 m × 5 m
+    EXPECT_EQ(area_size_text(p, 2), "0.000 m²");   // two joints
+    EXPECT_EQ(area_size_text(p, 9), "0.000 m²");
+    EXPECT_EQ(slab_type_text(p, 1), "S150");
+    EXPECT_EQ(slab_type_text(p, 5), "");
+    EXPECT_EQ(area_kind_text(AreaKind::Wall), "Wall");
+    EXPECT_EQ(area_kind_text(AreaKind(9)), "");
+}
+
+TEST(AreaProperties, PickRepairsADamagedSlabIndex) {
+    Project p = slab_and_wall();
+    area(p, {0, 1, 2});
+    p.areas[0].slab = 42;
+    App app = app_with(p);
+    AreaCopy copy = area_copy(app.project.areas[0]);
+    copy.slab = 0;  // picked from the popup
+    EXPECT_TRUE(write_area_copy(app, Ix{0, 2}, copy));
+    EXPECT_EQ(app.project.areas[0].slab, 0u);
+    EXPECT_EQ(app.project.areas[2].slab, 0u);
+}
+
+TEST(WallOpenings, WallSizeNeedsAWallOfFourCorners) {
+    Project p = slab_and_wall(6.0, 3.0);
+    const auto s = wall_size(p, 1);
+    ASSERT_TRUE(s);
+    EXPECT_DOUBLE_EQ(s->length, 6.0);
+    EXPECT_DOUBLE_EQ(s->height, 3.0);
+    set_english(true);
+    EXPECT_EQ(wall_size_line(*s), "x from the first corner, sill from the bottom edge; lw = 6.00 m, hw = 3.00 m");
+    set_english(false);
+    EXPECT_FALSE(wall_size(p, 0));  // a slab
+    p.areas[1].joints.push_back(0);
+    EXPECT_FALSE(wall_size(p, 1));  // five corners
+    p.areas[1].joints = {4, 5, 99, 7};
+    EXPECT_FALSE(wall_size(p, 1));  // a corner past the list
+    EXPECT_FALSE(wall_size(p, 9));
+}
+
+TEST(WallOpenings, DoorsAndWindowsAddedWithTheirDefaults) {
+    // door: w = min(0.4 L, 1.0), h = min(0.8 H, 2.1), sill 0, x = (L − w) / 2
+    // window: w = min(0.4 L, 1.2), sill = min(0.3 H, 0.9), h = min(0.4 H, 1.2), x = (L − w) / 2
+    struct Case {
+        double length, height;
+        OpeningAction add;
+        double x, sill, w, h;
+    };
+    const Case cases[] = {
+        {6.0, 3.0, OpeningAction::AddDoor, 2.5, 0.0, 1.0, 2.1},
+        {6.0, 3.0, OpeningAction::AddWindow, 2.4, 0.9, 1.2, 1.2},
+        {2.0, 2.5, OpeningAction::AddDoor, 0.6, 0.0, 0.8, 2.0},
+        {1.0, 2.0, OpeningAction::AddWindow, 0.3, 0.6, 0.4, 0.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " × " << c.height << " add " << int(c.add));
+        App app = with_results(slab_and_wall(c.length, c.height));
+        EXPECT_TRUE(apply_opening_edit(app, 1, {c.add, 0, {}}));
+        ASSERT_EQ(app.project.areas[1].openings.size(), 1u);
+        expect_opening(app.project.areas[1].openings[0], c.x, c.sill, c.w, c.h);
+        EXPECT_EQ(app.undo_stack.size(), 1u);
+        EXPECT_FALSE(app.analysis.has_value());
+    }
+}
+
+TEST(WallOpenings, FittingKeepsTheOpeningInsideAndIsIdempotent) {
+    const WallSize wall{6.0, 3.0};
+    struct Case {
+        const char* name;
+        Opening in;
+        double x, sill, w, h;
+    };
+    const Case cases[] = {
+        {"dragged to x = 0", {0.0, 0.0, 1.0, 2.1}, 0.1, 0.0, 1.0, 2.1},
+        {"10 m wide in a 6 m wall", {2.0, 0.0, 10.0, 2.0}, 0.1, 0.0, 5.8, 2.0},  // w = 6 − 0.2
+        {"too tall", {1.0, 0.5, 1.0, 5.0}, 1.0, 0.0, 1.0, 2.9},                  // h = 3 − 0.1, sill ≤ 3 − 2.9 − 0.1
+        {"past the right end", {5.5, 0.0, 1.0, 1.0}, 4.9, 0.0, 1.0, 1.0},        // x = 6 − 1 − 0.1
+        {"below the bottom", {1.0, -1.0, 1.0, 1.0}, 1.0, 0.0, 1.0, 1.0},
+        {"too small", {1.0, 1.0, 0.0, 0.0}, 1.0, 1.0, 0.1, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Opening once = fit_opening(c.in, wall);
+        expect_opening(once, c.x, c.sill, c.w, c.h);
+        const Opening twice = fit_opening(once, wall);
+        expect_opening(twice, once.x, once.sill, once.w, once.h);
+        EXPECT_TRUE(opening_inside(once, wall));
+    }
+    // a wall lower than 0.2 m: h 0.1, sill 0
+    const Opening low = fit_opening({1.0, 0.5, 1.0, 1.0}, WallSize{6.0, 0.15});
+    EXPECT_NEAR(low.h, 0.1, 1e-12);
+    EXPECT_EQ(low.sill, 0.0);
+}
+
+TEST(WallOpenings, EditFitsOnlyTheEditedOpening) {
+    App app = app_with(slab_and_wall(6.0, 3.0));
+    auto& stored = app.project.areas[1].openings;
+    stored = {{-1.0, 0.0, 1.0, 2.0}, {2.0, 0.0, 1.0, 2.0}};  // the first does not fit
+    EXPECT_TRUE(apply_opening_edit(app, 1, {OpeningAction::Edit, 1, {0.0, 0.0, 1.0, 2.0}}));
+    expect_opening(app.project.areas[1].openings[1], 0.1, 0.0, 1.0, 2.0);
+    expect_opening(app.project.areas[1].openings[0], -1.0, 0.0, 1.0, 2.0);  // left until edited
+    EXPECT_FALSE(apply_opening_edit(app, 1, {OpeningAction::Edit, 1, {0.05, 0.0, 1.0, 2.0}}));  // fits to the same
+    EXPECT_FALSE(apply_opening_edit(app, 1, {OpeningAction::Edit, 5, {1.0, 0.0, 1.0, 1.0}}));   // past the list
+}
+
+TEST(WallOpenings, OpeningThatCannotFitIsNotAdded) {
+    // 0.15 m long: the fitted door is 0.1 wide at x 0.1 and reaches 0.2 m
+    App app = app_with(slab_and_wall(0.15, 2.0));
+    EXPECT_FALSE(apply_opening_edit(app, 1, {OpeningAction::AddDoor, 0, {}}));
+    EXPECT_TRUE(app.project.areas[1].openings.empty());
+    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(notification_texts(app).size(), 1u);
+    // 2 m long but 0.05 m high: the window reaches 0.1 m up
+    App low = app_with(slab_and_wall(2.0, 0.05));
+    EXPECT_FALSE(apply_opening_edit(low, 1, {OpeningAction::AddWindow, 0, {}}));
+    EXPECT_TRUE(low.project.areas[1].openings.empty());
+}
+
+TEST(WallOpenings, DeleteAndDragCheckpoints) {
+    App app = app_with(slab_and_wall(6.0, 3.0));
+    app.project.areas[1].openings = {{1.0, 0.0, 1.0, 2.0}};
+    // one drag over 30 frames is one undo step
+    drag_started(app);
+    for (int k = 1; k <= 30; ++k)
+        EXPECT_TRUE(apply_opening_edit(app, 1, {OpeningAction::Edit, 0, {1.0 + 0.05 * k, 0.0, 1.0, 2.0}}));
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_NEAR(app.project.areas[1].openings[0].x, 2.5, 1e-12);
+    undo(app);
+    EXPECT_NEAR(app.project.areas[1].openings[0].x, 1.0, 1e-12);  // back to before the drag
+    drag_started(app);  // the next drag takes its own
+    apply_opening_edit(app, 1, {OpeningAction::Edit, 0, {3.0, 0.0, 1.0, 2.0}});
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    // deleting the only opening: an empty list and one more checkpoint
+    EXPECT_TRUE(apply_opening_edit(app, 1, {OpeningAction::Delete, 0, {}}));
+    EXPECT_TRUE(app.project.areas[1].openings.empty());
+    EXPECT_EQ(app.undo_stack.size(), 2u);
+}
+
+TEST(FrameProperties, ReleaseAndInsertionEntries) {
+    struct Release {
+        bool i, j;
+        const char* text;
+    };
+    const Release releases[] = {{false, false, "—"}, {true, false, "I"}, {false, true, "J"}, {true, true, "I & J"}};
+    for (const Release& r : releases) {
+        SCOPED_TRACE(r.text);
+        const std::size_t entry = release_entry(r.i, r.j);
+        EXPECT_STREQ(k_release_entries[entry], r.text);
+        EXPECT_EQ(release_pair(entry), std::make_pair(r.i, r.j));
+    }
+    const std::pair<std::uint8_t, const char*> cardinals[] = {
+        {0, "1 bawah-kiri"}, {1, "1 bawah-kiri"}, {5, "5 tengah-tengah"}, {10, "10 titik berat"}, {200, "10 titik berat"}};
+    for (const auto& [stored, text] : cardinals) {
+        SCOPED_TRACE(int(stored));
+        EXPECT_STREQ(k_cardinal_entries[cardinal_entry(stored)], text);
+    }
+}
+
+TEST(FrameProperties, LengthEndsAndSectionTexts) {
+    Project p = new_project();
+    p.joints.clear();
+    p.frames.clear();
+    joint(p, 0, 0, 0);
+    for (int k = 0; k < 3; ++k) joint(p, 9, 9, 9);
+    joint(p, 3, 4, 0);
+    frame(p, 0, 4);
+    frame(p, 0, 77);
+    EXPECT_EQ(frame_length_text(p, 0), "5.000 m");  // 3-4-5
+    EXPECT_EQ(frame_length_text(p, 1), "0.000 m");  // an end past the list
+    EXPECT_EQ(frame_ends_text(p.frames[0]), "1 → 5");
+    ASSERT_FALSE(p.sections.empty());
+    EXPECT_EQ(section_text(p, 0), p.sections[0].name);
+    EXPECT_EQ(section_text(p, p.sections.size()), "");
+}
+
+TEST(FrameProperties, WritesOfEachRow) {
+    Project p = two_storey();
+    p.frames[2].rigid_i = 0.3;
+    p.frames[2].rigid_j = 0.4;
+    p.frames[2].beta = 30.0;
+    p.frames[4].rigid_i = 0.1;
+    p.frames[4].section = 1;
+    const Ix frames{2, 4, 99};  // 99: a stale index, skipped
+    struct Case {
+        const char* name;
+        FrameField field;
+        std::function<void(PFrame&)> edit;
+        std::size_t checkpoints;
+        std::function<void(const PFrame& now, const PFrame& before)> check;
+    };
+    const Case cases[] = {
+        {"section: only the section", FrameField::Section, [](PFrame& f) { f.section = 2; }, 1,
+         [](const PFrame& f, const PFrame& before) {
+             EXPECT_EQ(f.section, 2u);
+             EXPECT_EQ(f.rigid_i, before.rigid_i);  // each keeps its own zones
+         }},
+        {"rigid zone: both ends of the copy", FrameField::RigidZones, [](PFrame& f) { f.rigid_j = 0.5; }, 1,
+         [](const PFrame& f, const PFrame&) {
+             EXPECT_EQ(f.rigid_i, 0.3);
+             EXPECT_EQ(f.rigid_j, 0.5);
+         }},
+        {"negative rigid zone stored as 0", FrameField::RigidZones, [](PFrame& f) { f.rigid_i = -0.2; }, 1,
+         [](const PFrame& f, const PFrame&) {
+             EXPECT_EQ(f.rigid_i, 0.0);
+             EXPECT_EQ(f.rigid_j, 0.4);
+         }},
+        {"release pair", FrameField::Release, [](PFrame& f) { std::tie(f.release_i, f.release_j) = release_pair(2); }, 1,
+         [](const PFrame& f, const PFrame&) {
+             EXPECT_FALSE(f.release_i);
+             EXPECT_TRUE(f.release_j);
+         }},
+        {"beta without a checkpoint", FrameField::Beta, [](PFrame& f) { f.beta = -45.0; }, 0,
+         [](const PFrame& f, const PFrame&) { EXPECT_EQ(f.beta, -45.0); }},
+        {"insertion point", FrameField::Cardinal, [](PFrame& f) { f.cardinal = 1; }, 1,
+         [](const PFrame& f, const PFrame&) { EXPECT_EQ(f.cardinal, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = with_results(p);
+        app.view_mode = 2;
+        PFrame copy = app.project.frames[frames.front()];
+        c.edit(copy);
+        write_frame_field(app, frames, c.field, copy);
+        EXPECT_EQ(app.undo_stack.size(), c.checkpoints);
+        EXPECT_FALSE(app.analysis.has_value());
+        EXPECT_EQ(app.view_mode, 0);
+        for (const std::size_t k : {2u, 4u}) {
+            SCOPED_TRACE(k);
+            c.check(app.project.frames[k], p.frames[k]);
+        }
+        EXPECT_EQ(app.project.frames[3].rigid_i, 0.0);  // not selected
+    }
+}
+
+TEST(FrameProperties, RigidZoneDragOverManyFramesIsOneUndoStep) {
+    App app = app_with(two_storey());
+    app.undo_stack.push_back(app.project);  // earlier history
+    const Ix frames{0, 1, 2, 3, 4, 5};
+    drag_started(app);
+    PFrame copy = app.project.frames[0];
+    for (int k = 1; k <= 60; ++k) {
+        copy.rigid_i = 0.01 * k;
+        write_frame_field(app, frames, FrameField::RigidZones, copy);
+    }
+    EXPECT_EQ(app.undo_stack.size(), 2u);  // the earlier entry survives
+    for (const std::size_t k : frames) EXPECT_NEAR(app.project.frames[k].rigid_i, 0.6, 1e-12);
+    undo(app);
+    for (const std::size_t k : frames) EXPECT_EQ(app.project.frames[k].rigid_i, 0.0);
+}
+
+TEST(FrameProperties, AutoZonesOnlyOnTheSelectedFrames) {
+    App app = with_results(two_storey());
+    app.rigid_zone_factor = 1.0;
+    write_frame_field(app, Ix{4}, FrameField::AutoZones, app.project.frames[4]);  // beam between columns
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.analysis.has_value());
+    EXPECT_GT(app.project.frames[4].rigid_i, 0.0);
+    EXPECT_GT(app.project.frames[4].rigid_j, 0.0);
+    for (const std::size_t k : {0u, 1u, 2u, 3u, 5u}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(app.project.frames[k].rigid_i, 0.0);
+        EXPECT_EQ(app.project.frames[k].rigid_j, 0.0);
+    }
+}
+
+TEST(JointSupports, PresetsAndRestraints) {
+    App app = app_with(two_storey());  // joints 0, 1 fixed; 2–5 free
+    apply_support_preset(app, Ix{0, 1}, SupportPreset::Fixed);  // already fixed: still one step
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.project.joints[0].restraint, preset_restraint(SupportPreset::Fixed));
+
+    app.project.joints[2].restraint = preset_restraint(SupportPreset::Pinned);
+    std::array<bool, 6> flags = app.project.joints[2].restraint;  // the lower joint's flags
+    EXPECT_FALSE(write_restraints(app, Ix{2, 3}, flags));         // unchanged: nothing
+    flags[5] = true;                                              // "RZ" ticked
+    EXPECT_TRUE(write_restraints(app, Ix{2, 3}, flags));
+    const std::array<bool, 6> expected{true, true, true, false, false, true};
+    EXPECT_EQ(app.project.joints[2].restraint, expected);
+    EXPECT_EQ(app.project.joints[3].restraint, expected);
+    EXPECT_EQ(app.undo_stack.size(), 2u);
+
+    const std::pair<SupportPreset, std::array<bool, 6>> presets[] = {
+        {SupportPreset::Pinned, {true, true, true, false, false, false}},
+        {SupportPreset::Roller, {false, false, true, false, false, false}},
+        {SupportPreset::Free, {false, false, false, false, false, false}},
+    };
+    for (const auto& [preset, pattern] : presets) EXPECT_EQ(preset_restraint(preset), pattern);
+}
+
+TEST(JointSupports, MoveTakesNoCheckpointAndUndoGoesToTheLastOne) {
+    App app = with_results(two_storey());
+    EXPECT_TRUE(move_joint(app, 2, {0.0, 0.0, 4.5}));
+    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_FALSE(app.analysis.has_value());
+    apply_support_preset(app, Ix{2}, SupportPreset::Pinned);  // the checkpoint holds z 4.5
+    EXPECT_TRUE(move_joint(app, 2, {0.0, 0.0, 5.0}));
+    EXPECT_FALSE(move_joint(app, 2, {0.0, 0.0, 5.0}));
+    EXPECT_FALSE(move_joint(app, 42, {0.0, 0.0, 5.0}));
+    undo(app);
+    EXPECT_EQ(app.project.joints[2].pos.z, 4.5);
+    EXPECT_EQ(app.project.joints[2].restraint, (std::array<bool, 6>{}));
+}
+
+TEST(JointSupports, FootingChoiceDropsTheDesignOnly) {
+    Project p = two_storey();
+    p.foundations.push_back(Foundation{"F1"});
+    p.foundations.push_back(Foundation{"F2"});
+    p.joints[0].foundation = 7;  // past the list
+    App app = with_results(p);
+    EXPECT_EQ(foundation_text(app.project, app.project.joints[0].foundation), "otomatis");
+    EXPECT_EQ(foundation_text(app.project, std::nullopt), "otomatis");
+    EXPECT_EQ(foundation_text(app.project, 1), "F2");
+
+    EXPECT_TRUE(write_foundation(app, Ix{0, 1}, std::nullopt));  // "otomatis" writes none to both
+    EXPECT_FALSE(app.project.joints[0].foundation);
+    EXPECT_FALSE(app.project.joints[1].foundation);
+    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.analysis.has_value());
+    EXPECT_FALSE(app.design.has_value());
+
+    app.design = DesignResults{};
+    EXPECT_FALSE(write_foundation(app, Ix{0, 1}, std::nullopt));  // unchanged: the design stays
+    EXPECT_TRUE(app.design.has_value());
+    EXPECT_TRUE(write_foundation(app, Ix{0, 1}, 1));
+    EXPECT_EQ(app.project.joints[1].foundation, std::optional<std::size_t>(1));
 }

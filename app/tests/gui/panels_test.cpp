@@ -162,3 +162,163 @@ TEST(PanelsUi, CriteriaWindowCountsLive) {
     ui.frame([&] { show_criteria_window(app); });
     EXPECT_TRUE(ui.drawn("Cocok: 2 elemen, 0 area, 0 joint"));
 }
+
+// ---------------------------------------------------------------- Right side panel and property editors
+
+namespace {
+
+float y_of(const Headless& ui, const std::string& text) {
+    const DrawnText* t = ui.find(text);
+    return t ? t->y : -1.0f;
+}
+
+std::size_t times_drawn(const Headless& ui, const std::string& text) {
+    return std::size_t(std::count_if(ui.log.begin(), ui.log.end(), [&](const DrawnText& d) { return d.text == text; }));
+}
+
+}  // namespace
+
+TEST(RightPanelUi, BlocksInOrderWithTheirEditors) {
+    Headless ui;
+    App app = app_with(small_frame());  // area 0: a 6 × 4 m wall on joints 2, 3, 5, 4
+    app.selection.joints = {0};
+    app.selection.frames = {4};
+    app.selection.areas = {0};
+    ui.frame([&] { selection_detail_panel(app); });
+    const float heading = y_of(ui, "Properti"), joints = y_of(ui, "Joint (1)"), frames = y_of(ui, "Elemen (1)"),
+                areas = y_of(ui, "Area (1)");
+    ASSERT_GE(heading, 0.0f);
+    EXPECT_LT(heading, joints);
+    EXPECT_LT(joints, frames);
+    EXPECT_LT(frames, areas);
+    for (const char* t : {"X (m)", "Tumpuan", "Jepit", "RZ", "Penampang", "Pelepasan momen", "Panjang", "6.000 m",
+                          "3 → 4", "Dua arah (45°)", "Luas", "Bukaan dinding (pintu/jendela)", "+ Pintu"}) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(ui.drawn(t));
+    }
+    EXPECT_TRUE(ui.drawn("x dari sudut pertama, ambang dari tepi bawah; lw = 6.00 m, hw = 4.00 m"));
+    EXPECT_EQ(times_drawn(ui, "Preset beban hidup SNI 1727:2020…"), 2u);
+    EXPECT_FALSE(ui.drawn("Pondasi:"));  // no footings in the project
+    EXPECT_FALSE(ui.drawn("ⓘ Detail desain elemen"));  // no design results
+    EXPECT_TRUE(app.undo_stack.empty());  // drawing writes nothing
+}
+
+TEST(RightPanelUi, TwoJointsHaveNoCoordinates) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.project.foundations.push_back(Foundation{"F1"});
+    app.selection.joints = {0, 1};
+    ui.frame([&] { properties_panel(app); });
+    EXPECT_TRUE(ui.drawn("Joint (2)"));
+    EXPECT_FALSE(ui.drawn("X (m)"));
+    EXPECT_TRUE(ui.drawn("Pondasi:"));
+    EXPECT_FALSE(ui.drawn("Elemen (0)"));
+}
+
+TEST(RightPanelUi, ReviewWithDesignShowsTheMemberHeading) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.workflow_tab = 4;  // REVIEW
+    app.analysis = AnalysisOutput{};
+    app.design = DesignResults{};
+    app.selection.frames = {4};
+    app.member_detail_page = 2;
+    ui.frame([&] { selection_detail_panel(app); });
+    EXPECT_TRUE(ui.drawn("Detail desain"));
+    EXPECT_TRUE(ui.drawn("⤢"));
+    EXPECT_FALSE(ui.drawn("Properti"));
+    ui.click("⤢", [&] { selection_detail_panel(app); });
+    EXPECT_EQ(app.member_detail, std::optional<std::size_t>(4));
+    EXPECT_EQ(app.member_detail_page, 2u);
+
+    app.selection.frames = {99};  // a stale index: the heading row alone
+    ui.frame([&] { selection_detail_panel(app); });
+    EXPECT_TRUE(ui.drawn("Detail desain"));
+    EXPECT_FALSE(ui.drawn("Properti"));
+
+    app.selection.frames = {4, 5};  // two members: the properties, no detail button
+    ui.frame([&] { selection_detail_panel(app); });
+    EXPECT_TRUE(ui.drawn("Properti"));
+    EXPECT_FALSE(ui.drawn("ⓘ Detail desain elemen"));
+    app.workflow_tab = 0;  // one member with design results, outside REVIEW: the button
+    app.selection.frames = {4};
+    ui.click("ⓘ Detail desain elemen", [&] { selection_detail_panel(app); });
+    EXPECT_EQ(app.member_detail_page, 0u);
+}
+
+TEST(RightPanelUi, SlabDetailShowingNothingFallsThroughToProperties) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.workflow_tab = 4;
+    app.analysis = AnalysisOutput{};
+    app.design = DesignResults{};
+    app.design->walls.push_back(WallDesign{});  // names area 0
+    app.selection.areas = {0};
+    ui.frame([&] { selection_detail_panel(app); });
+    EXPECT_TRUE(ui.drawn("Detail desain"));
+    EXPECT_TRUE(ui.drawn("Properti"));
+    EXPECT_TRUE(ui.drawn("Area (1)"));
+}
+
+TEST(RightPanelUi, StoredOpeningsThatDoNotFitAreShownUnchanged) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.analysis = AnalysisOutput{};
+    const std::vector<Opening> stored{{-1.0, 0.0, 9.0, 2.0}, {1.0, 3.9, 1.0, 1.0}};
+    app.project.areas[0].openings = stored;
+    app.selection.areas = {0};
+    for (int k = 0; k < 3; ++k) ui.frame([&] { properties_panel(app); });
+    ASSERT_EQ(app.project.areas[0].openings.size(), 2u);
+    EXPECT_EQ(app.project.areas[0].openings[0].x, -1.0);
+    EXPECT_EQ(app.project.areas[0].openings[1].sill, 3.9);
+    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.analysis.has_value());
+
+    ui.click("+ Pintu", [&] { properties_panel(app); });  // 6 × 4 m: door 1.0 × 2.1 at x 2.5
+    ASSERT_EQ(app.project.areas[0].openings.size(), 3u);
+    EXPECT_NEAR(app.project.areas[0].openings[2].x, 2.5, 1e-12);
+    EXPECT_NEAR(app.project.areas[0].openings[2].h, 2.1, 1e-12);
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.project.areas[0].openings[0].x, -1.0);
+}
+
+TEST(RightPanelUi, DistributionClickWritesBothAreas) {
+    Headless ui;
+    Project p = small_frame();
+    area(p, {0, 1, 3, 2});
+    p.areas[1].diaphragm = true;
+    App app = app_with(p);
+    app.selection.areas = {0, 1};
+    ui.frame([&] { properties_panel(app); });  // the grid's columns take their widths
+    ui.click("Satu arah", [&] { properties_panel(app); });
+    for (const std::size_t k : {0u, 1u}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(app.project.areas[k].dist, Distribution::OneWay);
+        EXPECT_EQ(app.project.areas[k].kind, AreaKind::Wall);
+        EXPECT_FALSE(app.project.areas[k].diaphragm);
+    }
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_FALSE(ui.drawn("Bukaan dinding (pintu/jendela)"));  // two walls
+    EXPECT_FALSE(ui.drawn("Luas"));
+}
+
+TEST(RightPanelUi, StaleIndicesAreSkipped) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.project.frames[4].section = 999;
+    app.project.areas[0].slab = 999;
+    app.project.foundations.push_back(Foundation{"F1"});
+    app.project.joints[0].foundation = 5;
+    app.selection.joints = {0, 99};
+    app.selection.frames = {4, 77};
+    app.selection.areas = {0, 55};
+    ui.frame([&] { properties_panel(app); });
+    EXPECT_TRUE(ui.drawn("Joint (1)"));
+    EXPECT_TRUE(ui.drawn("Elemen (1)"));
+    EXPECT_TRUE(ui.drawn("Area (1)"));
+    EXPECT_TRUE(app.undo_stack.empty());
+    app.selection = {};
+    app.selection.frames = {77};
+    ui.frame([&] { properties_panel(app); });
+    EXPECT_FALSE(ui.drawn("Elemen (1)"));
+}

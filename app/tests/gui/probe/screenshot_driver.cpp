@@ -1,11 +1,13 @@
 // Test support: draws one scene of the application under a display and writes its screenshot.
 // A scene is an application state built from a fixture with some fields set; the driver draws
-// it through the frame update for three frames and writes NAME.png into the output folder.
+// it through the frame update for three frames and writes NAME.png into the output folder, and
+// the texts drawn in the third frame as NAME.txt ("text ..." lines).
 // Usage: screenshot_driver NAME OUTPUT_FOLDER. Exit status 0 when the picture was written,
 // 2 for an unknown scene.
 #include "app/app.hpp"
 #include "app/workflow.hpp"
 #include "gui/app_ui.hpp"
+#include "gui/chrome.hpp"
 #include "gui/gui_shell.hpp"
 #include "io/png.hpp"
 #include "platform/platform.hpp"
@@ -150,6 +152,42 @@ const Scene k_scenes[] = {
      }},
 };
 
+// The right panel: a wall with two openings, the mixed selection, REVIEW with design results.
+Project wall_with_openings() {
+    Project p = grouped_frame();
+    p.hidden.frames.clear();
+    p.areas.back().openings = {{0.5, 0.0, 1.0, 2.1}, {3.5, 0.9, 1.2, 1.2}};
+    return p;
+}
+
+const Scene k_right_panel_scenes[] = {
+    {"right_joint", [](App& a) {
+         a.project = wall_with_openings();
+         a.selection.joints = {0};
+     }},
+    {"right_member", [](App& a) {
+         a.project = wall_with_openings();
+         a.selection.frames = {4};
+     }},
+    {"right_wall", [](App& a) {
+         a.project = wall_with_openings();
+         a.selection.areas = {0};
+     }},
+    {"right_mixed", [](App& a) {
+         a.project = wall_with_openings();
+         a.selection.joints = {2, 3};
+         a.selection.frames = {4};
+         a.selection.areas = {0};
+     }},
+    {"right_review", [](App& a) {
+         a.project = wall_with_openings();
+         a.analysis = AnalysisOutput{};  // empty results: the view needs only their presence
+         a.design = DesignResults{};
+         a.workflow_tab = 4;
+         a.selection.frames = {4};
+     }},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +199,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[2];
     const Scene* scene = nullptr;
     for (const Scene& s : k_scenes)
+        if (name == s.name) scene = &s;
+    for (const Scene& s : k_right_panel_scenes)
         if (name == s.name) scene = &s;
     if (!scene) {
         std::fprintf(stderr, "unknown scene %s\n", name.c_str());
@@ -188,7 +228,16 @@ int main(int argc, char** argv) {
             // The picture is the driver's: the update would offer to save one it asked for.
             std::optional<Screenshot> shot = std::move(ctx.screenshot);
             ctx.screenshot.reset();
+            ChromeTrace trace;
+            const bool tracing = *frames == 2;  // the frame that asks for the picture
+            if (tracing) set_chrome_trace(&trace);
             update_frame(*app, ctx);
+            if (tracing) {
+                set_chrome_trace(nullptr);
+                std::string texts;
+                for (const std::string& t : trace.texts) texts += "text " + t + "\n";
+                (void)write_file_atomic(out / (name + ".txt"), texts);
+            }
             ctx.show_window = true;
             ctx.repaint_after = 0.0;  // frames without input, and the stop seen at once
             if (shot && !written) {
