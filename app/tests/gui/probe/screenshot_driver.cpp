@@ -4,6 +4,7 @@
 // Usage: screenshot_driver NAME OUTPUT_FOLDER. Exit status 0 when the picture was written,
 // 2 for an unknown scene.
 #include "app/app.hpp"
+#include "app/dialogs.hpp"
 #include "gui/app_ui.hpp"
 #include "gui/gui_shell.hpp"
 #include "io/png.hpp"
@@ -50,6 +51,15 @@ const Scene k_scenes[] = {
          a.project = grouped_frame();
          a.criteria_open = true;
          a.select_criteria.role = 1;
+     }},
+    {"wind_window", [](App& a) {
+         a.project = two_storey();
+         a.wind_open = true;
+         compute_wind_pressure_table(a);
+     }},
+    {"modal_window", [](App& a) {
+         a.project = two_storey();
+         a.modal_open = true;
      }},
 };
 
