@@ -101,6 +101,14 @@ SiteCoefficients site_coefficients(const SeismicInput& input) {
     return c;
 }
 
+double spectral_acceleration(const SiteCoefficients& c, double t) {
+    if (!(c.sds > 0.0)) return 0.0;
+    if (c.t0 > t) return (0.6 * t / c.t0 + 0.4) * c.sds;
+    if (t <= c.ts) return c.sds;
+    if (t <= c.tl) return c.sd1 / t;
+    return c.sd1 * c.tl / (t * t);
+}
+
 std::vector<SpectrumPoint> design_spectrum(const SiteCoefficients& c, double t_max, std::size_t steps) {
     std::vector<double> periods = {0.0, c.t0, c.ts};
     periods.reserve(steps + 3);
@@ -114,18 +122,7 @@ std::vector<SpectrumPoint> design_spectrum(const SiteCoefficients& c, double t_m
     out.reserve(periods.size());
     for (double t : periods) {
         if (!out.empty() && std::abs(t - out.back().first) < 1e-12) continue;
-        double sa = 0.0;
-        if (!(c.sds > 0.0))
-            sa = 0.0;
-        else if (c.t0 > t)
-            sa = (0.6 * t / c.t0 + 0.4) * c.sds;
-        else if (t <= c.ts)
-            sa = c.sds;
-        else if (t <= c.tl)
-            sa = c.sd1 / t;
-        else
-            sa = c.sd1 * c.tl / (t * t);
-        out.emplace_back(t, sa);
+        out.emplace_back(t, spectral_acceleration(c, t));
     }
     return out;
 }

@@ -38,6 +38,10 @@ using SpectrumPoint = std::pair<double, double>;
 
 SiteCoefficients site_coefficients(const SeismicInput& input);
 
+// Sa (g) of the design spectrum at period t (s), SNI 1726 §6.4: 0 when SDS is not positive,
+// then the rising branch below T0, the plateau to TS, SD1/T to TL and SD1·TL/T² beyond.
+double spectral_acceleration(const SiteCoefficients& c, double t);
+
 // Samples 0, T0, TS and `steps` equal steps from TS to t_max; all zero when SDS is not positive.
 std::vector<SpectrumPoint> design_spectrum(const SiteCoefficients& c, double t_max, std::size_t steps);
 

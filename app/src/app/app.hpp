@@ -281,6 +281,12 @@ struct App {
     float define_pane_width = 270.0f;  // points, the section page's list pane (220 to 420)
 
     // Lateral-load windows
+    struct WindPressureRow {
+        double z = 0.0;   // m, level elevation
+        double kz = 0.0;  // velocity pressure exposure coefficient
+        double qz = 0.0;  // kN/m², velocity pressure
+    };
+    std::vector<WindPressureRow> wind_pressure_table;  // as the wind window's Compute last made it
 
     // Report and export windows
     bool dxf_elevations = true;                  // the DXF holds the XZ / YZ elevations per grid line

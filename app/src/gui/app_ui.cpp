@@ -331,6 +331,7 @@ void show_windows(App& app) {
         bool apply = false, save = false, generate = false, preview = false, print = false;
         bool define_ok = false;
         std::uint8_t report_format = shown_report_format(app), preview_action = 0;
+        bool cancel = false;
         const std::string title = window_title(app, id) + window_key(id);
         if (ImGui::Begin(gui_text(title), spec.close_button ? &open : nullptr, flags)) {
             switch (id) {
@@ -344,11 +345,9 @@ void show_windows(App& app) {
                     ImGui::SameLine();
                     generate = request_button("Simpan & buat struktur", "Save & generate structure");
                     break;
-                case WindowId::Seismic:
-                case WindowId::Wind:
-                    pending_body();
-                    apply = request_button("Terapkan", "Apply");
-                    break;
+                case WindowId::Seismic: seismic_dialog(app, apply, cancel); break;
+                case WindowId::Wind: wind_dialog(app, apply, cancel); break;
+                case WindowId::Modal: modal_dialog(app); break;
                 case WindowId::MaxForces: max_forces_dialog(app, save); break;
                 case WindowId::Excel: excel_export_dialog(app, save); break;
                 case WindowId::Dxf: drawing_export_dialog(app, save); break;
@@ -371,10 +370,12 @@ void show_windows(App& app) {
                 if (save || generate) serve_aux_grid_requests(app, save, generate);
                 break;
             case WindowId::Seismic:
-                if (apply && open) apply_seismic(app);
+                if (apply) apply_seismic(app);  // closes the window
+                else if (cancel) close_window(app, id);
                 break;
             case WindowId::Wind:
-                if (apply && open) apply_wind(app);
+                if (apply) apply_wind(app);
+                else if (cancel) close_window(app, id);
                 break;
             case WindowId::MaxForces:
                 if (save) serve_max_forces_csv(app);

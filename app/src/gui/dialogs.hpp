@@ -16,6 +16,11 @@ namespace tavik {
 void show_define_dialog(App& app, bool& ok);
 
 // ---------------------------------------------------------------- seismic, wind and modal windows
+// Window bodies; the request flags are the dispatcher's, set by the Apply and Cancel buttons.
+void seismic_dialog(App& app, bool& apply_requested, bool& cancel_requested);
+void wind_dialog(App& app, bool& apply_requested, bool& cancel_requested);
+void modal_dialog(App& app);
+
 
 // ---------------------------------------------------------------- report and export windows
 

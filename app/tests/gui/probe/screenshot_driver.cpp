@@ -5,6 +5,7 @@
 // Usage: screenshot_driver NAME OUTPUT_FOLDER. Exit status 0 when the picture was written,
 // 2 for an unknown scene.
 #include "app/app.hpp"
+#include "app/dialogs.hpp"
 #include "app/workflow.hpp"
 #include "gui/app_ui.hpp"
 #include "gui/chrome.hpp"
@@ -149,6 +150,15 @@ const Scene k_scenes[] = {
     {"report_preview_page", [](App& a) {
          a.project = two_storey();
          a.report_preview = sample_preview();
+     }},
+    {"wind_window", [](App& a) {
+         a.project = two_storey();
+         a.wind_open = true;
+         compute_wind_pressure_table(a);
+     }},
+    {"modal_window", [](App& a) {
+         a.project = two_storey();
+         a.modal_open = true;
      }},
 };
 
