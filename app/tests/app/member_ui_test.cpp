@@ -401,3 +401,20 @@ TEST(MemberAction, EditRebarOpensTheTypeListingTheMember) {
     EXPECT_EQ(app.type_bars->section, 0u);
     EXPECT_TRUE(type_bars_view(app.project, app.design, *app.type_bars).type_name.empty());
 }
+
+// Opening the window on another member shows its first zone; the same member keeps its zone.
+TEST(MemberAction, DetailWindowStartsAnotherMemberAtItsFirstZone) {
+    App app;
+    app.member_detail = 3;
+    app.member_detail_page = 2;
+    follow_member_detail(app);
+    EXPECT_EQ(app.member_detail_page, 0u);
+    app.member_detail_page = 2;
+    follow_member_detail(app);
+    EXPECT_EQ(app.member_detail_page, 2u);
+    app.member_detail.reset();  // closed, then opened again on the same member
+    follow_member_detail(app);
+    app.member_detail = 3;
+    follow_member_detail(app);
+    EXPECT_EQ(app.member_detail_page, 0u);
+}

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <functional>
@@ -68,7 +69,9 @@ public:
         frame(app, member);
         const DrawnText* t = find(text);
         ASSERT_NE(t, nullptr) << text;
-        const ImVec2 at(t->x, t->y);
+        click_at(app, member, ImVec2(t->x, t->y));
+    }
+    void click_at(App& app, std::size_t member, ImVec2 at) {
         frame(app, member, 1200, at, false);
         frame(app, member, 1200, at, true);
         frame(app, member, 1200, at, false);
@@ -341,4 +344,25 @@ TEST(FormulaTable, EmptyListDrawsNothing) {
     ImGui::Render();
     EXPECT_TRUE(ui.drawn("Besaran"));
     EXPECT_TRUE(ui.drawn("Rasio menentukan"));
+}
+
+// The section box requests only a section other than the member's own.
+TEST(MemberPanel, ChoosingThePresentSectionRequestsNothing) {
+    Headless ui;
+    App app = five_members();
+    ui.frame(app, 0);
+    const DrawnText* label = ui.find("Ganti penampang:");
+    ASSERT_TRUE(label);
+    // the box follows the label on its line; the label starts at the region's left edge
+    const ImVec2 box(2 * label->x + ImGui::GetStyle().ItemSpacing.x + 100, label->y);
+    for (const std::size_t item : {0u, 1u}) {
+        SCOPED_TRACE(item);
+        ui.click_at(app, 0, box);
+        ui.frame(app, 0);  // the list is placed under the box once its size is known
+        ImGuiWindow* list = ImGui::FindWindowByName("##Combo_00");
+        ASSERT_TRUE(list && list->Active);
+        const float row = ImGui::GetTextLineHeightWithSpacing();
+        ui.click_at(app, 0, ImVec2(list->Pos.x + 30, list->Pos.y + list->WindowPadding.y + row * (float(item) + 0.5f)));
+        EXPECT_EQ(ui.act.new_section, item == 0 ? std::nullopt : std::optional<std::size_t>{1});
+    }
 }
