@@ -79,7 +79,10 @@ void two_blocks(bool narrow, const std::function<void()>& left, const std::funct
 void steps_area(const char* child_id, const char* table_id, std::span<const CheckLine> lines) {
     ImGui::Dummy(ImVec2(0.0f, 6.0f));
     strong_text(tr("Langkah perhitungan (SNI 2847:2019)", "Calculation steps (SNI 2847:2019)"));
-    ImGui::BeginChild(child_id, ImVec2(0.0f, 330.0f), false);
+    // at most 330 points: the table's own height when it is shorter
+    const float row = ImGui::GetTextLineHeight() + 4.0f;
+    const float height = std::min(330.0f, float(lines.size() + 1) * row + 8.0f);
+    ImGui::BeginChild(child_id, ImVec2(0.0f, height), false);
     formula_table(table_id, lines);
     ImGui::EndChild();
 }
