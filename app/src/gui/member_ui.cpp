@@ -264,6 +264,11 @@ void formula_table(const char* id, std::span<const CheckLine> lines) {
     if (lines.empty()) return;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 2.0f));  // 12 across, 4 down between cells
     if (ImGui::BeginTable(id, 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+        // long formulas wrap inside their column so that the results stay in view
+        ImGui::TableSetupColumn("q");
+        ImGui::TableSetupColumn("f", ImGuiTableColumnFlags_WidthFixed, 280.0f);
+        ImGui::TableSetupColumn("s");
+        ImGui::TableSetupColumn("r");
         ImGui::TableNextRow();
         for (const char* h : {tr("Besaran", "Quantity"), tr("Rumus / pasal", "Formula / clause"),
                               tr("Substitusi", "Substitution"), tr("Hasil", "Result")}) {
@@ -275,7 +280,9 @@ void formula_table(const char* id, std::span<const CheckLine> lines) {
             ImGui::TableNextColumn();
             plain_text(l.quantity);
             ImGui::TableNextColumn();
+            ImGui::PushTextWrapPos(0.0f);
             plain_text(l.formula, 11.5f);
+            ImGui::PopTextWrapPos();
             ImGui::TableNextColumn();
             weak_text(l.substitution, 11.5f);
             ImGui::TableNextColumn();
