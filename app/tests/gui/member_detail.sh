@@ -10,29 +10,14 @@ exe=$1
 fixture=$2
 lit=$3
 out=$4
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
-rm -rf "$out"
-mkdir -p "$out"
-unset APPDATA
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/lib.sh"
+gui_begin "$out"
 "$fixture" concrete "$out/concrete.tvq" || fail "no concrete fixture file"
 "$fixture" steel "$out/steel.tvq" || fail "no steel fixture file"
 
 run() {  # run NAME PROJECT SCRIPT: one start of tavik on PROJECT up to its self-check report
-  local dir="$out/$1"
-  mkdir -p "$dir/data"
-  XDG_DATA_HOME="$dir/data" TAVIK_SELF_CHECK="$dir" TAVIK_OPEN="$3" "$exe" "$2" &
-  local pid=$!
-  for _ in $(seq 1200); do
-    [ -f "$dir/ready" ] && break
-    kill -0 $pid 2>/dev/null || fail "$1: tavik ended early"
-    sleep 0.1
-  done
-  [ -f "$dir/ready" ] || { kill -KILL $pid; fail "$1: no self-check report within 120 s"; }
-  kill -TERM $pid
-  wait $pid 2>/dev/null
-  cp "$dir/screenshot.png" "$out/$1.png"
+  TAVIK_OPEN="$3" self_check "$out/$1" "$1" 120 "$2"
+  cp "$out/$1/screenshot.png" "$out/$1.png"
 }
 has() { grep -qE "^text $2\$" "$out/$1/texts.txt" || fail "$1: no drawn text matching \"$2\""; }
 lacks() { ! grep -qE "^text $2\$" "$out/$1/texts.txt" || fail "$1: drawn text matching \"$2\""; }
