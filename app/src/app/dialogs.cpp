@@ -412,7 +412,7 @@ std::array<PropertyCell, 10> section_property_cells(const SectionProps& sp) {
 
 namespace {
 
-const double k_bar_diameters[] = {10, 13, 16, 19, 22, 25, 29, 32, 36};
+const double k_type_bar_diameters[] = {10, 13, 16, 19, 22, 25, 29, 32, 36};
 
 TypeBarsSeed beam_seed(const BeamType& t) {
     TypeBarsSeed s;
@@ -505,7 +505,7 @@ std::uint32_t column_bar_count(std::int64_t typed) {
     return std::uint32_t((n + 3) / 4 * 4);
 }
 
-std::span<const double> bar_diameter_options() { return k_bar_diameters; }
+std::span<const double> bar_diameter_options() { return k_type_bar_diameters; }
 
 TypeRatioLine type_ratio_line(double ratio) {
     const bool ok = ratio <= 1.0;  // false for NaN
