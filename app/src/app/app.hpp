@@ -193,7 +193,7 @@ struct App {
     bool sdl_open = false, wall_load_open = false, load_totals_open = false, grid_open = false;
     bool hydro_open = false, settings_open = false, label_size_open = false, divide_open = false;
     bool copy_floor_open = false, live_presets_open = false;
-    std::optional<std::size_t> member_detail, diagram_member, bars_window, result_tables;
+    std::optional<std::size_t> member_detail, diagram_member, result_tables;
     std::uint8_t define_page = 0xFF;     // closed
     std::uint8_t transform_mode = 0xFF;  // closed
     std::uint8_t report_window = 2;      // closed
@@ -276,6 +276,7 @@ struct App {
     bool slab_load_distribution = false;  // loads view: slab loads carried to the edge members
 
     // Member design detail
+    std::optional<std::size_t> member_detail_shown;  // member the detail window drew last; its zone resets on a new one
 
     // Define dialog
     float define_pane_width = 270.0f;  // points, the section page's list pane (220 to 420)
@@ -298,6 +299,15 @@ struct App {
     std::array<std::uint64_t, 3> max_forces_key{~std::uint64_t(0), 0, 0};
 
     // Bars-of-type window
+    // A design type: its list (beam or column types) and index, and its section, which holds the
+    // bars and stands alone when no design result lists the type.
+    struct TypeBarsKey {
+        bool column = false;
+        std::size_t type = 0;
+        std::size_t section = 0;
+        friend bool operator==(const TypeBarsKey&, const TypeBarsKey&) = default;
+    };
+    std::optional<TypeBarsKey> type_bars;  // none: the window is closed
 
     static RoofDef default_roof_form();
 };

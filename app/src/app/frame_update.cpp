@@ -1,5 +1,6 @@
 // Frame update steps, dispatcher and load-window tables without the GUI toolkit.
 #include "app/frame_update.hpp"
+#include "app/dialogs.hpp"
 #include "app/viewport.hpp"
 #include "analysis/build.hpp"
 
@@ -274,8 +275,8 @@ bool window_open(App& app, WindowId id) {
         case W::FixResult: return app.fix_result.has_value();
         case W::AuxGrid: return app.aux_grid_open;
         case W::Bars:
-            if (app.bars_window && *app.bars_window >= app.project.sections.size()) app.bars_window.reset();
-            return app.bars_window.has_value();
+            if (app.type_bars && app.type_bars->section >= app.project.sections.size()) app.type_bars.reset();
+            return app.type_bars.has_value();
         case W::MemberDetail:
             if (app.member_detail && *app.member_detail >= app.project.frames.size()) app.member_detail.reset();
             return app.member_detail.has_value();
@@ -310,8 +311,8 @@ std::string window_title(const App& app, WindowId id) {
     std::string label = tr(s.label_id, s.label_en);
     if (id == W::DesignResults && app.design_steel_form)
         label = tr("Hasil desain baja — SNI 1729:2020 (LRFD)", "Steel design results — SNI 1729:2020 (LRFD)");
-    if (id == W::Bars && app.bars_window && *app.bars_window < app.project.sections.size())
-        label += " — " + app.project.sections[*app.bars_window].name;
+    if (id == W::Bars && app.type_bars && app.type_bars->section < app.project.sections.size())
+        label = type_bars_label(type_bars_view(app.project, app.design, *app.type_bars));
     if (id == W::ReportPreview && app.report_preview) label += " — " + app.report_preview->project_name;
     if (id == W::MemberDetail && app.member_detail && *app.member_detail < app.project.frames.size())
         label += " — " + member_labels(app.project)[*app.member_detail];
@@ -323,7 +324,7 @@ void close_window(App& app, WindowId id) {
         case W::Failing: app.failing_open = false; break;
         case W::FixResult: app.fix_result.reset(); break;
         case W::AuxGrid: app.aux_grid_open = false; break;
-        case W::Bars: app.bars_window.reset(); break;
+        case W::Bars: app.type_bars.reset(); break;
         case W::MemberDetail: app.member_detail.reset(); break;
         case W::Recovery: break;  // only its buttons end it
         case W::Message: app.message.reset(); break;

@@ -6,6 +6,7 @@
 #include "app/frame_update.hpp"
 #include "gui/chrome.hpp"
 #include "gui/dialogs.hpp"
+#include "gui/member_ui.hpp"
 #include "gui/explorer.hpp"
 #include "app/viewport.hpp"
 #include "gui/paint_replay.hpp"
@@ -305,6 +306,7 @@ void show_windows(App& app) {
         if (id == WindowId::ToolWindows) show_criteria_window(app);  // the tool windows built so far
         if (id == WindowId::Transform || id == WindowId::ToolWindows) continue;  // their own frames
         if (id == WindowId::Define) serve_add_section_request(app);
+        if (id == WindowId::MemberDetail) follow_member_detail(app);
         if (!window_open(app, id)) continue;
 
         ImGuiWindowFlags flags = 0;
@@ -332,11 +334,14 @@ void show_windows(App& app) {
         bool define_ok = false;
         std::uint8_t report_format = shown_report_format(app), preview_action = 0;
         bool cancel = false;
+        TypeBarsRequests bars;
         const std::string title = window_title(app, id) + window_key(id);
         if (ImGui::Begin(gui_text(title), spec.close_button ? &open : nullptr, flags)) {
             switch (id) {
                 case WindowId::Recovery: recovery_body(app); break;
                 case WindowId::Define: show_define_dialog(app, define_ok); break;
+                case WindowId::MemberDetail: member_design_panel(app, *app.member_detail); break;
+                case WindowId::Bars: bars_of_type_dialog(app, bars); break;
                 case WindowId::Message: message_body(app); break;
                 case WindowId::AuxGrid:
                     pending_body();
@@ -377,6 +382,7 @@ void show_windows(App& app) {
                 if (apply) apply_wind(app);
                 else if (cancel) close_window(app, id);
                 break;
+            case WindowId::Bars: apply_type_bars_requests(app, bars); break;
             case WindowId::MaxForces:
                 if (save) serve_max_forces_csv(app);
                 break;

@@ -573,11 +573,11 @@ TEST(FrameUpdate, DispatcherWindowsInTheirFixedOrder) {
 
 TEST(FrameUpdate, WindowsWithStaleIndicesClose) {
     App app = app_with(two_storey());
-    app.bars_window = app.project.sections.size();
+    app.type_bars = App::TypeBarsKey{false, 0, app.project.sections.size()};
     app.member_detail = 6;
     app.result_tables = 2;
     EXPECT_FALSE(window_open(app, WindowId::Bars));
-    EXPECT_FALSE(app.bars_window);
+    EXPECT_FALSE(app.type_bars);
     EXPECT_FALSE(window_open(app, WindowId::MemberDetail));
     EXPECT_FALSE(app.member_detail);
     EXPECT_FALSE(window_open(app, WindowId::ResultTables));  // no analysis results

@@ -353,7 +353,7 @@ TEST(AppUi, WindowsInTheDispatcherOrder) {
     app.failing_open = true;
     app.fix_result = std::vector<std::string>{"ok"};
     app.aux_grid_open = true;
-    app.bars_window = 0;
+    app.type_bars = App::TypeBarsKey{false, 0, 0};
     app.member_detail = 0;
     app.recovery_prompt = true;
     app.message = AppMessage{"Wizard", "gagal"};
@@ -397,11 +397,11 @@ TEST(AppUi, WindowsInTheDispatcherOrder) {
 TEST(AppUi, StaleIndicesCloseTheirWindowsBeforeDrawing) {
     Headless h;
     App app = make_app();
-    app.bars_window = 99;
+    app.type_bars = App::TypeBarsKey{false, 0, 99};
     app.member_detail = 3;  // three frames: 0 to 2
     app.result_tables = 1;  // no analysis
     h.idle(app, 1.0);
-    EXPECT_FALSE(app.bars_window);
+    EXPECT_FALSE(app.type_bars);
     EXPECT_FALSE(app.member_detail);
     EXPECT_FALSE(app.result_tables);
     EXPECT_TRUE(drawn_windows("###win").empty());

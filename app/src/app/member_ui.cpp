@@ -1,13 +1,74 @@
-#include "app/member_panel_model.hpp"
+#include "app/member_ui.hpp"
 
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "app/dialogs.hpp"
 #include "project/doc.hpp"
+#include "view/colormode.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tavik {
+
+StatusLabel design_status_label(double ratio) {
+    if (!std::isfinite(ratio)) return {tr("belum didesain", "not designed"), {160, 160, 160, 255}};
+    return {fixed(ratio, 3) + " — " + ratio_status(ratio), ratio_color(ratio)};
+}
+
+bool panel_is_narrow(float available_width) { return available_width < k_panel_side_by_side; }
+
+MemberHeader member_header(const Project& p, const std::optional<DesignResults>& d, std::size_t member) {
+    MemberHeader h;
+    h.ratio = std::numeric_limits<double>::quiet_NaN();
+    if (member >= p.frames.size()) return h;
+    const PFrame& f = p.frames[member];
+    const FrameSection* s = f.section < p.sections.size() ? &p.sections[f.section] : nullptr;
+    // an index past the list reads the last material; no material at all reads none
+    if (s && !p.materials.empty()) {
+        const Material& m = p.materials[std::min(s->material, p.materials.size() - 1)];
+        h.material = m.name;
+        h.concrete = m.kind == MaterialKind::Concrete;
+    }
+    const Role role = frame_role(p, member);
+    const char* role_text = role == Role::Column    ? tr("Kolom", "Column")
+                            : role == Role::Bracing ? tr("Bresing", "Brace")
+                                                    : tr("Balok", "Beam");
+    h.line = std::string("· ") + role_text + " · " + (s ? s->name : std::string()) + " · " + h.material +
+             " · L = " + fixed(frame_length(p, member), 2) + " m · joint " + std::to_string(f.i + 1) + "–" +
+             std::to_string(f.j + 1);
+    if (d && member < d->ratios.size()) h.ratio = d->ratios[member];
+    return h;
+}
+
+MemberRecord find_member_record(const DesignResults& d, std::size_t member) {
+    using K = MemberRecordKind;
+    const auto in = [member](const auto& list, K kind) -> std::optional<MemberRecord> {
+        for (std::size_t k = 0; k < list.size(); ++k)
+            if (list[k].frame == member) return MemberRecord{kind, k};
+        return std::nullopt;
+    };
+    if (auto r = in(d.beams, K::Beam)) return *r;
+    if (auto r = in(d.columns, K::Column)) return *r;
+    if (auto r = in(d.steel, K::Steel)) return *r;
+    if (auto r = in(d.timber, K::Timber)) return *r;
+    for (std::size_t k = 0; k < d.cold_formed_frames.size(); ++k)
+        if (d.cold_formed_frames[k] == member) return {K::ColdFormed, k};
+    if (auto r = in(d.circular_columns, K::Circular)) return *r;
+    return {};
+}
+
+std::string member_unlisted_text(const Project& p, std::size_t member) {
+    const bool concrete = member_header(p, std::nullopt, member).concrete;
+    const bool rect = member < p.frames.size() && p.frames[member].section < p.sections.size() &&
+                      std::holds_alternative<shape::Rect>(p.sections[p.frames[member].section].shape);
+    if (concrete && !rect)
+        return tr("Penampang beton ini (bukan persegi atau kolom bulat) belum didesain otomatis.",
+                  "This concrete section shape is not designed automatically.");
+    return tr("Elemen ini tidak termasuk dalam hasil desain (misalnya material lain atau elemen truss tanpa gaya).",
+              "This member is not in the design results.");
+}
 
 namespace {
 
@@ -18,6 +79,12 @@ void redesign_on_kept_forces(App& app) {
 }
 
 }  // namespace
+
+void follow_member_detail(App& app) {
+    if (app.member_detail == app.member_detail_shown) return;
+    if (app.member_detail) app.member_detail_page = 0;
+    app.member_detail_shown = app.member_detail;
+}
 
 void apply_member_action(App& app, std::size_t member, const MemberAction& a) {
     if (member >= app.project.frames.size()) return;
@@ -40,9 +107,9 @@ void apply_member_action(App& app, std::size_t member, const MemberAction& a) {
         design_project(app);
         app.redesign_previous_forces = false;
     }
-    // 4. the bar editor of the section
+    // 4. the bars of the type listing the member (its section when no type lists it)
     if (a.edit_rebar_section && *a.edit_rebar_section < app.project.sections.size())
-        app.bars_window = *a.edit_rebar_section;
+        app.type_bars = type_bars_key_of_member(app.design, member, *a.edit_rebar_section);
     // 5. the member alone selected
     if (a.select_member && *a.select_member < app.project.frames.size()) {
         app.selection = {};

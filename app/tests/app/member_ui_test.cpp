@@ -1,12 +1,16 @@
 // The member design panel's apply step on an analysed portal, and the interaction diagram's
 // inside test and plot ranges on small written curves.
-#include "app/member_panel_model.hpp"
+#include "app/member_ui.hpp"
 
+#include "app/dialogs.hpp"
+#include "base/text.hpp"
 #include "fixtures/app_fixture.hpp"
+#include "fixtures/project_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <variant>
 
@@ -257,4 +261,160 @@ TEST(ConcreteViews, ZoneRowsAndColumnSummary) {
     c.ash_req = 210.4;
     c.ash_prov = 235.6;
     EXPECT_EQ(column_summary_rows(c)[7].second, "450 mm, Ø10-100, Ash 210/236 mm²");
+}
+
+// design_status_label decides on the value: 1.0 still passes, 1.0001 fails though both read 1.000.
+TEST(StatusLabel, TextAndBandColour) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row {
+        double ratio;
+        const char* text;
+        paint::Rgba colour;
+    };
+    const Row rows[] = {
+        {0.0, "0.000 — MEMENUHI", {25, 60, 170, 255}},
+        {0.30, "0.300 — MEMENUHI", {70, 140, 255, 255}},
+        {0.532, "0.532 — MEMENUHI", {60, 200, 110, 255}},
+        {0.70, "0.700 — MEMENUHI", {235, 210, 60, 255}},
+        {1.0, "1.000 — MEMENUHI", {250, 140, 40, 255}},
+        {1.0001, "1.000 — TIDAK MEMENUHI", {235, 50, 50, 255}},
+        {std::nan(""), "belum didesain", {160, 160, 160, 255}},
+        {inf, "belum didesain", {160, 160, 160, 255}},
+        {-inf, "belum didesain", {160, 160, 160, 255}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.ratio);
+        const StatusLabel s = design_status_label(r.ratio);
+        EXPECT_EQ(s.text, r.text);
+        EXPECT_EQ(s.colour, r.colour);
+    }
+    EXPECT_TRUE(panel_is_narrow(759.0f));
+    EXPECT_FALSE(panel_is_narrow(760.0f));
+}
+
+namespace {
+
+// One concrete and one steel material; a rectangle, a circle and an I section; a 4 m column
+// (joints 1–2), a 6 m beam (joints 2–3) and a circular member (joints 1–3).
+Project three_members() {
+    Project p;
+    Material c;
+    c.name = "fc' 30";
+    c.kind = MaterialKind::Concrete;
+    Material s;
+    s.name = "BJ 41";
+    s.kind = MaterialKind::Steel;
+    p.materials = {c, s};
+    FrameSection k;
+    k.name = "K 400×400";
+    k.shape = shape::Rect{400, 400};
+    FrameSection round = k;
+    round.name = "KB 500";
+    round.shape = shape::Circle{500};
+    FrameSection wf;
+    wf.name = "WF 300";
+    wf.material = 1;
+    wf.shape = shape::IShape{300, 150, 6.5, 9};
+    p.sections = {k, round, wf};
+    for (const auto& [x, z] : {std::pair{0.0, 0.0}, {0.0, 4.0}, {6.0, 4.0}}) fixture::joint(p, x, 0.0, z, z == 0.0);
+    fixture::frame(p, 0, 1, 0);
+    fixture::frame(p, 1, 2, 0);
+    fixture::frame(p, 0, 2, 1);
+    return p;
+}
+
+}  // namespace
+
+TEST(MemberHeader, LineMaterialAndRatio) {
+    Project p = three_members();
+    std::optional<DesignResults> d = DesignResults{};
+    d->ratios = {0.25};
+    const MemberHeader col = member_header(p, d, 0);
+    EXPECT_EQ(col.line, "· Kolom · K 400×400 · fc' 30 · L = 4.00 m · joint 1–2");
+    EXPECT_TRUE(col.concrete);
+    EXPECT_DOUBLE_EQ(col.ratio, 0.25);
+    EXPECT_TRUE(std::isnan(member_header(p, d, 1).ratio));  // the ratio list stops short
+    EXPECT_EQ(member_header(p, d, 1).line, "· Balok · K 400×400 · fc' 30 · L = 6.00 m · joint 2–3");
+
+    p.sections[0].material = 7;  // past the list: the last material
+    EXPECT_EQ(member_header(p, d, 0).material, "BJ 41");
+    EXPECT_FALSE(member_header(p, d, 0).concrete);
+    p.materials.clear();  // none at all: no name, nothing read
+    const MemberHeader bare = member_header(p, std::nullopt, 0);
+    EXPECT_EQ(bare.material, "");
+    EXPECT_FALSE(bare.concrete);
+    EXPECT_EQ(bare.line, "· Kolom · K 400×400 ·  · L = 4.00 m · joint 1–2");
+}
+
+TEST(MemberRecord, LookupOrderAndUnlistedTexts) {
+    DesignResults d;
+    d.steel.push_back({});
+    d.steel.back().frame = 1;
+    d.beams.push_back({});
+    d.beams.back().frame = 1;
+    d.cold_formed_frames = {4, 2};
+    d.circular_columns.push_back({});
+    d.circular_columns.back().frame = 2;
+    d.timber.push_back({});
+    d.timber.back().frame = 3;
+    struct Row {
+        std::size_t member;
+        MemberRecordKind kind;
+        std::size_t index;
+    };
+    const Row rows[] = {{1, MemberRecordKind::Beam, 0},
+                        {2, MemberRecordKind::ColdFormed, 1},
+                        {3, MemberRecordKind::Timber, 0},
+                        {0, MemberRecordKind::None, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.member);
+        const MemberRecord m = find_member_record(d, r.member);
+        EXPECT_EQ(m.kind, r.kind);
+        EXPECT_EQ(m.index, r.index);
+    }
+
+    Project p = three_members();
+    const std::string not_listed = "Elemen ini tidak termasuk dalam hasil desain (misalnya material lain atau elemen truss tanpa gaya).";
+    EXPECT_EQ(member_unlisted_text(p, 2), "Penampang beton ini (bukan persegi atau kolom bulat) belum didesain otomatis.");
+    EXPECT_EQ(member_unlisted_text(p, 0), not_listed);  // a concrete rectangle
+    p.frames[0].section = 2;
+    EXPECT_EQ(member_unlisted_text(p, 0), not_listed);  // steel
+    set_english(true);
+    EXPECT_EQ(member_unlisted_text(p, 2), "This concrete section shape is not designed automatically.");
+    EXPECT_EQ(member_unlisted_text(p, 0), "This member is not in the design results.");
+    set_english(false);
+}
+
+// "Edit rebar…" opens the type that lists the member, not the first type of its section.
+TEST(MemberAction, EditRebarOpensTheTypeListingTheMember) {
+    App app = fixture::app_with(three_members());
+    app.design = DesignResults{};
+    app.design->types.beams.push_back({"B1", {0}, {}, 0});
+    app.design->types.beams.push_back({"B2", {1}, {}, 0});
+    MemberAction edit;
+    edit.edit_rebar_section = 0;
+    apply_member_action(app, 1, edit);
+    ASSERT_TRUE(app.type_bars);
+    EXPECT_EQ(*app.type_bars, (App::TypeBarsKey{false, 1, 0}));
+    apply_member_action(app, 2, edit);  // listed by no type: the section alone
+    ASSERT_TRUE(app.type_bars);
+    EXPECT_EQ(app.type_bars->section, 0u);
+    EXPECT_TRUE(type_bars_view(app.project, app.design, *app.type_bars).type_name.empty());
+}
+
+// Opening the window on another member shows its first zone; the same member keeps its zone.
+TEST(MemberAction, DetailWindowStartsAnotherMemberAtItsFirstZone) {
+    App app;
+    app.member_detail = 3;
+    app.member_detail_page = 2;
+    follow_member_detail(app);
+    EXPECT_EQ(app.member_detail_page, 0u);
+    app.member_detail_page = 2;
+    follow_member_detail(app);
+    EXPECT_EQ(app.member_detail_page, 2u);
+    app.member_detail.reset();  // closed, then opened again on the same member
+    follow_member_detail(app);
+    app.member_detail = 3;
+    follow_member_detail(app);
+    EXPECT_EQ(app.member_detail_page, 0u);
 }

@@ -1,6 +1,7 @@
-// The member design panel without the toolkit: the requests one drawing of the panel makes and
-// their apply step, and the column interaction diagram (its plot mapping, the inside test of the
-// demand point and its painting into the recording painter).
+// The member design panel without the toolkit: the status label of a ratio, the header texts,
+// which design record a member has, the requests one drawing of the panel makes and their apply
+// step, the row texts of the concrete and check views, and the column interaction diagram (its
+// plot mapping, the inside test of the demand point and its painting into the recording painter).
 #pragma once
 
 #include "app/app.hpp"
@@ -17,6 +18,37 @@
 
 namespace tavik {
 
+// The header's "Rasio: …" status: the ratio with three decimals and its verdict in the band colour.
+struct StatusLabel {
+    std::string text;
+    paint::Rgba colour;
+};
+StatusLabel design_status_label(double ratio);
+
+// Below this available width (points) the panel stacks a view's sketch above its tables.
+inline constexpr float k_panel_side_by_side = 760.0f;
+bool panel_is_narrow(float available_width);
+
+// The header of one member.
+struct MemberHeader {
+    std::string line;       // "· Kolom · K 400×400 · fc' 30 · L = 4.00 m · joint 1–5"
+    std::string material;   // empty when the project has no material
+    bool concrete = false;  // the section's material is concrete
+    double ratio = 0.0;     // NaN without a design of it
+};
+MemberHeader member_header(const Project& p, const std::optional<DesignResults>& d, std::size_t member);
+
+// Which design record holds a member; beams, columns, steel, timber, cold-formed and circular
+// columns are searched in that order, the first match wins.
+enum class MemberRecordKind : std::uint8_t { Beam, Column, Steel, Timber, ColdFormed, Circular, None };
+struct MemberRecord {
+    MemberRecordKind kind = MemberRecordKind::None;
+    std::size_t index = 0;  // into the list of its kind
+};
+MemberRecord find_member_record(const DesignResults& d, std::size_t member);
+// The label of a member without a design record.
+std::string member_unlisted_text(const Project& p, std::size_t member);
+
 // What one drawing of the member design panel asks for; applied right after the panel.
 struct MemberAction {
     std::optional<std::size_t> new_section;         // only when it differs from the member's section
@@ -25,6 +57,9 @@ struct MemberAction {
     bool redesign = false;
     bool reanalyse = false;
 };
+
+// The detail window opening another member shows that member's first zone.
+void follow_member_detail(App& app);
 
 // New section (one undo step, results kept, design rerun on the kept forces), redesign,
 // re-analysis, the bar editor request and the selection, in that order.

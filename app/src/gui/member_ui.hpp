@@ -1,0 +1,29 @@
+// The member design panel drawn with the toolkit: the header, the controls, the warnings and the
+// view of the member's design record (concrete beam or column, steel, timber, circular column,
+// cold-formed or none), with their sketches and calculation tables. The panel only records
+// requests; app/member_ui.hpp applies them and builds every text the views show.
+#pragma once
+
+#include "app/member_ui.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+// The host's call: draws the panel of `frame` and applies its requests in the same frame.
+// An index past the member list draws nothing.
+void member_design_panel(App& app, std::size_t frame);
+
+// The panel alone; `zone` is the beam zone shown and written on a click in the zone row.
+void draw_member_panel(const App& app, std::size_t member, const std::vector<std::string>& labels, MemberAction& act,
+                       std::uint32_t& zone, bool dark);
+
+// Four columns "Besaran", "Rumus / pasal", "Substitusi", "Hasil" under the grid id `id`;
+// nothing at all for an empty list.
+void formula_table(const char* id, std::span<const CheckLine> lines);
+
+}  // namespace tavik

@@ -1,0 +1,115 @@
+// The bars-of-type window body in a Dear ImGui context without a window: the column count is
+// rounded after its field, the ratio line and the shared-section line are drawn, the buttons
+// fill the requests.
+#include "gui/dialogs.hpp"
+#include "gui/panel_kit.hpp"
+
+#include "base/text.hpp"
+
+#include "fixtures/project_fixture.hpp"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+using namespace tavik;
+
+namespace {
+
+class Headless {
+public:
+    Headless() {
+        set_english(false);
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(800, 800);
+        io.DeltaTime = 1.0f / 60.0f;
+        unsigned char* px = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+        set_text_log(&log);
+    }
+    ~Headless() {
+        set_text_log(nullptr);
+        ImGui::DestroyContext();
+    }
+    void frame(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
+        log.clear();
+        req = {};
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = mouse.value_or(ImVec2(-1, -1));
+        io.MouseDown[0] = down;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(430, 700));
+        ImGui::Begin("bars", nullptr, ImGuiWindowFlags_NoSavedSettings);
+        bars_of_type_dialog(app, req);
+        ImGui::End();
+        ImGui::Render();
+    }
+    const DrawnText* find(const std::string& text) const {
+        const auto it = std::find_if(log.begin(), log.end(), [&](const DrawnText& d) { return d.text == text; });
+        return it == log.end() ? nullptr : &*it;
+    }
+    std::vector<DrawnText> log;
+    TypeBarsRequests req;
+};
+
+App typed_app() {
+    App app;
+    app.project.sections = {fixture::rect_section("B 300×500", 300, 500), fixture::rect_section("K 400×400", 400, 400)};
+    app.design = DesignResults{};
+    BeamType b;
+    b.name = "B2";
+    b.max_ratio = 1.032;
+    app.design->types.beams = {b, b};
+    app.design->types.beams[1].name = "B3";
+    ColumnType k;
+    k.name = "K1";
+    k.section = 1;
+    k.max_ratio = 0.8;
+    app.design->types.columns = {k};
+    return app;
+}
+
+}  // namespace
+
+TEST(BarsOfTypeWindow, CountRatioLineAndButtons) {
+    Headless ui;
+    App app = typed_app();
+    app.type_bars = App::TypeBarsKey{true, 0, 1};
+    Rebar& r = app.project.sections[1].rebar;
+    r.mode = RebarMode::Check;
+    r.col_bars = 10;
+    ui.frame(app);
+    EXPECT_EQ(r.col_bars, 12u);
+    const DrawnText* ok = ui.find("Rasio maks tipe ini: 0.800 — memenuhi");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->rgba, (std::array<std::uint8_t, 4>{40, 190, 90, 255}));
+    EXPECT_FALSE(ui.find("Tumpuan — atas"));
+
+    app.type_bars = App::TypeBarsKey{false, 0, 0};
+    ui.frame(app);
+    const DrawnText* fails = ui.find("Rasio maks tipe ini: 1.032 — TIDAK memenuhi");
+    ASSERT_TRUE(fails);
+    EXPECT_EQ(fails->rgba, (std::array<std::uint8_t, 4>{235, 45, 45, 255}));
+    EXPECT_TRUE(ui.find("Juga berlaku untuk tipe: B3"));
+    EXPECT_TRUE(ui.find("Tumpuan — atas"));
+
+    const DrawnText* back = ui.find("Kembali ke otomatis");
+    ASSERT_TRUE(back);
+    const ImVec2 at(back->x, back->y);
+    ui.frame(app, at, false);
+    ui.frame(app, at, true);
+    ui.frame(app, at, false);
+    EXPECT_TRUE(ui.req.back);
+    EXPECT_FALSE(ui.req.apply);
+
+    app.design.reset();  // no results: no ratio line, the bars still shown
+    ui.frame(app);
+    EXPECT_TRUE(ui.find("Diameter tulangan utama"));
+    EXPECT_TRUE(std::none_of(ui.log.begin(), ui.log.end(),
+                             [](const DrawnText& d) { return d.text.rfind("Rasio maks", 0) == 0; }));
+}
