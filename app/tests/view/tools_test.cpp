@@ -234,10 +234,12 @@ TEST(DrawSnap, GridLinesWithinTenPointsElseTheNearestFiveCentimetres) {
         EXPECT_NEAR(s.position.z, 0.0, 1e-9);
         EXPECT_FALSE(s.on_frame);
     }
-    // 12.7 points from joint (6, 5), out of its pick radius, but both lines take the point: joint 4
-    const SnapTarget j = snap_of(t, at100(6.09, 4.91));
+    // a joint where the point snaps, 9.2 points away (out of its pick radius): status 1
+    const std::size_t free = fixture::joint(t.p, 6.0, 2.05, 0.0);
+    t.paint();
+    const SnapTarget j = snap_of(t, at100(6.09, 2.03));
     EXPECT_EQ(j.status, 1);
-    EXPECT_EQ(j.joint, grid_joint(1, 1, false));
+    EXPECT_EQ(j.joint, free);
 }
 
 TEST(DrawSnap, MemberMidpointWithinSixPercent) {
