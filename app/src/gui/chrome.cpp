@@ -84,7 +84,13 @@ void draw_command(App& app, const Command& c) {
             [&] {
                 for (std::size_t k = 0; k < c.items.size(); ++k) {
                     const Command& item = c.items[k];
+                    if (!command_shown(app, item)) continue;
                     if (item.separator_before) ImGui::Separator();
+                    if (item.label_only) {
+                        trace_text(command_label(item));
+                        ImGui::TextDisabled("%s", gui_text(command_label(item)));
+                        continue;
+                    }
                     ImGui::PushID(int(k));
                     if (ribbon_menu_button(item.icon, command_label(item), command_active(app, item)))
                         run_command(app, item);
