@@ -510,4 +510,31 @@ void apply_click_tool(App& app, std::size_t frame) {
     app.selection.frames.insert(frame);
 }
 
+ClickToolTexts click_tool_texts(const App& app) {
+    switch (app.click_tool) {
+        case 0:
+            return {tr("Ubah penampang dengan klik", "Assign section by click"),
+                    tr("Klik elemen di model untuk memberi penampang ini. Hasil desain menjadi tidak berlaku sampai "
+                       "Analisa & Desain diulang.",
+                       "Click members to assign. Results become invalid until re-run.")};
+        case 1:
+            return {tr("Ubah kondisi ujung dengan klik", "Change end fixity by click"),
+                    tr("Setiap klik: tanpa pelepasan → sendi I → sendi J → sendi I & J.",
+                       "Each click: none → pin I → pin J → pin both.")};
+        case 2: {
+            if (!app.copy_source) return {tr("Salin sifat", "Copy properties"), tr("Klik elemen sumber.", "Click the source member.")};
+            const std::vector<std::string> labels = member_labels(app.project);
+            const std::string label = *app.copy_source < labels.size() ? labels[*app.copy_source] : std::string();
+            return {tr("Salin sifat", "Copy properties"), std::string(tr("Sumber", "Source")) + ": " + label + " — " +
+                                                              tr("klik elemen tujuan", "click target members")};
+        }
+        default: return {};
+    }
+}
+
+void finish_click_tool(App& app) {
+    app.click_tool = 0xFF;
+    app.copy_source.reset();
+}
+
 }  // namespace tavik

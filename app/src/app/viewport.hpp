@@ -91,5 +91,14 @@ std::string angle_text(double degrees);
 // A frame clicked while a click tool is armed: assign section, cycle the end releases or copy
 // properties (keeping the analysis and redesigning from it); the frame becomes the selection.
 void apply_click_tool(App& app, std::size_t frame);
+// The click tool's panel: its strong heading and the line below (the assign tool's section
+// choice comes between them).
+struct ClickToolTexts {
+    std::string heading;
+    std::string line;
+};
+ClickToolTexts click_tool_texts(const App& app);
+// "Selesai" / "Done": the click tool ends and the copy source is forgotten.
+void finish_click_tool(App& app);
 
 }  // namespace tavik

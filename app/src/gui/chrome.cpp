@@ -322,6 +322,36 @@ void show_ribbon(App& app) {
 
 // ================================================================ left panel
 
+namespace {
+
+// The REVIEW click tool's heading, its section choice (assign section), its line and "Done".
+void click_tools_panel(App& app) {
+    const ClickToolTexts t = click_tool_texts(app);
+    strong_line(t.heading);
+    if (app.click_tool == 0) {
+        const auto& secs = app.project.sections;
+        ImGui::SetNextItemWidth(200.0f);
+        const std::string shown = app.click_section < secs.size() ? secs[app.click_section].name : std::string();
+        if (ImGui::BeginCombo("##clicksec", gui_text(shown))) {
+            for (std::size_t k = 0; k < secs.size(); ++k) {
+                ImGui::PushID(int(k));
+                if (ImGui::Selectable(gui_text(secs[k].name), k == app.click_section)) app.click_section = k;
+                ImGui::PopID();
+            }
+            ImGui::EndCombo();
+        }
+    }
+    trace_text(t.line);
+    if (app.click_tool == 2) ImGui::TextWrapped("%s", gui_text(t.line));
+    else ImGui::TextDisabled("%s", gui_text(t.line));
+    const char* done = tr("Selesai", "Done");
+    trace_text(done);
+    if (ImGui::Button(gui_text(done))) finish_click_tool(app);
+    ImGui::Separator();
+}
+
+}  // namespace
+
 void stage_header(App& app, float width) {
     ImGui::PushItemWidth(width);
     {
@@ -338,6 +368,7 @@ void stage_header(App& app, float width) {
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 3));
     ImGui::BeginChild("##stage_content", ImVec2(0, 0), false);
+    if (app.workflow_tab == k_tab_review && app.click_tool != 0xFF) click_tools_panel(app);
     workflow_panel(app);
     ImGui::EndChild();
 }

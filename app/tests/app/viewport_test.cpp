@@ -397,14 +397,19 @@ TEST(DrawTools, EndFixityClicksCycleTheReleasesOneUndoStepEach) {
     // copy properties: the first click picks the source, the source itself changes nothing
     app.click_tool = 2;
     app.project.frames[3].beta = 30.0;
+    EXPECT_EQ(click_tool_texts(app).line, "Klik elemen sumber.");
     apply_click_tool(app, 3);
     ASSERT_TRUE(app.copy_source);
+    EXPECT_EQ(click_tool_texts(app).line, "Sumber: K4 — klik elemen tujuan");  // the fourth column
     const std::size_t steps = app.undo_stack.size();
     apply_click_tool(app, 3);
     EXPECT_EQ(app.undo_stack.size(), steps);
     apply_click_tool(app, 4);
     EXPECT_DOUBLE_EQ(app.project.frames[4].beta, 30.0);
     EXPECT_EQ(app.undo_stack.size(), steps + 1);
+    finish_click_tool(app);
+    EXPECT_EQ(app.click_tool, 0xFF);
+    EXPECT_FALSE(app.copy_source);
 }
 
 // ================================================================ MODEL ribbon commands
