@@ -267,6 +267,16 @@ struct App {
     bool drag_checkpoint_taken = false;  // the current field drag has its undo checkpoint
 
     // Drawing tools
+    std::vector<std::size_t> draw_chain;        // joints clicked by Draw frame since the chain began
+    std::optional<Vec3> rect_corner;            // first corner of the rectangular area
+    std::size_t brace_section = 0;              // section of X-bracing
+    AreaKind area_kind = AreaKind::Slab;        // quick and rectangular areas in a plan
+    std::uint8_t column_base = 0;               // quick columns: 0 fixed, 1 pinned, 2 none
+    double column_angle = 0.0;                  // degrees, beta of quick columns
+    std::uint8_t secondary_direction = 0;       // 0 parallel to X, 1 parallel to Y
+    std::uint32_t secondary_count = 1;          // secondary beams per panel
+    bool section_prompt = false;                // the pick-section window before drawing
+    std::size_t click_section = 0;              // section of the assign-section click tool
 
     // Result display
     std::size_t result_mode = 0;      // zero-based mode of the mode-shape view

@@ -117,7 +117,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     if (k.pressed_key(Key::Delete)) delete_selection(app);
     if (k.pressed_key(Key::Escape)) {
         if (app.tool == k_tool_polygon_area && app.polygon_points.size() >= 3) commit_polygon_area(app);
-        app.polygon_points.clear();
+        clear_pending(app);
         if (app.tool == k_tool_select) app.selection = {};
         app.tool = k_tool_select;
     }
@@ -134,7 +134,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     if (!ctrl && k.pressed_key(Key::R)) app.transform_mode = 2;
     if (k.pressed_key(Key::Enter) && app.tool == k_tool_polygon_area) {
         if (app.polygon_points.size() >= 3) commit_polygon_area(app);
-        app.polygon_points.clear();
+        clear_pending(app);
     }
 }
 

@@ -2,10 +2,12 @@
 #include "app/ribbons.hpp"
 
 #include "app/panels_model.hpp"
+#include "app/viewport.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace tavik {
 
@@ -339,10 +341,139 @@ const Command k_select[] = {
      .active = any_hidden, .items = k_select_items},
 };
 
-// The MODEL ribbon's groups; the other groups' contents come with the modelling ribbon.
+// ---------------------------------------------------------------- MODEL
+
+const Command k_floors_items[] = {
+    {.icon = "⧉", .label_id = "Salin elemen lantai ke lantai lain…", .label_en = "Copy floor to other floors…",
+     .window = &App::copy_floor_open},
+    {.icon = "✨", .label_id = "Wizard: buat model dari templat…", .label_en = "Wizard: model from template…",
+     .window = &App::wizard_open},
+};
+
+const Command k_grid_levels[] = {
+    {.icon = "#", .label_id = "Grid", .label_en = "Grid", .hover_id = "Grid struktur dan elevasi lantai",
+     .hover_en = "Structural grid and storey elevations", .window = &App::grid_open},
+    {.icon = "⟋", .label_id = "Grid miring", .label_en = "Skew grid",
+     .hover_id = "Grid miring atau radial untuk denah tidak beraturan; dapat membuat kolom, balok, dan pelat",
+     .hover_en = "Skewed or radial grid for irregular plans", .window = &App::aux_grid_open},
+    {.icon = "⧉", .label_id = "Lantai", .label_en = "Floors", .hover_id = "Salin lantai, wizard model",
+     .hover_en = "Copy floor, model wizard", .items = k_floors_items},
+};
+
+template <std::uint8_t T>
+bool tool_is(const App& a) { return a.tool == T; }
+template <std::uint8_t T>
+void to_tool(App& a) { ribbon_switch_tool(a, T); }
+
+const Command k_beam_items[] = {
+    {.icon = "#", .label_id = "Balok di garis grid (klik / seret kotak)", .label_en = "Beam on grid line (click / box)",
+     .active = tool_is<k_tool_grid_beam>, .action = to_tool<k_tool_grid_beam>},
+    {.icon = "▦", .label_id = "Balok di semua garis grid antar kolom (level denah aktif)",
+     .label_en = "Beams on all grid lines (active plan level)", .action = beams_on_all_grid_lines},
+    {.icon = "╱", .label_id = "Balok / elemen (klik titik ke titik)", .label_en = "Beam / member (point to point)",
+     .active = tool_is<k_tool_draw_frame>, .action = to_tool<k_tool_draw_frame>},
+    {.icon = "☰", .label_id = "Balok anak (klik di dalam panel)", .label_en = "Secondary beams (click in panel)",
+     .active = tool_is<k_tool_secondary_beams>, .action = to_tool<k_tool_secondary_beams>},
+    {.icon = "✖", .label_id = "Bresing X (tampak samping)", .label_en = "X-bracing (elevation)",
+     .active = tool_is<k_tool_x_bracing>, .action = to_tool<k_tool_x_bracing>},
+};
+
+const Command k_slab_items[] = {
+    {.icon = "▣", .label_id = "Pelat (klik di dalam panel)", .label_en = "Slab (click in panel)",
+     .active = tool_is<k_tool_quick_area>, .action = to_tool<k_tool_quick_area>},
+    {.icon = "▭", .label_id = "Pelat persegi (2 sudut)", .label_en = "Rectangular slab (2 corners)",
+     .active = tool_is<k_tool_rect_area>, .action = to_tool<k_tool_rect_area>},
+    {.icon = "✏", .label_id = "Pelat poligon", .label_en = "Polygon slab", .active = tool_is<k_tool_polygon_area>,
+     .action = to_tool<k_tool_polygon_area>},
+    {.icon = "▦", .label_id = "Pelat rakit (pondasi) di dasar, di atas pegas tanah…",
+     .label_en = "Mat foundation at the base on soil springs…", .action = raft_command},
+    {.icon = "◇", .label_id = "Pelat otomatis di semua panel", .label_en = "Auto slabs in every panel",
+     .action = auto_slabs_command},
+    {.icon = "▥", .label_id = "Dinding geser di bawah balok terpilih", .label_en = "Shear wall under selected beams",
+     .action = [](App& a) { notice_not_in_version(a, "Dinding geser", "Shear walls"); }, .separator_before = true},
+};
+
+bool joints_selected(const App& a) { return !a.selection.joints.empty(); }
+bool no_joints_selected(const App& a) { return a.selection.joints.empty(); }
+template <std::size_t K>
+void support_kind(App& a) { assign_support(a, K); }
+
+const Command k_support_items[] = {
+    {.label_id = "Pilih joint dulu di model.", .label_en = "Select joints first.", .shown = no_joints_selected,
+     .label_only = true},
+    {.icon = "■", .label_id = "Jepit", .label_en = "Jepit", .shown = joints_selected, .action = support_kind<0>},
+    {.icon = "▲", .label_id = "Sendi", .label_en = "Sendi", .shown = joints_selected, .action = support_kind<1>},
+    {.icon = "●", .label_id = "Rol", .label_en = "Rol", .shown = joints_selected, .action = support_kind<2>},
+    {.icon = "○", .label_id = "Bebas", .label_en = "Bebas", .shown = joints_selected, .action = support_kind<3>},
+};
+
+bool beam_tool(const App& a) {
+    return a.tool == k_tool_draw_frame || a.tool == k_tool_grid_beam || a.tool == k_tool_secondary_beams ||
+           a.tool == k_tool_x_bracing;
+}
+bool slab_tool(const App& a) {
+    return a.tool == k_tool_polygon_area || a.tool == k_tool_quick_area || a.tool == k_tool_rect_area;
+}
+
+const Command k_members[] = {
+    {.icon = "▮", .label_id = "Kolom", .label_en = "Column",
+     .hover_id = "Denah: klik pertemuan grid → kolom dari lantai bawah ke lantai aktif", .hover_en = "Plan: click grid points",
+     .active = tool_is<k_tool_quick_column>,
+     .action = [](App& a) { ribbon_switch_tool(a, a.tool == k_tool_quick_column ? k_tool_select : k_tool_quick_column); }},
+    {.icon = "╱", .label_id = "Balok", .label_en = "Beam", .hover_id = "Balok, balok anak, bresing",
+     .hover_en = "Beam, secondary beam, brace", .active = beam_tool, .items = k_beam_items},
+    {.icon = "▣", .label_id = "Pelat", .label_en = "Slab", .hover_id = "Pelat, deck, dinding",
+     .hover_en = "Slab, deck, wall", .active = slab_tool, .items = k_slab_items},
+    {.icon = "⊥", .label_id = "Tumpuan", .label_en = "Support", .hover_id = "Tumpuan untuk joint terpilih",
+     .hover_en = "Support for selected joints", .items = k_support_items},
+};
+
+const Command k_modify_items[] = {
+    {.icon = "⇹", .label_id = "Pindah… (M)", .label_en = "Move… (M)", .action = [](App& a) { a.transform_mode = 0; }},
+    {.icon = "🗐", .label_id = "Salin / replikasi… (C)", .label_en = "Copy / replicate… (C)",
+     .action = [](App& a) { a.transform_mode = 1; }},
+    {.icon = "⟳", .label_id = "Rotasi… (R)", .label_en = "Rotate… (R)", .action = [](App& a) { a.transform_mode = 2; }},
+    {.icon = "⇋", .label_id = "Cermin…", .label_en = "Mirror…", .action = [](App& a) { a.transform_mode = 3; }},
+    {.icon = "✂", .label_id = "Bagi elemen…", .label_en = "Divide members…", .window = &App::divide_open},
+    {.icon = "⇔", .label_id = "Zona kaku ujung otomatis…", .label_en = "Auto rigid end zones…",
+     .window = &App::rigid_zone_open, .separator_before = true},
+    {.icon = "↳", .label_id = "Gabung joint duplikat", .label_en = "Merge duplicate joints", .action = merge_joints_command},
+};
+
+const Command k_modify[] = {
+    {.icon = "⇹", .label_id = "Ubah", .label_en = "Modify", .hover_id = "Pindah, salin, cermin, bagi, zona kaku",
+     .hover_en = "Move, copy, mirror, divide, rigid zones", .items = k_modify_items},
+    {.icon = "🗑", .label_id = "Hapus", .label_en = "Delete", .hover_id = "Hapus objek terpilih (Del)",
+     .hover_en = "Delete selection (Del)", .action = delete_selection},
+};
+
+const Command k_define_items[] = {
+    {.icon = "📐", .label_id = "Penampang kolom / balok / bresing…", .label_en = "Frame sections…",
+     .action = [](App& a) { a.define_page = 1; }},
+    {.icon = "▦", .label_id = "Material dan mutu…", .label_en = "Materials and grades…",
+     .action = [](App& a) { a.define_page = 0; }},
+    {.icon = "◇", .label_id = "Tipe pelat, deck, dinding…", .label_en = "Slab, deck, wall types…",
+     .action = [](App& a) { a.define_page = 2; }},
+    {.icon = "⊔", .label_id = "Tipe pondasi dan daya dukung…", .label_en = "Footing types and bearing…",
+     .action = [](App& a) { a.define_page = 3; }},
+    {.icon = "▥", .label_id = "Pustaka profil baja…", .label_en = "Steel profile library…", .window = &App::library_open,
+     .separator_before = true},
+    {.icon = "T", .label_id = "Section designer (properti umum)…", .label_en = "Section designer…",
+     .action = [](App& a) {
+         a.define_page = 1;
+         a.add_section_request = true;
+     }},
+};
+
+const Command k_define[] = {
+    {.icon = "📐", .label_id = "Definisi", .label_en = "Define",
+     .hover_id = "Penampang, material, pelat, pondasi, profil baja",
+     .hover_en = "Sections, materials, slabs, footings, steel library", .items = k_define_items},
+};
+
 const RibbonGroup k_model_groups[] = {
-    {"Grid & level", "Grid & levels"}, {"Elemen", "Members"}, {"Ubah", "Modify"}, {"Pilih", "Select", k_select},
-    {"Definisi", "Define"},
+    {"Grid & level", "Grid & levels", k_grid_levels}, {"Elemen", "Members", k_members},
+    {"Ubah", "Modify", k_modify}, {"Pilih", "Select", k_select}, {"Definisi", "Define", k_define},
 };
 const RibbonGroup k_loads_groups[] = {
     {"Gravitasi", "Gravity", k_gravity}, {"Lateral", "Lateral", k_lateral},
@@ -551,6 +682,103 @@ std::vector<std::string> shortcuts_named(std::string_view text) {
         if (key_like(inner)) out.emplace_back(inner);
     }
     return out;
+}
+
+}  // namespace tavik
+
+namespace tavik {
+
+// ================================================================ MODEL ribbon commands
+
+void ribbon_switch_tool(App& app, std::uint8_t tool) { switch_tool(app, tool); }
+
+void beams_on_all_grid_lines(App& app) {
+    const std::vector<double> levels = level_elevations(app.project);
+    const std::size_t n = std::min<std::size_t>(std::clamp<std::uint32_t>(app.pane_count, 1, 4), app.views.size());
+    const View* plan = nullptr;
+    if (app.active_pane < app.views.size() && app.views[app.active_pane].kind == ViewKind::PlanXY)
+        plan = &app.views[app.active_pane];
+    for (std::size_t k = 0; !plan && k < n; ++k)
+        if (app.views[k].kind == ViewKind::PlanXY) plan = &app.views[k];
+    if (!plan || plan->show_all_planes || plan->plane >= levels.size()) {
+        notify(app, tr("Buka denah level dulu (klik level di panel Struktur)", "Open a level plan first"));
+        return;
+    }
+    if (app.project.sections.empty()) {
+        notify(app, tr("Belum ada penampang: tidak ada yang dibuat.", "No frame section defined: nothing was created."));
+        return;
+    }
+    const double z = levels[plan->plane];
+    push_undo(app);
+    app.tool = k_tool_grid_beam;
+    const auto& secs = app.project.sections;
+    std::size_t s = app.draw_section;
+    const bool keep = s < secs.size() && (secs[s].role == Role::Beam || (secs[s].role == Role::Auto && !app.project.frames.empty()));
+    if (!keep)
+        for (std::size_t k = 0; k < secs.size(); ++k)
+            if (secs[k].role == Role::Beam) {
+                s = k;
+                app.draw_section = k;
+                break;
+            }
+    const std::size_t m = add_grid_beams(app.project, z, std::min(s, secs.size() - 1), [](const Vec3&) { return true; });
+    notify(app, std::to_string(m) + " " + tr("balok dibuat di garis grid", "grid beams created"));
+}
+
+void raft_command(App& app) {
+    switch (raft_refusal(app.project)) {
+        case RaftRefusal::NoJoints: notify(app, "Model kosong"); return;
+        case RaftRefusal::NoGrid:
+            notify(app, "Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).");
+            return;
+        case RaftRefusal::None: break;
+    }
+    push_undo(app);
+    const RaftOutcome r = create_raft_foundation(app.project);
+    char ks[32];
+    std::snprintf(ks, sizeof ks, "%.0f", r.ks);
+    std::string text = "Pelat rakit t = 600 mm: " + std::to_string(r.panels) + " panel, ks = " + ks +
+                       " kN/m³ (perkiraan 120·qa; ganti dengan nilai penyelidikan tanah), " + std::to_string(r.released) +
+                       " tumpuan dasar diganti pegas tanah.";
+    if (r.kept > 0)
+        text += " " + std::to_string(r.kept) + " tumpuan dasar di luar sudut panel rakit dipertahankan.";
+    notify(app, std::move(text));
+}
+
+void auto_slabs_command(App& app) {
+    if (app.project.slab_types.empty()) {
+        notify(app, tr("Belum ada tipe pelat: tidak ada pelat dibuat.", "No slab type defined: no slab was created."));
+        return;
+    }
+    std::size_t k = 0;
+    for (std::size_t t = 0; t < app.project.slab_types.size(); ++t)
+        if (app.project.slab_types[t].kind == AreaKind::Slab) {
+            k = t;
+            break;
+        }
+    push_undo(app);
+    const std::size_t n = auto_slabs(app.project, k);
+    notify(app, std::to_string(n) + " " + tr("pelat dibuat", "slabs created"));
+}
+
+void merge_joints_command(App& app) {
+    push_undo(app);
+    const MergeResult r = merge_joints(app.project, 0.001);
+    app.selection = {};  // joint indices moved
+    notify(app, std::to_string(r.merged) + " " + tr("joint digabung", "joints merged"));
+}
+
+void assign_support(App& app, std::size_t kind) {
+    static constexpr std::array<std::array<bool, 6>, 4> k_presets{{
+        {true, true, true, true, true, true},
+        {true, true, true, false, false, false},
+        {false, false, true, false, false, false},
+        {false, false, false, false, false, false},
+    }};
+    if (kind >= k_presets.size() || app.selection.joints.empty()) return;
+    push_undo(app);
+    for (const std::size_t j : app.selection.joints)
+        if (j < app.project.joints.size()) app.project.joints[j].restraint = k_presets[kind];
 }
 
 }  // namespace tavik

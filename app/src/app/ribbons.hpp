@@ -38,6 +38,7 @@ struct Command {
     std::span<const Command> items = {};    // a drop-down's items, top to bottom
     float popup_width = 190.0f;             // drop-downs: the popup's minimum width
     bool separator_before = false;          // drop-down items: a separator line above
+    bool label_only = false;                // drop-down items: a dimmed label, no button
 };
 
 const char* command_label(const Command& c);
@@ -75,6 +76,22 @@ const Command& validate_now_command();
 const Command& revalidate_command();
 const Command& ribbon_analyse_design_command();
 const Command& wide_analyse_design_command();
+
+// ---------------------------------------------------------------- MODEL ribbon commands
+// Each takes its undo checkpoint only once it knows it will change the project.
+
+// Ribbon tool items: a pending polygon committed, pending picks emptied, the tool set.
+void ribbon_switch_tool(App& app, std::uint8_t tool);
+// Beams on every grid line between columns at the active plan pane's level.
+void beams_on_all_grid_lines(App& app);
+// The mat foundation at the base with its notification.
+void raft_command(App& app);
+// Slab areas in every beam-bounded grid panel.
+void auto_slabs_command(App& app);
+// Joints closer than 1 mm merged; "n joint digabung".
+void merge_joints_command(App& app);
+// The restraints of a support kind on every selected joint: 0 fixed, 1 pinned, 2 roller, 3 free.
+void assign_support(App& app, std::size_t kind);
 
 // ---------------------------------------------------------------- pane toolbar and context menu
 

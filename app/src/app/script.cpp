@@ -1,6 +1,9 @@
 // TAVIK_OPEN: parsing, number readers and the words.
 #include "app/script.hpp"
 
+#include "app/viewport.hpp"
+#include "view/tools.hpp"
+
 #include "project/doc.hpp"
 #include "app/frame_update.hpp"
 #include "platform/platform.hpp"
@@ -336,7 +339,24 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         if (!std::isfinite(cut.coordinate)) cut.coordinate = 0.0;
         app.section_cut = cut;
     }
-    // "cols" waits for the column tool; until it is in, it is passed over like an unknown word.
+    else if (w == "cols") {
+        const std::vector<double> levels = level_elevations(p);
+        const GridLines g = grid_lines(p);
+        const ColumnOptions o{app.draw_section, app.column_angle, app.column_base};
+        for (std::size_t k = 1; k < levels.size(); ++k)
+            for (const double x : g.x)
+                for (const double y : g.y) add_column_at(p, x, y, levels[k], o);
+        drop_results(app);
+    } else if (w == "planlevel") {  // the plan of storey level k (0 the lowest)
+        if (n_args < 1) return;
+        const std::vector<double> levels = level_elevations(p);
+        const std::uint64_t k = whole_or(c, 0, 0);
+        if (k < levels.size()) show_level_plan(app, levels[std::size_t(k)]);
+    } else if (w == "tool") {  // a drawing tool as its toolbar button chooses it
+        if (n_args < 1) return;
+        const std::uint64_t t = whole_or(c, 0, 0);
+        if (t <= k_tool_delete) choose_tool(app, std::uint8_t(t));
+    }
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "app/viewport.hpp"
 
 #include "app/frame_update.hpp"
+#include "app/workflow.hpp"
+#include "checks/design_run.hpp"
 #include "project/doc.hpp"
 #include "view/scene.hpp"
+
+#include <cmath>
+#include <cstdio>
 
 #include <limits>
 #include <vector>
@@ -106,7 +111,13 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         paint_model_view(app.views[j], mv, frame.layout.panes[j].canvas, out, scene);
 
         ToolContext cx{app.project, scratch.sets, app.tool};
-        cx.click_tool_active = false;  // the REVIEW click tools are not in this version
+        cx.click_tool_active = app.workflow_tab == k_tab_review && app.click_tool != 0xFF;
+        if (!app.draw_chain.empty() && app.draw_chain.back() < app.project.joints.size()) {
+            cx.chain_last = app.project.joints[app.draw_chain.back()].pos;
+            if (app.draw_chain.back() < scene.joints.size()) cx.chain_last_screen = scene.joints[app.draw_chain.back()];
+        }
+        cx.rect_corner = app.rect_corner;
+        cx.polygon_points = app.polygon_points;
         cx.analysis = app.analysis ? &*app.analysis : nullptr;
         cx.result_view = app.view_mode == 2;
         cx.result_index = app.result_index;
@@ -114,10 +125,13 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         cx.english = english();
         const ToolOutcome done = handle_view_tools(
             ToolState{app.views[j], app.selection, app.hover, app.pointer_position, app.drag_start}, cx, pin, scene, out);
-        if (done.end_drawing) {
-            if (app.tool == k_tool_polygon_area) commit_polygon_area(app);
-            app.polygon_points.clear();
-        }
+        const std::uint64_t revision = app.project_revision;
+        if (done.end_drawing) end_drawing(app);
+        if (done.click) apply_click_tool(app, done.click->index);
+        if (done.tool_click) tool_click(app, j, *done.tool_click);
+        if (done.tool_box) tool_box(app, j, *done.tool_box);
+        // the later panes pick against the edited model
+        if (app.project_revision != revision) build_membership(app.project, app.selection, scratch.sets);
         frame.context_menu = frame.context_menu || done.open_context_menu;
     }
     if (app.pane_count > 1 && app.active_pane < frame.layout.n_panes) {
@@ -140,13 +154,420 @@ void commit_polygon_area(App& app) {
         return;
     }
     push_undo(app);
-    PArea a;
-    a.slab = std::min(app.draw_slab_type, app.project.slab_types.size() - 1);
-    a.kind = app.project.slab_types[a.slab].kind;
-    a.diaphragm = true;
-    a.dist = Distribution::TwoWay;
-    for (const Vec3& q : points) a.joints.push_back(joint_at_or_add_v(app.project, q));
-    app.project.areas.push_back(std::move(a));
+    add_polygon_area(app.project, points, app.draw_slab_type);
+    drop_results(app);
+}
+
+// ================================================================ drawing tools
+
+namespace {
+
+void say(App& app, const char* id, const char* en) { notify(app, tr(id, en)); }
+
+bool need_sections(App& app) {
+    if (!app.project.sections.empty()) return true;
+    say(app, "Belum ada penampang: tidak ada yang dibuat.", "No frame section defined: nothing was created.");
+    return false;
+}
+bool need_slab_types(App& app) {
+    if (!app.project.slab_types.empty()) return true;
+    say(app, "Belum ada tipe pelat: area tidak dibuat.", "No slab type defined: the area was not created.");
+    return false;
+}
+void need_plan(App& app) { say(app, "Gunakan tampilan XY (denah)", "Use an XY plan view"); }
+
+const PaneScene& scene_of(const App& app, std::size_t pane) {
+    return app.viewport_scratch.scenes[std::min<std::size_t>(pane, app.viewport_scratch.scenes.size() - 1)];
+}
+
+SnapTarget snap_at(const App& app, const PaneScene& scene, paint::Pt q) {
+    return snap_point(pick_inputs(scene), app.project, app.viewport_scratch.sets, scene.camera, scene.kind, q);
+}
+
+ColumnOptions column_options(const App& app) {
+    return ColumnOptions{app.draw_section, app.column_angle, app.column_base};
+}
+
+void delete_click(App& app, const PaneScene& scene, paint::Pt q) {
+    const PickHit hit = pick_object(pick_inputs(scene), app.project, app.viewport_scratch.sets, q);
+    app.selection = {};
+    if (hit.kind == PickKind::Joint) app.selection.joints.insert(hit.index);
+    else if (hit.kind == PickKind::Frame) app.selection.frames.insert(hit.index);
+    else if (hit.kind == PickKind::Area) app.selection.areas.insert(hit.index);
+    delete_selection(app);
+}
+
+void draw_frame_click(App& app, const SnapTarget& s) {
+    if (s.status < 0) return;
+    if (app.draw_chain.empty()) push_undo(app);  // a whole chain is one undo step
+    const std::size_t j = chain_joint(app.project, s, app.auto_joint);
+    if (!app.draw_chain.empty() && app.draw_chain.back() != j) {
+        chain_frame(app.project, app.draw_chain.back(), j, app.draw_section, app.auto_joint);
+    }
+    drop_results(app);
+    app.draw_chain.push_back(j);
+}
+
+void polygon_click(App& app, const SnapTarget& s) {
+    if (s.status < 0) return;
+    if (app.polygon_points.size() >= 3 && norm(s.position - app.polygon_points.front()) < k_joint_tol) {
+        commit_polygon_area(app);
+        return;
+    }
+    app.polygon_points.push_back(s.position);
+}
+
+void rect_click(App& app, const SnapTarget& s, ViewKind kind) {
+    if (s.status < 0) return;
+    if (!app.rect_corner) {
+        app.rect_corner = s.position;
+        return;
+    }
+    const Vec3 c1 = *app.rect_corner;
+    app.rect_corner.reset();
+    if (rect_degenerate(c1, s.position, kind) || !need_slab_types(app)) return;
+    push_undo(app);
+    add_rect_area(app.project, c1, s.position, kind, app.draw_slab_type, app.area_kind);
+    drop_results(app);
+}
+
+void grid_beam_click(App& app, const PaneScene& scene, paint::Pt q) {
+    const Camera& c = scene.camera;
+    const std::optional<Vec3> hit = unproject_to_plane(c, q, c.target, {0, 0, 1});
+    if (!hit) return;
+    const double z = scene.plane.value_or(0.0);
+    const std::optional<GridSpan> span = nearest_grid_span(app.project, *hit, z);
+    if (!span) return;
+    if (!span_reachable(*span)) {
+        say(app, "Klik dekat garis grid di antara dua titik grid", "Click near a grid span");
+        return;
+    }
+    if (span_occupied(app.project, *span)) {
+        say(app, "Sudah ada balok di sini", "A beam is already here");
+        return;
+    }
+    if (!need_sections(app)) return;
+    push_undo(app);
+    add_span_beam(app.project, *span, app.draw_section);
+    drop_results(app);
+}
+
+void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
+    const Camera& c = scene.camera;
+    const Vec3 normal = scene.kind == ViewKind::ElevXZ ? Vec3{0, 1, 0}
+                        : scene.kind == ViewKind::ElevYZ ? Vec3{1, 0, 0}
+                                                         : Vec3{0, 0, 1};
+    const std::optional<Vec3> hit = unproject_to_plane(c, q, c.target, normal);
+    if (!hit) return;
+    if (scene.kind == ViewKind::ThreeD) {
+        say(app, "Gunakan tampilan ortho (XY/XZ/YZ)", "Use an ortho view");
+        return;
+    }
+    const double plane = scene.plane.value_or(0.0);
+    const Panel cell = find_panel(app.project, scene.kind, plane, *hit);
+    if (cell.status == Panel::Status::NoCell) {
+        say(app, "Tidak ada panel tertutup di sini", "No closed panel here");
+        return;
+    }
+    if (cell.status == Panel::Status::NotClosed) {
+        say(app, "Panel tidak tertutup frame", "Panel is not closed by frames");
+        return;
+    }
+    switch (app.tool) {
+        case k_tool_quick_area:
+            if (!need_slab_types(app)) return;
+            push_undo(app);
+            add_panel_area(app.project, cell, scene.kind, app.draw_slab_type, app.area_kind);
+            break;
+        case k_tool_secondary_beams:
+            if (scene.kind != ViewKind::PlanXY) {
+                say(app, "Balok anak hanya di denah XY", "Secondary beams: XY plan only");
+                return;
+            }
+            if (!need_sections(app)) return;
+            push_undo(app);
+            add_secondary_beams(app.project, cell, plane, app.secondary_direction, app.secondary_count,
+                                app.draw_section);
+            break;
+        case k_tool_x_bracing:
+            if (!need_sections(app)) return;
+            push_undo(app);
+            add_x_bracing(app.project, cell, app.brace_section);
+            break;
+        default: return;
+    }
+    drop_results(app);
+}
+
+}  // namespace
+
+void clear_pending(App& app) {
+    app.draw_chain.clear();
+    app.rect_corner.reset();
+    app.polygon_points.clear();
+}
+
+void end_drawing(App& app) {
+    if (app.tool == k_tool_polygon_area && app.polygon_points.size() >= 3) commit_polygon_area(app);
+    clear_pending(app);
+}
+
+void tool_click(App& app, std::size_t pane, paint::Pt q) {
+    const PaneScene& scene = scene_of(app, pane);
+    switch (app.tool) {
+        case k_tool_add_joint: {
+            const SnapTarget s = snap_at(app, scene, q);
+            if (s.status != 0) return;  // an existing joint: nothing to add
+            push_undo(app);
+            add_joint_at(app.project, s);
+            drop_results(app);
+            return;
+        }
+        case k_tool_draw_frame: draw_frame_click(app, snap_at(app, scene, q)); return;
+        case k_tool_polygon_area: polygon_click(app, snap_at(app, scene, q)); return;
+        case k_tool_rect_area: rect_click(app, snap_at(app, scene, q), scene.kind); return;
+        case k_tool_delete: delete_click(app, scene, q); return;
+        case k_tool_quick_column: {
+            if (scene.kind != ViewKind::PlanXY) return need_plan(app);
+            const SnapTarget s = snap_at(app, scene, q);
+            if (s.status < 0 || !need_sections(app)) return;
+            push_undo(app);
+            add_column_at(app.project, s.position.x, s.position.y, scene.plane, column_options(app));
+            drop_results(app);
+            return;
+        }
+        case k_tool_grid_beam:
+            if (scene.kind != ViewKind::PlanXY) return need_plan(app);
+            grid_beam_click(app, scene, q);
+            return;
+        case k_tool_quick_area:
+        case k_tool_secondary_beams:
+        case k_tool_x_bracing: panel_click(app, scene, q); return;
+        default: return;
+    }
+}
+
+void tool_box(App& app, std::size_t pane, const SelectionBox& box) {
+    const PaneScene& scene = scene_of(app, pane);
+    if (scene.kind != ViewKind::PlanXY) return;
+    const double z = scene.plane.value_or(0.0);
+    if (app.tool == k_tool_quick_column) {
+        const auto points = grid_points_in_box(app.project, scene.camera, box.rect, z);
+        if (points.empty() || !need_sections(app)) return;
+        push_undo(app);
+        for (const auto& [x, y] : points) add_column_at(app.project, x, y, scene.plane, column_options(app));
+        drop_results(app);
+    } else if (app.tool == k_tool_grid_beam) {
+        if (!need_sections(app)) return;
+        // tried on a copy first, so that a box that adds nothing leaves no checkpoint
+        Project trial = app.project;
+        const Camera cam = scene.camera;
+        const std::size_t n = add_grid_beams(trial, z, clamp_index(app.draw_section, trial.sections.size()),
+                                             [&](const Vec3& v) { return box_select_test(cam, box.rect, v); });
+        if (n > 0) {
+            push_undo(app);
+            app.project = std::move(trial);
+            drop_results(app);
+        }
+        notify(app, std::to_string(n) + " " + tr("balok dibuat di garis grid", "grid beams created"));
+    }
+}
+
+namespace {
+
+// The first section with the role, if any.
+std::optional<std::size_t> first_with_role(const Project& p, Role r) {
+    for (std::size_t k = 0; k < p.sections.size(); ++k)
+        if (p.sections[k].role == r) return k;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void switch_tool(App& app, std::uint8_t tool) {
+    if (app.tool == k_tool_polygon_area && app.polygon_points.size() >= 3) commit_polygon_area(app);
+    clear_pending(app);
+    app.tool = tool;
+}
+
+void choose_tool(App& app, std::uint8_t tool) {
+    switch_tool(app, tool);
+    if (tool == k_tool_draw_frame || tool == k_tool_quick_column) {
+        if (app.ask_section) app.section_prompt = true;
+        if (const auto s = first_with_role(app.project, tool == k_tool_draw_frame ? Role::Beam : Role::Column))
+            app.draw_section = *s;
+    } else if (tool == k_tool_secondary_beams) {
+        if (app.ask_section) app.section_prompt = true;
+    } else if (tool == k_tool_x_bracing) {
+        if (const auto s = first_with_role(app.project, Role::Bracing)) app.brace_section = *s;
+    }
+}
+
+// ================================================================ draw toolbar and option strip
+
+namespace {
+
+constexpr std::uint8_t k_action = 0xFF;
+
+// clang-format off
+const ToolbarButton k_toolbar[] = {
+    {"↖", "Pilih (Spasi)", "Select (Space)", k_tool_select, nullptr},
+    {"⬚", "Pilih kotak (S)", "Box select (S)", k_tool_box_select, nullptr},
+    {"⊕", "Tambah joint", "Add joint", k_tool_add_joint, nullptr},
+    {"╱", "Gambar frame", "Draw frame", k_tool_draw_frame, nullptr},
+    {"▮", "Kolom cepat (denah XY)", "Quick column (XY plan)", k_tool_quick_column, nullptr},
+    {"✏", "Gambar pelat/deck (poligon)", "Draw slab/deck (polygon)", k_tool_polygon_area, nullptr},
+    {"▣", "Area cepat (klik di dalam panel)", "Quick area (click inside panel)", k_tool_quick_area, nullptr},
+    {"▭", "Area persegi (2 sudut)", "Rectangular area (2 corners)", k_tool_rect_area, nullptr},
+    {"☰", "Balok anak (denah XY)", "Secondary beams (XY plan)", k_tool_secondary_beams, nullptr},
+    {"✖", "Bresing X (klik panel)", "X-bracing (click panel)", k_tool_x_bracing, nullptr},
+    {"⇹", "Pindah/Salin/Rotasi (M/C/R)", "Move/Copy/Rotate (M/C/R)", k_action,
+     [](App& a) { a.transform_mode = 0; }, true},
+    {"🗑", "Hapus (klik objek)", "Delete (click object)", k_tool_delete, nullptr},
+    {"⛶", "Zoom ke model (F)", "Zoom to model (F)", k_action,
+     [](App& a) { for (View& v : a.views) v.fit_pending = true; }},
+    {"📷", "Simpan gambar PNG", "Save PNG image", k_action, [](App& a) { a.screenshot_requested = true; }},
+};
+// clang-format on
+
+struct OptionRow {
+    std::uint8_t tool;
+    std::vector<ToolOption> options;
+    const char* hint_id;
+    const char* hint_en;
+};
+
+const std::vector<OptionRow>& option_rows() {
+    using O = ToolOption;
+    static const std::vector<OptionRow> rows = {
+        {k_tool_draw_frame, {O::Section},
+         "Klik titik awal lalu titik berikutnya; klik kanan / Esc untuk berhenti. Snap: joint, tengah, tepi, grid.",
+         "Click start then next points; right-click/Esc to stop."},
+        {k_tool_quick_column, {O::Section, O::ColumnBase, O::ColumnAngle},
+         "Denah XY: klik titik grid (atau seret kotak) → kolom dari lantai bawah ke lantai aktif.",
+         "XY plan: click grid point (or drag box)."},
+        {k_tool_grid_beam, {O::Section},
+         "Denah XY: klik garis grid di antara dua titik → balok; seret kotak → balok di semua garis grid antar kolom "
+         "di dalam kotak.",
+         "XY plan: click a grid span, or drag a box."},
+        {k_tool_polygon_area, {O::AreaKind, O::SlabType},
+         "Klik ≥3 titik; klik titik pertama / Enter / klik kanan untuk menutup.", "Click ≥3 points; Enter/right-click closes."},
+        {k_tool_quick_area, {O::AreaKind, O::SlabType}, "Klik di dalam panel yang dibatasi balok.",
+         "Click inside a beam-bounded panel."},
+        {k_tool_rect_area, {O::AreaKind, O::SlabType}, "Klik sudut pertama lalu sudut berlawanan.",
+         "Click first corner then opposite corner."},
+        {k_tool_secondary_beams, {O::Section, O::Direction, O::Count}, "Denah XY: klik di dalam panel.",
+         "XY plan: click inside panel."},
+        {k_tool_x_bracing, {O::BraceSection}, "Tampilan ortho: klik di dalam panel 4 sisi.",
+         "Ortho view: click inside a 4-sided panel."},
+    };
+    return rows;
+}
+
+}  // namespace
+
+std::span<const ToolbarButton> toolbar_buttons() { return k_toolbar; }
+
+void press_toolbar_button(App& app, const ToolbarButton& b) {
+    if (b.tool == k_action) {
+        if (b.action) b.action(app);
+        return;
+    }
+    choose_tool(app, b.tool);
+}
+
+ToolOptions tool_options(std::uint8_t tool) {
+    for (const OptionRow& r : option_rows())
+        if (r.tool == tool) return {r.options, tr(r.hint_id, r.hint_en)};
+    return {};
+}
+
+std::string angle_text(double degrees) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g°", degrees);
+    return buf;
+}
+
+// ================================================================ REVIEW click tools
+
+void apply_click_tool(App& app, std::size_t frame) {
+    if (frame >= app.project.frames.size()) return;
+    const PFrame before = app.project.frames[frame];
+    switch (app.click_tool) {
+        case 0: {
+            if (app.project.sections.empty()) break;  // no section to give
+            const std::size_t s = clamp_index(app.click_section, app.project.sections.size());
+            if (before.section == s) break;
+            push_undo_keep_results(app);
+            app.project.frames[frame].section = s;
+            break;
+        }
+        case 1: {
+            push_undo_keep_results(app);
+            PFrame& f = app.project.frames[frame];
+            f.release_i = !before.release_i;
+            f.release_j = before.release_j != before.release_i;
+            break;
+        }
+        case 2: {
+            if (!app.copy_source || *app.copy_source >= app.project.frames.size()) {
+                app.copy_source = frame;
+                say(app, "Sumber dipilih: klik elemen tujuan.", "Source picked: click target members.");
+                break;
+            }
+            if (*app.copy_source == frame) break;
+            const PFrame src = app.project.frames[*app.copy_source];
+            push_undo_keep_results(app);
+            PFrame& f = app.project.frames[frame];
+            f.section = src.section;
+            f.beta = src.beta;
+            f.rigid_i = src.rigid_i;
+            f.rigid_j = src.rigid_j;
+            f.cardinal = src.cardinal;
+            f.release_i = src.release_i;
+            f.release_j = src.release_j;
+            break;
+        }
+        default: break;
+    }
+    const PFrame& after = app.project.frames[frame];
+    const bool changed = after.section != before.section || after.beta != before.beta ||
+                         after.rigid_i != before.rigid_i || after.rigid_j != before.rigid_j ||
+                         after.cardinal != before.cardinal || after.release_i != before.release_i ||
+                         after.release_j != before.release_j;
+    if (changed) {
+        if (app.analysis) app.design = run_design(app.project, *app.analysis);
+        app.redesign_previous_forces = true;
+    }
+    app.selection = {};
+    app.selection.frames.insert(frame);
+}
+
+ClickToolTexts click_tool_texts(const App& app) {
+    switch (app.click_tool) {
+        case 0:
+            return {tr("Ubah penampang dengan klik", "Assign section by click"),
+                    tr("Klik elemen di model untuk memberi penampang ini. Hasil desain menjadi tidak berlaku sampai "
+                       "Analisa & Desain diulang.",
+                       "Click members to assign. Results become invalid until re-run.")};
+        case 1:
+            return {tr("Ubah kondisi ujung dengan klik", "Change end fixity by click"),
+                    tr("Setiap klik: tanpa pelepasan → sendi I → sendi J → sendi I & J.",
+                       "Each click: none → pin I → pin J → pin both.")};
+        case 2: {
+            if (!app.copy_source) return {tr("Salin sifat", "Copy properties"), tr("Klik elemen sumber.", "Click the source member.")};
+            const std::vector<std::string> labels = member_labels(app.project);
+            const std::string label = *app.copy_source < labels.size() ? labels[*app.copy_source] : std::string();
+            return {tr("Salin sifat", "Copy properties"), std::string(tr("Sumber", "Source")) + ": " + label + " — " +
+                                                              tr("klik elemen tujuan", "click target members")};
+        }
+        default: return {};
+    }
+}
+
+void finish_click_tool(App& app) {
+    app.click_tool = 0xFF;
+    app.copy_source.reset();
 }
 
 }  // namespace tavik

@@ -10,6 +10,9 @@
 #include "view/tools.hpp"
 
 #include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -40,5 +43,65 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
 // a picked point within the joint tolerance of a joint reuses it. The points are always taken.
 // Fewer than three points, or no slab type to give the area, create nothing.
 void commit_polygon_area(App& app);
+
+// ---------------------------------------------------------------- drawing tools
+// The thin layer between the pane's pointer and the drawing edits of view/tools: checks first,
+// then one undo checkpoint (which drops the results), the edit and its message.
+
+// Empties the frame chain, the rectangle corner and the polygon points.
+void clear_pending(App& app);
+// A right-click with a drawing tool: the polygon (three or more points) is committed, the
+// pending picks emptied; the tool stays.
+void end_drawing(App& app);
+// A primary click at screen point q of pane j with the active tool.
+void tool_click(App& app, std::size_t pane, paint::Pt q);
+// A box ended with Quick column or Beam on grid line in pane j.
+void tool_box(App& app, std::size_t pane, const SelectionBox& box);
+
+// The draw toolbar's tool button: polygon committed, pending emptied, the tool set, and the
+// section preselected by the tool's role (with the section prompt when asked for).
+void choose_tool(App& app, std::uint8_t tool);
+// A ribbon menu's tool item: polygon committed, pending emptied, the tool set; no prompt.
+void switch_tool(App& app, std::uint8_t tool);
+
+// ---------------------------------------------------------------- draw toolbar and option strip
+
+struct ToolbarButton {
+    const char* icon;
+    const char* label_id;
+    const char* label_en;
+    std::uint8_t tool;          // 0xFF: an action button
+    void (*action)(App&);       // action buttons
+    bool separator_before = false;
+};
+// The draw toolbar, top to bottom.
+std::span<const ToolbarButton> toolbar_buttons();
+void press_toolbar_button(App& app, const ToolbarButton& b);
+
+// The options the strip shows for a tool, in order, and its hint.
+enum class ToolOption : std::uint8_t { Section, AreaKind, SlabType, ColumnBase, ColumnAngle, Direction, Count,
+                                       BraceSection };
+struct ToolOptions {
+    std::vector<ToolOption> options;
+    const char* hint = "";
+};
+ToolOptions tool_options(std::uint8_t tool);
+// "0°", "90°": the angle choice's text.
+std::string angle_text(double degrees);
+
+// ---------------------------------------------------------------- REVIEW click tools
+
+// A frame clicked while a click tool is armed: assign section, cycle the end releases or copy
+// properties (keeping the analysis and redesigning from it); the frame becomes the selection.
+void apply_click_tool(App& app, std::size_t frame);
+// The click tool's panel: its strong heading and the line below (the assign tool's section
+// choice comes between them).
+struct ClickToolTexts {
+    std::string heading;
+    std::string line;
+};
+ClickToolTexts click_tool_texts(const App& app);
+// "Selesai" / "Done": the click tool ends and the copy source is forgotten.
+void finish_click_tool(App& app);
 
 }  // namespace tavik

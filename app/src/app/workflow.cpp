@@ -463,7 +463,7 @@ static_assert(std::size(k_stages) == k_n_tabs);
 
 void end_pointer_tool(App& app) {
     if (app.tool == k_tool_polygon_area) commit_polygon_area(app);
-    app.polygon_points.clear();
+    clear_pending(app);
     app.tool = k_tool_select;
 }
 

@@ -196,9 +196,21 @@ void central_body(App& app) {
     if (ImGui::GetIO().BackendRendererName) upload_solid_images(app, frame.layout.n_panes, painter);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImU32 panel = ImGui::GetColorU32(ImGuiCol_ChildBg);
-    // the draw toolbar column is filled in by its own module
-    if (const auto& col = frame.layout.tool_column)
+    if (const auto& col = frame.layout.tool_column) {
         dl->AddRectFilled(ImVec2(col->x0, col->y0), ImVec2(col->x1, col->y1), panel, 6.0f);
+        ImGui::SetCursorScreenPos(ImVec2(col->x0 + 4.0f, col->y0 + 4.0f));
+        ImGui::BeginChild("##draw_toolbar", ImVec2(col->width() - 8.0f, col->height() - 8.0f), false,
+                          ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
+        draw_toolbar(app);
+        ImGui::EndChild();
+    }
+    if (const auto& hint = frame.layout.hint_strip) {
+        ImGui::SetCursorScreenPos(ImVec2(hint->x0 + 6.0f, hint->y0 + 4.0f));
+        ImGui::BeginChild("##tool_hint", ImVec2(hint->width() - 6.0f, hint->height() - 4.0f), false,
+                          ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
+        tool_hint_strip(app);
+        ImGui::EndChild();
+    }
     for (std::size_t j = 0; j < frame.layout.n_panes; ++j) {
         const ScreenRect& t = frame.layout.panes[j].toolbar;
         dl->AddRectFilled(ImVec2(t.x0, t.y0), ImVec2(t.x1, t.y1), panel);

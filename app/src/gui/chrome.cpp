@@ -2,6 +2,7 @@
 // pane toolbar and viewport context menu.
 #include "gui/chrome.hpp"
 
+#include "app/viewport.hpp"
 #include "app/workflow.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/panel_kit.hpp"
@@ -84,7 +85,13 @@ void draw_command(App& app, const Command& c) {
             [&] {
                 for (std::size_t k = 0; k < c.items.size(); ++k) {
                     const Command& item = c.items[k];
+                    if (!command_shown(app, item)) continue;
                     if (item.separator_before) ImGui::Separator();
+                    if (item.label_only) {
+                        trace_text(command_label(item));
+                        ImGui::TextDisabled("%s", gui_text(command_label(item)));
+                        continue;
+                    }
                     ImGui::PushID(int(k));
                     if (ribbon_menu_button(item.icon, command_label(item), command_active(app, item)))
                         run_command(app, item);
@@ -315,6 +322,36 @@ void show_ribbon(App& app) {
 
 // ================================================================ left panel
 
+namespace {
+
+// The REVIEW click tool's heading, its section choice (assign section), its line and "Done".
+void click_tools_panel(App& app) {
+    const ClickToolTexts t = click_tool_texts(app);
+    strong_line(t.heading);
+    if (app.click_tool == 0) {
+        const auto& secs = app.project.sections;
+        ImGui::SetNextItemWidth(200.0f);
+        const std::string shown = app.click_section < secs.size() ? secs[app.click_section].name : std::string();
+        if (ImGui::BeginCombo("##clicksec", gui_text(shown))) {
+            for (std::size_t k = 0; k < secs.size(); ++k) {
+                ImGui::PushID(int(k));
+                if (ImGui::Selectable(gui_text(secs[k].name), k == app.click_section)) app.click_section = k;
+                ImGui::PopID();
+            }
+            ImGui::EndCombo();
+        }
+    }
+    trace_text(t.line);
+    if (app.click_tool == 2) ImGui::TextWrapped("%s", gui_text(t.line));
+    else ImGui::TextDisabled("%s", gui_text(t.line));
+    const char* done = tr("Selesai", "Done");
+    trace_text(done);
+    if (ImGui::Button(gui_text(done))) finish_click_tool(app);
+    ImGui::Separator();
+}
+
+}  // namespace
+
 void stage_header(App& app, float width) {
     ImGui::PushItemWidth(width);
     {
@@ -331,6 +368,7 @@ void stage_header(App& app, float width) {
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 3));
     ImGui::BeginChild("##stage_content", ImVec2(0, 0), false);
+    if (app.workflow_tab == k_tab_review && app.click_tool != 0xFF) click_tools_panel(app);
     workflow_panel(app);
     ImGui::EndChild();
 }
@@ -519,6 +557,160 @@ void view_context_menu(App& app) {
         if (!command_shown(app, c)) continue;
         const std::string label = std::string(c.icon) + " " + command_label(c);
         if (context_menu_item(label.c_str())) run_command(app, c);
+    }
+}
+
+}  // namespace tavik
+
+namespace tavik {
+
+// ================================================================ draw toolbar and option strip
+
+namespace {
+
+bool index_combo(const char* id, std::size_t& index, std::size_t count, const std::function<std::string(std::size_t)>& name) {
+    bool changed = false;
+    const std::string shown = index < count ? name(index) : std::string();
+    ImGui::SetNextItemWidth(150.0f);
+    if (ImGui::BeginCombo(id, gui_text(shown))) {
+        for (std::size_t k = 0; k < count; ++k) {
+            ImGui::PushID(int(k));
+            if (ImGui::Selectable(gui_text(name(k)), k == index)) {
+                index = k;
+                changed = true;
+            }
+            ImGui::PopID();
+        }
+        ImGui::EndCombo();
+    }
+    return changed;
+}
+
+void option_label(const char* text) {
+    trace_text(text);
+    ImGui::TextUnformatted(gui_text(text));
+    ImGui::SameLine(0.0f, 6.0f);
+}
+
+void section_choice(App& app, const char* id, std::size_t& index) {
+    const auto& secs = app.project.sections;
+    index_combo(id, index, secs.size(), [&](std::size_t k) { return secs[k].name; });
+    ImGui::SameLine(0.0f, 6.0f);
+}
+
+void tool_option(App& app, ToolOption o) {
+    switch (o) {
+        case ToolOption::Section:
+            option_label(tr("Penampang:", "Section:"));
+            section_choice(app, "##drawsec", app.draw_section);
+            break;
+        case ToolOption::BraceSection:
+            option_label(tr("Penampang bresing:", "Brace section:"));
+            section_choice(app, "##bracesec", app.brace_section);
+            break;
+        case ToolOption::AreaKind: {
+            option_label(tr("Tipe:", "Type:"));
+            const std::pair<AreaKind, const char*> kinds[] = {
+                {AreaKind::Slab, tr("Pelat", "Slab")}, {AreaKind::Deck, "Deck"}, {AreaKind::Roof, tr("Atap", "Roof")}};
+            for (const auto& [k, label] : kinds) {
+                trace_text(label);
+                if (ImGui::Selectable(gui_text(label), app.area_kind == k, 0, ImGui::CalcTextSize(gui_text(label))))
+                    app.area_kind = k;
+                ImGui::SameLine(0.0f, 6.0f);
+            }
+            break;
+        }
+        case ToolOption::SlabType: {
+            option_label(tr("Penampang:", "Section:"));
+            const auto& types = app.project.slab_types;
+            index_combo("##drawslab", app.draw_slab_type, types.size(), [&](std::size_t k) { return types[k].name; });
+            ImGui::SameLine(0.0f, 6.0f);
+            break;
+        }
+        case ToolOption::ColumnBase: {
+            option_label(tr("Tumpuan dasar:", "Base support:"));
+            const char* names[] = {"Jepit", "Sendi", "—"};
+            ImGui::SetNextItemWidth(80.0f);
+            const std::uint8_t b = std::min<std::uint8_t>(app.column_base, 2);
+            trace_text(names[b]);
+            if (ImGui::BeginCombo("##colbase", gui_text(names[b]))) {
+                for (std::uint8_t k = 0; k < 3; ++k)
+                    if (ImGui::Selectable(gui_text(names[k]), k == b)) app.column_base = k;
+                ImGui::EndCombo();
+            }
+            ImGui::SameLine(0.0f, 6.0f);
+            break;
+        }
+        case ToolOption::ColumnAngle: {
+            option_label("β");
+            ImGui::SetNextItemWidth(50.0f);
+            const std::string shown = angle_text(app.column_angle);
+            trace_text(shown);
+            if (ImGui::BeginCombo("##colangle", gui_text(shown))) {
+                for (const double a : {0.0, 90.0})
+                    if (ImGui::Selectable(gui_text(angle_text(a)), app.column_angle == a)) app.column_angle = a;
+                ImGui::EndCombo();
+            }
+            ImGui::SameLine(0.0f, 6.0f);
+            break;
+        }
+        case ToolOption::Direction: {
+            option_label(tr("Arah:", "Direction:"));
+            int d = app.secondary_direction;
+            if (ImGui::RadioButton("||X", d == 0)) d = 0;
+            ImGui::SameLine(0.0f, 6.0f);
+            if (ImGui::RadioButton("||Y", d == 1)) d = 1;
+            app.secondary_direction = std::uint8_t(d);
+            ImGui::SameLine(0.0f, 6.0f);
+            break;
+        }
+        case ToolOption::Count: {
+            option_label(tr("Jumlah/panel:", "Count/panel:"));
+            int n = int(std::clamp<std::uint32_t>(app.secondary_count, 1, 9));
+            ImGui::SetNextItemWidth(60.0f);
+            if (ImGui::DragInt("##seccount", &n, 0.25f, 1, 9)) app.secondary_count = std::uint32_t(std::clamp(n, 1, 9));
+            ImGui::SameLine(0.0f, 6.0f);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void draw_toolbar(App& app) {
+    const float width = ImGui::GetContentRegionAvail().x;
+    for (std::size_t k = 0; k < toolbar_buttons().size(); ++k) {
+        const ToolbarButton& b = toolbar_buttons()[k];
+        if (b.separator_before) {
+            ImGui::Dummy(ImVec2(0, 3));
+            ImGui::Separator();
+            ImGui::Dummy(ImVec2(0, 3));
+        }
+        const bool tool = b.tool != 0xFF;
+        const ImVec2 size(32.0f, tool ? 30.0f : 28.0f);
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (width - size.x) / 2));
+        ImGui::PushID(int(k));
+        const bool active = tool && app.tool == b.tool;
+        bool clicked = false;
+        {
+            TextSize icon(tool ? 16.0f : k_text_points);
+            if (active) ImGui::PushStyleColor(ImGuiCol_Button, colour(k_teal));
+            clicked = ImGui::Button(gui_text(b.icon), size);
+            if (active) ImGui::PopStyleColor();
+        }
+        hover_text(tr(b.label_id, b.label_en));
+        ImGui::PopID();
+        if (clicked) press_toolbar_button(app, b);
+    }
+}
+
+void tool_hint_strip(App& app) {
+    const ToolOptions o = tool_options(app.tool);
+    for (const ToolOption opt : o.options) tool_option(app, opt);
+    if (*o.hint) {
+        TextSize size(11.0f);
+        trace_text(o.hint);
+        ImGui::TextDisabled("%s", gui_text(o.hint));
     }
 }
 

@@ -71,6 +71,13 @@ bool toggle_chip(bool& flag, const char* icon, const char* hover);
 void view_context_menu(App& app);
 bool context_menu_item(const char* label);
 
+// ---------------------------------------------------------------- draw toolbar and option strip
+
+// The tool column's buttons, top-down and centred (32 × 30 tools, 32 × 28 actions).
+void draw_toolbar(App& app);
+// The active tool's options in one row with 6 px between items, then its hint.
+void tool_hint_strip(App& app);
+
 // ---------------------------------------------------------------- test support
 
 // While set, the chrome appends every label it draws and the rectangle of the current stage's

@@ -1207,6 +1207,93 @@ std::vector<std::size_t> joints_on_line(const JointFilter& filter, const Project
     return out;
 }
 
+RaftRefusal raft_refusal(const Project& p) {
+    if (p.joints.empty()) return RaftRefusal::NoJoints;
+    const GridLines g = grid_lines(p);
+    if (g.x.size() < 2 || g.y.size() < 2) return RaftRefusal::NoGrid;
+    return RaftRefusal::None;
+}
+
+RaftOutcome create_raft_foundation(Project& p) {
+    RaftOutcome out;
+    if (raft_refusal(p) != RaftRefusal::None) return out;
+    const double z0 = joint_elevations(p).front();
+    const GridLines g = grid_lines(p);
+    std::size_t material = 0;
+    for (std::size_t k = 0; k < p.materials.size(); ++k)
+        if (p.materials[k].kind == MaterialKind::Concrete) {
+            material = k;
+            break;
+        }
+    out.ks = 120.0 * std::max(p.design.qa_default, 25.0);
+    const std::string name = "Pelat rakit " + std::to_string(static_cast<long long>(std::lround(k_raft_thickness_mm)));
+    std::optional<std::size_t> type;
+    for (std::size_t k = 0; k < p.slab_types.size(); ++k)
+        if (p.slab_types[k].name == name) {
+            type = k;
+            p.slab_types[k].ks = std::max(p.slab_types[k].ks, 1.0);
+            break;
+        }
+    if (!type) {
+        SlabType st;
+        st.name = name;
+        st.material = material;
+        st.thickness_mm = k_raft_thickness_mm;
+        st.rebar_d = 19;
+        st.rebar_s = 150;
+        st.ks = out.ks;
+        st.check_mode = false;
+        st.kind = AreaKind::Slab;
+        p.slab_types.push_back(st);
+        type = p.slab_types.size() - 1;
+    }
+    out.slab_type = *type;
+    std::vector<bool> corner;  // per joint: a corner of a mat cell
+    for (std::size_t i = 0; i + 1 < g.x.size(); ++i)
+        for (std::size_t j = 0; j + 1 < g.y.size(); ++j) {
+            const std::size_t c[4] = {joint_at_or_add(p, g.x[i], g.y[j], z0), joint_at_or_add(p, g.x[i + 1], g.y[j], z0),
+                                      joint_at_or_add(p, g.x[i + 1], g.y[j + 1], z0),
+                                      joint_at_or_add(p, g.x[i], g.y[j + 1], z0)};
+            corner.resize(p.joints.size(), false);
+            for (std::size_t k : c) corner[k] = true;
+            std::vector<std::size_t> set(c, c + 4);
+            std::sort(set.begin(), set.end());
+            bool exists = false;
+            for (const PArea& a : p.areas) {
+                std::vector<std::size_t> other = a.joints;
+                std::sort(other.begin(), other.end());
+                if (other == set) {
+                    exists = true;
+                    break;
+                }
+            }
+            if (exists) continue;
+            PArea a;
+            a.joints.assign(c, c + 4);
+            a.slab = *type;
+            a.kind = AreaKind::Slab;
+            a.dist = Distribution::TwoWay;
+            a.diaphragm = false;
+            a.shell = true;
+            p.areas.push_back(std::move(a));
+            ++out.panels;
+        }
+    corner.resize(p.joints.size(), false);
+    for (std::size_t k = 0; k < p.joints.size(); ++k) {
+        PJoint& jt = p.joints[k];
+        if (std::abs(jt.pos.z - z0) >= 1e-6) continue;
+        if (std::none_of(jt.restraint.begin(), jt.restraint.end(), [](bool b) { return b; })) continue;
+        if (!corner[k]) {
+            ++out.kept;
+            continue;
+        }
+        jt.restraint = {};
+        jt.foundation.reset();
+        ++out.released;
+    }
+    return out;
+}
+
 std::size_t add_grid_beams(Project& p, double z, std::size_t section, const JointFilter& filter) {
     const GridLines g = grid_lines(p);
     std::vector<JointPair> candidates;

@@ -209,6 +209,23 @@ MergeResult merge_joints(Project& p, double tol);
 // A slab in every grid panel carried on all four edges, on every level above the lowest.
 std::size_t auto_slabs(Project& p, std::size_t slab_type);
 
+// A mat foundation at the lowest joint level: one shell slab of the mat slab type in every grid
+// cell (cells that already hold an area on the same four joints are skipped), on soil springs
+// ks = 120 · max(qa, 25) kN/m³. The restrained base joints at the mat's corners lose their
+// restraints and foundation; restrained base joints elsewhere keep them.
+inline constexpr double k_raft_thickness_mm = 600.0;
+enum class RaftRefusal : std::uint8_t { None, NoJoints, NoGrid };
+RaftRefusal raft_refusal(const Project& p);
+struct RaftOutcome {
+    std::size_t panels = 0;     // areas added
+    std::size_t released = 0;   // base supports replaced by the springs
+    std::size_t kept = 0;       // restrained base joints off the mat's corners, left as they were
+    double ks = 0.0;            // kN/m³, the estimate
+    std::size_t slab_type = 0;
+};
+// Call only when raft_refusal gives None.
+RaftOutcome create_raft_foundation(Project& p);
+
 using JointFilter = std::function<bool(const Vec3&)>;
 enum class LineKind : std::uint8_t { X, Y };  // an X line at a given x, a Y line at a given y
 // Joints on the line at elevation z accepted by the filter, ordered along the line.

@@ -80,7 +80,7 @@ TEST(Ribbons, EveryRowHasBothLanguagesAndEveryNamedShortcutExists) {
     for (const Placed& p : every_command()) {
         const Command& c = *p.c;
         SCOPED_TRACE(std::string(c.icon) + " " + c.label_en + " / " + c.hover_en);
-        EXPECT_NE(*c.icon, 0);
+        EXPECT_TRUE(*c.icon != 0 || c.label_only);  // a dimmed hint line has no icon
         EXPECT_TRUE(both_or_neither(c.label_id, c.label_en));
         EXPECT_TRUE(both_or_neither(c.hover_id, c.hover_en));
         EXPECT_TRUE(*c.label_en || *c.hover_en) << "a row with neither label nor hover text";

@@ -181,3 +181,332 @@ TEST(Viewport, PolygonWithoutSlabTypeOrWithTwoPointsMakesNothing) {
     ASSERT_FALSE(c.app.notifications.empty());
     EXPECT_NE(c.app.notifications.back().text.find("tipe pelat"), std::string::npos);
 }
+
+// ================================================================ drawing tools through the central area
+
+#include "app/ribbons.hpp"
+#include "fixtures/grid_fixture.hpp"
+
+namespace {
+
+using fixture::grid_joint;
+
+// One pane over the 2 × 2-bay grid, of the given kind at plane index `plane`.
+struct Drawing {
+    App app = fixture::app_with(fixture::two_by_two_bays());
+    paint::Painter out;
+
+    explicit Drawing(ViewKind kind = ViewKind::PlanXY, std::size_t plane = 0) {
+        app.pane_count = 1;
+        app.views[0].kind = kind;
+        app.views[0].ortho = kind != ViewKind::ThreeD;
+        app.views[0].plane = plane;
+        app.views[0].show_all_planes = false;
+        frame();
+        frame();  // the camera of the fitted view
+    }
+    // The tool, and a frame so that the layout with its tool strips is in place.
+    void use(std::uint8_t tool) {
+        app.tool = tool;
+        frame();
+    }
+    void frame(PointerInput in = {}) {
+        CentralInput ci;
+        ci.region = k_region;
+        ci.panes[0] = in;
+        out.prims.clear();
+        central_frame(app, ci, out);
+    }
+    paint::Pt screen(const Vec3& v) const { return *project_point(app.viewport_scratch.scenes[0].camera, v); }
+    void click(paint::Pt q) {
+        PointerInput in;
+        in.hovered = true;
+        in.pointer = in.interact = q;
+        in.primary_click = true;
+        frame(in);
+    }
+    void click(const Vec3& v) { click(screen(v)); }
+    void right_click(const Vec3& v) {
+        PointerInput in;
+        in.hovered = true;
+        in.pointer = in.interact = screen(v);
+        in.secondary_click = true;
+        frame(in);
+    }
+    std::size_t joined(const Vec3& a, const Vec3& b) const {
+        std::size_t n = 0;
+        for (const PFrame& f : app.project.frames) {
+            const Vec3 i = app.project.joints[f.i].pos, j = app.project.joints[f.j].pos;
+            if ((norm(i - a) < 1e-9 && norm(j - b) < 1e-9) || (norm(i - b) < 1e-9 && norm(j - a) < 1e-9)) ++n;
+        }
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(DrawTools, AFrameChainIsOneUndoStepAndARightClickEndsIt) {
+    Drawing d;
+    d.use(k_tool_draw_frame);
+    const std::size_t frames = d.app.project.frames.size();
+    for (const Vec3& v : {Vec3{0, 0, 0}, Vec3{6, 0, 0}, Vec3{12, 0, 0}}) d.click(v);
+    EXPECT_EQ(d.app.project.frames.size(), frames + 2);
+    EXPECT_EQ(d.joined({0, 0, 0}, {6, 0, 0}), 1u);
+    EXPECT_EQ(d.joined({6, 0, 0}, {12, 0, 0}), 1u);
+    EXPECT_EQ(d.app.undo_stack.size(), 1u);
+    // a right-click ends the chain; the next click starts a new one without a member to it
+    d.right_click({12, 5, 0});
+    EXPECT_TRUE(d.app.draw_chain.empty());
+    EXPECT_EQ(d.app.tool, k_tool_draw_frame);
+    d.click({12, 5, 0});
+    EXPECT_EQ(d.app.project.frames.size(), frames + 2);
+    EXPECT_EQ(d.app.undo_stack.size(), 2u);
+    undo(d.app);
+    undo(d.app);
+    EXPECT_EQ(d.app.project.frames.size(), frames);
+}
+
+TEST(DrawTools, GridBeamClickAddsOnceAndRefusesAnOccupiedSpanWithoutACheckpoint) {
+    Drawing d;
+    d.use(k_tool_grid_beam);
+    const std::size_t frames = d.app.project.frames.size();
+    d.click(Vec3{3.0, 0.5, 0.0});  // 0.5 m off the base span (0,0)–(6,0): within 1.5 m
+    EXPECT_EQ(d.app.project.frames.size(), frames + 1);
+    EXPECT_EQ(d.joined({0, 0, 0}, {6, 0, 0}), 1u);
+    EXPECT_EQ(d.app.undo_stack.size(), 1u);
+    d.click(Vec3{3.0, 0.5, 0.0});
+    EXPECT_EQ(d.app.project.frames.size(), frames + 1);
+    EXPECT_EQ(d.app.undo_stack.size(), 1u);
+    EXPECT_EQ(fixture::notification_texts(d.app).back(), "Sudah ada balok di sini");
+    d.click(Vec3{3.0, 2.5, 0.0});  // 2.5 m from every span: more than a quarter of 6 m or 5 m
+    EXPECT_EQ(fixture::notification_texts(d.app).back(), "Klik dekat garis grid di antara dua titik grid");
+    EXPECT_EQ(d.app.undo_stack.size(), 1u);
+}
+
+TEST(DrawTools, RefusalsByPaneKindTakeNoCheckpoint) {
+    struct Row { ViewKind kind; std::uint8_t tool; Vec3 at; const char* message; };
+    const Row rows[] = {
+        {ViewKind::ElevXZ, k_tool_quick_column, {3, 0, 2}, "Gunakan tampilan XY (denah)"},
+        {ViewKind::ElevXZ, k_tool_grid_beam, {3, 0, 2}, "Gunakan tampilan XY (denah)"},
+        {ViewKind::ElevXZ, k_tool_secondary_beams, {3, 0, 2}, "Balok anak hanya di denah XY"},
+        {ViewKind::PlanXY, k_tool_quick_area, {14, 2.5, 0}, "Tidak ada panel tertutup di sini"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(int(r.tool));
+        Drawing d(r.kind);
+        d.use(r.tool);
+        const std::size_t frames = d.app.project.frames.size();
+        d.click(r.at);
+        EXPECT_EQ(fixture::notification_texts(d.app).back(), r.message);
+        EXPECT_TRUE(d.app.undo_stack.empty());
+        EXPECT_EQ(d.app.project.frames.size(), frames);
+    }
+}
+
+TEST(DrawTools, QuickColumnBoxIsOneUndoStep) {
+    Drawing d(ViewKind::PlanXY, 1);  // plan at 3.5: columns from 0 to 3.5
+    d.app.project.level_defs = {7.0};
+    d.use(k_tool_quick_column);
+    d.app.views[0].plane = 2;  // 7.0
+    d.app.views[0].fit_pending = true;
+    d.frame();
+    d.frame();
+    const std::size_t frames = d.app.project.frames.size();
+    const paint::Pt a = d.screen({-1, -1, 7}), b = d.screen({7, 6, 7});
+    PointerInput in;
+    in.hovered = true;
+    in.pointer = in.interact = a;
+    in.drag_started = in.dragged_primary = true;
+    d.frame(in);
+    in.drag_started = false;
+    in.pointer = in.interact = b;
+    d.frame(in);
+    in.dragged_primary = false;
+    in.drag_stopped = true;
+    d.frame(in);
+    EXPECT_EQ(d.app.project.frames.size(), frames + 4);  // (0|6) × (0|5), each from 3.5 to 7
+    EXPECT_EQ(d.joined({6, 5, 3.5}, {6, 5, 7}), 1u);
+    EXPECT_EQ(d.app.undo_stack.size(), 1u);
+}
+
+TEST(DrawTools, DegenerateRectangleAndPolygonRules) {
+    Drawing d;
+    d.use(k_tool_rect_area);
+    d.click(Vec3{2, 2, 0});
+    ASSERT_TRUE(d.app.rect_corner);
+    d.click(Vec3{2, 2, 0});
+    EXPECT_FALSE(d.app.rect_corner);
+    EXPECT_TRUE(d.app.project.areas.empty());
+    EXPECT_TRUE(d.app.undo_stack.empty());
+    // polygon: a click on the first point after two points is a third point; after three it closes
+    d.use(k_tool_polygon_area);
+    for (const Vec3& v : {Vec3{2, 2, 0}, Vec3{4, 2, 0}, Vec3{2, 2, 0}}) d.click(v);
+    EXPECT_EQ(d.app.polygon_points.size(), 3u);
+    d.app.polygon_points.pop_back();
+    for (const Vec3& v : {Vec3{4, 4, 0}, Vec3{2, 2, 0}}) d.click(v);
+    ASSERT_EQ(d.app.project.areas.size(), 1u);
+    EXPECT_EQ(d.app.project.areas[0].joints.size(), 3u);
+    EXPECT_TRUE(d.app.polygon_points.empty());
+    EXPECT_EQ(d.app.undo_stack.size(), 1u);
+}
+
+TEST(DrawTools, ToolButtonCommitsAPendingPolygonAndPreselectsTheSection) {
+    App app = fixture::app_with(fixture::two_by_two_bays());
+    app.tool = k_tool_polygon_area;
+    app.polygon_points = {{0, 0, 3.5}, {6, 0, 3.5}, {6, 5, 3.5}, {0, 5, 3.5}};
+    app.ask_section = true;
+    app.draw_section = 2;
+    const auto& buttons = toolbar_buttons();
+    const auto draw = std::find_if(buttons.begin(), buttons.end(), [](const ToolbarButton& b) { return b.tool == k_tool_draw_frame; });
+    ASSERT_NE(draw, buttons.end());
+    press_toolbar_button(app, *draw);
+    ASSERT_EQ(app.project.areas.size(), 1u);
+    EXPECT_EQ(app.project.areas[0].joints.size(), 4u);
+    EXPECT_EQ(app.tool, k_tool_draw_frame);
+    EXPECT_TRUE(app.section_prompt);
+    EXPECT_EQ(app.draw_section, 1u);  // the first Beam section
+    choose_tool(app, k_tool_quick_column);
+    EXPECT_EQ(app.draw_section, 0u);  // the first Column section
+    choose_tool(app, k_tool_x_bracing);
+    EXPECT_EQ(app.brace_section, 2u);
+    EXPECT_EQ(buttons.size(), 14u);
+}
+
+TEST(DrawTools, OptionStripOfQuickColumn) {
+    const ToolOptions o = tool_options(k_tool_quick_column);
+    EXPECT_EQ(o.options, (std::vector<ToolOption>{ToolOption::Section, ToolOption::ColumnBase, ToolOption::ColumnAngle}));
+    EXPECT_EQ(angle_text(90.0), "90°");
+    EXPECT_EQ(angle_text(0.0), "0°");
+    EXPECT_TRUE(tool_options(k_tool_select).options.empty());
+}
+
+TEST(DrawTools, EndFixityClicksCycleTheReleasesOneUndoStepEach) {
+    App app = fixture::app_with(fixture::two_by_two_bays());
+    app.click_tool = 1;
+    const std::size_t f = 9;
+    const std::pair<bool, bool> want[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        apply_click_tool(app, f);
+        EXPECT_EQ(app.project.frames[f].release_i, want[k].first);
+        EXPECT_EQ(app.project.frames[f].release_j, want[k].second);
+        EXPECT_EQ(app.undo_stack.size(), k + 1);
+    }
+    EXPECT_TRUE(app.redesign_previous_forces);
+    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{f}));
+    // copy properties: the first click picks the source, the source itself changes nothing
+    app.click_tool = 2;
+    app.project.frames[3].beta = 30.0;
+    EXPECT_EQ(click_tool_texts(app).line, "Klik elemen sumber.");
+    apply_click_tool(app, 3);
+    ASSERT_TRUE(app.copy_source);
+    EXPECT_EQ(click_tool_texts(app).line, "Sumber: K4 — klik elemen tujuan");  // the fourth column
+    const std::size_t steps = app.undo_stack.size();
+    apply_click_tool(app, 3);
+    EXPECT_EQ(app.undo_stack.size(), steps);
+    apply_click_tool(app, 4);
+    EXPECT_DOUBLE_EQ(app.project.frames[4].beta, 30.0);
+    EXPECT_EQ(app.undo_stack.size(), steps + 1);
+    finish_click_tool(app);
+    EXPECT_EQ(app.click_tool, 0xFF);
+    EXPECT_FALSE(app.copy_source);
+}
+
+// ================================================================ MODEL ribbon commands
+
+TEST(ModelRibbon, RaftSpringsFromTheBearingAndASecondRunMakesNoPanels) {
+    // qa 150 kPa: ks = 120 · 150 = 18000 kN/m³; qa 10 kPa is taken as 25: ks = 3000.
+    struct Row { double qa, ks; };
+    for (const Row r : {Row{150.0, 18000.0}, Row{10.0, 3000.0}}) {
+        SCOPED_TRACE(r.qa);
+        App app = fixture::app_with(fixture::two_by_two_bays());
+        app.project.design.qa_default = r.qa;
+        const std::size_t types = app.project.slab_types.size();
+        raft_command(app);
+        ASSERT_EQ(app.project.areas.size(), 4u);
+        ASSERT_EQ(app.project.slab_types.size(), types + 1);
+        const SlabType& st = app.project.slab_types.back();
+        EXPECT_EQ(st.name, "Pelat rakit 600");
+        EXPECT_DOUBLE_EQ(st.ks, r.ks);
+        EXPECT_DOUBLE_EQ(st.thickness_mm, 600.0);
+        EXPECT_TRUE(app.project.areas[0].shell);
+        EXPECT_FALSE(app.project.areas[0].diaphragm);
+        for (std::size_t j = 0; j < 9; ++j) EXPECT_EQ(app.project.joints[j].restraint, (std::array<bool, 6>{}));
+        EXPECT_NE(fixture::notification_texts(app).back().find(": 4 panel, ks = " +
+                                                               std::to_string(int(r.ks)) + " kN/m³"), std::string::npos);
+        raft_command(app);
+        EXPECT_EQ(app.project.areas.size(), 4u);
+        EXPECT_EQ(app.project.slab_types.size(), types + 1);
+        EXPECT_NE(fixture::notification_texts(app).back().find(": 0 panel,"), std::string::npos);
+        EXPECT_EQ(app.undo_stack.size(), 2u);
+    }
+}
+
+TEST(ModelRibbon, RaftKeepsSupportsOffItsCornersAndRefusesWithoutACheckpoint) {
+    App app = fixture::app_with(fixture::two_by_two_bays());
+    const std::size_t off = fixture::joint(app.project, 3.0, 2.5, 0.0, true);  // inside a cell, not a corner
+    raft_command(app);
+    EXPECT_EQ(app.project.joints[off].restraint, (std::array<bool, 6>{true, true, true, true, true, true}));
+    const std::string text = fixture::notification_texts(app).back();
+    EXPECT_NE(text.find("9 tumpuan dasar diganti pegas tanah."), std::string::npos);
+    EXPECT_NE(text.find("1 tumpuan dasar di luar sudut panel rakit dipertahankan."), std::string::npos);
+
+    App empty = fixture::app_with(Project{});
+    raft_command(empty);
+    EXPECT_EQ(fixture::notification_texts(empty).back(), "Model kosong");
+    EXPECT_TRUE(empty.undo_stack.empty());
+    App one = fixture::app_with(Project{});
+    fixture::joint(one.project, 0, 0, 0, true);
+    fixture::joint(one.project, 0, 0, 3);
+    fixture::frame(one.project, 0, 1);
+    raft_command(one);
+    EXPECT_EQ(fixture::notification_texts(one).back(), "Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).");
+    EXPECT_TRUE(one.undo_stack.empty());
+}
+
+TEST(ModelRibbon, BeamsOnAllGridLinesAtThePlanPaneLevel) {
+    App app = fixture::app_with(fixture::two_by_two_bays());
+    app.pane_count = 2;
+    app.active_pane = 0;
+    app.views[0].kind = ViewKind::ThreeD;
+    app.views[1].kind = ViewKind::PlanXY;
+    app.views[1].plane = 0;  // z = 0
+    app.views[1].show_all_planes = false;
+    app.draw_section = 0;    // a column section: the first beam section is taken instead
+    const std::size_t frames = app.project.frames.size();
+    beams_on_all_grid_lines(app);
+    EXPECT_EQ(app.project.frames.size(), frames + 12);  // 3 lines × 2 spans in each direction
+    EXPECT_EQ(app.project.frames.back().section, 1u);
+    EXPECT_EQ(app.draw_section, 1u);
+    EXPECT_EQ(app.tool, k_tool_grid_beam);
+    EXPECT_EQ(fixture::notification_texts(app).back(), "12 balok dibuat di garis grid");
+    // no plan pane: the message only
+    app.views[1].kind = ViewKind::ElevXZ;
+    app.tool = 0;
+    beams_on_all_grid_lines(app);
+    EXPECT_EQ(fixture::notification_texts(app).back(), "Buka denah level dulu (klik level di panel Struktur)");
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.tool, 0);
+}
+
+TEST(ModelRibbon, SupportsMergeAndTheRibbonToolSwitch) {
+    App app = fixture::app_with(fixture::two_by_two_bays());
+    app.project.joints[10].spring[2] = 5000.0;
+    app.selection.joints = {9, 10, 11};
+    assign_support(app, 2);  // Rol
+    for (const std::size_t j : {9, 10, 11})
+        EXPECT_EQ(app.project.joints[j].restraint, (std::array<bool, 6>{false, false, true, false, false, false}));
+    EXPECT_DOUBLE_EQ(app.project.joints[10].spring[2], 5000.0);
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    merge_joints_command(app);
+    EXPECT_EQ(fixture::notification_texts(app).back(), "0 joint digabung");
+    EXPECT_EQ(app.undo_stack.size(), 2u);
+    // choosing the polygon tool again commits the pending three points
+    app.tool = k_tool_polygon_area;
+    app.polygon_points = {{0, 0, 3.5}, {6, 0, 3.5}, {6, 5, 3.5}};
+    ribbon_switch_tool(app, k_tool_polygon_area);
+    EXPECT_EQ(app.project.areas.size(), 1u);
+    EXPECT_TRUE(app.polygon_points.empty());
+    EXPECT_EQ(app.tool, k_tool_polygon_area);
+}
+

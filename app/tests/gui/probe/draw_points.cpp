@@ -1,0 +1,65 @@
+// Where the start-up script leaves two neighbouring base joints of the sample model on screen:
+// the application state of a first start (the sample model) runs SCRIPT, the central area of a
+// 1500 × 900 window is laid out and painted twice (the views fit), and the screen points of the
+// first base joint and of the nearest base joint diagonally across a cell from it that no member
+// joins it to, in the first plan pane, are printed as "x1 y1 x2 y2 n", n the number of members.
+// Usage: draw_points SCRIPT. Exit status 1 when no such pair is on screen.
+#include "app/app.hpp"
+#include "app/frame_update.hpp"
+#include "app/script.hpp"
+#include "app/viewport.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+using namespace tavik;
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    App app = app_new(StartInput{});
+    run_script(app, argv[1], ScriptEnv{});
+    // the left panel at its default width, no right panel; bars above, status bar below
+    const float w = 1500.0f, h = 900.0f;
+    const float top = k_top_bar_height + k_workflow_bar_height + k_ribbon_height;
+    CentralInput in;
+    in.region = ScreenRect{left_panel_width(w).def, top, w, h - k_status_bar_height};
+    paint::Painter out;
+    for (int k = 0; k < 2; ++k) {
+        out.prims.clear();
+        central_frame(app, in, out);
+    }
+    const CentralLayout layout = central_layout(in.region, app.workflow_tab, app.tool, app.pane_count, app.active_pane);
+    for (std::size_t pane = 0; pane < layout.n_panes; ++pane) {
+        if (app.views[pane].kind != ViewKind::PlanXY) continue;
+        const PaneScene& scene = app.viewport_scratch.scenes[pane];
+        const double z0 = joint_elevations(app.project).front();
+        std::vector<std::size_t> base;
+        for (std::size_t j = 0; j < app.project.joints.size(); ++j)
+            if (std::abs(app.project.joints[j].pos.z - z0) < 1e-6 && scene.joints[j]) base.push_back(j);
+        std::sort(base.begin(), base.end(), [&](std::size_t a, std::size_t b) {
+            const Vec3 pa = app.project.joints[a].pos, pb = app.project.joints[b].pos;
+            return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+        });
+        if (base.empty()) continue;
+        const std::size_t a = base.front();
+        const Vec3 pa = app.project.joints[a].pos;
+        std::optional<std::size_t> best;
+        for (const std::size_t b : base) {
+            const Vec3 pb = app.project.joints[b].pos;
+            if (std::abs(pb.x - pa.x) < 1e-6 || std::abs(pb.y - pa.y) < 1e-6) continue;
+            const bool joined = std::any_of(app.project.frames.begin(), app.project.frames.end(), [&](const PFrame& f) {
+                return (f.i == a && f.j == b) || (f.i == b && f.j == a);
+            });
+            if (joined) continue;
+            if (!best || norm(pb - pa) < norm(app.project.joints[*best].pos - pa)) best = b;
+        }
+        if (!best) continue;
+        const paint::Pt sa = *scene.joints[a], sb = *scene.joints[*best];
+        std::printf("%d %d %d %d %zu\n", int(std::lround(sa.x)), int(std::lround(sa.y)), int(std::lround(sb.x)),
+                    int(std::lround(sb.y)), app.project.frames.size());
+        return 0;
+    }
+    return 1;
+}
