@@ -259,6 +259,9 @@ struct App {
     std::string new_group_name;         // the new-group field
 
     // Side panels: tables and settings
+    double new_level_elevation = 4.0;           // m, the new construction level's field
+    double new_grid_x = 0.0, new_grid_y = 0.0;  // m, the new grid lines' fields
+    bool show_slab_distribution = false;        // slab loads drawn as their shares on the beams
 
     // Right side panel and property editors
 
