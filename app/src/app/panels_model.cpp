@@ -623,15 +623,6 @@ namespace {
 
 double length_factor() { return format_quantity(QuantityKind::Length).first; }
 
-// The joint elevations, sorted, each joint once.
-std::vector<double> sorted_joint_z(const Project& p) {
-    std::vector<double> z;
-    z.reserve(p.joints.size());
-    for (const PJoint& j : p.joints) z.push_back(j.pos.z);
-    std::sort(z.begin(), z.end());
-    return z;
-}
-
 bool any_within(const std::vector<double>& sorted, double at, double tol) {
     const auto it = std::lower_bound(sorted.begin(), sorted.end(), at - tol);
     return it != sorted.end() && std::fabs(*it - at) < tol;
@@ -700,10 +691,24 @@ std::optional<std::size_t> plan_pane(const App& app) {
     return std::nullopt;
 }
 
-std::vector<LevelRow> level_row_models(const App& app, std::span<const double> levels) {
+LevelLists level_lists(const Project& p) {
+    LevelLists l;
+    l.joint_z.reserve(p.joints.size());
+    for (const PJoint& j : p.joints) l.joint_z.push_back(j.pos.z);
+    std::sort(l.joint_z.begin(), l.joint_z.end());
+    // Already sorted: unique_levels keeps the same values as over the joints themselves.
+    for (const double z : l.joint_z)
+        if (l.joint_levels.empty() || !(std::fabs(z - l.joint_levels.back()) < k_joint_tol)) l.joint_levels.push_back(z);
+    std::vector<double> all = l.joint_levels;
+    all.insert(all.end(), p.level_defs.begin(), p.level_defs.end());
+    l.levels = unique_levels(std::move(all));
+    return l;
+}
+
+std::vector<LevelRow> level_row_models(const App& app, const LevelLists& lists) {
     const Project& p = app.project;
-    const std::vector<double> z = sorted_joint_z(p);
-    const std::vector<std::string> names = level_names(p, levels);
+    const std::vector<double>& levels = lists.levels;
+    const std::vector<std::string> names = level_names(p, levels, lists.joint_levels, levels);
     const std::optional<std::size_t> pane = plan_pane(app);
     const double factor = length_factor();
     std::vector<LevelRow> rows;
@@ -714,7 +719,7 @@ std::vector<LevelRow> level_row_models(const App& app, std::span<const double> l
         r.position = k;
         r.text = names[k] + " (" + format_number(levels[k] * factor) + ")";
         r.shown = pane && app.views[*pane].plane == k;
-        r.has_joints = any_within(z, levels[k], k_on_level);
+        r.has_joints = any_within(lists.joint_z, levels[k], k_on_level);
         rows.push_back(std::move(r));
     }
     return rows;

@@ -209,11 +209,18 @@ struct LevelRow {
     bool has_joints = false;   // a joint lies within 1 mm
 };
 
+// The level lists of one frame from a single sort of the joint elevations.
+struct LevelLists {
+    std::vector<double> joint_z;       // m, every joint's elevation, ascending
+    std::vector<double> joint_levels;  // m, joint_elevations
+    std::vector<double> levels;        // m, level_elevations: the levels shown
+};
+LevelLists level_lists(const Project& p);
+
 // The first of the four pane records that is an XY plan, shown or not.
 std::optional<std::size_t> plan_pane(const App& app);
-// The rows from the highest level down; `levels` ascending (level_elevations). The joints are
-// sorted once, so the rows cost n log n in the joints, not levels × joints.
-std::vector<LevelRow> level_row_models(const App& app, std::span<const double> levels);
+// The rows from the highest level down.
+std::vector<LevelRow> level_row_models(const App& app, const LevelLists& lists);
 // The level's plan in the plan pane; without one, the active pane becomes an orthographic XY
 // plan fitted at its next draw. Shows every plane no more; the used pane becomes active.
 void open_level_plan(App& app, std::size_t position);

@@ -260,7 +260,7 @@ void new_level_row(App& app) {
         add_construction_level(app.project, app.new_level_elevation);
 }
 
-void construction_levels_section(App& app, std::span<const double> levels) {
+void construction_levels_section(App& app, const LevelLists& levels) {
     const std::vector<LevelRow> rows = level_row_models(app, levels);
     std::optional<double> removal;
     // The rows are of one height, so only those in view are laid out.

@@ -28,9 +28,9 @@ void show_criteria_window(App& app);
 // Construction levels and grid lines: the bodies of the MODEL tab's plain level and grid
 // sections, drawn from the rows in app/panels_model.hpp. No checkpoint is taken here.
 struct LevelRow;
-// The level rows from the highest down, the new-level row and the level-above-the-top button;
-// `levels` ascending (level_elevations).
-void construction_levels_section(App& app, std::span<const double> levels);
+struct LevelLists;
+// The level rows from the highest down, the new-level row and the level-above-the-top button.
+void construction_levels_section(App& app, const LevelLists& levels);
 // One level row; a click on "×" puts the level's elevation into `removal`.
 void level_tree_rows(App& app, const LevelRow& row, std::optional<double>& removal);
 // "Level baru" with its field and "+".

@@ -28,7 +28,7 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
     // member-kind rows do.
     ImGui::PushID(int(body));
     switch (body) {
-        case PanelBody::LevelRows: construction_levels_section(app, level_elevations(app.project)); break;
+        case PanelBody::LevelRows: construction_levels_section(app, level_lists(app.project)); break;
         case PanelBody::GridRows: {
             const GridLines g = grid_lines(app.project);
             grid_section(app, g.x, g.y);

@@ -591,8 +591,7 @@ TEST(LevelRows, NewLevelOnlyWhereNoLevelIsWithinAMillimetre) {
 TEST(LevelRows, EmptyLevelShowsRemovableAndGoes) {
     App app = app_with(joints_at({0.0, 4.0}));
     app.project.level_defs = {12.0, 5.0, 12.00005};
-    const std::vector<double> levels = level_elevations(app.project);
-    const std::vector<LevelRow> rows = level_row_models(app, levels);
+    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.project));
     ASSERT_EQ(rows.size(), 4u);  // 12, 5, 4, 0: highest first; 12.00005 is the level at 12
     EXPECT_DOUBLE_EQ(rows[0].elevation, 12.0);
     EXPECT_EQ(rows[0].position, 3u);
@@ -606,12 +605,21 @@ TEST(LevelRows, EmptyLevelShowsRemovableAndGoes) {
     EXPECT_EQ(level_elevations(app.project).size(), 3u);
 }
 
+TEST(LevelRows, ListsFromOneSortAreTheModelsLevels) {
+    // 4.00005 is one level with 4 (within 1e-4 m), 4.0008 its own; 7.5 only a construction level.
+    Project p = joints_at({4.0008, 0.0, 4.00005, 4.0, 8.0});
+    p.level_defs = {7.5, 0.00002};
+    const LevelLists l = level_lists(p);
+    EXPECT_EQ(l.joint_levels, joint_elevations(p));
+    EXPECT_EQ(l.levels, level_elevations(p));
+    EXPECT_EQ(l.levels, std::vector<double>({0.0, 4.0, 4.0008, 7.5, 8.0}));
+}
+
 TEST(LevelRows, ElevationInTheDisplayUnit) {
     Sandbox sandbox;
     App app = app_with(joints_at({0.0, 4.0}));
     LengthUnit cm(1);
-    const std::vector<double> levels = level_elevations(app.project);
-    const std::vector<LevelRow> rows = level_row_models(app, levels);
+    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.project));
     ASSERT_EQ(rows.size(), 2u);
     // 4 m = 400 cm: one decimal from 100 up to 1000
     EXPECT_TRUE(rows[0].text.ends_with(" (400.0)")) << rows[0].text;
@@ -627,8 +635,7 @@ TEST(LevelRows, LevelClickUsesTheFirstPlanPaneElseTheActiveOne) {
     EXPECT_FALSE(app.views[1].show_all_planes);
     EXPECT_FALSE(app.views[1].fit_pending);
     EXPECT_EQ(app.views[0].kind, ViewKind::ThreeD);
-    const std::vector<double> levels = level_elevations(app.project);
-    const std::vector<LevelRow> rows = level_row_models(app, levels);
+    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.project));
     EXPECT_TRUE(rows[0].shown);  // the 8 m level, position 2
     EXPECT_FALSE(rows[1].shown);
 

@@ -77,12 +77,14 @@ bool open_and_scroll_tables(const App& app, int frame) {
     if (frame == 1)
         for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
             for (const std::string& t : titles) w->StateStorage.SetInt(ImHashStr(t.data(), t.size(), w->ID), 1);
-    if (frame == 3) {
+    if (frame >= 2 && frame <= 4)
+        for (ImGuiWindow* w : windows_named("##stage_content")) ImGui::SetScrollY(w, w->ScrollMax.y);
+    if (frame >= 3 && frame <= 5)
         for (const char* table : {"##joint_table", "##element_table"})
             for (ImGuiWindow* w : windows_named(table)) ImGui::SetScrollY(w, 600.0f);
-        for (ImGuiWindow* w : windows_named("##stage_content")) ImGui::SetScrollY(w, w->ScrollMax.y);
-    }
-    if (frame < 5) return true;
+    if (frame < 6) return true;
+    if (std::getenv("DRIVER_DEBUG"))
+        for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) std::fprintf(stderr, "window %s %.0f\n", w->Name, w->Scroll.y);
     int scrolled = 0;
     for (const char* table : {"##joint_table", "##element_table"})
         for (ImGuiWindow* w : windows_named(table)) {
@@ -116,7 +118,7 @@ const Scene k_scenes[] = {
          a.criteria_open = true;
          a.select_criteria.role = 1;
      }},
-    {"model_tables", [](App& a) { a.project = large_frame(); }, open_and_scroll_tables, 6},
+    {"model_tables", [](App& a) { a.project = large_frame(); }, open_and_scroll_tables, 7},
 };
 
 }  // namespace
