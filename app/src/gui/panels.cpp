@@ -2,13 +2,12 @@
 #include "gui/panels.hpp"
 
 #include "app/panels_model.hpp"
+#include "base/text.hpp"
 #include "gui/chrome.hpp"
 #include "gui/explorer.hpp"
+#include "gui/gui_fonts.hpp"
 #include "gui/panel_kit.hpp"
 #include "project/doc.hpp"
-
-#include "base/text.hpp"
-#include "gui/gui_fonts.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>  // RenderTextEllipsis

@@ -1,9 +1,11 @@
 // Test support: draws one scene of the application under a display and writes its screenshot.
 // A scene is an application state built from a fixture with some fields set; the driver draws
-// it through the frame update for three frames and writes NAME.png into the output folder.
+// it through the frame update for a few frames and writes NAME.png into the output folder.
 // Usage: screenshot_driver NAME OUTPUT_FOLDER. Exit status 0 when the picture was written,
 // 2 for an unknown scene.
 #include "app/app.hpp"
+#include "app/panels_model.hpp"
+#include "base/text.hpp"
 #include "gui/app_ui.hpp"
 #include "gui/gui_shell.hpp"
 #include "io/png.hpp"
@@ -11,9 +13,6 @@
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
-
-#include "app/panels_model.hpp"
-#include "base/text.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -24,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace tavik;
 using namespace tavik::fixture;
@@ -83,8 +83,6 @@ bool open_and_scroll_tables(const App& app, int frame) {
         for (const char* table : {"##joint_table", "##element_table"})
             for (ImGuiWindow* w : windows_named(table)) ImGui::SetScrollY(w, 600.0f);
     if (frame < 6) return true;
-    if (std::getenv("DRIVER_DEBUG"))
-        for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) std::fprintf(stderr, "window %s %.0f\n", w->Name, w->Scroll.y);
     int scrolled = 0;
     for (const char* table : {"##joint_table", "##element_table"})
         for (ImGuiWindow* w : windows_named(table)) {
