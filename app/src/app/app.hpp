@@ -261,6 +261,8 @@ struct App {
     std::string new_group_name;         // the new-group field
 
     // Side panels: tables and settings
+    double new_level_elevation = 4.0;           // m, the new construction level's field
+    double new_grid_x = 0.0, new_grid_y = 0.0;  // m, the new grid lines' fields
 
     // Right side panel and property editors
     double rigid_zone_factor = 0.5;      // the automatic rigid end zones' factor

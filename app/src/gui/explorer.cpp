@@ -219,3 +219,96 @@ void show_criteria_window(App& app) {
 }
 
 }  // namespace tavik
+
+// ---------------------------------------------------------------- Construction levels and grid lines
+
+namespace tavik {
+
+namespace {
+
+constexpr float k_note_size = 11.0f;
+constexpr float k_grid_text_size = 11.5f;
+constexpr float k_field_width = 110.0f;
+
+}  // namespace
+
+void level_tree_rows(App& app, const LevelRow& row, std::optional<double>& removal) {
+    if (selected_label(row.text, row.shown,
+                       tr("Klik: buka denah level ini (PgUp/PgDn untuk berpindah)", "Click: open this level's plan")))
+        open_level_plan(app, row.position);
+    ImGui::SameLine();
+    if (row.has_joints) {
+        if (small_button(tr("pilih", "select"), tr("Pilih isi lantai ini", "Select this level's contents")))
+            select_level_contents(app, row.elevation);
+        return;
+    }
+    weak_text(tr("kosong", "empty"), k_note_size);
+    ImGui::SameLine();
+    if (small_button("×", tr("Hapus level kosong", "Remove empty level"))) removal = row.elevation;
+}
+
+void new_level_row(App& app) {
+    ImGui::AlignTextToFramePadding();
+    plain_text(tr("Level baru", "New level"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(k_field_width);
+    drag_quantity("##new_level", app.new_level_elevation, QuantityKind::Length, 0.1, true);
+    ImGui::SameLine();
+    if (kit_button("+", tr("Tambah level konstruksi; kolom baru (alat Kolom) dibuat dari level di bawahnya sampai "
+                           "level ini",
+                           "Add a construction level")))
+        add_construction_level(app.project, app.new_level_elevation);
+}
+
+void construction_levels_section(App& app, const LevelLists& levels) {
+    const std::vector<LevelRow> rows = level_row_models(app, levels);
+    std::optional<double> removal;
+    // The rows are of one height, so only those in view are laid out.
+    ImGuiListClipper clipper;
+    clipper.Begin(int(rows.size()));
+    while (clipper.Step())
+        for (int k = clipper.DisplayStart; k < clipper.DisplayEnd; ++k) {
+            ImGui::PushID(k);
+            level_tree_rows(app, rows[std::size_t(k)], removal);
+            ImGui::PopID();
+        }
+    clipper.End();
+    if (removal) remove_construction_level(app.project, *removal);
+    new_level_row(app);
+    if (small_button(tr("+ level di atas level teratas (+ tinggi tingkat terakhir)",
+                        "+ level above the top (same storey height)")))
+        add_level_above_top(app.project);
+}
+
+void grid_tree_rows(App& app) {
+    struct AxisRow {
+        const char* name;
+        double App::*value;
+        const char* hover_id;
+        const char* hover_en;
+    };
+    const AxisRow axes[] = {{"X", &App::new_grid_x, "Tambah garis grid X", "Add X grid line"},
+                            {"Y", &App::new_grid_y, "Tambah garis grid Y", "Add Y grid line"}};
+    for (int axis = 0; axis < 2; ++axis) {
+        const AxisRow& a = axes[axis];
+        ImGui::PushID(axis);
+        if (axis) ImGui::SameLine();
+        ImGui::AlignTextToFramePadding();
+        plain_text(a.name);
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(k_field_width * 0.8f);
+        drag_quantity("##new_grid", app.*a.value, QuantityKind::Length, 0.1, true);
+        ImGui::SameLine();
+        if (small_button("+", tr(a.hover_id, a.hover_en))) add_grid_line(app.project, axis, app.*a.value);
+        ImGui::PopID();
+    }
+}
+
+void grid_section(App& app, std::span<const double> x, std::span<const double> y) {
+    plain_text("X: " + join_lengths(x), k_grid_text_size);
+    plain_text("Y: " + join_lengths(y), k_grid_text_size);
+    grid_tree_rows(app);
+    if (small_button(tr("Ubah jarak grid dan elevasi…", "Edit spacings and elevations…"))) app.grid_open = true;
+}
+
+}  // namespace tavik

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace tavik {
 
@@ -23,5 +24,20 @@ void new_group_row(App& app, std::size_t selected);
 bool criteria_dialog(SelectCriteria& c, const Project& p);
 // The window "Seleksi gabungan kriteria" while App.criteria_open is set.
 void show_criteria_window(App& app);
+
+// Construction levels and grid lines: the bodies of the MODEL tab's plain level and grid
+// sections, drawn from the rows in app/panels_model.hpp. No checkpoint is taken here.
+struct LevelRow;
+struct LevelLists;
+// The level rows from the highest down, the new-level row and the level-above-the-top button.
+void construction_levels_section(App& app, const LevelLists& levels);
+// One level row; a click on "×" puts the level's elevation into `removal`.
+void level_tree_rows(App& app, const LevelRow& row, std::optional<double>& removal);
+// "Level baru" with its field and "+".
+void new_level_row(App& app);
+// The coordinate lines, the add row and the editor button; `x`, `y` ascending (grid_lines).
+void grid_section(App& app, std::span<const double> x, std::span<const double> y);
+// The X and Y fields with their "+" buttons.
+void grid_tree_rows(App& app);
 
 }  // namespace tavik

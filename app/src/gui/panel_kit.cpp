@@ -145,6 +145,18 @@ bool selectable_label(const std::string& text, const char* hover) {
     return clicked;
 }
 
+bool selected_label(const std::string& text, bool selected, const char* hover) {
+    FontScope font(k_text_points);
+    const char* shown = gui_text(text);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 size = ImGui::CalcTextSize(shown);
+    const bool clicked = ImGui::Selectable("##label", selected, 0, ImVec2(std::max(size.x, 1.0f), 0.0f));
+    ImGui::GetWindowDrawList()->AddText(at, text_colour(), shown);
+    log_text(text, text_colour());
+    hover_tip(hover);
+    return clicked;
+}
+
 bool link_label(const std::string& text) {
     FontScope font(k_text_points);
     const ImVec4 c = rgb(90, 170, 255);

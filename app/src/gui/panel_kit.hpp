@@ -60,6 +60,8 @@ void note(const std::string& text, float points = k_note_points);
 // Plain text highlighted under the pointer, never shown selected; the widget's id is the
 // caller's (PushID), so the text may hold anything. True when clicked.
 bool selectable_label(const std::string& text, const char* hover = nullptr);
+// The same label drawn in its selected state while `selected` (table numbers, list rows).
+bool selected_label(const std::string& text, bool selected, const char* hover = nullptr);
 // Underlined link-coloured text. True when clicked.
 bool link_label(const std::string& text);
 // The compact button with small text; `label` is a fixed screen text.

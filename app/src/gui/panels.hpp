@@ -7,6 +7,9 @@
 
 #include <cstddef>
 
+#include <span>
+#include <string>
+
 namespace tavik {
 
 // The content of the left panel for the current workflow tab; once per frame.
@@ -31,5 +34,24 @@ void properties_panel(App& app);
 // the index (empty past the list). `section_combo` reports a change of the index.
 bool section_combo(const char* id, const Project& p, std::size_t& section);
 void slab_type_combo(const char* id, const Project& p, std::size_t& slab);
+
+// Tables and settings sections: the joint, element and area tables and the project and drawing
+// settings of the MODEL tab, drawn from the rows in app/panels_model.hpp.
+struct PanelRequests;
+// The joint table and its two buttons; edits go through `requests` (checkpoint, model changed).
+void joint_table(App& app, PanelRequests& requests);
+// The element table; a label click makes that member the selection.
+void element_table(App& app);
+// One line per area; a click makes that area the selection.
+void area_table_section(App& app);
+// The nine project-information fields.
+void project_info_section(ProjectInfo& info);
+// Drawing paper, the eleven display check boxes, text and symbol sizes.
+void label_options_section(App& app);
+
+// The left panel drawn in a toolkit context of its own without a window (benchmarks): the
+// context is made on the first call and kept; sections titled in `open` are opened first.
+void headless_panel_frame(App& app, std::span<const std::string> open, float width, float height);
+void end_headless_panels();  // the context of headless_panel_frame destroyed
 
 }  // namespace tavik

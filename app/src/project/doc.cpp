@@ -444,7 +444,11 @@ std::string level_name_at(const Project& p, double z) {
 }
 
 std::vector<std::string> level_names(const Project& p, std::span<const double> zs) {
-    const std::vector<double> joint_z = joint_elevations(p), levels = level_elevations(p);
+    return level_names(p, zs, joint_elevations(p), level_elevations(p));
+}
+
+std::vector<std::string> level_names(const Project& p, std::span<const double> zs, const std::vector<double>& joint_z,
+                                     const std::vector<double>& levels) {
     std::vector<std::string> out;
     out.reserve(zs.size());
     for (const double z : zs) out.push_back(level_name(p, z, joint_z, levels));

@@ -129,6 +129,9 @@ std::string level_name_at(const Project& p, double z);           // "Lantai Dasa
 // `zs`, each list worked out from one pass over the model.
 std::vector<std::string> grid_labels(const Project& p, const GridLines& g, int axis);
 std::vector<std::string> level_names(const Project& p, std::span<const double> zs);
+// The same over the joint elevations and levels already taken (joint_elevations, level_elevations).
+std::vector<std::string> level_names(const Project& p, std::span<const double> zs, const std::vector<double>& joint_z,
+                                     const std::vector<double>& levels);
 std::string level_label(const Project& p, std::size_t index);    // storey index over joint elevations
 
 // ---------------------------------------------------------------- member queries

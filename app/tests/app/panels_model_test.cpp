@@ -1039,3 +1039,330 @@ TEST(JointSupports, FootingChoiceDropsTheDesignOnly) {
     EXPECT_TRUE(write_foundation(app, Ix{0, 1}, 1));
     EXPECT_EQ(app.project.joints[1].foundation, std::optional<std::size_t>(1));
 }
+
+// ---------------------------------------------------------------- Tables and settings sections
+
+namespace {
+
+// Joints at the elevations (one free joint each, at the origin in plan).
+Project joints_at(std::initializer_list<double> zs) {
+    Project p = new_project();
+    p.joints.clear();
+    p.frames.clear();
+    p.areas.clear();
+    for (const double z : zs) joint(p, 0.0, 0.0, z);
+    return p;
+}
+
+}  // namespace
+
+TEST(LevelRows, LevelAboveTheTopRepeatsTheLastStorey) {
+    struct Case {
+        const char* name;
+        std::vector<double> joints;
+        double expected;  // m
+    };
+    const Case cases[] = {
+        {"three storeys of 3.5 m: 7 + (7 − 3.5)", {0.0, 3.5, 7.0}, 10.5},
+        {"one level: 0 + 4", {0.0}, 4.0},
+        {"no level: 4", {}, 4.0},
+        // 6.4003 + (6.4003 − 3.2) = 9.6006, to the millimetre 9.601
+        {"rounded to the millimetre", {0.0, 3.2, 6.4003}, 9.601},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_with(joints_at({}));
+        for (const double z : c.joints) joint(app.project, 0.0, 0.0, z);
+        add_level_above_top(app.project);
+        ASSERT_EQ(app.project.level_defs.size(), 1u);
+        EXPECT_NEAR(app.project.level_defs[0], c.expected, 1e-12);
+        EXPECT_TRUE(app.undo_stack.empty());
+    }
+}
+
+TEST(LevelRows, NewLevelOnlyWhereNoLevelIsWithinAMillimetre) {
+    Project p = joints_at({0.0, 3.5});
+    EXPECT_FALSE(add_construction_level(p, 3.5005));
+    EXPECT_TRUE(p.level_defs.empty());
+    EXPECT_TRUE(add_construction_level(p, 3.502));
+    EXPECT_EQ(p.level_defs, std::vector<double>({3.502}));
+}
+
+TEST(LevelRows, EmptyLevelShowsRemovableAndGoes) {
+    App app = app_with(joints_at({0.0, 4.0}));
+    app.project.level_defs = {12.0, 5.0, 12.00005};
+    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.project));
+    ASSERT_EQ(rows.size(), 4u);  // 12, 5, 4, 0: highest first; 12.00005 is the level at 12
+    EXPECT_DOUBLE_EQ(rows[0].elevation, 12.0);
+    EXPECT_EQ(rows[0].position, 3u);
+    EXPECT_FALSE(rows[0].has_joints);
+    EXPECT_FALSE(rows[1].has_joints);
+    EXPECT_TRUE(rows[2].has_joints);
+    EXPECT_TRUE(rows[3].has_joints);
+    EXPECT_EQ(rows[3].text, "Lantai Dasar (0.00)");
+    remove_construction_level(app.project, 12.0);
+    EXPECT_EQ(app.project.level_defs, std::vector<double>({5.0}));
+    EXPECT_EQ(level_elevations(app.project).size(), 3u);
+}
+
+TEST(LevelRows, ListsFromOneSortAreTheModelsLevels) {
+    // 4.00005 is one level with 4 (within 1e-4 m), 4.0008 its own; 7.5 only a construction level.
+    Project p = joints_at({4.0008, 0.0, 4.00005, 4.0, 8.0});
+    p.level_defs = {7.5, 0.00002};
+    const LevelLists l = level_lists(p);
+    EXPECT_EQ(l.joint_levels, joint_elevations(p));
+    EXPECT_EQ(l.levels, level_elevations(p));
+    EXPECT_EQ(l.levels, std::vector<double>({0.0, 4.0, 4.0008, 7.5, 8.0}));
+}
+
+TEST(LevelRows, ElevationInTheDisplayUnit) {
+    Sandbox sandbox;
+    App app = app_with(joints_at({0.0, 4.0}));
+    LengthUnit cm(1);
+    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.project));
+    ASSERT_EQ(rows.size(), 2u);
+    // 4 m = 400 cm: one decimal from 100 up to 1000
+    EXPECT_TRUE(rows[0].text.ends_with(" (400.0)")) << rows[0].text;
+}
+
+TEST(LevelRows, LevelClickUsesTheFirstPlanPaneElseTheActiveOne) {
+    App app = app_with(joints_at({0.0, 4.0, 8.0}));
+    app.views[1].show_all_planes = true;
+    app.views[1].fit_pending = false;
+    open_level_plan(app, 2);  // start views: pane 1 is the XY plan, hidden in the one-pane layout
+    EXPECT_EQ(app.active_pane, 1u);
+    EXPECT_EQ(app.views[1].plane, 2u);
+    EXPECT_FALSE(app.views[1].show_all_planes);
+    EXPECT_FALSE(app.views[1].fit_pending);
+    EXPECT_EQ(app.views[0].kind, ViewKind::ThreeD);
+    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.project));
+    EXPECT_TRUE(rows[0].shown);  // the 8 m level, position 2
+    EXPECT_FALSE(rows[1].shown);
+
+    for (View& v : app.views) {
+        v.kind = ViewKind::ElevXZ;
+        v.ortho = false;
+        v.fit_pending = false;
+    }
+    app.active_pane = 2;
+    open_level_plan(app, 1);
+    EXPECT_EQ(app.views[2].kind, ViewKind::PlanXY);
+    EXPECT_TRUE(app.views[2].ortho);
+    EXPECT_TRUE(app.views[2].fit_pending);
+    EXPECT_EQ(app.views[2].plane, 1u);
+    EXPECT_EQ(app.active_pane, 2u);
+    EXPECT_EQ(app.views[1].kind, ViewKind::ElevXZ);
+}
+
+TEST(LevelRows, SelectReplacesTheSelectionWithTheLevel) {
+    // two_storey: joints 2, 3 at 4 m; columns 0, 1 end there, beam 4 lies there.
+    App app = app_with(two_storey());
+    app.selection.joints = {0};
+    app.selection.frames = {5};
+    select_level_contents(app, 4.0005);
+    EXPECT_EQ(app.selection.joints, std::set<std::size_t>({2, 3}));
+    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({0, 1, 4}));
+    select_level_contents(app, 6.0);  // no joint there: nothing happens
+    EXPECT_EQ(app.selection.joints, std::set<std::size_t>({2, 3}));
+    EXPECT_TRUE(app.undo_stack.empty());
+}
+
+TEST(GridRows, CoordinatesJoinedInTheDisplayUnit) {
+    Sandbox sandbox;
+    const std::vector<double> x{0.0, 6.0, 12.0};
+    EXPECT_EQ(join_lengths(x), "0.00 · 6.00 · 12.00");
+    EXPECT_EQ(join_lengths({}), "");
+    LengthUnit mm(2);
+    EXPECT_EQ(join_lengths(x), "0.00 · 6000 · 12000");
+}
+
+TEST(GridRows, AddedLineStoredTwiceShownOnce) {
+    Project p = two_storey();  // columns at x 0 and 6
+    add_grid_line(p, 0, 18.0);
+    add_grid_line(p, 0, 18.0);
+    add_grid_line(p, 1, 3.0);
+    EXPECT_EQ(p.grid_defs[0], std::vector<double>({18.0, 18.0}));
+    EXPECT_EQ(p.grid_defs[1], std::vector<double>({3.0}));
+    EXPECT_EQ(grid_lines(p).x, std::vector<double>({0.0, 6.0, 18.0}));
+}
+
+TEST(JointTable, SupportWords) {
+    struct Case {
+        std::array<bool, 6> restraint;  // UX UY UZ RX RY RZ
+        const char* word;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 1, 1, 1}, "Jepit"}, {{1, 1, 1, 0, 0, 0}, "Sendi"}, {{0, 0, 1, 0, 0, 0}, "Rol"},
+        {{0, 0, 0, 0, 0, 0}, "—"},     {{1, 1, 1, 0, 0, 1}, "Custom"}, {{1, 0, 0, 0, 0, 0}, "Custom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        PJoint j;
+        j.restraint = c.restraint;
+        j.spring = {1e3, 0, 0, 0, 0, 0};  // springs play no part
+        EXPECT_STREQ(support_word(j), c.word);
+    }
+}
+
+TEST(JointTable, EditTakesTheWantedCheckpointBeforeWriting) {
+    App app = app_with(two_storey());
+    PanelRequests r;
+    r.checkpoint_wanted = true;
+    apply_joint_edit(app, r, 1, 0, 4.2);
+    ASSERT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_DOUBLE_EQ(app.undo_stack.back().joints[1].pos.x, 6.0);  // the project before the edit
+    EXPECT_DOUBLE_EQ(app.project.joints[1].pos.x, 4.2);
+    EXPECT_TRUE(r.model_changed);
+    apply_joint_edit(app, r, 1, 0, 4.3);  // the same drag, a later frame
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    apply_joint_edit(app, r, 99, 0, 1.0);  // past the list: nothing written
+    EXPECT_EQ(app.project.joints.size(), 6u);
+}
+
+TEST(JointTable, AddJointIsOneUndoStep) {
+    App app = app_with(two_storey());
+    PanelRequests r;
+    add_table_joint(app, r);
+    ASSERT_EQ(app.project.joints.size(), 7u);
+    const Vec3 origin = app.project.joints[6].pos;
+    EXPECT_TRUE(origin.x == 0.0 && origin.y == 0.0 && origin.z == 0.0);
+    EXPECT_STREQ(support_word(app.project.joints[6]), "—");
+    EXPECT_TRUE(r.model_changed);
+    EXPECT_TRUE(app.selection.joints.empty());
+    undo(app);
+    EXPECT_EQ(app.project.joints.size(), 6u);
+}
+
+TEST(JointTable, RemoveFreeJointsLeavesAnEmptySelection) {
+    App app = app_with(two_storey());
+    const std::size_t free_support = joint(app.project, 9.0, 0.0, 0.0, true);  // a support, no member
+    joint(app.project, 3.0, 0.0, 4.0);
+    app.selection.joints = {free_support, 7};
+    app.selection.frames = {2};
+    PanelRequests r;
+    remove_free_joints(app, r);
+    EXPECT_EQ(app.project.joints.size(), 6u);
+    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_TRUE(app.selection.frames.empty());
+    EXPECT_TRUE(r.model_changed);
+    undo(app);
+    ASSERT_EQ(app.project.joints.size(), 8u);
+    EXPECT_DOUBLE_EQ(app.project.joints[6].pos.x, 9.0);
+}
+
+TEST(ElementTable, LabelsAndKindWordsAgree) {
+    Project p = two_material_project();
+    p.sections[0].role = Role::Auto;
+    p.sections[1].role = Role::Auto;
+    const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 0, 0, 4), c = joint(p, 6, 0, 4), d = joint(p, 6, 0, 0);
+    frame(p, a, b);                    // column
+    frame(p, b, c, 1);                 // beam
+    frame(p, d, c);                    // column
+    p.frames[frame(p, a, c)].truss = true;  // truss
+    frame(p, a, c);                    // brace: |Δz|/L = 4 / 7.2
+    const std::vector<std::string> labels = member_labels(p);
+    EXPECT_EQ(labels, std::vector<std::string>({"K1", "B1", "K2", "T1", "BR1"}));
+    const char* id[] = {"Kolom", "Balok", "Kolom", "Truss", "Bresing"};
+    const char* en[] = {"Column", "Beam", "Column", "Truss", "Brace"};
+    for (std::size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_STREQ(element_row(p, k).kind, id[k]);
+        set_english(true);
+        EXPECT_STREQ(element_row(p, k).kind, en[k]);
+        set_english(false);
+    }
+    const ElementRow first = element_row(p, 0);
+    EXPECT_EQ(first.i, "1");
+    EXPECT_EQ(first.j, "2");
+    EXPECT_EQ(first.section, p.sections[0].name);
+    EXPECT_EQ(element_hover(0), "Nomor urut #1");
+    set_english(true);
+    EXPECT_EQ(element_hover(0), "Index #1");
+    set_english(false);
+}
+
+TEST(ElementTable, KindByInclination) {
+    // Members 10 m long rising ratio × 10 m: the boundary ratios come out exact in doubles.
+    struct Case {
+        double ratio;  // |Δz| / L
+        const char* word;
+    };
+    const Case cases[] = {{0.999, "Bresing"}, {0.2, "Bresing"}, {0.19, "Balok"}, {0.0, "Bresing"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        Project p = two_material_project();
+        p.sections[0].role = Role::Auto;
+        const double dz = c.ratio * 10.0;
+        const std::size_t a = joint(p, 0, 0, 0);
+        const std::size_t b = c.ratio == 0.0 ? joint(p, 0, 0, 0) : joint(p, std::sqrt(100.0 - dz * dz), 0, dz);
+        frame(p, a, b);
+        ASSERT_EQ(is_vertical(p, 0).second, c.ratio);
+        EXPECT_STREQ(element_row(p, 0).kind, c.word);
+    }
+}
+
+TEST(ElementTable, IndicesPastTheirListsShowQuestionMarks) {
+    Project p = two_storey();
+    p.frames[0].section = 99;
+    p.frames[1].j = 99;
+    const ElementRow bad_section = element_row(p, 0), bad_joint = element_row(p, 1);
+    EXPECT_EQ(bad_section.section, "?");
+    EXPECT_EQ(bad_section.i, "1");
+    EXPECT_EQ(bad_joint.j, "?");
+    EXPECT_EQ(bad_joint.i, "2");
+}
+
+TEST(AreaTable, Lines) {
+    Project p = two_material_project();
+    const std::string slab = p.slab_types.back().name;
+    const std::size_t a = joint(p, 0, 0, 4), b = joint(p, 4, 0, 4), c = joint(p, 4, 6, 4), d = joint(p, 0, 6, 4);
+    area(p, {a, b, c, d});       // 4 × 6 m
+    area(p, {a, b});             // fewer than three joints
+    area(p, {a, b, 99});         // a corner past the joint list
+    p.areas[1].slab = 50;        // past the slab list: the last slab type
+    p.areas[1].kind = AreaKind::Wall;
+    EXPECT_EQ(area_line(p, 0), "A1 · " + p.slab_types[0].name + " · Slab · 24.00 m²");
+    EXPECT_EQ(area_line(p, 1), "A2 · " + slab + " · Wall · 0.00 m²");
+    EXPECT_EQ(area_line(p, 2), "A3 · " + p.slab_types[0].name + " · Slab · ? m²");
+    p.slab_types.clear();
+    EXPECT_EQ(area_line(p, 1), "A2 · — · Wall · 0.00 m²");
+}
+
+TEST(AreaTable, ClickLeavesOnlyThatArea) {
+    App app = app_with(two_storey());
+    area(app.project, {0, 1, 3, 2});
+    app.selection.joints = {0, 1};
+    app.selection.frames = {2};
+    select_only_area(app, 0);
+    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_TRUE(app.selection.frames.empty());
+    EXPECT_EQ(app.selection.areas, std::set<std::size_t>({0}));
+}
+
+TEST(DrawingSettings, PaperValuesAndFaces) {
+    const auto options = paper_options();
+    ASSERT_EQ(options.size(), 3u);
+    EXPECT_STREQ(options[2].text, "A3 (420 × 297)");
+    EXPECT_EQ(options[2].value, 1);  // A3 is 1, A2 is 2
+    EXPECT_EQ(options[1].value, 2);
+    struct Case {
+        std::uint8_t paper;
+        const char* face;
+    };
+    for (const Case c : {Case{0, "A1"}, Case{1, "A3"}, Case{2, "A2"}, Case{7, "A1"}}) {
+        SCOPED_TRACE(int(c.paper));
+        EXPECT_STREQ(paper_face(c.paper), c.face);
+    }
+    EXPECT_EQ(paper_text(7), "?");  // the drawings' own text keeps its answer
+}
+
+TEST(DrawingSettings, DisplayFlagsAreTheLoadSwitches) {
+    const auto flags = display_flags();
+    ASSERT_EQ(flags.size(), 11u);
+    App app;
+    app.*flags[6].flag = true;  // "Tampilkan beban"
+    EXPECT_TRUE(app.show_loads);
+    EXPECT_EQ(flags[8].flag, &App::all_load_cases);
+    EXPECT_EQ(flags[10].flag, &App::unloaded_highlight);
+    EXPECT_EQ(project_info_rows().size(), 9u);
+}

@@ -322,3 +322,76 @@ TEST(RightPanelUi, StaleIndicesAreSkipped) {
     ui.frame([&] { properties_panel(app); });
     EXPECT_FALSE(ui.drawn("Elemen (1)"));
 }
+
+// ---------------------------------------------------------------- Tables and settings sections
+
+namespace {
+
+// The MODEL tab with one framed section opened by a click on its title.
+void open_section(Headless& ui, App& app, const std::string& title) {
+    ui.click(title, [&] { workflow_panel(app); });
+    ui.frame([&] { workflow_panel(app); });
+}
+
+}  // namespace
+
+TEST(PanelsUi, JointDragIsOneUndoStepAndDropsTheResults) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.analysis = AnalysisOutput{};
+    app.view_mode = 2;
+    open_section(ui, app, "Tabel joint   (6)");
+    const DrawnText* header = ui.find("X");
+    const DrawnText* first = ui.find("1");
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(ui.drawn("Jepit"));
+    ImVec2 at(header->x, first->y);
+    const auto body = [&] { workflow_panel(app); };
+    ui.frame(body, at, false);
+    ui.frame(body, at, true);
+    for (int k = 0; k < 4; ++k) {
+        at.x += 10.0f;
+        ui.frame(body, at, true);
+        EXPECT_FALSE(app.analysis.has_value());
+    }
+    ui.frame(body, at, false);
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_DOUBLE_EQ(app.undo_stack.back().joints[0].pos.x, 0.0);
+    EXPECT_GT(app.project.joints[0].pos.x, 0.5);  // 0.05 m a point, less the drag threshold
+    EXPECT_EQ(app.view_mode, 0);
+}
+
+TEST(PanelsUi, TablesLayOutOnlyTheRowsInView) {
+    Headless ui;
+    App app = app_with(small_frame());
+    for (int k = 0; k < 2000; ++k) joint(app.project, double(k), 0.0, 0.0);
+    open_section(ui, app, "Tabel joint   (2006)");
+    EXPECT_TRUE(ui.drawn("1"));
+    EXPECT_TRUE(ui.drawn("12"));
+    EXPECT_FALSE(ui.drawn("40"));  // 260 points hold about 12 rows of 22
+    EXPECT_FALSE(ui.drawn("2006"));
+    EXPECT_TRUE(ui.drawn("+ Joint"));
+}
+
+TEST(PanelsUi, EmptyLevelRemovedByItsCross) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.project.level_defs = {12.0};
+    ui.frame([&] { workflow_panel(app); });
+    const DrawnText* empty = ui.find("kosong");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->size, 11.0f);
+    ui.click("×", [&] { workflow_panel(app); });
+    EXPECT_TRUE(app.project.level_defs.empty());
+    EXPECT_TRUE(app.undo_stack.empty());
+}
+
+TEST(PanelsUi, TextSizeAboveTheSliderRangeIsKept) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.label_text_size = 22.0f;  // the label-size window allows up to 22
+    open_section(ui, app, "Pengaturan gambar");
+    EXPECT_TRUE(ui.drawn("Tandai objek tanpa beban"));
+    EXPECT_EQ(app.label_text_size, 22.0f);
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The screenshot driver under a display: each scene is drawn from its fixture and written as
-# SCENE.png into the output folder, a picture of the whole window.
+# SCENE.png into the output folder, a picture of the whole window; model_tables also checks the
+# height and scroll of the joint and element tables.
 # Usage: screenshots.sh DRIVER OUTPUT_FOLDER. Skips (77) without a display.
 set -uo pipefail
 driver=$1
@@ -11,7 +12,7 @@ rm -rf "$out"
 mkdir -p "$out/data"
 unset APPDATA TAVIK_OPEN TAVIK_SELF_CHECK
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-for scene in groups_tab criteria_window wind_window modal_window; do
+for scene in groups_tab criteria_window wind_window modal_window model_tables; do
   XDG_DATA_HOME="$out/data" timeout 120 "$driver" "$scene" "$out" || fail "$scene: driver exit status $?"
   [ -s "$out/$scene.png" ] || fail "$scene: no picture"
   head -c 8 "$out/$scene.png" | od -An -tx1 | grep -q "89 50 4e 47" || fail "$scene: not a PNG file"
