@@ -6,6 +6,7 @@
 #include "gui/chrome.hpp"
 #include "gui/explorer.hpp"
 #include "gui/gui_fonts.hpp"
+#include "gui/member_ui.hpp"
 #include "gui/panel_kit.hpp"
 #include "project/doc.hpp"
 
@@ -446,11 +447,6 @@ void member_design_heading(App& app, std::size_t frame) {
 
 }  // namespace
 
-void member_design_body(App& app, std::size_t frame) {
-    (void)app;
-    (void)frame;
-}
-
 bool slab_wall_detail_panel(App& app, std::size_t area) {
     (void)app;
     (void)area;
@@ -506,7 +502,7 @@ void selection_detail_panel(App& app) {
             const std::size_t frame = *app.selection.frames.begin();
             member_design_heading(app, frame);
             if (frame < app.project.frames.size()) {
-                if (ImGui::BeginChild("##detail_member", ImVec2(0, 0), false, scroll_both)) member_design_body(app, frame);
+                if (ImGui::BeginChild("##detail_member", ImVec2(0, 0), false, scroll_both)) member_design_panel(app, frame);
                 ImGui::EndChild();
             }
             return;

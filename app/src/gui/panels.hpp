@@ -23,8 +23,6 @@ void left_panel_tabs(App& app);
 
 // The content of the right panel; once per frame.
 void selection_detail_panel(App& app);
-// The member design view below its heading row; the member design panel goes here.
-void member_design_body(App& app, std::size_t frame);
 // The slab or wall design detail and the footing detail: true when they showed something.
 bool slab_wall_detail_panel(App& app, std::size_t area);
 bool footing_detail_panel(App& app, std::size_t joint);

@@ -644,7 +644,11 @@ TEST(SpanDeflection, LongTermDeflectionOfASimpleBeam) {
     // δ = 5wL⁴/(384EI) per case; total = (1 + λΔ)·δD + δL with λΔ = 2/(1 + 50ρ').
     constexpr double E = 2.5e7, I = 3.125e-3, L = 6.0;  // kPa, m⁴ (300 × 500), m
     Project p = checklist_project();
-    for (const Vec3& q : {Vec3{0, 0, 3}, Vec3{L, 0, 3}}) p.joints.push_back({q});
+    for (const Vec3& q : {Vec3{0, 0, 3}, Vec3{L, 0, 3}}) {
+        PJoint j;
+        j.pos = q;
+        p.joints.push_back(j);
+    }
     p.frames.push_back(PFrame{});
     p.frames[0].j = 1;
     AnalysisOutput o;

@@ -137,8 +137,11 @@ TEST(Loads, DistributedArrowLengthsAndDirection) {
     // a negative value turns the arrow round
     t.p.cases[0].frame_loads[0].load = DistributedLoad{LoadDir::GlobalY, 0.0, 0.0, -10.0, -10.0};
     t.paint();
-    for (const auto& l : t.prims_of<paint::Line>())
-        if (l.stroke.color == k_member_colour && l.b.y == PlanPane::at(0, 0).y) EXPECT_NEAR(l.a.y - l.b.y, -26.0f, 1e-3);
+    for (const auto& l : t.prims_of<paint::Line>()) {
+        if (l.stroke.color == k_member_colour && l.b.y == PlanPane::at(0, 0).y) {
+            EXPECT_NEAR(l.a.y - l.b.y, -26.0f, 1e-3);
+        }
+    }
 }
 
 TEST(Loads, PointJointAndAreaLoadsSeenFromAbove) {
