@@ -7,25 +7,10 @@ set -uo pipefail
 exe=$1
 lit=$2
 out=$3
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
+gui_begin "$out"
 
-rm -rf "$out"
-mkdir -p "$out/data"
-unset APPDATA
-export TAVIK_SELF_CHECK="$out"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-XDG_DATA_HOME="$out/data" TAVIK_OPEN="ack,newproj,seismicdlg" "$exe" &
-pid=$!
-for _ in $(seq 600); do
-  [ -f "$out/ready" ] && break
-  kill -0 $pid 2>/dev/null || fail "tavik ended early"
-  sleep 0.1
-done
-[ -f "$out/ready" ] || { kill -KILL $pid; fail "no self-check report within 60 s"; }
-kill -TERM $pid
-wait $pid || fail "exit status $? after SIGTERM"
+TAVIK_OPEN="ack,newproj,seismicdlg" self_check "$out" "seismic window"
 cp "$out/screenshot.png" "$out/seismic.png"
 
 grep -q "^window .*Beban gempa SNI 1726:2019" "$out/fonts.txt" || fail "the seismic window is not shown"

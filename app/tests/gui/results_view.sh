@@ -9,26 +9,14 @@ exe=$1
 driver=$2
 lit=$3
 out=$4
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
-rm -rf "$out"
+. "$(dirname "$0")/lib.sh"
+gui_begin "$out"
 mkdir -p "$out/data"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 count() { "$lit" "$1" $2 300 100 || fail "$1: unreadable screenshot"; }  # count FILE "R G B"
 
 # the contour through the start-up script
 dir="$out/contour"
-mkdir -p "$dir/data"
-XDG_DATA_HOME="$dir/data" TAVIK_SELF_CHECK="$dir" TAVIK_OPEN="ack,shell:4" "$exe" &
-pid=$!
-for _ in $(seq 1200); do
-  [ -f "$dir/ready" ] && break
-  kill -0 $pid 2>/dev/null || fail "contour: tavik ended early"
-  sleep 0.1
-done
-[ -f "$dir/ready" ] || { kill -KILL $pid; fail "contour: no self-check report within 120 s"; }
-kill -TERM $pid
-wait $pid 2>/dev/null
+TAVIK_OPEN="ack,shell:4" self_check "$dir" contour 120
 shot="$dir/screenshot.png"
 grep -qxF "text My [kN·m/m]" "$dir/texts.txt" || fail "contour: no bar title"
 top=$(count "$shot" "230 50 40")
