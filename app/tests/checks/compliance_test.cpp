@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 
 using namespace tavik;
@@ -73,6 +74,11 @@ const ComplianceItem* row(const std::vector<ComplianceItem>& rows, const std::st
     for (const ComplianceItem& r : rows)
         if (r.title == title) return &r;
     return nullptr;
+}
+// The same from a list that is gone after the call: a copy of the row.
+std::optional<ComplianceItem> row(std::vector<ComplianceItem>&& rows, const std::string& title) {
+    if (const ComplianceItem* r = row(rows, title)) return *r;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -367,7 +373,7 @@ TEST(Checklist, MassIrregularityFromStoreyWeights) {
         auto& st = s.o.elf[0].second.stories;
         st.clear();
         for (std::size_t k = 0; k < c.w.size(); ++k) st.push_back({3.0 * double(k + 1), c.w[k], 0.0, 10.0});
-        const ComplianceItem* r = row(s.rows(), "Ketidakberaturan berat (massa)");
+        const auto r = row(s.rows(), "Ketidakberaturan berat (massa)");
         ASSERT_TRUE(r);
         EXPECT_EQ(r->value, c.value) << c.w.size();
     }
@@ -426,7 +432,7 @@ TEST(Checklist, RedundancyFactorConditionB) {
     });
     ASSERT_NE(beam, gap.p.frames.end());
     gap.p.frames.erase(beam);
-    const ComplianceItem* r = row(gap.rows(), "Faktor redundansi ρ");
+    const auto r = row(gap.rows(), "Faktor redundansi ρ");
     EXPECT_EQ(r->verdict, ComplianceVerdict::Fail);
     EXPECT_NE(r->note.find("pakai ρ = 1,3"), std::string::npos);
 }
