@@ -384,6 +384,37 @@ void design_project(App& app) {
         app.seismic_checklist = seismic_notice_rows(build_compliance_checklist(app.project, *app.analysis, nullptr));
 }
 
+namespace {
+
+App::ProjectMemo& project_memo(const App& app) {
+    auto& memo = app.project_memo;
+    const Project& p = app.project;
+    if (!memo || memo->revision != app.project_revision || memo->frames != p.frames.size() ||
+        memo->joints != p.joints.size())
+        memo = App::ProjectMemo{app.project_revision, p.frames.size(), p.joints.size(), {}, {}, {}};
+    return *memo;
+}
+
+}  // namespace
+
+const std::vector<std::string>& frame_labels(const App& app) {
+    auto& m = project_memo(app);
+    if (!m.labels) m.labels = member_labels(app.project);
+    return *m.labels;
+}
+
+const GridLines& project_grid(const App& app) {
+    auto& m = project_memo(app);
+    if (!m.grid) m.grid = grid_lines(app.project);
+    return *m.grid;
+}
+
+const std::vector<double>& project_levels(const App& app) {
+    auto& m = project_memo(app);
+    if (!m.levels) m.levels = level_elevations(app.project);
+    return *m.levels;
+}
+
 const std::vector<ComplianceItem>& compliance_checklist(App& app) {
     const bool analysed = app.analysis.has_value(), designed = analysed && app.design.has_value();
     auto& memo = app.checklist_memo;

@@ -125,6 +125,15 @@ struct App {
         std::vector<ComplianceItem> items;
     };
     std::optional<ChecklistMemo> checklist_memo;  // see `compliance_checklist`
+    // Lists derived from the project, each worked out at its first use in a project revision.
+    struct ProjectMemo {
+        std::uint64_t revision = 0;
+        std::size_t frames = 0, joints = 0;
+        std::optional<std::vector<std::string>> labels;
+        std::optional<GridLines> grid;
+        std::optional<std::vector<double>> levels;
+    };
+    mutable std::optional<ProjectMemo> project_memo;  // a cache only; see `frame_labels`
     std::optional<std::string> last_error;
     bool redesign_previous_forces = false;  // status-bar mark: design ran on the previous forces
     std::uint64_t fingerprint = 0;
@@ -364,6 +373,12 @@ void show_message(App& app, std::string title, std::string body);
 // ---------------------------------------------------------------- commands
 
 void analyse_project(App& app);
+// `member_labels`, `grid_lines` and `level_elevations` of the project, worked out once per
+// project revision instead of once per caller and frame.
+const std::vector<std::string>& frame_labels(const App& app);
+const GridLines& project_grid(const App& app);
+const std::vector<double>& project_levels(const App& app);
+
 // The compliance checklist of the present project and results, built once per project revision
 // and presence of analysis and design results; empty without an analysis.
 const std::vector<ComplianceItem>& compliance_checklist(App& app);

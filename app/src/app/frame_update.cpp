@@ -315,7 +315,7 @@ std::string window_title(const App& app, WindowId id) {
         label = type_bars_label(type_bars_view(app.project, app.design, *app.type_bars));
     if (id == W::ReportPreview && app.report_preview) label += " — " + app.report_preview->project_name;
     if (id == W::MemberDetail && app.member_detail && *app.member_detail < app.project.frames.size())
-        label += " — " + member_labels(app.project)[*app.member_detail];
+        label += " — " + frame_labels(app)[*app.member_detail];
     return *s.icon ? std::string(s.icon) + " " + label : label;
 }
 

@@ -484,9 +484,9 @@ void model_structure(const App& app, std::vector<PanelItem>& out) {
     name.text = "▾ " + (p.info.name.empty() ? std::string(tr("Proyek", "Project")) : p.info.name);
     out.push_back(std::move(name));
     out.push_back(section(std::string(tr("Level konstruksi", "Construction levels")) + " (" +
-                              count_text(level_elevations(p).size()) + ")",
+                              count_text(project_levels(app).size()) + ")",
                           false, true, PanelBody::LevelRows));
-    const GridLines g = grid_lines(p);
+    const GridLines& g = project_grid(app);
     out.push_back(section("Grid  (" + count_text(g.x.size()) + " × " + count_text(g.y.size()) + ")", false, false,
                           PanelBody::GridRows));
     out.push_back(item(PanelItemKind::MemberKindRows));

@@ -82,8 +82,6 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
     build_membership(app.project, app.selection, scratch.sets);
     const std::span<const double> ratios = app.design ? std::span<const double>(app.design->ratios) : std::span<const double>();
     const std::uint8_t mode = effective_color_mode(app.pass_fail_colours, app.ratio_colours, app.color_mode);
-    std::vector<std::string> readout_labels;
-    if (app.view_mode == 2 && app.analysis) readout_labels = member_labels(app.project);
 
     for (std::size_t j = 0; j < frame.layout.n_panes; ++j) {
         const PointerInput& pin = in.panes[j];
@@ -98,6 +96,7 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         mv.legend_pane = app.pane_count == 1 || app.active_pane == j;
         mv.pixels_per_point = in.pixels_per_point;
         mv.analysis = app.analysis ? &*app.analysis : nullptr;
+        mv.project_revision = app.project_revision;
         mv.view_mode = app.view_mode;
         mv.results = result_display(app);
         mv.loads = load_display(app);
@@ -121,7 +120,7 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         cx.analysis = app.analysis ? &*app.analysis : nullptr;
         cx.result_view = app.view_mode == 2;
         cx.result_index = app.result_index;
-        cx.member_labels = readout_labels;
+        if (app.view_mode == 2 && app.analysis) cx.member_labels = frame_labels(app);  // per pane: an earlier pane may have edited
         cx.english = english();
         const ToolOutcome done = handle_view_tools(
             ToolState{app.views[j], app.selection, app.hover, app.pointer_position, app.drag_start}, cx, pin, scene, out);
@@ -556,7 +555,7 @@ ClickToolTexts click_tool_texts(const App& app) {
                        "Each click: none → pin I → pin J → pin both.")};
         case 2: {
             if (!app.copy_source) return {tr("Salin sifat", "Copy properties"), tr("Klik elemen sumber.", "Click the source member.")};
-            const std::vector<std::string> labels = member_labels(app.project);
+            const std::vector<std::string>& labels = frame_labels(app);
             const std::string label = *app.copy_source < labels.size() ? labels[*app.copy_source] : std::string();
             return {tr("Salin sifat", "Copy properties"), std::string(tr("Sumber", "Source")) + ": " + label + " — " +
                                                               tr("klik elemen tujuan", "click target members")};

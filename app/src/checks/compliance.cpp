@@ -233,12 +233,6 @@ void seismic_row(std::vector<ComplianceItem>& out, std::string_view clause, std:
     out.push_back(push_check_item(k_group_seismic, clause, title, std::move(value), std::move(requirement), verdict, note));
 }
 
-const fea::ResultSet* result_set(const AnalysisOutput& o, std::string_view name) {
-    for (const fea::ResultSet& s : o.analysis_results.sets)
-        if (s.name == name) return &s;
-    return nullptr;
-}
-
 // Steel and concrete columns counted by their section's material (clamped to the last material).
 std::pair<std::size_t, std::size_t> column_materials(const Project& p) {
     std::size_t steel = 0, concrete = 0;
@@ -272,7 +266,7 @@ TorsionRatio torsion_ratio(const Project& p, const AnalysisOutput& o, std::strin
             }
     const std::string base(e);
     for (const std::string& name : {base, base + "(+e)", base + "(-e)"}) {
-        const fea::ResultSet* set = result_set(o, name);
+        const fea::ResultSet* set = fea::find_result(o.analysis_results, name);
         if (!set) continue;
         const auto disp = [&](const fea::Results& r, std::size_t j) {
             return j < r.displacements.size() ? r.displacements[j][comp] : 0.0;
@@ -442,7 +436,7 @@ SeismicFlags seismic_system_rows(const Project& p, const AnalysisOutput& o, cons
     const double cd = s.input.cd;
     for (const auto& [letter, name, comp] : {std::tuple{'X', "EX", std::size_t(0)}, std::tuple{'Y', "EY", std::size_t(1)}}) {
         const auto elf = std::find_if(o.elf.begin(), o.elf.end(), [&](const auto& e) { return e.first == letter; });
-        if (elf == o.elf.end() || !result_set(o, name)) continue;
+        if (elf == o.elf.end() || !fea::find_result(o.analysis_results, name)) continue;
         const auto& stories = elf->second.stories;
         const auto sums = [&](double z) {
             double pw = 0.0, vf = 0.0;
@@ -1138,7 +1132,7 @@ std::vector<SpanDeflection> span_deflection_checks(const Project& p, const Analy
         std::vector<const fea::ResultSet*> sets;
         for (const PCase& c : p.cases)
             if (kind(c.kind))
-                if (const fea::ResultSet* s = result_set(o, c.name)) sets.push_back(s);
+                if (const fea::ResultSet* s = fea::find_result(o.analysis_results, c.name)) sets.push_back(s);
         return sets;
     };
     const auto dead = sets_of(dead_kind);

@@ -1,29 +1,23 @@
 #include "gui/dialogs.hpp"
 
-#include "gui/chrome.hpp"
-#include "gui/gui_fonts.hpp"
-#include "gui/panel_kit.hpp"
-#include "gui/paint_replay.hpp"
-#include "io/png.hpp"
-
-#include <GL/gl.h>
-#include <algorithm>
-#include <cstdint>
-#include <imgui.h>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "gui/chrome.hpp"
+#include "gui/gui_fonts.hpp"
+#include "gui/paint_replay.hpp"
+#include "gui/panel_kit.hpp"
+#include "gui/solid_texture.hpp"
+#include "io/png.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -1257,13 +1251,7 @@ void load_preview_pictures(ReportPreview& pv) {
         if (pv.images[k] || pv.blocks[k].kind != DocBlockKind::Picture) continue;
         const auto img = png_to_texture(pv.blocks[k].png);
         if (!img) continue;  // its place stays empty
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const GLuint id = create_texture();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      img->pixels.data());
         pv.images[k] = PreviewImage{id, float(img->width), float(img->height)};
@@ -1306,16 +1294,6 @@ void bar_row(const char* label, const std::function<void()>& field) {
 
 }  // namespace
 
-void bar_diameter_combo(const char* id, double& diameter) {
-    const std::string shown = "D" + fixed(diameter, 0);
-    ImGui::SetNextItemWidth(-FLT_MIN);
-    if (ImGui::BeginCombo((std::string("##") + id).c_str(), shown.c_str())) {
-        for (const double d : bar_diameter_options())
-            if (ImGui::Selectable(("D" + fixed(d, 0)).c_str(), d == diameter)) diameter = d;
-        ImGui::EndCombo();
-    }
-}
-
 void bars_of_type_dialog(App& app, TypeBarsRequests& req) {
     if (!app.type_bars || app.type_bars->section >= app.project.sections.size()) return;
     const TypeBarsView v = type_bars_view(app.project, app.design, *app.type_bars);
@@ -1331,7 +1309,7 @@ void bars_of_type_dialog(App& app, TypeBarsRequests& req) {
     ImGui::BeginDisabled(r.mode == RebarMode::Design);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(5.0f, 3.0f));  // 10 × 6 between cells
     if (ImGui::BeginTable("rb_grid", 2, ImGuiTableFlags_SizingStretchProp)) {
-        bar_row(tr("Diameter tulangan utama", "Main bar diameter"), [&] { bar_diameter_combo("rb_main", r.d_main); });
+        bar_row(tr("Diameter tulangan utama", "Main bar diameter"), [&] { rebar_diameter_combo("rb_main", r.d_main, bar_diameter_options(), -FLT_MIN); });
         if (v.is_column) {
             bar_row(tr("Jumlah tulangan (kelipatan 4)", "Number of bars (multiple of 4)"), [&] {
                 whole_drag("##rb_cols", r.col_bars, 0.2f, 4, 64);
@@ -1348,7 +1326,7 @@ void bars_of_type_dialog(App& app, TypeBarsRequests& req) {
                 ImGui::PopID();
             }
         }
-        bar_row(tr("Diameter sengkang", "Stirrup diameter"), [&] { bar_diameter_combo("rb_st", r.d_stirrup); });
+        bar_row(tr("Diameter sengkang", "Stirrup diameter"), [&] { rebar_diameter_combo("rb_st", r.d_stirrup, bar_diameter_options(), -FLT_MIN); });
         bar_row(tr("Jarak sengkang (mm)", "Stirrup spacing (mm)"), [&] {
             const double lo = 50.0, hi = 300.0;
             ImGui::SetNextItemWidth(-FLT_MIN);

@@ -52,7 +52,5 @@ std::uint8_t report_preview_body(App& app);
 // The body of the bars-of-type window of `app.type_bars`: mode, bar grid, buttons, ratio line.
 // Mode and bar edits go into the section at once; the buttons only fill `req`.
 void bars_of_type_dialog(App& app, TypeBarsRequests& req);
-// A combo under the hidden id `id` showing "D" and the diameter; picks one of D10 … D36.
-void bar_diameter_combo(const char* id, double& diameter);
 
 }  // namespace tavik

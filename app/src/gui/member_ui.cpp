@@ -351,7 +351,7 @@ void draw_member_panel(const App& app, std::size_t member, const std::vector<std
 
 void member_design_panel(App& app, std::size_t frame) {
     if (frame >= app.project.frames.size()) return;
-    const std::vector<std::string> labels = member_labels(app.project);
+    const std::vector<std::string>& labels = frame_labels(app);
     MemberAction act;
     std::uint32_t zone = app.member_detail_page;
     draw_member_panel(app, frame, labels, act, zone, app.dark_theme);

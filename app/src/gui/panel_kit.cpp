@@ -323,13 +323,15 @@ bool rebar_grade_combo(const char* id, std::string& grade, double& fy) {
     return changed;
 }
 
-bool rebar_diameter_combo(const char* id, double& d) {
+bool rebar_diameter_combo(const char* id, double& d) { return rebar_diameter_combo(id, d, k_bar_diameters, 70.0f); }
+
+bool rebar_diameter_combo(const char* id, double& d, std::span<const double> choices, float width) {
     bool changed = false;
     ImGui::PushID(id);
-    ImGui::SetNextItemWidth(70.0f);
+    ImGui::SetNextItemWidth(width);
     const std::string shown = bar_diameter_text(d);
     if (ImGui::BeginCombo("##dia", shown.c_str())) {
-        for (const double v : k_bar_diameters)
+        for (const double v : choices)
             if (ImGui::Selectable(bar_diameter_text(v).c_str(), v == d)) {
                 d = v;
                 changed = true;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,8 @@ bool rebar_grade_combo(const char* id, std::string& grade, double& fy);
 // A bar diameter box 70 points wide ("D19") over the standard diameters; an unlisted value is
 // shown rounded and kept until another is picked.
 bool rebar_diameter_combo(const char* id, double& d);
+// The same over `choices`, `width` points wide (a negative width fills the row).
+bool rebar_diameter_combo(const char* id, double& d, std::span<const double> choices, float width);
 // The last item began an edit this frame: the moment for one undo checkpoint.
 bool edit_started();
 

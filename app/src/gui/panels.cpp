@@ -38,7 +38,7 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
     switch (body) {
         case PanelBody::LevelRows: construction_levels_section(app, level_lists(app.project)); break;
         case PanelBody::GridRows: {
-            const GridLines g = grid_lines(app.project);
+            const GridLines g = project_grid(app);  // a copy: the section may add a line
             grid_section(app, g.x, g.y);
             break;
         }
@@ -660,7 +660,7 @@ void element_table(App& app) {
     const Project& p = app.project;
     std::optional<std::size_t> picked;
     if (begin_data_table("##element_table", k_element_columns, p.frames.size())) {
-        const std::vector<std::string> labels = member_labels(p);  // once per frame
+        const std::vector<std::string>& labels = frame_labels(app);
         ImGuiListClipper clipper;
         clipper.Begin(int(p.frames.size()), row_pitch());
         while (clipper.Step())

@@ -6,10 +6,7 @@
 
 namespace tavik {
 
-namespace {
-
-// Linear filtering both ways, clamped to the edge, no mipmaps.
-GLuint create_texture() {
+unsigned create_texture() {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -19,8 +16,6 @@ GLuint create_texture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return id;
 }
-
-}  // namespace
 
 void upload_solid_images(App& app, std::size_t n_panes, paint::Painter& painter) {
     GLint bound = 0, alignment = 4;

@@ -10,6 +10,10 @@
 
 namespace tavik {
 
+// A new texture, left bound to GL_TEXTURE_2D: linear filtering both ways, clamped to the edge,
+// no mipmaps.
+unsigned create_texture();
+
 // Uploads the images of the first `n_panes` panes and sets their image shapes' textures.
 void upload_solid_images(App& app, std::size_t n_panes, paint::Painter& painter);
 

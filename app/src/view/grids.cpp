@@ -117,11 +117,11 @@ struct PlanLists {
     std::vector<double> h, v;
 };
 
-PlanLists plan_lists(const Project& p, const PaneScene& scene) {
+PlanLists plan_lists(const PaneScene& scene) {
     switch (scene.kind) {
         case ViewKind::PlanXY: return {scene.grid.x, scene.grid.y};
-        case ViewKind::ElevXZ: return {scene.grid.x, level_elevations(p)};
-        case ViewKind::ElevYZ: return {scene.grid.y, level_elevations(p)};
+        case ViewKind::ElevXZ: return {scene.grid.x, scene.levels};
+        case ViewKind::ElevYZ: return {scene.grid.y, scene.levels};
         case ViewKind::ThreeD: break;
     }
     return {};
@@ -150,7 +150,7 @@ std::size_t chars_of(std::string_view s) {
 
 void plan_grids(const ModelViewInput& in, const PaneScene& scene, paint::Painter& out) {
     const Project& p = in.project;
-    const PlanLists lists = plan_lists(p, scene);
+    const PlanLists lists = plan_lists(scene);
     const double m = std::max(diagonal(scene.bounds), 4.0) * 0.15, plane = scene.plane.value_or(0.0);
     const auto lo = [m](const std::vector<double>& l) { return (l.empty() ? 0.0 : l.front()) - m; };
     const auto hi = [m](const std::vector<double>& l) { return (l.empty() ? 0.0 : l.back()) + m; };

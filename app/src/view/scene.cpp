@@ -162,9 +162,14 @@ void paint_model_view(View& view, const ModelViewInput& in, ScreenRect canvas, p
     project_joints(p, in.sets, scene);
     build_member_mask(p, in, scene);
     scene.text_size = in.flags.text_size;
-    if (in.flags.element_numbers) scene.member_labels = member_labels(p);
-    else scene.member_labels.clear();
-    scene.grid = grid_lines(p);
+    if (!in.project_revision || scene.derived_revision != in.project_revision) {
+        scene.grid = grid_lines(p);
+        scene.levels = level_elevations(p);
+        scene.member_labels.clear();
+        scene.derived_revision = in.project_revision;
+    }
+    if (!in.flags.element_numbers) scene.member_labels.clear();
+    else if (scene.member_labels.size() != p.frames.size()) scene.member_labels = member_labels(p);
     scene.plan_column_sections.clear();
     // 14-28. the stages in painter order
     paint_grids(in, scene, out);

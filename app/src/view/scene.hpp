@@ -92,6 +92,9 @@ struct ModelViewInput {
     ResultDisplay results{};
     LoadDisplay loads{};
     double clock = 0.0;                        // s, drives the animation
+    // The project's revision: the pane keeps its grid lists and labels while it stays the same;
+    // without one they are worked out every frame.
+    std::optional<std::uint64_t> project_revision{};
 };
 
 // Absent when the joint is off the plane, hidden, behind the eye, or its record is unusable.
@@ -119,6 +122,8 @@ struct PaneScene {
     std::vector<std::string> member_labels;   // empty unless element numbers are on
     ModelBounds bounds;
     GridLines grid;
+    std::vector<double> levels;               // level elevations of the project
+    std::optional<std::uint64_t> derived_revision;  // the project revision of grid, levels and labels
     std::vector<paint::Rgba> member_colours;  // one per frame, by colour mode
     std::vector<LegendEntry> legend;          // rows of the colour legend
     std::vector<Face> faces;                  // the solid view's faces of this frame

@@ -287,22 +287,31 @@ bool rect_degenerate(const Vec3& c1, const Vec3& c2, ViewKind kind) {
     return norm(c[0] - c[2]) < 0.001;
 }
 
-std::optional<std::size_t> add_rect_area(Project& p, const Vec3& c1, const Vec3& c2, ViewKind kind,
-                                         std::size_t slab_type, AreaKind area_kind) {
-    if (rect_degenerate(c1, c2, kind) || p.slab_types.empty()) return std::nullopt;
+namespace {
+
+// Appends an area on `joints`: of `area_kind` in a plan (slabs and decks rigid diaphragms), a
+// panel in an elevation; two-way, of slab type `slab_type` (clamped to the list).
+std::size_t append_drawn_area(Project& p, std::vector<std::size_t> joints, ViewKind kind, std::size_t slab_type,
+                              AreaKind area_kind) {
     PArea a;
-    for (const Vec3& q : rect_corners(c1, c2, kind)) a.joints.push_back(joint_at_splitting(p, q));
+    a.joints = std::move(joints);
     a.slab = clamp_index(slab_type, p.slab_types.size());
-    if (kind == ViewKind::PlanXY) {
-        a.kind = area_kind;
-        a.diaphragm = area_kind == AreaKind::Slab || area_kind == AreaKind::Deck;
-    } else {
-        a.kind = AreaKind::Panel;
-        a.diaphragm = false;
-    }
+    const bool plan = kind == ViewKind::PlanXY;
+    a.kind = plan ? area_kind : AreaKind::Panel;
+    a.diaphragm = plan && (area_kind == AreaKind::Slab || area_kind == AreaKind::Deck);
     a.dist = Distribution::TwoWay;
     p.areas.push_back(std::move(a));
     return p.areas.size() - 1;
+}
+
+}  // namespace
+
+std::optional<std::size_t> add_rect_area(Project& p, const Vec3& c1, const Vec3& c2, ViewKind kind,
+                                         std::size_t slab_type, AreaKind area_kind) {
+    if (rect_degenerate(c1, c2, kind) || p.slab_types.empty()) return std::nullopt;
+    std::vector<std::size_t> joints;
+    for (const Vec3& q : rect_corners(c1, c2, kind)) joints.push_back(joint_at_splitting(p, q));
+    return append_drawn_area(p, std::move(joints), kind, slab_type, area_kind);
 }
 
 // ================================================================ grid-based edits
@@ -447,18 +456,7 @@ Panel find_panel(const Project& p, ViewKind kind, double plane, const Vec3& hit)
 std::optional<std::size_t> add_panel_area(Project& p, const Panel& cell, ViewKind kind, std::size_t slab_type,
                                           AreaKind area_kind) {
     if (cell.status != Panel::Status::Ok || p.slab_types.empty()) return std::nullopt;
-    PArea a;
-    a.joints.assign(cell.corners.begin(), cell.corners.end());
-    a.slab = clamp_index(slab_type, p.slab_types.size());
-    if (kind == ViewKind::PlanXY) {
-        a.kind = area_kind;
-        a.diaphragm = area_kind == AreaKind::Slab || area_kind == AreaKind::Deck;
-    } else {
-        a.kind = AreaKind::Panel;
-    }
-    a.dist = Distribution::TwoWay;
-    p.areas.push_back(std::move(a));
-    return p.areas.size() - 1;
+    return append_drawn_area(p, {cell.corners.begin(), cell.corners.end()}, kind, slab_type, area_kind);
 }
 
 std::size_t add_secondary_beams(Project& p, const Panel& cell, double z, std::uint8_t direction, std::size_t count,

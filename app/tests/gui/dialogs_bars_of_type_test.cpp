@@ -8,52 +8,25 @@
 
 #include "fixtures/project_fixture.hpp"
 
+#include "gui/headless_ui.hpp"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <algorithm>
 
 using namespace tavik;
+using namespace tavik::fixture;
 
 namespace {
 
-class Headless {
+class Headless : public HeadlessUi {
 public:
-    Headless() {
-        set_english(false);
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800, 800);
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* px = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-        set_text_log(&log);
-    }
-    ~Headless() {
-        set_text_log(nullptr);
-        ImGui::DestroyContext();
-    }
+    Headless() : HeadlessUi(ImVec2(800, 800)) {}
     void frame(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
-        log.clear();
         req = {};
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = mouse.value_or(ImVec2(-1, -1));
-        io.MouseDown[0] = down;
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(430, 700));
-        ImGui::Begin("bars", nullptr, ImGuiWindowFlags_NoSavedSettings);
-        bars_of_type_dialog(app, req);
-        ImGui::End();
-        ImGui::Render();
+        window_frame("bars", ImVec2(430, 700), [&] { bars_of_type_dialog(app, req); }, mouse, down);
     }
-    const DrawnText* find(const std::string& text) const {
-        const auto it = std::find_if(log.begin(), log.end(), [&](const DrawnText& d) { return d.text == text; });
-        return it == log.end() ? nullptr : &*it;
-    }
-    std::vector<DrawnText> log;
     TypeBarsRequests req;
 };
 

@@ -8,16 +8,9 @@ set -uo pipefail
 driver=$1
 lit=$2
 out=$3
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
-rm -rf "$out"
-mkdir -p "$out/data"
-unset APPDATA TAVIK_OPEN TAVIK_SELF_CHECK
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-for scene in report_window max_forces_window report_preview_page; do
-  XDG_DATA_HOME="$out/data" timeout 120 "$driver" "$scene" "$out" || fail "$scene: driver exit status $?"
-  [ -s "$out/$scene.png" ] || fail "$scene: no picture"
-done
+. "$(dirname "$0")/lib.sh"
+gui_begin "$out"
+for scene in report_window max_forces_window report_preview_page; do draw_scene "$scene"; done
 page=$("$lit" "$out/report_preview_page.png" 245 245 242) || fail "probe failed"
 [ "$page" -gt 100000 ] || fail "page filled on only $page pixels"
 picture=$("$lit" "$out/report_preview_page.png" 200 30 160) || fail "probe failed"

@@ -8,6 +8,8 @@
 
 #include "fixtures/app_fixture.hpp"
 
+#include "gui/headless_ui.hpp"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -16,43 +18,15 @@
 #include <functional>
 
 using namespace tavik;
+using namespace tavik::fixture;
 
 namespace {
 
-class Headless {
+class Headless : public HeadlessUi {
 public:
-    Headless() {
-        set_english(false);
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1000, 900);
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* px = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-        set_text_log(&log);
-    }
-    ~Headless() {
-        set_text_log(nullptr);
-        ImGui::DestroyContext();
-    }
+    Headless() : HeadlessUi(ImVec2(1000, 900)) {}
     // One frame of `body` in a window `width` points wide.
-    void frame(const std::function<void()>& body, float width = 600) {
-        log.clear();
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(width, 880));
-        ImGui::Begin("window", nullptr, ImGuiWindowFlags_NoSavedSettings);
-        body();
-        ImGui::End();
-        ImGui::Render();
-    }
-    const DrawnText* find(const std::string& text) const {
-        const auto it = std::find_if(log.begin(), log.end(), [&](const DrawnText& d) { return d.text == text; });
-        return it == log.end() ? nullptr : &*it;
-    }
-    std::vector<DrawnText> log;
+    void frame(const std::function<void()>& body, float width = 600) { window_frame("window", ImVec2(width, 880), body); }
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
-# Shared steps of the GUI checks, sourced by each script after it has set `exe`:
+# Shared steps of the GUI checks, sourced by each script after it has set `exe` (tavik) or
+# `driver` (the screenshot driver) and `out`:
 #   gui_begin OUT        skips (77) without a display, else a fresh OUT and the common environment
+#   draw_scene SCENE     the driver's picture of SCENE as $out/SCENE.png (and its texts as
+#                        $out/SCENE.txt), with the data folder $out/data
 #   fail TEXT...         prints FAIL: TEXT and ends the script with status 1
 #   self_check DIR LABEL [SECONDS] [ARGS...]
 #                        one start of tavik with its data and self-check report in DIR, waited
@@ -30,4 +33,11 @@ self_check() {
   [ -f "$dir/ready" ] || { kill -KILL $pid; fail "$label: no self-check report within $limit s"; }
   kill -TERM $pid
   wait $pid || fail "$label: exit status $? after SIGTERM"
+}
+
+draw_scene() {
+  mkdir -p "$out/data"
+  XDG_DATA_HOME="$out/data" timeout 120 env -u TAVIK_OPEN -u TAVIK_SELF_CHECK "$driver" "$1" "$out" ||
+    fail "$1: driver exit status $?"
+  [ -s "$out/$1.png" ] || fail "$1: no picture"
 }

@@ -12,6 +12,8 @@
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
 
+#include "gui/headless_ui.hpp"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -20,39 +22,20 @@
 #include <functional>
 
 using namespace tavik;
+using namespace tavik::fixture;
 
 namespace {
 
-class Headless {
+class Headless : public HeadlessUi {
 public:
-    Headless() {
-        set_english(false);
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1600, 2000);
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* px = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-        set_text_log(&log);
-        set_chrome_trace(&trace);
-    }
-    ~Headless() {
-        set_chrome_trace(nullptr);
-        set_text_log(nullptr);
-        ImGui::DestroyContext();
-    }
+    Headless() : HeadlessUi(ImVec2(1600, 2000)) { set_chrome_trace(&trace); }
+    ~Headless() { set_chrome_trace(nullptr); }
 
     // One frame of the panel of `member` in a region `width` points wide at (0, 0).
     void frame(App& app, std::size_t member, float width = 1200, std::optional<ImVec2> mouse = {}, bool down = false) {
-        log.clear();
         trace.texts.clear();
         act = {};
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = mouse.value_or(ImVec2(-1, -1));
-        io.MouseDown[0] = down;
-        ImGui::NewFrame();
+        new_frame(mouse, down);
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(1600, 2000));
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -72,20 +55,12 @@ public:
         click_at(app, member, ImVec2(t->x, t->y));
     }
     void click_at(App& app, std::size_t member, ImVec2 at) {
-        frame(app, member, 1200, at, false);
-        frame(app, member, 1200, at, true);
-        frame(app, member, 1200, at, false);
+        press_at([&](std::optional<ImVec2> p, bool down) { frame(app, member, 1200, p, down); }, at);
     }
-    const DrawnText* find(const std::string& text) const {
-        const auto it = std::find_if(log.begin(), log.end(), [&](const DrawnText& d) { return d.text == text; });
-        return it == log.end() ? nullptr : &*it;
-    }
-    bool drawn(const std::string& text) const { return find(text) != nullptr; }
     bool painted(const std::string& text) const {
         return std::find(trace.texts.begin(), trace.texts.end(), text) != trace.texts.end();
     }
 
-    std::vector<DrawnText> log;
     ChromeTrace trace;
     MemberAction act;
     float available = 0.0f;

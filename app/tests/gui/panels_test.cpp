@@ -11,6 +11,8 @@
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
 
+#include "gui/headless_ui.hpp"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -22,56 +24,21 @@ using namespace tavik::fixture;
 
 namespace {
 
-class Headless {
+class Headless : public HeadlessUi {
 public:
-    Headless() {
-        set_english(false);
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800, 900);
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* px = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-        set_text_log(&log);
-    }
-    ~Headless() {
-        set_text_log(nullptr);
-        ImGui::DestroyContext();
-    }
+    Headless() : HeadlessUi(ImVec2(800, 900)) {}
 
     // One frame of `body` in a panel window; the log holds that frame's texts.
     void frame(const std::function<void()>& body, std::optional<ImVec2> mouse = {}, bool down = false) {
-        log.clear();
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = mouse.value_or(ImVec2(-1, -1));
-        io.MouseDown[0] = down;
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(400, 880));
-        ImGui::Begin("panel", nullptr, ImGuiWindowFlags_NoSavedSettings);
-        body();
-        ImGui::End();
-        ImGui::Render();
+        window_frame("panel", ImVec2(400, 880), body, mouse, down);
     }
     // A click on the logged text: press, then release.
     void click(const std::string& text, const std::function<void()>& body) {
         frame(body);
         const DrawnText* t = find(text);
         ASSERT_NE(t, nullptr) << text;
-        const ImVec2 at(t->x, t->y);
-        frame(body, at, false);
-        frame(body, at, true);
-        frame(body, at, false);
+        press_at([&](std::optional<ImVec2> at, bool down) { frame(body, at, down); }, ImVec2(t->x, t->y));
     }
-    const DrawnText* find(const std::string& text) const {
-        const auto it = std::find_if(log.begin(), log.end(), [&](const DrawnText& d) { return d.text == text; });
-        return it == log.end() ? nullptr : &*it;
-    }
-    bool drawn(const std::string& text) const { return find(text) != nullptr; }
-
-    std::vector<DrawnText> log;
 };
 
 Project small_frame() {

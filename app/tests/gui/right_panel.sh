@@ -6,17 +6,12 @@
 set -uo pipefail
 driver=$1
 out=$2
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
-rm -rf "$out"
-mkdir -p "$out/data"
-unset APPDATA TAVIK_OPEN TAVIK_SELF_CHECK
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/lib.sh"
+gui_begin "$out"
 
 # draw SCENE: the picture and the texts of one scene
 draw() {
-  XDG_DATA_HOME="$out/data" timeout 120 "$driver" "$1" "$out" || fail "$1: driver exit status $?"
-  [ -s "$out/$1.png" ] || fail "$1: no picture"
+  draw_scene "$1"
   [ -s "$out/$1.txt" ] || fail "$1: no texts"
 }
 # has SCENE TEXT / lacks SCENE TEXT: a drawn text equal to TEXT

@@ -6,15 +6,10 @@
 set -uo pipefail
 driver=$1
 out=$2
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
-rm -rf "$out"
-mkdir -p "$out/data"
-unset APPDATA TAVIK_OPEN TAVIK_SELF_CHECK
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/lib.sh"
+gui_begin "$out"
 for scene in groups_tab criteria_window wind_window modal_window model_tables; do
-  XDG_DATA_HOME="$out/data" timeout 120 "$driver" "$scene" "$out" || fail "$scene: driver exit status $?"
-  [ -s "$out/$scene.png" ] || fail "$scene: no picture"
+  draw_scene "$scene"
   head -c 8 "$out/$scene.png" | od -An -tx1 | grep -q "89 50 4e 47" || fail "$scene: not a PNG file"
 done
 XDG_DATA_HOME="$out/data" "$driver" no_such_scene "$out" 2>/dev/null
