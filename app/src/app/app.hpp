@@ -330,6 +330,22 @@ struct App {
     };
     std::optional<TypeBarsKey> type_bars;  // none: the window is closed
 
+    // Panels: loads (LOADS tab)
+
+    // Panels: review and report sections
+
+    // Workspace chrome: top bar, menus and status bar
+
+    // Modelling tools: grid and level editor, auxiliary grids
+
+    // Modelling tools: floor loads and combinations
+
+    // Define dialog: slabs, foundations and profile library
+
+    // Tool windows, roof and preferences
+
+    // Design output windows
+
     static RoofDef default_roof_form();
 };
 
