@@ -1183,4 +1183,8 @@ const char* paper_face(std::uint8_t paper) {
 
 std::span<const DisplayFlag> display_flags() { return k_display_flags; }
 
+// ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations
+
+// ---------------------------------------------------------------- Review and report sections
+
 }  // namespace tavik

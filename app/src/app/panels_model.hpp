@@ -411,4 +411,8 @@ std::span<const DisplayFlag> display_flags();
 inline constexpr float k_text_size_min = 8.0f, k_text_size_max = 20.0f;
 inline constexpr float k_symbol_size_min = 0.5f, k_symbol_size_max = 3.0f;
 
+// ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations
+
+// ---------------------------------------------------------------- Review and report sections
+
 }  // namespace tavik

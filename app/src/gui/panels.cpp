@@ -776,4 +776,8 @@ void end_headless_panels() {
     g_headless = nullptr;
 }
 
+// ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations
+
+// ---------------------------------------------------------------- Review and report sections
+
 }  // namespace tavik

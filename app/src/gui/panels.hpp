@@ -52,4 +52,8 @@ void label_options_section(App& app);
 void headless_panel_frame(App& app, std::span<const std::string> open, float width, float height);
 void end_headless_panels();  // the context of headless_panel_frame destroyed
 
+// ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations
+
+// ---------------------------------------------------------------- Review and report sections
+
 }  // namespace tavik
