@@ -22,8 +22,10 @@ release: deps
 run: release
 	$(RELEASE_DIR)/app/tavik
 
+# -O1 with line tables: the usual level for sanitized runs, and far quicker to build than -O2 -g
 test: deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_SANITIZE=ON
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_SANITIZE=ON \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	scripts/run-tests $(TEST_DIR) $(JOBS)
 
