@@ -1,5 +1,9 @@
 #include "view/scene.hpp"
 
+#include <algorithm>
+#include <bit>
+
+#include "base/text.hpp"
 #include "view/areas.hpp"
 #include "view/contour.hpp"
 #include "view/grids.hpp"
@@ -87,10 +91,24 @@ void stage_reactions(const ModelViewInput& in, PaneScene& scene, paint::Painter&
 void stage_overlay(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) { paint_overlay(in, scene, out); }
 
 // Member colours and legend rows by the effective colour mode, then the slot of the solid image.
+// They are made again only when the project revision, the mode, the theme, the language or a
+// ratio changed.
 void stage_member_colours(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {
-    MemberColours mc = member_colours(in.project, in.color_mode, in.frame_ratios, in.dark_theme);
-    scene.member_colours = std::move(mc.colours);
-    scene.legend = std::move(mc.legend);
+    PaneScene::ColoursKey& key = scene.colours_key;
+    const auto same_bits = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    const bool same = in.project_revision && key.revision == in.project_revision && key.mode == in.color_mode &&
+                      key.dark == in.dark_theme && key.english == english() &&
+                      std::equal(key.ratios.begin(), key.ratios.end(), in.frame_ratios.begin(), in.frame_ratios.end(), same_bits);
+    if (!same) {
+        MemberColours mc = member_colours(in.project, in.color_mode, in.frame_ratios, in.dark_theme);
+        scene.member_colours = std::move(mc.colours);
+        scene.legend = std::move(mc.legend);
+        key.revision = in.project_revision;
+        key.mode = in.color_mode;
+        key.dark = in.dark_theme;
+        key.english = english();
+        key.ratios.assign(in.frame_ratios.begin(), in.frame_ratios.end());
+    }
     scene.solid_slot = paint::reserve(out);
 }
 
@@ -166,6 +184,7 @@ void paint_model_view(View& view, const ModelViewInput& in, ScreenRect canvas, p
         scene.grid = grid_lines(p);
         scene.levels = level_elevations(p);
         scene.member_labels.clear();
+        scene.setbacks_valid = false;
         scene.derived_revision = in.project_revision;
     }
     if (!in.flags.element_numbers) scene.member_labels.clear();

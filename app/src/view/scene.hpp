@@ -126,6 +126,15 @@ struct PaneScene {
     std::optional<std::uint64_t> derived_revision;  // the project revision of grid, levels and labels
     std::vector<paint::Rgba> member_colours;  // one per frame, by colour mode
     std::vector<LegendEntry> legend;          // rows of the colour legend
+    // What the colours and legend were made from: revision, mode, theme, language and ratios.
+    struct ColoursKey {
+        std::optional<std::uint64_t> revision;  // none: never made
+        std::uint8_t mode = 0;
+        bool dark = false, english = false;
+        std::vector<double> ratios;
+    } colours_key;
+    std::vector<std::pair<double, double>> setbacks;  // member end setbacks of `derived_revision`
+    bool setbacks_valid = false;
     std::vector<Face> faces;                  // the solid view's faces of this frame
     SolidImage solid_image;                   // their raster; width 0 when there is none
     RasterScratch raster_scratch;             // the raster's buffers, kept between frames

@@ -203,7 +203,11 @@ void build_solids(const ModelViewInput& in, const SolidsInput& si, PaneScene& sc
     const bool joined = std::all_of(p.frames.begin(), p.frames.end(), [&p](const PFrame& fr) {
         return fr.i < p.joints.size() && fr.j < p.joints.size();
     });
-    const auto setbacks = joined ? member_end_setbacks(p) : std::vector<std::pair<double, double>>{};
+    if (!scene.setbacks_valid) {
+        scene.setbacks = joined ? member_end_setbacks(p) : std::vector<std::pair<double, double>>{};
+        scene.setbacks_valid = true;
+    }
+    const auto& setbacks = scene.setbacks;
     for (std::size_t f = 0; f < p.frames.size() && f < scene.member_mask.size(); ++f) {
         if (!scene.member_mask[f]) continue;
         const bool selected = flagged(in.sets.selected_frames, f);

@@ -1,9 +1,14 @@
 // The pane painter: set-up order, plane filter, member mask and the stale-index guards.
 #include "view/scene.hpp"
 
+#include "base/text.hpp"
+#include "view/colormode.hpp"
+
 #include "view_fixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace tavik;
 using test::PlanPane;
@@ -107,4 +112,30 @@ TEST(Scene, MemberMaskOfHiddenFailingAndBrokenMembers) {
     t.has_design = false;
     t.paint();
     EXPECT_EQ(pick_object(pick_inputs(t.scene), t.p, t.sets, PlanPane::at(0.5, 0.02)).kind, PickKind::Frame);
+}
+
+// The colours and legend are kept within a project revision, but a new design, theme or
+// language must still show: each one changes what the pane draws.
+TEST(Scene, KeptMemberColoursFollowRatiosThemeAndLanguage) {
+    PlanPane t;
+    fixture::frame(t.p, fixture::joint(t.p, 0, 0, 0), fixture::joint(t.p, 4, 0, 0));
+    t.revision = 7;
+    t.color_mode = 8;  // design ratios
+    t.ratios = {0.5};
+    t.paint();
+    const paint::Rgba passing = t.scene.member_colours.at(0);
+    t.ratios = {1.5};
+    t.paint();
+    EXPECT_EQ(t.scene.member_colours.at(0), ratio_color(1.5));
+    EXPECT_NE(t.scene.member_colours.at(0), passing);
+    t.ratios = {std::nan("")};
+    t.paint();
+    EXPECT_EQ(t.scene.member_colours.at(0), k_not_designed_colour);
+    set_english(false);
+    t.paint();
+    const std::string indonesian = t.scene.legend.back().key;
+    set_english(true);
+    t.paint();
+    EXPECT_NE(t.scene.legend.back().key, indonesian);
+    set_english(false);
 }

@@ -31,6 +31,7 @@ struct PlanPane {
     ResultDisplay results;
     LoadDisplay loads;
     double clock = 0.0;
+    std::optional<std::uint64_t> revision;  // none: the pane works everything out every frame
 
     // An orthographic plan at distance 10 centred on the origin: 1 m = 600 / 0.8455864 / 10 points.
     PlanPane() {
@@ -52,6 +53,7 @@ struct PlanPane {
         in.results = results;
         in.loads = loads;
         in.clock = clock;
+        in.project_revision = revision;
         paint_model_view(view, in, canvas, out, scene);
     }
 
