@@ -3,6 +3,7 @@
 #include "element.hpp"
 #include "math.hpp"
 #include "project/doc.hpp"
+#include "view/areas.hpp"
 #include "view/colormode.hpp"
 
 #include <algorithm>
@@ -193,6 +194,64 @@ void push_slab(FaceContext& cx, const SlabPrism& s) {
     }
 }
 
+// A four-corner wall with openings: its faces cell by cell over the grid of the opening edges,
+// with the reveals where a cell meets an opening. Openings are measured along the first edge
+// from the first corner and up the fourth edge, as the wall's own drawing measures them.
+// False when the wall is not such a quad (it is then drawn whole).
+bool push_wall_with_openings(FaceContext& cx, const SlabPrism& s, const std::vector<Opening>& openings) {
+    if (s.top.size() != 4 || openings.empty()) return false;
+    const std::array<Vec3, 4> front{s.top[0], s.top[1], s.top[2], s.top[3]};
+    const std::array<Vec3, 4> back{s.bottom[0], s.bottom[1], s.bottom[2], s.bottom[3]};
+    const double lu = norm(front[1] - front[0]), lv = norm(front[3] - front[0]);
+    if (!(lu > 1e-9 && lv > 1e-9)) return false;
+    std::vector<double> us{0.0, lu}, vs{0.0, lv};
+    for (const Opening& o : openings) {
+        for (double u : {o.x, o.x + o.w}) us.push_back(std::clamp(u, 0.0, lu));
+        for (double v : {o.sill, o.sill + o.h}) vs.push_back(std::clamp(v, 0.0, lv));
+    }
+    for (auto* list : {&us, &vs}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end(), [](double a, double b) { return b - a < 1e-9; }), list->end());
+    }
+    const std::size_t nu = us.size() - 1, nv = vs.size() - 1;
+    // a cell outside the grid counts as open, so that the wall's outer sides are drawn too
+    const auto solid = [&](std::ptrdiff_t i, std::ptrdiff_t k) {
+        if (i < 0 || k < 0 || std::size_t(i) >= nu || std::size_t(k) >= nv) return false;
+        const double u = 0.5 * (us[i] + us[i + 1]), v = 0.5 * (vs[k] + vs[k + 1]);
+        return std::none_of(openings.begin(), openings.end(), [&](const Opening& o) {
+            return u > o.x && u < o.x + o.w && v > o.sill && v < o.sill + o.h;
+        });
+    };
+    const Vec3 eu = (1.0 / lu) * (front[1] - front[0]), ev = (1.0 / lv) * (front[3] - front[0]);
+    const auto f = [&](double u, double v) { return quad_point(front, lu, lv, u, v); };
+    const auto b = [&](double u, double v) { return quad_point(back, lu, lv, u, v); };
+    // the front and back faces run by run along each row of cells, so that only the rows show seams
+    for (std::size_t k = 0; k < nv; ++k)
+        for (std::size_t i = 0; i < nu;) {
+            if (!solid(std::ptrdiff_t(i), std::ptrdiff_t(k))) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < nu && solid(std::ptrdiff_t(j), std::ptrdiff_t(k))) ++j;
+            const double u0 = us[i], u1 = us[j], v0 = vs[k], v1 = vs[k + 1];
+            push_face(cx, {f(u0, v0), f(u1, v0), f(u1, v1), f(u0, v1)}, s.top_normal);
+            push_face(cx, {b(u0, v0), b(u1, v0), b(u1, v1), b(u0, v1)}, Vec3{0, 0, 0} - s.top_normal);
+            i = j;
+        }
+    for (std::size_t i = 0; i < nu; ++i)
+        for (std::size_t k = 0; k < nv; ++k) {
+            if (!solid(std::ptrdiff_t(i), std::ptrdiff_t(k))) continue;
+            const double u0 = us[i], u1 = us[i + 1], v0 = vs[k], v1 = vs[k + 1];
+            const std::ptrdiff_t ii = std::ptrdiff_t(i), kk = std::ptrdiff_t(k);
+            if (!solid(ii - 1, kk)) push_face(cx, {f(u0, v0), f(u0, v1), b(u0, v1), b(u0, v0)}, Vec3{0, 0, 0} - eu);
+            if (!solid(ii + 1, kk)) push_face(cx, {f(u1, v0), f(u1, v1), b(u1, v1), b(u1, v0)}, eu);
+            if (!solid(ii, kk - 1)) push_face(cx, {f(u0, v0), f(u1, v0), b(u1, v0), b(u0, v0)}, Vec3{0, 0, 0} - ev);
+            if (!solid(ii, kk + 1)) push_face(cx, {f(u0, v1), f(u1, v1), b(u1, v1), b(u0, v1)}, ev);
+        }
+    return true;
+}
+
 }  // namespace
 
 void build_solids(const ModelViewInput& in, const SolidsInput& si, PaneScene& scene) {
@@ -239,6 +298,7 @@ void build_solids(const ModelViewInput& in, const SolidsInput& si, PaneScene& sc
         const std::optional<SlabPrism> prism = slab_prism(p, i, frames_at);
         if (!prism) continue;
         cx.base = slab_colour(in, i, a, si.selection);
+        if (a.kind == AreaKind::Wall && push_wall_with_openings(cx, *prism, a.openings)) continue;
         push_slab(cx, *prism);
     }
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace tavik {
 namespace {
@@ -239,6 +241,37 @@ TEST(Solids, PlanPaneBuildsMemberBoxesOnlyAndThe3DPaneAddsPadsAndSlabs) {
     EXPECT_TRUE(lines.scene.faces.empty());
     EXPECT_TRUE(lines.prims_of<paint::Image>().empty());
     EXPECT_EQ(lines.scene.solid_image.width, 0u);
+}
+
+// A wall's opening is a hole through its solid: the wall faces seen from the front (or back)
+// cover the 6 × 3 m wall less the 2 × 1.5 m opening, and none of them covers the opening.
+TEST(Solids, WallOpeningIsLeftOutOfTheWallSolid) {
+    test::PlanPane t;
+    t.p.slab_types.push_back(SlabType{"W", 0, 250.0, AreaKind::Wall});
+    const std::size_t a = joint(t.p, 0, 0, 0), b = joint(t.p, 6, 0, 0), c = joint(t.p, 6, 0, 3), d = joint(t.p, 0, 0, 3);
+    fixture::area(t.p, {a, b, c, d});
+    t.p.areas.back().kind = AreaKind::Wall;
+    t.p.areas.back().openings.push_back(Opening{2.0, 0.5, 2.0, 1.5});
+    t.flags.solid_view = true;
+    t.view = View{};  // perspective 3D, fitted
+    t.paint();
+    std::map<long, double> area_by_side;  // wall-face area by its y in 0.1 mm
+    for (const Face& f : t.scene.faces) {
+        const double y = f.points[0].y;
+        if (!std::all_of(f.points.begin(), f.points.end(), [y](const Vec3& q) { return std::fabs(q.y - y) < 1e-9; }))
+            continue;
+        double twice = 0.0, x0 = 1e9, x1 = -1e9, z0 = 1e9, z1 = -1e9;
+        for (std::size_t k = 0; k < f.points.size(); ++k) {
+            const Vec3& p = f.points[k];
+            const Vec3& q = f.points[(k + 1) % f.points.size()];
+            twice += p.x * q.z - q.x * p.z;
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+        }
+        area_by_side[std::lround(y * 1e4)] += std::fabs(twice) / 2.0;
+        EXPECT_FALSE(x0 < 3.0 && 3.0 < x1 && z0 < 1.25 && 1.25 < z1) << "a face covers the opening";
+    }
+    ASSERT_FALSE(area_by_side.empty());
+    for (const auto& [y, area] : area_by_side) EXPECT_NEAR(area, 18.0 - 3.0, 1e-9) << "side y = " << y;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "gui/gui_shell.hpp"
 #include "io/png.hpp"
 #include "platform/platform.hpp"
+#include "view/camera.hpp"
+#include "view/scene.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
@@ -21,11 +23,13 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,12 +171,67 @@ bool open_and_scroll_tables(const App& app, int frame) {
     return scrolled == 2;
 }
 
+// A 6 × 3 m wall on two fixed supports, a 2 × 1.5 m opening in its middle, in one 3D pane with
+// the solid view.
+void wall_with_opening(App& a) {
+    Project p = two_material_project();
+    p.slab_types.at(0).kind = AreaKind::Wall;
+    p.slab_types.at(0).thickness_mm = 250.0;
+    const std::size_t a0 = joint(p, 0, 0, 0, true), a1 = joint(p, 6, 0, 0, true);
+    const std::size_t a2 = joint(p, 6, 0, 3), a3 = joint(p, 0, 0, 3);
+    frame(p, a3, a2);
+    area(p, {a0, a1, a2, a3});
+    p.areas.back().kind = AreaKind::Wall;
+    p.areas.back().openings.push_back(Opening{2.0, 0.5, 2.0, 1.5});
+    a.project = p;
+    a.pane_count = 1;
+    a.extruded_frames = true;
+    a.color_mode = 0;
+    a.views[0].fit_pending = true;
+}
+
+// The screenshot's colour at a model point of pane 0, or none off the picture.
+std::optional<paint::Rgba> pixel_at(const App& a, const Screenshot& s, const Vec3& at) {
+    const auto pt = project_point(a.viewport_scratch.scenes[0].camera, at);
+    if (!pt) return std::nullopt;
+    const float k = ImGui::GetIO().DisplayFramebufferScale.x;
+    const long x = std::lround(pt->x * k), y = std::lround(pt->y * k);
+    if (x < 0 || y < 0 || x >= long(s.width) || y >= long(s.height)) return std::nullopt;
+    const std::size_t i = (std::size_t(y) * s.width + std::size_t(x)) * 4;
+    return paint::Rgba{s.pixels[i], s.pixels[i + 1], s.pixels[i + 2], 255};
+}
+
+// The opening shows the pane background, the wall face one flat colour apart from it on both
+// sides of the opening, and the support pads their green.
+bool wall_and_supports_drawn(const App& a, const Screenshot& s) {
+    const auto say = [](const char* what, const std::optional<paint::Rgba>& c) {
+        if (c) std::fprintf(stderr, "%s: (%d, %d, %d)\n", what, c->r, c->g, c->b);
+        else std::fprintf(stderr, "%s: off the picture\n", what);
+    };
+    const auto hole = pixel_at(a, s, {3.0, 0.0, 1.25});
+    const auto left = pixel_at(a, s, {1.0, 0.0, 1.5});
+    const auto right = pixel_at(a, s, {5.0, 0.0, 1.5});
+    const auto pad = pixel_at(a, s, {0.1, -0.2, -0.06});  // the front side of the pad at joint 0
+    say("opening", hole), say("wall left", left), say("wall right", right), say("support pad", pad);
+    if (!hole || !left || !right || !pad) return false;
+    const paint::Rgba bg = pane_background(a.dark_theme);
+    const auto near = [](paint::Rgba x, paint::Rgba y, int tol) {
+        return std::abs(x.r - y.r) <= tol && std::abs(x.g - y.g) <= tol && std::abs(x.b - y.b) <= tol;
+    };
+    const bool opening_open = near(*hole, bg, 2);
+    const bool wall_flat = near(*left, *right, 3) && !near(*left, bg, 20);
+    const bool pad_green = pad->g > pad->r + 60 && pad->g > pad->b + 30;
+    return opening_open && wall_flat && pad_green;
+}
+
 struct Scene {
     const char* name;
     std::function<void(App&)> set;
     // After each frame's update (frames from 1); false fails the scene.
     std::function<bool(const App&, int)> after_frame = [](const App&, int) { return true; };
     int shot_frame = 3;  // the frame that asks for the picture
+    // The picture against the state it shows; false fails the scene.
+    std::function<bool(const App&, const Screenshot&)> check_shot = [](const App&, const Screenshot&) { return true; };
 };
 
 const Scene k_scenes[] = {
@@ -262,6 +321,7 @@ const Scene k_right_panel_scenes[] = {
          a.selection.frames = {4};
      }},
     {"model_tables", [](App& a) { a.project = large_frame(); }, open_and_scroll_tables, 7},
+    {"wall_supports", wall_with_opening, [](const App&, int) { return true; }, 3, wall_and_supports_drawn},
 };
 
 }  // namespace
@@ -320,6 +380,7 @@ int main(int argc, char** argv) {
             if (shot && !written) {
                 const Screenshot& s = *shot;
                 written = write_file_atomic(out / (name + ".png"), encode_png_rgba(s.width, s.height, s.pixels)).has_value();
+                if (!scene->check_shot(*app, s)) checked = false;
                 std::raise(SIGTERM);
                 return;
             }
