@@ -290,9 +290,9 @@ struct App {
     std::size_t click_section = 0;              // section of the assign-section click tool
 
     // Result display
-    std::size_t result_mode = 0;      // zero-based mode of the mode-shape view
+    std::size_t mode_index = 0;       // zero-based mode of the mode-shape view
     float result_scale = 1.0f;        // user factor on deformations and force diagrams
-    bool result_values = false;       // value labels on force diagrams and contours
+    bool show_values = false;         // value labels on force diagrams and contours
     bool highlight_critical = false;  // markers of the critical responses
     bool slab_load_distribution = false;  // loads view: slab loads carried to the edge members
 

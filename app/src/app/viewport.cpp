@@ -32,10 +32,10 @@ DisplayFlags display_flags(const App& app) {
 ResultDisplay result_display(const App& app) {
     ResultDisplay rd;
     rd.result_index = app.result_index;
-    rd.mode = app.result_mode;
+    rd.mode = app.mode_index;
     rd.scale = app.result_scale;
     rd.animate = app.animate;
-    rd.values = app.result_values;
+    rd.values = app.show_values;
     rd.highlight_critical = app.highlight_critical;
     const std::uint8_t v = app.result_view.value_or(0);
     rd.view = v < k_n_result_views ? ResultView(v) : ResultView::None;

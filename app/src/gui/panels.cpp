@@ -2,6 +2,7 @@
 #include "gui/panels.hpp"
 
 #include "app/panels_model.hpp"
+#include "app/review_model.hpp"
 #include "base/text.hpp"
 #include "gui/chrome.hpp"
 #include "gui/explorer.hpp"
@@ -30,6 +31,8 @@ namespace tavik {
 
 namespace {
 
+void review_section_body(App& app, PanelBody body, PanelRequests& requests);
+
 // Bodies that later panels fill open on nothing until then.
 void section_body(App& app, PanelBody body, PanelRequests& requests) {
     // Each body in an id scope of its own: their rows number their ids from 0 as the
@@ -47,6 +50,12 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
         case PanelBody::JointTable: joint_table(app, requests); break;
         case PanelBody::ElementTable: element_table(app); break;
         case PanelBody::AreaTable: area_table_section(app); break;
+        case PanelBody::ResultDisplay:
+        case PanelBody::CriticalResponses:
+        case PanelBody::Summary:
+        case PanelBody::TablesReports:
+        case PanelBody::CalculationReport:
+        case PanelBody::WorkingDrawings: review_section_body(app, body, requests); break;
         default: break;
     }
     ImGui::PopID();
@@ -100,7 +109,7 @@ void workflow_panel(App& app) {
                 ImGui::PopTextWrapPos();
                 break;
             case PanelItemKind::LoadingSteps:   // the loading-steps list comes with the loads panel
-            case PanelItemKind::DesignSummary:  // the design summary comes with the review panels
+            case PanelItemKind::DesignSummary: design_summary(app); break;
             case PanelItemKind::ClickTools:     // the click-tool options come with the drawing tools
                 break;
         }
@@ -220,7 +229,7 @@ void joint_block(App& app, std::span<const std::size_t> joints) {
     restraint_checkboxes(app, joints);
     foundation_row(app, joints);
     // joint load editor of the active case
-    // joint result lines: one joint, analysis present, result index below its sets
+    if (joints.size() == 1) joint_result_lines(app, joints.front());
     spaced_separator();
 }
 
@@ -317,7 +326,7 @@ void frame_block(App& app, std::span<const std::size_t> frames) {
     frame_properties_rows(app, frames);
     // member load editor of the active case
     live_presets_button(app, "frame_presets");
-    // member result lines: one member, analysis present, result index below its sets
+    if (frames.size() == 1) member_result_lines(app, frames.front());
     spaced_separator();
 }
 
@@ -779,5 +788,346 @@ void end_headless_panels() {
 // ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations
 
 // ---------------------------------------------------------------- Review and report sections
+
+namespace {
+
+ImVec4 colour_of(const paint::Rgba& c) { return rgb(c.r, c.g, c.b, c.a / 255.0f); }
+ImU32 u32_of(const paint::Rgba& c) { return IM_COL32(c.r, c.g, c.b, c.a); }
+
+void result_separator() {
+    ImGui::Dummy(ImVec2(0, 3));
+    ImGui::Separator();
+    ImGui::Dummy(ImVec2(0, 3));
+}
+
+void strong_coloured(const std::string& text, ImVec4 c, float points) {
+    ImGui::PushStyleColor(ImGuiCol_Text, c);
+    strong_text(text, points);
+    ImGui::PopStyleColor();
+}
+
+float button_width(const char* label) {
+    return ImGui::CalcTextSize(gui_text(label)).x + 2 * ImGui::GetStyle().FramePadding.x;
+}
+
+// The REVIEW and REPORT & DRAWINGS bodies with what each reads of the analysis output.
+void review_section_body(App& app, PanelBody body, PanelRequests& requests) {
+    switch (body) {
+        case PanelBody::CalculationReport: report_preview_section(app); return;
+        case PanelBody::WorkingDrawings: drawing_sheets_section(app); return;
+        default: break;
+    }
+    if (!app.analysis) return;
+    const AnalysisOutput& o = *app.analysis;
+    switch (body) {
+        case PanelBody::ResultDisplay: {
+            const auto& modal = o.analysis_results.modal;
+            display_section(app, result_set_names(o), modal ? modal->periods.size() : 0, modal.has_value(),
+                            !o.area_shells.empty());
+            break;
+        }
+        case PanelBody::CriticalResponses: {
+            const auto items = find_critical_members(o.model, o.analysis_results, app.result_index, {});
+            critical_responses_list(items, frame_labels(app), requests);
+            break;
+        }
+        case PanelBody::Summary: analysis_summary_section(o, app.result_index); break;
+        case PanelBody::TablesReports: result_tables_buttons(app); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void joint_result_lines(App& app, std::size_t joint) {
+    if (!app.analysis || joint >= app.project.joints.size()) return;
+    const auto& sets = app.analysis->analysis_results.sets;
+    if (app.result_index >= sets.size()) return;
+    const fea::ResultSet& set = sets[app.result_index];
+    result_separator();
+    strong_text(joint_result_header(set.name));
+    const JointResultLines lines = joint_result_texts(app.project.joints[joint], set, joint);
+    plain_text(lines.displacements);
+    for (const std::string& r : lines.reactions) plain_text(r);
+}
+
+void member_result_lines(App& app, std::size_t frame) {
+    if (!app.analysis) return;
+    const auto& r = app.analysis->analysis_results;
+    if (app.result_index >= r.sets.size()) return;
+    const fea::ResultSet& set = r.sets[app.result_index];
+    result_separator();
+    strong_text(member_result_header(set.name));
+    const std::span<const double> stations =
+        frame < r.stations.size() ? std::span<const double>(r.stations[frame]) : std::span<const double>();
+    for (const DiagramKind& kind : k_member_diagrams) {
+        const DiagramValues v = diagram_values(set, frame, kind);
+        plain_text(v.label);
+        ImGui::PushID(kind.title);
+        force_diagram(stations, v.max, v.min, kind.positive_down);
+        ImGui::PopID();
+    }
+    if (app.design)
+        if (const auto line = design_ratio_line(*app.design, frame)) coloured_text(line->text, colour_of(line->colour));
+}
+
+void force_diagram(std::span<const double> stations, std::span<const double> max_values,
+                   std::span<const double> min_values, bool positive_down) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float w = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    ImGui::Dummy(ImVec2(w, k_diagram_height));  // hovered, never clicked
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->AddRectFilled(at, ImVec2(at.x + w, at.y + k_diagram_height), ImGui::GetColorU32(ImGuiCol_FrameBg), 3.0f);
+    const ForceDiagram d = force_diagram(DiagramRect{at.x, at.y, w, k_diagram_height}, stations, max_values,
+                                         min_values, positive_down);
+    dl->AddLine(ImVec2(d.axis[0].x, d.axis[0].y), ImVec2(d.axis[1].x, d.axis[1].y), u32_of(k_diagram_axis), 1.0f);
+    const auto polyline = [&](const std::vector<paint::Pt>& pts, const paint::Rgba& c) {
+        std::vector<ImVec2> v;
+        v.reserve(pts.size());
+        for (const paint::Pt& p : pts) v.emplace_back(p.x, p.y);
+        if (v.size() >= 2) dl->AddPolyline(v.data(), int(v.size()), u32_of(c), ImDrawFlags_None, 1.5f);
+    };
+    polyline(d.max_line, k_diagram_max);
+    polyline(d.min_line, k_diagram_min);  // the minimum over the maximum
+}
+
+void global_check_verdict(std::span<const ComplianceItem> checks) {
+    const VerdictLine line = global_verdict_line(checks);
+    ImGui::PushTextWrapPos(0.0f);
+    if (line.strong) strong_coloured(line.text, colour_of(line.colour), k_text_points);
+    else coloured_text(line.text, colour_of(line.colour));
+    ImGui::PopTextWrapPos();
+    const float cell = verdict_cell_width(ImGui::GetContentRegionAvail().x);
+    if (!ImGui::BeginTable("##global_checks", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) return;
+    for (int c = 0; c < 3; ++c) ImGui::TableSetupColumn("", ImGuiTableColumnFlags_WidthFixed, cell);
+    const ImVec4 weak = ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled);
+    for (std::size_t k = 0; k < checks.size(); ++k) {
+        const ComplianceItem& item = checks[k];
+        ImGui::PushID(int(k));
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + cell);
+        plain_text(item.title, 12.0f);
+        ImGui::PopTextWrapPos();
+        ImGui::TableNextColumn();
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + cell);
+        plain_text(item.value, 11.5f);
+        ImGui::PopTextWrapPos();
+        ImGui::TableNextColumn();
+        const auto c = verdict_word_colour(item.verdict);
+        strong_coloured(verdict_word(item.verdict), c ? colour_of(*c) : weak, 11.0f);
+        const std::string hover = verdict_hover(item);
+        hover_tip(hover.c_str());
+        ImGui::PopID();
+    }
+    ImGui::EndTable();
+}
+
+void design_summary(App& app) {
+    const std::vector<ComplianceItem>& checks = app.seismic_checklist;
+    const bool global_fail = failing_global_count(checks) > 0;
+    if (!checks.empty()) section_card(global_card_title(), [&] { global_check_verdict(checks); });
+    if (!app.design) {
+        plain_text(no_design_text());
+        return;
+    }
+    const DesignResults& d = *app.design;
+    SummaryRequests requests;
+    framed_section(member_card_title(global_fail), true, [&] {
+        if (ImGui::BeginTable("##design_summary", 3, ImGuiTableFlags_RowBg)) {
+            for (const SummaryRow& row : design_summary_rows(d)) {
+                ImGui::PushID(int(row.kind));
+                ImGui::TableNextRow();
+                ImGui::TableNextColumn();
+                plain_text(row.name);
+                ImGui::TableNextColumn();
+                const ImVec4 c = colour_of(row.status_line.colour);
+                if (row.status == SummaryStatus::Fail) {
+                    ImGui::PushStyleColor(ImGuiCol_Text, c);
+                    if (selectable_label(row.status_line.text)) requests.open_failing = true;
+                    ImGui::PopStyleColor();
+                    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+                } else {
+                    coloured_text(row.status_line.text, c);
+                    if (row.status == SummaryStatus::NotChecked) hover_tip(not_checked_hover());
+                }
+                ImGui::TableNextColumn();
+                coloured_text(row.max_line.text, colour_of(row.max_line.colour));
+                ImGui::PopID();
+            }
+            ImGui::EndTable();
+        }
+        // The automatic fixes are not in this version: their counts are kept, their buttons not drawn.
+        if (const std::size_t s = slab_warning_count(d); s > 0) {
+            ImGui::PushTextWrapPos(0.0f);
+            coloured_text(slab_warning_text(s), colour_of(k_not_checked_colour));
+            ImGui::PopTextWrapPos();
+        }
+        note(tr("Klik elemen di model: penampang, tulangan, dan langkah hitungan tampil di panel kanan.",
+                "Click a member: section, bars and calculation appear on the right."));
+    });
+    carry_out_summary_requests(app, requests, FixOperations{});
+}
+
+void display_section(App& app, std::span<const std::string> names, std::size_t n_modes, bool modal, bool meshed) {
+    if (ImGui::BeginTable("##result_display", 2, ImGuiTableFlags_SizingFixedFit)) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        plain_text(tr("Kasus / kombinasi", "Case / combination"));
+        ImGui::TableNextColumn();
+        ImGui::SetNextItemWidth(180.0f);
+        const std::string face = app.result_index < names.size() ? names[app.result_index] : std::string();
+        if (ImGui::BeginCombo("##result_set", gui_text(face))) {
+            for (std::size_t k = 0; k < names.size(); ++k) {
+                ImGui::PushID(int(k));
+                if (ImGui::Selectable(gui_text(names[k]), k == app.result_index)) app.result_index = k;
+                ImGui::PopID();
+            }
+            ImGui::EndCombo();
+        }
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        plain_text(tr("Skala", "Scale"));
+        ImGui::TableNextColumn();
+        ImGui::SetNextItemWidth(180.0f);
+        ImGui::SliderFloat("##result_scale", &app.result_scale, k_scale_min, k_scale_max, "%.2f",
+                           ImGuiSliderFlags_Logarithmic | ImGuiSliderFlags_AlwaysClamp);
+        app.result_scale = clamp_result_scale(app.result_scale);
+        if (app.result_view == k_view_mode && n_modes > 0) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            plain_text(tr("Ragam ke-", "Mode no."));
+            ImGui::TableNextColumn();
+            int shown = int(std::min(app.mode_index, n_modes - 1) + 1);
+            ImGui::SetNextItemWidth(180.0f);
+            if (ImGui::DragInt("##mode_no", &shown, 0.25f, 1, int(n_modes), "%d", ImGuiSliderFlags_AlwaysClamp))
+                app.mode_index = mode_index_of(shown, n_modes);
+        }
+        ImGui::EndTable();
+    }
+    plain_text(tr("Tampilkan", "Display"));
+    const auto chip_row = [](const auto& chips, const auto& selected, const auto& choose) {
+        bool first = true;
+        for (const auto& chip : chips) {
+            wrap_row(first, ImGui::CalcTextSize(gui_text(chip.label)).x);
+            first = false;
+            if (choice_button(chip.label, selected(chip))) choose(chip);
+        }
+    };
+    ImGui::PushID("views");
+    chip_row(result_view_chips(modal), [&](const ViewChip& c) { return app.result_view == c.view; },
+             [&](const ViewChip& c) { app.result_view = c.view; });
+    ImGui::PopID();
+    if (meshed) {
+        plain_text(tr("Kontur shell (dinding / pelat)", "Shell contour (walls / slabs)"));
+        ImGui::PushID("contours");
+        chip_row(contour_chips(), [&](const ContourChip& c) { return app.shell_component == c.component; },
+                 [&](const ContourChip& c) { app.shell_component = c.component; });
+        ImGui::PopID();
+    }
+    if (const auto member = diagram_button_member(app.selection);
+        member && kit_button(tr("📈 Diagram elemen terpilih…", "📈 Selected member diagrams…")))
+        app.diagram_member = *member;
+    if (kit_button(tr("✂ Potongan melintang (section cut)…", "✂ Section cut…"))) open_default_section_cut(app);
+    kit_checkbox(tr("Animasi", "Animate"), app.animate);
+    ImGui::SameLine();
+    kit_checkbox(tr("Nilai", "Values"), app.show_values);
+    ImGui::SameLine();
+    kit_checkbox(tr("Sorot kritis", "Highlight critical"), app.highlight_critical);
+}
+
+void critical_responses_list(std::span<const CriticalItem> items, std::span<const std::string> labels,
+                             PanelRequests& requests) {
+    if (!ImGui::BeginTable("##critical", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) return;
+    const std::vector<CriticalLine> lines = critical_lines(items, labels);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const CriticalLine& line = lines[k];
+        ImGui::PushID(int(k));
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        plain_text(line.label);
+        ImGui::TableNextColumn();
+        plain_text(line.value);
+        ImGui::TableNextColumn();
+        if (link_label(line.link) && line.member) requests.select_member = line.member;
+        ImGui::PopID();
+    }
+    ImGui::EndTable();
+}
+
+void analysis_summary_section(const AnalysisOutput& o, std::size_t result_index) {
+    const std::vector<SummaryLine> lines = analysis_summary_lines(o, result_index);
+    if (!lines.empty() && ImGui::BeginTable("##analysis_summary", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+        for (const SummaryLine& l : lines) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            plain_text(l.label);
+            ImGui::TableNextColumn();
+            plain_text(l.value);
+        }
+        ImGui::EndTable();
+    }
+    const auto& modal = o.analysis_results.modal;
+    if (!modal) return;
+    ImGui::Separator();
+    strong_text(tr("Partisipasi massa ragam", "Modal mass participation"));
+    if (!ImGui::BeginTable("##modal_mass", 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) return;
+    ImGui::TableNextRow();
+    for (const char* h : {tr("Ragam", "Mode"), "T (s)", "ΣUx %", "ΣUy %"}) {
+        ImGui::TableNextColumn();
+        strong_text(h);
+    }
+    for (const auto& row : modal_participation_rows(*modal)) {
+        ImGui::TableNextRow();
+        for (const std::string& cell : row) {
+            ImGui::TableNextColumn();
+            plain_text(cell);
+        }
+    }
+    ImGui::EndTable();
+}
+
+void result_tables_buttons(App& app) {
+    const auto buttons = result_table_buttons();
+    for (std::size_t k = 0; k < buttons.size(); ++k) {
+        const char* label = tr(buttons[k].id, buttons[k].en);
+        wrap_row(k == 0, button_width(label));
+        ImGui::PushID(int(k));
+        if (kit_button(label)) press_result_table_button(app, k);
+        ImGui::PopID();
+    }
+}
+
+void report_preview_section(App& app) {
+    if (choice_button(std::string("📄 ") + tr("Pratinjau laporan", "Report preview"), !app.sheet_preview.sheet))
+        show_report_preview(app);
+    for (const TableButton& c : report_chapters()) weak_text(tr(c.id, c.en));
+    ImGui::Dummy(ImVec2(0, 4));
+    if (kit_button(tr("Pilih bab & simpan…", "Chapters & save…"),
+                   tr("Pilih bab, satuan SI/MKS, lalu simpan PDF / Word / HTML", "Choose chapters and units, then save")))
+        open_report_chooser(app);
+}
+
+void drawing_sheets_section(App& app) {
+    if (!app.design) {
+        ImGui::PushTextWrapPos(0.0f);
+        weak_text(drawings_need_design_text());
+        ImGui::PopTextWrapPos();
+        return;
+    }
+    const std::vector<std::string> titles = drawing_sheet_titles(app);
+    for (std::size_t k = 0; k < titles.size(); ++k) {
+        ImGui::PushID(int(k));
+        if (choice_button(titles[k], app.sheet_preview.sheet == k)) show_drawing_sheet(app, k);
+        hover_tip(tr("Tampilkan lembar ini", "Show this sheet"));
+        ImGui::PopID();
+    }
+    ImGui::Dummy(ImVec2(0, 4));
+    if (kit_button(tr("Simpan DXF…", "Save DXF…"))) save_drawings_dxf(app);
+    ImGui::SameLine();
+    if (kit_button(tr("Simpan PDF…", "Save PDF…"),
+                   tr("Satu halaman A1 per lembar, vektor, sesuai skala", "One A1 page per sheet, vector, to scale")))
+        save_drawings_pdf(app);
+}
 
 }  // namespace tavik

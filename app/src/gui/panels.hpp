@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/app.hpp"
+#include "checks/critical.hpp"
 
 #include <cstddef>
 
@@ -55,5 +56,27 @@ void end_headless_panels();  // the context of headless_panel_frame destroyed
 // ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations
 
 // ---------------------------------------------------------------- Review and report sections
+// The result lines of the properties panel, the design summary with the global-check card, the
+// REVIEW sections and the REPORT & DRAWINGS bodies, drawn from app/review_model.hpp.
+
+// One joint's displacements and reactions, one member's four force diagrams and design ratio,
+// of result set App.result_index (the caller checks that it exists).
+void joint_result_lines(App& app, std::size_t joint);
+void member_result_lines(App& app, std::size_t frame);
+// A diagram the full width and 56 points high; hover only.
+void force_diagram(std::span<const double> stations, std::span<const double> max_values,
+                   std::span<const double> min_values, bool positive_down);
+// The global-behaviour card (with checks) and the member design card; its requests afterwards.
+void design_summary(App& app);
+// The verdict line and one grid row per global check.
+void global_check_verdict(std::span<const ComplianceItem> checks);
+void display_section(App& app, std::span<const std::string> names, std::size_t n_modes, bool modal, bool meshed);
+// A line's member click goes into `requests`.
+void critical_responses_list(std::span<const CriticalItem> items, std::span<const std::string> labels,
+                             PanelRequests& requests);
+void analysis_summary_section(const AnalysisOutput& o, std::size_t result_index);
+void result_tables_buttons(App& app);
+void report_preview_section(App& app);
+void drawing_sheets_section(App& app);
 
 }  // namespace tavik

@@ -1,7 +1,9 @@
 // Test support: writes a small fixture project as a project file for the GUI scripts.
 // "steel": the two-storey frame of the fixtures, every member a WF 300×150 of BJ41; "concrete":
-// the same frame with 400×400 columns and 300×500 beams of concrete. Usage: fixture_project NAME PATH. Exit status 0 when written, 2 for an
-// unknown name, 1 when the file could not be written.
+// the same frame with 400×400 columns and 300×500 beams of concrete; "review": that frame with
+// failing 150×250 beams under 40 kN/m and a timber brace without reference values.
+// Usage: fixture_project NAME PATH. Exit status 0 when written, 2 for an unknown name, 1 when the
+// file could not be written.
 #include "io/project_io.hpp"
 
 #include "fixtures/app_fixture.hpp"
@@ -20,7 +22,7 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     // the new project's materials start with BJ41 and its first section is a WF 300×150
     Project p = fixture::two_storey();
-    if (name == "concrete") {
+    if (name == "concrete" || name == "review") {
         std::size_t concrete = 0;
         while (concrete < p.materials.size() && p.materials[concrete].kind != MaterialKind::Concrete) ++concrete;
         if (concrete == p.materials.size()) return 1;
@@ -36,6 +38,31 @@ int main(int argc, char** argv) {
         const std::size_t column = add("K 400×400 (fixture)", 400, 400, Role::Column);
         const std::size_t beam = add("B 300×500 (fixture)", 300, 500, Role::Beam);
         for (std::size_t f = 0; f < p.frames.size(); ++f) p.frames[f].section = f < 4 ? column : beam;
+        if (name == "review") {
+            if (p.cases.empty()) return 1;
+            // beams far too small for 40 kN/m (they fail), and a timber brace whose material has no
+            // reference values (not checked)
+            p.sections[beam].shape = shape::Rect{150, 250};
+            for (const std::size_t b : {std::size_t(4), std::size_t(5)})
+                p.cases[0].frame_loads.push_back({b, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, 40.0, 40.0}});
+            Material timber;
+            timber.name = "Kayu (fixture)";
+            timber.kind = MaterialKind::Timber;
+            timber.e = 1.0e7;
+            timber.nu = 0.3;
+            timber.unit_weight = 6.0;
+            p.materials.push_back(timber);
+            FrameSection brace;
+            brace.name = "Kayu 80×120 (fixture)";
+            brace.material = p.materials.size() - 1;
+            brace.shape = shape::Rect{80, 120};
+            brace.role = Role::Bracing;
+            p.sections.push_back(brace);
+            p.frames.push_back(p.frames[0]);
+            p.frames.back().i = 0;
+            p.frames.back().j = 3;
+            p.frames.back().section = p.sections.size() - 1;
+        }
     } else if (name != "steel") {
         std::fprintf(stderr, "unknown fixture %s\n", name.c_str());
         return 2;
