@@ -8,6 +8,7 @@
 #pragma once
 
 #include "analysis/analysis_output.hpp"
+#include "analysis/roof.hpp"
 #include "analysis/sectcut.hpp"
 #include "app/criteria.hpp"
 #include "app/report_doc.hpp"
@@ -342,7 +343,21 @@ struct App {
 
     // Define dialog: slabs, foundations and profile library
 
-    // Tool windows, roof and preferences
+    // Tool windows, roof and preferences. `roof_form` is the roof window's edited definition.
+    bool roof_mode = false;         // roof window: false frame on ring beams, true loads on roof areas
+    std::size_t roof_covering = 0;  // manual roof load: covering row, 0 to 4
+    std::size_t roof_framing = 0;   // manual roof load: framing row, 0 to 2
+    double roof_slope = 15.0;       // degrees
+    bool roof_ceiling = true;       // ceiling and hangers, 0.18 kN/m²
+    double roof_extra_dead = 0.0;   // kN/m²
+    double roof_lr = 0.96;          // kN/m², roof live load
+    // The roof window's preview and what it was generated from (a cache only).
+    struct RoofPreview {
+        RoofDef def;
+        std::uint64_t fingerprint = 0;
+        RoofResult result;
+    };
+    std::optional<RoofPreview> roof_preview;
 
     // Design output windows
 

@@ -2,6 +2,7 @@
 #include "app/frame_update.hpp"
 #include "app/dialogs.hpp"
 #include "app/viewport.hpp"
+#include "app/tool_windows.hpp"
 #include "analysis/build.hpp"
 
 #include "checks/modelcheck.hpp"
@@ -290,7 +291,7 @@ bool window_open(App& app, WindowId id) {
         case W::Combos: return app.combos_open;
         case W::Modal: return app.modal_open;
         case W::Transform: return false;  // keeps its own frame
-        case W::ToolWindows: return app.criteria_open;  // the tool windows built so far
+        case W::ToolWindows: return any_tool_window_open(app);
         case W::ResultTables:
             if (app.result_tables && !app.analysis) app.result_tables.reset();
             return app.result_tables.has_value();
@@ -336,7 +337,10 @@ void close_window(App& app, WindowId id) {
         case W::Combos: app.combos_open = false; break;
         case W::Modal: app.modal_open = false; break;
         case W::Transform: app.transform_mode = 0xFF; break;
-        case W::ToolWindows: app.criteria_open = false; break;
+        case W::ToolWindows:
+            for (const ToolWindowSpec& t : tool_windows())
+                if (tool_window_open(app, t.id)) tool_window_closed(app, t.id);
+            break;
         case W::ResultTables: app.result_tables.reset(); break;
         case W::DesignResults: app.design_open = false; break;
         case W::Detailing: app.detailing_open = false; break;

@@ -1,4 +1,5 @@
 #include "checks/compliance.hpp"
+#include "design/ductility.hpp"
 
 #include "base/format.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -370,7 +371,7 @@ SeismicFlags seismic_system_rows(const Project& p, const AnalysisOutput& o, cons
                     "baja dan beton.");
 
     static constexpr std::array<const char*, 3> k_level = {"SRPMB", "SRPMM", "SRPMK"};
-    const std::size_t present = std::min<std::size_t>(p.design.ductility, 2);
+    const std::size_t present = ductility_level(p.design);
     const std::size_t required = c.sdc >= 'D' ? 2 : c.sdc == 'C' ? 1 : 0;
     seismic_row(out, "SNI 2847 §18", "Tingkat daktilitas vs KDS",
                 std::string(k_level[present]) + " (KDS " + c.sdc + ")", std::string("min. ") + k_level[required],
@@ -959,7 +960,7 @@ void member_rows(const Project& p, const AnalysisOutput& o, const DesignResults&
                      "1% ≤ ρ ≤ 6%", k > 0 ? V::Fail : V::Pass, "");
     }
     const DesignPrefs& prefs = p.design;
-    if (prefs.ductility == 2) {
+    if (special_frame(prefs)) {
         const bool grade_ok = prefs.rebar_main == "BjTS 420B" || (prefs.rebar_main == "Manual" && prefs.fy_main <= 420.000000001);
         concrete_row(out, "§20.2.2.5", "Mutu tulangan lentur SRPMK", prefs.rebar_main,
                      "BjTS 420B atau setara (fu/fy ≥ 1,25)", grade_ok ? V::Pass : V::ActionNeeded,

@@ -1,4 +1,5 @@
 #include "checks/connection.hpp"
+#include "design/ductility.hpp"
 
 #include "base/format.hpp"
 #include "design/cfs.hpp"
@@ -186,7 +187,7 @@ ConnectionResults design_steel_connections(const Project& p, std::span<const fea
     if (sets.empty()) return out;
     // 2. the run's bolt pair
     const BoltStrength bolts = bolt_strength(p.design.bolt_grade);
-    const bool seismic = p.design.ductility != 0 && p.seismic.enabled;
+    const bool seismic = ductility_level(p.design) != k_srpmb && p.seismic.enabled;
     const auto at = frames_ending_at(p);
     // 3. steel I-beam ends, i then j
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
@@ -872,7 +873,7 @@ std::optional<GussetConnection> design_gusset(const Project& p, const std::vecto
                 for (const fea::Six& f : t->member_forces[brace]) pu = std::max(pu, std::abs(f[0]));
     }
     r.note = k_analysis_note;
-    if (p.design.ductility == 2 && p.seismic.enabled) {
+    if (special_frame(p.design) && p.seismic.enabled) {
         const double ry = fy <= 260.0 ? 1.5 : 1.1;
         pu = ry * fy * ag / 1000.0;
         r.capacity_force = true;
@@ -1055,8 +1056,8 @@ std::optional<SeismicSteelCheck> joint_row(const Project& p, std::span<const std
 std::vector<SeismicSteelCheck> check_seismic_steel(const Project& p, const std::vector<std::vector<std::size_t>>& at,
                                                    std::span<const fea::ResultSet* const> sets) {
     std::vector<SeismicSteelCheck> out;
-    if (p.design.ductility == 0 || !p.seismic.enabled) return out;
-    const Limits& l = p.design.ductility == 2 ? k_high : k_moderate;
+    if (ductility_level(p.design) == k_srpmb || !p.seismic.enabled) return out;
+    const Limits& l = special_frame(p.design) ? k_high : k_moderate;
     // 1. member rows
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
         const PFrame& fr = p.frames[f];
@@ -1064,7 +1065,7 @@ std::vector<SeismicSteelCheck> check_seismic_steel(const Project& p, const std::
         member_rows(p, f, l, sets, out);
     }
     // 2. strong column–weak beam, highly ductile systems only
-    if (p.design.ductility == 2)
+    if (special_frame(p.design))
         for (std::size_t j = 0; j < p.joints.size() && j < at.size(); ++j)
             if (auto r = joint_row(p, at[j], j, sets)) out.push_back(std::move(*r));
     return out;

@@ -1,4 +1,5 @@
 #include "checks/coupling.hpp"
+#include "design/ductility.hpp"
 
 #include "base/format.hpp"
 #include "project/doc.hpp"
@@ -116,7 +117,7 @@ std::vector<CouplingBeamDesign> check_coupling_beams(const Project& p, const Ana
     CouplingInput base;
     base.fy = p.design.fy_main;
     base.fyt = std::max(p.design.fy_stirrup, 240.0);
-    base.special = p.seismic.enabled && p.design.ductility == 2;
+    base.special = p.seismic.enabled && special_frame(p.design);
     const auto& nodes = o.model.joints;
     const auto& shells = o.model.shells;
 

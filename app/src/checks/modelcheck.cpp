@@ -1,6 +1,7 @@
 // Index: severity words and text · coincident joints (cell grid) · the reference pre-check ·
 // checks 0 to 15 in their order · check_model.
 #include "checks/modelcheck.hpp"
+#include "design/ductility.hpp"
 
 #include "base/format.hpp"
 #include "checks/compliance.hpp"
@@ -460,7 +461,7 @@ void check_seismic_system(const Project& p, const Facts& f, std::vector<ModelIss
                                 " m). Pilih sistem lain di dialog Gempa.", Error, QuickFix::SeismicDialog));
     // SNI 2847 §18.2: the detailing the category asks for
     const std::uint8_t required = sdc > 'C' ? 2 : sdc == 'C' ? 1 : 0;
-    const std::uint8_t used = p.design.ductility;
+    const std::uint8_t used = ductility_level(p.design);
     if (used < required && contains_lower(system, "beton"))
         out.push_back(issue(std::string("KDS ") + sdc + " mensyaratkan detailing " + k_ductility_names[required] +
                                 " tetapi preferensi desain memakai " + k_ductility_names[used] + " (SNI 2847 §18).",

@@ -1,4 +1,5 @@
 #include "design/circcol.hpp"
+#include "design/ductility.hpp"
 
 #include "base/format.hpp"
 #include "project/doc.hpp"
@@ -171,7 +172,7 @@ void design_circular_column(const DesignPass& dp, std::size_t frame, DesignResul
         d.circular_columns.push_back(std::move(r));
         return;
     }
-    const bool special = pr.ductility == 2;
+    const bool special = special_frame(pr);
     // 2. demands, maxima table first
     std::vector<Demand> demands;
     for (const fea::ResultSet* set : dp.sets)

@@ -1,4 +1,5 @@
 #include "design/design.hpp"
+#include "design/ductility.hpp"
 
 #include "base/format.hpp"
 #include "base/text.hpp"
@@ -177,7 +178,7 @@ DesignResults design_members(const Project& p, const AnalysisOutput& o, std::spa
     // 8. column ties
     for (ColumnDesign& c : d.columns) {
         const double e = p.design.cover_column + c.tie_d + c.bar_d / 2.0;
-        layout_column_ties(c, e, p.design.ductility == 2, c.legs >= 3 ? c.legs : 2);
+        layout_column_ties(c, e, special_frame(p.design), c.legs >= 3 ? c.legs : 2);
         c.legs = std::max(c.legs, std::min(c.legs_u, c.legs_v));
     }
     // 9. tie-beam bars for the tie force (categories C and higher)

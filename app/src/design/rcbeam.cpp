@@ -1,4 +1,5 @@
 #include "design/rcbeam.hpp"
+#include "design/ductility.hpp"
 
 #include "base/format.hpp"
 #include "project/doc.hpp"
@@ -353,7 +354,7 @@ void design_rc_beam(const DesignPass& dp, std::size_t f, double fc, DesignResult
     m.fy = prefs.fy_main;
     m.fyt = prefs.fy_stirrup;
     m.check = rb.mode == RebarMode::Check;
-    m.ductility = prefs.ductility;
+    m.ductility = ductility_level(prefs);
     m.c = std::max(std::min(rb.cover, 100.0), prefs.cover_beam);
     m.ds = m.check ? rb.d_stirrup : prefs.d_stirrup;
 

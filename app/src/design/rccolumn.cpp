@@ -1,4 +1,5 @@
 #include "design/rccolumn.hpp"
+#include "design/ductility.hpp"
 
 #include "base/format.hpp"
 #include "design/rcbeam.hpp"
@@ -315,8 +316,8 @@ void design_rc_column(const DesignPass& dp, std::size_t f, double fc, DesignResu
         c.tie_s = rb.s_stirrup;
     } else {
         double s0 = std::min({16.0 * arr.db, 48.0 * m.tie, small});  // §25.7.2.1
-        if (prefs.ductility == 1) s0 = std::min({s0, 8.0 * arr.db, small / 2.0, 200.0});       // §18.4.3.3
-        else if (prefs.ductility == 2) s0 = std::min({s0, small / 4.0, 6.0 * arr.db, 150.0});  // §18.7.5.3
+        if (ductility_level(prefs) == k_srpmm) s0 = std::min({s0, 8.0 * arr.db, small / 2.0, 200.0});       // §18.4.3.3
+        else if (special_frame(prefs)) s0 = std::min({s0, small / 4.0, 6.0 * arr.db, 150.0});  // §18.7.5.3
         c.tie_s = std::max(25.0 * std::floor(s0 / 25.0), 75.0);
     }
     const double dd = m.h - (m.cover + m.tie + arr.db / 2.0);

@@ -1,4 +1,5 @@
 #include "design/shelldesign.hpp"
+#include "design/ductility.hpp"
 
 #include "base/format.hpp"
 #include "design/pass.hpp"
@@ -167,7 +168,7 @@ WallWork design_pier(const Project& p, const AnalysisOutput& o, const WallPier& 
     const double ig = r.lw * r.lw * r.lw * r.tw / 12.0;
     for (const auto& [pu, mu] : w.pairs)
         r.sigma_max = std::max(r.sigma_max, pu * 1000.0 / acv + mu * 1e6 * (r.lw / 2.0) / ig);
-    if (p.design.ductility == 2 && r.sigma_max > 0.2 * r.fc) add_note(r.notes, k_stress_note);
+    if (special_frame(p.design) && r.sigma_max > 0.2 * r.fc) add_note(r.notes, k_stress_note);
     // 9. record
     for (const auto& pr : w.pairs)
         if (pr.first >= r.pu || &pr == &w.pairs.front()) {
@@ -445,7 +446,7 @@ std::vector<WallDesign> design_shear_walls(const Project& p, const AnalysisOutpu
         for (const WallPier& pier : wall_piers(p, o, as.area, as.shells))
             work.push_back(design_pier(p, o, pier, sets));
     // 10. boundary elements of special walls, after every record exists
-    if (p.design.ductility == 2) {
+    if (special_frame(p.design)) {
         BoundaryInputs in;
         in.cover = std::max(p.design.cover_column, 40.0);
         in.fyt = std::max(p.design.fy_stirrup, 240.0);

@@ -1,4 +1,5 @@
 #include "design/srpmk.hpp"
+#include "design/ductility.hpp"
 
 #include "base/format.hpp"
 #include "design/rccolumn.hpp"
@@ -290,7 +291,7 @@ void check_srpmk(const DesignPass& dp, std::span<const fea::ResultSet> all, Desi
     const Project& p = dp.p;
     const DesignPrefs& prefs = p.design;
     const double fy = prefs.fy_main, fyt = prefs.fy_stirrup;
-    const bool special = prefs.ductility == 2;
+    const bool special = special_frame(prefs);
     // 1.–2. development lengths, once per section and member kind
     std::vector<bool> beam_seen(p.sections.size(), false), column_seen(p.sections.size(), false);
     for (const BeamDesign& b : d.beams)

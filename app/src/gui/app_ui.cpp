@@ -12,6 +12,7 @@
 #include "gui/paint_replay.hpp"
 #include "gui/panels.hpp"
 #include "gui/solid_texture.hpp"
+#include "gui/tool_windows.hpp"
 #include "gui/gui_fonts.hpp"
 #include "app/script.hpp"
 
@@ -315,7 +316,7 @@ void show_windows(App& app) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     for (const WindowSpec& spec : dispatcher_windows()) {
         const WindowId id = spec.id;
-        if (id == WindowId::ToolWindows) show_criteria_window(app);  // the tool windows built so far
+        if (id == WindowId::ToolWindows) show_tool_windows(app);
         if (id == WindowId::Transform || id == WindowId::ToolWindows) continue;  // their own frames
         if (id == WindowId::Define) serve_add_section_request(app);
         if (id == WindowId::MemberDetail) follow_member_detail(app);

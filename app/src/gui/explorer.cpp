@@ -15,7 +15,6 @@ namespace tavik {
 
 namespace {
 
-constexpr float k_criteria_width = 360.0f;
 
 void selection_rows(App& app) {
     const std::string hidden = hidden_row_text(app.project);
@@ -202,20 +201,6 @@ bool criteria_dialog(SelectCriteria& c, const Project& p) {
     ImGui::SameLine();
     if (kit_button(tr("Setel ulang", "Reset"))) c = SelectCriteria{};
     return select;
-}
-
-void show_criteria_window(App& app) {
-    if (!app.criteria_open) return;
-    ImGui::SetNextWindowSize(ImVec2(k_criteria_width, 0), ImGuiCond_FirstUseEver);
-    bool open = true;
-    SelectCriteria working = app.select_criteria;
-    bool select = false;
-    const std::string title = std::string(tr("Seleksi gabungan kriteria", "Select by combined criteria")) + "##criteria";
-    if (ImGui::Begin(gui_text(title), &open, ImGuiWindowFlags_NoCollapse)) select = criteria_dialog(working, app.project);
-    ImGui::End();
-    app.select_criteria = working;
-    if (select) apply_criteria_window(app);
-    if (!open) app.criteria_open = false;
 }
 
 }  // namespace tavik

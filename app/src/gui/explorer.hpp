@@ -1,5 +1,5 @@
 // The model explorer tree (hidden objects, hide and isolate buttons, materials, sections and
-// groups headers with their rows) and the select-by-criteria window. The counts, texts and
+// groups headers with their rows) and the select-by-criteria body. The counts, texts and
 // actions come from app/panels_model.hpp; this file draws and reports clicks.
 #pragma once
 
@@ -22,8 +22,6 @@ void new_group_row(App& app, std::size_t selected);
 
 // The criteria window's body: edits `c` in place; true when "Select" was pressed.
 bool criteria_dialog(SelectCriteria& c, const Project& p);
-// The window "Seleksi gabungan kriteria" while App.criteria_open is set.
-void show_criteria_window(App& app);
 
 // Construction levels and grid lines: the bodies of the MODEL tab's plain level and grid
 // sections, drawn from the rows in app/panels_model.hpp. No checkpoint is taken here.

@@ -66,6 +66,8 @@ bool section_header(const std::string& title, bool open_at_first) {
 
 void set_text_log(std::vector<DrawnText>* log) { g_log = log; }
 
+void log_item_text(const std::string& text) { log_text(text, text_colour()); }
+
 FontScope::FontScope(float points, bool bold) {
     ImFont* f = sized_font(points, bold);
     old_scale_ = ImGui::GetCurrentWindow()->FontWindowScale;

@@ -29,6 +29,8 @@ struct DrawnText {
 };
 // While set, the kit appends every text it draws.
 void set_text_log(std::vector<DrawnText>* log);
+// Logs the text of the last item that drew it itself (a combo's closed text).
+void log_item_text(const std::string& text);
 
 // Draws at a baked size (the nearest scale of the current font when none is baked).
 class FontScope {

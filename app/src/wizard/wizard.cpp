@@ -2,6 +2,7 @@
 // shared building operations · storey frame · floors, roof and walls · loads and settings ·
 // adding to the current model · the generator frame.
 #include "wizard/wizard.hpp"
+#include "design/ductility.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -535,7 +536,7 @@ double wizard_concrete_mpa(const Project& p) {
 }
 
 std::optional<double> wizard_beam_bar(const Project& p) {
-    if (p.design.ductility == 2) return p.design.d_beam;
+    if (special_frame(p.design)) return p.design.d_beam;
     return std::nullopt;
 }
 

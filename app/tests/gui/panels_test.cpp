@@ -3,6 +3,7 @@
 #include "gui/explorer.hpp"
 #include "gui/panel_kit.hpp"
 #include "gui/panels.hpp"
+#include "gui/tool_windows.hpp"
 
 #include "app/panels_model.hpp"
 #include "base/text.hpp"
@@ -123,10 +124,10 @@ TEST(PanelsUi, CriteriaWindowCountsLive) {
     Headless ui;
     App app = app_with(small_frame());
     app.criteria_open = true;
-    ui.frame([&] { show_criteria_window(app); });
+    ui.frame([&] { show_tool_windows(app); });
     EXPECT_TRUE(ui.drawn("Cocok: 6 elemen, 0 area, 0 joint"));
     app.select_criteria.role = 2;
-    ui.frame([&] { show_criteria_window(app); });
+    ui.frame([&] { show_tool_windows(app); });
     EXPECT_TRUE(ui.drawn("Cocok: 2 elemen, 0 area, 0 joint"));
 }
 

@@ -1,0 +1,176 @@
+// The tool windows' after-steps without the toolkit: what closing each window does, the roof
+// apply and remove, and the manual roof-area loads against hand calculations.
+#include "app/tool_windows.hpp"
+
+#include "app/workflow.hpp"
+#include "project/doc.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fixtures/app_fixture.hpp"
+#include "fixtures/project_fixture.hpp"
+
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+void open_window(App& app, ToolWindowId id) {
+    switch (id) {
+        case ToolWindowId::PickSection: app.section_prompt = true; break;
+        case ToolWindowId::LivePresets: app.live_presets_open = true; break;
+        case ToolWindowId::Divide: app.divide_open = true; break;
+        case ToolWindowId::CopyFloor: app.copy_floor_open = true; break;
+        case ToolWindowId::Criteria: app.criteria_open = true; break;
+        case ToolWindowId::SectionCut: app.section_cut = SectionCut{}; break;
+        case ToolWindowId::EndOffsets: app.rigid_zone_open = true; break;
+        case ToolWindowId::Diagrams: app.diagram_member = 4; break;
+        case ToolWindowId::Roof: app.roof_open = true; break;
+        case ToolWindowId::Hydrostatic: app.hydro_open = true; break;
+        case ToolWindowId::Settings: app.settings_open = true; break;
+        case ToolWindowId::TextSize: app.label_size_open = true; break;
+        case ToolWindowId::DesignPrefs: app.prefs_open = true; break;
+    }
+}
+
+// The two-storey frame with a roof area over the top beam line, a slab below and the results.
+App analysed_app() {
+    Project p = two_storey();
+    joint(p, 0.0, 3.0, 8.0);  // 6
+    joint(p, 6.0, 3.0, 8.0);  // 7
+    area(p, {4, 5, 7, 6});  // 0: roof
+    p.areas[0].kind = AreaKind::Roof;
+    area(p, {2, 3, 5, 4});  // 1: slab
+    area(p, {4, 5, 7, 6});  // 2: roof
+    p.areas[2].kind = AreaKind::Roof;
+    App app = app_with(std::move(p));
+    app.analysis.emplace();
+    app.design.emplace();
+    return app;
+}
+
+const PCase* find_case(const Project& p, const std::string& name) {
+    for (const PCase& c : p.cases)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+std::vector<double> loads_on(const Project& p, const std::string& c, std::size_t area) {
+    std::vector<double> out;
+    for (const PCase& k : p.cases)
+        if (k.name == c)
+            for (const AreaLoad& l : k.area_loads)
+                if (l.area == area) out.push_back(l.value);
+    return out;
+}
+
+}  // namespace
+
+TEST(ToolWindows, ClosingChangesNothingButItsOwnState) {
+    for (const ToolWindowSpec& s : tool_windows()) {
+        SCOPED_TRACE(int(s.id));
+        App app = analysed_app();
+        open_window(app, s.id);
+        ASSERT_TRUE(tool_window_open(app, s.id));
+        const std::uint64_t before = model_fingerprint(app.project);
+        after_tool_window(app, s.id, true, {});
+        EXPECT_TRUE(tool_window_open(app, s.id));  // still open: nothing happens
+        after_tool_window(app, s.id, false, {});
+        EXPECT_FALSE(tool_window_open(app, s.id));
+        EXPECT_FALSE(any_tool_window_open(app));
+        EXPECT_EQ(model_fingerprint(app.project), before);
+        EXPECT_TRUE(app.undo_stack.empty());
+        EXPECT_TRUE(app.analysis.has_value());
+        // only the design preferences drop the design results, even with nothing changed
+        EXPECT_EQ(app.design.has_value(), s.id != ToolWindowId::DesignPrefs);
+    }
+}
+
+TEST(ToolWindows, DiagramTitleNamesTheMemberOrNothing) {
+    App app = analysed_app();
+    app.diagram_member = 4;
+    EXPECT_EQ(tool_window_title(app, ToolWindowId::Diagrams), "Diagram gaya dalam – " + member_labels(app.project)[4]);
+    app.diagram_member = 99;
+    EXPECT_EQ(tool_window_title(app, ToolWindowId::Diagrams), "Diagram gaya dalam – ");
+    EXPECT_EQ(tool_window_title(app, ToolWindowId::Roof), "🏠 Rangka & beban atap");
+}
+
+TEST(ToolWindows, RoofApplyAndCloseInOneFrameStillApplies) {
+    Sandbox sb;
+    App app = analysed_app();
+    app.roof_open = true;
+    app.roof_form.slope_deg = 25.0;
+    after_tool_window(app, ToolWindowId::Roof, false, {.roof = {.apply = true}});
+    ASSERT_TRUE(app.project.roof.has_value());
+    EXPECT_EQ(app.project.roof->slope_deg, 25.0);
+    EXPECT_FALSE(app.roof_open);
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.analysis.has_value());
+    EXPECT_NE(find_case(app.project, "WX"), nullptr);  // the roof's wind cases are ensured
+    EXPECT_EQ(notification_texts(app).back(), "Atap diterapkan: beban kuda-kuda masuk ke balok ring saat analisa");
+    // remove keeps the edited definition
+    after_tool_window(app, ToolWindowId::Roof, true, {.roof = {.remove = true}});
+    EXPECT_FALSE(app.project.roof.has_value());
+    EXPECT_EQ(app.roof_form.slope_deg, 25.0);
+    EXPECT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_EQ(notification_texts(app).back(), "Definisi atap dihapus");
+}
+
+// qD = (c + f) / max(cos α, 0.2) + ceiling + additional:
+//   metal sheet 0.05 + light steel 0.10 at 15°, ceiling: 0.15 / 0.965926 + 0.18 = 0.335291
+//   ceramic tile 0.50 + timber 0.15 at 30°, additional 0.2: 0.65 / 0.866025 + 0.2 = 0.950555
+//   concrete tile 0.60 + steel truss 0.25 at 90° (cos held at 0.2), ceiling: 0.85 / 0.2 + 0.18 = 4.43
+//   polycarbonate 0.03 + light steel 0.10 at 0°: 0.13
+TEST(ToolWindows, ManualRoofDeadLoad) {
+    struct Case {
+        std::size_t covering, framing;
+        double slope;
+        bool ceiling;
+        double extra, qd;
+    };
+    const Case cases[] = {{0, 0, 15, true, 0.0, 0.335291},
+                          {2, 1, 30, false, 0.2, 0.950555},
+                          {3, 2, 90, true, 0.0, 4.43},
+                          {4, 0, 0, false, 0.0, 0.13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qd);
+        EXPECT_NEAR(manual_roof_dead_load(c.covering, c.framing, c.slope, c.ceiling, c.extra), c.qd, 1e-6);
+    }
+}
+
+TEST(ToolWindows, RoofAreaLoadsReplaceTheirOwnCases) {
+    Sandbox sb;
+    App app = analysed_app();
+    const std::size_t sdl = find_or_add_case(app.project, "SDL", CaseKind::SuperDead);
+    app.project.cases[sdl].area_loads.push_back({1, 1.5});  // the slab's own SDL stays
+    for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(apply_roof_area_loads(app), 2u);
+    for (const std::size_t a : {0u, 2u}) {
+        SCOPED_TRACE(a);
+        ASSERT_EQ(loads_on(app.project, "SDL", a).size(), 1u);
+        EXPECT_NEAR(loads_on(app.project, "SDL", a)[0], 0.335291, 1e-6);
+        EXPECT_EQ(loads_on(app.project, "LR", a), std::vector<double>{0.96});
+    }
+    EXPECT_EQ(loads_on(app.project, "SDL", 1), std::vector<double>{1.5});
+    EXPECT_EQ(notification_texts(app).back(), "2 area atap diberi beban");
+    // a selection takes the place of the roof areas
+    app.selection.areas = {1};
+    app.roof_lr = 0.5;
+    EXPECT_EQ(apply_roof_area_loads(app), 1u);
+    EXPECT_EQ(loads_on(app.project, "LR", 1), std::vector<double>{0.5});
+    EXPECT_EQ(loads_on(app.project, "LR", 0), std::vector<double>{0.96});
+}
+
+TEST(ToolWindows, RoofAreaLoadsWithoutTargetsStillMakeTheCases) {
+    Sandbox sb;
+    App app = app_with(two_storey());
+    app.project.cases.clear();
+    EXPECT_EQ(apply_roof_area_loads(app), 0u);
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    ASSERT_NE(find_case(app.project, "SDL"), nullptr);
+    ASSERT_NE(find_case(app.project, "LR"), nullptr);
+    EXPECT_EQ(find_case(app.project, "SDL")->kind, CaseKind::SuperDead);
+    EXPECT_EQ(find_case(app.project, "LR")->kind, CaseKind::RoofLive);
+    EXPECT_EQ(notification_texts(app).back(), "0 area atap diberi beban");
+}
