@@ -5,6 +5,8 @@
 #include "app/dialogs.hpp"
 #include "app/frame_update.hpp"
 #include "gui/chrome.hpp"
+#include "gui/combos_ui.hpp"
+#include "gui/loads_ui.hpp"
 #include "gui/dialogs.hpp"
 #include "gui/member_ui.hpp"
 #include "gui/explorer.hpp"
@@ -377,6 +379,7 @@ void show_windows(App& app) {
                     break;
                 }
                 case WindowId::ReportPreview: preview_action = report_preview_body(app); break;
+                case WindowId::Combos: combinations_dialog(app); break;
                 default: pending_body(); break;
             }
         }
@@ -422,6 +425,31 @@ void show_windows(App& app) {
             else close_window(app, id);
         }
     }
+
+    // interim: until the tool windows land
+    struct InterimWindow {
+        bool App::*open;
+        const char* title_id;
+        const char* title_en;
+        const char* key;
+        float width;
+        void (*body)(App&);
+    };
+    const InterimWindow interim[] = {
+        {&App::live_presets_open, "Preset beban hidup SNI 1727:2020 (Tabel 4.3-1)", "SNI 1727:2020 live-load presets",
+         "###interim_live_presets", 420.0f, live_load_presets_body},
+        {&App::hydro_open, "≡ Beban permukaan — hidrostatis", "≡ Surface load — hydrostatic", "###interim_hydro", 440.0f,
+         hydrostatic_load_body},
+    };
+    for (const InterimWindow& w : interim) {
+        if (!(app.*w.open)) continue;
+        ImGui::SetNextWindowSize(ImVec2(w.width, 0), ImGuiCond_FirstUseEver);
+        bool open = true;
+        const std::string title = std::string(tr(w.title_id, w.title_en)) + w.key;
+        if (ImGui::Begin(gui_text(title), &open, ImGuiWindowFlags_NoCollapse)) w.body(app);
+        ImGui::End();
+        if (!open) app.*w.open = false;
+    }
 }
 
 void show_load_windows(App& app) {
@@ -435,8 +463,15 @@ void show_load_windows(App& app) {
         const std::string title = load_window_title(app, spec.id) + key;
         bool apply = false;
         if (ImGui::Begin(gui_text(title), &open, spec.collapsible ? 0 : ImGuiWindowFlags_NoCollapse)) {
-            pending_body();
-            if (spec.id != LoadWindowId::LoadTotals) apply = request_button("Terapkan", "Apply");
+            switch (spec.id) {
+                case LoadWindowId::Sdl: sdl_calculator_dialog(app, apply); break;
+                case LoadWindowId::WallLoads: wall_loads_dialog(app, apply); break;
+                case LoadWindowId::LoadTotals: load_totals_dialog(app); break;
+                default:
+                    pending_body();
+                    apply = request_button("Terapkan", "Apply");
+                    break;
+            }
         }
         ImGui::End();
         if (apply) {
