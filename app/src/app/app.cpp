@@ -683,7 +683,25 @@ double storey_height_above(const Project& p, std::span<const double> levels, std
     const double z0 = std::min(p.joints[f.i].pos.z, p.joints[f.j].pos.z);
     for (const double z : levels)
         if (z > z0 + 1e-6) return std::min(z - z0, 10.0);
-    return 0.0;  // a roof member carries no storey-high wall
+    return 10.0;  // no level above: the window still shows a wall, capped as any storey
+}
+
+WallLineLoad wall_line_load(const App& app, std::span<const double> levels, std::size_t frame) {
+    const Project& p = app.project;
+    const std::size_t type = std::min<std::size_t>(app.wall_type, WALL_TYPES.size() - 1);
+    WallLineLoad out;
+    out.frame = frame;
+    out.w = WALL_TYPES[type].load * (1.0 - app.wall_openings / 100.0);
+    if (app.wall_from_storey) {
+        const std::size_t s = frame < p.frames.size() ? p.frames[frame].section : p.sections.size();
+        const double depth = s < p.sections.size() ? section_props(p.sections[s]).depth : 0.0;
+        const double d = std::max(std::isfinite(depth) ? depth : 0.0, 0.05);
+        out.h = std::max(storey_height_above(p, levels, frame) - d, 0.0);
+    } else {
+        out.h = app.wall_height;
+    }
+    out.q = out.h * out.w;
+    return out;
 }
 
 double sdl_total(const App& app) {
@@ -716,18 +734,15 @@ void apply_sdl(App& app) {
 
 void apply_wall_loads(App& app) {
     const std::vector<std::size_t> targets = wall_load_targets(app);
-    const std::size_t type = std::min<std::size_t>(app.wall_type, WALL_TYPES.size() - 1);
-    const double w = WALL_TYPES[type].load * (1.0 - app.wall_openings / 100.0);
+    const std::vector<double> levels = joint_elevations(app.project);
+    std::vector<WallLineLoad> lines;
+    for (const std::size_t f : targets) lines.push_back(wall_line_load(app, levels, f));
     push_undo(app);
     Project& p = app.project;
     const std::size_t c = find_or_add_case(p, "SDL", CaseKind::SuperDead);
-    const std::vector<double> levels = joint_elevations(p);
-    for (const std::size_t f : targets) {
-        const std::size_t s = p.frames[f].section;
-        const double depth = s < p.sections.size() ? section_props(p.sections[s]).depth : 0.0;
-        const double d = std::max(std::isfinite(depth) ? depth : 0.0, 0.05);
-        const double h = app.wall_from_storey ? std::max(storey_height_above(p, levels, f) - d, 0.0) : app.wall_height;
-        const double q = h * w;
+    for (const WallLineLoad& l : lines) {
+        const std::size_t f = l.frame;
+        const double q = l.q;
         if (q > 0.0)  // NaN and zero add nothing
             p.cases[c].frame_loads.push_back({f, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, q, q}});
     }

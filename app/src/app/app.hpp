@@ -11,6 +11,7 @@
 #include "analysis/roof.hpp"
 #include "analysis/sectcut.hpp"
 #include "app/criteria.hpp"
+#include "app/loads_ui_model.hpp"
 #include "app/report_doc.hpp"
 #include "design/design.hpp"
 #include "base/text.hpp"
@@ -340,6 +341,12 @@ struct App {
     // Modelling tools: grid and level editor, auxiliary grids
 
     // Modelling tools: floor loads and combinations
+    double area_load_value = 2.5;       // kN/m², the properties panel's area load; a live-load preset sets it
+    bool hydro_reverse = false;         // hydrostatic load against the areas' right-hand normal
+    std::uint8_t combo_group = 0;       // combination list shown: 0 strength, 1 service, 2 overstrength
+    bool combo_editor_open = false;
+    std::size_t combo_editor_index = 0; // the combination edited, read only while the editor is open
+    std::optional<GravitySummaryMemo> gravity_memo;  // the gravity summary at a model fingerprint
 
     // Define dialog: slabs, foundations and profile library
 
@@ -496,10 +503,18 @@ std::vector<std::size_t> sdl_target_slabs(const App& app);
 // The selected members that are not vertical.
 std::vector<std::size_t> wall_load_targets(const App& app);
 // m from the member's lower end to the next joint level above it (more than 1e-6 higher), at
-// most 10; 0 when no level lies above.
+// most 10; 10 when no level lies above.
 double storey_height_above(const Project& p, std::size_t frame);
 // The same over the joint elevations already taken (`joint_elevations`).
 double storey_height_above(const Project& p, std::span<const double> levels, std::size_t frame);
+// The wall on one target member: height h (m), load of the wall face w (kN/m², openings taken
+// off) and line load q = h · w (kN/m). With the height from the storey, h = max(storey height
+// − max(depth, 0.05), 0); else the typed height.
+struct WallLineLoad {
+    std::size_t frame = 0;
+    double h = 0.0, w = 0.0, q = 0.0;
+};
+WallLineLoad wall_line_load(const App& app, std::span<const double> levels, std::size_t frame);
 // The SDL total (kN/m²) of the ticked items and the custom rows.
 double sdl_total(const App& app);
 // Writes the SDL into case "SDL" of the target slabs and notifies "SDL … kN/m² → N pelat".

@@ -5,6 +5,8 @@
 #include "app/dialogs.hpp"
 #include "app/frame_update.hpp"
 #include "gui/chrome.hpp"
+#include "gui/combos_ui.hpp"
+#include "gui/loads_ui.hpp"
 #include "gui/dialogs.hpp"
 #include "gui/member_ui.hpp"
 #include "gui/explorer.hpp"
@@ -378,6 +380,7 @@ void show_windows(App& app) {
                     break;
                 }
                 case WindowId::ReportPreview: preview_action = report_preview_body(app); break;
+                case WindowId::Combos: combinations_dialog(app); break;
                 default: pending_body(); break;
             }
         }
@@ -436,8 +439,15 @@ void show_load_windows(App& app) {
         const std::string title = load_window_title(app, spec.id) + key;
         bool apply = false;
         if (ImGui::Begin(gui_text(title), &open, spec.collapsible ? 0 : ImGuiWindowFlags_NoCollapse)) {
-            pending_body();
-            if (spec.id != LoadWindowId::LoadTotals) apply = request_button("Terapkan", "Apply");
+            switch (spec.id) {
+                case LoadWindowId::Sdl: sdl_calculator_dialog(app, apply); break;
+                case LoadWindowId::WallLoads: wall_loads_dialog(app, apply); break;
+                case LoadWindowId::LoadTotals: load_totals_dialog(app); break;
+                default:
+                    pending_body();
+                    apply = request_button("Terapkan", "Apply");
+                    break;
+            }
         }
         ImGui::End();
         if (apply) {

@@ -45,10 +45,11 @@ void text_in(const std::string& text, ImVec4 colour) {
 }
 
 // A collapsible header under the id of the whole title; the title drawn as text over it.
-bool section_header(const std::string& title, bool open_at_first) {
+bool section_header(const std::string& title, bool open_at_first, const std::string* key = nullptr) {
     FontScope font(k_text_points, true);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImGuiID id = window->GetID(title.data(), title.data() + title.size());
+    const std::string& k = key ? *key : title;
+    const ImGuiID id = window->GetID(k.data(), k.data() + k.size());
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImGuiStyle& style = ImGui::GetStyle();
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_CollapsingHeader;
@@ -252,6 +253,13 @@ bool framed_section(const std::string& title, bool open_at_first, const std::fun
 
 bool plain_section(const std::string& title, bool open_at_first, const std::function<void()>& body) {
     const bool open = section_header(title, open_at_first);
+    if (open && body) body();
+    return open;
+}
+
+bool keyed_section(const std::string& key, const std::string& title, bool open_at_first,
+                   const std::function<void()>& body) {
+    const bool open = section_header(title, open_at_first, &key);
     if (open && body) body();
     return open;
 }

@@ -4,6 +4,7 @@
 #include "base/text.hpp"
 #include "gui/explorer.hpp"
 #include "gui/gui_fonts.hpp"
+#include "gui/loads_ui.hpp"
 #include "gui/prefs_ui.hpp"
 #include "gui/roof_ui.hpp"
 
@@ -28,7 +29,7 @@ void tool_window_body(App& app, ToolWindowId id, ToolWindowRequests& rq, SelectC
     (void)result_index;  // the diagrams body may change it
     switch (id) {
         case ToolWindowId::PickSection: pending_tool_body(); break;  // the pick-section prompt
-        case ToolWindowId::LivePresets: pending_tool_body(); break;  // replaced by live_load_presets_body(App&)
+        case ToolWindowId::LivePresets: live_load_presets_body(app); break;
         case ToolWindowId::Divide: pending_tool_body(); break;       // the divide-elements body
         case ToolWindowId::CopyFloor: pending_tool_body(); break;    // the copy-floor body
         case ToolWindowId::Criteria: rq.select = criteria_dialog(criteria, app.project); break;
@@ -36,7 +37,7 @@ void tool_window_body(App& app, ToolWindowId id, ToolWindowRequests& rq, SelectC
         case ToolWindowId::EndOffsets: pending_tool_body(); break;   // the auto end offsets body
         case ToolWindowId::Diagrams: pending_tool_body(); break;     // member_diagram_dialog
         case ToolWindowId::Roof: roof_dialog(app, rq.roof); break;
-        case ToolWindowId::Hydrostatic: pending_tool_body(); break;  // replaced by hydrostatic_load_body(App&)
+        case ToolWindowId::Hydrostatic: hydrostatic_load_body(app); break;
         case ToolWindowId::Settings: settings_dialog(app.autosave_minutes, app.ask_section, app.auto_joint); break;
         case ToolWindowId::TextSize: text_size_dialog(app.label_text_size, app.label_symbol_size); break;
         case ToolWindowId::DesignPrefs: design_prefs_dialog(app.project.design); break;

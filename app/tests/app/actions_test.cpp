@@ -200,7 +200,8 @@ TEST(WallLoads, LineLoadPerCase) {
         {"openings 100 %", 0, 100.0, false, 3.0, shape::Rect{300, 500}, 3.5, 0.0},
         {"wall height 0", 3, 0.0, false, 0.0, shape::Rect{300, 500}, 3.5, 0.0},
         {"beam no deeper than the storey", 0, 0.0, true, 3.0, shape::Rect{300, 3600}, 3.5, 0.0},
-        {"roof beam: no storey above", 0, 0.0, true, 3.0, shape::Rect{300, 500}, 0.0, 0.0},
+        // no level above: storey 10 m, 2.5 × (10 − 0.5) = 23.75
+        {"roof beam: no storey above", 0, 0.0, true, 3.0, shape::Rect{300, 500}, 0.0, 23.75},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);

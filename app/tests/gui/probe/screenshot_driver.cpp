@@ -4,7 +4,9 @@
 // the texts drawn in the frame that asks for it as NAME.txt ("text ..." lines).
 // Usage: screenshot_driver NAME OUTPUT_FOLDER. Exit status 0 when the picture was written,
 // 2 for an unknown scene.
+#include "analysis/combo_rebuild.hpp"
 #include "app/app.hpp"
+#include "app/combos_ui_model.hpp"
 #include "app/dialogs.hpp"
 #include "app/panels_model.hpp"
 #include "app/workflow.hpp"
@@ -224,6 +226,62 @@ bool wall_and_supports_drawn(const App& a, const Screenshot& s) {
     return opening_open && wall_flat && pad_green;
 }
 
+// The two-storey frame with a slab on the first floor, SDL and a wall line load applied and
+// the model analysed: the load windows' scene.
+void loaded_frame(App& a) {
+    a.project = two_storey();
+    Project& p = a.project;
+    const std::size_t n = p.joints.size();  // the second frame line at y = 6 up to the first floor
+    joint(p, 0, 6, 0, true);
+    joint(p, 6, 6, 0, true);
+    joint(p, 0, 6, 4);
+    joint(p, 6, 6, 4);
+    for (const auto& [i, j] : {std::pair<std::size_t, std::size_t>{n, n + 2}, {n + 1, n + 3}, {2, n + 2}, {3, n + 3},
+                               {n + 2, n + 3}})
+        frame(p, i, j);
+    area(p, {2, 3, n + 3, n + 2});
+    a.sdl_custom = {{"Keramik tambahan", 0.3}, {"", 0.1}};
+    apply_sdl(a);
+    a.selection.frames = {4};
+    a.wall_openings = 20.0;
+    apply_wall_loads(a);
+    analyse_project(a);
+    a.selection.frames.clear();
+    a.sdl_open = a.wall_load_open = a.load_totals_open = true;
+}
+
+// The three load windows side by side instead of on one another.
+bool place_load_windows(const App&, int frame) {
+    if (frame != 1) return true;
+    const std::pair<const char*, ImVec2> at[] = {
+        {"###load0", ImVec2(10, 160)}, {"###load1", ImVec2(540, 160)}, {"###load2", ImVec2(1010, 160)}};
+    for (const auto& [key, pos] : at)
+        for (ImGuiWindow* w : windows_named(key)) ImGui::SetWindowPos(w, pos, ImGuiCond_Always);
+    for (ImGuiWindow* w : windows_named("###load2")) ImGui::SetWindowSize(w, ImVec2(480, 420), ImGuiCond_Always);
+    return true;
+}
+
+// Seismic loads on, the SNI combinations rebuilt, manual ones up to 40 in all, the last open
+// in the editor and the window scrolled to its foot.
+void many_combinations(App& a) {
+    a.project = two_storey();
+    a.project.seismic.enabled = true;
+    ensure_quake_cases(a.project);
+    regenerate_combos(a.project);
+    a.combo_group = 0;
+    while (a.project.combos.size() < 39) add_manual_combo(a);
+    add_manual_combo(a);
+    add_combo_term(a.project, a.project.combos.back());
+    a.project.combos.back().terms.push_back({combo_term::Combo{a.project.combos.front().name}, -0.5});
+    a.combos_open = true;
+}
+
+bool scroll_combinations_down(const App&, int frame) {
+    if (frame <= 2)
+        for (ImGuiWindow* w : windows_named("##combinations_scroll")) ImGui::SetScrollY(w, w->ScrollMax.y);
+    return true;
+}
+
 struct Scene {
     const char* name;
     std::function<void(App&)> set;
@@ -284,6 +342,8 @@ const Scene k_scenes[] = {
          a.project = two_storey();
          a.modal_open = true;
      }},
+    {"load_windows", loaded_frame, place_load_windows},
+    {"combos_window", many_combinations, scroll_combinations_down},
 };
 
 // The right panel: a wall with two openings, the mixed selection, REVIEW with design results.

@@ -1,0 +1,21 @@
+// The load windows' bodies: the SDL calculator, the wall loads on beams, the gravity load
+// summary with the reaction check, the live-load presets and the hydrostatic surface load.
+// The bodies edit the tool state in place and raise apply requests; the caller runs the apply
+// step after the window (app/loads_ui_model.hpp, app/app.hpp).
+#pragma once
+
+#include "app/app.hpp"
+
+namespace tavik {
+
+// `apply` is set when "Terapkan ke kasus SDL" is pressed.
+void sdl_calculator_dialog(App& app, bool& apply);
+void wall_loads_dialog(App& app, bool& apply);
+// The note and the scroll area of `reaction_check_panel`.
+void load_totals_dialog(App& app);
+void reaction_check_panel(App& app);
+// Contents only (the tool windows draw the frames); the button clicks are carried out inside.
+void live_load_presets_body(App& app);
+void hydrostatic_load_body(App& app);
+
+}  // namespace tavik
