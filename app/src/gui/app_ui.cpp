@@ -8,6 +8,7 @@
 #include "gui/dialogs.hpp"
 #include "gui/member_ui.hpp"
 #include "gui/explorer.hpp"
+#include "gui/grid_ui.hpp"
 #include "app/viewport.hpp"
 #include "gui/paint_replay.hpp"
 #include "gui/panels.hpp"
@@ -355,13 +356,7 @@ void show_windows(App& app) {
                 case WindowId::MemberDetail: member_design_panel(app, *app.member_detail); break;
                 case WindowId::Bars: bars_of_type_dialog(app, bars); break;
                 case WindowId::Message: message_body(app); break;
-                case WindowId::AuxGrid:
-                    pending_body();
-                    if (!app.aux_status.empty()) ImGui::TextUnformatted(gui_text(app.aux_status));
-                    save = request_button("Simpan grid", "Save grid");
-                    ImGui::SameLine();
-                    generate = request_button("Simpan & buat struktur", "Save & generate structure");
-                    break;
+                case WindowId::AuxGrid: aux_grid_dialog(app, save, generate); break;
                 case WindowId::Seismic: seismic_dialog(app, apply, cancel); break;
                 case WindowId::Wind: wind_dialog(app, apply, cancel); break;
                 case WindowId::Modal: modal_dialog(app); break;
@@ -435,8 +430,12 @@ void show_load_windows(App& app) {
         const std::string title = load_window_title(app, spec.id) + key;
         bool apply = false;
         if (ImGui::Begin(gui_text(title), &open, spec.collapsible ? 0 : ImGuiWindowFlags_NoCollapse)) {
-            pending_body();
-            if (spec.id != LoadWindowId::LoadTotals) apply = request_button("Terapkan", "Apply");
+            if (spec.id == LoadWindowId::Grid) {
+                grid_levels_dialog(app, apply);
+            } else {
+                pending_body();
+                if (spec.id != LoadWindowId::LoadTotals) apply = request_button("Terapkan", "Apply");
+            }
         }
         ImGui::End();
         if (apply) {
