@@ -9,6 +9,9 @@
 #include "checks/modelcheck.hpp"
 #include "interop/export.hpp"
 #include "io/project_io.hpp"
+#include "app/grid_ui_model.hpp"
+#include "app/panels_model.hpp"
+#include "project/auxgrid.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -484,19 +487,6 @@ void save_project(App& app) {
     notify(app, status->text);
 }
 
-std::string grid_row_label(int axis, std::size_t i) {
-    if (axis == 0) return std::to_string(i + 1);
-    if (axis == 2) return i == 0 ? std::string("Lantai Dasar") : "Lantai " + std::to_string(i + 1);
-    std::string s;
-    std::size_t n = i;
-    for (;;) {
-        s.insert(s.begin(), char('A' + n % 26));
-        if (n < 26) break;
-        n = n / 26 - 1;
-    }
-    return s;
-}
-
 void start_new_project(App& app) {
     push_undo(app);
     const ProjectInfo kept = app.project.info;
@@ -511,14 +501,7 @@ void start_new_project(App& app) {
     for (auto& v : app.views) v.fit_pending = true;
     app.grid_open = true;
     app.grid_step_mode = 1;
-    std::vector<GridEditRow>* lists[3] = {&app.grid_x_rows, &app.grid_y_rows, &app.level_edit_rows};
-    for (int axis = 0; axis < 3; ++axis) {
-        auto& rows = *lists[axis];
-        rows.clear();
-        for (std::size_t i = 0; i <= app.grid_bays[axis]; ++i)
-            rows.push_back({std::nullopt, grid_row_label(axis, i), double(i) * app.grid_spacing[axis]});
-    }
-    app.grid_rows_loaded = true;
+    suggest_grid_rows(app);
 }
 
 void undo(App& app) {
@@ -769,43 +752,51 @@ void load_grid_editor_rows(App& app) {
 }
 
 std::size_t apply_grid_definitions(App& app) {
-    // Rows never loaded would wipe the definitions: apply the model's own lines instead.
+    // Rows never loaded would wipe the definitions and names: apply the model's own lines instead.
     if (!app.grid_rows_loaded) load_grid_editor_rows(app);
+    const std::array<std::vector<GridEditRow>, 3> rows = {app.grid_x_rows, app.grid_y_rows, app.level_edit_rows};
     push_undo(app);
     Project& p = app.project;
-    const std::vector<PJoint> before = p.joints;  // moves are found on the positions before any move
-    std::vector<bool> moved(p.joints.size(), false);
-    const std::vector<GridEditRow>* rows[3] = {&app.grid_x_rows, &app.grid_y_rows, &app.level_edit_rows};
+    const auto coord = [](Vec3& v, int axis) -> double& { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+    // Parked far away first, so that a joint moved onto another changed line is not moved again.
+    constexpr double k_park = 10000.0;
+    std::size_t count = 0;
     for (int axis = 0; axis < 3; ++axis) {
-        std::vector<GridEditRow> sorted;
-        for (const auto& r : *rows[axis])
-            if (std::isfinite(r.value)) sorted.push_back(r);
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const GridEditRow& a, const GridEditRow& b) { return a.value < b.value; });
-        std::vector<double> coords;
-        std::vector<std::string> names;
-        std::vector<NameAt> pinned;
-        for (const auto& r : sorted) {
-            if (!coords.empty() && r.value - coords.back() < k_joint_tol) continue;  // one line per coordinate
-            coords.push_back(r.value);
-            names.push_back(r.name);
-            if (!r.name.empty()) pinned.push_back({r.value, r.name});
-            if (!r.loaded || !std::isfinite(*r.loaded) || std::abs(r.value - *r.loaded) <= 1e-6) continue;
-            for (std::size_t j = 0; j < before.size(); ++j) {
-                const Vec3& at = before[j].pos;
-                const double c = axis == 0 ? at.x : axis == 1 ? at.y : at.z;
-                if (std::abs(c - *r.loaded) >= k_joint_tol) continue;
-                Vec3& to = p.joints[j].pos;
-                (axis == 0 ? to.x : axis == 1 ? to.y : to.z) = r.value;
-                moved[j] = true;
-            }
-        }
-        if (axis < 2) p.grid_defs[axis] = coords;
-        else p.level_defs = coords;
-        p.grid_names[axis] = std::move(names);
-        p.name_at[axis] = std::move(pinned);
+        std::vector<std::pair<double, double>> moves;  // (model coordinate, new coordinate)
+        for (const auto& r : rows[axis])
+            if (r.loaded && std::isfinite(*r.loaded) && std::isfinite(r.value) && std::abs(r.value - *r.loaded) > 1e-6)
+                moves.emplace_back(*r.loaded, r.value);
+        for (const auto& [m, c] : moves)
+            for (auto& j : p.joints)
+                if (std::abs(coord(j.pos, axis) - m) < k_grid_tol) coord(j.pos, axis) = m + k_park;
+        for (const auto& [m, c] : moves)
+            for (auto& j : p.joints)
+                if (std::abs(coord(j.pos, axis) - (m + k_park)) < k_grid_tol) {
+                    coord(j.pos, axis) = c;
+                    ++count;
+                }
     }
-    return std::size_t(std::count(moved.begin(), moved.end(), true));
+    for (int axis = 0; axis < 3; ++axis) {
+        // The editor passes increasing lists; a start-up script may not, so the stored lists are
+        // kept ascending with one entry per coordinate.
+        std::vector<double> coords;
+        for (const auto& r : rows[axis])
+            if (std::isfinite(r.value)) coords.push_back(r.value);
+        std::sort(coords.begin(), coords.end());
+        coords.erase(std::unique(coords.begin(), coords.end(),
+                                 [](double a, double b) { return std::abs(b - a) < k_joint_tol; }),
+                     coords.end());
+        if (axis < 2) p.grid_defs[axis] = std::move(coords);
+        else p.level_defs = std::move(coords);
+        std::vector<NameAt> named;
+        for (const auto& r : rows[axis]) {
+            const std::string name = trim_white_space(r.name);
+            if (!name.empty() && std::isfinite(r.value)) named.push_back({r.value, name});
+        }
+        p.name_at[axis] = std::move(named);
+        p.grid_names[axis].clear();  // names now follow the coordinates
+    }
+    return count;
 }
 
 void apply_grid(App& app) {
@@ -816,7 +807,8 @@ void apply_grid(App& app) {
     app.grid_rows_loaded = false;
     for (auto& v : app.views) v.fit_pending = true;
     if (step) {
-        if (app.project.level_defs.size() >= 2) show_level_plan(app, app.project.level_defs[1]);
+        const std::vector<double> levels = level_elevations(app.project);
+        if (levels.size() >= 2) show_level_plan(app, levels[1]);
         app.workflow_tab = 0;  // MODEL
         notify(app, tr("Grid siap. Pilih Kolom di pita Model lalu klik titik grid (atau tarik kotak) di denah; kolom "
                        "dibuat dari level di bawahnya.",

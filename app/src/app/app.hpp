@@ -440,9 +440,6 @@ void remember_recent(App& app, const std::filesystem::path& p);
 
 // The largest relative equilibrium error, NaN skipped, 0 when there is none.
 double max_equilibrium_error(const AnalysisOutput& o);
-// The grid-editor label of row i: X "1", "2", …; Y "A" … "Z", "AA", …; storeys "Lantai Dasar",
-// "Lantai 2", …
-std::string grid_row_label(int axis, std::size_t i);
 
 // ---------------------------------------------------------------- recovery prompt and notice
 
@@ -524,9 +521,10 @@ void apply_wall_loads(App& app);
 
 // Fills the grid editor's rows from the project's grid lines and levels.
 void load_grid_editor_rows(App& app);
-// Checkpoint, then the rows become the project's grid and level definitions; joints on a line
-// or level whose coordinate changed move with it; rows not loaded are loaded from the model
-// first. Returns the number of joints moved.
+// Checkpoint, then the rows become the project's grid and level definitions and names (trimmed,
+// blank names dropped; the positional names emptied); joints within 0.001 m of a line or level
+// whose coordinate changed move with it, each once per axis. Rows not loaded are loaded from
+// the model first. Returns the number of joint moves.
 std::size_t apply_grid_definitions(App& app);
 // The grid window's apply: definitions, window closed, views refitted, notification.
 void apply_grid(App& app);

@@ -2,6 +2,7 @@
 
 #include "project/auxgrid.hpp"
 #include "project/doc.hpp"
+#include "base/text.hpp"
 
 namespace tavik {
 
@@ -17,6 +18,30 @@ void aux_grid_form_defaults(App& app) {
     if (const auto s = most_used_slab_type(app.project)) app.aux_slab_type = s;
     if (const auto s = most_used_section(app.project, Role::Column)) app.aux_column_section = *s;
     if (const auto s = most_used_section(app.project, Role::Beam)) app.aux_beam_section = *s;
+}
+
+void aux_grid_read_lists(App& app) {
+    app.aux_grid.a = parse_spacings(app.aux_spacing_a);
+    app.aux_grid.b = parse_spacings(app.aux_spacing_b);
+}
+
+std::string aux_points_text(const App& app) {
+    const auto rows = aux_grid_points(app.aux_grid);
+    const std::size_t n = rows.empty() ? 0 : rows.front().size();
+    return std::string(tr("Titik grid:", "Grid points:")) + " " + std::to_string(rows.size()) + " × " + std::to_string(n);
+}
+
+std::vector<std::size_t> aux_slab_choices(const Project& p) {
+    std::vector<std::size_t> out;
+    for (std::size_t s = 0; s < p.slab_types.size(); ++s)
+        if (p.slab_types[s].kind == AreaKind::Slab) out.push_back(s);
+    return out;
+}
+
+std::string aux_slab_text(const App& app) {
+    if (app.aux_slab_type && *app.aux_slab_type < app.project.slab_types.size())
+        return app.project.slab_types[*app.aux_slab_type].name;
+    return tr("(tanpa pelat)", "(no slab)");
 }
 
 void serve_aux_grid_requests(App& app, bool save, bool generate) {

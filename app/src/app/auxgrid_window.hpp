@@ -4,10 +4,23 @@
 
 #include "app/app.hpp"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 namespace tavik {
 
 // Fills the form with its defaults when both spacing texts are empty.
 void aux_grid_form_defaults(App& app);
+
+// The grid's two lists read from their texts (done every frame before the point count).
+void aux_grid_read_lists(App& app);
+// "Titik grid: 4 × 3" / "Grid points: 4 × 3": rows × points of the first row.
+std::string aux_points_text(const App& app);
+// The slab types the slab choice offers: those of kind Slab, in list order.
+std::vector<std::size_t> aux_slab_choices(const Project& p);
+// The slab choice's text: the chosen type's name, else "(tanpa pelat)" / "(no slab)".
+std::string aux_slab_text(const App& app);
 
 // The window's save and generate requests: one undo checkpoint, the grid saved, the structure
 // generated when asked; the outcome goes to `App.aux_status`.

@@ -1,6 +1,7 @@
 // Command tables of the ribbons, drop-downs, pane toolbar and viewport context menu.
 #include "app/ribbons.hpp"
 
+#include "app/draw_tools.hpp"
 #include "app/panels_model.hpp"
 #include "app/viewport.hpp"
 #include "project/doc.hpp"
@@ -390,7 +391,7 @@ const Command k_slab_items[] = {
     {.icon = "◇", .label_id = "Pelat otomatis di semua panel", .label_en = "Auto slabs in every panel",
      .action = auto_slabs_command},
     {.icon = "▥", .label_id = "Dinding geser di bawah balok terpilih", .label_en = "Shear wall under selected beams",
-     .action = [](App& a) { notice_not_in_version(a, "Dinding geser", "Shear walls"); }, .separator_before = true},
+     .action = create_walls_under_beams, .separator_before = true},
 };
 
 bool joints_selected(const App& a) { return !a.selection.joints.empty(); }
@@ -407,26 +408,23 @@ const Command k_support_items[] = {
     {.icon = "○", .label_id = "Bebas", .label_en = "Bebas", .shown = joints_selected, .action = support_kind<3>},
 };
 
-bool beam_tool(const App& a) {
-    return a.tool == k_tool_draw_frame || a.tool == k_tool_grid_beam || a.tool == k_tool_secondary_beams ||
-           a.tool == k_tool_x_bracing;
-}
-bool slab_tool(const App& a) {
-    return a.tool == k_tool_polygon_area || a.tool == k_tool_quick_area || a.tool == k_tool_rect_area;
-}
-
 const Command k_members[] = {
     {.icon = "▮", .label_id = "Kolom", .label_en = "Column",
      .hover_id = "Denah: klik pertemuan grid → kolom dari lantai bawah ke lantai aktif", .hover_en = "Plan: click grid points",
-     .active = tool_is<k_tool_quick_column>,
-     .action = [](App& a) { ribbon_switch_tool(a, a.tool == k_tool_quick_column ? k_tool_select : k_tool_quick_column); }},
+     .active = tool_is<k_tool_quick_column>, .action = column_button_click},
     {.icon = "╱", .label_id = "Balok", .label_en = "Beam", .hover_id = "Balok, balok anak, bresing",
-     .hover_en = "Beam, secondary beam, brace", .active = beam_tool, .items = k_beam_items},
+     .hover_en = "Beam, secondary beam, brace", .active = beam_tool_active, .items = k_beam_items},
     {.icon = "▣", .label_id = "Pelat", .label_en = "Slab", .hover_id = "Pelat, deck, dinding",
-     .hover_en = "Slab, deck, wall", .active = slab_tool, .items = k_slab_items},
+     .hover_en = "Slab, deck, wall", .active = slab_tool_active, .items = k_slab_items},
     {.icon = "⊥", .label_id = "Tumpuan", .label_en = "Support", .hover_id = "Tumpuan untuk joint terpilih",
      .hover_en = "Support for selected joints", .items = k_support_items},
 };
+
+}  // namespace
+
+std::span<const Command> draw_tools_group() { return k_members; }
+
+namespace {
 
 const Command k_modify_items[] = {
     {.icon = "⇹", .label_id = "Pindah… (M)", .label_en = "Move… (M)", .action = [](App& a) { a.transform_mode = 0; }},

@@ -82,6 +82,9 @@ const Command& wide_analyse_design_command();
 
 // Ribbon tool items: a pending polygon committed, pending picks emptied, the tool set.
 void ribbon_switch_tool(App& app, std::uint8_t tool);
+// The MODEL ribbon's "Elemen" / "Members" group, left to right: the Column button and the Beam,
+// Slab and Support dropdowns (the chrome draws them as any other group).
+std::span<const Command> draw_tools_group();
 // Beams on every grid line between columns at the active plan pane's level.
 void beams_on_all_grid_lines(App& app);
 // The mat foundation at the base with its notification.

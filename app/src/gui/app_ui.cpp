@@ -10,6 +10,7 @@
 #include "gui/dialogs.hpp"
 #include "gui/member_ui.hpp"
 #include "gui/explorer.hpp"
+#include "gui/grid_ui.hpp"
 #include "app/viewport.hpp"
 #include "gui/paint_replay.hpp"
 #include "gui/panels.hpp"
@@ -358,13 +359,7 @@ void show_windows(App& app) {
                 case WindowId::MemberDetail: member_design_panel(app, *app.member_detail); break;
                 case WindowId::Bars: bars_of_type_dialog(app, bars); break;
                 case WindowId::Message: message_body(app); break;
-                case WindowId::AuxGrid:
-                    pending_body();
-                    if (!app.aux_status.empty()) ImGui::TextUnformatted(gui_text(app.aux_status));
-                    save = request_button("Simpan grid", "Save grid");
-                    ImGui::SameLine();
-                    generate = request_button("Simpan & buat struktur", "Save & generate structure");
-                    break;
+                case WindowId::AuxGrid: aux_grid_dialog(app, save, generate); break;
                 case WindowId::Seismic: seismic_dialog(app, apply, cancel); break;
                 case WindowId::Wind: wind_dialog(app, apply, cancel); break;
                 case WindowId::Modal: modal_dialog(app); break;
@@ -443,10 +438,7 @@ void show_load_windows(App& app) {
                 case LoadWindowId::Sdl: sdl_calculator_dialog(app, apply); break;
                 case LoadWindowId::WallLoads: wall_loads_dialog(app, apply); break;
                 case LoadWindowId::LoadTotals: load_totals_dialog(app); break;
-                default:
-                    pending_body();
-                    apply = request_button("Terapkan", "Apply");
-                    break;
+                case LoadWindowId::Grid: grid_levels_dialog(app, apply); break;
             }
         }
         ImGui::End();

@@ -10,22 +10,69 @@
 
 namespace tavik {
 
+namespace {
+
+// Length in bytes of a Unicode white-space character (UTF-8) at the start of `s`, else 0.
+std::size_t white_space_at(std::string_view s) {
+    if (s.empty()) return 0;
+    const auto b = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+    const unsigned c0 = b(0);
+    if (c0 == ' ' || (c0 >= 0x09 && c0 <= 0x0D)) return 1;
+    if (c0 == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;  // U+0085, U+00A0
+    if (c0 == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;     // U+1680
+    if (c0 == 0xE2 && b(1) == 0x80 && ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
+        return 3;                                                 // U+2000–200A, U+2028, U+2029, U+202F
+    if (c0 == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;     // U+205F
+    if (c0 == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;     // U+3000
+    return 0;
+}
+
+std::string_view trim_unicode(std::string_view s) {
+    for (std::size_t n; (n = white_space_at(s)) > 0;) s.remove_prefix(n);
+    // From the end: try the 1-, 2- and 3-byte white-space characters that could end the text.
+    for (bool cut = true; cut && !s.empty();) {
+        cut = false;
+        for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n)
+            if (white_space_at(s.substr(s.size() - n)) == n) {
+                s.remove_suffix(n);
+                cut = true;
+                break;
+            }
+    }
+    return s;
+}
+
+}  // namespace
+
 std::vector<double> parse_spacings(std::string_view text) {
     std::vector<double> out;
-    std::size_t k = 0;
-    while (k < text.size()) {
-        while (k < text.size() && (text[k] == ';' || text[k] == ' ')) ++k;
-        const std::size_t start = k;
-        while (k < text.size() && text[k] != ';' && text[k] != ' ') ++k;
-        if (k == start) continue;
-        std::string piece(text.substr(start, k - start));
-        std::replace(piece.begin(), piece.end(), ',', '.');
+    std::size_t start = 0;
+    for (std::size_t k = 0; k <= text.size(); ++k) {
+        if (k < text.size() && text[k] != ';' && text[k] != ' ') continue;
+        std::string_view piece = trim_unicode(text.substr(start, k - start));
+        start = k + 1;
+        if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);  // from_chars takes no '+'
+        if (piece.empty()) continue;
+        std::string number(piece);
+        std::replace(number.begin(), number.end(), ',', '.');
         double v = 0.0;
-        const auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v);
-        if (ec != std::errc() || ptr != piece.data() + piece.size() || !std::isfinite(v) || v < 0.0) continue;
-        out.push_back(v);
+        const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+        if (ec != std::errc() || ptr != number.data() + number.size() || !std::isfinite(v) || v < 0.0) continue;
+        out.push_back(v == 0.0 ? 0.0 : v);  // "-0" reads as 0
     }
     return out;
+}
+
+std::string axis_label(int axis, std::size_t index) {
+    if (axis == 0) return std::to_string(index + 1);
+    if (axis == 2) return index == 0 ? std::string("Lantai Dasar") : "Lantai " + std::to_string(index + 1);
+    std::string s;
+    for (std::size_t n = index;;) {
+        s.insert(s.begin(), char('A' + n % 26));
+        if (n < 26) break;
+        n = n / 26 - 1;
+    }
+    return s;
 }
 
 std::optional<std::size_t> most_used_section(const Project& p, Role role) {
@@ -165,6 +212,8 @@ AuxGenerated generate_from_aux_grid(Project& p, const AuxGrid& grid, std::string
                     if (std::find(corners.begin(), corners.end(), j) == corners.end()) corners.push_back(j);
                 }
                 if (corners.size() < 3 || !(polygon_area(p, corners) > 0.001)) continue;
+                // A second run would lay a coincident slab on each cell, doubling its weight.
+                if (find_area_with_joints(p, corners)) continue;
                 p.areas.push_back(floor_panel(std::move(corners), *slab_type));
                 ++out.slabs;
             }

@@ -14,9 +14,13 @@
 
 namespace tavik {
 
-// The numbers of a list typed as "6; 6; 6" or "4 3,6": pieces split at ';' or spaces, a decimal
-// comma read as a point; pieces that do not read, are negative or are not finite are skipped.
+// The numbers of a list typed as "6; 6; 6" or "4 3,6": pieces split at ';' or U+0020 only,
+// trimmed of any Unicode white space, an optional leading '+', a decimal comma read as a point;
+// pieces that do not read, are negative or are not finite are skipped.
 std::vector<double> parse_spacings(std::string_view text);
+// The automatic name of line or level `index` of an axis: X "1", "2", …; Y "A" … "Z", "AA", …
+// (bijective base 26); levels "Lantai Dasar", "Lantai 2", …
+std::string axis_label(int axis, std::size_t index);
 
 // The section used by most members of the role (a tie goes to the later section), else the
 // first section of that role, else none.
@@ -38,7 +42,8 @@ struct AuxGenerated {
     bool no_sections = false;  // nothing generated: the project has no sections
 };
 // Builds the structure on the grid over the project's storey levels (or over the typed storey
-// heights when the model has fewer than two levels).
+// heights when the model has fewer than two levels). Joints, members and slabs that exist
+// already are reused, so a second run adds nothing.
 AuxGenerated generate_from_aux_grid(Project& p, const AuxGrid& grid, std::string_view heights,
                                     std::optional<std::size_t> slab_type, std::size_t column_section,
                                     std::size_t beam_section);

@@ -699,6 +699,20 @@ PArea floor_panel(std::vector<std::size_t> joints, std::size_t slab_type) {
     return a;
 }
 
+std::optional<std::size_t> find_area_with_joints(const Project& p, std::span<const std::size_t> joints) {
+    std::vector<std::size_t> want(joints.begin(), joints.end());
+    std::sort(want.begin(), want.end());
+    want.erase(std::unique(want.begin(), want.end()), want.end());
+    std::vector<std::size_t> have;
+    for (std::size_t a = 0; a < p.areas.size(); ++a) {
+        have = p.areas[a].joints;
+        std::sort(have.begin(), have.end());
+        have.erase(std::unique(have.begin(), have.end()), have.end());
+        if (have == want) return a;
+    }
+    return std::nullopt;
+}
+
 std::size_t find_or_add_case(Project& p, const std::string& name, CaseKind kind) {
     for (std::size_t k = 0; k < p.cases.size(); ++k)
         if (p.cases[k].name == name) return k;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,6 +178,8 @@ std::optional<std::size_t> add_frame_once(Project& p, std::size_t i, std::size_t
 std::size_t first_material(const Project& p, MaterialKind kind);
 // A two-way slab panel on its corner joints that ties its level as a rigid floor (not meshed).
 PArea floor_panel(std::vector<std::size_t> joints, std::size_t slab_type);
+// The first area on exactly this set of joints, whatever the starting corner or direction.
+std::optional<std::size_t> find_area_with_joints(const Project& p, std::span<const std::size_t> joints);
 // The case named exactly `name`, or a new empty case of that kind.
 std::size_t find_or_add_case(Project& p, const std::string& name, CaseKind kind);
 

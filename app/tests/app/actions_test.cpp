@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -352,6 +353,12 @@ TEST(GridEditor, ApplyWithoutLoadedRowsKeepsTheDefinitions) {
     EXPECT_EQ(app.project.grid_defs[0], (std::vector<double>{0.0, 6.0, 12.0}));
     EXPECT_EQ(app.project.level_defs, (std::vector<double>{0.0, 4.0, 8.0}));
     EXPECT_EQ(app.undo_stack.size(), 1u);
+    // The names survive too: "gridapply" on a fresh start must not wipe them.
+    Project named = two_columns();
+    named.name_at[0] = {{6.0, "B"}};
+    App again = app_with_results(std::move(named));
+    apply_grid_definitions(again);
+    EXPECT_EQ(grid_label_x(again.project, 1), "B");
 }
 
 TEST(GridEditor, StepModeShowsTheSecondLevelPlan) {
@@ -388,6 +395,66 @@ TEST(GridEditor, ClosingAndReopeningReloadsTheRows) {
     app.grid_open = true;
     load_grid_editor_rows(app);
     EXPECT_EQ(app.grid_x_rows[1].value, 6.0);
+}
+
+TEST(GridEditor, SwappingLinesMovesEachJointOnce) {
+    // Lines 0 → 6 and 6 → 12 in one apply: the joints first on line 6 end at 12, those first
+    // on line 0 end at 6, none is carried on to 12 (four joints, four moves).
+    App app = app_with_results(two_columns());
+    load_grid_editor_rows(app);
+    app.grid_x_rows[0].value = 6.0;
+    app.grid_x_rows[1].value = 12.0;
+    EXPECT_EQ(apply_grid_definitions(app), 4u);
+    const Project& p = app.project;
+    EXPECT_EQ(p.joints[0].pos.x, 6.0);
+    EXPECT_EQ(p.joints[1].pos.x, 6.0);
+    EXPECT_EQ(p.joints[2].pos.x, 12.0);
+    EXPECT_EQ(p.joints[3].pos.x, 12.0);
+}
+
+TEST(GridEditor, JointsWithinAMillimetreFollowTheLine) {
+    Project p = two_columns();
+    const std::size_t near = joint(p, 6.0005, 3, 4);  // on line 6 (within 0.001 m)
+    const std::size_t off = joint(p, 6.002, 3, 4);    // not on it
+    App app = app_with_results(std::move(p));
+    load_grid_editor_rows(app);
+    ASSERT_EQ(app.grid_x_rows.size(), 2u);  // 6.0005 and 6.002 stand on no column: no lines of their own
+    app.grid_x_rows[1].value = 7.0;
+    EXPECT_EQ(apply_grid_definitions(app), 3u);
+    EXPECT_EQ(app.project.joints[near].pos.x, 7.0);
+    EXPECT_EQ(app.project.joints[off].pos.x, 6.002);
+}
+
+TEST(GridEditor, NewRowsBlankNamesAndOneUndo) {
+    Project p = two_columns();
+    p.grid_names[0] = {"P", "Q"};
+    p.name_at[1] = {{0.0, "old"}};
+    App app = app_with_results(std::move(p));
+    const Project before = app.project;
+    load_grid_editor_rows(app);
+    app.grid_x_rows[0].name = "  ";       // blank: no name stored, the line shows its automatic label
+    app.grid_x_rows[1].name = " B2 ";     // stored trimmed
+    app.grid_x_rows.push_back({std::nullopt, "", 9.0});  // a new row moves nothing
+    app.level_edit_rows[1].value = 3.5;
+    EXPECT_EQ(apply_grid_definitions(app), 2u);
+    const Project& q = app.project;
+    EXPECT_EQ(q.grid_defs[0], (std::vector<double>{0.0, 6.0, 9.0}));
+    EXPECT_EQ(q.level_defs, (std::vector<double>{0.0, 3.5}));
+    ASSERT_EQ(q.name_at[0].size(), 1u);
+    EXPECT_EQ(q.name_at[0][0].name, "B2");
+    EXPECT_EQ(q.name_at[0][0].coord, 6.0);
+    for (const auto& names : q.grid_names) EXPECT_TRUE(names.empty());
+    EXPECT_EQ(grid_label_x(q, 0), "1");
+    EXPECT_EQ(std::count_if(q.joints.begin(), q.joints.end(), [](const PJoint& j) { return j.pos.z == 3.5; }), 2);
+    ASSERT_EQ(app.undo_stack.size(), 1u);
+    undo(app);
+    const Project& r = app.project;
+    for (std::size_t k = 0; k < r.joints.size(); ++k) EXPECT_EQ(r.joints[k].pos.z, before.joints[k].pos.z);
+    EXPECT_EQ(r.grid_defs, before.grid_defs);
+    EXPECT_EQ(r.level_defs, before.level_defs);
+    EXPECT_EQ(r.grid_names, before.grid_names);
+    ASSERT_EQ(r.name_at[1].size(), 1u);
+    EXPECT_EQ(r.name_at[1][0].name, "old");
 }
 
 // ---------------------------------------------------------------- force summary CSV

@@ -1,6 +1,7 @@
 #include "app/app.hpp"
 
 #include "io/project_io.hpp"
+#include "project/auxgrid.hpp"
 
 #include "fixtures/app_fixture.hpp"
 
@@ -664,18 +665,18 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
 
 // ---------------------------------------------------------------- new project, undo, recent
 
-TEST(App, GridRowLabels) {
+TEST(App, AxisLabels) {
     struct Case {
         int axis;
         std::size_t i;
         const char* want;
     };
     const Case cases[] = {{0, 0, "1"},     {0, 11, "12"},    {1, 0, "A"},      {1, 25, "Z"},
-                          {1, 26, "AA"},   {1, 27, "AB"},    {1, 701, "ZZ"},   {1, 702, "AAA"},
+                          {1, 26, "AA"},   {1, 27, "AB"},    {1, 51, "AZ"},    {1, 52, "BA"},    {1, 701, "ZZ"},   {1, 702, "AAA"},
                           {2, 0, "Lantai Dasar"}, {2, 1, "Lantai 2"}, {2, 3, "Lantai 4"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.want);
-        EXPECT_EQ(grid_row_label(c.axis, c.i), c.want);
+        EXPECT_EQ(axis_label(c.axis, c.i), c.want);
     }
 }
 

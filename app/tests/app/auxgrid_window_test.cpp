@@ -4,7 +4,11 @@
 #include "fixtures/project_fixture.hpp"
 #include "project/auxgrid.hpp"
 
+#include "base/text.hpp"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tavik;
 using namespace tavik::fixture;
@@ -74,4 +78,49 @@ TEST(AuxRequests, OneUndoableEdit) {
         EXPECT_TRUE(app.project.areas.empty());
         EXPECT_TRUE(app.project.aux_grids.empty());
     }
+}
+
+TEST(AuxForm, DefaultGridOnAnEmptyModel) {
+    // 4 × 3 points (u = 0, 6, 12, 18; v = 0, 5, 10) over the storeys 0, 4, 7.6, 11.2:
+    // 12 fixed bases, 12 columns a storey (36), per level 4 × 2 beams along the rows and
+    // 3 × 3 across them (17, 51 in all) and 3 × 2 slabs (6, 18 in all).
+    App app;
+    app.project.sections.push_back(rect_section("K", 400, 400));
+    app.project.slab_types.push_back({"S120", 0, 120.0});
+    aux_grid_form_defaults(app);
+    aux_grid_read_lists(app);
+    EXPECT_EQ(aux_points_text(app), "Titik grid: 4 × 3");
+    app.aux_slab_type = 0;
+    serve_aux_grid_requests(app, false, true);
+    EXPECT_EQ(app.aux_status, "36 kolom, 51 balok, 18 pelat dibuat");
+    std::size_t fixed = 0;
+    for (const auto& j : app.project.joints)
+        if (j.pos.z == 0.0 && std::all_of(j.restraint.begin(), j.restraint.end(), [](bool r) { return r; })) ++fixed;
+    EXPECT_EQ(fixed, 12u);
+    serve_aux_grid_requests(app, false, true);
+    EXPECT_EQ(app.aux_status, "0 kolom, 0 balok, 0 pelat dibuat");
+    EXPECT_EQ(app.project.areas.size(), 18u);
+    EXPECT_EQ(app.project.aux_grids.size(), 1u);
+}
+
+TEST(AuxForm, ListsPointCountAndSlabChoice) {
+    App app;
+    app.aux_spacing_a = "0; 6; 12";
+    app.aux_spacing_b = "";
+    app.aux_grid.radial = true;
+    aux_grid_read_lists(app);
+    EXPECT_EQ(aux_points_text(app), "Titik grid: 3 × 1");  // one ray
+    app.aux_spacing_a = "";
+    aux_grid_read_lists(app);
+    set_english(true);
+    EXPECT_EQ(aux_points_text(app), "Grid points: 0 × 0");  // a radial grid without radii has no rows
+    EXPECT_EQ(aux_slab_text(app), "(no slab)");
+    set_english(false);
+    app.project.slab_types.push_back({"W", 0, 200.0, AreaKind::Wall});
+    app.project.slab_types.push_back({"S", 0, 120.0, AreaKind::Slab});
+    EXPECT_EQ(aux_slab_choices(app.project), std::vector<std::size_t>{1});
+    app.aux_slab_type = 1;
+    EXPECT_EQ(aux_slab_text(app), "S");
+    app.aux_slab_type = 7;  // beyond the list
+    EXPECT_EQ(aux_slab_text(app), "(tanpa pelat)");
 }

@@ -40,6 +40,19 @@ TEST(AuxSpacings, Parse) {
         {" ;; 2 ;x; -3; 1e1; nan; inf; 0", {2, 10, 0}},
         {"", {}},
         {"3,5,1", {}},  // two commas: not a number
+        {"6;;6", {6, 6}},
+        {"6 ; 6", {6, 6}},
+        {"6; 6;", {6, 6}},
+        {"1,5 2,5", {1.5, 2.5}},
+        {"6 -2 x 5", {6, 5}},
+        {"0; 3", {0, 3}},
+        {"1,250.5", {}},
+        {"6\t5", {}},             // a tab does not separate
+        {"+6", {6}},
+        {"6\u00a0", {6}},         // a no-break space after a number is trimmed
+        {"6\u00a0; 7", {6, 7}},
+        {"\u20036\u3000", {6}},   // em space and ideographic space
+        {"++6; +-6", {}},
     };
     for (const auto& [text, want] : rows) {
         SCOPED_TRACE(text);
@@ -188,7 +201,7 @@ TEST(AuxGenerate, LevelsFromHeightsAndMembers) {
     EXPECT_NEAR(area_of(p, 0), 30.0, 1e-9);  // one 6 × 5 cell
 }
 
-TEST(AuxGenerate, TwiceAddsOnlySlabsAndFixesAnExistingBaseJoint) {
+TEST(AuxGenerate, TwiceAddsNothingAndFixesAnExistingBaseJoint) {
     Project p = two_section_project();
     PJoint base;
     base.pos = {0.00005, 0, 0};  // within 1e-4 of grid point (0, 0) at the base
@@ -202,9 +215,10 @@ TEST(AuxGenerate, TwiceAddsOnlySlabsAndFixesAnExistingBaseJoint) {
     EXPECT_EQ(p.joints.size(), 2u + 23u);  // 24 grid joints, one of them already there
     const std::size_t joints = p.joints.size();
     const AuxGenerated again = generate_from_aux_grid(p, g, "", 0, 0, 1);
-    EXPECT_EQ(aux_generated_text(again), "0 kolom, 0 balok, 6 pelat dibuat");
+    // A coincident second slab per cell would double the floor's weight and stiffness.
+    EXPECT_EQ(aux_generated_text(again), "0 kolom, 0 balok, 0 pelat dibuat");
     EXPECT_EQ(p.joints.size(), joints);
-    EXPECT_EQ(p.areas.size(), 12u);
+    EXPECT_EQ(p.areas.size(), 6u);
 }
 
 TEST(AuxGenerate, NoSectionsGeneratesNothing) {

@@ -1368,3 +1368,25 @@ TEST(EndOffsets, MembersWithAnEndOutsideTheJointListArePassedOver) {
     auto_rigid_zones(p, 1.0, std::nullopt);
     EXPECT_EQ(p.frames[p.frames.size() - 2].rigid_i, 0.0);
 }
+
+TEST(Doc, FindAreaWithTheSameJoints) {
+    Project p;
+    PArea a;
+    a.joints = {4, 5, 6, 7};
+    p.areas.push_back(a);
+    a.joints = {1, 2, 3};
+    p.areas.push_back(a);
+    struct Row {
+        std::vector<std::size_t> joints;
+        std::optional<std::size_t> want;
+    };
+    const Row rows[] = {
+        {{4, 5, 6, 7}, 0}, {{6, 7, 4, 5}, 0}, {{7, 6, 5, 4}, 0},  // any starting corner, either direction
+        {{3, 1, 2}, 1},    {{4, 5, 6}, std::nullopt},              // a subset is another area
+        {{4, 5, 6, 7, 8}, std::nullopt}, {{}, std::nullopt},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.joints.size());
+        EXPECT_EQ(find_area_with_joints(p, r.joints), r.want);
+    }
+}

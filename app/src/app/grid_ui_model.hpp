@@ -1,0 +1,61 @@
+// The grid and level editor's working copy without the toolkit: the row requests a table
+// collects in one frame and their execution, the append row, automatic names, the order and
+// count checks, the summary line and the joint counts behind the delete buttons.
+// Axis 0 is the X lines, 1 the Y lines, 2 the levels; coordinates in m.
+#pragma once
+
+#include "app/app.hpp"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavik {
+
+// The working rows of one axis.
+std::vector<GridEditRow>& grid_rows(App& app, int axis);
+const std::vector<GridEditRow>& grid_rows(const App& app, int axis);
+
+// At most one of each per axis and frame, carried out after the table has been drawn.
+struct GridRowRequests {
+    std::optional<std::pair<std::size_t, double>> shift;  // row, delta (m): this row and every later one
+    std::optional<std::size_t> insert;                    // a new row after this one
+    std::optional<std::size_t> remove;                    // this row goes
+};
+
+// Shift, then insert, then delete. An insert after the last row repeats the last spacing, or
+// adds `add_spacing` after a single row. Indices beyond the list are ignored.
+void run_row_requests(std::vector<GridEditRow>& rows, const GridRowRequests& rq, double add_spacing);
+// `count` new rows after the last one at the larger of `spacing` and 0.1 m (a first row at 0
+// when the list is empty).
+void append_spaced_rows(std::vector<GridEditRow>& rows, std::size_t count, double spacing);
+// Every row named by its position (`axis_label`).
+void auto_name_rows(std::vector<GridEditRow>& rows, int axis);
+
+struct GridCheck {
+    bool order_ok = true;   // every list increases by more than 0.001 m
+    bool counts_ok = true;  // one X line, one Y line and two levels at least
+    bool ok() const { return order_ok && counts_ok; }
+};
+GridCheck check_grid_rows(const App& app);
+
+// "5 garis X · 4 garis Y · 4 level  —  2 baru, 1 dipindah".
+std::string grid_summary_text(const App& app);
+
+// The joint coordinates along one axis (x, y or z), sorted once; the joints on a row's line
+// are then counted by binary search: those within 0.001 m of its model coordinate (none for a
+// row added in the editor).
+std::vector<double> sorted_joint_coords(const Project& p, int axis);
+std::size_t joints_on_row(std::span<const double> sorted, const GridEditRow& row);
+
+// "Use the template wizard instead…": the editor closes keeping its rows, the wizard opens.
+void grid_use_wizard(App& app);
+
+// The suggested grid of a new project: `add_count` + 1 rows per axis at the axis spacing.
+void suggest_grid_rows(App& app);
+
+}  // namespace tavik
