@@ -341,6 +341,7 @@ struct App {
     // Modelling tools: floor loads and combinations
 
     // Define dialog: slabs, foundations and profile library
+    std::string library_search;  // the steel library window's search text, kept while the program runs
 
     // Tool windows, roof and preferences
 
