@@ -349,6 +349,7 @@ struct App {
     std::optional<GravitySummaryMemo> gravity_memo;  // the gravity summary at a model fingerprint
 
     // Define dialog: slabs, foundations and profile library
+    std::string library_search;  // the steel library window's search text, kept while the program runs
 
     // Tool windows, roof and preferences. `roof_form` is the roof window's edited definition.
     bool roof_mode = false;         // roof window: false frame on ring beams, true loads on roof areas

@@ -8,9 +8,13 @@
 #include "design/rccolumn.hpp"
 #include "seismic.hpp"
 
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <numbers>
 
 namespace tavik {
@@ -316,11 +320,187 @@ void assign_section(App& app, std::size_t s) {
     notify(app, std::to_string(app.selection.frames.size()) + " " + tr("elemen diubah", "elements updated"));
 }
 
+const char* slab_kind_name(AreaKind k) {
+    const auto i = std::size_t(k);
+    return i < k_area_kind_names.size() ? k_area_kind_names[i] : "";
+}
+
+std::optional<std::size_t> slab_material(const Project& p, const SlabType& t) {
+    if (p.materials.empty()) return std::nullopt;
+    return std::min(t.material, p.materials.size() - 1);
+}
+
+SlabType new_slab_type(const Project& p) {
+    SlabType t;
+    t.name = "Pelat " + std::to_string(p.slab_types.size() + 1);
+    t.material = p.materials.size() >= 2 ? 1 : 0;  // no material: 0, shown as an empty cell
+    t.thickness_mm = 120.0;
+    t.kind = AreaKind::Slab;
+    t.rebar_d = 10.0;
+    t.rebar_s = 150.0;
+    return t;
+}
+
+void copy_slab_type(Project& p, std::size_t t) {
+    if (t >= p.slab_types.size()) return;
+    SlabType c = p.slab_types[t];
+    c.name += " (copy)";
+    p.slab_types.push_back(std::move(c));
+}
+
+bool delete_slab_type(App& app, std::size_t t) {
+    Project& p = app.project;
+    if (t >= p.slab_types.size()) return false;
+    const bool used = std::any_of(p.areas.begin(), p.areas.end(), [&](const PArea& a) { return a.slab == t; });
+    if (used || p.slab_types.size() < 2) {
+        notify(app, tr("Tipe pelat dipakai.", "Slab type in use."));
+        return false;
+    }
+    p.slab_types.erase(p.slab_types.begin() + std::ptrdiff_t(t));
+    for (auto& a : p.areas)
+        if (a.slab > t) --a.slab;
+    return true;
+}
+
+void slab_assign_hint(App& app) {
+    if (app.selection.areas.empty()) return;
+    notify(app, tr("Gunakan panel kanan untuk mengubah penampang area.", "Use the right panel to change area sections."));
+}
+
+Foundation new_spread_footing(const Project& p) {
+    Foundation f;
+    f.name = "F" + std::to_string(p.foundations.size() + 1);
+    f.b_mm = f.l_mm = 1500.0;
+    f.h_mm = 400.0;
+    f.qa = 150.0;
+    f.n_piles = 1;
+    f.rebar_d = 16.0;
+    f.rebar_s = 150.0;
+    return f;
+}
+
+Foundation new_pile_cap(const Project& p) {
+    Foundation f;
+    f.name = "PC" + std::to_string(p.foundations.size() + 1);
+    f.pile = true;
+    f.pile_d_mm = 400.0;
+    f.pile_len_m = 12.0;
+    f.rebar_d = 19.0;
+    f.rebar_s = 150.0;
+    return f;
+}
+
+void delete_foundation(Project& p, std::size_t f) {
+    if (f >= p.foundations.size()) return;
+    p.foundations.erase(p.foundations.begin() + std::ptrdiff_t(f));
+    for (auto& j : p.joints) {
+        if (!j.foundation) continue;
+        if (*j.foundation == f) j.foundation.reset();
+        else if (*j.foundation > f) --*j.foundation;
+    }
+}
+
+bool is_support_joint(const PJoint& j) {
+    return std::any_of(j.restraint.begin(), j.restraint.end(), [](bool r) { return r; }) ||
+           std::any_of(j.spring.begin(), j.spring.end(), [](double k) { return k != 0.0; });
+}
+
+void select_all_supports(App& app) {
+    app.selection = {};
+    for (std::size_t k = 0; k < app.project.joints.size(); ++k)
+        if (is_support_joint(app.project.joints[k])) app.selection.joints.insert(k);
+}
+
+void assign_foundation(App& app, std::size_t k) {
+    if (k >= app.project.foundations.size()) return;
+    for (const std::size_t j : app.selection.joints)
+        if (j < app.project.joints.size()) app.project.joints[j].foundation = k;
+}
+
+std::string default_pile_text(const Project& p) {
+    const DesignPrefs& d = p.design;
+    PileSpec spec;
+    spec.d = d.pile_d;
+    spec.len = d.pile_len;
+    spec.qa_user = d.pile_qall;
+    spec.fc = 25.0;
+    spec.fy = 420.0;
+    spec.bored = d.pile_bored;
+    return pile_capacity(spec, p.seismic.soil.layers).text;
+}
+
+namespace {
+
+std::string ascii_lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+}  // namespace
+
+std::string lower_text(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    if (utf8.size() > std::size_t(std::numeric_limits<int32_t>::max() / 4)) return ascii_lower(utf8);
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t n16 = 0;
+    u_strFromUTF8(nullptr, 0, &n16, utf8.data(), int32_t(utf8.size()), &err);
+    if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) return ascii_lower(utf8);
+    std::vector<UChar> wide(std::size_t(n16) + 1);
+    err = U_ZERO_ERROR;
+    u_strFromUTF8(wide.data(), int32_t(wide.size()), &n16, utf8.data(), int32_t(utf8.size()), &err);
+    if (U_FAILURE(err)) return ascii_lower(utf8);
+    // the full mapping may lengthen the text (İ → i̇), so ask for the size first
+    err = U_ZERO_ERROR;
+    const int32_t n_low = u_strToLower(nullptr, 0, wide.data(), n16, "", &err);
+    if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) return ascii_lower(utf8);
+    std::vector<UChar> low(std::size_t(n_low) + 1);
+    err = U_ZERO_ERROR;
+    u_strToLower(low.data(), int32_t(low.size()), wide.data(), n16, "", &err);
+    if (U_FAILURE(err)) return ascii_lower(utf8);
+    err = U_ZERO_ERROR;
+    int32_t n8 = 0;
+    u_strToUTF8(nullptr, 0, &n8, low.data(), n_low, &err);
+    if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) return ascii_lower(utf8);
+    std::string out(std::size_t(n8) + 1, '\0');
+    err = U_ZERO_ERROR;
+    u_strToUTF8(out.data(), int32_t(out.size()), &n8, low.data(), n_low, &err);
+    if (U_FAILURE(err)) return ascii_lower(utf8);
+    out.resize(std::size_t(n8));
+    return out;
+}
+
+std::vector<std::size_t> library_search_filter(std::span<const SteelProfile> library, std::string_view query) {
+    std::vector<std::size_t> rows;
+    const std::string q = lower_text(query);
+    for (std::size_t k = 0; k < library.size(); ++k) {
+        const SteelProfile& p = library[k];
+        if (q.empty() || lower_text(p.name).find(q) != std::string::npos ||
+            lower_text(p.family).find(q) != std::string::npos)
+            rows.push_back(k);
+    }
+    return rows;
+}
+
+std::array<std::string, 4> library_row_cells(const SteelProfile& p) {
+    FrameSection s;
+    s.shape = p.shape;
+    const SectionProps sp = section_props(s);
+    return {p.family, p.name, fixed(sp.a * 1.0e4, 2), fixed(sp.i33 * 1.0e8, 0)};
+}
+
+void import_steel_library(App& app) { pick_file(k_pending_steel_library, {"json"}, app.dialog_queue); }
+
 void apply_define_requests(App& app, DefineRequests& r) {
     if (r.remove_material) remove_material(app, *r.remove_material);
     if (r.copy_section) copy_section(app, *r.copy_section);
     if (r.delete_section) delete_section(app, *r.delete_section);
     if (r.assign_section) assign_section(app, *r.assign_section);
+    if (r.copy_slab) copy_slab_type(app.project, *r.copy_slab);
+    if (r.delete_slab) delete_slab_type(app, *r.delete_slab);
+    if (r.delete_foundation) delete_foundation(app.project, *r.delete_foundation);
+    if (r.assign_foundation) assign_foundation(app, *r.assign_foundation);
     r = {};
 }
 

@@ -138,9 +138,56 @@ std::string assign_button_text(std::size_t n_selected);
 // One undo step: every selected member takes section s; "3 elemen diubah".
 void assign_section(App& app, std::size_t s);
 
+// Slab and deck types (page 2). Areas refer to a type by index, kept valid by the removal.
+// The kinds the Type box offers; a stored Wall is shown but not offered.
+inline constexpr AreaKind k_slab_kind_choices[] = {AreaKind::Slab, AreaKind::Deck, AreaKind::Roof, AreaKind::Panel};
+const char* slab_kind_name(AreaKind k);
+// The material shown for a slab type: index min(material, n − 1); none without materials.
+std::optional<std::size_t> slab_material(const Project& p, const SlabType& t);
+// "+ Pelat": "Pelat " + (count + 1) in both languages, 120 mm, D10 at 150; material 1 with two
+// or more materials, else 0 (also for a project without materials).
+SlabType new_slab_type(const Project& p);
+// The copy of type t named "… (copy)", appended.
+void copy_slab_type(Project& p, std::size_t t);
+// Removes type t unless an area uses it or it is the only type ("Tipe pelat dipakai." then);
+// later area indices move down. True when removed.
+bool delete_slab_type(App& app, std::size_t t);
+// "Assign": the hint that area sections are changed in the right panel, with areas selected.
+void slab_assign_hint(App& app);
+
+// Foundations (page 3): the default foundation in the design preferences and the types of
+// support joints (`PJoint.foundation`).
+// "+ Telapak": "F" + (count + 1), 1500 × 1500 × 400, qa 150, one pile count, D16 at 150.
+Foundation new_spread_footing(const Project& p);
+// "+ Pile cap": "PC" + (count + 1), piles D400 × 12 m, D19 at 150, the rest chosen by the design.
+Foundation new_pile_cap(const Project& p);
+// Removes type f without an in-use check: joints on f fall back to the default, later ones move down.
+void delete_foundation(Project& p, std::size_t f);
+// A joint with a restraint or a non-zero spring.
+bool is_support_joint(const PJoint& j);
+// The selection becomes every support joint (members and areas dropped).
+void select_all_supports(App& app);
+// Every selected joint takes foundation type k; nothing else changes.
+void assign_foundation(App& app, std::size_t k);
+// The explanation of the default pile's capacity over the project's N-SPT layers (fc' 25, fy 420).
+std::string default_pile_text(const Project& p);
+
+// The steel profile library window. Lower-casing is the full Unicode mapping (root locale);
+// text that is not valid UTF-8 is lower-cased byte by byte in ASCII.
+std::string lower_text(std::string_view utf8);
+// Library indices, in library order, of the profiles whose lower-cased name, else family,
+// contains the lower-cased query; every index for an empty query.
+std::vector<std::size_t> library_search_filter(std::span<const SteelProfile> library, std::string_view query);
+// The four text cells of a table row: family, name, A in cm² (two decimals), I33 in cm⁴ (none).
+std::array<std::string, 4> library_row_cells(const SteelProfile& p);
+// The import button: a picked JSON file queued as a steel library (pending kind 2).
+inline constexpr std::uint8_t k_pending_steel_library = 2;
+void import_steel_library(App& app);
+
 // The requests a Define page raises while it is drawn; carried out right after its table.
 struct DefineRequests {
     std::optional<std::size_t> remove_material, copy_section, delete_section, assign_section;
+    std::optional<std::size_t> copy_slab, delete_slab, delete_foundation, assign_foundation;
 };
 void apply_define_requests(App& app, DefineRequests& r);
 

@@ -351,11 +351,13 @@ void show_windows(App& app) {
         std::uint8_t report_format = shown_report_format(app), preview_action = 0;
         bool cancel = false;
         TypeBarsRequests bars;
+        std::optional<std::size_t> library_pick;
         const std::string title = window_title(app, id) + window_key(id);
         if (ImGui::Begin(gui_text(title), spec.close_button ? &open : nullptr, flags)) {
             switch (id) {
                 case WindowId::Recovery: recovery_body(app); break;
                 case WindowId::Define: show_define_dialog(app, define_ok); break;
+                case WindowId::Library: steel_library_dialog(app, library_pick); break;
                 case WindowId::MemberDetail: member_design_panel(app, *app.member_detail); break;
                 case WindowId::Bars: bars_of_type_dialog(app, bars); break;
                 case WindowId::Message: message_body(app); break;
@@ -394,6 +396,9 @@ void show_windows(App& app) {
                 else if (cancel) close_window(app, id);
                 break;
             case WindowId::Bars: apply_type_bars_requests(app, bars); break;
+            case WindowId::Library:
+                if (library_pick) use_library_profile(app, *library_pick);
+                break;
             case WindowId::MaxForces:
                 if (save) serve_max_forces_csv(app);
                 break;

@@ -483,7 +483,242 @@ void section_page(App& app, DefineRequests& req) {
     drop_results(app);  // the sections shown for editing no longer match any results
 }
 
+// ---- slab and deck page
+
+// Draws the header and one row per slab type; the row buttons fill the copy and delete requests.
+void slab_type_grid(Project& p, const std::vector<std::string>& materials, DefineRequests& req) {
+    for (const char* h : {tr("Nama", "Name"), tr("Tipe", "Type"), "Material", "t (mm)", tr("Tulangan", "Rebar"), "s (mm)",
+                          tr("Cek", "Check"), tr("ks tanah (kN/m³)", "ks soil (kN/m³)"), ""}) {
+        ImGui::TableNextColumn();
+        strong_text(h);
+    }
+    for (std::size_t i = 0; i < p.slab_types.size(); ++i) {
+        SlabType& t = p.slab_types[i];
+        const std::string row = std::to_string(i);
+        ImGui::PushID(int(i));
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        text_field("##name", t.name, "", 130.0f);
+        ImGui::TableNextColumn();
+        ImGui::SetNextItemWidth(70.0f);
+        if (ImGui::BeginCombo(("##sk" + row).c_str(), slab_kind_name(t.kind))) {
+            for (const AreaKind k : k_slab_kind_choices)
+                if (ImGui::Selectable(slab_kind_name(k), t.kind == k)) t.kind = k;
+            ImGui::EndCombo();
+        }
+        ImGui::TableNextColumn();
+        const auto m = slab_material(p, t);
+        ImGui::SetNextItemWidth(120.0f);
+        if (ImGui::BeginCombo(("##sm" + row).c_str(), m ? gui_text(materials[*m]) : "")) {
+            for (std::size_t k = 0; k < materials.size(); ++k) {  // material_choice_list
+                ImGui::PushID(int(k));
+                if (ImGui::Selectable(gui_text(materials[k]), m == k)) t.material = k;
+                ImGui::PopID();
+            }
+            ImGui::EndCombo();
+        }
+        ImGui::TableNextColumn();
+        const double t_lo = 0.0, t_hi = 2000.0;
+        ImGui::SetNextItemWidth(70.0f);
+        ImGui::DragScalar("##t", ImGuiDataType_Double, &t.thickness_mm, 5.0f, &t_lo, &t_hi, "%.0f",
+                          ImGuiSliderFlags_AlwaysClamp);
+        ImGui::TableNextColumn();
+        rebar_diameter_combo(("sd" + row).c_str(), t.rebar_d);
+        ImGui::TableNextColumn();
+        ImGui::SetNextItemWidth(70.0f);
+        drag_f64("##s", t.rebar_s, 5.0, "%.0f");
+        ImGui::TableNextColumn();
+        ImGui::Checkbox("##check", &t.check_mode);
+        ImGui::TableNextColumn();
+        const double ks_lo = 0.0, ks_hi = 500000.0;
+        ImGui::SetNextItemWidth(90.0f);
+        ImGui::DragScalar("##ks", ImGuiDataType_Double, &t.ks, 500.0f, &ks_lo, &ks_hi, "%.0f", ImGuiSliderFlags_AlwaysClamp);
+        cell_tip("Modulus reaksi tanah dasar untuk pelat rakit di atas tanah (0 = bukan pelat rakit)",
+                 "Modulus of subgrade reaction for a mat on soil (0 = not a mat)");
+        ImGui::TableNextColumn();
+        if (small_button("🗐")) req.copy_slab = i;
+        ImGui::SameLine();
+        if (small_button("×")) req.delete_slab = i;
+        ImGui::PopID();
+    }
+}
+
+void slab_page(App& app, DefineRequests& req) {
+    Project& p = app.project;
+    std::vector<std::string> materials;
+    materials.reserve(p.materials.size());
+    for (const Material& m : p.materials) materials.push_back(m.name);
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 4));
+    if (ImGui::BeginTable("##slab_types", 9, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+        slab_type_grid(p, materials, req);
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+    apply_define_requests(app, req);
+    if (kit_button(tr("+ Pelat", "+ Slab"))) p.slab_types.push_back(new_slab_type(p));
+    ImGui::SameLine();
+    if (kit_button("Assign")) slab_assign_hint(app);
+    note(tr("Berat sendiri pelat = t·γ ditambahkan otomatis ke kasus dengan faktor BS > 0 (DEAD). Cek = tulangan diinput "
+            "(Check Design).",
+            "Slab self-weight t·γ is added automatically to cases with SW factor > 0."));
+}
+
+// ---- foundations page
+
+void labelled_drag(const char* label, const char* id, double& v, double lo, double hi, float speed, const char* fmt) {
+    ImGui::SameLine();
+    plain_text(label);
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(80.0f);
+    ImGui::DragScalar(id, ImGuiDataType_Double, &v, speed, &lo, &hi, fmt, ImGuiSliderFlags_AlwaysClamp);
+}
+
+void default_foundation_row(const Project& p, DesignPrefs& d) {
+    strong_text(tr("Pondasi bawaan (tumpuan tanpa definisi)", "Default foundation (supports without a definition)"));
+    if (ImGui::RadioButton(gui_text(tr("Telapak", "Spread footing")), d.found_kind == 0)) d.found_kind = 0;
+    ImGui::SameLine();
+    if (ImGui::RadioButton(gui_text(tr("Tiang + pile cap", "Piles + pile cap")), d.found_kind != 0)) d.found_kind = 1;
+    if (d.found_kind == 0) {
+        labelled_drag("qa (kPa)", "##qa_default", d.qa_default, 25.0, 1000.0, 5.0f, "%.0f");
+        return;
+    }
+    labelled_drag("D (mm)", "##pile_d", d.pile_d, 200.0, 1500.0, 10.0f, "%.0f");
+    labelled_drag("L (m)", "##pile_len", d.pile_len, 3.0, 60.0, 0.5f, "%.1f");
+    ImGui::SameLine();
+    ImGui::Checkbox(gui_text(tr("tiang bor", "bored")), &d.pile_bored);
+    labelled_drag(tr("Qa/tiang (kN, 0 = dari N-SPT)", "Qa/pile (kN, 0 = from N-SPT)"), "##pile_qall", d.pile_qall, 0.0,
+                  10000.0, 10.0f, "%.0f");
+    // after the editors, so that the line shows this frame's values
+    weak_text(default_pile_text(p), k_note_points);
+    weak_text(tr("Data N-SPT diisi di dialog Gempa › Data tanah N-SPT. Jumlah tiang dan tebal pile cap dipilih otomatis.",
+                 "N-SPT data in Earthquake › Soil data. Pile number and cap thickness are chosen automatically."),
+              k_note_points);
+}
+
+void foundation_grid(std::vector<Foundation>& types, DefineRequests& req) {
+    for (const char* h : {tr("Nama", "Name"), tr("Tiang", "Pile"), "B (mm)", "L (mm)", "h (mm)", "qa (kPa) / Qa (kN)",
+                          tr("n tiang (0 = otomatis)", "n piles (0 = auto)"), tr("D / L tiang", "Pile D / L"),
+                          tr("Tulangan", "Rebar"), ""}) {
+        ImGui::TableNextColumn();
+        strong_text(h);
+    }
+    auto value = [](const char* id, double& v, double speed, const char* fmt, float width = 70.0f) {
+        ImGui::SetNextItemWidth(width);
+        drag_f64(id, v, speed, fmt);
+    };
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        Foundation& f = types[i];
+        ImGui::PushID(int(i));
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        text_field("##name", f.name, "", 100.0f);
+        ImGui::TableNextColumn();
+        ImGui::Checkbox("##pile", &f.pile);
+        ImGui::TableNextColumn();
+        value("##b", f.b_mm, 50.0, "%.0f");
+        ImGui::TableNextColumn();
+        value("##l", f.l_mm, 50.0, "%.0f");
+        ImGui::TableNextColumn();
+        value("##h", f.h_mm, 25.0, "%.0f");
+        ImGui::TableNextColumn();
+        value("##qa", f.qa, 5.0, "%.0f");
+        ImGui::TableNextColumn();
+        drag_whole_u32("##n", f.n_piles, 0.25f, 0, 50, 60.0f);
+        ImGui::TableNextColumn();
+        ImGui::BeginDisabled(!f.pile);  // the values stay while the type is a footing
+        value("##pd", f.pile_d_mm, 10.0, "%.0f mm");
+        ImGui::SameLine();
+        value("##pl", f.pile_len_m, 0.5, "%.1f m");
+        ImGui::SameLine();
+        ImGui::Checkbox(gui_text(tr("bor", "bored")), &f.pile_bored);
+        ImGui::EndDisabled();
+        ImGui::TableNextColumn();
+        rebar_diameter_combo(("fd" + std::to_string(i)).c_str(), f.rebar_d);
+        ImGui::SameLine();
+        value("##rs", f.rebar_s, 5.0, "%.0f");
+        ImGui::TableNextColumn();
+        if (small_button("×")) req.delete_foundation = i;
+        ImGui::PopID();
+    }
+}
+
+void foundation_page(App& app, DefineRequests& req) {
+    Project& p = app.project;
+    default_foundation_row(p, p.design);
+    ImGui::Separator();
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 4));
+    if (ImGui::BeginTable("##foundations", 10, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+        foundation_grid(p.foundations, req);
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+    apply_define_requests(app, req);
+    if (kit_button(tr("+ Telapak", "+ Spread footing"))) p.foundations.push_back(new_spread_footing(p));
+    ImGui::SameLine();
+    if (kit_button("+ Pile cap")) p.foundations.push_back(new_pile_cap(p));
+    ImGui::SameLine();
+    if (kit_button(tr("Pilih semua tumpuan", "Select all supports"))) select_all_supports(app);
+    if (!p.foundations.empty()) {
+        plain_text(tr("Assign ke joint dipilih:", "Assign to selected joints:"));
+        for (std::size_t k = 0; k < p.foundations.size(); ++k) {
+            ImGui::SameLine();
+            ImGui::PushID(int(k));
+            if (kit_button(p.foundations[k].name.c_str())) req.assign_foundation = k;
+            ImGui::PopID();
+        }
+        apply_define_requests(app, req);
+    }
+    note(tr("Joint tumpuan tanpa definisi memakai pondasi bawaan di atas. Pile cap: Qa = 0 berarti daya dukung dari data "
+            "N-SPT; n tiang = 0 berarti dipilih otomatis; h = 0 berarti tebal dipilih otomatis.",
+            "Supports without a definition use the default above."));
+}
+
 }  // namespace
+
+void steel_library_dialog(App& app, std::optional<std::size_t>& chosen) {
+    plain_text("🔍");
+    ImGui::SameLine();
+    text_field("##library_search", app.library_search, "", 260.0f);
+    ImGui::SameLine();
+    if (kit_button(tr("Impor pustaka JSON…", "Import JSON library…"))) import_steel_library(app);
+    const std::vector<std::size_t> rows = library_search_filter(app.steel_library, app.library_search);
+    constexpr float header_h = 20.0f, row_h = 20.0f, body_max = 400.0f;
+    const float body = std::min(body_max, float(rows.size()) * row_h);
+    constexpr ImGuiTableFlags flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV;
+    if (ImGui::BeginTable("##library", 5, flags, ImVec2(0.0f, header_h + body + 2.0f * ImGui::GetStyle().CellPadding.y))) {
+        ImGui::TableSetupScrollFreeze(0, 1);
+        ImGui::TableSetupColumn("##family", ImGuiTableColumnFlags_WidthFixed, 90.0f);
+        ImGui::TableSetupColumn("##name", ImGuiTableColumnFlags_WidthFixed, 200.0f);
+        ImGui::TableSetupColumn("##a", ImGuiTableColumnFlags_WidthFixed, 80.0f);
+        ImGui::TableSetupColumn("##i33", ImGuiTableColumnFlags_WidthFixed, 80.0f);
+        ImGui::TableSetupColumn("##add", ImGuiTableColumnFlags_WidthStretch);
+        ImGui::TableNextRow(ImGuiTableRowFlags_Headers, header_h);  // library_table_header
+        for (const char* h : {tr("Keluarga", "Family"), tr("Nama", "Name"), "A (cm²)", "I33 (cm⁴)", ""}) {
+            ImGui::TableNextColumn();
+            strong_text(h);
+        }
+        ImGuiListClipper clip;  // only the rows in view are laid out and computed
+        clip.Begin(int(rows.size()));  // the row height measured on the first row
+        while (clip.Step())
+            for (int r = clip.DisplayStart; r < clip.DisplayEnd; ++r) {  // profile_library_rows
+                const std::size_t i = rows[std::size_t(r)];
+                const std::array<std::string, 4> cells = library_row_cells(app.steel_library[i]);
+                ImGui::TableNextRow(0, row_h);
+                for (const std::string& c : cells) {
+                    ImGui::TableNextColumn();
+                    plain_text(c);
+                }
+                ImGui::TableNextColumn();
+                ImGui::PushID(int(i));
+                if (small_button(tr("+ Tambah", "+ Add"))) chosen = i;
+                ImGui::PopID();
+            }
+        ImGui::EndTable();
+    }
+    note(tr("Properti dihitung geometris dari dimensi nominal (tanpa fillet). Cocokkan dengan tabel pabrik untuk pekerjaan "
+            "yang ditandatangani.",
+            "Properties are geometric from nominal dimensions (no fillets)."));
+}
 
 void show_define_dialog(App& app, bool& ok) {
     DefineRequests req;
@@ -494,8 +729,8 @@ void show_define_dialog(App& app, bool& ok) {
     switch (app.define_page) {
         case 0: material_page(app, req); break;
         case 1: section_page(app, req); break;
-        case 2: strong_text(tr("Pelat / deck", "Slab / deck")); break;
-        case 3: strong_text(tr("Pondasi", "Foundations")); break;
+        case 2: slab_page(app, req); break;
+        case 3: foundation_page(app, req); break;
         default: break;
     }
     ImGui::EndChild();

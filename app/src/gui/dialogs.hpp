@@ -5,7 +5,9 @@
 #include "app/dialogs.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace tavik {
 
@@ -14,6 +16,9 @@ namespace tavik {
 // The Define window's body: the tab row, the page of `App.define_page` with its requests
 // carried out after each table, and the "✔ OK" foot, whose click sets `ok`.
 void show_define_dialog(App& app, bool& ok);
+// The steel profile library window's body: search row, the filtered table and the note; a row's
+// "+ Tambah" sets `chosen` to that profile's library index.
+void steel_library_dialog(App& app, std::optional<std::size_t>& chosen);
 
 // ---------------------------------------------------------------- seismic, wind and modal windows
 // Window bodies; the request flags are the dispatcher's, set by the Apply and Cancel buttons.

@@ -9,6 +9,7 @@
 #include "app/combos_ui_model.hpp"
 #include "app/dialogs.hpp"
 #include "app/panels_model.hpp"
+#include "app/script.hpp"
 #include "app/workflow.hpp"
 #include "base/text.hpp"
 #include "gui/app_ui.hpp"
@@ -384,6 +385,36 @@ const Scene k_right_panel_scenes[] = {
     {"wall_supports", wall_with_opening, [](const App&, int) { return true; }, 3, wall_and_supports_drawn},
 };
 
+// The Define window as "ack,define:0" opens it, switched to the slab and foundation pages, and
+// the steel profile library searched for "wf".
+void define_page(App& a, std::uint8_t page) {
+    run_script(a, "ack,define:0", {});
+    a.define_page = page;
+}
+
+const Scene k_define_scenes[] = {
+    {"define_slabs", [](App& a) {
+         define_page(a, 2);
+         a.project.slab_types.push_back(new_slab_type(a.project));
+         a.project.slab_types.back().kind = AreaKind::Wall;
+     }},
+    {"define_foundations", [](App& a) {
+         define_page(a, 3);
+         a.project.design.found_kind = 1;
+         a.project.design.pile_d = 400.0;
+         a.project.design.pile_len = 12.0;
+         a.project.design.pile_qall = 0.0;
+         a.project.design.pile_bored = false;
+         a.project.seismic.soil.layers = {{20.0, 20.0}};
+         a.project.foundations = {new_spread_footing(a.project)};
+         a.project.foundations.push_back(new_pile_cap(a.project));
+     }},
+    {"steel_library", [](App& a) {
+         a.library_open = true;
+         a.library_search = "wf";
+     }},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -397,6 +428,8 @@ int main(int argc, char** argv) {
     for (const Scene& s : k_scenes)
         if (name == s.name) scene = &s;
     for (const Scene& s : k_right_panel_scenes)
+        if (name == s.name) scene = &s;
+    for (const Scene& s : k_define_scenes)
         if (name == s.name) scene = &s;
     if (!scene) {
         std::fprintf(stderr, "unknown scene %s\n", name.c_str());
