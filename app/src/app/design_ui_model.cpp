@@ -569,47 +569,74 @@ void paint_detailing_card(paint::Painter& painter, Box r, const ScheduleInput& i
 
 // ---------------------------------------------------------------- failing members
 
-std::vector<FailingRow> failing_members_rows(const ScheduleInput& in) {
+std::vector<FailingRef> failing_member_refs(const DesignResults& d) {
+    std::vector<FailingRef> refs;
+    const auto collect = [&refs](FailingSource source, const auto& list) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].ratio > 1.0) refs.push_back({source, i, list[i].ratio});  // NaN compares false
+    };
+    using S = FailingSource;
+    collect(S::Beam, d.beams);
+    collect(S::Column, d.columns);
+    collect(S::Steel, d.steel);
+    collect(S::Slab, d.slabs);
+    collect(S::Footing, d.foundations);
+    // the kinds the design summary also counts as failing; cold-formed members are not designed
+    collect(S::Timber, d.timber);
+    collect(S::Circular, d.circular_columns);
+    collect(S::Wall, d.walls);
+    std::stable_sort(refs.begin(), refs.end(),
+                     [](const FailingRef& a, const FailingRef& b) { return ratio_less(b.ratio, a.ratio); });
+    return refs;
+}
+
+FailingRow failing_row(const ScheduleInput& in, const FailingRef& ref) {
     const DesignResults& d = in.d;
     const Project& p = in.p;
+    const auto member = [&](std::size_t frame, const char* id, const char* en, const std::string& section) {
+        const auto type = design_type_name(d.types, frame);
+        return FailingRow{frame, label_of(in, frame) + " (" + (type ? *type : std::string("-")) + ")",
+                          std::string(tr(id, en)) + " " + section, ref.ratio, std::nullopt};
+    };
+    switch (ref.source) {
+        case FailingSource::Beam: {
+            const BeamDesign& b = d.beams[ref.index];
+            return member(b.frame, "Balok", "Beam", section_name(p, b.section));
+        }
+        case FailingSource::Column: {
+            const ColumnDesign& c = d.columns[ref.index];
+            return member(c.frame, "Kolom", "Column", section_name(p, c.section));
+        }
+        case FailingSource::Steel: {
+            const std::size_t f = d.steel[ref.index].frame;
+            return member(f, "Baja", "Steel", frame_section_name(p, f));
+        }
+        case FailingSource::Slab: {
+            const std::size_t a = d.slabs[ref.index].area;
+            return {std::nullopt, "A" + num(a + 1), tr("Pelat", "Slab"), ref.ratio, a};
+        }
+        case FailingSource::Footing:
+            return {std::nullopt, "J" + num(d.foundations[ref.index].joint + 1), tr("Pondasi", "Footing"), ref.ratio,
+                    std::nullopt};
+        case FailingSource::Timber: {
+            const std::size_t f = d.timber[ref.index].frame;
+            return member(f, "Kayu", "Timber", frame_section_name(p, f));
+        }
+        case FailingSource::Circular: {
+            const std::size_t f = d.circular_columns[ref.index].frame;
+            return member(f, "Kolom bulat", "Circular column", frame_section_name(p, f));
+        }
+        case FailingSource::Wall: {
+            const std::size_t a = d.walls[ref.index].area;
+            return {std::nullopt, "A" + num(a + 1), tr("Dinding", "Wall"), ref.ratio, a};
+        }
+    }
+    return {};
+}
+
+std::vector<FailingRow> failing_members_rows(const ScheduleInput& in) {
     std::vector<FailingRow> rows;
-    // the first type listing a frame (beams, columns, then steel), as `design_type_name` finds it,
-    // looked up once for every row
-    std::vector<const std::string*> type_of(in.labels.size(), nullptr);
-    const auto mark = [&](const auto& list) {
-        for (auto t = list.rbegin(); t != list.rend(); ++t)
-            for (const std::size_t m : t->members)
-                if (m < type_of.size()) type_of[m] = &t->name;
-    };
-    mark(d.types.steel);
-    mark(d.types.columns);
-    mark(d.types.beams);
-    const auto member_label = [&](std::size_t frame) {
-        const std::string* type = frame < type_of.size() ? type_of[frame] : nullptr;
-        return label_of(in, frame) + " (" + (type ? *type : std::string("-")) + ")";
-    };
-    const auto kind = [](const char* id, const char* en, const std::string& section) {
-        return std::string(tr(id, en)) + " " + section;
-    };
-    const auto member = [&](std::size_t frame, double ratio, std::string kind_text) {
-        if (ratio > 1.0) rows.push_back({frame, member_label(frame), std::move(kind_text), ratio, std::nullopt});
-    };
-    for (const auto& b : d.beams) member(b.frame, b.ratio, kind("Balok", "Beam", section_name(p, b.section)));
-    for (const auto& c : d.columns) member(c.frame, c.ratio, kind("Kolom", "Column", section_name(p, c.section)));
-    for (const auto& s : d.steel) member(s.frame, s.ratio, kind("Baja", "Steel", frame_section_name(p, s.frame)));
-    for (const auto& s : d.slabs)
-        if (s.ratio > 1.0) rows.push_back({std::nullopt, "A" + num(s.area + 1), tr("Pelat", "Slab"), s.ratio, s.area});
-    for (const auto& f : d.foundations)
-        if (f.ratio > 1.0)
-            rows.push_back({std::nullopt, "J" + num(f.joint + 1), tr("Pondasi", "Footing"), f.ratio, std::nullopt});
-    // the kinds the design summary also counts as failing; cold-formed members are not designed
-    for (const auto& t : d.timber) member(t.frame, t.ratio, kind("Kayu", "Timber", frame_section_name(p, t.frame)));
-    for (const auto& c : d.circular_columns)
-        member(c.frame, c.ratio, kind("Kolom bulat", "Circular column", frame_section_name(p, c.frame)));
-    for (const auto& w : d.walls)
-        if (w.ratio > 1.0) rows.push_back({std::nullopt, "A" + num(w.area + 1), tr("Dinding", "Wall"), w.ratio, w.area});
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const FailingRow& a, const FailingRow& b) { return ratio_less(b.ratio, a.ratio); });
+    for (const FailingRef& r : failing_member_refs(in.d)) rows.push_back(failing_row(in, r));
     return rows;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/platform.hpp"
 
 #include "fixtures/app_fixture.hpp"
+#include "fixtures/design_results_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
 
 #include <imgui.h>
@@ -224,6 +225,12 @@ const Scene k_scenes[] = {
     {"modal_window", [](App& a) {
          a.project = two_storey();
          a.modal_open = true;
+     }},
+    {"failing_window", [](App& a) {
+         auto f = design_results_fixture();  // timber, slab, wall, column and steel rows fail
+         a.project = std::move(f.p);
+         a.design = std::move(f.d);
+         a.failing_open = true;
      }},
 };
 
