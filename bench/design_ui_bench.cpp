@@ -7,7 +7,6 @@
 #include "gui/design_ui.hpp"
 
 #include <benchmark/benchmark.h>
-#include <imgui.h>
 
 #include <string>
 
@@ -65,54 +64,21 @@ App designed_beams(std::size_t n, bool failing) {
     return app;
 }
 
-struct Headless {
-    Headless() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1600, 1000);
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* px = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-    }
-    ~Headless() { ImGui::DestroyContext(); }
-    template <class F>
-    void frame(F body) {
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(1060, 560));
-        ImGui::Begin("design", nullptr, ImGuiWindowFlags_NoSavedSettings);
-        body();
-        ImGui::End();
-        ImGui::Render();
-    }
-};
-
 void BM_DesignResultsBeamsTab(benchmark::State& state) {
     set_english(false);
     App app = designed_beams(5000, false);
-    Headless ui;
-    const auto body = [&] {
-        std::size_t tab = 0;
-        DesignWindowRequests rq;
-        design_results_dialog(app, tab, rq);
-    };
-    ui.frame(body);  // the labels and the window made outside the timing
-    for (auto _ : state) ui.frame(body);
+    headless_design_frame(app, false);  // the labels and the window made outside the timing
+    for (auto _ : state) headless_design_frame(app, false);
+    end_headless_design();
 }
 BENCHMARK(BM_DesignResultsBeamsTab)->Unit(benchmark::kMillisecond);
 
 void BM_FailingMembersList(benchmark::State& state) {
     set_english(false);
     App app = designed_beams(5000, true);
-    Headless ui;
-    const auto body = [&] {
-        std::optional<FailingRow> clicked;
-        failing_members_dialog(app, clicked);
-    };
-    ui.frame(body);
-    for (auto _ : state) ui.frame(body);
+    headless_design_frame(app, true);
+    for (auto _ : state) headless_design_frame(app, true);
+    end_headless_design();
 }
 BENCHMARK(BM_FailingMembersList)->Unit(benchmark::kMillisecond);
 

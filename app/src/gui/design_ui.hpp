@@ -21,4 +21,9 @@ void concrete_detailing_dialog(App& app);
 // The failing members window body; `clicked` is the row clicked this frame.
 void failing_members_dialog(App& app, std::optional<FailingRow>& clicked);
 
+// Benchmark support: one frame of the design results body on its current tab (or of the failing
+// list) in a 1060 × 560 window of a context of its own, made on first use.
+void headless_design_frame(App& app, bool failing);
+void end_headless_design();
+
 }  // namespace tavik
