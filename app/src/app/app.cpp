@@ -432,7 +432,10 @@ const std::vector<ComplianceItem>& compliance_checklist(App& app) {
 void finish_analyse_and_design(App& app) {
     if (!app.design) return;
     const DesignResults& d = *app.design;
+    const bool was_steel = app.design_steel_form;
     app.design_steel_form = d.beams.empty() && d.columns.empty() && !d.steel.empty();
+    // back in the concrete form the steel tab stands last, not first
+    if (was_steel && !app.design_steel_form) app.design_tab = 0;
     std::size_t n = 0;
     const auto count = [&n](const auto& records) {
         for (const auto& r : records)

@@ -81,10 +81,12 @@ struct Validation {
     std::vector<ModelIssue> issues;
 };
 
-// A request to pick one object: its kind and index.
-struct PickRequest {
+// The item the design results window's section panel shows: kind 0 beam, 1 column, 2 slab,
+// 3 footing (the tab listing it), its position in that list of the design, and the beam zone.
+struct DesignPick {
     std::uint8_t kind = 0;
     std::size_t index = 0;
+    std::size_t zone = 0;  // 0 for the other kinds
 };
 
 // The session store's "settings": seven fields joined by ';'.
@@ -255,7 +257,7 @@ struct App {
     std::optional<std::size_t> define_row;
     bool add_section_request = false;
     std::size_t detailing_entry = 0;    // entry of the concrete detailing list
-    std::optional<PickRequest> pick_request;
+    std::optional<DesignPick> pick_request;  // the last table click
     std::size_t design_tab = 0;
     std::uint32_t member_detail_page = 0;
     std::size_t active_case = 0;

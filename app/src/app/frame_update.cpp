@@ -397,7 +397,9 @@ void modal_window_closed(App& app) {
 
 std::size_t design_tab_shown(const App& app) {
     if (app.design_steel_form) return 4;
-    return app.design_tab == 4 ? 0 : app.design_tab;
+    // the concrete form offers tab 4 only for the steel members of a mixed design
+    const bool steel_tab = app.design && !app.design->steel.empty();
+    return app.design_tab == 4 && !steel_tab ? 0 : app.design_tab;
 }
 
 // ---------------------------------------------------------------- load and grid windows

@@ -328,7 +328,7 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         if (n_args < 2) return;
         const std::uint8_t kind = arg(c, 0) ? script_small(*arg(c, 0)).value_or(0) : 0;
         const std::uint64_t x = whole_or(c, 1, 0);
-        app.pick_request = PickRequest{kind, std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
+        app.pick_request = DesignPick{kind, std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
     } else if (w == "cut") {
         if (n_args < 2) return;
         analyse_close_design(app);

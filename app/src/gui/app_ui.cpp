@@ -6,6 +6,7 @@
 #include "app/frame_update.hpp"
 #include "gui/chrome.hpp"
 #include "gui/combos_ui.hpp"
+#include "gui/design_ui.hpp"
 #include "gui/loads_ui.hpp"
 #include "gui/dialogs.hpp"
 #include "gui/member_ui.hpp"
@@ -352,6 +353,9 @@ void show_windows(App& app) {
         bool cancel = false;
         TypeBarsRequests bars;
         std::optional<std::size_t> library_pick;
+        std::size_t design_tab = design_tab_shown(app);  // the body works on a copy
+        DesignWindowRequests design_rq;
+        std::optional<FailingRow> failing_click;
         const std::string title = window_title(app, id) + window_key(id);
         if (ImGui::Begin(gui_text(title), spec.close_button ? &open : nullptr, flags)) {
             switch (id) {
@@ -378,6 +382,9 @@ void show_windows(App& app) {
                 }
                 case WindowId::ReportPreview: preview_action = report_preview_body(app); break;
                 case WindowId::Combos: combinations_dialog(app); break;
+                case WindowId::DesignResults: design_results_dialog(app, design_tab, design_rq); break;
+                case WindowId::Detailing: concrete_detailing_dialog(app); break;
+                case WindowId::Failing: failing_members_dialog(app, failing_click); break;
                 default: pending_body(); break;
             }
         }
@@ -398,6 +405,13 @@ void show_windows(App& app) {
             case WindowId::Bars: apply_type_bars_requests(app, bars); break;
             case WindowId::Library:
                 if (library_pick) use_library_profile(app, *library_pick);
+                break;
+            case WindowId::DesignResults:
+                design_rq.keep_open = open;
+                apply_design_requests(app, design_tab, design_rq);
+                break;
+            case WindowId::Failing:
+                if (failing_click) apply_failing_click(app, *failing_click);
                 break;
             case WindowId::MaxForces:
                 if (save) serve_max_forces_csv(app);

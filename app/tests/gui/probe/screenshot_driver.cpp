@@ -21,6 +21,7 @@
 #include "view/scene.hpp"
 
 #include "fixtures/app_fixture.hpp"
+#include "fixtures/design_results_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
 
 #include <imgui.h>
@@ -345,6 +346,12 @@ const Scene k_scenes[] = {
      }},
     {"load_windows", loaded_frame, place_load_windows},
     {"combos_window", many_combinations, scroll_combinations_down},
+    {"failing_window", [](App& a) {
+         auto f = design_results_fixture();  // timber, slab, wall, column and steel rows fail
+         a.project = std::move(f.p);
+         a.design = std::move(f.d);
+         a.failing_open = true;
+     }},
 };
 
 // The right panel: a wall with two openings, the mixed selection, REVIEW with design results.
