@@ -45,10 +45,11 @@ void text_in(const std::string& text, ImVec4 colour) {
 }
 
 // A collapsible header under the id of the whole title; the title drawn as text over it.
-bool section_header(const std::string& title, bool open_at_first) {
+bool section_header(const std::string& title, bool open_at_first, const std::string* key = nullptr) {
     FontScope font(k_text_points, true);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImGuiID id = window->GetID(title.data(), title.data() + title.size());
+    const std::string& id_text = key ? *key : title;
+    const ImGuiID id = window->GetID(id_text.data(), id_text.data() + id_text.size());
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImGuiStyle& style = ImGui::GetStyle();
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_CollapsingHeader;
@@ -246,6 +247,10 @@ bool framed_section(const std::string& title, bool open_at_first, const std::fun
                                         ImGui::GetColorU32(ImGuiCol_Border), 6.0f, 0, 1.0f);
     ImGui::Dummy(ImVec2(0, margin));
     return open;
+}
+
+bool keyed_header(const std::string& key, const std::string& title, bool open_at_first) {
+    return section_header(title, open_at_first, &key);
 }
 
 bool plain_section(const std::string& title, bool open_at_first, const std::function<void()>& body) {

@@ -80,6 +80,8 @@ bool kit_checkbox(const char* label, bool& value, const char* hover = nullptr);
 // Framed: a group frame (inner margin 6, rounding 6) around a bold title and the body.
 bool framed_section(const std::string& title, bool open_at_first, const std::function<void()>& body);
 bool plain_section(const std::string& title, bool open_at_first, const std::function<void()>& body);
+// A collapsible header showing `title` whose open state the toolkit keeps under `key`.
+bool keyed_header(const std::string& key, const std::string& title, bool open_at_first);
 // The group frame alone around a body.
 void group_frame(const std::function<void()>& body);
 
