@@ -885,13 +885,14 @@ constexpr CaseSwitch k_case_switches[] = {
     {"Tanpa beban", "Unloaded", &App::unloaded_highlight},
 };
 
-constexpr Column k_joint_load_columns[] = {{"Joint", "Joint", 46.0f}, {"Fx", "Fx", 50.0f}, {"Fy", "Fy", 50.0f},
-                                           {"Fz", "Fz", 50.0f},       {"Mx", "Mx", 50.0f}, {"My", "My", 50.0f},
-                                           {"Mz", "Mz", 50.0f},       {"", "", 22.0f}};
-constexpr Column k_member_load_columns[] = {{"Elemen", "Element", 50.0f}, {"Tipe", "Type", 30.0f},
-                                            {"Arah", "Dir", 54.0f},      {"w / P", "w / P", 60.0f},
-                                            {"a", "a", 60.0f},           {"", "", 22.0f}};
-constexpr Column k_area_load_columns[] = {{"", "##area", 50.0f}, {"", "##value", 80.0f}, {"", "##x", 22.0f}};
+// The value columns share the width left by the fixed ones.
+constexpr Column k_joint_load_columns[] = {{"Joint", "Joint", 38.0f}, {"Fx", "Fx", 0.0f}, {"Fy", "Fy", 0.0f},
+                                           {"Fz", "Fz", 0.0f},       {"Mx", "Mx", 0.0f}, {"My", "My", 0.0f},
+                                           {"Mz", "Mz", 0.0f},       {"", "", 20.0f}};
+constexpr Column k_member_load_columns[] = {{"Elemen", "Element", 44.0f}, {"Tipe", "Type", 28.0f},
+                                            {"Arah", "Dir", 54.0f},      {"w / P", "w / P", 0.0f},
+                                            {"a", "a", 0.0f},            {"", "", 20.0f}};
+constexpr Column k_area_load_columns[] = {{"", "##area", 44.0f}, {"", "##value", 0.0f}, {"", "##x", 20.0f}};
 
 // The toolkit's memory of the combination groups: "[TavikGroups][open]" and "key=1" lines.
 constexpr const char* k_group_settings = "TavikGroups";
