@@ -335,6 +335,24 @@ struct App {
     std::optional<TypeBarsKey> type_bars;  // none: the window is closed
 
     // Panels: loads (LOADS tab)
+    // The load being put on the selection; kept for the whole run, never saved.
+    struct MemberLoadTemplate {
+        bool point = false;              // Distributed, else Point
+        LoadDir dir = LoadDir::Gravity;
+        double value = 5.0;              // kN/m (Distributed) or kN (Point)
+        double rel_pos = 0.5;            // a/L of a point load, 0 to 1
+    };
+    std::array<double, 6> joint_load_template{0.0, 0.0, -10.0, 0.0, 0.0, 0.0};  // kN, kN·m
+    MemberLoadTemplate member_load_template;
+    double area_load_value = 2.5;  // kN/m²
+    // A case name being edited: its case and the name when the edit began.
+    struct CaseRename {
+        std::size_t index = 0;
+        std::string old_name;
+    };
+    std::optional<CaseRename> case_rename;
+    // Open states of the combination groups by key, kept in the toolkit's memory between runs.
+    std::map<std::string, bool> combo_group_open;
 
     // Panels: review and report sections
 

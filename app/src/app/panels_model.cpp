@@ -7,6 +7,8 @@
 #include "base/text.hpp"
 #include "project/doc.hpp"
 
+#include "combos.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -585,6 +587,7 @@ void take_requested_checkpoint(App& app, PanelRequests& r) {
 }
 
 void handle_panel_requests(App& app, const PanelRequests& r) {
+    if (!r.rename_active) finish_case_rename(app);
     if (r.delete_case) delete_case(app, *r.delete_case);
     if (r.loads_changed) drop_results(app);
     if (r.select_member && *r.select_member < app.project.frames.size()) {
@@ -1184,6 +1187,296 @@ const char* paper_face(std::uint8_t paper) {
 std::span<const DisplayFlag> display_flags() { return k_display_flags; }
 
 // ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations
+
+namespace {
+
+// Applies one button to the list of one kind: `of` gives an entry's object, `make` the entry
+// appended for an object.
+template <class Entry, class Of, class Make>
+void apply_button(std::vector<Entry>& list, std::span<const std::size_t> objects, LoadButton b, Of of, Make make) {
+    if (b != LoadButton::Add)
+        std::erase_if(list, [&](const Entry& e) { return std::binary_search(objects.begin(), objects.end(), of(e)); });
+    if (b != LoadButton::Delete)
+        for (const std::size_t k : objects) list.push_back(make(k));
+}
+
+// The objects ascending and without repeats, for the binary searches.
+std::vector<std::size_t> sorted_objects(std::span<const std::size_t> objects) {
+    std::vector<std::size_t> v(objects.begin(), objects.end());
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+std::string heading(const App& app, std::string label) { return label + " — " + active_case_name(app); }
+
+constexpr CaseKindEntry k_case_kinds[] = {
+    {"DEAD", CaseKind::Dead},   {"SDL", CaseKind::SuperDead}, {"LIVE", CaseKind::Live},
+    {"LR", CaseKind::RoofLive}, {"RAIN", CaseKind::Rain},     {"FLUID", CaseKind::Fluid},
+    {"WIND", CaseKind::Wind},   {"QUAKE", CaseKind::Quake},   {"OTHER", CaseKind::Other},
+};
+static_assert(std::size(k_case_kinds) == 9);
+
+constexpr LoadingStepText k_step_texts[] = {
+    {"1. Berat sendiri", "1. Self weight", "otomatis (kasus DEAD, faktor 1)", "automatic (DEAD case)"},
+    {"2. Beban mati tambahan pelat", "2. Superimposed dead", "keramik, spesi, plafon, MEP …", "finishes, ceiling, MEP …"},
+    {"3. Beban dinding di balok", "3. Wall loads on beams", "bata / bata ringan × tinggi", "masonry × height"},
+    {"4. Beban hidup pelat", "4. Live load", "sesuai fungsi ruang (SNI 1727)", "by occupancy (SNI 1727)"},
+    {"5. Gempa / angin", "5. Seismic / wind", "tombol Gempa / Angin", "Seismic / Wind buttons"},
+    {"6. Kombinasi", "6. Combinations", "SNI otomatis + manual", "SNI auto + manual"},
+};
+static_assert(std::size(k_step_texts) == 6);
+
+constexpr LoadingTool k_loading_tools[] = {
+    {"Beban mati tambahan…", "Superimposed dead…", "Kalkulator per item; diterapkan ke pelat terpilih / semua pelat",
+     "Per-item calculator", &App::sdl_open},
+    {"Beban dinding…", "Wall loads…", "Beban garis di balok terpilih", "Line load on selected beams",
+     &App::wall_load_open},
+    {"Beban hidup (fungsi ruang)…", "Live load (occupancy)…", nullptr, nullptr, &App::live_presets_open},
+    {"Ringkasan beban", "Load summary", nullptr, nullptr, &App::load_totals_open},
+};
+
+const char* combo_kind_suffix(ComboType kind) {
+    switch (kind) {
+        case ComboType::Linear: return "";
+        case ComboType::Envelope: return " [env]";
+        case ComboType::AbsSum: return " [abs]";
+        case ComboType::Srss: return " [srss]";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::optional<std::size_t> active_case_index(const App& app) {
+    if (app.project.cases.empty()) return std::nullopt;
+    return std::min(app.active_case, app.project.cases.size() - 1);
+}
+
+std::string joint_load_heading(const App& app) { return heading(app, tr("Beban joint", "Joint load")); }
+std::string member_load_heading(const App& app) { return heading(app, tr("Beban elemen", "Member load")); }
+std::string area_load_heading(const App& app) {
+    return heading(app, std::string(tr("Beban area, gravitasi", "Area load, gravity")) + " (" +
+                            format_quantity(QuantityKind::Pressure).second + ")");
+}
+
+bool apply_joint_load_button(App& app, std::span<const std::size_t> joints, LoadButton b,
+                             const std::array<double, 6>& values) {
+    const auto k = active_case_index(app);
+    if (!k) return false;
+    push_undo(app);
+    const std::vector<std::size_t> objects = sorted_objects(joints);
+    apply_button(app.project.cases[*k].joint_loads, objects, b, [](const JointLoad& l) { return l.joint; },
+                 [&](std::size_t j) { return JointLoad{j, values}; });
+    return true;
+}
+
+bool apply_member_load_button(App& app, std::span<const std::size_t> frames, LoadButton b,
+                              const App::MemberLoadTemplate& t) {
+    const auto k = active_case_index(app);
+    if (!k) return false;
+    push_undo(app);
+    const std::vector<std::size_t> objects = sorted_objects(frames);
+    const Project& p = app.project;
+    apply_button(app.project.cases[*k].frame_loads, objects, b, [](const FrameLoadEntry& l) { return l.frame; },
+                 [&](std::size_t f) {
+                     return FrameLoadEntry{f, panel_frame_load(t.point, t.dir, t.value, t.rel_pos, p, f)};
+                 });
+    return true;
+}
+
+bool apply_area_load_button(App& app, std::span<const std::size_t> areas, LoadButton b, double value) {
+    const auto k = active_case_index(app);
+    if (!k) return false;
+    push_undo(app);
+    const std::vector<std::size_t> objects = sorted_objects(areas);
+    apply_button(app.project.cases[*k].area_loads, objects, b, [](const AreaLoad& l) { return l.area; },
+                 [&](std::size_t a) { return AreaLoad{a, value}; });
+    return true;
+}
+
+const char* load_dir_label(LoadDir dir) {
+    for (const LoadDirEntry& e : k_load_dir_entries)
+        if (e.dir == dir) return e.label;
+    return "?";
+}
+
+std::span<const CaseKindEntry> case_kind_choice() { return k_case_kinds; }
+
+const char* case_kind_label(CaseKind kind) {
+    for (const CaseKindEntry& e : k_case_kinds)
+        if (e.kind == kind) return e.label;
+    return "?";
+}
+
+std::size_t add_load_case(App& app) {
+    push_undo(app);
+    std::vector<PCase>& cases = app.project.cases;
+    // A name already taken would make the terms naming it resolve to the first of the two.
+    std::string name;
+    for (std::size_t n = cases.size() + 1;; ++n) {
+        name = "CASE" + count_text(n);
+        if (std::none_of(cases.begin(), cases.end(), [&](const PCase& c) { return c.name == name; })) break;
+    }
+    PCase c;
+    c.name = std::move(name);
+    c.kind = CaseKind::Other;
+    c.self_weight = 0.0;
+    cases.push_back(std::move(c));
+    return cases.size() - 1;
+}
+
+void edit_case_name(App& app, std::size_t k, const std::string& name) {
+    if (k >= app.project.cases.size()) return;
+    if (app.case_rename && app.case_rename->index != k) finish_case_rename(app);
+    std::string& stored = app.project.cases[k].name;
+    if (stored == name) return;
+    if (!app.case_rename) {
+        push_undo(app);
+        app.case_rename = App::CaseRename{k, stored};
+    } else {
+        touch_project(app);
+    }
+    stored = name;
+}
+
+void finish_case_rename(App& app) {
+    if (!app.case_rename) return;
+    const App::CaseRename r = std::move(*app.case_rename);
+    app.case_rename.reset();
+    Project& p = app.project;
+    if (r.index >= p.cases.size()) return;
+    const std::string& now = p.cases[r.index].name;
+    if (now == r.old_name) return;
+    // Another case of the old name keeps the terms that name it.
+    for (std::size_t j = 0; j < p.cases.size(); ++j)
+        if (j != r.index && p.cases[j].name == r.old_name) return;
+    for (PCombo& c : p.combos)
+        for (ComboTermFactor& t : c.terms)
+            if (auto* term = std::get_if<combo_term::Case>(&t.term); term && term->name == r.old_name) term->name = now;
+    for (MassCase& m : p.modal.mass_cases)
+        if (m.name == r.old_name) m.name = now;
+    touch_project(app);
+    drop_results(app);
+}
+
+bool write_case_kind(PCase& c, CaseKind kind) {
+    if (c.kind == kind) return false;
+    c.kind = kind;
+    return true;
+}
+
+bool write_case_self_weight(PCase& c, double factor) {
+    if (!std::isfinite(factor)) return false;
+    factor = std::clamp(factor, 0.0, k_self_weight_max);
+    if (c.self_weight == factor) return false;
+    c.self_weight = factor;
+    return true;
+}
+
+bool write_load_object(std::size_t& index, double shown, std::size_t count) {
+    if (!std::isfinite(shown)) return false;
+    const double n = double(std::max<std::size_t>(count, 1));
+    const std::size_t k = std::size_t(std::clamp(std::round(shown), 1.0, n)) - 1;
+    if (k == index) return false;
+    index = k;
+    return true;
+}
+
+bool add_joint_load_row(PCase& c, std::size_t n_joints) {
+    if (n_joints == 0) return false;
+    c.joint_loads.push_back(JointLoad{0, {}});
+    return true;
+}
+
+bool write_member_load_value(FrameLoad& load, double value) {
+    if (!std::isfinite(value)) return false;
+    if (auto* pt = std::get_if<PointLoad>(&load)) {
+        if (pt->p == value) return false;
+        pt->p = value;
+        return true;
+    }
+    auto& d = std::get<DistributedLoad>(load);
+    if (d.wa == value) return false;
+    if (std::fabs(d.wa - d.wb) < 1e-12) d.wb = value;
+    d.wa = value;
+    return true;
+}
+
+bool write_member_load_dir(FrameLoad& load, LoadDir dir) {
+    LoadDir& stored = std::visit([](auto& l) -> LoadDir& { return l.dir; }, load);
+    if (stored == dir) return false;
+    stored = dir;
+    return true;
+}
+
+std::string member_load_position_text(const DistributedLoad& d) {
+    return format_number(d.a * format_quantity(QuantityKind::Length).first);
+}
+
+std::string area_load_label(const AreaLoad& a) { return "A" + count_text(a.area + 1); }
+
+std::array<bool, 6> loading_step_marks(const Project& p) {
+    const auto& cs = p.cases;
+    const auto named_with = [&](const char* name, auto&& has) {
+        return std::any_of(cs.begin(), cs.end(), [&](const PCase& c) { return c.name == name && has(c); });
+    };
+    const auto frame_or_area = [](const PCase& c) { return !c.frame_loads.empty() || !c.area_loads.empty(); };
+    const auto frame_only = [](const PCase& c) { return !c.frame_loads.empty(); };
+    return {
+        std::any_of(cs.begin(), cs.end(), [](const PCase& c) { return c.self_weight > 0.0; }),
+        named_with("SDL", frame_or_area),
+        named_with("SDL", frame_only),
+        named_with("LIVE", frame_or_area) || named_with("LR", frame_or_area),
+        p.seismic.enabled || p.wind.enabled,
+        !p.combos.empty(),
+    };
+}
+
+std::span<const LoadingStepText> loading_step_texts() { return k_step_texts; }
+std::span<const LoadingTool> loading_tools() { return k_loading_tools; }
+
+std::vector<ComboGroup> combination_groups(const Project& p) {
+    std::vector<ComboGroup> out;
+    ComboGroup seismic{"seismic_basis", tr("Dasar gempa (selubung)", "Seismic basis (envelopes)"), false, true, {}};
+    for (const PCombo& c : p.combos)
+        if (fea::is_seismic_combo(c.name)) seismic.rows.push_back(c.name);
+    if (!seismic.rows.empty()) out.push_back(std::move(seismic));
+    struct Purpose {
+        ComboPurpose purpose;
+        const char* id;
+        const char* en;
+    };
+    constexpr Purpose purposes[] = {{ComboPurpose::Strength, "Kuat (LRFD)", "Strength (LRFD)"},
+                                    {ComboPurpose::Service, "Layan (ASD)", "Service (ASD)"},
+                                    {ComboPurpose::Overstrength, "Kuat lebih Ω0", "Overstrength Ω0"}};
+    for (const Purpose& u : purposes) {
+        ComboGroup g;
+        g.label = g.key = tr(u.id, u.en);
+        g.open_at_first = u.purpose == ComboPurpose::Strength;
+        for (const PCombo& c : p.combos)
+            if (c.purpose == u.purpose && !fea::is_seismic_combo(c.name)) g.rows.push_back(c.name + combo_kind_suffix(c.kind));
+        if (!g.rows.empty()) out.push_back(std::move(g));
+    }
+    return out;
+}
+
+std::string combo_group_header(const ComboGroup& g) { return g.label + " (" + count_text(g.rows.size()) + ")"; }
+
+std::string write_group_open_lines(const std::map<std::string, bool>& open) {
+    std::string out;
+    for (const auto& [key, is_open] : open) out += key + "=" + (is_open ? "1" : "0") + "\n";
+    return out;
+}
+
+void read_group_open_line(std::string_view line, std::map<std::string, bool>& open) {
+    const std::size_t eq = line.rfind('=');
+    if (eq == std::string_view::npos || eq == 0) return;
+    const std::string_view value = line.substr(eq + 1);
+    if (value != "0" && value != "1") return;
+    open[std::string(line.substr(0, eq))] = value == "1";
+}
+
 
 // ---------------------------------------------------------------- Review and report sections
 

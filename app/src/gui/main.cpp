@@ -4,6 +4,7 @@
 #include "gui/app_ui.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/gui_shell.hpp"
+#include "gui/panels.hpp"
 #include "platform/platform.hpp"
 #include "base/version.hpp"
 
@@ -20,6 +21,8 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
     in.now = std::int64_t(std::time(nullptr));
     auto app = std::make_shared<tavik::App>(tavik::app_new(in));
     if (cc.store_fault) tavik::show_store_fault(*app, *cc.store_fault);
+    // the toolkit's memory, which the shell keeps under "gui_layout" and loaded before the App
+    tavik::install_group_settings(*app, tavik::session_get(cc.store, "gui_layout").value_or(""));
     tavik::apply_theme(app->dark_theme);
     tavik::AppHooks hooks;
     hooks.update = [app](tavik::FrameContext& ctx) { tavik::update_frame(*app, ctx); };

@@ -251,6 +251,10 @@ bool framed_section(const std::string& title, bool open_at_first, const std::fun
     return open;
 }
 
+bool keyed_header(const std::string& key, const std::string& title, bool open_at_first) {
+    return section_header(title, open_at_first, &key);
+}
+
 bool plain_section(const std::string& title, bool open_at_first, const std::function<void()>& body) {
     const bool open = section_header(title, open_at_first);
     if (open && body) body();

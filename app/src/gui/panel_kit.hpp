@@ -85,6 +85,8 @@ bool plain_section(const std::string& title, bool open_at_first, const std::func
 // A plain section whose open state is kept under `key`, so that its title may change.
 bool keyed_section(const std::string& key, const std::string& title, bool open_at_first,
                    const std::function<void()>& body);
+// A collapsible header showing `title` whose open state the toolkit keeps under `key`.
+bool keyed_header(const std::string& key, const std::string& title, bool open_at_first);
 // The group frame alone around a body.
 void group_frame(const std::function<void()>& body);
 

@@ -10,6 +10,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tavik {
 
@@ -54,6 +55,32 @@ void headless_panel_frame(App& app, std::span<const std::string> open, float wid
 void end_headless_panels();  // the context of headless_panel_frame destroyed
 
 // ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations
+// The LOADS tab's sections and the load blocks of the properties panel, drawn over the edits
+// in app/panels_model.hpp. Table edits report through `requests` (loads changed, a name field
+// being edited); the panel drops the results after the bodies.
+
+// Properties panel: heading, fields over the App templates and the three buttons, per kind.
+void joint_load_fields(App& app);
+void member_load_fields(App& app);
+void joint_load_buttons(App& app, std::span<const std::size_t> joints);
+void member_load_buttons(App& app, std::span<const std::size_t> frames);
+void area_load_buttons(App& app, std::span<const std::size_t> areas);
+void joint_load_block(App& app, std::span<const std::size_t> joints);
+void member_load_block(App& app, std::span<const std::size_t> frames);
+void area_load_block(App& app, std::span<const std::size_t> areas);
+
+// Left panel, LOADS tab.
+void loading_steps_list(App& app);
+void load_cases_section(App& app, PanelRequests& requests);
+void joint_loads_section(App& app, PanelRequests& requests);
+void member_loads_section(App& app, PanelRequests& requests);
+void area_loads_section(App& app, PanelRequests& requests);
+void combination_list_section(App& app);
+// Keeps App.combo_group_open in the toolkit's memory: registers its settings type and reads
+// the entries of that type from `stored`, the memory text the toolkit loaded before the App
+// existed. `app` must outlive the toolkit context.
+void install_group_settings(App& app, std::string_view stored);
+
 
 // ---------------------------------------------------------------- Review and report sections
 // The result lines of the properties panel, the design summary with the global-check card, the

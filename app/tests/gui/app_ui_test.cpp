@@ -579,7 +579,9 @@ TEST(AppUi, EachStageShowsItsRibbonGroupsAndLabels) {
             for (std::uint8_t other = 0; other < k_n_tabs; ++other)
                 if (other != tab)
                     for (const RibbonGroup& g : ribbon_groups(other))
-                        if (*g.caption_id && std::string(g.caption_id) != "Validasi") {  // also a step label
+                        // "Validasi" is also a step label, "Elemen" / "Element" a column of the LOADS tab's member loads
+                        if (*g.caption_id && std::string(g.caption_id) != "Validasi" &&
+                            std::string(g.caption_id) != "Elemen") {
                             EXPECT_FALSE(drawn(group_caption(g))) << group_caption(g);
                         }
             EXPECT_TRUE(drawn(stage_title(tab)));
