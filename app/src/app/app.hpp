@@ -357,6 +357,7 @@ struct App {
     // Panels: review and report sections
 
     // Workspace chrome: top bar, menus and status bar
+    bool about_open = false;  // the About window
 
     // Modelling tools: grid and level editor, auxiliary grids
 

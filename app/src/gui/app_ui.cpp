@@ -10,6 +10,7 @@
 #include "gui/loads_ui.hpp"
 #include "gui/dialogs.hpp"
 #include "gui/member_ui.hpp"
+#include "gui/menus.hpp"
 #include "gui/explorer.hpp"
 #include "gui/grid_ui.hpp"
 #include "app/viewport.hpp"
@@ -103,12 +104,8 @@ void bar(const char* name, float y, float height, void (*body)(App&), App& app) 
     ImGui::PopStyleVar(3);
 }
 
-void top_bar_body(App& app) {
-    ImGui::TextUnformatted("Tavik");
-    ImGui::SameLine();
-    ImGui::TextDisabled("%s", gui_text(app.file_path));
-}
-void status_bar_body(App& app) { ImGui::TextUnformatted(gui_text(app.status_text)); }
+void top_bar_body(App& app) { top_bar(app); }
+void status_bar_body(App& app) { status_bar(app); }
 
 constexpr float k_top_stack = k_top_bar_height + k_workflow_bar_height + k_ribbon_height;
 

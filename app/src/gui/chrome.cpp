@@ -4,7 +4,9 @@
 
 #include "app/viewport.hpp"
 #include "app/workflow.hpp"
+#include "gui/ctxmenu.hpp"
 #include "gui/gui_fonts.hpp"
+#include "gui/menus.hpp"
 #include "gui/panel_kit.hpp"
 #include "gui/panels.hpp"
 
@@ -118,6 +120,9 @@ void vertical_separator() {
 
 void set_chrome_trace(ChromeTrace* trace) { g_trace = trace; }
 void chrome_trace_text(const std::string& text) { trace_text(text); }
+void chrome_trace_context_title(const std::string& title) {
+    if (g_trace) g_trace->context_title = title;
+}
 
 void trace_view_texts(const paint::Painter& painter) {
     if (!g_trace) return;
@@ -526,10 +531,7 @@ void view_toolbar(App& app, std::size_t pane) {
             if (ImGui::Button(gui_text(k_display_menu_icon))) ImGui::OpenPopup("##display");
             hover_text(display_menu_hover());
             if (ImGui::BeginPopup("##display")) {
-                for (const Command& c : chips) {
-                    const std::string label = std::string(c.icon) + "  " + command_hover(c);
-                    if (ImGui::MenuItem(gui_text(label), nullptr, app.*c.toggle)) run_command(app, c);
-                }
+                display_options_menu(app);
                 ImGui::EndPopup();
             }
         }
@@ -547,9 +549,7 @@ bool context_menu_item(const char* label) {
 void view_context_menu(App& app) {
     const Selection& s = app.selection;
     if (!s.joints.empty() || !s.frames.empty() || !s.areas.empty()) {
-        // the selection's own menu comes with the editing commands
-        ImGui::TextDisabled("%s", gui_text(tr("Menu objek terpilih belum tersedia di versi ini.",
-                                              "The selection menu is not available in this version yet.")));
+        show_context_menu(app);
         return;
     }
     ImGui::Dummy(ImVec2(200, 0));

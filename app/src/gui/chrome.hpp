@@ -85,10 +85,13 @@ void tool_hint_strip(App& app);
 struct ChromeTrace {
     std::vector<std::string> texts;
     std::optional<std::array<float, 4>> current_step;
+    std::optional<std::string> context_title;  // the selection context menu's title, when drawn
 };
 void set_chrome_trace(ChromeTrace* trace);
 // Adds a text drawn elsewhere (the panel kit) to the trace while it is set.
 void chrome_trace_text(const std::string& text);
+// Notes the selection context menu's title while the trace is set.
+void chrome_trace_context_title(const std::string& title);
 // While a trace is set, appends the texts the panes painted in this frame.
 void trace_view_texts(const paint::Painter& painter);
 

@@ -113,7 +113,20 @@ struct SelfCheck {
     int n_shots = 0;                         // notification screenshots taken
     std::optional<std::string> shot_pending;  // name of the screenshot requested for the next delivery
     ChromeTrace trace;  // what the chrome drew in the frame of the screenshot
+    std::optional<std::string> context_title;  // the selection context menu open at the last frame
+    std::string context_log;                   // "context.log" as written so far
 };
+
+// After the report, every opening of the selection context menu is appended to "context.log"
+// as "context <title>".
+void log_context_menu(SelfCheck& sc, const ChromeTrace& frame_trace) {
+    if (!sc.done || sc.dir.empty()) return;
+    if (frame_trace.context_title && frame_trace.context_title != sc.context_title) {
+        sc.context_log += "context " + *frame_trace.context_title + "\n";
+        (void)write_file_atomic(sc.dir / "context.log", sc.context_log);
+    }
+    sc.context_title = frame_trace.context_title;
+}
 
 void draw_self_check_sample() {
     ImGui::SetNextWindowPos(ImVec2(40, 80));
@@ -304,9 +317,13 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         ctx.clock = toolkit_clock;
         delivered.reset();
         const bool tracing = !self_check.done && !self_check.dir.empty() && frame == 8;
+        ChromeTrace after_report;  // the frames after the report, for the context-menu log
+        const bool watching = self_check.done && !self_check.dir.empty();
         if (tracing) set_chrome_trace(&self_check.trace);
+        else if (watching) set_chrome_trace(&after_report);
         if (app.update) app.update(ctx);
         set_chrome_trace(nullptr);
+        if (watching) log_context_menu(self_check, after_report);
         const bool app_asked = ctx.request_screenshot;
         ctx.request_screenshot = false;
         run_self_check(self_check, ctx, self_shot, fonts);

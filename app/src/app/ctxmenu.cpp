@@ -1,0 +1,288 @@
+// The selection context menu's title, conditions, submenu rows and edits.
+#include "app/ctxmenu.hpp"
+
+#include "app/panels_model.hpp"
+#include "app/ribbons.hpp"
+#include "app/workflow.hpp"
+#include "base/format.hpp"
+#include "project/doc.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace tavik {
+
+namespace {
+
+bool only(const Selection& s, std::size_t joints, std::size_t frames, std::size_t areas) {
+    return s.joints.size() == joints && s.frames.size() == frames && s.areas.size() == areas;
+}
+
+const char* role_word(Role r) {
+    switch (r) {
+        case Role::Column: return tr("Kolom", "Column");
+        case Role::Bracing: return tr("Bresing", "Brace");
+        case Role::Auto:
+        case Role::Beam: break;
+    }
+    return tr("Balok", "Beam");
+}
+
+// Every selected frame (area, joint) still in its list, after one checkpoint; nothing without one.
+template <class T>
+void edit_selected(App& app, const std::set<std::size_t>& chosen, std::vector<T>& items,
+                   const std::function<void(T&)>& edit) {
+    if (std::none_of(chosen.begin(), chosen.end(), [&](std::size_t k) { return k < items.size(); })) return;
+    push_undo(app);
+    for (const std::size_t k : chosen)
+        if (k < items.size()) edit(items[k]);
+}
+
+}  // namespace
+
+std::string context_menu_title(const App& app) {
+    const Selection& s = app.selection;
+    const Project& p = app.project;
+    if (only(s, 0, 1, 0) && *s.frames.begin() < p.frames.size()) {
+        const std::size_t f = *s.frames.begin();
+        const std::vector<std::string>& labels = frame_labels(app);
+        const std::size_t sec = p.frames[f].section;
+        return std::string(role_word(frame_role(p, f))) + " " + (f < labels.size() ? labels[f] : std::string()) + " · " +
+               (sec < p.sections.size() ? p.sections[sec].name : std::string());
+    }
+    if (only(s, 0, 0, 1) && *s.areas.begin() < p.areas.size()) {
+        const std::size_t a = *s.areas.begin();
+        const PArea& area = p.areas[a];
+        const char* kind = area.kind == AreaKind::Wall ? tr("Dinding", "Wall") : tr("Pelat", "Slab");
+        return std::string(kind) + " A" + std::to_string(a + 1) + " · " +
+               (area.slab < p.slab_types.size() ? p.slab_types[area.slab].name : std::string());
+    }
+    if (only(s, 1, 0, 0) && *s.joints.begin() < p.joints.size()) {
+        const std::size_t j = *s.joints.begin();
+        return "Joint " + std::to_string(j + 1) + " · " + support_word(p.joints[j]);
+    }
+    return std::to_string(s.frames.size()) + " " + tr("elemen", "members") + " · " + std::to_string(s.areas.size()) + " " +
+           tr("area", "areas") + " · " + std::to_string(s.joints.size()) + " joint";
+}
+
+// ================================================================ conditions
+
+bool context_frame_results(const App& app) {
+    return app.selection.frames.size() == 1 && *app.selection.frames.begin() < app.project.frames.size() &&
+           (app.analysis || app.design);
+}
+
+bool context_slab_items(const App& app) {
+    return app.design && app.selection.areas.size() == 1 && app.selection.frames.empty();
+}
+
+bool context_joint_items(const App& app) {
+    return app.analysis && app.selection.joints.size() == 1 && app.selection.frames.empty() &&
+           *app.selection.joints.begin() < app.project.joints.size();
+}
+
+bool joint_is_support(const PJoint& j) {
+    return std::any_of(j.restraint.begin(), j.restraint.end(), [](bool b) { return b; }) ||
+           std::any_of(j.spring.begin(), j.spring.end(), [](double k) { return k != 0.0; });
+}
+
+bool context_wall_load_item(const App& app) {
+    if (app.workflow_tab != k_tab_loads) return false;
+    return std::any_of(app.selection.frames.begin(), app.selection.frames.end(), [&](std::size_t f) {
+        return f < app.project.frames.size() && !is_vertical(app.project, f).first;
+    });
+}
+
+bool context_edit_items(const App& app) { return app.workflow_tab == k_tab_model || app.workflow_tab == k_tab_loads; }
+
+// ================================================================ result and window items
+
+void context_design_detail(App& app) {
+    if (app.selection.frames.empty()) return;
+    const std::size_t f = *app.selection.frames.begin();
+    set_workflow_tab(app, k_tab_review);
+    select_only_frame(app, f);
+}
+
+void context_force_diagrams(App& app) {
+    if (app.selection.frames.empty()) return;
+    app.diagram_member = *app.selection.frames.begin();
+    notify(app, std::string(tr("Diagram gaya dalam", "Force diagrams")) + ": " +
+                    tr("belum tersedia di versi ini.", "not available in this version yet."));
+}
+
+void context_review(App& app) { set_workflow_tab(app, k_tab_review); }
+
+void context_live_load(App& app) {
+    set_workflow_tab(app, k_tab_loads);
+    open_window(app, &App::live_presets_open);
+}
+
+void context_sdl(App& app) {
+    set_workflow_tab(app, k_tab_loads);
+    open_window(app, &App::sdl_open);
+}
+
+void context_define_footings(App& app) { app.define_page = 3; }
+
+// ================================================================ frame items
+
+void assign_frame_section(App& app, std::size_t section) {
+    if (section >= app.project.sections.size()) return;
+    edit_selected<PFrame>(app, app.selection.frames, app.project.frames, [&](PFrame& f) { f.section = section; });
+}
+
+void assign_frame_releases(App& app, bool release_i, bool release_j) {
+    edit_selected<PFrame>(app, app.selection.frames, app.project.frames, [&](PFrame& f) {
+        f.release_i = release_i;
+        f.release_j = release_j;
+    });
+}
+
+void assign_frame_cardinal(App& app, std::uint8_t cardinal) {
+    if (cardinal < 1 || cardinal > 10) return;
+    edit_selected<PFrame>(app, app.selection.frames, app.project.frames, [&](PFrame& f) { f.cardinal = cardinal; });
+}
+
+void assign_frame_beta(App& app, double degrees) {
+    edit_selected<PFrame>(app, app.selection.frames, app.project.frames, [&](PFrame& f) { f.beta = degrees; });
+}
+
+void context_rigid_zones(App& app) {
+    push_undo(app);
+    IndexSet frames;
+    for (const std::size_t f : app.selection.frames)
+        if (f < app.project.frames.size()) frames.insert(f);
+    const std::size_t n = auto_rigid_zones(app.project, app.rigid_zone_factor, frames);
+    notify(app, std::to_string(n) + " " + tr("elemen diberi zona kaku", "members given rigid zones"));
+}
+
+void divide_selected_frames(App& app, std::uint32_t n) {
+    if (n < 2) return;
+    push_undo(app);
+    std::vector<std::size_t> frames(app.selection.frames.rbegin(), app.selection.frames.rend());
+    std::vector<double> fractions;
+    for (std::uint32_t k = 1; k < n; ++k) fractions.push_back(double(k) / double(n));
+    for (const std::size_t f : frames)
+        if (f < app.project.frames.size()) divide_frame(app.project, f, fractions);
+    app.selection = {};
+}
+
+namespace {
+
+const ReleaseRow k_releases[] = {
+    {"— (jepit kedua ujung)", false, false},
+    {"Ujung I", true, false},
+    {"Ujung J", false, true},
+    {"I & J (sendi-sendi)", true, true},
+};
+const char* const k_cardinals[] = {"1 bawah-kiri",   "2 bawah-tengah", "3 bawah-kanan", "4 tengah-kiri",
+                                   "5 tengah-tengah", "6 tengah-kanan", "7 atas-kiri",   "8 atas-tengah",
+                                   "9 atas-kanan",   "10 titik berat"};
+const double k_betas[] = {0.0, 90.0, 45.0, 180.0};
+const SupportRow k_supports[] = {{"Jepit", 0}, {"Sendi", 1}, {"Rol (vertikal)", 2}, {"Bebas", 3}};
+
+}  // namespace
+
+std::span<const ReleaseRow> release_rows() { return k_releases; }
+std::span<const char* const> cardinal_rows() { return k_cardinals; }
+std::span<const double> beta_rows() { return k_betas; }
+std::span<const SupportRow> support_rows() { return k_supports; }
+
+std::string beta_text(double degrees) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "β = %.0f°", degrees);
+    return buf;
+}
+
+std::string divide_text(std::uint32_t n) {
+    return std::string(tr("menjadi", "into")) + " " + std::to_string(n) + " " + tr("bagian sama", "equal parts");
+}
+
+std::optional<std::size_t> frame_level(const Project& p, std::size_t frame) {
+    if (frame >= p.frames.size()) return std::nullopt;
+    const PFrame& f = p.frames[frame];
+    if (f.i >= p.joints.size() || f.j >= p.joints.size()) return std::nullopt;
+    const double top = std::max(p.joints[f.i].pos.z, p.joints[f.j].pos.z);
+    const std::vector<double> levels = joint_elevations(p);
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        if (std::fabs(levels[k] - top) < k_grid_tol) return k;
+    return std::nullopt;
+}
+
+std::optional<SelectCriteria> similar_criteria(const App& app, Similar kind) {
+    if (app.selection.frames.size() != 1) return std::nullopt;
+    const std::size_t f = *app.selection.frames.begin();
+    const Project& p = app.project;
+    if (f >= p.frames.size()) return std::nullopt;
+    SelectCriteria c;
+    c.frames = true;
+    c.areas = c.joints = false;
+    c.add_to_selection = false;
+    switch (kind) {
+        case Similar::Section: c.section = p.frames[f].section; break;
+        case Similar::Category: c.role = std::uint8_t(frame_role(p, f)); break;
+        case Similar::CategoryOnLevel: {
+            const auto level = frame_level(p, f);
+            if (!level) return std::nullopt;
+            c.role = std::uint8_t(frame_role(p, f));
+            c.level = *level;
+            break;
+        }
+    }
+    return c;
+}
+
+void select_similar(App& app, Similar kind) {
+    if (const auto c = similar_criteria(app, kind)) select_by_criteria(app, *c);
+}
+
+// ================================================================ area items
+
+void assign_area_slab(App& app, std::size_t slab_type) {
+    if (slab_type >= app.project.slab_types.size()) return;
+    edit_selected<PArea>(app, app.selection.areas, app.project.areas, [&](PArea& a) { a.slab = slab_type; });
+}
+
+void assign_area_distribution(App& app, Distribution d) {
+    edit_selected<PArea>(app, app.selection.areas, app.project.areas, [&](PArea& a) { a.dist = d; });
+}
+
+bool selected_areas_all(const App& app, bool PArea::*flag) {
+    bool any = false;
+    for (const std::size_t k : app.selection.areas) {
+        if (k >= app.project.areas.size()) continue;
+        if (!(app.project.areas[k].*flag)) return false;
+        any = true;
+    }
+    return any;
+}
+
+void toggle_selected_areas(App& app, bool PArea::*flag) {
+    const bool value = !selected_areas_all(app, flag);
+    edit_selected<PArea>(app, app.selection.areas, app.project.areas, [&](PArea& a) { a.*flag = value; });
+}
+
+// ================================================================ joint items
+
+void assign_joint_footing(App& app, std::optional<std::size_t> foundation) {
+    if (foundation && *foundation >= app.project.foundations.size()) return;
+    edit_selected<PJoint>(app, app.selection.joints, app.project.joints, [&](PJoint& j) { j.foundation = foundation; });
+}
+
+// ================================================================ common items
+
+std::size_t new_group_from_selection(App& app) {
+    Group g;
+    g.name = "Grup " + std::to_string(app.project.groups.size() + 1);
+    app.project.groups.push_back(std::move(g));
+    const std::size_t k = app.project.groups.size() - 1;
+    add_selection_to_group(app, k);
+    return k;
+}
+
+void clear_selection(App& app) { app.selection = {}; }
+
+}  // namespace tavik

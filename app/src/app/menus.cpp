@@ -1,0 +1,683 @@
+// Menu rows, tips, recent files, the Edit menu's operations, and the top and status bar texts.
+#include "app/menus.hpp"
+
+#include "app/ctxmenu.hpp"
+#include "app/panels_model.hpp"
+#include "app/ribbons.hpp"
+#include "app/viewport.hpp"
+#include "app/workflow.hpp"
+#include "base/format.hpp"
+#include "base/version.hpp"
+#include "checks/modelcheck.hpp"
+#include "project/doc.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <system_error>
+
+namespace tavik {
+
+// ================================================================ tips and entry texts
+
+namespace {
+
+// clang-format off
+const MenuTip k_menu_tips[] = {
+    {"Baru", "New",
+     "Proyek kosong. Perubahan yang belum disimpan dapat dibatalkan dengan Ctrl+Z.",
+     "Empty project; undo with Ctrl+Z."},
+    {"Periksa model", "Check model",
+     "Memeriksa joint lepas, elemen ganda, panjang nol, tumpuan kurang (mekanisme), beban belum diberikan, dan penampang tak terpakai sebelum analisa.",
+     "Checks free joints, duplicates, zero-length members, unstable supports and missing loads."},
+    {"Laporan Word", "Word report",
+     "Laporan perhitungan lengkap (.docx) berformat SNI: data, beban, kombinasi, gempa, hasil, desain, daftar periksa.",
+     "Full calculation report (.docx)."},
+    {"Laporan PDF", "PDF report",
+     "Laporan perhitungan lengkap (PDF) dengan pilihan bab dan satuan SI/MKS.",
+     "Full calculation report (PDF)."},
+    {"Ekspor set gambar kerja", "Export scaled drawing set",
+     "Denah, potongan, tabel balok/kolom/pelat/pondasi berskala dalam satu berkas DXF (R12), dapat dibuka di AutoCAD.",
+     "Scaled drawing set in one DXF."},
+    {"Ekspor IFC4", "Export IFC4",
+     "Geometri struktur untuk BIM (IFC4).",
+     "Structure geometry for BIM."},
+    {"Impor IFC", "Import IFC",
+     "Hanya geometri: penampang dan beban perlu diperiksa ulang.",
+     "Geometry only; check sections and loads."},
+    {"Impor ETABS", "Import ETABS",
+     "Geometri, penampang, dan beban dasar dari .e2k/.s2k; periksa hasil impor.",
+     "Geometry, sections and basic loads."},
+    {"Salin elemen lantai", "Copy floor",
+     "Menyalin balok, kolom, dan pelat suatu lantai ke lantai lain, atau menambah lantai baru di atas.",
+     "Copy a floor to other floors."},
+    {"Dinding geser di bawah balok", "Shear wall under",
+     "Membuat panel dinding shell di bawah balok terpilih sampai lantai di bawahnya (SNI 2847 §18.10).",
+     "Creates shell wall panels below selected beams."},
+    {"Jadikan pelat", "Make selected",
+     "Pelat dimodelkan sebagai elemen shell; momen diambil dari analisa dan didesain dengan Wood–Armer.",
+     "Slabs as shell elements, Wood–Armer design."},
+    {"Grid & elevasi", "Grid & storey",
+     "Ubah jarak grid dan tinggi lantai; joint ikut berpindah.",
+     "Change grid spacing and storey heights."},
+    {"Beban gempa", "Seismic load",
+     "Gempa statik ekuivalen dan respons spektrum SNI 1726:2019 dengan eksentrisitas tak terduga dan P-Δ.",
+     "ELF and response spectrum per SNI 1726:2019."},
+    {"Beban angin", "Auto wind",
+     "Beban angin SNI 1727:2020 pada permukaan lantai.",
+     "Wind per SNI 1727:2020."},
+    {"Kombinasi SNI 1727", "SNI 1727 comb",
+     "Membuat kombinasi beban terfaktor (1,4D; 1,2D+1,6L; 1,2D+E+L; 0,9D±E, …).",
+     "Generates factored load combinations."},
+    {"Jalankan desain beton", "Run concrete design",
+     "Desain balok, kolom, pelat, pondasi, dan dinding geser menurut SNI 2847:2019 dari analisa terakhir.",
+     "Concrete design per SNI 2847:2019."},
+    {"Jalankan desain baja", "Run steel design",
+     "Pemeriksaan profil baja menurut SNI 1729:2020 (LRFD).",
+     "Steel checks per SNI 1729:2020."},
+    {"Preferensi desain", "Design preferences",
+     "Mutu tulangan, selimut, diameter, daktilitas SRPMK/M/B, kekakuan retak, dan pengaturan baja.",
+     "Design parameters."},
+    {"Daftar elemen gagal", "Failing members",
+     "Elemen dengan rasio desain > 1,00; klik untuk memilih di model.",
+     "Members with ratio > 1.00."},
+    {"Detailing", "Concrete detailing",
+     "Penampang berpenulangan semua elemen beton.",
+     "Reinforced sections of all concrete members."},
+};
+// clang-format on
+static_assert(std::size(k_menu_tips) == 20);
+
+bool begins_with(std::string_view label, const char* prefix) {
+    const std::string_view p(prefix);
+    return label.size() >= p.size() && label.compare(0, p.size(), p) == 0;
+}
+
+}  // namespace
+
+std::span<const MenuTip> menu_tips() { return k_menu_tips; }
+
+std::optional<const char*> menu_tip(std::string_view label) {
+    for (const MenuTip& t : k_menu_tips)
+        if (begins_with(label, t.prefix_id) || begins_with(label, t.prefix_en)) return tr(t.tip_id, t.tip_en);
+    return std::nullopt;
+}
+
+std::string menu_item_text(const char* icon, const char* label) { return std::string(icon) + "  " + label; }
+
+std::string menu_item_plain_text(bool checked, const char* icon, const char* label) {
+    std::string t = menu_item_text(icon, label);
+    if (checked) t += "   ✔";
+    return t;
+}
+
+// ================================================================ the menus
+
+namespace {
+
+void open_project_file(App& a) { pick_file(0, {"tvq", "kvz", "json"}, a.dialog_queue); }
+void import_ifc(App& a) { pick_file(4, {"ifc"}, a.dialog_queue); }
+void import_etabs(App& a) { pick_file(5, {"e2k", "s2k"}, a.dialog_queue); }
+
+void check_model_message(App& a) {
+    show_message(a, tr("Periksa model", "Model check"), format_model_issues(check_model(a.project)));
+}
+
+// The drawing-set, detailing and IFC writers are not in this version: the message says so and
+// nothing is written (no design is run for a file that cannot be written).
+void drawing_set_dxf(App& a) { refuse_missing_writer(a, "Set gambar kerja DXF", "Drawing set DXF"); }
+void detailing_dxf(App& a) { refuse_missing_writer(a, "Detailing DXF", "Detailing DXF"); }
+void ifc_export(App& a) { refuse_missing_writer(a, "Ekspor IFC", "IFC export"); }
+
+void fit_all(App& a) {
+    for (View& v : a.views) v.fit_pending = true;
+}
+template <std::uint32_t N>
+void layout_panes(App& a) {
+    a.pane_count = N;
+    fit_all(a);
+}
+
+void open_log_folder(App& a) {
+    (void)a;
+    const std::filesystem::path dir = data_dir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);  // a failure is ignored: the shell is asked anyway
+    open_with_shell(dir);
+}
+
+template <std::uint8_t M>
+void set_transform_mode(App& a) { a.transform_mode = M; }
+
+void walls_under_beams(App& a) {
+    notify(a, std::string(tr("Dinding geser", "Shear walls")) + ": " +
+                  tr("belum tersedia di versi ini.", "not available in this version yet."));
+}
+void slabs_to_shell_command(App& a) { (void)slabs_to_shell(a); }
+void invert_selection_command(App& a) { invert_selection(a.selection, a.project); }
+
+constexpr MenuEntry k_separator{.kind = MenuKind::Separator};
+
+// clang-format off
+const MenuEntry k_file_menu[] = {
+    {.icon = "🗋", .label_id = "Baru (Ctrl+N)", .label_en = "New (Ctrl+N)", .action = start_new_project},
+    {.icon = "🗁", .label_id = "Buka (Ctrl+O)", .label_en = "Open (Ctrl+O)", .action = open_project_file},
+    {.icon = "💾", .label_id = "Simpan (Ctrl+S)", .label_en = "Save (Ctrl+S)", .action = save_project},
+    {.kind = MenuKind::Submenu, .icon = "🕘", .label_id = "Berkas terakhir", .label_en = "Recent files",
+     .submenu = Submenu::RecentFiles},
+    k_separator,
+    {.icon = "✔", .label_id = "Periksa model...", .label_en = "Check model...", .action = check_model_message},
+    {.icon = "▦", .label_id = "Ekspor Excel (.xlsx)...", .label_en = "Export Excel (.xlsx)...", .flag = &App::excel_open},
+    {.icon = "📄", .label_id = "Laporan Word (.docx)...", .label_en = "Word report (.docx)...",
+     .action = [](App& a) { a.report_window = 0; }},
+    {.icon = "📄", .label_id = "Laporan PDF...", .label_en = "PDF report...", .action = [](App& a) { a.report_window = 1; }},
+    {.icon = "🖼", .label_id = "Simpan gambar PNG", .label_en = "Save PNG image",
+     .action = [](App& a) { a.screenshot_requested = true; }},
+    k_separator,
+    {.icon = "📐", .label_id = "Ekspor set gambar kerja berskala (DXF)…", .label_en = "Export scaled drawing set (DXF)…",
+     .action = drawing_set_dxf},
+    {.icon = "📐", .label_id = "Ekspor gambar kerja (DXF)", .label_en = "Export structural drawings (DXF)",
+     .flag = &App::dxf_open},
+    {.icon = "📐", .label_id = "Ekspor detailing elemen (DXF)", .label_en = "Export element detailing (DXF)",
+     .action = detailing_dxf},
+    {.icon = "▦", .label_id = "Ekspor IFC4 (BIM)...", .label_en = "Export IFC4 (BIM)...", .action = ifc_export},
+    {.icon = "▦", .label_id = "Impor IFC...", .label_en = "Import IFC...", .action = import_ifc},
+    {.icon = "⇩", .label_id = "Impor ETABS/SAP2000 (.e2k/.s2k)...", .label_en = "Import ETABS/SAP2000 (.e2k/.s2k)...",
+     .action = import_etabs},
+    k_separator,
+    {.icon = "⚙", .label_id = "Pengaturan", .label_en = "Settings", .flag = &App::settings_open},
+};
+
+const MenuEntry k_edit_menu[] = {
+    {.icon = "▥", .label_id = "Dinding geser di bawah balok terpilih…", .label_en = "Shear wall under selected beams…",
+     .action = walls_under_beams},
+    {.icon = "▦", .label_id = "Jadikan pelat terpilih/semua: elemen hingga (shell)",
+     .label_en = "Make selected/all slabs finite-element (shell)", .action = slabs_to_shell_command},
+    k_separator,
+    {.icon = "↖", .label_id = "Pilih semua", .label_en = "Select all", .action = select_all},
+    {.icon = "↖", .label_id = "Balik pilihan", .label_en = "Invert selection", .action = invert_selection_command},
+    {.icon = "↖", .label_id = "Hapus pilihan", .label_en = "Clear selection", .action = clear_selection},
+    k_separator,
+    {.icon = "⇹", .label_id = "Pindah (Move)...", .label_en = "Move...", .action = set_transform_mode<0>},
+    {.icon = "🗐", .label_id = "Salin / Replikasi...", .label_en = "Copy / Replicate...", .action = set_transform_mode<1>},
+    {.icon = "⟳", .label_id = "Rotasi...", .label_en = "Rotate...", .action = set_transform_mode<2>},
+    {.icon = "⇹", .label_id = "Cermin (Mirror)...", .label_en = "Mirror...", .action = set_transform_mode<3>},
+    {.icon = "✂", .label_id = "Bagi elemen...", .label_en = "Divide elements...", .flag = &App::divide_open},
+    {.icon = "🗐", .label_id = "Salin elemen lantai...", .label_en = "Copy floor elements...", .flag = &App::copy_floor_open},
+    k_separator,
+    {.icon = "✂", .label_id = "Auto frame mesh", .label_en = "Auto frame mesh", .action = auto_frame_mesh},
+    {.icon = "▦", .label_id = "Auto area mesh", .label_en = "Auto area mesh", .action = auto_area_mesh},
+    k_separator,
+    {.icon = "⇔", .label_id = "Offset ujung otomatis...", .label_en = "Auto end offsets...", .flag = &App::rigid_zone_open},
+    {.icon = "↖", .label_id = "Seleksi gabungan kriteria...", .label_en = "Select by combined criteria...",
+     .flag = &App::criteria_open},
+    {.icon = "◌", .label_id = "Sembunyikan terpilih", .label_en = "Hide selected", .action = hide_selected},
+    {.icon = "◉", .label_id = "Tampilkan hanya terpilih", .label_en = "Show only selected", .action = show_only_selected},
+    {.icon = "◎", .label_id = "Tampilkan semua", .label_en = "Show all", .action = show_everything},
+    k_separator,
+    {.icon = "↳", .label_id = "Gabung joint/elemen duplikat", .label_en = "Merge duplicate joints/elements",
+     .action = merge_duplicates},
+    {.icon = "🗑", .label_id = "Hapus joint lepas", .label_en = "Remove free joints", .action = remove_free_joints_command},
+    {.icon = "🗑", .label_id = "Hapus", .label_en = "Delete", .action = delete_selection},
+};
+
+const MenuEntry k_view_menu[] = {
+    {.icon = "▢", .label_id = "1 jendela", .label_en = "1 window", .action = layout_panes<1>},
+    {.icon = "◫", .label_id = "2 jendela (kiri/kanan)", .label_en = "2 windows (left/right)", .action = layout_panes<2>},
+    {.icon = "⊟", .label_id = "3 jendela (kanan ½, kiri ¼ atas-bawah)", .label_en = "3 windows (right ½, left ¼ top/bottom)",
+     .action = layout_panes<3>},
+    {.icon = "⊞", .label_id = "4 jendela (masing-masing ¼)", .label_en = "4 windows (¼ each)", .action = layout_panes<4>},
+    k_separator,
+    {.kind = MenuKind::Plain, .icon = "▣", .label_id = "Frame extrude (profil proporsional)", .label_en = "Extruded frames",
+     .flag = &App::extruded_frames},
+    {.kind = MenuKind::Plain, .icon = "🏷", .label_id = "Label penampang (semua tampilan)", .label_en = "Section labels",
+     .flag = &App::section_labels},
+    {.kind = MenuKind::Plain, .icon = "🏷", .label_id = "Label nomor joint", .label_en = "Joint labels",
+     .flag = &App::joint_labels},
+    {.kind = MenuKind::Plain, .icon = "🏷", .label_id = "Label nomor elemen", .label_en = "Element labels",
+     .flag = &App::element_labels},
+    {.kind = MenuKind::Plain, .icon = "📐", .label_id = "Sumbu lokal elemen", .label_en = "Element local axes",
+     .flag = &App::local_axes},
+    {.icon = "Tт", .label_id = "Ukuran teks & simbol", .label_en = "Text & symbol size", .flag = &App::label_size_open},
+    k_separator,
+    {.kind = MenuKind::Plain, .icon = "#", .label_id = "Tampilkan grid struktur", .label_en = "Show structural grid",
+     .flag = &App::structural_grid},
+    {.kind = MenuKind::Plain, .icon = "↔", .label_id = "Dimensi grid", .label_en = "Grid dimensions",
+     .flag = &App::grid_dimensions},
+    {.icon = "#", .label_id = "Grid struktur & level lantai", .label_en = "Structural grid & floor levels",
+     .flag = &App::grid_open},
+    {.icon = "⟋", .label_id = "Grid miring / radial…", .label_en = "Skewed / radial grid…", .flag = &App::aux_grid_open},
+    k_separator,
+    {.kind = MenuKind::Submenu, .icon = "🎨", .label_id = "Warna elemen", .label_en = "Member colours",
+     .submenu = Submenu::MemberColours},
+    k_separator,
+    {.icon = "⛶", .label_id = "Zoom semua jendela", .label_en = "Fit all windows", .action = fit_all},
+    {.icon = "↺", .label_id = "Atur ulang tata letak", .label_en = "Reset layout",
+     .action = [](App& a) { a.reset_layout = true; }},
+};
+
+const MenuEntry k_help_menu[] = {
+    {.icon = "🗁", .label_id = "Folder catatan galat (untuk dukungan teknis)",
+     .label_en = "Error-log folder (for technical support)", .action = open_log_folder},
+    {.icon = "?", .label_id = "Tentang Tavik", .label_en = "About Tavik", .flag = &App::about_open},
+};
+
+const ColourEntry k_colour_menu[] = {
+    {0, "Default (frame/truss)", "Default (frame/truss)"},
+    {3, "Material dasar (beton/baja/kayu)", "Material type"},
+    {2, "Mutu bahan (grade)", "Material grade"},
+    {1, "Penampang", "Section"},
+    {4, "Ukuran (dimensi)", "Size"},
+    {5, "Kondisi ujung (jepit/sendi)", "End fixity"},
+    {6, "Peran (kolom/balok/bresing)", "Role"},
+    {7, "Status desain (lulus/gagal)", "Design status"},
+    {8, "Rasio desain (utilisasi)", "Design ratio"},
+};
+
+const MenuEntry k_show_legend{.kind = MenuKind::Plain, .icon = "▤", .label_id = "Tampilkan legenda",
+                              .label_en = "Show legend", .flag = &App::show_legend};
+// clang-format on
+
+}  // namespace
+
+std::span<const MenuEntry> file_menu_entries() { return k_file_menu; }
+std::span<const MenuEntry> edit_menu_entries() { return k_edit_menu; }
+std::span<const MenuEntry> view_menu_entries() { return k_view_menu; }
+std::span<const MenuEntry> help_menu_entries() { return k_help_menu; }
+std::span<const ColourEntry> colour_menu_entries() { return k_colour_menu; }
+const MenuEntry& show_legend_entry() { return k_show_legend; }
+
+const char* menu_entry_label(const MenuEntry& e) { return tr(e.label_id, e.label_en); }
+
+bool menu_entry_enabled(const App& app, const MenuEntry& e) {
+    return !(e.kind == MenuKind::Submenu && e.submenu == Submenu::RecentFiles && app.recent_files.empty());
+}
+
+bool menu_entry_checked(const App& app, const MenuEntry& e) {
+    return e.kind == MenuKind::Plain && e.flag && app.*e.flag;
+}
+
+void run_menu_entry(App& app, const MenuEntry& e) {
+    switch (e.kind) {
+        case MenuKind::Item:
+            if (e.flag) open_window(app, e.flag);
+            if (e.action) e.action(app);
+            break;
+        case MenuKind::Plain:
+            if (e.flag) app.*e.flag = !(app.*e.flag);
+            break;
+        case MenuKind::Submenu:
+        case MenuKind::Separator: break;
+    }
+}
+
+// ================================================================ recent files
+
+std::string recent_entry_text(std::size_t n, const std::string& path) {
+    const std::filesystem::path p(path);
+    const std::string name = p.has_filename() ? text_lossy(p.filename().string()) : path;
+    return std::to_string(n) + "  " + name;
+}
+
+void open_recent_file(App& app, const std::string& path) {
+    fea::Result<std::string> data = read_file(path);
+    if (!data) {
+        notify(app, std::string(tr("Tidak dapat membuka", "Cannot open")) + ": " + path + ": " + data.error());
+        if (const auto it = std::find(app.recent_files.begin(), app.recent_files.end(), path); it != app.recent_files.end())
+            app.recent_files.erase(it);
+        return;
+    }
+    set_last_file_path(path);
+    const std::filesystem::path p(path);
+    app.dialog_queue.push_back(PendingFile{text_lossy(p.filename().string()), std::move(data).value(), 0});
+}
+
+void clear_recent_files(App& app) { app.recent_files.clear(); }
+
+// ================================================================ Edit menu operations
+
+std::uint32_t slabs_to_shell(App& app) {
+    push_undo(app);
+    Project& p = app.project;
+    std::vector<std::size_t> targets;
+    if (!app.selection.areas.empty()) {
+        for (const std::size_t a : app.selection.areas)
+            if (a < p.areas.size()) targets.push_back(a);
+    } else {
+        for (std::size_t a = 0; a < p.areas.size(); ++a) targets.push_back(a);
+    }
+    std::uint32_t n = 0;
+    for (const std::size_t a : targets) {
+        PArea& area = p.areas[a];
+        if ((area.kind == AreaKind::Slab || area.kind == AreaKind::Deck) && area.joints.size() == 4) {
+            area.shell = true;
+            ++n;
+        }
+    }
+    drop_results(app);
+    notify(app, std::to_string(n) + " " + tr("pelat dianalisa sebagai elemen hingga", "slabs set to finite elements"));
+    return n;
+}
+
+void invert_selection(Selection& s, const Project& p) {
+    const auto invert = [](std::set<std::size_t>& set, std::size_t n) {
+        std::set<std::size_t> out;
+        for (std::size_t k = 0; k < n; ++k)
+            if (!set.count(k)) out.insert(out.end(), k);
+        set = std::move(out);
+    };
+    invert(s.joints, p.joints.size());
+    invert(s.frames, p.frames.size());
+    invert(s.areas, p.areas.size());
+}
+
+namespace {
+
+constexpr double k_edge_param = 0.001;  // a frame end strictly inside an edge
+constexpr double k_same_param = 0.001;  // the two ends at the same relative position
+
+// The parameter of P on the edge S→T when P lies on it strictly inside.
+std::optional<double> on_edge(const Vec3& pt, const Vec3& s, const Vec3& t) {
+    const Vec3 d = t - s;
+    const double dd = fea::dot(d, d);
+    if (!(dd > 0.0)) return std::nullopt;
+    const double u = fea::dot(pt - s, d) / dd;
+    if (!(u > k_edge_param && u < 1.0 - k_edge_param)) return std::nullopt;
+    if (!(fea::norm(pt - (s + u * d)) < k_joint_tol)) return std::nullopt;
+    return u;
+}
+
+struct PanelCut {
+    int pass = 0;     // 0: across edges c0c1 and c3c2; 1: across c1c2 and c0c3
+    double t = 0.0;   // on both edges
+};
+
+std::optional<PanelCut> cut_of(const std::array<Vec3, 4>& c, const Vec3& a, const Vec3& b, int pass) {
+    const Vec3 &e1s = pass == 0 ? c[0] : c[1], &e1t = pass == 0 ? c[1] : c[2];
+    const Vec3 &e2s = pass == 0 ? c[3] : c[0], &e2t = pass == 0 ? c[2] : c[3];
+    const auto ta = on_edge(a, e1s, e1t), tb = on_edge(b, e2s, e2t);
+    if (ta && tb && std::fabs(*ta - *tb) < k_same_param) return PanelCut{pass, *ta};
+    const auto tb1 = on_edge(b, e1s, e1t), ta2 = on_edge(a, e2s, e2t);
+    if (tb1 && ta2 && std::fabs(*tb1 - *ta2) < k_same_param) return PanelCut{pass, *tb1};
+    return std::nullopt;
+}
+
+// An opening's rectangle in the bilinear parameters of its area: u along c0→c1, v along c0→c3.
+struct ParamRect {
+    double u0, u1, v0, v1;
+};
+
+// One half of a split area: its parameters (u', v') from the parent's (u, v), and its side
+// lengths along its own first and fourth corners.
+struct Half {
+    bool swap;               // u' follows v and v' follows u (pass 1)
+    double off_a, scale_a;   // u' = (first − off_a) / scale_a
+    bool flip_b;             // v' = 1 − second (pass 1), else v' = second
+    double l01, l03;         // m
+};
+
+Opening rebased(const ParamRect& r, const Half& h, const Opening& o) {
+    const double a0 = h.swap ? r.v0 : r.u0, a1 = h.swap ? r.v1 : r.u1;
+    const double b0 = h.swap ? r.u0 : r.v0, b1 = h.swap ? r.u1 : r.v1;
+    const double ua = (a0 - h.off_a) / h.scale_a, ub = (a1 - h.off_a) / h.scale_a;
+    const double va = h.flip_b ? 1.0 - b1 : b0, vb = h.flip_b ? 1.0 - b0 : b1;
+    Opening out = o;
+    out.x = ua * h.l01;
+    out.w = (ub - ua) * h.l01;
+    out.sill = va * h.l03;
+    out.h = (vb - va) * h.l03;
+    return out;
+}
+
+}  // namespace
+
+PanelSplit split_panels_along_frames(Project& p) {
+    PanelSplit out;
+    const auto pos = [&](std::size_t j) { return j < p.joints.size() ? p.joints[j].pos : Vec3{}; };
+    const auto joint_near = [&](const Vec3& pt) {
+        for (std::size_t j = 0; j < p.joints.size(); ++j)
+            if (fea::norm(p.joints[j].pos - pt) < k_joint_tol) return j;
+        PJoint nj;
+        nj.pos = pt;
+        p.joints.push_back(nj);
+        return p.joints.size() - 1;
+    };
+    for (std::size_t i = 0; i < p.areas.size();) {
+        const PArea area = clone_area(p.areas[i]);
+        const bool corners_ok = area.joints.size() == 4 &&
+                                std::all_of(area.joints.begin(), area.joints.end(), [&](std::size_t j) { return j < p.joints.size(); });
+        if (!corners_ok) {
+            ++i;
+            continue;
+        }
+        const std::array<std::size_t, 4> aj{area.joints[0], area.joints[1], area.joints[2], area.joints[3]};
+        const std::array<Vec3, 4> c{pos(aj[0]), pos(aj[1]), pos(aj[2]), pos(aj[3])};
+        const double l01 = fea::norm(c[1] - c[0]), l03 = fea::norm(c[3] - c[0]), l12 = fea::norm(c[2] - c[1]);
+        std::vector<ParamRect> rects;
+        for (const Opening& o : area.openings)
+            rects.push_back(l01 > 0.0 && l03 > 0.0 ? ParamRect{o.x / l01, (o.x + o.w) / l01, o.sill / l03, (o.sill + o.h) / l03}
+                                                   : ParamRect{0, 0, 0, 0});
+        std::optional<PanelCut> cut;
+        bool straddled = false;
+        for (const PFrame& f : p.frames) {
+            if (f.i >= p.joints.size() || f.j >= p.joints.size()) continue;
+            for (int pass = 0; pass < 2 && !cut; ++pass) {
+                const auto m = cut_of(c, pos(f.i), pos(f.j), pass);
+                if (!m) continue;
+                // an opening across the cut would be lost by either half
+                const bool across = std::any_of(rects.begin(), rects.end(), [&](const ParamRect& r) {
+                    const double lo = m->pass == 0 ? r.u0 : r.v0, hi = m->pass == 0 ? r.u1 : r.v1;
+                    return lo < m->t - 1e-9 && hi > m->t + 1e-9;
+                });
+                if (across) straddled = true;
+                else cut = m;
+            }
+            if (cut) break;
+        }
+        if (!cut) {
+            if (straddled) out.straddled.push_back(i);
+            ++i;
+            continue;
+        }
+        const double t = cut->t;
+        const Vec3 e1s = cut->pass == 0 ? c[0] : c[1], e1t = cut->pass == 0 ? c[1] : c[2];
+        const Vec3 e2s = cut->pass == 0 ? c[3] : c[0], e2t = cut->pass == 0 ? c[2] : c[3];
+        const Vec3 p1 = e1s + t * (e1t - e1s), p2 = e2s + t * (e2t - e2s);
+        const std::size_t j1 = joint_near(p1);
+        const std::size_t j2 = joint_near(p2);
+        const double cut_len = fea::norm(p2 - p1);
+        PArea kept = area, added = area;
+        kept.openings.clear();
+        added.openings.clear();
+        // the halves' parameters: pass 0 [a0 P1 P2 a3] and [P1 a1 a2 P2] split u at t;
+        // pass 1 [a1 P1 P2 a0] and [P1 a2 a3 P2] split v at t, their first edges running along v
+        Half hk{}, ha{};
+        if (cut->pass == 0) {
+            kept.joints = {aj[0], j1, j2, aj[3]};
+            added.joints = {j1, aj[1], aj[2], j2};
+            hk = {false, 0.0, t, false, t * l01, l03};
+            ha = {false, t, 1.0 - t, false, (1.0 - t) * l01, cut_len};
+        } else {
+            kept.joints = {aj[1], j1, j2, aj[0]};
+            added.joints = {j1, aj[2], aj[3], j2};
+            hk = {true, 0.0, t, true, t * l12, l01};
+            ha = {true, t, 1.0 - t, true, (1.0 - t) * l12, cut_len};
+        }
+        for (std::size_t k = 0; k < area.openings.size(); ++k) {
+            const ParamRect& r = rects[k];
+            const double hi = cut->pass == 0 ? r.u1 : r.v1;
+            if (hi <= t + 1e-9) kept.openings.push_back(rebased(r, hk, area.openings[k]));
+            else added.openings.push_back(rebased(r, ha, area.openings[k]));
+        }
+        p.areas[i] = std::move(kept);
+        p.areas.push_back(std::move(added));
+        const std::size_t new_index = p.areas.size() - 1;
+        for (PCase& pc : p.cases) {
+            const std::size_t n = pc.area_loads.size();
+            for (std::size_t k = 0; k < n; ++k)
+                if (pc.area_loads[k].area == i) {
+                    AreaLoad copy = pc.area_loads[k];
+                    copy.area = new_index;
+                    pc.area_loads.push_back(copy);
+                }
+        }
+        ++out.splits;  // area i is examined again with its new corners
+    }
+    std::sort(out.straddled.begin(), out.straddled.end());
+    out.straddled.erase(std::unique(out.straddled.begin(), out.straddled.end()), out.straddled.end());
+    return out;
+}
+
+void auto_frame_mesh(App& app) {
+    push_undo(app);
+    const std::size_t n = split_frames_at_crossings(app.project);
+    notify(app, std::to_string(n) + " " + tr("segmen baru", "new segments"));
+}
+
+void auto_area_mesh(App& app) {
+    push_undo(app);
+    const PanelSplit r = split_panels_along_frames(app.project);
+    std::string text = std::to_string(r.splits) + " " + tr("panel dipecah", "panels split");
+    if (!r.straddled.empty()) {
+        text += std::string("; ") + tr("tidak dipecah karena bukaan melintasi garis potong", "left unsplit, an opening crosses the cut") + ":";
+        for (const std::size_t a : r.straddled) text += " A" + std::to_string(a + 1);
+    }
+    notify(app, std::move(text));
+}
+
+void merge_duplicates(App& app) {
+    push_undo(app);
+    const MergeResult r = merge_joints(app.project, 0.001);
+    app.selection = {};  // joint and member indices moved
+    notify(app, std::to_string(r.merged) + " joint " + tr("digabung", "merged"));
+}
+
+void remove_free_joints_command(App& app) {
+    push_undo(app);
+    const std::size_t n = purge_free_joints(app.project);
+    app.selection = {};  // joint indices moved
+    notify(app, std::to_string(n) + " joint " + tr("dihapus", "removed"));
+}
+
+void show_everything(App& app) { app.project.hidden = Group{}; }
+
+// ================================================================ top bar
+
+std::string product_tagline() { return std::string("STRUCTURAL ANALYSIS & DESIGN · v") + k_version; }
+
+std::string project_name_text(const App& app) {
+    return app.file_path.empty() ? std::string(tr("(belum disimpan)", "(unsaved)")) : app.file_path;
+}
+
+const char* theme_icon(const App& app) { return app.dark_theme ? "☀" : "🌙"; }
+const char* language_label() { return english() ? "EN" : "ID"; }
+void toggle_language() { set_english(!english()); }
+
+namespace {
+const TopMenu k_top_menus[] = {
+    {"🗋", "File", "File"}, {"⇹", "Edit", "Edit"}, {"▣", "Tampilan", "View"}, {"?", "Bantuan", "Help"}};
+}
+
+std::span<const TopMenu> top_menus() { return k_top_menus; }
+std::string top_menu_title(const TopMenu& m) { return std::string(m.icon) + " " + tr(m.label_id, m.label_en); }
+
+// ================================================================ status bar
+
+namespace {
+const UnitLabel k_force_units[] = {{"kN", 1.0}, {"N", 1000.0}, {"kgf", 1000.0 / 9.80665}, {"tf", 1.0 / 9.80665}};
+const UnitLabel k_length_units[] = {{"m", 1.0}, {"cm", 100.0}, {"mm", 1000.0}};
+}  // namespace
+
+std::span<const UnitLabel> force_unit_labels() { return k_force_units; }
+std::span<const UnitLabel> length_unit_labels() { return k_length_units; }
+
+void choose_display_units(std::uint8_t force, std::uint8_t length) {
+    if (force == force_unit && length == length_unit) return;
+    force_unit = force;
+    length_unit = length;
+}
+
+std::size_t failing_designs(const DesignResults& d) {
+    std::size_t n = design_counts(d).failing;
+    for (const SlabDesign& s : d.slabs)
+        if (s.ratio > 1.0) ++n;
+    for (const FoundationDesign& f : d.foundations)
+        if (f.ratio > 1.0) ++n;
+    return n;
+}
+
+std::size_t thin_slabs(const DesignResults& d) {
+    return std::size_t(std::count_if(d.slabs.begin(), d.slabs.end(), [](const SlabDesign& s) { return s.ratio_t > 1.0; }));
+}
+
+StatusBar status_bar_model(const App& app) {
+    StatusBar b;
+    // 1. validation
+    if (!validation_is_current(app)) {
+        b.validation_colour = k_status_amber;
+        b.validation = tr("Perlu validasi", "Needs validation");
+    } else if (const std::size_t n = count_issues(app.validation->issues).errors; n > 0) {
+        b.validation_colour = k_status_red;
+        b.validation = std::string(tr("Validasi", "Validation")) + ": " + std::to_string(n) + " " + tr("kesalahan", "errors");
+    } else {
+        b.validation_colour = k_status_green;
+        b.validation = tr("Validasi lulus", "Validated");
+    }
+    // 2. analysis, 3. design
+    b.analysis = app.analysis ? tr("Analisa: berlaku", "Analysis: valid") : tr("Analisa: tidak berlaku", "Analysis: not valid");
+    b.design_present = app.design.has_value();
+    if (!app.design) {
+        b.design = tr("Desain: tidak berlaku", "Design: not valid");
+    } else if (const std::size_t f = failing_designs(*app.design); f > 0) {
+        b.design_colour = k_status_red;
+        b.design = std::string(tr("Desain", "Design")) + ": " + std::to_string(f) + " " + tr("gagal", "fail");
+    } else {
+        b.design_colour = k_status_green;
+        b.design = tr("Desain: semua lulus", "Design: all pass");
+    }
+    // 4., 5. warnings that belong to design results
+    if (app.design) {
+        if (const std::size_t t = thin_slabs(*app.design); t > 0)
+            b.thin_slabs = "⚠ " + std::to_string(t) + " " + tr("pelat t < t min", "slabs t < t min");
+        if (app.redesign_previous_forces)
+            b.old_forces = tr("⚠ Desain ulang memakai gaya analisa sebelumnya — F5 untuk analisa ulang",
+                              "⚠ Redesign uses previous forces — F5 to re-analyse");
+    }
+    // 6. pointer coordinates in the screen length unit
+    const UnitLabel& lu = k_length_units[length_unit % 3];
+    if (const auto& q = app.pointer_position)
+        b.coordinates = "X " + format_number(q->x * lu.factor) + "  Y " + format_number(q->y * lu.factor) + "  Z " +
+                        format_number(q->z * lu.factor) + " " + lu.label;
+    // 7. active load case on LOADS
+    if (app.workflow_tab == k_tab_loads && app.active_case < app.project.cases.size())
+        b.active_case = std::string(tr("Kasus beban aktif", "Active load case")) + ": " + app.project.cases[app.active_case].name;
+    // 8. selection
+    const Selection& s = app.selection;
+    if (!s.joints.empty() || !s.frames.empty() || !s.areas.empty())
+        b.selected = std::string(tr("Dipilih", "Selected")) + ": " + std::to_string(s.joints.size()) + "J " +
+                     std::to_string(s.frames.size()) + "E " + std::to_string(s.areas.size()) + "A";
+    // 9., 10. units, 11. status text, 12. hint
+    b.force_unit = k_force_units[force_unit % 4].label;
+    b.length_unit = lu.label;
+    b.status_text = app.status_text;
+    b.hint = tr("Orbit: seret kiri · Geser: seret kanan · Zoom: roda · Klik ganda/F: seluruh model",
+                "Orbit: left drag · Pan: right drag · Zoom: wheel · Double-click/F: fit");
+    return b;
+}
+
+void click_design_state(App& app) {
+    app.click_tool = 0xFF;
+    app.workflow_tab = k_tab_review;
+    if (app.analysis) app.view_mode = 2;
+    switch_tool(app, k_tool_select);  // a pending polygon of three or more points is committed first
+    app.failing_open = true;
+}
+
+const char* force_unit_hover() {
+    return tr("Satuan gaya di layar (isian, tabel, hasil). Model dan analisa tetap kN–m; laporan mengikuti pilihan SI/MKS "
+              "di dialog laporan.",
+              "Screen force unit. The model stays in kN–m.");
+}
+const char* length_unit_hover() { return tr("Satuan panjang di layar.", "Screen length unit."); }
+
+}  // namespace tavik

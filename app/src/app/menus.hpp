@@ -1,0 +1,163 @@
+// The menu bar of the top bar without the toolkit: the hover-text table the entries look up by
+// label prefix, the File, Edit, View and Help menus and the member-colour submenu as rows, the
+// recent-files actions, the Edit menu's own model operations (slabs as shells, inverted
+// selection, panels split along frames), and what the top bar and the status bar show. The GUI
+// layer draws these rows and calls run_menu_entry; nothing here draws. Lengths in m.
+#pragma once
+
+#include "app/app.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavik {
+
+// ---------------------------------------------------------------- entries and tips
+
+struct MenuTip {
+    const char* prefix_id;
+    const char* prefix_en;
+    const char* tip_id;
+    const char* tip_en;
+};
+std::span<const MenuTip> menu_tips();
+// The hover text of the first row whose Indonesian or English prefix begins the label, in the
+// current language; none when no row matches.
+std::optional<const char*> menu_tip(std::string_view label);
+
+// "icon  label" of `menu_item`; with `checked` the plain entry's "   ✔" follows.
+std::string menu_item_text(const char* icon, const char* label);
+std::string menu_item_plain_text(bool checked, const char* icon, const char* label);
+
+enum class MenuKind : std::uint8_t { Item, Plain, Submenu, Separator };
+enum class Submenu : std::uint8_t { None, RecentFiles, MemberColours };
+
+struct MenuEntry {
+    MenuKind kind = MenuKind::Item;
+    const char* icon = "";
+    const char* label_id = "";
+    const char* label_en = "";
+    void (*action)(App&) = nullptr;  // Item: the effect, after the window flag
+    bool App::*flag = nullptr;       // Item: window flag raised; Plain: the flag shown and flipped
+    Submenu submenu = Submenu::None;
+};
+
+std::span<const MenuEntry> file_menu_entries();
+std::span<const MenuEntry> edit_menu_entries();
+std::span<const MenuEntry> view_menu_entries();
+std::span<const MenuEntry> help_menu_entries();
+
+const char* menu_entry_label(const MenuEntry& e);
+// The recent-files submenu is disabled while the list is empty; everything else is enabled.
+bool menu_entry_enabled(const App& app, const MenuEntry& e);
+bool menu_entry_checked(const App& app, const MenuEntry& e);
+// Item: window flag, then the action. Plain: the flag flipped. Others: nothing.
+void run_menu_entry(App& app, const MenuEntry& e);
+
+// ---------------------------------------------------------------- member colours and recent files
+
+struct ColourEntry {
+    std::uint8_t mode;  // ColorMode value
+    const char* label_id;
+    const char* label_en;
+};
+// Nine rows in the order 0, 3, 2, 1, 4, 5, 6, 7, 8.
+std::span<const ColourEntry> colour_menu_entries();
+const MenuEntry& show_legend_entry();
+
+// "n  last component" (the whole path when it has none), n counted from 1.
+std::string recent_entry_text(std::size_t n, const std::string& path);
+// Reads the file whole and queues it as a project; a failure is notified and the first equal
+// entry leaves the list.
+void open_recent_file(App& app, const std::string& path);
+void clear_recent_files(App& app);
+
+// ---------------------------------------------------------------- Edit menu operations
+
+// Checkpoint; the selected areas (else all) of kind Slab or Deck with four joints become
+// shells; results dropped; "n pelat dianalisa sebagai elemen hingga". Returns n.
+std::uint32_t slabs_to_shell(App& app);
+// Each of the three sets becomes the indices below its object count that it did not hold.
+void invert_selection(Selection& s, const Project& p);
+
+struct PanelSplit {
+    std::size_t splits = 0;
+    // areas left unsplit because an opening lies across the cut, ascending, each once
+    std::vector<std::size_t> straddled;
+};
+// Splits every four-joint area across which a frame runs from one edge to the opposite one at
+// the same relative position, repeatedly. Each opening goes to the half that holds it,
+// measured again from that half's first corner.
+PanelSplit split_panels_along_frames(Project& p);
+
+// The menu commands that carry the operations out with their checkpoint and notification.
+void auto_frame_mesh(App& app);
+void auto_area_mesh(App& app);
+void merge_duplicates(App& app);
+void remove_free_joints_command(App& app);
+void show_everything(App& app);  // the hidden group becomes an empty group
+
+// ---------------------------------------------------------------- top bar
+
+inline constexpr const char* k_product_name = "Tavik";
+std::string product_tagline();  // "STRUCTURAL ANALYSIS & DESIGN · v1.5.0"
+inline constexpr const char* k_code_list = "SNI 1726 · 1727 · 2847 · 1729";
+// App.file_path, or "(belum disimpan)" / "(unsaved)" when empty.
+std::string project_name_text(const App& app);
+const char* theme_icon(const App& app);  // "☀" dark, "🌙" light
+const char* language_label();            // "EN" English, "ID" Indonesian
+// Flips the language flag and the settings that keep it.
+void toggle_language();
+
+struct TopMenu {
+    const char* icon;
+    const char* label_id;
+    const char* label_en;
+};
+// File, Edit, View, Help; titles "icon label".
+std::span<const TopMenu> top_menus();
+std::string top_menu_title(const TopMenu& m);
+
+// ---------------------------------------------------------------- status bar
+
+using StatusRgb = std::array<std::uint8_t, 3>;
+inline constexpr StatusRgb k_status_amber{214, 137, 16}, k_status_red{200, 60, 50}, k_status_green{40, 170, 90};
+
+struct UnitLabel {
+    const char* label;
+    double factor;  // from kN or m
+};
+std::span<const UnitLabel> force_unit_labels();   // kN, N, kgf, tf
+std::span<const UnitLabel> length_unit_labels();  // m, cm, mm
+// Both process-wide bytes written when either choice differs from them.
+void choose_display_units(std::uint8_t force, std::uint8_t length);
+
+struct StatusBar {
+    StatusRgb validation_colour{};
+    std::string validation;
+    std::string analysis;
+    bool design_present = false;
+    StatusRgb design_colour{};
+    std::string design;  // label without results, button text with them
+    std::optional<std::string> thin_slabs, old_forces, coordinates, active_case, selected;
+    std::string force_unit, length_unit;
+    std::string status_text;
+    std::string hint;
+};
+StatusBar status_bar_model(const App& app);
+// Frames with a finite ratio above 1, plus slabs and foundations whose ratio exceeds 1.
+std::size_t failing_designs(const DesignResults& d);
+// Slabs whose thickness ratio exceeds 1.
+std::size_t thin_slabs(const DesignResults& d);
+// The design state's click: REVIEW, results view, the Select tool and the failing-members window.
+void click_design_state(App& app);
+const char* force_unit_hover();
+const char* length_unit_hover();
+
+}  // namespace tavik

@@ -1,0 +1,194 @@
+// Selection context menu.
+#include "gui/ctxmenu.hpp"
+
+#include "app/ctxmenu.hpp"
+#include "app/panels_model.hpp"
+#include "app/ribbons.hpp"
+#include "app/workflow.hpp"
+#include "gui/chrome.hpp"
+#include "gui/gui_fonts.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace tavik {
+
+namespace {
+
+using Action = std::function<void(App&)>;
+
+std::string with_icon(const char* icon, const char* text) { return std::string(icon) + " " + text; }
+
+void spaced_separator() {
+    ImGui::Dummy(ImVec2(0, 3));
+    ImGui::Separator();
+    ImGui::Dummy(ImVec2(0, 3));
+}
+
+// A submenu opened from an item of the menu's style.
+bool submenu(const std::string& title) {
+    chrome_trace_text(title);
+    return ImGui::BeginMenu(gui_text(title));
+}
+
+void item(const std::string& label, Action a, Action& chosen) {
+    if (context_menu_item(label.c_str())) chosen = std::move(a);
+}
+
+void frame_items(App& app, Action& chosen) {
+    const Project& p = app.project;
+    if (submenu(with_icon("📐", tr("Ganti penampang", "Change section")))) {
+        const float line = ImGui::GetTextLineHeightWithSpacing();
+        const float h = std::min(320.0f, line * float(std::max<std::size_t>(p.sections.size(), 1)) + 8.0f);
+        ImGui::BeginChild("##sections", ImVec2(240, h));
+        for (std::size_t k = 0; k < p.sections.size(); ++k) {
+            ImGui::PushID(int(k));
+            item(p.sections[k].name, [k](App& a) { assign_frame_section(a, k); }, chosen);
+            ImGui::PopID();
+        }
+        ImGui::EndChild();
+        ImGui::EndMenu();
+    }
+    if (submenu(with_icon("◐", tr("Lepas momen (sendi)", "Moment release")))) {
+        for (const ReleaseRow& r : release_rows())
+            item(r.label, [r](App& a) { assign_frame_releases(a, r.i, r.j); }, chosen);
+        ImGui::EndMenu();
+    }
+    if (submenu(with_icon("⌖", tr("Titik sisip", "Insertion point")))) {
+        const auto rows = cardinal_rows();
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            item(rows[k], [k](App& a) { assign_frame_cardinal(a, std::uint8_t(k + 1)); }, chosen);
+        ImGui::EndMenu();
+    }
+    item(with_icon("⇔", tr("Zona kaku ujung otomatis", "Auto rigid end zones")), context_rigid_zones, chosen);
+    if (submenu(with_icon("⟳", tr("Rotasi sumbu β", "Rotate axes β")))) {
+        for (const double b : beta_rows()) item(beta_text(b), [b](App& a) { assign_frame_beta(a, b); }, chosen);
+        ImGui::EndMenu();
+    }
+    if (submenu(with_icon("✂", tr("Bagi elemen", "Divide")))) {
+        for (const std::uint32_t n : k_divide_parts) item(divide_text(n), [n](App& a) { divide_selected_frames(a, n); }, chosen);
+        ImGui::EndMenu();
+    }
+    if (context_wall_load_item(app))
+        item(with_icon("▥", tr("Beban dinding di balok ini…", "Wall load on these beams…")),
+             [](App& a) { open_window(a, &App::wall_load_open); }, chosen);
+    if (app.selection.frames.size() == 1 && submenu(with_icon("↖", tr("Pilih yang serupa", "Select similar")))) {
+        item(tr("Penampang sama", "Same section"), [](App& a) { select_similar(a, Similar::Section); }, chosen);
+        item(tr("Kategori sama (kolom/balok)", "Same category"), [](App& a) { select_similar(a, Similar::Category); }, chosen);
+        if (similar_criteria(app, Similar::CategoryOnLevel))
+            item(tr("Kategori sama di lantai ini", "Same category on this level"),
+                 [](App& a) { select_similar(a, Similar::CategoryOnLevel); }, chosen);
+        ImGui::EndMenu();
+    }
+}
+
+void area_items(App& app, Action& chosen) {
+    const Project& p = app.project;
+    if (submenu(with_icon("◇", tr("Tipe pelat", "Slab type")))) {
+        for (std::size_t k = 0; k < p.slab_types.size(); ++k) {
+            ImGui::PushID(int(k));
+            item(p.slab_types[k].name, [k](App& a) { assign_area_slab(a, k); }, chosen);
+            ImGui::PopID();
+        }
+        ImGui::EndMenu();
+    }
+    if (submenu(with_icon("⇉", tr("Distribusi beban", "Load distribution")))) {
+        item(tr("Dua arah (amplop 45°)", "Two-way (45°)"), [](App& a) { assign_area_distribution(a, Distribution::TwoWay); }, chosen);
+        item(tr("Satu arah", "One-way"), [](App& a) { assign_area_distribution(a, Distribution::OneWay); }, chosen);
+        ImGui::EndMenu();
+    }
+    const auto check = [&](bool PArea::*flag, const char* id, const char* en) {
+        item(with_icon(selected_areas_all(app, flag) ? "☑" : "☐", tr(id, en)),
+             [flag](App& a) { toggle_selected_areas(a, flag); }, chosen);
+    };
+    check(&PArea::shell, "Analisa sebagai elemen hingga (shell)", "Analyse as finite elements (shell)");
+    check(&PArea::diaphragm, "Diafragma kaku", "Rigid diaphragm");
+    item(with_icon("👥", tr("Beban hidup menurut fungsi ruang…", "Live load by occupancy…")), context_live_load, chosen);
+    item(with_icon("▤", tr("Beban mati tambahan…", "Superimposed dead load…")), context_sdl, chosen);
+}
+
+void joint_items(App& app, Action& chosen) {
+    const Project& p = app.project;
+    if (submenu(with_icon("⊥", tr("Tumpuan", "Support")))) {
+        for (const SupportRow& r : support_rows()) item(r.label, [r](App& a) { assign_support(a, r.kind); }, chosen);
+        ImGui::EndMenu();
+    }
+    if (submenu(with_icon("⊔", tr("Tipe pondasi", "Footing type")))) {
+        item(tr("(otomatis, qa asumsi 150 kPa)", "(automatic, assumed qa 150 kPa)"),
+             [](App& a) { assign_joint_footing(a, std::nullopt); }, chosen);
+        for (std::size_t k = 0; k < p.foundations.size(); ++k) {
+            ImGui::PushID(int(k));
+            item(p.foundations[k].name, [k](App& a) { assign_joint_footing(a, k); }, chosen);
+            ImGui::PopID();
+        }
+        spaced_separator();
+        item(tr("Definisi tipe pondasi…", "Define footing types…"), context_define_footings, chosen);
+        ImGui::EndMenu();
+    }
+}
+
+void common_items(App& app, Action& chosen) {
+    const Project& p = app.project;
+    if (submenu(with_icon("▣", tr("Tambahkan ke grup", "Add to group")))) {
+        for (std::size_t k = 0; k < p.groups.size(); ++k) {
+            ImGui::PushID(int(k));
+            item(p.groups[k].name, [k](App& a) { add_selection_to_group(a, k); }, chosen);
+            ImGui::PopID();
+        }
+        item(tr("+ Grup baru dari seleksi", "+ New group from selection"), [](App& a) { new_group_from_selection(a); }, chosen);
+        ImGui::EndMenu();
+    }
+    item(with_icon("◌", tr("Sembunyikan", "Hide")), hide_selected, chosen);
+    item(with_icon("◉", tr("Tampilkan hanya ini", "Show only these")), show_only_selected, chosen);
+    if (context_edit_items(app)) {
+        item(with_icon("⇹", tr("Pindah…", "Move…")), [](App& a) { a.transform_mode = 0; }, chosen);
+        item(with_icon("🗐", tr("Salin / replikasi…", "Copy / replicate…")), [](App& a) { a.transform_mode = 1; }, chosen);
+        item(with_icon("🗑", tr("Hapus (Del)", "Delete (Del)")), delete_selection, chosen);
+    }
+    item(tr("Batal pilih (Esc)", "Clear selection (Esc)"), clear_selection, chosen);
+}
+
+}  // namespace
+
+void show_context_menu(App& app) {
+    ImGui::Dummy(ImVec2(230, 0));
+    const std::string title = context_menu_title(app);
+    chrome_trace_context_title(title);
+    chrome_trace_text(title);
+    ImGui::TextUnformatted(gui_text(title));
+    spaced_separator();
+    Action chosen;
+    const Selection& s = app.selection;
+    if (context_frame_results(app)) {
+        if (app.design)
+            item(with_icon("ⓘ", tr("Detail desain (penampang, tulangan, hitungan)", "Design detail")), context_design_detail,
+                 chosen);
+        if (app.analysis) item(with_icon("📈", tr("Diagram gaya dalam", "Force diagrams")), context_force_diagrams, chosen);
+        ImGui::Separator();
+    }
+    if (context_slab_items(app)) {
+        item(with_icon("ⓘ", tr("Detail desain pelat / dinding (ubah tebal & tulangan)", "Slab / wall design detail (edit)")),
+             context_review, chosen);
+        ImGui::Separator();
+    }
+    if (context_joint_items(app)) {
+        const std::size_t j = *s.joints.begin();
+        if (joint_is_support(app.project.joints[j])) {
+            item(with_icon("ⓘ", tr("Reaksi dan detail pondasi (ubah ukuran & tulangan)", "Reactions and footing detail (edit)")),
+                 context_review, chosen);
+            ImGui::Separator();
+        }
+    }
+    if (!s.frames.empty()) frame_items(app, chosen);
+    if (!s.areas.empty()) area_items(app, chosen);
+    if (!s.joints.empty()) joint_items(app, chosen);
+    ImGui::Separator();
+    common_items(app, chosen);
+    if (chosen) chosen(app);
+}
+
+}  // namespace tavik

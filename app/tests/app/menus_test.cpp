@@ -1,0 +1,769 @@
+// The menu bar's rows and tips, the recent files, the Edit menu's operations (slabs as shells,
+// inverted selection, panels split along frames with their openings), and the top and status
+// bar texts.
+#include "app/menus.hpp"
+
+#include "app/frame_update.hpp"
+#include "app/ribbons.hpp"
+#include "app/workflow.hpp"
+#include "base/format.hpp"
+#include "fixtures/app_fixture.hpp"
+#include "project/doc.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+struct Row {
+    const char* icon;
+    const char* id;
+    const char* en;
+};
+
+// Entries of a menu as (icon, Indonesian, English), separators as "—".
+std::vector<std::string> rows_of(std::span<const MenuEntry> entries) {
+    std::vector<std::string> out;
+    for (const MenuEntry& e : entries)
+        out.push_back(e.kind == MenuKind::Separator ? std::string("—")
+                                                    : std::string(e.icon) + "|" + e.label_id + "|" + e.label_en);
+    return out;
+}
+
+std::vector<std::string> rows_of(std::initializer_list<Row> rows) {
+    std::vector<std::string> out;
+    for (const Row& r : rows)
+        out.push_back(std::string(r.icon) == "—" ? std::string("—") : std::string(r.icon) + "|" + r.id + "|" + r.en);
+    return out;
+}
+
+Project empty_project() {
+    Project p = new_project();
+    p.joints.clear();
+    p.frames.clear();
+    p.areas.clear();
+    return p;
+}
+
+// A 6 × 4 m panel in the plane z = 3: corners (0,0) (6,0) (6,4) (0,4).
+Project panel_project() {
+    Project p = empty_project();
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 4.0}, {0.0, 4.0}}) joint(p, x, y, 3.0);
+    area(p, {0, 1, 2, 3});
+    return p;
+}
+
+std::size_t beam(Project& p, Vec3 a, Vec3 b) {
+    const std::size_t i = joint_at_or_add_v(p, a), j = joint_at_or_add_v(p, b);
+    return frame(p, i, j);
+}
+
+std::vector<Vec3> corners(const Project& p, std::size_t a) {
+    std::vector<Vec3> out;
+    for (const std::size_t j : p.areas[a].joints) out.push_back(p.joints[j].pos);
+    return out;
+}
+
+// The 3D corners of an opening in its wall's frame: first corner, x along the first edge,
+// sill along the last edge.
+std::vector<Vec3> opening_corners(const Project& p, std::size_t a, const Opening& o) {
+    const std::vector<Vec3> c = corners(p, a);
+    const Vec3 u = (1.0 / fea::norm(c[1] - c[0])) * (c[1] - c[0]), v = (1.0 / fea::norm(c[3] - c[0])) * (c[3] - c[0]);
+    std::vector<Vec3> out;
+    for (const auto& [s, t] : {std::pair{o.x, o.sill}, {o.x + o.w, o.sill}, {o.x + o.w, o.sill + o.h}, {o.x, o.sill + o.h}})
+        out.push_back(c[0] + s * u + t * v);
+    return out;
+}
+
+bool same_points(std::vector<Vec3> a, std::vector<Vec3> b) {
+    if (a.size() != b.size()) return false;
+    for (const Vec3& q : a)
+        if (std::none_of(b.begin(), b.end(), [&](const Vec3& r) { return fea::norm(q - r) < 1e-9; })) return false;
+    return true;
+}
+
+}  // namespace
+
+// ================================================================ menus
+
+TEST(Menus, FileMenuHoldsItsSixteenEntriesInOrder) {
+    const auto expected = rows_of({
+        {"🗋", "Baru (Ctrl+N)", "New (Ctrl+N)"},
+        {"🗁", "Buka (Ctrl+O)", "Open (Ctrl+O)"},
+        {"💾", "Simpan (Ctrl+S)", "Save (Ctrl+S)"},
+        {"🕘", "Berkas terakhir", "Recent files"},
+        {"—", "", ""},
+        {"✔", "Periksa model...", "Check model..."},
+        {"▦", "Ekspor Excel (.xlsx)...", "Export Excel (.xlsx)..."},
+        {"📄", "Laporan Word (.docx)...", "Word report (.docx)..."},
+        {"📄", "Laporan PDF...", "PDF report..."},
+        {"🖼", "Simpan gambar PNG", "Save PNG image"},
+        {"—", "", ""},
+        {"📐", "Ekspor set gambar kerja berskala (DXF)…", "Export scaled drawing set (DXF)…"},
+        {"📐", "Ekspor gambar kerja (DXF)", "Export structural drawings (DXF)"},
+        {"📐", "Ekspor detailing elemen (DXF)", "Export element detailing (DXF)"},
+        {"▦", "Ekspor IFC4 (BIM)...", "Export IFC4 (BIM)..."},
+        {"▦", "Impor IFC...", "Import IFC..."},
+        {"⇩", "Impor ETABS/SAP2000 (.e2k/.s2k)...", "Import ETABS/SAP2000 (.e2k/.s2k)..."},
+        {"—", "", ""},
+        {"⚙", "Pengaturan", "Settings"},
+    });
+    EXPECT_EQ(rows_of(file_menu_entries()), expected);
+    EXPECT_EQ(file_menu_entries()[3].kind, MenuKind::Submenu);
+}
+
+TEST(Menus, ViewMenuHoldsItsSeventeenEntriesWithTheirFlags) {
+    const auto expected = rows_of({
+        {"▢", "1 jendela", "1 window"},
+        {"◫", "2 jendela (kiri/kanan)", "2 windows (left/right)"},
+        {"⊟", "3 jendela (kanan ½, kiri ¼ atas-bawah)", "3 windows (right ½, left ¼ top/bottom)"},
+        {"⊞", "4 jendela (masing-masing ¼)", "4 windows (¼ each)"},
+        {"—", "", ""},
+        {"▣", "Frame extrude (profil proporsional)", "Extruded frames"},
+        {"🏷", "Label penampang (semua tampilan)", "Section labels"},
+        {"🏷", "Label nomor joint", "Joint labels"},
+        {"🏷", "Label nomor elemen", "Element labels"},
+        {"📐", "Sumbu lokal elemen", "Element local axes"},
+        {"Tт", "Ukuran teks & simbol", "Text & symbol size"},
+        {"—", "", ""},
+        {"#", "Tampilkan grid struktur", "Show structural grid"},
+        {"↔", "Dimensi grid", "Grid dimensions"},
+        {"#", "Grid struktur & level lantai", "Structural grid & floor levels"},
+        {"⟋", "Grid miring / radial…", "Skewed / radial grid…"},
+        {"—", "", ""},
+        {"🎨", "Warna elemen", "Member colours"},
+        {"—", "", ""},
+        {"⛶", "Zoom semua jendela", "Fit all windows"},
+        {"↺", "Atur ulang tata letak", "Reset layout"},
+    });
+    EXPECT_EQ(rows_of(view_menu_entries()), expected);
+    // the plain entries flip their display flag and nothing else
+    const std::pair<std::size_t, bool App::*> plain[] = {
+        {5, &App::extruded_frames}, {6, &App::section_labels}, {7, &App::joint_labels}, {8, &App::element_labels},
+        {9, &App::local_axes},      {12, &App::structural_grid}, {13, &App::grid_dimensions}};
+    for (const auto& [k, flag] : plain) {
+        SCOPED_TRACE(k);
+        const MenuEntry& e = view_menu_entries()[k];
+        ASSERT_EQ(e.kind, MenuKind::Plain);
+        App app = app_with(empty_project());
+        const bool before = app.*flag;
+        EXPECT_EQ(menu_entry_checked(app, e), before);
+        run_menu_entry(app, e);
+        EXPECT_EQ(app.*flag, !before);
+        EXPECT_TRUE(app.notifications.empty());
+    }
+}
+
+TEST(Menus, EditMenuHoldsItsTwentyOneEntries) {
+    const auto expected = rows_of({
+        {"▥", "Dinding geser di bawah balok terpilih…", "Shear wall under selected beams…"},
+        {"▦", "Jadikan pelat terpilih/semua: elemen hingga (shell)", "Make selected/all slabs finite-element (shell)"},
+        {"—", "", ""},
+        {"↖", "Pilih semua", "Select all"},
+        {"↖", "Balik pilihan", "Invert selection"},
+        {"↖", "Hapus pilihan", "Clear selection"},
+        {"—", "", ""},
+        {"⇹", "Pindah (Move)...", "Move..."},
+        {"🗐", "Salin / Replikasi...", "Copy / Replicate..."},
+        {"⟳", "Rotasi...", "Rotate..."},
+        {"⇹", "Cermin (Mirror)...", "Mirror..."},
+        {"✂", "Bagi elemen...", "Divide elements..."},
+        {"🗐", "Salin elemen lantai...", "Copy floor elements..."},
+        {"—", "", ""},
+        {"✂", "Auto frame mesh", "Auto frame mesh"},
+        {"▦", "Auto area mesh", "Auto area mesh"},
+        {"—", "", ""},
+        {"⇔", "Offset ujung otomatis...", "Auto end offsets..."},
+        {"↖", "Seleksi gabungan kriteria...", "Select by combined criteria..."},
+        {"◌", "Sembunyikan terpilih", "Hide selected"},
+        {"◉", "Tampilkan hanya terpilih", "Show only selected"},
+        {"◎", "Tampilkan semua", "Show all"},
+        {"—", "", ""},
+        {"↳", "Gabung joint/elemen duplikat", "Merge duplicate joints/elements"},
+        {"🗑", "Hapus joint lepas", "Remove free joints"},
+        {"🗑", "Hapus", "Delete"},
+    });
+    EXPECT_EQ(rows_of(edit_menu_entries()), expected);
+}
+
+TEST(Menus, EditEntriesOpenTheirWindowsAndTransformModes) {
+    const auto entry = [](const char* en) {
+        for (const MenuEntry& e : edit_menu_entries())
+            if (std::string(e.label_en) == en) return e;
+        ADD_FAILURE() << en;
+        return MenuEntry{};
+    };
+    const std::pair<const char*, std::uint8_t> modes[] = {{"Move...", 0}, {"Copy / Replicate...", 1}, {"Rotate...", 2}, {"Mirror...", 3}};
+    for (const auto& [label, mode] : modes) {
+        App app = app_with(empty_project());
+        run_menu_entry(app, entry(label));
+        EXPECT_EQ(app.transform_mode, mode) << label;
+    }
+    const std::pair<const char*, bool App::*> windows[] = {{"Divide elements...", &App::divide_open},
+                                                            {"Copy floor elements...", &App::copy_floor_open},
+                                                            {"Auto end offsets...", &App::rigid_zone_open},
+                                                            {"Select by combined criteria...", &App::criteria_open}};
+    for (const auto& [label, flag] : windows) {
+        App app = app_with(empty_project());
+        run_menu_entry(app, entry(label));
+        EXPECT_TRUE(app.*flag) << label;
+    }
+}
+
+TEST(Menus, ColourSubmenuFollowsTheModeOrderAndChecksTheModeInForce) {
+    std::vector<int> modes;
+    for (const ColourEntry& c : colour_menu_entries()) modes.push_back(c.mode);
+    EXPECT_EQ(modes, (std::vector<int>{0, 3, 2, 1, 4, 5, 6, 7, 8}));
+    EXPECT_STREQ(colour_menu_entries()[8].label_id, "Rasio desain (utilisasi)");
+    EXPECT_STREQ(colour_menu_entries()[8].label_en, "Design ratio");
+    App app = app_with(empty_project());
+    app.color_mode = 3;
+    EXPECT_EQ(shown_color_mode(app), 3);
+    app.ratio_colours = true;
+    EXPECT_EQ(shown_color_mode(app), 8);
+    app.pass_fail_colours = true;  // pass/fail wins over ratio
+    EXPECT_EQ(shown_color_mode(app), 7);
+    EXPECT_STREQ(show_legend_entry().label_en, "Show legend");
+}
+
+TEST(Menus, LayoutEntriesFitEveryView) {
+    for (std::uint32_t n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        App app = app_with(empty_project());
+        for (View& v : app.views) v.fit_pending = false;
+        run_menu_entry(app, view_menu_entries()[n - 1]);
+        EXPECT_EQ(app.pane_count, n);
+        for (const View& v : app.views) EXPECT_TRUE(v.fit_pending);  // hidden panes too
+    }
+}
+
+TEST(Menus, ItemTextsAndTopMenuTitles) {
+    EXPECT_EQ(menu_item_text("🗋", "New (Ctrl+N)"), "🗋  New (Ctrl+N)");
+    EXPECT_EQ(menu_item_plain_text(true, "#", "Grid"), "#  Grid   ✔");
+    EXPECT_EQ(menu_item_plain_text(false, "#", "Grid"), "#  Grid");
+    Sandbox sb;
+    std::vector<std::string> titles;
+    for (const TopMenu& m : top_menus()) titles.push_back(top_menu_title(m));
+    EXPECT_EQ(titles, (std::vector<std::string>{"🗋 File", "⇹ Edit", "▣ Tampilan", "? Bantuan"}));
+    set_english(true);
+    titles.clear();
+    for (const TopMenu& m : top_menus()) titles.push_back(top_menu_title(m));
+    EXPECT_EQ(titles, (std::vector<std::string>{"🗋 File", "⇹ Edit", "▣ View", "? Help"}));
+}
+
+// ================================================================ tips
+
+TEST(MenuTips, LabelsMatchRowsByPrefixInEitherLanguage) {
+    Sandbox sb;
+    ASSERT_EQ(menu_tips().size(), 20u);
+    struct Case {
+        const char* label;
+        std::optional<std::size_t> row;  // zero-based
+    };
+    const Case cases[] = {
+        {"Copy floor elements...", 8}, {"Salin elemen lantai...", 8}, {"New (Ctrl+N)", 0}, {"Baru (Ctrl+N)", 0},
+        {"Make selected/all slabs finite-element (shell)", 10}, {"Detailing", 19},
+        {"Bar", std::nullopt},  // shorter than "Baru"
+        {"Auto area mesh", std::nullopt}, {"", std::nullopt}, {"new (Ctrl+N)", std::nullopt},  // bytes compare
+    };
+    for (const bool en : {false, true}) {
+        set_english(en);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            const auto tip = menu_tip(c.label);
+            ASSERT_EQ(tip.has_value(), c.row.has_value());
+            if (!c.row) continue;
+            const MenuTip& row = menu_tips()[*c.row];
+            EXPECT_STREQ(*tip, en ? row.tip_en : row.tip_id);
+        }
+    }
+    EXPECT_STREQ(menu_tips()[8].tip_en, "Copy a floor to other floors.");
+}
+
+TEST(MenuTips, FileEntriesTakeTheFirstEightRows) {
+    Sandbox sb;
+    const std::size_t with_tip[] = {0, 5, 7, 8, 11, 14, 15, 16};  // entries 1, 5, 7, 8, 10, 13, 14, 15 (separators counted)
+    for (const bool en : {false, true}) {
+        set_english(en);
+        for (std::size_t k = 0; k < std::size(with_tip); ++k) {
+            const MenuEntry& e = file_menu_entries()[with_tip[k]];
+            SCOPED_TRACE(e.label_en);
+            const auto tip = menu_tip(menu_entry_label(e));
+            ASSERT_TRUE(tip.has_value());
+            EXPECT_STREQ(*tip, en ? menu_tips()[k].tip_en : menu_tips()[k].tip_id);
+        }
+    }
+    // the first two Edit entries carry rows 10 and 11
+    set_english(false);
+    EXPECT_STREQ(*menu_tip(edit_menu_entries()[0].label_id), menu_tips()[9].tip_id);
+    EXPECT_STREQ(*menu_tip(edit_menu_entries()[1].label_id), menu_tips()[10].tip_id);
+}
+
+// ================================================================ recent files
+
+TEST(RecentFiles, EntriesShowTheirNumberAndFileName) {
+    EXPECT_EQ(recent_entry_text(1, "/home/a/proyek/gedung.tvq"), "1  gedung.tvq");
+    EXPECT_EQ(recent_entry_text(2, "/home/b/gedung.tvq"), "2  gedung.tvq");
+    EXPECT_EQ(recent_entry_text(3, "/"), "3  /");  // no last component: the whole path
+    App app = app_with(empty_project());
+    EXPECT_FALSE(menu_entry_enabled(app, file_menu_entries()[3]));
+    app.recent_files = {"/x/a.tvq"};
+    EXPECT_TRUE(menu_entry_enabled(app, file_menu_entries()[3]));
+}
+
+TEST(RecentFiles, OpeningQueuesTheFileOrDropsTheStalePath) {
+    Sandbox sb;
+    const std::filesystem::path good = sb.path() / "gedung.tvq";
+    std::ofstream(good) << "{\"version\": 3}";
+    const std::string missing = (sb.path() / "hilang.tvq").string();
+    App app = app_with(empty_project());
+    app.recent_files = {missing, good.string(), missing};
+    open_recent_file(app, good.string());
+    ASSERT_EQ(app.dialog_queue.size(), 1u);
+    EXPECT_EQ(app.dialog_queue[0].name, "gedung.tvq");
+    EXPECT_EQ(app.dialog_queue[0].data, "{\"version\": 3}");
+    EXPECT_EQ(app.dialog_queue[0].kind, 0);
+    EXPECT_EQ(last_file_path(), good);
+    EXPECT_EQ(app.recent_files.size(), 3u);
+
+    open_recent_file(app, missing);
+    EXPECT_EQ(app.dialog_queue.size(), 1u);
+    EXPECT_EQ(app.recent_files, (std::vector<std::string>{good.string(), missing}));  // the first equal entry only
+    const auto texts = notification_texts(app);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Tidak dapat membuka: " + missing + ": ", 0), 0u) << texts[0];
+    EXPECT_GT(texts[0].size(), ("Tidak dapat membuka: " + missing + ": ").size());  // the system's reason follows
+    clear_recent_files(app);
+    EXPECT_TRUE(app.recent_files.empty());
+}
+
+// ================================================================ Edit menu operations
+
+TEST(SlabsToShell, ConvertsFourCornerSlabsAndDecksOnly) {
+    Sandbox sb;
+    Project p = empty_project();
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.5, 1.5}}) joint(p, x, y, 0.0);
+    const std::pair<AreaKind, std::vector<std::size_t>> areas[] = {
+        {AreaKind::Slab, {0, 1, 2, 3}}, {AreaKind::Deck, {0, 1, 2, 3}}, {AreaKind::Slab, {0, 1, 2}},
+        {AreaKind::Slab, {0, 1, 2, 4, 3}}, {AreaKind::Roof, {0, 1, 2, 3}}, {AreaKind::Panel, {0, 1, 2, 3}},
+        {AreaKind::Wall, {0, 1, 2, 3}},
+    };
+    for (const auto& [kind, js] : areas) p.areas[area(p, js)].kind = kind;
+    p.areas[1].shell = true;  // already a shell: counted again
+
+    App app = app_with(p);
+    app.view_mode = 2;
+    app.analysis.emplace();
+    EXPECT_EQ(slabs_to_shell(app), 2u);
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.analysis);
+    EXPECT_EQ(app.view_mode, 0);
+    const bool shells[] = {true, true, false, false, false, false, false};
+    for (std::size_t k = 0; k < std::size(shells); ++k) EXPECT_EQ(app.project.areas[k].shell, shells[k]) << k;
+    EXPECT_EQ(notification_texts(app).back(), "2 pelat dianalisa sebagai elemen hingga");
+
+    App chosen = app_with(p);  // a selection limits the targets
+    chosen.selection.areas = {0, 2, 6, 99};
+    EXPECT_EQ(slabs_to_shell(chosen), 1u);
+    EXPECT_TRUE(chosen.project.areas[0].shell);
+}
+
+TEST(InvertSelection, TwiceGivesTheOriginal) {
+    App app = app_with(two_storey());
+    app.project.areas.push_back(floor_panel({2, 3, 5, 4}, 0));
+    invert_selection(app.selection, app.project);  // empty → everything
+    EXPECT_EQ(app.selection.joints.size(), 6u);
+    EXPECT_EQ(app.selection.frames.size(), 6u);
+    EXPECT_EQ(app.selection.areas.size(), 1u);
+    const Selection original{{0, 4}, {1, 2, 5}, {}};
+    app.selection = original;
+    invert_selection(app.selection, app.project);
+    EXPECT_EQ(app.selection.joints, (std::set<std::size_t>{1, 2, 3, 5}));
+    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{0, 3, 4}));
+    EXPECT_EQ(app.selection.areas, (std::set<std::size_t>{0}));
+    invert_selection(app.selection, app.project);
+    EXPECT_EQ(app.selection.joints, original.joints);
+    EXPECT_EQ(app.selection.frames, original.frames);
+    EXPECT_EQ(app.selection.areas, original.areas);
+    EXPECT_TRUE(app.undo_stack.empty());
+}
+
+TEST(SplitPanels, TwoParallelFramesGiveThreeAreas) {
+    Project p = panel_project();
+    beam(p, {2, 0, 3}, {2, 4, 3});
+    beam(p, {4, 4, 3}, {4, 0, 3});  // drawn the other way
+    p.cases[0].area_loads.push_back({0, 2.5});
+    const PanelSplit r = split_panels_along_frames(p);
+    EXPECT_EQ(r.splits, 2u);
+    ASSERT_EQ(p.areas.size(), 3u);
+    // 6 × 4 m cut at x = 2 and x = 4: three 2 × 4 m panels
+    double total = 0.0;
+    for (std::size_t a = 0; a < 3; ++a) {
+        EXPECT_NEAR(area_of(p, a), 8.0, 1e-9) << a;
+        total += area_of(p, a);
+    }
+    EXPECT_NEAR(total, 24.0, 1e-9);
+    // the split points are the frames' own joints: no joint added
+    EXPECT_EQ(p.joints.size(), 8u);
+    // each half carries the full pressure
+    std::vector<std::size_t> loaded;
+    for (const AreaLoad& l : p.cases[0].area_loads) {
+        EXPECT_DOUBLE_EQ(l.value, 2.5);
+        loaded.push_back(l.area);
+    }
+    std::sort(loaded.begin(), loaded.end());
+    EXPECT_EQ(loaded, (std::vector<std::size_t>{0, 1, 2}));
+}
+
+TEST(SplitPanels, CutsOnlyAcrossOppositeEdgesAtOneRelativePosition) {
+    struct Case {
+        const char* name;
+        Vec3 a, b;
+        std::size_t splits;
+    };
+    const Case cases[] = {
+        {"across x at 3", {3, 0, 3}, {3, 4, 3}, 1},
+        {"across y at 1", {0, 1, 3}, {6, 1, 3}, 1},
+        {"longer than the panel", {3, -2, 3}, {3, 6, 3}, 0},  // ends off the edges
+        {"from a corner", {0, 0, 3}, {0, 4, 3}, 0},
+        {"near a corner (t = 0.0005)", {0.003, 0, 3}, {0.003, 4, 3}, 0},
+        {"skewed, t differs by 0.002", {3, 0, 3}, {3.012, 4, 3}, 0},
+        {"skewed, t differs by 0.0005", {3, 0, 3}, {3.003, 4, 3}, 1},
+        {"out of plane by 1 mm", {3, 0, 3.001}, {3, 4, 3.001}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = panel_project();
+        beam(p, c.a, c.b);
+        EXPECT_EQ(split_panels_along_frames(p).splits, c.splits);
+        EXPECT_EQ(p.areas.size(), 1 + c.splits);
+        if (c.splits) {
+            EXPECT_NEAR(area_of(p, 0) + area_of(p, 1), 24.0, 1e-6);
+        }
+    }
+}
+
+TEST(SplitPanels, HalvesTakeTheirCornersInOrder) {
+    // pass 0, frame at x = 3: [a0 P1 P2 a3] and [P1 a1 a2 P2]
+    Project p = panel_project();
+    beam(p, {3, 4, 3}, {3, 0, 3});
+    ASSERT_EQ(split_panels_along_frames(p).splits, 1u);
+    EXPECT_TRUE(same_points(corners(p, 0), {{0, 0, 3}, {3, 0, 3}, {3, 4, 3}, {0, 4, 3}}));
+    EXPECT_EQ(p.areas[0].joints[0], 0u);
+    EXPECT_EQ(p.areas[0].joints[3], 3u);
+    EXPECT_EQ(p.areas[1].joints[1], 1u);
+    EXPECT_EQ(p.areas[1].joints[2], 2u);
+    // pass 1, frame at y = 1: [a1 P1 P2 a0] and [P1 a2 a3 P2]
+    Project q = panel_project();
+    q.areas[0].slab = 1;
+    q.areas[0].dist = Distribution::OneWay;
+    beam(q, {0, 1, 3}, {6, 1, 3});  // joints 4 and 5
+    ASSERT_EQ(split_panels_along_frames(q).splits, 1u);
+    EXPECT_EQ(q.areas[0].joints, (std::vector<std::size_t>{1, 5, 4, 0}));
+    EXPECT_EQ(q.areas[1].joints, (std::vector<std::size_t>{5, 2, 3, 4}));
+    EXPECT_EQ(q.areas[1].slab, 1u);
+    EXPECT_EQ(q.areas[1].dist, Distribution::OneWay);
+}
+
+TEST(SplitPanels, NewJointsOnlyWhereNoneLies) {
+    // The frame's ends sit at t = 0.5 and 0.5005: the cut runs at t = 0.5 on both edges, so its
+    // far point (3, 4) is 3 mm from the frame's joint and becomes a new free joint.
+    Project p = panel_project();
+    beam(p, {3, 0, 3}, {3.003, 4, 3});
+    const std::size_t before = p.joints.size();
+    EXPECT_EQ(split_panels_along_frames(p).splits, 1u);
+    ASSERT_EQ(p.joints.size(), before + 1);
+    const PJoint& j = p.joints.back();
+    EXPECT_NEAR(fea::norm(j.pos - Vec3{3, 4, 3}), 0.0, 1e-9);
+    EXPECT_EQ(j.restraint, (std::array<bool, 6>{}));
+    EXPECT_EQ(j.spring, (std::array<double, 6>{}));
+    EXPECT_FALSE(j.foundation);
+    EXPECT_EQ(p.areas[0].joints[1], 4u);  // the near point is the frame's own joint
+}
+
+TEST(SplitPanels, OpeningsGoToTheHalfThatHoldsThem) {
+    // A 6 × 3 m wall in the XZ plane, corners (0,0) (6,0) (6,3) (0,3) in (x, z); a column at x = 3.
+    Project p = empty_project();
+    for (const auto& [x, z] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 3.0}, {0.0, 3.0}}) joint(p, x, 0.0, z);
+    const std::size_t w = area(p, {0, 1, 2, 3});
+    p.areas[w].kind = AreaKind::Wall;
+    p.areas[w].openings = {{1.0, 0.0, 1.0, 2.1}, {4.0, 0.9, 1.5, 1.2}};  // a door left, a window right
+    const Project before = p;
+    beam(p, {3, 0, 0}, {3, 0, 3});
+    ASSERT_EQ(split_panels_along_frames(p).splits, 1u);
+    ASSERT_EQ(p.areas[0].openings.size(), 1u);
+    ASSERT_EQ(p.areas[1].openings.size(), 1u);
+    // the door stays at x = 1 of the left half; the window moves to x = 4 − 3 = 1 of the right half
+    EXPECT_NEAR(p.areas[0].openings[0].x, 1.0, 1e-9);
+    EXPECT_NEAR(p.areas[1].openings[0].x, 1.0, 1e-9);
+    EXPECT_NEAR(p.areas[1].openings[0].sill, 0.9, 1e-9);
+    EXPECT_NEAR(p.areas[1].openings[0].w, 1.5, 1e-9);
+    EXPECT_NEAR(p.areas[1].openings[0].h, 1.2, 1e-9);
+    // and each lies where it lay before, in space
+    EXPECT_TRUE(same_points(opening_corners(p, 0, p.areas[0].openings[0]), opening_corners(before, 0, before.areas[0].openings[0])));
+    EXPECT_TRUE(same_points(opening_corners(p, 1, p.areas[1].openings[0]), opening_corners(before, 0, before.areas[0].openings[1])));
+}
+
+TEST(SplitPanels, OpeningsFollowACutAlongTheFirstEdge) {
+    // The same wall cut by a beam at z = 1.5: the halves [a1 P1 P2 a0] and [P1 a2 a3 P2] run
+    // their first edge upwards, so an opening's x and sill trade places.
+    Project p = empty_project();
+    for (const auto& [x, z] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 3.0}, {0.0, 3.0}}) joint(p, x, 0.0, z);
+    const std::size_t w = area(p, {0, 1, 2, 3});
+    p.areas[w].kind = AreaKind::Wall;
+    p.areas[w].openings = {{1.0, 0.2, 1.0, 1.0}, {3.0, 2.0, 2.0, 0.5}};  // below and above the cut
+    const Project before = p;
+    beam(p, {0, 0, 1.5}, {6, 0, 1.5});
+    ASSERT_EQ(split_panels_along_frames(p).splits, 1u);
+    ASSERT_EQ(p.areas[0].openings.size(), 1u);
+    ASSERT_EQ(p.areas[1].openings.size(), 1u);
+    // lower half from (6, 0) upwards: x = sill 0.2, w = h 1; sill = 6 − (1 + 1) = 4, h = w 1
+    const Opening& lo = p.areas[0].openings[0];
+    EXPECT_NEAR(lo.x, 0.2, 1e-9);
+    EXPECT_NEAR(lo.w, 1.0, 1e-9);
+    EXPECT_NEAR(lo.sill, 4.0, 1e-9);
+    EXPECT_NEAR(lo.h, 1.0, 1e-9);
+    // upper half from (6, 1.5) upwards: x = 2 − 1.5 = 0.5, w = 0.5; sill = 6 − 5 = 1, h = 2
+    const Opening& hi = p.areas[1].openings[0];
+    EXPECT_NEAR(hi.x, 0.5, 1e-9);
+    EXPECT_NEAR(hi.w, 0.5, 1e-9);
+    EXPECT_NEAR(hi.sill, 1.0, 1e-9);
+    EXPECT_NEAR(hi.h, 2.0, 1e-9);
+    EXPECT_TRUE(same_points(opening_corners(p, 0, lo), opening_corners(before, 0, before.areas[0].openings[0])));
+    EXPECT_TRUE(same_points(opening_corners(p, 1, hi), opening_corners(before, 0, before.areas[0].openings[1])));
+}
+
+TEST(SplitPanels, AnOpeningAcrossTheCutLeavesTheAreaWhole) {
+    Project p = empty_project();
+    for (const auto& [x, z] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 3.0}, {0.0, 3.0}}) joint(p, x, 0.0, z);
+    const std::size_t w = area(p, {0, 1, 2, 3});
+    p.areas[w].kind = AreaKind::Wall;
+    p.areas[w].openings = {{2.5, 0.0, 1.0, 2.1}};  // x 2.5 to 3.5 spans the column at x = 3
+    beam(p, {3, 0, 0}, {3, 0, 3});
+    const Project before = p;
+    const PanelSplit r = split_panels_along_frames(p);
+    EXPECT_EQ(r.splits, 0u);
+    EXPECT_EQ(r.straddled, (std::vector<std::size_t>{0}));
+    EXPECT_EQ(p.areas.size(), 1u);
+    EXPECT_EQ(p.areas[0].joints, before.areas[0].joints);
+    EXPECT_EQ(p.joints.size(), before.joints.size());
+    // an opening that only touches the cut goes to its side
+    p.areas[0].openings = {{2.0, 0.0, 1.0, 2.1}};
+    EXPECT_EQ(split_panels_along_frames(p).splits, 1u);
+    EXPECT_EQ(p.areas[0].openings.size(), 1u);
+    EXPECT_TRUE(p.areas[1].openings.empty());
+}
+
+TEST(SplitPanels, MenuCommandTakesOneCheckpointAndNotifies) {
+    Sandbox sb;
+    Project p = panel_project();
+    beam(p, {2, 0, 3}, {2, 4, 3});
+    beam(p, {4, 0, 3}, {4, 4, 3});
+    App app = app_with(p);
+    auto_area_mesh(app);
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.project.areas.size(), 3u);
+    EXPECT_EQ(notification_texts(app).back(), "2 panel dipecah");
+    undo(app);
+    EXPECT_EQ(app.project.areas.size(), 1u);
+    auto_area_mesh(app);
+    auto_area_mesh(app);  // nothing more to split
+    EXPECT_EQ(notification_texts(app).back(), "0 panel dipecah");
+}
+
+TEST(EditMenu, CleanUpCommandsNotifyTheirCounts) {
+    Sandbox sb;
+    Project p = two_storey();
+    joint(p, 0.0005, 0.0, 4.0);  // 0.5 mm from joint 2
+    joint(p, 20.0, 0.0, 0.0);    // free
+    App app = app_with(p);
+    app.selection.joints = {6};
+    merge_duplicates(app);
+    EXPECT_EQ(notification_texts(app).back(), "1 joint digabung");
+    EXPECT_TRUE(app.selection.joints.empty());
+    remove_free_joints_command(app);
+    EXPECT_EQ(notification_texts(app).back(), "1 joint dihapus");
+    EXPECT_EQ(app.project.joints.size(), 6u);
+    EXPECT_EQ(app.undo_stack.size(), 2u);
+    app.project.hidden = Group{"tersembunyi", true, {1}, {2}, {}};
+    show_everything(app);
+    EXPECT_TRUE(app.project.hidden.name.empty());
+    EXPECT_FALSE(app.project.hidden.design);
+    EXPECT_TRUE(app.project.hidden.joints.empty() && app.project.hidden.frames.empty());
+}
+
+// ================================================================ top bar
+
+TEST(TopBar, ProjectNameThemeAndLanguage) {
+    Sandbox sb;
+    App app = app_with(empty_project());
+    app.file_path.clear();
+    EXPECT_EQ(project_name_text(app), "(belum disimpan)");
+    EXPECT_STREQ(language_label(), "ID");
+    toggle_language();
+    EXPECT_TRUE(english());
+    EXPECT_EQ(project_name_text(app), "(unsaved)");
+    EXPECT_STREQ(language_label(), "EN");
+    app.file_path = "/home/user/proyek saya/gedung kantor.tvq";
+    EXPECT_EQ(project_name_text(app), app.file_path);
+    app.dark_theme = true;
+    EXPECT_STREQ(theme_icon(app), "☀");
+    app.dark_theme = false;
+    EXPECT_STREQ(theme_icon(app), "🌙");
+    EXPECT_EQ(product_tagline(), "STRUCTURAL ANALYSIS & DESIGN · v1.5.0");
+}
+
+// ================================================================ status bar
+
+namespace {
+
+void validate_now(App& app, std::vector<ModelIssue> issues) {
+    app.fingerprint = model_fingerprint(app.project);
+    app.fingerprint_time = 0.0;
+    app.validation = Validation{app.fingerprint, std::move(issues)};
+}
+
+ModelIssue issue(IssueSeverity s) {
+    ModelIssue i;
+    i.message = "x";
+    i.severity = s;
+    return i;
+}
+
+}  // namespace
+
+TEST(StatusBar, ValidationStates) {
+    Sandbox sb;
+    App app = app_with(two_storey());
+    StatusBar b = status_bar_model(app);
+    EXPECT_EQ(b.validation, "Perlu validasi");
+    EXPECT_EQ(b.validation_colour, k_status_amber);
+    validate_now(app, {issue(IssueSeverity::Warning), issue(IssueSeverity::Info)});  // warnings alone pass
+    b = status_bar_model(app);
+    EXPECT_EQ(b.validation, "Validasi lulus");
+    EXPECT_EQ(b.validation_colour, k_status_green);
+    validate_now(app, {issue(IssueSeverity::Error), issue(IssueSeverity::Warning), issue(IssueSeverity::Error)});
+    b = status_bar_model(app);
+    EXPECT_EQ(b.validation, "Validasi: 2 kesalahan");
+    EXPECT_EQ(b.validation_colour, k_status_red);
+    set_english(true);
+    EXPECT_EQ(status_bar_model(app).validation, "Validation: 2 errors");
+    app.project.joints[0].pos.x += 0.1;  // edited after the validation
+    app.fingerprint = model_fingerprint(app.project);
+    EXPECT_EQ(status_bar_model(app).validation, "Needs validation");
+}
+
+TEST(StatusBar, SelectionCaseAndCoordinates) {
+    Sandbox sb;
+    App app = app_with(two_storey());
+    StatusBar b = status_bar_model(app);
+    EXPECT_FALSE(b.selected);
+    EXPECT_FALSE(b.coordinates);
+    EXPECT_FALSE(b.active_case);
+    EXPECT_EQ(b.analysis, "Analisa: tidak berlaku");
+    EXPECT_EQ(b.design, "Desain: tidak berlaku");
+    app.selection = {{0, 1, 2}, {3, 4}, {}};
+    EXPECT_EQ(status_bar_model(app).selected, "Dipilih: 3J 2E 0A");
+    set_english(true);
+    EXPECT_EQ(status_bar_model(app).selected, "Selected: 3J 2E 0A");
+
+    app.pointer_position = Vec3{1.5, -2.25, 4.0};
+    b = status_bar_model(app);
+    EXPECT_EQ(*b.coordinates, "X " + format_number(1.5) + "  Y " + format_number(-2.25) + "  Z " + format_number(4.0) + " m");
+    length_unit = 2;  // mm: every coordinate × 1000
+    b = status_bar_model(app);
+    EXPECT_EQ(*b.coordinates,
+              "X " + format_number(1500.0) + "  Y " + format_number(-2250.0) + "  Z " + format_number(4000.0) + " mm");
+    EXPECT_EQ(b.length_unit, "mm");
+    force_unit = 3;
+    EXPECT_EQ(status_bar_model(app).coordinates, b.coordinates);  // the force unit plays no part
+    EXPECT_EQ(status_bar_model(app).force_unit, "tf");
+
+    app.active_case = 1;
+    EXPECT_FALSE(status_bar_model(app).active_case);  // MODEL tab
+    app.workflow_tab = k_tab_loads;
+    EXPECT_EQ(status_bar_model(app).active_case, "Active load case: " + app.project.cases[1].name);
+    app.active_case = app.project.cases.size();
+    EXPECT_FALSE(status_bar_model(app).active_case);
+}
+
+TEST(StatusBar, DesignStateCountsFailuresAndWarnings) {
+    Sandbox sb;
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    App app = app_with(two_storey());
+    app.analysis.emplace();
+    app.design.emplace();
+    app.design->ratios = {0.5, nan, inf, 1.0, 1.2, -inf};  // only 1.2 fails: NaN and ±inf are not counted
+    StatusBar b = status_bar_model(app);
+    EXPECT_EQ(b.analysis, "Analisa: berlaku");
+    EXPECT_EQ(b.design, "Desain: 1 gagal");
+    EXPECT_EQ(b.design_colour, k_status_red);
+    EXPECT_FALSE(b.thin_slabs);
+    EXPECT_FALSE(b.old_forces);
+    SlabDesign thin;
+    thin.ratio_t = 1.1;
+    thin.ratio = 1.1;
+    SlabDesign unbounded;
+    unbounded.ratio = inf;  // counted for slabs
+    app.design->slabs = {thin, unbounded, SlabDesign{}};
+    FoundationDesign footing;
+    footing.ratio = 1.05;
+    app.design->foundations = {footing, FoundationDesign{}};
+    app.redesign_previous_forces = true;
+    b = status_bar_model(app);
+    EXPECT_EQ(b.design, "Desain: 4 gagal");
+    EXPECT_EQ(b.thin_slabs, "⚠ 1 pelat t < t min");
+    EXPECT_TRUE(b.old_forces);
+    app.design = DesignResults{};
+    b = status_bar_model(app);
+    EXPECT_EQ(b.design, "Desain: semua lulus");
+    EXPECT_EQ(b.design_colour, k_status_green);
+    app.design.reset();  // the warnings belong to design results
+    EXPECT_FALSE(status_bar_model(app).old_forces);
+}
+
+TEST(StatusBar, DesignClickGoesToReviewAndTheFailingList) {
+    Sandbox sb;
+    App app = app_with(two_storey());
+    app.analysis.emplace();
+    app.design.emplace();
+    app.click_tool = 1;
+    app.tool = k_tool_box_select;
+    click_design_state(app);
+    EXPECT_EQ(app.workflow_tab, k_tab_review);
+    EXPECT_EQ(app.view_mode, 2);
+    EXPECT_EQ(app.click_tool, 0xFF);
+    EXPECT_EQ(app.tool, k_tool_select);
+    EXPECT_TRUE(app.failing_open);
+    // a pending polygon of three points becomes an area first (and, being an edit, drops the results)
+    App drawing = app_with(two_storey());
+    drawing.tool = k_tool_polygon_area;
+    drawing.polygon_points = {{0, 0, 4}, {6, 0, 4}, {6, 3, 4}};
+    const std::size_t areas = drawing.project.areas.size();
+    click_design_state(drawing);
+    EXPECT_EQ(drawing.project.areas.size(), areas + 1);
+    EXPECT_TRUE(drawing.polygon_points.empty());
+    EXPECT_EQ(drawing.tool, k_tool_select);
+    EXPECT_TRUE(drawing.failing_open);
+}
+
+TEST(StatusBar, UnitChoicesWriteBothBytes) {
+    Sandbox sb;
+    EXPECT_EQ(force_unit_labels().size(), 4u);
+    EXPECT_STREQ(force_unit_labels()[2].label, "kgf");
+    EXPECT_EQ(length_unit_labels()[1].factor, 100.0);
+    choose_display_units(2, 1);
+    EXPECT_EQ(force_unit, 2);
+    EXPECT_EQ(length_unit, 1);
+    length_unit = 5;  // read modulo 3: "mm"
+    EXPECT_EQ(status_bar_model(app_with(empty_project())).length_unit, "mm");
+}
