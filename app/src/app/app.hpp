@@ -344,7 +344,6 @@ struct App {
     };
     std::array<double, 6> joint_load_template{0.0, 0.0, -10.0, 0.0, 0.0, 0.0};  // kN, kN·m
     MemberLoadTemplate member_load_template;
-    double area_load_value = 2.5;  // kN/m²
     // A case name being edited: its case and the name when the edit began.
     struct CaseRename {
         std::size_t index = 0;
