@@ -108,9 +108,7 @@ void context_design_detail(App& app) {
 
 void context_force_diagrams(App& app) {
     if (app.selection.frames.empty()) return;
-    app.diagram_member = *app.selection.frames.begin();
-    notify(app, std::string(tr("Diagram gaya dalam", "Force diagrams")) + ": " +
-                    tr("belum tersedia di versi ini.", "not available in this version yet."));
+    app.diagram_member = *app.selection.frames.begin();  // the tool windows show its diagrams
 }
 
 void context_review(App& app) { set_workflow_tab(app, k_tab_review); }

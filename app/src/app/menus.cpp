@@ -2,6 +2,7 @@
 #include "app/menus.hpp"
 
 #include "app/ctxmenu.hpp"
+#include "app/draw_tools.hpp"
 #include "app/panels_model.hpp"
 #include "app/ribbons.hpp"
 #include "app/viewport.hpp"
@@ -149,10 +150,7 @@ void open_log_folder(App& a) {
 template <std::uint8_t M>
 void set_transform_mode(App& a) { a.transform_mode = M; }
 
-void walls_under_beams(App& a) {
-    notify(a, std::string(tr("Dinding geser", "Shear walls")) + ": " +
-                  tr("belum tersedia di versi ini.", "not available in this version yet."));
-}
+void walls_under_beams(App& a) { create_walls_under_beams(a); }
 void slabs_to_shell_command(App& a) { (void)slabs_to_shell(a); }
 void invert_selection_command(App& a) { invert_selection(a.selection, a.project); }
 

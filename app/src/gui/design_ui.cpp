@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include "gui/chrome.hpp"
 #include "gui/gui_fonts.hpp"
+#include "gui/member_ui.hpp"
 #include "gui/paint_replay.hpp"
 #include "gui/panel_kit.hpp"
 
@@ -26,22 +27,6 @@ constexpr float k_sketch_height = 420.0f;
 constexpr float k_gap = 8.0f;
 
 ImVec4 colour_of(paint::Rgba c) { return rgb(c.r, c.g, c.b); }
-
-// A painting area of w × h points at the cursor that reacts to nothing but hovering.
-void paint_area(float w, float h, const std::function<void(paint::Painter&, Box)>& paint_fn) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(std::max(w, 1.0f), std::max(h, 1.0f)));
-    if (!ImGui::IsItemVisible()) return;
-    paint::Painter p;
-    p.measure = imgui_text_size;
-    const Box r{at.x, at.y, at.x + w, at.y + h};
-    paint_fn(p, r);
-    ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->PushClipRect(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), true);
-    replay(p, dl);
-    dl->PopClipRect();
-    trace_view_texts(p);
-}
 
 void separator_6() {
     ImGui::Dummy(ImVec2(0.0f, 1.0f));

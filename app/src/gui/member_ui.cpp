@@ -27,22 +27,6 @@ const FrameSection k_no_section{};  // drawn for a member whose section index is
 
 ImVec4 colour_of(paint::Rgba c) { return rgb(c.r, c.g, c.b); }
 
-// A painting area of w × h points at the cursor, clipped to itself and skipped when off screen.
-void paint_area(float w, float h, const std::function<void(paint::Painter&, Box)>& paint_fn) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(w, h));
-    if (!ImGui::IsItemVisible()) return;
-    paint::Painter p;
-    p.measure = imgui_text_size;
-    const Box r{at.x, at.y, at.x + w, at.y + h};
-    paint_fn(p, r);
-    ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->PushClipRect(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), true);
-    replay(p, dl);
-    dl->PopClipRect();
-    trace_view_texts(p);
-}
-
 void section_sketch(const FrameSection& s, float w, float h, bool concrete, bool dark) {
     paint_area(w, h, [&](paint::Painter& p, Box r) { paint_section_shape(p, r, s.shape, concrete, dark); });
 }
@@ -259,6 +243,21 @@ void controls_row(const App& app, std::size_t member, const MemberHeader& h, Mem
 }
 
 }  // namespace
+
+void paint_area(float w, float h, const std::function<void(paint::Painter&, Box)>& paint_fn) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(std::max(w, 1.0f), std::max(h, 1.0f)));
+    if (!ImGui::IsItemVisible()) return;
+    paint::Painter p;
+    p.measure = imgui_text_size;
+    const Box r{at.x, at.y, at.x + w, at.y + h};
+    paint_fn(p, r);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->PushClipRect(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), true);
+    replay(p, dl);
+    dl->PopClipRect();
+    trace_view_texts(p);
+}
 
 void formula_table(const char* id, std::span<const CheckLine> lines) {
     if (lines.empty()) return;

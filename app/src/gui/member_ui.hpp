@@ -6,13 +6,20 @@
 
 #include "app/member_ui.hpp"
 
+#include "design/sketch.hpp"
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace tavik {
+
+// A painting area of w × h points at the cursor that reacts to nothing but hovering: the
+// painter's primitives replayed clipped to it, skipped when off screen.
+void paint_area(float w, float h, const std::function<void(paint::Painter&, Box)>& paint_fn);
 
 // The host's call: draws the panel of `frame` and applies its requests in the same frame.
 // An index past the member list draws nothing.
