@@ -1,5 +1,6 @@
 // Application state, session store, commands, recovery prompt and notice contents.
 #include "app/app.hpp"
+#include "app/design_ui_model.hpp"
 #include "app/dialogs.hpp"
 
 #include "analysis/build.hpp"
@@ -436,15 +437,8 @@ void finish_analyse_and_design(App& app) {
     app.design_steel_form = d.beams.empty() && d.columns.empty() && !d.steel.empty();
     // back in the concrete form the steel tab stands last, not first
     if (was_steel && !app.design_steel_form) app.design_tab = 0;
-    std::size_t n = 0;
-    const auto count = [&n](const auto& records) {
-        for (const auto& r : records)
-            if (r.ratio > 1.0) ++n;  // NaN compares false
-    };
-    count(d.beams);
-    count(d.columns);
-    count(d.steel);
-    count(d.timber);
+    // every record the failing members window lists: slabs, footings, walls and circular columns too
+    const std::size_t n = failing_member_refs(d).size();
     app.extruded_frames = true;
     app.pass_fail_colours = true;
     if (n > 0) {

@@ -441,9 +441,11 @@ SectionSketch beam_design_text(const BeamDesign& beam, std::size_t zone, double 
     // 2. lines
     const auto [fm, um] = format_quantity(QuantityKind::Moment);
     const auto [ff, uf] = format_quantity(QuantityKind::Force);
-    s.lines.push_back("Atas " + std::to_string(z.n_top) + "D" + plain(beam.bar_d) + " (As perlu " + plain(z.as_top) +
+    // areas to 0.1 mm², so that float noise (440.49999999999994) does not reach the text
+    const auto area = [](double a) { return plain(std::round(a * 10.0) / 10.0); };
+    s.lines.push_back("Atas " + std::to_string(z.n_top) + "D" + plain(beam.bar_d) + " (As perlu " + area(z.as_top) +
                       " mm²) · Bawah " + std::to_string(z.n_bot) + "D" + plain(beam.bar_d) + " (As perlu " +
-                      plain(z.as_bot) + " mm²)");
+                      area(z.as_bot) + " mm²)");
     const std::string stirrups = z.s <= 0.0 ? "tanpa sengkang" : "Ø" + plain(beam.stirrup_d) + "-" + plain(z.s);
     s.lines.push_back("Sengkang " + stirrups + " · Mu− " + format_number(z.mu_neg * fm) + " / Mu+ " +
                       format_number(z.mu_pos * fm) + " " + um + " · Vu " + format_number(z.vu * ff) + " " + uf);

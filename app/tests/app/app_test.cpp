@@ -629,6 +629,8 @@ DesignResults design_of(std::vector<double> beams, std::vector<double> columns, 
 TEST(App, DesignOutcomeCountsFailingMembers) {
     Sandbox box;
     const double nan = std::nan("");
+    DesignResults slab_fails = design_of({0.5}, {}, {}, {});
+    slab_fails.slabs.emplace_back().ratio = 1.3;
     struct Case {
         const char* name;
         DesignResults d;
@@ -640,6 +642,7 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
         {"two fail, NaN not counted", design_of({1.2, nan}, {0.9}, {1.01}, {}), true, false,
          "Analisa + desain selesai: 2 elemen rasio > 1,0"},
         {"steel only", design_of({}, {}, {0.7, 1.5}, {}), true, true, "Analisa + desain selesai: 1 elemen rasio > 1,0"},
+        {"only a slab fails", slab_fails, true, false, "Analisa + desain selesai: 1 elemen rasio > 1,0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

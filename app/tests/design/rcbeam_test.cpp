@@ -240,6 +240,9 @@ TEST(RcBeam, ZoneSummaryText) {
     EXPECT_EQ(s.title, "B1 — Tumpuan I — 300×600");
     ASSERT_EQ(s.lines.size(), 4u);
     EXPECT_EQ(s.lines[0], "Atas 4D19 (As perlu 1045.5 mm²) · Bawah 2D19 (As perlu 0 mm²)");
+    // an area computed with float noise reads to 0.1 mm²
+    b.zones[0].as_bot = 440.49999999999994;
+    EXPECT_EQ(beam_design_text(b, 0, 40, "B1").lines[0], "Atas 4D19 (As perlu 1045.5 mm²) · Bawah 2D19 (As perlu 440.5 mm²)");
     EXPECT_EQ(s.lines[1].rfind("Sengkang tanpa sengkang · Mu− ", 0), 0u) << s.lines[1];
     EXPECT_EQ(s.lines[2], "Torsi Tu 12.3 > φTth 8.1 kNm: At/s 0.250 mm²/mm, Al 310 mm²");
     EXPECT_EQ(s.lines[3], "Rasio 1.001 — TIDAK memenuhi");
