@@ -212,7 +212,15 @@ export DIALOG_RETURNED="$out/dialog-returned" SAVE_TO="$folder/gedung kantor ber
 PATH="$bin:$PATH" TAVIK_OPEN="ack" run blocking-save
 focus
 ctrl_key s
-sleep 11
+# A busy machine may let the key reach the program late: wait for the dialog to return, and press
+# once more only when no dialog ever started. Then the notification's four seconds and a margin.
+for _ in $(seq 80); do [ -f "$DIALOG_RETURNED" ] && break; sleep 0.1; done
+if [ ! -f "$DIALOG_RETURNED" ] && ! pgrep -f "$bin/zenity" >/dev/null; then
+  focus
+  ctrl_key s
+fi
+for _ in $(seq 300); do [ -f "$DIALOG_RETURNED" ] && break; sleep 0.1; done
+sleep 6
 stop blocking-save
 [ -f "$SAVE_TO" ] || fail "blocking save: the project was not written"
 shown=$(grep -F "shown " "$out/notifications.log" | grep -F "Tersimpan: $SAVE_TO" | head -n 1)
