@@ -187,7 +187,9 @@ focus() {
   xdotool mousemove --window "$wid" 600 400
   sleep 0.3
 }
-ctrl_key() { xdotool keydown ctrl; sleep 0.1; xdotool key "$1"; sleep 0.1; xdotool keyup ctrl; }
+# Ctrl held while a few frames pass on each side of the key, so that a program waiting for
+# events sees the key with Ctrl down.
+ctrl_key() { xdotool keydown ctrl; frames_for 3; xdotool key "$1"; frames_for 3; xdotool keyup ctrl; }
 frames_for() {  # pointer motion keeps the frames coming for $1 tenths of a second
   for _ in $(seq "$1"); do
     xdotool mousemove --window "$wid" $((300 + RANDOM % 600)) $((200 + RANDOM % 400)) 2>/dev/null
@@ -214,11 +216,12 @@ focus
 ctrl_key s
 # A busy machine may let the key reach the program late: wait for the dialog to return, and press
 # once more only when no dialog ever started. Then the notification's four seconds and a margin.
-for _ in $(seq 80); do [ -f "$DIALOG_RETURNED" ] && break; sleep 0.1; done
-if [ ! -f "$DIALOG_RETURNED" ] && ! pgrep -f "$bin/zenity" >/dev/null; then
+for _ in 1 2; do
+  for _ in $(seq 80); do [ -f "$DIALOG_RETURNED" ] && break; sleep 0.1; done
+  [ -f "$DIALOG_RETURNED" ] || pgrep -f "$bin/zenity" >/dev/null && break
   focus
   ctrl_key s
-fi
+done
 for _ in $(seq 300); do [ -f "$DIALOG_RETURNED" ] && break; sleep 0.1; done
 sleep 6
 stop blocking-save
