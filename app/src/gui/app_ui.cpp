@@ -104,9 +104,6 @@ void bar(const char* name, float y, float height, void (*body)(App&), App& app) 
     ImGui::PopStyleVar(3);
 }
 
-void top_bar_body(App& app) { top_bar(app); }
-void status_bar_body(App& app) { status_bar(app); }
-
 constexpr float k_top_stack = k_top_bar_height + k_workflow_bar_height + k_ribbon_height;
 
 // A side panel of the given widths along the left or right edge; returns its width.
@@ -259,10 +256,10 @@ void central_area(App& app, float left, float right) {
 }
 
 void layout(App& app) {
-    bar("##top_bar", 0, k_top_bar_height, top_bar_body, app);
+    bar("##top_bar", 0, k_top_bar_height, top_bar, app);
     bar("##workflow_bar", k_top_bar_height, k_workflow_bar_height, workflow_bar, app);
     bar("##ribbon", k_top_bar_height + k_workflow_bar_height, k_ribbon_height, show_ribbon, app);
-    bar("##status_bar", ImGui::GetMainViewport()->Size.y - k_status_bar_height, k_status_bar_height, status_bar_body, app);
+    bar("##status_bar", ImGui::GetMainViewport()->Size.y - k_status_bar_height, k_status_bar_height, status_bar, app);
     const float w = ImGui::GetMainViewport()->Size.x;
     float left = 0.0f, right = 0.0f;
     if (app.show_left_panel) left = side_panel(k_left_panel_name, false, left_panel_width(w), app, left_panel_body);
@@ -295,12 +292,6 @@ void message_body(App& app) {
 
 void pending_body() {
     ImGui::TextDisabled("%s", tr("Belum tersedia di versi ini.", "Not available in this version yet."));
-}
-
-// Until the full window bodies are in: the note above and one button per request.
-bool request_button(const char* id, const char* en) {
-    ImGui::Dummy(ImVec2(0, 4));
-    return ImGui::Button(gui_text(tr(id, en)));
 }
 
 const char* window_key(WindowId id) {

@@ -184,7 +184,7 @@ void paint_model_view(View& view, const ModelViewInput& in, ScreenRect canvas, p
         scene.grid = grid_lines(p);
         scene.levels = level_elevations(p);
         scene.member_labels.clear();
-        scene.setbacks_valid = false;
+        scene.setbacks.reset();
         scene.derived_revision = in.project_revision;
     }
     if (!in.flags.element_numbers) scene.member_labels.clear();

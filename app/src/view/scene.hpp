@@ -133,8 +133,8 @@ struct PaneScene {
         bool dark = false, english = false;
         std::vector<double> ratios;
     } colours_key;
-    std::vector<std::pair<double, double>> setbacks;  // member end setbacks of `derived_revision`
-    bool setbacks_valid = false;
+    // member end setbacks of `derived_revision`; none until the solid view first needs them
+    std::optional<std::vector<std::pair<double, double>>> setbacks;
     std::vector<Face> faces;                  // the solid view's faces of this frame
     SolidImage solid_image;                   // their raster; width 0 when there is none
     RasterScratch raster_scratch;             // the raster's buffers, kept between frames

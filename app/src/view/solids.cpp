@@ -259,14 +259,13 @@ void build_solids(const ModelViewInput& in, const SolidsInput& si, PaneScene& sc
     FaceContext cx = face_context(scene.camera, scene.faces);
     // members; a project with a member naming a joint that does not exist (a damaged file) is
     // drawn without setbacks rather than asking the setback query to read past the joints
-    const bool joined = std::all_of(p.frames.begin(), p.frames.end(), [&p](const PFrame& fr) {
-        return fr.i < p.joints.size() && fr.j < p.joints.size();
-    });
-    if (!scene.setbacks_valid) {
+    if (!scene.setbacks) {
+        const bool joined = std::all_of(p.frames.begin(), p.frames.end(), [&p](const PFrame& fr) {
+            return fr.i < p.joints.size() && fr.j < p.joints.size();
+        });
         scene.setbacks = joined ? member_end_setbacks(p) : std::vector<std::pair<double, double>>{};
-        scene.setbacks_valid = true;
     }
-    const auto& setbacks = scene.setbacks;
+    const auto& setbacks = *scene.setbacks;
     for (std::size_t f = 0; f < p.frames.size() && f < scene.member_mask.size(); ++f) {
         if (!scene.member_mask[f]) continue;
         const bool selected = flagged(in.sets.selected_frames, f);

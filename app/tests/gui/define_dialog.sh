@@ -10,28 +10,18 @@ out=$2
 . "$(dirname "$0")/lib.sh"
 gui_begin "$out"
 
-# run SCRIPT NAME: one start of tavik; its texts, windows and screenshot kept under NAME
-run() {
-  TAVIK_OPEN="$1" self_check "$out" "$1"
-  cp "$out/screenshot.png" "$out/$2.png"
-  cp "$out/texts.txt" "$out/texts-$2.txt"
-  cp "$out/fonts.txt" "$out/fonts-$2.txt"
-}
-# has NAME PATTERN: a drawn text of run NAME matches the extended regular expression
-has() { grep -qE "^text $2\$" "$out/texts-$1.txt" || fail "$1: no text matching \"$2\""; }
-
-run "ack,materials" materials
-grep -q "^window ▥ Definisi" "$out/fonts-materials.txt" || fail "materials: the Define window is not shown"
+start materials "ack,materials"
+grep -q "^window ▥ Definisi" "$out/materials/fonts.txt" || fail "materials: the Define window is not shown"
 for t in "Material" "Penampang frame" "Nama" "Turunan" "fy = 250 MPa · fu = 410 MPa · E = 200 000 MPa · ν = 0,3" \
          "Ec = 4700√25\.0 = 23500 MPa · β1 = 0\.850 · fr = 0,62√fc' = 3\.10 MPa · εcu = 0,003" \
          "\+ Beton" "\+ Kayu" "Baja tulangan \(SNI 2052:2017\)" "fu 525 MPa · Es 200 000 MPa" "✔ OK"; do
-  has materials "$t"
+  has_text materials "$t"
 done
 
-run "ack,define:0" sections
-grep -q "^window ▥ Definisi" "$out/fonts-sections.txt" || fail "sections: the Define window is not shown"
+start sections "ack,define:0"
+grep -q "^window ▥ Definisi" "$out/sections/fonts.txt" || fail "sections: the Define window is not shown"
 for t in "\+ Baru" "▥ Pustaka" "   WF / I · .+ · A [0-9.]+ cm² · [0-9]+ elemen" "   Rectangle · .+ · A 1600\.0 cm² · [0-9]+ elemen" \
          "⇨ Pakai ke elemen terpilih \(0\)" "Properti" "I33" "[0-9.]+e[0-9]+ cm⁴|[0-9]+\.[0-9]{2} cm⁴" "✔ OK"; do
-  has sections "$t"
+  has_text sections "$t"
 done
 echo "ok: the material and section pages of the Define window; screenshots in $out"

@@ -10,29 +10,20 @@ out=$2
 . "$(dirname "$0")/lib.sh"
 gui_begin "$out"
 
-# run SCRIPT NAME: one start of tavik; its texts, windows and screenshot kept under NAME
-run() {
-  TAVIK_OPEN="$1" self_check "$out" "$1"
-  cp "$out/screenshot.png" "$out/$2.png"
-  cp "$out/texts.txt" "$out/texts-$2.txt"
-  cp "$out/fonts.txt" "$out/fonts-$2.txt"
-}
-has() { grep -qE "^text $2\$" "$out/texts-$1.txt" || fail "$1: no text matching \"$2\""; }
-
-run "ack,gridedit" gridedit
-grep -q "^window Grid & level" "$out/fonts-gridedit.txt" || fail "gridedit: the grid window is not shown"
+start gridedit "ack,gridedit"
+grep -q "^window Grid & level" "$out/gridedit/fonts.txt" || fail "gridedit: the grid window is not shown"
 for t in "Grid X \(arah kiri–kanan\)" "Grid Y \(arah depan–belakang\)" "Level / lantai" "Nama" "Koordinat" "Jarak" \
          "Elevasi" "Tinggi tingkat" "Tambah" "Beri nama otomatis" "Terapkan" "Muat ulang dari model" \
          "Ubah jarak atau elevasi: .*" "[0-9]+ garis X · [0-9]+ garis Y · [0-9]+ level"; do
-  has gridedit "$t"
+  has_text gridedit "$t"
 done
-grep -qF "Koordinat harus naik" "$out/texts-gridedit.txt" && fail "gridedit: the sample's grid fails the order check"
+grep -qF "Koordinat harus naik" "$out/gridedit/texts.txt" && fail "gridedit: the sample's grid fails the order check"
 
-run "ack,auxgrid" auxgrid
-grep -q "^window Grid miring / radial" "$out/fonts-auxgrid.txt" || fail "auxgrid: the window is not shown"
+start auxgrid "ack,auxgrid"
+grep -q "^window Grid miring / radial" "$out/auxgrid/fonts.txt" || fail "auxgrid: the window is not shown"
 for t in "Untuk denah tidak beraturan: .*" "Nama" "Titik asal X, Y \(m\)" "Sudut putar \(°\)" "Jarak arah 1 \(m\)" \
          "Tinggi tingkat \(m\)" "Kolom" "Balok" "Pelat" "Titik grid: 4 × 3" "Simpan grid \(tampil di model\)" \
          "Buat kolom, balok, pelat"; do
-  has auxgrid "$t"
+  has_text auxgrid "$t"
 done
 echo "ok: the grid and level editor and the auxiliary-grid window; screenshots in $out"

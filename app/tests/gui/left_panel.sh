@@ -11,15 +11,6 @@ out=$2
 . "$(dirname "$0")/lib.sh"
 gui_begin "$out"
 
-# run SCRIPT NAME: one start of tavik; its texts and screenshot kept under NAME
-run() {
-  TAVIK_OPEN="$1" self_check "$out" "$1"
-  cp "$out/screenshot.png" "$out/$2.png"
-  cp "$out/texts.txt" "$out/texts-$2.txt"
-}
-# has NAME PATTERN: a drawn text of run NAME matches the extended regular expression
-has() { grep -qE "^text $2\$" "$out/texts-$1.txt" || fail "$1: no text matching \"$2\""; }
-
 # Per stage, the texts its left panel must draw (|-separated regular expressions).
 expect=(
   "Struktur|Grup|Status|▾ .+|Level konstruksi \([0-9]+\)|Grid  \([0-9]+ × [0-9]+\)|▸ Kolom  \([0-9]+\)|▸ Balok  \([0-9]+\)|Tabel joint   \([0-9]+\)|Sembunyikan terpilih|Material \([0-9]+\)|Penampang \([0-9]+\)"
@@ -30,14 +21,14 @@ expect=(
   "Laporan perhitungan|Gambar kerja"
 )
 for tab in 0 1 2 3 4 5; do
-  run "ack,mode:$tab" "panel-$tab"
+  start "panel-$tab" "ack,mode:$tab"
   IFS='|' read -ra texts <<<"${expect[$tab]}"
-  for t in "${texts[@]}"; do has "panel-$tab" "$t"; done
+  for t in "${texts[@]}"; do has_text "panel-$tab" "$t"; done
 done
 
-run "ack,select" criteria
-has criteria "Cocok: [0-9]+ elemen, 0 area, 0 joint"
-has criteria "Pilih"
-has criteria "Setel ulang"
-grep -q "^window Seleksi gabungan kriteria" "$out/fonts.txt" || fail "criteria: the window is not shown"
+start criteria "ack,select"
+has_text criteria "Cocok: [0-9]+ elemen, 0 area, 0 joint"
+has_text criteria "Pilih"
+has_text criteria "Setel ulang"
+grep -q "^window Seleksi gabungan kriteria" "$out/criteria/fonts.txt" || fail "criteria: the window is not shown"
 echo "ok: the left panel of six stages and the criteria window; screenshots in $out"

@@ -8,6 +8,12 @@
 #                        one start of tavik with its data and self-check report in DIR, waited
 #                        for (60 s unless given) and then ended by SIGTERM; the caller's
 #                        TAVIK_OPEN and other variables set before the call are passed on
+#   start NAME SCRIPT [ARGS...]
+#                        self_check with TAVIK_OPEN=SCRIPT and ARGS in $out/NAME (120 s), its
+#                        screenshot kept as $out/NAME.png
+#   has_text NAME PATTERN, lacks_text NAME PATTERN
+#                        a drawn text of start NAME matches (none matches) the extended regular
+#                        expression
 fail() { echo "FAIL: $*"; exit 1; }
 
 gui_begin() {
@@ -41,3 +47,13 @@ draw_scene() {
     fail "$1: driver exit status $?"
   [ -s "$out/$1.png" ] || fail "$1: no picture"
 }
+
+start() {
+  local name=$1 script=$2
+  shift 2
+  TAVIK_OPEN="$script" self_check "$out/$name" "$name" 120 "$@"
+  cp "$out/$name/screenshot.png" "$out/$name.png"
+}
+
+has_text() { grep -qE "^text $2\$" "$out/$1/texts.txt" || fail "$1: no drawn text matching \"$2\""; }
+lacks_text() { ! grep -qE "^text $2\$" "$out/$1/texts.txt" || fail "$1: drawn text matching \"$2\""; }

@@ -15,34 +15,27 @@ gui_begin "$out"
 "$fixture" concrete "$out/concrete.tvq" || fail "no concrete fixture file"
 "$fixture" steel "$out/steel.tvq" || fail "no steel fixture file"
 
-run() {  # run NAME PROJECT SCRIPT: one start of tavik on PROJECT up to its self-check report
-  TAVIK_OPEN="$3" self_check "$out/$1" "$1" 120 "$2"
-  cp "$out/$1/screenshot.png" "$out/$1.png"
-}
-has() { grep -qE "^text $2\$" "$out/$1/texts.txt" || fail "$1: no drawn text matching \"$2\""; }
-lacks() { ! grep -qE "^text $2\$" "$out/$1/texts.txt" || fail "$1: drawn text matching \"$2\""; }
+start beam "ack,member:4" "$out/concrete.tvq"
+has_text beam "Ganti penampang:"
+has_text beam "Ringkasan per zona"
+has_text beam "Zona"
+has_text beam "Langkah perhitungan \(SNI 2847:2019\)"
+has_text beam "Besaran"
+has_text beam "Rasio: [0-9]+\.[0-9]{3} — (TIDAK )?MEMENUHI"
+has_text beam "Edit tulangan…"
+has_text beam ".* — Tumpuan I — [0-9]+×[0-9]+"
 
-run beam "$out/concrete.tvq" "ack,member:4"
-has beam "Ganti penampang:"
-has beam "Ringkasan per zona"
-has beam "Zona"
-has beam "Langkah perhitungan \(SNI 2847:2019\)"
-has beam "Besaran"
-has beam "Rasio: [0-9]+\.[0-9]{3} — (TIDAK )?MEMENUHI"
-has beam "Edit tulangan…"
-has beam ".* — Tumpuan I — [0-9]+×[0-9]+"
+start column "ack,member:0" "$out/concrete.tvq"
+has_text column "Dimensi b × h"
+has_text column "Tulangan memanjang"
+has_text column "Diagram interaksi φPn – φMn"
+has_text column "P \(kN\)"
 
-run column "$out/concrete.tvq" "ack,member:0"
-has column "Dimensi b × h"
-has column "Tulangan memanjang"
-has column "Diagram interaksi φPn – φMn"
-has column "P \(kN\)"
-
-run steel "$out/steel.tvq" "ack,member:4"
-has steel "Pemeriksaan SNI 1729:2020 \(LRFD\)"
-has steel "φ[ct]Pn = 0,9·F(cr|y)·Ag \[(E3|D2)\]"
-has steel "Interaksi"
-lacks steel "Edit tulangan…"
+start steel "ack,member:4" "$out/steel.tvq"
+has_text steel "Pemeriksaan SNI 1729:2020 \(LRFD\)"
+has_text steel "φ[ct]Pn = 0,9·F(cr|y)·Ag \[(E3|D2)\]"
+has_text steel "Interaksi"
+lacks_text steel "Edit tulangan…"
 
 # the sketches in the dark palette: concrete (92, 98, 108) on the beam and the column, steel
 # (70, 120, 175) on the steel member, the strength curve (80, 200, 235) of the column's diagram

@@ -4,10 +4,7 @@
 // first base joint and of the nearest base joint diagonally across a cell from it that no member
 // joins it to, in the first plan pane, are printed as "x1 y1 x2 y2 n", n the number of members.
 // Usage: draw_points SCRIPT. Exit status 1 when no such pair is on screen.
-#include "app/app.hpp"
-#include "app/frame_update.hpp"
-#include "app/script.hpp"
-#include "app/viewport.hpp"
+#include "laid_out.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,19 +15,9 @@ using namespace tavik;
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    App app = app_new(StartInput{});
-    run_script(app, argv[1], ScriptEnv{});
-    // the left panel at its default width, no right panel; bars above, status bar below
-    const float w = 1500.0f, h = 900.0f;
-    const float top = k_top_bar_height + k_workflow_bar_height + k_ribbon_height;
-    CentralInput in;
-    in.region = ScreenRect{left_panel_width(w).def, top, w, h - k_status_bar_height};
-    paint::Painter out;
-    for (int k = 0; k < 2; ++k) {
-        out.prims.clear();
-        central_frame(app, in, out);
-    }
-    const CentralLayout layout = central_layout(in.region, app.workflow_tab, app.tool, app.pane_count, app.active_pane);
+    probe::LaidOut laid = probe::laid_out(argv[1]);
+    App& app = laid.app;
+    const CentralLayout& layout = laid.layout;
     for (std::size_t pane = 0; pane < layout.n_panes; ++pane) {
         if (app.views[pane].kind != ViewKind::PlanXY) continue;
         const PaneScene& scene = app.viewport_scratch.scenes[pane];

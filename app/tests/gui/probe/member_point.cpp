@@ -4,10 +4,7 @@
 // both ends on screen, the screen point of its middle is printed as "x y", then on the next
 // line its member label and on the third its section's name.
 // Usage: member_point SCRIPT. Exit status 1 when no such member is on screen.
-#include "app/app.hpp"
-#include "app/frame_update.hpp"
-#include "app/script.hpp"
-#include "app/viewport.hpp"
+#include "laid_out.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -16,18 +13,9 @@ using namespace tavik;
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    App app = app_new(StartInput{});
-    run_script(app, argv[1], ScriptEnv{});
-    const float w = 1500.0f, h = 900.0f;
-    const float top = k_top_bar_height + k_workflow_bar_height + k_ribbon_height;
-    CentralInput in;
-    in.region = ScreenRect{left_panel_width(w).def, top, w, h - k_status_bar_height};
-    paint::Painter out;
-    for (int k = 0; k < 2; ++k) {
-        out.prims.clear();
-        central_frame(app, in, out);
-    }
-    const CentralLayout layout = central_layout(in.region, app.workflow_tab, app.tool, app.pane_count, app.active_pane);
+    probe::LaidOut laid = probe::laid_out(argv[1]);
+    App& app = laid.app;
+    const CentralLayout& layout = laid.layout;
     const std::vector<std::string> labels = member_labels(app.project);
     for (std::size_t pane = 0; pane < layout.n_panes; ++pane) {
         if (app.views[pane].kind != ViewKind::PlanXY) continue;
