@@ -150,7 +150,6 @@ void open_log_folder(App& a) {
 template <std::uint8_t M>
 void set_transform_mode(App& a) { a.transform_mode = M; }
 
-void walls_under_beams(App& a) { create_walls_under_beams(a); }
 void slabs_to_shell_command(App& a) { (void)slabs_to_shell(a); }
 void invert_selection_command(App& a) { invert_selection(a.selection, a.project); }
 
@@ -188,7 +187,7 @@ const MenuEntry k_file_menu[] = {
 
 const MenuEntry k_edit_menu[] = {
     {.icon = "▥", .label_id = "Dinding geser di bawah balok terpilih…", .label_en = "Shear wall under selected beams…",
-     .action = walls_under_beams},
+     .action = create_walls_under_beams},
     {.icon = "▦", .label_id = "Jadikan pelat terpilih/semua: elemen hingga (shell)",
      .label_en = "Make selected/all slabs finite-element (shell)", .action = slabs_to_shell_command},
     k_separator,
@@ -211,7 +210,7 @@ const MenuEntry k_edit_menu[] = {
      .flag = &App::criteria_open},
     {.icon = "◌", .label_id = "Sembunyikan terpilih", .label_en = "Hide selected", .action = hide_selected},
     {.icon = "◉", .label_id = "Tampilkan hanya terpilih", .label_en = "Show only selected", .action = show_only_selected},
-    {.icon = "◎", .label_id = "Tampilkan semua", .label_en = "Show all", .action = show_everything},
+    {.icon = "◎", .label_id = "Tampilkan semua", .label_en = "Show all", .action = show_all},
     k_separator,
     {.icon = "↳", .label_id = "Gabung joint/elemen duplikat", .label_en = "Merge duplicate joints/elements",
      .action = merge_duplicates},
@@ -556,8 +555,6 @@ void remove_free_joints_command(App& app) {
     app.selection = {};  // joint indices moved
     notify(app, std::to_string(n) + " joint " + tr("dihapus", "removed"));
 }
-
-void show_everything(App& app) { app.project.hidden = Group{}; }
 
 // ================================================================ top bar
 
