@@ -16,6 +16,7 @@
 #include <cmath>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace tavik {
 
@@ -389,12 +390,20 @@ struct PanelCut {
     double t = 0.0;   // on both edges
 };
 
+// The two edges a cut of `pass` runs across, each from its start corner to its end corner.
+struct CutEdges {
+    Vec3 s1, t1, s2, t2;
+};
+
+CutEdges cut_edges(const std::array<Vec3, 4>& c, int pass) {
+    return pass == 0 ? CutEdges{c[0], c[1], c[3], c[2]} : CutEdges{c[1], c[2], c[0], c[3]};
+}
+
 std::optional<PanelCut> cut_of(const std::array<Vec3, 4>& c, const Vec3& a, const Vec3& b, int pass) {
-    const Vec3 &e1s = pass == 0 ? c[0] : c[1], &e1t = pass == 0 ? c[1] : c[2];
-    const Vec3 &e2s = pass == 0 ? c[3] : c[0], &e2t = pass == 0 ? c[2] : c[3];
-    const auto ta = on_edge(a, e1s, e1t), tb = on_edge(b, e2s, e2t);
+    const CutEdges e = cut_edges(c, pass);
+    const auto ta = on_edge(a, e.s1, e.t1), tb = on_edge(b, e.s2, e.t2);
     if (ta && tb && std::fabs(*ta - *tb) < k_same_param) return PanelCut{pass, *ta};
-    const auto tb1 = on_edge(b, e1s, e1t), ta2 = on_edge(a, e2s, e2t);
+    const auto tb1 = on_edge(b, e.s1, e.t1), ta2 = on_edge(a, e.s2, e.t2);
     if (tb1 && ta2 && std::fabs(*tb1 - *ta2) < k_same_param) return PanelCut{pass, *tb1};
     return std::nullopt;
 }
@@ -403,6 +412,11 @@ std::optional<PanelCut> cut_of(const std::array<Vec3, 4>& c, const Vec3& a, cons
 struct ParamRect {
     double u0, u1, v0, v1;
 };
+
+// The rectangle's parameter range along the edges a cut of `pass` runs across.
+std::pair<double, double> range_along_cut(const ParamRect& r, int pass) {
+    return pass == 0 ? std::pair{r.u0, r.u1} : std::pair{r.v0, r.v1};
+}
 
 // One half of a split area: its parameters (u', v') from the parent's (u, v), and its side
 // lengths along its own first and fourth corners.
@@ -463,7 +477,7 @@ PanelSplit split_panels_along_frames(Project& p) {
                 if (!m) continue;
                 // an opening across the cut would be lost by either half
                 const bool across = std::any_of(rects.begin(), rects.end(), [&](const ParamRect& r) {
-                    const double lo = m->pass == 0 ? r.u0 : r.v0, hi = m->pass == 0 ? r.u1 : r.v1;
+                    const auto [lo, hi] = range_along_cut(r, m->pass);
                     return lo < m->t - 1e-9 && hi > m->t + 1e-9;
                 });
                 if (across) straddled = true;
@@ -477,9 +491,8 @@ PanelSplit split_panels_along_frames(Project& p) {
             continue;
         }
         const double t = cut->t;
-        const Vec3 e1s = cut->pass == 0 ? c[0] : c[1], e1t = cut->pass == 0 ? c[1] : c[2];
-        const Vec3 e2s = cut->pass == 0 ? c[3] : c[0], e2t = cut->pass == 0 ? c[2] : c[3];
-        const Vec3 p1 = e1s + t * (e1t - e1s), p2 = e2s + t * (e2t - e2s);
+        const CutEdges e = cut_edges(c, cut->pass);
+        const Vec3 p1 = e.s1 + t * (e.t1 - e.s1), p2 = e.s2 + t * (e.t2 - e.s2);
         const std::size_t j1 = joint_near(p1);
         const std::size_t j2 = joint_near(p2);
         const double cut_len = fea::norm(p2 - p1);
@@ -502,8 +515,7 @@ PanelSplit split_panels_along_frames(Project& p) {
         }
         for (std::size_t k = 0; k < area.openings.size(); ++k) {
             const ParamRect& r = rects[k];
-            const double hi = cut->pass == 0 ? r.u1 : r.v1;
-            if (hi <= t + 1e-9) kept.openings.push_back(rebased(r, hk, area.openings[k]));
+            if (range_along_cut(r, cut->pass).second <= t + 1e-9) kept.openings.push_back(rebased(r, hk, area.openings[k]));
             else added.openings.push_back(rebased(r, ha, area.openings[k]));
         }
         p.areas[i] = std::move(kept);
