@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace tavik {
 
@@ -187,11 +186,7 @@ std::span<const char* const> cardinal_rows() { return k_cardinals; }
 std::span<const double> beta_rows() { return k_betas; }
 std::span<const SupportRow> support_rows() { return k_supports; }
 
-std::string beta_text(double degrees) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "β = %.0f°", degrees);
-    return buf;
-}
+std::string beta_text(double degrees) { return "β = " + fixed(degrees, 0) + "°"; }
 
 std::string divide_text(std::uint32_t n) {
     return std::string(tr("menjadi", "into")) + " " + std::to_string(n) + " " + tr("bagian sama", "equal parts");
