@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <functional>
 
 namespace tavik {
 
@@ -31,9 +29,8 @@ const char* role_word(Role r) {
 }
 
 // Every selected frame (area, joint) still in its list, after one checkpoint; nothing without one.
-template <class T>
-void edit_selected(App& app, const std::set<std::size_t>& chosen, std::vector<T>& items,
-                   const std::function<void(T&)>& edit) {
+template <class T, class Edit>
+void edit_selected(App& app, const std::set<std::size_t>& chosen, std::vector<T>& items, const Edit& edit) {
     if (std::none_of(chosen.begin(), chosen.end(), [&](std::size_t k) { return k < items.size(); })) return;
     push_undo(app);
     for (const std::size_t k : chosen)
@@ -129,11 +126,11 @@ void context_define_footings(App& app) { app.define_page = 3; }
 
 void assign_frame_section(App& app, std::size_t section) {
     if (section >= app.project.sections.size()) return;
-    edit_selected<PFrame>(app, app.selection.frames, app.project.frames, [&](PFrame& f) { f.section = section; });
+    edit_selected(app, app.selection.frames, app.project.frames, [&](PFrame& f) { f.section = section; });
 }
 
 void assign_frame_releases(App& app, bool release_i, bool release_j) {
-    edit_selected<PFrame>(app, app.selection.frames, app.project.frames, [&](PFrame& f) {
+    edit_selected(app, app.selection.frames, app.project.frames, [&](PFrame& f) {
         f.release_i = release_i;
         f.release_j = release_j;
     });
@@ -141,11 +138,11 @@ void assign_frame_releases(App& app, bool release_i, bool release_j) {
 
 void assign_frame_cardinal(App& app, std::uint8_t cardinal) {
     if (cardinal < 1 || cardinal > 10) return;
-    edit_selected<PFrame>(app, app.selection.frames, app.project.frames, [&](PFrame& f) { f.cardinal = cardinal; });
+    edit_selected(app, app.selection.frames, app.project.frames, [&](PFrame& f) { f.cardinal = cardinal; });
 }
 
 void assign_frame_beta(App& app, double degrees) {
-    edit_selected<PFrame>(app, app.selection.frames, app.project.frames, [&](PFrame& f) { f.beta = degrees; });
+    edit_selected(app, app.selection.frames, app.project.frames, [&](PFrame& f) { f.beta = degrees; });
 }
 
 void context_rigid_zones(App& app) {
@@ -189,11 +186,7 @@ std::span<const char* const> cardinal_rows() { return k_cardinals; }
 std::span<const double> beta_rows() { return k_betas; }
 std::span<const SupportRow> support_rows() { return k_supports; }
 
-std::string beta_text(double degrees) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "β = %.0f°", degrees);
-    return buf;
-}
+std::string beta_text(double degrees) { return "β = " + fixed(degrees, 0) + "°"; }
 
 std::string divide_text(std::uint32_t n) {
     return std::string(tr("menjadi", "into")) + " " + std::to_string(n) + " " + tr("bagian sama", "equal parts");
@@ -241,11 +234,11 @@ void select_similar(App& app, Similar kind) {
 
 void assign_area_slab(App& app, std::size_t slab_type) {
     if (slab_type >= app.project.slab_types.size()) return;
-    edit_selected<PArea>(app, app.selection.areas, app.project.areas, [&](PArea& a) { a.slab = slab_type; });
+    edit_selected(app, app.selection.areas, app.project.areas, [&](PArea& a) { a.slab = slab_type; });
 }
 
 void assign_area_distribution(App& app, Distribution d) {
-    edit_selected<PArea>(app, app.selection.areas, app.project.areas, [&](PArea& a) { a.dist = d; });
+    edit_selected(app, app.selection.areas, app.project.areas, [&](PArea& a) { a.dist = d; });
 }
 
 bool selected_areas_all(const App& app, bool PArea::*flag) {
@@ -260,14 +253,14 @@ bool selected_areas_all(const App& app, bool PArea::*flag) {
 
 void toggle_selected_areas(App& app, bool PArea::*flag) {
     const bool value = !selected_areas_all(app, flag);
-    edit_selected<PArea>(app, app.selection.areas, app.project.areas, [&](PArea& a) { a.*flag = value; });
+    edit_selected(app, app.selection.areas, app.project.areas, [&](PArea& a) { a.*flag = value; });
 }
 
 // ================================================================ joint items
 
 void assign_joint_footing(App& app, std::optional<std::size_t> foundation) {
     if (foundation && *foundation >= app.project.foundations.size()) return;
-    edit_selected<PJoint>(app, app.selection.joints, app.project.joints, [&](PJoint& j) { j.foundation = foundation; });
+    edit_selected(app, app.selection.joints, app.project.joints, [&](PJoint& j) { j.foundation = foundation; });
 }
 
 // ================================================================ common items

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace tavik {
 
@@ -150,7 +151,6 @@ void open_log_folder(App& a) {
 template <std::uint8_t M>
 void set_transform_mode(App& a) { a.transform_mode = M; }
 
-void walls_under_beams(App& a) { create_walls_under_beams(a); }
 void slabs_to_shell_command(App& a) { (void)slabs_to_shell(a); }
 void invert_selection_command(App& a) { invert_selection(a.selection, a.project); }
 
@@ -188,7 +188,7 @@ const MenuEntry k_file_menu[] = {
 
 const MenuEntry k_edit_menu[] = {
     {.icon = "▥", .label_id = "Dinding geser di bawah balok terpilih…", .label_en = "Shear wall under selected beams…",
-     .action = walls_under_beams},
+     .action = create_walls_under_beams},
     {.icon = "▦", .label_id = "Jadikan pelat terpilih/semua: elemen hingga (shell)",
      .label_en = "Make selected/all slabs finite-element (shell)", .action = slabs_to_shell_command},
     k_separator,
@@ -211,7 +211,7 @@ const MenuEntry k_edit_menu[] = {
      .flag = &App::criteria_open},
     {.icon = "◌", .label_id = "Sembunyikan terpilih", .label_en = "Hide selected", .action = hide_selected},
     {.icon = "◉", .label_id = "Tampilkan hanya terpilih", .label_en = "Show only selected", .action = show_only_selected},
-    {.icon = "◎", .label_id = "Tampilkan semua", .label_en = "Show all", .action = show_everything},
+    {.icon = "◎", .label_id = "Tampilkan semua", .label_en = "Show all", .action = show_all},
     k_separator,
     {.icon = "↳", .label_id = "Gabung joint/elemen duplikat", .label_en = "Merge duplicate joints/elements",
      .action = merge_duplicates},
@@ -390,12 +390,20 @@ struct PanelCut {
     double t = 0.0;   // on both edges
 };
 
+// The two edges a cut of `pass` runs across, each from its start corner to its end corner.
+struct CutEdges {
+    Vec3 s1, t1, s2, t2;
+};
+
+CutEdges cut_edges(const std::array<Vec3, 4>& c, int pass) {
+    return pass == 0 ? CutEdges{c[0], c[1], c[3], c[2]} : CutEdges{c[1], c[2], c[0], c[3]};
+}
+
 std::optional<PanelCut> cut_of(const std::array<Vec3, 4>& c, const Vec3& a, const Vec3& b, int pass) {
-    const Vec3 &e1s = pass == 0 ? c[0] : c[1], &e1t = pass == 0 ? c[1] : c[2];
-    const Vec3 &e2s = pass == 0 ? c[3] : c[0], &e2t = pass == 0 ? c[2] : c[3];
-    const auto ta = on_edge(a, e1s, e1t), tb = on_edge(b, e2s, e2t);
+    const CutEdges e = cut_edges(c, pass);
+    const auto ta = on_edge(a, e.s1, e.t1), tb = on_edge(b, e.s2, e.t2);
     if (ta && tb && std::fabs(*ta - *tb) < k_same_param) return PanelCut{pass, *ta};
-    const auto tb1 = on_edge(b, e1s, e1t), ta2 = on_edge(a, e2s, e2t);
+    const auto tb1 = on_edge(b, e.s1, e.t1), ta2 = on_edge(a, e.s2, e.t2);
     if (tb1 && ta2 && std::fabs(*tb1 - *ta2) < k_same_param) return PanelCut{pass, *tb1};
     return std::nullopt;
 }
@@ -404,6 +412,11 @@ std::optional<PanelCut> cut_of(const std::array<Vec3, 4>& c, const Vec3& a, cons
 struct ParamRect {
     double u0, u1, v0, v1;
 };
+
+// The rectangle's parameter range along the edges a cut of `pass` runs across.
+std::pair<double, double> range_along_cut(const ParamRect& r, int pass) {
+    return pass == 0 ? std::pair{r.u0, r.u1} : std::pair{r.v0, r.v1};
+}
 
 // One half of a split area: its parameters (u', v') from the parent's (u, v), and its side
 // lengths along its own first and fourth corners.
@@ -464,7 +477,7 @@ PanelSplit split_panels_along_frames(Project& p) {
                 if (!m) continue;
                 // an opening across the cut would be lost by either half
                 const bool across = std::any_of(rects.begin(), rects.end(), [&](const ParamRect& r) {
-                    const double lo = m->pass == 0 ? r.u0 : r.v0, hi = m->pass == 0 ? r.u1 : r.v1;
+                    const auto [lo, hi] = range_along_cut(r, m->pass);
                     return lo < m->t - 1e-9 && hi > m->t + 1e-9;
                 });
                 if (across) straddled = true;
@@ -478,9 +491,8 @@ PanelSplit split_panels_along_frames(Project& p) {
             continue;
         }
         const double t = cut->t;
-        const Vec3 e1s = cut->pass == 0 ? c[0] : c[1], e1t = cut->pass == 0 ? c[1] : c[2];
-        const Vec3 e2s = cut->pass == 0 ? c[3] : c[0], e2t = cut->pass == 0 ? c[2] : c[3];
-        const Vec3 p1 = e1s + t * (e1t - e1s), p2 = e2s + t * (e2t - e2s);
+        const CutEdges e = cut_edges(c, cut->pass);
+        const Vec3 p1 = e.s1 + t * (e.t1 - e.s1), p2 = e.s2 + t * (e.t2 - e.s2);
         const std::size_t j1 = joint_near(p1);
         const std::size_t j2 = joint_near(p2);
         const double cut_len = fea::norm(p2 - p1);
@@ -503,8 +515,7 @@ PanelSplit split_panels_along_frames(Project& p) {
         }
         for (std::size_t k = 0; k < area.openings.size(); ++k) {
             const ParamRect& r = rects[k];
-            const double hi = cut->pass == 0 ? r.u1 : r.v1;
-            if (hi <= t + 1e-9) kept.openings.push_back(rebased(r, hk, area.openings[k]));
+            if (range_along_cut(r, cut->pass).second <= t + 1e-9) kept.openings.push_back(rebased(r, hk, area.openings[k]));
             else added.openings.push_back(rebased(r, ha, area.openings[k]));
         }
         p.areas[i] = std::move(kept);
@@ -556,8 +567,6 @@ void remove_free_joints_command(App& app) {
     app.selection = {};  // joint indices moved
     notify(app, std::to_string(n) + " joint " + tr("dihapus", "removed"));
 }
-
-void show_everything(App& app) { app.project.hidden = Group{}; }
 
 // ================================================================ top bar
 

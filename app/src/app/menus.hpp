@@ -101,7 +101,6 @@ void auto_frame_mesh(App& app);
 void auto_area_mesh(App& app);
 void merge_duplicates(App& app);
 void remove_free_joints_command(App& app);
-void show_everything(App& app);  // the hidden group becomes an empty group
 
 // ---------------------------------------------------------------- top bar
 

@@ -24,7 +24,7 @@ namespace {
 ChromeTrace* g_trace = nullptr;  // test support only
 
 void trace_text(const std::string& text) {
-    if (g_trace && !text.empty()) g_trace->texts.push_back(text);
+    if (g_trace && g_trace->texts_wanted && !text.empty()) g_trace->texts.push_back(text);
 }
 
 ImVec4 colour(Rgb c, float alpha = 1.0f) { return ImVec4(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, alpha); }
@@ -125,7 +125,7 @@ void chrome_trace_context_title(const std::string& title) {
 }
 
 void trace_view_texts(const paint::Painter& painter) {
-    if (!g_trace) return;
+    if (!g_trace || !g_trace->texts_wanted) return;
     for (std::string& t : paint::texts(painter)) trace_text(t);
 }
 

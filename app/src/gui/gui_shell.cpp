@@ -318,6 +318,7 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         delivered.reset();
         const bool tracing = !self_check.done && !self_check.dir.empty() && frame == 8;
         ChromeTrace after_report;  // the frames after the report, for the context-menu log
+        after_report.texts_wanted = false;
         const bool watching = self_check.done && !self_check.dir.empty();
         if (tracing) set_chrome_trace(&self_check.trace);
         else if (watching) set_chrome_trace(&after_report);

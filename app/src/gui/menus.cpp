@@ -22,10 +22,6 @@ namespace {
 
 ImVec4 colour_of(const StatusRgb& c) { return ImVec4(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f); }
 
-void hover(const char* text) {
-    if (text && *text && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", gui_text(text));
-}
-
 // The next item of height h centred in the current window's height.
 void centre_next(float h) { ImGui::SetCursorPosY(std::max(0.0f, (ImGui::GetWindowHeight() - h) * 0.5f)); }
 
@@ -118,7 +114,7 @@ void top_bar_right(App& app) {
     ImGui::SameLine(x_lang);
     centre_next(ImGui::GetFrameHeight());
     if (frameless_button(lang)) toggle_language();
-    hover(tr("Bahasa: Indonesia / English", "Language: Indonesian / English"));
+    hover_tip(tr("Bahasa: Indonesia / English", "Language: Indonesian / English"));
     ImGui::SameLine(x_codes);
     centre_next(ImGui::GetTextLineHeight());
     weak_text(k_code_list, 11.0f);
@@ -128,12 +124,12 @@ void top_bar_right(App& app) {
         app.dark_theme = !app.dark_theme;
         apply_theme(app.dark_theme);
     }
-    hover(tr("Tema terang/gelap", "Light/dark theme"));
+    hover_tip(tr("Tema terang/gelap", "Light/dark theme"));
     ImGui::SameLine(x_right);
     centre_next(ImGui::GetFrameHeight());
     if (ImGui::Selectable(gui_text(right), app.show_right_panel, 0, ImGui::CalcTextSize(gui_text(right))))
         app.show_right_panel = !app.show_right_panel;
-    hover(tr("Panel kanan", "Right panel"));
+    hover_tip(tr("Panel kanan", "Right panel"));
 }
 
 // ---------------------------------------------------------------- menu bodies
@@ -147,7 +143,7 @@ void recent_files_menu(App& app) {
         const std::string text = recent_entry_text(k + 1, paths[k]);
         chrome_trace_text(text);
         const bool clicked = ImGui::Selectable(gui_text(text), false, 0, ImVec2(230, 22));
-        hover(paths[k].c_str());
+        hover_tip(paths[k].c_str());
         ImGui::PopID();
         if (clicked) open_recent_file(app, paths[k]);
     }
@@ -218,7 +214,7 @@ void unit_box(const char* id, float width, std::span<const UnitLabel> units, std
             if (ImGui::Selectable(units[k].label, k == shown)) chosen = std::uint8_t(k);
         ImGui::EndCombo();
     }
-    hover(tip);
+    hover_tip(tip);
 }
 
 }  // namespace
@@ -229,7 +225,7 @@ bool menu_item(const char* icon, const char* label) {
     const std::string text = menu_item_text(icon, label);
     chrome_trace_text(label);
     const bool clicked = ImGui::Selectable(gui_text(text), false, 0, ImVec2(230, 22));  // closes the drop-down
-    if (const auto tip = menu_tip(label)) hover(*tip);
+    if (const auto tip = menu_tip(label)) hover_tip(*tip);
     return clicked;
 }
 
@@ -274,7 +270,7 @@ void top_bar(App& app) {
     centre_next(ImGui::GetFrameHeight());
     if (ImGui::Selectable(gui_text("☰"), app.show_left_panel, 0, ImGui::CalcTextSize(gui_text("☰"))))
         app.show_left_panel = !app.show_left_panel;
-    hover(tr("Panel kiri", "Left panel"));
+    hover_tip(tr("Panel kiri", "Left panel"));
     const auto menus = top_menus();
     for (std::size_t k = 0; k < menus.size(); ++k) {
         ImGui::SameLine();
@@ -284,13 +280,13 @@ void top_bar(App& app) {
     centre_next(ImGui::GetFrameHeight());
     ImGui::BeginDisabled(app.undo_stack.empty());
     const bool do_undo = frameless_button("⟲");
-    hover("Undo (Ctrl+Z)");
+    hover_tip("Undo (Ctrl+Z)");
     ImGui::EndDisabled();
     ImGui::SameLine();
     centre_next(ImGui::GetFrameHeight());
     ImGui::BeginDisabled(app.redo_stack.empty());
     const bool do_redo = frameless_button("⟳");
-    hover("Redo (Ctrl+Y)");
+    hover_tip("Redo (Ctrl+Y)");
     ImGui::EndDisabled();
     bar_separator();
     centre_next(ImGui::GetTextLineHeight());
@@ -340,7 +336,7 @@ void status_bar(App& app) {
     unit_box("##force_unit", 52.0f, force_unit_labels(), force, force_unit_hover());
     ImGui::SameLine();
     unit_box("##length_unit", 46.0f, length_unit_labels(), length, length_unit_hover());
-    if (force != force_unit || length != length_unit) choose_display_units(force, length);
+    choose_display_units(force, length);  // writes only on a change
     if (!b.status_text.empty()) {
         sep();
         weak_text(b.status_text, 11.0f);

@@ -4,6 +4,7 @@
 #include "app/menus.hpp"
 
 #include "app/frame_update.hpp"
+#include "app/panels_model.hpp"
 #include "app/ribbons.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
@@ -595,7 +596,7 @@ TEST(EditMenu, CleanUpCommandsNotifyTheirCounts) {
     EXPECT_EQ(app.project.joints.size(), 6u);
     EXPECT_EQ(app.undo_stack.size(), 2u);
     app.project.hidden = Group{"tersembunyi", true, {1}, {2}, {}};
-    show_everything(app);
+    show_all(app);
     EXPECT_TRUE(app.project.hidden.name.empty());
     EXPECT_FALSE(app.project.hidden.design);
     EXPECT_TRUE(app.project.hidden.joints.empty() && app.project.hidden.frames.empty());
