@@ -99,9 +99,6 @@ std::vector<GridRowRef> grid_rows(const ScheduleInput& in, DesignGrid g);
 // The cells of one row; a frame or section index past the model gives an empty cell.
 std::vector<DesignCell> grid_row_cells(const ScheduleInput& in, DesignGrid g, GridRowRef row);
 
-// The grids a tab shows, top to bottom (tab 4 and above 7: the steel grid).
-std::vector<DesignGrid> tab_grids(std::size_t tab);
-
 // A ratio cell: three decimals in the band colour.
 DesignCell ratio_cell(double ratio);
 
