@@ -125,9 +125,7 @@ DesignCell link(std::string text, CellClick click, const char* hover_id = nullpt
     return cell;
 }
 
-std::string label_of(const ScheduleInput& in, std::size_t frame) {
-    return frame < in.labels.size() ? in.labels[frame] : std::string();
-}
+std::string label_of(const ScheduleInput& in, std::size_t frame) { return member_label(in.labels, frame); }
 std::string section_name(const Project& p, std::size_t section) {
     return section < p.sections.size() ? p.sections[section].name : std::string();
 }
@@ -378,6 +376,10 @@ std::vector<GridRowRef> one_per_record(const List& list) {
 
 DesignCell ratio_cell(double ratio) { return coloured(fixed(ratio, 3), ratio_color(ratio)); }
 
+std::string member_label(std::span<const std::string> labels, std::size_t frame) {
+    return frame < labels.size() ? labels[frame] : std::string();
+}
+
 std::vector<std::string> grid_headers(DesignGrid g) {
     std::vector<std::string> out;
     const auto mu = [] { return unit_header("Mu− / Mu+ (", QuantityKind::Moment); };
@@ -520,16 +522,20 @@ void paint_design_item(paint::Painter& painter, Box r, const ScheduleInput& in, 
 
 // ---------------------------------------------------------------- concrete detailing
 
+std::size_t detailing_count(const DesignResults& d) { return d.beams.size() + d.columns.size(); }
+
+DetailingEntry detailing_entry(const DesignResults& d, std::span<const std::string> labels, std::size_t k) {
+    const auto entry = [&](const auto& r, std::size_t index, bool is_beam) {
+        return DetailingEntry{member_label(labels, r.frame) + " (" + dims(r.b, r.h) + ")", index, is_beam};
+    };
+    if (k < d.beams.size()) return entry(d.beams[k], k, true);
+    return entry(d.columns[k - d.beams.size()], k - d.beams.size(), false);
+}
+
 std::vector<DetailingEntry> detailing_entries(const DesignResults& d, std::span<const std::string> labels) {
     std::vector<DetailingEntry> out;
-    out.reserve(d.beams.size() + d.columns.size());
-    const auto label = [&](std::size_t frame, double b, double h) {
-        return (frame < labels.size() ? labels[frame] : std::string()) + " (" + dims(b, h) + ")";
-    };
-    for (std::size_t i = 0; i < d.beams.size(); ++i)
-        out.push_back({label(d.beams[i].frame, d.beams[i].b, d.beams[i].h), i, true});
-    for (std::size_t i = 0; i < d.columns.size(); ++i)
-        out.push_back({label(d.columns[i].frame, d.columns[i].b, d.columns[i].h), i, false});
+    out.reserve(detailing_count(d));
+    for (std::size_t k = 0; k < detailing_count(d); ++k) out.push_back(detailing_entry(d, labels, k));
     return out;
 }
 

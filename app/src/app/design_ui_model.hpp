@@ -101,6 +101,8 @@ std::vector<DesignCell> grid_row_cells(const ScheduleInput& in, DesignGrid g, Gr
 
 // A ratio cell: three decimals in the band colour.
 DesignCell ratio_cell(double ratio);
+// The label of `frame` in `member_labels`; empty past the list.
+std::string member_label(std::span<const std::string> labels, std::size_t frame);
 
 // ---------------------------------------------------------------- section panel
 
@@ -128,6 +130,9 @@ struct DetailingEntry {
     std::size_t index = 0;
     bool is_beam = true;
 };
+// Beams first, then columns: `detailing_count` entries, the k-th one alone or all of them.
+std::size_t detailing_count(const DesignResults& d);
+DetailingEntry detailing_entry(const DesignResults& d, std::span<const std::string> labels, std::size_t k);
 std::vector<DetailingEntry> detailing_entries(const DesignResults& d, std::span<const std::string> labels);
 // min(pick, last); none for an empty list.
 std::optional<std::size_t> detailing_shown(std::size_t n_entries, std::size_t pick);
