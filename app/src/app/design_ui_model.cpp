@@ -52,13 +52,14 @@ std::optional<std::size_t> largest_ratio(const List& list, Ratio ratio) {
     return best;
 }
 
-std::size_t list_size(const DesignResults& d, std::uint8_t kind) {
+// `fn` applied to the list of a pick kind: 0 beams, 1 columns, 2 slabs, else footings.
+template <class Fn>
+auto on_pick_list(const DesignResults& d, std::uint8_t kind, Fn fn) {
     switch (kind) {
-        case 0: return d.beams.size();
-        case 1: return d.columns.size();
-        case 2: return d.slabs.size();
-        case 3: return d.foundations.size();
-        default: return 0;
+        case 0: return fn(d.beams);
+        case 1: return fn(d.columns);
+        case 2: return fn(d.slabs);
+        default: return fn(d.foundations);
     }
 }
 }  // namespace
@@ -67,15 +68,11 @@ std::optional<DesignPick> shown_design_item(bool steel, std::size_t tab, const s
                                             const DesignResults& d) {
     if (steel || tab > 3) return std::nullopt;
     const auto kind = std::uint8_t(tab);
-    if (pick && pick->kind == kind && pick->index < list_size(d, kind)) return pick;
-    const auto ratio = [](const auto& r) { return r.ratio; };
-    std::optional<std::size_t> best;
-    switch (kind) {
-        case 0: best = largest_ratio(d.beams, ratio); break;
-        case 1: best = largest_ratio(d.columns, ratio); break;
-        case 2: best = largest_ratio(d.slabs, ratio); break;
-        default: best = largest_ratio(d.foundations, ratio); break;
-    }
+    const auto size = [](const auto& list) { return list.size(); };
+    if (pick && pick->kind == kind && pick->index < on_pick_list(d, kind, size)) return pick;
+    const auto best = on_pick_list(d, kind, [](const auto& list) {
+        return largest_ratio(list, [](const auto& r) { return r.ratio; });
+    });
     if (!best) return std::nullopt;
     return DesignPick{kind, *best, 0};
 }
@@ -128,9 +125,7 @@ DesignCell link(std::string text, CellClick click, const char* hover_id = nullpt
     return cell;
 }
 
-std::string label_of(const ScheduleInput& in, std::size_t frame) {
-    return frame < in.labels.size() ? in.labels[frame] : std::string();
-}
+std::string label_of(const ScheduleInput& in, std::size_t frame) { return member_label(in.labels, frame); }
 std::string section_name(const Project& p, std::size_t section) {
     return section < p.sections.size() ? p.sections[section].name : std::string();
 }
@@ -148,8 +143,11 @@ std::string bars(std::uint32_t n, double d) { return std::to_string(n) + "D" + w
 std::string spaced(const char* mark, double d, double s) { return mark + whole(d) + "-" + whole(s); }
 std::string stirrups(double d, double s) { return s > 0.0 ? spaced("Ø", d, s) : k_no_stirrups; }
 std::string dims(double b, double h) { return whole(b) + "×" + whole(h); }
-std::string governing(double ratio, std::size_t member) {
-    return fixed(ratio, 3) + "  (" + num(member + 1) + ")";
+// A type's largest ratio with its governing member, in the ratio's band colour.
+DesignCell governing_cell(double ratio, std::size_t member) {
+    DesignCell cell = ratio_cell(ratio);
+    cell.text += "  (" + num(member + 1) + ")";
+    return cell;
 }
 
 using Headers = std::vector<std::pair<const char*, const char*>>;
@@ -257,7 +255,8 @@ std::vector<DesignCell> slab_cells(const ScheduleInput& in, GridRowRef r) {
             ratio_cell(s.ratio)};
 }
 
-std::vector<DesignCell> footing_cells(const ScheduleInput&, const FoundationDesign& f, GridRowRef r) {
+std::vector<DesignCell> footing_cells(const ScheduleInput& in, GridRowRef r) {
+    const FoundationDesign& f = in.d.foundations[r.record];
     CellClick click;
     click.pick = DesignPick{3, r.record, 0};
     const std::string type = f.pile ? "Pile cap (" + std::to_string(f.n_piles) + " tiang)" : "Telapak " + f.note;
@@ -291,10 +290,8 @@ std::vector<DesignCell> steel_cells(const ScheduleInput& in, GridRowRef r) {
 
 std::vector<DesignCell> profile_cells(const ScheduleInput& in, GridRowRef r) {
     const SteelType& t = in.d.types.steel[r.record];
-    DesignCell ratio = ratio_cell(t.max_ratio);
-    ratio.text = governing(t.max_ratio, t.governing);
     return {plain(t.name), plain(section_name(in.p, t.section)), plain(format_index_ranges(t.members)),
-            plain(whole(t.max_slenderness)), ratio};
+            plain(whole(t.max_slenderness)), governing_cell(t.max_ratio, t.governing)};
 }
 
 // SNI 2847:2019 §18.7.3.2: ΣMnc ≥ 1.2 ΣMnb.
@@ -334,17 +331,14 @@ std::vector<DesignCell> beam_type_cells(const ScheduleInput& in, GridRowRef r) {
     const auto top_bot = [&](const ZoneSummary& z) {
         return bars(z.top_bars, t.bar_dia) + " / " + bars(z.bottom_bars, t.bar_dia);
     };
-    DesignCell ratio = ratio_cell(t.max_ratio);
-    ratio.text = governing(t.max_ratio, t.governing);
     return {plain(t.name), plain(section_name(in.p, t.section)), plain(format_index_ranges(t.members)),
             plain(top_bot(sup)), plain(top_bot(mid)), plain(stirrups(t.stirrup_dia, sup.stirrup_spacing)),
-            plain(stirrups(t.stirrup_dia, mid.stirrup_spacing)), ratio, edit_bars(false, r.record, t.section)};
+            plain(stirrups(t.stirrup_dia, mid.stirrup_spacing)), governing_cell(t.max_ratio, t.governing),
+            edit_bars(false, r.record, t.section)};
 }
 
 std::vector<DesignCell> column_type_cells(const ScheduleInput& in, GridRowRef r) {
     const ColumnType& t = in.d.types.columns[r.record];
-    DesignCell ratio = ratio_cell(t.max_ratio);
-    ratio.text = governing(t.max_ratio, t.governing);
     return {plain(t.name),
             plain(section_name(in.p, t.section)),
             plain(format_index_ranges(t.members)),
@@ -352,7 +346,7 @@ std::vector<DesignCell> column_type_cells(const ScheduleInput& in, GridRowRef r)
             plain(t.spacing_in_lo > 0.0 ? spaced("Ø", t.tie_dia, t.spacing_in_lo) : "—"),
             plain(spaced("Ø", t.tie_dia, t.spacing_outside_lo)),
             plain(t.lo > 0.0 ? whole(t.lo) : "—"),
-            ratio,
+            governing_cell(t.max_ratio, t.governing),
             edit_bars(true, r.record, t.section)};
 }
 
@@ -381,6 +375,10 @@ std::vector<GridRowRef> one_per_record(const List& list) {
 }  // namespace
 
 DesignCell ratio_cell(double ratio) { return coloured(fixed(ratio, 3), ratio_color(ratio)); }
+
+std::string member_label(std::span<const std::string> labels, std::size_t frame) {
+    return frame < labels.size() ? labels[frame] : std::string();
+}
 
 std::vector<std::string> grid_headers(DesignGrid g) {
     std::vector<std::string> out;
@@ -436,7 +434,7 @@ std::vector<DesignCell> grid_row_cells(const ScheduleInput& in, DesignGrid g, Gr
         case DesignGrid::Beams: return beam_cells(in, r);
         case DesignGrid::Columns: return column_cells(in, r);
         case DesignGrid::Slabs: return slab_cells(in, r);
-        case DesignGrid::Foundations: return footing_cells(in, in.d.foundations[r.record], r);
+        case DesignGrid::Foundations: return footing_cells(in, r);
         case DesignGrid::Steel: return steel_cells(in, r);
         case DesignGrid::PerProfile: return profile_cells(in, r);
         case DesignGrid::JointChecks: return joint_cells(in, r);
@@ -447,19 +445,6 @@ std::vector<DesignCell> grid_row_cells(const ScheduleInput& in, DesignGrid g, Gr
         case DesignGrid::Walls: return wall_cells(in, r);
     }
     return {};
-}
-
-std::vector<DesignGrid> tab_grids(std::size_t tab) {
-    switch (tab) {
-        case 0: return {DesignGrid::Beams};
-        case 1: return {DesignGrid::Columns};
-        case 2: return {DesignGrid::Slabs};
-        case 3: return {DesignGrid::Foundations};
-        case 5: return {DesignGrid::JointChecks, DesignGrid::Confinement, DesignGrid::Development};
-        case 6: return {DesignGrid::BeamTypes, DesignGrid::ColumnTypes};
-        case 7: return {DesignGrid::Walls};
-        default: return {DesignGrid::Steel};
-    }
 }
 
 // ---------------------------------------------------------------- section panel
@@ -537,16 +522,20 @@ void paint_design_item(paint::Painter& painter, Box r, const ScheduleInput& in, 
 
 // ---------------------------------------------------------------- concrete detailing
 
+std::size_t detailing_count(const DesignResults& d) { return d.beams.size() + d.columns.size(); }
+
+DetailingEntry detailing_entry(const DesignResults& d, std::span<const std::string> labels, std::size_t k) {
+    const auto entry = [&](const auto& r, std::size_t index, bool is_beam) {
+        return DetailingEntry{member_label(labels, r.frame) + " (" + dims(r.b, r.h) + ")", index, is_beam};
+    };
+    if (k < d.beams.size()) return entry(d.beams[k], k, true);
+    return entry(d.columns[k - d.beams.size()], k - d.beams.size(), false);
+}
+
 std::vector<DetailingEntry> detailing_entries(const DesignResults& d, std::span<const std::string> labels) {
     std::vector<DetailingEntry> out;
-    out.reserve(d.beams.size() + d.columns.size());
-    const auto label = [&](std::size_t frame, double b, double h) {
-        return (frame < labels.size() ? labels[frame] : std::string()) + " (" + dims(b, h) + ")";
-    };
-    for (std::size_t i = 0; i < d.beams.size(); ++i)
-        out.push_back({label(d.beams[i].frame, d.beams[i].b, d.beams[i].h), i, true});
-    for (std::size_t i = 0; i < d.columns.size(); ++i)
-        out.push_back({label(d.columns[i].frame, d.columns[i].b, d.columns[i].h), i, false});
+    out.reserve(detailing_count(d));
+    for (std::size_t k = 0; k < detailing_count(d); ++k) out.push_back(detailing_entry(d, labels, k));
     return out;
 }
 

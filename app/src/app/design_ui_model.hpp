@@ -99,11 +99,10 @@ std::vector<GridRowRef> grid_rows(const ScheduleInput& in, DesignGrid g);
 // The cells of one row; a frame or section index past the model gives an empty cell.
 std::vector<DesignCell> grid_row_cells(const ScheduleInput& in, DesignGrid g, GridRowRef row);
 
-// The grids a tab shows, top to bottom (tab 4 and above 7: the steel grid).
-std::vector<DesignGrid> tab_grids(std::size_t tab);
-
 // A ratio cell: three decimals in the band colour.
 DesignCell ratio_cell(double ratio);
+// The label of `frame` in `member_labels`; empty past the list.
+std::string member_label(std::span<const std::string> labels, std::size_t frame);
 
 // ---------------------------------------------------------------- section panel
 
@@ -131,6 +130,9 @@ struct DetailingEntry {
     std::size_t index = 0;
     bool is_beam = true;
 };
+// Beams first, then columns: `detailing_count` entries, the k-th one alone or all of them.
+std::size_t detailing_count(const DesignResults& d);
+DetailingEntry detailing_entry(const DesignResults& d, std::span<const std::string> labels, std::size_t k);
 std::vector<DetailingEntry> detailing_entries(const DesignResults& d, std::span<const std::string> labels);
 // min(pick, last); none for an empty list.
 std::optional<std::size_t> detailing_shown(std::size_t n_entries, std::size_t pick);

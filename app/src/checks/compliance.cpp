@@ -370,11 +370,11 @@ SeismicFlags seismic_system_rows(const Project& p, const AnalysisOutput& o, cons
                     "Pilih sistem penahan gempa yang sesuai (dialog Gempa): R, Ω0, Cd, Ct dan x berbeda untuk rangka "
                     "baja dan beton.");
 
-    static constexpr std::array<const char*, 3> k_level = {"SRPMB", "SRPMM", "SRPMK"};
     const std::size_t present = ductility_level(p.design);
-    const std::size_t required = c.sdc >= 'D' ? 2 : c.sdc == 'C' ? 1 : 0;
+    const std::size_t required = required_ductility(c.sdc);
     seismic_row(out, "SNI 2847 §18", "Tingkat daktilitas vs KDS",
-                std::string(k_level[present]) + " (KDS " + c.sdc + ")", std::string("min. ") + k_level[required],
+                std::string(k_ductility_names[present]) + " (KDS " + c.sdc + ")",
+                std::string("min. ") + k_ductility_names[required],
                 present < required ? V::Fail : V::Pass,
                 "KDS D–F mensyaratkan rangka momen khusus (SRPMK) bila sistem rangka pemikul momen.");
 

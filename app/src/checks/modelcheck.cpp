@@ -447,9 +447,6 @@ bool contains_lower(std::string_view text, std::string_view word) {
     return s.find(word) != std::string::npos;
 }
 
-// SRPMB, SRPMM, SRPMK: the detailing levels of `DesignPrefs::ductility`.
-constexpr std::array<const char*, 3> k_ductility_names{"SRPMB", "SRPMM", "SRPMK"};
-
 void check_seismic_system(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
     if (!p.seismic.enabled) return;
     const char sdc = fea::site_coefficients(p.seismic.input).sdc;
@@ -459,8 +456,7 @@ void check_seismic_system(const Project& p, const Facts& f, std::vector<ModelIss
     if (!allowed)
         out.push_back(issue("Sistem \"" + system + "\" " + text + " (SNI 1726 Tabel 12, hn = " + fixed(hn, 1) +
                                 " m). Pilih sistem lain di dialog Gempa.", Error, QuickFix::SeismicDialog));
-    // SNI 2847 §18.2: the detailing the category asks for
-    const std::uint8_t required = sdc > 'C' ? 2 : sdc == 'C' ? 1 : 0;
+    const std::uint8_t required = required_ductility(sdc);
     const std::uint8_t used = ductility_level(p.design);
     if (used < required && contains_lower(system, "beton"))
         out.push_back(issue(std::string("KDS ") + sdc + " mensyaratkan detailing " + k_ductility_names[required] +

@@ -51,7 +51,7 @@ struct BeamData {
     double ab = 0.0, av = 0.0;                                      // mm²
     double fc = 0.0, fy = 0.0, fyt = 0.0;                           // MPa
     bool check = false;
-    std::uint8_t ductility = 0;
+    std::uint8_t ductility = k_srpmb;  // `ductility_level` of the preferences
 };
 
 // φMn utilisation of a face with steel asp (mm²); a lever arm that is not positive carries nothing.
@@ -98,7 +98,7 @@ double auto_bar(const DesignPass& dp, std::size_t f, const BeamData& m, const st
     const double room = m.b - 2.0 * m.c - 2.0 * m.ds;
     double best = 0.0, best_total = k_inf;
     for (const double bar : k_bar_candidates) {
-        if (m.ductility == 2 && std::isfinite(cz) && 20.0 * bar > cz) continue;  // SNI 2847 §18.8.2.3
+        if (m.ductility == k_srpmk && std::isfinite(cz) && 20.0 * bar > cz) continue;  // SNI 2847 §18.8.2.3
         const double a = bar_area(bar);
         double total = 0.0;
         bool fits = true;
@@ -201,9 +201,9 @@ void design_zone(const BeamData& m, const Rebar& rb, std::size_t zi, BeamZone& z
     const double vs_req = std::max(z.vu / 0.75 - vc, 0.0);
     const double vs_max = 0.66 * sq * bd_area / 1000.0;
     double s_max = vs_req > 0.33 * sq * bd_area / 1000.0 ? std::min(m.d / 4.0, 300.0) : std::min(m.d / 2.0, 600.0);
-    if (support && m.ductility != 0)
-        s_max = m.ductility == 2 ? std::min({s_max, m.d / 4.0, std::min(6.0 * m.db, 150.0)})
-                                 : std::min({s_max, m.d / 4.0, std::min(8.0 * m.db, 200.0)});
+    if (support && m.ductility != k_srpmb)
+        s_max = m.ductility == k_srpmk ? std::min({s_max, m.d / 4.0, std::min(6.0 * m.db, 150.0)})
+                                       : std::min({s_max, m.d / 4.0, std::min(8.0 * m.db, 200.0)});
 
     // 5. torsion, SNI 2847 §22.7.4.1 (threshold) and §22.7.6
     const double acp = m.b * m.h, pcp = 2.0 * (m.b + m.h);
@@ -414,7 +414,7 @@ void design_rc_beam(const DesignPass& dp, std::size_t f, double fc, DesignResult
     if (m.b >= 3.0 * m.h) {
         bd.note = "pelat satu arah (lebar " + plain(m.b) + " mm)";
         if (no_stirrups) bd.note += ", tanpa sengkang: Vu ≤ φVc";
-    } else if (m.ductility == 2) {
+    } else if (m.ductility == k_srpmk) {
         special_frame(dp, f, m, rb, bd);
     }
     d.ratios[f] = bd.ratio;

@@ -159,8 +159,8 @@ void section_panel(const ScheduleInput& in, const DesignPick& shown, bool dark, 
     paint_area(k_panel_width, k_sketch_height,
                [&](paint::Painter& p, Box r) { paint_design_item(p, r, in, shown, dark); });
     if (const auto member = shown_member(in.d, shown)) {
-        const std::string label = *member < in.labels.size() ? in.labels[*member] : std::string();
-        const std::string text = std::string("ⓘ ") + tr("Detail perhitungan", "Calculation detail") + " " + label;
+        const std::string text =
+            std::string("ⓘ ") + tr("Detail perhitungan", "Calculation detail") + " " + member_label(in.labels, *member);
         if (kit_button(text.c_str(), tr("Langkah hitungan dengan rumus dan pasal, diagram interaksi kolom, ganti "
                                         "penampang dan desain ulang.",
                                         "Step-by-step checks, interaction diagram, change section and redesign.")))
@@ -288,17 +288,17 @@ void beam_zone_cards(const ScheduleInput& in, const DetailingEntry& e, bool dark
 void concrete_detailing_dialog(App& app) {
     if (!app.design) return;
     const ScheduleInput in{app.project, *app.design, frame_labels(app)};
-    const std::vector<DetailingEntry> entries = detailing_entries(in.d, in.labels);
-    const auto k = detailing_shown(entries.size(), app.detailing_entry);
+    const auto k = detailing_shown(detailing_count(in.d), app.detailing_entry);
     if (!k) {
         plain_text(tr("Tidak ada elemen beton yang didesain.", "No concrete members designed."));
         return;
     }
-    // the cards follow the entry chosen before the combo: a new pick shows from the next frame
-    const DetailingEntry& e = entries[*k];
+    // the cards follow the entry chosen before the combo: a new pick shows from the next frame;
+    // the whole list is labelled only while the combo is open
+    const DetailingEntry e = detailing_entry(in.d, in.labels, *k);
     ImGui::SetNextItemWidth(220.0f);
     if (ImGui::BeginCombo("##detailing_member", gui_text(e.label))) {
-        detailing_member_list(entries, *k, app.detailing_entry);
+        detailing_member_list(detailing_entries(in.d, in.labels), *k, app.detailing_entry);
         ImGui::EndCombo();
     }
     beam_zone_cards(in, e, app.dark_theme);
