@@ -1190,22 +1190,29 @@ std::span<const DisplayFlag> display_flags() { return k_display_flags; }
 
 namespace {
 
-// Applies one button to the list of one kind: `of` gives an entry's object, `make` the entry
-// appended for an object.
-template <class Entry, class Of, class Make>
-void apply_button(std::vector<Entry>& list, std::span<const std::size_t> objects, LoadButton b, Of of, Make make) {
-    if (b != LoadButton::Add)
-        std::erase_if(list, [&](const Entry& e) { return std::binary_search(objects.begin(), objects.end(), of(e)); });
-    if (b != LoadButton::Delete)
-        for (const std::size_t k : objects) list.push_back(make(k));
-}
-
 // The objects ascending and without repeats, for the binary searches.
 std::vector<std::size_t> sorted_objects(std::span<const std::size_t> objects) {
     std::vector<std::size_t> v(objects.begin(), objects.end());
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
     return v;
+}
+
+// Applies one button to the active case's list of one kind, in one checkpoint: `of` gives an
+// entry's object, `make` the entry appended for an object. False without a case.
+template <class Entry, class Of, class Make>
+bool apply_button(App& app, std::vector<Entry> PCase::*list_of, std::span<const std::size_t> selected, LoadButton b,
+                  Of of, Make make) {
+    const auto k = active_case_index(app);
+    if (!k) return false;
+    push_undo(app);
+    const std::vector<std::size_t> objects = sorted_objects(selected);
+    std::vector<Entry>& list = app.project.cases[*k].*list_of;
+    if (b != LoadButton::Add)
+        std::erase_if(list, [&](const Entry& e) { return std::binary_search(objects.begin(), objects.end(), of(e)); });
+    if (b != LoadButton::Delete)
+        for (const std::size_t o : objects) list.push_back(make(o));
+    return true;
 }
 
 std::string heading(const App& app, std::string label) { return label + " — " + active_case_name(app); }
@@ -1262,37 +1269,22 @@ std::string area_load_heading(const App& app) {
 
 bool apply_joint_load_button(App& app, std::span<const std::size_t> joints, LoadButton b,
                              const std::array<double, 6>& values) {
-    const auto k = active_case_index(app);
-    if (!k) return false;
-    push_undo(app);
-    const std::vector<std::size_t> objects = sorted_objects(joints);
-    apply_button(app.project.cases[*k].joint_loads, objects, b, [](const JointLoad& l) { return l.joint; },
-                 [&](std::size_t j) { return JointLoad{j, values}; });
-    return true;
+    return apply_button(app, &PCase::joint_loads, joints, b, [](const JointLoad& l) { return l.joint; },
+                        [&](std::size_t j) { return JointLoad{j, values}; });
 }
 
 bool apply_member_load_button(App& app, std::span<const std::size_t> frames, LoadButton b,
                               const App::MemberLoadTemplate& t) {
-    const auto k = active_case_index(app);
-    if (!k) return false;
-    push_undo(app);
-    const std::vector<std::size_t> objects = sorted_objects(frames);
     const Project& p = app.project;
-    apply_button(app.project.cases[*k].frame_loads, objects, b, [](const FrameLoadEntry& l) { return l.frame; },
-                 [&](std::size_t f) {
-                     return FrameLoadEntry{f, panel_frame_load(t.point, t.dir, t.value, t.rel_pos, p, f)};
-                 });
-    return true;
+    return apply_button(app, &PCase::frame_loads, frames, b, [](const FrameLoadEntry& l) { return l.frame; },
+                        [&](std::size_t f) {
+                            return FrameLoadEntry{f, panel_frame_load(t.point, t.dir, t.value, t.rel_pos, p, f)};
+                        });
 }
 
 bool apply_area_load_button(App& app, std::span<const std::size_t> areas, LoadButton b, double value) {
-    const auto k = active_case_index(app);
-    if (!k) return false;
-    push_undo(app);
-    const std::vector<std::size_t> objects = sorted_objects(areas);
-    apply_button(app.project.cases[*k].area_loads, objects, b, [](const AreaLoad& l) { return l.area; },
-                 [&](std::size_t a) { return AreaLoad{a, value}; });
-    return true;
+    return apply_button(app, &PCase::area_loads, areas, b, [](const AreaLoad& l) { return l.area; },
+                        [&](std::size_t a) { return AreaLoad{a, value}; });
 }
 
 const char* load_dir_label(LoadDir dir) {

@@ -1,6 +1,7 @@
 // Review and report sections without the toolkit: lines, counts, geometry and requests.
 #include "app/review_model.hpp"
 
+#include "app/ctxmenu.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
@@ -45,9 +46,7 @@ JointResultLines joint_result_texts(const PJoint& joint, const fea::ResultSet& s
     const fea::Six d = six_at(set.max.displacements, index);
     out.displacements = joined({"Ux ", format_number(d[0] * lf), "  Uy ", format_number(d[1] * lf), "  Uz ",
                                 format_number(d[2] * lf), " ", lu});
-    const bool restrained = std::any_of(joint.restraint.begin(), joint.restraint.end(), [](bool b) { return b; });
-    const bool sprung = std::any_of(joint.spring.begin(), joint.spring.end(), [](double k) { return k != 0.0; });
-    if (!restrained && !sprung) return out;
+    if (!joint_is_support(joint)) return out;
     const fea::Six r = six_at(set.max.reactions, index);
     const auto [ff, fu] = format_quantity(QuantityKind::Force);
     const auto [mf, mu] = format_quantity(QuantityKind::Moment);
@@ -296,9 +295,9 @@ struct VerdictStyle {
     const char* word;
     std::optional<paint::Rgba> colour;  // none: the theme's weak text colour
 };
-const std::array<VerdictStyle, 6> k_verdict_styles{{{"LULUS", paint::Rgba{40, 160, 90, 255}},
-                                                    {"TIDAK LULUS", paint::Rgba{220, 70, 60, 255}},
-                                                    {"PERLU TINDAKAN", paint::Rgba{230, 150, 30, 255}},
+const std::array<VerdictStyle, 6> k_verdict_styles{{{"LULUS", k_global_pass_colour},
+                                                    {"TIDAK LULUS", k_global_fail_colour},
+                                                    {"PERLU TINDAKAN", k_global_review_colour},
                                                     {"VERIFIKASI MANUAL", std::nullopt},
                                                     {"INFO", std::nullopt},
                                                     {"TIDAK BERLAKU", std::nullopt}}};

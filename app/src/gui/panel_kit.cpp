@@ -44,12 +44,11 @@ void text_in(const std::string& text, ImVec4 colour) {
     ImGui::PopStyleColor();
 }
 
-// A collapsible header under the id of the whole title; the title drawn as text over it.
-bool section_header(const std::string& title, bool open_at_first, const std::string* key = nullptr) {
+// A collapsible header under the id of `key`; the title drawn as text over it.
+bool section_header(const std::string& key, const std::string& title, bool open_at_first) {
     FontScope font(k_text_points, true);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const std::string& k = key ? *key : title;
-    const ImGuiID id = window->GetID(k.data(), k.data() + k.size());
+    const ImGuiID id = window->GetID(key.data(), key.data() + key.size());
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImGuiStyle& style = ImGui::GetStyle();
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_CollapsingHeader;
@@ -237,7 +236,7 @@ bool framed_section(const std::string& title, bool open_at_first, const std::fun
     ImGui::Indent(margin);
     ImGui::BeginGroup();
     ImGui::PushItemWidth(-margin);
-    open = section_header(title, open_at_first);
+    open = section_header(title, title, open_at_first);
     if (open && body) body();
     ImGui::PopItemWidth();
     ImGui::EndGroup();
@@ -252,18 +251,16 @@ bool framed_section(const std::string& title, bool open_at_first, const std::fun
 }
 
 bool keyed_header(const std::string& key, const std::string& title, bool open_at_first) {
-    return section_header(title, open_at_first, &key);
+    return section_header(key, title, open_at_first);
 }
 
 bool plain_section(const std::string& title, bool open_at_first, const std::function<void()>& body) {
-    const bool open = section_header(title, open_at_first);
-    if (open && body) body();
-    return open;
+    return keyed_section(title, title, open_at_first, body);
 }
 
 bool keyed_section(const std::string& key, const std::string& title, bool open_at_first,
                    const std::function<void()>& body) {
-    const bool open = section_header(title, open_at_first, &key);
+    const bool open = keyed_header(key, title, open_at_first);
     if (open && body) body();
     return open;
 }
