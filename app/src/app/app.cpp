@@ -617,23 +617,22 @@ void acknowledge_notice(App& app) { app.notice_acknowledged = true; }
 
 // ================================================================ window actions
 
-namespace {
-
-
-// Results are stale after an edit; a results view returns to the model view.
 void drop_stale_results(App& app) {
     app.analysis.reset();
     app.design.reset();
     if (app.view_mode == 2) app.view_mode = 0;
 }
 
-}  // namespace
+std::vector<std::size_t> selected_areas(const App& app) {
+    std::vector<std::size_t> out;
+    for (const std::size_t a : app.selection.areas)
+        if (a < app.project.areas.size()) out.push_back(a);
+    return out;
+}
 
 std::vector<std::size_t> sdl_target_slabs(const App& app) {
     const Project& p = app.project;
-    std::vector<std::size_t> out;
-    for (const std::size_t a : app.selection.areas)
-        if (a < p.areas.size()) out.push_back(a);
+    std::vector<std::size_t> out = selected_areas(app);
     if (!out.empty()) return out;
     for (std::size_t a = 0; a < p.areas.size(); ++a)
         if (p.areas[a].kind == AreaKind::Slab || p.areas[a].kind == AreaKind::Deck) out.push_back(a);

@@ -516,6 +516,11 @@ inline constexpr std::array<LoadItem, 5> WALL_TYPES{{
     {"Dinding gipsum rangka metal", 0.5},
 }};
 
+// Results are stale after an edit: the analysis and design results go and a results view
+// returns to the model view (no checkpoint).
+void drop_stale_results(App& app);
+// The selected areas that exist in the project, ascending.
+std::vector<std::size_t> selected_areas(const App& app);
 // The areas the SDL goes to: the selected areas, else every slab or deck area.
 std::vector<std::size_t> sdl_target_slabs(const App& app);
 // The selected members that are not vertical.

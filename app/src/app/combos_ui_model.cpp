@@ -6,11 +6,11 @@
 #include "base/text.hpp"
 #include "project/doc.hpp"
 
+#include "combos.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace tavik {
 
@@ -26,9 +26,7 @@ void set_case_kind(App& app, std::size_t c, CaseKind kind) {
     if (c >= app.project.cases.size() || app.project.cases[c].kind == kind) return;
     app.project.cases[c].kind = kind;
     // The results were made with the old kind; the combinations wait for the next rebuild.
-    app.analysis.reset();
-    app.design.reset();
-    if (app.view_mode == 2) app.view_mode = 0;
+    drop_stale_results(app);
 }
 
 // ---------------------------------------------------------------- parameters
@@ -91,16 +89,6 @@ const GroupTexts k_group_texts[] = {
 };
 static_assert(std::size(k_group_texts) == 3);
 
-// The factor with three decimals, trailing zeros and then a trailing point removed.
-std::string factor_text(double f) {
-    std::string s = fixed(std::abs(f), 3);
-    if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
-    }
-    return s;
-}
-
 }  // namespace
 
 std::string combo_tab_text(ComboPurpose purpose, std::size_t n) {
@@ -127,9 +115,7 @@ std::string combo_formula_text(const PCombo& c) {
         const ComboTermFactor& t = c.terms[k];
         if (k > 0) s += t.factor >= 0.0 ? " + " : " − ";
         else if (t.factor < 0.0) s += "−";
-        const std::string& name = term_name(t.term);
-        s += factor_text(t.factor) + "·" +
-             (std::holds_alternative<combo_term::Combo>(t.term) ? "[" + name + "]" : name);
+        s += fea::format_factor(std::abs(t.factor)) + "·" + term_label(t.term);
     }
     return s;
 }
@@ -162,13 +148,18 @@ void add_manual_combo(App& app) {
 
 // ---------------------------------------------------------------- editor
 
+std::string term_label(const ComboTerm& term) {
+    const std::string& name = term_name(term);
+    return std::holds_alternative<combo_term::Combo>(term) ? "[" + name + "]" : name;
+}
+
 std::vector<TermSourceEntry> term_sources(const Project& p, std::size_t combo) {
     std::vector<TermSourceEntry> out;
-    for (const PCase& c : p.cases) out.push_back({c.name, combo_term::Case{c.name}});
-    out.push_back({"RSX", combo_term::Spectral{"RSX"}});
-    out.push_back({"RSY", combo_term::Spectral{"RSY"}});
-    for (std::size_t k = 0; k < std::min(combo, p.combos.size()); ++k)
-        out.push_back({"[" + p.combos[k].name + "]", combo_term::Combo{p.combos[k].name}});
+    const auto add = [&](ComboTerm term) { out.push_back({term_label(term), std::move(term)}); };
+    for (const PCase& c : p.cases) add(combo_term::Case{c.name});
+    add(combo_term::Spectral{"RSX"});
+    add(combo_term::Spectral{"RSY"});
+    for (std::size_t k = 0; k < std::min(combo, p.combos.size()); ++k) add(combo_term::Combo{p.combos[k].name});
     return out;
 }
 

@@ -76,6 +76,9 @@ void add_manual_combo(App& app);
 
 // ---------------------------------------------------------------- editor
 
+// The name of a term as the formula and the editor show it: "[name]" for a combination term.
+std::string term_label(const ComboTerm& term);
+
 struct TermSourceEntry {
     std::string label;  // case name, "RSX", "RSY" or "[combination]"
     ComboTerm term;

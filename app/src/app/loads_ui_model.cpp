@@ -1,6 +1,7 @@
 #include "app/loads_ui_model.hpp"
 
 #include "app/app.hpp"
+#include "app/panels_model.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
@@ -74,9 +75,7 @@ GravitySummary gravity_summary(const Project& p) {
             const double z = i < levels.size() ? levels[i] : 0.0;
             s.lines.push_back({name + " (" + signed_fixed(z, 2) + ")", rows[i]});
         }
-        const std::size_t kind = std::size_t(pc.kind);
-        const char* tag = kind < CASE_KIND_TAGS.size() ? CASE_KIND_TAGS[kind] : "OTHER";
-        s.header = pc.name + "  (" + tag + ")  —  " + fixed(s.total, 1) + " kN";
+        s.header = pc.name + "  (" + case_kind_label(pc.kind) + ")  —  " + fixed(s.total, 1) + " kN";
         out.cases.push_back(std::move(s));
     }
     return out;
@@ -105,28 +104,28 @@ std::string live_preset_text(const LivePreset& preset) {
     return std::string(preset.name) + ": " + fixed(preset.q, 2) + " kN/m²";
 }
 
+void replace_area_loads(PCase& c, std::span<const std::size_t> areas, double q) {
+    const std::set<std::size_t> hit(areas.begin(), areas.end());
+    std::erase_if(c.area_loads, [&](const AreaLoad& l) { return hit.count(l.area) > 0; });
+    for (const std::size_t a : areas) c.area_loads.push_back({a, q});
+}
+
 void assign_live_load_preset(App& app, std::string_view name, double q) {
     app.area_load_value = q;
-    std::vector<std::size_t> areas;
-    for (const std::size_t a : app.selection.areas)
-        if (a < app.project.areas.size()) areas.push_back(a);
+    const std::vector<std::size_t> areas = selected_areas(app);
     if (areas.empty()) return;
     push_undo(app);
     const bool roof = name.find("Lr") != std::string_view::npos;
     PCase& c = app.project.cases[roof ? find_or_add_case(app.project, "LR", CaseKind::RoofLive)
                                       : find_or_add_case(app.project, "LIVE", CaseKind::Live)];
-    const std::set<std::size_t> hit(areas.begin(), areas.end());
-    std::erase_if(c.area_loads, [&](const AreaLoad& l) { return hit.count(l.area) > 0; });
-    for (const std::size_t a : areas) c.area_loads.push_back({a, q});
+    replace_area_loads(c, areas, q);
     notify(app, std::string(name) + " → " + std::to_string(areas.size()) + " area");
 }
 
 // ---------------------------------------------------------------- hydrostatic load
 
 void apply_hydrostatic_load(App& app) {
-    std::vector<std::size_t> areas;
-    for (const std::size_t a : app.selection.areas)
-        if (a < app.project.areas.size()) areas.push_back(a);
+    const std::vector<std::size_t> areas = selected_areas(app);
     if (areas.empty()) return;
     push_undo(app);
     Project& p = app.project;

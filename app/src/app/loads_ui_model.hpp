@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +37,6 @@ std::string wall_count_text(std::size_t n_targets);
 inline constexpr std::size_t k_wall_lines_shown = 4;
 
 // ---------------------------------------------------------------- gravity load summary
-
-// Kind tags of the section headers, indexed by CaseKind.
-inline constexpr std::array<const char*, 9> CASE_KIND_TAGS{"DEAD", "SDL",   "LIVE",  "LR",  "FLUID",
-                                                           "WIND", "QUAKE", "OTHER", "RAIN"};
 
 struct GravityLevelLine {
     std::string label;  // "Lantai 2 (+4.00)"
@@ -87,6 +84,8 @@ inline constexpr std::array<LivePreset, 14> LIVE_LOAD_PRESETS{{
     {"Tangga & jalan keluar", 4.79},
     {"Atap datar (Lr)", 0.96},
 }};
+// The loads of case `c` on `areas` replaced by one load of q per area, in the order given.
+void replace_area_loads(PCase& c, std::span<const std::size_t> areas, double q);
 // "Kantor: 2.40 kN/m²".
 std::string live_preset_text(const LivePreset& preset);
 // Sets App.area_load_value; with selected areas, one checkpoint and one load of q per area in

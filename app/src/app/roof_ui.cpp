@@ -7,16 +7,10 @@
 
 #include <algorithm>
 #include <iterator>
-#include <tuple>
 
 namespace tavik {
 
 namespace {
-
-auto roof_fields(const RoofDef& d) {
-    return std::tie(d.enabled, d.form, d.ridge, d.slope_deg, d.spacing, d.overhang, d.cover, d.cover_q, d.frame,
-                    d.frame_q, d.ceiling_q, d.me_q, d.rain, d.rain_head, d.wind, d.high_at_max);
-}
 
 std::string pair_text(double a, double b) { return fixed(a, 2) + " / " + fixed(b, 2); }
 
@@ -44,12 +38,10 @@ void reset_roof_covering(RoofDef& def) {
     if (def.cover >= std::size(k_roof_coverings)) def.cover = 0;
 }
 
-bool same_roof(const RoofDef& a, const RoofDef& b) { return roof_fields(a) == roof_fields(b); }
-
 const RoofResult& roof_window_preview(App& app) {
     refresh_fingerprint(app);
     auto& cache = app.roof_preview;
-    if (!cache || cache->fingerprint != app.fingerprint || !same_roof(cache->def, app.roof_form))
+    if (!cache || cache->fingerprint != app.fingerprint || cache->def != app.roof_form)
         cache = App::RoofPreview{app.roof_form, app.fingerprint, generate_roof(app.project, app.roof_form)};
     return cache->result;
 }

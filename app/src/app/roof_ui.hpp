@@ -60,7 +60,6 @@ void pick_roof_framing(RoofDef& def, std::size_t row);
 // A covering index above the table is reset to the first row (its weight is left).
 void reset_roof_covering(RoofDef& def);
 
-bool same_roof(const RoofDef& a, const RoofDef& b);
 // `generate_roof` of the project and the edited definition, kept in App.roof_preview and made
 // again only when the definition or App.fingerprint (refreshed here, at most every 0.5 s) moved.
 const RoofResult& roof_window_preview(App& app);

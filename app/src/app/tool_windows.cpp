@@ -2,14 +2,15 @@
 
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
+#include "app/loads_ui_model.hpp"
 #include "app/panels_model.hpp"
+#include "base/format.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <numbers>
 #include <vector>
 
 namespace tavik {
@@ -40,11 +41,6 @@ static_assert(std::size(k_tool_windows) == std::size_t(T::DesignPrefs));
 template <class List>
 const ManualRoofItem& row_or_last(const List& list, std::size_t i) {
     return list[std::min(i, std::size(list) - 1)];
-}
-
-void replace_area_load(PCase& c, std::size_t area, double value) {
-    std::erase_if(c.area_loads, [&](const AreaLoad& l) { return l.area == area; });
-    c.area_loads.push_back({area, value});
 }
 
 }  // namespace
@@ -115,7 +111,7 @@ double manual_roof_dead_load(std::size_t covering, std::size_t framing, double s
                              double extra_dead) {
     const double c = row_or_last(k_manual_coverings, covering).weight;
     const double f = row_or_last(k_manual_framings, framing).weight;
-    const double cosine = std::max(std::cos(slope_deg * std::numbers::pi / 180.0), 0.2);
+    const double cosine = std::max(std::cos(slope_deg * k_deg), 0.2);
     return (c + f) / cosine + (ceiling ? k_roof_ceiling_load : 0.0) + extra_dead;
 }
 
@@ -146,16 +142,12 @@ std::size_t apply_roof_area_loads(App& app) {
     Project& p = app.project;
     const std::size_t s = find_or_add_case(p, "SDL", CaseKind::SuperDead);
     const std::size_t r = find_or_add_case(p, "LR", CaseKind::RoofLive);
-    std::vector<std::size_t> targets;
-    for (const std::size_t a : app.selection.areas)  // ascending: a std::set
-        if (a < p.areas.size()) targets.push_back(a);
+    std::vector<std::size_t> targets = selected_areas(app);
     if (app.selection.areas.empty())
         for (std::size_t a = 0; a < p.areas.size(); ++a)
             if (p.areas[a].kind == AreaKind::Roof) targets.push_back(a);
-    for (const std::size_t a : targets) {
-        replace_area_load(p.cases[s], a, qd);
-        replace_area_load(p.cases[r], a, ql);
-    }
+    replace_area_loads(p.cases[s], targets, qd);
+    replace_area_loads(p.cases[r], targets, ql);
     notify(app, std::to_string(targets.size()) + " " + tr("area atap diberi beban", "roof areas loaded"));
     return targets.size();
 }

@@ -21,7 +21,7 @@ constexpr ImGuiTableFlags k_grid_flags = ImGuiTableFlags_SizingFixedFit | ImGuiT
 // What the list asked for, carried out once the grid is drawn.
 struct ListRequests {
     std::optional<std::size_t> edit, remove;
-    bool add = false, rebuild = false;
+    bool rebuild = false;
 };
 
 void case_kinds_section(App& app) {
@@ -187,8 +187,7 @@ bool combo_terms_editor(App& app, PCombo& c, std::size_t index) {
         }
         ImGui::SameLine();
         ImGui::SetNextItemWidth(120.0f);
-        const bool combo_term = std::holds_alternative<combo_term::Combo>(t.term);
-        const std::string shown = combo_term ? "[" + term_name(t.term) + "]" : term_name(t.term);
+        const std::string shown = term_label(t.term);
         if (ImGui::BeginCombo("##source", gui_text(shown))) {
             for (std::size_t s = 0; s < sources.size(); ++s) {
                 ImGui::PushID(int(s));

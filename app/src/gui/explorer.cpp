@@ -94,14 +94,6 @@ void index_combo(const char* id, const std::vector<std::string>& entries, std::o
     ImGui::PopID();
 }
 
-void row_label(const char* text) {
-    ImGui::TableNextRow();
-    ImGui::TableSetColumnIndex(0);
-    ImGui::AlignTextToFramePadding();
-    plain_text(text);
-    ImGui::TableSetColumnIndex(1);
-}
-
 }  // namespace
 
 void explorer_tree(App& app, std::uint8_t parts) {

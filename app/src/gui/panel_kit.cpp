@@ -286,6 +286,14 @@ void wrap_row(bool first, float width) {
     if (right <= edge) ImGui::SameLine();
 }
 
+void row_label(const std::string& label) {
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    ImGui::AlignTextToFramePadding();
+    plain_text(label);
+    ImGui::TableSetColumnIndex(1);
+}
+
 bool drag_quantity(const char* id, double& value, QuantityKind kind, double speed, bool show_unit) {
     const auto [factor, unit] = format_quantity(kind);
     double shown = value * factor;

@@ -93,6 +93,10 @@ void group_frame(const std::function<void()>& body);
 // Before an item of `width` points in a row: on the same line when it fits, else a new line.
 void wrap_row(bool first, float width);
 
+// A new row of a two-column table: the label in the first column, then the second column
+// for the caller's widget.
+void row_label(const std::string& label);
+
 // A stored SI value shown × the display factor with at most four decimals, dragged at
 // speed × factor per point, " unit" after it on request; an edit writes shown ÷ factor back.
 bool drag_quantity(const char* id, double& value, QuantityKind kind, double speed, bool show_unit);

@@ -25,14 +25,6 @@ void grid(const char* id, ImVec2 spacing, const std::function<void()>& rows) {
     ImGui::PopStyleVar();
 }
 
-void row_label(const char* label) {
-    ImGui::TableNextRow();
-    ImGui::TableSetColumnIndex(0);
-    ImGui::AlignTextToFramePadding();
-    plain_text(label);
-    ImGui::TableSetColumnIndex(1);
-}
-
 bool drag_in_range(const char* id, double& value, const DragRange& r, const char* format) {
     clamp_to_range(value, r);
     return ImGui::DragScalar(id, ImGuiDataType_Double, &value, float(r.speed), &r.lo, &r.hi, format,
@@ -73,18 +65,12 @@ void prefs_section_frame(std::size_t i, const std::function<void()>& rows) {
     plain_section(tr(s.title_id, s.title_en), s.open_at_first, [&] {
         ImGui::PushID(int(i));
         grid("##prefs_grid", ImVec2(16, 6), rows);
-        if (*s.note_id) note_label(tr(s.note_id, s.note_en));
+        if (*s.note_id) note(tr(s.note_id, s.note_en));
         ImGui::PopID();
     });
 }
 
 }  // namespace
-
-void note_label(const std::string& text) {
-    ImGui::PushTextWrapPos(0.0f);
-    weak_text(text, k_note_points);
-    ImGui::PopTextWrapPos();
-}
 
 void labeled_drag_range(const char* label, double& value, const DragRange& range) {
     row_label(label);
@@ -106,7 +92,7 @@ void settings_dialog(double& autosave_minutes, bool& ask_section, bool& auto_joi
         row_label(tr("Auto-joint (sambung otomatis di perpotongan)", "Auto-joint at intersections"));
         ImGui::Checkbox("##auto_joint", &auto_joint);
     });
-    note_label(tr("Model juga disimpan otomatis di perangkat ini dan dibuka kembali saat aplikasi dimulai. Tetap "
+    note(tr("Model juga disimpan otomatis di perangkat ini dan dibuka kembali saat aplikasi dimulai. Tetap "
                   "simpan ke file secara berkala.",
                   "The model is also kept on this device and reopened on start. Keep saving to a file."));
 }
@@ -188,7 +174,7 @@ void design_prefs_dialog(DesignPrefs& prefs) {
     design_prefs_body(prefs);
     ImGui::EndChild();
     ImGui::Dummy(ImVec2(0, 6));
-    note_label(tr("Perubahan berlaku pada desain berikutnya (F5 = Analisa & Desain).",
+    note(tr("Perubahan berlaku pada desain berikutnya (F5 = Analisa & Desain).",
                   "Changes apply on the next design run (F5)."));
 }
 

@@ -10,8 +10,6 @@
 
 namespace tavik {
 
-// An 11-point weak label.
-void note_label(const std::string& text);
 // One grid row: the label, then a drag field kept in the range; a stored value outside the range
 // is brought into it as the row is drawn.
 void labeled_drag_range(const char* label, double& value, const DragRange& range);

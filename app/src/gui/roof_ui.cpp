@@ -26,14 +26,6 @@ void grid(const char* id, const std::function<void()>& rows) {
     }
 }
 
-void row_label(const std::string& label) {
-    ImGui::TableNextRow();
-    ImGui::TableSetColumnIndex(0);
-    ImGui::AlignTextToFramePadding();
-    plain_text(label);
-    ImGui::TableSetColumnIndex(1);
-}
-
 // A combo over `items` at `index` (the last item for a larger index); the picked row or none.
 std::optional<std::size_t> index_combo(const char* id, std::size_t index, const std::vector<std::string>& items,
                                        const std::vector<std::string>& shown_names) {
@@ -72,24 +64,11 @@ std::vector<std::string> three_choice_items(const char* a_id, const char* a_en, 
     return {tr(a_id, a_en), tr(b_id, b_en), tr(c_id, c_en)};
 }
 
-std::vector<std::string> roof_covering_items(bool with_weights) {
-    std::vector<std::string> out;
-    for (const RoofCovering& c : k_roof_coverings)
-        out.push_back(with_weights ? roof_item_text(c.name, c.weight) : std::string(c.name));
-    return out;
-}
-
-std::vector<std::string> roof_framing_items(bool with_weights) {
-    std::vector<std::string> out;
-    for (const RoofFraming& f : k_roof_framings)
-        out.push_back(with_weights ? roof_item_text(f.name, f.weight) : std::string(f.name));
-    return out;
-}
-
+// The names of a weight table's rows, with their weights on request.
 template <class List>
-std::vector<std::string> manual_items(const List& list) {
+std::vector<std::string> item_names(const List& list, bool with_weights = false) {
     std::vector<std::string> out;
-    for (const ManualRoofItem& m : list) out.push_back(m.name);
+    for (const auto& row : list) out.push_back(with_weights ? roof_item_text(row.name, row.weight) : row.name);
     return out;
 }
 
@@ -137,11 +116,13 @@ void roof_form_section(RoofDef& def) {
         number_row(tr("Jarak kuda-kuda (m)", "Truss spacing (m)"), "##spacing", def.spacing, 0.05);
         number_row(tr("Tritisan / overstek (m)", "Eave overhang (m)"), "##overhang", def.overhang, 0.05);
         row_label(tr("Penutup atap", "Covering"));
-        if (const auto i = index_combo("##cover", def.cover, roof_covering_items(true), roof_covering_items(false)))
+        if (const auto i =
+                index_combo("##cover", def.cover, item_names(k_roof_coverings, true), item_names(k_roof_coverings)))
             pick_roof_covering(def, *i);
         roof_covering_weight(def);
         row_label(tr("Rangka atap", "Roof frame"));
-        if (const auto i = index_combo("##frame", def.frame, roof_framing_items(true), roof_framing_items(false)))
+        if (const auto i =
+                index_combo("##frame", def.frame, item_names(k_roof_framings, true), item_names(k_roof_framings)))
             pick_roof_framing(def, *i);
         number_row(tr("   berat rangka + gording/reng (kN/m² bidang miring)", "   frame + purlins (kN/m² of slope)"),
                    "##frame_q", def.frame_q, 0.01);
@@ -202,9 +183,9 @@ void roof_remove_row(bool& apply, const std::optional<RoofDef>& stored, bool& re
 bool roof_covering_section(App& app) {
     grid("##roof_manual", [&] {
         row_label(tr("Penutup atap", "Roof covering"));
-        pick_index("##m_cover", app.roof_covering, manual_items(k_manual_coverings));
+        pick_index("##m_cover", app.roof_covering, item_names(k_manual_coverings));
         row_label(tr("Rangka atap", "Roof framing"));
-        pick_index("##m_frame", app.roof_framing, manual_items(k_manual_framings));
+        pick_index("##m_frame", app.roof_framing, item_names(k_manual_framings));
         number_row(tr("Kemiringan (°)", "Slope (°)"), "##m_slope", app.roof_slope, 1.0);
         row_label(tr("Plafon + penggantung (0.18)", "Ceiling + hangers (0.18)"));
         ImGui::Checkbox("##m_ceiling", &app.roof_ceiling);

@@ -23,19 +23,16 @@ void pending_tool_body() {
 }
 
 // Runs the body of window `id`, filling the frame's requests.
-void tool_window_body(App& app, ToolWindowId id, ToolWindowRequests& rq, SelectCriteria& criteria,
-                      SectionCut& cut, std::size_t& result_index) {
-    (void)cut;           // the section-cut body edits it
-    (void)result_index;  // the diagrams body may change it
+void tool_window_body(App& app, ToolWindowId id, ToolWindowRequests& rq) {
     switch (id) {
-        case ToolWindowId::PickSection: pending_tool_body(); break;  // the pick-section prompt
+        case ToolWindowId::PickSection:
+        case ToolWindowId::Divide:
+        case ToolWindowId::CopyFloor:
+        case ToolWindowId::SectionCut:
+        case ToolWindowId::EndOffsets:
+        case ToolWindowId::Diagrams: pending_tool_body(); break;
         case ToolWindowId::LivePresets: live_load_presets_body(app); break;
-        case ToolWindowId::Divide: pending_tool_body(); break;       // the divide-elements body
-        case ToolWindowId::CopyFloor: pending_tool_body(); break;    // the copy-floor body
-        case ToolWindowId::Criteria: rq.select = criteria_dialog(criteria, app.project); break;
-        case ToolWindowId::SectionCut: pending_tool_body(); break;   // section_cut_dialog on `cut`
-        case ToolWindowId::EndOffsets: pending_tool_body(); break;   // the auto end offsets body
-        case ToolWindowId::Diagrams: pending_tool_body(); break;     // member_diagram_dialog
+        case ToolWindowId::Criteria: rq.select = criteria_dialog(app.select_criteria, app.project); break;
         case ToolWindowId::Roof: roof_dialog(app, rq.roof); break;
         case ToolWindowId::Hydrostatic: hydrostatic_load_body(app); break;
         case ToolWindowId::Settings: settings_dialog(app.autosave_minutes, app.ask_section, app.auto_joint); break;
@@ -51,26 +48,14 @@ void show_tool_windows(App& app) {
         const ToolWindowId id = spec.id;
         if (!tool_window_open(app, id)) continue;
         if (spec.width > 0) ImGui::SetNextWindowSize(ImVec2(spec.width, spec.height), ImGuiCond_FirstUseEver);
-        // The locals the body works on; written back after the window.
         bool open = true;
         ToolWindowRequests rq;
-        SelectCriteria criteria = app.select_criteria;
-        SectionCut cut = app.section_cut.value_or(SectionCut{});
-        std::size_t result_index = app.result_index;
         char key[16];
         std::snprintf(key, sizeof key, "###tool%02d", int(id));  // one identity whatever the title
         const std::string title = tool_window_title(app, id) + key;
         if (ImGui::Begin(gui_text(title), &open, ImGuiWindowFlags_NoCollapse))
-            tool_window_body(app, id, rq, criteria, cut, result_index);
+            tool_window_body(app, id, rq);
         ImGui::End();
-        switch (id) {
-            case ToolWindowId::Criteria: app.select_criteria = criteria; break;
-            case ToolWindowId::SectionCut:
-                if (open) app.section_cut = cut;
-                break;
-            case ToolWindowId::Diagrams: app.result_index = result_index; break;
-            default: break;
-        }
         after_tool_window(app, id, open, rq);
     }
 }

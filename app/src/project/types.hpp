@@ -431,6 +431,8 @@ struct RoofDef {
     double rain_head = 0.0;  // mm
     bool wind = false;
     bool high_at_max = false;  // mono-pitch high edge at the larger coordinate
+
+    friend bool operator==(const RoofDef&, const RoofDef&) = default;
 };
 
 struct TimberRef {
