@@ -787,7 +787,7 @@ std::size_t apply_grid_definitions(App& app) {
         else p.level_defs = std::move(coords);
         std::vector<NameAt> named;
         for (const auto& r : rows[axis]) {
-            const std::string name = trim_white_space(r.name);
+            const std::string name(trim_white_space(r.name));
             if (!name.empty() && std::isfinite(r.value)) named.push_back({r.value, name});
         }
         p.name_at[axis] = std::move(named);
