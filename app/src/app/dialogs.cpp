@@ -1,4 +1,5 @@
 #include "app/dialogs.hpp"
+#include "app/panels_model.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -400,16 +401,7 @@ void delete_foundation(Project& p, std::size_t f) {
     }
 }
 
-bool is_support_joint(const PJoint& j) {
-    return std::any_of(j.restraint.begin(), j.restraint.end(), [](bool r) { return r; }) ||
-           std::any_of(j.spring.begin(), j.spring.end(), [](double k) { return k != 0.0; });
-}
-
-void select_all_supports(App& app) {
-    app.selection = {};
-    for (std::size_t k = 0; k < app.project.joints.size(); ++k)
-        if (is_support_joint(app.project.joints[k])) app.selection.joints.insert(k);
-}
+void select_all_supports(App& app) { click_member_kind(app, MemberKind::Supports); }
 
 void assign_foundation(App& app, std::size_t k) {
     if (k >= app.project.foundations.size()) return;
