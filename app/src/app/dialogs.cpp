@@ -236,9 +236,18 @@ std::vector<DimField> shape_dim_fields(Shape& s) {
 
 double clamp_dimension(double v) { return std::isfinite(v) ? std::clamp(v, 0.01, 1.0e7) : 0.01; }
 
-std::optional<std::size_t> section_material(const Project& p, const FrameSection& s) {
+namespace {
+
+// The material a type refers to as shown: index min(material, n − 1); none without materials.
+std::optional<std::size_t> shown_material(const Project& p, std::size_t material) {
     if (p.materials.empty()) return std::nullopt;
-    return std::min(s.material, p.materials.size() - 1);
+    return std::min(material, p.materials.size() - 1);
+}
+
+}  // namespace
+
+std::optional<std::size_t> section_material(const Project& p, const FrameSection& s) {
+    return shown_material(p, s.material);
 }
 
 bool section_is_concrete(const Project& p, const FrameSection& s) {
@@ -326,10 +335,7 @@ const char* slab_kind_name(AreaKind k) {
     return i < k_area_kind_names.size() ? k_area_kind_names[i] : "";
 }
 
-std::optional<std::size_t> slab_material(const Project& p, const SlabType& t) {
-    if (p.materials.empty()) return std::nullopt;
-    return std::min(t.material, p.materials.size() - 1);
-}
+std::optional<std::size_t> slab_material(const Project& p, const SlabType& t) { return shown_material(p, t.material); }
 
 SlabType new_slab_type(const Project& p) {
     SlabType t;
