@@ -750,7 +750,6 @@ void load_grid_editor_rows(App& app) {
 std::size_t apply_grid_definitions(App& app) {
     // Rows never loaded would wipe the definitions and names: apply the model's own lines instead.
     if (!app.grid_rows_loaded) load_grid_editor_rows(app);
-    const std::array<std::vector<GridEditRow>, 3> rows = {app.grid_x_rows, app.grid_y_rows, app.level_edit_rows};
     push_undo(app);
     Project& p = app.project;
     const auto coord = [](Vec3& v, int axis) -> double& { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
@@ -759,7 +758,7 @@ std::size_t apply_grid_definitions(App& app) {
     std::size_t count = 0;
     for (int axis = 0; axis < 3; ++axis) {
         std::vector<std::pair<double, double>> moves;  // (model coordinate, new coordinate)
-        for (const auto& r : rows[axis])
+        for (const auto& r : grid_rows(app, axis))
             if (r.loaded && std::isfinite(*r.loaded) && std::isfinite(r.value) && std::abs(r.value - *r.loaded) > 1e-6)
                 moves.emplace_back(*r.loaded, r.value);
         for (const auto& [m, c] : moves)
@@ -776,7 +775,7 @@ std::size_t apply_grid_definitions(App& app) {
         // The editor passes increasing lists; a start-up script may not, so the stored lists are
         // kept ascending with one entry per coordinate.
         std::vector<double> coords;
-        for (const auto& r : rows[axis])
+        for (const auto& r : grid_rows(app, axis))
             if (std::isfinite(r.value)) coords.push_back(r.value);
         std::sort(coords.begin(), coords.end());
         coords.erase(std::unique(coords.begin(), coords.end(),
@@ -785,8 +784,8 @@ std::size_t apply_grid_definitions(App& app) {
         if (axis < 2) p.grid_defs[axis] = std::move(coords);
         else p.level_defs = std::move(coords);
         std::vector<NameAt> named;
-        for (const auto& r : rows[axis]) {
-            const std::string name = trim_white_space(r.name);
+        for (const auto& r : grid_rows(app, axis)) {
+            const std::string name(trim_white_space(r.name));
             if (!name.empty() && std::isfinite(r.value)) named.push_back({r.value, name});
         }
         p.name_at[axis] = std::move(named);

@@ -1,4 +1,5 @@
 #include "app/dialogs.hpp"
+#include "app/panels_model.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -235,9 +236,18 @@ std::vector<DimField> shape_dim_fields(Shape& s) {
 
 double clamp_dimension(double v) { return std::isfinite(v) ? std::clamp(v, 0.01, 1.0e7) : 0.01; }
 
-std::optional<std::size_t> section_material(const Project& p, const FrameSection& s) {
+namespace {
+
+// The material a type refers to as shown: index min(material, n − 1); none without materials.
+std::optional<std::size_t> shown_material(const Project& p, std::size_t material) {
     if (p.materials.empty()) return std::nullopt;
-    return std::min(s.material, p.materials.size() - 1);
+    return std::min(material, p.materials.size() - 1);
+}
+
+}  // namespace
+
+std::optional<std::size_t> section_material(const Project& p, const FrameSection& s) {
+    return shown_material(p, s.material);
 }
 
 bool section_is_concrete(const Project& p, const FrameSection& s) {
@@ -325,10 +335,7 @@ const char* slab_kind_name(AreaKind k) {
     return i < k_area_kind_names.size() ? k_area_kind_names[i] : "";
 }
 
-std::optional<std::size_t> slab_material(const Project& p, const SlabType& t) {
-    if (p.materials.empty()) return std::nullopt;
-    return std::min(t.material, p.materials.size() - 1);
-}
+std::optional<std::size_t> slab_material(const Project& p, const SlabType& t) { return shown_material(p, t.material); }
 
 SlabType new_slab_type(const Project& p) {
     SlabType t;
@@ -400,16 +407,7 @@ void delete_foundation(Project& p, std::size_t f) {
     }
 }
 
-bool is_support_joint(const PJoint& j) {
-    return std::any_of(j.restraint.begin(), j.restraint.end(), [](bool r) { return r; }) ||
-           std::any_of(j.spring.begin(), j.spring.end(), [](double k) { return k != 0.0; });
-}
-
-void select_all_supports(App& app) {
-    app.selection = {};
-    for (std::size_t k = 0; k < app.project.joints.size(); ++k)
-        if (is_support_joint(app.project.joints[k])) app.selection.joints.insert(k);
-}
+void select_all_supports(App& app) { click_member_kind(app, MemberKind::Supports); }
 
 void assign_foundation(App& app, std::size_t k) {
     if (k >= app.project.foundations.size()) return;

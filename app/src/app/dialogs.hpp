@@ -163,9 +163,8 @@ Foundation new_spread_footing(const Project& p);
 Foundation new_pile_cap(const Project& p);
 // Removes type f without an in-use check: joints on f fall back to the default, later ones move down.
 void delete_foundation(Project& p, std::size_t f);
-// A joint with a restraint or a non-zero spring.
-bool is_support_joint(const PJoint& j);
-// The selection becomes every support joint (members and areas dropped).
+// The selection becomes every support joint (members and areas dropped), as the explorer's
+// supports row selects them.
 void select_all_supports(App& app);
 // Every selected joint takes foundation type k; nothing else changes.
 void assign_foundation(App& app, std::size_t k);

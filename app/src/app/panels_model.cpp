@@ -68,31 +68,6 @@ constexpr std::array<KindName, k_n_member_kinds> k_kind_names{{
     {"Tumpuan / pondasi", "Supports / footings"},
 }};
 
-// The 25 White_Space code points.
-constexpr char32_t k_white_space[] = {
-    0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085, 0x00A0, 0x1680,
-    0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A,
-    0x2028, 0x2029, 0x202F, 0x205F, 0x3000,
-};
-static_assert(std::size(k_white_space) == 25);
-
-bool white(char32_t c) { return std::find(std::begin(k_white_space), std::end(k_white_space), c) != std::end(k_white_space); }
-
-// The code point starting at byte `at` and its length; a malformed byte reads as itself.
-std::pair<char32_t, std::size_t> decode_at(std::string_view s, std::size_t at) {
-    const auto b = static_cast<unsigned char>(s[at]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    if (at + n > s.size()) n = 1;
-    if (n == 1) return {b, 1};
-    char32_t c = b & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto cb = static_cast<unsigned char>(s[at + k]);
-        if ((cb & 0xC0) != 0x80) return {b, 1};
-        c = (c << 6) | (cb & 0x3F);
-    }
-    return {c, n};
-}
-
 }  // namespace
 
 // ================================================================ selection by criteria
@@ -403,24 +378,6 @@ bool delete_group(App& app, std::size_t group) {
     push_undo_keep_results(app);
     app.project.groups.erase(app.project.groups.begin() + static_cast<std::ptrdiff_t>(group));
     return true;
-}
-
-std::string trim_white_space(std::string_view text) {
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        const auto [c, n] = decode_at(text, begin);
-        if (!white(c)) break;
-        begin += n;
-    }
-    std::size_t end = text.size();
-    while (end > begin) {
-        std::size_t start = end - 1;
-        while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-        const auto [c, n] = decode_at(text, start);
-        if (start + n != end || !white(c)) break;
-        end = start;
-    }
-    return std::string(text.substr(begin, end - begin));
 }
 
 bool can_create_group(const App& app) {

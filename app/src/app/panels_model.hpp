@@ -124,8 +124,6 @@ void set_group_design(App& app, std::size_t group, bool design);
 // Removes the group after an undo checkpoint that keeps the results. False past the list.
 bool delete_group(App& app, std::size_t group);
 
-// Leading and trailing Unicode white space removed (the 25 White_Space code points).
-std::string trim_white_space(std::string_view text);
 bool can_create_group(const App& app);
 // Checkpoint, a new group named by the trimmed field holding the selection, field emptied.
 // None when the name is blank or nothing is selected.

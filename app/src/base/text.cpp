@@ -1,13 +1,46 @@
 #include "base/text.hpp"
 
+#include <cstddef>
+
 namespace tavik {
 
 namespace {
 bool g_english = false;
+
+// Length in bytes of the White_Space character (UTF-8) `s` starts with, else 0.
+std::size_t white_space_at(std::string_view s) {
+    if (s.empty()) return 0;
+    const auto b = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+    const unsigned c0 = b(0);
+    if (c0 == ' ' || (c0 >= 0x09 && c0 <= 0x0D)) return 1;
+    if (c0 == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;  // U+0085, U+00A0
+    if (c0 == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;     // U+1680
+    if (c0 == 0xE2 && b(1) == 0x80 && ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
+        return 3;                                                 // U+2000–200A, U+2028, U+2029, U+202F
+    if (c0 == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;     // U+205F
+    if (c0 == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;     // U+3000
+    return 0;
+}
+
 }  // namespace
 
 void set_english(bool on) { g_english = on; }
 bool english() { return g_english; }
 const char* tr(const char* id, const char* en) { return g_english ? en : id; }
+
+std::string_view trim_white_space(std::string_view s) {
+    for (std::size_t n; (n = white_space_at(s)) > 0;) s.remove_prefix(n);
+    // From the end: the 1-, 2- and 3-byte white-space characters that could end the text.
+    for (bool cut = true; cut && !s.empty();) {
+        cut = false;
+        for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n)
+            if (white_space_at(s.substr(s.size() - n)) == n) {
+                s.remove_suffix(n);
+                cut = true;
+                break;
+            }
+    }
+    return s;
+}
 
 }  // namespace tavik

@@ -1,7 +1,9 @@
-// Bilingual screen texts: every text is an Indonesian and English pair, and one process-wide
-// flag (GUI thread only) picks the half shown. Reports, drawings and the model check stay
-// Indonesian and do not read it.
+// Screen texts. Bilingual pairs: every text is an Indonesian and English pair, and one
+// process-wide flag (GUI thread only) picks the half shown. Reports, drawings and the model
+// check stay Indonesian and do not read it. Also the Unicode white-space trim of typed text.
 #pragma once
+
+#include <string_view>
 
 namespace tavik {
 
@@ -10,5 +12,9 @@ void set_english(bool on);
 bool english();
 // The half of a bilingual pair the language flag picks.
 const char* tr(const char* id, const char* en);
+
+// UTF-8 text without its leading and trailing Unicode white space (the 25 White_Space code
+// points); a malformed or cut sequence is kept as it is.
+std::string_view trim_white_space(std::string_view text);
 
 }  // namespace tavik

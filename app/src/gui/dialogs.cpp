@@ -302,6 +302,20 @@ void section_list_panel(App& app, DefineRequests& req) {
     ImGui::EndChild();
 }
 
+// The material choice of a section or slab type: `shown` is the entry the box shows, a pick
+// goes into `material`.
+void material_combo(const char* id, const std::vector<Material>& materials, std::optional<std::size_t> shown,
+                    std::size_t& material, float width) {
+    ImGui::SetNextItemWidth(width);
+    if (!ImGui::BeginCombo(id, shown ? gui_text(materials[*shown].name) : "")) return;
+    for (std::size_t k = 0; k < materials.size(); ++k) {
+        ImGui::PushID(int(k));
+        if (ImGui::Selectable(gui_text(materials[k].name), shown == k)) material = k;
+        ImGui::PopID();
+    }
+    ImGui::EndCombo();
+}
+
 void section_shape_fields(FrameSection& s, const Project& p) {
     auto label = [](const char* text) {
         ImGui::TableNextRow();
@@ -312,16 +326,7 @@ void section_shape_fields(FrameSection& s, const Project& p) {
     label(tr("Nama", "Name"));
     text_field("##sname", s.name, "", 170.0f);
     label("Material");
-    const auto m = section_material(p, s);
-    ImGui::SetNextItemWidth(160.0f);
-    if (ImGui::BeginCombo("##smat", m ? gui_text(p.materials[*m].name) : "")) {
-        for (std::size_t k = 0; k < p.materials.size(); ++k) {
-            ImGui::PushID(int(k));
-            if (ImGui::Selectable(gui_text(p.materials[k].name), m == k)) s.material = k;
-            ImGui::PopID();
-        }
-        ImGui::EndCombo();
-    }
+    material_combo("##smat", p.materials, section_material(p, s), s.material, 160.0f);
     label(tr("Peran", "Role"));
     ImGui::SetNextItemWidth(160.0f);
     if (ImGui::BeginCombo("##role", k_role_names[std::min<std::size_t>(std::size_t(s.role), 3)])) {
@@ -486,7 +491,7 @@ void section_page(App& app, DefineRequests& req) {
 // ---- slab and deck page
 
 // Draws the header and one row per slab type; the row buttons fill the copy and delete requests.
-void slab_type_grid(Project& p, const std::vector<std::string>& materials, DefineRequests& req) {
+void slab_type_grid(Project& p, DefineRequests& req) {
     for (const char* h : {tr("Nama", "Name"), tr("Tipe", "Type"), "Material", "t (mm)", tr("Tulangan", "Rebar"), "s (mm)",
                           tr("Cek", "Check"), tr("ks tanah (kN/m³)", "ks soil (kN/m³)"), ""}) {
         ImGui::TableNextColumn();
@@ -507,16 +512,7 @@ void slab_type_grid(Project& p, const std::vector<std::string>& materials, Defin
             ImGui::EndCombo();
         }
         ImGui::TableNextColumn();
-        const auto m = slab_material(p, t);
-        ImGui::SetNextItemWidth(120.0f);
-        if (ImGui::BeginCombo(("##sm" + row).c_str(), m ? gui_text(materials[*m]) : "")) {
-            for (std::size_t k = 0; k < materials.size(); ++k) {  // material_choice_list
-                ImGui::PushID(int(k));
-                if (ImGui::Selectable(gui_text(materials[k]), m == k)) t.material = k;
-                ImGui::PopID();
-            }
-            ImGui::EndCombo();
-        }
+        material_combo(("##sm" + row).c_str(), p.materials, slab_material(p, t), t.material, 120.0f);
         ImGui::TableNextColumn();
         const double t_lo = 0.0, t_hi = 2000.0;
         ImGui::SetNextItemWidth(70.0f);
@@ -545,12 +541,9 @@ void slab_type_grid(Project& p, const std::vector<std::string>& materials, Defin
 
 void slab_page(App& app, DefineRequests& req) {
     Project& p = app.project;
-    std::vector<std::string> materials;
-    materials.reserve(p.materials.size());
-    for (const Material& m : p.materials) materials.push_back(m.name);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 4));
     if (ImGui::BeginTable("##slab_types", 9, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
-        slab_type_grid(p, materials, req);
+        slab_type_grid(p, req);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();

@@ -10,46 +10,12 @@
 
 namespace tavik {
 
-namespace {
-
-// Length in bytes of a Unicode white-space character (UTF-8) at the start of `s`, else 0.
-std::size_t white_space_at(std::string_view s) {
-    if (s.empty()) return 0;
-    const auto b = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
-    const unsigned c0 = b(0);
-    if (c0 == ' ' || (c0 >= 0x09 && c0 <= 0x0D)) return 1;
-    if (c0 == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;  // U+0085, U+00A0
-    if (c0 == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;     // U+1680
-    if (c0 == 0xE2 && b(1) == 0x80 && ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
-        return 3;                                                 // U+2000–200A, U+2028, U+2029, U+202F
-    if (c0 == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;     // U+205F
-    if (c0 == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;     // U+3000
-    return 0;
-}
-
-std::string_view trim_unicode(std::string_view s) {
-    for (std::size_t n; (n = white_space_at(s)) > 0;) s.remove_prefix(n);
-    // From the end: try the 1-, 2- and 3-byte white-space characters that could end the text.
-    for (bool cut = true; cut && !s.empty();) {
-        cut = false;
-        for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n)
-            if (white_space_at(s.substr(s.size() - n)) == n) {
-                s.remove_suffix(n);
-                cut = true;
-                break;
-            }
-    }
-    return s;
-}
-
-}  // namespace
-
 std::vector<double> parse_spacings(std::string_view text) {
     std::vector<double> out;
     std::size_t start = 0;
     for (std::size_t k = 0; k <= text.size(); ++k) {
         if (k < text.size() && text[k] != ';' && text[k] != ' ') continue;
-        std::string_view piece = trim_unicode(text.substr(start, k - start));
+        std::string_view piece = trim_white_space(text.substr(start, k - start));
         start = k + 1;
         if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);  // from_chars takes no '+'
         if (piece.empty()) continue;

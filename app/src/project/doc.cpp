@@ -1274,18 +1274,7 @@ RaftOutcome create_raft_foundation(Project& p) {
                                       joint_at_or_add(p, g.x[i], g.y[j + 1], z0)};
             corner.resize(p.joints.size(), false);
             for (std::size_t k : c) corner[k] = true;
-            std::vector<std::size_t> set(c, c + 4);
-            std::sort(set.begin(), set.end());
-            bool exists = false;
-            for (const PArea& a : p.areas) {
-                std::vector<std::size_t> other = a.joints;
-                std::sort(other.begin(), other.end());
-                if (other == set) {
-                    exists = true;
-                    break;
-                }
-            }
-            if (exists) continue;
+            if (find_area_with_joints(p, c)) continue;
             PArea a;
             a.joints.assign(c, c + 4);
             a.slab = *type;
