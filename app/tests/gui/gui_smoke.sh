@@ -212,17 +212,23 @@ EOF_Z
 chmod +x "$bin/zenity"
 export DIALOG_RETURNED="$out/dialog-returned" SAVE_TO="$folder/gedung kantor bertingkat.tvq"
 PATH="$bin:$PATH" TAVIK_OPEN="ack" run blocking-save
-focus
-ctrl_key s
-# A busy machine may let the key reach the program late: wait for the dialog to return, and press
-# once more only when no dialog ever started. Then the notification's four seconds and a margin.
-for _ in 1 2; do
-  for _ in $(seq 80); do [ -f "$DIALOG_RETURNED" ] && break; sleep 0.1; done
-  [ -f "$DIALOG_RETURNED" ] || pgrep -f "$bin/zenity" >/dev/null && break
+# A busy machine may let a key reach the program late or drop it: press until the dialog starts
+# (it stays up 5 s, so a second or two between presses sees it), then wait for it to return and
+# the notification's four seconds and a margin.
+started=0
+for attempt in $(seq 8); do
   focus
   ctrl_key s
+  for _ in $(seq 30); do
+    if [ -f "$DIALOG_RETURNED" ] || pgrep -f "$bin/zenity" >/dev/null; then started=$attempt; break; fi
+    sleep 0.1
+  done
+  [ $started -gt 0 ] && break
 done
+[ $started -gt 0 ] || { xdotool search --onlyvisible --name "^${title}\$" >/dev/null || echo "no window to take the key";
+  fail "blocking save: Ctrl+S started no save dialog in 8 presses"; }
 for _ in $(seq 300); do [ -f "$DIALOG_RETURNED" ] && break; sleep 0.1; done
+[ -f "$DIALOG_RETURNED" ] || fail "blocking save: the save dialog did not return"
 sleep 6
 stop blocking-save
 [ -f "$SAVE_TO" ] || fail "blocking save: the project was not written"
