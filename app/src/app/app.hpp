@@ -389,6 +389,12 @@ struct App {
 
     // Design output windows
 
+    // Geometry editing: transform, copy floor, divide, end offsets, pick section
+
+    // Result tables window
+
+    // Section cut and member force diagrams windows
+
     static RoofDef default_roof_form();
 };
 
