@@ -231,7 +231,7 @@ for _ in $(seq 300); do [ -f "$DIALOG_RETURNED" ] && break; sleep 0.1; done
 [ -f "$DIALOG_RETURNED" ] || fail "blocking save: the save dialog did not return"
 sleep 6
 stop blocking-save
-[ -f "$SAVE_TO" ] || fail "blocking save: the project was not written"
+[ -f "$SAVE_TO" ] || fail "blocking save: the project was not written (notifications: $(cat "$out/notifications.log" 2>/dev/null))"
 shown=$(grep -F "shown " "$out/notifications.log" | grep -F "Tersimpan: $SAVE_TO" | head -n 1)
 gone=$(grep -F "gone " "$out/notifications.log" | grep -F "Tersimpan: $SAVE_TO" | head -n 1)
 [ -n "$shown" ] && [ -n "$gone" ] || fail "blocking save: \"Tersimpan: …\" not shown and gone: $(cat "$out/notifications.log")"
