@@ -178,3 +178,73 @@ TEST(SectionCut, QuickPlanesAndRecentring) {
     EXPECT_DOUBLE_EQ(centred_cut_coordinate(flat, 1), 1.0);
     EXPECT_DOUBLE_EQ(centred_cut_coordinate(Project{}, 1), 0.0);
 }
+
+// A two-storey, one-bay frame (columns at x = 0 and 6 m, levels 3.5 and 7 m) with 20 kN at
+// level 1 and 30 kN at level 2 along X: the storey shear below a cut is the sum of the forces
+// above it, acting on the upper part against them (Fx = −ΣF).
+TEST(SectionCut, StoreyCutsCarryTheStoreyShear) {
+    Project p = concrete_project();
+    std::vector<std::size_t> left, right;
+    for (const double z : {0.0, 3.5, 7.0}) {
+        left.push_back(joint(p, 0, 0, z, z == 0.0));
+        right.push_back(joint(p, 6, 0, z, z == 0.0));
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+        frame(p, left[k], left[k + 1]);
+        frame(p, right[k], right[k + 1]);
+        frame(p, left[k + 1], right[k + 1]);
+    }
+    add_case(p, "W", CaseKind::Wind);
+    p.cases[0].joint_loads.push_back({left[1], {20, 0, 0, 0, 0, 0}});
+    p.cases[0].joint_loads.push_back({left[2], {30, 0, 0, 0, 0, 0}});
+    const AnalysisOutput o = analysed(p);
+    const fea::Results& w = set_named(o, "W").max;
+    const std::vector<std::string> labels = member_labels(p);
+
+    struct Case {
+        double z;
+        std::size_t members;
+        double fx;
+    };
+    // the cut at 3.5 m lies on the level: the columns above it, not those below
+    for (const Case c : {Case{1.75, 2, -50}, Case{3.5, 2, -30}, Case{5.25, 2, -30}, Case{7.0, 0, 0}}) {
+        SCOPED_TRACE(c.z);
+        const CutResult r = section_cut_forces(o, w, 2, c.z, std::nullopt, labels);
+        ASSERT_EQ(r.members.size(), c.members);
+        EXPECT_NEAR(r.total.force.x, c.fx, 1e-6);
+        EXPECT_NEAR(r.total.force.z, 0.0, 1e-6);  // the overturning pair cancels in the sum
+    }
+    const CutResult at_level = section_cut_forces(o, w, 2, 3.5, std::nullopt, labels);
+    EXPECT_EQ(at_level.members[0].label, labels[3]);  // the first column of storey 2
+    EXPECT_NEAR(at_level.reference.z, 3.5 + 1e-6, 1e-9);
+
+    // the moment about the cut's reference: the loads above at their heights. About z = 1.75:
+    // My = −(20·(3.5 − 1.75) + 30·(7 − 1.75)) = −192.5
+    const CutResult low = section_cut_forces(o, w, 2, 1.75, std::nullopt, labels);
+    EXPECT_NEAR(low.total.moment.y, -192.5, 1e-3);
+}
+
+// The support-level cut equals the case's reaction resultant in its equilibrium record, and a
+// column whose end i is its lower end passes Fz = −N, N its axial force at the cut.
+TEST(SectionCut, BaseCutMatchesTheEquilibriumRecord) {
+    Project p = concrete_project();
+    joint(p, 0, 0, 0, true);
+    joint(p, 0, 0, 3);
+    frame(p, 0, 1, 0);
+    add_case(p, "D", CaseKind::Dead);
+    p.cases[0].joint_loads.push_back({1, {10, 0, -100, 0, 0, 0}});
+    const AnalysisOutput o = analysed(p);
+    const fea::Results& d = set_named(o, "D").max;
+    ASSERT_FALSE(o.analysis_results.equilibrium.empty());
+    const fea::Six& rec = o.analysis_results.equilibrium[0].reaction_totals;
+    const CutResult base = section_cut_forces(o, d, 2, 0.0, Vec3{0, 0, 0}, {});
+    expect_vec(base.total.force, {rec[0], rec[1], rec[2]}, 1e-6);
+    expect_vec(base.total.moment, {rec[3], rec[4], rec[5]}, 1e-4);
+    // unshifted, about the cut point itself, the moment is the base moment
+    expect_vec(section_cut_forces(o, d, 2, 0.0, std::nullopt, {}).total.moment, {0, -30, 0}, 1e-4);
+
+    const double n = d.member_forces[0][5][0];  // station 5 of 11 lies at 1.5 m
+    EXPECT_NEAR(o.analysis_results.stations[0][5], 1.5, 1e-9);
+    EXPECT_NEAR(section_cut_forces(o, d, 2, 1.5, std::nullopt, {}).total.force.z, -n, 1e-9);
+    EXPECT_NEAR(n, -100.0, 1e-6);
+}
