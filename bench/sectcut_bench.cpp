@@ -47,7 +47,8 @@ AnalysisOutput synthetic_model() {
     set.name = "D";
     set.max.member_forces.resize(o.model.frames.size());
     for (std::size_t f = 0; f < o.model.frames.size(); ++f) {
-        const double len = f % 2 == 0 ? 3.5 : 4.0;
+        const fea::FeMember& m = o.model.frames[f];
+        const double len = norm(o.model.joints[m.j].pos - o.model.joints[m.i].pos);
         for (std::size_t q = 0; q < stations; ++q) {
             st[f].push_back(len * double(q) / double(stations - 1));
             set.max.member_forces[f].push_back({-100.0, 5.0, 2.0, 0.1, 3.0 - double(q), 4.0 + double(q)});
