@@ -6,6 +6,7 @@
 #include "gui/gui_fonts.hpp"
 #include "gui/loads_ui.hpp"
 #include "gui/prefs_ui.hpp"
+#include "gui/result_ui.hpp"
 #include "gui/roof_ui.hpp"
 
 #include <imgui.h>
@@ -28,9 +29,9 @@ void tool_window_body(App& app, ToolWindowId id, ToolWindowRequests& rq) {
         case ToolWindowId::PickSection:
         case ToolWindowId::Divide:
         case ToolWindowId::CopyFloor:
-        case ToolWindowId::SectionCut:
-        case ToolWindowId::EndOffsets:
-        case ToolWindowId::Diagrams: pending_tool_body(); break;
+        case ToolWindowId::EndOffsets: pending_tool_body(); break;
+        case ToolWindowId::SectionCut: section_cut_dialog(app); break;
+        case ToolWindowId::Diagrams: member_diagram_dialog(app); break;
         case ToolWindowId::LivePresets: live_load_presets_body(app); break;
         case ToolWindowId::Criteria: rq.select = criteria_dialog(app.select_criteria, app.project); break;
         case ToolWindowId::Roof: roof_dialog(app, rq.roof); break;
