@@ -20,6 +20,8 @@ namespace tavik {
 
 namespace {
 
+constexpr const char* k_axes[] = {"X", "Y", "Z"};
+
 void run_analysis_first() { plain_text(tr("Jalankan analisa dahulu.", "Run the analysis first.")); }
 
 // A grid of a header row (when given) and label + six number rows.
@@ -53,7 +55,6 @@ void cut_rows_grid(const char* id, const std::array<std::string, 7>* header, con
 
 void cut_plane_editor(const Project& p, SectionCut& cut) {
     plain_text(tr("Bidang potong tegak lurus sumbu", "Cut plane normal to axis"));
-    static constexpr const char* k_axes[] = {"X", "Y", "Z"};
     for (std::size_t a = 0; a < 3; ++a) {
         ImGui::SameLine();
         ImGui::PushID(int(a));
