@@ -135,8 +135,8 @@ void paint_member_diagram(paint::Painter& p, Box r, const MemberDiagram& d, std:
     const std::vector<Series> series = drawn_series(d);
     double w = 1e-9;
     for (const Series& s : series)
-        for (const fea::Six& f : s.forces)
-            if (!std::isnan(f[c])) w = std::max(w, std::abs(f[c]));
+        for (std::size_t k = 0; k < std::min(d.stations.size(), s.forces.size()); ++k)
+            if (!std::isnan(s.forces[k][c])) w = std::max(w, std::abs(s.forces[k][c]));
 
     const float x0 = r.x0 + 40.0f, x1 = r.x1 - 40.0f;
     const float band_top = r.y0 + 34.0f, band_bottom = r.y1 - 14.0f;
