@@ -143,6 +143,7 @@ void diagram_result_combo(App& app, const std::vector<fea::ResultSet>& sets) {
         for (std::size_t k = 0; k < sets.size(); ++k) {
             ImGui::PushID(int(k));
             if (ImGui::Selectable(gui_text(sets[k].name), k == app.result_index)) app.result_index = k;
+            log_item_text(sets[k].name);
             ImGui::PopID();
         }
         ImGui::EndCombo();

@@ -2,6 +2,7 @@
 // window, on a small analysed two-storey frame, read through the kit's log of drawn texts.
 #include "gui/result_ui.hpp"
 
+#include "app/viewport.hpp"
 #include "base/text.hpp"
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
@@ -131,4 +132,22 @@ TEST(DiagramWindowsUi, MemberDiagramWindow) {
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Elemen tidak ada."));
     EXPECT_FALSE(ui.drawn("Tabel nilai di tiap stasiun"));
+}
+
+// The result box lists every set; choosing one moves the viewport's result too.
+TEST(DiagramWindowsUi, ResultBoxSetsTheSharedResult) {
+    Headless ui;
+    App app = analysed_two_storey();
+    app.diagram_member = 4;
+    app.result_index = 0;
+    const auto& sets = app.analysis->analysis_results.sets;
+    const std::size_t env = set_index(app, fea::ResultKind::MaxMin);
+    ASSERT_NE(env, 0u);
+    const auto body = [&] { member_diagram_dialog(app); };
+    ui.click(sets[0].name, body);  // opens the list
+    ui.frame(body);
+    ASSERT_TRUE(ui.drawn(sets[env].name));
+    ui.click(sets[env].name, body);
+    EXPECT_EQ(app.result_index, env);
+    EXPECT_EQ(result_display(app).result_index, env);
 }
