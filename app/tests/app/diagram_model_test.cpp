@@ -135,6 +135,31 @@ TEST(CutWindow, ResultTableBlocksAndUnits) {
     EXPECT_EQ(b[0].label, "K1");
 }
 
+// A 2 m wall shell under Ny = −50 kN/m cut across: a "Shell (1)" row between the members and
+// the total, each passing 100 kN up.
+TEST(CutWindow, ShellRowWhenAShellIsCut) {
+    AnalysisOutput o;
+    for (const Vec3 q : {Vec3{0, 0, 0}, Vec3{2, 0, 0}, Vec3{2, 0, 3}, Vec3{0, 0, 3}}) {
+        fea::FeJoint j;
+        j.pos = q;
+        o.model.joints.push_back(j);
+    }
+    fea::FeShell sh;
+    sh.joints = {0, 1, 2, 3};
+    sh.thickness = 0.2;
+    o.model.shells.push_back(sh);
+    fea::ResultSet s;
+    s.max.shell_forces = {{0, -50, 0, 0, 0, 0, 0, 0}};
+    s.min = s.max;
+    const CutTable t = cut_result_table(o, s, 2, 1.5, {});
+    ASSERT_EQ(t.rows.size(), 3u);
+    EXPECT_EQ(t.rows[0].label, "Elemen rangka (0)");
+    EXPECT_EQ(t.rows[1].label, "Shell (1)");
+    EXPECT_EQ(t.rows[1].cells[2], "100.0");
+    EXPECT_EQ(t.rows[2].label, "Total");
+    EXPECT_EQ(t.rows[2].cells[2], "100.0");
+}
+
 TEST(CutWindow, QuickButtons) {
     Project p;
     p.sections.push_back(rect_section("K 400", 400, 400));
