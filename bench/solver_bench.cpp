@@ -66,8 +66,8 @@ cholmod_sparse* package_copy(const fea::SparseStorage& sp, cholmod_common* c) {
     const auto& u = sp.compressed;
     const std::size_t n = sp.n;
     cholmod_sparse* a = cholmod_l_allocate_sparse(n, n, u.values.size(), 1, 1, 1, CHOLMOD_REAL, c);
-    std::copy(u.col_ptr.begin(), u.col_ptr.end(), static_cast<SuiteSparse_long*>(a->p));
-    std::copy(u.row_idx.begin(), u.row_idx.end(), static_cast<SuiteSparse_long*>(a->i));
+    std::copy(u.pattern->col_ptr.begin(), u.pattern->col_ptr.end(), static_cast<SuiteSparse_long*>(a->p));
+    std::copy(u.pattern->row_idx.begin(), u.pattern->row_idx.end(), static_cast<SuiteSparse_long*>(a->i));
     std::copy(u.values.begin(), u.values.end(), static_cast<double*>(a->x));
     return a;
 }

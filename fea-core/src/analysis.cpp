@@ -54,7 +54,7 @@ Result<CaseResponse, AnalysisError> solve_case(const LinearSolution& sol, const 
     return out;
 }
 
-// P-Delta passes: each rebuilds the stiffness with the member axial forces of the P-Delta load
+// P-Delta passes: each forms the stiffness with the member axial forces of the P-Delta load
 // cases under the previous stiffness. Returns the note of the last pass.
 Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSolution& sol) {
     const std::size_t passes = std::max<std::size_t>(model.settings.p_delta_passes, 1);
@@ -76,7 +76,9 @@ Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSo
             const double d = std::abs(n_new[k] - n_prev[k]);
             if (d > dn) dn = d;  // NaN ignored
         }
-        auto next = solve_linear(model, n_new, &sol);
+        // the kept first-order stiffness takes only the geometric part; a first-order solve made
+        // without it (of a model without P-Delta terms) is rebuilt whole
+        auto next = sol.elastic ? solve_p_delta_pass(sol, n_new) : solve_linear(model, n_new, &sol);
         if (!next) return fail(next.error());
         sol = std::move(*next);
         // A negative pivot: compression beyond the elastic buckling load. Results of the
@@ -90,6 +92,7 @@ Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSo
         note = "P-Delta: " + std::to_string(pass) + " iteration(s), last max ΔN = " + format_3dp(dn);
         n_prev = std::move(n_new);
     }
+    sol.elastic.reset();  // no further pass
     return note;
 }
 

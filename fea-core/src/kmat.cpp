@@ -16,9 +16,8 @@ namespace fea {
 // matrices of that pattern (the P-Delta passes of one model).
 struct SparseSymbolic {
     cholmod_common c{};
-    cholmod_factor* l = nullptr;           // symbolic only
-    std::vector<SuiteSparse_long> col_ptr;  // the analysed upper-triangle pattern
-    std::vector<SuiteSparse_long> row_idx;
+    cholmod_factor* l = nullptr;                   // symbolic only
+    std::shared_ptr<const SparsePattern> pattern;  // the analysed upper-triangle pattern
     double flops = 0.0;  // of the numeric factorisation
 
     SparseSymbolic() {
@@ -87,11 +86,60 @@ void StiffnessMatrix::add(std::size_t i, std::size_t j, double v) {
     auto& sp = std::get<SparseStorage>(storage);
     if (i == j) {
         sp.diag[i] += v;
-    } else {
-        const auto r = std::uint32_t(std::min(i, j));
-        const auto c = std::uint32_t(std::max(i, j));
-        sp.triplets.push_back({r, c, v});
+        return;
     }
+    const std::size_t r = std::min(i, j), c = std::max(i, j);
+    if (sp.compressed.pattern)
+        if (const auto q = pattern_position(*sp.compressed.pattern, r, c)) {
+            sp.compressed.values[*q] += v;
+            return;
+        }
+    sp.triplets.push_back({std::uint32_t(r), std::uint32_t(c), v});
+}
+
+std::optional<std::size_t> pattern_position(const SparsePattern& p, std::size_t i, std::size_t j) {
+    if (j + 1 >= p.col_ptr.size()) return std::nullopt;
+    const auto first = p.row_idx.begin() + p.col_ptr[j];
+    const auto last = p.row_idx.begin() + p.col_ptr[j + 1];
+    const auto it = std::lower_bound(first, last, std::int64_t(i));
+    if (it == last || *it != std::int64_t(i)) return std::nullopt;
+    return std::size_t(it - p.row_idx.begin());
+}
+
+std::optional<SparsePattern> sparse_pattern(std::size_t n, const std::function<void(const PositionSink&)>& sweep) {
+    // count per column, place rows into column buckets, then sort and merge each column
+    std::vector<std::size_t> start(n + 1, 0);
+    bool bad = false;
+    sweep([&](std::size_t r, std::size_t c) {
+        if (r >= c || c >= n) bad = true;
+        else ++start[c + 1];
+    });
+    if (bad) return std::nullopt;
+    for (std::size_t j = 0; j < n; ++j) start[j + 1] += start[j];
+    std::vector<std::uint32_t> rows(start[n]);
+    {
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        sweep([&](std::size_t r, std::size_t c) {
+            if (r < c && c < n && next[c] < start[c + 1]) rows[next[c]++] = std::uint32_t(r);
+        });
+    }
+    SparsePattern p;
+    p.col_ptr.assign(n + 1, 0);
+    std::size_t nnz = n;
+    for (std::size_t j = 0; j < n; ++j) {
+        std::sort(rows.begin() + std::ptrdiff_t(start[j]), rows.begin() + std::ptrdiff_t(start[j + 1]));
+        for (std::size_t q = start[j]; q < start[j + 1]; ++q)
+            if (q == start[j] || rows[q] != rows[q - 1]) ++nnz;
+    }
+    p.row_idx.reserve(nnz);
+    for (std::size_t j = 0; j < n; ++j) {
+        p.col_ptr[j] = std::int64_t(p.row_idx.size());
+        for (std::size_t q = start[j]; q < start[j + 1]; ++q)
+            if (q == start[j] || rows[q] != rows[q - 1]) p.row_idx.push_back(rows[q]);
+        p.row_idx.push_back(std::int64_t(j));
+    }
+    p.col_ptr[n] = std::int64_t(p.row_idx.size());
+    return p;
 }
 
 double StiffnessMatrix::diagonal(std::size_t j) const {
@@ -128,6 +176,15 @@ StiffnessMatrix new_sparse(std::size_t n) {
     s.n = n;
     s.diag.assign(n, 0.0);
     s.triplets.reserve(60 * n);
+    return StiffnessMatrix{std::move(s)};
+}
+
+StiffnessMatrix new_sparse(std::shared_ptr<const SparsePattern> pattern) {
+    SparseStorage s;
+    s.n = pattern->n();
+    s.diag.assign(s.n, 0.0);
+    s.compressed.values.assign(pattern->row_idx.size(), 0.0);
+    s.compressed.pattern = std::move(pattern);
     return StiffnessMatrix{std::move(s)};
 }
 
@@ -182,39 +239,56 @@ bool compress_upper(SparseStorage& s) {
     for (std::size_t j = 0; j < n; ++j)
         for (std::size_t q = col_count[j]; q < col_count[j + 1]; ++q)
             if (q == col_count[j] || rows[q] != rows[q - 1]) ++nnz;
-    auto& c = s.compressed;
-    c.col_ptr.assign(n + 1, 0);
-    c.row_idx.assign(nnz, 0);
-    c.values.assign(nnz, 0.0);
+    auto pat = std::make_shared<SparsePattern>();
+    pat->col_ptr.assign(n + 1, 0);
+    pat->row_idx.assign(nnz, 0);
+    std::vector<double> values(nnz, 0.0);
     std::size_t k = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        c.col_ptr[j] = std::int64_t(k);
+        pat->col_ptr[j] = std::int64_t(k);
         for (std::size_t q = col_count[j]; q < col_count[j + 1]; ++q) {
             if (q > col_count[j] && rows[q] == rows[q - 1]) {
-                c.values[k - 1] += vals[q];
+                values[k - 1] += vals[q];
             } else {
-                c.row_idx[k] = rows[q];
-                c.values[k] = vals[q];
+                pat->row_idx[k] = rows[q];
+                values[k] = vals[q];
                 ++k;
             }
         }
-        c.row_idx[k] = std::int64_t(j);
-        c.values[k] = s.diag[j];
+        pat->row_idx[k] = std::int64_t(j);
+        values[k] = s.diag[j];
         ++k;
     }
-    c.col_ptr[n] = std::int64_t(k);
+    pat->col_ptr[n] = std::int64_t(k);
+    s.compressed.pattern = std::move(pat);
+    s.compressed.values = std::move(values);
     return true;
 }
 
+// Contributions outside the pattern: the pattern's summed entries go back to the front of the
+// triplets, to be compressed with them into a wider pattern.
+void unpack_into_triplets(SparseStorage& s) {
+    const SparsePattern& p = *s.compressed.pattern;
+    std::vector<SparseTriplet> all;
+    all.reserve(p.row_idx.size() - s.n + s.triplets.size());
+    for (std::size_t j = 0; j < s.n; ++j)
+        for (auto q = p.col_ptr[j]; q + 1 < p.col_ptr[j + 1]; ++q)
+            all.push_back({std::uint32_t(p.row_idx[std::size_t(q)]), std::uint32_t(j), s.compressed.values[std::size_t(q)]});
+    all.insert(all.end(), s.triplets.begin(), s.triplets.end());
+    s.triplets = std::move(all);
+    s.compressed = {};
+}
+
 // The package's view of the compressed matrix (no copy).
+// The package reads the pattern only.
 cholmod_sparse upper_view(CompressedUpper& c, std::size_t n) {
     static_assert(sizeof(SuiteSparse_long) == sizeof(std::int64_t));
     cholmod_sparse a{};
     a.nrow = n;
     a.ncol = n;
     a.nzmax = c.values.size();
-    a.p = c.col_ptr.data();
-    a.i = c.row_idx.data();
+    a.p = const_cast<std::int64_t*>(c.pattern->col_ptr.data());
+    a.i = const_cast<std::int64_t*>(c.pattern->row_idx.data());
     a.x = c.values.data();
     a.stype = 1;
     a.itype = CHOLMOD_LONG;
@@ -262,26 +336,20 @@ std::size_t first_weak_sparse_pivot(const cholmod_factor* l, const std::vector<d
 
 namespace {
 
-bool same_pattern(const SparseSymbolic& sym, const cholmod_sparse* a) {
-    const std::size_t n = a->ncol;
-    if (sym.col_ptr.size() != n + 1) return false;
-    const auto* ap = static_cast<const SuiteSparse_long*>(a->p);
-    const auto* ai = static_cast<const SuiteSparse_long*>(a->i);
-    if (!std::equal(sym.col_ptr.begin(), sym.col_ptr.end(), ap)) return false;
-    return std::equal(sym.row_idx.begin(), sym.row_idx.end(), ai);
+bool same_pattern(const SparseSymbolic& sym, const std::shared_ptr<const SparsePattern>& p) {
+    if (!sym.pattern || !p) return false;
+    if (sym.pattern == p) return true;
+    return sym.pattern->col_ptr == p->col_ptr && sym.pattern->row_idx == p->row_idx;
 }
 
-// A symbolic copy of the freshly analysed l with the pattern of a; nothing when out of memory.
-std::shared_ptr<const SparseSymbolic> keep_symbolic(const cholmod_sparse* a, cholmod_factor* l, double flops) {
+// A symbolic copy of the freshly analysed l of pattern p; nothing when out of memory.
+std::shared_ptr<const SparseSymbolic> keep_symbolic(std::shared_ptr<const SparsePattern> p, cholmod_factor* l,
+                                                    double flops) {
     auto sym = std::make_shared<SparseSymbolic>();
     sym->flops = flops;
     sym->l = cholmod_l_copy_factor(l, &sym->c);
     if (!sym->l) return nullptr;
-    const std::size_t n = a->ncol;
-    const auto* ap = static_cast<const SuiteSparse_long*>(a->p);
-    const auto* ai = static_cast<const SuiteSparse_long*>(a->i);
-    sym->col_ptr.assign(ap, ap + n + 1);
-    sym->row_idx.assign(ai, ai + ap[n]);
+    sym->pattern = std::move(p);
     return sym;
 }
 
@@ -295,9 +363,13 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
     // a NaN diagonal can only give a NaN pivot
     for (std::size_t i = 0; i < sp.n; ++i)
         if (std::isnan(sp.diag[i])) return fail(SparseFailure{SparseFailureKind::WeakPivot, i});
-    if (!sp.triplets.empty() || sp.compressed.col_ptr.size() != sp.n + 1) {
+    if (!sp.triplets.empty() && sp.compressed.pattern) unpack_into_triplets(sp);
+    if (!sp.triplets.empty() || !sp.compressed.pattern || sp.compressed.pattern->n() != sp.n) {
         sp.compressed = {};
         if (!compress_upper(sp)) return fail(SparseFailure{SparseFailureKind::Refused, 0});
+    } else {
+        const auto& cp = sp.compressed.pattern->col_ptr;
+        for (std::size_t j = 0; j < sp.n; ++j) sp.compressed.values[std::size_t(cp[j + 1] - 1)] = sp.diag[j];
     }
     cholmod_sparse view = upper_view(sp.compressed, sp.n);
     cholmod_sparse* a = &view;
@@ -307,7 +379,7 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
     const auto t0 = Clock::now();
     const SparseSymbolic* sym = earlier && earlier->factor ? earlier->factor->symbolic.get() : nullptr;
     double flops = 0.0;
-    if (sym && same_pattern(*sym, a)) {
+    if (sym && same_pattern(*sym, sp.compressed.pattern)) {
         f->l = cholmod_l_copy_factor(sym->l, &f->c);
         f->symbolic = earlier->factor->symbolic;
         f->symbolic_reused = f->l != nullptr;
@@ -316,7 +388,7 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
     if (!f->l) {
         f->l = cholmod_l_analyze(a, &f->c);
         flops = f->c.fl;
-        if (f->l) f->symbolic = keep_symbolic(a, f->l, flops);
+        if (f->l) f->symbolic = keep_symbolic(sp.compressed.pattern, f->l, flops);
     }
     const auto t1 = Clock::now();
     f->analyse_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -355,12 +427,13 @@ std::optional<SkylineMatrix> to_skyline(const StiffnessMatrix& k, const std::vec
     if (!sp) return std::nullopt;
     SkylineMatrix m(first_row);
     const auto& c = sp->compressed;
-    if (c.col_ptr.size() == sp->n + 1 && sp->triplets.empty()) {
-        // duplicates were summed in the order added, as the additions below would sum them
+    if (c.pattern && c.pattern->n() == sp->n) {
+        // duplicates were summed in the order added, as the additions below would sum them; the
+        // diagonal positions hold diag only once factorised, so diag is read instead
+        const SparsePattern& p = *c.pattern;
         for (std::size_t j = 0; j < sp->n; ++j)
-            for (auto q = c.col_ptr[j]; q < c.col_ptr[j + 1]; ++q)
-                m.add(std::size_t(c.row_idx[std::size_t(q)]), j, c.values[std::size_t(q)]);
-        return m;
+            for (auto q = p.col_ptr[j]; q + 1 < p.col_ptr[j + 1]; ++q)
+                m.add(std::size_t(p.row_idx[std::size_t(q)]), j, c.values[std::size_t(q)]);
     }
     for (const auto& t : sp->triplets) m.add(t.row, t.col, t.value);
     for (std::size_t i = 0; i < sp->n; ++i) m.add(i, i, sp->diag[i]);

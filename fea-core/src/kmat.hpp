@@ -1,6 +1,7 @@
 // The global stiffness matrix of one analysis on profile (skyline) or sparse storage behind one
-// set of operations. Sparse storage collects upper-triangle triplets, compresses them into summed
-// columns when factorised (the triplets are freed then) and factorises with a supernodal sparse
+// set of operations. Sparse storage adds in place into a compressed pattern made once per model
+// (contributions outside it, or all of them without one, are kept as triplets and merged into
+// summed columns when factorised, the triplets freed then) and factorises with a supernodal sparse
 // Cholesky (the ordering its storage names, dense kernels on the cores, see threads.hpp); a pivot that fails the
 // profile path's relative test fails the sparse factorisation too, so the caller falls back.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,20 +28,40 @@ struct SparseTriplet {
     double value = 0.0;
 };
 
-// The upper triangle with the diagonal in compressed columns, duplicates summed, rows ascending.
-struct CompressedUpper {
-    std::vector<std::int64_t> col_ptr;  // n + 1 entries once filled
+// Positions of the upper triangle with the diagonal in compressed columns, rows ascending, the
+// diagonal last in its column. Shared by every matrix of one model's stiffness.
+struct SparsePattern {
+    std::vector<std::int64_t> col_ptr;  // n + 1 entries
     std::vector<std::int64_t> row_idx;
-    std::vector<double> values;
+    std::size_t n() const { return col_ptr.empty() ? 0 : col_ptr.size() - 1; }
+};
+
+// Where (i, j), i < j, sits in the pattern's values; none when outside it.
+std::optional<std::size_t> pattern_position(const SparsePattern& p, std::size_t i, std::size_t j);
+
+// Receives one off-diagonal position (row < column).
+using PositionSink = std::function<void(std::size_t row, std::size_t col)>;
+// The pattern over n equations of the diagonal and every position `sweep` reports to its sink;
+// `sweep` runs twice and must report the same positions both times. Nothing when a position is
+// out of range.
+std::optional<SparsePattern> sparse_pattern(std::size_t n, const std::function<void(const PositionSink&)>& sweep);
+
+// The upper triangle with the diagonal on a pattern, duplicates summed in the order added.
+struct CompressedUpper {
+    std::shared_ptr<const SparsePattern> pattern;  // absent until filled
+    std::vector<double> values;                    // one per pattern position
 };
 
 // Fill-reducing ordering of a sparse factorisation, chosen before it by the caller.
 enum class SparseOrdering { Amd, NestedDissection };
 
 struct SparseStorage {
-    std::vector<SparseTriplet> triplets;    // off-diagonal contributions, not summed; emptied by factorise
+    std::vector<SparseTriplet> triplets;    // off-diagonal contributions outside `compressed`, not summed;
+                                            // emptied by factorise
     std::vector<double> diag;               // diagonal, summed in place
-    CompressedUpper compressed;             // filled by factorise from triplets and diag
+    CompressedUpper compressed;             // summed in place when a pattern is given; made or
+                                            // widened by factorise from the triplets; diagonal
+                                            // positions copied from diag on factorising
     std::shared_ptr<SparseFactor> factor;   // absent until a sparse factorisation succeeds
     std::size_t n = 0;
     SparseOrdering ordering = SparseOrdering::Amd;  // the only ordering tried
@@ -60,6 +82,8 @@ struct StiffnessMatrix {
 };
 
 StiffnessMatrix new_sparse(std::size_t n);
+// Sparse storage that adds in place into `pattern` (zeros to start), with no triplets reserved.
+StiffnessMatrix new_sparse(std::shared_ptr<const SparsePattern> pattern);
 StiffnessMatrix new_skyline(std::vector<std::size_t> first_row);
 
 // Why a sparse factorisation failed; `equation` is the equation of the offending pivot when known.

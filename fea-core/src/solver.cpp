@@ -114,6 +114,162 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     return solve_linear(model, axial, nullptr);
 }
 
+namespace {
+
+// Element data of member k, its geometric stiffness under `axial` (kN) included when not 0; a
+// member that cannot be formed appends its problem.
+FrameElementData frame_element_data(const FeModel& model, std::size_t k, double axial,
+                                    std::vector<std::string>& problems) {
+    const FeMember& m = model.frames[k];
+    FrameElementData fd;
+    fd.axes = frame_local_axes(model.joints[m.i].pos, model.joints[m.j].pos, m.angle);
+    const double L = fd.axes.L;
+    double lf = frame_flexible_length(L, m);
+    if (!(lf > 1e-6 * L)) {
+        problems.push_back("frame " + std::to_string(k) + ": rigid end zones (" + fixed3(m.offset_i.x) + " + " +
+                           fixed3(-m.offset_j.x) + " m) leave no flexible length (L = " + fixed3(L) + " m)");
+        lf = 1e-6 * L;
+    }
+    fd.flexible_length = lf;
+    fd.rigid_i = m.offset_i.x;
+    fd.rigid_j = -m.offset_j.x;
+    fd.offset_y = m.offset_i.y;
+    fd.offset_z = m.offset_i.z;
+    const FrameProperties props = frame_member_properties(model, m);
+    fd.k_flexible = frame_local_stiffness(props, lf);
+    if (axial != 0.0) {
+        const Mat12 kg = frame_geometric_stiffness(axial, lf);
+        for (std::size_t r = 0; r < 12; ++r)
+            for (std::size_t c = 0; c < 12; ++c) fd.k_flexible[r][c] += kg[r][c];
+    }
+    fd.offset_transform = frame_offset_transform(m.offset_i, m.offset_j);
+    fd.releases = frame_release_flags(m);
+    auto cond = condense_releases(fd.k_flexible, Vec12{}, fd.releases);
+    if (!cond) {
+        problems.push_back("frame " + std::to_string(k) + ": " + cond.error());
+    } else {
+        fd.k_condensed = cond->k;
+        fd.k_local = has_offsets(fd) ? congruent(fd.offset_transform, fd.k_condensed) : fd.k_condensed;
+    }
+    return fd;
+}
+
+// Every non-zero upper-triangle contribution (i ≤ j, v) of the members, the shells and the joint
+// springs, in assembly order.
+template <class Add>
+void for_each_contribution(const LinearSolution& sol, Add&& add) {
+    const FeModel& model = *sol.model;
+    std::vector<ElementDofTerm> terms;
+    auto element = [&](const auto& k) {
+        for (const auto& ta : terms)
+            for (const auto& tb : terms) {
+                if (tb.equation < ta.equation) continue;
+                const double v = ta.coefficient * tb.coefficient * k[ta.local][tb.local];
+                if (v != 0.0) add(ta.equation, tb.equation, v);
+            }
+    };
+    for (std::size_t k = 0; k < model.frames.size(); ++k) {
+        const FeMember& m = model.frames[k];
+        expand_element_dofs(sol.dofs, m.i, m.j, terms);
+        element(rotate_to_global(sol.frames[k].axes, sol.frames[k].k_local));
+    }
+    for (std::size_t k = 0; k < model.shells.size(); ++k) {
+        shell_terms(sol.dofs, model.shells[k], terms);
+        element(sol.shells[k].k_global);
+    }
+    for (std::size_t j = 0; j < model.joints.size(); ++j) {
+        const FeJoint& jt = model.joints[j];
+        for (std::size_t c = 0; c < 6; ++c) {
+            const double ks = jt.spring[c];
+            if (ks == 0.0 || jt.restraint[c]) continue;
+            const DofRow row = dof_row(sol.dofs, j, c);
+            for (std::size_t a = 0; a < row.eq.size(); ++a)
+                for (std::size_t b = 0; b < row.eq.size(); ++b) {
+                    if (row.eq[b] < row.eq[a]) continue;
+                    const double v = row.coef[a] * row.coef[b] * ks;
+                    if (v != 0.0) add(row.eq[a], row.eq[b], v);
+                }
+        }
+    }
+}
+
+// Restraint of equations without stiffness, factorisation (with the profile fallback), the weak
+// pivot test and the records of the solution; `sol.matrix` is assembled.
+std::optional<AnalysisError> finish_solve(LinearSolution& sol, const std::vector<std::size_t>& first_row,
+                                          std::size_t profile, const LinearSolution* earlier,
+                                          Clock::time_point t_assemble) {
+    const FeModel& model = *sol.model;
+    const std::size_t n = sol.dofs.equation_count;
+
+    // equations without stiffness are restrained; a NaN diagonal is left for the pivot test
+    const double dmax = sol.matrix.max_abs_diagonal(n);
+    for (std::size_t j = 0; j < n; ++j)
+        if (std::abs(sol.matrix.diagonal(j)) <= 1e-16 * dmax) {
+            sol.matrix.set_diagonal(j, std::max(dmax, 1.0));
+            sol.restrained.push_back(j);
+        }
+    sol.diagonal = sol.matrix.diagonal_values(0, n);
+    sol.stats.assemble_ms = ms_since(t_assemble);
+
+    // factorisation; a failed sparse one falls back to the profile storage when it fits
+    const auto t_factor = Clock::now();
+    const double tol = model.settings.pivot_tol;
+    auto fact = earlier ? factorise(sol.matrix, tol, earlier->matrix) : factorise(sol.matrix, tol);
+    if (!fact) {
+        if (auto err = profile_fallback_problem(model, sol.dofs, fact.error(), profile, machine_memory_bytes()))
+            return err;
+        auto sky = to_skyline(sol.matrix, first_row);
+        sol.matrix = StiffnessMatrix{std::move(*sky)};
+        fact = factorise(sol.matrix, tol);
+    }
+    sol.stats.factorise_ms = ms_since(t_factor);
+    const PivotReport& rep = *fact;
+
+    // weak pivots: rotational mechanisms are restrained, anything else is unstable
+    std::string mechanism_line;
+    if (!rep.weak.empty()) {
+        const auto& sky = std::get<SkylineMatrix>(sol.matrix.storage);
+        if (all_rotational_mechanisms(rep.weak, sky, sol.dofs.labels)) {
+            mechanism_line = std::to_string(rep.weak.size()) +
+                             " rotational mechanism DOF(s) auto-restrained (no stiffness about the member axis): ";
+            for (std::size_t i = 0; i < rep.weak.size() && i < 8; ++i) {
+                if (i) mechanism_line += ", ";
+                mechanism_line += dof_label(model, sol.dofs, rep.weak[i].equation);
+            }
+            for (const auto& w : rep.weak) sol.restrained.push_back(w.equation);
+        } else {
+            std::vector<UnstableDof> bad;
+            for (const auto& w : rep.weak)
+                bad.push_back({dof_label(model, sol.dofs, w.equation), w.pivot, w.assembled_diagonal});
+            return AnalysisError::unstable(std::move(bad));
+        }
+    }
+
+    // stations, diagnostics, labels, statistics
+    const std::size_t ns = model.settings.stations;
+    sol.stations.resize(model.frames.size());
+    for (std::size_t k = 0; k < model.frames.size(); ++k) {
+        const double L = sol.frames[k].axes.L;
+        auto& st = sol.stations[k];
+        st.resize(ns);
+        for (std::size_t q = 0; q < ns; ++q) st[q] = ns > 1 ? double(q) * L / double(ns - 1) : 0.0;
+    }
+    sol.diagnostics = sol.dofs.notes;
+    if (!mechanism_line.empty()) sol.diagnostics.push_back(mechanism_line);
+    if (rep.negative != 0)
+        sol.diagnostics.push_back(std::to_string(rep.negative) + " negative pivot(s): check model stability");
+    for (std::size_t e : sol.restrained) sol.restrained_labels.push_back(dof_label(model, sol.dofs, e));
+    sol.stats.joints = model.joints.size();
+    sol.stats.frames = model.frames.size();
+    sol.stats.equations = n;
+    sol.stats.profile = profile;
+    sol.stats.mean_column_height = n ? double(profile) / double(n) : 0.0;
+    sol.stats.digits_lost = rep.max_ratio > 0.0 ? std::max(std::log10(rep.max_ratio), 0.0) : 0.0;
+    return std::nullopt;
+}
+
+}  // namespace
+
 Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
                                                    const std::optional<std::vector<double>>& axial,
                                                    const LinearSolution* earlier) {
@@ -130,40 +286,8 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     // 3. members
     std::vector<std::string> problems;
     sol.frames.reserve(model.frames.size());
-    for (std::size_t k = 0; k < model.frames.size(); ++k) {
-        const FeMember& m = model.frames[k];
-        FrameElementData fd;
-        fd.axes = frame_local_axes(model.joints[m.i].pos, model.joints[m.j].pos, m.angle);
-        const double L = fd.axes.L;
-        double lf = frame_flexible_length(L, m);
-        if (!(lf > 1e-6 * L)) {
-            problems.push_back("frame " + std::to_string(k) + ": rigid end zones (" + fixed3(m.offset_i.x) + " + " +
-                               fixed3(-m.offset_j.x) + " m) leave no flexible length (L = " + fixed3(L) + " m)");
-            lf = 1e-6 * L;
-        }
-        fd.flexible_length = lf;
-        fd.rigid_i = m.offset_i.x;
-        fd.rigid_j = -m.offset_j.x;
-        fd.offset_y = m.offset_i.y;
-        fd.offset_z = m.offset_i.z;
-        const FrameProperties props = frame_member_properties(model, m);
-        fd.k_flexible = frame_local_stiffness(props, lf);
-        if (axial && (*axial)[k] != 0.0) {
-            const Mat12 kg = frame_geometric_stiffness((*axial)[k], lf);
-            for (std::size_t r = 0; r < 12; ++r)
-                for (std::size_t c = 0; c < 12; ++c) fd.k_flexible[r][c] += kg[r][c];
-        }
-        fd.offset_transform = frame_offset_transform(m.offset_i, m.offset_j);
-        fd.releases = frame_release_flags(m);
-        auto cond = condense_releases(fd.k_flexible, Vec12{}, fd.releases);
-        if (!cond) {
-            problems.push_back("frame " + std::to_string(k) + ": " + cond.error());
-        } else {
-            fd.k_condensed = cond->k;
-            fd.k_local = has_offsets(fd) ? congruent(fd.offset_transform, fd.k_condensed) : fd.k_condensed;
-        }
-        sol.frames.push_back(fd);
-    }
+    for (std::size_t k = 0; k < model.frames.size(); ++k)
+        sol.frames.push_back(frame_element_data(model, k, axial ? (*axial)[k] : 0.0, problems));
 
     // 4. shells
     sol.shells.reserve(model.shells.size());
@@ -202,101 +326,87 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     std::size_t profile = 0;
     for (std::size_t j = 0; j < n; ++j) profile += j - first_row[j] + 1;
 
-    // 6. storage
+    // 6. storage: sparse storage gets the pattern of the contributions (or the earlier solve's,
+    //    when it holds them all) and sums them in place
     const bool sparse = choose_sparse_storage(profile, std::getenv("FEA_SOLVER"));
-    sol.matrix = sparse ? new_sparse(n) : new_skyline(first_row);
-    if (sparse) std::get<SparseStorage>(sol.matrix.storage).ordering = choose_sparse_ordering(model);
+    if (sparse) {
+        std::shared_ptr<const SparsePattern> pattern;
+        const SparseStorage* before = earlier ? std::get_if<SparseStorage>(&earlier->matrix.storage) : nullptr;
+        if (before && before->compressed.pattern && before->n == n) pattern = before->compressed.pattern;
+        if (!pattern) {
+            auto made = sparse_pattern(n, [&](const PositionSink& sink) {
+                for_each_contribution(sol, [&](std::size_t i, std::size_t j, double) {
+                    if (i != j) sink(i, j);
+                });
+            });
+            if (made) pattern = std::make_shared<const SparsePattern>(std::move(*made));
+        }
+        sol.matrix = pattern ? new_sparse(std::move(pattern)) : new_sparse(n);
+        std::get<SparseStorage>(sol.matrix.storage).ordering = choose_sparse_ordering(model);
+    } else {
+        sol.matrix = new_skyline(first_row);
+    }
 
     // 7. assembly: members, shells, joint springs
+    for_each_contribution(sol, [&](std::size_t i, std::size_t j, double v) { sol.matrix.add(i, j, v); });
+
+    // the first-order stiffness before the restraint below, for P-Delta passes to add to
+    if (!axial && !model.settings.p_delta_terms.empty()) {
+        auto kept = std::make_shared<ElasticStiffness>();
+        kept->matrix = sol.matrix;
+        kept->first_row = first_row;
+        kept->profile = profile;
+        sol.elastic = std::move(kept);
+    }
+
+    // 8.–11. restraint, factorisation, weak pivots, records
+    if (auto err = finish_solve(sol, first_row, profile, earlier, t_assemble)) return fail(std::move(*err));
+    return sol;
+}
+
+Result<LinearSolution, AnalysisError> solve_p_delta_pass(const LinearSolution& earlier,
+                                                         const std::vector<double>& axial) {
+    if (!earlier.elastic || !earlier.model) fatal("P-Delta pass without a kept first-order stiffness");
+    const FeModel& model = *earlier.model;
+    const ElasticStiffness& elastic = *earlier.elastic;
+    const auto t_assemble = Clock::now();
+    LinearSolution sol;
+    sol.model = &model;
+    sol.dofs = earlier.dofs;
+    sol.shells = earlier.shells;
+    sol.elastic = earlier.elastic;
+
+    // members with their geometric stiffness; only those under axial force change
+    std::vector<std::string> problems;
+    sol.frames.reserve(model.frames.size());
+    for (std::size_t k = 0; k < model.frames.size(); ++k)
+        sol.frames.push_back(frame_element_data(model, k, k < axial.size() ? axial[k] : 0.0, problems));
+    if (!problems.empty()) return fail(AnalysisError::invalid_model(std::move(problems)));
+
+    // the kept stiffness plus each loaded member's change: its geometric stiffness moved to the
+    // joints, or with end releases (whose condensation is not linear) the difference of the two
+    // condensed matrices
+    sol.matrix = elastic.matrix;
+    std::vector<ElementDofTerm> terms;
+    std::vector<std::string> unused;
     for (std::size_t k = 0; k < model.frames.size(); ++k) {
-        const FeMember& m = model.frames[k];
-        const Mat12 kg = rotate_to_global(sol.frames[k].axes, sol.frames[k].k_local);
-        expand_element_dofs(sol.dofs, m.i, m.j, terms);
-        assemble_terms(sol.matrix, terms, kg);
-    }
-    for (std::size_t k = 0; k < model.shells.size(); ++k) {
-        shell_terms(sol.dofs, model.shells[k], terms);
-        assemble_terms(sol.matrix, terms, sol.shells[k].k_global);
-    }
-    for (std::size_t j = 0; j < model.joints.size(); ++j) {
-        const FeJoint& jt = model.joints[j];
-        for (std::size_t c = 0; c < 6; ++c) {
-            const double ks = jt.spring[c];
-            if (ks == 0.0 || jt.restraint[c]) continue;
-            const DofRow row = dof_row(sol.dofs, j, c);
-            for (std::size_t a = 0; a < row.eq.size(); ++a)
-                for (std::size_t b = 0; b < row.eq.size(); ++b) {
-                    if (row.eq[b] < row.eq[a]) continue;
-                    const double v = row.coef[a] * row.coef[b] * ks;
-                    if (v != 0.0) sol.matrix.add(row.eq[a], row.eq[b], v);
-                }
-        }
-    }
-
-    // 8. equations without stiffness are restrained; a NaN diagonal is left for the pivot test
-    const double dmax = sol.matrix.max_abs_diagonal(n);
-    for (std::size_t j = 0; j < n; ++j)
-        if (std::abs(sol.matrix.diagonal(j)) <= 1e-16 * dmax) {
-            sol.matrix.set_diagonal(j, std::max(dmax, 1.0));
-            sol.restrained.push_back(j);
-        }
-    sol.diagonal = sol.matrix.diagonal_values(0, n);
-    sol.stats.assemble_ms = ms_since(t_assemble);
-
-    // 9. factorisation; a failed sparse one falls back to the profile storage when it fits
-    const auto t_factor = Clock::now();
-    const double tol = model.settings.pivot_tol;
-    auto fact = earlier ? factorise(sol.matrix, tol, earlier->matrix) : factorise(sol.matrix, tol);
-    if (!fact) {
-        if (auto err = profile_fallback_problem(model, sol.dofs, fact.error(), profile, machine_memory_bytes()))
-            return fail(std::move(*err));
-        auto sky = to_skyline(sol.matrix, first_row);
-        sol.matrix = StiffnessMatrix{std::move(*sky)};
-        fact = factorise(sol.matrix, tol);
-    }
-    sol.stats.factorise_ms = ms_since(t_factor);
-    const PivotReport& rep = *fact;
-
-    // 10. weak pivots: rotational mechanisms are restrained, anything else is unstable
-    std::string mechanism_line;
-    if (!rep.weak.empty()) {
-        const auto& sky = std::get<SkylineMatrix>(sol.matrix.storage);
-        if (all_rotational_mechanisms(rep.weak, sky, sol.dofs.labels)) {
-            mechanism_line = std::to_string(rep.weak.size()) +
-                             " rotational mechanism DOF(s) auto-restrained (no stiffness about the member axis): ";
-            for (std::size_t i = 0; i < rep.weak.size() && i < 8; ++i) {
-                if (i) mechanism_line += ", ";
-                mechanism_line += dof_label(model, sol.dofs, rep.weak[i].equation);
-            }
-            for (const auto& w : rep.weak) sol.restrained.push_back(w.equation);
+        if (k >= axial.size() || axial[k] == 0.0) continue;
+        const FrameElementData& fd = sol.frames[k];
+        Mat12 change{};
+        if (std::none_of(fd.releases.begin(), fd.releases.end(), [](bool r) { return r; })) {
+            const Mat12 kg = frame_geometric_stiffness(axial[k], fd.flexible_length);
+            change = has_offsets(fd) ? congruent(fd.offset_transform, kg) : kg;
         } else {
-            std::vector<UnstableDof> bad;
-            for (const auto& w : rep.weak)
-                bad.push_back({dof_label(model, sol.dofs, w.equation), w.pivot, w.assembled_diagonal});
-            return fail(AnalysisError::unstable(std::move(bad)));
+            const FrameElementData first = frame_element_data(model, k, 0.0, unused);
+            for (std::size_t r = 0; r < 12; ++r)
+                for (std::size_t c = 0; c < 12; ++c) change[r][c] = fd.k_local[r][c] - first.k_local[r][c];
         }
+        expand_element_dofs(sol.dofs, model.frames[k].i, model.frames[k].j, terms);
+        assemble_terms(sol.matrix, terms, rotate_to_global(fd.axes, change));
     }
 
-    // 11. stations, diagnostics, labels, statistics
-    const std::size_t ns = model.settings.stations;
-    sol.stations.resize(model.frames.size());
-    for (std::size_t k = 0; k < model.frames.size(); ++k) {
-        const double L = sol.frames[k].axes.L;
-        auto& st = sol.stations[k];
-        st.resize(ns);
-        for (std::size_t q = 0; q < ns; ++q) st[q] = ns > 1 ? double(q) * L / double(ns - 1) : 0.0;
-    }
-    sol.diagnostics = sol.dofs.notes;
-    if (!mechanism_line.empty()) sol.diagnostics.push_back(mechanism_line);
-    if (rep.negative != 0)
-        sol.diagnostics.push_back(std::to_string(rep.negative) + " negative pivot(s): check model stability");
-    for (std::size_t e : sol.restrained) sol.restrained_labels.push_back(dof_label(model, sol.dofs, e));
-    sol.stats.joints = model.joints.size();
-    sol.stats.frames = model.frames.size();
-    sol.stats.equations = n;
-    sol.stats.profile = profile;
-    sol.stats.mean_column_height = n ? double(profile) / double(n) : 0.0;
-    sol.stats.digits_lost = rep.max_ratio > 0.0 ? std::max(std::log10(rep.max_ratio), 0.0) : 0.0;
+    if (auto err = finish_solve(sol, elastic.first_row, elastic.profile, &earlier, t_assemble))
+        return fail(std::move(*err));
     return sol;
 }
 

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -64,6 +65,14 @@ struct SolveStats {
     double modal_ms = 0.0;            // filled by the analysis driver
 };
 
+// The assembled first-order stiffness before the restraint of equations without stiffness, kept
+// for the P-Delta passes, which add only the members' geometric stiffness to it.
+struct ElasticStiffness {
+    StiffnessMatrix matrix;  // not factorised
+    std::vector<std::size_t> first_row;
+    std::size_t profile = 0;
+};
+
 struct LinearSolution {
     DofMap dofs;
     std::vector<FrameElementData> frames;  // one per member, model order
@@ -76,6 +85,7 @@ struct LinearSolution {
     std::vector<ShellElementData> shells;  // one per shell, model order
     StiffnessMatrix matrix;                // factorised
     const FeModel* model = nullptr;        // not owned; the solved model outlives the solution
+    std::shared_ptr<const ElasticStiffness> elastic;  // first-order solves of models with P-Delta terms
 };
 
 // ---------------------------------------------------------------- 2. solve_linear
@@ -109,6 +119,12 @@ Result<LinearSolution, AnalysisError> solve_linear_first_order(const FeModel& mo
 Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
                                                    const std::optional<std::vector<double>>& axial,
                                                    const LinearSolution* earlier);
+// One P-Delta pass after `earlier` (a solve of its model that kept its first-order stiffness, or
+// an earlier pass): the kept stiffness with the geometric stiffness of `axial` (kN per member,
+// tension positive) added, on the pattern and symbolic analysis of `earlier`. The same solution as
+// solve_linear(model, axial) to rounding.
+Result<LinearSolution, AnalysisError> solve_p_delta_pass(const LinearSolution& earlier,
+                                                         const std::vector<double>& axial);
 
 // ---------------------------------------------------------------- 3. load vectors
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -78,8 +79,8 @@ TEST(Kmat, FactorisingKeepsSummedColumnsAndFreesTheTriplets) {
     const auto& sp = std::get<fea::SparseStorage>(k.storage);
     EXPECT_TRUE(sp.triplets.empty());
     EXPECT_EQ(sp.triplets.capacity(), 0u);
-    EXPECT_EQ(sp.compressed.col_ptr, (std::vector<std::int64_t>{0, 1, 3, 6}));
-    EXPECT_EQ(sp.compressed.row_idx, (std::vector<std::int64_t>{0, 0, 1, 0, 1, 2}));
+    EXPECT_EQ(sp.compressed.pattern->col_ptr, (std::vector<std::int64_t>{0, 1, 3, 6}));
+    EXPECT_EQ(sp.compressed.pattern->row_idx, (std::vector<std::int64_t>{0, 0, 1, 0, 1, 2}));
     EXPECT_EQ(sp.compressed.values, (std::vector<double>{4.0, -3.0, 4.0, 0.5, -1.0, 4.0}));
     // the profile copy is taken from the columns: K x = K·(1, 2, 3) = (−0.5, 2, 10.5)
     auto sky = fea::to_skyline(k, {0, 0, 0});
@@ -236,4 +237,49 @@ TEST(KmatDeathTest, SparseSolveWithoutFactor) {
 TEST(Kmat, ProfileBytesAgainstMachine) {
     EXPECT_EQ(fea::profile_bytes(3'000'000, 0), 3'000'000u * 8u + 8u);
     EXPECT_GT(fea::machine_memory_bytes(), std::size_t(1) << 28);
+}
+
+TEST(Kmat, PatternSumsInPlaceAndWidensForPositionsOutsideIt) {
+    // [4 −3 0.5; −3 4 −1; 0.5 −1 4] on a pattern of (0, 1) and (1, 2) only: (0, 1) summed in
+    // place from −1 and −2, the (0, 2) entry outside the pattern widens it on factorising.
+    auto pattern = fea::sparse_pattern(3, [](const fea::PositionSink& sink) {
+        sink(1, 2);
+        sink(0, 1);
+        sink(0, 1);
+    });
+    ASSERT_TRUE(pattern.has_value());
+    EXPECT_EQ(pattern->col_ptr, (std::vector<std::int64_t>{0, 1, 3, 5}));
+    EXPECT_EQ(pattern->row_idx, (std::vector<std::int64_t>{0, 0, 1, 1, 2}));
+    auto k = fea::new_sparse(std::make_shared<const fea::SparsePattern>(*pattern));
+    k.add(0, 1, -1.0);
+    k.add(2, 1, -1.0);
+    k.add(0, 1, -2.0);
+    for (std::size_t i = 0; i < 3; ++i) k.add(i, i, 4.0);
+    const auto& sp = std::get<fea::SparseStorage>(k.storage);
+    EXPECT_TRUE(sp.triplets.empty());
+    EXPECT_EQ(sp.compressed.values, (std::vector<double>{0.0, -3.0, 0.0, -1.0, 0.0}));
+    k.add(0, 2, 0.5);
+    EXPECT_EQ(sp.triplets.size(), 1u);
+    ASSERT_TRUE(fea::factorise(k, 1e-10).ok());
+    EXPECT_TRUE(sp.triplets.empty());
+    EXPECT_EQ(sp.compressed.pattern->row_idx, (std::vector<std::int64_t>{0, 0, 1, 0, 1, 2}));
+    EXPECT_EQ(sp.compressed.values, (std::vector<double>{4.0, -3.0, 4.0, 0.5, -1.0, 4.0}));
+    // K (1, 2, 3) = (−0.5, 2, 10.5)
+    std::vector<double> b{-0.5, 2.0, 10.5};
+    fea::solve_in_place(k, b);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(b[i], double(i + 1), 1e-13);
+}
+
+TEST(Kmat, PatternRefusesPositionsOutsideTheUpperTriangle) {
+    struct Row { std::size_t r, c; };
+    const Row rows[] = {{1, 1}, {2, 1}, {0, 3}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.r * 10 + row.c);
+        EXPECT_FALSE(fea::sparse_pattern(3, [&](const fea::PositionSink& sink) { sink(row.r, row.c); }).has_value());
+    }
+    auto empty = fea::sparse_pattern(2, [](const fea::PositionSink&) {});
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(empty->row_idx, (std::vector<std::int64_t>{0, 1}));
+    EXPECT_FALSE(fea::pattern_position(*empty, 0, 1).has_value());
+    EXPECT_FALSE(fea::pattern_position(*empty, 0, 5).has_value());
 }

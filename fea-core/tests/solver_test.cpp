@@ -914,6 +914,110 @@ TEST(Analyze, PDeltaPassOnSparseStorageTakesOverTheOrdering) {
     EXPECT_NEAR(r->sets[1].max.displacements.back()[0], exact, 1e-4 * exact);
 }
 
+// A storey of two bays: columns, a beam with rigid end zones, a beam released in bending at one
+// end, a pinned brace (whose geometric stiffness reaches positions the first-order stiffness
+// leaves empty) and a joint spring; case 0 pushes it sideways and down.
+fea::FeModel p_delta_storey() {
+    fea::FeModel m = driver_base(0.01, 1e-4);
+    const fea::Vec3 pos[] = {{0, 0, 0}, {0, 0, 3}, {4, 0, 3}, {4, 0, 0}, {0, 3, 3}, {0, 3, 0}};
+    for (std::size_t k = 0; k < 6; ++k) {
+        fea::FeJoint j;
+        j.name = std::to_string(k + 1);
+        j.pos = pos[k];
+        if (k == 0 || k == 3 || k == 5) j.restraint.fill(true);
+        m.joints.push_back(j);
+    }
+    m.joints[4].spring = {0, 0, 0, 0, 0, 800.0};
+    auto member = [&](std::size_t i, std::size_t j) -> fea::FeMember& {
+        fea::FeMember f;
+        f.i = i;
+        f.j = j;
+        m.frames.push_back(f);
+        return m.frames.back();
+    };
+    member(0, 1);
+    member(3, 2);
+    member(5, 4);
+    auto& beam = member(1, 2);
+    beam.offset_i = {0.2, 0, 0};
+    beam.offset_j = {-0.3, 0, 0};
+    auto& released = member(1, 4);
+    released.releases[10] = released.releases[11] = true;  // RY, RZ at end j
+    member(0, 2).truss = true;
+    fea::FeCase c;
+    c.name = "L";
+    c.joint_loads = {{{15, 0, -60, 0, 0, 0}, 1}, {{0, 10, -40, 0, 0, 0}, 4}, {{0, 0, -80, 0, 0, 0}, 2}};
+    m.cases = {c};
+    m.settings.p_delta_terms = {{0, 1.0}};
+    return m;
+}
+
+std::vector<double> displacements(const fea::LinearSolution& sol, const fea::FeCase& c) {
+    const auto loads = fea::frame_loads_of_case(sol, c);
+    auto f = fea::assemble_load_vector(sol, c, fea::frame_end_forces(sol, loads));
+    EXPECT_TRUE(f.ok());
+    std::vector<double> u = *f;
+    fea::solve_in_place(sol.matrix, u);
+    return u;
+}
+
+TEST(Analyze, PDeltaPassAddsTheGeometricStiffnessToTheKeptFirstOrderOne) {
+    // Each pass on the kept first-order stiffness equals the stiffness formed whole with the same
+    // axial forces (kN; brace in tension), on both storages and over two passes.
+    const std::vector<std::vector<double>> axial = {{-400, -300, -200, -20, -15, 60},
+                                                    {-450, -320, -210, -25, -10, 80}};
+    for (const char* storage : {"sparse", "skyline"}) {
+        SCOPED_TRACE(storage);
+        SolverEnv env(storage);
+        const fea::FeModel m = p_delta_storey();
+        auto first = fea::solve_linear(m, std::nullopt);
+        ASSERT_TRUE(first.ok()) << first.error().to_string();
+        ASSERT_NE(first->elastic, nullptr);
+        fea::LinearSolution sol = std::move(*first);
+        for (const auto& n : axial) {
+            auto pass = fea::solve_p_delta_pass(sol, n);
+            ASSERT_TRUE(pass.ok()) << pass.error().to_string();
+            auto whole = fea::solve_linear(m, n);
+            ASSERT_TRUE(whole.ok()) << whole.error().to_string();
+            EXPECT_EQ(pass->matrix.is_sparse(), std::string(storage) == "sparse");
+            EXPECT_EQ(pass->restrained, whole->restrained);
+            ASSERT_EQ(pass->diagonal.size(), whole->diagonal.size());
+            for (std::size_t e = 0; e < pass->diagonal.size(); ++e)
+                EXPECT_NEAR(pass->diagonal[e], whole->diagonal[e], 1e-12 * std::abs(whole->diagonal[e]));
+            const auto up = displacements(*pass, m.cases[0]);
+            const auto uw = displacements(*whole, m.cases[0]);
+            double umax = 0.0;
+            for (double v : uw) umax = std::max(umax, std::abs(v));
+            ASSERT_GT(umax, 0.0);
+            for (std::size_t e = 0; e < uw.size(); ++e) EXPECT_NEAR(up[e], uw[e], 1e-10 * umax) << e;
+            sol = std::move(*pass);
+        }
+    }
+}
+
+TEST(Analyze, PDeltaWithoutKeptStiffnessIsFormedWhole) {
+    // a first-order solve of the model before its P-Delta terms were set keeps no stiffness; the
+    // run over it gives the run's own results
+    fea::FeModel bare = p_delta_storey();
+    bare.settings.p_delta_terms.clear();
+    auto first = fea::solve_linear(bare, std::nullopt);
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(first->elastic, nullptr);
+    fea::FeModel m = p_delta_storey();
+    m.settings.p_delta_passes = 2;
+    fea::AnalysisReuse keep, keep2;
+    auto given = fea::analyze(m, std::move(*first), keep);
+    auto own = fea::analyze(m, keep2);
+    ASSERT_TRUE(given.ok() && own.ok());
+    EXPECT_EQ(keep2.solution.elastic, nullptr);  // dropped after the last pass
+    EXPECT_EQ(given->notes, own->notes);
+    const auto& a = given->sets[0].max.displacements;
+    const auto& b = own->sets[0].max.displacements;
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t j = 0; j < a.size(); ++j)
+        for (std::size_t c = 0; c < 6; ++c) EXPECT_NEAR(a[j][c], b[j][c], 1e-12 + 1e-10 * std::abs(b[j][c]));
+}
+
 TEST(Analyze, PDeltaNoteReportsLargestAxialChange) {
     // one pass: ΔN is the largest |N| of the pass, here 1.2 · 100 kN in every element
     struct Row { std::size_t passes; const char* note; };
