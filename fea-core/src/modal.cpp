@@ -99,6 +99,25 @@ void axpy_minus(double* a, const double* b, double c, std::size_t n) {
 SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_diagonal,
                                  std::span<const std::size_t> restrained, std::size_t p,
                                  std::size_t q, const BlockSolve& solve) {
+    return subspace_iteration(m, restrained, p, q, subspace_start(m, k_diagonal, q), solve);
+}
+
+std::vector<double> subspace_start(const MassMatrix& m, std::span<const double> k_diagonal, std::size_t q) {
+    const std::size_t n = m.n;
+    std::vector<double> x(n * q, 0.0);
+    if (q == 0) return x;
+    // the mass diagonal, then unit vectors at the largest mass-to-stiffness ratios
+    std::copy(m.diagonal.begin(), m.diagonal.end(), x.begin());
+    std::vector<std::pair<double, std::size_t>> ratio;
+    for (std::size_t k = 0; k < n; ++k)
+        if (m.diagonal[k] > 0.0) ratio.emplace_back(m.diagonal[k] / k_diagonal[k], k);
+    std::stable_sort(ratio.begin(), ratio.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 1; i < q && i - 1 < ratio.size(); ++i) x[i * n + ratio[i - 1].second] = 1.0;
+    return x;
+}
+
+SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_t> restrained, std::size_t p,
+                                 std::size_t q, std::vector<double> start, const BlockSolve& solve) {
     const std::size_t n = m.n;
     using MapM = Eigen::Map<Eigen::MatrixXd>;
     using CMapM = Eigen::Map<const Eigen::MatrixXd>;
@@ -106,19 +125,9 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_
     const auto ni = Eigen::Index(n);
     const auto bq = Eigen::Index(q);
     // Column-major n × q blocks; column i of a block starts at i · n.
-    std::vector<double> x(n * q, 0.0), xb(n * q), y(n * q), w(n * q);
+    if (start.size() != n * q) fatal("subspace start block of the wrong size");
+    std::vector<double> x = std::move(start), xb(n * q), y(n * q), w(n * q);
     auto col = [n](std::vector<double>& b, std::size_t i) { return b.data() + i * n; };
-
-    // Start: the mass diagonal, then unit vectors at the largest mass-to-stiffness ratios.
-    if (q > 0) {
-        std::copy(m.diagonal.begin(), m.diagonal.end(), x.begin());
-        std::vector<std::pair<double, std::size_t>> ratio;
-        for (std::size_t k = 0; k < n; ++k)
-            if (m.diagonal[k] > 0.0) ratio.emplace_back(m.diagonal[k] / k_diagonal[k], k);
-        std::stable_sort(ratio.begin(), ratio.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (std::size_t i = 1; i < q && i - 1 < ratio.size(); ++i) col(x, i)[ratio[i - 1].second] = 1.0;
-    }
 
     Xorshift rng;
     std::vector<double> c(q), kr(q * q), qmat(q * q);
@@ -207,6 +216,121 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_
     x.resize(n * p);
     out.vectors = std::move(x);
     return out;
+}
+
+std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> start, std::size_t b,
+                                  std::span<const std::size_t> restrained, std::size_t p, std::size_t q,
+                                  std::size_t max_vectors, const BlockSolve& solve) {
+    const std::size_t n = m.n;
+    if (n == 0 || b == 0 || q == 0 || p > q || start.size() != n * b) return {};
+    using MapM = Eigen::Map<Eigen::MatrixXd>;
+    using CMapM = Eigen::Map<const Eigen::MatrixXd>;
+    const auto ni = Eigen::Index(n);
+    std::vector<double> v;  // the M-orthonormal basis, column-major n × cols
+    std::size_t cols = 0;
+    Eigen::MatrixXd t = Eigen::MatrixXd::Zero(Eigen::Index(max_vectors), Eigen::Index(max_vectors));
+    std::vector<double> z(start.begin(), start.end()), wz(n * b);
+
+    // Makes the columns of z M-orthogonal to the basis (twice, classical Gram–Schmidt; the
+    // coefficients summed into `coef`, cols × k) and to one another (modified Gram–Schmidt,
+    // twice); appends the columns that keep their mass to the basis and returns, per column of z,
+    // its coefficients on the new basis columns (k × kept, upper triangular); collapsed columns
+    // are dropped.
+    auto extend = [&](std::size_t k, Eigen::MatrixXd& coef, Eigen::MatrixXd& r) {
+        coef = Eigen::MatrixXd::Zero(Eigen::Index(cols), Eigen::Index(k));
+        std::vector<double> before(k);
+        std::vector<double> wi(n);
+        for (std::size_t i = 0; i < k; ++i) {
+            mass_times(m, z.data() + i * n, wi.data());
+            before[i] = dot_n(z.data() + i * n, wi.data(), n);
+        }
+        for (int rep = 0; rep < 2 && cols > 0; ++rep) {
+            for (std::size_t i = 0; i < k; ++i) mass_times(m, z.data() + i * n, wz.data() + i * n);
+            const CMapM vb(v.data(), ni, Eigen::Index(cols));
+            MapM zb(z.data(), ni, Eigen::Index(k));
+            const Eigen::MatrixXd c = vb.transpose() * CMapM(wz.data(), ni, Eigen::Index(k));
+            zb.noalias() -= vb * c;
+            coef += c;
+        }
+        r = Eigen::MatrixXd::Zero(Eigen::Index(k), Eigen::Index(k));
+        std::vector<std::size_t> kept;
+        for (std::size_t i = 0; i < k; ++i) {
+            double* zi = z.data() + i * n;
+            for (int rep = 0; rep < 2; ++rep)
+                for (std::size_t a = 0; a < kept.size(); ++a) {
+                    const double* va = v.data() + (cols + a) * n;
+                    mass_times(m, zi, wi.data());
+                    const double c = dot_n(va, wi.data(), n);
+                    axpy_minus(zi, va, c, n);
+                    r(Eigen::Index(a), Eigen::Index(i)) += c;
+                }
+            mass_times(m, zi, wi.data());
+            const double s = dot_n(zi, wi.data(), n);
+            // a column left with a tiny part of its mass lies in the space already held
+            if (!(s > 1e-20 * before[i]) || !(s > 1e-300)) continue;
+            const double f = std::sqrt(s);
+            r(Eigen::Index(kept.size()), Eigen::Index(i)) = f;
+            v.resize((cols + kept.size() + 1) * n);
+            double* dst = v.data() + (cols + kept.size()) * n;
+            for (std::size_t e = 0; e < n; ++e) dst[e] = zi[e] / f;
+            kept.push_back(i);
+        }
+        r.conservativeResize(Eigen::Index(kept.size()), Eigen::Index(k));
+        cols += kept.size();
+        return kept.size();
+    };
+
+    Eigen::MatrixXd coef, r;
+    std::size_t width = extend(b, coef, r);
+    std::size_t block_start = 0, checked_at = 0;
+    auto ritz = [&](std::size_t size, Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>& es) {
+        es.compute(t.topLeftCorner(Eigen::Index(size), Eigen::Index(size)));
+    };
+    Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> es;
+    std::size_t basis = 0;  // columns whose products with K⁻¹M are in t
+    bool done = false;
+    while (width > 0 && !done) {
+        // Z = K⁻¹ M V_j for the newest block
+        const std::size_t c0 = block_start, c1 = cols;
+        z.assign(n * width, 0.0);
+        for (std::size_t i = 0; i < width; ++i) mass_times(m, v.data() + (c0 + i) * n, z.data() + i * n);
+        solve(z.data(), n, width);
+        for (std::size_t i = 0; i < width; ++i) zero_rows(z.data() + i * n, restrained);
+        if (c1 + width > max_vectors) {
+            // no room for the next block: t holds the blocks so far
+            basis = c0;
+            break;
+        }
+        const std::size_t next = extend(width, coef, r);
+        // the projection of K⁻¹M on the basis: coefficients on the basis so far, then on the new block
+        t.block(0, Eigen::Index(c0), Eigen::Index(c1), Eigen::Index(width)) = coef;
+        t.block(Eigen::Index(c1), Eigen::Index(c0), Eigen::Index(next), Eigen::Index(width)) = r;
+        basis = c1;
+        block_start = c1;
+        width = next;
+        if (width == 0) break;  // the Krylov space is exhausted: t is exact on it
+        if (basis < q || basis < checked_at + std::max<std::size_t>(3 * b, basis / 8)) continue;
+        checked_at = basis;
+        // the lowest p (largest Ritz values of K⁻¹M) converged: ‖R s‖ small against θ
+        ritz(basis, es);
+        const Eigen::MatrixXd& sv = es.eigenvectors();
+        done = true;
+        for (std::size_t k = 0; k < p && done; ++k) {
+            const Eigen::Index col_k = Eigen::Index(basis - 1 - k);
+            const double theta = es.eigenvalues()(col_k);
+            const double res =
+                (r * sv.block(Eigen::Index(c0), col_k, Eigen::Index(c1 - c0), 1)).norm();
+            done = theta > 0.0 && res <= 1e-7 * theta;
+        }
+    }
+    if (basis < q) return {};
+    ritz(basis, es);
+    // Ritz vectors of the q largest Ritz values, largest first
+    Eigen::MatrixXd s_top = Eigen::MatrixXd::Zero(Eigen::Index(basis), Eigen::Index(q));
+    for (std::size_t k = 0; k < q; ++k) s_top.col(Eigen::Index(k)) = es.eigenvectors().col(Eigen::Index(basis - 1 - k));
+    std::vector<double> x(n * q);
+    MapM(x.data(), ni, Eigen::Index(q)).noalias() = CMapM(v.data(), ni, Eigen::Index(basis)) * s_top;
+    return x;
 }
 
 // ---------------------------------------------------------------- masses
@@ -390,7 +514,17 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
         solve_many(solution.matrix, rhs);
         for (std::size_t i = 0; i < k; ++i) std::copy(rhs[i].begin(), rhs[i].end(), block + i * nn);
     };
-    SubspaceEigen eig = subspace_iteration(mm, solution.diagonal, solution.restrained, p, q, solve);
+    // Many modes converge slowly in a subspace of p + 8 vectors; there a block Lanczos run on the
+    // same factor finds them first and the iteration starts from its Ritz vectors, checked by the
+    // same convergence test. Its basis holds at most 3p + 4·16 vectors.
+    std::vector<double> start = subspace_start(mm, solution.diagonal, q);
+    if (p >= lanczos_min_modes) {
+        const std::size_t b = std::min<std::size_t>(q, 16);
+        auto ritz = lanczos_start(mm, std::span<const double>(start.data(), n * b), b, solution.restrained, p, q,
+                                  std::min(npos, 3 * p + 4 * b), solve);
+        if (!ritz.empty()) start = std::move(ritz);
+    }
+    SubspaceEigen eig = subspace_iteration(mm, solution.restrained, p, q, std::move(start), solve);
     rhs.clear();
     rhs.shrink_to_fit();
 

@@ -66,6 +66,24 @@ struct SubspaceEigen {
 SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_diagonal,
                                  std::span<const std::size_t> restrained, std::size_t p,
                                  std::size_t q, const BlockSolve& solve);
+// The seeded start block (column-major n × q): the mass diagonal, then unit vectors at the
+// largest mass-to-stiffness ratios.
+std::vector<double> subspace_start(const MassMatrix& m, std::span<const double> k_diagonal, std::size_t q);
+// The same iteration from a given start block.
+SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_t> restrained, std::size_t p,
+                                 std::size_t q, std::vector<double> start, const BlockSolve& solve);
+
+// From this many modes on, the subspace iteration starts from Lanczos Ritz vectors.
+inline constexpr std::size_t lanczos_min_modes = 16;
+
+// Start vectors of the subspace iteration for many modes: a block Lanczos run on K⁻¹M in the M
+// inner product with full reorthogonalisation, from the b columns of `start` (n × b), until the
+// Ritz pairs of the p lowest modes have residuals below 1e-7 of their values or the basis would
+// pass max_vectors; returns the q Ritz vectors of the lowest modes (column-major n × q, lowest
+// first, M-orthonormal), or nothing when the Krylov space holds fewer than q vectors.
+std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> start, std::size_t b,
+                                  std::span<const std::size_t> restrained, std::size_t p, std::size_t q,
+                                  std::size_t max_vectors, const BlockSolve& solve);
 
 
 // ---------------------------------------------------------------- masses

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace {
@@ -101,6 +102,91 @@ TEST(Modal, SubspaceIterationFindsShearBuildingModes) {
             EXPECT_NEAR(out.lambdas[r - 1], 4.0 * k / m * s * s, 1e-8 * 4.0 * k / m);
         }
         EXPECT_LT(out.iterations, 200u);
+    }
+}
+
+TEST(Modal, LanczosStartGivesThePlainIterationsModesInFewerSolves) {
+    // A shear chain of 150 unequal storeys (distinct, closely spaced eigenvalues): the lowest
+    // 40 modes from the Lanczos start equal those of the plain start within the iteration's
+    // tolerance, for far fewer right-hand sides.
+    const std::size_t n = 150, p = 40;
+    Eigen::MatrixXd kd = Eigen::MatrixXd::Zero(Eigen::Index(n), Eigen::Index(n));
+    fea::MassMatrix mm;
+    mm.n = n;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto a = Eigen::Index(i);
+        const double k = 2.0e4 * (1.0 + 0.3 * std::sin(0.7 * double(i)));
+        kd(a, a) += k;
+        if (i > 0) {
+            kd(a - 1, a - 1) += k;
+            kd(a - 1, a) -= k;
+            kd(a, a - 1) -= k;
+        }
+        const double m = 15.0 + 2.0 * std::cos(1.3 * double(i));
+        mm.entries.push_back({i, i, m});
+        mm.diagonal.push_back(m);
+    }
+    const Eigen::LLT<Eigen::MatrixXd> llt(kd);
+    std::size_t solved = 0;
+    const fea::BlockSolve solve = [&](double* b, std::size_t nn, std::size_t kk) {
+        Eigen::Map<Eigen::MatrixXd> blk(b, Eigen::Index(nn), Eigen::Index(kk));
+        blk = llt.solve(blk);
+        solved += kk;
+    };
+    std::vector<double> kdiag(n);
+    for (std::size_t i = 0; i < n; ++i) kdiag[i] = kd(Eigen::Index(i), Eigen::Index(i));
+    const std::size_t q = std::min(2 * p, p + 8);
+    const auto plain = fea::subspace_iteration(mm, kdiag, {}, p, q, solve);
+    const std::size_t plain_solved = solved;
+    solved = 0;
+    const auto start = fea::subspace_start(mm, kdiag, q);
+    auto ritz = fea::lanczos_start(mm, std::span<const double>(start.data(), n * 16), 16, {}, p, q, 3 * p + 64, solve);
+    ASSERT_EQ(ritz.size(), n * q);
+    const auto fast = fea::subspace_iteration(mm, {}, p, q, std::move(ritz), solve);
+    EXPECT_LT(plain.iterations, 200u);
+    EXPECT_LE(fast.iterations, 3u);
+    EXPECT_LT(3 * solved, plain_solved) << solved << " against " << plain_solved;
+    // reference eigenvalues of the dense problem K φ = λ M φ
+    Eigen::VectorXd msqrt = Eigen::VectorXd::Zero(Eigen::Index(n));
+    for (std::size_t i = 0; i < n; ++i) msqrt(Eigen::Index(i)) = 1.0 / std::sqrt(mm.diagonal[i]);
+    const Eigen::MatrixXd a = msqrt.asDiagonal() * kd * msqrt.asDiagonal();
+    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> ref(a);
+    for (std::size_t k = 0; k < p; ++k) {
+        SCOPED_TRACE(k);
+        const double lk = ref.eigenvalues()(Eigen::Index(k));
+        EXPECT_NEAR(fast.lambdas[k], lk, 1e-9 * lk);
+        EXPECT_NEAR(fast.lambdas[k], plain.lambdas[k], 1e-9 * lk);
+        // the same mode shape up to sign: |φ_aᵀ M φ_b| = 1 for M-normalised vectors
+        double ab = 0.0, aa = 0.0, bb = 0.0;
+        for (std::size_t e = 0; e < n; ++e) {
+            const double x = plain.vectors[k * n + e], y = fast.vectors[k * n + e], m = mm.diagonal[e];
+            ab += x * m * y;
+            aa += x * m * x;
+            bb += y * m * y;
+        }
+        EXPECT_NEAR(std::abs(ab) / std::sqrt(aa * bb), 1.0, 1e-8);
+    }
+}
+
+TEST(Modal, LanczosStartGivesNothingWhenTheKrylovSpaceIsTooSmall) {
+    // three masses: a basis of three vectors cannot give eight start vectors
+    fea::MassMatrix mm;
+    mm.n = 3;
+    for (std::size_t i = 0; i < 3; ++i) mm.entries.push_back({i, i, 1.0});
+    mm.diagonal.assign(3, 1.0);
+    const fea::BlockSolve solve = [](double* b, std::size_t nn, std::size_t kk) {
+        for (std::size_t e = 0; e < nn * kk; ++e) b[e] *= 0.5;  // K = 2 I
+    };
+    const std::vector<double> start{1, 0, 0, 0, 1, 0};
+    EXPECT_TRUE(fea::lanczos_start(mm, start, 2, {}, 2, 8, 40, solve).empty());
+    // with the three vectors it holds, the Ritz vectors are the unit vectors in some order
+    const std::vector<double> start3{1, 1, 1, 1, 0, 0, 0, 1, 0};
+    auto x = fea::lanczos_start(mm, start3, 3, {}, 3, 3, 40, solve);
+    ASSERT_EQ(x.size(), 9u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        double norm = 0.0;
+        for (std::size_t e = 0; e < 3; ++e) norm += x[k * 3 + e] * x[k * 3 + e];
+        EXPECT_NEAR(norm, 1.0, 1e-12);
     }
 }
 
@@ -344,7 +430,8 @@ TEST(Modal, ShearBuildingPeriodsAndParticipationMatchClosedForm) {
     // ω_r² = 4 k / m · sin²((2r − 1) π / (2 (2n + 1))), k = 12 E I / h³;
     // with all n modes the X mass ratios sum to 1.
     struct Row { std::size_t storeys, modes; };
-    const Row rows[] = {{3, 3}, {6, 6}, {10, 4}};
+    // from 16 modes on, the iteration starts from Lanczos vectors
+    const Row rows[] = {{3, 3}, {6, 6}, {10, 4}, {40, 24}, {60, 60}, {200, 40}};
     const double h = 3.0, mass = 20.0, i = 2e-4;
     const double k = 12 * kE * i / (h * h * h);
     for (const auto& r : rows) {
