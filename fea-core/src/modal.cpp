@@ -236,7 +236,7 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
     // twice); appends the columns that keep their mass to the basis and returns, per column of z,
     // its coefficients on the new basis columns (k × kept, upper triangular); collapsed columns
     // are dropped.
-    auto extend = [&](std::size_t k, Eigen::MatrixXd& coef, Eigen::MatrixXd& r) {
+    auto extend = [&](std::size_t k, std::size_t limit, Eigen::MatrixXd& coef, Eigen::MatrixXd& r) {
         coef = Eigen::MatrixXd::Zero(Eigen::Index(cols), Eigen::Index(k));
         std::vector<double> before(k);
         std::vector<double> wi(n);
@@ -254,7 +254,7 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
         }
         r = Eigen::MatrixXd::Zero(Eigen::Index(k), Eigen::Index(k));
         std::vector<std::size_t> kept;
-        for (std::size_t i = 0; i < k; ++i) {
+        for (std::size_t i = 0; i < k && kept.size() < limit; ++i) {
             double* zi = z.data() + i * n;
             for (int rep = 0; rep < 2; ++rep)
                 for (std::size_t a = 0; a < kept.size(); ++a) {
@@ -265,9 +265,24 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
                     r(Eigen::Index(a), Eigen::Index(i)) += c;
                 }
             mass_times(m, zi, wi.data());
-            const double s = dot_n(zi, wi.data(), n);
+            double s = dot_n(zi, wi.data(), n);
+            // a column that lost most of its mass to the projections keeps rounding errors along
+            // the basis: project it again on the whole basis until it holds its norm
+            for (int rep = 0; rep < 3 && s < 1e-2 * before[i] && s > 1e-300; ++rep) {
+                const std::size_t all = cols + kept.size();
+                const CMapM va(v.data(), ni, Eigen::Index(all));
+                const Eigen::VectorXd c = va.transpose() * Eigen::Map<const Eigen::VectorXd>(wi.data(), ni);
+                Eigen::Map<Eigen::VectorXd>(zi, ni).noalias() -= va * c;
+                for (std::size_t a = 0; a < cols; ++a) coef(Eigen::Index(a), Eigen::Index(i)) += c(Eigen::Index(a));
+                for (std::size_t a = 0; a < kept.size(); ++a)
+                    r(Eigen::Index(a), Eigen::Index(i)) += c(Eigen::Index(cols + a));
+                const double s_before = s;
+                mass_times(m, zi, wi.data());
+                s = dot_n(zi, wi.data(), n);
+                if (s > 0.5 * s_before) break;
+            }
             // a column left with a tiny part of its mass lies in the space already held
-            if (!(s > 1e-20 * before[i]) || !(s > 1e-300)) continue;
+            if (!(s > 1e-24 * before[i]) || !(s > 1e-300)) continue;
             const double f = std::sqrt(s);
             r(Eigen::Index(kept.size()), Eigen::Index(i)) = f;
             v.resize((cols + kept.size() + 1) * n);
@@ -281,10 +296,12 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
     };
 
     Eigen::MatrixXd coef, r;
-    std::size_t width = extend(b, coef, r);
+    std::size_t width = extend(b, max_vectors, coef, r);
     std::size_t block_start = 0, checked_at = 0;
     auto ritz = [&](std::size_t size, Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>& es) {
-        es.compute(t.topLeftCorner(Eigen::Index(size), Eigen::Index(size)));
+        // the upper triangle: every column of the basis holds its products with all earlier ones
+        const Eigen::MatrixXd ts = t.topLeftCorner(Eigen::Index(size), Eigen::Index(size)).selfadjointView<Eigen::Upper>();
+        es.compute(ts);
     };
     Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> es;
     std::size_t basis = 0;  // columns whose products with K⁻¹M are in t
@@ -296,12 +313,8 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
         for (std::size_t i = 0; i < width; ++i) mass_times(m, v.data() + (c0 + i) * n, z.data() + i * n);
         solve(z.data(), n, width);
         for (std::size_t i = 0; i < width; ++i) zero_rows(z.data() + i * n, restrained);
-        if (c1 + width > max_vectors) {
-            // no room for the next block: t holds the blocks so far
-            basis = c0;
-            break;
-        }
-        const std::size_t next = extend(width, coef, r);
+        // past max_vectors the block is only projected: t is then complete on the basis
+        const std::size_t next = extend(width, max_vectors - c1, coef, r);
         // the projection of K⁻¹M on the basis: coefficients on the basis so far, then on the new block
         t.block(0, Eigen::Index(c0), Eigen::Index(c1), Eigen::Index(width)) = coef;
         t.block(Eigen::Index(c1), Eigen::Index(c0), Eigen::Index(next), Eigen::Index(width)) = r;
