@@ -431,7 +431,7 @@ TEST(Modal, ShearBuildingPeriodsAndParticipationMatchClosedForm) {
     // with all n modes the X mass ratios sum to 1.
     struct Row { std::size_t storeys, modes; };
     // from 16 modes on, the iteration starts from Lanczos vectors
-    const Row rows[] = {{3, 3}, {6, 6}, {10, 4}, {40, 24}, {60, 60}, {200, 40}};
+    const Row rows[] = {{3, 3}, {6, 6}, {10, 4}, {20, 20}, {40, 24}, {60, 60}, {200, 40}};
     const double h = 3.0, mass = 20.0, i = 2e-4;
     const double k = 12 * kE * i / (h * h * h);
     for (const auto& r : rows) {
@@ -454,6 +454,9 @@ TEST(Modal, ShearBuildingPeriodsAndParticipationMatchClosedForm) {
                         md.mass_ratios[m - 1][0], 1e-12);
         }
         EXPECT_NEAR(md.total_mass[0], mass * double(r.storeys), 1e-9);
+        // a Lanczos basis that fills the mass space (its last block cut short) starts the
+        // iteration from the exact modes: the second iteration confirms them
+        if (r.modes >= fea::lanczos_min_modes && r.modes == r.storeys) EXPECT_EQ(md.iterations, 2u);
         if (r.modes == r.storeys) {
             EXPECT_NEAR(sum_x, 1.0, 1e-10);
         } else {
