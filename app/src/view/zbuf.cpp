@@ -126,59 +126,100 @@ std::pair<std::int64_t, std::int64_t> pixel_range(float lo, float hi, std::uint3
     return {std::int64_t(a), std::int64_t(b)};
 }
 
+// One weight's bound on the pixels of a row: the sample px = x + 0.5 can pass only when
+// px ≥ c0 + c1·py (lower) or px ≤ c0 + c1·py (upper); `row_only` when the weight does not
+// change along a row and so decides whole rows (α0 + αy·py ≥ limit); none when the bound
+// cannot be trusted to a fraction of a pixel.
+struct RowBound {
+    enum Kind : std::uint8_t { None, Lower, Upper, RowOnly } kind = None;
+    double c0 = 0.0, c1 = 0.0;
+};
+
+// The weight α0 + αy·py + β·px must be at least `limit`; rows py ≤ py_max.
+RowBound row_bound(double alpha0, double alpha_y, double beta, double limit, double py_max) {
+    if (beta == 0.0) return {RowBound::RowOnly, alpha0 - limit, alpha_y};
+    const double c0 = (limit - alpha0) / beta, c1 = -alpha_y / beta;
+    // the bound's own double rounding, in pixels, must stay far below the one pixel of slack
+    if (!(std::fabs(c0) + std::fabs(c1) * py_max < 1e12)) return {};
+    return {beta > 0.0 ? RowBound::Lower : RowBound::Upper, c0, c1};
+}
+
+// Narrows the row's sample range [lo, hi] by one bound.
+void narrow(const RowBound& b, double py, double& lo, double& hi) {
+    switch (b.kind) {
+    case RowBound::Lower: lo = std::max(lo, b.c0 + b.c1 * py); break;
+    case RowBound::Upper: hi = std::min(hi, b.c0 + b.c1 * py); break;
+    case RowBound::RowOnly:
+        if (!(b.c0 + b.c1 * py >= 0.0)) hi = -std::numeric_limits<double>::infinity();
+        break;
+    case RowBound::None: break;
+    }
+}
+
+// Fills the triangle's pixels whose centres pass the barycentric test. Only the pixels of each
+// row's span are tested: the span comes from the edge functions in double precision, each
+// weight taken as exact and allowed to fall `margin` below the tolerance. The margin bounds the
+// rounding of the single-precision weights anywhere in the triangle's box, so no pixel outside
+// the span would pass; the span's pixels get the full test, and the bytes stay those of a test
+// of every pixel of the box.
 void fill_triangle(Buffers& buf, const ScreenVertex& A, const ScreenVertex& B, const ScreenVertex& C,
-                   std::uint32_t index, paint::Rgba colour) {
+                   std::uint32_t index) {
     const float e = (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x);
-    if (!(std::fabs(e) >= 1e-6f)) return;
-    const auto [x0, x1] = pixel_range(std::min({A.x, B.x, C.x}), std::max({A.x, B.x, C.x}), buf.w);
-    const auto [y0, y1] = pixel_range(std::min({A.y, B.y, C.y}), std::max({A.y, B.y, C.y}), buf.h);
+    if (!(std::fabs(double(e)) >= 1e-6)) return;
+    const float min_x = std::min({A.x, B.x, C.x}), max_x = std::max({A.x, B.x, C.x});
+    const float min_y = std::min({A.y, B.y, C.y}), max_y = std::max({A.y, B.y, C.y});
+    const auto [x0, x1] = pixel_range(min_x, max_x, buf.w);
+    const auto [y0, y1] = pixel_range(min_y, max_y, buf.h);
     if (x0 > x1 || y0 > y1) return;
     constexpr float tol = -1e-5f;
-    const float inv_e = 1.0f / e;
-    // Each barycentric weight is linear along a row: w(px) = (k + px·slope)/e. The pixels
-    // tested per row are those where all three can hold, widened by two pixels on each side so
-    // that rounding of the bounds never drops one the per-pixel test would take.
+
+    // Rounding of wA = ((xB − px)(yC − py) − (xC − px)(yB − py)) / e: two subtractions, two
+    // products, a difference and the division, each within u = 2⁻²⁴, give at most about
+    // 5u (|xB − px||yC − py| + |xC − px||yB − py|) / |e| ≤ 5u g, g = 2 (Δx + 2)(Δy + 2) / |e|
+    // over the box; wC = 1 − wA − wB adds both and 3u (1 + 2g). 32u (g + 1) covers all three
+    // with room for the double-precision bounds themselves. Corners beyond ±1e7 pixels (or not
+    // finite) are left to the test of every pixel of the box.
     const double ed = double(e);
-    const auto bounds = [&](double k, double slope, double limit, bool at_least, double& lo, double& hi) {
-        // (k + px·slope)/e ≥ limit (at_least) or ≤ limit
-        const double a = slope / ed, c = k / ed;
-        if (std::fabs(a) < 1e-12) return;  // nearly constant along the row: keep the range
-        const double x = (limit - c) / a;
-        if ((a > 0) == at_least) lo = std::max(lo, x);
-        else hi = std::min(hi, x);
-    };
+    const double g = 2.0 * (double(max_x) - double(min_x) + 2.0) * (double(max_y) - double(min_y) + 2.0) / std::fabs(ed);
+    constexpr double k_far = 1e7;
+    const bool spans = std::fabs(double(min_x)) < k_far && std::fabs(double(max_x)) < k_far &&
+                       std::fabs(double(min_y)) < k_far && std::fabs(double(max_y)) < k_far && std::isfinite(g);
+    std::array<RowBound, 3> bounds{};
+    if (spans) {
+        const double limit = double(tol) - 32.0 * 0x1p-24 * (g + 1.0);
+        const double ax = A.x, ay = A.y, bx = B.x, by = B.y, cx = C.x, cy = C.y;
+        const double py_max = double(y1) + 0.5;
+        // wA = (xB·yC − xC·yB + py (xC − xB) + px (yB − yC)) / e, wB alike, wC = 1 − wA − wB
+        const double a0 = (bx * cy - cx * by) / ed, ay_ = (cx - bx) / ed, ab = (by - cy) / ed;
+        const double b0 = (cx * ay - ax * cy) / ed, by_ = (ax - cx) / ed, bb = (cy - ay) / ed;
+        bounds = {row_bound(a0, ay_, ab, limit, py_max), row_bound(b0, by_, bb, limit, py_max),
+                  row_bound(1.0 - a0 - b0, -ay_ - by_, -ab - bb, limit, py_max)};
+    }
+
+    const std::uint32_t w = buf.w;
     for (std::int64_t y = y0; y <= y1; ++y) {
         const float py = float(y) + 0.5f;
-        const double pyd = double(py);
-        const double ka = double(B.x) * (double(C.y) - pyd) - double(C.x) * (double(B.y) - pyd);
-        const double sa = double(B.y) - double(C.y);
-        const double kb = double(C.x) * (double(A.y) - pyd) - double(A.x) * (double(C.y) - pyd);
-        const double sb = double(C.y) - double(A.y);
-        double lo = double(x0), hi = double(x1) + 1.0;
-        bounds(ka, sa, double(tol), true, lo, hi);
-        bounds(kb, sb, double(tol), true, lo, hi);
-        bounds(ka + kb, sa + sb, 1.0 - double(tol), false, lo, hi);
-        if (!(lo <= hi + 2.0)) continue;
-        const std::int64_t xa = std::max<std::int64_t>(x0, std::int64_t(std::floor(lo - 0.5)) - 2);
-        const std::int64_t xb = std::min<std::int64_t>(x1, std::int64_t(std::ceil(hi - 0.5)) + 2);
-        // the weights as k + px·slope over e, without a division per pixel
-        const float ka_f = B.x * (C.y - py) - C.x * (B.y - py), sa_f = B.y - C.y;
-        const float kb_f = C.x * (A.y - py) - A.x * (C.y - py), sb_f = C.y - A.y;
+        std::int64_t xa = x0, xb = x1;
+        if (spans) {
+            double lo = double(x0) + 0.5, hi = double(x1) + 0.5;
+            for (const RowBound& b : bounds) narrow(b, double(py), lo, hi);
+            if (!(lo <= hi)) continue;
+            // sample px = x + 0.5; one pixel more on each side for the bounds' own rounding
+            xa = std::int64_t(std::max(double(x0), std::ceil(lo - 0.5) - 1.0));
+            xb = std::int64_t(std::min(double(x1), std::floor(hi - 0.5) + 1.0));
+        }
+        float* depth = buf.depth.data() + std::size_t(y) * w;
+        std::uint32_t* face = buf.face.data() + std::size_t(y) * w;
         for (std::int64_t x = xa; x <= xb; ++x) {
             const float px = float(x) + 0.5f;
-            const float wa = (ka_f + px * sa_f) * inv_e;
-            const float wb = (kb_f + px * sb_f) * inv_e;
+            const float wa = ((B.x - px) * (C.y - py) - (C.x - px) * (B.y - py)) / e;
+            const float wb = ((C.x - px) * (A.y - py) - (A.x - px) * (C.y - py)) / e;
             const float wc = 1.0f - wa - wb;
-            if (!(wa >= tol && wb >= tol && wc >= tol)) continue;
             const float d = wa * A.depth + wb * B.depth + wc * C.depth;
-            const std::size_t k = std::size_t(y) * buf.w + std::size_t(x);
-            if (!(d > buf.depth[k])) continue;  // not-a-number is never written
-            buf.depth[k] = d;
-            buf.face[k] = index;
-            buf.colour[4 * k + 0] = colour.r;
-            buf.colour[4 * k + 1] = colour.g;
-            buf.colour[4 * k + 2] = colour.b;
-            buf.colour[4 * k + 3] = 255;
+            // not-a-number is never written; of equal depths the first stays
+            const bool write = (wa >= tol) & (wb >= tol) & (wc >= tol) & (d > depth[x]);
+            depth[x] = write ? d : depth[x];
+            face[x] = write ? index : face[x];
         }
     }
 }
@@ -223,14 +264,27 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
     const std::size_t n = std::size_t(buf.w) * buf.h;
     buf.depth.assign(n, -std::numeric_limits<float>::infinity());
     buf.face.assign(n, k_no_face);
-    buf.colour.assign(4 * n, 0);
 
     std::vector<ScreenVertex>& v = scratch.vertices;
     for (std::size_t i = 0; i < faces.size(); ++i) {
         if (!project_face(cam, faces[i], s, v)) continue;
         for (std::size_t k = 1; k + 1 < v.size(); ++k)
-            fill_triangle(buf, v[0], v[k], v[k + 1], std::uint32_t(std::min<std::size_t>(i, k_no_face - 1)),
-                          faces[i].colour);
+            fill_triangle(buf, v[0], v[k], v[k + 1], std::uint32_t(std::min<std::size_t>(i, k_no_face - 1)));
+    }
+    // each pixel takes the colour of the face that won its depth test
+    buf.colour.resize(4 * n);
+    for (std::size_t k = 0; k < n; ++k) {
+        std::uint8_t* px = &buf.colour[4 * k];
+        const std::uint32_t f = buf.face[k];
+        if (f == k_no_face) {
+            px[0] = px[1] = px[2] = px[3] = 0;
+            continue;
+        }
+        const paint::Rgba c = faces[f].colour;
+        px[0] = c.r;
+        px[1] = c.g;
+        px[2] = c.b;
+        px[3] = 255;
     }
 
     // Edge colour as stored premultiplied bytes: (0,0,0,150) dark, (20,28,40,140) light.
