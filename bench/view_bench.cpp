@@ -113,6 +113,9 @@ void BM_RasterizeFaces(benchmark::State& state) {
     const float ppp = float(state.range(1)) / 10.0f;
     SolidImage img;  // kept between frames, as the pane keeps them
     RasterScratch scratch;
+    // one raster before timing: the first touch of fresh buffer pages would otherwise be timed
+    // too, and it dominates when a run has only a few iterations
+    rasterize_faces_into(scene.camera, scene.faces, ppp, true, img, scratch);
     for (auto _ : state) {
         rasterize_faces_into(scene.camera, scene.faces, ppp, true, img, scratch);
         benchmark::DoNotOptimize(img.rgba.data());

@@ -126,34 +126,33 @@ std::pair<std::int64_t, std::int64_t> pixel_range(float lo, float hi, std::uint3
     return {std::int64_t(a), std::int64_t(b)};
 }
 
-// One weight's bound on the pixels of a row: the sample px = x + 0.5 can pass only when
-// px ≥ c0 + c1·py (lower) or px ≤ c0 + c1·py (upper); `row_only` when the weight does not
-// change along a row and so decides whole rows (α0 + αy·py ≥ limit); none when the bound
-// cannot be trusted to a fraction of a pixel.
-struct RowBound {
-    enum Kind : std::uint8_t { None, Lower, Upper, RowOnly } kind = None;
-    double c0 = 0.0, c1 = 0.0;
+// Where the samples px = x + 0.5 of a row can pass the inside test: px ≥ each lower bound and
+// ≤ each upper bound, every bound c0 + c1·py; bounds a weight does not give are ±1e300.
+struct RowSpans {
+    std::array<double, 3> lo0{-1e300, -1e300, -1e300}, lo1{};
+    std::array<double, 3> hi0{1e300, 1e300, 1e300}, hi1{};
 };
 
-// The weight α0 + αy·py + β·px must be at least `limit`; rows py ≤ py_max.
-RowBound row_bound(double alpha0, double alpha_y, double beta, double limit, double py_max) {
-    if (beta == 0.0) return {RowBound::RowOnly, alpha0 - limit, alpha_y};
+// The weight α0 + αy·py + β·px must be at least `limit`, rows up to py_max. A weight constant
+// along the rows gives no bound (the box limits its rows), nor one whose bound cannot be
+// trusted to a small fraction of a pixel.
+void add_bound(RowSpans& r, std::size_t k, double alpha0, double alpha_y, double beta, double limit, double py_max) {
+    if (beta == 0.0) return;
     const double c0 = (limit - alpha0) / beta, c1 = -alpha_y / beta;
-    // the bound's own double rounding, in pixels, must stay far below the one pixel of slack
-    if (!(std::fabs(c0) + std::fabs(c1) * py_max < 1e12)) return {};
-    return {beta > 0.0 ? RowBound::Lower : RowBound::Upper, c0, c1};
+    if (!(std::fabs(c0) + std::fabs(c1) * py_max < 1e9)) return;
+    if (beta > 0.0) {
+        r.lo0[k] = c0;
+        r.lo1[k] = c1;
+    } else {
+        r.hi0[k] = c0;
+        r.hi1[k] = c1;
+    }
 }
 
-// Narrows the row's sample range [lo, hi] by one bound.
-void narrow(const RowBound& b, double py, double& lo, double& hi) {
-    switch (b.kind) {
-    case RowBound::Lower: lo = std::max(lo, b.c0 + b.c1 * py); break;
-    case RowBound::Upper: hi = std::min(hi, b.c0 + b.c1 * py); break;
-    case RowBound::RowOnly:
-        if (!(b.c0 + b.c1 * py >= 0.0)) hi = -std::numeric_limits<double>::infinity();
-        break;
-    case RowBound::None: break;
-    }
+// ceil of v ≥ 0
+std::int64_t ceil_index(double v) {
+    const std::int64_t t = std::int64_t(v);
+    return double(t) < v ? t + 1 : t;
 }
 
 // Fills the triangle's pixels whose centres pass the barycentric test. Only the pixels of each
@@ -177,36 +176,42 @@ void fill_triangle(Buffers& buf, const ScreenVertex& A, const ScreenVertex& B, c
     // products, a difference and the division, each within u = 2⁻²⁴, give at most about
     // 5u (|xB − px||yC − py| + |xC − px||yB − py|) / |e| ≤ 5u g, g = 2 (Δx + 2)(Δy + 2) / |e|
     // over the box; wC = 1 − wA − wB adds both and 3u (1 + 2g). 32u (g + 1) covers all three
-    // with room for the double-precision bounds themselves. Corners beyond ±1e7 pixels (or not
-    // finite) are left to the test of every pixel of the box.
+    // with room for the double-precision coefficients, whose error stays below 1 % of it while
+    // the box meets the pane. Corners beyond ±1e7 pixels (or not finite) are left to the test
+    // of every pixel of the box.
     const double ed = double(e);
     const double g = 2.0 * (double(max_x) - double(min_x) + 2.0) * (double(max_y) - double(min_y) + 2.0) / std::fabs(ed);
     constexpr double k_far = 1e7;
     const bool spans = std::fabs(double(min_x)) < k_far && std::fabs(double(max_x)) < k_far &&
                        std::fabs(double(min_y)) < k_far && std::fabs(double(max_y)) < k_far && std::isfinite(g);
-    std::array<RowBound, 3> bounds{};
+    RowSpans r;
     if (spans) {
         const double limit = double(tol) - 32.0 * 0x1p-24 * (g + 1.0);
         const double ax = A.x, ay = A.y, bx = B.x, by = B.y, cx = C.x, cy = C.y;
         const double py_max = double(y1) + 0.5;
         // wA = (xB·yC − xC·yB + py (xC − xB) + px (yB − yC)) / e, wB alike, wC = 1 − wA − wB
-        const double a0 = (bx * cy - cx * by) / ed, ay_ = (cx - bx) / ed, ab = (by - cy) / ed;
-        const double b0 = (cx * ay - ax * cy) / ed, by_ = (ax - cx) / ed, bb = (cy - ay) / ed;
-        bounds = {row_bound(a0, ay_, ab, limit, py_max), row_bound(b0, by_, bb, limit, py_max),
-                  row_bound(1.0 - a0 - b0, -ay_ - by_, -ab - bb, limit, py_max)};
+        const double a0 = (bx * cy - cx * by) / ed, a_y = (cx - bx) / ed, a_x = (by - cy) / ed;
+        const double b0 = (cx * ay - ax * cy) / ed, b_y = (ax - cx) / ed, b_x = (cy - ay) / ed;
+        add_bound(r, 0, a0, a_y, a_x, limit, py_max);
+        add_bound(r, 1, b0, b_y, b_x, limit, py_max);
+        add_bound(r, 2, 1.0 - a0 - b0, -a_y - b_y, -a_x - b_x, limit, py_max);
     }
+    // the bounds' own rounding is far below this, in pixels
+    constexpr double k_slack = 1e-3;
 
     const std::uint32_t w = buf.w;
     for (std::int64_t y = y0; y <= y1; ++y) {
         const float py = float(y) + 0.5f;
         std::int64_t xa = x0, xb = x1;
         if (spans) {
-            double lo = double(x0) + 0.5, hi = double(x1) + 0.5;
-            for (const RowBound& b : bounds) narrow(b, double(py), lo, hi);
-            if (!(lo <= hi)) continue;
-            // sample px = x + 0.5; one pixel more on each side for the bounds' own rounding
-            xa = std::int64_t(std::max(double(x0), std::ceil(lo - 0.5) - 1.0));
-            xb = std::int64_t(std::min(double(x1), std::floor(hi - 0.5) + 1.0));
+            const double pyd = double(py);
+            const double lo = std::max({r.lo0[0] + r.lo1[0] * pyd, r.lo0[1] + r.lo1[1] * pyd, r.lo0[2] + r.lo1[2] * pyd});
+            const double hi = std::min({r.hi0[0] + r.hi1[0] * pyd, r.hi0[1] + r.hi1[1] * pyd, r.hi0[2] + r.hi1[2] * pyd});
+            // pixel x has its sample at x + 0.5
+            const double first = std::max(lo - 0.5 - k_slack, double(x0)), last = std::min(hi - 0.5 + k_slack, double(x1));
+            if (!(first <= last)) continue;
+            xa = ceil_index(first);
+            xb = std::int64_t(last);
         }
         float* depth = buf.depth.data() + std::size_t(y) * w;
         std::uint32_t* face = buf.face.data() + std::size_t(y) * w;
@@ -224,29 +229,55 @@ void fill_triangle(Buffers& buf, const ScreenVertex& A, const ScreenVertex& B, c
     }
 }
 
-// Marks the pixels on a change of face: one pixel wide below 1.75 pixels per point, else two.
-void outline_mask(const Buffers& buf, bool thick, std::vector<std::uint8_t>& mask) {
+// Each pixel's bytes: the colour of its face, or transparent; blended with the edge colour
+// where the face changes. A pixel differs right or down when its face index is not its right
+// or lower neighbour's (no face counts as an index too). Below 1.75 pixels per point such a
+// pixel is marked; from 1.75 a pixel with a lower neighbour that differs marks itself, its
+// right and its lower neighbour, and in the last row one that differs right marks itself and
+// its right neighbour.
+void write_pixels(const Buffers& buf, std::span<const Face> faces, bool thick, const std::array<std::uint8_t, 4>& edge,
+                  std::vector<std::uint8_t>& rows) {
     const std::uint32_t w = buf.w, h = buf.h;
-    mask.assign(std::size_t(w) * h, 0);
-    for (std::uint32_t y = 0; y < h; ++y)
+    const unsigned a = edge[3];
+    // two rows of "marks itself, its right and its lower neighbour" (thick outlines)
+    rows.assign(2 * std::size_t(w), 0);
+    std::uint8_t* above = rows.data();
+    std::uint8_t* here = rows.data() + w;
+    for (std::uint32_t y = 0; y < h; ++y) {
+        const std::uint32_t* f = buf.face.data() + std::size_t(y) * w;
+        const std::uint32_t* below = y + 1 < h ? f + w : nullptr;
+        std::uint8_t* out = buf.colour.data() + 4 * std::size_t(y) * w;
+        if (thick && below)
+            for (std::uint32_t x = 0; x < w; ++x)
+                here[x] = std::uint8_t((x + 1 < w && f[x] != f[x + 1]) | (f[x] != below[x]));
+        else if (thick)
+            std::fill(here, here + w, std::uint8_t(0));
         for (std::uint32_t x = 0; x < w; ++x) {
-            const std::size_t k = std::size_t(y) * w + x;
-            const bool has_right = x + 1 < w, has_down = y + 1 < h;
-            const bool right = has_right && buf.face[k] != buf.face[k + 1];
-            const bool down = has_down && buf.face[k] != buf.face[k + w];
-            if (!thick) {
-                if (right || down) mask[k] = 1;
-            } else if (has_down) {
-                if (right || down) {
-                    mask[k] = 1;
-                    if (has_right) mask[k + 1] = 1;
-                    mask[k + w] = 1;
-                }
-            } else if (right) {
-                mask[k] = 1;
-                mask[k + 1] = 1;
+            const bool right = x + 1 < w && f[x] != f[x + 1];
+            bool marked;
+            if (!thick) marked = right || (below && f[x] != below[x]);
+            else if (below) marked = here[x] || (x > 0 && here[x - 1]) || above[x];
+            else marked = right || (x > 0 && f[x - 1] != f[x]) || above[x];
+            std::uint8_t* px = out + 4 * std::size_t(x);
+            if (f[x] == k_no_face) {
+                if (marked) std::copy(edge.begin(), edge.end(), px);
+                else px[0] = px[1] = px[2] = px[3] = 0;
+                continue;
             }
+            const paint::Rgba c = faces[f[x]].colour;
+            if (!marked) {
+                px[0] = c.r;
+                px[1] = c.g;
+                px[2] = c.b;
+            } else {
+                px[0] = std::uint8_t((unsigned(c.r) * (255u - a) + unsigned(edge[0]) * a) / 255u);
+                px[1] = std::uint8_t((unsigned(c.g) * (255u - a) + unsigned(edge[1]) * a) / 255u);
+                px[2] = std::uint8_t((unsigned(c.b) * (255u - a) + unsigned(edge[2]) * a) / 255u);
+            }
+            px[3] = 255;
         }
+        std::swap(above, here);
+    }
 }
 
 }  // namespace
@@ -271,37 +302,12 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
         for (std::size_t k = 1; k + 1 < v.size(); ++k)
             fill_triangle(buf, v[0], v[k], v[k + 1], std::uint32_t(std::min<std::size_t>(i, k_no_face - 1)));
     }
-    // each pixel takes the colour of the face that won its depth test
-    buf.colour.resize(4 * n);
-    for (std::size_t k = 0; k < n; ++k) {
-        std::uint8_t* px = &buf.colour[4 * k];
-        const std::uint32_t f = buf.face[k];
-        if (f == k_no_face) {
-            px[0] = px[1] = px[2] = px[3] = 0;
-            continue;
-        }
-        const paint::Rgba c = faces[f].colour;
-        px[0] = c.r;
-        px[1] = c.g;
-        px[2] = c.b;
-        px[3] = 255;
-    }
 
     // Edge colour as stored premultiplied bytes: (0,0,0,150) dark, (20,28,40,140) light.
     const std::array<std::uint8_t, 4> edge = dark ? std::array<std::uint8_t, 4>{0, 0, 0, 150}
                                                   : std::array<std::uint8_t, 4>{11, 15, 22, 140};
-    const unsigned a = edge[3];
-    std::vector<std::uint8_t>& mask = scratch.mask;
-    outline_mask(buf, s >= 1.75f, mask);
-    for (std::size_t k = 0; k < n; ++k) {
-        if (!mask[k]) continue;
-        std::uint8_t* px = &buf.colour[4 * k];
-        if (buf.face[k] == k_no_face) {
-            std::copy(edge.begin(), edge.end(), px);
-            continue;
-        }
-        for (int c = 0; c < 3; ++c) px[c] = std::uint8_t((unsigned(px[c]) * (255u - a) + unsigned(edge[c]) * a) / 255u);
-    }
+    buf.colour.resize(4 * n);
+    write_pixels(buf, faces, s >= 1.75f, edge, scratch.mask);
     img.width = buf.w;
     img.height = buf.h;
 }

@@ -85,7 +85,7 @@ struct ScreenVertex {
 struct RasterScratch {
     std::vector<float> depth;
     std::vector<std::uint32_t> face;
-    std::vector<std::uint8_t> mask;
+    std::vector<std::uint8_t> mask;  // two rows of outline marks
     std::vector<ScreenVertex> vertices;
 };
 // The same into `img`, reusing its bytes and the scratch buffers.
