@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tavik {
 
@@ -79,6 +80,9 @@ std::uint32_t raster_extent(float scale, float extent_points) {
 namespace {
 
 constexpr std::uint32_t k_no_face = 0xFFFFFFFFu;
+// pixels of a band of rows filled together: its depth and face rows, 8 bytes a pixel, about
+// half a megabyte
+constexpr std::uint32_t k_band_pixels = 65536;
 
 struct Buffers {
     std::uint32_t w = 0, h = 0;
@@ -126,6 +130,17 @@ std::pair<std::int64_t, std::int64_t> pixel_range(float lo, float hi, std::uint3
     return {std::int64_t(a), std::int64_t(b)};
 }
 
+// The triangle, or none when it is degenerate (|e| < 1e-6) or its box misses the image.
+std::optional<ScreenTriangle> screen_triangle(const ScreenVertex& A, const ScreenVertex& B, const ScreenVertex& C,
+                                              std::uint32_t index, std::uint32_t w, std::uint32_t h) {
+    const float e = (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x);
+    if (!(std::fabs(double(e)) >= 1e-6)) return std::nullopt;
+    const auto [x0, x1] = pixel_range(std::min({A.x, B.x, C.x}), std::max({A.x, B.x, C.x}), w);
+    const auto [y0, y1] = pixel_range(std::min({A.y, B.y, C.y}), std::max({A.y, B.y, C.y}), h);
+    if (x0 > x1 || y0 > y1) return std::nullopt;
+    return ScreenTriangle{A, B, C, e, std::uint32_t(y0), std::uint32_t(y1), index};
+}
+
 // Where the samples px = x + 0.5 of a row can pass the inside test: px ≥ each lower bound and
 // ≤ each upper bound, every bound c0 + c1·py; bounds a weight does not give are ±1e300.
 struct RowSpans {
@@ -161,14 +176,14 @@ std::int64_t ceil_index(double v) {
 // rounding of the single-precision weights anywhere in the triangle's box, so no pixel outside
 // the span would pass; the span's pixels get the full test, and the bytes stay those of a test
 // of every pixel of the box.
-void fill_triangle(Buffers& buf, const ScreenVertex& A, const ScreenVertex& B, const ScreenVertex& C,
-                   std::uint32_t index) {
-    const float e = (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x);
-    if (!(std::fabs(double(e)) >= 1e-6)) return;
+// Rows `first_row` … `last_row` of the triangle (a band of the image), taken from its box.
+void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row, std::int64_t last_row) {
+    const ScreenVertex &A = t.a, &B = t.b, &C = t.c;
+    const float e = t.e;
     const float min_x = std::min({A.x, B.x, C.x}), max_x = std::max({A.x, B.x, C.x});
     const float min_y = std::min({A.y, B.y, C.y}), max_y = std::max({A.y, B.y, C.y});
     const auto [x0, x1] = pixel_range(min_x, max_x, buf.w);
-    const auto [y0, y1] = pixel_range(min_y, max_y, buf.h);
+    const std::int64_t y0 = std::max<std::int64_t>(t.y0, first_row), y1 = std::min<std::int64_t>(t.y1, last_row);
     if (x0 > x1 || y0 > y1) return;
     constexpr float tol = -1e-5f;
 
@@ -188,7 +203,7 @@ void fill_triangle(Buffers& buf, const ScreenVertex& A, const ScreenVertex& B, c
     if (spans) {
         const double limit = double(tol) - 32.0 * 0x1p-24 * (g + 1.0);
         const double ax = A.x, ay = A.y, bx = B.x, by = B.y, cx = C.x, cy = C.y;
-        const double py_max = double(y1) + 0.5;
+        const double py_max = double(t.y1) + 0.5;
         // wA = (xB·yC − xC·yB + py (xC − xB) + px (yB − yC)) / e, wB alike, wC = 1 − wA − wB
         const double a0 = (bx * cy - cx * by) / ed, a_y = (cx - bx) / ed, a_x = (by - cy) / ed;
         const double b0 = (cx * ay - ax * cy) / ed, b_y = (ax - cx) / ed, b_x = (cy - ay) / ed;
@@ -224,7 +239,7 @@ void fill_triangle(Buffers& buf, const ScreenVertex& A, const ScreenVertex& B, c
             // not-a-number is never written; of equal depths the first stays
             const bool write = (wa >= tol) & (wb >= tol) & (wc >= tol) & (d > depth[x]);
             depth[x] = write ? d : depth[x];
-            face[x] = write ? index : face[x];
+            face[x] = write ? t.index : face[x];
         }
     }
 }
@@ -296,11 +311,38 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
     buf.depth.assign(n, -std::numeric_limits<float>::infinity());
     buf.face.assign(n, k_no_face);
 
+    // 1. the fan triangles of every face, in face order
     std::vector<ScreenVertex>& v = scratch.vertices;
+    std::vector<ScreenTriangle>& tris = scratch.triangles;
+    tris.clear();
     for (std::size_t i = 0; i < faces.size(); ++i) {
         if (!project_face(cam, faces[i], s, v)) continue;
+        const std::uint32_t index = std::uint32_t(std::min<std::size_t>(i, k_no_face - 1));
         for (std::size_t k = 1; k + 1 < v.size(); ++k)
-            fill_triangle(buf, v[0], v[k], v[k + 1], std::uint32_t(std::min<std::size_t>(i, k_no_face - 1)));
+            if (auto t = screen_triangle(v[0], v[k], v[k + 1], index, buf.w, buf.h)) tris.push_back(*t);
+    }
+    // 2. filled band by band of rows, each band's triangles in face order, so that the band's
+    // depth and face rows stay in the cache; a pixel sees its faces in the same order as
+    // without bands
+    const std::uint32_t band_rows = std::clamp<std::uint32_t>(k_band_pixels / buf.w, 4, 512);
+    const std::size_t n_bands = (buf.h + band_rows - 1) / band_rows;
+    std::vector<std::uint32_t>& start = scratch.band_start;
+    start.assign(n_bands + 1, 0);
+    for (const ScreenTriangle& t : tris)
+        for (std::uint32_t b = t.y0 / band_rows; b <= t.y1 / band_rows; ++b) ++start[b + 1];
+    for (std::size_t b = 0; b < n_bands; ++b) start[b + 1] += start[b];
+    std::vector<std::uint32_t>& in_band = scratch.band_triangles;
+    in_band.resize(start[n_bands]);
+    {
+        std::vector<std::uint32_t>& next = scratch.band_next;
+        next.assign(start.begin(), start.end() - 1);
+        for (std::size_t k = 0; k < tris.size(); ++k)
+            for (std::uint32_t b = tris[k].y0 / band_rows; b <= tris[k].y1 / band_rows; ++b)
+                in_band[next[b]++] = std::uint32_t(k);
+    }
+    for (std::size_t b = 0; b < n_bands; ++b) {
+        const std::int64_t first = std::int64_t(b * band_rows), last = first + band_rows - 1;
+        for (std::uint32_t k = start[b]; k < start[b + 1]; ++k) fill_triangle(buf, tris[in_band[k]], first, last);
     }
 
     // Edge colour as stored premultiplied bytes: (0,0,0,150) dark, (20,28,40,140) light.

@@ -82,11 +82,21 @@ SolidImage rasterize_faces(const Camera& cam, std::span<const Face> faces, float
 struct ScreenVertex {
     float x = 0.0f, y = 0.0f, depth = 0.0f;
 };
+// A triangle of the fan of a face, ready to fill: its pixel positions, doubled signed area e,
+// the rows of its box and the index of its face.
+struct ScreenTriangle {
+    ScreenVertex a, b, c;
+    float e = 0.0f;
+    std::uint32_t y0 = 0, y1 = 0;
+    std::uint32_t index = 0;
+};
 struct RasterScratch {
     std::vector<float> depth;
     std::vector<std::uint32_t> face;
     std::vector<std::uint8_t> mask;  // two rows of outline marks
     std::vector<ScreenVertex> vertices;
+    std::vector<ScreenTriangle> triangles;
+    std::vector<std::uint32_t> band_start, band_next, band_triangles;  // triangles by band of rows
 };
 // The same into `img`, reusing its bytes and the scratch buffers.
 void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float pixels_per_point, bool dark,
