@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -251,47 +252,55 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
 // right and its lower neighbour, and in the last row one that differs right marks itself and
 // its right neighbour.
 void write_pixels(const Buffers& buf, std::span<const Face> faces, bool thick, const std::array<std::uint8_t, 4>& edge,
-                  std::vector<std::uint8_t>& rows) {
+                  RasterScratch& scratch) {
     const std::uint32_t w = buf.w, h = buf.h;
+    // 1. the four bytes of every face plain and under the edge, and of no face (last)
     const unsigned a = edge[3];
-    // two rows of "marks itself, its right and its lower neighbour" (thick outlines)
-    rows.assign(2 * std::size_t(w), 0);
-    std::uint8_t* above = rows.data();
-    std::uint8_t* here = rows.data() + w;
+    const auto pack = [](std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t al) {
+        const std::array<std::uint8_t, 4> bytes{r, g, b, al};
+        std::uint32_t v;
+        std::memcpy(&v, bytes.data(), 4);
+        return v;
+    };
+    const auto blend = [a, &edge](std::uint8_t c, int k) {
+        return std::uint8_t((unsigned(c) * (255u - a) + unsigned(edge[k]) * a) / 255u);
+    };
+    std::vector<std::uint32_t>& bytes = scratch.face_bytes;
+    bytes.resize(2 * (faces.size() + 1));
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        const paint::Rgba c = faces[i].colour;
+        bytes[2 * i] = pack(c.r, c.g, c.b, 255);
+        bytes[2 * i + 1] = pack(blend(c.r, 0), blend(c.g, 1), blend(c.b, 2), 255);
+    }
+    bytes[2 * faces.size()] = 0;
+    bytes[2 * faces.size() + 1] = pack(edge[0], edge[1], edge[2], edge[3]);
+    const std::uint32_t none = std::uint32_t(faces.size());
+
+    // 2. row by row: the marks, then the bytes
+    std::vector<std::uint8_t>& rows = scratch.mask;
+    rows.assign(3 * std::size_t(w), 0);
+    std::uint8_t* above = rows.data();      // thick: marks of the row above on its lower neighbours
+    std::uint8_t* here = rows.data() + w;   // thick: this row differs right or down
+    std::uint8_t* marked = rows.data() + 2 * std::size_t(w);
     for (std::uint32_t y = 0; y < h; ++y) {
         const std::uint32_t* f = buf.face.data() + std::size_t(y) * w;
-        const std::uint32_t* below = y + 1 < h ? f + w : nullptr;
-        std::uint8_t* out = buf.colour.data() + 4 * std::size_t(y) * w;
-        if (thick && below)
-            for (std::uint32_t x = 0; x < w; ++x)
-                here[x] = std::uint8_t((x + 1 < w && f[x] != f[x + 1]) | (f[x] != below[x]));
-        else if (thick)
-            std::fill(here, here + w, std::uint8_t(0));
-        for (std::uint32_t x = 0; x < w; ++x) {
-            const bool right = x + 1 < w && f[x] != f[x + 1];
-            bool marked;
-            if (!thick) marked = right || (below && f[x] != below[x]);
-            else if (below) marked = here[x] || (x > 0 && here[x - 1]) || above[x];
-            else marked = right || (x > 0 && f[x - 1] != f[x]) || above[x];
-            std::uint8_t* px = out + 4 * std::size_t(x);
-            if (f[x] == k_no_face) {
-                if (marked) std::copy(edge.begin(), edge.end(), px);
-                else px[0] = px[1] = px[2] = px[3] = 0;
-                continue;
-            }
-            const paint::Rgba c = faces[f[x]].colour;
-            if (!marked) {
-                px[0] = c.r;
-                px[1] = c.g;
-                px[2] = c.b;
-            } else {
-                px[0] = std::uint8_t((unsigned(c.r) * (255u - a) + unsigned(edge[0]) * a) / 255u);
-                px[1] = std::uint8_t((unsigned(c.g) * (255u - a) + unsigned(edge[1]) * a) / 255u);
-                px[2] = std::uint8_t((unsigned(c.b) * (255u - a) + unsigned(edge[2]) * a) / 255u);
-            }
-            px[3] = 255;
+        const bool has_below = y + 1 < h;
+        const std::uint32_t* below = f + w;
+        std::uint8_t* right = thick ? here : marked;
+        for (std::uint32_t x = 0; x + 1 < w; ++x) right[x] = std::uint8_t(f[x] != f[x + 1]);
+        right[w - 1] = 0;
+        if (has_below)
+            for (std::uint32_t x = 0; x < w; ++x) right[x] = std::uint8_t(right[x] | (f[x] != below[x]));
+        if (thick) {  // in the last row `here` is only "differs right": it marks itself and its right
+            marked[0] = std::uint8_t(here[0] | above[0]);
+            for (std::uint32_t x = 1; x < w; ++x) marked[x] = std::uint8_t(here[x] | here[x - 1] | above[x]);
         }
-        std::swap(above, here);
+        std::uint8_t* out = buf.colour.data() + 4 * std::size_t(y) * w;
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const std::uint32_t k = f[x] == k_no_face ? none : f[x];
+            std::memcpy(out + 4 * std::size_t(x), &bytes[2 * std::size_t(k) + marked[x]], 4);
+        }
+        if (thick) std::swap(above, here);
     }
 }
 
@@ -349,7 +358,7 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
     const std::array<std::uint8_t, 4> edge = dark ? std::array<std::uint8_t, 4>{0, 0, 0, 150}
                                                   : std::array<std::uint8_t, 4>{11, 15, 22, 140};
     buf.colour.resize(4 * n);
-    write_pixels(buf, faces, s >= 1.75f, edge, scratch.mask);
+    write_pixels(buf, faces, s >= 1.75f, edge, scratch);
     img.width = buf.w;
     img.height = buf.h;
 }

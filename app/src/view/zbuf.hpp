@@ -93,7 +93,8 @@ struct ScreenTriangle {
 struct RasterScratch {
     std::vector<float> depth;
     std::vector<std::uint32_t> face;
-    std::vector<std::uint8_t> mask;  // two rows of outline marks
+    std::vector<std::uint8_t> mask;  // three rows of outline marks
+    std::vector<std::uint32_t> face_bytes;  // each face's bytes, plain and under the edge
     std::vector<ScreenVertex> vertices;
     std::vector<ScreenTriangle> triangles;
     std::vector<std::uint32_t> band_start, band_next, band_triangles;  // triangles by band of rows
