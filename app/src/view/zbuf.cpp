@@ -154,7 +154,8 @@ struct RowSpans {
 // trusted to a small fraction of a pixel.
 void add_bound(RowSpans& r, std::size_t k, double alpha0, double alpha_y, double beta, double limit, double py_max) {
     if (beta == 0.0) return;
-    const double c0 = (limit - alpha0) / beta, c1 = -alpha_y / beta;
+    const double inv = 1.0 / beta;
+    const double c0 = (limit - alpha0) * inv, c1 = -alpha_y * inv;
     if (!(std::fabs(c0) + std::fabs(c1) * py_max < 1e9)) return;
     if (beta > 0.0) {
         r.lo0[k] = c0;
@@ -206,8 +207,9 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
         const double ax = A.x, ay = A.y, bx = B.x, by = B.y, cx = C.x, cy = C.y;
         const double py_max = double(t.y1) + 0.5;
         // wA = (xB·yC − xC·yB + py (xC − xB) + px (yB − yC)) / e, wB alike, wC = 1 − wA − wB
-        const double a0 = (bx * cy - cx * by) / ed, a_y = (cx - bx) / ed, a_x = (by - cy) / ed;
-        const double b0 = (cx * ay - ax * cy) / ed, b_y = (ax - cx) / ed, b_x = (cy - ay) / ed;
+        const double inv_e = 1.0 / ed;
+        const double a0 = (bx * cy - cx * by) * inv_e, a_y = (cx - bx) * inv_e, a_x = (by - cy) * inv_e;
+        const double b0 = (cx * ay - ax * cy) * inv_e, b_y = (ax - cx) * inv_e, b_x = (cy - ay) * inv_e;
         add_bound(r, 0, a0, a_y, a_x, limit, py_max);
         add_bound(r, 1, b0, b_y, b_x, limit, py_max);
         add_bound(r, 2, 1.0 - a0 - b0, -a_y - b_y, -a_x - b_x, limit, py_max);
@@ -216,6 +218,8 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
     constexpr double k_slack = 1e-3;
 
     const std::uint32_t w = buf.w;
+    float* const depth_rows = buf.depth.data();
+    std::uint32_t* const face_rows = buf.face.data();
     for (std::int64_t y = y0; y <= y1; ++y) {
         const float py = float(y) + 0.5f;
         std::int64_t xa = x0, xb = x1;
@@ -229,8 +233,8 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
             xa = ceil_index(first);
             xb = std::int64_t(last);
         }
-        float* depth = buf.depth.data() + std::size_t(y) * w;
-        std::uint32_t* face = buf.face.data() + std::size_t(y) * w;
+        float* depth = depth_rows + std::size_t(y) * w;
+        std::uint32_t* face = face_rows + std::size_t(y) * w;
         for (std::int64_t x = xa; x <= xb; ++x) {
             const float px = float(x) + 0.5f;
             const float wa = ((B.x - px) * (C.y - py) - (C.x - px) * (B.y - py)) / e;
