@@ -177,8 +177,7 @@ std::int64_t ceil_index(double v) {
 // weight taken as exact and allowed to fall `margin` below the tolerance. The margin bounds the
 // rounding of the single-precision weights anywhere in the triangle's box, so no pixel outside
 // the span would pass; the span's pixels get the full test, and the bytes stay those of a test
-// of every pixel of the box.
-// Rows `first_row` … `last_row` of the triangle (a band of the image), taken from its box.
+// of every pixel of the box. Only rows `first_row` … `last_row` (a band of the image) are filled.
 void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row, std::int64_t last_row) {
     const ScreenVertex &A = t.a, &B = t.b, &C = t.c;
     const float e = t.e;
