@@ -11,7 +11,6 @@
 #include "checks/deepbeam.hpp"
 #include "checks/diaphragm.hpp"
 #include "checks/irregular.hpp"
-#include "checks/irregular.hpp"
 #include "checks/design_run.hpp"
 #include "checks/llr.hpp"
 #include "checks/punching.hpp"
@@ -51,18 +50,20 @@ void BM_RunDesign(benchmark::State& state) {
         return;
     }
     const auto sets = design_combo_results(a.p.combos, a.o);
+    const ReducedSets reduced = reduce_live_load(a.p, a.o, sets);
+    const std::vector<DesignSet>& views = reduced.sets;
     double run = 0, members = 0, llr = 0, punching = 0, coupling = 0, deep = 0, raft = 0;
     double plans_ms = 0, irregular = 0, diaphragm = 0, drift = 0;
     std::size_t n = 0;
     for (auto _ : state) {
         DesignResults d;
         run += ms_of([&] { d = run_design(a.p, a.o); });
-        members += ms_of([&] { benchmark::DoNotOptimize(design_members(a.p, a.o, sets)); });
+        members += ms_of([&] { benchmark::DoNotOptimize(design_members(a.p, a.o, views, {})); });
         llr += ms_of([&] { benchmark::DoNotOptimize(reduce_live_load(a.p, a.o, sets)); });
         std::vector<std::string> notes;
-        punching += ms_of([&] { benchmark::DoNotOptimize(check_punching(a.p, sets, notes)); });
-        coupling += ms_of([&] { benchmark::DoNotOptimize(check_coupling_beams(a.p, a.o, sets)); });
-        deep += ms_of([&] { benchmark::DoNotOptimize(check_deep_beams(a.p, d.beams, sets)); });
+        punching += ms_of([&] { benchmark::DoNotOptimize(check_punching(a.p, views, notes)); });
+        coupling += ms_of([&] { benchmark::DoNotOptimize(check_coupling_beams(a.p, a.o, views)); });
+        deep += ms_of([&] { benchmark::DoNotOptimize(check_deep_beams(a.p, d.beams, views)); });
         raft += ms_of([&] { benchmark::DoNotOptimize(check_raft(a.p, a.o)); });
         const std::vector<double> levels = joint_elevations(a.p);
         std::vector<FloorPlan> plans;

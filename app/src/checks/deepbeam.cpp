@@ -47,7 +47,7 @@ bool supported_from_below(const Project& p, const std::vector<bool>& vertical, s
 }
 
 std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const BeamDesign> beams,
-                                            std::span<const fea::ResultSet* const> sets) {
+                                            std::span<const DesignSet> sets) {
     const auto offsets = unbraced_lengths(p);
     const auto at = frames_ending_at(p);
     std::vector<bool> vertical(p.frames.size(), false);
@@ -108,10 +108,9 @@ std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const Be
         const double k = mat < p.materials.size() ? 0.6225 * std::sqrt(std::max(p.materials[mat].strength / 1000, 17.0))
                                                   : 3.1125;
         const double dd = 0.9 * h;
-        for (const fea::ResultSet* set : sets)
-            for (const fea::Results* table : {&set->max, &set->min}) {
-                if (f >= table->member_forces.size()) continue;
-                for (const fea::Six& s : table->member_forces[f]) {
+        for (const DesignSet& set : sets)
+            for (const SetHalf& table : {set.max(), set.min()}) {
+                for (const fea::Six& s : stations_of(table, f)) {
                     rec.vu = std::max(rec.vu, std::abs(s[1]));
                     rec.mu = std::max(rec.mu, std::abs(s[5]));
                 }

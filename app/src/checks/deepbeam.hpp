@@ -17,6 +17,6 @@ bool supported_from_below(const Project& p, const std::vector<bool>& vertical, s
 
 // One record per deep beam among `beams`, in their order.
 std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const BeamDesign> beams,
-                                            std::span<const fea::ResultSet* const> sets);
+                                            std::span<const DesignSet> sets);
 
 }  // namespace tavik
