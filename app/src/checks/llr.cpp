@@ -132,10 +132,18 @@ ReducedSets reduce_live_load(const Project& p, const AnalysisOutput& o, std::spa
                 patch = &out.patches.emplace_back();
                 for (std::size_t h = 0; h < 2; ++h) {
                     const fea::Results& table = h == 0 ? set->max : set->min;
-                    patch->stations[h].reserve(frames.size());
+                    std::size_t n_stations = 0;
                     for (std::size_t f : frames)
-                        patch->stations[h].push_back(f < table.member_forces.size() ? table.member_forces[f]
-                                                                                    : std::vector<fea::Six>{});
+                        if (f < table.member_forces.size()) n_stations += table.member_forces[f].size();
+                    patch->stations[h].reserve(n_stations);
+                    patch->first[h].reserve(frames.size() + 1);
+                    for (std::size_t f : frames) {
+                        patch->first[h].push_back(std::uint32_t(patch->stations[h].size()));
+                        if (f < table.member_forces.size())
+                            patch->stations[h].insert(patch->stations[h].end(), table.member_forces[f].begin(),
+                                                      table.member_forces[f].end());
+                    }
+                    patch->first[h].push_back(std::uint32_t(patch->stations[h].size()));
                     patch->reactions[h].reserve(joints.size());
                     for (std::size_t j : joints)
                         patch->reactions[h].push_back(j < table.reactions.size() ? table.reactions[j] : fea::Six{});
@@ -150,10 +158,10 @@ ReducedSets reduce_live_load(const Project& p, const AnalysisOutput& o, std::spa
                 const std::size_t f = frames[q];
                 if (f >= lr.member_forces.size()) continue;
                 const double cut = s * (1.0 - r.frame_factor[f]);
-                for (auto& table : patch->stations) {
-                    auto& st = table[q];
-                    for (std::size_t k = 0; k < st.size() && k < lr.member_forces[f].size(); ++k)
-                        subtract(st[k], lr.member_forces[f][k], cut);
+                for (std::size_t h = 0; h < 2; ++h) {
+                    const std::size_t a = patch->first[h][q], n = patch->first[h][q + 1] - a;
+                    for (std::size_t k = 0; k < n && k < lr.member_forces[f].size(); ++k)
+                        subtract(patch->stations[h][a + k], lr.member_forces[f][k], cut);
                 }
             }
             for (std::size_t q = 0; q < joints.size(); ++q) {

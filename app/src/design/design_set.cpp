@@ -7,8 +7,8 @@ SetHalf DesignSet::half(std::size_t k) const {
     h.table = k == 0 ? &set->max : &set->min;
     if (patch && slots) {
         h.slots = slots;
-        h.stations = &patch->stations[k == 0 ? 0 : 1];
-        h.reactions = &patch->reactions[k == 0 ? 0 : 1];
+        h.patch = patch;
+        h.k = k == 0 ? 0 : 1;
     }
     return h;
 }
@@ -20,20 +20,22 @@ std::vector<DesignSet> plain_design_sets(std::span<const fea::ResultSet* const> 
     return out;
 }
 
-const std::vector<fea::Six>& stations_of(const SetHalf& h, std::size_t frame) {
-    static const std::vector<fea::Six> none;
+std::span<const fea::Six> stations_of(const SetHalf& h, std::size_t frame) {
     if (h.slots && frame < h.slots->frame.size()) {
         const std::int32_t s = h.slots->frame[frame];
-        if (s >= 0 && std::size_t(s) < h.stations->size()) return (*h.stations)[std::size_t(s)];
+        const auto& first = h.patch->first[h.k];
+        if (s >= 0 && std::size_t(s) + 1 < first.size())
+            return std::span(h.patch->stations[h.k]).subspan(first[std::size_t(s)], first[std::size_t(s) + 1] - first[std::size_t(s)]);
     }
-    return frame < h.table->member_forces.size() ? h.table->member_forces[frame] : none;
+    if (frame >= h.table->member_forces.size()) return {};
+    return h.table->member_forces[frame];
 }
 
 const fea::Six* reaction_of(const SetHalf& h, std::size_t joint) {
     if (joint >= h.table->reactions.size()) return nullptr;
     if (h.slots && joint < h.slots->joint.size()) {
         const std::int32_t s = h.slots->joint[joint];
-        if (s >= 0 && std::size_t(s) < h.reactions->size()) return &(*h.reactions)[std::size_t(s)];
+        if (s >= 0 && std::size_t(s) < h.patch->reactions[h.k].size()) return &h.patch->reactions[h.k][std::size_t(s)];
     }
     return &h.table->reactions[joint];
 }

@@ -22,18 +22,20 @@ struct PatchSlots {
     std::vector<std::int32_t> joint;  // per project joint
 };
 
-// The replaced parts of one set, by slot; [0] the upper-bound half, [1] the lower-bound half.
+// The replaced parts of one set; [0] the upper-bound half, [1] the lower-bound half. The
+// stations of the slots lie one after another, slot s from first[s] to first[s + 1].
 struct SetPatch {
-    std::array<std::vector<std::vector<fea::Six>>, 2> stations;
-    std::array<std::vector<fea::Six>, 2> reactions;
+    std::array<std::vector<fea::Six>, 2> stations;
+    std::array<std::vector<std::uint32_t>, 2> first;  // one per slot and one more
+    std::array<std::vector<fea::Six>, 2> reactions;   // by slot
 };
 
 // One half (bound) of a design set.
 struct SetHalf {
-    const fea::Results* table = nullptr;                          // not owned
-    const PatchSlots* slots = nullptr;                            // not owned; null: nothing replaced
-    const std::vector<std::vector<fea::Six>>* stations = nullptr;  // not owned; by slot
-    const std::vector<fea::Six>* reactions = nullptr;              // not owned; by slot
+    const fea::Results* table = nullptr;  // not owned
+    const PatchSlots* slots = nullptr;    // not owned; null: nothing replaced
+    const SetPatch* patch = nullptr;      // not owned; null: nothing replaced
+    std::size_t k = 0;                    // which half of the patch
 };
 
 struct DesignSet {
@@ -52,7 +54,7 @@ struct DesignSet {
 std::vector<DesignSet> plain_design_sets(std::span<const fea::ResultSet* const> sets);
 
 // The station list of a frame; empty when the table has none for it.
-const std::vector<fea::Six>& stations_of(const SetHalf& h, std::size_t frame);
+std::span<const fea::Six> stations_of(const SetHalf& h, std::size_t frame);
 // The reaction of a joint; nullptr when the table has none for it.
 const fea::Six* reaction_of(const SetHalf& h, std::size_t joint);
 inline const std::vector<fea::Six>& displacements_of(const SetHalf& h) { return h.table->displacements; }

@@ -205,7 +205,10 @@ TEST(DesignRun, PatchedSetsDesignLikeWholeReducedCopies) {
         fea::ResultSet& w = whole.emplace_back(*s.set);
         for (std::size_t h = 0; h < 2; ++h) {
             fea::Results& t = h == 0 ? w.max : w.min;
-            for (std::size_t f = 0; f < t.member_forces.size(); ++f) t.member_forces[f] = stations_of(s.half(h), f);
+            for (std::size_t f = 0; f < t.member_forces.size(); ++f) {
+                const auto st = stations_of(s.half(h), f);
+                t.member_forces[f].assign(st.begin(), st.end());
+            }
             for (std::size_t j = 0; j < t.reactions.size(); ++j) t.reactions[j] = *reaction_of(s.half(h), j);
         }
     }

@@ -139,8 +139,8 @@ TEST(Llr, ReducesTheLiveShareOfColumnsOnly) {
     // only the two sets that changed are patched, and a patch holds only the reduced column and
     // its base joint: the beam is read from the analysed set itself
     ASSERT_EQ(r.patches.size(), 2u);
-    EXPECT_EQ(r.patches[0].stations[0].size(), 1u);
+    EXPECT_EQ(r.patches[0].stations[0].size(), stations_of(r.sets[0].max(), 0).size());
     EXPECT_EQ(r.patches[0].reactions[0].size(), 1u);
-    EXPECT_EQ(&stations_of(r.sets[0].max(), 1), &f.o.analysis_results.sets[2].max.member_forces[1]);
+    EXPECT_EQ(stations_of(r.sets[0].max(), 1).data(), f.o.analysis_results.sets[2].max.member_forces[1].data());
     EXPECT_EQ(&displacements_of(r.sets[0].max()), &f.o.analysis_results.sets[2].max.displacements);
 }
