@@ -97,12 +97,13 @@ void BM_RunDesign(benchmark::State& state) {
     state.counters["beyond_ms"] = beyond;
     std::printf("run_design %.1f ms, member design %.1f ms, beyond it %.1f ms (target below 1000 ms)\n", run * k,
                 members * k, beyond);
+    // the steps timed one by one; their shares are of their sum, which differs from the run's
+    // own time beyond member design by the timing noise of two separate runs
     double listed = 0.0;
     for (const Step& s : steps) listed += s.ms * k;
     for (const Step& s : steps)
-        std::printf("  %-20s %8.1f ms  %5.1f %%\n", s.name, s.ms * k, beyond > 0 ? 100.0 * s.ms * k / beyond : 0.0);
-    std::printf("  %-20s %8.1f ms  %5.1f %%\n", "rest (notes, copies)", beyond - listed,
-                beyond > 0 ? 100.0 * (beyond - listed) / beyond : 0.0);
+        std::printf("  %-20s %8.2f ms  %5.1f %%\n", s.name, s.ms * k, listed > 0 ? 100.0 * s.ms * k / listed : 0.0);
+    std::printf("  %-20s %8.2f ms\n", "sum of the steps", listed);
 }
 
 }  // namespace
