@@ -37,7 +37,7 @@ fixture::SteelFrame steel_building(std::size_t n) {
 
 void BM_DesignSteelConnections(benchmark::State& state) {
     const fixture::SteelFrame s = steel_building(std::size_t(state.range(0)));
-    const auto sets = s.sets();
+    const auto sets = plain_design_sets(s.sets());
     for (auto _ : state) benchmark::DoNotOptimize(design_steel_connections(s.p, sets));
     state.counters["frames"] = double(s.p.frames.size());
 }

@@ -1,22 +1,24 @@
 // The design run on the 20-storey building of the analysis benchmark (6 × 6 bays, 2 m mesh):
-// the whole run against the member design alone, and the time of each special check, of the
-// floor rasters, the irregularity scans, the diaphragms and the drift table.
+// the whole run against the member design alone, and the time and share of each step beyond it
+// (the special checks, the floor rasters, the irregularity scans, the diaphragms, the Ω0 support
+// flags and the drift table).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 
 #include "analysis/build.hpp"
+#include "checks/connection.hpp"
 #include "checks/coupling.hpp"
 #include "checks/deepbeam.hpp"
 #include "checks/diaphragm.hpp"
-#include "checks/irregular.hpp"
 #include "checks/irregular.hpp"
 #include "checks/design_run.hpp"
 #include "checks/llr.hpp"
 #include "checks/punching.hpp"
 #include "checks/raft.hpp"
 #include "fixtures/run_building.hpp"
+#include "project/doc.hpp"
 
 using namespace tavik;
 
@@ -51,39 +53,60 @@ void BM_RunDesign(benchmark::State& state) {
         return;
     }
     const auto sets = design_combo_results(a.p.combos, a.o);
-    double run = 0, members = 0, llr = 0, punching = 0, coupling = 0, deep = 0, raft = 0;
-    double plans_ms = 0, irregular = 0, diaphragm = 0, drift = 0;
+    const ReducedSets reduced = reduce_live_load(a.p, a.o, sets);
+    const std::vector<DesignSet>& views = reduced.sets;
+    struct Step {
+        const char* name;
+        double ms = 0.0;
+    };
+    Step steps[] = {{"live-load reduction"}, {"punching"},     {"steel connections"}, {"coupling beams"},
+                    {"deep beams"},          {"floor rasters"}, {"irregularity scans"}, {"diaphragms"},
+                    {"raft"},                {"Ω0 supports"},   {"drift table"}};
+    double run = 0, members = 0;
     std::size_t n = 0;
     for (auto _ : state) {
         DesignResults d;
         run += ms_of([&] { d = run_design(a.p, a.o); });
-        members += ms_of([&] { benchmark::DoNotOptimize(design_members(a.p, a.o, sets)); });
-        llr += ms_of([&] { benchmark::DoNotOptimize(reduce_live_load(a.p, a.o, sets)); });
+        members += ms_of([&] { benchmark::DoNotOptimize(design_members(a.p, a.o, views, {})); });
+        std::size_t k = 0;
+        steps[k++].ms += ms_of([&] { benchmark::DoNotOptimize(reduce_live_load(a.p, a.o, sets)); });
         std::vector<std::string> notes;
-        punching += ms_of([&] { benchmark::DoNotOptimize(check_punching(a.p, sets, notes)); });
-        coupling += ms_of([&] { benchmark::DoNotOptimize(check_coupling_beams(a.p, a.o, sets)); });
-        deep += ms_of([&] { benchmark::DoNotOptimize(check_deep_beams(a.p, d.beams, sets)); });
-        raft += ms_of([&] { benchmark::DoNotOptimize(check_raft(a.p, a.o)); });
+        steps[k++].ms += ms_of([&] { benchmark::DoNotOptimize(check_punching(a.p, views, notes)); });
+        steps[k++].ms += ms_of([&] { benchmark::DoNotOptimize(design_steel_connections(a.p, views)); });
+        steps[k++].ms += ms_of([&] { benchmark::DoNotOptimize(check_coupling_beams(a.p, a.o, views)); });
+        steps[k++].ms += ms_of([&] { benchmark::DoNotOptimize(check_deep_beams(a.p, d.beams, views)); });
         const std::vector<double> levels = joint_elevations(a.p);
         std::vector<FloorPlan> plans;
-        plans_ms += ms_of([&] { plans = floor_plans(a.p, std::span(levels).subspan(1)); });
+        steps[k++].ms += ms_of([&] { plans = floor_plans(a.p, std::span(levels).subspan(1)); });
         IrregularityReport rep;
-        irregular += ms_of([&] { rep = check_irregularities(a.p, &d, plans); });
-        diaphragm += ms_of([&] { benchmark::DoNotOptimize(check_diaphragms(a.p, a.o, d, rep, plans)); });
-        drift += ms_of([&] { benchmark::DoNotOptimize(storey_drift_rows(a.p, a.o.analysis_results.sets)); });
+        // the run scans twice: without the design for the diaphragms, with it for the records
+        steps[k++].ms += ms_of([&] {
+            rep = check_irregularities(a.p, nullptr, plans);
+            benchmark::DoNotOptimize(check_irregularities(a.p, &d, plans));
+        });
+        steps[k++].ms += ms_of([&] { benchmark::DoNotOptimize(check_diaphragms(a.p, a.o, d, rep, plans)); });
+        steps[k++].ms += ms_of([&] { benchmark::DoNotOptimize(check_raft(a.p, a.o)); });
+        steps[k++].ms += ms_of([&] { benchmark::DoNotOptimize(discontinuity_supports(a.p)); });
+        steps[k++].ms += ms_of([&] { benchmark::DoNotOptimize(storey_drift_rows(a.p, a.o.analysis_results.sets)); });
         ++n;
     }
     const double k = 1.0 / double(std::max<std::size_t>(n, 1));
+    const double beyond = (run - members) * k;
     state.counters["frames"] = double(a.p.frames.size());
     state.counters["sets"] = double(sets.size());
-    std::printf("run_design %.1f ms, member design %.1f ms, beyond it %.1f ms: live-load reduction %.1f, "
-                "punching %.1f, coupling %.1f, deep beams %.1f, raft %.1f ms\n",
-                run * k, members * k, (run - members) * k, llr * k, punching * k, coupling * k, deep * k, raft * k);
-    std::printf("floor rasters %.1f ms, irregularity scans %.1f ms, diaphragms %.1f ms, drift table %.1f ms\n",
-                plans_ms * k, irregular * k, diaphragm * k, drift * k);
+    state.counters["beyond_ms"] = beyond;
+    std::printf("run_design %.1f ms, member design %.1f ms, beyond it %.1f ms (target below 1000 ms)\n", run * k,
+                members * k, beyond);
+    // the steps timed one by one; their shares are of their sum, which differs from the run's
+    // own time beyond member design by the timing noise of two separate runs
+    double listed = 0.0;
+    for (const Step& s : steps) listed += s.ms * k;
+    for (const Step& s : steps)
+        std::printf("  %-20s %8.2f ms  %5.1f %%\n", s.name, s.ms * k, listed > 0 ? 100.0 * s.ms * k / listed : 0.0);
+    std::printf("  %-20s %8.2f ms\n", "sum of the steps", listed);
 }
 
 }  // namespace
 
-BENCHMARK(BM_RunDesign)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RunDesign)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

@@ -98,19 +98,16 @@ std::vector<std::size_t> columns_at_joint(const Project& p, std::span<const std:
 namespace {
 
 // The station list of a frame in one table, empty when the table lacks the frame.
-std::span<const fea::Six> stations(const fea::Results& r, std::size_t frame) {
-    if (frame >= r.member_forces.size()) return {};
-    return r.member_forces[frame];
-}
+std::span<const fea::Six> stations(const SetHalf& r, std::size_t frame) { return stations_of(r, frame); }
 
 }  // namespace
 
-EndForces beam_end_forces(std::span<const fea::ResultSet* const> sets, std::size_t frame, char end) {
+EndForces beam_end_forces(std::span<const DesignSet> sets, std::size_t frame, char end) {
     EndForces e;
-    for (const fea::ResultSet* s : sets) {
-        if (!s) continue;
-        for (const fea::Results* t : {&s->min, &s->max}) {
-            const auto st = stations(*t, frame);
+    for (const DesignSet& s : sets) {
+        if (!s.set) continue;
+        for (const SetHalf& t : {s.min(), s.max()}) {
+            const auto st = stations(t, frame);
             if (st.empty()) continue;
             const fea::Six& f = end == 'i' ? st.front() : st.back();
             e.mu = std::max(e.mu, std::abs(f[5]));
@@ -120,13 +117,13 @@ EndForces beam_end_forces(std::span<const fea::ResultSet* const> sets, std::size
     return e;
 }
 
-double largest_compression(std::span<const fea::ResultSet* const> sets, std::size_t frame) {
+double largest_compression(std::span<const DesignSet> sets, std::size_t frame) {
     // P is negative in compression
     double puc = 0.0;
-    for (const fea::ResultSet* s : sets) {
-        if (!s) continue;
-        for (const fea::Results* t : {&s->min, &s->max})
-            for (const fea::Six& f : stations(*t, frame)) puc = std::max(puc, -f[0]);
+    for (const DesignSet& s : sets) {
+        if (!s.set) continue;
+        for (const SetHalf& t : {s.min(), s.max()})
+            for (const fea::Six& f : stations(t, frame)) puc = std::max(puc, -f[0]);
     }
     return puc;
 }
@@ -146,7 +143,7 @@ std::string section_name(const Project& p, std::size_t frame) {
 }
 
 void design_beam_end(const Project& p, const std::vector<std::vector<std::size_t>>& at, std::size_t beam,
-                     const ConnSteelProps& props, char end, std::span<const fea::ResultSet* const> sets,
+                     const ConnSteelProps& props, char end, std::span<const DesignSet> sets,
                      const BoltStrength& bolts, bool seismic, ConnectionResults& out) {
     const PFrame& fr = p.frames[beam];
     const std::size_t joint = end == 'i' ? fr.i : fr.j;
@@ -181,7 +178,7 @@ void design_beam_end(const Project& p, const std::vector<std::vector<std::size_t
 
 }  // namespace
 
-ConnectionResults design_steel_connections(const Project& p, std::span<const fea::ResultSet* const> sets) {
+ConnectionResults design_steel_connections(const Project& p, std::span<const DesignSet> sets) {
     ConnectionResults out;
     // 1. nothing to design from
     if (sets.empty()) return out;
@@ -735,7 +732,7 @@ BasePlateDesign size_base_plate(const BaseColumn& c, double fc, std::span<const 
 }
 
 std::optional<BasePlateDesign> design_base_plate(const Project& p, std::size_t column,
-                                                 std::span<const fea::ResultSet* const> sets) {
+                                                 std::span<const DesignSet> sets) {
     if (column >= p.frames.size() || frame_role(p, column) != Role::Column || !is_connection_steel(p, column))
         return std::nullopt;
     const PFrame& fr = p.frames[column];
@@ -756,13 +753,13 @@ std::optional<BasePlateDesign> design_base_plate(const Project& p, std::size_t c
         if (m.kind == MaterialKind::Concrete) fc = std::max(fc, m.strength / 1000.0);
     // one record per set and table at the lower joint; P negative in compression
     std::vector<BaseForce> records;
-    for (const fea::ResultSet* set : sets) {
-        if (!set) continue;
-        for (const fea::Results* t : {&set->min, &set->max}) {
-            if (column >= t->member_forces.size() || t->member_forces[column].empty()) continue;
-            const auto& st = t->member_forces[column];
+    for (const DesignSet& set : sets) {
+        if (!set.set) continue;
+        for (const SetHalf& t : {set.min(), set.max()}) {
+            const auto& st = stations_of(t, column);
+            if (st.empty()) continue;
             const fea::Six& f = lower_i ? st.front() : st.back();
-            records.push_back({set->name, -f[0], std::abs(f[5]), std::abs(f[4]), std::hypot(f[1], f[2])});
+            records.push_back({set.name(), -f[0], std::abs(f[5]), std::abs(f[4]), std::hypot(f[1], f[2])});
         }
     }
     BasePlateDesign r = size_base_plate(c, fc, records);
@@ -820,7 +817,7 @@ bool positive(std::initializer_list<double> values) {
 }  // namespace
 
 std::optional<GussetConnection> design_gusset(const Project& p, const std::vector<std::vector<std::size_t>>& at,
-                                              std::size_t brace, std::span<const fea::ResultSet* const> sets,
+                                              std::size_t brace, std::span<const DesignSet> sets,
                                               const BoltStrength& bolts) {
     if (brace >= p.frames.size() || frame_role(p, brace) != Role::Bracing || !is_connection_steel(p, brace))
         return std::nullopt;
@@ -866,11 +863,10 @@ std::optional<GussetConnection> design_gusset(const Project& p, const std::vecto
     r.brace = brace;
     r.welded = welded;
     double pu = 0.0;
-    for (const fea::ResultSet* s : sets) {
-        if (!s) continue;
-        for (const fea::Results* t : {&s->min, &s->max})
-            if (brace < t->member_forces.size())
-                for (const fea::Six& f : t->member_forces[brace]) pu = std::max(pu, std::abs(f[0]));
+    for (const DesignSet& s : sets) {
+        if (!s.set) continue;
+        for (const SetHalf& t : {s.min(), s.max()})
+            for (const fea::Six& f : stations_of(t, brace)) pu = std::max(pu, std::abs(f[0]));
     }
     r.note = k_analysis_note;
     if (special_frame(p.design) && p.seismic.enabled) {
@@ -966,7 +962,7 @@ SeismicSteelCheck row(std::string title, const char* clause, std::size_t frame, 
     return {std::move(title), clause, frame, value, limit, value <= limit};
 }
 
-void member_rows(const Project& p, std::size_t f, const Limits& l, std::span<const fea::ResultSet* const> sets,
+void member_rows(const Project& p, std::size_t f, const Limits& l, std::span<const DesignSet> sets,
                  std::vector<SeismicSteelCheck>& out) {
     const FrameSection& sec = p.sections[p.frames[f].section];
     const double fy = std::max(p.materials[sec.material].strength / 1000.0, 200.0);
@@ -1000,7 +996,7 @@ void member_rows(const Project& p, std::size_t f, const Limits& l, std::span<con
 
 // ΣM*pc/ΣM*pb at one joint, none when the joint does not qualify.
 std::optional<SeismicSteelCheck> joint_row(const Project& p, std::span<const std::size_t> at, std::size_t joint,
-                                           std::span<const fea::ResultSet* const> sets) {
+                                           std::span<const DesignSet> sets) {
     // 1. the steel I and box columns
     std::vector<std::pair<std::size_t, ConnSteelProps>> cols;
     for (std::size_t c : columns_at_joint(p, at))
@@ -1054,7 +1050,7 @@ std::optional<SeismicSteelCheck> joint_row(const Project& p, std::span<const std
 }  // namespace
 
 std::vector<SeismicSteelCheck> check_seismic_steel(const Project& p, const std::vector<std::vector<std::size_t>>& at,
-                                                   std::span<const fea::ResultSet* const> sets) {
+                                                   std::span<const DesignSet> sets) {
     std::vector<SeismicSteelCheck> out;
     if (ductility_level(p.design) == k_srpmb || !p.seismic.enabled) return out;
     const Limits& l = special_frame(p.design) ? k_high : k_moderate;

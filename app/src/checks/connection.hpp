@@ -61,10 +61,10 @@ struct EndForces {
     double mu = 0.0;
     double vu = 0.0;
 };
-EndForces beam_end_forces(std::span<const fea::ResultSet* const> sets, std::size_t frame, char end);
+EndForces beam_end_forces(std::span<const DesignSet> sets, std::size_t frame, char end);
 
 // Largest compression −P (kN) of a frame over every set, table and station; 0 when never compressed.
-double largest_compression(std::span<const fea::ResultSet* const> sets, std::size_t frame);
+double largest_compression(std::span<const DesignSet> sets, std::size_t frame);
 
 // One designed beam end.
 struct BeamEnd {
@@ -102,22 +102,22 @@ struct BaseColumn {
 BasePlateDesign size_base_plate(const BaseColumn& c, double fc, std::span<const BaseForce> records);
 // The base plate of a steel column standing on a support; none for any other frame.
 std::optional<BasePlateDesign> design_base_plate(const Project& p, std::size_t column,
-                                                 std::span<const fea::ResultSet* const> sets);
+                                                 std::span<const DesignSet> sets);
 
 // The gusset of a steel brace meeting a column or a beam; none for any other frame, and none for
 // a bolted brace that would need more than ten 24 mm bolts. `at` is `frames_ending_at`.
 std::optional<GussetConnection> design_gusset(const Project& p, const std::vector<std::vector<std::size_t>>& at,
-                                              std::size_t brace, std::span<const fea::ResultSet* const> sets,
+                                              std::size_t brace, std::span<const DesignSet> sets,
                                               const BoltStrength& bolts);
 
 // The SNI 7860 rows: member rows in frame order, then strong-column–weak-beam rows by joint
 // (ductility 2 only). Empty unless ductility is not 0 and seismic loads are enabled.
 std::vector<SeismicSteelCheck> check_seismic_steel(const Project& p, const std::vector<std::vector<std::size_t>>& at,
-                                                   std::span<const fea::ResultSet* const> sets);
+                                                   std::span<const DesignSet> sets);
 
 // ---------------------------------------------------------------- the pass
 
 // Beam ends, column bases, seismic rows, then braces; five empty lists without result sets.
-ConnectionResults design_steel_connections(const Project& p, std::span<const fea::ResultSet* const> sets);
+ConnectionResults design_steel_connections(const Project& p, std::span<const DesignSet> sets);
 
 }  // namespace tavik

@@ -112,7 +112,7 @@ CouplingBeamDesign design_coupling_beam(const CouplingInput& in) {
 }
 
 std::vector<CouplingBeamDesign> check_coupling_beams(const Project& p, const AnalysisOutput& o,
-                                                     std::span<const fea::ResultSet* const> sets) {
+                                                     std::span<const DesignSet> sets) {
     std::vector<CouplingBeamDesign> out;
     CouplingInput base;
     base.fy = p.design.fy_main;
@@ -159,11 +159,12 @@ std::vector<CouplingBeamDesign> check_coupling_beams(const Project& p, const Ana
             }
             if (cut_shells.empty()) continue;
             double vu = 0;
-            for (const fea::ResultSet* set : sets)
-                for (const fea::Results* table : {&set->max, &set->min}) {
+            for (const DesignSet& set : sets)
+                for (const SetHalf& table : {set.max(), set.min()}) {
+                    const auto& forces = shell_forces_of(table);
                     double sum = 0;
                     for (const auto& [s, ext] : cut_shells)
-                        if (s < table->shell_forces.size()) sum += table->shell_forces[s][2] * ext;
+                        if (s < forces.size()) sum += forces[s][2] * ext;
                     vu = std::max(vu, std::abs(sum));
                 }
             CouplingInput in = base;
@@ -211,10 +212,9 @@ std::vector<CouplingBeamDesign> check_coupling_beams(const Project& p, const Ana
         const double ln = norm(d) * 1000;
         if (!(ln / rect->h < 4)) continue;
         double vu = 0, mu = 0;
-        for (const fea::ResultSet* set : sets)
-            for (const fea::Results* table : {&set->max, &set->min}) {
-                if (f >= table->member_forces.size()) continue;
-                for (const fea::Six& s : table->member_forces[f]) {
+        for (const DesignSet& set : sets)
+            for (const SetHalf& table : {set.max(), set.min()}) {
+                for (const fea::Six& s : stations_of(table, f)) {
                     vu = std::max(vu, std::abs(s[1]));
                     mu = std::max(mu, std::abs(s[5]));
                 }

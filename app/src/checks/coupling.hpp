@@ -27,6 +27,6 @@ CouplingBeamDesign design_coupling_beam(const CouplingInput& in);
 
 // Wall-opening beams first, then frame beams.
 std::vector<CouplingBeamDesign> check_coupling_beams(const Project& p, const AnalysisOutput& o,
-                                                     std::span<const fea::ResultSet* const> sets);
+                                                     std::span<const DesignSet> sets);
 
 }  // namespace tavik

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace tavik {
@@ -25,34 +26,42 @@ bool column_stands_on(const Project& p, const std::vector<std::vector<std::size_
 
 }  // namespace
 
-bool supported_from_below(const Project& p, const std::vector<bool>& vertical, std::size_t joint) {
-    if (joint >= p.joints.size()) return false;
-    const PJoint& pj = p.joints[joint];
-    if (std::any_of(pj.restraint.begin(), pj.restraint.end(), [](bool r) { return r; }) ||
-        std::any_of(pj.spring.begin(), pj.spring.end(), [](double k) { return k != 0.0; }))
-        return true;
-    const double z = pj.pos.z;
+std::vector<bool> supported_joints(const Project& p, const std::vector<bool>& vertical) {
+    std::vector<bool> out(p.joints.size(), false);
+    for (std::size_t j = 0; j < p.joints.size(); ++j) {
+        const PJoint& pj = p.joints[j];
+        out[j] = std::any_of(pj.restraint.begin(), pj.restraint.end(), [](bool r) { return r; }) ||
+                 std::any_of(pj.spring.begin(), pj.spring.end(), [](double k) { return k != 0.0; });
+    }
     for (std::size_t f = 0; f < p.frames.size() && f < vertical.size(); ++f) {
         const PFrame& fr = p.frames[f];
         if (!vertical[f] || fr.i == fr.j || fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
-        const std::size_t upper = p.joints[fr.i].pos.z > p.joints[fr.j].pos.z ? fr.i : fr.j;
-        if (upper == joint) return true;
+        out[p.joints[fr.i].pos.z > p.joints[fr.j].pos.z ? fr.i : fr.j] = true;
     }
+    // a wall holds each of its joints above its lowest one
     for (const PArea& a : p.areas) {
-        if (a.kind != AreaKind::Wall || std::find(a.joints.begin(), a.joints.end(), joint) == a.joints.end()) continue;
+        if (a.kind != AreaKind::Wall) continue;
+        double lowest = std::numeric_limits<double>::infinity();
         for (std::size_t j : a.joints)
-            if (j < p.joints.size() && p.joints[j].pos.z < z - 1e-6) return true;
+            if (j < p.joints.size()) lowest = std::min(lowest, p.joints[j].pos.z);
+        for (std::size_t j : a.joints)
+            if (j < p.joints.size() && lowest < p.joints[j].pos.z - 1e-6) out[j] = true;
     }
-    return false;
+    return out;
+}
+
+bool supported_from_below(const Project& p, const std::vector<bool>& vertical, std::size_t joint) {
+    return joint < p.joints.size() && supported_joints(p, vertical)[joint];
 }
 
 std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const BeamDesign> beams,
-                                            std::span<const fea::ResultSet* const> sets) {
+                                            std::span<const DesignSet> sets) {
     const auto offsets = unbraced_lengths(p);
     const auto at = frames_ending_at(p);
     std::vector<bool> vertical(p.frames.size(), false);
     for (std::size_t f = 0; f < p.frames.size(); ++f)
         vertical[f] = p.frames[f].i < p.joints.size() && p.frames[f].j < p.joints.size() && is_vertical(p, f).first;
+    const std::vector<bool> supported = supported_joints(p, vertical);
     // joints by x, so that each beam looks only at the joints inside its bounding box
     std::vector<std::size_t> by_x(p.joints.size());
     for (std::size_t j = 0; j < by_x.size(); ++j) by_x[j] = j;
@@ -78,7 +87,7 @@ std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const Be
             return column_stands_on(p, at, jn) && std::min(len * 1000 * t, len * 1000 * (1 - t)) <= 2 * h;
         };
         for (const std::size_t end : {fr.i, fr.j})
-            if (!flagged && !supported_from_below(p, vertical, end)) flagged = stands_near_support(end, end == fr.i ? 0.0 : 1.0);
+            if (!flagged && !supported[end]) flagged = stands_near_support(end, end == fr.i ? 0.0 : 1.0);
         const double x_lo = std::min(pi.x, pj.x) - k_grid_tol, x_hi = std::max(pi.x, pj.x) + k_grid_tol;
         auto it = std::lower_bound(by_x.begin(), by_x.end(), x_lo,
                                    [&](std::size_t j, double x) { return p.joints[j].pos.x < x; });
@@ -108,10 +117,9 @@ std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const Be
         const double k = mat < p.materials.size() ? 0.6225 * std::sqrt(std::max(p.materials[mat].strength / 1000, 17.0))
                                                   : 3.1125;
         const double dd = 0.9 * h;
-        for (const fea::ResultSet* set : sets)
-            for (const fea::Results* table : {&set->max, &set->min}) {
-                if (f >= table->member_forces.size()) continue;
-                for (const fea::Six& s : table->member_forces[f]) {
+        for (const DesignSet& set : sets)
+            for (const SetHalf& table : {set.max(), set.min()}) {
+                for (const fea::Six& s : stations_of(table, f)) {
                     rec.vu = std::max(rec.vu, std::abs(s[1]));
                     rec.mu = std::max(rec.mu, std::abs(s[5]));
                 }

@@ -14,9 +14,11 @@ namespace tavik {
 // The joint is held (restraint or spring), tops a vertical frame, or belongs to a wall that
 // reaches lower; `vertical` holds one flag per frame.
 bool supported_from_below(const Project& p, const std::vector<bool>& vertical, std::size_t joint);
+// The same for every joint at once.
+std::vector<bool> supported_joints(const Project& p, const std::vector<bool>& vertical);
 
 // One record per deep beam among `beams`, in their order.
 std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const BeamDesign> beams,
-                                            std::span<const fea::ResultSet* const> sets);
+                                            std::span<const DesignSet> sets);
 
 }  // namespace tavik

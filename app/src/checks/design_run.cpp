@@ -6,7 +6,6 @@
 #include "checks/deepbeam.hpp"
 #include "checks/diaphragm.hpp"
 #include "checks/irregular.hpp"
-#include "checks/irregular.hpp"
 #include "checks/llr.hpp"
 #include "checks/punching.hpp"
 #include "checks/raft.hpp"
@@ -117,9 +116,10 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     const std::vector<const fea::ResultSet*> plain = design_combo_results(p.combos, o);
     ReducedSets reduced;
     if (p.design.llr) reduced = reduce_live_load(p, o, plain);
-    const std::vector<const fea::ResultSet*>& sets = p.design.llr ? reduced.sets : plain;
+    else reduced.sets = plain_design_sets(plain);
+    const std::vector<DesignSet>& sets = reduced.sets;
     // 2. member design
-    DesignResults d = design_members(p, o, sets);
+    DesignResults d = design_members(p, o, sets, {});
     std::vector<std::string> check_notes;
     // 3. punching shear
     d.punching = check_punching(p, sets, check_notes);

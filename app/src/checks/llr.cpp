@@ -87,17 +87,30 @@ ReducedSets reduce_live_load(const Project& p, const AnalysisOutput& o, std::spa
     const LiveReduction r = live_reduction_factors(p);
     const auto& results = o.analysis_results.sets;
     ReducedSets out;
-    out.sets.assign(sets.begin(), sets.end());
-    const auto reduced = [](double k) { return k < 1.0; };
-    if (std::none_of(r.frame_factor.begin(), r.frame_factor.end(), reduced) &&
-        std::none_of(r.joint_factor.begin(), r.joint_factor.end(), reduced))
-        return out;
+    out.sets = plain_design_sets(sets);
+    // the slots of the reduced columns and joints, shared by every patch
+    auto slots = std::make_unique<PatchSlots>();
+    slots->frame.assign(r.frame_factor.size(), -1);
+    slots->joint.assign(r.joint_factor.size(), -1);
+    std::vector<std::size_t> frames, joints;
+    for (std::size_t f = 0; f < r.frame_factor.size(); ++f)
+        if (r.frame_factor[f] < 1.0) {
+            slots->frame[f] = std::int32_t(frames.size());
+            frames.push_back(f);
+        }
+    for (std::size_t j = 0; j < r.joint_factor.size(); ++j)
+        if (r.joint_factor[j] < 1.0) {
+            slots->joint[j] = std::int32_t(joints.size());
+            joints.push_back(j);
+        }
+    if (frames.empty() && joints.empty()) return out;
+    out.slots = std::move(slots);
     // 5. the live cases that were analysed
     std::vector<const PCase*> live;
     for (const PCase& c : p.cases)
         if (c.kind == CaseKind::Live && fea::find_result(results, c.name)) live.push_back(&c);
 
-    out.copies.reserve(sets.size());
+    out.patches.reserve(sets.size());
     for (std::size_t n = 0; n < sets.size(); ++n) {
         const fea::ResultSet* set = sets[n];
         // 6.2–6.3 " [pola 1]" and the like map to their combination
@@ -108,35 +121,56 @@ ReducedSets reduce_live_load(const Project& p, const AnalysisOutput& o, std::spa
         if (combo == p.combos.end()) continue;
         std::vector<ComboTermFactor> terms;
         expand_combo_terms(p, *combo, 1.0, 0, terms);
-        fea::ResultSet* copy = nullptr;
+        SetPatch* patch = nullptr;
         for (const PCase* c : live) {
             double s = 0.0;
             for (const ComboTermFactor& t : terms)
                 if (std::holds_alternative<combo_term::Case>(t.term) && term_name(t.term) == c->name) s += t.factor;
             if (s == 0.0) continue;
-            if (!copy) {
-                copy = &out.copies.emplace_back(*set);
-                out.sets[n] = copy;
+            if (!patch) {
+                // the reduced parts start as the set's own values
+                patch = &out.patches.emplace_back();
+                for (std::size_t h = 0; h < 2; ++h) {
+                    const fea::Results& table = h == 0 ? set->max : set->min;
+                    std::size_t n_stations = 0;
+                    for (std::size_t f : frames)
+                        if (f < table.member_forces.size()) n_stations += table.member_forces[f].size();
+                    patch->stations[h].reserve(n_stations);
+                    patch->first[h].reserve(frames.size() + 1);
+                    for (std::size_t f : frames) {
+                        patch->first[h].push_back(std::uint32_t(patch->stations[h].size()));
+                        if (f < table.member_forces.size())
+                            patch->stations[h].insert(patch->stations[h].end(), table.member_forces[f].begin(),
+                                                      table.member_forces[f].end());
+                    }
+                    patch->first[h].push_back(std::uint32_t(patch->stations[h].size()));
+                    patch->reactions[h].reserve(joints.size());
+                    for (std::size_t j : joints)
+                        patch->reactions[h].push_back(j < table.reactions.size() ? table.reactions[j] : fea::Six{});
+                }
+                out.sets[n] = DesignSet{set, out.slots.get(), patch};
             }
             // a pattern set carries only its pattern's share of the live case
             const fea::ResultSet* live_set = suffix.empty() ? nullptr : fea::find_result(results, c->name + suffix);
             if (!live_set) live_set = fea::find_result(results, c->name);
             const fea::Results& lr = live_set->min;
-            for (std::size_t f = 0; f < r.frame_factor.size(); ++f) {
-                const double k = r.frame_factor[f];
-                if (!(k < 1.0) || f >= lr.member_forces.size()) continue;
-                for (fea::Results* table : {&copy->max, &copy->min}) {
-                    if (f >= table->member_forces.size()) continue;
-                    auto& st = table->member_forces[f];
-                    for (std::size_t q = 0; q < st.size() && q < lr.member_forces[f].size(); ++q)
-                        subtract(st[q], lr.member_forces[f][q], s * (1.0 - k));
+            for (std::size_t q = 0; q < frames.size(); ++q) {
+                const std::size_t f = frames[q];
+                if (f >= lr.member_forces.size()) continue;
+                const double cut = s * (1.0 - r.frame_factor[f]);
+                for (std::size_t h = 0; h < 2; ++h) {
+                    const std::size_t a = patch->first[h][q], n = patch->first[h][q + 1] - a;
+                    for (std::size_t k = 0; k < n && k < lr.member_forces[f].size(); ++k)
+                        subtract(patch->stations[h][a + k], lr.member_forces[f][k], cut);
                 }
             }
-            for (std::size_t j = 0; j < r.joint_factor.size(); ++j) {
-                const double k = r.joint_factor[j];
-                if (!(k < 1.0) || j >= lr.reactions.size()) continue;
-                for (fea::Results* table : {&copy->max, &copy->min})
-                    if (j < table->reactions.size()) subtract(table->reactions[j], lr.reactions[j], s * (1.0 - k));
+            for (std::size_t q = 0; q < joints.size(); ++q) {
+                const std::size_t j = joints[q];
+                if (j >= lr.reactions.size()) continue;
+                const double cut = s * (1.0 - r.joint_factor[j]);
+                for (std::size_t h = 0; h < 2; ++h)
+                    if (j < (h == 0 ? set->max : set->min).reactions.size())
+                        subtract(patch->reactions[h][q], lr.reactions[j], cut);
             }
         }
     }

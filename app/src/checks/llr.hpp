@@ -1,13 +1,16 @@
 // Live-load reduction of columns (SNI 1727:2020 §4.7): a factor per column from the floor area
 // it carries, applied to the live-load share of every design set in the column's station forces
 // and in the reaction of the supported joint below it. The analysis results are never changed:
-// a set that the reduction changes is copied, every other set is used as it is.
+// a set that the reduction changes gets a patch holding only its reduced column stations and
+// reactions, every other set is used as it is.
 // Units: m², kN/m², kN, kN·m.
 #pragma once
 
 #include "analysis/analysis_output.hpp"
+#include "design/design_set.hpp"
 #include "project/types.hpp"
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -23,8 +26,9 @@ struct LiveReduction {
 LiveReduction live_reduction_factors(const Project& p);
 
 struct ReducedSets {
-    std::vector<const fea::ResultSet*> sets;  // one per input set, in its order: it or its reduced copy
-    std::vector<fea::ResultSet> copies;       // the reduced copies; never grown after filling
+    std::vector<DesignSet> sets;         // one per input set, in its order; patched when reduced
+    std::unique_ptr<PatchSlots> slots;   // the reduced columns and joints; stays put when moved
+    std::vector<SetPatch> patches;       // one per reduced set; never grown after filling
 };
 
 ReducedSets reduce_live_load(const Project& p, const AnalysisOutput& o, std::span<const fea::ResultSet* const> sets);

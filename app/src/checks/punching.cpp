@@ -16,15 +16,15 @@ struct Location {
 };
 
 // The station of `frame` at its end `joint`.
-const fea::Six* station_at(const fea::Results& r, const PFrame& f, std::size_t frame, std::size_t joint) {
-    if (frame >= r.member_forces.size() || r.member_forces[frame].empty()) return nullptr;
-    const auto& st = r.member_forces[frame];
+const fea::Six* station_at(const SetHalf& r, const PFrame& f, std::size_t frame, std::size_t joint) {
+    const auto& st = stations_of(r, frame);
+    if (st.empty()) return nullptr;
     return f.i == joint ? &st.front() : &st.back();
 }
 
 }  // namespace
 
-std::vector<PunchingCheck> check_punching(const Project& p, std::span<const fea::ResultSet* const> sets,
+std::vector<PunchingCheck> check_punching(const Project& p, std::span<const DesignSet> sets,
                                           std::vector<std::string>& notes) {
     std::vector<std::vector<std::size_t>> slabs_at(p.joints.size());
     const auto frames_at = frames_ending_at(p);
@@ -100,11 +100,11 @@ std::vector<PunchingCheck> check_punching(const Project& p, std::span<const fea:
         rec.b0 = b0;
         rec.phi_vc = phi_vc;
         // 12. the governing set
-        for (const fea::ResultSet* set : sets)
-            for (const fea::Results* table : {&set->max, &set->min}) {
+        for (const DesignSet& set : sets)
+            for (const SetHalf& table : {set.max(), set.min()}) {
                 const fea::Six zero{};
-                const fea::Six* sb = below ? station_at(*table, p.frames[*below], *below, jn) : nullptr;
-                const fea::Six* sa = above ? station_at(*table, p.frames[*above], *above, jn) : nullptr;
+                const fea::Six* sb = below ? station_at(table, p.frames[*below], *below, jn) : nullptr;
+                const fea::Six* sa = above ? station_at(table, p.frames[*above], *above, jn) : nullptr;
                 const fea::Six& fb = sb ? *sb : zero;
                 const fea::Six& fa = sa ? *sa : zero;
                 const double vu_force = std::max(0.0, std::abs(fb[0]) - std::abs(fa[0]));
@@ -113,7 +113,7 @@ std::vector<PunchingCheck> check_punching(const Project& p, std::span<const fea:
                 const double ratio = vu / phi_vc;
                 if (ratio > rec.ratio) {
                     rec.ratio = ratio;
-                    rec.combination = set->name;
+                    rec.combination = set.name();
                     rec.vu_force = vu_force;
                     rec.unbalanced_moment = munb;
                     rec.vu = vu;

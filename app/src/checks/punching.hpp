@@ -14,7 +14,7 @@
 namespace tavik {
 
 // Notes for joints that could not be checked (no slab type to read) are appended to `notes`.
-std::vector<PunchingCheck> check_punching(const Project& p, std::span<const fea::ResultSet* const> sets,
+std::vector<PunchingCheck> check_punching(const Project& p, std::span<const DesignSet> sets,
                                           std::vector<std::string>& notes);
 
 }  // namespace tavik

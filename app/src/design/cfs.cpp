@@ -292,9 +292,9 @@ void design_cold_formed_member(const DesignPass& dp, std::size_t frame, DesignRe
     r.flex_mode = c.flex_mode;
     // 9.–10. demands, maxima table first
     double best = 0.0;
-    for (const fea::ResultSet* set : dp.sets)
-        for (const fea::Results* table : {&set->max, &set->min})
-            for (const fea::Six& st : stations_of(*table, frame)) {
+    for (const DesignSet& set : dp.sets)
+        for (const SetHalf& table : {set.max(), set.min()})
+            for (const fea::Six& st : stations_of(table, frame)) {
                 const double pn = 1000.0 * st[0], m = 1e6 * std::abs(st[5]), v = 1000.0 * std::abs(st[1]);
                 const double rpm = pn < 0.0 ? m / (c.phi_mb * std::max(1.0 + pn / c.pe, 0.05)) + -pn / c.phi_nc
                                             : m / c.phi_mb + pn / c.phi_nt;
@@ -302,7 +302,7 @@ void design_cold_formed_member(const DesignPass& dp, std::size_t frame, DesignRe
                 const double ratio = std::max({rpm, rv, std::hypot(m / c.phi_mb, rv)});
                 if (ratio > best) {
                     best = ratio;
-                    r.combo = set->name;
+                    r.combo = set.name();
                     r.nc = std::max(-st[0], 0.0);
                     r.nt = std::max(st[0], 0.0);
                     r.mu = std::abs(st[5]);

@@ -175,10 +175,10 @@ void design_circular_column(const DesignPass& dp, std::size_t frame, DesignResul
     const bool special = special_frame(pr);
     // 2. demands, maxima table first
     std::vector<Demand> demands;
-    for (const fea::ResultSet* set : dp.sets)
-        for (const fea::Results* table : {&set->max, &set->min})
-            for (const fea::Six& st : stations_of(*table, frame)) {
-                demands.push_back({&set->name, -st[0], std::hypot(st[4], st[5])});
+    for (const DesignSet& set : dp.sets)
+        for (const SetHalf& table : {set.max(), set.min()})
+            for (const fea::Six& st : stations_of(table, frame)) {
+                demands.push_back({&set.name(), -st[0], std::hypot(st[4], st[5])});
                 r.vu = std::max(r.vu, std::hypot(st[1], st[2]));
             }
     const double ds = dd >= 600.0 ? 13.0 : 10.0;

@@ -26,7 +26,12 @@ namespace tavik {
 // ---------------------------------------------------------------- pass helpers
 
 DesignPass make_design_pass(const Project& p, const AnalysisOutput& o, std::span<const fea::ResultSet* const> sets) {
-    DesignPass dp{p, o, sets, {}, {}};
+    const std::vector<DesignSet> plain = plain_design_sets(sets);
+    return make_design_pass(p, o, plain);
+}
+
+DesignPass make_design_pass(const Project& p, const AnalysisOutput& o, std::span<const DesignSet> sets) {
+    DesignPass dp{p, o, {sets.begin(), sets.end()}, {}, {}};
     dp.roles.reserve(p.frames.size());
     dp.at_joint.resize(p.joints.size());
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
@@ -46,7 +51,7 @@ const std::vector<fea::Six>& stations_of(const fea::Results& r, std::size_t fram
 
 std::size_t station_count(const DesignPass& dp, std::size_t frame) {
     if (dp.sets.empty()) return 0;
-    return stations_of(dp.sets.front()->max, frame).size();
+    return stations_of(dp.sets.front().max(), frame).size();
 }
 
 std::vector<std::size_t> rect_columns_at(const DesignPass& dp, std::size_t joint) {
@@ -153,6 +158,12 @@ DesignResults design_members(const Project& p, const AnalysisOutput& o, std::spa
 }
 
 DesignResults design_members(const Project& p, const AnalysisOutput& o, std::span<const fea::ResultSet* const> sets,
+                             const std::vector<bool>& only) {
+    const std::vector<DesignSet> plain = plain_design_sets(sets);
+    return design_members(p, o, std::span<const DesignSet>(plain), only);
+}
+
+DesignResults design_members(const Project& p, const AnalysisOutput& o, std::span<const DesignSet> sets,
                              const std::vector<bool>& only) {
     // 1. every list empty, every ratio not designed
     DesignResults d;
@@ -272,8 +283,13 @@ struct LoadTriple {
 double reaction(const fea::Results& r, std::size_t joint, std::size_t k) {
     return joint < r.reactions.size() ? r.reactions[joint][k] : 0.0;
 }
+double reaction(const SetHalf& h, std::size_t joint, std::size_t k) {
+    const fea::Six* r = reaction_of(h, joint);
+    return r ? (*r)[k] : 0.0;
+}
 
-LoadTriple triple(const fea::Results& r, std::size_t joint) {
+template <class Table>
+LoadTriple triple(const Table& r, std::size_t joint) {
     return {reaction(r, joint, 2), reaction(r, joint, 3), reaction(r, joint, 4)};
 }
 
@@ -299,7 +315,7 @@ bool valid_frame(const Project& p, std::size_t f) {
 }
 
 FootingLoads footing_loads(const Project& p, std::span<const fea::ResultSet> all_sets,
-                           std::span<const fea::ResultSet* const> design_sets, std::size_t joint,
+                           std::span<const DesignSet> design_sets, std::size_t joint,
                            std::span<const std::size_t> at_joint) {
     FootingLoads l;
     l.fc = footing_concrete(p, at_joint);
@@ -325,7 +341,7 @@ FootingLoads footing_loads(const Project& p, std::span<const fea::ResultSet> all
         }
         l.ps = std::max(l.ps, 0.0);
     }
-    for (const fea::ResultSet* s : design_sets) l.pu = std::max(l.pu, reaction(s->max, joint, 2));
+    for (const DesignSet& s : design_sets) l.pu = std::max(l.pu, reaction(s.max(), joint, 2));
     // 6. column size from the first vertical frame at the joint
     for (std::size_t f : at_joint) {
         if (!valid_frame(p, f) || !is_vertical(p, f).first) continue;
@@ -342,9 +358,9 @@ FootingLoads footing_loads(const Project& p, std::span<const fea::ResultSet> all
     } else {
         l.service_loads.push_back({l.ps, 0.0, 0.0});
     }
-    for (const fea::ResultSet* s : design_sets) {
-        l.factored_loads.push_back(triple(s->min, joint));
-        l.factored_loads.push_back(triple(s->max, joint));
+    for (const DesignSet& s : design_sets) {
+        l.factored_loads.push_back(triple(s.min(), joint));
+        l.factored_loads.push_back(triple(s.max(), joint));
     }
     return l;
 }
@@ -755,7 +771,7 @@ FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t j
 }
 
 std::optional<FoundationDesign> design_joint(const Project& p, std::span<const fea::ResultSet> all_sets,
-                                             std::span<const fea::ResultSet* const> design_sets, std::size_t joint,
+                                             std::span<const DesignSet> design_sets, std::size_t joint,
                                              const Foundation* override_footing, std::span<const std::size_t> at_joint) {
     if (joint >= p.joints.size()) return std::nullopt;
     const PJoint& j = p.joints[joint];
@@ -763,9 +779,9 @@ std::optional<FoundationDesign> design_joint(const Project& p, std::span<const f
     if (!j.restraint[2]) return std::nullopt;
     FootingLoads l = footing_loads(p, all_sets, design_sets, joint, at_joint);
     if (!(l.ps > 0.0) && !(l.pu > 0.0)) return std::nullopt;
-    for (const fea::ResultSet* s : design_sets)
-        for (const fea::Results* t : {&s->min, &s->max})
-            l.horizontal = std::max(l.horizontal, std::hypot(reaction(*t, joint, 0), reaction(*t, joint, 1)));
+    for (const DesignSet& s : design_sets)
+        for (const SetHalf& t : {s.min(), s.max()})
+            l.horizontal = std::max(l.horizontal, std::hypot(reaction(t, joint, 0), reaction(t, joint, 1)));
     // 7. the footing data
     const Foundation* f = override_footing;
     if (!f && j.foundation && *j.foundation < p.foundations.size()) f = &p.foundations[*j.foundation];
@@ -891,11 +907,19 @@ std::optional<FoundationDesign> design_foundations(const Project& p, std::span<c
     std::vector<std::size_t> at;
     for (std::size_t f = 0; f < p.frames.size(); ++f)
         if (p.frames[f].i == joint || p.frames[f].j == joint) at.push_back(f);
-    return design_joint(p, all_sets, design_sets, joint, override_footing, at);
+    const std::vector<DesignSet> plain = plain_design_sets(design_sets);
+    return design_joint(p, all_sets, plain, joint, override_footing, at);
 }
 
 std::vector<FoundationDesign> design_all_foundations(const Project& p, std::span<const fea::ResultSet> all_sets,
                                                      std::span<const fea::ResultSet* const> design_sets,
+                                                     std::span<const std::vector<std::size_t>> at_joint) {
+    const std::vector<DesignSet> plain = plain_design_sets(design_sets);
+    return design_all_foundations(p, all_sets, std::span<const DesignSet>(plain), at_joint);
+}
+
+std::vector<FoundationDesign> design_all_foundations(const Project& p, std::span<const fea::ResultSet> all_sets,
+                                                     std::span<const DesignSet> design_sets,
                                                      std::span<const std::vector<std::size_t>> at_joint) {
     std::vector<FoundationDesign> out;
     if (plane_truss(p)) return out;

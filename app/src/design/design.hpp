@@ -13,6 +13,7 @@
 
 #include "analysis/analysis_output.hpp"
 #include "base/paint.hpp"
+#include "design/design_set.hpp"
 #include "design/sketch.hpp"
 #include "project/types.hpp"
 
@@ -572,6 +573,9 @@ DesignResults design_members(const Project& p, const AnalysisOutput& o, std::spa
 // The same for the frames flagged in `only` (every frame when it is empty).
 DesignResults design_members(const Project& p, const AnalysisOutput& o, std::span<const fea::ResultSet* const> sets,
                              const std::vector<bool>& only);
+// The same for sets seen through their patches (the live-load reduced sets of the design run).
+DesignResults design_members(const Project& p, const AnalysisOutput& o, std::span<const DesignSet> sets,
+                             const std::vector<bool>& only);
 
 // The member types of the records (beam, column and steel types).
 MemberTypes member_types_of(const Project& p, const DesignResults& d);
@@ -667,6 +671,9 @@ std::optional<FoundationDesign> design_foundations(const Project& p, std::span<c
 // `at_joint` is the pass's frames at each joint.
 std::vector<FoundationDesign> design_all_foundations(const Project& p, std::span<const fea::ResultSet> all_sets,
                                                      std::span<const fea::ResultSet* const> design_sets,
+                                                     std::span<const std::vector<std::size_t>> at_joint);
+std::vector<FoundationDesign> design_all_foundations(const Project& p, std::span<const fea::ResultSet> all_sets,
+                                                     std::span<const DesignSet> design_sets,
                                                      std::span<const std::vector<std::size_t>> at_joint);
 
 // ---------------------------------------------------------------- the calculation sketch

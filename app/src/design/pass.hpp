@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/analysis_output.hpp"
+#include "design/design_set.hpp"
 #include "project/types.hpp"
 
 #include <cstddef>
@@ -17,11 +18,12 @@ namespace tavik {
 struct DesignPass {
     const Project& p;
     const AnalysisOutput& o;
-    std::span<const fea::ResultSet* const> sets;
+    std::vector<DesignSet> sets;                      // views only, nothing copied
     std::vector<Role> roles;                          // frame_role per frame
     std::vector<std::vector<std::size_t>> at_joint;   // frames with an end at each joint
 };
 
+DesignPass make_design_pass(const Project& p, const AnalysisOutput& o, std::span<const DesignSet> sets);
 DesignPass make_design_pass(const Project& p, const AnalysisOutput& o, std::span<const fea::ResultSet* const> sets);
 
 // The station list of a frame in one table; empty when the table has none for it.

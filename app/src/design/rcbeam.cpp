@@ -26,9 +26,9 @@ struct ZoneDemand {
 // Mu− from the minima table, Mu+ from the maxima table, |V2| and |T| from both.
 ZoneDemand zone_demand(const DesignPass& dp, std::size_t f, std::size_t first, std::size_t last) {
     ZoneDemand z;
-    for (const fea::ResultSet* set : dp.sets) {
-        const auto& mn = stations_of(set->min, f);
-        const auto& mx = stations_of(set->max, f);
+    for (const DesignSet& set : dp.sets) {
+        const auto& mn = stations_of(set.min(), f);
+        const auto& mx = stations_of(set.max(), f);
         for (std::size_t k = first; k <= last; ++k) {
             if (k < mn.size()) {
                 z.mu_neg = std::max(z.mu_neg, -mn[k][5]);

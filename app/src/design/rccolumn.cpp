@@ -24,7 +24,7 @@ double bar_area(double d) { return std::numbers::pi * d * d / 4.0; }
 std::uint32_t round_count(double x) { return x > 0.0 ? count_floor(x + 0.5) : 0; }
 
 // The station of one end (first or last) of a table, or none.
-const fea::Six* end_station(const fea::Results& r, std::size_t f, bool last) {
+const fea::Six* end_station(const SetHalf& r, std::size_t f, bool last) {
     const auto& st = stations_of(r, f);
     if (st.empty()) return nullptr;
     return last ? &st.back() : &st.front();
@@ -40,10 +40,10 @@ struct Demands {
 Demands column_demands(const DesignPass& dp, std::size_t f) {
     Demands out;
     double p_min = std::numeric_limits<double>::infinity();
-    for (const fea::ResultSet* set : dp.sets)
+    for (const DesignSet& set : dp.sets)
         for (const bool last : {false, true}) {
-            const fea::Six* a = end_station(set->min, f, last);
-            const fea::Six* b = end_station(set->max, f, last);
+            const fea::Six* a = end_station(set.min(), f, last);
+            const fea::Six* b = end_station(set.max(), f, last);
             double m3 = 0.0, m2 = 0.0;
             for (const fea::Six* s : {a, b})
                 if (s) {
@@ -68,9 +68,9 @@ struct Magnifier {
 };
 Magnifier axis_magnifier(const DesignPass& dp, std::size_t f, std::size_t moment, double lu, double r, double pc75) {
     Magnifier out;
-    for (const fea::ResultSet* set : dp.sets)
-        for (const fea::Results* t : {&set->min, &set->max}) {
-            const auto& st = stations_of(*t, f);
+    for (const DesignSet& set : dp.sets)
+        for (const SetHalf& t : {set.min(), set.max()}) {
+            const auto& st = stations_of(t, f);
             if (st.empty()) continue;
             const double m1 = st.front()[moment], m2 = st.back()[moment];
             const bool first_larger = std::abs(m1) >= std::abs(m2);

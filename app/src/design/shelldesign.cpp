@@ -61,7 +61,7 @@ struct BaseForces {
     std::vector<std::pair<double, double>> pairs;
     double vu = 0.0;
 };
-BaseForces base_forces(const fea::FeModel& m, const WallPier& pier, std::span<const fea::ResultSet* const> sets) {
+BaseForces base_forces(const fea::FeModel& m, const WallPier& pier, std::span<const DesignSet> sets) {
     BaseForces out;
     double zb = std::numeric_limits<double>::infinity();
     for (const std::size_t s : pier.shells) zb = std::min(zb, lowest_z(m, m.shells[s]));
@@ -74,8 +74,9 @@ BaseForces base_forces(const fea::FeModel& m, const WallPier& pier, std::span<co
         }
     if (row.empty()) return out;
     ref = (1.0 / double(row.size())) * ref;
-    for (const fea::ResultSet* set : sets)
-        for (const fea::Results* t : {&set->max, &set->min}) {
+    for (const DesignSet& set : sets)
+        for (const SetHalf& half : {set.max(), set.min()}) {
+            const auto& forces = shell_forces_of(half);
             double sp = 0.0, sm = 0.0, sv = 0.0;
             for (const std::size_t s : row) {
                 const fea::FeShell& sh = m.shells[s];
@@ -83,8 +84,8 @@ BaseForces base_forces(const fea::FeModel& m, const WallPier& pier, std::span<co
                 const double b = norm(edge);
                 const Vec3 u = b > 0.0 ? (1.0 / b) * edge : Vec3{0, 0, 0};
                 const double e = dot(shell_centroid(m, sh) - ref, u);
-                const bool has = s < t->shell_forces.size();
-                const double ny = has ? t->shell_forces[s][1] : 0.0, nxy = has ? t->shell_forces[s][2] : 0.0;
+                const bool has = s < forces.size();
+                const double ny = has ? forces[s][1] : 0.0, nxy = has ? forces[s][2] : 0.0;
                 sp += -ny * b;
                 sm += -ny * b * e;
                 sv += nxy * b;
@@ -113,7 +114,7 @@ double pm_ratio(const WallWork& w, std::span<const double> positions, double ab)
 }
 
 WallWork design_pier(const Project& p, const AnalysisOutput& o, const WallPier& pier,
-                     std::span<const fea::ResultSet* const> sets) {
+                     std::span<const DesignSet> sets) {
     WallWork w;
     WallDesign& r = w.rec;
     w.outline = pier.outline;
@@ -439,6 +440,11 @@ std::pair<std::array<std::int64_t, 2>, std::array<std::int64_t, 2>> plan_extreme
 
 std::vector<WallDesign> design_shear_walls(const Project& p, const AnalysisOutput& o,
                                            std::span<const fea::ResultSet* const> sets) {
+    const std::vector<DesignSet> plain = plain_design_sets(sets);
+    return design_shear_walls(p, o, std::span<const DesignSet>(plain));
+}
+
+std::vector<WallDesign> design_shear_walls(const Project& p, const AnalysisOutput& o, std::span<const DesignSet> sets) {
     std::vector<WallWork> work;
     if (p.slab_types.empty() || p.materials.empty()) return {};
     // 1.–9. every pier of every meshed wall
@@ -737,6 +743,12 @@ double sum_area_node_totals(const Project& p, const AnalysisOutput& o, std::size
 std::vector<SlabDesign> design_slab_areas(const Project& p, const AnalysisOutput& o,
                                           std::span<const fea::ResultSet* const> sets,
                                           const std::vector<std::vector<std::size_t>>* at_joint) {
+    const std::vector<DesignSet> plain = plain_design_sets(sets);
+    return design_slab_areas(p, o, std::span<const DesignSet>(plain), at_joint);
+}
+
+std::vector<SlabDesign> design_slab_areas(const Project& p, const AnalysisOutput& o, std::span<const DesignSet> sets,
+                                          const std::vector<std::vector<std::size_t>>* at_joint) {
     std::vector<SlabDesign> out;
     // 10. bar of the meshed slabs
     const double bar = p.design.d_slab <= 8.0 ? 8.0 : p.design.d_slab;
@@ -771,17 +783,19 @@ std::vector<SlabDesign> design_slab_areas(const Project& p, const AnalysisOutput
         }
         // 13. Wood–Armer demands
         double xt = 0.0, xb = 0.0, yt = 0.0, yb = 0.0;
-        for (const fea::ResultSet* set : sets)
-            for (const fea::Results* t : {&set->min, &set->max})
+        for (const DesignSet& set : sets)
+            for (const SetHalf& half : {set.min(), set.max()}) {
+                const auto& forces = shell_forces_of(half);
                 for (const std::size_t e : mesh->shells) {
-                    const bool has = e < t->shell_forces.size();
-                    const double mx = has ? t->shell_forces[e][3] : 0.0, my = has ? t->shell_forces[e][4] : 0.0;
-                    const double mxy = has ? std::abs(t->shell_forces[e][5]) : 0.0;
+                    const bool has = e < forces.size();
+                    const double mx = has ? forces[e][3] : 0.0, my = has ? forces[e][4] : 0.0;
+                    const double mxy = has ? std::abs(forces[e][5]) : 0.0;
                     xt = std::max(xt, mxy - mx);
                     xb = std::max(xb, mx + mxy);
                     yt = std::max(yt, mxy - my);
                     yb = std::max(yb, my + mxy);
                 }
+            }
         s.mx = {xt, xb};
         s.my = {yt, yb};
         // 14. bars, the Y layer inside the X layer

@@ -54,6 +54,7 @@ std::pair<std::array<std::int64_t, 2>, std::array<std::int64_t, 2>> plan_extreme
 // Every pier of every meshed wall for the design sets; boundary elements for ductility 2.
 std::vector<WallDesign> design_shear_walls(const Project& p, const AnalysisOutput& o,
                                            std::span<const fea::ResultSet* const> sets);
+std::vector<WallDesign> design_shear_walls(const Project& p, const AnalysisOutput& o, std::span<const DesignSet> sets);
 
 // ---------------------------------------------------------------- slabs
 // The coefficient design of one area; `type` replaces the area's own slab type (fix loops and
@@ -82,6 +83,8 @@ double sum_area_node_totals(const Project& p, const AnalysisOutput& o, std::size
 // records for meshed ones, in area order.
 std::vector<SlabDesign> design_slab_areas(const Project& p, const AnalysisOutput& o,
                                           std::span<const fea::ResultSet* const> sets,
+                                          const std::vector<std::vector<std::size_t>>* at_joint = nullptr);
+std::vector<SlabDesign> design_slab_areas(const Project& p, const AnalysisOutput& o, std::span<const DesignSet> sets,
                                           const std::vector<std::vector<std::size_t>>* at_joint = nullptr);
 
 // The slab sketch: plan with both bar directions, the 1 m strip section and four result lines.

@@ -240,9 +240,9 @@ void design_steel_member(const DesignPass& dp, std::size_t frame, DesignResults&
     r.slender = c.slender;
 
     double best = 0.0;
-    for (const fea::ResultSet* set : dp.sets) {
-        const auto& mins = stations_of(set->min, frame);
-        const auto& maxs = stations_of(set->max, frame);
+    for (const DesignSet& set : dp.sets) {
+        const auto& mins = stations_of(set.min(), frame);
+        const auto& maxs = stations_of(set.max(), frame);
         const double cb = steel_cb(maxs, mins);
         const double phi_mx = steel_phi_mn_x(c, cb);
         for (const auto* table : {&mins, &maxs})
@@ -254,7 +254,7 @@ void design_steel_member(const DesignPass& dp, std::size_t frame, DesignResults&
                                      1000.0;
                 if (sigma > r.stress) {
                     r.stress = sigma;
-                    r.combo = set->name;
+                    r.combo = set.name();
                 }
                 // 11. interaction
                 r.vu = std::max({r.vu, std::abs(st[1]), std::abs(st[2])});

@@ -68,11 +68,11 @@ struct EndForce {
 EndForce end_force(const DesignPass& dp, std::size_t frame) {
     EndForce out;
     double best = -1.0;
-    for (const fea::ResultSet* set : dp.sets) {
-        const double lambda = timber_time_effect_factor(dp.p, set->name);
+    for (const DesignSet& set : dp.sets) {
+        const double lambda = timber_time_effect_factor(dp.p, set.name());
         if (best < 0.0) out.lambda = lambda;
-        for (const fea::Results* table : {&set->min, &set->max}) {
-            const auto& st = stations_of(*table, frame);
+        for (const SetHalf& table : {set.min(), set.max()}) {
+            const auto& st = stations_of(table, frame);
             if (st.empty()) continue;
             for (const fea::Six* s : {&st.front(), &st.back()}) {
                 const double p = std::abs((*s)[0]) * 1000.0;
@@ -261,10 +261,10 @@ void design_timber_member(const DesignPass& dp, std::size_t frame, DesignResults
 
     // 3.–4. every set and station
     double best = -1.0;
-    for (const fea::ResultSet* set : dp.sets) {
-        const Adjusted adj = adjusted_values(*ref, timber_time_effect_factor(p, set->name), fce, length, dd, bb);
-        for (const fea::Results* table : {&set->min, &set->max})
-            for (const fea::Six& st : stations_of(*table, frame)) {
+    for (const DesignSet& set : dp.sets) {
+        const Adjusted adj = adjusted_values(*ref, timber_time_effect_factor(p, set.name()), fce, length, dd, bb);
+        for (const SetHalf& table : {set.min(), set.max()})
+            for (const fea::Six& st : stations_of(table, frame)) {
                 const double pn = 1000.0 * st[0];
                 const double fb1 = s33 > 0.0 ? 1e6 * std::abs(st[5]) / s33 : 0.0;
                 const double fb2 = s22 > 0.0 ? 1e6 * std::abs(st[4]) / s22 : 0.0;
@@ -290,7 +290,7 @@ void design_timber_member(const DesignPass& dp, std::size_t frame, DesignResults
                 if (rv > ratio) ratio = rv, label = "geser §3.4";
                 if (ratio > best) {
                     best = ratio;
-                    r.combo = set->name;
+                    r.combo = set.name();
                     r.check = label;
                     r.lambda = adj.lambda;
                     r.pu = st[0];

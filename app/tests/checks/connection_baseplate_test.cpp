@@ -183,7 +183,7 @@ TEST(BasePlate, WhichColumnsGetAPlate) {
     auto sets = s.sets();
     for (std::size_t f : {col, down}) {
         SCOPED_TRACE(f);
-        const auto r = design_base_plate(s.p, f, sets);
+        const auto r = design_base_plate(s.p, f, plain_design_sets(sets));
         ASSERT_TRUE(r);
         EXPECT_EQ(r->column, f);
         EXPECT_EQ(r->joint, f == col ? a : base);
@@ -193,12 +193,12 @@ TEST(BasePlate, WhichColumnsGetAPlate) {
     // tension in the same column: no bearing
     s.all_stations(col, {300, 0, 0, 0, 0, 0});
     sets = s.sets();
-    EXPECT_DOUBLE_EQ(design_base_plate(s.p, col, sets)->ratio_bearing, 0);
+    EXPECT_DOUBLE_EQ(design_base_plate(s.p, col, plain_design_sets(sets))->ratio_bearing, 0);
     // without concrete in the project fc' is 20: fp,max = 0.5525·20·1.4444 = 15.961
     SteelFrame t = s;
     t.p.materials[t.concrete].kind = MaterialKind::Other;
     sets = t.sets();
-    EXPECT_NEAR(design_base_plate(t.p, col, sets)->fp_max, 0.5525 * 20 * 650.0 / 450.0, 1e-9);
+    EXPECT_NEAR(design_base_plate(t.p, col, plain_design_sets(sets))->fp_max, 0.5525 * 20 * 650.0 / 450.0, 1e-9);
     // no support, or a concrete, cold-formed or angle column: none
     struct Case {
         const char* name;
@@ -218,7 +218,7 @@ TEST(BasePlate, WhichColumnsGetAPlate) {
         u.p.sections[wf300].shape = c.shape;
         u.p.sections[wf300].material = c.material;
         sets = u.sets();
-        EXPECT_FALSE(design_base_plate(u.p, col, sets));
+        EXPECT_FALSE(design_base_plate(u.p, col, plain_design_sets(sets)));
     }
     // a spring alone is a support; a pipe column is laid out from its diameter
     SteelFrame v = s;
@@ -226,7 +226,7 @@ TEST(BasePlate, WhichColumnsGetAPlate) {
     v.p.joints[a].spring[2] = 1e5;
     v.p.sections[wf300].shape = shape::Pipe{300, 10};
     sets = v.sets();
-    const auto r = design_base_plate(v.p, col, sets);
+    const auto r = design_base_plate(v.p, col, plain_design_sets(sets));
     ASSERT_TRUE(r);
     EXPECT_DOUBLE_EQ(r->plate_n, 450);
 }

@@ -35,7 +35,7 @@ Braced braced(Shape brace_shape) {
 
 std::optional<GussetConnection> gusset(const Braced& f) {
     const auto sets = f.s.sets();
-    return design_gusset(f.s.p, frames_ending_at(f.s.p), f.brace, sets, bolt_strength(f.s.p.design.bolt_grade));
+    return design_gusset(f.s.p, frames_ending_at(f.s.p), f.brace, plain_design_sets(sets), bolt_strength(f.s.p.design.bolt_grade));
 }
 
 }  // namespace
@@ -131,13 +131,13 @@ TEST(Gusset, BracesWithoutARecord) {
     s.frame(b, c, br);
     s.finish();
     const auto sets = s.sets();
-    EXPECT_FALSE(design_gusset(s.p, frames_ending_at(s.p), 0, sets, bolt_strength(0)));
+    EXPECT_FALSE(design_gusset(s.p, frames_ending_at(s.p), 0, plain_design_sets(sets), bolt_strength(0)));
     // a cold-formed brace, and a column that is no brace
     Braced cf = braced(shape::Angle{70, 70, 7});
     cf.s.p.sections[cf.brace_section].material = cf.s.cold;
     EXPECT_FALSE(gusset(cf));
     const auto csets = f.s.sets();
-    EXPECT_FALSE(design_gusset(f.s.p, frames_ending_at(f.s.p), 0, csets, bolt_strength(0)));
+    EXPECT_FALSE(design_gusset(f.s.p, frames_ending_at(f.s.p), 0, plain_design_sets(csets), bolt_strength(0)));
 }
 
 TEST(Gusset, InvalidThicknessIsAFailedRecord) {

@@ -45,7 +45,7 @@ Stack stack(std::uint8_t ductility) {
 
 std::vector<SeismicSteelCheck> checks(const SteelFrame& s) {
     const auto sets = s.sets();
-    return check_seismic_steel(s.p, frames_ending_at(s.p), sets);
+    return check_seismic_steel(s.p, frames_ending_at(s.p), plain_design_sets(sets));
 }
 
 }  // namespace

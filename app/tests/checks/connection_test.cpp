@@ -42,7 +42,7 @@ Portal portal() {
 
 ConnectionResults run(const SteelFrame& s) {
     const auto sets = s.sets();
-    return design_steel_connections(s.p, sets);
+    return design_steel_connections(s.p, plain_design_sets(sets));
 }
 
 }  // namespace

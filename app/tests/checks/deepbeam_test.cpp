@@ -65,7 +65,7 @@ Beam beam(double length, double h, std::vector<double> columns_at = {}, bool spl
 
 std::vector<DeepBeamCheck> check(const Beam& b) {
     const fea::ResultSet* sets[] = {&b.sets[0]};
-    return check_deep_beams(b.p, std::span(&b.design, 1), sets);
+    return check_deep_beams(b.p, std::span(&b.design, 1), plain_design_sets(sets));
 }
 
 }  // namespace

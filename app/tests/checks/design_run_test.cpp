@@ -3,6 +3,8 @@
 
 #include "analysis/build.hpp"
 #include "checks/irregular.hpp"
+#include "checks/llr.hpp"
+#include "checks/punching.hpp"
 #include "fixtures/design_fixture.hpp"
 #include "fixtures/run_building.hpp"
 
@@ -129,6 +131,113 @@ TEST(DesignRun, CouplingBeamRatioRaisesTheFrames) {
     EXPECT_GE(d.ratios[0], c.ratio);
     const std::string note = "Balok kopel balok 1: rasio " + fixed(c.ratio, 2);
     EXPECT_TRUE(std::any_of(d.notes.begin(), d.notes.end(), [&](const std::string& n) { return n.rfind(note, 0) == 0; }));
+}
+
+TEST(DesignRun, ReducedLiveLoadReachesColumnsAndFootingsOnly) {
+    // A 12 × 10 m slab with a corner on column A's top: A_T = 30 m², K_LL·A_T = 120 m², so
+    // k = 0.25 + 4.57/√120 = 0.66718 (SNI 1727 §4.7.2). 1.2D+1.6L carries 300 kN in the column
+    // and at its base, 100 kN of it from L: reduced, 300 − 1.6·(1 − k)·100 = 246.75 kN.
+    DesignFixture f = design_fixture();
+    PJoint j;
+    for (const auto& [x, y] : {std::pair{0.0, 10.0}, {-12.0, 10.0}, {-12.0, 0.0}}) {
+        j.pos = {x, y, 4.0};
+        f.p.joints.push_back(j);
+    }
+    PArea slab;
+    slab.joints = {1, 4, 5, 6};
+    f.p.areas.push_back(slab);
+    f.p.cases[1].area_loads.push_back({0, 2.5});
+    for (auto& s : f.o.analysis_results.sets) {
+        s.min.reactions.resize(f.p.joints.size());
+        s.max.reactions = s.min.reactions;
+    }
+    fea::ResultSet& live = set_named(f.o, "L");
+    set_stations(live, DesignFixture::col_a, [](std::size_t) { return fea::Six{-100, 10, 0, 0, 0, 20}; });
+    set_stations(live, DesignFixture::beam, [](std::size_t) { return fea::Six{0, 30, 0, 0, 0, 40}; });
+    live.min.reactions[0] = live.max.reactions[0] = {0, 0, 100, 0, 0, 0};
+    fea::ResultSet& u = set_named(f.o, "1.2D+1.6L");
+    set_stations(u, DesignFixture::col_a, [](std::size_t) { return fea::Six{-300, 16, 0, 0, 0, 32}; });
+    set_stations(u, DesignFixture::beam, [](std::size_t) { return fea::Six{0, 48, 0, 0, 0, 64}; });
+    u.min.reactions[0] = u.max.reactions[0] = {0, 0, 300, 0, 0, 0};
+
+    const double k = 0.25 + 4.57 / std::sqrt(120.0);
+    const double reduced = 300 - 1.6 * (1 - k) * 100;
+    const auto column_pu = [](const DesignResults& d) {
+        for (const ColumnDesign& c : d.columns)
+            if (c.frame == DesignFixture::col_a) return c.pu;
+        return -1.0;
+    };
+    const auto footing_pu = [](const DesignResults& d) {
+        for (const FoundationDesign& r : d.foundations)
+            if (r.joint == 0) return r.pu;
+        return -1.0;
+    };
+    f.p.design.llr = false;
+    const DesignResults full = run_design(f.p, f.o);
+    f.p.design.llr = true;
+    const DesignResults cut = run_design(f.p, f.o);
+    EXPECT_NEAR(column_pu(full), 300.0, 1e-9);
+    EXPECT_NEAR(column_pu(cut), reduced, 1e-9);
+    EXPECT_NEAR(footing_pu(full), 300.0, 1e-9);
+    EXPECT_NEAR(footing_pu(cut), reduced, 1e-9);
+    // the beam keeps its whole live load
+    ASSERT_EQ(full.beams.size(), 1u);
+    ASSERT_EQ(cut.beams.size(), 1u);
+    EXPECT_EQ(full.beams[0].ratio, cut.beams[0].ratio);
+    EXPECT_EQ(full.ratios[DesignFixture::beam], cut.ratios[DesignFixture::beam]);
+    // and the analysis itself is untouched
+    EXPECT_EQ(set_named(f.o, "1.2D+1.6L").max.member_forces[DesignFixture::col_a][0][0], -300.0);
+}
+
+TEST(DesignRun, PatchedSetsDesignLikeWholeReducedCopies) {
+    // Every design step reads the reduced sets through their patches: designing the same sets
+    // written out whole gives the same records.
+    Project p = fixture::run_building(3, 2, 3.0);
+    p.design.llr = true;
+    const auto o = run_analysis(p);
+    ASSERT_TRUE(o) << o.error();
+    const std::vector<const fea::ResultSet*> plain = design_combo_results(p.combos, *o);
+    const ReducedSets r = reduce_live_load(p, *o, plain);
+    ASSERT_FALSE(r.patches.empty());
+    std::vector<fea::ResultSet> whole;
+    whole.reserve(r.sets.size());
+    for (const DesignSet& s : r.sets) {
+        fea::ResultSet& w = whole.emplace_back(*s.set);
+        for (std::size_t h = 0; h < 2; ++h) {
+            fea::Results& t = h == 0 ? w.max : w.min;
+            for (std::size_t f = 0; f < t.member_forces.size(); ++f) {
+                const auto st = stations_of(s.half(h), f);
+                t.member_forces[f].assign(st.begin(), st.end());
+            }
+            for (std::size_t j = 0; j < t.reactions.size(); ++j) t.reactions[j] = *reaction_of(s.half(h), j);
+        }
+    }
+    std::vector<const fea::ResultSet*> whole_sets;
+    for (const fea::ResultSet& w : whole) whole_sets.push_back(&w);
+    // some column really is reduced
+    bool changed = false;
+    for (std::size_t n = 0; n < whole.size(); ++n)
+        for (std::size_t f = 0; f < whole[n].max.member_forces.size(); ++f)
+            changed = changed || whole[n].max.member_forces[f] != plain[n]->max.member_forces[f];
+    EXPECT_TRUE(changed);
+
+    const DesignResults a = design_members(p, *o, r.sets, {});
+    const DesignResults b = design_members(p, *o, whole_sets);
+    ASSERT_EQ(a.ratios.size(), b.ratios.size());
+    for (std::size_t f = 0; f < a.ratios.size(); ++f)
+        if (!std::isnan(a.ratios[f]) || !std::isnan(b.ratios[f])) EXPECT_EQ(a.ratios[f], b.ratios[f]) << f;
+    EXPECT_EQ(a.notes, b.notes);
+    ASSERT_EQ(a.columns.size(), b.columns.size());
+    for (std::size_t k = 0; k < a.columns.size(); ++k) EXPECT_EQ(a.columns[k].pu, b.columns[k].pu);
+    ASSERT_EQ(a.foundations.size(), b.foundations.size());
+    for (std::size_t k = 0; k < a.foundations.size(); ++k) EXPECT_EQ(a.foundations[k].pu, b.foundations[k].pu);
+    ASSERT_EQ(a.slabs.size(), b.slabs.size());
+    for (std::size_t k = 0; k < a.slabs.size(); ++k) EXPECT_EQ(a.slabs[k].ratio, b.slabs[k].ratio);
+    std::vector<std::string> na, nb;
+    const auto pa = check_punching(p, r.sets, na);
+    const auto pb = check_punching(p, plain_design_sets(whole_sets), nb);
+    ASSERT_EQ(pa.size(), pb.size());
+    for (std::size_t k = 0; k < pa.size(); ++k) EXPECT_EQ(pa[k].ratio, pb[k].ratio);
 }
 
 TEST(DesignRun, FloorChecksAndDriftTableOfAnAnalysedBuilding) {

@@ -121,15 +121,26 @@ TEST(Llr, ReducesTheLiveShareOfColumnsOnly) {
                                     &f.o.analysis_results.sets[0]};
     const ReducedSets r = reduce_live_load(f.p, f.o, sets);
     ASSERT_EQ(r.sets.size(), 3u);
-    const auto reduced = [&](std::size_t k) -> const fea::ResultSet& { return *r.sets[k]; };
+    const auto column = [&](std::size_t n, std::size_t half) { return stations_of(r.sets[n].half(half), 0); };
     const double cut = 1.6 * (1 - k);
-    EXPECT_NEAR(reduced(0).max.member_forces[0][5][0], -300 + cut * 100, 1e-9);
-    EXPECT_NEAR(reduced(0).min.member_forces[0][5][5], 32 - cut * 20, 1e-9);
-    EXPECT_NEAR(reduced(0).max.reactions[0][2], 300 - cut * 100, 1e-9);
-    EXPECT_EQ(reduced(0).max.member_forces[1][5][1], 48.0);  // beams keep their live load
-    EXPECT_EQ(reduced(1).name, "1.2D+1.6L [pola 1]");
-    EXPECT_NEAR(reduced(1).max.member_forces[0][0][0], -300 + cut * 40, 1e-9);
+    EXPECT_NEAR(column(0, 0)[5][0], -300 + cut * 100, 1e-9);
+    EXPECT_NEAR(column(0, 1)[5][5], 32 - cut * 20, 1e-9);
+    ASSERT_NE(reaction_of(r.sets[0].max(), 0), nullptr);
+    EXPECT_NEAR((*reaction_of(r.sets[0].max(), 0))[2], 300 - cut * 100, 1e-9);
+    EXPECT_EQ(stations_of(r.sets[0].max(), 1)[5][1], 48.0);  // beams keep their live load
+    EXPECT_EQ(r.sets[1].name(), "1.2D+1.6L [pola 1]");
+    EXPECT_NEAR(column(1, 0)[0][0], -300 + cut * 40, 1e-9);
+    // the analysed sets are untouched
+    EXPECT_EQ(f.o.analysis_results.sets[2].max.member_forces[0][5][0], -300.0);
+    EXPECT_EQ(f.o.analysis_results.sets[2].max.reactions[0][2], 300.0);
     // "D" is no combination: used as it is
-    EXPECT_EQ(r.sets[2], sets[2]);
-    EXPECT_EQ(r.copies.size(), 2u);  // only the two sets that changed are copied
+    EXPECT_EQ(r.sets[2].set, sets[2]);
+    EXPECT_EQ(r.sets[2].patch, nullptr);
+    // only the two sets that changed are patched, and a patch holds only the reduced column and
+    // its base joint: the beam is read from the analysed set itself
+    ASSERT_EQ(r.patches.size(), 2u);
+    EXPECT_EQ(r.patches[0].stations[0].size(), stations_of(r.sets[0].max(), 0).size());
+    EXPECT_EQ(r.patches[0].reactions[0].size(), 1u);
+    EXPECT_EQ(stations_of(r.sets[0].max(), 1).data(), f.o.analysis_results.sets[2].max.member_forces[1].data());
+    EXPECT_EQ(&displacements_of(r.sets[0].max()), &f.o.analysis_results.sets[2].max.displacements);
 }

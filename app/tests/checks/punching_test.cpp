@@ -86,7 +86,7 @@ TEST(Punching, InteriorEdgeAndCornerByHand) {
         Flat f = flat_slab(c.slabs, c.c, -500, -100);
         const fea::ResultSet* sets[] = {&f.sets[0]};
         std::vector<std::string> notes;
-        const auto out = check_punching(f.p, sets, notes);
+        const auto out = check_punching(f.p, plain_design_sets(sets), notes);
         ASSERT_EQ(out.size(), 1u);
         const PunchingCheck& r = out[0];
         EXPECT_EQ(r.joint, 1u);
@@ -108,7 +108,7 @@ TEST(Punching, UnbalancedMomentByEccentricShear) {
     Flat f = flat_slab(4, 400, -500, -100, 60);
     const fea::ResultSet* sets[] = {&f.sets[0]};
     std::vector<std::string> notes;
-    const auto out = check_punching(f.p, sets, notes);
+    const auto out = check_punching(f.p, plain_design_sets(sets), notes);
     ASSERT_EQ(out.size(), 1u);
     const double d = 170, b1 = 570, jc = d * b1 * b1 * b1 / 6 + b1 * d * d * d / 6 + d * b1 * b1 * b1 / 2;
     EXPECT_NEAR(out[0].unbalanced_moment, 60, 1e-9);
@@ -121,7 +121,7 @@ TEST(Punching, JointsThatGetNoCheck) {
         Flat f = flat_slab(4, 400, -500, -100, 0, true);
         const fea::ResultSet* sets[] = {&f.sets[0]};
         std::vector<std::string> notes;
-        EXPECT_TRUE(check_punching(f.p, sets, notes).empty());
+        EXPECT_TRUE(check_punching(f.p, plain_design_sets(sets), notes).empty());
     }
     {
         SCOPED_TRACE("roof areas are no slabs");
@@ -152,6 +152,6 @@ TEST(Punching, JointsThatGetNoCheck) {
         Flat f = flat_slab(4, 400, -100, -500);
         const fea::ResultSet* sets[] = {&f.sets[0]};
         std::vector<std::string> notes;
-        EXPECT_EQ(check_punching(f.p, sets, notes).at(0).vu_force, 0.0);
+        EXPECT_EQ(check_punching(f.p, plain_design_sets(sets), notes).at(0).vu_force, 0.0);
     }
 }
