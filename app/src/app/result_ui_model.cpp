@@ -130,7 +130,9 @@ ModalRows modal_rows(const fea::ModalResult& m) {
         out.rows.push_back({std::to_string(i + 1), fixed(m.periods[i], 4), fixed(r[0] * 100, 2), fixed(r[1] * 100, 2),
                             fixed(r[3] * 100, 2), fixed(sx * 100, 2), fixed(sy * 100, 2), fixed(srz * 100, 2)});
     }
-    out.few_modes = sx < 0.9 || sy < 0.9;
+    // SNI 1726 §7.9.1.1: 90 % of the mass; a sum that rounds off just below 0.9 shows 90.00 and passes
+    constexpr double k_rounding = 1e-9;
+    out.few_modes = sx < 0.9 - k_rounding || sy < 0.9 - k_rounding;
     return out;
 }
 

@@ -46,7 +46,7 @@ std::vector<std::array<std::string, 8>> equilibrium_rows(const fea::AnalysisResu
 
 struct ModalRows {
     std::vector<std::array<std::string, 8>> rows;  // mode, T, Ux %, Uy %, Rz %, ΣUx %, ΣUy %, ΣRz %
-    bool few_modes = false;                        // ΣUx or ΣUy below 90 %
+    bool few_modes = false;                        // ΣUx or ΣUy below 90 % (beyond rounding)
 };
 ModalRows modal_rows(const fea::ModalResult& m);
 

@@ -65,7 +65,7 @@ void scrolling_table(const char* id, const std::array<float, N>& widths, const s
 template <std::size_t N>
 bool begin_grid(const char* id, const std::array<std::string, N>& headers) {
     if (!ImGui::BeginTable(id, int(N), ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_BordersInnerV)) return false;
-    ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
+    ImGui::TableNextRow();  // a plain row: the columns fit their header labels too
     for (std::size_t c = 0; c < N; ++c) {
         ImGui::TableSetColumnIndex(int(c));
         strong_text(headers[c]);

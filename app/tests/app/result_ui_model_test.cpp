@@ -105,6 +105,13 @@ TEST(ResultTables, RunWideRows) {
     EXPECT_TRUE(rows.few_modes);
     m.mass_ratios[2][1] = 0.1;  // 90 % and 95 %
     EXPECT_FALSE(modal_rows(m).few_modes);
+    // 0.7 + 0.1 + 0.1 sums to 0.8999999999999999 in floating point: 90.00 % shown, no warning
+    m.mass_ratios = {{0.7, 0.3, 0, 0}, {0.1, 0.5, 0, 0}, {0.1, 0.1, 0, 0}};
+    ASSERT_LT(0.7 + 0.1 + 0.1, 0.9);
+    EXPECT_EQ(modal_rows(m).rows[2][5], "90.00");
+    EXPECT_FALSE(modal_rows(m).few_modes);
+    m.mass_ratios[2][0] = 0.0999;  // 89.99 %
+    EXPECT_TRUE(modal_rows(m).few_modes);
 
     fea::ElfResult e;
     e.coefficients.sds = 0.528;
