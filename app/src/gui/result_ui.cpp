@@ -1,6 +1,7 @@
 #include "gui/result_ui.hpp"
 
 #include "app/diagram_model.hpp"
+#include "app/result_ui_model.hpp"
 #include "base/text.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/member_ui.hpp"
@@ -8,12 +9,6 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
-
-#include <algorithm>
-#include <string>
-
-#include "app/result_ui_model.hpp"
-#include "base/text.hpp"
 
 #include <algorithm>
 #include <array>
