@@ -382,6 +382,7 @@ void design_project(App& app) {
     if (!app.analysis) analyse_project(app);
     if (!app.analysis) return;
     app.design = run_design(app.project, *app.analysis);
+    ++app.results_generation;
     // the global-behaviour rows of the checklist, kept as notices until the next design
     app.seismic_checklist.clear();
     if (app.project.seismic.enabled)
@@ -422,8 +423,9 @@ const std::vector<double>& project_levels(const App& app) {
 const std::vector<ComplianceItem>& compliance_checklist(App& app) {
     const bool analysed = app.analysis.has_value(), designed = analysed && app.design.has_value();
     auto& memo = app.checklist_memo;
-    if (!memo || memo->revision != app.project_revision || memo->analysed != analysed || memo->designed != designed) {
-        memo = App::ChecklistMemo{app.project_revision, analysed, designed, {}};
+    if (!memo || memo->revision != app.project_revision || memo->generation != app.results_generation ||
+        memo->analysed != analysed || memo->designed != designed) {
+        memo = App::ChecklistMemo{app.project_revision, app.results_generation, analysed, designed, {}};
         if (analysed)
             memo->items = build_compliance_checklist(app.project, *app.analysis, designed ? &*app.design : nullptr);
     }
@@ -494,6 +496,7 @@ void start_new_project(App& app) {
     app.selection = {};
     app.analysis.reset();
     app.design.reset();
+    ++app.results_generation;
     app.view_mode = 0;
     for (auto& v : app.views) v.fit_pending = true;
     app.grid_open = true;
@@ -620,6 +623,7 @@ void acknowledge_notice(App& app) { app.notice_acknowledged = true; }
 void drop_stale_results(App& app) {
     app.analysis.reset();
     app.design.reset();
+    ++app.results_generation;
     if (app.view_mode == 2) app.view_mode = 0;
 }
 

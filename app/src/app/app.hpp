@@ -125,6 +125,7 @@ struct App {
     std::vector<ComplianceItem> seismic_checklist;  // the seismic notices of the last design run
     struct ChecklistMemo {
         std::uint64_t revision = 0;
+        std::uint64_t generation = 0;  // `results_generation` when built
         bool analysed = false, designed = false;
         std::vector<ComplianceItem> items;
     };
@@ -318,7 +319,7 @@ struct App {
     bool dxf_elevations = true;                  // the DXF holds the XZ / YZ elevations per grid line
     std::optional<ReportPreview> report_preview;
     std::uint64_t preview_fingerprint = 0;       // App.fingerprint when the preview was built
-    std::uint64_t results_generation = 0;        // moves with every new analysis output
+    std::uint64_t results_generation = 0;        // moves whenever analysis or design results are set or dropped
     // The maximum-forces rows and the generation, section and member counts they were made at.
     std::vector<SectionForceEnvelope> max_forces_rows;
     std::array<std::uint64_t, 3> max_forces_key{~std::uint64_t(0), 0, 0};
@@ -392,6 +393,13 @@ struct App {
     // Geometry editing: transform, copy floor, divide, end offsets, pick section
 
     // Result tables window
+    // The storey drift rows of the seismic tab and what they were made at (a cache only; the
+    // checklist tab reads `compliance_checklist`).
+    struct DriftMemo {
+        std::uint64_t revision = 0, generation = 0;  // `project_revision`, `results_generation`
+        std::vector<DriftRow> rows;
+    };
+    std::optional<DriftMemo> drift_memo;
 
     // Section cut and member force diagrams windows
 
@@ -445,7 +453,7 @@ const GridLines& project_grid(const App& app);
 const std::vector<double>& project_levels(const App& app);
 
 // The compliance checklist of the present project and results, built once per project revision
-// and presence of analysis and design results; empty without an analysis.
+// and results generation; empty without an analysis.
 const std::vector<ComplianceItem>& compliance_checklist(App& app);
 
 // What the analysis step does with the run's outcome (failure text or output).

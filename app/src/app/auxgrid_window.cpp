@@ -49,6 +49,7 @@ void serve_aux_grid_requests(App& app, bool save, bool generate) {
     push_undo(app);
     app.analysis.reset();
     app.design.reset();
+    ++app.results_generation;
     if (app.view_mode == 2) app.view_mode = 0;
     save_aux_grid(app.project, app.aux_grid);
     if (!generate) {

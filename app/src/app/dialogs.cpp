@@ -1151,6 +1151,7 @@ void apply_type_bars_requests(App& app, const TypeBarsRequests& r) {
         if (r.back) app.project.sections[app.type_bars->section].rebar.mode = RebarMode::Design;
         if (r.apply || r.back) {
             app.design.reset();
+            ++app.results_generation;
             design_project(app);
         }
     }

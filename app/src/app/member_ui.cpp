@@ -104,6 +104,7 @@ void apply_member_action(App& app, std::size_t member, const MemberAction& a) {
     if (a.reanalyse) {
         app.analysis.reset();
         app.design.reset();
+        ++app.results_generation;
         design_project(app);
         app.redesign_previous_forces = false;
     }

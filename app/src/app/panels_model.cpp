@@ -371,6 +371,7 @@ void set_group_design(App& app, std::size_t group, bool design) {
     if (group >= app.project.groups.size() || app.project.groups[group].design == design) return;
     app.project.groups[group].design = design;
     app.design.reset();  // designed with the old member types
+    ++app.results_generation;
 }
 
 bool delete_group(App& app, std::size_t group) {
@@ -886,6 +887,7 @@ bool write_foundation(App& app, std::span<const std::size_t> joints, const std::
     for (const std::size_t k : joints)
         if (joint_ok(app.project, k)) app.project.joints[k].foundation = choice;
     app.design.reset();
+    ++app.results_generation;
     return true;
 }
 

@@ -1,13 +1,41 @@
 #include "app/result_ui_model.hpp"
 
+#include "app/app.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "checks/irregular.hpp"
+#include "view/colormode.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace tavik {
+
+namespace {
+
+struct TabLabel {
+    const char* id;
+    const char* en;
+};
+constexpr std::array<TabLabel, k_result_tab_count> k_tab_labels{{
+    {"Perpindahan", "Displacements"},
+    {"Reaksi", "Reactions"},
+    {"Gaya elemen", "Element forces"},
+    {"Keseimbangan", "Equilibrium"},
+    {"Modal", "Modal"},
+    {"Gempa & drift", "Seismic & drift"},
+    {"Daftar periksa SNI", "SNI checklist"},
+}};
+
+}  // namespace
+
+const char* result_tab_label(std::size_t tab) {
+    const TabLabel& l = k_tab_labels[std::min(tab, k_tab_labels.size() - 1)];
+    return tr(l.id, l.en);
+}
+
+std::size_t drawn_result_tab(std::size_t tab) { return tab < k_result_tab_count ? tab : 5; }
 
 std::vector<std::size_t> reaction_rows(const Project& p) {
     std::vector<std::size_t> out;
@@ -102,7 +130,9 @@ ModalRows modal_rows(const fea::ModalResult& m) {
         out.rows.push_back({std::to_string(i + 1), fixed(m.periods[i], 4), fixed(r[0] * 100, 2), fixed(r[1] * 100, 2),
                             fixed(r[3] * 100, 2), fixed(sx * 100, 2), fixed(sy * 100, 2), fixed(srz * 100, 2)});
     }
-    out.few_modes = sx < 0.9 || sy < 0.9;
+    // SNI 1726 §7.9.1.1: 90 % of the mass; a sum that rounds off just below 0.9 shows 90.00 and passes
+    constexpr double k_rounding = 1e-9;
+    out.few_modes = sx < 0.9 - k_rounding || sy < 0.9 - k_rounding;
     return out;
 }
 
@@ -119,6 +149,36 @@ std::vector<std::array<std::string, 4>> elf_storey_rows(const fea::ElfResult& e)
     for (const fea::ElfStory& s : e.stories)
         rows.push_back({fixed(s.z, 2), fixed(s.weight, 1), fixed(s.cvx, 4), fixed(s.force, 2)});
     return rows;
+}
+
+std::vector<DriftGridRow> drift_grid_rows(std::span<const DriftRow> rows) {
+    std::vector<DriftGridRow> out;
+    out.reserve(rows.size());
+    for (const DriftRow& r : rows) {
+        const double ratio = r.drift_mm / r.allow_mm;  // not finite for an allowable drift of 0
+        out.push_back({{r.case_, fixed(r.z, 2), fixed(r.height, 2), fixed(r.disp_mm, 2), fixed(r.drift_mm, 2),
+                        fixed(r.allow_mm, 2), fixed(ratio, 3)},
+                       ratio_color(ratio)});
+    }
+    return out;
+}
+
+std::string checklist_line(const ComplianceItem& item) {
+    return "[" + item.clause + "]  " + item.value + "  — " + tr("batas:", "limit:") + " " + item.requirement;
+}
+
+bool counted_verdict(ComplianceVerdict v) { return std::size_t(v) < 4; }
+
+const std::vector<DriftRow>& run_drift_rows(App& app) {
+    auto& m = app.drift_memo;
+    if (!app.analysis) {
+        m = App::DriftMemo{app.project_revision, app.results_generation, {}};
+        return m->rows;
+    }
+    if (!m || m->revision != app.project_revision || m->generation != app.results_generation)
+        m = App::DriftMemo{app.project_revision, app.results_generation,
+                           storey_drift_rows(app.project, app.analysis->analysis_results.sets)};
+    return m->rows;
 }
 
 }  // namespace tavik

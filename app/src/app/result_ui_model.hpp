@@ -4,14 +4,26 @@
 #pragma once
 
 #include "analysis/analysis_output.hpp"
+#include "base/paint.hpp"
+#include "checks/compliance.hpp"
+#include "design/design.hpp"
 #include "project/types.hpp"
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace tavik {
+
+struct App;
+
+inline constexpr std::size_t k_result_tab_count = 7;
+// The tab row's label of tab 0–6 in the current language.
+const char* result_tab_label(std::size_t tab);
+// Tabs above 6 are drawn as tab 5.
+std::size_t drawn_result_tab(std::size_t tab);
 
 // Joints with a restraint or a non-zero spring, in project order.
 std::vector<std::size_t> reaction_rows(const Project& p);
@@ -34,7 +46,7 @@ std::vector<std::array<std::string, 8>> equilibrium_rows(const fea::AnalysisResu
 
 struct ModalRows {
     std::vector<std::array<std::string, 8>> rows;  // mode, T, Ux %, Uy %, Rz %, ΣUx %, ΣUy %, ΣRz %
-    bool few_modes = false;                        // ΣUx or ΣUy below 90 %
+    bool few_modes = false;                        // ΣUx or ΣUy below 90 % (beyond rounding)
 };
 ModalRows modal_rows(const fea::ModalResult& m);
 
@@ -42,5 +54,21 @@ ModalRows modal_rows(const fea::ModalResult& m);
 // in kN and m whatever the display units.
 std::string elf_label(char direction, const fea::ElfResult& e);
 std::vector<std::array<std::string, 4>> elf_storey_rows(const fea::ElfResult& e);
+
+// Case, z, h, δxe, Δ, Δa with two decimals and Δ / Δa with three, coloured by its band.
+struct DriftGridRow {
+    std::array<std::string, 7> cells;
+    paint::Rgba ratio_color{};
+};
+std::vector<DriftGridRow> drift_grid_rows(std::span<const DriftRow> rows);
+
+// "[clause]  value  — batas: requirement" ("— limit:" in English).
+std::string checklist_line(const ComplianceItem& item);
+// Information and not-applicable rows are shown weak and left out of the counts.
+bool counted_verdict(ComplianceVerdict v);
+
+// The storey drift rows of the present results, made again only when the project revision or
+// the results generation moved; empty without an analysis.
+const std::vector<DriftRow>& run_drift_rows(App& app);
 
 }  // namespace tavik

@@ -101,6 +101,7 @@ void tool_window_closed(App& app, ToolWindowId id) {
         case T::DesignPrefs:
             app.prefs_open = false;
             app.design.reset();  // the next design run takes the new preferences
+            ++app.results_generation;
             break;
     }
 }

@@ -535,7 +535,10 @@ void apply_click_tool(App& app, std::size_t frame) {
                          after.cardinal != before.cardinal || after.release_i != before.release_i ||
                          after.release_j != before.release_j;
     if (changed) {
-        if (app.analysis) app.design = run_design(app.project, *app.analysis);
+        if (app.analysis) {
+            app.design = run_design(app.project, *app.analysis);
+            ++app.results_generation;
+        }
         app.redesign_previous_forces = true;
     }
     app.selection = {};

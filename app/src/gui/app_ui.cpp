@@ -16,6 +16,7 @@
 #include "app/viewport.hpp"
 #include "gui/paint_replay.hpp"
 #include "gui/panels.hpp"
+#include "gui/result_ui.hpp"
 #include "gui/solid_texture.hpp"
 #include "gui/tool_windows.hpp"
 #include "gui/gui_fonts.hpp"
@@ -344,6 +345,7 @@ void show_windows(App& app) {
         std::size_t design_tab = design_tab_shown(app);  // the body works on a copy
         DesignWindowRequests design_rq;
         std::optional<FailingRow> failing_click;
+        std::size_t result_tab = app.result_tables.value_or(0);
         const std::string title = window_title(app, id) + window_key(id);
         if (ImGui::Begin(gui_text(title), spec.close_button ? &open : nullptr, flags)) {
             switch (id) {
@@ -373,6 +375,7 @@ void show_windows(App& app) {
                 case WindowId::DesignResults: design_results_dialog(app, design_tab, design_rq); break;
                 case WindowId::Detailing: concrete_detailing_dialog(app); break;
                 case WindowId::Failing: failing_members_dialog(app, failing_click); break;
+                case WindowId::ResultTables: show_result_tables(app, result_tab); break;
                 default: pending_body(); break;
             }
         }
@@ -400,6 +403,9 @@ void show_windows(App& app) {
                 break;
             case WindowId::Failing:
                 if (failing_click) apply_failing_click(app, *failing_click);
+                break;
+            case WindowId::ResultTables:
+                if (app.result_tables) app.result_tables = result_tab;
                 break;
             case WindowId::MaxForces:
                 if (save) serve_max_forces_csv(app);

@@ -1,6 +1,7 @@
 #include "gui/result_ui.hpp"
 
 #include "app/diagram_model.hpp"
+#include "app/result_ui_model.hpp"
 #include "base/text.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/member_ui.hpp"
@@ -10,11 +11,252 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace tavik {
 
 // ---------------------------------------------------------------- result tables
+
+namespace {
+
+constexpr float k_header_height = 20.0f;  // points
+constexpr float k_row_height = 18.0f;
+constexpr float k_max_scroll = 420.0f;
+constexpr float k_heading_points = 14.0f;
+
+ImVec4 colour_of(paint::Rgba c) { return rgb(c.r, c.g, c.b); }
+
+// A scrolling table of fixed columns whose body builds only the rows in view.
+template <std::size_t N, class Cells>
+void scrolling_table(const char* id, const std::array<float, N>& widths, const std::array<std::string, N>& headers,
+                     std::size_t n_rows, const Cells& cells) {
+    constexpr ImGuiTableFlags flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV |
+                                      ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoHostExtendX;
+    const float body = k_row_height * float(n_rows) + k_header_height + 2.0f * ImGui::GetStyle().CellPadding.y;
+    if (!ImGui::BeginTable(id, int(N), flags, ImVec2(0.0f, std::min(k_max_scroll, body)))) return;
+    for (std::size_t c = 0; c < N; ++c) ImGui::TableSetupColumn(nullptr, ImGuiTableColumnFlags_WidthFixed, widths[c]);
+    ImGui::TableSetupScrollFreeze(0, 1);
+    ImGui::TableNextRow(ImGuiTableRowFlags_Headers, k_header_height);
+    for (std::size_t c = 0; c < N; ++c) {
+        ImGui::TableSetColumnIndex(int(c));
+        strong_text(headers[c]);
+    }
+    ImGuiListClipper clip;
+    clip.Begin(int(n_rows), k_row_height);
+    while (clip.Step())
+        for (int r = clip.DisplayStart; r < clip.DisplayEnd; ++r) {
+            ImGui::TableNextRow(0, k_row_height);
+            const std::array<std::string, N> row = cells(std::size_t(r));
+            for (std::size_t c = 0; c < N; ++c) {
+                ImGui::TableSetColumnIndex(int(c));
+                plain_text(row[c]);
+            }
+        }
+    ImGui::EndTable();
+}
+
+// A plain grid: strong headers, then one row per record.
+template <std::size_t N>
+bool begin_grid(const char* id, const std::array<std::string, N>& headers) {
+    if (!ImGui::BeginTable(id, int(N), ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_BordersInnerV)) return false;
+    ImGui::TableNextRow();  // a plain row: the columns fit their header labels too
+    for (std::size_t c = 0; c < N; ++c) {
+        ImGui::TableSetColumnIndex(int(c));
+        strong_text(headers[c]);
+    }
+    return true;
+}
+
+template <std::size_t N>
+void grid_row(const std::array<std::string, N>& cells) {
+    ImGui::TableNextRow();
+    for (std::size_t c = 0; c < N; ++c) {
+        ImGui::TableSetColumnIndex(int(c));
+        plain_text(cells[c]);
+    }
+}
+
+// Tabs 0 and 1: displacements of every joint, reactions of the supported joints.
+void joint_tables(const App& app, std::size_t tab, const fea::ResultSet& s) {
+    std::vector<std::size_t> rows;
+    if (tab == 1) rows = reaction_rows(app.project);
+    const std::size_t n = tab == 1 ? rows.size() : app.project.joints.size();
+    std::array<float, 7> widths;
+    widths.fill(105.0f);
+    scrolling_table(tab == 1 ? "##reactions" : "##displacements", widths, joint_table_headers(tab), n,
+                    [&](std::size_t r) {
+                        const std::size_t j = tab == 1 ? rows[r] : r;
+                        std::array<std::string, 7> cells;
+                        cells[0] = std::to_string(j + 1);
+                        for (std::size_t c = 0; c < 6; ++c) cells[1 + c] = joint_cell(s, tab, j, c);
+                        return cells;
+                    });
+}
+
+void element_table(const App& app, const fea::ResultSet& s) {
+    constexpr std::array<float, 8> widths{60, 140, 95, 95, 95, 95, 95, 95};
+    scrolling_table("##element_forces", widths, element_table_headers(), app.project.frames.size(),
+                    [&](std::size_t m) { return element_row(app.project, s, m); });
+}
+
+void equilibrium_tab(const App& app) {
+    const std::array<std::string, 8> headers{tr("Kasus", "Case"), "ΣFx", "ΣFy", "ΣFz", "ΣRx", "ΣRy", "ΣRz",
+                                             tr("Galat relatif", "Rel. error")};
+    if (begin_grid("equilibrium", headers)) {
+        for (const auto& row : equilibrium_rows(app.analysis->analysis_results)) grid_row(row);
+        ImGui::EndTable();
+    }
+    weak_text(tr("Tiap sel: Σ beban luar | Σ reaksi (gaya kN, momen kNm terhadap titik asal).",
+                 "Each cell: Σ applied | Σ reactions."),
+              k_note_points);
+}
+
+void modal_tab(const App& app) {
+    const auto& modal = app.analysis->analysis_results.modal;
+    if (!modal) {
+        plain_text(tr("Analisa modal tidak dijalankan (jumlah ragam = 0).", "Modal analysis not run."));
+        return;
+    }
+    const ModalRows m = modal_rows(*modal);
+    const std::array<std::string, 8> headers{tr("Ragam", "Mode"), "T (s)", "Ux %", "Uy %", "Rz %",
+                                             "ΣUx %", "ΣUy %", "ΣRz %"};
+    if (begin_grid("modal", headers)) {
+        for (const auto& row : m.rows) grid_row(row);
+        ImGui::EndTable();
+    }
+    if (m.few_modes)
+        coloured_text(tr("Partisipasi massa < 90% — tambah jumlah ragam (SNI 1726 §7.9.1).",
+                         "Mass participation < 90% — add modes (SNI 1726 §7.9.1)."),
+                      rgb(240, 170, 40));
+}
+
+void seismic_tab(App& app) {
+    const AnalysisOutput& o = *app.analysis;
+    for (const auto& [dir, elf] : o.elf) {
+        strong_text(elf_label(dir, elf));
+        const std::string id = std::string("elf") + dir;
+        if (begin_grid(id.c_str(), std::array<std::string, 4>{"z (m)", "W (kN)", "Cvx", "Fx (kN)"})) {
+            for (const auto& row : elf_storey_rows(elf)) grid_row(row);
+            ImGui::EndTable();
+        }
+        ImGui::Dummy(ImVec2(0.0f, 4.0f));
+    }
+    for (const auto& [name, factor] : o.spectral_scale)
+        plain_text(name + ": " + tr("faktor skala Vd/Vs", "scale factor") + " " + fixed(factor, 3));
+    ImGui::Separator();
+    strong_text(tr("Simpangan antar lantai (SNI 1726 §7.8.6, Δ = Cd·δxe/Ie)", "Storey drift (SNI 1726 §7.8.6)"));
+    const std::array<std::string, 7> headers{tr("Kasus", "Case"), "z (m)", "h (m)", "δxe (mm)", "Δ (mm)", "Δa (mm)",
+                                             tr("Rasio", "Ratio")};
+    if (begin_grid("drift", headers)) {
+        for (const DriftGridRow& r : drift_grid_rows(run_drift_rows(app))) {
+            ImGui::TableNextRow();
+            for (std::size_t c = 0; c < 7; ++c) {
+                ImGui::TableSetColumnIndex(int(c));
+                if (c == 6) coloured_text(r.cells[c], colour_of(r.ratio_color));
+                else plain_text(r.cells[c]);
+            }
+        }
+        ImGui::EndTable();
+    }
+}
+
+// One item: the verdict, the title, the clause line and the note, wrapping when too wide.
+void checklist_row(const ComplianceItem& item) {
+    const std::string verdict = std::string("● ") + verdict_label(item.verdict);
+    const std::string line = checklist_line(item);
+    const auto width = [](const std::string& t) { return ImGui::CalcTextSize(t.c_str()).x; };
+    if (counted_verdict(item.verdict)) coloured_text(verdict, colour_of(verdict_color(item.verdict)));
+    else weak_text(verdict);
+    wrap_row(false, width(item.title));
+    strong_text(item.title);
+    wrap_row(false, width(line));
+    plain_text(line);
+    if (!item.note.empty()) {
+        wrap_row(false, width(item.note));
+        weak_text(item.note);
+    }
+}
+
+void checklist_tab(App& app) {
+    const std::vector<ComplianceItem>& items = compliance_checklist(app);
+    strong_text(compliance_summary(items, english()));
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k == 0 || items[k].group != items[k - 1].group) {
+            ImGui::Dummy(ImVec2(0.0f, 6.0f));
+            strong_text(std::string(items[k].group), k_heading_points);
+        }
+        ImGui::PushID(int(k));
+        checklist_row(items[k]);
+        ImGui::PopID();
+    }
+}
+
+}  // namespace
+
+void result_tabs(std::size_t& tab, const fea::ResultSet* shown) {
+    for (std::size_t k = 0; k < k_result_tab_count; ++k) {
+        if (k) ImGui::SameLine();
+        ImGui::PushID(int(k));
+        if (selected_label(result_tab_label(k), tab == k)) tab = k;
+        ImGui::PopID();
+    }
+    if (shown) {
+        ImGui::SameLine();
+        weak_text("· " + shown->name);
+    }
+}
+
+void show_result_tables(App& app, std::size_t& tab) {
+    if (!app.analysis) return;
+    const auto& sets = app.analysis->analysis_results.sets;
+    const fea::ResultSet* shown = app.result_index < sets.size() ? &sets[app.result_index] : nullptr;
+    result_tabs(tab, shown);
+    ImGui::Separator();
+    if (!shown) return;
+    switch (drawn_result_tab(tab)) {
+        case 0:
+        case 1: joint_tables(app, tab, *shown); break;
+        case 2: element_table(app, *shown); break;
+        case 3: equilibrium_tab(app); break;
+        case 4: modal_tab(app); break;
+        case 5: seismic_tab(app); break;
+        default: checklist_tab(app); break;
+    }
+}
+
+namespace {
+ImGuiContext* g_headless_tables = nullptr;  // the benchmarks' context, not owned by a window
+}
+
+void headless_result_tables_frame(App& app, std::size_t tab, float width, float height) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    if (!g_headless_tables) {
+        g_headless_tables = ImGui::CreateContext();
+        ImGui::SetCurrentContext(g_headless_tables);
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DeltaTime = 1.0f / 60.0f;
+        unsigned char* px = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    }
+    ImGui::SetCurrentContext(g_headless_tables);
+    ImGui::GetIO().DisplaySize = ImVec2(width, height);
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(width, height));
+    ImGui::Begin("##headless_tables", nullptr, ImGuiWindowFlags_NoSavedSettings);
+    show_result_tables(app, tab);
+    ImGui::End();
+    ImGui::Render();
+    ImGui::SetCurrentContext(previous);
+}
+
+void end_headless_result_tables() {
+    if (g_headless_tables) ImGui::DestroyContext(g_headless_tables);
+    g_headless_tables = nullptr;
+}
 
 // ---------------------------------------------------------------- section cut and force diagrams
 

@@ -8,6 +8,16 @@ namespace tavik {
 
 // ---------------------------------------------------------------- result tables
 
+// The tab row: one label per tab, then "· " and the shown set's name when one is shown.
+void result_tabs(std::size_t& tab, const fea::ResultSet* shown);
+// The body of the result tables window on the analysis of `app` (present); `tab` is the
+// window's tab, changed by a click in the tab row.
+void show_result_tables(App& app, std::size_t& tab);
+// One frame of the body at `tab` in a toolkit context of its own without a display, for the
+// benchmarks; the context is made at the first call and kept until the end call.
+void headless_result_tables_frame(App& app, std::size_t tab, float width, float height);
+void end_headless_result_tables();
+
 // ---------------------------------------------------------------- section cut and force diagrams
 
 // The section cut window's body (tool window 6): the plane, the quick planes, the resultants of

@@ -60,6 +60,7 @@ void drop_results(App& app) {
     if (!app.analysis) return;
     app.analysis.reset();
     app.design.reset();
+    if constexpr (requires { app.results_generation; }) ++app.results_generation;
     if (app.view_mode == 2) app.view_mode = 0;
 }
 

@@ -2,7 +2,9 @@
 // the rows of supported joints.
 #include "app/result_ui_model.hpp"
 
+#include "app/app.hpp"
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "fixtures/app_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,13 @@ TEST(ResultTables, RunWideRows) {
     EXPECT_TRUE(rows.few_modes);
     m.mass_ratios[2][1] = 0.1;  // 90 % and 95 %
     EXPECT_FALSE(modal_rows(m).few_modes);
+    // 0.7 + 0.1 + 0.1 sums to 0.8999999999999999 in floating point: 90.00 % shown, no warning
+    m.mass_ratios = {{0.7, 0.3, 0, 0}, {0.1, 0.5, 0, 0}, {0.1, 0.1, 0, 0}};
+    ASSERT_LT(0.7 + 0.1 + 0.1, 0.9);
+    EXPECT_EQ(modal_rows(m).rows[2][5], "90.00");
+    EXPECT_FALSE(modal_rows(m).few_modes);
+    m.mass_ratios[2][0] = 0.0999;  // 89.99 %
+    EXPECT_TRUE(modal_rows(m).few_modes);
 
     fea::ElfResult e;
     e.coefficients.sds = 0.528;
@@ -120,4 +129,119 @@ TEST(ResultTables, RunWideRows) {
                                  "k 1.05, Cs 0.0660, W 8125.2 kN, V 536.3 kN");
     EXPECT_EQ(elf_storey_rows(e)[0], (std::array<std::string, 4>{"3.50", "4000.0", "0.3123", "167.50"}));
     force_unit = 0;
+}
+
+TEST(ResultTables, TabLabelsFollowTheLanguage) {
+    fixture::Sandbox sandbox;
+    EXPECT_STREQ(result_tab_label(0), "Perpindahan");
+    set_english(true);
+    EXPECT_STREQ(result_tab_label(0), "Displacements");
+    EXPECT_STREQ(result_tab_label(4), "Modal");
+    EXPECT_STREQ(result_tab_label(6), "SNI checklist");
+    EXPECT_EQ(joint_table_headers(0)[0], "Joint");
+    EXPECT_EQ(element_table_headers()[1], "Section");
+    EXPECT_EQ(drawn_result_tab(6), 6u);
+    EXPECT_EQ(drawn_result_tab(7), 5u);  // a stray tab shows the seismic tab
+    EXPECT_EQ(drawn_result_tab(200), 5u);
+}
+
+TEST(ResultTables, DriftGridRatioAndBands) {
+    // Δ = Cd·δxe/Ie = 5.5·7/1 = 38.5 mm against Δa = 0.020·3500 = 70 mm (risk II): 0.550, in the
+    // 0.50–0.70 band; an allowable drift of 0 gives no finite ratio and grey.
+    struct Case {
+        const char* name;
+        double drift, allow;
+        const char* ratio;
+        paint::Rgba colour;
+    };
+    const Case cases[] = {
+        {"band 0.5–0.7", 38.5, 70.0, "0.550", {60, 200, 110, 255}},
+        {"below 0.3", 5.0, 70.0, "0.071", {25, 60, 170, 255}},
+        {"exactly 1", 30.77, 30.77, "1.000", {250, 140, 40, 255}},
+        {"over", 40.0, 30.77, "1.300", {235, 50, 50, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DriftRow r{"EX", 7.0, 3.5, 12.0, c.drift, c.allow};
+        const auto rows = drift_grid_rows(std::span(&r, 1));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].cells[6], c.ratio);
+        EXPECT_EQ(rows[0].ratio_color, c.colour);
+    }
+    const DriftRow r{"RSY", 7.0, 3.5, 12.0, 38.5, 70.0};
+    EXPECT_EQ(drift_grid_rows(std::span(&r, 1))[0].cells,
+              (std::array<std::string, 7>{"RSY", "7.00", "3.50", "12.00", "38.50", "70.00", "0.550"}));
+    const DriftRow zero{"EY", 4.0, 4.0, 1.0, 5.5, 0.0};
+    EXPECT_EQ(drift_grid_rows(std::span(&zero, 1))[0].ratio_color, (paint::Rgba{130, 130, 130, 255}));
+}
+
+TEST(ResultTables, ChecklistLine) {
+    fixture::Sandbox sandbox;
+    ComplianceItem item;
+    item.clause = "§7.8.6";
+    item.value = "38.5 mm";
+    item.requirement = "≤ 70 mm";
+    EXPECT_EQ(checklist_line(item), "[§7.8.6]  38.5 mm  — batas: ≤ 70 mm");
+    set_english(true);
+    EXPECT_EQ(checklist_line(item), "[§7.8.6]  38.5 mm  — limit: ≤ 70 mm");
+    EXPECT_STREQ(verdict_label(ComplianceVerdict::Pass), "LULUS");  // the same in English
+    EXPECT_TRUE(counted_verdict(ComplianceVerdict::ManualCheck));
+    EXPECT_FALSE(counted_verdict(ComplianceVerdict::Info));
+    EXPECT_FALSE(counted_verdict(ComplianceVerdict::NotApplicable));
+}
+
+// The run-wide rows are made once per results generation, and every way of setting or dropping
+// results moves the generation.
+TEST(ResultTables, RunWideRowsFollowTheResultsGeneration) {
+    fixture::Sandbox sandbox;
+    App app = fixture::app_with(fixture::two_storey());
+    EXPECT_TRUE(run_drift_rows(app).empty());  // no analysis
+    app.analysis = AnalysisOutput{};
+    ++app.results_generation;
+    const std::size_t n = compliance_checklist(app).size();
+    ASSERT_GT(n, 0u);
+    // a kept list stays until the generation moves, also with the same presence of results
+    app.checklist_memo->items.clear();
+    EXPECT_TRUE(compliance_checklist(app).empty());
+    ++app.results_generation;
+    EXPECT_EQ(compliance_checklist(app).size(), n);
+    EXPECT_TRUE(run_drift_rows(app).empty());  // no EX, EY, RSX or RSY sets
+
+    // drift rows of an "EX" set moving the upper joints 5 mm in X
+    fea::ResultSet ex;
+    ex.name = "EX";
+    ex.max.displacements.assign(app.project.joints.size(), fea::Six{});
+    for (std::size_t j = 2; j < 6; ++j) ex.max.displacements[j][0] = 0.005;
+    ex.min = ex.max;
+    app.analysis->analysis_results.sets = {ex};
+    EXPECT_TRUE(run_drift_rows(app).empty());  // made before the sets changed: kept
+    ++app.results_generation;
+    EXPECT_EQ(run_drift_rows(app).size(), 2u);  // levels 4 and 8
+
+    const struct {
+        const char* name;
+        void (*drop)(App&);
+    } drops[] = {
+        {"drop_results", [](App& a) { drop_results(a); }},
+        {"drop_stale_results", [](App& a) { drop_stale_results(a); }},
+        {"undo checkpoint", [](App& a) { push_undo(a); }},
+        {"new project", [](App& a) { start_new_project(a); }},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.name);
+        app.analysis = AnalysisOutput{};
+        const std::uint64_t g = app.results_generation;
+        d.drop(app);
+        EXPECT_FALSE(app.analysis);
+        EXPECT_NE(app.results_generation, g);
+    }
+    app = fixture::app_with(fixture::two_storey());
+    const std::uint64_t g0 = app.results_generation;
+    analyse_project(app);
+    ASSERT_TRUE(app.analysis);
+    const std::uint64_t g1 = app.results_generation;
+    EXPECT_NE(g1, g0);
+    design_project(app);
+    ASSERT_TRUE(app.design);
+    EXPECT_NE(app.results_generation, g1);
 }

@@ -284,6 +284,39 @@ bool scroll_combinations_down(const App&, int frame) {
     return true;
 }
 
+// The two-storey frame with seismic loads, analysed, the result tables window open at `tab`.
+void result_tables_at(App& a, std::size_t tab) {
+    a.project = two_storey();
+    a.project.seismic.enabled = true;
+    ensure_quake_cases(a.project);
+    regenerate_combos(a.project);
+    analyse_project(a);
+    a.result_tables = tab;
+}
+
+// False once the window has closed (no analysis) or left its tab; on tab 0 also when the
+// displacement table is not between one row and 420 points high.
+bool result_tables_shown(const App& a, int frame, std::size_t tab) {
+    if (a.result_tables != tab || !a.analysis) {
+        std::fprintf(stderr, "the result tables window is not at tab %zu\n", tab);
+        return false;
+    }
+    if (frame < 2) return true;
+    if (windows_named("Tabel hasil").empty()) {
+        std::fprintf(stderr, "no result tables window\n");
+        return false;
+    }
+    if (tab != 0) return true;
+    const auto tables = windows_named("##displacements");
+    if (tables.empty()) {
+        std::fprintf(stderr, "no displacement table\n");
+        return false;
+    }
+    const float h = tables.front()->InnerRect.GetHeight();
+    if (h < 38.0f || h > 421.0f) std::fprintf(stderr, "displacement table %.1f points high\n", h);
+    return h >= 38.0f && h <= 421.0f;
+}
+
 struct Scene {
     const char* name;
     std::function<void(App&)> set;
@@ -346,6 +379,12 @@ const Scene k_scenes[] = {
      }},
     {"load_windows", loaded_frame, place_load_windows},
     {"combos_window", many_combinations, scroll_combinations_down},
+    {"result_tables_displacements", [](App& a) { result_tables_at(a, 0); },
+     [](const App& a, int f) { return result_tables_shown(a, f, 0); }},
+    {"result_tables_equilibrium", [](App& a) { result_tables_at(a, 3); },
+     [](const App& a, int f) { return result_tables_shown(a, f, 3); }},
+    {"result_tables_seismic", [](App& a) { result_tables_at(a, 5); },
+     [](const App& a, int f) { return result_tables_shown(a, f, 5); }},
     {"failing_window", [](App& a) {
          auto f = design_results_fixture();  // timber, slab, wall, column and steel rows fail
          a.project = std::move(f.p);

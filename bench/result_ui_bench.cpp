@@ -1,0 +1,79 @@
+// One headless frame of the result tables window on 20,000 joints and 30,000 members: the
+// displacement table (tab 0) and the element force table (tab 2) of an envelope. The tables
+// build only the rows in view, so a frame should stay under 8 ms whatever the model holds.
+#include "app/app.hpp"
+#include "base/text.hpp"
+#include "gui/result_ui.hpp"
+#include "project/doc.hpp"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace tavik;
+
+// 20 × 20 joints a level over 50 levels of 3.5 m; columns between the levels, then beams along
+// x up to 30,000 members; eleven stations a member in both tables of an envelope.
+App large_analysed_app() {
+    App app;
+    app.views = start_views();
+    Project& m = app.project;
+    m = new_project();
+    m.joints.clear();
+    m.frames.clear();
+    m.areas.clear();
+    constexpr std::size_t n = 20, levels = 50;
+    for (std::size_t k = 0; k < levels; ++k)
+        for (std::size_t ix = 0; ix < n; ++ix)
+            for (std::size_t iy = 0; iy < n; ++iy) {
+                PJoint j;
+                j.pos = {5.0 * double(ix), 5.0 * double(iy), 3.5 * double(k)};
+                j.restraint.fill(k == 0);
+                m.joints.push_back(j);
+            }
+    const auto at = [&](std::size_t ix, std::size_t iy, std::size_t k) { return (k * n + ix) * n + iy; };
+    const auto member = [&](std::size_t a, std::size_t b) {
+        PFrame f;
+        f.i = a;
+        f.j = b;
+        m.frames.push_back(f);
+    };
+    for (std::size_t k = 0; k + 1 < levels; ++k)
+        for (std::size_t ix = 0; ix < n; ++ix)
+            for (std::size_t iy = 0; iy < n; ++iy) member(at(ix, iy, k), at(ix, iy, k + 1));
+    for (std::size_t k = 1; k < levels && m.frames.size() < 30000; ++k)
+        for (std::size_t ix = 0; ix + 1 < n && m.frames.size() < 30000; ++ix)
+            for (std::size_t iy = 0; iy < n && m.frames.size() < 30000; ++iy) member(at(ix, iy, k), at(ix + 1, iy, k));
+
+    fea::ResultSet env;
+    env.name = "ENVELOPE";
+    env.kind = fea::ResultKind::MaxMin;
+    const auto table = [&](double s) {
+        fea::Results r;
+        r.displacements.assign(m.joints.size(), fea::Six{0.012 * s, 0.003 * s, -0.001, 1e-4 * s, 0, 0});
+        r.reactions.assign(m.joints.size(), fea::Six{12 * s, 4 * s, 300, 1, 2, 0});
+        r.member_forces.assign(m.frames.size(), std::vector<fea::Six>(11, fea::Six{-300 * s, 20, 5, 1, 30 * s, 60}));
+        return r;
+    };
+    env.max = table(1.0);
+    env.min = table(-1.0);
+    AnalysisOutput o;
+    o.analysis_results.sets = {env};
+    app.analysis = std::move(o);
+    ++app.results_generation;
+    return app;
+}
+
+void BM_ResultTablesFrame(benchmark::State& state) {
+    set_english(false);
+    App app = large_analysed_app();
+    const std::size_t tab = std::size_t(state.range(0));
+    headless_result_tables_frame(app, tab, 900.0f, 560.0f);  // the context made outside the timing
+    for (auto _ : state) headless_result_tables_frame(app, tab, 900.0f, 560.0f);
+    end_headless_result_tables();
+}
+BENCHMARK(BM_ResultTablesFrame)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
