@@ -391,6 +391,23 @@ struct App {
     // Design output windows
 
     // Geometry editing: transform, copy floor, divide, end offsets, pick section
+    // The transform window's values, shared by its four modes for the whole run.
+    struct TransformParams {
+        double dx = 0.0, dy = 0.0, dz = 0.0;  // m, offset per copy; dx is also the mirror plane's c
+        double angle_deg = 1.0;               // degrees per copy
+        double cx = 0.0, cy = 0.0, cz = 0.0;  // m, rotation centre
+        double copies = 0.0;                  // whole number
+    };
+    TransformParams transform;
+    std::uint32_t transform_axis = 2;         // 0 X, 1 Y, 2 Z: rotation axis, mirror plane
+    std::vector<bool> storey_checks;          // one per storey of the transform window's list
+    double new_storey_z = 0.0;                // m, "new floor at elevation"
+    std::uint32_t divide_segments = 2;        // 2 to 50
+    std::size_t copy_source_level = 1;        // copy floor: index into the joint levels
+    std::vector<bool> copy_targets;           // copy floor: one check per level
+    std::uint32_t copy_new_levels = 0;        // copy floor: new levels above the top, 0 to 50
+    double copy_storey_height = 3.5;          // m, copy floor: storey height of the new levels
+    std::array<bool, 4> copy_parts{true, true, true, true};  // beams, storey columns, slabs, loads
 
     // Result tables window
     // The storey drift rows of the seismic tab and what they were made at (a cache only; the

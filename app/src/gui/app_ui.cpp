@@ -19,6 +19,7 @@
 #include "gui/result_ui.hpp"
 #include "gui/solid_texture.hpp"
 #include "gui/tool_windows.hpp"
+#include "gui/transform_ui.hpp"
 #include "gui/gui_fonts.hpp"
 #include "app/script.hpp"
 
@@ -310,6 +311,7 @@ void show_windows(App& app) {
     for (const WindowSpec& spec : dispatcher_windows()) {
         const WindowId id = spec.id;
         if (id == WindowId::ToolWindows) show_tool_windows(app);
+        if (id == WindowId::Transform) show_transform_window(app);
         if (id == WindowId::Transform || id == WindowId::ToolWindows) continue;  // their own frames
         if (id == WindowId::Define) serve_add_section_request(app);
         if (id == WindowId::MemberDetail) follow_member_detail(app);

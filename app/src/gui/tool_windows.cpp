@@ -8,6 +8,7 @@
 #include "gui/prefs_ui.hpp"
 #include "gui/result_ui.hpp"
 #include "gui/roof_ui.hpp"
+#include "gui/transform_ui.hpp"
 
 #include <imgui.h>
 
@@ -18,18 +19,13 @@ namespace tavik {
 
 namespace {
 
-// The body of a window whose tool is not in this version yet.
-void pending_tool_body() {
-    ImGui::TextDisabled("%s", gui_text(tr("Belum tersedia di versi ini.", "Not available in this version yet.")));
-}
-
 // Runs the body of window `id`, filling the frame's requests.
 void tool_window_body(App& app, ToolWindowId id, ToolWindowRequests& rq) {
     switch (id) {
-        case ToolWindowId::PickSection:
-        case ToolWindowId::Divide:
-        case ToolWindowId::CopyFloor:
-        case ToolWindowId::EndOffsets: pending_tool_body(); break;
+        case ToolWindowId::PickSection: pick_section_prompt(app); break;
+        case ToolWindowId::Divide: divide_dialog(app); break;
+        case ToolWindowId::CopyFloor: copy_floor_body(app); break;
+        case ToolWindowId::EndOffsets: end_offsets_dialog(app); break;
         case ToolWindowId::SectionCut: section_cut_dialog(app); break;
         case ToolWindowId::Diagrams: member_diagram_dialog(app); break;
         case ToolWindowId::LivePresets: live_load_presets_body(app); break;

@@ -317,6 +317,12 @@ bool result_tables_shown(const App& a, int frame, std::size_t tab) {
     return h >= 38.0f && h <= 421.0f;
 }
 
+// The start's sample with its first two members selected and the transform window in `mode`.
+void transform_scene(App& a, std::uint8_t mode) {
+    a.selection.frames = {0, 1};
+    a.transform_mode = mode;
+}
+
 struct Scene {
     const char* name;
     std::function<void(App&)> set;
@@ -378,6 +384,15 @@ const Scene k_scenes[] = {
          a.modal_open = true;
      }},
     {"load_windows", loaded_frame, place_load_windows},
+    {"transform_move", [](App& a) { transform_scene(a, 0); }},
+    // The Copy grid raises a stored 0 copies to 1 as soon as it is shown.
+    {"transform_copy", [](App& a) { transform_scene(a, 1); },
+     [](const App& a, int) { return a.transform_mode == 1 && a.transform.copies == 1.0; }},
+    {"transform_rotate", [](App& a) { transform_scene(a, 2); },
+     [](const App& a, int) { return a.transform_mode == 2 && a.transform.copies == 0.0; }},
+    {"transform_mirror", [](App& a) { transform_scene(a, 3); }},
+    {"copy_floor_window", [](App& a) { a.copy_floor_open = true; },
+     [](const App& a, int) { return a.copy_targets.size() == joint_elevations(a.project).size(); }},
     {"combos_window", many_combinations, scroll_combinations_down},
     {"result_tables_displacements", [](App& a) { result_tables_at(a, 0); },
      [](const App& a, int f) { return result_tables_shown(a, f, 0); }},

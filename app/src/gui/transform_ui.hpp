@@ -1,0 +1,33 @@
+// The geometry-editing windows: the transform window (move, copy, rotate, mirror, copy to
+// storeys) with its own frame, and the bodies of the pick-section, divide, copy-floor and
+// auto-end-offsets tool windows. The edits themselves are app/transform's.
+#pragma once
+
+#include "app/app.hpp"
+#include "app/transform.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tavik {
+
+// Once per frame: the window while App.transform_mode is open, then the Apply or storey copy it
+// asked for, then the mode written back (0xFF when its close button was used).
+void show_transform_window(App& app);
+// The body on the frame's mode; fills the pending action and the storey targets.
+void transform_dialog(std::uint8_t& mode, App& app, std::optional<TransformAction>& action,
+                      std::vector<double>& storey_targets);
+
+// The section list of the prompt; a double click picks a row and sets `confirmed`.
+void section_pick_list(App& app, bool& confirmed);
+// The prompt: the list, "Ask every time" and OK; closes itself on a pick or OK.
+void pick_section_prompt(App& app);
+void divide_dialog(App& app);
+void end_offsets_dialog(App& app);
+// The body; sets `apply` when Copy was clicked.
+void copy_floor_dialog(App& app, bool& apply);
+// The body and, when Copy was clicked, the copy.
+void copy_floor_body(App& app);
+
+}  // namespace tavik
