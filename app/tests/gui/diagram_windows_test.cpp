@@ -19,18 +19,8 @@ using namespace tavik::fixture;
 
 namespace {
 
-class Headless : public HeadlessUi {
-public:
-    Headless() : HeadlessUi(ImVec2(1000, 900)) {}
-    void frame(const std::function<void()>& body, std::optional<ImVec2> mouse = {}, bool down = false) {
-        window_frame("window", ImVec2(760, 880), body, mouse, down);
-    }
-    void click(const std::string& text, const std::function<void()>& body) {
-        frame(body);
-        const DrawnText* t = find(text);
-        ASSERT_NE(t, nullptr) << text;
-        press_at([&](std::optional<ImVec2> at, bool down) { frame(body, at, down); }, ImVec2(t->x, t->y));
-    }
+struct Headless : HeadlessWindow {
+    Headless() : HeadlessWindow(760) {}
 };
 
 // With an envelope of the dead and live cases beside the load cases.

@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include "gui/panel_kit.hpp"
 
+#include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -72,5 +73,25 @@ public:
 
     std::vector<DrawnText> log;
 };
+
+// One window `width` points wide at the top-left corner of a 1000 × 900 screen, with a click on a
+// drawn text.
+class HeadlessWindow : public HeadlessUi {
+public:
+    explicit HeadlessWindow(float width) : HeadlessUi(ImVec2(1000, 900)), width_(width) {}
+    void frame(const std::function<void()>& body, std::optional<ImVec2> mouse = {}, bool down = false) {
+        window_frame("window", ImVec2(width_, 880), body, mouse, down);
+    }
+    void click(const std::string& text, const std::function<void()>& body) {
+        frame(body);
+        const DrawnText* t = find(text);
+        ASSERT_NE(t, nullptr) << text;
+        press_at([&](std::optional<ImVec2> at, bool down) { frame(body, at, down); }, ImVec2(t->x, t->y));
+    }
+
+private:
+    float width_;
+};
+
 
 }  // namespace tavik::fixture

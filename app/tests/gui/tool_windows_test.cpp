@@ -24,18 +24,8 @@ using namespace tavik::fixture;
 
 namespace {
 
-class Headless : public HeadlessUi {
-public:
-    Headless() : HeadlessUi(ImVec2(1000, 900)) {}
-    void frame(const std::function<void()>& body, std::optional<ImVec2> mouse = {}, bool down = false) {
-        window_frame("window", ImVec2(640, 880), body, mouse, down);
-    }
-    void click(const std::string& text, const std::function<void()>& body) {
-        frame(body);
-        const DrawnText* t = find(text);
-        ASSERT_NE(t, nullptr) << text;
-        press_at([&](std::optional<ImVec2> at, bool down) { frame(body, at, down); }, ImVec2(t->x, t->y));
-    }
+struct Headless : HeadlessWindow {
+    Headless() : HeadlessWindow(640) {}
 };
 
 // Four 4 m columns on a 6 × 4 m plan with the four top beams: a ring for the roof.
