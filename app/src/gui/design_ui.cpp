@@ -367,44 +367,19 @@ void failing_members_dialog(App& app, std::optional<FailingRow>& clicked) {
          k_note_points);
 }
 
-namespace {
-ImGuiContext* g_headless = nullptr;  // benchmarks only
-}  // namespace
-
 void headless_design_frame(App& app, bool failing) {
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    if (!g_headless) {
-        g_headless = ImGui::CreateContext();
-        ImGui::SetCurrentContext(g_headless);
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DeltaTime = 1.0f / 60.0f;
-        io.DisplaySize = ImVec2(1600, 1000);
-        unsigned char* px = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-    }
-    ImGui::SetCurrentContext(g_headless);
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(1060, 560));
-    ImGui::Begin("##headless_design", nullptr, ImGuiWindowFlags_NoSavedSettings);
-    if (failing) {
-        std::optional<FailingRow> clicked;
-        failing_members_dialog(app, clicked);
-    } else {
-        std::size_t tab = design_tab_shown(app);
-        DesignWindowRequests rq;
-        design_results_dialog(app, tab, rq);
-    }
-    ImGui::End();
-    ImGui::Render();
-    ImGui::SetCurrentContext(previous);
+    headless_frame("##headless_design", ImVec2(1600, 1000), ImVec2(1060, 560), [&] {
+        if (failing) {
+            std::optional<FailingRow> clicked;
+            failing_members_dialog(app, clicked);
+        } else {
+            std::size_t tab = design_tab_shown(app);
+            DesignWindowRequests rq;
+            design_results_dialog(app, tab, rq);
+        }
+    });
 }
 
-void end_headless_design() {
-    if (g_headless) ImGui::DestroyContext(g_headless);
-    g_headless = nullptr;
-}
+void end_headless_design() { end_headless_frames(); }
 
 }  // namespace tavik

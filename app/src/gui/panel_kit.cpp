@@ -364,4 +364,37 @@ bool rebar_diameter_combo(const char* id, double& d, std::span<const double> cho
 
 bool edit_started() { return ImGui::IsItemActivated(); }
 
+namespace {
+ImGuiContext* g_headless = nullptr;  // benchmarks only
+}  // namespace
+
+void headless_frame(const char* name, ImVec2 display, ImVec2 window, const std::function<void()>& body) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    if (!g_headless) {
+        g_headless = ImGui::CreateContext();
+        ImGui::SetCurrentContext(g_headless);
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DeltaTime = 1.0f / 60.0f;
+        unsigned char* px = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    }
+    ImGui::SetCurrentContext(g_headless);
+    ImGui::GetIO().DisplaySize = display;
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(window);
+    ImGui::Begin(name, nullptr, ImGuiWindowFlags_NoSavedSettings);
+    body();
+    ImGui::End();
+    ImGui::Render();
+    ImGui::SetCurrentContext(previous);
+}
+
+void end_headless_frames() {
+    if (g_headless) ImGui::DestroyContext(g_headless);
+    g_headless = nullptr;
+}
+
 }  // namespace tavik

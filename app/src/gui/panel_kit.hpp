@@ -113,4 +113,10 @@ bool rebar_diameter_combo(const char* id, double& d, std::span<const double> cho
 // The last item began an edit this frame: the moment for one undo checkpoint.
 bool edit_started();
 
+// Benchmarks: one frame of `body` in a window `window` big at the top-left corner of a display
+// `display` big, in a toolkit context of its own kept between calls (no window, no renderer);
+// the caller's context is current again afterwards. `end_headless_frames` destroys it.
+void headless_frame(const char* name, ImVec2 display, ImVec2 window, const std::function<void()>& body);
+void end_headless_frames();
+
 }  // namespace tavik

@@ -754,41 +754,15 @@ void label_options_section(App& app) {
         app.label_symbol_size = symbol_size;
 }
 
-namespace {
-ImGuiContext* g_headless = nullptr;  // benchmarks only
-}  // namespace
-
 void headless_panel_frame(App& app, std::span<const std::string> open, float width, float height) {
-    if (!g_headless) {
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        g_headless = ImGui::CreateContext();
-        ImGui::SetCurrentContext(g_headless);
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* px = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-        if (previous) ImGui::SetCurrentContext(previous);
-    }
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(g_headless);
-    ImGui::GetIO().DisplaySize = ImVec2(width, height);
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(width, height));
-    ImGui::Begin("##headless_panel", nullptr, ImGuiWindowFlags_NoSavedSettings);
-    for (const std::string& t : open) ImGui::GetStateStorage()->SetInt(ImGui::GetID(t.data(), t.data() + t.size()), 1);
-    workflow_panel(app);
-    ImGui::End();
-    ImGui::Render();
-    ImGui::SetCurrentContext(previous);
+    headless_frame("##headless_panel", ImVec2(width, height), ImVec2(width, height), [&] {
+        for (const std::string& t : open)
+            ImGui::GetStateStorage()->SetInt(ImGui::GetID(t.data(), t.data() + t.size()), 1);
+        workflow_panel(app);
+    });
 }
 
-void end_headless_panels() {
-    if (g_headless) ImGui::DestroyContext(g_headless);
-    g_headless = nullptr;
-}
+void end_headless_panels() { end_headless_frames(); }
 
 }  // namespace tavik
 

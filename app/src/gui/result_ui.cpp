@@ -225,38 +225,12 @@ void show_result_tables(App& app, std::size_t& tab) {
     }
 }
 
-namespace {
-ImGuiContext* g_headless_tables = nullptr;  // the benchmarks' context, not owned by a window
-}
-
 void headless_result_tables_frame(App& app, std::size_t tab, float width, float height) {
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    if (!g_headless_tables) {
-        g_headless_tables = ImGui::CreateContext();
-        ImGui::SetCurrentContext(g_headless_tables);
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* px = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-    }
-    ImGui::SetCurrentContext(g_headless_tables);
-    ImGui::GetIO().DisplaySize = ImVec2(width, height);
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(width, height));
-    ImGui::Begin("##headless_tables", nullptr, ImGuiWindowFlags_NoSavedSettings);
-    show_result_tables(app, tab);
-    ImGui::End();
-    ImGui::Render();
-    ImGui::SetCurrentContext(previous);
+    headless_frame("##headless_tables", ImVec2(width, height), ImVec2(width, height),
+                   [&] { show_result_tables(app, tab); });
 }
 
-void end_headless_result_tables() {
-    if (g_headless_tables) ImGui::DestroyContext(g_headless_tables);
-    g_headless_tables = nullptr;
-}
+void end_headless_result_tables() { end_headless_frames(); }
 
 // ---------------------------------------------------------------- section cut and force diagrams
 
