@@ -494,9 +494,7 @@ void start_new_project(App& app) {
     info = kept;
     info.name = "Proyek baru";
     app.selection = {};
-    app.analysis.reset();
-    app.design.reset();
-    ++app.results_generation;
+    drop_stale_results(app);
     app.view_mode = 0;
     for (auto& v : app.views) v.fit_pending = true;
     app.grid_open = true;
@@ -625,6 +623,11 @@ void drop_stale_results(App& app) {
     app.design.reset();
     ++app.results_generation;
     if (app.view_mode == 2) app.view_mode = 0;
+}
+
+void drop_design(App& app) {
+    app.design.reset();
+    ++app.results_generation;
 }
 
 std::vector<std::size_t> selected_areas(const App& app) {

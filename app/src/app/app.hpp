@@ -550,6 +550,8 @@ inline constexpr std::array<LoadItem, 5> WALL_TYPES{{
 // Results are stale after an edit: the analysis and design results go and a results view
 // returns to the model view (no checkpoint).
 void drop_stale_results(App& app);
+// The design results go and the analysis stays: the next design run makes them anew.
+void drop_design(App& app);
 // The selected areas that exist in the project, ascending.
 std::vector<std::size_t> selected_areas(const App& app);
 // The areas the SDL goes to: the selected areas, else every slab or deck area.

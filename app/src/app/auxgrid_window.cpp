@@ -47,10 +47,7 @@ std::string aux_slab_text(const App& app) {
 void serve_aux_grid_requests(App& app, bool save, bool generate) {
     if (!save && !generate) return;
     push_undo(app);
-    app.analysis.reset();
-    app.design.reset();
-    ++app.results_generation;
-    if (app.view_mode == 2) app.view_mode = 0;
+    drop_stale_results(app);
     save_aux_grid(app.project, app.aux_grid);
     if (!generate) {
         app.aux_status = tr("Grid disimpan.", "Grid saved.");

@@ -1150,8 +1150,7 @@ void apply_type_bars_requests(App& app, const TypeBarsRequests& r) {
     if (app.type_bars && app.type_bars->section < app.project.sections.size()) {
         if (r.back) app.project.sections[app.type_bars->section].rebar.mode = RebarMode::Design;
         if (r.apply || r.back) {
-            app.design.reset();
-            ++app.results_generation;
+            drop_design(app);
             design_project(app);
         }
     }

@@ -370,8 +370,7 @@ void remove_selection_from_group(App& app, std::size_t group) {
 void set_group_design(App& app, std::size_t group, bool design) {
     if (group >= app.project.groups.size() || app.project.groups[group].design == design) return;
     app.project.groups[group].design = design;
-    app.design.reset();  // designed with the old member types
-    ++app.results_generation;
+    drop_design(app);  // designed with the old member types
 }
 
 bool delete_group(App& app, std::size_t group) {
@@ -886,8 +885,7 @@ bool write_foundation(App& app, std::span<const std::size_t> joints, const std::
     touch_project(app);
     for (const std::size_t k : joints)
         if (joint_ok(app.project, k)) app.project.joints[k].foundation = choice;
-    app.design.reset();
-    ++app.results_generation;
+    drop_design(app);
     return true;
 }
 

@@ -100,8 +100,7 @@ void tool_window_closed(App& app, ToolWindowId id) {
         case T::TextSize: app.label_size_open = false; break;
         case T::DesignPrefs:
             app.prefs_open = false;
-            app.design.reset();  // the next design run takes the new preferences
-            ++app.results_generation;
+            drop_design(app);  // the next design run takes the new preferences
             break;
     }
 }
