@@ -20,11 +20,6 @@ namespace {
 constexpr double k_cell = 0.25;  // m, joint grid cell
 constexpr double k_inf = std::numeric_limits<double>::infinity();
 
-double distance(const Vec3& a, const Vec3& b) {
-    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 std::int64_t cell_coord(double v) {
@@ -187,7 +182,7 @@ std::size_t JointIndex::at_or_add(const Vec3& pos, bool* created) {
                     const auto it = cells_.find(Cell{x, y, z});
                     if (it == cells_.end()) continue;
                     for (const std::size_t k : it->second)
-                        if (k < best && distance(p_.joints[k].pos, pos) < k_transform_tol) best = k;
+                        if (k < best && norm(p_.joints[k].pos - pos) < k_transform_tol) best = k;
                 }
     }
     if (created) *created = best == k_removed;
@@ -452,8 +447,6 @@ std::optional<std::size_t> next_floor_frame(const Project& p, double z_src, doub
     return std::nullopt;
 }
 
-std::vector<double> floor_levels(const Project& p) { return storey_list(p); }
-
 void fit_copy_targets(App& app, std::size_t levels) {
     if (app.copy_targets.size() != levels) app.copy_targets.assign(levels, false);
 }
@@ -464,7 +457,7 @@ std::string floor_level_label(const Project& p, std::size_t index, double z) {
 
 void copy_floor_elements(App& app) {
     Project& p = app.project;
-    std::vector<double> levels = floor_levels(p);
+    std::vector<double> levels = storey_list(p);
     const std::size_t s = app.copy_source_level;
     if (s == 0 || s >= levels.size()) {
         notify(app, tr("Pilih lantai sumber di atas lantai dasar.", "Pick a source level above the base."));

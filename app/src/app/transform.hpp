@@ -127,8 +127,7 @@ std::size_t copy_joint_to_level(JointMemo& memo, const LevelPair& levels, Projec
 std::optional<std::size_t> next_floor_frame(const Project& p, double z_src, double z_below,
                                             const std::array<bool, 4>& parts, std::size_t& cursor);
 
-// The copy-floor level list and its checks (all false when the level count changed).
-std::vector<double> floor_levels(const Project& p);
+// The copy-floor checks over `storey_list` (all false when the level count changed).
 void fit_copy_targets(App& app, std::size_t levels);
 // "Lantai 3 (z=7.00)".
 std::string floor_level_label(const Project& p, std::size_t index, double z);

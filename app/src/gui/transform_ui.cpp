@@ -211,7 +211,7 @@ void end_offsets_dialog(App& app) {
 
 void copy_floor_dialog(App& app, bool& apply) {
     const Project& p = app.project;
-    const std::vector<double> levels = floor_levels(p);
+    const std::vector<double> levels = storey_list(p);
     fit_copy_targets(app, levels.size());
     std::vector<std::string> labels;
     for (std::size_t i = 0; i < levels.size(); ++i) labels.push_back(floor_level_label(p, i, levels[i]));
