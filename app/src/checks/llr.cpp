@@ -21,13 +21,19 @@ bool held(const PJoint& j) {
 }
 
 // §4.7.2 with the §4.7.4 limits: 0.5 for one floor, 0.4 for two or more.
-double column_factor(std::size_t floors, double at, bool heavy) {
-    if (floors == 0 || !(at > 0.0)) return 1.0;
-    if (heavy) return floors == 1 ? 1.0 : 0.8;  // §4.7.3
+double ordinary_factor(std::size_t floors, double at) {
     const double kll_at = 4.0 * at;
     if (kll_at < k_min_kll_at) return 1.0;
     const double lower = floors == 1 ? 0.5 : 0.4;
     return std::clamp(0.25 + 4.57 / std::sqrt(kll_at), lower, 1.0);
+}
+
+double column_factor(std::size_t floors, double at, bool heavy) {
+    if (floors == 0 || !(at > 0.0)) return 1.0;
+    // §4.7.3: heavy live load is not reduced, except by at most 20 % on members carrying two or
+    // more floors, and never below the §4.7.2 value
+    if (heavy) return floors == 1 ? 1.0 : std::max(0.8, ordinary_factor(floors, at));
+    return ordinary_factor(floors, at);
 }
 
 void subtract(fea::Six& v, const fea::Six& live, double k) {

@@ -72,6 +72,16 @@ TEST(Llr, ColumnFactorByTributaryAreaAndFloors) {
         // live load above 4.79 kPa (§4.7.3): one floor none, two or more 0.8
         {"heavy, one floor", 1, 120.0, 5.0, 1.0},
         {"heavy, two floors", 2, 120.0, 5.0, 0.8},
+        // §4.7.3 exception: at most 20 % off, and not below the §4.7.2 value. Two floors of 12 m²
+        // slab (3 m² each to the column): K_LL·A_T = 4·6 = 24 < 37.16, so §4.7.2 allows nothing
+        {"heavy, two floors, small area", 2, 12.0, 5.0, 1.0},
+        // two floors of 40 m² (10 m² each): K_LL·A_T = 80, 0.25 + 4.57/√80 = 0.76094 < 0.8 → 0.8;
+        // two floors of 24 m² (6 m² each): K_LL·A_T = 48, 0.25 + 4.57/√48 = 0.90963 > 0.8 governs
+        {"heavy, two floors, 20 % cap", 2, 40.0, 5.0, 0.8},
+        {"heavy, two floors, formula governs", 2, 24.0, 5.0, 0.25 + 4.57 / std::sqrt(48.0)},
+        // K_LL·A_T exactly 37.16 (A_T = 9.29 m² on one floor): reduction allowed, 0.25 + 4.57/√37.16
+        // = 0.99968
+        {"one floor on the 37.16 m² bound", 1, 37.16, 2.5, 0.25 + 4.57 / std::sqrt(37.16)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
