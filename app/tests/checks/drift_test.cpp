@@ -14,7 +14,8 @@ namespace {
 
 // One bay of two column lines at x = 0 and 6 m, a joint on each line at every level in `z`
 // (the lowest restrained), columns between consecutive levels, a beam at every level above.
-Project frame_of(const std::vector<double>& z, const std::string& system = "SRPMM beton") {
+// The default system is no moment frame, so that Δa is not divided by ρ (§7.12.1.1).
+Project frame_of(const std::vector<double>& z, const std::string& system = "Dinding geser beton khusus (R=6)") {
     Project p;
     p.sections = {rect_section("K", 400, 400)};
     for (std::size_t k = 0; k < z.size(); ++k) {
@@ -75,11 +76,16 @@ TEST(StoreyDrift, AllowableDriftByRiskCategoryAndRedundancy) {
         double allow, drift;
     };
     const Case cases[] = {
-        {"I", fea::RiskCategory::I, "SRPMM beton", 0.6, 0.3, 80.0, 55.0},
-        {"III", fea::RiskCategory::III, "SRPMM beton", 0.6, 0.3, 60.0, 44.0},
-        {"IV SRPMM", fea::RiskCategory::IV, "SRPMM beton", 0.6, 0.3, 40.0, 36.6667},
-        // §7.12.1.1: 0.010·4/1.3·1000 = 30.77 mm
+        {"I", fea::RiskCategory::I, "Dinding geser beton khusus (R=6)", 0.6, 0.3, 80.0, 55.0},
+        {"III", fea::RiskCategory::III, "Dinding geser beton khusus (R=6)", 0.6, 0.3, 60.0, 44.0},
+        // §7.12.1.1 at risk III: 0.015·4/1.3·1000 = 46.15 mm
+        {"III SRPMM KDS D", fea::RiskCategory::III, "SRPMM beton", 0.6, 0.3, 46.1538, 44.0},
+        // §7.12.1.1: every moment frame at KDS D–F, 0.010·4/1.3·1000 = 30.77 mm
+        {"IV SRPMM KDS D", fea::RiskCategory::IV, "SRPMM beton", 0.6, 0.3, 30.7692, 36.6667},
         {"IV SRPMK KDS D", fea::RiskCategory::IV, "SRPMK beton (R=8)", 0.6, 0.3, 30.7692, 36.6667},
+        {"IV SRPMM baja KDS D", fea::RiskCategory::IV, "SRPMM baja (R=4.5)", 0.6, 0.3, 30.7692, 36.6667},
+        // a shear-wall system is no moment frame: 0.010·4·1000 = 40 mm
+        {"IV walls KDS D", fea::RiskCategory::IV, "Dinding geser beton khusus (R=6)", 0.6, 0.3, 40.0, 36.6667},
         {"IV SRPMK KDS C", fea::RiskCategory::IV, "SRPMK beton (R=8)", 0.1, 0.05, 40.0, 36.6667},
         {"srpmk lower case", fea::RiskCategory::IV, "srpmk", 0.6, 0.3, 40.0, 36.6667},
     };
