@@ -4,6 +4,8 @@
 #include "combos.hpp"
 #include "seismic.hpp"
 
+#include "fixtures/project_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +15,7 @@
 #include <vector>
 
 using namespace tavik;
+using namespace tavik::fixture;
 
 namespace {
 
@@ -351,6 +354,74 @@ TEST(SniLoadsCheck, SeismicCombinationFactorsAtSdsOne) {
         if (r.l > 0.0) {
             EXPECT_EQ(gc.terms[2].first, live);
             EXPECT_NEAR(gc.terms[2].second, r.l, 1e-12);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- accidental torsion
+
+TEST(SniLoadsCheck, BuilderMovesEveryStoreyForceByFivePercentOfThePlan) {
+    // SNI 1726:2019 §7.8.4.2: the mass moved by 5 % of the plan dimension perpendicular to the
+    // force, Mt = 0.05 · L · Fx per level. One bay of 6 m (X) by 5 m (Y), two storeys of 3.5 m,
+    // no floor diaphragm: load along X → Mt = 0.05 · 5 · Fx = 0.25 Fx; along Y → 0.05 · 6 · Fy = 0.3 Fy.
+    // The (+e) case adds Mt about Z (MZ = x·FY − y·FX), the (−e) case takes it off.
+    Project p;
+    p.materials.push_back({"K25", MaterialKind::Concrete, 0, 0, 0, 25000, 0, false});
+    p.sections.push_back(rect_section("K 400", 400, 400));
+    p.sections.push_back(rect_section("B 300x500", 300, 500));
+    p.modal.mass_cases.clear();
+    p.modal.modes = 0;
+    for (int s = 0; s <= 2; ++s)
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 5.0}, {0.0, 5.0}})
+            joint(p, x, y, 3.5 * s, s == 0);
+    for (std::size_t s = 1; s <= 2; ++s)
+        for (std::size_t k = 0; k < 4; ++k) {
+            frame(p, 4 * (s - 1) + k, 4 * s + k, 0);
+            frame(p, 4 * s + k, 4 * s + (k + 1) % 4, 1);
+        }
+    add_case(p, "DEAD", CaseKind::Dead, 1.0);
+    p.seismic.enabled = true;
+    p.seismic.dir_x = p.seismic.dir_y = true;
+    p.seismic.accidental = true;
+    p.seismic.response_spectrum = false;
+
+    std::vector<std::string> warnings;
+    auto m = build_fe_model(p, warnings);
+    ASSERT_TRUE(m.ok()) << m.error();
+    const auto elf = add_seismic_cases(p, *m, {});
+    ASSERT_TRUE(elf.ok()) << elf.error();
+    ASSERT_EQ(elf->size(), 2u);
+
+    auto find_case = [&](const std::string& name) -> const fea::FeCase* {
+        for (const auto& c : m->cases)
+            if (c.name == name) return &c;
+        return nullptr;
+    };
+    // moment about Z of the case's joint loads at level z
+    auto moment_at = [&](const fea::FeCase& c, double z) {
+        double mz = 0.0;
+        for (const auto& jl : c.joint_loads) {
+            const auto& pos = m->joints[jl.joint].pos;
+            if (std::abs(pos.z - z) > 1e-3) continue;
+            mz += pos.x * jl.values[1] - pos.y * jl.values[0] + jl.values[5];
+        }
+        return mz;
+    };
+    for (const auto& [d, e] : *elf) {
+        SCOPED_TRACE(d);
+        const std::string name = d == 'X' ? "EX" : "EY";
+        const double plan = d == 'X' ? 5.0 : 6.0;
+        const auto* base = find_case(name);
+        const auto* plus = find_case(name + "(+e)");
+        const auto* minus = find_case(name + "(-e)");
+        ASSERT_TRUE(base && plus && minus);
+        ASSERT_EQ(e.stories.size(), 2u);
+        for (const auto& st : e.stories) {
+            SCOPED_TRACE(st.z);
+            ASSERT_GT(st.force, 0.0);
+            const double mt = 0.05 * plan * st.force;
+            EXPECT_NEAR(moment_at(*plus, st.z) - moment_at(*base, st.z), mt, 1e-9 * st.force);
+            EXPECT_NEAR(moment_at(*minus, st.z) - moment_at(*base, st.z), -mt, 1e-9 * st.force);
         }
     }
 }
