@@ -78,7 +78,7 @@ Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSo
         }
         // the kept first-order stiffness takes only the geometric part; a first-order solve made
         // without it (of a model without P-Delta terms) is rebuilt whole
-        auto next = sol.elastic ? solve_p_delta_pass(sol, n_new) : solve_linear(model, n_new, &sol);
+        auto next = sol.elastic ? solve_p_delta_pass(std::move(sol), n_new) : solve_linear(model, n_new, &sol);
         if (!next) return fail(next.error());
         sol = std::move(*next);
         // A negative pivot: compression beyond the elastic buckling load. Results of the
