@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-
 #include <cstdint>
 #include <cstdlib>
 
@@ -47,15 +46,15 @@ void prepare_heap(std::size_t bytes) {
     if (depth.load() == 0) return;
     constexpr std::size_t page = 4096;
     constexpr std::size_t huge = std::size_t(2) << 20;
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const std::size_t machine = pages > 0 ? std::size_t(pages) * page : 0;
+    const long pages = sysconf(_SC_PHYS_PAGES), page_bytes = sysconf(_SC_PAGESIZE);
+    const std::size_t machine = pages > 0 && page_bytes > 0 ? std::size_t(pages) * std::size_t(page_bytes) : 0;
     // below the thresholds, so the block comes from the heap and stays in it once freed
     bytes = std::min({bytes, std::size_t(keep_bytes) / 2, machine / 4});
     if (bytes < 4 * huge) return;
     char* block = static_cast<char*>(std::malloc(bytes));
     if (!block) return;
     // only the main heap keeps it: a block mapped apart (another thread's arena) goes back at once
-    if (block + bytes > static_cast<char*>(sbrk(0))) {
+    if (std::uintptr_t(block) + bytes > std::uintptr_t(sbrk(0))) {
         std::free(block);
         return;
     }
