@@ -20,11 +20,27 @@ using tavik::fixture::run_building;
 
 namespace {
 
+// Bytes of values the result sets hold.
+std::size_t result_bytes(const fea::AnalysisResults& r) {
+    std::size_t n = 0;
+    auto of = [&n](const fea::Results& x) {
+        n += (x.displacements.size() + x.reactions.size()) * sizeof(fea::Six) +
+             x.shell_forces.size() * sizeof(x.shell_forces[0]);
+        for (const auto& m : x.member_forces) n += m.size() * sizeof(fea::Six);
+    };
+    for (const auto& s : r.sets) {
+        of(s.min);
+        of(s.max);
+    }
+    return n;
+}
+
 // Arguments: storeys, slab mesh size in cm.
 void BM_RunAnalysis(benchmark::State& state) {
     const Project p = run_building(int(state.range(0)), 6, double(state.range(1)) / 100.0);
     RunStats total;
-    std::size_t shells = 0, joints = 0, combos = 0;
+    std::size_t shells = 0, joints = 0, combos = 0, frames = 0;
+    double results_mb = 0.0;
     fea::SolveStats solve;
     for (auto _ : state) {
         RunStats st;
@@ -36,6 +52,8 @@ void BM_RunAnalysis(benchmark::State& state) {
         shells = out->model.shells.size();
         joints = out->model.joints.size();
         combos = out->model.combos.size();
+        frames = out->model.frames.size();
+        results_mb = double(result_bytes(out->analysis_results)) / 1048576.0;
         solve = out->analysis_results.stats;
         benchmark::DoNotOptimize(out->analysis_results.sets.size());
         total = st;  // one run's figures
@@ -45,6 +63,8 @@ void BM_RunAnalysis(benchmark::State& state) {
     auto share = [&](double ms) { return stages > 0 ? 100.0 * ms / stages : 0.0; };
     state.counters["joints"] = double(joints);
     state.counters["shells"] = double(shells);
+    state.counters["frames"] = double(frames);
+    state.counters["results_MB"] = results_mb;
     state.counters["combos"] = double(combos);
     state.counters["builds"] = double(total.builds);
     state.counters["analyses"] = double(total.analyses);

@@ -1,5 +1,7 @@
 #include "analysis.hpp"
 
+#include "heap.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -78,7 +80,7 @@ Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSo
         }
         // the kept first-order stiffness takes only the geometric part; a first-order solve made
         // without it (of a model without P-Delta terms) is rebuilt whole
-        auto next = sol.elastic ? solve_p_delta_pass(sol, n_new) : solve_linear(model, n_new, &sol);
+        auto next = sol.elastic ? solve_p_delta_pass(std::move(sol), n_new) : solve_linear(model, n_new, &sol);
         if (!next) return fail(next.error());
         sol = std::move(*next);
         // A negative pivot: compression beyond the elastic buckling load. Results of the
@@ -113,6 +115,16 @@ Result<double, AnalysisError> kept_modes(const LinearSolution& sol, std::size_t 
     keep.mode_vectors = std::move(ma->mode_vectors);
     keep.modes = modes;
     return ms;
+}
+
+// Heap bytes of every result set and end-force list of the run (both bounds, block headers).
+std::size_t result_bytes(const FeModel& model, const LinearSolution& sol) {
+    auto block = [](std::size_t bytes) { return bytes == 0 ? 0 : ((bytes + 8 + 15) / 16) * 16; };
+    std::size_t one = block(model.joints.size() * sizeof(Six)) * 2 + block(sol.shells.size() * 8 * sizeof(double)) +
+                      block(sol.stations.size() * sizeof(std::vector<Six>));
+    for (const auto& st : sol.stations) one += block(st.size() * sizeof(Six));
+    const std::size_t sets = model.cases.size() + model.spectral.size() + model.combos.size();
+    return 2 * sets * one + model.cases.size() * block(sol.frames.size() * sizeof(std::array<double, 12>));
 }
 
 // One combination over `earlier`, the sets before it (load cases, spectral cases, combinations),
@@ -185,6 +197,7 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
     out.sets.reserve(model.cases.size() + model.spectral.size() + model.combos.size());
 
     // 3.–5. Load cases with their equilibrium records.
+    prepare_heap(result_bytes(model, sol));
     const auto cases_start = std::chrono::steady_clock::now();
     for (const FeCase& c : model.cases) {
         auto r = solve_case(sol, c);

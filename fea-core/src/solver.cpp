@@ -364,16 +364,20 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     return sol;
 }
 
-Result<LinearSolution, AnalysisError> solve_p_delta_pass(const LinearSolution& earlier,
-                                                         const std::vector<double>& axial) {
+namespace {
+
+// solve_p_delta_pass with `earlier`'s numbering and shells given apart (copied or taken over).
+Result<LinearSolution, AnalysisError> p_delta_pass(const LinearSolution& earlier, DofMap dofs,
+                                                   std::vector<ShellElementData> shells,
+                                                   const std::vector<double>& axial) {
     if (!earlier.elastic || !earlier.model) fatal("P-Delta pass without a kept first-order stiffness");
     const FeModel& model = *earlier.model;
     const ElasticStiffness& elastic = *earlier.elastic;
     const auto t_assemble = Clock::now();
     LinearSolution sol;
     sol.model = &model;
-    sol.dofs = earlier.dofs;
-    sol.shells = earlier.shells;
+    sol.dofs = std::move(dofs);
+    sol.shells = std::move(shells);
     sol.elastic = earlier.elastic;
 
     // members with their geometric stiffness; only those under axial force change
@@ -408,6 +412,19 @@ Result<LinearSolution, AnalysisError> solve_p_delta_pass(const LinearSolution& e
     if (auto err = finish_solve(sol, elastic.first_row, elastic.profile, &earlier, t_assemble))
         return fail(std::move(*err));
     return sol;
+}
+
+}  // namespace
+
+Result<LinearSolution, AnalysisError> solve_p_delta_pass(const LinearSolution& earlier,
+                                                         const std::vector<double>& axial) {
+    return p_delta_pass(earlier, earlier.dofs, earlier.shells, axial);
+}
+
+Result<LinearSolution, AnalysisError> solve_p_delta_pass(LinearSolution&& earlier, const std::vector<double>& axial) {
+    DofMap dofs = std::move(earlier.dofs);
+    std::vector<ShellElementData> shells = std::move(earlier.shells);
+    return p_delta_pass(earlier, std::move(dofs), std::move(shells), axial);
 }
 
 // ---------------------------------------------------------------- load vectors

@@ -125,6 +125,9 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
 // solve_linear(model, axial) to rounding.
 Result<LinearSolution, AnalysisError> solve_p_delta_pass(const LinearSolution& earlier,
                                                          const std::vector<double>& axial);
+// The same, taking over `earlier`'s equation numbering and shell data instead of copying them;
+// `earlier` is left to be discarded.
+Result<LinearSolution, AnalysisError> solve_p_delta_pass(LinearSolution&& earlier, const std::vector<double>& axial);
 
 // ---------------------------------------------------------------- 3. load vectors
 

@@ -974,9 +974,18 @@ TEST(Analyze, PDeltaPassAddsTheGeometricStiffnessToTheKeptFirstOrderOne) {
         ASSERT_TRUE(first.ok()) << first.error().to_string();
         ASSERT_NE(first->elastic, nullptr);
         fea::LinearSolution sol = std::move(*first);
+        auto second = fea::solve_linear(m, std::nullopt);  // the chain that hands each solution over
+        ASSERT_TRUE(second.ok()) << second.error().to_string();
+        fea::LinearSolution handed = std::move(*second);
         for (const auto& n : axial) {
             auto pass = fea::solve_p_delta_pass(sol, n);
             ASSERT_TRUE(pass.ok()) << pass.error().to_string();
+            auto taken = fea::solve_p_delta_pass(std::move(handed), n);
+            ASSERT_TRUE(taken.ok()) << taken.error().to_string();
+            EXPECT_EQ(displacements(*taken, m.cases[0]), displacements(*pass, m.cases[0]));
+            EXPECT_EQ(taken->dofs.equation_count, pass->dofs.equation_count);
+            EXPECT_EQ(taken->shells.size(), pass->shells.size());
+            handed = std::move(*taken);
             auto whole = fea::solve_linear(m, n);
             ASSERT_TRUE(whole.ok()) << whole.error().to_string();
             EXPECT_EQ(pass->matrix.is_sparse(), std::string(storage) == "sparse");

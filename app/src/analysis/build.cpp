@@ -18,6 +18,7 @@
 
 #include "project/doc.hpp"
 #include "combos.hpp"
+#include "heap.hpp"
 #include "math.hpp"
 #include "modal.hpp"
 #include "analysis/roof.hpp"
@@ -1356,6 +1357,7 @@ RunResult<AnalysisOutput> build_and_solve(const Project& p, const std::vector<To
 RunResult<AnalysisOutput> run_analysis(const Project& p) { return run_analysis(p, nullptr); }
 
 RunResult<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
+    const fea::KeepFreedMemory keep_memory;  // the run reuses what it frees
     // 1.–3. the copy with its pattern and notional loads
     const auto t0 = std::chrono::steady_clock::now();
     Project copy = clone_project(p);

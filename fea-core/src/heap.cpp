@@ -1,0 +1,71 @@
+#include "heap.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace fea {
+
+namespace {
+
+std::atomic<int> depth{0};
+
+#if defined(__GLIBC__)
+constexpr int keep_bytes = 1 << 30;         // blocks below this come from the heap and stay there
+constexpr int default_threshold = 128 * 1024;  // glibc's M_MMAP_THRESHOLD and M_TRIM_THRESHOLD
+#endif
+
+}  // namespace
+
+KeepFreedMemory::KeepFreedMemory() {
+    if (depth.fetch_add(1) != 0) return;
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, keep_bytes);
+    mallopt(M_TRIM_THRESHOLD, keep_bytes);
+#endif
+}
+
+KeepFreedMemory::~KeepFreedMemory() {
+    if (depth.fetch_sub(1) != 1) return;
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, default_threshold);
+    mallopt(M_TRIM_THRESHOLD, default_threshold);
+    malloc_trim(0);
+#endif
+}
+
+void prepare_heap(std::size_t bytes) {
+#if defined(__GLIBC__)
+    if (depth.load() == 0) return;
+    constexpr std::size_t page = 4096;
+    constexpr std::size_t huge = std::size_t(2) << 20;
+    const long pages = sysconf(_SC_PHYS_PAGES), page_bytes = sysconf(_SC_PAGESIZE);
+    const std::size_t machine = pages > 0 && page_bytes > 0 ? std::size_t(pages) * std::size_t(page_bytes) : 0;
+    // below the thresholds, so the block comes from the heap and stays in it once freed
+    bytes = std::min({bytes, std::size_t(keep_bytes) / 2, machine / 4});
+    if (bytes < 4 * huge) return;
+    char* block = static_cast<char*>(std::malloc(bytes));
+    if (!block) return;
+    // only the main heap keeps it: a block mapped apart (another thread's arena) goes back at once
+    if (std::uintptr_t(block) + bytes > std::uintptr_t(sbrk(0))) {
+        std::free(block);
+        return;
+    }
+    const std::uintptr_t first = (std::uintptr_t(block) + huge - 1) & ~std::uintptr_t(huge - 1);
+    const std::uintptr_t last = (std::uintptr_t(block) + bytes) & ~std::uintptr_t(huge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    for (std::size_t at = 0; at < bytes; at += page) static_cast<volatile char*>(block)[at] = 0;
+    std::free(block);
+#else
+    (void)bytes;
+#endif
+}
+
+}  // namespace fea

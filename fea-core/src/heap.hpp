@@ -1,0 +1,26 @@
+// Heap behaviour during a whole analysis run. A run allocates and frees many large blocks (result
+// sets, matrices, factors); returning each freed block to the system and touching fresh pages for
+// the next one costs more than the arithmetic. For its lifetime the scope keeps freed memory in the
+// process for reuse, and the memory the results will need can be made ready in one step, in huge
+// pages where the system offers them; at its end the unused part goes back. A no-op outside glibc.
+#pragma once
+
+#include <cstddef>
+
+namespace fea {
+
+// Nested scopes are fine; the outermost one restores the allocator's defaults and trims.
+class KeepFreedMemory {
+public:
+    KeepFreedMemory();
+    ~KeepFreedMemory();
+    KeepFreedMemory(const KeepFreedMemory&) = delete;
+    KeepFreedMemory& operator=(const KeepFreedMemory&) = delete;
+};
+
+// Makes about `bytes` of heap ready for the allocations that follow (at most a quarter of the
+// machine's memory), so they do not fault in page by page. Only inside a KeepFreedMemory scope,
+// which keeps the block once it is freed; elsewhere nothing.
+void prepare_heap(std::size_t bytes);
+
+}  // namespace fea
