@@ -54,10 +54,24 @@ struct BeamData {
     std::uint8_t ductility = k_srpmb;  // `ductility_level` of the preferences
 };
 
-// φMn utilisation of a face with steel asp (mm²); a lever arm that is not positive carries nothing.
+// φMn utilisation of a face with steel asp (mm²). Steel that would not yield takes its stress
+// from strain compatibility, and φ follows εt (SNI 2847 §21.2.2: 0.65 at εy, 0.90 from 0.005);
+// a lever arm that is not positive carries nothing.
 double flexure_ratio(const BeamData& m, double mu, double asp) {
-    const double lever = m.d - 0.5 * asp * m.fy / (0.85 * m.fc * m.b);
-    const double cap = 0.9 * asp * m.fy * lever / 1e6;
+    constexpr double ecu = 0.003, es = 200000.0;
+    const double b1 = beta1(m.fc);
+    const double kc = 0.85 * m.fc * b1 * m.b;  // N per mm of neutral-axis depth
+    const double ey = m.fy / es;
+    double c = asp * m.fy / kc, fs = m.fy;
+    if (c > 0.0 && ecu * (m.d - c) / c < ey) {
+        // kc·c² + Es·εcu·As·c − Es·εcu·As·d = 0
+        const double q = es * ecu * asp;
+        c = (-q + std::sqrt(q * q + 4.0 * kc * q * m.d)) / (2.0 * kc);
+        fs = es * ecu * (m.d - c) / c;
+    }
+    const double et = c > 0.0 ? ecu * (m.d - c) / c : k_inf;
+    const double phi = et >= 0.005 ? 0.9 : et <= ey ? 0.65 : 0.65 + 0.25 * (et - ey) / (0.005 - ey);
+    const double cap = phi * asp * fs * (m.d - 0.5 * b1 * c) / 1e6;
     if (!(cap > 0.0)) return k_ratio_no_size;
     return std::max(mu / cap, 0.0);
 }

@@ -1,8 +1,8 @@
 // Member strengths checked against hand calculations of the clauses: reinforced concrete to
-// SNI 2847:2019 (β1, As,min and the tension-controlled steel limit, stirrup spacing limits, the
-// column interaction points and the non-sway magnifier with Cm < 1, development length with the
-// √fc' cap) and hot-rolled steel to SNI 1729:2020 (the E3 branch limit, LTB at Lp and Lr and Cb
-// in the elastic range, a noncompact flange, the Table B4.1 flange limit, the G2.1 φv = 1 limit).
+// SNI 2847:2019 (β1, As,min and the tension-controlled limit, given bars below tension control,
+// stirrup spacing limits, the column interaction points, the non-sway magnifier with Cm < 1,
+// development length with the √fc' cap) and hot-rolled steel to SNI 1729:2020 (the E3 branch
+// limit, LTB at Lp and Lr and Cb in the elastic range, a noncompact flange, B4.1 and G2.1 limits).
 #include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
 #include "design/srpmk.hpp"
@@ -106,6 +106,42 @@ TEST(SniMemberCheck, BeamStirrupSpacingLimitsDHalfAndDQuarter) {
         EXPECT_EQ(z.s, r.s);
         EXPECT_NEAR(z.ratio, r.ratio, 2e-4);
         EXPECT_TRUE(d.beams[0].note.empty()) << d.beams[0].note;
+    }
+}
+
+// Given bars (check mode) that do not reach εt = 0.005: the Whitney block with the steel stress of
+// strain compatibility and φ by εt (SNI 2847:2019 §22.2, Table 21.2.2). 300 × 600, fc' 25
+// (β1 0.85), fy 420 (εy 0.0021), D25 top bars, Ø10 stirrups: d = 600 − 40 − 10 − 12.5 = 537.5 mm;
+// 0.85·25·0.85·300 = 5418.75 N per mm of c; Mu⁻ = 300 kN·m.
+//   4D25, As = 1963.50: c = 1963.50·420/5418.75 = 152.19, εt = 0.003·(537.5 − 152.19)/152.19
+//     = 0.00760 → φ 0.9; φMn = 0.9·1963.50·420·(537.5 − 0.85·152.19/2)/1e6 = 350.93 kN·m
+//   6D25, As = 2945.24: c = 228.28, εt = 0.00406 (yields, transition):
+//     φ = 0.65 + 0.25·(0.00406 − 0.0021)/(0.005 − 0.0021) = 0.81928; Mn = 2945.24·420·(537.5
+//     − 97.02)/1e6 = 544.87 kN·m, φMn = 446.40 kN·m (0.9 would claim 490.39)
+//   10D25, As = 4908.74: with fy the depth would be 380.47 and εt = 0.00124 < εy, so the steel
+//     stays elastic: 5418.75·c² + 600·4908.74·(c − 537.5) = 0 → c = 333.22 mm,
+//     fs = 600·(537.5 − 333.22)/333.22 = 367.84 MPa, εt = 0.00184 → φ 0.65;
+//     Mn = 4908.74·367.84·(537.5 − 141.62)/1e6 = 714.81, φMn = 464.63 kN·m (yielding steel
+//     with φ 0.9 would claim 697.30)
+TEST(SniMemberCheck, BeamStrengthOfGivenBarsBelowTensionControl) {
+    struct Row {
+        std::uint32_t n;
+        double phi_mn;
+    };
+    const Row rows[] = {{4, 350.93}, {6, 446.40}, {10, 464.63}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.n);
+        DesignFixture f = design_fixture();
+        Rebar& rb = f.p.sections[DesignFixture::beam_section].rebar;
+        rb.mode = RebarMode::Check;
+        rb.d_main = 25;
+        rb.d_stirrup = 10;
+        rb.s_stirrup = 150;
+        rb.beam_bars = {r.n, 2, 2, 2};
+        for (std::size_t k : {0u, 1u}) set_station(ultimate(f), DesignFixture::beam, k, {0, 0, 0, 0, 0, -300});
+        const DesignResults d = design(f);
+        ASSERT_EQ(d.beams.size(), 1u);
+        EXPECT_NEAR(d.beams[0].zones[0].ratio, 300.0 / r.phi_mn, 1e-4);
     }
 }
 
