@@ -91,11 +91,11 @@ double shear_strength(const ShapeData& d, double fy) {
     return c * fy * d.aw * cv / 1000.0;
 }
 
-// Step 11's amplifier; at or past the Euler load the largest value.
-double amplifier_b1(double p_abs, double pe) {
+// Step 11's amplifier Cm/(1 − P/Pe), between 1 and 3; at or past the Euler load the largest value.
+double amplifier_b1(double p_abs, double pe, double cm) {
     const double den = 1.0 - p_abs / pe;
     if (!(den > 0.0)) return 3.0;
-    return std::min(std::max(0.6 / den, 1.0), 3.0);
+    return std::min(std::max(cm / den, 1.0), 3.0);
 }
 
 }  // namespace
@@ -165,6 +165,7 @@ SteelCapacity steel_capacity(const Shape& shape, const SectionProps& props, doub
     c.phi_vn = shear_strength(d, fy);
     // 10. Euler load about the major axis
     c.pe = std::max(k_pi2e * i33 / std::max(c.kl * c.kl, k_floor) / 1000.0, k_floor);
+    c.pe_y = std::max(k_pi2e * i22 / std::max(c.kl * c.kl, k_floor) / 1000.0, k_floor);
     return c;
 }
 
@@ -203,12 +204,26 @@ double steel_cb(std::span<const fea::Six> max_table, std::span<const fea::Six> m
     return std::min(12.5 * mmax / (2.5 * mmax + 3.0 * ma + 4.0 * mb + 3.0 * mc), 3.0);
 }
 
-double steel_interaction(const SteelCapacity& c, double p, double m3, double m2, double phi_mn_x) {
+double steel_cm(std::span<const fea::Six> table, std::size_t axis) {
+    if (table.size() < 2 || axis > 5) return 1.0;
+    const double mi = table.front()[axis], mj = table.back()[axis];
+    const double ends = std::max(std::abs(mi), std::abs(mj));
+    for (const fea::Six& st : table)
+        if (std::abs(st[axis]) > ends * (1.0 + 1e-9) + 1e-9) return 1.0;
+    if (!(ends > 1e-9)) return 1.0;
+    // station moments keep one sign along a single-curvature member: M1/M2 = −Ms/Ml there
+    const double ms_over_ml = std::abs(mi) >= std::abs(mj) ? mj / mi : mi / mj;
+    return 0.6 + 0.4 * ms_over_ml;
+}
+
+double steel_interaction(const SteelCapacity& c, double p, double m3, double m2, double phi_mn_x, double cm3,
+                         double cm2) {
     const double pa = std::abs(p);
     const bool compression = p < 0.0;
     const double pc = compression ? c.phi_pn_c : c.phi_pn_t;
-    const double b1 = compression ? amplifier_b1(pa, c.pe) : 1.0;
-    const double m = b1 * m3 / std::max(phi_mn_x, k_floor) + b1 * m2 / std::max(c.phi_mn_y, k_floor);
+    const double b1x = compression ? amplifier_b1(pa, c.pe, cm3) : 1.0;
+    const double b1y = compression ? amplifier_b1(pa, c.pe_y, cm2) : 1.0;
+    const double m = b1x * m3 / std::max(phi_mn_x, k_floor) + b1y * m2 / std::max(c.phi_mn_y, k_floor);
     const double pr = pa / std::max(pc, k_floor);
     return pr >= 0.2 ? pr + 8.0 / 9.0 * m : pa / (2.0 * std::max(pc, k_floor)) + m;
 }
@@ -245,6 +260,8 @@ void design_steel_member(const DesignPass& dp, std::size_t frame, DesignResults&
         const auto& maxs = stations_of(set.max(), frame);
         const double cb = steel_cb(maxs, mins);
         const double phi_mx = steel_phi_mn_x(c, cb);
+        const double cm3 = std::max(steel_cm(mins, 5), steel_cm(maxs, 5));
+        const double cm2 = std::max(steel_cm(mins, 4), steel_cm(maxs, 4));
         for (const auto* table : {&mins, &maxs})
             for (const fea::Six& st : *table) {
                 // 1. elastic stress, kN/m² → MPa
@@ -258,7 +275,7 @@ void design_steel_member(const DesignPass& dp, std::size_t frame, DesignResults&
                 }
                 // 11. interaction
                 r.vu = std::max({r.vu, std::abs(st[1]), std::abs(st[2])});
-                const double ratio = steel_interaction(c, st[0], std::abs(st[5]), std::abs(st[4]), phi_mx);
+                const double ratio = steel_interaction(c, st[0], std::abs(st[5]), std::abs(st[4]), phi_mx, cm3, cm2);
                 if (ratio > best) {
                     best = ratio;
                     r.pu = st[0];

@@ -2,7 +2,8 @@
 // SNI 2847:2019 (β1, As,min and the tension-controlled limit, given bars below tension control,
 // stirrup spacing limits, the column interaction points, the non-sway magnifier with Cm < 1,
 // development length with the √fc' cap) and hot-rolled steel to SNI 1729:2020 (the E3 branch
-// limit, LTB at Lp and Lr and Cb in the elastic range, a noncompact flange, B4.1 and G2.1 limits).
+// limit, LTB at Lp and Lr and Cb in the elastic range, a noncompact flange, B4.1 and G2.1 limits,
+// Cm of the amplifier B1 and H1-1 with the amplifier of each axis).
 #include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
 #include "design/srpmk.hpp"
@@ -319,4 +320,66 @@ TEST(SniMemberCheck, SteelWidthThicknessLimits) {
     }
     EXPECT_NEAR(capacity(shape::IShape{336, 150, 5, 10}, 250, 3000).phi_vn, 252.0, 1e-9);
     EXPECT_NEAR(capacity(shape::IShape{340, 150, 5, 10}, 250, 3000).phi_vn, 229.5, 1e-9);
+}
+
+// Cm of the amplifier B1 (SNI 1729:2020 App. 8, A-8-4): Cm = 0.6 − 0.4·M1/M2, M1/M2 negative in
+// single curvature; members loaded between their ends take 1.0.
+TEST(SniMemberCheck, SteelCmFromTheEndMoments) {
+    const auto table = [](auto m) {
+        std::vector<fea::Six> t(11);
+        for (int k = 0; k < 11; ++k) t[k][5] = m(k / 10.0);
+        return t;
+    };
+    struct Row {
+        const char* name;
+        std::vector<fea::Six> t;
+        double cm;
+    };
+    const Row rows[] = {
+        {"uniform moment, single curvature: M1/M2 = −1", table([](double) { return 80.0; }), 1.0},
+        {"one end free of moment: M1/M2 = 0", table([](double x) { return 100 * x; }), 0.6},
+        {"single curvature 50 → 100: M1/M2 = −0.5", table([](double x) { return 50 + 50 * x; }), 0.8},
+        {"reverse curvature −100 → 100: M1/M2 = +1", table([](double x) { return 200 * x - 100; }), 0.2},
+        {"reverse curvature 100 → −50: M1/M2 = +0.5", table([](double x) { return 100 - 150 * x; }), 0.4},
+        {"transverse load, parabola", table([](double x) { return 400 * x * (1 - x); }), 1.0},
+        {"no moment", table([](double) { return 0.0; }), 1.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_NEAR(steel_cm(r.t, 5), r.cm, 1e-12);
+    }
+    EXPECT_EQ(steel_cm(table([](double x) { return 100 * x; }), 4), 1.0);  // nothing about M2
+}
+
+// H1-1a with the amplifier of each axis, H 300×300×10×15, Fy 250, L = 4 m (K 1), braced flange:
+//   φcPn = 2272.70 kN (E3, worked in the steel tests), Pu = 1000 kN: Pr/Pc = 0.440 ≥ 0.2.
+//   I33 = (300·300³ − 290·270³)/12 = 199 327 500 mm⁴, Pe1x = π²E·I33/L² = 24 591.0 kN;
+//   I22 = 67 522 500 mm⁴, Pe1y = 8330.25 kN.
+//   Zx = 300·15·285 + 10·270²/4 = 1 464 750 mm³, φMnx = 0.9·Fy·Zx = 329.569 kN·m;
+//   Zy = 300²·15/2 + 270·10²/4 = 681 750 mm³ < 1.6·S22, φMny = 153.394 kN·m.
+//   Mux = 100 kN·m uniform (single curvature): Cm = 1, B1x = 1/(1 − 1000/24591.0) = 1.04239;
+//     ratio = 0.44001 + 8/9·1.04239·100/329.569 = 0.72115 (Cm 0.6 would give B1 = 1 and 0.70972)
+//   Muy = 30 kN·m uniform: B1y = 1/(1 − 1000/8330.25) = 1.13642 (with Pe1y, not Pe1x);
+//     ratio = 0.44001 + 8/9·1.13642·30/153.394 = 0.63757
+//   Mux 0 at one end → 100 at the other: Cm = 0.6, B1x = max(0.6/0.95934, 1) = 1 → 0.70972
+TEST(SniMemberCheck, SteelInteractionAmplifiesEachAxis) {
+    struct Row {
+        const char* name;
+        double m3_i, m3_j, m2, ratio;
+    };
+    const Row rows[] = {{"uniform Mux", 100, 100, 0, 0.72115},
+                        {"uniform Muy", 0, 0, 30, 0.63757},
+                        {"Mux 0 → 100", 0, 100, 0, 0.70972}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MemberFixture f = member_fixture(material("BJ41", MaterialKind::Steel, 250000.0),
+                                         section("H300", shape::IShape{300, 300, 10, 15}), 4.0);
+        f.p.design.steel_k = 1.0;
+        f.p.design.steel_dam = false;
+        f.p.design.steel_lb = 0.0;
+        f.stations("1.2D+1.6L", [&](double x) { return fea::Six{-1000, 0, 0, 0, r.m2, r.m3_i + (r.m3_j - r.m3_i) * x}; });
+        const DesignResults d = f.design();
+        ASSERT_EQ(d.steel.size(), 1u);
+        EXPECT_NEAR(d.steel[0].ratio_pm, r.ratio, 1e-4);
+    }
 }

@@ -138,7 +138,8 @@ TEST(Steel, WebShearWithAndWithoutBuckling) {
     EXPECT_NEAR(g.phi_vn, 0.54 * 250 * 0.5 * 10000 / 1000, 1e-9);
 }
 
-// H1-1 with φcPn 1000, φtPn 1200, φMny 50, φMnx 200, Mux 60, Muy 10 (m = 0.3 + 0.2 = 0.5 at B1 = 1):
+// H1-1 with φcPn 1000, φtPn 1200, φMny 50, φMnx 200, Mux 60, Muy 10 (m = 0.3 + 0.2 = 0.5 at B1 = 1),
+// Cm = 0.6 on both axes and one Euler load Pe for both:
 //   P = −400: 0.4 + 8/9·0.5 = 0.84444;  P = −200 (exactly 0.2): 0.2 + 8/9·0.5 = 0.64444;
 //   P = −100: 0.1/2 + 0.5 = 0.55;  P = +400 (tension, B1 = 1): 400/1200 + 8/9·0.5 = 0.77778;
 //   Pe = 800, P = −400: B1 = 0.6/(1 − 0.5) = 1.2, m = 0.6: 0.4 + 8/9·0.6 = 0.93333;
@@ -159,8 +160,8 @@ TEST(Steel, InteractionH11) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.p);
         SCOPED_TRACE(r.pe);
-        c.pe = r.pe;
-        EXPECT_NEAR(steel_interaction(c, r.p, 60, 10, 200), r.ratio, 1e-12);
+        c.pe = c.pe_y = r.pe;
+        EXPECT_NEAR(steel_interaction(c, r.p, 60, 10, 200, 0.6, 0.6), r.ratio, 1e-12);
     }
 }
 
