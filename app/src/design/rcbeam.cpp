@@ -241,7 +241,8 @@ void design_zone(const BeamData& m, const Rebar& rb, std::size_t zi, BeamZone& z
 
     // 6. stirrups and the zone ratio
     double required = vs_req * 1000.0 / (m.fyt * m.d) + 2.0 * at_s;
-    if (torsion) required = std::max({required, 0.062 * sq * m.b / m.fyt, 0.35 * m.b / m.fyt});
+    // the minimum web steel wherever Vu > 0.5·φVc, and with torsion (SNI 2847 §9.6.3.1, §9.6.4.2)
+    if (torsion || z.vu > 0.5 * 0.75 * vc) required = std::max({required, 0.062 * sq * m.b / m.fyt, 0.35 * m.b / m.fyt});
     z.s = m.check ? rb.s_stirrup : round_spacing(std::min(required > 0.0 ? m.av / required : s_max, s_max));
     double vs = 0.0;
     if (m.b >= 3.0 * m.h && vs_req <= 0.0 && !torsion) {

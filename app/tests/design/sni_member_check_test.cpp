@@ -1,6 +1,6 @@
 // Member strengths checked against hand calculations of the clauses: reinforced concrete to
 // SNI 2847:2019 (β1, As,min and the tension-controlled limit, given bars below tension control,
-// stirrup spacing limits, the column interaction points, the non-sway magnifier with Cm < 1,
+// stirrup spacing limits and the minimum shear steel, the column interaction points, the non-sway magnifier with Cm < 1,
 // development length with the √fc' cap) and hot-rolled steel to SNI 1729:2020 (the E3 branch
 // limit, LTB at Lp and Lr and Cb in the elastic range, a noncompact flange, B4.1 and G2.1 limits,
 // Cm of the amplifier B1 and H1-1 with the amplifier of each axis).
@@ -107,6 +107,24 @@ TEST(SniMemberCheck, BeamStirrupSpacingLimitsDHalfAndDQuarter) {
         EXPECT_EQ(z.s, r.s);
         EXPECT_NEAR(z.ratio, r.ratio, 2e-4);
         EXPECT_TRUE(d.beams[0].note.empty()) << d.beams[0].note;
+    }
+}
+
+// Minimum shear steel (SNI 2847:2019 §9.6.3.1, §9.6.3.3) in a 600 × 600 beam, fc' 25, Ø10 legs:
+//   d = 540.5, Vc = 0.17·5·600·540.5/1000 = 275.66 kN, φVc = 206.75, 0.5·φVc = 103.37 kN.
+//   Vu = 150 kN (Vs,req = 0 but Vu > 0.5·φVc): Av/s ≥ max(0.062·5·600/280 = 0.664,
+//     0.35·600/280 = 0.750) → s ≤ 157.08/0.750 = 209.4 → 200 mm (d/2 alone would give 250)
+//   Vu = 90 kN ≤ 0.5·φVc: only s ≤ d/2 = 270.25 → 250 mm
+TEST(SniMemberCheck, BeamMinimumShearSteel) {
+    const double rows[][2] = {{150, 200}, {90, 250}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r[0]);
+        DesignFixture f = design_fixture();
+        f.p.sections[DesignFixture::beam_section].shape = shape::Rect{600, 600};
+        for (std::size_t k : {0u, 1u}) set_station(ultimate(f), DesignFixture::beam, k, {0, r[0], 0, 0, 0, 0});
+        const DesignResults d = design(f);
+        ASSERT_EQ(d.beams.size(), 1u);
+        EXPECT_EQ(d.beams[0].zones[0].s, r[1]);
     }
 }
 
