@@ -19,6 +19,9 @@ constexpr const char* k_zone_names[] = {"Tumpuan I", "Lapangan", "Tumpuan J"};
 
 double bar_area(double d) { return std::numbers::pi * d * d / 4.0; }
 
+// √fc' for the concrete shear and torsion strengths, at most 8.3 MPa (SNI 2847 §22.5.3.1, §22.7.2.1).
+double shear_root(double fc) { return std::min(std::sqrt(fc), 8.3); }
+
 struct ZoneDemand {
     double mu_neg = 0.0, mu_pos = 0.0, vu = 0.0, tu = 0.0;
 };
@@ -161,7 +164,7 @@ void add_line(BeamDesign& bd, std::string q, std::string f, std::string s, std::
 
 // Calculation lines 1 to 7, from support I.
 void support_lines(BeamDesign& bd, const BeamData& m, const BeamZone& z) {
-    const double vc = 0.17 * std::sqrt(m.fc) * m.b * m.d / 1000.0;
+    const double vc = 0.17 * shear_root(m.fc) * m.b * m.d / 1000.0;
     const double rn = z.mu_neg * 1e6 / (0.9 * m.b * m.d * m.d);
     add_line(bd, "d", "h − selimut − ds − db/2",
              plain(m.h) + " − " + plain(m.c) + " − " + plain(m.ds) + " − " + fixed(m.db / 2.0, 1), fixed(m.d, 1) + " mm");
@@ -211,7 +214,7 @@ void design_zone(const BeamData& m, const Rebar& rb, std::size_t zi, BeamZone& z
 
     // 4. shear, SNI 2847 §22.5.5.1 and §9.7.6.2.2
     const double bd_area = m.b * m.d;
-    const double vc = 0.17 * sq * bd_area / 1000.0;
+    const double vc = 0.17 * shear_root(m.fc) * bd_area / 1000.0;
     const double vs_req = std::max(z.vu / 0.75 - vc, 0.0);
     const double vs_max = 0.66 * sq * bd_area / 1000.0;
     double s_max = vs_req > 0.33 * sq * bd_area / 1000.0 ? std::min(m.d / 4.0, 300.0) : std::min(m.d / 2.0, 600.0);
@@ -221,7 +224,7 @@ void design_zone(const BeamData& m, const Rebar& rb, std::size_t zi, BeamZone& z
 
     // 5. torsion, SNI 2847 §22.7.4.1 (threshold) and §22.7.6
     const double acp = m.b * m.h, pcp = 2.0 * (m.b + m.h);
-    z.phi_tth = 0.06225 * sq * acp * acp / pcp / 1e6;
+    z.phi_tth = 0.06225 * shear_root(m.fc) * acp * acp / pcp / 1e6;
     const bool torsion = z.tu > z.phi_tth;
     double at_s = 0.0;
     if (torsion) {
@@ -304,7 +307,7 @@ void special_frame(const DesignPass& dp, std::size_t f, const BeamData& m, const
     const double m_ln = std::max(ma, mb) / ln;
     const double ve = m_ln + vg;
     const double sq = std::sqrt(m.fc);
-    const double vc = m_ln >= ve / 2.0 ? 0.0 : 0.17 * sq * m.b * m.d / 1000.0;
+    const double vc = m_ln >= ve / 2.0 ? 0.0 : 0.17 * shear_root(m.fc) * m.b * m.d / 1000.0;
     const double vs = std::max(ve / 0.75 - vc, 0.0);
     const double vs_max = 0.66 * sq * m.b * m.d / 1000.0;
     const double s_max = std::min({m.d / 4.0, 6.0 * m.db, 150.0});

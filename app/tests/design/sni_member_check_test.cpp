@@ -1,9 +1,9 @@
 // Member strengths checked against hand calculations of the clauses: reinforced concrete to
 // SNI 2847:2019 (β1, As,min and the tension-controlled limit, given bars below tension control,
-// stirrup spacing limits and the minimum shear steel, the column interaction points, the non-sway magnifier with Cm < 1,
-// development length with the √fc' cap) and hot-rolled steel to SNI 1729:2020 (the E3 branch
-// limit, LTB at Lp and Lr and Cb in the elastic range, a noncompact flange, B4.1 and G2.1 limits,
-// Cm of the amplifier B1 and H1-1 with the amplifier of each axis).
+// stirrup spacing limits, the minimum shear steel, the 8.3 MPa root cap, the column interaction
+// points, the non-sway magnifier with Cm < 1, development length) and hot-rolled steel to
+// SNI 1729:2020 (the E3 branch limit, LTB at Lp and Lr and Cb in the elastic range, a noncompact
+// flange, B4.1 and G2.1 limits, Cm of the amplifier B1 and H1-1 with the amplifier of each axis).
 #include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
 #include "design/srpmk.hpp"
@@ -126,6 +126,39 @@ TEST(SniMemberCheck, BeamMinimumShearSteel) {
         ASSERT_EQ(d.beams.size(), 1u);
         EXPECT_EQ(d.beams[0].zones[0].s, r[1]);
     }
+}
+
+// √fc' in Vc at most 8.3 MPa (SNI 2847:2019 §22.5.3.1): 300 × 600 beam of fc' 80, Vu = 200 kN,
+// d = 540.5: Vc = 0.17·8.3·300·540.5/1000 = 228.80 kN (√80 = 8.944 would give 246.62);
+//   Vs,req = 200/0.75 − 228.80 = 37.87 kN → Av/s = 37870/(280·540.5) = 0.2502, raised to the minimum
+//   max(0.062·√80·300/280 = 0.5942, 0.375) (§9.6.3.3 has no cap) → s = 157.08/0.5942 = 264.4
+//   → min(264.4, d/2 = 270.25) → 250 mm; Vs = 540.5·157.08·280/250/1000 = 95.09 kN;
+//   ratio = 200/(0.75·(228.80 + 95.09)) = 0.82332
+// A 400 × 400 column of fc' 80 with Vu = 100 kN and no axial load (8D19, Ø10-150 given):
+//   d = 400 − 59.5 = 340.5, Vc = 0.17·8.3·400·340.5/1000 = 192.18 kN,
+//   Vs = 340.5·157.08·280/150/1000 = 99.84 kN → 100/(0.75·292.02) = 0.45659
+TEST(SniMemberCheck, ShearCapsTheConcreteRoot) {
+    DesignFixture f = design_fixture();
+    f.p.materials[0].strength = 80000.0;
+    for (std::size_t k : {0u, 1u}) set_station(ultimate(f), DesignFixture::beam, k, {0, 200, 0, 0, 0, 0});
+    Rebar& rb = f.p.sections[DesignFixture::column_section].rebar;
+    rb.mode = RebarMode::Check;
+    rb.col_bars = 8;
+    rb.d_main = 19;
+    rb.d_stirrup = 10;
+    rb.s_stirrup = 150;
+    set_stations(ultimate(f), DesignFixture::col_a, [](std::size_t) { return fea::Six{0, 100, 0, 0, 0, 0}; });
+    const DesignResults d = design(f);
+    ASSERT_EQ(d.beams.size(), 1u);
+    EXPECT_EQ(d.beams[0].zones[0].s, 250.0);
+    EXPECT_NEAR(d.beams[0].zones[0].ratio, 0.82332, 1e-4);
+    bool found = false;
+    for (const ColumnDesign& c : d.columns)
+        if (c.frame == DesignFixture::col_a) {
+            found = true;
+            EXPECT_NEAR(c.ratio, 0.45659, 1e-4);
+        }
+    EXPECT_TRUE(found);
 }
 
 // Given bars (check mode) that do not reach εt = 0.005: the Whitney block with the steel stress of
