@@ -145,8 +145,13 @@ SteelCapacity steel_capacity(const Shape& shape, const SectionProps& props, doub
     if (flanged(d.kind)) {
         const bool box = d.kind == SteelKind::Box;
         const double mr = 0.7 * fy * c.s33;
-        const double ff = local_factor(d.lf, (box ? 1.12 : 0.38) * root, (box ? 1.40 : 1.0) * root, c.mp, mr);
+        double ff = local_factor(d.lf, (box ? 1.12 : 0.38) * root, (box ? 1.40 : 1.0) * root, c.mp, mr);
         const double fw = local_factor(d.lw, (box ? 2.42 : 3.76) * root, 5.70 * root, c.mp, mr);
+        if (open_flanged(d.kind) && d.lf > root && c.mp > 0.0) {
+            // slender flange: never above 0.9·E·kc·Sx/λ² (F3-2), kc = 4/√(h/tw) within 0.35–0.76
+            const double kc = std::clamp(4.0 / std::sqrt(std::max(d.lw, k_floor)), 0.35, 0.76);
+            ff = std::min(ff, 0.9 * k_e * kc * c.s33 / (d.lf * d.lf) / c.mp);
+        }
         factor = std::min(ff, fw);
     }
     c.mn_local = factor * c.mp;

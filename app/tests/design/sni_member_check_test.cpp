@@ -3,7 +3,8 @@
 // stirrup spacing limits, the minimum shear steel, the 8.3 MPa root cap, the column interaction
 // points, the non-sway magnifier with Cm < 1, development length) and hot-rolled steel to
 // SNI 1729:2020 (the E3 branch limit, LTB at Lp and Lr and Cb in the elastic range, a noncompact
-// flange, B4.1 and G2.1 limits, Cm of the amplifier B1 and H1-1 with the amplifier of each axis).
+// and a slender flange, B4.1 and G2.1 limits, Cm of the amplifier B1 and H1-1 with the amplifier
+// of each axis).
 #include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
 #include "design/srpmk.hpp"
@@ -433,4 +434,15 @@ TEST(SniMemberCheck, SteelInteractionAmplifiesEachAxis) {
         ASSERT_EQ(d.steel.size(), 1u);
         EXPECT_NEAR(d.steel[0].ratio_pm, r.ratio, 1e-4);
     }
+}
+
+// Slender compression flange in flexure (F3-2), I 300×400×10×5, Fy 250, braced:
+//   λf = 400/10 = 40 > λrf = 28.28; h/tw = 290/10 = 29, kc = 4/√29 = 0.74278 (0.35–0.76);
+//   Ix = (400·300³ − 390·290³)/12 = 107 357 500 mm⁴, Sx = 715 716.7 mm³;
+//   Mn = 0.9·E·kc·Sx/λ² = 0.9·200000·0.74278·715 716.7/1600 = 59.807 kN·m, φMn = 53.827 kN·m
+//   (a flat 0.8·0.7·Fy·Sx = 100.20 kN·m would overstate it by two thirds).
+TEST(SniMemberCheck, SteelSlenderFlangeInFlexure) {
+    const SteelCapacity c = capacity(shape::IShape{300, 400, 10, 5}, 250, 3000, 0.0);
+    EXPECT_NEAR(c.mn_local / 1e6, 59.807, 1e-3);
+    EXPECT_NEAR(steel_phi_mn_x(c, 1.0), 53.827, 1e-3);
 }
