@@ -51,7 +51,7 @@ ShapeData shape_data(const Shape& shape, double a, double i22, double s33, doubl
         d.zy = (h * b * b - (h - 2 * t) * (b - 2 * t) * (b - 2 * t)) / 4.0;
         d.lw = (h - 3 * t) / t;
         d.lf = (b - 3 * t) / t;
-        d.aw = 2.0 * h * t;
+        d.aw = 2.0 * (h - 3.0 * t) * t;  // G4: h taken as the outside depth less 3t
     } else if (const auto* s = std::get_if<shape::Pipe>(&shape)) {
         const double dd = s->d, t = s->t, di = dd - 2 * t;
         d.kind = SteelKind::Pipe;
@@ -77,16 +77,20 @@ double local_factor(double lambda, double lp, double lr, double mp, double mr) {
     return 0.8 * mr / mp;
 }
 
-// Step 9: web shear (G2.1). Cv1 = 1.10·√(kv·E/Fy)/(h/tw) beyond the yield limit (Eq. G2-4);
-// rolled I-shape webs up to 2.24·√(E/Fy) take φv = 1.0.
+// Step 9: web shear. I-shapes and channels (G2.1): Cv1 = 1.10·√(kv·E/Fy)/(h/tw) beyond the yield
+// limit (Eq. G2-4), kv = 5.34; rolled I-shape webs up to 2.24·√(E/Fy) take φv = 1.0. Boxes (G4):
+// kv = 5 and Cv2 of G2.9, 1.51·kv·E/((h/t)²·Fy) beyond 1.37·√(kv·E/Fy).
 double shear_strength(const ShapeData& d, double fy) {
     double c = 0.54, cv = 1.0;
-    const bool web = d.kind == SteelKind::IShape || d.kind == SteelKind::Channel || d.kind == SteelKind::Box;
     if (d.kind == SteelKind::IShape && d.lw <= 2.24 * std::sqrt(k_e / fy)) {
         c = 0.6;
-    } else if (web) {
+    } else if (d.kind == SteelKind::IShape || d.kind == SteelKind::Channel) {
         const double limit = 1.10 * std::sqrt(5.34 * k_e / fy);
         if (d.lw > limit) cv = std::min(limit / d.lw, 1.0);
+    } else if (d.kind == SteelKind::Box) {
+        const double root = std::sqrt(5.0 * k_e / fy);
+        if (d.lw > 1.37 * root) cv = 1.51 * 5.0 * k_e / (d.lw * d.lw * fy);
+        else if (d.lw > 1.10 * root) cv = 1.10 * root / d.lw;
     }
     return c * fy * d.aw * cv / 1000.0;
 }

@@ -371,6 +371,11 @@ TEST(SniMemberCheck, SteelWidthThicknessLimits) {
         EXPECT_NEAR(c.q, r.q, 1e-5);
     }
     EXPECT_NEAR(capacity(shape::IShape{336, 150, 5, 10}, 250, 3000).phi_vn, 252.0, 1e-9);
+    // boxes (G4): h = H − 3t, kv = 5, Cv2 of G2.9 with 1.10·√(5·800) = 69.57 and 1.37·√4000 = 86.65
+    //   200×100×8: 176/8 = 22 → Cv2 = 1: 0.9·0.6·250·(2·176·8) = 380.16 kN
+    //   300×150×4: 288/4 = 72 → Cv2 = 69.57/72 = 0.96625: 0.54·250·2304·0.96625 = 300.54 kN
+    EXPECT_NEAR(capacity(shape::Box{200, 100, 8}, 250, 3000).phi_vn, 380.16, 1e-9);
+    EXPECT_NEAR(capacity(shape::Box{300, 150, 4}, 250, 3000).phi_vn, 300.54, 0.01);
     EXPECT_NEAR(capacity(shape::IShape{340, 150, 5, 10}, 250, 3000).phi_vn, 229.5, 1e-9);
 }
 
