@@ -168,8 +168,15 @@ SteelCapacity steel_capacity(const Shape& shape, const SectionProps& props, doub
         c.ltb = c.lb > c.lp;
     }
 
-    // 8. minor axis
-    c.phi_mn_y = 0.9 * std::min(d.zy * fy, 1.6 * fy * c.s22) / 1e6;
+    // 8. minor axis; flanges of I-shapes and channels buckle locally (F6-2, F6-3 with Fcr = 0.69E/λ²)
+    const double mpy = std::min(d.zy * fy, 1.6 * fy * c.s22);
+    double mny = mpy;
+    if (open_flanged(d.kind) && mpy > 0.0) {
+        if (d.lf > root) mny = 0.69 * k_e / (d.lf * d.lf) * c.s22;
+        else mny = local_factor(d.lf, 0.38 * root, root, mpy, 0.7 * fy * c.s22) * mpy;
+        mny = std::min(mny, mpy);
+    }
+    c.phi_mn_y = 0.9 * mny / 1e6;
     // 9. shear
     c.phi_vn = shear_strength(d, fy);
     // 10. Euler load about the major axis

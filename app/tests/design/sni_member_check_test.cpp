@@ -3,8 +3,8 @@
 // stirrup spacing limits, the minimum shear steel, the 8.3 MPa root cap, the column interaction
 // points, the non-sway magnifier with Cm < 1, development length) and hot-rolled steel to
 // SNI 1729:2020 (the E3 branch limit, LTB at Lp and Lr and Cb in the elastic range, a noncompact
-// and a slender flange, B4.1 and G2.1 limits, Cm of the amplifier B1 and H1-1 with the amplifier
-// of each axis).
+// and a slender flange about both axes, B4.1, G2.1 and G4 limits, Cm of the amplifier B1 and H1-1
+// with the amplifier of each axis).
 #include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
 #include "design/srpmk.hpp"
@@ -450,4 +450,27 @@ TEST(SniMemberCheck, SteelSlenderFlangeInFlexure) {
     const SteelCapacity c = capacity(shape::IShape{300, 400, 10, 5}, 250, 3000, 0.0);
     EXPECT_NEAR(c.mn_local / 1e6, 59.807, 1e-3);
     EXPECT_NEAR(steel_phi_mn_x(c, 1.0), 53.827, 1e-3);
+}
+
+// Minor-axis flexure with flange local buckling (F6), Fy 250:
+//   H 300×300×10×10, λf = 15 (noncompact): Iy = 2·10·300³/12 + 280·10³/12 = 45 023 333 mm⁴,
+//     Sy = 300 155.6 mm³, Zy = 300²·10/2 + 280·10²/4 = 457 000 mm³; Mp = min(Fy·Zy = 114.250,
+//     1.6·Fy·Sy = 120.062) = 114.250 kN·m; 0.7·Fy·Sy = 52.527 kN·m;
+//     Mn = 114.250 − (114.250 − 52.527)·(15 − 10.748)/(28.284 − 10.748) = 99.284 → φMn = 89.356
+//   I 300×400×10×5, λf = 40 (slender): Fcr = 0.69·200000/40² = 86.25 MPa, Sy = 53 357 500/200
+//     = 266 787.5 mm³ → φMn = 0.9·86.25·266 787.5 = 20.709 kN·m
+//   H 300×300×10×15, λf = 10 (compact): Mp = min(250·681 750, 1.6·250·450 150) → φMn = 153.394
+TEST(SniMemberCheck, SteelMinorAxisFlangeBuckling) {
+    struct Row {
+        const char* name;
+        shape::IShape s;
+        double phi_mn_y;
+    };
+    const Row rows[] = {{"noncompact", {300, 300, 10, 10}, 89.356},
+                        {"slender", {300, 400, 10, 5}, 20.709},
+                        {"compact", {300, 300, 10, 15}, 153.394}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_NEAR(capacity(r.s, 250, 3000).phi_mn_y, r.phi_mn_y, 1e-3);
+    }
 }
