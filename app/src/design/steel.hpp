@@ -1,7 +1,7 @@
 // Hot-rolled steel members to SNI 1729:2020 (LRFD): flexural buckling with a simplified slender
 // reduction Q (E3, E7), tension yielding (D2), major-axis flexure with local buckling (F3-2 for
-// slender flanges) and lateral-torsional buckling with Cb (F1–F8), minor-axis flexure (F6), web shear
-// (G2) and the combined force interaction H1-1 with the amplifier B1 (Cm from the end moments).
+// slender flanges) and lateral-torsional buckling with Cb (F1–F8), minor-axis flexure (F6), web
+// shear (G2, G4) and the interaction H1-1 with the amplifier B1 (Cm from the end moments).
 // Cold-formed members are in cfs. Units: mm, MPa, N inside; records in kN and kN·m.
 #pragma once
 
