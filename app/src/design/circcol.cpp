@@ -228,7 +228,7 @@ void design_circular_column(const DesignPass& dp, std::size_t frame, DesignResul
     // 6. shear (§22.5.5.1, §22.5.10.5.3 for a circle, d = 0.8·D)
     const double asp = k_pi * ds * ds / 4.0, dv = 0.8 * dd, root = std::sqrt(fc);
     const double vs = fyt * (k_pi / 2.0) * asp * dv / r.spiral_s / 1000.0;
-    const double vs_max = 0.66 * root * dd * dv / 1000.0, vc = 0.17 * root * dd * dv / 1000.0;
+    const double vs_max = 0.66 * root * dd * dv / 1000.0, vc = 0.17 * std::min(root, 8.3) * dd * dv / 1000.0;
     r.phi_vn = 0.75 * (vc + std::min(vs, vs_max));
     // 7. ratio
     r.ratio = std::max(t.ratio, r.vu / std::max(r.phi_vn, 1e-9));

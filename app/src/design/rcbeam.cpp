@@ -19,6 +19,9 @@ constexpr const char* k_zone_names[] = {"Tumpuan I", "Lapangan", "Tumpuan J"};
 
 double bar_area(double d) { return std::numbers::pi * d * d / 4.0; }
 
+// √fc' for the concrete shear and torsion strengths, at most 8.3 MPa (SNI 2847 §22.5.3.1, §22.7.2.1).
+double shear_root(double fc) { return std::min(std::sqrt(fc), 8.3); }
+
 struct ZoneDemand {
     double mu_neg = 0.0, mu_pos = 0.0, vu = 0.0, tu = 0.0;
 };
@@ -54,10 +57,24 @@ struct BeamData {
     std::uint8_t ductility = k_srpmb;  // `ductility_level` of the preferences
 };
 
-// φMn utilisation of a face with steel asp (mm²); a lever arm that is not positive carries nothing.
+// φMn utilisation of a face with steel asp (mm²). Steel that would not yield takes its stress
+// from strain compatibility, and φ follows εt (SNI 2847 §21.2.2: 0.65 at εy, 0.90 from 0.005);
+// a lever arm that is not positive carries nothing.
 double flexure_ratio(const BeamData& m, double mu, double asp) {
-    const double lever = m.d - 0.5 * asp * m.fy / (0.85 * m.fc * m.b);
-    const double cap = 0.9 * asp * m.fy * lever / 1e6;
+    constexpr double ecu = 0.003, es = 200000.0;
+    const double b1 = beta1(m.fc);
+    const double kc = 0.85 * m.fc * b1 * m.b;  // N per mm of neutral-axis depth
+    const double ey = m.fy / es;
+    double c = asp * m.fy / kc, fs = m.fy;
+    if (c > 0.0 && ecu * (m.d - c) / c < ey) {
+        // kc·c² + Es·εcu·As·c − Es·εcu·As·d = 0
+        const double q = es * ecu * asp;
+        c = (-q + std::sqrt(q * q + 4.0 * kc * q * m.d)) / (2.0 * kc);
+        fs = es * ecu * (m.d - c) / c;
+    }
+    const double et = c > 0.0 ? ecu * (m.d - c) / c : k_inf;
+    const double phi = et >= 0.005 ? 0.9 : et <= ey ? 0.65 : 0.65 + 0.25 * (et - ey) / (0.005 - ey);
+    const double cap = phi * asp * fs * (m.d - 0.5 * b1 * c) / 1e6;
     if (!(cap > 0.0)) return k_ratio_no_size;
     return std::max(mu / cap, 0.0);
 }
@@ -147,7 +164,7 @@ void add_line(BeamDesign& bd, std::string q, std::string f, std::string s, std::
 
 // Calculation lines 1 to 7, from support I.
 void support_lines(BeamDesign& bd, const BeamData& m, const BeamZone& z) {
-    const double vc = 0.17 * std::sqrt(m.fc) * m.b * m.d / 1000.0;
+    const double vc = 0.17 * shear_root(m.fc) * m.b * m.d / 1000.0;
     const double rn = z.mu_neg * 1e6 / (0.9 * m.b * m.d * m.d);
     add_line(bd, "d", "h − selimut − ds − db/2",
              plain(m.h) + " − " + plain(m.c) + " − " + plain(m.ds) + " − " + fixed(m.db / 2.0, 1), fixed(m.d, 1) + " mm");
@@ -197,7 +214,7 @@ void design_zone(const BeamData& m, const Rebar& rb, std::size_t zi, BeamZone& z
 
     // 4. shear, SNI 2847 §22.5.5.1 and §9.7.6.2.2
     const double bd_area = m.b * m.d;
-    const double vc = 0.17 * sq * bd_area / 1000.0;
+    const double vc = 0.17 * shear_root(m.fc) * bd_area / 1000.0;
     const double vs_req = std::max(z.vu / 0.75 - vc, 0.0);
     const double vs_max = 0.66 * sq * bd_area / 1000.0;
     double s_max = vs_req > 0.33 * sq * bd_area / 1000.0 ? std::min(m.d / 4.0, 300.0) : std::min(m.d / 2.0, 600.0);
@@ -207,7 +224,7 @@ void design_zone(const BeamData& m, const Rebar& rb, std::size_t zi, BeamZone& z
 
     // 5. torsion, SNI 2847 §22.7.4.1 (threshold) and §22.7.6
     const double acp = m.b * m.h, pcp = 2.0 * (m.b + m.h);
-    z.phi_tth = 0.06225 * sq * acp * acp / pcp / 1e6;
+    z.phi_tth = 0.06225 * shear_root(m.fc) * acp * acp / pcp / 1e6;
     const bool torsion = z.tu > z.phi_tth;
     double at_s = 0.0;
     if (torsion) {
@@ -227,7 +244,8 @@ void design_zone(const BeamData& m, const Rebar& rb, std::size_t zi, BeamZone& z
 
     // 6. stirrups and the zone ratio
     double required = vs_req * 1000.0 / (m.fyt * m.d) + 2.0 * at_s;
-    if (torsion) required = std::max({required, 0.062 * sq * m.b / m.fyt, 0.35 * m.b / m.fyt});
+    // the minimum web steel wherever Vu > 0.5·φVc, and with torsion (SNI 2847 §9.6.3.1, §9.6.4.2)
+    if (torsion || z.vu > 0.5 * 0.75 * vc) required = std::max({required, 0.062 * sq * m.b / m.fyt, 0.35 * m.b / m.fyt});
     z.s = m.check ? rb.s_stirrup : round_spacing(std::min(required > 0.0 ? m.av / required : s_max, s_max));
     double vs = 0.0;
     if (m.b >= 3.0 * m.h && vs_req <= 0.0 && !torsion) {
@@ -289,7 +307,7 @@ void special_frame(const DesignPass& dp, std::size_t f, const BeamData& m, const
     const double m_ln = std::max(ma, mb) / ln;
     const double ve = m_ln + vg;
     const double sq = std::sqrt(m.fc);
-    const double vc = m_ln >= ve / 2.0 ? 0.0 : 0.17 * sq * m.b * m.d / 1000.0;
+    const double vc = m_ln >= ve / 2.0 ? 0.0 : 0.17 * shear_root(m.fc) * m.b * m.d / 1000.0;
     const double vs = std::max(ve / 0.75 - vc, 0.0);
     const double vs_max = 0.66 * sq * m.b * m.d / 1000.0;
     const double s_max = std::min({m.d / 4.0, 6.0 * m.db, 150.0});

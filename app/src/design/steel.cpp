@@ -51,7 +51,7 @@ ShapeData shape_data(const Shape& shape, double a, double i22, double s33, doubl
         d.zy = (h * b * b - (h - 2 * t) * (b - 2 * t) * (b - 2 * t)) / 4.0;
         d.lw = (h - 3 * t) / t;
         d.lf = (b - 3 * t) / t;
-        d.aw = 2.0 * h * t;
+        d.aw = 2.0 * (h - 3.0 * t) * t;  // G4: h taken as the outside depth less 3t
     } else if (const auto* s = std::get_if<shape::Pipe>(&shape)) {
         const double dd = s->d, t = s->t, di = dd - 2 * t;
         d.kind = SteelKind::Pipe;
@@ -77,25 +77,29 @@ double local_factor(double lambda, double lp, double lr, double mp, double mr) {
     return 0.8 * mr / mp;
 }
 
-// Step 9: web shear (G2.1). Cv1 = 1.10·√(kv·E/Fy)/(h/tw) beyond the yield limit (Eq. G2-4);
-// rolled I-shape webs up to 2.24·√(E/Fy) take φv = 1.0.
+// Step 9: web shear. I-shapes and channels (G2.1): Cv1 = 1.10·√(kv·E/Fy)/(h/tw) beyond the yield
+// limit (Eq. G2-4), kv = 5.34; rolled I-shape webs up to 2.24·√(E/Fy) take φv = 1.0. Boxes (G4):
+// kv = 5 and Cv2 of G2.9, 1.51·kv·E/((h/t)²·Fy) beyond 1.37·√(kv·E/Fy).
 double shear_strength(const ShapeData& d, double fy) {
     double c = 0.54, cv = 1.0;
-    const bool web = d.kind == SteelKind::IShape || d.kind == SteelKind::Channel || d.kind == SteelKind::Box;
     if (d.kind == SteelKind::IShape && d.lw <= 2.24 * std::sqrt(k_e / fy)) {
         c = 0.6;
-    } else if (web) {
+    } else if (d.kind == SteelKind::IShape || d.kind == SteelKind::Channel) {
         const double limit = 1.10 * std::sqrt(5.34 * k_e / fy);
         if (d.lw > limit) cv = std::min(limit / d.lw, 1.0);
+    } else if (d.kind == SteelKind::Box) {
+        const double root = std::sqrt(5.0 * k_e / fy);
+        if (d.lw > 1.37 * root) cv = 1.51 * 5.0 * k_e / (d.lw * d.lw * fy);
+        else if (d.lw > 1.10 * root) cv = 1.10 * root / d.lw;
     }
     return c * fy * d.aw * cv / 1000.0;
 }
 
-// Step 11's amplifier; at or past the Euler load the largest value.
-double amplifier_b1(double p_abs, double pe) {
+// Step 11's amplifier Cm/(1 − P/Pe), between 1 and 3; at or past the Euler load the largest value.
+double amplifier_b1(double p_abs, double pe, double cm) {
     const double den = 1.0 - p_abs / pe;
     if (!(den > 0.0)) return 3.0;
-    return std::min(std::max(0.6 / den, 1.0), 3.0);
+    return std::min(std::max(cm / den, 1.0), 3.0);
 }
 
 }  // namespace
@@ -145,8 +149,13 @@ SteelCapacity steel_capacity(const Shape& shape, const SectionProps& props, doub
     if (flanged(d.kind)) {
         const bool box = d.kind == SteelKind::Box;
         const double mr = 0.7 * fy * c.s33;
-        const double ff = local_factor(d.lf, (box ? 1.12 : 0.38) * root, (box ? 1.40 : 1.0) * root, c.mp, mr);
+        double ff = local_factor(d.lf, (box ? 1.12 : 0.38) * root, (box ? 1.40 : 1.0) * root, c.mp, mr);
         const double fw = local_factor(d.lw, (box ? 2.42 : 3.76) * root, 5.70 * root, c.mp, mr);
+        if (open_flanged(d.kind) && d.lf > root && c.mp > 0.0) {
+            // slender flange: never above 0.9·E·kc·Sx/λ² (F3-2), kc = 4/√(h/tw) within 0.35–0.76
+            const double kc = std::clamp(4.0 / std::sqrt(std::max(d.lw, k_floor)), 0.35, 0.76);
+            ff = std::min(ff, 0.9 * k_e * kc * c.s33 / (d.lf * d.lf) / c.mp);
+        }
         factor = std::min(ff, fw);
     }
     c.mn_local = factor * c.mp;
@@ -159,12 +168,20 @@ SteelCapacity steel_capacity(const Shape& shape, const SectionProps& props, doub
         c.ltb = c.lb > c.lp;
     }
 
-    // 8. minor axis
-    c.phi_mn_y = 0.9 * std::min(d.zy * fy, 1.6 * fy * c.s22) / 1e6;
+    // 8. minor axis; flanges of I-shapes and channels buckle locally (F6-2, F6-3 with Fcr = 0.69E/λ²)
+    const double mpy = std::min(d.zy * fy, 1.6 * fy * c.s22);
+    double mny = mpy;
+    if (open_flanged(d.kind) && mpy > 0.0) {
+        if (d.lf > root) mny = 0.69 * k_e / (d.lf * d.lf) * c.s22;
+        else mny = local_factor(d.lf, 0.38 * root, root, mpy, 0.7 * fy * c.s22) * mpy;
+        mny = std::min(mny, mpy);
+    }
+    c.phi_mn_y = 0.9 * mny / 1e6;
     // 9. shear
     c.phi_vn = shear_strength(d, fy);
     // 10. Euler load about the major axis
     c.pe = std::max(k_pi2e * i33 / std::max(c.kl * c.kl, k_floor) / 1000.0, k_floor);
+    c.pe_y = std::max(k_pi2e * i22 / std::max(c.kl * c.kl, k_floor) / 1000.0, k_floor);
     return c;
 }
 
@@ -203,12 +220,26 @@ double steel_cb(std::span<const fea::Six> max_table, std::span<const fea::Six> m
     return std::min(12.5 * mmax / (2.5 * mmax + 3.0 * ma + 4.0 * mb + 3.0 * mc), 3.0);
 }
 
-double steel_interaction(const SteelCapacity& c, double p, double m3, double m2, double phi_mn_x) {
+double steel_cm(std::span<const fea::Six> table, std::size_t axis) {
+    if (table.size() < 2 || axis > 5) return 1.0;
+    const double mi = table.front()[axis], mj = table.back()[axis];
+    const double ends = std::max(std::abs(mi), std::abs(mj));
+    for (const fea::Six& st : table)
+        if (std::abs(st[axis]) > ends * (1.0 + 1e-9) + 1e-9) return 1.0;
+    if (!(ends > 1e-9)) return 1.0;
+    // station moments keep one sign along a single-curvature member: M1/M2 = −Ms/Ml there
+    const double ms_over_ml = std::abs(mi) >= std::abs(mj) ? mj / mi : mi / mj;
+    return 0.6 + 0.4 * ms_over_ml;
+}
+
+double steel_interaction(const SteelCapacity& c, double p, double m3, double m2, double phi_mn_x, double cm3,
+                         double cm2) {
     const double pa = std::abs(p);
     const bool compression = p < 0.0;
     const double pc = compression ? c.phi_pn_c : c.phi_pn_t;
-    const double b1 = compression ? amplifier_b1(pa, c.pe) : 1.0;
-    const double m = b1 * m3 / std::max(phi_mn_x, k_floor) + b1 * m2 / std::max(c.phi_mn_y, k_floor);
+    const double b1x = compression ? amplifier_b1(pa, c.pe, cm3) : 1.0;
+    const double b1y = compression ? amplifier_b1(pa, c.pe_y, cm2) : 1.0;
+    const double m = b1x * m3 / std::max(phi_mn_x, k_floor) + b1y * m2 / std::max(c.phi_mn_y, k_floor);
     const double pr = pa / std::max(pc, k_floor);
     return pr >= 0.2 ? pr + 8.0 / 9.0 * m : pa / (2.0 * std::max(pc, k_floor)) + m;
 }
@@ -245,6 +276,8 @@ void design_steel_member(const DesignPass& dp, std::size_t frame, DesignResults&
         const auto& maxs = stations_of(set.max(), frame);
         const double cb = steel_cb(maxs, mins);
         const double phi_mx = steel_phi_mn_x(c, cb);
+        const double cm3 = std::max(steel_cm(mins, 5), steel_cm(maxs, 5));
+        const double cm2 = std::max(steel_cm(mins, 4), steel_cm(maxs, 4));
         for (const auto* table : {&mins, &maxs})
             for (const fea::Six& st : *table) {
                 // 1. elastic stress, kN/m² → MPa
@@ -258,7 +291,7 @@ void design_steel_member(const DesignPass& dp, std::size_t frame, DesignResults&
                 }
                 // 11. interaction
                 r.vu = std::max({r.vu, std::abs(st[1]), std::abs(st[2])});
-                const double ratio = steel_interaction(c, st[0], std::abs(st[5]), std::abs(st[4]), phi_mx);
+                const double ratio = steel_interaction(c, st[0], std::abs(st[5]), std::abs(st[4]), phi_mx, cm3, cm2);
                 if (ratio > best) {
                     best = ratio;
                     r.pu = st[0];

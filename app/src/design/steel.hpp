@@ -1,8 +1,8 @@
 // Hot-rolled steel members to SNI 1729:2020 (LRFD): flexural buckling with a simplified slender
-// reduction Q (E3, E7), tension yielding (D2), major-axis flexure with local buckling and
-// lateral-torsional buckling with Cb (F1–F8), minor-axis flexure, web shear (G2) and the
-// combined force interaction H1-1 with the amplifier B1. Cold-formed members are in cfs.
-// Units: mm, MPa, N inside; records in kN and kN·m.
+// reduction Q (E3, E7), tension yielding (D2), major-axis flexure with local buckling (F3-2 for
+// slender flanges) and lateral-torsional buckling with Cb (F1–F8), minor-axis flexure (F6), web
+// shear (G2, G4) and the interaction H1-1 with the amplifier B1 (Cm from the end moments).
+// Cold-formed members are in cfs. Units: mm, MPa, N inside; records in kN and kN·m.
 #pragma once
 
 #include "design/design.hpp"
@@ -29,6 +29,7 @@ struct SteelCapacity {
     double phi_mn_y = 0.0;   // kN·m
     double phi_vn = 0.0;     // kN
     double pe = 0.0;         // kN, Euler load about the major axis
+    double pe_y = 0.0;       // kN, Euler load about the minor axis
     // major-axis flexure pieces (N·mm); Mn = min(min(Cb·Mltb, Mp), Mlocal) where LTB applies
     double mp = 0.0;
     double mn_local = 0.0;
@@ -49,8 +50,15 @@ double steel_phi_mn_x(const SteelCapacity& c, double cb);
 // (the larger of the two tables); 1 with fewer than 5 stations or no moment; at most 3.
 double steel_cb(std::span<const fea::Six> max_table, std::span<const fea::Six> min_table);
 
-// H1-1 at one station: P kN (negative in compression), |M3|, |M2| kN·m, φbMnx of its set.
-double steel_interaction(const SteelCapacity& c, double p, double m3, double m2, double phi_mn_x);
+// Cm of the amplifier B1 (App. 8, A-8-4) from one table's moments about one axis (4 = M2,
+// 5 = M3): 0.6 − 0.4·M1/M2 with M1/M2 positive in reverse curvature; 1.0 when a moment between
+// the ends exceeds both end moments (transverse loading) or there is no moment.
+double steel_cm(std::span<const fea::Six> table, std::size_t axis);
+
+// H1-1 at one station: P kN (negative in compression), |M3|, |M2| kN·m, φbMnx and the Cm of
+// both axes of its set; each moment is amplified with the Euler load of its own axis.
+double steel_interaction(const SteelCapacity& c, double p, double m3, double m2, double phi_mn_x, double cm3,
+                         double cm2);
 
 // The steel step of the pass: appends one SteelMemberDesign and writes the frame's ratio.
 void design_steel_member(const DesignPass& dp, std::size_t frame, DesignResults& d);

@@ -115,7 +115,8 @@ TEST(Steel, MomentGradientAtQuarterPoints) {
 //     φVn = 0.9·0.6·250·600·5·0.62411 = 252.76 kN
 //   C 300×90×9×13: 274/9 = 30.4 ≤ 71.9: 0.54·250·300·9 = 364.5 kN (φv = 0.9 for channels)
 //   C 400×100×4×10: 380/4 = 95: Cv1 = 0.75681, 0.54·250·400·4·0.75681 = 163.47 kN
-//   Box 400×200×4: (400 − 12)/4 = 97: Cv1 = 0.74121, 0.54·250·(2·400·4)·0.74121 = 320.20 kN
+//   Box 400×200×4 (G4, h = 400 − 3·4 = 388, kv = 5): 388/4 = 97 > 1.37·√(5·800) = 86.65:
+//     Cv2 = 1.51·5·200000/(97²·250) = 0.64194, 0.54·250·(2·388·4)·0.64194 = 269.00 kN
 TEST(Steel, WebShearWithAndWithoutBuckling) {
     struct Row {
         const char* name;
@@ -127,7 +128,7 @@ TEST(Steel, WebShearWithAndWithoutBuckling) {
         {"I, buckling web", shape::IShape{600, 200, 5, 12}, 252.76},
         {"channel, stocky web", shape::Channel{300, 90, 9, 13}, 364.5},
         {"channel, buckling web", shape::Channel{400, 100, 4, 10}, 163.47},
-        {"box, buckling webs", shape::Box{400, 200, 4}, 320.20},
+        {"box, buckling webs", shape::Box{400, 200, 4}, 269.00},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -138,7 +139,8 @@ TEST(Steel, WebShearWithAndWithoutBuckling) {
     EXPECT_NEAR(g.phi_vn, 0.54 * 250 * 0.5 * 10000 / 1000, 1e-9);
 }
 
-// H1-1 with φcPn 1000, φtPn 1200, φMny 50, φMnx 200, Mux 60, Muy 10 (m = 0.3 + 0.2 = 0.5 at B1 = 1):
+// H1-1 with φcPn 1000, φtPn 1200, φMny 50, φMnx 200, Mux 60, Muy 10 (m = 0.3 + 0.2 = 0.5 at B1 = 1),
+// Cm = 0.6 on both axes and one Euler load Pe for both:
 //   P = −400: 0.4 + 8/9·0.5 = 0.84444;  P = −200 (exactly 0.2): 0.2 + 8/9·0.5 = 0.64444;
 //   P = −100: 0.1/2 + 0.5 = 0.55;  P = +400 (tension, B1 = 1): 400/1200 + 8/9·0.5 = 0.77778;
 //   Pe = 800, P = −400: B1 = 0.6/(1 − 0.5) = 1.2, m = 0.6: 0.4 + 8/9·0.6 = 0.93333;
@@ -159,8 +161,8 @@ TEST(Steel, InteractionH11) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.p);
         SCOPED_TRACE(r.pe);
-        c.pe = r.pe;
-        EXPECT_NEAR(steel_interaction(c, r.p, 60, 10, 200), r.ratio, 1e-12);
+        c.pe = c.pe_y = r.pe;
+        EXPECT_NEAR(steel_interaction(c, r.p, 60, 10, 200, 0.6, 0.6), r.ratio, 1e-12);
     }
 }
 
