@@ -142,6 +142,145 @@ std::optional<SparsePattern> sparse_pattern(std::size_t n, const std::function<v
     return p;
 }
 
+std::optional<EquationElements> equation_elements(const ElementTerms& e, std::size_t n) {
+    EquationElements out;
+    out.start.assign(n + 1, 0);
+    // an element with several terms on one equation is listed there once
+    std::vector<std::uint32_t> last(n, std::uint32_t(-1));
+    for (std::size_t el = 0; el < e.size(); ++el)
+        for (std::size_t t = e.start[el]; t < e.start[el + 1]; ++t) {
+            const std::size_t q = e.eq[t];
+            if (q >= n) return std::nullopt;
+            if (last[q] == el) continue;
+            last[q] = std::uint32_t(el);
+            ++out.start[q + 1];
+        }
+    for (std::size_t j = 0; j < n; ++j) out.start[j + 1] += out.start[j];
+    out.element.resize(out.start[n]);
+    std::vector<std::size_t> next(out.start.begin(), out.start.end() - 1);
+    std::fill(last.begin(), last.end(), std::uint32_t(-1));
+    for (std::size_t el = 0; el < e.size(); ++el)
+        for (std::size_t t = e.start[el]; t < e.start[el + 1]; ++t) {
+            const std::size_t q = e.eq[t];
+            if (last[q] == el) continue;
+            last[q] = std::uint32_t(el);
+            out.element[next[q]++] = std::uint32_t(el);
+        }
+    return out;
+}
+
+namespace {
+
+// Calls f(row, v) for each non-zero contribution to column j, in element order and within an
+// element in term-pair order; `hits` is scratch.
+template <class F>
+void column_contributions(const ElementTerms& e, const EquationElements& by_eq, std::size_t j,
+                          std::vector<std::size_t>& hits, F&& f) {
+    for (std::size_t q = by_eq.start[j]; q < by_eq.start[j + 1]; ++q) {
+        const std::size_t el = by_eq.element[q];
+        const std::size_t b = e.start[el], end = e.start[el + 1];
+        hits.clear();
+        for (std::size_t t = b; t < end; ++t)
+            if (e.eq[t] == j) hits.push_back(t);
+        const double* k = e.matrix[el];
+        const std::size_t m = e.order[el];
+        for (std::size_t ta = b; ta < end; ++ta) {
+            if (e.eq[ta] > j) continue;
+            for (const std::size_t tb : hits) {
+                const double v = e.coef[ta] * e.coef[tb] * k[e.local[ta] * m + e.local[tb]];
+                if (v != 0.0) f(std::size_t(e.eq[ta]), v);
+            }
+        }
+    }
+}
+
+// Column ranges of about equal work, one per thread: cuts[t] to cuts[t + 1].
+std::vector<std::size_t> column_cuts(const EquationElements& by_eq, int threads) {
+    const std::size_t n = by_eq.start.size() - 1;
+    const std::size_t t = std::size_t(std::max(1, threads));
+    std::vector<std::size_t> cuts(t + 1, n);
+    cuts[0] = 0;
+    const std::size_t total = by_eq.start[n];
+    for (std::size_t k = 1; k < t; ++k) {
+        const std::size_t want = total * k / t;
+        cuts[k] = std::size_t(std::lower_bound(by_eq.start.begin(), by_eq.start.end(), want) - by_eq.start.begin());
+        cuts[k] = std::clamp(cuts[k], cuts[k - 1], n);
+    }
+    return cuts;
+}
+
+// body(first column, last column, chunk) on each chunk of columns, in parallel.
+void over_columns(const EquationElements& by_eq, int threads,
+                  const std::function<void(std::size_t, std::size_t, std::size_t)>& body) {
+    const auto cuts = column_cuts(by_eq, threads);
+    const std::size_t chunks = cuts.size() - 1;
+    parallel_chunks(chunks, int(chunks), [&](std::size_t a, std::size_t b) {
+        for (std::size_t c = a; c < b; ++c) body(cuts[c], cuts[c + 1], c);
+    });
+}
+
+}  // namespace
+
+SparsePattern sparse_pattern(const ElementTerms& e, const EquationElements& by_eq, int threads) {
+    const std::size_t n = by_eq.start.size() - 1;
+    SparsePattern p;
+    p.col_ptr.assign(n + 1, 0);
+    // distinct rows above the diagonal per column, then the rows themselves
+    over_columns(by_eq, threads, [&](std::size_t j0, std::size_t j1, std::size_t) {
+        std::vector<std::size_t> mark(n, std::size_t(-1)), hits;
+        for (std::size_t j = j0; j < j1; ++j) {
+            std::int64_t count = 1;  // the diagonal
+            column_contributions(e, by_eq, j, hits, [&](std::size_t r, double) {
+                if (r == j || mark[r] == j) return;
+                mark[r] = j;
+                ++count;
+            });
+            p.col_ptr[j + 1] = count;
+        }
+    });
+    for (std::size_t j = 0; j < n; ++j) p.col_ptr[j + 1] += p.col_ptr[j];
+    p.row_idx.resize(std::size_t(p.col_ptr[n]));
+    over_columns(by_eq, threads, [&](std::size_t j0, std::size_t j1, std::size_t) {
+        std::vector<std::size_t> mark(n, std::size_t(-1)), hits;
+        for (std::size_t j = j0; j < j1; ++j) {
+            const auto first = p.row_idx.begin() + p.col_ptr[j];
+            auto at = first;
+            column_contributions(e, by_eq, j, hits, [&](std::size_t r, double) {
+                if (r == j || mark[r] == j) return;
+                mark[r] = j;
+                *at++ = std::int64_t(r);
+            });
+            std::sort(first, at);
+            *at = std::int64_t(j);
+        }
+    });
+    return p;
+}
+
+void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationElements& by_eq, int threads) {
+    const std::size_t n = by_eq.start.size() - 1;
+    const SparsePattern* p = s.compressed.pattern && s.compressed.pattern->n() == n ? s.compressed.pattern.get() : nullptr;
+    const auto cuts = column_cuts(by_eq, threads);
+    std::vector<std::vector<SparseTriplet>> outside(cuts.size() - 1);
+    over_columns(by_eq, threads, [&](std::size_t j0, std::size_t j1, std::size_t chunk) {
+        std::vector<std::int64_t> where(n, -1);
+        std::vector<std::size_t> hits;
+        auto& extra = outside[chunk];
+        for (std::size_t j = j0; j < j1; ++j) {
+            if (p)
+                for (auto q = p->col_ptr[j]; q + 1 < p->col_ptr[j + 1]; ++q) where[std::size_t(p->row_idx[std::size_t(q)])] = q;
+            column_contributions(e, by_eq, j, hits, [&](std::size_t r, double v) {
+                if (r == j) s.diag[j] += v;
+                else if (where[r] >= 0) s.compressed.values[std::size_t(where[r])] += v;
+                else extra.push_back({std::uint32_t(r), std::uint32_t(j), v});
+            });
+            if (p)
+                for (auto q = p->col_ptr[j]; q + 1 < p->col_ptr[j + 1]; ++q) where[std::size_t(p->row_idx[std::size_t(q)])] = -1;
+        }
+    });
+    for (auto& extra : outside) s.triplets.insert(s.triplets.end(), extra.begin(), extra.end());
+}
+
 double StiffnessMatrix::diagonal(std::size_t j) const {
     if (const auto* s = std::get_if<SkylineMatrix>(&storage)) return s->diagonal(j);
     return std::get<SparseStorage>(storage).diag[j];
