@@ -3,6 +3,7 @@
 #include "threads.hpp"
 
 #include <cholmod.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -156,6 +157,7 @@ std::optional<EquationElements> equation_elements(const ElementTerms& e, std::si
             ++out.start[q + 1];
         }
     for (std::size_t j = 0; j < n; ++j) out.start[j + 1] += out.start[j];
+    reserve_large(out.element, out.start[n]);
     out.element.resize(out.start[n]);
     std::vector<std::size_t> next(out.start.begin(), out.start.end() - 1);
     std::fill(last.begin(), last.end(), std::uint32_t(-1));
@@ -239,6 +241,7 @@ SparsePattern sparse_pattern(const ElementTerms& e, const EquationElements& by_e
         }
     });
     for (std::size_t j = 0; j < n; ++j) p.col_ptr[j + 1] += p.col_ptr[j];
+    reserve_large(p.row_idx, std::size_t(p.col_ptr[n]));
     p.row_idx.resize(std::size_t(p.col_ptr[n]));
     over_columns(by_eq, threads, [&](std::size_t j0, std::size_t j1, std::size_t) {
         std::vector<std::size_t> mark(n, std::size_t(-1)), hits;
@@ -310,6 +313,14 @@ std::vector<double> StiffnessMatrix::diagonal_values(std::size_t a, std::size_t 
     return d;
 }
 
+void advise_huge_pages(const void* p, std::size_t bytes) {
+    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+    if (!p || bytes < 2 * huge) return;
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (a + huge - 1) & ~(huge - 1), last = (a + bytes) & ~(huge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 StiffnessMatrix new_sparse(std::size_t n) {
     SparseStorage s;
     s.n = n;
@@ -322,6 +333,7 @@ StiffnessMatrix new_sparse(std::shared_ptr<const SparsePattern> pattern) {
     SparseStorage s;
     s.n = pattern->n();
     s.diag.assign(s.n, 0.0);
+    reserve_large(s.compressed.values, pattern->row_idx.size());
     s.compressed.values.assign(pattern->row_idx.size(), 0.0);
     s.compressed.pattern = std::move(pattern);
     return StiffnessMatrix{std::move(s)};

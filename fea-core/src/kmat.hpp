@@ -114,6 +114,17 @@ struct StiffnessMatrix {
 // the sums are the same to the bit for any thread count.
 void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationElements& by_eq, int threads);
 
+// Asks the kernel to back [p, p + bytes) by huge pages where it allows them: a large buffer then
+// costs a few page faults on first touch instead of one per 4 KiB. A hint; small ranges are left.
+void advise_huge_pages(const void* p, std::size_t bytes);
+
+// v reserved for `count` items under that hint, before anything is written to them.
+template <class T>
+void reserve_large(std::vector<T>& v, std::size_t count) {
+    v.reserve(count);
+    advise_huge_pages(v.data(), v.capacity() * sizeof(T));
+}
+
 StiffnessMatrix new_sparse(std::size_t n);
 // Sparse storage that adds in place into `pattern` (zeros to start), with no triplets reserved.
 StiffnessMatrix new_sparse(std::shared_ptr<const SparsePattern> pattern);

@@ -201,9 +201,9 @@ ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& 
     const FeModel& model = *sol.model;
     ElementTerms out;
     const std::size_t guess = 12 * model.frames.size() + 24 * model.shells.size();
-    out.local.reserve(guess);
-    out.eq.reserve(guess);
-    out.coef.reserve(guess);
+    reserve_large(out.local, guess);
+    reserve_large(out.eq, guess);
+    reserve_large(out.coef, guess);
     std::vector<ElementDofTerm> terms;
     auto element = [&](const double* k, std::size_t order) {
         for (const auto& t : terms) {
@@ -329,12 +329,14 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     // 3.–4. members and shells, each element on its own: in parallel, problems kept in model order
     const int threads = loop_threads(model.frames.size() + model.shells.size(), 4000);
     std::vector<std::vector<std::string>> frame_problems(model.frames.size());
+    reserve_large(sol.frames, model.frames.size());
     sol.frames.resize(model.frames.size());
     parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t k = a; k < b; ++k)
             sol.frames[k] = frame_element_data(model, k, axial ? (*axial)[k] : 0.0, frame_problems[k]);
     });
     std::vector<std::string> shell_problems(model.shells.size());
+    reserve_large(sol.shells, model.shells.size());
     sol.shells.resize(model.shells.size());
     parallel_chunks(model.shells.size(), threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t k = a; k < b; ++k) {
@@ -386,7 +388,9 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     const bool sparse = choose_sparse_storage(profile, std::getenv("FEA_SOLVER"));
     bool assembled = false;
     if (sparse) {
-        std::vector<Mat12> frame_global(model.frames.size());
+        std::vector<Mat12> frame_global;
+        reserve_large(frame_global, model.frames.size());
+        frame_global.resize(model.frames.size());
         parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
             for (std::size_t k = a; k < b; ++k) frame_global[k] = rotate_to_global(sol.frames[k].axes, sol.frames[k].k_local);
         });
