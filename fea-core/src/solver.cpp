@@ -51,6 +51,13 @@ bool has_offsets(const FrameElementData& f) {
     return f.rigid_i != 0.0 || f.rigid_j != 0.0 || f.offset_y != 0.0 || f.offset_z != 0.0;
 }
 
+// Restrained or on a spring in any component: a joint with a reaction.
+bool is_supported(const FeJoint& jt) {
+    for (std::size_t c = 0; c < 6; ++c)
+        if (jt.restraint[c] || jt.spring[c] != 0.0) return true;
+    return false;
+}
+
 // Terms of the four joints of a shell: local index 6 × node + component.
 void shell_terms(const DofMap& map, const FeShell& s, std::vector<ElementDofTerm>& out) {
     out.clear();
@@ -159,7 +166,7 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
 // Every non-zero upper-triangle contribution (i ≤ j, v) of the members, the shells and the joint
 // springs, in assembly order.
 template <class Add>
-void for_each_contribution(const LinearSolution& sol, Add&& add) {
+void for_each_contribution(const LinearSolution& sol, const std::vector<Mat24>& shell_k, Add&& add) {
     const FeModel& model = *sol.model;
     std::vector<ElementDofTerm> terms;
     auto element = [&](const auto& k) {
@@ -177,7 +184,7 @@ void for_each_contribution(const LinearSolution& sol, Add&& add) {
     }
     for (std::size_t k = 0; k < model.shells.size(); ++k) {
         shell_terms(sol.dofs, model.shells[k], terms);
-        element(sol.shells[k].k_global);
+        element(shell_k[k]);
     }
     for (std::size_t j = 0; j < model.joints.size(); ++j) {
         const FeJoint& jt = model.joints[j];
@@ -195,9 +202,10 @@ void for_each_contribution(const LinearSolution& sol, Add&& add) {
     }
 }
 
-// The members (global matrices in frame_global), the shells and the joint springs in the order
+// The members (global matrices in frame_global), the shells (in shell_k) and the joint springs in the order
 // for_each_contribution visits them, for the column-wise sparse build.
-ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& frame_global) {
+ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& frame_global,
+                           const std::vector<Mat24>& shell_k) {
     const FeModel& model = *sol.model;
     ElementTerms out;
     const std::size_t guess = 12 * model.frames.size() + 24 * model.shells.size();
@@ -221,7 +229,7 @@ ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& 
     }
     for (std::size_t k = 0; k < model.shells.size(); ++k) {
         shell_terms(sol.dofs, model.shells[k], terms);
-        element(&sol.shells[k].k_global[0][0], 24);
+        element(&shell_k[k][0][0], 24);
     }
     for (std::size_t j = 0; j < model.joints.size(); ++j) {
         const FeJoint& jt = model.joints[j];
@@ -336,8 +344,10 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
             sol.frames[k] = frame_element_data(model, k, axial ? (*axial)[k] : 0.0, frame_problems[k]);
     });
     std::vector<std::string> shell_problems(model.shells.size());
-    reserve_large(sol.shells, model.shells.size());
     sol.shells.resize(model.shells.size());
+    std::vector<Mat24> shell_k;  // for the assembly; kept after it only where recovery needs it
+    reserve_large(shell_k, model.shells.size());
+    shell_k.resize(model.shells.size());
     parallel_chunks(model.shells.size(), threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t k = a; k < b; ++k) {
             const FeShell& s = model.shells[k];
@@ -349,7 +359,8 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
                 continue;
             }
             const Material& mat = model.materials[s.material];
-            sol.shells[k] = {*g, shell_global_stiffness(*g, mat.e, mat.nu, s.thickness)};
+            sol.shells[k].geometry = *g;
+            shell_k[k] = shell_global_stiffness(*g, mat.e, mat.nu, s.thickness);
         }
     });
     std::vector<std::string> problems;
@@ -394,7 +405,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
         parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
             for (std::size_t k = a; k < b; ++k) frame_global[k] = rotate_to_global(sol.frames[k].axes, sol.frames[k].k_local);
         });
-        const ElementTerms elements = element_terms(sol, frame_global);
+        const ElementTerms elements = element_terms(sol, frame_global, shell_k);
         const auto by_eq = equation_elements(elements, n);
         std::shared_ptr<const SparsePattern> pattern;
         const SparseStorage* before = earlier ? std::get_if<SparseStorage>(&earlier->matrix.storage) : nullptr;
@@ -411,7 +422,12 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
         sol.matrix = new_skyline(first_row);
     }
     if (!assembled)
-        for_each_contribution(sol, [&](std::size_t i, std::size_t j, double v) { sol.matrix.add(i, j, v); });
+        for_each_contribution(sol, shell_k, [&](std::size_t i, std::size_t j, double v) { sol.matrix.add(i, j, v); });
+    for (std::size_t k = 0; k < model.shells.size(); ++k)
+        if (std::any_of(model.shells[k].joints.begin(), model.shells[k].joints.end(),
+                        [&](std::size_t j) { return is_supported(model.joints[j]); }))
+            sol.shells[k].k_global = std::make_shared<const Mat24>(shell_k[k]);
+    std::vector<Mat24>().swap(shell_k);
 
     // the first-order stiffness before the restraint below, for P-Delta passes to add to
     if (!axial && !model.settings.p_delta_terms.empty()) {
@@ -806,7 +822,8 @@ ElementForces recover_forces(const LinearSolution& sol, std::span<const double> 
             const ShellResultants sr = shell_resultants(sol.shells[k].geometry, mat.e, mat.nu, s.thickness, d);
             r.shell_forces[k] = {sr.Nx, sr.Ny, sr.Nxy, sr.Mx, sr.My, sr.Mxy, sr.Vx, sr.Vy};
         }
-        const auto fn = multiply(sol.shells[k].k_global, d);
+        if (!sol.shells[k].k_global) continue;  // on no supported joint
+        const auto fn = multiply(*sol.shells[k].k_global, d);
         for (std::size_t node = 0; node < 4; ++node)
             for (std::size_t c = 0; c < 6; ++c) sums[s.joints[node]][c] += fn[6 * node + c];
     }
