@@ -13,30 +13,11 @@
 
 namespace fea {
 
-// The ordering and symbolic analysis of one sparsity pattern, shared by the factors of the
-// matrices of that pattern (the P-Delta passes of one model).
-struct SparseSymbolic {
-    cholmod_common c{};
-    cholmod_factor* l = nullptr;                   // symbolic only
-    std::shared_ptr<const SparsePattern> pattern;  // the analysed upper-triangle pattern
-    double flops = 0.0;  // of the numeric factorisation
-
-    SparseSymbolic() {
-        cholmod_l_start(&c);
-        c.print = 0;
-    }
-    ~SparseSymbolic() {
-        if (l) cholmod_l_free_factor(&l, &c);
-        cholmod_l_finish(&c);
-    }
-    SparseSymbolic(const SparseSymbolic&) = delete;
-    SparseSymbolic& operator=(const SparseSymbolic&) = delete;
-};
-
 struct SparseFactor {
     cholmod_common c{};
     cholmod_factor* l = nullptr;
-    std::shared_ptr<const SparseSymbolic> symbolic;  // absent when its copy failed
+    std::shared_ptr<const SparsePattern> pattern;  // the analysed upper-triangle pattern
+    double flops = 0.0;                            // of the numeric factorisation
     bool symbolic_reused = false;
     // solve workspaces, reused from call to call (the factor is used by one thread at a time)
     cholmod_dense* x = nullptr;
@@ -487,21 +468,39 @@ std::size_t first_weak_sparse_pivot(const cholmod_factor* l, const std::vector<d
 
 namespace {
 
-bool same_pattern(const SparseSymbolic& sym, const std::shared_ptr<const SparsePattern>& p) {
-    if (!sym.pattern || !p) return false;
-    if (sym.pattern == p) return true;
-    return sym.pattern->col_ptr == p->col_ptr && sym.pattern->row_idx == p->row_idx;
+bool same_pattern(const SparseFactor& f, const std::shared_ptr<const SparsePattern>& p) {
+    if (!f.pattern || !p) return false;
+    if (f.pattern == p) return true;
+    return f.pattern->col_ptr == p->col_ptr && f.pattern->row_idx == p->row_idx;
 }
 
-// A symbolic copy of the freshly analysed l of pattern p; nothing when out of memory.
-std::shared_ptr<const SparseSymbolic> keep_symbolic(std::shared_ptr<const SparsePattern> p, cholmod_factor* l,
-                                                    double flops) {
-    auto sym = std::make_shared<SparseSymbolic>();
-    sym->flops = flops;
-    sym->l = cholmod_l_copy_factor(l, &sym->c);
-    if (!sym->l) return nullptr;
-    sym->pattern = std::move(p);
-    return sym;
+// The ordering and supernodal symbolic analysis of the factor l (numeric or not) without its
+// values, as the package's own copy of a symbolic factor makes them; nothing when l is not
+// supernodal or memory is short. Taken from an earlier factor when needed rather than kept beside
+// each one.
+cholmod_factor* symbolic_copy(const cholmod_factor* l, cholmod_common* c) {
+    if (!l || !l->is_super) return nullptr;
+    cholmod_factor* s = cholmod_l_allocate_factor(l->n, c);
+    if (!s) return nullptr;
+    const std::size_t n = l->n;
+    std::memcpy(s->Perm, l->Perm, n * sizeof(SuiteSparse_long));
+    std::memcpy(s->ColCount, l->ColCount, n * sizeof(SuiteSparse_long));
+    s->ordering = l->ordering;
+    s->nsuper = l->nsuper;
+    s->ssize = l->ssize;
+    s->xsize = l->xsize;
+    if (!cholmod_l_change_factor(CHOLMOD_PATTERN, 1, 1, 1, 1, s, c) || !s->is_super) {
+        cholmod_l_free_factor(&s, c);
+        return nullptr;
+    }
+    const std::size_t ns = l->nsuper + 1;
+    std::memcpy(s->super, l->super, ns * sizeof(SuiteSparse_long));
+    std::memcpy(s->pi, l->pi, ns * sizeof(SuiteSparse_long));
+    std::memcpy(s->px, l->px, ns * sizeof(SuiteSparse_long));
+    std::memcpy(s->s, l->s, l->ssize * sizeof(SuiteSparse_long));
+    s->maxcsize = l->maxcsize;
+    s->maxesize = l->maxesize;
+    return s;
 }
 
 Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double tol, const SparseStorage* earlier) {
@@ -528,19 +527,19 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
     f->c.method[0].ordering = sp.ordering == SparseOrdering::NestedDissection ? CHOLMOD_METIS : CHOLMOD_AMD;
     FactorThreads threads;
     const auto t0 = Clock::now();
-    const SparseSymbolic* sym = earlier && earlier->factor ? earlier->factor->symbolic.get() : nullptr;
+    const SparseFactor* before = earlier && earlier->factor ? earlier->factor.get() : nullptr;
     double flops = 0.0;
-    if (sym && same_pattern(*sym, sp.compressed.pattern)) {
-        f->l = cholmod_l_copy_factor(sym->l, &f->c);
-        f->symbolic = earlier->factor->symbolic;
+    if (before && same_pattern(*before, sp.compressed.pattern)) {
+        f->l = symbolic_copy(before->l, &f->c);
         f->symbolic_reused = f->l != nullptr;
-        flops = sym->flops;
+        flops = before->flops;
     }
     if (!f->l) {
         f->l = cholmod_l_analyze(a, &f->c);
         flops = f->c.fl;
-        if (f->l) f->symbolic = keep_symbolic(sp.compressed.pattern, f->l, flops);
     }
+    f->pattern = sp.compressed.pattern;
+    f->flops = flops;
     const auto t1 = Clock::now();
     f->analyse_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     if (!f->l) return fail(SparseFailure{SparseFailureKind::Refused, 0});
