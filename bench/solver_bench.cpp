@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <cholmod.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -57,6 +58,16 @@ double peak_rss_mb() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
+// Resident memory right now.
+double rss_mb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 double ms(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -85,6 +96,7 @@ void BM_SolveLinearAndCase(benchmark::State& state) {
     std::size_t factor_entries = 0;
     double recover_ms = 0, solve_ms = 0, loads_ms = 0, analyse_ms = 0, numeric_ms = 0, err = 0;
     int ordering = -1;
+    const double before_mb = rss_mb();
     for (auto _ : state) {
         auto sol = fea::solve_linear_first_order(m);
         if (!sol) {
@@ -129,6 +141,9 @@ void BM_SolveLinearAndCase(benchmark::State& state) {
     state.counters["recover_ms"] = recover_ms;
     state.counters["eq_error"] = err;
     state.counters["peak_MB"] = peak_rss_mb();
+    // the solve's own peak above the built model: in a process of its own (one benchmark per run)
+    // comparable to BM_CholmodReference's package_MB
+    state.counters["solve_MB"] = peak_rss_mb() - before_mb;
 }
 
 // The package alone on the same assembled matrix: analyse + factorise + solve with its defaults.
@@ -148,6 +163,7 @@ void BM_CholmodReference(benchmark::State& state) {
     cholmod_l_start(&c);
     const std::size_t n = sp.n;
     cholmod_sparse* a = package_copy(sp, &c);
+    *sol = fea::LinearSolution{};  // the package's copy alone from here on
     cholmod_dense* b = cholmod_l_allocate_dense(n, 1, n, CHOLMOD_REAL, &c);
     std::copy(rhs.begin(), rhs.end(), static_cast<double*>(b->x));
     double analyse = 0, numeric = 0, solve = 0;
@@ -169,6 +185,8 @@ void BM_CholmodReference(benchmark::State& state) {
     state.counters["analyse_ms"] = analyse;
     state.counters["numeric_ms"] = numeric;
     state.counters["solve_ms"] = solve;
+    // the package's own peak: its copy of the matrix, the right-hand side, the factor, workspaces
+    state.counters["package_MB"] = double(c.memory_usage) / (1024.0 * 1024.0);
     cholmod_l_free_dense(&b, &c);
     cholmod_l_free_sparse(&a, &c);
     cholmod_l_finish(&c);

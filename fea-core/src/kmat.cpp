@@ -3,6 +3,7 @@
 #include "threads.hpp"
 
 #include <cholmod.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,30 +13,11 @@
 
 namespace fea {
 
-// The ordering and symbolic analysis of one sparsity pattern, shared by the factors of the
-// matrices of that pattern (the P-Delta passes of one model).
-struct SparseSymbolic {
-    cholmod_common c{};
-    cholmod_factor* l = nullptr;                   // symbolic only
-    std::shared_ptr<const SparsePattern> pattern;  // the analysed upper-triangle pattern
-    double flops = 0.0;  // of the numeric factorisation
-
-    SparseSymbolic() {
-        cholmod_l_start(&c);
-        c.print = 0;
-    }
-    ~SparseSymbolic() {
-        if (l) cholmod_l_free_factor(&l, &c);
-        cholmod_l_finish(&c);
-    }
-    SparseSymbolic(const SparseSymbolic&) = delete;
-    SparseSymbolic& operator=(const SparseSymbolic&) = delete;
-};
-
 struct SparseFactor {
     cholmod_common c{};
     cholmod_factor* l = nullptr;
-    std::shared_ptr<const SparseSymbolic> symbolic;  // absent when its copy failed
+    std::shared_ptr<const SparsePattern> pattern;  // the analysed upper-triangle pattern
+    double flops = 0.0;                            // of the numeric factorisation
     bool symbolic_reused = false;
     // solve workspaces, reused from call to call (the factor is used by one thread at a time)
     cholmod_dense* x = nullptr;
@@ -142,6 +124,147 @@ std::optional<SparsePattern> sparse_pattern(std::size_t n, const std::function<v
     return p;
 }
 
+std::optional<EquationElements> equation_elements(const ElementTerms& e, std::size_t n) {
+    EquationElements out;
+    out.start.assign(n + 1, 0);
+    // an element with several terms on one equation is listed there once
+    std::vector<std::uint32_t> last(n, std::uint32_t(-1));
+    for (std::size_t el = 0; el < e.size(); ++el)
+        for (std::size_t t = e.start[el]; t < e.start[el + 1]; ++t) {
+            const std::size_t q = e.eq[t];
+            if (q >= n) return std::nullopt;
+            if (last[q] == el) continue;
+            last[q] = std::uint32_t(el);
+            ++out.start[q + 1];
+        }
+    for (std::size_t j = 0; j < n; ++j) out.start[j + 1] += out.start[j];
+    reserve_large(out.element, out.start[n]);
+    out.element.resize(out.start[n]);
+    std::vector<std::size_t> next(out.start.begin(), out.start.end() - 1);
+    std::fill(last.begin(), last.end(), std::uint32_t(-1));
+    for (std::size_t el = 0; el < e.size(); ++el)
+        for (std::size_t t = e.start[el]; t < e.start[el + 1]; ++t) {
+            const std::size_t q = e.eq[t];
+            if (last[q] == el) continue;
+            last[q] = std::uint32_t(el);
+            out.element[next[q]++] = std::uint32_t(el);
+        }
+    return out;
+}
+
+namespace {
+
+// Calls f(row, v) for each non-zero contribution to column j, in element order and within an
+// element in term-pair order; `hits` is scratch.
+template <class F>
+void column_contributions(const ElementTerms& e, const EquationElements& by_eq, std::size_t j,
+                          std::vector<std::size_t>& hits, F&& f) {
+    for (std::size_t q = by_eq.start[j]; q < by_eq.start[j + 1]; ++q) {
+        const std::size_t el = by_eq.element[q];
+        const std::size_t b = e.start[el], end = e.start[el + 1];
+        hits.clear();
+        for (std::size_t t = b; t < end; ++t)
+            if (e.eq[t] == j) hits.push_back(t);
+        const double* k = e.matrix[el];
+        const std::size_t m = e.order[el];
+        for (std::size_t ta = b; ta < end; ++ta) {
+            if (e.eq[ta] > j) continue;
+            for (const std::size_t tb : hits) {
+                const double v = e.coef[ta] * e.coef[tb] * k[e.local[ta] * m + e.local[tb]];
+                if (v != 0.0) f(std::size_t(e.eq[ta]), v);
+            }
+        }
+    }
+}
+
+// Column ranges of about equal work, one per thread: cuts[t] to cuts[t + 1].
+std::vector<std::size_t> column_cuts(const EquationElements& by_eq, int threads) {
+    const std::size_t n = by_eq.start.size() - 1;
+    const std::size_t t = std::size_t(std::max(1, threads));
+    std::vector<std::size_t> cuts(t + 1, n);
+    cuts[0] = 0;
+    const std::size_t total = by_eq.start[n];
+    for (std::size_t k = 1; k < t; ++k) {
+        const std::size_t want = total * k / t;
+        cuts[k] = std::size_t(std::lower_bound(by_eq.start.begin(), by_eq.start.end(), want) - by_eq.start.begin());
+        cuts[k] = std::clamp(cuts[k], cuts[k - 1], n);
+    }
+    return cuts;
+}
+
+// body(first column, last column, chunk) on each chunk of columns, in parallel.
+void over_columns(const EquationElements& by_eq, int threads,
+                  const std::function<void(std::size_t, std::size_t, std::size_t)>& body) {
+    const auto cuts = column_cuts(by_eq, threads);
+    const std::size_t chunks = cuts.size() - 1;
+    parallel_chunks(chunks, int(chunks), [&](std::size_t a, std::size_t b) {
+        for (std::size_t c = a; c < b; ++c) body(cuts[c], cuts[c + 1], c);
+    });
+}
+
+}  // namespace
+
+SparsePattern sparse_pattern(const ElementTerms& e, const EquationElements& by_eq, int threads) {
+    const std::size_t n = by_eq.start.size() - 1;
+    SparsePattern p;
+    p.col_ptr.assign(n + 1, 0);
+    // distinct rows above the diagonal per column, then the rows themselves
+    over_columns(by_eq, threads, [&](std::size_t j0, std::size_t j1, std::size_t) {
+        std::vector<std::size_t> mark(n, std::size_t(-1)), hits;
+        for (std::size_t j = j0; j < j1; ++j) {
+            std::int64_t count = 1;  // the diagonal
+            column_contributions(e, by_eq, j, hits, [&](std::size_t r, double) {
+                if (r == j || mark[r] == j) return;
+                mark[r] = j;
+                ++count;
+            });
+            p.col_ptr[j + 1] = count;
+        }
+    });
+    for (std::size_t j = 0; j < n; ++j) p.col_ptr[j + 1] += p.col_ptr[j];
+    reserve_large(p.row_idx, std::size_t(p.col_ptr[n]));
+    p.row_idx.resize(std::size_t(p.col_ptr[n]));
+    over_columns(by_eq, threads, [&](std::size_t j0, std::size_t j1, std::size_t) {
+        std::vector<std::size_t> mark(n, std::size_t(-1)), hits;
+        for (std::size_t j = j0; j < j1; ++j) {
+            const auto first = p.row_idx.begin() + p.col_ptr[j];
+            auto at = first;
+            column_contributions(e, by_eq, j, hits, [&](std::size_t r, double) {
+                if (r == j || mark[r] == j) return;
+                mark[r] = j;
+                *at++ = std::int64_t(r);
+            });
+            std::sort(first, at);
+            *at = std::int64_t(j);
+        }
+    });
+    return p;
+}
+
+void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationElements& by_eq, int threads) {
+    const std::size_t n = by_eq.start.size() - 1;
+    const SparsePattern* p = s.compressed.pattern && s.compressed.pattern->n() == n ? s.compressed.pattern.get() : nullptr;
+    const auto cuts = column_cuts(by_eq, threads);
+    std::vector<std::vector<SparseTriplet>> outside(cuts.size() - 1);
+    over_columns(by_eq, threads, [&](std::size_t j0, std::size_t j1, std::size_t chunk) {
+        std::vector<std::int64_t> where(n, -1);
+        std::vector<std::size_t> hits;
+        auto& extra = outside[chunk];
+        for (std::size_t j = j0; j < j1; ++j) {
+            if (p)
+                for (auto q = p->col_ptr[j]; q + 1 < p->col_ptr[j + 1]; ++q) where[std::size_t(p->row_idx[std::size_t(q)])] = q;
+            column_contributions(e, by_eq, j, hits, [&](std::size_t r, double v) {
+                if (r == j) s.diag[j] += v;
+                else if (where[r] >= 0) s.compressed.values[std::size_t(where[r])] += v;
+                else extra.push_back({std::uint32_t(r), std::uint32_t(j), v});
+            });
+            if (p)
+                for (auto q = p->col_ptr[j]; q + 1 < p->col_ptr[j + 1]; ++q) where[std::size_t(p->row_idx[std::size_t(q)])] = -1;
+        }
+    });
+    for (auto& extra : outside) s.triplets.insert(s.triplets.end(), extra.begin(), extra.end());
+}
+
 double StiffnessMatrix::diagonal(std::size_t j) const {
     if (const auto* s = std::get_if<SkylineMatrix>(&storage)) return s->diagonal(j);
     return std::get<SparseStorage>(storage).diag[j];
@@ -171,6 +294,14 @@ std::vector<double> StiffnessMatrix::diagonal_values(std::size_t a, std::size_t 
     return d;
 }
 
+void advise_huge_pages(const void* p, std::size_t bytes) {
+    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+    if (!p || bytes < 2 * huge) return;
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (a + huge - 1) & ~(huge - 1), last = (a + bytes) & ~(huge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 StiffnessMatrix new_sparse(std::size_t n) {
     SparseStorage s;
     s.n = n;
@@ -183,6 +314,7 @@ StiffnessMatrix new_sparse(std::shared_ptr<const SparsePattern> pattern) {
     SparseStorage s;
     s.n = pattern->n();
     s.diag.assign(s.n, 0.0);
+    reserve_large(s.compressed.values, pattern->row_idx.size());
     s.compressed.values.assign(pattern->row_idx.size(), 0.0);
     s.compressed.pattern = std::move(pattern);
     return StiffnessMatrix{std::move(s)};
@@ -336,21 +468,39 @@ std::size_t first_weak_sparse_pivot(const cholmod_factor* l, const std::vector<d
 
 namespace {
 
-bool same_pattern(const SparseSymbolic& sym, const std::shared_ptr<const SparsePattern>& p) {
-    if (!sym.pattern || !p) return false;
-    if (sym.pattern == p) return true;
-    return sym.pattern->col_ptr == p->col_ptr && sym.pattern->row_idx == p->row_idx;
+bool same_pattern(const SparseFactor& f, const std::shared_ptr<const SparsePattern>& p) {
+    if (!f.pattern || !p) return false;
+    if (f.pattern == p) return true;
+    return f.pattern->col_ptr == p->col_ptr && f.pattern->row_idx == p->row_idx;
 }
 
-// A symbolic copy of the freshly analysed l of pattern p; nothing when out of memory.
-std::shared_ptr<const SparseSymbolic> keep_symbolic(std::shared_ptr<const SparsePattern> p, cholmod_factor* l,
-                                                    double flops) {
-    auto sym = std::make_shared<SparseSymbolic>();
-    sym->flops = flops;
-    sym->l = cholmod_l_copy_factor(l, &sym->c);
-    if (!sym->l) return nullptr;
-    sym->pattern = std::move(p);
-    return sym;
+// The ordering and supernodal symbolic analysis of the factor l (numeric or not) without its
+// values, as the package's own copy of a symbolic factor makes them; nothing when l is not
+// supernodal or memory is short. Taken from an earlier factor when needed rather than kept beside
+// each one.
+cholmod_factor* symbolic_copy(const cholmod_factor* l, cholmod_common* c) {
+    if (!l || !l->is_super) return nullptr;
+    cholmod_factor* s = cholmod_l_allocate_factor(l->n, c);
+    if (!s) return nullptr;
+    const std::size_t n = l->n;
+    std::memcpy(s->Perm, l->Perm, n * sizeof(SuiteSparse_long));
+    std::memcpy(s->ColCount, l->ColCount, n * sizeof(SuiteSparse_long));
+    s->ordering = l->ordering;
+    s->nsuper = l->nsuper;
+    s->ssize = l->ssize;
+    s->xsize = l->xsize;
+    if (!cholmod_l_change_factor(CHOLMOD_PATTERN, 1, 1, 1, 1, s, c) || !s->is_super) {
+        cholmod_l_free_factor(&s, c);
+        return nullptr;
+    }
+    const std::size_t ns = l->nsuper + 1;
+    std::memcpy(s->super, l->super, ns * sizeof(SuiteSparse_long));
+    std::memcpy(s->pi, l->pi, ns * sizeof(SuiteSparse_long));
+    std::memcpy(s->px, l->px, ns * sizeof(SuiteSparse_long));
+    std::memcpy(s->s, l->s, l->ssize * sizeof(SuiteSparse_long));
+    s->maxcsize = l->maxcsize;
+    s->maxesize = l->maxesize;
+    return s;
 }
 
 Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double tol, const SparseStorage* earlier) {
@@ -377,19 +527,19 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
     f->c.method[0].ordering = sp.ordering == SparseOrdering::NestedDissection ? CHOLMOD_METIS : CHOLMOD_AMD;
     FactorThreads threads;
     const auto t0 = Clock::now();
-    const SparseSymbolic* sym = earlier && earlier->factor ? earlier->factor->symbolic.get() : nullptr;
+    const SparseFactor* before = earlier && earlier->factor ? earlier->factor.get() : nullptr;
     double flops = 0.0;
-    if (sym && same_pattern(*sym, sp.compressed.pattern)) {
-        f->l = cholmod_l_copy_factor(sym->l, &f->c);
-        f->symbolic = earlier->factor->symbolic;
+    if (before && same_pattern(*before, sp.compressed.pattern)) {
+        f->l = symbolic_copy(before->l, &f->c);
         f->symbolic_reused = f->l != nullptr;
-        flops = sym->flops;
+        flops = before->flops;
     }
     if (!f->l) {
         f->l = cholmod_l_analyze(a, &f->c);
         flops = f->c.fl;
-        if (f->l) f->symbolic = keep_symbolic(sp.compressed.pattern, f->l, flops);
     }
+    f->pattern = sp.compressed.pattern;
+    f->flops = flops;
     const auto t1 = Clock::now();
     f->analyse_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     if (!f->l) return fail(SparseFailure{SparseFailureKind::Refused, 0});

@@ -46,6 +46,33 @@ using PositionSink = std::function<void(std::size_t row, std::size_t col)>;
 // out of range.
 std::optional<SparsePattern> sparse_pattern(std::size_t n, const std::function<void(const PositionSink&)>& sweep);
 
+// Elements as the column-wise sparse build reads them: element e's terms (local index, equation,
+// coefficient) are [start[e], start[e + 1]), its matrix row-major with order[e] columns. Its
+// contribution at (eq_a, eq_b), eq_a ≤ eq_b, is coef_a · coef_b · K[local_a][local_b] for every
+// ordered pair of its terms (a before b), zeros skipped.
+struct ElementTerms {
+    std::vector<std::size_t> start{0};
+    std::vector<std::uint32_t> local;
+    std::vector<std::uint32_t> eq;
+    std::vector<double> coef;
+    std::vector<const double*> matrix;  // not owned
+    std::vector<std::uint32_t> order;
+    std::size_t size() const { return matrix.size(); }
+};
+
+// Per equation, the elements with a term on it, ascending.
+struct EquationElements {
+    std::vector<std::size_t> start;  // n + 1 entries
+    std::vector<std::uint32_t> element;
+};
+
+// Nothing when a term's equation is n or more.
+std::optional<EquationElements> equation_elements(const ElementTerms& e, std::size_t n);
+
+// The pattern of the diagonal and every non-zero off-diagonal contribution of e, its columns shared
+// out among `threads` threads; the same positions as the sweep form above.
+SparsePattern sparse_pattern(const ElementTerms& e, const EquationElements& by_eq, int threads);
+
 // The upper triangle with the diagonal on a pattern, duplicates summed in the order added.
 struct CompressedUpper {
     std::shared_ptr<const SparsePattern> pattern;  // absent until filled
@@ -80,6 +107,23 @@ struct StiffnessMatrix {
     double max_abs_diagonal(std::size_t count) const;
     std::vector<double> diagonal_values(std::size_t a, std::size_t b) const;
 };
+
+// Adds e's contributions into s (the pattern's positions and the diagonal in place, the rest as
+// triplets), its columns shared out among `threads` threads. Each position sums its contributions
+// in element order, and within an element in term-pair order, as adding them one by one does:
+// the sums are the same to the bit for any thread count.
+void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationElements& by_eq, int threads);
+
+// Asks the kernel to back [p, p + bytes) by huge pages where it allows them: a large buffer then
+// costs a few page faults on first touch instead of one per 4 KiB. A hint; small ranges are left.
+void advise_huge_pages(const void* p, std::size_t bytes);
+
+// v reserved for `count` items under that hint, before anything is written to them.
+template <class T>
+void reserve_large(std::vector<T>& v, std::size_t count) {
+    v.reserve(count);
+    advise_huge_pages(v.data(), v.capacity() * sizeof(T));
+}
 
 StiffnessMatrix new_sparse(std::size_t n);
 // Sparse storage that adds in place into `pattern` (zeros to start), with no triplets reserved.

@@ -1,5 +1,7 @@
 #include "solver.hpp"
 
+#include "threads.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -47,6 +49,13 @@ Local3 to_local(const LocalAxes& ax, const Vec3& v) { return {dot(ax.x, v), dot(
 
 bool has_offsets(const FrameElementData& f) {
     return f.rigid_i != 0.0 || f.rigid_j != 0.0 || f.offset_y != 0.0 || f.offset_z != 0.0;
+}
+
+// Restrained or on a spring in any component: a joint with a reaction.
+bool is_supported(const FeJoint& jt) {
+    for (std::size_t c = 0; c < 6; ++c)
+        if (jt.restraint[c] || jt.spring[c] != 0.0) return true;
+    return false;
 }
 
 // Terms of the four joints of a shell: local index 6 × node + component.
@@ -157,7 +166,7 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
 // Every non-zero upper-triangle contribution (i ≤ j, v) of the members, the shells and the joint
 // springs, in assembly order.
 template <class Add>
-void for_each_contribution(const LinearSolution& sol, Add&& add) {
+void for_each_contribution(const LinearSolution& sol, const std::vector<Mat24>& shell_k, Add&& add) {
     const FeModel& model = *sol.model;
     std::vector<ElementDofTerm> terms;
     auto element = [&](const auto& k) {
@@ -175,7 +184,7 @@ void for_each_contribution(const LinearSolution& sol, Add&& add) {
     }
     for (std::size_t k = 0; k < model.shells.size(); ++k) {
         shell_terms(sol.dofs, model.shells[k], terms);
-        element(sol.shells[k].k_global);
+        element(shell_k[k]);
     }
     for (std::size_t j = 0; j < model.joints.size(); ++j) {
         const FeJoint& jt = model.joints[j];
@@ -191,6 +200,48 @@ void for_each_contribution(const LinearSolution& sol, Add&& add) {
                 }
         }
     }
+}
+
+// The members (global matrices in frame_global), the shells (in shell_k) and the joint springs in the order
+// for_each_contribution visits them, for the column-wise sparse build.
+ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& frame_global,
+                           const std::vector<Mat24>& shell_k) {
+    const FeModel& model = *sol.model;
+    ElementTerms out;
+    const std::size_t guess = 12 * model.frames.size() + 24 * model.shells.size();
+    reserve_large(out.local, guess);
+    reserve_large(out.eq, guess);
+    reserve_large(out.coef, guess);
+    std::vector<ElementDofTerm> terms;
+    auto element = [&](const double* k, std::size_t order) {
+        for (const auto& t : terms) {
+            out.local.push_back(std::uint32_t(t.local));
+            out.eq.push_back(std::uint32_t(t.equation));
+            out.coef.push_back(t.coefficient);
+        }
+        out.start.push_back(out.eq.size());
+        out.matrix.push_back(k);
+        out.order.push_back(std::uint32_t(order));
+    };
+    for (std::size_t k = 0; k < model.frames.size(); ++k) {
+        expand_element_dofs(sol.dofs, model.frames[k].i, model.frames[k].j, terms);
+        element(&frame_global[k][0][0], 12);
+    }
+    for (std::size_t k = 0; k < model.shells.size(); ++k) {
+        shell_terms(sol.dofs, model.shells[k], terms);
+        element(&shell_k[k][0][0], 24);
+    }
+    for (std::size_t j = 0; j < model.joints.size(); ++j) {
+        const FeJoint& jt = model.joints[j];
+        for (std::size_t c = 0; c < 6; ++c) {
+            if (jt.spring[c] == 0.0 || jt.restraint[c]) continue;
+            const DofRow row = dof_row(sol.dofs, j, c);
+            terms.clear();
+            for (std::size_t a = 0; a < row.eq.size(); ++a) terms.push_back({0, row.eq[a], row.coef[a]});
+            element(&jt.spring[c], 1);
+        }
+    }
+    return out;
 }
 
 // Restraint of equations without stiffness, factorisation (with the profile fallback), the weak
@@ -283,27 +334,43 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     sol.dofs = number_dofs(model);
     const std::size_t n = sol.dofs.equation_count;
 
-    // 3. members
-    std::vector<std::string> problems;
-    sol.frames.reserve(model.frames.size());
-    for (std::size_t k = 0; k < model.frames.size(); ++k)
-        sol.frames.push_back(frame_element_data(model, k, axial ? (*axial)[k] : 0.0, problems));
-
-    // 4. shells
-    sol.shells.reserve(model.shells.size());
-    for (std::size_t k = 0; k < model.shells.size(); ++k) {
-        const FeShell& s = model.shells[k];
-        const std::array<Vec3, 4> p{model.joints[s.joints[0]].pos, model.joints[s.joints[1]].pos,
-                                    model.joints[s.joints[2]].pos, model.joints[s.joints[3]].pos};
-        auto g = check_shell_geometry(p);
-        if (!g) {
-            problems.push_back("shell " + std::to_string(k) + ": " + g.error());
-            continue;
+    // 3.–4. members and shells, each element on its own: in parallel, problems kept in model order
+    const int threads = loop_threads(model.frames.size() + model.shells.size(), 4000);
+    std::vector<std::vector<std::string>> frame_problems(model.frames.size());
+    reserve_large(sol.frames, model.frames.size());
+    sol.frames.resize(model.frames.size());
+    parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = a; k < b; ++k)
+            sol.frames[k] = frame_element_data(model, k, axial ? (*axial)[k] : 0.0, frame_problems[k]);
+    });
+    std::vector<std::string> shell_problems(model.shells.size());
+    sol.shells.resize(model.shells.size());
+    std::vector<Mat24> shell_k;  // for the assembly; kept after it only where recovery needs it
+    reserve_large(shell_k, model.shells.size());
+    shell_k.resize(model.shells.size());
+    parallel_chunks(model.shells.size(), threads, [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = a; k < b; ++k) {
+            const FeShell& s = model.shells[k];
+            const std::array<Vec3, 4> p{model.joints[s.joints[0]].pos, model.joints[s.joints[1]].pos,
+                                        model.joints[s.joints[2]].pos, model.joints[s.joints[3]].pos};
+            auto g = check_shell_geometry(p);
+            if (!g) {
+                shell_problems[k] = "shell " + std::to_string(k) + ": " + g.error();
+                continue;
+            }
+            const Material& mat = model.materials[s.material];
+            sol.shells[k].geometry = *g;
+            shell_k[k] = shell_global_stiffness(*g, mat.e, mat.nu, s.thickness);
         }
-        const Material& mat = model.materials[s.material];
-        sol.shells.push_back({*g, shell_global_stiffness(*g, mat.e, mat.nu, s.thickness)});
-    }
+    });
+    std::vector<std::string> problems;
+    for (auto& f : frame_problems)
+        for (auto& q : f) problems.push_back(std::move(q));
+    for (auto& q : shell_problems)
+        if (!q.empty()) problems.push_back(std::move(q));
     if (!problems.empty()) return fail(AnalysisError::invalid_model(std::move(problems)));
+    std::vector<std::vector<std::string>>().swap(frame_problems);
+    std::vector<std::string>().swap(shell_problems);
 
     // 5. profile
     std::vector<std::size_t> first_row(n);
@@ -328,27 +395,39 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
 
     // 6. storage: sparse storage gets the pattern of the contributions (or the earlier solve's,
     //    when it holds them all) and sums them in place
+    // 7. assembly: members, shells, joint springs; sparse storage column by column in parallel
     const bool sparse = choose_sparse_storage(profile, std::getenv("FEA_SOLVER"));
+    bool assembled = false;
     if (sparse) {
+        std::vector<Mat12> frame_global;
+        reserve_large(frame_global, model.frames.size());
+        frame_global.resize(model.frames.size());
+        parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
+            for (std::size_t k = a; k < b; ++k) frame_global[k] = rotate_to_global(sol.frames[k].axes, sol.frames[k].k_local);
+        });
+        const ElementTerms elements = element_terms(sol, frame_global, shell_k);
+        const auto by_eq = equation_elements(elements, n);
         std::shared_ptr<const SparsePattern> pattern;
         const SparseStorage* before = earlier ? std::get_if<SparseStorage>(&earlier->matrix.storage) : nullptr;
         if (before && before->compressed.pattern && before->n == n) pattern = before->compressed.pattern;
-        if (!pattern) {
-            auto made = sparse_pattern(n, [&](const PositionSink& sink) {
-                for_each_contribution(sol, [&](std::size_t i, std::size_t j, double) {
-                    if (i != j) sink(i, j);
-                });
-            });
-            if (made) pattern = std::make_shared<const SparsePattern>(std::move(*made));
-        }
+        if (!pattern && by_eq) pattern = std::make_shared<const SparsePattern>(sparse_pattern(elements, *by_eq, threads));
         sol.matrix = pattern ? new_sparse(std::move(pattern)) : new_sparse(n);
-        std::get<SparseStorage>(sol.matrix.storage).ordering = choose_sparse_ordering(model);
+        auto& sp = std::get<SparseStorage>(sol.matrix.storage);
+        sp.ordering = choose_sparse_ordering(model);
+        if (by_eq) {
+            assemble_elements(sp, elements, *by_eq, threads);
+            assembled = true;
+        }
     } else {
         sol.matrix = new_skyline(first_row);
     }
-
-    // 7. assembly: members, shells, joint springs
-    for_each_contribution(sol, [&](std::size_t i, std::size_t j, double v) { sol.matrix.add(i, j, v); });
+    if (!assembled)
+        for_each_contribution(sol, shell_k, [&](std::size_t i, std::size_t j, double v) { sol.matrix.add(i, j, v); });
+    for (std::size_t k = 0; k < model.shells.size(); ++k)
+        if (std::any_of(model.shells[k].joints.begin(), model.shells[k].joints.end(),
+                        [&](std::size_t j) { return is_supported(model.joints[j]); }))
+            sol.shells[k].k_global = std::make_shared<const Mat24>(shell_k[k]);
+    std::vector<Mat24>().swap(shell_k);
 
     // the first-order stiffness before the restraint below, for P-Delta passes to add to
     if (!axial && !model.settings.p_delta_terms.empty()) {
@@ -760,7 +839,8 @@ ElementForces recover_forces(const LinearSolution& sol, std::span<const double> 
             const ShellResultants sr = shell_resultants(sol.shells[k].geometry, mat.e, mat.nu, s.thickness, d);
             r.shell_forces[k] = {sr.Nx, sr.Ny, sr.Nxy, sr.Mx, sr.My, sr.Mxy, sr.Vx, sr.Vy};
         }
-        const auto fn = multiply(sol.shells[k].k_global, d);
+        if (!sol.shells[k].k_global) continue;  // on no supported joint
+        const auto fn = multiply(*sol.shells[k].k_global, d);
         for (std::size_t node = 0; node < 4; ++node)
             for (std::size_t c = 0; c < 6; ++c) sums[s.joints[node]][c] += fn[6 * node + c];
     }

@@ -49,7 +49,9 @@ struct FrameElementData {
 
 struct ShellElementData {
     ShellGeometry geometry;
-    Mat24 k_global{};  // 24 × 24 stiffness in global axes
+    // 24 × 24 stiffness in global axes, kept only for a shell on a supported joint (restrained or
+    // on a spring): the nodal forces of the others enter no reaction
+    std::shared_ptr<const Mat24> k_global;
 };
 
 struct SolveStats {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace fea {
 
@@ -91,6 +92,31 @@ int choose_solver_threads(const char* env, int cores, double flops, int running)
     const int idle = running >= 1 ? std::max(1, cores - (running - 1)) : cores;
     const double by_work = flops > 0.0 ? std::ceil(flops / flops_per_thread) : 1.0;
     return std::clamp(int(std::min(by_work, double(idle))), 1, cores);
+}
+
+int loop_threads(std::size_t items, std::size_t per_thread) {
+    const double work = double(items) / double(std::max<std::size_t>(1, per_thread)) * flops_per_thread;
+    return choose_solver_threads(std::getenv("FEA_SOLVER_THREADS"), machine_cores(), work, running_threads());
+}
+
+void parallel_chunks(std::size_t count, int threads, const std::function<void(std::size_t, std::size_t)>& body) {
+    const std::size_t t = std::min<std::size_t>(std::max(1, threads), std::max<std::size_t>(1, count));
+    if (t <= 1) {
+        body(0, count);
+        return;
+    }
+    std::vector<std::thread> pool;
+    pool.reserve(t - 1);
+    for (std::size_t k = 1; k < t; ++k) {
+        const std::size_t b = count * k / t, e = count * (k + 1) / t;
+        try {
+            pool.emplace_back([&body, b, e] { body(b, e); });
+        } catch (...) {
+            body(b, e);  // no thread to be had: this chunk on the caller's
+        }
+    }
+    body(0, count / t);
+    for (auto& th : pool) th.join();
 }
 
 std::string blas_runtime_name(BlasRuntime r) {

@@ -5,6 +5,8 @@
 // against each other. FEA_SOLVER_THREADS overrides the count. The runtimes are found at run time.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace fea {
@@ -27,6 +29,14 @@ inline constexpr double flops_per_thread = 1e9;
 // the cores not taken by the `running` runnable threads of the machine besides the caller's own
 // (`running` < 1: none known). `cores` below 1 counts as 1.
 int choose_solver_threads(const char* env, int cores, double flops, int running);
+
+// Threads of an element loop over `items` items, one per `per_thread` of them (at least one),
+// held to the idle cores as choose_solver_threads holds them; FEA_SOLVER_THREADS overrides.
+int loop_threads(std::size_t items, std::size_t per_thread);
+
+// Runs body(begin, end) over `count` items cut into `threads` contiguous chunks, the first on the
+// caller's thread, and returns once all are done. The chunks must write disjoint data.
+void parallel_chunks(std::size_t count, int threads, const std::function<void(std::size_t, std::size_t)>& body);
 
 // The numbers as they stand now.
 SolverThreadInfo solver_thread_info();

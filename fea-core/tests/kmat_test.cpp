@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <utility>
@@ -282,4 +283,135 @@ TEST(Kmat, PatternRefusesPositionsOutsideTheUpperTriangle) {
     EXPECT_EQ(empty->row_idx, (std::vector<std::int64_t>{0, 1}));
     EXPECT_FALSE(fea::pattern_position(*empty, 0, 1).has_value());
     EXPECT_FALSE(fea::pattern_position(*empty, 0, 5).has_value());
+}
+
+namespace {
+
+// Random elements over n equations: each with `terms` terms on random equations (some twice, as a
+// constraint maps two joint components onto one equation), coefficients near 1 and matrix
+// entries spread over many magnitudes (so any change of summation order shows in the bits), some
+// entries exactly zero.
+struct RandomElements {
+    fea::ElementTerms e;
+    std::vector<std::vector<double>> matrices;
+};
+
+RandomElements random_elements(std::size_t n, std::size_t count, std::uint32_t seed) {
+    RandomElements r;
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<std::size_t> eq(0, n - 1), order(1, 8);
+    std::uniform_real_distribution<double> u(-1.0, 1.0), ex(-6.0, 6.0);
+    r.matrices.resize(count);
+    for (std::size_t el = 0; el < count; ++el) {
+        const std::size_t m = order(rng);
+        auto& k = r.matrices[el];
+        k.resize(m * m);
+        for (double& v : k) v = rng() % 5 == 0 ? 0.0 : u(rng) * std::pow(10.0, ex(rng));
+        const std::size_t base = eq(rng);
+        for (std::size_t a = 0; a < m; ++a) {
+            r.e.local.push_back(std::uint32_t(a));
+            r.e.eq.push_back(std::uint32_t(rng() % 4 == 0 ? base : (base + eq(rng) % 12) % n));
+            r.e.coef.push_back(rng() % 3 == 0 ? 1.0 : 1.0 + 0.1 * u(rng));
+        }
+        r.e.start.push_back(r.e.eq.size());
+        r.e.matrix.push_back(k.data());
+        r.e.order.push_back(std::uint32_t(m));
+    }
+    return r;
+}
+
+// Every contribution of the elements one by one, element by element and pair by pair.
+template <class Add>
+void each_contribution(const fea::ElementTerms& e, Add&& add) {
+    for (std::size_t el = 0; el < e.size(); ++el)
+        for (std::size_t a = e.start[el]; a < e.start[el + 1]; ++a)
+            for (std::size_t b = e.start[el]; b < e.start[el + 1]; ++b) {
+                if (e.eq[b] < e.eq[a]) continue;
+                const double v = e.coef[a] * e.coef[b] * e.matrix[el][e.local[a] * e.order[el] + e.local[b]];
+                if (v != 0.0) add(e.eq[a], e.eq[b], v);
+            }
+}
+
+bool same_bytes(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+}  // namespace
+
+// The column-wise build gives the pattern of the one-by-one sweep, and its sums are those of
+// adding the contributions one by one, to the bit, on any number of threads.
+TEST(Kmat, ColumnWiseAssemblyEqualsAddingOneByOneOnAnyThreads) {
+    const std::size_t n = 400;
+    const RandomElements r = random_elements(n, 900, 7);
+    const auto by_eq = fea::equation_elements(r.e, n);
+    ASSERT_TRUE(by_eq);
+    const auto swept = fea::sparse_pattern(n, [&](const fea::PositionSink& sink) {
+        each_contribution(r.e, [&](std::size_t i, std::size_t j, double) {
+            if (i != j) sink(i, j);
+        });
+    });
+    ASSERT_TRUE(swept);
+    auto reference = fea::new_sparse(std::make_shared<const fea::SparsePattern>(*swept));
+    each_contribution(r.e, [&](std::size_t i, std::size_t j, double v) { reference.add(i, j, v); });
+    const auto& ref = std::get<fea::SparseStorage>(reference.storage);
+    ASSERT_TRUE(ref.triplets.empty());
+    for (int threads : {1, 2, 3, 8}) {
+        SCOPED_TRACE(threads);
+        const auto p = fea::sparse_pattern(r.e, *by_eq, threads);
+        EXPECT_EQ(p.col_ptr, swept->col_ptr);
+        EXPECT_EQ(p.row_idx, swept->row_idx);
+        auto m = fea::new_sparse(std::make_shared<const fea::SparsePattern>(p));
+        auto& s = std::get<fea::SparseStorage>(m.storage);
+        fea::assemble_elements(s, r.e, *by_eq, threads);
+        EXPECT_TRUE(s.triplets.empty());
+        EXPECT_TRUE(same_bytes(s.compressed.values, ref.compressed.values));
+        EXPECT_TRUE(same_bytes(s.diag, ref.diag));
+    }
+}
+
+// Contributions outside a given pattern become triplets in the one-by-one order of each
+// position, so compressing them sums as the one-by-one triplets do.
+TEST(Kmat, ColumnWiseAssemblyKeepsPositionsOutsideThePatternAsTriplets) {
+    const std::size_t n = 120;
+    const RandomElements r = random_elements(n, 300, 11);
+    const auto by_eq = fea::equation_elements(r.e, n);
+    ASSERT_TRUE(by_eq);
+    // a pattern of the first half of the elements only
+    fea::ElementTerms half = r.e;
+    half.start.resize(151);
+    half.matrix.resize(150);
+    half.order.resize(150);
+    const auto half_by_eq = fea::equation_elements(half, n);
+    ASSERT_TRUE(half_by_eq);
+    const auto pattern = std::make_shared<const fea::SparsePattern>(fea::sparse_pattern(half, *half_by_eq, 1));
+    auto reference = fea::new_sparse(pattern);
+    each_contribution(r.e, [&](std::size_t i, std::size_t j, double v) { reference.add(i, j, v); });
+    auto m = fea::new_sparse(pattern);
+    fea::assemble_elements(std::get<fea::SparseStorage>(m.storage), r.e, *by_eq, 4);
+    ASSERT_FALSE(std::get<fea::SparseStorage>(reference.storage).triplets.empty());
+    // widened to summed columns the same way, then compared to the bit
+    for (auto* k : {&reference, &m}) {
+        auto& s = std::get<fea::SparseStorage>(k->storage);
+        for (std::size_t i = 0; i < n; ++i) s.diag[i] += 1e9;  // positive definite enough
+        ASSERT_TRUE(fea::factorise(*k, 1e-12));
+    }
+    const auto& a = std::get<fea::SparseStorage>(reference.storage);
+    const auto& b = std::get<fea::SparseStorage>(m.storage);
+    EXPECT_EQ(a.compressed.pattern->row_idx, b.compressed.pattern->row_idx);
+    EXPECT_TRUE(same_bytes(a.compressed.values, b.compressed.values));
+}
+
+TEST(Kmat, EquationElementsRefusesAnEquationOutOfRange) {
+    fea::ElementTerms e;
+    const double k = 1.0;
+    e.local = {0};
+    e.eq = {5};
+    e.coef = {1.0};
+    e.start = {0, 1};
+    e.matrix = {&k};
+    e.order = {1};
+    EXPECT_FALSE(fea::equation_elements(e, 5));
+    const auto ok = fea::equation_elements(e, 6);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->element, std::vector<std::uint32_t>{0});
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -648,6 +649,48 @@ TEST(Solver, JointResultsAreThoseOfTheWholeRecovery) {
         EXPECT_TRUE(joint.shell_forces.empty());
         EXPECT_NE(whole.reactions[m.frames[1].i][0], 0.0);  // the spring does work
     }
+}
+
+// The sparse stiffness is formed element by element in parallel and summed column by column:
+// one thread or three give the same bytes (values, diagonal, displacements, reactions). A shell
+// on a supported joint keeps its stiffness for the reactions, the others drop it; equilibrium
+// holds either way.
+TEST(Solver, SparseAssemblyGivesTheSameBytesOnAnyThreadCount) {
+    SolverEnv env("sparse");
+    auto m = slab_on_columns();
+    m.frames[0].offset_j = {-0.3, 0, 0};
+    m.joints[m.frames[1].i].restraint[0] = false;
+    m.joints[m.frames[1].i].spring[0] = 500.0;
+    m.joints[m.shells[3].joints[2]].restraint = kPinned;  // a slab corner on a support
+    for (std::size_t k = 0; k < 4; ++k) m.cases[0].shell_loads.push_back({k, 5.0 + double(k)});
+    joint_load(m, m.frames[2].j, {3.0, -2.0, 0, 0, 0, 1.5});
+    auto bytes = [](const auto& v) {
+        using T = typename std::decay_t<decltype(v)>::value_type;
+        std::vector<unsigned char> out(v.size() * sizeof(T));
+        if (!v.empty()) std::memcpy(out.data(), v.data(), out.size());
+        return out;
+    };
+    Solved s[2];
+    const char* threads[2] = {"1", "3"};
+    for (int i = 0; i < 2; ++i) {
+        setenv("FEA_SOLVER_THREADS", threads[i], 1);
+        s[i] = run(m);
+        unsetenv("FEA_SOLVER_THREADS");
+        ASSERT_TRUE(s[i].sol.matrix.is_sparse());
+        EXPECT_LT(s[i].error, 1e-11);
+    }
+    const auto& a = std::get<fea::SparseStorage>(s[0].sol.matrix.storage);
+    const auto& b = std::get<fea::SparseStorage>(s[1].sol.matrix.storage);
+    EXPECT_EQ(a.compressed.pattern->row_idx, b.compressed.pattern->row_idx);
+    EXPECT_EQ(bytes(a.compressed.values), bytes(b.compressed.values));
+    EXPECT_EQ(bytes(a.diag), bytes(b.diag));
+    EXPECT_EQ(bytes(s[0].u), bytes(s[1].u));
+    EXPECT_EQ(s[0].ef.results.reactions, s[1].ef.results.reactions);
+    std::size_t kept = 0;
+    for (const auto& sh : s[0].sol.shells) kept += sh.k_global ? 1 : 0;
+    EXPECT_EQ(kept, 1u);
+    const auto corner = m.shells[3].joints[2];
+    EXPECT_NE(s[0].ef.results.reactions[corner][2], 0.0);  // the slab bears on the support
 }
 
 // The sparse ordering follows the model kind and is the one the factor used: nested dissection
