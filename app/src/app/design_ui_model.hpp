@@ -64,11 +64,11 @@ enum class CellStyle : std::uint8_t { Plain, Link, Coloured, Button };
 
 // What a click on a cell asks for; a double click adds `detail_on_double`.
 struct CellClick {
-    std::optional<std::size_t> select_member;
-    std::optional<DesignPick> pick;
-    std::optional<std::size_t> open_detail;
-    std::optional<std::size_t> detail_on_double;
-    std::optional<App::TypeBarsKey> type_bars;
+    std::optional<std::size_t> select_member = {};
+    std::optional<DesignPick> pick = {};
+    std::optional<std::size_t> open_detail = {};
+    std::optional<std::size_t> detail_on_double = {};
+    std::optional<App::TypeBarsKey> type_bars = {};
 };
 void add_click_requests(const CellClick& c, bool double_click, DesignWindowRequests& rq);
 
@@ -78,7 +78,7 @@ struct DesignCell {
     paint::Rgba colour{};       // Coloured cells
     const char* hover_id = nullptr;  // Link cells: the hover text pair
     const char* hover_en = nullptr;
-    std::optional<CellClick> click;
+    std::optional<CellClick> click = {};
 };
 
 // The inputs every grid reads; the labels are `member_labels` of the project.
