@@ -129,6 +129,11 @@ std::string blas_runtime_name(BlasRuntime r) {
     return "reference";
 }
 
+void release_blas_pool() {
+    const auto& r = runtimes();  // one BLAS thread from here on
+    if (r.blas_shutdown && blas_runtime(r) == BlasRuntime::Pthreads) r.blas_shutdown();
+}
+
 SolverThreadInfo solver_thread_info() {
     const auto& r = runtimes();
     SolverThreadInfo info;

@@ -38,6 +38,10 @@ int loop_threads(std::size_t items, std::size_t per_thread);
 // caller's thread, and returns once all are done. The chunks must write disjoint data.
 void parallel_chunks(std::size_t count, int threads, const std::function<void(std::size_t, std::size_t)>& body);
 
+// Joins the pool the BLAS may have started as it loaded, whose threads would spin for a while
+// at start: one BLAS thread until a factorisation asks for more. For a program's start.
+void release_blas_pool();
+
 // The numbers as they stand now.
 SolverThreadInfo solver_thread_info();
 std::string blas_runtime_name(BlasRuntime r);

@@ -7,6 +7,7 @@
 #include "gui/panels.hpp"
 #include "platform/platform.hpp"
 #include "base/version.hpp"
+#include "threads.hpp"
 
 #include <ctime>
 #include <memory>
@@ -34,6 +35,7 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
 
 int main(int argc, char** argv) {
     tavik::install_crash_hook();
+    fea::release_blas_pool();  // the pool the BLAS started as it loaded would spin at start
     tavik::log_line("start");
     tavik::WindowOptions options;
     options.icon = tavik::draw_window_icon();
