@@ -166,12 +166,6 @@ void add_bound(RowSpans& r, std::size_t k, double alpha0, double alpha_y, double
     }
 }
 
-// ceil of v ≥ 0
-std::int64_t ceil_index(double v) {
-    const std::int64_t t = std::int64_t(v);
-    return double(t) < v ? t + 1 : t;
-}
-
 // Fills the triangle's pixels whose centres pass the barycentric test. Only the pixels of each
 // row's span are tested: the span comes from the edge functions in double precision, each
 // weight taken as exact and allowed to fall `margin` below the tolerance. The margin bounds the
@@ -219,19 +213,8 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
     const std::uint32_t w = buf.w;
     float* const depth_rows = buf.depth.data();
     std::uint32_t* const face_rows = buf.face.data();
-    for (std::int64_t y = y0; y <= y1; ++y) {
+    const auto fill_row = [&](std::int64_t y, std::int64_t xa, std::int64_t xb) {
         const float py = float(y) + 0.5f;
-        std::int64_t xa = x0, xb = x1;
-        if (spans) {
-            const double pyd = double(py);
-            const double lo = std::max({r.lo0[0] + r.lo1[0] * pyd, r.lo0[1] + r.lo1[1] * pyd, r.lo0[2] + r.lo1[2] * pyd});
-            const double hi = std::min({r.hi0[0] + r.hi1[0] * pyd, r.hi0[1] + r.hi1[1] * pyd, r.hi0[2] + r.hi1[2] * pyd});
-            // pixel x has its sample at x + 0.5
-            const double first = std::max(lo - 0.5 - k_slack, double(x0)), last = std::min(hi - 0.5 + k_slack, double(x1));
-            if (!(first <= last)) continue;
-            xa = ceil_index(first);
-            xb = std::int64_t(last);
-        }
         float* depth = depth_rows + std::size_t(y) * w;
         std::uint32_t* face = face_rows + std::size_t(y) * w;
         for (std::int64_t x = xa; x <= xb; ++x) {
@@ -245,6 +228,35 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
             depth[x] = write ? d : depth[x];
             face[x] = write ? t.index : face[x];
         }
+    };
+    if (!spans) {
+        for (std::int64_t y = y0; y <= y1; ++y) fill_row(y, x0, x1);
+        return;
+    }
+    // The spans of all rows first, without branches, then only the rows that hold a pixel
+    // centre: most rows of a member thinner than a pixel hold none. A span is clamped to
+    // [x0 − 1, x1 + 1] first, which keeps it empty or not as it was and its ends small.
+    constexpr std::int64_t k_rows = 512;
+    std::array<std::int32_t, k_rows> row_y, row_a, row_b;
+    const double box0 = double(x0), box1 = double(x1);
+    for (std::int64_t ya = y0; ya <= y1; ya += k_rows) {
+        const std::int64_t yb = std::min(y1, ya + k_rows - 1);
+        std::int64_t n = 0;
+        for (std::int64_t y = ya; y <= yb; ++y) {
+            const double pyd = double(y) + 0.5;  // the sample row, as float(y) + 0.5f
+            const double lo = std::max(std::max(r.lo0[0] + r.lo1[0] * pyd, r.lo0[1] + r.lo1[1] * pyd), r.lo0[2] + r.lo1[2] * pyd);
+            const double hi = std::min(std::min(r.hi0[0] + r.hi1[0] * pyd, r.hi0[1] + r.hi1[1] * pyd), r.hi0[2] + r.hi1[2] * pyd);
+            // pixel x has its sample at x + 0.5
+            const double first = std::min(std::max(lo - 0.5 - k_slack, box0), box1 + 1.0);
+            const double last = std::max(std::min(hi - 0.5 + k_slack, box1), box0 - 1.0);
+            const std::int32_t ta = std::int32_t(first), tb = std::int32_t(last);  // ≥ −1: toward zero
+            const std::int32_t xa = ta + std::int32_t(double(ta) < first), xb = tb - std::int32_t(double(tb) > last);
+            row_y[std::size_t(n)] = std::int32_t(y);
+            row_a[std::size_t(n)] = xa;
+            row_b[std::size_t(n)] = xb;
+            n += xa <= xb;
+        }
+        for (std::int64_t k = 0; k < n; ++k) fill_row(row_y[std::size_t(k)], row_a[std::size_t(k)], row_b[std::size_t(k)]);
     }
 }
 
