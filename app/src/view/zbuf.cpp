@@ -87,7 +87,8 @@ constexpr std::uint32_t k_band_pixels = 65536;
 
 struct Buffers {
     std::uint32_t w = 0, h = 0;
-    std::vector<float>& depth;
+    std::vector<float>& depth;  // the rows of one band, from row `depth_row0`
+    std::int64_t depth_row0 = 0;
     std::vector<std::uint32_t>& face;
     std::vector<std::uint8_t>& colour;
 };
@@ -215,7 +216,7 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
     std::uint32_t* const face_rows = buf.face.data();
     const auto fill_row = [&](std::int64_t y, std::int64_t xa, std::int64_t xb) {
         const float py = float(y) + 0.5f;
-        float* depth = depth_rows + std::size_t(y) * w;
+        float* depth = depth_rows + std::size_t(y - buf.depth_row0) * w;
         std::uint32_t* face = face_rows + std::size_t(y) * w;
         for (std::int64_t x = xa; x <= xb; ++x) {
             const float px = float(x) + 0.5f;
@@ -329,11 +330,10 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
         return;
     }
     const float s = raster_scale(pixels_per_point);
-    Buffers buf{raster_extent(s, cam.rect.width()), raster_extent(s, cam.rect.height()), scratch.depth, scratch.face,
+    Buffers buf{raster_extent(s, cam.rect.width()), raster_extent(s, cam.rect.height()), scratch.depth, 0, scratch.face,
                 img.rgba};
     const std::size_t n = std::size_t(buf.w) * buf.h;
-    buf.depth.assign(n, -std::numeric_limits<float>::infinity());
-    buf.face.assign(n, k_no_face);
+    buf.face.resize(n);
 
     // 1. the fan triangles of every face, in face order
     std::vector<ScreenVertex>& v = scratch.vertices;
@@ -364,8 +364,15 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
             for (std::uint32_t b = tris[k].y0 / band_rows; b <= tris[k].y1 / band_rows; ++b)
                 in_band[next[b]++] = std::uint32_t(k);
     }
+    // the depth of one band at a time, cleared with the band's face rows just before it is
+    // filled, while they are in the cache
+    buf.depth.resize(std::size_t(std::min(band_rows, buf.h)) * buf.w);
     for (std::size_t b = 0; b < n_bands; ++b) {
         const std::int64_t first = std::int64_t(b * band_rows), last = first + band_rows - 1;
+        const std::size_t band_n = std::size_t(std::min<std::int64_t>(last, buf.h - 1) - first + 1) * buf.w;
+        buf.depth_row0 = first;
+        std::fill_n(buf.depth.begin(), band_n, -std::numeric_limits<float>::infinity());
+        std::fill_n(buf.face.begin() + std::ptrdiff_t(std::size_t(first) * buf.w), band_n, k_no_face);
         for (std::uint32_t k = start[b]; k < start[b + 1]; ++k) fill_triangle(buf, tris[in_band[k]], first, last);
     }
 
