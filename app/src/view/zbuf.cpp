@@ -258,16 +258,17 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
     const double box0 = double(by_columns ? y0 : x0), box1 = double(by_columns ? y1 : x1);
     constexpr std::int64_t k_lines = 512;
     std::array<std::int32_t, k_lines> line, span_a, span_b;
+    // pixel i has its sample at i + 0.5: the bounds on i, widened by the slack
+    const double l0 = r.lo0[0] - 0.5 - k_slack, l1 = r.lo0[1] - 0.5 - k_slack, l2 = r.lo0[2] - 0.5 - k_slack;
+    const double h0 = r.hi0[0] - 0.5 + k_slack, h1 = r.hi0[1] - 0.5 + k_slack, h2 = r.hi0[2] - 0.5 + k_slack;
+    const double dl0 = r.lo1[0], dl1 = r.lo1[1], dl2 = r.lo1[2], dh0 = r.hi1[0], dh1 = r.hi1[1], dh2 = r.hi1[2];
     for (std::int64_t ja = j0; ja <= j1; ja += k_lines) {
         const std::int64_t jb = std::min(j1, ja + k_lines - 1);
         std::int64_t n = 0;
-        for (std::int64_t j = ja; j <= jb; ++j) {
-            const double q = double(j) + 0.5;  // the samples' line, as float(j) + 0.5f
-            const double lo = std::max(std::max(r.lo0[0] + r.lo1[0] * q, r.lo0[1] + r.lo1[1] * q), r.lo0[2] + r.lo1[2] * q);
-            const double hi = std::min(std::min(r.hi0[0] + r.hi1[0] * q, r.hi0[1] + r.hi1[1] * q), r.hi0[2] + r.hi1[2] * q);
-            // pixel i has its sample at i + 0.5
-            const double first = std::min(std::max(lo - 0.5 - k_slack, box0), box1 + 1.0);
-            const double last = std::max(std::min(hi - 0.5 + k_slack, box1), box0 - 1.0);
+        double q = double(ja) + 0.5;  // the samples' line, as float(j) + 0.5f
+        for (std::int64_t j = ja; j <= jb; ++j, q += 1.0) {
+            const double first = std::min(std::max(std::max(std::max(l0 + dl0 * q, l1 + dl1 * q), l2 + dl2 * q), box0), box1 + 1.0);
+            const double last = std::max(std::min(std::min(std::min(h0 + dh0 * q, h1 + dh1 * q), h2 + dh2 * q), box1), box0 - 1.0);
             const std::int32_t ta = std::int32_t(first), tb = std::int32_t(last);  // ≥ −1: toward zero
             const std::int32_t ia = ta + std::int32_t(double(ta) < first), ib = tb - std::int32_t(double(tb) > last);
             line[std::size_t(n)] = std::int32_t(j);
