@@ -82,8 +82,8 @@ namespace {
 
 constexpr std::uint32_t k_no_face = 0xFFFFFFFFu;
 // pixels of a band of rows filled together: its depth and face rows, 8 bytes a pixel, about
-// half a megabyte
-constexpr std::uint32_t k_band_pixels = 65536;
+// a megabyte
+constexpr std::uint32_t k_band_pixels = 131072;
 
 struct Buffers {
     std::uint32_t w = 0, h = 0;
