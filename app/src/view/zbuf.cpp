@@ -82,12 +82,13 @@ namespace {
 
 constexpr std::uint32_t k_no_face = 0xFFFFFFFFu;
 // pixels of a band of rows filled together: its depth and face rows, 8 bytes a pixel, about
-// half a megabyte
-constexpr std::uint32_t k_band_pixels = 65536;
+// a megabyte
+constexpr std::uint32_t k_band_pixels = 131072;
 
 struct Buffers {
     std::uint32_t w = 0, h = 0;
-    std::vector<float>& depth;
+    std::vector<float>& depth;  // the rows of one band, from row `depth_row0`
+    std::int64_t depth_row0 = 0;
     std::vector<std::uint32_t>& face;
     std::vector<std::uint8_t>& colour;
 };
@@ -166,12 +167,6 @@ void add_bound(RowSpans& r, std::size_t k, double alpha0, double alpha_y, double
     }
 }
 
-// ceil of v ≥ 0
-std::int64_t ceil_index(double v) {
-    const std::int64_t t = std::int64_t(v);
-    return double(t) < v ? t + 1 : t;
-}
-
 // Fills the triangle's pixels whose centres pass the barycentric test. Only the pixels of each
 // row's span are tested: the span comes from the edge functions in double precision, each
 // weight taken as exact and allowed to fall `margin` below the tolerance. The margin bounds the
@@ -200,18 +195,29 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
     constexpr double k_far = 1e7;
     const bool spans = std::fabs(double(min_x)) < k_far && std::fabs(double(max_x)) < k_far &&
                        std::fabs(double(min_y)) < k_far && std::fabs(double(max_y)) < k_far && std::isfinite(g);
+    // a box taller than wide is filled column by column: fewer lines, as for a member standing
+    // on the screen, and each line the same test of the same pixels
+    const bool by_columns = spans && x1 - x0 < y1 - y0;
     RowSpans r;
     if (spans) {
         const double limit = double(tol) - 32.0 * 0x1p-24 * (g + 1.0);
         const double ax = A.x, ay = A.y, bx = B.x, by = B.y, cx = C.x, cy = C.y;
-        const double py_max = double(t.y1) + 0.5;
         // wA = (xB·yC − xC·yB + py (xC − xB) + px (yB − yC)) / e, wB alike, wC = 1 − wA − wB
         const double inv_e = 1.0 / ed;
         const double a0 = (bx * cy - cx * by) * inv_e, a_y = (cx - bx) * inv_e, a_x = (by - cy) * inv_e;
         const double b0 = (cx * ay - ax * cy) * inv_e, b_y = (ax - cx) * inv_e, b_x = (cy - ay) * inv_e;
-        add_bound(r, 0, a0, a_y, a_x, limit, py_max);
-        add_bound(r, 1, b0, b_y, b_x, limit, py_max);
-        add_bound(r, 2, 1.0 - a0 - b0, -a_y - b_y, -a_x - b_x, limit, py_max);
+        const double c0 = 1.0 - a0 - b0, c_y = -a_y - b_y, c_x = -a_x - b_x;
+        if (by_columns) {  // bounds on py along each column px
+            const double px_max = double(x1) + 0.5;
+            add_bound(r, 0, a0, a_x, a_y, limit, px_max);
+            add_bound(r, 1, b0, b_x, b_y, limit, px_max);
+            add_bound(r, 2, c0, c_x, c_y, limit, px_max);
+        } else {
+            const double py_max = double(t.y1) + 0.5;
+            add_bound(r, 0, a0, a_y, a_x, limit, py_max);
+            add_bound(r, 1, b0, b_y, b_x, limit, py_max);
+            add_bound(r, 2, c0, c_y, c_x, limit, py_max);
+        }
     }
     // the bounds' own rounding is far below this, in pixels
     constexpr double k_slack = 1e-3;
@@ -219,31 +225,61 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
     const std::uint32_t w = buf.w;
     float* const depth_rows = buf.depth.data();
     std::uint32_t* const face_rows = buf.face.data();
-    for (std::int64_t y = y0; y <= y1; ++y) {
-        const float py = float(y) + 0.5f;
-        std::int64_t xa = x0, xb = x1;
-        if (spans) {
-            const double pyd = double(py);
-            const double lo = std::max({r.lo0[0] + r.lo1[0] * pyd, r.lo0[1] + r.lo1[1] * pyd, r.lo0[2] + r.lo1[2] * pyd});
-            const double hi = std::min({r.hi0[0] + r.hi1[0] * pyd, r.hi0[1] + r.hi1[1] * pyd, r.hi0[2] + r.hi1[2] * pyd});
-            // pixel x has its sample at x + 0.5
-            const double first = std::max(lo - 0.5 - k_slack, double(x0)), last = std::min(hi - 0.5 + k_slack, double(x1));
-            if (!(first <= last)) continue;
-            xa = ceil_index(first);
-            xb = std::int64_t(last);
-        }
-        float* depth = depth_rows + std::size_t(y) * w;
+    // the inside test of one pixel; not-a-number is never written; of equal depths the first stays
+    const auto test = [&](std::int64_t x, std::int64_t y, float& depth, std::uint32_t& face) {
+        const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+        const float wa = ((B.x - px) * (C.y - py) - (C.x - px) * (B.y - py)) / e;
+        const float wb = ((C.x - px) * (A.y - py) - (A.x - px) * (C.y - py)) / e;
+        const float wc = 1.0f - wa - wb;
+        const float d = wa * A.depth + wb * B.depth + wc * C.depth;
+        const bool write = (wa >= tol) & (wb >= tol) & (wc >= tol) & (d > depth);
+        depth = write ? d : depth;
+        face = write ? t.index : face;
+    };
+    const auto fill_row = [&](std::int64_t y, std::int64_t xa, std::int64_t xb) {
+        float* depth = depth_rows + std::size_t(y - buf.depth_row0) * w;
         std::uint32_t* face = face_rows + std::size_t(y) * w;
-        for (std::int64_t x = xa; x <= xb; ++x) {
-            const float px = float(x) + 0.5f;
-            const float wa = ((B.x - px) * (C.y - py) - (C.x - px) * (B.y - py)) / e;
-            const float wb = ((C.x - px) * (A.y - py) - (A.x - px) * (C.y - py)) / e;
-            const float wc = 1.0f - wa - wb;
-            const float d = wa * A.depth + wb * B.depth + wc * C.depth;
-            // not-a-number is never written; of equal depths the first stays
-            const bool write = (wa >= tol) & (wb >= tol) & (wc >= tol) & (d > depth[x]);
-            depth[x] = write ? d : depth[x];
-            face[x] = write ? t.index : face[x];
+        for (std::int64_t x = xa; x <= xb; ++x) test(x, y, depth[x], face[x]);
+    };
+    const auto fill_column = [&](std::int64_t x, std::int64_t ya, std::int64_t yb) {
+        float* depth = depth_rows + std::size_t(ya - buf.depth_row0) * w + std::size_t(x);
+        std::uint32_t* face = face_rows + std::size_t(ya) * w + std::size_t(x);
+        for (std::int64_t y = ya; y <= yb; ++y, depth += w, face += w) test(x, y, *depth, *face);
+    };
+    if (!spans) {
+        for (std::int64_t y = y0; y <= y1; ++y) fill_row(y, x0, x1);
+        return;
+    }
+    // The spans of all lines (rows, or columns) first, without branches, then only the lines
+    // that hold a pixel centre: most lines of a member thinner than a pixel hold none. A span is
+    // clamped to [i0 − 1, i1 + 1] first, which keeps it empty or not as it was and its ends
+    // small. A band has at most 512 rows, and columns are taken only when fewer than the rows.
+    const std::int64_t j0 = by_columns ? x0 : y0, j1 = by_columns ? x1 : y1;
+    const double box0 = double(by_columns ? y0 : x0), box1 = double(by_columns ? y1 : x1);
+    constexpr std::int64_t k_lines = 512;
+    std::array<std::int32_t, k_lines> line, span_a, span_b;
+    // pixel i has its sample at i + 0.5: the bounds on i, widened by the slack
+    const double l0 = r.lo0[0] - 0.5 - k_slack, l1 = r.lo0[1] - 0.5 - k_slack, l2 = r.lo0[2] - 0.5 - k_slack;
+    const double h0 = r.hi0[0] - 0.5 + k_slack, h1 = r.hi0[1] - 0.5 + k_slack, h2 = r.hi0[2] - 0.5 + k_slack;
+    const double dl0 = r.lo1[0], dl1 = r.lo1[1], dl2 = r.lo1[2], dh0 = r.hi1[0], dh1 = r.hi1[1], dh2 = r.hi1[2];
+    for (std::int64_t ja = j0; ja <= j1; ja += k_lines) {
+        const std::int64_t jb = std::min(j1, ja + k_lines - 1);
+        std::int64_t n = 0;
+        double q = double(ja) + 0.5;  // the samples' line, as float(j) + 0.5f
+        for (std::int64_t j = ja; j <= jb; ++j, q += 1.0) {
+            const double first = std::min(std::max(std::max(std::max(l0 + dl0 * q, l1 + dl1 * q), l2 + dl2 * q), box0), box1 + 1.0);
+            const double last = std::max(std::min(std::min(std::min(h0 + dh0 * q, h1 + dh1 * q), h2 + dh2 * q), box1), box0 - 1.0);
+            const std::int32_t ta = std::int32_t(first), tb = std::int32_t(last);  // ≥ −1: toward zero
+            const std::int32_t ia = ta + std::int32_t(double(ta) < first), ib = tb - std::int32_t(double(tb) > last);
+            line[std::size_t(n)] = std::int32_t(j);
+            span_a[std::size_t(n)] = ia;
+            span_b[std::size_t(n)] = ib;
+            n += ia <= ib;
+        }
+        for (std::int64_t k = 0; k < n; ++k) {
+            const std::size_t u = std::size_t(k);
+            if (by_columns) fill_column(line[u], span_a[u], span_b[u]);
+            else fill_row(line[u], span_a[u], span_b[u]);
         }
     }
 }
@@ -317,11 +353,10 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
         return;
     }
     const float s = raster_scale(pixels_per_point);
-    Buffers buf{raster_extent(s, cam.rect.width()), raster_extent(s, cam.rect.height()), scratch.depth, scratch.face,
+    Buffers buf{raster_extent(s, cam.rect.width()), raster_extent(s, cam.rect.height()), scratch.depth, 0, scratch.face,
                 img.rgba};
     const std::size_t n = std::size_t(buf.w) * buf.h;
-    buf.depth.assign(n, -std::numeric_limits<float>::infinity());
-    buf.face.assign(n, k_no_face);
+    buf.face.resize(n);
 
     // 1. the fan triangles of every face, in face order
     std::vector<ScreenVertex>& v = scratch.vertices;
@@ -352,8 +387,15 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
             for (std::uint32_t b = tris[k].y0 / band_rows; b <= tris[k].y1 / band_rows; ++b)
                 in_band[next[b]++] = std::uint32_t(k);
     }
+    // the depth of one band at a time, cleared with the band's face rows just before it is
+    // filled, while they are in the cache
+    buf.depth.resize(std::size_t(std::min(band_rows, buf.h)) * buf.w);
     for (std::size_t b = 0; b < n_bands; ++b) {
         const std::int64_t first = std::int64_t(b * band_rows), last = first + band_rows - 1;
+        const std::size_t band_n = std::size_t(std::min<std::int64_t>(last, buf.h - 1) - first + 1) * buf.w;
+        buf.depth_row0 = first;
+        std::fill_n(buf.depth.begin(), band_n, -std::numeric_limits<float>::infinity());
+        std::fill_n(buf.face.begin() + std::ptrdiff_t(std::size_t(first) * buf.w), band_n, k_no_face);
         for (std::uint32_t k = start[b]; k < start[b + 1]; ++k) fill_triangle(buf, tris[in_band[k]], first, last);
     }
 

@@ -392,6 +392,8 @@ TEST(Zbuf, SpanFillGivesTheBytesOfThePerPixelTest) {
         {"ortho 1 ppp dark", 97, 61, 1.0f, true, true, 60},    {"ortho 1 ppp light", 64, 64, 1.0f, true, false, 200},
         {"ortho 1.5 ppp", 80, 50, 1.5f, true, true, 60},        {"ortho 2 ppp thick", 71, 45, 2.0f, true, false, 60},
         {"perspective 1 ppp", 90, 70, 1.0f, false, true, 60},  {"perspective 1.75 ppp", 60, 40, 1.75f, false, false, 60},
+        // wide enough that the rows are filled in several bands (131072 pixels a band)
+        {"ortho wide, bands", 1400, 150, 1.0f, true, true, 40},
     };
     std::mt19937 rng(20261216);
     for (const Case& c : cases) {
