@@ -105,10 +105,11 @@ std::size_t modes_wanted(const FeModel& model) {
 }
 
 // The modes of the factorised solution into `out.modal`, their vectors into `keep`; the time (ms).
+// `warm`: mode vectors of the same equations that start the iteration.
 Result<double, AnalysisError> kept_modes(const LinearSolution& sol, std::size_t modes, AnalysisResults& out,
-                                         AnalysisReuse& keep) {
+                                         AnalysisReuse& keep, std::span<const std::vector<double>> warm) {
     const auto modal_start = std::chrono::steady_clock::now();
-    auto ma = modal_analysis(sol, modes);
+    auto ma = modal_analysis(sol, modes, warm);
     const double ms = elapsed_ms(modal_start);
     if (!ma) return fail(ma.error());
     out.modal = std::move(ma->modal);
@@ -175,6 +176,11 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReu
 
 Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order,
                                                AnalysisReuse& keep) {
+    return analyze(model, std::move(first_order), keep, nullptr);
+}
+
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order,
+                                               AnalysisReuse& keep, const ModalAnalysis* first_modes) {
     if (auto err = validate_fe_model(model)) return fail(std::move(*err));
     if (!first_order.model || first_order.stats.joints != model.joints.size() ||
         first_order.frames.size() != model.frames.size() || first_order.shells.size() != model.shells.size())
@@ -221,9 +227,25 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
     const std::size_t modes = modes_wanted(model);
     double modal_ms = 0.0;
     if (modes > 0) {
-        auto ms = kept_modes(sol, modes, out, keep);
-        if (!ms) return fail(ms.error());
-        modal_ms = *ms;
+        const auto modal_start = std::chrono::steady_clock::now();
+        const bool same_equations = first_modes && first_modes->mode_vectors.size() == first_modes->modal.periods.size() &&
+                                    (first_modes->mode_vectors.empty() ||
+                                     first_modes->mode_vectors.front().size() == sol.dofs.equation_count);
+        // the stiffness is still the first-order one: its modes serve unchanged
+        if (same_equations && model.settings.p_delta_terms.empty() && first_modes->modal.periods.size() == modes &&
+            same_mass(first_modes->mass, modal_mass(sol))) {
+            out.modal = first_modes->modal;
+            keep.mode_vectors = first_modes->mode_vectors;
+            keep.modes = modes;
+            modal_ms = elapsed_ms(modal_start);
+        } else {
+            const std::span<const std::vector<double>> warm =
+                same_equations ? std::span<const std::vector<double>>(first_modes->mode_vectors)
+                               : std::span<const std::vector<double>>();
+            auto ms = kept_modes(sol, modes, out, keep, warm);
+            if (!ms) return fail(ms.error());
+            modal_ms = *ms;
+        }
         for (const SpectralCase& sc : model.spectral)
             out.sets.push_back(spectral_response(sol, *out.modal, keep.mode_vectors, sc));
     }
@@ -264,10 +286,12 @@ Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisR
     if (new_modes) {
         out.stats.modal_ms = 0.0;
         out.modal.reset();
+        // the earlier modes of the same factor start the iteration
+        const std::vector<std::vector<double>> warm = std::move(keep.mode_vectors);
         keep.mode_vectors.clear();
         keep.modes = 0;
         if (modes > 0) {
-            auto ms = kept_modes(sol, modes, out, keep);
+            auto ms = kept_modes(sol, modes, out, keep, warm);
             if (!ms) return fail(ms.error());
             out.stats.modal_ms = *ms;
         }

@@ -56,6 +56,11 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReu
 // mode and P-Delta settings, none of which the stiffness depends on.
 Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order,
                                                AnalysisReuse& keep);
+// The same with the modes found on `first_order` (with the model's mass): taken over when the
+// stiffness stays first-order and the mass and mode count are the same, else the start of the
+// modal iteration on the final stiffness.
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order,
+                                               AnalysisReuse& keep, const ModalAnalysis* first_modes);
 
 // The results of analyze(model) from `earlier` = analyze(model′, keep), where model′ differs from
 // `model` at most in settings.modes and in the fields of its spectral cases (not their number):

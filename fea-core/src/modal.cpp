@@ -493,23 +493,47 @@ std::array<std::vector<double>, 4> rigid_body_vectors(const LinearSolution& solu
     return r;
 }
 
+namespace {
+
+std::size_t count_positive(const MassMatrix& m) {
+    return static_cast<std::size_t>(std::count_if(m.diagonal.begin(), m.diagonal.end(), [](double d) { return d > 0.0; }));
+}
+
+}  // namespace
+
+MassMatrix modal_mass(const LinearSolution& solution) {
+    // a model whose horizontal DOFs carry no mass retries with the vertical masses
+    const bool lateral_only = solution.model->settings.lateral_mass_only;
+    MassMatrix mm = assemble_mass_matrix(solution, lumped_masses(solution, lateral_only));
+    if (count_positive(mm) == 0 && lateral_only) mm = assemble_mass_matrix(solution, lumped_masses(solution, false));
+    return mm;
+}
+
+bool same_mass(const MassMatrix& a, const MassMatrix& b) {
+    if (a.n != b.n || a.diagonal != b.diagonal || a.entries.size() != b.entries.size()) return false;
+    for (std::size_t k = 0; k < a.entries.size(); ++k) {
+        const MassMatrix::Entry& x = a.entries[k];
+        const MassMatrix::Entry& y = b.entries[k];
+        if (x.row != y.row || x.col != y.col || x.value != y.value) return false;
+    }
+    return true;
+}
+
 Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& solution, std::size_t modes) {
+    return modal_analysis(solution, modes, {});
+}
+
+Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& solution, std::size_t modes,
+                                                    std::span<const std::vector<double>> warm) {
     const FeModel& model = *solution.model;
     const std::size_t n = solution.dofs.equation_count;
     const bool lateral_only = model.settings.lateral_mass_only;
 
-    // B. Masses; a model whose horizontal DOFs carry none retries with the vertical masses.
-    const std::vector<JointMass> masses = lumped_masses(solution, lateral_only);
-    MassMatrix mm = assemble_mass_matrix(solution, masses);
-    auto count_positive = [](const MassMatrix& m) {
-        return static_cast<std::size_t>(std::count_if(m.diagonal.begin(), m.diagonal.end(), [](double d) { return d > 0.0; }));
-    };
-    std::size_t npos = count_positive(mm);
-    if (npos == 0 && lateral_only) {
-        mm = assemble_mass_matrix(solution, lumped_masses(solution, false));
-        npos = count_positive(mm);
-    }
+    // B. Masses.
+    MassMatrix mm = modal_mass(solution);
+    const std::size_t npos = count_positive(mm);
     if (npos == 0) return fail(AnalysisError::modal_failed("no mass in the model (check mass source)"));
+    const std::vector<JointMass> masses = lumped_masses(solution, lateral_only);
 
     // C. Sizes.
     const std::size_t p = std::min(npos, modes);
@@ -531,7 +555,27 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     // same factor finds them first and the iteration starts from its Ritz vectors, checked by the
     // same convergence test. Its basis holds at most 3p + 4·16 vectors.
     std::vector<double> start = subspace_start(mm, solution.diagonal, q);
-    if (p >= lanczos_min_modes) {
+    // Earlier modes lead the start block, the seeded vectors fill the rest; the iteration
+    // mass-orthonormalises them again.
+    std::size_t warm_count = 0;
+    for (const std::vector<double>& v : warm) {
+        if (warm_count == q) break;
+        if (v.size() != n || n == 0) continue;
+        ++warm_count;
+    }
+    if (warm_count > 0) {
+        std::vector<double> mixed(n * q);
+        std::size_t col = 0;
+        for (const std::vector<double>& v : warm)
+            if (col < warm_count && v.size() == n) std::copy(v.begin(), v.end(), mixed.begin() + std::ptrdiff_t(col++ * n));
+        std::copy(start.begin(), start.begin() + std::ptrdiff_t((q - warm_count) * n),
+                  mixed.begin() + std::ptrdiff_t(warm_count * n));
+        start = std::move(mixed);
+    }
+    // Lanczos only without a start holding all p modes: from eigenvectors the Krylov space
+    // would not grow.
+    if (p >= lanczos_min_modes && warm_count < p) {
+        start = subspace_start(mm, solution.diagonal, q);
         const std::size_t b = std::min<std::size_t>(q, 16);
         auto ritz = lanczos_start(mm, std::span<const double>(start.data(), n * b), b, solution.restrained, p, q,
                                   std::min(npos, 3 * p + 4 * b), solve);
@@ -591,6 +635,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
         res.mode_shapes.push_back(std::move(shape));
         out.mode_vectors.push_back(std::move(phi));
     }
+    out.mass = std::move(mm);
     return out;
 }
 

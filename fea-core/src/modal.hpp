@@ -115,6 +115,7 @@ struct ModalResult {
 struct ModalAnalysis {
     ModalResult modal;
     std::vector<std::vector<double>> mode_vectors;  // per mode, mass-normalised, n equations
+    MassMatrix mass;                                // the mass the modes were found with
 };
 
 // Rigid-body unit motions r_X, r_Y, r_Z, r_RZ in equation space, RZ about (xc, yc).
@@ -123,6 +124,16 @@ std::array<std::vector<double>, 4> rigid_body_vectors(const LinearSolution& solu
 // The lowest `modes` natural modes by subspace iteration on the solution's factorised stiffness.
 // Fails (ModalFailed) only when no equation carries mass.
 Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& solution, std::size_t modes);
+// The same, the iteration starting from `warm`: mode vectors (n equations each) of an earlier run
+// on the same equations, e.g. before a P-Delta pass or with fewer modes. Vectors of another length
+// are ignored. The results meet the same convergence test as from the seeded start.
+Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& solution, std::size_t modes,
+                                                    std::span<const std::vector<double>> warm);
+
+// The mass matrix modal_analysis works with: the lumped masses, or the vertical ones too when a
+// lateral-only mass leaves every equation without mass.
+MassMatrix modal_mass(const LinearSolution& solution);
+bool same_mass(const MassMatrix& a, const MassMatrix& b);
 
 
 // ---------------------------------------------------------------- response spectrum

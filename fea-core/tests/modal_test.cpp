@@ -558,6 +558,90 @@ TEST(Modal, UncoupledEqualOscillatorsGiveEqualPeriods) {
     EXPECT_NEAR(ma->modal.mass_ratios[0][0] + ma->modal.mass_ratios[1][0], 1.0, 1e-12);
 }
 
+// Symmetric building: storeys of 3 m on a square 5 m × 5 m grid of 3 × 3 columns, equal
+// bending stiffness about both axes and 2 t at every floor joint in UX and UY: the X and Y modes
+// come in pairs of equal periods.
+fea::FeModel symmetric_building(std::size_t storeys) {
+    fea::FeModel m = base_model(0.04, 2e-4);
+    for (std::size_t s = 0; s <= storeys; ++s)
+        for (std::size_t c = 0; c < 9; ++c) {
+            auto j = joint(5.0 * double(c % 3), 5.0 * double(c / 3), 3.0 * double(s), s == 0);
+            if (s > 0) j.mass = {2, 2, 0, 0, 0, 0};
+            m.joints.push_back(j);
+            if (s > 0) add_member(m, (s - 1) * 9 + c, s * 9 + c);
+        }
+    for (std::size_t s = 1; s <= storeys; ++s)
+        for (std::size_t c = 0; c < 9; ++c) {
+            if (c % 3 < 2) add_member(m, s * 9 + c, s * 9 + c + 1);
+            if (c / 3 < 2) add_member(m, s * 9 + c, s * 9 + c + 3);
+        }
+    return m;
+}
+
+// Warm-started modes against the cold run of the same stiffness: every period within the
+// iteration's tolerance, every warm mode inside the cold modes of its period (for a pair of equal
+// periods any M-orthonormal pair of the plane is right, so the test is Σ (φcᵀ M φw)² = 1; for a
+// single mode that is φw = ±φc).
+struct WarmCase {
+    const char* name;
+    std::size_t warm_modes, modes;
+    bool p_delta;  // the warm modes of the first-order stiffness, the run on a P-Delta stiffness
+};
+const WarmCase kWarmCases[] = {
+    {"same stiffness, same modes", 12, 12, false},
+    {"same stiffness, more modes", 6, 12, false},
+    {"same stiffness, fewer modes", 12, 6, false},
+    {"P-Delta stiffness", 12, 12, true},
+    {"many modes from as many", 20, 20, true},
+    {"many modes from fewer", 12, 24, false},
+};
+
+TEST(Modal, WarmStartGivesTheColdRunsModes) {
+    const fea::FeModel model = symmetric_building(6);
+    const auto first = solved(model);
+    // 300 kN of compression in every column, nothing in the beams
+    std::vector<double> axial(model.frames.size(), 0.0);
+    for (std::size_t k = 0; k < model.frames.size(); ++k)
+        if (model.joints[model.frames[k].i].pos.x == model.joints[model.frames[k].j].pos.x &&
+            model.joints[model.frames[k].i].pos.y == model.joints[model.frames[k].j].pos.y)
+            axial[k] = -300.0;
+    auto pd = fea::solve_linear(model, axial);
+    ASSERT_TRUE(pd.ok()) << pd.error().to_string();
+    for (const WarmCase& c : kWarmCases) {
+        SCOPED_TRACE(c.name);
+        auto earlier = fea::modal_analysis(first, c.warm_modes);
+        ASSERT_TRUE(earlier.ok());
+        const fea::LinearSolution& sol = c.p_delta ? *pd : first;
+        auto cold = fea::modal_analysis(sol, c.modes);
+        auto warm = fea::modal_analysis(sol, c.modes, earlier->mode_vectors);
+        ASSERT_TRUE(cold.ok() && warm.ok());
+        const auto& tc = cold->modal.periods;
+        const auto& tw = warm->modal.periods;
+        ASSERT_EQ(tw.size(), c.modes);
+        ASSERT_EQ(tc.size(), c.modes);
+        // below the Lanczos start the whole saving is in the iterations
+        if (c.warm_modes >= c.modes && c.modes < fea::lanczos_min_modes)
+            EXPECT_LT(warm->modal.iterations, cold->modal.iterations);
+        const fea::MassMatrix mm = fea::modal_mass(sol);
+        const std::size_t n = mm.n;
+        std::vector<double> mphi(n);
+        for (std::size_t k = 0; k < c.modes; ++k) {
+            EXPECT_NEAR(tw[k], tc[k], 1e-8 * tc[k]) << k;
+            fea::mass_times(mm, warm->mode_vectors[k].data(), mphi.data());
+            double in_plane = 0.0;
+            for (std::size_t j = 0; j < c.modes; ++j) {
+                if (std::abs(tc[j] - tc[k]) > 1e-6 * tc[k]) continue;
+                double d = 0.0;
+                for (std::size_t e = 0; e < n; ++e) d += cold->mode_vectors[j][e] * mphi[e];
+                in_plane += d * d;
+            }
+            EXPECT_NEAR(in_plane, 1.0, 1e-6) << k;
+        }
+        // the pairs are there: the model does test equal periods
+        EXPECT_NEAR(tc[0], tc[1], 1e-9 * tc[0]);
+    }
+}
+
 // ---------------------------------------------------------------- response spectrum
 
 fea::SpectralCase flat_spectrum(double sa, double scale, bool srss, std::uint8_t dir = 0) {

@@ -877,7 +877,7 @@ RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
 
 RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification,
-    std::optional<fea::LinearSolution>* first_order) {
+    std::optional<fea::LinearSolution>* first_order, std::optional<fea::ModalAnalysis>* first_modes) {
     std::vector<std::pair<char, fea::ElfResult>> elf;
     const SeismicSettings& s = p.seismic;
     if (!s.enabled) return elf;
@@ -895,6 +895,7 @@ RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
             if (auto ma = fea::modal_analysis(*sol, model.settings.modes)) {
                 period[0] = dominant_period(ma->modal, 0);
                 period[1] = dominant_period(ma->modal, 1);
+                if (first_modes) *first_modes = std::move(*ma);
             }
         // 2. the model has not changed since that solve, so its solution serves the lateral forces
         std::vector<fea::FeCase> queue;
@@ -1065,7 +1066,8 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     // 6.–7. seismic and spectral cases
     t0 = Clock::now();
     std::optional<fea::LinearSolution> first_order;  // of the seismic periods, taken over below
-    auto elf = add_seismic_cases(p, model, amplification, &first_order);
+    std::optional<fea::ModalAnalysis> first_modes;   // its modes, the start of the later ones
+    auto elf = add_seismic_cases(p, model, amplification, &first_order, &first_modes);
     if (!elf) return fea::fail(elf.error());
     out.elf = std::move(*elf);
     if (first_order) ++st.factorisations;
@@ -1078,8 +1080,10 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     t0 = Clock::now();
     fea::AnalysisReuse keep;
     const bool given = first_order.has_value();
-    auto analysed = given ? fea::analyze(model, std::move(*first_order), keep) : fea::analyze(model, keep);
+    auto analysed = given ? fea::analyze(model, std::move(*first_order), keep, first_modes ? &*first_modes : nullptr)
+                          : fea::analyze(model, keep);
     first_order.reset();
+    first_modes.reset();
     ++st.analyses;
     st.factorisations += analysis_factorisations(model) - (given ? 1 : 0);
     if (!analysed) return fea::fail(RunError(analysed.error()));

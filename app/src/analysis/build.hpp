@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/analysis_output.hpp"
+#include "modal.hpp"
 #include "model.hpp"
 #include "result.hpp"
 #include "seismic.hpp"
@@ -150,9 +151,9 @@ RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification);
 // The same; `first_order`, when given, receives the first-order solution that served the periods
 // and the lateral forces (the cases added after it leave the stiffness as it was), none when the
-// seismic cases needed no solve.
+// seismic cases needed no solve; `first_modes`, when given, the modes that gave the periods.
 RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification,
-    std::optional<fea::LinearSolution>* first_order);
+    std::optional<fea::LinearSolution>* first_order, std::optional<fea::ModalAnalysis>* first_modes = nullptr);
 
 }  // namespace tavik
