@@ -620,8 +620,9 @@ TEST(Modal, WarmStartGivesTheColdRunsModes) {
         ASSERT_EQ(tw.size(), c.modes);
         ASSERT_EQ(tc.size(), c.modes);
         // below the Lanczos start the whole saving is in the iterations
-        if (c.warm_modes >= c.modes && c.modes < fea::lanczos_min_modes)
+        if (c.warm_modes >= c.modes && c.modes < fea::lanczos_min_modes) {
             EXPECT_LT(warm->modal.iterations, cold->modal.iterations);
+        }
         const fea::MassMatrix mm = fea::modal_mass(sol);
         const std::size_t n = mm.n;
         std::vector<double> mphi(n);

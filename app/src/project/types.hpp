@@ -177,7 +177,7 @@ struct FrameSection {
     std::size_t material = 0;  // index into materials
     Shape shape = shape::Rect{};
     Role role = Role::Auto;
-    Rebar rebar;  // always present, also on steel and timber sections
+    Rebar rebar = {};  // always present, also on steel and timber sections
 };
 
 struct SlabType {

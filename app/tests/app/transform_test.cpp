@@ -627,7 +627,9 @@ TEST(EndOffsets, BeamZones) {
         apply_end_offsets(app, false);
         EXPECT_NEAR(app.project.frames[0].rigid_i, r.zone, 1e-9);
         EXPECT_NEAR(app.project.frames[0].rigid_j, r.zone, 1e-9);
-        if (r.col > 0) EXPECT_EQ(app.project.frames[1].rigid_j, 0.0);  // not selected
+        if (r.col > 0) {
+            EXPECT_EQ(app.project.frames[1].rigid_j, 0.0);  // not selected
+        }
     }
 }
 

@@ -225,7 +225,9 @@ TEST(DesignRun, PatchedSetsDesignLikeWholeReducedCopies) {
     const DesignResults b = design_members(p, *o, whole_sets);
     ASSERT_EQ(a.ratios.size(), b.ratios.size());
     for (std::size_t f = 0; f < a.ratios.size(); ++f)
-        if (!std::isnan(a.ratios[f]) || !std::isnan(b.ratios[f])) EXPECT_EQ(a.ratios[f], b.ratios[f]) << f;
+        if (!std::isnan(a.ratios[f]) || !std::isnan(b.ratios[f])) {
+            EXPECT_EQ(a.ratios[f], b.ratios[f]) << f;
+        }
     EXPECT_EQ(a.notes, b.notes);
     ASSERT_EQ(a.columns.size(), b.columns.size());
     for (std::size_t k = 0; k < a.columns.size(); ++k) EXPECT_EQ(a.columns[k].pu, b.columns[k].pu);
