@@ -283,44 +283,50 @@ StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElemen
         std::int64_t row;
         double value;
     };
-    const auto cuts = column_cuts(by_eq, threads);
+    // many chunks per thread: each is freed once copied into place, so the copies never hold
+    // much more than the finished arrays
+    const int workers = std::max(1, threads);
+    const auto cuts = column_cuts(by_eq, 16 * workers);
     std::vector<std::vector<std::int64_t>> rows(cuts.size() - 1);
     std::vector<std::vector<double>> sums(cuts.size() - 1);
-    over_columns(by_eq, threads, [&](std::size_t j0, std::size_t j1, std::size_t chunk) {
+    parallel_chunks(rows.size(), workers, [&](std::size_t c0, std::size_t c1) {
         std::vector<std::size_t> mark(n, std::size_t(-1)), slot_of(n), hits;
         std::vector<Slot> slots;
-        auto& out_rows = rows[chunk];
-        auto& out_sums = sums[chunk];
-        // at most every term of every element on a column: reserved, only the used pages touched
-        std::size_t bound = j1 - j0;
-        for (std::size_t q = by_eq.start[j0]; q < by_eq.start[j1]; ++q) {
-            const std::size_t el = by_eq.element[q];
-            bound += e.start[el + 1] - e.start[el];
-        }
-        reserve_large(out_rows, bound);
-        reserve_large(out_sums, bound);
-        for (std::size_t j = j0; j < j1; ++j) {
-            slots.clear();
-            column_contributions(e, by_eq, j, hits, [&](std::size_t r, double v) {
-                if (r == j) {
-                    s.diag[j] += v;
-                    return;
-                }
-                if (mark[r] != j) {
-                    mark[r] = j;
-                    slot_of[r] = slots.size();
-                    slots.push_back({std::int64_t(r), 0.0});
-                }
-                slots[slot_of[r]].value += v;
-            });
-            std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.row < b.row; });
-            for (const Slot& sl : slots) {
-                out_rows.push_back(sl.row);
-                out_sums.push_back(sl.value);
+        for (std::size_t chunk = c0; chunk < c1; ++chunk) {
+            const std::size_t j0 = cuts[chunk], j1 = cuts[chunk + 1];
+            auto& out_rows = rows[chunk];
+            auto& out_sums = sums[chunk];
+            // at most every term of every element on a column: reserved, only the used pages touched
+            std::size_t bound = j1 - j0;
+            for (std::size_t q = by_eq.start[j0]; q < by_eq.start[j1]; ++q) {
+                const std::size_t el = by_eq.element[q];
+                bound += e.start[el + 1] - e.start[el];
             }
-            out_rows.push_back(std::int64_t(j));
-            out_sums.push_back(0.0);  // the diagonal's place, filled from diag on factorising
-            p->col_ptr[j + 1] = std::int64_t(slots.size() + 1);
+            out_rows.reserve(bound);  // no huge pages: a part-used one would stay resident
+            out_sums.reserve(bound);
+            for (std::size_t j = j0; j < j1; ++j) {
+                slots.clear();
+                column_contributions(e, by_eq, j, hits, [&](std::size_t r, double v) {
+                    if (r == j) {
+                        s.diag[j] += v;
+                        return;
+                    }
+                    if (mark[r] != j) {
+                        mark[r] = j;
+                        slot_of[r] = slots.size();
+                        slots.push_back({std::int64_t(r), 0.0});
+                    }
+                    slots[slot_of[r]].value += v;
+                });
+                std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.row < b.row; });
+                for (const Slot& sl : slots) {
+                    out_rows.push_back(sl.row);
+                    out_sums.push_back(sl.value);
+                }
+                out_rows.push_back(std::int64_t(j));
+                out_sums.push_back(0.0);  // the diagonal's place, filled from diag on factorising
+                p->col_ptr[j + 1] = std::int64_t(slots.size() + 1);
+            }
         }
     });
     for (std::size_t j = 0; j < n; ++j) p->col_ptr[j + 1] += p->col_ptr[j];
@@ -329,7 +335,7 @@ StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElemen
     p->row_idx.resize(nnz);
     reserve_large(s.compressed.values, nnz);
     s.compressed.values.resize(nnz);
-    parallel_chunks(rows.size(), int(rows.size()), [&](std::size_t a, std::size_t b) {
+    parallel_chunks(rows.size(), workers, [&](std::size_t a, std::size_t b) {
         for (std::size_t c = a; c < b; ++c) {
             const auto at = p->col_ptr[cuts[c]];
             std::copy(rows[c].begin(), rows[c].end(), p->row_idx.begin() + at);
