@@ -208,34 +208,39 @@ SparsePattern sparse_pattern(const ElementTerms& e, const EquationElements& by_e
     const std::size_t n = by_eq.start.size() - 1;
     SparsePattern p;
     p.col_ptr.assign(n + 1, 0);
-    // distinct rows above the diagonal per column, then the rows themselves
-    over_columns(by_eq, threads, [&](std::size_t j0, std::size_t j1, std::size_t) {
+    // one sweep: each chunk gathers its columns' rows (sorted, the diagonal last) and counts, then
+    // the chunks are copied into place once the column starts are known
+    const auto cuts = column_cuts(by_eq, threads);
+    std::vector<std::vector<std::int64_t>> rows(cuts.size() - 1);
+    over_columns(by_eq, threads, [&](std::size_t j0, std::size_t j1, std::size_t chunk) {
         std::vector<std::size_t> mark(n, std::size_t(-1)), hits;
+        auto& out = rows[chunk];
+        // at most every term of every element on a column: reserved, only the used pages touched
+        std::size_t bound = 0;
+        for (std::size_t q = by_eq.start[j0]; q < by_eq.start[j1]; ++q) {
+            const std::size_t el = by_eq.element[q];
+            bound += e.start[el + 1] - e.start[el];
+        }
+        reserve_large(out, bound + (j1 - j0));
         for (std::size_t j = j0; j < j1; ++j) {
-            std::int64_t count = 1;  // the diagonal
+            const std::size_t first = out.size();
             column_contributions(e, by_eq, j, hits, [&](std::size_t r, double) {
                 if (r == j || mark[r] == j) return;
                 mark[r] = j;
-                ++count;
+                out.push_back(std::int64_t(r));
             });
-            p.col_ptr[j + 1] = count;
+            std::sort(out.begin() + std::ptrdiff_t(first), out.end());
+            out.push_back(std::int64_t(j));
+            p.col_ptr[j + 1] = std::int64_t(out.size() - first);
         }
     });
     for (std::size_t j = 0; j < n; ++j) p.col_ptr[j + 1] += p.col_ptr[j];
     reserve_large(p.row_idx, std::size_t(p.col_ptr[n]));
     p.row_idx.resize(std::size_t(p.col_ptr[n]));
-    over_columns(by_eq, threads, [&](std::size_t j0, std::size_t j1, std::size_t) {
-        std::vector<std::size_t> mark(n, std::size_t(-1)), hits;
-        for (std::size_t j = j0; j < j1; ++j) {
-            const auto first = p.row_idx.begin() + p.col_ptr[j];
-            auto at = first;
-            column_contributions(e, by_eq, j, hits, [&](std::size_t r, double) {
-                if (r == j || mark[r] == j) return;
-                mark[r] = j;
-                *at++ = std::int64_t(r);
-            });
-            std::sort(first, at);
-            *at = std::int64_t(j);
+    parallel_chunks(rows.size(), int(rows.size()), [&](std::size_t a, std::size_t b) {
+        for (std::size_t c = a; c < b; ++c) {
+            std::copy(rows[c].begin(), rows[c].end(), p.row_idx.begin() + p.col_ptr[cuts[c]]);
+            std::vector<std::int64_t>().swap(rows[c]);
         }
     });
     return p;
@@ -263,6 +268,84 @@ void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationEl
         }
     });
     for (auto& extra : outside) s.triplets.insert(s.triplets.end(), extra.begin(), extra.end());
+}
+
+StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElements& by_eq, int threads) {
+    const std::size_t n = by_eq.start.size() - 1;
+    auto p = std::make_shared<SparsePattern>();
+    SparseStorage s;
+    s.n = n;
+    s.diag.assign(n, 0.0);
+    p->col_ptr.assign(n + 1, 0);
+    // each chunk of columns sums its positions in first-seen slots (so each in element order, as
+    // assemble_elements does), sorts them by row and keeps rows and sums; copied into place after
+    struct Slot {
+        std::int64_t row;
+        double value;
+    };
+    // many chunks per thread: each is freed once copied into place, so the copies never hold
+    // much more than the finished arrays
+    const int workers = std::max(1, threads);
+    const auto cuts = column_cuts(by_eq, 16 * workers);
+    std::vector<std::vector<std::int64_t>> rows(cuts.size() - 1);
+    std::vector<std::vector<double>> sums(cuts.size() - 1);
+    parallel_chunks(rows.size(), workers, [&](std::size_t c0, std::size_t c1) {
+        std::vector<std::size_t> mark(n, std::size_t(-1)), slot_of(n), hits;
+        std::vector<Slot> slots;
+        for (std::size_t chunk = c0; chunk < c1; ++chunk) {
+            const std::size_t j0 = cuts[chunk], j1 = cuts[chunk + 1];
+            auto& out_rows = rows[chunk];
+            auto& out_sums = sums[chunk];
+            // at most every term of every element on a column: reserved, only the used pages touched
+            std::size_t bound = j1 - j0;
+            for (std::size_t q = by_eq.start[j0]; q < by_eq.start[j1]; ++q) {
+                const std::size_t el = by_eq.element[q];
+                bound += e.start[el + 1] - e.start[el];
+            }
+            out_rows.reserve(bound);  // no huge pages: a part-used one would stay resident
+            out_sums.reserve(bound);
+            for (std::size_t j = j0; j < j1; ++j) {
+                slots.clear();
+                column_contributions(e, by_eq, j, hits, [&](std::size_t r, double v) {
+                    if (r == j) {
+                        s.diag[j] += v;
+                        return;
+                    }
+                    if (mark[r] != j) {
+                        mark[r] = j;
+                        slot_of[r] = slots.size();
+                        slots.push_back({std::int64_t(r), 0.0});
+                    }
+                    slots[slot_of[r]].value += v;
+                });
+                std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.row < b.row; });
+                for (const Slot& sl : slots) {
+                    out_rows.push_back(sl.row);
+                    out_sums.push_back(sl.value);
+                }
+                out_rows.push_back(std::int64_t(j));
+                out_sums.push_back(0.0);  // the diagonal's place, filled from diag on factorising
+                p->col_ptr[j + 1] = std::int64_t(slots.size() + 1);
+            }
+        }
+    });
+    for (std::size_t j = 0; j < n; ++j) p->col_ptr[j + 1] += p->col_ptr[j];
+    const std::size_t nnz = std::size_t(p->col_ptr[n]);
+    reserve_large(p->row_idx, nnz);
+    p->row_idx.resize(nnz);
+    reserve_large(s.compressed.values, nnz);
+    s.compressed.values.resize(nnz);
+    parallel_chunks(rows.size(), workers, [&](std::size_t a, std::size_t b) {
+        for (std::size_t c = a; c < b; ++c) {
+            const auto at = p->col_ptr[cuts[c]];
+            std::copy(rows[c].begin(), rows[c].end(), p->row_idx.begin() + at);
+            std::copy(sums[c].begin(), sums[c].end(), s.compressed.values.begin() + at);
+            std::vector<std::int64_t>().swap(rows[c]);
+            std::vector<double>().swap(sums[c]);
+        }
+    });
+    s.compressed.pattern = std::move(p);
+    return StiffnessMatrix{std::move(s)};
 }
 
 double StiffnessMatrix::diagonal(std::size_t j) const {

@@ -114,6 +114,10 @@ struct StiffnessMatrix {
 // the sums are the same to the bit for any thread count.
 void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationElements& by_eq, int threads);
 
+// Sparse storage on the pattern of e (as sparse_pattern makes it) with e's contributions summed
+// into it (as assemble_elements sums them), in one sweep over the elements.
+StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElements& by_eq, int threads);
+
 // Asks the kernel to back [p, p + bytes) by huge pages where it allows them: a large buffer then
 // costs a few page faults on first touch instead of one per 4 KiB. A hint; small ranges are left.
 void advise_huge_pages(const void* p, std::size_t bytes);

@@ -410,14 +410,17 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
         std::shared_ptr<const SparsePattern> pattern;
         const SparseStorage* before = earlier ? std::get_if<SparseStorage>(&earlier->matrix.storage) : nullptr;
         if (before && before->compressed.pattern && before->n == n) pattern = before->compressed.pattern;
-        if (!pattern && by_eq) pattern = std::make_shared<const SparsePattern>(sparse_pattern(elements, *by_eq, threads));
-        sol.matrix = pattern ? new_sparse(std::move(pattern)) : new_sparse(n);
-        auto& sp = std::get<SparseStorage>(sol.matrix.storage);
-        sp.ordering = choose_sparse_ordering(model);
-        if (by_eq) {
-            assemble_elements(sp, elements, *by_eq, threads);
+        if (!pattern && by_eq) {
+            sol.matrix = new_sparse_assembled(elements, *by_eq, threads);
             assembled = true;
+        } else {
+            sol.matrix = pattern ? new_sparse(std::move(pattern)) : new_sparse(n);
+            if (by_eq) {
+                assemble_elements(std::get<SparseStorage>(sol.matrix.storage), elements, *by_eq, threads);
+                assembled = true;
+            }
         }
+        std::get<SparseStorage>(sol.matrix.storage).ordering = choose_sparse_ordering(model);
     } else {
         sol.matrix = new_skyline(first_row);
     }

@@ -366,6 +366,15 @@ TEST(Kmat, ColumnWiseAssemblyEqualsAddingOneByOneOnAnyThreads) {
         EXPECT_TRUE(s.triplets.empty());
         EXPECT_TRUE(same_bytes(s.compressed.values, ref.compressed.values));
         EXPECT_TRUE(same_bytes(s.diag, ref.diag));
+        // pattern and sums in one sweep: the same positions and the same bytes
+        const auto fused = fea::new_sparse_assembled(r.e, *by_eq, threads);
+        const auto& f = std::get<fea::SparseStorage>(fused.storage);
+        ASSERT_TRUE(f.compressed.pattern);
+        EXPECT_EQ(f.compressed.pattern->col_ptr, swept->col_ptr);
+        EXPECT_EQ(f.compressed.pattern->row_idx, swept->row_idx);
+        EXPECT_TRUE(f.triplets.empty());
+        EXPECT_TRUE(same_bytes(f.compressed.values, ref.compressed.values));
+        EXPECT_TRUE(same_bytes(f.diag, ref.diag));
     }
 }
 
