@@ -20,6 +20,7 @@ std::atomic<int> depth{0};
 #if defined(__GLIBC__)
 constexpr int keep_bytes = 1 << 30;         // blocks below this come from the heap and stay there
 constexpr int default_threshold = 128 * 1024;  // glibc's M_MMAP_THRESHOLD and M_TRIM_THRESHOLD
+constexpr std::uintptr_t huge_page = std::uintptr_t(2) << 20;
 #endif
 
 }  // namespace
@@ -41,16 +42,27 @@ KeepFreedMemory::~KeepFreedMemory() {
 #endif
 }
 
+void advise_huge_pages(const void* p, std::size_t bytes) {
+#if defined(__GLIBC__)
+    if (!p || bytes < 2 * huge_page) return;
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (a + huge_page - 1) & ~(huge_page - 1), last = (a + bytes) & ~(huge_page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 void prepare_heap(std::size_t bytes) {
 #if defined(__GLIBC__)
     if (depth.load() == 0) return;
     constexpr std::size_t page = 4096;
-    constexpr std::size_t huge = std::size_t(2) << 20;
     const long pages = sysconf(_SC_PHYS_PAGES), page_bytes = sysconf(_SC_PAGESIZE);
     const std::size_t machine = pages > 0 && page_bytes > 0 ? std::size_t(pages) * std::size_t(page_bytes) : 0;
     // below the thresholds, so the block comes from the heap and stays in it once freed
     bytes = std::min({bytes, std::size_t(keep_bytes) / 2, machine / 4});
-    if (bytes < 4 * huge) return;
+    if (bytes < 4 * huge_page) return;
     char* block = static_cast<char*>(std::malloc(bytes));
     if (!block) return;
     // only the main heap keeps it: a block mapped apart (another thread's arena) goes back at once
@@ -58,9 +70,7 @@ void prepare_heap(std::size_t bytes) {
         std::free(block);
         return;
     }
-    const std::uintptr_t first = (std::uintptr_t(block) + huge - 1) & ~std::uintptr_t(huge - 1);
-    const std::uintptr_t last = (std::uintptr_t(block) + bytes) & ~std::uintptr_t(huge - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    advise_huge_pages(block, bytes);
     for (std::size_t at = 0; at < bytes; at += page) static_cast<volatile char*>(block)[at] = 0;
     std::free(block);
 #else

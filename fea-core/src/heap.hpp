@@ -18,6 +18,10 @@ public:
     KeepFreedMemory& operator=(const KeepFreedMemory&) = delete;
 };
 
+// Asks the kernel to back [p, p + bytes) by huge pages where it allows them: a large buffer then
+// costs a few page faults on first touch instead of one per 4 KiB. A hint; small ranges are left.
+void advise_huge_pages(const void* p, std::size_t bytes);
+
 // Makes about `bytes` of heap ready for the allocations that follow (at most a quarter of the
 // machine's memory), so they do not fault in page by page. Only inside a KeepFreedMemory scope,
 // which keeps the block once it is freed; elsewhere nothing.

@@ -3,7 +3,6 @@
 #include "threads.hpp"
 
 #include <cholmod.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -375,14 +374,6 @@ std::vector<double> StiffnessMatrix::diagonal_values(std::size_t a, std::size_t 
     d.reserve(b > a ? b - a : 0);
     for (std::size_t i = a; i < b; ++i) d.push_back(diagonal(i));
     return d;
-}
-
-void advise_huge_pages(const void* p, std::size_t bytes) {
-    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
-    if (!p || bytes < 2 * huge) return;
-    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t first = (a + huge - 1) & ~(huge - 1), last = (a + bytes) & ~(huge - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 StiffnessMatrix new_sparse(std::size_t n) {

@@ -6,6 +6,7 @@
 // profile path's relative test fails the sparse factorisation too, so the caller falls back.
 #pragma once
 
+#include "heap.hpp"
 #include "result.hpp"
 #include "skyline.hpp"
 
@@ -117,10 +118,6 @@ void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationEl
 // Sparse storage on the pattern of e (as sparse_pattern makes it) with e's contributions summed
 // into it (as assemble_elements sums them), in one sweep over the elements.
 StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElements& by_eq, int threads);
-
-// Asks the kernel to back [p, p + bytes) by huge pages where it allows them: a large buffer then
-// costs a few page faults on first touch instead of one per 4 KiB. A hint; small ranges are left.
-void advise_huge_pages(const void* p, std::size_t bytes);
 
 // v reserved for `count` items under that hint, before anything is written to them.
 template <class T>
