@@ -12,6 +12,9 @@ namespace {
 std::size_t free_heap_bytes() { return mallinfo2().fordblks; }
 
 TEST(Heap, PreparedMemoryStaysInTheHeapUntilTheScopeEnds) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator stands in for glibc's";
+#endif
     constexpr std::size_t mb = std::size_t(1) << 20;
     malloc_trim(0);
     const std::size_t before = free_heap_bytes();

@@ -66,7 +66,7 @@ Project with_sections(std::vector<FrameSection> sections) {
 TEST(ColorMode, SeventeenthSectionTakesTheFirstPaletteColourAgain) {
     std::vector<FrameSection> sections;
     for (int k = 17; k >= 1; --k) {  // listed backwards: the rank is by name, not by index
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof name, "S%02d", k);
         sections.push_back(fixture::rect_section(name, 300, 500));
     }
