@@ -5,6 +5,7 @@
 #include "app/design_ui_model.hpp"
 #include "base/text.hpp"
 #include "gui/design_ui.hpp"
+#include "gui/panel_kit.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +70,7 @@ void BM_DesignResultsBeamsTab(benchmark::State& state) {
     App app = designed_beams(5000, false);
     headless_design_frame(app, false);  // the labels and the window made outside the timing
     for (auto _ : state) headless_design_frame(app, false);
-    end_headless_design();
+    end_headless_frames();
 }
 BENCHMARK(BM_DesignResultsBeamsTab)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +79,7 @@ void BM_FailingMembersList(benchmark::State& state) {
     App app = designed_beams(5000, true);
     headless_design_frame(app, true);
     for (auto _ : state) headless_design_frame(app, true);
-    end_headless_design();
+    end_headless_frames();
 }
 BENCHMARK(BM_FailingMembersList)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "app/panels_model.hpp"
 #include "base/text.hpp"
 #include "gui/panels.hpp"
+#include "gui/panel_kit.hpp"
 #include "project/doc.hpp"
 
 #include <benchmark/benchmark.h>
@@ -64,7 +65,7 @@ void BM_ModelTabWithTablesOpen(benchmark::State& state) {
                                 counted_title(tr("Tabel area", "Area table"), p.areas.size())};
     headless_panel_frame(app, open, 400.0f, 1000.0f);  // the context made outside the timing
     for (auto _ : state) headless_panel_frame(app, open, 400.0f, 1000.0f);
-    end_headless_panels();
+    end_headless_frames();
 }
 BENCHMARK(BM_ModelTabWithTablesOpen)->Unit(benchmark::kMillisecond);
 
@@ -105,7 +106,7 @@ void BM_LoadsTabWithLargeCase(benchmark::State& state) {
         counted_title(tr("Kombinasi beban", "Load combinations"), p.combos.size())};
     headless_panel_frame(app, open, 400.0f, 1000.0f);  // the context made outside the timing
     for (auto _ : state) headless_panel_frame(app, open, 400.0f, 1000.0f);
-    end_headless_panels();
+    end_headless_frames();
 }
 BENCHMARK(BM_LoadsTabWithLargeCase)->Unit(benchmark::kMillisecond);
 

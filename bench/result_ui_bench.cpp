@@ -4,6 +4,7 @@
 #include "app/app.hpp"
 #include "base/text.hpp"
 #include "gui/result_ui.hpp"
+#include "gui/panel_kit.hpp"
 #include "project/doc.hpp"
 
 #include <benchmark/benchmark.h>
@@ -70,7 +71,7 @@ void BM_ResultTablesFrame(benchmark::State& state) {
     const std::size_t tab = std::size_t(state.range(0));
     headless_result_tables_frame(app, tab, 900.0f, 560.0f);  // the context made outside the timing
     for (auto _ : state) headless_result_tables_frame(app, tab, 900.0f, 560.0f);
-    end_headless_result_tables();
+    end_headless_frames();
 }
 BENCHMARK(BM_ResultTablesFrame)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace fea {
 
@@ -21,6 +22,13 @@ public:
 // Asks the kernel to back [p, p + bytes) by huge pages where it allows them: a large buffer then
 // costs a few page faults on first touch instead of one per 4 KiB. A hint; small ranges are left.
 void advise_huge_pages(const void* p, std::size_t bytes);
+
+// v reserved for `count` items under that hint, before anything is written to them.
+template <class T>
+void reserve_large(std::vector<T>& v, std::size_t count) {
+    v.reserve(count);
+    advise_huge_pages(v.data(), v.capacity() * sizeof(T));
+}
 
 // Makes about `bytes` of heap ready for the allocations that follow (at most a quarter of the
 // machine's memory), so they do not fault in page by page. Only inside a KeepFreedMemory scope,

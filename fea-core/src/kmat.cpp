@@ -203,48 +203,6 @@ void over_columns(const EquationElements& by_eq, int threads,
 
 }  // namespace
 
-SparsePattern sparse_pattern(const ElementTerms& e, const EquationElements& by_eq, int threads) {
-    const std::size_t n = by_eq.start.size() - 1;
-    SparsePattern p;
-    p.col_ptr.assign(n + 1, 0);
-    // one sweep: each chunk gathers its columns' rows (sorted, the diagonal last) and counts, then
-    // the chunks are copied into place once the column starts are known
-    const auto cuts = column_cuts(by_eq, threads);
-    std::vector<std::vector<std::int64_t>> rows(cuts.size() - 1);
-    over_columns(by_eq, threads, [&](std::size_t j0, std::size_t j1, std::size_t chunk) {
-        std::vector<std::size_t> mark(n, std::size_t(-1)), hits;
-        auto& out = rows[chunk];
-        // at most every term of every element on a column: reserved, only the used pages touched
-        std::size_t bound = 0;
-        for (std::size_t q = by_eq.start[j0]; q < by_eq.start[j1]; ++q) {
-            const std::size_t el = by_eq.element[q];
-            bound += e.start[el + 1] - e.start[el];
-        }
-        reserve_large(out, bound + (j1 - j0));
-        for (std::size_t j = j0; j < j1; ++j) {
-            const std::size_t first = out.size();
-            column_contributions(e, by_eq, j, hits, [&](std::size_t r, double) {
-                if (r == j || mark[r] == j) return;
-                mark[r] = j;
-                out.push_back(std::int64_t(r));
-            });
-            std::sort(out.begin() + std::ptrdiff_t(first), out.end());
-            out.push_back(std::int64_t(j));
-            p.col_ptr[j + 1] = std::int64_t(out.size() - first);
-        }
-    });
-    for (std::size_t j = 0; j < n; ++j) p.col_ptr[j + 1] += p.col_ptr[j];
-    reserve_large(p.row_idx, std::size_t(p.col_ptr[n]));
-    p.row_idx.resize(std::size_t(p.col_ptr[n]));
-    parallel_chunks(rows.size(), int(rows.size()), [&](std::size_t a, std::size_t b) {
-        for (std::size_t c = a; c < b; ++c) {
-            std::copy(rows[c].begin(), rows[c].end(), p.row_idx.begin() + p.col_ptr[cuts[c]]);
-            std::vector<std::int64_t>().swap(rows[c]);
-        }
-    });
-    return p;
-}
-
 void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationElements& by_eq, int threads) {
     const std::size_t n = by_eq.start.size() - 1;
     const SparsePattern* p = s.compressed.pattern && s.compressed.pattern->n() == n ? s.compressed.pattern.get() : nullptr;

@@ -70,9 +70,21 @@ struct EquationElements {
 // Nothing when a term's equation is n or more.
 std::optional<EquationElements> equation_elements(const ElementTerms& e, std::size_t n);
 
-// The pattern of the diagonal and every non-zero off-diagonal contribution of e, its columns shared
-// out among `threads` threads; the same positions as the sweep form above.
-SparsePattern sparse_pattern(const ElementTerms& e, const EquationElements& by_eq, int threads);
+// add(eq_a, eq_b, v) for every non-zero contribution of e, element by element and within an
+// element pair by pair: the order in which adding them one by one sums them.
+template <class Add>
+void for_each_contribution(const ElementTerms& e, Add&& add) {
+    for (std::size_t el = 0; el < e.size(); ++el) {
+        const double* k = e.matrix[el];
+        const std::size_t m = e.order[el];
+        for (std::size_t a = e.start[el]; a < e.start[el + 1]; ++a)
+            for (std::size_t b = e.start[el]; b < e.start[el + 1]; ++b) {
+                if (e.eq[b] < e.eq[a]) continue;
+                const double v = e.coef[a] * e.coef[b] * k[e.local[a] * m + e.local[b]];
+                if (v != 0.0) add(std::size_t(e.eq[a]), std::size_t(e.eq[b]), v);
+            }
+    }
+}
 
 // The upper triangle with the diagonal on a pattern, duplicates summed in the order added.
 struct CompressedUpper {
@@ -115,16 +127,10 @@ struct StiffnessMatrix {
 // the sums are the same to the bit for any thread count.
 void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationElements& by_eq, int threads);
 
-// Sparse storage on the pattern of e (as sparse_pattern makes it) with e's contributions summed
-// into it (as assemble_elements sums them), in one sweep over the elements.
+// Sparse storage on the pattern of e (the diagonal and every non-zero off-diagonal contribution,
+// the positions of the sweep form of sparse_pattern) with e's contributions summed into it (as
+// assemble_elements sums them), in one sweep over the elements.
 StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElements& by_eq, int threads);
-
-// v reserved for `count` items under that hint, before anything is written to them.
-template <class T>
-void reserve_large(std::vector<T>& v, std::size_t count) {
-    v.reserve(count);
-    advise_huge_pages(v.data(), v.capacity() * sizeof(T));
-}
 
 StiffnessMatrix new_sparse(std::size_t n);
 // Sparse storage that adds in place into `pattern` (zeros to start), with no triplets reserved.

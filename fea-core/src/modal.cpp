@@ -499,14 +499,19 @@ std::size_t count_positive(const MassMatrix& m) {
     return static_cast<std::size_t>(std::count_if(m.diagonal.begin(), m.diagonal.end(), [](double d) { return d > 0.0; }));
 }
 
+// The mass matrix of `first`, the lumped masses of the model's mass setting; a model whose
+// horizontal DOFs carry none retries with the vertical masses.
+MassMatrix modal_mass(const LinearSolution& solution, const std::vector<JointMass>& first) {
+    MassMatrix mm = assemble_mass_matrix(solution, first);
+    if (count_positive(mm) == 0 && solution.model->settings.lateral_mass_only)
+        mm = assemble_mass_matrix(solution, lumped_masses(solution, false));
+    return mm;
+}
+
 }  // namespace
 
 MassMatrix modal_mass(const LinearSolution& solution) {
-    // a model whose horizontal DOFs carry no mass retries with the vertical masses
-    const bool lateral_only = solution.model->settings.lateral_mass_only;
-    MassMatrix mm = assemble_mass_matrix(solution, lumped_masses(solution, lateral_only));
-    if (count_positive(mm) == 0 && lateral_only) mm = assemble_mass_matrix(solution, lumped_masses(solution, false));
-    return mm;
+    return modal_mass(solution, lumped_masses(solution, solution.model->settings.lateral_mass_only));
 }
 
 bool same_mass(const MassMatrix& a, const MassMatrix& b) {
@@ -530,10 +535,10 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     const bool lateral_only = model.settings.lateral_mass_only;
 
     // B. Masses.
-    MassMatrix mm = modal_mass(solution);
+    const std::vector<JointMass> masses = lumped_masses(solution, lateral_only);
+    MassMatrix mm = modal_mass(solution, masses);
     const std::size_t npos = count_positive(mm);
     if (npos == 0) return fail(AnalysisError::modal_failed("no mass in the model (check mass source)"));
-    const std::vector<JointMass> masses = lumped_masses(solution, lateral_only);
 
     // C. Sizes.
     const std::size_t p = std::min(npos, modes);
@@ -555,31 +560,26 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     // same factor finds them first and the iteration starts from its Ritz vectors, checked by the
     // same convergence test. Its basis holds at most 3p + 4·16 vectors.
     std::vector<double> start = subspace_start(mm, solution.diagonal, q);
-    // Earlier modes lead the start block, the seeded vectors fill the rest; the iteration
-    // mass-orthonormalises them again.
-    std::size_t warm_count = 0;
-    for (const std::vector<double>& v : warm) {
-        if (warm_count == q) break;
-        if (v.size() != n || n == 0) continue;
-        ++warm_count;
-    }
-    if (warm_count > 0) {
-        std::vector<double> mixed(n * q);
-        std::size_t col = 0;
-        for (const std::vector<double>& v : warm)
-            if (col < warm_count && v.size() == n) std::copy(v.begin(), v.end(), mixed.begin() + std::ptrdiff_t(col++ * n));
-        std::copy(start.begin(), start.begin() + std::ptrdiff_t((q - warm_count) * n),
-                  mixed.begin() + std::ptrdiff_t(warm_count * n));
-        start = std::move(mixed);
-    }
+    // Earlier modes of the same equations, at most q of them.
+    std::vector<const std::vector<double>*> lead;
+    for (const std::vector<double>& v : warm)
+        if (lead.size() < q && n > 0 && v.size() == n) lead.push_back(&v);
     // Lanczos only without a start holding all p modes: from eigenvectors the Krylov space
     // would not grow.
-    if (p >= lanczos_min_modes && warm_count < p) {
-        start = subspace_start(mm, solution.diagonal, q);
+    if (p >= lanczos_min_modes && lead.size() < p) {
         const std::size_t b = std::min<std::size_t>(q, 16);
         auto ritz = lanczos_start(mm, std::span<const double>(start.data(), n * b), b, solution.restrained, p, q,
                                   std::min(npos, 3 * p + 4 * b), solve);
         if (!ritz.empty()) start = std::move(ritz);
+    } else if (!lead.empty()) {
+        // the earlier modes lead the start block, the seeded vectors fill the rest; the
+        // iteration mass-orthonormalises them again
+        std::vector<double> mixed(n * q);
+        for (std::size_t col = 0; col < lead.size(); ++col)
+            std::copy(lead[col]->begin(), lead[col]->end(), mixed.begin() + std::ptrdiff_t(col * n));
+        std::copy(start.begin(), start.begin() + std::ptrdiff_t((q - lead.size()) * n),
+                  mixed.begin() + std::ptrdiff_t(lead.size() * n));
+        start = std::move(mixed);
     }
     SubspaceEigen eig = subspace_iteration(mm, solution.restrained, p, q, std::move(start), solve);
     rhs.clear();

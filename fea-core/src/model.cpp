@@ -162,4 +162,9 @@ SectionProps box_props(double h, double b, double t) {
     return composite_section_props(r, j, 2 * h * t, 2 * b * t);
 }
 
+bool is_supported(const FeJoint& j) {
+    return std::any_of(j.restraint.begin(), j.restraint.end(), [](bool r) { return r; }) ||
+           std::any_of(j.spring.begin(), j.spring.end(), [](double k) { return k != 0.0; });
+}
+
 }  // namespace fea

@@ -134,6 +134,8 @@ struct FeJoint {
     std::array<double, 6> mass{};          // t (UX, UY, UZ), t·m² (RX, RY, RZ)
     std::array<bool, 6> restraint{};       // held fixed, UX … RZ
 };
+// Restrained or on a spring in some component: a joint with a reaction.
+bool is_supported(const FeJoint& j);
 
 struct FeSection {
     std::string name;

@@ -141,11 +141,6 @@ std::size_t force_component(std::uint8_t direction) { return direction == 1 ? 1 
 // coordinate across the load: y for a load along X, x for a load along Y
 double across(const Vec3& p, std::uint8_t direction) { return direction == 1 ? p.x : p.y; }
 
-bool is_supported(const FeJoint& j) {
-    return std::any_of(j.restraint.begin(), j.restraint.end(), [](bool r) { return r; }) ||
-           std::any_of(j.spring.begin(), j.spring.end(), [](double k) { return k != 0.0; });
-}
-
 double base_level(const FeModel& model) {
     std::optional<double> supported, lowest;
     for (const auto& j : model.joints) {

@@ -51,13 +51,6 @@ bool has_offsets(const FrameElementData& f) {
     return f.rigid_i != 0.0 || f.rigid_j != 0.0 || f.offset_y != 0.0 || f.offset_z != 0.0;
 }
 
-// Restrained or on a spring in any component: a joint with a reaction.
-bool is_supported(const FeJoint& jt) {
-    for (std::size_t c = 0; c < 6; ++c)
-        if (jt.restraint[c] || jt.spring[c] != 0.0) return true;
-    return false;
-}
-
 // Terms of the four joints of a shell: local index 6 × node + component.
 void shell_terms(const DofMap& map, const FeShell& s, std::vector<ElementDofTerm>& out) {
     out.clear();
@@ -163,47 +156,8 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
     return fd;
 }
 
-// Every non-zero upper-triangle contribution (i ≤ j, v) of the members, the shells and the joint
-// springs, in assembly order.
-template <class Add>
-void for_each_contribution(const LinearSolution& sol, const std::vector<Mat24>& shell_k, Add&& add) {
-    const FeModel& model = *sol.model;
-    std::vector<ElementDofTerm> terms;
-    auto element = [&](const auto& k) {
-        for (const auto& ta : terms)
-            for (const auto& tb : terms) {
-                if (tb.equation < ta.equation) continue;
-                const double v = ta.coefficient * tb.coefficient * k[ta.local][tb.local];
-                if (v != 0.0) add(ta.equation, tb.equation, v);
-            }
-    };
-    for (std::size_t k = 0; k < model.frames.size(); ++k) {
-        const FeMember& m = model.frames[k];
-        expand_element_dofs(sol.dofs, m.i, m.j, terms);
-        element(rotate_to_global(sol.frames[k].axes, sol.frames[k].k_local));
-    }
-    for (std::size_t k = 0; k < model.shells.size(); ++k) {
-        shell_terms(sol.dofs, model.shells[k], terms);
-        element(shell_k[k]);
-    }
-    for (std::size_t j = 0; j < model.joints.size(); ++j) {
-        const FeJoint& jt = model.joints[j];
-        for (std::size_t c = 0; c < 6; ++c) {
-            const double ks = jt.spring[c];
-            if (ks == 0.0 || jt.restraint[c]) continue;
-            const DofRow row = dof_row(sol.dofs, j, c);
-            for (std::size_t a = 0; a < row.eq.size(); ++a)
-                for (std::size_t b = 0; b < row.eq.size(); ++b) {
-                    if (row.eq[b] < row.eq[a]) continue;
-                    const double v = row.coef[a] * row.coef[b] * ks;
-                    if (v != 0.0) add(row.eq[a], row.eq[b], v);
-                }
-        }
-    }
-}
-
-// The members (global matrices in frame_global), the shells (in shell_k) and the joint springs in the order
-// for_each_contribution visits them, for the column-wise sparse build.
+// The members (global matrices in frame_global), the shells (in shell_k) and the joint springs, in
+// assembly order: what every storage sums.
 ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& frame_global,
                            const std::vector<Mat24>& shell_k) {
     const FeModel& model = *sol.model;
@@ -242,6 +196,25 @@ ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& 
         }
     }
     return out;
+}
+
+// Sparse storage for `sol` on the earlier solve's pattern when it has one of the same size, else on
+// the pattern of `e`; true when e's contributions are summed into it (false only when e names an
+// equation out of range, left to the caller's one-by-one adding).
+bool new_sparse_storage(LinearSolution& sol, const ElementTerms& e, const LinearSolution* earlier, int threads) {
+    const std::size_t n = sol.dofs.equation_count;
+    const auto by_eq = equation_elements(e, n);
+    std::shared_ptr<const SparsePattern> pattern;
+    const SparseStorage* before = earlier ? std::get_if<SparseStorage>(&earlier->matrix.storage) : nullptr;
+    if (before && before->compressed.pattern && before->n == n) pattern = before->compressed.pattern;
+    if (!pattern && by_eq) {
+        sol.matrix = new_sparse_assembled(e, *by_eq, threads);
+        return true;
+    }
+    sol.matrix = pattern ? new_sparse(std::move(pattern)) : new_sparse(n);
+    if (!by_eq) return false;
+    assemble_elements(std::get<SparseStorage>(sol.matrix.storage), e, *by_eq, threads);
+    return true;
 }
 
 // Restraint of equations without stiffness, factorisation (with the profile fallback), the weak
@@ -397,8 +370,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     //    when it holds them all) and sums them in place
     // 7. assembly: members, shells, joint springs; sparse storage column by column in parallel
     const bool sparse = choose_sparse_storage(profile, std::getenv("FEA_SOLVER"));
-    bool assembled = false;
-    if (sparse) {
+    {
         std::vector<Mat12> frame_global;
         reserve_large(frame_global, model.frames.size());
         frame_global.resize(model.frames.size());
@@ -406,26 +378,16 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
             for (std::size_t k = a; k < b; ++k) frame_global[k] = rotate_to_global(sol.frames[k].axes, sol.frames[k].k_local);
         });
         const ElementTerms elements = element_terms(sol, frame_global, shell_k);
-        const auto by_eq = equation_elements(elements, n);
-        std::shared_ptr<const SparsePattern> pattern;
-        const SparseStorage* before = earlier ? std::get_if<SparseStorage>(&earlier->matrix.storage) : nullptr;
-        if (before && before->compressed.pattern && before->n == n) pattern = before->compressed.pattern;
-        if (!pattern && by_eq) {
-            sol.matrix = new_sparse_assembled(elements, *by_eq, threads);
-            assembled = true;
+        bool assembled = false;
+        if (sparse) {
+            assembled = new_sparse_storage(sol, elements, earlier, threads);
+            std::get<SparseStorage>(sol.matrix.storage).ordering = choose_sparse_ordering(model);
         } else {
-            sol.matrix = pattern ? new_sparse(std::move(pattern)) : new_sparse(n);
-            if (by_eq) {
-                assemble_elements(std::get<SparseStorage>(sol.matrix.storage), elements, *by_eq, threads);
-                assembled = true;
-            }
+            sol.matrix = new_skyline(first_row);
         }
-        std::get<SparseStorage>(sol.matrix.storage).ordering = choose_sparse_ordering(model);
-    } else {
-        sol.matrix = new_skyline(first_row);
+        if (!assembled)
+            for_each_contribution(elements, [&](std::size_t i, std::size_t j, double v) { sol.matrix.add(i, j, v); });
     }
-    if (!assembled)
-        for_each_contribution(sol, shell_k, [&](std::size_t i, std::size_t j, double v) { sol.matrix.add(i, j, v); });
     for (std::size_t k = 0; k < model.shells.size(); ++k)
         if (std::any_of(model.shells[k].joints.begin(), model.shells[k].joints.end(),
                         [&](std::size_t j) { return is_supported(model.joints[j]); }))
@@ -857,9 +819,7 @@ ElementForces recover_forces(const LinearSolution& sol, std::span<const double> 
     r.totals = {};
     for (std::size_t j = 0; j < nj; ++j) {
         const FeJoint& jt = model.joints[j];
-        bool support = false;
-        for (std::size_t c = 0; c < 6; ++c) support = support || jt.restraint[c] || jt.spring[c] != 0.0;
-        if (!support) continue;
+        if (!is_supported(jt)) continue;
         Six& R = r.reactions[j];
         for (std::size_t c = 0; c < 6; ++c) {
             if (jt.restraint[c]) R[c] = sums[j][c] - applied[j][c];

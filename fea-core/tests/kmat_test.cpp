@@ -320,18 +320,6 @@ RandomElements random_elements(std::size_t n, std::size_t count, std::uint32_t s
     return r;
 }
 
-// Every contribution of the elements one by one, element by element and pair by pair.
-template <class Add>
-void each_contribution(const fea::ElementTerms& e, Add&& add) {
-    for (std::size_t el = 0; el < e.size(); ++el)
-        for (std::size_t a = e.start[el]; a < e.start[el + 1]; ++a)
-            for (std::size_t b = e.start[el]; b < e.start[el + 1]; ++b) {
-                if (e.eq[b] < e.eq[a]) continue;
-                const double v = e.coef[a] * e.coef[b] * e.matrix[el][e.local[a] * e.order[el] + e.local[b]];
-                if (v != 0.0) add(e.eq[a], e.eq[b], v);
-            }
-}
-
 bool same_bytes(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
@@ -346,21 +334,19 @@ TEST(Kmat, ColumnWiseAssemblyEqualsAddingOneByOneOnAnyThreads) {
     const auto by_eq = fea::equation_elements(r.e, n);
     ASSERT_TRUE(by_eq);
     const auto swept = fea::sparse_pattern(n, [&](const fea::PositionSink& sink) {
-        each_contribution(r.e, [&](std::size_t i, std::size_t j, double) {
+        fea::for_each_contribution(r.e, [&](std::size_t i, std::size_t j, double) {
             if (i != j) sink(i, j);
         });
     });
     ASSERT_TRUE(swept);
     auto reference = fea::new_sparse(std::make_shared<const fea::SparsePattern>(*swept));
-    each_contribution(r.e, [&](std::size_t i, std::size_t j, double v) { reference.add(i, j, v); });
+    fea::for_each_contribution(r.e, [&](std::size_t i, std::size_t j, double v) { reference.add(i, j, v); });
     const auto& ref = std::get<fea::SparseStorage>(reference.storage);
     ASSERT_TRUE(ref.triplets.empty());
     for (int threads : {1, 2, 3, 8}) {
         SCOPED_TRACE(threads);
-        const auto p = fea::sparse_pattern(r.e, *by_eq, threads);
-        EXPECT_EQ(p.col_ptr, swept->col_ptr);
-        EXPECT_EQ(p.row_idx, swept->row_idx);
-        auto m = fea::new_sparse(std::make_shared<const fea::SparsePattern>(p));
+        // sums into a given pattern (of an earlier solve)
+        auto m = fea::new_sparse(std::make_shared<const fea::SparsePattern>(*swept));
         auto& s = std::get<fea::SparseStorage>(m.storage);
         fea::assemble_elements(s, r.e, *by_eq, threads);
         EXPECT_TRUE(s.triplets.empty());
@@ -392,9 +378,9 @@ TEST(Kmat, ColumnWiseAssemblyKeepsPositionsOutsideThePatternAsTriplets) {
     half.order.resize(150);
     const auto half_by_eq = fea::equation_elements(half, n);
     ASSERT_TRUE(half_by_eq);
-    const auto pattern = std::make_shared<const fea::SparsePattern>(fea::sparse_pattern(half, *half_by_eq, 1));
+    const auto pattern = std::get<fea::SparseStorage>(fea::new_sparse_assembled(half, *half_by_eq, 1).storage).compressed.pattern;
     auto reference = fea::new_sparse(pattern);
-    each_contribution(r.e, [&](std::size_t i, std::size_t j, double v) { reference.add(i, j, v); });
+    fea::for_each_contribution(r.e, [&](std::size_t i, std::size_t j, double v) { reference.add(i, j, v); });
     auto m = fea::new_sparse(pattern);
     fea::assemble_elements(std::get<fea::SparseStorage>(m.storage), r.e, *by_eq, 4);
     ASSERT_FALSE(std::get<fea::SparseStorage>(reference.storage).triplets.empty());

@@ -1,5 +1,6 @@
 #include "design/circcol.hpp"
 #include "design/ductility.hpp"
+#include "design/rcbeam.hpp"
 
 #include "base/format.hpp"
 #include "project/doc.hpp"
@@ -23,8 +24,6 @@ constexpr double k_es = 200000.0;  // MPa
 constexpr double k_ecu = 0.003;
 constexpr double k_bar_sizes[] = {16, 19, 22, 25, 29};  // mm
 constexpr double k_no_size = 9.9;
-
-double beta1(double fc) { return fc <= 28.0 ? 0.85 : std::max(0.85 - 0.05 * (fc - 28.0) / 7.0, 0.65); }
 
 struct Demand {
     const std::string* set = nullptr;
@@ -228,7 +227,7 @@ void design_circular_column(const DesignPass& dp, std::size_t frame, DesignResul
     // 6. shear (§22.5.5.1, §22.5.10.5.3 for a circle, d = 0.8·D)
     const double asp = k_pi * ds * ds / 4.0, dv = 0.8 * dd, root = std::sqrt(fc);
     const double vs = fyt * (k_pi / 2.0) * asp * dv / r.spiral_s / 1000.0;
-    const double vs_max = 0.66 * root * dd * dv / 1000.0, vc = 0.17 * std::min(root, 8.3) * dd * dv / 1000.0;
+    const double vs_max = 0.66 * root * dd * dv / 1000.0, vc = 0.17 * shear_root(fc) * dd * dv / 1000.0;
     r.phi_vn = 0.75 * (vc + std::min(vs, vs_max));
     // 7. ratio
     r.ratio = std::max(t.ratio, r.vu / std::max(r.phi_vn, 1e-9));

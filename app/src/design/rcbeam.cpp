@@ -19,9 +19,6 @@ constexpr const char* k_zone_names[] = {"Tumpuan I", "Lapangan", "Tumpuan J"};
 
 double bar_area(double d) { return std::numbers::pi * d * d / 4.0; }
 
-// √fc' for the concrete shear and torsion strengths, at most 8.3 MPa (SNI 2847 §22.5.3.1, §22.7.2.1).
-double shear_root(double fc) { return std::min(std::sqrt(fc), 8.3); }
-
 struct ZoneDemand {
     double mu_neg = 0.0, mu_pos = 0.0, vu = 0.0, tu = 0.0;
 };
@@ -339,6 +336,8 @@ std::optional<std::pair<const char*, double>> bad_beam_input(const BeamData& m, 
 }  // namespace
 
 double beta1(double fc) { return fc <= 28.0 ? 0.85 : std::max(0.85 - 0.05 * (fc - 28.0) / 7.0, 0.65); }
+
+double shear_root(double fc) { return std::min(std::sqrt(fc), 8.3); }
 
 std::optional<double> beam_steel_area(double mu, double b, double d, double fc, double fy) {
     const double rn = mu * 1e6 / (0.9 * b * d * d);

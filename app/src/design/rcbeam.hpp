@@ -17,6 +17,8 @@ namespace tavik {
 
 // SNI 2847:2019 §22.2: β1 of the stress block.
 double beta1(double fc);
+// √fc' of the concrete shear and torsion strengths, at most 8.3 MPa (§22.5.3.1, §22.7.2.1).
+double shear_root(double fc);
 
 // Required tension steel (mm²) for Mu (kN·m) on b × d (mm): ρ from Rn with φ = 0.9, at least
 // ρmin when Mu > 0; none when no solution exists or ρ exceeds the tension-controlled ρmax.

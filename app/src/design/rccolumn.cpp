@@ -322,7 +322,7 @@ void design_rc_column(const DesignPass& dp, std::size_t f, double fc, DesignResu
     }
     const double dd = m.h - (m.cover + m.tie + arr.db / 2.0);
     const double nu = 1000.0 * dm.p_min;  // N, the least compression; negative in tension
-    const double sq = std::min(std::sqrt(m.fc), 8.3);  // §22.5.3.1
+    const double sq = shear_root(m.fc);
     // §22.5.6.1 with compression, §22.5.7.1 with axial tension (not below 0)
     const double vc = nu >= 0.0 ? 0.17 * (1.0 + nu / (14.0 * ag)) * sq * m.b * dd / 1000.0
                                 : std::max(0.17 * (1.0 + nu / (3.5 * ag)) * sq * m.b * dd / 1000.0, 0.0);

@@ -2,6 +2,7 @@
 #include "design/ductility.hpp"
 
 #include "base/format.hpp"
+#include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
 #include "project/doc.hpp"
 
@@ -404,7 +405,7 @@ void check_srpmk(const DesignPass& dp, std::span<const fea::ResultSet> all, Desi
         // 11. shear with Ve, Vc dropped under small axial load (§18.7.6.2.1)
         const double dd = c.h - cv - c.tie_d - c.bar_d / 2.0;
         const double nu = 1000.0 * std::max(c.pu, 0.0);
-        double vc = 0.17 * (1.0 + nu / (14.0 * ag)) * std::min(std::sqrt(x.fc), 8.3) * c.b * dd / 1000.0;
+        double vc = 0.17 * (1.0 + nu / (14.0 * ag)) * shear_root(x.fc) * c.b * dd / 1000.0;
         if (vmpr >= c.ve / 2.0 && nu < ag * x.fc / 20.0) vc = 0.0;
         const double vs = s > 0.0 ? dd * prov * fyt / s / 1000.0 : 0.0;
         const double phi_vn = 0.75 * std::max(vs + vc, 1e-9);

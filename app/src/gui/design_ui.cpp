@@ -380,6 +380,4 @@ void headless_design_frame(App& app, bool failing) {
     });
 }
 
-void end_headless_design() { end_headless_frames(); }
-
 }  // namespace tavik

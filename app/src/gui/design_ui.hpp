@@ -22,8 +22,7 @@ void concrete_detailing_dialog(App& app);
 void failing_members_dialog(App& app, std::optional<FailingRow>& clicked);
 
 // Benchmark support: one frame of the design results body on its current tab (or of the failing
-// list) in a 1060 × 560 window of a context of its own, made on first use.
+// list) in a 1060 × 560 window of the panel kit's headless context (end_headless_frames).
 void headless_design_frame(App& app, bool failing);
-void end_headless_design();
 
 }  // namespace tavik

@@ -762,8 +762,6 @@ void headless_panel_frame(App& app, std::span<const std::string> open, float wid
     });
 }
 
-void end_headless_panels() { end_headless_frames(); }
-
 }  // namespace tavik
 
 // ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations

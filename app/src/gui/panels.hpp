@@ -49,10 +49,9 @@ void project_info_section(ProjectInfo& info);
 // Drawing paper, the eleven display check boxes, text and symbol sizes.
 void label_options_section(App& app);
 
-// The left panel drawn in a toolkit context of its own without a window (benchmarks): the
-// context is made on the first call and kept; sections titled in `open` are opened first.
+// The left panel drawn in the panel kit's headless context (end_headless_frames), for the
+// benchmarks; sections titled in `open` are opened first.
 void headless_panel_frame(App& app, std::span<const std::string> open, float width, float height);
-void end_headless_panels();  // the context of headless_panel_frame destroyed
 
 // ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations
 // The LOADS tab's sections and the load blocks of the properties panel, drawn over the edits

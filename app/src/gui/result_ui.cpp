@@ -230,8 +230,6 @@ void headless_result_tables_frame(App& app, std::size_t tab, float width, float 
                    [&] { show_result_tables(app, tab); });
 }
 
-void end_headless_result_tables() { end_headless_frames(); }
-
 // ---------------------------------------------------------------- section cut and force diagrams
 
 namespace {

@@ -13,10 +13,9 @@ void result_tabs(std::size_t& tab, const fea::ResultSet* shown);
 // The body of the result tables window on the analysis of `app` (present); `tab` is the
 // window's tab, changed by a click in the tab row.
 void show_result_tables(App& app, std::size_t& tab);
-// One frame of the body at `tab` in a toolkit context of its own without a display, for the
-// benchmarks; the context is made at the first call and kept until the end call.
+// One frame of the body at `tab` in the panel kit's headless context (end_headless_frames), for
+// the benchmarks.
 void headless_result_tables_frame(App& app, std::size_t tab, float width, float height);
-void end_headless_result_tables();
 
 // ---------------------------------------------------------------- section cut and force diagrams
 

@@ -206,18 +206,15 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
         const double inv_e = 1.0 / ed;
         const double a0 = (bx * cy - cx * by) * inv_e, a_y = (cx - bx) * inv_e, a_x = (by - cy) * inv_e;
         const double b0 = (cx * ay - ax * cy) * inv_e, b_y = (ax - cx) * inv_e, b_x = (cy - ay) * inv_e;
-        const double c0 = 1.0 - a0 - b0, c_y = -a_y - b_y, c_x = -a_x - b_x;
-        if (by_columns) {  // bounds on py along each column px
-            const double px_max = double(x1) + 0.5;
-            add_bound(r, 0, a0, a_x, a_y, limit, px_max);
-            add_bound(r, 1, b0, b_x, b_y, limit, px_max);
-            add_bound(r, 2, c0, c_x, c_y, limit, px_max);
-        } else {
-            const double py_max = double(t.y1) + 0.5;
-            add_bound(r, 0, a0, a_y, a_x, limit, py_max);
-            add_bound(r, 1, b0, b_y, b_x, limit, py_max);
-            add_bound(r, 2, c0, c_y, c_x, limit, py_max);
-        }
+        // bounds on px along each row py, or on py along each column px
+        const double line_max = by_columns ? double(x1) + 0.5 : double(t.y1) + 0.5;
+        const auto bound = [&](std::size_t k, double w0, double w_y, double w_x) {
+            if (by_columns) add_bound(r, k, w0, w_x, w_y, limit, line_max);
+            else add_bound(r, k, w0, w_y, w_x, limit, line_max);
+        };
+        bound(0, a0, a_y, a_x);
+        bound(1, b0, b_y, b_x);
+        bound(2, 1.0 - a0 - b0, -a_y - b_y, -a_x - b_x);
     }
     // the bounds' own rounding is far below this, in pixels
     constexpr double k_slack = 1e-3;

@@ -38,6 +38,16 @@ DesignResults design(const DesignFixture& f) {
 
 fea::ResultSet& ultimate(DesignFixture& f) { return set_named(f.o, "1.2D+1.6L"); }
 
+// The fixture's column checked with its given bars: 8D19, ties Ø10-150.
+void check_column_8d19(DesignFixture& f) {
+    Rebar& rb = f.p.sections[DesignFixture::column_section].rebar;
+    rb.mode = RebarMode::Check;
+    rb.col_bars = 8;
+    rb.d_main = 19;
+    rb.d_stirrup = 10;
+    rb.s_stirrup = 150;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- concrete beams
@@ -142,12 +152,7 @@ TEST(SniMemberCheck, ShearCapsTheConcreteRoot) {
     DesignFixture f = design_fixture();
     f.p.materials[0].strength = 80000.0;
     for (std::size_t k : {0u, 1u}) set_station(ultimate(f), DesignFixture::beam, k, {0, 200, 0, 0, 0, 0});
-    Rebar& rb = f.p.sections[DesignFixture::column_section].rebar;
-    rb.mode = RebarMode::Check;
-    rb.col_bars = 8;
-    rb.d_main = 19;
-    rb.d_stirrup = 10;
-    rb.s_stirrup = 150;
+    check_column_8d19(f);
     set_stations(ultimate(f), DesignFixture::col_a, [](std::size_t) { return fea::Six{0, 100, 0, 0, 0, 0}; });
     const DesignResults d = design(f);
     ASSERT_EQ(d.beams.size(), 1u);
@@ -260,12 +265,7 @@ TEST(SniMemberCheck, ColumnMagnifierWithCmBelowOne) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.m_j);
         DesignFixture f = design_fixture();
-        Rebar& rb = f.p.sections[DesignFixture::column_section].rebar;
-        rb.mode = RebarMode::Check;
-        rb.col_bars = 8;
-        rb.d_main = 19;
-        rb.d_stirrup = 10;
-        rb.s_stirrup = 150;
+        check_column_8d19(f);
         set_stations(ultimate(f), DesignFixture::col_a, [&](std::size_t k) {
             return fea::Six{-2000, 0, 0, 0, 0, r.m_i + (r.m_j - r.m_i) * double(k) / double(k_stations - 1)};
         });

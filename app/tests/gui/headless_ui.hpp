@@ -93,5 +93,4 @@ private:
     float width_;
 };
 
-
 }  // namespace tavik::fixture
