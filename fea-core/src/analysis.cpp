@@ -1,8 +1,10 @@
 #include "analysis.hpp"
 
 #include "heap.hpp"
+#include "threads.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -118,14 +120,34 @@ Result<double, AnalysisError> kept_modes(const LinearSolution& sol, std::size_t 
     return ms;
 }
 
-// Heap bytes of every result set and end-force list of the run (both bounds, block headers).
-std::size_t result_bytes(const FeModel& model, const LinearSolution& sol) {
+// The kind the combination's set gets: Signed for a linear combination of signed sets only.
+// `combo_kinds` holds those of the combinations before it.
+ResultKind combination_kind(const FeCombo& cb, std::size_t c, std::span<const ResultKind> combo_kinds) {
+    bool all_signed = cb.kind == ComboType::Linear && !cb.terms.empty();
+    for (const auto& term : cb.terms) {
+        const TermSource& src = term.first;
+        if (src.kind == TermSource::Kind::Spectral) all_signed = false;
+        if (src.kind == TermSource::Kind::Combo && (src.index >= c || combo_kinds[src.index] != ResultKind::Signed))
+            all_signed = false;
+    }
+    return all_signed ? ResultKind::Signed : ResultKind::MaxMin;
+}
+
+// Heap bytes of every result set and end-force list of the run, block headers included.
+std::size_t result_bytes(const FeModel& model) {
     auto block = [](std::size_t bytes) { return bytes == 0 ? 0 : ((bytes + 8 + 15) / 16) * 16; };
-    std::size_t one = block(model.joints.size() * sizeof(Six)) * 2 + block(sol.shells.size() * 8 * sizeof(double)) +
-                      block(sol.stations.size() * sizeof(std::vector<Six>));
-    for (const auto& st : sol.stations) one += block(st.size() * sizeof(Six));
-    const std::size_t sets = model.cases.size() + model.spectral.size() + model.combos.size();
-    return 2 * sets * one + model.cases.size() * block(sol.frames.size() * sizeof(std::array<double, 12>));
+    const std::size_t nf = model.frames.size();
+    const std::size_t one = block(model.joints.size() * sizeof(Six)) * 2 +
+                            block(model.shells.size() * 8 * sizeof(double)) + block(nf * sizeof(std::vector<Six>)) +
+                            nf * block(model.settings.stations * sizeof(Six));
+    // a signed set holds its values once, the others both bounds
+    std::size_t copies = model.cases.size() + 2 * model.spectral.size();
+    std::vector<ResultKind> kinds(model.combos.size());
+    for (std::size_t c = 0; c < model.combos.size(); ++c) {
+        kinds[c] = combination_kind(model.combos[c], c, kinds);
+        copies += kinds[c] == ResultKind::Signed ? 1 : 2;
+    }
+    return copies * one + model.cases.size() * block(nf * sizeof(std::array<double, 12>));
 }
 
 // One combination over `earlier`, the sets before it (load cases, spectral cases, combinations),
@@ -158,6 +180,57 @@ void combination_set(const LinearSolution& sol, const FeModel& model, const FeCo
         terms.push_back({&earlier[pos], factor});
     }
     combine_results_into(out, cb.name, cb.kind, terms);
+}
+
+// The combinations marked in `redo` into their places in `sets` (cases, spectral cases, then the
+// combinations, already sized). A combination waits only for the marked combinations it uses, so
+// those of one wave run side by side; each is the same arithmetic as alone. Their outputs are
+// shaped on this thread first, so the workers allocate nothing.
+void combine_in_waves(const LinearSolution& sol, const FeModel& model, std::vector<ResultSet>& sets,
+                      const std::vector<bool>& redo) {
+    const std::size_t first = model.cases.size() + model.spectral.size();
+    const std::size_t nc = model.combos.size();
+    std::vector<int> wave(nc, -1);
+    std::vector<ResultKind> kind(nc, ResultKind::MaxMin);
+    int last_wave = -1;
+    for (std::size_t c = 0; c < nc; ++c) {
+        if (!redo[c]) {
+            kind[c] = sets[first + c].kind;
+            continue;
+        }
+        int w = 0;
+        for (const auto& term : model.combos[c].terms) {
+            const TermSource& src = term.first;
+            if (src.kind == TermSource::Kind::Combo && src.index < c && redo[src.index])
+                w = std::max(w, wave[src.index] + 1);
+        }
+        wave[c] = w;
+        kind[c] = combination_kind(model.combos[c], c, kind);
+        last_wave = std::max(last_wave, w);
+    }
+    const Results* shape = first > 0 ? &sets.front().min : nullptr;
+    std::vector<std::size_t> batch;
+    for (int w = 0; w <= last_wave; ++w) {
+        batch.clear();
+        for (std::size_t c = 0; c < nc; ++c)
+            if (wave[c] == w) batch.push_back(c);
+        if (shape)
+            for (std::size_t c : batch) {
+                ResultSet& out = sets[first + c];
+                if (out.min.member_forces.size() != shape->member_forces.size()) out.min = *shape;
+                if (kind[c] != ResultKind::Signed && out.max.member_forces.size() != shape->member_forces.size())
+                    out.max = *shape;
+            }
+        std::atomic<std::size_t> next{0};
+        const int threads = loop_threads(batch.size(), 1);
+        parallel_chunks(std::size_t(threads), threads, [&](std::size_t, std::size_t) {
+            for (std::size_t i = next++; i < batch.size(); i = next++) {
+                const std::size_t pos = first + batch[i];
+                combination_set(sol, model, model.combos[batch[i]], std::span<const ResultSet>(sets.data(), pos),
+                                sets[pos]);
+            }
+        });
+    }
 }
 
 }  // namespace
@@ -203,7 +276,7 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
     out.sets.reserve(model.cases.size() + model.spectral.size() + model.combos.size());
 
     // 3.–5. Load cases with their equilibrium records.
-    prepare_heap(result_bytes(model, sol));
+    prepare_heap(result_bytes(model));
     const auto cases_start = std::chrono::steady_clock::now();
     for (const FeCase& c : model.cases) {
         auto r = solve_case(sol, c);
@@ -252,11 +325,8 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
     keep.spectral = model.spectral;
 
     // 8. Combinations, each from earlier sets.
-    for (const FeCombo& cb : model.combos) {
-        ResultSet set;
-        combination_set(sol, model, cb, out.sets, set);
-        out.sets.push_back(std::move(set));
-    }
+    out.sets.resize(out.sets.size() + model.combos.size());
+    combine_in_waves(sol, model, out.sets, std::vector<bool>(model.combos.size(), true));
 
     // 9. Assembly of the record.
     out.restrained_labels = sol.restrained_labels;
@@ -298,7 +368,7 @@ Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisR
     }
 
     // 2. Spectral cases whose case or modes changed.
-    std::vector<bool> changed(n_spectral + model.combos.size(), false);
+    std::vector<bool> changed(n_spectral, false);
     for (std::size_t s = 0; s < n_spectral; ++s) {
         if (!new_modes && model.spectral[s] == keep.spectral[s]) continue;
         if (!out.modal) fatal("spectral cases without modes");
@@ -307,21 +377,22 @@ Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisR
     }
     keep.spectral = model.spectral;
 
-    // 3. Combinations that use a rebuilt set, in order.
+    // 3. Combinations that use a rebuilt set.
+    std::vector<bool> redo(model.combos.size(), false);
     for (std::size_t c = 0; c < model.combos.size(); ++c) {
-        const FeCombo& cb = model.combos[c];
-        bool uses = false;
-        for (const auto& term : cb.terms) {
+        for (const auto& term : model.combos[c].terms) {
             const TermSource& src = term.first;
-            if (src.kind == TermSource::Kind::Spectral && src.index < n_spectral && changed[src.index]) uses = true;
-            if (src.kind == TermSource::Kind::Combo && src.index < c && changed[n_spectral + src.index]) uses = true;
+            if (src.kind == TermSource::Kind::Spectral && src.index < n_spectral && changed[src.index]) redo[c] = true;
+            if (src.kind == TermSource::Kind::Combo && src.index < c && redo[src.index]) redo[c] = true;
         }
-        if (!uses) continue;
-        const std::size_t pos = n_cases + n_spectral + c;
-        combination_set(sol, model, cb, std::span<const ResultSet>(out.sets.data(), pos), out.sets[pos]);
-        changed[n_spectral + c] = true;
     }
+    combine_in_waves(sol, model, out.sets, redo);
     return out;
+}
+
+std::size_t analysis_bytes(const FeModel& model) {
+    constexpr std::size_t solution_per_equation = 4096;  // matrix, factor, element data: a round figure
+    return result_bytes(model) + 6 * model.joints.size() * solution_per_equation;
 }
 
 const ResultSet* find_result(const AnalysisResults& results, std::string_view name) {

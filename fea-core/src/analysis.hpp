@@ -71,6 +71,11 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
 Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier,
                                                  AnalysisReuse& keep);
 
+// About the heap an analysis of the model holds at its peak, in bytes: the factorised solution and
+// every result set and end-force list of its present cases and combinations. A hint for
+// prepare_heap, not a bound.
+std::size_t analysis_bytes(const FeModel& model);
+
 // The first set named exactly `name`, or nullptr.
 const ResultSet* find_result(const AnalysisResults& results, std::string_view name);
 

@@ -1,5 +1,7 @@
 #include "heap.hpp"
 
+#include "threads.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -61,7 +63,7 @@ void prepare_heap(std::size_t bytes) {
     const long pages = sysconf(_SC_PHYS_PAGES), page_bytes = sysconf(_SC_PAGESIZE);
     const std::size_t machine = pages > 0 && page_bytes > 0 ? std::size_t(pages) * std::size_t(page_bytes) : 0;
     // below the thresholds, so the block comes from the heap and stays in it once freed
-    bytes = std::min({bytes, std::size_t(keep_bytes) / 2, machine / 4});
+    bytes = std::min({bytes, std::size_t(keep_bytes) - 2 * huge_page, machine / 4});
     if (bytes < 4 * huge_page) return;
     char* block = static_cast<char*>(std::malloc(bytes));
     if (!block) return;
@@ -71,7 +73,11 @@ void prepare_heap(std::size_t bytes) {
         return;
     }
     advise_huge_pages(block, bytes);
-    for (std::size_t at = 0; at < bytes; at += page) static_cast<volatile char*>(block)[at] = 0;
+    // first touches fault in parallel far faster than on one thread, most of all under a hypervisor
+    const std::size_t pages_total = (bytes + page - 1) / page;
+    parallel_chunks(pages_total, loop_threads(pages_total, 8192), [block](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) static_cast<volatile char*>(block)[i * page] = 0;
+    });
     std::free(block);
 #else
     (void)bytes;

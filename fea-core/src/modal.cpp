@@ -2,6 +2,7 @@
 
 #include "shell.hpp"
 #include "solver.hpp"
+#include "threads.hpp"
 
 #include <Eigen/Dense>
 
@@ -695,10 +696,20 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
         if (!(w > 0.0)) continue;
         const double a = spectral_acceleration(sc.points, modal.periods[i]) * sc.scale * modal.participation[i][dir] / (w * w);
         if (a == 0.0) continue;
-        std::vector<double> u(n);
-        for (std::size_t e = 0; e < n; ++e) u[e] = a * mode_vectors[i][e];
-        append_joint_values(joint_results(solution, u), joint_values);
         modes.push_back({w, i, a});
+    }
+    {
+        // each mode's joint values on its own, then in mode order
+        std::vector<std::vector<double>> per_mode(modes.size());
+        parallel_chunks(modes.size(), loop_threads(modes.size(), 1), [&](std::size_t b, std::size_t e) {
+            std::vector<double> u(n);
+            for (std::size_t c = b; c < e; ++c) {
+                const std::vector<double>& v = mode_vectors[modes[c].mode];
+                for (std::size_t q = 0; q < n; ++q) u[q] = modes[c].a * v[q];
+                append_joint_values(joint_results(solution, u), per_mode[c]);
+            }
+        });
+        for (const auto& v : per_mode) joint_values.insert(joint_values.end(), v.begin(), v.end());
     }
 
     ResultSet out;
@@ -746,42 +757,48 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
         return d;
     };
 
-    // 4. Member stations, one member at a time for all modes.
-    std::vector<double> buf, comb;
-    for (std::size_t k = 0; k < res.member_forces.size(); ++k) {
-        auto& rec = res.member_forces[k];
-        const std::size_t nv = 6 * rec.size();
-        buf.resize(nm * nv);
-        comb.resize(nv);
-        const FeMember& m = model.frames[k];
-        for (std::size_t i = 0; i < nm; ++i) {
-            const auto st = member_station_forces(solution, k, disp(i, m.i), disp(i, m.j));
-            for (std::size_t q = 0; q < st.size() && q < rec.size(); ++q)
-                std::copy(st[q].begin(), st[q].end(), buf.begin() + static_cast<std::ptrdiff_t>(i * nv + 6 * q));
+    // 4. Member stations, one member at a time for all modes; members apart on their own threads.
+    const std::size_t n_members = res.member_forces.size();
+    parallel_chunks(n_members, loop_threads(n_members, 500), [&](std::size_t first, std::size_t last) {
+        std::vector<double> buf, comb;
+        for (std::size_t k = first; k < last; ++k) {
+            auto& rec = res.member_forces[k];
+            const std::size_t nv = 6 * rec.size();
+            buf.resize(nm * nv);
+            comb.resize(nv);
+            const FeMember& m = model.frames[k];
+            for (std::size_t i = 0; i < nm; ++i) {
+                const auto st = member_station_forces(solution, k, disp(i, m.i), disp(i, m.j));
+                for (std::size_t q = 0; q < st.size() && q < rec.size(); ++q)
+                    std::copy(st[q].begin(), st[q].end(), buf.begin() + static_cast<std::ptrdiff_t>(i * nv + 6 * q));
+            }
+            combine_modal_values(buf.data(), nm, nv, rho, comb.data());
+            for (std::size_t q = 0; q < rec.size(); ++q) store(comb.data() + 6 * q, rec[q]);
         }
-        combine_modal_values(buf.data(), nm, nv, rho, comb.data());
-        for (std::size_t q = 0; q < rec.size(); ++q) store(comb.data() + 6 * q, rec[q]);
-    }
+    });
 
     // 5. Shell resultants, one shell at a time.
-    for (std::size_t k = 0; k < res.shell_forces.size(); ++k) {
-        const FeShell& s = model.shells[k];
-        const Material& mat = model.materials[s.material];
-        buf.resize(nm * 8);
-        comb.resize(8);
-        for (std::size_t i = 0; i < nm; ++i) {
-            std::array<double, 24> d{};
-            for (std::size_t node = 0; node < 4; ++node) {
-                const Six dn = disp(i, s.joints[node]);
-                std::copy(dn.begin(), dn.end(), d.begin() + static_cast<std::ptrdiff_t>(6 * node));
+    const std::size_t n_shells = res.shell_forces.size();
+    parallel_chunks(n_shells, loop_threads(n_shells, 1000), [&](std::size_t first, std::size_t last) {
+        std::vector<double> buf(nm * 8), comb(8);
+        for (std::size_t k = first; k < last; ++k) {
+            const FeShell& s = model.shells[k];
+            const Material& mat = model.materials[s.material];
+            for (std::size_t i = 0; i < nm; ++i) {
+                std::array<double, 24> d{};
+                for (std::size_t node = 0; node < 4; ++node) {
+                    const Six dn = disp(i, s.joints[node]);
+                    std::copy(dn.begin(), dn.end(), d.begin() + static_cast<std::ptrdiff_t>(6 * node));
+                }
+                const ShellResultants sr =
+                    shell_resultants(solution.shells[k].geometry, mat.e, mat.nu, s.thickness, d);
+                const double v[8] = {sr.Nx, sr.Ny, sr.Nxy, sr.Mx, sr.My, sr.Mxy, sr.Vx, sr.Vy};
+                std::copy(v, v + 8, buf.begin() + static_cast<std::ptrdiff_t>(8 * i));
             }
-            const ShellResultants sr = shell_resultants(solution.shells[k].geometry, mat.e, mat.nu, s.thickness, d);
-            const double v[8] = {sr.Nx, sr.Ny, sr.Nxy, sr.Mx, sr.My, sr.Mxy, sr.Vx, sr.Vy};
-            std::copy(v, v + 8, buf.begin() + static_cast<std::ptrdiff_t>(8 * i));
+            combine_modal_values(buf.data(), nm, 8, rho, comb.data());
+            store(comb.data(), res.shell_forces[k]);
         }
-        combine_modal_values(buf.data(), nm, 8, rho, comb.data());
-        store(comb.data(), res.shell_forces[k]);
-    }
+    });
 
     out.max = std::move(res);
     out.min = negated(out.max);

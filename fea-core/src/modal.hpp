@@ -74,7 +74,7 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
                                  std::size_t q, std::vector<double> start, const BlockSolve& solve);
 
 // From this many modes on, the subspace iteration starts from Lanczos Ritz vectors.
-inline constexpr std::size_t lanczos_min_modes = 16;
+inline constexpr std::size_t lanczos_min_modes = 12;
 
 // Start vectors of the subspace iteration for many modes: a block Lanczos run on K⁻¹M in the M
 // inner product with full reorthogonalisation, from the b columns of `start` (n × b), until the

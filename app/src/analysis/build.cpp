@@ -1065,6 +1065,7 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
 
     // 6.–7. seismic and spectral cases
     t0 = Clock::now();
+    fea::prepare_heap(fea::analysis_bytes(model));  // the solves ahead fault in no page one by one
     std::optional<fea::LinearSolution> first_order;  // of the seismic periods, taken over below
     std::optional<fea::ModalAnalysis> first_modes;   // its modes, the start of the later ones
     auto elf = add_seismic_cases(p, model, amplification, &first_order, &first_modes);
