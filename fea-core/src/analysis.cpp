@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -43,18 +44,36 @@ struct CaseResponse {
     std::vector<std::vector<MemberLoad>> loads;
 };
 
-// Load vector, one solve with the stored factor, and the force recovery of one case.
-Result<CaseResponse, AnalysisError> solve_case(const LinearSolution& sol, const FeCase& c) {
-    CaseResponse out;
-    out.loads = frame_loads_of_case(sol, c);
-    const std::vector<Vec12> fixed_end = frame_end_forces(sol, out.loads);
-    auto f = assemble_load_vector(sol, c, fixed_end);
-    if (!f) return fail(f.error());
-    std::vector<double> u = std::move(*f);
-    solve_in_place(sol.matrix, u);
-    for (std::size_t e : sol.restrained) u[e] = 0.0;
-    const std::vector<JointLoad> joint_loads = case_joint_loads(sol, c);
-    out.forces = element_forces(sol, u, out.loads, fixed_end, joint_loads);
+// Load vectors, one block solve with the stored factor, and the force recovery of the cases, in
+// their order; the cases apart on their own threads. The first failing case's error.
+Result<std::vector<CaseResponse>, AnalysisError> solve_cases(const LinearSolution& sol,
+                                                             std::span<const FeCase* const> cases) {
+    const std::size_t nc = cases.size();
+    std::vector<CaseResponse> out(nc);
+    std::vector<std::vector<Vec12>> fixed_end(nc);
+    std::vector<std::vector<double>> u(nc);
+    std::vector<std::optional<AnalysisError>> errors(nc);
+    const int threads = loop_threads(nc, 1);
+    parallel_chunks(nc, threads, [&](std::size_t a, std::size_t b) {
+        for (std::size_t i = a; i < b; ++i) {
+            out[i].loads = frame_loads_of_case(sol, *cases[i]);
+            fixed_end[i] = frame_end_forces(sol, out[i].loads);
+            auto f = assemble_load_vector(sol, *cases[i], fixed_end[i]);
+            if (f) u[i] = std::move(*f);
+            else errors[i] = f.error();
+        }
+    });
+    for (auto& e : errors)
+        if (e) return fail(std::move(*e));
+    solve_many(sol.matrix, u);
+    parallel_chunks(nc, threads, [&](std::size_t a, std::size_t b) {
+        for (std::size_t i = a; i < b; ++i) {
+            for (std::size_t e : sol.restrained) u[i][e] = 0.0;
+            const std::vector<JointLoad> joint_loads = case_joint_loads(sol, *cases[i]);
+            out[i].forces = element_forces(sol, u[i], out[i].loads, fixed_end[i], joint_loads);
+            std::vector<double>().swap(u[i]);
+        }
+    });
     return out;
 }
 
@@ -67,13 +86,19 @@ Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSo
     std::string note;
     for (std::size_t pass = 1; pass <= passes; ++pass) {
         std::vector<double> n_new(nf, 0.0);
+        std::vector<const FeCase*> cases;
+        std::vector<double> factors;
         for (const PDeltaTerm& t : model.settings.p_delta_terms) {
             if (t.case_ >= model.cases.size()) continue;
-            auto r = solve_case(sol, model.cases[t.case_]);
-            if (!r) return fail(r.error());
-            const auto& mf = r->forces.results.member_forces;
+            cases.push_back(&model.cases[t.case_]);
+            factors.push_back(t.factor);
+        }
+        auto rs = solve_cases(sol, cases);
+        if (!rs) return fail(rs.error());
+        for (std::size_t t = 0; t < cases.size(); ++t) {
+            const auto& mf = (*rs)[t].forces.results.member_forces;
             for (std::size_t k = 0; k < nf && k < mf.size(); ++k)
-                if (!mf[k].empty()) n_new[k] += t.factor * mf[k][mf[k].size() / 2][0];
+                if (!mf[k].empty()) n_new[k] += factors[t] * mf[k][mf[k].size() / 2][0];
         }
         double dn = 0.0;
         for (std::size_t k = 0; k < nf; ++k) {
@@ -278,9 +303,13 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
     // 3.–5. Load cases with their equilibrium records.
     prepare_heap(result_bytes(model));
     const auto cases_start = std::chrono::steady_clock::now();
-    for (const FeCase& c : model.cases) {
-        auto r = solve_case(sol, c);
-        if (!r) return fail(r.error());
+    std::vector<const FeCase*> cases;
+    for (const FeCase& c : model.cases) cases.push_back(&c);
+    auto responses = solve_cases(sol, cases);
+    if (!responses) return fail(responses.error());
+    for (std::size_t i = 0; i < model.cases.size(); ++i) {
+        const FeCase& c = model.cases[i];
+        CaseResponse* r = &(*responses)[i];
         EquilibriumRecord eq;
         eq.applied = equilibrium_check(sol, c, r->loads);
         eq.reaction_totals = r->forces.results.totals;
