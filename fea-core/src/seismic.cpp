@@ -268,11 +268,10 @@ std::pair<FeCase, FeCase> eccentric_cases(const FeModel& model, const FeCase& so
     const auto& loads = source.joint_loads;
 
     // first load of each joint in the case, where the torsion goes
-    auto first_load = [&](std::size_t joint) {
-        for (std::size_t i = 0; i < loads.size(); ++i)
-            if (loads[i].joint == joint) return i;
-        return loads.size();
-    };
+    std::vector<std::size_t> first_at(model.joints.size(), loads.size());
+    for (std::size_t i = loads.size(); i-- > 0;)
+        if (loads[i].joint < first_at.size()) first_at[loads[i].joint] = i;
+    auto first_load = [&](std::size_t joint) { return joint < first_at.size() ? first_at[joint] : loads.size(); };
 
     std::vector<Level> levels;
     for (std::size_t i = 0; i < loads.size(); ++i) level_of(levels, model.joints[loads[i].joint].pos.z).members.push_back(i);
