@@ -93,14 +93,25 @@ struct Buffers {
     std::vector<std::uint8_t>& colour;
 };
 
+// What the projection of every point shares: the pane's centre, the eye and the scale.
+struct Projection {
+    const Camera& cam;
+    double cx = 0.0, cy = 0.0;  // the pane's centre from its corner, points
+    Vec3 eye;
+    double s = 1.0;
+};
+
+Projection projection(const Camera& cam, float s) {
+    const paint::Pt centre = rect_centre(cam.rect);
+    return {cam, double(centre.x) - double(cam.rect.x0), double(centre.y) - double(cam.rect.y0), eye_of(cam), double(s)};
+}
+
 // The face's pixel positions and depths; false when it is skipped (too few points, or a point
 // too near a perspective eye).
-bool project_face(const Camera& cam, const Face& f, float s, std::vector<ScreenVertex>& out) {
+bool project_face(const Projection& pr, const Face& f, std::vector<ScreenVertex>& out) {
     out.clear();
     if (f.points.size() < 3) return false;
-    const paint::Pt centre = rect_centre(cam.rect);
-    const double cx = double(centre.x) - double(cam.rect.x0), cy = double(centre.y) - double(cam.rect.y0);
-    const Vec3 eye = eye_of(cam);
+    const Camera& cam = pr.cam;
     for (const Vec3& p : f.points) {
         double u = 0.0, v = 0.0, depth = 0.0;
         if (cam.ortho) {
@@ -109,14 +120,14 @@ bool project_face(const Camera& cam, const Face& f, float s, std::vector<ScreenV
             v = dot(d, cam.up) * cam.focal / cam.distance;
             depth = -dot(d, cam.forward);
         } else {
-            const Vec3 q = p - eye;
+            const Vec3 q = p - pr.eye;
             const double z = dot(q, cam.forward);
             if (!(z >= k_near_depth)) return false;
             u = dot(q, cam.right) / z * cam.focal;
             v = dot(q, cam.up) / z * cam.focal;
             depth = 1.0 / z;
         }
-        out.push_back({float((cx + u) * double(s)), float((cy - v) * double(s)), float(depth)});
+        out.push_back({float((pr.cx + u) * pr.s), float((pr.cy - v) * pr.s), float(depth)});
     }
     return true;
 }
@@ -140,7 +151,7 @@ std::optional<ScreenTriangle> screen_triangle(const ScreenVertex& A, const Scree
     const auto [x0, x1] = pixel_range(std::min({A.x, B.x, C.x}), std::max({A.x, B.x, C.x}), w);
     const auto [y0, y1] = pixel_range(std::min({A.y, B.y, C.y}), std::max({A.y, B.y, C.y}), h);
     if (x0 > x1 || y0 > y1) return std::nullopt;
-    return ScreenTriangle{A, B, C, e, std::uint32_t(y0), std::uint32_t(y1), index};
+    return ScreenTriangle{A, B, C, e, std::uint32_t(y0), std::uint32_t(y1), index, 0, 0};
 }
 
 // Where the samples px = x + 0.5 of a row can pass the inside test: px ≥ each lower bound and
@@ -359,21 +370,26 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
     std::vector<ScreenVertex>& v = scratch.vertices;
     std::vector<ScreenTriangle>& tris = scratch.triangles;
     tris.clear();
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-        if (!project_face(cam, faces[i], s, v)) continue;
-        const std::uint32_t index = std::uint32_t(std::min<std::size_t>(i, k_no_face - 1));
-        for (std::size_t k = 1; k + 1 < v.size(); ++k)
-            if (auto t = screen_triangle(v[0], v[k], v[k + 1], index, buf.w, buf.h)) tris.push_back(*t);
-    }
-    // 2. filled band by band of rows, each band's triangles in face order, so that the band's
-    // depth and face rows stay in the cache; a pixel sees its faces in the same order as
-    // without bands
+    // the triangles are filled band by band of rows, each band's triangles in face order, so
+    // that the band's depth and face rows stay in the cache; a pixel sees its faces in the same
+    // order as without bands. Each triangle's bands are counted as it is made.
     const std::uint32_t band_rows = std::clamp<std::uint32_t>(k_band_pixels / buf.w, 4, 512);
     const std::size_t n_bands = (buf.h + band_rows - 1) / band_rows;
     std::vector<std::uint32_t>& start = scratch.band_start;
     start.assign(n_bands + 1, 0);
-    for (const ScreenTriangle& t : tris)
-        for (std::uint32_t b = t.y0 / band_rows; b <= t.y1 / band_rows; ++b) ++start[b + 1];
+    const Projection pr = projection(cam, s);
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        if (!project_face(pr, faces[i], v)) continue;
+        const std::uint32_t index = std::uint32_t(std::min<std::size_t>(i, k_no_face - 1));
+        for (std::size_t k = 1; k + 1 < v.size(); ++k)
+            if (auto t = screen_triangle(v[0], v[k], v[k + 1], index, buf.w, buf.h)) {
+                t->band0 = std::uint16_t(t->y0 / band_rows);
+                t->band1 = std::uint16_t(t->y1 / band_rows);
+                for (std::uint32_t b = t->band0; b <= t->band1; ++b) ++start[b + 1];
+                tris.push_back(*t);
+            }
+    }
+    // 2. the triangles of each band
     for (std::size_t b = 0; b < n_bands; ++b) start[b + 1] += start[b];
     std::vector<std::uint32_t>& in_band = scratch.band_triangles;
     in_band.resize(start[n_bands]);
@@ -381,8 +397,7 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
         std::vector<std::uint32_t>& next = scratch.band_next;
         next.assign(start.begin(), start.end() - 1);
         for (std::size_t k = 0; k < tris.size(); ++k)
-            for (std::uint32_t b = tris[k].y0 / band_rows; b <= tris[k].y1 / band_rows; ++b)
-                in_band[next[b]++] = std::uint32_t(k);
+            for (std::uint32_t b = tris[k].band0; b <= tris[k].band1; ++b) in_band[next[b]++] = std::uint32_t(k);
     }
     // the depth of one band at a time, cleared with the band's face rows just before it is
     // filled, while they are in the cache

@@ -83,12 +83,13 @@ struct ScreenVertex {
     float x = 0.0f, y = 0.0f, depth = 0.0f;
 };
 // A triangle of the fan of a face, ready to fill: its pixel positions, doubled signed area e,
-// the rows of its box and the index of its face.
+// the rows of its box, the index of its face and the bands of rows it meets.
 struct ScreenTriangle {
     ScreenVertex a, b, c;
     float e = 0.0f;
     std::uint32_t y0 = 0, y1 = 0;
     std::uint32_t index = 0;
+    std::uint16_t band0 = 0, band1 = 0;  // a band has at least 4 rows of at most 16384
 };
 struct RasterScratch {
     std::vector<float> depth;
