@@ -7,6 +7,9 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tavik {
 
@@ -155,26 +158,29 @@ std::optional<ScreenTriangle> screen_triangle(const ScreenVertex& A, const Scree
 }
 
 // Where the samples px = x + 0.5 of a row can pass the inside test: px ≥ each lower bound and
-// ≤ each upper bound, every bound c0 + c1·py; bounds a weight does not give are ±1e300.
+// ≤ each upper bound, every bound c0 + c1·py; bounds not given are ±1e300. The three weights'
+// px coefficients sum to zero, so at most two bounds fall on one side; leaving one out would
+// only widen the span.
 struct RowSpans {
-    std::array<double, 3> lo0{-1e300, -1e300, -1e300}, lo1{};
-    std::array<double, 3> hi0{1e300, 1e300, 1e300}, hi1{};
+    std::array<double, 2> lo0{-1e300, -1e300}, lo1{};
+    std::array<double, 2> hi0{1e300, 1e300}, hi1{};
+    std::size_t n_lo = 0, n_hi = 0;
 };
 
 // The weight α0 + αy·py + β·px must be at least `limit`, rows up to py_max. A weight constant
 // along the rows gives no bound (the box limits its rows), nor one whose bound cannot be
 // trusted to a small fraction of a pixel.
-void add_bound(RowSpans& r, std::size_t k, double alpha0, double alpha_y, double beta, double limit, double py_max) {
+void add_bound(RowSpans& r, double alpha0, double alpha_y, double beta, double limit, double py_max) {
     if (beta == 0.0) return;
     const double inv = 1.0 / beta;
     const double c0 = (limit - alpha0) * inv, c1 = -alpha_y * inv;
     if (!(std::fabs(c0) + std::fabs(c1) * py_max < 1e9)) return;
-    if (beta > 0.0) {
-        r.lo0[k] = c0;
-        r.lo1[k] = c1;
-    } else {
-        r.hi0[k] = c0;
-        r.hi1[k] = c1;
+    if (beta > 0.0 && r.n_lo < 2) {
+        r.lo0[r.n_lo] = c0;
+        r.lo1[r.n_lo++] = c1;
+    } else if (beta < 0.0 && r.n_hi < 2) {
+        r.hi0[r.n_hi] = c0;
+        r.hi1[r.n_hi++] = c1;
     }
 }
 
@@ -219,13 +225,13 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
         const double b0 = (cx * ay - ax * cy) * inv_e, b_y = (ax - cx) * inv_e, b_x = (cy - ay) * inv_e;
         // bounds on px along each row py, or on py along each column px
         const double line_max = by_columns ? double(x1) + 0.5 : double(t.y1) + 0.5;
-        const auto bound = [&](std::size_t k, double w0, double w_y, double w_x) {
-            if (by_columns) add_bound(r, k, w0, w_x, w_y, limit, line_max);
-            else add_bound(r, k, w0, w_y, w_x, limit, line_max);
+        const auto bound = [&](double w0, double w_y, double w_x) {
+            if (by_columns) add_bound(r, w0, w_x, w_y, limit, line_max);
+            else add_bound(r, w0, w_y, w_x, limit, line_max);
         };
-        bound(0, a0, a_y, a_x);
-        bound(1, b0, b_y, b_x);
-        bound(2, 1.0 - a0 - b0, -a_y - b_y, -a_x - b_x);
+        bound(a0, a_y, a_x);
+        bound(b0, b_y, b_x);
+        bound(1.0 - a0 - b0, -a_y - b_y, -a_x - b_x);
     }
     // the bounds' own rounding is far below this, in pixels
     constexpr double k_slack = 1e-3;
@@ -265,18 +271,49 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
     const std::int64_t j0 = by_columns ? x0 : y0, j1 = by_columns ? x1 : y1;
     const double box0 = double(by_columns ? y0 : x0), box1 = double(by_columns ? y1 : x1);
     constexpr std::int64_t k_lines = 512;
-    std::array<std::int32_t, k_lines> line, span_a, span_b;
+    std::array<std::int32_t, k_lines + 1> line, span_a, span_b;  // two lines a step: one spare
     // pixel i has its sample at i + 0.5: the bounds on i, widened by the slack
-    const double l0 = r.lo0[0] - 0.5 - k_slack, l1 = r.lo0[1] - 0.5 - k_slack, l2 = r.lo0[2] - 0.5 - k_slack;
-    const double h0 = r.hi0[0] - 0.5 + k_slack, h1 = r.hi0[1] - 0.5 + k_slack, h2 = r.hi0[2] - 0.5 + k_slack;
-    const double dl0 = r.lo1[0], dl1 = r.lo1[1], dl2 = r.lo1[2], dh0 = r.hi1[0], dh1 = r.hi1[1], dh2 = r.hi1[2];
+    const double l0 = r.lo0[0] - 0.5 - k_slack, l1 = r.lo0[1] - 0.5 - k_slack;
+    const double h0 = r.hi0[0] - 0.5 + k_slack, h1 = r.hi0[1] - 0.5 + k_slack;
+    const double dl0 = r.lo1[0], dl1 = r.lo1[1], dh0 = r.hi1[0], dh1 = r.hi1[1];
+#if defined(__SSE2__)
+    // two lines at a time: the same steps as below, lane by lane
+    const __m128d vl0 = _mm_set1_pd(l0), vl1 = _mm_set1_pd(l1), vh0 = _mm_set1_pd(h0), vh1 = _mm_set1_pd(h1);
+    const __m128d vdl0 = _mm_set1_pd(dl0), vdl1 = _mm_set1_pd(dl1), vdh0 = _mm_set1_pd(dh0), vdh1 = _mm_set1_pd(dh1);
+    const __m128d vb0 = _mm_set1_pd(box0), vb1 = _mm_set1_pd(box1), vb0m = _mm_set1_pd(box0 - 1.0), vb1p = _mm_set1_pd(box1 + 1.0);
+#endif
     for (std::int64_t ja = j0; ja <= j1; ja += k_lines) {
         const std::int64_t jb = std::min(j1, ja + k_lines - 1);
         std::int64_t n = 0;
+#if defined(__SSE2__)
+        __m128d q = _mm_set_pd(double(ja) + 1.5, double(ja) + 0.5);  // the samples' lines
+        const __m128d two = _mm_set1_pd(2.0);
+        for (std::int64_t j = ja; j <= jb; j += 2, q = _mm_add_pd(q, two)) {
+            const __m128d first = _mm_min_pd(
+                _mm_max_pd(_mm_max_pd(_mm_add_pd(vl0, _mm_mul_pd(vdl0, q)), _mm_add_pd(vl1, _mm_mul_pd(vdl1, q))), vb0), vb1p);
+            const __m128d last = _mm_max_pd(
+                _mm_min_pd(_mm_min_pd(_mm_add_pd(vh0, _mm_mul_pd(vdh0, q)), _mm_add_pd(vh1, _mm_mul_pd(vdh1, q))), vb1), vb0m);
+            const __m128i ta = _mm_cvttpd_epi32(first), tb = _mm_cvttpd_epi32(last);
+            // the lanes' masks as 32-bit −1 where the truncation fell short of the bound
+            const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(ta), first)), 0x08);
+            const __m128i down = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(tb), last)), 0x08);
+            const __m128i ia = _mm_sub_epi32(ta, up), ib = _mm_add_epi32(tb, down);
+            const std::int32_t a_0 = _mm_cvtsi128_si32(ia), b_0 = _mm_cvtsi128_si32(ib);
+            const std::int32_t a_1 = _mm_cvtsi128_si32(_mm_srli_si128(ia, 4)), b_1 = _mm_cvtsi128_si32(_mm_srli_si128(ib, 4));
+            line[std::size_t(n)] = std::int32_t(j);
+            span_a[std::size_t(n)] = a_0;
+            span_b[std::size_t(n)] = b_0;
+            n += a_0 <= b_0;
+            line[std::size_t(n)] = std::int32_t(j + 1);
+            span_a[std::size_t(n)] = a_1;
+            span_b[std::size_t(n)] = b_1;
+            n += (a_1 <= b_1) & (j + 1 <= jb);
+        }
+#else
         double q = double(ja) + 0.5;  // the samples' line, as float(j) + 0.5f
         for (std::int64_t j = ja; j <= jb; ++j, q += 1.0) {
-            const double first = std::min(std::max(std::max(std::max(l0 + dl0 * q, l1 + dl1 * q), l2 + dl2 * q), box0), box1 + 1.0);
-            const double last = std::max(std::min(std::min(std::min(h0 + dh0 * q, h1 + dh1 * q), h2 + dh2 * q), box1), box0 - 1.0);
+            const double first = std::min(std::max(std::max(l0 + dl0 * q, l1 + dl1 * q), box0), box1 + 1.0);
+            const double last = std::max(std::min(std::min(h0 + dh0 * q, h1 + dh1 * q), box1), box0 - 1.0);
             const std::int32_t ta = std::int32_t(first), tb = std::int32_t(last);  // ≥ −1: toward zero
             const std::int32_t ia = ta + std::int32_t(double(ta) < first), ib = tb - std::int32_t(double(tb) > last);
             line[std::size_t(n)] = std::int32_t(j);
@@ -284,6 +321,7 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
             span_b[std::size_t(n)] = ib;
             n += ia <= ib;
         }
+#endif
         for (std::int64_t k = 0; k < n; ++k) {
             const std::size_t u = std::size_t(k);
             if (by_columns) fill_column(line[u], span_a[u], span_b[u]);

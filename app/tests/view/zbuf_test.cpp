@@ -394,6 +394,8 @@ TEST(Zbuf, SpanFillGivesTheBytesOfThePerPixelTest) {
         {"perspective 1 ppp", 90, 70, 1.0f, false, true, 60},  {"perspective 1.75 ppp", 60, 40, 1.75f, false, false, 60},
         // wide enough that the rows are filled in several bands (131072 pixels a band)
         {"ortho wide, bands", 1400, 150, 1.0f, true, true, 40},
+        // narrow and tall: one band of 512 rows, every row of a pane-wide face holds a span
+        {"ortho tall, 512-row band", 60, 600, 1.0f, true, false, 30},
     };
     std::mt19937 rng(20261216);
     for (const Case& c : cases) {
