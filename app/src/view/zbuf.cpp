@@ -369,13 +369,11 @@ void write_pixels(const Buffers& buf, std::span<const Face> faces, bool thick, c
     std::uint8_t* marked = rows.data() + 2 * std::size_t(w);
     for (std::uint32_t y = 0; y < h; ++y) {
         const std::uint32_t* f = buf.face.data() + std::size_t(y) * w;
-        const bool has_below = y + 1 < h;
-        const std::uint32_t* below = f + w;
+        const std::uint32_t* below = y + 1 < h ? f + w : f;  // the last row has none: equal to itself
         std::uint8_t* right = thick ? here : marked;
-        for (std::uint32_t x = 0; x + 1 < w; ++x) right[x] = std::uint8_t(f[x] != f[x + 1]);
-        right[w - 1] = 0;
-        if (has_below)
-            for (std::uint32_t x = 0; x < w; ++x) right[x] = std::uint8_t(right[x] | (f[x] != below[x]));
+        const std::size_t last = std::size_t(w) - 1;
+        for (std::size_t x = 0; x < last; ++x) right[x] = std::uint8_t((f[x] != f[x + 1]) | (f[x] != below[x]));
+        right[last] = std::uint8_t(f[last] != below[last]);
         if (thick) {  // in the last row `here` is only "differs right": it marks itself and its right
             marked[0] = std::uint8_t(here[0] | above[0]);
             for (std::uint32_t x = 1; x < w; ++x) marked[x] = std::uint8_t(here[x] | here[x - 1] | above[x]);
