@@ -74,7 +74,6 @@ Model bench_model(int nx, int ny, int storeys, int n_sets) {
                     st.push_back({0, 120 * a * (1 - 2 * t), 0, 2 * a, 0, 150 * a * (t * (1 - t) * 6 - 1)});
             }
         }
-        set.max = set.min;
         m.o.analysis_results.sets.push_back(std::move(set));
     }
     return m;

@@ -158,8 +158,8 @@ void BM_SpectralMemory(benchmark::State& state) {
         auto set = fea::spectral_response(*sol, ma->modal, ma->mode_vectors, sc);
         spectral_ms = ms(t0);
         peak_mb = double(g_peak.load() - before) / 1e6;
-        values = 12 * set.max.displacements.size() + 6 + 8 * set.max.shell_forces.size();
-        for (const auto& mf : set.max.member_forces) values += 6 * mf.size();
+        values = 12 * fea::upper(set).displacements.size() + 6 + 8 * fea::upper(set).shell_forces.size();
+        for (const auto& mf : fea::upper(set).member_forces) values += 6 * mf.size();
         benchmark::DoNotOptimize(set);
     }
     const double modes = double(ma->mode_vectors.size());

@@ -30,7 +30,7 @@ std::size_t result_bytes(const fea::AnalysisResults& r) {
     };
     for (const auto& s : r.sets) {
         of(s.min);
-        of(s.max);
+        of(s.max);  // empty for a signed set
     }
     return n;
 }

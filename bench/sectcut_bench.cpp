@@ -45,24 +45,23 @@ AnalysisOutput synthetic_model() {
     st.resize(o.model.frames.size());
     fea::ResultSet set;
     set.name = "D";
-    set.max.member_forces.resize(o.model.frames.size());
+    set.min.member_forces.resize(o.model.frames.size());
     for (std::size_t f = 0; f < o.model.frames.size(); ++f) {
         const fea::FeMember& m = o.model.frames[f];
         const double len = norm(o.model.joints[m.j].pos - o.model.joints[m.i].pos);
         for (std::size_t q = 0; q < stations; ++q) {
             st[f].push_back(len * double(q) / double(stations - 1));
-            set.max.member_forces[f].push_back({-100.0, 5.0, 2.0, 0.1, 3.0 - double(q), 4.0 + double(q)});
+            set.min.member_forces[f].push_back({-100.0, 5.0, 2.0, 0.1, 3.0 - double(q), 4.0 + double(q)});
         }
     }
-    set.max.shell_forces.assign(o.model.shells.size(), {1, -40, 2, 0, 0, 0, 0.5, 0.3});
-    set.min = set.max;
+    set.min.shell_forces.assign(o.model.shells.size(), {1, -40, 2, 0, 0, 0, 0.5, 0.3});
     o.analysis_results.sets.push_back(std::move(set));
     return o;
 }
 
 void BM_SectionCut(benchmark::State& state) {
     static const AnalysisOutput o = synthetic_model();
-    const fea::Results& block = o.analysis_results.sets[0].max;
+    const fea::Results& block = fea::upper(o.analysis_results.sets[0]);
     std::size_t cut = 0;
     for (auto _ : state) {
         const CutResult r = section_cut_forces(o, block, 2, 5.0, std::nullopt, {});

@@ -318,8 +318,7 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
         out.end_forces.push_back(std::move(r->forces.end_forces));
         ResultSet set;
         set.name = c.name;
-        set.min = r->forces.results;
-        set.max = std::move(r->forces.results);
+        set.min = std::move(r->forces.results);  // signed: held once
         set.kind = ResultKind::Signed;
         out.sets.push_back(std::move(set));
     }

@@ -42,8 +42,8 @@ void each(Results& r, F f) {
 
 // The term's sets giving its lower and upper bound once scaled by f (exchanged when f < 0).
 std::pair<const Results*, const Results*> bound_sources(const ComboTerm& t) {
-    if (t.factor < 0.0) return {&t.set->max, &t.set->min};
-    return {&t.set->min, &t.set->max};
+    if (t.factor < 0.0) return {&upper(*t.set), &lower(*t.set)};
+    return {&lower(*t.set), &upper(*t.set)};
 }
 
 // dst takes the shape of src with every value 0, keeping its buffers where they are large enough.
@@ -83,16 +83,16 @@ void combine_results_into(ResultSet& out, std::string_view name, ComboType type,
     const bool all_signed = std::all_of(terms.begin(), terms.end(),
                                         [](const ComboTerm& t) { return t.set->kind == ResultKind::Signed; });
     if (type == ComboType::Linear && all_signed) {
-        // min and max of a signed set hold the same values: one sum serves both bounds
+        // a signed set's one copy is both its bounds: the sum is signed and held once
         for (const auto& t : terms) {
             const double f = t.factor;
             zip(out.min, t.set->min, t.set->min, [f](double& a, double v, double) { a += f * v; });
         }
-        out.max = out.min;
+        out.max = Results{};  // no stale bounds from an earlier evaluation of another kind
         out.kind = ResultKind::Signed;
         return;
     }
-    out.max = out.min;
+    zero_into(out.max, out.min);
     switch (type) {
         case ComboType::Linear:
             for (const auto& t : terms) {
@@ -128,8 +128,7 @@ void combine_results_into(ResultSet& out, std::string_view name, ComboType type,
                 });
             }
             if (squares) each(out.max, [](double& x) { x = std::sqrt(x); });
-            out.min = out.max;
-            each(out.min, [](double& x) { x = -x; });
+            zip(out.min, out.max, out.max, [](double& a, double u, double) { a = -u; });
             break;
         }
     }

@@ -26,17 +26,25 @@ struct Results {
 };
 
 enum class ResultKind : std::uint8_t {
-    Signed = 0,    // min = max: the signed values
+    Signed = 0,    // the signed values, held once in min
     Spectral = 1,  // max the combined modal magnitudes, min the same negated
     MaxMin = 2,    // independent lower and upper bounds
 };
 
+// A Signed set holds its values once, in `min`; its `max` stays empty (a default Results) and
+// both bounds are `min`. Spectral and MaxMin sets hold both bounds. Readers take the bounds
+// through lower() and upper(), never `max` directly; writers of a Signed set write `min` only.
 struct ResultSet {
     std::string name;
     Results min;
     Results max;
     ResultKind kind = ResultKind::Signed;
 };
+
+// The lower bound of every value.
+inline const Results& lower(const ResultSet& s) { return s.min; }
+// The upper bound of every value: `min` for a Signed set, `max` otherwise.
+inline const Results& upper(const ResultSet& s) { return s.kind == ResultKind::Signed ? s.min : s.max; }
 
 // One term of a combination: an earlier set (not owned) and its factor.
 struct ComboTerm {

@@ -675,13 +675,13 @@ TEST(Modal, SpectralResponseOfSingleOscillatorMatchesHandValue) {
         EXPECT_EQ(set.kind, fea::ResultKind::Spectral);
         const double u = r.sa * r.scale * mass / k;
         const double v = mass * r.sa * r.scale;
-        EXPECT_NEAR(set.max.displacements[1][0], u, 1e-9 * u);
+        EXPECT_NEAR(fea::upper(set).displacements[1][0], u, 1e-9 * u);
         EXPECT_NEAR(set.min.displacements[1][0], -u, 1e-9 * u);
-        EXPECT_NEAR(set.max.reactions[0][0], v, 1e-9 * v);
-        EXPECT_NEAR(set.max.totals[0], v, 1e-9 * v);
-        EXPECT_NEAR(set.max.reactions[0][4], v * L, 1e-9 * v * L);
+        EXPECT_NEAR(fea::upper(set).reactions[0][0], v, 1e-9 * v);
+        EXPECT_NEAR(fea::upper(set).totals[0], v, 1e-9 * v);
+        EXPECT_NEAR(fea::upper(set).reactions[0][4], v * L, 1e-9 * v * L);
         // base station of the column: shear V and moment V L, tip moment 0
-        const auto& st = set.max.member_forces[0];
+        const auto& st = fea::upper(set).member_forces[0];
         ASSERT_EQ(st.size(), 11u);
         EXPECT_NEAR(std::max(st[0][1], st[0][2]), v, 1e-9 * v);
         EXPECT_NEAR(std::max(st[0][4], st[0][5]), v * L, 1e-9 * v * L);
@@ -693,13 +693,13 @@ TEST(Modal, SpectralResponseOfSingleOscillatorMatchesHandValue) {
     }
     // Y direction: no participation, all zero
     const auto y = fea::spectral_response(sol, ma->modal, ma->mode_vectors, flat_spectrum(0.5, kG, false, 1));
-    EXPECT_EQ(y.max.totals[0], 0.0);
-    EXPECT_EQ(y.max.displacements[1][0], 0.0);
+    EXPECT_EQ(fea::upper(y).totals[0], 0.0);
+    EXPECT_EQ(fea::upper(y).displacements[1][0], 0.0);
     // empty spectrum: zeros
     fea::SpectralCase empty = flat_spectrum(0.5, kG, false);
     empty.points.clear();
     const auto z = fea::spectral_response(sol, ma->modal, ma->mode_vectors, empty);
-    EXPECT_EQ(z.max.reactions[0][0], 0.0);
+    EXPECT_EQ(fea::upper(z).reactions[0][0], 0.0);
     EXPECT_EQ(z.kind, fea::ResultKind::Spectral);
 }
 
@@ -730,12 +730,12 @@ TEST(Modal, SpectralCombinationOfTwoOscillators) {
     const double sa = 0.6, scale = kG;
     const double v1 = masses[0] * sa * scale, v2 = masses[1] * sa * scale;
     const auto srss = fea::spectral_response(sol, ma->modal, ma->mode_vectors, flat_spectrum(sa, scale, true));
-    EXPECT_NEAR(srss.max.totals[0], std::hypot(v1, v2), 1e-9 * v1);
-    EXPECT_NEAR(srss.max.reactions[0][0], v1, 1e-9 * v1);  // each base sees its own mode only
+    EXPECT_NEAR(fea::upper(srss).totals[0], std::hypot(v1, v2), 1e-9 * v1);
+    EXPECT_NEAR(fea::upper(srss).reactions[0][0], v1, 1e-9 * v1);  // each base sees its own mode only
     const auto cqc = fea::spectral_response(sol, ma->modal, ma->mode_vectors, flat_spectrum(sa, scale, false));
     const double rho = fea::cqc_coefficient(w0, w1, 0.05);
-    EXPECT_NEAR(cqc.max.totals[0], std::sqrt(v1 * v1 + v2 * v2 + 2 * rho * v1 * v2), 1e-9 * v1);
-    EXPECT_NEAR(cqc.min.totals[0], -cqc.max.totals[0], 0.0);
+    EXPECT_NEAR(fea::upper(cqc).totals[0], std::sqrt(v1 * v1 + v2 * v2 + 2 * rho * v1 * v2), 1e-9 * v1);
+    EXPECT_NEAR(cqc.min.totals[0], -fea::upper(cqc).totals[0], 0.0);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ fea::Results filled(double v) {
     return r;
 }
 
-fea::ResultSet signed_set(double v) { return {"case", filled(v), filled(v), fea::ResultKind::Signed}; }
+fea::ResultSet signed_set(double v) { return {"case", filled(v), {}, fea::ResultKind::Signed}; }
 fea::ResultSet spectral_set(double m) { return {"rs", filled(-m), filled(m), fea::ResultKind::Spectral}; }
 fea::ResultSet maxmin_set(double lo, double hi) { return {"mm", filled(lo), filled(hi), fea::ResultKind::MaxMin}; }
 
@@ -37,6 +37,11 @@ void expect_all(const fea::Results& r, double v) {
     for (const auto& m : r.member_forces) for (const auto& a : m) for (double x : a) check(x);
     for (const auto& a : r.shell_forces) for (double x : a) check(x);
     for (double x : r.totals) check(x);
+}
+
+// No value stored: the empty upper table of a signed set.
+bool holds_nothing(const fea::Results& r) {
+    return r.displacements.empty() && r.reactions.empty() && r.member_forces.empty() && r.shell_forces.empty();
 }
 
 }  // namespace
@@ -77,7 +82,8 @@ TEST(Results, CombinationTable) {
         EXPECT_EQ(r.name, "combo");
         EXPECT_EQ(r.kind, c.kind);
         expect_all(r.min, c.min);
-        expect_all(r.max, c.max);
+        expect_all(fea::upper(r), c.max);
+        if (c.kind == fea::ResultKind::Signed) EXPECT_TRUE(holds_nothing(r.max));
 
         // evaluated again into a set of stale values and a larger shape: the same values in the
         // set's own buffers
@@ -93,9 +99,11 @@ TEST(Results, CombinationTable) {
         EXPECT_EQ(again.name, "combo");
         EXPECT_EQ(again.kind, c.kind);
         expect_all(again.min, c.min);
-        expect_all(again.max, c.max);
+        expect_all(fea::upper(again), c.max);
         EXPECT_EQ(again.min.member_forces[0].data(), kept_min);
-        EXPECT_EQ(again.max.member_forces[1].data(), kept_max);
+        // a signed result keeps no stale upper table; the others reuse theirs
+        if (c.kind == fea::ResultKind::Signed) EXPECT_TRUE(holds_nothing(again.max));
+        else EXPECT_EQ(again.max.member_forces[1].data(), kept_max);
     }
 }
 
@@ -105,10 +113,10 @@ TEST(Results, EnvelopeSkipsNan) {
     const fea::ComboTerm t1[] = {{&a, 1.0}, {&b, 1.0}};
     auto r = fea::combine_results("env", fea::ComboType::Envelope, t1);
     expect_all(r.min, 2.0);
-    expect_all(r.max, 2.0);
+    expect_all(fea::upper(r), 2.0);
     const fea::ComboTerm t2[] = {{&a, 1.0}, {&a, 1.0}};
     r = fea::combine_results("env", fea::ComboType::Envelope, t2);
-    expect_all(r.max, nan);
+    expect_all(fea::upper(r), nan);
 }
 
 // The result keeps the first term's shape; a longer or shorter later term adds only over the
@@ -117,22 +125,61 @@ TEST(Results, MismatchedShapesCombineOverCommonPart) {
     auto a = signed_set(1.0);
     auto b = signed_set(2.0);
     b.min.displacements.resize(1);
-    b.max.displacements.resize(1);
     b.min.member_forces[0].resize(4);
-    b.max.member_forces[0].resize(4);
     b.min.shell_forces.resize(6, {9, 9, 9, 9, 9, 9, 9, 9});
-    b.max.shell_forces = b.min.shell_forces;
     const fea::ComboTerm t[] = {{&a, 1.0}, {&b, 1.0}};
     const auto r = fea::combine_results("lin", fea::ComboType::Linear, t);
-    ASSERT_EQ(r.max.displacements.size(), 3u);
-    EXPECT_EQ(r.max.displacements[0][0], 3.0);
-    EXPECT_EQ(r.max.displacements[2][0], 1.0);
-    ASSERT_EQ(r.max.member_forces[0].size(), 11u);
-    EXPECT_EQ(r.max.member_forces[0][3][5], 3.0);
-    EXPECT_EQ(r.max.member_forces[0][4][5], 1.0);
-    EXPECT_EQ(r.max.member_forces[1][10][0], 3.0);
-    EXPECT_EQ(r.max.shell_forces.size(), 4u);
-    EXPECT_EQ(r.max.totals[5], 3.0);
+    ASSERT_EQ(fea::upper(r).displacements.size(), 3u);
+    EXPECT_EQ(fea::upper(r).displacements[0][0], 3.0);
+    EXPECT_EQ(fea::upper(r).displacements[2][0], 1.0);
+    ASSERT_EQ(fea::upper(r).member_forces[0].size(), 11u);
+    EXPECT_EQ(fea::upper(r).member_forces[0][3][5], 3.0);
+    EXPECT_EQ(fea::upper(r).member_forces[0][4][5], 1.0);
+    EXPECT_EQ(fea::upper(r).member_forces[1][10][0], 3.0);
+    EXPECT_EQ(fea::upper(r).shell_forces.size(), 4u);
+    EXPECT_EQ(fea::upper(r).totals[5], 3.0);
+}
+
+// A signed set holds its values once: both bounds are its `min`. Combinations read its bounds
+// through lower()/upper(), and a set evaluated again as another kind keeps no stale table.
+TEST(Results, SignedSetsHoldOneTable) {
+    const auto d = signed_set(10.0), l = signed_set(2.5), w = signed_set(-4.0);
+    const auto e = spectral_set(3.0);  // E: magnitudes 3
+    EXPECT_EQ(&fea::lower(d), &d.min);
+    EXPECT_EQ(&fea::upper(d), &d.min);
+    EXPECT_EQ(&fea::upper(e), &e.max);
+    struct Row {
+        const char* name;
+        fea::ComboType type;
+        std::vector<fea::ComboTerm> terms;
+        double lo, hi;
+        fea::ResultKind kind;
+    };
+    const Row rows[] = {
+        // 1.2·10 + 1.6·2.5 = 16, signed, held once
+        {"1.2D + 1.6L", fea::ComboType::Linear, {{&d, 1.2}, {&l, 1.6}}, 16.0, 16.0, fea::ResultKind::Signed},
+        // 1.2·10 ∓ 1.0·3: [9, 15]
+        {"1.2D + 1.0E", fea::ComboType::Linear, {{&d, 1.2}, {&e, 1.0}}, 9.0, 15.0, fea::ResultKind::MaxMin},
+        {"1.2D - 1.0E", fea::ComboType::Linear, {{&d, 1.2}, {&e, -1.0}}, 9.0, 15.0, fea::ResultKind::MaxMin},
+        // envelope of 10, 2.5 and −4: [−4, 10]
+        {"envelope D, L, W", fea::ComboType::Envelope, {{&d, 1.0}, {&l, 1.0}, {&w, 1.0}}, -4.0, 10.0,
+         fea::ResultKind::MaxMin},
+        // 0.9·10 against −1.0·(−4) = 4: [4, 9]
+        {"envelope 0.9D, -W", fea::ComboType::Envelope, {{&d, 0.9}, {&w, -1.0}}, 4.0, 9.0, fea::ResultKind::MaxMin},
+    };
+    fea::ResultSet out;  // one set evaluated over and over, switching kinds
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fea::combine_results_into(out, r.name, r.type, r.terms);
+        EXPECT_EQ(out.kind, r.kind);
+        expect_all(fea::lower(out), r.lo);
+        expect_all(fea::upper(out), r.hi);
+        EXPECT_EQ(holds_nothing(out.max), r.kind == fea::ResultKind::Signed);
+    }
+    // back to signed after a max-min evaluation: the upper table released
+    fea::combine_results_into(out, "1.2D + 1.6L", fea::ComboType::Linear, rows[0].terms);
+    expect_all(fea::upper(out), 16.0);
+    EXPECT_TRUE(holds_nothing(out.max));
 }
 
 TEST(Results, ZeroedKeepsShape) {

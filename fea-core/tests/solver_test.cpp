@@ -837,25 +837,36 @@ TEST(Analyze, SetsStandInCaseSpectralComboOrder) {
     EXPECT_EQ(r->sets[5].kind, fea::ResultKind::Signed);
     EXPECT_EQ(r->sets[6].kind, fea::ResultKind::MaxMin);
     EXPECT_EQ(r->sets[8].kind, fea::ResultKind::MaxMin);
+    // load cases and signed combinations hold their values once (`max` empty, upper() the `min`);
+    // spectral and max-min sets both bounds
+    for (std::size_t k = 0; k < 9; ++k) {
+        SCOPED_TRACE(names[k]);
+        const fea::ResultSet& s = r->sets[k];
+        const bool one = s.kind == fea::ResultKind::Signed;
+        EXPECT_EQ(one, k <= 2 || k == 5);
+        EXPECT_EQ(s.max.displacements.empty() && s.max.member_forces.empty(), one);
+        EXPECT_EQ(&fea::upper(s), one ? &s.min : &s.max);
+        EXPECT_EQ(s.min.displacements.size(), 3u);
+    }
     ASSERT_EQ(r->end_forces.size(), 3u);
     ASSERT_EQ(r->equilibrium.size(), 3u);
     EXPECT_EQ(r->stations.size(), 2u);
 
     // tip under 1.2 P + 1.6 H: UX = 1.6 h L³ / (3 E I)
     const double ux = 1.6 * 2.0 * 27.0 / (3 * kDrvE * 1e-4);
-    EXPECT_NEAR(r->sets[5].max.displacements[2][0], ux, 1e-9 * ux);
+    EXPECT_NEAR(fea::upper(r->sets[5]).displacements[2][0], ux, 1e-9 * ux);
     // the envelope of a combination over earlier ones
-    EXPECT_NEAR(r->sets[7].max.displacements[2][0], std::max(ux, r->sets[6].max.displacements[2][0]), 1e-15);
+    EXPECT_NEAR(fea::upper(r->sets[7]).displacements[2][0], std::max(ux, fea::upper(r->sets[6]).displacements[2][0]), 1e-15);
     // equilibrium: the base reaction balances the tip load
     EXPECT_NEAR(r->equilibrium[1].applied[0], 2.0, 1e-12);
     EXPECT_NEAR(r->equilibrium[1].reaction_totals[0], -2.0, 1e-9);
     EXPECT_LT(r->equilibrium[1].relative_error, 1e-9);
     // a case without loads: zero response, relative error 0 (denominator 1)
     EXPECT_EQ(r->equilibrium[2].relative_error, 0.0);
-    EXPECT_EQ(r->sets[2].max.displacements[2][0], 0.0);
+    EXPECT_EQ(fea::upper(r->sets[2]).displacements[2][0], 0.0);
     // a combination without terms: all zero of the first set's shape
-    EXPECT_EQ(r->sets[8].max.displacements.size(), 3u);
-    EXPECT_EQ(r->sets[8].max.member_forces[1].size(), 11u);
+    EXPECT_EQ(fea::upper(r->sets[8]).displacements.size(), 3u);
+    EXPECT_EQ(fea::upper(r->sets[8]).member_forces[1].size(), 11u);
     EXPECT_EQ(r->sets[8].min.totals[0], 0.0);
     // modes 0 with spectral cases: 12 wanted, 2 mass-carrying equations found
     ASSERT_TRUE(r->modal.has_value());
@@ -919,7 +930,7 @@ TEST(Analyze, PDeltaCantileverMatchesAmplifiedDeflection) {
         const double u = k * L;
         const double exact = H * (std::tan(u) - u) / (k * k * k * EI);
         const double first_order = H * L * L * L / (3 * EI);
-        const double tip = r->sets[1].max.displacements.back()[0];
+        const double tip = fea::upper(r->sets[1]).displacements.back()[0];
         EXPECT_GT(tip, first_order);
         EXPECT_NEAR(tip, exact, 1e-4 * exact);
         ASSERT_FALSE(r->notes.empty());
@@ -954,7 +965,7 @@ TEST(Analyze, PDeltaPassOnSparseStorageTakesOverTheOrdering) {
     const double k = std::sqrt(P / EI);
     const double u = k * L;
     const double exact = H * (std::tan(u) - u) / (k * k * k * EI);
-    EXPECT_NEAR(r->sets[1].max.displacements.back()[0], exact, 1e-4 * exact);
+    EXPECT_NEAR(fea::upper(r->sets[1]).displacements.back()[0], exact, 1e-4 * exact);
 }
 
 // A storey of two bays: columns, a beam with rigid end zones, a beam released in bending at one
@@ -1063,8 +1074,8 @@ TEST(Analyze, PDeltaWithoutKeptStiffnessIsFormedWhole) {
     ASSERT_TRUE(given.ok() && own.ok());
     EXPECT_EQ(keep2.solution.elastic, nullptr);  // dropped after the last pass
     EXPECT_EQ(given->notes, own->notes);
-    const auto& a = given->sets[0].max.displacements;
-    const auto& b = own->sets[0].max.displacements;
+    const auto& a = fea::upper(given->sets[0]).displacements;
+    const auto& b = fea::upper(own->sets[0]).displacements;
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t j = 0; j < a.size(); ++j)
         for (std::size_t c = 0; c < 6; ++c) EXPECT_NEAR(a[j][c], b[j][c], 1e-12 + 1e-10 * std::abs(b[j][c]));
@@ -1159,7 +1170,7 @@ void expect_same_analysis(const fea::AnalysisResults& a, const fea::AnalysisResu
         EXPECT_EQ(a.sets[k].name, b.sets[k].name);
         EXPECT_EQ(a.sets[k].kind, b.sets[k].kind);
         expect_same_results(a.sets[k].min, b.sets[k].min, 1e-9);
-        expect_same_results(a.sets[k].max, b.sets[k].max, 1e-9);
+        expect_same_results(fea::upper(a.sets[k]), fea::upper(b.sets[k]), 1e-9);
     }
     EXPECT_EQ(a.end_forces, b.end_forces);
     ASSERT_EQ(a.equilibrium.size(), b.equilibrium.size());
@@ -1218,12 +1229,12 @@ TEST(Analyze, ReanalysisGivesWhatAFullAnalysisGives) {
         if (r.modes == 2)
             for (std::size_t s = 0; s < 2; ++s) {
                 const double f = s == 0 ? r.scale_x : r.scale_y;
-                const fea::Six& t0 = before.sets[2 + s].max.totals;
-                const fea::Six& t1 = again->sets[2 + s].max.totals;
+                const fea::Six& t0 = fea::upper(before.sets[2 + s]).totals;
+                const fea::Six& t1 = fea::upper(again->sets[2 + s]).totals;
                 for (std::size_t c = 0; c < 6; ++c) EXPECT_NEAR(t1[c], f * t0[c], 1e-12 * std::abs(f * t0[c]) + 1e-15);
             }
         // a combination without spectral terms is the one of the first analysis, untouched
-        EXPECT_EQ(again->sets[4].max.displacements, before.sets[4].max.displacements);
+        EXPECT_EQ(fea::upper(again->sets[4]).displacements, fea::upper(before.sets[4]).displacements);
 
         // a second re-run from the first one's results and what it kept
         m.spectral[0].scale *= 1.25;

@@ -1333,9 +1333,10 @@ std::vector<TorsionAmplification> torsion_amplification(const Project& p, const 
                 double dmax = 0.0, dmin = std::numeric_limits<double>::infinity();
                 for (std::size_t j : joints) {
                     double dj = 0.0;
-                    if (j < s->max.displacements.size() && j < s->min.displacements.size())
-                        dj = std::max(std::abs(s->max.displacements[j][d.comp]),
-                                      std::abs(s->min.displacements[j][d.comp]));
+                    const auto& up = fea::upper(*s).displacements;
+                    const auto& lo = fea::lower(*s).displacements;
+                    if (j < up.size() && j < lo.size())
+                        dj = std::max(std::abs(up[j][d.comp]), std::abs(lo[j][d.comp]));
                     dmax = std::max(dmax, dj);
                     dmin = std::min(dmin, dj);
                 }

@@ -835,7 +835,7 @@ void map_mesh_results(const MeshMap* map, std::size_t stations, std::vector<std:
     // 3. station values
     for (auto& set : sets) {
         remap_stations(*map, old_positions, fresh, set.min);
-        remap_stations(*map, old_positions, fresh, set.max);
+        if (set.kind != fea::ResultKind::Signed) remap_stations(*map, old_positions, fresh, set.max);
     }
     // 4. end forces: end i of the first piece, end j of the last
     for (auto& per_case : end_forces) {
@@ -855,7 +855,7 @@ void map_mesh_results(const MeshMap* map, std::size_t stations, std::vector<std:
     // 6. wall-base reactions to the wall's corner joints
     for (auto& set : sets) {
         move_base_reactions(*map, set.min);
-        move_base_reactions(*map, set.max);
+        if (set.kind != fea::ResultKind::Signed) move_base_reactions(*map, set.max);
     }
 }
 

@@ -46,8 +46,8 @@ CutTable cut_result_table(const AnalysisOutput& o, const fea::ResultSet& s, std:
         const fea::Results* half;
         const char* prefix;
     };
-    std::vector<Block> blocks{{&s.max, ""}};
-    if (s.kind != fea::ResultKind::Signed) blocks = {{&s.max, "max "}, {&s.min, "min "}};
+    std::vector<Block> blocks{{&fea::upper(s), ""}};
+    if (s.kind != fea::ResultKind::Signed) blocks = {{&fea::upper(s), "max "}, {&fea::lower(s), "min "}};
     CutTable t;
     Vec3 reference;
     for (const Block& b : blocks) {
@@ -75,7 +75,7 @@ CutTable cut_result_table(const AnalysisOutput& o, const fea::ResultSet& s, std:
 std::vector<CutTableRow> cut_breakdown_rows(const AnalysisOutput& o, const fea::ResultSet& s, std::size_t axis,
                                             double coordinate, std::span<const std::string> labels) {
     std::vector<CutTableRow> out;
-    for (const CutRow& m : section_cut_forces(o, s.max, axis, coordinate, std::nullopt, labels).members)
+    for (const CutRow& m : section_cut_forces(o, fea::upper(s), axis, coordinate, std::nullopt, labels).members)
         out.push_back({m.label, false, force_row_cells(m)});
     return out;
 }
@@ -118,7 +118,7 @@ std::optional<MemberDiagram> member_diagram(const AnalysisOutput& o, std::size_t
     MemberDiagram d;
     d.length = norm(m.joints[f.j].pos - m.joints[f.i].pos);
     if (member < r.stations.size()) d.stations = r.stations[member];
-    if (member < s.max.member_forces.size()) d.maxima = s.max.member_forces[member];
+    if (member < fea::upper(s).member_forces.size()) d.maxima = fea::upper(s).member_forces[member];
     if (s.kind != fea::ResultKind::Signed && member < s.min.member_forces.size())
         d.minima = s.min.member_forces[member];
     return d;

@@ -60,8 +60,8 @@ std::array<std::string, 7> joint_table_headers(std::size_t tab) {
 }
 
 std::string joint_cell(const fea::ResultSet& s, std::size_t tab, std::size_t joint, std::size_t c) {
-    const auto& first = tab == 1 ? s.max.reactions : s.max.displacements;
-    const auto& second = tab == 1 ? s.min.reactions : s.min.displacements;
+    const auto& first = tab == 1 ? fea::upper(s).reactions : fea::upper(s).displacements;
+    const auto& second = tab == 1 ? fea::lower(s).reactions : fea::lower(s).displacements;
     if (c > 5 || joint >= first.size() || joint >= second.size()) return "";
     const bool rotation = tab == 0 && c >= 3;
     double factor = 1.0;
@@ -84,7 +84,7 @@ std::array<std::string, 8> element_row(const Project& p, const fea::ResultSet& s
     double n_max = -std::numeric_limits<double>::infinity(), n_min = std::numeric_limits<double>::infinity();
     std::array<double, 5> largest{};
     bool any = false;
-    for (const fea::Results* t : {&s.max, &s.min}) {
+    for (const fea::Results* t : {&fea::upper(s), &fea::lower(s)}) {
         if (member >= t->member_forces.size()) continue;
         for (const fea::Six& f : t->member_forces[member]) {
             any = true;

@@ -43,11 +43,11 @@ std::string member_result_header(const std::string& set_name) {
 JointResultLines joint_result_texts(const PJoint& joint, const fea::ResultSet& set, std::size_t index) {
     JointResultLines out;
     const auto [lf, lu] = format_quantity(QuantityKind::Length);
-    const fea::Six d = six_at(set.max.displacements, index);
+    const fea::Six d = six_at(fea::upper(set).displacements, index);
     out.displacements = joined({"Ux ", format_number(d[0] * lf), "  Uy ", format_number(d[1] * lf), "  Uz ",
                                 format_number(d[2] * lf), " ", lu});
     if (!joint_is_support(joint)) return out;
-    const fea::Six r = six_at(set.max.reactions, index);
+    const fea::Six r = six_at(fea::upper(set).reactions, index);
     const auto [ff, fu] = format_quantity(QuantityKind::Force);
     const auto [mf, mu] = format_quantity(QuantityKind::Moment);
     out.reactions.push_back(joined({"R: Fx ", format_number(r[0] * ff), " Fy ", format_number(r[1] * ff), " Fz ",
@@ -65,8 +65,8 @@ DiagramValues diagram_values(const fea::ResultSet& set, std::size_t member, cons
         if (member >= r.member_forces.size()) return;
         for (const fea::Six& f : r.member_forces[member]) out.push_back(f[kind.component]);
     };
-    take(set.max, v.max);
-    take(set.min, v.min);
+    take(fea::upper(set), v.max);
+    take(fea::lower(set), v.min);
     const double hi = v.max.empty() ? 0.0 : *std::max_element(v.max.begin(), v.max.end());
     const double lo = v.min.empty() ? 0.0 : *std::min_element(v.min.begin(), v.min.end());
     v.label = joined({kind.title, ": max ", diagram_number(hi), " / min ", diagram_number(lo)});
@@ -399,10 +399,11 @@ std::vector<CriticalLine> critical_lines(std::span<const CriticalItem> items, st
 
 DisplacementPeak largest_displacement(const fea::ResultSet& set, std::size_t component) {
     DisplacementPeak peak;
-    const std::size_t n = std::min(set.max.displacements.size(), set.min.displacements.size());
+    const std::size_t n = std::min(fea::upper(set).displacements.size(), fea::lower(set).displacements.size());
     for (std::size_t k = 0; k < n; ++k) {
         const double v =
-            std::max(std::abs(set.max.displacements[k][component]), std::abs(set.min.displacements[k][component]));
+            std::max(std::abs(fea::upper(set).displacements[k][component]),
+                     std::abs(fea::lower(set).displacements[k][component]));
         if (v > peak.magnitude) peak = {v, k};
     }
     return peak;
@@ -420,7 +421,7 @@ std::vector<SummaryLine> analysis_summary_lines(const AnalysisOutput& o, std::si
         out.push_back({names[c], format_number(p.magnitude * lf) + " " + lu + "  (joint " + std::to_string(p.joint + 1) + ")"});
     }
     const auto [ff, fu] = format_quantity(QuantityKind::Force);
-    const fea::Six& t = s.max.totals;
+    const fea::Six& t = fea::upper(s).totals;
     out.push_back({"ΣFx, ΣFy, ΣFz", format_number(t[0] * ff) + ", " + format_number(t[1] * ff) + ", " +
                                        format_number(t[2] * ff) + " " + fu});
     out.push_back({tr("Persamaan", "Equations"), std::to_string(o.analysis_results.stats.equations)});

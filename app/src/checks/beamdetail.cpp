@@ -115,8 +115,8 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
             const double e = std::max(dd, 12.0 * l.bar_d), e16 = std::max(e, ln / 16);
             double top = 0.0, bottom = k_inf;
             for (const std::size_t f : t.members) {
-                if (f >= p.frames.size() || f >= sets[0]->max.member_forces.size()) continue;
-                const std::size_t n = sets[0]->max.member_forces[f].size();
+                if (f >= p.frames.size() || f >= fea::upper(*sets[0]).member_forces.size()) continue;
+                const std::size_t n = fea::upper(*sets[0]).member_forces[f].size();
                 if (n < 3) continue;
                 enveloped = true;
                 const double lm = frame_mm(p, f);
@@ -125,7 +125,7 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
                 const double lnm = lm - ai - aj;
                 std::vector<double> neg(n, 0.0), pos(n, 0.0);
                 for (const fea::ResultSet* s : sets)
-                    for (const fea::Results* r : {&s->max, &s->min}) {
+                    for (const fea::Results* r : {&fea::upper(*s), &fea::lower(*s)}) {
                         if (f >= r->member_forces.size()) continue;
                         const auto& st = r->member_forces[f];
                         for (std::size_t q = 0; q < n && q < st.size(); ++q) {

@@ -280,7 +280,7 @@ TorsionRatio torsion_ratio(const Project& p, const AnalysisOutput& o, std::strin
                     return std::abs(p.joints[b].pos.x - a.x) <= 0.001 && std::abs(p.joints[b].pos.y - a.y) <= 0.001;
                 });
                 if (below == at[k - 1].end()) continue;
-                const double d = std::max(std::abs(disp(set->max, top) - disp(set->max, *below)),
+                const double d = std::max(std::abs(disp(fea::upper(*set), top) - disp(fea::upper(*set), *below)),
                                           std::abs(disp(set->min, top) - disp(set->min, *below)));
                 pairs.push_back({across == 0 ? a.x : a.y, d});
             }
@@ -1151,8 +1151,8 @@ std::vector<SpanDeflection> span_deflection_checks(const Project& p, const Analy
             double total = 0.0;
             if (f >= r.stations.size()) return total;
             for (const fea::ResultSet* s : sets)
-                if (f < s->max.member_forces.size())
-                    total += member_deflection(o.model, r.stations[f], s->max.member_forces[f], f).delta;
+                if (f < fea::upper(*s).member_forces.size())
+                    total += member_deflection(o.model, r.stations[f], fea::upper(*s).member_forces[f], f).delta;
             return total;
         };
         const double lambda = 2.0 / g;  // ξ = 2.0 for sustained loads of five years or more

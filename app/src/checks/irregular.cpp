@@ -443,7 +443,7 @@ std::vector<DriftRow> storey_drift_rows(const Project& p, std::span<const fea::R
     for (const DriftSet& ds : k_drift_sets) {
         const fea::ResultSet* s = fea::find_result(sets, ds.name);
         if (!s) continue;
-        const auto& disp = s->max.displacements;
+        const auto& disp = fea::upper(*s).displacements;
         bool first = true;
         double z_below = levels.front(), d_below = 0.0;
         for (std::size_t k = 0; k < levels.size(); ++k) {

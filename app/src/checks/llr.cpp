@@ -137,7 +137,7 @@ ReducedSets reduce_live_load(const Project& p, const AnalysisOutput& o, std::spa
                 // the reduced parts start as the set's own values
                 patch = &out.patches.emplace_back();
                 for (std::size_t h = 0; h < 2; ++h) {
-                    const fea::Results& table = h == 0 ? set->max : set->min;
+                    const fea::Results& table = h == 0 ? fea::upper(*set) : fea::lower(*set);
                     std::size_t n_stations = 0;
                     for (std::size_t f : frames)
                         if (f < table.member_forces.size()) n_stations += table.member_forces[f].size();
@@ -175,7 +175,7 @@ ReducedSets reduce_live_load(const Project& p, const AnalysisOutput& o, std::spa
                 if (j >= lr.reactions.size()) continue;
                 const double cut = s * (1.0 - r.joint_factor[j]);
                 for (std::size_t h = 0; h < 2; ++h)
-                    if (j < (h == 0 ? set->max : set->min).reactions.size())
+                    if (j < (h == 0 ? fea::upper(*set) : fea::lower(*set)).reactions.size())
                         subtract(patch->reactions[h][q], lr.reactions[j], cut);
             }
         }

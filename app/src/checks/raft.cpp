@@ -33,7 +33,7 @@ std::optional<RaftCheck> check_raft(const Project& p, const AnalysisOutput& o) {
     for (const fea::ResultSet* set : service) {
         std::size_t up = 0;
         for (std::size_t j : springs)
-            for (const fea::Results* table : {&set->min, &set->max}) {
+            for (const fea::Results* table : {&fea::lower(*set), &fea::upper(*set)}) {
                 if (j >= table->displacements.size()) continue;
                 const double uz = table->displacements[j][2];
                 if (ks * -uz > r.pressure) {

@@ -244,7 +244,7 @@ std::vector<SectionForceEnvelope> section_force_envelope(const Project& p, const
         ForceMax* const maxima[] = {&row.compression, &row.tension, &row.shear2, &row.shear3,
                                     &row.torsion,     &row.moment2, &row.moment3};
         for (const fea::ResultSet* set : sets)
-            for (const fea::Results* table : {&set->min, &set->max})
+            for (const fea::Results* table : {&fea::lower(*set), &fea::upper(*set)})
                 for (const fea::Six& st : stations_of(*table, f)) {
                     const double v[7] = {std::max(-st[0], 0.0), std::max(st[0], 0.0), std::abs(st[1]),
                                          std::abs(st[2]),       std::abs(st[3]),      std::abs(st[4]),
@@ -331,13 +331,14 @@ FootingLoads footing_loads(const Project& p, std::span<const fea::ResultSet> all
     // 5. service and factored column loads
     if (!l.service.empty()) {
         for (const ServiceCombo& s : l.service)
-            l.ps = std::max({l.ps, reaction(s.set->min, joint, 2), reaction(s.set->max, joint, 2)});
+            l.ps = std::max({l.ps, reaction(fea::lower(*s.set), joint, 2), reaction(fea::upper(*s.set), joint, 2)});
     } else {
         for (const PCase& c : p.cases) {
             if (c.kind != CaseKind::Dead && c.kind != CaseKind::SuperDead && c.kind != CaseKind::Live &&
                 c.kind != CaseKind::RoofLive)
                 continue;
-            if (const fea::ResultSet* s = fea::find_result(all_sets, c.name)) l.ps += reaction(s->max, joint, 2);
+            if (const fea::ResultSet* s = fea::find_result(all_sets, c.name))
+                l.ps += reaction(fea::upper(*s), joint, 2);
         }
         l.ps = std::max(l.ps, 0.0);
     }
@@ -353,7 +354,7 @@ FootingLoads footing_loads(const Project& p, std::span<const fea::ResultSet> all
     if (!l.service.empty()) {
         for (const ServiceCombo& s : l.service) {
             l.service_loads.push_back(triple(s.set->min, joint));
-            l.service_loads.push_back(triple(s.set->max, joint));
+            l.service_loads.push_back(triple(fea::upper(*s.set), joint));
         }
     } else {
         l.service_loads.push_back({l.ps, 0.0, 0.0});
@@ -401,7 +402,7 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
     const auto pressure = [&](double b) {
         double q = l.ps / (b * b);
         for (const ServiceCombo& s : l.service)
-            for (const fea::Results* t : {&s.set->min, &s.set->max}) {
+            for (const fea::Results* t : {&fea::lower(*s.set), &fea::upper(*s.set)}) {
                 const LoadTriple v = triple(*t, joint);
                 q = std::max(q, v.p / (b * b) + 6.0 * (std::abs(v.mx) + std::abs(v.my)) / (b * b * b));
             }
@@ -468,7 +469,7 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
     double soil = q / qa;
     bool moment_governs = false, increased = false;
     for (const ServiceCombo& sc : l.service)
-        for (const fea::Results* t : {&sc.set->min, &sc.set->max}) {
+        for (const fea::Results* t : {&fea::lower(*sc.set), &fea::upper(*sc.set)}) {
             const LoadTriple v = triple(*t, joint);
             const double qi = v.p / area + 6.0 * (std::abs(v.mx) + std::abs(v.my)) / (b * b * b);
             const double ri = qi / (qa * sc.factor);

@@ -4,7 +4,7 @@ namespace tavik {
 
 SetHalf DesignSet::half(std::size_t k) const {
     SetHalf h;
-    h.table = k == 0 ? &set->max : &set->min;
+    h.table = k == 0 ? &fea::upper(*set) : &fea::lower(*set);
     if (patch && slots) {
         h.slots = slots;
         h.patch = patch;

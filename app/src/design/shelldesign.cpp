@@ -253,7 +253,7 @@ void boundary_element(const Project& p, const AnalysisOutput& o, const BoundaryI
         const auto joints = joints_at_level(p, stack, ztop);
         for (const char* name : {"EX", "EY", "RSX", "RSY"})
             if (const fea::ResultSet* s = fea::find_result(o.analysis_results.sets, name))
-                for (const fea::Results* t : {&s->min, &s->max})
+                for (const fea::Results* t : {&fea::lower(*s), &fea::upper(*s)})
                     for (const std::size_t j : joints)
                         if (j < t->displacements.size())
                             delta = std::max(delta, std::abs(t->displacements[j][0] * ex + t->displacements[j][1] * ey));
@@ -725,7 +725,7 @@ double sum_area_node_totals(const Project& p, const AnalysisOutput& o, std::size
         if (!in_group) continue;
         const fea::ResultSet* set = fea::find_result(o.analysis_results.sets, c.name);
         if (!set) continue;
-        const auto& disp = set->max.displacements;
+        const auto& disp = fea::upper(*set).displacements;
         const auto uz = [&](std::size_t j) { return j < disp.size() ? disp[j][2] : 0.0; };
         // the mean of the corner displacements, whatever the number of corners
         double ref = 0.0;

@@ -31,7 +31,9 @@ double shell_value(const fea::Results& r, std::size_t shell, std::size_t c) {
 double node_uz(const fea::Results& r, std::size_t node) {
     return node < r.displacements.size() ? r.displacements[node][2] : 0.0;
 }
-double chosen_uz(const fea::ResultSet& set, std::size_t node) { return larger(node_uz(set.max, node), node_uz(set.min, node)); }
+double chosen_uz(const fea::ResultSet& set, std::size_t node) {
+    return larger(node_uz(fea::upper(set), node), node_uz(fea::lower(set), node));
+}
 
 }  // namespace
 
@@ -71,7 +73,8 @@ ContourValues contour_values(const AnalysisOutput& out, const fea::ResultSet& se
         if (flagged(hidden_areas, as.area)) continue;
         sums.clear();
         const auto element_value = [&](std::size_t s) {
-            if (!uz) return larger(shell_value(set.max, s, component), shell_value(set.min, s, component));
+            if (!uz)
+                return larger(shell_value(fea::upper(set), s, component), shell_value(fea::lower(set), s, component));
             double sum = 0.0;
             for (std::size_t n : shells[s].joints) sum += chosen_uz(set, n);
             return sum / 4.0;

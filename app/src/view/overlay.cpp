@@ -90,9 +90,9 @@ const std::vector<CriticalItem>& critical_items(const ModelViewInput& in, PaneSc
     mix(h, &in.analysis, sizeof in.analysis);
     mix(h, &index, sizeof index);
     mix(h, scene.member_mask.data(), scene.member_mask.size());
-    const auto& d = scene.result_set->max.displacements;
+    const auto& d = fea::upper(*scene.result_set).displacements;
     mix(h, d.data(), d.size() * sizeof(fea::Six));
-    const auto& f = scene.result_set->max.member_forces;
+    const auto& f = fea::upper(*scene.result_set).member_forces;
     for (const auto& m : f) mix(h, m.data(), m.size() * sizeof(fea::Six));
     if (h == 0) h = 1;
     if (h != scene.critical_key) {

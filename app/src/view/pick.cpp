@@ -218,9 +218,10 @@ std::optional<std::string> force_readout_text(const AnalysisOutput& out, std::si
     std::string text = std::string(english ? "Element" : "Elemen") + " " + label + "  x=" +
                        format_number(stations[s] * lf) + " " + lu;
     if (pair) text += " (min/max)";
-    auto v = [&](int c, double factor) { return format_number(force(set.max, c) * factor); };
+    auto v = [&](int c, double factor) { return format_number(force(fea::upper(set), c) * factor); };
     auto mm = [&](int c, double factor) {
-        return format_number(force(set.min, c) * factor) + "/" + format_number(force(set.max, c) * factor);
+        return format_number(force(fea::lower(set), c) * factor) + "/" +
+               format_number(force(fea::upper(set), c) * factor);
     };
     if (!pair) {
         text += "\nN " + v(0, ff) + "  V2 " + v(1, ff) + "  V3 " + v(2, ff) + " " + fu;

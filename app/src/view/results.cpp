@@ -61,7 +61,7 @@ void paint_deformed(const ModelViewInput& in, const PaneScene& scene, paint::Pai
     if (mode_view && !shape) return;
     std::span<const fea::Six> disp;
     if (shape) disp = *shape;
-    else if (scene.result_set) disp = scene.result_set->max.displacements;
+    else if (scene.result_set) disp = fea::upper(*scene.result_set).displacements;
     else return;
     std::vector<paint::Pt> pts;
     for (std::size_t f = 0; f < p.frames.size() && f < scene.member_mask.size(); ++f) {
@@ -87,7 +87,7 @@ void paint_force_diagrams(const ModelViewInput& in, const PaneScene& scene, pain
     double A = 1e-12;
     for (std::size_t f = 0; f < p.frames.size() && f < scene.member_mask.size(); ++f) {
         if (!scene.member_mask[f]) continue;
-        for (const fea::Results* res : {&set.max, &set.min}) {
+        for (const fea::Results* res : {&fea::upper(set), &fea::lower(set)}) {
             const std::size_t n = station_count(r, *res, f);
             for (std::size_t k = 0; k < n; ++k) A = std::max(A, std::fabs(res->member_forces[f][k][comp]));
         }
@@ -114,7 +114,7 @@ void paint_force_diagrams(const ModelViewInput& in, const PaneScene& scene, pain
         const double L = ax.L > 0.0 ? ax.L : 1.0;
         const int layers = pair ? 2 : 1;
         for (int layer = 0; layer < layers; ++layer) {
-            const fea::Results& res = layer == 0 ? set.max : set.min;
+            const fea::Results& res = layer == 0 ? fea::upper(set) : fea::lower(set);
             const std::uint8_t alpha = layer == 0 ? 90 : 60;
             const std::size_t count = station_count(r, res, f);
             if (count == 0) continue;
@@ -173,7 +173,8 @@ double deformation_scale(const AnalysisOutput* out, const fea::ResultSet* set, c
         if (!shape) return 0.0;  // a mode that was not computed moves nothing
         largest = largest_translation(*shape);
     } else if (set) {
-        largest = std::max(largest_translation(set->max.displacements), largest_translation(set->min.displacements));
+        largest = std::max(largest_translation(fea::upper(*set).displacements),
+                           largest_translation(fea::lower(*set).displacements));
     }
     if (!(largest > 0.0)) return 0.0;
     const double diagonal = norm(bounds.max - bounds.min);
@@ -233,7 +234,7 @@ void paint_results(const ModelViewInput& in, const PaneScene& scene, paint::Pain
 void paint_reactions(const ModelViewInput& in, const PaneScene& scene, paint::Painter& out) {
     if (!scene.results_shown || in.results.view != ResultView::Reactions || !scene.result_set) return;
     const Project& p = in.project;
-    const auto& reactions = scene.result_set->max.reactions;
+    const auto& reactions = fea::upper(*scene.result_set).reactions;
     const float size = scene.text_size - 1.0f;
     for (std::size_t k = 0; k < p.joints.size() && k < scene.joints.size(); ++k) {
         const PJoint& j = p.joints[k];

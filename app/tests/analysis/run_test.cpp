@@ -257,8 +257,8 @@ TEST(BuildRun, CombinationNamingALaterOneIsAnalysed) {
     const auto* twice = fea::find_result(out->analysis_results, "TWICE");
     ASSERT_NE(d, nullptr);
     ASSERT_NE(twice, nullptr);
-    EXPECT_GT(d->max.displacements[1][0], 0.0);
-    EXPECT_NEAR(twice->max.displacements[1][0], 3.0 * d->max.displacements[1][0], 1e-12);
+    EXPECT_GT(fea::upper(*d).displacements[1][0], 0.0);
+    EXPECT_NEAR(fea::upper(*twice).displacements[1][0], 3.0 * fea::upper(*d).displacements[1][0], 1e-12);
     EXPECT_EQ(out->model.combos.size(), 2u);
 }
 
@@ -432,8 +432,8 @@ TEST(BuildRun, UserCaseNamedEXIsTakenOverWithoutItsGravity) {
     EXPECT_NEAR(fx, out->elf[0].second.base_shear, 1e-9 * fx);
     const auto* set = fea::find_result(out->analysis_results, "EX");
     ASSERT_NE(set, nullptr);
-    EXPECT_NEAR(set->max.totals[2], 0.0, 1e-9 * fx);
-    EXPECT_NEAR(set->max.totals[0], -fx, 1e-6 * fx);
+    EXPECT_NEAR(fea::upper(*set).totals[2], 0.0, 1e-9 * fx);
+    EXPECT_NEAR(fea::upper(*set).totals[0], -fx, 1e-6 * fx);
     // the slab was meshed and the members given back whole
     EXPECT_EQ(out->model.frames.size(), p.frames.size());
     ASSERT_EQ(out->area_shells.size(), 1u);
@@ -598,16 +598,16 @@ TEST(BuildRun, ScaledSpectrumReachesEveryCombinationThatUsesIt) {
     const auto* env = fea::find_result(res, "ENV");
     ASSERT_TRUE(rsx && dead && sum && env);
     EXPECT_NEAR(std::abs(rsx->min.totals[0]), v, 1e-6 * v);
-    EXPECT_NEAR(sum->max.totals[0], dead->max.totals[0] + rsx->max.totals[0], 1e-9 * v);
+    EXPECT_NEAR(fea::upper(*sum).totals[0], fea::upper(*dead).totals[0] + fea::upper(*rsx).totals[0], 1e-9 * v);
     EXPECT_NEAR(sum->min.totals[0], dead->min.totals[0] + rsx->min.totals[0], 1e-9 * v);
-    EXPECT_NEAR(env->max.totals[0], std::max(sum->max.totals[0], 1.4 * dead->max.totals[0]), 1e-9 * v);
-    for (std::size_t j = 0; j < dead->max.displacements.size(); ++j)
+    EXPECT_NEAR(fea::upper(*env).totals[0], std::max(fea::upper(*sum).totals[0], 1.4 * fea::upper(*dead).totals[0]), 1e-9 * v);
+    for (std::size_t j = 0; j < fea::upper(*dead).displacements.size(); ++j)
         for (std::size_t c = 0; c < 6; ++c) {
-            const double want = dead->max.displacements[j][c] + rsx->max.displacements[j][c];
-            EXPECT_NEAR(sum->max.displacements[j][c], want, 1e-9 * std::abs(want) + 1e-15);
+            const double want = fea::upper(*dead).displacements[j][c] + fea::upper(*rsx).displacements[j][c];
+            EXPECT_NEAR(fea::upper(*sum).displacements[j][c], want, 1e-9 * std::abs(want) + 1e-15);
         }
-    for (std::size_t k = 0; k < dead->max.member_forces.size(); ++k)
-        for (std::size_t q = 0; q < dead->max.member_forces[k].size(); ++q)
+    for (std::size_t k = 0; k < fea::upper(*dead).member_forces.size(); ++k)
+        for (std::size_t q = 0; q < fea::upper(*dead).member_forces[k].size(); ++q)
             for (std::size_t c = 0; c < 6; ++c) {
                 const double want = dead->min.member_forces[k][q][c] + rsx->min.member_forces[k][q][c];
                 EXPECT_NEAR(sum->min.member_forces[k][q][c], want, 1e-9 * std::abs(want) + 1e-12);
@@ -639,7 +639,7 @@ TEST(BuildRun, TwoStoreyFrameBaseShearIsTheEquivalentLateralForce) {
         EXPECT_NEAR(e.base_shear, v, 1e-6 * v);
         const auto* set = fea::find_result(out->analysis_results, d == 'X' ? "EX" : "EY");
         ASSERT_NE(set, nullptr);
-        EXPECT_NEAR(set->max.totals[d == 'X' ? 0 : 1], -v, 1e-6 * v);
+        EXPECT_NEAR(fea::upper(*set).totals[d == 'X' ? 0 : 1], -v, 1e-6 * v);
     }
     // the spectral cases carry at least V; a scaled one carries V exactly (f = V / V_rs)
     ASSERT_EQ(out->spectral_scale.size(), 2u);
@@ -659,7 +659,7 @@ TEST(BuildRun, TwoStoreyFrameBaseShearIsTheEquivalentLateralForce) {
     }
     const auto* c = fea::find_result(out->analysis_results, "1.2D+1.0EX");
     ASSERT_NE(c, nullptr);
-    EXPECT_NEAR(c->max.totals[0], -v, 1e-6 * v);
+    EXPECT_NEAR(fea::upper(*c).totals[0], -v, 1e-6 * v);
     EXPECT_TRUE(out->torsion.empty());
     EXPECT_TRUE(out->area_shells.empty());
     EXPECT_EQ(out->model.frames.size(), p.frames.size());
@@ -846,6 +846,7 @@ fea::ResultSet displacement_set(const std::string& name, std::vector<std::array<
                                 std::size_t comp) {
     fea::ResultSet s;
     s.name = name;
+    s.kind = fea::ResultKind::MaxMin;  // two tables, so that each bound is seen to count
     for (const auto& [mx, mn] : ux_max_min) {
         fea::Six a{}, b{};
         a[comp] = mx;
@@ -1044,7 +1045,7 @@ TEST(BuildRun, TwoStoreyBuildingRunsWithWindSeismicAndTheAutomaticCombinations) 
         EXPECT_NEAR(e.base_shear, v, 1e-6 * v);
         const auto* set = fea::find_result(res, d == 'X' ? "EX" : "EY");
         ASSERT_NE(set, nullptr);
-        EXPECT_NEAR(set->max.totals[d == 'X' ? 0 : 1], -v, 1e-6 * v);
+        EXPECT_NEAR(fea::upper(*set).totals[d == 'X' ? 0 : 1], -v, 1e-6 * v);
     }
     ASSERT_EQ(out->spectral_scale.size(), 2u);
     for (std::size_t k = 0; k < 2; ++k) {
@@ -1065,8 +1066,8 @@ TEST(BuildRun, TwoStoreyBuildingRunsWithWindSeismicAndTheAutomaticCombinations) 
         EXPECT_EQ(wl.direction, k < 2 ? 'X' : 'Y');
         EXPECT_NEAR(wl.force, k < 2 ? wx[k] : wy[k - 2], 1e-9);
     }
-    EXPECT_NEAR(fea::find_result(res, "WX")->max.totals[0], -20.2125, 1e-6);
-    EXPECT_NEAR(fea::find_result(res, "WY")->max.totals[1], -24.255, 1e-6);
+    EXPECT_NEAR(fea::upper(*fea::find_result(res, "WX")).totals[0], -20.2125, 1e-6);
+    EXPECT_NEAR(fea::upper(*fea::find_result(res, "WY")).totals[1], -24.255, 1e-6);
 
     // torsion records of a symmetric plan: Ax = 1 on both storeys, in both directions
     ASSERT_EQ(out->torsion.size(), 2u);
@@ -1084,10 +1085,10 @@ TEST(BuildRun, TwoStoreyBuildingRunsWithWindSeismicAndTheAutomaticCombinations) 
             continue;
         fea::Six sum{};
         for (const auto& [src, f] : c.terms)
-            for (int i = 0; i < 3; ++i) sum[i] += f * res.sets[src.index].max.totals[i];
+            for (int i = 0; i < 3; ++i) sum[i] += f * fea::upper(res.sets[src.index]).totals[i];
         const auto* set = fea::find_result(res, c.name);
         ASSERT_NE(set, nullptr);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(set->max.totals[i], sum[i], 1e-6 * (1 + std::abs(sum[i]))) << c.name;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(fea::upper(*set).totals[i], sum[i], 1e-6 * (1 + std::abs(sum[i]))) << c.name;
         ++checked;
     }
     EXPECT_GT(checked, 5u);

@@ -52,7 +52,7 @@ TEST(SectionCut, CantileverColumnGivesTheLoadsAboveTheCut) {
     add_case(p, "D", CaseKind::Dead);
     p.cases[0].joint_loads.push_back({1, {10, 0, -100, 0, 0, 0}});
     const AnalysisOutput o = analysed(p);
-    const fea::Results& d = set_named(o, "D").max;
+    const fea::Results& d = fea::upper(set_named(o, "D"));
     const std::vector<std::string> labels = member_labels(p);
 
     const CutResult mid = section_cut_forces(o, d, 2, 1.5, std::nullopt, labels);
@@ -75,7 +75,7 @@ TEST(SectionCut, CantileverColumnGivesTheLoadsAboveTheCut) {
     // station (every 0.3 m): My = −10·(3 − 0.6)
     p.frames[0].rigid_i = 0.6;
     const AnalysisOutput rigid = analysed(p);
-    const CutResult in_zone = section_cut_forces(rigid, set_named(rigid, "D").max, 2, 0.2, std::nullopt, labels);
+    const CutResult in_zone = section_cut_forces(rigid, fea::upper(set_named(rigid, "D")), 2, 0.2, std::nullopt, labels);
     expect_vec(in_zone.reference, {0, 0, 0.6}, 1e-9);
     expect_vec(in_zone.total.moment, {0, -24, 0}, 1e-4);
 
@@ -100,7 +100,7 @@ TEST(SectionCut, SimpleBeamAtMidspan) {
     add_case(p, "L", CaseKind::Live);
     p.cases[0].frame_loads.push_back({0, fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, 10, 10}});
     const AnalysisOutput o = analysed(p);
-    const CutResult c = section_cut_forces(o, set_named(o, "L").max, 0, 3.0, std::nullopt, {});
+    const CutResult c = section_cut_forces(o, fea::upper(set_named(o, "L")), 0, 3.0, std::nullopt, {});
     ASSERT_EQ(c.members.size(), 1u);
     EXPECT_EQ(c.members[0].label, "1");  // no labels given: the 1-based member number
     expect_vec(c.total.force, {0, 0, 0}, 1e-4);
@@ -198,7 +198,7 @@ TEST(SectionCut, StoreyCutsCarryTheStoreyShear) {
     p.cases[0].joint_loads.push_back({left[1], {20, 0, 0, 0, 0, 0}});
     p.cases[0].joint_loads.push_back({left[2], {30, 0, 0, 0, 0, 0}});
     const AnalysisOutput o = analysed(p);
-    const fea::Results& w = set_named(o, "W").max;
+    const fea::Results& w = fea::upper(set_named(o, "W"));
     const std::vector<std::string> labels = member_labels(p);
 
     struct Case {
@@ -234,7 +234,7 @@ TEST(SectionCut, BaseCutMatchesTheEquilibriumRecord) {
     add_case(p, "D", CaseKind::Dead);
     p.cases[0].joint_loads.push_back({1, {10, 0, -100, 0, 0, 0}});
     const AnalysisOutput o = analysed(p);
-    const fea::Results& d = set_named(o, "D").max;
+    const fea::Results& d = fea::upper(set_named(o, "D"));
     ASSERT_FALSE(o.analysis_results.equilibrium.empty());
     const fea::Six& rec = o.analysis_results.equilibrium[0].reaction_totals;
     const CutResult base = section_cut_forces(o, d, 2, 0.0, Vec3{0, 0, 0}, {});

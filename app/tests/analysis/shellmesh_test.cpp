@@ -851,7 +851,8 @@ TEST(Shellmesh, MapResultsOntoMembers) {
     part.reactions.assign(6, fea::Six{});
     part.reactions[5] = {0, 0, 100, 0, 0, 8};
     part.reactions[1] = {0, 0, 1, 0, 0, 0};
-    std::vector<fea::ResultSet> sets{{"DEAD", part, part, fea::ResultKind::Signed}};
+    std::vector<fea::ResultSet> sets{{"DEAD", part, {}, fea::ResultKind::Signed},
+                                     {"ENVELOPE", part, part, fea::ResultKind::MaxMin}};
     std::array<double, 12> f0{}, f1{}, f2{}, f3{};
     for (int k = 0; k < 12; ++k) {
         f0[k] = 100 + k;
@@ -867,7 +868,9 @@ TEST(Shellmesh, MapResultsOntoMembers) {
     ASSERT_EQ(pos.size(), 2u);
     EXPECT_NEAR(pos[0][5], 3.0, 1e-12);
     EXPECT_NEAR(pos[1][10], 4.0, 1e-12);
-    for (const auto* r : {&sets[0].min, &sets[0].max}) {
+    // a signed set's one table mapped once, its empty upper table left empty
+    EXPECT_TRUE(sets[0].max.member_forces.empty() && sets[0].max.reactions.empty());
+    for (const auto* r : {&sets[0].min, &sets[1].min, &sets[1].max}) {
         ASSERT_EQ(r->member_forces.size(), 2u);
         EXPECT_EQ(r->member_forces[0][5][2], 42);  // the station at 3.0 m: end of the first piece
         EXPECT_NEAR(r->member_forces[0][7][0], 4.2, 1e-12);
@@ -892,7 +895,7 @@ TEST(Shellmesh, NoMapLeavesResultsAlone) {
     fea::Results part;
     part.member_forces = {linear_values(pos[0], 0)};
     part.reactions = {{1, 2, 3, 4, 5, 6}};
-    std::vector<fea::ResultSet> sets{{"DEAD", part, part, fea::ResultKind::Signed}};
+    std::vector<fea::ResultSet> sets{{"DEAD", part, {}, fea::ResultKind::Signed}};
     std::vector<std::vector<std::array<double, 12>>> ends{{std::array<double, 12>{1, 2, 3}}};
     const auto pos0 = pos;
     const auto ends0 = ends;
@@ -900,7 +903,7 @@ TEST(Shellmesh, NoMapLeavesResultsAlone) {
     EXPECT_EQ(pos, pos0);
     EXPECT_EQ(ends, ends0);
     EXPECT_EQ(sets[0].min.member_forces, part.member_forces);
-    EXPECT_EQ(sets[0].max.reactions, part.reactions);
+    EXPECT_EQ(fea::upper(sets[0]).reactions, part.reactions);
 }
 
 // ---------------------------------------------------------------- meshed models solved
@@ -983,11 +986,11 @@ TEST(Shellmesh, WallBaseReactionsGoToTheWallsCornerJoints) {
     ASSERT_EQ(map->base_nodes.size(), 3u);
     Solved s = solve_case(m, 0);
     EXPECT_NEAR(sum_fz(s.ef.results), 57.6, 1e-9);
-    std::vector<fea::ResultSet> sets{{"DEAD", s.ef.results, s.ef.results, fea::ResultKind::Signed}};
+    std::vector<fea::ResultSet> sets{{"DEAD", s.ef.results, {}, fea::ResultKind::Signed}};
     std::vector<std::vector<double>> stations = s.sol.stations;
     std::vector<std::vector<std::array<double, 12>>> ends{s.ef.end_forces};
     map_mesh_results(&*map, 11, stations, sets, ends);
-    for (const auto* r : {&sets[0].min, &sets[0].max}) {
+    for (const auto* r : {&fea::lower(sets[0]), &fea::upper(sets[0])}) {
         // the wall is symmetric: each corner carries half
         EXPECT_NEAR(r->reactions[0][2], 28.8, 1e-9);
         EXPECT_NEAR(r->reactions[1][2], 28.8, 1e-9);

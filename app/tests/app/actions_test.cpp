@@ -489,8 +489,7 @@ struct CsvFixture {
         auto set = [](const std::string& name, std::vector<std::vector<fea::Six>> mf) {
             fea::ResultSet s;
             s.name = name;
-            s.min.member_forces = mf;
-            s.max.member_forces = std::move(mf);
+            s.min.member_forces = std::move(mf);
             return s;
         };
         // Load case D: forces ten times larger, only counted when no design combination exists.

@@ -587,7 +587,7 @@ TEST(App, AnalyseThenDesignMembers) {
     const double ei = mat.e * sec.props.i33;
     const auto* dead = fea::find_result(app.analysis->analysis_results, p.cases[0].name);
     ASSERT_NE(dead, nullptr);
-    EXPECT_NEAR(dead->max.displacements[1][0], 10 * 27 / (3 * ei), 1e-6 * 10 * 27 / (3 * ei));
+    EXPECT_NEAR(fea::upper(*dead).displacements[1][0], 10 * 27 / (3 * ei), 1e-6 * 10 * 27 / (3 * ei));
 
     // design runs the member design over the kept analysis: one ratio per frame
     design_project(app);

@@ -22,7 +22,8 @@ struct UnitsScope {
     ~UnitsScope() { force_unit = 0, length_unit = 0; }
 };
 
-// One member from (0, 0, 0) to `end` with 11 stations and the forces f(x) in both halves.
+// One member from (0, 0, 0) to `end` with 11 stations and the forces max(x), min(x) in the two
+// halves; a signed set holds max(x) as its one table.
 AnalysisOutput one_member(Vec3 end, fea::ResultKind kind, const std::function<fea::Six(double)>& max,
                           const std::function<fea::Six(double)>& min) {
     AnalysisOutput o;
@@ -47,13 +48,14 @@ AnalysisOutput one_member(Vec3 end, fea::ResultKind kind, const std::function<fe
     fea::ResultSet s;
     s.name = "S";
     s.kind = kind;
-    s.max.member_forces.resize(1);
+    const bool signed_set = kind == fea::ResultKind::Signed;
+    if (!signed_set) s.max.member_forces.resize(1);
     s.min.member_forces.resize(1);
     for (std::size_t k = 0; k <= 10; ++k) {
         const double x = len * double(k) / 10.0;
         st.push_back(x);
-        s.max.member_forces[0].push_back(max(x));
-        s.min.member_forces[0].push_back(min(x));
+        if (!signed_set) s.max.member_forces[0].push_back(max(x));
+        s.min.member_forces[0].push_back(signed_set ? max(x) : min(x));
     }
     o.analysis_results.stations.push_back(st);
     o.analysis_results.sets.push_back(s);
@@ -149,8 +151,7 @@ TEST(CutWindow, ShellRowWhenAShellIsCut) {
     sh.thickness = 0.2;
     o.model.shells.push_back(sh);
     fea::ResultSet s;
-    s.max.shell_forces = {{0, -50, 0, 0, 0, 0, 0, 0}};
-    s.min = s.max;
+    s.min.shell_forces = {{0, -50, 0, 0, 0, 0, 0, 0}};
     const CutTable t = cut_result_table(o, s, 2, 1.5, {});
     ASSERT_EQ(t.rows.size(), 3u);
     EXPECT_EQ(t.rows[0].label, "Elemen rangka (0)");
@@ -256,8 +257,8 @@ TEST(MemberDiagram, EnvelopeDrawsBothHalves) {
     EXPECT_EQ(station_table_header()[0], "x [m]");
     EXPECT_EQ(station_table_header()[6], "M3 [kN·m]");
 
-    // a single-valued set reads the maxima half only
-    const AnalysisOutput one = one_member({6, 0, 0}, fea::ResultKind::Signed, beam_forces, lower);
+    // a single-valued set: its one table
+    const AnalysisOutput one = one_member({6, 0, 0}, fea::ResultKind::Signed, beam_forces, beam_forces);
     EXPECT_EQ(station_table_rows(*member_diagram(one, 0, 0))[5][6], "45.00");
     EXPECT_FALSE(member_diagram(one, 1, 0));
     EXPECT_FALSE(member_diagram(one, 0, 1));

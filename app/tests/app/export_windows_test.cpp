@@ -440,8 +440,7 @@ struct RecapFixture {
         const auto set = [](const std::string& name, std::vector<std::vector<fea::Six>> mf) {
             fea::ResultSet s;
             s.name = name;
-            s.min.member_forces = mf;
-            s.max.member_forces = std::move(mf);
+            s.min.member_forces = std::move(mf);
             return s;
         };
         o.analysis_results.sets.push_back(set("C1", {{axial(-120)}, {moment3(-110)}}));
@@ -481,7 +480,6 @@ TEST(MaxForcesWindow, DecimalsChangeAtOneHundred) {
 TEST(MaxForcesWindow, EqualValuesNameTheFirstMemberMet) {
     RecapFixture f;
     f.o.analysis_results.sets[0].min.member_forces[1] = {axial(-120)};
-    f.o.analysis_results.sets[0].max.member_forces[1] = {axial(-120)};
     const auto rows = max_forces_records(f.p, f.o);
     EXPECT_EQ(max_force_cell(rows[0].compression), "120.0\nE1 · C1");
 }
@@ -506,7 +504,6 @@ TEST(MaxForcesWindow, CachedRowsFollowTheResults) {
     EXPECT_EQ(cached_max_forces(app)[0].compression.value, 120.0);
     // a new output of the same model: the rows are worked out again
     app.analysis->analysis_results.sets[0].min.member_forces[0] = {axial(-130)};
-    app.analysis->analysis_results.sets[0].max.member_forces[0] = {axial(-130)};
     ++app.results_generation;
     EXPECT_EQ(cached_max_forces(app)[0].compression.value, 130.0);
     // a section added without a new analysis: its row appears

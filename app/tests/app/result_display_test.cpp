@@ -68,7 +68,7 @@ TEST(SampleResults, DeformedShapeIsSixPercentOfTheDiagonal) {
     s.paint(rd, {}, 2);
     const fea::ResultSet& set = s.out->analysis_results.sets[0];
     double largest = 0.0;
-    for (const auto* list : {&set.max.displacements, &set.min.displacements})
+    for (const auto* list : {&fea::upper(set).displacements, &fea::lower(set).displacements})
         for (const auto& d : *list) largest = std::max(largest, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
     ASSERT_GT(largest, 0.0);
     const ModelBounds b = model_bounds(s.p);
@@ -90,7 +90,7 @@ TEST(SampleResults, MomentDiagramStripsReachFortyFivePoints) {
     const auto& r = s.out->analysis_results;
     std::size_t strips = 0;
     for (std::size_t f = 0; f < s.p.frames.size(); ++f)
-        if (s.scene.member_mask[f]) strips += std::min(r.stations[f].size(), r.sets[0].max.member_forces[f].size()) - 1;
+        if (s.scene.member_mask[f]) strips += std::min(r.stations[f].size(), fea::upper(r.sets[0]).member_forces[f].size()) - 1;
     std::vector<paint::Polygon> polys;
     for (const auto& q : s.prims_of<paint::Polygon>())
         if (q.fill == paint::Rgba{70, 150, 255, 90} || q.fill == paint::Rgba{255, 90, 90, 90}) polys.push_back(q);

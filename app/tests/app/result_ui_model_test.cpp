@@ -16,10 +16,12 @@ namespace {
 fea::ResultSet one_joint_set(fea::ResultKind kind, fea::Six max, fea::Six min) {
     fea::ResultSet s;
     s.kind = kind;
-    s.max.displacements = {max};
     s.min.displacements = {min};
-    s.max.reactions = {max};
     s.min.reactions = {min};
+    if (kind != fea::ResultKind::Signed) {
+        s.max.displacements = {max};
+        s.max.reactions = {max};
+    }
     return s;
 }
 
@@ -61,9 +63,8 @@ TEST(ResultTables, ReactionRowsAndElementRow) {
     EXPECT_EQ(reaction_rows(p), (std::vector<std::size_t>{0, 1, 3}));
 
     fea::ResultSet s;
-    s.max.member_forces.assign(p.frames.size(), {});
-    s.max.member_forces[0] = {{-120, 3, -4, 0.5, 1, -20}, {-100, -5, 2, 0, -2, 30}};
-    s.min = s.max;
+    s.min.member_forces.assign(p.frames.size(), {});
+    s.min.member_forces[0] = {{-120, 3, -4, 0.5, 1, -20}, {-100, -5, 2, 0, -2, 30}};
     const auto row = element_row(p, s, 0);
     EXPECT_EQ(row[0], "1");
     EXPECT_EQ(row[1], p.sections[p.frames[0].section].name);
@@ -210,9 +211,8 @@ TEST(ResultTables, RunWideRowsFollowTheResultsGeneration) {
     // drift rows of an "EX" set moving the upper joints 5 mm in X
     fea::ResultSet ex;
     ex.name = "EX";
-    ex.max.displacements.assign(app.project.joints.size(), fea::Six{});
-    for (std::size_t j = 2; j < 6; ++j) ex.max.displacements[j][0] = 0.005;
-    ex.min = ex.max;
+    ex.min.displacements.assign(app.project.joints.size(), fea::Six{});
+    for (std::size_t j = 2; j < 6; ++j) ex.min.displacements[j][0] = 0.005;
     app.analysis->analysis_results.sets = {ex};
     EXPECT_TRUE(run_drift_rows(app).empty());  // made before the sets changed: kept
     ++app.results_generation;

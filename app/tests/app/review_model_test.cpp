@@ -248,7 +248,7 @@ TEST(ReviewDiagram, LabelsAndValuesFromBothSeries) {
     EXPECT_EQ(diagram_number(123.456), "123.5");
     EXPECT_EQ(diagram_number(-4.5), "-4.50");
     EXPECT_EQ(diagram_number(-100.0), "-100.0");
-    fea::ResultSet s = review_set("ENVELOPE", 2, 1);
+    fea::ResultSet s = review_set("ENVELOPE", 2, 1, 3, fea::ResultKind::MaxMin);
     s.max.member_forces[0] = {{0, 0, 0, 0, 0, 123.456}, {0, 0, 0, 0, 0, 50.0}, {0, 0, 0, 0, 0, 1.0}};
     s.min.member_forces[0] = {{0, 0, 0, 0, 0, -4.5}, {0, 0, 0, 0, 0, 2.0}, {0, 0, 0, 0, 0, 0.0}};
     const DiagramValues v = diagram_values(s, 0, k_member_diagrams[0]);
@@ -260,8 +260,8 @@ TEST(ReviewDiagram, LabelsAndValuesFromBothSeries) {
 TEST(ReviewSelectionLines, ReactionLinesOnlyForSupportedJoints) {
     Sandbox box;
     fea::ResultSet s = review_set("DEAD", 1, 0);
-    s.max.displacements[0] = {0.0123, 0.0, -0.002, 0, 0, 0};
-    s.max.reactions[0] = {0.0, 0.0, 10.0, 1.0, 0.0, 0.0};
+    s.min.displacements[0] = {0.0123, 0.0, -0.002, 0, 0, 0};
+    s.min.reactions[0] = {0.0, 0.0, 10.0, 1.0, 0.0, 0.0};
     PJoint free_joint, sprung, fixed_joint;
     sprung.spring[2] = 5000.0;
     fixed_joint.restraint = {true, true, true, true, true, true};
@@ -367,7 +367,7 @@ TEST(ReviewCritical, LinesKeepTheSearchOrderAndLinkTheMember) {
 TEST(ReviewAnalysisSummary, DisplacementPeaksOverBothSeries) {
     Sandbox box;
     length_unit = 2;  // mm
-    fea::ResultSet s = review_set("ENVELOPE", 3, 0);
+    fea::ResultSet s = review_set("ENVELOPE", 3, 0, 3, fea::ResultKind::MaxMin);
     const auto value = [&](std::size_t c) {
         AnalysisOutput o;
         o.analysis_results.sets = {s};
@@ -389,8 +389,8 @@ TEST(ReviewAnalysisSummary, TotalsEquationsAndErrorInDisplayUnits) {
     Sandbox box;
     App app = app_with(two_storey());
     AnalysisOutput o = review_output(app.project);
-    o.analysis_results.sets[0].max.totals = {0.0, 0.0, 9.80665, 0, 0, 0};
-    o.analysis_results.sets[0].max.displacements[3][1] = 0.0123;
+    o.analysis_results.sets[0].min.totals = {0.0, 0.0, 9.80665, 0, 0, 0};
+    o.analysis_results.sets[0].min.displacements[3][1] = 0.0123;
     o.analysis_results.equilibrium[0].relative_error = 1e-14;
     o.analysis_results.equilibrium[1].relative_error = 3.4e-13;
     // tf: 9.80665 kN × 0.1019716 = 1.0000 tf; cm: 0.0123 m × 100 = 1.23 cm

@@ -99,7 +99,7 @@ void expect_elf_by_hand(const Project& p, const AnalysisOutput& out) {
         const std::size_t c = dir == 'Y' ? 1 : 0;
         const auto* set = fea::find_result(out.analysis_results, std::string("E") + dir);
         ASSERT_NE(set, nullptr);
-        EXPECT_NEAR(std::abs(set->max.totals[c]), elf.base_shear, 1e-6 * elf.base_shear);
+        EXPECT_NEAR(std::abs(fea::upper(*set).totals[c]), elf.base_shear, 1e-6 * elf.base_shear);
 
         // the response spectrum is scaled up to at least the static base shear (SNI 1726 §7.9.1.4)
         const std::string rs = std::string("RS") + dir;
@@ -250,7 +250,7 @@ TEST(Sample, DesignsEveryMemberEndToEnd) {
         for (const auto* set : sets)
             for (std::size_t k = 0; k <= 2; ++k) {
                 const auto& mn = set->min.member_forces[b.frame][k];
-                const auto& mx = set->max.member_forces[b.frame][k];
+                const auto& mx = fea::upper(*set).member_forces[b.frame][k];
                 mu_neg = std::max(mu_neg, -mn[5]);
                 mu_pos = std::max(mu_pos, mx[5]);
                 vu = std::max({vu, std::abs(mn[1]), std::abs(mx[1])});
@@ -287,7 +287,7 @@ TEST(Sample, DesignsEveryMemberEndToEnd) {
         for (const auto* set : sets)
             for (const bool last : {false, true}) {
                 const auto& a = set->min.member_forces[c.frame];
-                const auto& b = set->max.member_forces[c.frame];
+                const auto& b = fea::upper(*set).member_forces[c.frame];
                 const auto& sa = last ? a.back() : a.front();
                 const auto& sb = last ? b.back() : b.front();
                 const double m3 = std::max(std::abs(sa[5]), std::abs(sb[5]));

@@ -110,8 +110,9 @@ TEST(BeamBarLayout, CutOffsFromTheMomentEnvelope) {
     AnalysisOutput o;
     fea::ResultSet s;
     s.name = "U";
-    s.max.member_forces.assign(1, std::vector<fea::Six>(11, fea::Six{}));
-    s.min = s.max;
+    s.kind = fea::ResultKind::MaxMin;
+    s.min.member_forces.assign(1, std::vector<fea::Six>(11, fea::Six{}));
+    s.max = s.min;
     for (std::size_t k = 0; k < 11; ++k) {
         const double x = 0.6 * double(k);
         const double hog = std::max(0.0, 200 * (1 - std::min(x, 6 - x) / 1.8));

@@ -284,10 +284,9 @@ struct SeismicCase {
     void displace(const std::string& name, std::size_t comp, const std::function<double(const Vec3&)>& d) {
         fea::ResultSet s;
         s.name = name;
-        s.max.displacements.assign(p.joints.size(), fea::Six{});
+        s.min.displacements.assign(p.joints.size(), fea::Six{});
         for (std::size_t j = 0; j < p.joints.size(); ++j)
-            if (p.joints[j].pos.z > 0.0) s.max.displacements[j][comp] = d(p.joints[j].pos);
-        s.min = s.max;
+            if (p.joints[j].pos.z > 0.0) s.min.displacements[j][comp] = d(p.joints[j].pos);
         o.analysis_results.sets.push_back(std::move(s));
     }
     std::vector<ComplianceItem> rows() const { return build_compliance_checklist(p, o, nullptr); }
@@ -673,9 +672,8 @@ TEST(SpanDeflection, LongTermDeflectionOfASimpleBeam) {
     for (const auto& [name, w] : {std::pair{"D", 10.0}, {"SD", 5.0}, {"L", 8.0}, {"W", 50.0}}) {
         fea::ResultSet s;
         s.name = name;
-        auto& m = s.max.member_forces.emplace_back(xs.size(), fea::Six{});
+        auto& m = s.min.member_forces.emplace_back(xs.size(), fea::Six{});
         for (std::size_t k = 0; k < xs.size(); ++k) m[k][5] = w * xs[k] * (L - xs[k]) / 2.0;
-        s.min = s.max;
         o.analysis_results.sets.push_back(s);
     }
     const auto delta = [&](double w) { return 5.0 * w * std::pow(L, 4) / (384.0 * E * I); };

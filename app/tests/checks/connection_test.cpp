@@ -364,7 +364,6 @@ TEST(Connection, DesignRunNotesFailingConnections) {
     fea::ResultSet set = f.s.set;
     set.min.displacements.assign(f.s.p.joints.size(), fea::Six{});
     set.min.reactions = set.min.displacements;
-    set.max = set.min;
     o.analysis_results.sets.push_back(set);
     const DesignResults d = run_design(f.s.p, o);
     ASSERT_EQ(d.connections.shear_tabs.size(), 1u);

@@ -34,6 +34,7 @@ Model model_of(const std::vector<fea::Vec3>& joints, const std::vector<std::pair
     }
     fea::ResultSet set;
     set.name = "C";
+    set.kind = fea::ResultKind::MaxMin;  // halves set apart by the tests
     for (auto [i, j] : members) {
         fea::FeMember f;
         f.i = i;
@@ -69,7 +70,7 @@ TEST(MemberDeflection, SimplySupportedBeamMatchesClosedForm) {
         Model x = model_of({{0, 0, 0}, {L, 0, 0}}, {{0, 1}});
         const double w = 20.0;  // kN/m
         uniform_load(x, 0, w);
-        const auto d = member_deflection(x.m, x.r.stations[0], x.r.sets[0].max.member_forces[0], 0);
+        const auto d = member_deflection(x.m, x.r.stations[0], fea::upper(x.r.sets[0]).member_forces[0], 0);
         const double expected = 5 * w * std::pow(L, 4) / (384 * kE * kI);
         EXPECT_NEAR(d.delta, expected, 0.01 * expected);
         EXPECT_NEAR(d.x, L / 2, 1e-12);
@@ -83,7 +84,7 @@ TEST(MemberDeflection, LinearMomentIsExact) {
     const double L = 6.0, m0 = 100.0;
     Model x = model_of({{0, 0, 0}, {L, 0, 0}}, {{0, 1}});
     for (std::size_t k = 0; k < kN; ++k) x.r.sets[0].max.member_forces[0][k][5] = m0 * (1 - x.r.stations[0][k] / L);
-    const auto d = member_deflection(x.m, x.r.stations[0], x.r.sets[0].max.member_forces[0], 0);
+    const auto d = member_deflection(x.m, x.r.stations[0], fea::upper(x.r.sets[0]).member_forces[0], 0);
     const double xs = 0.4 * L;  // the station nearest the peak
     EXPECT_NEAR(d.x, xs, 1e-12);
     EXPECT_NEAR(d.delta, m0 * xs * (L - xs) * (2 * L - xs) / (6 * kE * kI * L), 1e-12);

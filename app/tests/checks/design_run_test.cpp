@@ -147,18 +147,15 @@ TEST(DesignRun, ReducedLiveLoadReachesColumnsAndFootingsOnly) {
     slab.joints = {1, 4, 5, 6};
     f.p.areas.push_back(slab);
     f.p.cases[1].area_loads.push_back({0, 2.5});
-    for (auto& s : f.o.analysis_results.sets) {
-        s.min.reactions.resize(f.p.joints.size());
-        s.max.reactions = s.min.reactions;
-    }
+    for (auto& s : f.o.analysis_results.sets) s.min.reactions.resize(f.p.joints.size());
     fea::ResultSet& live = set_named(f.o, "L");
     set_stations(live, DesignFixture::col_a, [](std::size_t) { return fea::Six{-100, 10, 0, 0, 0, 20}; });
     set_stations(live, DesignFixture::beam, [](std::size_t) { return fea::Six{0, 30, 0, 0, 0, 40}; });
-    live.min.reactions[0] = live.max.reactions[0] = {0, 0, 100, 0, 0, 0};
+    live.min.reactions[0] = {0, 0, 100, 0, 0, 0};
     fea::ResultSet& u = set_named(f.o, "1.2D+1.6L");
     set_stations(u, DesignFixture::col_a, [](std::size_t) { return fea::Six{-300, 16, 0, 0, 0, 32}; });
     set_stations(u, DesignFixture::beam, [](std::size_t) { return fea::Six{0, 48, 0, 0, 0, 64}; });
-    u.min.reactions[0] = u.max.reactions[0] = {0, 0, 300, 0, 0, 0};
+    u.min.reactions[0] = {0, 0, 300, 0, 0, 0};
 
     const double k = 0.25 + 4.57 / std::sqrt(120.0);
     const double reduced = 300 - 1.6 * (1 - k) * 100;
@@ -186,7 +183,7 @@ TEST(DesignRun, ReducedLiveLoadReachesColumnsAndFootingsOnly) {
     EXPECT_EQ(full.beams[0].ratio, cut.beams[0].ratio);
     EXPECT_EQ(full.ratios[DesignFixture::beam], cut.ratios[DesignFixture::beam]);
     // and the analysis itself is untouched
-    EXPECT_EQ(set_named(f.o, "1.2D+1.6L").max.member_forces[DesignFixture::col_a][0][0], -300.0);
+    EXPECT_EQ(fea::upper(set_named(f.o, "1.2D+1.6L")).member_forces[DesignFixture::col_a][0][0], -300.0);
 }
 
 TEST(DesignRun, PatchedSetsDesignLikeWholeReducedCopies) {
@@ -204,6 +201,7 @@ TEST(DesignRun, PatchedSetsDesignLikeWholeReducedCopies) {
     for (const DesignSet& s : r.sets) {
         fea::ResultSet& w = whole.emplace_back(*s.set);
         for (std::size_t h = 0; h < 2; ++h) {
+            if (h == 0 && w.kind == fea::ResultKind::Signed) continue;  // one table, the lower half's
             fea::Results& t = h == 0 ? w.max : w.min;
             for (std::size_t f = 0; f < t.member_forces.size(); ++f) {
                 const auto st = stations_of(s.half(h), f);
@@ -217,8 +215,8 @@ TEST(DesignRun, PatchedSetsDesignLikeWholeReducedCopies) {
     // some column really is reduced
     bool changed = false;
     for (std::size_t n = 0; n < whole.size(); ++n)
-        for (std::size_t f = 0; f < whole[n].max.member_forces.size(); ++f)
-            changed = changed || whole[n].max.member_forces[f] != plain[n]->max.member_forces[f];
+        for (std::size_t f = 0; f < fea::upper(whole[n]).member_forces.size(); ++f)
+            changed = changed || fea::upper(whole[n]).member_forces[f] != fea::upper(*plain[n]).member_forces[f];
     EXPECT_TRUE(changed);
 
     const DesignResults a = design_members(p, *o, r.sets, {});

@@ -39,9 +39,8 @@ Project frame_of(const std::vector<double>& z, const std::string& system = "Dind
 fea::ResultSet moved(const std::string& name, std::size_t n_joints, std::size_t comp, std::vector<double> u) {
     fea::ResultSet s;
     s.name = name;
-    s.max.displacements.assign(n_joints, fea::Six{});
-    for (std::size_t j = 0; j < n_joints && j < u.size(); ++j) s.max.displacements[j][comp] = u[j];
-    s.min = s.max;
+    s.min.displacements.assign(n_joints, fea::Six{});
+    for (std::size_t j = 0; j < n_joints && j < u.size(); ++j) s.min.displacements[j][comp] = u[j];
     return s;
 }
 

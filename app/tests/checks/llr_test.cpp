@@ -105,19 +105,16 @@ TEST(Llr, ReducesTheLiveShareOfColumnsOnly) {
     slab.joints = {1, 4, 5, 6};
     f.p.areas.push_back(slab);
     f.p.cases[1].area_loads.push_back({0, 2.5});
-    for (auto& s : f.o.analysis_results.sets) {
-        s.min.reactions.resize(f.p.joints.size());
-        s.max.reactions = s.min.reactions;
-    }
+    for (auto& s : f.o.analysis_results.sets) s.min.reactions.resize(f.p.joints.size());
     const double k = 0.25 + 4.57 / std::sqrt(120.0);
     fea::ResultSet& live = set_named(f.o, "L");
     set_stations(live, DesignFixture::col_a, [](std::size_t) { return fea::Six{-100, 10, 0, 0, 0, 20}; });
     set_stations(live, DesignFixture::beam, [](std::size_t) { return fea::Six{0, 30, 0, 0, 0, 40}; });
-    live.min.reactions[0] = live.max.reactions[0] = {0, 0, 100, 0, 0, 0};
+    live.min.reactions[0] = {0, 0, 100, 0, 0, 0};
     fea::ResultSet& u = set_named(f.o, "1.2D+1.6L");
     set_stations(u, DesignFixture::col_a, [](std::size_t) { return fea::Six{-300, 16, 0, 0, 0, 32}; });
     set_stations(u, DesignFixture::beam, [](std::size_t) { return fea::Six{0, 48, 0, 0, 0, 64}; });
-    u.min.reactions[0] = u.max.reactions[0] = {0, 0, 300, 0, 0, 0};
+    u.min.reactions[0] = {0, 0, 300, 0, 0, 0};
     // a pattern set carries only its pattern's share of the live case
     fea::ResultSet pattern = u;
     pattern.name = "1.2D+1.6L [pola 1]";
@@ -141,8 +138,8 @@ TEST(Llr, ReducesTheLiveShareOfColumnsOnly) {
     EXPECT_EQ(r.sets[1].name(), "1.2D+1.6L [pola 1]");
     EXPECT_NEAR(column(1, 0)[0][0], -300 + cut * 40, 1e-9);
     // the analysed sets are untouched
-    EXPECT_EQ(f.o.analysis_results.sets[2].max.member_forces[0][5][0], -300.0);
-    EXPECT_EQ(f.o.analysis_results.sets[2].max.reactions[0][2], 300.0);
+    EXPECT_EQ(fea::upper(f.o.analysis_results.sets[2]).member_forces[0][5][0], -300.0);
+    EXPECT_EQ(fea::upper(f.o.analysis_results.sets[2]).reactions[0][2], 300.0);
     // "D" is no combination: used as it is
     EXPECT_EQ(r.sets[2].set, sets[2]);
     EXPECT_EQ(r.sets[2].patch, nullptr);
@@ -151,6 +148,6 @@ TEST(Llr, ReducesTheLiveShareOfColumnsOnly) {
     ASSERT_EQ(r.patches.size(), 2u);
     EXPECT_EQ(r.patches[0].stations[0].size(), stations_of(r.sets[0].max(), 0).size());
     EXPECT_EQ(r.patches[0].reactions[0].size(), 1u);
-    EXPECT_EQ(stations_of(r.sets[0].max(), 1).data(), f.o.analysis_results.sets[2].max.member_forces[1].data());
-    EXPECT_EQ(&displacements_of(r.sets[0].max()), &f.o.analysis_results.sets[2].max.displacements);
+    EXPECT_EQ(stations_of(r.sets[0].max(), 1).data(), fea::upper(f.o.analysis_results.sets[2]).member_forces[1].data());
+    EXPECT_EQ(&displacements_of(r.sets[0].max()), &fea::upper(f.o.analysis_results.sets[2]).displacements);
 }

@@ -39,7 +39,7 @@ Raft raft() {
 }
 
 void settle(fea::ResultSet& s, std::size_t joint, double uz) {
-    s.min.displacements[joint][2] = s.max.displacements[joint][2] = uz;
+    s.min.displacements[joint][2] = uz;
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(DesignMembers, SectionsLeftUndesigned) {
     f.p.frames.push_back({1, 2, 2});
     f.p.frames.push_back({0, 2, 3});
     for (auto& s : f.o.analysis_results.sets)
-        for (auto* t : {&s.min, &s.max}) t->member_forces.resize(f.p.frames.size(), std::vector<fea::Six>(k_stations));
+        s.min.member_forces.resize(f.p.frames.size(), std::vector<fea::Six>(k_stations));
     const DesignResults d = design(f);
     EXPECT_EQ(d.notes, std::vector<std::string>{
                            "Penampang beton 'Bulat 300' bukan persegi: elemen dengan penampang ini belum didesain "
@@ -145,7 +145,7 @@ TEST(DesignMembers, ReferencesOutsideTheListsAreLeftAlone) {
     f.p.sections.back().material = 5;  // no such material
     f.p.frames.push_back({1, 2, 2});
     for (auto& s : f.o.analysis_results.sets)
-        for (auto* t : {&s.min, &s.max}) t->member_forces.resize(f.p.frames.size(), std::vector<fea::Six>(k_stations));
+        s.min.member_forces.resize(f.p.frames.size(), std::vector<fea::Six>(k_stations));
     const DesignResults d = design(f);
     for (std::size_t k = 3; k < 6; ++k) EXPECT_TRUE(std::isnan(d.ratios[k])) << k;
     EXPECT_EQ(d.beams.size(), 1u);

@@ -40,9 +40,8 @@ Project column_project() {
 fea::ResultSet reaction_set(const std::string& name, double fz, double mx = 0, double my = 0, double fx = 0) {
     fea::ResultSet s;
     s.name = name;
-    s.max.reactions.assign(2, fea::Six{});
-    s.max.reactions[0] = {fx, 0, fz, mx, my, 0};
-    s.min = s.max;
+    s.min.reactions.assign(2, fea::Six{});
+    s.min.reactions[0] = {fx, 0, fz, mx, my, 0};
     return s;
 }
 

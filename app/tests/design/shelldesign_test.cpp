@@ -62,7 +62,6 @@ Wall wall(double lw, double hw, int nx, int nz, double z0 = 0.0) {
         r.name = name;
         r.min.shell_forces.assign(w.o.model.shells.size(), {});
         r.min.displacements.assign(w.p.joints.size(), fea::Six{});
-        r.max = r.min;
         w.o.analysis_results.sets.push_back(r);
     }
     w.p.design.fy_main = 420;
@@ -73,11 +72,11 @@ Wall wall(double lw, double hw, int nx, int nz, double z0 = 0.0) {
 
 // Uniform base forces: P (kN, compression) and V (kN) spread over the bottom row.
 void base_load(Wall& w, double p_kn, double v_kn, double lw) {
-    for (auto* t : {&w.o.analysis_results.sets[0].min, &w.o.analysis_results.sets[0].max})
-        for (int i = 0; i < w.nx; ++i) {
-            t->shell_forces[std::size_t(i)][1] = -p_kn / lw;  // Ny, kN/m
-            t->shell_forces[std::size_t(i)][2] = v_kn / lw;   // Nxy, kN/m
-        }
+    fea::Results& t = w.o.analysis_results.sets[0].min;
+    for (int i = 0; i < w.nx; ++i) {
+        t.shell_forces[std::size_t(i)][1] = -p_kn / lw;  // Ny, kN/m
+        t.shell_forces[std::size_t(i)][2] = v_kn / lw;   // Nxy, kN/m
+    }
 }
 
 std::vector<WallDesign> design(const Wall& w) {
@@ -201,8 +200,7 @@ TEST(ShearWall, BoundaryElementByTheDisplacementMethod) {
         w.p.seismic.input.cd = 5.5;
         w.p.seismic.input.risk = RiskCategory::II;
         base_load(w, 1000.0, 200.0, 2.0);
-        for (auto* t : {&w.o.analysis_results.sets[1].min, &w.o.analysis_results.sets[1].max})
-            for (int i = 0; i <= w.nx; ++i) t->displacements[w.node(i, w.nz)][0] = drift;
+        for (int i = 0; i <= w.nx; ++i) w.o.analysis_results.sets[1].min.displacements[w.node(i, w.nz)][0] = drift;
         const auto recs = design(w);
         ASSERT_EQ(recs.size(), 1u);
         ASSERT_TRUE(recs[0].boundary.has_value());
@@ -241,10 +239,8 @@ TEST(ShearWall, NotRequiredBoundaryDropsTheStressNote) {
     // step removes it and says the displacement method needs none.
     Wall w = wall(2.0, 7.0, 2, 7);
     w.p.design.ductility = 2;
-    for (auto* t : {&w.o.analysis_results.sets[0].min, &w.o.analysis_results.sets[0].max}) {
-        t->shell_forces[0][1] = -(500.0 - 360.0);
-        t->shell_forces[1][1] = -(500.0 + 360.0);
-    }
+    w.o.analysis_results.sets[0].min.shell_forces[0][1] = -(500.0 - 360.0);
+    w.o.analysis_results.sets[0].min.shell_forces[1][1] = -(500.0 + 360.0);
     const auto recs = design(w);
     ASSERT_EQ(recs.size(), 1u);
     EXPECT_NEAR(recs[0].sigma_max, 5.2, 1e-9);

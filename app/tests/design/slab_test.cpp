@@ -194,7 +194,6 @@ Meshed meshed(std::vector<std::pair<double, double>> corners) {
         r.name = name;
         r.min.shell_forces.assign(1, {});
         r.min.displacements.assign(m.o.model.joints.size(), fea::Six{});
-        r.max = r.min;
         m.o.analysis_results.sets.push_back(r);
     }
     return m;
@@ -222,8 +221,7 @@ TEST(Slab, WoodArmerDemandsAndBars) {
     // Mx = 20, My = −4, Mxy = 6: X bottom 26, X top 0 (6 − 20 < 0); Y top 10, Y bottom 2.
     //   X at d = 125: k = 1 − 2·26e6/(0.9e3·125²)/21.25 = 0.82599, ρ = 0.0046124, As = 576.5,
     //   s = ⌊136.2⌋25 = 125, φMn = 28.213 → 0.92155.
-    for (auto* t : {&m.o.analysis_results.sets[0].min, &m.o.analysis_results.sets[0].max})
-        t->shell_forces[0] = {0, 0, 0, 20, -4, 6, 0, 0};
+    m.o.analysis_results.sets[0].min.shell_forces[0] = {0, 0, 0, 20, -4, 6, 0, 0};
     recs = design(m);
     EXPECT_EQ(recs[0].mx, (std::array<double, 2>{0, 26}));
     EXPECT_EQ(recs[0].my, (std::array<double, 2>{10, 2}));
@@ -236,10 +234,10 @@ TEST(Slab, DeflectionFromTheMeanOfTheCorners) {
     // DEAD: corners 0, 0, −0.003 (mean −0.001), inner node −0.01: sag 0.009 m.
     // LIVE: corners all −0.002, inner −0.004: sag 0.002. ratio_t = (3·0.009 + 0.002)/0.01 = 2.9.
     Meshed m = meshed({{0, 0}, {4, 0}, {0, 3}});
-    auto& dead = m.o.analysis_results.sets[1].max.displacements;
+    auto& dead = m.o.analysis_results.sets[1].min.displacements;
     dead[2][2] = -0.003;
     dead[m.inner][2] = -0.01;
-    auto& live = m.o.analysis_results.sets[2].max.displacements;
+    auto& live = m.o.analysis_results.sets[2].min.displacements;
     for (std::size_t j = 0; j < 3; ++j) live[j][2] = -0.002;
     live[m.inner][2] = -0.004;
     EXPECT_NEAR(sum_area_node_totals(m.p, m.o, 0, m.o.area_shells[0].shells, 0), 0.009, 1e-12);

@@ -53,7 +53,7 @@ App analysed_app(Project p = two_storey()) {
     AnalysisOutput o;
     fea::ResultSet d;
     d.name = "D";
-    d.max = d.min = uniform(nj, nf, {0.0123, 0, 0, 0.000123, 0, 0}, {-120, 3, 0, 0, 0, 20});
+    d.min = uniform(nj, nf, {0.0123, 0, 0, 0.000123, 0, 0}, {-120, 3, 0, 0, 0, 20});
     fea::ResultSet env;
     env.name = "ENVELOPE";
     env.kind = fea::ResultKind::MaxMin;
@@ -194,10 +194,9 @@ TEST(ResultTablesWindow, SeismicAndDrift) {
     // Δa = 0.020·4000 = 80 mm (risk II), 0.481 in the 0.30–0.50 band
     fea::ResultSet ex;
     ex.name = "EX";
-    ex.max.displacements.assign(6, fea::Six{});
-    for (std::size_t j = 2; j < 4; ++j) ex.max.displacements[j][0] = 0.005;
-    for (std::size_t j = 4; j < 6; ++j) ex.max.displacements[j][0] = 0.012;
-    ex.min = ex.max;
+    ex.min.displacements.assign(6, fea::Six{});
+    for (std::size_t j = 2; j < 4; ++j) ex.min.displacements[j][0] = 0.005;
+    for (std::size_t j = 4; j < 6; ++j) ex.min.displacements[j][0] = 0.012;
     o.analysis_results.sets.push_back(ex);
     ++app.results_generation;
     force_unit = 3;  // the seismic tab keeps kN

@@ -37,9 +37,10 @@ struct Strip {
         out.area_shells.push_back(as);
         fea::ResultSet set;
         set.name = "DEAD";
-        set.max.shell_forces.assign(n, {});
-        set.max.displacements.assign(out.model.joints.size(), {});
-        set.min = set.max;
+        set.kind = fea::ResultKind::MaxMin;  // both halves, set apart by the tests
+        set.min.shell_forces.assign(n, {});
+        set.min.displacements.assign(out.model.joints.size(), {});
+        set.max = set.min;
         out.analysis_results.sets.push_back(set);
         t.analysis = &out;
         t.view_mode = 2;

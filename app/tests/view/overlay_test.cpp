@@ -34,9 +34,8 @@ struct CriticalRun {
         out.analysis_results.stations = {{0.0, 1.0, 2.0}};
         fea::ResultSet s;
         s.name = "COMB1";
-        s.max.displacements = {fea::Six{}, fea::Six{0, 0, -0.003, 0, 0, 0}};
-        s.max.member_forces = {{fea::Six{}, fea::Six{0, 0, 0, 0, 0, 12.5}, fea::Six{}}};
-        s.min = s.max;
+        s.min.displacements = {fea::Six{}, fea::Six{0, 0, -0.003, 0, 0, 0}};
+        s.min.member_forces = {{fea::Six{}, fea::Six{0, 0, 0, 0, 0, 12.5}, fea::Six{}}};
         out.analysis_results.sets.push_back(s);
         t.analysis = &out;
         t.view_mode = 2;
@@ -151,7 +150,7 @@ TEST(Overlay, CriticalListKeptWhileItsInputsStay) {
     ASSERT_NE(key, 0u);
     r.t.paint();
     EXPECT_EQ(r.t.scene.critical_key, key);
-    r.out.analysis_results.sets[0].max.member_forces[0][1][5] = 20.0;
+    r.out.analysis_results.sets[0].min.member_forces[0][1][5] = 20.0;
     r.t.paint();
     EXPECT_NE(r.t.scene.critical_key, key);
     bool text = false;

@@ -195,10 +195,10 @@ TEST(Pick, ForceReadout) {
     out.analysis_results.stations = {st};
     fea::ResultSet single;
     single.name = "DEAD";
-    single.max.member_forces = {std::vector<fea::Six>(11, fea::Six{-12.5, 3, 0, 0, 0, 20})};
-    single.min = single.max;
+    single.min.member_forces = {std::vector<fea::Six>(11, fea::Six{-12.5, 3, 0, 0, 0, 20})};
     fea::ResultSet env = single;
     env.kind = fea::ResultKind::MaxMin;
+    env.max = single.min;
     env.min.member_forces = {std::vector<fea::Six>(11, fea::Six{-30, -4, 0, 0, -1, -8})};
     out.analysis_results.sets = {single, env};
     const std::vector<std::string> labels{"B3"};

@@ -21,10 +21,9 @@ namespace {
 fea::ResultSet zero_set(const std::string& name, std::size_t joints, std::size_t frames, double length = 2.0) {
     fea::ResultSet s;
     s.name = name;
-    s.max.displacements.assign(joints, {});
-    s.max.reactions.assign(joints, {});
-    s.max.member_forces.assign(frames, std::vector<fea::Six>(3, fea::Six{}));
-    s.min = s.max;
+    s.min.displacements.assign(joints, {});
+    s.min.reactions.assign(joints, {});
+    s.min.member_forces.assign(frames, std::vector<fea::Six>(3, fea::Six{}));
     (void)length;
     return s;
 }
@@ -63,6 +62,8 @@ TEST(ResultDisplay, DeformationScaleIsSixPercentOfTheDiagonal) {
     // diagonal of (0,0,0)-(3,4,0) = 5 m; largest translation √(0.012² + 0.016²) = 0.02 m
     // → 1 × 5 × 0.06 / 0.02 = 15; a diagonal below 1 m counts as 1 m
     fea::ResultSet s = zero_set("S", 3, 0);
+    s.kind = fea::ResultKind::MaxMin;  // the larger of both halves counts
+    s.max = s.min;
     s.max.displacements[1] = {0.012, 0.016, 0.0, 0.5, 0, 0};  // rotations do not count
     s.min.displacements[2] = {0.0, 0.0, -0.01, 0, 0, 0};
     AnalysisOutput out;
@@ -143,7 +144,7 @@ TEST(ResultDisplay, HermiteCurveIsTheCantileverShape) {
 
 TEST(ResultDisplay, DeformedShapeDrawnOnlyInItsViewsAndWhenSomethingMoves) {
     BeamRun r;
-    r.set().max.displacements[1] = {0, 0.1, 0, 0, 0, 0};
+    r.set().min.displacements[1] = {0, 0.1, 0, 0, 0, 0};
     struct Row {
         const char* name;
         std::uint8_t view_mode;
@@ -161,7 +162,7 @@ TEST(ResultDisplay, DeformedShapeDrawnOnlyInItsViewsAndWhenSomethingMoves) {
         SCOPED_TRACE(row.name);
         r.t.view_mode = row.view_mode;
         r.t.results.view = row.view;
-        r.set().max.displacements[1][1] = row.moves ? 0.1 : 0.0;
+        r.set().min.displacements[1][1] = row.moves ? 0.1 : 0.0;
         r.t.paint();
         std::size_t pink = 0;
         for (const auto& l : r.t.prims_of<paint::Line>())
@@ -188,7 +189,7 @@ TEST(ResultDisplay, ForceDiagramOffsetsLayersAndLabel) {
     BeamRun r;
     // plan pane, beam along X: local 2 is +Z (seen end-on, so n stays (0, 1) screen-down),
     // local 3 is −Y (screen-down): M3 is drawn against n, V3 toward local 3
-    r.set().max.member_forces[0] = {fea::Six{0, 0, 0, 0, 0, 4.0}, fea::Six{0, 0, 0, 0, 0, 10.0}, fea::Six{0, 0, 0, 0, 0, -2.0}};
+    r.set().min.member_forces[0] = {fea::Six{0, 0, 0, 0, 0, 4.0}, fea::Six{0, 0, 0, 0, 0, 10.0}, fea::Six{0, 0, 0, 0, 0, -2.0}};
     r.t.results.view = ResultView::M3;
     r.t.results.values = true;
     r.t.paint();
@@ -211,7 +212,7 @@ TEST(ResultDisplay, ForceDiagramOffsetsLayersAndLabel) {
     EXPECT_TRUE(label);
 
     // V3 positive toward local 3 (−Y, screen-down); red where the pair sums below 0
-    r.set().max.member_forces[0] = {fea::Six{0, 0, -4.0, 0, 0, 0}, fea::Six{0, 0, 2.0, 0, 0, 0}, fea::Six{0, 0, 8.0, 0, 0, 0}};
+    r.set().min.member_forces[0] = {fea::Six{0, 0, -4.0, 0, 0, 0}, fea::Six{0, 0, 2.0, 0, 0, 0}, fea::Six{0, 0, 8.0, 0, 0, 0}};
     r.t.results.view = ResultView::V3;
     r.t.results.scale = 2.0f;
     r.t.paint();
@@ -220,8 +221,10 @@ TEST(ResultDisplay, ForceDiagramOffsetsLayersAndLabel) {
     EXPECT_NEAR(polys[1].points[2].y, PlanPane::at(2.0, 0.0).y + 90.0f, 1e-3);  // 2 × 45 px at A = 8
     EXPECT_EQ(polys[0].fill, (paint::Rgba{255, 90, 90, 90}));
 
-    // an envelope draws both layers, the minima fainter
+    // an envelope draws both layers, the minima fainter: the forces above as maxima, zero minima
     r.set().kind = fea::ResultKind::MaxMin;
+    r.set().max = r.set().min;
+    for (fea::Six& f : r.set().min.member_forces[0]) f = fea::Six{};
     r.t.paint();
     polys = r.t.prims_of<paint::Polygon>();
     ASSERT_EQ(polys.size(), 4u);
@@ -231,7 +234,7 @@ TEST(ResultDisplay, ForceDiagramOffsetsLayersAndLabel) {
 TEST(ResultDisplay, ForceDiagramFlipsTowardTheReferenceAxisInElevation) {
     BeamRun r;
     r.t.view.kind = ViewKind::ElevXZ;
-    r.set().max.member_forces[0] = {fea::Six{0, 5.0, 0, 0, 0, 5.0}, fea::Six{0, 5.0, 0, 0, 0, 5.0},
+    r.set().min.member_forces[0] = {fea::Six{0, 5.0, 0, 0, 0, 5.0}, fea::Six{0, 5.0, 0, 0, 0, 5.0},
                                     fea::Six{0, 5.0, 0, 0, 0, 5.0}};
     // elevation XZ: local 2 (+Z) points up the screen; V2 goes up, M3 goes down
     for (const auto& [view, dy] : {std::pair{ResultView::V2, -45.0f}, std::pair{ResultView::M3, 45.0f}}) {
@@ -249,10 +252,9 @@ TEST(ResultDisplay, LabelBelowTwoPercentAndEmptyStationsDrawNothing) {
     // a second member carries the pane's largest value: the first member's 0.2 is 2 % of 10
     fixture::frame(r.t.p, 1, fixture::joint(r.t.p, 2, 2, 0));
     r.out.analysis_results.stations.push_back({0.0, 2.0});
-    for (auto* res : {&r.set().max, &r.set().min}) {
-        res->member_forces[0] = {fea::Six{0, 0.2, 0, 0, 0, 0}, fea::Six{}, fea::Six{}};
-        res->member_forces.push_back({fea::Six{0, 10.0, 0, 0, 0, 0}, fea::Six{}});
-    }
+    fea::Results& res = r.set().min;
+    res.member_forces[0] = {fea::Six{0, 0.2, 0, 0, 0, 0}, fea::Six{}, fea::Six{}};
+    res.member_forces.push_back({fea::Six{0, 10.0, 0, 0, 0, 0}, fea::Six{}});
     r.t.results.view = ResultView::V2;
     r.t.results.values = true;
     r.t.paint();
@@ -270,7 +272,7 @@ TEST(ResultDisplay, ReactionLabelsAtSupportsAndSprings) {
     BeamRun r;
     r.t.p.joints[1].spring[2] = 500.0;  // a spring alone makes a support
     fixture::joint(r.t.p, 0, 3, 0);      // free joint: no label
-    r.set().max.reactions = {{1.5, -2.25, 30.0, 7, 8, 9}, {0, 0, 12.0, 0, 0, 0}, {}};
+    r.set().min.reactions = {{1.5, -2.25, 30.0, 7, 8, 9}, {0, 0, 12.0, 0, 0, 0}, {}};
     r.t.results.view = ResultView::Reactions;
     r.t.paint();
     std::vector<paint::Text> labels;
@@ -292,7 +294,7 @@ TEST(ResultDisplay, ZeroLengthMemberDrawsNoDeformedShape) {
     BeamRun r;
     const std::size_t c = fixture::joint(r.t.p, 2, 0, 0);  // on top of joint 1
     fixture::frame(r.t.p, 1, c);
-    r.set().max.displacements = {fea::Six{}, fea::Six{0, 0.1, 0, 0, 0, 0}, fea::Six{0, 0.1, 0, 0, 0, 0}};
+    r.set().min.displacements = {fea::Six{}, fea::Six{0, 0.1, 0, 0, 0, 0}, fea::Six{0, 0.1, 0, 0, 0, 0}};
     r.t.results.view = ResultView::Deformation;
     r.t.paint();
     std::size_t pink = 0;
