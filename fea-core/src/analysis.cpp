@@ -65,12 +65,14 @@ Result<std::vector<CaseResponse>, AnalysisError> solve_cases(const LinearSolutio
     });
     for (auto& e : errors)
         if (e) return fail(std::move(*e));
+    // the results shaped here, so the prepared heap holds them and the workers only fill them
+    for (CaseResponse& r : out) r.forces = element_forces_shape(sol);
     solve_many(sol.matrix, u);
     parallel_chunks(nc, threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t i = a; i < b; ++i) {
             for (std::size_t e : sol.restrained) u[i][e] = 0.0;
             const std::vector<JointLoad> joint_loads = case_joint_loads(sol, *cases[i]);
-            out[i].forces = element_forces(sol, u[i], out[i].loads, fixed_end[i], joint_loads);
+            element_forces_into(out[i].forces, sol, u[i], out[i].loads, fixed_end[i], joint_loads);
             std::vector<double>().swap(u[i]);
         }
     });

@@ -730,14 +730,13 @@ Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> l
 
 namespace {
 
-// element_forces; without `stations` the member station forces and shell resultants are skipped
-// (left empty), everything else is computed the same way.
-ElementForces recover_forces(const LinearSolution& sol, std::span<const double> u,
-                             const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
-                             std::span<const JointLoad> joint_loads, bool stations) {
+// element_forces into `out`, every value written; without `stations` the member station forces
+// and shell resultants are skipped (left as they are), everything else is computed the same way.
+void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
+                    const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
+                    std::span<const JointLoad> joint_loads, bool stations) {
     const FeModel& model = *sol.model;
     const std::size_t nj = model.joints.size();
-    ElementForces out;
     Results& r = out.results;
     r.displacements.resize(nj);
     for (std::size_t j = 0; j < nj; ++j) r.displacements[j] = joint_displacement(sol.dofs, j, u);
@@ -833,7 +832,6 @@ ElementForces recover_forces(const LinearSolution& sol, std::span<const double> 
         r.totals[4] += R[4] + p.z * R[0] - p.x * R[2];
         r.totals[5] += R[5] + p.x * R[1] - p.y * R[0];
     }
-    return out;
 }
 
 }  // namespace
@@ -841,12 +839,36 @@ ElementForces recover_forces(const LinearSolution& sol, std::span<const double> 
 ElementForces element_forces(const LinearSolution& sol, std::span<const double> u,
                              const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
                              std::span<const JointLoad> joint_loads) {
-    return recover_forces(sol, u, loads, fixed_end, joint_loads, true);
+    ElementForces out;
+    recover_forces(out, sol, u, loads, fixed_end, joint_loads, true);
+    return out;
+}
+
+void element_forces_into(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
+                         const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
+                         std::span<const JointLoad> joint_loads) {
+    recover_forces(out, sol, u, loads, fixed_end, joint_loads, true);
+}
+
+ElementForces element_forces_shape(const LinearSolution& sol) {
+    const std::size_t nj = sol.model->joints.size();
+    const std::size_t nm = std::min(sol.frames.size(), sol.model->frames.size());
+    ElementForces out;
+    out.results.displacements.resize(nj);
+    out.results.reactions.resize(nj);
+    out.results.member_forces.resize(nm);
+    for (std::size_t k = 0; k < nm && k < sol.stations.size(); ++k)
+        out.results.member_forces[k].resize(sol.stations[k].size());
+    out.results.shell_forces.resize(std::min(sol.shells.size(), sol.model->shells.size()));
+    out.end_forces.resize(nm);
+    return out;
 }
 
 Results joint_results(const LinearSolution& sol, std::span<const double> u) {
     const std::vector<Vec12> no_fixed_end(std::min(sol.frames.size(), sol.model->frames.size()), Vec12{});
-    return recover_forces(sol, u, {}, no_fixed_end, {}, false).results;
+    ElementForces out;
+    recover_forces(out, sol, u, {}, no_fixed_end, {}, false);
+    return std::move(out.results);
 }
 
 Six equilibrium_check(const LinearSolution& sol, const FeCase& c, const std::vector<std::vector<MemberLoad>>& loads) {

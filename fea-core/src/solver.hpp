@@ -193,6 +193,14 @@ struct ElementForces {
 ElementForces element_forces(const LinearSolution& sol, std::span<const double> u,
                              const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
                              std::span<const JointLoad> joint_loads);
+// The same written into `out`, whose buffers are kept where they have the size; every value is
+// written. With out = element_forces_shape(sol) made on one thread and filled on another, the
+// filling thread allocates none of the result.
+void element_forces_into(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
+                         const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
+                         std::span<const JointLoad> joint_loads);
+// Every list of element_forces at its size, the values 0.
+ElementForces element_forces_shape(const LinearSolution& sol);
 
 // Displacements, reactions and reaction totals of the joint displacements u alone (no loads), by
 // the arithmetic of element_forces; member station forces and shell resultants are left empty.
