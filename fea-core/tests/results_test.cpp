@@ -47,19 +47,21 @@ bool holds_nothing(const fea::Results& r) {
 }  // namespace
 
 // The combination table, every value worked by hand.
+// One combination and the bounds and kind it must give.
+struct ComboRow {
+    const char* name;
+    fea::ComboType type;
+    std::vector<fea::ComboTerm> terms;
+    double lo, hi;
+    fea::ResultKind kind;
+};
+
 TEST(Results, CombinationTable) {
     const auto c3 = signed_set(3.0), c2n = signed_set(-2.0), c7 = signed_set(7.0);
     const auto s5 = spectral_set(5.0), s2 = spectral_set(2.0);
     const auto mm = maxmin_set(-1.0, 4.0);
     const auto m3 = signed_set(-3.0), p4 = signed_set(4.0);
-    struct Case {
-        const char* name;
-        fea::ComboType type;
-        std::vector<fea::ComboTerm> terms;
-        double min, max;
-        fea::ResultKind kind;
-    };
-    const Case cases[] = {
+    const ComboRow cases[] = {
         {"linear signed ×−1.5", fea::ComboType::Linear, {{&c7, -1.5}}, -10.5, -10.5, fea::ResultKind::Signed},
         {"linear two cases", fea::ComboType::Linear, {{&c3, 1.2}, {&c7, 1.6}}, 14.8, 14.8, fea::ResultKind::Signed},
         {"linear case ± spectral", fea::ComboType::Linear, {{&c7, 1.0}, {&s5, 1.0}}, 2.0, 12.0, fea::ResultKind::MaxMin},
@@ -81,8 +83,8 @@ TEST(Results, CombinationTable) {
         const auto r = fea::combine_results("combo", c.type, c.terms);
         EXPECT_EQ(r.name, "combo");
         EXPECT_EQ(r.kind, c.kind);
-        expect_all(r.min, c.min);
-        expect_all(fea::upper(r), c.max);
+        expect_all(r.min, c.lo);
+        expect_all(fea::upper(r), c.hi);
         if (c.kind == fea::ResultKind::Signed) EXPECT_TRUE(holds_nothing(r.max));
 
         // evaluated again into a set of stale values and a larger shape: the same values in the
@@ -98,8 +100,8 @@ TEST(Results, CombinationTable) {
         fea::combine_results_into(again, "combo", c.type, c.terms);
         EXPECT_EQ(again.name, "combo");
         EXPECT_EQ(again.kind, c.kind);
-        expect_all(again.min, c.min);
-        expect_all(fea::upper(again), c.max);
+        expect_all(again.min, c.lo);
+        expect_all(fea::upper(again), c.hi);
         EXPECT_EQ(again.min.member_forces[0].data(), kept_min);
         // a signed result keeps no stale upper table; the others reuse theirs
         if (c.kind == fea::ResultKind::Signed) EXPECT_TRUE(holds_nothing(again.max));
@@ -148,14 +150,7 @@ TEST(Results, SignedSetsHoldOneTable) {
     EXPECT_EQ(&fea::lower(d), &d.min);
     EXPECT_EQ(&fea::upper(d), &d.min);
     EXPECT_EQ(&fea::upper(e), &e.max);
-    struct Row {
-        const char* name;
-        fea::ComboType type;
-        std::vector<fea::ComboTerm> terms;
-        double lo, hi;
-        fea::ResultKind kind;
-    };
-    const Row rows[] = {
+    const ComboRow rows[] = {
         // 1.2·10 + 1.6·2.5 = 16, signed, held once
         {"1.2D + 1.6L", fea::ComboType::Linear, {{&d, 1.2}, {&l, 1.6}}, 16.0, 16.0, fea::ResultKind::Signed},
         // 1.2·10 ∓ 1.0·3: [9, 15]
@@ -168,7 +163,7 @@ TEST(Results, SignedSetsHoldOneTable) {
         {"envelope 0.9D, -W", fea::ComboType::Envelope, {{&d, 0.9}, {&w, -1.0}}, 4.0, 9.0, fea::ResultKind::MaxMin},
     };
     fea::ResultSet out;  // one set evaluated over and over, switching kinds
-    for (const Row& r : rows) {
+    for (const ComboRow& r : rows) {
         SCOPED_TRACE(r.name);
         fea::combine_results_into(out, r.name, r.type, r.terms);
         EXPECT_EQ(out.kind, r.kind);
