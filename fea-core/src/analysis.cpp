@@ -311,16 +311,16 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
     if (!responses) return fail(responses.error());
     for (std::size_t i = 0; i < model.cases.size(); ++i) {
         const FeCase& c = model.cases[i];
-        CaseResponse* r = &(*responses)[i];
+        CaseResponse& r = (*responses)[i];
         EquilibriumRecord eq;
-        eq.applied = equilibrium_check(sol, c, r->loads);
-        eq.reaction_totals = r->forces.results.totals;
+        eq.applied = equilibrium_check(sol, c, r.loads);
+        eq.reaction_totals = r.forces.results.totals;
         eq.relative_error = equilibrium_error(eq.applied, eq.reaction_totals);
         out.equilibrium.push_back(eq);
-        out.end_forces.push_back(std::move(r->forces.end_forces));
+        out.end_forces.push_back(std::move(r.forces.end_forces));
         ResultSet set;
         set.name = c.name;
-        set.min = std::move(r->forces.results);  // signed: held once
+        set.min = std::move(r.forces.results);  // signed: held once
         set.kind = ResultKind::Signed;
         out.sets.push_back(std::move(set));
     }

@@ -840,7 +840,7 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
                              const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
                              std::span<const JointLoad> joint_loads) {
     ElementForces out;
-    recover_forces(out, sol, u, loads, fixed_end, joint_loads, true);
+    element_forces_into(out, sol, u, loads, fixed_end, joint_loads);
     return out;
 }
 

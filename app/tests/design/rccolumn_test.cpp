@@ -27,12 +27,7 @@ fea::ResultSet& ultimate(DesignFixture& f) { return set_named(f.o, "1.2D+1.6L");
 // 8D19 with Ø10 ties at 150 given (check mode).
 DesignFixture checked_column() {
     DesignFixture f = design_fixture();
-    Rebar& r = f.p.sections[DesignFixture::column_section].rebar;
-    r.mode = RebarMode::Check;
-    r.col_bars = 8;
-    r.d_main = 19;
-    r.d_stirrup = 10;
-    r.s_stirrup = 150;
+    check_column_8d19(f);
     return f;
 }
 

@@ -38,15 +38,6 @@ DesignResults design(const DesignFixture& f) {
 
 fea::ResultSet& ultimate(DesignFixture& f) { return set_named(f.o, "1.2D+1.6L"); }
 
-// The fixture's column checked with its given bars: 8D19, ties Ø10-150.
-void check_column_8d19(DesignFixture& f) {
-    Rebar& rb = f.p.sections[DesignFixture::column_section].rebar;
-    rb.mode = RebarMode::Check;
-    rb.col_bars = 8;
-    rb.d_main = 19;
-    rb.d_stirrup = 10;
-    rb.s_stirrup = 150;
-}
 
 }  // namespace
 
