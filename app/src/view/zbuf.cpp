@@ -88,12 +88,12 @@ constexpr std::uint32_t k_no_face = 0xFFFFFFFFu;
 // a megabyte
 constexpr std::uint32_t k_band_pixels = 131072;
 
+// The rows of the band being filled: its depth and face rows, both from row `row0`.
 struct Buffers {
     std::uint32_t w = 0, h = 0;
-    std::vector<float>& depth;  // the rows of one band, from row `depth_row0`
-    std::int64_t depth_row0 = 0;
-    std::vector<std::uint32_t>& face;
-    std::vector<std::uint8_t>& colour;
+    float* depth = nullptr;
+    std::uint32_t* face = nullptr;
+    std::int64_t row0 = 0;
 };
 
 // What the projection of every point shares: the pane's centre, the eye and the scale.
@@ -112,38 +112,46 @@ Projection projection(const Camera& cam, float s) {
 // The face's pixel positions and depths; false when it is skipped (too few points, or a point
 // too near a perspective eye).
 bool project_face(const Projection& pr, const Face& f, std::vector<ScreenVertex>& out) {
-    out.clear();
-    if (f.points.size() < 3) return false;
+    const std::size_t m = f.points.size();
+    out.resize(m);
+    if (m < 3) return false;
     const Camera& cam = pr.cam;
-    for (const Vec3& p : f.points) {
-        double u = 0.0, v = 0.0, depth = 0.0;
-        if (cam.ortho) {
-            const Vec3 d = p - cam.target;
-            u = dot(d, cam.right) * cam.focal / cam.distance;
-            v = dot(d, cam.up) * cam.focal / cam.distance;
-            depth = -dot(d, cam.forward);
-        } else {
-            const Vec3 q = p - pr.eye;
-            const double z = dot(q, cam.forward);
-            if (!(z >= k_near_depth)) return false;
-            u = dot(q, cam.right) / z * cam.focal;
-            v = dot(q, cam.up) / z * cam.focal;
-            depth = 1.0 / z;
+    const Vec3* p = f.points.data();
+    ScreenVertex* o = out.data();
+    const auto put = [&pr, o](std::size_t i, double u, double v, double depth) {
+        o[i] = {float((pr.cx + u) * pr.s), float((pr.cy - v) * pr.s), float(depth)};
+    };
+    if (cam.ortho) {
+        for (std::size_t i = 0; i < m; ++i) {
+            const Vec3 d = p[i] - cam.target;
+            put(i, dot(d, cam.right) * cam.focal / cam.distance, dot(d, cam.up) * cam.focal / cam.distance, -dot(d, cam.forward));
         }
-        out.push_back({float((pr.cx + u) * pr.s), float((pr.cy - v) * pr.s), float(depth)});
+        return true;
+    }
+    for (std::size_t i = 0; i < m; ++i) {
+        const Vec3 q = p[i] - pr.eye;
+        const double z = dot(q, cam.forward);
+        if (!(z >= k_near_depth)) return false;
+        put(i, dot(q, cam.right) / z * cam.focal, dot(q, cam.up) / z * cam.focal, 1.0 / z);
     }
     return true;
 }
 
 // Inclusive pixel range of [lo, hi] clamped to 0..n − 1; empty when lo > hi.
+// Floor and ceiling by truncation, since the clamps leave only numbers of pixel size.
 std::pair<std::int64_t, std::int64_t> pixel_range(float lo, float hi, std::uint32_t n) {
-    double a = std::floor(double(lo)), b = std::ceil(double(hi));
-    if (!(a >= 0.0)) a = 0.0;
-    if (!(b >= 0.0)) b = 0.0;
-    const double top = double(n) - 1.0;
-    if (a > top) a = top + 1.0;
-    if (b > top) b = top;
-    return {std::int64_t(a), std::int64_t(b)};
+    const float end = float(n);  // exact: n ≤ 16384
+    std::int64_t a = 0, b = 0;
+    if (!(lo >= 0.0f)) a = 0;  // below 0, or not a number
+    else if (lo >= end) a = n;
+    else a = std::int64_t(lo);
+    if (!(hi > -1.0f)) b = 0;  // a ceiling below 0, or not a number
+    else if (hi > end - 1.0f) b = std::int64_t(n) - 1;
+    else {
+        const std::int64_t t = std::int64_t(hi);  // toward zero
+        b = t + std::int64_t(float(t) < hi);
+    }
+    return {a, b};
 }
 
 // The triangle, or none when it is degenerate (|e| < 1e-6) or its box misses the image.
@@ -237,8 +245,8 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
     constexpr double k_slack = 1e-3;
 
     const std::uint32_t w = buf.w;
-    float* const depth_rows = buf.depth.data();
-    std::uint32_t* const face_rows = buf.face.data();
+    float* const depth_rows = buf.depth;
+    std::uint32_t* const face_rows = buf.face;
     // the inside test of one pixel; not-a-number is never written; of equal depths the first stays
     const auto test = [&](std::int64_t x, std::int64_t y, float& depth, std::uint32_t& face) {
         const float px = float(x) + 0.5f, py = float(y) + 0.5f;
@@ -251,13 +259,13 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
         face = write ? t.index : face;
     };
     const auto fill_row = [&](std::int64_t y, std::int64_t xa, std::int64_t xb) {
-        float* depth = depth_rows + std::size_t(y - buf.depth_row0) * w;
-        std::uint32_t* face = face_rows + std::size_t(y) * w;
+        float* depth = depth_rows + std::size_t(y - buf.row0) * w;
+        std::uint32_t* face = face_rows + std::size_t(y - buf.row0) * w;
         for (std::int64_t x = xa; x <= xb; ++x) test(x, y, depth[x], face[x]);
     };
     const auto fill_column = [&](std::int64_t x, std::int64_t ya, std::int64_t yb) {
-        float* depth = depth_rows + std::size_t(ya - buf.depth_row0) * w + std::size_t(x);
-        std::uint32_t* face = face_rows + std::size_t(ya) * w + std::size_t(x);
+        float* depth = depth_rows + std::size_t(ya - buf.row0) * w + std::size_t(x);
+        std::uint32_t* face = face_rows + std::size_t(ya - buf.row0) * w + std::size_t(x);
         for (std::int64_t y = ya; y <= yb; ++y, depth += w, face += w) test(x, y, *depth, *face);
     };
     if (!spans) {
@@ -335,11 +343,18 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
 // or lower neighbour's (no face counts as an index too). Below 1.75 pixels per point such a
 // pixel is marked; from 1.75 a pixel with a lower neighbour that differs marks itself, its
 // right and its lower neighbour, and in the last row one that differs right marks itself and
-// its right neighbour.
-void write_pixels(const Buffers& buf, std::span<const Face> faces, bool thick, const std::array<std::uint8_t, 4>& edge,
-                  RasterScratch& scratch) {
-    const std::uint32_t w = buf.w, h = buf.h;
-    // 1. the four bytes of every face plain and under the edge, and of no face (last)
+// its right neighbour. Rows are written in order, each as soon as the row below is filled.
+struct PixelWriter {
+    std::uint32_t w = 0;
+    bool thick = false;
+    const std::uint32_t* bytes = nullptr;  // no face's bytes plain and under the edge, then each face's
+    std::uint8_t* above = nullptr;        // thick: marks of the row above on its lower neighbours
+    std::uint8_t* here = nullptr;         // thick: this row differs right or down
+    std::uint8_t* marked = nullptr;
+};
+
+PixelWriter pixel_writer(std::uint32_t w, std::span<const Face> faces, bool thick, const std::array<std::uint8_t, 4>& edge,
+                         RasterScratch& scratch) {
     const unsigned a = edge[3];
     const auto pack = [](std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t al) {
         const std::array<std::uint8_t, 4> bytes{r, g, b, al};
@@ -352,39 +367,76 @@ void write_pixels(const Buffers& buf, std::span<const Face> faces, bool thick, c
     };
     std::vector<std::uint32_t>& bytes = scratch.face_bytes;
     bytes.resize(2 * (faces.size() + 1));
+    bytes[0] = 0;
+    bytes[1] = pack(edge[0], edge[1], edge[2], edge[3]);
     for (std::size_t i = 0; i < faces.size(); ++i) {
         const paint::Rgba c = faces[i].colour;
-        bytes[2 * i] = pack(c.r, c.g, c.b, 255);
-        bytes[2 * i + 1] = pack(blend(c.r, 0), blend(c.g, 1), blend(c.b, 2), 255);
+        bytes[2 * i + 2] = pack(c.r, c.g, c.b, 255);
+        bytes[2 * i + 3] = pack(blend(c.r, 0), blend(c.g, 1), blend(c.b, 2), 255);
     }
-    bytes[2 * faces.size()] = 0;
-    bytes[2 * faces.size() + 1] = pack(edge[0], edge[1], edge[2], edge[3]);
-    const std::uint32_t none = std::uint32_t(faces.size());
-
-    // 2. row by row: the marks, then the bytes
     std::vector<std::uint8_t>& rows = scratch.mask;
     rows.assign(3 * std::size_t(w), 0);
-    std::uint8_t* above = rows.data();      // thick: marks of the row above on its lower neighbours
-    std::uint8_t* here = rows.data() + w;   // thick: this row differs right or down
-    std::uint8_t* marked = rows.data() + 2 * std::size_t(w);
-    for (std::uint32_t y = 0; y < h; ++y) {
-        const std::uint32_t* f = buf.face.data() + std::size_t(y) * w;
-        const std::uint32_t* below = y + 1 < h ? f + w : f;  // the last row has none: equal to itself
-        std::uint8_t* right = thick ? here : marked;
-        const std::size_t last = std::size_t(w) - 1;
-        for (std::size_t x = 0; x < last; ++x) right[x] = std::uint8_t((f[x] != f[x + 1]) | (f[x] != below[x]));
-        right[last] = std::uint8_t(f[last] != below[last]);
-        if (thick) {  // in the last row `here` is only "differs right": it marks itself and its right
-            marked[0] = std::uint8_t(here[0] | above[0]);
-            for (std::uint32_t x = 1; x < w; ++x) marked[x] = std::uint8_t(here[x] | here[x - 1] | above[x]);
+    return {w, thick, bytes.data(), rows.data(), rows.data() + w, rows.data() + 2 * std::size_t(w)};
+}
+
+// The bytes of one row from its faces `f` and the faces of the row below (`f` itself in the
+// last row, which has none).
+void write_row(PixelWriter& pw, const std::uint32_t* f, const std::uint32_t* below, std::uint8_t* out) {
+    const std::uint32_t w = pw.w;
+    const std::uint32_t* const bytes = pw.bytes;
+    // no face (all ones) comes first in `bytes`, face i at i + 1
+    const auto put = [bytes, f, out](std::uint32_t x, unsigned mark) {
+        std::memcpy(out + 4 * std::size_t(x), &bytes[2 * std::size_t(std::uint32_t(f[x] + 1u)) + mark], 4);
+    };
+    const std::uint32_t last = w - 1;
+    if (!pw.thick) {
+        std::uint32_t x = 0;
+#if defined(__SSE2__)
+        // four pixels at a time; when none is marked and all are of one face (or of none), that
+        // face's plain bytes at once: most of a pane is background or the inside of a face
+        for (; x + 4 < w; x += 4) {
+            const __m128i ids = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + x));
+            const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + x + 1));
+            const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + x));
+            const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(ids, right), _mm_cmpeq_epi32(ids, down));
+            const int plain = _mm_movemask_ps(_mm_castsi128_ps(same));  // a bit for each pixel not marked
+            if (plain == 0xF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * std::size_t(x)),
+                                 _mm_set1_epi32(std::int32_t(bytes[2 * std::size_t(std::uint32_t(f[x] + 1u))])));
+                continue;
+            }
+            for (unsigned i = 0; i < 4; ++i) put(x + i, ((plain >> i) & 1) ^ 1);
         }
-        std::uint8_t* out = buf.colour.data() + 4 * std::size_t(y) * w;
-        for (std::uint32_t x = 0; x < w; ++x) {
-            const std::uint32_t k = f[x] == k_no_face ? none : f[x];
-            std::memcpy(out + 4 * std::size_t(x), &bytes[2 * std::size_t(k) + marked[x]], 4);
-        }
-        if (thick) std::swap(above, here);
+#endif
+        for (; x < last; ++x) put(x, unsigned((f[x] != f[x + 1]) | (f[x] != below[x])));
+        put(last, unsigned(f[last] != below[last]));
+        return;
     }
+    std::uint8_t* const marked = pw.marked;
+    std::uint8_t* const here = pw.here;
+    const std::uint8_t* const above = pw.above;
+    for (std::uint32_t x = 0; x < last; ++x) here[x] = std::uint8_t((f[x] != f[x + 1]) | (f[x] != below[x]));
+    here[last] = std::uint8_t(f[last] != below[last]);
+    // in the last row `here` is only "differs right": it marks itself and its right
+    marked[0] = std::uint8_t(here[0] | above[0]);
+    for (std::uint32_t x = 1; x < w; ++x) marked[x] = std::uint8_t(here[x] | here[x - 1] | above[x]);
+    std::uint32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= w; x += 4) {
+        const __m128i ids = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + x));
+        std::uint32_t marks;
+        std::memcpy(&marks, marked + x, 4);
+        const __m128i same = _mm_cmpeq_epi32(ids, _mm_shuffle_epi32(ids, 0));
+        if (marks == 0 && _mm_movemask_epi8(same) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * std::size_t(x)),
+                             _mm_set1_epi32(std::int32_t(bytes[2 * std::size_t(std::uint32_t(f[x] + 1u))])));
+            continue;
+        }
+        for (std::uint32_t i = x; i < x + 4; ++i) put(i, marked[i]);
+    }
+#endif
+    for (; x < w; ++x) put(x, marked[x]);
+    std::swap(pw.above, pw.here);
 }
 
 }  // namespace
@@ -397,10 +449,8 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
         return;
     }
     const float s = raster_scale(pixels_per_point);
-    Buffers buf{raster_extent(s, cam.rect.width()), raster_extent(s, cam.rect.height()), scratch.depth, 0, scratch.face,
-                img.rgba};
+    Buffers buf{raster_extent(s, cam.rect.width()), raster_extent(s, cam.rect.height())};
     const std::size_t n = std::size_t(buf.w) * buf.h;
-    buf.face.resize(n);
 
     // 1. the fan triangles of every face, in face order
     std::vector<ScreenVertex>& v = scratch.vertices;
@@ -413,14 +463,17 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
     const std::size_t n_bands = (buf.h + band_rows - 1) / band_rows;
     std::vector<std::uint32_t>& start = scratch.band_start;
     start.assign(n_bands + 1, 0);
+    std::vector<std::uint16_t>& band_of = scratch.band_of_row;
+    band_of.resize(buf.h);
+    for (std::uint32_t y = 0; y < buf.h; ++y) band_of[y] = std::uint16_t(y / band_rows);
     const Projection pr = projection(cam, s);
     for (std::size_t i = 0; i < faces.size(); ++i) {
         if (!project_face(pr, faces[i], v)) continue;
         const std::uint32_t index = std::uint32_t(std::min<std::size_t>(i, k_no_face - 1));
         for (std::size_t k = 1; k + 1 < v.size(); ++k)
             if (auto t = screen_triangle(v[0], v[k], v[k + 1], index, buf.w, buf.h)) {
-                t->band0 = std::uint16_t(t->y0 / band_rows);
-                t->band1 = std::uint16_t(t->y1 / band_rows);
+                t->band0 = band_of[t->y0];
+                t->band1 = band_of[t->y1];
                 for (std::uint32_t b = t->band0; b <= t->band1; ++b) ++start[b + 1];
                 tris.push_back(*t);
             }
@@ -435,23 +488,36 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
         for (std::size_t k = 0; k < tris.size(); ++k)
             for (std::uint32_t b = tris[k].band0; b <= tris[k].band1; ++b) in_band[next[b]++] = std::uint32_t(k);
     }
-    // the depth of one band at a time, cleared with the band's face rows just before it is
-    // filled, while they are in the cache
-    buf.depth.resize(std::size_t(std::min(band_rows, buf.h)) * buf.w);
-    for (std::size_t b = 0; b < n_bands; ++b) {
-        const std::int64_t first = std::int64_t(b * band_rows), last = first + band_rows - 1;
-        const std::size_t band_n = std::size_t(std::min<std::int64_t>(last, buf.h - 1) - first + 1) * buf.w;
-        buf.depth_row0 = first;
-        std::fill_n(buf.depth.begin(), band_n, -std::numeric_limits<float>::infinity());
-        std::fill_n(buf.face.begin() + std::ptrdiff_t(std::size_t(first) * buf.w), band_n, k_no_face);
-        for (std::uint32_t k = start[b]; k < start[b + 1]; ++k) fill_triangle(buf, tris[in_band[k]], first, last);
-    }
-
     // Edge colour as stored premultiplied bytes: (0,0,0,150) dark, (20,28,40,140) light.
     const std::array<std::uint8_t, 4> edge = dark ? std::array<std::uint8_t, 4>{0, 0, 0, 150}
                                                   : std::array<std::uint8_t, 4>{11, 15, 22, 140};
-    buf.colour.resize(4 * n);
-    write_pixels(buf, faces, s >= 1.75f, edge, scratch);
+    PixelWriter pw = pixel_writer(buf.w, faces, s >= 1.75f, edge, scratch);
+    img.rgba.resize(4 * n);
+    std::uint8_t* const rgba = img.rgba.data();
+    // One band at a time: its depth and face rows are cleared just before it is filled, while
+    // they are in the cache, and its rows are written as soon as the rows below them are
+    // filled. The face rows of two bands are kept, since a band's last row is written with the
+    // first row of the next.
+    const std::size_t band_size = std::size_t(std::min(band_rows, buf.h)) * buf.w;
+    scratch.depth.resize(band_size);
+    scratch.face.resize(2 * band_size);
+    buf.depth = scratch.depth.data();
+    const std::uint32_t* pending = nullptr;  // the previous band's last face row, not yet written
+    for (std::size_t b = 0; b < n_bands; ++b) {
+        const std::int64_t first = std::int64_t(b * band_rows), last = first + band_rows - 1;
+        const std::int64_t end = std::min<std::int64_t>(last, buf.h - 1);
+        const std::size_t band_n = std::size_t(end - first + 1) * buf.w;
+        buf.face = scratch.face.data() + (b % 2) * band_size;
+        buf.row0 = first;
+        std::fill_n(buf.depth, band_n, -std::numeric_limits<float>::infinity());
+        std::fill_n(buf.face, band_n, k_no_face);
+        for (std::uint32_t k = start[b]; k < start[b + 1]; ++k) fill_triangle(buf, tris[in_band[k]], first, last);
+        const auto row = [&](std::int64_t y) { return buf.face + std::size_t(y - first) * buf.w; };
+        if (pending) write_row(pw, pending, row(first), rgba + 4 * std::size_t(first - 1) * buf.w);
+        for (std::int64_t y = first; y < end; ++y) write_row(pw, row(y), row(y + 1), rgba + 4 * std::size_t(y) * buf.w);
+        pending = row(end);
+    }
+    write_row(pw, pending, pending, rgba + 4 * (n - buf.w));
     img.width = buf.w;
     img.height = buf.h;
 }

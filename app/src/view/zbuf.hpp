@@ -99,6 +99,7 @@ struct RasterScratch {
     std::vector<ScreenVertex> vertices;
     std::vector<ScreenTriangle> triangles;
     std::vector<std::uint32_t> band_start, band_next, band_triangles;  // triangles by band of rows
+    std::vector<std::uint16_t> band_of_row;
 };
 // The same into `img`, reusing its bytes and the scratch buffers.
 void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float pixels_per_point, bool dark,
