@@ -396,6 +396,8 @@ TEST(Zbuf, SpanFillGivesTheBytesOfThePerPixelTest) {
         {"ortho wide, bands", 1400, 150, 1.0f, true, true, 40},
         // narrow and tall: one band of 512 rows, every row of a pane-wide face holds a span
         {"ortho tall, 512-row band", 60, 600, 1.0f, true, false, 30},
+        // thick outlines over band ends: a row's marks reach the first row of the next band
+        {"perspective 2 ppp thick, bands", 700, 100, 2.0f, false, true, 40},
     };
     std::mt19937 rng(20261216);
     for (const Case& c : cases) {
