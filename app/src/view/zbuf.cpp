@@ -289,6 +289,7 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
     const __m128d vl0 = _mm_set1_pd(l0), vl1 = _mm_set1_pd(l1), vh0 = _mm_set1_pd(h0), vh1 = _mm_set1_pd(h1);
     const __m128d vdl0 = _mm_set1_pd(dl0), vdl1 = _mm_set1_pd(dl1), vdh0 = _mm_set1_pd(dh0), vdh1 = _mm_set1_pd(dh1);
     const __m128d vb0 = _mm_set1_pd(box0), vb1 = _mm_set1_pd(box1), vb0m = _mm_set1_pd(box0 - 1.0), vb1p = _mm_set1_pd(box1 + 1.0);
+    const __m128d up_bias = _mm_set1_pd(1.0 - 0x1p-20);
 #endif
     for (std::int64_t ja = j0; ja <= j1; ja += k_lines) {
         const std::int64_t jb = std::min(j1, ja + k_lines - 1);
@@ -301,11 +302,10 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
                 _mm_max_pd(_mm_max_pd(_mm_add_pd(vl0, _mm_mul_pd(vdl0, q)), _mm_add_pd(vl1, _mm_mul_pd(vdl1, q))), vb0), vb1p);
             const __m128d last = _mm_max_pd(
                 _mm_min_pd(_mm_min_pd(_mm_add_pd(vh0, _mm_mul_pd(vdh0, q)), _mm_add_pd(vh1, _mm_mul_pd(vdh1, q))), vb1), vb0m);
-            const __m128i ta = _mm_cvttpd_epi32(first), tb = _mm_cvttpd_epi32(last);
-            // the lanes' masks as 32-bit −1 where the truncation fell short of the bound
-            const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(ta), first)), 0x08);
-            const __m128i down = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(tb), last)), 0x08);
-            const __m128i ia = _mm_sub_epi32(ta, up), ib = _mm_add_epi32(tb, down);
+            // first ≥ box0 ≥ 0 and last ≥ box0 − 1 ≥ −1: truncation gives the ceiling of the one
+            // (or one less, within 2⁻²⁰ above a whole number) and the floor of the other (or 0
+            // for −1 < last < 0, still in the box): a span at most a pixel wider, never narrower
+            const __m128i ia = _mm_cvttpd_epi32(_mm_add_pd(first, up_bias)), ib = _mm_cvttpd_epi32(last);
             const std::int32_t a_0 = _mm_cvtsi128_si32(ia), b_0 = _mm_cvtsi128_si32(ib);
             const std::int32_t a_1 = _mm_cvtsi128_si32(_mm_srli_si128(ia, 4)), b_1 = _mm_cvtsi128_si32(_mm_srli_si128(ib, 4));
             line[std::size_t(n)] = std::int32_t(j);
