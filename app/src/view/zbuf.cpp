@@ -141,11 +141,10 @@ bool project_face(const Projection& pr, const Face& f, std::vector<ScreenVertex>
 // Floor and ceiling by truncation, since the clamps leave only numbers of pixel size.
 std::pair<std::int64_t, std::int64_t> pixel_range(float lo, float hi, std::uint32_t n) {
     const float end = float(n);  // exact: n ≤ 16384
-    std::int64_t a = 0, b = 0;
-    if (!(lo >= 0.0f)) a = 0;  // below 0, or not a number
-    else if (lo >= end) a = n;
-    else a = std::int64_t(lo);
-    if (!(hi > -1.0f)) b = 0;  // a ceiling below 0, or not a number
+    std::int64_t a = 0, b = 0;  // below 0, or not a number: 0
+    if (lo >= end) a = n;
+    else if (lo >= 0.0f) a = std::int64_t(lo);
+    if (!(hi > -1.0f)) b = 0;
     else if (hi > end - 1.0f) b = std::int64_t(n) - 1;
     else {
         const std::int64_t t = std::int64_t(hi);  // toward zero

@@ -92,14 +92,14 @@ struct ScreenTriangle {
     std::uint16_t band0 = 0, band1 = 0;  // a band has at least 4 rows of at most 16384
 };
 struct RasterScratch {
-    std::vector<float> depth;
-    std::vector<std::uint32_t> face;
+    std::vector<float> depth;  // the rows of one band
+    std::vector<std::uint32_t> face;  // each pixel's face: the rows of two bands
     std::vector<std::uint8_t> mask;  // three rows of outline marks
-    std::vector<std::uint32_t> face_bytes;  // each face's bytes, plain and under the edge
+    std::vector<std::uint32_t> face_bytes;  // no face's bytes and each face's, plain and under the edge
     std::vector<ScreenVertex> vertices;
     std::vector<ScreenTriangle> triangles;
     std::vector<std::uint32_t> band_start, band_next, band_triangles;  // triangles by band of rows
-    std::vector<std::uint16_t> band_of_row;
+    std::vector<std::uint16_t> band_of_row;  // each row's band
 };
 // The same into `img`, reusing its bytes and the scratch buffers.
 void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float pixels_per_point, bool dark,
