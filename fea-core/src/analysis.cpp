@@ -86,15 +86,15 @@ Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSo
     const std::size_t nf = model.frames.size();
     std::vector<double> n_prev(nf, 0.0);
     std::string note;
+    std::vector<const FeCase*> cases;
+    std::vector<double> factors;
+    for (const PDeltaTerm& t : model.settings.p_delta_terms) {
+        if (t.case_ >= model.cases.size()) continue;
+        cases.push_back(&model.cases[t.case_]);
+        factors.push_back(t.factor);
+    }
     for (std::size_t pass = 1; pass <= passes; ++pass) {
         std::vector<double> n_new(nf, 0.0);
-        std::vector<const FeCase*> cases;
-        std::vector<double> factors;
-        for (const PDeltaTerm& t : model.settings.p_delta_terms) {
-            if (t.case_ >= model.cases.size()) continue;
-            cases.push_back(&model.cases[t.case_]);
-            factors.push_back(t.factor);
-        }
         auto rs = solve_cases(sol, cases);
         if (!rs) return fail(rs.error());
         for (std::size_t t = 0; t < cases.size(); ++t) {

@@ -46,6 +46,19 @@ inline const Results& lower(const ResultSet& s) { return s.min; }
 // The upper bound of every value: `min` for a Signed set, `max` otherwise.
 inline const Results& upper(const ResultSet& s) { return s.kind == ResultKind::Signed ? s.min : s.max; }
 
+// The set's distinct bound tables, upper then lower; a Signed set's one table once. For loops
+// after the extremes of both bounds, which would read a Signed set's table twice.
+struct BoundTables {
+    std::array<const Results*, 2> tables{};
+    std::size_t count = 0;
+    const Results* const* begin() const { return tables.data(); }
+    const Results* const* end() const { return tables.data() + count; }
+};
+inline BoundTables bound_tables(const ResultSet& s) {
+    if (s.kind == ResultKind::Signed) return {{&s.min, nullptr}, 1};
+    return {{&s.max, &s.min}, 2};
+}
+
 // One term of a combination: an earlier set (not owned) and its factor.
 struct ComboTerm {
     const ResultSet* set = nullptr;

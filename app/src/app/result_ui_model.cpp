@@ -84,7 +84,7 @@ std::array<std::string, 8> element_row(const Project& p, const fea::ResultSet& s
     double n_max = -std::numeric_limits<double>::infinity(), n_min = std::numeric_limits<double>::infinity();
     std::array<double, 5> largest{};
     bool any = false;
-    for (const fea::Results* t : {&fea::upper(s), &fea::lower(s)}) {
+    for (const fea::Results* t : fea::bound_tables(s)) {
         if (member >= t->member_forces.size()) continue;
         for (const fea::Six& f : t->member_forces[member]) {
             any = true;

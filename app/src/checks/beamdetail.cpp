@@ -125,7 +125,7 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
                 const double lnm = lm - ai - aj;
                 std::vector<double> neg(n, 0.0), pos(n, 0.0);
                 for (const fea::ResultSet* s : sets)
-                    for (const fea::Results* r : {&fea::upper(*s), &fea::lower(*s)}) {
+                    for (const fea::Results* r : fea::bound_tables(*s)) {
                         if (f >= r->member_forces.size()) continue;
                         const auto& st = r->member_forces[f];
                         for (std::size_t q = 0; q < n && q < st.size(); ++q) {

@@ -91,7 +91,7 @@ std::vector<CriticalItem> find_critical_members(const fea::FeModel& m, const fea
         if (!on(f)) continue;
         const std::vector<double>& xs = r.stations[f];
         for (std::size_t k = 0; k < xs.size(); ++k)
-            for (const fea::Results* half : {&fea::upper(s), &fea::lower(s)}) {
+            for (const fea::Results* half : fea::bound_tables(s)) {
                 if (f >= half->member_forces.size() || k >= half->member_forces[f].size()) continue;
                 const fea::Six& force = half->member_forces[f][k];
                 for (std::size_t c = 0; c < held.size(); ++c) {
@@ -140,7 +140,7 @@ std::vector<CriticalItem> find_critical_members(const fea::FeModel& m, const fea
         const fea::Vec3 pi = m.joints[fr.i].pos, pj = m.joints[fr.j].pos;
         const double L = fea::frame_local_axes(pi, pj, fr.angle).L;
         if (std::abs(pj.z - pi.z) > 0.1 * L) continue;
-        for (const fea::Results* half : {&fea::upper(s), &fea::lower(s)}) {
+        for (const fea::Results* half : fea::bound_tables(s)) {
             if (f >= half->member_forces.size()) continue;
             const MemberDeflection md = member_deflection(m, r.stations[f], half->member_forces[f], f);
             if (!(md.delta > 1e-12) || (span && !(md.delta > span_delta))) continue;

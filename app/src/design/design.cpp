@@ -244,7 +244,7 @@ std::vector<SectionForceEnvelope> section_force_envelope(const Project& p, const
         ForceMax* const maxima[] = {&row.compression, &row.tension, &row.shear2, &row.shear3,
                                     &row.torsion,     &row.moment2, &row.moment3};
         for (const fea::ResultSet* set : sets)
-            for (const fea::Results* table : {&fea::lower(*set), &fea::upper(*set)})
+            for (const fea::Results* table : fea::bound_tables(*set))
                 for (const fea::Six& st : stations_of(*table, f)) {
                     const double v[7] = {std::max(-st[0], 0.0), std::max(st[0], 0.0), std::abs(st[1]),
                                          std::abs(st[2]),       std::abs(st[3]),      std::abs(st[4]),
@@ -402,7 +402,7 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
     const auto pressure = [&](double b) {
         double q = l.ps / (b * b);
         for (const ServiceCombo& s : l.service)
-            for (const fea::Results* t : {&fea::lower(*s.set), &fea::upper(*s.set)}) {
+            for (const fea::Results* t : fea::bound_tables(*s.set)) {
                 const LoadTriple v = triple(*t, joint);
                 q = std::max(q, v.p / (b * b) + 6.0 * (std::abs(v.mx) + std::abs(v.my)) / (b * b * b));
             }
@@ -469,7 +469,7 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
     double soil = q / qa;
     bool moment_governs = false, increased = false;
     for (const ServiceCombo& sc : l.service)
-        for (const fea::Results* t : {&fea::lower(*sc.set), &fea::upper(*sc.set)}) {
+        for (const fea::Results* t : fea::bound_tables(*sc.set)) {
             const LoadTriple v = triple(*t, joint);
             const double qi = v.p / area + 6.0 * (std::abs(v.mx) + std::abs(v.my)) / (b * b * b);
             const double ri = qi / (qa * sc.factor);

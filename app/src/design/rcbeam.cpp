@@ -143,7 +143,7 @@ double gravity_shear(const DesignPass& dp, std::size_t f) {
         if (!c.design || c.kind != ComboType::Linear || combo_has_lateral(dp.p, c, true)) continue;
         const fea::ResultSet* set = fea::find_result(dp.o.analysis_results.sets, c.name);
         if (!set) continue;
-        for (const fea::Results* t : {&fea::lower(*set), &fea::upper(*set)}) {
+        for (const fea::Results* t : fea::bound_tables(*set)) {
             const auto& st = stations_of(*t, f);
             if (st.empty()) continue;
             vg = std::max({vg, std::abs(st.front()[1]), std::abs(st.back()[1])});

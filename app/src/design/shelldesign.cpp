@@ -253,7 +253,7 @@ void boundary_element(const Project& p, const AnalysisOutput& o, const BoundaryI
         const auto joints = joints_at_level(p, stack, ztop);
         for (const char* name : {"EX", "EY", "RSX", "RSY"})
             if (const fea::ResultSet* s = fea::find_result(o.analysis_results.sets, name))
-                for (const fea::Results* t : {&fea::lower(*s), &fea::upper(*s)})
+                for (const fea::Results* t : fea::bound_tables(*s))
                     for (const std::size_t j : joints)
                         if (j < t->displacements.size())
                             delta = std::max(delta, std::abs(t->displacements[j][0] * ex + t->displacements[j][1] * ey));

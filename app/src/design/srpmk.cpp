@@ -127,7 +127,7 @@ double column_mnc(const JointInputs& in, std::size_t f, std::size_t joint, bool 
     const bool last = in.dp.p.frames[f].i != joint;
     double mnc = std::numeric_limits<double>::infinity();
     for (const fea::ResultSet* s : in.sets)
-        for (const fea::Results* t : {&fea::lower(*s), &fea::upper(*s)}) {
+        for (const fea::Results* t : fea::bound_tables(*s)) {
             const auto& st = stations_of(*t, f);
             if (st.empty()) continue;
             const double pu = -(last ? st.back() : st.front())[0];

@@ -87,7 +87,7 @@ void paint_force_diagrams(const ModelViewInput& in, const PaneScene& scene, pain
     double A = 1e-12;
     for (std::size_t f = 0; f < p.frames.size() && f < scene.member_mask.size(); ++f) {
         if (!scene.member_mask[f]) continue;
-        for (const fea::Results* res : {&fea::upper(set), &fea::lower(set)}) {
+        for (const fea::Results* res : fea::bound_tables(set)) {
             const std::size_t n = station_count(r, *res, f);
             for (std::size_t k = 0; k < n; ++k) A = std::max(A, std::fabs(res->member_forces[f][k][comp]));
         }

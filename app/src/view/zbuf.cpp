@@ -384,9 +384,17 @@ void write_row(PixelWriter& pw, const std::uint32_t* f, const std::uint32_t* bel
     const std::uint32_t w = pw.w;
     const std::uint32_t* const bytes = pw.bytes;
     // no face (all ones) comes first in `bytes`, face i at i + 1
-    const auto put = [bytes, f, out](std::uint32_t x, unsigned mark) {
-        std::memcpy(out + 4 * std::size_t(x), &bytes[2 * std::size_t(std::uint32_t(f[x] + 1u)) + mark], 4);
+    const auto colour = [bytes, f](std::uint32_t x, unsigned mark) { return bytes[2 * std::size_t(std::uint32_t(f[x] + 1u)) + mark]; };
+    const auto put = [&colour, out](std::uint32_t x, unsigned mark) {
+        const std::uint32_t c = colour(x, mark);
+        std::memcpy(out + 4 * std::size_t(x), &c, 4);
     };
+#if defined(__SSE2__)
+    // four pixels of the face of pixel x, none marked
+    const auto put4_plain = [&colour, out](std::uint32_t x) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * std::size_t(x)), _mm_set1_epi32(std::int32_t(colour(x, 0))));
+    };
+#endif
     const std::uint32_t last = w - 1;
     if (!pw.thick) {
         std::uint32_t x = 0;
@@ -400,8 +408,7 @@ void write_row(PixelWriter& pw, const std::uint32_t* f, const std::uint32_t* bel
             const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(ids, right), _mm_cmpeq_epi32(ids, down));
             const int plain = _mm_movemask_ps(_mm_castsi128_ps(same));  // a bit for each pixel not marked
             if (plain == 0xF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * std::size_t(x)),
-                                 _mm_set1_epi32(std::int32_t(bytes[2 * std::size_t(std::uint32_t(f[x] + 1u))])));
+                put4_plain(x);
                 continue;
             }
             for (unsigned i = 0; i < 4; ++i) put(x + i, ((plain >> i) & 1) ^ 1);
@@ -427,8 +434,7 @@ void write_row(PixelWriter& pw, const std::uint32_t* f, const std::uint32_t* bel
         std::memcpy(&marks, marked + x, 4);
         const __m128i same = _mm_cmpeq_epi32(ids, _mm_shuffle_epi32(ids, 0));
         if (marks == 0 && _mm_movemask_epi8(same) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * std::size_t(x)),
-                             _mm_set1_epi32(std::int32_t(bytes[2 * std::size_t(std::uint32_t(f[x] + 1u))])));
+            put4_plain(x);
             continue;
         }
         for (std::uint32_t i = x; i < x + 4; ++i) put(i, marked[i]);
