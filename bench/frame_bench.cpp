@@ -72,7 +72,7 @@ struct Fixture {
         setenv("XDG_DATA_HOME", dir.c_str(), 1);
         unsetenv("APPDATA");
         app.project = tall_grid(50, 60);
-        app.views = start_views();
+        app.ws.views = start_views();
         app.autosave_minutes = 0.01;  // due every 0.6 s
         app.frame_counter = 100;      // past the start-up frames
         refresh_fingerprint(app);     // taken once, as the first frame does

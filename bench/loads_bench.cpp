@@ -20,9 +20,9 @@ void BM_LoadDisplay(benchmark::State& state) {
     PaneScene scene;
     paint::Painter out;
     const ScreenRect canvas{0, 0, 1500, 800};
-    ModelViewInput in{p, sets, PickHit{}, DisplayFlags{}, true, 0, false, {}, false};
+    ModelViewInput in{p, sets, PickHit{}, DisplayFlags{}, true, ColorMode::Default, false, {}, false};
     in.flags.solid_view = false;
-    in.view_mode = 1;
+    in.view_mode = ViewMode::Loads;
     in.loads.show_loads = true;
     in.loads.all_cases = state.range(0) != 0;
     in.loads.values = true;

@@ -58,7 +58,7 @@ void BM_ModelTabWithTablesOpen(benchmark::State& state) {
     set_english(false);
     App app;
     app.project = large_model();
-    app.views = start_views();
+    app.ws.views = start_views();
     const Project& p = app.project;
     const std::string open[] = {counted_title(tr("Tabel joint", "Joint table"), p.joints.size()),
                                 counted_title(tr("Tabel elemen", "Element table"), p.frames.size()),
@@ -76,8 +76,8 @@ void BM_LoadsTabWithLargeCase(benchmark::State& state) {
     set_english(false);
     App app;
     app.project = large_model();
-    app.views = start_views();
-    app.workflow_tab = 1;
+    app.ws.views = start_views();
+    app.ws.workflow_tab = WorkflowTab::Loads;
     Project& p = app.project;
     p.cases.resize(3);
     p.cases[0].name = "DEAD";

@@ -17,7 +17,7 @@ using namespace tavik;
 // x up to 30,000 members; eleven stations a member in both tables of an envelope.
 App large_analysed_app() {
     App app;
-    app.views = start_views();
+    app.ws.views = start_views();
     Project& m = app.project;
     m = new_project();
     m.joints.clear();

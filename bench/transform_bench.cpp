@@ -62,7 +62,7 @@ void BM_CopyReplicate(benchmark::State& state) {
         App app;
         app.project = model();
         app.auto_joint = false;
-        for (std::size_t f = 0; f < members; ++f) app.selection.frames.insert(f);
+        for (std::size_t f = 0; f < members; ++f) app.ws.selection.frames.insert(f);
         app.transform.dx = 200.0;
         state.ResumeTiming();
         apply_transform(app, 1, TransformAction{true, copies});

@@ -58,7 +58,7 @@ void BM_PaintPane(benchmark::State& state) {
     for (auto _ : state) {
         build_membership(p, sel, sets);
         out.prims.clear();
-        const ModelViewInput in{p, sets, PickHit{PickKind::Frame, 3, 0.5}, DisplayFlags{}, true, 0, false, {}, false};
+        const ModelViewInput in{p, sets, PickHit{PickKind::Frame, 3, 0.5}, DisplayFlags{}, true, ColorMode::Default, false, {}, false};
         paint_model_view(view, in, canvas, out, scene);
         benchmark::DoNotOptimize(out.prims.data());
     }
@@ -86,9 +86,9 @@ void BM_PaneFrameWithTools(benchmark::State& state) {
     for (auto _ : state) {
         build_membership(p, sel, sets);
         out.prims.clear();
-        const ModelViewInput mv{p, sets, hover, DisplayFlags{}, true, 0, false, {}, false};
+        const ModelViewInput mv{p, sets, hover, DisplayFlags{}, true, ColorMode::Default, false, {}, false};
         paint_model_view(view, mv, canvas, out, scene);
-        ToolContext cx{p, sets, k_view_tool_select};
+        ToolContext cx{p, sets, Tool::Select};
         handle_view_tools(ToolState{view, sel, hover, pointer, drag}, cx, in, scene, out);
         apply_box(sel, selection_box({900, 200}, {500, 600}), pick_inputs(scene), p, sets, false);
         benchmark::DoNotOptimize(sel.frames.size());
@@ -108,7 +108,7 @@ void BM_RasterizeFaces(benchmark::State& state) {
     paint::Painter out;
     DisplayFlags flags;
     flags.solid_view = true;
-    const ModelViewInput mv{p, sets, PickHit{}, flags, true, 0, false, {}, false};
+    const ModelViewInput mv{p, sets, PickHit{}, flags, true, ColorMode::Default, false, {}, false};
     paint_model_view(view, mv, ScreenRect{0, 0, 1500, 800}, out, scene);  // fits, collects the faces
     const float ppp = float(state.range(1)) / 10.0f;
     SolidImage img;  // kept between frames, as the pane keeps them
@@ -139,7 +139,7 @@ void BM_PaintSolidPane(benchmark::State& state) {
     flags.solid_view = true;
     for (auto _ : state) {
         out.prims.clear();
-        ModelViewInput mv{p, sets, PickHit{}, flags, true, 1, false, {}, false};
+        ModelViewInput mv{p, sets, PickHit{}, flags, true, ColorMode::Section, false, {}, false};
         mv.pixels_per_point = 1.0f;
         paint_model_view(view, mv, ScreenRect{0, 0, 1500, 800}, out, scene);
         benchmark::DoNotOptimize(scene.solid_image.rgba.data());

@@ -214,7 +214,7 @@ App app_new(const StartInput& in) {
     // 1. start values
     App app;
     app.project = new_project();
-    app.views = start_views();
+    app.ws.views = start_views();
     app.steel_library = steel_profile_library();
     force_unit = 0;
     length_unit = 0;
@@ -341,10 +341,10 @@ void finish_analysis(App& app, RunResult<AnalysisOutput> outcome) {
     }
     AnalysisOutput o = std::move(*outcome);
     const auto& sets = o.analysis_results.sets;
-    if (app.result_index >= sets.size()) app.result_index = 0;
+    if (app.ws.result_display.result_index >= sets.size()) app.ws.result_display.result_index = 0;
     for (std::size_t k = 0; k < sets.size(); ++k)
         if (sets[k].name == "ENVELOPE") {
-            app.result_index = k;
+            app.ws.result_display.result_index = k;
             break;
         }
     const double e = max_equilibrium_error(o);
@@ -354,7 +354,7 @@ void finish_analysis(App& app, RunResult<AnalysisOutput> outcome) {
     app.analysis = std::move(o);
     ++app.results_generation;
     app.design.reset();
-    app.view_mode = 2;
+    app.ws.view_mode = ViewMode::Results;
     notify(app, std::string(tr("Analisa selesai", "Analysis complete")) + " ✔ (" +
                     tr("galat keseimbangan", "equilibrium error") + ": " + exponent_text(e, 1) + ")");
     for (auto& w : warnings) notify(app, std::move(w));
@@ -441,8 +441,8 @@ void finish_analyse_and_design(App& app) {
     if (was_steel && !app.design_steel_form) app.design_tab = 0;
     // every record the failing members window lists: slabs, footings, walls and circular columns too
     const std::size_t n = failing_member_refs(d).size();
-    app.extruded_frames = true;
-    app.pass_fail_colours = true;
+    app.ws.display.solid_view = true;
+    app.ws.pass_fail_colours = true;
     if (n > 0) {
         app.failing_open = true;
         notify(app, std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
@@ -493,25 +493,25 @@ void start_new_project(App& app) {
     ProjectInfo& info = app.project.info;
     info = kept;
     info.name = "Proyek baru";
-    app.selection = {};
+    app.ws.selection = {};
     drop_stale_results(app);
-    app.view_mode = 0;
-    for (auto& v : app.views) v.fit_pending = true;
+    app.ws.view_mode = ViewMode::Model;
+    for (auto& v : app.ws.views) v.fit_pending = true;
     app.grid_open = true;
     app.grid_step_mode = 1;
     suggest_grid_rows(app);
 }
 
 void undo(App& app) {
-    if (tavik::undo<App>(app)) app.selection = {};
+    if (tavik::undo<App>(app)) app.ws.selection = {};
 }
 
 void redo(App& app) {
-    if (tavik::redo<App>(app)) app.selection = {};
+    if (tavik::redo<App>(app)) app.ws.selection = {};
 }
 
 void delete_selection(App& app) {
-    Selection& sel = app.selection;
+    Selection& sel = app.ws.selection;
     if (sel.joints.empty() && sel.frames.empty() && sel.areas.empty()) return;
     push_undo(app);
     // Masks from the selection before anything moves; areas and frames do not renumber joints.
@@ -539,37 +539,37 @@ void show_level_plan(App& app, double z) {
             break;
         }
     if (level == levels.size()) return;
-    const std::size_t n_views = app.views.size();
-    const std::size_t k = std::min<std::size_t>(std::clamp<std::uint32_t>(app.pane_count, 1, 4), n_views);
+    const std::size_t n_views = app.ws.views.size();
+    const std::size_t k = std::min<std::size_t>(std::clamp<std::uint32_t>(app.ws.pane_count, 1, 4), n_views);
     std::size_t target = k;
     for (std::size_t p = 0; p < k; ++p)
-        if (app.views[p].kind == ViewKind::PlanXY) {
+        if (app.ws.views[p].kind == ViewKind::PlanXY) {
             target = p;
             break;
         }
     if (target == k) {
         if (k == 1 && n_views > 1) {
-            app.pane_count = 2;
-            app.views[1] = app.views[0];
-            app.views[1].fit_pending = true;
+            app.ws.pane_count = 2;
+            app.ws.views[1] = app.ws.views[0];
+            app.ws.views[1].fit_pending = true;
             target = 0;
         } else {
-            target = std::min<std::size_t>(k - 1, app.active_pane);
+            target = std::min<std::size_t>(k - 1, app.ws.active_pane);
         }
-        app.views[target].kind = ViewKind::PlanXY;
-        app.views[target].ortho = true;
+        app.ws.views[target].kind = ViewKind::PlanXY;
+        app.ws.views[target].ortho = true;
     }
-    View& v = app.views[target];
+    View& v = app.ws.views[target];
     v.plane = level;
     v.show_all_planes = false;
     v.fit_pending = true;
-    app.active_pane = std::uint32_t(target);
+    app.ws.active_pane = std::uint32_t(target);
 }
 
 void select_all(App& app) {
-    for (std::size_t k = 0; k < app.project.joints.size(); ++k) app.selection.joints.insert(k);
-    for (std::size_t k = 0; k < app.project.frames.size(); ++k) app.selection.frames.insert(k);
-    for (std::size_t k = 0; k < app.project.areas.size(); ++k) app.selection.areas.insert(k);
+    for (std::size_t k = 0; k < app.project.joints.size(); ++k) app.ws.selection.joints.insert(k);
+    for (std::size_t k = 0; k < app.project.frames.size(); ++k) app.ws.selection.frames.insert(k);
+    for (std::size_t k = 0; k < app.project.areas.size(); ++k) app.ws.selection.areas.insert(k);
 }
 
 void remember_recent(App& app, const std::filesystem::path& p) {
@@ -622,7 +622,7 @@ void drop_stale_results(App& app) {
     app.analysis.reset();
     app.design.reset();
     ++app.results_generation;
-    if (app.view_mode == 2) app.view_mode = 0;
+    if (app.ws.view_mode == ViewMode::Results) app.ws.view_mode = ViewMode::Model;
 }
 
 void drop_design(App& app) {
@@ -632,7 +632,7 @@ void drop_design(App& app) {
 
 std::vector<std::size_t> selected_areas(const App& app) {
     std::vector<std::size_t> out;
-    for (const std::size_t a : app.selection.areas)
+    for (const std::size_t a : app.ws.selection.areas)
         if (a < app.project.areas.size()) out.push_back(a);
     return out;
 }
@@ -649,7 +649,7 @@ std::vector<std::size_t> sdl_target_slabs(const App& app) {
 std::vector<std::size_t> wall_load_targets(const App& app) {
     const Project& p = app.project;
     std::vector<std::size_t> out;
-    for (const std::size_t f : app.selection.frames) {
+    for (const std::size_t f : app.ws.selection.frames) {
         if (f >= p.frames.size()) continue;
         const PFrame& fr = p.frames[f];
         if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
@@ -807,11 +807,11 @@ void apply_grid(App& app) {
     app.grid_open = false;
     app.grid_step_mode = 0;
     app.grid_rows_loaded = false;
-    for (auto& v : app.views) v.fit_pending = true;
+    for (auto& v : app.ws.views) v.fit_pending = true;
     if (step) {
         const std::vector<double> levels = level_elevations(app.project);
         if (levels.size() >= 2) show_level_plan(app, levels[1]);
-        app.workflow_tab = 0;  // MODEL
+        app.ws.workflow_tab = WorkflowTab::Model;  // MODEL
         notify(app, tr("Grid siap. Pilih Kolom di pita Model lalu klik titik grid (atau tarik kotak) di denah; kolom "
                        "dibuat dari level di bawahnya.",
                        "Grid ready. Pick Column and click grid points on the plan."));

@@ -13,6 +13,7 @@
 #include "app/criteria.hpp"
 #include "app/loads_ui_model.hpp"
 #include "app/report_doc.hpp"
+#include "app/workspace.hpp"
 #include "design/design.hpp"
 #include "base/text.hpp"
 #include "checks/compliance.hpp"
@@ -121,7 +122,6 @@ struct App {
     // Results and checks
     std::optional<AnalysisOutput> analysis;
     std::optional<DesignResults> design;
-    std::size_t result_index = 0;
     std::vector<ComplianceItem> seismic_checklist;  // the seismic notices of the last design run
     struct ChecklistMemo {
         std::uint64_t revision = 0;
@@ -149,34 +149,9 @@ struct App {
     std::uint64_t fingerprint_revision = 0;        // the revision the fingerprint was taken at
     std::optional<std::uint64_t> stored_revision;  // the revision whose text the session store holds
 
-    // Viewport and selection
-    std::array<View, 4> views{};
-    std::uint32_t pane_count = 1;
-    std::uint32_t active_pane = 0;
-    Selection selection;
-    std::uint8_t tool = 0, previous_tool = 0;  // 0 select
-    std::uint8_t view_mode = 0;                // 0 model, 1 loads, 2 results
-    std::uint8_t color_mode = 0;
-    bool element_labels = false;
-    bool extruded_frames = true;
-    bool pass_fail_colours = false;
-    bool ratio_colours = false;
-    bool load_values = false;
-    bool joint_labels = false, section_labels = false, local_axes = false, grid_dimensions = false;
-    bool structural_grid = true;
-    bool show_legend = true;           // the colour legend box of the panes
-    bool sheets_view = false;
-    SheetPreview sheet_preview;        // the drawing-sheet preview of REPORT & DRAWINGS
-    bool failing_only = false;         // draw only members whose design ratio exceeds 1
-    PickHit hover;                     // the object under the pointer
-    std::optional<Vec3> pointer_position;       // m, model point under the pointer
-    std::optional<paint::Pt> drag_start;        // where the current primary drag began
-    ViewportScratch viewport_scratch;  // per-frame buffers of the panes, reused
-    // The GUI's texture of each pane's solid image, by pane index; added and replaced, never removed.
-    std::map<std::uint32_t, std::uint64_t> solid_textures;
-    float label_text_size = 11.0f, label_symbol_size = 1.0f;
-    std::uint8_t workflow_tab = 0;  // MODEL
-    bool show_left_panel = true, show_right_panel = true;
+
+    // Panes, selection, tools, display switches and side panels
+    Workspace ws;
 
     // Settings (stored under "settings" with the process-wide display units)
     double autosave_minutes = 5.0;
@@ -232,7 +207,6 @@ struct App {
     std::uint8_t wall_type = 0;
     double wall_height = 3.0;     // m
     double wall_openings = 0.0;   // %
-    std::optional<std::uint8_t> result_view = 1;  // none: the viewport picks the result shown
     RoofDef roof_form = default_roof_form();
     double hydro_gamma = 9.81;    // kN/m³
     double hydro_surface = 3.0;   // m
@@ -246,60 +220,22 @@ struct App {
     std::vector<bool> dxf_plan_levels;     // one plan flag per storey level
 
     // Frame update, start script and window dispatcher working values
-    std::size_t draw_section = 0;       // section of the member-drawing tools
-    std::size_t draw_slab_type = 0;     // slab type of the area-drawing tools
     bool reset_layout = false;          // request: reset the toolkit's UI memory
-    bool animate = false;               // result animation
     std::array<float, 4> last_content_rect{k_inf_rect, k_inf_rect, -k_inf_rect, -k_inf_rect};
     bool screenshot_requested = false;  // capture the window at the end of the frame
-    std::vector<Vec3> polygon_points;   // points picked by the polygon-area tool
     std::optional<Validation> validation;
-    std::optional<std::size_t> shell_component;
     std::optional<std::size_t> define_row;
     bool add_section_request = false;
     std::size_t detailing_entry = 0;    // entry of the concrete detailing list
     std::optional<DesignPick> pick_request;  // the last table click
     std::size_t design_tab = 0;
     std::uint32_t member_detail_page = 0;
-    std::size_t active_case = 0;
 
     // Workspace chrome: load display switches, REVIEW click tools and the section cut
-    bool show_loads = false, all_load_cases = false, unloaded_highlight = false;
-    std::uint8_t click_tool = 0xFF;            // 0 assign section, 1 end fixity, 2 copy properties; 0xFF none
-    std::optional<std::size_t> copy_source;    // frame whose properties the copy tool takes
     std::optional<SectionCut> section_cut;     // the section-cut window and its plane
 
     // Side panels. `criteria_open` is the select-by-criteria window's flag.
-    std::uint8_t left_tab = 0;          // MODEL tab bar: 0 Structure, 1 Groups, 2 Status
     SelectCriteria select_criteria;     // the criteria window's filter, reset state at start
-    std::string new_group_name;         // the new-group field
-
-    // Side panels: tables and settings
-    double new_level_elevation = 4.0;           // m, the new construction level's field
-    double new_grid_x = 0.0, new_grid_y = 0.0;  // m, the new grid lines' fields
-
-    // Right side panel and property editors
-    double rigid_zone_factor = 0.5;      // the automatic rigid end zones' factor
-    bool drag_checkpoint_taken = false;  // the current field drag has its undo checkpoint
-
-    // Drawing tools
-    std::vector<std::size_t> draw_chain;        // joints clicked by Draw frame since the chain began
-    std::optional<Vec3> rect_corner;            // first corner of the rectangular area
-    std::size_t brace_section = 0;              // section of X-bracing
-    AreaKind area_kind = AreaKind::Slab;        // quick and rectangular areas in a plan
-    std::uint8_t column_base = 0;               // quick columns: 0 fixed, 1 pinned, 2 none
-    double column_angle = 0.0;                  // degrees, beta of quick columns
-    std::uint8_t secondary_direction = 0;       // 0 parallel to X, 1 parallel to Y
-    std::uint32_t secondary_count = 1;          // secondary beams per panel
-    bool section_prompt = false;                // the pick-section window before drawing
-    std::size_t click_section = 0;              // section of the assign-section click tool
-
-    // Result display
-    std::size_t mode_index = 0;       // zero-based mode of the mode-shape view
-    float result_scale = 1.0f;        // user factor on deformations and force diagrams
-    bool show_values = false;         // value labels on force diagrams and contours
-    bool highlight_critical = false;  // markers of the critical responses
-    bool slab_load_distribution = false;  // loads view: slab loads carried to the edge members
 
     // Member design detail
     std::optional<std::size_t> member_detail_shown;  // member the detail window drew last; its zone resets on a new one
@@ -335,22 +271,6 @@ struct App {
     };
     std::optional<TypeBarsKey> type_bars;  // none: the window is closed
 
-    // Panels: loads (LOADS tab)
-    // The load being put on the selection; kept for the whole run, never saved.
-    struct MemberLoadTemplate {
-        bool point = false;              // Distributed, else Point
-        LoadDir dir = LoadDir::Gravity;
-        double value = 5.0;              // kN/m (Distributed) or kN (Point)
-        double rel_pos = 0.5;            // a/L of a point load, 0 to 1
-    };
-    std::array<double, 6> joint_load_template{0.0, 0.0, -10.0, 0.0, 0.0, 0.0};  // kN, kN·m
-    MemberLoadTemplate member_load_template;
-    // A case name being edited: its case and the name when the edit began.
-    struct CaseRename {
-        std::size_t index = 0;
-        std::string old_name;
-    };
-    std::optional<CaseRename> case_rename;
     // Open states of the combination groups by key, kept in the toolkit's memory between runs.
     std::map<std::string, bool> combo_group_open;
 
@@ -362,7 +282,6 @@ struct App {
     // Modelling tools: grid and level editor, auxiliary grids
 
     // Modelling tools: floor loads and combinations
-    double area_load_value = 2.5;       // kN/m², the properties panel's area load; a live-load preset sets it
     bool hydro_reverse = false;         // hydrostatic load against the areas' right-hand normal
     std::uint8_t combo_group = 0;       // combination list shown: 0 strength, 1 service, 2 overstrength
     bool combo_editor_open = false;

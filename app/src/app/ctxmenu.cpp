@@ -40,7 +40,7 @@ void edit_selected(App& app, const std::set<std::size_t>& chosen, std::vector<T>
 }  // namespace
 
 std::string context_menu_title(const App& app) {
-    const Selection& s = app.selection;
+    const Selection& s = app.ws.selection;
     const Project& p = app.project;
     if (only(s, 0, 1, 0) && *s.frames.begin() < p.frames.size()) {
         const std::size_t f = *s.frames.begin();
@@ -67,17 +67,17 @@ std::string context_menu_title(const App& app) {
 // ================================================================ conditions
 
 bool context_frame_results(const App& app) {
-    return app.selection.frames.size() == 1 && *app.selection.frames.begin() < app.project.frames.size() &&
+    return app.ws.selection.frames.size() == 1 && *app.ws.selection.frames.begin() < app.project.frames.size() &&
            (app.analysis || app.design);
 }
 
 bool context_slab_items(const App& app) {
-    return app.design && app.selection.areas.size() == 1 && app.selection.frames.empty();
+    return app.design && app.ws.selection.areas.size() == 1 && app.ws.selection.frames.empty();
 }
 
 bool context_joint_items(const App& app) {
-    return app.analysis && app.selection.joints.size() == 1 && app.selection.frames.empty() &&
-           *app.selection.joints.begin() < app.project.joints.size();
+    return app.analysis && app.ws.selection.joints.size() == 1 && app.ws.selection.frames.empty() &&
+           *app.ws.selection.joints.begin() < app.project.joints.size();
 }
 
 bool joint_is_support(const PJoint& j) {
@@ -86,37 +86,37 @@ bool joint_is_support(const PJoint& j) {
 }
 
 bool context_wall_load_item(const App& app) {
-    if (app.workflow_tab != k_tab_loads) return false;
-    return std::any_of(app.selection.frames.begin(), app.selection.frames.end(), [&](std::size_t f) {
+    if (app.ws.workflow_tab != WorkflowTab::Loads) return false;
+    return std::any_of(app.ws.selection.frames.begin(), app.ws.selection.frames.end(), [&](std::size_t f) {
         return f < app.project.frames.size() && !is_vertical(app.project, f).first;
     });
 }
 
-bool context_edit_items(const App& app) { return app.workflow_tab == k_tab_model || app.workflow_tab == k_tab_loads; }
+bool context_edit_items(const App& app) { return app.ws.workflow_tab == WorkflowTab::Model || app.ws.workflow_tab == WorkflowTab::Loads; }
 
 // ================================================================ result and window items
 
 void context_design_detail(App& app) {
-    if (app.selection.frames.empty()) return;
-    const std::size_t f = *app.selection.frames.begin();
-    set_workflow_tab(app, k_tab_review);
+    if (app.ws.selection.frames.empty()) return;
+    const std::size_t f = *app.ws.selection.frames.begin();
+    set_workflow_tab(app, WorkflowTab::Review);
     select_only_frame(app, f);
 }
 
 void context_force_diagrams(App& app) {
-    if (app.selection.frames.empty()) return;
-    app.diagram_member = *app.selection.frames.begin();  // the tool windows show its diagrams
+    if (app.ws.selection.frames.empty()) return;
+    app.diagram_member = *app.ws.selection.frames.begin();  // the tool windows show its diagrams
 }
 
-void context_review(App& app) { set_workflow_tab(app, k_tab_review); }
+void context_review(App& app) { set_workflow_tab(app, WorkflowTab::Review); }
 
 void context_live_load(App& app) {
-    set_workflow_tab(app, k_tab_loads);
+    set_workflow_tab(app, WorkflowTab::Loads);
     open_window(app, &App::live_presets_open);
 }
 
 void context_sdl(App& app) {
-    set_workflow_tab(app, k_tab_loads);
+    set_workflow_tab(app, WorkflowTab::Loads);
     open_window(app, &App::sdl_open);
 }
 
@@ -126,11 +126,11 @@ void context_define_footings(App& app) { app.define_page = 3; }
 
 void assign_frame_section(App& app, std::size_t section) {
     if (section >= app.project.sections.size()) return;
-    edit_selected(app, app.selection.frames, app.project.frames, [&](PFrame& f) { f.section = section; });
+    edit_selected(app, app.ws.selection.frames, app.project.frames, [&](PFrame& f) { f.section = section; });
 }
 
 void assign_frame_releases(App& app, bool release_i, bool release_j) {
-    edit_selected(app, app.selection.frames, app.project.frames, [&](PFrame& f) {
+    edit_selected(app, app.ws.selection.frames, app.project.frames, [&](PFrame& f) {
         f.release_i = release_i;
         f.release_j = release_j;
     });
@@ -138,31 +138,31 @@ void assign_frame_releases(App& app, bool release_i, bool release_j) {
 
 void assign_frame_cardinal(App& app, std::uint8_t cardinal) {
     if (cardinal < 1 || cardinal > 10) return;
-    edit_selected(app, app.selection.frames, app.project.frames, [&](PFrame& f) { f.cardinal = cardinal; });
+    edit_selected(app, app.ws.selection.frames, app.project.frames, [&](PFrame& f) { f.cardinal = cardinal; });
 }
 
 void assign_frame_beta(App& app, double degrees) {
-    edit_selected(app, app.selection.frames, app.project.frames, [&](PFrame& f) { f.beta = degrees; });
+    edit_selected(app, app.ws.selection.frames, app.project.frames, [&](PFrame& f) { f.beta = degrees; });
 }
 
 void context_rigid_zones(App& app) {
     push_undo(app);
     IndexSet frames;
-    for (const std::size_t f : app.selection.frames)
+    for (const std::size_t f : app.ws.selection.frames)
         if (f < app.project.frames.size()) frames.insert(f);
-    const std::size_t n = auto_rigid_zones(app.project, app.rigid_zone_factor, frames);
+    const std::size_t n = auto_rigid_zones(app.project, app.ws.rigid_zone_factor, frames);
     notify(app, std::to_string(n) + " " + tr("elemen diberi zona kaku", "members given rigid zones"));
 }
 
 void divide_selected_frames(App& app, std::uint32_t n) {
     if (n < 2) return;
     push_undo(app);
-    std::vector<std::size_t> frames(app.selection.frames.rbegin(), app.selection.frames.rend());
+    std::vector<std::size_t> frames(app.ws.selection.frames.rbegin(), app.ws.selection.frames.rend());
     std::vector<double> fractions;
     for (std::uint32_t k = 1; k < n; ++k) fractions.push_back(double(k) / double(n));
     for (const std::size_t f : frames)
         if (f < app.project.frames.size()) divide_frame(app.project, f, fractions);
-    app.selection = {};
+    app.ws.selection = {};
 }
 
 namespace {
@@ -204,8 +204,8 @@ std::optional<std::size_t> frame_level(const Project& p, std::size_t frame) {
 }
 
 std::optional<SelectCriteria> similar_criteria(const App& app, Similar kind) {
-    if (app.selection.frames.size() != 1) return std::nullopt;
-    const std::size_t f = *app.selection.frames.begin();
+    if (app.ws.selection.frames.size() != 1) return std::nullopt;
+    const std::size_t f = *app.ws.selection.frames.begin();
     const Project& p = app.project;
     if (f >= p.frames.size()) return std::nullopt;
     SelectCriteria c;
@@ -234,16 +234,16 @@ void select_similar(App& app, Similar kind) {
 
 void assign_area_slab(App& app, std::size_t slab_type) {
     if (slab_type >= app.project.slab_types.size()) return;
-    edit_selected(app, app.selection.areas, app.project.areas, [&](PArea& a) { a.slab = slab_type; });
+    edit_selected(app, app.ws.selection.areas, app.project.areas, [&](PArea& a) { a.slab = slab_type; });
 }
 
 void assign_area_distribution(App& app, Distribution d) {
-    edit_selected(app, app.selection.areas, app.project.areas, [&](PArea& a) { a.dist = d; });
+    edit_selected(app, app.ws.selection.areas, app.project.areas, [&](PArea& a) { a.dist = d; });
 }
 
 bool selected_areas_all(const App& app, bool PArea::*flag) {
     bool any = false;
-    for (const std::size_t k : app.selection.areas) {
+    for (const std::size_t k : app.ws.selection.areas) {
         if (k >= app.project.areas.size()) continue;
         if (!(app.project.areas[k].*flag)) return false;
         any = true;
@@ -253,14 +253,14 @@ bool selected_areas_all(const App& app, bool PArea::*flag) {
 
 void toggle_selected_areas(App& app, bool PArea::*flag) {
     const bool value = !selected_areas_all(app, flag);
-    edit_selected(app, app.selection.areas, app.project.areas, [&](PArea& a) { a.*flag = value; });
+    edit_selected(app, app.ws.selection.areas, app.project.areas, [&](PArea& a) { a.*flag = value; });
 }
 
 // ================================================================ joint items
 
 void assign_joint_footing(App& app, std::optional<std::size_t> foundation) {
     if (foundation && *foundation >= app.project.foundations.size()) return;
-    edit_selected(app, app.selection.joints, app.project.joints, [&](PJoint& j) { j.foundation = foundation; });
+    edit_selected(app, app.ws.selection.joints, app.project.joints, [&](PJoint& j) { j.foundation = foundation; });
 }
 
 // ================================================================ common items
@@ -274,6 +274,6 @@ std::size_t new_group_from_selection(App& app) {
     return k;
 }
 
-void clear_selection(App& app) { app.selection = {}; }
+void clear_selection(App& app) { app.ws.selection = {}; }
 
 }  // namespace tavik

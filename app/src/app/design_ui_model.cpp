@@ -79,8 +79,8 @@ std::optional<DesignPick> shown_design_item(bool steel, std::size_t tab, const s
 
 void apply_design_requests(App& app, std::size_t tab, const DesignWindowRequests& rq) {
     if (rq.select_member) {
-        app.selection = {};
-        app.selection.frames.insert(*rq.select_member);
+        app.ws.selection = {};
+        app.ws.selection.frames.insert(*rq.select_member);
     }
     app.design_tab = tab;
     if (rq.pick) app.pick_request = rq.pick;
@@ -630,7 +630,7 @@ std::vector<FailingRow> failing_members_rows(const ScheduleInput& in) {
 }
 
 void apply_failing_click(App& app, const FailingRow& row) {
-    if (!row.target_member && !row.target_area) app.selection = {};
+    if (!row.target_member && !row.target_area) app.ws.selection = {};
     else apply_failing_pick(app, row.target_member, row.target_area);
 }
 

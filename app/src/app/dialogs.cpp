@@ -303,7 +303,7 @@ void delete_section(App& app, std::size_t s) {
     p.sections.erase(p.sections.begin() + std::ptrdiff_t(s));
     for (auto& f : p.frames)
         if (f.section > s) --f.section;
-    if (app.draw_section > s) --app.draw_section;  // the drawing tools keep their section
+    if (app.ws.draw_section > s) --app.ws.draw_section;  // the drawing tools keep their section
     app.define_row.reset();
 }
 
@@ -323,11 +323,11 @@ std::string assign_button_text(std::size_t n_selected) {
 }
 
 void assign_section(App& app, std::size_t s) {
-    if (s >= app.project.sections.size() || app.selection.frames.empty()) return;
+    if (s >= app.project.sections.size() || app.ws.selection.frames.empty()) return;
     push_undo(app);
-    for (const std::size_t f : app.selection.frames)
+    for (const std::size_t f : app.ws.selection.frames)
         if (f < app.project.frames.size()) app.project.frames[f].section = s;
-    notify(app, std::to_string(app.selection.frames.size()) + " " + tr("elemen diubah", "elements updated"));
+    notify(app, std::to_string(app.ws.selection.frames.size()) + " " + tr("elemen diubah", "elements updated"));
 }
 
 const char* slab_kind_name(AreaKind k) {
@@ -370,7 +370,7 @@ bool delete_slab_type(App& app, std::size_t t) {
 }
 
 void slab_assign_hint(App& app) {
-    if (app.selection.areas.empty()) return;
+    if (app.ws.selection.areas.empty()) return;
     notify(app, tr("Gunakan panel kanan untuk mengubah penampang area.", "Use the right panel to change area sections."));
 }
 
@@ -411,7 +411,7 @@ void select_all_supports(App& app) { click_member_kind(app, MemberKind::Supports
 
 void assign_foundation(App& app, std::size_t k) {
     if (k >= app.project.foundations.size()) return;
-    for (const std::size_t j : app.selection.joints)
+    for (const std::size_t j : app.ws.selection.joints)
         if (j < app.project.joints.size()) app.project.joints[j].foundation = k;
 }
 

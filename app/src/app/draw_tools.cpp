@@ -14,18 +14,18 @@
 namespace tavik {
 
 void column_button_click(App& app) {
-    if (app.tool == k_tool_polygon_area && app.polygon_points.size() > 2) commit_polygon_area(app);
+    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() > 2) commit_polygon_area(app);
     clear_pending(app);
-    app.tool = app.tool == k_tool_quick_column ? k_tool_select : k_tool_quick_column;
+    app.ws.tool = app.ws.tool == Tool::QuickColumn ? Tool::Select : Tool::QuickColumn;
 }
 
 bool beam_tool_active(const App& app) {
-    return app.tool == k_tool_draw_frame || app.tool == k_tool_grid_beam || app.tool == k_tool_secondary_beams ||
-           app.tool == k_tool_x_bracing;
+    return app.ws.tool == Tool::DrawFrame || app.ws.tool == Tool::GridBeam || app.ws.tool == Tool::SecondaryBeams ||
+           app.ws.tool == Tool::XBracing;
 }
 
 bool slab_tool_active(const App& app) {
-    return app.tool == k_tool_polygon_area || app.tool == k_tool_quick_area || app.tool == k_tool_rect_area;
+    return app.ws.tool == Tool::PolygonArea || app.ws.tool == Tool::QuickArea || app.ws.tool == Tool::RectArea;
 }
 
 namespace {
@@ -58,7 +58,7 @@ std::size_t wall_slab_type(Project& p) {
 void create_walls_under_beams(App& app) {
     Project& p = app.project;
     std::vector<std::size_t> beams;
-    for (const std::size_t f : app.selection.frames)  // ordered by frame index
+    for (const std::size_t f : app.ws.selection.frames)  // ordered by frame index
         if (f < p.frames.size() && p.frames[f].i < p.joints.size() && p.frames[f].j < p.joints.size() &&
             !is_vertical(p, f).first)
             beams.push_back(f);

@@ -25,23 +25,23 @@ void begin_frame(App& app, double time) {
 }
 
 void update_draw_section(App& app) {
-    if (app.tool == app.previous_tool) return;
-    app.previous_tool = app.tool;
+    if (app.ws.tool == app.ws.previous_tool) return;
+    app.ws.previous_tool = app.ws.tool;
     Role wanted;
-    switch (app.tool) {
-        case k_tool_draw_frame:
-        case k_tool_grid_beam:
-        case k_tool_secondary_beams: wanted = Role::Beam; break;
-        case k_tool_quick_column: wanted = Role::Column; break;
+    switch (app.ws.tool) {
+        case Tool::DrawFrame:
+        case Tool::GridBeam:
+        case Tool::SecondaryBeams: wanted = Role::Beam; break;
+        case Tool::QuickColumn: wanted = Role::Column; break;
         default: return;
     }
     const auto& secs = app.project.sections;
-    const std::size_t s = app.draw_section;
+    const std::size_t s = app.ws.draw_section;
     if (s < secs.size() && (secs[s].role == wanted || (secs[s].role == Role::Auto && !app.project.frames.empty())))
         return;
     for (std::size_t k = 0; k < secs.size(); ++k)
         if (secs[k].role == wanted) {
-            app.draw_section = k;
+            app.ws.draw_section = k;
             return;
         }
 }
@@ -71,7 +71,7 @@ void process_pending_files(App& app) {
         }
         push_undo(app);
         app.project = std::move(*loaded);
-        app.selection = {};  // indices of the previous model
+        app.ws.selection = {};  // indices of the previous model
         const auto path = last_file_path();
         if (path) {
             remember_recent(app, *path);
@@ -93,7 +93,7 @@ void run_from_keyboard(App& app) { validate_then_run(app); }
 namespace {
 
 void fit_all(App& app) {
-    for (auto& v : app.views) v.fit_pending = true;
+    for (auto& v : app.ws.views) v.fit_pending = true;
 }
 
 }  // namespace
@@ -104,11 +104,11 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     if (k.pressed_key(Key::F4)) {
         // Entering VALIDATION already validates a stale model; one fresh check, one notice.
         const bool was_current = validation_is_current(app);
-        set_workflow_tab(app, k_tab_validation);
+        set_workflow_tab(app, WorkflowTab::Validation);
         if (was_current) validate_model(app);
     }
     if (k.pressed_key(Key::PageUp) || k.pressed_key(Key::PageDown)) {
-        View& v = app.views[std::min<std::size_t>(app.active_pane, app.views.size() - 1)];
+        View& v = app.ws.views[std::min<std::size_t>(app.ws.active_pane, app.ws.views.size() - 1)];
         step_plane(v, k.pressed_key(Key::PageUp), k.pressed_key(Key::PageDown));
     }
     if (k.pressed_key(Key::F6)) run_from_keyboard(app);
@@ -117,24 +117,24 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     if (ctrl && k.pressed_key(Key::A)) select_all(app);
     if (k.pressed_key(Key::Delete)) delete_selection(app);
     if (k.pressed_key(Key::Escape)) {
-        if (app.tool == k_tool_polygon_area && app.polygon_points.size() >= 3) commit_polygon_area(app);
+        if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app);
         clear_pending(app);
-        if (app.tool == k_tool_select) app.selection = {};
-        app.tool = k_tool_select;
+        if (app.ws.tool == Tool::Select) app.ws.selection = {};
+        app.ws.tool = Tool::Select;
     }
     if (!ctrl && k.pressed_key(Key::F)) fit_all(app);
-    if (k.pressed_key(Key::Space)) app.tool = k_tool_select;
+    if (k.pressed_key(Key::Space)) app.ws.tool = Tool::Select;
     if (k.pressed_key(Key::S)) {
         if (ctrl) save_project(app);
-        else app.tool = k_tool_box_select;
+        else app.ws.tool = Tool::BoxSelect;
     }
     if (ctrl && k.pressed_key(Key::O)) pick_file(0, {"tvq", "kvz", "json"}, app.dialog_queue);
     if (ctrl && k.pressed_key(Key::N)) start_new_project(app);
     if (k.pressed_key(Key::M)) app.transform_mode = 0;
     if ((!ctrl && k.pressed_key(Key::C)) || (ctrl && k.pressed_key(Key::D))) app.transform_mode = 1;
     if (!ctrl && k.pressed_key(Key::R)) app.transform_mode = 2;
-    if (k.pressed_key(Key::Enter) && app.tool == k_tool_polygon_area) {
-        if (app.polygon_points.size() >= 3) commit_polygon_area(app);
+    if (k.pressed_key(Key::Enter) && app.ws.tool == Tool::PolygonArea) {
+        if (app.ws.polygon_points.size() >= 3) commit_polygon_area(app);
         clear_pending(app);
     }
 }
@@ -167,16 +167,16 @@ PanelWidth right_panel_width(float w, bool review_tab) {
 }
 
 bool right_panel_shown(const App& app) {
-    const Selection& s = app.selection;
-    return app.show_right_panel && app.workflow_tab != k_tab_report &&
+    const Selection& s = app.ws.selection;
+    return app.ws.show_right_panel && app.ws.workflow_tab != WorkflowTab::Report &&
            !(s.joints.empty() && s.frames.empty() && s.areas.empty());
 }
 
 bool take_layout_reset(App& app) {
     if (!app.reset_layout) return false;
     app.reset_layout = false;
-    app.show_left_panel = true;
-    app.show_right_panel = true;
+    app.ws.show_left_panel = true;
+    app.ws.show_right_panel = true;
     fit_all(app);
     return true;
 }
@@ -213,7 +213,7 @@ FrameEnd end_frame(App& app, const FrameInputSeen& input, SessionStore* store) {
         if (!out.repaint_after || after < *out.repaint_after) out.repaint_after = after;
     };
     if (!app.notifications.empty()) repaint(0.25);
-    if (app.animate && app.view_mode == 2) repaint(0.0);
+    if (app.ws.result_display.animate && app.ws.view_mode == ViewMode::Results) repaint(0.0);
     if (input.any_event || input.scroll != 0.0f || input.content_rect != app.last_content_rect) repaint(0.04);
     app.last_content_rect = input.content_rect;
     if (app.frame_counter < std::numeric_limits<std::uint32_t>::max()) ++app.frame_counter;
@@ -301,7 +301,7 @@ bool window_open(App& app, WindowId id) {
         case W::Excel: return app.excel_open;
         case W::Report: return app.report_window != 2;
         case W::Dxf: return app.dxf_open;
-        case W::ReportPreview: return app.report_preview.has_value() && app.workflow_tab != k_tab_report;
+        case W::ReportPreview: return app.report_preview.has_value() && app.ws.workflow_tab != WorkflowTab::Report;
     }
     return false;
 }
@@ -357,9 +357,9 @@ void close_window(App& app, WindowId id) {
 
 void apply_failing_pick(App& app, std::optional<std::size_t> frame, std::optional<std::size_t> area) {
     if (!frame && !area) return;
-    app.selection = {};
-    if (frame) app.selection.frames.insert(*frame);
-    if (area) app.selection.areas.insert(*area);
+    app.ws.selection = {};
+    if (frame) app.ws.selection.frames.insert(*frame);
+    if (area) app.ws.selection.areas.insert(*area);
 }
 
 void serve_add_section_request(App& app) {

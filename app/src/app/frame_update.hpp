@@ -19,14 +19,7 @@
 
 namespace tavik {
 
-// ---------------------------------------------------------------- tools
-
-inline constexpr std::uint8_t k_tool_select = 0, k_tool_box_select = 1, k_tool_add_joint = 2,
-                              k_tool_draw_frame = 3, k_tool_quick_column = 4, k_tool_grid_beam = 5,
-                              k_tool_polygon_area = 6, k_tool_quick_area = 7, k_tool_rect_area = 8,
-                              k_tool_secondary_beams = 9, k_tool_x_bracing = 10, k_tool_delete = 11;
-
-// The workflow tabs, the fingerprint and the validation are in app/workflow.hpp.
+// The pointer tools (`Tool`) are in view/tools.hpp, the workflow tabs, the fingerprint and the validation are in app/workflow.hpp.
 
 // ---------------------------------------------------------------- start of the frame
 

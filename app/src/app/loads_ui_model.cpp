@@ -23,7 +23,7 @@ std::string sdl_total_text(double total) {
 }
 
 std::string sdl_targets_text(const App& app, std::size_t n_targets) {
-    const char* what = app.selection.areas.empty() ? tr("pelat (semua pelat lantai)", "slabs (all floor slabs)")
+    const char* what = app.ws.selection.areas.empty() ? tr("pelat (semua pelat lantai)", "slabs (all floor slabs)")
                                                    : tr("pelat terpilih", "selected slabs");
     return std::string(tr("Diterapkan ke", "Applies to")) + ": " + std::to_string(n_targets) + " " + what;
 }
@@ -111,7 +111,7 @@ void replace_area_loads(PCase& c, std::span<const std::size_t> areas, double q) 
 }
 
 void assign_live_load_preset(App& app, std::string_view name, double q) {
-    app.area_load_value = q;
+    app.ws.area_load_value = q;
     const std::vector<std::size_t> areas = selected_areas(app);
     if (areas.empty()) return;
     push_undo(app);

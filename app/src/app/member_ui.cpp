@@ -113,8 +113,8 @@ void apply_member_action(App& app, std::size_t member, const MemberAction& a) {
         app.type_bars = type_bars_key_of_member(app.design, member, *a.edit_rebar_section);
     // 5. the member alone selected
     if (a.select_member && *a.select_member < app.project.frames.size()) {
-        app.selection = {};
-        app.selection.frames.insert(*a.select_member);
+        app.ws.selection = {};
+        app.ws.selection.frames.insert(*a.select_member);
     }
 }
 

@@ -132,11 +132,11 @@ void detailing_dxf(App& a) { refuse_missing_writer(a, "Detailing DXF", "Detailin
 void ifc_export(App& a) { refuse_missing_writer(a, "Ekspor IFC", "IFC export"); }
 
 void fit_all(App& a) {
-    for (View& v : a.views) v.fit_pending = true;
+    for (View& v : a.ws.views) v.fit_pending = true;
 }
 template <std::uint32_t N>
 void layout_panes(App& a) {
-    a.pane_count = N;
+    a.ws.pane_count = N;
     fit_all(a);
 }
 
@@ -152,7 +152,7 @@ template <std::uint8_t M>
 void set_transform_mode(App& a) { a.transform_mode = M; }
 
 void slabs_to_shell_command(App& a) { (void)slabs_to_shell(a); }
-void invert_selection_command(App& a) { invert_selection(a.selection, a.project); }
+void invert_selection_command(App& a) { invert_selection(a.ws.selection, a.project); }
 
 constexpr MenuEntry k_separator{.kind = MenuKind::Separator};
 
@@ -227,21 +227,21 @@ const MenuEntry k_view_menu[] = {
     {.icon = "⊞", .label_id = "4 jendela (masing-masing ¼)", .label_en = "4 windows (¼ each)", .action = layout_panes<4>},
     k_separator,
     {.kind = MenuKind::Plain, .icon = "▣", .label_id = "Frame extrude (profil proporsional)", .label_en = "Extruded frames",
-     .flag = &App::extruded_frames},
+     .toggle = ws_field<&Workspace::display, &DisplayFlags::solid_view>},
     {.kind = MenuKind::Plain, .icon = "🏷", .label_id = "Label penampang (semua tampilan)", .label_en = "Section labels",
-     .flag = &App::section_labels},
+     .toggle = ws_field<&Workspace::display, &DisplayFlags::section_labels>},
     {.kind = MenuKind::Plain, .icon = "🏷", .label_id = "Label nomor joint", .label_en = "Joint labels",
-     .flag = &App::joint_labels},
+     .toggle = ws_field<&Workspace::display, &DisplayFlags::joint_numbers>},
     {.kind = MenuKind::Plain, .icon = "🏷", .label_id = "Label nomor elemen", .label_en = "Element labels",
-     .flag = &App::element_labels},
+     .toggle = ws_field<&Workspace::display, &DisplayFlags::element_numbers>},
     {.kind = MenuKind::Plain, .icon = "📐", .label_id = "Sumbu lokal elemen", .label_en = "Element local axes",
-     .flag = &App::local_axes},
+     .toggle = ws_field<&Workspace::display, &DisplayFlags::local_axes>},
     {.icon = "Tт", .label_id = "Ukuran teks & simbol", .label_en = "Text & symbol size", .flag = &App::label_size_open},
     k_separator,
     {.kind = MenuKind::Plain, .icon = "#", .label_id = "Tampilkan grid struktur", .label_en = "Show structural grid",
-     .flag = &App::structural_grid},
+     .toggle = ws_field<&Workspace::display, &DisplayFlags::show_grid>},
     {.kind = MenuKind::Plain, .icon = "↔", .label_id = "Dimensi grid", .label_en = "Grid dimensions",
-     .flag = &App::grid_dimensions},
+     .toggle = ws_field<&Workspace::display, &DisplayFlags::grid_dimensions>},
     {.icon = "#", .label_id = "Grid struktur & level lantai", .label_en = "Structural grid & floor levels",
      .flag = &App::grid_open},
     {.icon = "⟋", .label_id = "Grid miring / radial…", .label_en = "Skewed / radial grid…", .flag = &App::aux_grid_open},
@@ -261,19 +261,19 @@ const MenuEntry k_help_menu[] = {
 };
 
 const ColourEntry k_colour_menu[] = {
-    {0, "Default (frame/truss)", "Default (frame/truss)"},
-    {3, "Material dasar (beton/baja/kayu)", "Material type"},
-    {2, "Mutu bahan (grade)", "Material grade"},
-    {1, "Penampang", "Section"},
-    {4, "Ukuran (dimensi)", "Size"},
-    {5, "Kondisi ujung (jepit/sendi)", "End fixity"},
-    {6, "Peran (kolom/balok/bresing)", "Role"},
-    {7, "Status desain (lulus/gagal)", "Design status"},
-    {8, "Rasio desain (utilisasi)", "Design ratio"},
+    {ColorMode::Default, "Default (frame/truss)", "Default (frame/truss)"},
+    {ColorMode::MaterialType, "Material dasar (beton/baja/kayu)", "Material type"},
+    {ColorMode::MaterialGrade, "Mutu bahan (grade)", "Material grade"},
+    {ColorMode::Section, "Penampang", "Section"},
+    {ColorMode::Size, "Ukuran (dimensi)", "Size"},
+    {ColorMode::EndFixity, "Kondisi ujung (jepit/sendi)", "End fixity"},
+    {ColorMode::Role, "Peran (kolom/balok/bresing)", "Role"},
+    {ColorMode::DesignStatus, "Status desain (lulus/gagal)", "Design status"},
+    {ColorMode::DesignRatio, "Rasio desain (utilisasi)", "Design ratio"},
 };
 
 const MenuEntry k_show_legend{.kind = MenuKind::Plain, .icon = "▤", .label_id = "Tampilkan legenda",
-                              .label_en = "Show legend", .flag = &App::show_legend};
+                              .label_en = "Show legend", .toggle = ws_field<&Workspace::show_legend>};
 // clang-format on
 
 }  // namespace
@@ -292,7 +292,7 @@ bool menu_entry_enabled(const App& app, const MenuEntry& e) {
 }
 
 bool menu_entry_checked(const App& app, const MenuEntry& e) {
-    return e.kind == MenuKind::Plain && e.flag && app.*e.flag;
+    return e.kind == MenuKind::Plain && e.toggle && e.toggle(const_cast<Workspace&>(app.ws));  // read only
 }
 
 void run_menu_entry(App& app, const MenuEntry& e) {
@@ -302,7 +302,7 @@ void run_menu_entry(App& app, const MenuEntry& e) {
             if (e.action) e.action(app);
             break;
         case MenuKind::Plain:
-            if (e.flag) app.*e.flag = !(app.*e.flag);
+            if (e.toggle) e.toggle(app.ws) = !e.toggle(app.ws);
             break;
         case MenuKind::Submenu:
         case MenuKind::Separator: break;
@@ -338,8 +338,8 @@ std::uint32_t slabs_to_shell(App& app) {
     push_undo(app);
     Project& p = app.project;
     std::vector<std::size_t> targets;
-    if (!app.selection.areas.empty()) {
-        for (const std::size_t a : app.selection.areas)
+    if (!app.ws.selection.areas.empty()) {
+        for (const std::size_t a : app.ws.selection.areas)
             if (a < p.areas.size()) targets.push_back(a);
     } else {
         for (std::size_t a = 0; a < p.areas.size(); ++a) targets.push_back(a);
@@ -557,14 +557,14 @@ void auto_area_mesh(App& app) {
 void merge_duplicates(App& app) {
     push_undo(app);
     const MergeResult r = merge_joints(app.project, 0.001);
-    app.selection = {};  // joint and member indices moved
+    app.ws.selection = {};  // joint and member indices moved
     notify(app, std::to_string(r.merged) + " joint " + tr("digabung", "merged"));
 }
 
 void remove_free_joints_command(App& app) {
     push_undo(app);
     const std::size_t n = purge_free_joints(app.project);
-    app.selection = {};  // joint indices moved
+    app.ws.selection = {};  // joint indices moved
     notify(app, std::to_string(n) + " joint " + tr("dihapus", "removed"));
 }
 
@@ -652,14 +652,14 @@ StatusBar status_bar_model(const App& app) {
     }
     // 6. pointer coordinates in the screen length unit
     const UnitLabel& lu = k_length_units[length_unit % 3];
-    if (const auto& q = app.pointer_position)
+    if (const auto& q = app.ws.pointer_position)
         b.coordinates = "X " + format_number(q->x * lu.factor) + "  Y " + format_number(q->y * lu.factor) + "  Z " +
                         format_number(q->z * lu.factor) + " " + lu.label;
     // 7. active load case on LOADS
-    if (app.workflow_tab == k_tab_loads && app.active_case < app.project.cases.size())
-        b.active_case = std::string(tr("Kasus beban aktif", "Active load case")) + ": " + app.project.cases[app.active_case].name;
+    if (app.ws.workflow_tab == WorkflowTab::Loads && app.ws.load_display.active_case < app.project.cases.size())
+        b.active_case = std::string(tr("Kasus beban aktif", "Active load case")) + ": " + app.project.cases[app.ws.load_display.active_case].name;
     // 8. selection
-    const Selection& s = app.selection;
+    const Selection& s = app.ws.selection;
     if (!s.joints.empty() || !s.frames.empty() || !s.areas.empty())
         b.selected = std::string(tr("Dipilih", "Selected")) + ": " + std::to_string(s.joints.size()) + "J " +
                      std::to_string(s.frames.size()) + "E " + std::to_string(s.areas.size()) + "A";
@@ -673,10 +673,10 @@ StatusBar status_bar_model(const App& app) {
 }
 
 void click_design_state(App& app) {
-    app.click_tool = 0xFF;
-    app.workflow_tab = k_tab_review;
-    if (app.analysis) app.view_mode = 2;
-    switch_tool(app, k_tool_select);  // a pending polygon of three or more points is committed first
+    app.ws.click_tool.reset();
+    app.ws.workflow_tab = WorkflowTab::Review;
+    if (app.analysis) app.ws.view_mode = ViewMode::Results;
+    switch_tool(app, Tool::Select);  // a pending polygon of three or more points is committed first
     app.failing_open = true;
 }
 

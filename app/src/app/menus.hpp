@@ -44,7 +44,8 @@ struct MenuEntry {
     const char* label_id = "";
     const char* label_en = "";
     void (*action)(App&) = nullptr;  // Item: the effect, after the window flag
-    bool App::*flag = nullptr;       // Item: window flag raised; Plain: the flag shown and flipped
+    bool App::*flag = nullptr;       // Item: window flag raised
+    WorkspaceFlag toggle = nullptr;  // Plain: the display flag shown and flipped
     Submenu submenu = Submenu::None;
 };
 
@@ -63,11 +64,11 @@ void run_menu_entry(App& app, const MenuEntry& e);
 // ---------------------------------------------------------------- member colours and recent files
 
 struct ColourEntry {
-    std::uint8_t mode;  // ColorMode value
+    ColorMode mode;
     const char* label_id;
     const char* label_en;
 };
-// Nine rows in the order 0, 3, 2, 1, 4, 5, 6, 7, 8.
+// Nine rows: Default, material type, grade, section, then the rest in order.
 std::span<const ColourEntry> colour_menu_entries();
 const MenuEntry& show_legend_entry();
 

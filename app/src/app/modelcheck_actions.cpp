@@ -16,7 +16,7 @@ namespace {
 // After an edit of the joints: the old selection may name removed joints.
 void after_joint_edit(App& app, std::size_t n, const char* id, const char* en) {
     notify(app, std::to_string(n) + tr(id, en));
-    app.selection = {};
+    app.ws.selection = {};
     validate_model(app);
 }
 
@@ -35,16 +35,16 @@ void apply_quick_fix(App& app, QuickFix fix) {
             after_joint_edit(app, purge_free_joints(app.project), " joint dihapus", " joints removed");
             return;
         case QuickFix::LiveLoadByOccupancy:
-            set_workflow_tab(app, k_tab_loads);
+            set_workflow_tab(app, WorkflowTab::Loads);
             app.live_presets_open = true;
             return;
         case QuickFix::FoundationData: app.define_page = 3; return;
         case QuickFix::SeismicDialog:
-            set_workflow_tab(app, k_tab_loads);
+            set_workflow_tab(app, WorkflowTab::Loads);
             app.seismic_open = true;
             return;
         case QuickFix::Combinations:
-            set_workflow_tab(app, k_tab_loads);
+            set_workflow_tab(app, WorkflowTab::Loads);
             app.combos_open = true;
             return;
     }

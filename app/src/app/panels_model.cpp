@@ -130,10 +130,10 @@ CriteriaMatches match_criteria(const Project& p, const SelectCriteria& c, std::s
 
 std::size_t select_by_criteria(App& app, const SelectCriteria& c) {
     const CriteriaMatches m = match_criteria(app.project, c);
-    if (!c.add_to_selection) app.selection = Selection{};
-    app.selection.frames.insert(m.frames.begin(), m.frames.end());
-    app.selection.areas.insert(m.areas.begin(), m.areas.end());
-    app.selection.joints.insert(m.joints.begin(), m.joints.end());
+    if (!c.add_to_selection) app.ws.selection = Selection{};
+    app.ws.selection.frames.insert(m.frames.begin(), m.frames.end());
+    app.ws.selection.areas.insert(m.areas.begin(), m.areas.end());
+    app.ws.selection.joints.insert(m.joints.begin(), m.joints.end());
     return m.total();
 }
 
@@ -183,10 +183,10 @@ void apply_criteria_window(App& app) { notify(app, selected_notice(select_by_cri
 
 void hide_selected(App& app) {
     Group& h = app.project.hidden;
-    h.frames.insert(app.selection.frames.begin(), app.selection.frames.end());
-    h.areas.insert(app.selection.areas.begin(), app.selection.areas.end());
-    h.joints.insert(app.selection.joints.begin(), app.selection.joints.end());
-    app.selection = Selection{};
+    h.frames.insert(app.ws.selection.frames.begin(), app.ws.selection.frames.end());
+    h.areas.insert(app.ws.selection.areas.begin(), app.ws.selection.areas.end());
+    h.joints.insert(app.ws.selection.joints.begin(), app.ws.selection.joints.end());
+    app.ws.selection = Selection{};
 }
 
 void show_only_selected(App& app) {
@@ -197,16 +197,16 @@ void show_only_selected(App& app) {
         return out;
     };
     Group& h = app.project.hidden;
-    h.joints = all_but(app.project.joints.size(), app.selection.joints);
-    h.frames = all_but(app.project.frames.size(), app.selection.frames);
-    h.areas = all_but(app.project.areas.size(), app.selection.areas);
+    h.joints = all_but(app.project.joints.size(), app.ws.selection.joints);
+    h.frames = all_but(app.project.frames.size(), app.ws.selection.frames);
+    h.areas = all_but(app.project.areas.size(), app.ws.selection.areas);
 }
 
 void show_all(App& app) { app.project.hidden = Group{}; }
 
 void add_selection_to_group(App& app, std::size_t group) {
     if (group >= app.project.groups.size()) return;
-    const Selection s = app.selection;
+    const Selection s = app.ws.selection;
     Group& g = app.project.groups[group];
     g.joints.insert(s.joints.begin(), s.joints.end());
     g.frames.insert(s.frames.begin(), s.frames.end());
@@ -275,15 +275,15 @@ void click_member_kind(App& app, MemberKind kind) {
         }
         case MemberKind::Slabs:
         case MemberKind::Walls:
-            app.selection = Selection{};
+            app.ws.selection = Selection{};
             for (std::size_t a = 0; a < p.areas.size(); ++a)
                 if ((p.areas[a].kind == AreaKind::Wall) == (kind == MemberKind::Walls))
-                    app.selection.areas.insert(app.selection.areas.end(), a);
+                    app.ws.selection.areas.insert(app.ws.selection.areas.end(), a);
             return;
         case MemberKind::Supports:
-            app.selection = Selection{};
+            app.ws.selection = Selection{};
             for (std::size_t j = 0; j < p.joints.size(); ++j)
-                if (is_support(p.joints[j])) app.selection.joints.insert(app.selection.joints.end(), j);
+                if (is_support(p.joints[j])) app.ws.selection.joints.insert(app.ws.selection.joints.end(), j);
             return;
     }
 }
@@ -353,18 +353,18 @@ std::string group_row_text(const Group& g) {
 void click_group(App& app, std::size_t group, bool add) {
     if (group >= app.project.groups.size()) return;
     const Group g = clone_group(app.project.groups[group]);
-    if (!add) app.selection = Selection{};
-    app.selection.joints.insert(g.joints.begin(), g.joints.end());
-    app.selection.frames.insert(g.frames.begin(), g.frames.end());
-    app.selection.areas.insert(g.areas.begin(), g.areas.end());
+    if (!add) app.ws.selection = Selection{};
+    app.ws.selection.joints.insert(g.joints.begin(), g.joints.end());
+    app.ws.selection.frames.insert(g.frames.begin(), g.frames.end());
+    app.ws.selection.areas.insert(g.areas.begin(), g.areas.end());
 }
 
 void remove_selection_from_group(App& app, std::size_t group) {
     if (group >= app.project.groups.size()) return;
     Group& g = app.project.groups[group];
-    for (const std::size_t i : app.selection.joints) g.joints.erase(i);
-    for (const std::size_t i : app.selection.frames) g.frames.erase(i);
-    for (const std::size_t i : app.selection.areas) g.areas.erase(i);
+    for (const std::size_t i : app.ws.selection.joints) g.joints.erase(i);
+    for (const std::size_t i : app.ws.selection.frames) g.frames.erase(i);
+    for (const std::size_t i : app.ws.selection.areas) g.areas.erase(i);
 }
 
 void set_group_design(App& app, std::size_t group, bool design) {
@@ -381,18 +381,18 @@ bool delete_group(App& app, std::size_t group) {
 }
 
 bool can_create_group(const App& app) {
-    return selected_count(app.selection) > 0 && !trim_white_space(app.new_group_name).empty();
+    return selected_count(app.ws.selection) > 0 && !trim_white_space(app.ws.new_group_name).empty();
 }
 
 std::optional<std::size_t> create_group_from_selection(App& app) {
     if (!can_create_group(app)) return std::nullopt;
     push_undo(app);
     Group g;
-    g.name = trim_white_space(app.new_group_name);
+    g.name = trim_white_space(app.ws.new_group_name);
     app.project.groups.push_back(std::move(g));
     const std::size_t index = app.project.groups.size() - 1;
     add_selection_to_group(app, index);
-    app.new_group_name.clear();
+    app.ws.new_group_name.clear();
     return index;
 }
 
@@ -468,7 +468,7 @@ void loads(const App& app, std::vector<PanelItem>& out) {
     out.push_back(section(counted_title(tr("Kasus beban", "Load cases"), p.cases.size()), true, true,
                           PanelBody::LoadCases));
     if (p.cases.empty()) return;
-    const PCase& active = p.cases[std::min(app.active_case, p.cases.size() - 1)];
+    const PCase& active = p.cases[std::min(app.ws.load_display.active_case, p.cases.size() - 1)];
     const std::string force = format_quantity(QuantityKind::Force).second;
     const std::string moment = format_quantity(QuantityKind::Moment).second;
     const std::string line = format_quantity(QuantityKind::LineLoad).second;
@@ -506,7 +506,7 @@ void analysis_design(const App& app, std::vector<PanelItem>& out) {
 }
 
 void review(const App& app, std::vector<PanelItem>& out) {
-    if (app.click_tool != 0xFF) out.push_back(item(PanelItemKind::ClickTools));
+    if (app.ws.click_tool.has_value()) out.push_back(item(PanelItemKind::ClickTools));
     out.push_back(item(PanelItemKind::DesignSummary));
     if (!app.analysis) return;
     out.push_back(section(tr("Tampilan hasil", "Result display"), true, true, PanelBody::ResultDisplay));
@@ -519,17 +519,17 @@ void review(const App& app, std::vector<PanelItem>& out) {
 
 std::vector<PanelItem> panel_items(const App& app) {
     std::vector<PanelItem> out;
-    switch (app.workflow_tab) {
-        case 0:
-            if (app.left_tab == 1) out.push_back(explorer(k_explorer_selection | k_explorer_groups));
-            else if (app.left_tab == 2) out.push_back(item(PanelItemKind::ValidationPanel));
+    switch (app.ws.workflow_tab) {
+        case WorkflowTab::Model:
+            if (app.ws.left_tab == LeftTab::Groups) out.push_back(explorer(k_explorer_selection | k_explorer_groups));
+            else if (app.ws.left_tab == LeftTab::Status) out.push_back(item(PanelItemKind::ValidationPanel));
             else model_structure(app, out);
             break;
-        case 1: loads(app, out); break;
-        case 2: out.push_back(item(PanelItemKind::ValidationPanel)); break;
-        case 3: analysis_design(app, out); break;
-        case 4: review(app, out); break;
-        default:
+        case WorkflowTab::Loads: loads(app, out); break;
+        case WorkflowTab::Validation: out.push_back(item(PanelItemKind::ValidationPanel)); break;
+        case WorkflowTab::Analysis: analysis_design(app, out); break;
+        case WorkflowTab::Review: review(app, out); break;
+        case WorkflowTab::Report:
             out.push_back(section(tr("Laporan perhitungan", "Calculation report"), true, true, PanelBody::CalculationReport));
             out.push_back(section(tr("Gambar kerja", "Working drawings"), true, true, PanelBody::WorkingDrawings));
             break;
@@ -548,8 +548,8 @@ void handle_panel_requests(App& app, const PanelRequests& r) {
     if (r.delete_case) delete_case(app, *r.delete_case);
     if (r.loads_changed) drop_results(app);
     if (r.select_member && *r.select_member < app.project.frames.size()) {
-        app.selection.frames.clear();
-        app.selection.frames.insert(*r.select_member);
+        app.ws.selection.frames.clear();
+        app.ws.selection.frames.insert(*r.select_member);
     }
     if (r.model_changed) drop_results(app);
 }
@@ -568,8 +568,8 @@ bool delete_case(App& app, std::size_t k) {
                 return std::holds_alternative<combo_term::Case>(t.term) && term_name(t.term) == name;
             });
     // The active case keeps its record when an earlier one goes.
-    if (k < app.active_case) --app.active_case;
-    app.active_case = std::min(app.active_case, p.cases.empty() ? std::size_t(0) : p.cases.size() - 1);
+    if (k < app.ws.load_display.active_case) --app.ws.load_display.active_case;
+    app.ws.load_display.active_case = std::min(app.ws.load_display.active_case, p.cases.empty() ? std::size_t(0) : p.cases.size() - 1);
     return true;
 }
 
@@ -600,8 +600,8 @@ constexpr double k_fit_tol = 1e-9;  // m
 }  // namespace
 
 DetailView detail_view(const App& app) {
-    if (app.workflow_tab != k_tab_review || !app.design) return DetailView::Properties;
-    const Selection& s = app.selection;
+    if (app.ws.workflow_tab != WorkflowTab::Review || !app.design) return DetailView::Properties;
+    const Selection& s = app.ws.selection;
     if (s.frames.size() == 1 && s.joints.empty() && s.areas.empty()) return DetailView::MemberDesign;
     if (!s.frames.empty()) return DetailView::Properties;
     if (s.areas.size() == 1 && s.joints.empty() && has_slab_or_wall_design(*app.design, *s.areas.begin()))
@@ -634,19 +634,19 @@ std::string area_block_title(std::size_t n) { return "Area (" + count_text(n) + 
 std::string active_case_name(const App& app) {
     const auto& cases = app.project.cases;
     if (cases.empty()) return {};
-    return cases[std::min(app.active_case, cases.size() - 1)].name;
+    return cases[std::min(app.ws.load_display.active_case, cases.size() - 1)].name;
 }
 
-void drag_started(App& app) { app.drag_checkpoint_taken = false; }
+void drag_started(App& app) { app.ws.drag_checkpoint_taken = false; }
 
 void drag_checkpoint(App& app) {
-    if (app.drag_checkpoint_taken) {
+    if (app.ws.drag_checkpoint_taken) {
         touch_project(app);
         drop_results(app);
         return;
     }
     push_undo(app);
-    app.drag_checkpoint_taken = true;
+    app.ws.drag_checkpoint_taken = true;
 }
 
 // -- area and slab properties
@@ -811,7 +811,7 @@ void write_frame_field(App& app, std::span<const std::size_t> frames, FrameField
         IndexSet set;
         for (const std::size_t k : frames)
             if (k < app.project.frames.size()) set.insert(k);
-        auto_rigid_zones(app.project, app.rigid_zone_factor, set);
+        auto_rigid_zones(app.project, app.ws.rigid_zone_factor, set);
         return;
     }
     // NaN fails the comparison and is stored as 0 too
@@ -905,8 +905,8 @@ bool any_within(const std::vector<double>& sorted, double at, double tol) {
 }
 
 void select_only(App& app, std::set<std::size_t> Selection::*set, std::size_t k) {
-    app.selection = Selection{};
-    (app.selection.*set).insert(k);
+    app.ws.selection = Selection{};
+    (app.ws.selection.*set).insert(k);
 }
 
 std::string number_or_unknown(std::size_t index, std::size_t n) {
@@ -944,26 +944,26 @@ constexpr PaperOption k_paper_options[] = {
 };
 
 constexpr DisplayFlag k_display_flags[] = {
-    {"Label joint", "Joint labels", &App::joint_labels},
-    {"Label elemen", "Element labels", &App::element_labels},
-    {"Label penampang", "Section labels", &App::section_labels},
-    {"Extrude", "Extrude", &App::extruded_frames},
-    {"Sumbu lokal", "Local axes", &App::local_axes},
-    {"Grid", "Grid", &App::structural_grid},
-    {"Tampilkan beban", "Show loads", &App::show_loads},
-    {"Nilai beban di layar", "Load values on screen", &App::load_values},
-    {"Semua kasus beban sekaligus", "All load cases at once", &App::all_load_cases},
+    {"Label joint", "Joint labels", ws_field<&Workspace::display, &DisplayFlags::joint_numbers>},
+    {"Label elemen", "Element labels", ws_field<&Workspace::display, &DisplayFlags::element_numbers>},
+    {"Label penampang", "Section labels", ws_field<&Workspace::display, &DisplayFlags::section_labels>},
+    {"Extrude", "Extrude", ws_field<&Workspace::display, &DisplayFlags::solid_view>},
+    {"Sumbu lokal", "Local axes", ws_field<&Workspace::display, &DisplayFlags::local_axes>},
+    {"Grid", "Grid", ws_field<&Workspace::display, &DisplayFlags::show_grid>},
+    {"Tampilkan beban", "Show loads", ws_field<&Workspace::load_display, &LoadDisplay::show_loads>},
+    {"Nilai beban di layar", "Load values on screen", ws_field<&Workspace::load_display, &LoadDisplay::values>},
+    {"Semua kasus beban sekaligus", "All load cases at once", ws_field<&Workspace::load_display, &LoadDisplay::all_cases>},
     {"Distribusi beban pelat ke balok (segitiga/trapesium)", "Slab load distribution to beams",
-     &App::slab_load_distribution},
-    {"Tandai objek tanpa beban", "Highlight unloaded objects", &App::unloaded_highlight},
+     ws_field<&Workspace::load_display, &LoadDisplay::slab_distribution>},
+    {"Tandai objek tanpa beban", "Highlight unloaded objects", ws_field<&Workspace::load_display, &LoadDisplay::unloaded_highlight>},
 };
 static_assert(std::size(k_display_flags) == 11);
 
 }  // namespace
 
 std::optional<std::size_t> plan_pane(const App& app) {
-    for (std::size_t k = 0; k < app.views.size(); ++k)
-        if (app.views[k].kind == ViewKind::PlanXY) return k;
+    for (std::size_t k = 0; k < app.ws.views.size(); ++k)
+        if (app.ws.views[k].kind == ViewKind::PlanXY) return k;
     return std::nullopt;
 }
 
@@ -994,7 +994,7 @@ std::vector<LevelRow> level_row_models(const App& app, const LevelLists& lists) 
         r.elevation = levels[k];
         r.position = k;
         r.text = names[k] + " (" + format_number(levels[k] * factor) + ")";
-        r.shown = pane && app.views[*pane].plane == k;
+        r.shown = pane && app.ws.views[*pane].plane == k;
         r.has_joints = any_within(lists.joint_z, levels[k], k_on_level);
         rows.push_back(std::move(r));
     }
@@ -1006,15 +1006,15 @@ void open_level_plan(App& app, std::size_t position) {
     if (const auto pane = plan_pane(app)) {
         used = *pane;
     } else {
-        used = std::min<std::size_t>(app.active_pane, app.views.size() - 1);
-        View& v = app.views[used];
+        used = std::min<std::size_t>(app.ws.active_pane, app.ws.views.size() - 1);
+        View& v = app.ws.views[used];
         v.kind = ViewKind::PlanXY;
         v.ortho = true;
         v.fit_pending = true;
     }
-    app.views[used].plane = position;
-    app.views[used].show_all_planes = false;
-    app.active_pane = static_cast<std::uint32_t>(used);
+    app.ws.views[used].plane = position;
+    app.ws.views[used].show_all_planes = false;
+    app.ws.active_pane = static_cast<std::uint32_t>(used);
 }
 
 void select_level_contents(App& app, double elevation) {
@@ -1093,7 +1093,7 @@ void remove_free_joints(App& app, PanelRequests& r) {
     r.checkpoint_wanted = true;
     take_requested_checkpoint(app, r);
     purge_free_joints(app.project);
-    app.selection = Selection{};
+    app.ws.selection = Selection{};
     r.model_changed = true;
 }
 
@@ -1214,7 +1214,7 @@ const char* combo_kind_suffix(ComboType kind) {
 
 std::optional<std::size_t> active_case_index(const App& app) {
     if (app.project.cases.empty()) return std::nullopt;
-    return std::min(app.active_case, app.project.cases.size() - 1);
+    return std::min(app.ws.load_display.active_case, app.project.cases.size() - 1);
 }
 
 std::string joint_load_heading(const App& app) { return heading(app, tr("Beban joint", "Joint load")); }
@@ -1231,7 +1231,7 @@ bool apply_joint_load_button(App& app, std::span<const std::size_t> joints, Load
 }
 
 bool apply_member_load_button(App& app, std::span<const std::size_t> frames, LoadButton b,
-                              const App::MemberLoadTemplate& t) {
+                              const MemberLoadTemplate& t) {
     const Project& p = app.project;
     return apply_button(app, &PCase::frame_loads, frames, b, [](const FrameLoadEntry& l) { return l.frame; },
                         [&](std::size_t f) {
@@ -1277,12 +1277,12 @@ std::size_t add_load_case(App& app) {
 
 void edit_case_name(App& app, std::size_t k, const std::string& name) {
     if (k >= app.project.cases.size()) return;
-    if (app.case_rename && app.case_rename->index != k) finish_case_rename(app);
+    if (app.ws.case_rename && app.ws.case_rename->index != k) finish_case_rename(app);
     std::string& stored = app.project.cases[k].name;
     if (stored == name) return;
-    if (!app.case_rename) {
+    if (!app.ws.case_rename) {
         push_undo(app);
-        app.case_rename = App::CaseRename{k, stored};
+        app.ws.case_rename = CaseRename{k, stored};
     } else {
         touch_project(app);
     }
@@ -1290,9 +1290,9 @@ void edit_case_name(App& app, std::size_t k, const std::string& name) {
 }
 
 void finish_case_rename(App& app) {
-    if (!app.case_rename) return;
-    const App::CaseRename r = std::move(*app.case_rename);
-    app.case_rename.reset();
+    if (!app.ws.case_rename) return;
+    const CaseRename r = std::move(*app.ws.case_rename);
+    app.ws.case_rename.reset();
     Project& p = app.project;
     if (r.index >= p.cases.size()) return;
     const std::string& now = p.cases[r.index].name;

@@ -404,7 +404,7 @@ const char* paper_face(std::uint8_t paper);
 struct DisplayFlag {
     const char* id;
     const char* en;
-    bool App::*flag;
+    WorkspaceFlag flag;
 };
 // The eleven display check boxes; the last five are the load-case section's switches.
 std::span<const DisplayFlag> display_flags();
@@ -439,7 +439,7 @@ std::string area_load_heading(const App& app);
 bool apply_joint_load_button(App& app, std::span<const std::size_t> joints, LoadButton b,
                              const std::array<double, 6>& values);
 bool apply_member_load_button(App& app, std::span<const std::size_t> frames, LoadButton b,
-                              const App::MemberLoadTemplate& t);
+                              const MemberLoadTemplate& t);
 bool apply_area_load_button(App& app, std::span<const std::size_t> areas, LoadButton b, double value);
 
 // Member-load directions in the order of the choosers: "GZ↓" (Gravity), "GX", "GY", "GZ",

@@ -322,7 +322,7 @@ float verdict_cell_width(float available) { return std::max(0.44f * available, k
 
 std::vector<ViewChip> result_view_chips(bool modal) {
     using V = ResultView;
-    const auto chip = [](const char* label, V v) { return ViewChip{label, std::uint8_t(v)}; };
+    const auto chip = [](const char* label, V v) { return ViewChip{label, v}; };
     std::vector<ViewChip> chips{chip("Deformasi", V::Deformation), chip("N", V::N),   chip("V2", V::V2),
                                 chip("V3", V::V3),                 chip("T", V::T),   chip("M2", V::M2),
                                 chip("M3", V::M3),                 chip("Reaksi", V::Reactions)};
@@ -481,7 +481,7 @@ void press_result_table_button(App& app, std::size_t k) {
 
 std::span<const TableButton> report_chapters() { return k_chapters; }
 
-void show_report_preview(App& app) { app.sheet_preview.sheet.reset(); }
+void show_report_preview(App& app) { app.ws.sheet_preview.sheet.reset(); }
 
 void open_report_chooser(App& app) { app.report_window = 1; }
 
@@ -493,8 +493,8 @@ const char* drawings_need_design_text() {
 std::vector<std::string> drawing_sheet_titles(const App&) { return {}; }
 
 void show_drawing_sheet(App& app, std::size_t sheet) {
-    app.sheet_preview.sheet = sheet;
-    app.sheet_preview.reset_view = true;
+    app.ws.sheet_preview.sheet = sheet;
+    app.ws.sheet_preview.reset_view = true;
 }
 
 void save_drawings_dxf(App& app) { refuse_missing_writer(app, "Gambar kerja DXF", "Drawings DXF"); }

@@ -163,11 +163,10 @@ float verdict_cell_width(float available);
 
 struct ViewChip {
     const char* label;  // the Indonesian or English half
-    std::uint8_t view;  // ResultView value
+    ResultView view;
 };
 // "Deformasi", "N", "V2", "V3", "T", "M2", "M3", "Reaksi", then "Ragam" / "Mode" with modes.
 std::vector<ViewChip> result_view_chips(bool modal);
-inline constexpr std::uint8_t k_view_mode = 9;  // ResultView::Mode
 // "Mati" / "Off" (none), then the nine shell components.
 struct ContourChip {
     const char* label;

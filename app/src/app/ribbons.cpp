@@ -63,7 +63,7 @@ void run_command(App& app, const Command& c) {
         if (app.*c.window_toggle && !window_drawn(c.window_toggle))
             notice_not_in_version(app, "Jendela ini", "This window");
     }
-    if (c.toggle) app.*c.toggle = !(app.*c.toggle);
+    if (c.toggle) c.toggle(app.ws) = !c.toggle(app.ws);
     if (c.action) c.action(app);
 }
 
@@ -71,18 +71,19 @@ void run_command(App& app, const Command& c) {
 
 namespace {
 
-bool result_view_none(const App& a) { return !a.result_view || *a.result_view == 0; }
-constexpr std::uint8_t k_view_deformation = 1, k_view_m3 = 7;
-constexpr std::uint8_t k_click_section = 0, k_click_fixity = 1, k_click_copy = 2, k_click_none = 0xFF;
+bool result_view_none(const App& a) { return a.ws.result_display.view == ResultView::None; }
 
 // A REVIEW colouring that goes with a click tool: the override colourings off, no result view.
-void colour_by(App& a, std::uint8_t mode) {
-    a.color_mode = mode;
-    a.pass_fail_colours = false;
-    a.ratio_colours = false;
-    a.result_view.reset();
+void colour_by(Workspace& ws, ColorMode mode) {
+    ws.color_mode = mode;
+    ws.pass_fail_colours = false;
+    ws.ratio_colours = false;
+    ws.result_display.view = ResultView::None;
 }
-void arm_click_tool(App& a, std::uint8_t tool) { a.click_tool = a.click_tool == tool ? k_click_none : tool; }
+void arm_click_tool(Workspace& ws, ClickTool tool) {
+    if (ws.click_tool == tool) ws.click_tool.reset();
+    else ws.click_tool = tool;
+}
 
 void open_roof_window(App& a) {
     if (a.project.roof) a.roof_form = *a.project.roof;  // the window edits a fresh copy
@@ -90,13 +91,13 @@ void open_roof_window(App& a) {
 }
 
 void member_diagrams(App& a) {
-    if (!a.diagram_member && !a.selection.frames.empty()) {
-        a.diagram_member = *a.selection.frames.begin();
+    if (!a.diagram_member && !a.ws.selection.frames.empty()) {
+        a.diagram_member = *a.ws.selection.frames.begin();
         notice_not_in_version(a, "Diagram gaya dalam", "Force diagrams");
         return;
     }
     a.diagram_member.reset();
-    if (a.selection.frames.empty()) notify(a, tr("Pilih satu elemen dulu.", "Select one member first."));
+    if (a.ws.selection.frames.empty()) notify(a, tr("Pilih satu elemen dulu.", "Select one member first."));
 }
 
 void section_cut(App& a) {
@@ -151,13 +152,13 @@ const Command k_combinations[] = {
 const Command k_load_display[] = {
     {.icon = "123", .label_id = "Nilai", .label_en = "Values",
      .hover_id = "Nilai beban di layar", .hover_en = "Load values on screen",
-     .active = [](const App& a) { return a.load_values; }, .toggle = &App::load_values},
+     .active = [](const App& a) { return a.ws.load_display.values; }, .toggle = ws_field<&Workspace::load_display, &LoadDisplay::values>},
     {.icon = "∑", .label_id = "Semua kasus", .label_en = "All cases",
      .hover_id = "Tampilkan semua kasus beban sekaligus", .hover_en = "Show all load cases",
-     .active = [](const App& a) { return a.all_load_cases; }, .toggle = &App::all_load_cases},
+     .active = [](const App& a) { return a.ws.load_display.all_cases; }, .toggle = ws_field<&Workspace::load_display, &LoadDisplay::all_cases>},
     {.icon = "⚠", .label_id = "Tanpa beban", .label_en = "Unloaded",
      .hover_id = "Tandai elemen dan pelat tanpa beban", .hover_en = "Highlight unloaded objects",
-     .active = [](const App& a) { return a.unloaded_highlight; }, .toggle = &App::unloaded_highlight},
+     .active = [](const App& a) { return a.ws.load_display.unloaded_highlight; }, .toggle = ws_field<&Workspace::load_display, &LoadDisplay::unloaded_highlight>},
 };
 
 const Command k_ribbon_analyse_design = {
@@ -190,68 +191,68 @@ const Command k_design_results[] = {
     {.icon = "■", .label_id = "Status", .label_en = "Status",
      .hover_id = "Lulus (hijau) / gagal (merah)", .hover_en = "Pass / fail",
      .active = [](const App& a) {
-         return (a.pass_fail_colours || (a.color_mode == 7 && !a.ratio_colours)) && a.result_view != k_view_deformation;
+         return (a.ws.pass_fail_colours || (a.ws.color_mode == ColorMode::DesignStatus && !a.ws.ratio_colours)) && a.ws.result_display.view != ResultView::Deformation;
      },
      .action = [](App& a) {
-         a.color_mode = 7;
-         a.extruded_frames = true;
-         a.pass_fail_colours = true;
-         a.ratio_colours = false;
-         a.result_view.reset();
+         a.ws.color_mode = ColorMode::DesignStatus;
+         a.ws.display.solid_view = true;
+         a.ws.pass_fail_colours = true;
+         a.ws.ratio_colours = false;
+         a.ws.result_display.view = ResultView::None;
      }},
     {.icon = "▤", .label_id = "Rasio", .label_en = "Ratio",
      .hover_id = "Warna menurut rasio tuntutan/kapasitas", .hover_en = "Colour by demand/capacity",
      .active = [](const App& a) {
-         return (a.ratio_colours || (a.color_mode == 8 && !a.pass_fail_colours)) && result_view_none(a);
+         return (a.ws.ratio_colours || (a.ws.color_mode == ColorMode::DesignRatio && !a.ws.pass_fail_colours)) && result_view_none(a);
      },
      .action = [](App& a) {
-         a.color_mode = 8;
-         a.pass_fail_colours = false;
-         a.ratio_colours = true;
-         a.result_view.reset();
+         a.ws.color_mode = ColorMode::DesignRatio;
+         a.ws.pass_fail_colours = false;
+         a.ws.ratio_colours = true;
+         a.ws.result_display.view = ResultView::None;
      }},
     {.icon = "∿", .label_id = "Lendutan", .label_en = "Deflection",
      .hover_id = "Bentuk terdeformasi", .hover_en = "Deformed shape",
-     .active = [](const App& a) { return a.result_view == k_view_deformation; },
+     .active = [](const App& a) { return a.ws.result_display.view == ResultView::Deformation; },
      .action = [](App& a) {
-         a.result_view = k_view_deformation;
-         a.view_mode = 2;
+         a.ws.result_display.view = ResultView::Deformation;
+         a.ws.view_mode = ViewMode::Results;
      }},
     {.icon = "M", .label_id = "Momen", .label_en = "Moment", .hover_id = "Diagram momen M3", .hover_en = "M3 diagram",
-     .active = [](const App& a) { return a.result_view == k_view_m3; },
-     .action = [](App& a) { a.result_view = k_view_m3; }},
+     .active = [](const App& a) { return a.ws.result_display.view == ResultView::M3; },
+     .action = [](App& a) { a.ws.result_display.view = ResultView::M3; }},
 };
 
 const Command k_alter_state[] = {
     {.icon = "📐", .label_id = "Penampang", .label_en = "Section",
      .hover_id = "Warna per penampang; klik elemen untuk memberi penampang yang dipilih di panel kiri",
      .hover_en = "Colour by section; click to assign",
-     .active = [](const App& a) { return a.click_tool == k_click_section; },
+     .active = [](const App& a) { return a.ws.click_tool == ClickTool::AssignSection; },
      .action = [](App& a) {
-         arm_click_tool(a, k_click_section);
-         colour_by(a, 1);
+         arm_click_tool(a.ws, ClickTool::AssignSection);
+         colour_by(a.ws, ColorMode::Section);
      }},
     {.icon = "▦", .label_id = "Mutu", .label_en = "Grade",
      .hover_id = "Warna per mutu bahan", .hover_en = "Colour by material grade",
-     .active = [](const App& a) { return !a.pass_fail_colours && !a.ratio_colours && a.color_mode == 2; },
+     .active = [](const App& a) { return !a.ws.pass_fail_colours && !a.ws.ratio_colours && a.ws.color_mode == ColorMode::MaterialGrade; },
      .action = [](App& a) {
-         a.click_tool = k_click_none;
-         colour_by(a, 2);
+         a.ws.click_tool.reset();
+         colour_by(a.ws, ColorMode::MaterialGrade);
      }},
     {.icon = "◐", .label_id = "Jepit/sendi", .label_en = "Fixity",
      .hover_id = "Warna kondisi ujung; klik elemen: — → I → J → I&J", .hover_en = "Colour by end fixity; click cycles releases",
-     .active = [](const App& a) { return a.click_tool == k_click_fixity; },
+     .active = [](const App& a) { return a.ws.click_tool == ClickTool::EndFixity; },
      .action = [](App& a) {
-         arm_click_tool(a, k_click_fixity);
-         colour_by(a, 5);
+         arm_click_tool(a.ws, ClickTool::EndFixity);
+         colour_by(a.ws, ColorMode::EndFixity);
      }},
     {.icon = "⧉", .label_id = "Salin sifat", .label_en = "Copy props",
      .hover_id = "Klik elemen sumber, lalu elemen tujuan: penampang, pelepasan, zona kaku, titik sisip",
      .hover_en = "Click source then targets",
-     .active = [](const App& a) { return a.click_tool == k_click_copy; },
+     .active = [](const App& a) { return a.ws.click_tool == ClickTool::CopyProperties; },
      .action = [](App& a) {
-         arm_click_tool(a, k_click_copy);
-         a.copy_source.reset();
+         arm_click_tool(a.ws, ClickTool::CopyProperties);
+         a.ws.copy_source.reset();
      }},
 };
 
@@ -270,10 +271,10 @@ const Command k_data_forces[] = {
      .active = [](const App& a) { return a.section_cut.has_value(); }, .action = section_cut},
     {.icon = "◍", .label_id = "Kontur", .label_en = "Contour",
      .hover_id = "Kontur gaya shell dinding/pelat (My)", .hover_en = "Shell contour (My)",
-     .active = [](const App& a) { return a.shell_component.has_value(); },
+     .active = [](const App& a) { return a.ws.result_display.contour.has_value(); },
      .action = [](App& a) {
-         if (a.shell_component) a.shell_component.reset();
-         else a.shell_component = 4;  // My
+         if (a.ws.result_display.contour) a.ws.result_display.contour.reset();
+         else a.ws.result_display.contour = 4;  // My
      }},
     {.icon = "Σ", .label_id = "Rekap", .label_en = "Recap",
      .hover_id = "Gaya dalam maksimum per penampang", .hover_en = "Maximum forces per section",
@@ -283,9 +284,9 @@ const Command k_data_forces[] = {
 const Command k_report[] = {
     {.icon = "🔍", .label_id = "Pratinjau", .label_en = "Preview",
      .hover_id = "Pratinjau laporan di layar utama", .hover_en = "Report preview in the main view",
-     .active = [](const App& a) { return !a.sheet_preview.sheet.has_value(); },
+     .active = [](const App& a) { return !a.ws.sheet_preview.sheet.has_value(); },
      .action = [](App& a) {
-         a.sheet_preview.sheet.reset();
+         a.ws.sheet_preview.sheet.reset();
          notice_not_in_version(a, "Pratinjau laporan", "Report preview");
      }},
     {.icon = "📄", .label_id = "PDF", .label_en = "PDF",
@@ -301,10 +302,10 @@ const Command k_report[] = {
 const Command k_drawings[] = {
     {.icon = "📐", .label_id = "Lembar", .label_en = "Sheets",
      .hover_id = "Pratinjau lembar gambar kerja di layar utama", .hover_en = "Preview drawing sheets",
-     .active = [](const App& a) { return a.sheet_preview.sheet.has_value(); },
+     .active = [](const App& a) { return a.ws.sheet_preview.sheet.has_value(); },
      .action = [](App& a) {
-         a.sheet_preview.sheet = 0;
-         a.sheet_preview.reset_view = true;
+         a.ws.sheet_preview.sheet = 0;
+         a.ws.sheet_preview.reset_view = true;
          notice_not_in_version(a, "Lembar gambar kerja", "Drawing sheets");
      }},
     {.icon = "⤓", .label_id = "DXF", .label_en = "DXF",
@@ -361,31 +362,31 @@ const Command k_grid_levels[] = {
      .hover_en = "Copy floor, model wizard", .items = k_floors_items},
 };
 
-template <std::uint8_t T>
-bool tool_is(const App& a) { return a.tool == T; }
-template <std::uint8_t T>
+template <Tool T>
+bool tool_is(const App& a) { return a.ws.tool == T; }
+template <Tool T>
 void to_tool(App& a) { ribbon_switch_tool(a, T); }
 
 const Command k_beam_items[] = {
     {.icon = "#", .label_id = "Balok di garis grid (klik / seret kotak)", .label_en = "Beam on grid line (click / box)",
-     .active = tool_is<k_tool_grid_beam>, .action = to_tool<k_tool_grid_beam>},
+     .active = tool_is<Tool::GridBeam>, .action = to_tool<Tool::GridBeam>},
     {.icon = "▦", .label_id = "Balok di semua garis grid antar kolom (level denah aktif)",
      .label_en = "Beams on all grid lines (active plan level)", .action = beams_on_all_grid_lines},
     {.icon = "╱", .label_id = "Balok / elemen (klik titik ke titik)", .label_en = "Beam / member (point to point)",
-     .active = tool_is<k_tool_draw_frame>, .action = to_tool<k_tool_draw_frame>},
+     .active = tool_is<Tool::DrawFrame>, .action = to_tool<Tool::DrawFrame>},
     {.icon = "☰", .label_id = "Balok anak (klik di dalam panel)", .label_en = "Secondary beams (click in panel)",
-     .active = tool_is<k_tool_secondary_beams>, .action = to_tool<k_tool_secondary_beams>},
+     .active = tool_is<Tool::SecondaryBeams>, .action = to_tool<Tool::SecondaryBeams>},
     {.icon = "✖", .label_id = "Bresing X (tampak samping)", .label_en = "X-bracing (elevation)",
-     .active = tool_is<k_tool_x_bracing>, .action = to_tool<k_tool_x_bracing>},
+     .active = tool_is<Tool::XBracing>, .action = to_tool<Tool::XBracing>},
 };
 
 const Command k_slab_items[] = {
     {.icon = "▣", .label_id = "Pelat (klik di dalam panel)", .label_en = "Slab (click in panel)",
-     .active = tool_is<k_tool_quick_area>, .action = to_tool<k_tool_quick_area>},
+     .active = tool_is<Tool::QuickArea>, .action = to_tool<Tool::QuickArea>},
     {.icon = "▭", .label_id = "Pelat persegi (2 sudut)", .label_en = "Rectangular slab (2 corners)",
-     .active = tool_is<k_tool_rect_area>, .action = to_tool<k_tool_rect_area>},
-    {.icon = "✏", .label_id = "Pelat poligon", .label_en = "Polygon slab", .active = tool_is<k_tool_polygon_area>,
-     .action = to_tool<k_tool_polygon_area>},
+     .active = tool_is<Tool::RectArea>, .action = to_tool<Tool::RectArea>},
+    {.icon = "✏", .label_id = "Pelat poligon", .label_en = "Polygon slab", .active = tool_is<Tool::PolygonArea>,
+     .action = to_tool<Tool::PolygonArea>},
     {.icon = "▦", .label_id = "Pelat rakit (pondasi) di dasar, di atas pegas tanah…",
      .label_en = "Mat foundation at the base on soil springs…", .action = raft_command},
     {.icon = "◇", .label_id = "Pelat otomatis di semua panel", .label_en = "Auto slabs in every panel",
@@ -394,8 +395,8 @@ const Command k_slab_items[] = {
      .action = create_walls_under_beams, .separator_before = true},
 };
 
-bool joints_selected(const App& a) { return !a.selection.joints.empty(); }
-bool no_joints_selected(const App& a) { return a.selection.joints.empty(); }
+bool joints_selected(const App& a) { return !a.ws.selection.joints.empty(); }
+bool no_joints_selected(const App& a) { return a.ws.selection.joints.empty(); }
 template <std::size_t K>
 void support_kind(App& a) { assign_support(a, K); }
 
@@ -411,7 +412,7 @@ const Command k_support_items[] = {
 const Command k_members[] = {
     {.icon = "▮", .label_id = "Kolom", .label_en = "Column",
      .hover_id = "Denah: klik pertemuan grid → kolom dari lantai bawah ke lantai aktif", .hover_en = "Plan: click grid points",
-     .active = tool_is<k_tool_quick_column>, .action = column_button_click},
+     .active = tool_is<Tool::QuickColumn>, .action = column_button_click},
     {.icon = "╱", .label_id = "Balok", .label_en = "Beam", .hover_id = "Balok, balok anak, bresing",
      .hover_en = "Beam, secondary beam, brace", .active = beam_tool_active, .items = k_beam_items},
     {.icon = "▣", .label_id = "Pelat", .label_en = "Slab", .hover_id = "Pelat, deck, dinding",
@@ -506,7 +507,7 @@ const Command k_wide_analyse_design = {.icon = "▶", .label_id = "Analisa & Des
 
 }  // namespace
 
-std::span<const RibbonGroup> ribbon_groups(std::uint8_t tab) { return k_ribbons[std::min<std::size_t>(tab, k_n_tabs - 1)]; }
+std::span<const RibbonGroup> ribbon_groups(WorkflowTab tab) { return k_ribbons[std::min<std::size_t>(std::size_t(tab), k_n_tabs - 1)]; }
 const char* group_caption(const RibbonGroup& g) { return tr(g.caption_id, g.caption_en); }
 
 const Command& validate_now_command() { return k_validate_now; }
@@ -521,21 +522,21 @@ namespace {
 // clang-format off
 const Command k_chips[] = {
     {.icon = "#N", .hover_id = "Nomor joint", .hover_en = "Joint numbers",
-     .active = [](const App& a) { return a.joint_labels; }, .toggle = &App::joint_labels},
+     .active = [](const App& a) { return a.ws.display.joint_numbers; }, .toggle = ws_field<&Workspace::display, &DisplayFlags::joint_numbers>},
     {.icon = "#E", .hover_id = "Nomor elemen", .hover_en = "Element numbers",
-     .active = [](const App& a) { return a.element_labels; }, .toggle = &App::element_labels},
+     .active = [](const App& a) { return a.ws.display.element_numbers; }, .toggle = ws_field<&Workspace::display, &DisplayFlags::element_numbers>},
     {.icon = "🏷", .hover_id = "Label penampang", .hover_en = "Section labels",
-     .active = [](const App& a) { return a.section_labels; }, .toggle = &App::section_labels},
+     .active = [](const App& a) { return a.ws.display.section_labels; }, .toggle = ws_field<&Workspace::display, &DisplayFlags::section_labels>},
     {.icon = "▣", .hover_id = "Extrude", .hover_en = "Extrude",
-     .active = [](const App& a) { return a.extruded_frames; }, .toggle = &App::extruded_frames},
+     .active = [](const App& a) { return a.ws.display.solid_view; }, .toggle = ws_field<&Workspace::display, &DisplayFlags::solid_view>},
     {.icon = "📐", .hover_id = "Sumbu lokal", .hover_en = "Local axes",
-     .active = [](const App& a) { return a.local_axes; }, .toggle = &App::local_axes},
+     .active = [](const App& a) { return a.ws.display.local_axes; }, .toggle = ws_field<&Workspace::display, &DisplayFlags::local_axes>},
     {.icon = "#", .hover_id = "Grid", .hover_en = "Grid",
-     .active = [](const App& a) { return a.structural_grid; }, .toggle = &App::structural_grid},
+     .active = [](const App& a) { return a.ws.display.show_grid; }, .toggle = ws_field<&Workspace::display, &DisplayFlags::show_grid>},
     {.icon = "↔", .hover_id = "Dimensi grid", .hover_en = "Grid dimensions",
-     .active = [](const App& a) { return a.grid_dimensions; }, .toggle = &App::grid_dimensions},
+     .active = [](const App& a) { return a.ws.display.grid_dimensions; }, .toggle = ws_field<&Workspace::display, &DisplayFlags::grid_dimensions>},
     {.icon = "⇩", .hover_id = "Tampilkan beban", .hover_en = "Show loads",
-     .active = [](const App& a) { return a.show_loads; }, .toggle = &App::show_loads},
+     .active = [](const App& a) { return a.ws.load_display.show_loads; }, .toggle = ws_field<&Workspace::load_display, &LoadDisplay::show_loads>},
 };
 
 bool anything_hidden(const App& a) {
@@ -545,7 +546,7 @@ bool anything_hidden(const App& a) {
 
 const Command k_context[] = {
     {.icon = "⛶", .label_id = "Zoom ke model (F)", .label_en = "Fit model (F)",
-     .action = [](App& a) { for (auto& v : a.views) v.fit_pending = true; }},
+     .action = [](App& a) { for (auto& v : a.ws.views) v.fit_pending = true; }},
     {.icon = "◎", .label_id = "Tampilkan semua objek", .label_en = "Show all objects", .shown = anything_hidden,
      .action = show_all},  // visibility only: no undo checkpoint
     {.icon = "▣", .label_id = "Pilih semua (Ctrl+A)", .label_en = "Select all (Ctrl+A)", .action = select_all},
@@ -560,10 +561,13 @@ const PaneCommand k_pane_buttons[] = {
     {PaneButton::AllPlanes, "▣", "Tampilkan semua bidang", "Show all planes", true},
 };
 
-constexpr std::uint8_t k_mode_order[] = {0, 3, 2, 1, 4, 5, 6, 7, 8};
+constexpr ColorMode k_mode_order[] = {ColorMode::Default, ColorMode::MaterialType, ColorMode::MaterialGrade,
+                                      ColorMode::Section, ColorMode::Size, ColorMode::EndFixity, ColorMode::Role,
+                                      ColorMode::DesignStatus, ColorMode::DesignRatio};
+static_assert(std::size(k_mode_order) == k_n_color_modes);
 // clang-format on
 
-View* pane_view(App& app, std::size_t pane) { return pane < app.views.size() ? &app.views[pane] : nullptr; }
+View* pane_view(App& app, std::size_t pane) { return pane < app.ws.views.size() ? &app.ws.views[pane] : nullptr; }
 
 }  // namespace
 
@@ -599,7 +603,7 @@ void pane_set_kind(App& app, std::size_t pane, ViewKind kind) {
     v->kind = kind;
     v->ortho = kind != ViewKind::ThreeD;
     v->fit_pending = true;
-    app.active_pane = std::uint32_t(pane);
+    app.ws.active_pane = std::uint32_t(pane);
 }
 
 const char* view_kind_text(ViewKind k) {
@@ -607,20 +611,21 @@ const char* view_kind_text(ViewKind k) {
     return k_names[std::min<std::size_t>(std::size_t(k), 3)];
 }
 
-const char* color_mode_label(std::uint8_t m) { return legend_title(m); }
-std::span<const std::uint8_t> color_mode_order() { return k_mode_order; }
+const char* color_mode_label(ColorMode m) { return legend_title(m); }
+std::span<const ColorMode> color_mode_order() { return k_mode_order; }
 
-std::uint8_t shown_color_mode(const App& app) {
-    return effective_color_mode(app.pass_fail_colours, app.ratio_colours, app.color_mode);
+ColorMode shown_color_mode(const Workspace& ws) {
+    return effective_color_mode(ws.pass_fail_colours, ws.ratio_colours, ws.color_mode);
 }
 
-void pick_color_mode(App& app, std::uint8_t m) {
-    if (m >= k_n_color_modes) return;
-    if ((m == 7 || m == 8) && !app.design) design_project(app);
-    app.color_mode = m;  // set even when the design made no results
-    app.ratio_colours = m == 8;
-    app.pass_fail_colours = m == 7;
-    if (m == 7) app.extruded_frames = true;
+void pick_color_mode(App& app, ColorMode m) {
+    if (std::size_t(m) >= k_n_color_modes) return;
+    const bool status = m == ColorMode::DesignStatus, ratio = m == ColorMode::DesignRatio;
+    if ((status || ratio) && !app.design) design_project(app);
+    app.ws.color_mode = m;  // set even when the design made no results
+    app.ws.ratio_colours = ratio;
+    app.ws.pass_fail_colours = status;
+    if (status) app.ws.display.solid_view = true;
 }
 
 float color_combo_width(float a) { return a >= 470.0f ? 170.0f : std::clamp(a - 60.0f, 80.0f, 170.0f); }
@@ -688,16 +693,16 @@ namespace tavik {
 
 // ================================================================ MODEL ribbon commands
 
-void ribbon_switch_tool(App& app, std::uint8_t tool) { switch_tool(app, tool); }
+void ribbon_switch_tool(App& app, Tool tool) { switch_tool(app, tool); }
 
 void beams_on_all_grid_lines(App& app) {
     const std::vector<double> levels = level_elevations(app.project);
-    const std::size_t n = std::min<std::size_t>(std::clamp<std::uint32_t>(app.pane_count, 1, 4), app.views.size());
+    const std::size_t n = std::min<std::size_t>(std::clamp<std::uint32_t>(app.ws.pane_count, 1, 4), app.ws.views.size());
     const View* plan = nullptr;
-    if (app.active_pane < app.views.size() && app.views[app.active_pane].kind == ViewKind::PlanXY)
-        plan = &app.views[app.active_pane];
+    if (app.ws.active_pane < app.ws.views.size() && app.ws.views[app.ws.active_pane].kind == ViewKind::PlanXY)
+        plan = &app.ws.views[app.ws.active_pane];
     for (std::size_t k = 0; !plan && k < n; ++k)
-        if (app.views[k].kind == ViewKind::PlanXY) plan = &app.views[k];
+        if (app.ws.views[k].kind == ViewKind::PlanXY) plan = &app.ws.views[k];
     if (!plan || plan->show_all_planes || plan->plane >= levels.size()) {
         notify(app, tr("Buka denah level dulu (klik level di panel Struktur)", "Open a level plan first"));
         return;
@@ -708,15 +713,15 @@ void beams_on_all_grid_lines(App& app) {
     }
     const double z = levels[plan->plane];
     push_undo(app);
-    app.tool = k_tool_grid_beam;
+    app.ws.tool = Tool::GridBeam;
     const auto& secs = app.project.sections;
-    std::size_t s = app.draw_section;
+    std::size_t s = app.ws.draw_section;
     const bool keep = s < secs.size() && (secs[s].role == Role::Beam || (secs[s].role == Role::Auto && !app.project.frames.empty()));
     if (!keep)
         for (std::size_t k = 0; k < secs.size(); ++k)
             if (secs[k].role == Role::Beam) {
                 s = k;
-                app.draw_section = k;
+                app.ws.draw_section = k;
                 break;
             }
     const std::size_t m = add_grid_beams(app.project, z, std::min(s, secs.size() - 1), [](const Vec3&) { return true; });
@@ -762,7 +767,7 @@ void auto_slabs_command(App& app) {
 void merge_joints_command(App& app) {
     push_undo(app);
     const MergeResult r = merge_joints(app.project, 0.001);
-    app.selection = {};  // joint indices moved
+    app.ws.selection = {};  // joint indices moved
     notify(app, std::to_string(r.merged) + " " + tr("joint digabung", "joints merged"));
 }
 
@@ -773,9 +778,9 @@ void assign_support(App& app, std::size_t kind) {
         {false, false, true, false, false, false},
         {false, false, false, false, false, false},
     }};
-    if (kind >= k_presets.size() || app.selection.joints.empty()) return;
+    if (kind >= k_presets.size() || app.ws.selection.joints.empty()) return;
     push_undo(app);
-    for (const std::size_t j : app.selection.joints)
+    for (const std::size_t j : app.ws.selection.joints)
         if (j < app.project.joints.size()) app.project.joints[j].restraint = k_presets[kind];
 }
 

@@ -33,7 +33,7 @@ struct Command {
     bool (*shown)(const App&) = nullptr;    // context-menu items; none: always
     bool App::*window = nullptr;            // window flag raised
     bool App::*window_toggle = nullptr;     // window flag flipped
-    bool App::*toggle = nullptr;            // display flag flipped
+    WorkspaceFlag toggle = nullptr;         // display flag flipped
     void (*action)(App&) = nullptr;         // after the flags
     std::span<const Command> items = {};    // a drop-down's items, top to bottom
     float popup_width = 190.0f;             // drop-downs: the popup's minimum width
@@ -67,7 +67,7 @@ struct RibbonGroup {
 };
 
 // The groups of a stage, left to right.
-std::span<const RibbonGroup> ribbon_groups(std::uint8_t tab);
+std::span<const RibbonGroup> ribbon_groups(WorkflowTab tab);
 const char* group_caption(const RibbonGroup& g);
 
 // Buttons placed by other panels: the validation panel's "Validate now (F4)" and "⟳", the
@@ -81,7 +81,7 @@ const Command& wide_analyse_design_command();
 // Each takes its undo checkpoint only once it knows it will change the project.
 
 // Ribbon tool items: a pending polygon committed, pending picks emptied, the tool set.
-void ribbon_switch_tool(App& app, std::uint8_t tool);
+void ribbon_switch_tool(App& app, Tool tool);
 // The MODEL ribbon's "Elemen" / "Members" group, left to right: the Column button and the Beam,
 // Slab and Support dropdowns (the chrome draws them as any other group).
 std::span<const Command> draw_tools_group();
@@ -120,14 +120,14 @@ void pane_set_kind(App& app, std::size_t pane, ViewKind kind);
 const char* view_kind_text(ViewKind k);
 
 // The title of colour mode m (0 Default … 8 Design ratio).
-const char* color_mode_label(std::uint8_t m);
+const char* color_mode_label(ColorMode m);
 // The order of the colour-mode list: 0, 3, 2, 1, 4, 5, 6, 7, 8.
-std::span<const std::uint8_t> color_mode_order();
+std::span<const ColorMode> color_mode_order();
 // Design status while the pass/fail colours are on, design ratio while the ratio colours are,
 // else App.color_mode.
-std::uint8_t shown_color_mode(const App& app);
+ColorMode shown_color_mode(const Workspace& ws);
 // A mode picked from the list; the design colourings run the design first when there is none.
-void pick_color_mode(App& app, std::uint8_t m);
+void pick_color_mode(App& app, ColorMode m);
 // Width of the colour-mode combo for the free width `a` of the row.
 float color_combo_width(float a);
 // "🎨 " + label, cut to ⌊(width − 30) / 7⌋ characters (at least 6) with "…".

@@ -133,8 +133,8 @@ IndexSet frames_on_level(const Project& p, Role role, std::size_t level) {
 }
 
 void select_frames(App& app, const IndexSet& frames) {
-    app.selection = {};
-    app.selection.frames = frames;
+    app.ws.selection = {};
+    app.ws.selection.frames = frames;
 }
 
 void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
@@ -151,8 +151,8 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         app.design_open = true;
     } else if (w == "passfail") {
         analyse_close_design(app);
-        app.pass_fail_colours = true;
-        app.element_labels = true;
+        app.ws.pass_fail_colours = true;
+        app.ws.display.element_numbers = true;
     } else if (w == "units") {
         if (n_args < 2) return;
         force_unit = std::uint8_t(std::min<std::uint64_t>(whole_or(c, 0, 0), 3));
@@ -160,18 +160,20 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
     } else if (w == "color") {
         if (n_args < 1) return;
         const std::uint64_t n = std::min<std::uint64_t>(whole_or(c, 0, 0), 8);
-        static constexpr std::uint8_t k_modes[9] = {0, 3, 2, 1, 4, 5, 6, 7, 8};  // see ColorMode order
+        using M = ColorMode;
+        static constexpr ColorMode k_modes[9] = {M::Default, M::MaterialType, M::MaterialGrade, M::Section, M::Size,
+                                                 M::EndFixity, M::Role, M::DesignStatus, M::DesignRatio};
         if (n >= 7 && !app.design) analyse_close_design(app);
-        app.color_mode = k_modes[n];
-        app.ratio_colours = n == 8;
-        app.pass_fail_colours = n == 7;
-        if (n == 7) app.extruded_frames = true;
+        app.ws.color_mode = k_modes[n];
+        app.ws.ratio_colours = n == 8;
+        app.ws.pass_fail_colours = n == 7;
+        if (n == 7) app.ws.display.solid_view = true;
     } else if (w == "shell") {
         if (n_args < 1) return;
         analyse_close_design(app);
-        app.view_mode = 2;
-        app.result_view.reset();
-        app.shell_component = whole_opt(c, 0);
+        app.ws.view_mode = ViewMode::Results;
+        app.ws.result_display.view = ResultView::None;
+        app.ws.result_display.contour = whole_opt(c, 0);
     } else if (w == "member") {
         if (n_args < 1) return;
         const auto n = whole_opt(c, 0);
@@ -193,7 +195,7 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         const auto n = whole_opt(c, 0);
         if (n && *n >= p.frames.size()) return;
         analyse_close_design(app);
-        app.view_mode = 2;
+        app.ws.view_mode = ViewMode::Results;
         app.diagram_member = n;
     } else if (w == "ack") {
         acknowledge_notice(app);
@@ -245,11 +247,11 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         app.dark_theme = false;
         if (env.apply_theme) env.apply_theme(false);
     } else if (w == "repprev") {
-        app.sheet_preview.sheet.reset();  // the report preview itself is built by the report module
+        app.ws.sheet_preview.sheet.reset();  // the report preview itself is built by the report module
     } else if (w == "mode") {
         if (n_args < 1) return;
-        const auto t = std::uint8_t(std::min<std::uint64_t>(whole_or(c, 0, 0), 5));
-        if (t >= k_tab_analysis) validate_then_run(app);
+        const auto t = WorkflowTab(std::min<std::uint64_t>(whole_or(c, 0, 0), 5));
+        if (t >= WorkflowTab::Analysis) validate_then_run(app);
         set_workflow_tab(app, t);
     } else if (w == "sheet") {
         // The drawing sheets come with the drawing set; until there is one, no sheet index fits.
@@ -257,14 +259,14 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
     } else if (w == "layout") {
         if (n_args < 1) return;
         const std::uint64_t n = whole_or(c, 0, 1);
-        app.pane_count = n == 0 ? 1u : std::uint32_t(std::min<std::uint64_t>(n, 4));
+        app.ws.pane_count = n == 0 ? 1u : std::uint32_t(std::min<std::uint64_t>(n, 4));
     } else if (w == "selarea" || w == "seljoint" || w == "selframe") {
         if (n_args < 1) return;
         const std::uint64_t n = whole_or(c, 0, 0);
         const std::size_t count = w == "selarea" ? p.areas.size() : w == "seljoint" ? p.joints.size() : p.frames.size();
         if (n >= count) return;
-        app.selection = {};
-        (w == "selarea" ? app.selection.areas : w == "seljoint" ? app.selection.joints : app.selection.frames)
+        app.ws.selection = {};
+        (w == "selarea" ? app.ws.selection.areas : w == "seljoint" ? app.ws.selection.joints : app.ws.selection.frames)
             .insert(std::size_t(n));
     } else if (w == "gridedit") {
         app.grid_open = true;
@@ -275,21 +277,21 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         app.grid_rows_loaded = false;
         if (app.project.level_defs.size() >= 2) show_level_plan(app, app.project.level_defs[1]);
     } else if (w == "loadvals") {
-        app.view_mode = 1;
-        app.load_values = true;
+        app.ws.view_mode = ViewMode::Loads;
+        app.ws.load_display.values = true;
     } else if (w == "sheetzoom") {
         if (n_args < 1) return;
         const double z = decimal_or(c, 0, 1.0);
         const float zf = float(z);
         if (!std::isfinite(z) || !(z > 0.0) || !std::isfinite(zf) || !(zf > 0.0f)) return;
-        app.sheet_preview.zoom = zf;
+        app.ws.sheet_preview.zoom = zf;
     } else if (w == "cam") {
         if (n_args < 2) return;
         const double yaw = decimal_or(c, 0, -0.9), pitch = decimal_or(c, 1, 0.55);
         if (!std::isfinite(yaw) || !std::isfinite(pitch)) return;
-        app.views[0].yaw = yaw;
-        app.views[0].pitch = pitch;
-        app.views[0].fit_pending = true;
+        app.ws.views[0].yaw = yaw;
+        app.ws.views[0].pitch = pitch;
+        app.ws.views[0].fit_pending = true;
     } else if (w == "tab") {
         if (n_args < 1) return;
         app.design_tab = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
@@ -297,14 +299,14 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         if (n_args < 1) return;
         const double d = decimal_or(c, 0, 30.0);
         if (!std::isfinite(d) || !(d > 0.0)) return;
-        app.views[0].fit_pending = false;
-        app.views[0].distance = d;
+        app.ws.views[0].fit_pending = false;
+        app.ws.views[0].distance = d;
     } else if (w == "plane") {
         if (n_args < 2) return;
         const std::uint64_t v = whole_or(c, 0, 0);
-        if (v >= app.views.size()) return;
-        app.views[v].plane = std::size_t(std::min<std::uint64_t>(whole_or(c, 1, 0), std::numeric_limits<std::size_t>::max()));
-        app.views[v].show_all_planes = false;
+        if (v >= app.ws.views.size()) return;
+        app.ws.views[v].plane = std::size_t(std::min<std::uint64_t>(whole_or(c, 1, 0), std::numeric_limits<std::size_t>::max()));
+        app.ws.views[v].show_all_planes = false;
     } else if (w == "select") {
         app.criteria_open = true;
     } else if (w == "offsets") {
@@ -313,17 +315,17 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         auto_rigid_zones(p, 1.0, std::nullopt);
         drop_results(app);
         app.rigid_zone_open = true;
-        app.view_mode = 0;
-        app.selection = {};
-        if (n < p.frames.size()) app.selection.frames.insert(std::size_t(n));
+        app.ws.view_mode = ViewMode::Model;
+        app.ws.selection = {};
+        if (n < p.frames.size()) app.ws.selection.frames.insert(std::size_t(n));
     } else if (w == "group") {
         select_frames(app, frames_on_level(p, Role::Column, 1));
-        p.groups.push_back(Group{"Kolom lantai 1", false, {}, app.selection.frames, {}});
+        p.groups.push_back(Group{"Kolom lantai 1", false, {}, app.ws.selection.frames, {}});
         select_frames(app, frames_on_level(p, Role::Beam, 1));
-        p.groups.push_back(Group{"Balok lantai 1", false, {}, app.selection.frames, {}});
+        p.groups.push_back(Group{"Balok lantai 1", false, {}, app.ws.selection.frames, {}});
         select_frames(app, frames_on_level(p, Role::Column, 2));
-        p.hidden.frames.insert(app.selection.frames.begin(), app.selection.frames.end());
-        app.selection = {};
+        p.hidden.frames.insert(app.ws.selection.frames.begin(), app.ws.selection.frames.end());
+        app.ws.selection = {};
     } else if (w == "pick") {
         if (n_args < 2) return;
         const std::uint8_t kind = arg(c, 0) ? script_small(*arg(c, 0)).value_or(0) : 0;
@@ -332,7 +334,7 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
     } else if (w == "cut") {
         if (n_args < 2) return;
         analyse_close_design(app);
-        if (app.analysis) app.view_mode = 2;
+        if (app.analysis) app.ws.view_mode = ViewMode::Results;
         SectionCut cut = default_section_cut(p);
         cut.axis = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 2), std::numeric_limits<std::size_t>::max()));
         cut.coordinate = decimal_or(c, 1, 0.0);
@@ -342,7 +344,7 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
     else if (w == "cols") {
         const std::vector<double> levels = level_elevations(p);
         const GridLines g = grid_lines(p);
-        const ColumnOptions o{app.draw_section, app.column_angle, app.column_base};
+        const ColumnOptions o{app.ws.draw_section, app.ws.column_angle, app.ws.column_base};
         for (std::size_t k = 1; k < levels.size(); ++k)
             for (const double x : g.x)
                 for (const double y : g.y) add_column_at(p, x, y, levels[k], o);
@@ -355,7 +357,7 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
     } else if (w == "tool") {  // a drawing tool as its toolbar button chooses it
         if (n_args < 1) return;
         const std::uint64_t t = whole_or(c, 0, 0);
-        if (t <= k_tool_delete) choose_tool(app, std::uint8_t(t));
+        if (t < k_n_tools) choose_tool(app, Tool(t));
     }
 }
 

@@ -51,7 +51,7 @@ const ToolWindowSpec& tool_window_spec(ToolWindowId id) { return k_tool_windows[
 
 bool tool_window_open(const App& app, ToolWindowId id) {
     switch (id) {
-        case T::PickSection: return app.section_prompt;
+        case T::PickSection: return app.ws.section_prompt;
         case T::LivePresets: return app.live_presets_open;
         case T::Divide: return app.divide_open;
         case T::CopyFloor: return app.copy_floor_open;
@@ -86,7 +86,7 @@ std::string tool_window_title(const App& app, ToolWindowId id) {
 
 void tool_window_closed(App& app, ToolWindowId id) {
     switch (id) {
-        case T::PickSection: app.section_prompt = false; break;
+        case T::PickSection: app.ws.section_prompt = false; break;
         case T::LivePresets: app.live_presets_open = false; break;
         case T::Divide: app.divide_open = false; break;
         case T::CopyFloor: app.copy_floor_open = false; break;
@@ -143,7 +143,7 @@ std::size_t apply_roof_area_loads(App& app) {
     const std::size_t s = find_or_add_case(p, "SDL", CaseKind::SuperDead);
     const std::size_t r = find_or_add_case(p, "LR", CaseKind::RoofLive);
     std::vector<std::size_t> targets = selected_areas(app);
-    if (app.selection.areas.empty())
+    if (app.ws.selection.areas.empty())
         for (std::size_t a = 0; a < p.areas.size(); ++a)
             if (p.areas[a].kind == AreaKind::Roof) targets.push_back(a);
     replace_area_loads(p.cases[s], targets, qd);

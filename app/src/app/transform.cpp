@@ -200,13 +200,13 @@ std::vector<std::size_t> selected_joint_set(const App& app) {
     const Project& p = app.project;
     const std::size_t n = p.joints.size();
     std::vector<std::size_t> out;
-    for (const std::size_t j : app.selection.joints) out.push_back(j);
-    for (const std::size_t f : app.selection.frames)
+    for (const std::size_t j : app.ws.selection.joints) out.push_back(j);
+    for (const std::size_t f : app.ws.selection.frames)
         if (f < p.frames.size()) {
             out.push_back(p.frames[f].i);
             out.push_back(p.frames[f].j);
         }
-    for (const std::size_t a : app.selection.areas)
+    for (const std::size_t a : app.ws.selection.areas)
         if (a < p.areas.size()) out.insert(out.end(), p.areas[a].joints.begin(), p.areas[a].joints.end());
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -258,12 +258,12 @@ void apply_transform(App& app, std::uint8_t mode, const TransformAction& action)
     if (!action.copy) {
         for (const std::size_t j : js) p.joints[j].pos = transformed_point(p.joints[j].pos, mode, t, axis, 1);
         merge_joints(p, k_transform_tol);
-        app.selection = {};
+        app.ws.selection = {};
         return;
     }
 
-    const std::vector<std::size_t> frames = valid_frames(p, app.selection.frames);
-    const std::vector<std::size_t> areas = valid_areas(p, app.selection.areas);
+    const std::vector<std::size_t> frames = valid_frames(p, app.ws.selection.frames);
+    const std::vector<std::size_t> areas = valid_areas(p, app.ws.selection.areas);
     // Sources as they were before the first copy: their positions and supports, and the joint
     // loads of the joints selected as joints.
     std::vector<PJoint> source;
@@ -271,7 +271,7 @@ void apply_transform(App& app, std::uint8_t mode, const TransformAction& action)
     std::vector<std::vector<JointLoad>> joint_loads(p.cases.size());
     for (std::size_t c = 0; c < p.cases.size(); ++c)
         for (const JointLoad& l : p.cases[c].joint_loads)
-            if (app.selection.joints.count(l.joint) && l.joint < p.joints.size()) joint_loads[c].push_back(l);
+            if (app.ws.selection.joints.count(l.joint) && l.joint < p.joints.size()) joint_loads[c].push_back(l);
 
     JointIndex index(p);
     CopyPass pass(p, frames, areas, true);
@@ -295,8 +295,8 @@ void apply_transform(App& app, std::uint8_t mode, const TransformAction& action)
             }
     }
     if (app.auto_joint) split_frames_at_crossings(p);
-    app.selection = {};
-    app.selection.frames = std::move(added);
+    app.ws.selection = {};
+    app.ws.selection.frames = std::move(added);
 }
 
 void copy_to_storeys(App& app, std::vector<double> targets) {
@@ -319,8 +319,8 @@ void copy_to_storeys(App& app, std::vector<double> targets) {
         const double span = top - bottom;
         const bool shift = span < 1e-6 || !std::isfinite(below);
 
-        const std::vector<std::size_t> frames = valid_frames(p, app.selection.frames);
-        const std::vector<std::size_t> areas = valid_areas(p, app.selection.areas);
+        const std::vector<std::size_t> frames = valid_frames(p, app.ws.selection.frames);
+        const std::vector<std::size_t> areas = valid_areas(p, app.ws.selection.areas);
         JointIndex index(p);
         CopyPass pass(p, frames, areas, true);
         std::unordered_map<std::size_t, std::size_t> map;
@@ -508,7 +508,7 @@ void copy_floor_elements(App& app) {
         }
     }
     merge_joints(p, k_transform_tol);
-    for (auto& v : app.views) v.fit_pending = true;
+    for (auto& v : app.ws.views) v.fit_pending = true;
     notify(app, tr("Elemen lantai disalin.", "Floor elements copied."));
 }
 
@@ -519,17 +519,17 @@ void divide_selected_frames(App& app) {
     const std::uint32_t n = app.divide_segments;
     std::vector<double> fractions;
     for (std::uint32_t k = 1; n >= 2 && k < n; ++k) fractions.push_back(double(k) / double(n));
-    const std::set<std::size_t>& sel = app.selection.frames;
+    const std::set<std::size_t>& sel = app.ws.selection.frames;
     for (auto it = sel.rbegin(); it != sel.rend(); ++it)
         if (*it < app.project.frames.size() && !fractions.empty()) divide_frame(app.project, *it, fractions);
-    app.selection = {};
+    app.ws.selection = {};
 }
 
 std::size_t apply_end_offsets(App& app, bool all) {
     push_undo(app);
     std::optional<IndexSet> frames;
-    if (!all) frames = IndexSet(app.selection.frames.begin(), app.selection.frames.end());
-    const std::size_t n = auto_rigid_zones(app.project, app.rigid_zone_factor, frames);
+    if (!all) frames = IndexSet(app.ws.selection.frames.begin(), app.ws.selection.frames.end());
+    const std::size_t n = auto_rigid_zones(app.project, app.ws.rigid_zone_factor, frames);
     notify(app, std::to_string(n) + " " + tr("elemen diubah", "members changed"));
     return n;
 }
@@ -542,7 +542,7 @@ void clear_rigid_zones(App& app) {
 // ================================================================ pick section
 
 std::size_t& section_pick_target(App& app) {
-    return app.tool == k_tool_x_bracing ? app.brace_section : app.draw_section;
+    return app.ws.tool == Tool::XBracing ? app.ws.brace_section : app.ws.draw_section;
 }
 
 std::vector<SectionPickRow> section_pick_rows(const Project& p, std::size_t target) {

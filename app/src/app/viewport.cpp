@@ -14,50 +14,10 @@
 
 namespace tavik {
 
-DisplayFlags display_flags(const App& app) {
-    DisplayFlags f;
-    f.show_grid = app.structural_grid;
-    f.grid_dimensions = app.grid_dimensions;
-    f.element_numbers = app.element_labels;
-    f.section_labels = app.section_labels;
-    f.joint_numbers = app.joint_labels;
-    f.solid_view = app.extruded_frames;
-    f.local_axes = app.local_axes;
-    f.failing_only = app.failing_only;
-    f.text_size = app.label_text_size;
-    f.symbol_size = app.label_symbol_size;
-    return f;
-}
-
-ResultDisplay result_display(const App& app) {
-    ResultDisplay rd;
-    rd.result_index = app.result_index;
-    rd.mode = app.mode_index;
-    rd.scale = app.result_scale;
-    rd.animate = app.animate;
-    rd.values = app.show_values;
-    rd.highlight_critical = app.highlight_critical;
-    const std::uint8_t v = app.result_view.value_or(0);
-    rd.view = v < k_n_result_views ? ResultView(v) : ResultView::None;
-    rd.contour = app.shell_component;
-    return rd;
-}
-
-LoadDisplay load_display(const App& app) {
-    LoadDisplay ld;
-    ld.show_loads = app.show_loads;
-    ld.active_case = app.active_case;
-    ld.all_cases = app.all_load_cases;
-    ld.values = app.load_values;
-    ld.slab_distribution = app.slab_load_distribution;
-    ld.unloaded_highlight = app.unloaded_highlight;
-    return ld;
-}
-
 namespace {
 
 void report_area(const App& app, CentralFrame& out) {
-    const bool sheet = app.sheet_preview.sheet.has_value();
+    const bool sheet = app.ws.sheet_preview.sheet.has_value();
     if (!app.design) {
         out.centred_label = sheet ? tr("Jalankan Analisa & Desain dulu (F5): gambar kerja diambil dari hasil desain.",
                                        "Run Analysis & Design first (F5).")
@@ -73,69 +33,69 @@ void report_area(const App& app, CentralFrame& out) {
 
 CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out) {
     CentralFrame frame;
-    frame.layout = central_layout(in.region, app.workflow_tab, app.tool, app.pane_count, app.active_pane);
+    frame.layout = central_layout(in.region, app.ws.workflow_tab, app.ws.tool, app.ws.pane_count, app.ws.active_pane);
     if (frame.layout.sheets) {
         report_area(app, frame);
         return frame;
     }
-    ViewportScratch& scratch = app.viewport_scratch;
-    build_membership(app.project, app.selection, scratch.sets);
+    ViewportScratch& scratch = app.ws.viewport_scratch;
+    build_membership(app.project, app.ws.selection, scratch.sets);
     const std::span<const double> ratios = app.design ? std::span<const double>(app.design->ratios) : std::span<const double>();
-    const std::uint8_t mode = effective_color_mode(app.pass_fail_colours, app.ratio_colours, app.color_mode);
+    const ColorMode mode = effective_color_mode(app.ws.pass_fail_colours, app.ws.ratio_colours, app.ws.color_mode);
 
     for (std::size_t j = 0; j < frame.layout.n_panes; ++j) {
         const PointerInput& pin = in.panes[j];
-        if (pin.primary_click || pin.secondary_click || pin.drag_started) app.active_pane = std::uint32_t(j);
+        if (pin.primary_click || pin.secondary_click || pin.drag_started) app.ws.active_pane = std::uint32_t(j);
         PaneScene& scene = scratch.scenes[j];
-        ModelViewInput mv{app.project, scratch.sets, app.hover, display_flags(app), app.dark_theme,
+        ModelViewInput mv{app.project, scratch.sets, app.ws.hover, app.ws.display, app.dark_theme,
                           mode, app.design.has_value(), ratios, false};
-        mv.passfail_colours = app.pass_fail_colours;
-        mv.ratio_colours = app.ratio_colours;
+        mv.passfail_colours = app.ws.pass_fail_colours;
+        mv.ratio_colours = app.ws.ratio_colours;
         mv.design = app.design ? &*app.design : nullptr;
-        mv.show_legend = app.show_legend;
-        mv.legend_pane = app.pane_count == 1 || app.active_pane == j;
+        mv.show_legend = app.ws.show_legend;
+        mv.legend_pane = app.ws.pane_count == 1 || app.ws.active_pane == j;
         mv.pixels_per_point = in.pixels_per_point;
         mv.analysis = app.analysis ? &*app.analysis : nullptr;
         mv.project_revision = app.project_revision;
-        mv.view_mode = app.view_mode;
-        mv.results = result_display(app);
-        mv.loads = load_display(app);
+        mv.view_mode = app.ws.view_mode;
+        mv.results = app.ws.result_display;
+        mv.loads = app.ws.load_display;
         mv.clock = app.clock;
-        mv.deformed_shown = mv.analysis && app.view_mode == 2 &&
+        mv.deformed_shown = mv.analysis && app.ws.view_mode == ViewMode::Results &&
                             (mv.results.view == ResultView::Deformation || mv.results.view == ResultView::Mode);
-        mv.stress_results = mv.analysis && app.view_mode == 2 && mv.results.view == ResultView::Stress;
+        mv.stress_results = mv.analysis && app.ws.view_mode == ViewMode::Results && mv.results.view == ResultView::Stress;
         if (app.section_cut) mv.section_cut = CutPlane{std::uint8_t(std::min<std::size_t>(app.section_cut->axis, 255)), app.section_cut->coordinate};
-        if (const auto t = app.solid_textures.find(std::uint32_t(j)); t != app.solid_textures.end())
+        if (const auto t = app.ws.solid_textures.find(std::uint32_t(j)); t != app.ws.solid_textures.end())
             mv.solid_texture = t->second;
-        paint_model_view(app.views[j], mv, frame.layout.panes[j].canvas, out, scene);
+        paint_model_view(app.ws.views[j], mv, frame.layout.panes[j].canvas, out, scene);
 
-        ToolContext cx{app.project, scratch.sets, app.tool};
-        cx.click_tool_active = app.workflow_tab == k_tab_review && app.click_tool != 0xFF;
-        if (!app.draw_chain.empty() && app.draw_chain.back() < app.project.joints.size()) {
-            cx.chain_last = app.project.joints[app.draw_chain.back()].pos;
-            if (app.draw_chain.back() < scene.joints.size()) cx.chain_last_screen = scene.joints[app.draw_chain.back()];
+        ToolContext cx{app.project, scratch.sets, app.ws.tool};
+        cx.click_tool_active = app.ws.workflow_tab == WorkflowTab::Review && app.ws.click_tool.has_value();
+        if (!app.ws.draw_chain.empty() && app.ws.draw_chain.back() < app.project.joints.size()) {
+            cx.chain_last = app.project.joints[app.ws.draw_chain.back()].pos;
+            if (app.ws.draw_chain.back() < scene.joints.size()) cx.chain_last_screen = scene.joints[app.ws.draw_chain.back()];
         }
-        cx.rect_corner = app.rect_corner;
-        cx.polygon_points = app.polygon_points;
+        cx.rect_corner = app.ws.rect_corner;
+        cx.polygon_points = app.ws.polygon_points;
         cx.analysis = app.analysis ? &*app.analysis : nullptr;
-        cx.result_view = app.view_mode == 2;
-        cx.result_index = app.result_index;
-        if (app.view_mode == 2 && app.analysis) cx.member_labels = frame_labels(app);  // per pane: an earlier pane may have edited
+        cx.result_view = app.ws.view_mode == ViewMode::Results;
+        cx.result_index = app.ws.result_display.result_index;
+        if (app.ws.view_mode == ViewMode::Results && app.analysis) cx.member_labels = frame_labels(app);  // per pane: an earlier pane may have edited
         cx.english = english();
         const ToolOutcome done = handle_view_tools(
-            ToolState{app.views[j], app.selection, app.hover, app.pointer_position, app.drag_start}, cx, pin, scene, out);
+            ToolState{app.ws.views[j], app.ws.selection, app.ws.hover, app.ws.pointer_position, app.ws.drag_start}, cx, pin, scene, out);
         const std::uint64_t revision = app.project_revision;
         if (done.end_drawing) end_drawing(app);
         if (done.click) apply_click_tool(app, done.click->index);
         if (done.tool_click) tool_click(app, j, *done.tool_click);
         if (done.tool_box) tool_box(app, j, *done.tool_box);
         // the later panes pick against the edited model
-        if (app.project_revision != revision) build_membership(app.project, app.selection, scratch.sets);
+        if (app.project_revision != revision) build_membership(app.project, app.ws.selection, scratch.sets);
         frame.context_menu = frame.context_menu || done.open_context_menu;
     }
-    if (app.pane_count > 1 && app.active_pane < frame.layout.n_panes) {
-        frame.layout.outlined = app.active_pane;
-        const ScreenRect& p = frame.layout.panes[app.active_pane].pane;
+    if (app.ws.pane_count > 1 && app.ws.active_pane < frame.layout.n_panes) {
+        frame.layout.outlined = app.ws.active_pane;
+        const ScreenRect& p = frame.layout.panes[app.ws.active_pane].pane;
         paint::clip(out, {in.region.x0, in.region.y0}, {in.region.x1, in.region.y1});
         paint::rect(out, {p.x0, p.y0}, {p.x1, p.y1}, 0.0f, std::nullopt, paint::Stroke{1.0f, k_active_outline});
     } else {
@@ -145,15 +105,15 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
 }
 
 void commit_polygon_area(App& app) {
-    std::vector<Vec3> points = std::move(app.polygon_points);
-    app.polygon_points.clear();
+    std::vector<Vec3> points = std::move(app.ws.polygon_points);
+    app.ws.polygon_points.clear();
     if (points.size() < 3) return;
     if (app.project.slab_types.empty()) {
         notify(app, tr("Belum ada tipe pelat: area tidak dibuat.", "No slab type defined: the area was not created."));
         return;
     }
     push_undo(app);
-    add_polygon_area(app.project, points, app.draw_slab_type);
+    add_polygon_area(app.project, points, app.ws.draw_slab_type);
     drop_results(app);
 }
 
@@ -176,57 +136,57 @@ bool need_slab_types(App& app) {
 void need_plan(App& app) { say(app, "Gunakan tampilan XY (denah)", "Use an XY plan view"); }
 
 const PaneScene& scene_of(const App& app, std::size_t pane) {
-    return app.viewport_scratch.scenes[std::min<std::size_t>(pane, app.viewport_scratch.scenes.size() - 1)];
+    return app.ws.viewport_scratch.scenes[std::min<std::size_t>(pane, app.ws.viewport_scratch.scenes.size() - 1)];
 }
 
 SnapTarget snap_at(const App& app, const PaneScene& scene, paint::Pt q) {
-    return snap_point(pick_inputs(scene), app.project, app.viewport_scratch.sets, scene.camera, scene.kind, q);
+    return snap_point(pick_inputs(scene), app.project, app.ws.viewport_scratch.sets, scene.camera, scene.kind, q);
 }
 
 ColumnOptions column_options(const App& app) {
-    return ColumnOptions{app.draw_section, app.column_angle, app.column_base};
+    return ColumnOptions{app.ws.draw_section, app.ws.column_angle, app.ws.column_base};
 }
 
 void delete_click(App& app, const PaneScene& scene, paint::Pt q) {
-    const PickHit hit = pick_object(pick_inputs(scene), app.project, app.viewport_scratch.sets, q);
-    app.selection = {};
-    if (hit.kind == PickKind::Joint) app.selection.joints.insert(hit.index);
-    else if (hit.kind == PickKind::Frame) app.selection.frames.insert(hit.index);
-    else if (hit.kind == PickKind::Area) app.selection.areas.insert(hit.index);
+    const PickHit hit = pick_object(pick_inputs(scene), app.project, app.ws.viewport_scratch.sets, q);
+    app.ws.selection = {};
+    if (hit.kind == PickKind::Joint) app.ws.selection.joints.insert(hit.index);
+    else if (hit.kind == PickKind::Frame) app.ws.selection.frames.insert(hit.index);
+    else if (hit.kind == PickKind::Area) app.ws.selection.areas.insert(hit.index);
     delete_selection(app);
 }
 
 void draw_frame_click(App& app, const SnapTarget& s) {
     if (s.status < 0) return;
-    if (app.draw_chain.empty()) push_undo(app);  // a whole chain is one undo step
+    if (app.ws.draw_chain.empty()) push_undo(app);  // a whole chain is one undo step
     const std::size_t j = chain_joint(app.project, s, app.auto_joint);
-    if (!app.draw_chain.empty() && app.draw_chain.back() != j) {
-        chain_frame(app.project, app.draw_chain.back(), j, app.draw_section, app.auto_joint);
+    if (!app.ws.draw_chain.empty() && app.ws.draw_chain.back() != j) {
+        chain_frame(app.project, app.ws.draw_chain.back(), j, app.ws.draw_section, app.auto_joint);
     }
     drop_results(app);
-    app.draw_chain.push_back(j);
+    app.ws.draw_chain.push_back(j);
 }
 
 void polygon_click(App& app, const SnapTarget& s) {
     if (s.status < 0) return;
-    if (app.polygon_points.size() >= 3 && norm(s.position - app.polygon_points.front()) < k_joint_tol) {
+    if (app.ws.polygon_points.size() >= 3 && norm(s.position - app.ws.polygon_points.front()) < k_joint_tol) {
         commit_polygon_area(app);
         return;
     }
-    app.polygon_points.push_back(s.position);
+    app.ws.polygon_points.push_back(s.position);
 }
 
 void rect_click(App& app, const SnapTarget& s, ViewKind kind) {
     if (s.status < 0) return;
-    if (!app.rect_corner) {
-        app.rect_corner = s.position;
+    if (!app.ws.rect_corner) {
+        app.ws.rect_corner = s.position;
         return;
     }
-    const Vec3 c1 = *app.rect_corner;
-    app.rect_corner.reset();
+    const Vec3 c1 = *app.ws.rect_corner;
+    app.ws.rect_corner.reset();
     if (rect_degenerate(c1, s.position, kind) || !need_slab_types(app)) return;
     push_undo(app);
-    add_rect_area(app.project, c1, s.position, kind, app.draw_slab_type, app.area_kind);
+    add_rect_area(app.project, c1, s.position, kind, app.ws.draw_slab_type, app.ws.area_kind);
     drop_results(app);
 }
 
@@ -247,7 +207,7 @@ void grid_beam_click(App& app, const PaneScene& scene, paint::Pt q) {
     }
     if (!need_sections(app)) return;
     push_undo(app);
-    add_span_beam(app.project, *span, app.draw_section);
+    add_span_beam(app.project, *span, app.ws.draw_section);
     drop_results(app);
 }
 
@@ -272,26 +232,26 @@ void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
         say(app, "Panel tidak tertutup frame", "Panel is not closed by frames");
         return;
     }
-    switch (app.tool) {
-        case k_tool_quick_area:
+    switch (app.ws.tool) {
+        case Tool::QuickArea:
             if (!need_slab_types(app)) return;
             push_undo(app);
-            add_panel_area(app.project, cell, scene.kind, app.draw_slab_type, app.area_kind);
+            add_panel_area(app.project, cell, scene.kind, app.ws.draw_slab_type, app.ws.area_kind);
             break;
-        case k_tool_secondary_beams:
+        case Tool::SecondaryBeams:
             if (scene.kind != ViewKind::PlanXY) {
                 say(app, "Balok anak hanya di denah XY", "Secondary beams: XY plan only");
                 return;
             }
             if (!need_sections(app)) return;
             push_undo(app);
-            add_secondary_beams(app.project, cell, plane, app.secondary_direction, app.secondary_count,
-                                app.draw_section);
+            add_secondary_beams(app.project, cell, plane, app.ws.secondary_direction, app.ws.secondary_count,
+                                app.ws.draw_section);
             break;
-        case k_tool_x_bracing:
+        case Tool::XBracing:
             if (!need_sections(app)) return;
             push_undo(app);
-            add_x_bracing(app.project, cell, app.brace_section);
+            add_x_bracing(app.project, cell, app.ws.brace_section);
             break;
         default: return;
     }
@@ -301,20 +261,20 @@ void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
 }  // namespace
 
 void clear_pending(App& app) {
-    app.draw_chain.clear();
-    app.rect_corner.reset();
-    app.polygon_points.clear();
+    app.ws.draw_chain.clear();
+    app.ws.rect_corner.reset();
+    app.ws.polygon_points.clear();
 }
 
 void end_drawing(App& app) {
-    if (app.tool == k_tool_polygon_area && app.polygon_points.size() >= 3) commit_polygon_area(app);
+    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app);
     clear_pending(app);
 }
 
 void tool_click(App& app, std::size_t pane, paint::Pt q) {
     const PaneScene& scene = scene_of(app, pane);
-    switch (app.tool) {
-        case k_tool_add_joint: {
+    switch (app.ws.tool) {
+        case Tool::AddJoint: {
             const SnapTarget s = snap_at(app, scene, q);
             if (s.status != 0) return;  // an existing joint: nothing to add
             push_undo(app);
@@ -322,11 +282,11 @@ void tool_click(App& app, std::size_t pane, paint::Pt q) {
             drop_results(app);
             return;
         }
-        case k_tool_draw_frame: draw_frame_click(app, snap_at(app, scene, q)); return;
-        case k_tool_polygon_area: polygon_click(app, snap_at(app, scene, q)); return;
-        case k_tool_rect_area: rect_click(app, snap_at(app, scene, q), scene.kind); return;
-        case k_tool_delete: delete_click(app, scene, q); return;
-        case k_tool_quick_column: {
+        case Tool::DrawFrame: draw_frame_click(app, snap_at(app, scene, q)); return;
+        case Tool::PolygonArea: polygon_click(app, snap_at(app, scene, q)); return;
+        case Tool::RectArea: rect_click(app, snap_at(app, scene, q), scene.kind); return;
+        case Tool::Delete: delete_click(app, scene, q); return;
+        case Tool::QuickColumn: {
             if (scene.kind != ViewKind::PlanXY) return need_plan(app);
             const SnapTarget s = snap_at(app, scene, q);
             if (s.status < 0 || !need_sections(app)) return;
@@ -335,13 +295,13 @@ void tool_click(App& app, std::size_t pane, paint::Pt q) {
             drop_results(app);
             return;
         }
-        case k_tool_grid_beam:
+        case Tool::GridBeam:
             if (scene.kind != ViewKind::PlanXY) return need_plan(app);
             grid_beam_click(app, scene, q);
             return;
-        case k_tool_quick_area:
-        case k_tool_secondary_beams:
-        case k_tool_x_bracing: panel_click(app, scene, q); return;
+        case Tool::QuickArea:
+        case Tool::SecondaryBeams:
+        case Tool::XBracing: panel_click(app, scene, q); return;
         default: return;
     }
 }
@@ -350,18 +310,18 @@ void tool_box(App& app, std::size_t pane, const SelectionBox& box) {
     const PaneScene& scene = scene_of(app, pane);
     if (scene.kind != ViewKind::PlanXY) return;
     const double z = scene.plane.value_or(0.0);
-    if (app.tool == k_tool_quick_column) {
+    if (app.ws.tool == Tool::QuickColumn) {
         const auto points = grid_points_in_box(app.project, scene.camera, box.rect, z);
         if (points.empty() || !need_sections(app)) return;
         push_undo(app);
         for (const auto& [x, y] : points) add_column_at(app.project, x, y, scene.plane, column_options(app));
         drop_results(app);
-    } else if (app.tool == k_tool_grid_beam) {
+    } else if (app.ws.tool == Tool::GridBeam) {
         if (!need_sections(app)) return;
         // tried on a copy first, so that a box that adds nothing leaves no checkpoint
         Project trial = app.project;
         const Camera cam = scene.camera;
-        const std::size_t n = add_grid_beams(trial, z, clamp_index(app.draw_section, trial.sections.size()),
+        const std::size_t n = add_grid_beams(trial, z, clamp_index(app.ws.draw_section, trial.sections.size()),
                                              [&](const Vec3& v) { return box_select_test(cam, box.rect, v); });
         if (n > 0) {
             push_undo(app);
@@ -383,22 +343,22 @@ std::optional<std::size_t> first_with_role(const Project& p, Role r) {
 
 }  // namespace
 
-void switch_tool(App& app, std::uint8_t tool) {
-    if (app.tool == k_tool_polygon_area && app.polygon_points.size() >= 3) commit_polygon_area(app);
+void switch_tool(App& app, Tool tool) {
+    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app);
     clear_pending(app);
-    app.tool = tool;
+    app.ws.tool = tool;
 }
 
-void choose_tool(App& app, std::uint8_t tool) {
+void choose_tool(App& app, Tool tool) {
     switch_tool(app, tool);
-    if (tool == k_tool_draw_frame || tool == k_tool_quick_column) {
-        if (app.ask_section) app.section_prompt = true;
-        if (const auto s = first_with_role(app.project, tool == k_tool_draw_frame ? Role::Beam : Role::Column))
-            app.draw_section = *s;
-    } else if (tool == k_tool_secondary_beams) {
-        if (app.ask_section) app.section_prompt = true;
-    } else if (tool == k_tool_x_bracing) {
-        if (const auto s = first_with_role(app.project, Role::Bracing)) app.brace_section = *s;
+    if (tool == Tool::DrawFrame || tool == Tool::QuickColumn) {
+        if (app.ask_section) app.ws.section_prompt = true;
+        if (const auto s = first_with_role(app.project, tool == Tool::DrawFrame ? Role::Beam : Role::Column))
+            app.ws.draw_section = *s;
+    } else if (tool == Tool::SecondaryBeams) {
+        if (app.ask_section) app.ws.section_prompt = true;
+    } else if (tool == Tool::XBracing) {
+        if (const auto s = first_with_role(app.project, Role::Bracing)) app.ws.brace_section = *s;
     }
 }
 
@@ -406,31 +366,31 @@ void choose_tool(App& app, std::uint8_t tool) {
 
 namespace {
 
-constexpr std::uint8_t k_action = 0xFF;
+constexpr std::nullopt_t k_action = std::nullopt;
 
 // clang-format off
 const ToolbarButton k_toolbar[] = {
-    {"↖", "Pilih (Spasi)", "Select (Space)", k_tool_select, nullptr},
-    {"⬚", "Pilih kotak (S)", "Box select (S)", k_tool_box_select, nullptr},
-    {"⊕", "Tambah joint", "Add joint", k_tool_add_joint, nullptr},
-    {"╱", "Gambar frame", "Draw frame", k_tool_draw_frame, nullptr},
-    {"▮", "Kolom cepat (denah XY)", "Quick column (XY plan)", k_tool_quick_column, nullptr},
-    {"✏", "Gambar pelat/deck (poligon)", "Draw slab/deck (polygon)", k_tool_polygon_area, nullptr},
-    {"▣", "Area cepat (klik di dalam panel)", "Quick area (click inside panel)", k_tool_quick_area, nullptr},
-    {"▭", "Area persegi (2 sudut)", "Rectangular area (2 corners)", k_tool_rect_area, nullptr},
-    {"☰", "Balok anak (denah XY)", "Secondary beams (XY plan)", k_tool_secondary_beams, nullptr},
-    {"✖", "Bresing X (klik panel)", "X-bracing (click panel)", k_tool_x_bracing, nullptr},
+    {"↖", "Pilih (Spasi)", "Select (Space)", Tool::Select, nullptr},
+    {"⬚", "Pilih kotak (S)", "Box select (S)", Tool::BoxSelect, nullptr},
+    {"⊕", "Tambah joint", "Add joint", Tool::AddJoint, nullptr},
+    {"╱", "Gambar frame", "Draw frame", Tool::DrawFrame, nullptr},
+    {"▮", "Kolom cepat (denah XY)", "Quick column (XY plan)", Tool::QuickColumn, nullptr},
+    {"✏", "Gambar pelat/deck (poligon)", "Draw slab/deck (polygon)", Tool::PolygonArea, nullptr},
+    {"▣", "Area cepat (klik di dalam panel)", "Quick area (click inside panel)", Tool::QuickArea, nullptr},
+    {"▭", "Area persegi (2 sudut)", "Rectangular area (2 corners)", Tool::RectArea, nullptr},
+    {"☰", "Balok anak (denah XY)", "Secondary beams (XY plan)", Tool::SecondaryBeams, nullptr},
+    {"✖", "Bresing X (klik panel)", "X-bracing (click panel)", Tool::XBracing, nullptr},
     {"⇹", "Pindah/Salin/Rotasi (M/C/R)", "Move/Copy/Rotate (M/C/R)", k_action,
      [](App& a) { a.transform_mode = 0; }, true},
-    {"🗑", "Hapus (klik objek)", "Delete (click object)", k_tool_delete, nullptr},
+    {"🗑", "Hapus (klik objek)", "Delete (click object)", Tool::Delete, nullptr},
     {"⛶", "Zoom ke model (F)", "Zoom to model (F)", k_action,
-     [](App& a) { for (View& v : a.views) v.fit_pending = true; }},
+     [](App& a) { for (View& v : a.ws.views) v.fit_pending = true; }},
     {"📷", "Simpan gambar PNG", "Save PNG image", k_action, [](App& a) { a.screenshot_requested = true; }},
 };
 // clang-format on
 
 struct OptionRow {
-    std::uint8_t tool;
+    Tool tool;
     std::vector<ToolOption> options;
     const char* hint_id;
     const char* hint_en;
@@ -439,25 +399,25 @@ struct OptionRow {
 const std::vector<OptionRow>& option_rows() {
     using O = ToolOption;
     static const std::vector<OptionRow> rows = {
-        {k_tool_draw_frame, {O::Section},
+        {Tool::DrawFrame, {O::Section},
          "Klik titik awal lalu titik berikutnya; klik kanan / Esc untuk berhenti. Snap: joint, tengah, tepi, grid.",
          "Click start then next points; right-click/Esc to stop."},
-        {k_tool_quick_column, {O::Section, O::ColumnBase, O::ColumnAngle},
+        {Tool::QuickColumn, {O::Section, O::ColumnBase, O::ColumnAngle},
          "Denah XY: klik titik grid (atau seret kotak) → kolom dari lantai bawah ke lantai aktif.",
          "XY plan: click grid point (or drag box)."},
-        {k_tool_grid_beam, {O::Section},
+        {Tool::GridBeam, {O::Section},
          "Denah XY: klik garis grid di antara dua titik → balok; seret kotak → balok di semua garis grid antar kolom "
          "di dalam kotak.",
          "XY plan: click a grid span, or drag a box."},
-        {k_tool_polygon_area, {O::AreaKind, O::SlabType},
+        {Tool::PolygonArea, {O::AreaKind, O::SlabType},
          "Klik ≥3 titik; klik titik pertama / Enter / klik kanan untuk menutup.", "Click ≥3 points; Enter/right-click closes."},
-        {k_tool_quick_area, {O::AreaKind, O::SlabType}, "Klik di dalam panel yang dibatasi balok.",
+        {Tool::QuickArea, {O::AreaKind, O::SlabType}, "Klik di dalam panel yang dibatasi balok.",
          "Click inside a beam-bounded panel."},
-        {k_tool_rect_area, {O::AreaKind, O::SlabType}, "Klik sudut pertama lalu sudut berlawanan.",
+        {Tool::RectArea, {O::AreaKind, O::SlabType}, "Klik sudut pertama lalu sudut berlawanan.",
          "Click first corner then opposite corner."},
-        {k_tool_secondary_beams, {O::Section, O::Direction, O::Count}, "Denah XY: klik di dalam panel.",
+        {Tool::SecondaryBeams, {O::Section, O::Direction, O::Count}, "Denah XY: klik di dalam panel.",
          "XY plan: click inside panel."},
-        {k_tool_x_bracing, {O::BraceSection}, "Tampilan ortho: klik di dalam panel 4 sisi.",
+        {Tool::XBracing, {O::BraceSection}, "Tampilan ortho: klik di dalam panel 4 sisi.",
          "Ortho view: click inside a 4-sided panel."},
     };
     return rows;
@@ -468,14 +428,14 @@ const std::vector<OptionRow>& option_rows() {
 std::span<const ToolbarButton> toolbar_buttons() { return k_toolbar; }
 
 void press_toolbar_button(App& app, const ToolbarButton& b) {
-    if (b.tool == k_action) {
+    if (!b.tool) {
         if (b.action) b.action(app);
         return;
     }
-    choose_tool(app, b.tool);
+    choose_tool(app, *b.tool);
 }
 
-ToolOptions tool_options(std::uint8_t tool) {
+ToolOptions tool_options(Tool tool) {
     for (const OptionRow& r : option_rows())
         if (r.tool == tool) return {r.options, tr(r.hint_id, r.hint_en)};
     return {};
@@ -492,30 +452,30 @@ std::string angle_text(double degrees) {
 void apply_click_tool(App& app, std::size_t frame) {
     if (frame >= app.project.frames.size()) return;
     const PFrame before = app.project.frames[frame];
-    switch (app.click_tool) {
-        case 0: {
+    if (app.ws.click_tool) switch (*app.ws.click_tool) {
+        case ClickTool::AssignSection: {
             if (app.project.sections.empty()) break;  // no section to give
-            const std::size_t s = clamp_index(app.click_section, app.project.sections.size());
+            const std::size_t s = clamp_index(app.ws.click_section, app.project.sections.size());
             if (before.section == s) break;
             push_undo_keep_results(app);
             app.project.frames[frame].section = s;
             break;
         }
-        case 1: {
+        case ClickTool::EndFixity: {
             push_undo_keep_results(app);
             PFrame& f = app.project.frames[frame];
             f.release_i = !before.release_i;
             f.release_j = before.release_j != before.release_i;
             break;
         }
-        case 2: {
-            if (!app.copy_source || *app.copy_source >= app.project.frames.size()) {
-                app.copy_source = frame;
+        case ClickTool::CopyProperties: {
+            if (!app.ws.copy_source || *app.ws.copy_source >= app.project.frames.size()) {
+                app.ws.copy_source = frame;
                 say(app, "Sumber dipilih: klik elemen tujuan.", "Source picked: click target members.");
                 break;
             }
-            if (*app.copy_source == frame) break;
-            const PFrame src = app.project.frames[*app.copy_source];
+            if (*app.ws.copy_source == frame) break;
+            const PFrame src = app.project.frames[*app.ws.copy_source];
             push_undo_keep_results(app);
             PFrame& f = app.project.frames[frame];
             f.section = src.section;
@@ -527,7 +487,6 @@ void apply_click_tool(App& app, std::size_t frame) {
             f.release_j = src.release_j;
             break;
         }
-        default: break;
     }
     const PFrame& after = app.project.frames[frame];
     const bool changed = after.section != before.section || after.beta != before.beta ||
@@ -541,35 +500,36 @@ void apply_click_tool(App& app, std::size_t frame) {
         }
         app.redesign_previous_forces = true;
     }
-    app.selection = {};
-    app.selection.frames.insert(frame);
+    app.ws.selection = {};
+    app.ws.selection.frames.insert(frame);
 }
 
 ClickToolTexts click_tool_texts(const App& app) {
-    switch (app.click_tool) {
-        case 0:
+    if (!app.ws.click_tool) return {};
+    switch (*app.ws.click_tool) {
+        case ClickTool::AssignSection:
             return {tr("Ubah penampang dengan klik", "Assign section by click"),
                     tr("Klik elemen di model untuk memberi penampang ini. Hasil desain menjadi tidak berlaku sampai "
                        "Analisa & Desain diulang.",
                        "Click members to assign. Results become invalid until re-run.")};
-        case 1:
+        case ClickTool::EndFixity:
             return {tr("Ubah kondisi ujung dengan klik", "Change end fixity by click"),
                     tr("Setiap klik: tanpa pelepasan → sendi I → sendi J → sendi I & J.",
                        "Each click: none → pin I → pin J → pin both.")};
-        case 2: {
-            if (!app.copy_source) return {tr("Salin sifat", "Copy properties"), tr("Klik elemen sumber.", "Click the source member.")};
+        case ClickTool::CopyProperties: {
+            if (!app.ws.copy_source) return {tr("Salin sifat", "Copy properties"), tr("Klik elemen sumber.", "Click the source member.")};
             const std::vector<std::string>& labels = frame_labels(app);
-            const std::string label = *app.copy_source < labels.size() ? labels[*app.copy_source] : std::string();
+            const std::string label = *app.ws.copy_source < labels.size() ? labels[*app.ws.copy_source] : std::string();
             return {tr("Salin sifat", "Copy properties"), std::string(tr("Sumber", "Source")) + ": " + label + " — " +
                                                               tr("klik elemen tujuan", "click target members")};
         }
-        default: return {};
     }
+    return {};
 }
 
 void finish_click_tool(App& app) {
-    app.click_tool = 0xFF;
-    app.copy_source.reset();
+    app.ws.click_tool.reset();
+    app.ws.copy_source.reset();
 }
 
 }  // namespace tavik

@@ -31,12 +31,6 @@ struct CentralFrame {
     bool context_menu = false;                 // a right-click with the Select tool asked for the menu
 };
 
-// The pane painter's view of the application's display state for one pane.
-DisplayFlags display_flags(const App& app);
-// The result and load display choices of the App as the panes read them.
-ResultDisplay result_display(const App& app);
-LoadDisplay load_display(const App& app);
-
 CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out);
 
 // Turns the polygon tool's picked points into an area of the drawing slab type, one undo step;
@@ -60,9 +54,9 @@ void tool_box(App& app, std::size_t pane, const SelectionBox& box);
 
 // The draw toolbar's tool button: polygon committed, pending emptied, the tool set, and the
 // section preselected by the tool's role (with the section prompt when asked for).
-void choose_tool(App& app, std::uint8_t tool);
+void choose_tool(App& app, Tool tool);
 // A ribbon menu's tool item: polygon committed, pending emptied, the tool set; no prompt.
-void switch_tool(App& app, std::uint8_t tool);
+void switch_tool(App& app, Tool tool);
 
 // ---------------------------------------------------------------- draw toolbar and option strip
 
@@ -70,7 +64,7 @@ struct ToolbarButton {
     const char* icon;
     const char* label_id;
     const char* label_en;
-    std::uint8_t tool;          // 0xFF: an action button
+    std::optional<Tool> tool;  // none: an action button
     void (*action)(App&);       // action buttons
     bool separator_before = false;
 };
@@ -85,7 +79,7 @@ struct ToolOptions {
     std::vector<ToolOption> options;
     const char* hint = "";
 };
-ToolOptions tool_options(std::uint8_t tool);
+ToolOptions tool_options(Tool tool);
 // "0°", "90°": the angle choice's text.
 std::string angle_text(double degrees);
 

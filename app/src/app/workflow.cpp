@@ -462,72 +462,72 @@ const StageRow k_stages[] = {
 static_assert(std::size(k_stages) == k_n_tabs);
 
 void end_pointer_tool(App& app) {
-    if (app.tool == k_tool_polygon_area) commit_polygon_area(app);
+    if (app.ws.tool == Tool::PolygonArea) commit_polygon_area(app);
     clear_pending(app);
-    app.tool = k_tool_select;
+    app.ws.tool = Tool::Select;
 }
 
 }  // namespace
 
-const char* stage_title(std::uint8_t tab) {
-    const StageRow& r = k_stages[std::min<std::size_t>(tab, k_n_tabs - 1)];
+const char* stage_title(WorkflowTab tab) {
+    const StageRow& r = k_stages[std::min<std::size_t>(std::size_t(tab), k_n_tabs - 1)];
     return tr(r.title_id, r.title_en);
 }
 
-void set_workflow_tab(App& app, std::uint8_t tab) {
-    tab = std::min<std::uint8_t>(tab, k_tab_report);
+void set_workflow_tab(App& app, WorkflowTab tab) {
+    tab = std::min(tab, WorkflowTab::Report);
     // 1. the stage; the REVIEW click tool ends
-    app.workflow_tab = tab;
-    app.click_tool = 0xFF;
+    app.ws.workflow_tab = tab;
+    app.ws.click_tool.reset();
     // 2. model stages: no design colouring, no result view
-    if (tab <= k_tab_validation) {
-        app.pass_fail_colours = false;
-        app.ratio_colours = false;
-        if (app.color_mode == 7 || app.color_mode == 8) app.color_mode = 0;
-        app.result_view.reset();
-        app.view_mode = tab == k_tab_loads ? 1 : 0;
-        if (tab == k_tab_loads) return;
+    if (tab <= WorkflowTab::Validation) {
+        app.ws.pass_fail_colours = false;
+        app.ws.ratio_colours = false;
+        if (app.ws.color_mode == ColorMode::DesignStatus || app.ws.color_mode == ColorMode::DesignRatio) app.ws.color_mode = ColorMode::Default;
+        app.ws.result_display.view = ResultView::None;
+        app.ws.view_mode = tab == WorkflowTab::Loads ? ViewMode::Loads : ViewMode::Model;
+        if (tab == WorkflowTab::Loads) return;
     } else {
         // 3. result stages
-        if (app.analysis) app.view_mode = 2;
-        if (tab != k_tab_review) app.result_view.reset();
+        if (app.analysis) app.ws.view_mode = ViewMode::Results;
+        if (tab != WorkflowTab::Review) app.ws.result_display.view = ResultView::None;
     }
     // 4. from VALIDATION on the pointer tool ends
     end_pointer_tool(app);
     // 5. entering VALIDATION with a stale or missing validation runs it
-    if (tab == k_tab_validation && !validation_is_current(app)) validate_model(app);
+    if (tab == WorkflowTab::Validation && !validation_is_current(app)) validate_model(app);
 }
 
 void validate_then_run(App& app) {
     validate_model(app);
     if (!validation_is_clean(app)) {
-        app.workflow_tab = k_tab_validation;
+        app.ws.workflow_tab = WorkflowTab::Validation;
         return;
     }
     analyse_and_design(app);
     app.design_open = false;
     app.failing_open = false;
     if (!app.analysis) return;
-    app.workflow_tab = k_tab_review;
-    app.view_mode = 2;
-    app.result_view.reset();
+    app.ws.workflow_tab = WorkflowTab::Review;
+    app.ws.view_mode = ViewMode::Results;
+    app.ws.result_display.view = ResultView::None;
     if (app.design) {
-        app.color_mode = 8;  // design ratio
-        app.pass_fail_colours = false;
-        app.ratio_colours = true;
+        app.ws.color_mode = ColorMode::DesignRatio;  // design ratio
+        app.ws.pass_fail_colours = false;
+        app.ws.ratio_colours = true;
     }
 }
 
 void analysis_only(App& app) {
     validate_model(app);
     if (!validation_is_clean(app)) {
-        app.workflow_tab = k_tab_validation;
+        app.ws.workflow_tab = WorkflowTab::Validation;
         return;
     }
     analyse_project(app);
     if (!app.analysis) return;
-    app.workflow_tab = k_tab_review;
-    app.view_mode = 2;
+    app.ws.workflow_tab = WorkflowTab::Review;
+    app.ws.view_mode = ViewMode::Results;
 }
 
 // ================================================================ workflow bar
@@ -542,10 +542,10 @@ std::array<WorkflowStep, k_n_tabs> workflow_steps(const App& app) {
     for (std::size_t k = 0; k < k_n_tabs; ++k) {
         WorkflowStep& s = out[k];
         const StageRow& r = k_stages[k];
-        s.tab = std::uint8_t(k);
+        s.tab = WorkflowTab(k);
         s.enabled = enabled[k];
         s.done = done[k];
-        s.current = app.workflow_tab == k;
+        s.current = app.ws.workflow_tab == s.tab;
         s.hover = tr(r.hover_id, r.hover_en);
         s.label = std::to_string(k + 1) + "  " + tr(r.step_id, r.step_en);
         if (!s.current && s.done) s.label += "  ✔";
@@ -554,10 +554,10 @@ std::array<WorkflowStep, k_n_tabs> workflow_steps(const App& app) {
     return out;
 }
 
-void click_workflow_step(App& app, std::uint8_t tab) {
-    if (tab >= k_n_tabs || !workflow_steps(app)[tab].enabled) return;
+void click_workflow_step(App& app, WorkflowTab tab) {
+    if (std::size_t(tab) >= k_n_tabs || !workflow_steps(app)[std::size_t(tab)].enabled) return;
     set_workflow_tab(app, tab);
-    if (tab == k_tab_analysis && !app.design) validate_then_run(app);
+    if (tab == WorkflowTab::Analysis && !app.design) validate_then_run(app);
 }
 
 // ================================================================ validation panel
@@ -586,7 +586,7 @@ void run_fix(App& app, QuickFix fix) {
             push_undo(app);
             const MergeResult r = merge_joints(app.project, 0.001);
             notify(app, std::to_string(r.merged) + " " + tr("joint digabung", "joints merged"));
-            app.selection = {};
+            app.ws.selection = {};
             validate_model(app);
             return;
         }
@@ -594,21 +594,21 @@ void run_fix(App& app, QuickFix fix) {
             push_undo(app);
             const std::size_t n = purge_free_joints(app.project);
             notify(app, std::to_string(n) + " " + tr("joint dihapus", "joints removed"));
-            app.selection = {};
+            app.ws.selection = {};
             validate_model(app);
             return;
         }
         case QuickFix::LiveLoadByOccupancy:
-            set_workflow_tab(app, k_tab_loads);
+            set_workflow_tab(app, WorkflowTab::Loads);
             open_window(app, &App::live_presets_open);
             return;
         case QuickFix::FoundationData: app.define_page = 3; return;
         case QuickFix::SeismicDialog:
-            set_workflow_tab(app, k_tab_loads);
+            set_workflow_tab(app, WorkflowTab::Loads);
             open_window(app, &App::seismic_open);
             return;
         case QuickFix::Combinations:
-            set_workflow_tab(app, k_tab_loads);
+            set_workflow_tab(app, WorkflowTab::Loads);
             open_window(app, &App::combos_open);
             return;
     }
@@ -635,13 +635,13 @@ void apply_validation_click(App& app, std::size_t row, bool fix) {
     if (!app.validation || row >= app.validation->issues.size()) return;
     const ModelIssue issue = app.validation->issues[row];  // the fix below replaces the list
     const Project& p = app.project;
-    app.selection = {};
+    app.ws.selection = {};
     for (const std::size_t j : issue.joints)
-        if (j < p.joints.size()) app.selection.joints.insert(j);
+        if (j < p.joints.size()) app.ws.selection.joints.insert(j);
     for (const std::size_t f : issue.frames)
-        if (f < p.frames.size()) app.selection.frames.insert(f);
+        if (f < p.frames.size()) app.ws.selection.frames.insert(f);
     for (const std::size_t a : issue.areas)
-        if (a < p.areas.size()) app.selection.areas.insert(a);
+        if (a < p.areas.size()) app.ws.selection.areas.insert(a);
     if (fix) run_fix(app, issue.fix);
 }
 

@@ -18,17 +18,14 @@ namespace tavik {
 
 // ---------------------------------------------------------------- stages
 
-inline constexpr std::uint8_t k_tab_model = 0, k_tab_loads = 1, k_tab_validation = 2, k_tab_analysis = 3,
-                              k_tab_review = 4, k_tab_report = 5;
-inline constexpr std::size_t k_n_tabs = 6;
 
 // "MODEL", "BEBAN" / "LOADS", …: the left panel's title of the stage.
-const char* stage_title(std::uint8_t tab);
+const char* stage_title(WorkflowTab tab);
 
 // Stores the stage and resets what the new stage does not use: the click tool always; the
 // design colourings and the result view on MODEL, LOADS and VALIDATION; the pointer tool from
 // VALIDATION on; a stale or missing validation is run on entering VALIDATION.
-void set_workflow_tab(App& app, std::uint8_t tab);
+void set_workflow_tab(App& app, WorkflowTab tab);
 
 // ---------------------------------------------------------------- fingerprint and validation
 
@@ -73,7 +70,7 @@ void analysis_only(App& app);
 struct WorkflowStep {
     std::string label;  // "1  Model", with "  ✔" or "  🔒"
     const char* hover = "";
-    std::uint8_t tab = 0;
+    WorkflowTab tab = WorkflowTab::Model;
     bool enabled = false;
     bool done = false;
     bool current = false;
@@ -81,7 +78,7 @@ struct WorkflowStep {
 std::array<WorkflowStep, k_n_tabs> workflow_steps(const App& app);
 // A click on an enabled step: the stage switch; ANALYSIS & DESIGN without design results
 // continues with validate_then_run.
-void click_workflow_step(App& app, std::uint8_t tab);
+void click_workflow_step(App& app, WorkflowTab tab);
 
 // ---------------------------------------------------------------- validation panel and ribbon
 

@@ -183,13 +183,13 @@ void centred_text(const ScreenRect& c, const char* text) {
 void central_body(App& app) {
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     const ScreenRect region{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
-    const CentralLayout planned = central_layout(region, app.workflow_tab, app.tool, app.pane_count, app.active_pane);
+    const CentralLayout planned = central_layout(region, app.ws.workflow_tab, app.ws.tool, app.ws.pane_count, app.ws.active_pane);
     CentralInput in;
     in.region = region;
     in.pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x;
     static constexpr const char* k_pane_ids[4] = {"##pane0", "##pane1", "##pane2", "##pane3"};
     for (std::size_t j = 0; j < planned.n_panes; ++j) in.panes[j] = pane_input(k_pane_ids[j], planned.panes[j].canvas);
-    paint::Painter& painter = app.viewport_scratch.painter;  // its capacity is kept from frame to frame
+    paint::Painter& painter = app.ws.viewport_scratch.painter;  // its capacity is kept from frame to frame
     painter.prims.clear();
     painter.measure = imgui_text_size;
     const CentralFrame frame = central_frame(app, in, painter);
@@ -264,9 +264,9 @@ void layout(App& app) {
     bar("##status_bar", ImGui::GetMainViewport()->Size.y - k_status_bar_height, k_status_bar_height, status_bar, app);
     const float w = ImGui::GetMainViewport()->Size.x;
     float left = 0.0f, right = 0.0f;
-    if (app.show_left_panel) left = side_panel(k_left_panel_name, false, left_panel_width(w), app, left_panel_body);
+    if (app.ws.show_left_panel) left = side_panel(k_left_panel_name, false, left_panel_width(w), app, left_panel_body);
     if (right_panel_shown(app)) {
-        const bool review = app.workflow_tab == k_tab_review;
+        const bool review = app.ws.workflow_tab == WorkflowTab::Review;
         right = side_panel(review ? k_right_review_panel_name : k_right_panel_name, true, right_panel_width(w, review),
                            app, selection_detail_panel);
     }

@@ -258,11 +258,11 @@ bool section_list_items(std::size_t& chosen, std::span<const FrameSection> secti
 
 void workflow_bar(App& app) {
     const auto steps = workflow_steps(app);
-    std::optional<std::uint8_t> clicked;
+    std::optional<WorkflowTab> clicked;
     TextSize size(13.0f);
     for (const WorkflowStep& s : steps) {
-        if (s.tab > 0) ImGui::SameLine();
-        ImGui::PushID(s.tab);
+        if (s.tab != WorkflowTab::Model) ImGui::SameLine();
+        ImGui::PushID(int(s.tab));
         trace_text(s.label);
         ImGui::BeginDisabled(!s.enabled);
         const bool c = sized_button(s.label, ImVec2(120, 26), 4.0f, s.current ? colour(k_teal) : ImVec4(0, 0, 0, 0), s.current);
@@ -283,7 +283,7 @@ void show_ribbon(App& app) {
                       ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoBackground);
     ImGui::Dummy(ImVec2(4, 0));
     ImGui::SameLine(0, 0);
-    const auto groups = ribbon_groups(app.workflow_tab);
+    const auto groups = ribbon_groups(app.ws.workflow_tab);
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const RibbonGroup& group = groups[g];
         ImGui::PushID(int(g));
@@ -333,21 +333,21 @@ namespace {
 void click_tools_panel(App& app) {
     const ClickToolTexts t = click_tool_texts(app);
     strong_line(t.heading);
-    if (app.click_tool == 0) {
+    if (app.ws.click_tool == ClickTool::AssignSection) {
         const auto& secs = app.project.sections;
         ImGui::SetNextItemWidth(200.0f);
-        const std::string shown = app.click_section < secs.size() ? secs[app.click_section].name : std::string();
+        const std::string shown = app.ws.click_section < secs.size() ? secs[app.ws.click_section].name : std::string();
         if (ImGui::BeginCombo("##clicksec", gui_text(shown))) {
             for (std::size_t k = 0; k < secs.size(); ++k) {
                 ImGui::PushID(int(k));
-                if (ImGui::Selectable(gui_text(secs[k].name), k == app.click_section)) app.click_section = k;
+                if (ImGui::Selectable(gui_text(secs[k].name), k == app.ws.click_section)) app.ws.click_section = k;
                 ImGui::PopID();
             }
             ImGui::EndCombo();
         }
     }
     trace_text(t.line);
-    if (app.click_tool == 2) ImGui::TextWrapped("%s", gui_text(t.line));
+    if (app.ws.click_tool == ClickTool::CopyProperties) ImGui::TextWrapped("%s", gui_text(t.line));
     else ImGui::TextDisabled("%s", gui_text(t.line));
     const char* done = tr("Selesai", "Done");
     trace_text(done);
@@ -361,19 +361,19 @@ void stage_header(App& app, float width) {
     ImGui::PushItemWidth(width);
     {
         TextSize size(11.0f, true);
-        const std::string title = stage_title(app.workflow_tab);
+        const std::string title = stage_title(app.ws.workflow_tab);
         trace_text(title);
         ImGui::PushStyleColor(ImGuiCol_Text, colour(Rgb{0, 150, 144}));
         ImGui::TextUnformatted(gui_text(title));
         ImGui::PopStyleColor();
     }
     ImGui::PopItemWidth();
-    if (app.workflow_tab == k_tab_model) left_panel_tabs(app);
+    if (app.ws.workflow_tab == WorkflowTab::Model) left_panel_tabs(app);
     ImGui::Dummy(ImVec2(0, 3));
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 3));
     ImGui::BeginChild("##stage_content", ImVec2(0, 0), false);
-    if (app.workflow_tab == k_tab_review && app.click_tool != 0xFF) click_tools_panel(app);
+    if (app.ws.workflow_tab == WorkflowTab::Review && app.ws.click_tool.has_value()) click_tools_panel(app);
     workflow_panel(app);
     ImGui::EndChild();
 }
@@ -454,13 +454,13 @@ bool toggle_chip(bool& flag, const char* icon, const char* hover) {
 }
 
 void view_toolbar(App& app, std::size_t pane) {
-    if (pane >= app.views.size()) return;
+    if (pane >= app.ws.views.size()) return;
     ImGui::PushID(int(pane));
     // 1. badge
     {
         char badge[32];
         std::snprintf(badge, sizeof badge, " %zu ", pane + 1);
-        const Rgb bg = pane == app.active_pane ? Rgb{0, 120, 115} : Rgb{60, 66, 76};
+        const Rgb bg = pane == app.ws.active_pane ? Rgb{0, 120, 115} : Rgb{60, 66, 76};
         const ImVec2 at = ImGui::GetCursorScreenPos(), t = ImGui::CalcTextSize(badge);
         ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + t.x, at.y + ImGui::GetFrameHeight()),
                                                   ImGui::GetColorU32(colour(bg)), 3.0f);
@@ -470,7 +470,7 @@ void view_toolbar(App& app, std::size_t pane) {
     // 2. view kind
     ImGui::SameLine();
     ImGui::SetNextItemWidth(52);
-    const ViewKind kind = app.views[pane].kind;
+    const ViewKind kind = app.ws.views[pane].kind;
     std::optional<ViewKind> new_kind;
     if (ImGui::BeginCombo("##vk", view_kind_text(kind))) {
         for (const ViewKind k : {ViewKind::ThreeD, ViewKind::PlanXY, ViewKind::ElevXZ, ViewKind::ElevYZ})
@@ -480,15 +480,15 @@ void view_toolbar(App& app, std::size_t pane) {
     if (new_kind) pane_set_kind(app, pane, *new_kind);
     // 3. orthographic
     ImGui::SameLine();
-    if (ImGui::Selectable("Ortho", app.views[pane].ortho, 0, ImGui::CalcTextSize("Ortho"))) pane_toggle_ortho(app, pane);
+    if (ImGui::Selectable("Ortho", app.ws.views[pane].ortho, 0, ImGui::CalcTextSize("Ortho"))) pane_toggle_ortho(app, pane);
     // 4.–7. fit and planes
-    const bool plane_pane = app.views[pane].kind != ViewKind::ThreeD;
+    const bool plane_pane = app.ws.views[pane].kind != ViewKind::ThreeD;
     for (const PaneCommand& b : pane_buttons()) {
         if (b.plane_panes_only && !plane_pane) continue;
         ImGui::SameLine();
         bool clicked = false;
         if (b.id == PaneButton::AllPlanes)
-            clicked = ImGui::Selectable(gui_text(b.icon), app.views[pane].show_all_planes, 0,
+            clicked = ImGui::Selectable(gui_text(b.icon), app.ws.views[pane].show_all_planes, 0,
                                         ImGui::CalcTextSize(gui_text(b.icon)));
         else
             clicked = ImGui::Button(gui_text(b.icon));
@@ -500,11 +500,11 @@ void view_toolbar(App& app, std::size_t pane) {
         ImGui::SameLine(0, 8);
         const float free = ImGui::GetContentRegionAvail().x;
         const float width = color_combo_width(free);
-        const std::uint8_t shown = shown_color_mode(app);
+        const ColorMode shown = shown_color_mode(app.ws);
         ImGui::SetNextItemWidth(width);
-        std::optional<std::uint8_t> picked;
+        std::optional<ColorMode> picked;
         if (ImGui::BeginCombo("##cmode", gui_text(color_combo_text(color_mode_label(shown), width)))) {
-            for (const std::uint8_t m : color_mode_order())
+            for (const ColorMode m : color_mode_order())
                 if (ImGui::Selectable(gui_text(color_mode_label(m)), m == shown)) picked = m;
             ImGui::EndCombo();
         }
@@ -523,7 +523,7 @@ void view_toolbar(App& app, std::size_t pane) {
             for (std::size_t k = 0; k < chips.size(); ++k) {
                 if (k) ImGui::SameLine();
                 ImGui::PushID(int(k));
-                toggle_chip(app.*chips[k].toggle, chips[k].icon, command_hover(chips[k]));
+                toggle_chip(chips[k].toggle(app.ws), chips[k].icon, command_hover(chips[k]));
                 ImGui::PopID();
             }
         } else {
@@ -547,7 +547,7 @@ bool context_menu_item(const char* label) {
 }
 
 void view_context_menu(App& app) {
-    const Selection& s = app.selection;
+    const Selection& s = app.ws.selection;
     if (!s.joints.empty() || !s.frames.empty() || !s.areas.empty()) {
         show_context_menu(app);
         return;
@@ -602,11 +602,11 @@ void tool_option(App& app, ToolOption o) {
     switch (o) {
         case ToolOption::Section:
             option_label(tr("Penampang:", "Section:"));
-            section_choice(app, "##drawsec", app.draw_section);
+            section_choice(app, "##drawsec", app.ws.draw_section);
             break;
         case ToolOption::BraceSection:
             option_label(tr("Penampang bresing:", "Brace section:"));
-            section_choice(app, "##bracesec", app.brace_section);
+            section_choice(app, "##bracesec", app.ws.brace_section);
             break;
         case ToolOption::AreaKind: {
             option_label(tr("Tipe:", "Type:"));
@@ -614,8 +614,8 @@ void tool_option(App& app, ToolOption o) {
                 {AreaKind::Slab, tr("Pelat", "Slab")}, {AreaKind::Deck, "Deck"}, {AreaKind::Roof, tr("Atap", "Roof")}};
             for (const auto& [k, label] : kinds) {
                 trace_text(label);
-                if (ImGui::Selectable(gui_text(label), app.area_kind == k, 0, ImGui::CalcTextSize(gui_text(label))))
-                    app.area_kind = k;
+                if (ImGui::Selectable(gui_text(label), app.ws.area_kind == k, 0, ImGui::CalcTextSize(gui_text(label))))
+                    app.ws.area_kind = k;
                 ImGui::SameLine(0.0f, 6.0f);
             }
             break;
@@ -623,7 +623,7 @@ void tool_option(App& app, ToolOption o) {
         case ToolOption::SlabType: {
             option_label(tr("Penampang:", "Section:"));
             const auto& types = app.project.slab_types;
-            index_combo("##drawslab", app.draw_slab_type, types.size(), [&](std::size_t k) { return types[k].name; });
+            index_combo("##drawslab", app.ws.draw_slab_type, types.size(), [&](std::size_t k) { return types[k].name; });
             ImGui::SameLine(0.0f, 6.0f);
             break;
         }
@@ -631,11 +631,11 @@ void tool_option(App& app, ToolOption o) {
             option_label(tr("Tumpuan dasar:", "Base support:"));
             const char* names[] = {"Jepit", "Sendi", "—"};
             ImGui::SetNextItemWidth(80.0f);
-            const std::uint8_t b = std::min<std::uint8_t>(app.column_base, 2);
+            const std::uint8_t b = std::min<std::uint8_t>(app.ws.column_base, 2);
             trace_text(names[b]);
             if (ImGui::BeginCombo("##colbase", gui_text(names[b]))) {
                 for (std::uint8_t k = 0; k < 3; ++k)
-                    if (ImGui::Selectable(gui_text(names[k]), k == b)) app.column_base = k;
+                    if (ImGui::Selectable(gui_text(names[k]), k == b)) app.ws.column_base = k;
                 ImGui::EndCombo();
             }
             ImGui::SameLine(0.0f, 6.0f);
@@ -644,11 +644,11 @@ void tool_option(App& app, ToolOption o) {
         case ToolOption::ColumnAngle: {
             option_label("β");
             ImGui::SetNextItemWidth(50.0f);
-            const std::string shown = angle_text(app.column_angle);
+            const std::string shown = angle_text(app.ws.column_angle);
             trace_text(shown);
             if (ImGui::BeginCombo("##colangle", gui_text(shown))) {
                 for (const double a : {0.0, 90.0})
-                    if (ImGui::Selectable(gui_text(angle_text(a)), app.column_angle == a)) app.column_angle = a;
+                    if (ImGui::Selectable(gui_text(angle_text(a)), app.ws.column_angle == a)) app.ws.column_angle = a;
                 ImGui::EndCombo();
             }
             ImGui::SameLine(0.0f, 6.0f);
@@ -656,19 +656,19 @@ void tool_option(App& app, ToolOption o) {
         }
         case ToolOption::Direction: {
             option_label(tr("Arah:", "Direction:"));
-            int d = app.secondary_direction;
+            int d = app.ws.secondary_direction;
             if (ImGui::RadioButton("||X", d == 0)) d = 0;
             ImGui::SameLine(0.0f, 6.0f);
             if (ImGui::RadioButton("||Y", d == 1)) d = 1;
-            app.secondary_direction = std::uint8_t(d);
+            app.ws.secondary_direction = std::uint8_t(d);
             ImGui::SameLine(0.0f, 6.0f);
             break;
         }
         case ToolOption::Count: {
             option_label(tr("Jumlah/panel:", "Count/panel:"));
-            int n = int(std::clamp<std::uint32_t>(app.secondary_count, 1, 9));
+            int n = int(std::clamp<std::uint32_t>(app.ws.secondary_count, 1, 9));
             ImGui::SetNextItemWidth(60.0f);
-            if (ImGui::DragInt("##seccount", &n, 0.25f, 1, 9)) app.secondary_count = std::uint32_t(std::clamp(n, 1, 9));
+            if (ImGui::DragInt("##seccount", &n, 0.25f, 1, 9)) app.ws.secondary_count = std::uint32_t(std::clamp(n, 1, 9));
             ImGui::SameLine(0.0f, 6.0f);
             break;
         }
@@ -686,11 +686,11 @@ void draw_toolbar(App& app) {
             ImGui::Separator();
             ImGui::Dummy(ImVec2(0, 3));
         }
-        const bool tool = b.tool != 0xFF;
+        const bool tool = b.tool.has_value();
         const ImVec2 size(32.0f, tool ? 30.0f : 28.0f);
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (width - size.x) / 2));
         ImGui::PushID(int(k));
-        const bool active = tool && app.tool == b.tool;
+        const bool active = tool && app.ws.tool == b.tool;
         bool clicked = false;
         {
             TextSize icon(tool ? 16.0f : k_text_points);
@@ -705,7 +705,7 @@ void draw_toolbar(App& app) {
 }
 
 void tool_hint_strip(App& app) {
-    const ToolOptions o = tool_options(app.tool);
+    const ToolOptions o = tool_options(app.ws.tool);
     for (const ToolOption opt : o.options) tool_option(app, opt);
     if (*o.hint) {
         TextSize size(11.0f);

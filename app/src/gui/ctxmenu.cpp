@@ -75,7 +75,7 @@ void frame_items(App& app, Action& chosen) {
     if (context_wall_load_item(app))
         item(with_icon("▥", tr("Beban dinding di balok ini…", "Wall load on these beams…")),
              [](App& a) { open_window(a, &App::wall_load_open); }, chosen);
-    if (app.selection.frames.size() == 1 && submenu(with_icon("↖", tr("Pilih yang serupa", "Select similar")))) {
+    if (app.ws.selection.frames.size() == 1 && submenu(with_icon("↖", tr("Pilih yang serupa", "Select similar")))) {
         item(tr("Penampang sama", "Same section"), [](App& a) { select_similar(a, Similar::Section); }, chosen);
         item(tr("Kategori sama (kolom/balok)", "Same category"), [](App& a) { select_similar(a, Similar::Category); }, chosen);
         if (similar_criteria(app, Similar::CategoryOnLevel))
@@ -161,7 +161,7 @@ void show_context_menu(App& app) {
     ImGui::TextUnformatted(gui_text(title));
     spaced_separator();
     Action chosen;
-    const Selection& s = app.selection;
+    const Selection& s = app.ws.selection;
     if (context_frame_results(app)) {
         if (app.design)
             item(with_icon("ⓘ", tr("Detail desain (penampang, tulangan, hitungan)", "Design detail")), context_design_detail,

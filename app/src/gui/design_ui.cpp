@@ -307,11 +307,11 @@ void concrete_detailing_dialog(App& app) {
 namespace {
 
 void failing_view_options(App& app) {
-    kit_checkbox(tr("Warna lulus/gagal", "Pass/fail colours"), app.pass_fail_colours);
+    kit_checkbox(tr("Warna lulus/gagal", "Pass/fail colours"), app.ws.pass_fail_colours);
     ImGui::SameLine();
-    kit_checkbox(tr("Tampilan penampang (extrude)", "Extruded view"), app.extruded_frames);
+    kit_checkbox(tr("Tampilan penampang (extrude)", "Extruded view"), app.ws.display.solid_view);
     ImGui::SameLine();
-    kit_checkbox(tr("Hanya tampilkan yang gagal", "Show failing only"), app.failing_only);
+    kit_checkbox(tr("Hanya tampilkan yang gagal", "Show failing only"), app.ws.display.failing_only);
 }
 
 void failing_members_table(const ScheduleInput& in, std::span<const FailingRef> rows,

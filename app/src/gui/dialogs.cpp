@@ -469,9 +469,9 @@ void section_page(App& app, DefineRequests& req) {
     ImGui::BeginChild("##section_body");
     apply_define_requests(app, req);  // copy and delete
     if (const auto c = current_section(app)) {
-        if (kit_button(assign_button_text(app.selection.frames.size()).c_str(),
+        if (kit_button(assign_button_text(app.ws.selection.frames.size()).c_str(),
                        tr("Pilih elemen di model, lalu klik untuk memberi penampang ini.", "Select members first."),
-                       !app.selection.frames.empty()))
+                       !app.ws.selection.frames.empty()))
             req.assign_section = c;
         apply_define_requests(app, req);
         ImGui::Separator();

@@ -24,7 +24,7 @@ void selection_rows(App& app) {
         ImGui::SameLine();
         if (kit_button(tr("Tampilkan semua", "Show all"))) show_all(app);
     }
-    const bool any = selected_count(app.selection) > 0;
+    const bool any = selected_count(app.ws.selection) > 0;
     if (kit_button(tr("Sembunyikan terpilih", "Hide selected"), nullptr, any)) hide_selected(app);
     ImGui::SameLine();
     if (kit_button(tr("Tampilkan hanya terpilih", "Show only selected"), nullptr, any)) show_only_selected(app);
@@ -64,7 +64,7 @@ void groups_header(App& app) {
             ImGui::PopID();
         }
         if (delete_request) delete_group(app, *delete_request);
-        new_group_row(app, selected_count(app.selection));
+        new_group_row(app, selected_count(app.ws.selection));
     });
 }
 
@@ -129,7 +129,7 @@ void group_tree_rows(App& app, std::size_t index, std::optional<std::size_t>& de
 
 void new_group_row(App& app, std::size_t selected) {
     (void)selected;  // can_create_group reads the selection itself
-    text_field("##new_group", app.new_group_name, tr("nama grup baru", "new group name"), 110.0f);
+    text_field("##new_group", app.ws.new_group_name, tr("nama grup baru", "new group name"), 110.0f);
     ImGui::SameLine();
     if (kit_button(tr("Buat dari seleksi", "Create from selection"), nullptr, can_create_group(app)))
         create_group_from_selection(app);
@@ -229,12 +229,12 @@ void new_level_row(App& app) {
     plain_text(tr("Level baru", "New level"));
     ImGui::SameLine();
     ImGui::SetNextItemWidth(k_field_width);
-    drag_quantity("##new_level", app.new_level_elevation, QuantityKind::Length, 0.1, true);
+    drag_quantity("##new_level", app.ws.new_level_elevation, QuantityKind::Length, 0.1, true);
     ImGui::SameLine();
     if (kit_button("+", tr("Tambah level konstruksi; kolom baru (alat Kolom) dibuat dari level di bawahnya sampai "
                            "level ini",
                            "Add a construction level")))
-        add_construction_level(app.project, app.new_level_elevation);
+        add_construction_level(app.project, app.ws.new_level_elevation);
 }
 
 void construction_levels_section(App& app, const LevelLists& levels) {
@@ -260,12 +260,12 @@ void construction_levels_section(App& app, const LevelLists& levels) {
 void grid_tree_rows(App& app) {
     struct AxisRow {
         const char* name;
-        double App::*value;
+        double& (*value)(Workspace&);
         const char* hover_id;
         const char* hover_en;
     };
-    const AxisRow axes[] = {{"X", &App::new_grid_x, "Tambah garis grid X", "Add X grid line"},
-                            {"Y", &App::new_grid_y, "Tambah garis grid Y", "Add Y grid line"}};
+    const AxisRow axes[] = {{"X", ws_field<&Workspace::new_grid_x>, "Tambah garis grid X", "Add X grid line"},
+                            {"Y", ws_field<&Workspace::new_grid_y>, "Tambah garis grid Y", "Add Y grid line"}};
     for (int axis = 0; axis < 2; ++axis) {
         const AxisRow& a = axes[axis];
         ImGui::PushID(axis);
@@ -274,9 +274,9 @@ void grid_tree_rows(App& app) {
         plain_text(a.name);
         ImGui::SameLine();
         ImGui::SetNextItemWidth(k_field_width * 0.8f);
-        drag_quantity("##new_grid", app.*a.value, QuantityKind::Length, 0.1, true);
+        drag_quantity("##new_grid", a.value(app.ws), QuantityKind::Length, 0.1, true);
         ImGui::SameLine();
-        if (small_button("+", tr(a.hover_id, a.hover_en))) add_grid_line(app.project, axis, app.*a.value);
+        if (small_button("+", tr(a.hover_id, a.hover_en))) add_grid_line(app.project, axis, a.value(app.ws));
         ImGui::PopID();
     }
 }

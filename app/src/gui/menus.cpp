@@ -127,8 +127,8 @@ void top_bar_right(App& app) {
     hover_tip(tr("Tema terang/gelap", "Light/dark theme"));
     ImGui::SameLine(x_right);
     centre_next(ImGui::GetFrameHeight());
-    if (ImGui::Selectable(gui_text(right), app.show_right_panel, 0, ImGui::CalcTextSize(gui_text(right))))
-        app.show_right_panel = !app.show_right_panel;
+    if (ImGui::Selectable(gui_text(right), app.ws.show_right_panel, 0, ImGui::CalcTextSize(gui_text(right))))
+        app.ws.show_right_panel = !app.ws.show_right_panel;
     hover_tip(tr("Panel kanan", "Right panel"));
 }
 
@@ -152,9 +152,9 @@ void recent_files_menu(App& app) {
 }
 
 void colour_by_menu(App& app) {
-    const std::uint8_t shown = shown_color_mode(app);
+    const ColorMode shown = shown_color_mode(app.ws);
     for (const ColourEntry& c : colour_menu_entries()) {
-        ImGui::PushID(c.mode);
+        ImGui::PushID(int(c.mode));
         const bool clicked = menu_item_plain(c.mode == shown, "🎨", tr(c.label_id, c.label_en));
         ImGui::PopID();
         if (clicked) {
@@ -244,18 +244,18 @@ void display_options_menu(App& app) {
     struct Flag {
         const char* id;
         const char* en;
-        bool App::*flag;
+        WorkspaceFlag flag;
     };
     static constexpr Flag k_flags[] = {
-        {"Nomor joint", "Joint numbers", &App::joint_labels},     {"Nomor elemen", "Element numbers", &App::element_labels},
-        {"Label penampang", "Section labels", &App::section_labels}, {"Tampilan solid", "Solid view", &App::extruded_frames},
-        {"Sumbu lokal", "Local axes", &App::local_axes},         {"Grid", "Grid", &App::structural_grid},
-        {"Dimensi grid", "Grid dimensions", &App::grid_dimensions}, {"Tampilkan beban", "Show loads", &App::show_loads},
+        {"Nomor joint", "Joint numbers", ws_field<&Workspace::display, &DisplayFlags::joint_numbers>},     {"Nomor elemen", "Element numbers", ws_field<&Workspace::display, &DisplayFlags::element_numbers>},
+        {"Label penampang", "Section labels", ws_field<&Workspace::display, &DisplayFlags::section_labels>}, {"Tampilan solid", "Solid view", ws_field<&Workspace::display, &DisplayFlags::solid_view>},
+        {"Sumbu lokal", "Local axes", ws_field<&Workspace::display, &DisplayFlags::local_axes>},         {"Grid", "Grid", ws_field<&Workspace::display, &DisplayFlags::show_grid>},
+        {"Dimensi grid", "Grid dimensions", ws_field<&Workspace::display, &DisplayFlags::grid_dimensions>}, {"Tampilkan beban", "Show loads", ws_field<&Workspace::load_display, &LoadDisplay::show_loads>},
     };
     for (const Flag& f : k_flags) {
         const char* label = tr(f.id, f.en);
         chrome_trace_text(label);
-        ImGui::Checkbox(gui_text(label), &(app.*f.flag));
+        ImGui::Checkbox(gui_text(label), &f.flag(app.ws));
     }
 }
 
@@ -268,8 +268,8 @@ void top_bar(App& app) {
     product_title();
     bar_separator();
     centre_next(ImGui::GetFrameHeight());
-    if (ImGui::Selectable(gui_text("☰"), app.show_left_panel, 0, ImGui::CalcTextSize(gui_text("☰"))))
-        app.show_left_panel = !app.show_left_panel;
+    if (ImGui::Selectable(gui_text("☰"), app.ws.show_left_panel, 0, ImGui::CalcTextSize(gui_text("☰"))))
+        app.ws.show_left_panel = !app.ws.show_left_panel;
     hover_tip(tr("Panel kiri", "Left panel"));
     const auto menus = top_menus();
     for (std::size_t k = 0; k < menus.size(); ++k) {

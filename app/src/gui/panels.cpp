@@ -80,7 +80,7 @@ void left_panel_tabs(App& app) {
     const auto labels = left_tab_labels(app);
     for (std::uint8_t k = 0; k < labels.size(); ++k) {
         if (k) ImGui::SameLine();
-        if (choice_button(labels[k], app.left_tab == k)) app.left_tab = k;
+        if (choice_button(labels[k], app.ws.left_tab == LeftTab(k))) app.ws.left_tab = LeftTab(k);
     }
 }
 
@@ -492,17 +492,17 @@ void properties_panel(App& app) {
     heading_text(tr("Properti", "Properties"));
     spaced_separator();
     // each block reads the project after the blocks above wrote theirs
-    if (const auto joints = valid_selected(app.selection.joints, app.project.joints.size()); !joints.empty()) {
+    if (const auto joints = valid_selected(app.ws.selection.joints, app.project.joints.size()); !joints.empty()) {
         ImGui::PushID("joints");
         joint_block(app, joints);
         ImGui::PopID();
     }
-    if (const auto frames = valid_selected(app.selection.frames, app.project.frames.size()); !frames.empty()) {
+    if (const auto frames = valid_selected(app.ws.selection.frames, app.project.frames.size()); !frames.empty()) {
         ImGui::PushID("frames");
         frame_block(app, frames);
         ImGui::PopID();
     }
-    if (const auto areas = valid_selected(app.selection.areas, app.project.areas.size()); !areas.empty()) {
+    if (const auto areas = valid_selected(app.ws.selection.areas, app.project.areas.size()); !areas.empty()) {
         ImGui::PushID("areas");
         area_block(app, areas);
         ImGui::PopID();
@@ -513,7 +513,7 @@ void selection_detail_panel(App& app) {
     const ImGuiWindowFlags scroll_both = ImGuiWindowFlags_HorizontalScrollbar;
     switch (detail_view(app)) {
         case DetailView::MemberDesign: {
-            const std::size_t frame = *app.selection.frames.begin();
+            const std::size_t frame = *app.ws.selection.frames.begin();
             member_design_heading(app, frame);
             if (frame < app.project.frames.size()) {
                 if (ImGui::BeginChild("##detail_member", ImVec2(0, 0), false, scroll_both)) member_design_panel(app, frame);
@@ -526,7 +526,7 @@ void selection_detail_panel(App& app) {
             if (ImGui::BeginChild("##detail_area")) {
                 strong_text(tr("Detail desain", "Design detail"));
                 spaced_separator();
-                shown = slab_wall_detail_panel(app, *app.selection.areas.begin());
+                shown = slab_wall_detail_panel(app, *app.ws.selection.areas.begin());
             }
             ImGui::EndChild();
             if (shown) return;
@@ -537,7 +537,7 @@ void selection_detail_panel(App& app) {
             if (ImGui::BeginChild("##detail_footing")) {
                 strong_text(tr("Detail pondasi", "Footing detail"));
                 spaced_separator();
-                shown = footing_detail_panel(app, *app.selection.joints.begin());
+                shown = footing_detail_panel(app, *app.ws.selection.joints.begin());
             }
             ImGui::EndChild();
             if (shown) return;
@@ -643,7 +643,7 @@ void joint_table(App& app, PanelRequests& requests) {
                 ImGui::PushID(row);
                 ImGui::TableNextRow(0, row_pitch());
                 ImGui::TableSetColumnIndex(0);
-                if (selected_label(std::to_string(k + 1), app.selection.joints.count(k) > 0)) picked = k;
+                if (selected_label(std::to_string(k + 1), app.ws.selection.joints.count(k) > 0)) picked = k;
                 const double coords[3] = {j.pos.x, j.pos.y, j.pos.z};
                 for (int axis = 0; axis < 3; ++axis) {
                     ImGui::TableSetColumnIndex(1 + axis);
@@ -685,7 +685,7 @@ void element_table(App& app) {
                 ImGui::TableNextRow(0, row_pitch());
                 ImGui::TableSetColumnIndex(0);
                 const std::string hover = element_hover(k);
-                if (selected_label(labels[k], app.selection.frames.count(k) > 0, hover.c_str())) picked = k;
+                if (selected_label(labels[k], app.ws.selection.frames.count(k) > 0, hover.c_str())) picked = k;
                 ImGui::TableSetColumnIndex(1);
                 plain_text(row.i);
                 ImGui::TableSetColumnIndex(2);
@@ -709,7 +709,7 @@ void area_table_section(App& app) {
         for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r) {
             const std::size_t i = std::size_t(r);
             ImGui::PushID(r);
-            if (selected_label(area_line(app.project, i), app.selection.areas.count(i) > 0)) picked = i;
+            if (selected_label(area_line(app.project, i), app.ws.selection.areas.count(i) > 0)) picked = i;
             ImGui::PopID();
         }
     clipper.End();
@@ -742,16 +742,16 @@ void label_options_section(App& app) {
             if (ImGui::Selectable(gui_text(o.text), o.value == paper)) paper = o.value;
         ImGui::EndCombo();
     }
-    for (const DisplayFlag& f : display_flags()) kit_checkbox(tr(f.id, f.en), app.*f.flag);
+    for (const DisplayFlag& f : display_flags()) kit_checkbox(tr(f.id, f.en), f.flag(app.ws));
     // Other windows allow sizes past these ranges: a stored value is shown, not clamped, until
     // the slider is moved.
-    float text_size = app.label_text_size, symbol_size = app.label_symbol_size;
+    float text_size = app.ws.display.text_size, symbol_size = app.ws.display.symbol_size;
     if (ImGui::SliderFloat(gui_text(tr("ukuran teks", "text size")), &text_size, k_text_size_min, k_text_size_max,
                            "%.0f"))
-        app.label_text_size = text_size;
+        app.ws.display.text_size = text_size;
     if (ImGui::SliderFloat(gui_text(tr("ukuran simbol", "symbol size")), &symbol_size, k_symbol_size_min,
                            k_symbol_size_max, "%.2f"))
-        app.label_symbol_size = symbol_size;
+        app.ws.display.symbol_size = symbol_size;
 }
 
 void headless_panel_frame(App& app, std::span<const std::string> open, float width, float height) {
@@ -856,14 +856,14 @@ QuantityKind component_kind(std::size_t k) { return k < 3 ? QuantityKind::Force 
 struct CaseSwitch {
     const char* id;
     const char* en;
-    bool App::*flag;
+    WorkspaceFlag flag;
 };
 constexpr CaseSwitch k_case_switches[] = {
-    {"Tampilkan beban", "Show loads", &App::show_loads},
-    {"Nilai", "Values", &App::load_values},
-    {"Semua kasus", "All cases", &App::all_load_cases},
-    {"Distribusi pelat → balok", "Slab → beam distribution", &App::slab_load_distribution},
-    {"Tanpa beban", "Unloaded", &App::unloaded_highlight},
+    {"Tampilkan beban", "Show loads", ws_field<&Workspace::load_display, &LoadDisplay::show_loads>},
+    {"Nilai", "Values", ws_field<&Workspace::load_display, &LoadDisplay::values>},
+    {"Semua kasus", "All cases", ws_field<&Workspace::load_display, &LoadDisplay::all_cases>},
+    {"Distribusi pelat → balok", "Slab → beam distribution", ws_field<&Workspace::load_display, &LoadDisplay::slab_distribution>},
+    {"Tanpa beban", "Unloaded", ws_field<&Workspace::load_display, &LoadDisplay::unloaded_highlight>},
 };
 
 // The value columns share the width left by the fixed ones.
@@ -907,14 +907,14 @@ void joint_load_fields(App& app) {
         ImGui::TableSetColumnIndex(int(c));
         ImGui::PushID(int(c));
         ImGui::SetNextItemWidth(-FLT_MIN);
-        drag_quantity("##v", app.joint_load_template[c], component_kind(c), 0.5, false);
+        drag_quantity("##v", app.ws.joint_load_template[c], component_kind(c), 0.5, false);
         ImGui::PopID();
     }
     ImGui::EndTable();
 }
 
 void member_load_fields(App& app) {
-    App::MemberLoadTemplate& t = app.member_load_template;
+    MemberLoadTemplate& t = app.ws.member_load_template;
     if (!begin_grid("##member_load_fields")) return;
     grid_row(tr("Tipe", "Type"));
     ImGui::PushID("kind");
@@ -939,19 +939,19 @@ void member_load_fields(App& app) {
 
 void joint_load_buttons(App& app, std::span<const std::size_t> joints) {
     ImGui::PushID("joint_load_buttons");
-    if (const auto b = load_button_row()) apply_joint_load_button(app, joints, *b, app.joint_load_template);
+    if (const auto b = load_button_row()) apply_joint_load_button(app, joints, *b, app.ws.joint_load_template);
     ImGui::PopID();
 }
 
 void member_load_buttons(App& app, std::span<const std::size_t> frames) {
     ImGui::PushID("member_load_buttons");
-    if (const auto b = load_button_row()) apply_member_load_button(app, frames, *b, app.member_load_template);
+    if (const auto b = load_button_row()) apply_member_load_button(app, frames, *b, app.ws.member_load_template);
     ImGui::PopID();
 }
 
 void area_load_buttons(App& app, std::span<const std::size_t> areas) {
     ImGui::PushID("area_load_buttons");
-    if (const auto b = load_button_row()) apply_area_load_button(app, areas, *b, app.area_load_value);
+    if (const auto b = load_button_row()) apply_area_load_button(app, areas, *b, app.ws.area_load_value);
     ImGui::PopID();
 }
 
@@ -969,7 +969,7 @@ void member_load_block(App& app, std::span<const std::size_t> frames) {
 
 void area_load_block(App& app, std::span<const std::size_t> areas) {
     load_heading(area_load_heading(app));
-    drag_quantity("##area_load", app.area_load_value, QuantityKind::Pressure, 0.1, true);
+    drag_quantity("##area_load", app.ws.area_load_value, QuantityKind::Pressure, 0.1, true);
     area_load_buttons(app, areas);
 }
 
@@ -1013,7 +1013,7 @@ void load_cases_section(App& app, PanelRequests& requests) {
             ImGui::PushID(int(k));
             ImGui::TableNextRow();
             ImGui::TableSetColumnIndex(0);
-            if (ImGui::RadioButton("##active", app.active_case == k)) app.active_case = k;
+            if (ImGui::RadioButton("##active", app.ws.load_display.active_case == k)) app.ws.load_display.active_case = k;
             ImGui::TableSetColumnIndex(1);
             std::string name = c.name;
             if (text_field("##name", name, "", 80.0f)) edit_case_name(app, k, name);
@@ -1044,7 +1044,7 @@ void load_cases_section(App& app, PanelRequests& requests) {
     if (kit_button(tr("+ Kasus beban", "+ Load case"))) add_load_case(app);
     for (const CaseSwitch& s : k_case_switches) {
         ImGui::SameLine();
-        kit_checkbox(tr(s.id, s.en), app.*s.flag);
+        kit_checkbox(tr(s.id, s.en), s.flag(app.ws));
     }
     note(tr("Pilih kasus aktif (●) untuk mengedit bebannya. Faktor BS = pengali berat sendiri (γ·A).",
             "Select the active case (●) to edit its loads. SW factor = self-weight multiplier."));
@@ -1250,11 +1250,11 @@ void review_section_body(App& app, PanelBody body, PanelRequests& requests) {
             break;
         }
         case PanelBody::CriticalResponses: {
-            const auto items = find_critical_members(o.model, o.analysis_results, app.result_index, {});
+            const auto items = find_critical_members(o.model, o.analysis_results, app.ws.result_display.result_index, {});
             critical_responses_list(items, frame_labels(app), requests);
             break;
         }
-        case PanelBody::Summary: analysis_summary_section(o, app.result_index); break;
+        case PanelBody::Summary: analysis_summary_section(o, app.ws.result_display.result_index); break;
         case PanelBody::TablesReports: result_tables_buttons(app); break;
         default: break;
     }
@@ -1265,8 +1265,8 @@ void review_section_body(App& app, PanelBody body, PanelRequests& requests) {
 void joint_result_lines(App& app, std::size_t joint) {
     if (!app.analysis || joint >= app.project.joints.size()) return;
     const auto& sets = app.analysis->analysis_results.sets;
-    if (app.result_index >= sets.size()) return;
-    const fea::ResultSet& set = sets[app.result_index];
+    if (app.ws.result_display.result_index >= sets.size()) return;
+    const fea::ResultSet& set = sets[app.ws.result_display.result_index];
     result_separator();
     strong_text(joint_result_header(set.name));
     const JointResultLines lines = joint_result_texts(app.project.joints[joint], set, joint);
@@ -1277,8 +1277,8 @@ void joint_result_lines(App& app, std::size_t joint) {
 void member_result_lines(App& app, std::size_t frame) {
     if (!app.analysis) return;
     const auto& r = app.analysis->analysis_results;
-    if (app.result_index >= r.sets.size()) return;
-    const fea::ResultSet& set = r.sets[app.result_index];
+    if (app.ws.result_display.result_index >= r.sets.size()) return;
+    const fea::ResultSet& set = r.sets[app.ws.result_display.result_index];
     result_separator();
     strong_text(member_result_header(set.name));
     const std::span<const double> stations =
@@ -1399,11 +1399,11 @@ void display_section(App& app, std::span<const std::string> names, std::size_t n
         plain_text(tr("Kasus / kombinasi", "Case / combination"));
         ImGui::TableNextColumn();
         ImGui::SetNextItemWidth(180.0f);
-        const std::string face = app.result_index < names.size() ? names[app.result_index] : std::string();
+        const std::string face = app.ws.result_display.result_index < names.size() ? names[app.ws.result_display.result_index] : std::string();
         if (ImGui::BeginCombo("##result_set", gui_text(face))) {
             for (std::size_t k = 0; k < names.size(); ++k) {
                 ImGui::PushID(int(k));
-                if (ImGui::Selectable(gui_text(names[k]), k == app.result_index)) app.result_index = k;
+                if (ImGui::Selectable(gui_text(names[k]), k == app.ws.result_display.result_index)) app.ws.result_display.result_index = k;
                 ImGui::PopID();
             }
             ImGui::EndCombo();
@@ -1413,18 +1413,18 @@ void display_section(App& app, std::span<const std::string> names, std::size_t n
         plain_text(tr("Skala", "Scale"));
         ImGui::TableNextColumn();
         ImGui::SetNextItemWidth(180.0f);
-        ImGui::SliderFloat("##result_scale", &app.result_scale, k_scale_min, k_scale_max, "%.2f",
+        ImGui::SliderFloat("##result_scale", &app.ws.result_display.scale, k_scale_min, k_scale_max, "%.2f",
                            ImGuiSliderFlags_Logarithmic | ImGuiSliderFlags_AlwaysClamp);
-        app.result_scale = clamp_result_scale(app.result_scale);
-        if (app.result_view == k_view_mode && n_modes > 0) {
+        app.ws.result_display.scale = clamp_result_scale(app.ws.result_display.scale);
+        if (app.ws.result_display.view == ResultView::Mode && n_modes > 0) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             plain_text(tr("Ragam ke-", "Mode no."));
             ImGui::TableNextColumn();
-            int shown = int(std::min(app.mode_index, n_modes - 1) + 1);
+            int shown = int(std::min(app.ws.result_display.mode, n_modes - 1) + 1);
             ImGui::SetNextItemWidth(180.0f);
             if (ImGui::DragInt("##mode_no", &shown, 0.25f, 1, int(n_modes), "%d", ImGuiSliderFlags_AlwaysClamp))
-                app.mode_index = mode_index_of(shown, n_modes);
+                app.ws.result_display.mode = mode_index_of(shown, n_modes);
         }
         ImGui::EndTable();
     }
@@ -1438,25 +1438,25 @@ void display_section(App& app, std::span<const std::string> names, std::size_t n
         }
     };
     ImGui::PushID("views");
-    chip_row(result_view_chips(modal), [&](const ViewChip& c) { return app.result_view == c.view; },
-             [&](const ViewChip& c) { app.result_view = c.view; });
+    chip_row(result_view_chips(modal), [&](const ViewChip& c) { return app.ws.result_display.view == c.view; },
+             [&](const ViewChip& c) { app.ws.result_display.view = c.view; });
     ImGui::PopID();
     if (meshed) {
         plain_text(tr("Kontur shell (dinding / pelat)", "Shell contour (walls / slabs)"));
         ImGui::PushID("contours");
-        chip_row(contour_chips(), [&](const ContourChip& c) { return app.shell_component == c.component; },
-                 [&](const ContourChip& c) { app.shell_component = c.component; });
+        chip_row(contour_chips(), [&](const ContourChip& c) { return app.ws.result_display.contour == c.component; },
+                 [&](const ContourChip& c) { app.ws.result_display.contour = c.component; });
         ImGui::PopID();
     }
-    if (const auto member = diagram_button_member(app.selection);
+    if (const auto member = diagram_button_member(app.ws.selection);
         member && kit_button(tr("📈 Diagram elemen terpilih…", "📈 Selected member diagrams…")))
         app.diagram_member = *member;
     if (kit_button(tr("✂ Potongan melintang (section cut)…", "✂ Section cut…"))) open_default_section_cut(app);
-    kit_checkbox(tr("Animasi", "Animate"), app.animate);
+    kit_checkbox(tr("Animasi", "Animate"), app.ws.result_display.animate);
     ImGui::SameLine();
-    kit_checkbox(tr("Nilai", "Values"), app.show_values);
+    kit_checkbox(tr("Nilai", "Values"), app.ws.result_display.values);
     ImGui::SameLine();
-    kit_checkbox(tr("Sorot kritis", "Highlight critical"), app.highlight_critical);
+    kit_checkbox(tr("Sorot kritis", "Highlight critical"), app.ws.result_display.highlight_critical);
 }
 
 void critical_responses_list(std::span<const CriticalItem> items, std::span<const std::string> labels,
@@ -1522,7 +1522,7 @@ void result_tables_buttons(App& app) {
 }
 
 void report_preview_section(App& app) {
-    if (choice_button(std::string("📄 ") + tr("Pratinjau laporan", "Report preview"), !app.sheet_preview.sheet))
+    if (choice_button(std::string("📄 ") + tr("Pratinjau laporan", "Report preview"), !app.ws.sheet_preview.sheet))
         show_report_preview(app);
     for (const TableButton& c : report_chapters()) weak_text(tr(c.id, c.en));
     ImGui::Dummy(ImVec2(0, 4));
@@ -1541,7 +1541,7 @@ void drawing_sheets_section(App& app) {
     const std::vector<std::string> titles = drawing_sheet_titles(app);
     for (std::size_t k = 0; k < titles.size(); ++k) {
         ImGui::PushID(int(k));
-        if (choice_button(titles[k], app.sheet_preview.sheet == k)) show_drawing_sheet(app, k);
+        if (choice_button(titles[k], app.ws.sheet_preview.sheet == k)) show_drawing_sheet(app, k);
         hover_tip(tr("Tampilkan lembar ini", "Show this sheet"));
         ImGui::PopID();
     }

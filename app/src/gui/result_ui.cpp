@@ -210,7 +210,7 @@ void result_tabs(std::size_t& tab, const fea::ResultSet* shown) {
 void show_result_tables(App& app, std::size_t& tab) {
     if (!app.analysis) return;
     const auto& sets = app.analysis->analysis_results.sets;
-    const fea::ResultSet* shown = app.result_index < sets.size() ? &sets[app.result_index] : nullptr;
+    const fea::ResultSet* shown = app.ws.result_display.result_index < sets.size() ? &sets[app.ws.result_display.result_index] : nullptr;
     result_tabs(tab, shown);
     ImGui::Separator();
     if (!shown) return;
@@ -310,11 +310,11 @@ void section_cut_dialog(App& app) {
     }
     const AnalysisOutput& o = *app.analysis;
     const std::vector<fea::ResultSet>& sets = o.analysis_results.sets;
-    if (app.result_index >= sets.size()) {
+    if (app.ws.result_display.result_index >= sets.size()) {
         app.section_cut = cut;
         return;
     }
-    const fea::ResultSet& set = sets[app.result_index];
+    const fea::ResultSet& set = sets[app.ws.result_display.result_index];
     cut_plane_editor(app.project, cut);
     quick_cut_row(app.project, cut);
     plain_text(std::string(tr("Kasus / kombinasi", "Case / combination")) + ": " + set.name);
@@ -351,12 +351,12 @@ void section_cut_dialog(App& app) {
 namespace {
 
 void diagram_result_combo(App& app, const std::vector<fea::ResultSet>& sets) {
-    const std::string current = app.result_index < sets.size() ? sets[app.result_index].name : std::string();
+    const std::string current = app.ws.result_display.result_index < sets.size() ? sets[app.ws.result_display.result_index].name : std::string();
     ImGui::SetNextItemWidth(200.0f);
     if (ImGui::BeginCombo("##diagram_result", gui_text(current))) {
         for (std::size_t k = 0; k < sets.size(); ++k) {
             ImGui::PushID(int(k));
-            if (ImGui::Selectable(gui_text(sets[k].name), k == app.result_index)) app.result_index = k;
+            if (ImGui::Selectable(gui_text(sets[k].name), k == app.ws.result_display.result_index)) app.ws.result_display.result_index = k;
             log_item_text(sets[k].name);
             ImGui::PopID();
         }
@@ -409,9 +409,9 @@ void member_diagram_dialog(App& app) {
     ImGui::SameLine(0.0f, 6.0f);
     strong_text(diagram_heading(app.project, member, length));
 
-    const std::optional<MemberDiagram> d = member_diagram(o, member, app.result_index);
+    const std::optional<MemberDiagram> d = member_diagram(o, member, app.ws.result_display.result_index);
     if (!d) return;
-    const bool single = sets[app.result_index].kind == fea::ResultKind::Signed;
+    const bool single = sets[app.ws.result_display.result_index].kind == fea::ResultKind::Signed;
     ImGui::BeginChild("##diagram_scroll", ImVec2(0.0f, 0.0f));
     const float w = diagram_width(ImGui::GetContentRegionAvail().x);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, 8.0f));

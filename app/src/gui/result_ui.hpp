@@ -23,7 +23,7 @@ void headless_result_tables_frame(App& app, std::size_t tab, float width, float 
 // the viewport's result set and the per-member breakdown. Edits `app.section_cut`.
 void section_cut_dialog(App& app);
 // The member force diagram window's body (tool window 8) for `app.diagram_member`; its result
-// box sets `app.result_index`, which the viewport shows too.
+// box sets `app.ws.result_display.result_index`, which the viewport shows too.
 void member_diagram_dialog(App& app);
 
 }  // namespace tavik

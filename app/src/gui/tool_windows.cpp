@@ -33,7 +33,7 @@ void tool_window_body(App& app, ToolWindowId id, ToolWindowRequests& rq) {
         case ToolWindowId::Roof: roof_dialog(app, rq.roof); break;
         case ToolWindowId::Hydrostatic: hydrostatic_load_body(app); break;
         case ToolWindowId::Settings: settings_dialog(app.autosave_minutes, app.ask_section, app.auto_joint); break;
-        case ToolWindowId::TextSize: text_size_dialog(app.label_text_size, app.label_symbol_size); break;
+        case ToolWindowId::TextSize: text_size_dialog(app.ws.display.text_size, app.ws.display.symbol_size); break;
         case ToolWindowId::DesignPrefs: design_prefs_dialog(app.project.design); break;
     }
 }

@@ -121,7 +121,7 @@ void transform_dialog(std::uint8_t& mode, App& app, std::optional<TransformActio
         if (selected_label(k_modes[k], mode == k)) mode = k;
         ImGui::PopID();
     }
-    plain_text(selection_summary(app.selection));
+    plain_text(selection_summary(app.ws.selection));
     parameter_grid(mode, app);
     if (kit_button(tr("Terapkan", "Apply"))) action = apply_button_action(mode, app.transform.copies);
     if (mode == 3) {
@@ -170,7 +170,7 @@ void pick_section_prompt(App& app) {
     ImGui::EndChild();
     kit_checkbox(tr("Tanya setiap kali", "Ask every time"), app.ask_section);
     if (kit_button("OK")) confirmed = true;
-    if (confirmed) app.section_prompt = false;
+    if (confirmed) app.ws.section_prompt = false;
 }
 
 // ---------------------------------------------------------------- divide, end offsets
@@ -195,9 +195,9 @@ void end_offsets_dialog(App& app) {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(k_field_width);
     const double lo = 0.0, hi = 1.0;
-    if (!(app.rigid_zone_factor >= lo)) app.rigid_zone_factor = lo;  // NaN too
-    if (app.rigid_zone_factor > hi) app.rigid_zone_factor = hi;
-    ImGui::DragScalar("##rz_factor", ImGuiDataType_Double, &app.rigid_zone_factor, 0.05f, &lo, &hi, "%.2f",
+    if (!(app.ws.rigid_zone_factor >= lo)) app.ws.rigid_zone_factor = lo;  // NaN too
+    if (app.ws.rigid_zone_factor > hi) app.ws.rigid_zone_factor = hi;
+    ImGui::DragScalar("##rz_factor", ImGuiDataType_Double, &app.ws.rigid_zone_factor, 0.05f, &lo, &hi, "%.2f",
                       ImGuiSliderFlags_AlwaysClamp);
     if (kit_button(tr("Terapkan ke elemen terpilih", "Apply to selected"))) apply_end_offsets(app, false);
     ImGui::SameLine();

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <span>
 #include <string>
 #include <utility>
@@ -61,7 +62,13 @@ void drop_results(App& app) {
     app.analysis.reset();
     app.design.reset();
     if constexpr (requires { app.results_generation; }) ++app.results_generation;
-    if (app.view_mode == 2) app.view_mode = 0;
+    // results view (2) → model view (0), for a byte or an enum, flat or in the workspace
+    auto& mode = [&]() -> auto& {
+        if constexpr (requires { app.ws.view_mode; }) return app.ws.view_mode;
+        else return app.view_mode;
+    }();
+    using Mode = std::remove_reference_t<decltype(mode)>;
+    if (mode == Mode(2)) mode = Mode(0);
 }
 
 // Checkpoint before an edit that keeps the shown results meaningful.

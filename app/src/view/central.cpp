@@ -8,21 +8,22 @@ namespace tavik {
 
 std::size_t panes_shown(std::uint32_t pane_count) { return pane_count >= 1 && pane_count <= 3 ? pane_count : 4; }
 
-bool tool_has_hint(std::uint8_t tool) {
-    constexpr std::uint8_t hinted[] = {3, 4, 6, 7, 8, 9, 10};
+bool tool_has_hint(Tool tool) {
+    constexpr Tool hinted[] = {Tool::DrawFrame, Tool::QuickColumn, Tool::PolygonArea, Tool::QuickArea,
+                               Tool::RectArea,  Tool::SecondaryBeams, Tool::XBracing};
     return std::find(std::begin(hinted), std::end(hinted), tool) != std::end(hinted);
 }
 
-CentralLayout central_layout(ScreenRect r, std::uint8_t tab, std::uint8_t tool, std::uint32_t pane_count,
+CentralLayout central_layout(ScreenRect r, WorkflowTab tab, Tool tool, std::uint32_t pane_count,
                              std::uint32_t active_pane) {
     CentralLayout out;
     float left = r.x0 + 2.0f;
-    if (tab == k_central_tab_model || tab == k_central_tab_loads) {
+    if (tab == WorkflowTab::Model || tab == WorkflowTab::Loads) {
         out.tool_column = ScreenRect{r.x0, r.y0, r.x0 + 40.0f, r.y1};
         left = r.x0 + 42.0f;
     }
     out.content = {left, r.y0, r.x1, r.y1};
-    if (tab == k_central_tab_report) {
+    if (tab == WorkflowTab::Report) {
         out.sheets = true;
         return out;
     }

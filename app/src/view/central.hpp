@@ -5,6 +5,7 @@
 
 #include "base/paint.hpp"
 #include "view/camera.hpp"
+#include "view/tools.hpp"
 
 #include <array>
 #include <cstddef>
@@ -16,7 +17,12 @@
 
 namespace tavik {
 
-inline constexpr std::uint8_t k_central_tab_model = 0, k_central_tab_loads = 1, k_central_tab_report = 5;
+// The six workflow stages, in the order of the workflow bar.
+enum class WorkflowTab : std::uint8_t { Model = 0, Loads = 1, Validation = 2, Analysis = 3, Review = 4, Report = 5 };
+inline constexpr std::size_t k_n_tabs = 6;
+inline constexpr std::array<WorkflowTab, k_n_tabs> k_workflow_tabs{WorkflowTab::Model,    WorkflowTab::Loads,
+                                                                   WorkflowTab::Validation, WorkflowTab::Analysis,
+                                                                   WorkflowTab::Review,   WorkflowTab::Report};
 inline constexpr paint::Rgba k_active_outline{60, 130, 230, 255};
 
 struct PaneRects {
@@ -37,8 +43,8 @@ struct CentralLayout {
 
 // Panes laid out: 1, 2, 3, any other count 4.
 std::size_t panes_shown(std::uint32_t pane_count);
-bool tool_has_hint(std::uint8_t tool);
-CentralLayout central_layout(ScreenRect region, std::uint8_t tab, std::uint8_t tool, std::uint32_t pane_count,
+bool tool_has_hint(Tool tool);
+CentralLayout central_layout(ScreenRect region, WorkflowTab tab, Tool tool, std::uint32_t pane_count,
                              std::uint32_t active_pane);
 
 // ---------------------------------------------------------------- drawing-sheet preview

@@ -26,9 +26,9 @@ paint::Rgba ratio_color(double ratio) {
     return k_ratio_bands[ratio_band(ratio)].colour;
 }
 
-std::uint8_t effective_color_mode(bool passfail_colours, bool ratio_colours, std::uint8_t color_mode) {
-    if (passfail_colours) return 7;
-    if (ratio_colours) return 8;
+ColorMode effective_color_mode(bool passfail_colours, bool ratio_colours, ColorMode color_mode) {
+    if (passfail_colours) return ColorMode::DesignStatus;
+    if (ratio_colours) return ColorMode::DesignRatio;
     return color_mode;
 }
 
@@ -74,10 +74,10 @@ std::int64_t total_order_key(double d) {
 
 }  // namespace
 
-std::string color_key(const Project& p, std::uint8_t mode, std::size_t frame) {
+std::string color_key(const Project& p, ColorMode mode, std::size_t frame) {
     const FrameSection* s = section_of(p, frame);
     if (!s) return "";
-    switch (ColorMode(mode)) {
+    switch (mode) {
         case ColorMode::Section: return s->name;
         case ColorMode::MaterialGrade: return grade_key(material_of(p, *s));
         case ColorMode::Size: return size_key(*s);
@@ -200,13 +200,13 @@ void by_class(const Project& p, const ClassRow (&rows)[N], Classify classify, Me
     class_legend(rows, counts, mc.legend);
 }
 
-void by_key(const Project& p, std::uint8_t mode, MemberColours& mc) {
+void by_key(const Project& p, ColorMode mode, MemberColours& mc) {
     std::vector<std::string> keys(p.frames.size());
     for (std::size_t f = 0; f < p.frames.size(); ++f) keys[f] = color_key(p, mode, f);
     std::vector<std::string> ranked = keys;
     std::stable_sort(ranked.begin(), ranked.end());
     ranked.erase(std::unique(ranked.begin(), ranked.end()), ranked.end());
-    if (ColorMode(mode) == ColorMode::Size && ranked.size() >= 2)
+    if (mode == ColorMode::Size && ranked.size() >= 2)
         std::stable_sort(ranked.begin(), ranked.end(), [](const std::string& a, const std::string& b) {
             return total_order_key(size_key_order(a)) < total_order_key(size_key_order(b));
         });
@@ -244,10 +244,10 @@ void by_ratio(const Project& p, std::span<const double> ratios, MemberColours& m
 
 }  // namespace
 
-MemberColours member_colours(const Project& p, std::uint8_t mode, std::span<const double> ratios, bool dark) {
+MemberColours member_colours(const Project& p, ColorMode mode, std::span<const double> ratios, bool dark) {
     MemberColours mc;
     mc.colours.assign(p.frames.size(), default_member_colour(dark));
-    switch (ColorMode(mode)) {
+    switch (mode) {
         case ColorMode::Section:
         case ColorMode::MaterialGrade:
         case ColorMode::Size: by_key(p, mode, mc); break;
@@ -285,8 +285,8 @@ constexpr ClassRow k_titles[k_n_color_modes] = {
 
 }  // namespace
 
-const char* legend_title(std::uint8_t mode) {
-    const ClassRow& r = k_titles[std::min<std::size_t>(mode, k_n_color_modes - 1)];
+const char* legend_title(ColorMode mode) {
+    const ClassRow& r = k_titles[std::min<std::size_t>(std::size_t(mode), k_n_color_modes - 1)];
     return tr(r.id, r.en);
 }
 

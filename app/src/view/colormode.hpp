@@ -46,11 +46,11 @@ std::size_t ratio_band(double ratio);
 // The band colour of a ratio; grey (130,130,130) when it is not finite.
 paint::Rgba ratio_color(double ratio);
 
-// 7 with pass/fail colours, else 8 with ratio colours, else the chosen mode.
-std::uint8_t effective_color_mode(bool passfail_colours, bool ratio_colours, std::uint8_t color_mode);
+// DesignStatus with pass/fail colours, else DesignRatio with ratio colours, else the chosen mode.
+ColorMode effective_color_mode(bool passfail_colours, bool ratio_colours, ColorMode color_mode);
 
 // The legend key of one member for the Section, Material grade and Size modes; empty otherwise.
-std::string color_key(const Project& p, std::uint8_t mode, std::size_t frame);
+std::string color_key(const Project& p, ColorMode mode, std::size_t frame);
 // The product of the numbers of a size key ("Ø500" → 500, "300×600" → 180000); 1 without any.
 double size_key_order(std::string_view key);
 
@@ -67,10 +67,10 @@ struct MemberColours {
 
 // Colours and legend rows by the effective mode; `ratios` one per frame (a shorter list or NaN:
 // not designed).
-MemberColours member_colours(const Project& p, std::uint8_t mode, std::span<const double> ratios, bool dark);
+MemberColours member_colours(const Project& p, ColorMode mode, std::span<const double> ratios, bool dark);
 
 // The legend title of a mode in the current language.
-const char* legend_title(std::uint8_t mode);
+const char* legend_title(ColorMode mode);
 
 // The legend box in a pane's bottom-right corner; nothing when the pane is under 240 × 200
 // points or there are no rows.

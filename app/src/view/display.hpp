@@ -8,6 +8,9 @@
 
 namespace tavik {
 
+// What the panes draw over the model.
+enum class ViewMode : std::uint8_t { Model = 0, Loads = 1, Results = 2 };
+
 enum class ResultView : std::uint8_t {
     None = 0, Deformation = 1, N = 2, V2 = 3, V3 = 4, T = 5, M2 = 6, M3 = 7, Stress = 8, Mode = 9, Reactions = 10
 };

@@ -8,8 +8,8 @@
 
 namespace tavik {
 
-paint::Rgba selection_colour(std::uint8_t color_mode) {
-    return color_mode == 7 || color_mode == 8 ? k_selection_colour_design : k_selection_colour;
+paint::Rgba selection_colour(ColorMode color_mode) {
+    return color_mode == ColorMode::DesignStatus || color_mode == ColorMode::DesignRatio ? k_selection_colour_design : k_selection_colour;
 }
 
 paint::Rgba faded_member(paint::Rgba c) {
@@ -58,7 +58,7 @@ void paint_members(const ModelViewInput& in, const PaneScene& scene, paint::Pain
     const Project& p = in.project;
     const paint::Rgba selected_colour = selection_colour(in.color_mode);
     const paint::Rgba label_colour = member_label_colour(in.dark_theme);
-    const bool fade = in.color_mode == 0 && in.deformed_shown;
+    const bool fade = in.color_mode == ColorMode::Default && in.deformed_shown;
     const bool hover_frame = in.hover.kind == PickKind::Frame;
     for (std::size_t f = 0; f < p.frames.size() && f < scene.member_mask.size(); ++f) {
         if (!scene.member_mask[f]) continue;

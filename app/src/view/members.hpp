@@ -11,7 +11,7 @@ namespace tavik {
 inline constexpr paint::Rgba k_selection_colour{255, 210, 40, 255};
 inline constexpr paint::Rgba k_selection_colour_design{0, 225, 255, 255};  // design status and ratio modes
 
-paint::Rgba selection_colour(std::uint8_t color_mode);
+paint::Rgba selection_colour(ColorMode color_mode);
 // A member under the deformed shape: every channel × 0.35, rounded.
 paint::Rgba faded_member(paint::Rgba c);
 paint::Rgba member_label_colour(bool dark);

@@ -149,7 +149,7 @@ const char* result_view_name(ResultView v) {
     return k < k_n_result_views ? k_view_names[k] : "—";
 }
 
-bool results_shown(const ModelViewInput& in) { return in.analysis != nullptr && in.view_mode == 2; }
+bool results_shown(const ModelViewInput& in) { return in.analysis != nullptr && in.view_mode == ViewMode::Results; }
 
 const fea::ResultSet* shown_result_set(const AnalysisOutput* out, std::size_t index) {
     if (!out || out->analysis_results.sets.empty()) return nullptr;

@@ -116,7 +116,7 @@ void stage_member_colours(const ModelViewInput& in, PaneScene& scene, paint::Pai
 void stage_solids(const ModelViewInput& in, PaneScene& scene) {
     scene.faces.clear();
     if (!in.flags.solid_view) return;
-    const SolidsInput si{scene.member_colours, selection_colour(in.color_mode), in.color_mode == 0 && in.deformed_shown};
+    const SolidsInput si{scene.member_colours, selection_colour(in.color_mode), in.color_mode == ColorMode::Default && in.deformed_shown};
     build_solids(in, si, scene);
 }
 
@@ -152,7 +152,7 @@ void stage_rasterise_solids(const ModelViewInput& in, PaneScene& scene, paint::P
 
 // The colour legend box, in the single pane or the active one.
 void stage_legend(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {
-    if (in.color_mode == 0 || !in.show_legend || !in.legend_pane) return;
+    if (in.color_mode == ColorMode::Default || !in.show_legend || !in.legend_pane) return;
     paint_legend_box(out, scene.rect, legend_title(in.color_mode), scene.legend, in.dark_theme);
 }
 

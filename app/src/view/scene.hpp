@@ -73,7 +73,7 @@ struct ModelViewInput {
     PickHit hover;                 // the object under the pointer, from the pane handled before
     DisplayFlags flags;
     bool dark_theme = true;
-    std::uint8_t color_mode = 0;   // effective colour mode: 0 default … 7 design status, 8 design ratio
+    ColorMode color_mode = ColorMode::Default;  // effective colour mode
     bool has_design = false;       // design results exist
     std::span<const double> frame_ratios;  // design ratio per frame; NaN or missing = not designed
     bool deformed_shown = false;   // the result view draws the deformed or mode shape
@@ -88,7 +88,7 @@ struct ModelViewInput {
     std::optional<CutPlane> section_cut{};
     // Results and loads
     const AnalysisOutput* analysis = nullptr;  // not owned; none before a run
-    std::uint8_t view_mode = 0;                // 0 model, 1 loads, 2 results
+    ViewMode view_mode = ViewMode::Model;
     ResultDisplay results{};
     LoadDisplay loads{};
     double clock = 0.0;                        // s, drives the animation
@@ -129,7 +129,7 @@ struct PaneScene {
     // What the colours and legend were made from: revision, mode, theme, language and ratios.
     struct ColoursKey {
         std::optional<std::uint64_t> revision;  // none: never made
-        std::uint8_t mode = 0;
+        ColorMode mode = ColorMode::Default;
         bool dark = false, english = false;
         std::vector<double> ratios;
     } colours_key;

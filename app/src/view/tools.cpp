@@ -7,17 +7,17 @@
 
 namespace tavik {
 
-bool box_mode(std::uint8_t tool, bool is_3d, bool shift) {
-    if (tool == k_view_tool_box || tool == k_view_tool_quick_column || tool == k_view_tool_grid_beam) return true;
-    return tool == k_view_tool_select && (shift || !is_3d);
+bool box_mode(Tool tool, bool is_3d, bool shift) {
+    if (tool == Tool::BoxSelect || tool == Tool::QuickColumn || tool == Tool::GridBeam) return true;
+    return tool == Tool::Select && (shift || !is_3d);
 }
 
 namespace {
-bool previewing_tool(std::uint8_t t) {
-    return t == k_view_tool_add_joint || t == k_view_tool_draw_frame || t == k_view_tool_polygon ||
-           t == k_view_tool_rect_area;
+bool previewing_tool(Tool t) {
+    return t == Tool::AddJoint || t == Tool::DrawFrame || t == Tool::PolygonArea ||
+           t == Tool::RectArea;
 }
-bool drawing_tool(std::uint8_t t) { return t >= k_view_tool_add_joint && t <= k_view_tool_delete; }
+bool drawing_tool(Tool t) { return t >= Tool::AddJoint && t <= Tool::Delete; }
 }  // namespace
 
 ToolOutcome handle_view_tools(ToolState st, const ToolContext& cx, const PointerInput& in, const PaneScene& scene,
@@ -53,7 +53,7 @@ ToolOutcome handle_view_tools(ToolState st, const ToolContext& cx, const Pointer
     if (in.dragged_primary && !in.drag_stopped) {
         if (boxing) {
             if (st.drag_start && in.interact) paint_selection_box(selection_box(*st.drag_start, *in.interact), out);
-        } else if (cx.tool == k_view_tool_select && scene.is_3d && !in.shift) {
+        } else if (cx.tool == Tool::Select && scene.is_3d && !in.shift) {
             orbit_view(st.view, in.drag_delta);
         }
     }
@@ -64,12 +64,12 @@ ToolOutcome handle_view_tools(ToolState st, const ToolContext& cx, const Pointer
         if (start && in.interact &&
             std::hypot(in.interact->x - start->x, in.interact->y - start->y) > k_box_min_travel) {
             const SelectionBox box = selection_box(*start, *in.interact);
-            if (cx.tool == k_view_tool_quick_column || cx.tool == k_view_tool_grid_beam) outcome.tool_box = box;
+            if (cx.tool == Tool::QuickColumn || cx.tool == Tool::GridBeam) outcome.tool_box = box;
             else if (boxing) apply_box(st.selection, box, picks, cx.project, cx.sets, in.ctrl || in.shift);
         }
     }
     // 6. double-click fit
-    if (in.double_click && cx.tool == k_view_tool_select && st.hover.kind == PickKind::None) st.view.fit_pending = true;
+    if (in.double_click && cx.tool == Tool::Select && st.hover.kind == PickKind::None) st.view.fit_pending = true;
     // 7. drawing tools' feedback
     if (previewing_tool(cx.tool) && in.hovered && in.pointer) {
         const SnapTarget s = snap_point(picks, cx.project, cx.sets, scene.camera, scene.kind, *in.pointer);
@@ -77,7 +77,7 @@ ToolOutcome handle_view_tools(ToolState st, const ToolContext& cx, const Pointer
     }
     // 8. right-click
     if (in.secondary_click) {
-        if (cx.tool != k_view_tool_select) {
+        if (cx.tool != Tool::Select) {
             outcome.end_drawing = true;
         } else {
             if (in.interact) apply_right_click(st.selection, pick_at(*in.interact));
@@ -85,7 +85,7 @@ ToolOutcome handle_view_tools(ToolState st, const ToolContext& cx, const Pointer
         }
     }
     // 9. click selection
-    if (in.primary_click && in.interact && (cx.tool == k_view_tool_select || cx.tool == k_view_tool_box)) {
+    if (in.primary_click && in.interact && (cx.tool == Tool::Select || cx.tool == Tool::BoxSelect)) {
         const PickHit hit = pick_at(*in.interact);
         if (cx.click_tool_active && hit.kind == PickKind::Frame) outcome.click = hit;
         else apply_click(st.selection, hit, in.ctrl || in.shift);

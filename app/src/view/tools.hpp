@@ -22,8 +22,12 @@
 
 namespace tavik {
 
-inline constexpr std::uint8_t k_view_tool_select = 0, k_view_tool_box = 1, k_view_tool_quick_column = 4,
-                              k_view_tool_grid_beam = 5;
+// The pointer tools of the panes: Select and Box select, then the drawing tools.
+enum class Tool : std::uint8_t {
+    Select = 0, BoxSelect = 1, AddJoint = 2, DrawFrame = 3, QuickColumn = 4, GridBeam = 5, PolygonArea = 6,
+    QuickArea = 7, RectArea = 8, SecondaryBeams = 9, XBracing = 10, Delete = 11
+};
+inline constexpr std::size_t k_n_tools = 12;
 
 // One pane's pointer input for one frame.
 struct PointerInput {
@@ -45,7 +49,7 @@ struct PointerInput {
 struct ToolContext {
     const Project& project;
     const MembershipSets& sets;
-    std::uint8_t tool = k_view_tool_select;
+    Tool tool = Tool::Select;
     bool click_tool_active = false;       // a REVIEW click tool takes frame clicks
     // member-force read-out: shown in the result view with an analysis
     const AnalysisOutput* analysis = nullptr;
@@ -78,16 +82,13 @@ struct ToolOutcome {
 };
 
 // Whether a primary drag draws a selection box rather than orbiting.
-bool box_mode(std::uint8_t tool, bool is_3d, bool shift);
+bool box_mode(Tool tool, bool is_3d, bool shift);
 
 ToolOutcome handle_view_tools(ToolState st, const ToolContext& cx, const PointerInput& in, const PaneScene& scene,
                               paint::Painter& out);
 
 // ---------------------------------------------------------------- snapping
 
-inline constexpr std::uint8_t k_view_tool_add_joint = 2, k_view_tool_draw_frame = 3, k_view_tool_polygon = 6,
-                              k_view_tool_quick_area = 7, k_view_tool_rect_area = 8, k_view_tool_secondary = 9,
-                              k_view_tool_x_bracing = 10, k_view_tool_delete = 11;
 inline constexpr double k_snap_grid_points = 10.0;  // a grid line or level closer than this on screen takes the point
 inline constexpr double k_snap_step = 0.05;         // m, free coordinates round to this
 inline constexpr double k_midpoint_band = 0.06;     // a member parameter this close to 0.5 snaps to it

@@ -45,7 +45,7 @@ App app_with_results(Project p) {
     app.project = std::move(p);
     app.analysis = AnalysisOutput{};
     app.design = DesignResults{};
-    app.view_mode = 2;
+    app.ws.view_mode = ViewMode::Results;
     return app;
 }
 
@@ -53,7 +53,7 @@ void expect_one_checkpoint_and_no_results(const App& app, std::size_t undo_befor
     EXPECT_EQ(app.undo_stack.size(), undo_before + 1);
     EXPECT_FALSE(app.analysis.has_value());
     EXPECT_FALSE(app.design.has_value());
-    EXPECT_EQ(app.view_mode, 0);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
 }
 
 const PCase* case_named(const Project& p, const std::string& name) {
@@ -142,7 +142,7 @@ TEST(Sdl, ReplaceAndAppend) {
         c.area_loads = {{1, 2.0}, {0, 5.0}};
         p.cases.push_back(c);
         App app = app_with_results(std::move(p));
-        app.selection.areas = {0};
+        app.ws.selection.areas = {0};
         app.sdl_replace = r.replace;
         apply_sdl(app);
         apply_sdl(app);
@@ -215,7 +215,7 @@ TEST(WallLoads, LineLoadPerCase) {
         const std::size_t beam = frame(p, a, b, 0);
         if (r.z_above > 0) frame(p, b, joint(p, 6, 0, r.z_above), 0);  // a column up to the next level
         App app = app_with_results(std::move(p));
-        app.selection.frames = {beam, 1};  // the column is vertical: not a target
+        app.ws.selection.frames = {beam, 1};  // the column is vertical: not a target
         app.wall_type = r.type;
         app.wall_openings = r.openings;
         app.wall_from_storey = r.from_storey;
@@ -246,7 +246,7 @@ TEST(WallLoads, ExistingLoadsStayAndEnglishText) {
     p.sections.push_back(rect_section("B", 300, 500));
     frame(p, joint(p, 0, 0, 3), joint(p, 6, 0, 3), 0);
     App app = app_with_results(std::move(p));
-    app.selection.frames = {0, 7};  // 7 is no member
+    app.ws.selection.frames = {0, 7};  // 7 is no member
     app.wall_from_storey = false;
     set_english(true);
     apply_wall_loads(app);
@@ -315,7 +315,7 @@ TEST(GridEditor, ApplyMovesJointsOnChangedLines) {
                   std::vector<std::string>{"Grid diterapkan; joint dipindah: " + std::to_string(r.moved)});
         EXPECT_FALSE(app.grid_open);
         EXPECT_FALSE(app.grid_rows_loaded);
-        for (const auto& v : app.views) EXPECT_TRUE(v.fit_pending);
+        for (const auto& v : app.ws.views) EXPECT_TRUE(v.fit_pending);
         std::size_t on_new = 0;
         for (const auto& j : app.project.joints) {
             const double c = r.axis == 0 ? j.pos.x : r.axis == 1 ? j.pos.y : j.pos.z;
@@ -363,24 +363,24 @@ TEST(GridEditor, ApplyWithoutLoadedRowsKeepsTheDefinitions) {
 
 TEST(GridEditor, StepModeShowsTheSecondLevelPlan) {
     App app = app_with_results(Project{});
-    app.workflow_tab = 3;
+    app.ws.workflow_tab = WorkflowTab::Analysis;
     start_new_project(app);  // grid window in its step mode with rows from the start values
     app.undo_stack.clear();
     ASSERT_EQ(app.grid_step_mode, 1);
-    app.views = start_views();
-    app.pane_count = 1;
-    app.views[0].kind = ViewKind::ThreeD;
+    app.ws.views = start_views();
+    app.ws.pane_count = 1;
+    app.ws.views[0].kind = ViewKind::ThreeD;
     apply_grid(app);
     EXPECT_EQ(app.undo_stack.size(), 1u);
     EXPECT_EQ(app.grid_step_mode, 0);
-    EXPECT_EQ(app.workflow_tab, 0);
+    EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Model);
     EXPECT_EQ(app.project.level_defs, (std::vector<double>{0.0, 4.0, 8.0, 12.0}));
     // One 3D pane: pane 0 becomes the plan of the second level, the 3D view moves to pane 1.
-    EXPECT_EQ(app.pane_count, 2u);
-    EXPECT_EQ(app.views[0].kind, ViewKind::PlanXY);
-    EXPECT_TRUE(app.views[0].ortho);
-    EXPECT_EQ(app.views[0].plane, 1u);
-    EXPECT_EQ(app.views[1].kind, ViewKind::ThreeD);
+    EXPECT_EQ(app.ws.pane_count, 2u);
+    EXPECT_EQ(app.ws.views[0].kind, ViewKind::PlanXY);
+    EXPECT_TRUE(app.ws.views[0].ortho);
+    EXPECT_EQ(app.ws.views[0].plane, 1u);
+    EXPECT_EQ(app.ws.views[1].kind, ViewKind::ThreeD);
     ASSERT_EQ(app.notifications.size(), 1u);
     EXPECT_EQ(app.notifications[0].text.rfind("Grid siap. Pilih Kolom di pita Model", 0), 0u);
 }

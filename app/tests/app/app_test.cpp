@@ -123,15 +123,15 @@ TEST(App, FirstStartHasTheStartValues) {
         EXPECT_FALSE(app.wizard.refine_now);
         EXPECT_FALSE(app.steel_library.empty());
         EXPECT_EQ(app.wizard_kind, 5);
-        ASSERT_EQ(app.views.size(), 4u);
+        ASSERT_EQ(app.ws.views.size(), 4u);
         const ViewKind kinds[4] = {ViewKind::ThreeD, ViewKind::PlanXY, ViewKind::ElevXZ, ViewKind::ElevYZ};
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(app.views[k].kind, kinds[k]);
-            EXPECT_EQ(app.views[k].ortho, k != 0);
-            EXPECT_EQ(app.views[k].yaw, -0.9);
-            EXPECT_EQ(app.views[k].pitch, 0.55);
-            EXPECT_EQ(app.views[k].distance, 30.0);
-            EXPECT_TRUE(app.views[k].fit_pending);
+            EXPECT_EQ(app.ws.views[k].kind, kinds[k]);
+            EXPECT_EQ(app.ws.views[k].ortho, k != 0);
+            EXPECT_EQ(app.ws.views[k].yaw, -0.9);
+            EXPECT_EQ(app.ws.views[k].pitch, 0.55);
+            EXPECT_EQ(app.ws.views[k].distance, 30.0);
+            EXPECT_TRUE(app.ws.views[k].fit_pending);
         }
         EXPECT_TRUE(app.roof_form.enabled);
         EXPECT_EQ(app.roof_form.slope_deg, 30.0);
@@ -501,15 +501,15 @@ TEST(App, AnalysisSuccessNotifiesAndPicksTheEnvelope) {
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
         set_english(c.english);
         app.clock = 10.0;
-        app.result_index = c.index_before;
+        app.ws.result_display.result_index = c.index_before;
         app.design = DesignResults{};
         AnalysisOutput o = output_of(c.sets, c.errors);
         for (std::size_t k = 0; k < c.n_warnings; ++k) o.warnings.push_back("w" + std::to_string(k));
         finish_analysis(app, o);
         ASSERT_TRUE(app.analysis);
         EXPECT_FALSE(app.design);
-        EXPECT_EQ(app.view_mode, 2);
-        EXPECT_EQ(app.result_index, c.index_after);
+        EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
+        EXPECT_EQ(app.ws.result_display.result_index, c.index_after);
         const auto texts = notification_texts(app);
         ASSERT_EQ(texts.size(), 1 + std::min<std::size_t>(4, c.n_warnings));
         EXPECT_EQ(texts[0], c.line);
@@ -579,7 +579,7 @@ TEST(App, AnalyseThenDesignMembers) {
     analyse_project(app);
     ASSERT_TRUE(app.analysis) << (app.message ? app.message->body : "");
     EXPECT_FALSE(app.message);
-    EXPECT_EQ(app.view_mode, 2);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
     ASSERT_FALSE(app.notifications.empty());
     EXPECT_EQ(app.notifications.front().text.rfind("Analisa selesai ✔ (galat keseimbangan: ", 0), 0u);
     const auto& sec = app.analysis->model.sections[app.analysis->model.frames[0].section];
@@ -647,15 +647,15 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
-        app.extruded_frames = false;
+        app.ws.display.solid_view = false;
         app.analysis = AnalysisOutput{};
         app.design = c.d;
         finish_analyse_and_design(app);
         EXPECT_TRUE(app.design_open);
         EXPECT_EQ(app.failing_open, c.failing_open);
         EXPECT_EQ(app.design_steel_form, c.steel_form);
-        EXPECT_TRUE(app.extruded_frames);
-        EXPECT_TRUE(app.pass_fail_colours);
+        EXPECT_TRUE(app.ws.display.solid_view);
+        EXPECT_TRUE(app.ws.pass_fail_colours);
         EXPECT_EQ(notification_texts(app), std::vector<std::string>{c.line});
     }
     set_english(true);
@@ -716,14 +716,14 @@ TEST(App, DeleteSelectionUsesMasksTakenBeforeDeleting) {
         SCOPED_TRACE(c.name);
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
         app.project = two_storey_bits();
-        app.selection = c.sel;
+        app.ws.selection = c.sel;
         app.analysis = AnalysisOutput{};
         const bool any = !c.sel.joints.empty() || !c.sel.frames.empty() || !c.sel.areas.empty();
         delete_selection(app);
         EXPECT_EQ(app.project.joints.size(), c.joints);
         EXPECT_EQ(app.project.frames.size(), c.frames);
         EXPECT_EQ(app.project.areas.size(), c.areas);
-        EXPECT_TRUE(app.selection.joints.empty() && app.selection.frames.empty() && app.selection.areas.empty());
+        EXPECT_TRUE(app.ws.selection.joints.empty() && app.ws.selection.frames.empty() && app.ws.selection.areas.empty());
         EXPECT_EQ(app.undo_stack.size(), any ? 1u : 0u);
         EXPECT_EQ(app.analysis.has_value(), !any);
         if (any) {
@@ -734,7 +734,7 @@ TEST(App, DeleteSelectionUsesMasksTakenBeforeDeleting) {
     // the frame left after deleting frames 0 and 2 is the second column, joints 1 → 3
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     app.project = two_storey_bits();
-    app.selection.frames = {0, 2};
+    app.ws.selection.frames = {0, 2};
     delete_selection(app);
     ASSERT_EQ(app.project.frames.size(), 1u);
     EXPECT_EQ(app.project.frames[0].i, 1u);
@@ -762,31 +762,31 @@ TEST(App, LevelPlanPicksOrMakesAPlanPane) {
         SCOPED_TRACE(c.name);
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
         app.project = two_storey_bits();
-        app.pane_count = c.panes;
-        app.active_pane = c.active;
+        app.ws.pane_count = c.panes;
+        app.ws.active_pane = c.active;
         for (std::size_t k = 0; k < 4; ++k) {
-            app.views[k].kind = c.kinds[k];
-            app.views[k].plane = 9;
-            app.views[k].fit_pending = false;
-            app.views[k].show_all_planes = true;
+            app.ws.views[k].kind = c.kinds[k];
+            app.ws.views[k].plane = 9;
+            app.ws.views[k].fit_pending = false;
+            app.ws.views[k].show_all_planes = true;
         }
-        app.views[0].yaw = 1.25;
+        app.ws.views[0].yaw = 1.25;
         show_level_plan(app, c.z);
-        EXPECT_EQ(app.pane_count, c.panes_after);
-        const View& v = app.views[c.target];
+        EXPECT_EQ(app.ws.pane_count, c.panes_after);
+        const View& v = app.ws.views[c.target];
         EXPECT_EQ(v.plane, c.plane);
         if (c.plane == 9) {
             EXPECT_EQ(v.kind, K::ThreeD);
             continue;
         }
-        EXPECT_EQ(app.active_pane, c.target);
+        EXPECT_EQ(app.ws.active_pane, c.target);
         EXPECT_EQ(v.kind, K::PlanXY);
         EXPECT_FALSE(v.show_all_planes);
         EXPECT_TRUE(v.fit_pending);
         if (c.panes == 1) {  // the former 3D view moved to pane 1
-            EXPECT_EQ(app.views[1].kind, K::ThreeD);
-            EXPECT_EQ(app.views[1].yaw, 1.25);
-            EXPECT_TRUE(app.views[1].fit_pending);
+            EXPECT_EQ(app.ws.views[1].kind, K::ThreeD);
+            EXPECT_EQ(app.ws.views[1].yaw, 1.25);
+            EXPECT_TRUE(app.ws.views[1].fit_pending);
             EXPECT_TRUE(v.ortho);
         }
     }
@@ -798,10 +798,10 @@ TEST(App, NewProjectBuildsTheGridRowsAndUndoes) {
     app.project = new_project();  // one joint in place of the sample
     app.project.info = {"Gedung A", "Bandung", "PT X", "Ir. Y", "123", "CV Z", "Ir. W", "Bandung", "2026-01-01", "catatan", 2};
     app.project.joints.push_back({});
-    app.selection.joints.insert(0);
+    app.ws.selection.joints.insert(0);
     app.analysis = AnalysisOutput{};
-    app.view_mode = 2;
-    app.views[1].fit_pending = false;
+    app.ws.view_mode = ViewMode::Results;
+    app.ws.views[1].fit_pending = false;
 
     start_new_project(app);
     EXPECT_EQ(app.project.info.name, "Proyek baru");
@@ -809,10 +809,10 @@ TEST(App, NewProjectBuildsTheGridRowsAndUndoes) {
     EXPECT_EQ(app.project.info.notes, "catatan");
     EXPECT_EQ(app.project.info.paper, 2);
     EXPECT_TRUE(app.project.joints.empty());
-    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_TRUE(app.ws.selection.joints.empty());
     EXPECT_FALSE(app.analysis);
-    EXPECT_EQ(app.view_mode, 0);
-    EXPECT_TRUE(app.views[1].fit_pending);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
+    EXPECT_TRUE(app.ws.views[1].fit_pending);
     EXPECT_TRUE(app.grid_open);
     EXPECT_EQ(app.grid_step_mode, 1);
     EXPECT_TRUE(app.grid_rows_loaded);
@@ -839,7 +839,7 @@ TEST(App, NewProjectBuildsTheGridRowsAndUndoes) {
     undo(app);
     EXPECT_EQ(app.project.info.name, "Gedung A");
     EXPECT_EQ(app.project.joints.size(), 1u);
-    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_TRUE(app.ws.selection.joints.empty());
     redo(app);
     EXPECT_EQ(app.project.info.name, "Proyek baru");
     redo(app);  // nothing left to redo
@@ -854,9 +854,9 @@ TEST(App, SelectAllTakesEveryObject) {
     app.project.frames.resize(2);
     app.project.areas.resize(1);
     select_all(app);
-    EXPECT_EQ(app.selection.joints, (std::set<std::size_t>{0, 1, 2}));
-    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{0, 1}));
-    EXPECT_EQ(app.selection.areas, (std::set<std::size_t>{0}));
+    EXPECT_EQ(app.ws.selection.joints, (std::set<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{0, 1}));
+    EXPECT_EQ(app.ws.selection.areas, (std::set<std::size_t>{0}));
 }
 
 TEST(App, RememberRecentMovesToTheFrontAndKeepsEight) {

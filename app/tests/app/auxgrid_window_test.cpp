@@ -61,7 +61,7 @@ TEST(AuxRequests, OneUndoableEdit) {
         app.project.joints.push_back(j);
         const Project before = app.project;
         app.analysis = AnalysisOutput{};
-        app.view_mode = 2;
+        app.ws.view_mode = ViewMode::Results;
         aux_grid_form_defaults(app);
         app.aux_slab_type = 0;
         serve_aux_grid_requests(app, r.save, r.generate);
@@ -71,7 +71,7 @@ TEST(AuxRequests, OneUndoableEdit) {
         EXPECT_TRUE(app.notifications.empty());
         if (r.undo == 0) continue;
         EXPECT_FALSE(app.analysis.has_value());
-        EXPECT_EQ(app.view_mode, 0);
+        EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
         undo(app);
         EXPECT_EQ(app.project.joints.size(), before.joints.size());
         EXPECT_TRUE(app.project.frames.empty());

@@ -209,13 +209,13 @@ TEST(CombosUiModel, KindChangeDropsResultsWithoutCheckpoint) {
     App app = app_with(new_project());
     app.analysis = AnalysisOutput{};
     app.design = DesignResults{};
-    app.view_mode = 2;
+    app.ws.view_mode = ViewMode::Results;
     set_case_kind(app, 2, CaseKind::Live);  // unchanged: results stay
     EXPECT_TRUE(app.analysis.has_value());
     set_case_kind(app, 2, CaseKind::Other);
     EXPECT_EQ(app.project.cases[2].kind, CaseKind::Other);
     EXPECT_FALSE(app.analysis.has_value());
     EXPECT_FALSE(app.design.has_value());
-    EXPECT_EQ(app.view_mode, 0);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
     EXPECT_TRUE(app.undo_stack.empty());
 }

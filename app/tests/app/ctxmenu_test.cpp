@@ -33,16 +33,16 @@ TEST(ContextMenu, TitlesNameTheOneObjectOrTheCounts) {
     Sandbox sb;
     App app = frame_app();
     const Project& p = app.project;
-    app.selection.frames = {4};  // the first-floor beam, the first beam of the model
+    app.ws.selection.frames = {4};  // the first-floor beam, the first beam of the model
     EXPECT_EQ(context_menu_title(app), "Balok B1 · " + p.sections[p.frames[4].section].name);
-    app.selection = {};
-    app.selection.frames = {1};
+    app.ws.selection = {};
+    app.ws.selection.frames = {1};
     EXPECT_EQ(context_menu_title(app), "Kolom K2 · " + p.sections[p.frames[1].section].name);
-    app.selection = {};
-    app.selection.areas = {0};
+    app.ws.selection = {};
+    app.ws.selection.areas = {0};
     EXPECT_EQ(context_menu_title(app), "Dinding A1 · " + p.slab_types[p.areas[0].slab].name);
-    app.selection = {};
-    app.selection.areas = {1};
+    app.ws.selection = {};
+    app.ws.selection.areas = {1};
     set_english(true);
     EXPECT_EQ(context_menu_title(app), "Slab A2 · " + p.slab_types[p.areas[1].slab].name);
     set_english(false);
@@ -62,10 +62,10 @@ TEST(ContextMenu, TitlesNameTheOneObjectOrTheCounts) {
         SCOPED_TRACE(s.word);
         App j = frame_app();
         j.project.joints[5].restraint = s.r;
-        j.selection.joints = {5};
+        j.ws.selection.joints = {5};
         EXPECT_EQ(context_menu_title(j), std::string("Joint 6 · ") + s.word);
     }
-    app.selection = {{0, 1, 2}, {0, 4}, {1}};
+    app.ws.selection = {{0, 1, 2}, {0, 4}, {1}};
     EXPECT_EQ(context_menu_title(app), "2 elemen · 1 area · 3 joint");
     set_english(true);
     EXPECT_EQ(context_menu_title(app), "2 members · 1 areas · 3 joint");
@@ -73,25 +73,25 @@ TEST(ContextMenu, TitlesNameTheOneObjectOrTheCounts) {
 
 TEST(ContextMenu, SectionsShowByTheSelectionAndTheResults) {
     App app = frame_app();
-    app.selection = {{0, 1, 2}, {0, 4}, {1}};
+    app.ws.selection = {{0, 1, 2}, {0, 4}, {1}};
     app.analysis.emplace();
     app.design.emplace();
     EXPECT_FALSE(context_frame_results(app));  // two frames
     EXPECT_FALSE(context_slab_items(app));     // frames selected too
     EXPECT_FALSE(context_joint_items(app));
-    app.selection = {};
-    app.selection.frames = {4};
+    app.ws.selection = {};
+    app.ws.selection.frames = {4};
     EXPECT_TRUE(context_frame_results(app));
     app.analysis.reset();
     app.design.reset();
     EXPECT_FALSE(context_frame_results(app));
-    app.selection = {};
-    app.selection.areas = {1};
+    app.ws.selection = {};
+    app.ws.selection.areas = {1};
     EXPECT_FALSE(context_slab_items(app));
     app.design.emplace();
     EXPECT_TRUE(context_slab_items(app));
-    app.selection = {};
-    app.selection.joints = {0};
+    app.ws.selection = {};
+    app.ws.selection.joints = {0};
     EXPECT_FALSE(context_joint_items(app));  // no analysis
     app.analysis.emplace();
     EXPECT_TRUE(context_joint_items(app));
@@ -102,24 +102,24 @@ TEST(ContextMenu, SectionsShowByTheSelectionAndTheResults) {
     EXPECT_TRUE(joint_is_support(spring));
 
     // Move, Copy and Delete on MODEL and LOADS only; the wall-load item on LOADS with a beam
-    for (std::uint8_t tab = 0; tab < k_n_tabs; ++tab) {
-        app.workflow_tab = tab;
-        EXPECT_EQ(context_edit_items(app), tab == k_tab_model || tab == k_tab_loads) << int(tab);
+    for (const WorkflowTab tab : k_workflow_tabs) {
+        app.ws.workflow_tab = tab;
+        EXPECT_EQ(context_edit_items(app), tab == WorkflowTab::Model || tab == WorkflowTab::Loads) << int(tab);
     }
-    app.workflow_tab = k_tab_loads;
-    app.selection = {};
-    app.selection.frames = {0, 1};  // columns only
+    app.ws.workflow_tab = WorkflowTab::Loads;
+    app.ws.selection = {};
+    app.ws.selection.frames = {0, 1};  // columns only
     EXPECT_FALSE(context_wall_load_item(app));
-    app.selection.frames.insert(5);
+    app.ws.selection.frames.insert(5);
     EXPECT_TRUE(context_wall_load_item(app));
-    app.workflow_tab = k_tab_model;
+    app.ws.workflow_tab = WorkflowTab::Model;
     EXPECT_FALSE(context_wall_load_item(app));
 }
 
 TEST(ContextMenu, FrameEditsTakeOneCheckpointEach) {
     Sandbox sb;
     App app = frame_app();
-    app.selection.frames = {4, 5, 42};  // an index past the list is skipped
+    app.ws.selection.frames = {4, 5, 42};  // an index past the list is skipped
     app.analysis.emplace();
     assign_frame_releases(app, release_rows()[3].i, release_rows()[3].j);
     EXPECT_FALSE(app.analysis);  // the checkpoint dropped the results
@@ -160,10 +160,10 @@ TEST(ContextMenu, DivideSplitsTheHighestIndexFirst) {
         frame(p, a, b);
     }
     App app = app_with(p);
-    app.selection.frames = {3, 7};
+    app.ws.selection.frames = {3, 7};
     divide_selected_frames(app, 3);
     EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_TRUE(app.selection.frames.empty() && app.selection.joints.empty());
+    EXPECT_TRUE(app.ws.selection.frames.empty() && app.ws.selection.joints.empty());
     ASSERT_EQ(app.project.frames.size(), 12u);
     const auto x_of = [&](std::size_t f) { return app.project.joints[app.project.frames[f].i].pos.x; };
     EXPECT_EQ(x_of(8), 7.0);
@@ -177,20 +177,20 @@ TEST(ContextMenu, DivideSplitsTheHighestIndexFirst) {
 TEST(ContextMenu, SelectSimilarBySectionCategoryAndLevel) {
     App app = frame_app();
     app.project.frames[5].section = 1;  // the roof beam takes another section
-    app.selection.frames = {4};
+    app.ws.selection.frames = {4};
     select_similar(app, Similar::Category);
-    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{4, 5}));  // both beams
-    app.selection = {};
-    app.selection.frames = {4};
+    EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{4, 5}));  // both beams
+    app.ws.selection = {};
+    app.ws.selection.frames = {4};
     select_similar(app, Similar::Section);
-    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{0, 1, 2, 3, 4}));
-    app.selection = {};
-    app.selection.frames = {2};  // an upper column: its top at z = 8, the third joint level
+    EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{0, 1, 2, 3, 4}));
+    app.ws.selection = {};
+    app.ws.selection.frames = {2};  // an upper column: its top at z = 8, the third joint level
     EXPECT_EQ(frame_level(app.project, 2), 2u);
     select_similar(app, Similar::CategoryOnLevel);
-    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{2, 3}));
-    EXPECT_TRUE(app.selection.joints.empty() && app.selection.areas.empty());
-    app.selection.frames = {2, 3};
+    EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{2, 3}));
+    EXPECT_TRUE(app.ws.selection.joints.empty() && app.ws.selection.areas.empty());
+    app.ws.selection.frames = {2, 3};
     EXPECT_FALSE(similar_criteria(app, Similar::Section));  // two frames: no Select similar
     EXPECT_TRUE(app.undo_stack.empty());
 }
@@ -198,7 +198,7 @@ TEST(ContextMenu, SelectSimilarBySectionCategoryAndLevel) {
 TEST(ContextMenu, AreaFlagsFollowEverySelectedArea) {
     App app = frame_app();
     app.project.areas[0].shell = true;
-    app.selection.areas = {0, 1};
+    app.ws.selection.areas = {0, 1};
     EXPECT_FALSE(selected_areas_all(app, &PArea::shell));  // "☐": area 1 lacks it
     toggle_selected_areas(app, &PArea::shell);
     EXPECT_TRUE(app.project.areas[0].shell && app.project.areas[1].shell);
@@ -212,13 +212,13 @@ TEST(ContextMenu, AreaFlagsFollowEverySelectedArea) {
     EXPECT_EQ(app.project.areas[1].dist, Distribution::OneWay);
     EXPECT_EQ(app.project.areas[0].slab, 1u);
     EXPECT_EQ(app.undo_stack.size(), 5u);
-    app.selection = {};
+    app.ws.selection = {};
     EXPECT_FALSE(selected_areas_all(app, &PArea::shell));
 }
 
 TEST(ContextMenu, SupportsAndFootings) {
     App app = frame_app();
-    app.selection.joints = {4, 5};
+    app.ws.selection.joints = {4, 5};
     ASSERT_EQ(support_rows().size(), 4u);
     EXPECT_STREQ(support_rows()[2].label, "Rol (vertikal)");
     app.project.joints[4].spring[0] = 500.0;
@@ -240,7 +240,7 @@ TEST(ContextMenu, SupportsAndFootings) {
 TEST(ContextMenu, NewGroupIsNumberedAfterTheGroups) {
     App app = frame_app();
     app.project.groups.resize(2);
-    app.selection = {{1}, {4}, {0}};
+    app.ws.selection = {{1}, {4}, {0}};
     const std::size_t g = new_group_from_selection(app);
     EXPECT_EQ(g, 2u);
     EXPECT_EQ(app.project.groups[g].name, "Grup 3");
@@ -249,7 +249,7 @@ TEST(ContextMenu, NewGroupIsNumberedAfterTheGroups) {
     EXPECT_EQ(app.project.groups[g].joints, (std::set<std::size_t>{1}));
     EXPECT_TRUE(app.undo_stack.empty());
     clear_selection(app);
-    EXPECT_TRUE(app.selection.frames.empty() && app.selection.joints.empty() && app.selection.areas.empty());
+    EXPECT_TRUE(app.ws.selection.frames.empty() && app.ws.selection.joints.empty() && app.ws.selection.areas.empty());
 }
 
 TEST(ContextMenu, ResultItemsGoToReview) {
@@ -257,14 +257,14 @@ TEST(ContextMenu, ResultItemsGoToReview) {
     App app = frame_app();
     app.analysis.emplace();
     app.design.emplace();
-    app.selection = {{}, {4}, {}};
+    app.ws.selection = {{}, {4}, {}};
     context_design_detail(app);
-    EXPECT_EQ(app.workflow_tab, k_tab_review);
-    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{4}));
+    EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
+    EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{4}));
     context_force_diagrams(app);
     EXPECT_EQ(app.diagram_member, 4u);
     context_live_load(app);
-    EXPECT_EQ(app.workflow_tab, k_tab_loads);
+    EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Loads);
     EXPECT_TRUE(app.live_presets_open);
     context_define_footings(app);
     EXPECT_EQ(app.define_page, 3);

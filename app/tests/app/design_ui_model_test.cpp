@@ -107,8 +107,8 @@ TEST(DesignUiModel, ShownItemIsAValidPickElseTheLargestRatio) {
 
 TEST(DesignUiModel, RequestsApplyInOrderAndCloseLast) {
     App app;
-    app.selection.frames = {0, 4};
-    app.selection.areas = {1};
+    app.ws.selection.frames = {0, 4};
+    app.ws.selection.areas = {1};
     app.member_detail_page = 2;
     app.design_open = true;
     DesignWindowRequests rq;
@@ -118,8 +118,8 @@ TEST(DesignUiModel, RequestsApplyInOrderAndCloseLast) {
     rq.type_bars = App::TypeBarsKey{false, 1, 5};
     rq.keep_open = false;
     apply_design_requests(app, 6, rq);
-    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{2}));
-    EXPECT_TRUE(app.selection.areas.empty());
+    EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{2}));
+    EXPECT_TRUE(app.ws.selection.areas.empty());
     EXPECT_EQ(app.design_tab, 6u);
     ASSERT_TRUE(app.pick_request);
     EXPECT_EQ(app.pick_request->index, 1u);
@@ -130,10 +130,10 @@ TEST(DesignUiModel, RequestsApplyInOrderAndCloseLast) {
 
     // an empty request set leaves everything but the tab
     App quiet;
-    quiet.selection.frames = {3};
+    quiet.ws.selection.frames = {3};
     quiet.design_open = true;
     apply_design_requests(quiet, 2, DesignWindowRequests{});
-    EXPECT_EQ(quiet.selection.frames, (std::set<std::size_t>{3}));
+    EXPECT_EQ(quiet.ws.selection.frames, (std::set<std::size_t>{3}));
     EXPECT_TRUE(quiet.design_open);
     EXPECT_FALSE(quiet.pick_request || quiet.member_detail);
 }
@@ -488,16 +488,16 @@ TEST(DesignUiModel, FailingClicksReplaceTheSelection) {
     const Env e;
     const auto rows = failing_members_rows(e.in());
     App app;
-    app.selection.frames = {0, 1};
+    app.ws.selection.frames = {0, 1};
     apply_failing_click(app, rows[1]);  // the slab
-    EXPECT_TRUE(app.selection.frames.empty());
-    EXPECT_EQ(app.selection.areas, (std::set<std::size_t>{0}));
+    EXPECT_TRUE(app.ws.selection.frames.empty());
+    EXPECT_EQ(app.ws.selection.areas, (std::set<std::size_t>{0}));
     FailingRow footing;
     footing.label = "J1";
     apply_failing_click(app, footing);  // a footing row selects nothing
-    EXPECT_TRUE(app.selection.frames.empty() && app.selection.areas.empty());
+    EXPECT_TRUE(app.ws.selection.frames.empty() && app.ws.selection.areas.empty());
     apply_failing_click(app, rows[0]);
-    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{5}));
+    EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{5}));
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST(DefineSlabs, AssignOnlyHintsWithAreasSelected) {
     App app = slab_app({0});
     slab_assign_hint(app);
     EXPECT_TRUE(app.notifications.empty());
-    app.selection.areas = {0};
+    app.ws.selection.areas = {0};
     slab_assign_hint(app);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Gunakan panel kanan untuk mengubah penampang area."});
     EXPECT_EQ(app.project.areas[0].slab, 0u);
@@ -223,24 +223,24 @@ TEST(DefineFoundations, SelectAllSupportsTakesRestraintsAndSprings) {
     p.joints[3].restraint[5] = true;    // one rotation held
     p.joints[4].spring[4] = -1.0;       // a non-zero spring of either sign
     App app = app_with(std::move(p));
-    app.selection.frames = {0, 1};
-    app.selection.areas = {0};
-    app.selection.joints = {5};
+    app.ws.selection.frames = {0, 1};
+    app.ws.selection.areas = {0};
+    app.ws.selection.joints = {5};
     select_all_supports(app);
-    EXPECT_EQ(app.selection.joints, (std::set<std::size_t>{0, 1, 2, 3, 4}));
-    EXPECT_TRUE(app.selection.frames.empty());
-    EXPECT_TRUE(app.selection.areas.empty());
+    EXPECT_EQ(app.ws.selection.joints, (std::set<std::size_t>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(app.ws.selection.frames.empty());
+    EXPECT_TRUE(app.ws.selection.areas.empty());
 }
 
 TEST(DefineFoundations, AssignWritesEverySelectedJoint) {
     App app = footing_app();
-    app.selection.joints = {0, 5};  // 5 is no support
-    app.selection.frames = {0};
+    app.ws.selection.joints = {0, 5};  // 5 is no support
+    app.ws.selection.frames = {0};
     assign_foundation(app, 1);
     EXPECT_EQ(app.project.joints[0].foundation, 1u);
     EXPECT_EQ(app.project.joints[5].foundation, 1u);
     EXPECT_FALSE(app.project.joints[1].foundation.has_value());
-    EXPECT_EQ(app.selection.frames.size(), 1u);
+    EXPECT_EQ(app.ws.selection.frames.size(), 1u);
     assign_foundation(app, 9);  // no such type
     EXPECT_EQ(app.project.joints[0].foundation, 1u);
 }

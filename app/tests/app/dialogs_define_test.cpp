@@ -232,14 +232,14 @@ TEST(DefineSections, DeleteRenumbersMembersAndKeepsUsedOrLastSections) {
     }
     App app = app_with(p);
     app.define_row = 2;
-    app.draw_section = 4;
+    app.ws.draw_section = 4;
     delete_section(app, 2);
     ASSERT_EQ(app.project.sections.size(), 4u);
     EXPECT_EQ(app.project.frames[0].section, 1u);
     EXPECT_EQ(app.project.frames[1].section, 2u);
     EXPECT_EQ(app.project.frames[2].section, 3u);
     EXPECT_EQ(app.project.sections[2].name, "S3");
-    EXPECT_EQ(app.draw_section, 3u);  // still the section it drew with
+    EXPECT_EQ(app.ws.draw_section, 3u);  // still the section it drew with
     EXPECT_FALSE(app.define_row);
     EXPECT_EQ(current_section(app), 0u);
     EXPECT_EQ(app.define_row, 0u);
@@ -267,7 +267,7 @@ TEST(DefineSections, AssignIsOneUndoStep) {
     const std::size_t s = app.project.sections.size() - 1;
     const Project before = app.project;
     app.analysis = AnalysisOutput{};
-    app.selection.frames = {0, 2, 5};
+    app.ws.selection.frames = {0, 2, 5};
     EXPECT_EQ(assign_button_text(3), "⇨ Pakai ke elemen terpilih (3)");
     DefineRequests req;
     req.assign_section = s;

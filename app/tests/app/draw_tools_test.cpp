@@ -16,36 +16,36 @@ using namespace tavik::fixture;
 TEST(DrawTools, ColumnButton) {
     struct Row {
         const char* what;
-        std::uint8_t tool;
+        Tool tool;
         std::size_t points;
         std::size_t areas;
-        std::uint8_t after;
+        Tool after;
     };
     const Row rows[] = {
-        {"polygon of three points becomes an area", k_tool_polygon_area, 3, 1, k_tool_quick_column},
-        {"polygon of two points is dropped", k_tool_polygon_area, 2, 0, k_tool_quick_column},
-        {"quick column returns to select", k_tool_quick_column, 0, 0, k_tool_select},
-        {"points of another tool are not an area", k_tool_quick_area, 3, 0, k_tool_quick_column},
+        {"polygon of three points becomes an area", Tool::PolygonArea, 3, 1, Tool::QuickColumn},
+        {"polygon of two points is dropped", Tool::PolygonArea, 2, 0, Tool::QuickColumn},
+        {"quick column returns to select", Tool::QuickColumn, 0, 0, Tool::Select},
+        {"points of another tool are not an area", Tool::QuickArea, 3, 0, Tool::QuickColumn},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         Project p;
         p.slab_types.push_back({"S", 0, 120.0});
         App app = app_with(std::move(p));
-        app.tool = r.tool;
-        app.draw_section = 0;
+        app.ws.tool = r.tool;
+        app.ws.draw_section = 0;
         const Vec3 corners[] = {{0, 0, 4}, {6, 0, 4}, {6, 5, 4}};
-        for (std::size_t k = 0; k < r.points; ++k) app.polygon_points.push_back(corners[k]);
-        app.rect_corner = Vec3{1, 1, 4};
-        app.draw_chain = {0};
+        for (std::size_t k = 0; k < r.points; ++k) app.ws.polygon_points.push_back(corners[k]);
+        app.ws.rect_corner = Vec3{1, 1, 4};
+        app.ws.draw_chain = {0};
         column_button_click(app);
         EXPECT_EQ(app.project.areas.size(), r.areas);
         EXPECT_EQ(app.undo_stack.size(), r.areas);  // the area is its own undo step
-        EXPECT_EQ(app.tool, r.after);
-        EXPECT_TRUE(app.polygon_points.empty());
-        EXPECT_FALSE(app.rect_corner.has_value());
-        EXPECT_TRUE(app.draw_chain.empty());
-        EXPECT_FALSE(app.section_prompt);
+        EXPECT_EQ(app.ws.tool, r.after);
+        EXPECT_TRUE(app.ws.polygon_points.empty());
+        EXPECT_FALSE(app.ws.rect_corner.has_value());
+        EXPECT_TRUE(app.ws.draw_chain.empty());
+        EXPECT_FALSE(app.ws.section_prompt);
     }
 }
 
@@ -54,20 +54,20 @@ TEST(DrawTools, DropdownHighlights) {
     const auto group = draw_tools_group();
     ASSERT_EQ(group.size(), 4u);
     struct Row {
-        std::uint8_t tool;
+        Tool tool;
         bool column, beam, slab;
     };
     const Row rows[] = {
-        {k_tool_select, false, false, false},        {k_tool_quick_column, true, false, false},
-        {k_tool_draw_frame, false, true, false},     {k_tool_grid_beam, false, true, false},
-        {k_tool_secondary_beams, false, true, false}, {k_tool_x_bracing, false, true, false},
-        {k_tool_polygon_area, false, false, true},   {k_tool_quick_area, false, false, true},
-        {k_tool_rect_area, false, false, true},      {k_tool_delete, false, false, false},
+        {Tool::Select, false, false, false},        {Tool::QuickColumn, true, false, false},
+        {Tool::DrawFrame, false, true, false},     {Tool::GridBeam, false, true, false},
+        {Tool::SecondaryBeams, false, true, false}, {Tool::XBracing, false, true, false},
+        {Tool::PolygonArea, false, false, true},   {Tool::QuickArea, false, false, true},
+        {Tool::RectArea, false, false, true},      {Tool::Delete, false, false, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(int(r.tool));
         App app;
-        app.tool = r.tool;
+        app.ws.tool = r.tool;
         EXPECT_EQ(command_active(app, group[0]), r.column);
         EXPECT_EQ(command_active(app, group[1]), r.beam);
         EXPECT_EQ(command_active(app, group[2]), r.slab);
@@ -99,8 +99,8 @@ struct TwoByTwo {
 };
 
 void select_frames(App& app, std::initializer_list<std::size_t> frames) {
-    app.selection = {};
-    app.selection.frames.insert(frames.begin(), frames.end());
+    app.ws.selection = {};
+    app.ws.selection.frames.insert(frames.begin(), frames.end());
 }
 
 }  // namespace

@@ -51,25 +51,25 @@ TEST(FrameUpdate, SidePanelWidthsFollowTheWindow) {
 TEST(FrameUpdate, RightPanelOnlyWithASelectionOffTheReportTab) {
     App app = app_with(two_storey());
     EXPECT_FALSE(right_panel_shown(app));  // nothing selected
-    app.selection.frames.insert(1);
+    app.ws.selection.frames.insert(1);
     EXPECT_TRUE(right_panel_shown(app));
-    app.workflow_tab = k_tab_report;
+    app.ws.workflow_tab = WorkflowTab::Report;
     EXPECT_FALSE(right_panel_shown(app));
-    app.workflow_tab = k_tab_review;
-    app.show_right_panel = false;
+    app.ws.workflow_tab = WorkflowTab::Review;
+    app.ws.show_right_panel = false;
     EXPECT_FALSE(right_panel_shown(app));
 }
 
 TEST(FrameUpdate, LayoutResetIsOneShot) {
     App app = app_with(two_storey());
-    app.show_left_panel = app.show_right_panel = false;
-    for (auto& v : app.views) v.fit_pending = false;
+    app.ws.show_left_panel = app.ws.show_right_panel = false;
+    for (auto& v : app.ws.views) v.fit_pending = false;
     EXPECT_FALSE(take_layout_reset(app));
-    EXPECT_FALSE(app.show_left_panel);
+    EXPECT_FALSE(app.ws.show_left_panel);
     app.reset_layout = true;
     EXPECT_TRUE(take_layout_reset(app));
-    EXPECT_TRUE(app.show_left_panel && app.show_right_panel);
-    for (const auto& v : app.views) EXPECT_TRUE(v.fit_pending);
+    EXPECT_TRUE(app.ws.show_left_panel && app.ws.show_right_panel);
+    for (const auto& v : app.ws.views) EXPECT_TRUE(v.fit_pending);
     EXPECT_FALSE(take_layout_reset(app));
 }
 
@@ -144,15 +144,15 @@ TEST(FrameUpdate, RepaintRules) {
         if (c.resized) in.content_rect[2] = 900;
         app.notifications.clear();
         if (c.notification) notify(app, "n");
-        app.animate = c.animate_results;
-        app.view_mode = c.animate_results ? 2 : 0;
+        app.ws.result_display.animate = c.animate_results;
+        app.ws.view_mode = c.animate_results ? ViewMode::Results : ViewMode::Model;
         EXPECT_EQ(end_frame(app, in, nullptr).repaint_after, c.expect);
         end_frame(app, idle, nullptr);  // back to the idle rectangle
     }
     // The animation repaints only in the results view.
     app.notifications.clear();
-    app.animate = true;
-    app.view_mode = 0;
+    app.ws.result_display.animate = true;
+    app.ws.view_mode = ViewMode::Model;
     EXPECT_FALSE(end_frame(app, idle, nullptr).repaint_after);
 }
 
@@ -258,44 +258,44 @@ TEST(FrameUpdate, DrawingSectionOnAToolChange) {
     base.sections[2].role = Role::Auto;
     struct Case {
         const char* name;
-        std::uint8_t tool;
+        Tool tool;
         std::size_t start;
         bool frames;
         std::size_t expect;
     };
     const Case cases[] = {
-        {"draw frame wants a beam", k_tool_draw_frame, 0, true, 1},
-        {"quick column wants a column", k_tool_quick_column, 1, true, 0},
-        {"grid beam keeps a beam", k_tool_grid_beam, 1, true, 1},
-        {"secondary beams", k_tool_secondary_beams, 0, true, 1},
-        {"auto section kept while frames exist", k_tool_draw_frame, 2, true, 2},
-        {"auto section without frames", k_tool_draw_frame, 2, false, 1},
-        {"out of range", k_tool_quick_column, 9, true, 0},
-        {"other tools leave it", k_tool_add_joint, 0, true, 0},
+        {"draw frame wants a beam", Tool::DrawFrame, 0, true, 1},
+        {"quick column wants a column", Tool::QuickColumn, 1, true, 0},
+        {"grid beam keeps a beam", Tool::GridBeam, 1, true, 1},
+        {"secondary beams", Tool::SecondaryBeams, 0, true, 1},
+        {"auto section kept while frames exist", Tool::DrawFrame, 2, true, 2},
+        {"auto section without frames", Tool::DrawFrame, 2, false, 1},
+        {"out of range", Tool::QuickColumn, 9, true, 0},
+        {"other tools leave it", Tool::AddJoint, 0, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Project p = base;
         if (!c.frames) p.frames.clear();
         App app = app_with(std::move(p));
-        app.draw_section = c.start;
-        app.tool = c.tool;
+        app.ws.draw_section = c.start;
+        app.ws.tool = c.tool;
         begin_frame(app, 1.5);
         EXPECT_DOUBLE_EQ(app.clock, 1.5);
-        EXPECT_EQ(app.draw_section, c.expect);
-        EXPECT_EQ(app.previous_tool, c.tool);
+        EXPECT_EQ(app.ws.draw_section, c.expect);
+        EXPECT_EQ(app.ws.previous_tool, c.tool);
         // The same tool in the next frame changes nothing.
-        app.draw_section = c.start;
+        app.ws.draw_section = c.start;
         update_draw_section(app);
-        EXPECT_EQ(app.draw_section, c.start);
+        EXPECT_EQ(app.ws.draw_section, c.start);
     }
     // No section of the wanted role: unchanged.
     App app = app_with(base);
     app.project.sections.resize(1);  // only the column
-    app.draw_section = 5;
-    app.tool = k_tool_draw_frame;
+    app.ws.draw_section = 5;
+    app.ws.tool = Tool::DrawFrame;
     update_draw_section(app);
-    EXPECT_EQ(app.draw_section, 5u);
+    EXPECT_EQ(app.ws.draw_section, 5u);
 }
 
 TEST(FrameUpdate, FingerprintSkipsTitleGroupsAndHiddenAndWaitsHalfASecond) {
@@ -340,18 +340,18 @@ TEST(FrameUpdate, ShortcutTable) {
         std::function<void(const App&)> check;
     };
     const auto unfit = [](App& a) {
-        for (auto& v : a.views) v.fit_pending = false;
+        for (auto& v : a.ws.views) v.fit_pending = false;
     };
     const Case cases[] = {
         {"F fits every pane", {Key::F}, false, unfit,
-         [](const App& a) { for (const auto& v : a.views) EXPECT_TRUE(v.fit_pending); }},
+         [](const App& a) { for (const auto& v : a.ws.views) EXPECT_TRUE(v.fit_pending); }},
         {"Ctrl+F does nothing", {Key::F}, true, unfit,
-         [](const App& a) { for (const auto& v : a.views) EXPECT_FALSE(v.fit_pending); }},
+         [](const App& a) { for (const auto& v : a.ws.views) EXPECT_FALSE(v.fit_pending); }},
         {"S alone: box select", {Key::S}, false, nullptr,
-         [](const App& a) { EXPECT_EQ(a.tool, k_tool_box_select); }},
+         [](const App& a) { EXPECT_EQ(a.ws.tool, Tool::BoxSelect); }},
         {"Space: select tool, points kept", {Key::Space}, false,
-         [](App& a) { a.tool = k_tool_polygon_area; a.polygon_points = {{0, 0, 0}}; },
-         [](const App& a) { EXPECT_EQ(a.tool, k_tool_select); EXPECT_EQ(a.polygon_points.size(), 1u); }},
+         [](App& a) { a.ws.tool = Tool::PolygonArea; a.ws.polygon_points = {{0, 0, 0}}; },
+         [](const App& a) { EXPECT_EQ(a.ws.tool, Tool::Select); EXPECT_EQ(a.ws.polygon_points.size(), 1u); }},
         {"M: move", {Key::M}, true, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 0); }},
         {"C: copy", {Key::C}, false, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 1); }},
         {"Ctrl+C: nothing", {Key::C}, true, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 0xFF); }},
@@ -359,38 +359,38 @@ TEST(FrameUpdate, ShortcutTable) {
         {"R: rotate", {Key::R}, false, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 2); }},
         {"Ctrl+R: nothing", {Key::R}, true, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 0xFF); }},
         {"Escape in the select tool clears the selection", {Key::Escape}, false,
-         [](App& a) { a.selection.frames = {1, 2}; },
-         [](const App& a) { EXPECT_TRUE(a.selection.frames.empty()); }},
+         [](App& a) { a.ws.selection.frames = {1, 2}; },
+         [](const App& a) { EXPECT_TRUE(a.ws.selection.frames.empty()); }},
         {"Escape in draw frame only returns to select", {Key::Escape}, false,
-         [](App& a) { a.tool = k_tool_draw_frame; a.selection.frames = {1}; },
-         [](const App& a) { EXPECT_EQ(a.tool, k_tool_select); EXPECT_EQ(a.selection.frames.size(), 1u); }},
+         [](App& a) { a.ws.tool = Tool::DrawFrame; a.ws.selection.frames = {1}; },
+         [](const App& a) { EXPECT_EQ(a.ws.tool, Tool::Select); EXPECT_EQ(a.ws.selection.frames.size(), 1u); }},
         {"Escape clears polygon points", {Key::Escape}, false,
-         [](App& a) { a.tool = k_tool_polygon_area; a.polygon_points.assign(4, Vec3{}); },
-         [](const App& a) { EXPECT_TRUE(a.polygon_points.empty()); EXPECT_EQ(a.tool, k_tool_select); }},
+         [](App& a) { a.ws.tool = Tool::PolygonArea; a.ws.polygon_points.assign(4, Vec3{}); },
+         [](const App& a) { EXPECT_TRUE(a.ws.polygon_points.empty()); EXPECT_EQ(a.ws.tool, Tool::Select); }},
         {"Enter with the polygon tool clears its points", {Key::Enter}, false,
-         [](App& a) { a.tool = k_tool_polygon_area; a.polygon_points.assign(2, Vec3{}); },
-         [](const App& a) { EXPECT_TRUE(a.polygon_points.empty()); EXPECT_EQ(a.tool, k_tool_polygon_area); }},
+         [](App& a) { a.ws.tool = Tool::PolygonArea; a.ws.polygon_points.assign(2, Vec3{}); },
+         [](const App& a) { EXPECT_TRUE(a.ws.polygon_points.empty()); EXPECT_EQ(a.ws.tool, Tool::PolygonArea); }},
         {"PageDown on plane 0 stays at 0", {Key::PageDown}, false,
-         [](App& a) { a.active_pane = 1; a.views[1].show_all_planes = true; },
-         [](const App& a) { EXPECT_EQ(a.views[1].plane, 0u); EXPECT_FALSE(a.views[1].show_all_planes); }},
-        {"PageUp steps the plan up", {Key::PageUp}, false, [](App& a) { a.active_pane = 1; },
-         [](const App& a) { EXPECT_EQ(a.views[1].plane, 1u); }},
+         [](App& a) { a.ws.active_pane = 1; a.ws.views[1].show_all_planes = true; },
+         [](const App& a) { EXPECT_EQ(a.ws.views[1].plane, 0u); EXPECT_FALSE(a.ws.views[1].show_all_planes); }},
+        {"PageUp steps the plan up", {Key::PageUp}, false, [](App& a) { a.ws.active_pane = 1; },
+         [](const App& a) { EXPECT_EQ(a.ws.views[1].plane, 1u); }},
         {"PageUp wins over PageDown", {Key::PageDown, Key::PageUp}, false,
-         [](App& a) { a.active_pane = 2; a.views[2].plane = 3; },
-         [](const App& a) { EXPECT_EQ(a.views[2].plane, 4u); }},
+         [](App& a) { a.ws.active_pane = 2; a.ws.views[2].plane = 3; },
+         [](const App& a) { EXPECT_EQ(a.ws.views[2].plane, 4u); }},
         {"PageUp on a 3D pane does nothing", {Key::PageUp}, false, nullptr,
-         [](const App& a) { EXPECT_EQ(a.views[0].plane, 0u); }},
-        {"active pane beyond the views is the last", {Key::PageUp}, false, [](App& a) { a.active_pane = 9; },
-         [](const App& a) { EXPECT_EQ(a.views[3].plane, 1u); }},
+         [](const App& a) { EXPECT_EQ(a.ws.views[0].plane, 0u); }},
+        {"active pane beyond the views is the last", {Key::PageUp}, false, [](App& a) { a.ws.active_pane = 9; },
+         [](const App& a) { EXPECT_EQ(a.ws.views[3].plane, 1u); }},
         {"Ctrl+A selects all", {Key::A}, true, nullptr,
-         [](const App& a) { EXPECT_EQ(a.selection.frames.size(), 6u); EXPECT_EQ(a.selection.joints.size(), 6u); }},
+         [](const App& a) { EXPECT_EQ(a.ws.selection.frames.size(), 6u); EXPECT_EQ(a.ws.selection.joints.size(), 6u); }},
         {"A alone does nothing", {Key::A}, false, nullptr,
-         [](const App& a) { EXPECT_TRUE(a.selection.frames.empty()); }},
-        {"Delete removes the selection", {Key::Delete}, false, [](App& a) { a.selection.frames = {5}; },
+         [](const App& a) { EXPECT_TRUE(a.ws.selection.frames.empty()); }},
+        {"Delete removes the selection", {Key::Delete}, false, [](App& a) { a.ws.selection.frames = {5}; },
          [](const App& a) { EXPECT_EQ(a.project.frames.size(), 5u); }},
         {"F4 validates on the VALIDATION tab", {Key::F4}, false, nullptr,
          [](const App& a) {
-             EXPECT_EQ(a.workflow_tab, k_tab_validation);
+             EXPECT_EQ(a.ws.workflow_tab, WorkflowTab::Validation);
              ASSERT_TRUE(a.validation);
              EXPECT_EQ(a.validation->stamp, a.fingerprint);
          }},
@@ -406,7 +406,7 @@ TEST(FrameUpdate, ShortcutTable) {
         {"F5 on a model with an error shows VALIDATION", {Key::F5}, false,
          [](App& a) { a.project.frames[0].j = 99; },
          [](const App& a) {
-             EXPECT_EQ(a.workflow_tab, k_tab_validation);
+             EXPECT_EQ(a.ws.workflow_tab, WorkflowTab::Validation);
              EXPECT_GT(count_issues(a.validation->issues).errors, 0u);
              EXPECT_FALSE(a.message);  // nothing ran
              EXPECT_FALSE(a.analysis);
@@ -428,17 +428,17 @@ TEST(FrameUpdate, RunFromTheKeyboardAfterAFailedAnalysisKeepsTheTab) {
         // bases on vertical rollers: supported for the model check, a mechanism for the analysis
         for (auto& j : app.project.joints)
             if (j.restraint[2]) j.restraint = {false, false, true, false, false, false};
-        app.tool = k_tool_polygon_area;
-        app.polygon_points.assign(4, Vec3{});
-        app.workflow_tab = k_tab_loads;
+        app.ws.tool = Tool::PolygonArea;
+        app.ws.polygon_points.assign(4, Vec3{});
+        app.ws.workflow_tab = WorkflowTab::Loads;
         handle_shortcuts(app, keys);
         ASSERT_TRUE(app.validation);
         EXPECT_EQ(count_issues(app.validation->issues).errors, 0u);
         if (app.analysis) continue;  // an analysis run that accepts the mechanism says nothing here
-        EXPECT_EQ(app.workflow_tab, k_tab_loads);
+        EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Loads);
         ASSERT_TRUE(app.message);
         // Ctrl+Enter with the polygon tool also ends the polygon.
-        EXPECT_EQ(app.polygon_points.empty(), keys.ctrl);
+        EXPECT_EQ(app.ws.polygon_points.empty(), keys.ctrl);
     }
 }
 
@@ -468,7 +468,7 @@ TEST(FrameUpdate, CtrlOQueuesAProjectFileAndCtrlSSaves) {
     ASSERT_FALSE(app.notifications.empty());
     EXPECT_EQ(app.notifications.back().text.rfind("Tersimpan: ", 0), 0u);
     EXPECT_TRUE(fs::exists(sb.path() / "saved.tvq"));
-    EXPECT_EQ(app.tool, k_tool_select);  // Ctrl+S does not pick the box tool
+    EXPECT_EQ(app.ws.tool, Tool::Select);  // Ctrl+S does not pick the box tool
 }
 
 // ---------------------------------------------------------------- pending files and screenshots
@@ -482,13 +482,13 @@ TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
     set_last_file_path(sb.path() / "gudang.tvq");
 
     App app = app_with(new_project());
-    app.selection.joints.insert(0);
+    app.ws.selection.joints.insert(0);
     app.dialog_queue.push_back({"gudang.tvq", *text, 0});
     process_pending_files(app);
     EXPECT_TRUE(app.dialog_queue.empty());
     EXPECT_EQ(app.project.info.name, "Gudang");
     EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_TRUE(app.ws.selection.joints.empty());
     EXPECT_EQ(app.file_path, "gudang.tvq");
     ASSERT_EQ(app.recent_files.size(), 1u);
     EXPECT_EQ(app.recent_files[0], (sb.path() / "gudang.tvq").string());
@@ -663,26 +663,26 @@ TEST(FrameUpdate, DispatcherSteps) {
 
     // Modal window closed: results dropped only when present, without a checkpoint.
     app.modal_open = true;
-    app.view_mode = 2;
+    app.ws.view_mode = ViewMode::Results;
     modal_window_closed(app);
     EXPECT_FALSE(app.modal_open);
-    EXPECT_EQ(app.view_mode, 2);  // no analysis: nothing else changes
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Results);  // no analysis: nothing else changes
     app.modal_open = true;
     app.analysis = AnalysisOutput{};
     app.design = DesignResults{};
     modal_window_closed(app);
     EXPECT_FALSE(app.analysis);
     EXPECT_FALSE(app.design);
-    EXPECT_EQ(app.view_mode, 0);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
     EXPECT_EQ(app.undo_stack.size(), 1u);
 
     // Failing members pick replaces the selection.
-    app.selection.joints = {1};
+    app.ws.selection.joints = {1};
     apply_failing_pick(app, 3, std::nullopt);
-    EXPECT_TRUE(app.selection.joints.empty());
-    EXPECT_EQ(app.selection.frames, (IndexSet{3}));
+    EXPECT_TRUE(app.ws.selection.joints.empty());
+    EXPECT_EQ(app.ws.selection.frames, (IndexSet{3}));
     apply_failing_pick(app, std::nullopt, std::nullopt);  // no pick
-    EXPECT_EQ(app.selection.frames, (IndexSet{3}));
+    EXPECT_EQ(app.ws.selection.frames, (IndexSet{3}));
 
     // Design results tab: steel forces 4, concrete turns 4 into 0.
     struct Tab {

@@ -59,7 +59,7 @@ TEST(LoadsUiModel, SdlTexts) {
     EXPECT_EQ(sdl_total_text(0.0), "Total SDL: 0.00 kN/m²  (0 kg/m²)");
     App app = app_with(one_bay());
     EXPECT_EQ(sdl_targets_text(app, 1), "Diterapkan ke: 1 pelat (semua pelat lantai)");
-    app.selection.areas = {0};
+    app.ws.selection.areas = {0};
     EXPECT_EQ(sdl_targets_text(app, 1), "Diterapkan ke: 1 pelat terpilih");
 }
 
@@ -94,7 +94,7 @@ TEST(LoadsUiModel, WallTargetsAndCount) {
     // an inclined brace from the base to the top of the opposite column
     const std::size_t brace = frame(p, 0, 6, p.sections.size() - 1);
     App app = app_with(p);
-    app.selection.frames = {0, 1, 4, 5, 6, 7, brace};  // two columns, four beams, the brace
+    app.ws.selection.frames = {0, 1, 4, 5, 6, 7, brace};  // two columns, four beams, the brace
     const std::vector<std::size_t> t = wall_load_targets(app);
     EXPECT_EQ(t, (std::vector<std::size_t>{4, 5, 6, 7, brace}));
     EXPECT_EQ(wall_count_text(t.size()), "5 balok terpilih (4 pertama)");
@@ -132,8 +132,8 @@ TEST(LoadsUiModel, SdlTotalEqualsItsReactionAfterAnalysis) {
     // ground beam: 88.8 kN, which the supports must carry.
     App app = app_with(one_bay());
     apply_sdl(app);
-    app.selection.areas.clear();
-    app.selection.frames = {8};
+    app.ws.selection.areas.clear();
+    app.ws.selection.frames = {8};
     app.wall_openings = 20.0;
     apply_wall_loads(app);
     const GravitySummary s = gravity_summary(app.project);
@@ -164,9 +164,9 @@ TEST(LoadsUiModel, LiveLoadPresets) {
     area(p, {0, 1, 5, 4});
     {
         App app = app_with(p);
-        app.selection.areas = {0, 1};
+        app.ws.selection.areas = {0, 1};
         assign_live_load_preset(app, "Atap datar (Lr)", 0.96);
-        EXPECT_DOUBLE_EQ(app.area_load_value, 0.96);
+        EXPECT_DOUBLE_EQ(app.ws.area_load_value, 0.96);
         const PCase* lr = case_named(app.project, "LR");
         ASSERT_NE(lr, nullptr);
         EXPECT_EQ(lr->kind, CaseKind::RoofLive);
@@ -177,7 +177,7 @@ TEST(LoadsUiModel, LiveLoadPresets) {
     }
     {
         App app = app_with(p);
-        app.selection.areas = {1};
+        app.ws.selection.areas = {1};
         assign_live_load_preset(app, "Kantor", 2.40);
         assign_live_load_preset(app, "Kantor", 2.40);
         EXPECT_EQ(app.undo_stack.size(), 2u);
@@ -189,7 +189,7 @@ TEST(LoadsUiModel, LiveLoadPresets) {
     {
         App app = app_with(p);  // nothing selected: only the panel's value changes
         assign_live_load_preset(app, "Gudang berat", 11.97);
-        EXPECT_DOUBLE_EQ(app.area_load_value, 11.97);
+        EXPECT_DOUBLE_EQ(app.ws.area_load_value, 11.97);
         EXPECT_TRUE(app.undo_stack.empty());
         EXPECT_TRUE(app.notifications.empty());
     }
@@ -233,7 +233,7 @@ TEST(LoadsUiModel, HydrostaticOnAWall) {
         Project p = wall_panel();
         p.areas[0].joints = r.order;
         App app = app_with(p);
-        app.selection.areas = {0};
+        app.ws.selection.areas = {0};
         app.hydro_gamma = r.gamma;
         app.hydro_surface = r.surface;
         app.hydro_reverse = r.reverse;
@@ -260,7 +260,7 @@ TEST(LoadsUiModel, HydrostaticOnAFloorSlab) {
     for (const auto& c : {Vec3{0, 0, 0}, Vec3{6, 0, 0}, Vec3{6, 6, 0}, Vec3{0, 6, 0}}) joint(p, c.x, c.y, c.z);
     area(p, {0, 1, 2, 3});
     App app = app_with(p);
-    app.selection.areas = {0};
+    app.ws.selection.areas = {0};
     apply_hydrostatic_load(app);
     const PCase* fluid = case_named(app.project, "FLUID");
     ASSERT_EQ(fluid->joint_loads.size(), 4u);
@@ -277,7 +277,7 @@ TEST(LoadsUiModel, HydrostaticSkipsAreasWithoutANormal) {
     area(p, {0, 4, 1});              // three joints on one line
     area(p, {0, 4, 1, 2, 3});        // the wall with its first three corners on one line
     App app = app_with(p);
-    app.selection.areas = {1, 2, 3};
+    app.ws.selection.areas = {1, 2, 3};
     apply_hydrostatic_load(app);
     EXPECT_EQ(notification_texts(app),
               std::vector<std::string>{
@@ -299,7 +299,7 @@ TEST(LoadsUiModel, HydrostaticWithoutSelectionOrBelowTheSurface) {
     EXPECT_EQ(case_named(none.project, "FLUID"), nullptr);
 
     App low = app_with(wall_panel());
-    low.selection.areas = {0};
+    low.ws.selection.areas = {0};
     low.hydro_surface = -1.0;  // below every joint
     apply_hydrostatic_load(low);
     EXPECT_EQ(low.undo_stack.size(), 1u);

@@ -65,10 +65,10 @@ TEST(MemberAction, SectionChangeRedesignsOnTheKeptForcesInOneUndoStep) {
 
     MemberAction pick;
     pick.select_member = 2;
-    app.selection.joints.insert(0);
+    app.ws.selection.joints.insert(0);
     apply_member_action(app, 4, pick);
-    EXPECT_TRUE(app.selection.joints.empty());
-    EXPECT_EQ(app.selection.frames, std::set<std::size_t>{2});
+    EXPECT_TRUE(app.ws.selection.joints.empty());
+    EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>{2});
 }
 
 TEST(MemberAction, RedesignWithoutAnalysisAnalysesFirstWithoutTheNotice) {

@@ -148,18 +148,18 @@ TEST(Menus, ViewMenuHoldsItsSeventeenEntriesWithTheirFlags) {
     });
     EXPECT_EQ(rows_of(view_menu_entries()), expected);
     // the plain entries flip their display flag and nothing else
-    const std::pair<std::size_t, bool App::*> plain[] = {
-        {5, &App::extruded_frames}, {6, &App::section_labels}, {7, &App::joint_labels}, {8, &App::element_labels},
-        {9, &App::local_axes},      {12, &App::structural_grid}, {13, &App::grid_dimensions}};
+    const std::pair<std::size_t, WorkspaceFlag> plain[] = {
+        {5, ws_field<&Workspace::display, &DisplayFlags::solid_view>}, {6, ws_field<&Workspace::display, &DisplayFlags::section_labels>}, {7, ws_field<&Workspace::display, &DisplayFlags::joint_numbers>}, {8, ws_field<&Workspace::display, &DisplayFlags::element_numbers>},
+        {9, ws_field<&Workspace::display, &DisplayFlags::local_axes>},      {12, ws_field<&Workspace::display, &DisplayFlags::show_grid>}, {13, ws_field<&Workspace::display, &DisplayFlags::grid_dimensions>}};
     for (const auto& [k, flag] : plain) {
         SCOPED_TRACE(k);
         const MenuEntry& e = view_menu_entries()[k];
         ASSERT_EQ(e.kind, MenuKind::Plain);
         App app = app_with(empty_project());
-        const bool before = app.*flag;
+        const bool before = flag(app.ws);
         EXPECT_EQ(menu_entry_checked(app, e), before);
         run_menu_entry(app, e);
-        EXPECT_EQ(app.*flag, !before);
+        EXPECT_EQ(flag(app.ws), !before);
         EXPECT_TRUE(app.notifications.empty());
     }
 }
@@ -222,17 +222,17 @@ TEST(Menus, EditEntriesOpenTheirWindowsAndTransformModes) {
 
 TEST(Menus, ColourSubmenuFollowsTheModeOrderAndChecksTheModeInForce) {
     std::vector<int> modes;
-    for (const ColourEntry& c : colour_menu_entries()) modes.push_back(c.mode);
+    for (const ColourEntry& c : colour_menu_entries()) modes.push_back(int(c.mode));
     EXPECT_EQ(modes, (std::vector<int>{0, 3, 2, 1, 4, 5, 6, 7, 8}));
     EXPECT_STREQ(colour_menu_entries()[8].label_id, "Rasio desain (utilisasi)");
     EXPECT_STREQ(colour_menu_entries()[8].label_en, "Design ratio");
     App app = app_with(empty_project());
-    app.color_mode = 3;
-    EXPECT_EQ(shown_color_mode(app), 3);
-    app.ratio_colours = true;
-    EXPECT_EQ(shown_color_mode(app), 8);
-    app.pass_fail_colours = true;  // pass/fail wins over ratio
-    EXPECT_EQ(shown_color_mode(app), 7);
+    app.ws.color_mode = ColorMode::MaterialType;
+    EXPECT_EQ(shown_color_mode(app.ws), ColorMode::MaterialType);
+    app.ws.ratio_colours = true;
+    EXPECT_EQ(shown_color_mode(app.ws), ColorMode::DesignRatio);
+    app.ws.pass_fail_colours = true;  // pass/fail wins over ratio
+    EXPECT_EQ(shown_color_mode(app.ws), ColorMode::DesignStatus);
     EXPECT_STREQ(show_legend_entry().label_en, "Show legend");
 }
 
@@ -240,10 +240,10 @@ TEST(Menus, LayoutEntriesFitEveryView) {
     for (std::uint32_t n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         App app = app_with(empty_project());
-        for (View& v : app.views) v.fit_pending = false;
+        for (View& v : app.ws.views) v.fit_pending = false;
         run_menu_entry(app, view_menu_entries()[n - 1]);
-        EXPECT_EQ(app.pane_count, n);
-        for (const View& v : app.views) EXPECT_TRUE(v.fit_pending);  // hidden panes too
+        EXPECT_EQ(app.ws.pane_count, n);
+        for (const View& v : app.ws.views) EXPECT_TRUE(v.fit_pending);  // hidden panes too
     }
 }
 
@@ -362,18 +362,18 @@ TEST(SlabsToShell, ConvertsFourCornerSlabsAndDecksOnly) {
     p.areas[1].shell = true;  // already a shell: counted again
 
     App app = app_with(p);
-    app.view_mode = 2;
+    app.ws.view_mode = ViewMode::Results;
     app.analysis.emplace();
     EXPECT_EQ(slabs_to_shell(app), 2u);
     EXPECT_EQ(app.undo_stack.size(), 1u);
     EXPECT_FALSE(app.analysis);
-    EXPECT_EQ(app.view_mode, 0);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
     const bool shells[] = {true, true, false, false, false, false, false};
     for (std::size_t k = 0; k < std::size(shells); ++k) EXPECT_EQ(app.project.areas[k].shell, shells[k]) << k;
     EXPECT_EQ(notification_texts(app).back(), "2 pelat dianalisa sebagai elemen hingga");
 
     App chosen = app_with(p);  // a selection limits the targets
-    chosen.selection.areas = {0, 2, 6, 99};
+    chosen.ws.selection.areas = {0, 2, 6, 99};
     EXPECT_EQ(slabs_to_shell(chosen), 1u);
     EXPECT_TRUE(chosen.project.areas[0].shell);
 }
@@ -381,20 +381,20 @@ TEST(SlabsToShell, ConvertsFourCornerSlabsAndDecksOnly) {
 TEST(InvertSelection, TwiceGivesTheOriginal) {
     App app = app_with(two_storey());
     app.project.areas.push_back(floor_panel({2, 3, 5, 4}, 0));
-    invert_selection(app.selection, app.project);  // empty → everything
-    EXPECT_EQ(app.selection.joints.size(), 6u);
-    EXPECT_EQ(app.selection.frames.size(), 6u);
-    EXPECT_EQ(app.selection.areas.size(), 1u);
+    invert_selection(app.ws.selection, app.project);  // empty → everything
+    EXPECT_EQ(app.ws.selection.joints.size(), 6u);
+    EXPECT_EQ(app.ws.selection.frames.size(), 6u);
+    EXPECT_EQ(app.ws.selection.areas.size(), 1u);
     const Selection original{{0, 4}, {1, 2, 5}, {}};
-    app.selection = original;
-    invert_selection(app.selection, app.project);
-    EXPECT_EQ(app.selection.joints, (std::set<std::size_t>{1, 2, 3, 5}));
-    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{0, 3, 4}));
-    EXPECT_EQ(app.selection.areas, (std::set<std::size_t>{0}));
-    invert_selection(app.selection, app.project);
-    EXPECT_EQ(app.selection.joints, original.joints);
-    EXPECT_EQ(app.selection.frames, original.frames);
-    EXPECT_EQ(app.selection.areas, original.areas);
+    app.ws.selection = original;
+    invert_selection(app.ws.selection, app.project);
+    EXPECT_EQ(app.ws.selection.joints, (std::set<std::size_t>{1, 2, 3, 5}));
+    EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{0, 3, 4}));
+    EXPECT_EQ(app.ws.selection.areas, (std::set<std::size_t>{0}));
+    invert_selection(app.ws.selection, app.project);
+    EXPECT_EQ(app.ws.selection.joints, original.joints);
+    EXPECT_EQ(app.ws.selection.frames, original.frames);
+    EXPECT_EQ(app.ws.selection.areas, original.areas);
     EXPECT_TRUE(app.undo_stack.empty());
 }
 
@@ -587,10 +587,10 @@ TEST(EditMenu, CleanUpCommandsNotifyTheirCounts) {
     joint(p, 0.0005, 0.0, 4.0);  // 0.5 mm from joint 2
     joint(p, 20.0, 0.0, 0.0);    // free
     App app = app_with(p);
-    app.selection.joints = {6};
+    app.ws.selection.joints = {6};
     merge_duplicates(app);
     EXPECT_EQ(notification_texts(app).back(), "1 joint digabung");
-    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_TRUE(app.ws.selection.joints.empty());
     remove_free_joints_command(app);
     EXPECT_EQ(notification_texts(app).back(), "1 joint dihapus");
     EXPECT_EQ(app.project.joints.size(), 6u);
@@ -672,12 +672,12 @@ TEST(StatusBar, SelectionCaseAndCoordinates) {
     EXPECT_FALSE(b.active_case);
     EXPECT_EQ(b.analysis, "Analisa: tidak berlaku");
     EXPECT_EQ(b.design, "Desain: tidak berlaku");
-    app.selection = {{0, 1, 2}, {3, 4}, {}};
+    app.ws.selection = {{0, 1, 2}, {3, 4}, {}};
     EXPECT_EQ(status_bar_model(app).selected, "Dipilih: 3J 2E 0A");
     set_english(true);
     EXPECT_EQ(status_bar_model(app).selected, "Selected: 3J 2E 0A");
 
-    app.pointer_position = Vec3{1.5, -2.25, 4.0};
+    app.ws.pointer_position = Vec3{1.5, -2.25, 4.0};
     b = status_bar_model(app);
     EXPECT_EQ(*b.coordinates, "X " + format_number(1.5) + "  Y " + format_number(-2.25) + "  Z " + format_number(4.0) + " m");
     length_unit = 2;  // mm: every coordinate × 1000
@@ -689,11 +689,11 @@ TEST(StatusBar, SelectionCaseAndCoordinates) {
     EXPECT_EQ(status_bar_model(app).coordinates, b.coordinates);  // the force unit plays no part
     EXPECT_EQ(status_bar_model(app).force_unit, "tf");
 
-    app.active_case = 1;
+    app.ws.load_display.active_case = 1;
     EXPECT_FALSE(status_bar_model(app).active_case);  // MODEL tab
-    app.workflow_tab = k_tab_loads;
+    app.ws.workflow_tab = WorkflowTab::Loads;
     EXPECT_EQ(status_bar_model(app).active_case, "Active load case: " + app.project.cases[1].name);
-    app.active_case = app.project.cases.size();
+    app.ws.load_display.active_case = app.project.cases.size();
     EXPECT_FALSE(status_bar_model(app).active_case);
 }
 
@@ -737,23 +737,23 @@ TEST(StatusBar, DesignClickGoesToReviewAndTheFailingList) {
     App app = app_with(two_storey());
     app.analysis.emplace();
     app.design.emplace();
-    app.click_tool = 1;
-    app.tool = k_tool_box_select;
+    app.ws.click_tool = ClickTool::EndFixity;
+    app.ws.tool = Tool::BoxSelect;
     click_design_state(app);
-    EXPECT_EQ(app.workflow_tab, k_tab_review);
-    EXPECT_EQ(app.view_mode, 2);
-    EXPECT_EQ(app.click_tool, 0xFF);
-    EXPECT_EQ(app.tool, k_tool_select);
+    EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
+    EXPECT_FALSE(app.ws.click_tool);
+    EXPECT_EQ(app.ws.tool, Tool::Select);
     EXPECT_TRUE(app.failing_open);
     // a pending polygon of three points becomes an area first (and, being an edit, drops the results)
     App drawing = app_with(two_storey());
-    drawing.tool = k_tool_polygon_area;
-    drawing.polygon_points = {{0, 0, 4}, {6, 0, 4}, {6, 3, 4}};
+    drawing.ws.tool = Tool::PolygonArea;
+    drawing.ws.polygon_points = {{0, 0, 4}, {6, 0, 4}, {6, 3, 4}};
     const std::size_t areas = drawing.project.areas.size();
     click_design_state(drawing);
     EXPECT_EQ(drawing.project.areas.size(), areas + 1);
-    EXPECT_TRUE(drawing.polygon_points.empty());
-    EXPECT_EQ(drawing.tool, k_tool_select);
+    EXPECT_TRUE(drawing.ws.polygon_points.empty());
+    EXPECT_EQ(drawing.ws.tool, Tool::Select);
     EXPECT_TRUE(drawing.failing_open);
 }
 

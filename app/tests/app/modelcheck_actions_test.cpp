@@ -107,7 +107,7 @@ TEST(ModelCheckActions, QuickFixEdits) {
         joint(p, 41, 0, 0);
         App app = app_with(std::move(p));
         app.analysis.emplace();
-        app.selection.joints = {9};
+        app.ws.selection.joints = {9};
         validate_model(app);
         app.notifications.clear();  // the validation's own notice
         const std::uint64_t before = app.fingerprint;
@@ -121,7 +121,7 @@ TEST(ModelCheckActions, QuickFixEdits) {
         ASSERT_EQ(notes.size(), 2u);
         EXPECT_EQ(notes[0], c.note);
         EXPECT_EQ(notes[1], validation_notice(count_issues(app.validation->issues)));
-        EXPECT_TRUE(app.selection.joints.empty());
+        EXPECT_TRUE(app.ws.selection.joints.empty());
         ASSERT_TRUE(app.validation);
         EXPECT_NE(app.fingerprint, before);
         EXPECT_EQ(app.validation->stamp, app.fingerprint);
@@ -134,23 +134,23 @@ TEST(ModelCheckActions, QuickFixWindows) {
     Sandbox box;
     struct Case {
         QuickFix fix;
-        std::uint8_t tab;
+        WorkflowTab tab;
         bool App::*flag;
         std::uint8_t define_page;
     };
     const Case cases[] = {
-        {QuickFix::LiveLoadByOccupancy, k_tab_loads, &App::live_presets_open, 0xFF},
-        {QuickFix::SeismicDialog, k_tab_loads, &App::seismic_open, 0xFF},
-        {QuickFix::Combinations, k_tab_loads, &App::combos_open, 0xFF},
-        {QuickFix::FoundationData, k_tab_model, nullptr, 3},
-        {QuickFix::None, k_tab_model, nullptr, 0xFF},
+        {QuickFix::LiveLoadByOccupancy, WorkflowTab::Loads, &App::live_presets_open, 0xFF},
+        {QuickFix::SeismicDialog, WorkflowTab::Loads, &App::seismic_open, 0xFF},
+        {QuickFix::Combinations, WorkflowTab::Loads, &App::combos_open, 0xFF},
+        {QuickFix::FoundationData, WorkflowTab::Model, nullptr, 3},
+        {QuickFix::None, WorkflowTab::Model, nullptr, 0xFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.fix));
         App app = app_with(two_storey());
         const Project before = app.project;
         apply_quick_fix(app, c.fix);
-        EXPECT_EQ(app.workflow_tab, c.tab);
+        EXPECT_EQ(app.ws.workflow_tab, c.tab);
         if (c.flag) {
             EXPECT_TRUE(app.*c.flag);
         }

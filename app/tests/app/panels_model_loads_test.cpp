@@ -33,7 +33,7 @@ App loaded_app() {
     App app = app_with(std::move(p));
     app.analysis = AnalysisOutput{};
     app.design = DesignResults{};
-    app.view_mode = 2;
+    app.ws.view_mode = ViewMode::Results;
     return app;
 }
 
@@ -67,7 +67,7 @@ TEST(LoadButtons, AddReplaceDeleteOnTheActiveCase) {
     ASSERT_TRUE(apply_joint_load_button(app, Ix{2}, LoadButton::Add, v));
     EXPECT_EQ(joints_of(app.project.cases[0]), (Ix{2, 2}));  // Add twice: two entries
     EXPECT_FALSE(app.analysis.has_value());                   // the checkpoint drops the results
-    EXPECT_EQ(app.view_mode, 0);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
 
     const std::array<double, 6> w{1, 2, 3, 4, 5, 6};
     ASSERT_TRUE(apply_joint_load_button(app, Ix{2}, LoadButton::Replace, w));
@@ -101,12 +101,12 @@ TEST(LoadButtons, NothingWithoutACaseAndTheLastPastTheEnd) {
     EXPECT_EQ(joint_load_heading(app), "Beban joint — ");
 
     app = loaded_app();
-    app.active_case = 7;
+    app.ws.load_display.active_case = 7;
     ASSERT_TRUE(apply_area_load_button(app, Ix{0}, LoadButton::Add, 2.5));
     ASSERT_EQ(app.project.cases[1].area_loads.size(), 1u);
     EXPECT_EQ(app.project.cases[1].area_loads[0].area, 0u);
     EXPECT_DOUBLE_EQ(app.project.cases[1].area_loads[0].value, 2.5);
-    EXPECT_EQ(app.active_case, 7u);  // stored as it was
+    EXPECT_EQ(app.ws.load_display.active_case, 7u);  // stored as it was
     set_english(true);
     EXPECT_EQ(area_load_heading(app), "Area load, gravity (kN/m²) — LIVE");
     set_english(false);
@@ -117,7 +117,7 @@ TEST(LoadButtons, PointLoadAtTheRelativePositionOfEachMember) {
     Sandbox sandbox;
     App app = loaded_app();
     // Column 0 is 4 m (z 0 → 4), beam 4 is 6 m (x 0 → 6): a/L 0.5 gives 2 m and 3 m.
-    App::MemberLoadTemplate t;
+    MemberLoadTemplate t;
     t.point = true;
     t.dir = LoadDir::GlobalX;
     t.value = 12.0;
@@ -135,7 +135,7 @@ TEST(LoadButtons, PointLoadAtTheRelativePositionOfEachMember) {
         EXPECT_EQ(pt->dir, LoadDir::GlobalX);
     }
     // The template's default: a uniform gravity load over the whole member.
-    ASSERT_TRUE(apply_member_load_button(app, Ix{5}, LoadButton::Replace, App::MemberLoadTemplate{}));
+    ASSERT_TRUE(apply_member_load_button(app, Ix{5}, LoadButton::Replace, MemberLoadTemplate{}));
     const auto* d = std::get_if<DistributedLoad>(&loads.back().load);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->dir, LoadDir::Gravity);
@@ -169,7 +169,7 @@ TEST(LoadCases, NewCaseNameIsNeverTaken) {
     EXPECT_EQ(other.project.cases[k].name, "CASE5");
     EXPECT_EQ(other.project.cases[k].kind, CaseKind::Other);
     EXPECT_EQ(other.project.cases[k].self_weight, 0.0);
-    EXPECT_EQ(other.active_case, 0u);
+    EXPECT_EQ(other.ws.load_display.active_case, 0u);
     EXPECT_EQ(other.undo_stack.size(), 1u);
 }
 
@@ -229,7 +229,7 @@ TEST(LoadCases, PanelFinishesARenameWhenTheFieldIsLeft) {
     EXPECT_EQ(term_name(app.project.combos[0].terms[0].term), "LIVE");  // still typing
     handle_panel_requests(app, PanelRequests{});
     EXPECT_EQ(term_name(app.project.combos[0].terms[0].term), "L");
-    EXPECT_FALSE(app.case_rename.has_value());
+    EXPECT_FALSE(app.ws.case_rename.has_value());
 }
 
 TEST(LoadCases, KindAndFactorEdits) {

@@ -171,18 +171,18 @@ TEST(Criteria, CategoryOfTrussAndExplicitRoles) {
 
 TEST(Criteria, AddingTwiceReportsTheSameCount) {
     App app = app_with(frame_2x2());
-    app.selection.joints = {7};
+    app.ws.selection.joints = {7};
     SelectCriteria c = criteria(2);
     c.add_to_selection = true;
     EXPECT_EQ(select_by_criteria(app, c), 4u);
-    const Selection first = app.selection;
+    const Selection first = app.ws.selection;
     EXPECT_EQ(select_by_criteria(app, c), 4u);
-    EXPECT_EQ(app.selection.frames, first.frames);
-    EXPECT_EQ(app.selection.joints, std::set<std::size_t>({7}));
+    EXPECT_EQ(app.ws.selection.frames, first.frames);
+    EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({7}));
     c.add_to_selection = false;
     c.frames = false;
     EXPECT_EQ(select_by_criteria(app, c), 0u);  // nothing ticked: the selection is cleared
-    EXPECT_EQ(selected_count(app.selection), 0u);
+    EXPECT_EQ(selected_count(app.ws.selection), 0u);
 }
 
 TEST(Criteria, LevelCaptions) {
@@ -219,13 +219,13 @@ TEST(HideShow, CommandsOnTheSelection) {
     EXPECT_EQ(hidden_count(app.project), 0u);
     EXPECT_EQ(hidden_row_text(app.project), "");
 
-    app.selection.frames = {3};
+    app.ws.selection.frames = {3};
     hide_selected(app);
     EXPECT_EQ(app.project.hidden.frames, IndexSet({3}));
-    EXPECT_EQ(selected_count(app.selection), 0u);
+    EXPECT_EQ(selected_count(app.ws.selection), 0u);
     EXPECT_EQ(hidden_row_text(app.project), "👁 1 tersembunyi");
 
-    app.selection.frames = {3};  // hidden and selected again: visible, everything else hidden
+    app.ws.selection.frames = {3};  // hidden and selected again: visible, everything else hidden
     show_only_selected(app);
     const Group once = app.project.hidden;
     EXPECT_EQ(once.frames, IndexSet({0, 1, 2, 4, 5, 6, 7, 8, 9}));
@@ -233,11 +233,11 @@ TEST(HideShow, CommandsOnTheSelection) {
     EXPECT_EQ(once.areas, IndexSet({0, 1}));
     show_only_selected(app);
     EXPECT_EQ(app.project.hidden.frames, once.frames);
-    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({3}));
+    EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({3}));
 
     show_all(app);
     EXPECT_EQ(hidden_count(app.project), 0u);
-    app.selection = {};
+    app.ws.selection = {};
     show_only_selected(app);  // empty selection: everything hidden
     EXPECT_EQ(hidden_count(app.project), app.project.joints.size() + app.project.frames.size() + 2);
     EXPECT_TRUE(app.undo_stack.empty());
@@ -245,11 +245,11 @@ TEST(HideShow, CommandsOnTheSelection) {
 
 TEST(HideShow, AddToGroupHoldsNoDuplicates) {
     App app = app_with(frame_2x2());
-    app.selection.frames = {1, 2};
+    app.ws.selection.frames = {1, 2};
     add_selection_to_group(app, 0);
     EXPECT_EQ(app.project.groups[0].frames, IndexSet({0, 1, 2}));
     add_selection_to_group(app, 9);  // past the list: nothing
-    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({1, 2}));
+    EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({1, 2}));
     EXPECT_TRUE(app.undo_stack.empty());
 }
 
@@ -288,18 +288,18 @@ TEST(MemberKinds, CountsAndRows) {
 
 TEST(MemberKinds, RoleRowReplacesTheSelectionWithFrames) {
     App app = app_with(frame_2x2());
-    app.selection.joints = {1};
-    app.selection.areas = {0};
-    app.selection.frames = {7};
+    app.ws.selection.joints = {1};
+    app.ws.selection.areas = {0};
+    app.ws.selection.frames = {7};
     click_member_kind(app, MemberKind::Columns);
-    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({0, 1, 2, 3, 4, 5}));
-    EXPECT_TRUE(app.selection.joints.empty());
-    EXPECT_TRUE(app.selection.areas.empty());
+    EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(app.ws.selection.joints.empty());
+    EXPECT_TRUE(app.ws.selection.areas.empty());
     click_member_kind(app, MemberKind::Walls);
-    EXPECT_EQ(app.selection.areas, std::set<std::size_t>({0}));
-    EXPECT_TRUE(app.selection.frames.empty());
+    EXPECT_EQ(app.ws.selection.areas, std::set<std::size_t>({0}));
+    EXPECT_TRUE(app.ws.selection.frames.empty());
     click_member_kind(app, MemberKind::Supports);
-    EXPECT_EQ(app.selection.joints, std::set<std::size_t>({0, 1, 2}));
+    EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({0, 1, 2}));
     EXPECT_TRUE(app.undo_stack.empty());
 }
 
@@ -323,10 +323,10 @@ TEST(Explorer, CountsPerMaterialAndSection) {
     EXPECT_EQ(section_row_text(p, 9, 0), "");
 
     App app = app_with(p);
-    app.selection.joints = {1};
+    app.ws.selection.joints = {1};
     select_by_criteria(app, material_criteria(2));
-    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({5}));
-    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({5}));
+    EXPECT_TRUE(app.ws.selection.joints.empty());
 }
 
 // ---------------------------------------------------------------- group rows
@@ -335,39 +335,39 @@ TEST(Groups, RowTextClickAndRemove) {
     App app = app_with(frame_2x2());
     Group g{"G", false, {0, 1, 2, 3}, {0, 1, 2, 3, 4, 5}, {}};
     EXPECT_EQ(group_row_text(g), "G · 10");
-    app.selection.joints = {1, 2};
+    app.ws.selection.joints = {1, 2};
     click_group(app, 0, false);
-    EXPECT_TRUE(app.selection.joints.empty());
-    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({0, 1}));
-    app.selection.joints = {1, 2};
+    EXPECT_TRUE(app.ws.selection.joints.empty());
+    EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({0, 1}));
+    app.ws.selection.joints = {1, 2};
     click_group(app, 0, true);
-    EXPECT_EQ(app.selection.joints, std::set<std::size_t>({1, 2}));
-    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({0, 1}));
-    app.selection = {};
-    app.selection.frames = {7};
+    EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({1, 2}));
+    EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({0, 1}));
+    app.ws.selection = {};
+    app.ws.selection.frames = {7};
     remove_selection_from_group(app, 0);  // shares nothing
     EXPECT_EQ(app.project.groups[0].frames, IndexSet({0, 1}));
-    app.selection.frames = {1, 7};
+    app.ws.selection.frames = {1, 7};
     remove_selection_from_group(app, 0);
     EXPECT_EQ(app.project.groups[0].frames, IndexSet({0}));
 }
 
 TEST(Groups, CreateFromTheTrimmedNameInOneUndoStep) {
     App app = app_with(frame_2x2());
-    app.new_group_name = "   ";
-    app.selection.frames = {6, 7};
-    app.selection.joints = {3};
+    app.ws.new_group_name = "   ";
+    app.ws.selection.frames = {6, 7};
+    app.ws.selection.joints = {3};
     EXPECT_FALSE(can_create_group(app));
-    app.new_group_name = "  Balok 1 ";
-    app.selection = {};
+    app.ws.new_group_name = "  Balok 1 ";
+    app.ws.selection = {};
     EXPECT_FALSE(can_create_group(app));
-    app.selection.frames = {6, 7};
-    app.selection.joints = {3};
+    app.ws.selection.frames = {6, 7};
+    app.ws.selection.joints = {3};
     const auto index = create_group_from_selection(app);
     ASSERT_EQ(index, std::optional<std::size_t>(2));
     EXPECT_EQ(app.project.groups[2].name, "Balok 1");
     EXPECT_EQ(group_row_text(app.project.groups[2]), "Balok 1 · 3");
-    EXPECT_EQ(app.new_group_name, "");
+    EXPECT_EQ(app.ws.new_group_name, "");
     EXPECT_EQ(app.undo_stack.size(), 1u);
     undo(app);
     EXPECT_EQ(app.project.groups.size(), 2u);
@@ -436,16 +436,16 @@ TEST(LeftPanel, SectionTitlesPerTab) {
     add_case(app.project, "SDL", CaseKind::SuperDead);
     app.project.cases[1].joint_loads.push_back({});
     app.project.combos.push_back({});
-    app.active_case = 7;  // past the list: the last case is shown
+    app.ws.load_display.active_case = 7;  // past the list: the last case is shown
     app.project.cases[3].joint_loads.push_back({});
-    app.workflow_tab = 0;
+    app.ws.workflow_tab = WorkflowTab::Model;
     EXPECT_EQ(titles(panel_items(app)),
               (std::vector<std::string>{"▾ Proyek", "Level konstruksi (3)", "Grid  (3 × 1)", "Proyek",
                                         "Pengaturan gambar", "Tabel joint   (11)", "Tabel elemen   (10)",
                                         "Tabel area   (2)"}));
     app.project.info.name = "Gedung A";
     EXPECT_EQ(panel_items(app)[0].text, "▾ Gedung A");
-    app.workflow_tab = 1;
+    app.ws.workflow_tab = WorkflowTab::Loads;
     const auto loads = panel_items(app);
     EXPECT_EQ(titles(loads), (std::vector<std::string>{"Kasus beban   (4)", "Beban joint (kN, kN·m) — SDL   (1)",
                                                        "Beban elemen (kN/m, kN) — SDL   (0)",
@@ -455,18 +455,18 @@ TEST(LeftPanel, SectionTitlesPerTab) {
     app.project.cases.clear();
     EXPECT_EQ(panel_items(app).size(), 2u);  // loading steps and the case section alone
 
-    app.left_tab = 1;
-    app.workflow_tab = 0;
+    app.ws.left_tab = LeftTab::Groups;
+    app.ws.workflow_tab = WorkflowTab::Model;
     const auto groups = panel_items(app);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].parts, k_explorer_selection | k_explorer_groups);
-    app.left_tab = 2;
+    app.ws.left_tab = LeftTab::Status;
     EXPECT_EQ(panel_items(app)[0].kind, PanelItemKind::ValidationPanel);
 }
 
 TEST(LeftPanel, RunButtonWaitsForACleanValidation) {
     App app = app_with(frame_2x2());
-    app.workflow_tab = 3;
+    app.ws.workflow_tab = WorkflowTab::Analysis;
     app.last_error = "Struktur labil";
     auto items = panel_items(app);
     EXPECT_FALSE(items[0].enabled);
@@ -481,19 +481,19 @@ TEST(LeftPanel, RunButtonWaitsForACleanValidation) {
 TEST(LeftPanel, Requests) {
     App app = app_with(frame_2x2());
     app.analysis = AnalysisOutput{};
-    app.view_mode = 2;
-    app.selection.joints = {1};
-    app.selection.areas = {0};
-    app.selection.frames = {2, 3};
+    app.ws.view_mode = ViewMode::Results;
+    app.ws.selection.joints = {1};
+    app.ws.selection.areas = {0};
+    app.ws.selection.frames = {2, 3};
     { PanelRequests r; r.select_member = 7; handle_panel_requests(app, r); }
-    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({7}));
-    EXPECT_EQ(app.selection.joints, std::set<std::size_t>({1}));
-    EXPECT_EQ(app.selection.areas, std::set<std::size_t>({0}));
+    EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({7}));
+    EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({1}));
+    EXPECT_EQ(app.ws.selection.areas, std::set<std::size_t>({0}));
     { PanelRequests r; r.select_member = 70; handle_panel_requests(app, r); }  // past the list: nothing
-    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({7}));
+    EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({7}));
     { PanelRequests r; r.loads_changed = true; handle_panel_requests(app, r); }
     EXPECT_FALSE(app.analysis.has_value());
-    EXPECT_EQ(app.view_mode, 0);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
     EXPECT_TRUE(app.undo_stack.empty());
 
     PanelRequests joint_edit;
@@ -518,9 +518,9 @@ TEST(LeftPanel, DeleteCase) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         App app = app_with(frame_2x2());
-        app.active_case = k.active;
+        app.ws.load_display.active_case = k.active;
         ASSERT_TRUE(delete_case(app, k.remove));
-        EXPECT_EQ(app.project.cases[app.active_case].name, k.active_after);
+        EXPECT_EQ(app.project.cases[app.ws.load_display.active_case].name, k.active_after);
         EXPECT_EQ(app.undo_stack.size(), 1u);
     }
     App app = app_with(frame_2x2());
@@ -598,48 +598,48 @@ TEST(RightPanel, ViewChoiceFollowsTabResultsAndSelection) {
     d.foundations[0].joint = 0;
     struct Case {
         const char* name;
-        std::uint8_t tab;
+        WorkflowTab tab;
         bool design;
         Ix joints, frames, areas;
         DetailView view;
     };
     const Case cases[] = {
-        {"review, one frame", k_tab_review, true, {}, {4}, {}, DetailView::MemberDesign},
-        {"review, stale frame index", k_tab_review, true, {}, {99}, {}, DetailView::MemberDesign},
-        {"model tab, one frame", k_tab_model, true, {}, {4}, {}, DetailView::Properties},
-        {"analysis tab, one frame", k_tab_analysis, true, {}, {4}, {}, DetailView::Properties},
-        {"review without results", k_tab_review, false, {}, {4}, {}, DetailView::Properties},
-        {"one frame and one joint", k_tab_review, true, {2}, {4}, {}, DetailView::Properties},
-        {"two frames", k_tab_review, true, {}, {4, 5}, {}, DetailView::Properties},
-        {"slab with a record", k_tab_review, true, {}, {}, {0}, DetailView::SlabWallDesign},
-        {"wall with a record", k_tab_review, true, {}, {}, {1}, DetailView::SlabWallDesign},
-        {"area without a record", k_tab_review, true, {}, {}, {2}, DetailView::Properties},
-        {"area and joint", k_tab_review, true, {0}, {}, {0}, DetailView::Properties},
-        {"support with a footing record", k_tab_review, true, {0}, {}, {}, DetailView::FootingDesign},
-        {"support without a footing record", k_tab_review, true, {1}, {}, {}, DetailView::Properties},
+        {"review, one frame", WorkflowTab::Review, true, {}, {4}, {}, DetailView::MemberDesign},
+        {"review, stale frame index", WorkflowTab::Review, true, {}, {99}, {}, DetailView::MemberDesign},
+        {"model tab, one frame", WorkflowTab::Model, true, {}, {4}, {}, DetailView::Properties},
+        {"analysis tab, one frame", WorkflowTab::Analysis, true, {}, {4}, {}, DetailView::Properties},
+        {"review without results", WorkflowTab::Review, false, {}, {4}, {}, DetailView::Properties},
+        {"one frame and one joint", WorkflowTab::Review, true, {2}, {4}, {}, DetailView::Properties},
+        {"two frames", WorkflowTab::Review, true, {}, {4, 5}, {}, DetailView::Properties},
+        {"slab with a record", WorkflowTab::Review, true, {}, {}, {0}, DetailView::SlabWallDesign},
+        {"wall with a record", WorkflowTab::Review, true, {}, {}, {1}, DetailView::SlabWallDesign},
+        {"area without a record", WorkflowTab::Review, true, {}, {}, {2}, DetailView::Properties},
+        {"area and joint", WorkflowTab::Review, true, {0}, {}, {0}, DetailView::Properties},
+        {"support with a footing record", WorkflowTab::Review, true, {0}, {}, {}, DetailView::FootingDesign},
+        {"support without a footing record", WorkflowTab::Review, true, {1}, {}, {}, DetailView::Properties},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         App app = app_with(p);
-        app.workflow_tab = c.tab;
+        app.ws.workflow_tab = c.tab;
         if (c.design) {
             app.analysis = AnalysisOutput{};
             app.design = d;
         }
-        app.selection.joints = {c.joints.begin(), c.joints.end()};
-        app.selection.frames = {c.frames.begin(), c.frames.end()};
-        app.selection.areas = {c.areas.begin(), c.areas.end()};
+        app.ws.selection.joints = {c.joints.begin(), c.joints.end()};
+        app.ws.selection.frames = {c.frames.begin(), c.frames.end()};
+        app.ws.selection.areas = {c.areas.begin(), c.areas.end()};
         EXPECT_EQ(detail_view(app), c.view);
     }
 }
 
 TEST(RightPanel, HostNeedsToggleSelectionAndNoReportTab) {
     App app = app_with(two_storey());
-    app.workflow_tab = k_tab_review;
+    app.ws.workflow_tab = WorkflowTab::Review;
     EXPECT_FALSE(right_panel_shown(app));  // nothing selected
-    app.selection.frames = {0};
+    app.ws.selection.frames = {0};
     EXPECT_TRUE(right_panel_shown(app));
-    app.workflow_tab = k_tab_report;
+    app.ws.workflow_tab = WorkflowTab::Report;
     EXPECT_FALSE(right_panel_shown(app));
 }
 
@@ -665,7 +665,7 @@ TEST(RightPanel, BlockTitlesAndCaseName) {
     EXPECT_EQ(active_case_name(app), "");
     add_case(app.project, "DL", CaseKind::Dead);
     add_case(app.project, "LL", CaseKind::Live);
-    app.active_case = 7;  // past the list: the last case
+    app.ws.load_display.active_case = 7;  // past the list: the last case
     EXPECT_EQ(active_case_name(app), "LL");
     EXPECT_EQ(valid_selected({0, 3, 6, 99}, 6), (Ix{0, 3}));
 }
@@ -932,13 +932,13 @@ TEST(FrameProperties, WritesOfEachRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         App app = with_results(p);
-        app.view_mode = 2;
+        app.ws.view_mode = ViewMode::Results;
         PFrame copy = app.project.frames[frames.front()];
         c.edit(copy);
         write_frame_field(app, frames, c.field, copy);
         EXPECT_EQ(app.undo_stack.size(), c.checkpoints);
         EXPECT_FALSE(app.analysis.has_value());
-        EXPECT_EQ(app.view_mode, 0);
+        EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
         for (const std::size_t k : {2u, 4u}) {
             SCOPED_TRACE(k);
             c.check(app.project.frames[k], p.frames[k]);
@@ -965,7 +965,7 @@ TEST(FrameProperties, RigidZoneDragOverManyFramesIsOneUndoStep) {
 
 TEST(FrameProperties, AutoZonesOnlyOnTheSelectedFrames) {
     App app = with_results(two_storey());
-    app.rigid_zone_factor = 1.0;
+    app.ws.rigid_zone_factor = 1.0;
     write_frame_field(app, Ix{4}, FrameField::AutoZones, app.project.frames[4]);  // beam between columns
     EXPECT_EQ(app.undo_stack.size(), 1u);
     EXPECT_FALSE(app.analysis.has_value());
@@ -1127,43 +1127,43 @@ TEST(LevelRows, ElevationInTheDisplayUnit) {
 
 TEST(LevelRows, LevelClickUsesTheFirstPlanPaneElseTheActiveOne) {
     App app = app_with(joints_at({0.0, 4.0, 8.0}));
-    app.views[1].show_all_planes = true;
-    app.views[1].fit_pending = false;
+    app.ws.views[1].show_all_planes = true;
+    app.ws.views[1].fit_pending = false;
     open_level_plan(app, 2);  // start views: pane 1 is the XY plan, hidden in the one-pane layout
-    EXPECT_EQ(app.active_pane, 1u);
-    EXPECT_EQ(app.views[1].plane, 2u);
-    EXPECT_FALSE(app.views[1].show_all_planes);
-    EXPECT_FALSE(app.views[1].fit_pending);
-    EXPECT_EQ(app.views[0].kind, ViewKind::ThreeD);
+    EXPECT_EQ(app.ws.active_pane, 1u);
+    EXPECT_EQ(app.ws.views[1].plane, 2u);
+    EXPECT_FALSE(app.ws.views[1].show_all_planes);
+    EXPECT_FALSE(app.ws.views[1].fit_pending);
+    EXPECT_EQ(app.ws.views[0].kind, ViewKind::ThreeD);
     const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.project));
     EXPECT_TRUE(rows[0].shown);  // the 8 m level, position 2
     EXPECT_FALSE(rows[1].shown);
 
-    for (View& v : app.views) {
+    for (View& v : app.ws.views) {
         v.kind = ViewKind::ElevXZ;
         v.ortho = false;
         v.fit_pending = false;
     }
-    app.active_pane = 2;
+    app.ws.active_pane = 2;
     open_level_plan(app, 1);
-    EXPECT_EQ(app.views[2].kind, ViewKind::PlanXY);
-    EXPECT_TRUE(app.views[2].ortho);
-    EXPECT_TRUE(app.views[2].fit_pending);
-    EXPECT_EQ(app.views[2].plane, 1u);
-    EXPECT_EQ(app.active_pane, 2u);
-    EXPECT_EQ(app.views[1].kind, ViewKind::ElevXZ);
+    EXPECT_EQ(app.ws.views[2].kind, ViewKind::PlanXY);
+    EXPECT_TRUE(app.ws.views[2].ortho);
+    EXPECT_TRUE(app.ws.views[2].fit_pending);
+    EXPECT_EQ(app.ws.views[2].plane, 1u);
+    EXPECT_EQ(app.ws.active_pane, 2u);
+    EXPECT_EQ(app.ws.views[1].kind, ViewKind::ElevXZ);
 }
 
 TEST(LevelRows, SelectReplacesTheSelectionWithTheLevel) {
     // two_storey: joints 2, 3 at 4 m; columns 0, 1 end there, beam 4 lies there.
     App app = app_with(two_storey());
-    app.selection.joints = {0};
-    app.selection.frames = {5};
+    app.ws.selection.joints = {0};
+    app.ws.selection.frames = {5};
     select_level_contents(app, 4.0005);
-    EXPECT_EQ(app.selection.joints, std::set<std::size_t>({2, 3}));
-    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({0, 1, 4}));
+    EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({2, 3}));
+    EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({0, 1, 4}));
     select_level_contents(app, 6.0);  // no joint there: nothing happens
-    EXPECT_EQ(app.selection.joints, std::set<std::size_t>({2, 3}));
+    EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({2, 3}));
     EXPECT_TRUE(app.undo_stack.empty());
 }
 
@@ -1228,7 +1228,7 @@ TEST(JointTable, AddJointIsOneUndoStep) {
     EXPECT_TRUE(origin.x == 0.0 && origin.y == 0.0 && origin.z == 0.0);
     EXPECT_STREQ(support_word(app.project.joints[6]), "—");
     EXPECT_TRUE(r.model_changed);
-    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_TRUE(app.ws.selection.joints.empty());
     undo(app);
     EXPECT_EQ(app.project.joints.size(), 6u);
 }
@@ -1237,13 +1237,13 @@ TEST(JointTable, RemoveFreeJointsLeavesAnEmptySelection) {
     App app = app_with(two_storey());
     const std::size_t free_support = joint(app.project, 9.0, 0.0, 0.0, true);  // a support, no member
     joint(app.project, 3.0, 0.0, 4.0);
-    app.selection.joints = {free_support, 7};
-    app.selection.frames = {2};
+    app.ws.selection.joints = {free_support, 7};
+    app.ws.selection.frames = {2};
     PanelRequests r;
     remove_free_joints(app, r);
     EXPECT_EQ(app.project.joints.size(), 6u);
-    EXPECT_TRUE(app.selection.joints.empty());
-    EXPECT_TRUE(app.selection.frames.empty());
+    EXPECT_TRUE(app.ws.selection.joints.empty());
+    EXPECT_TRUE(app.ws.selection.frames.empty());
     EXPECT_TRUE(r.model_changed);
     undo(app);
     ASSERT_EQ(app.project.joints.size(), 8u);
@@ -1331,12 +1331,12 @@ TEST(AreaTable, Lines) {
 TEST(AreaTable, ClickLeavesOnlyThatArea) {
     App app = app_with(two_storey());
     area(app.project, {0, 1, 3, 2});
-    app.selection.joints = {0, 1};
-    app.selection.frames = {2};
+    app.ws.selection.joints = {0, 1};
+    app.ws.selection.frames = {2};
     select_only_area(app, 0);
-    EXPECT_TRUE(app.selection.joints.empty());
-    EXPECT_TRUE(app.selection.frames.empty());
-    EXPECT_EQ(app.selection.areas, std::set<std::size_t>({0}));
+    EXPECT_TRUE(app.ws.selection.joints.empty());
+    EXPECT_TRUE(app.ws.selection.frames.empty());
+    EXPECT_EQ(app.ws.selection.areas, std::set<std::size_t>({0}));
 }
 
 TEST(DrawingSettings, PaperValuesAndFaces) {
@@ -1360,9 +1360,9 @@ TEST(DrawingSettings, DisplayFlagsAreTheLoadSwitches) {
     const auto flags = display_flags();
     ASSERT_EQ(flags.size(), 11u);
     App app;
-    app.*flags[6].flag = true;  // "Tampilkan beban"
-    EXPECT_TRUE(app.show_loads);
-    EXPECT_EQ(flags[8].flag, &App::all_load_cases);
-    EXPECT_EQ(flags[10].flag, &App::unloaded_highlight);
+    flags[6].flag(app.ws) = true;  // "Tampilkan beban"
+    EXPECT_TRUE(app.ws.load_display.show_loads);
+    EXPECT_EQ(flags[8].flag, WorkspaceFlag(ws_field<&Workspace::load_display, &LoadDisplay::all_cases>));
+    EXPECT_EQ(flags[10].flag, WorkspaceFlag(ws_field<&Workspace::load_display, &LoadDisplay::unloaded_highlight>));
     EXPECT_EQ(project_info_rows().size(), 9u);
 }

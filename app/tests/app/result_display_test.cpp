@@ -33,9 +33,9 @@ struct SampleRun {
         if (r.ok()) out = std::move(*r);
         build_membership(p, Selection{}, sets);
     }
-    void paint(const ResultDisplay& rd, const LoadDisplay& ld, std::uint8_t view_mode) {
+    void paint(const ResultDisplay& rd, const LoadDisplay& ld, ViewMode view_mode) {
         painter.prims.clear();
-        ModelViewInput in{p, sets, PickHit{}, DisplayFlags{}, true, 0, false, {}, false};
+        ModelViewInput in{p, sets, PickHit{}, DisplayFlags{}, true, ColorMode::Default, false, {}, false};
         in.flags.show_grid = false;
         in.flags.solid_view = false;
         in.analysis = out ? &*out : nullptr;
@@ -65,7 +65,7 @@ TEST(SampleResults, DeformedShapeIsSixPercentOfTheDiagonal) {
     ASSERT_TRUE(s.out.has_value());
     ResultDisplay rd;
     rd.view = ResultView::Deformation;
-    s.paint(rd, {}, 2);
+    s.paint(rd, {}, ViewMode::Results);
     const fea::ResultSet& set = s.out->analysis_results.sets[0];
     double largest = 0.0;
     for (const auto* list : {&fea::upper(set).displacements, &fea::lower(set).displacements})
@@ -86,7 +86,7 @@ TEST(SampleResults, MomentDiagramStripsReachFortyFivePoints) {
     ASSERT_TRUE(s.out.has_value());
     ResultDisplay rd;
     rd.view = ResultView::M3;
-    s.paint(rd, {}, 2);
+    s.paint(rd, {}, ViewMode::Results);
     const auto& r = s.out->analysis_results;
     std::size_t strips = 0;
     for (std::size_t f = 0; f < s.p.frames.size(); ++f)
@@ -114,7 +114,7 @@ TEST(SampleResults, ContourCoversEveryMeshedShell) {
     ResultDisplay rd;
     rd.contour = 4;
     rd.values = true;
-    s.paint(rd, {}, 2);
+    s.paint(rd, {}, ViewMode::Results);
     const auto meshes = s.prims_of<paint::Mesh>();
     ASSERT_FALSE(meshes.empty());
     std::size_t vertices = 0;
@@ -137,7 +137,7 @@ TEST(SampleResults, LoadsViewCountsUnloadedMembers) {
     for (std::size_t c = 0; c < s.p.cases.size(); ++c) {
         SCOPED_TRACE(s.p.cases[c].name);
         ld.active_case = c;
-        s.paint({}, ld, 1);
+        s.paint({}, ld, ViewMode::Loads);
         std::vector<std::uint8_t> loaded(s.p.frames.size(), 0);
         for (const FrameLoadEntry& e : s.p.cases[c].frame_loads) loaded[e.frame] = 1;
         std::size_t unloaded = 0;

@@ -305,7 +305,7 @@ TEST(ReviewDisplay, ChipsModeFieldScaleAndButtons) {
     const auto modal = result_view_chips(true);
     ASSERT_EQ(modal.size(), 9u);
     EXPECT_STREQ(modal.back().label, "Ragam");
-    EXPECT_EQ(modal.back().view, 9);
+    EXPECT_EQ(modal.back().view, ResultView::Mode);
     EXPECT_EQ(contour_chips().size(), 10u);
     // mode numbers shown 1 … 12, stored one lower
     EXPECT_EQ(mode_index_of(13.0, 12), 11u);
@@ -442,10 +442,10 @@ TEST(ReviewReport, SheetAndPreviewChoiceAndSaves) {
     Sandbox box;
     App app = app_with(two_storey());
     show_drawing_sheet(app, 3);
-    EXPECT_EQ(app.sheet_preview.sheet, std::optional<std::size_t>(3));
-    EXPECT_TRUE(app.sheet_preview.reset_view);
+    EXPECT_EQ(app.ws.sheet_preview.sheet, std::optional<std::size_t>(3));
+    EXPECT_TRUE(app.ws.sheet_preview.reset_view);
     show_report_preview(app);
-    EXPECT_FALSE(app.sheet_preview.sheet);
+    EXPECT_FALSE(app.ws.sheet_preview.sheet);
     open_report_chooser(app);
     EXPECT_EQ(app.report_window, 1);
     EXPECT_EQ(report_chapters().size(), 8u);

@@ -19,27 +19,27 @@ namespace {
 // Every row with the stage it is shown on.
 struct Placed {
     const Command* c;
-    std::uint8_t tab;
+    WorkflowTab tab;
 };
 
 std::vector<Placed> every_command() {
     std::vector<Placed> out;
-    for (std::uint8_t t = 0; t < k_n_tabs; ++t)
+    for (const WorkflowTab t : k_workflow_tabs)
         for (const RibbonGroup& g : ribbon_groups(t))
             for (const Command& c : g.commands) {
                 out.push_back({&c, t});
                 for (const Command& item : c.items) out.push_back({&item, t});
             }
-    for (const Command& c : display_chips()) out.push_back({&c, k_tab_model});
-    for (const Command& c : view_context_items()) out.push_back({&c, k_tab_model});
-    out.push_back({&validate_now_command(), k_tab_validation});
-    out.push_back({&revalidate_command(), k_tab_validation});
-    out.push_back({&ribbon_analyse_design_command(), k_tab_validation});
-    out.push_back({&wide_analyse_design_command(), k_tab_analysis});
+    for (const Command& c : display_chips()) out.push_back({&c, WorkflowTab::Model});
+    for (const Command& c : view_context_items()) out.push_back({&c, WorkflowTab::Model});
+    out.push_back({&validate_now_command(), WorkflowTab::Validation});
+    out.push_back({&revalidate_command(), WorkflowTab::Validation});
+    out.push_back({&ribbon_analyse_design_command(), WorkflowTab::Validation});
+    out.push_back({&wide_analyse_design_command(), WorkflowTab::Analysis});
     return out;
 }
 
-const Command& by_label(std::uint8_t tab, const std::string& english) {
+const Command& by_label(WorkflowTab tab, const std::string& english) {
     for (const RibbonGroup& g : ribbon_groups(tab))
         for (const Command& c : g.commands)
             if (c.label_en == english) return c;
@@ -51,7 +51,7 @@ bool both_or_neither(const char* a, const char* b) { return (*a == 0) == (*b == 
 
 // What a command or its shortcut visibly changes.
 struct Seen {
-    std::uint8_t tab;
+    WorkflowTab tab;
     bool validated, analysed;
     std::size_t selected;
     bool all_fit;
@@ -59,16 +59,16 @@ struct Seen {
 };
 Seen seen(const App& a) {
     bool fit = true;
-    for (const auto& v : a.views) fit = fit && v.fit_pending;
-    return {a.workflow_tab, a.validation.has_value(), a.analysis.has_value(),
-            a.selection.joints.size() + a.selection.frames.size() + a.selection.areas.size(), fit};
+    for (const auto& v : a.ws.views) fit = fit && v.fit_pending;
+    return {a.ws.workflow_tab, a.validation.has_value(), a.analysis.has_value(),
+            a.ws.selection.joints.size() + a.ws.selection.frames.size() + a.ws.selection.areas.size(), fit};
 }
 
-App fresh(std::uint8_t tab) {
+App fresh(WorkflowTab tab) {
     App app = app_with(two_storey());
     app.project.cases.at(0).frame_loads.push_back({4, fea::DistributedLoad{LoadDir::Gravity, 0.0, 0.0, 10.0, 10.0}});
-    for (auto& v : app.views) v.fit_pending = false;
-    app.workflow_tab = tab;
+    for (auto& v : app.ws.views) v.fit_pending = false;
+    app.ws.workflow_tab = tab;
     validate_model(app);  // so that the rows enabled by a clean validation run
     return app;
 }
@@ -101,9 +101,9 @@ TEST(Ribbons, EveryRowHasBothLanguagesAndEveryNamedShortcutExists) {
         EXPECT_EQ(shortcuts_named(c.label_id), shortcuts_named(c.label_en));
         EXPECT_EQ(shortcuts_named(c.hover_id), shortcuts_named(c.hover_en));
     }
-    for (std::uint8_t t = 0; t < k_n_tabs; ++t)
+    for (const WorkflowTab t : k_workflow_tabs)
         for (const RibbonGroup& g : ribbon_groups(t)) EXPECT_TRUE(both_or_neither(g.caption_id, g.caption_en));
-    for (std::uint8_t m = 0; m < k_n_color_modes; ++m) {
+    for (const ColorMode m : color_mode_order()) {
         set_english(false);
         const std::string id = color_mode_label(m);
         set_english(true);
@@ -145,7 +145,7 @@ TEST(Ribbons, EveryWindowFlagOpensAWindowOrSaysItIsNotInThisVersion) {
     EXPECT_GE(n_flags, 16u);
     // Writers this version lacks refuse in the message window.
     App app = app_with(two_storey());
-    run_command(app, by_label(k_tab_report, "IFC"));
+    run_command(app, by_label(WorkflowTab::Report, "IFC"));
     ASSERT_TRUE(app.message);
 }
 
@@ -160,53 +160,53 @@ TEST(Ribbons, ReviewButtonsShowTheColouringOnScreen) {
     const Case cases[] = {
         {"Ratio after Deflection", {"Deflection", "Ratio"}, {{"Ratio", true}, {"Deflection", false}}, nullptr},
         {"Deflection after Ratio: colours on, look off", {"Ratio", "Deflection"},
-         {{"Ratio", false}, {"Deflection", true}}, [](const App& a) { EXPECT_TRUE(a.ratio_colours); }},
+         {{"Ratio", false}, {"Deflection", true}}, [](const App& a) { EXPECT_TRUE(a.ws.ratio_colours); }},
         {"Status in the Moment view", {"Status", "Moment"}, {{"Status", true}, {"Moment", true}}, nullptr},
         {"Status not in the Deflection view", {"Status", "Deflection"}, {{"Status", false}}, nullptr},
         {"Section twice: no click tool, section colours", {"Section", "Section"}, {{"Section", false}},
          [](const App& a) {
-             EXPECT_EQ(a.click_tool, 0xFF);
-             EXPECT_EQ(a.color_mode, 1);
+             EXPECT_FALSE(a.ws.click_tool);
+             EXPECT_EQ(a.ws.color_mode, ColorMode::Section);
          }},
         {"Grade disarms Fixity", {"Fixity", "Grade"}, {{"Fixity", false}, {"Grade", true}},
-         [](const App& a) { EXPECT_EQ(a.click_tool, 0xFF); }},
+         [](const App& a) { EXPECT_FALSE(a.ws.click_tool); }},
         {"Copy props forgets its source", {"Copy props"}, {{"Copy props", true}},
-         [](const App& a) { EXPECT_FALSE(a.copy_source); }},
+         [](const App& a) { EXPECT_FALSE(a.ws.copy_source); }},
         {"Contour on then off", {"Contour", "Contour"}, {{"Contour", false}},
-         [](const App& a) { EXPECT_FALSE(a.shell_component); }},
+         [](const App& a) { EXPECT_FALSE(a.ws.result_display.contour); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         App app = app_with(two_storey());
-        app.copy_source = 1;
-        for (const char* click : c.clicks) run_command(app, by_label(k_tab_review, click));
-        for (const auto& [label, on] : c.active) EXPECT_EQ(command_active(app, by_label(k_tab_review, label)), on) << label;
+        app.ws.copy_source = 1;
+        for (const char* click : c.clicks) run_command(app, by_label(WorkflowTab::Review, click));
+        for (const auto& [label, on] : c.active) EXPECT_EQ(command_active(app, by_label(WorkflowTab::Review, label)), on) << label;
         if (c.check) c.check(app);
     }
     App app = app_with(two_storey());
-    run_command(app, by_label(k_tab_review, "Contour"));
-    EXPECT_EQ(app.shell_component, 4u);  // My
+    run_command(app, by_label(WorkflowTab::Review, "Contour"));
+    EXPECT_EQ(app.ws.result_display.contour, 4u);  // My
 }
 
 TEST(Ribbons, DiagramAndCutButtons) {
     Sandbox sb;
     App app = app_with(two_storey());
-    const Command& diagram = by_label(k_tab_review, "Diagram");
-    app.selection.frames = {5, 3};
+    const Command& diagram = by_label(WorkflowTab::Review, "Diagram");
+    app.ws.selection.frames = {5, 3};
     run_command(app, diagram);
     EXPECT_EQ(app.diagram_member, 3u);
     app.notifications.clear();
     run_command(app, diagram);  // open: closed, no notice while frames are selected
     EXPECT_FALSE(app.diagram_member);
     EXPECT_TRUE(app.notifications.empty());
-    app.selection = {};
+    app.ws.selection = {};
     run_command(app, diagram);
     EXPECT_FALSE(app.diagram_member);
     ASSERT_EQ(app.notifications.size(), 1u);
     EXPECT_EQ(app.notifications[0].text, "Pilih satu elemen dulu.");
 
     // Levels 0, 4 and 8: the default cut lies at 2 m.
-    const Command& cut = by_label(k_tab_review, "Cut");
+    const Command& cut = by_label(WorkflowTab::Review, "Cut");
     run_command(app, cut);
     ASSERT_TRUE(app.section_cut);
     EXPECT_EQ(app.section_cut->axis, 2u);
@@ -217,7 +217,7 @@ TEST(Ribbons, DiagramAndCutButtons) {
 
 TEST(Ribbons, LoadsRibbonRoofCopyAndLateralLook) {
     Sandbox sb;
-    const Command& more = by_label(k_tab_loads, "More");
+    const Command& more = by_label(WorkflowTab::Loads, "More");
     ASSERT_EQ(more.items.size(), 3u);
     const Command& roof = more.items[1];
     App app = app_with(two_storey());
@@ -231,7 +231,7 @@ TEST(Ribbons, LoadsRibbonRoofCopyAndLateralLook) {
     run_command(app, roof);
     EXPECT_DOUBLE_EQ(app.roof_form.slope_deg, 25.0);
 
-    const Command& seismic = by_label(k_tab_loads, "Seismic");
+    const Command& seismic = by_label(WorkflowTab::Loads, "Seismic");
     app.project.seismic.enabled = true;
     EXPECT_TRUE(command_active(app, seismic));
     run_command(app, seismic);
@@ -239,35 +239,35 @@ TEST(Ribbons, LoadsRibbonRoofCopyAndLateralLook) {
     app.project.seismic.enabled = false;
     EXPECT_FALSE(command_active(app, seismic));
 
-    const Command& values = by_label(k_tab_loads, "Values");
+    const Command& values = by_label(WorkflowTab::Loads, "Values");
     run_command(app, values);
-    EXPECT_TRUE(app.load_values && command_active(app, values));
+    EXPECT_TRUE(app.ws.load_display.values && command_active(app, values));
     run_command(app, values);
-    EXPECT_FALSE(app.load_values || command_active(app, values));
+    EXPECT_FALSE(app.ws.load_display.values || command_active(app, values));
 }
 
 TEST(Ribbons, PaneToolbarSteps) {
     Sandbox sb;
     App app = app_with(two_storey());
-    app.active_pane = 0;
+    app.ws.active_pane = 0;
     pane_toggle_ortho(app, 1);  // XY pane: stays orthographic
-    EXPECT_TRUE(app.views[1].ortho);
-    app.views[1].fit_pending = false;
+    EXPECT_TRUE(app.ws.views[1].ortho);
+    app.ws.views[1].fit_pending = false;
     pane_set_kind(app, 1, ViewKind::ThreeD);
-    EXPECT_FALSE(app.views[1].ortho);
-    EXPECT_TRUE(app.views[1].fit_pending);
-    EXPECT_EQ(app.active_pane, 1u);
+    EXPECT_FALSE(app.ws.views[1].ortho);
+    EXPECT_TRUE(app.ws.views[1].fit_pending);
+    EXPECT_EQ(app.ws.active_pane, 1u);
     pane_toggle_ortho(app, 1);
-    EXPECT_TRUE(app.views[1].ortho);
+    EXPECT_TRUE(app.ws.views[1].ortho);
 
-    app.views[2].show_all_planes = true;
+    app.ws.views[2].show_all_planes = true;
     run_pane_button(app, 2, PaneButton::PreviousPlane);
-    EXPECT_EQ(app.views[2].plane, 0u);
-    EXPECT_FALSE(app.views[2].show_all_planes);
+    EXPECT_EQ(app.ws.views[2].plane, 0u);
+    EXPECT_FALSE(app.ws.views[2].show_all_planes);
     run_pane_button(app, 2, PaneButton::NextPlane);
     run_pane_button(app, 2, PaneButton::AllPlanes);
-    EXPECT_EQ(app.views[2].plane, 1u);
-    EXPECT_TRUE(app.views[2].show_all_planes);
+    EXPECT_EQ(app.ws.views[2].plane, 1u);
+    EXPECT_TRUE(app.ws.views[2].show_all_planes);
     run_pane_button(app, 9, PaneButton::Fit);  // no such pane: nothing
 
     // Free width 170: a 110-point combo holds 11 characters.
@@ -279,15 +279,15 @@ TEST(Ribbons, PaneToolbarSteps) {
     EXPECT_FALSE(chips_fit(469.0f));
     EXPECT_TRUE(chips_fit(470.0f));
 
-    app.pass_fail_colours = true;
-    app.ratio_colours = true;
-    EXPECT_EQ(shown_color_mode(app), 7);
+    app.ws.pass_fail_colours = true;
+    app.ws.ratio_colours = true;
+    EXPECT_EQ(shown_color_mode(app.ws), ColorMode::DesignStatus);
     // Design ratio without design results runs the design first; the mode is set regardless.
     App pick = app_with(two_storey());
-    pick_color_mode(pick, 8);
-    EXPECT_EQ(pick.color_mode, 8);
-    EXPECT_TRUE(pick.ratio_colours);
-    EXPECT_FALSE(pick.pass_fail_colours);
+    pick_color_mode(pick, ColorMode::DesignRatio);
+    EXPECT_EQ(pick.ws.color_mode, ColorMode::DesignRatio);
+    EXPECT_TRUE(pick.ws.ratio_colours);
+    EXPECT_FALSE(pick.ws.pass_fail_colours);
     EXPECT_TRUE(pick.design || pick.message);  // the design ran, or said why it could not
 }
 
@@ -314,17 +314,17 @@ TEST(Ribbons, ViewContextMenuItems) {
 TEST(Ribbons, SelectMenuHidesAndShows) {
     Sandbox sb;
     App app = app_with(two_storey());
-    const RibbonGroup& select = ribbon_groups(k_tab_model)[3];
+    const RibbonGroup& select = ribbon_groups(WorkflowTab::Model)[3];
     ASSERT_EQ(select.commands.size(), 1u);
     const Command& menu = select.commands[0];
     ASSERT_EQ(menu.items.size(), 5u);
     EXPECT_FALSE(command_active(app, menu));
-    app.selection.frames = {1};
+    app.ws.selection.frames = {1};
     run_command(app, menu.items[2]);  // hide the selection
     EXPECT_EQ(app.project.hidden.frames, IndexSet({1}));
-    EXPECT_TRUE(app.selection.frames.empty());
+    EXPECT_TRUE(app.ws.selection.frames.empty());
     EXPECT_TRUE(command_active(app, menu));  // highlighted while something is hidden
-    app.selection.joints = {0};
+    app.ws.selection.joints = {0};
     run_command(app, menu.items[3]);  // show only the selection
     EXPECT_EQ(app.project.hidden.joints.size(), app.project.joints.size() - 1);
     run_command(app, menu.items[4]);  // show all

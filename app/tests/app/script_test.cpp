@@ -115,9 +115,9 @@ TEST(Script, UnitsLayoutAndWizardKind) {
                             Layout{"layout:9", 4}, Layout{"layout", 2}}) {
         SCOPED_TRACE(c.text);
         App app = app_with(two_storey());
-        app.pane_count = 2;
+        app.ws.pane_count = 2;
         run_script(app, c.text, {});
-        EXPECT_EQ(app.pane_count, c.panes);
+        EXPECT_EQ(app.ws.pane_count, c.panes);
     }
     App app = run("wizkind:20");
     EXPECT_FALSE(app.wizard_open);
@@ -160,11 +160,11 @@ TEST(Script, WindowWordsAndUnknownWords) {
         {"roof", [](const App& a) { return a.roof_open; }},
         {"detail:3", [](const App& a) { return a.detailing_open && a.detailing_entry == 3; }},
         {"tab:2", [](const App& a) { return a.design_tab == 2; }},
-        {"loadvals", [](const App& a) { return a.view_mode == 1 && a.load_values; }},
+        {"loadvals", [](const App& a) { return a.ws.view_mode == ViewMode::Loads && a.ws.load_display.values; }},
         {"pick:2:7", [](const App& a) { return a.pick_request && a.pick_request->kind == 2 && a.pick_request->index == 7; }},
         {"pick:300:7", [](const App& a) { return a.pick_request && a.pick_request->kind == 0; }},
-        {"mode:1", [](const App& a) { return a.workflow_tab == k_tab_loads; }},
-        {"mode:9", [](const App& a) { return a.workflow_tab == k_tab_report; }},
+        {"mode:1", [](const App& a) { return a.ws.workflow_tab == WorkflowTab::Loads; }},
+        {"mode:9", [](const App& a) { return a.ws.workflow_tab == WorkflowTab::Report; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -177,7 +177,7 @@ TEST(Script, WindowWordsAndUnknownWords) {
         EXPECT_FALSE(a.notice_acknowledged);
         EXPECT_EQ(a.define_page, 0xFF);
         EXPECT_FALSE(a.pick_request);
-        EXPECT_DOUBLE_EQ(a.views[0].yaw, -0.9);
+        EXPECT_DOUBLE_EQ(a.ws.views[0].yaw, -0.9);
         EXPECT_FALSE(a.message);
     }
 }
@@ -185,34 +185,34 @@ TEST(Script, WindowWordsAndUnknownWords) {
 TEST(Script, SelectionWordsAreRangeChecked) {
     Sandbox sb;
     App app = run("seljoint:3,selframe:5");
-    EXPECT_TRUE(app.selection.joints.empty());
-    EXPECT_EQ(app.selection.frames, (IndexSet{5}));
+    EXPECT_TRUE(app.ws.selection.joints.empty());
+    EXPECT_EQ(app.ws.selection.frames, (IndexSet{5}));
     app = run("selarea:0");  // the model has no areas: ignored
-    EXPECT_TRUE(app.selection.areas.empty());
+    EXPECT_TRUE(app.ws.selection.areas.empty());
     app = run("selframe:1,selframe:6");  // 6 is beyond the six frames: the earlier selection stays
-    EXPECT_EQ(app.selection.frames, (IndexSet{1}));
+    EXPECT_EQ(app.ws.selection.frames, (IndexSet{1}));
     app = run("seljoint:x");  // not a number: joint 0
-    EXPECT_EQ(app.selection.joints, (IndexSet{0}));
+    EXPECT_EQ(app.ws.selection.joints, (IndexSet{0}));
     app = run("define:99,member:6,diag:6");
     EXPECT_EQ(app.define_page, 0xFF);
     EXPECT_FALSE(app.member_detail);
     EXPECT_FALSE(app.diagram_member);
     EXPECT_FALSE(app.message);  // no analysis was started for an index outside the list
     app = run("sheet:0");  // no drawing sheets yet
-    EXPECT_FALSE(app.sheets_view);
+    EXPECT_FALSE(app.ws.sheets_view);
 }
 
 TEST(Script, CameraAndZoomNeedFiniteValues) {
     Sandbox sb;
     App app = run("cam:0.1:0.2");
-    EXPECT_DOUBLE_EQ(app.views[0].yaw, 0.1);
-    EXPECT_DOUBLE_EQ(app.views[0].pitch, 0.2);
+    EXPECT_DOUBLE_EQ(app.ws.views[0].yaw, 0.1);
+    EXPECT_DOUBLE_EQ(app.ws.views[0].pitch, 0.2);
     app = run("cam:x:");  // defaults
-    EXPECT_DOUBLE_EQ(app.views[0].yaw, -0.9);
-    EXPECT_DOUBLE_EQ(app.views[0].pitch, 0.55);
+    EXPECT_DOUBLE_EQ(app.ws.views[0].yaw, -0.9);
+    EXPECT_DOUBLE_EQ(app.ws.views[0].pitch, 0.55);
     app = run("cam:inf:0,cam:0:nan");
-    EXPECT_DOUBLE_EQ(app.views[0].yaw, -0.9);
-    EXPECT_DOUBLE_EQ(app.views[0].pitch, 0.55);
+    EXPECT_DOUBLE_EQ(app.ws.views[0].yaw, -0.9);
+    EXPECT_DOUBLE_EQ(app.ws.views[0].pitch, 0.55);
 
     struct Dist {
         const char* text;
@@ -223,8 +223,8 @@ TEST(Script, CameraAndZoomNeedFiniteValues) {
                           Dist{"dist:0", 30.0, true}, Dist{"dist:inf", 30.0, true}, Dist{"dist:nan", 30.0, true}}) {
         SCOPED_TRACE(c.text);
         app = run(c.text);
-        EXPECT_DOUBLE_EQ(app.views[0].distance, c.distance);
-        EXPECT_EQ(app.views[0].fit_pending, c.fit);
+        EXPECT_DOUBLE_EQ(app.ws.views[0].distance, c.distance);
+        EXPECT_EQ(app.ws.views[0].fit_pending, c.fit);
     }
     struct Zoom {
         const char* text;
@@ -235,40 +235,40 @@ TEST(Script, CameraAndZoomNeedFiniteValues) {
                           Zoom{"sheetzoom:nan", 0.75f}}) {
         SCOPED_TRACE(c.text);
         App a = app_with(two_storey());
-        a.sheet_preview.zoom = 0.75f;
+        a.ws.sheet_preview.zoom = 0.75f;
         run_script(a, c.text, {});
-        EXPECT_FLOAT_EQ(a.sheet_preview.zoom, c.zoom);
+        EXPECT_FLOAT_EQ(a.ws.sheet_preview.zoom, c.zoom);
     }
     app = run("plane:7:2");  // four views: nothing
-    for (const auto& v : app.views) EXPECT_EQ(v.plane, 0u);
+    for (const auto& v : app.ws.views) EXPECT_EQ(v.plane, 0u);
     App b = app_with(two_storey());
-    b.views[1].show_all_planes = true;
+    b.ws.views[1].show_all_planes = true;
     run_script(b, "plane:1:2", {});
-    EXPECT_EQ(b.views[1].plane, 2u);
-    EXPECT_FALSE(b.views[1].show_all_planes);
+    EXPECT_EQ(b.ws.views[1].plane, 2u);
+    EXPECT_FALSE(b.ws.views[1].show_all_planes);
 }
 
 TEST(Script, ColourWords) {
     Sandbox sb;
     struct Case {
         const char* text;
-        std::uint8_t mode;
+        ColorMode mode;
         bool ratio, pass_fail;
     };
-    for (const Case& c : {Case{"color:0", 0, false, false}, Case{"color:1", 3, false, false},
-                          Case{"color:3", 1, false, false}, Case{"color:8", 8, true, false},
-                          Case{"color:99", 8, true, false}, Case{"color:7", 7, false, true}}) {
+    for (const Case& c : {Case{"color:0", ColorMode::Default, false, false}, Case{"color:1", ColorMode::MaterialType, false, false},
+                          Case{"color:3", ColorMode::Section, false, false}, Case{"color:8", ColorMode::DesignRatio, true, false},
+                          Case{"color:99", ColorMode::DesignRatio, true, false}, Case{"color:7", ColorMode::DesignStatus, false, true}}) {
         SCOPED_TRACE(c.text);
         App app = app_with(two_storey());
-        app.extruded_frames = false;
+        app.ws.display.solid_view = false;
         run_script(app, c.text, {});
-        EXPECT_EQ(app.color_mode, c.mode);
-        EXPECT_EQ(app.ratio_colours, c.ratio);
-        EXPECT_EQ(app.pass_fail_colours, c.pass_fail);
+        EXPECT_EQ(app.ws.color_mode, c.mode);
+        EXPECT_EQ(app.ws.ratio_colours, c.ratio);
+        EXPECT_EQ(app.ws.pass_fail_colours, c.pass_fail);
         // colour 7 turns the extruded frames on; from 7 up the design's outcome does too
-        EXPECT_EQ(app.extruded_frames, c.mode >= 7);
+        EXPECT_EQ(app.ws.display.solid_view, c.mode >= ColorMode::DesignStatus);
         // 7 and above run the analysis and design first when there are no design results.
-        EXPECT_EQ(app.message.has_value() || app.analysis.has_value(), c.mode >= 7);
+        EXPECT_EQ(app.message.has_value() || app.analysis.has_value(), c.mode >= ColorMode::DesignStatus);
         EXPECT_FALSE(app.design_open);
     }
     bool themed_dark = true;
@@ -285,23 +285,23 @@ TEST(Script, AnalysisWords) {
     app = run("design,analyse");
     EXPECT_FALSE(app.design_open);
     app = run("passfail");
-    EXPECT_TRUE(app.pass_fail_colours && app.element_labels);
+    EXPECT_TRUE(app.ws.pass_fail_colours && app.ws.display.element_numbers);
     app = run("shell:2");
-    EXPECT_EQ(app.view_mode, 2);
-    EXPECT_FALSE(app.result_view);
-    EXPECT_EQ(app.shell_component, 2u);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
+    EXPECT_EQ(app.ws.result_display.view, ResultView::None);
+    EXPECT_EQ(app.ws.result_display.contour, 2u);
     app = run("shell:x");
-    EXPECT_FALSE(app.shell_component);
+    EXPECT_FALSE(app.ws.result_display.contour);
     app = run("member:3");
     EXPECT_EQ(app.member_detail, 3u);
     // "mode" from ANALYSIS & DESIGN up validates first; the tab is set either way.
     app = run("mode:4");
-    EXPECT_EQ(app.workflow_tab, k_tab_review);
+    EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
     ASSERT_TRUE(app.validation);
     Project broken = two_storey();
     broken.frames[0].j = 99;
     app = run("mode:4", broken);
-    EXPECT_EQ(app.workflow_tab, k_tab_review);
+    EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
     EXPECT_GT(count_issues(app.validation->issues).errors, 0u);
     EXPECT_FALSE(app.message);  // a model with errors is not analysed
     app = run("mode:2");  // entering VALIDATION validates a model never validated
@@ -322,7 +322,7 @@ TEST(Script, AnalysisWords) {
         if (!c.open) continue;
         EXPECT_TRUE(app.analysis && app.design);
         EXPECT_FALSE(app.design_open);
-        EXPECT_EQ(app.view_mode, 2);
+        EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
         EXPECT_EQ(app.section_cut->axis, c.axis);
         EXPECT_DOUBLE_EQ(app.section_cut->coordinate, c.coordinate);
     }
@@ -340,19 +340,19 @@ TEST(Script, ModelEditsDropStaleResults) {
         App app = app_with(two_storey());
         app.analysis = AnalysisOutput{};
         app.design = DesignResults{};
-        app.view_mode = 2;
+        app.ws.view_mode = ViewMode::Results;
         run_script(app, c.text, {});
         EXPECT_EQ(app.analysis.has_value(), !c.edits);
         EXPECT_EQ(app.design.has_value(), !c.edits);
-        EXPECT_EQ(app.view_mode, c.edits ? 0 : 2);
+        EXPECT_EQ(app.ws.view_mode, c.edits ? ViewMode::Model : ViewMode::Results);
         EXPECT_TRUE(app.undo_stack.empty());  // these words take no checkpoint
     }
     App app = run("offsets:2");
     EXPECT_TRUE(app.rigid_zone_open);
-    EXPECT_EQ(app.selection.frames, (IndexSet{2}));
+    EXPECT_EQ(app.ws.selection.frames, (IndexSet{2}));
     app = run("offsets:60");
     EXPECT_TRUE(app.rigid_zone_open);
-    EXPECT_TRUE(app.selection.frames.empty());
+    EXPECT_TRUE(app.ws.selection.frames.empty());
 }
 
 TEST(Script, GroupWordBuildsTwoGroupsAndHidesTheSecondStoreyColumns) {
@@ -391,8 +391,8 @@ TEST(Script, StartScriptReadsTheEnvironmentOnce) {
     setenv("TAVIK_OPEN", "ack,layout:3", 1);
     run_start_script(app, {});
     EXPECT_TRUE(app.notice_acknowledged);
-    EXPECT_EQ(app.pane_count, 3u);
+    EXPECT_EQ(app.ws.pane_count, 3u);
     setenv("TAVIK_OPEN", "layout:2,\xff", 1);  // not UTF-8: the whole script is skipped
     run_start_script(app, {});
-    EXPECT_EQ(app.pane_count, 3u);
+    EXPECT_EQ(app.ws.pane_count, 3u);
 }

@@ -19,7 +19,7 @@ namespace {
 
 void open_window(App& app, ToolWindowId id) {
     switch (id) {
-        case ToolWindowId::PickSection: app.section_prompt = true; break;
+        case ToolWindowId::PickSection: app.ws.section_prompt = true; break;
         case ToolWindowId::LivePresets: app.live_presets_open = true; break;
         case ToolWindowId::Divide: app.divide_open = true; break;
         case ToolWindowId::CopyFloor: app.copy_floor_open = true; break;
@@ -155,7 +155,7 @@ TEST(ToolWindows, RoofAreaLoadsReplaceTheirOwnCases) {
     EXPECT_EQ(loads_on(app.project, "SDL", 1), std::vector<double>{1.5});
     EXPECT_EQ(notification_texts(app).back(), "2 area atap diberi beban");
     // a selection takes the place of the roof areas
-    app.selection.areas = {1};
+    app.ws.selection.areas = {1};
     app.roof_lr = 0.5;
     EXPECT_EQ(apply_roof_area_loads(app), 1u);
     EXPECT_EQ(loads_on(app.project, "LR", 1), std::vector<double>{0.5});

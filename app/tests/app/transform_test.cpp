@@ -97,14 +97,14 @@ TEST(Transform, CopyReplicatesAndSelectsTheNewMembers) {
     frame(p, joint(p, 0, 0, 0), joint(p, 0, 2, 0));
     App app = app_with(std::move(p));
     app.auto_joint = false;
-    app.selection.frames = {0};
+    app.ws.selection.frames = {0};
     app.transform.dx = 5.0;
     app.transform.copies = 3.0;
     apply_transform(app, 1, apply_button_action(1, app.transform.copies));
     ASSERT_EQ(app.project.frames.size(), 4u);
     for (const double x : {5.0, 10.0, 15.0}) EXPECT_TRUE(has_frame(app.project, {x, 0, 0}, {x, 2, 0})) << x;
-    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{1, 2, 3}));
-    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{1, 2, 3}));
+    EXPECT_TRUE(app.ws.selection.joints.empty());
     EXPECT_EQ(app.undo_stack.size(), 1u);
 }
 
@@ -112,7 +112,7 @@ TEST(Transform, MirrorMakesOneCopyWhateverTheCount) {
     Project p = empty_project();
     frame(p, joint(p, 2, 1, 3), joint(p, 2, 4, 3));
     App app = app_with(std::move(p));
-    app.selection.frames = {0};
+    app.ws.selection.frames = {0};
     app.transform.dx = 5.0;
     app.transform_axis = 0;
     apply_transform(app, 3, TransformAction{true, 6});
@@ -128,7 +128,7 @@ TEST(Transform, PointNearTwoJointsMapsToTheLowerIndex) {
     ASSERT_LT(far, near);
     App app = app_with(std::move(p));
     app.auto_joint = false;
-    app.selection.frames = {0};
+    app.ws.selection.frames = {0};
     app.transform.dx = 5.0;
     apply_transform(app, 1, TransformAction{true, 1});
     ASSERT_EQ(app.project.frames.size(), 2u);
@@ -142,10 +142,10 @@ TEST(Transform, MoveOntoAJointMergesAndClearsTheSelection) {
     frame(p, b, c);
     frame(p, a, d);
     App app = app_with(std::move(p));
-    app.selection.joints = {d};
+    app.ws.selection.joints = {d};
     app.transform.dx = 3.0;
     apply_transform(app, 0, apply_button_action(0, 0.0));
-    EXPECT_TRUE(app.selection.joints.empty() && app.selection.frames.empty() && app.selection.areas.empty());
+    EXPECT_TRUE(app.ws.selection.joints.empty() && app.ws.selection.frames.empty() && app.ws.selection.areas.empty());
     EXPECT_EQ(app.project.joints.size(), 3u);  // d moved onto c and was merged with it
     EXPECT_TRUE(has_frame(app.project, {0, 0, 0}, {3, 3, 0}));
     EXPECT_EQ(app.project.frames.size(), 3u);
@@ -172,7 +172,7 @@ TEST(Transform, CrossingSplitOnlyAfterACopyWithAutoJoint) {
         frame(p, joint(p, 2, 0.5, 0), joint(p, 2, 3, 0));
         App app = app_with(std::move(p));
         app.auto_joint = r.auto_joint;
-        app.selection.frames = {0};
+        app.ws.selection.frames = {0};
         app.transform.dy = 1.0;
         apply_transform(app, r.copy ? 1 : 0, TransformAction{r.copy, 1});
         EXPECT_EQ(app.project.frames.size(), r.frames);
@@ -216,7 +216,7 @@ TEST(Transform, CopiedSupportsStayOnTheirLevel) {
         frame(p, base, top);
         App app = app_with(std::move(p));
         app.auto_joint = false;
-        app.selection.frames = {0};
+        app.ws.selection.frames = {0};
         app.transform.dx = r.offset.x;
         app.transform.dz = r.offset.z;
         apply_transform(app, 1, TransformAction{true, 1});
@@ -236,7 +236,7 @@ TEST(Transform, CopyOntoSupportedJointsKeepsTheirSupports) {
     joint(p, 5, 0, 0, true);
     joint(p, 5, 3, 0, true);
     App app = app_with(std::move(p));
-    app.selection.frames = {0};
+    app.ws.selection.frames = {0};
     app.transform.dx = 5.0;
     apply_transform(app, 1, TransformAction{true, 1});
     EXPECT_EQ(app.project.joints[2].restraint, k_fixed);
@@ -253,9 +253,9 @@ TEST(Transform, ZeroOffsetCopyAddsNoAreaAndNoLoad) {
     dead.joint_loads.push_back({a, {0, 0, -10, 0, 0, 0}});
     dead.frame_loads.push_back({0, DistributedLoad{}});
     App app = app_with(std::move(p));
-    app.selection.joints = {a};
-    app.selection.frames = {0};
-    app.selection.areas = {0};
+    app.ws.selection.joints = {a};
+    app.ws.selection.frames = {0};
+    app.ws.selection.areas = {0};
     apply_transform(app, 1, TransformAction{true, 2});
     const Project& q = app.project;
     EXPECT_EQ(q.areas.size(), 1u);
@@ -272,7 +272,7 @@ TEST(Transform, ReplicatedRowCopiesEachJointLoadOncePerCopy) {
     for (int x = 0; x < 4; ++x) joint(p, x, 0, 0);
     for (std::size_t j = 0; j < 4; ++j) p.cases.at(0).joint_loads.push_back({j, {0, 0, -1, 0, 0, 0}});
     App app = app_with(std::move(p));
-    app.selection.joints = {0, 1, 2, 3};
+    app.ws.selection.joints = {0, 1, 2, 3};
     app.transform.dx = 1.0;
     apply_transform(app, 1, TransformAction{true, 3});
     EXPECT_EQ(app.project.cases[0].joint_loads.size(), 4u + 3u * 4u);
@@ -287,8 +287,8 @@ TEST(Transform, CopiedMembersAndAreasCarryTheirLoads) {
     p.cases.at(0).area_loads.push_back({0, 2.5});
     p.cases.at(1).frame_loads.push_back({0, PointLoad{}});
     App app = app_with(std::move(p));
-    app.selection.frames = {0};
-    app.selection.areas = {0};
+    app.ws.selection.frames = {0};
+    app.ws.selection.areas = {0};
     app.transform.dx = 10.0;
     apply_transform(app, 1, TransformAction{true, 1});
     const Project& q = app.project;
@@ -307,14 +307,14 @@ TEST(Transform, StoreyCopyStretchesOntoTheStoreyBelow) {
     frame(p, mid, top);
     joint(p, 10, 0, 7);  // the storey at 7
     App app = app_with(std::move(p));
-    app.selection.frames = {0, 1};
+    app.ws.selection.frames = {0, 1};
     copy_to_storeys(app, {7.0});
     const Project& q = app.project;
     // below = 3: z' = 3 + z·(7 − 3)/3 gives 0 → 3, 1.5 → 5, 3 → 7.
     EXPECT_TRUE(has_frame(q, {0, 0, 3}, {0, 0, 5}));
     EXPECT_TRUE(has_frame(q, {0, 0, 5}, {0, 0, 7}));
     EXPECT_EQ(q.joints[top].restraint, k_free);  // the base's support does not move up
-    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{0, 1}));
+    EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{0, 1}));
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Disalin ke 1 lantai"});
 }
 
@@ -322,7 +322,7 @@ TEST(Transform, StoreyCopyToTwoTargetsOneUndoStepEach) {
     Project p = empty_project();
     frame(p, joint(p, 0, 0, 0, true), joint(p, 0, 0, 3));
     App app = app_with(std::move(p));
-    app.selection.frames = {0};
+    app.ws.selection.frames = {0};
     app.storey_checks = {true, false};
     copy_to_storeys(app, {9.0, 6.0});
     const Project& q = app.project;
@@ -339,7 +339,7 @@ TEST(Transform, StoreyCopyOfOneElevationShifts) {
     frame(p, joint(p, 0, 0, 3), joint(p, 6, 0, 3));
     joint(p, 0, 0, 0);
     App app = app_with(std::move(p));
-    app.selection.frames = {0};
+    app.ws.selection.frames = {0};
     copy_to_storeys(app, {7.5});
     EXPECT_TRUE(has_frame(app.project, {0, 0, 7.5}, {6, 0, 7.5}));
 }
@@ -351,14 +351,14 @@ TEST(Transform, StoreyCopyOntoAnExistingStoreyAddsNoSecondSlab) {
         area(p, {a, b, c, d});
     }
     App app = app_with(std::move(p));
-    app.selection.areas = {0};
+    app.ws.selection.areas = {0};
     copy_to_storeys(app, {6.0});
     EXPECT_EQ(app.project.areas.size(), 2u);
 }
 
 TEST(Transform, StoreyCopyWithNoTargetsDoesNothing) {
     App app = app_with(two_storey());
-    app.selection.frames = {0};
+    app.ws.selection.frames = {0};
     copy_to_storeys(app, {});
     EXPECT_TRUE(app.notifications.empty());
     EXPECT_TRUE(app.undo_stack.empty());
@@ -460,7 +460,7 @@ TEST(CopyFloor, NewLevelsAboveTheTop) {
     EXPECT_EQ(q.cases[0].area_loads.size(), 4u);
     EXPECT_EQ(app.undo_stack.size(), 1u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Elemen lantai disalin."});
-    for (const auto& v : app.views) EXPECT_TRUE(v.fit_pending);
+    for (const auto& v : app.ws.views) EXPECT_TRUE(v.fit_pending);
 }
 
 TEST(CopyFloor, SourceMustBeAboveTheBase) {
@@ -573,14 +573,14 @@ TEST(Divide, CutsAtEqualThirds) {
     frame(p, joint(p, 0, 0, 3), joint(p, 6, 0, 3));
     frame(p, joint(p, 0, 3, 3), joint(p, 6, 3, 3));
     App app = app_with(std::move(p));
-    app.selection.frames = {0, 1};
+    app.ws.selection.frames = {0, 1};
     app.divide_segments = 3;
     divide_selected_frames(app);
     for (const double y : {0.0, 3.0})
         for (const auto& [a, b] : {std::pair{0.0, 2.0}, {2.0, 4.0}, {4.0, 6.0}})
             EXPECT_TRUE(has_frame(app.project, {a, y, 3}, {b, y, 3})) << y << " " << a;
     EXPECT_EQ(app.project.frames.size(), 6u);
-    EXPECT_TRUE(app.selection.frames.empty());
+    EXPECT_TRUE(app.ws.selection.frames.empty());
     EXPECT_EQ(app.undo_stack.size(), 1u);
     EXPECT_TRUE(app.notifications.empty());
 }
@@ -622,8 +622,8 @@ TEST(EndOffsets, BeamZones) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         App app = app_with(beam_between(r.span, r.col));
-        app.selection.frames = {0};
-        app.rigid_zone_factor = r.factor;
+        app.ws.selection.frames = {0};
+        app.ws.rigid_zone_factor = r.factor;
         apply_end_offsets(app, false);
         EXPECT_NEAR(app.project.frames[0].rigid_i, r.zone, 1e-9);
         EXPECT_NEAR(app.project.frames[0].rigid_j, r.zone, 1e-9);
@@ -635,10 +635,10 @@ TEST(EndOffsets, BeamZones) {
 
 TEST(EndOffsets, FactorZeroCountsTheMembersThatHadAZone) {
     App app = app_with(beam_between(6.0, 400));
-    app.rigid_zone_factor = 1.0;
+    app.ws.rigid_zone_factor = 1.0;
     apply_end_offsets(app, true);
     app.project.frames[2].rigid_i = app.project.frames[2].rigid_j = 0.0;  // one column without zones
-    app.rigid_zone_factor = 0.0;
+    app.ws.rigid_zone_factor = 0.0;
     app.notifications.clear();
     EXPECT_EQ(apply_end_offsets(app, true), 2u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"2 elemen diubah"});
@@ -663,21 +663,21 @@ TEST(PickSection, RowsAndDoubleClick) {
     EXPECT_TRUE(rows[1].selected);
     for (const auto& r : section_pick_rows(app.project, 5)) EXPECT_FALSE(r.selected);
 
-    app.tool = k_tool_x_bracing;
-    app.draw_section = 0;
-    app.brace_section = 0;
+    app.ws.tool = Tool::XBracing;
+    app.ws.draw_section = 0;
+    app.ws.brace_section = 0;
     bool confirmed = false;
     section_pick_double_click(app, 1, confirmed);
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(app.brace_section, 1u);
-    EXPECT_EQ(app.draw_section, 0u);
+    EXPECT_EQ(app.ws.brace_section, 1u);
+    EXPECT_EQ(app.ws.draw_section, 0u);
 
-    app.tool = k_tool_draw_frame;
+    app.ws.tool = Tool::DrawFrame;
     confirmed = false;
     section_pick_double_click(app, 1, confirmed);
-    EXPECT_EQ(app.draw_section, 1u);
+    EXPECT_EQ(app.ws.draw_section, 1u);
     confirmed = false;
     section_pick_double_click(app, 7, confirmed);  // past the list: nothing
     EXPECT_FALSE(confirmed);
-    EXPECT_EQ(app.draw_section, 1u);
+    EXPECT_EQ(app.ws.draw_section, 1u);
 }

@@ -23,7 +23,7 @@ struct Central {
     paint::Painter out;
     CentralFrame last;
 
-    Central() { app.pane_count = 4; }
+    Central() { app.ws.pane_count = 4; }
 
     // One frame with `in` on pane `pane` and nothing on the others.
     void frame(std::size_t pane = 0, PointerInput in = {}) {
@@ -33,7 +33,7 @@ struct Central {
         out.prims.clear();
         last = central_frame(app, ci, out);
     }
-    paint::Pt joint(std::size_t pane, std::size_t j) const { return *app.viewport_scratch.scenes[pane].joints[j]; }
+    paint::Pt joint(std::size_t pane, std::size_t j) const { return *app.ws.viewport_scratch.scenes[pane].joints[j]; }
 
     void drag(std::size_t pane, paint::Pt a, paint::Pt b, bool ctrl = false) {
         PointerInput in;
@@ -57,19 +57,19 @@ struct Central {
 TEST(Viewport, WindowAndCrossingBoxesInAnElevationPane) {
     Central c;
     c.frame();  // every pane fits and draws
-    for (const View& v : c.app.views) EXPECT_FALSE(v.fit_pending);
-    ASSERT_EQ(c.app.views[2].kind, ViewKind::ElevXZ);
+    for (const View& v : c.app.ws.views) EXPECT_FALSE(v.fit_pending);
+    ASSERT_EQ(c.app.ws.views[2].kind, ViewKind::ElevXZ);
     const paint::Pt j2 = c.joint(2, 2), j3 = c.joint(2, 3), j0 = c.joint(2, 0);
     // window box around the first floor: joints 2 and 3 and the beam 4 between them
     c.drag(2, {j2.x - 10, j2.y - 10}, {j3.x + 10, j3.y + 10});
-    EXPECT_EQ(c.app.active_pane, 2u);
-    EXPECT_EQ(c.app.selection.joints, (std::set<std::size_t>{2, 3}));
-    EXPECT_EQ(c.app.selection.frames, (std::set<std::size_t>{4}));
+    EXPECT_EQ(c.app.ws.active_pane, 2u);
+    EXPECT_EQ(c.app.ws.selection.joints, (std::set<std::size_t>{2, 3}));
+    EXPECT_EQ(c.app.ws.selection.frames, (std::set<std::size_t>{4}));
     // crossing box (right to left) over the middle of column 0 only
     const paint::Pt mid{(j0.x + j2.x) / 2, (j0.y + j2.y) / 2};
     c.drag(2, {mid.x + 15, mid.y - 15}, {mid.x - 15, mid.y + 15});
-    EXPECT_TRUE(c.app.selection.joints.empty());
-    EXPECT_EQ(c.app.selection.frames, (std::set<std::size_t>{0}));
+    EXPECT_TRUE(c.app.ws.selection.joints.empty());
+    EXPECT_EQ(c.app.ws.selection.frames, (std::set<std::size_t>{0}));
     // the active pane is outlined last, around the whole pane
     const auto& outline = std::get<paint::Rect>(c.out.prims.back());
     EXPECT_EQ(outline.stroke->color, k_active_outline);
@@ -84,8 +84,8 @@ TEST(Viewport, HoverDoesNotMakeThePaneActiveAndOnePaneHasNoOutline) {
     hover.hovered = true;
     hover.pointer = hover.interact = c.joint(1, 0);
     c.frame(1, hover);
-    EXPECT_EQ(c.app.active_pane, 0u);
-    c.app.pane_count = 1;
+    EXPECT_EQ(c.app.ws.active_pane, 0u);
+    c.app.ws.pane_count = 1;
     c.frame();
     EXPECT_FALSE(c.last.layout.outlined);
     for (const auto& p : c.out.prims) {
@@ -97,7 +97,7 @@ TEST(Viewport, HoverDoesNotMakeThePaneActiveAndOnePaneHasNoOutline) {
 
 TEST(Viewport, ReportTabShowsOnlyItsArea) {
     Central c;
-    c.app.workflow_tab = k_central_tab_report;
+    c.app.ws.workflow_tab = WorkflowTab::Report;
     c.frame();
     EXPECT_TRUE(c.last.layout.sheets);
     EXPECT_TRUE(c.out.prims.empty());
@@ -111,13 +111,13 @@ TEST(Viewport, BrokenRecordsAreSkippedEveryFrame) {
     PArea broken;
     broken.joints = {0, 1, 555};
     c.app.project.areas.push_back(broken);
-    c.app.element_labels = c.app.section_labels = c.app.local_axes = true;
-    c.app.selection.frames = {6, 1234};
+    c.app.ws.display.element_numbers = c.app.ws.display.section_labels = c.app.ws.display.local_axes = true;
+    c.app.ws.selection.frames = {6, 1234};
     c.frame();
-    EXPECT_FALSE(c.app.viewport_scratch.scenes[0].member_mask[6]);
+    EXPECT_FALSE(c.app.ws.viewport_scratch.scenes[0].member_mask[6]);
     const paint::Pt j = c.joint(2, 2);
     c.drag(2, {j.x + 2000, j.y + 2000}, {j.x - 2000, j.y - 2000});
-    EXPECT_EQ(c.app.selection.frames.count(6), 0u);
+    EXPECT_EQ(c.app.ws.selection.frames.count(6), 0u);
 }
 
 // The polygon tool's points become one area on every way a drawing ends: Escape, Enter, a
@@ -133,21 +133,21 @@ TEST(Viewport, PolygonPointsBecomeOneAreaWhicheverWayTheDrawingEnds) {
              in.secondary_click = true;
              c.frame(0, in);
          }},
-        {"tab", [](Central& c) { set_workflow_tab(c.app, k_tab_validation); }},
+        {"tab", [](Central& c) { set_workflow_tab(c.app, WorkflowTab::Validation); }},
     };
     for (const auto& [name, end] : endings) {
         SCOPED_TRACE(name);
         Central c;
-        c.app.pane_count = 1;
+        c.app.ws.pane_count = 1;
         c.frame();
         ASSERT_FALSE(c.app.project.slab_types.empty());
         const std::size_t joints = c.app.project.joints.size(), areas = c.app.project.areas.size();
-        c.app.tool = k_tool_polygon_area;
-        c.app.draw_slab_type = 99;  // past the list: the last slab type
+        c.app.ws.tool = Tool::PolygonArea;
+        c.app.ws.draw_slab_type = 99;  // past the list: the last slab type
         // the first point lies on joint 2 (within 1e-4 m), the other two are new
-        c.app.polygon_points = {{0.00005, 0.0, 4.0}, {6.0, 0.0, 4.0 + 2e-4}, {3.0, 3.0, 4.0}};
+        c.app.ws.polygon_points = {{0.00005, 0.0, 4.0}, {6.0, 0.0, 4.0 + 2e-4}, {3.0, 3.0, 4.0}};
         end(c);
-        EXPECT_TRUE(c.app.polygon_points.empty());
+        EXPECT_TRUE(c.app.ws.polygon_points.empty());
         ASSERT_EQ(c.app.project.areas.size(), areas + 1);
         const PArea& a = c.app.project.areas.back();
         EXPECT_EQ(a.joints.size(), 3u);
@@ -165,19 +165,19 @@ TEST(Viewport, PolygonPointsBecomeOneAreaWhicheverWayTheDrawingEnds) {
 
 TEST(Viewport, PolygonWithoutSlabTypeOrWithTwoPointsMakesNothing) {
     Central c;
-    c.app.tool = k_tool_polygon_area;
-    c.app.polygon_points = {{0, 0, 4}, {6, 0, 4}};
+    c.app.ws.tool = Tool::PolygonArea;
+    c.app.ws.polygon_points = {{0, 0, 4}, {6, 0, 4}};
     const std::size_t areas = c.app.project.areas.size(), undo_depth = c.app.undo_stack.size();
     commit_polygon_area(c.app);
     EXPECT_EQ(c.app.project.areas.size(), areas);
     EXPECT_EQ(c.app.undo_stack.size(), undo_depth);
 
     c.app.project.slab_types.clear();
-    c.app.polygon_points = {{0, 0, 4}, {6, 0, 4}, {3, 3, 4}};
+    c.app.ws.polygon_points = {{0, 0, 4}, {6, 0, 4}, {3, 3, 4}};
     commit_polygon_area(c.app);
     EXPECT_EQ(c.app.project.areas.size(), areas);
     EXPECT_EQ(c.app.undo_stack.size(), undo_depth);
-    EXPECT_TRUE(c.app.polygon_points.empty());
+    EXPECT_TRUE(c.app.ws.polygon_points.empty());
     ASSERT_FALSE(c.app.notifications.empty());
     EXPECT_NE(c.app.notifications.back().text.find("tipe pelat"), std::string::npos);
 }
@@ -197,17 +197,17 @@ struct Drawing {
     paint::Painter out;
 
     explicit Drawing(ViewKind kind = ViewKind::PlanXY, std::size_t plane = 0) {
-        app.pane_count = 1;
-        app.views[0].kind = kind;
-        app.views[0].ortho = kind != ViewKind::ThreeD;
-        app.views[0].plane = plane;
-        app.views[0].show_all_planes = false;
+        app.ws.pane_count = 1;
+        app.ws.views[0].kind = kind;
+        app.ws.views[0].ortho = kind != ViewKind::ThreeD;
+        app.ws.views[0].plane = plane;
+        app.ws.views[0].show_all_planes = false;
         frame();
         frame();  // the camera of the fitted view
     }
     // The tool, and a frame so that the layout with its tool strips is in place.
-    void use(std::uint8_t tool) {
-        app.tool = tool;
+    void use(Tool tool) {
+        app.ws.tool = tool;
         frame();
     }
     void frame(PointerInput in = {}) {
@@ -217,7 +217,7 @@ struct Drawing {
         out.prims.clear();
         central_frame(app, ci, out);
     }
-    paint::Pt screen(const Vec3& v) const { return *project_point(app.viewport_scratch.scenes[0].camera, v); }
+    paint::Pt screen(const Vec3& v) const { return *project_point(app.ws.viewport_scratch.scenes[0].camera, v); }
     void click(paint::Pt q) {
         PointerInput in;
         in.hovered = true;
@@ -247,7 +247,7 @@ struct Drawing {
 
 TEST(DrawTools, AFrameChainIsOneUndoStepAndARightClickEndsIt) {
     Drawing d;
-    d.use(k_tool_draw_frame);
+    d.use(Tool::DrawFrame);
     const std::size_t frames = d.app.project.frames.size();
     for (const Vec3& v : {Vec3{0, 0, 0}, Vec3{6, 0, 0}, Vec3{12, 0, 0}}) d.click(v);
     EXPECT_EQ(d.app.project.frames.size(), frames + 2);
@@ -256,8 +256,8 @@ TEST(DrawTools, AFrameChainIsOneUndoStepAndARightClickEndsIt) {
     EXPECT_EQ(d.app.undo_stack.size(), 1u);
     // a right-click ends the chain; the next click starts a new one without a member to it
     d.right_click({12, 5, 0});
-    EXPECT_TRUE(d.app.draw_chain.empty());
-    EXPECT_EQ(d.app.tool, k_tool_draw_frame);
+    EXPECT_TRUE(d.app.ws.draw_chain.empty());
+    EXPECT_EQ(d.app.ws.tool, Tool::DrawFrame);
     d.click({12, 5, 0});
     EXPECT_EQ(d.app.project.frames.size(), frames + 2);
     EXPECT_EQ(d.app.undo_stack.size(), 2u);
@@ -268,7 +268,7 @@ TEST(DrawTools, AFrameChainIsOneUndoStepAndARightClickEndsIt) {
 
 TEST(DrawTools, GridBeamClickAddsOnceAndRefusesAnOccupiedSpanWithoutACheckpoint) {
     Drawing d;
-    d.use(k_tool_grid_beam);
+    d.use(Tool::GridBeam);
     const std::size_t frames = d.app.project.frames.size();
     d.click(Vec3{3.0, 0.5, 0.0});  // 0.5 m off the base span (0,0)–(6,0): within 1.5 m
     EXPECT_EQ(d.app.project.frames.size(), frames + 1);
@@ -284,12 +284,12 @@ TEST(DrawTools, GridBeamClickAddsOnceAndRefusesAnOccupiedSpanWithoutACheckpoint)
 }
 
 TEST(DrawTools, RefusalsByPaneKindTakeNoCheckpoint) {
-    struct Row { ViewKind kind; std::uint8_t tool; Vec3 at; const char* message; };
+    struct Row { ViewKind kind; Tool tool; Vec3 at; const char* message; };
     const Row rows[] = {
-        {ViewKind::ElevXZ, k_tool_quick_column, {3, 0, 2}, "Gunakan tampilan XY (denah)"},
-        {ViewKind::ElevXZ, k_tool_grid_beam, {3, 0, 2}, "Gunakan tampilan XY (denah)"},
-        {ViewKind::ElevXZ, k_tool_secondary_beams, {3, 0, 2}, "Balok anak hanya di denah XY"},
-        {ViewKind::PlanXY, k_tool_quick_area, {14, 2.5, 0}, "Tidak ada panel tertutup di sini"},
+        {ViewKind::ElevXZ, Tool::QuickColumn, {3, 0, 2}, "Gunakan tampilan XY (denah)"},
+        {ViewKind::ElevXZ, Tool::GridBeam, {3, 0, 2}, "Gunakan tampilan XY (denah)"},
+        {ViewKind::ElevXZ, Tool::SecondaryBeams, {3, 0, 2}, "Balok anak hanya di denah XY"},
+        {ViewKind::PlanXY, Tool::QuickArea, {14, 2.5, 0}, "Tidak ada panel tertutup di sini"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(int(r.tool));
@@ -306,9 +306,9 @@ TEST(DrawTools, RefusalsByPaneKindTakeNoCheckpoint) {
 TEST(DrawTools, QuickColumnBoxIsOneUndoStep) {
     Drawing d(ViewKind::PlanXY, 1);  // plan at 3.5: columns from 0 to 3.5
     d.app.project.level_defs = {7.0};
-    d.use(k_tool_quick_column);
-    d.app.views[0].plane = 2;  // 7.0
-    d.app.views[0].fit_pending = true;
+    d.use(Tool::QuickColumn);
+    d.app.ws.views[0].plane = 2;  // 7.0
+    d.app.ws.views[0].fit_pending = true;
     d.frame();
     d.frame();
     const std::size_t frames = d.app.project.frames.size();
@@ -331,58 +331,58 @@ TEST(DrawTools, QuickColumnBoxIsOneUndoStep) {
 
 TEST(DrawTools, DegenerateRectangleAndPolygonRules) {
     Drawing d;
-    d.use(k_tool_rect_area);
+    d.use(Tool::RectArea);
     d.click(Vec3{2, 2, 0});
-    ASSERT_TRUE(d.app.rect_corner);
+    ASSERT_TRUE(d.app.ws.rect_corner);
     d.click(Vec3{2, 2, 0});
-    EXPECT_FALSE(d.app.rect_corner);
+    EXPECT_FALSE(d.app.ws.rect_corner);
     EXPECT_TRUE(d.app.project.areas.empty());
     EXPECT_TRUE(d.app.undo_stack.empty());
     // polygon: a click on the first point after two points is a third point; after three it closes
-    d.use(k_tool_polygon_area);
+    d.use(Tool::PolygonArea);
     for (const Vec3& v : {Vec3{2, 2, 0}, Vec3{4, 2, 0}, Vec3{2, 2, 0}}) d.click(v);
-    EXPECT_EQ(d.app.polygon_points.size(), 3u);
-    d.app.polygon_points.pop_back();
+    EXPECT_EQ(d.app.ws.polygon_points.size(), 3u);
+    d.app.ws.polygon_points.pop_back();
     for (const Vec3& v : {Vec3{4, 4, 0}, Vec3{2, 2, 0}}) d.click(v);
     ASSERT_EQ(d.app.project.areas.size(), 1u);
     EXPECT_EQ(d.app.project.areas[0].joints.size(), 3u);
-    EXPECT_TRUE(d.app.polygon_points.empty());
+    EXPECT_TRUE(d.app.ws.polygon_points.empty());
     EXPECT_EQ(d.app.undo_stack.size(), 1u);
 }
 
 TEST(DrawTools, ToolButtonCommitsAPendingPolygonAndPreselectsTheSection) {
     App app = fixture::app_with(fixture::two_by_two_bays());
-    app.tool = k_tool_polygon_area;
-    app.polygon_points = {{0, 0, 3.5}, {6, 0, 3.5}, {6, 5, 3.5}, {0, 5, 3.5}};
+    app.ws.tool = Tool::PolygonArea;
+    app.ws.polygon_points = {{0, 0, 3.5}, {6, 0, 3.5}, {6, 5, 3.5}, {0, 5, 3.5}};
     app.ask_section = true;
-    app.draw_section = 2;
+    app.ws.draw_section = 2;
     const auto& buttons = toolbar_buttons();
-    const auto draw = std::find_if(buttons.begin(), buttons.end(), [](const ToolbarButton& b) { return b.tool == k_tool_draw_frame; });
+    const auto draw = std::find_if(buttons.begin(), buttons.end(), [](const ToolbarButton& b) { return b.tool == Tool::DrawFrame; });
     ASSERT_NE(draw, buttons.end());
     press_toolbar_button(app, *draw);
     ASSERT_EQ(app.project.areas.size(), 1u);
     EXPECT_EQ(app.project.areas[0].joints.size(), 4u);
-    EXPECT_EQ(app.tool, k_tool_draw_frame);
-    EXPECT_TRUE(app.section_prompt);
-    EXPECT_EQ(app.draw_section, 1u);  // the first Beam section
-    choose_tool(app, k_tool_quick_column);
-    EXPECT_EQ(app.draw_section, 0u);  // the first Column section
-    choose_tool(app, k_tool_x_bracing);
-    EXPECT_EQ(app.brace_section, 2u);
+    EXPECT_EQ(app.ws.tool, Tool::DrawFrame);
+    EXPECT_TRUE(app.ws.section_prompt);
+    EXPECT_EQ(app.ws.draw_section, 1u);  // the first Beam section
+    choose_tool(app, Tool::QuickColumn);
+    EXPECT_EQ(app.ws.draw_section, 0u);  // the first Column section
+    choose_tool(app, Tool::XBracing);
+    EXPECT_EQ(app.ws.brace_section, 2u);
     EXPECT_EQ(buttons.size(), 14u);
 }
 
 TEST(DrawTools, OptionStripOfQuickColumn) {
-    const ToolOptions o = tool_options(k_tool_quick_column);
+    const ToolOptions o = tool_options(Tool::QuickColumn);
     EXPECT_EQ(o.options, (std::vector<ToolOption>{ToolOption::Section, ToolOption::ColumnBase, ToolOption::ColumnAngle}));
     EXPECT_EQ(angle_text(90.0), "90°");
     EXPECT_EQ(angle_text(0.0), "0°");
-    EXPECT_TRUE(tool_options(k_tool_select).options.empty());
+    EXPECT_TRUE(tool_options(Tool::Select).options.empty());
 }
 
 TEST(DrawTools, EndFixityClicksCycleTheReleasesOneUndoStepEach) {
     App app = fixture::app_with(fixture::two_by_two_bays());
-    app.click_tool = 1;
+    app.ws.click_tool = ClickTool::EndFixity;
     const std::size_t f = 9;
     const std::pair<bool, bool> want[] = {{true, false}, {false, true}, {true, true}, {false, false}};
     for (std::size_t k = 0; k < 4; ++k) {
@@ -393,13 +393,13 @@ TEST(DrawTools, EndFixityClicksCycleTheReleasesOneUndoStepEach) {
         EXPECT_EQ(app.undo_stack.size(), k + 1);
     }
     EXPECT_TRUE(app.redesign_previous_forces);
-    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{f}));
+    EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{f}));
     // copy properties: the first click picks the source, the source itself changes nothing
-    app.click_tool = 2;
+    app.ws.click_tool = ClickTool::CopyProperties;
     app.project.frames[3].beta = 30.0;
     EXPECT_EQ(click_tool_texts(app).line, "Klik elemen sumber.");
     apply_click_tool(app, 3);
-    ASSERT_TRUE(app.copy_source);
+    ASSERT_TRUE(app.ws.copy_source);
     EXPECT_EQ(click_tool_texts(app).line, "Sumber: K4 — klik elemen tujuan");  // the fourth column
     const std::size_t steps = app.undo_stack.size();
     apply_click_tool(app, 3);
@@ -408,8 +408,8 @@ TEST(DrawTools, EndFixityClicksCycleTheReleasesOneUndoStepEach) {
     EXPECT_DOUBLE_EQ(app.project.frames[4].beta, 30.0);
     EXPECT_EQ(app.undo_stack.size(), steps + 1);
     finish_click_tool(app);
-    EXPECT_EQ(app.click_tool, 0xFF);
-    EXPECT_FALSE(app.copy_source);
+    EXPECT_FALSE(app.ws.click_tool);
+    EXPECT_FALSE(app.ws.copy_source);
 }
 
 // ================================================================ MODEL ribbon commands
@@ -466,33 +466,33 @@ TEST(ModelRibbon, RaftKeepsSupportsOffItsCornersAndRefusesWithoutACheckpoint) {
 
 TEST(ModelRibbon, BeamsOnAllGridLinesAtThePlanPaneLevel) {
     App app = fixture::app_with(fixture::two_by_two_bays());
-    app.pane_count = 2;
-    app.active_pane = 0;
-    app.views[0].kind = ViewKind::ThreeD;
-    app.views[1].kind = ViewKind::PlanXY;
-    app.views[1].plane = 0;  // z = 0
-    app.views[1].show_all_planes = false;
-    app.draw_section = 0;    // a column section: the first beam section is taken instead
+    app.ws.pane_count = 2;
+    app.ws.active_pane = 0;
+    app.ws.views[0].kind = ViewKind::ThreeD;
+    app.ws.views[1].kind = ViewKind::PlanXY;
+    app.ws.views[1].plane = 0;  // z = 0
+    app.ws.views[1].show_all_planes = false;
+    app.ws.draw_section = 0;    // a column section: the first beam section is taken instead
     const std::size_t frames = app.project.frames.size();
     beams_on_all_grid_lines(app);
     EXPECT_EQ(app.project.frames.size(), frames + 12);  // 3 lines × 2 spans in each direction
     EXPECT_EQ(app.project.frames.back().section, 1u);
-    EXPECT_EQ(app.draw_section, 1u);
-    EXPECT_EQ(app.tool, k_tool_grid_beam);
+    EXPECT_EQ(app.ws.draw_section, 1u);
+    EXPECT_EQ(app.ws.tool, Tool::GridBeam);
     EXPECT_EQ(fixture::notification_texts(app).back(), "12 balok dibuat di garis grid");
     // no plan pane: the message only
-    app.views[1].kind = ViewKind::ElevXZ;
-    app.tool = 0;
+    app.ws.views[1].kind = ViewKind::ElevXZ;
+    app.ws.tool = Tool::Select;
     beams_on_all_grid_lines(app);
     EXPECT_EQ(fixture::notification_texts(app).back(), "Buka denah level dulu (klik level di panel Struktur)");
     EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_EQ(app.tool, 0);
+    EXPECT_EQ(app.ws.tool, Tool::Select);
 }
 
 TEST(ModelRibbon, SupportsMergeAndTheRibbonToolSwitch) {
     App app = fixture::app_with(fixture::two_by_two_bays());
     app.project.joints[10].spring[2] = 5000.0;
-    app.selection.joints = {9, 10, 11};
+    app.ws.selection.joints = {9, 10, 11};
     assign_support(app, 2);  // Rol
     for (const std::size_t j : {9, 10, 11})
         EXPECT_EQ(app.project.joints[j].restraint, (std::array<bool, 6>{false, false, true, false, false, false}));
@@ -502,11 +502,11 @@ TEST(ModelRibbon, SupportsMergeAndTheRibbonToolSwitch) {
     EXPECT_EQ(fixture::notification_texts(app).back(), "0 joint digabung");
     EXPECT_EQ(app.undo_stack.size(), 2u);
     // choosing the polygon tool again commits the pending three points
-    app.tool = k_tool_polygon_area;
-    app.polygon_points = {{0, 0, 3.5}, {6, 0, 3.5}, {6, 5, 3.5}};
-    ribbon_switch_tool(app, k_tool_polygon_area);
+    app.ws.tool = Tool::PolygonArea;
+    app.ws.polygon_points = {{0, 0, 3.5}, {6, 0, 3.5}, {6, 5, 3.5}};
+    ribbon_switch_tool(app, Tool::PolygonArea);
     EXPECT_EQ(app.project.areas.size(), 1u);
-    EXPECT_TRUE(app.polygon_points.empty());
-    EXPECT_EQ(app.tool, k_tool_polygon_area);
+    EXPECT_TRUE(app.ws.polygon_points.empty());
+    EXPECT_EQ(app.ws.tool, Tool::PolygonArea);
 }
 

@@ -177,11 +177,11 @@ TEST(Workflow, StepMarksAndLocks) {
         EXPECT_FALSE(steps[k].enabled);
         EXPECT_TRUE(ends_with(steps[k].label, "  🔒"));
     }
-    click_workflow_step(empty, k_tab_review);  // locked: nothing happens
-    EXPECT_EQ(empty.workflow_tab, k_tab_model);
+    click_workflow_step(empty, WorkflowTab::Review);  // locked: nothing happens
+    EXPECT_EQ(empty.ws.workflow_tab, WorkflowTab::Model);
 
     App frames = app_with(two_storey());
-    frames.workflow_tab = k_tab_loads;
+    frames.ws.workflow_tab = WorkflowTab::Loads;
     steps = workflow_steps(frames);
     EXPECT_EQ(steps[0].label, "1  Model  ✔");
     EXPECT_EQ(steps[1].label, "2  Beban");  // frames without loads
@@ -193,7 +193,7 @@ TEST(Workflow, StepMarksAndLocks) {
     EXPECT_TRUE(steps[3].enabled);
     EXPECT_EQ(steps[3].label, "4  Analisa & Desain");
     // The current stage shows the lock but not the check mark.
-    frames.workflow_tab = k_tab_model;
+    frames.ws.workflow_tab = WorkflowTab::Model;
     set_english(true);
     steps = workflow_steps(frames);
     EXPECT_EQ(steps[0].label, "1  Model");
@@ -207,65 +207,65 @@ TEST(Workflow, StageSwitchResetsWhatTheStageDoesNotUse) {
     Sandbox sb;
     struct Case {
         const char* name;
-        std::uint8_t tab;
+        WorkflowTab tab;
         std::function<void(App&)> setup;
         std::function<void(const App&)> check;
     };
     const auto coloured = [](App& a) {
-        a.color_mode = 8;
-        a.ratio_colours = true;
-        a.pass_fail_colours = true;
-        a.result_view = 7;
-        a.click_tool = 1;
-        a.tool = k_tool_polygon_area;
-        a.polygon_points.assign(3, Vec3{});
+        a.ws.color_mode = ColorMode::DesignRatio;
+        a.ws.ratio_colours = true;
+        a.ws.pass_fail_colours = true;
+        a.ws.result_display.view = ResultView::M3;
+        a.ws.click_tool = ClickTool::EndFixity;
+        a.ws.tool = Tool::PolygonArea;
+        a.ws.polygon_points.assign(3, Vec3{});
     };
     const Case cases[] = {
-        {"LOADS: loads view, tool kept", k_tab_loads, coloured,
+        {"LOADS: loads view, tool kept", WorkflowTab::Loads, coloured,
          [](const App& a) {
-             EXPECT_EQ(a.view_mode, 1);
-             EXPECT_EQ(a.color_mode, 0);
-             EXPECT_FALSE(a.ratio_colours || a.pass_fail_colours);
-             EXPECT_FALSE(a.result_view);
-             EXPECT_EQ(a.click_tool, 0xFF);
-             EXPECT_EQ(a.tool, k_tool_polygon_area);
-             EXPECT_EQ(a.polygon_points.size(), 3u);
+             EXPECT_EQ(a.ws.view_mode, ViewMode::Loads);
+             EXPECT_EQ(a.ws.color_mode, ColorMode::Default);
+             EXPECT_FALSE(a.ws.ratio_colours || a.ws.pass_fail_colours);
+             EXPECT_EQ(a.ws.result_display.view, ResultView::None);
+             EXPECT_FALSE(a.ws.click_tool);
+             EXPECT_EQ(a.ws.tool, Tool::PolygonArea);
+             EXPECT_EQ(a.ws.polygon_points.size(), 3u);
          }},
-        {"VALIDATION: tool ended, validated", k_tab_validation, coloured,
+        {"VALIDATION: tool ended, validated", WorkflowTab::Validation, coloured,
          [](const App& a) {
-             EXPECT_EQ(a.view_mode, 0);
-             EXPECT_EQ(a.tool, k_tool_select);
-             EXPECT_TRUE(a.polygon_points.empty());
+             EXPECT_EQ(a.ws.view_mode, ViewMode::Model);
+             EXPECT_EQ(a.ws.tool, Tool::Select);
+             EXPECT_TRUE(a.ws.polygon_points.empty());
              EXPECT_TRUE(validation_is_current(a));
              EXPECT_EQ(a.notifications.size(), 1u);
          }},
-        {"VALIDATION with a current validation: no second check", k_tab_validation,
+        {"VALIDATION with a current validation: no second check", WorkflowTab::Validation,
          [](App& a) { validate_model(a); },
          [](const App& a) { EXPECT_EQ(a.notifications.size(), 1u); }},
-        {"REVIEW keeps the result view and colours", k_tab_review, coloured,
+        {"REVIEW keeps the result view and colours", WorkflowTab::Review, coloured,
          [](const App& a) {
-             EXPECT_EQ(a.result_view, 7);
-             EXPECT_TRUE(a.ratio_colours);
-             EXPECT_EQ(a.click_tool, 0xFF);
-             EXPECT_EQ(a.view_mode, 0);  // no results: the view stays
+             EXPECT_EQ(a.ws.result_display.view, ResultView::M3);
+             EXPECT_TRUE(a.ws.ratio_colours);
+             EXPECT_FALSE(a.ws.click_tool);
+             EXPECT_EQ(a.ws.view_mode, ViewMode::Model);  // no results: the view stays
          }},
-        {"ANALYSIS & DESIGN resets the result view", k_tab_analysis, coloured,
+        {"ANALYSIS & DESIGN resets the result view", WorkflowTab::Analysis, coloured,
          [](const App& a) {
-             EXPECT_FALSE(a.result_view);
-             EXPECT_TRUE(a.ratio_colours);
+             EXPECT_EQ(a.ws.result_display.view, ResultView::None);
+             EXPECT_TRUE(a.ws.ratio_colours);
          }},
-        {"REPORT & DRAWINGS resets the result view", k_tab_report, coloured,
-         [](const App& a) { EXPECT_FALSE(a.result_view); }},
-        {"MODEL: a non-design colouring stays", k_tab_model, [](App& a) { a.color_mode = 5; },
-         [](const App& a) { EXPECT_EQ(a.color_mode, 5); }},
+        {"REPORT & DRAWINGS resets the result view", WorkflowTab::Report, coloured,
+         [](const App& a) { EXPECT_EQ(a.ws.result_display.view, ResultView::None); }},
+        {"MODEL: a non-design colouring stays", WorkflowTab::Model, [](App& a) { a.ws.color_mode = ColorMode::EndFixity; },
+         [](const App& a) { EXPECT_EQ(a.ws.color_mode, ColorMode::EndFixity); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         App app = app_with(two_storey());
-        app.view_mode = 0;
+        app.ws.view_mode = ViewMode::Model;
         if (c.setup) c.setup(app);
         set_workflow_tab(app, c.tab);
-        EXPECT_EQ(app.workflow_tab, c.tab);
+        EXPECT_EQ(app.ws.workflow_tab, c.tab);
         c.check(app);
     }
 }
@@ -274,21 +274,21 @@ TEST(Workflow, ValidateThenRunEndsInReviewOrValidation) {
     Sandbox sb;
     // A sound model: analysed, the run's windows closed, REVIEW in the results view.
     App app = app_with(loaded_two_storey());
-    app.workflow_tab = k_tab_analysis;
-    app.result_view = 7;
+    app.ws.workflow_tab = WorkflowTab::Analysis;
+    app.ws.result_display.view = ResultView::M3;
     validate_then_run(app);
     ASSERT_TRUE(app.analysis);
-    EXPECT_EQ(app.workflow_tab, k_tab_review);
-    EXPECT_EQ(app.view_mode, 2);
-    EXPECT_FALSE(app.result_view);
+    EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
+    EXPECT_EQ(app.ws.result_display.view, ResultView::None);
     EXPECT_FALSE(app.design_open || app.failing_open);
 
     // An error finding: VALIDATION, nothing analysed.
     App broken = app_with(loaded_two_storey());
     broken.project.frames[1].section = 42;
-    broken.workflow_tab = k_tab_loads;
+    broken.ws.workflow_tab = WorkflowTab::Loads;
     validate_then_run(broken);
-    EXPECT_EQ(broken.workflow_tab, k_tab_validation);
+    EXPECT_EQ(broken.ws.workflow_tab, WorkflowTab::Validation);
     EXPECT_FALSE(broken.analysis);
     EXPECT_FALSE(broken.message);
 
@@ -297,26 +297,26 @@ TEST(Workflow, ValidateThenRunEndsInReviewOrValidation) {
     // bases on vertical rollers: supported for the model check, a mechanism for the analysis
     for (auto& j : mechanism.project.joints)
         if (j.restraint[2]) j.restraint = {false, false, true, false, false, false};
-    mechanism.workflow_tab = k_tab_analysis;
+    mechanism.ws.workflow_tab = WorkflowTab::Analysis;
     validate_then_run(mechanism);
     if (!mechanism.analysis) {
-        EXPECT_EQ(mechanism.workflow_tab, k_tab_analysis);
+        EXPECT_EQ(mechanism.ws.workflow_tab, WorkflowTab::Analysis);
         EXPECT_TRUE(mechanism.message);
     }
 
     // Step 4 of the bar without design results validates and runs at once.
     App step = app_with(loaded_two_storey());
     validate_model(step);
-    click_workflow_step(step, k_tab_analysis);
-    EXPECT_EQ(step.workflow_tab, k_tab_review);
+    click_workflow_step(step, WorkflowTab::Analysis);
+    EXPECT_EQ(step.ws.workflow_tab, WorkflowTab::Review);
     EXPECT_TRUE(step.analysis);
 
     // Analysis only: REVIEW with the results, the result view left as it was.
     App only = app_with(loaded_two_storey());
-    only.result_view = 7;
+    only.ws.result_display.view = ResultView::M3;
     analysis_only(only);
-    EXPECT_EQ(only.workflow_tab, k_tab_review);
-    EXPECT_EQ(only.result_view, 7);
+    EXPECT_EQ(only.ws.workflow_tab, WorkflowTab::Review);
+    EXPECT_EQ(only.ws.result_display.view, ResultView::M3);
 }
 
 // ---------------------------------------------------------------- validation panel and ribbon
@@ -332,13 +332,13 @@ TEST(Workflow, ValidationRowSelectsItsObjectsThenRunsItsFix) {
     app.notifications.clear();
 
     apply_validation_click(app, 0, false);  // the message: selection only
-    EXPECT_EQ(app.selection.joints, (IndexSet{2, dup}));
-    EXPECT_TRUE(app.selection.areas.empty());
+    EXPECT_EQ(app.ws.selection.joints, (IndexSet{2, dup}));
+    EXPECT_TRUE(app.ws.selection.areas.empty());
     EXPECT_TRUE(app.notifications.empty());
 
     apply_validation_click(app, 0, true);  // the link: selection, then the fix
     EXPECT_EQ(app.project.joints.size(), 6u);
-    EXPECT_TRUE(app.selection.joints.empty());
+    EXPECT_TRUE(app.ws.selection.joints.empty());
     EXPECT_EQ(app.undo_stack.size(), 1u);
     ASSERT_EQ(app.notifications.size(), 2u);
     EXPECT_EQ(app.notifications[0].text, "1 joint digabung");
@@ -352,13 +352,13 @@ TEST(Workflow, ValidationRowSelectsItsObjectsThenRunsItsFix) {
     validate_model(loads);
     loads.validation->issues = {ModelIssue{"", {}, {}, {}, IssueSeverity::Error, QuickFix::Combinations},
                                 ModelIssue{"", {}, {}, {}, IssueSeverity::Error, QuickFix::FoundationData}};
-    loads.workflow_tab = k_tab_validation;
+    loads.ws.workflow_tab = WorkflowTab::Validation;
     apply_validation_click(loads, 1, true);
     EXPECT_EQ(loads.define_page, 3);
-    EXPECT_EQ(loads.workflow_tab, k_tab_validation);
+    EXPECT_EQ(loads.ws.workflow_tab, WorkflowTab::Validation);
     apply_validation_click(loads, 0, true);
     EXPECT_TRUE(loads.combos_open);
-    EXPECT_EQ(loads.workflow_tab, k_tab_loads);
+    EXPECT_EQ(loads.ws.workflow_tab, WorkflowTab::Loads);
 }
 
 TEST(Workflow, StateBlockTexts) {
@@ -398,7 +398,7 @@ TEST(Workflow, F4ValidatesOnceWithOneNotice) {
         }
         app.notifications.clear();
         handle_shortcuts(app, KeyInput{{Key::F4}, false});
-        EXPECT_EQ(app.workflow_tab, k_tab_validation);
+        EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Validation);
         EXPECT_EQ(app.notifications.size(), 1u);
         EXPECT_TRUE(validation_is_clean(app));  // checked afresh either way
     }

@@ -119,7 +119,7 @@ Project small_model() {
 App make_app() {
     App app;
     app.project = small_model();
-    app.views = start_views();
+    app.ws.views = start_views();
     app.notice_acknowledged = true;
     return app;
 }
@@ -138,25 +138,25 @@ TEST(AppUi, ShortcutsFromTheKeyboard) {
         // the shown pane fits in the same frame; the hidden ones keep the request
         {"F fits", GLFW_KEY_F, false,
          [](App& a) {
-             for (auto& v : a.views) v.fit_pending = false;
-             a.views[0].distance = 999.0;
+             for (auto& v : a.ws.views) v.fit_pending = false;
+             a.ws.views[0].distance = 999.0;
          },
          [](const App& a) {
-             EXPECT_NE(a.views[0].distance, 999.0);
-             EXPECT_FALSE(a.views[0].fit_pending);
-             for (std::size_t k = 1; k < a.views.size(); ++k) EXPECT_TRUE(a.views[k].fit_pending);
+             EXPECT_NE(a.ws.views[0].distance, 999.0);
+             EXPECT_FALSE(a.ws.views[0].fit_pending);
+             for (std::size_t k = 1; k < a.ws.views.size(); ++k) EXPECT_TRUE(a.ws.views[k].fit_pending);
          }},
         {"Ctrl+A selects all", GLFW_KEY_A, true, nullptr,
-         [](const App& a) { EXPECT_EQ(a.selection.frames.size(), 3u); }},
+         [](const App& a) { EXPECT_EQ(a.ws.selection.frames.size(), 3u); }},
         {"S picks the box tool", GLFW_KEY_S, false, nullptr,
-         [](const App& a) { EXPECT_EQ(a.tool, k_tool_box_select); }},
-        {"Delete removes the selection", GLFW_KEY_DELETE, false, [](App& a) { a.selection.frames = {2}; },
+         [](const App& a) { EXPECT_EQ(a.ws.tool, Tool::BoxSelect); }},
+        {"Delete removes the selection", GLFW_KEY_DELETE, false, [](App& a) { a.ws.selection.frames = {2}; },
          [](const App& a) { EXPECT_EQ(a.project.frames.size(), 2u); }},
         {"F4 shows VALIDATION", GLFW_KEY_F4, false, nullptr,
-         [](const App& a) { EXPECT_EQ(a.workflow_tab, k_tab_validation); }},
+         [](const App& a) { EXPECT_EQ(a.ws.workflow_tab, WorkflowTab::Validation); }},
         {"keypad Enter ends a polygon", GLFW_KEY_KP_ENTER, false,
-         [](App& a) { a.tool = k_tool_polygon_area; a.polygon_points.assign(2, Vec3{}); },
-         [](const App& a) { EXPECT_TRUE(a.polygon_points.empty()); }},
+         [](App& a) { a.ws.tool = Tool::PolygonArea; a.ws.polygon_points.assign(2, Vec3{}); },
+         [](const App& a) { EXPECT_TRUE(a.ws.polygon_points.empty()); }},
         {"R rotates", GLFW_KEY_R, false, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 2); }},
     };
     for (const Case& c : cases) {
@@ -173,21 +173,21 @@ TEST(AppUi, ShortcutsFromTheKeyboard) {
 TEST(AppUi, HeldKeyRepeatsButAReleasedOneDoesNot) {
     Headless h;
     App app = make_app();
-    app.active_pane = 1;  // the plan view
+    app.ws.active_pane = 1;  // the plan view
     h.idle(app, 1.0);
     h.frame(app, 1.01, {GLFW_KEY_PAGE_UP});
-    EXPECT_EQ(app.views[1].plane, 1u);
+    EXPECT_EQ(app.ws.views[1].plane, 1u);
     h.frame(app, 1.02, {GLFW_KEY_PAGE_UP});  // still held, before the repeat delay: no press
-    EXPECT_EQ(app.views[1].plane, 1u);
+    EXPECT_EQ(app.ws.views[1].plane, 1u);
     h.idle(app, 1.03);
     h.frame(app, 1.04, {GLFW_KEY_PAGE_UP});
-    EXPECT_EQ(app.views[1].plane, 2u);
+    EXPECT_EQ(app.ws.views[1].plane, 2u);
 }
 
 TEST(AppUi, NoShortcutWhileATextFieldHasFocus) {
     Headless h;
     App app = make_app();
-    app.selection.frames = {0};
+    app.ws.selection.frames = {0};
     static char text[32] = "";
     bool focus = true;
     h.after_update = [&] {
@@ -202,7 +202,7 @@ TEST(AppUi, NoShortcutWhileATextFieldHasFocus) {
     h.frame(app, 1.1, {GLFW_KEY_DELETE});
     h.frame(app, 1.2, {GLFW_KEY_SPACE});
     EXPECT_EQ(app.project.frames.size(), 3u);
-    EXPECT_EQ(app.selection.frames.size(), 1u);
+    EXPECT_EQ(app.ws.selection.frames.size(), 1u);
 }
 
 TEST(AppUi, NotificationsShowForFourSeconds) {
@@ -245,7 +245,7 @@ TEST(AppUi, BarsAndPanelsAtTheirSizes) {
         App app = make_app();
         h.idle(app, 1.0);
         EXPECT_EQ(window("##right_panel"), nullptr);  // nothing selected
-        app.selection.frames = {1};
+        app.ws.selection.frames = {1};
         h.idle(app, 1.1);
         ImGuiWindow* top = window("##top_bar");
         ImGuiWindow* flow = window("##workflow_bar");
@@ -273,18 +273,18 @@ TEST(AppUi, BarsAndPanelsAtTheirSizes) {
         EXPECT_FLOAT_EQ(central->Pos.x, c.left);
         EXPECT_FLOAT_EQ(central->Size.x, c.w - c.left - c.right);
         // REVIEW has a panel of its own with its own widths.
-        app.workflow_tab = k_tab_review;
+        app.ws.workflow_tab = WorkflowTab::Review;
         h.idle(app, 1.2);
         EXPECT_FALSE(window(k_right_panel_name)->Active);
         ImGuiWindow* review = window(k_right_review_panel_name);
         ASSERT_TRUE(review);
         EXPECT_FLOAT_EQ(review->Size.x, c.right_review);
         // REPORT & DRAWINGS: no right panel.
-        app.workflow_tab = k_tab_report;
+        app.ws.workflow_tab = WorkflowTab::Report;
         h.idle(app, 1.3);
         EXPECT_FALSE(window(k_right_review_panel_name)->Active);
         // The left panel can be switched off; the central area then starts at the edge.
-        app.show_left_panel = false;
+        app.ws.show_left_panel = false;
         h.idle(app, 1.4);
         EXPECT_FLOAT_EQ(window(k_central_name)->Pos.x, 0);
     }
@@ -340,10 +340,10 @@ TEST(AppUi, StartScriptRunsOnTheFourthFrame) {
     }
     h.frame(app, 0.04);  // toolkit frame 3
     EXPECT_TRUE(app.notice_acknowledged);
-    EXPECT_EQ(app.pane_count, 2u);
-    app.pane_count = 1;
+    EXPECT_EQ(app.ws.pane_count, 2u);
+    app.ws.pane_count = 1;
     h.frame(app, 0.05);  // once only
-    EXPECT_EQ(app.pane_count, 1u);
+    EXPECT_EQ(app.ws.pane_count, 1u);
     EXPECT_FALSE(window("###notice")->Active);
 }
 
@@ -552,12 +552,12 @@ TEST(AppUi, StoreWriteFailuresReachTheUserOnce) {
 TEST(AppUi, EachStageShowsItsRibbonGroupsAndLabels) {
     Headless h;
     for (const bool english : {false, true}) {
-        for (std::uint8_t tab = 0; tab < k_n_tabs; ++tab) {
-            SCOPED_TRACE(std::string(english ? "en " : "id ") + std::to_string(tab));
+        for (const WorkflowTab tab : k_workflow_tabs) {
+            SCOPED_TRACE(std::string(english ? "en " : "id ") + std::to_string(int(tab)));
             App app = make_app();
             set_english(english);
-            app.workflow_tab = tab;
-            app.left_tab = 2;  // the Structure tab's explorer draws the select menu's hide and show labels too
+            app.ws.workflow_tab = tab;
+            app.ws.left_tab = LeftTab::Status;  // the Structure tab's explorer draws the select menu's hide and show labels too
             h.idle(app, 1.0);
             ChromeTrace trace;
             set_chrome_trace(&trace);
@@ -576,7 +576,7 @@ TEST(AppUi, EachStageShowsItsRibbonGroupsAndLabels) {
                 }
             }
             // The other stages' groups are not drawn.
-            for (std::uint8_t other = 0; other < k_n_tabs; ++other)
+            for (const WorkflowTab other : k_workflow_tabs)
                 if (other != tab)
                     for (const RibbonGroup& g : ribbon_groups(other))
                         // "Validasi" is also a step label, "Elemen" / "Element" a column of the LOADS tab's member loads
@@ -595,7 +595,7 @@ TEST(AppUi, EachStageShowsItsRibbonGroupsAndLabels) {
 TEST(AppUi, ValidationPanelRows) {
     Headless h;
     App app = make_app();
-    app.workflow_tab = k_tab_validation;
+    app.ws.workflow_tab = WorkflowTab::Validation;
     ChromeTrace trace;
     h.idle(app, 1.0);
     set_chrome_trace(&trace);
@@ -616,7 +616,7 @@ TEST(AppUi, DefineSectionPageDropsResults) {
     Headless h;
     App app = make_app();
     app.analysis = AnalysisOutput{};
-    app.view_mode = 2;
+    app.ws.view_mode = ViewMode::Results;
     app.define_page = 0;
     h.idle(app, 1.0);
     EXPECT_TRUE(app.analysis);  // the material page keeps them
@@ -624,7 +624,7 @@ TEST(AppUi, DefineSectionPageDropsResults) {
     app.define_row = 999;
     h.idle(app, 1.1);
     EXPECT_FALSE(app.analysis);
-    EXPECT_EQ(app.view_mode, 0);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
     EXPECT_EQ(app.define_row, 0u);  // made valid
     EXPECT_EQ(app.define_page, 1);
     // A concrete 400 × 400 column: the reinforcement rows and its column sketch are drawn.

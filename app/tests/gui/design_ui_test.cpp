@@ -115,7 +115,7 @@ TEST(DesignUi, PanelDefaultsToTheLaterCriticalBeamAndZoneButtonsOnlyPick) {
     App app = designed_app();
     app.design->beams.push_back(app.design->beams[0]);
     app.design->beams[1].frame = 5;  // B3, the same largest ratio
-    app.selection.frames = {0};
+    app.ws.selection.frames = {0};
     h.design(app);
     EXPECT_TRUE(h.painted("B3 — Tumpuan I — 300×500"));
     EXPECT_TRUE(h.drawn(k_panel_hint));
@@ -123,7 +123,7 @@ TEST(DesignUi, PanelDefaultsToTheLaterCriticalBeamAndZoneButtonsOnlyPick) {
     h.click("Lapangan", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); });  // the panel's button
     ASSERT_TRUE(app.pick_request);
     EXPECT_EQ(app.pick_request->zone, 1u);
-    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{0}));
+    EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{0}));
     h.design(app);
     EXPECT_TRUE(h.painted("B3 — Lapangan — 300×500"));
 }
@@ -132,11 +132,11 @@ TEST(DesignUi, ColumnNameClickSelectsItAndADoubleClickOpensTheDetail) {
     Headless h;
     App app = designed_app();
     app.design_tab = 1;
-    app.selection.frames = {0, 1};
+    app.ws.selection.frames = {0, 1};
     app.member_detail_page = 2;
     h.design(app);
     h.click("K2", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); });
-    EXPECT_EQ(app.selection.frames, (std::set<std::size_t>{2}));
+    EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{2}));
     EXPECT_FALSE(app.member_detail);
     h.click("K2", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); }, 2);
     EXPECT_EQ(app.member_detail, std::optional<std::size_t>(2));
@@ -198,15 +198,15 @@ TEST(DesignUi, DetailingShowsTheClampedEntryOrTheMessage) {
 TEST(DesignUi, FailingListSelectsItsRowsAndGreenOnlyWhenNothingFails) {
     Headless h;
     App app = designed_app();
-    app.selection.frames = {1};
+    app.ws.selection.frames = {1};
     h.failing(app);
     EXPECT_FALSE(h.drawn("Semua elemen memenuhi (rasio ≤ 1,0)."));
     const DrawnText* ratio = h.find("1.500");  // the timber member heads the list
     ASSERT_NE(ratio, nullptr);
     EXPECT_EQ(ratio->rgba, (std::array<std::uint8_t, 4>{235, 45, 45, 255}));
     h.click("A1", [&](std::optional<ImVec2> m, bool d) { h.failing(app, m, d); });
-    EXPECT_TRUE(app.selection.frames.empty());
-    EXPECT_EQ(app.selection.areas, (std::set<std::size_t>{0}));
+    EXPECT_TRUE(app.ws.selection.frames.empty());
+    EXPECT_EQ(app.ws.selection.areas, (std::set<std::size_t>{0}));
     app.design->columns.clear();
     app.design->steel.clear();
     app.design->slabs.clear();

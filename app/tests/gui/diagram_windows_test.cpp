@@ -64,7 +64,7 @@ TEST(DiagramWindowsUi, WithoutAnalysisOnlyTheMessage) {
 TEST(DiagramWindowsUi, SectionCutPlaneRowAndBreakdown) {
     Headless ui;
     App app = analysed_two_storey();
-    app.result_index = set_index(app, fea::ResultKind::Signed);
+    app.ws.result_display.result_index = set_index(app, fea::ResultKind::Signed);
     app.section_cut = default_section_cut(app.project);  // Z at 2 m
     const auto body = [&] { section_cut_dialog(app); };
     ui.frame(body);
@@ -90,7 +90,7 @@ TEST(DiagramWindowsUi, SectionCutPlaneRowAndBreakdown) {
     EXPECT_FALSE(ui.drawn("antar lantai 1"));
 
     // an envelope: two blocks, one reference line
-    app.result_index = set_index(app, fea::ResultKind::MaxMin);
+    app.ws.result_display.result_index = set_index(app, fea::ResultKind::MaxMin);
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("max Total"));
     EXPECT_TRUE(ui.drawn("min Total"));
@@ -104,13 +104,13 @@ TEST(DiagramWindowsUi, MemberDiagramWindow) {
     App app = analysed_two_storey();
     app.diagram_member = 4;  // the first-floor beam
     const auto body = [&] { member_diagram_dialog(app); };
-    app.result_index = set_index(app, fea::ResultKind::Signed);
+    app.ws.result_display.result_index = set_index(app, fea::ResultKind::Signed);
     ui.frame(body);
-    EXPECT_TRUE(ui.drawn(app.analysis->analysis_results.sets[app.result_index].name));  // the combo's text
+    EXPECT_TRUE(ui.drawn(app.analysis->analysis_results.sets[app.ws.result_display.result_index].name));  // the combo's text
     EXPECT_TRUE(ui.drawn("Tabel nilai di tiap stasiun"));
     EXPECT_FALSE(ui.drawn("Kombinasi envelope: biru = batas atas, oranye = batas bawah; tabel menampilkan nilai "
                           "terbesar."));
-    app.result_index = set_index(app, fea::ResultKind::MaxMin);
+    app.ws.result_display.result_index = set_index(app, fea::ResultKind::MaxMin);
     ui.frame(body);
     EXPECT_TRUE(ui.drawn(
         "Kombinasi envelope: biru = batas atas, oranye = batas bawah; tabel menampilkan nilai terbesar."));
@@ -129,7 +129,7 @@ TEST(DiagramWindowsUi, ResultBoxSetsTheSharedResult) {
     Headless ui;
     App app = analysed_two_storey();
     app.diagram_member = 4;
-    app.result_index = 0;
+    app.ws.result_display.result_index = 0;
     const auto& sets = app.analysis->analysis_results.sets;
     const std::size_t env = set_index(app, fea::ResultKind::MaxMin);
     ASSERT_NE(env, 0u);
@@ -138,6 +138,6 @@ TEST(DiagramWindowsUi, ResultBoxSetsTheSharedResult) {
     ui.frame(body);
     ASSERT_TRUE(ui.drawn(sets[env].name));
     ui.click(sets[env].name, body);
-    EXPECT_EQ(app.result_index, env);
-    EXPECT_EQ(result_display(app).result_index, env);
+    EXPECT_EQ(app.ws.result_display.result_index, env);
+    EXPECT_EQ(app.ws.result_display.result_index, env);
 }

@@ -93,7 +93,7 @@ TEST(DefineFoundationPage, AssignRowAndPileLineOnlyWhenTheyApply) {
     EXPECT_FALSE(ui.drawn("qa (kPa)"));
 
     // the type's button writes every selected joint
-    app.selection.joints = {2, 3};
+    app.ws.selection.joints = {2, 3};
     ASSERT_TRUE(ui.press("PC1", [&](auto m, bool d) { ui.define(app, m, d); }));
     EXPECT_EQ(app.project.joints[2].foundation, 0u);
     EXPECT_EQ(app.project.joints[3].foundation, 0u);

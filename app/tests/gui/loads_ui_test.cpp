@@ -81,8 +81,8 @@ TEST(LoadsUi, WallWindowListsFourTargets) {
         SCOPED_TRACE(r.targets);
         Headless h;
         App app = app_with(six_beams());
-        for (std::size_t k = 0; k < r.targets; ++k) app.selection.frames.insert(k);
-        app.selection.frames.insert(6);  // the column is never a target
+        for (std::size_t k = 0; k < r.targets; ++k) app.ws.selection.frames.insert(k);
+        app.ws.selection.frames.insert(6);  // the column is never a target
         bool apply = false;
         h.frame([&] { wall_loads_dialog(app, apply); });
         // 2.5 kN/m² × (4 − max(d, 0.05)) for the default section's depth d
@@ -92,7 +92,7 @@ TEST(LoadsUi, WallWindowListsFourTargets) {
     }
     Headless h;
     App app = app_with(six_beams());
-    app.selection.frames = {6};
+    app.ws.selection.frames = {6};
     bool apply = false;
     h.frame([&] { wall_loads_dialog(app, apply); });
     const DrawnText* notice = h.find("Pilih balok di model terlebih dahulu (seret kotak atau klik).");

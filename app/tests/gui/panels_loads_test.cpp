@@ -47,10 +47,10 @@ App loads_app() {
     add_case(p, "LIVE", CaseKind::Live);
     p.cases[0].joint_loads.push_back({2, {0, 0, -10, 0, 0, 0}});
     App app = app_with(std::move(p));
-    app.workflow_tab = 1;
+    app.ws.workflow_tab = WorkflowTab::Loads;
     app.analysis = AnalysisOutput{};
     app.design = DesignResults{};
-    app.view_mode = 2;
+    app.ws.view_mode = ViewMode::Results;
     return app;
 }
 
@@ -65,7 +65,7 @@ TEST(LoadsTabUi, LoadEditDropsResultsWithoutACheckpoint) {
     EXPECT_EQ(app.project.cases[0].joint_loads[1].joint, 0u);
     EXPECT_FALSE(app.analysis.has_value());
     EXPECT_FALSE(app.design.has_value());
-    EXPECT_EQ(app.view_mode, 0);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
     EXPECT_TRUE(app.undo_stack.empty());
 }
 
@@ -166,7 +166,7 @@ TEST(LoadsTabUi, PropertiesBlocksPutLoadsOnTheSelection) {
     Sandbox sandbox;
     Headless ui;
     App app = loads_app();
-    app.selection.joints = {3};
+    app.ws.selection.joints = {3};
     const auto body = [&] { properties_panel(app); };
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Beban joint — DEAD"));
@@ -178,15 +178,15 @@ TEST(LoadsTabUi, PropertiesBlocksPutLoadsOnTheSelection) {
     EXPECT_FALSE(app.analysis.has_value());
 
     // The member block: the a/L row only for a point load; the template keeps its value.
-    app.selection = {};
-    app.selection.frames = {4};
+    app.ws.selection = {};
+    app.ws.selection.frames = {4};
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Beban elemen — DEAD"));
     EXPECT_FALSE(ui.drawn("a/L (relatif)"));
     ui.click("Titik", body);
-    EXPECT_TRUE(app.member_load_template.point);
+    EXPECT_TRUE(app.ws.member_load_template.point);
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("a/L (relatif)"));
     EXPECT_TRUE(ui.drawn("P (kN)"));
-    EXPECT_EQ(app.member_load_template.rel_pos, 0.5);
+    EXPECT_EQ(app.ws.member_load_template.rel_pos, 0.5);
 }

@@ -68,18 +68,18 @@ TEST(PanelsUi, StatusTabOnlyCountsACurrentValidation) {
     EXPECT_TRUE(ui.drawn("Status"));
     EXPECT_FALSE(ui.drawn("Status (1)"));
     ui.click("Grup", [&] { left_panel_tabs(app); });
-    EXPECT_EQ(app.left_tab, 1);
+    EXPECT_EQ(app.ws.left_tab, LeftTab::Groups);
 }
 
 TEST(PanelsUi, TitlesWithCounts) {
     Headless ui;
     App app = app_with(small_frame());
     for (const char* n : {"DL", "LL", "SDL", "EQ"}) add_case(app.project, n, CaseKind::Dead);
-    app.workflow_tab = 1;
+    app.ws.workflow_tab = WorkflowTab::Loads;
     ui.frame([&] { workflow_panel(app); });
     EXPECT_TRUE(ui.drawn("Kasus beban   (4)"));
     EXPECT_TRUE(ui.drawn("Beban joint (kN, kN·m) — DL   (0)"));
-    app.workflow_tab = 0;
+    app.ws.workflow_tab = WorkflowTab::Model;
     ui.frame([&] { workflow_panel(app); });
     for (const char* t : {"▾ Proyek", "Level konstruksi (3)", "Grid  (2 × 1)", "▸ Kolom  (4)", "▸ Balok  (2)",
                           "▸ Dinding  (1)", "▸ Tumpuan / pondasi  (2)", "Tabel joint   (6)"}) {
@@ -94,12 +94,12 @@ TEST(PanelsUi, TitlesWithCounts) {
 TEST(PanelsUi, ColumnsRowDropsSelectedJointsAndAreas) {
     Headless ui;
     App app = app_with(small_frame());
-    app.selection.joints = {0};
-    app.selection.areas = {0};
+    app.ws.selection.joints = {0};
+    app.ws.selection.areas = {0};
     ui.click("▸ Kolom  (4)", [&] { workflow_panel(app); });
-    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({0, 1, 2, 3}));
-    EXPECT_TRUE(app.selection.joints.empty());
-    EXPECT_TRUE(app.selection.areas.empty());
+    EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({0, 1, 2, 3}));
+    EXPECT_TRUE(app.ws.selection.joints.empty());
+    EXPECT_TRUE(app.ws.selection.areas.empty());
 }
 
 TEST(PanelsUi, ExplorerDrawsUserTextWholeAndInItsColours) {
@@ -114,10 +114,10 @@ TEST(PanelsUi, ExplorerDrawsUserTextWholeAndInItsColours) {
     EXPECT_TRUE(ui.drawn("A##B · 2"));
     EXPECT_TRUE(ui.drawn("nama grup baru"));
     ui.click("A##B · 2", [&] { explorer_tree(app, k_explorer_selection | k_explorer_groups); });
-    EXPECT_EQ(app.selection.frames, std::set<std::size_t>({4, 5}));
+    EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({4, 5}));
     ui.click("Sembunyikan terpilih", [&] { explorer_tree(app, k_explorer_selection | k_explorer_groups); });
     EXPECT_EQ(app.project.hidden.frames, IndexSet({1, 4, 5}));
-    EXPECT_TRUE(app.selection.frames.empty());
+    EXPECT_TRUE(app.ws.selection.frames.empty());
 }
 
 TEST(PanelsUi, CriteriaWindowCountsLive) {
@@ -149,9 +149,9 @@ std::size_t times_drawn(const Headless& ui, const std::string& text) {
 TEST(RightPanelUi, BlocksInOrderWithTheirEditors) {
     Headless ui;
     App app = app_with(small_frame());  // area 0: a 6 × 4 m wall on joints 2, 3, 5, 4
-    app.selection.joints = {0};
-    app.selection.frames = {4};
-    app.selection.areas = {0};
+    app.ws.selection.joints = {0};
+    app.ws.selection.frames = {4};
+    app.ws.selection.areas = {0};
     ui.frame([&] { selection_detail_panel(app); });
     const float heading = y_of(ui, "Properti"), joints = y_of(ui, "Joint (1)"), frames = y_of(ui, "Elemen (1)"),
                 areas = y_of(ui, "Area (1)");
@@ -175,7 +175,7 @@ TEST(RightPanelUi, TwoJointsHaveNoCoordinates) {
     Headless ui;
     App app = app_with(small_frame());
     app.project.foundations.push_back(Foundation{"F1"});
-    app.selection.joints = {0, 1};
+    app.ws.selection.joints = {0, 1};
     ui.frame([&] { properties_panel(app); });
     EXPECT_TRUE(ui.drawn("Joint (2)"));
     EXPECT_FALSE(ui.drawn("X (m)"));
@@ -186,10 +186,10 @@ TEST(RightPanelUi, TwoJointsHaveNoCoordinates) {
 TEST(RightPanelUi, ReviewWithDesignShowsTheMemberHeading) {
     Headless ui;
     App app = app_with(small_frame());
-    app.workflow_tab = 4;  // REVIEW
+    app.ws.workflow_tab = WorkflowTab::Review;  // REVIEW
     app.analysis = AnalysisOutput{};
     app.design = DesignResults{};
-    app.selection.frames = {4};
+    app.ws.selection.frames = {4};
     app.member_detail_page = 2;
     ui.frame([&] { selection_detail_panel(app); });
     EXPECT_TRUE(ui.drawn("Detail desain"));
@@ -199,17 +199,17 @@ TEST(RightPanelUi, ReviewWithDesignShowsTheMemberHeading) {
     EXPECT_EQ(app.member_detail, std::optional<std::size_t>(4));
     EXPECT_EQ(app.member_detail_page, 2u);
 
-    app.selection.frames = {99};  // a stale index: the heading row alone
+    app.ws.selection.frames = {99};  // a stale index: the heading row alone
     ui.frame([&] { selection_detail_panel(app); });
     EXPECT_TRUE(ui.drawn("Detail desain"));
     EXPECT_FALSE(ui.drawn("Properti"));
 
-    app.selection.frames = {4, 5};  // two members: the properties, no detail button
+    app.ws.selection.frames = {4, 5};  // two members: the properties, no detail button
     ui.frame([&] { selection_detail_panel(app); });
     EXPECT_TRUE(ui.drawn("Properti"));
     EXPECT_FALSE(ui.drawn("ⓘ Detail desain elemen"));
-    app.workflow_tab = 0;  // one member with design results, outside REVIEW: the button
-    app.selection.frames = {4};
+    app.ws.workflow_tab = WorkflowTab::Model;  // one member with design results, outside REVIEW: the button
+    app.ws.selection.frames = {4};
     ui.click("ⓘ Detail desain elemen", [&] { selection_detail_panel(app); });
     EXPECT_EQ(app.member_detail_page, 0u);
 }
@@ -217,11 +217,11 @@ TEST(RightPanelUi, ReviewWithDesignShowsTheMemberHeading) {
 TEST(RightPanelUi, SlabDetailShowingNothingFallsThroughToProperties) {
     Headless ui;
     App app = app_with(small_frame());
-    app.workflow_tab = 4;
+    app.ws.workflow_tab = WorkflowTab::Review;
     app.analysis = AnalysisOutput{};
     app.design = DesignResults{};
     app.design->walls.push_back(WallDesign{});  // names area 0
-    app.selection.areas = {0};
+    app.ws.selection.areas = {0};
     ui.frame([&] { selection_detail_panel(app); });
     EXPECT_TRUE(ui.drawn("Detail desain"));
     EXPECT_TRUE(ui.drawn("Properti"));
@@ -234,7 +234,7 @@ TEST(RightPanelUi, StoredOpeningsThatDoNotFitAreShownUnchanged) {
     app.analysis = AnalysisOutput{};
     const std::vector<Opening> stored{{-1.0, 0.0, 9.0, 2.0}, {1.0, 3.9, 1.0, 1.0}};
     app.project.areas[0].openings = stored;
-    app.selection.areas = {0};
+    app.ws.selection.areas = {0};
     for (int k = 0; k < 3; ++k) ui.frame([&] { properties_panel(app); });
     ASSERT_EQ(app.project.areas[0].openings.size(), 2u);
     EXPECT_EQ(app.project.areas[0].openings[0].x, -1.0);
@@ -256,7 +256,7 @@ TEST(RightPanelUi, DistributionClickWritesBothAreas) {
     area(p, {0, 1, 3, 2});
     p.areas[1].diaphragm = true;
     App app = app_with(p);
-    app.selection.areas = {0, 1};
+    app.ws.selection.areas = {0, 1};
     ui.frame([&] { properties_panel(app); });  // the grid's columns take their widths
     ui.click("Satu arah", [&] { properties_panel(app); });
     for (const std::size_t k : {0u, 1u}) {
@@ -277,16 +277,16 @@ TEST(RightPanelUi, StaleIndicesAreSkipped) {
     app.project.areas[0].slab = 999;
     app.project.foundations.push_back(Foundation{"F1"});
     app.project.joints[0].foundation = 5;
-    app.selection.joints = {0, 99};
-    app.selection.frames = {4, 77};
-    app.selection.areas = {0, 55};
+    app.ws.selection.joints = {0, 99};
+    app.ws.selection.frames = {4, 77};
+    app.ws.selection.areas = {0, 55};
     ui.frame([&] { properties_panel(app); });
     EXPECT_TRUE(ui.drawn("Joint (1)"));
     EXPECT_TRUE(ui.drawn("Elemen (1)"));
     EXPECT_TRUE(ui.drawn("Area (1)"));
     EXPECT_TRUE(app.undo_stack.empty());
-    app.selection = {};
-    app.selection.frames = {77};
+    app.ws.selection = {};
+    app.ws.selection.frames = {77};
     ui.frame([&] { properties_panel(app); });
     EXPECT_FALSE(ui.drawn("Elemen (1)"));
 }
@@ -307,7 +307,7 @@ TEST(PanelsUi, JointDragIsOneUndoStepAndDropsTheResults) {
     Headless ui;
     App app = app_with(small_frame());
     app.analysis = AnalysisOutput{};
-    app.view_mode = 2;
+    app.ws.view_mode = ViewMode::Results;
     open_section(ui, app, "Tabel joint   (6)");
     const DrawnText* header = ui.find("X");
     const DrawnText* first = ui.find("1");
@@ -327,7 +327,7 @@ TEST(PanelsUi, JointDragIsOneUndoStepAndDropsTheResults) {
     EXPECT_EQ(app.undo_stack.size(), 1u);
     EXPECT_DOUBLE_EQ(app.undo_stack.back().joints[0].pos.x, 0.0);
     EXPECT_GT(app.project.joints[0].pos.x, 0.5);  // 0.05 m a point, less the drag threshold
-    EXPECT_EQ(app.view_mode, 0);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
 }
 
 TEST(PanelsUi, TablesLayOutOnlyTheRowsInView) {
@@ -358,8 +358,8 @@ TEST(PanelsUi, EmptyLevelRemovedByItsCross) {
 TEST(PanelsUi, TextSizeAboveTheSliderRangeIsKept) {
     Headless ui;
     App app = app_with(small_frame());
-    app.label_text_size = 22.0f;  // the label-size window allows up to 22
+    app.ws.display.text_size = 22.0f;  // the label-size window allows up to 22
     open_section(ui, app, "Pengaturan gambar");
     EXPECT_TRUE(ui.drawn("Tandai objek tanpa beban"));
-    EXPECT_EQ(app.label_text_size, 22.0f);
+    EXPECT_EQ(app.ws.display.text_size, 22.0f);
 }

@@ -64,7 +64,7 @@ App analysed_app(Project p = two_storey()) {
     o.analysis_results.equilibrium[0].relative_error = 1e-6;
     app.analysis = std::move(o);
     ++app.results_generation;
-    app.result_index = 1;
+    app.ws.result_display.result_index = 1;
     return app;
 }
 
@@ -86,7 +86,7 @@ TEST(ResultTablesWindow, EnvelopeShowsPairsAndTheSetName) {
     EXPECT_EQ(ui.count("12.30 / -4.56"), 6u);  // every joint
     EXPECT_TRUE(ui.drawn("0.00 / 0.00"));      // below 1e-9, also as half of a pair
 
-    app.result_index = 0;  // a single load case
+    app.ws.result_display.result_index = 0;  // a single load case
     ui.body(app);
     EXPECT_TRUE(ui.drawn("· D"));
     EXPECT_EQ(ui.count("12.30"), 6u);
@@ -101,7 +101,7 @@ TEST(ResultTablesWindow, NoShownSetDrawsTheTabRowOnly) {
     Sandbox sandbox;
     Headless ui;
     App app = analysed_app();
-    app.result_index = 2;  // beyond the two sets
+    app.ws.result_display.result_index = 2;  // beyond the two sets
     for (const std::size_t tab : {0u, 3u, 6u}) {
         ui.tab = tab;
         ui.body(app);

@@ -15,9 +15,9 @@ using namespace tavik::fixture;
 
 namespace {
 
-class Panel : public HeadlessUi {
+class ReviewPanel : public HeadlessUi {
 public:
-    Panel() : HeadlessUi(ImVec2(800, 900)) {}
+    ReviewPanel() : HeadlessUi(ImVec2(800, 900)) {}
     void frame(const std::function<void()>& body) { window_frame("panel", ImVec2(400, 880), body); }
     std::array<std::uint8_t, 4> colour(const std::string& text) const {
         const DrawnText* t = find(text);
@@ -31,7 +31,7 @@ constexpr std::array<std::uint8_t, 4> rgba(std::uint8_t r, std::uint8_t g, std::
 
 TEST(ReviewPanelsUi, DesignSummaryCardsAndRowColours) {
     Sandbox box;
-    Panel ui;
+    ReviewPanel ui;
     App app = app_with(two_storey());
     ui.frame([&] { design_summary(app); });
     EXPECT_TRUE(ui.drawn("Belum ada hasil desain."));
@@ -62,10 +62,10 @@ TEST(ReviewPanelsUi, DesignSummaryCardsAndRowColours) {
 
 TEST(ReviewPanelsUi, DisplaySectionOffersWhatTheResultsHold) {
     Sandbox box;
-    Panel ui;
+    ReviewPanel ui;
     App app = app_with(two_storey());
     const std::vector<std::string> names{"DEAD", "LIVE", "ENVELOPE"};
-    app.selection.frames = {0, 1};
+    app.ws.selection.frames = {0, 1};
     ui.frame([&] { display_section(app, names, 0, false, false); });
     EXPECT_TRUE(ui.drawn("Reaksi"));
     EXPECT_FALSE(ui.drawn("Ragam"));
@@ -73,21 +73,21 @@ TEST(ReviewPanelsUi, DisplaySectionOffersWhatTheResultsHold) {
     EXPECT_FALSE(ui.drawn("📈 Diagram elemen terpilih…"));
     EXPECT_TRUE(ui.drawn("✂ Potongan melintang (section cut)…"));
 
-    app.selection.frames = {1};
-    app.result_view = k_view_mode;
-    app.mode_index = 40;  // not clamped by the panel
+    app.ws.selection.frames = {1};
+    app.ws.result_display.view = ResultView::Mode;
+    app.ws.result_display.mode = 40;  // not clamped by the panel
     ui.frame([&] { display_section(app, names, 12, true, true); });
     EXPECT_TRUE(ui.drawn("Ragam"));
     EXPECT_TRUE(ui.drawn("Ragam ke-"));
     EXPECT_TRUE(ui.drawn("Mati"));
     EXPECT_TRUE(ui.drawn("Uz"));
     EXPECT_TRUE(ui.drawn("📈 Diagram elemen terpilih…"));
-    EXPECT_EQ(app.mode_index, 40u);
+    EXPECT_EQ(app.ws.result_display.mode, 40u);
 }
 
 TEST(ReviewPanelsUi, DrawingCardWithoutDesignShowsOnlyItsMessage) {
     Sandbox box;
-    Panel ui;
+    ReviewPanel ui;
     App app = app_with(two_storey());
     ui.frame([&] { drawing_sheets_section(app); });
     EXPECT_TRUE(ui.drawn("Gambar kerja dibuat dari hasil desain — jalankan Analisa & Desain (F5)."));

@@ -47,7 +47,7 @@ TEST(TransformUi, CopyModeShowsOneCopyAndApplyCopies) {
     Headless ui;
     App app = app_with(two_storey());
     app.auto_joint = false;
-    app.selection.frames = {4};  // the first-floor beam
+    app.ws.selection.frames = {4};  // the first-floor beam
     app.transform.dz = 4.0;
     app.transform_mode = 1;
     const auto body = [&] { show_transform_window(app); };
@@ -58,7 +58,7 @@ TEST(TransformUi, CopyModeShowsOneCopyAndApplyCopies) {
     ui.click("Terapkan", body);
     EXPECT_EQ(app.project.frames.size(), frames);  // the roof beam exists: no second one
     app.transform.dz = 8.0;
-    app.selection.frames = {4};
+    app.ws.selection.frames = {4};
     ui.click("Terapkan", body);
     EXPECT_EQ(app.project.frames.size(), frames + 1);
     EXPECT_EQ(app.transform_mode, 1);  // the window stays open
@@ -111,10 +111,10 @@ TEST(TransformUi, PickSectionDoubleClickPicksAndCloses) {
     Headless ui;
     App app = app_with(two_storey());
     ASSERT_GE(app.project.sections.size(), 2u);
-    app.section_prompt = true;
-    app.tool = k_tool_x_bracing;
-    app.draw_section = 0;
-    app.brace_section = 0;
+    app.ws.section_prompt = true;
+    app.ws.tool = Tool::XBracing;
+    app.ws.draw_section = 0;
+    app.ws.brace_section = 0;
     const auto body = [&] { pick_section_prompt(app); };
     ui.in_window(body);
     const std::string row = app.project.sections[1].name + " · ";
@@ -124,7 +124,7 @@ TEST(TransformUi, PickSectionDoubleClickPicksAndCloses) {
     ASSERT_NE(t, nullptr);
     const ImVec2 at(t->x + 4, t->y + 4);
     for (int k = 0; k < 2; ++k) HeadlessUi::press_at([&](std::optional<ImVec2> m, bool down) { ui.in_window(body, m, down); }, at);
-    EXPECT_EQ(app.brace_section, 1u);
-    EXPECT_EQ(app.draw_section, 0u);
-    EXPECT_FALSE(app.section_prompt);
+    EXPECT_EQ(app.ws.brace_section, 1u);
+    EXPECT_EQ(app.ws.draw_section, 0u);
+    EXPECT_FALSE(app.ws.section_prompt);
 }

@@ -85,7 +85,7 @@ TEST(Areas, FillByKindDesignAndSelection) {
         if (c.selected) t.sel.areas = {0};
         build_membership(t.p, t.sel, t.sets);
         const DesignResults d = slab_result(c.design.value_or(0.0));
-        ModelViewInput in{t.p, t.sets, {}, t.flags, c.dark, 0, c.design.has_value(), {}, false};
+        ModelViewInput in{t.p, t.sets, {}, t.flags, c.dark, ColorMode::Default, c.design.has_value(), {}, false};
         in.passfail_colours = c.passfail;
         in.ratio_colours = c.ratio;
         in.stress_results = c.stress;
@@ -97,7 +97,7 @@ TEST(Areas, FillByKindDesignAndSelection) {
     build_membership(t.p, t.sel, t.sets);
     DesignResults other = slab_result(2.0);
     other.slabs[0].area = 5;
-    ModelViewInput in{t.p, t.sets, {}, t.flags, true, 0, true, {}, false};
+    ModelViewInput in{t.p, t.sets, {}, t.flags, true, ColorMode::Default, true, {}, false};
     in.passfail_colours = true;
     in.design = &other;
     EXPECT_EQ(area_fill(in, 0), (paint::Rgba{110, 140, 190, 38}));
@@ -159,7 +159,7 @@ TEST(Areas, SolidViewLeavesThickSlabsToTheSolids) {
         t.p.slab_types[0].thickness_mm = c.thickness;
         build_membership(t.p, t.sel, t.sets);
         t.out.prims.clear();
-        ModelViewInput in{t.p, t.sets, {}, t.flags, true, 0, false, {}, false};
+        ModelViewInput in{t.p, t.sets, {}, t.flags, true, ColorMode::Default, false, {}, false};
         in.stress_results = c.stress;
         paint_model_view(t.view, in, t.canvas, t.out, t.scene);
         std::size_t translucent = 0;  // area fills; the solid pads and faces are not polygons
@@ -228,7 +228,7 @@ TEST(Areas, DeckTagAtTheMeanOfItsCorners) {
 TEST(Areas, SectionCutPlaneSpansTheGrownBounds) {
     PlanPane t = slab_pane();
     build_membership(t.p, t.sel, t.sets);
-    ModelViewInput in{t.p, t.sets, {}, t.flags, true, 0, false, {}, false};
+    ModelViewInput in{t.p, t.sets, {}, t.flags, true, ColorMode::Default, false, {}, false};
     in.section_cut = CutPlane{2, 0.0};  // a Z cut seen from above: the bounds (0..4) grown by 1 m
     paint_model_view(t.view, in, t.canvas, t.out, t.scene);
     const auto polys = t.prims_of<paint::Polygon>();
@@ -239,7 +239,7 @@ TEST(Areas, SectionCutPlaneSpansTheGrownBounds) {
     // an X cut seen from above is edge-on: a rectangle of no width, still drawn
     PlanPane x = slab_pane();
     build_membership(x.p, x.sel, x.sets);
-    ModelViewInput xin{x.p, x.sets, {}, x.flags, true, 0, false, {}, false};
+    ModelViewInput xin{x.p, x.sets, {}, x.flags, true, ColorMode::Default, false, {}, false};
     xin.section_cut = CutPlane{0, 2.0};
     paint_model_view(x.view, xin, x.canvas, x.out, x.scene);
     ASSERT_EQ(x.prims_of<paint::Polygon>().size(), 2u);

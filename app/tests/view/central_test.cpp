@@ -26,7 +26,7 @@ TEST(Central, PaneRectanglesOfEachLayout) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.count);
-        const CentralLayout c = central_layout(k_region, k_central_tab_model, 0, row.count, 0);
+        const CentralLayout c = central_layout(k_region, WorkflowTab::Model, Tool::Select, row.count, 0);
         ASSERT_EQ(c.n_panes, row.panes.size());
         for (std::size_t j = 0; j < c.n_panes; ++j) {
             EXPECT_EQ(c.panes[j].pane, row.panes[j]);
@@ -38,21 +38,22 @@ TEST(Central, PaneRectanglesOfEachLayout) {
         EXPECT_EQ(*c.tool_column, (ScreenRect{300, 152, 340, 878}));
         EXPECT_FALSE(c.hint_strip);
     }
-    for (std::uint32_t odd : {0u, 5u}) EXPECT_EQ(central_layout(k_region, 0, 0, odd, 0).n_panes, 4u);
+    for (std::uint32_t odd : {0u, 5u}) EXPECT_EQ(central_layout(k_region, WorkflowTab::Model, Tool::Select, odd, 0).n_panes, 4u);
 }
 
 TEST(Central, ToolColumnAndHintStrip) {
     struct Row {
         const char* name;
-        std::uint8_t tab, tool;
+        WorkflowTab tab;
+        Tool tool;
         float left, top;
         bool column, hint;
     } rows[] = {
-        {"MODEL, Select", 0, 0, 342, 152, true, false},
-        {"MODEL, Draw frame", 0, 3, 342, 182, true, true},
-        {"LOADS, polygon", 1, 6, 342, 182, true, true},
-        {"VALIDATION, X-bracing", 2, 10, 302, 182, false, true},
-        {"REVIEW, Add joint (no hint)", 4, 2, 302, 152, false, false},
+        {"MODEL, Select", WorkflowTab::Model, Tool::Select, 342, 152, true, false},
+        {"MODEL, Draw frame", WorkflowTab::Model, Tool::DrawFrame, 342, 182, true, true},
+        {"LOADS, polygon", WorkflowTab::Loads, Tool::PolygonArea, 342, 182, true, true},
+        {"VALIDATION, X-bracing", WorkflowTab::Validation, Tool::XBracing, 302, 182, false, true},
+        {"REVIEW, Add joint (no hint)", WorkflowTab::Review, Tool::AddJoint, 302, 152, false, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -62,7 +63,7 @@ TEST(Central, ToolColumnAndHintStrip) {
         EXPECT_EQ(c.tool_column.has_value(), r.column);
         EXPECT_EQ(c.hint_strip.has_value(), r.hint);
     }
-    const CentralLayout report = central_layout(k_region, k_central_tab_report, 3, 4, 0);
+    const CentralLayout report = central_layout(k_region, WorkflowTab::Report, Tool::DrawFrame, 4, 0);
     EXPECT_TRUE(report.sheets);
     EXPECT_EQ(report.n_panes, 0u);
     EXPECT_EQ(report.content.x0, 302);

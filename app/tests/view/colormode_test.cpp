@@ -49,9 +49,9 @@ TEST(ColorMode, RatioColourFollowsTheBands) {
 }
 
 TEST(ColorMode, PassFailWinsOverRatioOverTheChosenMode) {
-    EXPECT_EQ(effective_color_mode(true, true, 1), 7);
-    EXPECT_EQ(effective_color_mode(false, true, 1), 8);
-    EXPECT_EQ(effective_color_mode(false, false, 4), 4);
+    EXPECT_EQ(effective_color_mode(true, true, ColorMode::Section), ColorMode::DesignStatus);
+    EXPECT_EQ(effective_color_mode(false, true, ColorMode::Section), ColorMode::DesignRatio);
+    EXPECT_EQ(effective_color_mode(false, false, ColorMode::Size), ColorMode::Size);
 }
 
 Project with_sections(std::vector<FrameSection> sections) {
@@ -71,7 +71,7 @@ TEST(ColorMode, SeventeenthSectionTakesTheFirstPaletteColourAgain) {
         sections.push_back(fixture::rect_section(name, 300, 500));
     }
     const Project p = with_sections(sections);
-    const MemberColours mc = member_colours(p, 1, {}, true);
+    const MemberColours mc = member_colours(p, ColorMode::Section, {}, true);
     ASSERT_EQ(mc.legend.size(), 17u);
     EXPECT_EQ(mc.legend[0].key, "S01");
     EXPECT_EQ(mc.legend[16].key, "S17");
@@ -93,13 +93,13 @@ TEST(ColorMode, SizeKeysOrderByTheProductOfTheirNumbers) {
     Project p = with_sections({fixture::rect_section("A", 300, 600), circle, fixture::rect_section("B", 250, 250), pipe,
                                empty});
     frame(p, 0, 1, 0);  // a second 300×600 member
-    EXPECT_EQ(color_key(p, 4, 0), "300×600");
-    EXPECT_EQ(color_key(p, 4, 1), "Ø500");
-    EXPECT_EQ(color_key(p, 4, 3), "Ø168.3×7.1");
-    EXPECT_EQ(color_key(p, 4, 4), "50×50");  // a section without size counts 50 mm each way
+    EXPECT_EQ(color_key(p, ColorMode::Size, 0), "300×600");
+    EXPECT_EQ(color_key(p, ColorMode::Size, 1), "Ø500");
+    EXPECT_EQ(color_key(p, ColorMode::Size, 3), "Ø168.3×7.1");
+    EXPECT_EQ(color_key(p, ColorMode::Size, 4), "50×50");  // a section without size counts 50 mm each way
     EXPECT_DOUBLE_EQ(size_key_order("Ø168.3×7.1"), 168.3 * 7.1);
     EXPECT_DOUBLE_EQ(size_key_order("no number"), 1.0);
-    const MemberColours mc = member_colours(p, 4, {}, true);
+    const MemberColours mc = member_colours(p, ColorMode::Size, {}, true);
     ASSERT_EQ(mc.legend.size(), 5u);
     // products: 50×50 = 2500, Ø500 = 500, Ø168.3×7.1 = 1194.93, 250×250 = 62500, 300×600 = 180000
     EXPECT_EQ(mc.legend[0].key, "Ø500");
@@ -122,16 +122,16 @@ TEST(ColorMode, GradeKeyByMaterialKind) {
     for (std::size_t m = 0; m < 5; ++m) p.sections.push_back(fixture::rect_section("S", m, 300, 500));
     const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 0, 0, 3);
     for (std::size_t s = 0; s < 5; ++s) frame(p, a, b, s);
-    EXPECT_EQ(color_key(p, 2, 0), "fc' 25 MPa");  // 24 900 kPa = 24.9 MPa
-    EXPECT_EQ(color_key(p, 2, 1), "fy 250 MPa");
-    EXPECT_EQ(color_key(p, 2, 2), "Kelas A (Ew 12000 MPa)");
-    EXPECT_EQ(color_key(p, 2, 3), "Aluminium");
-    EXPECT_EQ(color_key(p, 2, 4), "Aluminium");  // material index 4 clamps to the last
-    EXPECT_EQ(color_key(p, 0, 0), "");           // no key outside modes 1, 2, 4
+    EXPECT_EQ(color_key(p, ColorMode::MaterialGrade, 0), "fc' 25 MPa");  // 24 900 kPa = 24.9 MPa
+    EXPECT_EQ(color_key(p, ColorMode::MaterialGrade, 1), "fy 250 MPa");
+    EXPECT_EQ(color_key(p, ColorMode::MaterialGrade, 2), "Kelas A (Ew 12000 MPa)");
+    EXPECT_EQ(color_key(p, ColorMode::MaterialGrade, 3), "Aluminium");
+    EXPECT_EQ(color_key(p, ColorMode::MaterialGrade, 4), "Aluminium");  // material index 4 clamps to the last
+    EXPECT_EQ(color_key(p, ColorMode::Default, 0), "");           // no key outside modes 1, 2, 4
     // a project without materials has no grade and counts as Other, without reading outside the list
     p.materials.clear();
-    EXPECT_EQ(color_key(p, 2, 0), "");
-    const MemberColours mc = member_colours(p, 3, {}, true);
+    EXPECT_EQ(color_key(p, ColorMode::MaterialGrade, 0), "");
+    const MemberColours mc = member_colours(p, ColorMode::MaterialType, {}, true);
     ASSERT_EQ(mc.legend.size(), 1u);
     EXPECT_EQ(mc.legend[0].colour, (paint::Rgba{160, 110, 200, 255}));
     EXPECT_EQ(mc.legend[0].count, 5u);
@@ -152,7 +152,7 @@ TEST(ColorMode, ClassModesColourAndListOnlyClassesPresent) {
     frame(p, a, c, 1);                    // truss diagonal
     p.frames.back().truss = true;
 
-    const MemberColours fix = member_colours(p, 5, {}, true);
+    const MemberColours fix = member_colours(p, ColorMode::EndFixity, {}, true);
     EXPECT_EQ(fix.colours[0], (paint::Rgba{40, 170, 220, 255}));
     EXPECT_EQ(fix.colours[1], (paint::Rgba{240, 170, 40, 255}));
     EXPECT_EQ(fix.colours[2], (paint::Rgba{230, 70, 70, 255}));
@@ -160,14 +160,14 @@ TEST(ColorMode, ClassModesColourAndListOnlyClassesPresent) {
     ASSERT_EQ(fix.legend.size(), 4u);
     EXPECT_EQ(fix.legend[3].key, "Truss (aksial saja)");
 
-    const MemberColours kind = member_colours(p, 3, {}, true);
+    const MemberColours kind = member_colours(p, ColorMode::MaterialType, {}, true);
     ASSERT_EQ(kind.legend.size(), 2u);  // no timber, no other
     EXPECT_EQ(kind.legend[0].key, "Beton");
     EXPECT_EQ(kind.legend[0].count, 1u);
     EXPECT_EQ(kind.legend[1].key, "Baja");
     EXPECT_EQ(kind.legend[1].count, 3u);
 
-    const MemberColours role = member_colours(p, 6, {}, true);
+    const MemberColours role = member_colours(p, ColorMode::Role, {}, true);
     EXPECT_EQ(role.colours[0], (paint::Rgba{230, 126, 34, 255}));
     EXPECT_EQ(role.colours[1], (paint::Rgba{86, 156, 214, 255}));
     EXPECT_EQ(role.colours[3], (paint::Rgba{170, 120, 230, 255}));
@@ -177,7 +177,7 @@ TEST(ColorMode, ClassModesColourAndListOnlyClassesPresent) {
 
     // design status: pass at exactly 1.0, fail above, not designed for NaN and past the list
     const std::vector<double> ratios{1.0, 1.2, nan};
-    const MemberColours st = member_colours(p, 7, ratios, true);
+    const MemberColours st = member_colours(p, ColorMode::DesignStatus, ratios, true);
     EXPECT_EQ(st.colours[0], (paint::Rgba{40, 190, 90, 255}));
     EXPECT_EQ(st.colours[1], (paint::Rgba{235, 45, 45, 255}));
     EXPECT_EQ(st.colours[2], (paint::Rgba{130, 130, 130, 255}));
@@ -185,7 +185,7 @@ TEST(ColorMode, ClassModesColourAndListOnlyClassesPresent) {
     ASSERT_EQ(st.legend.size(), 3u);
     EXPECT_EQ(st.legend[2].count, 2u);
 
-    const MemberColours def = member_colours(p, 0, {}, false);
+    const MemberColours def = member_colours(p, ColorMode::Default, {}, false);
     EXPECT_EQ(def.colours[0], (paint::Rgba{30, 100, 190, 255}));
     EXPECT_EQ(def.colours[3], (paint::Rgba{180, 140, 255, 255}));
     EXPECT_TRUE(def.legend.empty());
@@ -194,7 +194,7 @@ TEST(ColorMode, ClassModesColourAndListOnlyClassesPresent) {
 TEST(ColorMode, RatioModeWithoutResultsListsEveryBandAndTheUndesigned) {
     Language en(true);
     const Project p = with_sections({fixture::rect_section("A", 300, 500), fixture::rect_section("B", 300, 500)});
-    const MemberColours mc = member_colours(p, 8, {}, true);
+    const MemberColours mc = member_colours(p, ColorMode::DesignRatio, {}, true);
     for (const paint::Rgba& c : mc.colours) EXPECT_EQ(c, (paint::Rgba{130, 130, 130, 255}));
     ASSERT_EQ(mc.legend.size(), 7u);
     for (std::size_t b = 0; b < 6; ++b) EXPECT_EQ(mc.legend[b].count, 0u);
@@ -202,7 +202,7 @@ TEST(ColorMode, RatioModeWithoutResultsListsEveryBandAndTheUndesigned) {
     EXPECT_EQ(mc.legend[6].count, 2u);
     // with every member designed the grey row goes
     const std::vector<double> ratios{0.30, 1.0};
-    const MemberColours d = member_colours(p, 8, ratios, true);
+    const MemberColours d = member_colours(p, ColorMode::DesignRatio, ratios, true);
     ASSERT_EQ(d.legend.size(), 6u);
     EXPECT_EQ(d.legend[1].count, 1u);
     EXPECT_EQ(d.legend[4].count, 1u);
@@ -284,7 +284,7 @@ namespace tavik {
 namespace {
 
 // The legend box in a painted pane: three sections on three members of a plan.
-test::PlanPane legend_pane(std::uint8_t mode) {
+test::PlanPane legend_pane(ColorMode mode) {
     test::PlanPane t;
     t.flags.show_grid = false;
     for (const char* name : {"K1", "K2", "K3"}) t.p.sections.push_back(fixture::rect_section(name, 300, 300));
@@ -304,7 +304,7 @@ std::size_t rounded_boxes(const test::PlanPane& t) {
 TEST(ColorMode, PaneShowsItsLegendOnlyWhenAsked) {
     Language en(true);
     {
-        test::PlanPane t = legend_pane(1);
+        test::PlanPane t = legend_pane(ColorMode::Section);
         t.paint();
         EXPECT_EQ(rounded_boxes(t), 1u);
         const auto all = paint::texts(t.out);
@@ -317,13 +317,13 @@ TEST(ColorMode, PaneShowsItsLegendOnlyWhenAsked) {
     }
     struct Case {
         const char* name;
-        std::uint8_t mode;
+        ColorMode mode;
         bool show_legend, legend_pane;
     };
     const Case none[] = {
-        {"default mode", 0, true, true},
-        {"legend switched off", 1, false, true},
-        {"not the active pane of several", 1, true, false},
+        {"default mode", ColorMode::Default, true, true},
+        {"legend switched off", ColorMode::Section, false, true},
+        {"not the active pane of several", ColorMode::Section, true, false},
     };
     for (const Case& c : none) {
         SCOPED_TRACE(c.name);

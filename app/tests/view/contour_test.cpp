@@ -43,7 +43,7 @@ struct Strip {
         set.max = set.min;
         out.analysis_results.sets.push_back(set);
         t.analysis = &out;
-        t.view_mode = 2;
+        t.view_mode = ViewMode::Results;
         t.results.contour = 0;
     }
     fea::ResultSet& set() { return out.analysis_results.sets[0]; }
@@ -241,10 +241,10 @@ TEST(Contour, LargeMeshesSplitBelowTheVertexLimit) {
 
 TEST(Contour, DrawnOnlyWithResultsAndAComponent) {
     Strip s(1);
-    s.t.view_mode = 1;
+    s.t.view_mode = ViewMode::Loads;
     s.t.paint();
     EXPECT_TRUE(s.t.prims_of<paint::Mesh>().empty());
-    s.t.view_mode = 2;
+    s.t.view_mode = ViewMode::Results;
     s.t.results.contour.reset();
     s.t.paint();
     EXPECT_TRUE(s.t.prims_of<paint::Mesh>().empty());

@@ -213,7 +213,7 @@ TEST(Loads, AllCasesPrefixAndNothingWithResults) {
     // with results shown nothing of the loads is drawn
     AnalysisOutput out;
     t.analysis = &out;
-    t.view_mode = 2;
+    t.view_mode = ViewMode::Results;
     t.paint();
     EXPECT_EQ(lines_of(t, {255, 120, 60, 255}, 1.8f), 0u);
 }

@@ -23,20 +23,20 @@ TEST(Members, ColourAndWidthBySelectionHoverAndFading) {
     struct Row {
         const char* name;
         bool dark, selected, hovered, deformed;
-        std::uint8_t mode;
+        ColorMode mode;
         paint::Rgba colour;
         float width;
     } rows[] = {
-        {"plain dark", true, false, false, false, 0, {98, 160, 230, 255}, 1.8f},
-        {"hovered", true, false, true, false, 0, {98, 160, 230, 255}, 2.6f},
-        {"selected", true, true, true, false, 0, {255, 210, 40, 255}, 3.0f},
-        {"selected, design ratio", true, true, false, false, 8, {0, 225, 255, 255}, 3.0f},
-        {"selected, design status", true, true, false, false, 7, {0, 225, 255, 255}, 3.0f},
+        {"plain dark", true, false, false, false, ColorMode::Default, {98, 160, 230, 255}, 1.8f},
+        {"hovered", true, false, true, false, ColorMode::Default, {98, 160, 230, 255}, 2.6f},
+        {"selected", true, true, true, false, ColorMode::Default, {255, 210, 40, 255}, 3.0f},
+        {"selected, design ratio", true, true, false, false, ColorMode::DesignRatio, {0, 225, 255, 255}, 3.0f},
+        {"selected, design status", true, true, false, false, ColorMode::DesignStatus, {0, 225, 255, 255}, 3.0f},
         // light default (30,100,190,255) × 0.35 + 0.5, truncated
-        {"faded under the deformed shape", false, false, false, true, 0, {11, 35, 67, 89}, 1.8f},
+        {"faded under the deformed shape", false, false, false, true, ColorMode::Default, {11, 35, 67, 89}, 1.8f},
         // Section mode: the one key takes palette colour 0
-        {"other colour mode: not faded", false, false, false, true, 1, {86, 156, 214, 255}, 1.8f},
-        {"selected never fades", false, true, false, true, 0, {255, 210, 40, 255}, 3.0f},
+        {"other colour mode: not faded", false, false, false, true, ColorMode::Section, {86, 156, 214, 255}, 1.8f},
+        {"selected never fades", false, true, false, true, ColorMode::Default, {255, 210, 40, 255}, 3.0f},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

@@ -38,7 +38,7 @@ struct CriticalRun {
         s.min.member_forces = {{fea::Six{}, fea::Six{0, 0, 0, 0, 0, 12.5}, fea::Six{}}};
         out.analysis_results.sets.push_back(s);
         t.analysis = &out;
-        t.view_mode = 2;
+        t.view_mode = ViewMode::Results;
         t.results.highlight_critical = true;
     }
 };
@@ -217,7 +217,7 @@ TEST(Overlay, ResultCaption) {
         EXPECT_TRUE(found);
     }
     // no results shown: no caption
-    r.t.view_mode = 0;
+    r.t.view_mode = ViewMode::Model;
     r.t.paint();
     for (const auto& tx : r.t.prims_of<paint::Text>()) EXPECT_EQ(tx.text.find("COMB1"), std::string::npos);
 }

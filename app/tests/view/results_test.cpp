@@ -40,7 +40,7 @@ struct BeamRun {
         out.analysis_results.stations = {{0.0, 1.0, 2.0}};
         out.analysis_results.sets.push_back(zero_set("DEAD", 2, 1));
         t.analysis = &out;
-        t.view_mode = 2;
+        t.view_mode = ViewMode::Results;
     }
     fea::ResultSet& set() { return out.analysis_results.sets[0]; }
 };
@@ -147,16 +147,16 @@ TEST(ResultDisplay, DeformedShapeDrawnOnlyInItsViewsAndWhenSomethingMoves) {
     r.set().min.displacements[1] = {0, 0.1, 0, 0, 0, 0};
     struct Row {
         const char* name;
-        std::uint8_t view_mode;
+        ViewMode view_mode;
         ResultView view;
         bool moves;
         std::size_t lines;
     } rows[] = {
-        {"deformation", 2, ResultView::Deformation, true, 10},
-        {"not the result view mode", 1, ResultView::Deformation, true, 0},
-        {"None view", 2, ResultView::None, true, 0},
-        {"nothing moves", 2, ResultView::Deformation, false, 0},
-        {"mode view without modes", 2, ResultView::Mode, true, 0},
+        {"deformation", ViewMode::Results, ResultView::Deformation, true, 10},
+        {"not the result view mode", ViewMode::Loads, ResultView::Deformation, true, 0},
+        {"None view", ViewMode::Results, ResultView::None, true, 0},
+        {"nothing moves", ViewMode::Results, ResultView::Deformation, false, 0},
+        {"mode view without modes", ViewMode::Results, ResultView::Mode, true, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -173,7 +173,7 @@ TEST(ResultDisplay, DeformedShapeDrawnOnlyInItsViewsAndWhenSomethingMoves) {
         EXPECT_EQ(pink, row.lines);
     }
     // the free end moves 6 % of the model diagonal: the bounds (0,0,0)-(2,0,0) give D = 2 m
-    r.t.view_mode = 2;
+    r.t.view_mode = ViewMode::Results;
     r.t.results.view = ResultView::Deformation;
     r.t.paint();
     std::vector<paint::Line> lines;

@@ -120,7 +120,7 @@ TEST(Scene, KeptMemberColoursFollowRatiosThemeAndLanguage) {
     PlanPane t;
     fixture::frame(t.p, fixture::joint(t.p, 0, 0, 0), fixture::joint(t.p, 4, 0, 0));
     t.revision = 7;
-    t.color_mode = 8;  // design ratios
+    t.color_mode = ColorMode::DesignRatio;  // design ratios
     t.ratios = {0.5};
     t.paint();
     const paint::Rgba passing = t.scene.member_colours.at(0);

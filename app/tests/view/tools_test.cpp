@@ -29,7 +29,7 @@ PointerInput hover_at(paint::Pt p) {
 }
 
 // A primary drag from `a` to `b` over three frames: start, move, release.
-void drag(PlanPane& t, paint::Pt a, paint::Pt b, std::uint8_t tool, bool ctrl = false) {
+void drag(PlanPane& t, paint::Pt a, paint::Pt b, Tool tool, bool ctrl = false) {
     PointerInput start = hover_at(a);
     start.drag_started = start.dragged_primary = true;
     start.ctrl = ctrl;
@@ -65,19 +65,19 @@ TEST(Tools, PlanDragsBoxesAndKeepsTheCamera) {
     PlanPane t = two_members();
     const View before = t.view;
     // window box around the right member only
-    drag(t, PlanPane::at(-0.5, 1), PlanPane::at(2.5, -1), k_view_tool_select);
+    drag(t, PlanPane::at(-0.5, 1), PlanPane::at(2.5, -1), Tool::Select);
     EXPECT_EQ(t.sel.frames, (std::set<std::size_t>{1}));
     EXPECT_EQ(t.sel.joints, (std::set<std::size_t>{1, 2}));
     EXPECT_FALSE(t.drag_start);
     EXPECT_EQ(t.view.yaw, before.yaw);
     // crossing box over the left member's middle, added with Ctrl
-    drag(t, PlanPane::at(-0.5, 1), PlanPane::at(-1.5, -1), k_view_tool_select, true);
+    drag(t, PlanPane::at(-0.5, 1), PlanPane::at(-1.5, -1), Tool::Select, true);
     EXPECT_EQ(t.sel.frames, (std::set<std::size_t>{0, 1}));
     // a drag of 4 points selects nothing and keeps the selection
     const paint::Pt far = PlanPane::at(-3, 3);
-    drag(t, far, {far.x + 4, far.y}, k_view_tool_select);
+    drag(t, far, {far.x + 4, far.y}, Tool::Select);
     EXPECT_EQ(t.sel.frames.size(), 2u);
-    drag(t, far, {far.x + 4.5f, far.y}, k_view_tool_select);
+    drag(t, far, {far.x + 4.5f, far.y}, Tool::Select);
     EXPECT_TRUE(t.sel.frames.empty());
 }
 
@@ -102,18 +102,18 @@ TEST(Tools, ThreeDDragOrbitsUnlessShiftOrBoxTool) {
     t.view.kind = ViewKind::ThreeD;
     t.view.ortho = false;
     t.paint();
-    EXPECT_FALSE(box_mode(k_view_tool_select, true, false));
-    EXPECT_TRUE(box_mode(k_view_tool_select, true, true));
-    EXPECT_TRUE(box_mode(k_view_tool_box, true, false));
-    EXPECT_TRUE(box_mode(k_view_tool_grid_beam, true, false));
-    EXPECT_FALSE(box_mode(3, false, false));  // drawing tools draw no box
+    EXPECT_FALSE(box_mode(Tool::Select, true, false));
+    EXPECT_TRUE(box_mode(Tool::Select, true, true));
+    EXPECT_TRUE(box_mode(Tool::BoxSelect, true, false));
+    EXPECT_TRUE(box_mode(Tool::GridBeam, true, false));
+    EXPECT_FALSE(box_mode(Tool::DrawFrame, false, false));  // drawing tools draw no box
     PointerInput move = hover_at({500, 300});
     move.dragged_primary = true;
     move.drag_delta = {10, -5};
     t.tools(move);
     EXPECT_NEAR(t.view.yaw, -0.9 - 0.08, 1e-12);
     EXPECT_NEAR(t.view.pitch, 0.55 - 0.04, 1e-12);
-    t.tools(move, k_view_tool_box);  // box tool: no orbit
+    t.tools(move, Tool::BoxSelect);  // box tool: no orbit
     EXPECT_NEAR(t.view.yaw, -0.98, 1e-12);
 }
 
@@ -142,11 +142,11 @@ TEST(Tools, ClicksAndRightClicks) {
     right.secondary_click = true;
     EXPECT_TRUE(t.tools(right).open_context_menu);
     EXPECT_EQ(t.sel.frames, (std::set<std::size_t>{0}));
-    const ToolOutcome drawing = t.tools(right, 3);  // a drawing tool: the drawing ends, no menu
+    const ToolOutcome drawing = t.tools(right, Tool::DrawFrame);  // a drawing tool: the drawing ends, no menu
     EXPECT_TRUE(drawing.end_drawing);
     EXPECT_FALSE(drawing.open_context_menu);
     // a drawing tool's click selects nothing
-    t.tools(click, 3);
+    t.tools(click, Tool::DrawFrame);
     EXPECT_EQ(t.sel.frames, (std::set<std::size_t>{0}));
 }
 
@@ -260,7 +260,7 @@ TEST(DrawSnap, MemberMidpointWithinSixPercent) {
 TEST(DrawSnap, PreviewMarkerAndRubberBand) {
     PlanPane t = grid_plan(0);
     t.out.prims.clear();
-    ToolContext cx{t.p, t.sets, k_view_tool_draw_frame};
+    ToolContext cx{t.p, t.sets, Tool::DrawFrame};
     cx.chain_last = Vec3{0, 0, 0};
     PointerInput in;
     in.hovered = true;

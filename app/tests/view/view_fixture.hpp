@@ -20,14 +20,14 @@ struct PlanPane {
     PaneScene scene;
     DisplayFlags flags;
     bool dark = true;
-    std::uint8_t color_mode = 0;
+    ColorMode color_mode = ColorMode::Default;
     bool has_design = false;
     std::vector<double> ratios;
     bool deformed = false;
     PickHit hover;
     ScreenRect canvas{0, 0, 800, 600};
     const AnalysisOutput* analysis = nullptr;
-    std::uint8_t view_mode = 0;
+    ViewMode view_mode = ViewMode::Model;
     ResultDisplay results;
     LoadDisplay loads;
     double clock = 0.0;
@@ -61,7 +61,7 @@ struct PlanPane {
     std::optional<Vec3> pointer_position;
 
     // The pane's pointer handling; writes `hover`, `sel`, `view`, `drag_start`.
-    ToolOutcome tools(const PointerInput& in, std::uint8_t tool = k_view_tool_select) {
+    ToolOutcome tools(const PointerInput& in, Tool tool = Tool::Select) {
         ToolContext cx{p, sets, tool};
         return handle_view_tools(ToolState{view, sel, hover, pointer_position, drag_start}, cx, in, scene, out);
     }

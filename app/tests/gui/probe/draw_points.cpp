@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     App& app = laid.app;
     const CentralLayout& layout = laid.layout;
     for (std::size_t pane = 0; pane < layout.n_panes; ++pane) {
-        if (app.views[pane].kind != ViewKind::PlanXY) continue;
-        const PaneScene& scene = app.viewport_scratch.scenes[pane];
+        if (app.ws.views[pane].kind != ViewKind::PlanXY) continue;
+        const PaneScene& scene = app.ws.viewport_scratch.scenes[pane];
         const double z0 = joint_elevations(app.project).front();
         std::vector<std::size_t> base;
         for (std::size_t j = 0; j < app.project.joints.size(); ++j)

@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
     const CentralLayout& layout = laid.layout;
     const std::vector<std::string> labels = member_labels(app.project);
     for (std::size_t pane = 0; pane < layout.n_panes; ++pane) {
-        if (app.views[pane].kind != ViewKind::PlanXY) continue;
-        const PaneScene& scene = app.viewport_scratch.scenes[pane];
+        if (app.ws.views[pane].kind != ViewKind::PlanXY) continue;
+        const PaneScene& scene = app.ws.viewport_scratch.scenes[pane];
         const ScreenRect& c = layout.panes[pane].canvas;
         for (std::size_t f = 0; f < app.project.frames.size(); ++f) {
             const PFrame& fr = app.project.frames[f];

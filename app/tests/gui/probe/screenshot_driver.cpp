@@ -54,14 +54,14 @@ Project grouped_frame() {
 }
 
 // The start's sample analysed and shown in REVIEW with member lines and a result view.
-void sample_result(App& a, std::uint8_t view) {
+void sample_result(App& a, ResultView view) {
     analyse_and_design(a);
     a.design_open = a.failing_open = false;
-    set_workflow_tab(a, k_tab_review);
-    a.pass_fail_colours = a.ratio_colours = false;
-    a.color_mode = 0;
-    a.extruded_frames = false;
-    a.result_view = view;
+    set_workflow_tab(a, WorkflowTab::Review);
+    a.ws.pass_fail_colours = a.ws.ratio_colours = false;
+    a.ws.color_mode = ColorMode::Default;
+    a.ws.display.solid_view = false;
+    a.ws.result_display.view = view;
 }
 
 // A report preview of every kind of block the page draws, with a 120 × 60 picture in
@@ -188,15 +188,15 @@ void wall_with_opening(App& a) {
     p.areas.back().kind = AreaKind::Wall;
     p.areas.back().openings.push_back(Opening{2.0, 0.5, 2.0, 1.5});
     a.project = p;
-    a.pane_count = 1;
-    a.extruded_frames = true;
-    a.color_mode = 0;
-    a.views[0].fit_pending = true;
+    a.ws.pane_count = 1;
+    a.ws.display.solid_view = true;
+    a.ws.color_mode = ColorMode::Default;
+    a.ws.views[0].fit_pending = true;
 }
 
 // The screenshot's colour at a model point of pane 0, or none off the picture.
 std::optional<paint::Rgba> pixel_at(const App& a, const Screenshot& s, const Vec3& at) {
-    const auto pt = project_point(a.viewport_scratch.scenes[0].camera, at);
+    const auto pt = project_point(a.ws.viewport_scratch.scenes[0].camera, at);
     if (!pt) return std::nullopt;
     const float k = ImGui::GetIO().DisplayFramebufferScale.x;
     const long x = std::lround(pt->x * k), y = std::lround(pt->y * k);
@@ -244,11 +244,11 @@ void loaded_frame(App& a) {
     area(p, {2, 3, n + 3, n + 2});
     a.sdl_custom = {{"Keramik tambahan", 0.3}, {"", 0.1}};
     apply_sdl(a);
-    a.selection.frames = {4};
+    a.ws.selection.frames = {4};
     a.wall_openings = 20.0;
     apply_wall_loads(a);
     analyse_project(a);
-    a.selection.frames.clear();
+    a.ws.selection.frames.clear();
     a.sdl_open = a.wall_load_open = a.load_totals_open = true;
 }
 
@@ -319,7 +319,7 @@ bool result_tables_shown(const App& a, int frame, std::size_t tab) {
 
 // The start's sample with its first two members selected and the transform window in `mode`.
 void transform_scene(App& a, std::uint8_t mode) {
-    a.selection.frames = {0, 1};
+    a.ws.selection.frames = {0, 1};
     a.transform_mode = mode;
 }
 
@@ -336,28 +336,28 @@ struct Scene {
 const Scene k_scenes[] = {
     {"groups_tab", [](App& a) {
          a.project = grouped_frame();
-         a.left_tab = 1;
-         a.selection.frames = {0};
+         a.ws.left_tab = LeftTab::Groups;
+         a.ws.selection.frames = {0};
      }},
     {"criteria_window", [](App& a) {
          a.project = grouped_frame();
          a.criteria_open = true;
          a.select_criteria.role = 1;
      }},
-    {"results_deformed", [](App& a) { sample_result(a, 1); }},
+    {"results_deformed", [](App& a) { sample_result(a, ResultView::Deformation); }},
     {"results_contour", [](App& a) {
          for (PArea& ar : a.project.areas) ar.shell = true;  // slabs meshed into shells
-         sample_result(a, 0);
-         a.shell_component = 4;
+         sample_result(a, ResultView::None);
+         a.ws.result_display.contour = 4;
      }},
-    {"results_moment", [](App& a) { sample_result(a, 7); }},
+    {"results_moment", [](App& a) { sample_result(a, ResultView::M3); }},
     {"loads_view", [](App& a) {
-         set_workflow_tab(a, k_tab_loads);
-         a.extruded_frames = false;
-         a.show_loads = a.load_values = a.unloaded_highlight = true;
+         set_workflow_tab(a, WorkflowTab::Loads);
+         a.ws.display.solid_view = false;
+         a.ws.load_display.show_loads = a.ws.load_display.values = a.ws.load_display.unloaded_highlight = true;
          for (std::size_t c = 0; c < a.project.cases.size(); ++c)
              if (!a.project.cases[c].area_loads.empty()) {
-                 a.active_case = c;
+                 a.ws.load_display.active_case = c;
                  break;
              }
      }},
@@ -419,28 +419,28 @@ Project wall_with_openings() {
 const Scene k_right_panel_scenes[] = {
     {"right_joint", [](App& a) {
          a.project = wall_with_openings();
-         a.selection.joints = {0};
+         a.ws.selection.joints = {0};
      }},
     {"right_member", [](App& a) {
          a.project = wall_with_openings();
-         a.selection.frames = {4};
+         a.ws.selection.frames = {4};
      }},
     {"right_wall", [](App& a) {
          a.project = wall_with_openings();
-         a.selection.areas = {0};
+         a.ws.selection.areas = {0};
      }},
     {"right_mixed", [](App& a) {
          a.project = wall_with_openings();
-         a.selection.joints = {2, 3};
-         a.selection.frames = {4};
-         a.selection.areas = {0};
+         a.ws.selection.joints = {2, 3};
+         a.ws.selection.frames = {4};
+         a.ws.selection.areas = {0};
      }},
     {"right_review", [](App& a) {
          a.project = wall_with_openings();
          a.analysis = AnalysisOutput{};  // empty results: the view needs only their presence
          a.design = DesignResults{};
-         a.workflow_tab = 4;
-         a.selection.frames = {4};
+         a.ws.workflow_tab = WorkflowTab::Review;
+         a.ws.selection.frames = {4};
      }},
     {"model_tables", [](App& a) { a.project = large_frame(); }, open_and_scroll_tables, 7},
     {"wall_supports", wall_with_opening, [](const App&, int) { return true; }, 3, wall_and_supports_drawn},
@@ -509,7 +509,7 @@ int main(int argc, char** argv) {
         in.keep_dir = out;
         auto app = std::make_shared<App>(app_new(in));
         app->notice_acknowledged = true;
-        app->views = start_views();
+        app->ws.views = start_views();
         scene->set(*app);
         apply_theme(app->dark_theme);
         AppHooks hooks;

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const ScreenRect region{float(left - 42), k_top, float(im.img.width), float(im.img.height) - k_status};
-    const CentralLayout lay = central_layout(region, k_central_tab_model, 0, n, 0);
+    const CentralLayout lay = central_layout(region, WorkflowTab::Model, Tool::Select, n, 0);
     int failures = 0;
     for (std::size_t j = 0; j < lay.n_panes; ++j) {
         const ScreenRect& c = lay.panes[j].canvas;
