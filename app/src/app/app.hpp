@@ -13,6 +13,7 @@
 #include "app/criteria.hpp"
 #include "app/loads_ui_model.hpp"
 #include "app/report_doc.hpp"
+#include "report/report_input.hpp"
 #include "design/design.hpp"
 #include "base/text.hpp"
 #include "checks/compliance.hpp"
@@ -223,8 +224,7 @@ struct App {
     std::uint8_t grid_step_mode = 0;  // 0 off, 1 grid and levels of a new project
     bool grid_rows_loaded = false;
     std::array<bool, 10> excel_options{true, true, true, true, true, true, true, true, true, true};
-    std::array<bool, 16> report_options{true, true, true, true, true, true, true, true,
-                                        true, true, true, true, true, true, true, true};
+    ReportOptions report_options;
     bool report_format_set = false;
     std::uint8_t report_format = 0;  // Word
     std::array<bool, 10> sdl_items{true, true, false, true, true, false, false, false, false, false};

@@ -44,6 +44,14 @@ std::string aux_slab_text(const App& app) {
     return tr("(tanpa pelat)", "(no slab)");
 }
 
+std::string aux_generated_text(const AuxGenerated& g) {
+    if (g.no_sections)
+        return tr("Belum ada penampang: buat penampang kolom dan balok dulu (Definisi › Penampang).",
+                  "Define sections first.");
+    return std::to_string(g.columns) + " " + tr("kolom", "columns") + ", " + std::to_string(g.beams) + " " +
+           tr("balok", "beams") + ", " + std::to_string(g.slabs) + " " + tr("pelat dibuat", "slabs created");
+}
+
 void serve_aux_grid_requests(App& app, bool save, bool generate) {
     if (!save && !generate) return;
     push_undo(app);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/app.hpp"
+#include "project/auxgrid.hpp"
 
 #include <cstddef>
 #include <string>
@@ -21,6 +22,9 @@ std::string aux_points_text(const App& app);
 std::vector<std::size_t> aux_slab_choices(const Project& p);
 // The slab choice's text: the chosen type's name, else "(tanpa pelat)" / "(no slab)".
 std::string aux_slab_text(const App& app);
+
+// "12 kolom, 17 balok, 6 pelat dibuat", or the request for sections.
+std::string aux_generated_text(const AuxGenerated& g);
 
 // The window's save and generate requests: one undo checkpoint, the grid saved, the structure
 // generated when asked; the outcome goes to `App.aux_status`.

@@ -5,7 +5,6 @@
 #include "analysis/combo_rebuild.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "base/version.hpp"
 #include "design/rccolumn.hpp"
 #include "seismic.hpp"
 
@@ -488,7 +487,7 @@ std::array<std::string, 4> library_row_cells(const SteelProfile& p) {
     return {p.family, p.name, fixed(sp.a * 1.0e4, 2), fixed(sp.i33 * 1.0e8, 0)};
 }
 
-void import_steel_library(App& app) { pick_file(k_pending_steel_library, {"json"}, app.dialog_queue); }
+void import_steel_library(App& app) { pick_file(FileKind::SteelLibrary, {"json"}, app.dialog_queue); }
 
 void apply_define_requests(App& app, DefineRequests& r) {
     if (r.remove_material) remove_material(app, *r.remove_material);
@@ -830,30 +829,6 @@ void remove_mass_case(ModalSettings& m, std::size_t i) {
 
 // ---------------------------------------------------------------- report and export windows
 
-const std::array<ReportPartRow, 16> k_report_parts{{
-    {"1 Pendahuluan", "1 Introduction", {true, true, false}},
-    {"2 Kriteria desain & data tanah", "2 Design criteria", {true, true, false}},
-    {"3 Pemodelan", "3 Model", {true, true, false}},
-    {"4 Pembebanan", "4 Loads", {true, true, false}},
-    {"5 Analisis gempa", "5 Seismic", {true, true, false}},
-    {"6 Hasil analisis", "6 Results", {true, false, false}},
-    {"7 Desain beton", "7 Concrete design", {true, true, true}},
-    {"8 Desain baja", "8 Steel design", {true, true, true}},
-    {"9 Daftar periksa SNI", "9 SNI checklist", {true, true, false}},
-    {"10 Kesimpulan", "10 Conclusions", {true, true, true}},
-    {"11 Pernyataan perencana", "11 Statement", {true, true, true}},
-    {"Gambar & diagram (beban, ragam, deformasi, momen, grafik)", "Figures & diagrams", {true, false, false}},
-    {"Lampiran A geometri", "App. A geometry", {true, false, false}},
-    {"Lampiran B rincian beban", "App. B loads", {true, false, false}},
-    {"Lampiran C gaya dalam", "App. C forces", {true, false, false}},
-    {"Lampiran D verifikasi", "App. D verification", {true, false, false}},
-}};
-
-void apply_report_preset(std::array<bool, 16>& parts, std::size_t preset) {
-    if (preset >= 3) return;
-    for (std::size_t k = 0; k < parts.size(); ++k) parts[k] = k_report_parts[k].presets[preset];
-}
-
 std::uint8_t shown_report_format(const App& app) {
     const std::uint8_t f = app.report_format_set ? app.report_format : app.report_window;
     return f < 3 ? f : 0;
@@ -864,8 +839,19 @@ void keep_report_format(App& app, std::uint8_t format) {
     app.report_format_set = true;
 }
 
-DocInfo report_doc_info(const Project& p) {
-    return {std::string("Laporan Analisa Struktur — ") + p.info.name, std::string("Tavik v") + k_version};
+ReportInput report_input(const App& app) {
+    return {app.project, app.analysis ? &*app.analysis : nullptr, app.design ? &*app.design : nullptr,
+            app.report_options, print_units(app.project.units)};
+}
+
+WorkbookInput workbook_input(const App& app) {
+    return {app.project, app.analysis ? &*app.analysis : nullptr, app.design ? &*app.design : nullptr,
+            app.excel_options};
+}
+
+DrawingInput drawing_input(const App& app) {
+    return {app.project, app.analysis ? &*app.analysis : nullptr, app.design ? &*app.design : nullptr,
+            app.dxf_plan_levels, app.dxf_elevations};
 }
 
 bool make_results_available(App& app) {
@@ -879,7 +865,7 @@ namespace {
 
 // The report document of the format: HTML as it is, Word and PDF through their writers.
 fea::Result<std::string> report_bytes(const App& app, std::uint8_t format, const ReportWriters& w) {
-    const std::string html = w.html(app);
+    const std::string html = w.html(report_input(app));
     if (format == 2) return html;
     const std::vector<DocBlock> blocks = w.blocks(html);
     const DocInfo info = report_doc_info(app.project);
@@ -915,12 +901,16 @@ void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) 
         if (!w.html || !w.blocks || !w.pdf) {
             refuse_missing_writer(app, "Cetak", "Print");
         } else if (make_results_available(app)) {
-            const std::vector<DocBlock> blocks = w.blocks(w.html(app));
+            const std::vector<DocBlock> blocks = w.blocks(w.html(report_input(app)));
             finish_print(app, w.pdf(blocks, report_doc_info(app.project)), w.open_file);
         }
     } else if (rq.preview) {
-        if (!w.build_preview) refuse_missing_writer(app, "Laporan", "Report");
-        else if (make_results_available(app)) w.build_preview(app);
+        if (!w.build_preview) {
+            refuse_missing_writer(app, "Laporan", "Report");
+        } else if (make_results_available(app)) {
+            app.report_preview = w.build_preview(report_input(app));
+            app.preview_fingerprint = app.fingerprint;
+        }
     }
     if (rq.save) {
         save_report(app, w);
@@ -935,7 +925,7 @@ void serve_excel_export(App& app, const ExportWriters& w) {
         return;
     }
     make_results_available(app);  // the workbook is written also without results
-    const auto bytes = w.xlsx(app);
+    const auto bytes = w.xlsx(workbook_input(app));
     if (!bytes) {
         show_message(app, "Excel", bytes.error());
         return;
@@ -949,7 +939,7 @@ void serve_dxf_export(App& app, const ExportWriters& w) {
         refuse_missing_writer(app, "Ekspor DXF", "DXF export");
         return;
     }
-    const std::string text = w.dxf(app);
+    const std::string text = w.dxf(drawing_input(app));
     if (const auto status = save_file_dialog("Gambar_Kerja.dxf", "dxf", text)) notify(app, status->text);
 }
 

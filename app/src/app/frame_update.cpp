@@ -53,8 +53,8 @@ void process_pending_files(App& app) {
     app.dialog_queue.clear();
     const char* title = tr("Gagal membuka", "Open failed");
     for (PendingFile& f : files) {
-        if (f.kind != 0) {
-            log_line("open refused: " + f.name + ": kind " + std::to_string(f.kind) + " not supported yet");
+        if (f.kind != FileKind::Project) {
+            log_line("open refused: " + f.name + ": kind " + std::to_string(int(f.kind)) + " not supported yet");
             show_message(app, title,
                          f.name + ": " +
                              tr("jenis berkas ini belum dapat dibuka di versi ini; hanya berkas proyek (.tvq, .kvz, "
@@ -128,7 +128,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
         if (ctrl) save_project(app);
         else app.tool = k_tool_box_select;
     }
-    if (ctrl && k.pressed_key(Key::O)) pick_file(0, {"tvq", "kvz", "json"}, app.dialog_queue);
+    if (ctrl && k.pressed_key(Key::O)) pick_file(FileKind::Project, {"tvq", "kvz", "json"}, app.dialog_queue);
     if (ctrl && k.pressed_key(Key::N)) start_new_project(app);
     if (k.pressed_key(Key::M)) app.transform_mode = 0;
     if ((!ctrl && k.pressed_key(Key::C)) || (ctrl && k.pressed_key(Key::D))) app.transform_mode = 1;

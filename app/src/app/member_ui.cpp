@@ -12,6 +12,17 @@
 
 namespace tavik {
 
+const char* ratio_status(double ratio) {
+    if (std::isnan(ratio)) return tr("belum didesain", "not designed");
+    return ratio <= 1.0 ? tr("MEMENUHI", "PASS") : tr("TIDAK MEMENUHI", "FAIL");
+}
+
+const char* member_types_rule() {
+    return tr("Tipe = elemen dengan penampang dan fungsi sama. Tulangan tipe = selubung (maksimum) dari seluruh "
+              "anggotanya; tumpuan kiri dan kanan disamakan. Angka dalam kurung = elemen penentu.",
+              "Type = members with the same section and role; reinforcement is the envelope of all members.");
+}
+
 StatusLabel design_status_label(double ratio) {
     if (!std::isfinite(ratio)) return {tr("belum didesain", "not designed"), {160, 160, 160, 255}};
     return {fixed(ratio, 3) + " — " + ratio_status(ratio), ratio_color(ratio)};

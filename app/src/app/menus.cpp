@@ -117,9 +117,9 @@ std::string menu_item_plain_text(bool checked, const char* icon, const char* lab
 
 namespace {
 
-void open_project_file(App& a) { pick_file(0, {"tvq", "kvz", "json"}, a.dialog_queue); }
-void import_ifc(App& a) { pick_file(4, {"ifc"}, a.dialog_queue); }
-void import_etabs(App& a) { pick_file(5, {"e2k", "s2k"}, a.dialog_queue); }
+void open_project_file(App& a) { pick_file(FileKind::Project, {"tvq", "kvz", "json"}, a.dialog_queue); }
+void import_ifc(App& a) { pick_file(FileKind::Ifc, {"ifc"}, a.dialog_queue); }
+void import_etabs(App& a) { pick_file(FileKind::TextModel, {"e2k", "s2k"}, a.dialog_queue); }
 
 void check_model_message(App& a) {
     show_message(a, tr("Periksa model", "Model check"), format_model_issues(check_model(a.project)));
@@ -327,7 +327,8 @@ void open_recent_file(App& app, const std::string& path) {
     }
     set_last_file_path(path);
     const std::filesystem::path p(path);
-    app.dialog_queue.push_back(PendingFile{text_lossy(p.filename().string()), std::move(data).value(), 0});
+    app.dialog_queue.push_back(
+        PendingFile{text_lossy(p.filename().string()), std::move(data).value(), FileKind::Project});
 }
 
 void clear_recent_files(App& app) { app.recent_files.clear(); }

@@ -607,7 +607,7 @@ const char* view_kind_text(ViewKind k) {
     return k_names[std::min<std::size_t>(std::size_t(k), 3)];
 }
 
-const char* color_mode_label(std::uint8_t m) { return legend_title(m); }
+const char* color_mode_label(std::uint8_t m) { return legend_title(m, screen_lang()); }
 std::span<const std::uint8_t> color_mode_order() { return k_mode_order; }
 
 std::uint8_t shown_color_mode(const App& app) {

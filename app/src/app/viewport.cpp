@@ -98,6 +98,7 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         mv.analysis = app.analysis ? &*app.analysis : nullptr;
         mv.project_revision = app.project_revision;
         mv.view_mode = app.view_mode;
+        mv.lang = screen_lang();
         mv.results = result_display(app);
         mv.loads = load_display(app);
         mv.clock = app.clock;

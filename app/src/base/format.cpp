@@ -52,7 +52,6 @@ std::string exponent_text(double x, int digits) {
 
 std::uint8_t force_unit = 0;
 std::uint8_t length_unit = 0;
-bool report_mks = false;
 
 std::pair<double, std::string> format_quantity(QuantityKind kind) {
     static constexpr std::array<double, 4> force_factor{1.0, 1000.0, 101.97162129779284,
@@ -93,7 +92,9 @@ std::string format_number(double x) {
     return exponent_text(x, 3);
 }
 
-double to_mks_force(double kn) { return report_mks ? kn / 9.80665 : kn; }
-double to_mks_pressure(double kpa) { return report_mks ? kpa * 1000.0 / 9.80665 : kpa; }
+double to_mks_force(double kn, DisplayUnits units) { return units == DisplayUnits::MKS ? kn / 9.80665 : kn; }
+double to_mks_pressure(double kpa, DisplayUnits units) {
+    return units == DisplayUnits::MKS ? kpa * 1000.0 / 9.80665 : kpa;
+}
 
 }  // namespace tavik

@@ -32,14 +32,16 @@ std::string format_number(double x);
 
 extern std::uint8_t force_unit;   // 0 kN, 1 N, 2 kgf, 3 tf
 extern std::uint8_t length_unit;  // 0 m, 1 cm, 2 mm (taken modulo 3)
-extern bool report_mks;           // set while the report is built in MKS units
 
 enum class QuantityKind : std::uint8_t { Force, Moment, LineLoad, Pressure, Length, LengthMm };
 
 // (factor, label): a stored value (kN, m, mm) times the factor is the value in screen units.
 std::pair<double, std::string> format_quantity(QuantityKind kind);
 
-double to_mks_force(double kn);       // kN → tf while report_mks is set
-double to_mks_pressure(double kpa);   // kN/m² → kgf/m² while report_mks is set
+// The system a report prints its numbers in: SI (kN, kNm, kN/m²) or MKS (tf, tf·m, kgf/m²).
+enum class DisplayUnits : std::uint8_t { SI, MKS };
+
+double to_mks_force(double kn, DisplayUnits units);      // kN → tf in MKS, unchanged in SI
+double to_mks_pressure(double kpa, DisplayUnits units);  // kN/m² → kgf/m² in MKS, unchanged in SI
 
 }  // namespace tavik

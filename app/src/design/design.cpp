@@ -2,7 +2,6 @@
 #include "design/ductility.hpp"
 
 #include "base/format.hpp"
-#include "base/text.hpp"
 #include "design/cfs.hpp"
 #include "design/circcol.hpp"
 #include "design/combined.hpp"
@@ -86,11 +85,6 @@ std::string bad_input_note(const char* what, double value) {
 // ---------------------------------------------------------------- records
 
 ColumnDesign clone_column_design(const ColumnDesign& c) { return c; }
-
-const char* ratio_status(double ratio) {
-    if (std::isnan(ratio)) return tr("belum didesain", "not designed");
-    return ratio <= 1.0 ? tr("MEMENUHI", "PASS") : tr("TIDAK MEMENUHI", "FAIL");
-}
 
 // ---------------------------------------------------------------- design sets
 
@@ -217,12 +211,6 @@ MemberTypes member_types_of(const Project& p, const DesignResults& d) {
     steel.reserve(d.steel.size());
     for (const SteelMemberDesign& s : d.steel) steel.push_back({s.frame, s.ratio, s.kl_r});
     return design_types(p, beams, columns, steel);
-}
-
-const char* member_types_rule() {
-    return tr("Tipe = elemen dengan penampang dan fungsi sama. Tulangan tipe = selubung (maksimum) dari seluruh "
-              "anggotanya; tumpuan kiri dan kanan disamakan. Angka dalam kurung = elemen penentu.",
-              "Type = members with the same section and role; reinforcement is the envelope of all members.");
 }
 
 // ---------------------------------------------------------------- section force envelope

@@ -559,9 +559,6 @@ struct DesignResults {
     std::vector<DriftRow> drift;        // storey drift table of the analysis designed for
 };
 
-// "MEMENUHI" / "PASS", "TIDAK MEMENUHI" / "FAIL" or "belum didesain" / "not designed".
-const char* ratio_status(double ratio);
-
 // ---------------------------------------------------------------- design sets and the pass
 
 // The result sets design works from: the Linear design combinations with their " [pola 1]",
@@ -579,9 +576,6 @@ DesignResults design_members(const Project& p, const AnalysisOutput& o, std::spa
 
 // The member types of the records (beam, column and steel types).
 MemberTypes member_types_of(const Project& p, const DesignResults& d);
-
-// The screen's description of the member-type rule.
-const char* member_types_rule();
 
 // ---------------------------------------------------------------- section force envelope
 

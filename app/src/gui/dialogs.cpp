@@ -1279,20 +1279,21 @@ void draw_block(const ReportPreview& pv, std::size_t k, float width) {
 
 }  // namespace
 
-void report_presets(std::array<bool, 16>& parts) {
+void report_presets(ReportOptions& parts) {
     for (std::size_t k = 0; k < 3; ++k) {
         if (k > 0) ImGui::SameLine();
         if (kit_button(tr(k_report_presets[k].label_id, k_report_presets[k].label_en))) apply_report_preset(parts, k);
     }
 }
 
-void report_parts_grid(std::array<bool, 16>& parts) {
+void report_parts_grid(ReportOptions& parts) {
     if (!ImGui::BeginTable("##report_parts", 2)) return;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
+    for (std::size_t k = 0; k < k_report_parts.size(); ++k) {
         if (k % 2 == 0) ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(int(k % 2));
-        bool on = parts[k];
-        if (kit_checkbox(tr(k_report_parts[k].label_id, k_report_parts[k].label_en), on)) parts[k] = on;
+        bool& part = parts.*k_report_parts[k].part;
+        bool on = part;
+        if (kit_checkbox(tr(k_report_parts[k].label_id, k_report_parts[k].label_en), on)) part = on;
     }
     ImGui::EndTable();
 }

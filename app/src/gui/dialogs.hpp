@@ -31,8 +31,8 @@ void modal_dialog(App& app);
 
 // The report window's body: parts, units and format edited in place, the requests set.
 void report_dialog(App& app, std::uint8_t& format, ReportRequests& requests);
-void report_presets(std::array<bool, 16>& parts);
-void report_parts_grid(std::array<bool, 16>& parts);
+void report_presets(ReportOptions& parts);
+void report_parts_grid(ReportOptions& parts);
 void report_units_row(Units& units);
 void report_request_buttons(ReportRequests& requests);
 // The workbook and drawing export windows' bodies; `save` set by their button.

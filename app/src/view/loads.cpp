@@ -408,7 +408,7 @@ void paint_loads(const ModelViewInput& in, PaneScene& scene, paint::Painter& out
                 if (const auto at = project_point(cam, area_centre(p, p.areas[a])))
                     labels.place(out, {at->x, at->y + scene.text_size + 2.0f}, paint::Anchor::Center,
                                  prefix + format_number(q * pressure_factor) + " " + pressure_unit + " " +
-                                     tr("berat sendiri", "self wt"),
+                                     in_lang(in.lang, "berat sendiri", "self wt"),
                                  scene.text_size - 1.5f, k_self_weight);
             }
     }
@@ -486,9 +486,10 @@ void paint_loads(const ModelViewInput& in, PaneScene& scene, paint::Painter& out
         paint::polygon(out, std::move(pts), k_unloaded_area, std::nullopt);
         ++scene.unloaded_areas;
     }
-    const std::string text = std::string(tr("Tanpa beban:", "Unloaded:")) + " " + std::to_string(scene.unloaded_members) +
-                             " " + tr("elemen", "members") + ", " + std::to_string(scene.unloaded_areas) + " " +
-                             tr("area", "areas");
+    const Lang lang = in.lang;
+    const std::string text = std::string(in_lang(lang, "Tanpa beban:", "Unloaded:")) + " " +
+                             std::to_string(scene.unloaded_members) + " " + in_lang(lang, "elemen", "members") + ", " +
+                             std::to_string(scene.unloaded_areas) + " " + in_lang(lang, "area", "areas");
     paint::text(out, {scene.rect.x0 + 10.0f, scene.rect.y1 - 10.0f}, paint::Anchor::LeftBottom, text, scene.text_size,
                 k_unloaded_text);
 }

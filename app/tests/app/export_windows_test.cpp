@@ -55,7 +55,7 @@ struct FakeWriters {
     DocInfo info;
     ReportWriters writers() {
         ReportWriters w;
-        w.html = [this](const App&) {
+        w.html = [this](const ReportInput&) {
             ++html_calls;
             return std::string("<h1>Laporan</h1>\n<p>Σ = 1</p>");
         };
@@ -76,9 +76,9 @@ struct FakeWriters {
             if (docx_error) return fea::fail(*docx_error);
             return "PK docx " + std::to_string(b.size());
         };
-        w.build_preview = [this](App& a) {
+        w.build_preview = [this](const ReportInput&) {
             ++previews;
-            a.report_preview = ReportPreview{};
+            return ReportPreview{};
         };
         w.open_file = [this](const fs::path& p) { opened.push_back(p); };
         return w;
@@ -110,11 +110,13 @@ TEST(ReportOptions, PresetsSetTheirColumn) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.preset);
-        std::array<bool, 16> parts{};
-        parts[15] = !parts[15];
+        ReportOptions parts;
+        for (std::size_t k = 0; k < k_n_report_parts; ++k) report_part(parts, k) = false;
+        report_part(parts, 15) = !report_part(parts, 15);
         apply_report_preset(parts, r.preset);
-        std::array<bool, 16> want{};
-        for (const std::size_t k : r.on) want[k] = true;
+        ReportOptions want;
+        for (std::size_t k = 0; k < k_n_report_parts; ++k) report_part(want, k) = false;
+        for (const std::size_t k : r.on) report_part(want, k) = true;
         EXPECT_EQ(parts, want);
     }
     EXPECT_STREQ(k_report_parts[5].label_id, "6 Hasil analisis");
@@ -355,9 +357,9 @@ TEST(ExportWindows, WorkbookWrittenWithEveryTableOffAndWindowClosed) {
         app.excel_options.fill(false);
         int calls = 0;
         ExportWriters w;
-        w.xlsx = [&](const App& a) -> fea::Result<std::string> {
+        w.xlsx = [&](const WorkbookInput& a) -> fea::Result<std::string> {
             ++calls;
-            EXPECT_EQ(a.excel_options, (std::array<bool, 10>{}));
+            EXPECT_EQ(a.tables, (std::array<bool, 10>{}));
             if (r.error) return fea::fail(*r.error);
             return std::string("PK xlsx");
         };
@@ -387,7 +389,7 @@ TEST(ExportWindows, DrawingClosesAfterCancelledDialog) {
         App app;
         app.dxf_open = true;
         ExportWriters w;
-        w.dxf = [](const App&) { return std::string("0\nEOF\n"); };
+        w.dxf = [](const DrawingInput&) { return std::string("0\nEOF\n"); };
         serve_dxf_export(app, w);
         EXPECT_FALSE(app.dxf_open);
         EXPECT_EQ(dialog.name, "Gambar_Kerja.dxf");

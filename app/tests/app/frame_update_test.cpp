@@ -462,7 +462,7 @@ TEST(FrameUpdate, CtrlOQueuesAProjectFileAndCtrlSSaves) {
     handle_shortcuts(app, KeyInput{{Key::O}, true});
     EXPECT_EQ(offered, (std::vector<std::string>{"tvq", "kvz", "json"}));
     ASSERT_EQ(app.dialog_queue.size(), 1u);
-    EXPECT_EQ(app.dialog_queue[0].kind, 0);
+    EXPECT_EQ(app.dialog_queue[0].kind, FileKind::Project);
     EXPECT_EQ(app.dialog_queue[0].data, "{}");
     handle_shortcuts(app, KeyInput{{Key::S}, true});
     ASSERT_FALSE(app.notifications.empty());
@@ -483,7 +483,7 @@ TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
 
     App app = app_with(new_project());
     app.selection.joints.insert(0);
-    app.dialog_queue.push_back({"gudang.tvq", *text, 0});
+    app.dialog_queue.push_back({"gudang.tvq", *text, FileKind::Project});
     process_pending_files(app);
     EXPECT_TRUE(app.dialog_queue.empty());
     EXPECT_EQ(app.project.info.name, "Gudang");
@@ -500,9 +500,9 @@ TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
         const char* body_has;
     };
     const Case cases[] = {
-        {"refused project", {"rusak.tvq", "{", 0}, "Bukan berkas proyek Tavik yang sah"},
-        {"IFC model", {"model.ifc", "ISO-10303-21;", 4}, "model.ifc: jenis berkas ini belum dapat dibuka"},
-        {"steel library", {"baja.json", "{}", 2}, "baja.json: jenis berkas ini belum dapat dibuka"},
+        {"refused project", {"rusak.tvq", "{", FileKind::Project}, "Bukan berkas proyek Tavik yang sah"},
+        {"IFC model", {"model.ifc", "ISO-10303-21;", FileKind::Ifc}, "model.ifc: jenis berkas ini belum dapat dibuka"},
+        {"steel library", {"baja.json", "{}", FileKind::SteelLibrary}, "baja.json: jenis berkas ini belum dapat dibuka"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -515,7 +515,7 @@ TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
         EXPECT_EQ(app.project.info.name, "Gudang");  // nothing replaced
     }
     set_english(true);
-    app.dialog_queue.push_back({"x.e2k", "", 5});
+    app.dialog_queue.push_back({"x.e2k", "", FileKind::TextModel});
     process_pending_files(app);
     EXPECT_EQ(app.message->title, "Open failed");
 }

@@ -332,7 +332,7 @@ TEST(RecentFiles, OpeningQueuesTheFileOrDropsTheStalePath) {
     ASSERT_EQ(app.dialog_queue.size(), 1u);
     EXPECT_EQ(app.dialog_queue[0].name, "gedung.tvq");
     EXPECT_EQ(app.dialog_queue[0].data, "{\"version\": 3}");
-    EXPECT_EQ(app.dialog_queue[0].kind, 0);
+    EXPECT_EQ(app.dialog_queue[0].kind, FileKind::Project);
     EXPECT_EQ(last_file_path(), good);
     EXPECT_EQ(app.recent_files.size(), 3u);
 
