@@ -1,4 +1,4 @@
-// Index: severity words and text · coincident joints (cell grid) · the reference pre-check ·
+// Index: severity words and text · coincident joints (joint index) · the reference pre-check ·
 // checks 0 to 15 in their order · check_model.
 #include "checks/modelcheck.hpp"
 #include "design/ductility.hpp"
@@ -6,6 +6,7 @@
 #include "base/format.hpp"
 #include "checks/compliance.hpp"
 #include "project/doc.hpp"
+#include "project/joint_index.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>
@@ -40,20 +41,6 @@ double joint_distance(const Vec3& a, const Vec3& b) {
 
 namespace {
 
-// A joint in its cell of the grid; pairs closer than the tolerance lie in the same cell or in
-// neighbouring ones.
-struct CellEntry {
-    std::array<std::int64_t, 3> cell;
-    std::size_t joint = 0;
-};
-
-constexpr double k_cell = 2.0 * k_coincident_tol;  // m; twice the tolerance, so rounding never splits a pair
-
-std::int64_t cell_of(double v) {
-    constexpr double limit = 4.0e18;  // far coordinates share the outermost cells
-    return std::int64_t(std::floor(std::clamp(v / k_cell, -limit, limit)));
-}
-
 void note_pair(CoincidentPairs& out, std::size_t keep, std::size_t a, std::size_t b) {
     ++out.count;
     const std::pair<std::size_t, std::size_t> pair{std::min(a, b), std::max(a, b)};
@@ -66,47 +53,8 @@ void note_pair(CoincidentPairs& out, std::size_t keep, std::size_t a, std::size_
 }  // namespace
 
 CoincidentPairs coincident_joint_pairs(std::span<const PJoint> joints, std::size_t keep) {
-    std::vector<CellEntry> cells;
-    cells.reserve(joints.size());
-    for (std::size_t k = 0; k < joints.size(); ++k) {
-        const Vec3& p = joints[k].pos;
-        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
-            cells.push_back({{cell_of(p.x), cell_of(p.y), cell_of(p.z)}, k});
-    }
-    const auto before = [](const CellEntry& a, const CellEntry& b) {
-        return a.cell < b.cell || (a.cell == b.cell && a.joint < b.joint);
-    };
-    std::sort(cells.begin(), cells.end(), before);
-
     CoincidentPairs out;
-    const auto compare = [&](std::size_t s, std::size_t t) {
-        const std::size_t a = cells[s].joint, b = cells[t].joint;
-        if (joint_distance(joints[a].pos, joints[b].pos) < k_coincident_tol) note_pair(out, keep, a, b);
-    };
-    // Each cell with itself, with the next cell up its column, and with the three cells of each
-    // of the four neighbouring columns that come after it: every neighbouring pair of cells once.
-    constexpr std::array<std::array<std::int64_t, 2>, 4> later_columns{{{0, 1}, {1, -1}, {1, 0}, {1, 1}}};
-    for (std::size_t g = 0; g < cells.size();) {
-        const auto& c = cells[g].cell;
-        std::size_t end = g;
-        while (end < cells.size() && cells[end].cell == c) ++end;
-        for (std::size_t s = g; s < end; ++s) {
-            for (std::size_t t = s + 1; t < end; ++t) compare(s, t);
-            for (std::size_t t = end; t < cells.size() && cells[t].cell[0] == c[0] && cells[t].cell[1] == c[1] &&
-                                      cells[t].cell[2] == c[2] + 1;
-                 ++t)
-                compare(s, t);
-        }
-        for (const auto& [dx, dy] : later_columns) {
-            const CellEntry from{{c[0] + dx, c[1] + dy, c[2] - 1}, 0};
-            auto t = std::lower_bound(cells.begin(), cells.end(), from, before);
-            for (; t != cells.end() && t->cell[0] == from.cell[0] && t->cell[1] == from.cell[1] &&
-                   t->cell[2] <= c[2] + 1;
-                 ++t)
-                for (std::size_t s = g; s < end; ++s) compare(s, std::size_t(t - cells.begin()));
-        }
-        g = end;
-    }
+    JointIndex(joints, k_coincident_tol).for_each_pair([&](std::size_t a, std::size_t b) { note_pair(out, keep, a, b); });
     return out;
 }
 
