@@ -509,6 +509,24 @@ const Command k_wide_analyse_design = {.icon = "▶", .label_id = "Analisa & Des
 std::span<const RibbonGroup> ribbon_groups(std::uint8_t tab) { return k_ribbons[std::min<std::size_t>(tab, k_n_tabs - 1)]; }
 const char* group_caption(const RibbonGroup& g) { return tr(g.caption_id, g.caption_en); }
 
+namespace {
+const Command* find_in(std::span<const Command> rows, std::string_view label_en) {
+    for (const Command& c : rows) {
+        if (label_en == c.label_en) return &c;
+        if (const Command* inner = find_in(c.items, label_en)) return inner;
+    }
+    return nullptr;
+}
+}  // namespace
+
+const Command* find_command(std::string_view label_en) {
+    if (label_en.empty()) return nullptr;
+    for (const std::span<const RibbonGroup> groups : k_ribbons)
+        for (const RibbonGroup& g : groups)
+            if (const Command* c = find_in(g.commands, label_en)) return c;
+    return nullptr;
+}
+
 const Command& validate_now_command() { return k_validate_now; }
 const Command& revalidate_command() { return k_revalidate; }
 const Command& ribbon_analyse_design_command() { return k_ribbon_analyse_design; }
