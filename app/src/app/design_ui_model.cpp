@@ -1,4 +1,5 @@
 #include "app/design_ui_model.hpp"
+#include "design/footing.hpp"
 
 #include "app/frame_update.hpp"
 #include "base/format.hpp"
