@@ -1,6 +1,8 @@
 // Command tables of the ribbons, drop-downs, pane toolbar and viewport context menu.
 #include "app/ribbons.hpp"
 
+#include "base/format.hpp"
+
 #include "app/draw_tools.hpp"
 #include "app/panels_model.hpp"
 #include "app/viewport.hpp"
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace tavik {
 
@@ -751,9 +752,7 @@ void raft_command(App& app) {
     }
     push_undo(app);
     const RaftOutcome r = create_raft_foundation(app.project);
-    char ks[32];
-    std::snprintf(ks, sizeof ks, "%.0f", r.ks);
-    std::string text = "Pelat rakit t = 600 mm: " + std::to_string(r.panels) + " panel, ks = " + ks +
+    std::string text = "Pelat rakit t = 600 mm: " + std::to_string(r.panels) + " panel, ks = " + fixed(r.ks, 0) +
                        " kN/m³ (perkiraan 120·qa; ganti dengan nilai penyelidikan tanah), " + std::to_string(r.released) +
                        " tumpuan dasar diganti pegas tanah.";
     if (r.kept > 0)

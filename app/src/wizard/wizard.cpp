@@ -5,6 +5,7 @@
 #include "design/ductility.hpp"
 
 #include "analysis/build.hpp"
+#include "base/format.hpp"
 #include "analysis/combo_rebuild.hpp"
 #include "project/doc.hpp"
 #include "analysis/roof.hpp"
@@ -1035,7 +1036,7 @@ std::vector<std::size_t> merge_by_name(const std::vector<T>& from, std::vector<T
 void add_generated_model(const GeneratorContext& ctx, Project& into) {
     const Project& g = ctx.project;
     const WizardParams& w = ctx.params;
-    const double th = w.rotation_deg * 0.017453292519943295;
+    const double th = w.rotation_deg * k_deg;
     const double c = std::cos(th), s = std::sin(th);
 
     // 1.–3. definitions matched by name
