@@ -7,6 +7,7 @@
 // loads, torsional amplification, run_analysis).
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "base/format.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -254,34 +255,33 @@ AreaEdgeLoads area_load_to_edges(const Project& p, const MemberGrid& grid, std::
 
 std::vector<std::string> check_model_references(const Project& p) {
     std::vector<std::string> bad;
-    const auto num = [](std::size_t k) { return std::to_string(k + 1); };
     for (std::size_t s = 0; s < p.sections.size(); ++s)
         if (p.sections[s].material >= p.materials.size())
             bad.push_back("Penampang \"" + p.sections[s].name + "\" memakai material nomor " +
-                          num(p.sections[s].material) + " yang tidak ada.");
+                          one_based(p.sections[s].material) + " yang tidak ada.");
     for (std::size_t t = 0; t < p.slab_types.size(); ++t)
         if (p.slab_types[t].material >= p.materials.size())
             bad.push_back("Tipe pelat \"" + p.slab_types[t].name + "\" memakai material nomor " +
-                          num(p.slab_types[t].material) + " yang tidak ada.");
+                          one_based(p.slab_types[t].material) + " yang tidak ada.");
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
         const PFrame& fr = p.frames[f];
         if (fr.i >= p.joints.size() || fr.j >= p.joints.size())
-            bad.push_back("Batang " + num(f) + " memakai titik nomor " +
-                          num(fr.i >= p.joints.size() ? fr.i : fr.j) + " yang tidak ada.");
+            bad.push_back("Batang " + one_based(f) + " memakai titik nomor " +
+                          one_based(fr.i >= p.joints.size() ? fr.i : fr.j) + " yang tidak ada.");
         if (fr.section >= p.sections.size())
-            bad.push_back("Batang " + num(f) + " memakai penampang nomor " + num(fr.section) +
+            bad.push_back("Batang " + one_based(f) + " memakai penampang nomor " + one_based(fr.section) +
                           " yang tidak ada.");
     }
     for (std::size_t a = 0; a < p.areas.size(); ++a) {
         const PArea& ar = p.areas[a];
         for (std::size_t j : ar.joints)
             if (j >= p.joints.size()) {
-                bad.push_back("Area " + num(a) + " memakai titik nomor " + num(j) +
+                bad.push_back("Area " + one_based(a) + " memakai titik nomor " + one_based(j) +
                               " yang tidak ada.");
                 break;
             }
         if (!p.slab_types.empty() && ar.slab >= p.slab_types.size())
-            bad.push_back("Area " + num(a) + " memakai tipe pelat nomor " + num(ar.slab) +
+            bad.push_back("Area " + one_based(a) + " memakai tipe pelat nomor " + one_based(ar.slab) +
                           " yang tidak ada.");
     }
     if (!p.areas.empty() && p.slab_types.empty())

@@ -1,11 +1,12 @@
 #include "app/dialogs.hpp"
+#include "design/footing.hpp"
 #include "app/panels_model.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "base/version.hpp"
+#include "base/app_version.hpp"
 #include "design/rccolumn.hpp"
 #include "seismic.hpp"
 

@@ -8,7 +8,7 @@
 #include "app/viewport.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
-#include "base/version.hpp"
+#include "base/app_version.hpp"
 #include "checks/modelcheck.hpp"
 #include "project/area_edits.hpp"
 #include "project/doc.hpp"

@@ -1,4 +1,5 @@
 #include "checks/compliance.hpp"
+#include "design/tiebeam.hpp"
 #include "design/ductility.hpp"
 
 #include "base/format.hpp"

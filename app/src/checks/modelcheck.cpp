@@ -60,8 +60,6 @@ CoincidentPairs coincident_joint_pairs(std::span<const PJoint> joints, std::size
 
 namespace {
 
-std::string num(std::size_t k) { return std::to_string(k + 1); }
-
 ModelIssue issue(std::string message, IssueSeverity s, QuickFix fix = QuickFix::None) {
     ModelIssue i;
     i.message = std::move(message);
@@ -139,16 +137,16 @@ void check_references(const Project& p, std::vector<ModelIssue>& out) {
     for (std::size_t s = 0; s < p.sections.size(); ++s)
         if (!used[s] && p.sections[s].material >= p.materials.size())
             out.push_back(issue("Penampang \"" + p.sections[s].name + "\" memakai material nomor " +
-                                    num(p.sections[s].material) + " yang tidak ada.", Error));
+                                    one_based(p.sections[s].material) + " yang tidak ada.", Error));
     for (const SlabType& t : p.slab_types)
         if (t.material >= p.materials.size())
-            out.push_back(issue("Tipe pelat \"" + t.name + "\" memakai material nomor " + num(t.material) +
+            out.push_back(issue("Tipe pelat \"" + t.name + "\" memakai material nomor " + one_based(t.material) +
                                     " yang tidak ada.", Error));
     const std::size_t nj = p.joints.size();
     for (std::size_t k = 0; k < p.frames.size(); ++k) {
         const PFrame& f = p.frames[k];
         if (f.i < nj && f.j < nj) continue;
-        ModelIssue i = issue("Batang " + num(k) + " memakai titik nomor " + num(f.i >= nj ? f.i : f.j) +
+        ModelIssue i = issue("Batang " + one_based(k) + " memakai titik nomor " + one_based(f.i >= nj ? f.i : f.j) +
                                  " yang tidak ada.", Error);
         i.frames = {k};
         out.push_back(std::move(i));
@@ -157,12 +155,12 @@ void check_references(const Project& p, std::vector<ModelIssue>& out) {
         const PArea& a = p.areas[k];
         const auto bad = std::find_if(a.joints.begin(), a.joints.end(), [&](std::size_t j) { return j >= nj; });
         if (bad != a.joints.end()) {
-            ModelIssue i = issue("Area " + num(k) + " memakai titik nomor " + num(*bad) + " yang tidak ada.", Error);
+            ModelIssue i = issue("Area " + one_based(k) + " memakai titik nomor " + one_based(*bad) + " yang tidak ada.", Error);
             i.areas = {k};
             out.push_back(std::move(i));
         }
         if (!p.slab_types.empty() && a.slab >= p.slab_types.size()) {
-            ModelIssue i = issue("Area " + num(k) + " memakai tipe pelat nomor " + num(a.slab) + " yang tidak ada.",
+            ModelIssue i = issue("Area " + one_based(k) + " memakai tipe pelat nomor " + one_based(a.slab) + " yang tidak ada.",
                                  Error);
             i.areas = {k};
             out.push_back(std::move(i));
@@ -177,7 +175,7 @@ void check_references(const Project& p, std::vector<ModelIssue>& out) {
 void check_coincident(const Project& p, std::vector<ModelIssue>& out) {
     const CoincidentPairs pairs = coincident_joint_pairs(p.joints, 5);
     for (const auto& [a, b] : pairs.first) {
-        ModelIssue i = issue("Joint " + num(a) + " dan " + num(b) + " berimpit (< 1 mm).", Warning,
+        ModelIssue i = issue("Joint " + one_based(a) + " dan " + one_based(b) + " berimpit (< 1 mm).", Warning,
                              QuickFix::MergeJoints);
         i.joints = {a, b};
         out.push_back(std::move(i));
@@ -211,19 +209,19 @@ void check_frames(const Project& p, const Facts& f, const std::vector<double>& a
         if (f.frame_ok[k]) {
             const double len = joint_distance(p.joints[fr.i].pos, p.joints[fr.j].pos);
             if (len < 1e-6) {
-                ModelIssue i = issue("Elemen " + num(k) + " panjangnya nol (joint " + num(fr.i) + " = joint " +
-                                         num(fr.j) + ").", Error, QuickFix::MergeJoints);
+                ModelIssue i = issue("Elemen " + one_based(k) + " panjangnya nol (joint " + one_based(fr.i) + " = joint " +
+                                         one_based(fr.j) + ").", Error, QuickFix::MergeJoints);
                 i.frames = {k};
                 out.push_back(std::move(i));
             } else if (len < 0.05) {
-                ModelIssue i = issue("Elemen " + num(k) + " sangat pendek (" + fixed(len, 3) +
+                ModelIssue i = issue("Elemen " + one_based(k) + " sangat pendek (" + fixed(len, 3) +
                                          " m): berisiko kekakuan tidak seimbang.", Warning);
                 i.frames = {k};
                 out.push_back(std::move(i));
             }
         }
         if (fr.section >= p.sections.size()) {
-            ModelIssue i = issue("Elemen " + num(k) + " memakai penampang yang tidak ada.", Error);
+            ModelIssue i = issue("Elemen " + one_based(k) + " memakai penampang yang tidak ada.", Error);
             i.frames = {k};
             out.push_back(std::move(i));
             continue;
@@ -329,7 +327,7 @@ void check_diaphragms(const Project& p, const Facts& f, std::vector<ModelIssue>&
             return std::fabs(p.joints[j].pos.z - z0) > 0.001;
         });
         if (level) continue;
-        ModelIssue i = issue("Area A" + num(k) + " bertanda diafragma tetapi tidak horizontal/sebidang.", Error);
+        ModelIssue i = issue("Area A" + one_based(k) + " bertanda diafragma tetapi tidak horizontal/sebidang.", Error);
         i.areas = {k};
         out.push_back(std::move(i));
     }

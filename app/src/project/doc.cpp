@@ -3,6 +3,7 @@
 // merge · generators · discontinuity, level loads · combination terms · member end offsets.
 #include "project/doc.hpp"
 
+#include "base/format.hpp"
 #include "project/joint_index.hpp"
 
 #include "element.hpp"
@@ -315,10 +316,9 @@ std::vector<double> level_elevations(const Project& p) {
 }
 
 std::vector<std::vector<std::pair<double, double>>> aux_grid_points(const AuxGrid& g) {
-    constexpr double deg = 0.017453292519943295;
     std::vector<std::vector<std::pair<double, double>>> rows;
     if (!g.radial) {
-        const double th = g.angle_deg * deg, c = std::cos(th), s = std::sin(th);
+        const double th = g.angle_deg * k_deg, c = std::cos(th), s = std::sin(th);
         std::vector<double> u{0.0}, v{0.0};
         for (double a : g.a) u.push_back(u.back() + a);
         for (double b : g.b) v.push_back(v.back() + b);
@@ -331,7 +331,7 @@ std::vector<std::vector<std::pair<double, double>>> aux_grid_points(const AuxGri
         for (double b : g.b) phi.push_back(phi.back() + b);
         for (double r : g.a) {
             auto& row = rows.emplace_back();
-            for (double f : phi) row.emplace_back(g.ox + r * std::cos(f * deg), g.oy + r * std::sin(f * deg));
+            for (double f : phi) row.emplace_back(g.ox + r * std::cos(f * k_deg), g.oy + r * std::sin(f * k_deg));
         }
     }
     return rows;

@@ -1,5 +1,6 @@
 #include "project/transform.hpp"
 
+#include "base/format.hpp"
 #include "project/doc.hpp"
 
 #include "math.hpp"
@@ -166,7 +167,7 @@ Vec3 transformed_point(const Vec3& p, std::uint8_t mode, const TransformParams& 
     const double kk = double(k);
     switch (mode) {
         case 2: {
-            const double phi = kk * t.angle_deg * 0.017453292519943295;
+            const double phi = kk * t.angle_deg * k_deg;
             const double c = std::cos(phi), s = std::sin(phi);
             const double qx = p.x - t.cx, qy = p.y - t.cy, qz = p.z - t.cz;
             Vec3 q;
