@@ -386,25 +386,18 @@ void check_foundations(const Project& p, std::vector<ModelIssue>& out) {
     out.push_back(std::move(i));
 }
 
-bool contains_lower(std::string_view text, std::string_view word) {
-    std::string s(text);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s.find(word) != std::string::npos;
-}
-
 void check_seismic_system(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
     if (!p.seismic.enabled) return;
     const char sdc = fea::site_coefficients(p.seismic.input).sdc;
     const double hn = f.levels.empty() ? 0.0 : f.levels.back() - f.levels.front();
     const std::string& system = p.seismic.system;
-    const auto [allowed, text] = seismic_system_limit(system, sdc, hn);
+    const auto [allowed, text] = seismic_system_limit(p.seismic.system_traits.family, sdc, hn);
     if (!allowed)
         out.push_back(issue("Sistem \"" + system + "\" " + text + " (SNI 1726 Tabel 12, hn = " + fixed(hn, 1) +
                                 " m). Pilih sistem lain di dialog Gempa.", Error, QuickFix::SeismicDialog));
     const std::uint8_t required = required_ductility(sdc);
     const std::uint8_t used = ductility_level(p.design);
-    if (used < required && contains_lower(system, "beton"))
+    if (used < required && p.seismic.system_traits.concrete)
         out.push_back(issue(std::string("KDS ") + sdc + " mensyaratkan detailing " + k_ductility_names[required] +
                                 " tetapi preferensi desain memakai " + k_ductility_names[used] + " (SNI 2847 §18).",
                             Error));

@@ -19,9 +19,12 @@
 #include "seismic.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string_view>
+#include <unordered_map>
 
 namespace tavik {
 
@@ -97,13 +100,26 @@ const char* ratio_status(double ratio) {
 // ---------------------------------------------------------------- design sets
 
 std::vector<const fea::ResultSet*> design_combo_results(std::span<const PCombo> combos, const AnalysisOutput& o) {
-    static constexpr const char* k_variants[] = {"", " [pola 1]", " [pola 2]", " [NX]", " [NY]"};
+    static constexpr CaseOrigin k_copies[] = {CaseOrigin::Pattern1, CaseOrigin::Pattern2, CaseOrigin::NotionalX,
+                                              CaseOrigin::NotionalY};
     const auto& sets = o.analysis_results.sets;
+    // the first copy of each kind of each combination, by the combination's name
+    std::unordered_map<std::string_view, std::array<const fea::ResultSet*, std::size(k_copies)>> copies;
+    for (std::size_t k = 0; k < sets.size() && k < o.set_origins.size(); ++k) {
+        const SetOrigin& so = o.set_origins[k];
+        for (std::size_t v = 0; v < std::size(k_copies); ++v)
+            if (so.origin == k_copies[v]) {
+                const fea::ResultSet*& first = copies[so.copy_of][v];
+                if (!first) first = &sets[k];
+            }
+    }
     std::vector<const fea::ResultSet*> out;
     for (const PCombo& c : combos) {
         if (!c.design || c.kind != ComboType::Linear) continue;
-        for (const char* v : k_variants)
-            if (const auto* s = fea::find_result(sets, c.name + v)) out.push_back(s);
+        if (const auto* s = fea::find_result(sets, c.name)) out.push_back(s);
+        if (const auto it = copies.find(c.name); it != copies.end())
+            for (const fea::ResultSet* s : it->second)
+                if (s) out.push_back(s);
     }
     if (out.empty()) {
         const std::size_t n = std::min(o.model.cases.size(), sets.size());

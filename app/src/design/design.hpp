@@ -31,8 +31,8 @@ const char* ratio_status(double ratio);
 
 // ---------------------------------------------------------------- design sets and the pass
 
-// The result sets design works from: the Linear design combinations with their " [pola 1]",
-// " [pola 2]", " [NX]" and " [NY]" variants; else one per load case.
+// The result sets design works from: the Linear design combinations with their pattern and
+// notional copies (pattern 1, pattern 2, notional X, notional Y); else one per load case.
 std::vector<const fea::ResultSet*> design_combo_results(std::span<const PCombo> combos, const AnalysisOutput& o);
 
 // Designs every frame of the project for `sets` (read in place, never copied).

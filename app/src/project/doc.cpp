@@ -88,9 +88,8 @@ Project new_project() {
     p.combo_settings = ComboSettings{true, true, true, true};
 
     p.seismic = SeismicSettings{};
-    p.seismic.system = "SRPMK beton (R=8)";
-    p.seismic.input = SeismicInput{0.6, 0.3, SiteClass::SD, 20.0, RiskCategory::II,
-                                   8.0, 3.0, 5.5, 0.0466, 0.9, 1.3};
+    p.seismic.input = SeismicInput{0.6, 0.3, SiteClass::SD, 20.0, RiskCategory::II, 0.0, 0.0, 0.0, 0.0, 0.0, 1.3};
+    apply_seismic_system(p.seismic, k_seismic_systems[0]);
     p.seismic.dir_x = p.seismic.dir_y = true;
     p.seismic.psi_live = 0.0;
     p.seismic.make_combos = true;

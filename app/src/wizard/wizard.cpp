@@ -929,16 +929,15 @@ namespace {
 
 struct MomentFrameSystem {
     std::uint8_t ductility;
-    const char* system;
+    SeismicSystem system;
     const char* abbreviation;
-    double r, omega0, cd;
 };
 
 // Concrete moment frames of SNI 1726:2019 Table 12, by the ductility the category allows.
 constexpr MomentFrameSystem k_moment_frames[] = {
-    {0, "SRPMB beton (R=3)", "SRPMB", 3.0, 3.0, 2.5},
-    {1, "SRPMM beton (R=5)", "SRPMM", 5.0, 3.0, 4.5},
-    {2, "SRPMK beton (R=8)", "SRPMK", 8.0, 3.0, 5.5},
+    {0, SeismicSystem::SrpmbConcrete, "SRPMB"},
+    {1, SeismicSystem::SrpmmConcrete, "SRPMM"},
+    {2, SeismicSystem::SrpmkConcrete, "SRPMK"},
 };
 
 }  // namespace
@@ -965,17 +964,12 @@ void apply_loads_and_settings(GeneratorContext& ctx) {
             s.input.ss = w.ss;
             s.input.s1 = w.s1;
             s.input.site = static_cast<SiteClass>(std::min<std::size_t>(w.site_class, 4));
-            s.input.ct = 0.0466;
-            s.input.x = 0.9;
             s.dir_x = s.dir_y = s.response_spectrum = s.accidental = true;
             const char sdc = fea::site_coefficients(s.input).sdc;
             s.input.rho = sdc > 'C' ? 1.3 : 1.0;
             const auto& sys = k_moment_frames[sdc > 'C' ? 2 : (sdc == 'C' ? 1 : 0)];
             p.design.ductility = sys.ductility;
-            s.system = sys.system;
-            s.input.r = sys.r;
-            s.input.omega0 = sys.omega0;
-            s.input.cd = sys.cd;
+            apply_seismic_system(s, *seismic_system_row(sys.system));  // with the Ct and x of concrete frames
             ensure_quake_cases(p);
             ctx.summary += std::string(" Gempa SNI 1726: KDS ") + sdc + ", " + sys.abbreviation +
                            ", respons spektrum.";
