@@ -19,6 +19,7 @@
 #include "checks/compliance.hpp"
 #include "checks/modelcheck.hpp"
 #include "project/doc.hpp"
+#include "project/transform.hpp"
 #include "platform/platform.hpp"
 #include "project/types.hpp"
 #include "view/camera.hpp"
@@ -392,12 +393,7 @@ struct App {
 
     // Geometry editing: transform, copy floor, divide, end offsets, pick section
     // The transform window's values, shared by its four modes for the whole run.
-    struct TransformParams {
-        double dx = 0.0, dy = 0.0, dz = 0.0;  // m, offset per copy; dx is also the mirror plane's c
-        double angle_deg = 1.0;               // degrees per copy
-        double cx = 0.0, cy = 0.0, cz = 0.0;  // m, rotation centre
-        double copies = 0.0;                  // whole number
-    };
+    using TransformParams = ::tavik::TransformParams;  // project/transform.hpp
     TransformParams transform;
     std::uint32_t transform_axis = 2;         // 0 X, 1 Y, 2 Z: rotation axis, mirror plane
     std::vector<bool> storey_checks;          // one per storey of the transform window's list

@@ -1,6 +1,6 @@
 #include "report/document.hpp"
 
-#include "base/version.hpp"
+#include "base/app_version.hpp"
 
 namespace tavik {
 
