@@ -281,7 +281,6 @@ inline constexpr std::size_t k_n_exposures = 3;
 const char* exposure_closed_text(Exposure e);
 const char* exposure_list_text(Exposure e);
 
-using WindPressureRow = App::WindPressureRow;
 // Kz and qz of every level above the base zb (the lowest joint), by SNI 1727 §26.10: the row keeps
 // the level z, the height is max(z − zb, 4.6 m); G and the structure type do not enter.
 std::vector<WindPressureRow> wind_pressure_rows(const WindSettings& w, std::span<const double> levels, double zb);
@@ -331,9 +330,9 @@ inline constexpr ReportFormatRow k_report_formats[3] = {
 };
 inline constexpr const char* k_report_units[2] = {"SI (kN, kN·m, kN/m²)", "MKS (tf, tf·m, kgf/m²)"};
 // The format the window shows: the choice made while open, else the one it was opened for.
-std::uint8_t shown_report_format(const App& app);
+std::uint8_t shown_report_format(const ReportWindow& w);
 // After the window was drawn with `format` shown: the choice is kept for the next frames.
-void keep_report_format(App& app, std::uint8_t format);
+void keep_report_format(ReportWindow& w, std::uint8_t format);
 // "Laporan Analisa Struktur — " + project name; "Tavik v" + version.
 DocInfo report_doc_info(const Project& p);
 

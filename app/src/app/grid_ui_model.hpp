@@ -17,8 +17,8 @@
 namespace tavik {
 
 // The working rows of one axis.
-std::vector<GridEditRow>& grid_rows(App& app, int axis);
-const std::vector<GridEditRow>& grid_rows(const App& app, int axis);
+std::vector<GridEditRow>& grid_rows(GridWindow& w, int axis);
+const std::vector<GridEditRow>& grid_rows(const GridWindow& w, int axis);
 
 // At most one of each per axis and frame, carried out after the table has been drawn.
 struct GridRowRequests {

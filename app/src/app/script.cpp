@@ -114,7 +114,7 @@ double decimal_or(const ScriptCommand& c, std::size_t k, double def) {
 
 void analyse_close_design(App& app) {
     analyse_and_design(app);
-    app.design_open = false;
+    app.win.design_results.open = false;
 }
 
 // The frames of a role whose higher end lies on the level of that number (0 the lowest).
@@ -143,12 +143,12 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
     Project& p = app.project;
 
     if (w == "prefs") {
-        app.prefs_open = true;
+        app.win.prefs.open = true;
     } else if (w == "analyse") {
         analyse_close_design(app);
     } else if (w == "design") {
         analyse_and_design(app);
-        app.design_open = true;
+        app.win.design_results.open = true;
     } else if (w == "passfail") {
         analyse_close_design(app);
         app.pass_fail_colours = true;
@@ -177,46 +177,46 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         const auto n = whole_opt(c, 0);
         if (n && *n >= p.frames.size()) return;
         analyse_close_design(app);
-        app.member_detail = n;
+        app.win.detail.member_detail = n;
     } else if (w == "define") {
         if (n_args < 1) return;
         const auto n = whole_opt(c, 0);
         if (n && *n >= p.sections.size()) return;
-        app.define_page = 1;
-        app.define_row = n;
+        app.win.define.define_page = DefinePage::Sections;
+        app.win.define.define_row = n;
     } else if (w == "detail") {
         if (n_args < 1) return;
-        app.detailing_open = true;
-        app.detailing_entry = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
+        app.win.detailing.open = true;
+        app.win.detailing.detailing_entry = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
     } else if (w == "diag") {
         if (n_args < 1) return;
         const auto n = whole_opt(c, 0);
         if (n && *n >= p.frames.size()) return;
         analyse_close_design(app);
         app.view_mode = 2;
-        app.diagram_member = n;
+        app.win.diagram_member = n;
     } else if (w == "ack") {
         acknowledge_notice(app);
     } else if (w == "roof") {
-        if (p.roof) app.roof_form = *p.roof;
-        app.roof_open = true;
+        if (p.roof) app.win.roof.roof_form = *p.roof;
+        app.win.roof.open = true;
     } else if (w == "combos") {
-        app.combos_open = true;
+        app.win.combos.open = true;
     } else if (w == "wizard") {
-        app.wizard_open = true;
+        app.win.wizard.open = true;
     } else if (w == "newproj") {
         start_new_project(app);
     } else if (w == "wizkind") {
         if (n_args < 1) return;
         const auto kind = script_wizard_kind(whole_or(c, 0, 0));
         if (!kind) return;
-        app.wizard_open = true;
-        app.wizard_kind = *kind;
-        wizard_defaults(app.wizard, static_cast<StructureKind>(*kind));
+        app.win.wizard.open = true;
+        app.win.wizard.wizard_kind = *kind;
+        wizard_defaults(app.win.wizard.wizard, static_cast<StructureKind>(*kind));
     } else if (w == "auxgrid") {
-        app.aux_grid_open = true;
+        app.win.aux_grid.open = true;
     } else if (w == "materials") {
-        app.define_page = 0;
+        app.win.define.define_page = DefinePage::Materials;
     } else if (w == "gridbeams") {
         std::size_t section = 0;
         for (std::size_t k = 0; k < p.sections.size(); ++k)
@@ -240,7 +240,7 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         auto_slabs(p, t);
         drop_results(app);
     } else if (w == "seismicdlg") {
-        app.seismic_open = true;
+        app.win.seismic.open = true;
     } else if (w == "light") {
         app.dark_theme = false;
         if (env.apply_theme) env.apply_theme(false);
@@ -267,12 +267,12 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         (w == "selarea" ? app.selection.areas : w == "seljoint" ? app.selection.joints : app.selection.frames)
             .insert(std::size_t(n));
     } else if (w == "gridedit") {
-        app.grid_open = true;
+        app.win.grid.open = true;
     } else if (w == "gridapply") {
         apply_grid_definitions(app);
-        app.grid_open = false;
-        app.grid_step_mode = 0;
-        app.grid_rows_loaded = false;
+        app.win.grid.open = false;
+        app.win.grid.grid_step_mode = 0;
+        app.win.grid.grid_rows_loaded = false;
         if (app.project.level_defs.size() >= 2) show_level_plan(app, app.project.level_defs[1]);
     } else if (w == "loadvals") {
         app.view_mode = 1;
@@ -292,7 +292,7 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         app.views[0].fit_pending = true;
     } else if (w == "tab") {
         if (n_args < 1) return;
-        app.design_tab = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
+        app.win.design_results.design_tab = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
     } else if (w == "dist") {
         if (n_args < 1) return;
         const double d = decimal_or(c, 0, 30.0);
@@ -306,13 +306,13 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         app.views[v].plane = std::size_t(std::min<std::uint64_t>(whole_or(c, 1, 0), std::numeric_limits<std::size_t>::max()));
         app.views[v].show_all_planes = false;
     } else if (w == "select") {
-        app.criteria_open = true;
+        app.win.criteria.open = true;
     } else if (w == "offsets") {
         if (n_args < 1) return;
         const std::uint64_t n = whole_or(c, 0, 0);
         auto_rigid_zones(p, 1.0, std::nullopt);
         drop_results(app);
-        app.rigid_zone_open = true;
+        app.win.rigid_zone.open = true;
         app.view_mode = 0;
         app.selection = {};
         if (n < p.frames.size()) app.selection.frames.insert(std::size_t(n));
@@ -328,7 +328,7 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         if (n_args < 2) return;
         const std::uint8_t kind = arg(c, 0) ? script_small(*arg(c, 0)).value_or(0) : 0;
         const std::uint64_t x = whole_or(c, 1, 0);
-        app.pick_request = DesignPick{kind, std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
+        app.win.design_results.pick_request = DesignPick{kind, std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
     } else if (w == "cut") {
         if (n_args < 2) return;
         analyse_close_design(app);
@@ -337,7 +337,7 @@ void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
         cut.axis = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 2), std::numeric_limits<std::size_t>::max()));
         cut.coordinate = decimal_or(c, 1, 0.0);
         if (!std::isfinite(cut.coordinate)) cut.coordinate = 0.0;
-        app.section_cut = cut;
+        app.win.section_cut = cut;
     }
     else if (w == "cols") {
         const std::vector<double> levels = level_elevations(p);

@@ -252,8 +252,8 @@ void apply_transform(App& app, std::uint8_t mode, const TransformAction& action)
     }
     push_undo(app);
     Project& p = app.project;
-    const TransformParams& t = app.transform;
-    const std::uint32_t axis = app.transform_axis;
+    const TransformParams& t = app.win.transform.transform;
+    const std::uint32_t axis = app.win.transform.transform_axis;
 
     if (!action.copy) {
         for (const std::size_t j : js) p.joints[j].pos = transformed_point(p.joints[j].pos, mode, t, axis, 1);
@@ -336,7 +336,7 @@ void copy_to_storeys(App& app, std::vector<double> targets) {
         }
         copy_mapped(pass, p, frames, areas, map);
     }
-    std::fill(app.storey_checks.begin(), app.storey_checks.end(), false);
+    std::fill(app.win.transform.storey_checks.begin(), app.win.transform.storey_checks.end(), false);
     const std::string n = std::to_string(targets.size());
     notify(app, std::string(tr("Disalin ke", "Copied to")) + " " + n + " " + tr("lantai", "storeys"));
 }
@@ -385,8 +385,8 @@ std::vector<double> storey_list(const Project& p) {
     return unique_levels(std::move(zs));
 }
 
-void fit_storey_checks(App& app, std::size_t storeys) {
-    if (app.storey_checks.size() != storeys) app.storey_checks.assign(storeys, false);
+void fit_storey_checks(TransformWindow& w, std::size_t storeys) {
+    if (w.storey_checks.size() != storeys) w.storey_checks.assign(storeys, false);
 }
 
 std::vector<StoreyBox> storey_boxes(const Project& p, const std::vector<double>& storeys, double top) {
@@ -404,8 +404,8 @@ std::vector<double> checked_storeys(const std::vector<double>& storeys, const st
     return out;
 }
 
-void new_storey_default(App& app, double top) {
-    if (top >= app.new_storey_z) app.new_storey_z = top + 3.5;
+void new_storey_default(TransformWindow& w, double top) {
+    if (top >= w.new_storey_z) w.new_storey_z = top + 3.5;
 }
 
 std::string storey_note(double top) {
@@ -447,8 +447,8 @@ std::optional<std::size_t> next_floor_frame(const Project& p, double z_src, doub
     return std::nullopt;
 }
 
-void fit_copy_targets(App& app, std::size_t levels) {
-    if (app.copy_targets.size() != levels) app.copy_targets.assign(levels, false);
+void fit_copy_targets(CopyFloorWindow& w, std::size_t levels) {
+    if (w.copy_targets.size() != levels) w.copy_targets.assign(levels, false);
 }
 
 std::string floor_level_label(const Project& p, std::size_t index, double z) {
@@ -458,7 +458,7 @@ std::string floor_level_label(const Project& p, std::size_t index, double z) {
 void copy_floor_elements(App& app) {
     Project& p = app.project;
     std::vector<double> levels = storey_list(p);
-    const std::size_t s = app.copy_source_level;
+    const std::size_t s = app.win.copy_floor.copy_source_level;
     if (s == 0 || s >= levels.size()) {
         notify(app, tr("Pilih lantai sumber di atas lantai dasar.", "Pick a source level above the base."));
         return;
@@ -466,22 +466,22 @@ void copy_floor_elements(App& app) {
     push_undo(app);
     // The base has no level below it and is never a target.
     std::vector<std::size_t> targets;
-    for (std::size_t i = 1; i < levels.size() && i < app.copy_targets.size(); ++i)
-        if (i != s && app.copy_targets[i]) targets.push_back(i);
-    const double h = std::isfinite(app.copy_storey_height) ? std::max(app.copy_storey_height, k_min_storey_height)
+    for (std::size_t i = 1; i < levels.size() && i < app.win.copy_floor.copy_targets.size(); ++i)
+        if (i != s && app.win.copy_floor.copy_targets[i]) targets.push_back(i);
+    const double h = std::isfinite(app.win.copy_floor.copy_storey_height) ? std::max(app.win.copy_floor.copy_storey_height, k_min_storey_height)
                                                            : k_min_storey_height;
     const double top = levels.back();
-    for (std::uint32_t k = 1; k <= std::min<std::uint32_t>(app.copy_new_levels, 50); ++k) {
+    for (std::uint32_t k = 1; k <= std::min<std::uint32_t>(app.win.copy_floor.copy_new_levels, 50); ++k) {
         levels.push_back(top + k * h);
         targets.push_back(levels.size() - 1);
     }
     const double z_src = levels[s], z_below = levels[s - 1];
 
     std::vector<std::size_t> frames;
-    for (std::size_t cursor = 0; const auto f = next_floor_frame(p, z_src, z_below, app.copy_parts, cursor);)
+    for (std::size_t cursor = 0; const auto f = next_floor_frame(p, z_src, z_below, app.win.copy_floor.copy_parts, cursor);)
         frames.push_back(*f);
     std::vector<std::size_t> areas;
-    if (app.copy_parts[2])
+    if (app.win.copy_floor.copy_parts[2])
         for (std::size_t a = 0; a < p.areas.size(); ++a) {
             const auto& js = p.areas[a].joints;
             if (!js.empty() && std::all_of(js.begin(), js.end(), [&](std::size_t j) {
@@ -491,7 +491,7 @@ void copy_floor_elements(App& app) {
         }
 
     JointIndex index(p);
-    CopyPass pass(p, frames, areas, app.copy_parts[3]);
+    CopyPass pass(p, frames, areas, app.win.copy_floor.copy_parts[3]);
     for (const std::size_t t : targets) {
         const LevelPair lp{z_src, levels[t], z_below, levels[t - 1]};
         JointMemo memo;
@@ -516,7 +516,7 @@ void copy_floor_elements(App& app) {
 
 void divide_selected_frames(App& app) {
     push_undo(app);
-    const std::uint32_t n = app.divide_segments;
+    const std::uint32_t n = app.win.divide.divide_segments;
     std::vector<double> fractions;
     for (std::uint32_t k = 1; n >= 2 && k < n; ++k) fractions.push_back(double(k) / double(n));
     const std::set<std::size_t>& sel = app.selection.frames;

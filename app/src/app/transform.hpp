@@ -16,7 +16,6 @@
 
 namespace tavik {
 
-using TransformParams = App::TransformParams;
 
 // What an Apply button asks for: copies (count of them, at least 1) or an in-place edit.
 struct TransformAction {
@@ -24,7 +23,6 @@ struct TransformAction {
     std::uint32_t count = 1;
 };
 
-inline constexpr std::uint8_t k_transform_closed = 0xFF;
 inline constexpr double k_transform_tol = 1e-4;  // m, joints this close are one
 
 // ---------------------------------------------------------------- joint lookup
@@ -99,13 +97,13 @@ struct StoreyBox {
 // The storey list of the window: the distinct joint elevations, ascending.
 std::vector<double> storey_list(const Project& p);
 // App.storey_checks made one per storey (all false when the count changed).
-void fit_storey_checks(App& app, std::size_t storeys);
+void fit_storey_checks(TransformWindow& w, std::size_t storeys);
 // One box per storey farther than 1e-6 m from the top.
 std::vector<StoreyBox> storey_boxes(const Project& p, const std::vector<double>& storeys, double top);
 // The checked storeys' elevations in storey order, leaving out the top.
 std::vector<double> checked_storeys(const std::vector<double>& storeys, const std::vector<bool>& checks, double top);
 // The new-storey field: the top + 3.5 m whenever it is at or below the top.
-void new_storey_default(App& app, double top);
+void new_storey_default(TransformWindow& w, double top);
 // "Acuan: lantai teratas pilihan, z = 3.00 m ke lantai tujuan; …".
 std::string storey_note(double top);
 
@@ -128,7 +126,7 @@ std::optional<std::size_t> next_floor_frame(const Project& p, double z_src, doub
                                             const std::array<bool, 4>& parts, std::size_t& cursor);
 
 // The copy-floor checks over `storey_list` (all false when the level count changed).
-void fit_copy_targets(App& app, std::size_t levels);
+void fit_copy_targets(CopyFloorWindow& w, std::size_t levels);
 // "Lantai 3 (z=7.00)".
 std::string floor_level_label(const Project& p, std::size_t index, double z);
 inline constexpr double k_min_storey_height = 0.1;  // m, new levels of the floor copy

@@ -54,7 +54,7 @@ std::uint8_t report_preview_body(App& app);
 
 // ---------------------------------------------------------------- bars-of-type window
 
-// The body of the bars-of-type window of `app.type_bars`: mode, bar grid, buttons, ratio line.
+// The body of the bars-of-type window of `app.win.type_bars`: mode, bar grid, buttons, ratio line.
 // Mode and bar edits go into the section at once; the buttons only fill `req`.
 void bars_of_type_dialog(App& app, TypeBarsRequests& req);
 

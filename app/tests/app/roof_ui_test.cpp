@@ -11,7 +11,7 @@ using namespace tavik;
 using namespace tavik::fixture;
 
 TEST(RoofUi, PickingAWeightRowOverwritesTheManualRowKeeps) {
-    RoofDef d = App::default_roof_form();
+    RoofDef d = default_roof_form();
     d.cover_q = 0.77;
     pick_roof_covering(d, k_manual_covering_row);
     EXPECT_EQ(d.cover, 10u);
@@ -75,12 +75,12 @@ TEST(RoofUi, ManualResultLineAtTheStartValues) {
 TEST(RoofUi, PreviewIsMadeAgainOnlyWhenItsKeyMoves) {
     App app = app_with(two_storey());
     const RoofResult& first = roof_window_preview(app);
-    EXPECT_EQ(first.supports.size(), generate_roof(app.project, app.roof_form).supports.size());
-    app.roof_preview->result.rise = -1.0;  // marks the kept result
+    EXPECT_EQ(first.supports.size(), generate_roof(app.project, app.win.roof.roof_form).supports.size());
+    app.win.roof.roof_preview->result.rise = -1.0;  // marks the kept result
     EXPECT_EQ(roof_window_preview(app).rise, -1.0);
-    app.roof_form.slope_deg = 35.0;  // a new definition
-    EXPECT_EQ(roof_window_preview(app).rise, generate_roof(app.project, app.roof_form).rise);
-    app.roof_preview->result.rise = -1.0;
+    app.win.roof.roof_form.slope_deg = 35.0;  // a new definition
+    EXPECT_EQ(roof_window_preview(app).rise, generate_roof(app.project, app.win.roof.roof_form).rise);
+    app.win.roof.roof_preview->result.rise = -1.0;
     app.project.joints[5].pos.z = 8.5;  // a model edit moves the fingerprint
     ++app.project_revision;
     app.clock += 1.0;
