@@ -499,7 +499,7 @@ void start_new_project(App& app) {
     for (auto& v : app.views) v.fit_pending = true;
     app.win.grid.open = true;
     app.win.grid.grid_step_mode = 1;
-    suggest_grid_rows(app);
+    suggest_grid_rows(app.win.grid);
 }
 
 void undo(App& app) {

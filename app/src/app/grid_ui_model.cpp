@@ -42,30 +42,30 @@ void auto_name_rows(std::vector<GridEditRow>& rows, int axis) {
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].name = axis_label(axis, i);
 }
 
-GridCheck check_grid_rows(const App& app) {
+GridCheck check_grid_rows(const GridWindow& w) {
     GridCheck c;
     for (int axis = 0; axis < 3; ++axis) {
-        const auto& rows = grid_rows(app.win.grid, axis);
+        const auto& rows = grid_rows(w, axis);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             // written so that a NaN coordinate fails too
             if (!std::isfinite(rows[i].value)) c.order_ok = false;
             if (i > 0 && !(rows[i].value > rows[i - 1].value + k_grid_tol)) c.order_ok = false;
         }
     }
-    c.counts_ok = !app.win.grid.grid_x_rows.empty() && !app.win.grid.grid_y_rows.empty() && app.win.grid.level_edit_rows.size() >= 2;
+    c.counts_ok = !w.grid_x_rows.empty() && !w.grid_y_rows.empty() && w.level_edit_rows.size() >= 2;
     return c;
 }
 
-std::string grid_summary_text(const App& app) {
+std::string grid_summary_text(const GridWindow& w) {
     std::size_t fresh = 0, moved = 0;
     for (int axis = 0; axis < 3; ++axis)
-        for (const auto& r : grid_rows(app.win.grid, axis)) {
+        for (const auto& r : grid_rows(w, axis)) {
             if (!r.loaded) ++fresh;
             else if (!(std::abs(r.value - *r.loaded) <= 1e-6)) ++moved;
         }
-    std::string s = std::to_string(app.win.grid.grid_x_rows.size()) + " " + tr("garis X", "X lines") + " · " +
-                    std::to_string(app.win.grid.grid_y_rows.size()) + " " + tr("garis Y", "Y lines") + " · " +
-                    std::to_string(app.win.grid.level_edit_rows.size()) + " " + tr("level", "levels");
+    std::string s = std::to_string(w.grid_x_rows.size()) + " " + tr("garis X", "X lines") + " · " +
+                    std::to_string(w.grid_y_rows.size()) + " " + tr("garis Y", "Y lines") + " · " +
+                    std::to_string(w.level_edit_rows.size()) + " " + tr("level", "levels");
     if (fresh + moved >= 1)
         s += "  —  " + std::to_string(fresh) + " " + tr("baru", "new") + ", " + std::to_string(moved) + " " +
              tr("dipindah", "moved");
@@ -98,14 +98,14 @@ void grid_use_wizard(App& app) {
     app.win.wizard.open = true;
 }
 
-void suggest_grid_rows(App& app) {
+void suggest_grid_rows(GridWindow& w) {
     for (int axis = 0; axis < 3; ++axis) {
-        auto& rows = grid_rows(app.win.grid, axis);
+        auto& rows = grid_rows(w, axis);
         rows.clear();
-        for (std::size_t k = 0; k <= app.win.grid.grid_bays[axis]; ++k)
-            rows.push_back({std::nullopt, axis_label(axis, k), double(k) * app.win.grid.grid_spacing[axis]});
+        for (std::size_t k = 0; k <= w.grid_bays[axis]; ++k)
+            rows.push_back({std::nullopt, axis_label(axis, k), double(k) * w.grid_spacing[axis]});
     }
-    app.win.grid.grid_rows_loaded = true;
+    w.grid_rows_loaded = true;
 }
 
 }  // namespace tavik

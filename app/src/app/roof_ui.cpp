@@ -78,9 +78,9 @@ std::optional<std::string> roof_uplift_line(const RoofResult& r) {
            (roof_line_loads(r) ? "kN/m" : "kN");
 }
 
-std::string manual_roof_result_line(const App& app) {
-    return ": qD = " + fixed(manual_roof_dead_load(app.win.roof), 3) + " kN/m² (per proyeksi datar) · Lr = " +
-           fixed(app.win.roof.roof_lr, 3) + " kN/m²";
+std::string manual_roof_result_line(const RoofWindow& w) {
+    return ": qD = " + fixed(manual_roof_dead_load(w), 3) + " kN/m² (per proyeksi datar) · Lr = " +
+           fixed(w.roof_lr, 3) + " kN/m²";
 }
 
 }  // namespace tavik

@@ -349,7 +349,7 @@ constexpr WindowBody k_bodies[] = {
     {W::DesignResults, [](App& a, Rq& r) { design_results_dialog(a, r.design_tab, r.design); }},
     {W::Detailing, [](App& a, Rq&) { concrete_detailing_dialog(a); }},
     {W::MaxForces, [](App& a, Rq& r) { max_forces_dialog(a, r.save); }},
-    {W::Excel, [](App& a, Rq& r) { excel_export_dialog(a, r.save); }},
+    {W::Excel, [](App& a, Rq& r) { excel_export_dialog(a.win.excel, r.save); }},
     {W::Report, [](App& a, Rq& r) { report_dialog(a, r.report_format, r.report); }},
     {W::Dxf, [](App& a, Rq& r) { drawing_export_dialog(a, r.save); }},
     {W::ReportPreview, [](App& a, Rq& r) { r.preview_action = report_preview_body(a); }},

@@ -1328,10 +1328,10 @@ void report_dialog(App& app, std::uint8_t& format, ReportRequests& rq) {
     report_request_buttons(rq);
 }
 
-void excel_export_dialog(App& app, bool& save) {
-    for (std::size_t k = 0; k < app.win.excel.excel_options.size(); ++k) {
-        bool on = app.win.excel.excel_options[k];
-        if (kit_checkbox(k_excel_tables[k], on)) app.win.excel.excel_options[k] = on;
+void excel_export_dialog(ExcelWindow& w, bool& save) {
+    for (std::size_t k = 0; k < w.excel_options.size(); ++k) {
+        bool on = w.excel_options[k];
+        if (kit_checkbox(k_excel_tables[k], on)) w.excel_options[k] = on;
     }
     note(tr("Hasil dari kasus/kombinasi yang dipilih di tab Hasil; semua kasus & kombinasi untuk gaya maksimum.",
             "Results from the case/combination selected in the Results tab."));

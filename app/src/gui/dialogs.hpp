@@ -36,7 +36,7 @@ void report_parts_grid(std::array<bool, 16>& parts);
 void report_units_row(Units& units);
 void report_request_buttons(ReportRequests& requests);
 // The workbook and drawing export windows' bodies; `save` set by their button.
-void excel_export_dialog(App& app, bool& save);
+void excel_export_dialog(ExcelWindow& w, bool& save);
 void drawing_export_dialog(App& app, bool& save);
 // The maximum-forces window's body; `csv` set by its button (shown only with an analysis).
 void max_forces_dialog(App& app, bool& csv);

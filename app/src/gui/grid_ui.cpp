@@ -180,7 +180,7 @@ void grid_levels_dialog(App& app, bool& apply) {
         ImGui::PopID();
         ImGui::EndGroup();
     }
-    const GridCheck check = check_grid_rows(app);
+    const GridCheck check = check_grid_rows(app.win.grid);
     if (!check.order_ok)
         coloured_text(tr("Koordinat harus naik berurutan dan tidak boleh sama (garis tidak boleh saling melewati).",
                          "Coordinates must increase."),
@@ -189,7 +189,7 @@ void grid_levels_dialog(App& app, bool& apply) {
         coloured_text(tr("Perlu sedikitnya satu garis X, satu garis Y, dan dua level.",
                          "Need at least one X, one Y line and two levels."),
                       k_error_red);
-    weak_text(grid_summary_text(app));
+    weak_text(grid_summary_text(app.win.grid));
     grid_apply_buttons(app, check.ok(), apply);
 }
 

@@ -192,7 +192,7 @@ bool roof_covering_section(App& app) {
         number_row(tr("Beban mati tambahan (kN/m²)", "Additional dead (kN/m²)"), "##m_extra", app.win.roof.roof_extra_dead, 0.05);
         number_row("Lr (kN/m²)", "##m_lr", app.win.roof.roof_lr, 0.05);
     });
-    strong_text(std::string(tr("Hasil", "Result")) + manual_roof_result_line(app));
+    strong_text(std::string(tr("Hasil", "Result")) + manual_roof_result_line(app.win.roof));
     return kit_button(tr("Terapkan ke area atap (dipilih / semua)", "Apply to roof areas (selected / all)"));
 }
 

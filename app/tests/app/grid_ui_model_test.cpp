@@ -101,7 +101,7 @@ TEST(GridRows, OrderAndCountChecks) {
         app.win.grid.grid_x_rows = r.x;
         app.win.grid.grid_y_rows = r.y;
         app.win.grid.level_edit_rows = r.levels;
-        const GridCheck c = check_grid_rows(app);
+        const GridCheck c = check_grid_rows(app.win.grid);
         EXPECT_EQ(c.order_ok, r.order);
         EXPECT_EQ(c.counts_ok, r.counts);
         EXPECT_EQ(c.ok(), r.order && r.counts);
@@ -113,14 +113,14 @@ TEST(GridRows, SummaryCountsNewAndMovedRows) {
     app.win.grid.grid_x_rows = loaded_rows({0, 6, 12, 18, 24});
     app.win.grid.grid_y_rows = loaded_rows({0, 6, 12, 18});
     app.win.grid.level_edit_rows = loaded_rows({0, 4, 8, 12});
-    EXPECT_EQ(grid_summary_text(app), "5 garis X · 4 garis Y · 4 level");
+    EXPECT_EQ(grid_summary_text(app.win.grid), "5 garis X · 4 garis Y · 4 level");
     app.win.grid.grid_x_rows[4].loaded.reset();
     app.win.grid.level_edit_rows[3].loaded.reset();
     app.win.grid.grid_y_rows[1].value = 7.0;
-    EXPECT_EQ(grid_summary_text(app), "5 garis X · 4 garis Y · 4 level  —  2 baru, 1 dipindah");
+    EXPECT_EQ(grid_summary_text(app.win.grid), "5 garis X · 4 garis Y · 4 level  —  2 baru, 1 dipindah");
     app.win.grid.grid_y_rows[1].value = 6.0 + 5e-7;  // put back within 1e-6 m: no longer moved
     set_english(true);
-    EXPECT_EQ(grid_summary_text(app), "5 X lines · 4 Y lines · 4 levels  —  2 new, 0 moved");
+    EXPECT_EQ(grid_summary_text(app.win.grid), "5 X lines · 4 Y lines · 4 levels  —  2 new, 0 moved");
     set_english(false);
 }
 
@@ -148,7 +148,7 @@ TEST(GridRows, JointsOnALineWithinAMillimetre) {
 
 TEST(GridRows, SuggestedGridOfANewProject) {
     App app;
-    suggest_grid_rows(app);
+    suggest_grid_rows(app.win.grid);
     EXPECT_TRUE(app.win.grid.grid_rows_loaded);
     EXPECT_EQ(values(app.win.grid.grid_x_rows), (std::vector<double>{0, 6, 12, 18, 24}));
     EXPECT_EQ(values(app.win.grid.grid_y_rows), (std::vector<double>{0, 6, 12, 18}));

@@ -69,7 +69,7 @@ TEST(RoofUi, ReactionCellsAndUpliftLine) {
 // 0.15 / cos 15° + 0.18 = 0.335 kN/m².
 TEST(RoofUi, ManualResultLineAtTheStartValues) {
     App app;
-    EXPECT_EQ("Hasil" + manual_roof_result_line(app), "Hasil: qD = 0.335 kN/m² (per proyeksi datar) · Lr = 0.960 kN/m²");
+    EXPECT_EQ("Hasil" + manual_roof_result_line(app.win.roof), "Hasil: qD = 0.335 kN/m² (per proyeksi datar) · Lr = 0.960 kN/m²");
 }
 
 TEST(RoofUi, PreviewIsMadeAgainOnlyWhenItsKeyMoves) {

@@ -85,7 +85,7 @@ TEST(GridWindow, InsertAfterTheTableAndApply) {
 TEST(GridWindow, FirstStepOffersTheWizard) {
     Headless ui;
     App app;
-    suggest_grid_rows(app);
+    suggest_grid_rows(app.win.grid);
     app.win.grid.open = true;
     app.win.grid.grid_step_mode = 1;
     ui.grid(app);
