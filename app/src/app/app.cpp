@@ -342,8 +342,8 @@ void finish_analysis(App& app, RunResult<AnalysisOutput> outcome) {
     AnalysisOutput o = std::move(*outcome);
     const auto& sets = o.analysis_results.sets;
     if (app.result_index >= sets.size()) app.result_index = 0;
-    for (std::size_t k = 0; k < sets.size(); ++k)
-        if (sets[k].name == "ENVELOPE") {
+    for (std::size_t k = 0; k < sets.size() && k < o.set_origins.size(); ++k)
+        if (o.set_origins[k].origin == CaseOrigin::Envelope) {
             app.result_index = k;
             break;
         }

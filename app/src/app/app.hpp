@@ -19,6 +19,7 @@
 #include "checks/compliance.hpp"
 #include "checks/modelcheck.hpp"
 #include "project/doc.hpp"
+#include "project/transform.hpp"
 #include "platform/platform.hpp"
 #include "project/types.hpp"
 #include "view/camera.hpp"

@@ -1,11 +1,12 @@
 #include "app/dialogs.hpp"
+#include "design/footing.hpp"
 #include "app/panels_model.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "base/version.hpp"
+#include "base/app_version.hpp"
 #include "design/rccolumn.hpp"
 #include "seismic.hpp"
 
@@ -591,20 +592,6 @@ std::array<PropertyCell, 10> section_property_cells(const SectionProps& sp) {
 
 namespace {
 
-// SNI 1726:2019 Table 12 coefficients with the Ct and x of Table 18, in display order.
-const SeismicSystemPreset k_seismic_presets[] = {
-    {"SRPMK beton (R=8)", 8.0, 3.0, 5.5, 0.0466, 0.9},
-    {"SRPMM beton (R=5)", 5.0, 3.0, 4.5, 0.0466, 0.9},
-    {"SRPMB beton (R=3)", 3.0, 3.0, 2.5, 0.0466, 0.9},
-    {"SRPMK baja (R=8)", 8.0, 3.0, 5.5, 0.0724, 0.8},
-    {"SRPMM baja (R=4.5)", 4.5, 3.0, 4.0, 0.0724, 0.8},
-    {"SRBE baja / EBF (R=8)", 8.0, 2.0, 4.0, 0.0731, 0.75},
-    {"SRBKK baja / SCBF (R=6)", 6.0, 2.0, 5.0, 0.0488, 0.75},
-    {"Sistem ganda SRPMK + dinding geser khusus (R=7)", 7.0, 2.5, 5.5, 0.0488, 0.75},
-    {"Dinding geser beton khusus (R=6)", 6.0, 2.5, 5.0, 0.0488, 0.75},
-    {"Tangki / menara (non-gedung) (R=2)", 2.0, 2.0, 2.0, 0.0488, 0.75},
-};
-
 const char* const k_site_names[] = {"SA", "SB", "SC", "SD", "SE"};
 const char* const k_site_labels[] = {"SA – batuan keras", "SB – batuan", "SC – tanah keras", "SD – tanah sedang",
                                      "SE – tanah lunak"};
@@ -631,23 +618,17 @@ std::string short_number(double x) {
 
 }  // namespace
 
-std::span<const SeismicSystemPreset> seismic_system_presets() { return k_seismic_presets; }
+std::span<const SeismicSystemRow> seismic_system_presets() { return k_seismic_systems; }
 
 std::optional<std::size_t> seismic_preset_index(std::string_view system) {
-    for (std::size_t i = 0; i < std::size(k_seismic_presets); ++i)
-        if (system == k_seismic_presets[i].name) return i;
-    return std::nullopt;
+    const SeismicSystem s = seismic_system_of(system);
+    if (s == SeismicSystem::Other) return std::nullopt;
+    return std::size_t(s);
 }
 
 void apply_seismic_preset(SeismicSettings& s, std::size_t preset) {
-    if (preset >= std::size(k_seismic_presets)) return;
-    const SeismicSystemPreset& row = k_seismic_presets[preset];
-    s.system = row.name;
-    s.input.r = row.r;
-    s.input.omega0 = row.omega0;
-    s.input.cd = row.cd;
-    s.input.ct = row.ct;
-    s.input.x = row.x;
+    if (preset >= k_seismic_systems.size()) return;
+    apply_seismic_system(s, k_seismic_systems[preset]);
 }
 
 const char* site_class_name(SiteClass site) {

@@ -213,11 +213,8 @@ std::array<PropertyCell, 10> section_property_cells(const SectionProps& sp);
 // Accelerations in g, periods in s, lengths in m, pressures in kN/m².
 
 // One seismic force-resisting system with its SNI 1726 Table 12 coefficients.
-struct SeismicSystemPreset {
-    const char* name;  // stored as `SeismicSettings.system`, Indonesian only
-    double r, omega0, cd;
-    double ct, x;  // Ta = Ct · hn^x (SNI 1726 Table 18)
-};
+using SeismicSystemPreset = SeismicSystemRow;
+// The rows of `k_seismic_systems` (project/seismic_systems.hpp).
 std::span<const SeismicSystemPreset> seismic_system_presets();
 // The preset whose name equals `system` byte for byte; none for a text of no preset.
 std::optional<std::size_t> seismic_preset_index(std::string_view system);

@@ -1,5 +1,6 @@
 // Frame update steps, dispatcher and load-window tables without the GUI toolkit.
 #include "app/frame_update.hpp"
+#include "base/format.hpp"
 #include "app/dialogs.hpp"
 #include "app/viewport.hpp"
 #include "app/tool_windows.hpp"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace tavik {
@@ -201,9 +201,7 @@ bool timed_autosave(App& app, SessionStore* store) {
     // Nothing new to keep: the store already holds this project (a big one costs a core to write).
     if (store && !project_changed_since_stored(app) && session_has(*store, k_key_project)) return false;
     if (!store || !app_autosave(app, *store)) return false;
-    char clock[64];
-    std::snprintf(clock, sizeof clock, "%.0f", app.clock);
-    app.status_text = std::string(tr("Autosave", "Autosaved")) + " " + clock + " s";
+    app.status_text = std::string(tr("Autosave", "Autosaved")) + " " + fixed(app.clock, 0) + " s";
     return true;
 }
 

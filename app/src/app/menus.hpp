@@ -7,6 +7,7 @@
 
 #include "app/app.hpp"
 #include "app/window_table.hpp"
+#include "project/area_edits.hpp"
 
 #include <array>
 #include <cstddef>
@@ -82,21 +83,11 @@ void clear_recent_files(App& app);
 
 // ---------------------------------------------------------------- Edit menu operations
 
-// Checkpoint; the selected areas (else all) of kind Slab or Deck with four joints become
-// shells; results dropped; "n pelat dianalisa sebagai elemen hingga". Returns n.
+// Checkpoint; slabs_to_shell (project/area_edits.hpp) on the selected areas; results dropped;
+// "n pelat dianalisa sebagai elemen hingga". Returns n.
 std::uint32_t slabs_to_shell(App& app);
 // Each of the three sets becomes the indices below its object count that it did not hold.
 void invert_selection(Selection& s, const Project& p);
-
-struct PanelSplit {
-    std::size_t splits = 0;
-    // areas left unsplit because an opening lies across the cut, ascending, each once
-    std::vector<std::size_t> straddled;
-};
-// Splits every four-joint area across which a frame runs from one edge to the opposite one at
-// the same relative position, repeatedly. Each opening goes to the half that holds it,
-// measured again from that half's first corner.
-PanelSplit split_panels_along_frames(Project& p);
 
 // The menu commands that carry the operations out with their checkpoint and notification.
 void auto_frame_mesh(App& app);

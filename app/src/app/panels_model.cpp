@@ -7,7 +7,6 @@
 #include "base/text.hpp"
 #include "project/doc.hpp"
 
-#include "combos.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -1389,7 +1388,7 @@ std::vector<ComboGroup> combination_groups(const Project& p) {
     std::vector<ComboGroup> out;
     ComboGroup seismic{"seismic_basis", tr("Dasar gempa (selubung)", "Seismic basis (envelopes)"), false, true, {}};
     for (const PCombo& c : p.combos)
-        if (fea::is_seismic_combo(c.name)) seismic.rows.push_back(c.name);
+        if (c.origin == CaseOrigin::SeismicPart) seismic.rows.push_back(c.name);
     if (!seismic.rows.empty()) out.push_back(std::move(seismic));
     struct Purpose {
         ComboPurpose purpose;
@@ -1404,7 +1403,7 @@ std::vector<ComboGroup> combination_groups(const Project& p) {
         g.label = g.key = tr(u.id, u.en);
         g.open_at_first = u.purpose == ComboPurpose::Strength;
         for (const PCombo& c : p.combos)
-            if (c.purpose == u.purpose && !fea::is_seismic_combo(c.name)) g.rows.push_back(c.name + combo_kind_suffix(c.kind));
+            if (c.purpose == u.purpose && c.origin != CaseOrigin::SeismicPart) g.rows.push_back(c.name + combo_kind_suffix(c.kind));
         if (!g.rows.empty()) out.push_back(std::move(g));
     }
     return out;

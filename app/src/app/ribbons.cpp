@@ -1,6 +1,8 @@
 // Command tables of the ribbons, drop-downs, pane toolbar and viewport context menu.
 #include "app/ribbons.hpp"
 
+#include "base/format.hpp"
+
 #include "app/draw_tools.hpp"
 #include "app/panels_model.hpp"
 #include "app/viewport.hpp"
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace tavik {
 
@@ -497,6 +498,24 @@ const Command k_wide_analyse_design = {.icon = "▶", .label_id = "Analisa & Des
 std::span<const RibbonGroup> ribbon_groups(std::uint8_t tab) { return k_ribbons[std::min<std::size_t>(tab, k_n_tabs - 1)]; }
 const char* group_caption(const RibbonGroup& g) { return tr(g.caption_id, g.caption_en); }
 
+namespace {
+const Command* find_in(std::span<const Command> rows, std::string_view label_en) {
+    for (const Command& c : rows) {
+        if (label_en == c.label_en) return &c;
+        if (const Command* inner = find_in(c.items, label_en)) return inner;
+    }
+    return nullptr;
+}
+}  // namespace
+
+const Command* find_command(std::string_view label_en) {
+    if (label_en.empty()) return nullptr;
+    for (const std::span<const RibbonGroup> groups : k_ribbons)
+        for (const RibbonGroup& g : groups)
+            if (const Command* c = find_in(g.commands, label_en)) return c;
+    return nullptr;
+}
+
 const Command& validate_now_command() { return k_validate_now; }
 const Command& revalidate_command() { return k_revalidate; }
 const Command& ribbon_analyse_design_command() { return k_ribbon_analyse_design; }
@@ -721,9 +740,7 @@ void raft_command(App& app) {
     }
     push_undo(app);
     const RaftOutcome r = create_raft_foundation(app.project);
-    char ks[32];
-    std::snprintf(ks, sizeof ks, "%.0f", r.ks);
-    std::string text = "Pelat rakit t = 600 mm: " + std::to_string(r.panels) + " panel, ks = " + ks +
+    std::string text = "Pelat rakit t = 600 mm: " + std::to_string(r.panels) + " panel, ks = " + fixed(r.ks, 0) +
                        " kN/m³ (perkiraan 120·qa; ganti dengan nilai penyelidikan tanah), " + std::to_string(r.released) +
                        " tumpuan dasar diganti pegas tanah.";
     if (r.kept > 0)

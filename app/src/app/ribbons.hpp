@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavik {
@@ -66,6 +67,9 @@ struct RibbonGroup {
 // The groups of a stage, left to right.
 std::span<const RibbonGroup> ribbon_groups(std::uint8_t tab);
 const char* group_caption(const RibbonGroup& g);
+// The first row of the ribbons, stage by stage and drop-downs included, with this English
+// label; none when no row has it or the label is empty.
+const Command* find_command(std::string_view label_en);
 
 // Buttons placed by other panels: the validation panel's "Validate now (F4)" and "⟳", the
 // ribbon's and the workflow panel's "Analyse & Design".

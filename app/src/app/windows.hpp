@@ -8,6 +8,7 @@
 #include "analysis/sectcut.hpp"
 #include "app/criteria.hpp"
 #include "app/report_doc.hpp"
+#include "project/transform.hpp"
 #include "project/types.hpp"
 #include "wizard/wizard.hpp"
 
@@ -62,14 +63,6 @@ struct TypeBarsKey {
     std::size_t type = 0;
     std::size_t section = 0;
     friend bool operator==(const TypeBarsKey&, const TypeBarsKey&) = default;
-};
-
-// The transform window's values, shared by its four modes for the whole run.
-struct TransformParams {
-    double dx = 0.0, dy = 0.0, dz = 0.0;  // m, offset per copy; dx is also the mirror plane's c
-    double angle_deg = 1.0;               // degrees per copy
-    double cx = 0.0, cy = 0.0, cz = 0.0;  // m, rotation centre
-    double copies = 0.0;                  // whole number
 };
 
 // One row of the wind window's velocity pressure table.

@@ -268,8 +268,8 @@ void put(FieldHash& h, const AreaLoad& l) {
     put_all(h, area, value);
 }
 void put(FieldHash& h, const PCase& c) {
-    const auto& [name, kind, self_weight, joint_loads, frame_loads, area_loads, auto_] = c;
-    put_all(h, name, kind, self_weight, joint_loads, frame_loads, area_loads, auto_);
+    const auto& [name, kind, self_weight, joint_loads, frame_loads, area_loads, auto_, origin] = c;
+    put_all(h, name, kind, self_weight, joint_loads, frame_loads, area_loads, auto_);  // the origin is derived
 }
 void put(FieldHash& h, const combo_term::Case& t) {
     const auto& [name] = t;
@@ -288,8 +288,8 @@ void put(FieldHash& h, const ComboTermFactor& t) {
     put_all(h, term, factor);
 }
 void put(FieldHash& h, const PCombo& c) {
-    const auto& [name, kind, terms, design, purpose, manual] = c;
-    put_all(h, name, kind, terms, design, purpose, manual);
+    const auto& [name, kind, terms, design, purpose, manual, origin, copy_of] = c;
+    put_all(h, name, kind, terms, design, purpose, manual);  // the origin and copy_of are derived
 }
 void put(FieldHash& h, const SoilLayer& l) {
     const auto& [thickness, nspt] = l;
@@ -300,8 +300,9 @@ void put(FieldHash& h, const SoilData& d) {
     put_all(h, source, layers);
 }
 void put(FieldHash& h, const SeismicSettings& s) {
-    const auto& [input, system, dir_x, dir_y, psi_live, make_combos, response_spectrum, enabled, accidental,
-                 semi_rigid, soil] = s;
+    // the system kind and facts are derived from the label
+    const auto& [input, system, system_kind, system_traits, dir_x, dir_y, psi_live, make_combos, response_spectrum,
+                 enabled, accidental, semi_rigid, soil] = s;
     put_all(h, input, system, dir_x, dir_y, psi_live, make_combos, response_spectrum, enabled, accidental, semi_rigid,
             soil);
 }

@@ -9,12 +9,6 @@ namespace tavik {
 
 namespace {
 
-std::string printf_text(const char* fmt, double x) {
-    char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, fmt, x);
-    return std::string(buf, n > 0 ? std::size_t(n) : 0);
-}
-
 std::string non_finite(double x) { return std::isnan(x) ? "NaN" : (x > 0 ? "inf" : "-inf"); }
 
 }  // namespace
@@ -28,6 +22,8 @@ std::string fixed(double x, int decimals) {
     if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);  // no "-0.00"
     return s;
 }
+
+std::string one_based(std::size_t index) { return std::to_string(index + 1); }
 
 std::string exponent_text(double x, int digits) {
     if (!std::isfinite(x)) return non_finite(x);
@@ -86,10 +82,10 @@ std::string format_number(double x) {
     const double m = std::fabs(x);
     if (m < 1e-9) return "0.00";
     if (m < 1e-5) return exponent_text(x, 3);
-    if (m < 0.01) return printf_text("%.5f", x);
-    if (m < 100.0) return printf_text("%.2f", x);
-    if (m < 1000.0) return printf_text("%.1f", x);
-    if (m < 100000.0) return printf_text("%.0f", x);
+    if (m < 0.01) return fixed(x, 5);
+    if (m < 100.0) return fixed(x, 2);
+    if (m < 1000.0) return fixed(x, 1);
+    if (m < 100000.0) return fixed(x, 0);
     return exponent_text(x, 3);
 }
 

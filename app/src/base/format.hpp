@@ -3,6 +3,9 @@
 // angle factor that the modules share. Stored values are kN, m and mm.
 #pragma once
 
+#include "angle.hpp"
+
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <string>
@@ -15,12 +18,14 @@ namespace tavik {
 inline constexpr double k_joint_tol = 1e-4;   // m, joints coincide; levels and coordinates distinct
 inline constexpr double k_split_param = 1e-4;  // a point splits a member strictly inside (1e-4, 0.9999)
 inline constexpr double k_grid_tol = 0.001;   // m, grid names match coordinates; on a view plane
-inline constexpr double k_deg = std::numbers::pi / 180.0;  // degrees to radians
+using fea::k_deg;  // degrees to radians
 
 // ---------------------------------------------------------------- number text
 
 // Fixed decimals, "3.14" for (3.14159, 2), never "-0.00"; "NaN", "inf", "-inf" for the non-finite.
 std::string fixed(double x, int decimals);
+// The number people count an index by: "1" for index 0.
+std::string one_based(std::size_t index);
 // Exponent form with `digits` decimals and a bare exponent: 1.235e5, 2.500e-6, 3.2e-9.
 std::string exponent_text(double x, int digits);
 

@@ -2,7 +2,7 @@
 // file dialogs · session store.
 #include "platform/platform.hpp"
 
-#include "base/version.hpp"
+#include "base/app_version.hpp"
 
 #include <atomic>
 #include <cerrno>

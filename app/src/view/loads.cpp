@@ -30,8 +30,6 @@ paint::Pt operator+(paint::Pt a, paint::Pt b) { return {a.x + b.x, a.y + b.y}; }
 paint::Pt operator-(paint::Pt a, paint::Pt b) { return {a.x - b.x, a.y - b.y}; }
 paint::Pt operator*(float s, paint::Pt a) { return {s * a.x, s * a.y}; }
 
-bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
-
 // The screen direction of a world direction (Camera right and up, up turned into screen-down),
 // unit length; none when seen end-on.
 std::optional<paint::Pt> screen_direction(const Camera& c, const Vec3& d) {
@@ -311,16 +309,14 @@ double slab_self_weight(const Project& p, std::size_t area, double factor) {
 }
 
 RoofCaseTargets roof_case_targets(const Project& p) {
-    const auto usable = [](const PCase& c) {
-        return !contains(c.name, "[pola") && !c.name.ends_with("-NX") && !c.name.ends_with("-NY");
-    };
+    const auto usable = [](const PCase& c) { return !is_pattern(c.origin) && !is_notional(c.origin); };
     const auto first = [&](auto&& pred) -> std::optional<std::size_t> {
         for (std::size_t k = 0; k < p.cases.size(); ++k)
             if (pred(p.cases[k])) return k;
         return std::nullopt;
     };
     RoofCaseTargets t;
-    t.dead = first([](const PCase& c) { return c.kind == CaseKind::SuperDead && !c.auto_ && !contains(c.name, "[pola"); });
+    t.dead = first([](const PCase& c) { return c.kind == CaseKind::SuperDead && !c.auto_ && !is_pattern(c.origin); });
     if (!t.dead) t.dead = first([](const PCase& c) { return c.kind == CaseKind::Dead; });
     t.live = first([&](const PCase& c) { return c.kind == CaseKind::RoofLive && usable(c); });
     t.rain = first([&](const PCase& c) { return c.kind == CaseKind::Rain && usable(c); });

@@ -3,7 +3,7 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
-#include "view/results.hpp"
+#include "view/result_paint.hpp"
 
 #include <algorithm>
 #include <cmath>

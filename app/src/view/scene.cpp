@@ -10,7 +10,7 @@
 #include "view/loads.hpp"
 #include "view/members.hpp"
 #include "view/overlay.hpp"
-#include "view/results.hpp"
+#include "view/result_paint.hpp"
 #include "view/solids.hpp"
 #include "view/symbols.hpp"
 

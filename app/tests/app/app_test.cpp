@@ -23,7 +23,10 @@ namespace {
 // An analysis output holding only result-set names and equilibrium errors.
 AnalysisOutput output_of(const std::vector<std::string>& sets, const std::vector<double>& errors) {
     AnalysisOutput o;
-    for (const auto& n : sets) o.analysis_results.sets.push_back({n, {}, {}, {}});
+    for (const auto& n : sets) {
+        o.analysis_results.sets.push_back({n, {}, {}, {}});
+        o.set_origins.push_back({n == "ENVELOPE" ? CaseOrigin::Envelope : CaseOrigin::User, {}});
+    }
     for (const double e : errors) o.analysis_results.equilibrium.push_back({{}, {}, e});
     return o;
 }

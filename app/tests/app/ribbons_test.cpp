@@ -333,3 +333,15 @@ TEST(Ribbons, SelectMenuHidesAndShows) {
     EXPECT_TRUE(app.notifications.empty());  // the criteria window is drawn: no notice
     EXPECT_TRUE(app.undo_stack.empty());
 }
+
+TEST(Ribbons, FindsARowByItsEnglishLabelInsideDropDowns) {
+    const Command* combos = find_command("Combos");
+    ASSERT_NE(combos, nullptr);
+    EXPECT_EQ(combos, &ribbon_groups(k_tab_loads)[2].commands[0]);
+    const Command* criteria = find_command("Select by criteria…");  // a drop-down item
+    ASSERT_NE(criteria, nullptr);
+    EXPECT_EQ(criteria, &ribbon_groups(k_tab_model)[3].commands[0].items[0]);  // the first of two rows with it
+    EXPECT_EQ(find_command("Pilih"), nullptr);  // Indonesian labels are not looked up
+    EXPECT_EQ(find_command(""), nullptr);
+    EXPECT_EQ(find_command("No such button"), nullptr);
+}

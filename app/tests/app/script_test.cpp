@@ -2,6 +2,7 @@
 
 #include "project/doc.hpp"
 #include "app/frame_update.hpp"
+#include "app/ribbons.hpp"
 
 #include "fixtures/app_fixture.hpp"
 
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -395,4 +398,30 @@ TEST(Script, StartScriptReadsTheEnvironmentOnce) {
     setenv("TAVIK_OPEN", "layout:2,\xff", 1);  // not UTF-8: the whole script is skipped
     run_start_script(app, {});
     EXPECT_EQ(app.pane_count, 3u);
+}
+
+TEST(Script, WordsAreDistinctAndTheirRibbonRowsExist) {
+    std::set<std::string> seen;
+    for (const ScriptWord& w : script_words()) {
+        SCOPED_TRACE(w.word);
+        EXPECT_TRUE(seen.insert(w.word).second);  // the first row of a word would hide a second
+        if (!w.ribbon) continue;
+        const Command* c = find_command(w.ribbon);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->enabled, nullptr);  // a script word never waits for a button's condition
+        EXPECT_TRUE(c->items.empty());   // a drop-down runs nothing
+    }
+    EXPECT_EQ(seen.size(), 46u);
+}
+
+TEST(Script, RibbonWordsOpenWhatTheirButtonsOpenWithoutANotice) {
+    Sandbox sb;
+    const App app = run("combos,wizard,auxgrid,seismicdlg,gridedit,select");
+    EXPECT_TRUE(app.win.combos.open);
+    EXPECT_TRUE(app.win.wizard.open);
+    EXPECT_TRUE(app.win.aux_grid.open);
+    EXPECT_TRUE(app.win.seismic.open);
+    EXPECT_TRUE(app.win.grid.open);
+    EXPECT_TRUE(app.win.criteria.open);
+    EXPECT_TRUE(app.notifications.empty());
 }

@@ -5,6 +5,7 @@
 
 #include "app/panels_model.hpp"
 #include "base/text.hpp"
+#include "io/project_io.hpp"
 #include "project/doc.hpp"
 
 #include "fixtures/app_fixture.hpp"
@@ -124,6 +125,7 @@ TEST(LoadsTabUi, CombinationGroupsKeepTheirStateWhenTheCountChanges) {
     const auto combo = [](const char* name) {
         PCombo c;
         c.name = name;
+        c.origin = combo_origin_from_name(name).origin;  // as a file read gives it
         return c;
     };
     app.project.combos = {combo("1.4D"), combo("E_X+0.3E_Y")};
