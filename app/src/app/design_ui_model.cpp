@@ -83,14 +83,14 @@ void apply_design_requests(App& app, std::size_t tab, const DesignWindowRequests
         app.selection = {};
         app.selection.frames.insert(*rq.select_member);
     }
-    app.design_tab = tab;
-    if (rq.pick) app.pick_request = rq.pick;
+    app.win.design_results.design_tab = tab;
+    if (rq.pick) app.win.design_results.pick_request = rq.pick;
     if (rq.open_detail) {
-        app.member_detail = rq.open_detail;
-        app.member_detail_page = 0;
+        app.win.detail.member_detail = rq.open_detail;
+        app.win.detail.member_detail_page = 0;
     }
-    if (rq.type_bars) app.type_bars = rq.type_bars;
-    if (!rq.keep_open) app.design_open = false;
+    if (rq.type_bars) app.win.type_bars = rq.type_bars;
+    if (!rq.keep_open) app.win.design_results.open = false;
 }
 
 void add_click_requests(const CellClick& c, bool double_click, DesignWindowRequests& rq) {

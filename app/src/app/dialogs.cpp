@@ -280,7 +280,7 @@ void add_new_section(App& app) {
     s.rebar = Rebar{};
     s.material = p.materials.size() >= 2 ? 1 : 0;
     p.sections.push_back(std::move(s));
-    app.define_row = p.sections.size() - 1;
+    app.win.define.define_row = p.sections.size() - 1;
 }
 
 void copy_section(App& app, std::size_t s) {
@@ -289,7 +289,7 @@ void copy_section(App& app, std::size_t s) {
     FrameSection c = p.sections[s];
     c.name += " (copy)";
     p.sections.push_back(std::move(c));
-    app.define_row = p.sections.size() - 1;
+    app.win.define.define_row = p.sections.size() - 1;
 }
 
 void delete_section(App& app, std::size_t s) {
@@ -304,17 +304,17 @@ void delete_section(App& app, std::size_t s) {
     for (auto& f : p.frames)
         if (f.section > s) --f.section;
     if (app.draw_section > s) --app.draw_section;  // the drawing tools keep their section
-    app.define_row.reset();
+    app.win.define.define_row.reset();
 }
 
 std::optional<std::size_t> current_section(App& app) {
     const std::size_t n = app.project.sections.size();
     if (n == 0) {
-        app.define_row.reset();
+        app.win.define.define_row.reset();
         return std::nullopt;
     }
-    if (!app.define_row || *app.define_row >= n) app.define_row = 0;
-    return app.define_row;
+    if (!app.win.define.define_row || *app.win.define.define_row >= n) app.win.define.define_row = 0;
+    return app.win.define.define_row;
 }
 
 std::string assign_button_text(std::size_t n_selected) {
@@ -781,7 +781,7 @@ std::vector<WindPressureRow> wind_pressure_rows(const WindSettings& w, std::span
 void compute_wind_pressure_table(App& app) {
     const std::vector<double> levels = joint_elevations(app.project);
     const double zb = levels.empty() ? 0.0 : levels.front();
-    app.wind_pressure_table = wind_pressure_rows(app.project.wind, levels, zb);
+    app.win.wind.wind_pressure_table = wind_pressure_rows(app.project.wind, levels, zb);
 }
 
 std::vector<std::string> wind_force_lines(const AnalysisOutput& out) {
@@ -810,29 +810,29 @@ void remove_mass_case(ModalSettings& m, std::size_t i) {
 
 // ---------------------------------------------------------------- report and export windows
 
-std::uint8_t shown_report_format(const App& app) {
-    const std::uint8_t f = app.report_format_set ? app.report_format : app.report_window;
+std::uint8_t shown_report_format(const ReportWindow& w) {
+    const std::uint8_t f = w.report_format_set ? w.report_format : w.report_window ? std::uint8_t(*w.report_window) : 2;
     return f < 3 ? f : 0;
 }
 
-void keep_report_format(App& app, std::uint8_t format) {
-    app.report_format = format < 3 ? format : 0;
-    app.report_format_set = true;
+void keep_report_format(ReportWindow& w, std::uint8_t format) {
+    w.report_format = format < 3 ? format : 0;
+    w.report_format_set = true;
 }
 
 ReportInput report_input(const App& app) {
     return {app.project, app.analysis ? &*app.analysis : nullptr, app.design ? &*app.design : nullptr,
-            app.report_options, print_units(app.project.units)};
+            app.win.report.report_options, print_units(app.project.units)};
 }
 
 WorkbookInput workbook_input(const App& app) {
     return {app.project, app.analysis ? &*app.analysis : nullptr, app.design ? &*app.design : nullptr,
-            app.excel_options};
+            app.win.excel.excel_options};
 }
 
 DrawingInput drawing_input(const App& app) {
     return {app.project, app.analysis ? &*app.analysis : nullptr, app.design ? &*app.design : nullptr,
-            app.dxf_plan_levels, app.dxf_elevations};
+            app.win.dxf.dxf_plan_levels, app.win.dxf.dxf_elevations};
 }
 
 bool make_results_available(App& app) {
@@ -860,7 +860,7 @@ bool can_write(std::uint8_t format, const ReportWriters& w) {
 }
 
 void save_report(App& app, const ReportWriters& w) {
-    const std::uint8_t format = shown_report_format(app);
+    const std::uint8_t format = shown_report_format(app.win.report);
     if (!can_write(format, w)) {
         refuse_missing_writer(app, "Laporan", "Report");
         return;
@@ -889,8 +889,8 @@ void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) 
         if (!w.build_preview) {
             refuse_missing_writer(app, "Laporan", "Report");
         } else if (make_results_available(app)) {
-            app.report_preview = w.build_preview(report_input(app));
-            app.preview_fingerprint = app.fingerprint;
+            app.win.preview.report_preview = w.build_preview(report_input(app));
+            app.win.preview.preview_fingerprint = app.fingerprint;
         }
     }
     if (rq.save) {
@@ -900,7 +900,7 @@ void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) 
 }
 
 void serve_excel_export(App& app, const ExportWriters& w) {
-    app.excel_open = false;
+    app.win.excel.open = false;
     if (!w.xlsx) {
         refuse_missing_writer(app, "Excel", "Excel");
         return;
@@ -915,7 +915,7 @@ void serve_excel_export(App& app, const ExportWriters& w) {
 }
 
 void serve_dxf_export(App& app, const ExportWriters& w) {
-    app.dxf_open = false;
+    app.win.dxf.open = false;
     if (!w.dxf) {
         refuse_missing_writer(app, "Ekspor DXF", "DXF export");
         return;
@@ -981,11 +981,11 @@ std::array<float, 2> preview_picture_size(float width_px, float height_px, float
 
 float preview_page_width(float available) { return std::max(available, k_preview_min_width); }
 
-bool preview_stale(const App& app) { return app.preview_fingerprint != app.fingerprint; }
+bool preview_stale(const App& app) { return app.win.preview.preview_fingerprint != app.fingerprint; }
 
 void serve_preview_action(App& app, std::uint8_t action, const ReportWriters& w) {
-    if (!app.report_preview || action < 1 || action > 3) return;
-    const std::vector<DocBlock>& blocks = app.report_preview->blocks;
+    if (!app.win.preview.report_preview || action < 1 || action > 3) return;
+    const std::vector<DocBlock>& blocks = app.win.preview.report_preview->blocks;
     const DocInfo info = report_doc_info(app.project);
     if (action == 3) {
         if (!w.pdf) refuse_missing_writer(app, "Cetak", "Print");
@@ -1118,14 +1118,14 @@ TypeRatioLine type_ratio_line(double ratio) {
 }
 
 void apply_type_bars_requests(App& app, const TypeBarsRequests& r) {
-    if (app.type_bars && app.type_bars->section < app.project.sections.size()) {
-        if (r.back) app.project.sections[app.type_bars->section].rebar.mode = RebarMode::Design;
+    if (app.win.type_bars && app.win.type_bars->section < app.project.sections.size()) {
+        if (r.back) app.project.sections[app.win.type_bars->section].rebar.mode = RebarMode::Design;
         if (r.apply || r.back) {
             drop_design(app);
             design_project(app);
         }
     }
-    if (!r.keep_open) app.type_bars.reset();
+    if (!r.keep_open) app.win.type_bars.reset();
 }
 
 }  // namespace tavik

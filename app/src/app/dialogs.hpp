@@ -281,7 +281,6 @@ inline constexpr std::size_t k_n_exposures = 3;
 const char* exposure_closed_text(Exposure e);
 const char* exposure_list_text(Exposure e);
 
-using WindPressureRow = App::WindPressureRow;
 // Kz and qz of every level above the base zb (the lowest joint), by SNI 1727 §26.10: the row keeps
 // the level z, the height is max(z − zb, 4.6 m); G and the structure type do not enter.
 std::vector<WindPressureRow> wind_pressure_rows(const WindSettings& w, std::span<const double> levels, double zb);
@@ -304,9 +303,9 @@ void remove_mass_case(ModalSettings& m, std::size_t i);
 // The printed-units choice, by the project's `units` value.
 inline constexpr const char* k_report_units[2] = {"SI (kN, kN·m, kN/m²)", "MKS (tf, tf·m, kgf/m²)"};
 // The format the window shows: the choice made while open, else the one it was opened for.
-std::uint8_t shown_report_format(const App& app);
+std::uint8_t shown_report_format(const ReportWindow& w);
 // After the window was drawn with `format` shown: the choice is kept for the next frames.
-void keep_report_format(App& app, std::uint8_t format);
+void keep_report_format(ReportWindow& w, std::uint8_t format);
 // The writers' inputs from the application state: the project, the results when present, the
 // report parts and the printed units of the project.
 ReportInput report_input(const App& app);

@@ -92,9 +92,9 @@ void redesign_on_kept_forces(App& app) {
 }  // namespace
 
 void follow_member_detail(App& app) {
-    if (app.member_detail == app.member_detail_shown) return;
-    if (app.member_detail) app.member_detail_page = 0;
-    app.member_detail_shown = app.member_detail;
+    if (app.win.detail.member_detail == app.win.detail.member_detail_shown) return;
+    if (app.win.detail.member_detail) app.win.detail.member_detail_page = 0;
+    app.win.detail.member_detail_shown = app.win.detail.member_detail;
 }
 
 void apply_member_action(App& app, std::size_t member, const MemberAction& a) {
@@ -121,7 +121,7 @@ void apply_member_action(App& app, std::size_t member, const MemberAction& a) {
     }
     // 4. the bars of the type listing the member (its section when no type lists it)
     if (a.edit_rebar_section && *a.edit_rebar_section < app.project.sections.size())
-        app.type_bars = type_bars_key_of_member(app.design, member, *a.edit_rebar_section);
+        app.win.type_bars = type_bars_key_of_member(app.design, member, *a.edit_rebar_section);
     // 5. the member alone selected
     if (a.select_member && *a.select_member < app.project.frames.size()) {
         app.selection = {};

@@ -149,8 +149,8 @@ void open_log_folder(App& a) {
     open_with_shell(dir);
 }
 
-template <std::uint8_t M>
-void set_transform_mode(App& a) { a.transform_mode = M; }
+template <TransformMode M>
+void set_transform_mode(App& a) { a.win.transform.transform_mode = M; }
 
 void slabs_to_shell_command(App& a) { (void)slabs_to_shell(a); }
 void invert_selection_command(App& a) { invert_selection(a.selection, a.project); }
@@ -166,17 +166,17 @@ const MenuEntry k_file_menu[] = {
      .submenu = Submenu::RecentFiles},
     k_separator,
     {.icon = "✔", .label_id = "Periksa model...", .label_en = "Check model...", .action = check_model_message},
-    {.icon = "▦", .label_id = "Ekspor Excel (.xlsx)...", .label_en = "Export Excel (.xlsx)...", .flag = &App::excel_open},
+    {.icon = "▦", .label_id = "Ekspor Excel (.xlsx)...", .label_en = "Export Excel (.xlsx)...", .window = WindowId::Excel},
     {.icon = "📄", .label_id = "Laporan Word (.docx)...", .label_en = "Word report (.docx)...",
-     .action = [](App& a) { a.report_window = 0; }},
-    {.icon = "📄", .label_id = "Laporan PDF...", .label_en = "PDF report...", .action = [](App& a) { a.report_window = 1; }},
+     .action = [](App& a) { a.win.report.report_window = ReportEntry::Word; }},
+    {.icon = "📄", .label_id = "Laporan PDF...", .label_en = "PDF report...", .action = [](App& a) { a.win.report.report_window = ReportEntry::Pdf; }},
     {.icon = "🖼", .label_id = "Simpan gambar PNG", .label_en = "Save PNG image",
      .action = [](App& a) { a.screenshot_requested = true; }},
     k_separator,
     {.icon = "📐", .label_id = "Ekspor set gambar kerja berskala (DXF)…", .label_en = "Export scaled drawing set (DXF)…",
      .action = drawing_set_dxf},
     {.icon = "📐", .label_id = "Ekspor gambar kerja (DXF)", .label_en = "Export structural drawings (DXF)",
-     .flag = &App::dxf_open},
+     .window = WindowId::Dxf},
     {.icon = "📐", .label_id = "Ekspor detailing elemen (DXF)", .label_en = "Export element detailing (DXF)",
      .action = detailing_dxf},
     {.icon = "▦", .label_id = "Ekspor IFC4 (BIM)...", .label_en = "Export IFC4 (BIM)...", .action = ifc_export},
@@ -184,7 +184,7 @@ const MenuEntry k_file_menu[] = {
     {.icon = "⇩", .label_id = "Impor ETABS/SAP2000 (.e2k/.s2k)...", .label_en = "Import ETABS/SAP2000 (.e2k/.s2k)...",
      .action = import_etabs},
     k_separator,
-    {.icon = "⚙", .label_id = "Pengaturan", .label_en = "Settings", .flag = &App::settings_open},
+    {.icon = "⚙", .label_id = "Pengaturan", .label_en = "Settings", .window = WindowId::Settings},
 };
 
 const MenuEntry k_edit_menu[] = {
@@ -197,19 +197,19 @@ const MenuEntry k_edit_menu[] = {
     {.icon = "↖", .label_id = "Balik pilihan", .label_en = "Invert selection", .action = invert_selection_command},
     {.icon = "↖", .label_id = "Hapus pilihan", .label_en = "Clear selection", .action = clear_selection},
     k_separator,
-    {.icon = "⇹", .label_id = "Pindah (Move)...", .label_en = "Move...", .action = set_transform_mode<0>},
-    {.icon = "🗐", .label_id = "Salin / Replikasi...", .label_en = "Copy / Replicate...", .action = set_transform_mode<1>},
-    {.icon = "⟳", .label_id = "Rotasi...", .label_en = "Rotate...", .action = set_transform_mode<2>},
-    {.icon = "⇹", .label_id = "Cermin (Mirror)...", .label_en = "Mirror...", .action = set_transform_mode<3>},
-    {.icon = "✂", .label_id = "Bagi elemen...", .label_en = "Divide elements...", .flag = &App::divide_open},
-    {.icon = "🗐", .label_id = "Salin elemen lantai...", .label_en = "Copy floor elements...", .flag = &App::copy_floor_open},
+    {.icon = "⇹", .label_id = "Pindah (Move)...", .label_en = "Move...", .action = set_transform_mode<TransformMode::Move>},
+    {.icon = "🗐", .label_id = "Salin / Replikasi...", .label_en = "Copy / Replicate...", .action = set_transform_mode<TransformMode::Copy>},
+    {.icon = "⟳", .label_id = "Rotasi...", .label_en = "Rotate...", .action = set_transform_mode<TransformMode::Rotate>},
+    {.icon = "⇹", .label_id = "Cermin (Mirror)...", .label_en = "Mirror...", .action = set_transform_mode<TransformMode::Mirror>},
+    {.icon = "✂", .label_id = "Bagi elemen...", .label_en = "Divide elements...", .window = WindowId::Divide},
+    {.icon = "🗐", .label_id = "Salin elemen lantai...", .label_en = "Copy floor elements...", .window = WindowId::CopyFloor},
     k_separator,
     {.icon = "✂", .label_id = "Auto frame mesh", .label_en = "Auto frame mesh", .action = auto_frame_mesh},
     {.icon = "▦", .label_id = "Auto area mesh", .label_en = "Auto area mesh", .action = auto_area_mesh},
     k_separator,
-    {.icon = "⇔", .label_id = "Offset ujung otomatis...", .label_en = "Auto end offsets...", .flag = &App::rigid_zone_open},
+    {.icon = "⇔", .label_id = "Offset ujung otomatis...", .label_en = "Auto end offsets...", .window = WindowId::EndOffsets},
     {.icon = "↖", .label_id = "Seleksi gabungan kriteria...", .label_en = "Select by combined criteria...",
-     .flag = &App::criteria_open},
+     .window = WindowId::Criteria},
     {.icon = "◌", .label_id = "Sembunyikan terpilih", .label_en = "Hide selected", .action = hide_selected},
     {.icon = "◉", .label_id = "Tampilkan hanya terpilih", .label_en = "Show only selected", .action = show_only_selected},
     {.icon = "◎", .label_id = "Tampilkan semua", .label_en = "Show all", .action = show_all},
@@ -237,15 +237,15 @@ const MenuEntry k_view_menu[] = {
      .flag = &App::element_labels},
     {.kind = MenuKind::Plain, .icon = "📐", .label_id = "Sumbu lokal elemen", .label_en = "Element local axes",
      .flag = &App::local_axes},
-    {.icon = "Tт", .label_id = "Ukuran teks & simbol", .label_en = "Text & symbol size", .flag = &App::label_size_open},
+    {.icon = "Tт", .label_id = "Ukuran teks & simbol", .label_en = "Text & symbol size", .window = WindowId::TextSize},
     k_separator,
     {.kind = MenuKind::Plain, .icon = "#", .label_id = "Tampilkan grid struktur", .label_en = "Show structural grid",
      .flag = &App::structural_grid},
     {.kind = MenuKind::Plain, .icon = "↔", .label_id = "Dimensi grid", .label_en = "Grid dimensions",
      .flag = &App::grid_dimensions},
     {.icon = "#", .label_id = "Grid struktur & level lantai", .label_en = "Structural grid & floor levels",
-     .flag = &App::grid_open},
-    {.icon = "⟋", .label_id = "Grid miring / radial…", .label_en = "Skewed / radial grid…", .flag = &App::aux_grid_open},
+     .window = WindowId::Grid},
+    {.icon = "⟋", .label_id = "Grid miring / radial…", .label_en = "Skewed / radial grid…", .window = WindowId::AuxGrid},
     k_separator,
     {.kind = MenuKind::Submenu, .icon = "🎨", .label_id = "Warna elemen", .label_en = "Member colours",
      .submenu = Submenu::MemberColours},
@@ -258,7 +258,7 @@ const MenuEntry k_view_menu[] = {
 const MenuEntry k_help_menu[] = {
     {.icon = "🗁", .label_id = "Folder catatan galat (untuk dukungan teknis)",
      .label_en = "Error-log folder (for technical support)", .action = open_log_folder},
-    {.icon = "?", .label_id = "Tentang Tavik", .label_en = "About Tavik", .flag = &App::about_open},
+    {.icon = "?", .label_id = "Tentang Tavik", .label_en = "About Tavik", .window = WindowId::About},
 };
 
 const ColourEntry k_colour_menu[] = {
@@ -299,7 +299,7 @@ bool menu_entry_checked(const App& app, const MenuEntry& e) {
 void run_menu_entry(App& app, const MenuEntry& e) {
     switch (e.kind) {
         case MenuKind::Item:
-            if (e.flag) open_window(app, e.flag);
+            if (e.window) open_window(app, *e.window);
             if (e.action) e.action(app);
             break;
         case MenuKind::Plain:
@@ -496,7 +496,7 @@ void click_design_state(App& app) {
     app.workflow_tab = k_tab_review;
     if (app.analysis) app.view_mode = 2;
     switch_tool(app, k_tool_select);  // a pending polygon of three or more points is committed first
-    app.failing_open = true;
+    app.win.failing.open = true;
 }
 
 const char* force_unit_hover() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/app.hpp"
+#include "app/window_table.hpp"
 #include "project/area_edits.hpp"
 
 #include <array>
@@ -44,8 +45,9 @@ struct MenuEntry {
     const char* icon = "";
     const char* label_id = "";
     const char* label_en = "";
-    void (*action)(App&) = nullptr;  // Item: the effect, after the window flag
-    bool App::*flag = nullptr;       // Item: window flag raised; Plain: the flag shown and flipped
+    void (*action)(App&) = nullptr;  // Item: the effect, after the window is opened
+    std::optional<WindowId> window = {};  // Item: the window opened
+    bool App::*flag = nullptr;       // Plain: the flag shown and flipped
     Submenu submenu = Submenu::None;
 };
 
@@ -58,7 +60,7 @@ const char* menu_entry_label(const MenuEntry& e);
 // The recent-files submenu is disabled while the list is empty; everything else is enabled.
 bool menu_entry_enabled(const App& app, const MenuEntry& e);
 bool menu_entry_checked(const App& app, const MenuEntry& e);
-// Item: window flag, then the action. Plain: the flag flipped. Others: nothing.
+// Item: the window opened, then the action. Plain: the flag flipped. Others: nothing.
 void run_menu_entry(App& app, const MenuEntry& e);
 
 // ---------------------------------------------------------------- member colours and recent files

@@ -32,8 +32,8 @@ struct Command {
     bool (*enabled)(const App&) = nullptr;  // none: always
     bool (*active)(const App&) = nullptr;   // the highlighted look; none: never
     bool (*shown)(const App&) = nullptr;    // context-menu items; none: always
-    bool App::*window = nullptr;            // window flag raised
-    bool App::*window_toggle = nullptr;     // window flag flipped
+    std::optional<WindowId> window = {};         // window opened
+    std::optional<WindowId> window_toggle = {};  // window flag flipped
     bool App::*toggle = nullptr;            // display flag flipped
     void (*action)(App&) = nullptr;         // after the flags
     std::span<const Command> items = {};    // a drop-down's items, top to bottom
@@ -50,11 +50,8 @@ bool command_shown(const App& app, const Command& c);
 // Flags, then the action. A drop-down runs nothing itself.
 void run_command(App& app, const Command& c);
 
-// Raises a window flag; while no window of this version draws it, a notice says so.
-void open_window(App& app, bool App::*flag);
-// The window flags a window of this version draws (the dispatcher and the load windows).
-std::span<bool App::* const> drawn_window_flags();
-bool window_drawn(bool App::*flag);
+// Raises a window's flag; while no window of this version draws it, a notice says so.
+void open_window(App& app, WindowId id);
 
 // ---------------------------------------------------------------- ribbons
 

@@ -117,7 +117,7 @@ double decimal_or(const ScriptCommand& c, std::size_t k, double def) {
 
 void analyse_close_design(App& app) {
     analyse_and_design(app);
-    app.design_open = false;
+    app.win.design_results.open = false;
 }
 
 // The frames of a role whose higher end lies on the level of that number (0 the lowest).
@@ -177,7 +177,7 @@ void word_member(App& app, const Cmd& c, const Env&) {
     const auto n = whole_opt(c, 0);
     if (n && *n >= p.frames.size()) return;
     analyse_close_design(app);
-    app.member_detail = n;
+    app.win.detail.member_detail = n;
 }
 
 // The frame sections page as the Define menu opens it, on row n.
@@ -186,12 +186,12 @@ void word_define(App& app, const Cmd& c, const Env&) {
     const auto n = whole_opt(c, 0);
     if (n && *n >= p.sections.size()) return;
     run_ribbon(app, "Frame sections…");
-    app.define_row = n;
+    app.win.define.define_row = n;
 }
 
 void word_detail(App& app, const Cmd& c, const Env&) {
-    app.detailing_open = true;
-    app.detailing_entry = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
+    app.win.detailing.open = true;
+    app.win.detailing.detailing_entry = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
 }
 
 void word_diag(App& app, const Cmd& c, const Env&) {
@@ -200,15 +200,15 @@ void word_diag(App& app, const Cmd& c, const Env&) {
     if (n && *n >= p.frames.size()) return;
     analyse_close_design(app);
     app.view_mode = 2;
-    app.diagram_member = n;
+    app.win.diagram_member = n;
 }
 
 void word_wizkind(App& app, const Cmd& c, const Env&) {
     const auto kind = script_wizard_kind(whole_or(c, 0, 0));
     if (!kind) return;
-    app.wizard_open = true;
-    app.wizard_kind = *kind;
-    wizard_defaults(app.wizard, static_cast<StructureKind>(*kind));
+    app.win.wizard.open = true;
+    app.win.wizard.wizard_kind = *kind;
+    wizard_defaults(app.win.wizard.wizard, static_cast<StructureKind>(*kind));
 }
 
 void word_gridbeams(App& app, const Cmd&, const Env&) {
@@ -260,9 +260,9 @@ void select_one(App& app, const Cmd& c, std::size_t count, std::set<std::size_t>
 
 void word_gridapply(App& app, const Cmd&, const Env&) {
     apply_grid_definitions(app);
-    app.grid_open = false;
-    app.grid_step_mode = 0;
-    app.grid_rows_loaded = false;
+    app.win.grid.open = false;
+    app.win.grid.grid_step_mode = 0;
+    app.win.grid.grid_rows_loaded = false;
     if (app.project.level_defs.size() >= 2) show_level_plan(app, app.project.level_defs[1]);
 }
 
@@ -282,7 +282,7 @@ void word_cam(App& app, const Cmd& c, const Env&) {
 }
 
 void word_tab(App& app, const Cmd& c, const Env&) {
-    app.design_tab = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
+    app.win.design_results.design_tab = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
 }
 
 void word_dist(App& app, const Cmd& c, const Env&) {
@@ -304,7 +304,7 @@ void word_offsets(App& app, const Cmd& c, const Env&) {
     const std::uint64_t n = whole_or(c, 0, 0);
     auto_rigid_zones(p, 1.0, std::nullopt);
     drop_results(app);
-    app.rigid_zone_open = true;
+    app.win.rigid_zone.open = true;
     app.view_mode = 0;
     app.selection = {};
     if (n < p.frames.size()) app.selection.frames.insert(std::size_t(n));
@@ -324,7 +324,7 @@ void word_group(App& app, const Cmd&, const Env&) {
 void word_pick(App& app, const Cmd& c, const Env&) {
     const std::uint8_t kind = arg(c, 0) ? script_small(*arg(c, 0)).value_or(0) : 0;
     const std::uint64_t x = whole_or(c, 1, 0);
-    app.pick_request = DesignPick{kind, std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
+    app.win.design_results.pick_request = DesignPick{kind, std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
 }
 
 void word_cut(App& app, const Cmd& c, const Env&) {
@@ -335,7 +335,7 @@ void word_cut(App& app, const Cmd& c, const Env&) {
     cut.axis = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 2), std::numeric_limits<std::size_t>::max()));
     cut.coordinate = decimal_or(c, 1, 0.0);
     if (!std::isfinite(cut.coordinate)) cut.coordinate = 0.0;
-    app.section_cut = cut;
+    app.win.section_cut = cut;
 }
 
 void word_cols(App& app, const Cmd&, const Env&) {
@@ -367,11 +367,11 @@ void word_tool(App& app, const Cmd& c, const Env&) {
 
 // clang-format off
 const ScriptWord k_words[] = {
-    {.word = "prefs", .run = [](App& app, const Cmd&, const Env&) { app.prefs_open = true; }},
+    {.word = "prefs", .run = [](App& app, const Cmd&, const Env&) { app.win.prefs.open = true; }},
     {.word = "analyse", .run = [](App& app, const Cmd&, const Env&) { analyse_close_design(app); }},
     {.word = "design", .run = [](App& app, const Cmd&, const Env&) {
          analyse_and_design(app);
-         app.design_open = true;
+         app.win.design_results.open = true;
      }},
     {.word = "passfail", .run = [](App& app, const Cmd&, const Env&) {
          analyse_close_design(app);
@@ -387,8 +387,8 @@ const ScriptWord k_words[] = {
     {.word = "diag", .min_args = 1, .run = word_diag},
     {.word = "ack", .run = [](App& app, const Cmd&, const Env&) { acknowledge_notice(app); }},
     {.word = "roof", .run = [](App& app, const Cmd&, const Env&) {
-         if (app.project.roof) app.roof_form = *app.project.roof;
-         app.roof_open = true;
+         if (app.project.roof) app.win.roof.roof_form = *app.project.roof;
+         app.win.roof.open = true;
      }},
     {.word = "combos", .ribbon = "Combos"},
     {.word = "wizard", .ribbon = "Wizard: model from template…"},

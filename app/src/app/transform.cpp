@@ -37,7 +37,7 @@ void apply_transform(App& app, std::uint8_t mode, const TransformAction& action)
         return;
     }
     push_undo(app);
-    IndexSet added = transform_selection(app.project, app.selection, mode, app.transform, app.transform_axis, action,
+    IndexSet added = transform_selection(app.project, app.selection, mode, app.win.transform.transform, app.win.transform.transform_axis, action,
                                          app.auto_joint);
     app.selection = {};
     app.selection.frames = std::move(added);
@@ -51,7 +51,7 @@ void copy_to_storeys(App& app, std::vector<double> targets) {
         push_undo(app);
         copy_selection_to_storey(app.project, app.selection, t);
     }
-    std::fill(app.storey_checks.begin(), app.storey_checks.end(), false);
+    std::fill(app.win.transform.storey_checks.begin(), app.win.transform.storey_checks.end(), false);
     const std::string n = std::to_string(targets.size());
     notify(app, std::string(tr("Disalin ke", "Copied to")) + " " + n + " " + tr("lantai", "storeys"));
 }
@@ -93,8 +93,8 @@ TransformAction apply_button_action(std::uint8_t mode, double copies, bool mirro
     }
 }
 
-void fit_storey_checks(App& app, std::size_t storeys) {
-    if (app.storey_checks.size() != storeys) app.storey_checks.assign(storeys, false);
+void fit_storey_checks(TransformWindow& w, std::size_t storeys) {
+    if (w.storey_checks.size() != storeys) w.storey_checks.assign(storeys, false);
 }
 
 std::vector<StoreyBox> storey_boxes(const Project& p, const std::vector<double>& storeys, double top) {
@@ -112,8 +112,8 @@ std::vector<double> checked_storeys(const std::vector<double>& storeys, const st
     return out;
 }
 
-void new_storey_default(App& app, double top) {
-    if (top >= app.new_storey_z) app.new_storey_z = top + 3.5;
+void new_storey_default(TransformWindow& w, double top) {
+    if (top >= w.new_storey_z) w.new_storey_z = top + 3.5;
 }
 
 std::string storey_note(double top) {
@@ -125,8 +125,8 @@ std::string storey_note(double top) {
 
 // ================================================================ copy floor elements
 
-void fit_copy_targets(App& app, std::size_t levels) {
-    if (app.copy_targets.size() != levels) app.copy_targets.assign(levels, false);
+void fit_copy_targets(CopyFloorWindow& w, std::size_t levels) {
+    if (w.copy_targets.size() != levels) w.copy_targets.assign(levels, false);
 }
 
 std::string floor_level_label(const Project& p, std::size_t index, double z) {
@@ -134,11 +134,11 @@ std::string floor_level_label(const Project& p, std::size_t index, double z) {
 }
 
 void copy_floor_elements(App& app) {
-    const FloorCopy c{.source_level = app.copy_source_level,
-                      .targets = app.copy_targets,
-                      .new_levels = app.copy_new_levels,
-                      .storey_height = app.copy_storey_height,
-                      .parts = app.copy_parts};
+    const FloorCopy c{.source_level = app.win.copy_floor.copy_source_level,
+                      .targets = app.win.copy_floor.copy_targets,
+                      .new_levels = app.win.copy_floor.copy_new_levels,
+                      .storey_height = app.win.copy_floor.copy_storey_height,
+                      .parts = app.win.copy_floor.copy_parts};
     if (!floor_copy_source_ok(app.project, c)) {
         notify(app, tr("Pilih lantai sumber di atas lantai dasar.", "Pick a source level above the base."));
         return;
@@ -153,7 +153,7 @@ void copy_floor_elements(App& app) {
 
 void divide_selected_frames(App& app) {
     push_undo(app);
-    divide_frames(app.project, app.selection.frames, app.divide_segments);
+    divide_frames(app.project, app.selection.frames, app.win.divide.divide_segments);
     app.selection = {};
 }
 

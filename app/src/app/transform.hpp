@@ -17,7 +17,6 @@
 
 namespace tavik {
 
-inline constexpr std::uint8_t k_transform_closed = 0xFF;
 
 // ---------------------------------------------------------------- transform
 
@@ -52,20 +51,20 @@ struct StoreyBox {
     std::string label;      // "Lantai 2 (+3.50)"
 };
 // App.storey_checks made one per storey (all false when the count changed).
-void fit_storey_checks(App& app, std::size_t storeys);
+void fit_storey_checks(TransformWindow& w, std::size_t storeys);
 // One box per storey farther than 1e-6 m from the top.
 std::vector<StoreyBox> storey_boxes(const Project& p, const std::vector<double>& storeys, double top);
 // The checked storeys' elevations in storey order, leaving out the top.
 std::vector<double> checked_storeys(const std::vector<double>& storeys, const std::vector<bool>& checks, double top);
 // The new-storey field: the top + 3.5 m whenever it is at or below the top.
-void new_storey_default(App& app, double top);
+void new_storey_default(TransformWindow& w, double top);
 // "Acuan: lantai teratas pilihan, z = 3.00 m ke lantai tujuan; …".
 std::string storey_note(double top);
 
 // ---------------------------------------------------------------- copy floor elements
 
 // The copy-floor checks over `storey_list` (all false when the level count changed).
-void fit_copy_targets(App& app, std::size_t levels);
+void fit_copy_targets(CopyFloorWindow& w, std::size_t levels);
 // "Lantai 3 (z=7.00)".
 std::string floor_level_label(const Project& p, std::size_t index, double z);
 

@@ -105,7 +105,7 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         mv.deformed_shown = mv.analysis && app.view_mode == 2 &&
                             (mv.results.view == ResultView::Deformation || mv.results.view == ResultView::Mode);
         mv.stress_results = mv.analysis && app.view_mode == 2 && mv.results.view == ResultView::Stress;
-        if (app.section_cut) mv.section_cut = CutPlane{std::uint8_t(std::min<std::size_t>(app.section_cut->axis, 255)), app.section_cut->coordinate};
+        if (app.win.section_cut) mv.section_cut = CutPlane{std::uint8_t(std::min<std::size_t>(app.win.section_cut->axis, 255)), app.win.section_cut->coordinate};
         if (const auto t = app.solid_textures.find(std::uint32_t(j)); t != app.solid_textures.end())
             mv.solid_texture = t->second;
         paint_model_view(app.views[j], mv, frame.layout.panes[j].canvas, out, scene);
@@ -422,7 +422,7 @@ const ToolbarButton k_toolbar[] = {
     {"☰", "Balok anak (denah XY)", "Secondary beams (XY plan)", k_tool_secondary_beams, nullptr},
     {"✖", "Bresing X (klik panel)", "X-bracing (click panel)", k_tool_x_bracing, nullptr},
     {"⇹", "Pindah/Salin/Rotasi (M/C/R)", "Move/Copy/Rotate (M/C/R)", k_action,
-     [](App& a) { a.transform_mode = 0; }, true},
+     [](App& a) { a.win.transform.transform_mode = TransformMode::Move; }, true},
     {"🗑", "Hapus (klik objek)", "Delete (click object)", k_tool_delete, nullptr},
     {"⛶", "Zoom ke model (F)", "Zoom to model (F)", k_action,
      [](App& a) { for (View& v : a.views) v.fit_pending = true; }},

@@ -506,8 +506,8 @@ void validate_then_run(App& app) {
         return;
     }
     analyse_and_design(app);
-    app.design_open = false;
-    app.failing_open = false;
+    app.win.design_results.open = false;
+    app.win.failing.open = false;
     if (!app.analysis) return;
     app.workflow_tab = k_tab_review;
     app.view_mode = 2;
@@ -601,16 +601,16 @@ void run_fix(App& app, QuickFix fix) {
         }
         case QuickFix::LiveLoadByOccupancy:
             set_workflow_tab(app, k_tab_loads);
-            open_window(app, &App::live_presets_open);
+            open_window(app, WindowId::LivePresets);
             return;
-        case QuickFix::FoundationData: app.define_page = 3; return;
+        case QuickFix::FoundationData: app.win.define.define_page = DefinePage::Foundations; return;
         case QuickFix::SeismicDialog:
             set_workflow_tab(app, k_tab_loads);
-            open_window(app, &App::seismic_open);
+            open_window(app, WindowId::Seismic);
             return;
         case QuickFix::Combinations:
             set_workflow_tab(app, k_tab_loads);
-            open_window(app, &App::combos_open);
+            open_window(app, WindowId::Combos);
             return;
     }
 }

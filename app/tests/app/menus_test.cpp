@@ -179,20 +179,21 @@ TEST(Menus, EditEntriesOpenTheirWindowsAndTransformModes) {
         ADD_FAILURE() << en;
         return MenuEntry{};
     };
-    const std::pair<const char*, std::uint8_t> modes[] = {{"Move...", 0}, {"Copy / Replicate...", 1}, {"Rotate...", 2}, {"Mirror...", 3}};
+    const std::pair<const char*, TransformMode> modes[] = {{"Move...", TransformMode::Move}, {"Copy / Replicate...", TransformMode::Copy},
+                                                         {"Rotate...", TransformMode::Rotate}, {"Mirror...", TransformMode::Mirror}};
     for (const auto& [label, mode] : modes) {
         App app = app_with(empty_project());
         run_menu_entry(app, entry(label));
-        EXPECT_EQ(app.transform_mode, mode) << label;
+        EXPECT_EQ(app.win.transform.transform_mode, mode) << label;
     }
-    const std::pair<const char*, bool App::*> windows[] = {{"Divide elements...", &App::divide_open},
-                                                            {"Copy floor elements...", &App::copy_floor_open},
-                                                            {"Auto end offsets...", &App::rigid_zone_open},
-                                                            {"Select by combined criteria...", &App::criteria_open}};
+    const std::pair<const char*, WindowId> windows[] = {{"Divide elements...", WindowId::Divide},
+                                                            {"Copy floor elements...", WindowId::CopyFloor},
+                                                            {"Auto end offsets...", WindowId::EndOffsets},
+                                                            {"Select by combined criteria...", WindowId::Criteria}};
     for (const auto& [label, flag] : windows) {
         App app = app_with(empty_project());
         run_menu_entry(app, entry(label));
-        EXPECT_TRUE(app.*flag) << label;
+        EXPECT_TRUE(*window_flag(app.win, flag)) << label;
     }
 }
 
@@ -555,7 +556,7 @@ TEST(StatusBar, DesignClickGoesToReviewAndTheFailingList) {
     EXPECT_EQ(app.view_mode, 2);
     EXPECT_EQ(app.click_tool, 0xFF);
     EXPECT_EQ(app.tool, k_tool_select);
-    EXPECT_TRUE(app.failing_open);
+    EXPECT_TRUE(app.win.failing.open);
     // a pending polygon of three points becomes an area first (and, being an edit, drops the results)
     App drawing = app_with(two_storey());
     drawing.tool = k_tool_polygon_area;
@@ -565,7 +566,7 @@ TEST(StatusBar, DesignClickGoesToReviewAndTheFailingList) {
     EXPECT_EQ(drawing.project.areas.size(), areas + 1);
     EXPECT_TRUE(drawing.polygon_points.empty());
     EXPECT_EQ(drawing.tool, k_tool_select);
-    EXPECT_TRUE(drawing.failing_open);
+    EXPECT_TRUE(drawing.win.failing.open);
 }
 
 TEST(StatusBar, UnitChoicesWriteBothBytes) {

@@ -135,15 +135,15 @@ TEST(ModelCheckActions, QuickFixWindows) {
     struct Case {
         QuickFix fix;
         std::uint8_t tab;
-        bool App::*flag;
-        std::uint8_t define_page;
+        std::optional<WindowId> flag;
+        std::optional<DefinePage> define_page;
     };
     const Case cases[] = {
-        {QuickFix::LiveLoadByOccupancy, k_tab_loads, &App::live_presets_open, 0xFF},
-        {QuickFix::SeismicDialog, k_tab_loads, &App::seismic_open, 0xFF},
-        {QuickFix::Combinations, k_tab_loads, &App::combos_open, 0xFF},
-        {QuickFix::FoundationData, k_tab_model, nullptr, 3},
-        {QuickFix::None, k_tab_model, nullptr, 0xFF},
+        {QuickFix::LiveLoadByOccupancy, k_tab_loads, WindowId::LivePresets, std::nullopt},
+        {QuickFix::SeismicDialog, k_tab_loads, WindowId::Seismic, std::nullopt},
+        {QuickFix::Combinations, k_tab_loads, WindowId::Combos, std::nullopt},
+        {QuickFix::FoundationData, k_tab_model, std::nullopt, DefinePage::Foundations},
+        {QuickFix::None, k_tab_model, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.fix));
@@ -152,9 +152,9 @@ TEST(ModelCheckActions, QuickFixWindows) {
         apply_quick_fix(app, c.fix);
         EXPECT_EQ(app.workflow_tab, c.tab);
         if (c.flag) {
-            EXPECT_TRUE(app.*c.flag);
+            EXPECT_TRUE(*window_flag(app.win, *c.flag));
         }
-        EXPECT_EQ(app.define_page, c.define_page);
+        EXPECT_EQ(app.win.define.define_page, c.define_page);
         EXPECT_TRUE(app.undo_stack.empty());
         EXPECT_EQ(app.project.joints.size(), before.joints.size());
         EXPECT_TRUE(app.notifications.empty());

@@ -281,7 +281,7 @@ TEST(Workflow, ValidateThenRunEndsInReviewOrValidation) {
     EXPECT_EQ(app.workflow_tab, k_tab_review);
     EXPECT_EQ(app.view_mode, 2);
     EXPECT_FALSE(app.result_view);
-    EXPECT_FALSE(app.design_open || app.failing_open);
+    EXPECT_FALSE(app.win.design_results.open || app.win.failing.open);
 
     // An error finding: VALIDATION, nothing analysed.
     App broken = app_with(loaded_two_storey());
@@ -354,10 +354,10 @@ TEST(Workflow, ValidationRowSelectsItsObjectsThenRunsItsFix) {
                                 ModelIssue{"", {}, {}, {}, IssueSeverity::Error, QuickFix::FoundationData}};
     loads.workflow_tab = k_tab_validation;
     apply_validation_click(loads, 1, true);
-    EXPECT_EQ(loads.define_page, 3);
+    EXPECT_EQ(loads.win.define.define_page, DefinePage::Foundations);
     EXPECT_EQ(loads.workflow_tab, k_tab_validation);
     apply_validation_click(loads, 0, true);
-    EXPECT_TRUE(loads.combos_open);
+    EXPECT_TRUE(loads.win.combos.open);
     EXPECT_EQ(loads.workflow_tab, k_tab_loads);
 }
 
