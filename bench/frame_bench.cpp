@@ -55,7 +55,6 @@ void frame_update(App& app, SessionStore& store, double t) {
     benchmark::DoNotOptimize(take_layout_reset(app));
     benchmark::DoNotOptimize(right_panel_shown(app));
     for (const WindowSpec& w : dispatcher_windows()) benchmark::DoNotOptimize(window_open(app, w.id));
-    for (const LoadWindowSpec& w : load_windows()) benchmark::DoNotOptimize(load_window_open(app, w.id));
     expire_notifications(app);
     mark_notifications_drawn(app, t);
     FrameInputSeen seen;

@@ -63,7 +63,7 @@ void BM_CopyReplicate(benchmark::State& state) {
         app.project = model();
         app.auto_joint = false;
         for (std::size_t f = 0; f < members; ++f) app.ws.selection.frames.insert(f);
-        app.transform.dx = 200.0;
+        app.win.transform.transform.dx = 200.0;
         state.ResumeTiming();
         apply_transform(app, 1, TransformAction{true, copies});
         benchmark::DoNotOptimize(app.project.frames.size());
@@ -79,9 +79,9 @@ void BM_CopyFloor(benchmark::State& state) {
         state.PauseTiming();
         App app;
         app.project = model();
-        app.copy_source_level = k_source_level;
-        app.copy_new_levels = levels;
-        app.copy_storey_height = 3.5;
+        app.win.copy_floor.copy_source_level = k_source_level;
+        app.win.copy_floor.copy_new_levels = levels;
+        app.win.copy_floor.copy_storey_height = 3.5;
         state.ResumeTiming();
         copy_floor_elements(app);
         benchmark::DoNotOptimize(app.project.frames.size());

@@ -101,8 +101,8 @@ class ComboList {
 public:
     explicit ComboList(std::size_t base) : base_(base) {}
 
-    TermSource push(std::string name, std::vector<Term> terms, ComboType type, ComboGroup group) {
-        list_.push_back({std::move(name), std::move(terms), type, group});
+    TermSource push(std::string name, std::vector<Term> terms, ComboType type, ComboGroup group, ComboRow row) {
+        list_.push_back({std::move(name), std::move(terms), type, group, row});
         return TermSource::combo_term(base_ + list_.size() - 1);
     }
     std::size_t size() const { return list_.size(); }
@@ -111,7 +111,7 @@ public:
     void push_envelope(std::string name, std::size_t from, ComboGroup group) {
         std::vector<Term> terms;
         for (std::size_t k = from; k < list_.size(); ++k) terms.emplace_back(TermSource::combo_term(base_ + k), 1.0);
-        push(std::move(name), std::move(terms), ComboType::Envelope, group);
+        push(std::move(name), std::move(terms), ComboType::Envelope, group, ComboRow::Envelope);
     }
     std::vector<GeneratedCombo> take() { return std::move(list_); }
 
@@ -161,8 +161,10 @@ void add_spectral_torsion(const FeModel& model, ComboList& list, Sources& source
             continue;
         }
         const auto& name = model.spectral[s.index].name;
-        made.push_back(list.push(name + "+T", {{s, 1.0}, {t, 1.0}}, ComboType::Linear, ComboGroup::SeismicPart));
-        made.push_back(list.push(name + "-T", {{s, 1.0}, {t, -1.0}}, ComboType::Linear, ComboGroup::SeismicPart));
+        made.push_back(list.push(name + "+T", {{s, 1.0}, {t, 1.0}}, ComboType::Linear, ComboGroup::SeismicPart,
+                                 ComboRow::Seismic));
+        made.push_back(list.push(name + "-T", {{s, 1.0}, {t, -1.0}}, ComboType::Linear, ComboGroup::SeismicPart,
+                                 ComboRow::Seismic));
     }
     kept.insert(kept.end(), made.begin(), made.end());
     sources = std::move(kept);
@@ -182,7 +184,8 @@ std::vector<SeismicTerm> seismic_parts(const FeModel& model, const ComboOptions&
             terms.emplace_back(s, 1.0);
             terms.emplace_back(s, -1.0);
         }
-        return SeismicTerm{list.push(name, std::move(terms), ComboType::Envelope, ComboGroup::SeismicPart), name};
+        return SeismicTerm{
+            list.push(name, std::move(terms), ComboType::Envelope, ComboGroup::SeismicPart, ComboRow::Seismic), name};
     };
     const auto ex = envelope(x, "E_X");
     const auto ey = envelope(y, "E_Y");
@@ -191,7 +194,7 @@ std::vector<SeismicTerm> seismic_parts(const FeModel& model, const ComboOptions&
     if (opt.orthogonal && ex && ey) {
         for (const auto& [name, fx, fy] : {std::tuple{"E_X+0.3E_Y", 1.0, 0.3}, std::tuple{"0.3E_X+E_Y", 0.3, 1.0}}) {
             const auto ref = list.push(name, {{ex->source, fx}, {ey->source, fy}}, ComboType::Linear,
-                                       ComboGroup::SeismicPart);
+                                       ComboGroup::SeismicPart, ComboRow::Seismic);
             terms.push_back({ref, name});
         }
         return terms;
@@ -218,7 +221,7 @@ void scaled_seismic_combos(const Groups& g, const std::vector<SeismicTerm>& seis
                 name += live_text.value_or(format_factor(f.l));
                 name += 'L';
             }
-            list.push(std::move(name), std::move(terms), ComboType::Linear, group);
+            list.push(std::move(name), std::move(terms), ComboType::Linear, group, ComboRow::Seismic);
         }
     }
 }
@@ -227,8 +230,8 @@ std::string sign_text(double s) { return s > 0 ? "+" : "-"; }
 
 void strength_combos(const FeModel& model, const Groups& g, const ComboOptions& opt,
                      const std::vector<SeismicTerm>& seismic, ComboList& list) {
-    const auto push = [&](std::string name, std::vector<Term> terms) {
-        list.push(std::move(name), std::move(terms), ComboType::Linear, ComboGroup::Strength);
+    const auto push = [&](std::string name, std::vector<Term> terms, ComboRow row = ComboRow::Gravity) {
+        list.push(std::move(name), std::move(terms), ComboType::Linear, ComboGroup::Strength, row);
     };
     const std::size_t first = list.size();
 
@@ -261,7 +264,8 @@ void strength_combos(const FeModel& model, const Groups& g, const ComboOptions& 
             for (double s : {1.0, -1.0}) {
                 auto tw = with_wind;
                 tw.emplace_back(w, 0.5 * s);
-                push("1.2D+1.6" + rg.label + sign_text(s) + "0.5" + model.cases[w.index].name, std::move(tw));
+                push("1.2D+1.6" + rg.label + sign_text(s) + "0.5" + model.cases[w.index].name, std::move(tw),
+                     ComboRow::Wind);
             }
         }
     }
@@ -278,13 +282,13 @@ void strength_combos(const FeModel& model, const Groups& g, const ComboOptions& 
                 add_terms(t, rg.cases, 0.5);
                 std::string name = "1.2D" + sign_text(s) + "1.0" + wname + "+1.0L";
                 if (!rg.cases.empty()) name += "+0.5" + rg.label;
-                push(std::move(name), std::move(t));
+                push(std::move(name), std::move(t), ComboRow::Wind);
             }
             // no F: a fluid that may be absent must not hold the structure down against wind
             std::vector<Term> t;
             add_terms(t, g.dead, 0.9);
             t.emplace_back(w, s);
-            push("0.9D" + sign_text(s) + "1.0" + wname, std::move(t));
+            push("0.9D" + sign_text(s) + "1.0" + wname, std::move(t), ComboRow::Wind);
         }
     }
 
@@ -299,8 +303,8 @@ void strength_combos(const FeModel& model, const Groups& g, const ComboOptions& 
 
 void service_combos(const FeModel& model, const Groups& g, const ComboOptions& opt,
                     const std::vector<SeismicTerm>& seismic, ComboList& list) {
-    const auto push = [&](std::string name, std::vector<Term> terms) {
-        list.push(std::move(name), std::move(terms), ComboType::Linear, ComboGroup::Service);
+    const auto push = [&](std::string name, std::vector<Term> terms, ComboRow row = ComboRow::Gravity) {
+        list.push(std::move(name), std::move(terms), ComboType::Linear, ComboGroup::Service, row);
     };
 
     if (std::vector<Term> t; add_dead(t, g, 1.0), !t.empty()) push("S: D", std::move(t));
@@ -328,7 +332,7 @@ void service_combos(const FeModel& model, const Groups& g, const ComboOptions& o
             std::vector<Term> t;
             add_dead(t, g, 1.0);
             t.emplace_back(w, 0.6 * s);
-            push("S: D" + sign_text(s) + "0.6" + wname, std::move(t));
+            push("S: D" + sign_text(s) + "0.6" + wname, std::move(t), ComboRow::Wind);
             for (const auto& rg : g.roofs) {
                 std::vector<Term> ta;
                 add_dead(ta, g, 1.0);
@@ -337,12 +341,12 @@ void service_combos(const FeModel& model, const Groups& g, const ComboOptions& o
                 ta.emplace_back(w, 0.45 * s);
                 std::string name = "S: D+0.75L";
                 if (!rg.cases.empty()) name += "+0.75" + rg.label;
-                push(name + sign_text(s) + "0.45" + wname, std::move(ta));
+                push(name + sign_text(s) + "0.45" + wname, std::move(ta), ComboRow::Wind);
             }
             std::vector<Term> tb;
             add_terms(tb, g.dead, 0.6);  // no F, as in 0.9D + 1.0W
             tb.emplace_back(w, 0.6 * s);
-            push("S: 0.6D" + sign_text(s) + "0.6" + wname, std::move(tb));
+            push("S: 0.6D" + sign_text(s) + "0.6" + wname, std::move(tb), ComboRow::Wind);
         }
     }
     // SNI 1726 §4.2.3: (1 + 0.14 SDS)D + 0.7ρE; (1 + 0.105 SDS)D + 0.525ρE + 0.75L; (0.6 − 0.14 SDS)D + 0.7ρE

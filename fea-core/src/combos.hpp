@@ -22,6 +22,14 @@ enum class ComboGroup : std::uint8_t {
     Overstrength = 3,
 };
 
+// What a generated combination holds besides dead load and live load.
+enum class ComboRow : std::uint8_t {
+    Gravity = 0,   // dead, live, fluid, roof live and rain only
+    Wind = 1,      // a wind case
+    Seismic = 2,   // a seismic part, or a seismic source of one
+    Envelope = 3,  // the envelope of the rows before it
+};
+
 struct ComboOptions {
     double sds = 0.0;     // g; ≤ 0 makes no seismic combination at all
     double rho = 1.0;     // redundancy factor ρ
@@ -35,6 +43,7 @@ struct GeneratedCombo {
     std::vector<std::pair<TermSource, double>> terms;  // source, factor
     ComboType combo_type = ComboType::Linear;
     ComboGroup group = ComboGroup::Strength;
+    ComboRow row = ComboRow::Gravity;
 };
 
 // Combination references are Combo(model.combos.size() + position in the returned list).

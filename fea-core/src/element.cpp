@@ -1,5 +1,7 @@
 #include "element.hpp"
 
+#include "angle.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -33,7 +35,7 @@ LocalAxes frame_local_axes(const Vec3& pi, const Vec3& pj, double beta_deg) {
         y = (1.0 / norm(c)) * c;  // perpendicular to the member, pointing most upward
     }
     if (beta_deg != 0.0) {
-        const double t = beta_deg * 0.017453292519943295;
+        const double t = beta_deg * k_deg;
         const double c = std::cos(t), s = std::sin(t);
         const Vec3 y2 = c * y + s * z;
         const Vec3 z2 = c * z - s * y;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/shellmesh.hpp"
+#include "project/types.hpp"
 #include "dof.hpp"
 #include "result.hpp"
 #include "model.hpp"
@@ -41,10 +42,17 @@ struct TorsionAmplification {
     std::vector<StoryAx> stories;  // ascending, levels above the lowest with two joints or more
 };
 
+// Where a result set comes from: its case's or combination's origin.
+struct SetOrigin {
+    CaseOrigin origin = CaseOrigin::User;
+    std::string copy_of;  // a pattern or notional copy of a combination: that combination's name
+};
+
 // What a successful analysis run hands to the application; read-only afterwards.
 struct AnalysisOutput {
     fea::FeModel model;                                      // as analysed, whole members again
     fea::AnalysisResults analysis_results;                   // of the last analysis of the run
+    std::vector<SetOrigin> set_origins;                      // one per result set, in their order
     std::vector<std::pair<char, fea::ElfResult>> elf;        // X before Y
     std::vector<std::pair<std::string, double>> spectral_scale;  // per spectral case, model order
     std::vector<WindLevel> wind_levels;                      // X levels, then Y levels

@@ -7,6 +7,7 @@
 // loads, torsional amplification, run_analysis).
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "base/format.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -33,7 +34,6 @@ using fea::norm;
 Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 
-bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 }  // namespace
 
@@ -254,34 +254,33 @@ AreaEdgeLoads area_load_to_edges(const Project& p, const MemberGrid& grid, std::
 
 std::vector<std::string> check_model_references(const Project& p) {
     std::vector<std::string> bad;
-    const auto num = [](std::size_t k) { return std::to_string(k + 1); };
     for (std::size_t s = 0; s < p.sections.size(); ++s)
         if (p.sections[s].material >= p.materials.size())
             bad.push_back("Penampang \"" + p.sections[s].name + "\" memakai material nomor " +
-                          num(p.sections[s].material) + " yang tidak ada.");
+                          one_based(p.sections[s].material) + " yang tidak ada.");
     for (std::size_t t = 0; t < p.slab_types.size(); ++t)
         if (p.slab_types[t].material >= p.materials.size())
             bad.push_back("Tipe pelat \"" + p.slab_types[t].name + "\" memakai material nomor " +
-                          num(p.slab_types[t].material) + " yang tidak ada.");
+                          one_based(p.slab_types[t].material) + " yang tidak ada.");
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
         const PFrame& fr = p.frames[f];
         if (fr.i >= p.joints.size() || fr.j >= p.joints.size())
-            bad.push_back("Batang " + num(f) + " memakai titik nomor " +
-                          num(fr.i >= p.joints.size() ? fr.i : fr.j) + " yang tidak ada.");
+            bad.push_back("Batang " + one_based(f) + " memakai titik nomor " +
+                          one_based(fr.i >= p.joints.size() ? fr.i : fr.j) + " yang tidak ada.");
         if (fr.section >= p.sections.size())
-            bad.push_back("Batang " + num(f) + " memakai penampang nomor " + num(fr.section) +
+            bad.push_back("Batang " + one_based(f) + " memakai penampang nomor " + one_based(fr.section) +
                           " yang tidak ada.");
     }
     for (std::size_t a = 0; a < p.areas.size(); ++a) {
         const PArea& ar = p.areas[a];
         for (std::size_t j : ar.joints)
             if (j >= p.joints.size()) {
-                bad.push_back("Area " + num(a) + " memakai titik nomor " + num(j) +
+                bad.push_back("Area " + one_based(a) + " memakai titik nomor " + one_based(j) +
                               " yang tidak ada.");
                 break;
             }
         if (!p.slab_types.empty() && ar.slab >= p.slab_types.size())
-            bad.push_back("Area " + num(a) + " memakai tipe pelat nomor " + num(ar.slab) +
+            bad.push_back("Area " + one_based(a) + " memakai tipe pelat nomor " + one_based(ar.slab) +
                           " yang tidak ada.");
     }
     if (!p.areas.empty() && p.slab_types.empty())
@@ -437,9 +436,7 @@ double add_cases(const Project& p, fea::FeModel& m) {
 void add_roof_loads(const Project& p, fea::FeModel& m, std::vector<std::string>& warnings) {
     const RoofResult roof = generate_roof(p, *p.roof);
     warnings.insert(warnings.end(), roof.notes.begin(), roof.notes.end());
-    auto usable = [](const PCase& c) {
-        return !contains(c.name, "[pola") && !c.name.ends_with("-NX") && !c.name.ends_with("-NY");
-    };
+    auto usable = [](const PCase& c) { return !is_pattern(c.origin) && !is_notional(c.origin); };
     auto first = [&](auto&& pred) -> std::optional<std::size_t> {
         for (std::size_t k = 0; k < p.cases.size(); ++k)
             if (pred(p.cases[k])) return k;
@@ -451,7 +448,7 @@ void add_roof_loads(const Project& p, fea::FeModel& m, std::vector<std::string>&
         std::optional<std::size_t> target;
     };
     auto dead_target = first([](const PCase& c) {
-        return c.kind == CaseKind::SuperDead && !c.auto_ && !contains(c.name, "[pola");
+        return c.kind == CaseKind::SuperDead && !c.auto_ && !is_pattern(c.origin);
     });
     if (!dead_target) dead_target = first([](const PCase& c) { return c.kind == CaseKind::Dead; });
     const Target targets[] = {
@@ -531,7 +528,7 @@ void add_p_delta(const Project& p, fea::FeModel& m) {
     if (!p.design.steel_dam && !p.design.p_delta) return;
     for (std::size_t k = 0; k < p.cases.size(); ++k) {
         const PCase& c = p.cases[k];
-        if (contains(c.name, "[pola ")) continue;
+        if (is_pattern(c.origin)) continue;
         if (c.kind == CaseKind::Dead || c.kind == CaseKind::SuperDead)
             m.settings.p_delta_terms.push_back({k, 1.2});
         else if (c.kind == CaseKind::Live)
@@ -833,7 +830,8 @@ struct SeismicDirection {
 // Puts a generated seismic case into the model. A case of the same name is taken over: it keeps
 // only its name and holds the generated loads, with no self weight and no shell loads, so that no
 // gravity stays inside the seismic case.
-void put_seismic_case(fea::FeModel& m, fea::FeCase c) {
+// A case added to the model gets `origin` in `origins` (one per model case) when that is given.
+void put_seismic_case(fea::FeModel& m, fea::FeCase c, CaseOrigin origin, std::vector<CaseOrigin>* origins) {
     for (fea::FeCase& mc : m.cases)
         if (mc.name == c.name) {
             mc.joint_loads = std::move(c.joint_loads);
@@ -844,6 +842,10 @@ void put_seismic_case(fea::FeModel& m, fea::FeCase c) {
             return;
         }
     m.cases.push_back(std::move(c));
+    if (origins) {
+        origins->resize(m.cases.size() - 1, CaseOrigin::User);
+        origins->push_back(origin);
+    }
 }
 
 // Period of the mode with the largest effective mass ratio in the direction (the first of equal
@@ -877,7 +879,8 @@ RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
 
 RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification,
-    std::optional<fea::LinearSolution>* first_order, std::optional<fea::ModalAnalysis>* first_modes) {
+    std::optional<fea::LinearSolution>* first_order, std::optional<fea::ModalAnalysis>* first_modes,
+    std::vector<CaseOrigin>* origins) {
     std::vector<std::pair<char, fea::ElfResult>> elf;
     const SeismicSettings& s = p.seismic;
     if (!s.enabled) return elf;
@@ -898,7 +901,7 @@ RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
                 if (first_modes) *first_modes = std::move(*ma);
             }
         // 2. the model has not changed since that solve, so its solution serves the lateral forces
-        std::vector<fea::FeCase> queue;
+        std::vector<std::pair<fea::FeCase, CaseOrigin>> queue;
         for (const SeismicDirection& d : dirs) {
             if (!d.on) continue;
             fea::ElfResult r = fea::elf_analysis(*sol, s.input, d.dir, period[d.dir], d.name);
@@ -915,15 +918,16 @@ RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
                 };
                 auto [plus, minus] = fea::eccentric_cases(model, quake, d.dir, 0.05, ax_at_level);
                 if (s.response_spectrum)
-                    queue.push_back(fea::torsion_case(model, quake, d.dir, 0.05, ax_at_level));
-                queue.push_back(std::move(plus));
-                queue.push_back(std::move(minus));
+                    queue.emplace_back(fea::torsion_case(model, quake, d.dir, 0.05, ax_at_level),
+                                       d.dir == 0 ? CaseOrigin::TorsionX : CaseOrigin::TorsionY);
+                queue.emplace_back(std::move(plus), CaseOrigin::User);
+                queue.emplace_back(std::move(minus), CaseOrigin::User);
             }
-            queue.push_back(quake);
+            queue.emplace_back(quake, CaseOrigin::User);
             elf.emplace_back(d.letter, std::move(r));
         }
         // 3. into the model, in queue order
-        for (fea::FeCase& c : queue) put_seismic_case(model, std::move(c));
+        for (auto& [c, origin] : queue) put_seismic_case(model, std::move(c), origin, origins);
         if (first_order) *first_order = std::move(*sol);
     }
 
@@ -948,6 +952,11 @@ RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
 
 // Depth first from each combination in list order; a combination is added once all it names is.
 void resolve_combinations(const Project& p, fea::FeModel& m, std::vector<std::string>& warnings) {
+    resolve_combinations(p, m, warnings, nullptr);
+}
+
+void resolve_combinations(const Project& p, fea::FeModel& m, std::vector<std::string>& warnings,
+                          std::vector<std::size_t>* sources) {
     std::unordered_map<std::string, std::size_t> case_at, spectral_at, combo_at;
     for (std::size_t k = m.cases.size(); k-- > 0;) case_at[m.cases[k].name] = k;
     for (std::size_t k = m.spectral.size(); k-- > 0;) spectral_at[m.spectral[k].name] = k;
@@ -992,6 +1001,7 @@ void resolve_combinations(const Project& p, fea::FeModel& m, std::vector<std::st
                     model_index[f.combo] = m.combos.size();
                     state[f.combo] = State::Added;
                     m.combos.push_back(std::move(f.out));
+                    if (sources) sources->push_back(f.combo);
                 }
                 stack.pop_back();
                 continue;
@@ -1032,6 +1042,19 @@ namespace {
 
 std::string one_decimal(double v) { return fixed(v, 1); }
 
+// The origins of the result sets, which stand in the order cases, spectral cases, combinations.
+std::vector<SetOrigin> set_origins(const Project& p, const fea::FeModel& m, std::vector<CaseOrigin> case_origins,
+                                   const std::vector<std::size_t>& combo_sources, std::size_t n_sets) {
+    case_origins.resize(m.cases.size(), CaseOrigin::User);
+    std::vector<SetOrigin> out;
+    out.reserve(n_sets);
+    for (const CaseOrigin o : case_origins) out.push_back({o, {}});
+    out.resize(m.cases.size() + m.spectral.size());
+    for (const std::size_t k : combo_sources) out.push_back({p.combos[k].origin, p.combos[k].copy_of});
+    out.resize(n_sets);
+    return out;
+}
+
 RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<TorsionAmplification>& amplification,
                                           RunStats* stats) {
     using Clock = std::chrono::steady_clock;
@@ -1068,14 +1091,18 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     fea::prepare_heap(fea::analysis_bytes(model));  // the solves ahead fault in no page one by one
     std::optional<fea::LinearSolution> first_order;  // of the seismic periods, taken over below
     std::optional<fea::ModalAnalysis> first_modes;   // its modes, the start of the later ones
-    auto elf = add_seismic_cases(p, model, amplification, &first_order, &first_modes);
+    std::vector<CaseOrigin> case_origins;  // one per model case
+    for (const PCase& c : p.cases) case_origins.push_back(c.origin);
+    case_origins.resize(model.cases.size(), CaseOrigin::User);  // wind cases
+    auto elf = add_seismic_cases(p, model, amplification, &first_order, &first_modes, &case_origins);
     if (!elf) return fea::fail(elf.error());
     out.elf = std::move(*elf);
     if (first_order) ++st.factorisations;
     st.seismic_ms += ms_since(t0);
 
     // 8. combinations
-    resolve_combinations(p, model, warnings);
+    std::vector<std::size_t> combo_sources;  // the project combination of each model combination
+    resolve_combinations(p, model, warnings, &combo_sources);
 
     // 9. first analysis; what it keeps serves the re-runs below
     t0 = Clock::now();
@@ -1156,6 +1183,7 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
         restore_member_frames(model, *map);
         out.area_shells = map->area_shells;
     }
+    out.set_origins = set_origins(p, model, case_origins, combo_sources, results.sets.size());
     out.model = std::move(model);
     out.analysis_results = std::move(results);
     return out;
@@ -1211,6 +1239,7 @@ void add_pattern_live(const Project& p, Project& copy) {
         for (int pattern = 0; pattern < 2; ++pattern) {
             PCase pc = c;
             pc.name = c.name + (pattern == 0 ? " [pola 1]" : " [pola 2]");
+            pc.origin = pattern == 0 ? CaseOrigin::Pattern1 : CaseOrigin::Pattern2;
             pc.area_loads.clear();
             for (const AreaLoad& al : c.area_loads)
                 if (al.area < p.areas.size() && colour[al.area] == pattern) pc.area_loads.push_back(al);
@@ -1226,6 +1255,8 @@ void add_pattern_live(const Project& p, Project& copy) {
         for (int pattern = 0; pattern < 2; ++pattern) {
             PCombo pc = cb;
             pc.name = cb.name + (pattern == 0 ? " [pola 1]" : " [pola 2]");
+            pc.origin = pattern == 0 ? CaseOrigin::Pattern1 : CaseOrigin::Pattern2;
+            pc.copy_of = cb.name;
             for (ComboTermFactor& t : pc.terms)
                 if (auto* ct = std::get_if<combo_term::Case>(&t.term); ct && copied.count(ct->name))
                     ct->name = copy.cases[copied.at(ct->name) + std::size_t(pattern)].name;
@@ -1253,12 +1284,14 @@ void add_notional_loads(Project& copy) {
     for (const PCase& c : copy.cases) {
         const bool gravity = c.kind == CaseKind::Dead || c.kind == CaseKind::SuperDead ||
                              c.kind == CaseKind::Live || c.kind == CaseKind::RoofLive;
-        if (!gravity || c.auto_ || contains(c.name, "[pola")) continue;
+        if (!gravity || c.auto_ || is_pattern(c.origin)) continue;
         const std::vector<LevelLoadRow> rows = level_load_summary(copy, c);
         PCase nx, ny;
         nx.name = c.name + "-NX";
         ny.name = c.name + "-NY";
         nx.kind = ny.kind = CaseKind::Other;
+        nx.origin = CaseOrigin::NotionalX;
+        ny.origin = CaseOrigin::NotionalY;
         for (std::size_t i = 1; i < levels.size(); ++i) {
             const double w = i < rows.size() ? rows[i].total : 0.0;
             const std::size_t n = free_joints[i].size();
@@ -1290,6 +1323,8 @@ void add_notional_loads(Project& copy) {
         for (int dir = 0; dir < 2; ++dir) {
             PCombo pc = cb;
             pc.name = cb.name + (dir == 0 ? " [NX]" : " [NY]");
+            pc.origin = dir == 0 ? CaseOrigin::NotionalX : CaseOrigin::NotionalY;
+            pc.copy_of = cb.name;
             for (const ComboTermFactor& t : cb.terms)
                 if (const auto it = notional.find(term_name(t.term)); it != notional.end())
                     pc.terms.push_back({combo_term::Case{dir == 0 ? it->second.first : it->second.second}, t.factor});

@@ -102,12 +102,12 @@ std::vector<int> area_pattern_colours(const Project& p);
 
 // Pattern live load: for every live case of `p` with area loads, copies " [pola 1]" and
 // " [pola 2]" holding the loads of the areas of colour 0 and 1, and the same two copies of every
-// combination that uses such a case; appended to `copy` (a copy of `p`).
+// combination that uses such a case, each with its origin; appended to `copy` (a copy of `p`).
 void add_pattern_live(const Project& p, Project& copy);
 
 // Notional loads of the direct analysis method: for every gravity case, cases "-NX" and "-NY" of
 // 0.002 × the storey's gravity load on the free joints of each storey above the lowest, and
-// " [NX]" / " [NY]" copies of the plain gravity combinations that add them.
+// " [NX]" / " [NY]" copies of the plain gravity combinations that add them, each with its origin.
 void add_notional_loads(Project& p);
 
 // Ax = (δmax / 1.2 δavg)², within 1 … 3, per storey above the lowest and direction, from the
@@ -135,6 +135,9 @@ std::vector<double> facade_shares(std::span<const double> s);
 // term of a combination that stays is a warning; a combination with no term left is one warning
 // and stays out.
 void resolve_combinations(const Project& p, fea::FeModel& model, std::vector<std::string>& warnings);
+// The same; `sources`, when given, receives the project combination of each model combination.
+void resolve_combinations(const Project& p, fea::FeModel& model, std::vector<std::string>& warnings,
+                          std::vector<std::size_t>* sources);
 
 // Wind cases "WX" and "WY" of the model from the project's wind settings (nothing when wind is
 // off). Member loads are computed per whole member and placed on the pieces when `mesh` is given.
@@ -151,9 +154,11 @@ RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification);
 // The same; `first_order`, when given, receives the first-order solution that served the periods
 // and the lateral forces (the cases added after it leave the stiffness as it was), none when the
-// seismic cases needed no solve; `first_modes`, when given, the modes that gave the periods.
+// seismic cases needed no solve; `first_modes`, when given, the modes that gave the periods;
+// `origins`, when given, one origin per model case, grown with the cases added.
 RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification,
-    std::optional<fea::LinearSolution>* first_order, std::optional<fea::ModalAnalysis>* first_modes = nullptr);
+    std::optional<fea::LinearSolution>* first_order, std::optional<fea::ModalAnalysis>* first_modes = nullptr,
+    std::vector<CaseOrigin>* origins = nullptr);
 
 }  // namespace tavik

@@ -28,6 +28,23 @@ bool skewed_horizontal(const Project& p, const PFrame& f) {
            std::abs(d.y) > 0.02 * l;
 }
 
+// The origin of a generated combination, from its group and what it holds.
+CaseOrigin generated_origin(const fea::GeneratedCombo& g) {
+    if (g.group == fea::ComboGroup::SeismicPart) return CaseOrigin::SeismicPart;
+    if (g.row == fea::ComboRow::Envelope)
+        switch (g.group) {
+        case fea::ComboGroup::Service: return CaseOrigin::ServiceEnvelope;
+        case fea::ComboGroup::Overstrength: return CaseOrigin::OverstrengthEnvelope;
+        default: return CaseOrigin::Envelope;
+        }
+    if (g.group == fea::ComboGroup::Overstrength) return CaseOrigin::Overstrength;
+    switch (g.row) {
+    case fea::ComboRow::Wind: return CaseOrigin::Wind;
+    case fea::ComboRow::Seismic: return CaseOrigin::Seismic;
+    default: return CaseOrigin::Gravity;
+    }
+}
+
 }  // namespace
 
 void ensure_quake_cases(Project& p) {
@@ -36,7 +53,8 @@ void ensure_quake_cases(Project& p) {
         bool on;
         const char* name;
         const char* torsion;
-    } dirs[] = {{s.dir_x, "EX", "TX(torsi)"}, {s.dir_y, "EY", "TY(torsi)"}};
+        CaseOrigin torsion_origin;
+    } dirs[] = {{s.dir_x, "EX", "TX(torsi)", CaseOrigin::TorsionX}, {s.dir_y, "EY", "TY(torsi)", CaseOrigin::TorsionY}};
     for (const auto& d : dirs) {
         if (!d.on) continue;
         mark_quake(p.cases[find_or_add_case(p, d.name, CaseKind::Quake)]);
@@ -44,7 +62,9 @@ void ensure_quake_cases(Project& p) {
         for (const char* tail : {"(+e)", "(-e)"})
             mark_quake(p.cases[find_or_add_case(p, std::string(d.name) + tail, CaseKind::Quake)]);
         if (s.response_spectrum) {
-            mark_quake(p.cases[find_or_add_case(p, d.torsion, CaseKind::Quake)]);
+            PCase& torsion = p.cases[find_or_add_case(p, d.torsion, CaseKind::Quake)];
+            mark_quake(torsion);
+            torsion.origin = d.torsion_origin;
         } else {
             auto it = std::find_if(p.cases.begin(), p.cases.end(),
                                    [&](const PCase& c) { return c.name == d.torsion; });
@@ -111,6 +131,7 @@ void regenerate_combos(Project& p) {
         c.name = g.name;
         c.kind = g.combo_type;
         c.manual = false;
+        c.origin = generated_origin(g);
         for (const auto& [src, factor] : g.terms) {
             ComboTermFactor t;
             t.factor = factor;
@@ -132,7 +153,7 @@ void regenerate_combos(Project& p) {
             c.design = false, c.purpose = ComboPurpose::Strength;
             break;
         case fea::ComboGroup::Strength:
-            c.design = g.name != "ENVELOPE", c.purpose = ComboPurpose::Strength;
+            c.design = c.origin != CaseOrigin::Envelope, c.purpose = ComboPurpose::Strength;
             break;
         case fea::ComboGroup::Service:
             c.design = false, c.purpose = ComboPurpose::Service;

@@ -120,7 +120,7 @@ void apply_settings(App& app, const SessionSettings& s) {
 
 // ---------------------------------------------------------------- start and session save
 
-RoofDef App::default_roof_form() {
+RoofDef default_roof_form() {
     RoofDef r;
     r.enabled = true;
     r.form = 0;
@@ -249,7 +249,7 @@ App app_new(const StartInput& in) {
 
     // 3. a first start shows the sample building; its summary is not needed
     if (!restored) {
-        (void)generate_from_wizard(StructureKind::ConcreteBuilding, app.wizard, app.project);
+        (void)generate_from_wizard(StructureKind::ConcreteBuilding, app.win.wizard.wizard, app.project);
         app.project.info.name = k_sample_name;
     }
 
@@ -342,8 +342,8 @@ void finish_analysis(App& app, RunResult<AnalysisOutput> outcome) {
     AnalysisOutput o = std::move(*outcome);
     const auto& sets = o.analysis_results.sets;
     if (app.ws.result_display.result_index >= sets.size()) app.ws.result_display.result_index = 0;
-    for (std::size_t k = 0; k < sets.size(); ++k)
-        if (sets[k].name == "ENVELOPE") {
+    for (std::size_t k = 0; k < sets.size() && k < o.set_origins.size(); ++k)
+        if (o.set_origins[k].origin == CaseOrigin::Envelope) {
             app.ws.result_display.result_index = k;
             break;
         }
@@ -435,22 +435,22 @@ const std::vector<ComplianceItem>& compliance_checklist(App& app) {
 void finish_analyse_and_design(App& app) {
     if (!app.design) return;
     const DesignResults& d = *app.design;
-    const bool was_steel = app.design_steel_form;
-    app.design_steel_form = d.beams.empty() && d.columns.empty() && !d.steel.empty();
+    const bool was_steel = app.win.design_results.design_steel_form;
+    app.win.design_results.design_steel_form = d.beams.empty() && d.columns.empty() && !d.steel.empty();
     // back in the concrete form the steel tab stands last, not first
-    if (was_steel && !app.design_steel_form) app.design_tab = 0;
+    if (was_steel && !app.win.design_results.design_steel_form) app.win.design_results.design_tab = 0;
     // every record the failing members window lists: slabs, footings, walls and circular columns too
     const std::size_t n = failing_member_refs(d).size();
     app.ws.display.solid_view = true;
     app.ws.pass_fail_colours = true;
     if (n > 0) {
-        app.failing_open = true;
+        app.win.failing.open = true;
         notify(app, std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
                         " " + tr("elemen rasio > 1,0", "members with ratio > 1.0"));
     } else {
         notify(app, tr("Analisa + desain selesai: semua elemen memenuhi", "Analysis + design done: all members pass"));
     }
-    app.design_open = true;
+    app.win.design_results.open = true;
 }
 
 void analyse_and_design(App& app) {
@@ -497,9 +497,9 @@ void start_new_project(App& app) {
     drop_stale_results(app);
     app.ws.view_mode = ViewMode::Model;
     for (auto& v : app.ws.views) v.fit_pending = true;
-    app.grid_open = true;
-    app.grid_step_mode = 1;
-    suggest_grid_rows(app);
+    app.win.grid.open = true;
+    app.win.grid.grid_step_mode = 1;
+    suggest_grid_rows(app.win.grid);
 }
 
 void undo(App& app) {
@@ -674,45 +674,45 @@ double storey_height_above(const Project& p, std::span<const double> levels, std
 
 WallLineLoad wall_line_load(const App& app, std::span<const double> levels, std::size_t frame) {
     const Project& p = app.project;
-    const std::size_t type = std::min<std::size_t>(app.wall_type, WALL_TYPES.size() - 1);
+    const std::size_t type = std::min<std::size_t>(app.win.wall_load.wall_type, WALL_TYPES.size() - 1);
     WallLineLoad out;
     out.frame = frame;
-    out.w = WALL_TYPES[type].load * (1.0 - app.wall_openings / 100.0);
-    if (app.wall_from_storey) {
+    out.w = WALL_TYPES[type].load * (1.0 - app.win.wall_load.wall_openings / 100.0);
+    if (app.win.wall_load.wall_from_storey) {
         const std::size_t s = frame < p.frames.size() ? p.frames[frame].section : p.sections.size();
         const double depth = s < p.sections.size() ? section_props(p.sections[s]).depth : 0.0;
         const double d = std::max(std::isfinite(depth) ? depth : 0.0, 0.05);
         out.h = std::max(storey_height_above(p, levels, frame) - d, 0.0);
     } else {
-        out.h = app.wall_height;
+        out.h = app.win.wall_load.wall_height;
     }
     out.q = out.h * out.w;
     return out;
 }
 
-double sdl_total(const App& app) {
+double sdl_total(const SdlWindow& w) {
     double total = 0.0;
-    for (std::size_t k = 0; k < std::min(app.sdl_items.size(), SDL_ITEMS.size()); ++k)
-        if (app.sdl_items[k]) total += SDL_ITEMS[k].load;
-    for (const auto& row : app.sdl_custom) total += row.second;
+    for (std::size_t k = 0; k < std::min(w.sdl_items.size(), SDL_ITEMS.size()); ++k)
+        if (w.sdl_items[k]) total += SDL_ITEMS[k].load;
+    for (const auto& row : w.sdl_custom) total += row.second;
     return total;
 }
 
 void apply_sdl(App& app) {
-    const double total = sdl_total(app);
+    const double total = sdl_total(app.win.sdl);
     const std::vector<std::size_t> targets = sdl_target_slabs(app);
     push_undo(app);
     Project& p = app.project;
     PCase& c = p.cases[find_or_add_case(p, "SDL", CaseKind::SuperDead)];
-    if (app.sdl_replace) {
+    if (app.win.sdl.sdl_replace) {
         const std::set<std::size_t> hit(targets.begin(), targets.end());
         std::erase_if(c.area_loads, [&](const AreaLoad& l) { return hit.count(l.area) > 0; });
     }
     for (const std::size_t a : targets) c.area_loads.push_back({a, total});
     p.sdl_breakdown.clear();
-    for (std::size_t k = 0; k < std::min(app.sdl_items.size(), SDL_ITEMS.size()); ++k)
-        if (app.sdl_items[k]) p.sdl_breakdown.push_back({SDL_ITEMS[k].label, SDL_ITEMS[k].load});
-    for (const auto& row : app.sdl_custom)
+    for (std::size_t k = 0; k < std::min(app.win.sdl.sdl_items.size(), SDL_ITEMS.size()); ++k)
+        if (app.win.sdl.sdl_items[k]) p.sdl_breakdown.push_back({SDL_ITEMS[k].label, SDL_ITEMS[k].load});
+    for (const auto& row : app.win.sdl.sdl_custom)
         if (!row.first.empty()) p.sdl_breakdown.push_back({row.first, row.second});
     drop_stale_results(app);
     notify(app, "SDL " + fixed(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
@@ -742,21 +742,21 @@ void apply_wall_loads(App& app) {
 void load_grid_editor_rows(App& app) {
     const Project& p = app.project;
     const GridLines g = grid_lines(p);
-    app.grid_x_rows.clear();
-    app.grid_y_rows.clear();
-    app.level_edit_rows.clear();
+    app.win.grid.grid_x_rows.clear();
+    app.win.grid.grid_y_rows.clear();
+    app.win.grid.level_edit_rows.clear();
     const std::vector<std::string> xs = grid_labels(p, g, 0), ys = grid_labels(p, g, 1);
-    for (std::size_t i = 0; i < g.x.size(); ++i) app.grid_x_rows.push_back({g.x[i], xs[i], g.x[i]});
-    for (std::size_t i = 0; i < g.y.size(); ++i) app.grid_y_rows.push_back({g.y[i], ys[i], g.y[i]});
+    for (std::size_t i = 0; i < g.x.size(); ++i) app.win.grid.grid_x_rows.push_back({g.x[i], xs[i], g.x[i]});
+    for (std::size_t i = 0; i < g.y.size(); ++i) app.win.grid.grid_y_rows.push_back({g.y[i], ys[i], g.y[i]});
     const std::vector<double> levels = level_elevations(p);
     const std::vector<std::string> names = level_names(p, levels);
-    for (std::size_t k = 0; k < levels.size(); ++k) app.level_edit_rows.push_back({levels[k], names[k], levels[k]});
-    app.grid_rows_loaded = true;
+    for (std::size_t k = 0; k < levels.size(); ++k) app.win.grid.level_edit_rows.push_back({levels[k], names[k], levels[k]});
+    app.win.grid.grid_rows_loaded = true;
 }
 
 std::size_t apply_grid_definitions(App& app) {
     // Rows never loaded would wipe the definitions and names: apply the model's own lines instead.
-    if (!app.grid_rows_loaded) load_grid_editor_rows(app);
+    if (!app.win.grid.grid_rows_loaded) load_grid_editor_rows(app);
     push_undo(app);
     Project& p = app.project;
     const auto coord = [](Vec3& v, int axis) -> double& { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
@@ -765,7 +765,7 @@ std::size_t apply_grid_definitions(App& app) {
     std::size_t count = 0;
     for (int axis = 0; axis < 3; ++axis) {
         std::vector<std::pair<double, double>> moves;  // (model coordinate, new coordinate)
-        for (const auto& r : grid_rows(app, axis))
+        for (const auto& r : grid_rows(app.win.grid, axis))
             if (r.loaded && std::isfinite(*r.loaded) && std::isfinite(r.value) && std::abs(r.value - *r.loaded) > 1e-6)
                 moves.emplace_back(*r.loaded, r.value);
         for (const auto& [m, c] : moves)
@@ -782,7 +782,7 @@ std::size_t apply_grid_definitions(App& app) {
         // The editor passes increasing lists; a start-up script may not, so the stored lists are
         // kept ascending with one entry per coordinate.
         std::vector<double> coords;
-        for (const auto& r : grid_rows(app, axis))
+        for (const auto& r : grid_rows(app.win.grid, axis))
             if (std::isfinite(r.value)) coords.push_back(r.value);
         std::sort(coords.begin(), coords.end());
         coords.erase(std::unique(coords.begin(), coords.end(),
@@ -791,7 +791,7 @@ std::size_t apply_grid_definitions(App& app) {
         if (axis < 2) p.grid_defs[axis] = std::move(coords);
         else p.level_defs = std::move(coords);
         std::vector<NameAt> named;
-        for (const auto& r : grid_rows(app, axis)) {
+        for (const auto& r : grid_rows(app.win.grid, axis)) {
             const std::string name(trim_white_space(r.name));
             if (!name.empty() && std::isfinite(r.value)) named.push_back({r.value, name});
         }
@@ -803,10 +803,10 @@ std::size_t apply_grid_definitions(App& app) {
 
 void apply_grid(App& app) {
     const std::size_t n = apply_grid_definitions(app);
-    const bool step = app.grid_step_mode != 0;
-    app.grid_open = false;
-    app.grid_step_mode = 0;
-    app.grid_rows_loaded = false;
+    const bool step = app.win.grid.grid_step_mode != 0;
+    app.win.grid.open = false;
+    app.win.grid.grid_step_mode = 0;
+    app.win.grid.grid_rows_loaded = false;
     for (auto& v : app.ws.views) v.fit_pending = true;
     if (step) {
         const std::vector<double> levels = level_elevations(app.project);
@@ -839,8 +839,8 @@ void refuse_missing_writer(App& app, const char* title_id, const char* title_en)
 void serve_excel_export(App& app) { serve_excel_export(app, ExportWriters{}); }
 
 void close_report_window(App& app) {
-    app.report_window = 2;
-    app.report_format_set = false;
+    app.win.report.report_window = std::nullopt;
+    app.win.report.report_format_set = false;
 }
 
 void serve_report_requests(App& app, bool preview, bool print, bool save) {
@@ -849,7 +849,7 @@ void serve_report_requests(App& app, bool preview, bool print, bool save) {
 
 void dxf_plan_defaults(App& app) {
     const std::size_t n = joint_elevations(app.project).size();
-    if (app.dxf_plan_levels.size() != n) app.dxf_plan_levels.assign(n, true);
+    if (app.win.dxf.dxf_plan_levels.size() != n) app.win.dxf.dxf_plan_levels.assign(n, true);
 }
 
 void serve_dxf_export(App& app) { serve_dxf_export(app, ExportWriters{}); }
@@ -903,7 +903,7 @@ void apply_seismic(App& app) {
     set_slab_diaphragms(p);
     ensure_quake_cases(p);
     if (p.seismic.make_combos) regenerate_combos(p);
-    app.seismic_open = false;
+    app.win.seismic.open = false;
     notify(app, tr("Beban gempa diterapkan (EX/EY dihitung saat analisa).",
                    "Seismic loads applied (EX/EY computed at analysis)."));
 }
@@ -916,7 +916,7 @@ void apply_wind(App& app) {
     if (p.wind.dir_x) p.cases[find_or_add_case(p, "WX", CaseKind::Wind)].auto_ = true;
     if (p.wind.dir_y) p.cases[find_or_add_case(p, "WY", CaseKind::Wind)].auto_ = true;
     if (p.wind.make_combos) regenerate_combos(p);
-    app.wind_open = false;
+    app.win.wind.open = false;
     notify(app, tr("Beban angin diterapkan (WX/WY dihitung saat analisa).", "Wind loads applied (computed at analysis)."));
 }
 

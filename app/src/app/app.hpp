@@ -14,11 +14,14 @@
 #include "app/loads_ui_model.hpp"
 #include "app/report_doc.hpp"
 #include "app/workspace.hpp"
+#include "report/report_input.hpp"
+#include "app/windows.hpp"
 #include "design/design.hpp"
 #include "base/text.hpp"
 #include "checks/compliance.hpp"
 #include "checks/modelcheck.hpp"
 #include "project/doc.hpp"
+#include "project/transform.hpp"
 #include "platform/platform.hpp"
 #include "project/types.hpp"
 #include "view/camera.hpp"
@@ -67,27 +70,12 @@ inline constexpr const char* k_message_tip_id =
     "Tips: periksa tumpuan, gabungkan joint duplikat, dan jalankan Auto frame mesh.";
 inline constexpr const char* k_message_tip_en = "Tip: check supports, merge duplicate joints and run Auto frame mesh.";
 
-// One editable row of the grid and level editor.
-struct GridEditRow {
-    std::optional<double> loaded;  // m, coordinate when loaded; none for a new row
-    std::string name;
-    double value = 0.0;            // m
-};
-
 inline constexpr float k_inf_rect = std::numeric_limits<float>::infinity();
 
 // The last validation: the fingerprint it was made at and its findings in check order.
 struct Validation {
     std::uint64_t stamp = 0;
     std::vector<ModelIssue> issues;
-};
-
-// The item the design results window's section panel shows: kind 0 beam, 1 column, 2 slab,
-// 3 footing (the tab listing it), its position in that list of the design, and the beam zone.
-struct DesignPick {
-    std::uint8_t kind = 0;
-    std::size_t index = 0;
-    std::size_t zone = 0;  // 0 for the other kinds
 };
 
 // The session store's "settings": seven fields joined by ';'.
@@ -173,160 +161,30 @@ struct App {
     std::uint64_t frame_counter = 0;
 
     // Window states (all closed at start)
-    bool wizard_open = false, aux_grid_open = false, seismic_open = false, wind_open = false;
-    bool library_open = false, roof_open = false, modal_open = false, combos_open = false;
-    bool rigid_zone_open = false, excel_open = false, dxf_open = false;
-    bool design_open = false, failing_open = false;
-    bool design_steel_form = false;  // the design-results window opens in its steel form
-    bool detailing_open = false, max_forces_open = false, prefs_open = false, criteria_open = false;
-    bool sdl_open = false, wall_load_open = false, load_totals_open = false, grid_open = false;
-    bool hydro_open = false, settings_open = false, label_size_open = false, divide_open = false;
-    bool copy_floor_open = false, live_presets_open = false;
-    std::optional<std::size_t> member_detail, diagram_member, result_tables;
-    std::uint8_t define_page = 0xFF;     // closed
-    std::uint8_t transform_mode = 0xFF;  // closed
-    std::uint8_t report_window = 2;      // closed
-    std::optional<std::vector<std::string>> fix_result;
+    Windows win;
+    using TypeBarsKey = tavik::TypeBarsKey;
+    using TransformParams = tavik::TransformParams;
+    using WindPressureRow = tavik::WindPressureRow;
+    using RoofPreview = tavik::RoofPreview;
 
     // Working values
-    std::uint8_t wizard_kind = 5;  // a StructureKind value
-    WizardParams wizard = wizard_defaults_of(StructureKind::ConcreteBuilding);  // never saved
     std::vector<SteelProfile> steel_library;
-    std::array<std::size_t, 3> grid_bays{4, 3, 3};          // X bays, Y bays, storeys
-    std::array<double, 3> grid_spacing{6.0, 6.0, 4.0};      // m
-    std::vector<GridEditRow> grid_x_rows, grid_y_rows, level_edit_rows;
-    std::uint8_t grid_step_mode = 0;  // 0 off, 1 grid and levels of a new project
-    bool grid_rows_loaded = false;
-    std::array<bool, 10> excel_options{true, true, true, true, true, true, true, true, true, true};
-    std::array<bool, 16> report_options{true, true, true, true, true, true, true, true,
-                                        true, true, true, true, true, true, true, true};
-    bool report_format_set = false;
-    std::uint8_t report_format = 0;  // Word
-    std::array<bool, 10> sdl_items{true, true, false, true, true, false, false, false, false, false};
-    bool sdl_replace = true, wall_from_storey = true;
-    std::uint8_t wall_type = 0;
-    double wall_height = 3.0;     // m
-    double wall_openings = 0.0;   // %
-    RoofDef roof_form = default_roof_form();
-    double hydro_gamma = 9.81;    // kN/m³
-    double hydro_surface = 3.0;   // m
-
-    // Working values of the load, auxiliary-grid and drawing-export windows
-    std::vector<std::pair<std::string, double>> sdl_custom;  // the user's own SDL rows, kN/m²
-    AuxGrid aux_grid;                      // the auxiliary grid being edited
-    std::string aux_spacing_a, aux_spacing_b, aux_heights, aux_status;
-    std::optional<std::size_t> aux_slab_type;  // none: no slabs generated
-    std::size_t aux_column_section = 0, aux_beam_section = 0;
-    std::vector<bool> dxf_plan_levels;     // one plan flag per storey level
 
     // Frame update, start script and window dispatcher working values
     bool reset_layout = false;          // request: reset the toolkit's UI memory
     std::array<float, 4> last_content_rect{k_inf_rect, k_inf_rect, -k_inf_rect, -k_inf_rect};
     bool screenshot_requested = false;  // capture the window at the end of the frame
     std::optional<Validation> validation;
-    std::optional<std::size_t> define_row;
-    bool add_section_request = false;
-    std::size_t detailing_entry = 0;    // entry of the concrete detailing list
-    std::optional<DesignPick> pick_request;  // the last table click
-    std::size_t design_tab = 0;
-    std::uint32_t member_detail_page = 0;
 
-    // Workspace chrome: load display switches, REVIEW click tools and the section cut
-    std::optional<SectionCut> section_cut;     // the section-cut window and its plane
-
-    // Side panels. `criteria_open` is the select-by-criteria window's flag.
-    SelectCriteria select_criteria;     // the criteria window's filter, reset state at start
-
-    // Member design detail
-    std::optional<std::size_t> member_detail_shown;  // member the detail window drew last; its zone resets on a new one
-
-    // Define dialog
-    float define_pane_width = 270.0f;  // points, the section page's list pane (220 to 420)
-
-    // Lateral-load windows
-    struct WindPressureRow {
-        double z = 0.0;   // m, level elevation
-        double kz = 0.0;  // velocity pressure exposure coefficient
-        double qz = 0.0;  // kN/m², velocity pressure
-    };
-    std::vector<WindPressureRow> wind_pressure_table;  // as the wind window's Compute last made it
-
-    // Report and export windows
-    bool dxf_elevations = true;                  // the DXF holds the XZ / YZ elevations per grid line
-    std::optional<ReportPreview> report_preview;
-    std::uint64_t preview_fingerprint = 0;       // App.fingerprint when the preview was built
+    // Results bookkeeping
     std::uint64_t results_generation = 0;        // moves whenever analysis or design results are set or dropped
     // The maximum-forces rows and the generation, section and member counts they were made at.
     std::vector<SectionForceEnvelope> max_forces_rows;
     std::array<std::uint64_t, 3> max_forces_key{~std::uint64_t(0), 0, 0};
 
-    // Bars-of-type window
-    // A design type: its list (beam or column types) and index, and its section, which holds the
-    // bars and stands alone when no design result lists the type.
-    struct TypeBarsKey {
-        bool column = false;
-        std::size_t type = 0;
-        std::size_t section = 0;
-        friend bool operator==(const TypeBarsKey&, const TypeBarsKey&) = default;
-    };
-    std::optional<TypeBarsKey> type_bars;  // none: the window is closed
-
-    // Open states of the combination groups by key, kept in the toolkit's memory between runs.
-    std::map<std::string, bool> combo_group_open;
-
-    // Panels: review and report sections
-
-    // Workspace chrome: top bar, menus and status bar
-    bool about_open = false;  // the About window
-
-    // Modelling tools: grid and level editor, auxiliary grids
 
     // Modelling tools: floor loads and combinations
-    bool hydro_reverse = false;         // hydrostatic load against the areas' right-hand normal
-    std::uint8_t combo_group = 0;       // combination list shown: 0 strength, 1 service, 2 overstrength
-    bool combo_editor_open = false;
-    std::size_t combo_editor_index = 0; // the combination edited, read only while the editor is open
     std::optional<GravitySummaryMemo> gravity_memo;  // the gravity summary at a model fingerprint
-
-    // Define dialog: slabs, foundations and profile library
-    std::string library_search;  // the steel library window's search text, kept while the program runs
-
-    // Tool windows, roof and preferences. `roof_form` is the roof window's edited definition.
-    bool roof_mode = false;         // roof window: false frame on ring beams, true loads on roof areas
-    std::size_t roof_covering = 0;  // manual roof load: covering row, 0 to 4
-    std::size_t roof_framing = 0;   // manual roof load: framing row, 0 to 2
-    double roof_slope = 15.0;       // degrees
-    bool roof_ceiling = true;       // ceiling and hangers, 0.18 kN/m²
-    double roof_extra_dead = 0.0;   // kN/m²
-    double roof_lr = 0.96;          // kN/m², roof live load
-    // The roof window's preview and what it was generated from (a cache only).
-    struct RoofPreview {
-        RoofDef def;
-        std::uint64_t fingerprint = 0;
-        RoofResult result;
-    };
-    std::optional<RoofPreview> roof_preview;
-
-    // Design output windows
-
-    // Geometry editing: transform, copy floor, divide, end offsets, pick section
-    // The transform window's values, shared by its four modes for the whole run.
-    struct TransformParams {
-        double dx = 0.0, dy = 0.0, dz = 0.0;  // m, offset per copy; dx is also the mirror plane's c
-        double angle_deg = 1.0;               // degrees per copy
-        double cx = 0.0, cy = 0.0, cz = 0.0;  // m, rotation centre
-        double copies = 0.0;                  // whole number
-    };
-    TransformParams transform;
-    std::uint32_t transform_axis = 2;         // 0 X, 1 Y, 2 Z: rotation axis, mirror plane
-    std::vector<bool> storey_checks;          // one per storey of the transform window's list
-    double new_storey_z = 0.0;                // m, "new floor at elevation"
-    std::uint32_t divide_segments = 2;        // 2 to 50
-    std::size_t copy_source_level = 1;        // copy floor: index into the joint levels
-    std::vector<bool> copy_targets;           // copy floor: one check per level
-    std::uint32_t copy_new_levels = 0;        // copy floor: new levels above the top, 0 to 50
-    double copy_storey_height = 3.5;          // m, copy floor: storey height of the new levels
-    std::array<bool, 4> copy_parts{true, true, true, true};  // beams, storey columns, slabs, loads
 
     // Result tables window
     // The storey drift rows of the seismic tab and what they were made at (a cache only; the
@@ -336,10 +194,6 @@ struct App {
         std::vector<DriftRow> rows;
     };
     std::optional<DriftMemo> drift_memo;
-
-    // Section cut and member force diagrams windows
-
-    static RoofDef default_roof_form();
 };
 
 // The four start cameras: 3D, XY, XZ, YZ.
@@ -491,7 +345,7 @@ struct WallLineLoad {
 };
 WallLineLoad wall_line_load(const App& app, std::span<const double> levels, std::size_t frame);
 // The SDL total (kN/m²) of the ticked items and the custom rows.
-double sdl_total(const App& app);
+double sdl_total(const SdlWindow& w);
 // Writes the SDL into case "SDL" of the target slabs and notifies "SDL … kN/m² → N pelat".
 void apply_sdl(App& app);
 // Line loads of the chosen wall on the target members, in case "SDL".

@@ -7,26 +7,26 @@
 namespace tavik {
 
 void aux_grid_form_defaults(App& app) {
-    if (!app.aux_spacing_a.empty() || !app.aux_spacing_b.empty()) return;
-    app.aux_grid.name = "R";
-    app.aux_grid.angle_deg = 30.0;
-    app.aux_spacing_a = "6; 6; 6";
-    app.aux_spacing_b = "5; 5";
-    app.aux_heights = "4; 3,6; 3,6";
-    app.aux_grid.a = parse_spacings(app.aux_spacing_a);
-    app.aux_grid.b = parse_spacings(app.aux_spacing_b);
-    if (const auto s = most_used_slab_type(app.project)) app.aux_slab_type = s;
-    if (const auto s = most_used_section(app.project, Role::Column)) app.aux_column_section = *s;
-    if (const auto s = most_used_section(app.project, Role::Beam)) app.aux_beam_section = *s;
+    if (!app.win.aux_grid.aux_spacing_a.empty() || !app.win.aux_grid.aux_spacing_b.empty()) return;
+    app.win.aux_grid.aux_grid.name = "R";
+    app.win.aux_grid.aux_grid.angle_deg = 30.0;
+    app.win.aux_grid.aux_spacing_a = "6; 6; 6";
+    app.win.aux_grid.aux_spacing_b = "5; 5";
+    app.win.aux_grid.aux_heights = "4; 3,6; 3,6";
+    app.win.aux_grid.aux_grid.a = parse_spacings(app.win.aux_grid.aux_spacing_a);
+    app.win.aux_grid.aux_grid.b = parse_spacings(app.win.aux_grid.aux_spacing_b);
+    if (const auto s = most_used_slab_type(app.project)) app.win.aux_grid.aux_slab_type = s;
+    if (const auto s = most_used_section(app.project, Role::Column)) app.win.aux_grid.aux_column_section = *s;
+    if (const auto s = most_used_section(app.project, Role::Beam)) app.win.aux_grid.aux_beam_section = *s;
 }
 
-void aux_grid_read_lists(App& app) {
-    app.aux_grid.a = parse_spacings(app.aux_spacing_a);
-    app.aux_grid.b = parse_spacings(app.aux_spacing_b);
+void aux_grid_read_lists(AuxGridWindow& w) {
+    w.aux_grid.a = parse_spacings(w.aux_spacing_a);
+    w.aux_grid.b = parse_spacings(w.aux_spacing_b);
 }
 
-std::string aux_points_text(const App& app) {
-    const auto rows = aux_grid_points(app.aux_grid);
+std::string aux_points_text(const AuxGridWindow& w) {
+    const auto rows = aux_grid_points(w.aux_grid);
     const std::size_t n = rows.empty() ? 0 : rows.front().size();
     return std::string(tr("Titik grid:", "Grid points:")) + " " + std::to_string(rows.size()) + " × " + std::to_string(n);
 }
@@ -39,23 +39,31 @@ std::vector<std::size_t> aux_slab_choices(const Project& p) {
 }
 
 std::string aux_slab_text(const App& app) {
-    if (app.aux_slab_type && *app.aux_slab_type < app.project.slab_types.size())
-        return app.project.slab_types[*app.aux_slab_type].name;
+    if (app.win.aux_grid.aux_slab_type && *app.win.aux_grid.aux_slab_type < app.project.slab_types.size())
+        return app.project.slab_types[*app.win.aux_grid.aux_slab_type].name;
     return tr("(tanpa pelat)", "(no slab)");
+}
+
+std::string aux_generated_text(const AuxGenerated& g) {
+    if (g.no_sections)
+        return tr("Belum ada penampang: buat penampang kolom dan balok dulu (Definisi › Penampang).",
+                  "Define sections first.");
+    return std::to_string(g.columns) + " " + tr("kolom", "columns") + ", " + std::to_string(g.beams) + " " +
+           tr("balok", "beams") + ", " + std::to_string(g.slabs) + " " + tr("pelat dibuat", "slabs created");
 }
 
 void serve_aux_grid_requests(App& app, bool save, bool generate) {
     if (!save && !generate) return;
     push_undo(app);
     drop_stale_results(app);
-    save_aux_grid(app.project, app.aux_grid);
+    save_aux_grid(app.project, app.win.aux_grid.aux_grid);
     if (!generate) {
-        app.aux_status = tr("Grid disimpan.", "Grid saved.");
+        app.win.aux_grid.aux_status = tr("Grid disimpan.", "Grid saved.");
         return;
     }
-    const AuxGenerated g = generate_from_aux_grid(app.project, app.aux_grid, app.aux_heights, app.aux_slab_type,
-                                                  app.aux_column_section, app.aux_beam_section);
-    app.aux_status = aux_generated_text(g);
+    const AuxGenerated g = generate_from_aux_grid(app.project, app.win.aux_grid.aux_grid, app.win.aux_grid.aux_heights, app.win.aux_grid.aux_slab_type,
+                                                  app.win.aux_grid.aux_column_section, app.win.aux_grid.aux_beam_section);
+    app.win.aux_grid.aux_status = aux_generated_text(g);
 }
 
 }  // namespace tavik

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/app.hpp"
+#include "project/auxgrid.hpp"
 
 #include <cstddef>
 #include <string>
@@ -14,13 +15,16 @@ namespace tavik {
 void aux_grid_form_defaults(App& app);
 
 // The grid's two lists read from their texts (done every frame before the point count).
-void aux_grid_read_lists(App& app);
+void aux_grid_read_lists(AuxGridWindow& w);
 // "Titik grid: 4 × 3" / "Grid points: 4 × 3": rows × points of the first row.
-std::string aux_points_text(const App& app);
+std::string aux_points_text(const AuxGridWindow& w);
 // The slab types the slab choice offers: those of kind Slab, in list order.
 std::vector<std::size_t> aux_slab_choices(const Project& p);
 // The slab choice's text: the chosen type's name, else "(tanpa pelat)" / "(no slab)".
 std::string aux_slab_text(const App& app);
+
+// "12 kolom, 17 balok, 6 pelat dibuat", or the request for sections.
+std::string aux_generated_text(const AuxGenerated& g);
 
 // The window's save and generate requests: one undo checkpoint, the grid saved, the structure
 // generated when asked; the outcome goes to `App.aux_status`.

@@ -101,9 +101,9 @@ const char* combo_group_description(ComboPurpose purpose) {
     return tr(g.about_id, g.about_en);
 }
 
-void select_combo_group(App& app, std::uint8_t group) {
-    app.combo_group = group;
-    app.combo_editor_open = false;
+void select_combo_group(CombosWindow& w, std::uint8_t group) {
+    w.combo_group = group;
+    w.combo_editor_open = false;
 }
 
 std::string combo_formula_text(const PCombo& c) {
@@ -120,9 +120,9 @@ std::string combo_formula_text(const PCombo& c) {
     return s;
 }
 
-void request_combo_editor(App& app, std::size_t i) {
-    app.combo_editor_open = i != app.combo_editor_index || !app.combo_editor_open;
-    app.combo_editor_index = i;
+void request_combo_editor(CombosWindow& w, std::size_t i) {
+    w.combo_editor_open = i != w.combo_editor_index || !w.combo_editor_open;
+    w.combo_editor_index = i;
 }
 
 void delete_combo(App& app, std::size_t i) {
@@ -130,11 +130,11 @@ void delete_combo(App& app, std::size_t i) {
     // Design combinations and other combinations' terms may name it: the delete can be undone.
     push_undo_keep_results(app);
     app.project.combos.erase(app.project.combos.begin() + std::ptrdiff_t(i));
-    app.combo_editor_open = false;
+    app.win.combos.combo_editor_open = false;
 }
 
 void add_manual_combo(App& app) {
-    const ComboPurpose purpose = combo_group_purpose(app.combo_group);
+    const ComboPurpose purpose = combo_group_purpose(app.win.combos.combo_group);
     PCombo c;
     c.name = "COMB" + std::to_string(app.project.combos.size() + 1);
     c.kind = ComboType::Linear;
@@ -142,8 +142,8 @@ void add_manual_combo(App& app) {
     c.purpose = purpose;
     c.manual = true;
     app.project.combos.push_back(std::move(c));
-    app.combo_editor_open = true;
-    app.combo_editor_index = app.project.combos.size() - 1;
+    app.win.combos.combo_editor_open = true;
+    app.win.combos.combo_editor_index = app.project.combos.size() - 1;
 }
 
 // ---------------------------------------------------------------- editor

@@ -5,6 +5,7 @@
 // the delete take an undo checkpoint.
 #pragma once
 
+#include "app/windows.hpp"
 #include "project/types.hpp"
 
 #include <array>
@@ -61,13 +62,13 @@ std::size_t combo_count(const Project& p, ComboPurpose purpose);
 std::string combo_tab_text(ComboPurpose purpose, std::size_t n);
 const char* combo_group_description(ComboPurpose purpose);
 // Another tab: the editor closes.
-void select_combo_group(App& app, std::uint8_t group);
+void select_combo_group(CombosWindow& w, std::uint8_t group);
 
 // "1.2·D − 1.6·L + 0.5·Lr", "[COMB1]" for a combination term, "Selubung (12 kombinasi)".
 std::string combo_formula_text(const PCombo& c);
 
 // "edit" on combination i: opens it, or closes the editor when it already shows i.
-void request_combo_editor(App& app, std::size_t i);
+void request_combo_editor(CombosWindow& w, std::size_t i);
 // Removes combination i (checkpoint kept with the results: they stay valid) and closes the editor.
 void delete_combo(App& app, std::size_t i);
 // "COMB" + (count + 1), Linear, no terms, of the current group's purpose, design only for

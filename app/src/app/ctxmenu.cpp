@@ -105,22 +105,22 @@ void context_design_detail(App& app) {
 
 void context_force_diagrams(App& app) {
     if (app.ws.selection.frames.empty()) return;
-    app.diagram_member = *app.ws.selection.frames.begin();  // the tool windows show its diagrams
+    app.win.diagram_member = *app.ws.selection.frames.begin();  // the tool windows show its diagrams
 }
 
 void context_review(App& app) { set_workflow_tab(app, WorkflowTab::Review); }
 
 void context_live_load(App& app) {
     set_workflow_tab(app, WorkflowTab::Loads);
-    open_window(app, &App::live_presets_open);
+    open_window(app, WindowId::LivePresets);
 }
 
 void context_sdl(App& app) {
     set_workflow_tab(app, WorkflowTab::Loads);
-    open_window(app, &App::sdl_open);
+    open_window(app, WindowId::Sdl);
 }
 
-void context_define_footings(App& app) { app.define_page = 3; }
+void context_define_footings(App& app) { app.win.define.define_page = DefinePage::Foundations; }
 
 // ================================================================ frame items
 

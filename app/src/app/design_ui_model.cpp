@@ -1,4 +1,5 @@
 #include "app/design_ui_model.hpp"
+#include "design/footing.hpp"
 
 #include "app/frame_update.hpp"
 #include "base/format.hpp"
@@ -82,14 +83,14 @@ void apply_design_requests(App& app, std::size_t tab, const DesignWindowRequests
         app.ws.selection = {};
         app.ws.selection.frames.insert(*rq.select_member);
     }
-    app.design_tab = tab;
-    if (rq.pick) app.pick_request = rq.pick;
+    app.win.design_results.design_tab = tab;
+    if (rq.pick) app.win.design_results.pick_request = rq.pick;
     if (rq.open_detail) {
-        app.member_detail = rq.open_detail;
-        app.member_detail_page = 0;
+        app.win.detail.member_detail = rq.open_detail;
+        app.win.detail.member_detail_page = 0;
     }
-    if (rq.type_bars) app.type_bars = rq.type_bars;
-    if (!rq.keep_open) app.design_open = false;
+    if (rq.type_bars) app.win.type_bars = rq.type_bars;
+    if (!rq.keep_open) app.win.design_results.open = false;
 }
 
 void add_click_requests(const CellClick& c, bool double_click, DesignWindowRequests& rq) {
@@ -109,7 +110,6 @@ const char* k_member_hover_en = "Click: show section · double-click: calculatio
 const char* k_no_stirrups = "tanpa sengkang";  // the same in both languages
 
 std::string whole(double x) { return fixed(x, 0); }
-std::string num(std::size_t n) { return std::to_string(n); }
 
 DesignCell plain(std::string text) { return DesignCell{std::move(text)}; }
 DesignCell coloured(std::string text, paint::Rgba c) {
@@ -146,7 +146,7 @@ std::string dims(double b, double h) { return whole(b) + "×" + whole(h); }
 // A type's largest ratio with its governing member, in the ratio's band colour.
 DesignCell governing_cell(double ratio, std::size_t member) {
     DesignCell cell = ratio_cell(ratio);
-    cell.text += "  (" + num(member + 1) + ")";
+    cell.text += "  (" + one_based(member) + ")";
     return cell;
 }
 
@@ -244,7 +244,7 @@ std::vector<DesignCell> slab_cells(const ScheduleInput& in, GridRowRef r) {
     const SlabDesign& s = in.d.slabs[r.record];
     CellClick click;
     click.pick = DesignPick{2, r.record, 0};
-    return {link("A" + num(s.area + 1), click),
+    return {link("A" + one_based(s.area), click),
             plain(fixed(s.lx, 2) + "×" + fixed(s.ly, 2)),
             plain(whole(s.h_mm)),
             plain(fixed(s.qu, 2)),
@@ -260,7 +260,7 @@ std::vector<DesignCell> footing_cells(const ScheduleInput& in, GridRowRef r) {
     CellClick click;
     click.pick = DesignPick{3, r.record, 0};
     const std::string type = f.pile ? "Pile cap (" + std::to_string(f.n_piles) + " tiang)" : "Telapak " + f.note;
-    return {link("P" + num(r.record + 1) + " · J" + num(f.joint + 1), click),
+    return {link("P" + one_based(r.record) + " · J" + one_based(f.joint), click),
             plain(type),
             plain(whole(f.b_mm) + "×" + whole(f.l_mm) + "×" + whole(f.h_mm)),
             plain(fixed(f.ps, 1)),
@@ -298,14 +298,14 @@ std::vector<DesignCell> profile_cells(const ScheduleInput& in, GridRowRef r) {
 std::vector<DesignCell> joint_cells(const ScheduleInput& in, GridRowRef r) {
     const JointCheck& j = in.d.joint_checks[r.record];
     const paint::Rgba scwb = j.scwb_ratio >= 1.2 ? paint::Rgba{60, 190, 110, 255} : paint::Rgba{235, 70, 70, 255};
-    return {plain(num(j.joint + 1)), plain(std::string(1, j.beam_dir)), plain(j.joint_type),
+    return {plain(one_based(j.joint)), plain(std::string(1, j.beam_dir)), plain(j.joint_type),
             plain(fixed(j.sum_mnc, 1)), plain(fixed(j.sum_mnb, 1)), coloured(fixed(j.scwb_ratio, 2), scwb),
             plain(fixed(j.vj, 1)), plain(fixed(j.phi_vn, 1)), ratio_cell(j.shear_ratio)};
 }
 
 std::vector<DesignCell> confinement_cells(const ScheduleInput& in, GridRowRef r) {
     const ColumnDesign& k = in.d.columns[r.record];
-    return {plain("K" + num(k.frame + 1)), plain(fixed(k.ve, 1)), plain(whole(k.lo)), plain(whole(k.so)),
+    return {plain("K" + one_based(k.frame)), plain(fixed(k.ve, 1)), plain(whole(k.lo)), plain(whole(k.so)),
             plain(std::to_string(k.legs)), plain(whole(k.ash_req)), plain(whole(k.ash_prov)), ratio_cell(k.ratio)};
 }
 
@@ -352,7 +352,7 @@ std::vector<DesignCell> column_type_cells(const ScheduleInput& in, GridRowRef r)
 
 std::vector<DesignCell> wall_cells(const ScheduleInput& in, GridRowRef r) {
     const WallDesign& w = in.d.walls[r.record];
-    return {plain("A" + num(w.area + 1)),
+    return {plain("A" + one_based(w.area)),
             plain(whole(w.lw) + "×" + whole(w.hw) + "×" + whole(w.tw)),
             plain(fixed(w.pu, 1)),
             plain(fixed(w.mu, 1)),
@@ -505,14 +505,14 @@ void paint_design_item(paint::Painter& painter, Box r, const ScheduleInput& in, 
         case 2:
             if (shown.index < d.slabs.size()) {
                 const SlabDesign& s = d.slabs[shown.index];
-                slab_design_text(painter, r, s, prefs.cover_slab, "A" + num(s.area + 1), dark);
+                slab_design_text(painter, r, s, prefs.cover_slab, "A" + one_based(s.area), dark);
             }
             break;
         case 3:
             if (shown.index < d.foundations.size()) {
                 const FoundationDesign& f = d.foundations[shown.index];
                 const auto [cb, ch] = footing_column_size(in.p, f.joint);
-                const std::string label = "P" + num(shown.index + 1) + " (joint " + num(f.joint + 1) + ")";
+                const std::string label = "P" + one_based(shown.index) + " (joint " + one_based(f.joint) + ")";
                 footing_design_text(painter, r, f, cb, ch, footing_pile_diameter(in.p, f.joint), label, dark);
             }
             break;
@@ -602,10 +602,10 @@ FailingRow failing_row(const ScheduleInput& in, const FailingRef& ref) {
         }
         case FailingSource::Slab: {
             const std::size_t a = d.slabs[ref.index].area;
-            return {std::nullopt, "A" + num(a + 1), tr("Pelat", "Slab"), ref.ratio, a};
+            return {std::nullopt, "A" + one_based(a), tr("Pelat", "Slab"), ref.ratio, a};
         }
         case FailingSource::Footing:
-            return {std::nullopt, "J" + num(d.foundations[ref.index].joint + 1), tr("Pondasi", "Footing"), ref.ratio,
+            return {std::nullopt, "J" + one_based(d.foundations[ref.index].joint), tr("Pondasi", "Footing"), ref.ratio,
                     std::nullopt};
         case FailingSource::Timber: {
             const std::size_t f = d.timber[ref.index].frame;
@@ -617,7 +617,7 @@ FailingRow failing_row(const ScheduleInput& in, const FailingRef& ref) {
         }
         case FailingSource::Wall: {
             const std::size_t a = d.walls[ref.index].area;
-            return {std::nullopt, "A" + num(a + 1), tr("Dinding", "Wall"), ref.ratio, a};
+            return {std::nullopt, "A" + one_based(a), tr("Dinding", "Wall"), ref.ratio, a};
         }
     }
     return {};

@@ -1,11 +1,11 @@
 #include "app/dialogs.hpp"
+#include "design/footing.hpp"
 #include "app/panels_model.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "base/version.hpp"
 #include "design/rccolumn.hpp"
 #include "seismic.hpp"
 
@@ -280,7 +280,7 @@ void add_new_section(App& app) {
     s.rebar = Rebar{};
     s.material = p.materials.size() >= 2 ? 1 : 0;
     p.sections.push_back(std::move(s));
-    app.define_row = p.sections.size() - 1;
+    app.win.define.define_row = p.sections.size() - 1;
 }
 
 void copy_section(App& app, std::size_t s) {
@@ -289,7 +289,7 @@ void copy_section(App& app, std::size_t s) {
     FrameSection c = p.sections[s];
     c.name += " (copy)";
     p.sections.push_back(std::move(c));
-    app.define_row = p.sections.size() - 1;
+    app.win.define.define_row = p.sections.size() - 1;
 }
 
 void delete_section(App& app, std::size_t s) {
@@ -304,17 +304,17 @@ void delete_section(App& app, std::size_t s) {
     for (auto& f : p.frames)
         if (f.section > s) --f.section;
     if (app.ws.draw_section > s) --app.ws.draw_section;  // the drawing tools keep their section
-    app.define_row.reset();
+    app.win.define.define_row.reset();
 }
 
 std::optional<std::size_t> current_section(App& app) {
     const std::size_t n = app.project.sections.size();
     if (n == 0) {
-        app.define_row.reset();
+        app.win.define.define_row.reset();
         return std::nullopt;
     }
-    if (!app.define_row || *app.define_row >= n) app.define_row = 0;
-    return app.define_row;
+    if (!app.win.define.define_row || *app.win.define.define_row >= n) app.win.define.define_row = 0;
+    return app.win.define.define_row;
 }
 
 std::string assign_button_text(std::size_t n_selected) {
@@ -488,7 +488,7 @@ std::array<std::string, 4> library_row_cells(const SteelProfile& p) {
     return {p.family, p.name, fixed(sp.a * 1.0e4, 2), fixed(sp.i33 * 1.0e8, 0)};
 }
 
-void import_steel_library(App& app) { pick_file(k_pending_steel_library, {"json"}, app.dialog_queue); }
+void import_steel_library(App& app) { pick_file(FileKind::SteelLibrary, {"json"}, app.dialog_queue); }
 
 void apply_define_requests(App& app, DefineRequests& r) {
     if (r.remove_material) remove_material(app, *r.remove_material);
@@ -591,20 +591,6 @@ std::array<PropertyCell, 10> section_property_cells(const SectionProps& sp) {
 
 namespace {
 
-// SNI 1726:2019 Table 12 coefficients with the Ct and x of Table 18, in display order.
-const SeismicSystemPreset k_seismic_presets[] = {
-    {"SRPMK beton (R=8)", 8.0, 3.0, 5.5, 0.0466, 0.9},
-    {"SRPMM beton (R=5)", 5.0, 3.0, 4.5, 0.0466, 0.9},
-    {"SRPMB beton (R=3)", 3.0, 3.0, 2.5, 0.0466, 0.9},
-    {"SRPMK baja (R=8)", 8.0, 3.0, 5.5, 0.0724, 0.8},
-    {"SRPMM baja (R=4.5)", 4.5, 3.0, 4.0, 0.0724, 0.8},
-    {"SRBE baja / EBF (R=8)", 8.0, 2.0, 4.0, 0.0731, 0.75},
-    {"SRBKK baja / SCBF (R=6)", 6.0, 2.0, 5.0, 0.0488, 0.75},
-    {"Sistem ganda SRPMK + dinding geser khusus (R=7)", 7.0, 2.5, 5.5, 0.0488, 0.75},
-    {"Dinding geser beton khusus (R=6)", 6.0, 2.5, 5.0, 0.0488, 0.75},
-    {"Tangki / menara (non-gedung) (R=2)", 2.0, 2.0, 2.0, 0.0488, 0.75},
-};
-
 const char* const k_site_names[] = {"SA", "SB", "SC", "SD", "SE"};
 const char* const k_site_labels[] = {"SA – batuan keras", "SB – batuan", "SC – tanah keras", "SD – tanah sedang",
                                      "SE – tanah lunak"};
@@ -631,23 +617,17 @@ std::string short_number(double x) {
 
 }  // namespace
 
-std::span<const SeismicSystemPreset> seismic_system_presets() { return k_seismic_presets; }
+std::span<const SeismicSystemRow> seismic_system_presets() { return k_seismic_systems; }
 
 std::optional<std::size_t> seismic_preset_index(std::string_view system) {
-    for (std::size_t i = 0; i < std::size(k_seismic_presets); ++i)
-        if (system == k_seismic_presets[i].name) return i;
-    return std::nullopt;
+    const SeismicSystem s = seismic_system_of(system);
+    if (s == SeismicSystem::Other) return std::nullopt;
+    return std::size_t(s);
 }
 
 void apply_seismic_preset(SeismicSettings& s, std::size_t preset) {
-    if (preset >= std::size(k_seismic_presets)) return;
-    const SeismicSystemPreset& row = k_seismic_presets[preset];
-    s.system = row.name;
-    s.input.r = row.r;
-    s.input.omega0 = row.omega0;
-    s.input.cd = row.cd;
-    s.input.ct = row.ct;
-    s.input.x = row.x;
+    if (preset >= k_seismic_systems.size()) return;
+    apply_seismic_system(s, k_seismic_systems[preset]);
 }
 
 const char* site_class_name(SiteClass site) {
@@ -801,7 +781,7 @@ std::vector<WindPressureRow> wind_pressure_rows(const WindSettings& w, std::span
 void compute_wind_pressure_table(App& app) {
     const std::vector<double> levels = joint_elevations(app.project);
     const double zb = levels.empty() ? 0.0 : levels.front();
-    app.wind_pressure_table = wind_pressure_rows(app.project.wind, levels, zb);
+    app.win.wind.wind_pressure_table = wind_pressure_rows(app.project.wind, levels, zb);
 }
 
 std::vector<std::string> wind_force_lines(const AnalysisOutput& out) {
@@ -830,42 +810,29 @@ void remove_mass_case(ModalSettings& m, std::size_t i) {
 
 // ---------------------------------------------------------------- report and export windows
 
-const std::array<ReportPartRow, 16> k_report_parts{{
-    {"1 Pendahuluan", "1 Introduction", {true, true, false}},
-    {"2 Kriteria desain & data tanah", "2 Design criteria", {true, true, false}},
-    {"3 Pemodelan", "3 Model", {true, true, false}},
-    {"4 Pembebanan", "4 Loads", {true, true, false}},
-    {"5 Analisis gempa", "5 Seismic", {true, true, false}},
-    {"6 Hasil analisis", "6 Results", {true, false, false}},
-    {"7 Desain beton", "7 Concrete design", {true, true, true}},
-    {"8 Desain baja", "8 Steel design", {true, true, true}},
-    {"9 Daftar periksa SNI", "9 SNI checklist", {true, true, false}},
-    {"10 Kesimpulan", "10 Conclusions", {true, true, true}},
-    {"11 Pernyataan perencana", "11 Statement", {true, true, true}},
-    {"Gambar & diagram (beban, ragam, deformasi, momen, grafik)", "Figures & diagrams", {true, false, false}},
-    {"Lampiran A geometri", "App. A geometry", {true, false, false}},
-    {"Lampiran B rincian beban", "App. B loads", {true, false, false}},
-    {"Lampiran C gaya dalam", "App. C forces", {true, false, false}},
-    {"Lampiran D verifikasi", "App. D verification", {true, false, false}},
-}};
-
-void apply_report_preset(std::array<bool, 16>& parts, std::size_t preset) {
-    if (preset >= 3) return;
-    for (std::size_t k = 0; k < parts.size(); ++k) parts[k] = k_report_parts[k].presets[preset];
-}
-
-std::uint8_t shown_report_format(const App& app) {
-    const std::uint8_t f = app.report_format_set ? app.report_format : app.report_window;
+std::uint8_t shown_report_format(const ReportWindow& w) {
+    const std::uint8_t f = w.report_format_set ? w.report_format : w.report_window ? std::uint8_t(*w.report_window) : 2;
     return f < 3 ? f : 0;
 }
 
-void keep_report_format(App& app, std::uint8_t format) {
-    app.report_format = format < 3 ? format : 0;
-    app.report_format_set = true;
+void keep_report_format(ReportWindow& w, std::uint8_t format) {
+    w.report_format = format < 3 ? format : 0;
+    w.report_format_set = true;
 }
 
-DocInfo report_doc_info(const Project& p) {
-    return {std::string("Laporan Analisa Struktur — ") + p.info.name, std::string("Tavik v") + k_version};
+ReportInput report_input(const App& app) {
+    return {app.project, app.analysis ? &*app.analysis : nullptr, app.design ? &*app.design : nullptr,
+            app.win.report.report_options, print_units(app.project.units)};
+}
+
+WorkbookInput workbook_input(const App& app) {
+    return {app.project, app.analysis ? &*app.analysis : nullptr, app.design ? &*app.design : nullptr,
+            app.win.excel.excel_options};
+}
+
+DrawingInput drawing_input(const App& app) {
+    return {app.project, app.analysis ? &*app.analysis : nullptr, app.design ? &*app.design : nullptr,
+            app.win.dxf.dxf_plan_levels, app.win.dxf.dxf_elevations};
 }
 
 bool make_results_available(App& app) {
@@ -879,7 +846,7 @@ namespace {
 
 // The report document of the format: HTML as it is, Word and PDF through their writers.
 fea::Result<std::string> report_bytes(const App& app, std::uint8_t format, const ReportWriters& w) {
-    const std::string html = w.html(app);
+    const std::string html = w.html(report_input(app));
     if (format == 2) return html;
     const std::vector<DocBlock> blocks = w.blocks(html);
     const DocInfo info = report_doc_info(app.project);
@@ -893,7 +860,7 @@ bool can_write(std::uint8_t format, const ReportWriters& w) {
 }
 
 void save_report(App& app, const ReportWriters& w) {
-    const std::uint8_t format = shown_report_format(app);
+    const std::uint8_t format = shown_report_format(app.win.report);
     if (!can_write(format, w)) {
         refuse_missing_writer(app, "Laporan", "Report");
         return;
@@ -915,12 +882,16 @@ void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) 
         if (!w.html || !w.blocks || !w.pdf) {
             refuse_missing_writer(app, "Cetak", "Print");
         } else if (make_results_available(app)) {
-            const std::vector<DocBlock> blocks = w.blocks(w.html(app));
+            const std::vector<DocBlock> blocks = w.blocks(w.html(report_input(app)));
             finish_print(app, w.pdf(blocks, report_doc_info(app.project)), w.open_file);
         }
     } else if (rq.preview) {
-        if (!w.build_preview) refuse_missing_writer(app, "Laporan", "Report");
-        else if (make_results_available(app)) w.build_preview(app);
+        if (!w.build_preview) {
+            refuse_missing_writer(app, "Laporan", "Report");
+        } else if (make_results_available(app)) {
+            app.win.preview.report_preview = w.build_preview(report_input(app));
+            app.win.preview.preview_fingerprint = app.fingerprint;
+        }
     }
     if (rq.save) {
         save_report(app, w);
@@ -929,13 +900,13 @@ void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) 
 }
 
 void serve_excel_export(App& app, const ExportWriters& w) {
-    app.excel_open = false;
+    app.win.excel.open = false;
     if (!w.xlsx) {
         refuse_missing_writer(app, "Excel", "Excel");
         return;
     }
     make_results_available(app);  // the workbook is written also without results
-    const auto bytes = w.xlsx(app);
+    const auto bytes = w.xlsx(workbook_input(app));
     if (!bytes) {
         show_message(app, "Excel", bytes.error());
         return;
@@ -944,12 +915,12 @@ void serve_excel_export(App& app, const ExportWriters& w) {
 }
 
 void serve_dxf_export(App& app, const ExportWriters& w) {
-    app.dxf_open = false;
+    app.win.dxf.open = false;
     if (!w.dxf) {
         refuse_missing_writer(app, "Ekspor DXF", "DXF export");
         return;
     }
-    const std::string text = w.dxf(app);
+    const std::string text = w.dxf(drawing_input(app));
     if (const auto status = save_file_dialog("Gambar_Kerja.dxf", "dxf", text)) notify(app, status->text);
 }
 
@@ -1010,11 +981,11 @@ std::array<float, 2> preview_picture_size(float width_px, float height_px, float
 
 float preview_page_width(float available) { return std::max(available, k_preview_min_width); }
 
-bool preview_stale(const App& app) { return app.preview_fingerprint != app.fingerprint; }
+bool preview_stale(const App& app) { return app.win.preview.preview_fingerprint != app.fingerprint; }
 
 void serve_preview_action(App& app, std::uint8_t action, const ReportWriters& w) {
-    if (!app.report_preview || action < 1 || action > 3) return;
-    const std::vector<DocBlock>& blocks = app.report_preview->blocks;
+    if (!app.win.preview.report_preview || action < 1 || action > 3) return;
+    const std::vector<DocBlock>& blocks = app.win.preview.report_preview->blocks;
     const DocInfo info = report_doc_info(app.project);
     if (action == 3) {
         if (!w.pdf) refuse_missing_writer(app, "Cetak", "Print");
@@ -1147,14 +1118,14 @@ TypeRatioLine type_ratio_line(double ratio) {
 }
 
 void apply_type_bars_requests(App& app, const TypeBarsRequests& r) {
-    if (app.type_bars && app.type_bars->section < app.project.sections.size()) {
-        if (r.back) app.project.sections[app.type_bars->section].rebar.mode = RebarMode::Design;
+    if (app.win.type_bars && app.win.type_bars->section < app.project.sections.size()) {
+        if (r.back) app.project.sections[app.win.type_bars->section].rebar.mode = RebarMode::Design;
         if (r.apply || r.back) {
             drop_design(app);
             design_project(app);
         }
     }
-    if (!r.keep_open) app.type_bars.reset();
+    if (!r.keep_open) app.win.type_bars.reset();
 }
 
 }  // namespace tavik

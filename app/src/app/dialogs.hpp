@@ -8,6 +8,10 @@
 #include "app/report_doc.hpp"
 #include "base/paint.hpp"
 #include "design/sketch.hpp"
+#include "drawing/drawing_input.hpp"
+#include "interop/export.hpp"
+#include "report/document.hpp"
+#include "report/report_input.hpp"
 
 #include <array>
 #include <cstddef>
@@ -179,8 +183,7 @@ std::string lower_text(std::string_view utf8);
 std::vector<std::size_t> library_search_filter(std::span<const SteelProfile> library, std::string_view query);
 // The four text cells of a table row: family, name, A in cm² (two decimals), I33 in cm⁴ (none).
 std::array<std::string, 4> library_row_cells(const SteelProfile& p);
-// The import button: a picked JSON file queued as a steel library (pending kind 2).
-inline constexpr std::uint8_t k_pending_steel_library = 2;
+// The import button: a picked JSON file queued as a steel library.
 void import_steel_library(App& app);
 
 // The requests a Define page raises while it is drawn; carried out right after its table.
@@ -213,11 +216,8 @@ std::array<PropertyCell, 10> section_property_cells(const SectionProps& sp);
 // Accelerations in g, periods in s, lengths in m, pressures in kN/m².
 
 // One seismic force-resisting system with its SNI 1726 Table 12 coefficients.
-struct SeismicSystemPreset {
-    const char* name;  // stored as `SeismicSettings.system`, Indonesian only
-    double r, omega0, cd;
-    double ct, x;  // Ta = Ct · hn^x (SNI 1726 Table 18)
-};
+using SeismicSystemPreset = SeismicSystemRow;
+// The rows of `k_seismic_systems` (project/seismic_systems.hpp).
 std::span<const SeismicSystemPreset> seismic_system_presets();
 // The preset whose name equals `system` byte for byte; none for a text of no preset.
 std::optional<std::size_t> seismic_preset_index(std::string_view system);
@@ -281,7 +281,6 @@ inline constexpr std::size_t k_n_exposures = 3;
 const char* exposure_closed_text(Exposure e);
 const char* exposure_list_text(Exposure e);
 
-using WindPressureRow = App::WindPressureRow;
 // Kz and qz of every level above the base zb (the lowest joint), by SNI 1727 §26.10: the row keeps
 // the level z, the height is max(z − zb, 4.6 m); G and the structure type do not enter.
 std::vector<WindPressureRow> wind_pressure_rows(const WindSettings& w, std::span<const double> levels, double zb);
@@ -300,42 +299,19 @@ void remove_mass_case(ModalSettings& m, std::size_t i);
 
 // ---------------------------------------------------------------- report and export windows
 
-// The sixteen report parts, in the order of App.report_options, with what each preset turns on.
-struct ReportPartRow {
-    const char* label_id;
-    const char* label_en;
-    std::array<bool, 3> presets;  // Complete, Summary, Design only
-};
-extern const std::array<ReportPartRow, 16> k_report_parts;
-// The preset buttons, in the order of ReportPartRow::presets.
-struct ReportPresetRow {
-    const char* label_id;
-    const char* label_en;
-};
-inline constexpr ReportPresetRow k_report_presets[3] = {
-    {"Lengkap", "Complete"}, {"Ringkas", "Summary"}, {"Hanya desain", "Design only"}};
-// Sets every part flag to the column of preset `preset` (0–2; others leave the flags).
-void apply_report_preset(std::array<bool, 16>& parts, std::size_t preset);
-
-// The file formats, by App.report_format value.
-struct ReportFormatRow {
-    const char* label_id;
-    const char* label_en;
-    const char* file_name;
-    const char* filter;
-};
-inline constexpr ReportFormatRow k_report_formats[3] = {
-    {"Word (.docx) — dapat diedit", "Word (.docx) — editable", "Laporan.docx", "docx"},
-    {"PDF — siap cetak/kirim", "PDF — ready to print/send", "Laporan.pdf", "pdf"},
-    {"HTML — dibuka di browser", "HTML — open in browser", "Laporan.html", "html"},
-};
+// The report parts, presets and formats are the report stage's (report/report_input.hpp).
+// The printed-units choice, by the project's `units` value.
 inline constexpr const char* k_report_units[2] = {"SI (kN, kN·m, kN/m²)", "MKS (tf, tf·m, kgf/m²)"};
 // The format the window shows: the choice made while open, else the one it was opened for.
-std::uint8_t shown_report_format(const App& app);
+std::uint8_t shown_report_format(const ReportWindow& w);
 // After the window was drawn with `format` shown: the choice is kept for the next frames.
-void keep_report_format(App& app, std::uint8_t format);
-// "Laporan Analisa Struktur — " + project name; "Tavik v" + version.
-DocInfo report_doc_info(const Project& p);
+void keep_report_format(ReportWindow& w, std::uint8_t format);
+// The writers' inputs from the application state: the project, the results when present, the
+// report parts and the printed units of the project.
+ReportInput report_input(const App& app);
+// The same project and results with the workbook's tables and the drawing export's choices.
+WorkbookInput workbook_input(const App& app);
+DrawingInput drawing_input(const App& app);
 
 // What the report window asked for in this frame.
 struct ReportRequests {
@@ -344,10 +320,10 @@ struct ReportRequests {
 // The report writers. An empty function is a writer this build does not have: its action is
 // refused at once, before any analysis.
 struct ReportWriters {
-    std::function<std::string(const App&)> html;                          // the whole report as HTML
+    std::function<std::string(const ReportInput&)> html;                  // the whole report as HTML
     std::function<std::vector<DocBlock>(std::string_view html)> blocks;   // the HTML split into blocks
     std::function<fea::Result<std::string>(const std::vector<DocBlock>&, const DocInfo&)> pdf, docx;
-    std::function<void(App&)> build_preview;  // stores App.report_preview and stamps its fingerprint
+    std::function<ReportPreview(const ReportInput&)> build_preview;  // kept as App.report_preview
     std::function<void(const std::filesystem::path&)> open_file = open_with_shell;
 };
 // Analysis when there is no output (false when there still is none), then the design when
@@ -358,8 +334,8 @@ void serve_report_requests(App& app, ReportRequests requests, const ReportWriter
 
 // The workbook and drawing writers; empty: not in this build.
 struct ExportWriters {
-    std::function<fea::Result<std::string>(const App&)> xlsx;
-    std::function<std::string(const App&)> dxf;
+    std::function<fea::Result<std::string>(const WorkbookInput&)> xlsx;
+    std::function<std::string(const DrawingInput&)> dxf;
 };
 // The ten workbook tables, in the order of App.excel_options (one label in both languages).
 inline constexpr const char* k_excel_tables[10] = {

@@ -1,12 +1,12 @@
 // The per-frame work of the application state that needs no GUI toolkit: the drawing section
 // on a tool change, the keyboard shortcuts and the run from the keyboard, delivered screenshots,
 // the model fingerprint, the layout sizes of the bars and side panels, notification expiry,
-// the repaint rules and the timed autosave; and the tables of the window dispatcher and of
-// the load and grid windows with the steps they run before and after a window body.
+// the repaint rules and the timed autosave.
 // The GUI layer (app_ui.cpp) gathers the frame's input into these records and draws.
 #pragma once
 
 #include "app/app.hpp"
+#include "app/window_table.hpp"
 #include "app/workflow.hpp"
 #include "io/png.hpp"
 
@@ -111,64 +111,6 @@ FrameEnd end_frame(App& app, const FrameInputSeen& input, SessionStore* store);
 // unchanged since the store took it is not written again.
 bool timed_autosave(App& app, SessionStore* store);
 
-// ---------------------------------------------------------------- window dispatcher
-
-enum class WindowId : std::uint8_t {
-    Failing = 1, FixResult, AuxGrid, Bars, MemberDetail, Recovery, Message, Wizard, Seismic, Wind,
-    Define, Library, Combos, Modal, Transform, ToolWindows, ResultTables, DesignResults, Detailing,
-    MaxForces, Excel, Report, Dxf, ReportPreview
-};
-
-struct WindowSpec {
-    WindowId id;
-    const char* icon;       // empty: no icon
-    const char* label_id;   // empty for the windows that keep their own frames
-    const char* label_en;
-    float width = 0.0f;     // default width; 0 = the toolkit's
-    float height = 0.0f;    // default height; 0 = the toolkit's
-    float max_width = 0.0f; // 0 = none
-    bool close_button = true;
-    bool resizable = true;
-    bool collapsible = false;
-    bool centred_fixed = false;  // anchored at the screen centre, not movable
-    bool fixed_identity = false; // keeps its place when the title changes
-};
-
-// The windows in the order the dispatcher shows them.
-std::span<const WindowSpec> dispatcher_windows();
-const WindowSpec& window_spec(WindowId id);
-// Whether the window's state says it is open (an invalid index closes windows 4 and 5, and
-// the result tables close without analysis results).
-bool window_open(App& app, WindowId id);
-// Icon, space and label (with the window's own suffix); the message title for the message window.
-std::string window_title(const App& app, WindowId id);
-// Clears the window's state: what the close button does.
-void close_window(App& app, WindowId id);
-
-// Window 1: a pick from the failing members window replaces the selection.
-void apply_failing_pick(App& app, std::optional<std::size_t> frame, std::optional<std::size_t> area);
-// Window 11: the generic section "GEN<n>" the Define window asks for.
-void serve_add_section_request(App& app);
-// Window 12: a library profile as a new section, unless one of that name exists.
-void use_library_profile(App& app, std::size_t row);
-// Window 14: closing the modal window drops the results (no undo checkpoint).
-void modal_window_closed(App& app);
-// Window 18: the tab the design results window shows.
-std::size_t design_tab_shown(const App& app);
-
-// ---------------------------------------------------------------- load and grid windows
-
-enum class LoadWindowId : std::uint8_t { Sdl, WallLoads, LoadTotals, Grid };
-struct LoadWindowSpec {
-    LoadWindowId id;
-    const char* label_id;
-    const char* label_en;
-    float width = 0.0f, height = 0.0f;
-    bool collapsible = true;
-};
-std::span<const LoadWindowSpec> load_windows();
-bool load_window_open(const App& app, LoadWindowId id);
-std::string load_window_title(const App& app, LoadWindowId id);
-void close_load_window(App& app, LoadWindowId id);
+// The window table and its steps are in app/window_table.hpp.
 
 }  // namespace tavik

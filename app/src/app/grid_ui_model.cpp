@@ -9,12 +9,12 @@
 
 namespace tavik {
 
-std::vector<GridEditRow>& grid_rows(App& app, int axis) {
-    return axis == 0 ? app.grid_x_rows : axis == 1 ? app.grid_y_rows : app.level_edit_rows;
+std::vector<GridEditRow>& grid_rows(GridWindow& w, int axis) {
+    return axis == 0 ? w.grid_x_rows : axis == 1 ? w.grid_y_rows : w.level_edit_rows;
 }
 
-const std::vector<GridEditRow>& grid_rows(const App& app, int axis) {
-    return axis == 0 ? app.grid_x_rows : axis == 1 ? app.grid_y_rows : app.level_edit_rows;
+const std::vector<GridEditRow>& grid_rows(const GridWindow& w, int axis) {
+    return axis == 0 ? w.grid_x_rows : axis == 1 ? w.grid_y_rows : w.level_edit_rows;
 }
 
 void run_row_requests(std::vector<GridEditRow>& rows, const GridRowRequests& rq, double add_spacing) {
@@ -42,30 +42,30 @@ void auto_name_rows(std::vector<GridEditRow>& rows, int axis) {
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].name = axis_label(axis, i);
 }
 
-GridCheck check_grid_rows(const App& app) {
+GridCheck check_grid_rows(const GridWindow& w) {
     GridCheck c;
     for (int axis = 0; axis < 3; ++axis) {
-        const auto& rows = grid_rows(app, axis);
+        const auto& rows = grid_rows(w, axis);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             // written so that a NaN coordinate fails too
             if (!std::isfinite(rows[i].value)) c.order_ok = false;
             if (i > 0 && !(rows[i].value > rows[i - 1].value + k_grid_tol)) c.order_ok = false;
         }
     }
-    c.counts_ok = !app.grid_x_rows.empty() && !app.grid_y_rows.empty() && app.level_edit_rows.size() >= 2;
+    c.counts_ok = !w.grid_x_rows.empty() && !w.grid_y_rows.empty() && w.level_edit_rows.size() >= 2;
     return c;
 }
 
-std::string grid_summary_text(const App& app) {
+std::string grid_summary_text(const GridWindow& w) {
     std::size_t fresh = 0, moved = 0;
     for (int axis = 0; axis < 3; ++axis)
-        for (const auto& r : grid_rows(app, axis)) {
+        for (const auto& r : grid_rows(w, axis)) {
             if (!r.loaded) ++fresh;
             else if (!(std::abs(r.value - *r.loaded) <= 1e-6)) ++moved;
         }
-    std::string s = std::to_string(app.grid_x_rows.size()) + " " + tr("garis X", "X lines") + " · " +
-                    std::to_string(app.grid_y_rows.size()) + " " + tr("garis Y", "Y lines") + " · " +
-                    std::to_string(app.level_edit_rows.size()) + " " + tr("level", "levels");
+    std::string s = std::to_string(w.grid_x_rows.size()) + " " + tr("garis X", "X lines") + " · " +
+                    std::to_string(w.grid_y_rows.size()) + " " + tr("garis Y", "Y lines") + " · " +
+                    std::to_string(w.level_edit_rows.size()) + " " + tr("level", "levels");
     if (fresh + moved >= 1)
         s += "  —  " + std::to_string(fresh) + " " + tr("baru", "new") + ", " + std::to_string(moved) + " " +
              tr("dipindah", "moved");
@@ -93,19 +93,19 @@ std::size_t joints_on_row(std::span<const double> sorted, const GridEditRow& row
 }
 
 void grid_use_wizard(App& app) {
-    app.grid_open = false;
-    app.grid_step_mode = 0;
-    app.wizard_open = true;
+    app.win.grid.open = false;
+    app.win.grid.grid_step_mode = 0;
+    app.win.wizard.open = true;
 }
 
-void suggest_grid_rows(App& app) {
+void suggest_grid_rows(GridWindow& w) {
     for (int axis = 0; axis < 3; ++axis) {
-        auto& rows = grid_rows(app, axis);
+        auto& rows = grid_rows(w, axis);
         rows.clear();
-        for (std::size_t k = 0; k <= app.grid_bays[axis]; ++k)
-            rows.push_back({std::nullopt, axis_label(axis, k), double(k) * app.grid_spacing[axis]});
+        for (std::size_t k = 0; k <= w.grid_bays[axis]; ++k)
+            rows.push_back({std::nullopt, axis_label(axis, k), double(k) * w.grid_spacing[axis]});
     }
-    app.grid_rows_loaded = true;
+    w.grid_rows_loaded = true;
 }
 
 }  // namespace tavik

@@ -17,8 +17,8 @@
 namespace tavik {
 
 // The working rows of one axis.
-std::vector<GridEditRow>& grid_rows(App& app, int axis);
-const std::vector<GridEditRow>& grid_rows(const App& app, int axis);
+std::vector<GridEditRow>& grid_rows(GridWindow& w, int axis);
+const std::vector<GridEditRow>& grid_rows(const GridWindow& w, int axis);
 
 // At most one of each per axis and frame, carried out after the table has been drawn.
 struct GridRowRequests {
@@ -41,10 +41,10 @@ struct GridCheck {
     bool counts_ok = true;  // one X line, one Y line and two levels at least
     bool ok() const { return order_ok && counts_ok; }
 };
-GridCheck check_grid_rows(const App& app);
+GridCheck check_grid_rows(const GridWindow& w);
 
 // "5 garis X · 4 garis Y · 4 level  —  2 baru, 1 dipindah".
-std::string grid_summary_text(const App& app);
+std::string grid_summary_text(const GridWindow& w);
 
 // The joint coordinates along one axis (x, y or z), sorted once; the joints on a row's line
 // are then counted by binary search: those within 0.001 m of its model coordinate (none for a
@@ -56,6 +56,6 @@ std::size_t joints_on_row(std::span<const double> sorted, const GridEditRow& row
 void grid_use_wizard(App& app);
 
 // The suggested grid of a new project: `add_count` + 1 rows per axis at the axis spacing.
-void suggest_grid_rows(App& app);
+void suggest_grid_rows(GridWindow& w);
 
 }  // namespace tavik

@@ -130,7 +130,7 @@ void apply_hydrostatic_load(App& app) {
     push_undo(app);
     Project& p = app.project;
     const std::size_t c = find_or_add_case(p, "FLUID", CaseKind::Fluid);
-    const double gamma = app.hydro_gamma, surface = app.hydro_surface;
+    const double gamma = app.win.hydro.hydro_gamma, surface = app.win.hydro.hydro_surface;
     std::size_t skipped = 0;
     for (const std::size_t a : areas) {
         const std::vector<std::size_t>& js = p.areas[a].joints;
@@ -151,7 +151,7 @@ void apply_hydrostatic_load(App& app) {
             ++skipped;
             continue;
         }
-        const Vec3 normal = ((app.hydro_reverse ? -1.0 : 1.0) / len) * twice;
+        const Vec3 normal = ((app.win.hydro.hydro_reverse ? -1.0 : 1.0) / len) * twice;
         for (const std::size_t j : js) {
             const double pk = gamma * std::max(surface - p.joints[j].pos.z, 0.0);
             const double f = pk * area / double(n);

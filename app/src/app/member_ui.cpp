@@ -12,6 +12,17 @@
 
 namespace tavik {
 
+const char* ratio_status(double ratio) {
+    if (std::isnan(ratio)) return tr("belum didesain", "not designed");
+    return ratio <= 1.0 ? tr("MEMENUHI", "PASS") : tr("TIDAK MEMENUHI", "FAIL");
+}
+
+const char* member_types_rule() {
+    return tr("Tipe = elemen dengan penampang dan fungsi sama. Tulangan tipe = selubung (maksimum) dari seluruh "
+              "anggotanya; tumpuan kiri dan kanan disamakan. Angka dalam kurung = elemen penentu.",
+              "Type = members with the same section and role; reinforcement is the envelope of all members.");
+}
+
 StatusLabel design_status_label(double ratio) {
     if (!std::isfinite(ratio)) return {tr("belum didesain", "not designed"), {160, 160, 160, 255}};
     return {fixed(ratio, 3) + " — " + ratio_status(ratio), ratio_color(ratio)};
@@ -81,9 +92,9 @@ void redesign_on_kept_forces(App& app) {
 }  // namespace
 
 void follow_member_detail(App& app) {
-    if (app.member_detail == app.member_detail_shown) return;
-    if (app.member_detail) app.member_detail_page = 0;
-    app.member_detail_shown = app.member_detail;
+    if (app.win.detail.member_detail == app.win.detail.member_detail_shown) return;
+    if (app.win.detail.member_detail) app.win.detail.member_detail_page = 0;
+    app.win.detail.member_detail_shown = app.win.detail.member_detail;
 }
 
 void apply_member_action(App& app, std::size_t member, const MemberAction& a) {
@@ -110,7 +121,7 @@ void apply_member_action(App& app, std::size_t member, const MemberAction& a) {
     }
     // 4. the bars of the type listing the member (its section when no type lists it)
     if (a.edit_rebar_section && *a.edit_rebar_section < app.project.sections.size())
-        app.type_bars = type_bars_key_of_member(app.design, member, *a.edit_rebar_section);
+        app.win.type_bars = type_bars_key_of_member(app.design, member, *a.edit_rebar_section);
     // 5. the member alone selected
     if (a.select_member && *a.select_member < app.project.frames.size()) {
         app.ws.selection = {};

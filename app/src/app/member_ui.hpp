@@ -18,6 +18,11 @@
 
 namespace tavik {
 
+// "MEMENUHI" / "PASS", "TIDAK MEMENUHI" / "FAIL" or "belum didesain" / "not designed".
+const char* ratio_status(double ratio);
+// The screen's description of the member-type rule.
+const char* member_types_rule();
+
 // The header's "Rasio: …" status: the ratio with three decimals and its verdict in the band colour.
 struct StatusLabel {
     std::string text;

@@ -8,8 +8,9 @@
 #include "app/viewport.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
-#include "base/version.hpp"
+#include "base/app_version.hpp"
 #include "checks/modelcheck.hpp"
+#include "project/area_edits.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -117,9 +118,9 @@ std::string menu_item_plain_text(bool checked, const char* icon, const char* lab
 
 namespace {
 
-void open_project_file(App& a) { pick_file(0, {"tvq", "kvz", "json"}, a.dialog_queue); }
-void import_ifc(App& a) { pick_file(4, {"ifc"}, a.dialog_queue); }
-void import_etabs(App& a) { pick_file(5, {"e2k", "s2k"}, a.dialog_queue); }
+void open_project_file(App& a) { pick_file(FileKind::Project, {"tvq", "kvz", "json"}, a.dialog_queue); }
+void import_ifc(App& a) { pick_file(FileKind::Ifc, {"ifc"}, a.dialog_queue); }
+void import_etabs(App& a) { pick_file(FileKind::TextModel, {"e2k", "s2k"}, a.dialog_queue); }
 
 void check_model_message(App& a) {
     show_message(a, tr("Periksa model", "Model check"), format_model_issues(check_model(a.project)));
@@ -148,8 +149,8 @@ void open_log_folder(App& a) {
     open_with_shell(dir);
 }
 
-template <std::uint8_t M>
-void set_transform_mode(App& a) { a.transform_mode = M; }
+template <TransformMode M>
+void set_transform_mode(App& a) { a.win.transform.transform_mode = M; }
 
 void slabs_to_shell_command(App& a) { (void)slabs_to_shell(a); }
 void invert_selection_command(App& a) { invert_selection(a.ws.selection, a.project); }
@@ -165,17 +166,17 @@ const MenuEntry k_file_menu[] = {
      .submenu = Submenu::RecentFiles},
     k_separator,
     {.icon = "✔", .label_id = "Periksa model...", .label_en = "Check model...", .action = check_model_message},
-    {.icon = "▦", .label_id = "Ekspor Excel (.xlsx)...", .label_en = "Export Excel (.xlsx)...", .flag = &App::excel_open},
+    {.icon = "▦", .label_id = "Ekspor Excel (.xlsx)...", .label_en = "Export Excel (.xlsx)...", .window = WindowId::Excel},
     {.icon = "📄", .label_id = "Laporan Word (.docx)...", .label_en = "Word report (.docx)...",
-     .action = [](App& a) { a.report_window = 0; }},
-    {.icon = "📄", .label_id = "Laporan PDF...", .label_en = "PDF report...", .action = [](App& a) { a.report_window = 1; }},
+     .action = [](App& a) { a.win.report.report_window = ReportEntry::Word; }},
+    {.icon = "📄", .label_id = "Laporan PDF...", .label_en = "PDF report...", .action = [](App& a) { a.win.report.report_window = ReportEntry::Pdf; }},
     {.icon = "🖼", .label_id = "Simpan gambar PNG", .label_en = "Save PNG image",
      .action = [](App& a) { a.screenshot_requested = true; }},
     k_separator,
     {.icon = "📐", .label_id = "Ekspor set gambar kerja berskala (DXF)…", .label_en = "Export scaled drawing set (DXF)…",
      .action = drawing_set_dxf},
     {.icon = "📐", .label_id = "Ekspor gambar kerja (DXF)", .label_en = "Export structural drawings (DXF)",
-     .flag = &App::dxf_open},
+     .window = WindowId::Dxf},
     {.icon = "📐", .label_id = "Ekspor detailing elemen (DXF)", .label_en = "Export element detailing (DXF)",
      .action = detailing_dxf},
     {.icon = "▦", .label_id = "Ekspor IFC4 (BIM)...", .label_en = "Export IFC4 (BIM)...", .action = ifc_export},
@@ -183,7 +184,7 @@ const MenuEntry k_file_menu[] = {
     {.icon = "⇩", .label_id = "Impor ETABS/SAP2000 (.e2k/.s2k)...", .label_en = "Import ETABS/SAP2000 (.e2k/.s2k)...",
      .action = import_etabs},
     k_separator,
-    {.icon = "⚙", .label_id = "Pengaturan", .label_en = "Settings", .flag = &App::settings_open},
+    {.icon = "⚙", .label_id = "Pengaturan", .label_en = "Settings", .window = WindowId::Settings},
 };
 
 const MenuEntry k_edit_menu[] = {
@@ -196,19 +197,19 @@ const MenuEntry k_edit_menu[] = {
     {.icon = "↖", .label_id = "Balik pilihan", .label_en = "Invert selection", .action = invert_selection_command},
     {.icon = "↖", .label_id = "Hapus pilihan", .label_en = "Clear selection", .action = clear_selection},
     k_separator,
-    {.icon = "⇹", .label_id = "Pindah (Move)...", .label_en = "Move...", .action = set_transform_mode<0>},
-    {.icon = "🗐", .label_id = "Salin / Replikasi...", .label_en = "Copy / Replicate...", .action = set_transform_mode<1>},
-    {.icon = "⟳", .label_id = "Rotasi...", .label_en = "Rotate...", .action = set_transform_mode<2>},
-    {.icon = "⇹", .label_id = "Cermin (Mirror)...", .label_en = "Mirror...", .action = set_transform_mode<3>},
-    {.icon = "✂", .label_id = "Bagi elemen...", .label_en = "Divide elements...", .flag = &App::divide_open},
-    {.icon = "🗐", .label_id = "Salin elemen lantai...", .label_en = "Copy floor elements...", .flag = &App::copy_floor_open},
+    {.icon = "⇹", .label_id = "Pindah (Move)...", .label_en = "Move...", .action = set_transform_mode<TransformMode::Move>},
+    {.icon = "🗐", .label_id = "Salin / Replikasi...", .label_en = "Copy / Replicate...", .action = set_transform_mode<TransformMode::Copy>},
+    {.icon = "⟳", .label_id = "Rotasi...", .label_en = "Rotate...", .action = set_transform_mode<TransformMode::Rotate>},
+    {.icon = "⇹", .label_id = "Cermin (Mirror)...", .label_en = "Mirror...", .action = set_transform_mode<TransformMode::Mirror>},
+    {.icon = "✂", .label_id = "Bagi elemen...", .label_en = "Divide elements...", .window = WindowId::Divide},
+    {.icon = "🗐", .label_id = "Salin elemen lantai...", .label_en = "Copy floor elements...", .window = WindowId::CopyFloor},
     k_separator,
     {.icon = "✂", .label_id = "Auto frame mesh", .label_en = "Auto frame mesh", .action = auto_frame_mesh},
     {.icon = "▦", .label_id = "Auto area mesh", .label_en = "Auto area mesh", .action = auto_area_mesh},
     k_separator,
-    {.icon = "⇔", .label_id = "Offset ujung otomatis...", .label_en = "Auto end offsets...", .flag = &App::rigid_zone_open},
+    {.icon = "⇔", .label_id = "Offset ujung otomatis...", .label_en = "Auto end offsets...", .window = WindowId::EndOffsets},
     {.icon = "↖", .label_id = "Seleksi gabungan kriteria...", .label_en = "Select by combined criteria...",
-     .flag = &App::criteria_open},
+     .window = WindowId::Criteria},
     {.icon = "◌", .label_id = "Sembunyikan terpilih", .label_en = "Hide selected", .action = hide_selected},
     {.icon = "◉", .label_id = "Tampilkan hanya terpilih", .label_en = "Show only selected", .action = show_only_selected},
     {.icon = "◎", .label_id = "Tampilkan semua", .label_en = "Show all", .action = show_all},
@@ -227,24 +228,24 @@ const MenuEntry k_view_menu[] = {
     {.icon = "⊞", .label_id = "4 jendela (masing-masing ¼)", .label_en = "4 windows (¼ each)", .action = layout_panes<4>},
     k_separator,
     {.kind = MenuKind::Plain, .icon = "▣", .label_id = "Frame extrude (profil proporsional)", .label_en = "Extruded frames",
-     .toggle = ws_field<&Workspace::display, &DisplayFlags::solid_view>},
+     .flag = ws_field<&Workspace::display, &DisplayFlags::solid_view>},
     {.kind = MenuKind::Plain, .icon = "🏷", .label_id = "Label penampang (semua tampilan)", .label_en = "Section labels",
-     .toggle = ws_field<&Workspace::display, &DisplayFlags::section_labels>},
+     .flag = ws_field<&Workspace::display, &DisplayFlags::section_labels>},
     {.kind = MenuKind::Plain, .icon = "🏷", .label_id = "Label nomor joint", .label_en = "Joint labels",
-     .toggle = ws_field<&Workspace::display, &DisplayFlags::joint_numbers>},
+     .flag = ws_field<&Workspace::display, &DisplayFlags::joint_numbers>},
     {.kind = MenuKind::Plain, .icon = "🏷", .label_id = "Label nomor elemen", .label_en = "Element labels",
-     .toggle = ws_field<&Workspace::display, &DisplayFlags::element_numbers>},
+     .flag = ws_field<&Workspace::display, &DisplayFlags::element_numbers>},
     {.kind = MenuKind::Plain, .icon = "📐", .label_id = "Sumbu lokal elemen", .label_en = "Element local axes",
-     .toggle = ws_field<&Workspace::display, &DisplayFlags::local_axes>},
-    {.icon = "Tт", .label_id = "Ukuran teks & simbol", .label_en = "Text & symbol size", .flag = &App::label_size_open},
+     .flag = ws_field<&Workspace::display, &DisplayFlags::local_axes>},
+    {.icon = "Tт", .label_id = "Ukuran teks & simbol", .label_en = "Text & symbol size", .window = WindowId::TextSize},
     k_separator,
     {.kind = MenuKind::Plain, .icon = "#", .label_id = "Tampilkan grid struktur", .label_en = "Show structural grid",
-     .toggle = ws_field<&Workspace::display, &DisplayFlags::show_grid>},
+     .flag = ws_field<&Workspace::display, &DisplayFlags::show_grid>},
     {.kind = MenuKind::Plain, .icon = "↔", .label_id = "Dimensi grid", .label_en = "Grid dimensions",
-     .toggle = ws_field<&Workspace::display, &DisplayFlags::grid_dimensions>},
+     .flag = ws_field<&Workspace::display, &DisplayFlags::grid_dimensions>},
     {.icon = "#", .label_id = "Grid struktur & level lantai", .label_en = "Structural grid & floor levels",
-     .flag = &App::grid_open},
-    {.icon = "⟋", .label_id = "Grid miring / radial…", .label_en = "Skewed / radial grid…", .flag = &App::aux_grid_open},
+     .window = WindowId::Grid},
+    {.icon = "⟋", .label_id = "Grid miring / radial…", .label_en = "Skewed / radial grid…", .window = WindowId::AuxGrid},
     k_separator,
     {.kind = MenuKind::Submenu, .icon = "🎨", .label_id = "Warna elemen", .label_en = "Member colours",
      .submenu = Submenu::MemberColours},
@@ -257,7 +258,7 @@ const MenuEntry k_view_menu[] = {
 const MenuEntry k_help_menu[] = {
     {.icon = "🗁", .label_id = "Folder catatan galat (untuk dukungan teknis)",
      .label_en = "Error-log folder (for technical support)", .action = open_log_folder},
-    {.icon = "?", .label_id = "Tentang Tavik", .label_en = "About Tavik", .flag = &App::about_open},
+    {.icon = "?", .label_id = "Tentang Tavik", .label_en = "About Tavik", .window = WindowId::About},
 };
 
 const ColourEntry k_colour_menu[] = {
@@ -273,7 +274,7 @@ const ColourEntry k_colour_menu[] = {
 };
 
 const MenuEntry k_show_legend{.kind = MenuKind::Plain, .icon = "▤", .label_id = "Tampilkan legenda",
-                              .label_en = "Show legend", .toggle = ws_field<&Workspace::show_legend>};
+                              .label_en = "Show legend", .flag = ws_field<&Workspace::show_legend>};
 // clang-format on
 
 }  // namespace
@@ -292,17 +293,17 @@ bool menu_entry_enabled(const App& app, const MenuEntry& e) {
 }
 
 bool menu_entry_checked(const App& app, const MenuEntry& e) {
-    return e.kind == MenuKind::Plain && e.toggle && e.toggle(const_cast<Workspace&>(app.ws));  // read only
+    return e.kind == MenuKind::Plain && e.flag && e.flag(const_cast<Workspace&>(app.ws));  // read only
 }
 
 void run_menu_entry(App& app, const MenuEntry& e) {
     switch (e.kind) {
         case MenuKind::Item:
-            if (e.flag) open_window(app, e.flag);
+            if (e.window) open_window(app, *e.window);
             if (e.action) e.action(app);
             break;
         case MenuKind::Plain:
-            if (e.toggle) e.toggle(app.ws) = !e.toggle(app.ws);
+            if (e.flag) e.flag(app.ws) = !e.flag(app.ws);
             break;
         case MenuKind::Submenu:
         case MenuKind::Separator: break;
@@ -327,7 +328,8 @@ void open_recent_file(App& app, const std::string& path) {
     }
     set_last_file_path(path);
     const std::filesystem::path p(path);
-    app.dialog_queue.push_back(PendingFile{text_lossy(p.filename().string()), std::move(data).value(), 0});
+    app.dialog_queue.push_back(
+        PendingFile{text_lossy(p.filename().string()), std::move(data).value(), FileKind::Project});
 }
 
 void clear_recent_files(App& app) { app.recent_files.clear(); }
@@ -336,22 +338,7 @@ void clear_recent_files(App& app) { app.recent_files.clear(); }
 
 std::uint32_t slabs_to_shell(App& app) {
     push_undo(app);
-    Project& p = app.project;
-    std::vector<std::size_t> targets;
-    if (!app.ws.selection.areas.empty()) {
-        for (const std::size_t a : app.ws.selection.areas)
-            if (a < p.areas.size()) targets.push_back(a);
-    } else {
-        for (std::size_t a = 0; a < p.areas.size(); ++a) targets.push_back(a);
-    }
-    std::uint32_t n = 0;
-    for (const std::size_t a : targets) {
-        PArea& area = p.areas[a];
-        if ((area.kind == AreaKind::Slab || area.kind == AreaKind::Deck) && area.joints.size() == 4) {
-            area.shell = true;
-            ++n;
-        }
-    }
+    const std::uint32_t n = slabs_to_shell(app.project, app.ws.selection.areas);
     drop_results(app);
     notify(app, std::to_string(n) + " " + tr("pelat dianalisa sebagai elemen hingga", "slabs set to finite elements"));
     return n;
@@ -367,174 +354,6 @@ void invert_selection(Selection& s, const Project& p) {
     invert(s.joints, p.joints.size());
     invert(s.frames, p.frames.size());
     invert(s.areas, p.areas.size());
-}
-
-namespace {
-
-constexpr double k_edge_param = 0.001;  // a frame end strictly inside an edge
-constexpr double k_same_param = 0.001;  // the two ends at the same relative position
-
-// The parameter of P on the edge S→T when P lies on it strictly inside.
-std::optional<double> on_edge(const Vec3& pt, const Vec3& s, const Vec3& t) {
-    const Vec3 d = t - s;
-    const double dd = fea::dot(d, d);
-    if (!(dd > 0.0)) return std::nullopt;
-    const double u = fea::dot(pt - s, d) / dd;
-    if (!(u > k_edge_param && u < 1.0 - k_edge_param)) return std::nullopt;
-    if (!(fea::norm(pt - (s + u * d)) < k_joint_tol)) return std::nullopt;
-    return u;
-}
-
-struct PanelCut {
-    int pass = 0;     // 0: across edges c0c1 and c3c2; 1: across c1c2 and c0c3
-    double t = 0.0;   // on both edges
-};
-
-// The two edges a cut of `pass` runs across, each from its start corner to its end corner.
-struct CutEdges {
-    Vec3 s1, t1, s2, t2;
-};
-
-CutEdges cut_edges(const std::array<Vec3, 4>& c, int pass) {
-    return pass == 0 ? CutEdges{c[0], c[1], c[3], c[2]} : CutEdges{c[1], c[2], c[0], c[3]};
-}
-
-std::optional<PanelCut> cut_of(const std::array<Vec3, 4>& c, const Vec3& a, const Vec3& b, int pass) {
-    const CutEdges e = cut_edges(c, pass);
-    const auto ta = on_edge(a, e.s1, e.t1), tb = on_edge(b, e.s2, e.t2);
-    if (ta && tb && std::fabs(*ta - *tb) < k_same_param) return PanelCut{pass, *ta};
-    const auto tb1 = on_edge(b, e.s1, e.t1), ta2 = on_edge(a, e.s2, e.t2);
-    if (tb1 && ta2 && std::fabs(*tb1 - *ta2) < k_same_param) return PanelCut{pass, *tb1};
-    return std::nullopt;
-}
-
-// An opening's rectangle in the bilinear parameters of its area: u along c0→c1, v along c0→c3.
-struct ParamRect {
-    double u0, u1, v0, v1;
-};
-
-// The rectangle's parameter range along the edges a cut of `pass` runs across.
-std::pair<double, double> range_along_cut(const ParamRect& r, int pass) {
-    return pass == 0 ? std::pair{r.u0, r.u1} : std::pair{r.v0, r.v1};
-}
-
-// One half of a split area: its parameters (u', v') from the parent's (u, v), and its side
-// lengths along its own first and fourth corners.
-struct Half {
-    bool swap;               // u' follows v and v' follows u (pass 1)
-    double off_a, scale_a;   // u' = (first − off_a) / scale_a
-    bool flip_b;             // v' = 1 − second (pass 1), else v' = second
-    double l01, l03;         // m
-};
-
-Opening rebased(const ParamRect& r, const Half& h, const Opening& o) {
-    const double a0 = h.swap ? r.v0 : r.u0, a1 = h.swap ? r.v1 : r.u1;
-    const double b0 = h.swap ? r.u0 : r.v0, b1 = h.swap ? r.u1 : r.v1;
-    const double ua = (a0 - h.off_a) / h.scale_a, ub = (a1 - h.off_a) / h.scale_a;
-    const double va = h.flip_b ? 1.0 - b1 : b0, vb = h.flip_b ? 1.0 - b0 : b1;
-    Opening out = o;
-    out.x = ua * h.l01;
-    out.w = (ub - ua) * h.l01;
-    out.sill = va * h.l03;
-    out.h = (vb - va) * h.l03;
-    return out;
-}
-
-}  // namespace
-
-PanelSplit split_panels_along_frames(Project& p) {
-    PanelSplit out;
-    const auto pos = [&](std::size_t j) { return j < p.joints.size() ? p.joints[j].pos : Vec3{}; };
-    const auto joint_near = [&](const Vec3& pt) {
-        for (std::size_t j = 0; j < p.joints.size(); ++j)
-            if (fea::norm(p.joints[j].pos - pt) < k_joint_tol) return j;
-        PJoint nj;
-        nj.pos = pt;
-        p.joints.push_back(nj);
-        return p.joints.size() - 1;
-    };
-    for (std::size_t i = 0; i < p.areas.size();) {
-        const PArea area = clone_area(p.areas[i]);
-        const bool corners_ok = area.joints.size() == 4 &&
-                                std::all_of(area.joints.begin(), area.joints.end(), [&](std::size_t j) { return j < p.joints.size(); });
-        if (!corners_ok) {
-            ++i;
-            continue;
-        }
-        const std::array<std::size_t, 4> aj{area.joints[0], area.joints[1], area.joints[2], area.joints[3]};
-        const std::array<Vec3, 4> c{pos(aj[0]), pos(aj[1]), pos(aj[2]), pos(aj[3])};
-        const double l01 = fea::norm(c[1] - c[0]), l03 = fea::norm(c[3] - c[0]), l12 = fea::norm(c[2] - c[1]);
-        std::vector<ParamRect> rects;
-        for (const Opening& o : area.openings)
-            rects.push_back(l01 > 0.0 && l03 > 0.0 ? ParamRect{o.x / l01, (o.x + o.w) / l01, o.sill / l03, (o.sill + o.h) / l03}
-                                                   : ParamRect{0, 0, 0, 0});
-        std::optional<PanelCut> cut;
-        bool straddled = false;
-        for (const PFrame& f : p.frames) {
-            if (f.i >= p.joints.size() || f.j >= p.joints.size()) continue;
-            for (int pass = 0; pass < 2 && !cut; ++pass) {
-                const auto m = cut_of(c, pos(f.i), pos(f.j), pass);
-                if (!m) continue;
-                // an opening across the cut would be lost by either half
-                const bool across = std::any_of(rects.begin(), rects.end(), [&](const ParamRect& r) {
-                    const auto [lo, hi] = range_along_cut(r, m->pass);
-                    return lo < m->t - 1e-9 && hi > m->t + 1e-9;
-                });
-                if (across) straddled = true;
-                else cut = m;
-            }
-            if (cut) break;
-        }
-        if (!cut) {
-            if (straddled) out.straddled.push_back(i);
-            ++i;
-            continue;
-        }
-        const double t = cut->t;
-        const CutEdges e = cut_edges(c, cut->pass);
-        const Vec3 p1 = e.s1 + t * (e.t1 - e.s1), p2 = e.s2 + t * (e.t2 - e.s2);
-        const std::size_t j1 = joint_near(p1);
-        const std::size_t j2 = joint_near(p2);
-        const double cut_len = fea::norm(p2 - p1);
-        PArea kept = area, added = area;
-        kept.openings.clear();
-        added.openings.clear();
-        // the halves' parameters: pass 0 [a0 P1 P2 a3] and [P1 a1 a2 P2] split u at t;
-        // pass 1 [a1 P1 P2 a0] and [P1 a2 a3 P2] split v at t, their first edges running along v
-        Half hk{}, ha{};
-        if (cut->pass == 0) {
-            kept.joints = {aj[0], j1, j2, aj[3]};
-            added.joints = {j1, aj[1], aj[2], j2};
-            hk = {false, 0.0, t, false, t * l01, l03};
-            ha = {false, t, 1.0 - t, false, (1.0 - t) * l01, cut_len};
-        } else {
-            kept.joints = {aj[1], j1, j2, aj[0]};
-            added.joints = {j1, aj[2], aj[3], j2};
-            hk = {true, 0.0, t, true, t * l12, l01};
-            ha = {true, t, 1.0 - t, true, (1.0 - t) * l12, cut_len};
-        }
-        for (std::size_t k = 0; k < area.openings.size(); ++k) {
-            const ParamRect& r = rects[k];
-            if (range_along_cut(r, cut->pass).second <= t + 1e-9) kept.openings.push_back(rebased(r, hk, area.openings[k]));
-            else added.openings.push_back(rebased(r, ha, area.openings[k]));
-        }
-        p.areas[i] = std::move(kept);
-        p.areas.push_back(std::move(added));
-        const std::size_t new_index = p.areas.size() - 1;
-        for (PCase& pc : p.cases) {
-            const std::size_t n = pc.area_loads.size();
-            for (std::size_t k = 0; k < n; ++k)
-                if (pc.area_loads[k].area == i) {
-                    AreaLoad copy = pc.area_loads[k];
-                    copy.area = new_index;
-                    pc.area_loads.push_back(copy);
-                }
-        }
-        ++out.splits;  // area i is examined again with its new corners
-    }
-    std::sort(out.straddled.begin(), out.straddled.end());
-    out.straddled.erase(std::unique(out.straddled.begin(), out.straddled.end()), out.straddled.end());
-    return out;
 }
 
 void auto_frame_mesh(App& app) {
@@ -677,7 +496,7 @@ void click_design_state(App& app) {
     app.ws.workflow_tab = WorkflowTab::Review;
     if (app.analysis) app.ws.view_mode = ViewMode::Results;
     switch_tool(app, Tool::Select);  // a pending polygon of three or more points is committed first
-    app.failing_open = true;
+    app.win.failing.open = true;
 }
 
 const char* force_unit_hover() {

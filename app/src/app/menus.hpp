@@ -6,6 +6,8 @@
 #pragma once
 
 #include "app/app.hpp"
+#include "app/window_table.hpp"
+#include "project/area_edits.hpp"
 
 #include <array>
 #include <cstddef>
@@ -43,9 +45,9 @@ struct MenuEntry {
     const char* icon = "";
     const char* label_id = "";
     const char* label_en = "";
-    void (*action)(App&) = nullptr;  // Item: the effect, after the window flag
-    bool App::*flag = nullptr;       // Item: window flag raised
-    WorkspaceFlag toggle = nullptr;  // Plain: the display flag shown and flipped
+    void (*action)(App&) = nullptr;  // Item: the effect, after the window is opened
+    std::optional<WindowId> window = {};  // Item: the window opened
+    WorkspaceFlag flag = nullptr;    // Plain: the display flag shown and flipped
     Submenu submenu = Submenu::None;
 };
 
@@ -58,7 +60,7 @@ const char* menu_entry_label(const MenuEntry& e);
 // The recent-files submenu is disabled while the list is empty; everything else is enabled.
 bool menu_entry_enabled(const App& app, const MenuEntry& e);
 bool menu_entry_checked(const App& app, const MenuEntry& e);
-// Item: window flag, then the action. Plain: the flag flipped. Others: nothing.
+// Item: the window opened, then the action. Plain: the flag flipped. Others: nothing.
 void run_menu_entry(App& app, const MenuEntry& e);
 
 // ---------------------------------------------------------------- member colours and recent files
@@ -81,21 +83,11 @@ void clear_recent_files(App& app);
 
 // ---------------------------------------------------------------- Edit menu operations
 
-// Checkpoint; the selected areas (else all) of kind Slab or Deck with four joints become
-// shells; results dropped; "n pelat dianalisa sebagai elemen hingga". Returns n.
+// Checkpoint; slabs_to_shell (project/area_edits.hpp) on the selected areas; results dropped;
+// "n pelat dianalisa sebagai elemen hingga". Returns n.
 std::uint32_t slabs_to_shell(App& app);
 // Each of the three sets becomes the indices below its object count that it did not hold.
 void invert_selection(Selection& s, const Project& p);
-
-struct PanelSplit {
-    std::size_t splits = 0;
-    // areas left unsplit because an opening lies across the cut, ascending, each once
-    std::vector<std::size_t> straddled;
-};
-// Splits every four-joint area across which a frame runs from one edge to the opposite one at
-// the same relative position, repeatedly. Each opening goes to the half that holds it,
-// measured again from that half's first corner.
-PanelSplit split_panels_along_frames(Project& p);
 
 // The menu commands that carry the operations out with their checkpoint and notification.
 void auto_frame_mesh(App& app);

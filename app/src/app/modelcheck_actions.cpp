@@ -36,16 +36,16 @@ void apply_quick_fix(App& app, QuickFix fix) {
             return;
         case QuickFix::LiveLoadByOccupancy:
             set_workflow_tab(app, WorkflowTab::Loads);
-            app.live_presets_open = true;
+            app.win.live_presets.open = true;
             return;
-        case QuickFix::FoundationData: app.define_page = 3; return;
+        case QuickFix::FoundationData: app.win.define.define_page = DefinePage::Foundations; return;
         case QuickFix::SeismicDialog:
             set_workflow_tab(app, WorkflowTab::Loads);
-            app.seismic_open = true;
+            app.win.seismic.open = true;
             return;
         case QuickFix::Combinations:
             set_workflow_tab(app, WorkflowTab::Loads);
-            app.combos_open = true;
+            app.win.combos.open = true;
             return;
     }
 }

@@ -7,7 +7,6 @@
 #include "base/text.hpp"
 #include "project/doc.hpp"
 
-#include "combos.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +176,7 @@ std::string criteria_name_or_any(std::span<const std::string> names, const std::
     return tr("Semua", "Any");
 }
 
-void apply_criteria_window(App& app) { notify(app, selected_notice(select_by_criteria(app, app.select_criteria))); }
+void apply_criteria_window(App& app) { notify(app, selected_notice(select_by_criteria(app, app.win.criteria.select_criteria))); }
 
 // ================================================================ hide, show and group
 
@@ -611,11 +610,11 @@ DetailView detail_view(const App& app) {
     return DetailView::Properties;
 }
 
-void open_member_detail(App& app, std::size_t frame) { app.member_detail = frame; }
+void open_member_detail(App& app, std::size_t frame) { app.win.detail.member_detail = frame; }
 
 void open_member_detail_first(App& app, std::size_t frame) {
-    app.member_detail = frame;
-    app.member_detail_page = 0;
+    app.win.detail.member_detail = frame;
+    app.win.detail.member_detail_page = 0;
 }
 
 std::vector<std::size_t> valid_selected(const std::set<std::size_t>& selected, std::size_t n) {
@@ -1193,11 +1192,11 @@ static_assert(std::size(k_step_texts) == 6);
 
 constexpr LoadingTool k_loading_tools[] = {
     {"Beban mati tambahan…", "Superimposed dead…", "Kalkulator per item; diterapkan ke pelat terpilih / semua pelat",
-     "Per-item calculator", &App::sdl_open},
+     "Per-item calculator", WindowId::Sdl},
     {"Beban dinding…", "Wall loads…", "Beban garis di balok terpilih", "Line load on selected beams",
-     &App::wall_load_open},
-    {"Beban hidup (fungsi ruang)…", "Live load (occupancy)…", nullptr, nullptr, &App::live_presets_open},
-    {"Ringkasan beban", "Load summary", nullptr, nullptr, &App::load_totals_open},
+     WindowId::WallLoads},
+    {"Beban hidup (fungsi ruang)…", "Live load (occupancy)…", nullptr, nullptr, WindowId::LivePresets},
+    {"Ringkasan beban", "Load summary", nullptr, nullptr, WindowId::LoadTotals},
 };
 
 const char* combo_kind_suffix(ComboType kind) {
@@ -1389,7 +1388,7 @@ std::vector<ComboGroup> combination_groups(const Project& p) {
     std::vector<ComboGroup> out;
     ComboGroup seismic{"seismic_basis", tr("Dasar gempa (selubung)", "Seismic basis (envelopes)"), false, true, {}};
     for (const PCombo& c : p.combos)
-        if (fea::is_seismic_combo(c.name)) seismic.rows.push_back(c.name);
+        if (c.origin == CaseOrigin::SeismicPart) seismic.rows.push_back(c.name);
     if (!seismic.rows.empty()) out.push_back(std::move(seismic));
     struct Purpose {
         ComboPurpose purpose;
@@ -1404,7 +1403,7 @@ std::vector<ComboGroup> combination_groups(const Project& p) {
         g.label = g.key = tr(u.id, u.en);
         g.open_at_first = u.purpose == ComboPurpose::Strength;
         for (const PCombo& c : p.combos)
-            if (c.purpose == u.purpose && !fea::is_seismic_combo(c.name)) g.rows.push_back(c.name + combo_kind_suffix(c.kind));
+            if (c.purpose == u.purpose && c.origin != CaseOrigin::SeismicPart) g.rows.push_back(c.name + combo_kind_suffix(c.kind));
         if (!g.rows.empty()) out.push_back(std::move(g));
     }
     return out;

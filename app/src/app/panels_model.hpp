@@ -510,7 +510,7 @@ struct LoadingTool {
     const char* en;
     const char* hover_id;  // none when null
     const char* hover_en;
-    bool App::*flag;
+    WindowId window;
 };
 // Superimposed dead, wall loads, live-load presets, gravity load summary.
 std::span<const LoadingTool> loading_tools();

@@ -1,7 +1,8 @@
-// The report as document blocks and as shown on screen: the blocks the report writers turn
-// into PDF and DOCX and the preview draws, the title block of a written document, and the
-// preview itself (its blocks, one optional picture texture per block, the project name).
+// The report preview as shown on screen: its blocks, one optional picture texture per block and
+// the project name. The document blocks themselves are the report stage's.
 #pragma once
+
+#include "report/document.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -9,34 +10,6 @@
 #include <vector>
 
 namespace tavik {
-
-// A piece of paragraph text with its weight and slant.
-struct DocRun {
-    std::string text;
-    bool bold = false;
-    bool italic = false;
-};
-
-enum class DocBlockKind : std::uint8_t { Heading, Paragraph, Bullet, ListItem, Table, Chart, Picture, PageBreak };
-
-// One block of a generated document; each kind reads only its own fields.
-struct DocBlock {
-    DocBlockKind kind = DocBlockKind::Paragraph;
-    std::string text;       // heading text; list-item marker; SVG text of a chart; caption of a picture
-    int level = 0;          // heading 1–3; list-item indent (0 none)
-    std::vector<DocRun> runs;  // paragraph, bullet and list-item text
-    std::uint8_t align = 0;    // paragraph: 0 left, 1 centre, 2 right
-    bool large = false, note = false;  // paragraph
-    std::vector<std::string> header;   // table
-    std::vector<std::vector<std::string>> rows;
-    std::string png;  // picture bytes
-};
-
-// Title and subtitle of a written report document.
-struct DocInfo {
-    std::string title;
-    std::string subtitle;
-};
 
 // A picture loaded into the toolkit: its texture handle and its size in pixels.
 struct PreviewImage {

@@ -238,8 +238,8 @@ std::size_t failing_global_count(std::span<const ComplianceItem> items) {
 }
 
 void carry_out_summary_requests(App& app, const SummaryRequests& r, const FixOperations& fixes) {
-    if (r.open_failing) app.failing_open = true;
-    if (r.fix_all && fixes.fix_all) app.fix_result = fixes.fix_all(app);
+    if (r.open_failing) app.win.failing.open = true;
+    if (r.fix_all && fixes.fix_all) app.win.fix_result = fixes.fix_all(app);
     if (r.fix_slabs && fixes.fix_slabs) {
         push_undo_keep_results(app);
         const std::size_t k = fixes.fix_slabs(app.project);
@@ -353,7 +353,7 @@ std::optional<std::size_t> diagram_button_member(const Selection& s) {
     return *s.frames.begin();
 }
 
-void open_default_section_cut(App& app) { app.section_cut = default_section_cut(app.project); }
+void open_default_section_cut(App& app) { app.win.section_cut = default_section_cut(app.project); }
 
 std::vector<std::string> result_set_names(const AnalysisOutput& o) {
     std::vector<std::string> names;
@@ -468,12 +468,12 @@ std::span<const TableButton> result_table_buttons() { return k_table_buttons; }
 
 void press_result_table_button(App& app, std::size_t k) {
     if (k < k_max_forces_button) {
-        app.result_tables = k;
+        app.win.result_tables = k;
     } else if (k == k_max_forces_button) {
-        app.max_forces_open = true;
+        app.win.max_forces.open = true;
     } else if (k == k_design_button) {
         design_project(app);
-        if (app.design) app.design_open = true;
+        if (app.design) app.win.design_results.open = true;
     }
 }
 
@@ -483,7 +483,7 @@ std::span<const TableButton> report_chapters() { return k_chapters; }
 
 void show_report_preview(App& app) { app.ws.sheet_preview.sheet.reset(); }
 
-void open_report_chooser(App& app) { app.report_window = 1; }
+void open_report_chooser(ReportWindow& w) { w.report_window = ReportEntry::Pdf; }
 
 const char* drawings_need_design_text() {
     return tr("Gambar kerja dibuat dari hasil desain — jalankan Analisa & Desain (F5).",

@@ -226,7 +226,7 @@ std::span<const TableButton> report_chapters();
 // The report preview in the central area: no sheet shown.
 void show_report_preview(App& app);
 // "Pilih bab & simpan…": the report window with PDF proposed.
-void open_report_chooser(App& app);
+void open_report_chooser(ReportWindow& w);
 const char* drawings_need_design_text();
 // The titles of the cached working-drawing set; none until drawings are in this version.
 std::vector<std::string> drawing_sheet_titles(const App& app);

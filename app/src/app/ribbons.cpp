@@ -1,6 +1,8 @@
 // Command tables of the ribbons, drop-downs, pane toolbar and viewport context menu.
 #include "app/ribbons.hpp"
 
+#include "base/format.hpp"
+
 #include "app/draw_tools.hpp"
 #include "app/panels_model.hpp"
 #include "app/viewport.hpp"
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace tavik {
 
@@ -30,23 +31,11 @@ void notice_not_in_version(App& app, const char* what_id, const char* what_en) {
     notify(app, std::string(tr(what_id, what_en)) + ": " + tr(k_not_in_version_id, k_not_in_version_en));
 }
 
-// Windows a window of this version draws (the dispatcher's and the load windows).
-const std::array<bool App::*, 18> k_drawn = {
-    &App::failing_open, &App::aux_grid_open, &App::wizard_open,    &App::seismic_open,   &App::wind_open,
-    &App::library_open, &App::combos_open,   &App::modal_open,     &App::design_open,    &App::detailing_open,
-    &App::max_forces_open, &App::excel_open, &App::dxf_open,       &App::sdl_open,       &App::wall_load_open,
-    &App::load_totals_open, &App::grid_open, &App::criteria_open,
-};
-
 }  // namespace
 
-std::span<bool App::* const> drawn_window_flags() { return k_drawn; }
-
-bool window_drawn(bool App::*flag) { return std::find(k_drawn.begin(), k_drawn.end(), flag) != k_drawn.end(); }
-
-void open_window(App& app, bool App::*flag) {
-    app.*flag = true;
-    if (!window_drawn(flag)) notice_not_in_version(app, "Jendela ini", "This window");
+void open_window(App& app, WindowId id) {
+    if (bool* f = window_flag(app.win, id)) *f = true;
+    if (!window_drawn(id)) notice_not_in_version(app, "Jendela ini", "This window");
 }
 
 const char* command_label(const Command& c) { return tr(c.label_id, c.label_en); }
@@ -57,11 +46,11 @@ bool command_shown(const App& app, const Command& c) { return !c.shown || c.show
 
 void run_command(App& app, const Command& c) {
     if (!command_enabled(app, c)) return;
-    if (c.window) open_window(app, c.window);
+    if (c.window) open_window(app, *c.window);
     if (c.window_toggle) {
-        app.*c.window_toggle = !(app.*c.window_toggle);
-        if (app.*c.window_toggle && !window_drawn(c.window_toggle))
-            notice_not_in_version(app, "Jendela ini", "This window");
+        bool& f = *window_flag(app.win, *c.window_toggle);
+        f = !f;
+        if (f && !window_drawn(*c.window_toggle)) notice_not_in_version(app, "Jendela ini", "This window");
     }
     if (c.toggle) c.toggle(app.ws) = !c.toggle(app.ws);
     if (c.action) c.action(app);
@@ -86,45 +75,45 @@ void arm_click_tool(Workspace& ws, ClickTool tool) {
 }
 
 void open_roof_window(App& a) {
-    if (a.project.roof) a.roof_form = *a.project.roof;  // the window edits a fresh copy
-    open_window(a, &App::roof_open);
+    if (a.project.roof) a.win.roof.roof_form = *a.project.roof;  // the window edits a fresh copy
+    open_window(a, WindowId::Roof);
 }
 
 void member_diagrams(App& a) {
-    if (!a.diagram_member && !a.ws.selection.frames.empty()) {
-        a.diagram_member = *a.ws.selection.frames.begin();
+    if (!a.win.diagram_member && !a.ws.selection.frames.empty()) {
+        a.win.diagram_member = *a.ws.selection.frames.begin();
         notice_not_in_version(a, "Diagram gaya dalam", "Force diagrams");
         return;
     }
-    a.diagram_member.reset();
+    a.win.diagram_member.reset();
     if (a.ws.selection.frames.empty()) notify(a, tr("Pilih satu elemen dulu.", "Select one member first."));
 }
 
 void section_cut(App& a) {
-    if (a.section_cut) {
-        a.section_cut.reset();
+    if (a.win.section_cut) {
+        a.win.section_cut.reset();
         return;
     }
-    a.section_cut = default_section_cut(a.project);
+    a.win.section_cut = default_section_cut(a.project);
     notice_not_in_version(a, "Potongan", "Section cut");
 }
 
 // clang-format off
 const Command k_more_items[] = {
     {.icon = "▥", .label_id = "Beban dinding di balok terpilih…", .label_en = "Wall loads on selected beams…",
-     .window = &App::wall_load_open},
+     .window = WindowId::WallLoads},
     {.icon = "🏠", .label_id = "Rangka & beban atap…", .label_en = "Roof framing & loads…", .action = open_roof_window},
     {.icon = "≡", .label_id = "Beban permukaan / hidrostatis…", .label_en = "Surface / hydrostatic loads…",
-     .window = &App::hydro_open},
+     .window = WindowId::Hydrostatic},
 };
 
 const Command k_gravity[] = {
     {.icon = "▤", .label_id = "Mati tamb.", .label_en = "Superimp.",
      .hover_id = "Beban mati tambahan pelat (kalkulator per item)", .hover_en = "Superimposed dead load",
-     .window = &App::sdl_open},
+     .window = WindowId::Sdl},
     {.icon = "👥", .label_id = "Hidup", .label_en = "Live",
      .hover_id = "Beban hidup menurut fungsi ruang (SNI 1727)", .hover_en = "Live load by occupancy",
-     .window = &App::live_presets_open},
+     .window = WindowId::LivePresets},
     {.icon = "▥", .label_id = "Lainnya", .label_en = "More",
      .hover_id = "Beban dinding, atap, hidrostatis", .hover_en = "Wall, roof, hydrostatic loads",
      .items = k_more_items},
@@ -133,20 +122,20 @@ const Command k_gravity[] = {
 const Command k_lateral[] = {
     {.icon = "〰", .label_id = "Gempa", .label_en = "Seismic",
      .hover_id = "SNI 1726:2019: statik ekuivalen dan respons spektrum", .hover_en = "SNI 1726:2019",
-     .active = [](const App& a) { return a.project.seismic.enabled; }, .window = &App::seismic_open},
+     .active = [](const App& a) { return a.project.seismic.enabled; }, .window = WindowId::Seismic},
     {.icon = "≋", .label_id = "Angin", .label_en = "Wind", .hover_id = "SNI 1727:2020", .hover_en = "SNI 1727:2020",
-     .active = [](const App& a) { return a.project.wind.enabled; }, .window = &App::wind_open},
+     .active = [](const App& a) { return a.project.wind.enabled; }, .window = WindowId::Wind},
     {.icon = "◔", .label_id = "Massa", .label_en = "Mass",
      .hover_id = "Analisa modal dan sumber massa", .hover_en = "Modal analysis and mass source",
-     .window = &App::modal_open},
+     .window = WindowId::Modal},
 };
 
 const Command k_combinations[] = {
     {.icon = "Σ", .label_id = "Kombinasi", .label_en = "Combos",
      .hover_id = "Kombinasi SNI otomatis dan manual", .hover_en = "SNI and manual combinations",
-     .window = &App::combos_open},
+     .window = WindowId::Combos},
     {.icon = "▦", .label_id = "Ringkasan", .label_en = "Summary",
-     .hover_id = "Ringkasan beban per kasus", .hover_en = "Load summary per case", .window = &App::load_totals_open},
+     .hover_id = "Ringkasan beban per kasus", .hover_en = "Load summary per case", .window = WindowId::LoadTotals},
 };
 
 const Command k_load_display[] = {
@@ -184,7 +173,7 @@ const Command k_run[] = {
 const Command k_design_settings[] = {
     {.icon = "◫", .label_id = "Preferensi", .label_en = "Preferences",
      .hover_id = "Selimut, diameter tulangan, sistem rangka, faktor retak, baja K dan Lb",
-     .hover_en = "Cover, bar sizes, system, cracking, steel K and Lb", .window = &App::prefs_open},
+     .hover_en = "Cover, bar sizes, system, cracking, steel K and Lb", .window = WindowId::DesignPrefs},
 };
 
 const Command k_design_results[] = {
@@ -259,16 +248,16 @@ const Command k_alter_state[] = {
 const Command k_data_forces[] = {
     {.icon = "▦", .label_id = "Tabel", .label_en = "Tables",
      .hover_id = "Tabel hasil desain balok, kolom, pelat, pondasi, dinding", .hover_en = "Design tables",
-     .active = [](const App& a) { return a.design_open; }, .window_toggle = &App::design_open},
+     .active = [](const App& a) { return a.win.design_results.open; }, .window_toggle = WindowId::DesignResults},
     {.icon = "⚠", .label_id = "Gagal", .label_en = "Failing",
      .hover_id = "Daftar elemen gagal", .hover_en = "Failing members",
-     .active = [](const App& a) { return a.failing_open; }, .window_toggle = &App::failing_open},
+     .active = [](const App& a) { return a.win.failing.open; }, .window_toggle = WindowId::Failing},
     {.icon = "📈", .label_id = "Diagram", .label_en = "Diagram",
      .hover_id = "Diagram gaya dalam elemen terpilih", .hover_en = "Force diagrams of the selected member",
-     .active = [](const App& a) { return a.diagram_member.has_value(); }, .action = member_diagrams},
+     .active = [](const App& a) { return a.win.diagram_member.has_value(); }, .action = member_diagrams},
     {.icon = "✂", .label_id = "Potongan", .label_en = "Cut",
      .hover_id = "Section cut: gaya total melewati bidang", .hover_en = "Section cut",
-     .active = [](const App& a) { return a.section_cut.has_value(); }, .action = section_cut},
+     .active = [](const App& a) { return a.win.section_cut.has_value(); }, .action = section_cut},
     {.icon = "◍", .label_id = "Kontur", .label_en = "Contour",
      .hover_id = "Kontur gaya shell dinding/pelat (My)", .hover_en = "Shell contour (My)",
      .active = [](const App& a) { return a.ws.result_display.contour.has_value(); },
@@ -278,7 +267,7 @@ const Command k_data_forces[] = {
      }},
     {.icon = "Σ", .label_id = "Rekap", .label_en = "Recap",
      .hover_id = "Gaya dalam maksimum per penampang", .hover_en = "Maximum forces per section",
-     .window = &App::max_forces_open},
+     .window = WindowId::MaxForces},
 };
 
 const Command k_report[] = {
@@ -291,12 +280,12 @@ const Command k_report[] = {
      }},
     {.icon = "📄", .label_id = "PDF", .label_en = "PDF",
      .hover_id = "Pilih bab dan unit, pratinjau, simpan PDF", .hover_en = "Chapters, units, preview, save PDF",
-     .action = [](App& a) { a.report_window = 1; }},
+     .action = [](App& a) { a.win.report.report_window = ReportEntry::Pdf; }},
     {.icon = "📄", .label_id = "Word", .label_en = "Word",
      .hover_id = "Laporan .docx yang bisa diedit", .hover_en = "Editable .docx report",
-     .action = [](App& a) { a.report_window = 0; }},
+     .action = [](App& a) { a.win.report.report_window = ReportEntry::Word; }},
     {.icon = "▦", .label_id = "Excel", .label_en = "Excel",
-     .hover_id = "Tabel hasil ke .xlsx", .hover_en = "Result tables to .xlsx", .window = &App::excel_open},
+     .hover_id = "Tabel hasil ke .xlsx", .hover_en = "Result tables to .xlsx", .window = WindowId::Excel},
 };
 
 const Command k_drawings[] = {
@@ -316,7 +305,7 @@ const Command k_drawings[] = {
      .action = [](App& a) { refuse_writer(a, "Gambar kerja PDF", "Drawings PDF"); }},
     {.icon = "T", .label_id = "Detailing", .label_en = "Detailing",
      .hover_id = "Detail penulangan per elemen", .hover_en = "Reinforcement detailing",
-     .active = [](const App& a) { return a.detailing_open; }, .window_toggle = &App::detailing_open},
+     .active = [](const App& a) { return a.win.detailing.open; }, .window_toggle = WindowId::Detailing},
     {.icon = "⤓", .label_id = "DXF detail", .label_en = "Detail DXF",
      .hover_id = "Ekspor detailing elemen ke DXF", .hover_en = "Export member detailing to DXF",
      .action = [](App& a) { refuse_writer(a, "Detailing DXF", "Detailing DXF"); }},
@@ -328,7 +317,7 @@ bool any_hidden(const App& a) { return hidden_count(a.project) > 0; }
 
 const Command k_select_items[] = {
     {.icon = "↖", .label_id = "Pilih menurut kriteria…", .label_en = "Select by criteria…",
-     .window = &App::criteria_open},
+     .window = WindowId::Criteria},
     {.icon = "▣", .label_id = "Pilih semua (Ctrl+A)", .label_en = "Select all (Ctrl+A)", .action = select_all},
     {.icon = "◌", .label_id = "Sembunyikan terpilih", .label_en = "Hide selection", .action = hide_selected,
      .separator_before = true},
@@ -347,17 +336,17 @@ const Command k_select[] = {
 
 const Command k_floors_items[] = {
     {.icon = "⧉", .label_id = "Salin elemen lantai ke lantai lain…", .label_en = "Copy floor to other floors…",
-     .window = &App::copy_floor_open},
+     .window = WindowId::CopyFloor},
     {.icon = "✨", .label_id = "Wizard: buat model dari templat…", .label_en = "Wizard: model from template…",
-     .window = &App::wizard_open},
+     .window = WindowId::Wizard},
 };
 
 const Command k_grid_levels[] = {
     {.icon = "#", .label_id = "Grid", .label_en = "Grid", .hover_id = "Grid struktur dan elevasi lantai",
-     .hover_en = "Structural grid and storey elevations", .window = &App::grid_open},
+     .hover_en = "Structural grid and storey elevations", .window = WindowId::Grid},
     {.icon = "⟋", .label_id = "Grid miring", .label_en = "Skew grid",
      .hover_id = "Grid miring atau radial untuk denah tidak beraturan; dapat membuat kolom, balok, dan pelat",
-     .hover_en = "Skewed or radial grid for irregular plans", .window = &App::aux_grid_open},
+     .hover_en = "Skewed or radial grid for irregular plans", .window = WindowId::AuxGrid},
     {.icon = "⧉", .label_id = "Lantai", .label_en = "Floors", .hover_id = "Salin lantai, wizard model",
      .hover_en = "Copy floor, model wizard", .items = k_floors_items},
 };
@@ -428,14 +417,14 @@ std::span<const Command> draw_tools_group() { return k_members; }
 namespace {
 
 const Command k_modify_items[] = {
-    {.icon = "⇹", .label_id = "Pindah… (M)", .label_en = "Move… (M)", .action = [](App& a) { a.transform_mode = 0; }},
+    {.icon = "⇹", .label_id = "Pindah… (M)", .label_en = "Move… (M)", .action = [](App& a) { a.win.transform.transform_mode = TransformMode::Move; }},
     {.icon = "🗐", .label_id = "Salin / replikasi… (C)", .label_en = "Copy / replicate… (C)",
-     .action = [](App& a) { a.transform_mode = 1; }},
-    {.icon = "⟳", .label_id = "Rotasi… (R)", .label_en = "Rotate… (R)", .action = [](App& a) { a.transform_mode = 2; }},
-    {.icon = "⇋", .label_id = "Cermin…", .label_en = "Mirror…", .action = [](App& a) { a.transform_mode = 3; }},
-    {.icon = "✂", .label_id = "Bagi elemen…", .label_en = "Divide members…", .window = &App::divide_open},
+     .action = [](App& a) { a.win.transform.transform_mode = TransformMode::Copy; }},
+    {.icon = "⟳", .label_id = "Rotasi… (R)", .label_en = "Rotate… (R)", .action = [](App& a) { a.win.transform.transform_mode = TransformMode::Rotate; }},
+    {.icon = "⇋", .label_id = "Cermin…", .label_en = "Mirror…", .action = [](App& a) { a.win.transform.transform_mode = TransformMode::Mirror; }},
+    {.icon = "✂", .label_id = "Bagi elemen…", .label_en = "Divide members…", .window = WindowId::Divide},
     {.icon = "⇔", .label_id = "Zona kaku ujung otomatis…", .label_en = "Auto rigid end zones…",
-     .window = &App::rigid_zone_open, .separator_before = true},
+     .window = WindowId::EndOffsets, .separator_before = true},
     {.icon = "↳", .label_id = "Gabung joint duplikat", .label_en = "Merge duplicate joints", .action = merge_joints_command},
 };
 
@@ -448,19 +437,19 @@ const Command k_modify[] = {
 
 const Command k_define_items[] = {
     {.icon = "📐", .label_id = "Penampang kolom / balok / bresing…", .label_en = "Frame sections…",
-     .action = [](App& a) { a.define_page = 1; }},
+     .action = [](App& a) { a.win.define.define_page = DefinePage::Sections; }},
     {.icon = "▦", .label_id = "Material dan mutu…", .label_en = "Materials and grades…",
-     .action = [](App& a) { a.define_page = 0; }},
+     .action = [](App& a) { a.win.define.define_page = DefinePage::Materials; }},
     {.icon = "◇", .label_id = "Tipe pelat, deck, dinding…", .label_en = "Slab, deck, wall types…",
-     .action = [](App& a) { a.define_page = 2; }},
+     .action = [](App& a) { a.win.define.define_page = DefinePage::Slabs; }},
     {.icon = "⊔", .label_id = "Tipe pondasi dan daya dukung…", .label_en = "Footing types and bearing…",
-     .action = [](App& a) { a.define_page = 3; }},
-    {.icon = "▥", .label_id = "Pustaka profil baja…", .label_en = "Steel profile library…", .window = &App::library_open,
+     .action = [](App& a) { a.win.define.define_page = DefinePage::Foundations; }},
+    {.icon = "▥", .label_id = "Pustaka profil baja…", .label_en = "Steel profile library…", .window = WindowId::Library,
      .separator_before = true},
     {.icon = "T", .label_id = "Section designer (properti umum)…", .label_en = "Section designer…",
      .action = [](App& a) {
-         a.define_page = 1;
-         a.add_section_request = true;
+         a.win.define.define_page = DefinePage::Sections;
+         a.win.define.add_section_request = true;
      }},
 };
 
@@ -510,6 +499,24 @@ const Command k_wide_analyse_design = {.icon = "▶", .label_id = "Analisa & Des
 std::span<const RibbonGroup> ribbon_groups(WorkflowTab tab) { return k_ribbons[std::min<std::size_t>(std::size_t(tab), k_n_tabs - 1)]; }
 const char* group_caption(const RibbonGroup& g) { return tr(g.caption_id, g.caption_en); }
 
+namespace {
+const Command* find_in(std::span<const Command> rows, std::string_view label_en) {
+    for (const Command& c : rows) {
+        if (label_en == c.label_en) return &c;
+        if (const Command* inner = find_in(c.items, label_en)) return inner;
+    }
+    return nullptr;
+}
+}  // namespace
+
+const Command* find_command(std::string_view label_en) {
+    if (label_en.empty()) return nullptr;
+    for (const std::span<const RibbonGroup> groups : k_ribbons)
+        for (const RibbonGroup& g : groups)
+            if (const Command* c = find_in(g.commands, label_en)) return c;
+    return nullptr;
+}
+
 const Command& validate_now_command() { return k_validate_now; }
 const Command& revalidate_command() { return k_revalidate; }
 const Command& ribbon_analyse_design_command() { return k_ribbon_analyse_design; }
@@ -551,7 +558,7 @@ const Command k_context[] = {
      .action = show_all},  // visibility only: no undo checkpoint
     {.icon = "▣", .label_id = "Pilih semua (Ctrl+A)", .label_en = "Select all (Ctrl+A)", .action = select_all},
     {.icon = "↖", .label_id = "Pilih menurut kriteria…", .label_en = "Select by criteria…",
-     .window = &App::criteria_open},
+     .window = WindowId::Criteria},
 };
 
 const PaneCommand k_pane_buttons[] = {
@@ -611,7 +618,7 @@ const char* view_kind_text(ViewKind k) {
     return k_names[std::min<std::size_t>(std::size_t(k), 3)];
 }
 
-const char* color_mode_label(ColorMode m) { return legend_title(m); }
+const char* color_mode_label(ColorMode m) { return legend_title(m, screen_lang()); }
 std::span<const ColorMode> color_mode_order() { return k_mode_order; }
 
 ColorMode shown_color_mode(const Workspace& ws) {
@@ -738,9 +745,7 @@ void raft_command(App& app) {
     }
     push_undo(app);
     const RaftOutcome r = create_raft_foundation(app.project);
-    char ks[32];
-    std::snprintf(ks, sizeof ks, "%.0f", r.ks);
-    std::string text = "Pelat rakit t = 600 mm: " + std::to_string(r.panels) + " panel, ks = " + ks +
+    std::string text = "Pelat rakit t = 600 mm: " + std::to_string(r.panels) + " panel, ks = " + fixed(r.ks, 0) +
                        " kN/m³ (perkiraan 120·qa; ganti dengan nilai penyelidikan tanah), " + std::to_string(r.released) +
                        " tumpuan dasar diganti pegas tanah.";
     if (r.kept > 0)

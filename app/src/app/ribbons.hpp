@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavik {
@@ -31,8 +32,8 @@ struct Command {
     bool (*enabled)(const App&) = nullptr;  // none: always
     bool (*active)(const App&) = nullptr;   // the highlighted look; none: never
     bool (*shown)(const App&) = nullptr;    // context-menu items; none: always
-    bool App::*window = nullptr;            // window flag raised
-    bool App::*window_toggle = nullptr;     // window flag flipped
+    std::optional<WindowId> window = {};         // window opened
+    std::optional<WindowId> window_toggle = {};  // window flag flipped
     WorkspaceFlag toggle = nullptr;         // display flag flipped
     void (*action)(App&) = nullptr;         // after the flags
     std::span<const Command> items = {};    // a drop-down's items, top to bottom
@@ -49,11 +50,8 @@ bool command_shown(const App& app, const Command& c);
 // Flags, then the action. A drop-down runs nothing itself.
 void run_command(App& app, const Command& c);
 
-// Raises a window flag; while no window of this version draws it, a notice says so.
-void open_window(App& app, bool App::*flag);
-// The window flags a window of this version draws (the dispatcher and the load windows).
-std::span<bool App::* const> drawn_window_flags();
-bool window_drawn(bool App::*flag);
+// Raises a window's flag; while no window of this version draws it, a notice says so.
+void open_window(App& app, WindowId id);
 
 // ---------------------------------------------------------------- ribbons
 
@@ -69,6 +67,9 @@ struct RibbonGroup {
 // The groups of a stage, left to right.
 std::span<const RibbonGroup> ribbon_groups(WorkflowTab tab);
 const char* group_caption(const RibbonGroup& g);
+// The first row of the ribbons, stage by stage and drop-downs included, with this English
+// label; none when no row has it or the label is empty.
+const Command* find_command(std::string_view label_en);
 
 // Buttons placed by other panels: the validation panel's "Validate now (F4)" and "⟳", the
 // ribbon's and the workflow panel's "Analyse & Design".

@@ -40,9 +40,9 @@ void reset_roof_covering(RoofDef& def) {
 
 const RoofResult& roof_window_preview(App& app) {
     refresh_fingerprint(app);
-    auto& cache = app.roof_preview;
-    if (!cache || cache->fingerprint != app.fingerprint || cache->def != app.roof_form)
-        cache = App::RoofPreview{app.roof_form, app.fingerprint, generate_roof(app.project, app.roof_form)};
+    auto& cache = app.win.roof.roof_preview;
+    if (!cache || cache->fingerprint != app.fingerprint || cache->def != app.win.roof.roof_form)
+        cache = App::RoofPreview{app.win.roof.roof_form, app.fingerprint, generate_roof(app.project, app.win.roof.roof_form)};
     return cache->result;
 }
 
@@ -78,9 +78,9 @@ std::optional<std::string> roof_uplift_line(const RoofResult& r) {
            (roof_line_loads(r) ? "kN/m" : "kN");
 }
 
-std::string manual_roof_result_line(const App& app) {
-    return ": qD = " + fixed(manual_roof_dead_load(app), 3) + " kN/m² (per proyeksi datar) · Lr = " +
-           fixed(app.roof_lr, 3) + " kN/m²";
+std::string manual_roof_result_line(const RoofWindow& w) {
+    return ": qD = " + fixed(manual_roof_dead_load(w), 3) + " kN/m² (per proyeksi datar) · Lr = " +
+           fixed(w.roof_lr, 3) + " kN/m²";
 }
 
 }  // namespace tavik

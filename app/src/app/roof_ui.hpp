@@ -79,6 +79,6 @@ RoofReactionCells roof_reaction_cells(const RoofSupportRow& row);
 std::optional<std::string> roof_uplift_line(const RoofResult& r);
 
 // ": qD = 0.335 kN/m² (per proyeksi datar) · Lr = 0.960 kN/m²", after the bold "Hasil".
-std::string manual_roof_result_line(const App& app);
+std::string manual_roof_result_line(const RoofWindow& w);
 
 }  // namespace tavik

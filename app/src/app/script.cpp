@@ -1,6 +1,7 @@
 // TAVIK_OPEN: parsing, number readers and the words.
 #include "app/script.hpp"
 
+#include "app/ribbons.hpp"
 #include "app/viewport.hpp"
 #include "view/tools.hpp"
 
@@ -13,7 +14,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <set>
 
 namespace tavik {
 
@@ -114,7 +117,7 @@ double decimal_or(const ScriptCommand& c, std::size_t k, double def) {
 
 void analyse_close_design(App& app) {
     analyse_and_design(app);
-    app.design_open = false;
+    app.win.design_results.open = false;
 }
 
 // The frames of a role whose higher end lies on the level of that number (0 the lowest).
@@ -137,234 +140,322 @@ void select_frames(App& app, const IndexSet& frames) {
     app.ws.selection.frames = frames;
 }
 
-void run_command(App& app, const ScriptCommand& c, const ScriptEnv& env) {
-    const std::string& w = c.word;
-    const std::size_t n_args = c.args.size();
-    Project& p = app.project;
+// The ribbon row with this English label, run as its button runs it.
+void run_ribbon(App& app, std::string_view label_en) {
+    if (const Command* c = find_command(label_en)) run_command(app, *c);
+}
 
-    if (w == "prefs") {
-        app.prefs_open = true;
-    } else if (w == "analyse") {
-        analyse_close_design(app);
-    } else if (w == "design") {
-        analyse_and_design(app);
-        app.design_open = true;
-    } else if (w == "passfail") {
-        analyse_close_design(app);
-        app.ws.pass_fail_colours = true;
-        app.ws.display.element_numbers = true;
-    } else if (w == "units") {
-        if (n_args < 2) return;
-        force_unit = std::uint8_t(std::min<std::uint64_t>(whole_or(c, 0, 0), 3));
-        length_unit = std::uint8_t(std::min<std::uint64_t>(whole_or(c, 1, 0), 2));
-    } else if (w == "color") {
-        if (n_args < 1) return;
-        const std::uint64_t n = std::min<std::uint64_t>(whole_or(c, 0, 0), 8);
-        using M = ColorMode;
-        static constexpr ColorMode k_modes[9] = {M::Default, M::MaterialType, M::MaterialGrade, M::Section, M::Size,
-                                                 M::EndFixity, M::Role, M::DesignStatus, M::DesignRatio};
-        if (n >= 7 && !app.design) analyse_close_design(app);
-        app.ws.color_mode = k_modes[n];
-        app.ws.ratio_colours = n == 8;
-        app.ws.pass_fail_colours = n == 7;
-        if (n == 7) app.ws.display.solid_view = true;
-    } else if (w == "shell") {
-        if (n_args < 1) return;
-        analyse_close_design(app);
-        app.ws.view_mode = ViewMode::Results;
-        app.ws.result_display.view = ResultView::None;
-        app.ws.result_display.contour = whole_opt(c, 0);
-    } else if (w == "member") {
-        if (n_args < 1) return;
-        const auto n = whole_opt(c, 0);
-        if (n && *n >= p.frames.size()) return;
-        analyse_close_design(app);
-        app.member_detail = n;
-    } else if (w == "define") {
-        if (n_args < 1) return;
-        const auto n = whole_opt(c, 0);
-        if (n && *n >= p.sections.size()) return;
-        app.define_page = 1;
-        app.define_row = n;
-    } else if (w == "detail") {
-        if (n_args < 1) return;
-        app.detailing_open = true;
-        app.detailing_entry = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
-    } else if (w == "diag") {
-        if (n_args < 1) return;
-        const auto n = whole_opt(c, 0);
-        if (n && *n >= p.frames.size()) return;
-        analyse_close_design(app);
-        app.ws.view_mode = ViewMode::Results;
-        app.diagram_member = n;
-    } else if (w == "ack") {
-        acknowledge_notice(app);
-    } else if (w == "roof") {
-        if (p.roof) app.roof_form = *p.roof;
-        app.roof_open = true;
-    } else if (w == "combos") {
-        app.combos_open = true;
-    } else if (w == "wizard") {
-        app.wizard_open = true;
-    } else if (w == "newproj") {
-        start_new_project(app);
-    } else if (w == "wizkind") {
-        if (n_args < 1) return;
-        const auto kind = script_wizard_kind(whole_or(c, 0, 0));
-        if (!kind) return;
-        app.wizard_open = true;
-        app.wizard_kind = *kind;
-        wizard_defaults(app.wizard, static_cast<StructureKind>(*kind));
-    } else if (w == "auxgrid") {
-        app.aux_grid_open = true;
-    } else if (w == "materials") {
-        app.define_page = 0;
-    } else if (w == "gridbeams") {
-        std::size_t section = 0;
-        for (std::size_t k = 0; k < p.sections.size(); ++k)
-            if (p.sections[k].role == Role::Beam) {
-                section = k;
-                break;
-            }
-        if (section >= p.sections.size()) return;  // no section to draw with
-        const std::vector<double> levels = level_elevations(p);
-        for (std::size_t k = 1; k < levels.size(); ++k)
-            add_grid_beams(p, levels[k], section, [](const Vec3&) { return true; });
-        drop_results(app);
-    } else if (w == "autoslabs") {
-        std::size_t t = 0;
-        for (std::size_t k = 0; k < p.slab_types.size(); ++k)
-            if (p.slab_types[k].kind == AreaKind::Slab) {
-                t = k;
-                break;
-            }
-        if (t >= p.slab_types.size()) return;  // no slab type to lay
-        auto_slabs(p, t);
-        drop_results(app);
-    } else if (w == "seismicdlg") {
-        app.seismic_open = true;
-    } else if (w == "light") {
-        app.dark_theme = false;
-        if (env.apply_theme) env.apply_theme(false);
-    } else if (w == "repprev") {
-        app.ws.sheet_preview.sheet.reset();  // the report preview itself is built by the report module
-    } else if (w == "mode") {
-        if (n_args < 1) return;
-        const auto t = WorkflowTab(std::min<std::uint64_t>(whole_or(c, 0, 0), 5));
-        if (t >= WorkflowTab::Analysis) validate_then_run(app);
-        set_workflow_tab(app, t);
-    } else if (w == "sheet") {
-        // The drawing sheets come with the drawing set; until there is one, no sheet index fits.
-        return;
-    } else if (w == "layout") {
-        if (n_args < 1) return;
-        const std::uint64_t n = whole_or(c, 0, 1);
-        app.ws.pane_count = n == 0 ? 1u : std::uint32_t(std::min<std::uint64_t>(n, 4));
-    } else if (w == "selarea" || w == "seljoint" || w == "selframe") {
-        if (n_args < 1) return;
-        const std::uint64_t n = whole_or(c, 0, 0);
-        const std::size_t count = w == "selarea" ? p.areas.size() : w == "seljoint" ? p.joints.size() : p.frames.size();
-        if (n >= count) return;
-        app.ws.selection = {};
-        (w == "selarea" ? app.ws.selection.areas : w == "seljoint" ? app.ws.selection.joints : app.ws.selection.frames)
-            .insert(std::size_t(n));
-    } else if (w == "gridedit") {
-        app.grid_open = true;
-    } else if (w == "gridapply") {
-        apply_grid_definitions(app);
-        app.grid_open = false;
-        app.grid_step_mode = 0;
-        app.grid_rows_loaded = false;
-        if (app.project.level_defs.size() >= 2) show_level_plan(app, app.project.level_defs[1]);
-    } else if (w == "loadvals") {
-        app.ws.view_mode = ViewMode::Loads;
-        app.ws.load_display.values = true;
-    } else if (w == "sheetzoom") {
-        if (n_args < 1) return;
-        const double z = decimal_or(c, 0, 1.0);
-        const float zf = float(z);
-        if (!std::isfinite(z) || !(z > 0.0) || !std::isfinite(zf) || !(zf > 0.0f)) return;
-        app.ws.sheet_preview.zoom = zf;
-    } else if (w == "cam") {
-        if (n_args < 2) return;
-        const double yaw = decimal_or(c, 0, -0.9), pitch = decimal_or(c, 1, 0.55);
-        if (!std::isfinite(yaw) || !std::isfinite(pitch)) return;
-        app.ws.views[0].yaw = yaw;
-        app.ws.views[0].pitch = pitch;
-        app.ws.views[0].fit_pending = true;
-    } else if (w == "tab") {
-        if (n_args < 1) return;
-        app.design_tab = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
-    } else if (w == "dist") {
-        if (n_args < 1) return;
-        const double d = decimal_or(c, 0, 30.0);
-        if (!std::isfinite(d) || !(d > 0.0)) return;
-        app.ws.views[0].fit_pending = false;
-        app.ws.views[0].distance = d;
-    } else if (w == "plane") {
-        if (n_args < 2) return;
-        const std::uint64_t v = whole_or(c, 0, 0);
-        if (v >= app.ws.views.size()) return;
-        app.ws.views[v].plane = std::size_t(std::min<std::uint64_t>(whole_or(c, 1, 0), std::numeric_limits<std::size_t>::max()));
-        app.ws.views[v].show_all_planes = false;
-    } else if (w == "select") {
-        app.criteria_open = true;
-    } else if (w == "offsets") {
-        if (n_args < 1) return;
-        const std::uint64_t n = whole_or(c, 0, 0);
-        auto_rigid_zones(p, 1.0, std::nullopt);
-        drop_results(app);
-        app.rigid_zone_open = true;
-        app.ws.view_mode = ViewMode::Model;
-        app.ws.selection = {};
-        if (n < p.frames.size()) app.ws.selection.frames.insert(std::size_t(n));
-    } else if (w == "group") {
-        select_frames(app, frames_on_level(p, Role::Column, 1));
-        p.groups.push_back(Group{"Kolom lantai 1", false, {}, app.ws.selection.frames, {}});
-        select_frames(app, frames_on_level(p, Role::Beam, 1));
-        p.groups.push_back(Group{"Balok lantai 1", false, {}, app.ws.selection.frames, {}});
-        select_frames(app, frames_on_level(p, Role::Column, 2));
-        p.hidden.frames.insert(app.ws.selection.frames.begin(), app.ws.selection.frames.end());
-        app.ws.selection = {};
-    } else if (w == "pick") {
-        if (n_args < 2) return;
-        const std::uint8_t kind = arg(c, 0) ? script_small(*arg(c, 0)).value_or(0) : 0;
-        const std::uint64_t x = whole_or(c, 1, 0);
-        app.pick_request = DesignPick{kind, std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
-    } else if (w == "cut") {
-        if (n_args < 2) return;
-        analyse_close_design(app);
-        if (app.analysis) app.ws.view_mode = ViewMode::Results;
-        SectionCut cut = default_section_cut(p);
-        cut.axis = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 2), std::numeric_limits<std::size_t>::max()));
-        cut.coordinate = decimal_or(c, 1, 0.0);
-        if (!std::isfinite(cut.coordinate)) cut.coordinate = 0.0;
-        app.section_cut = cut;
-    }
-    else if (w == "cols") {
-        const std::vector<double> levels = level_elevations(p);
-        const GridLines g = grid_lines(p);
-        const ColumnOptions o{app.ws.draw_section, app.ws.column_angle, app.ws.column_base};
-        for (std::size_t k = 1; k < levels.size(); ++k)
-            for (const double x : g.x)
-                for (const double y : g.y) add_column_at(p, x, y, levels[k], o);
-        drop_results(app);
-    } else if (w == "planlevel") {  // the plan of storey level k (0 the lowest)
-        if (n_args < 1) return;
-        const std::vector<double> levels = level_elevations(p);
-        const std::uint64_t k = whole_or(c, 0, 0);
-        if (k < levels.size()) show_level_plan(app, levels[std::size_t(k)]);
-    } else if (w == "tool") {  // a drawing tool as its toolbar button chooses it
-        if (n_args < 1) return;
-        const std::uint64_t t = whole_or(c, 0, 0);
-        if (t < k_n_tools) choose_tool(app, Tool(t));
-    }
+using Cmd = ScriptCommand;
+using Env = ScriptEnv;
+
+// ---------------------------------------------------------------- the longer words
+
+void word_units(App&, const Cmd& c, const Env&) {
+    force_unit = std::uint8_t(std::min<std::uint64_t>(whole_or(c, 0, 0), 3));
+    length_unit = std::uint8_t(std::min<std::uint64_t>(whole_or(c, 1, 0), 2));
+}
+
+void word_color(App& app, const Cmd& c, const Env&) {
+    const std::uint64_t n = std::min<std::uint64_t>(whole_or(c, 0, 0), 8);
+    using M = ColorMode;
+    static constexpr ColorMode k_modes[9] = {M::Default, M::MaterialType, M::MaterialGrade, M::Section, M::Size,
+                                             M::EndFixity, M::Role, M::DesignStatus, M::DesignRatio};
+    if (n >= 7 && !app.design) analyse_close_design(app);
+    app.ws.color_mode = k_modes[n];
+    app.ws.ratio_colours = n == 8;
+    app.ws.pass_fail_colours = n == 7;
+    if (n == 7) app.ws.display.solid_view = true;
+}
+
+void word_shell(App& app, const Cmd& c, const Env&) {
+    analyse_close_design(app);
+    app.ws.view_mode = ViewMode::Results;
+    app.ws.result_display.view = ResultView::None;
+    app.ws.result_display.contour = whole_opt(c, 0);
+}
+
+void word_member(App& app, const Cmd& c, const Env&) {
+    Project& p = app.project;
+    const auto n = whole_opt(c, 0);
+    if (n && *n >= p.frames.size()) return;
+    analyse_close_design(app);
+    app.win.detail.member_detail = n;
+}
+
+// The frame sections page as the Define menu opens it, on row n.
+void word_define(App& app, const Cmd& c, const Env&) {
+    Project& p = app.project;
+    const auto n = whole_opt(c, 0);
+    if (n && *n >= p.sections.size()) return;
+    run_ribbon(app, "Frame sections…");
+    app.win.define.define_row = n;
+}
+
+void word_detail(App& app, const Cmd& c, const Env&) {
+    app.win.detailing.open = true;
+    app.win.detailing.detailing_entry = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
+}
+
+void word_diag(App& app, const Cmd& c, const Env&) {
+    Project& p = app.project;
+    const auto n = whole_opt(c, 0);
+    if (n && *n >= p.frames.size()) return;
+    analyse_close_design(app);
+    app.ws.view_mode = ViewMode::Results;
+    app.win.diagram_member = n;
+}
+
+void word_wizkind(App& app, const Cmd& c, const Env&) {
+    const auto kind = script_wizard_kind(whole_or(c, 0, 0));
+    if (!kind) return;
+    app.win.wizard.open = true;
+    app.win.wizard.wizard_kind = *kind;
+    wizard_defaults(app.win.wizard.wizard, static_cast<StructureKind>(*kind));
+}
+
+void word_gridbeams(App& app, const Cmd&, const Env&) {
+    Project& p = app.project;
+    std::size_t section = 0;
+    for (std::size_t k = 0; k < p.sections.size(); ++k)
+        if (p.sections[k].role == Role::Beam) {
+            section = k;
+            break;
+        }
+    if (section >= p.sections.size()) return;  // no section to draw with
+    const std::vector<double> levels = level_elevations(p);
+    for (std::size_t k = 1; k < levels.size(); ++k)
+        add_grid_beams(p, levels[k], section, [](const Vec3&) { return true; });
+    drop_results(app);
+}
+
+void word_autoslabs(App& app, const Cmd&, const Env&) {
+    Project& p = app.project;
+    std::size_t t = 0;
+    for (std::size_t k = 0; k < p.slab_types.size(); ++k)
+        if (p.slab_types[k].kind == AreaKind::Slab) {
+            t = k;
+            break;
+        }
+    if (t >= p.slab_types.size()) return;  // no slab type to lay
+    auto_slabs(p, t);
+    drop_results(app);
+}
+
+void word_mode(App& app, const Cmd& c, const Env&) {
+    const auto t = WorkflowTab(std::min<std::uint64_t>(whole_or(c, 0, 0), 5));
+    if (t >= WorkflowTab::Analysis) validate_then_run(app);
+    set_workflow_tab(app, t);
+}
+
+void word_layout(App& app, const Cmd& c, const Env&) {
+    const std::uint64_t n = whole_or(c, 0, 1);
+    app.ws.pane_count = n == 0 ? 1u : std::uint32_t(std::min<std::uint64_t>(n, 4));
+}
+
+// One object of a list selected alone: the n-th of `count`, into `set`.
+void select_one(App& app, const Cmd& c, std::size_t count, std::set<std::size_t> Selection::*set) {
+    const std::uint64_t n = whole_or(c, 0, 0);
+    if (n >= count) return;
+    app.ws.selection = {};
+    (app.ws.selection.*set).insert(std::size_t(n));
+}
+
+void word_gridapply(App& app, const Cmd&, const Env&) {
+    apply_grid_definitions(app);
+    app.win.grid.open = false;
+    app.win.grid.grid_step_mode = 0;
+    app.win.grid.grid_rows_loaded = false;
+    if (app.project.level_defs.size() >= 2) show_level_plan(app, app.project.level_defs[1]);
+}
+
+void word_sheetzoom(App& app, const Cmd& c, const Env&) {
+    const double z = decimal_or(c, 0, 1.0);
+    const float zf = float(z);
+    if (!std::isfinite(z) || !(z > 0.0) || !std::isfinite(zf) || !(zf > 0.0f)) return;
+    app.ws.sheet_preview.zoom = zf;
+}
+
+void word_cam(App& app, const Cmd& c, const Env&) {
+    const double yaw = decimal_or(c, 0, -0.9), pitch = decimal_or(c, 1, 0.55);
+    if (!std::isfinite(yaw) || !std::isfinite(pitch)) return;
+    app.ws.views[0].yaw = yaw;
+    app.ws.views[0].pitch = pitch;
+    app.ws.views[0].fit_pending = true;
+}
+
+void word_tab(App& app, const Cmd& c, const Env&) {
+    app.win.design_results.design_tab = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
+}
+
+void word_dist(App& app, const Cmd& c, const Env&) {
+    const double d = decimal_or(c, 0, 30.0);
+    if (!std::isfinite(d) || !(d > 0.0)) return;
+    app.ws.views[0].fit_pending = false;
+    app.ws.views[0].distance = d;
+}
+
+void word_plane(App& app, const Cmd& c, const Env&) {
+    const std::uint64_t v = whole_or(c, 0, 0);
+    if (v >= app.ws.views.size()) return;
+    app.ws.views[v].plane = std::size_t(std::min<std::uint64_t>(whole_or(c, 1, 0), std::numeric_limits<std::size_t>::max()));
+    app.ws.views[v].show_all_planes = false;
+}
+
+void word_offsets(App& app, const Cmd& c, const Env&) {
+    Project& p = app.project;
+    const std::uint64_t n = whole_or(c, 0, 0);
+    auto_rigid_zones(p, 1.0, std::nullopt);
+    drop_results(app);
+    app.win.rigid_zone.open = true;
+    app.ws.view_mode = ViewMode::Model;
+    app.ws.selection = {};
+    if (n < p.frames.size()) app.ws.selection.frames.insert(std::size_t(n));
+}
+
+void word_group(App& app, const Cmd&, const Env&) {
+    Project& p = app.project;
+    select_frames(app, frames_on_level(p, Role::Column, 1));
+    p.groups.push_back(Group{"Kolom lantai 1", false, {}, app.ws.selection.frames, {}});
+    select_frames(app, frames_on_level(p, Role::Beam, 1));
+    p.groups.push_back(Group{"Balok lantai 1", false, {}, app.ws.selection.frames, {}});
+    select_frames(app, frames_on_level(p, Role::Column, 2));
+    p.hidden.frames.insert(app.ws.selection.frames.begin(), app.ws.selection.frames.end());
+    app.ws.selection = {};
+}
+
+void word_pick(App& app, const Cmd& c, const Env&) {
+    const std::uint8_t kind = arg(c, 0) ? script_small(*arg(c, 0)).value_or(0) : 0;
+    const std::uint64_t x = whole_or(c, 1, 0);
+    app.win.design_results.pick_request = DesignPick{kind, std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
+}
+
+void word_cut(App& app, const Cmd& c, const Env&) {
+    Project& p = app.project;
+    analyse_close_design(app);
+    if (app.analysis) app.ws.view_mode = ViewMode::Results;
+    SectionCut cut = default_section_cut(p);
+    cut.axis = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 2), std::numeric_limits<std::size_t>::max()));
+    cut.coordinate = decimal_or(c, 1, 0.0);
+    if (!std::isfinite(cut.coordinate)) cut.coordinate = 0.0;
+    app.win.section_cut = cut;
+}
+
+void word_cols(App& app, const Cmd&, const Env&) {
+    Project& p = app.project;
+    const std::vector<double> levels = level_elevations(p);
+    const GridLines g = grid_lines(p);
+    const ColumnOptions o{app.ws.draw_section, app.ws.column_angle, app.ws.column_base};
+    for (std::size_t k = 1; k < levels.size(); ++k)
+        for (const double x : g.x)
+            for (const double y : g.y) add_column_at(p, x, y, levels[k], o);
+    drop_results(app);
+}
+
+// The plan of storey level k (0 the lowest).
+void word_planlevel(App& app, const Cmd& c, const Env&) {
+    Project& p = app.project;
+    const std::vector<double> levels = level_elevations(p);
+    const std::uint64_t k = whole_or(c, 0, 0);
+    if (k < levels.size()) show_level_plan(app, levels[std::size_t(k)]);
+}
+
+// A drawing tool as its toolbar button chooses it.
+void word_tool(App& app, const Cmd& c, const Env&) {
+    const std::uint64_t t = whole_or(c, 0, 0);
+    if (t < k_n_tools) choose_tool(app, Tool(t));
+}
+
+// ---------------------------------------------------------------- the table
+
+// clang-format off
+const ScriptWord k_words[] = {
+    {.word = "prefs", .run = [](App& app, const Cmd&, const Env&) { app.win.prefs.open = true; }},
+    {.word = "analyse", .run = [](App& app, const Cmd&, const Env&) { analyse_close_design(app); }},
+    {.word = "design", .run = [](App& app, const Cmd&, const Env&) {
+         analyse_and_design(app);
+         app.win.design_results.open = true;
+     }},
+    {.word = "passfail", .run = [](App& app, const Cmd&, const Env&) {
+         analyse_close_design(app);
+         app.ws.pass_fail_colours = true;
+         app.ws.display.element_numbers = true;
+     }},
+    {.word = "units", .min_args = 2, .run = word_units},
+    {.word = "color", .min_args = 1, .run = word_color},
+    {.word = "shell", .min_args = 1, .run = word_shell},
+    {.word = "member", .min_args = 1, .run = word_member},
+    {.word = "define", .min_args = 1, .run = word_define},
+    {.word = "detail", .min_args = 1, .run = word_detail},
+    {.word = "diag", .min_args = 1, .run = word_diag},
+    {.word = "ack", .run = [](App& app, const Cmd&, const Env&) { acknowledge_notice(app); }},
+    {.word = "roof", .run = [](App& app, const Cmd&, const Env&) {
+         if (app.project.roof) app.win.roof.roof_form = *app.project.roof;
+         app.win.roof.open = true;
+     }},
+    {.word = "combos", .ribbon = "Combos"},
+    {.word = "wizard", .ribbon = "Wizard: model from template…"},
+    {.word = "newproj", .run = [](App& app, const Cmd&, const Env&) { start_new_project(app); }},
+    {.word = "wizkind", .min_args = 1, .run = word_wizkind},
+    {.word = "auxgrid", .ribbon = "Skew grid"},
+    {.word = "materials", .ribbon = "Materials and grades…"},
+    {.word = "gridbeams", .run = word_gridbeams},
+    {.word = "autoslabs", .run = word_autoslabs},
+    {.word = "seismicdlg", .ribbon = "Seismic"},
+    {.word = "light", .run = [](App& app, const Cmd&, const Env& env) {
+         app.dark_theme = false;
+         if (env.apply_theme) env.apply_theme(false);
+     }},
+    // the report preview itself is built by the report module
+    {.word = "repprev", .run = [](App& app, const Cmd&, const Env&) { app.ws.sheet_preview.sheet.reset(); }},
+    {.word = "mode", .min_args = 1, .run = word_mode},
+    // The drawing sheets come with the drawing set; until there is one, no sheet index fits.
+    {.word = "sheet"},
+    {.word = "layout", .min_args = 1, .run = word_layout},
+    {.word = "selarea", .min_args = 1, .run = [](App& app, const Cmd& c, const Env&) {
+         select_one(app, c, app.project.areas.size(), &Selection::areas);
+     }},
+    {.word = "seljoint", .min_args = 1, .run = [](App& app, const Cmd& c, const Env&) {
+         select_one(app, c, app.project.joints.size(), &Selection::joints);
+     }},
+    {.word = "selframe", .min_args = 1, .run = [](App& app, const Cmd& c, const Env&) {
+         select_one(app, c, app.project.frames.size(), &Selection::frames);
+     }},
+    {.word = "gridedit", .ribbon = "Grid"},
+    {.word = "gridapply", .run = word_gridapply},
+    {.word = "loadvals", .run = [](App& app, const Cmd&, const Env&) {
+         app.ws.view_mode = ViewMode::Loads;
+         app.ws.load_display.values = true;
+     }},
+    {.word = "sheetzoom", .min_args = 1, .run = word_sheetzoom},
+    {.word = "cam", .min_args = 2, .run = word_cam},
+    {.word = "tab", .min_args = 1, .run = word_tab},
+    {.word = "dist", .min_args = 1, .run = word_dist},
+    {.word = "plane", .min_args = 2, .run = word_plane},
+    {.word = "select", .ribbon = "Select by criteria…"},
+    {.word = "offsets", .min_args = 1, .run = word_offsets},
+    {.word = "group", .run = word_group},
+    {.word = "pick", .min_args = 2, .run = word_pick},
+    {.word = "cut", .min_args = 2, .run = word_cut},
+    {.word = "cols", .run = word_cols},
+    {.word = "planlevel", .min_args = 1, .run = word_planlevel},
+    {.word = "tool", .min_args = 1, .run = word_tool},
+};
+// clang-format on
+
+void run_word(App& app, const ScriptCommand& c, const ScriptEnv& env) {
+    const auto w = std::find_if(std::begin(k_words), std::end(k_words),
+                                [&](const ScriptWord& r) { return c.word == r.word; });
+    if (w == std::end(k_words) || c.args.size() < w->min_args) return;
+    if (w->ribbon) run_ribbon(app, w->ribbon);
+    if (w->run) w->run(app, c, env);
 }
 
 }  // namespace
 
+std::span<const ScriptWord> script_words() { return k_words; }
+
 void run_script(App& app, std::string_view text, const ScriptEnv& env) {
-    for (const ScriptCommand& c : parse_script(text)) run_command(app, c, env);
+    for (const ScriptCommand& c : parse_script(text)) run_word(app, c, env);
 }
 
 void run_start_script(App& app, const ScriptEnv& env) {

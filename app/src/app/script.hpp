@@ -6,9 +6,11 @@
 
 #include "app/app.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,17 @@ std::optional<std::uint8_t> script_wizard_kind(std::uint64_t n);
 struct ScriptEnv {
     std::function<void(bool dark)> apply_theme;
 };
+
+// One word of the script: what it needs and what it does. A word that does what a ribbon
+// button does names that button's row by its English label and runs it as the button does.
+struct ScriptWord {
+    const char* word = "";
+    std::size_t min_args = 0;           // fewer arguments: the word does nothing
+    const char* ribbon = nullptr;       // a ribbon row's English label, run first; none: no row
+    void (*run)(App&, const ScriptCommand&, const ScriptEnv&) = nullptr;  // none: nothing more
+};
+// Every word, one row each.
+std::span<const ScriptWord> script_words();
 
 // Carries out every command of the text in order.
 void run_script(App& app, std::string_view text, const ScriptEnv& env);

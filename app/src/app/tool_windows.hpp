@@ -1,10 +1,10 @@
-// The tool windows without the toolkit: their table (order, titles, default sizes), open states
-// and what closing each one does, and the steps the roof window asks for after it has been drawn
-// (apply and remove the roof definition, load the roof areas). The GUI's `show_tool_windows`
-// draws the bodies and calls these. Loads in kN/m² per plan area, slopes in degrees.
+// The steps the roof window asks for after it has been drawn (apply and remove the roof
+// definition, load the roof areas) and the manual roof load. The tool windows' rows are in the
+// window table (app/window_table.hpp). Loads in kN/m² per plan area, slopes in degrees.
 #pragma once
 
 #include "app/app.hpp"
+#include "app/window_table.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,41 +13,7 @@
 
 namespace tavik {
 
-enum class ToolWindowId : std::uint8_t {
-    PickSection = 1, LivePresets, Divide, CopyFloor, Criteria, SectionCut, EndOffsets, Diagrams, Roof,
-    Hydrostatic, Settings, TextSize, DesignPrefs
-};
-
-struct ToolWindowSpec {
-    ToolWindowId id;
-    const char* icon;      // empty: no icon
-    const char* label_id;
-    const char* label_en;
-    float width = 0.0f;    // default width; 0 = the toolkit's
-    float height = 0.0f;   // default height; 0 = the toolkit's
-};
-
-// The thirteen windows in drawing order.
-std::span<const ToolWindowSpec> tool_windows();
-const ToolWindowSpec& tool_window_spec(ToolWindowId id);
-bool tool_window_open(const App& app, ToolWindowId id);
-bool any_tool_window_open(const App& app);
-// Icon, space and label; the diagrams window adds a space and the member's label (empty when
-// the index is out of range).
-std::string tool_window_title(const App& app, ToolWindowId id);
-// The close control was used: the open state is cleared; the section cut and the diagrams
-// window lose their optional, and the design preferences drop the design results (the analysis
-// stays). Nothing else changes.
-void tool_window_closed(App& app, ToolWindowId id);
-
 // ---------------------------------------------------------------- roof window actions
-
-// The requests the roof window's body raises in one frame.
-struct RoofRequests {
-    bool apply = false;
-    bool remove = false;
-    bool load_areas = false;
-};
 
 struct ManualRoofItem {
     const char* name;  // with its weight, as the option list shows it
@@ -67,7 +33,7 @@ inline constexpr double k_roof_ceiling_load = 0.18;  // kN/m², PPPURG 1987: boa
 // a steep roof stays finite. Rows out of range count as the last row.
 double manual_roof_dead_load(std::size_t covering, std::size_t framing, double slope_deg, bool ceiling,
                              double extra_dead);
-double manual_roof_dead_load(const App& app);
+double manual_roof_dead_load(const RoofWindow& w);
 
 // Checkpoint, the edited definition stored, the roof cases ensured and the combinations rebuilt.
 void apply_roof(App& app);
@@ -79,14 +45,5 @@ void remove_roof(App& app);
 std::size_t apply_roof_area_loads(App& app);
 // The three in their order: apply, remove, load the roof areas.
 void apply_roof_requests(App& app, const RoofRequests& r);
-
-// What a tool window's body asked for in this frame.
-struct ToolWindowRequests {
-    RoofRequests roof;    // window 9
-    bool select = false;  // window 5: select by the criteria in App.select_criteria
-};
-// After the window has been drawn: its requests first, then, when its close control was used
-// (`open` false), its closing. Apply and close in one frame still applies.
-void after_tool_window(App& app, ToolWindowId id, bool open, const ToolWindowRequests& r);
 
 }  // namespace tavik

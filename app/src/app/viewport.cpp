@@ -58,13 +58,14 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         mv.analysis = app.analysis ? &*app.analysis : nullptr;
         mv.project_revision = app.project_revision;
         mv.view_mode = app.ws.view_mode;
+        mv.lang = screen_lang();
         mv.results = app.ws.result_display;
         mv.loads = app.ws.load_display;
         mv.clock = app.clock;
         mv.deformed_shown = mv.analysis && app.ws.view_mode == ViewMode::Results &&
                             (mv.results.view == ResultView::Deformation || mv.results.view == ResultView::Mode);
         mv.stress_results = mv.analysis && app.ws.view_mode == ViewMode::Results && mv.results.view == ResultView::Stress;
-        if (app.section_cut) mv.section_cut = CutPlane{std::uint8_t(std::min<std::size_t>(app.section_cut->axis, 255)), app.section_cut->coordinate};
+        if (app.win.section_cut) mv.section_cut = CutPlane{std::uint8_t(std::min<std::size_t>(app.win.section_cut->axis, 255)), app.win.section_cut->coordinate};
         if (const auto t = app.ws.solid_textures.find(std::uint32_t(j)); t != app.ws.solid_textures.end())
             mv.solid_texture = t->second;
         paint_model_view(app.ws.views[j], mv, frame.layout.panes[j].canvas, out, scene);
@@ -381,7 +382,7 @@ const ToolbarButton k_toolbar[] = {
     {"☰", "Balok anak (denah XY)", "Secondary beams (XY plan)", Tool::SecondaryBeams, nullptr},
     {"✖", "Bresing X (klik panel)", "X-bracing (click panel)", Tool::XBracing, nullptr},
     {"⇹", "Pindah/Salin/Rotasi (M/C/R)", "Move/Copy/Rotate (M/C/R)", k_action,
-     [](App& a) { a.transform_mode = 0; }, true},
+     [](App& a) { a.win.transform.transform_mode = TransformMode::Move; }, true},
     {"🗑", "Hapus (klik objek)", "Delete (click object)", Tool::Delete, nullptr},
     {"⛶", "Zoom ke model (F)", "Zoom to model (F)", k_action,
      [](App& a) { for (View& v : a.ws.views) v.fit_pending = true; }},

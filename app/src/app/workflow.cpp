@@ -268,8 +268,8 @@ void put(FieldHash& h, const AreaLoad& l) {
     put_all(h, area, value);
 }
 void put(FieldHash& h, const PCase& c) {
-    const auto& [name, kind, self_weight, joint_loads, frame_loads, area_loads, auto_] = c;
-    put_all(h, name, kind, self_weight, joint_loads, frame_loads, area_loads, auto_);
+    const auto& [name, kind, self_weight, joint_loads, frame_loads, area_loads, auto_, origin] = c;
+    put_all(h, name, kind, self_weight, joint_loads, frame_loads, area_loads, auto_);  // the origin is derived
 }
 void put(FieldHash& h, const combo_term::Case& t) {
     const auto& [name] = t;
@@ -288,8 +288,8 @@ void put(FieldHash& h, const ComboTermFactor& t) {
     put_all(h, term, factor);
 }
 void put(FieldHash& h, const PCombo& c) {
-    const auto& [name, kind, terms, design, purpose, manual] = c;
-    put_all(h, name, kind, terms, design, purpose, manual);
+    const auto& [name, kind, terms, design, purpose, manual, origin, copy_of] = c;
+    put_all(h, name, kind, terms, design, purpose, manual);  // the origin and copy_of are derived
 }
 void put(FieldHash& h, const SoilLayer& l) {
     const auto& [thickness, nspt] = l;
@@ -300,8 +300,9 @@ void put(FieldHash& h, const SoilData& d) {
     put_all(h, source, layers);
 }
 void put(FieldHash& h, const SeismicSettings& s) {
-    const auto& [input, system, dir_x, dir_y, psi_live, make_combos, response_spectrum, enabled, accidental,
-                 semi_rigid, soil] = s;
+    // the system kind and facts are derived from the label
+    const auto& [input, system, system_kind, system_traits, dir_x, dir_y, psi_live, make_combos, response_spectrum,
+                 enabled, accidental, semi_rigid, soil] = s;
     put_all(h, input, system, dir_x, dir_y, psi_live, make_combos, response_spectrum, enabled, accidental, semi_rigid,
             soil);
 }
@@ -505,8 +506,8 @@ void validate_then_run(App& app) {
         return;
     }
     analyse_and_design(app);
-    app.design_open = false;
-    app.failing_open = false;
+    app.win.design_results.open = false;
+    app.win.failing.open = false;
     if (!app.analysis) return;
     app.ws.workflow_tab = WorkflowTab::Review;
     app.ws.view_mode = ViewMode::Results;
@@ -600,16 +601,16 @@ void run_fix(App& app, QuickFix fix) {
         }
         case QuickFix::LiveLoadByOccupancy:
             set_workflow_tab(app, WorkflowTab::Loads);
-            open_window(app, &App::live_presets_open);
+            open_window(app, WindowId::LivePresets);
             return;
-        case QuickFix::FoundationData: app.define_page = 3; return;
+        case QuickFix::FoundationData: app.win.define.define_page = DefinePage::Foundations; return;
         case QuickFix::SeismicDialog:
             set_workflow_tab(app, WorkflowTab::Loads);
-            open_window(app, &App::seismic_open);
+            open_window(app, WindowId::Seismic);
             return;
         case QuickFix::Combinations:
             set_workflow_tab(app, WorkflowTab::Loads);
-            open_window(app, &App::combos_open);
+            open_window(app, WindowId::Combos);
             return;
     }
 }

@@ -9,12 +9,6 @@ namespace tavik {
 
 namespace {
 
-std::string printf_text(const char* fmt, double x) {
-    char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, fmt, x);
-    return std::string(buf, n > 0 ? std::size_t(n) : 0);
-}
-
 std::string non_finite(double x) { return std::isnan(x) ? "NaN" : (x > 0 ? "inf" : "-inf"); }
 
 }  // namespace
@@ -28,6 +22,8 @@ std::string fixed(double x, int decimals) {
     if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);  // no "-0.00"
     return s;
 }
+
+std::string one_based(std::size_t index) { return std::to_string(index + 1); }
 
 std::string exponent_text(double x, int digits) {
     if (!std::isfinite(x)) return non_finite(x);
@@ -52,7 +48,6 @@ std::string exponent_text(double x, int digits) {
 
 std::uint8_t force_unit = 0;
 std::uint8_t length_unit = 0;
-bool report_mks = false;
 
 std::pair<double, std::string> format_quantity(QuantityKind kind) {
     static constexpr std::array<double, 4> force_factor{1.0, 1000.0, 101.97162129779284,
@@ -86,14 +81,16 @@ std::string format_number(double x) {
     const double m = std::fabs(x);
     if (m < 1e-9) return "0.00";
     if (m < 1e-5) return exponent_text(x, 3);
-    if (m < 0.01) return printf_text("%.5f", x);
-    if (m < 100.0) return printf_text("%.2f", x);
-    if (m < 1000.0) return printf_text("%.1f", x);
-    if (m < 100000.0) return printf_text("%.0f", x);
+    if (m < 0.01) return fixed(x, 5);
+    if (m < 100.0) return fixed(x, 2);
+    if (m < 1000.0) return fixed(x, 1);
+    if (m < 100000.0) return fixed(x, 0);
     return exponent_text(x, 3);
 }
 
-double to_mks_force(double kn) { return report_mks ? kn / 9.80665 : kn; }
-double to_mks_pressure(double kpa) { return report_mks ? kpa * 1000.0 / 9.80665 : kpa; }
+double to_mks_force(double kn, DisplayUnits units) { return units == DisplayUnits::MKS ? kn / 9.80665 : kn; }
+double to_mks_pressure(double kpa, DisplayUnits units) {
+    return units == DisplayUnits::MKS ? kpa * 1000.0 / 9.80665 : kpa;
+}
 
 }  // namespace tavik

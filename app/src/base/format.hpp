@@ -3,6 +3,9 @@
 // angle factor that the modules share. Stored values are kN, m and mm.
 #pragma once
 
+#include "angle.hpp"
+
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <string>
@@ -15,12 +18,14 @@ namespace tavik {
 inline constexpr double k_joint_tol = 1e-4;   // m, joints coincide; levels and coordinates distinct
 inline constexpr double k_split_param = 1e-4;  // a point splits a member strictly inside (1e-4, 0.9999)
 inline constexpr double k_grid_tol = 0.001;   // m, grid names match coordinates; on a view plane
-inline constexpr double k_deg = std::numbers::pi / 180.0;  // degrees to radians
+using fea::k_deg;  // degrees to radians
 
 // ---------------------------------------------------------------- number text
 
 // Fixed decimals, "3.14" for (3.14159, 2), never "-0.00"; "NaN", "inf", "-inf" for the non-finite.
 std::string fixed(double x, int decimals);
+// The number people count an index by: "1" for index 0.
+std::string one_based(std::size_t index);
 // Exponent form with `digits` decimals and a bare exponent: 1.235e5, 2.500e-6, 3.2e-9.
 std::string exponent_text(double x, int digits);
 
@@ -32,14 +37,16 @@ std::string format_number(double x);
 
 extern std::uint8_t force_unit;   // 0 kN, 1 N, 2 kgf, 3 tf
 extern std::uint8_t length_unit;  // 0 m, 1 cm, 2 mm (taken modulo 3)
-extern bool report_mks;           // set while the report is built in MKS units
 
 enum class QuantityKind : std::uint8_t { Force, Moment, LineLoad, Pressure, Length, LengthMm };
 
 // (factor, label): a stored value (kN, m, mm) times the factor is the value in screen units.
 std::pair<double, std::string> format_quantity(QuantityKind kind);
 
-double to_mks_force(double kn);       // kN → tf while report_mks is set
-double to_mks_pressure(double kpa);   // kN/m² → kgf/m² while report_mks is set
+// The system a report prints its numbers in: SI (kN, kNm, kN/m²) or MKS (tf, tf·m, kgf/m²).
+enum class DisplayUnits : std::uint8_t { SI, MKS };
+
+double to_mks_force(double kn, DisplayUnits units);      // kN → tf in MKS, unchanged in SI
+double to_mks_pressure(double kpa, DisplayUnits units);  // kN/m² → kgf/m² in MKS, unchanged in SI
 
 }  // namespace tavik

@@ -27,6 +27,7 @@ std::size_t white_space_at(std::string_view s) {
 void set_english(bool on) { g_english = on; }
 bool english() { return g_english; }
 const char* tr(const char* id, const char* en) { return g_english ? en : id; }
+Lang screen_lang() { return g_english ? Lang::En : Lang::Id; }
 
 std::string_view trim_white_space(std::string_view s) {
     for (std::size_t n; (n = white_space_at(s)) > 0;) s.remove_prefix(n);

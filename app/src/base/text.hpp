@@ -3,6 +3,7 @@
 // check stay Indonesian and do not read it. Also the Unicode white-space trim of typed text.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace tavik {
@@ -12,6 +13,13 @@ void set_english(bool on);
 bool english();
 // The half of a bilingual pair the language flag picks.
 const char* tr(const char* id, const char* en);
+
+// A screen language handed to the stages below the application, which never read the flag.
+enum class Lang : std::uint8_t { Id, En };
+// The language the flag picks.
+Lang screen_lang();
+// The half of a bilingual pair for `lang`.
+constexpr const char* in_lang(Lang lang, const char* id, const char* en) { return lang == Lang::En ? en : id; }
 
 // UTF-8 text without its leading and trailing Unicode white space (the 25 White_Space code
 // points); a malformed or cut sequence is kept as it is.

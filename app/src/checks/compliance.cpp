@@ -1,4 +1,5 @@
 #include "checks/compliance.hpp"
+#include "design/tiebeam.hpp"
 #include "design/ductility.hpp"
 
 #include "base/format.hpp"
@@ -32,36 +33,14 @@ constexpr Slot TB{SlotKind::Unlimited, 0.0};
 constexpr Slot TI{SlotKind::NotPermitted, 0.0};
 constexpr Slot hn_max(double m) { return {SlotKind::Limit, m}; }
 
-// A family matches when the name holds one of `any` (empty entries unused) and, when given,
-// also `with`.
-struct Family {
-    std::array<std::string_view, 3> any;
-    std::string_view with;
-    std::array<Slot, 5> slots;  // A and B, C, D, E, F
-};
-
-// SNI 1726:2019 Table 12, the systems the presets name; tested in this order.
-constexpr std::array<Family, 5> k_families{{
-    {{"srpmk", "", ""}, "", {TB, TB, TB, TB, TB}},
-    {{"srpmm", "", ""}, "beton", {TB, TB, TI, TI, TI}},
-    {{"srpmb", "", ""}, "beton", {TB, TI, TI, TI, TI}},
-    {{"srpmm", "", ""}, "baja", {TB, TB, hn_max(10.0), TI, TI}},
-    {{"srbe", "srbkk", "dinding geser beton khusus"}, "", {TB, TB, hn_max(48.0), hn_max(48.0), hn_max(30.0)}},
+// SNI 1726:2019 Table 12 height limits of the families the presets name, slots A and B, C, D, E, F.
+constexpr std::array<std::array<Slot, 5>, k_n_height_limit_families> k_family_slots{{
+    {TB, TB, TB, TB, TB},                                     // SRPMK
+    {TB, TB, TI, TI, TI},                                     // SRPMM beton
+    {TB, TI, TI, TI, TI},                                     // SRPMB beton
+    {TB, TB, hn_max(10.0), TI, TI},                           // SRPMM baja
+    {TB, TB, hn_max(48.0), hn_max(48.0), hn_max(30.0)},       // SRBE, SRBKK, dinding geser beton khusus
 }};
-
-std::string ascii_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
-bool matches(const Family& f, const std::string& name) {
-    bool any = false;
-    for (const std::string_view a : f.any)
-        if (!a.empty() && name.find(a) != std::string::npos) any = true;
-    return any && (f.with.empty() || name.find(f.with) != std::string::npos);
-}
 
 std::size_t slot_of(char sdc) {
     switch (sdc) {
@@ -76,25 +55,16 @@ std::size_t slot_of(char sdc) {
 
 }  // namespace
 
-std::pair<bool, std::string> seismic_system_limit(std::string_view system, char sdc, double hn) {
-    const std::string name = ascii_lower(system);
-    for (const Family& f : k_families) {
-        if (!matches(f, name)) continue;
-        const Slot s = f.slots[slot_of(sdc)];
-        const std::string letter(1, sdc);
-        switch (s.kind) {
-            case SlotKind::NotPermitted: return {false, "tidak diizinkan (TI) untuk KDS " + letter};
-            case SlotKind::Unlimited: return {true, "KDS " + letter + ": tanpa batas tinggi (TB)"};
-            case SlotKind::Limit:
-                return {hn <= s.limit + 1e-6, "KDS " + letter + ": hn ≤ " + fixed(s.limit, 0) + " m"};
-        }
+std::pair<bool, std::string> seismic_system_limit(std::optional<HeightLimitFamily> family, char sdc, double hn) {
+    if (!family) return {true, "periksa Tabel 12 secara manual untuk sistem ini"};
+    const Slot s = k_family_slots[std::size_t(*family)][slot_of(sdc)];
+    const std::string letter(1, sdc);
+    switch (s.kind) {
+        case SlotKind::NotPermitted: return {false, "tidak diizinkan (TI) untuk KDS " + letter};
+        case SlotKind::Unlimited: return {true, "KDS " + letter + ": tanpa batas tinggi (TB)"};
+        case SlotKind::Limit: return {hn <= s.limit + 1e-6, "KDS " + letter + ": hn ≤ " + fixed(s.limit, 0) + " m"};
     }
     return {true, "periksa Tabel 12 secara manual untuk sistem ini"};
-}
-
-bool seismic_system_known(std::string_view system) {
-    const std::string name = ascii_lower(system);
-    return std::any_of(k_families.begin(), k_families.end(), [&](const Family& f) { return matches(f, name); });
 }
 
 // ---------------------------------------------------------------- rows and verdicts
@@ -359,10 +329,8 @@ SeismicFlags seismic_system_rows(const Project& p, const AnalysisOutput& o, cons
                                  std::span<const double> levels, std::vector<ComplianceItem>& out) {
     SeismicFlags flags;
     const SeismicSettings& s = p.seismic;
-    const std::string sys = ascii_lower(s.system);
     const auto [steel, concrete] = column_materials(p);
-    if ((sys.find("beton") != std::string::npos && concrete < steel) ||
-        (sys.find("baja") != std::string::npos && steel < concrete))
+    if ((s.system_traits.concrete && concrete < steel) || (s.system_traits.steel && steel < concrete))
         seismic_row(out, "Tabel 12", "Kesesuaian sistem gempa dengan material rangka",
                     "sistem \"" + s.system + "\", kolom: " + std::to_string(steel) + " baja, " + std::to_string(concrete) +
                         " beton",
@@ -666,9 +634,9 @@ void seismic_rows(const Project& p, const AnalysisOutput& o, const DesignResults
                                   "—", V::Info, ""));
     const std::vector<double> levels = joint_elevations(p);
     const double hn = levels.empty() ? 0.0 : levels.back() - levels.front();
-    const auto [allowed, limit] = seismic_system_limit(s.system, c.sdc, hn);
+    const auto [allowed, limit] = seismic_system_limit(s.system_traits.family, c.sdc, hn);
     // a system the table does not know is checked by hand, never passed
-    const V verdict = !seismic_system_known(s.system) ? V::ManualCheck : allowed ? V::Pass : V::Fail;
+    const V verdict = !s.system_traits.family ? V::ManualCheck : allowed ? V::Pass : V::Fail;
     out.push_back(push_check_item(
         k_group_seismic, "Tabel 12", "Sistem penahan gaya seismik",
         s.system + " (R=" + shortest_number(s.input.r) + ", Ω0=" + shortest_number(s.input.omega0) +

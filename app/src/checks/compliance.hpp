@@ -83,11 +83,9 @@ std::string shortest_number(double x);
 
 // ---------------------------------------------------------------- Table 12 limits
 
-// (allowed, explanation) for the system name (matched lower-cased), the seismic design
-// category letter ('A' … 'F'; any other letter counts as F) and the height hn (m). A system
-// of no known family is allowed with a request to check Table 12 by hand.
-std::pair<bool, std::string> seismic_system_limit(std::string_view system, char sdc, double hn);
-// Whether the limits table knows the system's family.
-bool seismic_system_known(std::string_view system);
+// (allowed, explanation) for the system's height-limit family (`SeismicSystemTraits::family`),
+// the seismic design category letter ('A' … 'F'; any other letter counts as F) and the height
+// hn (m). A system of no known family is allowed with a request to check Table 12 by hand.
+std::pair<bool, std::string> seismic_system_limit(std::optional<HeightLimitFamily> family, char sdc, double hn);
 
 }  // namespace tavik

@@ -20,8 +20,6 @@ namespace tavik {
 
 namespace {
 
-std::string num(std::size_t index) { return std::to_string(index + 1); }
-
 std::string trimmed(std::string s) {
     const auto a = s.find_first_not_of(" \t\n");
     if (a == std::string::npos) return {};
@@ -35,7 +33,7 @@ void special_check_notes(DesignResults& d) {
     // 7. deep beams, then coupling beams
     for (const DeepBeamCheck& r : d.deep_beams)
         if (r.ratio > 1.0)
-            d.notes.push_back("Balok tinggi " + num(r.frame) + ": rasio " + fixed(r.ratio, 2) +
+            d.notes.push_back("Balok tinggi " + one_based(r.frame) + ": rasio " + fixed(r.ratio, 2) +
                               " (SNI 2847 §9.9) — perbesar lebar/tinggi atau tulangan tarik.");
     for (const CouplingBeamDesign& r : d.coupling_beams)
         if (r.ratio > 1.0)
@@ -47,15 +45,15 @@ void connection_notes(DesignResults& d) {
     // 9. shear tabs, end plates, base plates
     for (const ShearTabConnection& r : d.connections.shear_tabs)
         if (r.ratio > 1.0)
-            d.notes.push_back("Sambungan geser balok " + num(r.beam) + " ujung " + end_text(r.end) + ": rasio " +
+            d.notes.push_back("Sambungan geser balok " + one_based(r.beam) + " ujung " + end_text(r.end) + ": rasio " +
                               fixed(r.ratio, 2) + " — " + r.note);
     for (const EndPlateConnection& r : d.connections.end_plates)
         if (r.ratio > 1.0)
-            d.notes.push_back("Sambungan pelat ujung 4E balok " + num(r.beam) + " ujung " + end_text(r.end) +
+            d.notes.push_back("Sambungan pelat ujung 4E balok " + one_based(r.beam) + " ujung " + end_text(r.end) +
                               ": rasio " + fixed(r.ratio, 2) + " — perbesar baut/pelat atau profil kolom.");
     for (const BasePlateDesign& r : d.connections.base_plates)
         if (r.ratio > 1.0)
-            d.notes.push_back("Pelat dasar kolom " + num(r.column) + ": rasio " + fixed(r.ratio, 2) + ". " + r.note);
+            d.notes.push_back("Pelat dasar kolom " + one_based(r.column) + ": rasio " + fixed(r.ratio, 2) + ". " + r.note);
 }
 
 // Ω0 pass (SNI 1726 §7.3.3.3): the supports of discontinuous columns and walls.
@@ -153,7 +151,7 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     // 11. punching notes
     for (const PunchingCheck& r : d.punching)
         if (r.ratio > 1.0)
-            d.notes.push_back("Geser pons pelat di joint " + num(r.joint) + " (" + r.location + "): rasio " +
+            d.notes.push_back("Geser pons pelat di joint " + one_based(r.joint) + " (" + r.location + "): rasio " +
                               fixed(r.ratio, 2) +
                               " > 1 (SNI 2847 §22.6) — pertebal pelat, beri drop panel/kepala kolom, atau perbesar kolom.");
     d.notes.insert(d.notes.end(), check_notes.begin(), check_notes.end());

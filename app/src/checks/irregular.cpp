@@ -424,7 +424,7 @@ std::vector<DriftRow> storey_drift_rows(const Project& p, std::span<const fea::R
     const fea::SiteCoefficients sc = fea::site_coefficients(in);
     const std::size_t risk = std::min<std::size_t>(std::size_t(in.risk), k_allowable_ratio.size() - 1);
     // SNI 1726 §7.12.1.1: moment frames (SRPMB, SRPMM, SRPMK) at SDC D to F divide Δa by ρ
-    const bool by_rho = sc.sdc >= 'D' && p.seismic.system.find("SRPM") != std::string::npos;
+    const bool by_rho = sc.sdc >= 'D' && p.seismic.system_traits.moment_frame;
     const double rho = by_rho && in.rho > 0.0 ? in.rho : 1.0;
     const double ratio = k_allowable_ratio[risk] / rho;
     const double ie = sc.ie > 0.0 ? sc.ie : 1.0;

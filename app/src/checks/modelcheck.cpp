@@ -1,4 +1,4 @@
-// Index: severity words and text · coincident joints (cell grid) · the reference pre-check ·
+// Index: severity words and text · coincident joints (joint index) · the reference pre-check ·
 // checks 0 to 15 in their order · check_model.
 #include "checks/modelcheck.hpp"
 #include "design/ductility.hpp"
@@ -6,6 +6,7 @@
 #include "base/format.hpp"
 #include "checks/compliance.hpp"
 #include "project/doc.hpp"
+#include "project/joint_index.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>
@@ -40,20 +41,6 @@ double joint_distance(const Vec3& a, const Vec3& b) {
 
 namespace {
 
-// A joint in its cell of the grid; pairs closer than the tolerance lie in the same cell or in
-// neighbouring ones.
-struct CellEntry {
-    std::array<std::int64_t, 3> cell;
-    std::size_t joint = 0;
-};
-
-constexpr double k_cell = 2.0 * k_coincident_tol;  // m; twice the tolerance, so rounding never splits a pair
-
-std::int64_t cell_of(double v) {
-    constexpr double limit = 4.0e18;  // far coordinates share the outermost cells
-    return std::int64_t(std::floor(std::clamp(v / k_cell, -limit, limit)));
-}
-
 void note_pair(CoincidentPairs& out, std::size_t keep, std::size_t a, std::size_t b) {
     ++out.count;
     const std::pair<std::size_t, std::size_t> pair{std::min(a, b), std::max(a, b)};
@@ -66,53 +53,12 @@ void note_pair(CoincidentPairs& out, std::size_t keep, std::size_t a, std::size_
 }  // namespace
 
 CoincidentPairs coincident_joint_pairs(std::span<const PJoint> joints, std::size_t keep) {
-    std::vector<CellEntry> cells;
-    cells.reserve(joints.size());
-    for (std::size_t k = 0; k < joints.size(); ++k) {
-        const Vec3& p = joints[k].pos;
-        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
-            cells.push_back({{cell_of(p.x), cell_of(p.y), cell_of(p.z)}, k});
-    }
-    const auto before = [](const CellEntry& a, const CellEntry& b) {
-        return a.cell < b.cell || (a.cell == b.cell && a.joint < b.joint);
-    };
-    std::sort(cells.begin(), cells.end(), before);
-
     CoincidentPairs out;
-    const auto compare = [&](std::size_t s, std::size_t t) {
-        const std::size_t a = cells[s].joint, b = cells[t].joint;
-        if (joint_distance(joints[a].pos, joints[b].pos) < k_coincident_tol) note_pair(out, keep, a, b);
-    };
-    // Each cell with itself, with the next cell up its column, and with the three cells of each
-    // of the four neighbouring columns that come after it: every neighbouring pair of cells once.
-    constexpr std::array<std::array<std::int64_t, 2>, 4> later_columns{{{0, 1}, {1, -1}, {1, 0}, {1, 1}}};
-    for (std::size_t g = 0; g < cells.size();) {
-        const auto& c = cells[g].cell;
-        std::size_t end = g;
-        while (end < cells.size() && cells[end].cell == c) ++end;
-        for (std::size_t s = g; s < end; ++s) {
-            for (std::size_t t = s + 1; t < end; ++t) compare(s, t);
-            for (std::size_t t = end; t < cells.size() && cells[t].cell[0] == c[0] && cells[t].cell[1] == c[1] &&
-                                      cells[t].cell[2] == c[2] + 1;
-                 ++t)
-                compare(s, t);
-        }
-        for (const auto& [dx, dy] : later_columns) {
-            const CellEntry from{{c[0] + dx, c[1] + dy, c[2] - 1}, 0};
-            auto t = std::lower_bound(cells.begin(), cells.end(), from, before);
-            for (; t != cells.end() && t->cell[0] == from.cell[0] && t->cell[1] == from.cell[1] &&
-                   t->cell[2] <= c[2] + 1;
-                 ++t)
-                for (std::size_t s = g; s < end; ++s) compare(s, std::size_t(t - cells.begin()));
-        }
-        g = end;
-    }
+    JointIndex(joints, k_coincident_tol).for_each_pair([&](std::size_t a, std::size_t b) { note_pair(out, keep, a, b); });
     return out;
 }
 
 namespace {
-
-std::string num(std::size_t k) { return std::to_string(k + 1); }
 
 ModelIssue issue(std::string message, IssueSeverity s, QuickFix fix = QuickFix::None) {
     ModelIssue i;
@@ -191,16 +137,16 @@ void check_references(const Project& p, std::vector<ModelIssue>& out) {
     for (std::size_t s = 0; s < p.sections.size(); ++s)
         if (!used[s] && p.sections[s].material >= p.materials.size())
             out.push_back(issue("Penampang \"" + p.sections[s].name + "\" memakai material nomor " +
-                                    num(p.sections[s].material) + " yang tidak ada.", Error));
+                                    one_based(p.sections[s].material) + " yang tidak ada.", Error));
     for (const SlabType& t : p.slab_types)
         if (t.material >= p.materials.size())
-            out.push_back(issue("Tipe pelat \"" + t.name + "\" memakai material nomor " + num(t.material) +
+            out.push_back(issue("Tipe pelat \"" + t.name + "\" memakai material nomor " + one_based(t.material) +
                                     " yang tidak ada.", Error));
     const std::size_t nj = p.joints.size();
     for (std::size_t k = 0; k < p.frames.size(); ++k) {
         const PFrame& f = p.frames[k];
         if (f.i < nj && f.j < nj) continue;
-        ModelIssue i = issue("Batang " + num(k) + " memakai titik nomor " + num(f.i >= nj ? f.i : f.j) +
+        ModelIssue i = issue("Batang " + one_based(k) + " memakai titik nomor " + one_based(f.i >= nj ? f.i : f.j) +
                                  " yang tidak ada.", Error);
         i.frames = {k};
         out.push_back(std::move(i));
@@ -209,12 +155,12 @@ void check_references(const Project& p, std::vector<ModelIssue>& out) {
         const PArea& a = p.areas[k];
         const auto bad = std::find_if(a.joints.begin(), a.joints.end(), [&](std::size_t j) { return j >= nj; });
         if (bad != a.joints.end()) {
-            ModelIssue i = issue("Area " + num(k) + " memakai titik nomor " + num(*bad) + " yang tidak ada.", Error);
+            ModelIssue i = issue("Area " + one_based(k) + " memakai titik nomor " + one_based(*bad) + " yang tidak ada.", Error);
             i.areas = {k};
             out.push_back(std::move(i));
         }
         if (!p.slab_types.empty() && a.slab >= p.slab_types.size()) {
-            ModelIssue i = issue("Area " + num(k) + " memakai tipe pelat nomor " + num(a.slab) + " yang tidak ada.",
+            ModelIssue i = issue("Area " + one_based(k) + " memakai tipe pelat nomor " + one_based(a.slab) + " yang tidak ada.",
                                  Error);
             i.areas = {k};
             out.push_back(std::move(i));
@@ -229,7 +175,7 @@ void check_references(const Project& p, std::vector<ModelIssue>& out) {
 void check_coincident(const Project& p, std::vector<ModelIssue>& out) {
     const CoincidentPairs pairs = coincident_joint_pairs(p.joints, 5);
     for (const auto& [a, b] : pairs.first) {
-        ModelIssue i = issue("Joint " + num(a) + " dan " + num(b) + " berimpit (< 1 mm).", Warning,
+        ModelIssue i = issue("Joint " + one_based(a) + " dan " + one_based(b) + " berimpit (< 1 mm).", Warning,
                              QuickFix::MergeJoints);
         i.joints = {a, b};
         out.push_back(std::move(i));
@@ -263,19 +209,19 @@ void check_frames(const Project& p, const Facts& f, const std::vector<double>& a
         if (f.frame_ok[k]) {
             const double len = joint_distance(p.joints[fr.i].pos, p.joints[fr.j].pos);
             if (len < 1e-6) {
-                ModelIssue i = issue("Elemen " + num(k) + " panjangnya nol (joint " + num(fr.i) + " = joint " +
-                                         num(fr.j) + ").", Error, QuickFix::MergeJoints);
+                ModelIssue i = issue("Elemen " + one_based(k) + " panjangnya nol (joint " + one_based(fr.i) + " = joint " +
+                                         one_based(fr.j) + ").", Error, QuickFix::MergeJoints);
                 i.frames = {k};
                 out.push_back(std::move(i));
             } else if (len < 0.05) {
-                ModelIssue i = issue("Elemen " + num(k) + " sangat pendek (" + fixed(len, 3) +
+                ModelIssue i = issue("Elemen " + one_based(k) + " sangat pendek (" + fixed(len, 3) +
                                          " m): berisiko kekakuan tidak seimbang.", Warning);
                 i.frames = {k};
                 out.push_back(std::move(i));
             }
         }
         if (fr.section >= p.sections.size()) {
-            ModelIssue i = issue("Elemen " + num(k) + " memakai penampang yang tidak ada.", Error);
+            ModelIssue i = issue("Elemen " + one_based(k) + " memakai penampang yang tidak ada.", Error);
             i.frames = {k};
             out.push_back(std::move(i));
             continue;
@@ -381,7 +327,7 @@ void check_diaphragms(const Project& p, const Facts& f, std::vector<ModelIssue>&
             return std::fabs(p.joints[j].pos.z - z0) > 0.001;
         });
         if (level) continue;
-        ModelIssue i = issue("Area A" + num(k) + " bertanda diafragma tetapi tidak horizontal/sebidang.", Error);
+        ModelIssue i = issue("Area A" + one_based(k) + " bertanda diafragma tetapi tidak horizontal/sebidang.", Error);
         i.areas = {k};
         out.push_back(std::move(i));
     }
@@ -440,25 +386,18 @@ void check_foundations(const Project& p, std::vector<ModelIssue>& out) {
     out.push_back(std::move(i));
 }
 
-bool contains_lower(std::string_view text, std::string_view word) {
-    std::string s(text);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s.find(word) != std::string::npos;
-}
-
 void check_seismic_system(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
     if (!p.seismic.enabled) return;
     const char sdc = fea::site_coefficients(p.seismic.input).sdc;
     const double hn = f.levels.empty() ? 0.0 : f.levels.back() - f.levels.front();
     const std::string& system = p.seismic.system;
-    const auto [allowed, text] = seismic_system_limit(system, sdc, hn);
+    const auto [allowed, text] = seismic_system_limit(p.seismic.system_traits.family, sdc, hn);
     if (!allowed)
         out.push_back(issue("Sistem \"" + system + "\" " + text + " (SNI 1726 Tabel 12, hn = " + fixed(hn, 1) +
                                 " m). Pilih sistem lain di dialog Gempa.", Error, QuickFix::SeismicDialog));
     const std::uint8_t required = required_ductility(sdc);
     const std::uint8_t used = ductility_level(p.design);
-    if (used < required && contains_lower(system, "beton"))
+    if (used < required && p.seismic.system_traits.concrete)
         out.push_back(issue(std::string("KDS ") + sdc + " mensyaratkan detailing " + k_ductility_names[required] +
                                 " tetapi preferensi desain memakai " + k_ductility_names[used] + " (SNI 2847 §18).",
                             Error));

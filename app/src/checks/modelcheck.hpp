@@ -51,7 +51,7 @@ struct CoincidentPairs {
     std::size_t count = 0;                                    // all pairs
 };
 
-// Every pair of joints closer than k_coincident_tol, found in a grid of 2 mm cells: the first
+// Every pair of joints closer than k_coincident_tol, through the joint index: the first
 // `keep` pairs in (a, b) order and the number of all pairs, as comparing every pair gives them.
 // Joints with a coordinate that is not finite pair with nothing.
 CoincidentPairs coincident_joint_pairs(std::span<const PJoint> joints, std::size_t keep = 5);

@@ -1,4 +1,5 @@
 #include "design/circcol.hpp"
+#include "design/footing.hpp"
 #include "design/ductility.hpp"
 #include "design/rcbeam.hpp"
 

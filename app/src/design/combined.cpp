@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "design/design.hpp"
+#include "design/footing.hpp"
 #include "design/rcbeam.hpp"
 #include "project/doc.hpp"
 

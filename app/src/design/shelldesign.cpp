@@ -1,4 +1,5 @@
 #include "design/shelldesign.hpp"
+#include "design/footing.hpp"
 #include "design/ductility.hpp"
 
 #include "base/format.hpp"

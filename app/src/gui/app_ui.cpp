@@ -4,6 +4,7 @@
 #include "app/auxgrid_window.hpp"
 #include "app/dialogs.hpp"
 #include "app/frame_update.hpp"
+#include "app/window_table.hpp"
 #include "gui/chrome.hpp"
 #include "gui/combos_ui.hpp"
 #include "gui/design_ui.hpp"
@@ -16,7 +17,9 @@
 #include "app/viewport.hpp"
 #include "gui/paint_replay.hpp"
 #include "gui/panels.hpp"
+#include "gui/prefs_ui.hpp"
 #include "gui/result_ui.hpp"
+#include "gui/roof_ui.hpp"
 #include "gui/solid_texture.hpp"
 #include "gui/tool_windows.hpp"
 #include "gui/transform_ui.hpp"
@@ -296,177 +299,123 @@ void pending_body() {
     ImGui::TextDisabled("%s", tr("Belum tersedia di versi ini.", "Not available in this version yet."));
 }
 
-const char* window_key(WindowId id) {
-    static char buf[24];
-    std::snprintf(buf, sizeof buf, "###win%02d", int(id));
-    return buf;
+// ---------------------------------------------------------------- the bodies, by window
+
+using Rq = WindowRequests;
+using W = WindowId;
+
+struct WindowBody {
+    WindowId id;
+    void (*draw)(App&, Rq&);
+};
+
+void transform_body(App& app, Rq& r) {
+    std::uint8_t mode = std::uint8_t(r.transform_mode);
+    transform_dialog(mode, app, r.transform, r.storey_targets);
+    r.transform_mode = TransformMode(std::min<std::uint8_t>(mode, 3));
+}
+
+// clang-format off
+constexpr WindowBody k_bodies[] = {
+    {W::Failing, [](App& a, Rq& r) { failing_members_dialog(a, r.failing_click); }},
+    {W::FixResult, [](App&, Rq&) { pending_body(); }},
+    {W::AuxGrid, [](App& a, Rq& r) { aux_grid_dialog(a, r.save, r.generate); }},
+    {W::Bars, [](App& a, Rq& r) { bars_of_type_dialog(a, r.bars); }},
+    {W::MemberDetail, [](App& a, Rq&) { member_design_panel(a, *a.win.detail.member_detail); }},
+    {W::Recovery, [](App& a, Rq&) { recovery_body(a); }},
+    {W::Message, [](App& a, Rq&) { message_body(a); }},
+    {W::Wizard, [](App&, Rq&) { pending_body(); }},
+    {W::Seismic, [](App& a, Rq& r) { seismic_dialog(a, r.apply, r.cancel); }},
+    {W::Wind, [](App& a, Rq& r) { wind_dialog(a, r.apply, r.cancel); }},
+    {W::Define, [](App& a, Rq& r) { show_define_dialog(a, r.define_ok); }},
+    {W::Library, [](App& a, Rq& r) { steel_library_dialog(a, r.library_pick); }},
+    {W::Combos, [](App& a, Rq&) { combinations_dialog(a); }},
+    {W::Modal, [](App& a, Rq&) { modal_dialog(a); }},
+    {W::Transform, transform_body},
+    {W::PickSection, [](App& a, Rq&) { pick_section_prompt(a); }},
+    {W::LivePresets, [](App& a, Rq&) { live_load_presets_body(a); }},
+    {W::Divide, [](App& a, Rq&) { divide_dialog(a); }},
+    {W::CopyFloor, [](App& a, Rq&) { copy_floor_body(a); }},
+    {W::Criteria, [](App& a, Rq& r) { r.select = criteria_dialog(a.win.criteria.select_criteria, a.project); }},
+    {W::SectionCut, [](App& a, Rq&) { section_cut_dialog(a); }},
+    {W::EndOffsets, [](App& a, Rq&) { end_offsets_dialog(a); }},
+    {W::Diagrams, [](App& a, Rq&) { member_diagram_dialog(a); }},
+    {W::Roof, [](App& a, Rq& r) { roof_dialog(a, r.roof); }},
+    {W::Hydrostatic, [](App& a, Rq&) { hydrostatic_load_body(a); }},
+    {W::Settings, [](App& a, Rq&) { settings_dialog(a.autosave_minutes, a.ask_section, a.auto_joint); }},
+    {W::TextSize, [](App& a, Rq&) { text_size_dialog(a.ws.display.text_size, a.ws.display.symbol_size); }},
+    {W::DesignPrefs, [](App& a, Rq&) { design_prefs_dialog(a.project.design); }},
+    {W::ResultTables, [](App& a, Rq& r) { show_result_tables(a, r.result_tab); }},
+    {W::DesignResults, [](App& a, Rq& r) { design_results_dialog(a, r.design_tab, r.design); }},
+    {W::Detailing, [](App& a, Rq&) { concrete_detailing_dialog(a); }},
+    {W::MaxForces, [](App& a, Rq& r) { max_forces_dialog(a, r.save); }},
+    {W::Excel, [](App& a, Rq& r) { excel_export_dialog(a.win.excel, r.save); }},
+    {W::Report, [](App& a, Rq& r) { report_dialog(a, r.report_format, r.report); }},
+    {W::Dxf, [](App& a, Rq& r) { drawing_export_dialog(a, r.save); }},
+    {W::ReportPreview, [](App& a, Rq& r) { r.preview_action = report_preview_body(a); }},
+    {W::Sdl, [](App& a, Rq& r) { sdl_calculator_dialog(a, r.apply); }},
+    {W::WallLoads, [](App& a, Rq& r) { wall_loads_dialog(a, r.apply); }},
+    {W::LoadTotals, [](App& a, Rq&) { load_totals_dialog(a); }},
+    {W::Grid, [](App& a, Rq& r) { grid_levels_dialog(a, r.apply); }},
+    {W::About, [](App&, Rq&) {}},  // not drawn
+};
+// clang-format on
+static_assert(std::size(k_bodies) == k_n_windows);
+
+constexpr bool bodies_in_id_order() {
+    for (std::size_t k = 0; k < std::size(k_bodies); ++k)
+        if (std::size_t(k_bodies[k].id) != k) return false;
+    return true;
+}
+static_assert(bodies_in_id_order());
+
+void set_window_frame(const WindowSpec& spec) {
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    if (spec.centred_fixed) ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    switch (spec.size) {
+        case WindowSize::MessageWidth:
+            ImGui::SetNextWindowSize(ImVec2(k_message_width, 0), ImGuiCond_Always);
+            break;
+        case WindowSize::ViewportShare:
+            ImGui::SetNextWindowSize(ImVec2(std::min(vp->Size.x, 980.0f) * 0.9f, vp->Size.y * 0.88f),
+                                     ImGuiCond_FirstUseEver);
+            break;
+        case WindowSize::FirstUse:
+            if (spec.width > 0) ImGui::SetNextWindowSize(ImVec2(spec.width, spec.height), ImGuiCond_FirstUseEver);
+            break;
+    }
+    if (spec.max_width > 0) ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(spec.max_width, FLT_MAX));
+}
+
+ImGuiWindowFlags window_flags(const WindowSpec& spec) {
+    ImGuiWindowFlags flags = 0;
+    if (!spec.resizable) flags |= ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
+    if (!spec.collapsible) flags |= ImGuiWindowFlags_NoCollapse;
+    if (spec.centred_fixed) flags |= ImGuiWindowFlags_NoMove;
+    return flags;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- window dispatcher
 
-void show_windows(App& app) {
-    const ImGuiViewport* vp = ImGui::GetMainViewport();
-    for (const WindowSpec& spec : dispatcher_windows()) {
-        const WindowId id = spec.id;
-        if (id == WindowId::ToolWindows) show_tool_windows(app);
-        if (id == WindowId::Transform) show_transform_window(app);
-        if (id == WindowId::Transform || id == WindowId::ToolWindows) continue;  // their own frames
-        if (id == WindowId::Define) serve_add_section_request(app);
-        if (id == WindowId::MemberDetail) follow_member_detail(app);
-        if (!window_open(app, id)) continue;
-
-        ImGuiWindowFlags flags = 0;
-        if (!spec.resizable) flags |= ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
-        if (!spec.collapsible) flags |= ImGuiWindowFlags_NoCollapse;
-        if (spec.centred_fixed) {
-            flags |= ImGuiWindowFlags_NoMove;
-            ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-        }
-        if (id == WindowId::Message) {
-            ImGui::SetNextWindowSize(ImVec2(k_message_width, 0), ImGuiCond_Always);
-        } else if (id == WindowId::ReportPreview) {
-            ImGui::SetNextWindowSize(ImVec2(std::min(vp->Size.x, 980.0f) * 0.9f, vp->Size.y * 0.88f),
-                                     ImGuiCond_FirstUseEver);
-        } else if (spec.width > 0) {
-            ImGui::SetNextWindowSize(ImVec2(spec.width, spec.height), ImGuiCond_FirstUseEver);
-        }
-        if (spec.max_width > 0) ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(spec.max_width, FLT_MAX));
-
-        if (id == WindowId::AuxGrid) aux_grid_form_defaults(app);
-        if (id == WindowId::Dxf) dxf_plan_defaults(app);
-
-        bool open = true;
-        bool apply = false, save = false, generate = false, preview = false, print = false;
-        bool define_ok = false;
-        std::uint8_t report_format = shown_report_format(app), preview_action = 0;
-        bool cancel = false;
-        TypeBarsRequests bars;
-        std::optional<std::size_t> library_pick;
-        std::size_t design_tab = design_tab_shown(app);  // the body works on a copy
-        DesignWindowRequests design_rq;
-        std::optional<FailingRow> failing_click;
-        std::size_t result_tab = app.result_tables.value_or(0);
-        const std::string title = window_title(app, id) + window_key(id);
-        if (ImGui::Begin(gui_text(title), spec.close_button ? &open : nullptr, flags)) {
-            switch (id) {
-                case WindowId::Recovery: recovery_body(app); break;
-                case WindowId::Define: show_define_dialog(app, define_ok); break;
-                case WindowId::Library: steel_library_dialog(app, library_pick); break;
-                case WindowId::MemberDetail: member_design_panel(app, *app.member_detail); break;
-                case WindowId::Bars: bars_of_type_dialog(app, bars); break;
-                case WindowId::Message: message_body(app); break;
-                case WindowId::AuxGrid: aux_grid_dialog(app, save, generate); break;
-                case WindowId::Seismic: seismic_dialog(app, apply, cancel); break;
-                case WindowId::Wind: wind_dialog(app, apply, cancel); break;
-                case WindowId::Modal: modal_dialog(app); break;
-                case WindowId::MaxForces: max_forces_dialog(app, save); break;
-                case WindowId::Excel: excel_export_dialog(app, save); break;
-                case WindowId::Dxf: drawing_export_dialog(app, save); break;
-                case WindowId::Report: {
-                    ReportRequests rq;
-                    report_dialog(app, report_format, rq);
-                    preview = rq.preview;
-                    print = rq.print;
-                    save = rq.save;
-                    break;
-                }
-                case WindowId::ReportPreview: preview_action = report_preview_body(app); break;
-                case WindowId::Combos: combinations_dialog(app); break;
-                case WindowId::DesignResults: design_results_dialog(app, design_tab, design_rq); break;
-                case WindowId::Detailing: concrete_detailing_dialog(app); break;
-                case WindowId::Failing: failing_members_dialog(app, failing_click); break;
-                case WindowId::ResultTables: show_result_tables(app, result_tab); break;
-                default: pending_body(); break;
-            }
-        }
-        ImGui::End();
-
-        switch (id) {
-            case WindowId::AuxGrid:
-                if (save || generate) serve_aux_grid_requests(app, save, generate);
-                break;
-            case WindowId::Seismic:
-                if (apply) apply_seismic(app);  // closes the window
-                else if (cancel) close_window(app, id);
-                break;
-            case WindowId::Wind:
-                if (apply) apply_wind(app);
-                else if (cancel) close_window(app, id);
-                break;
-            case WindowId::Bars: apply_type_bars_requests(app, bars); break;
-            case WindowId::Library:
-                if (library_pick) use_library_profile(app, *library_pick);
-                break;
-            case WindowId::DesignResults:
-                design_rq.keep_open = open;
-                apply_design_requests(app, design_tab, design_rq);
-                break;
-            case WindowId::Failing:
-                if (failing_click) apply_failing_click(app, *failing_click);
-                break;
-            case WindowId::ResultTables:
-                if (app.result_tables) app.result_tables = result_tab;
-                break;
-            case WindowId::MaxForces:
-                if (save) serve_max_forces_csv(app);
-                break;
-            case WindowId::Excel:
-                if (save) serve_excel_export(app);
-                break;
-            case WindowId::Report:
-                keep_report_format(app, report_format);
-                if (preview || print || save) serve_report_requests(app, preview, print, save);
-                break;
-            case WindowId::ReportPreview:
-                if (preview_action) serve_preview_action(app, preview_action, ReportWriters{});
-                break;
-            case WindowId::Dxf:
-                if (save) serve_dxf_export(app);
-                break;
-            case WindowId::Define:
-                if (define_ok) open = false;
-                break;
-            default: break;
-        }
-        if (!open) {
-            if (id == WindowId::Modal) modal_window_closed(app);
-            else if (id == WindowId::Report) close_report_window(app);
-            else close_window(app, id);
-        }
-    }
+void show_window(App& app, WindowId id) {
+    const WindowSpec& spec = window_spec(id);
+    if (!spec.drawn) return;
+    if (spec.before) spec.before(app);
+    if (!window_open(app, id)) return;
+    set_window_frame(spec);
+    WindowRequests rq = prepare_window(app, id);
+    bool open = true;
+    const std::string title = window_title(app, id) + spec.key;
+    if (ImGui::Begin(gui_text(title), spec.close_button ? &open : nullptr, window_flags(spec)))
+        k_bodies[std::size_t(id)].draw(app, rq);
+    ImGui::End();
+    after_window(app, id, open, rq);
 }
 
-void show_load_windows(App& app) {
-    for (const LoadWindowSpec& spec : load_windows()) {
-        if (spec.id == LoadWindowId::Grid && app.grid_open && !app.grid_rows_loaded) load_grid_editor_rows(app);
-        if (!load_window_open(app, spec.id)) continue;
-        ImGui::SetNextWindowSize(ImVec2(spec.width, spec.height), ImGuiCond_FirstUseEver);
-        bool open = true;
-        char key[24];
-        std::snprintf(key, sizeof key, "###load%d", int(spec.id));
-        const std::string title = load_window_title(app, spec.id) + key;
-        bool apply = false;
-        if (ImGui::Begin(gui_text(title), &open, spec.collapsible ? 0 : ImGuiWindowFlags_NoCollapse)) {
-            switch (spec.id) {
-                case LoadWindowId::Sdl: sdl_calculator_dialog(app, apply); break;
-                case LoadWindowId::WallLoads: wall_loads_dialog(app, apply); break;
-                case LoadWindowId::LoadTotals: load_totals_dialog(app); break;
-                case LoadWindowId::Grid: grid_levels_dialog(app, apply); break;
-            }
-        }
-        ImGui::End();
-        if (apply) {
-            switch (spec.id) {
-                case LoadWindowId::Sdl: apply_sdl(app); break;
-                case LoadWindowId::WallLoads: apply_wall_loads(app); break;
-                case LoadWindowId::Grid: apply_grid(app); break;
-                case LoadWindowId::LoadTotals: break;
-            }
-        }
-        if (!open) close_load_window(app, spec.id);
-    }
+void show_windows(App& app) {
+    for (const WindowSpec& spec : dispatcher_windows()) show_window(app, spec.id);
 }
 
 // ---------------------------------------------------------------- notice and notifications
@@ -578,13 +527,12 @@ void update_frame(App& app, FrameContext& ctx) {
     }
     layout(app);
     show_windows(app);
-    show_load_windows(app);
     // A dialog may have blocked this frame: the notifications' time is read now.
     show_notifications(app, ctx.clock ? ctx.clock() : ctx.time, &ctx.notifications_drawn);
     show_important_notice(app);
     // Both prompts sit at the centre: the recovery prompt's buttons must never be behind the notice.
     if (app.recovery_prompt)
-        if (ImGuiWindow* w = ImGui::FindWindowByName(window_key(WindowId::Recovery))) ImGui::BringWindowToDisplayFront(w);
+        if (ImGuiWindow* w = ImGui::FindWindowByName(window_spec(WindowId::Recovery).key)) ImGui::BringWindowToDisplayFront(w);
     if (editing_input(io)) touch_project(app);
 
     const ImGuiViewport* vp = ImGui::GetMainViewport();

@@ -1,11 +1,12 @@
 // The frame update as the GUI toolkit runs it: the start-up script on its frame, the
 // pending files, the keyboard shortcuts, screenshots, the layout of the bars, side panels and
-// central area, the window dispatcher, the load and grid windows, notifications, the important
+// central area, the window dispatcher, notifications, the important
 // notice and the end-of-frame requests; and the theme. The logic lives in frame_update.hpp and
 // script.hpp; this file reads the toolkit's input and draws.
 #pragma once
 
 #include "app/app.hpp"
+#include "app/window_table.hpp"
 #include "gui/gui_shell.hpp"
 
 #include <vector>
@@ -18,11 +19,12 @@ void apply_theme(bool dark);
 // One whole frame; call between ImGui::NewFrame and ImGui::Render.
 void update_frame(App& app, FrameContext& ctx);
 
-// The window dispatcher: every open window in its fixed order, with the steps before and
-// after each body.
+// The window dispatcher: every open window of the window table in its order, with the steps
+// before and after each body.
 void show_windows(App& app);
-// The superimposed-dead-load, wall-load, gravity-load summary and grid & level windows.
-void show_load_windows(App& app);
+// One row of the table: its step before the open check, then, when open, its frame, body,
+// requests and closing.
+void show_window(App& app, WindowId id);
 
 // Until app.notice_acknowledged; the frame keeps the recovery prompt above it.
 void show_important_notice(App& app);

@@ -117,7 +117,7 @@ void orthogonal_combo_option(App& app) {
                       rgb(200, 130, 20));
     }
     ImGui::SameLine();
-    if (kit_button(tr("Ubah di dialog Gempa…", "Edit in Seismic…"))) app.seismic_open = true;
+    if (kit_button(tr("Ubah di dialog Gempa…", "Edit in Seismic…"))) app.win.seismic.open = true;
     ComboSettings& s = p.combo_settings;
     kit_checkbox(tr("Arah ortogonal 100% + 30% otomatis sesuai KDS (SNI 1726 §7.5)",
                     "Orthogonal 100% + 30% automatic from the seismic design category (SNI 1726 §7.5)"),
@@ -144,13 +144,13 @@ void orthogonal_combo_option(App& app) {
 }
 
 void combo_group_tabs(App& app) {
-    const ComboPurpose current = combo_group_purpose(app.combo_group);
+    const ComboPurpose current = combo_group_purpose(app.win.combos.combo_group);
     for (std::uint8_t g = 0; g < 3; ++g) {
         const ComboPurpose purpose = ComboPurpose(g);
         ImGui::PushID(g);
         if (g > 0) ImGui::SameLine();
         if (selected_label(combo_tab_text(purpose, combo_count(app.project, purpose)), purpose == current))
-            select_combo_group(app, g);
+            select_combo_group(app.win.combos, g);
         ImGui::PopID();
     }
 }
@@ -243,12 +243,12 @@ void combinations_dialog(App& app) {
     if (rq.rebuild) rebuild_sni_combos(app);
     ImGui::Separator();
     combo_group_tabs(app);
-    const ComboPurpose purpose = combo_group_purpose(app.combo_group);
+    const ComboPurpose purpose = combo_group_purpose(app.win.combos.combo_group);
     note(combo_group_description(purpose), 11.5f);
     combo_list(app, purpose, rq);
-    if (rq.edit) request_combo_editor(app, *rq.edit);
-    if (app.combo_editor_open && app.combo_editor_index < app.project.combos.size()) {
-        const std::size_t i = app.combo_editor_index;
+    if (rq.edit) request_combo_editor(app.win.combos, *rq.edit);
+    if (app.win.combos.combo_editor_open && app.win.combos.combo_editor_index < app.project.combos.size()) {
+        const std::size_t i = app.win.combos.combo_editor_index;
         group_frame([&] { combo_editor(app, app.project.combos[i], i); });
     }
     if (rq.remove) delete_combo(app, *rq.remove);

@@ -74,7 +74,7 @@ void frame_items(App& app, Action& chosen) {
     }
     if (context_wall_load_item(app))
         item(with_icon("▥", tr("Beban dinding di balok ini…", "Wall load on these beams…")),
-             [](App& a) { open_window(a, &App::wall_load_open); }, chosen);
+             [](App& a) { open_window(a, WindowId::WallLoads); }, chosen);
     if (app.ws.selection.frames.size() == 1 && submenu(with_icon("↖", tr("Pilih yang serupa", "Select similar")))) {
         item(tr("Penampang sama", "Same section"), [](App& a) { select_similar(a, Similar::Section); }, chosen);
         item(tr("Kategori sama (kolom/balok)", "Same category"), [](App& a) { select_similar(a, Similar::Category); }, chosen);
@@ -144,8 +144,8 @@ void common_items(App& app, Action& chosen) {
     item(with_icon("◌", tr("Sembunyikan", "Hide")), hide_selected, chosen);
     item(with_icon("◉", tr("Tampilkan hanya ini", "Show only these")), show_only_selected, chosen);
     if (context_edit_items(app)) {
-        item(with_icon("⇹", tr("Pindah…", "Move…")), [](App& a) { a.transform_mode = 0; }, chosen);
-        item(with_icon("🗐", tr("Salin / replikasi…", "Copy / replicate…")), [](App& a) { a.transform_mode = 1; }, chosen);
+        item(with_icon("⇹", tr("Pindah…", "Move…")), [](App& a) { a.win.transform.transform_mode = TransformMode::Move; }, chosen);
+        item(with_icon("🗐", tr("Salin / replikasi…", "Copy / replicate…")), [](App& a) { a.win.transform.transform_mode = TransformMode::Copy; }, chosen);
         item(with_icon("🗑", tr("Hapus (Del)", "Delete (Del)")), delete_selection, chosen);
     }
     item(tr("Batal pilih (Esc)", "Clear selection (Esc)"), clear_selection, chosen);

@@ -189,11 +189,11 @@ void bottom_row(App& app) {
     width += 2 * st.ItemSpacing.x;
     const float after_hint = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x + st.ItemSpacing.x;
     ImGui::SameLine(std::max(after_hint, ImGui::GetWindowContentRegionMax().x - width));
-    if (kit_button(prefs)) app.prefs_open = true;
+    if (kit_button(prefs)) app.win.prefs.open = true;
     ImGui::SameLine();
-    if (kit_button(excel)) app.excel_open = true;
+    if (kit_button(excel)) app.win.excel.open = true;
     ImGui::SameLine();
-    if (kit_button(detailing)) app.detailing_open = true;
+    if (kit_button(detailing)) app.win.detailing.open = true;
 }
 
 }  // namespace
@@ -219,7 +219,7 @@ void design_results_dialog(App& app, std::size_t& tab, DesignWindowRequests& rq)
     }
     const DesignResults& d = *app.design;
     const ScheduleInput in{app.project, d, frame_labels(app)};
-    const bool steel = app.design_steel_form;
+    const bool steel = app.win.design_results.design_steel_form;
     // 2. the tab row, or the steel form without steel members
     if (!steel) {
         bool first = true;
@@ -244,7 +244,7 @@ void design_results_dialog(App& app, std::size_t& tab, DesignWindowRequests& rq)
         separator_6();
     }
     // 5, 6. the shown item and the main row
-    const std::optional<DesignPick> shown = shown_design_item(steel, tab, app.pick_request, d);
+    const std::optional<DesignPick> shown = shown_design_item(steel, tab, app.win.design_results.pick_request, d);
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const float bottom = ImGui::GetFrameHeightWithSpacing() + 8.0f;
     const float panel = shown ? k_panel_width + 2 * k_gap : 0.0f;
@@ -288,7 +288,7 @@ void beam_zone_cards(const ScheduleInput& in, const DetailingEntry& e, bool dark
 void concrete_detailing_dialog(App& app) {
     if (!app.design) return;
     const ScheduleInput in{app.project, *app.design, frame_labels(app)};
-    const auto k = detailing_shown(detailing_count(in.d), app.detailing_entry);
+    const auto k = detailing_shown(detailing_count(in.d), app.win.detailing.detailing_entry);
     if (!k) {
         plain_text(tr("Tidak ada elemen beton yang didesain.", "No concrete members designed."));
         return;
@@ -298,7 +298,7 @@ void concrete_detailing_dialog(App& app) {
     const DetailingEntry e = detailing_entry(in.d, in.labels, *k);
     ImGui::SetNextItemWidth(220.0f);
     if (ImGui::BeginCombo("##detailing_member", gui_text(e.label))) {
-        detailing_member_list(detailing_entries(in.d, in.labels), *k, app.detailing_entry);
+        detailing_member_list(detailing_entries(in.d, in.labels), *k, app.win.detailing.detailing_entry);
         ImGui::EndCombo();
     }
     beam_zone_cards(in, e, app.dark_theme);

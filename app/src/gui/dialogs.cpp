@@ -30,7 +30,7 @@ namespace tavik {
 namespace {
 
 constexpr float k_sketch_w = 250.0f, k_sketch_h = 230.0f;  // points, one sketch area
-constexpr std::array<std::array<const char*, 2>, 4> k_define_tabs{{{"Material", "Material"},
+constexpr std::array<std::array<const char*, 2>, k_n_define_pages> k_define_tabs{{{"Material", "Material"},
                                                                    {"Penampang frame", "Frame sections"},
                                                                    {"Pelat / deck", "Slab / deck"},
                                                                    {"Pondasi", "Foundations"}}};
@@ -44,10 +44,10 @@ bool drag_whole_u32(const char* id, std::uint32_t& v, float speed, std::uint32_t
     return ImGui::DragScalar(id, ImGuiDataType_U32, &v, speed, &lo, &hi, "%u", ImGuiSliderFlags_AlwaysClamp);
 }
 
-void define_tabs(std::uint8_t& page) {
+void define_tabs(std::optional<DefinePage>& page) {
     for (std::uint8_t k = 0; k < k_define_tabs.size(); ++k) {
         if (k) ImGui::SameLine(0.0f, 14.0f);
-        if (choice_button(tr(k_define_tabs[k][0], k_define_tabs[k][1]), page == k)) page = k;
+        if (choice_button(tr(k_define_tabs[k][0], k_define_tabs[k][1]), page == DefinePage(k))) page = DefinePage(k);
     }
 }
 
@@ -275,25 +275,25 @@ void material_page(App& app, DefineRequests& req) {
 
 void section_list_panel(App& app, DefineRequests& req) {
     Project& p = app.project;
-    const bool valid = app.define_row && *app.define_row < p.sections.size();
+    const bool valid = app.win.define.define_row && *app.win.define.define_row < p.sections.size();
     if (kit_button(tr("+ Baru", "+ New"), tr("Penampang persegi baru", "New rectangular section"))) add_new_section(app);
     ImGui::SameLine();
     if (kit_button((std::string("▥ ") + tr("Pustaka", "Library")).c_str(),
                    tr("Pustaka profil baja (WF, H, CNP, pipa, siku …)", "Steel profile library")))
-        app.library_open = true;
+        app.win.library.open = true;
     ImGui::SameLine();
-    if (kit_button("🗐", tr("Duplikat penampang terpilih", "Duplicate selected section"), valid)) req.copy_section = app.define_row;
+    if (kit_button("🗐", tr("Duplikat penampang terpilih", "Duplicate selected section"), valid)) req.copy_section = app.win.define.define_row;
     ImGui::SameLine();
     if (kit_button("×", tr("Hapus penampang terpilih (hanya bila tidak dipakai)", "Delete selected section (if unused)"), valid))
-        req.delete_section = app.define_row;
+        req.delete_section = app.win.define.define_row;
     ImGui::Separator();
     ImGui::BeginChild("##section_rows");
     const std::vector<std::size_t> counts = section_member_counts(p);
     for (std::size_t i = 0; i < p.sections.size(); ++i) {
         ImGui::PushID(int(i));
         const ImVec2 at = ImGui::GetCursorPos();
-        if (ImGui::Selectable("##row", valid && *app.define_row == i, 0, ImVec2(0, ImGui::GetTextLineHeight())))
-            app.define_row = i;
+        if (ImGui::Selectable("##row", valid && *app.win.define.define_row == i, 0, ImVec2(0, ImGui::GetTextLineHeight())))
+            app.win.define.define_row = i;
         ImGui::SetCursorPos(at);
         strong_text(p.sections[i].name);
         weak_text(section_row_line(p, i, counts[i]), 10.5f);
@@ -456,7 +456,7 @@ void section_sketch_panel(const FrameSection& s, bool concrete, bool dark, const
 
 void section_page(App& app, DefineRequests& req) {
     Project& p = app.project;
-    float& w = app.define_pane_width;
+    float& w = app.win.define.define_pane_width;
     w = std::clamp(std::isfinite(w) ? w : 270.0f, 220.0f, 420.0f);
     ImGui::BeginChild("##section_list", ImVec2(w, 0), true);
     section_list_panel(app, req);
@@ -671,10 +671,10 @@ void foundation_page(App& app, DefineRequests& req) {
 void steel_library_dialog(App& app, std::optional<std::size_t>& chosen) {
     plain_text("🔍");
     ImGui::SameLine();
-    text_field("##library_search", app.library_search, "", 260.0f);
+    text_field("##library_search", app.win.library.library_search, "", 260.0f);
     ImGui::SameLine();
     if (kit_button(tr("Impor pustaka JSON…", "Import JSON library…"))) import_steel_library(app);
-    const std::vector<std::size_t> rows = library_search_filter(app.steel_library, app.library_search);
+    const std::vector<std::size_t> rows = library_search_filter(app.steel_library, app.win.library.library_search);
     constexpr float header_h = 20.0f, row_h = 20.0f, body_max = 400.0f;
     const float body = std::min(body_max, float(rows.size()) * row_h);
     constexpr ImGuiTableFlags flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV;
@@ -715,16 +715,15 @@ void steel_library_dialog(App& app, std::optional<std::size_t>& chosen) {
 
 void show_define_dialog(App& app, bool& ok) {
     DefineRequests req;
-    define_tabs(app.define_page);
+    define_tabs(app.win.define.define_page);
     ImGui::Separator();
     const float foot = ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().ItemSpacing.y + 4.0f;
     ImGui::BeginChild("##define_page", ImVec2(0, -foot), false, ImGuiWindowFlags_HorizontalScrollbar);
-    switch (app.define_page) {
-        case 0: material_page(app, req); break;
-        case 1: section_page(app, req); break;
-        case 2: slab_page(app, req); break;
-        case 3: foundation_page(app, req); break;
-        default: break;
+    switch (app.win.define.define_page.value_or(DefinePage::Materials)) {
+        case DefinePage::Materials: material_page(app, req); break;
+        case DefinePage::Sections: section_page(app, req); break;
+        case DefinePage::Slabs: slab_page(app, req); break;
+        case DefinePage::Foundations: foundation_page(app, req); break;
     }
     ImGui::EndChild();
     ImGui::Separator();
@@ -1023,7 +1022,7 @@ void wind_pressure_group(App& app) {
             ImGui::TableNextColumn();
             strong_text(h);
         }
-        for (const WindPressureRow& r : app.wind_pressure_table) {
+        for (const WindPressureRow& r : app.win.wind.wind_pressure_table) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             plain_text(fixed(r.z, 2));
@@ -1279,20 +1278,21 @@ void draw_block(const ReportPreview& pv, std::size_t k, float width) {
 
 }  // namespace
 
-void report_presets(std::array<bool, 16>& parts) {
+void report_presets(ReportOptions& parts) {
     for (std::size_t k = 0; k < 3; ++k) {
         if (k > 0) ImGui::SameLine();
         if (kit_button(tr(k_report_presets[k].label_id, k_report_presets[k].label_en))) apply_report_preset(parts, k);
     }
 }
 
-void report_parts_grid(std::array<bool, 16>& parts) {
+void report_parts_grid(ReportOptions& parts) {
     if (!ImGui::BeginTable("##report_parts", 2)) return;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
+    for (std::size_t k = 0; k < k_report_parts.size(); ++k) {
         if (k % 2 == 0) ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(int(k % 2));
-        bool on = parts[k];
-        if (kit_checkbox(tr(k_report_parts[k].label_id, k_report_parts[k].label_en), on)) parts[k] = on;
+        bool& part = parts.*k_report_parts[k].part;
+        bool on = part;
+        if (kit_checkbox(tr(k_report_parts[k].label_id, k_report_parts[k].label_en), on)) part = on;
     }
     ImGui::EndTable();
 }
@@ -1316,8 +1316,8 @@ void report_request_buttons(ReportRequests& rq) {
 
 void report_dialog(App& app, std::uint8_t& format, ReportRequests& rq) {
     strong_text(tr("Bagian yang dicetak", "Parts to print"));
-    report_presets(app.report_options);
-    report_parts_grid(app.report_options);
+    report_presets(app.win.report.report_options);
+    report_parts_grid(app.win.report.report_options);
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 4));
     report_units_row(app.project.units);
@@ -1329,10 +1329,10 @@ void report_dialog(App& app, std::uint8_t& format, ReportRequests& rq) {
     report_request_buttons(rq);
 }
 
-void excel_export_dialog(App& app, bool& save) {
-    for (std::size_t k = 0; k < app.excel_options.size(); ++k) {
-        bool on = app.excel_options[k];
-        if (kit_checkbox(k_excel_tables[k], on)) app.excel_options[k] = on;
+void excel_export_dialog(ExcelWindow& w, bool& save) {
+    for (std::size_t k = 0; k < w.excel_options.size(); ++k) {
+        bool on = w.excel_options[k];
+        if (kit_checkbox(k_excel_tables[k], on)) w.excel_options[k] = on;
     }
     note(tr("Hasil dari kasus/kombinasi yang dipilih di tab Hasil; semua kasus & kombinasi untuk gaya maksimum.",
             "Results from the case/combination selected in the Results tab."));
@@ -1343,14 +1343,14 @@ void drawing_export_dialog(App& app, bool& save) {
     plain_text(tr("Denah tiap lantai (lantai dasar = denah pondasi & tumpuan):",
                   "Plans per level (base = foundation & support plan):"));
     const std::vector<std::string> labels = dxf_level_labels(app.project);
-    for (std::size_t k = 0; k < labels.size() && k < app.dxf_plan_levels.size(); ++k) {
+    for (std::size_t k = 0; k < labels.size() && k < app.win.dxf.dxf_plan_levels.size(); ++k) {
         ImGui::PushID(int(k));
-        bool on = app.dxf_plan_levels[k];
+        bool on = app.win.dxf.dxf_plan_levels[k];
         FontScope font(k_text_points);
-        if (ImGui::Checkbox(gui_text(labels[k]), &on)) app.dxf_plan_levels[k] = on;
+        if (ImGui::Checkbox(gui_text(labels[k]), &on)) app.win.dxf.dxf_plan_levels[k] = on;
         ImGui::PopID();
     }
-    kit_checkbox(tr("Tampak XZ / YZ per garis grid", "XZ / YZ elevations per grid line"), app.dxf_elevations);
+    kit_checkbox(tr("Tampak XZ / YZ per garis grid", "XZ / YZ elevations per grid line"), app.win.dxf.dxf_elevations);
     note(tr("Skala 1:1 dalam mm, garis ganda sesuai ukuran penampang, grid & bubble, dimensi, label pada layer "
             "terpisah (S-GRID, S-BEAM, S-COLUMN, S-SLAB, ...).",
             "1:1 in mm, double lines from section sizes, grid & bubbles, dimensions, labels on separate layers."));
@@ -1489,13 +1489,13 @@ void load_preview_pictures(ReportPreview& pv) {
 }
 
 std::uint8_t report_preview_body(App& app) {
-    if (!app.report_preview) return 0;
+    if (!app.win.preview.report_preview) return 0;
     // textures need the renderer: the headless tests draw without one
-    if (ImGui::GetIO().BackendRendererName) load_preview_pictures(*app.report_preview);
+    if (ImGui::GetIO().BackendRendererName) load_preview_pictures(*app.win.preview.report_preview);
     const std::uint8_t action = report_actions();
     ImGui::Separator();
     if (ImGui::BeginChild("##report_scroll", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar))
-        report_page(*app.report_preview, app.dark_theme);
+        report_page(*app.win.preview.report_preview, app.dark_theme);
     ImGui::EndChild();
     return action;
 }
@@ -1523,9 +1523,9 @@ void bar_row(const char* label, const std::function<void()>& field) {
 }  // namespace
 
 void bars_of_type_dialog(App& app, TypeBarsRequests& req) {
-    if (!app.type_bars || app.type_bars->section >= app.project.sections.size()) return;
-    const TypeBarsView v = type_bars_view(app.project, app.design, *app.type_bars);
-    Rebar& r = app.project.sections[app.type_bars->section].rebar;
+    if (!app.win.type_bars || app.win.type_bars->section >= app.project.sections.size()) return;
+    const TypeBarsView v = type_bars_view(app.project, app.design, *app.win.type_bars);
+    Rebar& r = app.project.sections[app.win.type_bars->section].rebar;
     // 1.–2. the mode; automatic to manual takes the designed bars as the start
     int mode = r.mode == RebarMode::Check ? 1 : 0;
     ImGui::RadioButton(gui_text(tr("Otomatis (program memilih)", "Automatic")), &mode, 0);

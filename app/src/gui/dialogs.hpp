@@ -31,12 +31,12 @@ void modal_dialog(App& app);
 
 // The report window's body: parts, units and format edited in place, the requests set.
 void report_dialog(App& app, std::uint8_t& format, ReportRequests& requests);
-void report_presets(std::array<bool, 16>& parts);
-void report_parts_grid(std::array<bool, 16>& parts);
+void report_presets(ReportOptions& parts);
+void report_parts_grid(ReportOptions& parts);
 void report_units_row(Units& units);
 void report_request_buttons(ReportRequests& requests);
 // The workbook and drawing export windows' bodies; `save` set by their button.
-void excel_export_dialog(App& app, bool& save);
+void excel_export_dialog(ExcelWindow& w, bool& save);
 void drawing_export_dialog(App& app, bool& save);
 // The maximum-forces window's body; `csv` set by its button (shown only with an analysis).
 void max_forces_dialog(App& app, bool& csv);
@@ -54,7 +54,7 @@ std::uint8_t report_preview_body(App& app);
 
 // ---------------------------------------------------------------- bars-of-type window
 
-// The body of the bars-of-type window of `app.type_bars`: mode, bar grid, buttons, ratio line.
+// The body of the bars-of-type window of `app.win.type_bars`: mode, bar grid, buttons, ratio line.
 // Mode and bar edits go into the section at once; the buttons only fill `req`.
 void bars_of_type_dialog(App& app, TypeBarsRequests& req);
 

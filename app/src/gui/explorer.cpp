@@ -285,7 +285,7 @@ void grid_section(App& app, std::span<const double> x, std::span<const double> y
     plain_text("X: " + join_lengths(x), k_grid_text_size);
     plain_text("Y: " + join_lengths(y), k_grid_text_size);
     grid_tree_rows(app);
-    if (small_button(tr("Ubah jarak grid dan elevasi…", "Edit spacings and elevations…"))) app.grid_open = true;
+    if (small_button(tr("Ubah jarak grid dan elevasi…", "Edit spacings and elevations…"))) app.win.grid.open = true;
 }
 
 }  // namespace tavik

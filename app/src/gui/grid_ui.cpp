@@ -48,7 +48,7 @@ void axis_panel(App& app, int axis, std::span<const double> sorted) {
     group_frame([&] {
         ImGui::Dummy(ImVec2(panel.width, 0.0f));
         strong_text(tr(panel.heading_id, panel.heading_en));
-        const auto& rows = grid_rows(app, axis);
+        const auto& rows = grid_rows(app.win.grid, axis);
         // header and rows with their cell padding; at most 300 points, then it scrolls
         const float row_h = ImGui::GetFrameHeight() + 6.0f;
         const float height = std::min(300.0f, ImGui::GetTextLineHeight() + 6.0f + row_h * float(rows.size()) + 6.0f);
@@ -58,11 +58,11 @@ void axis_panel(App& app, int axis, std::span<const double> sorted) {
         grid_table(app, axis, rq, sorted);
         ImGui::EndChild();
         // Carried out after the table, so that the list never changes while it is drawn.
-        run_row_requests(grid_rows(app, axis), rq, app.grid_spacing[std::size_t(axis)]);
+        run_row_requests(grid_rows(app.win.grid, axis), rq, app.win.grid.grid_spacing[std::size_t(axis)]);
         append_spaced_lines(app, axis);
         if (kit_button(tr("Beri nama otomatis", "Auto names"),
                        tr("X: 1, 2, 3…  Y: A, B, C…  Level: Lantai Dasar, Lantai 2…", "1,2,3 / A,B,C / storeys")))
-            auto_name_rows(grid_rows(app, axis), axis);
+            auto_name_rows(grid_rows(app.win.grid, axis), axis);
     });
 }
 
@@ -70,7 +70,7 @@ void axis_panel(App& app, int axis, std::span<const double> sorted) {
 
 void grid_table(App& app, int axis, GridRowRequests& rq, std::span<const double> sorted) {
     const AxisPanel& panel = k_axis_panels[std::size_t(axis)];
-    auto& rows = grid_rows(app, axis);
+    auto& rows = grid_rows(app.win.grid, axis);
     char id[24];
     std::snprintf(id, sizeof id, "gridtab%d", axis);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 3.0f));
@@ -130,35 +130,35 @@ void grid_table(App& app, int axis, GridRowRequests& rq, std::span<const double>
 void append_spaced_lines(App& app, int axis) {
     const std::size_t a = std::size_t(axis);
     ImGui::PushID(axis);
-    int count = int(std::clamp<std::size_t>(app.grid_bays[a], 1, 50));
+    int count = int(std::clamp<std::size_t>(app.win.grid.grid_bays[a], 1, 50));
     ImGui::SetNextItemWidth(48.0f);
-    if (ImGui::DragInt("##count", &count, 0.1f, 1, 50)) app.grid_bays[a] = std::size_t(std::clamp(count, 1, 50));
+    if (ImGui::DragInt("##count", &count, 0.1f, 1, 50)) app.win.grid.grid_bays[a] = std::size_t(std::clamp(count, 1, 50));
     ImGui::SameLine();
     plain_text("×");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(64.0f);
-    drag_quantity("##spacing", app.grid_spacing[a], QuantityKind::Length, 0.05, true);
+    drag_quantity("##spacing", app.win.grid.grid_spacing[a], QuantityKind::Length, 0.05, true);
     ImGui::SameLine();
     if (kit_button(tr("Tambah", "Add"), tr("Tambah garis berjarak sama sesudah garis terakhir",
                                            "Append equally spaced lines")))
-        append_spaced_rows(grid_rows(app, axis), app.grid_bays[a], app.grid_spacing[a]);
+        append_spaced_rows(grid_rows(app.win.grid, axis), app.win.grid.grid_bays[a], app.win.grid.grid_spacing[a]);
     ImGui::PopID();
 }
 
 void grid_apply_buttons(App& app, bool valid, bool& apply) {
-    const bool first = app.grid_step_mode != 0;
+    const bool first = app.win.grid.grid_step_mode != 0;
     const char* label = first ? tr("Terapkan & mulai menggambar", "Apply & start drawing") : tr("Terapkan", "Apply");
     if (kit_button(label, nullptr, valid)) apply = true;
     ImGui::SameLine();
     if (!first) {
-        if (kit_button(tr("Muat ulang dari model", "Reload from model"))) app.grid_rows_loaded = false;
+        if (kit_button(tr("Muat ulang dari model", "Reload from model"))) app.win.grid.grid_rows_loaded = false;
     } else if (kit_button(tr("Pakai Wizard templat saja…", "Use the template wizard instead…"))) {
         grid_use_wizard(app);
     }
 }
 
 void grid_levels_dialog(App& app, bool& apply) {
-    if (app.grid_step_mode != 0)
+    if (app.win.grid.grid_step_mode != 0)
         note(tr("Mulai dengan grid dan level: kolom, balok, dan pelat digambar dengan klik pada titik grid di denah tiap "
                 "level. Isian di bawah adalah usulan awal — ubah jarak, jumlah garis, dan tinggi tingkat sesuai gambar "
                 "arsitektur.",
@@ -180,7 +180,7 @@ void grid_levels_dialog(App& app, bool& apply) {
         ImGui::PopID();
         ImGui::EndGroup();
     }
-    const GridCheck check = check_grid_rows(app);
+    const GridCheck check = check_grid_rows(app.win.grid);
     if (!check.order_ok)
         coloured_text(tr("Koordinat harus naik berurutan dan tidak boleh sama (garis tidak boleh saling melewati).",
                          "Coordinates must increase."),
@@ -189,7 +189,7 @@ void grid_levels_dialog(App& app, bool& apply) {
         coloured_text(tr("Perlu sedikitnya satu garis X, satu garis Y, dan dua level.",
                          "Need at least one X, one Y line and two levels."),
                       k_error_red);
-    weak_text(grid_summary_text(app));
+    weak_text(grid_summary_text(app.win.grid));
     grid_apply_buttons(app, check.ok(), apply);
 }
 
@@ -216,7 +216,7 @@ void aux_label(const App& app, std::size_t row) {
     const AuxInputLabel& l = k_aux_labels[row];
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
-    plain_text(app.aux_grid.radial ? tr(l.radial_id, l.radial_en) : tr(l.skewed_id, l.skewed_en));
+    plain_text(app.win.aux_grid.aux_grid.radial ? tr(l.radial_id, l.radial_en) : tr(l.skewed_id, l.skewed_en));
     ImGui::TableNextColumn();
 }
 
@@ -237,7 +237,7 @@ void section_choice(App& app, const char* id, std::size_t& chosen) {
 }  // namespace
 
 void aux_grid_dialog(App& app, bool& save, bool& generate) {
-    AuxGrid& g = app.aux_grid;
+    AuxGrid& g = app.win.aux_grid.aux_grid;
     note(tr("Untuk denah tidak beraturan: sayap bangunan yang miring atau melengkung. Elemen yang dibuat adalah kolom, "
             "balok, dan pelat biasa.",
             "For irregular plans: skewed or curved wings. Generates ordinary columns, beams and slabs."),
@@ -260,11 +260,11 @@ void aux_grid_dialog(App& app, bool& save, bool& generate) {
         if (drag_f64("##angle", g.angle_deg, 1.0)) g.angle_deg = std::clamp(g.angle_deg, -360.0, 360.0);
         if (!std::isfinite(g.angle_deg)) g.angle_deg = 0.0;
         aux_label(app, 3);
-        text_field("##list1", app.aux_spacing_a, "", 220.0f);
+        text_field("##list1", app.win.aux_grid.aux_spacing_a, "", 220.0f);
         aux_label(app, 4);
-        text_field("##list2", app.aux_spacing_b, "", 220.0f);
+        text_field("##list2", app.win.aux_grid.aux_spacing_b, "", 220.0f);
         aux_label(app, 5);
-        text_field("##storeys", app.aux_heights, "", 220.0f);
+        text_field("##storeys", app.win.aux_grid.aux_heights, "", 220.0f);
         hover_tip(tr("Dipakai bila model belum punya level; bila sudah ada, level model yang dipakai.",
                      "Used when the model has no levels yet."));
         ImGui::EndTable();
@@ -275,12 +275,12 @@ void aux_grid_dialog(App& app, bool& save, bool& generate) {
         ImGui::TableNextColumn();
         plain_text(tr("Kolom", "Column"));
         ImGui::TableNextColumn();
-        section_choice(app, "##auxcol", app.aux_column_section);
+        section_choice(app, "##auxcol", app.win.aux_grid.aux_column_section);
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         plain_text(tr("Balok", "Beam"));
         ImGui::TableNextColumn();
-        section_choice(app, "##auxbeam", app.aux_beam_section);
+        section_choice(app, "##auxbeam", app.win.aux_grid.aux_beam_section);
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         plain_text(tr("Pelat", "Slab"));
@@ -288,24 +288,24 @@ void aux_grid_dialog(App& app, bool& save, bool& generate) {
         const std::string shown = aux_slab_text(app);
         ImGui::SetNextItemWidth(220.0f);
         if (ImGui::BeginCombo("##auxslab", gui_text(shown))) {
-            if (ImGui::Selectable(gui_text(tr("(tanpa pelat)", "(no slab)")), !app.aux_slab_type))
-                app.aux_slab_type.reset();
+            if (ImGui::Selectable(gui_text(tr("(tanpa pelat)", "(no slab)")), !app.win.aux_grid.aux_slab_type))
+                app.win.aux_grid.aux_slab_type.reset();
             for (const std::size_t s : aux_slab_choices(app.project)) {
                 ImGui::PushID(int(s));
-                if (ImGui::Selectable(gui_text(app.project.slab_types[s].name), app.aux_slab_type == s))
-                    app.aux_slab_type = s;
+                if (ImGui::Selectable(gui_text(app.project.slab_types[s].name), app.win.aux_grid.aux_slab_type == s))
+                    app.win.aux_grid.aux_slab_type = s;
                 ImGui::PopID();
             }
             ImGui::EndCombo();
         }
         ImGui::EndTable();
     }
-    aux_grid_read_lists(app);
-    plain_text(aux_points_text(app));
+    aux_grid_read_lists(app.win.aux_grid);
+    plain_text(aux_points_text(app.win.aux_grid));
     if (kit_button(tr("Simpan grid (tampil di model)", "Save grid (shown in the model)"))) save = true;
     ImGui::SameLine();
     if (kit_button(tr("Buat kolom, balok, pelat", "Generate columns, beams, slabs"))) generate = true;
-    if (!app.aux_status.empty()) plain_text(app.aux_status);
+    if (!app.win.aux_grid.aux_status.empty()) plain_text(app.win.aux_grid.aux_status);
 }
 
 }  // namespace tavik

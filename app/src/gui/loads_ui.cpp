@@ -32,27 +32,27 @@ void sdl_item_grid(App& app) {
             ImGui::PushID(int(k));
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
-            bool ticked = app.sdl_items[k];
-            if (kit_checkbox(SDL_ITEMS[k].label, ticked)) app.sdl_items[k] = ticked;
+            bool ticked = app.win.sdl.sdl_items[k];
+            if (kit_checkbox(SDL_ITEMS[k].label, ticked)) app.win.sdl.sdl_items[k] = ticked;
             ImGui::TableNextColumn();
             plain_text(fixed(SDL_ITEMS[k].load, 2) + " kN/m²");
             ImGui::PopID();
         }
-        for (std::size_t k = 0; k < app.sdl_custom.size(); ++k) {
+        for (std::size_t k = 0; k < app.win.sdl.sdl_custom.size(); ++k) {
             ImGui::PushID(int(100 + k));
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             if (small_button("×")) remove = k;
             ImGui::SameLine();
-            text_field("##label", app.sdl_custom[k].first, tr("item lain", "other item"), 300.0f);
+            text_field("##label", app.win.sdl.sdl_custom[k].first, tr("item lain", "other item"), 300.0f);
             ImGui::TableNextColumn();
             ImGui::SetNextItemWidth(120.0f);
-            ranged_drag("##value", app.sdl_custom[k].second, 0.01, 0.0, 50.0, "%.2f kN/m²");
+            ranged_drag("##value", app.win.sdl.sdl_custom[k].second, 0.01, 0.0, 50.0, "%.2f kN/m²");
             ImGui::PopID();
         }
         ImGui::EndTable();
     }
-    if (remove && *remove < app.sdl_custom.size()) app.sdl_custom.erase(app.sdl_custom.begin() + std::ptrdiff_t(*remove));
+    if (remove && *remove < app.win.sdl.sdl_custom.size()) app.win.sdl.sdl_custom.erase(app.win.sdl.sdl_custom.begin() + std::ptrdiff_t(*remove));
 }
 
 }  // namespace
@@ -64,11 +64,11 @@ void sdl_calculator_dialog(App& app, bool& apply) {
             "Tick the items present; values are editable."),
          k_text_points);
     sdl_item_grid(app);
-    if (kit_button(tr("+ Item lain", "+ Other item"))) app.sdl_custom.push_back({"", 0.1});
+    if (kit_button(tr("+ Item lain", "+ Other item"))) app.win.sdl.sdl_custom.push_back({"", 0.1});
     ImGui::Separator();
-    strong_text(sdl_total_text(sdl_total(app)));
+    strong_text(sdl_total_text(sdl_total(app.win.sdl)));
     kit_checkbox(tr("Ganti beban SDL yang sudah ada pada pelat tujuan", "Replace existing SDL on target slabs"),
-                 app.sdl_replace);
+                 app.win.sdl.sdl_replace);
     const std::size_t n = sdl_target_slabs(app).size();
     plain_text(sdl_targets_text(app, n));
     if (kit_button(tr("Terapkan ke kasus SDL", "Apply to SDL case"), nullptr, n > 0)) apply = true;
@@ -77,23 +77,23 @@ void sdl_calculator_dialog(App& app, bool& apply) {
 // ---------------------------------------------------------------- wall loads
 
 void wall_loads_dialog(App& app, bool& apply) {
-    const std::size_t type = std::min<std::size_t>(app.wall_type, WALL_TYPES.size() - 1);
+    const std::size_t type = std::min<std::size_t>(app.win.wall_load.wall_type, WALL_TYPES.size() - 1);
     ImGui::SetNextItemWidth(300.0f);
     if (ImGui::BeginCombo(gui_text(tr("Jenis dinding", "Wall type")), gui_text(WALL_TYPES[type].label))) {
         for (std::size_t k = 0; k < WALL_TYPES.size(); ++k)
-            if (ImGui::Selectable(gui_text(wall_type_entry(k)), k == type)) app.wall_type = std::uint8_t(k);
+            if (ImGui::Selectable(gui_text(wall_type_entry(k)), k == type)) app.win.wall_load.wall_type = std::uint8_t(k);
         ImGui::EndCombo();
     }
     kit_checkbox(tr("Tinggi dinding = tinggi lantai di atas balok − tinggi balok", "Wall height = storey height − beam depth"),
-                 app.wall_from_storey);
-    if (!app.wall_from_storey) {
+                 app.win.wall_load.wall_from_storey);
+    if (!app.win.wall_load.wall_from_storey) {
         ImGui::SetNextItemWidth(160.0f);
-        ranged_drag("##wall_height", app.wall_height, 0.05, 0.1, 10.0, std::string(tr("tinggi ", "height ")) + "%.2f m");
+        ranged_drag("##wall_height", app.win.wall_load.wall_height, 0.05, 0.1, 10.0, std::string(tr("tinggi ", "height ")) + "%.2f m");
     }
     ImGui::SetNextItemWidth(200.0f);
     const double lo = 0.0, hi = 80.0;
     ImGui::SliderScalar(gui_text(tr("% bukaan (pintu/jendela)", "% openings")), ImGuiDataType_Double,
-                        &app.wall_openings, &lo, &hi, "%.0f", ImGuiSliderFlags_AlwaysClamp);
+                        &app.win.wall_load.wall_openings, &lo, &hi, "%.0f", ImGuiSliderFlags_AlwaysClamp);
 
     const std::vector<std::size_t> targets = wall_load_targets(app);
     if (!targets.empty()) {
@@ -179,16 +179,16 @@ void hydrostatic_load_body(App& app) {
         plain_text("γ (kN/m³)");
         ImGui::TableNextColumn();
         ImGui::SetNextItemWidth(120.0f);
-        drag_f64("##gamma", app.hydro_gamma, 0.1);
+        drag_f64("##gamma", app.win.hydro.hydro_gamma, 0.1);
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         plain_text(tr("Elevasi muka air (m)", "Surface elevation (m)"));
         ImGui::TableNextColumn();
         ImGui::SetNextItemWidth(120.0f);
-        drag_f64("##surface", app.hydro_surface, 0.1);
+        drag_f64("##surface", app.win.hydro.hydro_surface, 0.1);
         ImGui::EndTable();
     }
-    kit_checkbox(tr("Balik arah beban", "Reverse load direction"), app.hydro_reverse);
+    kit_checkbox(tr("Balik arah beban", "Reverse load direction"), app.win.hydro.hydro_reverse);
     if (kit_button(tr("Terapkan ke kasus FLUID", "Apply to case FLUID"))) apply_hydrostatic_load(app);
 }
 

@@ -6,7 +6,7 @@
 #include "gui/gui_shell.hpp"
 #include "gui/panels.hpp"
 #include "platform/platform.hpp"
-#include "base/version.hpp"
+#include "base/app_version.hpp"
 #include "threads.hpp"
 
 #include <ctime>

@@ -352,9 +352,9 @@ void member_design_panel(App& app, std::size_t frame) {
     if (frame >= app.project.frames.size()) return;
     const std::vector<std::string>& labels = frame_labels(app);
     MemberAction act;
-    std::uint32_t zone = app.member_detail_page;
+    std::uint32_t zone = app.win.detail.member_detail_page;
     draw_member_panel(app, frame, labels, act, zone, app.dark_theme);
-    app.member_detail_page = zone;
+    app.win.detail.member_detail_page = zone;
     apply_member_action(app, frame, act);
 }
 

@@ -317,7 +317,7 @@ void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
 
 void live_presets_button(App& app, const char* id) {
     ImGui::PushID(id);
-    if (kit_button(tr("Preset beban hidup SNI 1727:2020…", "SNI 1727:2020 live-load presets…"))) app.live_presets_open = true;
+    if (kit_button(tr("Preset beban hidup SNI 1727:2020…", "SNI 1727:2020 live-load presets…"))) app.win.live_presets.open = true;
     ImGui::PopID();
 }
 
@@ -882,13 +882,13 @@ void* group_settings_open(ImGuiContext*, ImGuiSettingsHandler* h, const char* na
     return std::string_view(name) == "open" ? h->UserData : nullptr;
 }
 void group_settings_line(ImGuiContext*, ImGuiSettingsHandler*, void* entry, const char* line) {
-    read_group_open_line(line, static_cast<App*>(entry)->combo_group_open);
+    read_group_open_line(line, static_cast<App*>(entry)->win.combos.combo_group_open);
 }
 void group_settings_write(ImGuiContext*, ImGuiSettingsHandler* h, ImGuiTextBuffer* out) {
     const App& app = *static_cast<const App*>(h->UserData);
-    if (app.combo_group_open.empty()) return;
+    if (app.win.combos.combo_group_open.empty()) return;
     out->appendf("[%s][open]\n", k_group_settings);
-    const std::string lines = write_group_open_lines(app.combo_group_open);
+    const std::string lines = write_group_open_lines(app.win.combos.combo_group_open);
     out->append(lines.data(), lines.data() + lines.size());
     out->append("\n");
 }
@@ -991,7 +991,7 @@ void loading_steps_list(App& app) {
         const char* label = tr(t.id, t.en);
         wrap_row(first, ImGui::CalcTextSize(gui_text(label)).x + 2 * ImGui::GetStyle().FramePadding.x);
         first = false;
-        if (kit_button(label, t.hover_id ? tr(t.hover_id, t.hover_en) : nullptr)) app.*t.flag = true;
+        if (kit_button(label, t.hover_id ? tr(t.hover_id, t.hover_en) : nullptr)) *window_flag(app.win, t.window) = true;
     }
     ImGui::PopID();
     note(tr("Beban khusus (tangki, mesin, MEP terpusat): pilih joint / elemen di model, lalu isi di panel kanan pada "
@@ -1160,11 +1160,11 @@ void combination_list_section(App& app) {
     for (const ComboGroup& g : combination_groups(app.project)) {
         ImGui::PushID(g.key.c_str());
         // The open state is the App's (kept between runs), under a key without the count.
-        const auto stored = app.combo_group_open.find(g.key);
-        if (stored != app.combo_group_open.end()) ImGui::SetNextItemOpen(stored->second, ImGuiCond_Always);
+        const auto stored = app.win.combos.combo_group_open.find(g.key);
+        if (stored != app.win.combos.combo_group_open.end()) ImGui::SetNextItemOpen(stored->second, ImGuiCond_Always);
         const bool open = keyed_header("##group", combo_group_header(g), g.open_at_first);
-        if (stored == app.combo_group_open.end() || stored->second != open) {
-            app.combo_group_open[g.key] = open;
+        if (stored == app.win.combos.combo_group_open.end() || stored->second != open) {
+            app.win.combos.combo_group_open[g.key] = open;
             ImGui::MarkIniSettingsDirty();
         }
         if (open) {
@@ -1179,7 +1179,7 @@ void combination_list_section(App& app) {
         }
         ImGui::PopID();
     }
-    if (kit_button(tr("Kelola kombinasi…", "Manage combinations…"))) app.combos_open = true;
+    if (kit_button(tr("Kelola kombinasi…", "Manage combinations…"))) app.win.combos.open = true;
 }
 
 void install_group_settings(App& app, std::string_view stored) {
@@ -1201,7 +1201,7 @@ void install_group_settings(App& app, std::string_view stored) {
         std::string_view line = stored.substr(from, nl - from);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!line.empty() && line.front() == '[') inside = line == head;
-        else if (inside) read_group_open_line(line, app.combo_group_open);
+        else if (inside) read_group_open_line(line, app.win.combos.combo_group_open);
         from = nl + 1;
     }
 }
@@ -1450,7 +1450,7 @@ void display_section(App& app, std::span<const std::string> names, std::size_t n
     }
     if (const auto member = diagram_button_member(app.ws.selection);
         member && kit_button(tr("📈 Diagram elemen terpilih…", "📈 Selected member diagrams…")))
-        app.diagram_member = *member;
+        app.win.diagram_member = *member;
     if (kit_button(tr("✂ Potongan melintang (section cut)…", "✂ Section cut…"))) open_default_section_cut(app);
     kit_checkbox(tr("Animasi", "Animate"), app.ws.result_display.animate);
     ImGui::SameLine();
@@ -1528,7 +1528,7 @@ void report_preview_section(App& app) {
     ImGui::Dummy(ImVec2(0, 4));
     if (kit_button(tr("Pilih bab & simpan…", "Chapters & save…"),
                    tr("Pilih bab, satuan SI/MKS, lalu simpan PDF / Word / HTML", "Choose chapters and units, then save")))
-        open_report_chooser(app);
+        open_report_chooser(app.win.report);
 }
 
 void drawing_sheets_section(App& app) {

@@ -300,18 +300,18 @@ void quick_cut_row(const Project& p, SectionCut& cut) {
 }  // namespace
 
 void section_cut_dialog(App& app) {
-    if (!app.section_cut) return;
-    SectionCut cut = *app.section_cut;
+    if (!app.win.section_cut) return;
+    SectionCut cut = *app.win.section_cut;
     cut.axis = std::min<std::size_t>(cut.axis, 2);
     if (!app.analysis) {
         run_analysis_first();
-        app.section_cut = cut;
+        app.win.section_cut = cut;
         return;
     }
     const AnalysisOutput& o = *app.analysis;
     const std::vector<fea::ResultSet>& sets = o.analysis_results.sets;
     if (app.ws.result_display.result_index >= sets.size()) {
-        app.section_cut = cut;
+        app.win.section_cut = cut;
         return;
     }
     const fea::ResultSet& set = sets[app.ws.result_display.result_index];
@@ -345,7 +345,7 @@ void section_cut_dialog(App& app) {
         cut_rows_grid("##cut_breakdown_grid", nullptr, rows);
         ImGui::EndChild();
     }
-    app.section_cut = cut;
+    app.win.section_cut = cut;
 }
 
 namespace {
@@ -385,13 +385,13 @@ void station_table(const MemberDiagram& d) {
 }  // namespace
 
 void member_diagram_dialog(App& app) {
-    if (!app.diagram_member) return;
+    if (!app.win.diagram_member) return;
     if (!app.analysis) {
         run_analysis_first();
         return;
     }
     const AnalysisOutput& o = *app.analysis;
-    const std::size_t member = *app.diagram_member;
+    const std::size_t member = *app.win.diagram_member;
     if (member >= o.model.frames.size()) {
         plain_text(tr("Elemen tidak ada.", "Member no longer exists."));
         return;

@@ -20,9 +20,9 @@ void headless_result_tables_frame(App& app, std::size_t tab, float width, float 
 // ---------------------------------------------------------------- section cut and force diagrams
 
 // The section cut window's body (tool window 6): the plane, the quick planes, the resultants of
-// the viewport's result set and the per-member breakdown. Edits `app.section_cut`.
+// the viewport's result set and the per-member breakdown. Edits `app.win.section_cut`.
 void section_cut_dialog(App& app);
-// The member force diagram window's body (tool window 8) for `app.diagram_member`; its result
+// The member force diagram window's body (tool window 8) for `app.win.diagram_member`; its result
 // box sets `app.ws.result_display.result_index`, which the viewport shows too.
 void member_diagram_dialog(App& app);
 

@@ -1,6 +1,5 @@
-// The tool-window dispatcher: once per frame, after the main dispatcher's own windows, the
-// thirteen tool windows in their order, each a closable window that does not collapse, its body
-// and then its requests and closing (app/tool_windows).
+// The tool windows alone: the run of the window table from the pick-section prompt to the
+// design preferences, each drawn as the dispatcher draws it (gui/app_ui.hpp).
 #pragma once
 
 #include "app/app.hpp"

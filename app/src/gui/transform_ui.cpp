@@ -1,6 +1,7 @@
 #include "gui/transform_ui.hpp"
 
 #include "base/text.hpp"
+#include "gui/app_ui.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/panel_kit.hpp"
 #include "project/doc.hpp"
@@ -53,7 +54,7 @@ void copies_row(const char* label, double& copies, bool copy_mode) {
 }
 
 void parameter_grid(std::uint8_t mode, App& app) {
-    TransformParams& t = app.transform;
+    TransformParams& t = app.win.transform.transform;
     if (!ImGui::BeginTable("##transform_grid", 2, k_grid_flags)) return;
     if (mode <= 1) {
         f64_row("dx (m)", "##dx", t.dx, 0.1);
@@ -63,7 +64,7 @@ void parameter_grid(std::uint8_t mode, App& app) {
     } else if (mode == 2) {
         static constexpr const char* k_axes[3] = {"X", "Y", "Z"};
         row_label(tr("Sumbu", "Axis"));
-        choice_row("##axis", k_axes, app.transform_axis);
+        choice_row("##axis", k_axes, app.win.transform.transform_axis);
         f64_row(tr("Sudut (°)", "Angle (°)"), "##angle", t.angle_deg, 1.0);
         f64_row(tr("Pusat X", "Centre X"), "##cx", t.cx, 0.1);
         f64_row(tr("Pusat Y", "Centre Y"), "##cy", t.cy, 0.1);
@@ -72,7 +73,7 @@ void parameter_grid(std::uint8_t mode, App& app) {
     } else {
         static constexpr const char* k_planes[3] = {"X = c", "Y = c", "Z = c"};
         row_label(tr("Bidang", "Plane"));
-        choice_row("##plane", k_planes, app.transform_axis);
+        choice_row("##plane", k_planes, app.win.transform.transform_axis);
         f64_row("c (m)", "##c", t.dx, 0.1);
     }
     ImGui::EndTable();
@@ -82,7 +83,7 @@ void storey_section(App& app, std::vector<double>& storey_targets) {
     ImGui::Separator();
     plain_text(tr("Salin ke lantai tertentu (tinggi lantai boleh berbeda)", "Copy to chosen storeys"));
     const std::vector<double> storeys = storey_list(app.project);
-    fit_storey_checks(app, storeys.size());
+    fit_storey_checks(app.win.transform, storeys.size());
     const double top = selection_top(app);
     if (!std::isfinite(top)) return;
     note(storey_note(top));
@@ -91,21 +92,21 @@ void storey_section(App& app, std::vector<double>& storey_targets) {
         const StoreyBox& b = boxes[n];
         const float w = ImGui::CalcTextSize(gui_text(b.label)).x + ImGui::GetFrameHeight() + 8.0f;
         wrap_row(n == 0, w);
-        bool checked = app.storey_checks[b.index];
+        bool checked = app.win.transform.storey_checks[b.index];
         ImGui::PushID(int(b.index));
-        if (kit_checkbox(b.label.c_str(), checked)) app.storey_checks[b.index] = checked;
+        if (kit_checkbox(b.label.c_str(), checked)) app.win.transform.storey_checks[b.index] = checked;
         ImGui::PopID();
     }
     ImGui::AlignTextToFramePadding();
     plain_text(tr("atau lantai baru di elevasi (m)", "or a new floor at elevation (m)"));
     ImGui::SameLine();
-    new_storey_default(app, top);
+    new_storey_default(app.win.transform, top);
     ImGui::SetNextItemWidth(100.0f);
-    drag_f64("##new_storey_z", app.new_storey_z, 0.1);
+    drag_f64("##new_storey_z", app.win.transform.new_storey_z, 0.1);
     ImGui::SameLine();
-    if (kit_button(tr("Salin", "Copy"))) storey_targets = {app.new_storey_z};
+    if (kit_button(tr("Salin", "Copy"))) storey_targets = {app.win.transform.new_storey_z};
     if (kit_button(tr("Salin ke lantai terpilih", "Copy to selected storeys")))
-        storey_targets = checked_storeys(storeys, app.storey_checks, top);
+        storey_targets = checked_storeys(storeys, app.win.transform.storey_checks, top);
 }
 
 }  // namespace
@@ -123,30 +124,16 @@ void transform_dialog(std::uint8_t& mode, App& app, std::optional<TransformActio
     }
     plain_text(selection_summary(app.ws.selection));
     parameter_grid(mode, app);
-    if (kit_button(tr("Terapkan", "Apply"))) action = apply_button_action(mode, app.transform.copies);
+    if (kit_button(tr("Terapkan", "Apply"))) action = apply_button_action(mode, app.win.transform.transform.copies);
     if (mode == 3) {
         ImGui::SameLine();
         if (kit_button(tr("Cermin tanpa salin", "Mirror (move)")))
-            action = apply_button_action(mode, app.transform.copies, true);
+            action = apply_button_action(mode, app.win.transform.transform.copies, true);
     }
     if (mode == 1) storey_section(app, storey_targets);
 }
 
-void show_transform_window(App& app) {
-    if (app.transform_mode == k_transform_closed) return;
-    std::uint8_t mode = std::min<std::uint8_t>(app.transform_mode, 3);
-    bool open = true;
-    std::optional<TransformAction> action;
-    std::vector<double> storey_targets;
-    const std::string title = transform_title(mode) + "###transform";
-    ImGui::SetNextWindowSize(ImVec2(380.0f, 440.0f), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin(gui_text(title), &open, ImGuiWindowFlags_NoCollapse))
-        transform_dialog(mode, app, action, storey_targets);
-    ImGui::End();
-    if (action) apply_transform(app, mode, *action);
-    if (!storey_targets.empty()) copy_to_storeys(app, storey_targets);
-    app.transform_mode = open ? mode : k_transform_closed;
-}
+void show_transform_window(App& app) { show_window(app, WindowId::Transform); }
 
 // ---------------------------------------------------------------- pick section
 
@@ -179,7 +166,7 @@ void divide_dialog(App& app) {
     ImGui::AlignTextToFramePadding();
     plain_text(tr("Jumlah segmen", "Segments"));
     ImGui::SameLine();
-    drag_count("##segments", app.divide_segments, 2, 50, 0.25f);
+    drag_count("##segments", app.win.divide.divide_segments, 2, 50, 0.25f);
     if (kit_button(tr("Terapkan ke elemen dipilih", "Apply to selected elements"))) divide_selected_frames(app);
 }
 
@@ -212,19 +199,19 @@ void end_offsets_dialog(App& app) {
 void copy_floor_dialog(App& app, bool& apply) {
     const Project& p = app.project;
     const std::vector<double> levels = storey_list(p);
-    fit_copy_targets(app, levels.size());
+    fit_copy_targets(app.win.copy_floor, levels.size());
     std::vector<std::string> labels;
     for (std::size_t i = 0; i < levels.size(); ++i) labels.push_back(floor_level_label(p, i, levels[i]));
 
     ImGui::AlignTextToFramePadding();
     plain_text(tr("Lantai sumber", "Source level"));
     ImGui::SameLine();
-    const std::size_t s = app.copy_source_level;
+    const std::size_t s = app.win.copy_floor.copy_source_level;
     ImGui::SetNextItemWidth(200.0f);
     if (ImGui::BeginCombo("##copy_source", s < labels.size() ? gui_text(labels[s]) : "")) {
         for (std::size_t i = 0; i < labels.size(); ++i) {
             ImGui::PushID(int(i));
-            if (ImGui::Selectable(gui_text(labels[i]), i == s)) app.copy_source_level = i;
+            if (ImGui::Selectable(gui_text(labels[i]), i == s)) app.win.copy_floor.copy_source_level = i;
             ImGui::PopID();
         }
         ImGui::EndCombo();
@@ -243,20 +230,20 @@ void copy_floor_dialog(App& app, bool& apply) {
     for (std::size_t k = 0; k < 4; ++k) {
         if (k) ImGui::SameLine();
         ImGui::PushID(int(k));
-        kit_checkbox(tr(k_parts[k].id, k_parts[k].en), app.copy_parts[k]);
+        kit_checkbox(tr(k_parts[k].id, k_parts[k].en), app.win.copy_floor.copy_parts[k]);
         ImGui::PopID();
     }
 
     plain_text(tr("Lantai tujuan:", "Target levels:"));
     bool first = true;
     for (std::size_t i = 1; i < levels.size(); ++i) {
-        if (i == app.copy_source_level) continue;
+        if (i == app.win.copy_floor.copy_source_level) continue;
         const float w = ImGui::CalcTextSize(gui_text(labels[i])).x + ImGui::GetFrameHeight() + 8.0f;
         wrap_row(first, w);
         first = false;
-        bool checked = app.copy_targets[i];
+        bool checked = app.win.copy_floor.copy_targets[i];
         ImGui::PushID(int(100 + i));
-        if (kit_checkbox(labels[i].c_str(), checked)) app.copy_targets[i] = checked;
+        if (kit_checkbox(labels[i].c_str(), checked)) app.win.copy_floor.copy_targets[i] = checked;
         ImGui::PopID();
     }
 
@@ -264,15 +251,15 @@ void copy_floor_dialog(App& app, bool& apply) {
     plain_text(tr("atau tambah N lantai baru di atas:", "or add N new levels above:"));
     ImGui::SameLine();
     ImGui::SetNextItemWidth(70.0f);
-    drag_count("##new_levels", app.copy_new_levels, 0, 50, 0.25f);
+    drag_count("##new_levels", app.win.copy_floor.copy_new_levels, 0, 50, 0.25f);
     ImGui::SameLine();
     plain_text("h");
     ImGui::SameLine();
     // A storey of no height would put two levels on one another.
     const double lo = k_min_storey_height, hi = 1e6;
-    if (!(app.copy_storey_height >= lo)) app.copy_storey_height = lo;
+    if (!(app.win.copy_floor.copy_storey_height >= lo)) app.win.copy_floor.copy_storey_height = lo;
     ImGui::SetNextItemWidth(90.0f);
-    ImGui::DragScalar("##storey_h", ImGuiDataType_Double, &app.copy_storey_height, 0.1f, &lo, &hi, "%.2f",
+    ImGui::DragScalar("##storey_h", ImGuiDataType_Double, &app.win.copy_floor.copy_storey_height, 0.1f, &lo, &hi, "%.2f",
                       ImGuiSliderFlags_AlwaysClamp);
     if (kit_button(tr("Salin", "Copy"))) apply = true;
 }

@@ -1,5 +1,5 @@
 // The geometry-editing windows: the transform window (move, copy, rotate, mirror, copy to
-// storeys) with its own frame, and the bodies of the pick-section, divide, copy-floor and
+// storeys), and the bodies of the pick-section, divide, copy-floor and
 // auto-end-offsets tool windows. The edits themselves are app/transform's.
 #pragma once
 
@@ -12,8 +12,9 @@
 
 namespace tavik {
 
-// Once per frame: the window while App.transform_mode is open, then the Apply or storey copy it
-// asked for, then the mode written back (0xFF when its close button was used).
+// The transform window's row of the window table alone: the window while its mode is set,
+// then the Apply or storey copy it asked for, then the mode written back (none when its close
+// button was used).
 void show_transform_window(App& app);
 // The body on the frame's mode; fills the pending action and the storey targets.
 void transform_dialog(std::uint8_t& mode, App& app, std::optional<TransformAction>& action,

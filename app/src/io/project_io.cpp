@@ -7,6 +7,7 @@
 #include "io/project_io.hpp"
 
 #include "analysis/combo_rebuild.hpp"
+#include "combos.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <unordered_map>
 
 namespace tavik {
 
@@ -1339,7 +1341,9 @@ PCase rd<PCase>(const Json& v) {
         OPT_KEY("auto", auto_, false, rd_bool(v)),
     };
     static const RecordRules<R> r{"struct PCase", "struct PCase with 7 elements", f};
-    return read_with(v, r);
+    PCase c = read_with(v, r);
+    c.origin = case_origin_from_name(c.name);
+    return c;
 }
 
 ComboTerm rd_combo_term(const Json& v) {
@@ -1370,7 +1374,11 @@ PCombo rd<PCombo>(const Json& v) {
         OPT(manual, false, rd_bool(v)),
     };
     static const RecordRules<R> r{"struct PCombo", "struct PCombo with 6 elements", f};
-    return read_with(v, r);
+    PCombo c = read_with(v, r);
+    const ComboOrigin o = combo_origin_from_name(c.name);
+    c.origin = o.origin;
+    c.copy_of = o.copy_of;
+    return c;
 }
 
 template <>
@@ -1483,7 +1491,9 @@ SeismicSettings rd<SeismicSettings>(const Json& v) {
     };
     static const RecordRules<R> r{"struct SeismicSettings",
                                   "struct SeismicSettings with 11 elements", f};
-    return read_with(v, r);
+    SeismicSettings s = read_with(v, r);
+    set_seismic_label(s, std::move(s.system));
+    return s;
 }
 
 template <>
@@ -1610,7 +1620,9 @@ Project rd<Project>(const Json& v) {
     };
     static_assert(std::size(f) == 28);
     static const RecordRules<R> r{"struct Project", nullptr, f};
-    return read_with(v, r);
+    Project p = read_with(v, r);
+    derive_generated_rows(p);
+    return p;
 }
 
 #undef REQ
@@ -1676,6 +1688,63 @@ template fea::Result<SiteClass> read_record<SiteClass>(const Json&);
 template fea::Result<RiskCategory> read_record<RiskCategory>(const Json&);
 template fea::Result<Exposure> read_record<Exposure>(const Json&);
 template fea::Result<Units> read_record<Units>(const Json&);
+
+// ---------------------------------------------------------------- origins of what a file holds
+
+// The names below are the ones the analysis and the combination rebuild give what they make.
+CaseOrigin case_origin_from_name(std::string_view name) {
+    if (name.find("[pola 2]") != std::string_view::npos) return CaseOrigin::Pattern2;
+    if (name.find("[pola") != std::string_view::npos) return CaseOrigin::Pattern1;
+    if (name.ends_with("-NX")) return CaseOrigin::NotionalX;
+    if (name.ends_with("-NY")) return CaseOrigin::NotionalY;
+    if (name.ends_with("Y(torsi)")) return CaseOrigin::TorsionY;
+    if (name.ends_with("(torsi)")) return CaseOrigin::TorsionX;
+    return CaseOrigin::User;
+}
+
+ComboOrigin combo_origin_from_name(std::string_view name) {
+    struct Copy {
+        std::string_view tail;
+        CaseOrigin origin;
+    };
+    static constexpr Copy k_copies[] = {{" [pola 1]", CaseOrigin::Pattern1},
+                                        {" [pola 2]", CaseOrigin::Pattern2},
+                                        {" [NX]", CaseOrigin::NotionalX},
+                                        {" [NY]", CaseOrigin::NotionalY}};
+    for (const Copy& c : k_copies)
+        if (name.ends_with(c.tail)) return {c.origin, std::string(name.substr(0, name.size() - c.tail.size()))};
+    if (name == "ENVELOPE") return {CaseOrigin::Envelope, {}};
+    if (name == "ENVELOPE LAYAN") return {CaseOrigin::ServiceEnvelope, {}};
+    if (name == "ENVELOPE Ω0") return {CaseOrigin::OverstrengthEnvelope, {}};
+    if (fea::is_seismic_combo(name)) return {CaseOrigin::SeismicPart, {}};
+    return {CaseOrigin::User, {}};
+}
+
+void derive_generated_rows(Project& p) {
+    std::unordered_map<std::string_view, CaseKind> case_kind;
+    for (std::size_t k = p.cases.size(); k-- > 0;) case_kind[p.cases[k].name] = p.cases[k].kind;
+    std::unordered_map<std::string_view, CaseOrigin> combo_origin;
+    for (std::size_t k = p.combos.size(); k-- > 0;) combo_origin[p.combos[k].name] = p.combos[k].origin;
+    for (PCombo& c : p.combos) {
+        if (c.manual || c.origin != CaseOrigin::User) continue;
+        bool wind = false, seismic = false;
+        for (const ComboTermFactor& t : c.terms) {
+            if (std::holds_alternative<combo_term::Spectral>(t.term)) seismic = true;
+            if (const auto* ct = std::get_if<combo_term::Case>(&t.term))
+                if (const auto it = case_kind.find(ct->name); it != case_kind.end()) {
+                    wind = wind || it->second == CaseKind::Wind;
+                    seismic = seismic || it->second == CaseKind::Quake;
+                }
+            if (const auto* cc = std::get_if<combo_term::Combo>(&t.term))
+                if (const auto it = combo_origin.find(cc->name); it != combo_origin.end())
+                    seismic = seismic || it->second == CaseOrigin::SeismicPart;
+        }
+        c.origin = c.purpose == ComboPurpose::Overstrength ? CaseOrigin::Overstrength
+                   : seismic                                ? CaseOrigin::Seismic
+                   : wind                                   ? CaseOrigin::Wind
+                                                            : CaseOrigin::Gravity;
+    }
+}
 
 fea::Result<Project> read_project_map(const Json& root) { return read_record<Project>(root); }
 
@@ -1749,9 +1818,8 @@ fea::Status<> check_project_references(const Project& p) {
 LoadRebuild rebuild_needed(const Project& p) {
     LoadRebuild r;
     const auto& s = p.seismic;
-    const bool torsion_case = std::any_of(p.cases.begin(), p.cases.end(), [](const PCase& c) {
-        return c.name.ends_with("(torsi)");
-    });
+    const bool torsion_case =
+        std::any_of(p.cases.begin(), p.cases.end(), [](const PCase& c) { return is_torsion(c.origin); });
     if (s.enabled && s.accidental && s.response_spectrum && !torsion_case) {
         r.quake_cases = true;
         r.combos = true;

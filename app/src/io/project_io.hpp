@@ -38,9 +38,21 @@ fea::Result<Project> read_project_map(const Json& root);
 // "frames[3].i: joint 12 does not exist (10 joints)".
 fea::Status<> check_project_references(const Project& p);
 
+// Where a case or combination read from a file came from, from the name it was given where it was
+// made (the file keeps only names); a name of no generated kind is the user's.
+CaseOrigin case_origin_from_name(std::string_view name);
+struct ComboOrigin {
+    CaseOrigin origin = CaseOrigin::User;
+    std::string copy_of;  // a pattern or notional copy: the combination it copies
+};
+ComboOrigin combo_origin_from_name(std::string_view name);
+// The generated combinations of the rebuild (not manual, of no origin the name gives) by what
+// they hold: an overstrength purpose, a seismic case or part, a wind case, else gravity.
+void derive_generated_rows(Project& p);
+
 // What loading found that calls for a rebuild of generated data.
 struct LoadRebuild {
-    bool quake_cases = false;  // seismic + accidental + spectrum on and no "(torsi)" case yet
+    bool quake_cases = false;  // seismic + accidental + spectrum on and no torsion case yet
     bool combos = false;       // regenerate the generated combinations
 };
 LoadRebuild rebuild_needed(const Project& p);

@@ -2,7 +2,7 @@
 // file dialogs · session store.
 #include "platform/platform.hpp"
 
-#include "base/version.hpp"
+#include "base/app_version.hpp"
 
 #include <atomic>
 #include <cerrno>
@@ -647,7 +647,7 @@ fs::path with_default_extension(const fs::path& p, const std::string& extension)
     return out;
 }
 
-void pick_file(std::uint8_t kind, const std::vector<std::string>& extensions, PendingQueue& queue) {
+void pick_file(FileKind kind, const std::vector<std::string>& extensions, PendingQueue& queue) {
     const FileDialogs d = current_dialogs();
     const auto path = d.open ? d.open(extensions) : native_open(extensions);
     if (!path) return;

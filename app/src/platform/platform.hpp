@@ -117,10 +117,13 @@ fea::Result<std::filesystem::path> write_private_temp(std::string_view file_name
 // ---- Native file dialogs and the pending-file queue ---------------------------------------
 
 // A file picked in an open dialog, waiting for the next frame.
+// What a picked file is to be read as; the values are the ones the queue has always carried.
+enum class FileKind : std::uint8_t { Project = 0, DxfPlan = 1, SteelLibrary = 2, Ifc = 4, TextModel = 5 };
+
 struct PendingFile {
-    std::string name;       // file-name part of the path, as text
-    std::string data;       // whole content of the file (bytes)
-    std::uint8_t kind = 0;  // 0 project, 1 DXF plan for the wizard, 2 steel library, 4 IFC, 5 ETABS/SAP2000
+    std::string name;  // file-name part of the path, as text
+    std::string data;  // whole content of the file (bytes)
+    FileKind kind = FileKind::Project;  // TextModel: ETABS or SAP2000
 };
 using PendingQueue = std::vector<PendingFile>;
 
@@ -139,7 +142,7 @@ std::vector<std::string> save_dialog_argv(const std::string& default_name, const
 std::filesystem::path with_default_extension(const std::filesystem::path& p, const std::string& extension);
 
 // Open dialog: reads the chosen file and queues it; a cancelled or unreadable pick queues nothing.
-void pick_file(std::uint8_t kind, const std::vector<std::string>& extensions, PendingQueue& queue);
+void pick_file(FileKind kind, const std::vector<std::string>& extensions, PendingQueue& queue);
 // What a save through the dialog did.
 struct SaveStatus {
     bool saved = false;          // false: the file could not be written

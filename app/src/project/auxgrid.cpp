@@ -187,13 +187,5 @@ AuxGenerated generate_from_aux_grid(Project& p, const AuxGrid& grid, std::string
     return out;
 }
 
-std::string aux_generated_text(const AuxGenerated& g) {
-    if (g.no_sections)
-        return tr("Belum ada penampang: buat penampang kolom dan balok dulu (Definisi › Penampang).",
-                  "Define sections first.");
-    return std::to_string(g.columns) + " " + tr("kolom", "columns") + ", " + std::to_string(g.beams) + " " +
-           tr("balok", "beams") + ", " + std::to_string(g.slabs) + " " + tr("pelat dibuat", "slabs created");
-}
-
 
 }  // namespace tavik

@@ -47,8 +47,6 @@ struct AuxGenerated {
 AuxGenerated generate_from_aux_grid(Project& p, const AuxGrid& grid, std::string_view heights,
                                     std::optional<std::size_t> slab_type, std::size_t column_section,
                                     std::size_t beam_section);
-// "12 kolom, 17 balok, 6 pelat dibuat", or the request for sections.
-std::string aux_generated_text(const AuxGenerated& g);
 
 
 }  // namespace tavik

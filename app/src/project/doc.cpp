@@ -3,6 +3,9 @@
 // merge · generators · discontinuity, level loads · combination terms · member end offsets.
 #include "project/doc.hpp"
 
+#include "base/format.hpp"
+#include "project/joint_index.hpp"
+
 #include "element.hpp"
 #include "math.hpp"
 
@@ -85,9 +88,8 @@ Project new_project() {
     p.combo_settings = ComboSettings{true, true, true, true};
 
     p.seismic = SeismicSettings{};
-    p.seismic.system = "SRPMK beton (R=8)";
-    p.seismic.input = SeismicInput{0.6, 0.3, SiteClass::SD, 20.0, RiskCategory::II,
-                                   8.0, 3.0, 5.5, 0.0466, 0.9, 1.3};
+    p.seismic.input = SeismicInput{0.6, 0.3, SiteClass::SD, 20.0, RiskCategory::II, 0.0, 0.0, 0.0, 0.0, 0.0, 1.3};
+    apply_seismic_system(p.seismic, k_seismic_systems[0]);
     p.seismic.dir_x = p.seismic.dir_y = true;
     p.seismic.psi_live = 0.0;
     p.seismic.make_combos = true;
@@ -253,40 +255,21 @@ Vec3 vmin(const Vec3& a, const Vec3& b) { return {std::min(a.x, b.x), std::min(a
 Vec3 vmax(const Vec3& a, const Vec3& b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 Vec3 pad(const Vec3& a, double r) { return {a.x + r, a.y + r, a.z + r}; }
 
-// Finds the first joint (lowest index) within 1e-4 m of a point, as a scan in index order
-// would, or adds a free joint there. Linear for one-off calls, indexed for bulk edits.
+// Finds or adds a joint by the joint index: one-off edits scan, bulk edits build the index.
 class JointFinder {
 public:
-    JointFinder(Project& p, bool indexed) : p_(p), grid_(0.25) {
-        if (!indexed) return;
-        grid_on_ = true;
-        for (std::size_t k = 0; k < p.joints.size(); ++k) add(k);
+    JointFinder(Project& p, bool indexed) : p_(p) {
+        if (indexed) index_.emplace(p.joints);
     }
 
     std::size_t at_or_add(const Vec3& pos) {
-        std::size_t best = k_removed;
-        if (grid_on_ && finite(pos)) {
-            grid_.query(pad(pos, -2e-4), pad(pos, 2e-4), [&](std::size_t k) {
-                if (k < best && dist(p_.joints[k].pos, pos) < k_joint_tol) best = k;
-            });
-        } else if (!grid_on_) {
-            for (std::size_t k = 0; k < p_.joints.size(); ++k)
-                if (dist(p_.joints[k].pos, pos) < k_joint_tol) return k;
-        }
-        if (best != k_removed) return best;
-        PJoint j;
-        j.pos = pos;
-        p_.joints.push_back(j);
-        if (grid_on_) add(p_.joints.size() - 1);
-        return p_.joints.size() - 1;
+        if (index_) return joint_at_or_add(p_, *index_, pos);
+        return joint_at_or_add_v(p_, pos);
     }
 
 private:
-    void add(std::size_t k) { grid_.insert(k, p_.joints[k].pos); }
-
     Project& p_;
-    HashGrid grid_;
-    bool grid_on_ = false;
+    std::optional<JointIndex> index_;
 };
 
 }  // namespace
@@ -332,10 +315,9 @@ std::vector<double> level_elevations(const Project& p) {
 }
 
 std::vector<std::vector<std::pair<double, double>>> aux_grid_points(const AuxGrid& g) {
-    constexpr double deg = 0.017453292519943295;
     std::vector<std::vector<std::pair<double, double>>> rows;
     if (!g.radial) {
-        const double th = g.angle_deg * deg, c = std::cos(th), s = std::sin(th);
+        const double th = g.angle_deg * k_deg, c = std::cos(th), s = std::sin(th);
         std::vector<double> u{0.0}, v{0.0};
         for (double a : g.a) u.push_back(u.back() + a);
         for (double b : g.b) v.push_back(v.back() + b);
@@ -348,7 +330,7 @@ std::vector<std::vector<std::pair<double, double>>> aux_grid_points(const AuxGri
         for (double b : g.b) phi.push_back(phi.back() + b);
         for (double r : g.a) {
             auto& row = rows.emplace_back();
-            for (double f : phi) row.emplace_back(g.ox + r * std::cos(f * deg), g.oy + r * std::sin(f * deg));
+            for (double f : phi) row.emplace_back(g.ox + r * std::cos(f * k_deg), g.oy + r * std::sin(f * k_deg));
         }
     }
     return rows;
@@ -601,8 +583,11 @@ std::size_t joint_at_or_add(Project& p, double x, double y, double z) {
 }
 
 std::size_t joint_at_or_add_v(Project& p, const Vec3& pos) {
-    JointFinder finder(p, false);
-    return finder.at_or_add(pos);
+    if (const auto k = first_joint_near(p.joints, pos)) return *k;
+    PJoint j;
+    j.pos = pos;
+    p.joints.push_back(j);
+    return p.joints.size() - 1;
 }
 
 namespace {
@@ -1131,22 +1116,6 @@ double point_line_distance(const Vec3& x, const Vec3& a, const Vec3& b) {
     return norm(perp);
 }
 
-// The first joint (index order) within 1e-4 m of the point, without adding one.
-std::optional<std::size_t> joint_near(const Project& p, const HashGrid& grid, const Vec3& pos) {
-    std::size_t best = k_removed;
-    grid.query(pad(pos, -2e-4), pad(pos, 2e-4), [&](std::size_t k) {
-        if (k < best && dist(p.joints[k].pos, pos) < k_joint_tol) best = k;
-    });
-    if (best == k_removed) return std::nullopt;
-    return best;
-}
-
-HashGrid joint_grid(const Project& p) {
-    HashGrid g(0.25);
-    for (std::size_t k = 0; k < p.joints.size(); ++k) g.insert(k, p.joints[k].pos);
-    return g;
-}
-
 using JointPair = std::pair<std::size_t, std::size_t>;
 struct JointPairHash {
     std::size_t operator()(const JointPair& k) const {
@@ -1161,7 +1130,7 @@ std::size_t auto_slabs(Project& p, std::size_t slab_type) {
     const GridLines g = grid_lines(p);
     const std::vector<double> levels = joint_elevations(p);
     if (g.x.size() < 2 || g.y.size() < 2) return 0;
-    const HashGrid grid = joint_grid(p);
+    const JointIndex grid(p.joints);
 
     std::set<std::array<std::size_t, 4>> quads;
     for (const auto& a : p.areas)
@@ -1196,8 +1165,8 @@ std::size_t auto_slabs(Project& p, std::size_t slab_type) {
             for (std::size_t iy = 0; iy + 1 < g.y.size(); ++iy) {
                 const Vec3 pa{g.x[ix], g.y[iy], z}, pb{g.x[ix + 1], g.y[iy], z};
                 const Vec3 pc{g.x[ix + 1], g.y[iy + 1], z}, pd{g.x[ix], g.y[iy + 1], z};
-                const auto a = joint_near(p, grid, pa), b = joint_near(p, grid, pb);
-                const auto c = joint_near(p, grid, pc), d = joint_near(p, grid, pd);
+                const auto a = grid.find(pa), b = grid.find(pb);
+                const auto c = grid.find(pc), d = grid.find(pd);
                 if (!a || !b || !c || !d) continue;
                 if (!carried(pa, pb) || !carried(pb, pc) || !carried(pc, pd) || !carried(pd, pa)) continue;
                 std::array<std::size_t, 4> q{*a, *b, *c, *d};

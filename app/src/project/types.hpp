@@ -8,6 +8,7 @@
 
 #include "base/format.hpp"
 #include "model.hpp"
+#include "project/seismic_systems.hpp"
 
 #include <array>
 #include <cstddef>
@@ -267,6 +268,35 @@ struct AreaLoad {
     double value = 0.0;  // kPa, downward positive
 };
 
+// Where a load case or combination comes from: the user, or the step that generates it. Never
+// stored: set where the case or combination is made, and derived from its name when a project is
+// read (the stored names stay as they were).
+enum class CaseOrigin : std::uint8_t {
+    User,                  // the user's own; also the seismic and wind cases kept under fixed names
+    Pattern1,              // pattern live load: the copy loading the areas of colour 0
+    Pattern2,              // the copy loading the areas of colour 1
+    NotionalX,             // notional loads along X, and the gravity combinations copied to add them
+    NotionalY,             // the same along Y
+    TorsionX,              // the torsion-only case of the spectral analysis along X
+    TorsionY,              // along Y
+    SeismicPart,           // generated seismic parts: E_X, E_Y, 100 % + 30 %, spectral ± torsion
+    Gravity,               // generated SNI 1727 rows of dead, live, roof and rain loads
+    Wind,                  // generated rows with a wind case
+    Seismic,               // generated SNI 1726 rows with a seismic part
+    Overstrength,          // generated SNI 1726 rows with Ω0
+    Envelope,              // the generated envelope of the strength rows
+    ServiceEnvelope,       // of the service rows
+    OverstrengthEnvelope,  // of the overstrength rows
+};
+// Pattern and notional copies: the analysis makes them on its own copy of the project.
+inline bool is_load_copy(CaseOrigin o) {
+    return o == CaseOrigin::Pattern1 || o == CaseOrigin::Pattern2 || o == CaseOrigin::NotionalX ||
+           o == CaseOrigin::NotionalY;
+}
+inline bool is_pattern(CaseOrigin o) { return o == CaseOrigin::Pattern1 || o == CaseOrigin::Pattern2; }
+inline bool is_notional(CaseOrigin o) { return o == CaseOrigin::NotionalX || o == CaseOrigin::NotionalY; }
+inline bool is_torsion(CaseOrigin o) { return o == CaseOrigin::TorsionX || o == CaseOrigin::TorsionY; }
+
 struct PCase {
     std::string name;
     CaseKind kind = CaseKind::Dead;
@@ -275,6 +305,7 @@ struct PCase {
     std::vector<FrameLoadEntry> frame_loads;
     std::vector<AreaLoad> area_loads;
     bool auto_ = false;  // stored as "auto": created by the program
+    CaseOrigin origin = CaseOrigin::User;  // not stored
 };
 
 // Combination term sources, by name. Variant order: Case, Combo, Spectral.
@@ -309,6 +340,8 @@ struct PCombo {
     bool design = false;   // used in member design
     ComboPurpose purpose = ComboPurpose::Strength;
     bool manual = false;   // made by the user; generated ones are replaced on rebuild
+    CaseOrigin origin = CaseOrigin::User;  // not stored
+    std::string copy_of;   // a pattern or notional copy: the combination it copies; not stored
 };
 
 struct Group {
@@ -332,8 +365,12 @@ struct SoilData {
 
 // Defaults of the settings records are those of a new project.
 struct SeismicSettings {
-    SeismicInput input{0.6, 0.3, SiteClass::SD, 20.0, RiskCategory::II, 8.0, 3.0, 5.5, 0.0466, 0.9, 1.3};
-    std::string system = "SRPMK beton (R=8)";
+    SeismicInput input{0.6, 0.3, SiteClass::SD, 20.0, RiskCategory::II,
+                       k_seismic_systems[0].r, k_seismic_systems[0].omega0, k_seismic_systems[0].cd,
+                       k_seismic_systems[0].ct, k_seismic_systems[0].x, 1.3};
+    std::string system = k_seismic_systems[0].name;  // the label; set with `set_seismic_label`
+    SeismicSystem system_kind = k_seismic_systems[0].system;        // not stored: the row of `system`
+    SeismicSystemTraits system_traits = k_seismic_systems[0].traits;  // not stored: what the checks read
     bool dir_x = true;
     bool dir_y = true;
     double psi_live = 0.0;  // portion of live load counted as seismic mass

@@ -1,8 +1,9 @@
 #include "view/central.hpp"
 
+#include "base/format.hpp"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace tavik {
 
@@ -110,11 +111,7 @@ bool point_in_grown(ScreenRect r, paint::Pt p, float grow) {
     return p.x >= r.x0 - grow && p.x <= r.x1 + grow && p.y >= r.y0 - grow && p.y <= r.y1 + grow;
 }
 
-std::string whole(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return buf;
-}
+std::string whole(double v) { return fixed(v, 0); }
 
 }  // namespace
 

@@ -184,20 +184,21 @@ std::size_t status_class(std::span<const double> ratios, std::size_t f) {
 
 // Classes with at least one member, in row order.
 template <std::size_t N>
-void class_legend(const ClassRow (&rows)[N], const std::array<std::size_t, N>& counts, std::vector<LegendEntry>& out) {
+void class_legend(const ClassRow (&rows)[N], const std::array<std::size_t, N>& counts, Lang lang,
+                  std::vector<LegendEntry>& out) {
     for (std::size_t k = 0; k < N; ++k)
-        if (counts[k] > 0) out.push_back({tr(rows[k].id, rows[k].en), rows[k].colour, counts[k]});
+        if (counts[k] > 0) out.push_back({in_lang(lang, rows[k].id, rows[k].en), rows[k].colour, counts[k]});
 }
 
 template <std::size_t N, class Classify>
-void by_class(const Project& p, const ClassRow (&rows)[N], Classify classify, MemberColours& mc) {
+void by_class(const Project& p, const ClassRow (&rows)[N], Classify classify, Lang lang, MemberColours& mc) {
     std::array<std::size_t, N> counts{};
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
         const std::size_t k = std::min(classify(f), N - 1);
         mc.colours[f] = rows[k].colour;
         ++counts[k];
     }
-    class_legend(rows, counts, mc.legend);
+    class_legend(rows, counts, lang, mc.legend);
 }
 
 void by_key(const Project& p, ColorMode mode, MemberColours& mc) {
@@ -223,7 +224,7 @@ void by_key(const Project& p, ColorMode mode, MemberColours& mc) {
         mc.legend.push_back({ranked[r], k_legend_palette[r % k_legend_palette.size()], counts[r]});
 }
 
-void by_ratio(const Project& p, std::span<const double> ratios, MemberColours& mc) {
+void by_ratio(const Project& p, std::span<const double> ratios, Lang lang, MemberColours& mc) {
     std::array<std::size_t, 6> counts{};
     std::size_t not_designed = 0;
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
@@ -239,27 +240,33 @@ void by_ratio(const Project& p, std::span<const double> ratios, MemberColours& m
     }
     for (std::size_t b = 0; b < k_ratio_bands.size(); ++b)
         mc.legend.push_back({k_ratio_bands[b].label, k_ratio_bands[b].colour, counts[b]});
-    if (not_designed > 0) mc.legend.push_back({tr("Belum didesain", "Not designed"), k_not_designed_colour, not_designed});
+    if (not_designed > 0)
+        mc.legend.push_back({in_lang(lang, "Belum didesain", "Not designed"), k_not_designed_colour, not_designed});
 }
 
 }  // namespace
 
-MemberColours member_colours(const Project& p, ColorMode mode, std::span<const double> ratios, bool dark) {
+MemberColours member_colours(const Project& p, ColorMode mode, std::span<const double> ratios, bool dark,
+                             Lang lang) {
     MemberColours mc;
     mc.colours.assign(p.frames.size(), default_member_colour(dark));
     switch (mode) {
         case ColorMode::Section:
         case ColorMode::MaterialGrade:
         case ColorMode::Size: by_key(p, mode, mc); break;
-        case ColorMode::MaterialType: by_class(p, k_kind_rows, [&p](std::size_t f) { return kind_class(p, f); }, mc); break;
+        case ColorMode::MaterialType:
+            by_class(p, k_kind_rows, [&p](std::size_t f) { return kind_class(p, f); }, lang, mc);
+            break;
         case ColorMode::EndFixity:
-            by_class(p, k_fixity_rows, [&p](std::size_t f) { return fixity_class(p.frames[f]); }, mc);
+            by_class(p, k_fixity_rows, [&p](std::size_t f) { return fixity_class(p.frames[f]); }, lang, mc);
             break;
-        case ColorMode::Role: by_class(p, k_role_rows, [&p](std::size_t f) { return role_class(p, f); }, mc); break;
+        case ColorMode::Role:
+            by_class(p, k_role_rows, [&p](std::size_t f) { return role_class(p, f); }, lang, mc);
+            break;
         case ColorMode::DesignStatus:
-            by_class(p, k_status_rows, [ratios](std::size_t f) { return status_class(ratios, f); }, mc);
+            by_class(p, k_status_rows, [ratios](std::size_t f) { return status_class(ratios, f); }, lang, mc);
             break;
-        case ColorMode::DesignRatio: by_ratio(p, ratios, mc); break;
+        case ColorMode::DesignRatio: by_ratio(p, ratios, lang, mc); break;
         case ColorMode::Default:
         default:
             for (std::size_t f = 0; f < p.frames.size(); ++f)
@@ -285,9 +292,9 @@ constexpr ClassRow k_titles[k_n_color_modes] = {
 
 }  // namespace
 
-const char* legend_title(ColorMode mode) {
+const char* legend_title(ColorMode mode, Lang lang) {
     const ClassRow& r = k_titles[std::min<std::size_t>(std::size_t(mode), k_n_color_modes - 1)];
-    return tr(r.id, r.en);
+    return in_lang(lang, r.id, r.en);
 }
 
 namespace {
@@ -300,7 +307,7 @@ std::size_t char_count(std::string_view s) {
 }  // namespace
 
 void paint_legend_box(paint::Painter& out, const ScreenRect& pane, std::string_view title,
-                      std::span<const LegendEntry> rows, bool dark) {
+                      std::span<const LegendEntry> rows, bool dark, Lang lang) {
     const float w = pane.width(), h = pane.height();
     if (rows.empty() || !(h >= 200.0f) || !(w >= 240.0f)) return;
     const bool compact = h < 360.0f || w < 520.0f;
@@ -329,7 +336,8 @@ void paint_legend_box(paint::Painter& out, const ScreenRect& pane, std::string_v
     }
     if (more)
         paint::text(out, {left + 30.0f * k, top + 24.0f * k + 17.0f * k * float(max_rows)}, paint::Anchor::LeftTop,
-                    "+" + std::to_string(rows.size() - max_rows) + " " + tr("lainnya", "more"), 11.0f * k, muted);
+                    "+" + std::to_string(rows.size() - max_rows) + " " + in_lang(lang, "lainnya", "more"), 11.0f * k,
+                    muted);
 }
 
 }  // namespace tavik

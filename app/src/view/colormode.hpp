@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/paint.hpp"
+#include "base/text.hpp"
 #include "project/types.hpp"
 #include "view/camera.hpp"
 
@@ -66,15 +67,16 @@ struct MemberColours {
 };
 
 // Colours and legend rows by the effective mode; `ratios` one per frame (a shorter list or NaN:
-// not designed).
-MemberColours member_colours(const Project& p, ColorMode mode, std::span<const double> ratios, bool dark);
+// not designed). The class rows are named in `lang`.
+MemberColours member_colours(const Project& p, ColorMode mode, std::span<const double> ratios, bool dark,
+                             Lang lang = Lang::Id);
 
-// The legend title of a mode in the current language.
-const char* legend_title(ColorMode mode);
+// The legend title of a mode in `lang`.
+const char* legend_title(ColorMode mode, Lang lang);
 
 // The legend box in a pane's bottom-right corner; nothing when the pane is under 240 × 200
-// points or there are no rows.
+// points or there are no rows. The "+3 more" line is in `lang`.
 void paint_legend_box(paint::Painter& out, const ScreenRect& pane, std::string_view title,
-                      std::span<const LegendEntry> rows, bool dark);
+                      std::span<const LegendEntry> rows, bool dark, Lang lang = Lang::Id);
 
 }  // namespace tavik

@@ -30,8 +30,6 @@ paint::Pt operator+(paint::Pt a, paint::Pt b) { return {a.x + b.x, a.y + b.y}; }
 paint::Pt operator-(paint::Pt a, paint::Pt b) { return {a.x - b.x, a.y - b.y}; }
 paint::Pt operator*(float s, paint::Pt a) { return {s * a.x, s * a.y}; }
 
-bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
-
 // The screen direction of a world direction (Camera right and up, up turned into screen-down),
 // unit length; none when seen end-on.
 std::optional<paint::Pt> screen_direction(const Camera& c, const Vec3& d) {
@@ -311,16 +309,14 @@ double slab_self_weight(const Project& p, std::size_t area, double factor) {
 }
 
 RoofCaseTargets roof_case_targets(const Project& p) {
-    const auto usable = [](const PCase& c) {
-        return !contains(c.name, "[pola") && !c.name.ends_with("-NX") && !c.name.ends_with("-NY");
-    };
+    const auto usable = [](const PCase& c) { return !is_pattern(c.origin) && !is_notional(c.origin); };
     const auto first = [&](auto&& pred) -> std::optional<std::size_t> {
         for (std::size_t k = 0; k < p.cases.size(); ++k)
             if (pred(p.cases[k])) return k;
         return std::nullopt;
     };
     RoofCaseTargets t;
-    t.dead = first([](const PCase& c) { return c.kind == CaseKind::SuperDead && !c.auto_ && !contains(c.name, "[pola"); });
+    t.dead = first([](const PCase& c) { return c.kind == CaseKind::SuperDead && !c.auto_ && !is_pattern(c.origin); });
     if (!t.dead) t.dead = first([](const PCase& c) { return c.kind == CaseKind::Dead; });
     t.live = first([&](const PCase& c) { return c.kind == CaseKind::RoofLive && usable(c); });
     t.rain = first([&](const PCase& c) { return c.kind == CaseKind::Rain && usable(c); });
@@ -408,7 +404,7 @@ void paint_loads(const ModelViewInput& in, PaneScene& scene, paint::Painter& out
                 if (const auto at = project_point(cam, area_centre(p, p.areas[a])))
                     labels.place(out, {at->x, at->y + scene.text_size + 2.0f}, paint::Anchor::Center,
                                  prefix + format_number(q * pressure_factor) + " " + pressure_unit + " " +
-                                     tr("berat sendiri", "self wt"),
+                                     in_lang(in.lang, "berat sendiri", "self wt"),
                                  scene.text_size - 1.5f, k_self_weight);
             }
     }
@@ -486,9 +482,10 @@ void paint_loads(const ModelViewInput& in, PaneScene& scene, paint::Painter& out
         paint::polygon(out, std::move(pts), k_unloaded_area, std::nullopt);
         ++scene.unloaded_areas;
     }
-    const std::string text = std::string(tr("Tanpa beban:", "Unloaded:")) + " " + std::to_string(scene.unloaded_members) +
-                             " " + tr("elemen", "members") + ", " + std::to_string(scene.unloaded_areas) + " " +
-                             tr("area", "areas");
+    const Lang lang = in.lang;
+    const std::string text = std::string(in_lang(lang, "Tanpa beban:", "Unloaded:")) + " " +
+                             std::to_string(scene.unloaded_members) + " " + in_lang(lang, "elemen", "members") + ", " +
+                             std::to_string(scene.unloaded_areas) + " " + in_lang(lang, "area", "areas");
     paint::text(out, {scene.rect.x0 + 10.0f, scene.rect.y1 - 10.0f}, paint::Anchor::LeftBottom, text, scene.text_size,
                 k_unloaded_text);
 }

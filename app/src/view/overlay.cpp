@@ -3,7 +3,7 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
-#include "view/results.hpp"
+#include "view/result_paint.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +78,7 @@ std::optional<std::string> result_caption(const ModelViewInput& in, const PaneSc
     if (!scene.results_shown || !scene.result_set) return std::nullopt;
     if (in.results.view == ResultView::Mode && in.analysis && in.analysis->analysis_results.modal &&
         in.results.mode < in.analysis->analysis_results.modal->periods.size())
-        return tr("Ragam", "Mode") + std::string(" ") + std::to_string(in.results.mode + 1) + " · T = " +
+        return in_lang(in.lang, "Ragam", "Mode") + std::string(" ") + std::to_string(in.results.mode + 1) + " · T = " +
                fixed(in.analysis->analysis_results.modal->periods[in.results.mode], 4) + " s";
     return scene.result_set->name + " · " + result_view_name(in.results.view);
 }

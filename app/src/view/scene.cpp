@@ -10,7 +10,7 @@
 #include "view/loads.hpp"
 #include "view/members.hpp"
 #include "view/overlay.hpp"
-#include "view/results.hpp"
+#include "view/result_paint.hpp"
 #include "view/solids.hpp"
 #include "view/symbols.hpp"
 
@@ -97,16 +97,16 @@ void stage_member_colours(const ModelViewInput& in, PaneScene& scene, paint::Pai
     PaneScene::ColoursKey& key = scene.colours_key;
     const auto same_bits = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
     const bool same = in.project_revision && key.revision == in.project_revision && key.mode == in.color_mode &&
-                      key.dark == in.dark_theme && key.english == english() &&
+                      key.dark == in.dark_theme && key.lang == in.lang &&
                       std::equal(key.ratios.begin(), key.ratios.end(), in.frame_ratios.begin(), in.frame_ratios.end(), same_bits);
     if (!same) {
-        MemberColours mc = member_colours(in.project, in.color_mode, in.frame_ratios, in.dark_theme);
+        MemberColours mc = member_colours(in.project, in.color_mode, in.frame_ratios, in.dark_theme, in.lang);
         scene.member_colours = std::move(mc.colours);
         scene.legend = std::move(mc.legend);
         key.revision = in.project_revision;
         key.mode = in.color_mode;
         key.dark = in.dark_theme;
-        key.english = english();
+        key.lang = in.lang;
         key.ratios.assign(in.frame_ratios.begin(), in.frame_ratios.end());
     }
     scene.solid_slot = paint::reserve(out);
@@ -153,7 +153,7 @@ void stage_rasterise_solids(const ModelViewInput& in, PaneScene& scene, paint::P
 // The colour legend box, in the single pane or the active one.
 void stage_legend(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {
     if (in.color_mode == ColorMode::Default || !in.show_legend || !in.legend_pane) return;
-    paint_legend_box(out, scene.rect, legend_title(in.color_mode), scene.legend, in.dark_theme);
+    paint_legend_box(out, scene.rect, legend_title(in.color_mode, in.lang), scene.legend, in.dark_theme, in.lang);
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ struct ModelViewInput {
     // The project's revision: the pane keeps its grid lists and labels while it stays the same;
     // without one they are worked out every frame.
     std::optional<std::uint64_t> project_revision{};
+    Lang lang = Lang::Id;  // of the legend, captions and load labels
 };
 
 // Absent when the joint is off the plane, hidden, behind the eye, or its record is unusable.
@@ -130,7 +131,8 @@ struct PaneScene {
     struct ColoursKey {
         std::optional<std::uint64_t> revision;  // none: never made
         ColorMode mode = ColorMode::Default;
-        bool dark = false, english = false;
+        bool dark = false;
+        Lang lang = Lang::Id;
         std::vector<double> ratios;
     } colours_key;
     // member end setbacks of `derived_revision`; none until the solid view first needs them

@@ -1,14 +1,5 @@
-// The selection shared by the viewport, the panels, the menus and the editors: three ordered
-// index sets into the project's joints, frames and areas.
+// The selection shared by the viewport, the panels, the menus and the editors
+// (project/selection.hpp, where the model edits read it).
 #pragma once
 
-#include <cstddef>
-#include <set>
-
-namespace tavik {
-
-struct Selection {
-    std::set<std::size_t> joints, frames, areas;
-};
-
-}  // namespace tavik
+#include "project/selection.hpp"

@@ -1,6 +1,7 @@
 #include "view/tools.hpp"
 
 #include "project/doc.hpp"
+#include "project/joint_index.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -190,11 +191,7 @@ void paint_snap_preview(const SnapTarget& s, const Camera& c, const ToolContext&
 
 std::size_t clamp_index(std::size_t index, std::size_t count) { return count == 0 ? 0 : std::min(index, count - 1); }
 
-std::optional<std::size_t> joint_near(const Project& p, const Vec3& q) {
-    for (std::size_t k = 0; k < p.joints.size(); ++k)
-        if (norm(p.joints[k].pos - q) < k_joint_tol) return k;
-    return std::nullopt;
-}
+std::optional<std::size_t> joint_near(const Project& p, const Vec3& q) { return first_joint_near(p.joints, q); }
 
 std::optional<std::pair<std::size_t, double>> frame_through(const Project& p, const Vec3& q) {
     for (std::size_t f = 0; f < p.frames.size(); ++f) {

@@ -5,6 +5,7 @@
 #include "design/ductility.hpp"
 
 #include "analysis/build.hpp"
+#include "base/format.hpp"
 #include "analysis/combo_rebuild.hpp"
 #include "project/doc.hpp"
 #include "analysis/roof.hpp"
@@ -137,6 +138,155 @@ void building_overrides(WizardParams& p) {
     p.wall_load = 2.5;
 }
 
+using K = StructureKind;
+
+// What a kind sets over the common defaults, in the fields' order; an empty field keeps the
+// common default.
+struct KindDefaults {
+    StructureKind kind;
+    bool building = false;  // the building overrides, before the fields below
+    const char* spans_x = nullptr;
+    const char* spans_y = nullptr;
+    const char* storey_heights = nullptr;
+    const char* column_section = nullptr;
+    const char* beam_section = nullptr;
+    const char* brace_section = nullptr;
+    std::optional<double> span = {};
+    std::optional<double> width = {};
+    std::optional<double> height = {};
+    std::optional<double> height2 = {};
+    std::optional<std::size_t> count1 = {};
+    std::optional<std::size_t> count2 = {};
+    std::optional<std::size_t> variant = {};
+    std::optional<std::size_t> base_support = {};
+    std::optional<double> slab_thickness = {};
+    std::optional<double> area_dead = {};
+    std::optional<double> area_live = {};
+    std::optional<double> line_dead = {};
+    std::optional<double> line_live = {};
+    std::optional<double> point_dead = {};
+    std::optional<double> point_live = {};
+    std::optional<double> lateral_load = {};
+    std::optional<double> wall_thickness = {};
+    std::optional<double> ss = {};
+    std::optional<double> s1 = {};
+    std::optional<std::size_t> site_class = {};
+    std::optional<std::size_t> roof_type = {};
+    std::optional<double> roof_slope_deg = {};
+    std::optional<double> roof_overhang = {};
+    std::optional<double> purlin_spacing = {};
+    std::optional<std::size_t> truss_material = {};
+    std::optional<std::size_t> roof_covering = {};
+    std::optional<double> parapet_height = {};
+    std::optional<double> rain_depth = {};
+};
+
+// clang-format off
+constexpr KindDefaults k_kind_defaults[] = {
+    {.kind = K::SingleBeam, .beam_section = "WF 300\u00d7150\u00d76.5\u00d79", .span = 6.0, .line_dead = 10.0,
+     .line_live = 5.0},
+    {.kind = K::ContinuousBeam, .spans_x = "5,6,5", .beam_section = "WF 300\u00d7150\u00d76.5\u00d79",
+     .line_dead = 10.0, .line_live = 5.0},
+    {.kind = K::PlaneTruss, .beam_section = "WF 200\u00d7100\u00d75.5\u00d78",
+     .brace_section = "L 70\u00d770\u00d77", .span = 16.0, .height = 2.0, .count1 = 8, .base_support = 1,
+     .point_dead = 10.0, .point_live = 5.0},
+    {.kind = K::RoofTruss, .beam_section = "Kayu 8/12", .brace_section = "Kayu 6/12", .span = 8.0, .width = 1.2,
+     .count1 = 2, .variant = 0, .purlin_spacing = 1.2},
+    {.kind = K::PlanarFrame, .spans_x = "6,6", .storey_heights = "4,3.5", .line_dead = 15.0, .line_live = 8.0,
+     .lateral_load = 15.0},
+    {.kind = K::ConcreteBuilding, .building = true, .spans_x = "6; 6; 6", .spans_y = "6; 6",
+     .storey_heights = "4; 3,6; 3,6; 3,6", .parapet_height = 1.0, .rain_depth = 50.0},
+    {.kind = K::BracedBox, .column_section = "WF 300\u00d7150\u00d76.5\u00d79",
+     .beam_section = "WF 300\u00d7150\u00d76.5\u00d79", .brace_section = "Pipe 114.3\u00d76", .span = 6.0,
+     .width = 6.0, .height = 4.0, .count1 = 1, .lateral_load = 10.0},
+    {.kind = K::GablePortal, .column_section = "WF 400\u00d7200\u00d78\u00d713",
+     .beam_section = "WF 400\u00d7200\u00d78\u00d713", .span = 20.0, .width = 6.0, .height = 6.0, .height2 = 2.0,
+     .count1 = 5, .base_support = 1, .line_dead = 2.0, .line_live = 1.0, .lateral_load = 10.0},
+    {.kind = K::CylindricalFrame, .storey_heights = "4,4", .span = 8.0, .count1 = 12, .line_dead = 10.0,
+     .line_live = 5.0},
+    {.kind = K::TaperedTower, .column_section = "Pipe 114.3\u00d76", .brace_section = "L 70\u00d770\u00d77",
+     .span = 8.0, .width = 1.5, .height = 15.0, .count1 = 6, .base_support = 1, .point_dead = 20.0,
+     .lateral_load = 3.0},
+    {.kind = K::PrismaticTower, .column_section = "Pipe 114.3\u00d76", .brace_section = "L 70\u00d770\u00d77",
+     .span = 2.0, .height = 20.0, .count1 = 10, .count2 = 4, .base_support = 1, .point_dead = 10.0,
+     .lateral_load = 2.0},
+    {.kind = K::RibbedDome, .beam_section = "Pipe 114.3\u00d76", .span = 10.0, .height = 4.0, .count1 = 12,
+     .count2 = 4, .base_support = 1, .point_dead = 2.0, .point_live = 1.0},
+    {.kind = K::BeamGrid, .beam_section = "WF 400\u00d7200\u00d78\u00d713", .span = 12.0, .width = 9.0,
+     .count1 = 4, .count2 = 3, .base_support = 1, .point_dead = 10.0, .point_live = 5.0},
+    {.kind = K::DoubleLayerGrid, .beam_section = "Pipe 60.5\u00d73.2", .brace_section = "Pipe 60.5\u00d73.2",
+     .span = 16.0, .width = 12.0, .height = 1.5, .count1 = 6, .count2 = 4, .base_support = 1, .point_dead = 4.0,
+     .point_live = 3.0},
+    {.kind = K::VerticalTank, .span = 10.0, .height = 8.0, .height2 = 7.5, .count1 = 24, .count2 = 8,
+     .base_support = 1, .wall_thickness = 10.0},
+    {.kind = K::HorizontalTank, .span = 3.0, .width = 10.0, .height2 = 3.0, .count1 = 16, .count2 = 10,
+     .base_support = 1, .wall_thickness = 10.0},
+    {.kind = K::ConcreteReservoir, .span = 4.0, .width = 4.0, .height = 3.0, .height2 = 6.0, .count1 = 4,
+     .base_support = 0, .wall_thickness = 200.0},
+    {.kind = K::ConcreteStair, .span = 0.28, .width = 1.2, .height = 3.6, .height2 = 1.2, .count1 = 20,
+     .variant = 2, .base_support = 0, .slab_thickness = 150.0, .area_dead = 1.5, .area_live = 4.79},
+    {.kind = K::DxfImport, .beam_section = "Pipe 114.3\u00d76", .base_support = 1},
+    {.kind = K::TypicalHouse, .building = true, .spans_x = "4; 4; 4", .spans_y = "4; 4",
+     .storey_heights = "4; 3,6", .width = 1.2, .area_dead = 1.0, .area_live = 1.92, .ss = 0.8, .s1 = 0.4,
+     .site_class = 3, .roof_type = 1, .roof_slope_deg = 30.0, .roof_overhang = 0.8, .truss_material = 1,
+     .roof_covering = 0},
+};
+// clang-format on
+static_assert(std::size(k_kind_defaults) == k_n_structure_kinds);
+
+constexpr bool rows_in_kind_order() {
+    for (std::size_t i = 0; i < std::size(k_kind_defaults); ++i)
+        if (k_kind_defaults[i].kind != static_cast<StructureKind>(i)) return false;
+    return true;
+}
+static_assert(rows_in_kind_order());
+
+void put(std::string& field, const char* v) {
+    if (v) field = v;
+}
+template <class T>
+void put(T& field, const std::optional<T>& v) {
+    if (v) field = *v;
+}
+
+void apply_kind_defaults(WizardParams& p, const KindDefaults& d) {
+    if (d.building) building_overrides(p);
+    put(p.spans_x, d.spans_x);
+    put(p.spans_y, d.spans_y);
+    put(p.storey_heights, d.storey_heights);
+    put(p.column_section, d.column_section);
+    put(p.beam_section, d.beam_section);
+    put(p.brace_section, d.brace_section);
+    put(p.span, d.span);
+    put(p.width, d.width);
+    put(p.height, d.height);
+    put(p.height2, d.height2);
+    put(p.count1, d.count1);
+    put(p.count2, d.count2);
+    put(p.variant, d.variant);
+    put(p.base_support, d.base_support);
+    put(p.slab_thickness, d.slab_thickness);
+    put(p.area_dead, d.area_dead);
+    put(p.area_live, d.area_live);
+    put(p.line_dead, d.line_dead);
+    put(p.line_live, d.line_live);
+    put(p.point_dead, d.point_dead);
+    put(p.point_live, d.point_live);
+    put(p.lateral_load, d.lateral_load);
+    put(p.wall_thickness, d.wall_thickness);
+    put(p.ss, d.ss);
+    put(p.s1, d.s1);
+    put(p.site_class, d.site_class);
+    put(p.roof_type, d.roof_type);
+    put(p.roof_slope_deg, d.roof_slope_deg);
+    put(p.roof_overhang, d.roof_overhang);
+    put(p.purlin_spacing, d.purlin_spacing);
+    put(p.truss_material, d.truss_material);
+    put(p.roof_covering, d.roof_covering);
+    put(p.parapet_height, d.parapet_height);
+    put(p.rain_depth, d.rain_depth);
+}
+
 }  // namespace
 
 std::string_view kind_name(StructureKind k) { return kind_text(k).name; }
@@ -150,196 +300,8 @@ std::optional<StructureKind> kind_from_index(std::size_t value) {
 
 void wizard_defaults(WizardParams& p, StructureKind kind) {
     common_defaults(p);
-    using K = StructureKind;
-    switch (kind) {
-    case K::SingleBeam:
-        p.span = 6.0;
-        p.line_dead = 10.0;
-        p.line_live = 5.0;
-        p.beam_section = "WF 300\u00d7150\u00d76.5\u00d79";
-        break;
-    case K::ContinuousBeam:
-        p.spans_x = "5,6,5";
-        p.line_dead = 10.0;
-        p.line_live = 5.0;
-        p.beam_section = "WF 300\u00d7150\u00d76.5\u00d79";
-        break;
-    case K::PlaneTruss:
-        p.span = 16.0;
-        p.height = 2.0;
-        p.count1 = 8;
-        p.beam_section = "WF 200\u00d7100\u00d75.5\u00d78";
-        p.brace_section = "L 70\u00d770\u00d77";
-        p.point_dead = 10.0;
-        p.point_live = 5.0;
-        p.base_support = 1;
-        break;
-    case K::RoofTruss:
-        p.span = 8.0;
-        p.width = 1.2;
-        p.count1 = 2;
-        p.variant = 0;
-        p.purlin_spacing = 1.2;
-        p.beam_section = "Kayu 8/12";
-        p.brace_section = "Kayu 6/12";
-        break;
-    case K::PlanarFrame:
-        p.spans_x = "6,6";
-        p.storey_heights = "4,3.5";
-        p.line_dead = 15.0;
-        p.line_live = 8.0;
-        p.lateral_load = 15.0;
-        break;
-    case K::ConcreteBuilding:
-        p.spans_x = "6; 6; 6";
-        p.spans_y = "6; 6";
-        p.storey_heights = "4; 3,6; 3,6; 3,6";
-        building_overrides(p);
-        p.parapet_height = 1.0;
-        p.rain_depth = 50.0;
-        break;
-    case K::BracedBox:
-        p.span = 6.0;
-        p.width = 6.0;
-        p.height = 4.0;
-        p.count1 = 1;
-        p.column_section = p.beam_section = "WF 300\u00d7150\u00d76.5\u00d79";
-        p.brace_section = "Pipe 114.3\u00d76";
-        p.lateral_load = 10.0;
-        break;
-    case K::GablePortal:
-        p.span = 20.0;
-        p.width = 6.0;
-        p.height = 6.0;
-        p.height2 = 2.0;
-        p.count1 = 5;
-        p.column_section = p.beam_section = "WF 400\u00d7200\u00d78\u00d713";
-        p.line_dead = 2.0;
-        p.line_live = 1.0;
-        p.lateral_load = 10.0;
-        p.base_support = 1;
-        break;
-    case K::CylindricalFrame:
-        p.span = 8.0;
-        p.count1 = 12;
-        p.storey_heights = "4,4";
-        p.line_dead = 10.0;
-        p.line_live = 5.0;
-        break;
-    case K::TaperedTower:
-        p.span = 8.0;
-        p.width = 1.5;
-        p.height = 15.0;
-        p.count1 = 6;
-        p.column_section = "Pipe 114.3\u00d76";
-        p.brace_section = "L 70\u00d770\u00d77";
-        p.point_dead = 20.0;
-        p.lateral_load = 3.0;
-        p.base_support = 1;
-        break;
-    case K::PrismaticTower:
-        p.span = 2.0;
-        p.height = 20.0;
-        p.count1 = 10;
-        p.count2 = 4;
-        p.column_section = "Pipe 114.3\u00d76";
-        p.brace_section = "L 70\u00d770\u00d77";
-        p.point_dead = 10.0;
-        p.lateral_load = 2.0;
-        p.base_support = 1;
-        break;
-    case K::RibbedDome:
-        p.span = 10.0;
-        p.height = 4.0;
-        p.count1 = 12;
-        p.count2 = 4;
-        p.beam_section = "Pipe 114.3\u00d76";
-        p.point_dead = 2.0;
-        p.point_live = 1.0;
-        p.base_support = 1;
-        break;
-    case K::BeamGrid:
-        p.span = 12.0;
-        p.width = 9.0;
-        p.count1 = 4;
-        p.count2 = 3;
-        p.beam_section = "WF 400\u00d7200\u00d78\u00d713";
-        p.point_dead = 10.0;
-        p.point_live = 5.0;
-        p.base_support = 1;
-        break;
-    case K::DoubleLayerGrid:
-        p.span = 16.0;
-        p.width = 12.0;
-        p.height = 1.5;
-        p.count1 = 6;
-        p.count2 = 4;
-        p.beam_section = p.brace_section = "Pipe 60.5\u00d73.2";
-        p.point_dead = 4.0;
-        p.point_live = 3.0;
-        p.base_support = 1;
-        break;
-    case K::VerticalTank:
-        p.span = 10.0;
-        p.height = 8.0;
-        p.height2 = 7.5;
-        p.count1 = 24;
-        p.count2 = 8;
-        p.wall_thickness = 10.0;
-        p.base_support = 1;
-        break;
-    case K::HorizontalTank:
-        p.span = 3.0;
-        p.width = 10.0;
-        p.height2 = 3.0;
-        p.count1 = 16;
-        p.count2 = 10;
-        p.wall_thickness = 10.0;
-        p.base_support = 1;
-        break;
-    case K::ConcreteReservoir:
-        p.span = 4.0;
-        p.width = 4.0;
-        p.height = 3.0;
-        p.height2 = 6.0;
-        p.count1 = 4;
-        p.wall_thickness = 200.0;
-        p.base_support = 0;
-        break;
-    case K::ConcreteStair:
-        p.span = 0.28;
-        p.width = 1.2;
-        p.height = 3.6;
-        p.height2 = 1.2;
-        p.count1 = 20;
-        p.variant = 2;
-        p.slab_thickness = 150.0;
-        p.area_dead = 1.5;
-        p.area_live = 4.79;
-        p.base_support = 0;
-        break;
-    case K::DxfImport:
-        p.beam_section = "Pipe 114.3\u00d76";
-        p.base_support = 1;
-        break;
-    case K::TypicalHouse:
-        p.spans_x = "4; 4; 4";
-        p.spans_y = "4; 4";
-        p.storey_heights = "4; 3,6";
-        building_overrides(p);
-        p.area_dead = 1.0;
-        p.area_live = 1.92;
-        p.roof_type = 1;
-        p.truss_material = 1;
-        p.width = 1.2;
-        p.roof_slope_deg = 30.0;
-        p.roof_overhang = 0.8;
-        p.roof_covering = 0;
-        p.ss = 0.8;
-        p.s1 = 0.4;
-        p.site_class = 3;
-        break;
-    }
+    const auto i = static_cast<std::size_t>(kind);
+    if (i < std::size(k_kind_defaults)) apply_kind_defaults(p, k_kind_defaults[i]);
 }
 
 WizardParams wizard_defaults_of(StructureKind kind) {
@@ -967,16 +929,15 @@ namespace {
 
 struct MomentFrameSystem {
     std::uint8_t ductility;
-    const char* system;
+    SeismicSystem system;
     const char* abbreviation;
-    double r, omega0, cd;
 };
 
 // Concrete moment frames of SNI 1726:2019 Table 12, by the ductility the category allows.
 constexpr MomentFrameSystem k_moment_frames[] = {
-    {0, "SRPMB beton (R=3)", "SRPMB", 3.0, 3.0, 2.5},
-    {1, "SRPMM beton (R=5)", "SRPMM", 5.0, 3.0, 4.5},
-    {2, "SRPMK beton (R=8)", "SRPMK", 8.0, 3.0, 5.5},
+    {0, SeismicSystem::SrpmbConcrete, "SRPMB"},
+    {1, SeismicSystem::SrpmmConcrete, "SRPMM"},
+    {2, SeismicSystem::SrpmkConcrete, "SRPMK"},
 };
 
 }  // namespace
@@ -1003,17 +964,12 @@ void apply_loads_and_settings(GeneratorContext& ctx) {
             s.input.ss = w.ss;
             s.input.s1 = w.s1;
             s.input.site = static_cast<SiteClass>(std::min<std::size_t>(w.site_class, 4));
-            s.input.ct = 0.0466;
-            s.input.x = 0.9;
             s.dir_x = s.dir_y = s.response_spectrum = s.accidental = true;
             const char sdc = fea::site_coefficients(s.input).sdc;
             s.input.rho = sdc > 'C' ? 1.3 : 1.0;
             const auto& sys = k_moment_frames[sdc > 'C' ? 2 : (sdc == 'C' ? 1 : 0)];
             p.design.ductility = sys.ductility;
-            s.system = sys.system;
-            s.input.r = sys.r;
-            s.input.omega0 = sys.omega0;
-            s.input.cd = sys.cd;
+            apply_seismic_system(s, *seismic_system_row(sys.system));  // with the Ct and x of concrete frames
             ensure_quake_cases(p);
             ctx.summary += std::string(" Gempa SNI 1726: KDS ") + sdc + ", " + sys.abbreviation +
                            ", respons spektrum.";
@@ -1074,7 +1030,7 @@ std::vector<std::size_t> merge_by_name(const std::vector<T>& from, std::vector<T
 void add_generated_model(const GeneratorContext& ctx, Project& into) {
     const Project& g = ctx.project;
     const WizardParams& w = ctx.params;
-    const double th = w.rotation_deg * 0.017453292519943295;
+    const double th = w.rotation_deg * k_deg;
     const double c = std::cos(th), s = std::sin(th);
 
     // 1.–3. definitions matched by name

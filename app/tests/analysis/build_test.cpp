@@ -477,6 +477,7 @@ TEST(Build, MassSourcesAndPDeltaTerms) {
     add_case(p, "SDL", CaseKind::SuperDead);
     add_case(p, "LIVE", CaseKind::Live);
     add_case(p, "LIVE [pola 1]", CaseKind::Live);
+    p.cases.back().origin = CaseOrigin::Pattern1;
     add_case(p, "Lr", CaseKind::RoofLive);
     p.modal.mass_cases = {{"DEAD", 1.0}, {"NONE", 1.0}, {"LIVE", 0.3}};
     p.modal.modes = 9;
@@ -534,6 +535,7 @@ TEST(Build, RoofLoadsGoToCasesOfTheirKind) {
     const std::size_t auto_sdl = add_case(p, "SDL-auto", CaseKind::SuperDead);
     p.cases[auto_sdl].auto_ = true;
     add_case(p, "Lr-NX", CaseKind::RoofLive);
+    p.cases.back().origin = CaseOrigin::NotionalX;
     add_case(p, "Lr", CaseKind::RoofLive);
     add_case(p, "R", CaseKind::Rain);
     w.clear();

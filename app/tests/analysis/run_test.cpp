@@ -789,6 +789,7 @@ TEST(BuildRun, NotionalLoadsAreTwoThousandthsOfEachStorey) {
     for (std::size_t j = 0; j < 8; ++j)
         if (fz[j] != 0) p.cases[dead].joint_loads.push_back({j, {0, 0, -fz[j], 0, 0, 0}});
     const std::size_t pattern = add_case(p, "LIVE [pola 1]", CaseKind::Live);
+    p.cases[pattern].origin = CaseOrigin::Pattern1;
     p.cases[pattern].joint_loads = p.cases[dead].joint_loads;
     add_case(p, "AUTO D", CaseKind::Dead);
     p.cases.back().auto_ = true;

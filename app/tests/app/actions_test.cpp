@@ -91,8 +91,8 @@ TEST(Sdl, TotalsBreakdownAndNotification) {
         add_panel(p, 6, 3);
         add_panel(p, 12, 3, 0, AreaKind::Roof);  // not a slab or deck: no SDL without a selection
         App app = app_with_results(std::move(p));
-        app.sdl_items = r.ticks;
-        app.sdl_custom = r.custom;
+        app.win.sdl.sdl_items = r.ticks;
+        app.win.sdl.sdl_custom = r.custom;
         apply_sdl(app);
         expect_one_checkpoint_and_no_results(app, 0);
         ASSERT_EQ(notification_texts(app), std::vector<std::string>{r.note});
@@ -102,7 +102,7 @@ TEST(Sdl, TotalsBreakdownAndNotification) {
         ASSERT_EQ(c->area_loads.size(), 2u);
         EXPECT_EQ(c->area_loads[0].area, 0u);
         EXPECT_EQ(c->area_loads[1].area, 1u);
-        EXPECT_NEAR(c->area_loads[0].value, sdl_total(app), 1e-12);
+        EXPECT_NEAR(c->area_loads[0].value, sdl_total(app.win.sdl), 1e-12);
         EXPECT_EQ(app.project.sdl_breakdown.size(), r.breakdown);
     }
 }
@@ -111,8 +111,8 @@ TEST(Sdl, BreakdownRowsInTableOrderThenCustom) {
     Project p;
     add_panel(p, 0, 3);
     App app = app_with_results(std::move(p));
-    app.sdl_items = {true, true};
-    app.sdl_custom = {{"Keramik tambahan", 0.3}, {"", 9.0}};
+    app.win.sdl.sdl_items = {true, true};
+    app.win.sdl.sdl_custom = {{"Keramik tambahan", 0.3}, {"", 9.0}};
     app.project.sdl_breakdown = {{"lama", 1.0}};  // replaced whole
     apply_sdl(app);
     const auto& b = app.project.sdl_breakdown;
@@ -143,7 +143,7 @@ TEST(Sdl, ReplaceAndAppend) {
         p.cases.push_back(c);
         App app = app_with_results(std::move(p));
         app.ws.selection.areas = {0};
-        app.sdl_replace = r.replace;
+        app.win.sdl.sdl_replace = r.replace;
         apply_sdl(app);
         apply_sdl(app);
         EXPECT_EQ(app.undo_stack.size(), 2u);
@@ -216,10 +216,10 @@ TEST(WallLoads, LineLoadPerCase) {
         if (r.z_above > 0) frame(p, b, joint(p, 6, 0, r.z_above), 0);  // a column up to the next level
         App app = app_with_results(std::move(p));
         app.ws.selection.frames = {beam, 1};  // the column is vertical: not a target
-        app.wall_type = r.type;
-        app.wall_openings = r.openings;
-        app.wall_from_storey = r.from_storey;
-        app.wall_height = r.height;
+        app.win.wall_load.wall_type = r.type;
+        app.win.wall_load.wall_openings = r.openings;
+        app.win.wall_load.wall_from_storey = r.from_storey;
+        app.win.wall_load.wall_height = r.height;
         apply_wall_loads(app);
         expect_one_checkpoint_and_no_results(app, 0);
         EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Beban dinding diterapkan ke 1 balok"});
@@ -247,7 +247,7 @@ TEST(WallLoads, ExistingLoadsStayAndEnglishText) {
     frame(p, joint(p, 0, 0, 3), joint(p, 6, 0, 3), 0);
     App app = app_with_results(std::move(p));
     app.ws.selection.frames = {0, 7};  // 7 is no member
-    app.wall_from_storey = false;
+    app.win.wall_load.wall_from_storey = false;
     set_english(true);
     apply_wall_loads(app);
     apply_wall_loads(app);
@@ -273,18 +273,18 @@ Project two_columns() {
 
 TEST(GridEditor, RowsFromTheModel) {
     App app = app_with_results(two_columns());
-    app.grid_x_rows = {{std::nullopt, "old", 99.0}};
+    app.win.grid.grid_x_rows = {{std::nullopt, "old", 99.0}};
     load_grid_editor_rows(app);
-    EXPECT_TRUE(app.grid_rows_loaded);
-    ASSERT_EQ(app.grid_x_rows.size(), 2u);
-    EXPECT_EQ(app.grid_x_rows[1].loaded, std::optional<double>(6.0));
-    EXPECT_EQ(app.grid_x_rows[1].name, "2");
-    EXPECT_EQ(app.grid_x_rows[1].value, 6.0);
-    ASSERT_EQ(app.grid_y_rows.size(), 1u);
-    EXPECT_EQ(app.grid_y_rows[0].name, "A");
-    ASSERT_EQ(app.level_edit_rows.size(), 2u);
-    EXPECT_EQ(app.level_edit_rows[0].name, "Lantai Dasar");
-    EXPECT_EQ(app.level_edit_rows[1].value, 4.0);
+    EXPECT_TRUE(app.win.grid.grid_rows_loaded);
+    ASSERT_EQ(app.win.grid.grid_x_rows.size(), 2u);
+    EXPECT_EQ(app.win.grid.grid_x_rows[1].loaded, std::optional<double>(6.0));
+    EXPECT_EQ(app.win.grid.grid_x_rows[1].name, "2");
+    EXPECT_EQ(app.win.grid.grid_x_rows[1].value, 6.0);
+    ASSERT_EQ(app.win.grid.grid_y_rows.size(), 1u);
+    EXPECT_EQ(app.win.grid.grid_y_rows[0].name, "A");
+    ASSERT_EQ(app.win.grid.level_edit_rows.size(), 2u);
+    EXPECT_EQ(app.win.grid.level_edit_rows[0].name, "Lantai Dasar");
+    EXPECT_EQ(app.win.grid.level_edit_rows[1].value, 4.0);
 }
 
 TEST(GridEditor, ApplyMovesJointsOnChangedLines) {
@@ -305,16 +305,16 @@ TEST(GridEditor, ApplyMovesJointsOnChangedLines) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         App app = app_with_results(two_columns());
-        app.grid_open = true;
+        app.win.grid.open = true;
         load_grid_editor_rows(app);
-        std::vector<GridEditRow>* lists[3] = {&app.grid_x_rows, &app.grid_y_rows, &app.level_edit_rows};
+        std::vector<GridEditRow>* lists[3] = {&app.win.grid.grid_x_rows, &app.win.grid.grid_y_rows, &app.win.grid.level_edit_rows};
         (*lists[r.axis])[r.row].value = r.to;
         apply_grid(app);
         expect_one_checkpoint_and_no_results(app, 0);
         EXPECT_EQ(notification_texts(app),
                   std::vector<std::string>{"Grid diterapkan; joint dipindah: " + std::to_string(r.moved)});
-        EXPECT_FALSE(app.grid_open);
-        EXPECT_FALSE(app.grid_rows_loaded);
+        EXPECT_FALSE(app.win.grid.open);
+        EXPECT_FALSE(app.win.grid.grid_rows_loaded);
         for (const auto& v : app.ws.views) EXPECT_TRUE(v.fit_pending);
         std::size_t on_new = 0;
         for (const auto& j : app.project.joints) {
@@ -331,9 +331,9 @@ TEST(GridEditor, DefinitionsNamesAndSwappedLines) {
     App app = app_with_results(two_columns());
     load_grid_editor_rows(app);
     // Swap the two X lines and add a new one: the moves are found on the positions before the apply.
-    app.grid_x_rows[0].value = 6.0;
-    app.grid_x_rows[1].value = 0.0;
-    app.grid_x_rows.push_back({std::nullopt, "C1", 12.0});
+    app.win.grid.grid_x_rows[0].value = 6.0;
+    app.win.grid.grid_x_rows[1].value = 0.0;
+    app.win.grid.grid_x_rows.push_back({std::nullopt, "C1", 12.0});
     EXPECT_EQ(apply_grid_definitions(app), 4u);
     const Project& p = app.project;
     EXPECT_EQ(p.grid_defs[0], (std::vector<double>{0.0, 6.0, 12.0}));
@@ -366,13 +366,13 @@ TEST(GridEditor, StepModeShowsTheSecondLevelPlan) {
     app.ws.workflow_tab = WorkflowTab::Analysis;
     start_new_project(app);  // grid window in its step mode with rows from the start values
     app.undo_stack.clear();
-    ASSERT_EQ(app.grid_step_mode, 1);
+    ASSERT_EQ(app.win.grid.grid_step_mode, 1);
     app.ws.views = start_views();
     app.ws.pane_count = 1;
     app.ws.views[0].kind = ViewKind::ThreeD;
     apply_grid(app);
     EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_EQ(app.grid_step_mode, 0);
+    EXPECT_EQ(app.win.grid.grid_step_mode, 0);
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Model);
     EXPECT_EQ(app.project.level_defs, (std::vector<double>{0.0, 4.0, 8.0, 12.0}));
     // One 3D pane: pane 0 becomes the plan of the second level, the 3D view moves to pane 1.
@@ -387,14 +387,14 @@ TEST(GridEditor, StepModeShowsTheSecondLevelPlan) {
 
 TEST(GridEditor, ClosingAndReopeningReloadsTheRows) {
     App app = app_with_results(two_columns());
-    app.grid_open = true;
+    app.win.grid.open = true;
     load_grid_editor_rows(app);
-    app.grid_x_rows[1].value = 9.0;  // an edit that is discarded on close
-    app.grid_open = false;
-    app.grid_rows_loaded = false;
-    app.grid_open = true;
+    app.win.grid.grid_x_rows[1].value = 9.0;  // an edit that is discarded on close
+    app.win.grid.open = false;
+    app.win.grid.grid_rows_loaded = false;
+    app.win.grid.open = true;
     load_grid_editor_rows(app);
-    EXPECT_EQ(app.grid_x_rows[1].value, 6.0);
+    EXPECT_EQ(app.win.grid.grid_x_rows[1].value, 6.0);
 }
 
 TEST(GridEditor, SwappingLinesMovesEachJointOnce) {
@@ -402,8 +402,8 @@ TEST(GridEditor, SwappingLinesMovesEachJointOnce) {
     // on line 0 end at 6, none is carried on to 12 (four joints, four moves).
     App app = app_with_results(two_columns());
     load_grid_editor_rows(app);
-    app.grid_x_rows[0].value = 6.0;
-    app.grid_x_rows[1].value = 12.0;
+    app.win.grid.grid_x_rows[0].value = 6.0;
+    app.win.grid.grid_x_rows[1].value = 12.0;
     EXPECT_EQ(apply_grid_definitions(app), 4u);
     const Project& p = app.project;
     EXPECT_EQ(p.joints[0].pos.x, 6.0);
@@ -418,8 +418,8 @@ TEST(GridEditor, JointsWithinAMillimetreFollowTheLine) {
     const std::size_t off = joint(p, 6.002, 3, 4);    // not on it
     App app = app_with_results(std::move(p));
     load_grid_editor_rows(app);
-    ASSERT_EQ(app.grid_x_rows.size(), 2u);  // 6.0005 and 6.002 stand on no column: no lines of their own
-    app.grid_x_rows[1].value = 7.0;
+    ASSERT_EQ(app.win.grid.grid_x_rows.size(), 2u);  // 6.0005 and 6.002 stand on no column: no lines of their own
+    app.win.grid.grid_x_rows[1].value = 7.0;
     EXPECT_EQ(apply_grid_definitions(app), 3u);
     EXPECT_EQ(app.project.joints[near].pos.x, 7.0);
     EXPECT_EQ(app.project.joints[off].pos.x, 6.002);
@@ -432,10 +432,10 @@ TEST(GridEditor, NewRowsBlankNamesAndOneUndo) {
     App app = app_with_results(std::move(p));
     const Project before = app.project;
     load_grid_editor_rows(app);
-    app.grid_x_rows[0].name = "  ";       // blank: no name stored, the line shows its automatic label
-    app.grid_x_rows[1].name = " B2 ";     // stored trimmed
-    app.grid_x_rows.push_back({std::nullopt, "", 9.0});  // a new row moves nothing
-    app.level_edit_rows[1].value = 3.5;
+    app.win.grid.grid_x_rows[0].name = "  ";       // blank: no name stored, the line shows its automatic label
+    app.win.grid.grid_x_rows[1].name = " B2 ";     // stored trimmed
+    app.win.grid.grid_x_rows.push_back({std::nullopt, "", 9.0});  // a new row moves nothing
+    app.win.grid.level_edit_rows[1].value = 3.5;
     EXPECT_EQ(apply_grid_definitions(app), 2u);
     const Project& q = app.project;
     EXPECT_EQ(q.grid_defs[0], (std::vector<double>{0.0, 6.0, 9.0}));
@@ -620,18 +620,18 @@ TEST(Exports, RefusedWritersSayWhyAndWriteNothing) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         App app;
-        app.excel_open = app.dxf_open = true;
-        app.report_window = 1;
-        app.report_format_set = true;
+        app.win.excel.open = app.win.dxf.open = true;
+        app.win.report.report_window = ReportEntry::Pdf;
+        app.win.report.report_format_set = true;
         r.serve(app);
         ASSERT_TRUE(app.message.has_value());
         EXPECT_EQ(app.message->title, r.title);
         EXPECT_NE(app.message->body.find("belum tersedia"), std::string::npos);
-        EXPECT_EQ(app.excel_open, std::string(r.what) != "excel");
-        EXPECT_EQ(app.dxf_open, std::string(r.what) != "dxf");
+        EXPECT_EQ(app.win.excel.open, std::string(r.what) != "excel");
+        EXPECT_EQ(app.win.dxf.open, std::string(r.what) != "dxf");
         const bool closed = std::string(r.what) == "report save";
-        EXPECT_EQ(app.report_window, closed ? 2 : 1);
-        EXPECT_EQ(app.report_format_set, !closed);
+        EXPECT_EQ(app.win.report.report_window, closed ? std::nullopt : std::optional(ReportEntry::Pdf));
+        EXPECT_EQ(app.win.report.report_format_set, !closed);
     }
     EXPECT_EQ(asked, 0);
     set_file_dialogs({});
@@ -666,13 +666,13 @@ TEST(Exports, PrintWriterFailureGoesToTheMessageWindow) {
 TEST(Exports, DxfPlanFlagsPerLevel) {
     App app = app_with_results(two_columns());
     dxf_plan_defaults(app);
-    EXPECT_EQ(app.dxf_plan_levels, (std::vector<bool>{true, true}));
-    app.dxf_plan_levels[1] = false;
+    EXPECT_EQ(app.win.dxf.dxf_plan_levels, (std::vector<bool>{true, true}));
+    app.win.dxf.dxf_plan_levels[1] = false;
     dxf_plan_defaults(app);  // right length: kept
-    EXPECT_EQ(app.dxf_plan_levels, (std::vector<bool>{true, false}));
+    EXPECT_EQ(app.win.dxf.dxf_plan_levels, (std::vector<bool>{true, false}));
     joint(app.project, 0, 0, 8);  // a storey added: every plan included again
     dxf_plan_defaults(app);
-    EXPECT_EQ(app.dxf_plan_levels, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(app.win.dxf.dxf_plan_levels, (std::vector<bool>{true, true, true}));
 }
 
 // ---------------------------------------------------------------- diaphragms, seismic, wind
@@ -734,12 +734,12 @@ TEST(SeismicApply, OneUndoableEdit) {
     add_panel(p, 0, 0);
     const std::size_t floor = add_panel(p, 0, 3);
     App app = app_with_results(std::move(p));
-    app.seismic_open = true;
+    app.win.seismic.open = true;
     apply_seismic(app);
     expect_one_checkpoint_and_no_results(app, 0);
     EXPECT_TRUE(app.project.seismic.enabled);
     EXPECT_TRUE(app.project.areas[floor].diaphragm);
-    EXPECT_FALSE(app.seismic_open);
+    EXPECT_FALSE(app.win.seismic.open);
     EXPECT_EQ(notification_texts(app),
               std::vector<std::string>{"Beban gempa diterapkan (EX/EY dihitung saat analisa)."});
     undo(app);
@@ -831,11 +831,11 @@ TEST(WindApply, CasesByDirection) {
             p.cases.push_back(c);
         }
         App app = app_with_results(std::move(p));
-        app.wind_open = true;
+        app.win.wind.open = true;
         apply_wind(app);
         expect_one_checkpoint_and_no_results(app, 0);
         EXPECT_TRUE(app.project.wind.enabled);
-        EXPECT_FALSE(app.wind_open);
+        EXPECT_FALSE(app.win.wind.open);
         EXPECT_EQ(notification_texts(app),
                   std::vector<std::string>{"Beban angin diterapkan (WX/WY dihitung saat analisa)."});
         std::vector<std::string> names;

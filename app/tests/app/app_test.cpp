@@ -23,7 +23,10 @@ namespace {
 // An analysis output holding only result-set names and equilibrium errors.
 AnalysisOutput output_of(const std::vector<std::string>& sets, const std::vector<double>& errors) {
     AnalysisOutput o;
-    for (const auto& n : sets) o.analysis_results.sets.push_back({n, {}, {}, {}});
+    for (const auto& n : sets) {
+        o.analysis_results.sets.push_back({n, {}, {}, {}});
+        o.set_origins.push_back({n == "ENVELOPE" ? CaseOrigin::Envelope : CaseOrigin::User, {}});
+    }
     for (const double e : errors) o.analysis_results.equilibrium.push_back({{}, {}, e});
     return o;
 }
@@ -119,10 +122,10 @@ TEST(App, FirstStartHasTheStartValues) {
         EXPECT_EQ(app.project.areas.size(), 24u);
         EXPECT_TRUE(app.project.seismic.enabled);
         EXPECT_FALSE(app.project.combos.empty());
-        EXPECT_EQ(app.wizard.spans_x, "6; 6; 6");
-        EXPECT_FALSE(app.wizard.refine_now);
+        EXPECT_EQ(app.win.wizard.wizard.spans_x, "6; 6; 6");
+        EXPECT_FALSE(app.win.wizard.wizard.refine_now);
         EXPECT_FALSE(app.steel_library.empty());
-        EXPECT_EQ(app.wizard_kind, 5);
+        EXPECT_EQ(app.win.wizard.wizard_kind, 5);
         ASSERT_EQ(app.ws.views.size(), 4u);
         const ViewKind kinds[4] = {ViewKind::ThreeD, ViewKind::PlanXY, ViewKind::ElevXZ, ViewKind::ElevYZ};
         for (int k = 0; k < 4; ++k) {
@@ -133,10 +136,10 @@ TEST(App, FirstStartHasTheStartValues) {
             EXPECT_EQ(app.ws.views[k].distance, 30.0);
             EXPECT_TRUE(app.ws.views[k].fit_pending);
         }
-        EXPECT_TRUE(app.roof_form.enabled);
-        EXPECT_EQ(app.roof_form.slope_deg, 30.0);
-        EXPECT_EQ(app.define_page, 0xFF);
-        EXPECT_EQ(app.report_window, 2);
+        EXPECT_TRUE(app.win.roof.roof_form.enabled);
+        EXPECT_EQ(app.win.roof.roof_form.slope_deg, 30.0);
+        EXPECT_EQ(app.win.define.define_page, std::nullopt);
+        EXPECT_EQ(app.win.report.report_window, std::nullopt);
     }
 }
 
@@ -651,9 +654,9 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
         app.analysis = AnalysisOutput{};
         app.design = c.d;
         finish_analyse_and_design(app);
-        EXPECT_TRUE(app.design_open);
-        EXPECT_EQ(app.failing_open, c.failing_open);
-        EXPECT_EQ(app.design_steel_form, c.steel_form);
+        EXPECT_TRUE(app.win.design_results.open);
+        EXPECT_EQ(app.win.failing.open, c.failing_open);
+        EXPECT_EQ(app.win.design_results.design_steel_form, c.steel_form);
         EXPECT_TRUE(app.ws.display.solid_view);
         EXPECT_TRUE(app.ws.pass_fail_colours);
         EXPECT_EQ(notification_texts(app), std::vector<std::string>{c.line});
@@ -813,9 +816,9 @@ TEST(App, NewProjectBuildsTheGridRowsAndUndoes) {
     EXPECT_FALSE(app.analysis);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
     EXPECT_TRUE(app.ws.views[1].fit_pending);
-    EXPECT_TRUE(app.grid_open);
-    EXPECT_EQ(app.grid_step_mode, 1);
-    EXPECT_TRUE(app.grid_rows_loaded);
+    EXPECT_TRUE(app.win.grid.open);
+    EXPECT_EQ(app.win.grid.grid_step_mode, 1);
+    EXPECT_TRUE(app.win.grid.grid_rows_loaded);
 
     struct Row {
         const char* name;
@@ -825,7 +828,7 @@ TEST(App, NewProjectBuildsTheGridRowsAndUndoes) {
     const std::vector<Row> y = {{"A", 0}, {"B", 6}, {"C", 12}, {"D", 18}};
     const std::vector<Row> z = {{"Lantai Dasar", 0}, {"Lantai 2", 4}, {"Lantai 3", 8}, {"Lantai 4", 12}};
     const std::pair<const std::vector<GridEditRow>*, const std::vector<Row>*> lists[] = {
-        {&app.grid_x_rows, &x}, {&app.grid_y_rows, &y}, {&app.level_edit_rows, &z}};
+        {&app.win.grid.grid_x_rows, &x}, {&app.win.grid.grid_y_rows, &y}, {&app.win.grid.level_edit_rows, &z}};
     for (const auto& [got, want] : lists) {
         ASSERT_EQ(got->size(), want->size());
         for (std::size_t k = 0; k < want->size(); ++k) {

@@ -16,24 +16,24 @@ using namespace tavik::fixture;
 TEST(AuxForm, DefaultsOnlyWhenBothSpacingsAreEmpty) {
     App app;
     app.project = two_section_project();
-    app.aux_slab_type = 5;
+    app.win.aux_grid.aux_slab_type = 5;
     aux_grid_form_defaults(app);
-    EXPECT_EQ(app.aux_grid.name, "R");
-    EXPECT_EQ(app.aux_grid.angle_deg, 30.0);
-    EXPECT_EQ(app.aux_spacing_a, "6; 6; 6");
-    EXPECT_EQ(app.aux_spacing_b, "5; 5");
-    EXPECT_EQ(app.aux_heights, "4; 3,6; 3,6");
-    EXPECT_EQ(app.aux_grid.a, (std::vector<double>{6, 6, 6}));
-    EXPECT_EQ(app.aux_grid.b, (std::vector<double>{5, 5}));
-    EXPECT_EQ(app.aux_slab_type, std::optional<std::size_t>(5));  // no slab areas: left as it was
-    EXPECT_EQ(app.aux_column_section, 0u);
-    EXPECT_EQ(app.aux_beam_section, 1u);
-    app.aux_spacing_a = "";
-    app.aux_spacing_b = "4";
-    app.aux_grid.name = "S";
+    EXPECT_EQ(app.win.aux_grid.aux_grid.name, "R");
+    EXPECT_EQ(app.win.aux_grid.aux_grid.angle_deg, 30.0);
+    EXPECT_EQ(app.win.aux_grid.aux_spacing_a, "6; 6; 6");
+    EXPECT_EQ(app.win.aux_grid.aux_spacing_b, "5; 5");
+    EXPECT_EQ(app.win.aux_grid.aux_heights, "4; 3,6; 3,6");
+    EXPECT_EQ(app.win.aux_grid.aux_grid.a, (std::vector<double>{6, 6, 6}));
+    EXPECT_EQ(app.win.aux_grid.aux_grid.b, (std::vector<double>{5, 5}));
+    EXPECT_EQ(app.win.aux_grid.aux_slab_type, std::optional<std::size_t>(5));  // no slab areas: left as it was
+    EXPECT_EQ(app.win.aux_grid.aux_column_section, 0u);
+    EXPECT_EQ(app.win.aux_grid.aux_beam_section, 1u);
+    app.win.aux_grid.aux_spacing_a = "";
+    app.win.aux_grid.aux_spacing_b = "4";
+    app.win.aux_grid.aux_grid.name = "S";
     aux_grid_form_defaults(app);
-    EXPECT_EQ(app.aux_grid.name, "S");
-    EXPECT_EQ(app.aux_spacing_a, "");
+    EXPECT_EQ(app.win.aux_grid.aux_grid.name, "S");
+    EXPECT_EQ(app.win.aux_grid.aux_spacing_a, "");
 }
 
 TEST(AuxRequests, OneUndoableEdit) {
@@ -63,10 +63,10 @@ TEST(AuxRequests, OneUndoableEdit) {
         app.analysis = AnalysisOutput{};
         app.ws.view_mode = ViewMode::Results;
         aux_grid_form_defaults(app);
-        app.aux_slab_type = 0;
+        app.win.aux_grid.aux_slab_type = 0;
         serve_aux_grid_requests(app, r.save, r.generate);
         EXPECT_EQ(app.undo_stack.size(), r.undo);
-        EXPECT_EQ(app.aux_status, r.status);
+        EXPECT_EQ(app.win.aux_grid.aux_status, r.status);
         EXPECT_EQ(app.project.aux_grids.size(), r.grids);
         EXPECT_TRUE(app.notifications.empty());
         if (r.undo == 0) continue;
@@ -88,39 +88,39 @@ TEST(AuxForm, DefaultGridOnAnEmptyModel) {
     app.project.sections.push_back(rect_section("K", 400, 400));
     app.project.slab_types.push_back({"S120", 0, 120.0});
     aux_grid_form_defaults(app);
-    aux_grid_read_lists(app);
-    EXPECT_EQ(aux_points_text(app), "Titik grid: 4 × 3");
-    app.aux_slab_type = 0;
+    aux_grid_read_lists(app.win.aux_grid);
+    EXPECT_EQ(aux_points_text(app.win.aux_grid), "Titik grid: 4 × 3");
+    app.win.aux_grid.aux_slab_type = 0;
     serve_aux_grid_requests(app, false, true);
-    EXPECT_EQ(app.aux_status, "36 kolom, 51 balok, 18 pelat dibuat");
+    EXPECT_EQ(app.win.aux_grid.aux_status, "36 kolom, 51 balok, 18 pelat dibuat");
     std::size_t fixed = 0;
     for (const auto& j : app.project.joints)
         if (j.pos.z == 0.0 && std::all_of(j.restraint.begin(), j.restraint.end(), [](bool r) { return r; })) ++fixed;
     EXPECT_EQ(fixed, 12u);
     serve_aux_grid_requests(app, false, true);
-    EXPECT_EQ(app.aux_status, "0 kolom, 0 balok, 0 pelat dibuat");
+    EXPECT_EQ(app.win.aux_grid.aux_status, "0 kolom, 0 balok, 0 pelat dibuat");
     EXPECT_EQ(app.project.areas.size(), 18u);
     EXPECT_EQ(app.project.aux_grids.size(), 1u);
 }
 
 TEST(AuxForm, ListsPointCountAndSlabChoice) {
     App app;
-    app.aux_spacing_a = "0; 6; 12";
-    app.aux_spacing_b = "";
-    app.aux_grid.radial = true;
-    aux_grid_read_lists(app);
-    EXPECT_EQ(aux_points_text(app), "Titik grid: 3 × 1");  // one ray
-    app.aux_spacing_a = "";
-    aux_grid_read_lists(app);
+    app.win.aux_grid.aux_spacing_a = "0; 6; 12";
+    app.win.aux_grid.aux_spacing_b = "";
+    app.win.aux_grid.aux_grid.radial = true;
+    aux_grid_read_lists(app.win.aux_grid);
+    EXPECT_EQ(aux_points_text(app.win.aux_grid), "Titik grid: 3 × 1");  // one ray
+    app.win.aux_grid.aux_spacing_a = "";
+    aux_grid_read_lists(app.win.aux_grid);
     set_english(true);
-    EXPECT_EQ(aux_points_text(app), "Grid points: 0 × 0");  // a radial grid without radii has no rows
+    EXPECT_EQ(aux_points_text(app.win.aux_grid), "Grid points: 0 × 0");  // a radial grid without radii has no rows
     EXPECT_EQ(aux_slab_text(app), "(no slab)");
     set_english(false);
     app.project.slab_types.push_back({"W", 0, 200.0, AreaKind::Wall});
     app.project.slab_types.push_back({"S", 0, 120.0, AreaKind::Slab});
     EXPECT_EQ(aux_slab_choices(app.project), std::vector<std::size_t>{1});
-    app.aux_slab_type = 1;
+    app.win.aux_grid.aux_slab_type = 1;
     EXPECT_EQ(aux_slab_text(app), "S");
-    app.aux_slab_type = 7;  // beyond the list
+    app.win.aux_grid.aux_slab_type = 7;  // beyond the list
     EXPECT_EQ(aux_slab_text(app), "(tanpa pelat)");
 }

@@ -84,7 +84,7 @@ TEST(CombosUiModel, NewManualCombination) {
         SCOPED_TRACE(int(r.group));
         App app = app_with_combos(5);
         app.project.combos[2].name = "COMB6";  // the count names it all the same
-        app.combo_group = r.group;
+        app.win.combos.combo_group = r.group;
         add_manual_combo(app);
         ASSERT_EQ(app.project.combos.size(), 6u);
         const PCombo& c = app.project.combos.back();
@@ -94,8 +94,8 @@ TEST(CombosUiModel, NewManualCombination) {
         EXPECT_EQ(c.purpose, r.purpose);
         EXPECT_EQ(c.design, r.design);
         EXPECT_TRUE(c.manual);
-        EXPECT_TRUE(app.combo_editor_open);
-        EXPECT_EQ(app.combo_editor_index, 5u);
+        EXPECT_TRUE(app.win.combos.combo_editor_open);
+        EXPECT_EQ(app.win.combos.combo_editor_index, 5u);
         EXPECT_TRUE(app.undo_stack.empty());  // an edit in place
     }
 }
@@ -137,16 +137,16 @@ TEST(CombosUiModel, AddTermNeedsACase) {
 
 TEST(CombosUiModel, EditorRequestsAndTabs) {
     App app = app_with_combos(3);
-    request_combo_editor(app, 1);
-    EXPECT_TRUE(app.combo_editor_open);
-    request_combo_editor(app, 2);  // another combination: stays open on it
-    EXPECT_TRUE(app.combo_editor_open);
-    EXPECT_EQ(app.combo_editor_index, 2u);
-    request_combo_editor(app, 2);  // the same again: closes
-    EXPECT_FALSE(app.combo_editor_open);
-    request_combo_editor(app, 2);
-    select_combo_group(app, 1);
-    EXPECT_FALSE(app.combo_editor_open);
+    request_combo_editor(app.win.combos, 1);
+    EXPECT_TRUE(app.win.combos.combo_editor_open);
+    request_combo_editor(app.win.combos, 2);  // another combination: stays open on it
+    EXPECT_TRUE(app.win.combos.combo_editor_open);
+    EXPECT_EQ(app.win.combos.combo_editor_index, 2u);
+    request_combo_editor(app.win.combos, 2);  // the same again: closes
+    EXPECT_FALSE(app.win.combos.combo_editor_open);
+    request_combo_editor(app.win.combos, 2);
+    select_combo_group(app.win.combos, 1);
+    EXPECT_FALSE(app.win.combos.combo_editor_open);
     EXPECT_EQ(combo_count(app.project, ComboPurpose::Strength), 3u);
     EXPECT_EQ(combo_tab_text(ComboPurpose::Service, 0), "Layan (ASD) (0)");
     EXPECT_EQ(combo_group_purpose(9), ComboPurpose::Overstrength);
@@ -156,11 +156,11 @@ TEST(CombosUiModel, DeleteCanBeUndoneAndKeepsResults) {
     App app = app_with_combos(3);
     app.analysis = AnalysisOutput{};
     app.design = DesignResults{};
-    request_combo_editor(app, 0);
+    request_combo_editor(app.win.combos, 0);
     delete_combo(app, 1);
     ASSERT_EQ(app.project.combos.size(), 2u);
     EXPECT_EQ(app.project.combos[1].name, "C3");
-    EXPECT_FALSE(app.combo_editor_open);
+    EXPECT_FALSE(app.win.combos.combo_editor_open);
     EXPECT_TRUE(app.analysis.has_value());
     EXPECT_TRUE(app.design.has_value());
     ASSERT_EQ(app.undo_stack.size(), 1u);

@@ -262,12 +262,12 @@ TEST(ContextMenu, ResultItemsGoToReview) {
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{4}));
     context_force_diagrams(app);
-    EXPECT_EQ(app.diagram_member, 4u);
+    EXPECT_EQ(app.win.diagram_member, 4u);
     context_live_load(app);
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Loads);
-    EXPECT_TRUE(app.live_presets_open);
+    EXPECT_TRUE(app.win.live_presets.open);
     context_define_footings(app);
-    EXPECT_EQ(app.define_page, 3);
+    EXPECT_EQ(app.win.define.define_page, DefinePage::Foundations);
     context_rigid_zones(app);
     EXPECT_EQ(app.undo_stack.size(), 1u);
     EXPECT_NE(notification_texts(app).back().find("elemen diberi zona kaku"), std::string::npos);

@@ -63,7 +63,7 @@ TEST(DesignUiModel, ConcreteTabRowAddsSteelOnlyForSteelDesigns) {
 TEST(DesignUiModel, MixedDesignKeepsTheSteelTabInTheConcreteForm) {
     App app;
     app.design = fixture::design_results_fixture().d;
-    app.design_tab = 4;
+    app.win.design_results.design_tab = 4;
     EXPECT_EQ(design_tab_shown(app), 4u);
     app.design->steel.clear();
     EXPECT_EQ(design_tab_shown(app), 0u);
@@ -109,8 +109,8 @@ TEST(DesignUiModel, RequestsApplyInOrderAndCloseLast) {
     App app;
     app.ws.selection.frames = {0, 4};
     app.ws.selection.areas = {1};
-    app.member_detail_page = 2;
-    app.design_open = true;
+    app.win.detail.member_detail_page = 2;
+    app.win.design_results.open = true;
     DesignWindowRequests rq;
     rq.select_member = 2;
     rq.open_detail = 2;
@@ -120,22 +120,22 @@ TEST(DesignUiModel, RequestsApplyInOrderAndCloseLast) {
     apply_design_requests(app, 6, rq);
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{2}));
     EXPECT_TRUE(app.ws.selection.areas.empty());
-    EXPECT_EQ(app.design_tab, 6u);
-    ASSERT_TRUE(app.pick_request);
-    EXPECT_EQ(app.pick_request->index, 1u);
-    EXPECT_EQ(app.member_detail, std::optional<std::size_t>(2));
-    EXPECT_EQ(app.member_detail_page, 0u);
-    EXPECT_EQ(app.type_bars, (std::optional<App::TypeBarsKey>{App::TypeBarsKey{false, 1, 5}}));
-    EXPECT_FALSE(app.design_open);
+    EXPECT_EQ(app.win.design_results.design_tab, 6u);
+    ASSERT_TRUE(app.win.design_results.pick_request);
+    EXPECT_EQ(app.win.design_results.pick_request->index, 1u);
+    EXPECT_EQ(app.win.detail.member_detail, std::optional<std::size_t>(2));
+    EXPECT_EQ(app.win.detail.member_detail_page, 0u);
+    EXPECT_EQ(app.win.type_bars, (std::optional<App::TypeBarsKey>{App::TypeBarsKey{false, 1, 5}}));
+    EXPECT_FALSE(app.win.design_results.open);
 
     // an empty request set leaves everything but the tab
     App quiet;
     quiet.ws.selection.frames = {3};
-    quiet.design_open = true;
+    quiet.win.design_results.open = true;
     apply_design_requests(quiet, 2, DesignWindowRequests{});
     EXPECT_EQ(quiet.ws.selection.frames, (std::set<std::size_t>{3}));
-    EXPECT_TRUE(quiet.design_open);
-    EXPECT_FALSE(quiet.pick_request || quiet.member_detail);
+    EXPECT_TRUE(quiet.win.design_results.open);
+    EXPECT_FALSE(quiet.win.design_results.pick_request || quiet.win.detail.member_detail);
 }
 
 // ---------------------------------------------------------------- member tables

@@ -85,12 +85,12 @@ TEST(BarsOfType, TwoTypesOnOneSectionOpenApart) {
 
     App app = fixture::app_with(two_sections());
     app.design = typed_results();
-    app.type_bars = App::TypeBarsKey{false, 1, 0};
+    app.win.type_bars = App::TypeBarsKey{false, 1, 0};
     EXPECT_EQ(window_title(app, WindowId::Bars), "✎ Tulangan tipe B3 — B 300×500");
     app.project.sections.pop_back();
-    app.type_bars = App::TypeBarsKey{true, 0, 1};  // its section is gone: the window closes
+    app.win.type_bars = App::TypeBarsKey{true, 0, 1};  // its section is gone: the window closes
     EXPECT_FALSE(window_open(app, WindowId::Bars));
-    EXPECT_FALSE(app.type_bars);
+    EXPECT_FALSE(app.win.type_bars);
 }
 
 TEST(BarsOfType, SwitchToManualCopiesTheSeed) {
@@ -169,7 +169,7 @@ TEST(BarsOfType, BackToAutomaticRedesigns) {
     ASSERT_TRUE(app.analysis && app.design);
     const std::size_t section = app.project.frames[4].section;
     app.project.sections[section].rebar.mode = RebarMode::Check;
-    app.type_bars = App::TypeBarsKey{false, 0, section};
+    app.win.type_bars = App::TypeBarsKey{false, 0, section};
     app.design->ratios = {42.0};  // a stale mark the fresh design replaces
     TypeBarsRequests back;
     back.back = true;
@@ -177,12 +177,12 @@ TEST(BarsOfType, BackToAutomaticRedesigns) {
     EXPECT_EQ(app.project.sections[section].rebar.mode, RebarMode::Design);
     ASSERT_TRUE(app.design);
     EXPECT_EQ(app.design->ratios.size(), app.project.frames.size());
-    EXPECT_TRUE(app.type_bars);
+    EXPECT_TRUE(app.win.type_bars);
 
     TypeBarsRequests closed;
     closed.keep_open = false;
     app.design->ratios = {42.0};
     apply_type_bars_requests(app, closed);  // no request: results stay
     EXPECT_EQ(app.design->ratios.size(), 1u);
-    EXPECT_FALSE(app.type_bars);
+    EXPECT_FALSE(app.win.type_bars);
 }

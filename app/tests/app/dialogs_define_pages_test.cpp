@@ -390,7 +390,7 @@ TEST(SteelLibrary, ImportQueuesThePickedJsonFile) {
     App app = app_with(new_project());
     import_steel_library(app);
     ASSERT_EQ(app.dialog_queue.size(), 1u);
-    EXPECT_EQ(app.dialog_queue[0].kind, 2);
+    EXPECT_EQ(app.dialog_queue[0].kind, FileKind::SteelLibrary);
     EXPECT_EQ(app.dialog_queue[0].name, "profil.json");
     EXPECT_EQ(app.dialog_queue[0].data, "{\"profil\": []}");
     EXPECT_EQ(asked, std::vector<std::string>{"json"});

@@ -196,7 +196,7 @@ TEST(DefineSections, NewSectionTakesTheSecondMaterialAndTheNextName) {
         ASSERT_TRUE(r);
         EXPECT_DOUBLE_EQ(r->b, 300);
         EXPECT_DOUBLE_EQ(r->h, 500);
-        EXPECT_EQ(app.define_row, c.n_sections);
+        EXPECT_EQ(app.win.define.define_row, c.n_sections);
         EXPECT_TRUE(app.undo_stack.empty());
     }
 }
@@ -215,7 +215,7 @@ TEST(DefineSections, CopyAppendsAndSelects) {
     EXPECT_EQ(c.material, 1u);
     EXPECT_EQ(c.role, Role::Column);
     EXPECT_EQ(c.rebar.col_bars, 16u);
-    EXPECT_EQ(app.define_row, 2u);
+    EXPECT_EQ(app.win.define.define_row, 2u);
     copy_section(app, 2);
     EXPECT_EQ(app.project.sections[3].name, "K 400×400 (copy) (copy)");
 }
@@ -231,7 +231,7 @@ TEST(DefineSections, DeleteRenumbersMembersAndKeepsUsedOrLastSections) {
         p.frames.push_back(f);
     }
     App app = app_with(p);
-    app.define_row = 2;
+    app.win.define.define_row = 2;
     app.ws.draw_section = 4;
     delete_section(app, 2);
     ASSERT_EQ(app.project.sections.size(), 4u);
@@ -240,9 +240,9 @@ TEST(DefineSections, DeleteRenumbersMembersAndKeepsUsedOrLastSections) {
     EXPECT_EQ(app.project.frames[2].section, 3u);
     EXPECT_EQ(app.project.sections[2].name, "S3");
     EXPECT_EQ(app.ws.draw_section, 3u);  // still the section it drew with
-    EXPECT_FALSE(app.define_row);
+    EXPECT_FALSE(app.win.define.define_row);
     EXPECT_EQ(current_section(app), 0u);
-    EXPECT_EQ(app.define_row, 0u);
+    EXPECT_EQ(app.win.define.define_row, 0u);
 
     delete_section(app, 1);  // used
     EXPECT_EQ(app.project.sections.size(), 4u);
@@ -255,9 +255,9 @@ TEST(DefineSections, DeleteRenumbersMembersAndKeepsUsedOrLastSections) {
     EXPECT_EQ(lone.project.sections.size(), 1u);
     EXPECT_TRUE(lone.notifications.empty());
     lone.project.sections.clear();
-    lone.define_row = 3;
+    lone.win.define.define_row = 3;
     EXPECT_FALSE(current_section(lone));
-    EXPECT_FALSE(lone.define_row);
+    EXPECT_FALSE(lone.win.define.define_row);
 }
 
 TEST(DefineSections, AssignIsOneUndoStep) {

@@ -332,16 +332,16 @@ TEST(LateralDialogs, WindPressureRows) {
 
 TEST(LateralDialogs, WindTableStaysUntilComputedAgain) {
     App app = app_with(two_storey());  // levels 0, 4, 8
-    EXPECT_TRUE(app.wind_pressure_table.empty());
+    EXPECT_TRUE(app.win.wind.wind_pressure_table.empty());
     compute_wind_pressure_table(app);
-    ASSERT_EQ(app.wind_pressure_table.size(), 2u);
-    const double qz = app.wind_pressure_table[0].qz;
+    ASSERT_EQ(app.win.wind.wind_pressure_table.size(), 2u);
+    const double qz = app.win.wind.wind_pressure_table[0].qz;
     EXPECT_NEAR(qz, 0.3986, 1e-4);
     app.project.wind.v = 40.0;
-    EXPECT_EQ(app.wind_pressure_table[0].qz, qz);
+    EXPECT_EQ(app.win.wind.wind_pressure_table[0].qz, qz);
     compute_wind_pressure_table(app);
     // qz grows with V²: × (40/30)²
-    EXPECT_NEAR(app.wind_pressure_table[0].qz, qz * 16.0 / 9.0, 1e-12);
+    EXPECT_NEAR(app.win.wind.wind_pressure_table[0].qz, qz * 16.0 / 9.0, 1e-12);
 }
 
 TEST(LateralDialogs, WindTexts) {

@@ -55,7 +55,7 @@ struct FakeWriters {
     DocInfo info;
     ReportWriters writers() {
         ReportWriters w;
-        w.html = [this](const App&) {
+        w.html = [this](const ReportInput&) {
             ++html_calls;
             return std::string("<h1>Laporan</h1>\n<p>Σ = 1</p>");
         };
@@ -76,9 +76,9 @@ struct FakeWriters {
             if (docx_error) return fea::fail(*docx_error);
             return "PK docx " + std::to_string(b.size());
         };
-        w.build_preview = [this](App& a) {
+        w.build_preview = [this](const ReportInput&) {
             ++previews;
-            a.report_preview = ReportPreview{};
+            return ReportPreview{};
         };
         w.open_file = [this](const fs::path& p) { opened.push_back(p); };
         return w;
@@ -110,11 +110,13 @@ TEST(ReportOptions, PresetsSetTheirColumn) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.preset);
-        std::array<bool, 16> parts{};
-        parts[15] = !parts[15];
+        ReportOptions parts;
+        for (std::size_t k = 0; k < k_n_report_parts; ++k) report_part(parts, k) = false;
+        report_part(parts, 15) = !report_part(parts, 15);
         apply_report_preset(parts, r.preset);
-        std::array<bool, 16> want{};
-        for (const std::size_t k : r.on) want[k] = true;
+        ReportOptions want;
+        for (std::size_t k = 0; k < k_n_report_parts; ++k) report_part(want, k) = false;
+        for (const std::size_t k : r.on) report_part(want, k) = true;
         EXPECT_EQ(parts, want);
     }
     EXPECT_STREQ(k_report_parts[5].label_id, "6 Hasil analisis");
@@ -123,22 +125,22 @@ TEST(ReportOptions, PresetsSetTheirColumn) {
 
 TEST(ReportOptions, ShownFormatFollowsOpeningUntilChosen) {
     App app;
-    app.report_window = 1;  // "Laporan PDF..."
-    EXPECT_EQ(shown_report_format(app), 1);
-    keep_report_format(app, shown_report_format(app));
-    keep_report_format(app, 2);  // HTML chosen
-    app.report_window = 0;       // the Word entry again while open: the choice stays
-    EXPECT_EQ(shown_report_format(app), 2);
+    app.win.report.report_window = ReportEntry::Pdf;  // "Laporan PDF..."
+    EXPECT_EQ(shown_report_format(app.win.report), 1);
+    keep_report_format(app.win.report, shown_report_format(app.win.report));
+    keep_report_format(app.win.report, 2);  // HTML chosen
+    app.win.report.report_window = ReportEntry::Word;       // the Word entry again while open: the choice stays
+    EXPECT_EQ(shown_report_format(app.win.report), 2);
     close_report_window(app);
-    app.report_window = 0;
-    EXPECT_EQ(shown_report_format(app), 0);
+    app.win.report.report_window = ReportEntry::Word;
+    EXPECT_EQ(shown_report_format(app.win.report), 0);
     EXPECT_EQ(std::string(k_report_formats[2].file_name), "Laporan.html");
 }
 
 TEST(ReportOptions, UnitsSwitchMarksThePreviewStale) {
     App app = fixture::app_with(fixture::two_storey());
     app.fingerprint = model_fingerprint(app.project);
-    app.preview_fingerprint = app.fingerprint;
+    app.win.preview.preview_fingerprint = app.fingerprint;
     EXPECT_FALSE(preview_stale(app));
     app.project.units = Units::MKS;
     app.fingerprint = model_fingerprint(app.project);
@@ -160,13 +162,13 @@ TEST(ReportActions, SaveWithoutPossibleAnalysisClosesWithoutWriting) {
     FakeSave dialog(box);
     FakeWriters fw;
     App app = fixture::app_with(Project{});  // no joints: the model check refuses the run
-    app.report_window = 1;
+    app.win.report.report_window = ReportEntry::Pdf;
     serve_report_requests(app, {false, false, true}, fw.writers());
     EXPECT_FALSE(app.analysis.has_value());
     EXPECT_EQ(fw.html_calls, 0);
     EXPECT_EQ(dialog.asked, 0);
-    EXPECT_EQ(app.report_window, 2);
-    EXPECT_FALSE(app.report_format_set);
+    EXPECT_EQ(app.win.report.report_window, std::nullopt);
+    EXPECT_FALSE(app.win.report.report_format_set);
     EXPECT_TRUE(app.message.has_value());  // the model check's own message
 }
 
@@ -176,7 +178,7 @@ TEST(ReportActions, PrintDesignsFirstWritesThePrivateCopyAndOpensIt) {
     App app = analysed_two_storey();
     ASSERT_TRUE(app.analysis.has_value());
     ASSERT_FALSE(app.design.has_value());
-    app.report_window = 0;
+    app.win.report.report_window = ReportEntry::Word;
     serve_report_requests(app, {true, true, false}, fw.writers());
     EXPECT_TRUE(app.design.has_value());  // kept
     EXPECT_EQ(fw.previews, 0);            // print wins over preview
@@ -188,7 +190,7 @@ TEST(ReportActions, PrintDesignsFirstWritesThePrivateCopyAndOpensIt) {
     EXPECT_EQ(file_text(fw.opened[0]), "%PDF 1");
     EXPECT_EQ(notification_texts(app),
               std::vector<std::string>{"Laporan dibuka di aplikasi PDF bawaan — cetak dari sana."});
-    EXPECT_EQ(app.report_window, 0);  // print leaves the window open
+    EXPECT_EQ(app.win.report.report_window, ReportEntry::Word);  // print leaves the window open
     fs::remove(fw.opened[0]);
 }
 
@@ -198,12 +200,12 @@ TEST(ReportActions, WriterErrorsGoToTheMessageWindow) {
         ReportRequests rq;
         std::uint8_t format;
         const char* title;
-        std::uint8_t window_after;
+        std::optional<ReportEntry> window_after;
     };
     const Row rows[] = {
-        {"print, PDF writer fails", {false, true, false}, 0, "Cetak", 0},
-        {"save PDF, writer fails", {false, false, true}, 1, "Laporan", 2},
-        {"save Word, writer fails", {false, false, true}, 0, "Laporan", 2},
+        {"print, PDF writer fails", {false, true, false}, 0, "Cetak", ReportEntry::Word},
+        {"save PDF, writer fails", {false, false, true}, 1, "Laporan", std::nullopt},
+        {"save Word, writer fails", {false, false, true}, 0, "Laporan", std::nullopt},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -214,8 +216,8 @@ TEST(ReportActions, WriterErrorsGoToTheMessageWindow) {
         App app = fixture::app_with(Project{});
         app.analysis = AnalysisOutput{};
         app.design = DesignResults{};
-        app.report_window = 0;
-        keep_report_format(app, r.format);
+        app.win.report.report_window = ReportEntry::Word;
+        keep_report_format(app.win.report, r.format);
         serve_report_requests(app, r.rq, fw.writers());
         ASSERT_TRUE(app.message.has_value());
         EXPECT_EQ(app.message->title, r.title);
@@ -223,7 +225,7 @@ TEST(ReportActions, WriterErrorsGoToTheMessageWindow) {
         EXPECT_EQ(dialog.asked, 0);
         EXPECT_TRUE(fw.opened.empty());
         EXPECT_TRUE(app.notifications.empty());
-        EXPECT_EQ(app.report_window, r.window_after);
+        EXPECT_EQ(app.win.report.report_window, r.window_after);
     }
 }
 
@@ -249,8 +251,8 @@ TEST(ReportActions, SaveByFormat) {
         App app = fixture::app_with(Project{});
         app.analysis = AnalysisOutput{};
         app.design = DesignResults{};
-        app.report_window = 1;
-        keep_report_format(app, r.format);
+        app.win.report.report_window = ReportEntry::Pdf;
+        keep_report_format(app.win.report, r.format);
         serve_report_requests(app, {false, false, true}, fw.writers());
         EXPECT_EQ(dialog.asked, 1);
         EXPECT_EQ(dialog.name, r.name);
@@ -265,7 +267,7 @@ TEST(ReportActions, SaveByFormat) {
             EXPECT_TRUE(app.notifications.empty());
         }
         EXPECT_FALSE(app.message.has_value());
-        EXPECT_EQ(app.report_window, 2);
+        EXPECT_EQ(app.win.report.report_window, std::nullopt);
     }
 }
 
@@ -276,25 +278,25 @@ TEST(ReportActions, MissingWriterRefusedBeforeAnyAnalysis) {
     ReportWriters w = fw.writers();
     w.docx = nullptr;  // Word not in this build; HTML is
     App app = fixture::app_with(fixture::two_storey());
-    app.report_window = 0;
+    app.win.report.report_window = ReportEntry::Word;
     serve_report_requests(app, {false, false, true}, w);
     EXPECT_FALSE(app.analysis.has_value());
     EXPECT_EQ(fw.html_calls, 0);
     ASSERT_TRUE(app.message.has_value());
     EXPECT_EQ(app.message->title, "Laporan");
-    EXPECT_EQ(app.report_window, 2);
+    EXPECT_EQ(app.win.report.report_window, std::nullopt);
 }
 
 TEST(ReportActions, PreviewMakesResultsAvailableThenBuilds) {
     Sandbox box;
     FakeWriters fw;
     App app = analysed_two_storey();
-    app.report_window = 1;
+    app.win.report.report_window = ReportEntry::Pdf;
     serve_report_requests(app, {true, false, false}, fw.writers());
     EXPECT_EQ(fw.previews, 1);
     EXPECT_TRUE(app.design.has_value());
-    EXPECT_TRUE(app.report_preview.has_value());
-    EXPECT_EQ(app.report_window, 1);
+    EXPECT_TRUE(app.win.preview.report_preview.has_value());
+    EXPECT_EQ(app.win.report.report_window, ReportEntry::Pdf);
 }
 
 TEST(ReportActions, PreviewActionRow) {
@@ -316,7 +318,7 @@ TEST(ReportActions, PreviewActionRow) {
         FakeWriters fw;
         if (r.fail) fw.pdf_error = fw.docx_error = std::string("no font");
         App app = fixture::app_with(Project{});
-        app.report_preview = ReportPreview{{DocBlock{}, DocBlock{}}, {}, "A"};
+        app.win.preview.report_preview = ReportPreview{{DocBlock{}, DocBlock{}}, {}, "A"};
         serve_preview_action(app, r.action, fw.writers());
         EXPECT_EQ(dialog.asked, r.name ? 1 : 0);
         if (r.name) {
@@ -331,7 +333,7 @@ TEST(ReportActions, PreviewActionRow) {
             EXPECT_EQ(file_text(fw.opened[0]), "%PDF 2");  // the preview's own blocks
             fs::remove(fw.opened[0]);
         }
-        EXPECT_TRUE(app.report_preview.has_value());
+        EXPECT_TRUE(app.win.preview.report_preview.has_value());
     }
 }
 
@@ -351,19 +353,19 @@ TEST(ExportWindows, WorkbookWrittenWithEveryTableOffAndWindowClosed) {
         Sandbox box;
         FakeSave dialog(box, r.cancel);
         App app = fixture::app_with(Project{});  // no analysis possible: written without results
-        app.excel_open = true;
-        app.excel_options.fill(false);
+        app.win.excel.open = true;
+        app.win.excel.excel_options.fill(false);
         int calls = 0;
         ExportWriters w;
-        w.xlsx = [&](const App& a) -> fea::Result<std::string> {
+        w.xlsx = [&](const WorkbookInput& a) -> fea::Result<std::string> {
             ++calls;
-            EXPECT_EQ(a.excel_options, (std::array<bool, 10>{}));
+            EXPECT_EQ(a.tables, (std::array<bool, 10>{}));
             if (r.error) return fea::fail(*r.error);
             return std::string("PK xlsx");
         };
         serve_excel_export(app, w);
         EXPECT_EQ(calls, 1);
-        EXPECT_FALSE(app.excel_open);
+        EXPECT_FALSE(app.win.excel.open);
         if (r.error) {
             EXPECT_EQ(dialog.asked, 0);
             EXPECT_EQ(app.message->title, "Excel");
@@ -385,11 +387,11 @@ TEST(ExportWindows, DrawingClosesAfterCancelledDialog) {
         Sandbox box;
         FakeSave dialog(box, cancel);
         App app;
-        app.dxf_open = true;
+        app.win.dxf.open = true;
         ExportWriters w;
-        w.dxf = [](const App&) { return std::string("0\nEOF\n"); };
+        w.dxf = [](const DrawingInput&) { return std::string("0\nEOF\n"); };
         serve_dxf_export(app, w);
-        EXPECT_FALSE(app.dxf_open);
+        EXPECT_FALSE(app.win.dxf.open);
         EXPECT_EQ(dialog.name, "Gambar_Kerja.dxf");
         EXPECT_EQ(dialog.ext, "dxf");
         EXPECT_EQ(app.notifications.size(), cancel ? 0u : 1u);
@@ -399,18 +401,18 @@ TEST(ExportWindows, DrawingClosesAfterCancelledDialog) {
 TEST(ExportWindows, LevelBoxesFollowTheJoints) {
     App app = fixture::app_with(Project{});
     dxf_plan_defaults(app);
-    EXPECT_TRUE(app.dxf_plan_levels.empty());
+    EXPECT_TRUE(app.win.dxf.dxf_plan_levels.empty());
     EXPECT_TRUE(dxf_level_labels(app.project).empty());
     fixture::joint(app.project, 0, 0, 0);
     fixture::joint(app.project, 0, 0, 3.5);
     dxf_plan_defaults(app);
-    app.dxf_plan_levels[0] = false;
+    app.win.dxf.dxf_plan_levels[0] = false;
     const auto labels = dxf_level_labels(app.project);
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[1], level_name_at(app.project, 3.5) + " (z = 3.50)");
     fixture::joint(app.project, 0, 0, 7.0);  // a storey added: every level ticked again
     dxf_plan_defaults(app);
-    EXPECT_EQ(app.dxf_plan_levels, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(app.win.dxf.dxf_plan_levels, (std::vector<bool>{true, true, true}));
 }
 
 // ---------------------------------------------------------------- maximum forces per section

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -352,12 +353,12 @@ TEST(FrameUpdate, ShortcutTable) {
         {"Space: select tool, points kept", {Key::Space}, false,
          [](App& a) { a.ws.tool = Tool::PolygonArea; a.ws.polygon_points = {{0, 0, 0}}; },
          [](const App& a) { EXPECT_EQ(a.ws.tool, Tool::Select); EXPECT_EQ(a.ws.polygon_points.size(), 1u); }},
-        {"M: move", {Key::M}, true, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 0); }},
-        {"C: copy", {Key::C}, false, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 1); }},
-        {"Ctrl+C: nothing", {Key::C}, true, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 0xFF); }},
-        {"Ctrl+D: copy", {Key::D}, true, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 1); }},
-        {"R: rotate", {Key::R}, false, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 2); }},
-        {"Ctrl+R: nothing", {Key::R}, true, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 0xFF); }},
+        {"M: move", {Key::M}, true, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Move); }},
+        {"C: copy", {Key::C}, false, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Copy); }},
+        {"Ctrl+C: nothing", {Key::C}, true, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, std::nullopt); }},
+        {"Ctrl+D: copy", {Key::D}, true, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Copy); }},
+        {"R: rotate", {Key::R}, false, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Rotate); }},
+        {"Ctrl+R: nothing", {Key::R}, true, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, std::nullopt); }},
         {"Escape in the select tool clears the selection", {Key::Escape}, false,
          [](App& a) { a.ws.selection.frames = {1, 2}; },
          [](const App& a) { EXPECT_TRUE(a.ws.selection.frames.empty()); }},
@@ -402,7 +403,7 @@ TEST(FrameUpdate, ShortcutTable) {
              EXPECT_TRUE(a.redo_stack.empty());
          }},
         {"Ctrl+N starts a new project", {Key::N}, true, nullptr,
-         [](const App& a) { EXPECT_TRUE(a.grid_open); EXPECT_EQ(a.undo_stack.size(), 1u); }},
+         [](const App& a) { EXPECT_TRUE(a.win.grid.open); EXPECT_EQ(a.undo_stack.size(), 1u); }},
         {"F5 on a model with an error shows VALIDATION", {Key::F5}, false,
          [](App& a) { a.project.frames[0].j = 99; },
          [](const App& a) {
@@ -462,7 +463,7 @@ TEST(FrameUpdate, CtrlOQueuesAProjectFileAndCtrlSSaves) {
     handle_shortcuts(app, KeyInput{{Key::O}, true});
     EXPECT_EQ(offered, (std::vector<std::string>{"tvq", "kvz", "json"}));
     ASSERT_EQ(app.dialog_queue.size(), 1u);
-    EXPECT_EQ(app.dialog_queue[0].kind, 0);
+    EXPECT_EQ(app.dialog_queue[0].kind, FileKind::Project);
     EXPECT_EQ(app.dialog_queue[0].data, "{}");
     handle_shortcuts(app, KeyInput{{Key::S}, true});
     ASSERT_FALSE(app.notifications.empty());
@@ -483,7 +484,7 @@ TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
 
     App app = app_with(new_project());
     app.ws.selection.joints.insert(0);
-    app.dialog_queue.push_back({"gudang.tvq", *text, 0});
+    app.dialog_queue.push_back({"gudang.tvq", *text, FileKind::Project});
     process_pending_files(app);
     EXPECT_TRUE(app.dialog_queue.empty());
     EXPECT_EQ(app.project.info.name, "Gudang");
@@ -500,9 +501,9 @@ TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
         const char* body_has;
     };
     const Case cases[] = {
-        {"refused project", {"rusak.tvq", "{", 0}, "Bukan berkas proyek Tavik yang sah"},
-        {"IFC model", {"model.ifc", "ISO-10303-21;", 4}, "model.ifc: jenis berkas ini belum dapat dibuka"},
-        {"steel library", {"baja.json", "{}", 2}, "baja.json: jenis berkas ini belum dapat dibuka"},
+        {"refused project", {"rusak.tvq", "{", FileKind::Project}, "Bukan berkas proyek Tavik yang sah"},
+        {"IFC model", {"model.ifc", "ISO-10303-21;", FileKind::Ifc}, "model.ifc: jenis berkas ini belum dapat dibuka"},
+        {"steel library", {"baja.json", "{}", FileKind::SteelLibrary}, "baja.json: jenis berkas ini belum dapat dibuka"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -515,7 +516,7 @@ TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
         EXPECT_EQ(app.project.info.name, "Gudang");  // nothing replaced
     }
     set_english(true);
-    app.dialog_queue.push_back({"x.e2k", "", 5});
+    app.dialog_queue.push_back({"x.e2k", "", FileKind::TextModel});
     process_pending_files(app);
     EXPECT_EQ(app.message->title, "Open failed");
 }
@@ -546,18 +547,36 @@ TEST(FrameUpdate, ScreenshotGoesThroughTheSaveDialog) {
 // ---------------------------------------------------------------- window dispatcher
 
 TEST(FrameUpdate, DispatcherWindowsInTheirFixedOrder) {
+    // The toolkit's identities in drawing order: the dispatcher's windows, the transform window
+    // and the tool windows at the place of the dispatcher's 15 and 16, then the load windows.
     const auto w = dispatcher_windows();
-    ASSERT_EQ(w.size(), 24u);
-    for (std::size_t k = 0; k < w.size(); ++k) EXPECT_EQ(std::size_t(w[k].id), k + 1);
+    std::vector<std::string> keys;
+    for (const WindowSpec& s : w)
+        if (s.drawn) keys.emplace_back(s.key);
+    std::vector<std::string> expected;
+    const auto add = [&](const char* pattern, int first, int last) {
+        for (int k = first; k <= last; ++k) {
+            char key[16];
+            std::snprintf(key, sizeof key, pattern, k);
+            expected.emplace_back(key);
+        }
+    };
+    add("###win%02d", 1, 14);
+    expected.emplace_back("###transform");
+    add("###tool%02d", 1, 13);
+    add("###win%02d", 17, 24);
+    add("###load%d", 0, 3);
+    EXPECT_EQ(keys, expected);
+    for (std::size_t k = 0; k < w.size(); ++k) EXPECT_EQ(std::size_t(w[k].id), k);
     set_english(false);
     App app = app_with(two_storey());
     EXPECT_EQ(window_title(app, WindowId::Failing), "⚠ Elemen tidak memenuhi (rasio > 1,0)");
     EXPECT_EQ(window_title(app, WindowId::FixResult), "Hasil perbaikan otomatis");  // no icon
     EXPECT_EQ(window_title(app, WindowId::AuxGrid), "Grid miring / radial");
     EXPECT_EQ(window_title(app, WindowId::Recovery), "↺ Pemulihan proyek");
-    app.member_detail = 0;
+    app.win.detail.member_detail = 0;
     EXPECT_EQ(window_title(app, WindowId::MemberDetail), "ⓘ Detail desain elemen — " + member_labels(app.project)[0]);
-    app.design_steel_form = true;
+    app.win.design_results.design_steel_form = true;
     set_english(true);
     EXPECT_EQ(window_title(app, WindowId::DesignResults), "✔ Steel design results — SNI 1729:2020 (LRFD)");
     EXPECT_EQ(window_title(app, WindowId::Report), "📄 Analysis & design report");
@@ -573,28 +592,28 @@ TEST(FrameUpdate, DispatcherWindowsInTheirFixedOrder) {
 
 TEST(FrameUpdate, WindowsWithStaleIndicesClose) {
     App app = app_with(two_storey());
-    app.type_bars = App::TypeBarsKey{false, 0, app.project.sections.size()};
-    app.member_detail = 6;
-    app.result_tables = 2;
+    app.win.type_bars = App::TypeBarsKey{false, 0, app.project.sections.size()};
+    app.win.detail.member_detail = 6;
+    app.win.result_tables = 2;
     EXPECT_FALSE(window_open(app, WindowId::Bars));
-    EXPECT_FALSE(app.type_bars);
+    EXPECT_FALSE(app.win.type_bars);
     EXPECT_FALSE(window_open(app, WindowId::MemberDetail));
-    EXPECT_FALSE(app.member_detail);
+    EXPECT_FALSE(app.win.detail.member_detail);
     EXPECT_FALSE(window_open(app, WindowId::ResultTables));  // no analysis results
-    EXPECT_FALSE(app.result_tables);
-    app.member_detail = 5;
+    EXPECT_FALSE(app.win.result_tables);
+    app.win.detail.member_detail = 5;
     EXPECT_TRUE(window_open(app, WindowId::MemberDetail));
-    app.result_tables = 1;
+    app.win.result_tables = 1;
     app.analysis = AnalysisOutput{};
     EXPECT_TRUE(window_open(app, WindowId::ResultTables));
     close_window(app, WindowId::ResultTables);
-    EXPECT_FALSE(app.result_tables);
-    app.report_window = 1;
-    app.report_format_set = true;
+    EXPECT_FALSE(app.win.result_tables);
+    app.win.report.report_window = ReportEntry::Pdf;
+    app.win.report.report_format_set = true;
     EXPECT_TRUE(window_open(app, WindowId::Report));
     close_window(app, WindowId::Report);
-    EXPECT_EQ(app.report_window, 2);
-    EXPECT_FALSE(app.report_format_set);
+    EXPECT_EQ(app.win.report.report_window, std::nullopt);
+    EXPECT_FALSE(app.win.report.report_format_set);
 }
 
 TEST(FrameUpdate, DispatcherSteps) {
@@ -630,9 +649,9 @@ TEST(FrameUpdate, DispatcherSteps) {
     App app = app_with(two_storey());
     app.project.sections.resize(3);
     app.analysis = AnalysisOutput{};
-    app.add_section_request = true;
+    app.win.define.add_section_request = true;
     serve_add_section_request(app);
-    EXPECT_FALSE(app.add_section_request);
+    EXPECT_FALSE(app.win.define.add_section_request);
     ASSERT_EQ(app.project.sections.size(), 4u);
     const FrameSection& gen = app.project.sections[3];
     EXPECT_EQ(gen.name, "GEN4");
@@ -641,7 +660,7 @@ TEST(FrameUpdate, DispatcherSteps) {
     EXPECT_DOUBLE_EQ(g->a_cm2, 50.0);
     EXPECT_DOUBLE_EQ(g->i33_cm4, 5000.0);
     EXPECT_DOUBLE_EQ(g->h, 300.0);
-    EXPECT_EQ(app.define_row, 3u);
+    EXPECT_EQ(app.win.define.define_row, 3u);
     EXPECT_EQ(app.undo_stack.size(), 1u);
     EXPECT_FALSE(app.analysis);
     serve_add_section_request(app);  // no request: nothing
@@ -662,12 +681,12 @@ TEST(FrameUpdate, DispatcherSteps) {
     EXPECT_EQ(app.undo_stack.size(), 1u);
 
     // Modal window closed: results dropped only when present, without a checkpoint.
-    app.modal_open = true;
+    app.win.modal.open = true;
     app.ws.view_mode = ViewMode::Results;
     modal_window_closed(app);
-    EXPECT_FALSE(app.modal_open);
+    EXPECT_FALSE(app.win.modal.open);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Results);  // no analysis: nothing else changes
-    app.modal_open = true;
+    app.win.modal.open = true;
     app.analysis = AnalysisOutput{};
     app.design = DesignResults{};
     modal_window_closed(app);
@@ -690,8 +709,8 @@ TEST(FrameUpdate, DispatcherSteps) {
         std::size_t tab, shown;
     };
     for (const Tab& t : {Tab{true, 1, 4}, Tab{false, 4, 0}, Tab{false, 2, 2}}) {
-        app.design_steel_form = t.steel;
-        app.design_tab = t.tab;
+        app.win.design_results.design_steel_form = t.steel;
+        app.win.design_results.design_tab = t.tab;
         EXPECT_EQ(design_tab_shown(app), t.shown);
     }
 }
@@ -699,21 +718,21 @@ TEST(FrameUpdate, DispatcherSteps) {
 TEST(FrameUpdate, LoadAndGridWindowsInOrder) {
     const auto w = load_windows();
     ASSERT_EQ(w.size(), 4u);
-    EXPECT_EQ(w[0].id, LoadWindowId::Sdl);
-    EXPECT_EQ(w[1].id, LoadWindowId::WallLoads);
-    EXPECT_EQ(w[2].id, LoadWindowId::LoadTotals);
-    EXPECT_EQ(w[3].id, LoadWindowId::Grid);
+    EXPECT_EQ(w[0].id, WindowId::Sdl);
+    EXPECT_EQ(w[1].id, WindowId::WallLoads);
+    EXPECT_EQ(w[2].id, WindowId::LoadTotals);
+    EXPECT_EQ(w[3].id, WindowId::Grid);
     EXPECT_FALSE(w[3].collapsible);
     App app;
-    EXPECT_EQ(load_window_title(app, LoadWindowId::Grid), "Grid & level");
-    app.grid_step_mode = 1;
-    EXPECT_EQ(load_window_title(app, LoadWindowId::Grid), "Langkah 1 — Grid & level");
+    EXPECT_EQ(window_title(app, WindowId::Grid), "Grid & level");
+    app.win.grid.grid_step_mode = 1;
+    EXPECT_EQ(window_title(app, WindowId::Grid), "Langkah 1 — Grid & level");
     set_english(true);
-    EXPECT_EQ(load_window_title(app, LoadWindowId::Grid), "Step 1 — Grid & levels");
-    EXPECT_EQ(load_window_title(app, LoadWindowId::Sdl), "Superimposed dead load (SDL)");
+    EXPECT_EQ(window_title(app, WindowId::Grid), "Step 1 — Grid & levels");
+    EXPECT_EQ(window_title(app, WindowId::Sdl), "Superimposed dead load (SDL)");
     set_english(false);
-    app.grid_open = true;
-    app.grid_rows_loaded = true;
-    close_load_window(app, LoadWindowId::Grid);
-    EXPECT_FALSE(app.grid_open || app.grid_rows_loaded || app.grid_step_mode);
+    app.win.grid.open = true;
+    app.win.grid.grid_rows_loaded = true;
+    close_window(app, WindowId::Grid);
+    EXPECT_FALSE(app.win.grid.open || app.win.grid.grid_rows_loaded || app.win.grid.grid_step_mode);
 }

@@ -98,10 +98,10 @@ TEST(GridRows, OrderAndCountChecks) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         App app;
-        app.grid_x_rows = r.x;
-        app.grid_y_rows = r.y;
-        app.level_edit_rows = r.levels;
-        const GridCheck c = check_grid_rows(app);
+        app.win.grid.grid_x_rows = r.x;
+        app.win.grid.grid_y_rows = r.y;
+        app.win.grid.level_edit_rows = r.levels;
+        const GridCheck c = check_grid_rows(app.win.grid);
         EXPECT_EQ(c.order_ok, r.order);
         EXPECT_EQ(c.counts_ok, r.counts);
         EXPECT_EQ(c.ok(), r.order && r.counts);
@@ -110,17 +110,17 @@ TEST(GridRows, OrderAndCountChecks) {
 
 TEST(GridRows, SummaryCountsNewAndMovedRows) {
     App app;
-    app.grid_x_rows = loaded_rows({0, 6, 12, 18, 24});
-    app.grid_y_rows = loaded_rows({0, 6, 12, 18});
-    app.level_edit_rows = loaded_rows({0, 4, 8, 12});
-    EXPECT_EQ(grid_summary_text(app), "5 garis X · 4 garis Y · 4 level");
-    app.grid_x_rows[4].loaded.reset();
-    app.level_edit_rows[3].loaded.reset();
-    app.grid_y_rows[1].value = 7.0;
-    EXPECT_EQ(grid_summary_text(app), "5 garis X · 4 garis Y · 4 level  —  2 baru, 1 dipindah");
-    app.grid_y_rows[1].value = 6.0 + 5e-7;  // put back within 1e-6 m: no longer moved
+    app.win.grid.grid_x_rows = loaded_rows({0, 6, 12, 18, 24});
+    app.win.grid.grid_y_rows = loaded_rows({0, 6, 12, 18});
+    app.win.grid.level_edit_rows = loaded_rows({0, 4, 8, 12});
+    EXPECT_EQ(grid_summary_text(app.win.grid), "5 garis X · 4 garis Y · 4 level");
+    app.win.grid.grid_x_rows[4].loaded.reset();
+    app.win.grid.level_edit_rows[3].loaded.reset();
+    app.win.grid.grid_y_rows[1].value = 7.0;
+    EXPECT_EQ(grid_summary_text(app.win.grid), "5 garis X · 4 garis Y · 4 level  —  2 baru, 1 dipindah");
+    app.win.grid.grid_y_rows[1].value = 6.0 + 5e-7;  // put back within 1e-6 m: no longer moved
     set_english(true);
-    EXPECT_EQ(grid_summary_text(app), "5 X lines · 4 Y lines · 4 levels  —  2 new, 0 moved");
+    EXPECT_EQ(grid_summary_text(app.win.grid), "5 X lines · 4 Y lines · 4 levels  —  2 new, 0 moved");
     set_english(false);
 }
 
@@ -148,13 +148,13 @@ TEST(GridRows, JointsOnALineWithinAMillimetre) {
 
 TEST(GridRows, SuggestedGridOfANewProject) {
     App app;
-    suggest_grid_rows(app);
-    EXPECT_TRUE(app.grid_rows_loaded);
-    EXPECT_EQ(values(app.grid_x_rows), (std::vector<double>{0, 6, 12, 18, 24}));
-    EXPECT_EQ(values(app.grid_y_rows), (std::vector<double>{0, 6, 12, 18}));
-    EXPECT_EQ(values(app.level_edit_rows), (std::vector<double>{0, 4, 8, 12}));
-    EXPECT_EQ(app.grid_x_rows[4].name, "5");
-    EXPECT_EQ(app.grid_y_rows[3].name, "D");
-    EXPECT_EQ(app.level_edit_rows[3].name, "Lantai 4");
-    EXPECT_FALSE(app.level_edit_rows[0].loaded.has_value());
+    suggest_grid_rows(app.win.grid);
+    EXPECT_TRUE(app.win.grid.grid_rows_loaded);
+    EXPECT_EQ(values(app.win.grid.grid_x_rows), (std::vector<double>{0, 6, 12, 18, 24}));
+    EXPECT_EQ(values(app.win.grid.grid_y_rows), (std::vector<double>{0, 6, 12, 18}));
+    EXPECT_EQ(values(app.win.grid.level_edit_rows), (std::vector<double>{0, 4, 8, 12}));
+    EXPECT_EQ(app.win.grid.grid_x_rows[4].name, "5");
+    EXPECT_EQ(app.win.grid.grid_y_rows[3].name, "D");
+    EXPECT_EQ(app.win.grid.level_edit_rows[3].name, "Lantai 4");
+    EXPECT_FALSE(app.win.grid.level_edit_rows[0].loaded.has_value());
 }

@@ -79,13 +79,13 @@ TEST(LoadsUiModel, WallWindowLines) {
     // 0.5 m deep: h = 3.5, q = 7.0 kN/m. A top beam with no level above: h = 10 − 0.5 = 9.5,
     // q = 19.0.
     App app = app_with(one_bay());
-    app.wall_openings = 20.0;
+    app.win.wall_load.wall_openings = 20.0;
     const std::vector<double> levels = joint_elevations(app.project);
     EXPECT_EQ(wall_target_line(wall_line_load(app, levels, 8)), "E9: 3.50 m × 2.00 = 7.00 kN/m");
     EXPECT_EQ(wall_target_line(wall_line_load(app, levels, 4)), "E5: 9.50 m × 2.00 = 19.00 kN/m");
     // Typed height: no depth taken off.
-    app.wall_from_storey = false;
-    app.wall_height = 2.75;
+    app.win.wall_load.wall_from_storey = false;
+    app.win.wall_load.wall_height = 2.75;
     EXPECT_EQ(wall_target_line(wall_line_load(app, levels, 4)), "E5: 2.75 m × 2.00 = 5.50 kN/m");
 }
 
@@ -134,7 +134,7 @@ TEST(LoadsUiModel, SdlTotalEqualsItsReactionAfterAnalysis) {
     apply_sdl(app);
     app.ws.selection.areas.clear();
     app.ws.selection.frames = {8};
-    app.wall_openings = 20.0;
+    app.win.wall_load.wall_openings = 20.0;
     apply_wall_loads(app);
     const GravitySummary s = gravity_summary(app.project);
     EXPECT_EQ(summary_of(s, app.project, "SDL")->header, "SDL  (SDL)  —  88.8 kN");
@@ -234,9 +234,9 @@ TEST(LoadsUiModel, HydrostaticOnAWall) {
         p.areas[0].joints = r.order;
         App app = app_with(p);
         app.ws.selection.areas = {0};
-        app.hydro_gamma = r.gamma;
-        app.hydro_surface = r.surface;
-        app.hydro_reverse = r.reverse;
+        app.win.hydro.hydro_gamma = r.gamma;
+        app.win.hydro.hydro_surface = r.surface;
+        app.win.hydro.hydro_reverse = r.reverse;
         apply_hydrostatic_load(app);
         EXPECT_EQ(app.undo_stack.size(), 1u);
         EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Beban hidrostatis ditambahkan ke FLUID"});
@@ -300,7 +300,7 @@ TEST(LoadsUiModel, HydrostaticWithoutSelectionOrBelowTheSurface) {
 
     App low = app_with(wall_panel());
     low.ws.selection.areas = {0};
-    low.hydro_surface = -1.0;  // below every joint
+    low.win.hydro.hydro_surface = -1.0;  // below every joint
     apply_hydrostatic_load(low);
     EXPECT_EQ(low.undo_stack.size(), 1u);
     ASSERT_NE(case_named(low.project, "FLUID"), nullptr);

@@ -394,27 +394,27 @@ TEST(MemberAction, EditRebarOpensTheTypeListingTheMember) {
     MemberAction edit;
     edit.edit_rebar_section = 0;
     apply_member_action(app, 1, edit);
-    ASSERT_TRUE(app.type_bars);
-    EXPECT_EQ(*app.type_bars, (App::TypeBarsKey{false, 1, 0}));
+    ASSERT_TRUE(app.win.type_bars);
+    EXPECT_EQ(*app.win.type_bars, (App::TypeBarsKey{false, 1, 0}));
     apply_member_action(app, 2, edit);  // listed by no type: the section alone
-    ASSERT_TRUE(app.type_bars);
-    EXPECT_EQ(app.type_bars->section, 0u);
-    EXPECT_TRUE(type_bars_view(app.project, app.design, *app.type_bars).type_name.empty());
+    ASSERT_TRUE(app.win.type_bars);
+    EXPECT_EQ(app.win.type_bars->section, 0u);
+    EXPECT_TRUE(type_bars_view(app.project, app.design, *app.win.type_bars).type_name.empty());
 }
 
 // Opening the window on another member shows its first zone; the same member keeps its zone.
 TEST(MemberAction, DetailWindowStartsAnotherMemberAtItsFirstZone) {
     App app;
-    app.member_detail = 3;
-    app.member_detail_page = 2;
+    app.win.detail.member_detail = 3;
+    app.win.detail.member_detail_page = 2;
     follow_member_detail(app);
-    EXPECT_EQ(app.member_detail_page, 0u);
-    app.member_detail_page = 2;
+    EXPECT_EQ(app.win.detail.member_detail_page, 0u);
+    app.win.detail.member_detail_page = 2;
     follow_member_detail(app);
-    EXPECT_EQ(app.member_detail_page, 2u);
-    app.member_detail.reset();  // closed, then opened again on the same member
+    EXPECT_EQ(app.win.detail.member_detail_page, 2u);
+    app.win.detail.member_detail.reset();  // closed, then opened again on the same member
     follow_member_detail(app);
-    app.member_detail = 3;
+    app.win.detail.member_detail = 3;
     follow_member_detail(app);
-    EXPECT_EQ(app.member_detail_page, 0u);
+    EXPECT_EQ(app.win.detail.member_detail_page, 0u);
 }

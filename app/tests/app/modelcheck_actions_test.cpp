@@ -135,15 +135,15 @@ TEST(ModelCheckActions, QuickFixWindows) {
     struct Case {
         QuickFix fix;
         WorkflowTab tab;
-        bool App::*flag;
-        std::uint8_t define_page;
+        std::optional<WindowId> flag;
+        std::optional<DefinePage> define_page;
     };
     const Case cases[] = {
-        {QuickFix::LiveLoadByOccupancy, WorkflowTab::Loads, &App::live_presets_open, 0xFF},
-        {QuickFix::SeismicDialog, WorkflowTab::Loads, &App::seismic_open, 0xFF},
-        {QuickFix::Combinations, WorkflowTab::Loads, &App::combos_open, 0xFF},
-        {QuickFix::FoundationData, WorkflowTab::Model, nullptr, 3},
-        {QuickFix::None, WorkflowTab::Model, nullptr, 0xFF},
+        {QuickFix::LiveLoadByOccupancy, WorkflowTab::Loads, WindowId::LivePresets, std::nullopt},
+        {QuickFix::SeismicDialog, WorkflowTab::Loads, WindowId::Seismic, std::nullopt},
+        {QuickFix::Combinations, WorkflowTab::Loads, WindowId::Combos, std::nullopt},
+        {QuickFix::FoundationData, WorkflowTab::Model, std::nullopt, DefinePage::Foundations},
+        {QuickFix::None, WorkflowTab::Model, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.fix));
@@ -152,9 +152,9 @@ TEST(ModelCheckActions, QuickFixWindows) {
         apply_quick_fix(app, c.fix);
         EXPECT_EQ(app.ws.workflow_tab, c.tab);
         if (c.flag) {
-            EXPECT_TRUE(app.*c.flag);
+            EXPECT_TRUE(*window_flag(app.win, *c.flag));
         }
-        EXPECT_EQ(app.define_page, c.define_page);
+        EXPECT_EQ(app.win.define.define_page, c.define_page);
         EXPECT_TRUE(app.undo_stack.empty());
         EXPECT_EQ(app.project.joints.size(), before.joints.size());
         EXPECT_TRUE(app.notifications.empty());

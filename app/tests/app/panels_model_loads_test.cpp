@@ -5,6 +5,7 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "io/project_io.hpp"
 #include "project/doc.hpp"
 
 #include "fixtures/app_fixture.hpp"
@@ -397,6 +398,7 @@ TEST(ComboGroups, SeismicBasisFirstThenPurposes) {
                 linear("0.3E", {}),
                 linear("ABS", {}, ComboPurpose::Strength, ComboType::AbsSum),
                 linear("Q", {}, ComboPurpose::Strength, ComboType::Srss)};
+    for (PCombo& c : p.combos) c.origin = combo_origin_from_name(c.name).origin;  // as a file read gives them
     const auto groups = combination_groups(p);
     ASSERT_EQ(groups.size(), 3u);  // no Overstrength group: its only member is seismic
     EXPECT_EQ(groups[0].key, "seismic_basis");

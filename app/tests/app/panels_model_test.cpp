@@ -645,15 +645,15 @@ TEST(RightPanel, HostNeedsToggleSelectionAndNoReportTab) {
 
 TEST(RightPanel, DetailButtonsSetTheWindowsMember) {
     App app = app_with(two_storey());
-    app.member_detail_page = 3;
+    app.win.detail.member_detail_page = 3;
     open_member_detail(app, 2);  // "⤢": the entry chosen in the panel stays
-    EXPECT_EQ(app.member_detail, std::optional<std::size_t>(2));
-    EXPECT_EQ(app.member_detail_page, 3u);
+    EXPECT_EQ(app.win.detail.member_detail, std::optional<std::size_t>(2));
+    EXPECT_EQ(app.win.detail.member_detail_page, 3u);
     open_member_detail(app, 4);  // another member switches the open window
-    EXPECT_EQ(app.member_detail, std::optional<std::size_t>(4));
+    EXPECT_EQ(app.win.detail.member_detail, std::optional<std::size_t>(4));
     open_member_detail_first(app, 1);  // "ⓘ Member design detail": first entry
-    EXPECT_EQ(app.member_detail, std::optional<std::size_t>(1));
-    EXPECT_EQ(app.member_detail_page, 0u);
+    EXPECT_EQ(app.win.detail.member_detail, std::optional<std::size_t>(1));
+    EXPECT_EQ(app.win.detail.member_detail_page, 0u);
 }
 
 TEST(RightPanel, BlockTitlesAndCaseName) {

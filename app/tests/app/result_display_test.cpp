@@ -6,7 +6,7 @@
 #include "math.hpp"
 #include "project/doc.hpp"
 #include "view/contour.hpp"
-#include "view/results.hpp"
+#include "view/result_paint.hpp"
 #include "wizard/wizard.hpp"
 
 #include <gtest/gtest.h>

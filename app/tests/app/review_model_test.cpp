@@ -163,10 +163,10 @@ TEST(ReviewSummary, RequestsWithoutTheirFixChangeNothing) {
     App app = app_with(two_storey());
     SummaryRequests r{true, true, true, true};
     carry_out_summary_requests(app, r, FixOperations{});
-    EXPECT_TRUE(app.failing_open);
+    EXPECT_TRUE(app.win.failing.open);
     EXPECT_TRUE(app.undo_stack.empty());
     EXPECT_TRUE(app.notifications.empty());
-    EXPECT_FALSE(app.fix_result);
+    EXPECT_FALSE(app.win.fix_result);
 }
 
 // ---------------------------------------------------------------- global-check card
@@ -330,15 +330,15 @@ TEST(ReviewDisplay, SectionCutButtonCutsBetweenTheTwoLowestLevels) {
     three.joints.clear();
     for (const double z : {7.0, 0.0, 3.5}) joint(three, 0, 0, z);
     App app = app_with(three);
-    app.section_cut = SectionCut{0, 9.0, true};
+    app.win.section_cut = SectionCut{0, 9.0, true};
     open_default_section_cut(app);
-    ASSERT_TRUE(app.section_cut);
-    EXPECT_EQ(app.section_cut->axis, 2u);
-    EXPECT_DOUBLE_EQ(app.section_cut->coordinate, 1.75);  // (0 + 3.5) / 2
+    ASSERT_TRUE(app.win.section_cut);
+    EXPECT_EQ(app.win.section_cut->axis, 2u);
+    EXPECT_DOUBLE_EQ(app.win.section_cut->coordinate, 1.75);  // (0 + 3.5) / 2
     app.project.joints.clear();
     for (const double x : {0.0, 6.0}) joint(app.project, x, 0, 3.0);
     open_default_section_cut(app);
-    EXPECT_DOUBLE_EQ(app.section_cut->coordinate, 0.0);
+    EXPECT_DOUBLE_EQ(app.win.section_cut->coordinate, 0.0);
 }
 
 // ---------------------------------------------------------------- critical responses and summary
@@ -426,13 +426,13 @@ TEST(ReviewTables, ButtonsOpenTheirWindows) {
     App app = app_with(Project{});  // nothing to analyse
     for (std::size_t k = 0; k < 6; ++k) {
         press_result_table_button(app, k);
-        EXPECT_EQ(app.result_tables, std::optional<std::size_t>(k));
+        EXPECT_EQ(app.win.result_tables, std::optional<std::size_t>(k));
     }
     press_result_table_button(app, 6);
-    EXPECT_TRUE(app.max_forces_open);
+    EXPECT_TRUE(app.win.max_forces.open);
     press_result_table_button(app, 7);  // the analysis is refused: no design, no window
     EXPECT_FALSE(app.design);
-    EXPECT_FALSE(app.design_open);
+    EXPECT_FALSE(app.win.design_results.open);
     EXPECT_EQ(result_table_buttons().size(), 8u);
 }
 
@@ -446,8 +446,8 @@ TEST(ReviewReport, SheetAndPreviewChoiceAndSaves) {
     EXPECT_TRUE(app.ws.sheet_preview.reset_view);
     show_report_preview(app);
     EXPECT_FALSE(app.ws.sheet_preview.sheet);
-    open_report_chooser(app);
-    EXPECT_EQ(app.report_window, 1);
+    open_report_chooser(app.win.report);
+    EXPECT_EQ(app.win.report.report_window, ReportEntry::Pdf);
     EXPECT_EQ(report_chapters().size(), 8u);
     save_drawings_pdf(app);  // no design results: the F5 notice, no message
     ASSERT_EQ(app.notifications.size(), 1u);

@@ -117,26 +117,25 @@ TEST(Ribbons, EveryWindowFlagOpensAWindowOrSaysItIsNotInThisVersion) {
     const auto any_window_open = [](App& a) {
         for (const WindowSpec& w : dispatcher_windows())
             if (window_open(a, w.id)) return true;
-        for (const LoadWindowSpec& w : load_windows())
-            if (load_window_open(a, w.id)) return true;
         return false;
     };
     // The flags the table counts as drawn are served by the dispatcher or the load windows.
-    for (bool App::*flag : drawn_window_flags()) {
+    for (const WindowSpec& w : dispatcher_windows()) {
+        if (!w.flag || !window_drawn(w.id)) continue;
         App app = app_with(two_storey());
-        app.*flag = true;
+        *window_flag(app.win, w.id) = true;
         EXPECT_TRUE(any_window_open(app));
     }
     std::size_t n_flags = 0;
     for (const Placed& p : every_command()) {
-        bool App::*flag = p.c->window ? p.c->window : p.c->window_toggle;
+        const std::optional<WindowId> flag = p.c->window ? p.c->window : p.c->window_toggle;
         if (!flag) continue;
         ++n_flags;
         SCOPED_TRACE(p.c->label_en);
         App app = app_with(two_storey());
         run_command(app, *p.c);
-        EXPECT_TRUE(app.*flag);
-        if (window_drawn(flag)) {
+        EXPECT_TRUE(*window_flag(app.win, *flag));
+        if (window_drawn(*flag)) {
             EXPECT_TRUE(any_window_open(app));
         } else {
             EXPECT_FALSE(app.notifications.empty()) << "a raised flag with no window must say so";
@@ -194,25 +193,25 @@ TEST(Ribbons, DiagramAndCutButtons) {
     const Command& diagram = by_label(WorkflowTab::Review, "Diagram");
     app.ws.selection.frames = {5, 3};
     run_command(app, diagram);
-    EXPECT_EQ(app.diagram_member, 3u);
+    EXPECT_EQ(app.win.diagram_member, 3u);
     app.notifications.clear();
     run_command(app, diagram);  // open: closed, no notice while frames are selected
-    EXPECT_FALSE(app.diagram_member);
+    EXPECT_FALSE(app.win.diagram_member);
     EXPECT_TRUE(app.notifications.empty());
     app.ws.selection = {};
     run_command(app, diagram);
-    EXPECT_FALSE(app.diagram_member);
+    EXPECT_FALSE(app.win.diagram_member);
     ASSERT_EQ(app.notifications.size(), 1u);
     EXPECT_EQ(app.notifications[0].text, "Pilih satu elemen dulu.");
 
     // Levels 0, 4 and 8: the default cut lies at 2 m.
     const Command& cut = by_label(WorkflowTab::Review, "Cut");
     run_command(app, cut);
-    ASSERT_TRUE(app.section_cut);
-    EXPECT_EQ(app.section_cut->axis, 2u);
-    EXPECT_DOUBLE_EQ(app.section_cut->coordinate, 2.0);
+    ASSERT_TRUE(app.win.section_cut);
+    EXPECT_EQ(app.win.section_cut->axis, 2u);
+    EXPECT_DOUBLE_EQ(app.win.section_cut->coordinate, 2.0);
     run_command(app, cut);
-    EXPECT_FALSE(app.section_cut);
+    EXPECT_FALSE(app.win.section_cut);
 }
 
 TEST(Ribbons, LoadsRibbonRoofCopyAndLateralLook) {
@@ -221,15 +220,15 @@ TEST(Ribbons, LoadsRibbonRoofCopyAndLateralLook) {
     ASSERT_EQ(more.items.size(), 3u);
     const Command& roof = more.items[1];
     App app = app_with(two_storey());
-    app.roof_form.slope_deg = 17.0;  // unsaved working copy
+    app.win.roof.roof_form.slope_deg = 17.0;  // unsaved working copy
     run_command(app, roof);
-    EXPECT_TRUE(app.roof_open);
-    EXPECT_DOUBLE_EQ(app.roof_form.slope_deg, 17.0);  // no roof in the project: kept
+    EXPECT_TRUE(app.win.roof.open);
+    EXPECT_DOUBLE_EQ(app.win.roof.roof_form.slope_deg, 17.0);  // no roof in the project: kept
     RoofDef r;
     r.slope_deg = 25.0;
     app.project.roof = r;
     run_command(app, roof);
-    EXPECT_DOUBLE_EQ(app.roof_form.slope_deg, 25.0);
+    EXPECT_DOUBLE_EQ(app.win.roof.roof_form.slope_deg, 25.0);
 
     const Command& seismic = by_label(WorkflowTab::Loads, "Seismic");
     app.project.seismic.enabled = true;
@@ -330,7 +329,19 @@ TEST(Ribbons, SelectMenuHidesAndShows) {
     run_command(app, menu.items[4]);  // show all
     EXPECT_FALSE(command_active(app, menu));
     run_command(app, menu.items[0]);
-    EXPECT_TRUE(app.criteria_open);
+    EXPECT_TRUE(app.win.criteria.open);
     EXPECT_TRUE(app.notifications.empty());  // the criteria window is drawn: no notice
     EXPECT_TRUE(app.undo_stack.empty());
+}
+
+TEST(Ribbons, FindsARowByItsEnglishLabelInsideDropDowns) {
+    const Command* combos = find_command("Combos");
+    ASSERT_NE(combos, nullptr);
+    EXPECT_EQ(combos, &ribbon_groups(WorkflowTab::Loads)[2].commands[0]);
+    const Command* criteria = find_command("Select by criteria…");  // a drop-down item
+    ASSERT_NE(criteria, nullptr);
+    EXPECT_EQ(criteria, &ribbon_groups(WorkflowTab::Model)[3].commands[0].items[0]);  // the first of two rows with it
+    EXPECT_EQ(find_command("Pilih"), nullptr);  // Indonesian labels are not looked up
+    EXPECT_EQ(find_command(""), nullptr);
+    EXPECT_EQ(find_command("No such button"), nullptr);
 }

@@ -11,7 +11,7 @@ using namespace tavik;
 using namespace tavik::fixture;
 
 TEST(RoofUi, PickingAWeightRowOverwritesTheManualRowKeeps) {
-    RoofDef d = App::default_roof_form();
+    RoofDef d = default_roof_form();
     d.cover_q = 0.77;
     pick_roof_covering(d, k_manual_covering_row);
     EXPECT_EQ(d.cover, 10u);
@@ -69,18 +69,18 @@ TEST(RoofUi, ReactionCellsAndUpliftLine) {
 // 0.15 / cos 15° + 0.18 = 0.335 kN/m².
 TEST(RoofUi, ManualResultLineAtTheStartValues) {
     App app;
-    EXPECT_EQ("Hasil" + manual_roof_result_line(app), "Hasil: qD = 0.335 kN/m² (per proyeksi datar) · Lr = 0.960 kN/m²");
+    EXPECT_EQ("Hasil" + manual_roof_result_line(app.win.roof), "Hasil: qD = 0.335 kN/m² (per proyeksi datar) · Lr = 0.960 kN/m²");
 }
 
 TEST(RoofUi, PreviewIsMadeAgainOnlyWhenItsKeyMoves) {
     App app = app_with(two_storey());
     const RoofResult& first = roof_window_preview(app);
-    EXPECT_EQ(first.supports.size(), generate_roof(app.project, app.roof_form).supports.size());
-    app.roof_preview->result.rise = -1.0;  // marks the kept result
+    EXPECT_EQ(first.supports.size(), generate_roof(app.project, app.win.roof.roof_form).supports.size());
+    app.win.roof.roof_preview->result.rise = -1.0;  // marks the kept result
     EXPECT_EQ(roof_window_preview(app).rise, -1.0);
-    app.roof_form.slope_deg = 35.0;  // a new definition
-    EXPECT_EQ(roof_window_preview(app).rise, generate_roof(app.project, app.roof_form).rise);
-    app.roof_preview->result.rise = -1.0;
+    app.win.roof.roof_form.slope_deg = 35.0;  // a new definition
+    EXPECT_EQ(roof_window_preview(app).rise, generate_roof(app.project, app.win.roof.roof_form).rise);
+    app.win.roof.roof_preview->result.rise = -1.0;
     app.project.joints[5].pos.z = 8.5;  // a model edit moves the fingerprint
     ++app.project_revision;
     app.clock += 1.0;

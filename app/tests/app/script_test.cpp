@@ -2,6 +2,7 @@
 
 #include "project/doc.hpp"
 #include "app/frame_update.hpp"
+#include "app/ribbons.hpp"
 
 #include "fixtures/app_fixture.hpp"
 
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -120,21 +123,21 @@ TEST(Script, UnitsLayoutAndWizardKind) {
         EXPECT_EQ(app.ws.pane_count, c.panes);
     }
     App app = run("wizkind:20");
-    EXPECT_FALSE(app.wizard_open);
-    EXPECT_EQ(app.wizard_kind, 5);
+    EXPECT_FALSE(app.win.wizard.open);
+    EXPECT_EQ(app.win.wizard.wizard_kind, 5);
     app = run("wizkind:x");  // the typical house, with its own defaults
-    EXPECT_TRUE(app.wizard_open);
-    EXPECT_EQ(app.wizard_kind, 19);
-    EXPECT_EQ(app.wizard.spans_x, "4; 4; 4");
-    EXPECT_EQ(app.wizard.roof_type, 1u);
+    EXPECT_TRUE(app.win.wizard.open);
+    EXPECT_EQ(app.win.wizard.wizard_kind, 19);
+    EXPECT_EQ(app.win.wizard.wizard.spans_x, "4; 4; 4");
+    EXPECT_EQ(app.win.wizard.wizard.roof_type, 1u);
     app = run("wizkind:3");  // the roof truss: its defaults replace the building's
-    EXPECT_EQ(app.wizard_kind, 3);
-    EXPECT_EQ(app.wizard.span, 8.0);
-    EXPECT_EQ(app.wizard.beam_section, "Kayu 8/12");
-    EXPECT_FALSE(app.wizard.seismic);
+    EXPECT_EQ(app.win.wizard.wizard_kind, 3);
+    EXPECT_EQ(app.win.wizard.wizard.span, 8.0);
+    EXPECT_EQ(app.win.wizard.wizard.beam_section, "Kayu 8/12");
+    EXPECT_FALSE(app.win.wizard.wizard.seismic);
     app = run("wizkind:6");  // the multi-storey building
-    EXPECT_EQ(app.wizard_kind, 5);
-    EXPECT_EQ(app.wizard.spans_x, "6; 6; 6");
+    EXPECT_EQ(app.win.wizard.wizard_kind, 5);
+    EXPECT_EQ(app.win.wizard.wizard.spans_x, "6; 6; 6");
     EXPECT_EQ(script_wizard_kind(1), 0);
     EXPECT_EQ(script_wizard_kind(19), 18);
 }
@@ -146,23 +149,23 @@ TEST(Script, WindowWordsAndUnknownWords) {
         std::function<bool(const App&)> open;
     };
     const Case cases[] = {
-        {"prefs", [](const App& a) { return a.prefs_open; }},
+        {"prefs", [](const App& a) { return a.win.prefs.open; }},
         {"ack", [](const App& a) { return a.notice_acknowledged; }},
-        {"combos", [](const App& a) { return a.combos_open; }},
-        {"wizard", [](const App& a) { return a.wizard_open; }},
-        {"auxgrid", [](const App& a) { return a.aux_grid_open; }},
-        {"materials:timber", [](const App& a) { return a.define_page == 0; }},
-        {"define:2", [](const App& a) { return a.define_page == 1 && a.define_row == 2u; }},
-        {"define:x", [](const App& a) { return a.define_page == 1 && !a.define_row; }},
-        {"seismicdlg", [](const App& a) { return a.seismic_open; }},
-        {"gridedit", [](const App& a) { return a.grid_open; }},
-        {"select", [](const App& a) { return a.criteria_open; }},
-        {"roof", [](const App& a) { return a.roof_open; }},
-        {"detail:3", [](const App& a) { return a.detailing_open && a.detailing_entry == 3; }},
-        {"tab:2", [](const App& a) { return a.design_tab == 2; }},
+        {"combos", [](const App& a) { return a.win.combos.open; }},
+        {"wizard", [](const App& a) { return a.win.wizard.open; }},
+        {"auxgrid", [](const App& a) { return a.win.aux_grid.open; }},
+        {"materials:timber", [](const App& a) { return a.win.define.define_page == DefinePage::Materials; }},
+        {"define:2", [](const App& a) { return a.win.define.define_page == DefinePage::Sections && a.win.define.define_row == 2u; }},
+        {"define:x", [](const App& a) { return a.win.define.define_page == DefinePage::Sections && !a.win.define.define_row; }},
+        {"seismicdlg", [](const App& a) { return a.win.seismic.open; }},
+        {"gridedit", [](const App& a) { return a.win.grid.open; }},
+        {"select", [](const App& a) { return a.win.criteria.open; }},
+        {"roof", [](const App& a) { return a.win.roof.open; }},
+        {"detail:3", [](const App& a) { return a.win.detailing.open && a.win.detailing.detailing_entry == 3; }},
+        {"tab:2", [](const App& a) { return a.win.design_results.design_tab == 2; }},
         {"loadvals", [](const App& a) { return a.ws.view_mode == ViewMode::Loads && a.ws.load_display.values; }},
-        {"pick:2:7", [](const App& a) { return a.pick_request && a.pick_request->kind == 2 && a.pick_request->index == 7; }},
-        {"pick:300:7", [](const App& a) { return a.pick_request && a.pick_request->kind == 0; }},
+        {"pick:2:7", [](const App& a) { return a.win.design_results.pick_request && a.win.design_results.pick_request->kind == 2 && a.win.design_results.pick_request->index == 7; }},
+        {"pick:300:7", [](const App& a) { return a.win.design_results.pick_request && a.win.design_results.pick_request->kind == 0; }},
         {"mode:1", [](const App& a) { return a.ws.workflow_tab == WorkflowTab::Loads; }},
         {"mode:9", [](const App& a) { return a.ws.workflow_tab == WorkflowTab::Report; }},
     };
@@ -175,8 +178,8 @@ TEST(Script, WindowWordsAndUnknownWords) {
         SCOPED_TRACE(text);
         const App a = run(text);
         EXPECT_FALSE(a.notice_acknowledged);
-        EXPECT_EQ(a.define_page, 0xFF);
-        EXPECT_FALSE(a.pick_request);
+        EXPECT_EQ(a.win.define.define_page, std::nullopt);
+        EXPECT_FALSE(a.win.design_results.pick_request);
         EXPECT_DOUBLE_EQ(a.ws.views[0].yaw, -0.9);
         EXPECT_FALSE(a.message);
     }
@@ -194,9 +197,9 @@ TEST(Script, SelectionWordsAreRangeChecked) {
     app = run("seljoint:x");  // not a number: joint 0
     EXPECT_EQ(app.ws.selection.joints, (IndexSet{0}));
     app = run("define:99,member:6,diag:6");
-    EXPECT_EQ(app.define_page, 0xFF);
-    EXPECT_FALSE(app.member_detail);
-    EXPECT_FALSE(app.diagram_member);
+    EXPECT_EQ(app.win.define.define_page, std::nullopt);
+    EXPECT_FALSE(app.win.detail.member_detail);
+    EXPECT_FALSE(app.win.diagram_member);
     EXPECT_FALSE(app.message);  // no analysis was started for an index outside the list
     app = run("sheet:0");  // no drawing sheets yet
     EXPECT_FALSE(app.ws.sheets_view);
@@ -269,7 +272,7 @@ TEST(Script, ColourWords) {
         EXPECT_EQ(app.ws.display.solid_view, c.mode >= ColorMode::DesignStatus);
         // 7 and above run the analysis and design first when there are no design results.
         EXPECT_EQ(app.message.has_value() || app.analysis.has_value(), c.mode >= ColorMode::DesignStatus);
-        EXPECT_FALSE(app.design_open);
+        EXPECT_FALSE(app.win.design_results.open);
     }
     bool themed_dark = true;
     App app = app_with(two_storey());
@@ -281,9 +284,9 @@ TEST(Script, ColourWords) {
 TEST(Script, AnalysisWords) {
     Sandbox sb;
     App app = run("analyse,design");
-    EXPECT_TRUE(app.design_open);
+    EXPECT_TRUE(app.win.design_results.open);
     app = run("design,analyse");
-    EXPECT_FALSE(app.design_open);
+    EXPECT_FALSE(app.win.design_results.open);
     app = run("passfail");
     EXPECT_TRUE(app.ws.pass_fail_colours && app.ws.display.element_numbers);
     app = run("shell:2");
@@ -293,7 +296,7 @@ TEST(Script, AnalysisWords) {
     app = run("shell:x");
     EXPECT_FALSE(app.ws.result_display.contour);
     app = run("member:3");
-    EXPECT_EQ(app.member_detail, 3u);
+    EXPECT_EQ(app.win.detail.member_detail, 3u);
     // "mode" from ANALYSIS & DESIGN up validates first; the tab is set either way.
     app = run("mode:4");
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
@@ -318,13 +321,13 @@ TEST(Script, AnalysisWords) {
                          Cut{"cut:1:2.5", true, 1, 2.5}, Cut{"cut:7:1", true, 7, 1.0}}) {
         SCOPED_TRACE(c.text);
         app = run(c.text);
-        ASSERT_EQ(app.section_cut.has_value(), c.open);
+        ASSERT_EQ(app.win.section_cut.has_value(), c.open);
         if (!c.open) continue;
         EXPECT_TRUE(app.analysis && app.design);
-        EXPECT_FALSE(app.design_open);
+        EXPECT_FALSE(app.win.design_results.open);
         EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
-        EXPECT_EQ(app.section_cut->axis, c.axis);
-        EXPECT_DOUBLE_EQ(app.section_cut->coordinate, c.coordinate);
+        EXPECT_EQ(app.win.section_cut->axis, c.axis);
+        EXPECT_DOUBLE_EQ(app.win.section_cut->coordinate, c.coordinate);
     }
 }
 
@@ -348,10 +351,10 @@ TEST(Script, ModelEditsDropStaleResults) {
         EXPECT_TRUE(app.undo_stack.empty());  // these words take no checkpoint
     }
     App app = run("offsets:2");
-    EXPECT_TRUE(app.rigid_zone_open);
+    EXPECT_TRUE(app.win.rigid_zone.open);
     EXPECT_EQ(app.ws.selection.frames, (IndexSet{2}));
     app = run("offsets:60");
-    EXPECT_TRUE(app.rigid_zone_open);
+    EXPECT_TRUE(app.win.rigid_zone.open);
     EXPECT_TRUE(app.ws.selection.frames.empty());
 }
 
@@ -375,8 +378,8 @@ TEST(Script, GridApplyOnTheStartFrameClosesTheEditorAndMovesNoJoint) {
     p.level_defs = {0.0, 4.0, 8.0};
     p.grid_defs = {std::vector<double>{0.0, 6.0}, std::vector<double>{0.0}};
     const App app = run("gridedit,gridapply", p);
-    EXPECT_FALSE(app.grid_open);
-    EXPECT_FALSE(app.grid_rows_loaded);
+    EXPECT_FALSE(app.win.grid.open);
+    EXPECT_FALSE(app.win.grid.grid_rows_loaded);
     EXPECT_DOUBLE_EQ(app.project.joints[5].pos.x, 6.0);  // no joint moved
     EXPECT_EQ(app.undo_stack.size(), 1u);
     EXPECT_TRUE(app.notifications.empty());  // no message
@@ -395,4 +398,30 @@ TEST(Script, StartScriptReadsTheEnvironmentOnce) {
     setenv("TAVIK_OPEN", "layout:2,\xff", 1);  // not UTF-8: the whole script is skipped
     run_start_script(app, {});
     EXPECT_EQ(app.ws.pane_count, 3u);
+}
+
+TEST(Script, WordsAreDistinctAndTheirRibbonRowsExist) {
+    std::set<std::string> seen;
+    for (const ScriptWord& w : script_words()) {
+        SCOPED_TRACE(w.word);
+        EXPECT_TRUE(seen.insert(w.word).second);  // the first row of a word would hide a second
+        if (!w.ribbon) continue;
+        const Command* c = find_command(w.ribbon);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->enabled, nullptr);  // a script word never waits for a button's condition
+        EXPECT_TRUE(c->items.empty());   // a drop-down runs nothing
+    }
+    EXPECT_EQ(seen.size(), 46u);
+}
+
+TEST(Script, RibbonWordsOpenWhatTheirButtonsOpenWithoutANotice) {
+    Sandbox sb;
+    const App app = run("combos,wizard,auxgrid,seismicdlg,gridedit,select");
+    EXPECT_TRUE(app.win.combos.open);
+    EXPECT_TRUE(app.win.wizard.open);
+    EXPECT_TRUE(app.win.aux_grid.open);
+    EXPECT_TRUE(app.win.seismic.open);
+    EXPECT_TRUE(app.win.grid.open);
+    EXPECT_TRUE(app.win.criteria.open);
+    EXPECT_TRUE(app.notifications.empty());
 }

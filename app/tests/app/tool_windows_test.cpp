@@ -17,21 +17,22 @@ using namespace tavik::fixture;
 
 namespace {
 
-void open_window(App& app, ToolWindowId id) {
+void open_tool_window(App& app, WindowId id) {
     switch (id) {
-        case ToolWindowId::PickSection: app.ws.section_prompt = true; break;
-        case ToolWindowId::LivePresets: app.live_presets_open = true; break;
-        case ToolWindowId::Divide: app.divide_open = true; break;
-        case ToolWindowId::CopyFloor: app.copy_floor_open = true; break;
-        case ToolWindowId::Criteria: app.criteria_open = true; break;
-        case ToolWindowId::SectionCut: app.section_cut = SectionCut{}; break;
-        case ToolWindowId::EndOffsets: app.rigid_zone_open = true; break;
-        case ToolWindowId::Diagrams: app.diagram_member = 4; break;
-        case ToolWindowId::Roof: app.roof_open = true; break;
-        case ToolWindowId::Hydrostatic: app.hydro_open = true; break;
-        case ToolWindowId::Settings: app.settings_open = true; break;
-        case ToolWindowId::TextSize: app.label_size_open = true; break;
-        case ToolWindowId::DesignPrefs: app.prefs_open = true; break;
+        case WindowId::PickSection: app.ws.section_prompt = true; break;
+        case WindowId::LivePresets: app.win.live_presets.open = true; break;
+        case WindowId::Divide: app.win.divide.open = true; break;
+        case WindowId::CopyFloor: app.win.copy_floor.open = true; break;
+        case WindowId::Criteria: app.win.criteria.open = true; break;
+        case WindowId::SectionCut: app.win.section_cut = SectionCut{}; break;
+        case WindowId::EndOffsets: app.win.rigid_zone.open = true; break;
+        case WindowId::Diagrams: app.win.diagram_member = 4; break;
+        case WindowId::Roof: app.win.roof.open = true; break;
+        case WindowId::Hydrostatic: app.win.hydro.open = true; break;
+        case WindowId::Settings: app.win.settings.open = true; break;
+        case WindowId::TextSize: app.win.label_size.open = true; break;
+        case WindowId::DesignPrefs: app.win.prefs.open = true; break;
+        default: break;
     }
 }
 
@@ -69,51 +70,51 @@ std::vector<double> loads_on(const Project& p, const std::string& c, std::size_t
 }  // namespace
 
 TEST(ToolWindows, ClosingChangesNothingButItsOwnState) {
-    for (const ToolWindowSpec& s : tool_windows()) {
+    for (const WindowSpec& s : tool_windows()) {
         SCOPED_TRACE(int(s.id));
         App app = analysed_app();
-        open_window(app, s.id);
-        ASSERT_TRUE(tool_window_open(app, s.id));
+        open_tool_window(app, s.id);
+        ASSERT_TRUE(window_open(app, s.id));
         const std::uint64_t before = model_fingerprint(app.project);
-        after_tool_window(app, s.id, true, {});
-        EXPECT_TRUE(tool_window_open(app, s.id));  // still open: nothing happens
-        after_tool_window(app, s.id, false, {});
-        EXPECT_FALSE(tool_window_open(app, s.id));
+        after_window(app, s.id, true, {});
+        EXPECT_TRUE(window_open(app, s.id));  // still open: nothing happens
+        after_window(app, s.id, false, {});
+        EXPECT_FALSE(window_open(app, s.id));
         EXPECT_FALSE(any_tool_window_open(app));
         EXPECT_EQ(model_fingerprint(app.project), before);
         EXPECT_TRUE(app.undo_stack.empty());
         EXPECT_TRUE(app.analysis.has_value());
         // only the design preferences drop the design results, even with nothing changed
-        EXPECT_EQ(app.design.has_value(), s.id != ToolWindowId::DesignPrefs);
+        EXPECT_EQ(app.design.has_value(), s.id != WindowId::DesignPrefs);
     }
 }
 
 TEST(ToolWindows, DiagramTitleNamesTheMemberOrNothing) {
     App app = analysed_app();
-    app.diagram_member = 4;
-    EXPECT_EQ(tool_window_title(app, ToolWindowId::Diagrams), "Diagram gaya dalam – " + member_labels(app.project)[4]);
-    app.diagram_member = 99;
-    EXPECT_EQ(tool_window_title(app, ToolWindowId::Diagrams), "Diagram gaya dalam – ");
-    EXPECT_EQ(tool_window_title(app, ToolWindowId::Roof), "🏠 Rangka & beban atap");
+    app.win.diagram_member = 4;
+    EXPECT_EQ(window_title(app, WindowId::Diagrams), "Diagram gaya dalam – " + member_labels(app.project)[4]);
+    app.win.diagram_member = 99;
+    EXPECT_EQ(window_title(app, WindowId::Diagrams), "Diagram gaya dalam – ");
+    EXPECT_EQ(window_title(app, WindowId::Roof), "🏠 Rangka & beban atap");
 }
 
 TEST(ToolWindows, RoofApplyAndCloseInOneFrameStillApplies) {
     Sandbox sb;
     App app = analysed_app();
-    app.roof_open = true;
-    app.roof_form.slope_deg = 25.0;
-    after_tool_window(app, ToolWindowId::Roof, false, {.roof = {.apply = true}});
+    app.win.roof.open = true;
+    app.win.roof.roof_form.slope_deg = 25.0;
+    after_window(app, WindowId::Roof, false, {.roof = {.apply = true}});
     ASSERT_TRUE(app.project.roof.has_value());
     EXPECT_EQ(app.project.roof->slope_deg, 25.0);
-    EXPECT_FALSE(app.roof_open);
+    EXPECT_FALSE(app.win.roof.open);
     EXPECT_EQ(app.undo_stack.size(), 1u);
     EXPECT_FALSE(app.analysis.has_value());
     EXPECT_NE(find_case(app.project, "WX"), nullptr);  // the roof's wind cases are ensured
     EXPECT_EQ(notification_texts(app).back(), "Atap diterapkan: beban kuda-kuda masuk ke balok ring saat analisa");
     // remove keeps the edited definition
-    after_tool_window(app, ToolWindowId::Roof, true, {.roof = {.remove = true}});
+    after_window(app, WindowId::Roof, true, {.roof = {.remove = true}});
     EXPECT_FALSE(app.project.roof.has_value());
-    EXPECT_EQ(app.roof_form.slope_deg, 25.0);
+    EXPECT_EQ(app.win.roof.roof_form.slope_deg, 25.0);
     EXPECT_EQ(app.undo_stack.size(), 2u);
     EXPECT_EQ(notification_texts(app).back(), "Definisi atap dihapus");
 }
@@ -156,7 +157,7 @@ TEST(ToolWindows, RoofAreaLoadsReplaceTheirOwnCases) {
     EXPECT_EQ(notification_texts(app).back(), "2 area atap diberi beban");
     // a selection takes the place of the roof areas
     app.ws.selection.areas = {1};
-    app.roof_lr = 0.5;
+    app.win.roof.roof_lr = 0.5;
     EXPECT_EQ(apply_roof_area_loads(app), 1u);
     EXPECT_EQ(loads_on(app.project, "LR", 1), std::vector<double>{0.5});
     EXPECT_EQ(loads_on(app.project, "LR", 0), std::vector<double>{0.96});

@@ -17,12 +17,6 @@ using namespace tavik::fixture;
 
 namespace {
 
-void expect_near(const Vec3& a, const Vec3& b, double tol = 1e-7) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
 // A project with no members and no joints, with the default library and cases.
 Project empty_project() {
     Project p = new_project();
@@ -54,42 +48,6 @@ constexpr std::array<bool, 6> k_free{};
 
 }  // namespace
 
-// ---------------------------------------------------------------- transformed points
-
-TEST(Transform, Points) {
-    struct Row {
-        const char* what;
-        std::uint8_t mode;
-        TransformParams t;
-        std::uint32_t axis, k;
-        Vec3 from, to;
-    };
-    TransformParams move{.dx = 1.5, .dy = -2.0};
-    TransformParams rot90{.angle_deg = 90.0};
-    TransformParams rot30{.angle_deg = 30.0, .cx = 1.0, .cy = 1.0};
-    TransformParams mirror5{.dx = 5.0};
-    TransformParams copy5{.dx = 5.0};
-    // Rotation by 30° about (1, 1): q = (2, 0) turns to (2 cos 30°, 2 sin 30°) = (1.7320508, 1).
-    const Row rows[] = {
-        {"move", 0, move, 2, 1, {2, 3, 0}, {3.5, 1, 0}},
-        {"copy 3 of dx 5", 1, copy5, 2, 3, {0, 0, 0}, {15, 0, 0}},
-        {"rotate Z 90 copy 1", 2, rot90, 2, 1, {5, 0, 3}, {0, 5, 3}},
-        {"rotate Z 90 copy 2", 2, rot90, 2, 2, {5, 0, 3}, {-5, 0, 3}},
-        {"rotate Z 90 copy 3", 2, rot90, 2, 3, {5, 0, 3}, {0, -5, 3}},
-        {"rotate Z 30 about (1,1)", 2, rot30, 2, 1, {3, 1, 0}, {2.7320508, 2, 0}},
-        {"rotate X 90", 2, rot90, 0, 1, {0, 2, 0}, {0, 0, 2}},
-        {"rotate Y 90", 2, rot90, 1, 1, {2, 0, 0}, {0, 0, -2}},
-        {"axis past Z acts as Z", 2, rot90, 7, 1, {5, 0, 3}, {0, 5, 3}},
-        {"mirror X = 5", 3, mirror5, 0, 1, {2, 1, 3}, {8, 1, 3}},
-        {"mirror ignores the copy number", 3, mirror5, 0, 4, {2, 1, 3}, {8, 1, 3}},
-        {"mirror Z = 5", 3, mirror5, 2, 1, {2, 1, 3}, {2, 1, 7}},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        expect_near(transformed_point(r.from, r.mode, r.t, r.axis, r.k), r.to);
-    }
-}
-
 // ---------------------------------------------------------------- copies and in-place edits
 
 TEST(Transform, CopyReplicatesAndSelectsTheNewMembers) {
@@ -98,9 +56,9 @@ TEST(Transform, CopyReplicatesAndSelectsTheNewMembers) {
     App app = app_with(std::move(p));
     app.auto_joint = false;
     app.ws.selection.frames = {0};
-    app.transform.dx = 5.0;
-    app.transform.copies = 3.0;
-    apply_transform(app, 1, apply_button_action(1, app.transform.copies));
+    app.win.transform.transform.dx = 5.0;
+    app.win.transform.transform.copies = 3.0;
+    apply_transform(app, 1, apply_button_action(1, app.win.transform.transform.copies));
     ASSERT_EQ(app.project.frames.size(), 4u);
     for (const double x : {5.0, 10.0, 15.0}) EXPECT_TRUE(has_frame(app.project, {x, 0, 0}, {x, 2, 0})) << x;
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{1, 2, 3}));
@@ -113,8 +71,8 @@ TEST(Transform, MirrorMakesOneCopyWhateverTheCount) {
     frame(p, joint(p, 2, 1, 3), joint(p, 2, 4, 3));
     App app = app_with(std::move(p));
     app.ws.selection.frames = {0};
-    app.transform.dx = 5.0;
-    app.transform_axis = 0;
+    app.win.transform.transform.dx = 5.0;
+    app.win.transform.transform_axis = 0;
     apply_transform(app, 3, TransformAction{true, 6});
     EXPECT_EQ(app.project.frames.size(), 2u);
     EXPECT_TRUE(has_frame(app.project, {8, 1, 3}, {8, 4, 3}));
@@ -129,7 +87,7 @@ TEST(Transform, PointNearTwoJointsMapsToTheLowerIndex) {
     App app = app_with(std::move(p));
     app.auto_joint = false;
     app.ws.selection.frames = {0};
-    app.transform.dx = 5.0;
+    app.win.transform.transform.dx = 5.0;
     apply_transform(app, 1, TransformAction{true, 1});
     ASSERT_EQ(app.project.frames.size(), 2u);
     EXPECT_EQ(app.project.frames[1].i, far);
@@ -143,7 +101,7 @@ TEST(Transform, MoveOntoAJointMergesAndClearsTheSelection) {
     frame(p, a, d);
     App app = app_with(std::move(p));
     app.ws.selection.joints = {d};
-    app.transform.dx = 3.0;
+    app.win.transform.transform.dx = 3.0;
     apply_transform(app, 0, apply_button_action(0, 0.0));
     EXPECT_TRUE(app.ws.selection.joints.empty() && app.ws.selection.frames.empty() && app.ws.selection.areas.empty());
     EXPECT_EQ(app.project.joints.size(), 3u);  // d moved onto c and was merged with it
@@ -173,7 +131,7 @@ TEST(Transform, CrossingSplitOnlyAfterACopyWithAutoJoint) {
         App app = app_with(std::move(p));
         app.auto_joint = r.auto_joint;
         app.ws.selection.frames = {0};
-        app.transform.dy = 1.0;
+        app.win.transform.transform.dy = 1.0;
         apply_transform(app, r.copy ? 1 : 0, TransformAction{r.copy, 1});
         EXPECT_EQ(app.project.frames.size(), r.frames);
     }
@@ -217,8 +175,8 @@ TEST(Transform, CopiedSupportsStayOnTheirLevel) {
         App app = app_with(std::move(p));
         app.auto_joint = false;
         app.ws.selection.frames = {0};
-        app.transform.dx = r.offset.x;
-        app.transform.dz = r.offset.z;
+        app.win.transform.transform.dx = r.offset.x;
+        app.win.transform.transform.dz = r.offset.z;
         apply_transform(app, 1, TransformAction{true, 1});
         const Project& q = app.project;
         ASSERT_TRUE(joint_at(q, r.fixed_expected));
@@ -237,7 +195,7 @@ TEST(Transform, CopyOntoSupportedJointsKeepsTheirSupports) {
     joint(p, 5, 3, 0, true);
     App app = app_with(std::move(p));
     app.ws.selection.frames = {0};
-    app.transform.dx = 5.0;
+    app.win.transform.transform.dx = 5.0;
     apply_transform(app, 1, TransformAction{true, 1});
     EXPECT_EQ(app.project.joints[2].restraint, k_fixed);
     EXPECT_EQ(app.project.joints[3].restraint, k_fixed);
@@ -273,7 +231,7 @@ TEST(Transform, ReplicatedRowCopiesEachJointLoadOncePerCopy) {
     for (std::size_t j = 0; j < 4; ++j) p.cases.at(0).joint_loads.push_back({j, {0, 0, -1, 0, 0, 0}});
     App app = app_with(std::move(p));
     app.ws.selection.joints = {0, 1, 2, 3};
-    app.transform.dx = 1.0;
+    app.win.transform.transform.dx = 1.0;
     apply_transform(app, 1, TransformAction{true, 3});
     EXPECT_EQ(app.project.cases[0].joint_loads.size(), 4u + 3u * 4u);
     EXPECT_EQ(app.project.joints.size(), 7u);  // x = 0 … 6
@@ -289,7 +247,7 @@ TEST(Transform, CopiedMembersAndAreasCarryTheirLoads) {
     App app = app_with(std::move(p));
     app.ws.selection.frames = {0};
     app.ws.selection.areas = {0};
-    app.transform.dx = 10.0;
+    app.win.transform.transform.dx = 10.0;
     apply_transform(app, 1, TransformAction{true, 1});
     const Project& q = app.project;
     ASSERT_EQ(q.areas.size(), 2u);
@@ -323,14 +281,14 @@ TEST(Transform, StoreyCopyToTwoTargetsOneUndoStepEach) {
     frame(p, joint(p, 0, 0, 0, true), joint(p, 0, 0, 3));
     App app = app_with(std::move(p));
     app.ws.selection.frames = {0};
-    app.storey_checks = {true, false};
+    app.win.transform.storey_checks = {true, false};
     copy_to_storeys(app, {9.0, 6.0});
     const Project& q = app.project;
     EXPECT_TRUE(has_frame(q, {0, 0, 3}, {0, 0, 6}));  // first 6, onto the storey at 3
     EXPECT_TRUE(has_frame(q, {0, 0, 6}, {0, 0, 9}));  // then 9, onto the storey at 6 just made
     EXPECT_EQ(q.frames.size(), 3u);
     EXPECT_EQ(app.undo_stack.size(), 2u);
-    EXPECT_EQ(app.storey_checks, (std::vector<bool>{false, false}));
+    EXPECT_EQ(app.win.transform.storey_checks, (std::vector<bool>{false, false}));
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Disalin ke 2 lantai"});
 }
 
@@ -405,18 +363,18 @@ TEST(TransformWindow, StoreyBoxesChecksAndTargets) {
     EXPECT_TRUE(checked_storeys(storeys, {false, false, false}, 3.0).empty());
 
     App app;
-    app.storey_checks = {false, true, false};
-    fit_storey_checks(app, 3);
-    EXPECT_EQ(app.storey_checks, (std::vector<bool>{false, true, false}));  // kept by position
-    fit_storey_checks(app, 4);
-    EXPECT_EQ(app.storey_checks, std::vector<bool>(4, false));
+    app.win.transform.storey_checks = {false, true, false};
+    fit_storey_checks(app.win.transform, 3);
+    EXPECT_EQ(app.win.transform.storey_checks, (std::vector<bool>{false, true, false}));  // kept by position
+    fit_storey_checks(app.win.transform, 4);
+    EXPECT_EQ(app.win.transform.storey_checks, std::vector<bool>(4, false));
 
-    app.new_storey_z = 0.0;
-    new_storey_default(app, 7.0);
-    EXPECT_DOUBLE_EQ(app.new_storey_z, 10.5);
-    app.new_storey_z = 20.0;
-    new_storey_default(app, 7.0);
-    EXPECT_DOUBLE_EQ(app.new_storey_z, 20.0);
+    app.win.transform.new_storey_z = 0.0;
+    new_storey_default(app.win.transform, 7.0);
+    EXPECT_DOUBLE_EQ(app.win.transform.new_storey_z, 10.5);
+    app.win.transform.new_storey_z = 20.0;
+    new_storey_default(app.win.transform, 7.0);
+    EXPECT_DOUBLE_EQ(app.win.transform.new_storey_z, 20.0);
     EXPECT_EQ(selection_summary(Selection{{1, 2}, {0, 1, 2}, {}}), "Dipilih: 2 joint, 3 elemen, 0 area");
     EXPECT_EQ(storey_note(3.0),
               "Acuan: lantai teratas pilihan, z = 3.00 m ke lantai tujuan; kolom mengikuti tinggi lantai tujuan.");
@@ -448,9 +406,9 @@ Project floors() {
 
 TEST(CopyFloor, NewLevelsAboveTheTop) {
     App app = app_with(floors());
-    app.copy_source_level = 2;
-    app.copy_new_levels = 2;
-    app.copy_storey_height = 3.5;
+    app.win.copy_floor.copy_source_level = 2;
+    app.win.copy_floor.copy_new_levels = 2;
+    app.win.copy_floor.copy_storey_height = 3.5;
     copy_floor_elements(app);
     const Project& q = app.project;
     EXPECT_TRUE(has_frame(q, {0, 0, 7}, {0, 0, 10.5}));
@@ -467,8 +425,8 @@ TEST(CopyFloor, SourceMustBeAboveTheBase) {
     for (const std::size_t s : {std::size_t(0), std::size_t(3)}) {
         SCOPED_TRACE(s);
         App app = app_with(floors());
-        app.copy_source_level = s;
-        app.copy_new_levels = 1;
+        app.win.copy_floor.copy_source_level = s;
+        app.win.copy_floor.copy_new_levels = 1;
         const std::size_t frames = app.project.frames.size();
         copy_floor_elements(app);
         EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Pilih lantai sumber di atas lantai dasar."});
@@ -479,8 +437,8 @@ TEST(CopyFloor, SourceMustBeAboveTheBase) {
 
 TEST(CopyFloor, RepeatedCopyAddsNoSecondSlab) {
     App app = app_with(floors());
-    app.copy_source_level = 1;
-    app.copy_targets = {false, false, true};
+    app.win.copy_floor.copy_source_level = 1;
+    app.win.copy_floor.copy_targets = {false, false, true};
     copy_floor_elements(app);
     copy_floor_elements(app);
     EXPECT_EQ(app.project.areas.size(), 2u);  // the slab at 7 exists already
@@ -496,8 +454,8 @@ TEST(CopyFloor, ColumnSpansFromTheLevelBelowTheTarget) {
     frame(p, top, joint(p, 5, 0, 3));
     joint(p, 9, 0, 7);
     App app = app_with(std::move(p));
-    app.copy_source_level = 1;
-    app.copy_targets = {true, true, true};  // the base and the source itself are never targets
+    app.win.copy_floor.copy_source_level = 1;
+    app.win.copy_floor.copy_targets = {true, true, true};  // the base and the source itself are never targets
     copy_floor_elements(app);
     const Project& q = app.project;
     EXPECT_TRUE(has_frame(q, {0, 0, 3}, {0, 0, 7}));
@@ -508,63 +466,14 @@ TEST(CopyFloor, ColumnSpansFromTheLevelBelowTheTarget) {
 
 TEST(CopyFloor, StoreyHeightHasALowerBound) {
     App app = app_with(floors());
-    app.copy_source_level = 2;
-    app.copy_new_levels = 1;
-    app.copy_storey_height = 0.0;
+    app.win.copy_floor.copy_source_level = 2;
+    app.win.copy_floor.copy_new_levels = 1;
+    app.win.copy_floor.copy_storey_height = 0.0;
     copy_floor_elements(app);
     EXPECT_TRUE(has_frame(app.project, {0, 0, 7}, {0, 0, 7.1}));
     EXPECT_EQ(app.project.areas.size(), 3u);
 }
 
-TEST(CopyFloor, PartsFilterTheFrames) {
-    struct Row {
-        const char* what;
-        std::array<bool, 4> parts;
-        std::size_t frames;  // of level 2
-    };
-    const Row rows[] = {
-        {"beams and columns", {true, true, true, true}, 8},
-        {"beams only", {true, false, true, true}, 4},
-        {"columns only", {false, true, true, true}, 4},
-        {"nothing", {false, false, true, true}, 0},
-    };
-    const Project p = floors();
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        std::size_t n = 0;
-        for (std::size_t cursor = 0; next_floor_frame(p, 7.0, 3.5, r.parts, cursor);) ++n;
-        EXPECT_EQ(n, r.frames);
-    }
-}
-
-TEST(CopyFloor, JointToLevel) {
-    struct Row {
-        const char* what;
-        double z, to;
-    };
-    const LevelPair lp{7.0, 14.0, 3.5, 10.5};
-    const Row rows[] = {
-        {"source level to target", 7.0, 14.0},
-        {"level below to level below the target", 3.5, 10.5},
-        {"mid-height keeps its height above the storey", 5.0, 12.0},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        Project p = empty_project();
-        joint(p, 1, 2, r.z);
-        JointMemo memo;
-        const std::size_t k = copy_joint_to_level(memo, lp, p, 0);
-        EXPECT_EQ(k, 1u);
-        EXPECT_DOUBLE_EQ(p.joints[k].pos.z, r.to);
-        EXPECT_EQ(copy_joint_to_level(memo, lp, p, 0), k);  // once per memo
-        EXPECT_EQ(p.joints.size(), 2u);
-    }
-    // Levels closer than 1e-4: the source level wins.
-    Project p = empty_project();
-    joint(p, 0, 0, 7.0);
-    JointMemo memo;
-    EXPECT_DOUBLE_EQ(p.joints[copy_joint_to_level(memo, {7.0, 14.0, 6.99995, 10.5}, p, 0)].pos.z, 14.0);
-}
 
 // ---------------------------------------------------------------- divide and end offsets
 
@@ -574,7 +483,7 @@ TEST(Divide, CutsAtEqualThirds) {
     frame(p, joint(p, 0, 3, 3), joint(p, 6, 3, 3));
     App app = app_with(std::move(p));
     app.ws.selection.frames = {0, 1};
-    app.divide_segments = 3;
+    app.win.divide.divide_segments = 3;
     divide_selected_frames(app);
     for (const double y : {0.0, 3.0})
         for (const auto& [a, b] : {std::pair{0.0, 2.0}, {2.0, 4.0}, {4.0, 6.0}})

@@ -281,7 +281,7 @@ TEST(Workflow, ValidateThenRunEndsInReviewOrValidation) {
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
     EXPECT_EQ(app.ws.result_display.view, ResultView::None);
-    EXPECT_FALSE(app.design_open || app.failing_open);
+    EXPECT_FALSE(app.win.design_results.open || app.win.failing.open);
 
     // An error finding: VALIDATION, nothing analysed.
     App broken = app_with(loaded_two_storey());
@@ -354,10 +354,10 @@ TEST(Workflow, ValidationRowSelectsItsObjectsThenRunsItsFix) {
                                 ModelIssue{"", {}, {}, {}, IssueSeverity::Error, QuickFix::FoundationData}};
     loads.ws.workflow_tab = WorkflowTab::Validation;
     apply_validation_click(loads, 1, true);
-    EXPECT_EQ(loads.define_page, 3);
+    EXPECT_EQ(loads.win.define.define_page, DefinePage::Foundations);
     EXPECT_EQ(loads.ws.workflow_tab, WorkflowTab::Validation);
     apply_validation_click(loads, 0, true);
-    EXPECT_TRUE(loads.combos_open);
+    EXPECT_TRUE(loads.win.combos.open);
     EXPECT_EQ(loads.ws.workflow_tab, WorkflowTab::Loads);
 }
 

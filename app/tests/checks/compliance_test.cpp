@@ -42,7 +42,7 @@ TEST(Compliance, SeismicSystemLimitsOfTable12) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.system) + " " + c.sdc);
-        const auto [ok, text] = seismic_system_limit(c.system, c.sdc, c.hn);
+        const auto [ok, text] = seismic_system_limit(label_traits(c.system).family, c.sdc, c.hn);
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(text, c.text);
     }
@@ -213,11 +213,11 @@ TEST(Checklist, SeismicOpeningRowsAndNotices) {
     EXPECT_EQ(sys->value, "SRPMK beton (R=8) (R=8, Ω0=3, Cd=5.5), hn = 14.0 m");
     EXPECT_EQ(sys->verdict, ComplianceVerdict::Pass);
 
-    p.seismic.system = "SRPMM beton";
+    set_seismic_label(p.seismic, "SRPMM beton");
     EXPECT_EQ(row(build_compliance_checklist(p, AnalysisOutput{}, nullptr), "Sistem penahan gaya seismik")->verdict,
               ComplianceVerdict::Fail);
     // a system the table does not know is checked by hand, not passed
-    p.seismic.system = "SRPMB baja";
+    set_seismic_label(p.seismic, "SRPMB baja");
     const auto manual = build_compliance_checklist(p, AnalysisOutput{}, nullptr);
     EXPECT_EQ(row(manual, "Sistem penahan gaya seismik")->verdict, ComplianceVerdict::ManualCheck);
     EXPECT_TRUE(row(manual, "Sistem penahan gaya seismik")->note.empty());

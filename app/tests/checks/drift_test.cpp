@@ -28,7 +28,7 @@ Project frame_of(const std::vector<double>& z, const std::string& system = "Dind
         }
     }
     p.seismic.enabled = true;
-    p.seismic.system = system;
+    set_seismic_label(p.seismic, system);
     p.seismic.input.cd = 5.5;
     p.seismic.input.rho = 1.3;
     p.seismic.input.risk = fea::RiskCategory::II;

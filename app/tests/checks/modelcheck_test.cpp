@@ -239,14 +239,14 @@ TEST(ModelCheck, FindingsOfEachCheck) {
         {"category D asks for SRPMK detailing",
          [](Project& p) {
              p.seismic.enabled = true;
-             p.seismic.system = "SRPMK Beton (R=8)";
+             set_seismic_label(p.seismic, "SRPMK Beton (R=8)");
              p.design.ductility = 1;
          },
          "[KESALAHAN] KDS D mensyaratkan detailing SRPMK tetapi preferensi desain memakai SRPMM (SNI 2847 §18).\n"},
         {"an intermediate frame is not permitted at D",
          [](Project& p) {
              p.seismic.enabled = true;
-             p.seismic.system = "SRPMM beton";
+             set_seismic_label(p.seismic, "SRPMM beton");
          },
          "[KESALAHAN] Sistem \"SRPMM beton\" tidak diizinkan (TI) untuk KDS D (SNI 1726 Tabel 12, hn = 3.0 m). "
          "Pilih sistem lain di dialog Gempa.\n",

@@ -30,6 +30,10 @@ TEST(DesignSets, CombinationsVariantsAndLoadCases) {
     const std::size_t nf = f.p.frames.size(), nj = f.p.joints.size();
     for (const char* n : {"1.2D+1.6L [pola 2]", "1.2D+1.6L [pola 1]", "ENV"})
         f.o.analysis_results.sets.push_back(zero_set(n, nf, nj));
+    f.o.set_origins.resize(f.o.analysis_results.sets.size() - 3);
+    f.o.set_origins.push_back({CaseOrigin::Pattern2, "1.2D+1.6L"});
+    f.o.set_origins.push_back({CaseOrigin::Pattern1, "1.2D+1.6L"});
+    f.o.set_origins.push_back({});
     PCombo env;
     env.name = "ENV";
     env.kind = ComboType::Envelope;

@@ -3,6 +3,7 @@
 // and the combined footing of two overlapping spread footings.
 #include "design/combined.hpp"
 #include "design/design.hpp"
+#include "design/footing.hpp"
 
 #include "fixtures/project_fixture.hpp"
 

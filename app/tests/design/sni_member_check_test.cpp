@@ -5,6 +5,7 @@
 // SNI 1729:2020 (the E3 branch limit, LTB at Lp and Lr and Cb in the elastic range, a noncompact
 // and a slender flange about both axes, B4.1, G2.1 and G4 limits, Cm of the amplifier B1 and H1-1
 // with the amplifier of each axis).
+#include "design/footing.hpp"
 #include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
 #include "design/srpmk.hpp"

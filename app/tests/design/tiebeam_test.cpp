@@ -1,6 +1,7 @@
 // Tie beams: which frames are tie beams, the bar counts in closed form against the one-bar-at-
 // a-time rule, and the tie force of SNI 2847:2019 §18.13.3 on the beam records.
 #include "design/design.hpp"
+#include "design/tiebeam.hpp"
 
 #include <gtest/gtest.h>
 

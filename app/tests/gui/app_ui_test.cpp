@@ -157,7 +157,7 @@ TEST(AppUi, ShortcutsFromTheKeyboard) {
         {"keypad Enter ends a polygon", GLFW_KEY_KP_ENTER, false,
          [](App& a) { a.ws.tool = Tool::PolygonArea; a.ws.polygon_points.assign(2, Vec3{}); },
          [](const App& a) { EXPECT_TRUE(a.ws.polygon_points.empty()); }},
-        {"R rotates", GLFW_KEY_R, false, nullptr, [](const App& a) { EXPECT_EQ(a.transform_mode, 2); }},
+        {"R rotates", GLFW_KEY_R, false, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Rotate); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,21 +350,21 @@ TEST(AppUi, StartScriptRunsOnTheFourthFrame) {
 TEST(AppUi, WindowsInTheDispatcherOrder) {
     Headless h;
     App app = make_app();
-    app.failing_open = true;
-    app.fix_result = std::vector<std::string>{"ok"};
-    app.aux_grid_open = true;
-    app.type_bars = App::TypeBarsKey{false, 0, 0};
-    app.member_detail = 0;
+    app.win.failing.open = true;
+    app.win.fix_result = std::vector<std::string>{"ok"};
+    app.win.aux_grid.open = true;
+    app.win.type_bars = App::TypeBarsKey{false, 0, 0};
+    app.win.detail.member_detail = 0;
     app.recovery_prompt = true;
     app.message = AppMessage{"Wizard", "gagal"};
-    app.wizard_open = app.seismic_open = app.wind_open = true;
-    app.define_page = 0;  // the material page: the section page would drop the results
-    app.library_open = app.combos_open = app.modal_open = true;
+    app.win.wizard.open = app.win.seismic.open = app.win.wind.open = true;
+    app.win.define.define_page = DefinePage::Materials;  // the material page: the section page would drop the results
+    app.win.library.open = app.win.combos.open = app.win.modal.open = true;
     app.analysis = AnalysisOutput{};
-    app.result_tables = 0;
-    app.design_open = app.detailing_open = app.max_forces_open = app.excel_open = app.dxf_open = true;
-    app.report_window = 0;
-    app.sdl_open = app.wall_load_open = app.load_totals_open = app.grid_open = true;
+    app.win.result_tables = 0;
+    app.win.design_results.open = app.win.detailing.open = app.win.max_forces.open = app.win.excel.open = app.win.dxf.open = true;
+    app.win.report.report_window = ReportEntry::Word;
+    app.win.sdl.open = app.win.wall_load.open = app.win.load_totals.open = app.win.grid.open = true;
     app.notice_acknowledged = false;
     notify(app, "n");
     h.idle(app, 1.0);
@@ -383,9 +383,9 @@ TEST(AppUi, WindowsInTheDispatcherOrder) {
               window(loads.back().c_str())->BeginOrderWithinContext);
     EXPECT_GT(window("###notice")->BeginOrderWithinContext, window("##notifications")->BeginOrderWithinContext);
     // The grid editor loaded its rows from the model (two X lines, two levels).
-    EXPECT_TRUE(app.grid_rows_loaded);
-    EXPECT_EQ(app.grid_x_rows.size(), 2u);
-    EXPECT_EQ(app.level_edit_rows.size(), 2u);
+    EXPECT_TRUE(app.win.grid.grid_rows_loaded);
+    EXPECT_EQ(app.win.grid.grid_x_rows.size(), 2u);
+    EXPECT_EQ(app.win.grid.level_edit_rows.size(), 2u);
     // Fixed frames: the message window is 420 wide, the recovery prompt sits at the centre.
     EXPECT_FLOAT_EQ(window(wins[6].c_str())->Size.x, 420);
     ImGuiWindow* rec = window(wins[5].c_str());
@@ -397,13 +397,13 @@ TEST(AppUi, WindowsInTheDispatcherOrder) {
 TEST(AppUi, StaleIndicesCloseTheirWindowsBeforeDrawing) {
     Headless h;
     App app = make_app();
-    app.type_bars = App::TypeBarsKey{false, 0, 99};
-    app.member_detail = 3;  // three frames: 0 to 2
-    app.result_tables = 1;  // no analysis
+    app.win.type_bars = App::TypeBarsKey{false, 0, 99};
+    app.win.detail.member_detail = 3;  // three frames: 0 to 2
+    app.win.result_tables = 1;  // no analysis
     h.idle(app, 1.0);
-    EXPECT_FALSE(app.type_bars);
-    EXPECT_FALSE(app.member_detail);
-    EXPECT_FALSE(app.result_tables);
+    EXPECT_FALSE(app.win.type_bars);
+    EXPECT_FALSE(app.win.detail.member_detail);
+    EXPECT_FALSE(app.win.result_tables);
     EXPECT_TRUE(drawn_windows("###win").empty());
 }
 
@@ -413,8 +413,8 @@ TEST(AppUi, EnglishTitles) {
     set_english(true);
     app.recovery_prompt = true;
     app.notice_acknowledged = false;
-    app.grid_open = true;
-    app.grid_step_mode = 1;
+    app.win.grid.open = true;
+    app.win.grid.grid_step_mode = 1;
     h.idle(app, 1.0);
     EXPECT_NE(drawn_windows("###win")[0].find("↺ Project recovery"), std::string::npos);
     EXPECT_NE(drawn_windows("###load")[0].find("Step 1 — Grid & levels"), std::string::npos);
@@ -617,20 +617,20 @@ TEST(AppUi, DefineSectionPageDropsResults) {
     App app = make_app();
     app.analysis = AnalysisOutput{};
     app.ws.view_mode = ViewMode::Results;
-    app.define_page = 0;
+    app.win.define.define_page = DefinePage::Materials;
     h.idle(app, 1.0);
     EXPECT_TRUE(app.analysis);  // the material page keeps them
-    app.define_page = 1;
-    app.define_row = 999;
+    app.win.define.define_page = DefinePage::Sections;
+    app.win.define.define_row = 999;
     h.idle(app, 1.1);
     EXPECT_FALSE(app.analysis);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
-    EXPECT_EQ(app.define_row, 0u);  // made valid
-    EXPECT_EQ(app.define_page, 1);
+    EXPECT_EQ(app.win.define.define_row, 0u);  // made valid
+    EXPECT_EQ(app.win.define.define_page, DefinePage::Sections);
     // A concrete 400 × 400 column: the reinforcement rows and its column sketch are drawn.
     app.project.sections[0] = FrameSection{"K 400×400", 1, shape::Rect{400, 400}, Role::Column, Rebar{}};
     app.project.materials[1].kind = MaterialKind::Concrete;
-    app.define_row = 0;
+    app.win.define.define_row = 0;
     ChromeTrace trace;
     set_chrome_trace(&trace);
     h.idle(app, 1.2);
@@ -639,5 +639,5 @@ TEST(AppUi, DefineSectionPageDropsResults) {
         EXPECT_NE(std::find(trace.texts.begin(), trace.texts.end(), t), trace.texts.end()) << t;
     app.project.materials.clear();  // a hand-made file: the page shows the list alone
     h.idle(app, 1.3);
-    EXPECT_EQ(app.define_page, 1);
+    EXPECT_EQ(app.win.define.define_page, DefinePage::Sections);
 }

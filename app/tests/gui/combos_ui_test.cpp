@@ -53,7 +53,7 @@ TEST(CombosUi, DesignBoxOnlyForStrengthAndNeverManual) {
         Headless h;
         App app = app_with(new_project());
         app.project.combos = {combo("KOMBI", r.purpose)};
-        app.combo_group = r.group;
+        app.win.combos.combo_group = r.group;
         h.frame(app);
         const DrawnText* name = h.find("KOMBI");
         ASSERT_NE(name, nullptr);
@@ -68,8 +68,8 @@ TEST(CombosUi, TermButtonsSetManual) {
     Headless h;
     App app = app_with(new_project());
     app.project.combos = {combo("KOMBI", ComboPurpose::Strength)};
-    app.combo_editor_open = true;
-    app.combo_editor_index = 0;
+    app.win.combos.combo_editor_open = true;
+    app.win.combos.combo_editor_index = 0;
     h.frame(app);
     ASSERT_TRUE(h.drawn("Ubah kombinasi"));
     const DrawnText* add = h.find("+ suku");

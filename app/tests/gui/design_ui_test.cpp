@@ -74,7 +74,7 @@ App designed_app() {
     App app;
     app.project = std::move(f.p);
     app.design = std::move(f.d);
-    app.design_open = true;
+    app.win.design_results.open = true;
     return app;
 }
 
@@ -98,13 +98,13 @@ TEST(DesignUi, SteelFormHasNoTabRowNorPanel) {
     t.max_ratio = 1.0001;
     t.governing = 4;
     app.design->types.steel = {t};
-    app.design_steel_form = true;
+    app.win.design_results.design_steel_form = true;
     h.design(app);
     EXPECT_FALSE(h.drawn("Balok"));
     EXPECT_TRUE(h.drawn("Rekap per tipe profil"));
     EXPECT_TRUE(h.drawn("H1-1"));
     EXPECT_FALSE(h.drawn(k_panel_hint));
-    EXPECT_EQ(app.design_tab, 4u);
+    EXPECT_EQ(app.win.design_results.design_tab, 4u);
     app.design->steel.clear();
     h.design(app);
     EXPECT_FALSE(h.drawn("Detailing beton"));  // the message alone, no bottom row
@@ -119,10 +119,10 @@ TEST(DesignUi, PanelDefaultsToTheLaterCriticalBeamAndZoneButtonsOnlyPick) {
     h.design(app);
     EXPECT_TRUE(h.painted("B3 — Tumpuan I — 300×500"));
     EXPECT_TRUE(h.drawn(k_panel_hint));
-    EXPECT_FALSE(app.pick_request);  // the default is not stored
+    EXPECT_FALSE(app.win.design_results.pick_request);  // the default is not stored
     h.click("Lapangan", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); });  // the panel's button
-    ASSERT_TRUE(app.pick_request);
-    EXPECT_EQ(app.pick_request->zone, 1u);
+    ASSERT_TRUE(app.win.design_results.pick_request);
+    EXPECT_EQ(app.win.design_results.pick_request->zone, 1u);
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{0}));
     h.design(app);
     EXPECT_TRUE(h.painted("B3 — Lapangan — 300×500"));
@@ -131,23 +131,23 @@ TEST(DesignUi, PanelDefaultsToTheLaterCriticalBeamAndZoneButtonsOnlyPick) {
 TEST(DesignUi, ColumnNameClickSelectsItAndADoubleClickOpensTheDetail) {
     Headless h;
     App app = designed_app();
-    app.design_tab = 1;
+    app.win.design_results.design_tab = 1;
     app.ws.selection.frames = {0, 1};
-    app.member_detail_page = 2;
+    app.win.detail.member_detail_page = 2;
     h.design(app);
     h.click("K2", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); });
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{2}));
-    EXPECT_FALSE(app.member_detail);
+    EXPECT_FALSE(app.win.detail.member_detail);
     h.click("K2", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); }, 2);
-    EXPECT_EQ(app.member_detail, std::optional<std::size_t>(2));
-    EXPECT_EQ(app.member_detail_page, 0u);
+    EXPECT_EQ(app.win.detail.member_detail, std::optional<std::size_t>(2));
+    EXPECT_EQ(app.win.detail.member_detail_page, 0u);
     // tabs 5 to 7 hide the panel; back on Columns the clicked column shows again
     for (std::size_t tab : {5, 6, 7}) {
-        app.design_tab = tab;
+        app.win.design_results.design_tab = tab;
         h.design(app);
         EXPECT_FALSE(h.drawn(k_panel_hint));
     }
-    app.design_tab = 1;
+    app.win.design_results.design_tab = 1;
     h.design(app);
     EXPECT_TRUE(h.drawn("ⓘ Detail perhitungan K2"));
 }
@@ -157,10 +157,10 @@ TEST(DesignUi, ExcelKeepsTheWindowAndTheMixedModelOffersSteel) {
     App app = designed_app();
     h.design(app);
     h.click("Excel", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); });
-    EXPECT_TRUE(app.excel_open);
-    EXPECT_TRUE(app.design_open);
+    EXPECT_TRUE(app.win.excel.open);
+    EXPECT_TRUE(app.win.design_results.open);
     h.click("Baja", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); });
-    EXPECT_EQ(app.design_tab, 4u);
+    EXPECT_EQ(app.win.design_results.design_tab, 4u);
     h.design(app);
     EXPECT_TRUE(h.drawn("H1-1"));
     EXPECT_FALSE(h.drawn(k_panel_hint));
@@ -171,24 +171,24 @@ TEST(DesignUi, TabTextsInEnglish) {
     App app = designed_app();
     app.design->walls.clear();
     set_english(true);
-    app.design_tab = 7;
+    app.win.design_results.design_tab = 7;
     h.design(app);
     EXPECT_TRUE(h.drawn("No shear walls."));
-    app.design_tab = 6;
+    app.win.design_results.design_tab = 6;
     h.design(app);
     h.click("Edit bars", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); });  // the last row: K1
-    EXPECT_EQ(app.type_bars, (std::optional<App::TypeBarsKey>{App::TypeBarsKey{true, 0, 1}}));
-    EXPECT_TRUE(app.design_open);
+    EXPECT_EQ(app.win.type_bars, (std::optional<App::TypeBarsKey>{App::TypeBarsKey{true, 0, 1}}));
+    EXPECT_TRUE(app.win.design_results.open);
     set_english(false);
 }
 
 TEST(DesignUi, DetailingShowsTheClampedEntryOrTheMessage) {
     Headless h;
     App app = designed_app();
-    app.detailing_entry = 9;  // past the three entries: the last, column K2
+    app.win.detailing.detailing_entry = 9;  // past the three entries: the last, column K2
     h.detailing(app);
     EXPECT_TRUE(h.painted("K2"));
-    EXPECT_EQ(app.detailing_entry, 9u);
+    EXPECT_EQ(app.win.detailing.detailing_entry, 9u);
     app.design->beams.clear();
     app.design->columns.clear();
     h.detailing(app);

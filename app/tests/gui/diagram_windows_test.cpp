@@ -50,12 +50,12 @@ std::size_t set_index(const App& app, fea::ResultKind kind) {
 TEST(DiagramWindowsUi, WithoutAnalysisOnlyTheMessage) {
     Headless ui;
     App app = app_with(two_storey());
-    app.section_cut = default_section_cut(app.project);
-    app.diagram_member = 0;
+    app.win.section_cut = default_section_cut(app.project);
+    app.win.diagram_member = 0;
     ui.frame([&] { section_cut_dialog(app); });
     EXPECT_TRUE(ui.drawn("Jalankan analisa dahulu."));
     EXPECT_FALSE(ui.drawn("Bidang potong tegak lurus sumbu"));
-    ASSERT_TRUE(app.section_cut.has_value());  // the window stays open
+    ASSERT_TRUE(app.win.section_cut.has_value());  // the window stays open
     ui.frame([&] { member_diagram_dialog(app); });
     EXPECT_TRUE(ui.drawn("Jalankan analisa dahulu."));
     EXPECT_EQ(ui.log.size(), 1u);
@@ -65,7 +65,7 @@ TEST(DiagramWindowsUi, SectionCutPlaneRowAndBreakdown) {
     Headless ui;
     App app = analysed_two_storey();
     app.ws.result_display.result_index = set_index(app, fea::ResultKind::Signed);
-    app.section_cut = default_section_cut(app.project);  // Z at 2 m
+    app.win.section_cut = default_section_cut(app.project);  // Z at 2 m
     const auto body = [&] { section_cut_dialog(app); };
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Cepat:"));
@@ -76,7 +76,7 @@ TEST(DiagramWindowsUi, SectionCutPlaneRowAndBreakdown) {
 
     // the breakdown lists the two first-storey columns by label
     ui.click("Rincian per elemen", body);
-    ASSERT_TRUE(app.section_cut->breakdown);
+    ASSERT_TRUE(app.win.section_cut->breakdown);
     ui.frame(body);
     const std::vector<std::string> labels = member_labels(app.project);
     EXPECT_TRUE(ui.drawn(labels[0]));
@@ -84,8 +84,8 @@ TEST(DiagramWindowsUi, SectionCutPlaneRowAndBreakdown) {
 
     // choosing X re-centres on the joints' extent (0 … 6 m); the storey buttons go
     ui.click("X", body);
-    EXPECT_EQ(app.section_cut->axis, 0u);
-    EXPECT_DOUBLE_EQ(app.section_cut->coordinate, 3.0);
+    EXPECT_EQ(app.win.section_cut->axis, 0u);
+    EXPECT_DOUBLE_EQ(app.win.section_cut->coordinate, 3.0);
     ui.frame(body);
     EXPECT_FALSE(ui.drawn("antar lantai 1"));
 
@@ -102,7 +102,7 @@ TEST(DiagramWindowsUi, SectionCutPlaneRowAndBreakdown) {
 TEST(DiagramWindowsUi, MemberDiagramWindow) {
     Headless ui;
     App app = analysed_two_storey();
-    app.diagram_member = 4;  // the first-floor beam
+    app.win.diagram_member = 4;  // the first-floor beam
     const auto body = [&] { member_diagram_dialog(app); };
     app.ws.result_display.result_index = set_index(app, fea::ResultKind::Signed);
     ui.frame(body);
@@ -118,7 +118,7 @@ TEST(DiagramWindowsUi, MemberDiagramWindow) {
     for (const DrawnText& d : ui.log) deflection |= d.text.rfind("Lendutan bentang (terhadap garis tumpuan): ", 0) == 0;
     EXPECT_TRUE(deflection);
 
-    app.diagram_member = 99;
+    app.win.diagram_member = 99;
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Elemen tidak ada."));
     EXPECT_FALSE(ui.drawn("Tabel nilai di tiap stasiun"));
@@ -128,7 +128,7 @@ TEST(DiagramWindowsUi, MemberDiagramWindow) {
 TEST(DiagramWindowsUi, ResultBoxSetsTheSharedResult) {
     Headless ui;
     App app = analysed_two_storey();
-    app.diagram_member = 4;
+    app.win.diagram_member = 4;
     app.ws.result_display.result_index = 0;
     const auto& sets = app.analysis->analysis_results.sets;
     const std::size_t env = set_index(app, fea::ResultKind::MaxMin);

@@ -52,7 +52,7 @@ App typed_app() {
 TEST(BarsOfTypeWindow, CountRatioLineAndButtons) {
     Headless ui;
     App app = typed_app();
-    app.type_bars = App::TypeBarsKey{true, 0, 1};
+    app.win.type_bars = App::TypeBarsKey{true, 0, 1};
     Rebar& r = app.project.sections[1].rebar;
     r.mode = RebarMode::Check;
     r.col_bars = 10;
@@ -63,7 +63,7 @@ TEST(BarsOfTypeWindow, CountRatioLineAndButtons) {
     EXPECT_EQ(ok->rgba, (std::array<std::uint8_t, 4>{40, 190, 90, 255}));
     EXPECT_FALSE(ui.find("Tumpuan — atas"));
 
-    app.type_bars = App::TypeBarsKey{false, 0, 0};
+    app.win.type_bars = App::TypeBarsKey{false, 0, 0};
     ui.frame(app);
     const DrawnText* fails = ui.find("Rasio maks tipe ini: 1.032 — TIDAK memenuhi");
     ASSERT_TRUE(fails);

@@ -49,7 +49,7 @@ App slab_page_app() {
     p.slab_types.resize(1);
     p.slab_types[0].name = "Pelat 1";
     App app = app_with(std::move(p));
-    app.define_page = 2;
+    app.win.define.define_page = DefinePage::Slabs;
     return app;
 }
 
@@ -74,7 +74,7 @@ TEST(DefineSlabPage, RowButtonsCopyAndRefuseTheOnlyType) {
 TEST(DefineFoundationPage, AssignRowAndPileLineOnlyWhenTheyApply) {
     Headless ui;
     App app = app_with(two_storey());
-    app.define_page = 3;
+    app.win.define.define_page = DefinePage::Foundations;
     app.project.foundations.clear();
     app.project.design.found_kind = 0;
     ui.define(app);
@@ -110,7 +110,7 @@ TEST(SteelLibraryWindow, LaysOutOnlyTheRowsInViewAndNamesLibraryRows) {
     EXPECT_GT(drawn_rows, 5);
     EXPECT_LT(std::size_t(drawn_rows), app.steel_library.size());  // 65 rows, a body of at most 400 points
 
-    app.library_search = "siku";
+    app.win.library.library_search = "siku";
     ui.library(app);
     ui.library(app);
     std::size_t first_angle = 0;
@@ -121,7 +121,7 @@ TEST(SteelLibraryWindow, LaysOutOnlyTheRowsInViewAndNamesLibraryRows) {
     EXPECT_EQ(*ui.chosen, first_angle);
     EXPECT_GT(first_angle, 0u);
 
-    app.library_search = "zzz";
+    app.win.library.library_search = "zzz";
     ui.library(app);
     EXPECT_TRUE(ui.drawn("Keluarga"));
     EXPECT_TRUE(ui.drawn("I33 (cm⁴)"));

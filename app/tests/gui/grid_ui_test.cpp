@@ -45,9 +45,9 @@ public:
 TEST(GridWindow, CountMessageAloneInRedAndApplyDisabled) {
     Headless ui;
     App app;
-    app.grid_open = app.grid_rows_loaded = true;
-    app.grid_y_rows = {{std::nullopt, "", 0.0}};
-    app.level_edit_rows = {{std::nullopt, "", 0.0}, {std::nullopt, "", 4.0}};
+    app.win.grid.open = app.win.grid.grid_rows_loaded = true;
+    app.win.grid.grid_y_rows = {{std::nullopt, "", 0.0}};
+    app.win.grid.level_edit_rows = {{std::nullopt, "", 0.0}, {std::nullopt, "", 4.0}};
     ui.grid(app);
     EXPECT_FALSE(ui.drawn(k_order));
     const DrawnText* counts = ui.find(k_counts);
@@ -61,10 +61,10 @@ TEST(GridWindow, CountMessageAloneInRedAndApplyDisabled) {
 TEST(GridWindow, InsertAfterTheTableAndApply) {
     Headless ui;
     App app;
-    app.grid_open = app.grid_rows_loaded = true;
-    app.grid_x_rows = {{0.0, "1", 0.0}, {6.0, "2", 6.0}};
-    app.grid_y_rows = {{0.0, "A", 0.0}};
-    app.level_edit_rows = {{0.0, "", 0.0}, {4.0, "", 4.0}};
+    app.win.grid.open = app.win.grid.grid_rows_loaded = true;
+    app.win.grid.grid_x_rows = {{0.0, "1", 0.0}, {6.0, "2", 6.0}};
+    app.win.grid.grid_y_rows = {{0.0, "A", 0.0}};
+    app.win.grid.level_edit_rows = {{0.0, "", 0.0}, {4.0, "", 4.0}};
     ui.grid(app);
     ui.grid(app);  // the tables size their columns from the frame before
     EXPECT_FALSE(ui.drawn(k_order));
@@ -73,9 +73,9 @@ TEST(GridWindow, InsertAfterTheTableAndApply) {
     EXPECT_TRUE(ui.drawn("Muat ulang dari model"));
     // The first "+" is row 0 of the X table: a line at the midpoint 3.
     ui.click("+", [&](std::optional<ImVec2> m, bool d) { ui.grid(app, m, d); });
-    ASSERT_EQ(app.grid_x_rows.size(), 3u);
-    EXPECT_EQ(app.grid_x_rows[1].value, 3.0);
-    EXPECT_FALSE(app.grid_x_rows[1].loaded.has_value());
+    ASSERT_EQ(app.win.grid.grid_x_rows.size(), 3u);
+    EXPECT_EQ(app.win.grid.grid_x_rows[1].value, 3.0);
+    EXPECT_FALSE(app.win.grid.grid_x_rows[1].loaded.has_value());
     EXPECT_TRUE(ui.drawn("3 garis X · 1 garis Y · 2 level  —  1 baru, 0 dipindah"));  // the same frame
     ui.grid(app);  // the button row moves down under the longer table
     ui.click("Terapkan", [&](std::optional<ImVec2> m, bool d) { ui.grid(app, m, d); });
@@ -85,17 +85,17 @@ TEST(GridWindow, InsertAfterTheTableAndApply) {
 TEST(GridWindow, FirstStepOffersTheWizard) {
     Headless ui;
     App app;
-    suggest_grid_rows(app);
-    app.grid_open = true;
-    app.grid_step_mode = 1;
+    suggest_grid_rows(app.win.grid);
+    app.win.grid.open = true;
+    app.win.grid.grid_step_mode = 1;
     ui.grid(app);
     EXPECT_TRUE(ui.drawn("Terapkan & mulai menggambar"));
     EXPECT_FALSE(ui.drawn("Muat ulang dari model"));
     ui.click("Pakai Wizard templat saja…", [&](std::optional<ImVec2> m, bool d) { ui.grid(app, m, d); });
-    EXPECT_FALSE(app.grid_open);
-    EXPECT_EQ(app.grid_step_mode, 0);
-    EXPECT_TRUE(app.grid_rows_loaded);  // the suggested grid stays for the next opening
-    EXPECT_TRUE(app.wizard_open);
+    EXPECT_FALSE(app.win.grid.open);
+    EXPECT_EQ(app.win.grid.grid_step_mode, 0);
+    EXPECT_TRUE(app.win.grid.grid_rows_loaded);  // the suggested grid stays for the next opening
+    EXPECT_TRUE(app.win.wizard.open);
 }
 
 TEST(AuxGridWindow, PointCountLabelsAndRequests) {
@@ -106,7 +106,7 @@ TEST(AuxGridWindow, PointCountLabelsAndRequests) {
     ui.aux(app);
     EXPECT_TRUE(ui.drawn("Titik grid: 4 × 3"));
     EXPECT_TRUE(ui.drawn("Sudut putar (°)"));
-    app.aux_grid.radial = true;
+    app.win.aux_grid.aux_grid.radial = true;
     ui.aux(app);
     EXPECT_TRUE(ui.drawn("Sudut sinar pertama (°)"));
     EXPECT_TRUE(ui.drawn("Jari-jari (m, menaik)"));

@@ -121,7 +121,7 @@ TEST(LoadsUi, HydrostaticReverseBox) {
     const auto body = [&] { hydrostatic_load_body(app); };
     h.frame(body);
     h.click(body, *h.find("Balik arah beban"));
-    EXPECT_TRUE(app.hydro_reverse);
+    EXPECT_TRUE(app.win.hydro.hydro_reverse);
     h.click(body, *h.find("Terapkan ke kasus FLUID"));  // nothing selected: nothing happens
     EXPECT_TRUE(app.undo_stack.empty());
 }

@@ -43,7 +43,7 @@ public:
         ImGui::PopStyleVar();
         ImGui::BeginChild("region", ImVec2(width, 1900), false, ImGuiWindowFlags_NoScrollbar);
         available = ImGui::GetContentRegionAvail().x;
-        draw_member_panel(app, member, member_labels(app.project), act, app.member_detail_page, false);
+        draw_member_panel(app, member, member_labels(app.project), act, app.win.detail.member_detail_page, false);
         ImGui::EndChild();
         ImGui::End();
         ImGui::Render();
@@ -220,11 +220,11 @@ TEST(MemberPanel, BeamZonesAndTable) {
     App app = five_members();
     add_beam(app, {zone("Tumpuan I", 150, 140.0), zone("Lapangan", 0, 0), zone("Tumpuan J", 100, 0)});
     app.design->beams[0].zones[2].ratio = std::nan("");
-    app.member_detail_page = 5;
+    app.win.detail.member_detail_page = 5;
     ui.frame(app, 0);
     const std::string label = member_labels(app.project)[0];
     EXPECT_TRUE(ui.painted(label + " — Tumpuan J — 300×500"));
-    EXPECT_EQ(app.member_detail_page, 5u);  // drawing alone leaves it
+    EXPECT_EQ(app.win.detail.member_detail_page, 5u);  // drawing alone leaves it
     EXPECT_TRUE(ui.drawn("Ringkasan per zona"));
     EXPECT_TRUE(ui.drawn("tanpa sengkang"));
     EXPECT_TRUE(ui.drawn("Ø10-100"));
@@ -237,11 +237,11 @@ TEST(MemberPanel, BeamZonesAndTable) {
     EXPECT_FALSE(ui.drawn("Besaran"));  // no calculation lines: no table
 
     ui.click(app, 0, "Tumpuan I");
-    EXPECT_EQ(app.member_detail_page, 0u);
+    EXPECT_EQ(app.win.detail.member_detail_page, 0u);
 
     // no zones: the table header alone, the sketch of zone 0
     app.design->beams[0].zones.clear();
-    app.member_detail_page = 2;
+    app.win.detail.member_detail_page = 2;
     ui.frame(app, 0);
     EXPECT_TRUE(ui.drawn("Zona"));
     EXPECT_TRUE(ui.drawn("Rasio"));

@@ -5,6 +5,7 @@
 
 #include "app/panels_model.hpp"
 #include "base/text.hpp"
+#include "io/project_io.hpp"
 #include "project/doc.hpp"
 
 #include "fixtures/app_fixture.hpp"
@@ -113,8 +114,8 @@ TEST(LoadsTabUi, StepMarksInTheirColours) {
         EXPECT_EQ(marks[k]->rgba, (std::array<std::uint8_t, 4>{150, 150, 150, 255}));
     }
     ui.click("Ringkasan beban", [&] { loading_steps_list(app); });
-    EXPECT_TRUE(app.load_totals_open);
-    EXPECT_FALSE(app.sdl_open);
+    EXPECT_TRUE(app.win.load_totals.open);
+    EXPECT_FALSE(app.win.sdl.open);
 }
 
 TEST(LoadsTabUi, CombinationGroupsKeepTheirStateWhenTheCountChanges) {
@@ -124,6 +125,7 @@ TEST(LoadsTabUi, CombinationGroupsKeepTheirStateWhenTheCountChanges) {
     const auto combo = [](const char* name) {
         PCombo c;
         c.name = name;
+        c.origin = combo_origin_from_name(name).origin;  // as a file read gives it
         return c;
     };
     app.project.combos = {combo("1.4D"), combo("E_X+0.3E_Y")};
@@ -139,9 +141,9 @@ TEST(LoadsTabUi, CombinationGroupsKeepTheirStateWhenTheCountChanges) {
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Dasar gempa (selubung) (2)"));
     EXPECT_TRUE(ui.drawn("E_Y+0.3E_X"));  // still open under its key
-    EXPECT_EQ(app.combo_group_open["seismic_basis"], true);
+    EXPECT_EQ(app.win.combos.combo_group_open["seismic_basis"], true);
     ui.click("Kelola kombinasi…", body);
-    EXPECT_TRUE(app.combos_open);
+    EXPECT_TRUE(app.win.combos.open);
 }
 
 TEST(LoadsTabUi, GroupStatesGoIntoTheToolkitsMemoryAndBack) {
@@ -149,8 +151,8 @@ TEST(LoadsTabUi, GroupStatesGoIntoTheToolkitsMemoryAndBack) {
     Headless ui;
     App app = loads_app();
     install_group_settings(app, "[Window][x]\nPos=1,1\n[TavikGroups][open]\nseismic_basis=1\nKuat (LRFD)=0\n");
-    EXPECT_EQ(app.combo_group_open["seismic_basis"], true);
-    EXPECT_EQ(app.combo_group_open["Kuat (LRFD)"], false);
+    EXPECT_EQ(app.win.combos.combo_group_open["seismic_basis"], true);
+    EXPECT_EQ(app.win.combos.combo_group_open["Kuat (LRFD)"], false);
     app.project.combos.resize(1);
     app.project.combos[0].name = "1.4D";
     ui.frame([&] { combination_list_section(app); });
@@ -159,7 +161,7 @@ TEST(LoadsTabUi, GroupStatesGoIntoTheToolkitsMemoryAndBack) {
     EXPECT_NE(saved.find("[TavikGroups][open]\nKuat (LRFD)=0\nseismic_basis=1\n"), std::string::npos) << saved;
     App next = loads_app();
     install_group_settings(next, saved);
-    EXPECT_EQ(next.combo_group_open, app.combo_group_open);
+    EXPECT_EQ(next.win.combos.combo_group_open, app.win.combos.combo_group_open);
 }
 
 TEST(LoadsTabUi, PropertiesBlocksPutLoadsOnTheSelection) {

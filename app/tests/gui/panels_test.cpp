@@ -123,10 +123,10 @@ TEST(PanelsUi, ExplorerDrawsUserTextWholeAndInItsColours) {
 TEST(PanelsUi, CriteriaWindowCountsLive) {
     Headless ui;
     App app = app_with(small_frame());
-    app.criteria_open = true;
+    app.win.criteria.open = true;
     ui.frame([&] { show_tool_windows(app); });
     EXPECT_TRUE(ui.drawn("Cocok: 6 elemen, 0 area, 0 joint"));
-    app.select_criteria.role = 2;
+    app.win.criteria.select_criteria.role = 2;
     ui.frame([&] { show_tool_windows(app); });
     EXPECT_TRUE(ui.drawn("Cocok: 2 elemen, 0 area, 0 joint"));
 }
@@ -190,14 +190,14 @@ TEST(RightPanelUi, ReviewWithDesignShowsTheMemberHeading) {
     app.analysis = AnalysisOutput{};
     app.design = DesignResults{};
     app.ws.selection.frames = {4};
-    app.member_detail_page = 2;
+    app.win.detail.member_detail_page = 2;
     ui.frame([&] { selection_detail_panel(app); });
     EXPECT_TRUE(ui.drawn("Detail desain"));
     EXPECT_TRUE(ui.drawn("⤢"));
     EXPECT_FALSE(ui.drawn("Properti"));
     ui.click("⤢", [&] { selection_detail_panel(app); });
-    EXPECT_EQ(app.member_detail, std::optional<std::size_t>(4));
-    EXPECT_EQ(app.member_detail_page, 2u);
+    EXPECT_EQ(app.win.detail.member_detail, std::optional<std::size_t>(4));
+    EXPECT_EQ(app.win.detail.member_detail_page, 2u);
 
     app.ws.selection.frames = {99};  // a stale index: the heading row alone
     ui.frame([&] { selection_detail_panel(app); });
@@ -211,7 +211,7 @@ TEST(RightPanelUi, ReviewWithDesignShowsTheMemberHeading) {
     app.ws.workflow_tab = WorkflowTab::Model;  // one member with design results, outside REVIEW: the button
     app.ws.selection.frames = {4};
     ui.click("ⓘ Detail desain elemen", [&] { selection_detail_panel(app); });
-    EXPECT_EQ(app.member_detail_page, 0u);
+    EXPECT_EQ(app.win.detail.member_detail_page, 0u);
 }
 
 TEST(RightPanelUi, SlabDetailShowingNothingFallsThroughToProperties) {

@@ -181,7 +181,7 @@ TEST(ResultTablesWindow, SeismicAndDrift) {
     Headless ui;
     App app = analysed_app();
     app.project.seismic.enabled = true;
-    app.project.seismic.system = "Dinding geser beton khusus (R=6)";  // no moment frame: Δa not over ρ
+    set_seismic_label(app.project.seismic, "Dinding geser beton khusus (R=6)");  // no moment frame: Δa not over ρ
     app.project.seismic.input.cd = 5.5;
     app.project.seismic.input.risk = fea::RiskCategory::II;
     AnalysisOutput& o = *app.analysis;

@@ -111,7 +111,7 @@ TEST(ToolWindowsUi, RoofWithoutRingBeamsWarnsAndShowsNoTable) {
 TEST(ToolWindowsUi, RoofOnARingShowsTheReactionTable) {
     Headless ui;
     App app = app_with(box_with_ring());
-    app.roof_form.wind = false;  // 0.9D only: no uplift
+    app.win.roof.roof_form.wind = false;  // 0.9D only: no uplift
     RoofRequests rq;
     const auto body = [&] { roof_dialog(app, rq); };
     ui.frame(body);
@@ -122,33 +122,33 @@ TEST(ToolWindowsUi, RoofOnARingShowsTheReactionTable) {
     for (const DrawnText& t : ui.log) EXPECT_EQ(t.text.rfind("Gaya angkat", 0), std::string::npos) << t.text;
     // the high-side row only for the mono form; its value survives the switch
     EXPECT_FALSE(ui.drawn("Sisi tinggi"));
-    app.roof_form.form = 2;
-    app.roof_form.high_at_max = false;
+    app.win.roof.roof_form.form = 2;
+    app.win.roof.roof_form.high_at_max = false;
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Sisi tinggi"));
-    app.roof_form.form = 0;
+    app.win.roof.roof_form.form = 0;
     ui.frame(body);
     EXPECT_FALSE(ui.drawn("Sisi tinggi"));
-    EXPECT_FALSE(app.roof_form.high_at_max);
+    EXPECT_FALSE(app.win.roof.roof_form.high_at_max);
     // with a stored roof the remove button and its note; after Remove both are gone
     EXPECT_FALSE(ui.drawn("Hapus definisi atap"));
-    app.project.roof = app.roof_form;
+    app.project.roof = app.win.roof.roof_form;
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Hapus definisi atap"));
     EXPECT_TRUE(ui.drawn("(model sudah memiliki definisi atap)"));
-    const RoofDef edited = app.roof_form;
+    const RoofDef edited = app.win.roof.roof_form;
     remove_roof(app);
     ui.frame(body);
     EXPECT_FALSE(ui.drawn("Hapus definisi atap"));
     EXPECT_FALSE(ui.drawn("(model sudah memiliki definisi atap)"));
-    EXPECT_EQ(app.roof_form.slope_deg, edited.slope_deg);
-    EXPECT_EQ(app.roof_form.cover_q, edited.cover_q);
+    EXPECT_EQ(app.win.roof.roof_form.slope_deg, edited.slope_deg);
+    EXPECT_EQ(app.win.roof.roof_form.cover_q, edited.cover_q);
 }
 
 TEST(ToolWindowsUi, ManualRoofModeShowsTheResultLine) {
     Headless ui;
     App app = app_with(box_with_ring());
-    app.roof_mode = true;
+    app.win.roof.roof_mode = true;
     RoofRequests rq;
     ui.frame([&] { roof_dialog(app, rq); });
     const DrawnText* r = ui.find("Hasil: qD = 0.335 kN/m² (per proyeksi datar) · Lr = 0.960 kN/m²");

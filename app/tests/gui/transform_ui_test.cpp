@@ -48,33 +48,33 @@ TEST(TransformUi, CopyModeShowsOneCopyAndApplyCopies) {
     App app = app_with(two_storey());
     app.auto_joint = false;
     app.ws.selection.frames = {4};  // the first-floor beam
-    app.transform.dz = 4.0;
-    app.transform_mode = 1;
+    app.win.transform.transform.dz = 4.0;
+    app.win.transform.transform_mode = TransformMode::Copy;
     const auto body = [&] { show_transform_window(app); };
     ui.own_frame(body);
     EXPECT_TRUE(ui.drawn("Dipilih: 0 joint, 1 elemen, 0 area"));
-    EXPECT_EQ(app.transform.copies, 1.0);  // a stored 0 is raised as the Copy grid is shown
+    EXPECT_EQ(app.win.transform.transform.copies, 1.0);  // a stored 0 is raised as the Copy grid is shown
     const std::size_t frames = app.project.frames.size();
     ui.click("Terapkan", body);
     EXPECT_EQ(app.project.frames.size(), frames);  // the roof beam exists: no second one
-    app.transform.dz = 8.0;
+    app.win.transform.transform.dz = 8.0;
     app.ws.selection.frames = {4};
     ui.click("Terapkan", body);
     EXPECT_EQ(app.project.frames.size(), frames + 1);
-    EXPECT_EQ(app.transform_mode, 1);  // the window stays open
+    EXPECT_EQ(app.win.transform.transform_mode, TransformMode::Copy);  // the window stays open
 }
 
 TEST(TransformUi, ModeChipSwitchesTheBodyAtOnce) {
     Headless ui;
     App app = app_with(two_storey());
-    app.transform_mode = 1;
-    app.transform.copies = 3.0;
+    app.win.transform.transform_mode = TransformMode::Copy;
+    app.win.transform.transform.copies = 3.0;
     const auto body = [&] { show_transform_window(app); };
     ui.click("Rotate", body);
-    EXPECT_EQ(app.transform_mode, 2);
+    EXPECT_EQ(app.win.transform.transform_mode, TransformMode::Rotate);
     ui.own_frame(body);
     EXPECT_TRUE(ui.drawn("Salinan (0 = putar saja)"));
-    EXPECT_EQ(app.transform.copies, 3.0);  // the count is kept
+    EXPECT_EQ(app.win.transform.transform.copies, 3.0);  // the count is kept
     EXPECT_FALSE(ui.drawn("Cermin tanpa salin"));
 }
 
@@ -83,19 +83,19 @@ TEST(TransformUi, ClosedWindowDrawsNothing) {
     App app = app_with(two_storey());
     ui.own_frame([&] { show_transform_window(app); });
     EXPECT_TRUE(ui.log.empty());
-    EXPECT_EQ(app.transform_mode, k_transform_closed);
+    EXPECT_EQ(app.win.transform.transform_mode, std::nullopt);
 }
 
 TEST(TransformUi, CopyFloorButtonCopies) {
     Headless ui;
     App app = app_with(two_storey());
-    app.copy_source_level = 2;
-    app.copy_new_levels = 1;
-    app.copy_storey_height = -1.0;
+    app.win.copy_floor.copy_source_level = 2;
+    app.win.copy_floor.copy_new_levels = 1;
+    app.win.copy_floor.copy_storey_height = -1.0;
     const auto body = [&] { copy_floor_body(app); };
     ui.in_window(body);
-    EXPECT_EQ(app.copy_storey_height, k_min_storey_height);
-    EXPECT_EQ(app.copy_targets.size(), 3u);
+    EXPECT_EQ(app.win.copy_floor.copy_storey_height, k_min_storey_height);
+    EXPECT_EQ(app.win.copy_floor.copy_targets.size(), 3u);
     ui.own_frame([] {});
     const std::size_t frames = app.project.frames.size();
     ui.in_window(body);

@@ -867,13 +867,13 @@ TEST(ProjectIo, RebuildFollowsTheSeismicDataOfTheFile) {
         {"all three switches, torsion case present",
          [](Project& p) {
              p.seismic.enabled = p.seismic.accidental = p.seismic.response_spectrum = true;
-             p.cases.push_back(PCase{"TX(torsi)", CaseKind::Quake, 0, {}, {}, {}, true});
+             p.cases.push_back(PCase{"TX(torsi)", CaseKind::Quake, 0, {}, {}, {}, true, CaseOrigin::TorsionX});
          },
          false, false},
         {"torsion case present and a spectral term",
          [&](Project& p) {
              p.seismic.enabled = p.seismic.accidental = p.seismic.response_spectrum = true;
-             p.cases.push_back(PCase{"TX(torsi)", CaseKind::Quake, 0, {}, {}, {}, true});
+             p.cases.push_back(PCase{"TX(torsi)", CaseKind::Quake, 0, {}, {}, {}, true, CaseOrigin::TorsionX});
              p.combos.push_back(generated(combo_term::Spectral{"RSX"}));
          },
          false, true},
@@ -973,7 +973,7 @@ TEST(ProjectIo, LoadingRebuildsQuakeCasesAndGeneratedCombinations) {
     // a torsion case present and a generated term on a quake case: combinations only
     Project q = with_combos(new_project());
     q.cases.push_back(PCase{"EX", CaseKind::Quake, 0, {}, {}, {}, true});
-    q.cases.push_back(PCase{"TX(torsi)", CaseKind::Quake, 0, {}, {}, {}, true});
+    q.cases.push_back(PCase{"TX(torsi)", CaseKind::Quake, 0, {}, {}, {}, true, CaseOrigin::TorsionX});
     q.combos.push_back(
         PCombo{"H", ComboType::Linear, {{combo_term::Case{"EX"}, 1.0}}, false, ComboPurpose::Strength, false});
     q.seismic.enabled = true;

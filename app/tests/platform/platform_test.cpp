@@ -567,14 +567,14 @@ TEST(Platform, PickFileQueuesReadableFileOnly) {
         set_last_file_path("/before");
         FakeDialogs fake(c.answer, std::nullopt);
         PendingQueue q;
-        q.push_back({"earlier.ifc", "x", 4});
-        pick_file(0, {"tvq", "kvz", "json"}, q);
+        q.push_back({"earlier.ifc", "x", FileKind::Ifc});
+        pick_file(FileKind::Project, {"tvq", "kvz", "json"}, q);
         EXPECT_EQ(FakeDialogs::seen_extensions, (std::vector<std::string>{"tvq", "kvz", "json"}));
         if (c.queued) {
             ASSERT_EQ(q.size(), 2u);
             EXPECT_EQ(q[1].name, "gedung kantor.tvq");
             EXPECT_EQ(q[1].data, slurp(file));
-            EXPECT_EQ(q[1].kind, 0);
+            EXPECT_EQ(q[1].kind, FileKind::Project);
             EXPECT_EQ(last_file_path(), std::optional<fs::path>(file));
         } else {
             EXPECT_EQ(q.size(), 1u);
@@ -658,14 +658,14 @@ TEST(Platform, NativeDialogsRunZenityFromPath) {
 
     env.set("STATUS", "0");
     PendingQueue q;
-    pick_file(5, {"e2k", "s2k"}, q);
+    pick_file(FileKind::TextModel, {"e2k", "s2k"}, q);
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].name, "tower & tank.tvq");
-    EXPECT_EQ(q[0].kind, 5);
+    EXPECT_EQ(q[0].kind, FileKind::TextModel);
     EXPECT_EQ(slurp(tmp.path() / "args"), "--file-selection\n--file-filter=File | *.e2k *.E2K *.s2k *.S2K\n");
 
     env.set("STATUS", "1");  // cancelled
-    pick_file(5, {"e2k", "s2k"}, q);
+    pick_file(FileKind::TextModel, {"e2k", "s2k"}, q);
     EXPECT_EQ(q.size(), 1u);
 
     env.set("STATUS", "0");

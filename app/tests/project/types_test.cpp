@@ -271,12 +271,10 @@ TEST(DisplayUnits, FactorsAndLabels) {
 }
 
 TEST(DisplayUnits, MksConversionOnlyWhileSet) {
-    report_mks = true;
-    EXPECT_NEAR(to_mks_force(9.80665), 1.0, 1e-15);
-    EXPECT_NEAR(to_mks_pressure(9.80665), 1000.0, 1e-12);
-    report_mks = false;
-    EXPECT_EQ(to_mks_force(9.80665), 9.80665);
-    EXPECT_EQ(to_mks_pressure(9.80665), 9.80665);
+    EXPECT_NEAR(to_mks_force(9.80665, DisplayUnits::MKS), 1.0, 1e-15);
+    EXPECT_NEAR(to_mks_pressure(9.80665, DisplayUnits::MKS), 1000.0, 1e-12);
+    EXPECT_EQ(to_mks_force(9.80665, DisplayUnits::SI), 9.80665);
+    EXPECT_EQ(to_mks_pressure(9.80665, DisplayUnits::SI), 9.80665);
 }
 
 TEST(FormatNumber, DecimalsFollowTheMagnitude) {

@@ -194,7 +194,7 @@ TEST(ColorMode, ClassModesColourAndListOnlyClassesPresent) {
 TEST(ColorMode, RatioModeWithoutResultsListsEveryBandAndTheUndesigned) {
     Language en(true);
     const Project p = with_sections({fixture::rect_section("A", 300, 500), fixture::rect_section("B", 300, 500)});
-    const MemberColours mc = member_colours(p, ColorMode::DesignRatio, {}, true);
+    const MemberColours mc = member_colours(p, ColorMode::DesignRatio, {}, true, Lang::En);
     for (const paint::Rgba& c : mc.colours) EXPECT_EQ(c, (paint::Rgba{130, 130, 130, 255}));
     ASSERT_EQ(mc.legend.size(), 7u);
     for (std::size_t b = 0; b < 6; ++b) EXPECT_EQ(mc.legend[b].count, 0u);
@@ -202,7 +202,7 @@ TEST(ColorMode, RatioModeWithoutResultsListsEveryBandAndTheUndesigned) {
     EXPECT_EQ(mc.legend[6].count, 2u);
     // with every member designed the grey row goes
     const std::vector<double> ratios{0.30, 1.0};
-    const MemberColours d = member_colours(p, ColorMode::DesignRatio, ratios, true);
+    const MemberColours d = member_colours(p, ColorMode::DesignRatio, ratios, true, Lang::En);
     ASSERT_EQ(d.legend.size(), 6u);
     EXPECT_EQ(d.legend[1].count, 1u);
     EXPECT_EQ(d.legend[4].count, 1u);
@@ -227,7 +227,7 @@ TEST(ColorMode, LegendBoxSizeRowsAndMoreLine) {
         // large pane: k = 1, 14 rows and "+6 more"; c = 7 (title "Section"):
         // width 70 + 6.4 × 7 = 114.8, height 24 + 17 × 15 + 6 = 285, 8 points in from the corner
         paint::Painter out;
-        paint_legend_box(out, {0, 0, 1000, 800}, "Section", rows(20), true);
+        paint_legend_box(out, {0, 0, 1000, 800}, "Section", rows(20), true, Lang::En);
         const auto* box = std::get_if<paint::Rect>(&out.prims.at(0));
         ASSERT_NE(box, nullptr);
         EXPECT_NEAR(box->min.x, 992.0 - 114.8, 1e-3);

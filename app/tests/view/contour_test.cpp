@@ -2,7 +2,7 @@
 #include "view/contour.hpp"
 
 #include "base/format.hpp"
-#include "view/results.hpp"
+#include "view/result_paint.hpp"
 #include "view_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -253,7 +253,9 @@ TEST(Loads, RoofLoadsGoToTheCasesTheAnalysisLoads) {
     p.cases.clear();
     fixture::add_case(p, "DEAD", CaseKind::Dead);
     fixture::add_case(p, "Lr [pola 1]", CaseKind::RoofLive);
+    p.cases.back().origin = CaseOrigin::Pattern1;
     fixture::add_case(p, "Lr-NX", CaseKind::RoofLive);
+    p.cases.back().origin = CaseOrigin::NotionalX;
     fixture::add_case(p, "Lr", CaseKind::RoofLive);
     fixture::add_case(p, "Lr2", CaseKind::RoofLive);
     fixture::add_case(p, "R", CaseKind::Rain);

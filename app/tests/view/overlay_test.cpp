@@ -1,7 +1,7 @@
 // Overlay: critical-response markers, the plane label and the result caption.
 #include "view/overlay.hpp"
 
-#include "view/results.hpp"
+#include "view/result_paint.hpp"
 #include "view_fixture.hpp"
 
 #include <gtest/gtest.h>

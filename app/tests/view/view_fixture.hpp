@@ -54,6 +54,7 @@ struct PlanPane {
         in.loads = loads;
         in.clock = clock;
         in.project_revision = revision;
+        in.lang = screen_lang();
         paint_model_view(view, in, canvas, out, scene);
     }
 

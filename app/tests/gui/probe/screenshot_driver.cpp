@@ -56,7 +56,7 @@ Project grouped_frame() {
 // The start's sample analysed and shown in REVIEW with member lines and a result view.
 void sample_result(App& a, ResultView view) {
     analyse_and_design(a);
-    a.design_open = a.failing_open = false;
+    a.win.design_results.open = a.win.failing.open = false;
     set_workflow_tab(a, WorkflowTab::Review);
     a.ws.pass_fail_colours = a.ws.ratio_colours = false;
     a.ws.color_mode = ColorMode::Default;
@@ -242,14 +242,14 @@ void loaded_frame(App& a) {
                                {n + 2, n + 3}})
         frame(p, i, j);
     area(p, {2, 3, n + 3, n + 2});
-    a.sdl_custom = {{"Keramik tambahan", 0.3}, {"", 0.1}};
+    a.win.sdl.sdl_custom = {{"Keramik tambahan", 0.3}, {"", 0.1}};
     apply_sdl(a);
     a.ws.selection.frames = {4};
-    a.wall_openings = 20.0;
+    a.win.wall_load.wall_openings = 20.0;
     apply_wall_loads(a);
     analyse_project(a);
     a.ws.selection.frames.clear();
-    a.sdl_open = a.wall_load_open = a.load_totals_open = true;
+    a.win.sdl.open = a.win.wall_load.open = a.win.load_totals.open = true;
 }
 
 // The three load windows side by side instead of on one another.
@@ -270,12 +270,12 @@ void many_combinations(App& a) {
     a.project.seismic.enabled = true;
     ensure_quake_cases(a.project);
     regenerate_combos(a.project);
-    a.combo_group = 0;
+    a.win.combos.combo_group = 0;
     while (a.project.combos.size() < 39) add_manual_combo(a);
     add_manual_combo(a);
     add_combo_term(a.project, a.project.combos.back());
     a.project.combos.back().terms.push_back({combo_term::Combo{a.project.combos.front().name}, -0.5});
-    a.combos_open = true;
+    a.win.combos.open = true;
 }
 
 bool scroll_combinations_down(const App&, int frame) {
@@ -291,13 +291,13 @@ void result_tables_at(App& a, std::size_t tab) {
     ensure_quake_cases(a.project);
     regenerate_combos(a.project);
     analyse_project(a);
-    a.result_tables = tab;
+    a.win.result_tables = tab;
 }
 
 // False once the window has closed (no analysis) or left its tab; on tab 0 also when the
 // displacement table is not between one row and 420 points high.
 bool result_tables_shown(const App& a, int frame, std::size_t tab) {
-    if (a.result_tables != tab || !a.analysis) {
+    if (a.win.result_tables != tab || !a.analysis) {
         std::fprintf(stderr, "the result tables window is not at tab %zu\n", tab);
         return false;
     }
@@ -318,9 +318,9 @@ bool result_tables_shown(const App& a, int frame, std::size_t tab) {
 }
 
 // The start's sample with its first two members selected and the transform window in `mode`.
-void transform_scene(App& a, std::uint8_t mode) {
+void transform_scene(App& a, TransformMode mode) {
     a.ws.selection.frames = {0, 1};
-    a.transform_mode = mode;
+    a.win.transform.transform_mode = mode;
 }
 
 struct Scene {
@@ -341,8 +341,8 @@ const Scene k_scenes[] = {
      }},
     {"criteria_window", [](App& a) {
          a.project = grouped_frame();
-         a.criteria_open = true;
-         a.select_criteria.role = 1;
+         a.win.criteria.open = true;
+         a.win.criteria.select_criteria.role = 1;
      }},
     {"results_deformed", [](App& a) { sample_result(a, ResultView::Deformation); }},
     {"results_contour", [](App& a) {
@@ -363,36 +363,36 @@ const Scene k_scenes[] = {
      }},
     {"report_window", [](App& a) {
          a.project = two_storey();
-         a.report_window = 1;
+         a.win.report.report_window = ReportEntry::Pdf;
      }},
     {"max_forces_window", [](App& a) {
          a.project = two_storey();
          analyse_project(a);
-         a.max_forces_open = true;
+         a.win.max_forces.open = true;
      }},
     {"report_preview_page", [](App& a) {
          a.project = two_storey();
-         a.report_preview = sample_preview();
+         a.win.preview.report_preview = sample_preview();
      }},
     {"wind_window", [](App& a) {
          a.project = two_storey();
-         a.wind_open = true;
+         a.win.wind.open = true;
          compute_wind_pressure_table(a);
      }},
     {"modal_window", [](App& a) {
          a.project = two_storey();
-         a.modal_open = true;
+         a.win.modal.open = true;
      }},
     {"load_windows", loaded_frame, place_load_windows},
-    {"transform_move", [](App& a) { transform_scene(a, 0); }},
+    {"transform_move", [](App& a) { transform_scene(a, TransformMode::Move); }},
     // The Copy grid raises a stored 0 copies to 1 as soon as it is shown.
-    {"transform_copy", [](App& a) { transform_scene(a, 1); },
-     [](const App& a, int) { return a.transform_mode == 1 && a.transform.copies == 1.0; }},
-    {"transform_rotate", [](App& a) { transform_scene(a, 2); },
-     [](const App& a, int) { return a.transform_mode == 2 && a.transform.copies == 0.0; }},
-    {"transform_mirror", [](App& a) { transform_scene(a, 3); }},
-    {"copy_floor_window", [](App& a) { a.copy_floor_open = true; },
-     [](const App& a, int) { return a.copy_targets.size() == joint_elevations(a.project).size(); }},
+    {"transform_copy", [](App& a) { transform_scene(a, TransformMode::Copy); },
+     [](const App& a, int) { return a.win.transform.transform_mode == TransformMode::Copy && a.win.transform.transform.copies == 1.0; }},
+    {"transform_rotate", [](App& a) { transform_scene(a, TransformMode::Rotate); },
+     [](const App& a, int) { return a.win.transform.transform_mode == TransformMode::Rotate && a.win.transform.transform.copies == 0.0; }},
+    {"transform_mirror", [](App& a) { transform_scene(a, TransformMode::Mirror); }},
+    {"copy_floor_window", [](App& a) { a.win.copy_floor.open = true; },
+     [](const App& a, int) { return a.win.copy_floor.copy_targets.size() == joint_elevations(a.project).size(); }},
     {"combos_window", many_combinations, scroll_combinations_down},
     {"result_tables_displacements", [](App& a) { result_tables_at(a, 0); },
      [](const App& a, int f) { return result_tables_shown(a, f, 0); }},
@@ -404,7 +404,7 @@ const Scene k_scenes[] = {
          auto f = design_results_fixture();  // timber, slab, wall, column and steel rows fail
          a.project = std::move(f.p);
          a.design = std::move(f.d);
-         a.failing_open = true;
+         a.win.failing.open = true;
      }},
 };
 
@@ -448,19 +448,19 @@ const Scene k_right_panel_scenes[] = {
 
 // The Define window as "ack,define:0" opens it, switched to the slab and foundation pages, and
 // the steel profile library searched for "wf".
-void define_page(App& a, std::uint8_t page) {
+void define_page(App& a, DefinePage page) {
     run_script(a, "ack,define:0", {});
-    a.define_page = page;
+    a.win.define.define_page = page;
 }
 
 const Scene k_define_scenes[] = {
     {"define_slabs", [](App& a) {
-         define_page(a, 2);
+         define_page(a, DefinePage::Slabs);
          a.project.slab_types.push_back(new_slab_type(a.project));
          a.project.slab_types.back().kind = AreaKind::Wall;
      }},
     {"define_foundations", [](App& a) {
-         define_page(a, 3);
+         define_page(a, DefinePage::Foundations);
          a.project.design.found_kind = 1;
          a.project.design.pile_d = 400.0;
          a.project.design.pile_len = 12.0;
@@ -471,8 +471,8 @@ const Scene k_define_scenes[] = {
          a.project.foundations.push_back(new_pile_cap(a.project));
      }},
     {"steel_library", [](App& a) {
-         a.library_open = true;
-         a.library_search = "wf";
+         a.win.library.open = true;
+         a.win.library.library_search = "wf";
      }},
 };
 

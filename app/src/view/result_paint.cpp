@@ -1,4 +1,4 @@
-#include "view/results.hpp"
+#include "view/result_paint.hpp"
 
 #include "base/format.hpp"
 #include "element.hpp"

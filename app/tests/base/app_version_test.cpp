@@ -1,4 +1,4 @@
-#include "base/version.hpp"
+#include "base/app_version.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Result display: shown set, deformation scale, animation, Hermite shapes, force diagrams,
 // reaction labels.
-#include "view/results.hpp"
+#include "view/result_paint.hpp"
 
 #include "base/format.hpp"
 #include "element.hpp"

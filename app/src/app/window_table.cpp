@@ -1,0 +1,405 @@
+// The window table and the steps around each window's body.
+#include "app/window_table.hpp"
+
+#include "app/auxgrid_window.hpp"
+#include "app/member_ui.hpp"
+#include "app/panels_model.hpp"
+#include "app/tool_windows.hpp"
+#include "app/workflow.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tavik {
+
+namespace {
+
+using W = WindowId;
+using Rq = WindowRequests;
+
+std::string base_label(WindowId id);
+
+// ---------------------------------------------------------------- the windows' own steps
+
+std::string member_detail_label(const App& a) {
+    std::string label = base_label(W::MemberDetail);
+    if (a.win.detail.member_detail && *a.win.detail.member_detail < a.project.frames.size())
+        label += " — " + frame_labels(a)[*a.win.detail.member_detail];
+    return label;
+}
+
+std::string diagrams_label(const App& a) {
+    const std::vector<std::string>& labels = frame_labels(a);
+    const std::size_t m = a.win.diagram_member.value_or(labels.size());
+    return base_label(W::Diagrams) + " " + (m < labels.size() ? labels[m] : std::string());
+}
+
+std::string bars_label(const App& a) {
+    if (a.win.type_bars && a.win.type_bars->section < a.project.sections.size())
+        return type_bars_label(type_bars_view(a.project, a.design, *a.win.type_bars));
+    return base_label(W::Bars);
+}
+
+std::string design_results_label(const App& a) {
+    if (a.win.design_results.design_steel_form)
+        return tr("Hasil desain baja — SNI 1729:2020 (LRFD)", "Steel design results — SNI 1729:2020 (LRFD)");
+    return base_label(W::DesignResults);
+}
+
+std::string preview_label(const App& a) {
+    std::string label = base_label(W::ReportPreview);
+    if (a.win.preview.report_preview) label += " — " + a.win.preview.report_preview->project_name;
+    return label;
+}
+
+std::string grid_label(const App& a) {
+    if (a.win.grid.grid_step_mode) return tr("Langkah 1 — Grid & level", "Step 1 — Grid & levels");
+    return base_label(W::Grid);
+}
+
+bool bars_open(App& a) {
+    if (a.win.type_bars && a.win.type_bars->section >= a.project.sections.size()) a.win.type_bars.reset();
+    return a.win.type_bars.has_value();
+}
+
+bool member_detail_open(App& a) {
+    if (a.win.detail.member_detail && *a.win.detail.member_detail >= a.project.frames.size())
+        a.win.detail.member_detail.reset();
+    return a.win.detail.member_detail.has_value();
+}
+
+bool result_tables_open(App& a) {
+    if (a.win.result_tables && !a.analysis) a.win.result_tables.reset();
+    return a.win.result_tables.has_value();
+}
+
+void seismic_or_wind(App& a, Rq& r, WindowId id, void (*apply)(App&)) {
+    if (r.apply) apply(a);  // closes the window
+    else if (r.cancel) close_window(a, id);
+}
+
+void transform_after(App& a, Rq& r, bool& open) {
+    if (r.transform) apply_transform(a, std::uint8_t(r.transform_mode), *r.transform);
+    if (!r.storey_targets.empty()) copy_to_storeys(a, r.storey_targets);
+    if (open) a.win.transform.transform_mode = r.transform_mode;
+}
+
+void load_grid_rows_once(App& a) {
+    if (a.win.grid.open && !a.win.grid.grid_rows_loaded) load_grid_editor_rows(a);
+}
+
+// clang-format off
+constexpr WindowSpec k_windows[] = {
+    {.id = W::Failing, .key = "###win01", .icon = "⚠", .label_id = "Elemen tidak memenuhi (rasio > 1,0)",
+     .label_en = "Failing members (ratio > 1.0)", .width = 520, .height = 380,
+     .flag = [](Windows& w) { return &w.failing.open; },
+     .apply = [](App& a, Rq& r, bool&) { if (r.failing_click) apply_failing_click(a, *r.failing_click); }},
+    {.id = W::FixResult, .key = "###win02", .label_id = "Hasil perbaikan otomatis", .label_en = "Automatic fix result",
+     .width = 560, .collapsible = true,
+     .is_open = [](App& a) { return a.win.fix_result.has_value(); },
+     .clear = [](App& a) { a.win.fix_result.reset(); }},
+    {.id = W::AuxGrid, .key = "###win03", .label_id = "Grid miring / radial", .label_en = "Skewed / radial grid",
+     .width = 520, .collapsible = true,
+     .flag = [](Windows& w) { return &w.aux_grid.open; },
+     .prepare = [](App& a, Rq&) { aux_grid_form_defaults(a); },
+     .apply = [](App& a, Rq& r, bool&) { if (r.save || r.generate) serve_aux_grid_requests(a, r.save, r.generate); }},
+    {.id = W::Bars, .key = "###win04", .icon = "✎", .label_id = "Tulangan tipe", .label_en = "Bars of type",
+     .width = 430, .fixed_identity = true,
+     .is_open = bars_open, .label = bars_label,
+     .apply = [](App& a, Rq& r, bool&) { apply_type_bars_requests(a, r.bars); },
+     .clear = [](App& a) { a.win.type_bars.reset(); }},
+    {.id = W::MemberDetail, .key = "###win05", .icon = "ⓘ", .label_id = "Detail desain elemen",
+     .label_en = "Member design detail", .width = 980, .height = 640, .fixed_identity = true,
+     .is_open = member_detail_open, .label = member_detail_label, .before = follow_member_detail,
+     .clear = [](App& a) { a.win.detail.member_detail.reset(); }},
+    {.id = W::Recovery, .key = "###win06", .icon = "↺", .label_id = "Pemulihan proyek", .label_en = "Project recovery",
+     .close_button = false, .resizable = false, .centred_fixed = true,
+     .is_open = [](App& a) { return a.recovery_prompt; },
+     .clear = [](App&) {}},  // only its buttons end it
+    {.id = W::Message, .key = "###win07", .width = 420, .size = WindowSize::MessageWidth,
+     .is_open = [](App& a) { return a.message.has_value(); },
+     .label = [](const App& a) { return a.message ? a.message->title : std::string(); },
+     .clear = [](App& a) { a.message.reset(); }},
+    {.id = W::Wizard, .key = "###win08", .icon = "✨", .label_id = "Wizard Struktur", .label_en = "Structure Wizard",
+     .width = 1100, .height = 640, .max_width = 1180,
+     .flag = [](Windows& w) { return &w.wizard.open; }},
+    {.id = W::Seismic, .key = "###win09", .icon = "〰", .label_id = "Beban gempa SNI 1726:2019",
+     .label_en = "Seismic load SNI 1726:2019", .width = 1100, .height = 620,
+     .flag = [](Windows& w) { return &w.seismic.open; },
+     .apply = [](App& a, Rq& r, bool&) { seismic_or_wind(a, r, W::Seismic, apply_seismic); }},
+    {.id = W::Wind, .key = "###win10", .icon = "≋", .label_id = "Beban angin otomatis — SNI 1727:2020",
+     .label_en = "Auto wind load — SNI 1727:2020", .width = 1000, .height = 520,
+     .flag = [](Windows& w) { return &w.wind.open; },
+     .apply = [](App& a, Rq& r, bool&) { seismic_or_wind(a, r, W::Wind, apply_wind); }},
+    {.id = W::Define, .key = "###win11", .icon = "▥", .label_id = "Definisi", .label_en = "Define",
+     .width = 1000, .height = 560,
+     .is_open = [](App& a) { return a.win.define.define_page.has_value(); },
+     .before = serve_add_section_request,
+     .apply = [](App&, Rq& r, bool& open) { if (r.define_ok) open = false; },
+     .clear = [](App& a) { a.win.define.define_page.reset(); }},
+    {.id = W::Library, .key = "###win12", .icon = "▥", .label_id = "Pustaka profil baja",
+     .label_en = "Steel profile library", .width = 620, .height = 520,
+     .flag = [](Windows& w) { return &w.library.open; },
+     .apply = [](App& a, Rq& r, bool&) { if (r.library_pick) use_library_profile(a, *r.library_pick); }},
+    {.id = W::Combos, .key = "###win13", .icon = "Σ", .label_id = "Kombinasi pembebanan — SNI 1727:2020 & SNI 1726:2019",
+     .label_en = "Load combinations — SNI 1727:2020 & SNI 1726:2019", .width = 940, .height = 640,
+     .flag = [](Windows& w) { return &w.combos.open; }},
+    {.id = W::Modal, .key = "###win14", .icon = "〰", .label_id = "Analisa modal & sumber massa",
+     .label_en = "Modal analysis & mass source", .width = 460,
+     .flag = [](Windows& w) { return &w.modal.open; }, .closed = modal_window_closed},
+    {.id = W::Transform, .key = "###transform", .width = 380, .height = 440,
+     .is_open = [](App& a) { return a.win.transform.transform_mode.has_value(); },
+     .label = [](const App& a) {
+         return transform_title(std::uint8_t(a.win.transform.transform_mode.value_or(TransformMode::Move)));
+     },
+     .prepare = [](App& a, Rq& r) { r.transform_mode = *a.win.transform.transform_mode; },
+     .apply = transform_after,
+     .clear = [](App& a) { a.win.transform.transform_mode.reset(); }},
+
+    {.id = W::PickSection, .key = "###tool01", .label_id = "Pilih penampang & tipe sebelum menggambar",
+     .label_en = "Pick section before drawing", .width = 360, .notice_on_open = true,
+     .is_open = [](App& a) { return a.ws.section_prompt; },
+     .clear = [](App& a) { a.ws.section_prompt = false; }},
+    {.id = W::LivePresets, .key = "###tool02", .label_id = "Preset beban hidup SNI 1727:2020 (Tabel 4.3-1)",
+     .label_en = "SNI 1727:2020 live-load presets", .width = 420, .notice_on_open = true,
+     .flag = [](Windows& w) { return &w.live_presets.open; }},
+    {.id = W::Divide, .key = "###tool03", .label_id = "Bagi elemen", .label_en = "Divide elements",
+     .notice_on_open = true, .flag = [](Windows& w) { return &w.divide.open; }},
+    {.id = W::CopyFloor, .key = "###tool04", .label_id = "Salin elemen lantai", .label_en = "Copy floor elements",
+     .width = 420, .notice_on_open = true, .flag = [](Windows& w) { return &w.copy_floor.open; }},
+    {.id = W::Criteria, .key = "###tool05", .label_id = "Seleksi gabungan kriteria",
+     .label_en = "Select by combined criteria", .width = 360,
+     .flag = [](Windows& w) { return &w.criteria.open; },
+     .apply = [](App& a, Rq& r, bool&) { if (r.select) apply_criteria_window(a); }},
+    {.id = W::SectionCut, .key = "###tool06", .label_id = "Potongan melintang (section cut)", .label_en = "Section cut",
+     .width = 560, .notice_on_open = true,
+     .is_open = [](App& a) { return a.win.section_cut.has_value(); },
+     .clear = [](App& a) { a.win.section_cut.reset(); }},
+    {.id = W::EndOffsets, .key = "###tool07", .label_id = "Offset ujung otomatis", .label_en = "Auto end offsets",
+     .width = 380, .notice_on_open = true, .flag = [](Windows& w) { return &w.rigid_zone.open; }},
+    {.id = W::Diagrams, .key = "###tool08", .label_id = "Diagram gaya dalam –", .label_en = "Member force diagrams –",
+     .width = 760, .height = 520, .notice_on_open = true,
+     .is_open = [](App& a) { return a.win.diagram_member.has_value(); }, .label = diagrams_label,
+     .clear = [](App& a) { a.win.diagram_member.reset(); }},
+    {.id = W::Roof, .key = "###tool09", .icon = "🏠", .label_id = "Rangka & beban atap", .label_en = "Roof framing & loads",
+     .width = 620, .notice_on_open = true,
+     .flag = [](Windows& w) { return &w.roof.open; },
+     .apply = [](App& a, Rq& r, bool&) { apply_roof_requests(a, r.roof); }},
+    {.id = W::Hydrostatic, .key = "###tool10", .icon = "≡", .label_id = "Beban permukaan — hidrostatis",
+     .label_en = "Surface load — hydrostatic", .width = 440, .notice_on_open = true,
+     .flag = [](Windows& w) { return &w.hydro.open; }},
+    {.id = W::Settings, .key = "###tool11", .icon = "⚙", .label_id = "Pengaturan", .label_en = "Settings",
+     .width = 420, .notice_on_open = true, .flag = [](Windows& w) { return &w.settings.open; }},
+    {.id = W::TextSize, .key = "###tool12", .label_id = "Ukuran teks & simbol", .label_en = "Text & symbol size",
+     .notice_on_open = true, .flag = [](Windows& w) { return &w.label_size.open; }},
+    {.id = W::DesignPrefs, .key = "###tool13", .icon = "◫", .label_id = "Preferensi desain", .label_en = "Design preferences",
+     .width = 520, .notice_on_open = true,
+     .flag = [](Windows& w) { return &w.prefs.open; },
+     .closed = [](App& a) {
+         a.win.prefs.open = false;
+         drop_design(a);  // the next design run takes the new preferences
+     }},
+
+    {.id = W::ResultTables, .key = "###win17", .icon = "▦", .label_id = "Tabel hasil", .label_en = "Result tables",
+     .width = 860, .height = 520,
+     .is_open = result_tables_open,
+     .prepare = [](App& a, Rq& r) { r.result_tab = a.win.result_tables.value_or(0); },
+     .apply = [](App& a, Rq& r, bool&) { if (a.win.result_tables) a.win.result_tables = r.result_tab; },
+     .clear = [](App& a) { a.win.result_tables.reset(); }},
+    {.id = W::DesignResults, .key = "###win18", .icon = "✔", .label_id = "Hasil desain beton — SNI 2847:2019",
+     .label_en = "Concrete design results — SNI 2847:2019", .width = 1060, .height = 560, .fixed_identity = true,
+     .flag = [](Windows& w) { return &w.design_results.open; }, .label = design_results_label,
+     .prepare = [](App& a, Rq& r) { r.design_tab = design_tab_shown(a); },
+     .apply = [](App& a, Rq& r, bool& open) {
+         r.design.keep_open = open;
+         apply_design_requests(a, r.design_tab, r.design);
+     }},
+    {.id = W::Detailing, .key = "###win19", .icon = "T", .label_id = "Detailing struktur beton",
+     .label_en = "Concrete detailing", .width = 760, .height = 520,
+     .flag = [](Windows& w) { return &w.detailing.open; }},
+    {.id = W::MaxForces, .key = "###win20", .icon = "▦", .label_id = "Gaya dalam maksimum per penampang",
+     .label_en = "Maximum internal forces per section", .width = 920, .height = 420,
+     .flag = [](Windows& w) { return &w.max_forces.open; },
+     .apply = [](App& a, Rq& r, bool&) { if (r.save) serve_max_forces_csv(a); }},
+    {.id = W::Excel, .key = "###win21", .icon = "▦", .label_id = "Ekspor Excel", .label_en = "Export Excel", .width = 380,
+     .flag = [](Windows& w) { return &w.excel.open; },
+     .apply = [](App& a, Rq& r, bool&) { if (r.save) serve_excel_export(a); }},
+    {.id = W::Report, .key = "###win22", .icon = "📄", .label_id = "Laporan analisa & desain",
+     .label_en = "Analysis & design report", .width = 440,
+     .is_open = [](App& a) { return a.win.report.report_window.has_value(); },
+     .prepare = [](App& a, Rq& r) { r.report_format = shown_report_format(a.win.report); },
+     .apply = [](App& a, Rq& r, bool&) {
+         keep_report_format(a.win.report, r.report_format);
+         if (r.report.preview || r.report.print || r.report.save)
+             serve_report_requests(a, r.report.preview, r.report.print, r.report.save);
+     },
+     .clear = [](App& a) {
+         a.win.report.report_window.reset();
+         a.win.report.report_format_set = false;
+     },
+     .closed = close_report_window},
+    {.id = W::Dxf, .key = "###win23", .icon = "📐", .label_id = "Ekspor gambar kerja (DXF)",
+     .label_en = "Export structural drawings (DXF)", .width = 420,
+     .flag = [](Windows& w) { return &w.dxf.open; },
+     .prepare = [](App& a, Rq&) { dxf_plan_defaults(a); },
+     .apply = [](App& a, Rq& r, bool&) { if (r.save) serve_dxf_export(a); }},
+    {.id = W::ReportPreview, .key = "###win24", .icon = "🔍", .label_id = "Pratinjau laporan", .label_en = "Report preview",
+     .width = 980, .size = WindowSize::ViewportShare, .collapsible = true,
+     .is_open = [](App& a) { return a.win.preview.report_preview.has_value() && a.ws.workflow_tab != WorkflowTab::Report; },
+     .label = preview_label,
+     .apply = [](App& a, Rq& r, bool&) {
+         if (r.preview_action) serve_preview_action(a, r.preview_action, ReportWriters{});
+     },
+     .clear = [](App& a) { a.win.preview.report_preview.reset(); }},
+
+    {.id = W::Sdl, .key = "###load0", .label_id = "Beban mati tambahan pelat (SDL)",
+     .label_en = "Superimposed dead load (SDL)", .width = 520, .collapsible = true,
+     .flag = [](Windows& w) { return &w.sdl.open; },
+     .apply = [](App& a, Rq& r, bool&) { if (r.apply) apply_sdl(a); }},
+    {.id = W::WallLoads, .key = "###load1", .label_id = "Beban dinding di atas balok", .label_en = "Wall load on beams",
+     .width = 460, .collapsible = true,
+     .flag = [](Windows& w) { return &w.wall_load.open; },
+     .apply = [](App& a, Rq& r, bool&) { if (r.apply) apply_wall_loads(a); }},
+    {.id = W::LoadTotals, .key = "###load2", .label_id = "Ringkasan beban gravitasi per kasus dan lantai",
+     .label_en = "Gravity load summary", .width = 640, .height = 420, .collapsible = true,
+     .flag = [](Windows& w) { return &w.load_totals.open; }},
+    {.id = W::Grid, .key = "###load3", .label_id = "Grid & level", .label_en = "Grid & levels", .width = 860,
+     .flag = [](Windows& w) { return &w.grid.open; }, .label = grid_label, .before = load_grid_rows_once,
+     .apply = [](App& a, Rq& r, bool&) { if (r.apply) apply_grid(a); },
+     .clear = [](App& a) {
+         a.win.grid.open = false;
+         a.win.grid.grid_step_mode = 0;
+         a.win.grid.grid_rows_loaded = false;
+     }},
+
+    {.id = W::About, .drawn = false, .flag = [](Windows& w) { return &w.about.open; }},
+};
+// clang-format on
+static_assert(std::size(k_windows) == k_n_windows);
+
+constexpr bool rows_in_id_order() {
+    for (std::size_t k = 0; k < std::size(k_windows); ++k)
+        if (std::size_t(k_windows[k].id) != k) return false;
+    return true;
+}
+static_assert(rows_in_id_order());
+
+constexpr std::size_t k_first_tool = std::size_t(W::PickSection), k_n_tool_windows = std::size_t(W::DesignPrefs) + 1 - k_first_tool;
+constexpr std::size_t k_first_load = std::size_t(W::Sdl), k_n_loads = std::size_t(W::Grid) + 1 - k_first_load;
+
+std::string base_label(WindowId id) {
+    const WindowSpec& s = k_windows[std::size_t(id)];
+    return tr(s.label_id, s.label_en);
+}
+
+}  // namespace
+
+std::span<const WindowSpec> dispatcher_windows() { return k_windows; }
+std::span<const WindowSpec> tool_windows() { return std::span(k_windows).subspan(k_first_tool, k_n_tool_windows); }
+std::span<const WindowSpec> load_windows() { return std::span(k_windows).subspan(k_first_load, k_n_loads); }
+
+const WindowSpec& window_spec(WindowId id) { return k_windows[std::size_t(id)]; }
+
+bool* window_flag(Windows& w, WindowId id) {
+    const WindowSpec& s = window_spec(id);
+    return s.flag ? s.flag(w) : nullptr;
+}
+
+bool window_open(App& app, WindowId id) {
+    const WindowSpec& s = window_spec(id);
+    if (s.is_open) return s.is_open(app);
+    return s.flag && *s.flag(app.win);
+}
+
+bool any_tool_window_open(App& app) {
+    const auto t = tool_windows();
+    return std::any_of(t.begin(), t.end(), [&](const WindowSpec& s) { return window_open(app, s.id); });
+}
+
+std::string window_title(const App& app, WindowId id) {
+    const WindowSpec& s = window_spec(id);
+    const std::string label = s.label ? s.label(app) : base_label(id);
+    return *s.icon ? std::string(s.icon) + " " + label : label;
+}
+
+void close_window(App& app, WindowId id) {
+    const WindowSpec& s = window_spec(id);
+    if (s.clear) s.clear(app);
+    else if (s.flag) *s.flag(app.win) = false;
+}
+
+void window_closed(App& app, WindowId id) {
+    const WindowSpec& s = window_spec(id);
+    if (s.closed) s.closed(app);
+    else close_window(app, id);
+}
+
+WindowRequests prepare_window(App& app, WindowId id) {
+    WindowRequests r;
+    if (const auto prepare = window_spec(id).prepare) prepare(app, r);
+    return r;
+}
+
+void after_window(App& app, WindowId id, bool open, WindowRequests r) {
+    if (const auto apply = window_spec(id).apply) apply(app, r, open);
+    if (!open) window_closed(app, id);
+}
+
+bool window_drawn(WindowId id) {
+    const WindowSpec& s = window_spec(id);
+    return s.drawn && !s.notice_on_open;
+}
+
+// ---------------------------------------------------------------- the windows' apply steps
+
+void apply_failing_pick(App& app, std::optional<std::size_t> frame, std::optional<std::size_t> area) {
+    if (!frame && !area) return;
+    app.ws.selection = {};
+    if (frame) app.ws.selection.frames.insert(*frame);
+    if (area) app.ws.selection.areas.insert(*area);
+}
+
+void serve_add_section_request(App& app) {
+    if (!app.win.define.add_section_request) return;
+    app.win.define.add_section_request = false;
+    push_undo(app);
+    FrameSection s;
+    s.name = "GEN" + std::to_string(app.project.sections.size() + 1);
+    s.material = 0;
+    s.role = Role::Auto;
+    s.shape = shape::General{50.0, 5000.0, 500.0, 20.0, 300.0, 150.0};
+    s.rebar = Rebar{};
+    app.project.sections.push_back(std::move(s));
+    app.win.define.define_row = app.project.sections.size() - 1;
+}
+
+void use_library_profile(App& app, std::size_t row) {
+    if (row >= app.steel_library.size()) return;
+    const SteelProfile& prof = app.steel_library[row];
+    for (const auto& s : app.project.sections)
+        if (s.name == prof.name) return;
+    FrameSection s;
+    s.name = prof.name;
+    s.shape = prof.shape;
+    s.material = first_material(app.project, MaterialKind::Steel);
+    s.role = Role::Auto;
+    app.project.sections.push_back(std::move(s));
+    notify(app, prof.name + " " + tr("ditambahkan", "added"));
+}
+
+void modal_window_closed(App& app) {
+    app.win.modal.open = false;
+    drop_results(app);
+}
+
+std::size_t design_tab_shown(const App& app) {
+    const DesignResultsWindow& w = app.win.design_results;
+    if (w.design_steel_form) return 4;
+    // the concrete form offers tab 4 only for the steel members of a mixed design
+    const bool steel_tab = app.design && !app.design->steel.empty();
+    return w.design_tab == 4 && !steel_tab ? 0 : w.design_tab;
+}
+
+}  // namespace tavik

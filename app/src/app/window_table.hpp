@@ -1,0 +1,120 @@
+// The window table without the toolkit: every window in drawing order with its identity, title,
+// default size and frame, where its open state lives, and the steps the dispatcher runs around
+// its body (before the open check, before the frame, after the body, on closing). The GUI's
+// `show_windows` walks this table and draws each body from its own table of bodies.
+#pragma once
+
+#include "app/app.hpp"
+#include "app/design_ui_model.hpp"
+#include "app/dialogs.hpp"
+#include "app/transform.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+// The requests of the roof window's body in one frame.
+struct RoofRequests {
+    bool apply = false;
+    bool remove = false;
+    bool load_areas = false;
+};
+
+// What a window's body asked for in one frame; each window reads its own fields.
+struct WindowRequests {
+    bool apply = false, save = false, generate = false, cancel = false;
+    bool define_ok = false;                     // Define: OK closes the window
+    ReportRequests report = {};
+    std::uint8_t report_format = 0;             // Report: the format shown (the body edits a copy)
+    std::uint8_t preview_action = 0;            // ReportPreview
+    TypeBarsRequests bars = {};
+    std::optional<std::size_t> library_pick = {};  // Library: a profile row
+    std::size_t design_tab = 0;                 // DesignResults: the tab shown (a copy)
+    DesignWindowRequests design = {};
+    std::optional<FailingRow> failing_click = {};
+    std::size_t result_tab = 0;                 // ResultTables: the tab shown (a copy)
+    RoofRequests roof = {};
+    bool select = false;                        // Criteria: select by App.win.criteria
+    TransformMode transform_mode = TransformMode::Move;  // Transform: the mode shown (a copy)
+    std::optional<TransformAction> transform = {};
+    std::vector<double> storey_targets = {};    // Transform: copy to these storeys
+};
+
+// How the frame's default size is set.
+enum class WindowSize : std::uint8_t {
+    FirstUse,       // width × height at first use when a width is given
+    MessageWidth,   // k_message_width wide every frame
+    ViewportShare,  // a share of the screen at first use
+};
+
+struct WindowSpec {
+    WindowId id;
+    const char* key = "";       // the toolkit's identity, whatever the title
+    const char* icon = "";      // empty: no icon
+    const char* label_id = "";
+    const char* label_en = "";
+    float width = 0.0f;         // default width; 0 = the toolkit's
+    float height = 0.0f;        // default height; 0 = the toolkit's
+    float max_width = 0.0f;     // 0 = none
+    WindowSize size = WindowSize::FirstUse;
+    bool close_button = true;
+    bool resizable = true;
+    bool collapsible = false;
+    bool centred_fixed = false;   // anchored at the screen centre, not movable
+    bool fixed_identity = false;  // keeps its place when the title changes
+    bool drawn = true;            // false: a state without a window in this version
+    bool notice_on_open = false;  // opened by a command, it also says "not in this version"
+    bool* (*flag)(Windows&) = nullptr;            // its `open`, for windows that have one
+    bool (*is_open)(App&) = nullptr;              // none: the flag; may drop a stale index
+    std::string (*label)(const App&) = nullptr;   // none: the table's label
+    void (*before)(App&) = nullptr;               // every frame, before the open check
+    void (*prepare)(App&, WindowRequests&) = nullptr;          // open: before the frame
+    void (*apply)(App&, WindowRequests&, bool& open) = nullptr;  // after the body
+    void (*clear)(App&) = nullptr;                // close_window; none: the flag lowered
+    void (*closed)(App&) = nullptr;               // the close control; none: close_window
+};
+
+// Every window in drawing order; the tool windows and the load windows are runs of it.
+std::span<const WindowSpec> dispatcher_windows();
+std::span<const WindowSpec> tool_windows();
+std::span<const WindowSpec> load_windows();
+const WindowSpec& window_spec(WindowId id);
+// Whether the window's state says it is open (an invalid index closes windows 4 and 5, and
+// the result tables close without analysis results).
+bool window_open(App& app, WindowId id);
+bool any_tool_window_open(App& app);
+// The `open` of a window that has one, else null.
+bool* window_flag(Windows& w, WindowId id);
+// Icon, space and label (with the window's own suffix); the message title for the message window.
+std::string window_title(const App& app, WindowId id);
+// Clears the window's state.
+void close_window(App& app, WindowId id);
+// What the close control does: close_window, and for the modal window, the report window and
+// the design preferences also their results step.
+void window_closed(App& app, WindowId id);
+// Before the frame of an open window: its defaults and the copies its body edits.
+WindowRequests prepare_window(App& app, WindowId id);
+// After the body: its requests first, then, when its close control was used (`open` false),
+// its closing. Apply and close in one frame still applies.
+void after_window(App& app, WindowId id, bool open, WindowRequests r);
+
+// A window of this version draws it without the "not in this version" notice.
+bool window_drawn(WindowId id);
+
+// Window 1: a pick from the failing members window replaces the selection.
+void apply_failing_pick(App& app, std::optional<std::size_t> frame, std::optional<std::size_t> area);
+// The Define window: the generic section "GEN<n>" it asks for.
+void serve_add_section_request(App& app);
+// The library window: a profile as a new section, unless one of that name exists.
+void use_library_profile(App& app, std::size_t row);
+// Closing the modal window drops the results (no undo checkpoint).
+void modal_window_closed(App& app);
+// The tab the design results window shows.
+std::size_t design_tab_shown(const App& app);
+
+}  // namespace tavik

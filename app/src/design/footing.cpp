@@ -1,0 +1,788 @@
+#include "design/footing.hpp"
+
+#include "base/format.hpp"
+#include "base/text.hpp"
+#include "design/circcol.hpp"
+#include "design/pass.hpp"
+#include "design/rcbeam.hpp"
+#include "project/doc.hpp"
+#include "seismic.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace tavik {
+
+namespace {
+
+constexpr double k_pi = std::numbers::pi;
+constexpr double k_nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double k_unbounded = 9.9;
+
+struct LoadTriple {
+    double p = 0.0, mx = 0.0, my = 0.0;  // kN, kN·m
+};
+
+double reaction(const fea::Results& r, std::size_t joint, std::size_t k) {
+    return joint < r.reactions.size() ? r.reactions[joint][k] : 0.0;
+}
+double reaction(const SetHalf& h, std::size_t joint, std::size_t k) {
+    const fea::Six* r = reaction_of(h, joint);
+    return r ? (*r)[k] : 0.0;
+}
+
+template <class Table>
+LoadTriple triple(const Table& r, std::size_t joint) {
+    return {reaction(r, joint, 2), reaction(r, joint, 3), reaction(r, joint, 4)};
+}
+
+struct ServiceCombo {
+    const fea::ResultSet* set = nullptr;
+    double factor = 1.0;  // 4/3 for a lateral combination with the bearing increase
+};
+
+// What the spread footing and the pile cap share, formed once per joint.
+struct FootingLoads {
+    double fc = 25.0, fy = 420.0;
+    std::vector<ServiceCombo> service;
+    double ps = 0.0, pu = 0.0;
+    double c = 400.0;  // mm, column size
+    std::vector<LoadTriple> service_loads;
+    std::vector<LoadTriple> factored_loads;
+    double horizontal = 0.0;  // kN, largest plan reaction over the design sets
+};
+
+bool valid_frame(const Project& p, std::size_t f) {
+    const PFrame& fr = p.frames[f];
+    return fr.i < p.joints.size() && fr.j < p.joints.size() && fr.section < p.sections.size();
+}
+
+FootingLoads footing_loads(const Project& p, std::span<const fea::ResultSet> all_sets,
+                           std::span<const DesignSet> design_sets, std::size_t joint,
+                           std::span<const std::size_t> at_joint) {
+    FootingLoads l;
+    l.fc = footing_concrete(p, at_joint);
+    l.fy = p.design.fy_main;
+    // 4. service combinations with their bearing factors
+    for (const PCombo& c : p.combos) {
+        if (c.purpose != ComboPurpose::Service) continue;
+        const fea::ResultSet* s = fea::find_result(all_sets, c.name);
+        if (!s) continue;
+        const bool lateral = p.design.bearing_increase && combo_has_lateral(p, c, true);
+        l.service.push_back({s, lateral ? 4.0 / 3.0 : 1.0});
+    }
+    // 5. service and factored column loads
+    if (!l.service.empty()) {
+        for (const ServiceCombo& s : l.service)
+            l.ps = std::max({l.ps, reaction(fea::lower(*s.set), joint, 2), reaction(fea::upper(*s.set), joint, 2)});
+    } else {
+        for (const PCase& c : p.cases) {
+            if (c.kind != CaseKind::Dead && c.kind != CaseKind::SuperDead && c.kind != CaseKind::Live &&
+                c.kind != CaseKind::RoofLive)
+                continue;
+            if (const fea::ResultSet* s = fea::find_result(all_sets, c.name))
+                l.ps += reaction(fea::upper(*s), joint, 2);
+        }
+        l.ps = std::max(l.ps, 0.0);
+    }
+    for (const DesignSet& s : design_sets) l.pu = std::max(l.pu, reaction(s.max(), joint, 2));
+    // 6. column size from the first vertical frame at the joint
+    for (std::size_t f : at_joint) {
+        if (!valid_frame(p, f) || !is_vertical(p, f).first) continue;
+        const SectionProps sp = section_props(p.sections[p.frames[f].section]);
+        l.c = (std::max(sp.depth, 0.05) + std::max(sp.width, 0.05)) * 1000.0 / 2.0;
+        break;
+    }
+    // the service and factored load lists
+    if (!l.service.empty()) {
+        for (const ServiceCombo& s : l.service) {
+            l.service_loads.push_back(triple(s.set->min, joint));
+            l.service_loads.push_back(triple(fea::upper(*s.set), joint));
+        }
+    } else {
+        l.service_loads.push_back({l.ps, 0.0, 0.0});
+    }
+    for (const DesignSet& s : design_sets) {
+        l.factored_loads.push_back(triple(s.min(), joint));
+        l.factored_loads.push_back(triple(s.max(), joint));
+    }
+    return l;
+}
+
+std::string join_notes(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& s : parts) {
+        if (s.empty()) continue;
+        if (!out.empty()) out += "; ";
+        out += s;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- spread footing
+
+FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::size_t joint, const Foundation* f) {
+    const DesignPrefs& prefs = p.design;
+    const bool automatic = f == nullptr;
+    const double fc = l.fc, fy = l.fy;
+    FoundationDesign r;
+    r.joint = joint;
+    r.ps = l.ps;
+    r.pu = l.pu;
+    const double qa = automatic ? prefs.qa_default : f->qa;
+    r.qa = qa;
+    std::vector<std::string> notes;
+    if (automatic) notes.push_back("otomatis");
+    if (!(qa > 0.0) || !std::isfinite(qa)) {
+        // no allowable pressure: no size can be found
+        notes.push_back("qa belum diisi atau tidak valid — isi daya dukung tanah izin");
+        r.ratio = r.ratio_soil = k_unbounded;
+        r.note = join_notes(notes);
+        return r;
+    }
+
+    // 8. plan size
+    const auto pressure = [&](double b) {
+        double q = l.ps / (b * b);
+        for (const ServiceCombo& s : l.service)
+            for (const fea::Results* t : fea::bound_tables(*s.set)) {
+                const LoadTriple v = triple(*t, joint);
+                q = std::max(q, v.p / (b * b) + 6.0 * (std::abs(v.mx) + std::abs(v.my)) / (b * b * b));
+            }
+        return q;
+    };
+    double b = 0.8;
+    if (automatic) {
+        b = std::max(std::ceil(10.0 * std::sqrt(1.1 * l.ps / qa)) / 10.0, 0.8);
+        while (!(b >= 6.0) && pressure(b) > qa) b = std::round(10.0 * (b + 0.1)) / 10.0;
+    } else {
+        b = std::max(f->b_mm / 1000.0, 0.8);
+    }
+    const double area = b * b;
+    const double c = l.c / 1000.0;
+
+    // 9. shear, thickening an automatic footing
+    const double qu = l.pu / area;
+    const double lc = (b - c) / 2.0;
+    double h = automatic ? 300.0 : f->h_mm;
+    double d = 0.0, shear = 0.0;
+    const auto shear_ratio = [&](double hh) {
+        d = hh - 75.0 - 16.0;
+        const double one_way = qu * b * std::max(0.0, lc - d / 1000.0) / (0.1275 * std::sqrt(fc) * (1000.0 * b) * d / 1000.0);
+        const double crit = c + d / 1000.0;
+        const double punching =
+            (area - crit * crit) * qu / (0.2475 * std::sqrt(fc) * 4.0 * (1000.0 * crit) * d / 1000.0);
+        return std::max(one_way, punching);
+    };
+    if (!(h - 91.0 > 0.0)) {
+        notes.push_back("tebal pondasi terlalu kecil (d ≤ 0) — isi tebal pondasi");
+        r.b_mm = r.l_mm = 1000.0 * b;
+        r.h_mm = h;
+        r.ratio = r.ratio_shear = k_unbounded;
+        r.note = join_notes(notes);
+        return r;
+    }
+    shear = shear_ratio(h);
+    if (automatic)
+        while (shear > 1.0 && h <= 1500.0) {
+            h += 50.0;
+            shear = shear_ratio(h);
+        }
+
+    // 10.–11. flexure over the full width
+    const double bw = 1000.0 * b;
+    const double mu = qu * b * lc * lc / 2.0;
+    const std::optional<double> as = beam_steel_area(mu, bw, d, fc, fy);
+    const double as_sh = 0.0018 * bw * h;
+    double bar_d = 16.0, s = 0.0;
+    if (automatic) {
+        s = bar_spacing(201.06, bw, as ? std::max(*as, as_sh) : std::numeric_limits<double>::infinity(), 300.0);
+    } else {
+        bar_d = f->rebar_d;
+        s = std::max(f->rebar_s, 75.0);
+    }
+    const double as_prov = k_pi * bar_d * bar_d / 4.0 * bw / s;
+    const double mn = phi_mn(as_prov, bw, d, fc, fy);
+    double flexure = mn > 0.0 ? mu / mn : k_unbounded;
+    if (as_prov > 0.0) flexure = std::max(flexure, as_sh / as_prov);
+    else flexure = k_unbounded;
+
+    // 12. soil pressure, with the base moments of the service combinations
+    double q = l.ps / area;
+    double soil = q / qa;
+    bool moment_governs = false, increased = false;
+    for (const ServiceCombo& sc : l.service)
+        for (const fea::Results* t : fea::bound_tables(*sc.set)) {
+            const LoadTriple v = triple(*t, joint);
+            const double qi = v.p / area + 6.0 * (std::abs(v.mx) + std::abs(v.my)) / (b * b * b);
+            const double ri = qi / (qa * sc.factor);
+            if (ri > soil) {
+                soil = ri;
+                q = qi;
+                moment_governs = true;
+                increased = sc.factor > 1.0;
+            }
+        }
+
+    // 13. notes
+    if (moment_governs) notes.push_back("q termasuk momen dasar");
+    if (moment_governs && increased) notes.push_back("qa × 4/3 (angin/gempa)");
+    if (flexure > 1.0)
+        notes.push_back("lentur: Mu = " + fixed(mu, 1) + " kN·m > φMn = " + fixed(mn, 1) +
+                        " kN·m — rapatkan/perbesar tulangan");
+    if (shear > 1.0) notes.push_back("geser pons/satu arah melebihi — pertebal pondasi");
+    if (soil > 1.0) notes.push_back("q > qa — perbesar B");
+
+    // 14. the record
+    r.note = join_notes(notes);
+    r.b_mm = r.l_mm = 1000.0 * b;
+    r.h_mm = h;
+    r.q = q;
+    r.bar_d = bar_d;
+    r.bar_s = s;
+    r.ratio_soil = soil;
+    r.ratio_shear = shear;
+    r.ratio_flexure = flexure;
+    r.ratio = std::max({shear, soil, flexure});
+    return r;
+}
+
+// ---------------------------------------------------------------- pile cap
+
+struct PileSection {
+    std::uint32_t bars = 0;
+    double bar_d = 0.0;
+    double ratio = 0.0;
+};
+
+// Bars of a pile of diameter D (mm) for the factored loads pu_max and pu_min with moment m.
+PileSection pile_bars(double dp, double fc, double fy, double pu_max, double pu_min, double m) {
+    const double ag = k_pi * dp * dp / 4.0;
+    const auto ratio_at = [&](double pu, double rs, std::uint32_t n, double db) {
+        const auto [mn, pmax] = circular_column_strength(pu, dp, rs, n, db, fc, fy);
+        if (pu >= pmax) return pu / std::max(pmax, 1e-9);
+        if (m <= 1e-6) return 0.0;
+        if (mn <= 1e-9) return k_unbounded;
+        return m / mn;
+    };
+    PileSection out;
+    bool tried = false;
+    for (const double db : {16.0, 19.0, 22.0, 25.0}) {
+        const double rs = dp / 2.0 - 75.0 - 10.0 - db / 2.0;
+        if (rs <= 0.0) continue;
+        for (std::uint32_t n = 6; n <= 20; ++n) {
+            if (n * k_pi * db * db / 4.0 < 0.005 * ag) continue;
+            if (2.0 * k_pi * rs / n - db < 40.0) break;
+            const double ratio = std::max({ratio_at(pu_max, rs, n, db), ratio_at(pu_min, rs, n, db), 0.0});
+            out = {n, db, ratio};
+            tried = true;
+            if (ratio <= 1.0) return out;
+        }
+    }
+    if (!tried) out = {0, 0.0, pu_max / (0.442 * fc * ag / 1000.0)};
+    return out;
+}
+
+FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t joint, const Foundation* f) {
+    const DesignPrefs& prefs = p.design;
+    const double fc = l.fc, fy = l.fy;
+    // 1. pile data
+    PileSpec spec;
+    std::uint32_t requested = 0;
+    double h_assigned = 0.0;
+    if (f) {
+        spec.d = f->pile_d_mm > 0.0 ? f->pile_d_mm : prefs.pile_d;
+        spec.len = f->pile_len_m > 0.0 ? f->pile_len_m : prefs.pile_len;
+        spec.bored = f->pile_bored;
+        spec.qa_user = f->qa;
+        requested = f->n_piles;
+        h_assigned = f->h_mm > 0.0 ? f->h_mm : 0.0;
+    } else {
+        spec.d = prefs.pile_d;
+        spec.len = prefs.pile_len;
+        spec.bored = prefs.pile_bored;
+        spec.qa_user = prefs.pile_qall;
+    }
+    spec.fc = fc;
+    spec.fy = fy;
+
+    FoundationDesign r;
+    r.joint = joint;
+    r.ps = l.ps;
+    r.pu = l.pu;
+    r.pile = true;
+    PileCapDesign cap;
+    // 2. capacity
+    const PileCapacity pc = pile_capacity(spec, p.seismic.soil.layers);
+    cap.capacity_text = pc.text;
+    cap.qa = pc.qa;
+    cap.qt = pc.qt;
+    r.qa = pc.qa;
+    if (!(pc.qa > 0.0) || !(spec.d > 0.0)) {
+        cap.notes = !(spec.d > 0.0) ? "Diameter tiang belum diisi."
+                                    : "Daya dukung tiang belum tersedia (isi Qa atau data N-SPT dan panjang tiang).";
+        cap.ratio = k_nan;
+        r.note = cap.notes;
+        r.ratio = k_nan;
+        r.pile_cap = std::move(cap);
+        return r;
+    }
+    const double dp = spec.d, qa = pc.qa, qt = pc.qt;
+    const double s = 3.0 * dp;
+
+    // 5. pile count
+    const auto extremes = [&](std::span<const std::pair<double, double>> pos, std::span<const LoadTriple> loads) {
+        double hi = -std::numeric_limits<double>::infinity(), lo = std::numeric_limits<double>::infinity();
+        for (const LoadTriple& t : loads) {
+            const auto [a, b] = pile_load_extremes(pos, t.p, t.mx, t.my);
+            hi = std::max(hi, a);
+            lo = std::min(lo, b);
+        }
+        return std::make_pair(hi, lo);
+    };
+    std::vector<std::string> notes;
+    std::uint32_t n = 9;
+    if (requested > 0) {
+        n = requested;
+        if (n == 7 || n > 9) {
+            notes.push_back("jumlah tiang " + std::to_string(requested) + " tidak memiliki tata letak — dipakai 9 tiang");
+            n = 9;
+        }
+    } else {
+        for (const std::uint32_t k : {1u, 2u, 3u, 4u, 5u, 6u, 8u, 9u}) {
+            const auto [hi, lo] = extremes(pile_layout(k, s), l.service_loads);
+            if (hi <= qa && lo >= -qt) {
+                n = k;
+                break;
+            }
+        }
+    }
+    cap.positions = pile_layout(n, s);
+    cap.n_piles = n;
+    std::tie(cap.p_max, cap.p_min) = extremes(cap.positions, l.service_loads);
+    const auto [pu_max, pu_min] = extremes(cap.positions, l.factored_loads);
+    cap.pu_max = l.factored_loads.empty() ? 0.0 : pu_max;
+    const double pu_low = l.factored_loads.empty() ? 0.0 : pu_min;
+    // 6. pile-load ratio
+    cap.ratio_pile = std::max(cap.p_max / qa, cap.p_min < 0.0 ? -cap.p_min / std::max(qt, 1e-9) : 0.0);
+
+    // 7. cap plan
+    double max_x = 0.0, max_y = 0.0, sx2 = 0.0, sy2 = 0.0;
+    for (const auto& [x, y] : cap.positions) {
+        max_x = std::max(max_x, std::abs(x));
+        max_y = std::max(max_y, std::abs(y));
+        sx2 += x * x / 1e6;
+        sy2 += y * y / 1e6;
+    }
+    const double edge = std::max(dp, 300.0);
+    const double c = l.c;
+    cap.l_mm = std::max(2.0 * (max_x + edge), c + 300.0);  // along X
+    cap.b_mm = std::max(2.0 * (max_y + edge), c + 300.0);  // along Y
+
+    // 8. cap checks
+    LoadTriple gov;
+    bool have = false;
+    for (const LoadTriple& t : l.factored_loads)
+        if (!have || t.p > gov.p) {
+            gov = t;
+            have = true;
+        }
+    std::vector<double> pi;
+    for (const auto& [x, y] : cap.positions) {
+        double v = gov.p / double(n);
+        if (sy2 > 0.0) v += std::abs(y / 1000.0 * gov.mx) / sy2;
+        if (sx2 > 0.0) v += std::abs(x / 1000.0 * gov.my) / sx2;
+        pi.push_back(v);
+    }
+    double h = h_assigned > 0.0 ? h_assigned : std::max(dp + 200.0, 500.0);
+    const double root = std::sqrt(fc);
+    for (;;) {
+        const double d = h - 150.0 - 16.0;
+        cap.ratio_punch_column = cap.ratio_punch_pile = cap.ratio_one_way = cap.ratio_flexure = 0.0;
+        if (d <= 0.0) {
+            cap.ratio_punch_column = cap.ratio_punch_pile = cap.ratio_one_way = cap.ratio_flexure = k_unbounded;
+        } else {
+            if (n >= 2) {
+                double vu = 0.0, largest = 0.0;
+                for (std::size_t k = 0; k < pi.size(); ++k) {
+                    const auto [x, y] = cap.positions[k];
+                    if (std::abs(x) > c / 2.0 + d / 2.0 || std::abs(y) > c / 2.0 + d / 2.0) vu += pi[k];
+                    largest = std::max(largest, pi[k]);
+                }
+                cap.ratio_punch_column = vu / (0.2475 * root * 4.0 * (c + d) * d / 1000.0);
+                cap.ratio_punch_pile = largest / (0.2475 * root * k_pi * (dp + d) / 2.0 * d / 1000.0);
+            }
+            double vx = 0.0, vy = 0.0, mx = 0.0, my = 0.0;
+            for (std::size_t k = 0; k < pi.size(); ++k) {
+                const auto [x, y] = cap.positions[k];
+                if (x > c / 2.0 + d) vx += pi[k];
+                if (y > c / 2.0 + d) vy += pi[k];
+                if (x > c / 2.0) mx += (x - c / 2.0) * pi[k] / 1000.0;
+                if (y > c / 2.0) my += (y - c / 2.0) * pi[k] / 1000.0;
+            }
+            cap.ratio_one_way = std::max(vx / (0.1275 * root * cap.b_mm * d / 1000.0),
+                                         vy / (0.1275 * root * cap.l_mm * d / 1000.0));
+            // bars along X resist the moment about the Y-line (width across them: the Y extent)
+            const auto bars = [&](double m, double width, double& spacing) {
+                const std::optional<double> as = beam_steel_area(m, width, d, fc, fy);
+                if (!as) {
+                    spacing = 75.0;
+                    return k_unbounded;
+                }
+                const double need = std::max(*as, 0.0018 * width * h);
+                const double raw = std::min(283.53 * width / need, 250.0);
+                spacing = std::max(std::floor(raw / 25.0) * 25.0, 75.0);
+                return std::floor(raw / 25.0) * 25.0 < 75.0 ? 1.01 : 0.0;
+            };
+            cap.ratio_flexure = std::max(bars(mx, cap.b_mm, cap.bar_x_s), bars(my, cap.l_mm, cap.bar_y_s));
+        }
+        const bool shear_ok = cap.ratio_punch_column <= 1.0 && cap.ratio_punch_pile <= 1.0 && cap.ratio_one_way <= 1.0;
+        if (h_assigned > 0.0 || (shear_ok && cap.ratio_flexure <= 1.0) || h >= 2500.0) break;
+        h += 50.0;
+    }
+    cap.h_mm = h;
+    cap.bar_x_d = cap.bar_y_d = 19.0;
+
+    // 9. lateral load per pile
+    cap.h_pile = l.horizontal / double(std::max<std::uint32_t>(n, 1));
+    const double e = 4700.0 * root * 1000.0;
+    const double dm = dp / 1000.0;
+    const double inertia = k_pi * std::pow(dm, 4) / 64.0;
+    const double t_len = std::pow(e * inertia / 5000.0, 0.2);
+    cap.fixity_len = 1.8 * t_len;
+    cap.m_pile = 0.5 * cap.h_pile * 1.8 * t_len;
+
+    // 10. pile bars and spiral
+    const PileSection ps = pile_bars(dp, fc, fy, cap.pu_max, pu_low, cap.m_pile);
+    cap.pile_bars = ps.bars;
+    cap.pile_bar_d = ps.bar_d;
+    cap.pile_bar_ratio = ps.bars > 0 ? ps.ratio : 0.0;
+    cap.ratio_pile_section = ps.ratio;
+    cap.spiral_d = 10.0;
+    cap.spiral_s = dp < 600.0 ? 75.0 : 100.0;
+
+    // 11. settlement
+    const double ag = k_pi * dm * dm / 4.0;
+    if (n <= 1) {
+        cap.settlement_mm = dp / 100.0 + l.ps * spec.len / (ag * e) * 1000.0;
+        cap.settlement_text = "tiang tunggal: pemendekan elastis P·L/(A·E) + D/100 (perkiraan)";
+    } else if (!p.seismic.soil.layers.empty()) {
+        const double bg = (2.0 * max_x + dp) / 1000.0, lg = (2.0 * max_y + dp) / 1000.0;
+        const double q = l.ps / std::max(bg * lg, 1e-6);
+        double z = 0.0, weight = 0.0, inverse = 0.0;
+        for (const SoilLayer& layer : p.seismic.soil.layers) {
+            const double top = z, bottom = z + layer.thickness;
+            const double overlap = std::max(0.0, std::min(bottom, spec.len + bg) - std::max(top, spec.len));
+            if (overlap > 0.0) {
+                weight += overlap;
+                inverse += overlap / std::max(layer.nspt, 1.0);
+            }
+            z = bottom;
+        }
+        const double nbar = weight > 0.0 ? weight / inverse : std::max(p.seismic.soil.layers.back().nspt, 1.0);
+        const double influence = std::max(1.0 - spec.len / (8.0 * bg), 0.5);
+        cap.settlement_mm = 0.96 * influence * std::sqrt(bg) * q / std::max(nbar, 1.0);
+        cap.settlement_text = "Meyerhof (1976) fondasi ekivalen di ujung tiang: q = " + fixed(q, 0) +
+                              " kPa, Bg = " + fixed(bg, 2) + " m, N̄ = " + fixed(nbar, 0) +
+                              ", I = " + fixed(influence, 2);
+    }
+
+    // 12. notes
+    if (cap.ratio_pile > 1.0) notes.push_back("gaya tiang melebihi daya dukung — tambah tiang / perbesar tiang");
+    if (cap.ratio_pile_section > 1.0) notes.push_back("kapasitas aksial–lentur tiang kurang — perbesar diameter / mutu");
+    if (cap.settlement_mm > 25.0) notes.push_back("perkiraan penurunan > 25 mm — konsultasikan dengan ahli geoteknik");
+    if (cap.p_min < 0.0)
+        notes.push_back("ada tiang tarik — sambungan tulangan tiang ke pile cap direncanakan untuk gaya tarik");
+    cap.notes = join_notes(notes);
+
+    // 13. the records
+    const double shear = std::max({cap.ratio_punch_column, cap.ratio_punch_pile, cap.ratio_one_way});
+    cap.ratio = std::max({cap.ratio_pile, cap.ratio_pile_section, shear, cap.ratio_flexure});
+    r.note = cap.notes;
+    r.b_mm = cap.b_mm;
+    r.l_mm = cap.l_mm;
+    r.h_mm = cap.h_mm;
+    r.q = cap.p_max;
+    r.bar_d = 19.0;
+    r.bar_s = cap.bar_x_s;
+    r.ratio = cap.ratio;
+    r.ratio_soil = cap.ratio_pile;
+    r.ratio_shear = shear;
+    r.ratio_flexure = cap.ratio_flexure;
+    r.n_piles = n;
+    r.pile_cap = std::move(cap);
+    return r;
+}
+
+std::optional<FoundationDesign> design_joint(const Project& p, std::span<const fea::ResultSet> all_sets,
+                                             std::span<const DesignSet> design_sets, std::size_t joint,
+                                             const Foundation* override_footing, std::span<const std::size_t> at_joint) {
+    if (joint >= p.joints.size()) return std::nullopt;
+    const PJoint& j = p.joints[joint];
+    // 3. no vertical restraint, no footing
+    if (!j.restraint[2]) return std::nullopt;
+    FootingLoads l = footing_loads(p, all_sets, design_sets, joint, at_joint);
+    if (!(l.ps > 0.0) && !(l.pu > 0.0)) return std::nullopt;
+    for (const DesignSet& s : design_sets)
+        for (const SetHalf& t : {s.min(), s.max()})
+            l.horizontal = std::max(l.horizontal, std::hypot(reaction(t, joint, 0), reaction(t, joint, 1)));
+    // 7. the footing data
+    const Foundation* f = override_footing;
+    if (!f && j.foundation && *j.foundation < p.foundations.size()) f = &p.foundations[*j.foundation];
+    const bool piles = f ? f->pile : p.design.found_kind == 1;
+    return piles ? pile_cap(p, l, joint, f) : spread_footing(p, l, joint, f);
+}
+
+bool plane_truss(const Project& p) {
+    bool any_truss = false;
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        any_truss = any_truss || p.frames[f].truss;
+        if (is_vertical(p, f).first && !p.frames[f].truss) return false;
+    }
+    if (!any_truss) return false;
+    return std::all_of(p.joints.begin(), p.joints.end(), [](const PJoint& j) { return std::abs(j.pos.y) < 1e-6; });
+}
+
+}  // namespace
+
+double phi_mn(double as, double b, double d, double fc, double fy) {
+    return 0.9 * fy * as * (d - 0.5 * fy * as / (0.85 * fc * b)) / 1e6;
+}
+
+double bar_spacing(double bar, double b, double as, double max_s) {
+    const double s = as > 0.0 ? std::min(bar * b / as, max_s) : max_s;
+    return std::max(std::floor(s / 25.0) * 25.0, 75.0);
+}
+
+double footing_concrete(const Project& p, std::span<const std::size_t> at_joint) {
+    double weakest = std::numeric_limits<double>::infinity();
+    for (std::size_t f : at_joint) {
+        if (!valid_frame(p, f) || !is_vertical(p, f).first) continue;
+        const std::size_t m = p.sections[p.frames[f].section].material;
+        if (m < p.materials.size() && p.materials[m].kind == MaterialKind::Concrete && p.materials[m].strength > 0.0)
+            weakest = std::min(weakest, p.materials[m].strength / 1000.0);
+    }
+    double fc = 0.0;
+    if (std::isfinite(weakest)) {
+        fc = weakest;
+    } else {
+        for (const Material& m : p.materials)
+            if (m.kind == MaterialKind::Concrete) fc = std::max(fc, m.strength / 1000.0);
+    }
+    return std::max(fc, 25.0);
+}
+
+PileCapacity pile_capacity(const PileSpec& pile, std::span<const SoilLayer> layers) {
+    PileCapacity out;
+    if (pile.qa_user > 0.0) {
+        out.qa = pile.qa_user;
+        out.qt = 0.3 * pile.qa_user;
+        out.text = "Qa = " + fixed(pile.qa_user, 0) + " kN/tiang (data penyelidikan tanah), tarik 0,3·Qa";
+        return out;
+    }
+    if (layers.empty() || !(pile.len > 0.0) || !(pile.d > 0.0)) {
+        out.text = "Data N-SPT atau panjang tiang belum diisi";
+        return out;
+    }
+    const double d = pile.d / 1000.0, len = pile.len;
+    double qs = 0.0, z = 0.0, n_stop = 0.0;
+    for (const SoilLayer& layer : layers) {
+        const double n = std::min(layer.nspt, 50.0);
+        qs += 2.0 * n * k_pi * d * std::max(0.0, std::min(layer.thickness, len - z));
+        z += layer.thickness;
+        n_stop = layer.nspt;
+        if (z >= len) break;
+    }
+    if (z < len) qs += 2.0 * std::min(layers.back().nspt, 50.0) * k_pi * d * (len - z);
+    const double n_tip = std::min(n_stop, 60.0);
+    double qp = k_pi * d * d / 4.0 * std::min(40.0 * n_tip * len / d, 400.0 * n_tip);
+    std::string suffix;
+    if (pile.bored) {
+        qp /= 3.0;
+        qs /= 2.0;
+        suffix = " (tiang bor: Qp/3, Qs/2)";
+    }
+    out.qa = (qp + qs) / 2.5;
+    out.qt = qs / 3.0;
+    out.text = "Meyerhof (SNI 8460): Qp = " + fixed(qp, 0) + " kN, Qs = " + fixed(qs, 0) + " kN" + suffix + ", SF " +
+               fixed(2.5, 1) + " → Qa = " + fixed(out.qa, 0) + " kN; tarik Qs/3 = " + fixed(out.qt, 0) + " kN";
+    return out;
+}
+
+std::vector<std::pair<double, double>> pile_layout(std::uint32_t n, double s) {
+    const double r3 = std::sqrt(3.0), a = s / std::sqrt(2.0);
+    switch (n) {
+        case 0:
+        case 1: return {{0, 0}};
+        case 2: return {{-s / 2, 0}, {s / 2, 0}};
+        case 3: return {{0, s / r3}, {-s / 2, -s / (2 * r3)}, {s / 2, -s / (2 * r3)}};
+        case 4: return {{-s / 2, -s / 2}, {s / 2, -s / 2}, {s / 2, s / 2}, {-s / 2, s / 2}};
+        case 5: return {{-a, -a}, {a, -a}, {a, a}, {-a, a}, {0, 0}};
+        case 6: return {{-s, -s / 2}, {-s, s / 2}, {0, -s / 2}, {0, s / 2}, {s, -s / 2}, {s, s / 2}};
+        case 8: return {{-s, -s}, {-s, s}, {0, -s}, {0, s}, {s, -s}, {s, s}, {-s, 0}, {s, 0}};
+        default: return {{-s, -s}, {-s, 0}, {-s, s}, {0, -s}, {0, 0}, {0, s}, {s, -s}, {s, 0}, {s, s}};
+    }
+}
+
+std::pair<double, double> pile_load_extremes(std::span<const std::pair<double, double>> positions, double p, double mx,
+                                             double my) {
+    if (positions.empty())
+        return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    double sx2 = 0.0, sy2 = 0.0;
+    for (const auto& [x, y] : positions) {
+        sx2 += x * x / 1e6;
+        sy2 += y * y / 1e6;
+    }
+    double hi = -std::numeric_limits<double>::infinity(), lo = std::numeric_limits<double>::infinity();
+    const double n = double(positions.size());
+    for (const auto& [x, y] : positions) {
+        double spread = 0.0;
+        if (sx2 > 0.0) spread += std::abs(x / 1000.0 * my) / sx2;
+        if (sy2 > 0.0) spread += std::abs(y / 1000.0 * mx) / sy2;
+        hi = std::max(hi, p / n + spread);
+        lo = std::min(lo, p / n - spread);
+    }
+    return {hi, lo};
+}
+
+std::optional<FoundationDesign> design_foundations(const Project& p, std::span<const fea::ResultSet> all_sets,
+                                                   std::span<const fea::ResultSet* const> design_sets,
+                                                   std::size_t joint, const Foundation* override_footing) {
+    std::vector<std::size_t> at;
+    for (std::size_t f = 0; f < p.frames.size(); ++f)
+        if (p.frames[f].i == joint || p.frames[f].j == joint) at.push_back(f);
+    const std::vector<DesignSet> plain = plain_design_sets(design_sets);
+    return design_joint(p, all_sets, plain, joint, override_footing, at);
+}
+
+std::vector<FoundationDesign> design_all_foundations(const Project& p, std::span<const fea::ResultSet> all_sets,
+                                                     std::span<const fea::ResultSet* const> design_sets,
+                                                     std::span<const std::vector<std::size_t>> at_joint) {
+    const std::vector<DesignSet> plain = plain_design_sets(design_sets);
+    return design_all_foundations(p, all_sets, std::span<const DesignSet>(plain), at_joint);
+}
+
+std::vector<FoundationDesign> design_all_foundations(const Project& p, std::span<const fea::ResultSet> all_sets,
+                                                     std::span<const DesignSet> design_sets,
+                                                     std::span<const std::vector<std::size_t>> at_joint) {
+    std::vector<FoundationDesign> out;
+    if (plane_truss(p)) return out;
+    for (std::size_t j = 0; j < p.joints.size() && j < at_joint.size(); ++j)
+        if (auto r = design_joint(p, all_sets, design_sets, j, nullptr, at_joint[j])) out.push_back(std::move(*r));
+    return out;
+}
+
+// ---------------------------------------------------------------- the calculation sketch
+
+std::vector<std::pair<double, double>> sketch_pile_positions(std::uint32_t n, double b, double l, double d) {
+    const double a = std::max(std::min(1.5 * d, b / 2 - d / 2), d / 2);
+    const double hx = std::max(b / 2 - a, 0.0), hy = std::max(l / 2 - a, 0.0);
+    switch (n) {
+        case 0: return {};
+        case 1: return {{0, 0}};
+        case 2: return {{-hx, 0}, {hx, 0}};
+        case 3: return {{-hx, -hy}, {hx, -hy}, {0, hy}};
+        case 4: return {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+        case 5: return {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}, {0, 0}};
+        default: break;
+    }
+    const std::uint32_t cols = std::uint32_t(std::ceil(std::sqrt(double(n))));
+    const std::uint32_t gaps = std::max<std::uint32_t>((n + cols - 1) / cols - 1, 1);
+    std::vector<std::pair<double, double>> out;
+    for (std::uint32_t row = 0; out.size() < n; ++row)
+        for (std::uint32_t k = 0; k < cols && out.size() < n; ++k)
+            out.push_back({-hx + k * 2 * hx / (cols - 1), -hy + row * 2 * hy / gaps});
+    return out;
+}
+
+void footing_design_text(paint::Painter& p, Box r, const FoundationDesign& f, double column_b, double column_h,
+                         double pile_d, const std::string& label, bool dark) {
+    const SketchPalette pal = sketch_palette(dark);
+    const paint::Rgba column = dark ? paint::Rgba{0x38, 0x60, 0x8C, 0xCC} : paint::Rgba{0x78, 0x94, 0xB0, 0xCC};
+    const auto mm = [](double v) { return fixed(v, 0); };
+    // 1.–2. background and title
+    paint::rect(p, {r.x0, r.y0}, {r.x1, r.y1}, 6.0f, pal.background, std::nullopt);
+    const std::string kind = f.pile ? "Pile cap " + std::to_string(f.n_piles) + " tiang" : "Telapak";
+    paint::text(p, {(r.x0 + r.x1) / 2, r.y0 + 8}, paint::Anchor::CenterTop,
+                label + " — " + kind + " " + mm(f.b_mm) + "×" + mm(f.l_mm) + "×" + mm(f.h_mm), 13.0f, pal.outline);
+
+    // 3. plan
+    const double bx0 = r.x0 + 40, bx1 = r.x1 - 30, by0 = r.y0 + 34, by1 = r.y0 + 0.46 * (r.y1 - r.y0);
+    const double band_w = bx1 - bx0;
+    const double scale = std::min(band_w / std::max(f.b_mm, 100.0), (by1 - by0) / std::max(f.l_mm, 100.0));
+    const double cx = (bx0 + bx1) / 2, cy = (by0 + by1) / 2;
+    const float px0 = float(cx - f.b_mm / 2 * scale), px1 = float(cx + f.b_mm / 2 * scale);
+    const float py0 = float(cy - f.l_mm / 2 * scale), py1 = float(cy + f.l_mm / 2 * scale);
+    paint::rect(p, {px0, py0}, {px1, py1}, 0.0f, pal.concrete, paint::Stroke{1.6f, pal.outline});
+    const float e = float(std::max(75.0 * scale, 4.0));
+    const double s = f.bar_s > 50.0 ? f.bar_s : 50.0;
+    const auto count = [&](double len) {
+        return std::clamp(int(std::floor((len - 150.0) / s)), 2, 14);
+    };
+    const int nb = count(f.b_mm), nl = count(f.l_mm);
+    for (int k = 0; k <= nb; ++k) {
+        const float x = px0 + e + (px1 - px0 - 2 * e) * float(k) / float(nb);
+        paint::line(p, {x, py0 + e}, {x, py1 - e}, paint::Stroke{0.9f, pal.bar});
+    }
+    for (int k = 0; k <= nl; ++k) {
+        const float y = py0 + e + (py1 - py0 - 2 * e) * float(k) / float(nl);
+        paint::line(p, {px0 + e, y}, {px1 - e, y}, paint::Stroke{0.9f, pal.crosstie});
+    }
+    const std::vector<std::pair<double, double>> piles =
+        f.pile ? sketch_pile_positions(f.n_piles, f.b_mm, f.l_mm, pile_d) : std::vector<std::pair<double, double>>{};
+    for (const auto& [x, y] : piles)
+        paint::circle(p, {float(cx + x * scale), float(cy - y * scale)}, float(pile_d / 2 * scale), std::nullopt,
+                      paint::Stroke{1.4f, pal.dimension});
+    paint::rect(p, {float(cx - column_b / 2 * scale), float(cy - column_h / 2 * scale)},
+                {float(cx + column_b / 2 * scale), float(cy + column_h / 2 * scale)}, 0.0f, column,
+                paint::Stroke{1.2f, pal.outline});
+    paint_dim_h(p, px0, px1, py1 + 8, mm(f.b_mm), pal.dimension);
+    paint_dim_v(p, py0, py1, px0 - 10, mm(f.l_mm), pal.dimension);
+
+    // 4. section
+    const double ys = r.y0 + 0.56 * (r.y1 - r.y0);
+    const double extra = f.pile ? 600.0 : 0.0;
+    const double scale2 = std::min((r.y1 - 70 - ys) / (f.h_mm + 500 + extra), band_w / std::max(f.b_mm, 1.0));
+    const float stub_b = float(ys + 500 * scale2);
+    paint::rect(p, {float(cx - column_b / 2 * scale2), float(ys)}, {float(cx + column_b / 2 * scale2), stub_b}, 0.0f,
+                pal.concrete, paint::Stroke{1.2f, pal.outline});
+    const float sx0 = float(cx - f.b_mm / 2 * scale2), sx1 = float(cx + f.b_mm / 2 * scale2);
+    const float bottom = float(stub_b + f.h_mm * scale2);
+    paint::rect(p, {sx0, stub_b}, {sx1, bottom}, 0.0f, pal.concrete, paint::Stroke{1.6f, pal.outline});
+    std::size_t shown = 0;
+    for (const auto& [x, y] : piles) {
+        if (y > 1e-6 || shown == 4) continue;
+        ++shown;
+        for (const double side : {-1.0, 1.0}) {
+            const float xx = float(cx + x * scale2 + side * pile_d / 2 * scale2);
+            paint::dashed(p, {{xx, bottom}, {xx, float(bottom + 560 * scale2)}}, 5.0f, 3.0f,
+                          paint::Stroke{1.0f, pal.dimension});
+        }
+    }
+    const float rad = float(std::max(f.bar_d * scale2 / 2, 2.0));
+    const float yb = float(bottom - (f.bar_d / 2 + 75) * scale2);
+    const float inset = float(e * scale2 / scale);
+    paint::line(p, {sx0 + inset, yb - 2 * rad}, {sx1 - inset, yb - 2 * rad},
+                paint::Stroke{std::max(rad, 1.4f), pal.crosstie});
+    const float dx0 = float(sx0 + 75 * scale2), dx1 = float(sx1 - 75 * scale2);
+    for (int k = 0; k <= nb; ++k)
+        paint::circle(p, {dx0 + (dx1 - dx0) * float(k) / float(nb), yb}, rad, pal.bar, paint::Stroke{0.6f, pal.outline});
+    paint_dim_v(p, stub_b, bottom, sx0 - 10, mm(f.h_mm), pal.dimension);
+
+    // 5. result lines
+    const float lx = r.x0 + 10, ly = r.y1 - 60;
+    paint::text(p, {lx, ly}, paint::Anchor::LeftTop,
+                "Tulangan bawah dua arah D" + mm(f.bar_d) + "-" + mm(f.bar_s) + " · selimut 75 mm", 11.5f, pal.outline);
+    const std::string loads = f.pile ? "Ps " + fixed(f.ps, 1) + " kN · gaya per tiang " + fixed(f.q, 1) + " kN · Qa " +
+                                           mm(f.qa) + " kN"
+                                     : "Ps " + fixed(f.ps, 1) + " kN · q " + fixed(f.q, 1) + " kPa · qa " + mm(f.qa) +
+                                           " kPa";
+    paint::text(p, {lx, ly + 17}, paint::Anchor::LeftTop, loads, 11.5f, pal.outline);
+    paint::text(p, {lx, ly + 34}, paint::Anchor::LeftTop,
+                "Rasio " + fixed(f.ratio, 3) + (f.ratio > 1.0 ? " — TIDAK memenuhi" : " — memenuhi"), 11.5f,
+                pal.outline);
+}
+
+}  // namespace tavik
