@@ -51,9 +51,9 @@ void frame_update(App& app, SessionStore& store, double t) {
     begin_frame(app, t);
     process_pending_files(app);
     handle_shortcuts(app, KeyInput{});
-    refresh_fingerprint(app);
+    refresh_fingerprint(app.doc, app.session);
     benchmark::DoNotOptimize(take_layout_reset(app));
-    benchmark::DoNotOptimize(right_panel_shown(app));
+    benchmark::DoNotOptimize(right_panel_shown(app.ws));
     for (const WindowSpec& w : dispatcher_windows()) benchmark::DoNotOptimize(window_open(app, w.id));
     expire_notifications(app.session);
     mark_notifications_drawn(app.session, t);
@@ -74,7 +74,7 @@ struct Fixture {
         app.ws.views = start_views();
         app.session.autosave_minutes = 0.01;  // due every 0.6 s
         app.session.frame_counter = 100;      // past the start-up frames
-        refresh_fingerprint(app);     // taken once, as the first frame does
+        refresh_fingerprint(app.doc, app.session);     // taken once, as the first frame does
         app_save(app, store);         // and stored once
     }
 };

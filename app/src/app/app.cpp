@@ -498,8 +498,8 @@ void delete_selection(App& app) {
     sel = {};
 }
 
-void show_level_plan(App& app, double z) {
-    const auto levels = level_elevations(app.doc.project);
+void show_level_plan(Document& doc, Workspace& ws, double z) {
+    const auto levels = level_elevations(doc.project);
     std::size_t level = levels.size();
     for (std::size_t k = 0; k < levels.size(); ++k)
         if (std::abs(levels[k] - z) < 0.001) {
@@ -507,31 +507,31 @@ void show_level_plan(App& app, double z) {
             break;
         }
     if (level == levels.size()) return;
-    const std::size_t n_views = app.ws.views.size();
-    const std::size_t k = std::min<std::size_t>(std::clamp<std::uint32_t>(app.ws.pane_count, 1, 4), n_views);
+    const std::size_t n_views = ws.views.size();
+    const std::size_t k = std::min<std::size_t>(std::clamp<std::uint32_t>(ws.pane_count, 1, 4), n_views);
     std::size_t target = k;
     for (std::size_t p = 0; p < k; ++p)
-        if (app.ws.views[p].kind == ViewKind::PlanXY) {
+        if (ws.views[p].kind == ViewKind::PlanXY) {
             target = p;
             break;
         }
     if (target == k) {
         if (k == 1 && n_views > 1) {
-            app.ws.pane_count = 2;
-            app.ws.views[1] = app.ws.views[0];
-            app.ws.views[1].fit_pending = true;
+            ws.pane_count = 2;
+            ws.views[1] = ws.views[0];
+            ws.views[1].fit_pending = true;
             target = 0;
         } else {
-            target = std::min<std::size_t>(k - 1, app.ws.active_pane);
+            target = std::min<std::size_t>(k - 1, ws.active_pane);
         }
-        app.ws.views[target].kind = ViewKind::PlanXY;
-        app.ws.views[target].ortho = true;
+        ws.views[target].kind = ViewKind::PlanXY;
+        ws.views[target].ortho = true;
     }
-    View& v = app.ws.views[target];
+    View& v = ws.views[target];
     v.plane = level;
     v.show_all_planes = false;
     v.fit_pending = true;
-    app.ws.active_pane = std::uint32_t(target);
+    ws.active_pane = std::uint32_t(target);
 }
 
 void select_all(App& app) {
@@ -611,10 +611,10 @@ std::vector<std::size_t> sdl_target_slabs(const App& app) {
     return out;
 }
 
-std::vector<std::size_t> wall_load_targets(const App& app) {
-    const Project& p = app.doc.project;
+std::vector<std::size_t> wall_load_targets(const Document& doc, const Workspace& ws) {
+    const Project& p = doc.project;
     std::vector<std::size_t> out;
-    for (const std::size_t f : app.ws.selection.frames) {
+    for (const std::size_t f : ws.selection.frames) {
         if (f >= p.frames.size()) continue;
         const PFrame& fr = p.frames[f];
         if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
@@ -637,19 +637,19 @@ double storey_height_above(const Project& p, std::span<const double> levels, std
     return 10.0;  // no level above: the window still shows a wall, capped as any storey
 }
 
-WallLineLoad wall_line_load(const App& app, std::span<const double> levels, std::size_t frame) {
-    const Project& p = app.doc.project;
-    const std::size_t type = std::min<std::size_t>(app.win.wall_load.wall_type, WALL_TYPES.size() - 1);
+WallLineLoad wall_line_load(const Document& doc, const Windows& win, std::span<const double> levels, std::size_t frame) {
+    const Project& p = doc.project;
+    const std::size_t type = std::min<std::size_t>(win.wall_load.wall_type, WALL_TYPES.size() - 1);
     WallLineLoad out;
     out.frame = frame;
-    out.w = WALL_TYPES[type].load * (1.0 - app.win.wall_load.wall_openings / 100.0);
-    if (app.win.wall_load.wall_from_storey) {
+    out.w = WALL_TYPES[type].load * (1.0 - win.wall_load.wall_openings / 100.0);
+    if (win.wall_load.wall_from_storey) {
         const std::size_t s = frame < p.frames.size() ? p.frames[frame].section : p.sections.size();
         const double depth = s < p.sections.size() ? section_props(p.sections[s]).depth : 0.0;
         const double d = std::max(std::isfinite(depth) ? depth : 0.0, 0.05);
         out.h = std::max(storey_height_above(p, levels, frame) - d, 0.0);
     } else {
-        out.h = app.win.wall_load.wall_height;
+        out.h = win.wall_load.wall_height;
     }
     out.q = out.h * out.w;
     return out;
@@ -684,10 +684,10 @@ void apply_sdl(App& app) {
 }
 
 void apply_wall_loads(App& app) {
-    const std::vector<std::size_t> targets = wall_load_targets(app);
+    const std::vector<std::size_t> targets = wall_load_targets(app.doc, app.ws);
     const std::vector<double> levels = joint_elevations(app.doc.project);
     std::vector<WallLineLoad> lines;
-    for (const std::size_t f : targets) lines.push_back(wall_line_load(app, levels, f));
+    for (const std::size_t f : targets) lines.push_back(wall_line_load(app.doc, app.win, levels, f));
     push_undo(app);
     Project& p = app.doc.project;
     const std::size_t c = find_or_add_case(p, "SDL", CaseKind::SuperDead);
@@ -704,24 +704,24 @@ void apply_wall_loads(App& app) {
 
 // ---------------------------------------------------------------- grid and level editor
 
-void load_grid_editor_rows(App& app) {
-    const Project& p = app.doc.project;
+void load_grid_editor_rows(Document& doc, Windows& win) {
+    const Project& p = doc.project;
     const GridLines g = grid_lines(p);
-    app.win.grid.grid_x_rows.clear();
-    app.win.grid.grid_y_rows.clear();
-    app.win.grid.level_edit_rows.clear();
+    win.grid.grid_x_rows.clear();
+    win.grid.grid_y_rows.clear();
+    win.grid.level_edit_rows.clear();
     const std::vector<std::string> xs = grid_labels(p, g, 0), ys = grid_labels(p, g, 1);
-    for (std::size_t i = 0; i < g.x.size(); ++i) app.win.grid.grid_x_rows.push_back({g.x[i], xs[i], g.x[i]});
-    for (std::size_t i = 0; i < g.y.size(); ++i) app.win.grid.grid_y_rows.push_back({g.y[i], ys[i], g.y[i]});
+    for (std::size_t i = 0; i < g.x.size(); ++i) win.grid.grid_x_rows.push_back({g.x[i], xs[i], g.x[i]});
+    for (std::size_t i = 0; i < g.y.size(); ++i) win.grid.grid_y_rows.push_back({g.y[i], ys[i], g.y[i]});
     const std::vector<double> levels = level_elevations(p);
     const std::vector<std::string> names = level_names(p, levels);
-    for (std::size_t k = 0; k < levels.size(); ++k) app.win.grid.level_edit_rows.push_back({levels[k], names[k], levels[k]});
-    app.win.grid.grid_rows_loaded = true;
+    for (std::size_t k = 0; k < levels.size(); ++k) win.grid.level_edit_rows.push_back({levels[k], names[k], levels[k]});
+    win.grid.grid_rows_loaded = true;
 }
 
 std::size_t apply_grid_definitions(App& app) {
     // Rows never loaded would wipe the definitions and names: apply the model's own lines instead.
-    if (!app.win.grid.grid_rows_loaded) load_grid_editor_rows(app);
+    if (!app.win.grid.grid_rows_loaded) load_grid_editor_rows(app.doc, app.win);
     push_undo(app);
     Project& p = app.doc.project;
     const auto coord = [](Vec3& v, int axis) -> double& { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
@@ -775,7 +775,7 @@ void apply_grid(App& app) {
     for (auto& v : app.ws.views) v.fit_pending = true;
     if (step) {
         const std::vector<double> levels = level_elevations(app.doc.project);
-        if (levels.size() >= 2) show_level_plan(app, levels[1]);
+        if (levels.size() >= 2) show_level_plan(app.doc, app.ws, levels[1]);
         app.ws.workflow_tab = WorkflowTab::Model;  // MODEL
         notify(app.session, tr("Grid siap. Pilih Kolom di pita Model lalu klik titik grid (atau tarik kotak) di denah; kolom "
                        "dibuat dari level di bawahnya.",
@@ -812,9 +812,9 @@ void serve_report_requests(App& app, bool preview, bool print, bool save) {
     serve_report_requests(app, ReportRequests{preview, print, save}, ReportWriters{});
 }
 
-void dxf_plan_defaults(App& app) {
-    const std::size_t n = joint_elevations(app.doc.project).size();
-    if (app.win.dxf.dxf_plan_levels.size() != n) app.win.dxf.dxf_plan_levels.assign(n, true);
+void dxf_plan_defaults(Document& doc, Windows& win) {
+    const std::size_t n = joint_elevations(doc.project).size();
+    if (win.dxf.dxf_plan_levels.size() != n) win.dxf.dxf_plan_levels.assign(n, true);
 }
 
 void serve_dxf_export(App& app) { serve_dxf_export(app, ExportWriters{}); }
@@ -823,19 +823,19 @@ fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf) {
     return write_private_temp(k_print_copy_name, pdf);
 }
 
-void finish_print(App& app, const fea::Result<std::string>& pdf,
+void finish_print(Session& session, const fea::Result<std::string>& pdf,
                   const std::function<void(const std::filesystem::path&)>& open_file) {
     if (!pdf) {
-        show_message(app.session, tr("Cetak", "Print"), pdf.error());
+        show_message(session, tr("Cetak", "Print"), pdf.error());
         return;
     }
     const auto path = write_print_copy(*pdf);
     if (!path) {
-        show_message(app.session, tr("Cetak", "Print"), path.error());
+        show_message(session, tr("Cetak", "Print"), path.error());
         return;
     }
     if (open_file) open_file(*path);
-    notify(app.session, tr("Laporan dibuka di aplikasi PDF bawaan — cetak dari sana.",
+    notify(session, tr("Laporan dibuka di aplikasi PDF bawaan — cetak dari sana.",
                    "Report opened in your PDF viewer — print from there."));
 }
 

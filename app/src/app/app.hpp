@@ -141,7 +141,7 @@ void redo(App& app);
 // Deletes the selected areas, frames and joints (members and areas on deleted joints go too).
 void delete_selection(App& app);
 // Shows the storey at elevation z (m) in a plan pane; nothing when no level lies within 1 mm.
-void show_level_plan(App& app, double z);
+void show_level_plan(Document& doc, Workspace& ws, double z);
 void select_all(App& app);
 void remember_recent(Document& d, const std::filesystem::path& p);
 
@@ -212,7 +212,7 @@ std::vector<std::size_t> selected_areas(const App& app);
 // The areas the SDL goes to: the selected areas, else every slab or deck area.
 std::vector<std::size_t> sdl_target_slabs(const App& app);
 // The selected members that are not vertical.
-std::vector<std::size_t> wall_load_targets(const App& app);
+std::vector<std::size_t> wall_load_targets(const Document& doc, const Workspace& ws);
 // m from the member's lower end to the next joint level above it (more than 1e-6 higher), at
 // most 10; 10 when no level lies above.
 double storey_height_above(const Project& p, std::size_t frame);
@@ -225,7 +225,7 @@ struct WallLineLoad {
     std::size_t frame = 0;
     double h = 0.0, w = 0.0, q = 0.0;
 };
-WallLineLoad wall_line_load(const App& app, std::span<const double> levels, std::size_t frame);
+WallLineLoad wall_line_load(const Document& doc, const Windows& win, std::span<const double> levels, std::size_t frame);
 // The SDL total (kN/m²) of the ticked items and the custom rows.
 double sdl_total(const SdlWindow& w);
 // Writes the SDL into case "SDL" of the target slabs and notifies "SDL … kN/m² → N pelat".
@@ -234,7 +234,7 @@ void apply_sdl(App& app);
 void apply_wall_loads(App& app);
 
 // Fills the grid editor's rows from the project's grid lines and levels.
-void load_grid_editor_rows(App& app);
+void load_grid_editor_rows(Document& doc, Windows& win);
 // Checkpoint, then the rows become the project's grid and level definitions and names (trimmed,
 // blank names dropped; the positional names emptied); joints within 0.001 m of a line or level
 // whose coordinate changed move with it, each once per axis. Rows not loaded are loaded from
@@ -251,13 +251,13 @@ void serve_excel_export(App& app);
 void serve_report_requests(App& app, bool preview, bool print, bool save);
 void close_report_window(App& app);
 // One plan flag per storey level; a list of the right length is kept.
-void dxf_plan_defaults(App& app);
+void dxf_plan_defaults(Document& doc, Windows& win);
 void serve_dxf_export(App& app);
 // The report's print copy in the private temporary folder, replacing an older one.
 fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf);
 // What printing does with the PDF writer's outcome: a failure goes to the message window titled
 // "Cetak"; otherwise the print copy is written and opened in the desktop's PDF viewer.
-void finish_print(App& app, const fea::Result<std::string>& pdf,
+void finish_print(Session& session, const fea::Result<std::string>& pdf,
                   const std::function<void(const std::filesystem::path&)>& open_file = open_with_shell);
 // The message window saying that a file writer is not in this version; nothing is written.
 void refuse_missing_writer(Session& session, const char* title_id, const char* title_en);

@@ -6,18 +6,18 @@
 
 namespace tavik {
 
-void aux_grid_form_defaults(App& app) {
-    if (!app.win.aux_grid.aux_spacing_a.empty() || !app.win.aux_grid.aux_spacing_b.empty()) return;
-    app.win.aux_grid.aux_grid.name = "R";
-    app.win.aux_grid.aux_grid.angle_deg = 30.0;
-    app.win.aux_grid.aux_spacing_a = "6; 6; 6";
-    app.win.aux_grid.aux_spacing_b = "5; 5";
-    app.win.aux_grid.aux_heights = "4; 3,6; 3,6";
-    app.win.aux_grid.aux_grid.a = parse_spacings(app.win.aux_grid.aux_spacing_a);
-    app.win.aux_grid.aux_grid.b = parse_spacings(app.win.aux_grid.aux_spacing_b);
-    if (const auto s = most_used_slab_type(app.doc.project)) app.win.aux_grid.aux_slab_type = s;
-    if (const auto s = most_used_section(app.doc.project, Role::Column)) app.win.aux_grid.aux_column_section = *s;
-    if (const auto s = most_used_section(app.doc.project, Role::Beam)) app.win.aux_grid.aux_beam_section = *s;
+void aux_grid_form_defaults(Document& doc, Windows& win) {
+    if (!win.aux_grid.aux_spacing_a.empty() || !win.aux_grid.aux_spacing_b.empty()) return;
+    win.aux_grid.aux_grid.name = "R";
+    win.aux_grid.aux_grid.angle_deg = 30.0;
+    win.aux_grid.aux_spacing_a = "6; 6; 6";
+    win.aux_grid.aux_spacing_b = "5; 5";
+    win.aux_grid.aux_heights = "4; 3,6; 3,6";
+    win.aux_grid.aux_grid.a = parse_spacings(win.aux_grid.aux_spacing_a);
+    win.aux_grid.aux_grid.b = parse_spacings(win.aux_grid.aux_spacing_b);
+    if (const auto s = most_used_slab_type(doc.project)) win.aux_grid.aux_slab_type = s;
+    if (const auto s = most_used_section(doc.project, Role::Column)) win.aux_grid.aux_column_section = *s;
+    if (const auto s = most_used_section(doc.project, Role::Beam)) win.aux_grid.aux_beam_section = *s;
 }
 
 void aux_grid_read_lists(AuxGridWindow& w) {
@@ -38,9 +38,9 @@ std::vector<std::size_t> aux_slab_choices(const Project& p) {
     return out;
 }
 
-std::string aux_slab_text(const App& app) {
-    if (app.win.aux_grid.aux_slab_type && *app.win.aux_grid.aux_slab_type < app.doc.project.slab_types.size())
-        return app.doc.project.slab_types[*app.win.aux_grid.aux_slab_type].name;
+std::string aux_slab_text(const Document& doc, const Windows& win) {
+    if (win.aux_grid.aux_slab_type && *win.aux_grid.aux_slab_type < doc.project.slab_types.size())
+        return doc.project.slab_types[*win.aux_grid.aux_slab_type].name;
     return tr("(tanpa pelat)", "(no slab)");
 }
 

@@ -12,7 +12,7 @@
 namespace tavik {
 
 // Fills the form with its defaults when both spacing texts are empty.
-void aux_grid_form_defaults(App& app);
+void aux_grid_form_defaults(Document& doc, Windows& win);
 
 // The grid's two lists read from their texts (done every frame before the point count).
 void aux_grid_read_lists(AuxGridWindow& w);
@@ -21,7 +21,7 @@ std::string aux_points_text(const AuxGridWindow& w);
 // The slab types the slab choice offers: those of kind Slab, in list order.
 std::vector<std::size_t> aux_slab_choices(const Project& p);
 // The slab choice's text: the chosen type's name, else "(tanpa pelat)" / "(no slab)".
-std::string aux_slab_text(const App& app);
+std::string aux_slab_text(const Document& doc, const Windows& win);
 
 // "12 kolom, 17 balok, 6 pelat dibuat", or the request for sections.
 std::string aux_generated_text(const AuxGenerated& g);

@@ -125,25 +125,25 @@ void request_combo_editor(CombosWindow& w, std::size_t i) {
     w.combo_editor_index = i;
 }
 
-void delete_combo(App& app, std::size_t i) {
-    if (i >= app.doc.project.combos.size()) return;
+void delete_combo(Document& doc, Windows& win, std::size_t i) {
+    if (i >= doc.project.combos.size()) return;
     // Design combinations and other combinations' terms may name it: the delete can be undone.
-    push_undo_keep_results(app.doc);
-    app.doc.project.combos.erase(app.doc.project.combos.begin() + std::ptrdiff_t(i));
-    app.win.combos.combo_editor_open = false;
+    push_undo_keep_results(doc);
+    doc.project.combos.erase(doc.project.combos.begin() + std::ptrdiff_t(i));
+    win.combos.combo_editor_open = false;
 }
 
-void add_manual_combo(App& app) {
-    const ComboPurpose purpose = combo_group_purpose(app.win.combos.combo_group);
+void add_manual_combo(Document& doc, Windows& win) {
+    const ComboPurpose purpose = combo_group_purpose(win.combos.combo_group);
     PCombo c;
-    c.name = "COMB" + std::to_string(app.doc.project.combos.size() + 1);
+    c.name = "COMB" + std::to_string(doc.project.combos.size() + 1);
     c.kind = ComboType::Linear;
     c.design = purpose == ComboPurpose::Strength;
     c.purpose = purpose;
     c.manual = true;
-    app.doc.project.combos.push_back(std::move(c));
-    app.win.combos.combo_editor_open = true;
-    app.win.combos.combo_editor_index = app.doc.project.combos.size() - 1;
+    doc.project.combos.push_back(std::move(c));
+    win.combos.combo_editor_open = true;
+    win.combos.combo_editor_index = doc.project.combos.size() - 1;
 }
 
 // ---------------------------------------------------------------- editor

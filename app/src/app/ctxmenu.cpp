@@ -39,12 +39,12 @@ void edit_selected(App& app, const std::set<std::size_t>& chosen, std::vector<T>
 
 }  // namespace
 
-std::string context_menu_title(const App& app) {
-    const Selection& s = app.ws.selection;
-    const Project& p = app.doc.project;
+std::string context_menu_title(const Document& doc, const Workspace& ws) {
+    const Selection& s = ws.selection;
+    const Project& p = doc.project;
     if (only(s, 0, 1, 0) && *s.frames.begin() < p.frames.size()) {
         const std::size_t f = *s.frames.begin();
-        const std::vector<std::string>& labels = frame_labels(app.doc);
+        const std::vector<std::string>& labels = frame_labels(doc);
         const std::size_t sec = p.frames[f].section;
         return std::string(role_word(frame_role(p, f))) + " " + (f < labels.size() ? labels[f] : std::string()) + " · " +
                (sec < p.sections.size() ? p.sections[sec].name : std::string());
@@ -71,8 +71,8 @@ bool context_frame_results(const App& app) {
            (app.results.analysis || app.results.design);
 }
 
-bool context_slab_items(const App& app) {
-    return app.results.design && app.ws.selection.areas.size() == 1 && app.ws.selection.frames.empty();
+bool context_slab_items(const Results& results, const Workspace& ws) {
+    return results.design && ws.selection.areas.size() == 1 && ws.selection.frames.empty();
 }
 
 bool context_joint_items(const App& app) {
@@ -85,14 +85,14 @@ bool joint_is_support(const PJoint& j) {
            std::any_of(j.spring.begin(), j.spring.end(), [](double k) { return k != 0.0; });
 }
 
-bool context_wall_load_item(const App& app) {
-    if (app.ws.workflow_tab != WorkflowTab::Loads) return false;
-    return std::any_of(app.ws.selection.frames.begin(), app.ws.selection.frames.end(), [&](std::size_t f) {
-        return f < app.doc.project.frames.size() && !is_vertical(app.doc.project, f).first;
+bool context_wall_load_item(const Document& doc, const Workspace& ws) {
+    if (ws.workflow_tab != WorkflowTab::Loads) return false;
+    return std::any_of(ws.selection.frames.begin(), ws.selection.frames.end(), [&](std::size_t f) {
+        return f < doc.project.frames.size() && !is_vertical(doc.project, f).first;
     });
 }
 
-bool context_edit_items(const App& app) { return app.ws.workflow_tab == WorkflowTab::Model || app.ws.workflow_tab == WorkflowTab::Loads; }
+bool context_edit_items(const Workspace& ws) { return ws.workflow_tab == WorkflowTab::Model || ws.workflow_tab == WorkflowTab::Loads; }
 
 // ================================================================ result and window items
 
@@ -203,10 +203,10 @@ std::optional<std::size_t> frame_level(const Project& p, std::size_t frame) {
     return std::nullopt;
 }
 
-std::optional<SelectCriteria> similar_criteria(const App& app, Similar kind) {
-    if (app.ws.selection.frames.size() != 1) return std::nullopt;
-    const std::size_t f = *app.ws.selection.frames.begin();
-    const Project& p = app.doc.project;
+std::optional<SelectCriteria> similar_criteria(const Document& doc, const Workspace& ws, Similar kind) {
+    if (ws.selection.frames.size() != 1) return std::nullopt;
+    const std::size_t f = *ws.selection.frames.begin();
+    const Project& p = doc.project;
     if (f >= p.frames.size()) return std::nullopt;
     SelectCriteria c;
     c.frames = true;
@@ -226,8 +226,8 @@ std::optional<SelectCriteria> similar_criteria(const App& app, Similar kind) {
     return c;
 }
 
-void select_similar(App& app, Similar kind) {
-    if (const auto c = similar_criteria(app, kind)) select_by_criteria(app, *c);
+void select_similar(Document& doc, Workspace& ws, Similar kind) {
+    if (const auto c = similar_criteria(doc, ws, kind)) select_by_criteria(doc, ws, *c);
 }
 
 // ================================================================ area items
@@ -241,18 +241,18 @@ void assign_area_distribution(App& app, Distribution d) {
     edit_selected(app, app.ws.selection.areas, app.doc.project.areas, [&](PArea& a) { a.dist = d; });
 }
 
-bool selected_areas_all(const App& app, bool PArea::*flag) {
+bool selected_areas_all(const Document& doc, const Workspace& ws, bool PArea::*flag) {
     bool any = false;
-    for (const std::size_t k : app.ws.selection.areas) {
-        if (k >= app.doc.project.areas.size()) continue;
-        if (!(app.doc.project.areas[k].*flag)) return false;
+    for (const std::size_t k : ws.selection.areas) {
+        if (k >= doc.project.areas.size()) continue;
+        if (!(doc.project.areas[k].*flag)) return false;
         any = true;
     }
     return any;
 }
 
 void toggle_selected_areas(App& app, bool PArea::*flag) {
-    const bool value = !selected_areas_all(app, flag);
+    const bool value = !selected_areas_all(app.doc, app.ws, flag);
     edit_selected(app, app.ws.selection.areas, app.doc.project.areas, [&](PArea& a) { a.*flag = value; });
 }
 
@@ -265,12 +265,12 @@ void assign_joint_footing(App& app, std::optional<std::size_t> foundation) {
 
 // ================================================================ common items
 
-std::size_t new_group_from_selection(App& app) {
+std::size_t new_group_from_selection(Document& doc, Workspace& ws) {
     Group g;
-    g.name = "Grup " + std::to_string(app.doc.project.groups.size() + 1);
-    app.doc.project.groups.push_back(std::move(g));
-    const std::size_t k = app.doc.project.groups.size() - 1;
-    add_selection_to_group(app, k);
+    g.name = "Grup " + std::to_string(doc.project.groups.size() + 1);
+    doc.project.groups.push_back(std::move(g));
+    const std::size_t k = doc.project.groups.size() - 1;
+    add_selection_to_group(doc, ws, k);
     return k;
 }
 

@@ -19,18 +19,18 @@ namespace tavik {
 
 // "Balok B3 · WF 300", "Dinding A2 · Dinding 200", "Joint 7 · Sendi" or
 // "2 elemen · 1 area · 3 joint".
-std::string context_menu_title(const App& app);
+std::string context_menu_title(const Document& doc, const Workspace& ws);
 
 // ---------------------------------------------------------------- which sections show
 
 bool context_frame_results(const App& app);  // one frame and analysis or design results
-bool context_slab_items(const App& app);     // design results, one area, no frame
+bool context_slab_items(const Results& results, const Workspace& ws);     // design results, one area, no frame
 bool context_joint_items(const App& app);    // analysis results, one joint, no frame
 bool joint_is_support(const PJoint& j);      // a restraint flag or a spring
 // LOADS tab and at least one selected frame that is not vertical.
-bool context_wall_load_item(const App& app);
+bool context_wall_load_item(const Document& doc, const Workspace& ws);
 // MODEL and LOADS tabs: Move, Copy and Delete.
-bool context_edit_items(const App& app);
+bool context_edit_items(const Workspace& ws);
 
 // ---------------------------------------------------------------- result and window items
 
@@ -69,15 +69,15 @@ enum class Similar : std::uint8_t { Section, Category, CategoryOnLevel };
 // within 0.001 m of it.
 std::optional<std::size_t> frame_level(const Project& p, std::size_t frame);
 // The criteria of an item for the one selected frame; none when the item does not apply.
-std::optional<SelectCriteria> similar_criteria(const App& app, Similar kind);
-void select_similar(App& app, Similar kind);
+std::optional<SelectCriteria> similar_criteria(const Document& doc, const Workspace& ws, Similar kind);
+void select_similar(Document& doc, Workspace& ws, Similar kind);
 
 // ---------------------------------------------------------------- area items
 
 void assign_area_slab(App& app, std::size_t slab_type);
 void assign_area_distribution(App& app, Distribution d);
 // Every selected area has the flag (none selected: false).
-bool selected_areas_all(const App& app, bool PArea::*flag);
+bool selected_areas_all(const Document& doc, const Workspace& ws, bool PArea::*flag);
 // Checkpoint; the flag becomes "not all were set" on every selected area.
 void toggle_selected_areas(App& app, bool PArea::*flag);
 
@@ -93,7 +93,7 @@ void assign_joint_footing(App& app, std::optional<std::size_t> foundation);
 // ---------------------------------------------------------------- common items
 
 // "Grup n+1" with the selection, no checkpoint; its index.
-std::size_t new_group_from_selection(App& app);
+std::size_t new_group_from_selection(Document& doc, Workspace& ws);
 void clear_selection(App& app);
 
 }  // namespace tavik

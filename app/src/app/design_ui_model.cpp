@@ -78,19 +78,19 @@ std::optional<DesignPick> shown_design_item(bool steel, std::size_t tab, const s
     return DesignPick{kind, *best, 0};
 }
 
-void apply_design_requests(App& app, std::size_t tab, const DesignWindowRequests& rq) {
+void apply_design_requests(Workspace& ws, Windows& win, std::size_t tab, const DesignWindowRequests& rq) {
     if (rq.select_member) {
-        app.ws.selection = {};
-        app.ws.selection.frames.insert(*rq.select_member);
+        ws.selection = {};
+        ws.selection.frames.insert(*rq.select_member);
     }
-    app.win.design_results.design_tab = tab;
-    if (rq.pick) app.win.design_results.pick_request = rq.pick;
+    win.design_results.design_tab = tab;
+    if (rq.pick) win.design_results.pick_request = rq.pick;
     if (rq.open_detail) {
-        app.win.detail.member_detail = rq.open_detail;
-        app.win.detail.member_detail_page = 0;
+        win.detail.member_detail = rq.open_detail;
+        win.detail.member_detail_page = 0;
     }
-    if (rq.type_bars) app.win.type_bars = rq.type_bars;
-    if (!rq.keep_open) app.win.design_results.open = false;
+    if (rq.type_bars) win.type_bars = rq.type_bars;
+    if (!rq.keep_open) win.design_results.open = false;
 }
 
 void add_click_requests(const CellClick& c, bool double_click, DesignWindowRequests& rq) {
@@ -629,9 +629,9 @@ std::vector<FailingRow> failing_members_rows(const ScheduleInput& in) {
     return rows;
 }
 
-void apply_failing_click(App& app, const FailingRow& row) {
-    if (!row.target_member && !row.target_area) app.ws.selection = {};
-    else apply_failing_pick(app, row.target_member, row.target_area);
+void apply_failing_click(Workspace& ws, const FailingRow& row) {
+    if (!row.target_member && !row.target_area) ws.selection = {};
+    else apply_failing_pick(ws, row.target_member, row.target_area);
 }
 
 }  // namespace tavik

@@ -51,7 +51,7 @@ std::optional<DesignPick> shown_design_item(bool steel, std::size_t tab, const s
                                             const DesignResults& d);
 
 // The after-steps of the window: select, tab, pick, detail at zone 0, bars of type, close.
-void apply_design_requests(App& app, std::size_t tab, const DesignWindowRequests& rq);
+void apply_design_requests(Workspace& ws, Windows& win, std::size_t tab, const DesignWindowRequests& rq);
 
 // ---------------------------------------------------------------- grids
 
@@ -167,7 +167,7 @@ FailingRow failing_row(const ScheduleInput& in, const FailingRef& ref);
 std::vector<FailingRow> failing_members_rows(const ScheduleInput& in);
 // The select request of a clicked row: the selection becomes the row's member or area; a
 // footing row leaves it empty.
-void apply_failing_click(App& app, const FailingRow& row);
+void apply_failing_click(Workspace& ws, const FailingRow& row);
 inline constexpr paint::Rgba k_fail_red{235, 45, 45, 255};
 inline constexpr paint::Rgba k_pass_green{40, 190, 90, 255};
 

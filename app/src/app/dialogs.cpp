@@ -271,8 +271,8 @@ std::string section_row_line(const Project& p, std::size_t i, std::size_t n_memb
            tr("elemen", "members");
 }
 
-void add_new_section(App& app) {
-    Project& p = app.doc.project;
+void add_new_section(Document& doc, Windows& win) {
+    Project& p = doc.project;
     FrameSection s;
     s.name = "S" + std::to_string(p.sections.size() + 1);
     s.shape = shape::Rect{300, 500};
@@ -280,7 +280,7 @@ void add_new_section(App& app) {
     s.rebar = Rebar{};
     s.material = p.materials.size() >= 2 ? 1 : 0;
     p.sections.push_back(std::move(s));
-    app.win.define.define_row = p.sections.size() - 1;
+    win.define.define_row = p.sections.size() - 1;
 }
 
 void copy_section(App& app, std::size_t s) {
@@ -307,14 +307,14 @@ void delete_section(App& app, std::size_t s) {
     app.win.define.define_row.reset();
 }
 
-std::optional<std::size_t> current_section(App& app) {
-    const std::size_t n = app.doc.project.sections.size();
+std::optional<std::size_t> current_section(Document& doc, Windows& win) {
+    const std::size_t n = doc.project.sections.size();
     if (n == 0) {
-        app.win.define.define_row.reset();
+        win.define.define_row.reset();
         return std::nullopt;
     }
-    if (!app.win.define.define_row || *app.win.define.define_row >= n) app.win.define.define_row = 0;
-    return app.win.define.define_row;
+    if (!win.define.define_row || *win.define.define_row >= n) win.define.define_row = 0;
+    return win.define.define_row;
 }
 
 std::string assign_button_text(std::size_t n_selected) {
@@ -355,12 +355,12 @@ void copy_slab_type(Project& p, std::size_t t) {
     p.slab_types.push_back(std::move(c));
 }
 
-bool delete_slab_type(App& app, std::size_t t) {
-    Project& p = app.doc.project;
+bool delete_slab_type(Document& doc, Session& session, std::size_t t) {
+    Project& p = doc.project;
     if (t >= p.slab_types.size()) return false;
     const bool used = std::any_of(p.areas.begin(), p.areas.end(), [&](const PArea& a) { return a.slab == t; });
     if (used || p.slab_types.size() < 2) {
-        notify(app.session, tr("Tipe pelat dipakai.", "Slab type in use."));
+        notify(session, tr("Tipe pelat dipakai.", "Slab type in use."));
         return false;
     }
     p.slab_types.erase(p.slab_types.begin() + std::ptrdiff_t(t));
@@ -369,9 +369,9 @@ bool delete_slab_type(App& app, std::size_t t) {
     return true;
 }
 
-void slab_assign_hint(App& app) {
-    if (app.ws.selection.areas.empty()) return;
-    notify(app.session, tr("Gunakan panel kanan untuk mengubah penampang area.", "Use the right panel to change area sections."));
+void slab_assign_hint(Workspace& ws, Session& session) {
+    if (ws.selection.areas.empty()) return;
+    notify(session, tr("Gunakan panel kanan untuk mengubah penampang area.", "Use the right panel to change area sections."));
 }
 
 Foundation new_spread_footing(const Project& p) {
@@ -407,7 +407,7 @@ void delete_foundation(Project& p, std::size_t f) {
     }
 }
 
-void select_all_supports(App& app) { click_member_kind(app, MemberKind::Supports); }
+void select_all_supports(Document& doc, Workspace& ws) { click_member_kind(doc, ws, MemberKind::Supports); }
 
 void assign_foundation(App& app, std::size_t k) {
     if (k >= app.doc.project.foundations.size()) return;
@@ -496,7 +496,7 @@ void apply_define_requests(App& app, DefineRequests& r) {
     if (r.delete_section) delete_section(app, *r.delete_section);
     if (r.assign_section) assign_section(app, *r.assign_section);
     if (r.copy_slab) copy_slab_type(app.doc.project, *r.copy_slab);
-    if (r.delete_slab) delete_slab_type(app, *r.delete_slab);
+    if (r.delete_slab) delete_slab_type(app.doc, app.session, *r.delete_slab);
     if (r.delete_foundation) delete_foundation(app.doc.project, *r.delete_foundation);
     if (r.assign_foundation) assign_foundation(app, *r.assign_foundation);
     r = {};
@@ -778,10 +778,10 @@ std::vector<WindPressureRow> wind_pressure_rows(const WindSettings& w, std::span
     return rows;
 }
 
-void compute_wind_pressure_table(App& app) {
-    const std::vector<double> levels = joint_elevations(app.doc.project);
+void compute_wind_pressure_table(Document& doc, Windows& win) {
+    const std::vector<double> levels = joint_elevations(doc.project);
     const double zb = levels.empty() ? 0.0 : levels.front();
-    app.win.wind.wind_pressure_table = wind_pressure_rows(app.doc.project.wind, levels, zb);
+    win.wind.wind_pressure_table = wind_pressure_rows(doc.project.wind, levels, zb);
 }
 
 std::vector<std::string> wind_force_lines(const AnalysisOutput& out) {
@@ -883,7 +883,7 @@ void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) 
             refuse_missing_writer(app.session, "Cetak", "Print");
         } else if (make_results_available(app)) {
             const std::vector<DocBlock> blocks = w.blocks(w.html(report_input(app)));
-            finish_print(app, w.pdf(blocks, report_doc_info(app.doc.project)), w.open_file);
+            finish_print(app.session, w.pdf(blocks, report_doc_info(app.doc.project)), w.open_file);
         }
     } else if (rq.preview) {
         if (!w.build_preview) {
@@ -981,7 +981,7 @@ std::array<float, 2> preview_picture_size(float width_px, float height_px, float
 
 float preview_page_width(float available) { return std::max(available, k_preview_min_width); }
 
-bool preview_stale(const App& app) { return app.win.preview.preview_fingerprint != app.doc.fingerprint; }
+bool preview_stale(const Document& doc, const Windows& win) { return win.preview.preview_fingerprint != doc.fingerprint; }
 
 void serve_preview_action(App& app, std::uint8_t action, const ReportWriters& w) {
     if (!app.win.preview.report_preview || action < 1 || action > 3) return;
@@ -989,7 +989,7 @@ void serve_preview_action(App& app, std::uint8_t action, const ReportWriters& w)
     const DocInfo info = report_doc_info(app.doc.project);
     if (action == 3) {
         if (!w.pdf) refuse_missing_writer(app.session, "Cetak", "Print");
-        else finish_print(app, w.pdf(blocks, info), w.open_file);
+        else finish_print(app.session, w.pdf(blocks, info), w.open_file);
         return;
     }
     const bool word = action == 2;

@@ -130,13 +130,13 @@ std::string section_row_line(const Project& p, std::size_t i, std::size_t n_memb
 
 // "+ New": "S" + new count, Rect 300 × 500, default bars, role Auto, the second material when
 // there are two or more; made current. No undo checkpoint.
-void add_new_section(App& app);
+void add_new_section(Document& doc, Windows& win);
 // A copy named "… (copy)" appended and made current.
 void copy_section(App& app, std::size_t s);
 // Removes an unused section (the only one stays silently); later member indices move down.
 void delete_section(App& app, std::size_t s);
 // The section to edit, made valid and stored in `define_row`; none without sections.
-std::optional<std::size_t> current_section(App& app);
+std::optional<std::size_t> current_section(Document& doc, Windows& win);
 // "⇨ Pakai ke elemen terpilih (3)".
 std::string assign_button_text(std::size_t n_selected);
 // One undo step: every selected member takes section s; "3 elemen diubah".
@@ -155,9 +155,9 @@ SlabType new_slab_type(const Project& p);
 void copy_slab_type(Project& p, std::size_t t);
 // Removes type t unless an area uses it or it is the only type ("Tipe pelat dipakai." then);
 // later area indices move down. True when removed.
-bool delete_slab_type(App& app, std::size_t t);
+bool delete_slab_type(Document& doc, Session& session, std::size_t t);
 // "Assign": the hint that area sections are changed in the right panel, with areas selected.
-void slab_assign_hint(App& app);
+void slab_assign_hint(Workspace& ws, Session& session);
 
 // Foundations (page 3): the default foundation in the design preferences and the types of
 // support joints (`PJoint.foundation`).
@@ -169,7 +169,7 @@ Foundation new_pile_cap(const Project& p);
 void delete_foundation(Project& p, std::size_t f);
 // The selection becomes every support joint (members and areas dropped), as the explorer's
 // supports row selects them.
-void select_all_supports(App& app);
+void select_all_supports(Document& doc, Workspace& ws);
 // Every selected joint takes foundation type k; nothing else changes.
 void assign_foundation(App& app, std::size_t k);
 // The explanation of the default pile's capacity over the project's N-SPT layers (fc' 25, fy 420).
@@ -285,7 +285,7 @@ const char* exposure_list_text(Exposure e);
 // the level z, the height is max(z − zb, 4.6 m); G and the structure type do not enter.
 std::vector<WindPressureRow> wind_pressure_rows(const WindSettings& w, std::span<const double> levels, double zb);
 // The wind window's Compute over the project's joints into `App.wind_pressure_table`.
-void compute_wind_pressure_table(App& app);
+void compute_wind_pressure_table(Document& doc, Windows& win);
 // "WX z=4.00 m: F = 12.35 kN" per storey force of the last analysis.
 std::vector<std::string> wind_force_lines(const AnalysisOutput& out);
 
@@ -381,7 +381,7 @@ std::array<float, 2> preview_picture_size(float width_px, float height_px, float
 // The page never narrows below 720 points; a narrower window scrolls.
 float preview_page_width(float available);
 // The model changed since the preview was built.
-bool preview_stale(const App& app);
+bool preview_stale(const Document& doc, const Windows& win);
 // The preview's action row: 1 the PDF and 2 the Word document through the save dialog (a
 // writer's error titled "PDF" or "Word"), 3 printed through the private print copy.
 void serve_preview_action(App& app, std::uint8_t action, const ReportWriters& writers);

@@ -16,7 +16,7 @@ namespace tavik {
 
 void column_button_click(App& app) {
     if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() > 2) commit_polygon_area(app);
-    clear_pending(app);
+    clear_pending(app.ws);
     app.ws.tool = app.ws.tool == Tool::QuickColumn ? Tool::Select : Tool::QuickColumn;
 }
 

@@ -21,27 +21,27 @@ namespace tavik {
 
 void begin_frame(App& app, double time) {
     app.session.clock = time;
-    update_draw_section(app);
+    update_draw_section(app.doc, app.ws);
 }
 
-void update_draw_section(App& app) {
-    if (app.ws.tool == app.ws.previous_tool) return;
-    app.ws.previous_tool = app.ws.tool;
+void update_draw_section(Document& doc, Workspace& ws) {
+    if (ws.tool == ws.previous_tool) return;
+    ws.previous_tool = ws.tool;
     Role wanted;
-    switch (app.ws.tool) {
+    switch (ws.tool) {
         case Tool::DrawFrame:
         case Tool::GridBeam:
         case Tool::SecondaryBeams: wanted = Role::Beam; break;
         case Tool::QuickColumn: wanted = Role::Column; break;
         default: return;
     }
-    const auto& secs = app.doc.project.sections;
-    const std::size_t s = app.ws.draw_section;
-    if (s < secs.size() && (secs[s].role == wanted || (secs[s].role == Role::Auto && !app.doc.project.frames.empty())))
+    const auto& secs = doc.project.sections;
+    const std::size_t s = ws.draw_section;
+    if (s < secs.size() && (secs[s].role == wanted || (secs[s].role == Role::Auto && !doc.project.frames.empty())))
         return;
     for (std::size_t k = 0; k < secs.size(); ++k)
         if (secs[k].role == wanted) {
-            app.ws.draw_section = k;
+            ws.draw_section = k;
             return;
         }
 }
@@ -118,7 +118,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     if (k.pressed_key(Key::Delete)) delete_selection(app);
     if (k.pressed_key(Key::Escape)) {
         if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app);
-        clear_pending(app);
+        clear_pending(app.ws);
         if (app.ws.tool == Tool::Select) app.ws.selection = {};
         app.ws.tool = Tool::Select;
     }
@@ -135,7 +135,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     if (!ctrl && k.pressed_key(Key::R)) app.win.transform.transform_mode = TransformMode::Rotate;
     if (k.pressed_key(Key::Enter) && app.ws.tool == Tool::PolygonArea) {
         if (app.ws.polygon_points.size() >= 3) commit_polygon_area(app);
-        clear_pending(app);
+        clear_pending(app.ws);
     }
 }
 
@@ -166,9 +166,9 @@ PanelWidth right_panel_width(float w, bool review_tab) {
     return p;
 }
 
-bool right_panel_shown(const App& app) {
-    const Selection& s = app.ws.selection;
-    return app.ws.show_right_panel && app.ws.workflow_tab != WorkflowTab::Report &&
+bool right_panel_shown(const Workspace& ws) {
+    const Selection& s = ws.selection;
+    return ws.show_right_panel && ws.workflow_tab != WorkflowTab::Report &&
            !(s.joints.empty() && s.frames.empty() && s.areas.empty());
 }
 

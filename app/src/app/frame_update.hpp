@@ -25,7 +25,7 @@ namespace tavik {
 
 // Clock, then the drawing section when the tool changed to a member-drawing tool.
 void begin_frame(App& app, double time);
-void update_draw_section(App& app);
+void update_draw_section(Document& doc, Workspace& ws);
 
 // ---------------------------------------------------------------- pending files
 
@@ -74,7 +74,7 @@ struct PanelWidth {
 PanelWidth left_panel_width(float w);
 PanelWidth right_panel_width(float w, bool review_tab);
 // The right panel shows while enabled, off the REPORT & DRAWINGS tab, with something selected.
-bool right_panel_shown(const App& app);
+bool right_panel_shown(const Workspace& ws);
 
 // Serves a layout reset request: clears it, enables both panels and asks every view to fit.
 // True when the GUI must replace its UI memory with the defaults.

@@ -92,10 +92,10 @@ std::size_t joints_on_row(std::span<const double> sorted, const GridEditRow& row
     return std::size_t(hi - lo);
 }
 
-void grid_use_wizard(App& app) {
-    app.win.grid.open = false;
-    app.win.grid.grid_step_mode = 0;
-    app.win.wizard.open = true;
+void grid_use_wizard(Windows& win) {
+    win.grid.open = false;
+    win.grid.grid_step_mode = 0;
+    win.wizard.open = true;
 }
 
 void suggest_grid_rows(GridWindow& w) {

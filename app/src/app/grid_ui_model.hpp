@@ -53,7 +53,7 @@ std::vector<double> sorted_joint_coords(const Project& p, int axis);
 std::size_t joints_on_row(std::span<const double> sorted, const GridEditRow& row);
 
 // "Use the template wizard instead…": the editor closes keeping its rows, the wizard opens.
-void grid_use_wizard(App& app);
+void grid_use_wizard(Windows& win);
 
 // The suggested grid of a new project: `add_count` + 1 rows per axis at the axis spacing.
 void suggest_grid_rows(GridWindow& w);

@@ -22,8 +22,8 @@ std::string sdl_total_text(double total) {
     return std::string("Total SDL: ") + fixed(total, 2) + " kN/m²  (" + fixed(kg, 0) + " kg/m²)";
 }
 
-std::string sdl_targets_text(const App& app, std::size_t n_targets) {
-    const char* what = app.ws.selection.areas.empty() ? tr("pelat (semua pelat lantai)", "slabs (all floor slabs)")
+std::string sdl_targets_text(const Workspace& ws, std::size_t n_targets) {
+    const char* what = ws.selection.areas.empty() ? tr("pelat (semua pelat lantai)", "slabs (all floor slabs)")
                                                    : tr("pelat terpilih", "selected slabs");
     return std::string(tr("Diterapkan ke", "Applies to")) + ": " + std::to_string(n_targets) + " " + what;
 }
@@ -82,7 +82,7 @@ GravitySummary gravity_summary(const Project& p) {
 }
 
 const GravitySummary& gravity_summary_of(App& app) {
-    refresh_fingerprint(app);  // at most every 0.5 s while the model changes
+    refresh_fingerprint(app.doc, app.session);  // at most every 0.5 s while the model changes
     if (!app.results.gravity_memo || app.results.gravity_memo->fingerprint != app.doc.fingerprint)
         app.results.gravity_memo = GravitySummaryMemo{app.doc.fingerprint, gravity_summary(app.doc.project)};
     return app.results.gravity_memo->summary;

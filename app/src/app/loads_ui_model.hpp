@@ -19,6 +19,11 @@
 namespace tavik {
 
 struct App;
+struct Document;
+struct Results;
+struct Workspace;
+struct Windows;
+struct Session;
 struct AnalysisOutput;
 struct WallLineLoad;
 
@@ -27,7 +32,7 @@ struct WallLineLoad;
 // "Total SDL: 1.30 kN/m²  (133 kg/m²)".
 std::string sdl_total_text(double total);
 // "Diterapkan ke: 3 pelat terpilih" with an area selection, else "… pelat (semua pelat lantai)".
-std::string sdl_targets_text(const App& app, std::size_t n_targets);
+std::string sdl_targets_text(const Workspace& ws, std::size_t n_targets);
 // "Pasangan bata merah ½ batu (250 kg/m²) — 2.50 kN/m²".
 std::string wall_type_entry(std::size_t type);
 // "E12: 3.50 m × 2.00 = 7.00 kN/m".

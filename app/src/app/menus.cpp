@@ -292,8 +292,8 @@ bool menu_entry_enabled(const Document& doc, const MenuEntry& e) {
     return !(e.kind == MenuKind::Submenu && e.submenu == Submenu::RecentFiles && doc.recent_files.empty());
 }
 
-bool menu_entry_checked(const App& app, const MenuEntry& e) {
-    return e.kind == MenuKind::Plain && e.flag && e.flag(const_cast<Workspace&>(app.ws));  // read only
+bool menu_entry_checked(const Workspace& ws, const MenuEntry& e) {
+    return e.kind == MenuKind::Plain && e.flag && e.flag(const_cast<Workspace&>(ws));  // read only
 }
 
 void run_menu_entry(App& app, const MenuEntry& e) {
@@ -318,17 +318,17 @@ std::string recent_entry_text(std::size_t n, const std::string& path) {
     return std::to_string(n) + "  " + name;
 }
 
-void open_recent_file(App& app, const std::string& path) {
+void open_recent_file(Document& doc, Session& session, const std::string& path) {
     fea::Result<std::string> data = read_file(path);
     if (!data) {
-        notify(app.session, std::string(tr("Tidak dapat membuka", "Cannot open")) + ": " + path + ": " + data.error());
-        if (const auto it = std::find(app.doc.recent_files.begin(), app.doc.recent_files.end(), path); it != app.doc.recent_files.end())
-            app.doc.recent_files.erase(it);
+        notify(session, std::string(tr("Tidak dapat membuka", "Cannot open")) + ": " + path + ": " + data.error());
+        if (const auto it = std::find(doc.recent_files.begin(), doc.recent_files.end(), path); it != doc.recent_files.end())
+            doc.recent_files.erase(it);
         return;
     }
     set_last_file_path(path);
     const std::filesystem::path p(path);
-    app.doc.dialog_queue.push_back(
+    doc.dialog_queue.push_back(
         PendingFile{text_lossy(p.filename().string()), std::move(data).value(), FileKind::Project});
 }
 

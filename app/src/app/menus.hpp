@@ -59,7 +59,7 @@ std::span<const MenuEntry> help_menu_entries();
 const char* menu_entry_label(const MenuEntry& e);
 // The recent-files submenu is disabled while the list is empty; everything else is enabled.
 bool menu_entry_enabled(const Document& doc, const MenuEntry& e);
-bool menu_entry_checked(const App& app, const MenuEntry& e);
+bool menu_entry_checked(const Workspace& ws, const MenuEntry& e);
 // Item: the window opened, then the action. Plain: the flag flipped. Others: nothing.
 void run_menu_entry(App& app, const MenuEntry& e);
 
@@ -78,7 +78,7 @@ const MenuEntry& show_legend_entry();
 std::string recent_entry_text(std::size_t n, const std::string& path);
 // Reads the file whole and queues it as a project; a failure is notified and the first equal
 // entry leaves the list.
-void open_recent_file(App& app, const std::string& path);
+void open_recent_file(Document& doc, Session& session, const std::string& path);
 void clear_recent_files(Document& doc);
 
 // ---------------------------------------------------------------- Edit menu operations

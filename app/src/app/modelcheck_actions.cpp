@@ -7,8 +7,8 @@ namespace tavik {
 
 std::string model_check_text(const Document& doc) { return format_model_issues(check_model(doc.project)); }
 
-void show_model_check(App& app) {
-    show_message(app.session, tr(k_model_check_title_id, k_model_check_title_en), model_check_text(app.doc));
+void show_model_check(Document& doc, Session& session) {
+    show_message(session, tr(k_model_check_title_id, k_model_check_title_en), model_check_text(doc));
 }
 
 namespace {

@@ -16,7 +16,7 @@ inline constexpr const char* k_model_check_title_en = "Model check";
 // The whole list of findings of the current project as the message window shows it.
 std::string model_check_text(const Document& doc);
 // "Periksa model..." / "Check model...": that text in the message window.
-void show_model_check(App& app);
+void show_model_check(Document& doc, Session& session);
 
 // Carries out a finding's quick action. The two edits take one undo checkpoint (dropping the
 // results), notify how many joints they merged or removed, clear the selection and validate

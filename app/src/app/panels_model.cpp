@@ -127,12 +127,12 @@ CriteriaMatches match_criteria(const Project& p, const SelectCriteria& c, std::s
     return m;
 }
 
-std::size_t select_by_criteria(App& app, const SelectCriteria& c) {
-    const CriteriaMatches m = match_criteria(app.doc.project, c);
-    if (!c.add_to_selection) app.ws.selection = Selection{};
-    app.ws.selection.frames.insert(m.frames.begin(), m.frames.end());
-    app.ws.selection.areas.insert(m.areas.begin(), m.areas.end());
-    app.ws.selection.joints.insert(m.joints.begin(), m.joints.end());
+std::size_t select_by_criteria(Document& doc, Workspace& ws, const SelectCriteria& c) {
+    const CriteriaMatches m = match_criteria(doc.project, c);
+    if (!c.add_to_selection) ws.selection = Selection{};
+    ws.selection.frames.insert(m.frames.begin(), m.frames.end());
+    ws.selection.areas.insert(m.areas.begin(), m.areas.end());
+    ws.selection.joints.insert(m.joints.begin(), m.joints.end());
     return m.total();
 }
 
@@ -176,7 +176,7 @@ std::string criteria_name_or_any(std::span<const std::string> names, const std::
     return tr("Semua", "Any");
 }
 
-void apply_criteria_window(App& app) { notify(app.session, selected_notice(select_by_criteria(app, app.win.criteria.select_criteria))); }
+void apply_criteria_window(App& app) { notify(app.session, selected_notice(select_by_criteria(app.doc, app.ws, app.win.criteria.select_criteria))); }
 
 // ================================================================ hide, show and group
 
@@ -203,10 +203,10 @@ void show_only_selected(App& app) {
 
 void show_all(App& app) { app.doc.project.hidden = Group{}; }
 
-void add_selection_to_group(App& app, std::size_t group) {
-    if (group >= app.doc.project.groups.size()) return;
-    const Selection s = app.ws.selection;
-    Group& g = app.doc.project.groups[group];
+void add_selection_to_group(Document& doc, Workspace& ws, std::size_t group) {
+    if (group >= doc.project.groups.size()) return;
+    const Selection s = ws.selection;
+    Group& g = doc.project.groups[group];
     g.joints.insert(s.joints.begin(), s.joints.end());
     g.frames.insert(s.frames.begin(), s.frames.end());
     g.areas.insert(s.areas.begin(), s.areas.end());
@@ -261,28 +261,28 @@ std::vector<MemberKindRow> member_kind_rows(const Project& p) {
 
 const char* member_kind_hover() { return tr("Klik: pilih semua", "Click: select all"); }
 
-void click_member_kind(App& app, MemberKind kind) {
-    const Project& p = app.doc.project;
+void click_member_kind(Document& doc, Workspace& ws, MemberKind kind) {
+    const Project& p = doc.project;
     switch (kind) {
         case MemberKind::Columns:
         case MemberKind::Beams:
         case MemberKind::Braces: {
             SelectCriteria c;
             c.role = static_cast<std::uint8_t>(static_cast<std::uint8_t>(kind) + 1);
-            select_by_criteria(app, c);
+            select_by_criteria(doc, ws, c);
             return;
         }
         case MemberKind::Slabs:
         case MemberKind::Walls:
-            app.ws.selection = Selection{};
+            ws.selection = Selection{};
             for (std::size_t a = 0; a < p.areas.size(); ++a)
                 if ((p.areas[a].kind == AreaKind::Wall) == (kind == MemberKind::Walls))
-                    app.ws.selection.areas.insert(app.ws.selection.areas.end(), a);
+                    ws.selection.areas.insert(ws.selection.areas.end(), a);
             return;
         case MemberKind::Supports:
-            app.ws.selection = Selection{};
+            ws.selection = Selection{};
             for (std::size_t j = 0; j < p.joints.size(); ++j)
-                if (is_support(p.joints[j])) app.ws.selection.joints.insert(app.ws.selection.joints.end(), j);
+                if (is_support(p.joints[j])) ws.selection.joints.insert(ws.selection.joints.end(), j);
             return;
     }
 }
@@ -349,27 +349,27 @@ std::string group_row_text(const Group& g) {
     return g.name + " · " + count_text(g.joints.size() + g.frames.size() + g.areas.size());
 }
 
-void click_group(App& app, std::size_t group, bool add) {
-    if (group >= app.doc.project.groups.size()) return;
-    const Group g = clone_group(app.doc.project.groups[group]);
-    if (!add) app.ws.selection = Selection{};
-    app.ws.selection.joints.insert(g.joints.begin(), g.joints.end());
-    app.ws.selection.frames.insert(g.frames.begin(), g.frames.end());
-    app.ws.selection.areas.insert(g.areas.begin(), g.areas.end());
+void click_group(Document& doc, Workspace& ws, std::size_t group, bool add) {
+    if (group >= doc.project.groups.size()) return;
+    const Group g = clone_group(doc.project.groups[group]);
+    if (!add) ws.selection = Selection{};
+    ws.selection.joints.insert(g.joints.begin(), g.joints.end());
+    ws.selection.frames.insert(g.frames.begin(), g.frames.end());
+    ws.selection.areas.insert(g.areas.begin(), g.areas.end());
 }
 
-void remove_selection_from_group(App& app, std::size_t group) {
-    if (group >= app.doc.project.groups.size()) return;
-    Group& g = app.doc.project.groups[group];
-    for (const std::size_t i : app.ws.selection.joints) g.joints.erase(i);
-    for (const std::size_t i : app.ws.selection.frames) g.frames.erase(i);
-    for (const std::size_t i : app.ws.selection.areas) g.areas.erase(i);
+void remove_selection_from_group(Document& doc, Workspace& ws, std::size_t group) {
+    if (group >= doc.project.groups.size()) return;
+    Group& g = doc.project.groups[group];
+    for (const std::size_t i : ws.selection.joints) g.joints.erase(i);
+    for (const std::size_t i : ws.selection.frames) g.frames.erase(i);
+    for (const std::size_t i : ws.selection.areas) g.areas.erase(i);
 }
 
-void set_group_design(App& app, std::size_t group, bool design) {
-    if (group >= app.doc.project.groups.size() || app.doc.project.groups[group].design == design) return;
-    app.doc.project.groups[group].design = design;
-    drop_design(app.results);  // designed with the old member types
+void set_group_design(Document& doc, Results& results, std::size_t group, bool design) {
+    if (group >= doc.project.groups.size() || doc.project.groups[group].design == design) return;
+    doc.project.groups[group].design = design;
+    drop_design(results);  // designed with the old member types
 }
 
 bool delete_group(Document& doc, std::size_t group) {
@@ -390,18 +390,18 @@ std::optional<std::size_t> create_group_from_selection(App& app) {
     g.name = trim_white_space(app.ws.new_group_name);
     app.doc.project.groups.push_back(std::move(g));
     const std::size_t index = app.doc.project.groups.size() - 1;
-    add_selection_to_group(app, index);
+    add_selection_to_group(app.doc, app.ws, index);
     app.ws.new_group_name.clear();
     return index;
 }
 
 // ================================================================ left panel
 
-std::array<std::string, 3> left_tab_labels(const App& app) {
+std::array<std::string, 3> left_tab_labels(const Document& doc, const Results& results) {
     std::string status = "Status";
-    if (validation_is_current(app.doc, app.results) && app.results.validation) {
+    if (validation_is_current(doc, results) && results.validation) {
         std::size_t n = 0;
-        for (const ModelIssue& i : app.results.validation->issues)
+        for (const ModelIssue& i : results.validation->issues)
             if (i.severity == IssueSeverity::Error || i.severity == IssueSeverity::Warning) ++n;
         if (n > 0) status += " (" + count_text(n) + ")";
     }
@@ -598,23 +598,23 @@ constexpr double k_fit_tol = 1e-9;  // m
 
 }  // namespace
 
-DetailView detail_view(const App& app) {
-    if (app.ws.workflow_tab != WorkflowTab::Review || !app.results.design) return DetailView::Properties;
-    const Selection& s = app.ws.selection;
+DetailView detail_view(const Results& results, const Workspace& ws) {
+    if (ws.workflow_tab != WorkflowTab::Review || !results.design) return DetailView::Properties;
+    const Selection& s = ws.selection;
     if (s.frames.size() == 1 && s.joints.empty() && s.areas.empty()) return DetailView::MemberDesign;
     if (!s.frames.empty()) return DetailView::Properties;
-    if (s.areas.size() == 1 && s.joints.empty() && has_slab_or_wall_design(*app.results.design, *s.areas.begin()))
+    if (s.areas.size() == 1 && s.joints.empty() && has_slab_or_wall_design(*results.design, *s.areas.begin()))
         return DetailView::SlabWallDesign;
-    if (s.joints.size() == 1 && s.areas.empty() && has_footing_design(*app.results.design, *s.joints.begin()))
+    if (s.joints.size() == 1 && s.areas.empty() && has_footing_design(*results.design, *s.joints.begin()))
         return DetailView::FootingDesign;
     return DetailView::Properties;
 }
 
-void open_member_detail(App& app, std::size_t frame) { app.win.detail.member_detail = frame; }
+void open_member_detail(Windows& win, std::size_t frame) { win.detail.member_detail = frame; }
 
-void open_member_detail_first(App& app, std::size_t frame) {
-    app.win.detail.member_detail = frame;
-    app.win.detail.member_detail_page = 0;
+void open_member_detail_first(Windows& win, std::size_t frame) {
+    win.detail.member_detail = frame;
+    win.detail.member_detail_page = 0;
 }
 
 std::vector<std::size_t> valid_selected(const std::set<std::size_t>& selected, std::size_t n) {
@@ -630,10 +630,10 @@ std::string frame_block_title(std::size_t n) {
 }
 std::string area_block_title(std::size_t n) { return "Area (" + count_text(n) + ")"; }
 
-std::string active_case_name(const App& app) {
-    const auto& cases = app.doc.project.cases;
+std::string active_case_name(const Document& doc, const Workspace& ws) {
+    const auto& cases = doc.project.cases;
     if (cases.empty()) return {};
-    return cases[std::min(app.ws.load_display.active_case, cases.size() - 1)].name;
+    return cases[std::min(ws.load_display.active_case, cases.size() - 1)].name;
 }
 
 void drag_started(App& app) { app.ws.drag_checkpoint_taken = false; }
@@ -878,13 +878,13 @@ std::string foundation_text(const Project& p, const std::optional<std::size_t>& 
     return tr("otomatis", "automatic");
 }
 
-bool write_foundation(App& app, std::span<const std::size_t> joints, const std::optional<std::size_t>& choice) {
-    if (joints.empty() || !joint_ok(app.doc.project, joints.front())) return false;
-    if (app.doc.project.joints[joints.front()].foundation == choice) return false;
-    touch_project(app.doc);
+bool write_foundation(Document& doc, Results& results, std::span<const std::size_t> joints, const std::optional<std::size_t>& choice) {
+    if (joints.empty() || !joint_ok(doc.project, joints.front())) return false;
+    if (doc.project.joints[joints.front()].foundation == choice) return false;
+    touch_project(doc);
     for (const std::size_t k : joints)
-        if (joint_ok(app.doc.project, k)) app.doc.project.joints[k].foundation = choice;
-    drop_design(app.results);
+        if (joint_ok(doc.project, k)) doc.project.joints[k].foundation = choice;
+    drop_design(results);
     return true;
 }
 
@@ -960,9 +960,9 @@ static_assert(std::size(k_display_flags) == 11);
 
 }  // namespace
 
-std::optional<std::size_t> plan_pane(const App& app) {
-    for (std::size_t k = 0; k < app.ws.views.size(); ++k)
-        if (app.ws.views[k].kind == ViewKind::PlanXY) return k;
+std::optional<std::size_t> plan_pane(const Workspace& ws) {
+    for (std::size_t k = 0; k < ws.views.size(); ++k)
+        if (ws.views[k].kind == ViewKind::PlanXY) return k;
     return std::nullopt;
 }
 
@@ -980,11 +980,11 @@ LevelLists level_lists(const Project& p) {
     return l;
 }
 
-std::vector<LevelRow> level_row_models(const App& app, const LevelLists& lists) {
-    const Project& p = app.doc.project;
+std::vector<LevelRow> level_row_models(const Document& doc, const Workspace& ws, const LevelLists& lists) {
+    const Project& p = doc.project;
     const std::vector<double>& levels = lists.levels;
     const std::vector<std::string> names = level_names(p, levels, lists.joint_levels, levels);
-    const std::optional<std::size_t> pane = plan_pane(app);
+    const std::optional<std::size_t> pane = plan_pane(ws);
     const double factor = length_factor();
     std::vector<LevelRow> rows;
     rows.reserve(levels.size());
@@ -993,38 +993,38 @@ std::vector<LevelRow> level_row_models(const App& app, const LevelLists& lists) 
         r.elevation = levels[k];
         r.position = k;
         r.text = names[k] + " (" + format_number(levels[k] * factor) + ")";
-        r.shown = pane && app.ws.views[*pane].plane == k;
+        r.shown = pane && ws.views[*pane].plane == k;
         r.has_joints = any_within(lists.joint_z, levels[k], k_on_level);
         rows.push_back(std::move(r));
     }
     return rows;
 }
 
-void open_level_plan(App& app, std::size_t position) {
+void open_level_plan(Workspace& ws, std::size_t position) {
     std::size_t used = 0;
-    if (const auto pane = plan_pane(app)) {
+    if (const auto pane = plan_pane(ws)) {
         used = *pane;
     } else {
-        used = std::min<std::size_t>(app.ws.active_pane, app.ws.views.size() - 1);
-        View& v = app.ws.views[used];
+        used = std::min<std::size_t>(ws.active_pane, ws.views.size() - 1);
+        View& v = ws.views[used];
         v.kind = ViewKind::PlanXY;
         v.ortho = true;
         v.fit_pending = true;
     }
-    app.ws.views[used].plane = position;
-    app.ws.views[used].show_all_planes = false;
-    app.ws.active_pane = static_cast<std::uint32_t>(used);
+    ws.views[used].plane = position;
+    ws.views[used].show_all_planes = false;
+    ws.active_pane = static_cast<std::uint32_t>(used);
 }
 
-void select_level_contents(App& app, double elevation) {
-    const std::vector<double> levels = criteria_levels(app.doc.project);
+void select_level_contents(Document& doc, Workspace& ws, double elevation) {
+    const std::vector<double> levels = criteria_levels(doc.project);
     for (std::size_t k = 0; k < levels.size(); ++k) {
         if (!(std::fabs(levels[k] - elevation) < k_on_level)) continue;
         SelectCriteria c;
         c.level = k;
         c.frames = c.areas = c.joints = true;
         c.add_to_selection = false;
-        select_by_criteria(app, c);
+        select_by_criteria(doc, ws, c);
         return;
     }
 }
@@ -1088,11 +1088,11 @@ void add_table_joint(Document& doc, PanelRequests& r) {
     r.model_changed = true;
 }
 
-void remove_free_joints(App& app, PanelRequests& r) {
+void remove_free_joints(Document& doc, Workspace& ws, PanelRequests& r) {
     r.checkpoint_wanted = true;
-    take_requested_checkpoint(app.doc, r);
-    purge_free_joints(app.doc.project);
-    app.ws.selection = Selection{};
+    take_requested_checkpoint(doc, r);
+    purge_free_joints(doc.project);
+    ws.selection = Selection{};
     r.model_changed = true;
 }
 
@@ -1159,7 +1159,7 @@ std::vector<std::size_t> sorted_objects(std::span<const std::size_t> objects) {
 template <class Entry, class Of, class Make>
 bool apply_button(App& app, std::vector<Entry> PCase::*list_of, std::span<const std::size_t> selected, LoadButton b,
                   Of of, Make make) {
-    const auto k = active_case_index(app);
+    const auto k = active_case_index(app.doc, app.ws);
     if (!k) return false;
     push_undo(app);
     const std::vector<std::size_t> objects = sorted_objects(selected);
@@ -1171,7 +1171,7 @@ bool apply_button(App& app, std::vector<Entry> PCase::*list_of, std::span<const 
     return true;
 }
 
-std::string heading(const App& app, std::string label) { return label + " — " + active_case_name(app); }
+std::string heading(const App& app, std::string label) { return label + " — " + active_case_name(app.doc, app.ws); }
 
 constexpr CaseKindEntry k_case_kinds[] = {
     {"DEAD", CaseKind::Dead},   {"SDL", CaseKind::SuperDead}, {"LIVE", CaseKind::Live},
@@ -1211,9 +1211,9 @@ const char* combo_kind_suffix(ComboType kind) {
 
 }  // namespace
 
-std::optional<std::size_t> active_case_index(const App& app) {
-    if (app.doc.project.cases.empty()) return std::nullopt;
-    return std::min(app.ws.load_display.active_case, app.doc.project.cases.size() - 1);
+std::optional<std::size_t> active_case_index(const Document& doc, const Workspace& ws) {
+    if (doc.project.cases.empty()) return std::nullopt;
+    return std::min(ws.load_display.active_case, doc.project.cases.size() - 1);
 }
 
 std::string joint_load_heading(const App& app) { return heading(app, tr("Beban joint", "Joint load")); }

@@ -41,7 +41,7 @@ CriteriaMatches match_criteria(const Project& p, const SelectCriteria& c, std::s
 
 // Puts the matches into the selection (clearing it first unless adding) and returns their
 // number, those already selected included. No undo checkpoint.
-std::size_t select_by_criteria(App& app, const SelectCriteria& c);
+std::size_t select_by_criteria(Document& doc, Workspace& ws, const SelectCriteria& c);
 
 // "Lantai Dasar (z = 0.00)": the level's name and its elevation in the display length unit;
 // past the last level the fallback name and elevation 0.
@@ -64,7 +64,7 @@ void apply_criteria_window(App& app);
 void hide_selected(App& app);        // hidden += selection; selection cleared
 void show_only_selected(App& app);   // hidden := everything not selected
 void show_all(App& app);             // hidden := an empty group
-void add_selection_to_group(App& app, std::size_t group);  // nothing for an index past the list
+void add_selection_to_group(Document& doc, Workspace& ws, std::size_t group);  // nothing for an index past the list
 
 std::size_t selected_count(const Selection& s);
 std::size_t hidden_count(const Project& p);
@@ -91,7 +91,7 @@ struct MemberKindRow {
 std::vector<MemberKindRow> member_kind_rows(const Project& p);
 const char* member_kind_hover();
 // A row's click: the selection becomes every object of that kind.
-void click_member_kind(App& app, MemberKind kind);
+void click_member_kind(Document& doc, Workspace& ws, MemberKind kind);
 
 // ---------------------------------------------------------------- explorer counts and rows
 
@@ -116,11 +116,11 @@ SelectCriteria section_criteria(std::size_t section);
 
 std::string group_row_text(const Group& g);  // "name · 10"
 // Selects the group's objects; with `add` (Shift) the selection is kept and added to.
-void click_group(App& app, std::size_t group, bool add);
+void click_group(Document& doc, Workspace& ws, std::size_t group, bool add);
 // Removes the selected objects from the group; the selection stays.
-void remove_selection_from_group(App& app, std::size_t group);
+void remove_selection_from_group(Document& doc, Workspace& ws, std::size_t group);
 // The design flag: the member types change, so design results are dropped (the analysis stays).
-void set_group_design(App& app, std::size_t group, bool design);
+void set_group_design(Document& doc, Results& results, std::size_t group, bool design);
 // Removes the group after an undo checkpoint that keeps the results. False past the list.
 bool delete_group(Document& doc, std::size_t group);
 
@@ -133,7 +133,7 @@ std::optional<std::size_t> create_group_from_selection(App& app);
 
 // The MODEL tab bar: "Struktur", "Grup", "Status" with " (n)" while the validation is current
 // and holds errors or warnings.
-std::array<std::string, 3> left_tab_labels(const App& app);
+std::array<std::string, 3> left_tab_labels(const Document& doc, const Results& results);
 
 // A title with a count: label, three spaces, "(n)".
 std::string counted_title(std::string_view label, std::size_t n);
@@ -205,11 +205,11 @@ bool delete_case(App& app, std::size_t k);
 enum class DetailView : std::uint8_t { MemberDesign, SlabWallDesign, FootingDesign, Properties };
 // The first view that applies. A slab or wall view and a footing view fall through to the
 // properties when their detail panel shows nothing.
-DetailView detail_view(const App& app);
+DetailView detail_view(const Results& results, const Workspace& ws);
 // The "⤢" button of the member design view: the detail window shows that member and keeps its entry.
-void open_member_detail(App& app, std::size_t frame);
+void open_member_detail(Windows& win, std::size_t frame);
 // The properties panel's "ⓘ Member design detail": the window on its first entry.
-void open_member_detail_first(App& app, std::size_t frame);
+void open_member_detail_first(Windows& win, std::size_t frame);
 
 // The selected indices below `n`, ascending.
 std::vector<std::size_t> valid_selected(const std::set<std::size_t>& selected, std::size_t n);
@@ -218,7 +218,7 @@ std::string joint_block_title(std::size_t n);
 std::string frame_block_title(std::size_t n);
 std::string area_block_title(std::size_t n);
 // A load header's case name: the active case clamped to the list, empty without cases.
-std::string active_case_name(const App& app);
+std::string active_case_name(const Document& doc, const Workspace& ws);
 
 // A drag field's writes take one undo checkpoint per drag, at its first change: the field's
 // start resets the mark, the first change takes the checkpoint, later changes only drop results.
@@ -306,7 +306,7 @@ bool write_restraints(App& app, std::span<const std::size_t> joints, const std::
 std::string foundation_text(const Project& p, const std::optional<std::size_t>& foundation);
 // When the choice differs from the first joint's: written to every joint without a checkpoint;
 // the design results go (they would show another footing), the analysis stays.
-bool write_foundation(App& app, std::span<const std::size_t> joints, const std::optional<std::size_t>& choice);
+bool write_foundation(Document& doc, Results& results, std::span<const std::size_t> joints, const std::optional<std::size_t>& choice);
 
 // ---------------------------------------------------------------- Tables and settings sections
 // The construction-level and grid-line rows, the joint, element and area tables and the project
@@ -332,15 +332,15 @@ struct LevelLists {
 LevelLists level_lists(const Project& p);
 
 // The first of the four pane records that is an XY plan, shown or not.
-std::optional<std::size_t> plan_pane(const App& app);
+std::optional<std::size_t> plan_pane(const Workspace& ws);
 // The rows from the highest level down.
-std::vector<LevelRow> level_row_models(const App& app, const LevelLists& lists);
+std::vector<LevelRow> level_row_models(const Document& doc, const Workspace& ws, const LevelLists& lists);
 // The level's plan in the plan pane; without one, the active pane becomes an orthographic XY
 // plan fitted at its next draw. Shows every plane no more; the used pane becomes active.
-void open_level_plan(App& app, std::size_t position);
+void open_level_plan(Workspace& ws, std::size_t position);
 // The selection becomes the joints, frames and areas of the joint level within 1 mm;
 // nothing when no joint lies there.
-void select_level_contents(App& app, double elevation);
+void select_level_contents(Document& doc, Workspace& ws, double elevation);
 // Removes every construction level within 1 mm (inclusive); the others keep their order.
 void remove_construction_level(Project& p, double elevation);
 // Appends the typed value (m, unrounded) unless a level lies strictly within 1 mm.
@@ -367,7 +367,7 @@ void apply_joint_edit(Document& doc, PanelRequests& r, std::size_t joint, int ax
 void add_table_joint(Document& doc, PanelRequests& r);
 // "Remove free joints": checkpoint, purge, model changed. The selection is cleared: its joint
 // indices would name other joints after the renumbering.
-void remove_free_joints(App& app, PanelRequests& r);
+void remove_free_joints(Document& doc, Workspace& ws, PanelRequests& r);
 
 struct ElementRow {
     std::string i, j;     // end joint numbers from 1; "?" past the joint list
@@ -418,7 +418,7 @@ inline constexpr float k_symbol_size_min = 0.5f, k_symbol_size_max = 3.0f;
 // end of the frame without a checkpoint. Values are stored in kN, m and kN/m².
 
 // The active case: min(active_case, cases − 1); none without cases.
-std::optional<std::size_t> active_case_index(const App& app);
+std::optional<std::size_t> active_case_index(const Document& doc, const Workspace& ws);
 
 // Loads on the selection.
 enum class LoadButton : std::uint8_t { Add, Replace, Delete };

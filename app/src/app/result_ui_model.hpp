@@ -20,6 +20,11 @@ namespace tavik {
 struct App;
 struct Document;
 struct Results;
+struct Workspace;
+struct Windows;
+struct Session;
+struct Document;
+struct Results;
 
 inline constexpr std::size_t k_result_tab_count = 7;
 // The tab row's label of tab 0–6 in the current language.

@@ -353,7 +353,7 @@ std::optional<std::size_t> diagram_button_member(const Selection& s) {
     return *s.frames.begin();
 }
 
-void open_default_section_cut(App& app) { app.win.section_cut = default_section_cut(app.doc.project); }
+void open_default_section_cut(Document& doc, Windows& win) { win.section_cut = default_section_cut(doc.project); }
 
 std::vector<std::string> result_set_names(const AnalysisOutput& o) {
     std::vector<std::string> names;
@@ -481,7 +481,7 @@ void press_result_table_button(App& app, std::size_t k) {
 
 std::span<const TableButton> report_chapters() { return k_chapters; }
 
-void show_report_preview(App& app) { app.ws.sheet_preview.sheet.reset(); }
+void show_report_preview(Workspace& ws) { ws.sheet_preview.sheet.reset(); }
 
 void open_report_chooser(ReportWindow& w) { w.report_window = ReportEntry::Pdf; }
 
@@ -492,19 +492,19 @@ const char* drawings_need_design_text() {
 
 std::vector<std::string> drawing_sheet_titles(const App&) { return {}; }
 
-void show_drawing_sheet(App& app, std::size_t sheet) {
-    app.ws.sheet_preview.sheet = sheet;
-    app.ws.sheet_preview.reset_view = true;
+void show_drawing_sheet(Workspace& ws, std::size_t sheet) {
+    ws.sheet_preview.sheet = sheet;
+    ws.sheet_preview.reset_view = true;
 }
 
 void save_drawings_dxf(Session& session) { refuse_missing_writer(session, "Gambar kerja DXF", "Drawings DXF"); }
 
-void save_drawings_pdf(App& app) {
-    if (!app.results.design) {
-        notify(app.session, tr("Jalankan Analisa & Desain dulu (F5).", "Run Analysis & Design first (F5)."));
+void save_drawings_pdf(Results& results, Session& session) {
+    if (!results.design) {
+        notify(session, tr("Jalankan Analisa & Desain dulu (F5).", "Run Analysis & Design first (F5)."));
         return;
     }
-    refuse_missing_writer(app.session, "Gambar kerja PDF", "Drawings PDF");
+    refuse_missing_writer(session, "Gambar kerja PDF", "Drawings PDF");
 }
 
 }  // namespace tavik

@@ -180,7 +180,7 @@ std::size_t mode_index_of(double shown, std::size_t n_modes);
 // The member of the diagram button: the only member of the selection's frame set.
 std::optional<std::size_t> diagram_button_member(const Selection& s);
 // The section-cut button: the default cut over the project's joints, replacing any cut.
-void open_default_section_cut(App& app);
+void open_default_section_cut(Document& doc, Windows& win);
 std::vector<std::string> result_set_names(const AnalysisOutput& o);
 
 // ---------------------------------------------------------------- critical responses and summary
@@ -224,16 +224,16 @@ void press_result_table_button(App& app, std::size_t k);
 
 std::span<const TableButton> report_chapters();
 // The report preview in the central area: no sheet shown.
-void show_report_preview(App& app);
+void show_report_preview(Workspace& ws);
 // "Pilih bab & simpan…": the report window with PDF proposed.
 void open_report_chooser(ReportWindow& w);
 const char* drawings_need_design_text();
 // The titles of the cached working-drawing set; none until drawings are in this version.
 std::vector<std::string> drawing_sheet_titles(const App& app);
 // A sheet button: that sheet shown at zoom 1 without pan.
-void show_drawing_sheet(App& app, std::size_t sheet);
+void show_drawing_sheet(Workspace& ws, std::size_t sheet);
 // The two save buttons: without design results the F5 notice, else the writer refusal.
 void save_drawings_dxf(Session& session);
-void save_drawings_pdf(App& app);
+void save_drawings_pdf(Results& results, Session& session);
 
 }  // namespace tavik

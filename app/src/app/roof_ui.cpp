@@ -39,7 +39,7 @@ void reset_roof_covering(RoofDef& def) {
 }
 
 const RoofResult& roof_window_preview(App& app) {
-    refresh_fingerprint(app);
+    refresh_fingerprint(app.doc, app.session);
     auto& cache = app.win.roof.roof_preview;
     if (!cache || cache->fingerprint != app.doc.fingerprint || cache->def != app.win.roof.roof_form)
         cache = App::RoofPreview{app.win.roof.roof_form, app.doc.fingerprint, generate_roof(app.doc.project, app.win.roof.roof_form)};

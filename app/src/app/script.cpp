@@ -265,7 +265,7 @@ void word_gridapply(App& app, const Cmd&, const Env&) {
     app.win.grid.open = false;
     app.win.grid.grid_step_mode = 0;
     app.win.grid.grid_rows_loaded = false;
-    if (app.doc.project.level_defs.size() >= 2) show_level_plan(app, app.doc.project.level_defs[1]);
+    if (app.doc.project.level_defs.size() >= 2) show_level_plan(app.doc, app.ws, app.doc.project.level_defs[1]);
 }
 
 void word_sheetzoom(App& app, const Cmd& c, const Env&) {
@@ -356,7 +356,7 @@ void word_planlevel(App& app, const Cmd& c, const Env&) {
     Project& p = app.doc.project;
     const std::vector<double> levels = level_elevations(p);
     const std::uint64_t k = whole_or(c, 0, 0);
-    if (k < levels.size()) show_level_plan(app, levels[std::size_t(k)]);
+    if (k < levels.size()) show_level_plan(app.doc, app.ws, levels[std::size_t(k)]);
 }
 
 // A drawing tool as its toolbar button chooses it.

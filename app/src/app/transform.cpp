@@ -27,12 +27,12 @@ std::string fixed2(const char* fmt, double v) {
 
 // ================================================================ transform
 
-std::vector<std::size_t> selected_joint_set(const App& app) { return selected_joint_set(app.doc.project, app.ws.selection); }
+std::vector<std::size_t> selected_joint_set(const Document& doc, const Workspace& ws) { return selected_joint_set(doc.project, ws.selection); }
 
-double selection_top(const App& app) { return selection_top(app.doc.project, app.ws.selection); }
+double selection_top(const Document& doc, const Workspace& ws) { return selection_top(doc.project, ws.selection); }
 
 void apply_transform(App& app, std::uint8_t mode, const TransformAction& action) {
-    if (selected_joint_set(app).empty()) {
+    if (selected_joint_set(app.doc, app.ws).empty()) {
         notify(app.session, tr("Pilih objek dulu.", "Select objects first."));
         return;
     }
@@ -47,7 +47,7 @@ void copy_to_storeys(App& app, std::vector<double> targets) {
     if (targets.empty()) return;
     std::sort(targets.begin(), targets.end(), [](double a, double b) { return std::strong_order(a, b) < 0; });
     for (const double t : targets) {
-        if (!std::isfinite(t) || selected_joint_set(app).empty()) continue;
+        if (!std::isfinite(t) || selected_joint_set(app.doc, app.ws).empty()) continue;
         push_undo(app);
         copy_selection_to_storey(app.doc.project, app.ws.selection, t);
     }
@@ -173,8 +173,8 @@ void clear_rigid_zones(App& app) {
 
 // ================================================================ pick section
 
-std::size_t& section_pick_target(App& app) {
-    return app.ws.tool == Tool::XBracing ? app.ws.brace_section : app.ws.draw_section;
+std::size_t& section_pick_target(Workspace& ws) {
+    return ws.tool == Tool::XBracing ? ws.brace_section : ws.draw_section;
 }
 
 std::vector<SectionPickRow> section_pick_rows(const Project& p, std::size_t target) {
@@ -186,9 +186,9 @@ std::vector<SectionPickRow> section_pick_rows(const Project& p, std::size_t targ
     return out;
 }
 
-void section_pick_double_click(App& app, std::size_t row, bool& confirmed) {
-    if (row >= app.doc.project.sections.size()) return;
-    section_pick_target(app) = row;
+void section_pick_double_click(Document& doc, Workspace& ws, std::size_t row, bool& confirmed) {
+    if (row >= doc.project.sections.size()) return;
+    section_pick_target(ws) = row;
     confirmed = true;
 }
 

@@ -21,8 +21,8 @@ namespace tavik {
 // ---------------------------------------------------------------- transform
 
 // The selection's joint set and top (project/transform.hpp) on the application's selection.
-std::vector<std::size_t> selected_joint_set(const App& app);
-double selection_top(const App& app);
+std::vector<std::size_t> selected_joint_set(const Document& doc, const Workspace& ws);
+double selection_top(const Document& doc, const Workspace& ws);
 
 // One Apply. Nothing selected: "Pilih objek dulu." and nothing else. Otherwise one checkpoint,
 // then the copies (the new members selected) or the in-place edit (selection cleared), the
@@ -90,9 +90,9 @@ struct SectionPickRow {
     bool selected = false;
 };
 // App.brace_section while the X-bracing tool is active, App.draw_section otherwise.
-std::size_t& section_pick_target(App& app);
+std::size_t& section_pick_target(Workspace& ws);
 std::vector<SectionPickRow> section_pick_rows(const Project& p, std::size_t target);
 // A double click on row `row`: the tool's section becomes it and the prompt is confirmed.
-void section_pick_double_click(App& app, std::size_t row, bool& confirmed);
+void section_pick_double_click(Document& doc, Workspace& ws, std::size_t row, bool& confirmed);
 
 }  // namespace tavik

@@ -261,15 +261,15 @@ void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
 
 }  // namespace
 
-void clear_pending(App& app) {
-    app.ws.draw_chain.clear();
-    app.ws.rect_corner.reset();
-    app.ws.polygon_points.clear();
+void clear_pending(Workspace& ws) {
+    ws.draw_chain.clear();
+    ws.rect_corner.reset();
+    ws.polygon_points.clear();
 }
 
 void end_drawing(App& app) {
     if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app);
-    clear_pending(app);
+    clear_pending(app.ws);
 }
 
 void tool_click(App& app, std::size_t pane, paint::Pt q) {
@@ -346,7 +346,7 @@ std::optional<std::size_t> first_with_role(const Project& p, Role r) {
 
 void switch_tool(App& app, Tool tool) {
     if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app);
-    clear_pending(app);
+    clear_pending(app.ws);
     app.ws.tool = tool;
 }
 
@@ -505,9 +505,9 @@ void apply_click_tool(App& app, std::size_t frame) {
     app.ws.selection.frames.insert(frame);
 }
 
-ClickToolTexts click_tool_texts(const App& app) {
-    if (!app.ws.click_tool) return {};
-    switch (*app.ws.click_tool) {
+ClickToolTexts click_tool_texts(const Document& doc, const Workspace& ws) {
+    if (!ws.click_tool) return {};
+    switch (*ws.click_tool) {
         case ClickTool::AssignSection:
             return {tr("Ubah penampang dengan klik", "Assign section by click"),
                     tr("Klik elemen di model untuk memberi penampang ini. Hasil desain menjadi tidak berlaku sampai "
@@ -518,9 +518,9 @@ ClickToolTexts click_tool_texts(const App& app) {
                     tr("Setiap klik: tanpa pelepasan → sendi I → sendi J → sendi I & J.",
                        "Each click: none → pin I → pin J → pin both.")};
         case ClickTool::CopyProperties: {
-            if (!app.ws.copy_source) return {tr("Salin sifat", "Copy properties"), tr("Klik elemen sumber.", "Click the source member.")};
-            const std::vector<std::string>& labels = frame_labels(app.doc);
-            const std::string label = *app.ws.copy_source < labels.size() ? labels[*app.ws.copy_source] : std::string();
+            if (!ws.copy_source) return {tr("Salin sifat", "Copy properties"), tr("Klik elemen sumber.", "Click the source member.")};
+            const std::vector<std::string>& labels = frame_labels(doc);
+            const std::string label = *ws.copy_source < labels.size() ? labels[*ws.copy_source] : std::string();
             return {tr("Salin sifat", "Copy properties"), std::string(tr("Sumber", "Source")) + ": " + label + " — " +
                                                               tr("klik elemen tujuan", "click target members")};
         }
@@ -528,9 +528,9 @@ ClickToolTexts click_tool_texts(const App& app) {
     return {};
 }
 
-void finish_click_tool(App& app) {
-    app.ws.click_tool.reset();
-    app.ws.copy_source.reset();
+void finish_click_tool(Workspace& ws) {
+    ws.click_tool.reset();
+    ws.copy_source.reset();
 }
 
 }  // namespace tavik

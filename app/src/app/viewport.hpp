@@ -43,7 +43,7 @@ void commit_polygon_area(App& app);
 // then one undo checkpoint (which drops the results), the edit and its message.
 
 // Empties the frame chain, the rectangle corner and the polygon points.
-void clear_pending(App& app);
+void clear_pending(Workspace& ws);
 // A right-click with a drawing tool: the polygon (three or more points) is committed, the
 // pending picks emptied; the tool stays.
 void end_drawing(App& app);
@@ -94,8 +94,8 @@ struct ClickToolTexts {
     std::string heading;
     std::string line;
 };
-ClickToolTexts click_tool_texts(const App& app);
+ClickToolTexts click_tool_texts(const Document& doc, const Workspace& ws);
 // "Selesai" / "Done": the click tool ends and the copy source is forgotten.
-void finish_click_tool(App& app);
+void finish_click_tool(Workspace& ws);
 
 }  // namespace tavik

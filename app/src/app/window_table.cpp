@@ -87,7 +87,7 @@ void transform_after(App& a, Rq& r, bool& open) {
 }
 
 void load_grid_rows_once(App& a) {
-    if (a.win.grid.open && !a.win.grid.grid_rows_loaded) load_grid_editor_rows(a);
+    if (a.win.grid.open && !a.win.grid.grid_rows_loaded) load_grid_editor_rows(a.doc, a.win);
 }
 
 // clang-format off
@@ -95,7 +95,7 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::Failing, .key = "###win01", .icon = "⚠", .label_id = "Elemen tidak memenuhi (rasio > 1,0)",
      .label_en = "Failing members (ratio > 1.0)", .width = 520, .height = 380,
      .flag = [](Windows& w) { return &w.failing.open; },
-     .apply = [](App& a, Rq& r, bool&) { if (r.failing_click) apply_failing_click(a, *r.failing_click); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.failing_click) apply_failing_click(a.ws, *r.failing_click); }},
     {.id = W::FixResult, .key = "###win02", .label_id = "Hasil perbaikan otomatis", .label_en = "Automatic fix result",
      .width = 560, .collapsible = true,
      .is_open = [](App& a) { return a.win.fix_result.has_value(); },
@@ -103,7 +103,7 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::AuxGrid, .key = "###win03", .label_id = "Grid miring / radial", .label_en = "Skewed / radial grid",
      .width = 520, .collapsible = true,
      .flag = [](Windows& w) { return &w.aux_grid.open; },
-     .prepare = [](App& a, Rq&) { aux_grid_form_defaults(a); },
+     .prepare = [](App& a, Rq&) { aux_grid_form_defaults(a.doc, a.win); },
      .apply = [](App& a, Rq& r, bool&) { if (r.save || r.generate) serve_aux_grid_requests(a, r.save, r.generate); }},
     {.id = W::Bars, .key = "###win04", .icon = "✎", .label_id = "Tulangan tipe", .label_en = "Bars of type",
      .width = 430, .fixed_identity = true,
@@ -142,7 +142,7 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::Library, .key = "###win12", .icon = "▥", .label_id = "Pustaka profil baja",
      .label_en = "Steel profile library", .width = 620, .height = 520,
      .flag = [](Windows& w) { return &w.library.open; },
-     .apply = [](App& a, Rq& r, bool&) { if (r.library_pick) use_library_profile(a, *r.library_pick); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.library_pick) use_library_profile(a.doc, a.session, *r.library_pick); }},
     {.id = W::Combos, .key = "###win13", .icon = "Σ", .label_id = "Kombinasi pembebanan — SNI 1727:2020 & SNI 1726:2019",
      .label_en = "Load combinations — SNI 1727:2020 & SNI 1726:2019", .width = 940, .height = 640,
      .flag = [](Windows& w) { return &w.combos.open; }},
@@ -211,10 +211,10 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::DesignResults, .key = "###win18", .icon = "✔", .label_id = "Hasil desain beton — SNI 2847:2019",
      .label_en = "Concrete design results — SNI 2847:2019", .width = 1060, .height = 560, .fixed_identity = true,
      .flag = [](Windows& w) { return &w.design_results.open; }, .label = design_results_label,
-     .prepare = [](App& a, Rq& r) { r.design_tab = design_tab_shown(a); },
+     .prepare = [](App& a, Rq& r) { r.design_tab = design_tab_shown(a.results, a.win); },
      .apply = [](App& a, Rq& r, bool& open) {
          r.design.keep_open = open;
-         apply_design_requests(a, r.design_tab, r.design);
+         apply_design_requests(a.ws, a.win, r.design_tab, r.design);
      }},
     {.id = W::Detailing, .key = "###win19", .icon = "T", .label_id = "Detailing struktur beton",
      .label_en = "Concrete detailing", .width = 760, .height = 520,
@@ -243,7 +243,7 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::Dxf, .key = "###win23", .icon = "📐", .label_id = "Ekspor gambar kerja (DXF)",
      .label_en = "Export structural drawings (DXF)", .width = 420,
      .flag = [](Windows& w) { return &w.dxf.open; },
-     .prepare = [](App& a, Rq&) { dxf_plan_defaults(a); },
+     .prepare = [](App& a, Rq&) { dxf_plan_defaults(a.doc, a.win); },
      .apply = [](App& a, Rq& r, bool&) { if (r.save) serve_dxf_export(a); }},
     {.id = W::ReportPreview, .key = "###win24", .icon = "🔍", .label_id = "Pratinjau laporan", .label_en = "Report preview",
      .width = 980, .size = WindowSize::ViewportShare, .collapsible = true,
@@ -354,11 +354,11 @@ bool window_drawn(WindowId id) {
 
 // ---------------------------------------------------------------- the windows' apply steps
 
-void apply_failing_pick(App& app, std::optional<std::size_t> frame, std::optional<std::size_t> area) {
+void apply_failing_pick(Workspace& ws, std::optional<std::size_t> frame, std::optional<std::size_t> area) {
     if (!frame && !area) return;
-    app.ws.selection = {};
-    if (frame) app.ws.selection.frames.insert(*frame);
-    if (area) app.ws.selection.areas.insert(*area);
+    ws.selection = {};
+    if (frame) ws.selection.frames.insert(*frame);
+    if (area) ws.selection.areas.insert(*area);
 }
 
 void serve_add_section_request(App& app) {
@@ -375,18 +375,18 @@ void serve_add_section_request(App& app) {
     app.win.define.define_row = app.doc.project.sections.size() - 1;
 }
 
-void use_library_profile(App& app, std::size_t row) {
-    if (row >= app.doc.steel_library.size()) return;
-    const SteelProfile& prof = app.doc.steel_library[row];
-    for (const auto& s : app.doc.project.sections)
+void use_library_profile(Document& doc, Session& session, std::size_t row) {
+    if (row >= doc.steel_library.size()) return;
+    const SteelProfile& prof = doc.steel_library[row];
+    for (const auto& s : doc.project.sections)
         if (s.name == prof.name) return;
     FrameSection s;
     s.name = prof.name;
     s.shape = prof.shape;
-    s.material = first_material(app.doc.project, MaterialKind::Steel);
+    s.material = first_material(doc.project, MaterialKind::Steel);
     s.role = Role::Auto;
-    app.doc.project.sections.push_back(std::move(s));
-    notify(app.session, prof.name + " " + tr("ditambahkan", "added"));
+    doc.project.sections.push_back(std::move(s));
+    notify(session, prof.name + " " + tr("ditambahkan", "added"));
 }
 
 void modal_window_closed(App& app) {
@@ -394,11 +394,11 @@ void modal_window_closed(App& app) {
     drop_results(app);
 }
 
-std::size_t design_tab_shown(const App& app) {
-    const DesignResultsWindow& w = app.win.design_results;
+std::size_t design_tab_shown(const Results& results, const Windows& win) {
+    const DesignResultsWindow& w = win.design_results;
     if (w.design_steel_form) return 4;
     // the concrete form offers tab 4 only for the steel members of a mixed design
-    const bool steel_tab = app.results.design && !app.results.design->steel.empty();
+    const bool steel_tab = results.design && !results.design->steel.empty();
     return w.design_tab == 4 && !steel_tab ? 0 : w.design_tab;
 }
 

@@ -107,14 +107,14 @@ void after_window(App& app, WindowId id, bool open, WindowRequests r);
 bool window_drawn(WindowId id);
 
 // Window 1: a pick from the failing members window replaces the selection.
-void apply_failing_pick(App& app, std::optional<std::size_t> frame, std::optional<std::size_t> area);
+void apply_failing_pick(Workspace& ws, std::optional<std::size_t> frame, std::optional<std::size_t> area);
 // The Define window: the generic section "GEN<n>" it asks for.
 void serve_add_section_request(App& app);
 // The library window: a profile as a new section, unless one of that name exists.
-void use_library_profile(App& app, std::size_t row);
+void use_library_profile(Document& doc, Session& session, std::size_t row);
 // Closing the modal window drops the results (no undo checkpoint).
 void modal_window_closed(App& app);
 // The tab the design results window shows.
-std::size_t design_tab_shown(const App& app);
+std::size_t design_tab_shown(const Results& results, const Windows& win);
 
 }  // namespace tavik

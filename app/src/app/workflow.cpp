@@ -371,14 +371,14 @@ std::uint64_t model_fingerprint(const Project& p) {
     return h.finish();
 }
 
-void refresh_fingerprint(App& app) {
-    if (app.doc.fingerprint_time >= 0.0) {
-        if (app.doc.fingerprint_revision == app.doc.project_revision) return;  // the same project: the same hash
-        if (!(app.session.clock - app.doc.fingerprint_time > 0.5)) return;
+void refresh_fingerprint(Document& doc, Session& session) {
+    if (doc.fingerprint_time >= 0.0) {
+        if (doc.fingerprint_revision == doc.project_revision) return;  // the same project: the same hash
+        if (!(session.clock - doc.fingerprint_time > 0.5)) return;
     }
-    app.doc.fingerprint = model_fingerprint(app.doc.project);
-    app.doc.fingerprint_time = app.session.clock;
-    app.doc.fingerprint_revision = app.doc.project_revision;
+    doc.fingerprint = model_fingerprint(doc.project);
+    doc.fingerprint_time = session.clock;
+    doc.fingerprint_revision = doc.project_revision;
 }
 
 // ================================================================ validation
@@ -464,7 +464,7 @@ static_assert(std::size(k_stages) == k_n_tabs);
 
 void end_pointer_tool(App& app) {
     if (app.ws.tool == Tool::PolygonArea) commit_polygon_area(app);
-    clear_pending(app);
+    clear_pending(app.ws);
     app.ws.tool = Tool::Select;
 }
 

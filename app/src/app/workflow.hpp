@@ -34,7 +34,7 @@ void set_workflow_tab(App& app, WorkflowTab tab);
 // with their lengths, so that no two different models share a fingerprint by construction.
 std::uint64_t model_fingerprint(const Project& p);
 // Recomputes App.fingerprint when never taken or more than 0.5 s of App.clock old.
-void refresh_fingerprint(App& app);
+void refresh_fingerprint(Document& doc, Session& session);
 
 // A validation is stored, its fingerprint was taken and the stamp equals App.fingerprint.
 bool validation_is_current(const Document& doc, const Results& results);

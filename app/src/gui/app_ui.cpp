@@ -197,7 +197,7 @@ void central_body(App& app) {
     painter.measure = imgui_text_size;
     const CentralFrame frame = central_frame(app, in, painter);
     // textures need the renderer: the headless tests run the frame without one
-    if (ImGui::GetIO().BackendRendererName) upload_solid_images(app, frame.layout.n_panes, painter);
+    if (ImGui::GetIO().BackendRendererName) upload_solid_images(app.ws, frame.layout.n_panes, painter);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImU32 panel = ImGui::GetColorU32(ImGuiCol_ChildBg);
     if (const auto& col = frame.layout.tool_column) {
@@ -268,7 +268,7 @@ void layout(App& app) {
     const float w = ImGui::GetMainViewport()->Size.x;
     float left = 0.0f, right = 0.0f;
     if (app.ws.show_left_panel) left = side_panel(k_left_panel_name, false, left_panel_width(w), app, left_panel_body);
-    if (right_panel_shown(app)) {
+    if (right_panel_shown(app.ws)) {
         const bool review = app.ws.workflow_tab == WorkflowTab::Review;
         right = side_panel(review ? k_right_review_panel_name : k_right_panel_name, true, right_panel_width(w, review),
                            app, selection_detail_panel);
@@ -328,9 +328,9 @@ constexpr WindowBody k_bodies[] = {
     {W::Seismic, [](App& a, Rq& r) { seismic_dialog(a, r.apply, r.cancel); }},
     {W::Wind, [](App& a, Rq& r) { wind_dialog(a, r.apply, r.cancel); }},
     {W::Define, [](App& a, Rq& r) { show_define_dialog(a, r.define_ok); }},
-    {W::Library, [](App& a, Rq& r) { steel_library_dialog(a, r.library_pick); }},
+    {W::Library, [](App& a, Rq& r) { steel_library_dialog(a.doc, a.win, r.library_pick); }},
     {W::Combos, [](App& a, Rq&) { combinations_dialog(a); }},
-    {W::Modal, [](App& a, Rq&) { modal_dialog(a); }},
+    {W::Modal, [](App& a, Rq&) { modal_dialog(a.doc); }},
     {W::Transform, transform_body},
     {W::PickSection, [](App& a, Rq&) { pick_section_prompt(a); }},
     {W::LivePresets, [](App& a, Rq&) { live_load_presets_body(a); }},
@@ -348,11 +348,11 @@ constexpr WindowBody k_bodies[] = {
     {W::ResultTables, [](App& a, Rq& r) { show_result_tables(a, r.result_tab); }},
     {W::DesignResults, [](App& a, Rq& r) { design_results_dialog(a, r.design_tab, r.design); }},
     {W::Detailing, [](App& a, Rq&) { concrete_detailing_dialog(a); }},
-    {W::MaxForces, [](App& a, Rq& r) { max_forces_dialog(a, r.save); }},
+    {W::MaxForces, [](App& a, Rq& r) { max_forces_dialog(a.doc, a.results, r.save); }},
     {W::Excel, [](App& a, Rq& r) { excel_export_dialog(a.win.excel, r.save); }},
-    {W::Report, [](App& a, Rq& r) { report_dialog(a, r.report_format, r.report); }},
-    {W::Dxf, [](App& a, Rq& r) { drawing_export_dialog(a, r.save); }},
-    {W::ReportPreview, [](App& a, Rq& r) { r.preview_action = report_preview_body(a); }},
+    {W::Report, [](App& a, Rq& r) { report_dialog(a.doc, a.win, r.report_format, r.report); }},
+    {W::Dxf, [](App& a, Rq& r) { drawing_export_dialog(a.doc, a.win, r.save); }},
+    {W::ReportPreview, [](App& a, Rq& r) { r.preview_action = report_preview_body(a.win, a.session); }},
     {W::Sdl, [](App& a, Rq& r) { sdl_calculator_dialog(a, r.apply); }},
     {W::WallLoads, [](App& a, Rq& r) { wall_loads_dialog(a, r.apply); }},
     {W::LoadTotals, [](App& a, Rq&) { load_totals_dialog(a); }},
@@ -520,7 +520,7 @@ void update_frame(App& app, FrameContext& ctx) {
     process_pending_files(app);
     if (!io.WantTextInput) handle_shortcuts(app, keys_of_frame());
     if (ctx.screenshot) save_screenshot(app.session, *ctx.screenshot);
-    refresh_fingerprint(app);
+    refresh_fingerprint(app.doc, app.session);
     if (take_layout_reset(app)) {
         ImGui::ClearIniSettings();
         apply_theme(app.session.dark_theme);  // the program's theme stays

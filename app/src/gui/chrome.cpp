@@ -331,7 +331,7 @@ namespace {
 
 // The REVIEW click tool's heading, its section choice (assign section), its line and "Done".
 void click_tools_panel(App& app) {
-    const ClickToolTexts t = click_tool_texts(app);
+    const ClickToolTexts t = click_tool_texts(app.doc, app.ws);
     strong_line(t.heading);
     if (app.ws.click_tool == ClickTool::AssignSection) {
         const auto& secs = app.doc.project.sections;
@@ -351,7 +351,7 @@ void click_tools_panel(App& app) {
     else ImGui::TextDisabled("%s", gui_text(t.line));
     const char* done = tr("Selesai", "Done");
     trace_text(done);
-    if (ImGui::Button(gui_text(done))) finish_click_tool(app);
+    if (ImGui::Button(gui_text(done))) finish_click_tool(app.ws);
     ImGui::Separator();
 }
 
@@ -531,7 +531,7 @@ void view_toolbar(App& app, std::size_t pane) {
             if (ImGui::Button(gui_text(k_display_menu_icon))) ImGui::OpenPopup("##display");
             hover_text(display_menu_hover());
             if (ImGui::BeginPopup("##display")) {
-                display_options_menu(app);
+                display_options_menu(app.ws);
                 ImGui::EndPopup();
             }
         }

@@ -105,8 +105,8 @@ void combo_list(App& app, ComboPurpose purpose, ListRequests& rq) {
 
 }  // namespace
 
-void orthogonal_combo_option(App& app) {
-    Project& p = app.doc.project;
+void orthogonal_combo_option(Document& doc, Windows& win) {
+    Project& p = doc.project;
     if (p.seismic.enabled) {
         plain_text(seismic_coefficients_text(p));
         ImGui::SameLine();
@@ -117,7 +117,7 @@ void orthogonal_combo_option(App& app) {
                       rgb(200, 130, 20));
     }
     ImGui::SameLine();
-    if (kit_button(tr("Ubah di dialog Gempa…", "Edit in Seismic…"))) app.win.seismic.open = true;
+    if (kit_button(tr("Ubah di dialog Gempa…", "Edit in Seismic…"))) win.seismic.open = true;
     ComboSettings& s = p.combo_settings;
     kit_checkbox(tr("Arah ortogonal 100% + 30% otomatis sesuai KDS (SNI 1726 §7.5)",
                     "Orthogonal 100% + 30% automatic from the seismic design category (SNI 1726 §7.5)"),
@@ -143,14 +143,14 @@ void orthogonal_combo_option(App& app) {
          11.0f);
 }
 
-void combo_group_tabs(App& app) {
-    const ComboPurpose current = combo_group_purpose(app.win.combos.combo_group);
+void combo_group_tabs(Document& doc, Windows& win) {
+    const ComboPurpose current = combo_group_purpose(win.combos.combo_group);
     for (std::uint8_t g = 0; g < 3; ++g) {
         const ComboPurpose purpose = ComboPurpose(g);
         ImGui::PushID(g);
         if (g > 0) ImGui::SameLine();
-        if (selected_label(combo_tab_text(purpose, combo_count(app.doc.project, purpose)), purpose == current))
-            select_combo_group(app.win.combos, g);
+        if (selected_label(combo_tab_text(purpose, combo_count(doc.project, purpose)), purpose == current))
+            select_combo_group(win.combos, g);
         ImGui::PopID();
     }
 }
@@ -235,14 +235,14 @@ void combinations_dialog(App& app) {
     ListRequests rq;
     case_kinds_section(app);
     plain_section(tr("2  Parameter dan pilihan", "2  Parameters and options"), true, [&] {
-        orthogonal_combo_option(app);
+        orthogonal_combo_option(app.doc, app.win);
         if (kit_button(tr("⟳ Buat ulang kombinasi SNI (kombinasi manual dipertahankan)",
                           "⟳ Regenerate SNI combinations (manual ones kept)")))
             rq.rebuild = true;
     });
     if (rq.rebuild) rebuild_sni_combos(app);
     ImGui::Separator();
-    combo_group_tabs(app);
+    combo_group_tabs(app.doc, app.win);
     const ComboPurpose purpose = combo_group_purpose(app.win.combos.combo_group);
     note(combo_group_description(purpose), 11.5f);
     combo_list(app, purpose, rq);
@@ -251,8 +251,8 @@ void combinations_dialog(App& app) {
         const std::size_t i = app.win.combos.combo_editor_index;
         group_frame([&] { combo_editor(app, app.doc.project.combos[i], i); });
     }
-    if (rq.remove) delete_combo(app, *rq.remove);
-    if (kit_button(tr("+ Kombinasi manual", "+ Manual combination"))) add_manual_combo(app);
+    if (rq.remove) delete_combo(app.doc, app.win, *rq.remove);
+    if (kit_button(tr("+ Kombinasi manual", "+ Manual combination"))) add_manual_combo(app.doc, app.win);
     ImGui::EndChild();
 }
 

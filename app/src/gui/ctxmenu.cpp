@@ -72,15 +72,15 @@ void frame_items(App& app, Action& chosen) {
         for (const std::uint32_t n : k_divide_parts) item(divide_text(n), [n](App& a) { divide_selected_frames(a, n); }, chosen);
         ImGui::EndMenu();
     }
-    if (context_wall_load_item(app))
+    if (context_wall_load_item(app.doc, app.ws))
         item(with_icon("▥", tr("Beban dinding di balok ini…", "Wall load on these beams…")),
              [](App& a) { open_window(a, WindowId::WallLoads); }, chosen);
     if (app.ws.selection.frames.size() == 1 && submenu(with_icon("↖", tr("Pilih yang serupa", "Select similar")))) {
-        item(tr("Penampang sama", "Same section"), [](App& a) { select_similar(a, Similar::Section); }, chosen);
-        item(tr("Kategori sama (kolom/balok)", "Same category"), [](App& a) { select_similar(a, Similar::Category); }, chosen);
-        if (similar_criteria(app, Similar::CategoryOnLevel))
+        item(tr("Penampang sama", "Same section"), [](App& a) { select_similar(a.doc, a.ws, Similar::Section); }, chosen);
+        item(tr("Kategori sama (kolom/balok)", "Same category"), [](App& a) { select_similar(a.doc, a.ws, Similar::Category); }, chosen);
+        if (similar_criteria(app.doc, app.ws, Similar::CategoryOnLevel))
             item(tr("Kategori sama di lantai ini", "Same category on this level"),
-                 [](App& a) { select_similar(a, Similar::CategoryOnLevel); }, chosen);
+                 [](App& a) { select_similar(a.doc, a.ws, Similar::CategoryOnLevel); }, chosen);
         ImGui::EndMenu();
     }
 }
@@ -101,7 +101,7 @@ void area_items(App& app, Action& chosen) {
         ImGui::EndMenu();
     }
     const auto check = [&](bool PArea::*flag, const char* id, const char* en) {
-        item(with_icon(selected_areas_all(app, flag) ? "☑" : "☐", tr(id, en)),
+        item(with_icon(selected_areas_all(app.doc, app.ws, flag) ? "☑" : "☐", tr(id, en)),
              [flag](App& a) { toggle_selected_areas(a, flag); }, chosen);
     };
     check(&PArea::shell, "Analisa sebagai elemen hingga (shell)", "Analyse as finite elements (shell)");
@@ -135,15 +135,15 @@ void common_items(App& app, Action& chosen) {
     if (submenu(with_icon("▣", tr("Tambahkan ke grup", "Add to group")))) {
         for (std::size_t k = 0; k < p.groups.size(); ++k) {
             ImGui::PushID(int(k));
-            item(p.groups[k].name, [k](App& a) { add_selection_to_group(a, k); }, chosen);
+            item(p.groups[k].name, [k](App& a) { add_selection_to_group(a.doc, a.ws, k); }, chosen);
             ImGui::PopID();
         }
-        item(tr("+ Grup baru dari seleksi", "+ New group from selection"), [](App& a) { new_group_from_selection(a); }, chosen);
+        item(tr("+ Grup baru dari seleksi", "+ New group from selection"), [](App& a) { new_group_from_selection(a.doc, a.ws); }, chosen);
         ImGui::EndMenu();
     }
     item(with_icon("◌", tr("Sembunyikan", "Hide")), hide_selected, chosen);
     item(with_icon("◉", tr("Tampilkan hanya ini", "Show only these")), show_only_selected, chosen);
-    if (context_edit_items(app)) {
+    if (context_edit_items(app.ws)) {
         item(with_icon("⇹", tr("Pindah…", "Move…")), [](App& a) { a.win.transform.transform_mode = TransformMode::Move; }, chosen);
         item(with_icon("🗐", tr("Salin / replikasi…", "Copy / replicate…")), [](App& a) { a.win.transform.transform_mode = TransformMode::Copy; }, chosen);
         item(with_icon("🗑", tr("Hapus (Del)", "Delete (Del)")), delete_selection, chosen);
@@ -155,7 +155,7 @@ void common_items(App& app, Action& chosen) {
 
 void show_context_menu(App& app) {
     ImGui::Dummy(ImVec2(230, 0));
-    const std::string title = context_menu_title(app);
+    const std::string title = context_menu_title(app.doc, app.ws);
     chrome_trace_context_title(title);
     chrome_trace_text(title);
     ImGui::TextUnformatted(gui_text(title));
@@ -169,7 +169,7 @@ void show_context_menu(App& app) {
         if (app.results.analysis) item(with_icon("📈", tr("Diagram gaya dalam", "Force diagrams")), context_force_diagrams, chosen);
         ImGui::Separator();
     }
-    if (context_slab_items(app)) {
+    if (context_slab_items(app.results, app.ws)) {
         item(with_icon("ⓘ", tr("Detail desain pelat / dinding (ubah tebal & tulangan)", "Slab / wall design detail (edit)")),
              context_review, chosen);
         ImGui::Separator();

@@ -373,7 +373,7 @@ void headless_design_frame(App& app, bool failing) {
             std::optional<FailingRow> clicked;
             failing_members_dialog(app, clicked);
         } else {
-            std::size_t tab = design_tab_shown(app);
+            std::size_t tab = design_tab_shown(app.results, app.win);
             DesignWindowRequests rq;
             design_results_dialog(app, tab, rq);
         }

@@ -276,7 +276,7 @@ void material_page(App& app, DefineRequests& req) {
 void section_list_panel(App& app, DefineRequests& req) {
     Project& p = app.doc.project;
     const bool valid = app.win.define.define_row && *app.win.define.define_row < p.sections.size();
-    if (kit_button(tr("+ Baru", "+ New"), tr("Penampang persegi baru", "New rectangular section"))) add_new_section(app);
+    if (kit_button(tr("+ Baru", "+ New"), tr("Penampang persegi baru", "New rectangular section"))) add_new_section(app.doc, app.win);
     ImGui::SameLine();
     if (kit_button((std::string("▥ ") + tr("Pustaka", "Library")).c_str(),
                    tr("Pustaka profil baja (WF, H, CNP, pipa, siku …)", "Steel profile library")))
@@ -468,7 +468,7 @@ void section_page(App& app, DefineRequests& req) {
     ImGui::SameLine(0.0f, 0.0f);
     ImGui::BeginChild("##section_body");
     apply_define_requests(app, req);  // copy and delete
-    if (const auto c = current_section(app)) {
+    if (const auto c = current_section(app.doc, app.win)) {
         if (kit_button(assign_button_text(app.ws.selection.frames.size()).c_str(),
                        tr("Pilih elemen di model, lalu klik untuk memberi penampang ini.", "Select members first."),
                        !app.ws.selection.frames.empty()))
@@ -550,7 +550,7 @@ void slab_page(App& app, DefineRequests& req) {
     apply_define_requests(app, req);
     if (kit_button(tr("+ Pelat", "+ Slab"))) p.slab_types.push_back(new_slab_type(p));
     ImGui::SameLine();
-    if (kit_button("Assign")) slab_assign_hint(app);
+    if (kit_button("Assign")) slab_assign_hint(app.ws, app.session);
     note(tr("Berat sendiri pelat = t·γ ditambahkan otomatis ke kasus dengan faktor BS > 0 (DEAD). Cek = tulangan diinput "
             "(Check Design).",
             "Slab self-weight t·γ is added automatically to cases with SW factor > 0."));
@@ -650,7 +650,7 @@ void foundation_page(App& app, DefineRequests& req) {
     ImGui::SameLine();
     if (kit_button("+ Pile cap")) p.foundations.push_back(new_pile_cap(p));
     ImGui::SameLine();
-    if (kit_button(tr("Pilih semua tumpuan", "Select all supports"))) select_all_supports(app);
+    if (kit_button(tr("Pilih semua tumpuan", "Select all supports"))) select_all_supports(app.doc, app.ws);
     if (!p.foundations.empty()) {
         plain_text(tr("Assign ke joint dipilih:", "Assign to selected joints:"));
         for (std::size_t k = 0; k < p.foundations.size(); ++k) {
@@ -668,13 +668,13 @@ void foundation_page(App& app, DefineRequests& req) {
 
 }  // namespace
 
-void steel_library_dialog(App& app, std::optional<std::size_t>& chosen) {
+void steel_library_dialog(Document& doc, Windows& win, std::optional<std::size_t>& chosen) {
     plain_text("🔍");
     ImGui::SameLine();
-    text_field("##library_search", app.win.library.library_search, "", 260.0f);
+    text_field("##library_search", win.library.library_search, "", 260.0f);
     ImGui::SameLine();
-    if (kit_button(tr("Impor pustaka JSON…", "Import JSON library…"))) import_steel_library(app.doc);
-    const std::vector<std::size_t> rows = library_search_filter(app.doc.steel_library, app.win.library.library_search);
+    if (kit_button(tr("Impor pustaka JSON…", "Import JSON library…"))) import_steel_library(doc);
+    const std::vector<std::size_t> rows = library_search_filter(doc.steel_library, win.library.library_search);
     constexpr float header_h = 20.0f, row_h = 20.0f, body_max = 400.0f;
     const float body = std::min(body_max, float(rows.size()) * row_h);
     constexpr ImGuiTableFlags flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV;
@@ -695,7 +695,7 @@ void steel_library_dialog(App& app, std::optional<std::size_t>& chosen) {
         while (clip.Step())
             for (int r = clip.DisplayStart; r < clip.DisplayEnd; ++r) {  // profile_library_rows
                 const std::size_t i = rows[std::size_t(r)];
-                const std::array<std::string, 4> cells = library_row_cells(app.doc.steel_library[i]);
+                const std::array<std::string, 4> cells = library_row_cells(doc.steel_library[i]);
                 ImGui::TableNextRow(0, row_h);
                 for (const std::string& c : cells) {
                     ImGui::TableNextColumn();
@@ -1015,7 +1015,7 @@ void wind_pressure_group(App& app) {
             "kasus WX / WY.",
             "qz = 0.613·Kz·Kzt·Kd·Ke·V² (N/m²); enclosed: p = q·G·Cp (windward 0.8, leeward from L/B), min 0.77 "
             "kN/m²; open: F = qz·G·Cf·Af."));
-    if (kit_button((std::string("▷ ") + tr("Hitung", "Compute")).c_str())) compute_wind_pressure_table(app);
+    if (kit_button((std::string("▷ ") + tr("Hitung", "Compute")).c_str())) compute_wind_pressure_table(app.doc, app.win);
     if (ImGui::BeginTable("##wind_pressure", 3, ImGuiTableFlags_RowBg)) {
         ImGui::TableNextRow();
         for (const char* h : {"z (m)", "Kz", "qz (kN/m²)"}) {
@@ -1103,8 +1103,8 @@ void mass_source_row(std::size_t i, MassCase& entry, const std::vector<std::stri
 
 }  // namespace
 
-void modal_dialog(App& app) {
-    Project& p = app.doc.project;
+void modal_dialog(Document& doc) {
+    Project& p = doc.project;
     modal_settings_grid(p.modal);
     strong_text(tr("Sumber massa dari beban (komponen −Z ÷ g)", "Mass from loads (−Z component ÷ g)"));
     const std::vector<std::string> names = mass_case_items(p);
@@ -1314,13 +1314,13 @@ void report_request_buttons(ReportRequests& rq) {
     if (kit_button(tr("Simpan laporan", "Save report"))) rq.save = true;
 }
 
-void report_dialog(App& app, std::uint8_t& format, ReportRequests& rq) {
+void report_dialog(Document& doc, Windows& win, std::uint8_t& format, ReportRequests& rq) {
     strong_text(tr("Bagian yang dicetak", "Parts to print"));
-    report_presets(app.win.report.report_options);
-    report_parts_grid(app.win.report.report_options);
+    report_presets(win.report.report_options);
+    report_parts_grid(win.report.report_options);
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 4));
-    report_units_row(app.doc.project.units);
+    report_units_row(doc.project.units);
     for (std::size_t k = 0; k < 3; ++k) {
         FontScope font(k_text_points);
         if (ImGui::RadioButton(gui_text(tr(k_report_formats[k].label_id, k_report_formats[k].label_en)), format == k))
@@ -1339,33 +1339,33 @@ void excel_export_dialog(ExcelWindow& w, bool& save) {
     if (kit_button(tr("Simpan .xlsx", "Save .xlsx"))) save = true;
 }
 
-void drawing_export_dialog(App& app, bool& save) {
+void drawing_export_dialog(Document& doc, Windows& win, bool& save) {
     plain_text(tr("Denah tiap lantai (lantai dasar = denah pondasi & tumpuan):",
                   "Plans per level (base = foundation & support plan):"));
-    const std::vector<std::string> labels = dxf_level_labels(app.doc.project);
-    for (std::size_t k = 0; k < labels.size() && k < app.win.dxf.dxf_plan_levels.size(); ++k) {
+    const std::vector<std::string> labels = dxf_level_labels(doc.project);
+    for (std::size_t k = 0; k < labels.size() && k < win.dxf.dxf_plan_levels.size(); ++k) {
         ImGui::PushID(int(k));
-        bool on = app.win.dxf.dxf_plan_levels[k];
+        bool on = win.dxf.dxf_plan_levels[k];
         FontScope font(k_text_points);
-        if (ImGui::Checkbox(gui_text(labels[k]), &on)) app.win.dxf.dxf_plan_levels[k] = on;
+        if (ImGui::Checkbox(gui_text(labels[k]), &on)) win.dxf.dxf_plan_levels[k] = on;
         ImGui::PopID();
     }
-    kit_checkbox(tr("Tampak XZ / YZ per garis grid", "XZ / YZ elevations per grid line"), app.win.dxf.dxf_elevations);
+    kit_checkbox(tr("Tampak XZ / YZ per garis grid", "XZ / YZ elevations per grid line"), win.dxf.dxf_elevations);
     note(tr("Skala 1:1 dalam mm, garis ganda sesuai ukuran penampang, grid & bubble, dimensi, label pada layer "
             "terpisah (S-GRID, S-BEAM, S-COLUMN, S-SLAB, ...).",
             "1:1 in mm, double lines from section sizes, grid & bubbles, dimensions, labels on separate layers."));
     if (kit_button(tr("Simpan DXF", "Save DXF"))) save = true;
 }
 
-void max_forces_dialog(App& app, bool& csv) {
-    if (!app.results.analysis) {
+void max_forces_dialog(Document& doc, Results& results, bool& csv) {
+    if (!results.analysis) {
         plain_text(tr("Belum dianalisa.", "Not analysed."));
         return;
     }
     note(tr("Maksimum dari semua kombinasi desain (atau kasus bila belum ada kombinasi) untuk tiap gaya. Di bawah "
             "nilai: elemen & kombinasi penentu.",
             "Maximum over design combinations; governing element & combination below each value."));
-    const std::vector<SectionForceEnvelope>& rows = cached_max_forces(app.doc, app.results);
+    const std::vector<SectionForceEnvelope>& rows = cached_max_forces(doc, results);
     const float button_h = ImGui::GetFrameHeightWithSpacing() + 4.0f;
     if (ImGui::BeginChild("##max_forces_scroll", ImVec2(0, -button_h))) {
         if (ImGui::BeginTable("##max_forces", 9,
@@ -1380,7 +1380,7 @@ void max_forces_dialog(App& app, bool& csv) {
             for (const SectionForceEnvelope& r : rows) {  // one row per section: a short list
                 ImGui::TableNextRow();
                 ImGui::TableSetColumnIndex(0);
-                plain_text(r.section < app.doc.project.sections.size() ? app.doc.project.sections[r.section].name : "");
+                plain_text(r.section < doc.project.sections.size() ? doc.project.sections[r.section].name : "");
                 ImGui::TableSetColumnIndex(1);
                 plain_text(std::to_string(r.count));
                 int c = 2;
@@ -1488,14 +1488,14 @@ void load_preview_pictures(ReportPreview& pv) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 
-std::uint8_t report_preview_body(App& app) {
-    if (!app.win.preview.report_preview) return 0;
+std::uint8_t report_preview_body(Windows& win, Session& session) {
+    if (!win.preview.report_preview) return 0;
     // textures need the renderer: the headless tests draw without one
-    if (ImGui::GetIO().BackendRendererName) load_preview_pictures(*app.win.preview.report_preview);
+    if (ImGui::GetIO().BackendRendererName) load_preview_pictures(*win.preview.report_preview);
     const std::uint8_t action = report_actions();
     ImGui::Separator();
     if (ImGui::BeginChild("##report_scroll", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar))
-        report_page(*app.win.preview.report_preview, app.session.dark_theme);
+        report_page(*win.preview.report_preview, session.dark_theme);
     ImGui::EndChild();
     return action;
 }

@@ -18,28 +18,28 @@ namespace tavik {
 void show_define_dialog(App& app, bool& ok);
 // The steel profile library window's body: search row, the filtered table and the note; a row's
 // "+ Tambah" sets `chosen` to that profile's library index.
-void steel_library_dialog(App& app, std::optional<std::size_t>& chosen);
+void steel_library_dialog(Document& doc, Windows& win, std::optional<std::size_t>& chosen);
 
 // ---------------------------------------------------------------- seismic, wind and modal windows
 // Window bodies; the request flags are the dispatcher's, set by the Apply and Cancel buttons.
 void seismic_dialog(App& app, bool& apply_requested, bool& cancel_requested);
 void wind_dialog(App& app, bool& apply_requested, bool& cancel_requested);
-void modal_dialog(App& app);
+void modal_dialog(Document& doc);
 
 
 // ---------------------------------------------------------------- report and export windows
 
 // The report window's body: parts, units and format edited in place, the requests set.
-void report_dialog(App& app, std::uint8_t& format, ReportRequests& requests);
+void report_dialog(Document& doc, Windows& win, std::uint8_t& format, ReportRequests& requests);
 void report_presets(ReportOptions& parts);
 void report_parts_grid(ReportOptions& parts);
 void report_units_row(Units& units);
 void report_request_buttons(ReportRequests& requests);
 // The workbook and drawing export windows' bodies; `save` set by their button.
 void excel_export_dialog(ExcelWindow& w, bool& save);
-void drawing_export_dialog(App& app, bool& save);
+void drawing_export_dialog(Document& doc, Windows& win, bool& save);
 // The maximum-forces window's body; `csv` set by its button (shown only with an analysis).
-void max_forces_dialog(App& app, bool& csv);
+void max_forces_dialog(Document& doc, Results& results, bool& csv);
 
 // The report preview's pieces. The refresh row returns the refresh request; the action row
 // the action clicked (0 none, 1 save PDF, 2 save Word, 3 print).
@@ -50,7 +50,7 @@ void report_page_blocks(const ReportPreview& preview);
 // Loads every decodable picture of the preview that has no texture yet.
 void load_preview_pictures(ReportPreview& preview);
 // The floating preview window's body: the action row, a separator and the scrolled page.
-std::uint8_t report_preview_body(App& app);
+std::uint8_t report_preview_body(Windows& win, Session& session);
 
 // ---------------------------------------------------------------- bars-of-type window
 

@@ -52,7 +52,7 @@ void library_headers(App& app) {
             ImGui::PopID();
         }
     });
-    if (chosen) select_by_criteria(app, *chosen);
+    if (chosen) select_by_criteria(app.doc, app.ws, *chosen);
 }
 
 void groups_header(App& app) {
@@ -108,20 +108,20 @@ void group_tree_rows(App& app, std::size_t index, std::optional<std::size_t>& de
     if (index >= app.doc.project.groups.size()) return;
     const Group& g = app.doc.project.groups[index];
     if (selectable_label(group_row_text(g), tr("Klik: pilih grup (Shift = tambah)", "Click: select group (Shift = add)")))
-        click_group(app, index, ImGui::GetIO().KeyShift);
+        click_group(app.doc, app.ws, index, ImGui::GetIO().KeyShift);
     ImGui::SameLine();
     bool design = app.doc.project.groups[index].design;
     if (kit_checkbox(tr("desain", "design"), design,
                      tr("Grup desain: anggotanya (per penampang) didetail dengan satu tulangan selubung dan diberi label "
                         "nama grup di tabel dan gambar kerja",
                         "Design group: members (per section) share one enveloped reinforcement")))
-        set_group_design(app, index, design);
+        set_group_design(app.doc, app.results, index, design);
     ImGui::SameLine();
     if (small_button("+", tr("Tambahkan seleksi ke grup", "Add the selection to the group")))
-        add_selection_to_group(app, index);
+        add_selection_to_group(app.doc, app.ws, index);
     ImGui::SameLine();
     if (small_button("−", tr("Keluarkan seleksi dari grup", "Remove the selection from the group")))
-        remove_selection_from_group(app, index);
+        remove_selection_from_group(app.doc, app.ws, index);
     ImGui::SameLine();
     if (small_button("🗑", tr("Hapus grup (objek tidak ikut terhapus)", "Delete group (objects stay)")))
         delete_request = index;
@@ -209,14 +209,14 @@ constexpr float k_field_width = 110.0f;
 
 }  // namespace
 
-void level_tree_rows(App& app, const LevelRow& row, std::optional<double>& removal) {
+void level_tree_rows(Document& doc, Workspace& ws, const LevelRow& row, std::optional<double>& removal) {
     if (selected_label(row.text, row.shown,
                        tr("Klik: buka denah level ini (PgUp/PgDn untuk berpindah)", "Click: open this level's plan")))
-        open_level_plan(app, row.position);
+        open_level_plan(ws, row.position);
     ImGui::SameLine();
     if (row.has_joints) {
         if (small_button(tr("pilih", "select"), tr("Pilih isi lantai ini", "Select this level's contents")))
-            select_level_contents(app, row.elevation);
+            select_level_contents(doc, ws, row.elevation);
         return;
     }
     weak_text(tr("kosong", "empty"), k_note_size);
@@ -224,21 +224,21 @@ void level_tree_rows(App& app, const LevelRow& row, std::optional<double>& remov
     if (small_button("×", tr("Hapus level kosong", "Remove empty level"))) removal = row.elevation;
 }
 
-void new_level_row(App& app) {
+void new_level_row(Document& doc, Workspace& ws) {
     ImGui::AlignTextToFramePadding();
     plain_text(tr("Level baru", "New level"));
     ImGui::SameLine();
     ImGui::SetNextItemWidth(k_field_width);
-    drag_quantity("##new_level", app.ws.new_level_elevation, QuantityKind::Length, 0.1, true);
+    drag_quantity("##new_level", ws.new_level_elevation, QuantityKind::Length, 0.1, true);
     ImGui::SameLine();
     if (kit_button("+", tr("Tambah level konstruksi; kolom baru (alat Kolom) dibuat dari level di bawahnya sampai "
                            "level ini",
                            "Add a construction level")))
-        add_construction_level(app.doc.project, app.ws.new_level_elevation);
+        add_construction_level(doc.project, ws.new_level_elevation);
 }
 
-void construction_levels_section(App& app, const LevelLists& levels) {
-    const std::vector<LevelRow> rows = level_row_models(app, levels);
+void construction_levels_section(Document& doc, Workspace& ws, const LevelLists& levels) {
+    const std::vector<LevelRow> rows = level_row_models(doc, ws, levels);
     std::optional<double> removal;
     // The rows are of one height, so only those in view are laid out.
     ImGuiListClipper clipper;
@@ -246,18 +246,18 @@ void construction_levels_section(App& app, const LevelLists& levels) {
     while (clipper.Step())
         for (int k = clipper.DisplayStart; k < clipper.DisplayEnd; ++k) {
             ImGui::PushID(k);
-            level_tree_rows(app, rows[std::size_t(k)], removal);
+            level_tree_rows(doc, ws, rows[std::size_t(k)], removal);
             ImGui::PopID();
         }
     clipper.End();
-    if (removal) remove_construction_level(app.doc.project, *removal);
-    new_level_row(app);
+    if (removal) remove_construction_level(doc.project, *removal);
+    new_level_row(doc, ws);
     if (small_button(tr("+ level di atas level teratas (+ tinggi tingkat terakhir)",
                         "+ level above the top (same storey height)")))
-        add_level_above_top(app.doc.project);
+        add_level_above_top(doc.project);
 }
 
-void grid_tree_rows(App& app) {
+void grid_tree_rows(Document& doc, Workspace& ws) {
     struct AxisRow {
         const char* name;
         double& (*value)(Workspace&);
@@ -274,9 +274,9 @@ void grid_tree_rows(App& app) {
         plain_text(a.name);
         ImGui::SameLine();
         ImGui::SetNextItemWidth(k_field_width * 0.8f);
-        drag_quantity("##new_grid", a.value(app.ws), QuantityKind::Length, 0.1, true);
+        drag_quantity("##new_grid", a.value(ws), QuantityKind::Length, 0.1, true);
         ImGui::SameLine();
-        if (small_button("+", tr(a.hover_id, a.hover_en))) add_grid_line(app.doc.project, axis, a.value(app.ws));
+        if (small_button("+", tr(a.hover_id, a.hover_en))) add_grid_line(doc.project, axis, a.value(ws));
         ImGui::PopID();
     }
 }
@@ -284,7 +284,7 @@ void grid_tree_rows(App& app) {
 void grid_section(App& app, std::span<const double> x, std::span<const double> y) {
     plain_text("X: " + join_lengths(x), k_grid_text_size);
     plain_text("Y: " + join_lengths(y), k_grid_text_size);
-    grid_tree_rows(app);
+    grid_tree_rows(app.doc, app.ws);
     if (small_button(tr("Ubah jarak grid dan elevasi…", "Edit spacings and elevations…"))) app.win.grid.open = true;
 }
 

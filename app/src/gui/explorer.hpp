@@ -28,14 +28,14 @@ bool criteria_dialog(SelectCriteria& c, const Project& p);
 struct LevelRow;
 struct LevelLists;
 // The level rows from the highest down, the new-level row and the level-above-the-top button.
-void construction_levels_section(App& app, const LevelLists& levels);
+void construction_levels_section(Document& doc, Workspace& ws, const LevelLists& levels);
 // One level row; a click on "×" puts the level's elevation into `removal`.
-void level_tree_rows(App& app, const LevelRow& row, std::optional<double>& removal);
+void level_tree_rows(Document& doc, Workspace& ws, const LevelRow& row, std::optional<double>& removal);
 // "Level baru" with its field and "+".
-void new_level_row(App& app);
+void new_level_row(Document& doc, Workspace& ws);
 // The coordinate lines, the add row and the editor button; `x`, `y` ascending (grid_lines).
 void grid_section(App& app, std::span<const double> x, std::span<const double> y);
 // The X and Y fields with their "+" buttons.
-void grid_tree_rows(App& app);
+void grid_tree_rows(Document& doc, Workspace& ws);
 
 }  // namespace tavik

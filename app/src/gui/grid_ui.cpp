@@ -55,11 +55,11 @@ void axis_panel(App& app, int axis, std::span<const double> sorted) {
         char id[24];
         std::snprintf(id, sizeof id, "gridscroll%d", axis);
         ImGui::BeginChild(id, ImVec2(panel.width, height), false);
-        grid_table(app, axis, rq, sorted);
+        grid_table(app.win, axis, rq, sorted);
         ImGui::EndChild();
         // Carried out after the table, so that the list never changes while it is drawn.
         run_row_requests(grid_rows(app.win.grid, axis), rq, app.win.grid.grid_spacing[std::size_t(axis)]);
-        append_spaced_lines(app, axis);
+        append_spaced_lines(app.win, axis);
         if (kit_button(tr("Beri nama otomatis", "Auto names"),
                        tr("X: 1, 2, 3…  Y: A, B, C…  Level: Lantai Dasar, Lantai 2…", "1,2,3 / A,B,C / storeys")))
             auto_name_rows(grid_rows(app.win.grid, axis), axis);
@@ -68,9 +68,9 @@ void axis_panel(App& app, int axis, std::span<const double> sorted) {
 
 }  // namespace
 
-void grid_table(App& app, int axis, GridRowRequests& rq, std::span<const double> sorted) {
+void grid_table(Windows& win, int axis, GridRowRequests& rq, std::span<const double> sorted) {
     const AxisPanel& panel = k_axis_panels[std::size_t(axis)];
-    auto& rows = grid_rows(app.win.grid, axis);
+    auto& rows = grid_rows(win.grid, axis);
     char id[24];
     std::snprintf(id, sizeof id, "gridtab%d", axis);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 3.0f));
@@ -127,33 +127,33 @@ void grid_table(App& app, int axis, GridRowRequests& rq, std::span<const double>
     ImGui::PopStyleVar();
 }
 
-void append_spaced_lines(App& app, int axis) {
+void append_spaced_lines(Windows& win, int axis) {
     const std::size_t a = std::size_t(axis);
     ImGui::PushID(axis);
-    int count = int(std::clamp<std::size_t>(app.win.grid.grid_bays[a], 1, 50));
+    int count = int(std::clamp<std::size_t>(win.grid.grid_bays[a], 1, 50));
     ImGui::SetNextItemWidth(48.0f);
-    if (ImGui::DragInt("##count", &count, 0.1f, 1, 50)) app.win.grid.grid_bays[a] = std::size_t(std::clamp(count, 1, 50));
+    if (ImGui::DragInt("##count", &count, 0.1f, 1, 50)) win.grid.grid_bays[a] = std::size_t(std::clamp(count, 1, 50));
     ImGui::SameLine();
     plain_text("×");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(64.0f);
-    drag_quantity("##spacing", app.win.grid.grid_spacing[a], QuantityKind::Length, 0.05, true);
+    drag_quantity("##spacing", win.grid.grid_spacing[a], QuantityKind::Length, 0.05, true);
     ImGui::SameLine();
     if (kit_button(tr("Tambah", "Add"), tr("Tambah garis berjarak sama sesudah garis terakhir",
                                            "Append equally spaced lines")))
-        append_spaced_rows(grid_rows(app.win.grid, axis), app.win.grid.grid_bays[a], app.win.grid.grid_spacing[a]);
+        append_spaced_rows(grid_rows(win.grid, axis), win.grid.grid_bays[a], win.grid.grid_spacing[a]);
     ImGui::PopID();
 }
 
-void grid_apply_buttons(App& app, bool valid, bool& apply) {
-    const bool first = app.win.grid.grid_step_mode != 0;
+void grid_apply_buttons(Windows& win, bool valid, bool& apply) {
+    const bool first = win.grid.grid_step_mode != 0;
     const char* label = first ? tr("Terapkan & mulai menggambar", "Apply & start drawing") : tr("Terapkan", "Apply");
     if (kit_button(label, nullptr, valid)) apply = true;
     ImGui::SameLine();
     if (!first) {
-        if (kit_button(tr("Muat ulang dari model", "Reload from model"))) app.win.grid.grid_rows_loaded = false;
+        if (kit_button(tr("Muat ulang dari model", "Reload from model"))) win.grid.grid_rows_loaded = false;
     } else if (kit_button(tr("Pakai Wizard templat saja…", "Use the template wizard instead…"))) {
-        grid_use_wizard(app);
+        grid_use_wizard(win);
     }
 }
 
@@ -190,7 +190,7 @@ void grid_levels_dialog(App& app, bool& apply) {
                          "Need at least one X, one Y line and two levels."),
                       k_error_red);
     weak_text(grid_summary_text(app.win.grid));
-    grid_apply_buttons(app, check.ok(), apply);
+    grid_apply_buttons(app.win, check.ok(), apply);
 }
 
 // ---------------------------------------------------------------- auxiliary grid
@@ -285,7 +285,7 @@ void aux_grid_dialog(App& app, bool& save, bool& generate) {
         ImGui::TableNextColumn();
         plain_text(tr("Pelat", "Slab"));
         ImGui::TableNextColumn();
-        const std::string shown = aux_slab_text(app);
+        const std::string shown = aux_slab_text(app.doc, app.win);
         ImGui::SetNextItemWidth(220.0f);
         if (ImGui::BeginCombo("##auxslab", gui_text(shown))) {
             if (ImGui::Selectable(gui_text(tr("(tanpa pelat)", "(no slab)")), !app.win.aux_grid.aux_slab_type))

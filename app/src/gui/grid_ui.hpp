@@ -15,11 +15,11 @@ namespace tavik {
 void grid_levels_dialog(App& app, bool& apply);
 // The table of one axis; records its row requests (one of each kind a frame). `sorted` holds
 // the axis's joint coordinates for the delete buttons.
-void grid_table(App& app, int axis, GridRowRequests& rq, std::span<const double> sorted);
+void grid_table(Windows& win, int axis, GridRowRequests& rq, std::span<const double> sorted);
 // The append row of one axis: count × spacing and "Tambah" / "Add".
-void append_spaced_lines(App& app, int axis);
+void append_spaced_lines(Windows& win, int axis);
 // Apply (enabled when `valid`), and "Reload from model" or, in the first step, the wizard.
-void grid_apply_buttons(App& app, bool valid, bool& apply);
+void grid_apply_buttons(Windows& win, bool valid, bool& apply);
 
 // The auxiliary-grid window's body; sets the save and generate requests.
 void aux_grid_dialog(App& app, bool& save, bool& generate);

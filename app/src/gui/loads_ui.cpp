@@ -70,7 +70,7 @@ void sdl_calculator_dialog(App& app, bool& apply) {
     kit_checkbox(tr("Ganti beban SDL yang sudah ada pada pelat tujuan", "Replace existing SDL on target slabs"),
                  app.win.sdl.sdl_replace);
     const std::size_t n = sdl_target_slabs(app).size();
-    plain_text(sdl_targets_text(app, n));
+    plain_text(sdl_targets_text(app.ws, n));
     if (kit_button(tr("Terapkan ke kasus SDL", "Apply to SDL case"), nullptr, n > 0)) apply = true;
 }
 
@@ -95,11 +95,11 @@ void wall_loads_dialog(App& app, bool& apply) {
     ImGui::SliderScalar(gui_text(tr("% bukaan (pintu/jendela)", "% openings")), ImGuiDataType_Double,
                         &app.win.wall_load.wall_openings, &lo, &hi, "%.0f", ImGuiSliderFlags_AlwaysClamp);
 
-    const std::vector<std::size_t> targets = wall_load_targets(app);
+    const std::vector<std::size_t> targets = wall_load_targets(app.doc, app.ws);
     if (!targets.empty()) {
         const std::vector<double> levels = joint_elevations(app.doc.project);
         for (std::size_t k = 0; k < std::min(targets.size(), k_wall_lines_shown); ++k)
-            plain_text(wall_target_line(wall_line_load(app, levels, targets[k])));
+            plain_text(wall_target_line(wall_line_load(app.doc, app.win, levels, targets[k])));
         plain_text(wall_count_text(targets.size()));
         if (kit_button(tr("Terapkan ke kasus SDL", "Apply to SDL case"))) apply = true;
     } else {

@@ -145,7 +145,7 @@ void recent_files_menu(App& app) {
         const bool clicked = ImGui::Selectable(gui_text(text), false, 0, ImVec2(230, 22));
         hover_tip(paths[k].c_str());
         ImGui::PopID();
-        if (clicked) open_recent_file(app, paths[k]);
+        if (clicked) open_recent_file(app.doc, app.session, paths[k]);
     }
     ImGui::Separator();
     if (menu_item("", tr("Kosongkan daftar", "Clear list"))) clear_recent_files(app.doc);
@@ -164,7 +164,7 @@ void colour_by_menu(App& app) {
     }
     ImGui::Separator();
     const MenuEntry& legend = show_legend_entry();
-    if (menu_item_plain(menu_entry_checked(app, legend), legend.icon, menu_entry_label(legend))) run_menu_entry(app, legend);
+    if (menu_item_plain(menu_entry_checked(app.ws, legend), legend.icon, menu_entry_label(legend))) run_menu_entry(app, legend);
 }
 
 void draw_entries(App& app, std::span<const MenuEntry> entries) {
@@ -177,7 +177,7 @@ void draw_entries(App& app, std::span<const MenuEntry> entries) {
                 if (menu_item(e.icon, menu_entry_label(e))) run_menu_entry(app, e);
                 break;
             case MenuKind::Plain:
-                if (menu_item_plain(menu_entry_checked(app, e), e.icon, menu_entry_label(e))) run_menu_entry(app, e);
+                if (menu_item_plain(menu_entry_checked(app.ws, e), e.icon, menu_entry_label(e))) run_menu_entry(app, e);
                 break;
             case MenuKind::Submenu: {
                 const bool recent = e.submenu == Submenu::RecentFiles;
@@ -240,7 +240,7 @@ void edit_menu(App& app) { draw_entries(app, edit_menu_entries()); }
 void window_menu(App& app) { draw_entries(app, view_menu_entries()); }
 void help_menu(App& app) { draw_entries(app, help_menu_entries()); }
 
-void display_options_menu(App& app) {
+void display_options_menu(Workspace& ws) {
     struct Flag {
         const char* id;
         const char* en;
@@ -255,7 +255,7 @@ void display_options_menu(App& app) {
     for (const Flag& f : k_flags) {
         const char* label = tr(f.id, f.en);
         chrome_trace_text(label);
-        ImGui::Checkbox(gui_text(label), &f.flag(app.ws));
+        ImGui::Checkbox(gui_text(label), &f.flag(ws));
     }
 }
 

@@ -22,6 +22,6 @@ void edit_menu(App& app);
 void window_menu(App& app);
 void help_menu(App& app);
 // Eight checkboxes of the display flags.
-void display_options_menu(App& app);
+void display_options_menu(Workspace& ws);
 
 }  // namespace tavik

@@ -39,14 +39,14 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
     // member-kind rows do.
     ImGui::PushID(int(body));
     switch (body) {
-        case PanelBody::LevelRows: construction_levels_section(app, level_lists(app.doc.project)); break;
+        case PanelBody::LevelRows: construction_levels_section(app.doc, app.ws, level_lists(app.doc.project)); break;
         case PanelBody::GridRows: {
             const GridLines g = project_grid(app.doc);  // a copy: the section may add a line
             grid_section(app, g.x, g.y);
             break;
         }
         case PanelBody::ProjectInfo: project_info_section(app.doc.project.info); break;
-        case PanelBody::DrawingSettings: label_options_section(app); break;
+        case PanelBody::DrawingSettings: label_options_section(app.doc, app.ws); break;
         case PanelBody::JointTable: joint_table(app, requests); break;
         case PanelBody::ElementTable: element_table(app); break;
         case PanelBody::AreaTable: area_table_section(app); break;
@@ -57,10 +57,10 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
         case PanelBody::CalculationReport:
         case PanelBody::WorkingDrawings: review_section_body(app, body, requests); break;
         case PanelBody::LoadCases: load_cases_section(app, requests); break;
-        case PanelBody::JointLoads: joint_loads_section(app, requests); break;
-        case PanelBody::MemberLoads: member_loads_section(app, requests); break;
-        case PanelBody::AreaLoads: area_loads_section(app, requests); break;
-        case PanelBody::Combinations: combination_list_section(app); break;
+        case PanelBody::JointLoads: joint_loads_section(app.doc, app.ws, requests); break;
+        case PanelBody::MemberLoads: member_loads_section(app.doc, app.ws, requests); break;
+        case PanelBody::AreaLoads: area_loads_section(app.doc, app.ws, requests); break;
+        case PanelBody::Combinations: combination_list_section(app.doc, app.win); break;
         default: break;
     }
     ImGui::PopID();
@@ -69,7 +69,7 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
 void member_kind_rows_ui(App& app) {
     for (const MemberKindRow& row : member_kind_rows(app.doc.project)) {
         ImGui::PushID(int(row.kind));
-        if (selectable_label(row.text, member_kind_hover())) click_member_kind(app, row.kind);
+        if (selectable_label(row.text, member_kind_hover())) click_member_kind(app.doc, app.ws, row.kind);
         ImGui::PopID();
     }
 }
@@ -77,7 +77,7 @@ void member_kind_rows_ui(App& app) {
 }  // namespace
 
 void left_panel_tabs(App& app) {
-    const auto labels = left_tab_labels(app);
+    const auto labels = left_tab_labels(app.doc, app.results);
     for (std::uint8_t k = 0; k < labels.size(); ++k) {
         if (k) ImGui::SameLine();
         if (choice_button(labels[k], app.ws.left_tab == LeftTab(k))) app.ws.left_tab = LeftTab(k);
@@ -113,7 +113,7 @@ void workflow_panel(App& app) {
                 coloured_text(item.text, rgb(220, 70, 60));
                 ImGui::PopTextWrapPos();
                 break;
-            case PanelItemKind::LoadingSteps: group_frame([&] { loading_steps_list(app); }); break;
+            case PanelItemKind::LoadingSteps: group_frame([&] { loading_steps_list(app.doc, app.win); }); break;
             case PanelItemKind::DesignSummary: design_summary(app); break;
             case PanelItemKind::ClickTools:     // the click-tool options come with the drawing tools
                 break;
@@ -223,7 +223,7 @@ void foundation_row(App& app, std::span<const std::size_t> joints) {
     };
     const auto picked = name_combo("##foundation", 0, foundation_text(p, current), p.foundations.size() + 1, name,
                                    current && *current >= p.foundations.size() ? std::nullopt : shown_entry);
-    if (picked) write_foundation(app, joints, *picked == 0 ? std::nullopt : std::optional<std::size_t>(*picked - 1));
+    if (picked) write_foundation(app.doc, app.results, joints, *picked == 0 ? std::nullopt : std::optional<std::size_t>(*picked - 1));
 }
 
 void joint_block(App& app, std::span<const std::size_t> joints) {
@@ -327,11 +327,11 @@ void frame_block(App& app, std::span<const std::size_t> frames) {
         kit_button((std::string("ⓘ ") + tr("Detail desain elemen", "Member design detail")).c_str(),
                    tr("Rasio, langkah hitungan dengan pasal, penampang berpenulangan, ganti penampang dan desain ulang.",
                       "Ratio, calculation steps, section, change and redesign.")))
-        open_member_detail_first(app, frames.front());
+        open_member_detail_first(app.win, frames.front());
     frame_properties_rows(app, frames);
     member_load_block(app, frames);
     live_presets_button(app, "frame_presets");
-    if (frames.size() == 1) member_result_lines(app, frames.front());
+    if (frames.size() == 1) member_result_lines(app.results, app.ws, frames.front());
     spaced_separator();
 }
 
@@ -455,7 +455,7 @@ void member_design_heading(App& app, std::size_t frame) {
     const float button = ImGui::CalcTextSize(gui_text("⤢")).x + 2 * ImGui::GetStyle().FramePadding.x;
     ImGui::SameLine(std::max(ImGui::GetWindowContentRegionMax().x - button, 0.0f));
     ImGui::SetCursorPosY(row_y);
-    if (kit_button("⤢", tr("Buka di jendela besar", "Open in a large window"))) open_member_detail(app, frame);
+    if (kit_button("⤢", tr("Buka di jendela besar", "Open in a large window"))) open_member_detail(app.win, frame);
     spaced_separator();
 }
 
@@ -511,7 +511,7 @@ void properties_panel(App& app) {
 
 void selection_detail_panel(App& app) {
     const ImGuiWindowFlags scroll_both = ImGuiWindowFlags_HorizontalScrollbar;
-    switch (detail_view(app)) {
+    switch (detail_view(app.results, app.ws)) {
         case DetailView::MemberDesign: {
             const std::size_t frame = *app.ws.selection.frames.begin();
             member_design_heading(app, frame);
@@ -667,7 +667,7 @@ void joint_table(App& app, PanelRequests& requests) {
     if (picked) select_only_joint(app, *picked);
     if (kit_button("+ Joint")) add_table_joint(app.doc, requests);
     ImGui::SameLine();
-    if (kit_button(tr("Hapus joint lepas", "Remove free joints"))) remove_free_joints(app, requests);
+    if (kit_button(tr("Hapus joint lepas", "Remove free joints"))) remove_free_joints(app.doc, app.ws, requests);
 }
 
 void element_table(App& app) {
@@ -731,27 +731,27 @@ void project_info_section(ProjectInfo& info) {
     ImGui::EndTable();
 }
 
-void label_options_section(App& app) {
+void label_options_section(Document& doc, Workspace& ws) {
     ImGui::AlignTextToFramePadding();
     plain_text(tr("Kertas gambar kerja", "Drawing paper"));
     ImGui::SameLine();
-    std::uint8_t& paper = app.doc.project.info.paper;
+    std::uint8_t& paper = doc.project.info.paper;
     ImGui::SetNextItemWidth(120.0f);
     if (ImGui::BeginCombo("##paper", paper_face(paper))) {
         for (const PaperOption& o : paper_options())
             if (ImGui::Selectable(gui_text(o.text), o.value == paper)) paper = o.value;
         ImGui::EndCombo();
     }
-    for (const DisplayFlag& f : display_flags()) kit_checkbox(tr(f.id, f.en), f.flag(app.ws));
+    for (const DisplayFlag& f : display_flags()) kit_checkbox(tr(f.id, f.en), f.flag(ws));
     // Other windows allow sizes past these ranges: a stored value is shown, not clamped, until
     // the slider is moved.
-    float text_size = app.ws.display.text_size, symbol_size = app.ws.display.symbol_size;
+    float text_size = ws.display.text_size, symbol_size = ws.display.symbol_size;
     if (ImGui::SliderFloat(gui_text(tr("ukuran teks", "text size")), &text_size, k_text_size_min, k_text_size_max,
                            "%.0f"))
-        app.ws.display.text_size = text_size;
+        ws.display.text_size = text_size;
     if (ImGui::SliderFloat(gui_text(tr("ukuran simbol", "symbol size")), &symbol_size, k_symbol_size_min,
                            k_symbol_size_max, "%.2f"))
-        app.ws.display.symbol_size = symbol_size;
+        ws.display.symbol_size = symbol_size;
 }
 
 void headless_panel_frame(App& app, std::span<const std::string> open, float width, float height) {
@@ -973,9 +973,9 @@ void area_load_block(App& app, std::span<const std::size_t> areas) {
     area_load_buttons(app, areas);
 }
 
-void loading_steps_list(App& app) {
+void loading_steps_list(Document& doc, Windows& win) {
     strong_text(tr("Langkah pembebanan", "Loading steps"));
-    const std::array<bool, 6> done = loading_step_marks(app.doc.project);
+    const std::array<bool, 6> done = loading_step_marks(doc.project);
     const auto texts = loading_step_texts();
     for (std::size_t k = 0; k < texts.size(); ++k) {
         if (done[k]) coloured_text("✔", rgb(60, 190, 110));
@@ -991,7 +991,7 @@ void loading_steps_list(App& app) {
         const char* label = tr(t.id, t.en);
         wrap_row(first, ImGui::CalcTextSize(gui_text(label)).x + 2 * ImGui::GetStyle().FramePadding.x);
         first = false;
-        if (kit_button(label, t.hover_id ? tr(t.hover_id, t.hover_en) : nullptr)) *window_flag(app.win, t.window) = true;
+        if (kit_button(label, t.hover_id ? tr(t.hover_id, t.hover_en) : nullptr)) *window_flag(win, t.window) = true;
     }
     ImGui::PopID();
     note(tr("Beban khusus (tangki, mesin, MEP terpusat): pilih joint / elemen di model, lalu isi di panel kanan pada "
@@ -1050,11 +1050,11 @@ void load_cases_section(App& app, PanelRequests& requests) {
             "Select the active case (●) to edit its loads. SW factor = self-weight multiplier."));
 }
 
-void joint_loads_section(App& app, PanelRequests& requests) {
-    const auto active = active_case_index(app);
+void joint_loads_section(Document& doc, Workspace& ws, PanelRequests& requests) {
+    const auto active = active_case_index(doc, ws);
     if (!active) return;
-    PCase& c = app.doc.project.cases[*active];
-    const std::size_t n_joints = app.doc.project.joints.size();
+    PCase& c = doc.project.cases[*active];
+    const std::size_t n_joints = doc.project.joints.size();
     std::optional<std::size_t> remove;
     if (begin_load_table("##joint_loads", k_joint_load_columns, c.joint_loads.size(), true)) {
         clipped_rows(c.joint_loads.size(), [&](std::size_t r) {
@@ -1080,11 +1080,11 @@ void joint_loads_section(App& app, PanelRequests& requests) {
     if (kit_button(tr("+ Baris", "+ Row")) && add_joint_load_row(c, n_joints)) requests.loads_changed = true;
 }
 
-void member_loads_section(App& app, PanelRequests& requests) {
-    const auto active = active_case_index(app);
+void member_loads_section(Document& doc, Workspace& ws, PanelRequests& requests) {
+    const auto active = active_case_index(doc, ws);
     if (!active) return;
-    PCase& c = app.doc.project.cases[*active];
-    const std::size_t n_frames = app.doc.project.frames.size();
+    PCase& c = doc.project.cases[*active];
+    const std::size_t n_frames = doc.project.frames.size();
     note(tr("GZ↓ = gravitasi (positif ke bawah); GX/GY/GZ global; L1/L2/L3 lokal. a = jarak dari I (m).",
             "GZ↓ = gravity (positive down); GX/GY/GZ global; L1/L2/L3 local; a = distance from I (m)."));
     std::optional<std::size_t> remove;
@@ -1132,10 +1132,10 @@ void member_loads_section(App& app, PanelRequests& requests) {
             "Add loads: select elements, then use the right panel."));
 }
 
-void area_loads_section(App& app, PanelRequests& requests) {
-    const auto active = active_case_index(app);
+void area_loads_section(Document& doc, Workspace& ws, PanelRequests& requests) {
+    const auto active = active_case_index(doc, ws);
     if (!active) return;
-    PCase& c = app.doc.project.cases[*active];
+    PCase& c = doc.project.cases[*active];
     std::optional<std::size_t> remove;
     if (begin_load_table("##area_loads", k_area_load_columns, c.area_loads.size(), false)) {
         clipped_rows(c.area_loads.size(), [&](std::size_t r) {
@@ -1156,15 +1156,15 @@ void area_loads_section(App& app, PanelRequests& requests) {
     }
 }
 
-void combination_list_section(App& app) {
-    for (const ComboGroup& g : combination_groups(app.doc.project)) {
+void combination_list_section(Document& doc, Windows& win) {
+    for (const ComboGroup& g : combination_groups(doc.project)) {
         ImGui::PushID(g.key.c_str());
         // The open state is the App's (kept between runs), under a key without the count.
-        const auto stored = app.win.combos.combo_group_open.find(g.key);
-        if (stored != app.win.combos.combo_group_open.end()) ImGui::SetNextItemOpen(stored->second, ImGuiCond_Always);
+        const auto stored = win.combos.combo_group_open.find(g.key);
+        if (stored != win.combos.combo_group_open.end()) ImGui::SetNextItemOpen(stored->second, ImGuiCond_Always);
         const bool open = keyed_header("##group", combo_group_header(g), g.open_at_first);
-        if (stored == app.win.combos.combo_group_open.end() || stored->second != open) {
-            app.win.combos.combo_group_open[g.key] = open;
+        if (stored == win.combos.combo_group_open.end() || stored->second != open) {
+            win.combos.combo_group_open[g.key] = open;
             ImGui::MarkIniSettingsDirty();
         }
         if (open) {
@@ -1179,7 +1179,7 @@ void combination_list_section(App& app) {
         }
         ImGui::PopID();
     }
-    if (kit_button(tr("Kelola kombinasi…", "Manage combinations…"))) app.win.combos.open = true;
+    if (kit_button(tr("Kelola kombinasi…", "Manage combinations…"))) win.combos.open = true;
 }
 
 void install_group_settings(App& app, std::string_view stored) {
@@ -1236,7 +1236,7 @@ float button_width(const char* label) {
 // The REVIEW and REPORT & DRAWINGS bodies with what each reads of the analysis output.
 void review_section_body(App& app, PanelBody body, PanelRequests& requests) {
     switch (body) {
-        case PanelBody::CalculationReport: report_preview_section(app); return;
+        case PanelBody::CalculationReport: report_preview_section(app.ws, app.win); return;
         case PanelBody::WorkingDrawings: drawing_sheets_section(app); return;
         default: break;
     }
@@ -1274,11 +1274,11 @@ void joint_result_lines(App& app, std::size_t joint) {
     for (const std::string& r : lines.reactions) plain_text(r);
 }
 
-void member_result_lines(App& app, std::size_t frame) {
-    if (!app.results.analysis) return;
-    const auto& r = app.results.analysis->analysis_results;
-    if (app.ws.result_display.result_index >= r.sets.size()) return;
-    const fea::ResultSet& set = r.sets[app.ws.result_display.result_index];
+void member_result_lines(Results& results, Workspace& ws, std::size_t frame) {
+    if (!results.analysis) return;
+    const auto& r = results.analysis->analysis_results;
+    if (ws.result_display.result_index >= r.sets.size()) return;
+    const fea::ResultSet& set = r.sets[ws.result_display.result_index];
     result_separator();
     strong_text(member_result_header(set.name));
     const std::span<const double> stations =
@@ -1290,8 +1290,8 @@ void member_result_lines(App& app, std::size_t frame) {
         force_diagram(stations, v.max, v.min, kind.positive_down);
         ImGui::PopID();
     }
-    if (app.results.design)
-        if (const auto line = design_ratio_line(*app.results.design, frame)) coloured_text(line->text, colour_of(line->colour));
+    if (results.design)
+        if (const auto line = design_ratio_line(*results.design, frame)) coloured_text(line->text, colour_of(line->colour));
 }
 
 void force_diagram(std::span<const double> stations, std::span<const double> max_values,
@@ -1451,7 +1451,7 @@ void display_section(App& app, std::span<const std::string> names, std::size_t n
     if (const auto member = diagram_button_member(app.ws.selection);
         member && kit_button(tr("📈 Diagram elemen terpilih…", "📈 Selected member diagrams…")))
         app.win.diagram_member = *member;
-    if (kit_button(tr("✂ Potongan melintang (section cut)…", "✂ Section cut…"))) open_default_section_cut(app);
+    if (kit_button(tr("✂ Potongan melintang (section cut)…", "✂ Section cut…"))) open_default_section_cut(app.doc, app.win);
     kit_checkbox(tr("Animasi", "Animate"), app.ws.result_display.animate);
     ImGui::SameLine();
     kit_checkbox(tr("Nilai", "Values"), app.ws.result_display.values);
@@ -1521,14 +1521,14 @@ void result_tables_buttons(App& app) {
     }
 }
 
-void report_preview_section(App& app) {
-    if (choice_button(std::string("📄 ") + tr("Pratinjau laporan", "Report preview"), !app.ws.sheet_preview.sheet))
-        show_report_preview(app);
+void report_preview_section(Workspace& ws, Windows& win) {
+    if (choice_button(std::string("📄 ") + tr("Pratinjau laporan", "Report preview"), !ws.sheet_preview.sheet))
+        show_report_preview(ws);
     for (const TableButton& c : report_chapters()) weak_text(tr(c.id, c.en));
     ImGui::Dummy(ImVec2(0, 4));
     if (kit_button(tr("Pilih bab & simpan…", "Chapters & save…"),
                    tr("Pilih bab, satuan SI/MKS, lalu simpan PDF / Word / HTML", "Choose chapters and units, then save")))
-        open_report_chooser(app.win.report);
+        open_report_chooser(win.report);
 }
 
 void drawing_sheets_section(App& app) {
@@ -1541,7 +1541,7 @@ void drawing_sheets_section(App& app) {
     const std::vector<std::string> titles = drawing_sheet_titles(app);
     for (std::size_t k = 0; k < titles.size(); ++k) {
         ImGui::PushID(int(k));
-        if (choice_button(titles[k], app.ws.sheet_preview.sheet == k)) show_drawing_sheet(app, k);
+        if (choice_button(titles[k], app.ws.sheet_preview.sheet == k)) show_drawing_sheet(app.ws, k);
         hover_tip(tr("Tampilkan lembar ini", "Show this sheet"));
         ImGui::PopID();
     }
@@ -1550,7 +1550,7 @@ void drawing_sheets_section(App& app) {
     ImGui::SameLine();
     if (kit_button(tr("Simpan PDF…", "Save PDF…"),
                    tr("Satu halaman A1 per lembar, vektor, sesuai skala", "One A1 page per sheet, vector, to scale")))
-        save_drawings_pdf(app);
+        save_drawings_pdf(app.results, app.session);
 }
 
 }  // namespace tavik

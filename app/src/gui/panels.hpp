@@ -47,7 +47,7 @@ void area_table_section(App& app);
 // The nine project-information fields.
 void project_info_section(ProjectInfo& info);
 // Drawing paper, the eleven display check boxes, text and symbol sizes.
-void label_options_section(App& app);
+void label_options_section(Document& doc, Workspace& ws);
 
 // The left panel drawn in the panel kit's headless context (end_headless_frames), for the
 // benchmarks; sections titled in `open` are opened first.
@@ -69,12 +69,12 @@ void member_load_block(App& app, std::span<const std::size_t> frames);
 void area_load_block(App& app, std::span<const std::size_t> areas);
 
 // Left panel, LOADS tab.
-void loading_steps_list(App& app);
+void loading_steps_list(Document& doc, Windows& win);
 void load_cases_section(App& app, PanelRequests& requests);
-void joint_loads_section(App& app, PanelRequests& requests);
-void member_loads_section(App& app, PanelRequests& requests);
-void area_loads_section(App& app, PanelRequests& requests);
-void combination_list_section(App& app);
+void joint_loads_section(Document& doc, Workspace& ws, PanelRequests& requests);
+void member_loads_section(Document& doc, Workspace& ws, PanelRequests& requests);
+void area_loads_section(Document& doc, Workspace& ws, PanelRequests& requests);
+void combination_list_section(Document& doc, Windows& win);
 // Keeps App.combo_group_open in the toolkit's memory: registers its settings type and reads
 // the entries of that type from `stored`, the memory text the toolkit loaded before the App
 // existed. `app` must outlive the toolkit context.
@@ -88,7 +88,7 @@ void install_group_settings(App& app, std::string_view stored);
 // One joint's displacements and reactions, one member's four force diagrams and design ratio,
 // of result set App.result_index (the caller checks that it exists).
 void joint_result_lines(App& app, std::size_t joint);
-void member_result_lines(App& app, std::size_t frame);
+void member_result_lines(Results& results, Workspace& ws, std::size_t frame);
 // A diagram the full width and 56 points high; hover only.
 void force_diagram(std::span<const double> stations, std::span<const double> max_values,
                    std::span<const double> min_values, bool positive_down);
@@ -102,7 +102,7 @@ void critical_responses_list(std::span<const CriticalItem> items, std::span<cons
                              PanelRequests& requests);
 void analysis_summary_section(const AnalysisOutput& o, std::size_t result_index);
 void result_tables_buttons(App& app);
-void report_preview_section(App& app);
+void report_preview_section(Workspace& ws, Windows& win);
 void drawing_sheets_section(App& app);
 
 }  // namespace tavik

@@ -180,19 +180,19 @@ void roof_remove_row(bool& apply, const std::optional<RoofDef>& stored, bool& re
     weak_text(tr("(model sudah memiliki definisi atap)", "(the model has a roof definition)"), k_note_points);
 }
 
-bool roof_covering_section(App& app) {
+bool roof_covering_section(Windows& win) {
     grid("##roof_manual", [&] {
         row_label(tr("Penutup atap", "Roof covering"));
-        pick_index("##m_cover", app.win.roof.roof_covering, item_names(k_manual_coverings));
+        pick_index("##m_cover", win.roof.roof_covering, item_names(k_manual_coverings));
         row_label(tr("Rangka atap", "Roof framing"));
-        pick_index("##m_frame", app.win.roof.roof_framing, item_names(k_manual_framings));
-        number_row(tr("Kemiringan (°)", "Slope (°)"), "##m_slope", app.win.roof.roof_slope, 1.0);
+        pick_index("##m_frame", win.roof.roof_framing, item_names(k_manual_framings));
+        number_row(tr("Kemiringan (°)", "Slope (°)"), "##m_slope", win.roof.roof_slope, 1.0);
         row_label(tr("Plafon + penggantung (0.18)", "Ceiling + hangers (0.18)"));
-        ImGui::Checkbox("##m_ceiling", &app.win.roof.roof_ceiling);
-        number_row(tr("Beban mati tambahan (kN/m²)", "Additional dead (kN/m²)"), "##m_extra", app.win.roof.roof_extra_dead, 0.05);
-        number_row("Lr (kN/m²)", "##m_lr", app.win.roof.roof_lr, 0.05);
+        ImGui::Checkbox("##m_ceiling", &win.roof.roof_ceiling);
+        number_row(tr("Beban mati tambahan (kN/m²)", "Additional dead (kN/m²)"), "##m_extra", win.roof.roof_extra_dead, 0.05);
+        number_row("Lr (kN/m²)", "##m_lr", win.roof.roof_lr, 0.05);
     });
-    strong_text(std::string(tr("Hasil", "Result")) + manual_roof_result_line(app.win.roof));
+    strong_text(std::string(tr("Hasil", "Result")) + manual_roof_result_line(win.roof));
     return kit_button(tr("Terapkan ke area atap (dipilih / semua)", "Apply to roof areas (selected / all)"));
 }
 
@@ -200,7 +200,7 @@ void roof_dialog(App& app, RoofRequests& requests) {
     roof_mode_choice(app.win.roof.roof_mode);
     ImGui::Separator();
     if (app.win.roof.roof_mode) {
-        if (roof_covering_section(app)) requests.load_areas = true;
+        if (roof_covering_section(app.win)) requests.load_areas = true;
         return;
     }
     RoofDef& def = app.win.roof.roof_form;

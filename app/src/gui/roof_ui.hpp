@@ -22,6 +22,6 @@ void roof_reaction_grid(std::span<const RoofSupportRow> rows);
 void roof_reaction_rows(std::span<const RoofSupportRow> rows);
 void roof_remove_row(bool& apply, const std::optional<RoofDef>& stored, bool& remove);
 // The manual form; true when its apply button was clicked.
-bool roof_covering_section(App& app);
+bool roof_covering_section(Windows& win);
 
 }  // namespace tavik

@@ -17,15 +17,15 @@ unsigned create_texture() {
     return id;
 }
 
-void upload_solid_images(App& app, std::size_t n_panes, paint::Painter& painter) {
+void upload_solid_images(Workspace& ws, std::size_t n_panes, paint::Painter& painter) {
     GLint bound = 0, alignment = 4;
     bool touched = false;
-    for (std::size_t j = 0; j < n_panes && j < app.ws.viewport_scratch.scenes.size(); ++j) {
-        const PaneScene& scene = app.ws.viewport_scratch.scenes[j];
+    for (std::size_t j = 0; j < n_panes && j < ws.viewport_scratch.scenes.size(); ++j) {
+        const PaneScene& scene = ws.viewport_scratch.scenes[j];
         const SolidImage& img = scene.solid_image;
         if (img.width == 0 || img.rgba.size() != std::size_t(img.width) * img.height * 4) continue;
-        const auto known = app.ws.solid_textures.find(std::uint32_t(j));
-        if (!scene.solid_image_new && known != app.ws.solid_textures.end()) {  // unchanged: point the shape at it
+        const auto known = ws.solid_textures.find(std::uint32_t(j));
+        if (!scene.solid_image_new && known != ws.solid_textures.end()) {  // unchanged: point the shape at it
             if (scene.solid_slot < painter.prims.size())
                 if (auto* shape = std::get_if<paint::Image>(&painter.prims[scene.solid_slot])) shape->texture = known->second;
             continue;
@@ -36,7 +36,7 @@ void upload_solid_images(App& app, std::size_t n_panes, paint::Painter& painter)
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             touched = true;
         }
-        auto [it, added] = app.ws.solid_textures.try_emplace(std::uint32_t(j), 0);
+        auto [it, added] = ws.solid_textures.try_emplace(std::uint32_t(j), 0);
         if (added) it->second = create_texture();
         glBindTexture(GL_TEXTURE_2D, GLuint(it->second));
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(img.width), GLsizei(img.height), 0, GL_RGBA, GL_UNSIGNED_BYTE,

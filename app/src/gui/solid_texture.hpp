@@ -15,6 +15,6 @@ namespace tavik {
 unsigned create_texture();
 
 // Uploads the images of the first `n_panes` panes and sets their image shapes' textures.
-void upload_solid_images(App& app, std::size_t n_panes, paint::Painter& painter);
+void upload_solid_images(Workspace& ws, std::size_t n_panes, paint::Painter& painter);
 
 }  // namespace tavik

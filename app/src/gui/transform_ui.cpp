@@ -84,7 +84,7 @@ void storey_section(App& app, std::vector<double>& storey_targets) {
     plain_text(tr("Salin ke lantai tertentu (tinggi lantai boleh berbeda)", "Copy to chosen storeys"));
     const std::vector<double> storeys = storey_list(app.doc.project);
     fit_storey_checks(app.win.transform, storeys.size());
-    const double top = selection_top(app);
+    const double top = selection_top(app.doc, app.ws);
     if (!std::isfinite(top)) return;
     note(storey_note(top));
     const std::vector<StoreyBox> boxes = storey_boxes(app.doc.project, storeys, top);
@@ -137,13 +137,13 @@ void show_transform_window(App& app) { show_window(app, WindowId::Transform); }
 
 // ---------------------------------------------------------------- pick section
 
-void section_pick_list(App& app, bool& confirmed) {
-    const std::vector<SectionPickRow> rows = section_pick_rows(app.doc.project, section_pick_target(app));
+void section_pick_list(Document& doc, Workspace& ws, bool& confirmed) {
+    const std::vector<SectionPickRow> rows = section_pick_rows(doc.project, section_pick_target(ws));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ImGui::PushID(int(i));
         selected_label(rows[i].text, rows[i].selected);
         if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
-            section_pick_double_click(app, i, confirmed);
+            section_pick_double_click(doc, ws, i, confirmed);
         ImGui::PopID();
     }
 }
@@ -153,7 +153,7 @@ void pick_section_prompt(App& app) {
     const float row = ImGui::GetTextLineHeightWithSpacing();
     const float h = std::min(320.0f, row * float(app.doc.project.sections.size()) + 8.0f);
     if (ImGui::BeginChild("##section_pick", ImVec2(0.0f, std::max(h, row)), false))
-        section_pick_list(app, confirmed);
+        section_pick_list(app.doc, app.ws, confirmed);
     ImGui::EndChild();
     kit_checkbox(tr("Tanya setiap kali", "Ask every time"), app.session.ask_section);
     if (kit_button("OK")) confirmed = true;
@@ -196,22 +196,22 @@ void end_offsets_dialog(App& app) {
 
 // ---------------------------------------------------------------- copy floor
 
-void copy_floor_dialog(App& app, bool& apply) {
-    const Project& p = app.doc.project;
+void copy_floor_dialog(Document& doc, Windows& win, bool& apply) {
+    const Project& p = doc.project;
     const std::vector<double> levels = storey_list(p);
-    fit_copy_targets(app.win.copy_floor, levels.size());
+    fit_copy_targets(win.copy_floor, levels.size());
     std::vector<std::string> labels;
     for (std::size_t i = 0; i < levels.size(); ++i) labels.push_back(floor_level_label(p, i, levels[i]));
 
     ImGui::AlignTextToFramePadding();
     plain_text(tr("Lantai sumber", "Source level"));
     ImGui::SameLine();
-    const std::size_t s = app.win.copy_floor.copy_source_level;
+    const std::size_t s = win.copy_floor.copy_source_level;
     ImGui::SetNextItemWidth(200.0f);
     if (ImGui::BeginCombo("##copy_source", s < labels.size() ? gui_text(labels[s]) : "")) {
         for (std::size_t i = 0; i < labels.size(); ++i) {
             ImGui::PushID(int(i));
-            if (ImGui::Selectable(gui_text(labels[i]), i == s)) app.win.copy_floor.copy_source_level = i;
+            if (ImGui::Selectable(gui_text(labels[i]), i == s)) win.copy_floor.copy_source_level = i;
             ImGui::PopID();
         }
         ImGui::EndCombo();
@@ -230,20 +230,20 @@ void copy_floor_dialog(App& app, bool& apply) {
     for (std::size_t k = 0; k < 4; ++k) {
         if (k) ImGui::SameLine();
         ImGui::PushID(int(k));
-        kit_checkbox(tr(k_parts[k].id, k_parts[k].en), app.win.copy_floor.copy_parts[k]);
+        kit_checkbox(tr(k_parts[k].id, k_parts[k].en), win.copy_floor.copy_parts[k]);
         ImGui::PopID();
     }
 
     plain_text(tr("Lantai tujuan:", "Target levels:"));
     bool first = true;
     for (std::size_t i = 1; i < levels.size(); ++i) {
-        if (i == app.win.copy_floor.copy_source_level) continue;
+        if (i == win.copy_floor.copy_source_level) continue;
         const float w = ImGui::CalcTextSize(gui_text(labels[i])).x + ImGui::GetFrameHeight() + 8.0f;
         wrap_row(first, w);
         first = false;
-        bool checked = app.win.copy_floor.copy_targets[i];
+        bool checked = win.copy_floor.copy_targets[i];
         ImGui::PushID(int(100 + i));
-        if (kit_checkbox(labels[i].c_str(), checked)) app.win.copy_floor.copy_targets[i] = checked;
+        if (kit_checkbox(labels[i].c_str(), checked)) win.copy_floor.copy_targets[i] = checked;
         ImGui::PopID();
     }
 
@@ -251,22 +251,22 @@ void copy_floor_dialog(App& app, bool& apply) {
     plain_text(tr("atau tambah N lantai baru di atas:", "or add N new levels above:"));
     ImGui::SameLine();
     ImGui::SetNextItemWidth(70.0f);
-    drag_count("##new_levels", app.win.copy_floor.copy_new_levels, 0, 50, 0.25f);
+    drag_count("##new_levels", win.copy_floor.copy_new_levels, 0, 50, 0.25f);
     ImGui::SameLine();
     plain_text("h");
     ImGui::SameLine();
     // A storey of no height would put two levels on one another.
     const double lo = k_min_storey_height, hi = 1e6;
-    if (!(app.win.copy_floor.copy_storey_height >= lo)) app.win.copy_floor.copy_storey_height = lo;
+    if (!(win.copy_floor.copy_storey_height >= lo)) win.copy_floor.copy_storey_height = lo;
     ImGui::SetNextItemWidth(90.0f);
-    ImGui::DragScalar("##storey_h", ImGuiDataType_Double, &app.win.copy_floor.copy_storey_height, 0.1f, &lo, &hi, "%.2f",
+    ImGui::DragScalar("##storey_h", ImGuiDataType_Double, &win.copy_floor.copy_storey_height, 0.1f, &lo, &hi, "%.2f",
                       ImGuiSliderFlags_AlwaysClamp);
     if (kit_button(tr("Salin", "Copy"))) apply = true;
 }
 
 void copy_floor_body(App& app) {
     bool apply = false;
-    copy_floor_dialog(app, apply);
+    copy_floor_dialog(app.doc, app.win, apply);
     if (apply) copy_floor_elements(app);
 }
 

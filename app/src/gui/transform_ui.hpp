@@ -21,13 +21,13 @@ void transform_dialog(std::uint8_t& mode, App& app, std::optional<TransformActio
                       std::vector<double>& storey_targets);
 
 // The section list of the prompt; a double click picks a row and sets `confirmed`.
-void section_pick_list(App& app, bool& confirmed);
+void section_pick_list(Document& doc, Workspace& ws, bool& confirmed);
 // The prompt: the list, "Ask every time" and OK; closes itself on a pick or OK.
 void pick_section_prompt(App& app);
 void divide_dialog(App& app);
 void end_offsets_dialog(App& app);
 // The body; sets `apply` when Copy was clicked.
-void copy_floor_dialog(App& app, bool& apply);
+void copy_floor_dialog(Document& doc, Windows& win, bool& apply);
 // The body and, when Copy was clicked, the copy.
 void copy_floor_body(App& app);
 

@@ -274,7 +274,7 @@ Project two_columns() {
 TEST(GridEditor, RowsFromTheModel) {
     App app = app_with_results(two_columns());
     app.win.grid.grid_x_rows = {{std::nullopt, "old", 99.0}};
-    load_grid_editor_rows(app);
+    load_grid_editor_rows(app.doc, app.win);
     EXPECT_TRUE(app.win.grid.grid_rows_loaded);
     ASSERT_EQ(app.win.grid.grid_x_rows.size(), 2u);
     EXPECT_EQ(app.win.grid.grid_x_rows[1].loaded, std::optional<double>(6.0));
@@ -306,7 +306,7 @@ TEST(GridEditor, ApplyMovesJointsOnChangedLines) {
         SCOPED_TRACE(r.what);
         App app = app_with_results(two_columns());
         app.win.grid.open = true;
-        load_grid_editor_rows(app);
+        load_grid_editor_rows(app.doc, app.win);
         std::vector<GridEditRow>* lists[3] = {&app.win.grid.grid_x_rows, &app.win.grid.grid_y_rows, &app.win.grid.level_edit_rows};
         (*lists[r.axis])[r.row].value = r.to;
         apply_grid(app);
@@ -329,7 +329,7 @@ TEST(GridEditor, ApplyMovesJointsOnChangedLines) {
 
 TEST(GridEditor, DefinitionsNamesAndSwappedLines) {
     App app = app_with_results(two_columns());
-    load_grid_editor_rows(app);
+    load_grid_editor_rows(app.doc, app.win);
     // Swap the two X lines and add a new one: the moves are found on the positions before the apply.
     app.win.grid.grid_x_rows[0].value = 6.0;
     app.win.grid.grid_x_rows[1].value = 0.0;
@@ -388,12 +388,12 @@ TEST(GridEditor, StepModeShowsTheSecondLevelPlan) {
 TEST(GridEditor, ClosingAndReopeningReloadsTheRows) {
     App app = app_with_results(two_columns());
     app.win.grid.open = true;
-    load_grid_editor_rows(app);
+    load_grid_editor_rows(app.doc, app.win);
     app.win.grid.grid_x_rows[1].value = 9.0;  // an edit that is discarded on close
     app.win.grid.open = false;
     app.win.grid.grid_rows_loaded = false;
     app.win.grid.open = true;
-    load_grid_editor_rows(app);
+    load_grid_editor_rows(app.doc, app.win);
     EXPECT_EQ(app.win.grid.grid_x_rows[1].value, 6.0);
 }
 
@@ -401,7 +401,7 @@ TEST(GridEditor, SwappingLinesMovesEachJointOnce) {
     // Lines 0 → 6 and 6 → 12 in one apply: the joints first on line 6 end at 12, those first
     // on line 0 end at 6, none is carried on to 12 (four joints, four moves).
     App app = app_with_results(two_columns());
-    load_grid_editor_rows(app);
+    load_grid_editor_rows(app.doc, app.win);
     app.win.grid.grid_x_rows[0].value = 6.0;
     app.win.grid.grid_x_rows[1].value = 12.0;
     EXPECT_EQ(apply_grid_definitions(app), 4u);
@@ -417,7 +417,7 @@ TEST(GridEditor, JointsWithinAMillimetreFollowTheLine) {
     const std::size_t near = joint(p, 6.0005, 3, 4);  // on line 6 (within 0.001 m)
     const std::size_t off = joint(p, 6.002, 3, 4);    // not on it
     App app = app_with_results(std::move(p));
-    load_grid_editor_rows(app);
+    load_grid_editor_rows(app.doc, app.win);
     ASSERT_EQ(app.win.grid.grid_x_rows.size(), 2u);  // 6.0005 and 6.002 stand on no column: no lines of their own
     app.win.grid.grid_x_rows[1].value = 7.0;
     EXPECT_EQ(apply_grid_definitions(app), 3u);
@@ -431,7 +431,7 @@ TEST(GridEditor, NewRowsBlankNamesAndOneUndo) {
     p.name_at[1] = {{0.0, "old"}};
     App app = app_with_results(std::move(p));
     const Project before = app.doc.project;
-    load_grid_editor_rows(app);
+    load_grid_editor_rows(app.doc, app.win);
     app.win.grid.grid_x_rows[0].name = "  ";       // blank: no name stored, the line shows its automatic label
     app.win.grid.grid_x_rows[1].name = " B2 ";     // stored trimmed
     app.win.grid.grid_x_rows.push_back({std::nullopt, "", 9.0});  // a new row moves nothing
@@ -656,7 +656,7 @@ TEST(Exports, PrintCopyInThePrivateFolderReplacedEachTime) {
 
 TEST(Exports, PrintWriterFailureGoesToTheMessageWindow) {
     App app;
-    finish_print(app, fea::fail(std::string("font missing")));
+    finish_print(app.session, fea::fail(std::string("font missing")));
     ASSERT_TRUE(app.session.message.has_value());
     EXPECT_EQ(app.session.message->title, "Cetak");
     EXPECT_EQ(app.session.message->body, "font missing");
@@ -665,13 +665,13 @@ TEST(Exports, PrintWriterFailureGoesToTheMessageWindow) {
 
 TEST(Exports, DxfPlanFlagsPerLevel) {
     App app = app_with_results(two_columns());
-    dxf_plan_defaults(app);
+    dxf_plan_defaults(app.doc, app.win);
     EXPECT_EQ(app.win.dxf.dxf_plan_levels, (std::vector<bool>{true, true}));
     app.win.dxf.dxf_plan_levels[1] = false;
-    dxf_plan_defaults(app);  // right length: kept
+    dxf_plan_defaults(app.doc, app.win);  // right length: kept
     EXPECT_EQ(app.win.dxf.dxf_plan_levels, (std::vector<bool>{true, false}));
     joint(app.doc.project, 0, 0, 8);  // a storey added: every plan included again
-    dxf_plan_defaults(app);
+    dxf_plan_defaults(app.doc, app.win);
     EXPECT_EQ(app.win.dxf.dxf_plan_levels, (std::vector<bool>{true, true, true}));
 }
 

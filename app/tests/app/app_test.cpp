@@ -774,7 +774,7 @@ TEST(App, LevelPlanPicksOrMakesAPlanPane) {
             app.ws.views[k].show_all_planes = true;
         }
         app.ws.views[0].yaw = 1.25;
-        show_level_plan(app, c.z);
+        show_level_plan(app.doc, app.ws, c.z);
         EXPECT_EQ(app.ws.pane_count, c.panes_after);
         const View& v = app.ws.views[c.target];
         EXPECT_EQ(v.plane, c.plane);

@@ -17,7 +17,7 @@ TEST(AuxForm, DefaultsOnlyWhenBothSpacingsAreEmpty) {
     App app;
     app.doc.project = two_section_project();
     app.win.aux_grid.aux_slab_type = 5;
-    aux_grid_form_defaults(app);
+    aux_grid_form_defaults(app.doc, app.win);
     EXPECT_EQ(app.win.aux_grid.aux_grid.name, "R");
     EXPECT_EQ(app.win.aux_grid.aux_grid.angle_deg, 30.0);
     EXPECT_EQ(app.win.aux_grid.aux_spacing_a, "6; 6; 6");
@@ -31,7 +31,7 @@ TEST(AuxForm, DefaultsOnlyWhenBothSpacingsAreEmpty) {
     app.win.aux_grid.aux_spacing_a = "";
     app.win.aux_grid.aux_spacing_b = "4";
     app.win.aux_grid.aux_grid.name = "S";
-    aux_grid_form_defaults(app);
+    aux_grid_form_defaults(app.doc, app.win);
     EXPECT_EQ(app.win.aux_grid.aux_grid.name, "S");
     EXPECT_EQ(app.win.aux_grid.aux_spacing_a, "");
 }
@@ -62,7 +62,7 @@ TEST(AuxRequests, OneUndoableEdit) {
         const Project before = app.doc.project;
         app.results.analysis = AnalysisOutput{};
         app.ws.view_mode = ViewMode::Results;
-        aux_grid_form_defaults(app);
+        aux_grid_form_defaults(app.doc, app.win);
         app.win.aux_grid.aux_slab_type = 0;
         serve_aux_grid_requests(app, r.save, r.generate);
         EXPECT_EQ(app.doc.history.undo_stack.size(), r.undo);
@@ -87,7 +87,7 @@ TEST(AuxForm, DefaultGridOnAnEmptyModel) {
     App app;
     app.doc.project.sections.push_back(rect_section("K", 400, 400));
     app.doc.project.slab_types.push_back({"S120", 0, 120.0});
-    aux_grid_form_defaults(app);
+    aux_grid_form_defaults(app.doc, app.win);
     aux_grid_read_lists(app.win.aux_grid);
     EXPECT_EQ(aux_points_text(app.win.aux_grid), "Titik grid: 4 × 3");
     app.win.aux_grid.aux_slab_type = 0;
@@ -114,13 +114,13 @@ TEST(AuxForm, ListsPointCountAndSlabChoice) {
     aux_grid_read_lists(app.win.aux_grid);
     set_english(true);
     EXPECT_EQ(aux_points_text(app.win.aux_grid), "Grid points: 0 × 0");  // a radial grid without radii has no rows
-    EXPECT_EQ(aux_slab_text(app), "(no slab)");
+    EXPECT_EQ(aux_slab_text(app.doc, app.win), "(no slab)");
     set_english(false);
     app.doc.project.slab_types.push_back({"W", 0, 200.0, AreaKind::Wall});
     app.doc.project.slab_types.push_back({"S", 0, 120.0, AreaKind::Slab});
     EXPECT_EQ(aux_slab_choices(app.doc.project), std::vector<std::size_t>{1});
     app.win.aux_grid.aux_slab_type = 1;
-    EXPECT_EQ(aux_slab_text(app), "S");
+    EXPECT_EQ(aux_slab_text(app.doc, app.win), "S");
     app.win.aux_grid.aux_slab_type = 7;  // beyond the list
-    EXPECT_EQ(aux_slab_text(app), "(tanpa pelat)");
+    EXPECT_EQ(aux_slab_text(app.doc, app.win), "(tanpa pelat)");
 }

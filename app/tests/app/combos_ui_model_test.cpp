@@ -85,7 +85,7 @@ TEST(CombosUiModel, NewManualCombination) {
         App app = app_with_combos(5);
         app.doc.project.combos[2].name = "COMB6";  // the count names it all the same
         app.win.combos.combo_group = r.group;
-        add_manual_combo(app);
+        add_manual_combo(app.doc, app.win);
         ASSERT_EQ(app.doc.project.combos.size(), 6u);
         const PCombo& c = app.doc.project.combos.back();
         EXPECT_EQ(c.name, "COMB6");
@@ -157,7 +157,7 @@ TEST(CombosUiModel, DeleteCanBeUndoneAndKeepsResults) {
     app.results.analysis = AnalysisOutput{};
     app.results.design = DesignResults{};
     request_combo_editor(app.win.combos, 0);
-    delete_combo(app, 1);
+    delete_combo(app.doc, app.win, 1);
     ASSERT_EQ(app.doc.project.combos.size(), 2u);
     EXPECT_EQ(app.doc.project.combos[1].name, "C3");
     EXPECT_FALSE(app.win.combos.combo_editor_open);
@@ -167,7 +167,7 @@ TEST(CombosUiModel, DeleteCanBeUndoneAndKeepsResults) {
     undo(app);
     ASSERT_EQ(app.doc.project.combos.size(), 3u);
     EXPECT_EQ(app.doc.project.combos[1].name, "C2");
-    delete_combo(app, 9);  // no such combination: nothing, no checkpoint
+    delete_combo(app.doc, app.win, 9);  // no such combination: nothing, no checkpoint
     EXPECT_EQ(app.doc.project.combos.size(), 3u);
 }
 

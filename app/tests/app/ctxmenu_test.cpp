@@ -34,20 +34,20 @@ TEST(ContextMenu, TitlesNameTheOneObjectOrTheCounts) {
     App app = frame_app();
     const Project& p = app.doc.project;
     app.ws.selection.frames = {4};  // the first-floor beam, the first beam of the model
-    EXPECT_EQ(context_menu_title(app), "Balok B1 · " + p.sections[p.frames[4].section].name);
+    EXPECT_EQ(context_menu_title(app.doc, app.ws), "Balok B1 · " + p.sections[p.frames[4].section].name);
     app.ws.selection = {};
     app.ws.selection.frames = {1};
-    EXPECT_EQ(context_menu_title(app), "Kolom K2 · " + p.sections[p.frames[1].section].name);
+    EXPECT_EQ(context_menu_title(app.doc, app.ws), "Kolom K2 · " + p.sections[p.frames[1].section].name);
     app.ws.selection = {};
     app.ws.selection.areas = {0};
-    EXPECT_EQ(context_menu_title(app), "Dinding A1 · " + p.slab_types[p.areas[0].slab].name);
+    EXPECT_EQ(context_menu_title(app.doc, app.ws), "Dinding A1 · " + p.slab_types[p.areas[0].slab].name);
     app.ws.selection = {};
     app.ws.selection.areas = {1};
     set_english(true);
-    EXPECT_EQ(context_menu_title(app), "Slab A2 · " + p.slab_types[p.areas[1].slab].name);
+    EXPECT_EQ(context_menu_title(app.doc, app.ws), "Slab A2 · " + p.slab_types[p.areas[1].slab].name);
     set_english(false);
     app.doc.project.areas[1].slab = 99;  // a slab type past the list: an empty name
-    EXPECT_EQ(context_menu_title(app), "Pelat A2 · ");
+    EXPECT_EQ(context_menu_title(app.doc, app.ws), "Pelat A2 · ");
 
     struct Support {
         std::array<bool, 6> r;
@@ -63,12 +63,12 @@ TEST(ContextMenu, TitlesNameTheOneObjectOrTheCounts) {
         App j = frame_app();
         j.doc.project.joints[5].restraint = s.r;
         j.ws.selection.joints = {5};
-        EXPECT_EQ(context_menu_title(j), std::string("Joint 6 · ") + s.word);
+        EXPECT_EQ(context_menu_title(j.doc, j.ws), std::string("Joint 6 · ") + s.word);
     }
     app.ws.selection = {{0, 1, 2}, {0, 4}, {1}};
-    EXPECT_EQ(context_menu_title(app), "2 elemen · 1 area · 3 joint");
+    EXPECT_EQ(context_menu_title(app.doc, app.ws), "2 elemen · 1 area · 3 joint");
     set_english(true);
-    EXPECT_EQ(context_menu_title(app), "2 members · 1 areas · 3 joint");
+    EXPECT_EQ(context_menu_title(app.doc, app.ws), "2 members · 1 areas · 3 joint");
 }
 
 TEST(ContextMenu, SectionsShowByTheSelectionAndTheResults) {
@@ -77,7 +77,7 @@ TEST(ContextMenu, SectionsShowByTheSelectionAndTheResults) {
     app.results.analysis.emplace();
     app.results.design.emplace();
     EXPECT_FALSE(context_frame_results(app));  // two frames
-    EXPECT_FALSE(context_slab_items(app));     // frames selected too
+    EXPECT_FALSE(context_slab_items(app.results, app.ws));     // frames selected too
     EXPECT_FALSE(context_joint_items(app));
     app.ws.selection = {};
     app.ws.selection.frames = {4};
@@ -87,9 +87,9 @@ TEST(ContextMenu, SectionsShowByTheSelectionAndTheResults) {
     EXPECT_FALSE(context_frame_results(app));
     app.ws.selection = {};
     app.ws.selection.areas = {1};
-    EXPECT_FALSE(context_slab_items(app));
+    EXPECT_FALSE(context_slab_items(app.results, app.ws));
     app.results.design.emplace();
-    EXPECT_TRUE(context_slab_items(app));
+    EXPECT_TRUE(context_slab_items(app.results, app.ws));
     app.ws.selection = {};
     app.ws.selection.joints = {0};
     EXPECT_FALSE(context_joint_items(app));  // no analysis
@@ -104,16 +104,16 @@ TEST(ContextMenu, SectionsShowByTheSelectionAndTheResults) {
     // Move, Copy and Delete on MODEL and LOADS only; the wall-load item on LOADS with a beam
     for (const WorkflowTab tab : k_workflow_tabs) {
         app.ws.workflow_tab = tab;
-        EXPECT_EQ(context_edit_items(app), tab == WorkflowTab::Model || tab == WorkflowTab::Loads) << int(tab);
+        EXPECT_EQ(context_edit_items(app.ws), tab == WorkflowTab::Model || tab == WorkflowTab::Loads) << int(tab);
     }
     app.ws.workflow_tab = WorkflowTab::Loads;
     app.ws.selection = {};
     app.ws.selection.frames = {0, 1};  // columns only
-    EXPECT_FALSE(context_wall_load_item(app));
+    EXPECT_FALSE(context_wall_load_item(app.doc, app.ws));
     app.ws.selection.frames.insert(5);
-    EXPECT_TRUE(context_wall_load_item(app));
+    EXPECT_TRUE(context_wall_load_item(app.doc, app.ws));
     app.ws.workflow_tab = WorkflowTab::Model;
-    EXPECT_FALSE(context_wall_load_item(app));
+    EXPECT_FALSE(context_wall_load_item(app.doc, app.ws));
 }
 
 TEST(ContextMenu, FrameEditsTakeOneCheckpointEach) {
@@ -178,20 +178,20 @@ TEST(ContextMenu, SelectSimilarBySectionCategoryAndLevel) {
     App app = frame_app();
     app.doc.project.frames[5].section = 1;  // the roof beam takes another section
     app.ws.selection.frames = {4};
-    select_similar(app, Similar::Category);
+    select_similar(app.doc, app.ws, Similar::Category);
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{4, 5}));  // both beams
     app.ws.selection = {};
     app.ws.selection.frames = {4};
-    select_similar(app, Similar::Section);
+    select_similar(app.doc, app.ws, Similar::Section);
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{0, 1, 2, 3, 4}));
     app.ws.selection = {};
     app.ws.selection.frames = {2};  // an upper column: its top at z = 8, the third joint level
     EXPECT_EQ(frame_level(app.doc.project, 2), 2u);
-    select_similar(app, Similar::CategoryOnLevel);
+    select_similar(app.doc, app.ws, Similar::CategoryOnLevel);
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{2, 3}));
     EXPECT_TRUE(app.ws.selection.joints.empty() && app.ws.selection.areas.empty());
     app.ws.selection.frames = {2, 3};
-    EXPECT_FALSE(similar_criteria(app, Similar::Section));  // two frames: no Select similar
+    EXPECT_FALSE(similar_criteria(app.doc, app.ws, Similar::Section));  // two frames: no Select similar
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
 
@@ -199,10 +199,10 @@ TEST(ContextMenu, AreaFlagsFollowEverySelectedArea) {
     App app = frame_app();
     app.doc.project.areas[0].shell = true;
     app.ws.selection.areas = {0, 1};
-    EXPECT_FALSE(selected_areas_all(app, &PArea::shell));  // "☐": area 1 lacks it
+    EXPECT_FALSE(selected_areas_all(app.doc, app.ws, &PArea::shell));  // "☐": area 1 lacks it
     toggle_selected_areas(app, &PArea::shell);
     EXPECT_TRUE(app.doc.project.areas[0].shell && app.doc.project.areas[1].shell);
-    EXPECT_TRUE(selected_areas_all(app, &PArea::shell));
+    EXPECT_TRUE(selected_areas_all(app.doc, app.ws, &PArea::shell));
     toggle_selected_areas(app, &PArea::shell);
     EXPECT_FALSE(app.doc.project.areas[0].shell || app.doc.project.areas[1].shell);
     toggle_selected_areas(app, &PArea::diaphragm);
@@ -213,7 +213,7 @@ TEST(ContextMenu, AreaFlagsFollowEverySelectedArea) {
     EXPECT_EQ(app.doc.project.areas[0].slab, 1u);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 5u);
     app.ws.selection = {};
-    EXPECT_FALSE(selected_areas_all(app, &PArea::shell));
+    EXPECT_FALSE(selected_areas_all(app.doc, app.ws, &PArea::shell));
 }
 
 TEST(ContextMenu, SupportsAndFootings) {
@@ -241,7 +241,7 @@ TEST(ContextMenu, NewGroupIsNumberedAfterTheGroups) {
     App app = frame_app();
     app.doc.project.groups.resize(2);
     app.ws.selection = {{1}, {4}, {0}};
-    const std::size_t g = new_group_from_selection(app);
+    const std::size_t g = new_group_from_selection(app.doc, app.ws);
     EXPECT_EQ(g, 2u);
     EXPECT_EQ(app.doc.project.groups[g].name, "Grup 3");
     EXPECT_FALSE(app.doc.project.groups[g].design);

@@ -64,9 +64,9 @@ TEST(DesignUiModel, MixedDesignKeepsTheSteelTabInTheConcreteForm) {
     App app;
     app.results.design = fixture::design_results_fixture().d;
     app.win.design_results.design_tab = 4;
-    EXPECT_EQ(design_tab_shown(app), 4u);
+    EXPECT_EQ(design_tab_shown(app.results, app.win), 4u);
     app.results.design->steel.clear();
-    EXPECT_EQ(design_tab_shown(app), 0u);
+    EXPECT_EQ(design_tab_shown(app.results, app.win), 0u);
 }
 
 TEST(DesignUiModel, ShownItemIsAValidPickElseTheLargestRatio) {
@@ -117,7 +117,7 @@ TEST(DesignUiModel, RequestsApplyInOrderAndCloseLast) {
     rq.pick = DesignPick{1, 1, 0};
     rq.type_bars = App::TypeBarsKey{false, 1, 5};
     rq.keep_open = false;
-    apply_design_requests(app, 6, rq);
+    apply_design_requests(app.ws, app.win, 6, rq);
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{2}));
     EXPECT_TRUE(app.ws.selection.areas.empty());
     EXPECT_EQ(app.win.design_results.design_tab, 6u);
@@ -132,7 +132,7 @@ TEST(DesignUiModel, RequestsApplyInOrderAndCloseLast) {
     App quiet;
     quiet.ws.selection.frames = {3};
     quiet.win.design_results.open = true;
-    apply_design_requests(quiet, 2, DesignWindowRequests{});
+    apply_design_requests(quiet.ws, quiet.win, 2, DesignWindowRequests{});
     EXPECT_EQ(quiet.ws.selection.frames, (std::set<std::size_t>{3}));
     EXPECT_TRUE(quiet.win.design_results.open);
     EXPECT_FALSE(quiet.win.design_results.pick_request || quiet.win.detail.member_detail);
@@ -489,14 +489,14 @@ TEST(DesignUiModel, FailingClicksReplaceTheSelection) {
     const auto rows = failing_members_rows(e.in());
     App app;
     app.ws.selection.frames = {0, 1};
-    apply_failing_click(app, rows[1]);  // the slab
+    apply_failing_click(app.ws, rows[1]);  // the slab
     EXPECT_TRUE(app.ws.selection.frames.empty());
     EXPECT_EQ(app.ws.selection.areas, (std::set<std::size_t>{0}));
     FailingRow footing;
     footing.label = "J1";
-    apply_failing_click(app, footing);  // a footing row selects nothing
+    apply_failing_click(app.ws, footing);  // a footing row selects nothing
     EXPECT_TRUE(app.ws.selection.frames.empty() && app.ws.selection.areas.empty());
-    apply_failing_click(app, rows[0]);
+    apply_failing_click(app.ws, rows[0]);
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{5}));
 }
 

@@ -43,12 +43,12 @@ std::string slab_of_area(const App& app, std::size_t a) { return app.doc.project
 
 TEST(DefineSlabs, DeleteRefusedWhileUsedThenRenumbers) {
     App app = slab_app({1, 2});
-    EXPECT_FALSE(delete_slab_type(app, 1));
+    EXPECT_FALSE(delete_slab_type(app.doc, app.session, 1));
     EXPECT_EQ(app.doc.project.slab_types.size(), 3u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Tipe pelat dipakai."});
     // the area on B is gone: B goes, the area on C still names C
     app.doc.project.areas.erase(app.doc.project.areas.begin());
-    EXPECT_TRUE(delete_slab_type(app, 1));
+    EXPECT_TRUE(delete_slab_type(app.doc, app.session, 1));
     ASSERT_EQ(app.doc.project.slab_types.size(), 2u);
     EXPECT_EQ(app.doc.project.areas[0].slab, 1u);
     EXPECT_EQ(slab_of_area(app, 0), "C");
@@ -56,7 +56,7 @@ TEST(DefineSlabs, DeleteRefusedWhileUsedThenRenumbers) {
 
 TEST(DefineSlabs, DeleteMiddleTypeKeepsAreasOnTheirRecords) {
     App app = slab_app({0, 2});
-    EXPECT_TRUE(delete_slab_type(app, 1));
+    EXPECT_TRUE(delete_slab_type(app.doc, app.session, 1));
     EXPECT_EQ(app.doc.project.areas[0].slab, 0u);
     EXPECT_EQ(app.doc.project.areas[1].slab, 1u);
     EXPECT_EQ(slab_of_area(app, 0), "A");
@@ -67,11 +67,11 @@ TEST(DefineSlabs, DeleteMiddleTypeKeepsAreasOnTheirRecords) {
 TEST(DefineSlabs, OnlyTypeIsNotDeletedEvenUnused) {
     App app = slab_app({});
     app.doc.project.slab_types.resize(1);
-    EXPECT_FALSE(delete_slab_type(app, 0));
+    EXPECT_FALSE(delete_slab_type(app.doc, app.session, 0));
     EXPECT_EQ(app.doc.project.slab_types.size(), 1u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Tipe pelat dipakai."});
     // an index past the list is ignored without a message
-    EXPECT_FALSE(delete_slab_type(app, 7));
+    EXPECT_FALSE(delete_slab_type(app.doc, app.session, 7));
     EXPECT_EQ(app.session.notifications.size(), 1u);
 }
 
@@ -148,10 +148,10 @@ TEST(DefineSlabs, MaterialAndKindShown) {
 
 TEST(DefineSlabs, AssignOnlyHintsWithAreasSelected) {
     App app = slab_app({0});
-    slab_assign_hint(app);
+    slab_assign_hint(app.ws, app.session);
     EXPECT_TRUE(app.session.notifications.empty());
     app.ws.selection.areas = {0};
-    slab_assign_hint(app);
+    slab_assign_hint(app.ws, app.session);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Gunakan panel kanan untuk mengubah penampang area."});
     EXPECT_EQ(app.doc.project.areas[0].slab, 0u);
 }
@@ -226,7 +226,7 @@ TEST(DefineFoundations, SelectAllSupportsTakesRestraintsAndSprings) {
     app.ws.selection.frames = {0, 1};
     app.ws.selection.areas = {0};
     app.ws.selection.joints = {5};
-    select_all_supports(app);
+    select_all_supports(app.doc, app.ws);
     EXPECT_EQ(app.ws.selection.joints, (std::set<std::size_t>{0, 1, 2, 3, 4}));
     EXPECT_TRUE(app.ws.selection.frames.empty());
     EXPECT_TRUE(app.ws.selection.areas.empty());
@@ -337,8 +337,8 @@ TEST(SteelLibrary, AddingAFilteredRowAddsThatProfileOnce) {
     ASSERT_FALSE(rows.empty());
     ASSERT_GT(rows[0], 0u);
     const SteelProfile& prof = app.doc.steel_library[rows[0]];
-    use_library_profile(app, rows[0]);
-    use_library_profile(app, rows[0]);
+    use_library_profile(app.doc, app.session, rows[0]);
+    use_library_profile(app.doc, app.session, rows[0]);
     ASSERT_EQ(app.doc.project.sections.size(), n + 1);
     EXPECT_EQ(app.doc.project.sections.back().name, prof.name);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{prof.name + " ditambahkan"});
@@ -363,7 +363,7 @@ TEST(SteelLibrary, AddedProfileTakesTheFirstSteelMaterial) {
         }
         App app = app_with(std::move(p));
         app.doc.steel_library = {{shape::IShape{300, 150, 6.5, 9}, "WF", "WF 300×150×6.5×9"}};
-        use_library_profile(app, 0);
+        use_library_profile(app.doc, app.session, 0);
         ASSERT_EQ(app.doc.project.sections.size(), 1u);
         const FrameSection& s = app.doc.project.sections[0];
         EXPECT_EQ(s.material, c.material);

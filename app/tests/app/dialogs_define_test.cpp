@@ -187,7 +187,7 @@ TEST(DefineSections, NewSectionTakesTheSecondMaterialAndTheNextName) {
         p.materials.assign(c.n_materials, concrete(25));
         p.sections.assign(c.n_sections, rect("X", 0));
         App app = app_with(p);
-        add_new_section(app);
+        add_new_section(app.doc, app.win);
         ASSERT_EQ(app.doc.project.sections.size(), c.n_sections + 1);
         const FrameSection& s = app.doc.project.sections.back();
         EXPECT_EQ(s.name, c.name);
@@ -241,7 +241,7 @@ TEST(DefineSections, DeleteRenumbersMembersAndKeepsUsedOrLastSections) {
     EXPECT_EQ(app.doc.project.sections[2].name, "S3");
     EXPECT_EQ(app.ws.draw_section, 3u);  // still the section it drew with
     EXPECT_FALSE(app.win.define.define_row);
-    EXPECT_EQ(current_section(app), 0u);
+    EXPECT_EQ(current_section(app.doc, app.win), 0u);
     EXPECT_EQ(app.win.define.define_row, 0u);
 
     delete_section(app, 1);  // used
@@ -256,7 +256,7 @@ TEST(DefineSections, DeleteRenumbersMembersAndKeepsUsedOrLastSections) {
     EXPECT_TRUE(lone.session.notifications.empty());
     lone.doc.project.sections.clear();
     lone.win.define.define_row = 3;
-    EXPECT_FALSE(current_section(lone));
+    EXPECT_FALSE(current_section(lone.doc, lone.win));
     EXPECT_FALSE(lone.win.define.define_row);
 }
 

@@ -333,13 +333,13 @@ TEST(LateralDialogs, WindPressureRows) {
 TEST(LateralDialogs, WindTableStaysUntilComputedAgain) {
     App app = app_with(two_storey());  // levels 0, 4, 8
     EXPECT_TRUE(app.win.wind.wind_pressure_table.empty());
-    compute_wind_pressure_table(app);
+    compute_wind_pressure_table(app.doc, app.win);
     ASSERT_EQ(app.win.wind.wind_pressure_table.size(), 2u);
     const double qz = app.win.wind.wind_pressure_table[0].qz;
     EXPECT_NEAR(qz, 0.3986, 1e-4);
     app.doc.project.wind.v = 40.0;
     EXPECT_EQ(app.win.wind.wind_pressure_table[0].qz, qz);
-    compute_wind_pressure_table(app);
+    compute_wind_pressure_table(app.doc, app.win);
     // qz grows with V²: × (40/30)²
     EXPECT_NEAR(app.win.wind.wind_pressure_table[0].qz, qz * 16.0 / 9.0, 1e-12);
 }

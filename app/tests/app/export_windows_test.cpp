@@ -141,10 +141,10 @@ TEST(ReportOptions, UnitsSwitchMarksThePreviewStale) {
     App app = fixture::app_with(fixture::two_storey());
     app.doc.fingerprint = model_fingerprint(app.doc.project);
     app.win.preview.preview_fingerprint = app.doc.fingerprint;
-    EXPECT_FALSE(preview_stale(app));
+    EXPECT_FALSE(preview_stale(app.doc, app.win));
     app.doc.project.units = Units::MKS;
     app.doc.fingerprint = model_fingerprint(app.doc.project);
-    EXPECT_TRUE(preview_stale(app));
+    EXPECT_TRUE(preview_stale(app.doc, app.win));
 }
 
 TEST(ReportOptions, DocumentTitleBlock) {
@@ -400,18 +400,18 @@ TEST(ExportWindows, DrawingClosesAfterCancelledDialog) {
 
 TEST(ExportWindows, LevelBoxesFollowTheJoints) {
     App app = fixture::app_with(Project{});
-    dxf_plan_defaults(app);
+    dxf_plan_defaults(app.doc, app.win);
     EXPECT_TRUE(app.win.dxf.dxf_plan_levels.empty());
     EXPECT_TRUE(dxf_level_labels(app.doc.project).empty());
     fixture::joint(app.doc.project, 0, 0, 0);
     fixture::joint(app.doc.project, 0, 0, 3.5);
-    dxf_plan_defaults(app);
+    dxf_plan_defaults(app.doc, app.win);
     app.win.dxf.dxf_plan_levels[0] = false;
     const auto labels = dxf_level_labels(app.doc.project);
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[1], level_name_at(app.doc.project, 3.5) + " (z = 3.50)");
     fixture::joint(app.doc.project, 0, 0, 7.0);  // a storey added: every level ticked again
-    dxf_plan_defaults(app);
+    dxf_plan_defaults(app.doc, app.win);
     EXPECT_EQ(app.win.dxf.dxf_plan_levels, (std::vector<bool>{true, true, true}));
 }
 

@@ -51,14 +51,14 @@ TEST(FrameUpdate, SidePanelWidthsFollowTheWindow) {
 
 TEST(FrameUpdate, RightPanelOnlyWithASelectionOffTheReportTab) {
     App app = app_with(two_storey());
-    EXPECT_FALSE(right_panel_shown(app));  // nothing selected
+    EXPECT_FALSE(right_panel_shown(app.ws));  // nothing selected
     app.ws.selection.frames.insert(1);
-    EXPECT_TRUE(right_panel_shown(app));
+    EXPECT_TRUE(right_panel_shown(app.ws));
     app.ws.workflow_tab = WorkflowTab::Report;
-    EXPECT_FALSE(right_panel_shown(app));
+    EXPECT_FALSE(right_panel_shown(app.ws));
     app.ws.workflow_tab = WorkflowTab::Review;
     app.ws.show_right_panel = false;
-    EXPECT_FALSE(right_panel_shown(app));
+    EXPECT_FALSE(right_panel_shown(app.ws));
 }
 
 TEST(FrameUpdate, LayoutResetIsOneShot) {
@@ -287,7 +287,7 @@ TEST(FrameUpdate, DrawingSectionOnAToolChange) {
         EXPECT_EQ(app.ws.previous_tool, c.tool);
         // The same tool in the next frame changes nothing.
         app.ws.draw_section = c.start;
-        update_draw_section(app);
+        update_draw_section(app.doc, app.ws);
         EXPECT_EQ(app.ws.draw_section, c.start);
     }
     // No section of the wanted role: unchanged.
@@ -295,7 +295,7 @@ TEST(FrameUpdate, DrawingSectionOnAToolChange) {
     app.doc.project.sections.resize(1);  // only the column
     app.ws.draw_section = 5;
     app.ws.tool = Tool::DrawFrame;
-    update_draw_section(app);
+    update_draw_section(app.doc, app.ws);
     EXPECT_EQ(app.ws.draw_section, 5u);
 }
 
@@ -312,19 +312,19 @@ TEST(FrameUpdate, FingerprintSkipsTitleGroupsAndHiddenAndWaitsHalfASecond) {
     EXPECT_NE(model_fingerprint(q), h);
 
     App app = app_with(p);
-    refresh_fingerprint(app);  // never computed: at once
+    refresh_fingerprint(app.doc, app.session);  // never computed: at once
     EXPECT_EQ(app.doc.fingerprint, h);
     app.session.clock = 3.0;
-    refresh_fingerprint(app);  // the revision did not move: the same project, not taken again
+    refresh_fingerprint(app.doc, app.session);  // the revision did not move: the same project, not taken again
     EXPECT_DOUBLE_EQ(app.doc.fingerprint_time, 0.0);
     app.session.clock = 0.0;
     push_undo(app);  // an edit moves the revision
     app.doc.project.joints[3].pos.x += 0.01;
     app.session.clock = 0.5;
-    refresh_fingerprint(app);
+    refresh_fingerprint(app.doc, app.session);
     EXPECT_EQ(app.doc.fingerprint, h);  // 0.5 s is not more than 0.5 s
     app.session.clock = 0.51;
-    refresh_fingerprint(app);
+    refresh_fingerprint(app.doc, app.session);
     EXPECT_NE(app.doc.fingerprint, h);
     EXPECT_DOUBLE_EQ(app.doc.fingerprint_time, 0.51);
 }
@@ -671,9 +671,9 @@ TEST(FrameUpdate, DispatcherSteps) {
     app.doc.project.materials[0].kind = fea::MaterialKind::Concrete;
     app.doc.project.materials[1].kind = fea::MaterialKind::Steel;
     app.doc.steel_library = steel_profile_library();
-    use_library_profile(app, 0);
-    use_library_profile(app, 0);
-    use_library_profile(app, app.doc.steel_library.size());  // no such row
+    use_library_profile(app.doc, app.session, 0);
+    use_library_profile(app.doc, app.session, 0);
+    use_library_profile(app.doc, app.session, app.doc.steel_library.size());  // no such row
     ASSERT_EQ(app.doc.project.sections.size(), 5u);
     EXPECT_EQ(app.doc.project.sections[4].name, app.doc.steel_library[0].name);
     EXPECT_EQ(app.doc.project.sections[4].material, 1u);
@@ -697,10 +697,10 @@ TEST(FrameUpdate, DispatcherSteps) {
 
     // Failing members pick replaces the selection.
     app.ws.selection.joints = {1};
-    apply_failing_pick(app, 3, std::nullopt);
+    apply_failing_pick(app.ws, 3, std::nullopt);
     EXPECT_TRUE(app.ws.selection.joints.empty());
     EXPECT_EQ(app.ws.selection.frames, (IndexSet{3}));
-    apply_failing_pick(app, std::nullopt, std::nullopt);  // no pick
+    apply_failing_pick(app.ws, std::nullopt, std::nullopt);  // no pick
     EXPECT_EQ(app.ws.selection.frames, (IndexSet{3}));
 
     // Design results tab: steel forces 4, concrete turns 4 into 0.
@@ -711,7 +711,7 @@ TEST(FrameUpdate, DispatcherSteps) {
     for (const Tab& t : {Tab{true, 1, 4}, Tab{false, 4, 0}, Tab{false, 2, 2}}) {
         app.win.design_results.design_steel_form = t.steel;
         app.win.design_results.design_tab = t.tab;
-        EXPECT_EQ(design_tab_shown(app), t.shown);
+        EXPECT_EQ(design_tab_shown(app.results, app.win), t.shown);
     }
 }
 

@@ -58,9 +58,9 @@ TEST(LoadsUiModel, SdlTexts) {
     EXPECT_EQ(sdl_total_text(1.30), "Total SDL: 1.30 kN/m²  (133 kg/m²)");
     EXPECT_EQ(sdl_total_text(0.0), "Total SDL: 0.00 kN/m²  (0 kg/m²)");
     App app = app_with(one_bay());
-    EXPECT_EQ(sdl_targets_text(app, 1), "Diterapkan ke: 1 pelat (semua pelat lantai)");
+    EXPECT_EQ(sdl_targets_text(app.ws, 1), "Diterapkan ke: 1 pelat (semua pelat lantai)");
     app.ws.selection.areas = {0};
-    EXPECT_EQ(sdl_targets_text(app, 1), "Diterapkan ke: 1 pelat terpilih");
+    EXPECT_EQ(sdl_targets_text(app.ws, 1), "Diterapkan ke: 1 pelat terpilih");
 }
 
 TEST(LoadsUiModel, SdlOnASlabAndAnExistingCaseKind) {
@@ -81,12 +81,12 @@ TEST(LoadsUiModel, WallWindowLines) {
     App app = app_with(one_bay());
     app.win.wall_load.wall_openings = 20.0;
     const std::vector<double> levels = joint_elevations(app.doc.project);
-    EXPECT_EQ(wall_target_line(wall_line_load(app, levels, 8)), "E9: 3.50 m × 2.00 = 7.00 kN/m");
-    EXPECT_EQ(wall_target_line(wall_line_load(app, levels, 4)), "E5: 9.50 m × 2.00 = 19.00 kN/m");
+    EXPECT_EQ(wall_target_line(wall_line_load(app.doc, app.win, levels, 8)), "E9: 3.50 m × 2.00 = 7.00 kN/m");
+    EXPECT_EQ(wall_target_line(wall_line_load(app.doc, app.win, levels, 4)), "E5: 9.50 m × 2.00 = 19.00 kN/m");
     // Typed height: no depth taken off.
     app.win.wall_load.wall_from_storey = false;
     app.win.wall_load.wall_height = 2.75;
-    EXPECT_EQ(wall_target_line(wall_line_load(app, levels, 4)), "E5: 2.75 m × 2.00 = 5.50 kN/m");
+    EXPECT_EQ(wall_target_line(wall_line_load(app.doc, app.win, levels, 4)), "E5: 2.75 m × 2.00 = 5.50 kN/m");
 }
 
 TEST(LoadsUiModel, WallTargetsAndCount) {
@@ -95,7 +95,7 @@ TEST(LoadsUiModel, WallTargetsAndCount) {
     const std::size_t brace = frame(p, 0, 6, p.sections.size() - 1);
     App app = app_with(p);
     app.ws.selection.frames = {0, 1, 4, 5, 6, 7, brace};  // two columns, four beams, the brace
-    const std::vector<std::size_t> t = wall_load_targets(app);
+    const std::vector<std::size_t> t = wall_load_targets(app.doc, app.ws);
     EXPECT_EQ(t, (std::vector<std::size_t>{4, 5, 6, 7, brace}));
     EXPECT_EQ(wall_count_text(t.size()), "5 balok terpilih (4 pertama)");
     EXPECT_EQ(wall_count_text(4), "4 balok terpilih ");

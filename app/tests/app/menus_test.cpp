@@ -133,7 +133,7 @@ TEST(Menus, ViewMenuHoldsItsSeventeenEntriesWithTheirFlags) {
         ASSERT_EQ(e.kind, MenuKind::Plain);
         App app = app_with(empty_project());
         const bool before = flag(app.ws);
-        EXPECT_EQ(menu_entry_checked(app, e), before);
+        EXPECT_EQ(menu_entry_checked(app.ws, e), before);
         run_menu_entry(app, e);
         EXPECT_EQ(flag(app.ws), !before);
         EXPECT_TRUE(app.session.notifications.empty());
@@ -305,7 +305,7 @@ TEST(RecentFiles, OpeningQueuesTheFileOrDropsTheStalePath) {
     const std::string missing = (sb.path() / "hilang.tvq").string();
     App app = app_with(empty_project());
     app.doc.recent_files = {missing, good.string(), missing};
-    open_recent_file(app, good.string());
+    open_recent_file(app.doc, app.session, good.string());
     ASSERT_EQ(app.doc.dialog_queue.size(), 1u);
     EXPECT_EQ(app.doc.dialog_queue[0].name, "gedung.tvq");
     EXPECT_EQ(app.doc.dialog_queue[0].data, "{\"version\": 3}");
@@ -313,7 +313,7 @@ TEST(RecentFiles, OpeningQueuesTheFileOrDropsTheStalePath) {
     EXPECT_EQ(last_file_path(), good);
     EXPECT_EQ(app.doc.recent_files.size(), 3u);
 
-    open_recent_file(app, missing);
+    open_recent_file(app.doc, app.session, missing);
     EXPECT_EQ(app.doc.dialog_queue.size(), 1u);
     EXPECT_EQ(app.doc.recent_files, (std::vector<std::string>{good.string(), missing}));  // the first equal entry only
     const auto texts = notification_texts(app);

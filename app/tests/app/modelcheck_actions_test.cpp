@@ -68,7 +68,7 @@ TEST(ModelCheckActions, WarningsAndInfoLetTheAnalysisRun) {
 TEST(ModelCheckActions, FileMenuShowsTheWholeList) {
     Sandbox box;
     App app = app_with(with_floating_beam());
-    show_model_check(app);
+    show_model_check(app.doc, app.session);
     ASSERT_TRUE(app.session.message);
     EXPECT_EQ(app.session.message->title, "Periksa model");
     EXPECT_EQ(app.session.message->body, model_check_text(app.doc));
@@ -76,7 +76,7 @@ TEST(ModelCheckActions, FileMenuShowsTheWholeList) {
     EXPECT_FALSE(app.results.last_error);
 
     set_english(true);
-    show_model_check(app);
+    show_model_check(app.doc, app.session);
     EXPECT_EQ(app.session.message->title, "Model check");
     EXPECT_EQ(app.session.message->body.rfind("[", 0), 0u);  // the findings stay Indonesian
 }

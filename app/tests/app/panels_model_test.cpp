@@ -174,14 +174,14 @@ TEST(Criteria, AddingTwiceReportsTheSameCount) {
     app.ws.selection.joints = {7};
     SelectCriteria c = criteria(2);
     c.add_to_selection = true;
-    EXPECT_EQ(select_by_criteria(app, c), 4u);
+    EXPECT_EQ(select_by_criteria(app.doc, app.ws, c), 4u);
     const Selection first = app.ws.selection;
-    EXPECT_EQ(select_by_criteria(app, c), 4u);
+    EXPECT_EQ(select_by_criteria(app.doc, app.ws, c), 4u);
     EXPECT_EQ(app.ws.selection.frames, first.frames);
     EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({7}));
     c.add_to_selection = false;
     c.frames = false;
-    EXPECT_EQ(select_by_criteria(app, c), 0u);  // nothing ticked: the selection is cleared
+    EXPECT_EQ(select_by_criteria(app.doc, app.ws, c), 0u);  // nothing ticked: the selection is cleared
     EXPECT_EQ(selected_count(app.ws.selection), 0u);
 }
 
@@ -246,9 +246,9 @@ TEST(HideShow, CommandsOnTheSelection) {
 TEST(HideShow, AddToGroupHoldsNoDuplicates) {
     App app = app_with(frame_2x2());
     app.ws.selection.frames = {1, 2};
-    add_selection_to_group(app, 0);
+    add_selection_to_group(app.doc, app.ws, 0);
     EXPECT_EQ(app.doc.project.groups[0].frames, IndexSet({0, 1, 2}));
-    add_selection_to_group(app, 9);  // past the list: nothing
+    add_selection_to_group(app.doc, app.ws, 9);  // past the list: nothing
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({1, 2}));
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
@@ -291,14 +291,14 @@ TEST(MemberKinds, RoleRowReplacesTheSelectionWithFrames) {
     app.ws.selection.joints = {1};
     app.ws.selection.areas = {0};
     app.ws.selection.frames = {7};
-    click_member_kind(app, MemberKind::Columns);
+    click_member_kind(app.doc, app.ws, MemberKind::Columns);
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({0, 1, 2, 3, 4, 5}));
     EXPECT_TRUE(app.ws.selection.joints.empty());
     EXPECT_TRUE(app.ws.selection.areas.empty());
-    click_member_kind(app, MemberKind::Walls);
+    click_member_kind(app.doc, app.ws, MemberKind::Walls);
     EXPECT_EQ(app.ws.selection.areas, std::set<std::size_t>({0}));
     EXPECT_TRUE(app.ws.selection.frames.empty());
-    click_member_kind(app, MemberKind::Supports);
+    click_member_kind(app.doc, app.ws, MemberKind::Supports);
     EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({0, 1, 2}));
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
@@ -324,7 +324,7 @@ TEST(Explorer, CountsPerMaterialAndSection) {
 
     App app = app_with(p);
     app.ws.selection.joints = {1};
-    select_by_criteria(app, material_criteria(2));
+    select_by_criteria(app.doc, app.ws, material_criteria(2));
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({5}));
     EXPECT_TRUE(app.ws.selection.joints.empty());
 }
@@ -336,19 +336,19 @@ TEST(Groups, RowTextClickAndRemove) {
     Group g{"G", false, {0, 1, 2, 3}, {0, 1, 2, 3, 4, 5}, {}};
     EXPECT_EQ(group_row_text(g), "G · 10");
     app.ws.selection.joints = {1, 2};
-    click_group(app, 0, false);
+    click_group(app.doc, app.ws, 0, false);
     EXPECT_TRUE(app.ws.selection.joints.empty());
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({0, 1}));
     app.ws.selection.joints = {1, 2};
-    click_group(app, 0, true);
+    click_group(app.doc, app.ws, 0, true);
     EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({1, 2}));
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({0, 1}));
     app.ws.selection = {};
     app.ws.selection.frames = {7};
-    remove_selection_from_group(app, 0);  // shares nothing
+    remove_selection_from_group(app.doc, app.ws, 0);  // shares nothing
     EXPECT_EQ(app.doc.project.groups[0].frames, IndexSet({0, 1}));
     app.ws.selection.frames = {1, 7};
-    remove_selection_from_group(app, 0);
+    remove_selection_from_group(app.doc, app.ws, 0);
     EXPECT_EQ(app.doc.project.groups[0].frames, IndexSet({0}));
 }
 
@@ -411,24 +411,24 @@ TEST(Groups, DesignFlagDropsTheDesignOnly) {
     App app = app_with(frame_2x2());
     app.results.analysis = AnalysisOutput{};
     app.results.design = DesignResults{};
-    set_group_design(app, 0, false);  // unchanged: results stay
+    set_group_design(app.doc, app.results, 0, false);  // unchanged: results stay
     EXPECT_TRUE(app.results.design.has_value());
-    set_group_design(app, 0, true);
+    set_group_design(app.doc, app.results, 0, true);
     EXPECT_TRUE(app.doc.project.groups[0].design);
     EXPECT_FALSE(app.results.design.has_value());
     EXPECT_TRUE(app.results.analysis.has_value());
-    set_group_design(app, 8, true);  // past the list: nothing
+    set_group_design(app.doc, app.results, 8, true);  // past the list: nothing
 }
 
 // ---------------------------------------------------------------- left panel
 
 TEST(LeftPanel, StatusTabCountsOnlyWhileCurrent) {
     App app = app_with(frame_2x2());
-    EXPECT_EQ(left_tab_labels(app)[2], "Status");
+    EXPECT_EQ(left_tab_labels(app.doc, app.results)[2], "Status");
     validated(app, {IssueSeverity::Error, IssueSeverity::Warning, IssueSeverity::Info});
-    EXPECT_EQ(left_tab_labels(app), (std::array<std::string, 3>{"Struktur", "Grup", "Status (2)"}));
+    EXPECT_EQ(left_tab_labels(app.doc, app.results), (std::array<std::string, 3>{"Struktur", "Grup", "Status (2)"}));
     app.doc.fingerprint = 43;  // changed since the validation
-    EXPECT_EQ(left_tab_labels(app)[2], "Status");
+    EXPECT_EQ(left_tab_labels(app.doc, app.results)[2], "Status");
 }
 
 TEST(LeftPanel, SectionTitlesPerTab) {
@@ -629,29 +629,29 @@ TEST(RightPanel, ViewChoiceFollowsTabResultsAndSelection) {
         app.ws.selection.joints = {c.joints.begin(), c.joints.end()};
         app.ws.selection.frames = {c.frames.begin(), c.frames.end()};
         app.ws.selection.areas = {c.areas.begin(), c.areas.end()};
-        EXPECT_EQ(detail_view(app), c.view);
+        EXPECT_EQ(detail_view(app.results, app.ws), c.view);
     }
 }
 
 TEST(RightPanel, HostNeedsToggleSelectionAndNoReportTab) {
     App app = app_with(two_storey());
     app.ws.workflow_tab = WorkflowTab::Review;
-    EXPECT_FALSE(right_panel_shown(app));  // nothing selected
+    EXPECT_FALSE(right_panel_shown(app.ws));  // nothing selected
     app.ws.selection.frames = {0};
-    EXPECT_TRUE(right_panel_shown(app));
+    EXPECT_TRUE(right_panel_shown(app.ws));
     app.ws.workflow_tab = WorkflowTab::Report;
-    EXPECT_FALSE(right_panel_shown(app));
+    EXPECT_FALSE(right_panel_shown(app.ws));
 }
 
 TEST(RightPanel, DetailButtonsSetTheWindowsMember) {
     App app = app_with(two_storey());
     app.win.detail.member_detail_page = 3;
-    open_member_detail(app, 2);  // "⤢": the entry chosen in the panel stays
+    open_member_detail(app.win, 2);  // "⤢": the entry chosen in the panel stays
     EXPECT_EQ(app.win.detail.member_detail, std::optional<std::size_t>(2));
     EXPECT_EQ(app.win.detail.member_detail_page, 3u);
-    open_member_detail(app, 4);  // another member switches the open window
+    open_member_detail(app.win, 4);  // another member switches the open window
     EXPECT_EQ(app.win.detail.member_detail, std::optional<std::size_t>(4));
-    open_member_detail_first(app, 1);  // "ⓘ Member design detail": first entry
+    open_member_detail_first(app.win, 1);  // "ⓘ Member design detail": first entry
     EXPECT_EQ(app.win.detail.member_detail, std::optional<std::size_t>(1));
     EXPECT_EQ(app.win.detail.member_detail_page, 0u);
 }
@@ -662,11 +662,11 @@ TEST(RightPanel, BlockTitlesAndCaseName) {
     EXPECT_EQ(frame_block_title(1), "Elemen (1)");
     EXPECT_EQ(area_block_title(3), "Area (3)");
     app.doc.project.cases.clear();
-    EXPECT_EQ(active_case_name(app), "");
+    EXPECT_EQ(active_case_name(app.doc, app.ws), "");
     add_case(app.doc.project, "DL", CaseKind::Dead);
     add_case(app.doc.project, "LL", CaseKind::Live);
     app.ws.load_display.active_case = 7;  // past the list: the last case
-    EXPECT_EQ(active_case_name(app), "LL");
+    EXPECT_EQ(active_case_name(app.doc, app.ws), "LL");
     EXPECT_EQ(valid_selected({0, 3, 6, 99}, 6), (Ix{0, 3}));
 }
 
@@ -1026,7 +1026,7 @@ TEST(JointSupports, FootingChoiceDropsTheDesignOnly) {
     EXPECT_EQ(foundation_text(app.doc.project, std::nullopt), "otomatis");
     EXPECT_EQ(foundation_text(app.doc.project, 1), "F2");
 
-    EXPECT_TRUE(write_foundation(app, Ix{0, 1}, std::nullopt));  // "otomatis" writes none to both
+    EXPECT_TRUE(write_foundation(app.doc, app.results, Ix{0, 1}, std::nullopt));  // "otomatis" writes none to both
     EXPECT_FALSE(app.doc.project.joints[0].foundation);
     EXPECT_FALSE(app.doc.project.joints[1].foundation);
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
@@ -1034,9 +1034,9 @@ TEST(JointSupports, FootingChoiceDropsTheDesignOnly) {
     EXPECT_FALSE(app.results.design.has_value());
 
     app.results.design = DesignResults{};
-    EXPECT_FALSE(write_foundation(app, Ix{0, 1}, std::nullopt));  // unchanged: the design stays
+    EXPECT_FALSE(write_foundation(app.doc, app.results, Ix{0, 1}, std::nullopt));  // unchanged: the design stays
     EXPECT_TRUE(app.results.design.has_value());
-    EXPECT_TRUE(write_foundation(app, Ix{0, 1}, 1));
+    EXPECT_TRUE(write_foundation(app.doc, app.results, Ix{0, 1}, 1));
     EXPECT_EQ(app.doc.project.joints[1].foundation, std::optional<std::size_t>(1));
 }
 
@@ -1091,7 +1091,7 @@ TEST(LevelRows, NewLevelOnlyWhereNoLevelIsWithinAMillimetre) {
 TEST(LevelRows, EmptyLevelShowsRemovableAndGoes) {
     App app = app_with(joints_at({0.0, 4.0}));
     app.doc.project.level_defs = {12.0, 5.0, 12.00005};
-    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.doc.project));
+    const std::vector<LevelRow> rows = level_row_models(app.doc, app.ws, level_lists(app.doc.project));
     ASSERT_EQ(rows.size(), 4u);  // 12, 5, 4, 0: highest first; 12.00005 is the level at 12
     EXPECT_DOUBLE_EQ(rows[0].elevation, 12.0);
     EXPECT_EQ(rows[0].position, 3u);
@@ -1119,7 +1119,7 @@ TEST(LevelRows, ElevationInTheDisplayUnit) {
     Sandbox sandbox;
     App app = app_with(joints_at({0.0, 4.0}));
     LengthUnit cm(1);
-    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.doc.project));
+    const std::vector<LevelRow> rows = level_row_models(app.doc, app.ws, level_lists(app.doc.project));
     ASSERT_EQ(rows.size(), 2u);
     // 4 m = 400 cm: one decimal from 100 up to 1000
     EXPECT_TRUE(rows[0].text.ends_with(" (400.0)")) << rows[0].text;
@@ -1129,13 +1129,13 @@ TEST(LevelRows, LevelClickUsesTheFirstPlanPaneElseTheActiveOne) {
     App app = app_with(joints_at({0.0, 4.0, 8.0}));
     app.ws.views[1].show_all_planes = true;
     app.ws.views[1].fit_pending = false;
-    open_level_plan(app, 2);  // start views: pane 1 is the XY plan, hidden in the one-pane layout
+    open_level_plan(app.ws, 2);  // start views: pane 1 is the XY plan, hidden in the one-pane layout
     EXPECT_EQ(app.ws.active_pane, 1u);
     EXPECT_EQ(app.ws.views[1].plane, 2u);
     EXPECT_FALSE(app.ws.views[1].show_all_planes);
     EXPECT_FALSE(app.ws.views[1].fit_pending);
     EXPECT_EQ(app.ws.views[0].kind, ViewKind::ThreeD);
-    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.doc.project));
+    const std::vector<LevelRow> rows = level_row_models(app.doc, app.ws, level_lists(app.doc.project));
     EXPECT_TRUE(rows[0].shown);  // the 8 m level, position 2
     EXPECT_FALSE(rows[1].shown);
 
@@ -1145,7 +1145,7 @@ TEST(LevelRows, LevelClickUsesTheFirstPlanPaneElseTheActiveOne) {
         v.fit_pending = false;
     }
     app.ws.active_pane = 2;
-    open_level_plan(app, 1);
+    open_level_plan(app.ws, 1);
     EXPECT_EQ(app.ws.views[2].kind, ViewKind::PlanXY);
     EXPECT_TRUE(app.ws.views[2].ortho);
     EXPECT_TRUE(app.ws.views[2].fit_pending);
@@ -1159,10 +1159,10 @@ TEST(LevelRows, SelectReplacesTheSelectionWithTheLevel) {
     App app = app_with(two_storey());
     app.ws.selection.joints = {0};
     app.ws.selection.frames = {5};
-    select_level_contents(app, 4.0005);
+    select_level_contents(app.doc, app.ws, 4.0005);
     EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({2, 3}));
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({0, 1, 4}));
-    select_level_contents(app, 6.0);  // no joint there: nothing happens
+    select_level_contents(app.doc, app.ws, 6.0);  // no joint there: nothing happens
     EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({2, 3}));
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
@@ -1240,7 +1240,7 @@ TEST(JointTable, RemoveFreeJointsLeavesAnEmptySelection) {
     app.ws.selection.joints = {free_support, 7};
     app.ws.selection.frames = {2};
     PanelRequests r;
-    remove_free_joints(app, r);
+    remove_free_joints(app.doc, app.ws, r);
     EXPECT_EQ(app.doc.project.joints.size(), 6u);
     EXPECT_TRUE(app.ws.selection.joints.empty());
     EXPECT_TRUE(app.ws.selection.frames.empty());

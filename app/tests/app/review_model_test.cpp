@@ -331,13 +331,13 @@ TEST(ReviewDisplay, SectionCutButtonCutsBetweenTheTwoLowestLevels) {
     for (const double z : {7.0, 0.0, 3.5}) joint(three, 0, 0, z);
     App app = app_with(three);
     app.win.section_cut = SectionCut{0, 9.0, true};
-    open_default_section_cut(app);
+    open_default_section_cut(app.doc, app.win);
     ASSERT_TRUE(app.win.section_cut);
     EXPECT_EQ(app.win.section_cut->axis, 2u);
     EXPECT_DOUBLE_EQ(app.win.section_cut->coordinate, 1.75);  // (0 + 3.5) / 2
     app.doc.project.joints.clear();
     for (const double x : {0.0, 6.0}) joint(app.doc.project, x, 0, 3.0);
-    open_default_section_cut(app);
+    open_default_section_cut(app.doc, app.win);
     EXPECT_DOUBLE_EQ(app.win.section_cut->coordinate, 0.0);
 }
 
@@ -441,20 +441,20 @@ TEST(ReviewTables, ButtonsOpenTheirWindows) {
 TEST(ReviewReport, SheetAndPreviewChoiceAndSaves) {
     Sandbox box;
     App app = app_with(two_storey());
-    show_drawing_sheet(app, 3);
+    show_drawing_sheet(app.ws, 3);
     EXPECT_EQ(app.ws.sheet_preview.sheet, std::optional<std::size_t>(3));
     EXPECT_TRUE(app.ws.sheet_preview.reset_view);
-    show_report_preview(app);
+    show_report_preview(app.ws);
     EXPECT_FALSE(app.ws.sheet_preview.sheet);
     open_report_chooser(app.win.report);
     EXPECT_EQ(app.win.report.report_window, ReportEntry::Pdf);
     EXPECT_EQ(report_chapters().size(), 8u);
-    save_drawings_pdf(app);  // no design results: the F5 notice, no message
+    save_drawings_pdf(app.results, app.session);  // no design results: the F5 notice, no message
     ASSERT_EQ(app.session.notifications.size(), 1u);
     EXPECT_EQ(app.session.notifications[0].text, "Jalankan Analisa & Desain dulu (F5).");
     EXPECT_FALSE(app.session.message);
     app.results.design = review_design();
-    save_drawings_pdf(app);
+    save_drawings_pdf(app.results, app.session);
     EXPECT_TRUE(app.session.message);  // the writer is not in this version
     EXPECT_TRUE(drawing_sheet_titles(app).empty());
 }

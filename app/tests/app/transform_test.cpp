@@ -576,17 +576,17 @@ TEST(PickSection, RowsAndDoubleClick) {
     app.ws.draw_section = 0;
     app.ws.brace_section = 0;
     bool confirmed = false;
-    section_pick_double_click(app, 1, confirmed);
+    section_pick_double_click(app.doc, app.ws, 1, confirmed);
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(app.ws.brace_section, 1u);
     EXPECT_EQ(app.ws.draw_section, 0u);
 
     app.ws.tool = Tool::DrawFrame;
     confirmed = false;
-    section_pick_double_click(app, 1, confirmed);
+    section_pick_double_click(app.doc, app.ws, 1, confirmed);
     EXPECT_EQ(app.ws.draw_section, 1u);
     confirmed = false;
-    section_pick_double_click(app, 7, confirmed);  // past the list: nothing
+    section_pick_double_click(app.doc, app.ws, 7, confirmed);  // past the list: nothing
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(app.ws.draw_section, 1u);
 }

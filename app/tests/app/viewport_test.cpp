@@ -397,17 +397,17 @@ TEST(DrawTools, EndFixityClicksCycleTheReleasesOneUndoStepEach) {
     // copy properties: the first click picks the source, the source itself changes nothing
     app.ws.click_tool = ClickTool::CopyProperties;
     app.doc.project.frames[3].beta = 30.0;
-    EXPECT_EQ(click_tool_texts(app).line, "Klik elemen sumber.");
+    EXPECT_EQ(click_tool_texts(app.doc, app.ws).line, "Klik elemen sumber.");
     apply_click_tool(app, 3);
     ASSERT_TRUE(app.ws.copy_source);
-    EXPECT_EQ(click_tool_texts(app).line, "Sumber: K4 — klik elemen tujuan");  // the fourth column
+    EXPECT_EQ(click_tool_texts(app.doc, app.ws).line, "Sumber: K4 — klik elemen tujuan");  // the fourth column
     const std::size_t steps = app.doc.history.undo_stack.size();
     apply_click_tool(app, 3);
     EXPECT_EQ(app.doc.history.undo_stack.size(), steps);
     apply_click_tool(app, 4);
     EXPECT_DOUBLE_EQ(app.doc.project.frames[4].beta, 30.0);
     EXPECT_EQ(app.doc.history.undo_stack.size(), steps + 1);
-    finish_click_tool(app);
+    finish_click_tool(app.ws);
     EXPECT_FALSE(app.ws.click_tool);
     EXPECT_FALSE(app.ws.copy_source);
 }

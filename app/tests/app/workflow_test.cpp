@@ -143,16 +143,16 @@ TEST(Workflow, ValidationStampFollowsTheModel) {
     // the validated model makes it current again.
     app.doc.project.hidden.joints.insert(1);
     app.session.clock = 1.0;
-    refresh_fingerprint(app);
+    refresh_fingerprint(app.doc, app.session);
     EXPECT_TRUE(validation_is_current(app.doc, app.results));
     push_undo(app);
     app.doc.project.joints[3].pos.z += 0.5;
     app.session.clock = 2.0;
-    refresh_fingerprint(app);
+    refresh_fingerprint(app.doc, app.session);
     EXPECT_FALSE(validation_is_current(app.doc, app.results));
     undo(app);
     app.session.clock = 3.0;
-    refresh_fingerprint(app);
+    refresh_fingerprint(app.doc, app.session);
     EXPECT_TRUE(validation_is_current(app.doc, app.results));
 
     // A dangling reference is an error: current but not clean.

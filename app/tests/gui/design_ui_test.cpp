@@ -27,15 +27,15 @@ public:
     // One frame of the design results body, its requests applied after it as the dispatcher does.
     void design(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         trace = {};
-        std::size_t tab = design_tab_shown(app);
+        std::size_t tab = design_tab_shown(app.results, app.win);
         DesignWindowRequests rq;
         window_frame("design", ImVec2(1300, 760), [&] { design_results_dialog(app, tab, rq); }, mouse, down);
-        apply_design_requests(app, tab, rq);
+        apply_design_requests(app.ws, app.win, tab, rq);
     }
     void failing(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         std::optional<FailingRow> clicked;
         window_frame("failing", ImVec2(520, 380), [&] { failing_members_dialog(app, clicked); }, mouse, down);
-        if (clicked) apply_failing_click(app, *clicked);
+        if (clicked) apply_failing_click(app.ws, *clicked);
     }
     void detailing(App& app) {
         trace = {};

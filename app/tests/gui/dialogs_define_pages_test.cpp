@@ -28,7 +28,7 @@ public:
     }
     void library(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         chosen.reset();
-        window_frame("library", ImVec2(620, 520), [&] { steel_library_dialog(app, chosen); }, mouse, down);
+        window_frame("library", ImVec2(620, 520), [&] { steel_library_dialog(app.doc, app.win, chosen); }, mouse, down);
     }
     // Presses the first drawn text `text` through `frame` where a frame without input puts it
     // (the grids fit their columns, and rows move after an edit); false when it is not drawn.

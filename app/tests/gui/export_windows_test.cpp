@@ -71,12 +71,12 @@ TEST(MaxForcesBody, NotAnalysedThenTheTable) {
     Headless h;
     App app = fixture::app_with(fixture::two_storey());
     bool csv = false;
-    h.frame([&] { max_forces_dialog(app, csv); });
+    h.frame([&] { max_forces_dialog(app.doc, app.results, csv); });
     EXPECT_NE(h.find("Belum dianalisa."), nullptr);
     EXPECT_EQ(h.find("Penampang"), nullptr);
     analyse_project(app);
     ASSERT_TRUE(app.results.analysis.has_value());
-    h.frame([&] { max_forces_dialog(app, csv); });
+    h.frame([&] { max_forces_dialog(app.doc, app.results, csv); });
     EXPECT_NE(h.find("Penampang"), nullptr);
     EXPECT_NE(h.find("M3 (kNm)"), nullptr);
     EXPECT_EQ(h.find("Belum dianalisa."), nullptr);
@@ -89,7 +89,7 @@ TEST(ReportBody, LabelsOfTheWindow) {
     App app;
     std::uint8_t format = 1;
     ReportRequests rq;
-    h.frame([&] { report_dialog(app, format, rq); });
+    h.frame([&] { report_dialog(app.doc, app.win, format, rq); });
     for (const char* label : {"Bagian yang dicetak", "Lengkap", "Ringkas", "Hanya desain", "1 Pendahuluan",
                               "Lampiran D verifikasi", "Satuan cetak:", "Pratinjau…", "Cetak…", "Simpan laporan"})
         EXPECT_NE(h.find(label), nullptr) << label;

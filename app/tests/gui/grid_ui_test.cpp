@@ -102,7 +102,7 @@ TEST(AuxGridWindow, PointCountLabelsAndRequests) {
     Headless ui;
     App app;
     app.doc.project.sections.push_back(rect_section("K 400", 400, 400));
-    aux_grid_form_defaults(app);
+    aux_grid_form_defaults(app.doc, app.win);
     ui.aux(app);
     EXPECT_TRUE(ui.drawn("Titik grid: 4 × 3"));
     EXPECT_TRUE(ui.drawn("Sudut putar (°)"));

@@ -101,7 +101,7 @@ TEST(LoadsTabUi, StepMarksInTheirColours) {
     Headless ui;
     App app = loads_app();
     app.doc.project.seismic.enabled = app.doc.project.wind.enabled = false;
-    ui.frame([&] { loading_steps_list(app); });
+    ui.frame([&] { loading_steps_list(app.doc, app.win); });
     // DEAD with factor 1: step 1 only; the other five are open.
     std::vector<const DrawnText*> marks;
     for (const DrawnText& t : ui.log)
@@ -113,7 +113,7 @@ TEST(LoadsTabUi, StepMarksInTheirColours) {
         EXPECT_EQ(marks[k]->text, "○");
         EXPECT_EQ(marks[k]->rgba, (std::array<std::uint8_t, 4>{150, 150, 150, 255}));
     }
-    ui.click("Ringkasan beban", [&] { loading_steps_list(app); });
+    ui.click("Ringkasan beban", [&] { loading_steps_list(app.doc, app.win); });
     EXPECT_TRUE(app.win.load_totals.open);
     EXPECT_FALSE(app.win.sdl.open);
 }
@@ -129,7 +129,7 @@ TEST(LoadsTabUi, CombinationGroupsKeepTheirStateWhenTheCountChanges) {
         return c;
     };
     app.doc.project.combos = {combo("1.4D"), combo("E_X+0.3E_Y")};
-    const auto body = [&] { combination_list_section(app); };
+    const auto body = [&] { combination_list_section(app.doc, app.win); };
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Kuat (LRFD) (1)"));
     EXPECT_TRUE(ui.drawn("1.4D"));  // Strength open at first
@@ -155,7 +155,7 @@ TEST(LoadsTabUi, GroupStatesGoIntoTheToolkitsMemoryAndBack) {
     EXPECT_EQ(app.win.combos.combo_group_open["Kuat (LRFD)"], false);
     app.doc.project.combos.resize(1);
     app.doc.project.combos[0].name = "1.4D";
-    ui.frame([&] { combination_list_section(app); });
+    ui.frame([&] { combination_list_section(app.doc, app.win); });
     EXPECT_FALSE(ui.drawn("1.4D"));  // Strength kept closed from the last run
     const std::string saved = ImGui::SaveIniSettingsToMemory();
     EXPECT_NE(saved.find("[TavikGroups][open]\nKuat (LRFD)=0\nseismic_basis=1\n"), std::string::npos) << saved;

@@ -271,8 +271,8 @@ void many_combinations(App& a) {
     ensure_quake_cases(a.doc.project);
     regenerate_combos(a.doc.project);
     a.win.combos.combo_group = 0;
-    while (a.doc.project.combos.size() < 39) add_manual_combo(a);
-    add_manual_combo(a);
+    while (a.doc.project.combos.size() < 39) add_manual_combo(a.doc, a.win);
+    add_manual_combo(a.doc, a.win);
     add_combo_term(a.doc.project, a.doc.project.combos.back());
     a.doc.project.combos.back().terms.push_back({combo_term::Combo{a.doc.project.combos.front().name}, -0.5});
     a.win.combos.open = true;
@@ -377,7 +377,7 @@ const Scene k_scenes[] = {
     {"wind_window", [](App& a) {
          a.doc.project = two_storey();
          a.win.wind.open = true;
-         compute_wind_pressure_table(a);
+         compute_wind_pressure_table(a.doc, a.win);
      }},
     {"modal_window", [](App& a) {
          a.doc.project = two_storey();
