@@ -48,7 +48,7 @@ Project tall_grid(std::size_t n, std::size_t levels) {
 
 // The steps of one frame that need no toolkit, in the frame's order, with no input.
 void frame_update(App& app, SessionStore& store, double t) {
-    begin_frame(app, t);
+    begin_frame(app.doc, app.ws, app.session, t);
     process_pending_files(app);
     handle_shortcuts(app, KeyInput{});
     refresh_fingerprint(app.doc, app.session);
@@ -59,7 +59,7 @@ void frame_update(App& app, SessionStore& store, double t) {
     mark_notifications_drawn(app.session, t);
     FrameInputSeen seen;
     seen.content_rect = {0.0f, 0.0f, 1500.0f, 900.0f};
-    benchmark::DoNotOptimize(end_frame(app, seen, &store));
+    benchmark::DoNotOptimize(end_frame(app.doc, app.ws, app.session, seen, &store));
 }
 
 struct Fixture {

@@ -35,8 +35,8 @@ BENCHMARK(BM_GravitySummaryRebuilt)->Unit(benchmark::kMillisecond);
 void BM_GravitySummaryMemo(benchmark::State& state) {
     App app;
     app.doc.project = thirty_cases();
-    gravity_summary_of(app);
-    for (auto _ : state) benchmark::DoNotOptimize(gravity_summary_of(app).cases.data());
+    gravity_summary_of(app.doc, app.results, app.session);
+    for (auto _ : state) benchmark::DoNotOptimize(gravity_summary_of(app.doc, app.results, app.session).cases.data());
 }
 BENCHMARK(BM_GravitySummaryMemo)->Unit(benchmark::kMicrosecond);
 

@@ -188,7 +188,7 @@ void show_store_fault(Session& s, const SessionFault& f) {
 
 namespace {
 
-void open_start_file(App& app, const std::filesystem::path& path) {
+void open_start_file(Document& doc, Session& session, const std::filesystem::path& path) {
     const std::string name = text_lossy(path.string());
     const auto text = read_file(path);
     std::string reason;
@@ -197,15 +197,15 @@ void open_start_file(App& app, const std::filesystem::path& path) {
     } else {
         auto loaded = load_project(*text);
         if (loaded) {
-            app.doc.project = std::move(*loaded);
-            touch_project(app.doc);
-            app.doc.file_path = file_name_text(path);
+            doc.project = std::move(*loaded);
+            touch_project(doc);
+            doc.file_path = file_name_text(path);
             return;
         }
         reason = loaded.error();
     }
     log_line("start file not opened: " + name + ": " + reason);
-    show_message(app.session, tr("Berkas tidak dapat dibuka", "File could not be opened"), name + ": " + reason);
+    show_message(session, tr("Berkas tidak dapat dibuka", "File could not be opened"), name + ": " + reason);
 }
 
 }  // namespace
@@ -256,16 +256,16 @@ App app_new(const StartInput& in) {
     // 4. language: set with the settings (fonts and theme are installed by the GUI layer)
 
     // 5. the file named on the command line
-    if (in.open) open_start_file(app, *in.open);
+    if (in.open) open_start_file(app.doc, app.session, *in.open);
     return app;
 }
 
 namespace {
-std::string joined_recent(const App& app) {
+std::string joined_recent(const Document& doc) {
     std::string out;
-    for (std::size_t k = 0; k < app.doc.recent_files.size(); ++k) {
+    for (std::size_t k = 0; k < doc.recent_files.size(); ++k) {
         if (k) out += '\n';
-        out += app.doc.recent_files[k];
+        out += doc.recent_files[k];
     }
     return out;
 }
@@ -281,20 +281,20 @@ void app_save(App& app, SessionStore& store, bool only_if_changed) {
     } else {
         log_line("session save: project not stored: " + text.error());
     }
-    session_set(store, k_key_recent, joined_recent(app));
+    session_set(store, k_key_recent, joined_recent(app.doc));
     session_set(store, k_key_settings, write_settings(app_settings(app.session)));
 }
 
-bool app_autosave(App& app, SessionStore& store) {
-    const auto text = write_project_compact(app.doc.project);
+bool app_autosave(Document& doc, SessionStore& store) {
+    const auto text = write_project_compact(doc.project);
     if (!text) {
         log_line("autosave skipped: " + text.error());
         return false;
     }
     session_set(store, k_key_project, *text);
     session_set(store, k_key_clean_exit, "0");
-    session_set(store, k_key_recent, joined_recent(app));
-    app.doc.stored_revision = app.doc.project_revision;
+    session_set(store, k_key_recent, joined_recent(doc));
+    doc.stored_revision = doc.project_revision;
     return true;
 }
 
@@ -318,36 +318,36 @@ double max_equilibrium_error(const AnalysisOutput& o) {
     return e;
 }
 
-void finish_analysis(App& app, RunResult<AnalysisOutput> outcome) {
+void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome) {
     if (!outcome) {
         const RunError& e = outcome.error();
         std::string body = e.kind == RunFailure::Unstable
                                ? std::string(tr("Struktur tidak stabil", "Unstable structure")) + ": " + e.text
                                : e.text;
         log_line("analysis failed: " + body);
-        app.results.last_error = body;
-        show_message(app.session, tr("Analisa gagal", "Analysis failed"), std::move(body));
+        results.last_error = body;
+        show_message(session, tr("Analisa gagal", "Analysis failed"), std::move(body));
         return;
     }
     AnalysisOutput o = std::move(*outcome);
     const auto& sets = o.analysis_results.sets;
-    if (app.ws.result_display.result_index >= sets.size()) app.ws.result_display.result_index = 0;
+    if (ws.result_display.result_index >= sets.size()) ws.result_display.result_index = 0;
     for (std::size_t k = 0; k < sets.size() && k < o.set_origins.size(); ++k)
         if (o.set_origins[k].origin == CaseOrigin::Envelope) {
-            app.ws.result_display.result_index = k;
+            ws.result_display.result_index = k;
             break;
         }
     const double e = max_equilibrium_error(o);
     std::vector<std::string> warnings(o.warnings.begin(),
                                       o.warnings.begin() + std::ptrdiff_t(std::min<std::size_t>(4, o.warnings.size())));
     log_line("analysis complete: " + std::to_string(sets.size()) + " result sets, equilibrium error " + exponent_text(e, 1));
-    app.results.analysis = std::move(o);
-    ++app.results.results_generation;
-    app.results.design.reset();
-    app.ws.view_mode = ViewMode::Results;
-    notify(app.session, std::string(tr("Analisa selesai", "Analysis complete")) + " ✔ (" +
+    results.analysis = std::move(o);
+    ++results.results_generation;
+    results.design.reset();
+    ws.view_mode = ViewMode::Results;
+    notify(session, std::string(tr("Analisa selesai", "Analysis complete")) + " ✔ (" +
                     tr("galat keseimbangan", "equilibrium error") + ": " + exponent_text(e, 1) + ")");
-    for (auto& w : warnings) notify(app.session, std::move(w));
+    for (auto& w : warnings) notify(session, std::move(w));
 }
 
 void analyse_project(App& app) {
@@ -365,7 +365,7 @@ void analyse_project(App& app) {
         show_message(app.session, tr(k_model_check_title_id, k_model_check_title_en), std::move(body));
         return;
     }
-    finish_analysis(app, run_analysis(app.doc.project));
+    finish_analysis(app.results, app.ws, app.session, run_analysis(app.doc.project));
 }
 
 void design_project(App& app) {
@@ -446,14 +446,14 @@ void save_project(App& app) {
 }
 
 void start_new_project(App& app) {
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     const ProjectInfo kept = app.doc.project.info;
     app.doc.project = new_project();
     ProjectInfo& info = app.doc.project.info;
     info = kept;
     info.name = "Proyek baru";
     app.ws.selection = {};
-    drop_stale_results(app);
+    drop_stale_results(app.results, app.ws);
     app.ws.view_mode = ViewMode::Model;
     for (auto& v : app.ws.views) v.fit_pending = true;
     app.win.grid.open = true;
@@ -461,27 +461,27 @@ void start_new_project(App& app) {
     suggest_grid_rows(app.win.grid);
 }
 
-void push_undo(App& app) {
-    push_undo_keep_results(app.doc);
-    drop_results(app);
+void push_undo(Document& doc, Results& results, Workspace& ws) {
+    push_undo_keep_results(doc);
+    drop_results(results, ws);
 }
 
 void undo(App& app) {
     if (!undo_project(app.doc)) return;
-    drop_results(app);
+    drop_results(app.results, app.ws);
     app.ws.selection = {};
 }
 
 void redo(App& app) {
     if (!redo_project(app.doc)) return;
-    drop_results(app);
+    drop_results(app.results, app.ws);
     app.ws.selection = {};
 }
 
 void delete_selection(App& app) {
     Selection& sel = app.ws.selection;
     if (sel.joints.empty() && sel.frames.empty() && sel.areas.empty()) return;
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     // Masks from the selection before anything moves; areas and frames do not renumber joints.
     const auto keep_of = [](const std::set<std::size_t>& chosen, std::size_t n) {
         std::vector<bool> keep(n, true);
@@ -586,13 +586,13 @@ void acknowledge_notice(Session& s) { s.notice_acknowledged = true; }
 
 // ================================================================ window actions
 
-void drop_stale_results(App& app) {
-    clear_results(app.results);
-    if (app.ws.view_mode == ViewMode::Results) app.ws.view_mode = ViewMode::Model;
+void drop_stale_results(Results& results, Workspace& ws) {
+    clear_results(results);
+    if (ws.view_mode == ViewMode::Results) ws.view_mode = ViewMode::Model;
 }
 
-void drop_results(App& app) {
-    if (app.results.analysis) drop_stale_results(app);
+void drop_results(Results& results, Workspace& ws) {
+    if (results.analysis) drop_stale_results(results, ws);
 }
 
 std::vector<std::size_t> selected_areas(const App& app) {
@@ -666,7 +666,7 @@ double sdl_total(const SdlWindow& w) {
 void apply_sdl(App& app) {
     const double total = sdl_total(app.win.sdl);
     const std::vector<std::size_t> targets = sdl_target_slabs(app);
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     Project& p = app.doc.project;
     PCase& c = p.cases[find_or_add_case(p, "SDL", CaseKind::SuperDead)];
     if (app.win.sdl.sdl_replace) {
@@ -679,7 +679,7 @@ void apply_sdl(App& app) {
         if (app.win.sdl.sdl_items[k]) p.sdl_breakdown.push_back({SDL_ITEMS[k].label, SDL_ITEMS[k].load});
     for (const auto& row : app.win.sdl.sdl_custom)
         if (!row.first.empty()) p.sdl_breakdown.push_back({row.first, row.second});
-    drop_stale_results(app);
+    drop_stale_results(app.results, app.ws);
     notify(app.session, "SDL " + fixed(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
 }
 
@@ -688,7 +688,7 @@ void apply_wall_loads(App& app) {
     const std::vector<double> levels = joint_elevations(app.doc.project);
     std::vector<WallLineLoad> lines;
     for (const std::size_t f : targets) lines.push_back(wall_line_load(app.doc, app.win, levels, f));
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     Project& p = app.doc.project;
     const std::size_t c = find_or_add_case(p, "SDL", CaseKind::SuperDead);
     for (const WallLineLoad& l : lines) {
@@ -697,7 +697,7 @@ void apply_wall_loads(App& app) {
         if (q > 0.0)  // NaN and zero add nothing
             p.cases[c].frame_loads.push_back({f, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, q, q}});
     }
-    drop_stale_results(app);
+    drop_stale_results(app.results, app.ws);
     notify(app.session, std::string(tr("Beban dinding diterapkan ke", "Wall load applied to")) + " " +
                     std::to_string(targets.size()) + " " + tr("balok", "beams"));
 }
@@ -722,7 +722,7 @@ void load_grid_editor_rows(Document& doc, Windows& win) {
 std::size_t apply_grid_definitions(App& app) {
     // Rows never loaded would wipe the definitions and names: apply the model's own lines instead.
     if (!app.win.grid.grid_rows_loaded) load_grid_editor_rows(app.doc, app.win);
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     Project& p = app.doc.project;
     const auto coord = [](Vec3& v, int axis) -> double& { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
     // Parked far away first, so that a joint moved onto another changed line is not moved again.
@@ -788,10 +788,10 @@ void apply_grid(App& app) {
 
 // ---------------------------------------------------------------- table and document exports
 
-void serve_max_forces_csv(App& app) {
-    if (!app.results.analysis) return;
-    const std::string text = write_max_forces_csv(max_forces_records(app.doc.project, *app.results.analysis), app.doc.project);
-    if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) notify(app.session, status->text);
+void serve_max_forces_csv(Document& doc, Results& results, Session& session) {
+    if (!results.analysis) return;
+    const std::string text = write_max_forces_csv(max_forces_records(doc.project, *results.analysis), doc.project);
+    if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) notify(session, status->text);
 }
 
 // The workbook, report and drawing writers are not part of this version; their requests are refused.
@@ -861,8 +861,8 @@ void set_slab_diaphragms(Project& p) {
 }
 
 void apply_seismic(App& app) {
-    push_undo(app);
-    drop_stale_results(app);
+    push_undo(app.doc, app.results, app.ws);
+    drop_stale_results(app.results, app.ws);
     Project& p = app.doc.project;
     p.seismic.enabled = true;
     set_slab_diaphragms(p);
@@ -874,8 +874,8 @@ void apply_seismic(App& app) {
 }
 
 void apply_wind(App& app) {
-    push_undo(app);
-    drop_stale_results(app);
+    push_undo(app.doc, app.results, app.ws);
+    drop_stale_results(app.results, app.ws);
     Project& p = app.doc.project;
     p.wind.enabled = true;
     if (p.wind.dir_x) p.cases[find_or_add_case(p, "WX", CaseKind::Wind)].auto_ = true;

@@ -108,7 +108,7 @@ void show_store_fault(Session& s, const SessionFault& fault);
 void app_save(App& app, SessionStore& store, bool only_if_changed = false);
 // The timed autosave: "project", "clean_exit" = "0" and "recent". False (and nothing stored)
 // when the writer refuses the project.
-bool app_autosave(App& app, SessionStore& store);
+bool app_autosave(Document& doc, SessionStore& store);
 // What the user hears of a write of the session store: the first failure is notified with the
 // folder and the reason; later failures only after a write succeeded again.
 void note_store_write(Session& s, const StoreWrite& w);
@@ -125,7 +125,7 @@ void analyse_project(App& app);
 const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, Results& results);
 
 // What the analysis step does with the run's outcome (failure text or output).
-void finish_analysis(App& app, RunResult<AnalysisOutput> outcome);
+void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome);
 void design_project(App& app);
 void analyse_and_design(App& app);
 // What analyse-and-design does after a design run produced results.
@@ -133,7 +133,7 @@ void finish_analyse_and_design(App& app);
 void save_project(App& app);
 void start_new_project(App& app);
 // Checkpoint before an edit: the results become stale and are dropped.
-void push_undo(App& app);
+void push_undo(Document& doc, Results& results, Workspace& ws);
 // Restores the newest undo copy (or the reverse); the results describe the project that was
 // left, so they are dropped, and the selection is cleared.
 void undo(App& app);
@@ -204,9 +204,9 @@ inline constexpr std::array<LoadItem, 5> WALL_TYPES{{
 
 // Results are stale after an edit: the analysis and design results go and a results view
 // returns to the model view (no checkpoint).
-void drop_stale_results(App& app);
+void drop_stale_results(Results& results, Workspace& ws);
 // The same when an analysis is present; nothing otherwise.
-void drop_results(App& app);
+void drop_results(Results& results, Workspace& ws);
 // The selected areas that exist in the project, ascending.
 std::vector<std::size_t> selected_areas(const App& app);
 // The areas the SDL goes to: the selected areas, else every slab or deck area.
@@ -246,7 +246,7 @@ void apply_grid(App& app);
 inline constexpr const char* k_print_copy_name = "Tavik_Laporan_cetak.pdf";
 
 // The export windows' requests. CSV: nothing without analysis results.
-void serve_max_forces_csv(App& app);
+void serve_max_forces_csv(Document& doc, Results& results, Session& session);
 void serve_excel_export(App& app);
 void serve_report_requests(App& app, bool preview, bool print, bool save);
 void close_report_window(App& app);

@@ -54,8 +54,8 @@ std::string aux_generated_text(const AuxGenerated& g) {
 
 void serve_aux_grid_requests(App& app, bool save, bool generate) {
     if (!save && !generate) return;
-    push_undo(app);
-    drop_stale_results(app);
+    push_undo(app.doc, app.results, app.ws);
+    drop_stale_results(app.results, app.ws);
     save_aux_grid(app.doc.project, app.win.aux_grid.aux_grid);
     if (!generate) {
         app.win.aux_grid.aux_status = tr("Grid disimpan.", "Grid saved.");

@@ -26,7 +26,7 @@ void set_case_kind(App& app, std::size_t c, CaseKind kind) {
     if (c >= app.doc.project.cases.size() || app.doc.project.cases[c].kind == kind) return;
     app.doc.project.cases[c].kind = kind;
     // The results were made with the old kind; the combinations wait for the next rebuild.
-    drop_stale_results(app);
+    drop_stale_results(app.results, app.ws);
 }
 
 // ---------------------------------------------------------------- parameters
@@ -51,7 +51,7 @@ std::string orthogonal_text(const Project& p) {
 }
 
 void rebuild_sni_combos(App& app) {
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     regenerate_combos(app.doc.project);
     notify(app.session, std::to_string(app.doc.project.combos.size()) + " " + tr("kombinasi", "combinations"));
 }

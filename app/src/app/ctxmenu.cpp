@@ -30,9 +30,9 @@ const char* role_word(Role r) {
 
 // Every selected frame (area, joint) still in its list, after one checkpoint; nothing without one.
 template <class T, class Edit>
-void edit_selected(App& app, const std::set<std::size_t>& chosen, std::vector<T>& items, const Edit& edit) {
+void edit_selected(Document& doc, Results& results, Workspace& ws, const std::set<std::size_t>& chosen, std::vector<T>& items, const Edit& edit) {
     if (std::none_of(chosen.begin(), chosen.end(), [&](std::size_t k) { return k < items.size(); })) return;
-    push_undo(app);
+    push_undo(doc, results, ws);
     for (const std::size_t k : chosen)
         if (k < items.size()) edit(items[k]);
 }
@@ -66,18 +66,18 @@ std::string context_menu_title(const Document& doc, const Workspace& ws) {
 
 // ================================================================ conditions
 
-bool context_frame_results(const App& app) {
-    return app.ws.selection.frames.size() == 1 && *app.ws.selection.frames.begin() < app.doc.project.frames.size() &&
-           (app.results.analysis || app.results.design);
+bool context_frame_results(const Document& doc, const Results& results, const Workspace& ws) {
+    return ws.selection.frames.size() == 1 && *ws.selection.frames.begin() < doc.project.frames.size() &&
+           (results.analysis || results.design);
 }
 
 bool context_slab_items(const Results& results, const Workspace& ws) {
     return results.design && ws.selection.areas.size() == 1 && ws.selection.frames.empty();
 }
 
-bool context_joint_items(const App& app) {
-    return app.results.analysis && app.ws.selection.joints.size() == 1 && app.ws.selection.frames.empty() &&
-           *app.ws.selection.joints.begin() < app.doc.project.joints.size();
+bool context_joint_items(const Document& doc, const Results& results, const Workspace& ws) {
+    return results.analysis && ws.selection.joints.size() == 1 && ws.selection.frames.empty() &&
+           *ws.selection.joints.begin() < doc.project.joints.size();
 }
 
 bool joint_is_support(const PJoint& j) {
@@ -100,7 +100,7 @@ void context_design_detail(App& app) {
     if (app.ws.selection.frames.empty()) return;
     const std::size_t f = *app.ws.selection.frames.begin();
     set_workflow_tab(app, WorkflowTab::Review);
-    select_only_frame(app, f);
+    select_only_frame(app.ws, f);
 }
 
 void context_force_diagrams(App& app) {
@@ -112,41 +112,41 @@ void context_review(App& app) { set_workflow_tab(app, WorkflowTab::Review); }
 
 void context_live_load(App& app) {
     set_workflow_tab(app, WorkflowTab::Loads);
-    open_window(app, WindowId::LivePresets);
+    open_window(app.win, app.session, WindowId::LivePresets);
 }
 
 void context_sdl(App& app) {
     set_workflow_tab(app, WorkflowTab::Loads);
-    open_window(app, WindowId::Sdl);
+    open_window(app.win, app.session, WindowId::Sdl);
 }
 
 void context_define_footings(App& app) { app.win.define.define_page = DefinePage::Foundations; }
 
 // ================================================================ frame items
 
-void assign_frame_section(App& app, std::size_t section) {
-    if (section >= app.doc.project.sections.size()) return;
-    edit_selected(app, app.ws.selection.frames, app.doc.project.frames, [&](PFrame& f) { f.section = section; });
+void assign_frame_section(Document& doc, Results& results, Workspace& ws, std::size_t section) {
+    if (section >= doc.project.sections.size()) return;
+    edit_selected(doc, results, ws, ws.selection.frames, doc.project.frames, [&](PFrame& f) { f.section = section; });
 }
 
-void assign_frame_releases(App& app, bool release_i, bool release_j) {
-    edit_selected(app, app.ws.selection.frames, app.doc.project.frames, [&](PFrame& f) {
+void assign_frame_releases(Document& doc, Results& results, Workspace& ws, bool release_i, bool release_j) {
+    edit_selected(doc, results, ws, ws.selection.frames, doc.project.frames, [&](PFrame& f) {
         f.release_i = release_i;
         f.release_j = release_j;
     });
 }
 
-void assign_frame_cardinal(App& app, std::uint8_t cardinal) {
+void assign_frame_cardinal(Document& doc, Results& results, Workspace& ws, std::uint8_t cardinal) {
     if (cardinal < 1 || cardinal > 10) return;
-    edit_selected(app, app.ws.selection.frames, app.doc.project.frames, [&](PFrame& f) { f.cardinal = cardinal; });
+    edit_selected(doc, results, ws, ws.selection.frames, doc.project.frames, [&](PFrame& f) { f.cardinal = cardinal; });
 }
 
-void assign_frame_beta(App& app, double degrees) {
-    edit_selected(app, app.ws.selection.frames, app.doc.project.frames, [&](PFrame& f) { f.beta = degrees; });
+void assign_frame_beta(Document& doc, Results& results, Workspace& ws, double degrees) {
+    edit_selected(doc, results, ws, ws.selection.frames, doc.project.frames, [&](PFrame& f) { f.beta = degrees; });
 }
 
 void context_rigid_zones(App& app) {
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     IndexSet frames;
     for (const std::size_t f : app.ws.selection.frames)
         if (f < app.doc.project.frames.size()) frames.insert(f);
@@ -156,7 +156,7 @@ void context_rigid_zones(App& app) {
 
 void divide_selected_frames(App& app, std::uint32_t n) {
     if (n < 2) return;
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     std::vector<std::size_t> frames(app.ws.selection.frames.rbegin(), app.ws.selection.frames.rend());
     std::vector<double> fractions;
     for (std::uint32_t k = 1; k < n; ++k) fractions.push_back(double(k) / double(n));
@@ -232,13 +232,13 @@ void select_similar(Document& doc, Workspace& ws, Similar kind) {
 
 // ================================================================ area items
 
-void assign_area_slab(App& app, std::size_t slab_type) {
-    if (slab_type >= app.doc.project.slab_types.size()) return;
-    edit_selected(app, app.ws.selection.areas, app.doc.project.areas, [&](PArea& a) { a.slab = slab_type; });
+void assign_area_slab(Document& doc, Results& results, Workspace& ws, std::size_t slab_type) {
+    if (slab_type >= doc.project.slab_types.size()) return;
+    edit_selected(doc, results, ws, ws.selection.areas, doc.project.areas, [&](PArea& a) { a.slab = slab_type; });
 }
 
-void assign_area_distribution(App& app, Distribution d) {
-    edit_selected(app, app.ws.selection.areas, app.doc.project.areas, [&](PArea& a) { a.dist = d; });
+void assign_area_distribution(Document& doc, Results& results, Workspace& ws, Distribution d) {
+    edit_selected(doc, results, ws, ws.selection.areas, doc.project.areas, [&](PArea& a) { a.dist = d; });
 }
 
 bool selected_areas_all(const Document& doc, const Workspace& ws, bool PArea::*flag) {
@@ -251,16 +251,16 @@ bool selected_areas_all(const Document& doc, const Workspace& ws, bool PArea::*f
     return any;
 }
 
-void toggle_selected_areas(App& app, bool PArea::*flag) {
-    const bool value = !selected_areas_all(app.doc, app.ws, flag);
-    edit_selected(app, app.ws.selection.areas, app.doc.project.areas, [&](PArea& a) { a.*flag = value; });
+void toggle_selected_areas(Document& doc, Results& results, Workspace& ws, bool PArea::*flag) {
+    const bool value = !selected_areas_all(doc, ws, flag);
+    edit_selected(doc, results, ws, ws.selection.areas, doc.project.areas, [&](PArea& a) { a.*flag = value; });
 }
 
 // ================================================================ joint items
 
-void assign_joint_footing(App& app, std::optional<std::size_t> foundation) {
-    if (foundation && *foundation >= app.doc.project.foundations.size()) return;
-    edit_selected(app, app.ws.selection.joints, app.doc.project.joints, [&](PJoint& j) { j.foundation = foundation; });
+void assign_joint_footing(Document& doc, Results& results, Workspace& ws, std::optional<std::size_t> foundation) {
+    if (foundation && *foundation >= doc.project.foundations.size()) return;
+    edit_selected(doc, results, ws, ws.selection.joints, doc.project.joints, [&](PJoint& j) { j.foundation = foundation; });
 }
 
 // ================================================================ common items

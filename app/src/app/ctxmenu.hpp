@@ -23,9 +23,9 @@ std::string context_menu_title(const Document& doc, const Workspace& ws);
 
 // ---------------------------------------------------------------- which sections show
 
-bool context_frame_results(const App& app);  // one frame and analysis or design results
+bool context_frame_results(const Document& doc, const Results& results, const Workspace& ws);  // one frame and analysis or design results
 bool context_slab_items(const Results& results, const Workspace& ws);     // design results, one area, no frame
-bool context_joint_items(const App& app);    // analysis results, one joint, no frame
+bool context_joint_items(const Document& doc, const Results& results, const Workspace& ws);    // analysis results, one joint, no frame
 bool joint_is_support(const PJoint& j);      // a restraint flag or a spring
 // LOADS tab and at least one selected frame that is not vertical.
 bool context_wall_load_item(const Document& doc, const Workspace& ws);
@@ -44,10 +44,10 @@ void context_define_footings(App& app);
 
 // ---------------------------------------------------------------- frame items
 
-void assign_frame_section(App& app, std::size_t section);
-void assign_frame_releases(App& app, bool release_i, bool release_j);
-void assign_frame_cardinal(App& app, std::uint8_t cardinal);
-void assign_frame_beta(App& app, double degrees);
+void assign_frame_section(Document& doc, Results& results, Workspace& ws, std::size_t section);
+void assign_frame_releases(Document& doc, Results& results, Workspace& ws, bool release_i, bool release_j);
+void assign_frame_cardinal(Document& doc, Results& results, Workspace& ws, std::uint8_t cardinal);
+void assign_frame_beta(Document& doc, Results& results, Workspace& ws, double degrees);
 // Checkpoint; rigid zones over the selected frames with App.rigid_zone_factor; notified count.
 void context_rigid_zones(App& app);
 // Checkpoint; every selected frame into n equal parts, the largest index first; selection cleared.
@@ -74,12 +74,12 @@ void select_similar(Document& doc, Workspace& ws, Similar kind);
 
 // ---------------------------------------------------------------- area items
 
-void assign_area_slab(App& app, std::size_t slab_type);
-void assign_area_distribution(App& app, Distribution d);
+void assign_area_slab(Document& doc, Results& results, Workspace& ws, std::size_t slab_type);
+void assign_area_distribution(Document& doc, Results& results, Workspace& ws, Distribution d);
 // Every selected area has the flag (none selected: false).
 bool selected_areas_all(const Document& doc, const Workspace& ws, bool PArea::*flag);
 // Checkpoint; the flag becomes "not all were set" on every selected area.
-void toggle_selected_areas(App& app, bool PArea::*flag);
+void toggle_selected_areas(Document& doc, Results& results, Workspace& ws, bool PArea::*flag);
 
 // ---------------------------------------------------------------- joint items
 
@@ -88,7 +88,7 @@ struct SupportRow {
     std::size_t kind;  // assign_support: 0 fixed, 1 pinned, 2 roller, 3 free
 };
 std::span<const SupportRow> support_rows();
-void assign_joint_footing(App& app, std::optional<std::size_t> foundation);
+void assign_joint_footing(Document& doc, Results& results, Workspace& ws, std::optional<std::size_t> foundation);
 
 // ---------------------------------------------------------------- common items
 

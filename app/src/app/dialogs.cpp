@@ -324,7 +324,7 @@ std::string assign_button_text(std::size_t n_selected) {
 
 void assign_section(App& app, std::size_t s) {
     if (s >= app.doc.project.sections.size() || app.ws.selection.frames.empty()) return;
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     for (const std::size_t f : app.ws.selection.frames)
         if (f < app.doc.project.frames.size()) app.doc.project.frames[f].section = s;
     notify(app.session, std::to_string(app.ws.selection.frames.size()) + " " + tr("elemen diubah", "elements updated"));
@@ -820,19 +820,19 @@ void keep_report_format(ReportWindow& w, std::uint8_t format) {
     w.report_format_set = true;
 }
 
-ReportInput report_input(const App& app) {
-    return {app.doc.project, app.results.analysis ? &*app.results.analysis : nullptr, app.results.design ? &*app.results.design : nullptr,
-            app.win.report.report_options, print_units(app.doc.project.units)};
+ReportInput report_input(const Document& doc, const Results& results, const Windows& win) {
+    return {doc.project, results.analysis ? &*results.analysis : nullptr, results.design ? &*results.design : nullptr,
+            win.report.report_options, print_units(doc.project.units)};
 }
 
-WorkbookInput workbook_input(const App& app) {
-    return {app.doc.project, app.results.analysis ? &*app.results.analysis : nullptr, app.results.design ? &*app.results.design : nullptr,
-            app.win.excel.excel_options};
+WorkbookInput workbook_input(const Document& doc, const Results& results, const Windows& win) {
+    return {doc.project, results.analysis ? &*results.analysis : nullptr, results.design ? &*results.design : nullptr,
+            win.excel.excel_options};
 }
 
-DrawingInput drawing_input(const App& app) {
-    return {app.doc.project, app.results.analysis ? &*app.results.analysis : nullptr, app.results.design ? &*app.results.design : nullptr,
-            app.win.dxf.dxf_plan_levels, app.win.dxf.dxf_elevations};
+DrawingInput drawing_input(const Document& doc, const Results& results, const Windows& win) {
+    return {doc.project, results.analysis ? &*results.analysis : nullptr, results.design ? &*results.design : nullptr,
+            win.dxf.dxf_plan_levels, win.dxf.dxf_elevations};
 }
 
 bool make_results_available(App& app) {
@@ -845,11 +845,11 @@ bool make_results_available(App& app) {
 namespace {
 
 // The report document of the format: HTML as it is, Word and PDF through their writers.
-fea::Result<std::string> report_bytes(const App& app, std::uint8_t format, const ReportWriters& w) {
-    const std::string html = w.html(report_input(app));
+fea::Result<std::string> report_bytes(const Document& doc, const Results& results, const Windows& win, std::uint8_t format, const ReportWriters& w) {
+    const std::string html = w.html(report_input(doc, results, win));
     if (format == 2) return html;
     const std::vector<DocBlock> blocks = w.blocks(html);
-    const DocInfo info = report_doc_info(app.doc.project);
+    const DocInfo info = report_doc_info(doc.project);
     return format == 1 ? w.pdf(blocks, info) : w.docx(blocks, info);
 }
 
@@ -866,7 +866,7 @@ void save_report(App& app, const ReportWriters& w) {
         return;
     }
     if (!make_results_available(app)) return;
-    const auto bytes = report_bytes(app, format, w);
+    const auto bytes = report_bytes(app.doc, app.results, app.win, format, w);
     if (!bytes) {
         show_message(app.session, tr("Laporan", "Report"), bytes.error());
         return;
@@ -882,14 +882,14 @@ void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) 
         if (!w.html || !w.blocks || !w.pdf) {
             refuse_missing_writer(app.session, "Cetak", "Print");
         } else if (make_results_available(app)) {
-            const std::vector<DocBlock> blocks = w.blocks(w.html(report_input(app)));
+            const std::vector<DocBlock> blocks = w.blocks(w.html(report_input(app.doc, app.results, app.win)));
             finish_print(app.session, w.pdf(blocks, report_doc_info(app.doc.project)), w.open_file);
         }
     } else if (rq.preview) {
         if (!w.build_preview) {
             refuse_missing_writer(app.session, "Laporan", "Report");
         } else if (make_results_available(app)) {
-            app.win.preview.report_preview = w.build_preview(report_input(app));
+            app.win.preview.report_preview = w.build_preview(report_input(app.doc, app.results, app.win));
             app.win.preview.preview_fingerprint = app.doc.fingerprint;
         }
     }
@@ -906,7 +906,7 @@ void serve_excel_export(App& app, const ExportWriters& w) {
         return;
     }
     make_results_available(app);  // the workbook is written also without results
-    const auto bytes = w.xlsx(workbook_input(app));
+    const auto bytes = w.xlsx(workbook_input(app.doc, app.results, app.win));
     if (!bytes) {
         show_message(app.session, "Excel", bytes.error());
         return;
@@ -920,7 +920,7 @@ void serve_dxf_export(App& app, const ExportWriters& w) {
         refuse_missing_writer(app.session, "Ekspor DXF", "DXF export");
         return;
     }
-    const std::string text = w.dxf(drawing_input(app));
+    const std::string text = w.dxf(drawing_input(app.doc, app.results, app.win));
     if (const auto status = save_file_dialog("Gambar_Kerja.dxf", "dxf", text)) notify(app.session, status->text);
 }
 
@@ -983,29 +983,29 @@ float preview_page_width(float available) { return std::max(available, k_preview
 
 bool preview_stale(const Document& doc, const Windows& win) { return win.preview.preview_fingerprint != doc.fingerprint; }
 
-void serve_preview_action(App& app, std::uint8_t action, const ReportWriters& w) {
-    if (!app.win.preview.report_preview || action < 1 || action > 3) return;
-    const std::vector<DocBlock>& blocks = app.win.preview.report_preview->blocks;
-    const DocInfo info = report_doc_info(app.doc.project);
+void serve_preview_action(Document& doc, Windows& win, Session& session, std::uint8_t action, const ReportWriters& w) {
+    if (!win.preview.report_preview || action < 1 || action > 3) return;
+    const std::vector<DocBlock>& blocks = win.preview.report_preview->blocks;
+    const DocInfo info = report_doc_info(doc.project);
     if (action == 3) {
-        if (!w.pdf) refuse_missing_writer(app.session, "Cetak", "Print");
-        else finish_print(app.session, w.pdf(blocks, info), w.open_file);
+        if (!w.pdf) refuse_missing_writer(session, "Cetak", "Print");
+        else finish_print(session, w.pdf(blocks, info), w.open_file);
         return;
     }
     const bool word = action == 2;
     const auto& writer = word ? w.docx : w.pdf;
     const char* title = word ? "Word" : "PDF";
     if (!writer) {
-        refuse_missing_writer(app.session, title, title);
+        refuse_missing_writer(session, title, title);
         return;
     }
     const auto bytes = writer(blocks, info);
     if (!bytes) {
-        show_message(app.session, title, bytes.error());
+        show_message(session, title, bytes.error());
         return;
     }
     const ReportFormatRow& f = k_report_formats[word ? 0 : 1];
-    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) notify(app.session, status->text);
+    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) notify(session, status->text);
 }
 
 // ---------------------------------------------------------------- bars-of-type window

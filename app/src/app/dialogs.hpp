@@ -308,10 +308,10 @@ std::uint8_t shown_report_format(const ReportWindow& w);
 void keep_report_format(ReportWindow& w, std::uint8_t format);
 // The writers' inputs from the application state: the project, the results when present, the
 // report parts and the printed units of the project.
-ReportInput report_input(const App& app);
+ReportInput report_input(const Document& doc, const Results& results, const Windows& win);
 // The same project and results with the workbook's tables and the drawing export's choices.
-WorkbookInput workbook_input(const App& app);
-DrawingInput drawing_input(const App& app);
+WorkbookInput workbook_input(const Document& doc, const Results& results, const Windows& win);
+DrawingInput drawing_input(const Document& doc, const Results& results, const Windows& win);
 
 // What the report window asked for in this frame.
 struct ReportRequests {
@@ -384,7 +384,7 @@ float preview_page_width(float available);
 bool preview_stale(const Document& doc, const Windows& win);
 // The preview's action row: 1 the PDF and 2 the Word document through the save dialog (a
 // writer's error titled "PDF" or "Word"), 3 printed through the private print copy.
-void serve_preview_action(App& app, std::uint8_t action, const ReportWriters& writers);
+void serve_preview_action(Document& doc, Windows& win, Session& session, std::uint8_t action, const ReportWriters& writers);
 
 // ---------------------------------------------------------------- bars-of-type window
 

@@ -35,7 +35,7 @@ void create_walls_under_beams(App& app) {
         notify(app.session, tr("Pilih balok di atas dinding yang akan dibuat.", "Select the beams above the walls."));
         return;
     }
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     const std::size_t made = add_walls_under_beams(app.doc.project, beams, material_add_buttons_table()[0].material);
     notify(app.session, std::to_string(made) + " " +
                     tr("dinding geser dibuat (tebal sesuai tipe pelat 'Dinding')", "shear walls created"));

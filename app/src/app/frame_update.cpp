@@ -19,9 +19,9 @@ namespace tavik {
 
 // ---------------------------------------------------------------- start of the frame
 
-void begin_frame(App& app, double time) {
-    app.session.clock = time;
-    update_draw_section(app.doc, app.ws);
+void begin_frame(Document& doc, Workspace& ws, Session& session, double time) {
+    session.clock = time;
+    update_draw_section(doc, ws);
 }
 
 void update_draw_section(Document& doc, Workspace& ws) {
@@ -69,7 +69,7 @@ void process_pending_files(App& app) {
             show_message(app.session, title, loaded.error());
             continue;
         }
-        push_undo(app);
+        push_undo(app.doc, app.results, app.ws);
         app.doc.project = std::move(*loaded);
         app.ws.selection = {};  // indices of the previous model
         const auto path = last_file_path();
@@ -195,31 +195,31 @@ void mark_notifications_drawn(Session& session, double now) {
         }
 }
 
-bool timed_autosave(App& app, SessionStore* store) {
-    if (!(app.session.autosave_minutes > 0.0) || !(app.session.clock - app.session.last_autosave > 60.0 * app.session.autosave_minutes)) return false;
-    app.session.last_autosave = app.session.clock;
+bool timed_autosave(Document& doc, Session& session, SessionStore* store) {
+    if (!(session.autosave_minutes > 0.0) || !(session.clock - session.last_autosave > 60.0 * session.autosave_minutes)) return false;
+    session.last_autosave = session.clock;
     // Nothing new to keep: the store already holds this project (a big one costs a core to write).
-    if (store && !project_changed_since_stored(app.doc) && session_has(*store, k_key_project)) return false;
-    if (!store || !app_autosave(app, *store)) return false;
-    app.session.status_text = std::string(tr("Autosave", "Autosaved")) + " " + fixed(app.session.clock, 0) + " s";
+    if (store && !project_changed_since_stored(doc) && session_has(*store, k_key_project)) return false;
+    if (!store || !app_autosave(doc, *store)) return false;
+    session.status_text = std::string(tr("Autosave", "Autosaved")) + " " + fixed(session.clock, 0) + " s";
     return true;
 }
 
-FrameEnd end_frame(App& app, const FrameInputSeen& input, SessionStore* store) {
+FrameEnd end_frame(Document& doc, Workspace& ws, Session& session, const FrameInputSeen& input, SessionStore* store) {
     FrameEnd out;
     auto repaint = [&](double after) {
         if (!out.repaint_after || after < *out.repaint_after) out.repaint_after = after;
     };
-    if (!app.session.notifications.empty()) repaint(0.25);
-    if (app.ws.result_display.animate && app.ws.view_mode == ViewMode::Results) repaint(0.0);
-    if (input.any_event || input.scroll != 0.0f || input.content_rect != app.session.last_content_rect) repaint(0.04);
-    app.session.last_content_rect = input.content_rect;
-    if (app.session.frame_counter < std::numeric_limits<std::uint32_t>::max()) ++app.session.frame_counter;
-    if (app.session.frame_counter == 3) out.show_window = true;
-    if (app.session.frame_counter <= 7) repaint(0.0);
-    out.flush_store = timed_autosave(app, store);
-    if (app.session.screenshot_requested) {
-        app.session.screenshot_requested = false;
+    if (!session.notifications.empty()) repaint(0.25);
+    if (ws.result_display.animate && ws.view_mode == ViewMode::Results) repaint(0.0);
+    if (input.any_event || input.scroll != 0.0f || input.content_rect != session.last_content_rect) repaint(0.04);
+    session.last_content_rect = input.content_rect;
+    if (session.frame_counter < std::numeric_limits<std::uint32_t>::max()) ++session.frame_counter;
+    if (session.frame_counter == 3) out.show_window = true;
+    if (session.frame_counter <= 7) repaint(0.0);
+    out.flush_store = timed_autosave(doc, session, store);
+    if (session.screenshot_requested) {
+        session.screenshot_requested = false;
         out.request_screenshot = true;
     }
     return out;

@@ -24,7 +24,7 @@ namespace tavik {
 // ---------------------------------------------------------------- start of the frame
 
 // Clock, then the drawing section when the tool changed to a member-drawing tool.
-void begin_frame(App& app, double time);
+void begin_frame(Document& doc, Workspace& ws, Session& session, double time);
 void update_draw_section(Document& doc, Workspace& ws);
 
 // ---------------------------------------------------------------- pending files
@@ -105,11 +105,11 @@ struct FrameInputSeen {
 
 // Steps 14 to 20 of the frame that need no drawing: the notification and animation repaints,
 // the repaint after input, the start-up frames, the timed autosave and the screenshot request.
-FrameEnd end_frame(App& app, const FrameInputSeen& input, SessionStore* store);
+FrameEnd end_frame(Document& doc, Workspace& ws, Session& session, const FrameInputSeen& input, SessionStore* store);
 
 // The timed autosave; true when it wrote the store (which the caller then flushes). A project
 // unchanged since the store took it is not written again.
-bool timed_autosave(App& app, SessionStore* store);
+bool timed_autosave(Document& doc, Session& session, SessionStore* store);
 
 // The window table and its steps are in app/window_table.hpp.
 

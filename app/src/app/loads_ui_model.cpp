@@ -81,11 +81,11 @@ GravitySummary gravity_summary(const Project& p) {
     return out;
 }
 
-const GravitySummary& gravity_summary_of(App& app) {
-    refresh_fingerprint(app.doc, app.session);  // at most every 0.5 s while the model changes
-    if (!app.results.gravity_memo || app.results.gravity_memo->fingerprint != app.doc.fingerprint)
-        app.results.gravity_memo = GravitySummaryMemo{app.doc.fingerprint, gravity_summary(app.doc.project)};
-    return app.results.gravity_memo->summary;
+const GravitySummary& gravity_summary_of(Document& doc, Results& results, Session& session) {
+    refresh_fingerprint(doc, session);  // at most every 0.5 s while the model changes
+    if (!results.gravity_memo || results.gravity_memo->fingerprint != doc.fingerprint)
+        results.gravity_memo = GravitySummaryMemo{doc.fingerprint, gravity_summary(doc.project)};
+    return results.gravity_memo->summary;
 }
 
 std::vector<std::string> reaction_lines(const AnalysisOutput& out) {
@@ -114,7 +114,7 @@ void assign_live_load_preset(App& app, std::string_view name, double q) {
     app.ws.area_load_value = q;
     const std::vector<std::size_t> areas = selected_areas(app);
     if (areas.empty()) return;
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     const bool roof = name.find("Lr") != std::string_view::npos;
     PCase& c = app.doc.project.cases[roof ? find_or_add_case(app.doc.project, "LR", CaseKind::RoofLive)
                                       : find_or_add_case(app.doc.project, "LIVE", CaseKind::Live)];
@@ -127,7 +127,7 @@ void assign_live_load_preset(App& app, std::string_view name, double q) {
 void apply_hydrostatic_load(App& app) {
     const std::vector<std::size_t> areas = selected_areas(app);
     if (areas.empty()) return;
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     Project& p = app.doc.project;
     const std::size_t c = find_or_add_case(p, "FLUID", CaseKind::Fluid);
     const double gamma = app.win.hydro.hydro_gamma, surface = app.win.hydro.hydro_surface;

@@ -63,7 +63,7 @@ struct GravitySummaryMemo {
 
 GravitySummary gravity_summary(const Project& p);
 // The summary of the present project, worked out again only when the model fingerprint moved.
-const GravitySummary& gravity_summary_of(App& app);
+const GravitySummary& gravity_summary_of(Document& doc, Results& results, Session& session);
 // One line per analysed load case while equilibrium records remain: "SDL: 88.8 kN".
 std::vector<std::string> reaction_lines(const AnalysisOutput& out);
 

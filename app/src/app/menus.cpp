@@ -299,7 +299,7 @@ bool menu_entry_checked(const Workspace& ws, const MenuEntry& e) {
 void run_menu_entry(App& app, const MenuEntry& e) {
     switch (e.kind) {
         case MenuKind::Item:
-            if (e.window) open_window(app, *e.window);
+            if (e.window) open_window(app.win, app.session, *e.window);
             if (e.action) e.action(app);
             break;
         case MenuKind::Plain:
@@ -337,9 +337,9 @@ void clear_recent_files(Document& doc) { doc.recent_files.clear(); }
 // ================================================================ Edit menu operations
 
 std::uint32_t slabs_to_shell(App& app) {
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     const std::uint32_t n = slabs_to_shell(app.doc.project, app.ws.selection.areas);
-    drop_results(app);
+    drop_results(app.results, app.ws);
     notify(app.session, std::to_string(n) + " " + tr("pelat dianalisa sebagai elemen hingga", "slabs set to finite elements"));
     return n;
 }
@@ -357,13 +357,13 @@ void invert_selection(Selection& s, const Project& p) {
 }
 
 void auto_frame_mesh(App& app) {
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     const std::size_t n = split_frames_at_crossings(app.doc.project);
     notify(app.session, std::to_string(n) + " " + tr("segmen baru", "new segments"));
 }
 
 void auto_area_mesh(App& app) {
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     const PanelSplit r = split_panels_along_frames(app.doc.project);
     std::string text = std::to_string(r.splits) + " " + tr("panel dipecah", "panels split");
     if (!r.straddled.empty()) {
@@ -374,14 +374,14 @@ void auto_area_mesh(App& app) {
 }
 
 void merge_duplicates(App& app) {
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     const MergeResult r = merge_joints(app.doc.project, 0.001);
     app.ws.selection = {};  // joint and member indices moved
     notify(app.session, std::to_string(r.merged) + " joint " + tr("digabung", "merged"));
 }
 
 void remove_free_joints_command(App& app) {
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     const std::size_t n = purge_free_joints(app.doc.project);
     app.ws.selection = {};  // joint indices moved
     notify(app.session, std::to_string(n) + " joint " + tr("dihapus", "removed"));

@@ -26,12 +26,12 @@ void apply_quick_fix(App& app, QuickFix fix) {
     switch (fix) {
         case QuickFix::None: return;
         case QuickFix::MergeJoints:
-            push_undo(app);
+            push_undo(app.doc, app.results, app.ws);
             after_joint_edit(app, merge_joints(app.doc.project, k_coincident_tol).merged, " joint digabung",
                              " joints merged");
             return;
         case QuickFix::RemoveFreeJoints:
-            push_undo(app);
+            push_undo(app.doc, app.results, app.ws);
             after_joint_edit(app, purge_free_joints(app.doc.project), " joint dihapus", " joints removed");
             return;
         case QuickFix::LiveLoadByOccupancy:

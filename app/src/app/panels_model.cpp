@@ -379,19 +379,19 @@ bool delete_group(Document& doc, std::size_t group) {
     return true;
 }
 
-bool can_create_group(const App& app) {
-    return selected_count(app.ws.selection) > 0 && !trim_white_space(app.ws.new_group_name).empty();
+bool can_create_group(const Workspace& ws) {
+    return selected_count(ws.selection) > 0 && !trim_white_space(ws.new_group_name).empty();
 }
 
-std::optional<std::size_t> create_group_from_selection(App& app) {
-    if (!can_create_group(app)) return std::nullopt;
-    push_undo(app);
+std::optional<std::size_t> create_group_from_selection(Document& doc, Results& results, Workspace& ws) {
+    if (!can_create_group(ws)) return std::nullopt;
+    push_undo(doc, results, ws);
     Group g;
-    g.name = trim_white_space(app.ws.new_group_name);
-    app.doc.project.groups.push_back(std::move(g));
-    const std::size_t index = app.doc.project.groups.size() - 1;
-    add_selection_to_group(app.doc, app.ws, index);
-    app.ws.new_group_name.clear();
+    g.name = trim_white_space(ws.new_group_name);
+    doc.project.groups.push_back(std::move(g));
+    const std::size_t index = doc.project.groups.size() - 1;
+    add_selection_to_group(doc, ws, index);
+    ws.new_group_name.clear();
     return index;
 }
 
@@ -436,15 +436,15 @@ PanelItem explorer(std::uint8_t parts) {
     return i;
 }
 
-void model_structure(const App& app, std::vector<PanelItem>& out) {
-    const Project& p = app.doc.project;
+void model_structure(const Document& doc, std::vector<PanelItem>& out) {
+    const Project& p = doc.project;
     PanelItem name = item(PanelItemKind::ProjectLabel);
     name.text = "▾ " + (p.info.name.empty() ? std::string(tr("Proyek", "Project")) : p.info.name);
     out.push_back(std::move(name));
     out.push_back(section(std::string(tr("Level konstruksi", "Construction levels")) + " (" +
-                              count_text(project_levels(app.doc).size()) + ")",
+                              count_text(project_levels(doc).size()) + ")",
                           false, true, PanelBody::LevelRows));
-    const GridLines& g = project_grid(app.doc);
+    const GridLines& g = project_grid(doc);
     out.push_back(section("Grid  (" + count_text(g.x.size()) + " × " + count_text(g.y.size()) + ")", false, false,
                           PanelBody::GridRows));
     out.push_back(item(PanelItemKind::MemberKindRows));
@@ -522,7 +522,7 @@ std::vector<PanelItem> panel_items(const App& app) {
         case WorkflowTab::Model:
             if (app.ws.left_tab == LeftTab::Groups) out.push_back(explorer(k_explorer_selection | k_explorer_groups));
             else if (app.ws.left_tab == LeftTab::Status) out.push_back(item(PanelItemKind::ValidationPanel));
-            else model_structure(app, out);
+            else model_structure(app.doc, out);
             break;
         case WorkflowTab::Loads: loads(app, out); break;
         case WorkflowTab::Validation: out.push_back(item(PanelItemKind::ValidationPanel)); break;
@@ -543,20 +543,20 @@ void take_requested_checkpoint(Document& doc, PanelRequests& r) {
 }
 
 void handle_panel_requests(App& app, const PanelRequests& r) {
-    if (!r.rename_active) finish_case_rename(app);
+    if (!r.rename_active) finish_case_rename(app.doc, app.results, app.ws);
     if (r.delete_case) delete_case(app, *r.delete_case);
-    if (r.loads_changed) drop_results(app);
+    if (r.loads_changed) drop_results(app.results, app.ws);
     if (r.select_member && *r.select_member < app.doc.project.frames.size()) {
         app.ws.selection.frames.clear();
         app.ws.selection.frames.insert(*r.select_member);
     }
-    if (r.model_changed) drop_results(app);
+    if (r.model_changed) drop_results(app.results, app.ws);
 }
 
 bool delete_case(App& app, std::size_t k) {
     Project& p = app.doc.project;
     if (k >= p.cases.size()) return false;
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     const std::string name = p.cases[k].name;
     p.cases.erase(p.cases.begin() + static_cast<std::ptrdiff_t>(k));
     // A case of the same name may remain: its terms stay.
@@ -638,14 +638,14 @@ std::string active_case_name(const Document& doc, const Workspace& ws) {
 
 void drag_started(App& app) { app.ws.drag_checkpoint_taken = false; }
 
-void drag_checkpoint(App& app) {
-    if (app.ws.drag_checkpoint_taken) {
-        touch_project(app.doc);
-        drop_results(app);
+void drag_checkpoint(Document& doc, Results& results, Workspace& ws) {
+    if (ws.drag_checkpoint_taken) {
+        touch_project(doc);
+        drop_results(results, ws);
         return;
     }
-    push_undo(app);
-    app.ws.drag_checkpoint_taken = true;
+    push_undo(doc, results, ws);
+    ws.drag_checkpoint_taken = true;
 }
 
 // -- area and slab properties
@@ -665,16 +665,16 @@ std::string area_size_text(const Project& p, std::size_t area) {
     return fixed(area < p.areas.size() ? area_of(p, area) : 0.0, 3) + " m²";
 }
 
-bool write_area_copy(App& app, std::span<const std::size_t> areas, const AreaCopy& copy) {
-    if (areas.empty() || areas.front() >= app.doc.project.areas.size()) return false;
-    const AreaCopy stored = area_copy(app.doc.project.areas[areas.front()]);
+bool write_area_copy(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas, const AreaCopy& copy) {
+    if (areas.empty() || areas.front() >= doc.project.areas.size()) return false;
+    const AreaCopy stored = area_copy(doc.project.areas[areas.front()]);
     if (stored.slab == copy.slab && stored.kind == copy.kind && stored.dist == copy.dist &&
         stored.diaphragm == copy.diaphragm && stored.shell == copy.shell)
         return false;
-    push_undo(app);
+    push_undo(doc, results, ws);
     for (const std::size_t k : areas) {
-        if (k >= app.doc.project.areas.size()) continue;
-        PArea& a = app.doc.project.areas[k];
+        if (k >= doc.project.areas.size()) continue;
+        PArea& a = doc.project.areas[k];
         a.slab = copy.slab;
         a.kind = copy.kind;
         a.dist = copy.dist;
@@ -749,13 +749,13 @@ bool apply_opening_edit(App& app, std::size_t area, const OpeningEdit& e) {
             const Opening fitted = fit_opening(e.value, *size);
             if (same_opening(fitted, stored[e.row])) return false;
             if (!opening_inside(fitted, *size)) return false;  // a drag repeats every frame: no notice
-            drag_checkpoint(app);
+            drag_checkpoint(app.doc, app.results, app.ws);
             app.doc.project.areas[area].openings[e.row] = fitted;
             return true;
         }
         case OpeningAction::Delete: {
             if (e.row >= stored.size()) return false;
-            push_undo(app);
+            push_undo(app.doc, app.results, app.ws);
             auto& list = app.doc.project.areas[area].openings;
             list.erase(list.begin() + std::ptrdiff_t(e.row));
             return true;
@@ -765,7 +765,7 @@ bool apply_opening_edit(App& app, std::size_t area, const OpeningEdit& e) {
             const Opening added = fit_opening(
                 e.action == OpeningAction::AddDoor ? door_opening(*size) : window_opening(*size), *size);
             if (!opening_inside(added, *size)) return refuse();
-            push_undo(app);
+            push_undo(app.doc, app.results, app.ws);
             app.doc.project.areas[area].openings.push_back(added);
             return true;
         }
@@ -800,24 +800,24 @@ std::string frame_ends_text(const PFrame& f) {
     return std::to_string(f.i + 1) + " → " + std::to_string(f.j + 1);
 }
 
-void write_frame_field(App& app, std::span<const std::size_t> frames, FrameField field, const PFrame& copy) {
+void write_frame_field(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames, FrameField field, const PFrame& copy) {
     switch (field) {
-        case FrameField::Beta: touch_project(app.doc); drop_results(app); break;
-        case FrameField::RigidZones: drag_checkpoint(app); break;
-        default: push_undo(app); break;
+        case FrameField::Beta: touch_project(doc); drop_results(results, ws); break;
+        case FrameField::RigidZones: drag_checkpoint(doc, results, ws); break;
+        default: push_undo(doc, results, ws); break;
     }
     if (field == FrameField::AutoZones) {
         IndexSet set;
         for (const std::size_t k : frames)
-            if (k < app.doc.project.frames.size()) set.insert(k);
-        auto_rigid_zones(app.doc.project, app.ws.rigid_zone_factor, set);
+            if (k < doc.project.frames.size()) set.insert(k);
+        auto_rigid_zones(doc.project, ws.rigid_zone_factor, set);
         return;
     }
     // NaN fails the comparison and is stored as 0 too
     const auto non_negative = [](double v) { return v > 0.0 ? v : 0.0; };
     for (const std::size_t k : frames) {
-        if (k >= app.doc.project.frames.size()) continue;
-        PFrame& f = app.doc.project.frames[k];
+        if (k >= doc.project.frames.size()) continue;
+        PFrame& f = doc.project.frames[k];
         switch (field) {
             case FrameField::Section: f.section = copy.section; break;
             case FrameField::Truss: f.truss = copy.truss; break;
@@ -848,28 +848,28 @@ std::array<bool, 6> preset_restraint(SupportPreset preset) {
     return k_presets[std::min<std::size_t>(std::size_t(preset), k_presets.size() - 1)];
 }
 
-bool move_joint(App& app, std::size_t joint, const Vec3& pos) {
-    if (!joint_ok(app.doc.project, joint)) return false;
-    Vec3& at = app.doc.project.joints[joint].pos;
+bool move_joint(Document& doc, Results& results, Workspace& ws, std::size_t joint, const Vec3& pos) {
+    if (!joint_ok(doc.project, joint)) return false;
+    Vec3& at = doc.project.joints[joint].pos;
     if (at.x == pos.x && at.y == pos.y && at.z == pos.z) return false;
-    touch_project(app.doc);
+    touch_project(doc);
     at = pos;
-    drop_results(app);
+    drop_results(results, ws);
     return true;
 }
 
-void apply_support_preset(App& app, std::span<const std::size_t> joints, SupportPreset preset) {
-    push_undo(app);
+void apply_support_preset(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints, SupportPreset preset) {
+    push_undo(doc, results, ws);
     for (const std::size_t k : joints)
-        if (joint_ok(app.doc.project, k)) app.doc.project.joints[k].restraint = preset_restraint(preset);
+        if (joint_ok(doc.project, k)) doc.project.joints[k].restraint = preset_restraint(preset);
 }
 
-bool write_restraints(App& app, std::span<const std::size_t> joints, const std::array<bool, 6>& flags) {
-    if (joints.empty() || !joint_ok(app.doc.project, joints.front())) return false;
-    if (app.doc.project.joints[joints.front()].restraint == flags) return false;
-    push_undo(app);
+bool write_restraints(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints, const std::array<bool, 6>& flags) {
+    if (joints.empty() || !joint_ok(doc.project, joints.front())) return false;
+    if (doc.project.joints[joints.front()].restraint == flags) return false;
+    push_undo(doc, results, ws);
     for (const std::size_t k : joints)
-        if (joint_ok(app.doc.project, k)) app.doc.project.joints[k].restraint = flags;
+        if (joint_ok(doc.project, k)) doc.project.joints[k].restraint = flags;
     return true;
 }
 
@@ -903,9 +903,9 @@ bool any_within(const std::vector<double>& sorted, double at, double tol) {
     return it != sorted.end() && std::fabs(*it - at) < tol;
 }
 
-void select_only(App& app, std::set<std::size_t> Selection::*set, std::size_t k) {
-    app.ws.selection = Selection{};
-    (app.ws.selection.*set).insert(k);
+void select_only(Workspace& ws, std::set<std::size_t> Selection::*set, std::size_t k) {
+    ws.selection = Selection{};
+    (ws.selection.*set).insert(k);
 }
 
 std::string number_or_unknown(std::size_t index, std::size_t n) {
@@ -1069,9 +1069,9 @@ const char* support_word(const PJoint& j) {
     return "Custom";
 }
 
-void select_only_joint(App& app, std::size_t joint) { select_only(app, &Selection::joints, joint); }
-void select_only_frame(App& app, std::size_t frame) { select_only(app, &Selection::frames, frame); }
-void select_only_area(App& app, std::size_t area) { select_only(app, &Selection::areas, area); }
+void select_only_joint(Workspace& ws, std::size_t joint) { select_only(ws, &Selection::joints, joint); }
+void select_only_frame(Workspace& ws, std::size_t frame) { select_only(ws, &Selection::frames, frame); }
+void select_only_area(Workspace& ws, std::size_t area) { select_only(ws, &Selection::areas, area); }
 
 void apply_joint_edit(Document& doc, PanelRequests& r, std::size_t joint, int axis, double value) {
     take_requested_checkpoint(doc, r);
@@ -1157,13 +1157,13 @@ std::vector<std::size_t> sorted_objects(std::span<const std::size_t> objects) {
 // Applies one button to the active case's list of one kind, in one checkpoint: `of` gives an
 // entry's object, `make` the entry appended for an object. False without a case.
 template <class Entry, class Of, class Make>
-bool apply_button(App& app, std::vector<Entry> PCase::*list_of, std::span<const std::size_t> selected, LoadButton b,
+bool apply_button(Document& doc, Results& results, Workspace& ws, std::vector<Entry> PCase::*list_of, std::span<const std::size_t> selected, LoadButton b,
                   Of of, Make make) {
-    const auto k = active_case_index(app.doc, app.ws);
+    const auto k = active_case_index(doc, ws);
     if (!k) return false;
-    push_undo(app);
+    push_undo(doc, results, ws);
     const std::vector<std::size_t> objects = sorted_objects(selected);
-    std::vector<Entry>& list = app.doc.project.cases[*k].*list_of;
+    std::vector<Entry>& list = doc.project.cases[*k].*list_of;
     if (b != LoadButton::Add)
         std::erase_if(list, [&](const Entry& e) { return std::binary_search(objects.begin(), objects.end(), of(e)); });
     if (b != LoadButton::Delete)
@@ -1223,23 +1223,23 @@ std::string area_load_heading(const App& app) {
                             format_quantity(QuantityKind::Pressure).second + ")");
 }
 
-bool apply_joint_load_button(App& app, std::span<const std::size_t> joints, LoadButton b,
+bool apply_joint_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints, LoadButton b,
                              const std::array<double, 6>& values) {
-    return apply_button(app, &PCase::joint_loads, joints, b, [](const JointLoad& l) { return l.joint; },
+    return apply_button(doc, results, ws, &PCase::joint_loads, joints, b, [](const JointLoad& l) { return l.joint; },
                         [&](std::size_t j) { return JointLoad{j, values}; });
 }
 
-bool apply_member_load_button(App& app, std::span<const std::size_t> frames, LoadButton b,
+bool apply_member_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames, LoadButton b,
                               const MemberLoadTemplate& t) {
-    const Project& p = app.doc.project;
-    return apply_button(app, &PCase::frame_loads, frames, b, [](const FrameLoadEntry& l) { return l.frame; },
+    const Project& p = doc.project;
+    return apply_button(doc, results, ws, &PCase::frame_loads, frames, b, [](const FrameLoadEntry& l) { return l.frame; },
                         [&](std::size_t f) {
                             return FrameLoadEntry{f, panel_frame_load(t.point, t.dir, t.value, t.rel_pos, p, f)};
                         });
 }
 
-bool apply_area_load_button(App& app, std::span<const std::size_t> areas, LoadButton b, double value) {
-    return apply_button(app, &PCase::area_loads, areas, b, [](const AreaLoad& l) { return l.area; },
+bool apply_area_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas, LoadButton b, double value) {
+    return apply_button(doc, results, ws, &PCase::area_loads, areas, b, [](const AreaLoad& l) { return l.area; },
                         [&](std::size_t a) { return AreaLoad{a, value}; });
 }
 
@@ -1257,9 +1257,9 @@ const char* case_kind_label(CaseKind kind) {
     return "?";
 }
 
-std::size_t add_load_case(App& app) {
-    push_undo(app);
-    std::vector<PCase>& cases = app.doc.project.cases;
+std::size_t add_load_case(Document& doc, Results& results, Workspace& ws) {
+    push_undo(doc, results, ws);
+    std::vector<PCase>& cases = doc.project.cases;
     // A name already taken would make the terms naming it resolve to the first of the two.
     std::string name;
     for (std::size_t n = cases.size() + 1;; ++n) {
@@ -1274,25 +1274,25 @@ std::size_t add_load_case(App& app) {
     return cases.size() - 1;
 }
 
-void edit_case_name(App& app, std::size_t k, const std::string& name) {
-    if (k >= app.doc.project.cases.size()) return;
-    if (app.ws.case_rename && app.ws.case_rename->index != k) finish_case_rename(app);
-    std::string& stored = app.doc.project.cases[k].name;
+void edit_case_name(Document& doc, Results& results, Workspace& ws, std::size_t k, const std::string& name) {
+    if (k >= doc.project.cases.size()) return;
+    if (ws.case_rename && ws.case_rename->index != k) finish_case_rename(doc, results, ws);
+    std::string& stored = doc.project.cases[k].name;
     if (stored == name) return;
-    if (!app.ws.case_rename) {
-        push_undo(app);
-        app.ws.case_rename = CaseRename{k, stored};
+    if (!ws.case_rename) {
+        push_undo(doc, results, ws);
+        ws.case_rename = CaseRename{k, stored};
     } else {
-        touch_project(app.doc);
+        touch_project(doc);
     }
     stored = name;
 }
 
-void finish_case_rename(App& app) {
-    if (!app.ws.case_rename) return;
-    const CaseRename r = std::move(*app.ws.case_rename);
-    app.ws.case_rename.reset();
-    Project& p = app.doc.project;
+void finish_case_rename(Document& doc, Results& results, Workspace& ws) {
+    if (!ws.case_rename) return;
+    const CaseRename r = std::move(*ws.case_rename);
+    ws.case_rename.reset();
+    Project& p = doc.project;
     if (r.index >= p.cases.size()) return;
     const std::string& now = p.cases[r.index].name;
     if (now == r.old_name) return;
@@ -1304,8 +1304,8 @@ void finish_case_rename(App& app) {
             if (auto* term = std::get_if<combo_term::Case>(&t.term); term && term->name == r.old_name) term->name = now;
     for (MassCase& m : p.modal.mass_cases)
         if (m.name == r.old_name) m.name = now;
-    touch_project(app.doc);
-    drop_results(app);
+    touch_project(doc);
+    drop_results(results, ws);
 }
 
 bool write_case_kind(PCase& c, CaseKind kind) {

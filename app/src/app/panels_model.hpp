@@ -124,10 +124,10 @@ void set_group_design(Document& doc, Results& results, std::size_t group, bool d
 // Removes the group after an undo checkpoint that keeps the results. False past the list.
 bool delete_group(Document& doc, std::size_t group);
 
-bool can_create_group(const App& app);
+bool can_create_group(const Workspace& ws);
 // Checkpoint, a new group named by the trimmed field holding the selection, field emptied.
 // None when the name is blank or nothing is selected.
-std::optional<std::size_t> create_group_from_selection(App& app);
+std::optional<std::size_t> create_group_from_selection(Document& doc, Results& results, Workspace& ws);
 
 // ---------------------------------------------------------------- left panel
 
@@ -223,7 +223,7 @@ std::string active_case_name(const Document& doc, const Workspace& ws);
 // A drag field's writes take one undo checkpoint per drag, at its first change: the field's
 // start resets the mark, the first change takes the checkpoint, later changes only drop results.
 void drag_started(App& app);
-void drag_checkpoint(App& app);
+void drag_checkpoint(Document& doc, Results& results, Workspace& ws);
 
 // Area and slab properties.
 struct AreaCopy {
@@ -242,7 +242,7 @@ std::string area_kind_text(AreaKind kind);  // empty for a value past the list
 std::string area_size_text(const Project& p, std::size_t area);
 // When the copy differs from the first area: one checkpoint, then all five fields to every
 // area (a Wall is always a shell). True when written.
-bool write_area_copy(App& app, std::span<const std::size_t> areas, const AreaCopy& copy);
+bool write_area_copy(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas, const AreaCopy& copy);
 
 // Wall openings. The wall frame of a wall of four corners p0..p3: L = |p1 − p0|, H = |p3 − p0|.
 struct WallSize {
@@ -289,7 +289,7 @@ std::string frame_ends_text(const PFrame& f);
 // Writes the copy's field to every frame: section, truss, releases and insertion point after a
 // checkpoint; β without one; both rigid zones (negatives as 0) once per drag; the automatic
 // zones over the selected frames with `App.rigid_zone_factor`. Every write drops the results.
-void write_frame_field(App& app, std::span<const std::size_t> frames, FrameField field, const PFrame& copy);
+void write_frame_field(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames, FrameField field, const PFrame& copy);
 
 // Joint coordinates and supports.
 enum class SupportPreset : std::uint8_t { Fixed, Pinned, Roller, Free };
@@ -297,11 +297,11 @@ inline constexpr std::array<const char*, 4> k_support_preset_names{"Jepit", "Sen
 inline constexpr std::array<const char*, 6> k_restraint_names{"UX", "UY", "UZ", "RX", "RY", "RZ"};
 std::array<bool, 6> preset_restraint(SupportPreset preset);
 // A single joint's move: no checkpoint, results dropped. False when nothing moved.
-bool move_joint(App& app, std::size_t joint, const Vec3& pos);
+bool move_joint(Document& doc, Results& results, Workspace& ws, std::size_t joint, const Vec3& pos);
 // One checkpoint per click, even when nothing changes.
-void apply_support_preset(App& app, std::span<const std::size_t> joints, SupportPreset preset);
+void apply_support_preset(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints, SupportPreset preset);
 // When the flags differ from the first joint's: a checkpoint, then all six to every joint.
-bool write_restraints(App& app, std::span<const std::size_t> joints, const std::array<bool, 6>& flags);
+bool write_restraints(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints, const std::array<bool, 6>& flags);
 // The footing's name; "otomatis" / "automatic" for none or an index past the list.
 std::string foundation_text(const Project& p, const std::optional<std::size_t>& foundation);
 // When the choice differs from the first joint's: written to every joint without a checkpoint;
@@ -357,9 +357,9 @@ void add_grid_line(Project& p, int axis, double value);
 // "Jepit", "Sendi", "Rol", "—" or "Custom" by the six restraint flags; springs play no part.
 const char* support_word(const PJoint& j);
 // The selection becomes that one object (joint, frame or area).
-void select_only_joint(App& app, std::size_t joint);
-void select_only_frame(App& app, std::size_t frame);
-void select_only_area(App& app, std::size_t area);
+void select_only_joint(Workspace& ws, std::size_t joint);
+void select_only_frame(Workspace& ws, std::size_t frame);
+void select_only_area(Workspace& ws, std::size_t area);
 // A drag field's edit of coordinate `axis` (0 x, 1 y, 2 z) in m: the wanted checkpoint is taken
 // first, so that it holds the project before the edit; then model changed. Nothing past the list.
 void apply_joint_edit(Document& doc, PanelRequests& r, std::size_t joint, int axis, double value);
@@ -436,11 +436,11 @@ std::string area_load_heading(const App& app);
 // checkpoint without a case, else one checkpoint even when nothing changes. Add appends one
 // entry per object; Replace first removes the entries of the selected objects; Delete only
 // removes them. Entries of other objects keep their order. False without a case.
-bool apply_joint_load_button(App& app, std::span<const std::size_t> joints, LoadButton b,
+bool apply_joint_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints, LoadButton b,
                              const std::array<double, 6>& values);
-bool apply_member_load_button(App& app, std::span<const std::size_t> frames, LoadButton b,
+bool apply_member_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames, LoadButton b,
                               const MemberLoadTemplate& t);
-bool apply_area_load_button(App& app, std::span<const std::size_t> areas, LoadButton b, double value);
+bool apply_area_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas, LoadButton b, double value);
 
 // Member-load directions in the order of the choosers: "GZ↓" (Gravity), "GX", "GY", "GZ",
 // "L1", "L2", "L3".
@@ -467,14 +467,14 @@ std::span<const CaseKindEntry> case_kind_choice();
 const char* case_kind_label(CaseKind kind);  // "?" for a value past the list
 // Checkpoint, then a case "CASE" + the first number from cases + 1 up that no case is named,
 // of kind Other, factor 0, no loads. The active case stays. Returns its index.
-std::size_t add_load_case(App& app);
+std::size_t add_load_case(Document& doc, Results& results, Workspace& ws);
 // A name field's edit of case k: the first change of an edit takes the checkpoint (holding the
 // old name) and drops the results; every change writes the name at once.
-void edit_case_name(App& app, std::size_t k, const std::string& name);
+void edit_case_name(Document& doc, Results& results, Workspace& ws, std::size_t k, const std::string& name);
 // The end of a name edit: every Case term of the combinations and every mass source that named
 // the old name now names the new one, unless another case still bears the old name. In the
 // checkpoint of the edit; nothing when no edit is open.
-void finish_case_rename(App& app);
+void finish_case_rename(Document& doc, Results& results, Workspace& ws);
 // A kind or factor chosen by the user; the factor is held to 0 to 10 (a stored value outside
 // is left alone until edited). True when the case changed: its results are stale.
 bool write_case_kind(PCase& c, CaseKind kind);

@@ -21,21 +21,21 @@ const char* k_not_in_version_id = "belum tersedia di versi ini.";
 const char* k_not_in_version_en = "not available in this version yet.";
 
 // Writers of documents and drawings that this version does not have; the request is refused.
-void refuse_writer(App& app, const char* title_id, const char* title_en) {
-    show_message(app.session, tr(title_id, title_en),
+void refuse_writer(Session& session, const char* title_id, const char* title_en) {
+    show_message(session, tr(title_id, title_en),
                  tr("Penulis berkas ini belum tersedia di versi ini; tidak ada berkas yang ditulis.",
                     "This file writer is not available in this version yet; nothing was written."));
 }
 
-void notice_not_in_version(App& app, const char* what_id, const char* what_en) {
-    notify(app.session, std::string(tr(what_id, what_en)) + ": " + tr(k_not_in_version_id, k_not_in_version_en));
+void notice_not_in_version(Session& session, const char* what_id, const char* what_en) {
+    notify(session, std::string(tr(what_id, what_en)) + ": " + tr(k_not_in_version_id, k_not_in_version_en));
 }
 
 }  // namespace
 
-void open_window(App& app, WindowId id) {
-    if (bool* f = window_flag(app.win, id)) *f = true;
-    if (!window_drawn(id)) notice_not_in_version(app, "Jendela ini", "This window");
+void open_window(Windows& win, Session& session, WindowId id) {
+    if (bool* f = window_flag(win, id)) *f = true;
+    if (!window_drawn(id)) notice_not_in_version(session, "Jendela ini", "This window");
 }
 
 const char* command_label(const Command& c) { return tr(c.label_id, c.label_en); }
@@ -46,11 +46,11 @@ bool command_shown(const App& app, const Command& c) { return !c.shown || c.show
 
 void run_command(App& app, const Command& c) {
     if (!command_enabled(app, c)) return;
-    if (c.window) open_window(app, *c.window);
+    if (c.window) open_window(app.win, app.session, *c.window);
     if (c.window_toggle) {
         bool& f = *window_flag(app.win, *c.window_toggle);
         f = !f;
-        if (f && !window_drawn(*c.window_toggle)) notice_not_in_version(app, "Jendela ini", "This window");
+        if (f && !window_drawn(*c.window_toggle)) notice_not_in_version(app.session, "Jendela ini", "This window");
     }
     if (c.toggle) c.toggle(app.ws) = !c.toggle(app.ws);
     if (c.action) c.action(app);
@@ -60,7 +60,7 @@ void run_command(App& app, const Command& c) {
 
 namespace {
 
-bool result_view_none(const App& a) { return a.ws.result_display.view == ResultView::None; }
+bool result_view_none(const Workspace& ws) { return ws.result_display.view == ResultView::None; }
 
 // A REVIEW colouring that goes with a click tool: the override colourings off, no result view.
 void colour_by(Workspace& ws, ColorMode mode) {
@@ -76,13 +76,13 @@ void arm_click_tool(Workspace& ws, ClickTool tool) {
 
 void open_roof_window(App& a) {
     if (a.doc.project.roof) a.win.roof.roof_form = *a.doc.project.roof;  // the window edits a fresh copy
-    open_window(a, WindowId::Roof);
+    open_window(a.win, a.session, WindowId::Roof);
 }
 
 void member_diagrams(App& a) {
     if (!a.win.diagram_member && !a.ws.selection.frames.empty()) {
         a.win.diagram_member = *a.ws.selection.frames.begin();
-        notice_not_in_version(a, "Diagram gaya dalam", "Force diagrams");
+        notice_not_in_version(a.session, "Diagram gaya dalam", "Force diagrams");
         return;
     }
     a.win.diagram_member.reset();
@@ -95,7 +95,7 @@ void section_cut(App& a) {
         return;
     }
     a.win.section_cut = default_section_cut(a.doc.project);
-    notice_not_in_version(a, "Potongan", "Section cut");
+    notice_not_in_version(a.session, "Potongan", "Section cut");
 }
 
 // clang-format off
@@ -192,7 +192,7 @@ const Command k_design_results[] = {
     {.icon = "▤", .label_id = "Rasio", .label_en = "Ratio",
      .hover_id = "Warna menurut rasio tuntutan/kapasitas", .hover_en = "Colour by demand/capacity",
      .active = [](const App& a) {
-         return (a.ws.ratio_colours || (a.ws.color_mode == ColorMode::DesignRatio && !a.ws.pass_fail_colours)) && result_view_none(a);
+         return (a.ws.ratio_colours || (a.ws.color_mode == ColorMode::DesignRatio && !a.ws.pass_fail_colours)) && result_view_none(a.ws);
      },
      .action = [](App& a) {
          a.ws.color_mode = ColorMode::DesignRatio;
@@ -276,7 +276,7 @@ const Command k_report[] = {
      .active = [](const App& a) { return !a.ws.sheet_preview.sheet.has_value(); },
      .action = [](App& a) {
          a.ws.sheet_preview.sheet.reset();
-         notice_not_in_version(a, "Pratinjau laporan", "Report preview");
+         notice_not_in_version(a.session, "Pratinjau laporan", "Report preview");
      }},
     {.icon = "📄", .label_id = "PDF", .label_en = "PDF",
      .hover_id = "Pilih bab dan unit, pratinjau, simpan PDF", .hover_en = "Chapters, units, preview, save PDF",
@@ -295,22 +295,22 @@ const Command k_drawings[] = {
      .action = [](App& a) {
          a.ws.sheet_preview.sheet = 0;
          a.ws.sheet_preview.reset_view = true;
-         notice_not_in_version(a, "Lembar gambar kerja", "Drawing sheets");
+         notice_not_in_version(a.session, "Lembar gambar kerja", "Drawing sheets");
      }},
     {.icon = "⤓", .label_id = "DXF", .label_en = "DXF",
      .hover_id = "Simpan set gambar kerja berskala ke DXF", .hover_en = "Save the drawing set as DXF",
-     .action = [](App& a) { refuse_writer(a, "Gambar kerja DXF", "Drawings DXF"); }},
+     .action = [](App& a) { refuse_writer(a.session, "Gambar kerja DXF", "Drawings DXF"); }},
     {.icon = "⤓", .label_id = "PDF gambar", .label_en = "Drawings PDF",
      .hover_id = "Simpan set gambar ke PDF (A1, vektor, berskala)", .hover_en = "Save the drawing set as PDF",
-     .action = [](App& a) { refuse_writer(a, "Gambar kerja PDF", "Drawings PDF"); }},
+     .action = [](App& a) { refuse_writer(a.session, "Gambar kerja PDF", "Drawings PDF"); }},
     {.icon = "T", .label_id = "Detailing", .label_en = "Detailing",
      .hover_id = "Detail penulangan per elemen", .hover_en = "Reinforcement detailing",
      .active = [](const App& a) { return a.win.detailing.open; }, .window_toggle = WindowId::Detailing},
     {.icon = "⤓", .label_id = "DXF detail", .label_en = "Detail DXF",
      .hover_id = "Ekspor detailing elemen ke DXF", .hover_en = "Export member detailing to DXF",
-     .action = [](App& a) { refuse_writer(a, "Detailing DXF", "Detailing DXF"); }},
+     .action = [](App& a) { refuse_writer(a.session, "Detailing DXF", "Detailing DXF"); }},
     {.icon = "▦", .label_id = "IFC", .label_en = "IFC", .hover_id = "Model BIM IFC4", .hover_en = "IFC4 BIM model",
-     .action = [](App& a) { refuse_writer(a, "Ekspor IFC", "IFC export"); }},
+     .action = [](App& a) { refuse_writer(a.session, "Ekspor IFC", "IFC export"); }},
 };
 
 bool any_hidden(const App& a) { return hidden_count(a.doc.project) > 0; }
@@ -387,7 +387,7 @@ const Command k_slab_items[] = {
 bool joints_selected(const App& a) { return !a.ws.selection.joints.empty(); }
 bool no_joints_selected(const App& a) { return a.ws.selection.joints.empty(); }
 template <std::size_t K>
-void support_kind(App& a) { assign_support(a, K); }
+void support_kind(App& a) { assign_support(a.doc, a.results, a.ws, K); }
 
 const Command k_support_items[] = {
     {.label_id = "Pilih joint dulu di model.", .label_en = "Select joints first.", .shown = no_joints_selected,
@@ -574,7 +574,7 @@ constexpr ColorMode k_mode_order[] = {ColorMode::Default, ColorMode::MaterialTyp
 static_assert(std::size(k_mode_order) == k_n_color_modes);
 // clang-format on
 
-View* pane_view(App& app, std::size_t pane) { return pane < app.ws.views.size() ? &app.ws.views[pane] : nullptr; }
+View* pane_view(Workspace& ws, std::size_t pane) { return pane < ws.views.size() ? &ws.views[pane] : nullptr; }
 
 }  // namespace
 
@@ -582,8 +582,8 @@ std::span<const Command> display_chips() { return k_chips; }
 std::span<const Command> view_context_items() { return k_context; }
 std::span<const PaneCommand> pane_buttons() { return k_pane_buttons; }
 
-void run_pane_button(App& app, std::size_t pane, PaneButton b) {
-    View* v = pane_view(app, pane);
+void run_pane_button(Workspace& ws, std::size_t pane, PaneButton b) {
+    View* v = pane_view(ws, pane);
     if (!v) return;
     switch (b) {
         case PaneButton::Fit: v->fit_pending = true; break;
@@ -599,18 +599,18 @@ void run_pane_button(App& app, std::size_t pane, PaneButton b) {
     }
 }
 
-void pane_toggle_ortho(App& app, std::size_t pane) {
-    View* v = pane_view(app, pane);
+void pane_toggle_ortho(Workspace& ws, std::size_t pane) {
+    View* v = pane_view(ws, pane);
     if (v && v->kind == ViewKind::ThreeD) v->ortho = !v->ortho;
 }
 
-void pane_set_kind(App& app, std::size_t pane, ViewKind kind) {
-    View* v = pane_view(app, pane);
+void pane_set_kind(Workspace& ws, std::size_t pane, ViewKind kind) {
+    View* v = pane_view(ws, pane);
     if (!v || v->kind == kind) return;
     v->kind = kind;
     v->ortho = kind != ViewKind::ThreeD;
     v->fit_pending = true;
-    app.ws.active_pane = std::uint32_t(pane);
+    ws.active_pane = std::uint32_t(pane);
 }
 
 const char* view_kind_text(ViewKind k) {
@@ -719,7 +719,7 @@ void beams_on_all_grid_lines(App& app) {
         return;
     }
     const double z = levels[plan->plane];
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     app.ws.tool = Tool::GridBeam;
     const auto& secs = app.doc.project.sections;
     std::size_t s = app.ws.draw_section;
@@ -743,7 +743,7 @@ void raft_command(App& app) {
             return;
         case RaftRefusal::None: break;
     }
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     const RaftOutcome r = create_raft_foundation(app.doc.project);
     std::string text = "Pelat rakit t = 600 mm: " + std::to_string(r.panels) + " panel, ks = " + fixed(r.ks, 0) +
                        " kN/m³ (perkiraan 120·qa; ganti dengan nilai penyelidikan tanah), " + std::to_string(r.released) +
@@ -764,29 +764,29 @@ void auto_slabs_command(App& app) {
             k = t;
             break;
         }
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     const std::size_t n = auto_slabs(app.doc.project, k);
     notify(app.session, std::to_string(n) + " " + tr("pelat dibuat", "slabs created"));
 }
 
 void merge_joints_command(App& app) {
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     const MergeResult r = merge_joints(app.doc.project, 0.001);
     app.ws.selection = {};  // joint indices moved
     notify(app.session, std::to_string(r.merged) + " " + tr("joint digabung", "joints merged"));
 }
 
-void assign_support(App& app, std::size_t kind) {
+void assign_support(Document& doc, Results& results, Workspace& ws, std::size_t kind) {
     static constexpr std::array<std::array<bool, 6>, 4> k_presets{{
         {true, true, true, true, true, true},
         {true, true, true, false, false, false},
         {false, false, true, false, false, false},
         {false, false, false, false, false, false},
     }};
-    if (kind >= k_presets.size() || app.ws.selection.joints.empty()) return;
-    push_undo(app);
-    for (const std::size_t j : app.ws.selection.joints)
-        if (j < app.doc.project.joints.size()) app.doc.project.joints[j].restraint = k_presets[kind];
+    if (kind >= k_presets.size() || ws.selection.joints.empty()) return;
+    push_undo(doc, results, ws);
+    for (const std::size_t j : ws.selection.joints)
+        if (j < doc.project.joints.size()) doc.project.joints[j].restraint = k_presets[kind];
 }
 
 }  // namespace tavik

@@ -51,7 +51,7 @@ bool command_shown(const App& app, const Command& c);
 void run_command(App& app, const Command& c);
 
 // Raises a window's flag; while no window of this version draws it, a notice says so.
-void open_window(App& app, WindowId id);
+void open_window(Windows& win, Session& session, WindowId id);
 
 // ---------------------------------------------------------------- ribbons
 
@@ -95,7 +95,7 @@ void auto_slabs_command(App& app);
 // Joints closer than 1 mm merged; "n joint digabung".
 void merge_joints_command(App& app);
 // The restraints of a support kind on every selected joint: 0 fixed, 1 pinned, 2 roller, 3 free.
-void assign_support(App& app, std::size_t kind);
+void assign_support(Document& doc, Results& results, Workspace& ws, std::size_t kind);
 
 // ---------------------------------------------------------------- pane toolbar and context menu
 
@@ -113,11 +113,11 @@ struct PaneCommand {
     bool plane_panes_only;  // plan and elevation panes only
 };
 std::span<const PaneCommand> pane_buttons();
-void run_pane_button(App& app, std::size_t pane, PaneButton b);
+void run_pane_button(Workspace& ws, std::size_t pane, PaneButton b);
 // "Ortho": flips orthographic projection in a 3D pane; nothing in the others.
-void pane_toggle_ortho(App& app, std::size_t pane);
+void pane_toggle_ortho(Workspace& ws, std::size_t pane);
 // A new view kind: orthographic off only in 3D, fit, the pane becomes active.
-void pane_set_kind(App& app, std::size_t pane, ViewKind kind);
+void pane_set_kind(Workspace& ws, std::size_t pane, ViewKind kind);
 const char* view_kind_text(ViewKind k);
 
 // The title of colour mode m (0 Default … 8 Design ratio).

@@ -38,11 +38,11 @@ void reset_roof_covering(RoofDef& def) {
     if (def.cover >= std::size(k_roof_coverings)) def.cover = 0;
 }
 
-const RoofResult& roof_window_preview(App& app) {
-    refresh_fingerprint(app.doc, app.session);
-    auto& cache = app.win.roof.roof_preview;
-    if (!cache || cache->fingerprint != app.doc.fingerprint || cache->def != app.win.roof.roof_form)
-        cache = App::RoofPreview{app.win.roof.roof_form, app.doc.fingerprint, generate_roof(app.doc.project, app.win.roof.roof_form)};
+const RoofResult& roof_window_preview(Document& doc, Windows& win, Session& session) {
+    refresh_fingerprint(doc, session);
+    auto& cache = win.roof.roof_preview;
+    if (!cache || cache->fingerprint != doc.fingerprint || cache->def != win.roof.roof_form)
+        cache = App::RoofPreview{win.roof.roof_form, doc.fingerprint, generate_roof(doc.project, win.roof.roof_form)};
     return cache->result;
 }
 

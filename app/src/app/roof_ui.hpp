@@ -62,7 +62,7 @@ void reset_roof_covering(RoofDef& def);
 
 // `generate_roof` of the project and the edited definition, kept in App.roof_preview and made
 // again only when the definition or App.fingerprint (refreshed here, at most every 0.5 s) moved.
-const RoofResult& roof_window_preview(App& app);
+const RoofResult& roof_window_preview(Document& doc, Windows& win, Session& session);
 
 // A hip roof gives peak line loads on its ring beams (kN/m); the others reactions per support (kN).
 bool roof_line_loads(const RoofResult& r);

@@ -225,7 +225,7 @@ void word_gridbeams(App& app, const Cmd&, const Env&) {
     const std::vector<double> levels = level_elevations(p);
     for (std::size_t k = 1; k < levels.size(); ++k)
         add_grid_beams(p, levels[k], section, [](const Vec3&) { return true; });
-    drop_results(app);
+    drop_results(app.results, app.ws);
 }
 
 void word_autoslabs(App& app, const Cmd&, const Env&) {
@@ -238,7 +238,7 @@ void word_autoslabs(App& app, const Cmd&, const Env&) {
         }
     if (t >= p.slab_types.size()) return;  // no slab type to lay
     auto_slabs(p, t);
-    drop_results(app);
+    drop_results(app.results, app.ws);
 }
 
 void word_mode(App& app, const Cmd& c, const Env&) {
@@ -253,11 +253,11 @@ void word_layout(App& app, const Cmd& c, const Env&) {
 }
 
 // One object of a list selected alone: the n-th of `count`, into `set`.
-void select_one(App& app, const Cmd& c, std::size_t count, std::set<std::size_t> Selection::*set) {
+void select_one(Workspace& ws, const Cmd& c, std::size_t count, std::set<std::size_t> Selection::*set) {
     const std::uint64_t n = whole_or(c, 0, 0);
     if (n >= count) return;
-    app.ws.selection = {};
-    (app.ws.selection.*set).insert(std::size_t(n));
+    ws.selection = {};
+    (ws.selection.*set).insert(std::size_t(n));
 }
 
 void word_gridapply(App& app, const Cmd&, const Env&) {
@@ -305,7 +305,7 @@ void word_offsets(App& app, const Cmd& c, const Env&) {
     Project& p = app.doc.project;
     const std::uint64_t n = whole_or(c, 0, 0);
     auto_rigid_zones(p, 1.0, std::nullopt);
-    drop_results(app);
+    drop_results(app.results, app.ws);
     app.win.rigid_zone.open = true;
     app.ws.view_mode = ViewMode::Model;
     app.ws.selection = {};
@@ -348,7 +348,7 @@ void word_cols(App& app, const Cmd&, const Env&) {
     for (std::size_t k = 1; k < levels.size(); ++k)
         for (const double x : g.x)
             for (const double y : g.y) add_column_at(p, x, y, levels[k], o);
-    drop_results(app);
+    drop_results(app.results, app.ws);
 }
 
 // The plan of storey level k (0 the lowest).
@@ -412,13 +412,13 @@ const ScriptWord k_words[] = {
     {.word = "sheet"},
     {.word = "layout", .min_args = 1, .run = word_layout},
     {.word = "selarea", .min_args = 1, .run = [](App& app, const Cmd& c, const Env&) {
-         select_one(app, c, app.doc.project.areas.size(), &Selection::areas);
+         select_one(app.ws, c, app.doc.project.areas.size(), &Selection::areas);
      }},
     {.word = "seljoint", .min_args = 1, .run = [](App& app, const Cmd& c, const Env&) {
-         select_one(app, c, app.doc.project.joints.size(), &Selection::joints);
+         select_one(app.ws, c, app.doc.project.joints.size(), &Selection::joints);
      }},
     {.word = "selframe", .min_args = 1, .run = [](App& app, const Cmd& c, const Env&) {
-         select_one(app, c, app.doc.project.frames.size(), &Selection::frames);
+         select_one(app.ws, c, app.doc.project.frames.size(), &Selection::frames);
      }},
     {.word = "gridedit", .ribbon = "Grid"},
     {.word = "gridapply", .run = word_gridapply},

@@ -40,7 +40,7 @@ double manual_roof_dead_load(const RoofWindow& w) {
 }
 
 void apply_roof(App& app) {
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     app.doc.project.roof = app.win.roof.roof_form;
     ensure_roof_load_cases(app.doc.project);
     regenerate_combos(app.doc.project);
@@ -49,7 +49,7 @@ void apply_roof(App& app) {
 }
 
 void remove_roof(App& app) {
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     app.doc.project.roof.reset();
     notify(app.session, tr("Definisi atap dihapus", "Roof definition removed"));
 }
@@ -57,7 +57,7 @@ void remove_roof(App& app) {
 std::size_t apply_roof_area_loads(App& app) {
     const double qd = manual_roof_dead_load(app.win.roof);
     const double ql = app.win.roof.roof_lr;
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     Project& p = app.doc.project;
     const std::size_t s = find_or_add_case(p, "SDL", CaseKind::SuperDead);
     const std::size_t r = find_or_add_case(p, "LR", CaseKind::RoofLive);

@@ -36,7 +36,7 @@ void apply_transform(App& app, std::uint8_t mode, const TransformAction& action)
         notify(app.session, tr("Pilih objek dulu.", "Select objects first."));
         return;
     }
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     IndexSet added = transform_selection(app.doc.project, app.ws.selection, mode, app.win.transform.transform, app.win.transform.transform_axis, action,
                                          app.session.auto_joint);
     app.ws.selection = {};
@@ -48,7 +48,7 @@ void copy_to_storeys(App& app, std::vector<double> targets) {
     std::sort(targets.begin(), targets.end(), [](double a, double b) { return std::strong_order(a, b) < 0; });
     for (const double t : targets) {
         if (!std::isfinite(t) || selected_joint_set(app.doc, app.ws).empty()) continue;
-        push_undo(app);
+        push_undo(app.doc, app.results, app.ws);
         copy_selection_to_storey(app.doc.project, app.ws.selection, t);
     }
     std::fill(app.win.transform.storey_checks.begin(), app.win.transform.storey_checks.end(), false);
@@ -143,7 +143,7 @@ void copy_floor_elements(App& app) {
         notify(app.session, tr("Pilih lantai sumber di atas lantai dasar.", "Pick a source level above the base."));
         return;
     }
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     copy_floor_elements(app.doc.project, c);
     for (auto& v : app.ws.views) v.fit_pending = true;
     notify(app.session, tr("Elemen lantai disalin.", "Floor elements copied."));
@@ -152,13 +152,13 @@ void copy_floor_elements(App& app) {
 // ================================================================ divide, end offsets
 
 void divide_selected_frames(App& app) {
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     divide_frames(app.doc.project, app.ws.selection.frames, app.win.divide.divide_segments);
     app.ws.selection = {};
 }
 
 std::size_t apply_end_offsets(App& app, bool all) {
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     std::optional<IndexSet> frames;
     if (!all) frames = IndexSet(app.ws.selection.frames.begin(), app.ws.selection.frames.end());
     const std::size_t n = auto_rigid_zones(app.doc.project, app.ws.rigid_zone_factor, frames);
@@ -166,9 +166,9 @@ std::size_t apply_end_offsets(App& app, bool all) {
     return n;
 }
 
-void clear_rigid_zones(App& app) {
-    push_undo(app);
-    for (PFrame& f : app.doc.project.frames) f.rigid_i = f.rigid_j = 0.0;
+void clear_rigid_zones(Document& doc, Results& results, Workspace& ws) {
+    push_undo(doc, results, ws);
+    for (PFrame& f : doc.project.frames) f.rigid_i = f.rigid_j = 0.0;
 }
 
 // ================================================================ pick section

@@ -81,7 +81,7 @@ void divide_selected_frames(App& app);
 // member); "n elemen diubah". Returns n.
 std::size_t apply_end_offsets(App& app, bool all);
 // Checkpoint; every rigid end zone 0.
-void clear_rigid_zones(App& app);
+void clear_rigid_zones(Document& doc, Results& results, Workspace& ws);
 
 // ---------------------------------------------------------------- pick section
 

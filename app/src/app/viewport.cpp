@@ -16,9 +16,9 @@ namespace tavik {
 
 namespace {
 
-void report_area(const App& app, CentralFrame& out) {
-    const bool sheet = app.ws.sheet_preview.sheet.has_value();
-    if (!app.results.design) {
+void report_area(const Results& results, const Workspace& ws, CentralFrame& out) {
+    const bool sheet = ws.sheet_preview.sheet.has_value();
+    if (!results.design) {
         out.centred_label = sheet ? tr("Jalankan Analisa & Desain dulu (F5): gambar kerja diambil dari hasil desain.",
                                        "Run Analysis & Design first (F5).")
                                   : tr("Jalankan Analisa & Desain dulu (F5): laporan memuat hasil desain.",
@@ -35,7 +35,7 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
     CentralFrame frame;
     frame.layout = central_layout(in.region, app.ws.workflow_tab, app.ws.tool, app.ws.pane_count, app.ws.active_pane);
     if (frame.layout.sheets) {
-        report_area(app, frame);
+        report_area(app.results, app.ws, frame);
         return frame;
     }
     ViewportScratch& scratch = app.ws.viewport_scratch;
@@ -113,9 +113,9 @@ void commit_polygon_area(App& app) {
         notify(app.session, tr("Belum ada tipe pelat: area tidak dibuat.", "No slab type defined: the area was not created."));
         return;
     }
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     add_polygon_area(app.doc.project, points, app.ws.draw_slab_type);
-    drop_results(app);
+    drop_results(app.results, app.ws);
 }
 
 // ================================================================ drawing tools
@@ -136,16 +136,16 @@ bool need_slab_types(App& app) {
 }
 void need_plan(App& app) { say(app, "Gunakan tampilan XY (denah)", "Use an XY plan view"); }
 
-const PaneScene& scene_of(const App& app, std::size_t pane) {
-    return app.ws.viewport_scratch.scenes[std::min<std::size_t>(pane, app.ws.viewport_scratch.scenes.size() - 1)];
+const PaneScene& scene_of(const Workspace& ws, std::size_t pane) {
+    return ws.viewport_scratch.scenes[std::min<std::size_t>(pane, ws.viewport_scratch.scenes.size() - 1)];
 }
 
-SnapTarget snap_at(const App& app, const PaneScene& scene, paint::Pt q) {
-    return snap_point(pick_inputs(scene), app.doc.project, app.ws.viewport_scratch.sets, scene.camera, scene.kind, q);
+SnapTarget snap_at(const Document& doc, const Workspace& ws, const PaneScene& scene, paint::Pt q) {
+    return snap_point(pick_inputs(scene), doc.project, ws.viewport_scratch.sets, scene.camera, scene.kind, q);
 }
 
-ColumnOptions column_options(const App& app) {
-    return ColumnOptions{app.ws.draw_section, app.ws.column_angle, app.ws.column_base};
+ColumnOptions column_options(const Workspace& ws) {
+    return ColumnOptions{ws.draw_section, ws.column_angle, ws.column_base};
 }
 
 void delete_click(App& app, const PaneScene& scene, paint::Pt q) {
@@ -159,12 +159,12 @@ void delete_click(App& app, const PaneScene& scene, paint::Pt q) {
 
 void draw_frame_click(App& app, const SnapTarget& s) {
     if (s.status < 0) return;
-    if (app.ws.draw_chain.empty()) push_undo(app);  // a whole chain is one undo step
+    if (app.ws.draw_chain.empty()) push_undo(app.doc, app.results, app.ws);  // a whole chain is one undo step
     const std::size_t j = chain_joint(app.doc.project, s, app.session.auto_joint);
     if (!app.ws.draw_chain.empty() && app.ws.draw_chain.back() != j) {
         chain_frame(app.doc.project, app.ws.draw_chain.back(), j, app.ws.draw_section, app.session.auto_joint);
     }
-    drop_results(app);
+    drop_results(app.results, app.ws);
     app.ws.draw_chain.push_back(j);
 }
 
@@ -186,9 +186,9 @@ void rect_click(App& app, const SnapTarget& s, ViewKind kind) {
     const Vec3 c1 = *app.ws.rect_corner;
     app.ws.rect_corner.reset();
     if (rect_degenerate(c1, s.position, kind) || !need_slab_types(app)) return;
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     add_rect_area(app.doc.project, c1, s.position, kind, app.ws.draw_slab_type, app.ws.area_kind);
-    drop_results(app);
+    drop_results(app.results, app.ws);
 }
 
 void grid_beam_click(App& app, const PaneScene& scene, paint::Pt q) {
@@ -207,9 +207,9 @@ void grid_beam_click(App& app, const PaneScene& scene, paint::Pt q) {
         return;
     }
     if (!need_sections(app)) return;
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     add_span_beam(app.doc.project, *span, app.ws.draw_section);
-    drop_results(app);
+    drop_results(app.results, app.ws);
 }
 
 void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
@@ -236,7 +236,7 @@ void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
     switch (app.ws.tool) {
         case Tool::QuickArea:
             if (!need_slab_types(app)) return;
-            push_undo(app);
+            push_undo(app.doc, app.results, app.ws);
             add_panel_area(app.doc.project, cell, scene.kind, app.ws.draw_slab_type, app.ws.area_kind);
             break;
         case Tool::SecondaryBeams:
@@ -245,18 +245,18 @@ void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
                 return;
             }
             if (!need_sections(app)) return;
-            push_undo(app);
+            push_undo(app.doc, app.results, app.ws);
             add_secondary_beams(app.doc.project, cell, plane, app.ws.secondary_direction, app.ws.secondary_count,
                                 app.ws.draw_section);
             break;
         case Tool::XBracing:
             if (!need_sections(app)) return;
-            push_undo(app);
+            push_undo(app.doc, app.results, app.ws);
             add_x_bracing(app.doc.project, cell, app.ws.brace_section);
             break;
         default: return;
     }
-    drop_results(app);
+    drop_results(app.results, app.ws);
 }
 
 }  // namespace
@@ -273,27 +273,27 @@ void end_drawing(App& app) {
 }
 
 void tool_click(App& app, std::size_t pane, paint::Pt q) {
-    const PaneScene& scene = scene_of(app, pane);
+    const PaneScene& scene = scene_of(app.ws, pane);
     switch (app.ws.tool) {
         case Tool::AddJoint: {
-            const SnapTarget s = snap_at(app, scene, q);
+            const SnapTarget s = snap_at(app.doc, app.ws, scene, q);
             if (s.status != 0) return;  // an existing joint: nothing to add
-            push_undo(app);
+            push_undo(app.doc, app.results, app.ws);
             add_joint_at(app.doc.project, s);
-            drop_results(app);
+            drop_results(app.results, app.ws);
             return;
         }
-        case Tool::DrawFrame: draw_frame_click(app, snap_at(app, scene, q)); return;
-        case Tool::PolygonArea: polygon_click(app, snap_at(app, scene, q)); return;
-        case Tool::RectArea: rect_click(app, snap_at(app, scene, q), scene.kind); return;
+        case Tool::DrawFrame: draw_frame_click(app, snap_at(app.doc, app.ws, scene, q)); return;
+        case Tool::PolygonArea: polygon_click(app, snap_at(app.doc, app.ws, scene, q)); return;
+        case Tool::RectArea: rect_click(app, snap_at(app.doc, app.ws, scene, q), scene.kind); return;
         case Tool::Delete: delete_click(app, scene, q); return;
         case Tool::QuickColumn: {
             if (scene.kind != ViewKind::PlanXY) return need_plan(app);
-            const SnapTarget s = snap_at(app, scene, q);
+            const SnapTarget s = snap_at(app.doc, app.ws, scene, q);
             if (s.status < 0 || !need_sections(app)) return;
-            push_undo(app);
-            add_column_at(app.doc.project, s.position.x, s.position.y, scene.plane, column_options(app));
-            drop_results(app);
+            push_undo(app.doc, app.results, app.ws);
+            add_column_at(app.doc.project, s.position.x, s.position.y, scene.plane, column_options(app.ws));
+            drop_results(app.results, app.ws);
             return;
         }
         case Tool::GridBeam:
@@ -308,15 +308,15 @@ void tool_click(App& app, std::size_t pane, paint::Pt q) {
 }
 
 void tool_box(App& app, std::size_t pane, const SelectionBox& box) {
-    const PaneScene& scene = scene_of(app, pane);
+    const PaneScene& scene = scene_of(app.ws, pane);
     if (scene.kind != ViewKind::PlanXY) return;
     const double z = scene.plane.value_or(0.0);
     if (app.ws.tool == Tool::QuickColumn) {
         const auto points = grid_points_in_box(app.doc.project, scene.camera, box.rect, z);
         if (points.empty() || !need_sections(app)) return;
-        push_undo(app);
-        for (const auto& [x, y] : points) add_column_at(app.doc.project, x, y, scene.plane, column_options(app));
-        drop_results(app);
+        push_undo(app.doc, app.results, app.ws);
+        for (const auto& [x, y] : points) add_column_at(app.doc.project, x, y, scene.plane, column_options(app.ws));
+        drop_results(app.results, app.ws);
     } else if (app.ws.tool == Tool::GridBeam) {
         if (!need_sections(app)) return;
         // tried on a copy first, so that a box that adds nothing leaves no checkpoint
@@ -325,9 +325,9 @@ void tool_box(App& app, std::size_t pane, const SelectionBox& box) {
         const std::size_t n = add_grid_beams(trial, z, clamp_index(app.ws.draw_section, trial.sections.size()),
                                              [&](const Vec3& v) { return box_select_test(cam, box.rect, v); });
         if (n > 0) {
-            push_undo(app);
+            push_undo(app.doc, app.results, app.ws);
             app.doc.project = std::move(trial);
-            drop_results(app);
+            drop_results(app.results, app.ws);
         }
         notify(app.session, std::to_string(n) + " " + tr("balok dibuat di garis grid", "grid beams created"));
     }

@@ -222,7 +222,7 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::MaxForces, .key = "###win20", .icon = "▦", .label_id = "Gaya dalam maksimum per penampang",
      .label_en = "Maximum internal forces per section", .width = 920, .height = 420,
      .flag = [](Windows& w) { return &w.max_forces.open; },
-     .apply = [](App& a, Rq& r, bool&) { if (r.save) serve_max_forces_csv(a); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.save) serve_max_forces_csv(a.doc, a.results, a.session); }},
     {.id = W::Excel, .key = "###win21", .icon = "▦", .label_id = "Ekspor Excel", .label_en = "Export Excel", .width = 380,
      .flag = [](Windows& w) { return &w.excel.open; },
      .apply = [](App& a, Rq& r, bool&) { if (r.save) serve_excel_export(a); }},
@@ -250,7 +250,7 @@ constexpr WindowSpec k_windows[] = {
      .is_open = [](App& a) { return a.win.preview.report_preview.has_value() && a.ws.workflow_tab != WorkflowTab::Report; },
      .label = preview_label,
      .apply = [](App& a, Rq& r, bool&) {
-         if (r.preview_action) serve_preview_action(a, r.preview_action, ReportWriters{});
+         if (r.preview_action) serve_preview_action(a.doc, a.win, a.session, r.preview_action, ReportWriters{});
      },
      .clear = [](App& a) { a.win.preview.report_preview.reset(); }},
 
@@ -364,7 +364,7 @@ void apply_failing_pick(Workspace& ws, std::optional<std::size_t> frame, std::op
 void serve_add_section_request(App& app) {
     if (!app.win.define.add_section_request) return;
     app.win.define.add_section_request = false;
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     FrameSection s;
     s.name = "GEN" + std::to_string(app.doc.project.sections.size() + 1);
     s.material = 0;
@@ -391,7 +391,7 @@ void use_library_profile(Document& doc, Session& session, std::size_t row) {
 
 void modal_window_closed(App& app) {
     app.win.modal.open = false;
-    drop_results(app);
+    drop_results(app.results, app.ws);
 }
 
 std::size_t design_tab_shown(const Results& results, const Windows& win) {

@@ -584,7 +584,7 @@ void run_fix(App& app, QuickFix fix) {
     switch (fix) {
         case QuickFix::None: return;
         case QuickFix::MergeJoints: {
-            push_undo(app);
+            push_undo(app.doc, app.results, app.ws);
             const MergeResult r = merge_joints(app.doc.project, 0.001);
             notify(app.session, std::to_string(r.merged) + " " + tr("joint digabung", "joints merged"));
             app.ws.selection = {};
@@ -592,7 +592,7 @@ void run_fix(App& app, QuickFix fix) {
             return;
         }
         case QuickFix::RemoveFreeJoints: {
-            push_undo(app);
+            push_undo(app.doc, app.results, app.ws);
             const std::size_t n = purge_free_joints(app.doc.project);
             notify(app.session, std::to_string(n) + " " + tr("joint dihapus", "joints removed"));
             app.ws.selection = {};
@@ -601,16 +601,16 @@ void run_fix(App& app, QuickFix fix) {
         }
         case QuickFix::LiveLoadByOccupancy:
             set_workflow_tab(app, WorkflowTab::Loads);
-            open_window(app, WindowId::LivePresets);
+            open_window(app.win, app.session, WindowId::LivePresets);
             return;
         case QuickFix::FoundationData: app.win.define.define_page = DefinePage::Foundations; return;
         case QuickFix::SeismicDialog:
             set_workflow_tab(app, WorkflowTab::Loads);
-            open_window(app, WindowId::Seismic);
+            open_window(app.win, app.session, WindowId::Seismic);
             return;
         case QuickFix::Combinations:
             set_workflow_tab(app, WorkflowTab::Loads);
-            open_window(app, WindowId::Combos);
+            open_window(app.win, app.session, WindowId::Combos);
             return;
     }
 }

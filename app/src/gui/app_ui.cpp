@@ -288,9 +288,9 @@ void recovery_body(App& app) {
     if (ImGui::Button(gui_text(t.new_button))) recovery_start_new(app);
 }
 
-void message_body(App& app) {
-    if (!app.session.message) return;
-    ImGui::TextWrapped("%s", gui_text(app.session.message->body));
+void message_body(Session& session) {
+    if (!session.message) return;
+    ImGui::TextWrapped("%s", gui_text(session.message->body));
     ImGui::Dummy(ImVec2(0, 6));
     ImGui::TextWrapped("%s", gui_text(tr(k_message_tip_id, k_message_tip_en)));
 }
@@ -311,7 +311,7 @@ struct WindowBody {
 
 void transform_body(App& app, Rq& r) {
     std::uint8_t mode = std::uint8_t(r.transform_mode);
-    transform_dialog(mode, app, r.transform, r.storey_targets);
+    transform_dialog(mode, app.doc, app.ws, app.win, r.transform, r.storey_targets);
     r.transform_mode = TransformMode(std::min<std::uint8_t>(mode, 3));
 }
 
@@ -320,19 +320,19 @@ constexpr WindowBody k_bodies[] = {
     {W::Failing, [](App& a, Rq& r) { failing_members_dialog(a, r.failing_click); }},
     {W::FixResult, [](App&, Rq&) { pending_body(); }},
     {W::AuxGrid, [](App& a, Rq& r) { aux_grid_dialog(a, r.save, r.generate); }},
-    {W::Bars, [](App& a, Rq& r) { bars_of_type_dialog(a, r.bars); }},
+    {W::Bars, [](App& a, Rq& r) { bars_of_type_dialog(a.doc, a.results, a.win, r.bars); }},
     {W::MemberDetail, [](App& a, Rq&) { member_design_panel(a, *a.win.detail.member_detail); }},
     {W::Recovery, [](App& a, Rq&) { recovery_body(a); }},
-    {W::Message, [](App& a, Rq&) { message_body(a); }},
+    {W::Message, [](App& a, Rq&) { message_body(a.session); }},
     {W::Wizard, [](App&, Rq&) { pending_body(); }},
     {W::Seismic, [](App& a, Rq& r) { seismic_dialog(a, r.apply, r.cancel); }},
-    {W::Wind, [](App& a, Rq& r) { wind_dialog(a, r.apply, r.cancel); }},
+    {W::Wind, [](App& a, Rq& r) { wind_dialog(a.doc, a.results, a.win, r.apply, r.cancel); }},
     {W::Define, [](App& a, Rq& r) { show_define_dialog(a, r.define_ok); }},
     {W::Library, [](App& a, Rq& r) { steel_library_dialog(a.doc, a.win, r.library_pick); }},
     {W::Combos, [](App& a, Rq&) { combinations_dialog(a); }},
     {W::Modal, [](App& a, Rq&) { modal_dialog(a.doc); }},
     {W::Transform, transform_body},
-    {W::PickSection, [](App& a, Rq&) { pick_section_prompt(a); }},
+    {W::PickSection, [](App& a, Rq&) { pick_section_prompt(a.doc, a.ws, a.session); }},
     {W::LivePresets, [](App& a, Rq&) { live_load_presets_body(a); }},
     {W::Divide, [](App& a, Rq&) { divide_dialog(a); }},
     {W::CopyFloor, [](App& a, Rq&) { copy_floor_body(a); }},
@@ -340,7 +340,7 @@ constexpr WindowBody k_bodies[] = {
     {W::SectionCut, [](App& a, Rq&) { section_cut_dialog(a); }},
     {W::EndOffsets, [](App& a, Rq&) { end_offsets_dialog(a); }},
     {W::Diagrams, [](App& a, Rq&) { member_diagram_dialog(a); }},
-    {W::Roof, [](App& a, Rq& r) { roof_dialog(a, r.roof); }},
+    {W::Roof, [](App& a, Rq& r) { roof_dialog(a.doc, a.win, a.session, r.roof); }},
     {W::Hydrostatic, [](App& a, Rq&) { hydrostatic_load_body(a); }},
     {W::Settings, [](App& a, Rq&) { settings_dialog(a.session.autosave_minutes, a.session.ask_section, a.session.auto_joint); }},
     {W::TextSize, [](App& a, Rq&) { text_size_dialog(a.ws.display.text_size, a.ws.display.symbol_size); }},
@@ -354,9 +354,9 @@ constexpr WindowBody k_bodies[] = {
     {W::Dxf, [](App& a, Rq& r) { drawing_export_dialog(a.doc, a.win, r.save); }},
     {W::ReportPreview, [](App& a, Rq& r) { r.preview_action = report_preview_body(a.win, a.session); }},
     {W::Sdl, [](App& a, Rq& r) { sdl_calculator_dialog(a, r.apply); }},
-    {W::WallLoads, [](App& a, Rq& r) { wall_loads_dialog(a, r.apply); }},
-    {W::LoadTotals, [](App& a, Rq&) { load_totals_dialog(a); }},
-    {W::Grid, [](App& a, Rq& r) { grid_levels_dialog(a, r.apply); }},
+    {W::WallLoads, [](App& a, Rq& r) { wall_loads_dialog(a.doc, a.ws, a.win, r.apply); }},
+    {W::LoadTotals, [](App& a, Rq&) { load_totals_dialog(a.doc, a.results, a.session); }},
+    {W::Grid, [](App& a, Rq& r) { grid_levels_dialog(a.doc, a.win, r.apply); }},
     {W::About, [](App&, Rq&) {}},  // not drawn
 };
 // clang-format on
@@ -511,7 +511,7 @@ bool editing_input(const ImGuiIO& io) {
 
 void update_frame(App& app, FrameContext& ctx) {
     ImGuiIO& io = ImGui::GetIO();
-    begin_frame(app, ctx.time);
+    begin_frame(app.doc, app.ws, app.session, ctx.time);
     for (const StoreWrite& w : ctx.store_writes) note_store_write(app.session, w);
     if (ctx.frame == 3) {
         run_start_script(app, ScriptEnv{apply_theme});
@@ -540,7 +540,7 @@ void update_frame(App& app, FrameContext& ctx) {
     seen.any_event = ctx.had_input;
     seen.scroll = io.MouseWheel + io.MouseWheelH;
     seen.content_rect = {vp->Pos.x, vp->Pos.y, vp->Pos.x + vp->Size.x, vp->Pos.y + vp->Size.y};
-    const FrameEnd end = end_frame(app, seen, &ctx.store);
+    const FrameEnd end = end_frame(app.doc, app.ws, app.session, seen, &ctx.store);
     ctx.show_window = ctx.show_window || end.show_window;
     ctx.request_screenshot = ctx.request_screenshot || end.request_screenshot;
     ctx.flush_store = ctx.flush_store || end.flush_store;

@@ -330,28 +330,28 @@ void show_ribbon(App& app) {
 namespace {
 
 // The REVIEW click tool's heading, its section choice (assign section), its line and "Done".
-void click_tools_panel(App& app) {
-    const ClickToolTexts t = click_tool_texts(app.doc, app.ws);
+void click_tools_panel(Document& doc, Workspace& ws) {
+    const ClickToolTexts t = click_tool_texts(doc, ws);
     strong_line(t.heading);
-    if (app.ws.click_tool == ClickTool::AssignSection) {
-        const auto& secs = app.doc.project.sections;
+    if (ws.click_tool == ClickTool::AssignSection) {
+        const auto& secs = doc.project.sections;
         ImGui::SetNextItemWidth(200.0f);
-        const std::string shown = app.ws.click_section < secs.size() ? secs[app.ws.click_section].name : std::string();
+        const std::string shown = ws.click_section < secs.size() ? secs[ws.click_section].name : std::string();
         if (ImGui::BeginCombo("##clicksec", gui_text(shown))) {
             for (std::size_t k = 0; k < secs.size(); ++k) {
                 ImGui::PushID(int(k));
-                if (ImGui::Selectable(gui_text(secs[k].name), k == app.ws.click_section)) app.ws.click_section = k;
+                if (ImGui::Selectable(gui_text(secs[k].name), k == ws.click_section)) ws.click_section = k;
                 ImGui::PopID();
             }
             ImGui::EndCombo();
         }
     }
     trace_text(t.line);
-    if (app.ws.click_tool == ClickTool::CopyProperties) ImGui::TextWrapped("%s", gui_text(t.line));
+    if (ws.click_tool == ClickTool::CopyProperties) ImGui::TextWrapped("%s", gui_text(t.line));
     else ImGui::TextDisabled("%s", gui_text(t.line));
     const char* done = tr("Selesai", "Done");
     trace_text(done);
-    if (ImGui::Button(gui_text(done))) finish_click_tool(app.ws);
+    if (ImGui::Button(gui_text(done))) finish_click_tool(ws);
     ImGui::Separator();
 }
 
@@ -368,12 +368,12 @@ void stage_header(App& app, float width) {
         ImGui::PopStyleColor();
     }
     ImGui::PopItemWidth();
-    if (app.ws.workflow_tab == WorkflowTab::Model) left_panel_tabs(app);
+    if (app.ws.workflow_tab == WorkflowTab::Model) left_panel_tabs(app.doc, app.results, app.ws);
     ImGui::Dummy(ImVec2(0, 3));
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 3));
     ImGui::BeginChild("##stage_content", ImVec2(0, 0), false);
-    if (app.ws.workflow_tab == WorkflowTab::Review && app.ws.click_tool.has_value()) click_tools_panel(app);
+    if (app.ws.workflow_tab == WorkflowTab::Review && app.ws.click_tool.has_value()) click_tools_panel(app.doc, app.ws);
     workflow_panel(app);
     ImGui::EndChild();
 }
@@ -477,10 +477,10 @@ void view_toolbar(App& app, std::size_t pane) {
             if (ImGui::Selectable(view_kind_text(k), k == kind)) new_kind = k;
         ImGui::EndCombo();
     }
-    if (new_kind) pane_set_kind(app, pane, *new_kind);
+    if (new_kind) pane_set_kind(app.ws, pane, *new_kind);
     // 3. orthographic
     ImGui::SameLine();
-    if (ImGui::Selectable("Ortho", app.ws.views[pane].ortho, 0, ImGui::CalcTextSize("Ortho"))) pane_toggle_ortho(app, pane);
+    if (ImGui::Selectable("Ortho", app.ws.views[pane].ortho, 0, ImGui::CalcTextSize("Ortho"))) pane_toggle_ortho(app.ws, pane);
     // 4.–7. fit and planes
     const bool plane_pane = app.ws.views[pane].kind != ViewKind::ThreeD;
     for (const PaneCommand& b : pane_buttons()) {
@@ -493,7 +493,7 @@ void view_toolbar(App& app, std::size_t pane) {
         else
             clicked = ImGui::Button(gui_text(b.icon));
         hover_text(tr(b.hover_id, b.hover_en));
-        if (clicked) run_pane_button(app, pane, b.id);
+        if (clicked) run_pane_button(app.ws, pane, b.id);
     }
     if (pane == 0) {
         // 8. colour mode

@@ -69,15 +69,15 @@ void manual_badge() {
     coloured_text(text, rgb(255, 255, 255), 10.5f);
 }
 
-void combo_list(App& app, ComboPurpose purpose, ListRequests& rq) {
+void combo_list(Document& doc, ComboPurpose purpose, ListRequests& rq) {
     if (!ImGui::BeginTable("##combo_list", 5, k_grid_flags)) return;
     ImGui::TableNextRow();
     for (const char* h : {tr("Desain", "Design"), tr("Nama", "Name"), tr("Rumus", "Formula"), "", ""}) {
         ImGui::TableNextColumn();
         if (*h) strong_text(h);
     }
-    for (std::size_t k = 0; k < app.doc.project.combos.size(); ++k) {
-        PCombo& c = app.doc.project.combos[k];
+    for (std::size_t k = 0; k < doc.project.combos.size(); ++k) {
+        PCombo& c = doc.project.combos[k];
         if (c.purpose != purpose) continue;
         ImGui::PushID(int(k));
         ImGui::TableNextRow();
@@ -213,14 +213,14 @@ bool combo_terms_editor(Document& doc, PCombo& c, std::size_t index) {
     return changed;
 }
 
-void combo_editor(App& app, PCombo& c, std::size_t index) {
+void combo_editor(Document& doc, PCombo& c, std::size_t index) {
     ImGui::PushID("combo_editor");
     strong_text(tr("Ubah kombinasi", "Edit combination"));
     ImGui::SameLine();
     if (text_field("##combo_name", c.name, "", 220.0f)) c.manual = true;
     ImGui::SameLine();
     combo_type_selector(c);
-    combo_terms_editor(app.doc, c, index);
+    combo_terms_editor(doc, c, index);
     note(tr("Kombinasi yang diubah ditandai MANUAL dan dipertahankan saat kombinasi SNI dibuat ulang.",
             "Edited combinations are marked MANUAL and kept on regeneration."),
          11.0f);
@@ -245,11 +245,11 @@ void combinations_dialog(App& app) {
     combo_group_tabs(app.doc, app.win);
     const ComboPurpose purpose = combo_group_purpose(app.win.combos.combo_group);
     note(combo_group_description(purpose), 11.5f);
-    combo_list(app, purpose, rq);
+    combo_list(app.doc, purpose, rq);
     if (rq.edit) request_combo_editor(app.win.combos, *rq.edit);
     if (app.win.combos.combo_editor_open && app.win.combos.combo_editor_index < app.doc.project.combos.size()) {
         const std::size_t i = app.win.combos.combo_editor_index;
-        group_frame([&] { combo_editor(app, app.doc.project.combos[i], i); });
+        group_frame([&] { combo_editor(app.doc, app.doc.project.combos[i], i); });
     }
     if (rq.remove) delete_combo(app.doc, app.win, *rq.remove);
     if (kit_button(tr("+ Kombinasi manual", "+ Manual combination"))) add_manual_combo(app.doc, app.win);

@@ -12,7 +12,7 @@ namespace tavik {
 void combinations_dialog(App& app);
 void orthogonal_combo_option(Document& doc, Windows& win);
 void combo_group_tabs(Document& doc, Windows& win);
-void combo_editor(App& app, PCombo& c, std::size_t index);
+void combo_editor(Document& doc, PCombo& c, std::size_t index);
 bool combo_type_selector(PCombo& c);
 bool combo_terms_editor(Document& doc, PCombo& c, std::size_t index);
 

@@ -175,7 +175,7 @@ void section_panel(const ScheduleInput& in, const DesignPick& shown, bool dark, 
     ImGui::EndGroup();
 }
 
-void bottom_row(App& app) {
+void bottom_row(Windows& win) {
     weak_text(tr("Klik nama elemen untuk memilihnya di model.", "Click an element to select it."));
     const char* detailing = tr("Detailing beton", "Concrete detailing");
     const char* excel = "Excel";
@@ -189,11 +189,11 @@ void bottom_row(App& app) {
     width += 2 * st.ItemSpacing.x;
     const float after_hint = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x + st.ItemSpacing.x;
     ImGui::SameLine(std::max(after_hint, ImGui::GetWindowContentRegionMax().x - width));
-    if (kit_button(prefs)) app.win.prefs.open = true;
+    if (kit_button(prefs)) win.prefs.open = true;
     ImGui::SameLine();
-    if (kit_button(excel)) app.win.excel.open = true;
+    if (kit_button(excel)) win.excel.open = true;
     ImGui::SameLine();
-    if (kit_button(detailing)) app.win.detailing.open = true;
+    if (kit_button(detailing)) win.detailing.open = true;
 }
 
 }  // namespace
@@ -259,7 +259,7 @@ void design_results_dialog(App& app, std::size_t& tab, DesignWindowRequests& rq)
     }
     // 7, 8. separator and the bottom row
     separator_6();
-    bottom_row(app);
+    bottom_row(app.win);
 }
 
 namespace {
@@ -306,12 +306,12 @@ void concrete_detailing_dialog(App& app) {
 
 namespace {
 
-void failing_view_options(App& app) {
-    kit_checkbox(tr("Warna lulus/gagal", "Pass/fail colours"), app.ws.pass_fail_colours);
+void failing_view_options(Workspace& ws) {
+    kit_checkbox(tr("Warna lulus/gagal", "Pass/fail colours"), ws.pass_fail_colours);
     ImGui::SameLine();
-    kit_checkbox(tr("Tampilan penampang (extrude)", "Extruded view"), app.ws.display.solid_view);
+    kit_checkbox(tr("Tampilan penampang (extrude)", "Extruded view"), ws.display.solid_view);
     ImGui::SameLine();
-    kit_checkbox(tr("Hanya tampilkan yang gagal", "Show failing only"), app.ws.display.failing_only);
+    kit_checkbox(tr("Hanya tampilkan yang gagal", "Show failing only"), ws.display.failing_only);
 }
 
 void failing_members_table(const ScheduleInput& in, std::span<const FailingRef> rows,
@@ -349,7 +349,7 @@ void failing_members_dialog(App& app, std::optional<FailingRow>& clicked) {
         plain_text(tr("Belum ada hasil desain.", "No design results."));
         return;
     }
-    failing_view_options(app);
+    failing_view_options(app.ws);
     ImGui::Separator();
     const ScheduleInput in{app.doc.project, *app.results.design, frame_labels(app.doc)};
     const std::vector<FailingRef> rows = failing_member_refs(in.d);

@@ -273,27 +273,27 @@ void material_page(App& app, DefineRequests& req) {
 
 // ---- section page
 
-void section_list_panel(App& app, DefineRequests& req) {
-    Project& p = app.doc.project;
-    const bool valid = app.win.define.define_row && *app.win.define.define_row < p.sections.size();
-    if (kit_button(tr("+ Baru", "+ New"), tr("Penampang persegi baru", "New rectangular section"))) add_new_section(app.doc, app.win);
+void section_list_panel(Document& doc, Windows& win, DefineRequests& req) {
+    Project& p = doc.project;
+    const bool valid = win.define.define_row && *win.define.define_row < p.sections.size();
+    if (kit_button(tr("+ Baru", "+ New"), tr("Penampang persegi baru", "New rectangular section"))) add_new_section(doc, win);
     ImGui::SameLine();
     if (kit_button((std::string("▥ ") + tr("Pustaka", "Library")).c_str(),
                    tr("Pustaka profil baja (WF, H, CNP, pipa, siku …)", "Steel profile library")))
-        app.win.library.open = true;
+        win.library.open = true;
     ImGui::SameLine();
-    if (kit_button("🗐", tr("Duplikat penampang terpilih", "Duplicate selected section"), valid)) req.copy_section = app.win.define.define_row;
+    if (kit_button("🗐", tr("Duplikat penampang terpilih", "Duplicate selected section"), valid)) req.copy_section = win.define.define_row;
     ImGui::SameLine();
     if (kit_button("×", tr("Hapus penampang terpilih (hanya bila tidak dipakai)", "Delete selected section (if unused)"), valid))
-        req.delete_section = app.win.define.define_row;
+        req.delete_section = win.define.define_row;
     ImGui::Separator();
     ImGui::BeginChild("##section_rows");
     const std::vector<std::size_t> counts = section_member_counts(p);
     for (std::size_t i = 0; i < p.sections.size(); ++i) {
         ImGui::PushID(int(i));
         const ImVec2 at = ImGui::GetCursorPos();
-        if (ImGui::Selectable("##row", valid && *app.win.define.define_row == i, 0, ImVec2(0, ImGui::GetTextLineHeight())))
-            app.win.define.define_row = i;
+        if (ImGui::Selectable("##row", valid && *win.define.define_row == i, 0, ImVec2(0, ImGui::GetTextLineHeight())))
+            win.define.define_row = i;
         ImGui::SetCursorPos(at);
         strong_text(p.sections[i].name);
         weak_text(section_row_line(p, i, counts[i]), 10.5f);
@@ -459,7 +459,7 @@ void section_page(App& app, DefineRequests& req) {
     float& w = app.win.define.define_pane_width;
     w = std::clamp(std::isfinite(w) ? w : 270.0f, 220.0f, 420.0f);
     ImGui::BeginChild("##section_list", ImVec2(w, 0), true);
-    section_list_panel(app, req);
+    section_list_panel(app.doc, app.win, req);
     ImGui::EndChild();
     ImGui::SameLine(0.0f, 0.0f);
     ImGui::InvisibleButton("##pane_split", ImVec2(6.0f, std::max(ImGui::GetContentRegionAvail().y, 1.0f)));
@@ -485,7 +485,7 @@ void section_page(App& app, DefineRequests& req) {
         }
     }
     ImGui::EndChild();
-    drop_results(app);  // the sections shown for editing no longer match any results
+    drop_results(app.results, app.ws);  // the sections shown for editing no longer match any results
 }
 
 // ---- slab and deck page
@@ -1009,20 +1009,20 @@ void wind_building_type(WindSettings& w) {
             "Storey wind forces are split to windward/leeward joints by tributary width."));
 }
 
-void wind_pressure_group(App& app) {
+void wind_pressure_group(Document& doc, Results& results, Windows& win) {
     note(tr("Tekanan velositas qz = 0.613·Kz·Kzt·Kd·Ke·V² (N/m²). Bangunan berdinding: p = q·G·Cp (Cp datang 0.8; "
             "pergi dari L/B), minimum 0.77 kN/m². Rangka terbuka: F = qz·G·Cf·Af per batang. Beban dibuat sebagai "
             "kasus WX / WY.",
             "qz = 0.613·Kz·Kzt·Kd·Ke·V² (N/m²); enclosed: p = q·G·Cp (windward 0.8, leeward from L/B), min 0.77 "
             "kN/m²; open: F = qz·G·Cf·Af."));
-    if (kit_button((std::string("▷ ") + tr("Hitung", "Compute")).c_str())) compute_wind_pressure_table(app.doc, app.win);
+    if (kit_button((std::string("▷ ") + tr("Hitung", "Compute")).c_str())) compute_wind_pressure_table(doc, win);
     if (ImGui::BeginTable("##wind_pressure", 3, ImGuiTableFlags_RowBg)) {
         ImGui::TableNextRow();
         for (const char* h : {"z (m)", "Kz", "qz (kN/m²)"}) {
             ImGui::TableNextColumn();
             strong_text(h);
         }
-        for (const WindPressureRow& r : app.win.wind.wind_pressure_table) {
+        for (const WindPressureRow& r : win.wind.wind_pressure_table) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             plain_text(fixed(r.z, 2));
@@ -1033,8 +1033,8 @@ void wind_pressure_group(App& app) {
         }
         ImGui::EndTable();
     }
-    if (!app.results.analysis) return;
-    const std::vector<std::string> lines = wind_force_lines(*app.results.analysis);
+    if (!results.analysis) return;
+    const std::vector<std::string> lines = wind_force_lines(*results.analysis);
     if (lines.empty()) return;
     ImGui::Separator();
     for (const std::string& l : lines) plain_text(l);
@@ -1042,12 +1042,12 @@ void wind_pressure_group(App& app) {
 
 }  // namespace
 
-void wind_dialog(App& app, bool& apply_requested, bool& cancel_requested) {
+void wind_dialog(Document& doc, Results& results, Windows& win, bool& apply_requested, bool& cancel_requested) {
     if (ImGui::BeginChild("##wind_band", ImVec2(0, 420))) {
-        if (ImGui::BeginChild("##wind_params", ImVec2(400, 0))) wind_building_type(app.doc.project.wind);
+        if (ImGui::BeginChild("##wind_params", ImVec2(400, 0))) wind_building_type(doc.project.wind);
         ImGui::EndChild();
         vertical_separator();
-        if (ImGui::BeginChild("##wind_pressure_col", ImVec2(0, 0))) wind_pressure_group(app);
+        if (ImGui::BeginChild("##wind_pressure_col", ImVec2(0, 0))) wind_pressure_group(doc, results, win);
         ImGui::EndChild();
     }
     ImGui::EndChild();
@@ -1522,10 +1522,10 @@ void bar_row(const char* label, const std::function<void()>& field) {
 
 }  // namespace
 
-void bars_of_type_dialog(App& app, TypeBarsRequests& req) {
-    if (!app.win.type_bars || app.win.type_bars->section >= app.doc.project.sections.size()) return;
-    const TypeBarsView v = type_bars_view(app.doc.project, app.results.design, *app.win.type_bars);
-    Rebar& r = app.doc.project.sections[app.win.type_bars->section].rebar;
+void bars_of_type_dialog(Document& doc, Results& results, Windows& win, TypeBarsRequests& req) {
+    if (!win.type_bars || win.type_bars->section >= doc.project.sections.size()) return;
+    const TypeBarsView v = type_bars_view(doc.project, results.design, *win.type_bars);
+    Rebar& r = doc.project.sections[win.type_bars->section].rebar;
     // 1.–2. the mode; automatic to manual takes the designed bars as the start
     int mode = r.mode == RebarMode::Check ? 1 : 0;
     ImGui::RadioButton(gui_text(tr("Otomatis (program memilih)", "Automatic")), &mode, 0);

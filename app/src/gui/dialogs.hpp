@@ -23,7 +23,7 @@ void steel_library_dialog(Document& doc, Windows& win, std::optional<std::size_t
 // ---------------------------------------------------------------- seismic, wind and modal windows
 // Window bodies; the request flags are the dispatcher's, set by the Apply and Cancel buttons.
 void seismic_dialog(App& app, bool& apply_requested, bool& cancel_requested);
-void wind_dialog(App& app, bool& apply_requested, bool& cancel_requested);
+void wind_dialog(Document& doc, Results& results, Windows& win, bool& apply_requested, bool& cancel_requested);
 void modal_dialog(Document& doc);
 
 
@@ -56,6 +56,6 @@ std::uint8_t report_preview_body(Windows& win, Session& session);
 
 // The body of the bars-of-type window of `app.win.type_bars`: mode, bar grid, buttons, ratio line.
 // Mode and bar edits go into the section at once; the buttons only fill `req`.
-void bars_of_type_dialog(App& app, TypeBarsRequests& req);
+void bars_of_type_dialog(Document& doc, Results& results, Windows& win, TypeBarsRequests& req);
 
 }  // namespace tavik

@@ -30,8 +30,8 @@ void selection_rows(App& app) {
     if (kit_button(tr("Tampilkan hanya terpilih", "Show only selected"), nullptr, any)) show_only_selected(app);
 }
 
-void library_headers(App& app) {
-    const Project& p = app.doc.project;
+void library_headers(Document& doc, Workspace& ws) {
+    const Project& p = doc.project;
     const ExplorerCounts counts = explorer_counts(p);
     std::optional<SelectCriteria> chosen;
     plain_section(materials_title(p), false, [&] {
@@ -52,19 +52,19 @@ void library_headers(App& app) {
             ImGui::PopID();
         }
     });
-    if (chosen) select_by_criteria(app.doc, app.ws, *chosen);
+    if (chosen) select_by_criteria(doc, ws, *chosen);
 }
 
-void groups_header(App& app) {
-    plain_section(groups_title(app.doc.project), true, [&] {
+void groups_header(Document& doc, Results& results, Workspace& ws) {
+    plain_section(groups_title(doc.project), true, [&] {
         std::optional<std::size_t> delete_request;
-        for (std::size_t g = 0; g < app.doc.project.groups.size(); ++g) {
+        for (std::size_t g = 0; g < doc.project.groups.size(); ++g) {
             ImGui::PushID(int(g));
-            group_tree_rows(app, g, delete_request);
+            group_tree_rows(doc, results, ws, g, delete_request);
             ImGui::PopID();
         }
-        if (delete_request) delete_group(app.doc, *delete_request);
-        new_group_row(app, selected_count(app.ws.selection));
+        if (delete_request) delete_group(doc, *delete_request);
+        new_group_row(doc, results, ws, selected_count(ws.selection));
     });
 }
 
@@ -99,40 +99,40 @@ void index_combo(const char* id, const std::vector<std::string>& entries, std::o
 void explorer_tree(App& app, std::uint8_t parts) {
     ImGui::PushID("##explorer");
     if (parts & k_explorer_selection) selection_rows(app);
-    if (parts & k_explorer_library) library_headers(app);
-    if (parts & k_explorer_groups) groups_header(app);
+    if (parts & k_explorer_library) library_headers(app.doc, app.ws);
+    if (parts & k_explorer_groups) groups_header(app.doc, app.results, app.ws);
     ImGui::PopID();
 }
 
-void group_tree_rows(App& app, std::size_t index, std::optional<std::size_t>& delete_request) {
-    if (index >= app.doc.project.groups.size()) return;
-    const Group& g = app.doc.project.groups[index];
+void group_tree_rows(Document& doc, Results& results, Workspace& ws, std::size_t index, std::optional<std::size_t>& delete_request) {
+    if (index >= doc.project.groups.size()) return;
+    const Group& g = doc.project.groups[index];
     if (selectable_label(group_row_text(g), tr("Klik: pilih grup (Shift = tambah)", "Click: select group (Shift = add)")))
-        click_group(app.doc, app.ws, index, ImGui::GetIO().KeyShift);
+        click_group(doc, ws, index, ImGui::GetIO().KeyShift);
     ImGui::SameLine();
-    bool design = app.doc.project.groups[index].design;
+    bool design = doc.project.groups[index].design;
     if (kit_checkbox(tr("desain", "design"), design,
                      tr("Grup desain: anggotanya (per penampang) didetail dengan satu tulangan selubung dan diberi label "
                         "nama grup di tabel dan gambar kerja",
                         "Design group: members (per section) share one enveloped reinforcement")))
-        set_group_design(app.doc, app.results, index, design);
+        set_group_design(doc, results, index, design);
     ImGui::SameLine();
     if (small_button("+", tr("Tambahkan seleksi ke grup", "Add the selection to the group")))
-        add_selection_to_group(app.doc, app.ws, index);
+        add_selection_to_group(doc, ws, index);
     ImGui::SameLine();
     if (small_button("−", tr("Keluarkan seleksi dari grup", "Remove the selection from the group")))
-        remove_selection_from_group(app.doc, app.ws, index);
+        remove_selection_from_group(doc, ws, index);
     ImGui::SameLine();
     if (small_button("🗑", tr("Hapus grup (objek tidak ikut terhapus)", "Delete group (objects stay)")))
         delete_request = index;
 }
 
-void new_group_row(App& app, std::size_t selected) {
+void new_group_row(Document& doc, Results& results, Workspace& ws, std::size_t selected) {
     (void)selected;  // can_create_group reads the selection itself
-    text_field("##new_group", app.ws.new_group_name, tr("nama grup baru", "new group name"), 110.0f);
+    text_field("##new_group", ws.new_group_name, tr("nama grup baru", "new group name"), 110.0f);
     ImGui::SameLine();
-    if (kit_button(tr("Buat dari seleksi", "Create from selection"), nullptr, can_create_group(app)))
-        create_group_from_selection(app);
+    if (kit_button(tr("Buat dari seleksi", "Create from selection"), nullptr, can_create_group(ws)))
+        create_group_from_selection(doc, results, ws);
 }
 
 bool criteria_dialog(SelectCriteria& c, const Project& p) {
@@ -281,11 +281,11 @@ void grid_tree_rows(Document& doc, Workspace& ws) {
     }
 }
 
-void grid_section(App& app, std::span<const double> x, std::span<const double> y) {
+void grid_section(Document& doc, Workspace& ws, Windows& win, std::span<const double> x, std::span<const double> y) {
     plain_text("X: " + join_lengths(x), k_grid_text_size);
     plain_text("Y: " + join_lengths(y), k_grid_text_size);
-    grid_tree_rows(app.doc, app.ws);
-    if (small_button(tr("Ubah jarak grid dan elevasi…", "Edit spacings and elevations…"))) app.win.grid.open = true;
+    grid_tree_rows(doc, ws);
+    if (small_button(tr("Ubah jarak grid dan elevasi…", "Edit spacings and elevations…"))) win.grid.open = true;
 }
 
 }  // namespace tavik

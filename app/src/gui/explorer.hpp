@@ -16,9 +16,9 @@ namespace tavik {
 // The parts of the tree: 1 selection rows, 2 materials and sections, 8 groups (added).
 void explorer_tree(App& app, std::uint8_t parts);
 // One group row; a click on "🗑" names the group in `delete_request`.
-void group_tree_rows(App& app, std::size_t index, std::optional<std::size_t>& delete_request);
+void group_tree_rows(Document& doc, Results& results, Workspace& ws, std::size_t index, std::optional<std::size_t>& delete_request);
 // The field and the "Create from selection" button.
-void new_group_row(App& app, std::size_t selected);
+void new_group_row(Document& doc, Results& results, Workspace& ws, std::size_t selected);
 
 // The criteria window's body: edits `c` in place; true when "Select" was pressed.
 bool criteria_dialog(SelectCriteria& c, const Project& p);
@@ -34,7 +34,7 @@ void level_tree_rows(Document& doc, Workspace& ws, const LevelRow& row, std::opt
 // "Level baru" with its field and "+".
 void new_level_row(Document& doc, Workspace& ws);
 // The coordinate lines, the add row and the editor button; `x`, `y` ascending (grid_lines).
-void grid_section(App& app, std::span<const double> x, std::span<const double> y);
+void grid_section(Document& doc, Workspace& ws, Windows& win, std::span<const double> x, std::span<const double> y);
 // The X and Y fields with their "+" buttons.
 void grid_tree_rows(Document& doc, Workspace& ws);
 

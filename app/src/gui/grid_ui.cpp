@@ -42,27 +42,27 @@ void header_cell(const char* id, const char* en) {
     weak_text(tr(id, en));
 }
 
-void axis_panel(App& app, int axis, std::span<const double> sorted) {
+void axis_panel(Windows& win, int axis, std::span<const double> sorted) {
     const AxisPanel& panel = k_axis_panels[std::size_t(axis)];
     GridRowRequests rq;
     group_frame([&] {
         ImGui::Dummy(ImVec2(panel.width, 0.0f));
         strong_text(tr(panel.heading_id, panel.heading_en));
-        const auto& rows = grid_rows(app.win.grid, axis);
+        const auto& rows = grid_rows(win.grid, axis);
         // header and rows with their cell padding; at most 300 points, then it scrolls
         const float row_h = ImGui::GetFrameHeight() + 6.0f;
         const float height = std::min(300.0f, ImGui::GetTextLineHeight() + 6.0f + row_h * float(rows.size()) + 6.0f);
         char id[24];
         std::snprintf(id, sizeof id, "gridscroll%d", axis);
         ImGui::BeginChild(id, ImVec2(panel.width, height), false);
-        grid_table(app.win, axis, rq, sorted);
+        grid_table(win, axis, rq, sorted);
         ImGui::EndChild();
         // Carried out after the table, so that the list never changes while it is drawn.
-        run_row_requests(grid_rows(app.win.grid, axis), rq, app.win.grid.grid_spacing[std::size_t(axis)]);
-        append_spaced_lines(app.win, axis);
+        run_row_requests(grid_rows(win.grid, axis), rq, win.grid.grid_spacing[std::size_t(axis)]);
+        append_spaced_lines(win, axis);
         if (kit_button(tr("Beri nama otomatis", "Auto names"),
                        tr("X: 1, 2, 3…  Y: A, B, C…  Level: Lantai Dasar, Lantai 2…", "1,2,3 / A,B,C / storeys")))
-            auto_name_rows(grid_rows(app.win.grid, axis), axis);
+            auto_name_rows(grid_rows(win.grid, axis), axis);
     });
 }
 
@@ -157,8 +157,8 @@ void grid_apply_buttons(Windows& win, bool valid, bool& apply) {
     }
 }
 
-void grid_levels_dialog(App& app, bool& apply) {
-    if (app.win.grid.grid_step_mode != 0)
+void grid_levels_dialog(Document& doc, Windows& win, bool& apply) {
+    if (win.grid.grid_step_mode != 0)
         note(tr("Mulai dengan grid dan level: kolom, balok, dan pelat digambar dengan klik pada titik grid di denah tiap "
                 "level. Isian di bawah adalah usulan awal — ubah jarak, jumlah garis, dan tinggi tingkat sesuai gambar "
                 "arsitektur.",
@@ -172,15 +172,15 @@ void grid_levels_dialog(App& app, bool& apply) {
     ImGui::Dummy(ImVec2(0.0f, 4.0f));
     for (int axis = 0; axis < 3; ++axis) {
         // The joint coordinates of the axis, sorted once a frame for the delete buttons' counts.
-        const std::vector<double> sorted = sorted_joint_coords(app.doc.project, axis);
+        const std::vector<double> sorted = sorted_joint_coords(doc.project, axis);
         if (axis > 0) ImGui::SameLine();
         ImGui::BeginGroup();
         ImGui::PushID(axis);
-        axis_panel(app, axis, sorted);
+        axis_panel(win, axis, sorted);
         ImGui::PopID();
         ImGui::EndGroup();
     }
-    const GridCheck check = check_grid_rows(app.win.grid);
+    const GridCheck check = check_grid_rows(win.grid);
     if (!check.order_ok)
         coloured_text(tr("Koordinat harus naik berurutan dan tidak boleh sama (garis tidak boleh saling melewati).",
                          "Coordinates must increase."),
@@ -189,8 +189,8 @@ void grid_levels_dialog(App& app, bool& apply) {
         coloured_text(tr("Perlu sedikitnya satu garis X, satu garis Y, dan dua level.",
                          "Need at least one X, one Y line and two levels."),
                       k_error_red);
-    weak_text(grid_summary_text(app.win.grid));
-    grid_apply_buttons(app.win, check.ok(), apply);
+    weak_text(grid_summary_text(win.grid));
+    grid_apply_buttons(win, check.ok(), apply);
 }
 
 // ---------------------------------------------------------------- auxiliary grid
@@ -212,11 +212,11 @@ constexpr std::array<AuxInputLabel, 6> k_aux_labels{{
     {"Tinggi tingkat (m)", "Storey heights (m)", "Tinggi tingkat (m)", "Storey heights (m)"},
 }};
 
-void aux_label(const App& app, std::size_t row) {
+void aux_label(const Windows& win, std::size_t row) {
     const AuxInputLabel& l = k_aux_labels[row];
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
-    plain_text(app.win.aux_grid.aux_grid.radial ? tr(l.radial_id, l.radial_en) : tr(l.skewed_id, l.skewed_en));
+    plain_text(win.aux_grid.aux_grid.radial ? tr(l.radial_id, l.radial_en) : tr(l.skewed_id, l.skewed_en));
     ImGui::TableNextColumn();
 }
 
@@ -247,23 +247,23 @@ void aux_grid_dialog(App& app, bool& save, bool& generate) {
     if (ImGui::RadioButton(gui_text(tr("Radial (lengkung)", "Radial (curved)")), g.radial)) g.radial = true;
 
     if (ImGui::BeginTable("auxinputs", 2, ImGuiTableFlags_SizingFixedFit)) {
-        aux_label(app, 0);
+        aux_label(app.win, 0);
         text_field("##auxname", g.name, "", 220.0f);
-        aux_label(app, 1);
+        aux_label(app.win, 1);
         ImGui::SetNextItemWidth(90.0f);
         drag_f64("##ox", g.ox, 0.1);
         ImGui::SameLine();
         ImGui::SetNextItemWidth(90.0f);
         drag_f64("##oy", g.oy, 0.1);
-        aux_label(app, 2);
+        aux_label(app.win, 2);
         ImGui::SetNextItemWidth(90.0f);
         if (drag_f64("##angle", g.angle_deg, 1.0)) g.angle_deg = std::clamp(g.angle_deg, -360.0, 360.0);
         if (!std::isfinite(g.angle_deg)) g.angle_deg = 0.0;
-        aux_label(app, 3);
+        aux_label(app.win, 3);
         text_field("##list1", app.win.aux_grid.aux_spacing_a, "", 220.0f);
-        aux_label(app, 4);
+        aux_label(app.win, 4);
         text_field("##list2", app.win.aux_grid.aux_spacing_b, "", 220.0f);
-        aux_label(app, 5);
+        aux_label(app.win, 5);
         text_field("##storeys", app.win.aux_grid.aux_heights, "", 220.0f);
         hover_tip(tr("Dipakai bila model belum punya level; bila sudah ada, level model yang dipakai.",
                      "Used when the model has no levels yet."));

@@ -12,7 +12,7 @@ namespace tavik {
 
 // The editor's body: introduction, the X, Y and level panels, the checks, the summary and the
 // buttons. `apply` is set when Apply was pressed.
-void grid_levels_dialog(App& app, bool& apply);
+void grid_levels_dialog(Document& doc, Windows& win, bool& apply);
 // The table of one axis; records its row requests (one of each kind a frame). `sorted` holds
 // the axis's joint coordinates for the delete buttons.
 void grid_table(Windows& win, int axis, GridRowRequests& rq, std::span<const double> sorted);

@@ -25,34 +25,34 @@ bool ranged_drag(const char* id, double& value, double speed, double lo, double 
                              ImGuiSliderFlags_AlwaysClamp);
 }
 
-void sdl_item_grid(App& app) {
+void sdl_item_grid(Windows& win) {
     std::optional<std::size_t> remove;
     if (ImGui::BeginTable("##sdl_items", 2, k_grid_flags)) {
         for (std::size_t k = 0; k < SDL_ITEMS.size(); ++k) {
             ImGui::PushID(int(k));
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
-            bool ticked = app.win.sdl.sdl_items[k];
-            if (kit_checkbox(SDL_ITEMS[k].label, ticked)) app.win.sdl.sdl_items[k] = ticked;
+            bool ticked = win.sdl.sdl_items[k];
+            if (kit_checkbox(SDL_ITEMS[k].label, ticked)) win.sdl.sdl_items[k] = ticked;
             ImGui::TableNextColumn();
             plain_text(fixed(SDL_ITEMS[k].load, 2) + " kN/m²");
             ImGui::PopID();
         }
-        for (std::size_t k = 0; k < app.win.sdl.sdl_custom.size(); ++k) {
+        for (std::size_t k = 0; k < win.sdl.sdl_custom.size(); ++k) {
             ImGui::PushID(int(100 + k));
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             if (small_button("×")) remove = k;
             ImGui::SameLine();
-            text_field("##label", app.win.sdl.sdl_custom[k].first, tr("item lain", "other item"), 300.0f);
+            text_field("##label", win.sdl.sdl_custom[k].first, tr("item lain", "other item"), 300.0f);
             ImGui::TableNextColumn();
             ImGui::SetNextItemWidth(120.0f);
-            ranged_drag("##value", app.win.sdl.sdl_custom[k].second, 0.01, 0.0, 50.0, "%.2f kN/m²");
+            ranged_drag("##value", win.sdl.sdl_custom[k].second, 0.01, 0.0, 50.0, "%.2f kN/m²");
             ImGui::PopID();
         }
         ImGui::EndTable();
     }
-    if (remove && *remove < app.win.sdl.sdl_custom.size()) app.win.sdl.sdl_custom.erase(app.win.sdl.sdl_custom.begin() + std::ptrdiff_t(*remove));
+    if (remove && *remove < win.sdl.sdl_custom.size()) win.sdl.sdl_custom.erase(win.sdl.sdl_custom.begin() + std::ptrdiff_t(*remove));
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void sdl_calculator_dialog(App& app, bool& apply) {
     note(tr("Centang item yang ada pada lantai. Nilai dapat diubah sesuai spesifikasi proyek.",
             "Tick the items present; values are editable."),
          k_text_points);
-    sdl_item_grid(app);
+    sdl_item_grid(app.win);
     if (kit_button(tr("+ Item lain", "+ Other item"))) app.win.sdl.sdl_custom.push_back({"", 0.1});
     ImGui::Separator();
     strong_text(sdl_total_text(sdl_total(app.win.sdl)));
@@ -76,30 +76,30 @@ void sdl_calculator_dialog(App& app, bool& apply) {
 
 // ---------------------------------------------------------------- wall loads
 
-void wall_loads_dialog(App& app, bool& apply) {
-    const std::size_t type = std::min<std::size_t>(app.win.wall_load.wall_type, WALL_TYPES.size() - 1);
+void wall_loads_dialog(Document& doc, Workspace& ws, Windows& win, bool& apply) {
+    const std::size_t type = std::min<std::size_t>(win.wall_load.wall_type, WALL_TYPES.size() - 1);
     ImGui::SetNextItemWidth(300.0f);
     if (ImGui::BeginCombo(gui_text(tr("Jenis dinding", "Wall type")), gui_text(WALL_TYPES[type].label))) {
         for (std::size_t k = 0; k < WALL_TYPES.size(); ++k)
-            if (ImGui::Selectable(gui_text(wall_type_entry(k)), k == type)) app.win.wall_load.wall_type = std::uint8_t(k);
+            if (ImGui::Selectable(gui_text(wall_type_entry(k)), k == type)) win.wall_load.wall_type = std::uint8_t(k);
         ImGui::EndCombo();
     }
     kit_checkbox(tr("Tinggi dinding = tinggi lantai di atas balok − tinggi balok", "Wall height = storey height − beam depth"),
-                 app.win.wall_load.wall_from_storey);
-    if (!app.win.wall_load.wall_from_storey) {
+                 win.wall_load.wall_from_storey);
+    if (!win.wall_load.wall_from_storey) {
         ImGui::SetNextItemWidth(160.0f);
-        ranged_drag("##wall_height", app.win.wall_load.wall_height, 0.05, 0.1, 10.0, std::string(tr("tinggi ", "height ")) + "%.2f m");
+        ranged_drag("##wall_height", win.wall_load.wall_height, 0.05, 0.1, 10.0, std::string(tr("tinggi ", "height ")) + "%.2f m");
     }
     ImGui::SetNextItemWidth(200.0f);
     const double lo = 0.0, hi = 80.0;
     ImGui::SliderScalar(gui_text(tr("% bukaan (pintu/jendela)", "% openings")), ImGuiDataType_Double,
-                        &app.win.wall_load.wall_openings, &lo, &hi, "%.0f", ImGuiSliderFlags_AlwaysClamp);
+                        &win.wall_load.wall_openings, &lo, &hi, "%.0f", ImGuiSliderFlags_AlwaysClamp);
 
-    const std::vector<std::size_t> targets = wall_load_targets(app.doc, app.ws);
+    const std::vector<std::size_t> targets = wall_load_targets(doc, ws);
     if (!targets.empty()) {
-        const std::vector<double> levels = joint_elevations(app.doc.project);
+        const std::vector<double> levels = joint_elevations(doc.project);
         for (std::size_t k = 0; k < std::min(targets.size(), k_wall_lines_shown); ++k)
-            plain_text(wall_target_line(wall_line_load(app.doc, app.win, levels, targets[k])));
+            plain_text(wall_target_line(wall_line_load(doc, win, levels, targets[k])));
         plain_text(wall_count_text(targets.size()));
         if (kit_button(tr("Terapkan ke kasus SDL", "Apply to SDL case"))) apply = true;
     } else {
@@ -113,17 +113,17 @@ void wall_loads_dialog(App& app, bool& apply) {
 
 // ---------------------------------------------------------------- gravity load summary
 
-void load_totals_dialog(App& app) {
+void load_totals_dialog(Document& doc, Results& results, Session& session) {
     note(tr("Total beban ke bawah (kN) per sumber. Periksa nilainya sebelum analisa; total kasus harus sama dengan "
             "reaksi tumpuan setelah analisa.",
             "Downward load (kN) per source; compare with reactions after analysis."),
          11.0f);
-    if (ImGui::BeginChild("##gravity_summary", ImVec2(0, 0), false)) reaction_check_panel(app);
+    if (ImGui::BeginChild("##gravity_summary", ImVec2(0, 0), false)) reaction_check_panel(doc, results, session);
     ImGui::EndChild();
 }
 
-void reaction_check_panel(App& app) {
-    const GravitySummary& summary = gravity_summary_of(app);
+void reaction_check_panel(Document& doc, Results& results, Session& session) {
+    const GravitySummary& summary = gravity_summary_of(doc, results, session);
     for (const GravityCaseSummary& c : summary.cases) {
         char key[32];
         std::snprintf(key, sizeof key, "##gravity_case%zu", c.case_index);
@@ -148,10 +148,10 @@ void reaction_check_panel(App& app) {
             ImGui::EndTable();
         });
     }
-    if (!app.results.analysis) return;
+    if (!results.analysis) return;
     ImGui::Separator();
     strong_text(tr("Pemeriksaan setelah analisa: ΣFz reaksi", "After analysis: ΣFz reactions"));
-    for (const std::string& line : reaction_lines(*app.results.analysis)) plain_text(line);
+    for (const std::string& line : reaction_lines(*results.analysis)) plain_text(line);
 }
 
 // ---------------------------------------------------------------- live-load presets

@@ -199,8 +199,8 @@ void header_row(const std::string& label, const MemberHeader& h) {
     strong_in(ratio, colour_of(status.colour));
 }
 
-void controls_row(const App& app, std::size_t member, const MemberHeader& h, MemberAction& act) {
-    const Project& p = app.doc.project;
+void controls_row(const Document& doc, std::size_t member, const MemberHeader& h, MemberAction& act) {
+    const Project& p = doc.project;
     const std::size_t current = p.frames[member].section;
     plain_text(tr("Ganti penampang:", "Change section:"));
     ImGui::SameLine();
@@ -304,7 +304,7 @@ void draw_member_panel(const App& app, std::size_t member, const std::vector<std
     ImGui::PushID("member_panel");
     // 3.–5. header, controls, the stale-forces warning
     header_row(label, h);
-    controls_row(app, member, h, act);
+    controls_row(app.doc, member, h, act);
     if (app.results.redesign_previous_forces)
         wrapped_in(tr("⚠ Penampang diubah setelah analisa: gaya dalam masih dari kekakuan lama. Jalankan Analisa + "
                       "desain (F5) untuk hasil akhir.",

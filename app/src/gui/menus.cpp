@@ -86,11 +86,11 @@ void top_menu(const TopMenu& m, void (*body)(App&), App& app) {
     ImGui::PopID();
 }
 
-void top_bar_right(App& app) {
+void top_bar_right(Workspace& ws, Session& session) {
     // added right to left: right-panel toggle, theme, code list, language
     const ImGuiStyle& st = ImGui::GetStyle();
     const char* right = "☰";
-    const std::string theme = theme_icon(app.session);
+    const std::string theme = theme_icon(session);
     const char* lang = language_label();
     float codes_w = 0.0f;
     {
@@ -121,14 +121,14 @@ void top_bar_right(App& app) {
     ImGui::SameLine(x_theme);
     centre_next(ImGui::GetFrameHeight());
     if (frameless_button(theme)) {
-        app.session.dark_theme = !app.session.dark_theme;
-        apply_theme(app.session.dark_theme);
+        session.dark_theme = !session.dark_theme;
+        apply_theme(session.dark_theme);
     }
     hover_tip(tr("Tema terang/gelap", "Light/dark theme"));
     ImGui::SameLine(x_right);
     centre_next(ImGui::GetFrameHeight());
-    if (ImGui::Selectable(gui_text(right), app.ws.show_right_panel, 0, ImGui::CalcTextSize(gui_text(right))))
-        app.ws.show_right_panel = !app.ws.show_right_panel;
+    if (ImGui::Selectable(gui_text(right), ws.show_right_panel, 0, ImGui::CalcTextSize(gui_text(right))))
+        ws.show_right_panel = !ws.show_right_panel;
     hover_tip(tr("Panel kanan", "Right panel"));
 }
 
@@ -136,8 +136,8 @@ void top_bar_right(App& app) {
 
 void draw_entries(App& app, std::span<const MenuEntry> entries);
 
-void recent_files_menu(App& app) {
-    const std::vector<std::string> paths = app.doc.recent_files;  // a click edits the list
+void recent_files_menu(Document& doc, Session& session) {
+    const std::vector<std::string> paths = doc.recent_files;  // a click edits the list
     for (std::size_t k = 0; k < paths.size(); ++k) {
         ImGui::PushID(int(k));
         const std::string text = recent_entry_text(k + 1, paths[k]);
@@ -145,10 +145,10 @@ void recent_files_menu(App& app) {
         const bool clicked = ImGui::Selectable(gui_text(text), false, 0, ImVec2(230, 22));
         hover_tip(paths[k].c_str());
         ImGui::PopID();
-        if (clicked) open_recent_file(app.doc, app.session, paths[k]);
+        if (clicked) open_recent_file(doc, session, paths[k]);
     }
     ImGui::Separator();
-    if (menu_item("", tr("Kosongkan daftar", "Clear list"))) clear_recent_files(app.doc);
+    if (menu_item("", tr("Kosongkan daftar", "Clear list"))) clear_recent_files(doc);
 }
 
 void colour_by_menu(App& app) {
@@ -185,7 +185,7 @@ void draw_entries(App& app, std::span<const MenuEntry> entries) {
                 chrome_trace_text(title);
                 ImGui::BeginDisabled(!menu_entry_enabled(app.doc, e));
                 if (ImGui::BeginMenu(gui_text(title))) {
-                    if (recent) recent_files_menu(app);
+                    if (recent) recent_files_menu(app.doc, app.session);
                     else colour_by_menu(app);
                     ImGui::EndMenu();
                 }
@@ -291,7 +291,7 @@ void top_bar(App& app) {
     bar_separator();
     centre_next(ImGui::GetTextLineHeight());
     weak_text(project_name_text(app.doc));
-    top_bar_right(app);
+    top_bar_right(app.ws, app.session);
     if (do_undo && !app.doc.history.undo_stack.empty()) undo(app);
     if (do_redo && !app.doc.history.redo_stack.empty()) redo(app);
 }

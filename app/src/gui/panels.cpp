@@ -42,21 +42,21 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
         case PanelBody::LevelRows: construction_levels_section(app.doc, app.ws, level_lists(app.doc.project)); break;
         case PanelBody::GridRows: {
             const GridLines g = project_grid(app.doc);  // a copy: the section may add a line
-            grid_section(app, g.x, g.y);
+            grid_section(app.doc, app.ws, app.win, g.x, g.y);
             break;
         }
         case PanelBody::ProjectInfo: project_info_section(app.doc.project.info); break;
         case PanelBody::DrawingSettings: label_options_section(app.doc, app.ws); break;
-        case PanelBody::JointTable: joint_table(app, requests); break;
+        case PanelBody::JointTable: joint_table(app.doc, app.ws, requests); break;
         case PanelBody::ElementTable: element_table(app); break;
-        case PanelBody::AreaTable: area_table_section(app); break;
+        case PanelBody::AreaTable: area_table_section(app.doc, app.ws); break;
         case PanelBody::ResultDisplay:
         case PanelBody::CriticalResponses:
         case PanelBody::Summary:
         case PanelBody::TablesReports:
         case PanelBody::CalculationReport:
         case PanelBody::WorkingDrawings: review_section_body(app, body, requests); break;
-        case PanelBody::LoadCases: load_cases_section(app, requests); break;
+        case PanelBody::LoadCases: load_cases_section(app.doc, app.results, app.ws, requests); break;
         case PanelBody::JointLoads: joint_loads_section(app.doc, app.ws, requests); break;
         case PanelBody::MemberLoads: member_loads_section(app.doc, app.ws, requests); break;
         case PanelBody::AreaLoads: area_loads_section(app.doc, app.ws, requests); break;
@@ -66,21 +66,21 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
     ImGui::PopID();
 }
 
-void member_kind_rows_ui(App& app) {
-    for (const MemberKindRow& row : member_kind_rows(app.doc.project)) {
+void member_kind_rows_ui(Document& doc, Workspace& ws) {
+    for (const MemberKindRow& row : member_kind_rows(doc.project)) {
         ImGui::PushID(int(row.kind));
-        if (selectable_label(row.text, member_kind_hover())) click_member_kind(app.doc, app.ws, row.kind);
+        if (selectable_label(row.text, member_kind_hover())) click_member_kind(doc, ws, row.kind);
         ImGui::PopID();
     }
 }
 
 }  // namespace
 
-void left_panel_tabs(App& app) {
-    const auto labels = left_tab_labels(app.doc, app.results);
+void left_panel_tabs(Document& doc, Results& results, Workspace& ws) {
+    const auto labels = left_tab_labels(doc, results);
     for (std::uint8_t k = 0; k < labels.size(); ++k) {
         if (k) ImGui::SameLine();
-        if (choice_button(labels[k], app.ws.left_tab == LeftTab(k))) app.ws.left_tab = LeftTab(k);
+        if (choice_button(labels[k], ws.left_tab == LeftTab(k))) ws.left_tab = LeftTab(k);
     }
 }
 
@@ -97,7 +97,7 @@ void workflow_panel(App& app) {
                 else plain_section(item.text, item.open_at_first, body);
                 break;
             }
-            case PanelItemKind::MemberKindRows: member_kind_rows_ui(app); break;
+            case PanelItemKind::MemberKindRows: member_kind_rows_ui(app.doc, app.ws); break;
             case PanelItemKind::Separator: ImGui::Separator(); break;
             case PanelItemKind::Space: ImGui::Dummy(ImVec2(0, 6)); break;
             case PanelItemKind::Explorer: explorer_tree(app, item.parts); break;
@@ -169,8 +169,8 @@ bool begin_grid(const char* id) {
 
 // -- joints
 
-void joint_coordinate_rows(App& app, std::size_t joint) {
-    Vec3 pos = app.doc.project.joints[joint].pos;
+void joint_coordinate_rows(Document& doc, Results& results, Workspace& ws, std::size_t joint) {
+    Vec3 pos = doc.project.joints[joint].pos;
     bool changed = false;
     if (begin_grid("##joint_xyz")) {
         double* values[3] = {&pos.x, &pos.y, &pos.z};
@@ -184,21 +184,21 @@ void joint_coordinate_rows(App& app, std::size_t joint) {
         }
         ImGui::EndTable();
     }
-    if (changed) move_joint(app, joint, pos);
+    if (changed) move_joint(doc, results, ws, joint, pos);
 }
 
-void support_preset_buttons(App& app, std::span<const std::size_t> joints) {
+void support_preset_buttons(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints) {
     ImGui::PushID("presets");
     for (std::size_t k = 0; k < k_support_preset_names.size(); ++k) {
         const char* name = k_support_preset_names[k];
         wrap_row(k == 0, ImGui::CalcTextSize(name).x + 2 * ImGui::GetStyle().FramePadding.x);
-        if (kit_button(name)) apply_support_preset(app, joints, SupportPreset(k));
+        if (kit_button(name)) apply_support_preset(doc, results, ws, joints, SupportPreset(k));
     }
     ImGui::PopID();
 }
 
-void restraint_checkboxes(App& app, std::span<const std::size_t> joints) {
-    std::array<bool, 6> flags = app.doc.project.joints[joints.front()].restraint;
+void restraint_checkboxes(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints) {
+    std::array<bool, 6> flags = doc.project.joints[joints.front()].restraint;
     ImGui::PushID("restraints");
     for (std::size_t k = 0; k < flags.size(); ++k) {
         wrap_row(k == 0, ImGui::GetFrameHeight() + ImGui::CalcTextSize(k_restraint_names[k]).x + 8);
@@ -206,11 +206,11 @@ void restraint_checkboxes(App& app, std::span<const std::size_t> joints) {
         if (kit_checkbox(k_restraint_names[k], flag)) flags[k] = flag;
     }
     ImGui::PopID();
-    write_restraints(app, joints, flags);
+    write_restraints(doc, results, ws, joints, flags);
 }
 
-void foundation_row(App& app, std::span<const std::size_t> joints) {
-    const Project& p = app.doc.project;
+void foundation_row(Document& doc, Results& results, std::span<const std::size_t> joints) {
+    const Project& p = doc.project;
     if (p.foundations.empty()) return;
     const std::optional<std::size_t> current = p.joints[joints.front()].foundation;
     plain_text(tr("Pondasi:", "Foundation:"));
@@ -223,18 +223,18 @@ void foundation_row(App& app, std::span<const std::size_t> joints) {
     };
     const auto picked = name_combo("##foundation", 0, foundation_text(p, current), p.foundations.size() + 1, name,
                                    current && *current >= p.foundations.size() ? std::nullopt : shown_entry);
-    if (picked) write_foundation(app.doc, app.results, joints, *picked == 0 ? std::nullopt : std::optional<std::size_t>(*picked - 1));
+    if (picked) write_foundation(doc, results, joints, *picked == 0 ? std::nullopt : std::optional<std::size_t>(*picked - 1));
 }
 
 void joint_block(App& app, std::span<const std::size_t> joints) {
     strong_text(joint_block_title(joints.size()));
-    if (joints.size() == 1) joint_coordinate_rows(app, joints.front());
+    if (joints.size() == 1) joint_coordinate_rows(app.doc, app.results, app.ws, joints.front());
     plain_text(tr("Tumpuan", "Support"));
-    support_preset_buttons(app, joints);
-    restraint_checkboxes(app, joints);
-    foundation_row(app, joints);
+    support_preset_buttons(app.doc, app.results, app.ws, joints);
+    restraint_checkboxes(app.doc, app.results, app.ws, joints);
+    foundation_row(app.doc, app.results, joints);
     joint_load_block(app, joints);
-    if (joints.size() == 1) joint_result_lines(app, joints.front());
+    if (joints.size() == 1) joint_result_lines(app.doc, app.results, app.ws, joints.front());
     spaced_separator();
 }
 
@@ -244,7 +244,7 @@ void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
     PFrame copy = app.doc.project.frames[frames.front()];
     if (!begin_grid("##frame_rows")) return;
     grid_row(tr("Penampang", "Section"));
-    if (section_combo("##fsec", app.doc.project, copy.section)) write_frame_field(app, frames, FrameField::Section, copy);
+    if (section_combo("##fsec", app.doc.project, copy.section)) write_frame_field(app.doc, app.results, app.ws, frames, FrameField::Section, copy);
 
     grid_row(tr("Tipe", "Type"));
     ImGui::PushID("truss");
@@ -254,7 +254,7 @@ void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
     ImGui::PopID();
     if ((frame_chosen && copy.truss) || (truss_chosen && !copy.truss)) {
         copy.truss = truss_chosen;
-        write_frame_field(app, frames, FrameField::Truss, copy);
+        write_frame_field(app.doc, app.results, app.ws, frames, FrameField::Truss, copy);
     }
 
     grid_row("β (°)");
@@ -262,7 +262,7 @@ void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
         const double lo = -360.0, hi = 360.0;
         ImGui::SetNextItemWidth(-1);
         if (ImGui::DragScalar("##beta", ImGuiDataType_Double, &copy.beta, 1.0f, &lo, &hi) && std::isfinite(copy.beta))
-            write_frame_field(app, frames, FrameField::Beta, copy);
+            write_frame_field(app.doc, app.results, app.ws, frames, FrameField::Beta, copy);
     }
 
     grid_row(tr("Pelepasan momen", "Moment release"));
@@ -271,7 +271,7 @@ void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
         const auto name = [](std::size_t k) { return std::string(k_release_entries[k]); };
         if (const auto picked = name_combo("##release", 0, k_release_entries[entry], k_release_entries.size(), name, entry)) {
             std::tie(copy.release_i, copy.release_j) = release_pair(*picked);
-            write_frame_field(app, frames, FrameField::Release, copy);
+            write_frame_field(app.doc, app.results, app.ws, frames, FrameField::Release, copy);
         }
     }
 
@@ -285,7 +285,7 @@ void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
         ImGui::SetNextItemWidth(w);
         changed |= drag_quantity("##rz_j", copy.rigid_j, QuantityKind::Length, 0.01, true);
         if (edit_started()) drag_started(app);
-        if (changed) write_frame_field(app, frames, FrameField::RigidZones, copy);
+        if (changed) write_frame_field(app.doc, app.results, app.ws, frames, FrameField::RigidZones, copy);
     }
 
     grid_row(tr("Titik sisip", "Insertion point"));
@@ -297,13 +297,13 @@ void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
         if (const auto picked = name_combo("##cardinal", 130, k_cardinal_entries[entry], k_cardinal_entries.size(), name,
                                            current)) {
             copy.cardinal = std::uint8_t(*picked + 1);
-            write_frame_field(app, frames, FrameField::Cardinal, copy);
+            write_frame_field(app.doc, app.results, app.ws, frames, FrameField::Cardinal, copy);
         }
         ImGui::SameLine();
         if (small_button(tr("otomatis", "auto"),
                          tr("Zona kaku dari dimensi kolom/balok yang bertemu (faktor di Edit → Offset ujung otomatis)",
                             "Rigid zones from the column/beam sizes meeting at the joints (factor in Edit → Auto end offsets)")))
-            write_frame_field(app, frames, FrameField::AutoZones, copy);
+            write_frame_field(app.doc, app.results, app.ws, frames, FrameField::AutoZones, copy);
     }
 
     if (frames.size() == 1) {
@@ -315,9 +315,9 @@ void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
     ImGui::EndTable();
 }
 
-void live_presets_button(App& app, const char* id) {
+void live_presets_button(Windows& win, const char* id) {
     ImGui::PushID(id);
-    if (kit_button(tr("Preset beban hidup SNI 1727:2020…", "SNI 1727:2020 live-load presets…"))) app.win.live_presets.open = true;
+    if (kit_button(tr("Preset beban hidup SNI 1727:2020…", "SNI 1727:2020 live-load presets…"))) win.live_presets.open = true;
     ImGui::PopID();
 }
 
@@ -330,7 +330,7 @@ void frame_block(App& app, std::span<const std::size_t> frames) {
         open_member_detail_first(app.win, frames.front());
     frame_properties_rows(app, frames);
     member_load_block(app, frames);
-    live_presets_button(app, "frame_presets");
+    live_presets_button(app.win, "frame_presets");
     if (frames.size() == 1) member_result_lines(app.results, app.ws, frames.front());
     spaced_separator();
 }
@@ -439,15 +439,15 @@ void area_block(App& app, std::span<const std::size_t> areas) {
     strong_text(area_block_title(areas.size()));
     AreaCopy copy = area_copy(app.doc.project.areas[areas.front()]);
     area_properties_rows(app.doc.project, copy, areas);
-    write_area_copy(app, areas, copy);
+    write_area_copy(app.doc, app.results, app.ws, areas, copy);
     if (areas.size() == 1)
         if (const auto size = wall_size(app.doc.project, areas.front())) wall_openings_block(app, areas.front(), *size);
     area_load_block(app, areas);
-    live_presets_button(app, "area_presets");
+    live_presets_button(app.win, "area_presets");
 }
 
 // "Detail desain" with the "⤢" button at the right end of the row.
-void member_design_heading(App& app, std::size_t frame) {
+void member_design_heading(Windows& win, std::size_t frame) {
     const float row_y = ImGui::GetCursorPosY();
     const float height = ImGui::GetFrameHeight();
     ImGui::SetCursorPosY(row_y + (height - ImGui::GetTextLineHeight()) / 2);
@@ -455,7 +455,7 @@ void member_design_heading(App& app, std::size_t frame) {
     const float button = ImGui::CalcTextSize(gui_text("⤢")).x + 2 * ImGui::GetStyle().FramePadding.x;
     ImGui::SameLine(std::max(ImGui::GetWindowContentRegionMax().x - button, 0.0f));
     ImGui::SetCursorPosY(row_y);
-    if (kit_button("⤢", tr("Buka di jendela besar", "Open in a large window"))) open_member_detail(app.win, frame);
+    if (kit_button("⤢", tr("Buka di jendela besar", "Open in a large window"))) open_member_detail(win, frame);
     spaced_separator();
 }
 
@@ -514,7 +514,7 @@ void selection_detail_panel(App& app) {
     switch (detail_view(app.results, app.ws)) {
         case DetailView::MemberDesign: {
             const std::size_t frame = *app.ws.selection.frames.begin();
-            member_design_heading(app, frame);
+            member_design_heading(app.win, frame);
             if (frame < app.doc.project.frames.size()) {
                 if (ImGui::BeginChild("##detail_member", ImVec2(0, 0), false, scroll_both)) member_design_panel(app, frame);
                 ImGui::EndChild();
@@ -628,8 +628,8 @@ struct JointEdit {
 
 }  // namespace
 
-void joint_table(App& app, PanelRequests& requests) {
-    Project& p = app.doc.project;
+void joint_table(Document& doc, Workspace& ws, PanelRequests& requests) {
+    Project& p = doc.project;
     const double factor = format_quantity(QuantityKind::Length).first;
     std::optional<JointEdit> edit;
     std::optional<std::size_t> picked;
@@ -643,7 +643,7 @@ void joint_table(App& app, PanelRequests& requests) {
                 ImGui::PushID(row);
                 ImGui::TableNextRow(0, row_pitch());
                 ImGui::TableSetColumnIndex(0);
-                if (selected_label(std::to_string(k + 1), app.ws.selection.joints.count(k) > 0)) picked = k;
+                if (selected_label(std::to_string(k + 1), ws.selection.joints.count(k) > 0)) picked = k;
                 const double coords[3] = {j.pos.x, j.pos.y, j.pos.z};
                 for (int axis = 0; axis < 3; ++axis) {
                     ImGui::TableSetColumnIndex(1 + axis);
@@ -662,12 +662,12 @@ void joint_table(App& app, PanelRequests& requests) {
         end_data_table();
     }
     // One field is active at a time: at most one edit a frame, after its checkpoint.
-    if (edit) apply_joint_edit(app.doc, requests, edit->joint, edit->axis, edit->value);
-    else take_requested_checkpoint(app.doc, requests);
-    if (picked) select_only_joint(app, *picked);
-    if (kit_button("+ Joint")) add_table_joint(app.doc, requests);
+    if (edit) apply_joint_edit(doc, requests, edit->joint, edit->axis, edit->value);
+    else take_requested_checkpoint(doc, requests);
+    if (picked) select_only_joint(ws, *picked);
+    if (kit_button("+ Joint")) add_table_joint(doc, requests);
     ImGui::SameLine();
-    if (kit_button(tr("Hapus joint lepas", "Remove free joints"))) remove_free_joints(app.doc, app.ws, requests);
+    if (kit_button(tr("Hapus joint lepas", "Remove free joints"))) remove_free_joints(doc, ws, requests);
 }
 
 void element_table(App& app) {
@@ -698,22 +698,22 @@ void element_table(App& app) {
             }
         end_data_table();
     }
-    if (picked) select_only_frame(app, *picked);
+    if (picked) select_only_frame(app.ws, *picked);
 }
 
-void area_table_section(App& app) {
+void area_table_section(Document& doc, Workspace& ws) {
     std::optional<std::size_t> picked;
     ImGuiListClipper clipper;  // lines of one height
-    clipper.Begin(int(app.doc.project.areas.size()));
+    clipper.Begin(int(doc.project.areas.size()));
     while (clipper.Step())
         for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r) {
             const std::size_t i = std::size_t(r);
             ImGui::PushID(r);
-            if (selected_label(area_line(app.doc.project, i), app.ws.selection.areas.count(i) > 0)) picked = i;
+            if (selected_label(area_line(doc.project, i), ws.selection.areas.count(i) > 0)) picked = i;
             ImGui::PopID();
         }
     clipper.End();
-    if (picked) select_only_area(app, *picked);
+    if (picked) select_only_area(ws, *picked);
 }
 
 void project_info_section(ProjectInfo& info) {
@@ -895,7 +895,7 @@ void group_settings_write(ImGuiContext*, ImGuiSettingsHandler* h, ImGuiTextBuffe
 
 }  // namespace
 
-void joint_load_fields(App& app) {
+void joint_load_fields(Workspace& ws) {
     if (!ImGui::BeginTable("##joint_load_fields", 6, ImGuiTableFlags_SizingStretchSame)) return;
     ImGui::TableNextRow();
     for (int c = 0; c < 6; ++c) {
@@ -907,14 +907,14 @@ void joint_load_fields(App& app) {
         ImGui::TableSetColumnIndex(int(c));
         ImGui::PushID(int(c));
         ImGui::SetNextItemWidth(-FLT_MIN);
-        drag_quantity("##v", app.ws.joint_load_template[c], component_kind(c), 0.5, false);
+        drag_quantity("##v", ws.joint_load_template[c], component_kind(c), 0.5, false);
         ImGui::PopID();
     }
     ImGui::EndTable();
 }
 
-void member_load_fields(App& app) {
-    MemberLoadTemplate& t = app.ws.member_load_template;
+void member_load_fields(Workspace& ws) {
+    MemberLoadTemplate& t = ws.member_load_template;
     if (!begin_grid("##member_load_fields")) return;
     grid_row(tr("Tipe", "Type"));
     ImGui::PushID("kind");
@@ -937,40 +937,40 @@ void member_load_fields(App& app) {
     ImGui::EndTable();
 }
 
-void joint_load_buttons(App& app, std::span<const std::size_t> joints) {
+void joint_load_buttons(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints) {
     ImGui::PushID("joint_load_buttons");
-    if (const auto b = load_button_row()) apply_joint_load_button(app, joints, *b, app.ws.joint_load_template);
+    if (const auto b = load_button_row()) apply_joint_load_button(doc, results, ws, joints, *b, ws.joint_load_template);
     ImGui::PopID();
 }
 
-void member_load_buttons(App& app, std::span<const std::size_t> frames) {
+void member_load_buttons(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames) {
     ImGui::PushID("member_load_buttons");
-    if (const auto b = load_button_row()) apply_member_load_button(app, frames, *b, app.ws.member_load_template);
+    if (const auto b = load_button_row()) apply_member_load_button(doc, results, ws, frames, *b, ws.member_load_template);
     ImGui::PopID();
 }
 
-void area_load_buttons(App& app, std::span<const std::size_t> areas) {
+void area_load_buttons(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas) {
     ImGui::PushID("area_load_buttons");
-    if (const auto b = load_button_row()) apply_area_load_button(app, areas, *b, app.ws.area_load_value);
+    if (const auto b = load_button_row()) apply_area_load_button(doc, results, ws, areas, *b, ws.area_load_value);
     ImGui::PopID();
 }
 
 void joint_load_block(App& app, std::span<const std::size_t> joints) {
     load_heading(joint_load_heading(app));
-    joint_load_fields(app);
-    joint_load_buttons(app, joints);
+    joint_load_fields(app.ws);
+    joint_load_buttons(app.doc, app.results, app.ws, joints);
 }
 
 void member_load_block(App& app, std::span<const std::size_t> frames) {
     load_heading(member_load_heading(app));
-    member_load_fields(app);
-    member_load_buttons(app, frames);
+    member_load_fields(app.ws);
+    member_load_buttons(app.doc, app.results, app.ws, frames);
 }
 
 void area_load_block(App& app, std::span<const std::size_t> areas) {
     load_heading(area_load_heading(app));
     drag_quantity("##area_load", app.ws.area_load_value, QuantityKind::Pressure, 0.1, true);
-    area_load_buttons(app, areas);
+    area_load_buttons(app.doc, app.results, app.ws, areas);
 }
 
 void loading_steps_list(Document& doc, Windows& win) {
@@ -999,8 +999,8 @@ void loading_steps_list(Document& doc, Windows& win) {
             "Special loads: select a joint / member and use the right panel."));
 }
 
-void load_cases_section(App& app, PanelRequests& requests) {
-    std::vector<PCase>& cases = app.doc.project.cases;
+void load_cases_section(Document& doc, Results& results, Workspace& ws, PanelRequests& requests) {
+    std::vector<PCase>& cases = doc.project.cases;
     if (ImGui::BeginTable("##load_cases", 5, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
         const char* heads[5][2] = {{"", ""}, {"Nama", "Name"}, {"Tipe", "Type"}, {"Faktor BS", "SW factor"}, {"", ""}};
@@ -1013,10 +1013,10 @@ void load_cases_section(App& app, PanelRequests& requests) {
             ImGui::PushID(int(k));
             ImGui::TableNextRow();
             ImGui::TableSetColumnIndex(0);
-            if (ImGui::RadioButton("##active", app.ws.load_display.active_case == k)) app.ws.load_display.active_case = k;
+            if (ImGui::RadioButton("##active", ws.load_display.active_case == k)) ws.load_display.active_case = k;
             ImGui::TableSetColumnIndex(1);
             std::string name = c.name;
-            if (text_field("##name", name, "", 80.0f)) edit_case_name(app, k, name);
+            if (text_field("##name", name, "", 80.0f)) edit_case_name(doc, results, ws, k, name);
             if (ImGui::IsItemActive()) requests.rename_active = true;
             ImGui::TableSetColumnIndex(2);
             ImGui::SetNextItemWidth(70.0f);
@@ -1041,10 +1041,10 @@ void load_cases_section(App& app, PanelRequests& requests) {
         ImGui::EndTable();
     }
     // load_case_actions: one row that does not wrap
-    if (kit_button(tr("+ Kasus beban", "+ Load case"))) add_load_case(app);
+    if (kit_button(tr("+ Kasus beban", "+ Load case"))) add_load_case(doc, results, ws);
     for (const CaseSwitch& s : k_case_switches) {
         ImGui::SameLine();
-        kit_checkbox(tr(s.id, s.en), s.flag(app.ws));
+        kit_checkbox(tr(s.id, s.en), s.flag(ws));
     }
     note(tr("Pilih kasus aktif (●) untuk mengedit bebannya. Faktor BS = pengali berat sendiri (γ·A).",
             "Select the active case (●) to edit its loads. SW factor = self-weight multiplier."));
@@ -1245,7 +1245,7 @@ void review_section_body(App& app, PanelBody body, PanelRequests& requests) {
     switch (body) {
         case PanelBody::ResultDisplay: {
             const auto& modal = o.analysis_results.modal;
-            display_section(app, result_set_names(o), modal ? modal->periods.size() : 0, modal.has_value(),
+            display_section(app.doc, app.ws, app.win, result_set_names(o), modal ? modal->periods.size() : 0, modal.has_value(),
                             !o.area_shells.empty());
             break;
         }
@@ -1262,14 +1262,14 @@ void review_section_body(App& app, PanelBody body, PanelRequests& requests) {
 
 }  // namespace
 
-void joint_result_lines(App& app, std::size_t joint) {
-    if (!app.results.analysis || joint >= app.doc.project.joints.size()) return;
-    const auto& sets = app.results.analysis->analysis_results.sets;
-    if (app.ws.result_display.result_index >= sets.size()) return;
-    const fea::ResultSet& set = sets[app.ws.result_display.result_index];
+void joint_result_lines(Document& doc, Results& results, Workspace& ws, std::size_t joint) {
+    if (!results.analysis || joint >= doc.project.joints.size()) return;
+    const auto& sets = results.analysis->analysis_results.sets;
+    if (ws.result_display.result_index >= sets.size()) return;
+    const fea::ResultSet& set = sets[ws.result_display.result_index];
     result_separator();
     strong_text(joint_result_header(set.name));
-    const JointResultLines lines = joint_result_texts(app.doc.project.joints[joint], set, joint);
+    const JointResultLines lines = joint_result_texts(doc.project.joints[joint], set, joint);
     plain_text(lines.displacements);
     for (const std::string& r : lines.reactions) plain_text(r);
 }
@@ -1392,18 +1392,18 @@ void design_summary(App& app) {
     carry_out_summary_requests(app, requests, FixOperations{});
 }
 
-void display_section(App& app, std::span<const std::string> names, std::size_t n_modes, bool modal, bool meshed) {
+void display_section(Document& doc, Workspace& ws, Windows& win, std::span<const std::string> names, std::size_t n_modes, bool modal, bool meshed) {
     if (ImGui::BeginTable("##result_display", 2, ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         plain_text(tr("Kasus / kombinasi", "Case / combination"));
         ImGui::TableNextColumn();
         ImGui::SetNextItemWidth(180.0f);
-        const std::string face = app.ws.result_display.result_index < names.size() ? names[app.ws.result_display.result_index] : std::string();
+        const std::string face = ws.result_display.result_index < names.size() ? names[ws.result_display.result_index] : std::string();
         if (ImGui::BeginCombo("##result_set", gui_text(face))) {
             for (std::size_t k = 0; k < names.size(); ++k) {
                 ImGui::PushID(int(k));
-                if (ImGui::Selectable(gui_text(names[k]), k == app.ws.result_display.result_index)) app.ws.result_display.result_index = k;
+                if (ImGui::Selectable(gui_text(names[k]), k == ws.result_display.result_index)) ws.result_display.result_index = k;
                 ImGui::PopID();
             }
             ImGui::EndCombo();
@@ -1413,18 +1413,18 @@ void display_section(App& app, std::span<const std::string> names, std::size_t n
         plain_text(tr("Skala", "Scale"));
         ImGui::TableNextColumn();
         ImGui::SetNextItemWidth(180.0f);
-        ImGui::SliderFloat("##result_scale", &app.ws.result_display.scale, k_scale_min, k_scale_max, "%.2f",
+        ImGui::SliderFloat("##result_scale", &ws.result_display.scale, k_scale_min, k_scale_max, "%.2f",
                            ImGuiSliderFlags_Logarithmic | ImGuiSliderFlags_AlwaysClamp);
-        app.ws.result_display.scale = clamp_result_scale(app.ws.result_display.scale);
-        if (app.ws.result_display.view == ResultView::Mode && n_modes > 0) {
+        ws.result_display.scale = clamp_result_scale(ws.result_display.scale);
+        if (ws.result_display.view == ResultView::Mode && n_modes > 0) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             plain_text(tr("Ragam ke-", "Mode no."));
             ImGui::TableNextColumn();
-            int shown = int(std::min(app.ws.result_display.mode, n_modes - 1) + 1);
+            int shown = int(std::min(ws.result_display.mode, n_modes - 1) + 1);
             ImGui::SetNextItemWidth(180.0f);
             if (ImGui::DragInt("##mode_no", &shown, 0.25f, 1, int(n_modes), "%d", ImGuiSliderFlags_AlwaysClamp))
-                app.ws.result_display.mode = mode_index_of(shown, n_modes);
+                ws.result_display.mode = mode_index_of(shown, n_modes);
         }
         ImGui::EndTable();
     }
@@ -1438,25 +1438,25 @@ void display_section(App& app, std::span<const std::string> names, std::size_t n
         }
     };
     ImGui::PushID("views");
-    chip_row(result_view_chips(modal), [&](const ViewChip& c) { return app.ws.result_display.view == c.view; },
-             [&](const ViewChip& c) { app.ws.result_display.view = c.view; });
+    chip_row(result_view_chips(modal), [&](const ViewChip& c) { return ws.result_display.view == c.view; },
+             [&](const ViewChip& c) { ws.result_display.view = c.view; });
     ImGui::PopID();
     if (meshed) {
         plain_text(tr("Kontur shell (dinding / pelat)", "Shell contour (walls / slabs)"));
         ImGui::PushID("contours");
-        chip_row(contour_chips(), [&](const ContourChip& c) { return app.ws.result_display.contour == c.component; },
-                 [&](const ContourChip& c) { app.ws.result_display.contour = c.component; });
+        chip_row(contour_chips(), [&](const ContourChip& c) { return ws.result_display.contour == c.component; },
+                 [&](const ContourChip& c) { ws.result_display.contour = c.component; });
         ImGui::PopID();
     }
-    if (const auto member = diagram_button_member(app.ws.selection);
+    if (const auto member = diagram_button_member(ws.selection);
         member && kit_button(tr("📈 Diagram elemen terpilih…", "📈 Selected member diagrams…")))
-        app.win.diagram_member = *member;
-    if (kit_button(tr("✂ Potongan melintang (section cut)…", "✂ Section cut…"))) open_default_section_cut(app.doc, app.win);
-    kit_checkbox(tr("Animasi", "Animate"), app.ws.result_display.animate);
+        win.diagram_member = *member;
+    if (kit_button(tr("✂ Potongan melintang (section cut)…", "✂ Section cut…"))) open_default_section_cut(doc, win);
+    kit_checkbox(tr("Animasi", "Animate"), ws.result_display.animate);
     ImGui::SameLine();
-    kit_checkbox(tr("Nilai", "Values"), app.ws.result_display.values);
+    kit_checkbox(tr("Nilai", "Values"), ws.result_display.values);
     ImGui::SameLine();
-    kit_checkbox(tr("Sorot kritis", "Highlight critical"), app.ws.result_display.highlight_critical);
+    kit_checkbox(tr("Sorot kritis", "Highlight critical"), ws.result_display.highlight_critical);
 }
 
 void critical_responses_list(std::span<const CriticalItem> items, std::span<const std::string> labels,

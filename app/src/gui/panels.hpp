@@ -17,7 +17,7 @@ namespace tavik {
 // The content of the left panel for the current workflow tab; once per frame.
 void workflow_panel(App& app);
 // "Struktur" / "Grup" / "Status" of the MODEL tab.
-void left_panel_tabs(App& app);
+void left_panel_tabs(Document& doc, Results& results, Workspace& ws);
 
 // Right side panel and property editors
 // The right panel: the design detail of one designed object in REVIEW, else the properties
@@ -39,11 +39,11 @@ void slab_type_combo(const char* id, const Project& p, std::size_t& slab);
 // settings of the MODEL tab, drawn from the rows in app/panels_model.hpp.
 struct PanelRequests;
 // The joint table and its two buttons; edits go through `requests` (checkpoint, model changed).
-void joint_table(App& app, PanelRequests& requests);
+void joint_table(Document& doc, Workspace& ws, PanelRequests& requests);
 // The element table; a label click makes that member the selection.
 void element_table(App& app);
 // One line per area; a click makes that area the selection.
-void area_table_section(App& app);
+void area_table_section(Document& doc, Workspace& ws);
 // The nine project-information fields.
 void project_info_section(ProjectInfo& info);
 // Drawing paper, the eleven display check boxes, text and symbol sizes.
@@ -59,18 +59,18 @@ void headless_panel_frame(App& app, std::span<const std::string> open, float wid
 // being edited); the panel drops the results after the bodies.
 
 // Properties panel: heading, fields over the App templates and the three buttons, per kind.
-void joint_load_fields(App& app);
-void member_load_fields(App& app);
-void joint_load_buttons(App& app, std::span<const std::size_t> joints);
-void member_load_buttons(App& app, std::span<const std::size_t> frames);
-void area_load_buttons(App& app, std::span<const std::size_t> areas);
+void joint_load_fields(Workspace& ws);
+void member_load_fields(Workspace& ws);
+void joint_load_buttons(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints);
+void member_load_buttons(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames);
+void area_load_buttons(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas);
 void joint_load_block(App& app, std::span<const std::size_t> joints);
 void member_load_block(App& app, std::span<const std::size_t> frames);
 void area_load_block(App& app, std::span<const std::size_t> areas);
 
 // Left panel, LOADS tab.
 void loading_steps_list(Document& doc, Windows& win);
-void load_cases_section(App& app, PanelRequests& requests);
+void load_cases_section(Document& doc, Results& results, Workspace& ws, PanelRequests& requests);
 void joint_loads_section(Document& doc, Workspace& ws, PanelRequests& requests);
 void member_loads_section(Document& doc, Workspace& ws, PanelRequests& requests);
 void area_loads_section(Document& doc, Workspace& ws, PanelRequests& requests);
@@ -87,7 +87,7 @@ void install_group_settings(App& app, std::string_view stored);
 
 // One joint's displacements and reactions, one member's four force diagrams and design ratio,
 // of result set App.result_index (the caller checks that it exists).
-void joint_result_lines(App& app, std::size_t joint);
+void joint_result_lines(Document& doc, Results& results, Workspace& ws, std::size_t joint);
 void member_result_lines(Results& results, Workspace& ws, std::size_t frame);
 // A diagram the full width and 56 points high; hover only.
 void force_diagram(std::span<const double> stations, std::span<const double> max_values,
@@ -96,7 +96,7 @@ void force_diagram(std::span<const double> stations, std::span<const double> max
 void design_summary(App& app);
 // The verdict line and one grid row per global check.
 void global_check_verdict(std::span<const ComplianceItem> checks);
-void display_section(App& app, std::span<const std::string> names, std::size_t n_modes, bool modal, bool meshed);
+void display_section(Document& doc, Workspace& ws, Windows& win, std::span<const std::string> names, std::size_t n_modes, bool modal, bool meshed);
 // A line's member click goes into `requests`.
 void critical_responses_list(std::span<const CriticalItem> items, std::span<const std::string> labels,
                              PanelRequests& requests);

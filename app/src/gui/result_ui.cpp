@@ -78,10 +78,10 @@ void grid_row(const std::array<std::string, N>& cells) {
 }
 
 // Tabs 0 and 1: displacements of every joint, reactions of the supported joints.
-void joint_tables(const App& app, std::size_t tab, const fea::ResultSet& s) {
+void joint_tables(const Document& doc, std::size_t tab, const fea::ResultSet& s) {
     std::vector<std::size_t> rows;
-    if (tab == 1) rows = reaction_rows(app.doc.project);
-    const std::size_t n = tab == 1 ? rows.size() : app.doc.project.joints.size();
+    if (tab == 1) rows = reaction_rows(doc.project);
+    const std::size_t n = tab == 1 ? rows.size() : doc.project.joints.size();
     std::array<float, 7> widths;
     widths.fill(105.0f);
     scrolling_table(tab == 1 ? "##reactions" : "##displacements", widths, joint_table_headers(tab), n,
@@ -100,11 +100,11 @@ void element_table(const App& app, const fea::ResultSet& s) {
                     [&](std::size_t m) { return element_row(app.doc.project, s, m); });
 }
 
-void equilibrium_tab(const App& app) {
+void equilibrium_tab(const Results& results) {
     const std::array<std::string, 8> headers{tr("Kasus", "Case"), "ΣFx", "ΣFy", "ΣFz", "ΣRx", "ΣRy", "ΣRz",
                                              tr("Galat relatif", "Rel. error")};
     if (begin_grid("equilibrium", headers)) {
-        for (const auto& row : equilibrium_rows(app.results.analysis->analysis_results)) grid_row(row);
+        for (const auto& row : equilibrium_rows(results.analysis->analysis_results)) grid_row(row);
         ImGui::EndTable();
     }
     weak_text(tr("Tiap sel: Σ beban luar | Σ reaksi (gaya kN, momen kNm terhadap titik asal).",
@@ -112,8 +112,8 @@ void equilibrium_tab(const App& app) {
               k_note_points);
 }
 
-void modal_tab(const App& app) {
-    const auto& modal = app.results.analysis->analysis_results.modal;
+void modal_tab(const Results& results) {
+    const auto& modal = results.analysis->analysis_results.modal;
     if (!modal) {
         plain_text(tr("Analisa modal tidak dijalankan (jumlah ragam = 0).", "Modal analysis not run."));
         return;
@@ -131,8 +131,8 @@ void modal_tab(const App& app) {
                       rgb(240, 170, 40));
 }
 
-void seismic_tab(App& app) {
-    const AnalysisOutput& o = *app.results.analysis;
+void seismic_tab(Document& doc, Results& results) {
+    const AnalysisOutput& o = *results.analysis;
     for (const auto& [dir, elf] : o.elf) {
         strong_text(elf_label(dir, elf));
         const std::string id = std::string("elf") + dir;
@@ -149,7 +149,7 @@ void seismic_tab(App& app) {
     const std::array<std::string, 7> headers{tr("Kasus", "Case"), "z (m)", "h (m)", "δxe (mm)", "Δ (mm)", "Δa (mm)",
                                              tr("Rasio", "Ratio")};
     if (begin_grid("drift", headers)) {
-        for (const DriftGridRow& r : drift_grid_rows(run_drift_rows(app.doc, app.results))) {
+        for (const DriftGridRow& r : drift_grid_rows(run_drift_rows(doc, results))) {
             ImGui::TableNextRow();
             for (std::size_t c = 0; c < 7; ++c) {
                 ImGui::TableSetColumnIndex(int(c));
@@ -178,8 +178,8 @@ void checklist_row(const ComplianceItem& item) {
     }
 }
 
-void checklist_tab(App& app) {
-    const std::vector<ComplianceItem>& items = compliance_checklist(app.doc, app.results);
+void checklist_tab(Document& doc, Results& results) {
+    const std::vector<ComplianceItem>& items = compliance_checklist(doc, results);
     strong_text(compliance_summary(items, english()));
     for (std::size_t k = 0; k < items.size(); ++k) {
         if (k == 0 || items[k].group != items[k - 1].group) {
@@ -216,12 +216,12 @@ void show_result_tables(App& app, std::size_t& tab) {
     if (!shown) return;
     switch (drawn_result_tab(tab)) {
         case 0:
-        case 1: joint_tables(app, tab, *shown); break;
+        case 1: joint_tables(app.doc, tab, *shown); break;
         case 2: element_table(app, *shown); break;
-        case 3: equilibrium_tab(app); break;
-        case 4: modal_tab(app); break;
-        case 5: seismic_tab(app); break;
-        default: checklist_tab(app); break;
+        case 3: equilibrium_tab(app.results); break;
+        case 4: modal_tab(app.results); break;
+        case 5: seismic_tab(app.doc, app.results); break;
+        default: checklist_tab(app.doc, app.results); break;
     }
 }
 
@@ -350,13 +350,13 @@ void section_cut_dialog(App& app) {
 
 namespace {
 
-void diagram_result_combo(App& app, const std::vector<fea::ResultSet>& sets) {
-    const std::string current = app.ws.result_display.result_index < sets.size() ? sets[app.ws.result_display.result_index].name : std::string();
+void diagram_result_combo(Workspace& ws, const std::vector<fea::ResultSet>& sets) {
+    const std::string current = ws.result_display.result_index < sets.size() ? sets[ws.result_display.result_index].name : std::string();
     ImGui::SetNextItemWidth(200.0f);
     if (ImGui::BeginCombo("##diagram_result", gui_text(current))) {
         for (std::size_t k = 0; k < sets.size(); ++k) {
             ImGui::PushID(int(k));
-            if (ImGui::Selectable(gui_text(sets[k].name), k == app.ws.result_display.result_index)) app.ws.result_display.result_index = k;
+            if (ImGui::Selectable(gui_text(sets[k].name), k == ws.result_display.result_index)) ws.result_display.result_index = k;
             log_item_text(sets[k].name);
             ImGui::PopID();
         }
@@ -403,7 +403,7 @@ void member_diagram_dialog(App& app) {
 
     plain_text(tr("Kasus / kombinasi", "Case / combination"));
     ImGui::SameLine();
-    diagram_result_combo(app, sets);
+    diagram_result_combo(app.ws, sets);
     ImGui::SameLine(0.0f, 6.0f);
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
     ImGui::SameLine(0.0f, 6.0f);

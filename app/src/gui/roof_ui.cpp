@@ -196,21 +196,21 @@ bool roof_covering_section(Windows& win) {
     return kit_button(tr("Terapkan ke area atap (dipilih / semua)", "Apply to roof areas (selected / all)"));
 }
 
-void roof_dialog(App& app, RoofRequests& requests) {
-    roof_mode_choice(app.win.roof.roof_mode);
+void roof_dialog(Document& doc, Windows& win, Session& session, RoofRequests& requests) {
+    roof_mode_choice(win.roof.roof_mode);
     ImGui::Separator();
-    if (app.win.roof.roof_mode) {
-        if (roof_covering_section(app.win)) requests.load_areas = true;
+    if (win.roof.roof_mode) {
+        if (roof_covering_section(win)) requests.load_areas = true;
         return;
     }
-    RoofDef& def = app.win.roof.roof_form;
+    RoofDef& def = win.roof.roof_form;
     reset_roof_covering(def);
     note(tr("Kuda-kuda tidak dimodelkan: beratnya, beban hidup atap, air hujan dan angin (tekan/hisap) masuk ke balok "
             "ring sebagai reaksi kuda-kuda. Untuk merencanakan batang kuda-kuda, pakai Wizard › Kuda-kuda atap.",
             "Trusses are not modelled: their dead, roof live, rain and wind loads reach the ring beams as truss "
             "reactions. To design the truss members use Wizard › Roof truss."));
     roof_form_section(def);
-    const RoofResult& preview = roof_window_preview(app);
+    const RoofResult& preview = roof_window_preview(doc, win, session);
     ImGui::Separator();
     roof_summary_grid(def, preview);
     for (const std::string& w : preview.notes) coloured_text("⚠ " + w, k_warning_colour);
@@ -225,7 +225,7 @@ void roof_dialog(App& app, RoofRequests& requests) {
             "terpusat pekerja 1,33 kN (SNI 1727 Tabel 4.3-1) diperiksa pada desain batang kuda-kuda, bukan pada reaksi.",
             "Vertical loads + downward. Wind X/Y = cases WX/WY (combinations use ±W). The 1.33 kN worker load "
             "(SNI 1727 Table 4.3-1) is a truss-member check, not a reaction."));
-    roof_remove_row(requests.apply, app.doc.project.roof, requests.remove);
+    roof_remove_row(requests.apply, doc.project.roof, requests.remove);
 }
 
 }  // namespace tavik

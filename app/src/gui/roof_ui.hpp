@@ -12,7 +12,7 @@
 
 namespace tavik {
 
-void roof_dialog(App& app, RoofRequests& requests);
+void roof_dialog(Document& doc, Windows& win, Session& session, RoofRequests& requests);
 
 void roof_mode_choice(bool& mode);
 void roof_form_section(RoofDef& def);

@@ -53,8 +53,8 @@ void copies_row(const char* label, double& copies, bool copy_mode) {
     copies = double(n);
 }
 
-void parameter_grid(std::uint8_t mode, App& app) {
-    TransformParams& t = app.win.transform.transform;
+void parameter_grid(std::uint8_t mode, Windows& win) {
+    TransformParams& t = win.transform.transform;
     if (!ImGui::BeginTable("##transform_grid", 2, k_grid_flags)) return;
     if (mode <= 1) {
         f64_row("dx (m)", "##dx", t.dx, 0.1);
@@ -64,7 +64,7 @@ void parameter_grid(std::uint8_t mode, App& app) {
     } else if (mode == 2) {
         static constexpr const char* k_axes[3] = {"X", "Y", "Z"};
         row_label(tr("Sumbu", "Axis"));
-        choice_row("##axis", k_axes, app.win.transform.transform_axis);
+        choice_row("##axis", k_axes, win.transform.transform_axis);
         f64_row(tr("Sudut (°)", "Angle (°)"), "##angle", t.angle_deg, 1.0);
         f64_row(tr("Pusat X", "Centre X"), "##cx", t.cx, 0.1);
         f64_row(tr("Pusat Y", "Centre Y"), "##cy", t.cy, 0.1);
@@ -73,47 +73,47 @@ void parameter_grid(std::uint8_t mode, App& app) {
     } else {
         static constexpr const char* k_planes[3] = {"X = c", "Y = c", "Z = c"};
         row_label(tr("Bidang", "Plane"));
-        choice_row("##plane", k_planes, app.win.transform.transform_axis);
+        choice_row("##plane", k_planes, win.transform.transform_axis);
         f64_row("c (m)", "##c", t.dx, 0.1);
     }
     ImGui::EndTable();
 }
 
-void storey_section(App& app, std::vector<double>& storey_targets) {
+void storey_section(Document& doc, Workspace& ws, Windows& win, std::vector<double>& storey_targets) {
     ImGui::Separator();
     plain_text(tr("Salin ke lantai tertentu (tinggi lantai boleh berbeda)", "Copy to chosen storeys"));
-    const std::vector<double> storeys = storey_list(app.doc.project);
-    fit_storey_checks(app.win.transform, storeys.size());
-    const double top = selection_top(app.doc, app.ws);
+    const std::vector<double> storeys = storey_list(doc.project);
+    fit_storey_checks(win.transform, storeys.size());
+    const double top = selection_top(doc, ws);
     if (!std::isfinite(top)) return;
     note(storey_note(top));
-    const std::vector<StoreyBox> boxes = storey_boxes(app.doc.project, storeys, top);
+    const std::vector<StoreyBox> boxes = storey_boxes(doc.project, storeys, top);
     for (std::size_t n = 0; n < boxes.size(); ++n) {
         const StoreyBox& b = boxes[n];
         const float w = ImGui::CalcTextSize(gui_text(b.label)).x + ImGui::GetFrameHeight() + 8.0f;
         wrap_row(n == 0, w);
-        bool checked = app.win.transform.storey_checks[b.index];
+        bool checked = win.transform.storey_checks[b.index];
         ImGui::PushID(int(b.index));
-        if (kit_checkbox(b.label.c_str(), checked)) app.win.transform.storey_checks[b.index] = checked;
+        if (kit_checkbox(b.label.c_str(), checked)) win.transform.storey_checks[b.index] = checked;
         ImGui::PopID();
     }
     ImGui::AlignTextToFramePadding();
     plain_text(tr("atau lantai baru di elevasi (m)", "or a new floor at elevation (m)"));
     ImGui::SameLine();
-    new_storey_default(app.win.transform, top);
+    new_storey_default(win.transform, top);
     ImGui::SetNextItemWidth(100.0f);
-    drag_f64("##new_storey_z", app.win.transform.new_storey_z, 0.1);
+    drag_f64("##new_storey_z", win.transform.new_storey_z, 0.1);
     ImGui::SameLine();
-    if (kit_button(tr("Salin", "Copy"))) storey_targets = {app.win.transform.new_storey_z};
+    if (kit_button(tr("Salin", "Copy"))) storey_targets = {win.transform.new_storey_z};
     if (kit_button(tr("Salin ke lantai terpilih", "Copy to selected storeys")))
-        storey_targets = checked_storeys(storeys, app.win.transform.storey_checks, top);
+        storey_targets = checked_storeys(storeys, win.transform.storey_checks, top);
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- transform window
 
-void transform_dialog(std::uint8_t& mode, App& app, std::optional<TransformAction>& action,
+void transform_dialog(std::uint8_t& mode, Document& doc, Workspace& ws, Windows& win, std::optional<TransformAction>& action,
                       std::vector<double>& storey_targets) {
     static constexpr const char* k_modes[] = {"Move", "Copy", "Rotate", "Mirror"};
     for (std::uint8_t k = 0; k < 4; ++k) {
@@ -122,15 +122,15 @@ void transform_dialog(std::uint8_t& mode, App& app, std::optional<TransformActio
         if (selected_label(k_modes[k], mode == k)) mode = k;
         ImGui::PopID();
     }
-    plain_text(selection_summary(app.ws.selection));
-    parameter_grid(mode, app);
-    if (kit_button(tr("Terapkan", "Apply"))) action = apply_button_action(mode, app.win.transform.transform.copies);
+    plain_text(selection_summary(ws.selection));
+    parameter_grid(mode, win);
+    if (kit_button(tr("Terapkan", "Apply"))) action = apply_button_action(mode, win.transform.transform.copies);
     if (mode == 3) {
         ImGui::SameLine();
         if (kit_button(tr("Cermin tanpa salin", "Mirror (move)")))
-            action = apply_button_action(mode, app.win.transform.transform.copies, true);
+            action = apply_button_action(mode, win.transform.transform.copies, true);
     }
-    if (mode == 1) storey_section(app, storey_targets);
+    if (mode == 1) storey_section(doc, ws, win, storey_targets);
 }
 
 void show_transform_window(App& app) { show_window(app, WindowId::Transform); }
@@ -148,16 +148,16 @@ void section_pick_list(Document& doc, Workspace& ws, bool& confirmed) {
     }
 }
 
-void pick_section_prompt(App& app) {
+void pick_section_prompt(Document& doc, Workspace& ws, Session& session) {
     bool confirmed = false;
     const float row = ImGui::GetTextLineHeightWithSpacing();
-    const float h = std::min(320.0f, row * float(app.doc.project.sections.size()) + 8.0f);
+    const float h = std::min(320.0f, row * float(doc.project.sections.size()) + 8.0f);
     if (ImGui::BeginChild("##section_pick", ImVec2(0.0f, std::max(h, row)), false))
-        section_pick_list(app.doc, app.ws, confirmed);
+        section_pick_list(doc, ws, confirmed);
     ImGui::EndChild();
-    kit_checkbox(tr("Tanya setiap kali", "Ask every time"), app.session.ask_section);
+    kit_checkbox(tr("Tanya setiap kali", "Ask every time"), session.ask_section);
     if (kit_button("OK")) confirmed = true;
-    if (confirmed) app.ws.section_prompt = false;
+    if (confirmed) ws.section_prompt = false;
 }
 
 // ---------------------------------------------------------------- divide, end offsets
@@ -190,7 +190,7 @@ void end_offsets_dialog(App& app) {
     ImGui::SameLine();
     if (kit_button(tr("Terapkan ke semua", "Apply to all"))) apply_end_offsets(app, true);
     ImGui::SameLine();
-    if (kit_button(tr("Hapus semua zona kaku", "Clear all rigid zones"))) clear_rigid_zones(app);
+    if (kit_button(tr("Hapus semua zona kaku", "Clear all rigid zones"))) clear_rigid_zones(app.doc, app.results, app.ws);
     note(tr("Perubahan memerlukan analisa ulang (F5).", "Changes need a re-analysis (F5)."));
 }
 

@@ -17,13 +17,13 @@ namespace tavik {
 // button was used).
 void show_transform_window(App& app);
 // The body on the frame's mode; fills the pending action and the storey targets.
-void transform_dialog(std::uint8_t& mode, App& app, std::optional<TransformAction>& action,
+void transform_dialog(std::uint8_t& mode, Document& doc, Workspace& ws, Windows& win, std::optional<TransformAction>& action,
                       std::vector<double>& storey_targets);
 
 // The section list of the prompt; a double click picks a row and sets `confirmed`.
 void section_pick_list(Document& doc, Workspace& ws, bool& confirmed);
 // The prompt: the list, "Ask every time" and OK; closes itself on a pick or OK.
-void pick_section_prompt(App& app);
+void pick_section_prompt(Document& doc, Workspace& ws, Session& session);
 void divide_dialog(App& app);
 void end_offsets_dialog(App& app);
 // The body; sets `apply` when Copy was clicked.

@@ -579,11 +579,11 @@ TEST(MaxForcesCsv, RequestWritesThroughTheSaveDialog) {
     const CsvFixture f;
     App app;
     app.doc.project = f.p;
-    serve_max_forces_csv(app);  // no analysis: nothing written, nothing said
+    serve_max_forces_csv(app.doc, app.results, app.session);  // no analysis: nothing written, nothing said
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(app.session.notifications.empty());
     app.results.analysis = f.o;
-    serve_max_forces_csv(app);
+    serve_max_forces_csv(app.doc, app.results, app.session);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(asked_name, "rekap_gaya_dalam.csv");
     EXPECT_EQ(asked_ext, "csv");

@@ -313,7 +313,7 @@ TEST(App, SaveWritesTheFourKeysAndAutosaveThree) {
 
     app.doc.project.info.name = "Jembatan 2";
     set_english(false);
-    ASSERT_TRUE(app_autosave(app, store));
+    ASSERT_TRUE(app_autosave(app.doc, store));
     EXPECT_EQ(*session_get(store, k_key_clean_exit), "0");
     EXPECT_EQ(*session_get(store, k_key_settings), "0;1;1;1;1;2;1");  // not written by the autosave
     const App recovered = app_new({&store, std::nullopt, box.path(), 0});
@@ -381,7 +381,7 @@ TEST(App, PeriodicSaveWritesTheProjectOnlyWhenItChanged) {
     app_save(app, store, true);
     EXPECT_EQ(*session_get(store, k_key_clean_exit), "1");
     EXPECT_EQ(store.changes, changes + 1);  // the mark only
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     app.doc.project.info.name = "Diubah";
     app_save(app, store, true);
     EXPECT_EQ(load_project(*session_get(store, k_key_project))->info.name, "Diubah");
@@ -405,7 +405,7 @@ TEST(App, ProjectTheWriterRefusesIsNeverStored) {
 
     app.doc.project.joints.push_back({});
     app.doc.project.joints.back().pos.x = std::nan("");
-    EXPECT_FALSE(app_autosave(app, store));
+    EXPECT_FALSE(app_autosave(app.doc, store));
     EXPECT_EQ(*session_get(store, k_key_project), good);
     EXPECT_EQ(*session_get(store, k_key_clean_exit), "1");
     EXPECT_NE(box.log().find("autosave skipped: "), std::string::npos);
@@ -508,7 +508,7 @@ TEST(App, AnalysisSuccessNotifiesAndPicksTheEnvelope) {
         app.results.design = DesignResults{};
         AnalysisOutput o = output_of(c.sets, c.errors);
         for (std::size_t k = 0; k < c.n_warnings; ++k) o.warnings.push_back("w" + std::to_string(k));
-        finish_analysis(app, o);
+        finish_analysis(app.results, app.ws, app.session, o);
         ASSERT_TRUE(app.results.analysis);
         EXPECT_FALSE(app.results.design);
         EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
@@ -540,7 +540,7 @@ TEST(App, AnalysisFailureShowsLogsAndKeepsThePreviousRun) {
         SCOPED_TRACE(c.name);
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
         app.results.analysis = output_of({"OLD"}, {});
-        finish_analysis(app, fea::fail(RunError(c.kind, c.error)));
+        finish_analysis(app.results, app.ws, app.session, fea::fail(RunError(c.kind, c.error)));
         ASSERT_TRUE(app.results.analysis);
         EXPECT_EQ(app.results.analysis->analysis_results.sets[0].name, "OLD");
         ASSERT_TRUE(app.session.message);
@@ -866,7 +866,7 @@ TEST(App, CheckpointDropsResultsOnlyWhenAnalysed) {
         if (c.analysed) app.results.analysis = AnalysisOutput{};
         if (c.designed) app.results.design = DesignResults{};
         app.ws.view_mode = c.view;
-        if (c.keep) push_undo_keep_results(app.doc); else push_undo(app);
+        if (c.keep) push_undo_keep_results(app.doc); else push_undo(app.doc, app.results, app.ws);
         EXPECT_EQ(app.results.analysis.has_value(), c.analysis_after);
         EXPECT_EQ(app.results.design.has_value(), c.design_after);
         EXPECT_EQ(app.ws.view_mode, c.view_after);

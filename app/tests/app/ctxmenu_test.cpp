@@ -76,15 +76,15 @@ TEST(ContextMenu, SectionsShowByTheSelectionAndTheResults) {
     app.ws.selection = {{0, 1, 2}, {0, 4}, {1}};
     app.results.analysis.emplace();
     app.results.design.emplace();
-    EXPECT_FALSE(context_frame_results(app));  // two frames
+    EXPECT_FALSE(context_frame_results(app.doc, app.results, app.ws));  // two frames
     EXPECT_FALSE(context_slab_items(app.results, app.ws));     // frames selected too
-    EXPECT_FALSE(context_joint_items(app));
+    EXPECT_FALSE(context_joint_items(app.doc, app.results, app.ws));
     app.ws.selection = {};
     app.ws.selection.frames = {4};
-    EXPECT_TRUE(context_frame_results(app));
+    EXPECT_TRUE(context_frame_results(app.doc, app.results, app.ws));
     app.results.analysis.reset();
     app.results.design.reset();
-    EXPECT_FALSE(context_frame_results(app));
+    EXPECT_FALSE(context_frame_results(app.doc, app.results, app.ws));
     app.ws.selection = {};
     app.ws.selection.areas = {1};
     EXPECT_FALSE(context_slab_items(app.results, app.ws));
@@ -92,9 +92,9 @@ TEST(ContextMenu, SectionsShowByTheSelectionAndTheResults) {
     EXPECT_TRUE(context_slab_items(app.results, app.ws));
     app.ws.selection = {};
     app.ws.selection.joints = {0};
-    EXPECT_FALSE(context_joint_items(app));  // no analysis
+    EXPECT_FALSE(context_joint_items(app.doc, app.results, app.ws));  // no analysis
     app.results.analysis.emplace();
-    EXPECT_TRUE(context_joint_items(app));
+    EXPECT_TRUE(context_joint_items(app.doc, app.results, app.ws));
     EXPECT_TRUE(joint_is_support(app.doc.project.joints[0]));
     EXPECT_FALSE(joint_is_support(app.doc.project.joints[2]));
     PJoint spring;
@@ -121,11 +121,11 @@ TEST(ContextMenu, FrameEditsTakeOneCheckpointEach) {
     App app = frame_app();
     app.ws.selection.frames = {4, 5, 42};  // an index past the list is skipped
     app.results.analysis.emplace();
-    assign_frame_releases(app, release_rows()[3].i, release_rows()[3].j);
+    assign_frame_releases(app.doc, app.results, app.ws, release_rows()[3].i, release_rows()[3].j);
     EXPECT_FALSE(app.results.analysis);  // the checkpoint dropped the results
-    assign_frame_cardinal(app, 8);
-    assign_frame_beta(app, beta_rows()[1]);
-    assign_frame_section(app, 1);
+    assign_frame_cardinal(app.doc, app.results, app.ws, 8);
+    assign_frame_beta(app.doc, app.results, app.ws, beta_rows()[1]);
+    assign_frame_section(app.doc, app.results, app.ws, 1);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 4u);
     for (const std::size_t f : {4u, 5u}) {
         const PFrame& fr = app.doc.project.frames[f];
@@ -135,7 +135,7 @@ TEST(ContextMenu, FrameEditsTakeOneCheckpointEach) {
         EXPECT_EQ(fr.section, 1u);
     }
     EXPECT_FALSE(app.doc.project.frames[0].release_i);  // unselected frames keep theirs
-    assign_frame_section(app, 999);  // not a section: nothing, no checkpoint
+    assign_frame_section(app.doc, app.results, app.ws, 999);  // not a section: nothing, no checkpoint
     EXPECT_EQ(app.doc.history.undo_stack.size(), 4u);
 
     EXPECT_EQ(release_rows().size(), 4u);
@@ -200,15 +200,15 @@ TEST(ContextMenu, AreaFlagsFollowEverySelectedArea) {
     app.doc.project.areas[0].shell = true;
     app.ws.selection.areas = {0, 1};
     EXPECT_FALSE(selected_areas_all(app.doc, app.ws, &PArea::shell));  // "☐": area 1 lacks it
-    toggle_selected_areas(app, &PArea::shell);
+    toggle_selected_areas(app.doc, app.results, app.ws, &PArea::shell);
     EXPECT_TRUE(app.doc.project.areas[0].shell && app.doc.project.areas[1].shell);
     EXPECT_TRUE(selected_areas_all(app.doc, app.ws, &PArea::shell));
-    toggle_selected_areas(app, &PArea::shell);
+    toggle_selected_areas(app.doc, app.results, app.ws, &PArea::shell);
     EXPECT_FALSE(app.doc.project.areas[0].shell || app.doc.project.areas[1].shell);
-    toggle_selected_areas(app, &PArea::diaphragm);
+    toggle_selected_areas(app.doc, app.results, app.ws, &PArea::diaphragm);
     EXPECT_TRUE(app.doc.project.areas[0].diaphragm && app.doc.project.areas[1].diaphragm);
-    assign_area_distribution(app, Distribution::OneWay);
-    assign_area_slab(app, 1);
+    assign_area_distribution(app.doc, app.results, app.ws, Distribution::OneWay);
+    assign_area_slab(app.doc, app.results, app.ws, 1);
     EXPECT_EQ(app.doc.project.areas[1].dist, Distribution::OneWay);
     EXPECT_EQ(app.doc.project.areas[0].slab, 1u);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 5u);
@@ -222,18 +222,18 @@ TEST(ContextMenu, SupportsAndFootings) {
     ASSERT_EQ(support_rows().size(), 4u);
     EXPECT_STREQ(support_rows()[2].label, "Rol (vertikal)");
     app.doc.project.joints[4].spring[0] = 500.0;
-    assign_support(app, support_rows()[1].kind);
+    assign_support(app.doc, app.results, app.ws, support_rows()[1].kind);
     EXPECT_EQ(app.doc.project.joints[4].restraint, (std::array<bool, 6>{true, true, true, false, false, false}));
     EXPECT_EQ(app.doc.project.joints[4].spring[0], 500.0);  // springs are not touched
     Foundation f;
     f.name = "F1";
     app.doc.project.foundations.push_back(f);
-    assign_joint_footing(app, 0);
+    assign_joint_footing(app.doc, app.results, app.ws, 0);
     EXPECT_EQ(app.doc.project.joints[5].foundation, 0u);
-    assign_joint_footing(app, std::nullopt);
+    assign_joint_footing(app.doc, app.results, app.ws, std::nullopt);
     EXPECT_FALSE(app.doc.project.joints[5].foundation);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 3u);
-    assign_joint_footing(app, 7);  // not a footing: nothing
+    assign_joint_footing(app.doc, app.results, app.ws, 7);  // not a footing: nothing
     EXPECT_EQ(app.doc.history.undo_stack.size(), 3u);
 }
 

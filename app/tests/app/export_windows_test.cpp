@@ -319,7 +319,7 @@ TEST(ReportActions, PreviewActionRow) {
         if (r.fail) fw.pdf_error = fw.docx_error = std::string("no font");
         App app = fixture::app_with(Project{});
         app.win.preview.report_preview = ReportPreview{{DocBlock{}, DocBlock{}}, {}, "A"};
-        serve_preview_action(app, r.action, fw.writers());
+        serve_preview_action(app.doc, app.win, app.session, r.action, fw.writers());
         EXPECT_EQ(dialog.asked, r.name ? 1 : 0);
         if (r.name) {
             EXPECT_EQ(dialog.name, r.name);

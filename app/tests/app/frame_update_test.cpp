@@ -111,13 +111,13 @@ TEST(FrameUpdate, RepaintRules) {
     // seven frames repaint at once; the third shows the window.
     for (std::uint32_t k = 1; k <= 7; ++k) {
         SCOPED_TRACE(k);
-        const FrameEnd e = end_frame(app, idle, nullptr);
+        const FrameEnd e = end_frame(app.doc, app.ws, app.session, idle, nullptr);
         ASSERT_TRUE(e.repaint_after);
         EXPECT_EQ(*e.repaint_after, 0.0);
         EXPECT_EQ(e.show_window, k == 3);
         EXPECT_EQ(app.session.frame_counter, k);
     }
-    EXPECT_FALSE(end_frame(app, idle, nullptr).repaint_after);  // idle: wait for input
+    EXPECT_FALSE(end_frame(app.doc, app.ws, app.session, idle, nullptr).repaint_after);  // idle: wait for input
 
     struct Case {
         const char* name;
@@ -147,29 +147,29 @@ TEST(FrameUpdate, RepaintRules) {
         if (c.notification) notify(app.session, "n");
         app.ws.result_display.animate = c.animate_results;
         app.ws.view_mode = c.animate_results ? ViewMode::Results : ViewMode::Model;
-        EXPECT_EQ(end_frame(app, in, nullptr).repaint_after, c.expect);
-        end_frame(app, idle, nullptr);  // back to the idle rectangle
+        EXPECT_EQ(end_frame(app.doc, app.ws, app.session, in, nullptr).repaint_after, c.expect);
+        end_frame(app.doc, app.ws, app.session, idle, nullptr);  // back to the idle rectangle
     }
     // The animation repaints only in the results view.
     app.session.notifications.clear();
     app.ws.result_display.animate = true;
     app.ws.view_mode = ViewMode::Model;
-    EXPECT_FALSE(end_frame(app, idle, nullptr).repaint_after);
+    EXPECT_FALSE(end_frame(app.doc, app.ws, app.session, idle, nullptr).repaint_after);
 }
 
 TEST(FrameUpdate, FrameCounterSaturates) {
     App app;
     app.session.frame_counter = 4294967295u;
-    end_frame(app, {}, nullptr);
+    end_frame(app.doc, app.ws, app.session, {}, nullptr);
     EXPECT_EQ(app.session.frame_counter, 4294967295u);
 }
 
 TEST(FrameUpdate, ScreenshotRequestIsServedOnce) {
     App app;
     app.session.screenshot_requested = true;
-    EXPECT_TRUE(end_frame(app, {}, nullptr).request_screenshot);
+    EXPECT_TRUE(end_frame(app.doc, app.ws, app.session, {}, nullptr).request_screenshot);
     EXPECT_FALSE(app.session.screenshot_requested);
-    EXPECT_FALSE(end_frame(app, {}, nullptr).request_screenshot);
+    EXPECT_FALSE(end_frame(app.doc, app.ws, app.session, {}, nullptr).request_screenshot);
 }
 
 TEST(FrameUpdate, AutosaveIntervalRules) {
@@ -201,7 +201,7 @@ TEST(FrameUpdate, AutosaveIntervalRules) {
             SCOPED_TRACE(s.clock);
             SessionStore store;
             app.session.clock = s.clock;
-            EXPECT_EQ(timed_autosave(app, &store), s.saves);
+            EXPECT_EQ(timed_autosave(app.doc, app.session, &store), s.saves);
             EXPECT_EQ(session_get(store, k_key_clean_exit).has_value(), s.saves);
             if (s.saves) {
                 EXPECT_EQ(session_get(store, k_key_clean_exit), "0");
@@ -219,34 +219,34 @@ TEST(FrameUpdate, AutosaveStatusTextAndNoStore) {
     app.session.autosave_minutes = 60.0;
     app.session.clock = 3600.4;
     SessionStore store;
-    EXPECT_TRUE(timed_autosave(app, &store));
+    EXPECT_TRUE(timed_autosave(app.doc, app.session, &store));
     EXPECT_EQ(app.session.status_text, "Autosave 3600 s");
     EXPECT_TRUE(app.session.notifications.empty());  // never notifies
     set_english(true);
     app.session.clock = 7201.0;
     // The store holds this project already: nothing is written, the text stays.
-    EXPECT_FALSE(timed_autosave(app, &store));
+    EXPECT_FALSE(timed_autosave(app.doc, app.session, &store));
     EXPECT_EQ(app.session.status_text, "Autosave 3600 s");
     EXPECT_DOUBLE_EQ(app.session.last_autosave, 7201.0);
-    push_undo(app);  // an edit
+    push_undo(app.doc, app.results, app.ws);  // an edit
     app.doc.project.joints[0].pos.x = 0.5;
     app.session.clock = 10802.0;
-    EXPECT_TRUE(timed_autosave(app, &store));
+    EXPECT_TRUE(timed_autosave(app.doc, app.session, &store));
     EXPECT_EQ(app.session.status_text, "Autosaved 10802 s");
     EXPECT_NE(session_get(store, k_key_project)->find("0.5"), std::string::npos);
     app.session.clock = 14403.0;
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     app.doc.project.joints[0].pos.x = 0.25;
-    EXPECT_TRUE(timed_autosave(app, &store));
+    EXPECT_TRUE(timed_autosave(app.doc, app.session, &store));
     // Without a store: nothing written, the text stays, the clock of the last autosave moves.
     app.session.clock = 20000.0;
-    EXPECT_FALSE(timed_autosave(app, nullptr));
+    EXPECT_FALSE(timed_autosave(app.doc, app.session, nullptr));
     EXPECT_EQ(app.session.status_text, "Autosaved 14403 s");
     EXPECT_DOUBLE_EQ(app.session.last_autosave, 20000.0);
     // end_frame hands the flush request on.
     app.session.clock = 40000.0;
     undo(app);
-    EXPECT_TRUE(end_frame(app, {}, &store).flush_store);
+    EXPECT_TRUE(end_frame(app.doc, app.ws, app.session, {}, &store).flush_store);
 }
 
 // ---------------------------------------------------------------- tools, fingerprint
@@ -281,7 +281,7 @@ TEST(FrameUpdate, DrawingSectionOnAToolChange) {
         App app = app_with(std::move(p));
         app.ws.draw_section = c.start;
         app.ws.tool = c.tool;
-        begin_frame(app, 1.5);
+        begin_frame(app.doc, app.ws, app.session, 1.5);
         EXPECT_DOUBLE_EQ(app.session.clock, 1.5);
         EXPECT_EQ(app.ws.draw_section, c.expect);
         EXPECT_EQ(app.ws.previous_tool, c.tool);
@@ -318,7 +318,7 @@ TEST(FrameUpdate, FingerprintSkipsTitleGroupsAndHiddenAndWaitsHalfASecond) {
     refresh_fingerprint(app.doc, app.session);  // the revision did not move: the same project, not taken again
     EXPECT_DOUBLE_EQ(app.doc.fingerprint_time, 0.0);
     app.session.clock = 0.0;
-    push_undo(app);  // an edit moves the revision
+    push_undo(app.doc, app.results, app.ws);  // an edit moves the revision
     app.doc.project.joints[3].pos.x += 0.01;
     app.session.clock = 0.5;
     refresh_fingerprint(app.doc, app.session);
@@ -396,7 +396,7 @@ TEST(FrameUpdate, ShortcutTable) {
              EXPECT_EQ(a.results.validation->stamp, a.doc.fingerprint);
          }},
         {"Ctrl+Z then Ctrl+Y in one frame", {Key::Y, Key::Z}, true,
-         [](App& a) { push_undo(a); a.doc.project.joints[0].pos.x = 1.0; },
+         [](App& a) { push_undo(a.doc, a.results, a.ws); a.doc.project.joints[0].pos.x = 1.0; },
          [](const App& a) {
              EXPECT_DOUBLE_EQ(a.doc.project.joints[0].pos.x, 1.0);  // undone, then redone
              EXPECT_EQ(a.doc.history.undo_stack.size(), 1u);

@@ -147,14 +147,14 @@ TEST(LoadsUiModel, SdlTotalEqualsItsReactionAfterAnalysis) {
 TEST(LoadsUiModel, SummaryKeptUntilTheFingerprintMoves) {
     App app = app_with(one_bay());
     app.doc.project.frames.clear();
-    const double dead = summary_of(gravity_summary_of(app), app.doc.project, "DEAD")->total;
+    const double dead = summary_of(gravity_summary_of(app.doc, app.results, app.session), app.doc.project, "DEAD")->total;
     // An edit the fingerprint has not seen yet: the kept rows are shown.
     app.doc.project.cases[0].self_weight = 2.0;
-    EXPECT_DOUBLE_EQ(summary_of(gravity_summary_of(app), app.doc.project, "DEAD")->total, dead);
+    EXPECT_DOUBLE_EQ(summary_of(gravity_summary_of(app.doc, app.results, app.session), app.doc.project, "DEAD")->total, dead);
     // The project moved and half a second passed: the rows follow.
     touch_project(app.doc);
     app.session.clock += 1.0;
-    EXPECT_NEAR(summary_of(gravity_summary_of(app), app.doc.project, "DEAD")->total, 2.0 * dead, 1e-9);
+    EXPECT_NEAR(summary_of(gravity_summary_of(app.doc, app.results, app.session), app.doc.project, "DEAD")->total, 2.0 * dead, 1e-9);
 }
 
 // ---------------------------------------------------------------- live-load presets

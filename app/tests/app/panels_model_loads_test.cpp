@@ -64,14 +64,14 @@ TEST(LoadButtons, AddReplaceDeleteOnTheActiveCase) {
     Sandbox sandbox;
     App app = loaded_app();
     const std::array<double, 6> v{0, 0, -10, 0, 0, 0};
-    ASSERT_TRUE(apply_joint_load_button(app, Ix{2}, LoadButton::Add, v));
-    ASSERT_TRUE(apply_joint_load_button(app, Ix{2}, LoadButton::Add, v));
+    ASSERT_TRUE(apply_joint_load_button(app.doc, app.results, app.ws, Ix{2}, LoadButton::Add, v));
+    ASSERT_TRUE(apply_joint_load_button(app.doc, app.results, app.ws, Ix{2}, LoadButton::Add, v));
     EXPECT_EQ(joints_of(app.doc.project.cases[0]), (Ix{2, 2}));  // Add twice: two entries
     EXPECT_FALSE(app.results.analysis.has_value());                   // the checkpoint drops the results
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
 
     const std::array<double, 6> w{1, 2, 3, 4, 5, 6};
-    ASSERT_TRUE(apply_joint_load_button(app, Ix{2}, LoadButton::Replace, w));
+    ASSERT_TRUE(apply_joint_load_button(app.doc, app.results, app.ws, Ix{2}, LoadButton::Replace, w));
     ASSERT_EQ(app.doc.project.cases[0].joint_loads.size(), 1u);
     EXPECT_EQ(app.doc.project.cases[0].joint_loads[0].values, w);
     EXPECT_TRUE(app.doc.project.cases[1].joint_loads.empty());  // only the active case
@@ -79,14 +79,14 @@ TEST(LoadButtons, AddReplaceDeleteOnTheActiveCase) {
 
     // Unselected entries keep their place and order through Replace and Delete.
     app.doc.project.cases[0].joint_loads = {{5, v}, {2, v}, {1, v}, {4, v}, {2, v}};
-    ASSERT_TRUE(apply_joint_load_button(app, Ix{4, 2}, LoadButton::Replace, w));
+    ASSERT_TRUE(apply_joint_load_button(app.doc, app.results, app.ws, Ix{4, 2}, LoadButton::Replace, w));
     EXPECT_EQ(joints_of(app.doc.project.cases[0]), (Ix{5, 1, 2, 4}));
-    ASSERT_TRUE(apply_joint_load_button(app, Ix{1, 2}, LoadButton::Delete, w));
+    ASSERT_TRUE(apply_joint_load_button(app.doc, app.results, app.ws, Ix{1, 2}, LoadButton::Delete, w));
     EXPECT_EQ(joints_of(app.doc.project.cases[0]), (Ix{5, 4}));
 
     // A click that changes nothing still takes its checkpoint.
     const std::size_t before = app.doc.history.undo_stack.size();
-    ASSERT_TRUE(apply_area_load_button(app, Ix{0}, LoadButton::Delete, 2.5));
+    ASSERT_TRUE(apply_area_load_button(app.doc, app.results, app.ws, Ix{0}, LoadButton::Delete, 2.5));
     EXPECT_EQ(app.doc.history.undo_stack.size(), before + 1);
 }
 
@@ -94,16 +94,16 @@ TEST(LoadButtons, NothingWithoutACaseAndTheLastPastTheEnd) {
     Sandbox sandbox;
     App app = loaded_app();
     app.doc.project.cases.clear();
-    EXPECT_FALSE(apply_joint_load_button(app, Ix{0}, LoadButton::Add, {}));
-    EXPECT_FALSE(apply_member_load_button(app, Ix{0}, LoadButton::Add, {}));
-    EXPECT_FALSE(apply_area_load_button(app, Ix{0}, LoadButton::Add, 2.5));
+    EXPECT_FALSE(apply_joint_load_button(app.doc, app.results, app.ws, Ix{0}, LoadButton::Add, {}));
+    EXPECT_FALSE(apply_member_load_button(app.doc, app.results, app.ws, Ix{0}, LoadButton::Add, {}));
+    EXPECT_FALSE(apply_area_load_button(app.doc, app.results, app.ws, Ix{0}, LoadButton::Add, 2.5));
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
     EXPECT_TRUE(app.results.analysis.has_value());
     EXPECT_EQ(joint_load_heading(app), "Beban joint — ");
 
     app = loaded_app();
     app.ws.load_display.active_case = 7;
-    ASSERT_TRUE(apply_area_load_button(app, Ix{0}, LoadButton::Add, 2.5));
+    ASSERT_TRUE(apply_area_load_button(app.doc, app.results, app.ws, Ix{0}, LoadButton::Add, 2.5));
     ASSERT_EQ(app.doc.project.cases[1].area_loads.size(), 1u);
     EXPECT_EQ(app.doc.project.cases[1].area_loads[0].area, 0u);
     EXPECT_DOUBLE_EQ(app.doc.project.cases[1].area_loads[0].value, 2.5);
@@ -123,7 +123,7 @@ TEST(LoadButtons, PointLoadAtTheRelativePositionOfEachMember) {
     t.dir = LoadDir::GlobalX;
     t.value = 12.0;
     t.rel_pos = 0.5;
-    ASSERT_TRUE(apply_member_load_button(app, Ix{4, 0}, LoadButton::Add, t));
+    ASSERT_TRUE(apply_member_load_button(app.doc, app.results, app.ws, Ix{4, 0}, LoadButton::Add, t));
     const auto& loads = app.doc.project.cases[0].frame_loads;
     ASSERT_EQ(loads.size(), 2u);
     const double expected[][2] = {{0, 2.0}, {4, 3.0}};
@@ -136,7 +136,7 @@ TEST(LoadButtons, PointLoadAtTheRelativePositionOfEachMember) {
         EXPECT_EQ(pt->dir, LoadDir::GlobalX);
     }
     // The template's default: a uniform gravity load over the whole member.
-    ASSERT_TRUE(apply_member_load_button(app, Ix{5}, LoadButton::Replace, MemberLoadTemplate{}));
+    ASSERT_TRUE(apply_member_load_button(app.doc, app.results, app.ws, Ix{5}, LoadButton::Replace, MemberLoadTemplate{}));
     const auto* d = std::get_if<DistributedLoad>(&loads.back().load);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->dir, LoadDir::Gravity);
@@ -162,11 +162,11 @@ TEST(LoadCases, NewCaseNameIsNeverTaken) {
     Sandbox sandbox;
     App app = loaded_app();
     add_case(app.doc.project, "X", CaseKind::Dead);  // three cases
-    EXPECT_EQ(app.doc.project.cases[add_load_case(app)].name, "CASE4");
+    EXPECT_EQ(app.doc.project.cases[add_load_case(app.doc, app.results, app.ws)].name, "CASE4");
     EXPECT_FALSE(app.results.analysis.has_value());
     App other = loaded_app();
     add_case(other.doc.project, "CASE4", CaseKind::Dead);  // three cases, one named CASE4
-    const std::size_t k = add_load_case(other);
+    const std::size_t k = add_load_case(other.doc, other.results, other.ws);
     EXPECT_EQ(other.doc.project.cases[k].name, "CASE5");
     EXPECT_EQ(other.doc.project.cases[k].kind, CaseKind::Other);
     EXPECT_EQ(other.doc.project.cases[k].self_weight, 0.0);
@@ -182,10 +182,10 @@ TEST(LoadCases, RenameRewritesTermsAndMassSourcesInOneStep) {
     app.doc.project.modal.mass_cases = {{"DEAD", 1.0}, {"LIVE", 0.3}};
     const Project before = app.doc.project;
     // Typed one key at a time: "DEAD" → "DEA" → "DE" → "D".
-    for (const char* typed : {"DEA", "DE", "D"}) edit_case_name(app, 0, typed);
+    for (const char* typed : {"DEA", "DE", "D"}) edit_case_name(app.doc, app.results, app.ws, 0, typed);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_FALSE(app.results.analysis.has_value());
-    finish_case_rename(app);
+    finish_case_rename(app.doc, app.results, app.ws);
     const auto& terms = app.doc.project.combos[0].terms;
     EXPECT_EQ(term_name(terms[0].term), "D");
     EXPECT_DOUBLE_EQ(terms[0].factor, 1.2);
@@ -197,7 +197,7 @@ TEST(LoadCases, RenameRewritesTermsAndMassSourcesInOneStep) {
     EXPECT_EQ(app.doc.project.cases[0].name, "DEAD");
     EXPECT_EQ(term_name(app.doc.project.combos[0].terms[0].term), "DEAD");
     EXPECT_EQ(app.doc.project.modal.mass_cases[0].name, "DEAD");
-    finish_case_rename(app);  // nothing open: nothing happens
+    finish_case_rename(app.doc, app.results, app.ws);  // nothing open: nothing happens
     EXPECT_EQ(app.doc.project.combos[0].terms.size(), before.combos[0].terms.size());
 }
 
@@ -206,16 +206,16 @@ TEST(LoadCases, RenameKeepsTermsOfASurvivingNamesake) {
     App app = loaded_app();
     add_case(app.doc.project, "DEAD", CaseKind::Dead);  // a second DEAD
     app.doc.project.combos = {linear("C", {case_term("DEAD", 1.4)})};
-    edit_case_name(app, 0, "D");
-    finish_case_rename(app);
+    edit_case_name(app.doc, app.results, app.ws, 0, "D");
+    finish_case_rename(app.doc, app.results, app.ws);
     EXPECT_EQ(term_name(app.doc.project.combos[0].terms[0].term), "DEAD");
     EXPECT_EQ(app.doc.project.modal.mass_cases[0].name, "DEAD");
     // An edit that ends on the name it began with changes no term.
     App same = loaded_app();
     same.doc.project.combos = {linear("C", {case_term("DEAD", 1.4)})};
-    edit_case_name(same, 0, "DEA");
-    edit_case_name(same, 0, "DEAD");
-    finish_case_rename(same);
+    edit_case_name(same.doc, same.results, same.ws, 0, "DEA");
+    edit_case_name(same.doc, same.results, same.ws, 0, "DEAD");
+    finish_case_rename(same.doc, same.results, same.ws);
     EXPECT_EQ(term_name(same.doc.project.combos[0].terms[0].term), "DEAD");
 }
 
@@ -223,7 +223,7 @@ TEST(LoadCases, PanelFinishesARenameWhenTheFieldIsLeft) {
     Sandbox sandbox;
     App app = loaded_app();
     app.doc.project.combos = {linear("C", {case_term("LIVE", 1.6)})};
-    edit_case_name(app, 1, "L");
+    edit_case_name(app.doc, app.results, app.ws, 1, "L");
     PanelRequests r;
     r.rename_active = true;
     handle_panel_requests(app, r);

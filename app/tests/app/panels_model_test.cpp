@@ -357,13 +357,13 @@ TEST(Groups, CreateFromTheTrimmedNameInOneUndoStep) {
     app.ws.new_group_name = "   ";
     app.ws.selection.frames = {6, 7};
     app.ws.selection.joints = {3};
-    EXPECT_FALSE(can_create_group(app));
+    EXPECT_FALSE(can_create_group(app.ws));
     app.ws.new_group_name = "  Balok 1 ";
     app.ws.selection = {};
-    EXPECT_FALSE(can_create_group(app));
+    EXPECT_FALSE(can_create_group(app.ws));
     app.ws.selection.frames = {6, 7};
     app.ws.selection.joints = {3};
-    const auto index = create_group_from_selection(app);
+    const auto index = create_group_from_selection(app.doc, app.results, app.ws);
     ASSERT_EQ(index, std::optional<std::size_t>(2));
     EXPECT_EQ(app.doc.project.groups[2].name, "Balok 1");
     EXPECT_EQ(group_row_text(app.doc.project.groups[2]), "Balok 1 · 3");
@@ -680,12 +680,12 @@ TEST(AreaProperties, WriteBackCopiesAllFiveFieldsOnce) {
     const Ix areas{0, 2};
 
     AreaCopy copy = area_copy(app.doc.project.areas[0]);
-    EXPECT_FALSE(write_area_copy(app, areas, copy));  // the shown values: nothing written
+    EXPECT_FALSE(write_area_copy(app.doc, app.results, app.ws, areas, copy));  // the shown values: nothing written
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
     EXPECT_TRUE(app.results.analysis.has_value());
 
     copy.dist = Distribution::OneWay;  // "Satu arah"
-    EXPECT_TRUE(write_area_copy(app, areas, copy));
+    EXPECT_TRUE(write_area_copy(app.doc, app.results, app.ws, areas, copy));
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_FALSE(app.results.analysis.has_value());
     for (const std::size_t k : areas) {
@@ -703,11 +703,11 @@ TEST(AreaProperties, WallIsAlwaysAShell) {
     App app = app_with(slab_and_wall());
     AreaCopy copy = area_copy(app.doc.project.areas[0]);
     copy.kind = AreaKind::Wall;  // shell box clear
-    EXPECT_TRUE(write_area_copy(app, Ix{0}, copy));
+    EXPECT_TRUE(write_area_copy(app.doc, app.results, app.ws, Ix{0}, copy));
     EXPECT_TRUE(app.doc.project.areas[0].shell);
     copy = area_copy(app.doc.project.areas[1]);
     copy.shell = false;  // clearing the box of a wall: a checkpoint, and ticked again
-    EXPECT_TRUE(write_area_copy(app, Ix{1}, copy));
+    EXPECT_TRUE(write_area_copy(app.doc, app.results, app.ws, Ix{1}, copy));
     EXPECT_TRUE(app.doc.project.areas[1].shell);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
 }
@@ -731,7 +731,7 @@ TEST(AreaProperties, PickRepairsADamagedSlabIndex) {
     App app = app_with(p);
     AreaCopy copy = area_copy(app.doc.project.areas[0]);
     copy.slab = 0;  // picked from the popup
-    EXPECT_TRUE(write_area_copy(app, Ix{0, 2}, copy));
+    EXPECT_TRUE(write_area_copy(app.doc, app.results, app.ws, Ix{0, 2}, copy));
     EXPECT_EQ(app.doc.project.areas[0].slab, 0u);
     EXPECT_EQ(app.doc.project.areas[2].slab, 0u);
 }
@@ -935,7 +935,7 @@ TEST(FrameProperties, WritesOfEachRow) {
         app.ws.view_mode = ViewMode::Results;
         PFrame copy = app.doc.project.frames[frames.front()];
         c.edit(copy);
-        write_frame_field(app, frames, c.field, copy);
+        write_frame_field(app.doc, app.results, app.ws, frames, c.field, copy);
         EXPECT_EQ(app.doc.history.undo_stack.size(), c.checkpoints);
         EXPECT_FALSE(app.results.analysis.has_value());
         EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
@@ -955,7 +955,7 @@ TEST(FrameProperties, RigidZoneDragOverManyFramesIsOneUndoStep) {
     PFrame copy = app.doc.project.frames[0];
     for (int k = 1; k <= 60; ++k) {
         copy.rigid_i = 0.01 * k;
-        write_frame_field(app, frames, FrameField::RigidZones, copy);
+        write_frame_field(app.doc, app.results, app.ws, frames, FrameField::RigidZones, copy);
     }
     EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);  // the earlier entry survives
     for (const std::size_t k : frames) EXPECT_NEAR(app.doc.project.frames[k].rigid_i, 0.6, 1e-12);
@@ -966,7 +966,7 @@ TEST(FrameProperties, RigidZoneDragOverManyFramesIsOneUndoStep) {
 TEST(FrameProperties, AutoZonesOnlyOnTheSelectedFrames) {
     App app = with_results(two_storey());
     app.ws.rigid_zone_factor = 1.0;
-    write_frame_field(app, Ix{4}, FrameField::AutoZones, app.doc.project.frames[4]);  // beam between columns
+    write_frame_field(app.doc, app.results, app.ws, Ix{4}, FrameField::AutoZones, app.doc.project.frames[4]);  // beam between columns
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_FALSE(app.results.analysis.has_value());
     EXPECT_GT(app.doc.project.frames[4].rigid_i, 0.0);
@@ -980,15 +980,15 @@ TEST(FrameProperties, AutoZonesOnlyOnTheSelectedFrames) {
 
 TEST(JointSupports, PresetsAndRestraints) {
     App app = app_with(two_storey());  // joints 0, 1 fixed; 2–5 free
-    apply_support_preset(app, Ix{0, 1}, SupportPreset::Fixed);  // already fixed: still one step
+    apply_support_preset(app.doc, app.results, app.ws, Ix{0, 1}, SupportPreset::Fixed);  // already fixed: still one step
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_EQ(app.doc.project.joints[0].restraint, preset_restraint(SupportPreset::Fixed));
 
     app.doc.project.joints[2].restraint = preset_restraint(SupportPreset::Pinned);
     std::array<bool, 6> flags = app.doc.project.joints[2].restraint;  // the lower joint's flags
-    EXPECT_FALSE(write_restraints(app, Ix{2, 3}, flags));         // unchanged: nothing
+    EXPECT_FALSE(write_restraints(app.doc, app.results, app.ws, Ix{2, 3}, flags));         // unchanged: nothing
     flags[5] = true;                                              // "RZ" ticked
-    EXPECT_TRUE(write_restraints(app, Ix{2, 3}, flags));
+    EXPECT_TRUE(write_restraints(app.doc, app.results, app.ws, Ix{2, 3}, flags));
     const std::array<bool, 6> expected{true, true, true, false, false, true};
     EXPECT_EQ(app.doc.project.joints[2].restraint, expected);
     EXPECT_EQ(app.doc.project.joints[3].restraint, expected);
@@ -1004,13 +1004,13 @@ TEST(JointSupports, PresetsAndRestraints) {
 
 TEST(JointSupports, MoveTakesNoCheckpointAndUndoGoesToTheLastOne) {
     App app = with_results(two_storey());
-    EXPECT_TRUE(move_joint(app, 2, {0.0, 0.0, 4.5}));
+    EXPECT_TRUE(move_joint(app.doc, app.results, app.ws, 2, {0.0, 0.0, 4.5}));
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
     EXPECT_FALSE(app.results.analysis.has_value());
-    apply_support_preset(app, Ix{2}, SupportPreset::Pinned);  // the checkpoint holds z 4.5
-    EXPECT_TRUE(move_joint(app, 2, {0.0, 0.0, 5.0}));
-    EXPECT_FALSE(move_joint(app, 2, {0.0, 0.0, 5.0}));
-    EXPECT_FALSE(move_joint(app, 42, {0.0, 0.0, 5.0}));
+    apply_support_preset(app.doc, app.results, app.ws, Ix{2}, SupportPreset::Pinned);  // the checkpoint holds z 4.5
+    EXPECT_TRUE(move_joint(app.doc, app.results, app.ws, 2, {0.0, 0.0, 5.0}));
+    EXPECT_FALSE(move_joint(app.doc, app.results, app.ws, 2, {0.0, 0.0, 5.0}));
+    EXPECT_FALSE(move_joint(app.doc, app.results, app.ws, 42, {0.0, 0.0, 5.0}));
     undo(app);
     EXPECT_EQ(app.doc.project.joints[2].pos.z, 4.5);
     EXPECT_EQ(app.doc.project.joints[2].restraint, (std::array<bool, 6>{}));
@@ -1333,7 +1333,7 @@ TEST(AreaTable, ClickLeavesOnlyThatArea) {
     area(app.doc.project, {0, 1, 3, 2});
     app.ws.selection.joints = {0, 1};
     app.ws.selection.frames = {2};
-    select_only_area(app, 0);
+    select_only_area(app.ws, 0);
     EXPECT_TRUE(app.ws.selection.joints.empty());
     EXPECT_TRUE(app.ws.selection.frames.empty());
     EXPECT_EQ(app.ws.selection.areas, std::set<std::size_t>({0}));

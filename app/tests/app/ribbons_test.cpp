@@ -249,25 +249,25 @@ TEST(Ribbons, PaneToolbarSteps) {
     Sandbox sb;
     App app = app_with(two_storey());
     app.ws.active_pane = 0;
-    pane_toggle_ortho(app, 1);  // XY pane: stays orthographic
+    pane_toggle_ortho(app.ws, 1);  // XY pane: stays orthographic
     EXPECT_TRUE(app.ws.views[1].ortho);
     app.ws.views[1].fit_pending = false;
-    pane_set_kind(app, 1, ViewKind::ThreeD);
+    pane_set_kind(app.ws, 1, ViewKind::ThreeD);
     EXPECT_FALSE(app.ws.views[1].ortho);
     EXPECT_TRUE(app.ws.views[1].fit_pending);
     EXPECT_EQ(app.ws.active_pane, 1u);
-    pane_toggle_ortho(app, 1);
+    pane_toggle_ortho(app.ws, 1);
     EXPECT_TRUE(app.ws.views[1].ortho);
 
     app.ws.views[2].show_all_planes = true;
-    run_pane_button(app, 2, PaneButton::PreviousPlane);
+    run_pane_button(app.ws, 2, PaneButton::PreviousPlane);
     EXPECT_EQ(app.ws.views[2].plane, 0u);
     EXPECT_FALSE(app.ws.views[2].show_all_planes);
-    run_pane_button(app, 2, PaneButton::NextPlane);
-    run_pane_button(app, 2, PaneButton::AllPlanes);
+    run_pane_button(app.ws, 2, PaneButton::NextPlane);
+    run_pane_button(app.ws, 2, PaneButton::AllPlanes);
     EXPECT_EQ(app.ws.views[2].plane, 1u);
     EXPECT_TRUE(app.ws.views[2].show_all_planes);
-    run_pane_button(app, 9, PaneButton::Fit);  // no such pane: nothing
+    run_pane_button(app.ws, 9, PaneButton::Fit);  // no such pane: nothing
 
     // Free width 170: a 110-point combo holds 11 characters.
     EXPECT_FLOAT_EQ(color_combo_width(170.0f), 110.0f);

@@ -552,7 +552,7 @@ TEST(EndOffsets, FactorZeroCountsTheMembersThatHadAZone) {
     EXPECT_EQ(apply_end_offsets(app, true), 2u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"2 elemen diubah"});
     app.doc.project.frames[0].rigid_i = 0.3;
-    clear_rigid_zones(app);
+    clear_rigid_zones(app.doc, app.results, app.ws);
     EXPECT_EQ(app.doc.project.frames[0].rigid_i, 0.0);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 3u);
 }

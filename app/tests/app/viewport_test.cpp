@@ -493,7 +493,7 @@ TEST(ModelRibbon, SupportsMergeAndTheRibbonToolSwitch) {
     App app = fixture::app_with(fixture::two_by_two_bays());
     app.doc.project.joints[10].spring[2] = 5000.0;
     app.ws.selection.joints = {9, 10, 11};
-    assign_support(app, 2);  // Rol
+    assign_support(app.doc, app.results, app.ws, 2);  // Rol
     for (const std::size_t j : {9, 10, 11})
         EXPECT_EQ(app.doc.project.joints[j].restraint, (std::array<bool, 6>{false, false, true, false, false, false}));
     EXPECT_DOUBLE_EQ(app.doc.project.joints[10].spring[2], 5000.0);

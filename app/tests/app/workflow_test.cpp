@@ -145,7 +145,7 @@ TEST(Workflow, ValidationStampFollowsTheModel) {
     app.session.clock = 1.0;
     refresh_fingerprint(app.doc, app.session);
     EXPECT_TRUE(validation_is_current(app.doc, app.results));
-    push_undo(app);
+    push_undo(app.doc, app.results, app.ws);
     app.doc.project.joints[3].pos.z += 0.5;
     app.session.clock = 2.0;
     refresh_fingerprint(app.doc, app.session);

@@ -322,7 +322,7 @@ TEST(AppUi, TimedAutosaveAndStartUpFrames) {
     EXPECT_EQ(app.session.status_text, "Autosave 30 s");
     EXPECT_FALSE(h.frame(app, 59.0).flush_store);
     EXPECT_FALSE(h.frame(app, 60.3).flush_store);  // the store holds this project already
-    push_undo(app);  // an edit
+    push_undo(app.doc, app.results, app.ws);  // an edit
     EXPECT_TRUE(h.frame(app, 90.4).flush_store);
 }
 

@@ -25,7 +25,7 @@ public:
     Headless() : HeadlessUi(ImVec2(800, 800)) {}
     void frame(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         req = {};
-        window_frame("bars", ImVec2(430, 700), [&] { bars_of_type_dialog(app, req); }, mouse, down);
+        window_frame("bars", ImVec2(430, 700), [&] { bars_of_type_dialog(app.doc, app.results, app.win, req); }, mouse, down);
     }
     TypeBarsRequests req;
 };

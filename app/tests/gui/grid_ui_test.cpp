@@ -26,7 +26,7 @@ public:
     Headless() : HeadlessUi(ImVec2(1000, 900)) {}
     void grid(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         apply = false;
-        window_frame("grid", ImVec2(900, 850), [&] { grid_levels_dialog(app, apply); }, mouse, down);
+        window_frame("grid", ImVec2(900, 850), [&] { grid_levels_dialog(app.doc, app.win, apply); }, mouse, down);
     }
     void aux(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         save = generate = false;

@@ -84,7 +84,7 @@ TEST(LoadsUi, WallWindowListsFourTargets) {
         for (std::size_t k = 0; k < r.targets; ++k) app.ws.selection.frames.insert(k);
         app.ws.selection.frames.insert(6);  // the column is never a target
         bool apply = false;
-        h.frame([&] { wall_loads_dialog(app, apply); });
+        h.frame([&] { wall_loads_dialog(app.doc, app.ws, app.win, apply); });
         // 2.5 kN/m² × (4 − max(d, 0.05)) for the default section's depth d
         EXPECT_EQ(h.count_prefix("E"), 4u);
         EXPECT_TRUE(h.drawn(r.mark ? "5 balok terpilih (4 pertama)" : "4 balok terpilih "));
@@ -94,7 +94,7 @@ TEST(LoadsUi, WallWindowListsFourTargets) {
     App app = app_with(six_beams());
     app.ws.selection.frames = {6};
     bool apply = false;
-    h.frame([&] { wall_loads_dialog(app, apply); });
+    h.frame([&] { wall_loads_dialog(app.doc, app.ws, app.win, apply); });
     const DrawnText* notice = h.find("Pilih balok di model terlebih dahulu (seret kotak atau klik).");
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->rgba, (std::array<std::uint8_t, 4>{230, 160, 40, 255}));
@@ -105,7 +105,7 @@ TEST(LoadsUi, GravitySectionsOpenOnlyWithLoad) {
     Headless h;
     App app = app_with(six_beams());
     app.doc.project.cases[2].frame_loads.push_back({0, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, 2.0, 2.0}});
-    h.frame([&] { load_totals_dialog(app); });
+    h.frame([&] { load_totals_dialog(app.doc, app.results, app.session); });
     // LIVE: 2 kN/m × 6 m = 12 kN, open with its level line; SDL empty and closed
     EXPECT_TRUE(h.drawn("LIVE  (LIVE)  —  12.0 kN"));
     EXPECT_TRUE(h.drawn("SDL  (SDL)  —  0.0 kN"));

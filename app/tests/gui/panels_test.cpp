@@ -61,13 +61,13 @@ TEST(PanelsUi, StatusTabOnlyCountsACurrentValidation) {
     app.doc.fingerprint = 7;
     app.doc.fingerprint_time = 0.0;
     app.results.validation = Validation{7, {ModelIssue{"x", {}, {}, {}, IssueSeverity::Warning, QuickFix::None}}};
-    ui.frame([&] { left_panel_tabs(app); });
+    ui.frame([&] { left_panel_tabs(app.doc, app.results, app.ws); });
     EXPECT_TRUE(ui.drawn("Status (1)"));
     app.doc.fingerprint = 8;  // the model changed since
-    ui.frame([&] { left_panel_tabs(app); });
+    ui.frame([&] { left_panel_tabs(app.doc, app.results, app.ws); });
     EXPECT_TRUE(ui.drawn("Status"));
     EXPECT_FALSE(ui.drawn("Status (1)"));
-    ui.click("Grup", [&] { left_panel_tabs(app); });
+    ui.click("Grup", [&] { left_panel_tabs(app.doc, app.results, app.ws); });
     EXPECT_EQ(app.ws.left_tab, LeftTab::Groups);
 }
 

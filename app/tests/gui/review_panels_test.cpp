@@ -66,7 +66,7 @@ TEST(ReviewPanelsUi, DisplaySectionOffersWhatTheResultsHold) {
     App app = app_with(two_storey());
     const std::vector<std::string> names{"DEAD", "LIVE", "ENVELOPE"};
     app.ws.selection.frames = {0, 1};
-    ui.frame([&] { display_section(app, names, 0, false, false); });
+    ui.frame([&] { display_section(app.doc, app.ws, app.win, names, 0, false, false); });
     EXPECT_TRUE(ui.drawn("Reaksi"));
     EXPECT_FALSE(ui.drawn("Ragam"));
     EXPECT_FALSE(ui.drawn("Mati"));  // no meshed areas: no contour row
@@ -76,7 +76,7 @@ TEST(ReviewPanelsUi, DisplaySectionOffersWhatTheResultsHold) {
     app.ws.selection.frames = {1};
     app.ws.result_display.view = ResultView::Mode;
     app.ws.result_display.mode = 40;  // not clamped by the panel
-    ui.frame([&] { display_section(app, names, 12, true, true); });
+    ui.frame([&] { display_section(app.doc, app.ws, app.win, names, 12, true, true); });
     EXPECT_TRUE(ui.drawn("Ragam"));
     EXPECT_TRUE(ui.drawn("Ragam ke-"));
     EXPECT_TRUE(ui.drawn("Mati"));

@@ -99,7 +99,7 @@ TEST(ToolWindowsUi, RoofWithoutRingBeamsWarnsAndShowsNoTable) {
     p.frames.resize(4);  // columns only
     App app = app_with(std::move(p));
     RoofRequests rq;
-    ui.frame([&] { roof_dialog(app, rq); });
+    ui.frame([&] { roof_dialog(app.doc, app.win, app.session, rq); });
     const DrawnText* w = ui.find(k_no_ring);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->rgba, k_orange);
@@ -113,7 +113,7 @@ TEST(ToolWindowsUi, RoofOnARingShowsTheReactionTable) {
     App app = app_with(box_with_ring());
     app.win.roof.roof_form.wind = false;  // 0.9D only: no uplift
     RoofRequests rq;
-    const auto body = [&] { roof_dialog(app, rq); };
+    const auto body = [&] { roof_dialog(app.doc, app.win, app.session, rq); };
     ui.frame(body);
     EXPECT_FALSE(ui.drawn(k_no_ring));
     EXPECT_TRUE(ui.drawn("Reaksi per tumpuan kuda-kuda (kN) dan gaya angkat angkur"));
@@ -150,7 +150,7 @@ TEST(ToolWindowsUi, ManualRoofModeShowsTheResultLine) {
     App app = app_with(box_with_ring());
     app.win.roof.roof_mode = true;
     RoofRequests rq;
-    ui.frame([&] { roof_dialog(app, rq); });
+    ui.frame([&] { roof_dialog(app.doc, app.win, app.session, rq); });
     const DrawnText* r = ui.find("Hasil: qD = 0.335 kN/m² (per proyeksi datar) · Lr = 0.960 kN/m²");
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(r->bold);

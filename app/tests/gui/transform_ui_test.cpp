@@ -115,7 +115,7 @@ TEST(TransformUi, PickSectionDoubleClickPicksAndCloses) {
     app.ws.tool = Tool::XBracing;
     app.ws.draw_section = 0;
     app.ws.brace_section = 0;
-    const auto body = [&] { pick_section_prompt(app); };
+    const auto body = [&] { pick_section_prompt(app.doc, app.ws, app.session); };
     ui.in_window(body);
     const std::string row = app.doc.project.sections[1].name + " · ";
     const DrawnText* t = nullptr;
