@@ -49,7 +49,7 @@ Project tall_grid(std::size_t n, std::size_t levels) {
 // The steps of one frame that need no toolkit, in the frame's order, with no input.
 void frame_update(App& app, SessionStore& store, double t) {
     begin_frame(app.doc, app.ws, app.session, t);
-    process_pending_files(app);
+    process_pending_files(app.doc, app.results, app.ws, app.session);
     handle_shortcuts(app, KeyInput{});
     refresh_fingerprint(app.doc, app.session);
     benchmark::DoNotOptimize(take_layout_reset(app));
@@ -75,7 +75,7 @@ struct Fixture {
         app.session.autosave_minutes = 0.01;  // due every 0.6 s
         app.session.frame_counter = 100;      // past the start-up frames
         refresh_fingerprint(app.doc, app.session);     // taken once, as the first frame does
-        app_save(app, store);         // and stored once
+        app_save(app.doc, app.session, store);         // and stored once
     }
 };
 

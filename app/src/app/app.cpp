@@ -155,7 +155,7 @@ namespace {
 
 // A refused session text is the only copy of the last project: it is kept beside the store,
 // since the next save would replace it.
-void keep_refused_session(App& app, const std::string& text, const std::string& reason, const StartInput& in) {
+void keep_refused_session(Session& sess, const std::string& text, const std::string& reason, const StartInput& in) {
     std::string where;
     if (!in.keep_dir.empty()) {
         std::error_code ec;
@@ -167,7 +167,7 @@ void keep_refused_session(App& app, const std::string& text, const std::string& 
     log_line("session project refused: " + reason + (where.empty() ? "" : " (kept as " + where + ")"));
     std::string body = reason;
     if (!where.empty()) body += std::string("\n") + tr("Salinan disimpan di: ", "A copy was kept at: ") + where;
-    show_message(app.session, tr("Proyek sesi tidak dapat dipulihkan", "Session project could not be restored"), body);
+    show_message(sess, tr("Proyek sesi tidak dapat dipulihkan", "Session project could not be restored"), body);
 }
 
 }  // namespace
@@ -236,7 +236,7 @@ App app_new(const StartInput& in) {
                 app.doc.project = std::move(*loaded);
                 restored = true;
             } else {
-                keep_refused_session(app, *text, loaded.error(), in);
+                keep_refused_session(app.session, *text, loaded.error(), in);
             }
         }
         if (restored) {
@@ -271,18 +271,18 @@ std::string joined_recent(const Document& doc) {
 }
 }  // namespace
 
-void app_save(App& app, SessionStore& store, bool only_if_changed) {
-    if (only_if_changed && !project_changed_since_stored(app.doc) && session_has(store, k_key_project)) {
+void app_save(Document& doc, Session& sess, SessionStore& store, bool only_if_changed) {
+    if (only_if_changed && !project_changed_since_stored(doc) && session_has(store, k_key_project)) {
         session_set(store, k_key_clean_exit, "1");
-    } else if (const auto text = write_project_compact(app.doc.project)) {
+    } else if (const auto text = write_project_compact(doc.project)) {
         session_set(store, k_key_project, *text);
         session_set(store, k_key_clean_exit, "1");
-        app.doc.stored_revision = app.doc.project_revision;
+        doc.stored_revision = doc.project_revision;
     } else {
         log_line("session save: project not stored: " + text.error());
     }
-    session_set(store, k_key_recent, joined_recent(app.doc));
-    session_set(store, k_key_settings, write_settings(app_settings(app.session)));
+    session_set(store, k_key_recent, joined_recent(doc));
+    session_set(store, k_key_settings, write_settings(app_settings(sess)));
 }
 
 bool app_autosave(Document& doc, SessionStore& store) {
@@ -350,33 +350,33 @@ void finish_analysis(Results& results, Workspace& ws, Session& session, RunResul
     for (auto& w : warnings) notify(session, std::move(w));
 }
 
-void analyse_project(App& app) {
-    app.results.redesign_previous_forces = false;
-    app.results.last_error.reset();
+void analyse_project(Document& doc, Results& results, Workspace& ws, Session& session) {
+    results.redesign_previous_forces = false;
+    results.last_error.reset();
     // The model check gates the run: any error refuses it, with the whole list shown.
-    const auto issues = check_model(app.doc.project);
+    const auto issues = check_model(doc.project);
     const auto error = std::find_if(issues.begin(), issues.end(),
                                     [](const ModelIssue& i) { return i.severity == IssueSeverity::Error; });
     if (error != issues.end()) {
         log_line(std::string("analysis refused by the model check: [") + severity_word(error->severity) + "] " +
                  error->message);
         std::string body = format_model_issues(issues);
-        app.results.last_error = body;
-        show_message(app.session, tr(k_model_check_title_id, k_model_check_title_en), std::move(body));
+        results.last_error = body;
+        show_message(session, tr(k_model_check_title_id, k_model_check_title_en), std::move(body));
         return;
     }
-    finish_analysis(app.results, app.ws, app.session, run_analysis(app.doc.project));
+    finish_analysis(results, ws, session, run_analysis(doc.project));
 }
 
-void design_project(App& app) {
-    if (!app.results.analysis) analyse_project(app);
-    if (!app.results.analysis) return;
-    app.results.design = run_design(app.doc.project, *app.results.analysis);
-    ++app.results.results_generation;
+void design_project(Document& doc, Results& results, Workspace& ws, Session& session) {
+    if (!results.analysis) analyse_project(doc, results, ws, session);
+    if (!results.analysis) return;
+    results.design = run_design(doc.project, *results.analysis);
+    ++results.results_generation;
     // the global-behaviour rows of the checklist, kept as notices until the next design
-    app.results.seismic_checklist.clear();
-    if (app.doc.project.seismic.enabled)
-        app.results.seismic_checklist = seismic_notice_rows(build_compliance_checklist(app.doc.project, *app.results.analysis, nullptr));
+    results.seismic_checklist.clear();
+    if (doc.project.seismic.enabled)
+        results.seismic_checklist = seismic_notice_rows(build_compliance_checklist(doc.project, *results.analysis, nullptr));
 }
 
 const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, Results& results) {
@@ -391,33 +391,33 @@ const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, Res
     return memo->items;
 }
 
-void finish_analyse_and_design(App& app) {
-    if (!app.results.design) return;
-    const DesignResults& d = *app.results.design;
-    const bool was_steel = app.win.design_results.design_steel_form;
-    app.win.design_results.design_steel_form = d.beams.empty() && d.columns.empty() && !d.steel.empty();
+void finish_analyse_and_design(Results& results, Workspace& ws, Windows& win, Session& session) {
+    if (!results.design) return;
+    const DesignResults& d = *results.design;
+    const bool was_steel = win.design_results.design_steel_form;
+    win.design_results.design_steel_form = d.beams.empty() && d.columns.empty() && !d.steel.empty();
     // back in the concrete form the steel tab stands last, not first
-    if (was_steel && !app.win.design_results.design_steel_form) app.win.design_results.design_tab = 0;
+    if (was_steel && !win.design_results.design_steel_form) win.design_results.design_tab = 0;
     // every record the failing members window lists: slabs, footings, walls and circular columns too
     const std::size_t n = failing_member_refs(d).size();
-    app.ws.display.solid_view = true;
-    app.ws.pass_fail_colours = true;
+    ws.display.solid_view = true;
+    ws.pass_fail_colours = true;
     if (n > 0) {
-        app.win.failing.open = true;
-        notify(app.session, std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
+        win.failing.open = true;
+        notify(session, std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
                         " " + tr("elemen rasio > 1,0", "members with ratio > 1.0"));
     } else {
-        notify(app.session, tr("Analisa + desain selesai: semua elemen memenuhi", "Analysis + design done: all members pass"));
+        notify(session, tr("Analisa + desain selesai: semua elemen memenuhi", "Analysis + design done: all members pass"));
     }
-    app.win.design_results.open = true;
+    win.design_results.open = true;
 }
 
 void analyse_and_design(App& app) {
-    analyse_project(app);
+    analyse_project(app.doc, app.results, app.ws, app.session);
     if (!app.results.analysis) return;
-    design_project(app);
+    design_project(app.doc, app.results, app.ws, app.session);
     if (!app.results.design) return;
-    finish_analyse_and_design(app);
+    finish_analyse_and_design(app.results, app.ws, app.win, app.session);
 }
 
 // ---------------------------------------------------------------- files and editing
@@ -719,18 +719,18 @@ void load_grid_editor_rows(Document& doc, Windows& win) {
     win.grid.grid_rows_loaded = true;
 }
 
-std::size_t apply_grid_definitions(App& app) {
+std::size_t apply_grid_definitions(Document& doc, Results& results, Workspace& ws, Windows& win) {
     // Rows never loaded would wipe the definitions and names: apply the model's own lines instead.
-    if (!app.win.grid.grid_rows_loaded) load_grid_editor_rows(app.doc, app.win);
-    push_undo(app.doc, app.results, app.ws);
-    Project& p = app.doc.project;
+    if (!win.grid.grid_rows_loaded) load_grid_editor_rows(doc, win);
+    push_undo(doc, results, ws);
+    Project& p = doc.project;
     const auto coord = [](Vec3& v, int axis) -> double& { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
     // Parked far away first, so that a joint moved onto another changed line is not moved again.
     constexpr double k_park = 10000.0;
     std::size_t count = 0;
     for (int axis = 0; axis < 3; ++axis) {
         std::vector<std::pair<double, double>> moves;  // (model coordinate, new coordinate)
-        for (const auto& r : grid_rows(app.win.grid, axis))
+        for (const auto& r : grid_rows(win.grid, axis))
             if (r.loaded && std::isfinite(*r.loaded) && std::isfinite(r.value) && std::abs(r.value - *r.loaded) > 1e-6)
                 moves.emplace_back(*r.loaded, r.value);
         for (const auto& [m, c] : moves)
@@ -747,7 +747,7 @@ std::size_t apply_grid_definitions(App& app) {
         // The editor passes increasing lists; a start-up script may not, so the stored lists are
         // kept ascending with one entry per coordinate.
         std::vector<double> coords;
-        for (const auto& r : grid_rows(app.win.grid, axis))
+        for (const auto& r : grid_rows(win.grid, axis))
             if (std::isfinite(r.value)) coords.push_back(r.value);
         std::sort(coords.begin(), coords.end());
         coords.erase(std::unique(coords.begin(), coords.end(),
@@ -756,7 +756,7 @@ std::size_t apply_grid_definitions(App& app) {
         if (axis < 2) p.grid_defs[axis] = std::move(coords);
         else p.level_defs = std::move(coords);
         std::vector<NameAt> named;
-        for (const auto& r : grid_rows(app.win.grid, axis)) {
+        for (const auto& r : grid_rows(win.grid, axis)) {
             const std::string name(trim_white_space(r.name));
             if (!name.empty() && std::isfinite(r.value)) named.push_back({r.value, name});
         }
@@ -767,7 +767,7 @@ std::size_t apply_grid_definitions(App& app) {
 }
 
 void apply_grid(App& app) {
-    const std::size_t n = apply_grid_definitions(app);
+    const std::size_t n = apply_grid_definitions(app.doc, app.results, app.ws, app.win);
     const bool step = app.win.grid.grid_step_mode != 0;
     app.win.grid.open = false;
     app.win.grid.grid_step_mode = 0;

@@ -105,7 +105,7 @@ void show_store_fault(Session& s, const SessionFault& fault);
 // refuses is logged and the stored project and mark are left as they were. With
 // `only_if_changed` (the periodic save) the project is written again only when its revision
 // moved since the store took it.
-void app_save(App& app, SessionStore& store, bool only_if_changed = false);
+void app_save(Document& doc, Session& session, SessionStore& store, bool only_if_changed = false);
 // The timed autosave: "project", "clean_exit" = "0" and "recent". False (and nothing stored)
 // when the writer refuses the project.
 bool app_autosave(Document& doc, SessionStore& store);
@@ -118,7 +118,7 @@ void apply_settings(Session& s, const SessionSettings& settings);
 
 // ---------------------------------------------------------------- commands
 
-void analyse_project(App& app);
+void analyse_project(Document& doc, Results& results, Workspace& ws, Session& session);
 
 // The compliance checklist of the present project and results, built once per project revision
 // and results generation; empty without an analysis.
@@ -126,10 +126,10 @@ const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, Res
 
 // What the analysis step does with the run's outcome (failure text or output).
 void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome);
-void design_project(App& app);
+void design_project(Document& doc, Results& results, Workspace& ws, Session& session);
 void analyse_and_design(App& app);
 // What analyse-and-design does after a design run produced results.
-void finish_analyse_and_design(App& app);
+void finish_analyse_and_design(Results& results, Workspace& ws, Windows& win, Session& session);
 void save_project(App& app);
 void start_new_project(App& app);
 // Checkpoint before an edit: the results become stale and are dropped.
@@ -239,7 +239,7 @@ void load_grid_editor_rows(Document& doc, Windows& win);
 // blank names dropped; the positional names emptied); joints within 0.001 m of a line or level
 // whose coordinate changed move with it, each once per axis. Rows not loaded are loaded from
 // the model first. Returns the number of joint moves.
-std::size_t apply_grid_definitions(App& app);
+std::size_t apply_grid_definitions(Document& doc, Results& results, Workspace& ws, Windows& win);
 // The grid window's apply: definitions, window closed, views refitted, notification.
 void apply_grid(App& app);
 

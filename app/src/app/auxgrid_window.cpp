@@ -52,18 +52,18 @@ std::string aux_generated_text(const AuxGenerated& g) {
            tr("balok", "beams") + ", " + std::to_string(g.slabs) + " " + tr("pelat dibuat", "slabs created");
 }
 
-void serve_aux_grid_requests(App& app, bool save, bool generate) {
+void serve_aux_grid_requests(Document& doc, Results& results, Workspace& ws, Windows& win, bool save, bool generate) {
     if (!save && !generate) return;
-    push_undo(app.doc, app.results, app.ws);
-    drop_stale_results(app.results, app.ws);
-    save_aux_grid(app.doc.project, app.win.aux_grid.aux_grid);
+    push_undo(doc, results, ws);
+    drop_stale_results(results, ws);
+    save_aux_grid(doc.project, win.aux_grid.aux_grid);
     if (!generate) {
-        app.win.aux_grid.aux_status = tr("Grid disimpan.", "Grid saved.");
+        win.aux_grid.aux_status = tr("Grid disimpan.", "Grid saved.");
         return;
     }
-    const AuxGenerated g = generate_from_aux_grid(app.doc.project, app.win.aux_grid.aux_grid, app.win.aux_grid.aux_heights, app.win.aux_grid.aux_slab_type,
-                                                  app.win.aux_grid.aux_column_section, app.win.aux_grid.aux_beam_section);
-    app.win.aux_grid.aux_status = aux_generated_text(g);
+    const AuxGenerated g = generate_from_aux_grid(doc.project, win.aux_grid.aux_grid, win.aux_grid.aux_heights, win.aux_grid.aux_slab_type,
+                                                  win.aux_grid.aux_column_section, win.aux_grid.aux_beam_section);
+    win.aux_grid.aux_status = aux_generated_text(g);
 }
 
 }  // namespace tavik

@@ -28,6 +28,6 @@ std::string aux_generated_text(const AuxGenerated& g);
 
 // The window's save and generate requests: one undo checkpoint, the grid saved, the structure
 // generated when asked; the outcome goes to `App.aux_status`.
-void serve_aux_grid_requests(App& app, bool save, bool generate);
+void serve_aux_grid_requests(Document& doc, Results& results, Workspace& ws, Windows& win, bool save, bool generate);
 
 }  // namespace tavik

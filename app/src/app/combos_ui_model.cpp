@@ -22,11 +22,11 @@ std::string case_kind_text(CaseKind kind) {
     return "?";
 }
 
-void set_case_kind(App& app, std::size_t c, CaseKind kind) {
-    if (c >= app.doc.project.cases.size() || app.doc.project.cases[c].kind == kind) return;
-    app.doc.project.cases[c].kind = kind;
+void set_case_kind(Document& doc, Results& res, Workspace& ws, std::size_t c, CaseKind kind) {
+    if (c >= doc.project.cases.size() || doc.project.cases[c].kind == kind) return;
+    doc.project.cases[c].kind = kind;
     // The results were made with the old kind; the combinations wait for the next rebuild.
-    drop_stale_results(app.results, app.ws);
+    drop_stale_results(res, ws);
 }
 
 // ---------------------------------------------------------------- parameters
@@ -50,10 +50,10 @@ std::string orthogonal_text(const Project& p) {
            " — " + reason;
 }
 
-void rebuild_sni_combos(App& app) {
-    push_undo(app.doc, app.results, app.ws);
-    regenerate_combos(app.doc.project);
-    notify(app.session, std::to_string(app.doc.project.combos.size()) + " " + tr("kombinasi", "combinations"));
+void rebuild_sni_combos(Document& doc, Results& results, Workspace& ws, Session& session) {
+    push_undo(doc, results, ws);
+    regenerate_combos(doc.project);
+    notify(session, std::to_string(doc.project.combos.size()) + " " + tr("kombinasi", "combinations"));
 }
 
 // ---------------------------------------------------------------- groups and the list

@@ -45,7 +45,7 @@ inline constexpr std::array<CaseKindRow, 9> CASE_KIND_TABLE{{
 // "D — Beban mati (berat sendiri)".
 std::string case_kind_text(CaseKind kind);
 // Sets the kind of case `c`; a change drops the analysis and design results (no checkpoint).
-void set_case_kind(App& app, std::size_t c, CaseKind kind);
+void set_case_kind(Document& doc, Results& results, Workspace& ws, std::size_t c, CaseKind kind);
 
 // ---------------------------------------------------------------- parameters
 
@@ -56,7 +56,7 @@ std::string vertical_seismic_text(const Project& p);
 // "100/30 dipakai — <reason>" or "100/30 tidak dipakai — <reason>".
 std::string orthogonal_text(const Project& p);
 // Checkpoint, the automatic combinations rebuilt (manual ones kept), "n kombinasi" notified.
-void rebuild_sni_combos(App& app);
+void rebuild_sni_combos(Document& doc, Results& results, Workspace& ws, Session& session);
 
 // ---------------------------------------------------------------- groups and the list
 

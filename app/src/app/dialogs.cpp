@@ -20,6 +20,9 @@
 
 namespace tavik {
 
+// One undo step: every selected member takes section s; "3 elemen diubah".
+static void assign_section(App& app, std::size_t s);
+
 // ---------------------------------------------------------------- Define dialog
 
 namespace {
@@ -427,17 +430,6 @@ std::string default_pile_text(const Project& p) {
     return pile_capacity(spec, p.seismic.soil.layers).text;
 }
 
-namespace {
-
-std::string ascii_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
-}  // namespace
-
 std::string lower_text(std::string_view utf8) {
     if (utf8.empty()) return {};
     if (utf8.size() > std::size_t(std::numeric_limits<int32_t>::max() / 4)) return ascii_lower(utf8);
@@ -753,10 +745,10 @@ std::vector<std::string> elf_summary_lines(const AnalysisOutput& out) {
     return lines;
 }
 
-void compute_seismic(App& app) {
-    app.doc.project.seismic.enabled = true;
-    ensure_quake_cases(app.doc.project);
-    analyse_project(app);
+void compute_seismic(Document& doc, Results& results, Workspace& ws, Session& session) {
+    doc.project.seismic.enabled = true;
+    ensure_quake_cases(doc.project);
+    analyse_project(doc, results, ws, session);
 }
 
 const char* exposure_closed_text(Exposure e) {
@@ -835,10 +827,10 @@ DrawingInput drawing_input(const Document& doc, const Results& results, const Wi
             win.dxf.dxf_plan_levels, win.dxf.dxf_elevations};
 }
 
-bool make_results_available(App& app) {
-    if (!app.results.analysis) analyse_project(app);
-    if (!app.results.analysis) return false;
-    if (!app.results.design) design_project(app);
+bool make_results_available(Document& doc, Results& results, Workspace& ws, Session& session) {
+    if (!results.analysis) analyse_project(doc, results, ws, session);
+    if (!results.analysis) return false;
+    if (!results.design) design_project(doc, results, ws, session);
     return true;
 }
 
@@ -865,7 +857,7 @@ void save_report(App& app, const ReportWriters& w) {
         refuse_missing_writer(app.session, "Laporan", "Report");
         return;
     }
-    if (!make_results_available(app)) return;
+    if (!make_results_available(app.doc, app.results, app.ws, app.session)) return;
     const auto bytes = report_bytes(app.doc, app.results, app.win, format, w);
     if (!bytes) {
         show_message(app.session, tr("Laporan", "Report"), bytes.error());
@@ -881,14 +873,14 @@ void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) 
     if (rq.print) {
         if (!w.html || !w.blocks || !w.pdf) {
             refuse_missing_writer(app.session, "Cetak", "Print");
-        } else if (make_results_available(app)) {
+        } else if (make_results_available(app.doc, app.results, app.ws, app.session)) {
             const std::vector<DocBlock> blocks = w.blocks(w.html(report_input(app.doc, app.results, app.win)));
             finish_print(app.session, w.pdf(blocks, report_doc_info(app.doc.project)), w.open_file);
         }
     } else if (rq.preview) {
         if (!w.build_preview) {
             refuse_missing_writer(app.session, "Laporan", "Report");
-        } else if (make_results_available(app)) {
+        } else if (make_results_available(app.doc, app.results, app.ws, app.session)) {
             app.win.preview.report_preview = w.build_preview(report_input(app.doc, app.results, app.win));
             app.win.preview.preview_fingerprint = app.doc.fingerprint;
         }
@@ -905,7 +897,7 @@ void serve_excel_export(App& app, const ExportWriters& w) {
         refuse_missing_writer(app.session, "Excel", "Excel");
         return;
     }
-    make_results_available(app);  // the workbook is written also without results
+    make_results_available(app.doc, app.results, app.ws, app.session);  // the workbook is written also without results
     const auto bytes = w.xlsx(workbook_input(app.doc, app.results, app.win));
     if (!bytes) {
         show_message(app.session, "Excel", bytes.error());
@@ -1122,7 +1114,7 @@ void apply_type_bars_requests(App& app, const TypeBarsRequests& r) {
         if (r.back) app.doc.project.sections[app.win.type_bars->section].rebar.mode = RebarMode::Design;
         if (r.apply || r.back) {
             drop_design(app.results);
-            design_project(app);
+            design_project(app.doc, app.results, app.ws, app.session);
         }
     }
     if (!r.keep_open) app.win.type_bars.reset();

@@ -139,8 +139,6 @@ void delete_section(App& app, std::size_t s);
 std::optional<std::size_t> current_section(Document& doc, Windows& win);
 // "⇨ Pakai ke elemen terpilih (3)".
 std::string assign_button_text(std::size_t n_selected);
-// One undo step: every selected member takes section s; "3 elemen diubah".
-void assign_section(App& app, std::size_t s);
 
 // Slab and deck types (page 2). Areas refer to a type by index, kept valid by the removal.
 // The kinds the Type box offers; a stored Wall is shown but not offered.
@@ -274,7 +272,7 @@ void paint_spectrum_plot(paint::Painter& p, paint::Pt at, const fea::SiteCoeffic
 std::vector<std::string> elf_summary_lines(const AnalysisOutput& out);
 
 // The seismic window's Compute: seismic on, its cases made, then the analysis (no checkpoint).
-void compute_seismic(App& app);
+void compute_seismic(Document& doc, Results& results, Workspace& ws, Session& session);
 
 // Exposure texts: closed "B — perkotaan", listed "B — perkotaan / pinggiran".
 inline constexpr std::size_t k_n_exposures = 3;
@@ -328,7 +326,7 @@ struct ReportWriters {
 };
 // Analysis when there is no output (false when there still is none), then the design when
 // there are no design results, kept in the application state.
-bool make_results_available(App& app);
+bool make_results_available(Document& doc, Results& results, Workspace& ws, Session& session);
 // Preview or print first, then save; a save closes the window whatever its outcome.
 void serve_report_requests(App& app, ReportRequests requests, const ReportWriters& writers);
 

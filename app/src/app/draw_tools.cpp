@@ -15,7 +15,7 @@
 namespace tavik {
 
 void column_button_click(App& app) {
-    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() > 2) commit_polygon_area(app);
+    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() > 2) commit_polygon_area(app.doc, app.results, app.ws, app.session);
     clear_pending(app.ws);
     app.ws.tool = app.ws.tool == Tool::QuickColumn ? Tool::Select : Tool::QuickColumn;
 }

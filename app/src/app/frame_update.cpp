@@ -17,6 +17,9 @@
 
 namespace tavik {
 
+// F5, F6 and Ctrl+Enter: validate_then_run (validation first, never a bare analysis).
+static void run_from_keyboard(App& app);
+
 // ---------------------------------------------------------------- start of the frame
 
 void begin_frame(Document& doc, Workspace& ws, Session& session, double time) {
@@ -48,14 +51,14 @@ void update_draw_section(Document& doc, Workspace& ws) {
 
 // ---------------------------------------------------------------- pending files
 
-void process_pending_files(App& app) {
-    PendingQueue files = std::move(app.doc.dialog_queue);
-    app.doc.dialog_queue.clear();
+void process_pending_files(Document& doc, Results& results, Workspace& ws, Session& session) {
+    PendingQueue files = std::move(doc.dialog_queue);
+    doc.dialog_queue.clear();
     const char* title = tr("Gagal membuka", "Open failed");
     for (PendingFile& f : files) {
         if (f.kind != FileKind::Project) {
             log_line("open refused: " + f.name + ": kind " + std::to_string(int(f.kind)) + " not supported yet");
-            show_message(app.session, title,
+            show_message(session, title,
                          f.name + ": " +
                              tr("jenis berkas ini belum dapat dibuka di versi ini; hanya berkas proyek (.tvq, .kvz, "
                                 ".json) yang dapat dibuka.",
@@ -66,21 +69,21 @@ void process_pending_files(App& app) {
         auto loaded = load_project(f.data);
         if (!loaded) {
             log_line("open failed: " + f.name + ": " + loaded.error());
-            show_message(app.session, title, loaded.error());
+            show_message(session, title, loaded.error());
             continue;
         }
-        push_undo(app.doc, app.results, app.ws);
-        app.doc.project = std::move(*loaded);
-        app.ws.selection = {};  // indices of the previous model
+        push_undo(doc, results, ws);
+        doc.project = std::move(*loaded);
+        ws.selection = {};  // indices of the previous model
         const auto path = last_file_path();
         if (path) {
-            remember_recent(app.doc, *path);
+            remember_recent(doc, *path);
             const std::string name = file_name_text(*path);
-            app.doc.file_path = name.empty() ? f.name : name;
+            doc.file_path = name.empty() ? f.name : name;
         } else if (!f.name.empty()) {
-            app.doc.file_path = f.name;
+            doc.file_path = f.name;
         }
-        notify(app.session, tr("Model dibuka", "Model opened"));
+        notify(session, tr("Model dibuka", "Model opened"));
     }
 }
 
@@ -117,7 +120,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     if (ctrl && k.pressed_key(Key::A)) select_all(app);
     if (k.pressed_key(Key::Delete)) delete_selection(app);
     if (k.pressed_key(Key::Escape)) {
-        if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app);
+        if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app.doc, app.results, app.ws, app.session);
         clear_pending(app.ws);
         if (app.ws.tool == Tool::Select) app.ws.selection = {};
         app.ws.tool = Tool::Select;
@@ -134,7 +137,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     if ((!ctrl && k.pressed_key(Key::C)) || (ctrl && k.pressed_key(Key::D))) app.win.transform.transform_mode = TransformMode::Copy;
     if (!ctrl && k.pressed_key(Key::R)) app.win.transform.transform_mode = TransformMode::Rotate;
     if (k.pressed_key(Key::Enter) && app.ws.tool == Tool::PolygonArea) {
-        if (app.ws.polygon_points.size() >= 3) commit_polygon_area(app);
+        if (app.ws.polygon_points.size() >= 3) commit_polygon_area(app.doc, app.results, app.ws, app.session);
         clear_pending(app.ws);
     }
 }

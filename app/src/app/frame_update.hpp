@@ -32,7 +32,7 @@ void update_draw_section(Document& doc, Workspace& ws);
 // Drains the pending-file queue, oldest first: a project file is opened (undoable, recorded as
 // recent, "Model dibuka" / "Model opened"); a refused one, and every other kind until the
 // importers are in, goes to the message window titled "Gagal membuka" / "Open failed".
-void process_pending_files(App& app);
+void process_pending_files(Document& doc, Results& results, Workspace& ws, Session& session);
 
 // ---------------------------------------------------------------- keyboard shortcuts
 
@@ -49,8 +49,6 @@ struct KeyInput {
 
 // The shortcut table, in its order; the GUI calls it only when no text field has focus.
 void handle_shortcuts(App& app, const KeyInput& keys);
-// F5, F6 and Ctrl+Enter: validate_then_run (validation first, never a bare analysis).
-void run_from_keyboard(App& app);
 
 // ---------------------------------------------------------------- screenshots
 

@@ -84,9 +84,9 @@ std::string member_unlisted_text(const Project& p, std::size_t member) {
 namespace {
 
 // design_project keeps the analysis it finds, so this designs on the forces of the last one
-void redesign_on_kept_forces(App& app) {
-    design_project(app);
-    notify(app.session, tr("Desain diperbarui (gaya dalam dari analisa terakhir).", "Design updated (forces from the last analysis)."));
+void redesign_on_kept_forces(Document& doc, Results& results, Workspace& ws, Session& session) {
+    design_project(doc, results, ws, session);
+    notify(session, tr("Desain diperbarui (gaya dalam dari analisa terakhir).", "Design updated (forces from the last analysis)."));
 }
 
 }  // namespace
@@ -104,19 +104,19 @@ void apply_member_action(App& app, std::size_t member, const MemberAction& a) {
         push_undo_keep_results(app.doc);
         app.doc.project.frames[member].section = *a.new_section;
         app.results.redesign_previous_forces = app.results.analysis.has_value();
-        if (app.results.analysis) redesign_on_kept_forces(app);
-        else design_project(app);
+        if (app.results.analysis) redesign_on_kept_forces(app.doc, app.results, app.ws, app.session);
+        else design_project(app.doc, app.results, app.ws, app.session);
     } else if (a.redesign) {
         // 2. redesign on the kept forces
-        if (app.results.analysis) redesign_on_kept_forces(app);
-        else design_project(app);
+        if (app.results.analysis) redesign_on_kept_forces(app.doc, app.results, app.ws, app.session);
+        else design_project(app.doc, app.results, app.ws, app.session);
     }
     // 3. analyse anew with the present sections
     if (a.reanalyse) {
         app.results.analysis.reset();
         app.results.design.reset();
         ++app.results.results_generation;
-        design_project(app);
+        design_project(app.doc, app.results, app.ws, app.session);
         app.results.redesign_previous_forces = false;
     }
     // 4. the bars of the type listing the member (its section when no type lists it)

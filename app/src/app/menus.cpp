@@ -21,6 +21,9 @@
 
 namespace tavik {
 
+// The menu commands that carry the operations out with their checkpoint and notification.
+static void auto_frame_mesh(App& app);
+
 // ================================================================ tips and entry texts
 
 namespace {
@@ -152,7 +155,7 @@ void open_log_folder(App& a) {
 template <TransformMode M>
 void set_transform_mode(App& a) { a.win.transform.transform_mode = M; }
 
-void slabs_to_shell_command(App& a) { (void)slabs_to_shell(a); }
+void slabs_to_shell_command(App& a) { (void)slabs_to_shell(a.doc, a.results, a.ws, a.session); }
 void invert_selection_command(App& a) { invert_selection(a.ws.selection, a.doc.project); }
 
 constexpr MenuEntry k_separator{.kind = MenuKind::Separator};
@@ -336,11 +339,11 @@ void clear_recent_files(Document& doc) { doc.recent_files.clear(); }
 
 // ================================================================ Edit menu operations
 
-std::uint32_t slabs_to_shell(App& app) {
-    push_undo(app.doc, app.results, app.ws);
-    const std::uint32_t n = slabs_to_shell(app.doc.project, app.ws.selection.areas);
-    drop_results(app.results, app.ws);
-    notify(app.session, std::to_string(n) + " " + tr("pelat dianalisa sebagai elemen hingga", "slabs set to finite elements"));
+std::uint32_t slabs_to_shell(Document& doc, Results& results, Workspace& ws, Session& session) {
+    push_undo(doc, results, ws);
+    const std::uint32_t n = slabs_to_shell(doc.project, ws.selection.areas);
+    drop_results(results, ws);
+    notify(session, std::to_string(n) + " " + tr("pelat dianalisa sebagai elemen hingga", "slabs set to finite elements"));
     return n;
 }
 
@@ -436,13 +439,13 @@ std::size_t thin_slabs(const DesignResults& d) {
     return std::size_t(std::count_if(d.slabs.begin(), d.slabs.end(), [](const SlabDesign& s) { return s.ratio_t > 1.0; }));
 }
 
-StatusBar status_bar_model(const App& app) {
+StatusBar status_bar_model(const Document& doc, const Results& res, const Workspace& ws, const Session& session) {
     StatusBar b;
     // 1. validation
-    if (!validation_is_current(app.doc, app.results)) {
+    if (!validation_is_current(doc, res)) {
         b.validation_colour = k_status_amber;
         b.validation = tr("Perlu validasi", "Needs validation");
-    } else if (const std::size_t n = count_issues(app.results.validation->issues).errors; n > 0) {
+    } else if (const std::size_t n = count_issues(res.validation->issues).errors; n > 0) {
         b.validation_colour = k_status_red;
         b.validation = std::string(tr("Validasi", "Validation")) + ": " + std::to_string(n) + " " + tr("kesalahan", "errors");
     } else {
@@ -450,11 +453,11 @@ StatusBar status_bar_model(const App& app) {
         b.validation = tr("Validasi lulus", "Validated");
     }
     // 2. analysis, 3. design
-    b.analysis = app.results.analysis ? tr("Analisa: berlaku", "Analysis: valid") : tr("Analisa: tidak berlaku", "Analysis: not valid");
-    b.design_present = app.results.design.has_value();
-    if (!app.results.design) {
+    b.analysis = res.analysis ? tr("Analisa: berlaku", "Analysis: valid") : tr("Analisa: tidak berlaku", "Analysis: not valid");
+    b.design_present = res.design.has_value();
+    if (!res.design) {
         b.design = tr("Desain: tidak berlaku", "Design: not valid");
-    } else if (const std::size_t f = failing_designs(*app.results.design); f > 0) {
+    } else if (const std::size_t f = failing_designs(*res.design); f > 0) {
         b.design_colour = k_status_red;
         b.design = std::string(tr("Desain", "Design")) + ": " + std::to_string(f) + " " + tr("gagal", "fail");
     } else {
@@ -462,30 +465,30 @@ StatusBar status_bar_model(const App& app) {
         b.design = tr("Desain: semua lulus", "Design: all pass");
     }
     // 4., 5. warnings that belong to design results
-    if (app.results.design) {
-        if (const std::size_t t = thin_slabs(*app.results.design); t > 0)
+    if (res.design) {
+        if (const std::size_t t = thin_slabs(*res.design); t > 0)
             b.thin_slabs = "⚠ " + std::to_string(t) + " " + tr("pelat t < t min", "slabs t < t min");
-        if (app.results.redesign_previous_forces)
+        if (res.redesign_previous_forces)
             b.old_forces = tr("⚠ Desain ulang memakai gaya analisa sebelumnya — F5 untuk analisa ulang",
                               "⚠ Redesign uses previous forces — F5 to re-analyse");
     }
     // 6. pointer coordinates in the screen length unit
     const UnitLabel& lu = k_length_units[length_unit % 3];
-    if (const auto& q = app.ws.pointer_position)
+    if (const auto& q = ws.pointer_position)
         b.coordinates = "X " + format_number(q->x * lu.factor) + "  Y " + format_number(q->y * lu.factor) + "  Z " +
                         format_number(q->z * lu.factor) + " " + lu.label;
     // 7. active load case on LOADS
-    if (app.ws.workflow_tab == WorkflowTab::Loads && app.ws.load_display.active_case < app.doc.project.cases.size())
-        b.active_case = std::string(tr("Kasus beban aktif", "Active load case")) + ": " + app.doc.project.cases[app.ws.load_display.active_case].name;
+    if (ws.workflow_tab == WorkflowTab::Loads && ws.load_display.active_case < doc.project.cases.size())
+        b.active_case = std::string(tr("Kasus beban aktif", "Active load case")) + ": " + doc.project.cases[ws.load_display.active_case].name;
     // 8. selection
-    const Selection& s = app.ws.selection;
+    const Selection& s = ws.selection;
     if (!s.joints.empty() || !s.frames.empty() || !s.areas.empty())
         b.selected = std::string(tr("Dipilih", "Selected")) + ": " + std::to_string(s.joints.size()) + "J " +
                      std::to_string(s.frames.size()) + "E " + std::to_string(s.areas.size()) + "A";
     // 9., 10. units, 11. status text, 12. hint
     b.force_unit = k_force_units[force_unit % 4].label;
     b.length_unit = lu.label;
-    b.status_text = app.session.status_text;
+    b.status_text = session.status_text;
     b.hint = tr("Orbit: seret kiri · Geser: seret kanan · Zoom: roda · Klik ganda/F: seluruh model",
                 "Orbit: left drag · Pan: right drag · Zoom: wheel · Double-click/F: fit");
     return b;
@@ -495,7 +498,7 @@ void click_design_state(App& app) {
     app.ws.click_tool.reset();
     app.ws.workflow_tab = WorkflowTab::Review;
     if (app.results.analysis) app.ws.view_mode = ViewMode::Results;
-    switch_tool(app, Tool::Select);  // a pending polygon of three or more points is committed first
+    switch_tool(app.doc, app.results, app.ws, app.session, Tool::Select);  // a pending polygon of three or more points is committed first
     app.win.failing.open = true;
 }
 

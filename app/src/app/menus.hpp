@@ -85,12 +85,10 @@ void clear_recent_files(Document& doc);
 
 // Checkpoint; slabs_to_shell (project/area_edits.hpp) on the selected areas; results dropped;
 // "n pelat dianalisa sebagai elemen hingga". Returns n.
-std::uint32_t slabs_to_shell(App& app);
+std::uint32_t slabs_to_shell(Document& doc, Results& results, Workspace& ws, Session& session);
 // Each of the three sets becomes the indices below its object count that it did not hold.
 void invert_selection(Selection& s, const Project& p);
 
-// The menu commands that carry the operations out with their checkpoint and notification.
-void auto_frame_mesh(App& app);
 void auto_area_mesh(App& app);
 void merge_duplicates(App& app);
 void remove_free_joints_command(App& app);
@@ -142,7 +140,7 @@ struct StatusBar {
     std::string status_text;
     std::string hint;
 };
-StatusBar status_bar_model(const App& app);
+StatusBar status_bar_model(const Document& doc, const Results& results, const Workspace& ws, const Session& session);
 // Frames with a finite ratio above 1, plus slabs and foundations whose ratio exceeds 1.
 std::size_t failing_designs(const DesignResults& d);
 // Slabs whose thickness ratio exceeds 1.

@@ -176,7 +176,7 @@ std::string criteria_name_or_any(std::span<const std::string> names, const std::
     return tr("Semua", "Any");
 }
 
-void apply_criteria_window(App& app) { notify(app.session, selected_notice(select_by_criteria(app.doc, app.ws, app.win.criteria.select_criteria))); }
+void apply_criteria_window(Document& doc, Workspace& ws, Windows& win, Session& session) { notify(session, selected_notice(select_by_criteria(doc, ws, win.criteria.select_criteria))); }
 
 // ================================================================ hide, show and group
 

@@ -57,7 +57,7 @@ const char* criteria_role_text(std::uint8_t role);
 // A combo's shown value: the name at the index, "Semua" / "Any" for none or an index past the list.
 std::string criteria_name_or_any(std::span<const std::string> names, const std::optional<std::size_t>& index);
 // The window's "Select": the filter applied and the count notified.
-void apply_criteria_window(App& app);
+void apply_criteria_window(Document& doc, Workspace& ws, Windows& win, Session& session);
 
 // ---------------------------------------------------------------- hide, show and group
 

@@ -244,7 +244,7 @@ void carry_out_summary_requests(App& app, const SummaryRequests& r, const FixOpe
         push_undo_keep_results(app.doc);
         const std::size_t k = fixes.fix_slabs(app.doc.project);
         app.results.redesign_previous_forces = true;
-        design_project(app);
+        design_project(app.doc, app.results, app.ws, app.session);
         notify(app.session, std::to_string(k) + " " +
                         tr("pelat diperbaiki — jalankan analisa ulang (F5) karena berat sendiri berubah",
                            "slabs fixed — re-run the analysis (F5)"));
@@ -252,7 +252,7 @@ void carry_out_summary_requests(App& app, const SummaryRequests& r, const FixOpe
     if (r.fix_footings && fixes.fix_footings) {
         push_undo_keep_results(app.doc);
         const std::size_t k = fixes.fix_footings(app);
-        design_project(app);
+        design_project(app.doc, app.results, app.ws, app.session);
         notify(app.session, std::to_string(k) + " " + tr("pondasi diperbaiki dan dicek ulang", "footings fixed and re-checked"));
     }
 }
@@ -472,7 +472,7 @@ void press_result_table_button(App& app, std::size_t k) {
     } else if (k == k_max_forces_button) {
         app.win.max_forces.open = true;
     } else if (k == k_design_button) {
-        design_project(app);
+        design_project(app.doc, app.results, app.ws, app.session);
         if (app.results.design) app.win.design_results.open = true;
     }
 }

@@ -13,6 +13,9 @@
 
 namespace tavik {
 
+// Slab areas in every beam-bounded grid panel.
+static void auto_slabs_command(App& app);
+
 // ================================================================ commands
 
 namespace {
@@ -354,7 +357,7 @@ const Command k_grid_levels[] = {
 template <Tool T>
 bool tool_is(const App& a) { return a.ws.tool == T; }
 template <Tool T>
-void to_tool(App& a) { ribbon_switch_tool(a, T); }
+void to_tool(App& a) { ribbon_switch_tool(a.doc, a.results, a.ws, a.session, T); }
 
 const Command k_beam_items[] = {
     {.icon = "#", .label_id = "Balok di garis grid (klik / seret kotak)", .label_en = "Beam on grid line (click / box)",
@@ -625,14 +628,14 @@ ColorMode shown_color_mode(const Workspace& ws) {
     return effective_color_mode(ws.pass_fail_colours, ws.ratio_colours, ws.color_mode);
 }
 
-void pick_color_mode(App& app, ColorMode m) {
+void pick_color_mode(Document& doc, Results& res, Workspace& ws, Session& session, ColorMode m) {
     if (std::size_t(m) >= k_n_color_modes) return;
     const bool status = m == ColorMode::DesignStatus, ratio = m == ColorMode::DesignRatio;
-    if ((status || ratio) && !app.results.design) design_project(app);
-    app.ws.color_mode = m;  // set even when the design made no results
-    app.ws.ratio_colours = ratio;
-    app.ws.pass_fail_colours = status;
-    if (status) app.ws.display.solid_view = true;
+    if ((status || ratio) && !res.design) design_project(doc, res, ws, session);
+    ws.color_mode = m;  // set even when the design made no results
+    ws.ratio_colours = ratio;
+    ws.pass_fail_colours = status;
+    if (status) ws.display.solid_view = true;
 }
 
 float color_combo_width(float a) { return a >= 470.0f ? 170.0f : std::clamp(a - 60.0f, 80.0f, 170.0f); }
@@ -700,7 +703,7 @@ namespace tavik {
 
 // ================================================================ MODEL ribbon commands
 
-void ribbon_switch_tool(App& app, Tool tool) { switch_tool(app, tool); }
+void ribbon_switch_tool(Document& doc, Results& results, Workspace& ws, Session& session, Tool tool) { switch_tool(doc, results, ws, session, tool); }
 
 void beams_on_all_grid_lines(App& app) {
     const std::vector<double> levels = level_elevations(app.doc.project);

@@ -82,7 +82,7 @@ const Command& wide_analyse_design_command();
 // Each takes its undo checkpoint only once it knows it will change the project.
 
 // Ribbon tool items: a pending polygon committed, pending picks emptied, the tool set.
-void ribbon_switch_tool(App& app, Tool tool);
+void ribbon_switch_tool(Document& doc, Results& results, Workspace& ws, Session& session, Tool tool);
 // The MODEL ribbon's "Elemen" / "Members" group, left to right: the Column button and the Beam,
 // Slab and Support dropdowns (the chrome draws them as any other group).
 std::span<const Command> draw_tools_group();
@@ -90,8 +90,6 @@ std::span<const Command> draw_tools_group();
 void beams_on_all_grid_lines(App& app);
 // The mat foundation at the base with its notification.
 void raft_command(App& app);
-// Slab areas in every beam-bounded grid panel.
-void auto_slabs_command(App& app);
 // Joints closer than 1 mm merged; "n joint digabung".
 void merge_joints_command(App& app);
 // The restraints of a support kind on every selected joint: 0 fixed, 1 pinned, 2 roller, 3 free.
@@ -128,7 +126,7 @@ std::span<const ColorMode> color_mode_order();
 // else App.color_mode.
 ColorMode shown_color_mode(const Workspace& ws);
 // A mode picked from the list; the design colourings run the design first when there is none.
-void pick_color_mode(App& app, ColorMode m);
+void pick_color_mode(Document& doc, Results& results, Workspace& ws, Session& session, ColorMode m);
 // Width of the colour-mode combo for the free width `a` of the row.
 float color_combo_width(float a);
 // "🎨 " + label, cut to ⌊(width − 30) / 7⌋ characters (at least 6) with "…".

@@ -261,7 +261,7 @@ void select_one(Workspace& ws, const Cmd& c, std::size_t count, std::set<std::si
 }
 
 void word_gridapply(App& app, const Cmd&, const Env&) {
-    apply_grid_definitions(app);
+    apply_grid_definitions(app.doc, app.results, app.ws, app.win);
     app.win.grid.open = false;
     app.win.grid.grid_step_mode = 0;
     app.win.grid.grid_rows_loaded = false;
@@ -362,7 +362,7 @@ void word_planlevel(App& app, const Cmd& c, const Env&) {
 // A drawing tool as its toolbar button chooses it.
 void word_tool(App& app, const Cmd& c, const Env&) {
     const std::uint64_t t = whole_or(c, 0, 0);
-    if (t < k_n_tools) choose_tool(app, Tool(t));
+    if (t < k_n_tools) choose_tool(app.doc, app.results, app.ws, app.session, Tool(t));
 }
 
 // ---------------------------------------------------------------- the table

@@ -15,6 +15,9 @@
 
 namespace tavik {
 
+// Checkpoint, the edited definition stored, the roof cases ensured and the combinations rebuilt.
+static void apply_roof(App& app);
+
 namespace {
 
 template <class List>
@@ -48,10 +51,10 @@ void apply_roof(App& app) {
                    "Roof applied: truss reactions go to the ring beams at analysis"));
 }
 
-void remove_roof(App& app) {
-    push_undo(app.doc, app.results, app.ws);
-    app.doc.project.roof.reset();
-    notify(app.session, tr("Definisi atap dihapus", "Roof definition removed"));
+void remove_roof(Document& doc, Results& results, Workspace& ws, Session& session) {
+    push_undo(doc, results, ws);
+    doc.project.roof.reset();
+    notify(session, tr("Definisi atap dihapus", "Roof definition removed"));
 }
 
 std::size_t apply_roof_area_loads(App& app) {
@@ -73,7 +76,7 @@ std::size_t apply_roof_area_loads(App& app) {
 
 void apply_roof_requests(App& app, const RoofRequests& r) {
     if (r.apply) apply_roof(app);
-    if (r.remove) remove_roof(app);
+    if (r.remove) remove_roof(app.doc, app.results, app.ws, app.session);
     if (r.load_areas) apply_roof_area_loads(app);
 }
 

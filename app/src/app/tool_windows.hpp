@@ -35,10 +35,8 @@ double manual_roof_dead_load(std::size_t covering, std::size_t framing, double s
                              double extra_dead);
 double manual_roof_dead_load(const RoofWindow& w);
 
-// Checkpoint, the edited definition stored, the roof cases ensured and the combinations rebuilt.
-void apply_roof(App& app);
 // Checkpoint and the stored definition removed; the edited one stays.
-void remove_roof(App& app);
+void remove_roof(Document& doc, Results& results, Workspace& ws, Session& session);
 // Checkpoint; "SDL" (super dead) and "LR" (roof live) found or added; on every target area (the
 // selected areas, else every roof area) its loads of those two cases are replaced by qD and Lr.
 // Notifies and returns the number of target areas.

@@ -157,12 +157,12 @@ void divide_selected_frames(App& app) {
     app.ws.selection = {};
 }
 
-std::size_t apply_end_offsets(App& app, bool all) {
-    push_undo(app.doc, app.results, app.ws);
+std::size_t apply_end_offsets(Document& doc, Results& results, Workspace& ws, Session& session, bool all) {
+    push_undo(doc, results, ws);
     std::optional<IndexSet> frames;
-    if (!all) frames = IndexSet(app.ws.selection.frames.begin(), app.ws.selection.frames.end());
-    const std::size_t n = auto_rigid_zones(app.doc.project, app.ws.rigid_zone_factor, frames);
-    notify(app.session, std::to_string(n) + " " + tr("elemen diubah", "members changed"));
+    if (!all) frames = IndexSet(ws.selection.frames.begin(), ws.selection.frames.end());
+    const std::size_t n = auto_rigid_zones(doc.project, ws.rigid_zone_factor, frames);
+    notify(session, std::to_string(n) + " " + tr("elemen diubah", "members changed"));
     return n;
 }
 

@@ -79,7 +79,7 @@ void copy_floor_elements(App& app);
 void divide_selected_frames(App& app);
 // Checkpoint; rigid end zones from App.rigid_zone_factor on the selected members (all: every
 // member); "n elemen diubah". Returns n.
-std::size_t apply_end_offsets(App& app, bool all);
+std::size_t apply_end_offsets(Document& doc, Results& results, Workspace& ws, Session& session, bool all);
 // Checkpoint; every rigid end zone 0.
 void clear_rigid_zones(Document& doc, Results& results, Workspace& ws);
 

@@ -105,17 +105,17 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
     return frame;
 }
 
-void commit_polygon_area(App& app) {
-    std::vector<Vec3> points = std::move(app.ws.polygon_points);
-    app.ws.polygon_points.clear();
+void commit_polygon_area(Document& doc, Results& results, Workspace& ws, Session& session) {
+    std::vector<Vec3> points = std::move(ws.polygon_points);
+    ws.polygon_points.clear();
     if (points.size() < 3) return;
-    if (app.doc.project.slab_types.empty()) {
-        notify(app.session, tr("Belum ada tipe pelat: area tidak dibuat.", "No slab type defined: the area was not created."));
+    if (doc.project.slab_types.empty()) {
+        notify(session, tr("Belum ada tipe pelat: area tidak dibuat.", "No slab type defined: the area was not created."));
         return;
     }
-    push_undo(app.doc, app.results, app.ws);
-    add_polygon_area(app.doc.project, points, app.ws.draw_slab_type);
-    drop_results(app.results, app.ws);
+    push_undo(doc, results, ws);
+    add_polygon_area(doc.project, points, ws.draw_slab_type);
+    drop_results(results, ws);
 }
 
 // ================================================================ drawing tools
@@ -157,24 +157,24 @@ void delete_click(App& app, const PaneScene& scene, paint::Pt q) {
     delete_selection(app);
 }
 
-void draw_frame_click(App& app, const SnapTarget& s) {
+void draw_frame_click(Document& doc, Results& results, Workspace& ws, Session& session, const SnapTarget& s) {
     if (s.status < 0) return;
-    if (app.ws.draw_chain.empty()) push_undo(app.doc, app.results, app.ws);  // a whole chain is one undo step
-    const std::size_t j = chain_joint(app.doc.project, s, app.session.auto_joint);
-    if (!app.ws.draw_chain.empty() && app.ws.draw_chain.back() != j) {
-        chain_frame(app.doc.project, app.ws.draw_chain.back(), j, app.ws.draw_section, app.session.auto_joint);
+    if (ws.draw_chain.empty()) push_undo(doc, results, ws);  // a whole chain is one undo step
+    const std::size_t j = chain_joint(doc.project, s, session.auto_joint);
+    if (!ws.draw_chain.empty() && ws.draw_chain.back() != j) {
+        chain_frame(doc.project, ws.draw_chain.back(), j, ws.draw_section, session.auto_joint);
     }
-    drop_results(app.results, app.ws);
-    app.ws.draw_chain.push_back(j);
+    drop_results(results, ws);
+    ws.draw_chain.push_back(j);
 }
 
-void polygon_click(App& app, const SnapTarget& s) {
+void polygon_click(Document& doc, Results& results, Workspace& ws, Session& session, const SnapTarget& s) {
     if (s.status < 0) return;
-    if (app.ws.polygon_points.size() >= 3 && norm(s.position - app.ws.polygon_points.front()) < k_joint_tol) {
-        commit_polygon_area(app);
+    if (ws.polygon_points.size() >= 3 && norm(s.position - ws.polygon_points.front()) < k_joint_tol) {
+        commit_polygon_area(doc, results, ws, session);
         return;
     }
-    app.ws.polygon_points.push_back(s.position);
+    ws.polygon_points.push_back(s.position);
 }
 
 void rect_click(App& app, const SnapTarget& s, ViewKind kind) {
@@ -268,7 +268,7 @@ void clear_pending(Workspace& ws) {
 }
 
 void end_drawing(App& app) {
-    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app);
+    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app.doc, app.results, app.ws, app.session);
     clear_pending(app.ws);
 }
 
@@ -283,8 +283,8 @@ void tool_click(App& app, std::size_t pane, paint::Pt q) {
             drop_results(app.results, app.ws);
             return;
         }
-        case Tool::DrawFrame: draw_frame_click(app, snap_at(app.doc, app.ws, scene, q)); return;
-        case Tool::PolygonArea: polygon_click(app, snap_at(app.doc, app.ws, scene, q)); return;
+        case Tool::DrawFrame: draw_frame_click(app.doc, app.results, app.ws, app.session, snap_at(app.doc, app.ws, scene, q)); return;
+        case Tool::PolygonArea: polygon_click(app.doc, app.results, app.ws, app.session, snap_at(app.doc, app.ws, scene, q)); return;
         case Tool::RectArea: rect_click(app, snap_at(app.doc, app.ws, scene, q), scene.kind); return;
         case Tool::Delete: delete_click(app, scene, q); return;
         case Tool::QuickColumn: {
@@ -344,22 +344,22 @@ std::optional<std::size_t> first_with_role(const Project& p, Role r) {
 
 }  // namespace
 
-void switch_tool(App& app, Tool tool) {
-    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app);
-    clear_pending(app.ws);
-    app.ws.tool = tool;
+void switch_tool(Document& doc, Results& results, Workspace& ws, Session& session, Tool tool) {
+    if (ws.tool == Tool::PolygonArea && ws.polygon_points.size() >= 3) commit_polygon_area(doc, results, ws, session);
+    clear_pending(ws);
+    ws.tool = tool;
 }
 
-void choose_tool(App& app, Tool tool) {
-    switch_tool(app, tool);
+void choose_tool(Document& doc, Results& results, Workspace& ws, Session& session, Tool tool) {
+    switch_tool(doc, results, ws, session, tool);
     if (tool == Tool::DrawFrame || tool == Tool::QuickColumn) {
-        if (app.session.ask_section) app.ws.section_prompt = true;
-        if (const auto s = first_with_role(app.doc.project, tool == Tool::DrawFrame ? Role::Beam : Role::Column))
-            app.ws.draw_section = *s;
+        if (session.ask_section) ws.section_prompt = true;
+        if (const auto s = first_with_role(doc.project, tool == Tool::DrawFrame ? Role::Beam : Role::Column))
+            ws.draw_section = *s;
     } else if (tool == Tool::SecondaryBeams) {
-        if (app.session.ask_section) app.ws.section_prompt = true;
+        if (session.ask_section) ws.section_prompt = true;
     } else if (tool == Tool::XBracing) {
-        if (const auto s = first_with_role(app.doc.project, Role::Bracing)) app.ws.brace_section = *s;
+        if (const auto s = first_with_role(doc.project, Role::Bracing)) ws.brace_section = *s;
     }
 }
 
@@ -433,7 +433,7 @@ void press_toolbar_button(App& app, const ToolbarButton& b) {
         if (b.action) b.action(app);
         return;
     }
-    choose_tool(app, *b.tool);
+    choose_tool(app.doc, app.results, app.ws, app.session, *b.tool);
 }
 
 ToolOptions tool_options(Tool tool) {

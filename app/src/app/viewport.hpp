@@ -36,7 +36,7 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
 // Turns the polygon tool's picked points into an area of the drawing slab type, one undo step;
 // a picked point within the joint tolerance of a joint reuses it. The points are always taken.
 // Fewer than three points, or no slab type to give the area, create nothing.
-void commit_polygon_area(App& app);
+void commit_polygon_area(Document& doc, Results& results, Workspace& ws, Session& session);
 
 // ---------------------------------------------------------------- drawing tools
 // The thin layer between the pane's pointer and the drawing edits of view/tools: checks first,
@@ -54,9 +54,9 @@ void tool_box(App& app, std::size_t pane, const SelectionBox& box);
 
 // The draw toolbar's tool button: polygon committed, pending emptied, the tool set, and the
 // section preselected by the tool's role (with the section prompt when asked for).
-void choose_tool(App& app, Tool tool);
+void choose_tool(Document& doc, Results& results, Workspace& ws, Session& session, Tool tool);
 // A ribbon menu's tool item: polygon committed, pending emptied, the tool set; no prompt.
-void switch_tool(App& app, Tool tool);
+void switch_tool(Document& doc, Results& results, Workspace& ws, Session& session, Tool tool);
 
 // ---------------------------------------------------------------- draw toolbar and option strip
 

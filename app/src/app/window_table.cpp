@@ -14,6 +14,10 @@
 
 namespace tavik {
 
+// What the close control does: close_window, and for the modal window, the report window and
+// the design preferences also their results step.
+static void window_closed(App& app, WindowId id);
+
 namespace {
 
 using W = WindowId;
@@ -104,7 +108,7 @@ constexpr WindowSpec k_windows[] = {
      .width = 520, .collapsible = true,
      .flag = [](Windows& w) { return &w.aux_grid.open; },
      .prepare = [](App& a, Rq&) { aux_grid_form_defaults(a.doc, a.win); },
-     .apply = [](App& a, Rq& r, bool&) { if (r.save || r.generate) serve_aux_grid_requests(a, r.save, r.generate); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.save || r.generate) serve_aux_grid_requests(a.doc, a.results, a.ws, a.win, r.save, r.generate); }},
     {.id = W::Bars, .key = "###win04", .icon = "✎", .label_id = "Tulangan tipe", .label_en = "Bars of type",
      .width = 430, .fixed_identity = true,
      .is_open = bars_open, .label = bars_label,
@@ -172,7 +176,7 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::Criteria, .key = "###tool05", .label_id = "Seleksi gabungan kriteria",
      .label_en = "Select by combined criteria", .width = 360,
      .flag = [](Windows& w) { return &w.criteria.open; },
-     .apply = [](App& a, Rq& r, bool&) { if (r.select) apply_criteria_window(a); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.select) apply_criteria_window(a.doc, a.ws, a.win, a.session); }},
     {.id = W::SectionCut, .key = "###tool06", .label_id = "Potongan melintang (section cut)", .label_en = "Section cut",
      .width = 560, .notice_on_open = true,
      .is_open = [](App& a) { return a.win.section_cut.has_value(); },

@@ -94,9 +94,6 @@ bool* window_flag(Windows& w, WindowId id);
 std::string window_title(const App& app, WindowId id);
 // Clears the window's state.
 void close_window(App& app, WindowId id);
-// What the close control does: close_window, and for the modal window, the report window and
-// the design preferences also their results step.
-void window_closed(App& app, WindowId id);
 // Before the frame of an open window: its defaults and the copies its body edits.
 WindowRequests prepare_window(App& app, WindowId id);
 // After the body: its requests first, then, when its close control was used (`open` false),

@@ -19,6 +19,8 @@
 
 namespace tavik {
 
+static bool validation_clean(const App& app) { return validation_is_clean(app); }
+
 // ================================================================ model fingerprint
 
 namespace {
@@ -462,10 +464,10 @@ const StageRow k_stages[] = {
 };
 static_assert(std::size(k_stages) == k_n_tabs);
 
-void end_pointer_tool(App& app) {
-    if (app.ws.tool == Tool::PolygonArea) commit_polygon_area(app);
-    clear_pending(app.ws);
-    app.ws.tool = Tool::Select;
+void end_pointer_tool(Document& doc, Results& results, Workspace& ws, Session& session) {
+    if (ws.tool == Tool::PolygonArea) commit_polygon_area(doc, results, ws, session);
+    clear_pending(ws);
+    ws.tool = Tool::Select;
 }
 
 }  // namespace
@@ -494,7 +496,7 @@ void set_workflow_tab(App& app, WorkflowTab tab) {
         if (tab != WorkflowTab::Review) app.ws.result_display.view = ResultView::None;
     }
     // 4. from VALIDATION on the pointer tool ends
-    end_pointer_tool(app);
+    end_pointer_tool(app.doc, app.results, app.ws, app.session);
     // 5. entering VALIDATION with a stale or missing validation runs it
     if (tab == WorkflowTab::Validation && !validation_is_current(app.doc, app.results)) validate_model(app);
 }
@@ -525,7 +527,7 @@ void analysis_only(App& app) {
         app.ws.workflow_tab = WorkflowTab::Validation;
         return;
     }
-    analyse_project(app);
+    analyse_project(app.doc, app.results, app.ws, app.session);
     if (!app.results.analysis) return;
     app.ws.workflow_tab = WorkflowTab::Review;
     app.ws.view_mode = ViewMode::Results;
@@ -646,14 +648,14 @@ void apply_validation_click(App& app, std::size_t row, bool fix) {
     if (fix) run_fix(app, issue.fix);
 }
 
-StateLines validation_state_lines(const App& app) {
+StateLines validation_state_lines(const Document& doc, const Results& res) {
     StateLines out;
-    if (!validation_is_current(app.doc, app.results)) {
+    if (!validation_is_current(doc, res)) {
         out.text = tr("Model berubah sejak validasi terakhir. Klik Validasi.",
                       "The model changed since the last validation. Click Validate.");
         return out;
     }
-    const IssueCounts c = count_issues(app.results.validation->issues);
+    const IssueCounts c = count_issues(res.validation->issues);
     out.strong = std::to_string(c.errors) + " " + tr("kesalahan", "errors") + " · " + std::to_string(c.warnings) + " " +
                  tr("peringatan", "warnings") + " · " + std::to_string(c.infos) + " info";
     out.text = c.errors > 0 ? tr("Analisa & Desain terkunci sampai semua kesalahan diperbaiki. Klik baris di panel kiri "

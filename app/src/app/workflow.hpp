@@ -40,7 +40,6 @@ void refresh_fingerprint(Document& doc, Session& session);
 bool validation_is_current(const Document& doc, const Results& results);
 // Current and without an Error finding.
 bool validation_is_clean(const App& app);
-inline bool validation_clean(const App& app) { return validation_is_clean(app); }
 
 // At least one frame or one area.
 bool has_model(const Project& p);
@@ -96,7 +95,7 @@ struct StateLines {
     std::string strong;
     std::string text;
 };
-StateLines validation_state_lines(const App& app);
+StateLines validation_state_lines(const Document& doc, const Results& results);
 
 // ANALYSIS & DESIGN result status: the analysis line and, with design results, the design line.
 StateLines result_status_lines(const Results& results);

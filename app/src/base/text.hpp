@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tavik {
@@ -24,5 +25,7 @@ constexpr const char* in_lang(Lang lang, const char* id, const char* en) { retur
 // UTF-8 text without its leading and trailing Unicode white space (the 25 White_Space code
 // points); a malformed or cut sequence is kept as it is.
 std::string_view trim_white_space(std::string_view text);
+// The text with A–Z turned to a–z; every other byte kept.
+std::string ascii_lower(std::string_view text);
 
 }  // namespace tavik

@@ -223,7 +223,7 @@ void central_body(App& app) {
         const ScreenRect& t = frame.layout.panes[j].toolbar;
         ImGui::SetCursorScreenPos(ImVec2(t.x0, t.y0));
         ImGui::PushID(int(j));
-        view_toolbar(app, j);
+        view_toolbar(app.doc, app.results, app.ws, app.session, j);
         ImGui::PopID();
     }
     replay(painter, dl);  // after the toolbars, so that the active outline lies over them
@@ -317,7 +317,7 @@ void transform_body(App& app, Rq& r) {
 
 // clang-format off
 constexpr WindowBody k_bodies[] = {
-    {W::Failing, [](App& a, Rq& r) { failing_members_dialog(a, r.failing_click); }},
+    {W::Failing, [](App& a, Rq& r) { failing_members_dialog(a.doc, a.results, a.ws, r.failing_click); }},
     {W::FixResult, [](App&, Rq&) { pending_body(); }},
     {W::AuxGrid, [](App& a, Rq& r) { aux_grid_dialog(a, r.save, r.generate); }},
     {W::Bars, [](App& a, Rq& r) { bars_of_type_dialog(a.doc, a.results, a.win, r.bars); }},
@@ -325,7 +325,7 @@ constexpr WindowBody k_bodies[] = {
     {W::Recovery, [](App& a, Rq&) { recovery_body(a); }},
     {W::Message, [](App& a, Rq&) { message_body(a.session); }},
     {W::Wizard, [](App&, Rq&) { pending_body(); }},
-    {W::Seismic, [](App& a, Rq& r) { seismic_dialog(a, r.apply, r.cancel); }},
+    {W::Seismic, [](App& a, Rq& r) { seismic_dialog(a.doc, a.results, a.ws, a.session, r.apply, r.cancel); }},
     {W::Wind, [](App& a, Rq& r) { wind_dialog(a.doc, a.results, a.win, r.apply, r.cancel); }},
     {W::Define, [](App& a, Rq& r) { show_define_dialog(a, r.define_ok); }},
     {W::Library, [](App& a, Rq& r) { steel_library_dialog(a.doc, a.win, r.library_pick); }},
@@ -337,8 +337,8 @@ constexpr WindowBody k_bodies[] = {
     {W::Divide, [](App& a, Rq&) { divide_dialog(a); }},
     {W::CopyFloor, [](App& a, Rq&) { copy_floor_body(a); }},
     {W::Criteria, [](App& a, Rq& r) { r.select = criteria_dialog(a.win.criteria.select_criteria, a.doc.project); }},
-    {W::SectionCut, [](App& a, Rq&) { section_cut_dialog(a); }},
-    {W::EndOffsets, [](App& a, Rq&) { end_offsets_dialog(a); }},
+    {W::SectionCut, [](App& a, Rq&) { section_cut_dialog(a.doc, a.results, a.ws, a.win); }},
+    {W::EndOffsets, [](App& a, Rq&) { end_offsets_dialog(a.doc, a.results, a.ws, a.session); }},
     {W::Diagrams, [](App& a, Rq&) { member_diagram_dialog(a); }},
     {W::Roof, [](App& a, Rq& r) { roof_dialog(a.doc, a.win, a.session, r.roof); }},
     {W::Hydrostatic, [](App& a, Rq&) { hydrostatic_load_body(a); }},
@@ -346,8 +346,8 @@ constexpr WindowBody k_bodies[] = {
     {W::TextSize, [](App& a, Rq&) { text_size_dialog(a.ws.display.text_size, a.ws.display.symbol_size); }},
     {W::DesignPrefs, [](App& a, Rq&) { design_prefs_dialog(a.doc.project.design); }},
     {W::ResultTables, [](App& a, Rq& r) { show_result_tables(a, r.result_tab); }},
-    {W::DesignResults, [](App& a, Rq& r) { design_results_dialog(a, r.design_tab, r.design); }},
-    {W::Detailing, [](App& a, Rq&) { concrete_detailing_dialog(a); }},
+    {W::DesignResults, [](App& a, Rq& r) { design_results_dialog(a.doc, a.results, a.win, a.session, r.design_tab, r.design); }},
+    {W::Detailing, [](App& a, Rq&) { concrete_detailing_dialog(a.doc, a.results, a.win, a.session); }},
     {W::MaxForces, [](App& a, Rq& r) { max_forces_dialog(a.doc, a.results, r.save); }},
     {W::Excel, [](App& a, Rq& r) { excel_export_dialog(a.win.excel, r.save); }},
     {W::Report, [](App& a, Rq& r) { report_dialog(a.doc, a.win, r.report_format, r.report); }},
@@ -517,7 +517,7 @@ void update_frame(App& app, FrameContext& ctx) {
         run_start_script(app, ScriptEnv{apply_theme});
         touch_project(app.doc);  // script words edit the model directly
     }
-    process_pending_files(app);
+    process_pending_files(app.doc, app.results, app.ws, app.session);
     if (!io.WantTextInput) handle_shortcuts(app, keys_of_frame());
     if (ctx.screenshot) save_screenshot(app.session, *ctx.screenshot);
     refresh_fingerprint(app.doc, app.session);

@@ -19,6 +19,8 @@
 
 namespace tavik {
 
+static void ribbon_analyse_design_button(bool enabled, App& app);
+
 namespace {
 
 ChromeTrace* g_trace = nullptr;  // test support only
@@ -307,7 +309,7 @@ void show_ribbon(App& app) {
             }
             case GroupKind::ValidationState:
             case GroupKind::ResultStatus: {
-                const StateLines lines = group.kind == GroupKind::ValidationState ? validation_state_lines(app)
+                const StateLines lines = group.kind == GroupKind::ValidationState ? validation_state_lines(app.doc, app.results)
                                                                                   : result_status_lines(app.results);
                 ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 460.0f);
                 strong_line(lines.strong);
@@ -453,14 +455,14 @@ bool toggle_chip(bool& flag, const char* icon, const char* hover) {
     return clicked;
 }
 
-void view_toolbar(App& app, std::size_t pane) {
-    if (pane >= app.ws.views.size()) return;
+void view_toolbar(Document& doc, Results& results, Workspace& ws, Session& session, std::size_t pane) {
+    if (pane >= ws.views.size()) return;
     ImGui::PushID(int(pane));
     // 1. badge
     {
         char badge[32];
         std::snprintf(badge, sizeof badge, " %zu ", pane + 1);
-        const Rgb bg = pane == app.ws.active_pane ? Rgb{0, 120, 115} : Rgb{60, 66, 76};
+        const Rgb bg = pane == ws.active_pane ? Rgb{0, 120, 115} : Rgb{60, 66, 76};
         const ImVec2 at = ImGui::GetCursorScreenPos(), t = ImGui::CalcTextSize(badge);
         ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + t.x, at.y + ImGui::GetFrameHeight()),
                                                   ImGui::GetColorU32(colour(bg)), 3.0f);
@@ -470,37 +472,37 @@ void view_toolbar(App& app, std::size_t pane) {
     // 2. view kind
     ImGui::SameLine();
     ImGui::SetNextItemWidth(52);
-    const ViewKind kind = app.ws.views[pane].kind;
+    const ViewKind kind = ws.views[pane].kind;
     std::optional<ViewKind> new_kind;
     if (ImGui::BeginCombo("##vk", view_kind_text(kind))) {
         for (const ViewKind k : {ViewKind::ThreeD, ViewKind::PlanXY, ViewKind::ElevXZ, ViewKind::ElevYZ})
             if (ImGui::Selectable(view_kind_text(k), k == kind)) new_kind = k;
         ImGui::EndCombo();
     }
-    if (new_kind) pane_set_kind(app.ws, pane, *new_kind);
+    if (new_kind) pane_set_kind(ws, pane, *new_kind);
     // 3. orthographic
     ImGui::SameLine();
-    if (ImGui::Selectable("Ortho", app.ws.views[pane].ortho, 0, ImGui::CalcTextSize("Ortho"))) pane_toggle_ortho(app.ws, pane);
+    if (ImGui::Selectable("Ortho", ws.views[pane].ortho, 0, ImGui::CalcTextSize("Ortho"))) pane_toggle_ortho(ws, pane);
     // 4.–7. fit and planes
-    const bool plane_pane = app.ws.views[pane].kind != ViewKind::ThreeD;
+    const bool plane_pane = ws.views[pane].kind != ViewKind::ThreeD;
     for (const PaneCommand& b : pane_buttons()) {
         if (b.plane_panes_only && !plane_pane) continue;
         ImGui::SameLine();
         bool clicked = false;
         if (b.id == PaneButton::AllPlanes)
-            clicked = ImGui::Selectable(gui_text(b.icon), app.ws.views[pane].show_all_planes, 0,
+            clicked = ImGui::Selectable(gui_text(b.icon), ws.views[pane].show_all_planes, 0,
                                         ImGui::CalcTextSize(gui_text(b.icon)));
         else
             clicked = ImGui::Button(gui_text(b.icon));
         hover_text(tr(b.hover_id, b.hover_en));
-        if (clicked) run_pane_button(app.ws, pane, b.id);
+        if (clicked) run_pane_button(ws, pane, b.id);
     }
     if (pane == 0) {
         // 8. colour mode
         ImGui::SameLine(0, 8);
         const float free = ImGui::GetContentRegionAvail().x;
         const float width = color_combo_width(free);
-        const ColorMode shown = shown_color_mode(app.ws);
+        const ColorMode shown = shown_color_mode(ws);
         ImGui::SetNextItemWidth(width);
         std::optional<ColorMode> picked;
         if (ImGui::BeginCombo("##cmode", gui_text(color_combo_text(color_mode_label(shown), width)))) {
@@ -509,7 +511,7 @@ void view_toolbar(App& app, std::size_t pane) {
             ImGui::EndCombo();
         }
         hover_text(color_mode_hover());
-        if (picked) pick_color_mode(app, *picked);
+        if (picked) pick_color_mode(doc, results, ws, session, *picked);
         // 9. display options
         const auto chips = display_chips();
         if (chips_fit(free)) {
@@ -523,7 +525,7 @@ void view_toolbar(App& app, std::size_t pane) {
             for (std::size_t k = 0; k < chips.size(); ++k) {
                 if (k) ImGui::SameLine();
                 ImGui::PushID(int(k));
-                toggle_chip(chips[k].toggle(app.ws), chips[k].icon, command_hover(chips[k]));
+                toggle_chip(chips[k].toggle(ws), chips[k].icon, command_hover(chips[k]));
                 ImGui::PopID();
             }
         } else {
@@ -531,7 +533,7 @@ void view_toolbar(App& app, std::size_t pane) {
             if (ImGui::Button(gui_text(k_display_menu_icon))) ImGui::OpenPopup("##display");
             hover_text(display_menu_hover());
             if (ImGui::BeginPopup("##display")) {
-                display_options_menu(app.ws);
+                display_options_menu(ws);
                 ImGui::EndPopup();
             }
         }

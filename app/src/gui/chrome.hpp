@@ -53,7 +53,6 @@ bool name_list_items(std::span<const std::string> names, std::size_t& chosen);
 
 // ---------------------------------------------------------------- embedded command buttons
 
-void ribbon_analyse_design_button(bool enabled, App& app);
 // As wide as the space, 36 points high, teal.
 void analyse_design_button(bool enabled, App& app);
 // A checkbox without a label.
@@ -64,7 +63,7 @@ bool section_list_items(std::size_t& chosen, std::span<const FrameSection> secti
 // ---------------------------------------------------------------- pane toolbar and context menu
 
 // The row above pane `pane`'s canvas.
-void view_toolbar(App& app, std::size_t pane);
+void view_toolbar(Document& doc, Results& results, Workspace& ws, Session& session, std::size_t pane);
 // A selectable icon at 11 points, selected while the flag is set; a click flips it.
 bool toggle_chip(bool& flag, const char* icon, const char* hover);
 // The body of the canvas's context menu.

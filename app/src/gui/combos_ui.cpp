@@ -24,7 +24,7 @@ struct ListRequests {
     bool rebuild = false;
 };
 
-void case_kinds_section(App& app) {
+void case_kinds_section(Document& doc, Results& results, Workspace& ws) {
     plain_section(tr("1  Jenis beban tiap kasus (dasar kombinasi otomatis)", "1  Load type of each case"), true, [&] {
         if (!ImGui::BeginTable("##case_kinds", 3, k_grid_flags)) return;
         ImGui::TableNextRow();
@@ -33,8 +33,8 @@ void case_kinds_section(App& app) {
             strong_text(h);
         }
         std::optional<std::pair<std::size_t, CaseKind>> changed;
-        for (std::size_t k = 0; k < app.doc.project.cases.size(); ++k) {
-            const PCase& c = app.doc.project.cases[k];
+        for (std::size_t k = 0; k < doc.project.cases.size(); ++k) {
+            const PCase& c = doc.project.cases[k];
             ImGui::PushID(int(k));
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
@@ -51,7 +51,7 @@ void case_kinds_section(App& app) {
             ImGui::PopID();
         }
         ImGui::EndTable();
-        if (changed) set_case_kind(app, changed->first, changed->second);
+        if (changed) set_case_kind(doc, results, ws, changed->first, changed->second);
     });
 }
 
@@ -233,14 +233,14 @@ void combinations_dialog(App& app) {
         return;
     }
     ListRequests rq;
-    case_kinds_section(app);
+    case_kinds_section(app.doc, app.results, app.ws);
     plain_section(tr("2  Parameter dan pilihan", "2  Parameters and options"), true, [&] {
         orthogonal_combo_option(app.doc, app.win);
         if (kit_button(tr("⟳ Buat ulang kombinasi SNI (kombinasi manual dipertahankan)",
                           "⟳ Regenerate SNI combinations (manual ones kept)")))
             rq.rebuild = true;
     });
-    if (rq.rebuild) rebuild_sni_combos(app);
+    if (rq.rebuild) rebuild_sni_combos(app.doc, app.results, app.ws, app.session);
     ImGui::Separator();
     combo_group_tabs(app.doc, app.win);
     const ComboPurpose purpose = combo_group_purpose(app.win.combos.combo_group);

@@ -211,15 +211,15 @@ void design_schedules(const ScheduleInput& in, std::size_t tab, DesignWindowRequ
     }
 }
 
-void design_results_dialog(App& app, std::size_t& tab, DesignWindowRequests& rq) {
+void design_results_dialog(Document& doc, Results& res, Windows& win, Session& session, std::size_t& tab, DesignWindowRequests& rq) {
     // 1. no results
-    if (!app.results.design) {
+    if (!res.design) {
         plain_text(tr("Belum ada hasil desain.", "No design results."));
         return;
     }
-    const DesignResults& d = *app.results.design;
-    const ScheduleInput in{app.doc.project, d, frame_labels(app.doc)};
-    const bool steel = app.win.design_results.design_steel_form;
+    const DesignResults& d = *res.design;
+    const ScheduleInput in{doc.project, d, frame_labels(doc)};
+    const bool steel = win.design_results.design_steel_form;
     // 2. the tab row, or the steel form without steel members
     if (!steel) {
         bool first = true;
@@ -244,7 +244,7 @@ void design_results_dialog(App& app, std::size_t& tab, DesignWindowRequests& rq)
         separator_6();
     }
     // 5, 6. the shown item and the main row
-    const std::optional<DesignPick> shown = shown_design_item(steel, tab, app.win.design_results.pick_request, d);
+    const std::optional<DesignPick> shown = shown_design_item(steel, tab, win.design_results.pick_request, d);
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const float bottom = ImGui::GetFrameHeightWithSpacing() + 8.0f;
     const float panel = shown ? k_panel_width + 2 * k_gap : 0.0f;
@@ -255,11 +255,11 @@ void design_results_dialog(App& app, std::size_t& tab, DesignWindowRequests& rq)
     ImGui::EndChild();
     if (shown) {
         ImGui::SameLine(0.0f, k_gap);
-        section_panel(in, *shown, app.session.dark_theme, rq);
+        section_panel(in, *shown, session.dark_theme, rq);
     }
     // 7, 8. separator and the bottom row
     separator_6();
-    bottom_row(app.win);
+    bottom_row(win);
 }
 
 namespace {
@@ -285,10 +285,10 @@ void beam_zone_cards(const ScheduleInput& in, const DetailingEntry& e, bool dark
 
 }  // namespace
 
-void concrete_detailing_dialog(App& app) {
-    if (!app.results.design) return;
-    const ScheduleInput in{app.doc.project, *app.results.design, frame_labels(app.doc)};
-    const auto k = detailing_shown(detailing_count(in.d), app.win.detailing.detailing_entry);
+void concrete_detailing_dialog(Document& doc, Results& results, Windows& win, Session& session) {
+    if (!results.design) return;
+    const ScheduleInput in{doc.project, *results.design, frame_labels(doc)};
+    const auto k = detailing_shown(detailing_count(in.d), win.detailing.detailing_entry);
     if (!k) {
         plain_text(tr("Tidak ada elemen beton yang didesain.", "No concrete members designed."));
         return;
@@ -298,10 +298,10 @@ void concrete_detailing_dialog(App& app) {
     const DetailingEntry e = detailing_entry(in.d, in.labels, *k);
     ImGui::SetNextItemWidth(220.0f);
     if (ImGui::BeginCombo("##detailing_member", gui_text(e.label))) {
-        detailing_member_list(detailing_entries(in.d, in.labels), *k, app.win.detailing.detailing_entry);
+        detailing_member_list(detailing_entries(in.d, in.labels), *k, win.detailing.detailing_entry);
         ImGui::EndCombo();
     }
-    beam_zone_cards(in, e, app.session.dark_theme);
+    beam_zone_cards(in, e, session.dark_theme);
 }
 
 namespace {
@@ -344,14 +344,14 @@ void failing_members_table(const ScheduleInput& in, std::span<const FailingRef> 
 
 }  // namespace
 
-void failing_members_dialog(App& app, std::optional<FailingRow>& clicked) {
-    if (!app.results.design) {
+void failing_members_dialog(Document& doc, Results& res, Workspace& ws, std::optional<FailingRow>& clicked) {
+    if (!res.design) {
         plain_text(tr("Belum ada hasil desain.", "No design results."));
         return;
     }
-    failing_view_options(app.ws);
+    failing_view_options(ws);
     ImGui::Separator();
-    const ScheduleInput in{app.doc.project, *app.results.design, frame_labels(app.doc)};
+    const ScheduleInput in{doc.project, *res.design, frame_labels(doc)};
     const std::vector<FailingRef> rows = failing_member_refs(in.d);
     if (rows.empty()) {
         coloured_text(tr("Semua elemen memenuhi (rasio ≤ 1,0).", "All members pass."), colour_of(k_pass_green));
@@ -371,11 +371,11 @@ void headless_design_frame(App& app, bool failing) {
     headless_frame("##headless_design", ImVec2(1600, 1000), ImVec2(1060, 560), [&] {
         if (failing) {
             std::optional<FailingRow> clicked;
-            failing_members_dialog(app, clicked);
+            failing_members_dialog(app.doc, app.results, app.ws, clicked);
         } else {
             std::size_t tab = design_tab_shown(app.results, app.win);
             DesignWindowRequests rq;
-            design_results_dialog(app, tab, rq);
+            design_results_dialog(app.doc, app.results, app.win, app.session, tab, rq);
         }
     });
 }

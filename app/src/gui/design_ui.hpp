@@ -13,13 +13,13 @@
 namespace tavik {
 
 // The design results window body for `tab` (the tab shown this frame, changed by the tab row).
-void design_results_dialog(App& app, std::size_t& tab, DesignWindowRequests& rq);
+void design_results_dialog(Document& doc, Results& results, Windows& win, Session& session, std::size_t& tab, DesignWindowRequests& rq);
 // The tables of one tab (tabs 4 and above 7: the steel members).
 void design_schedules(const ScheduleInput& in, std::size_t tab, DesignWindowRequests& rq);
 // The concrete detailing window body; a combo pick writes `App.detailing_entry`.
-void concrete_detailing_dialog(App& app);
+void concrete_detailing_dialog(Document& doc, Results& results, Windows& win, Session& session);
 // The failing members window body; `clicked` is the row clicked this frame.
-void failing_members_dialog(App& app, std::optional<FailingRow>& clicked);
+void failing_members_dialog(Document& doc, Results& results, Workspace& ws, std::optional<FailingRow>& clicked);
 
 // Benchmark support: one frame of the design results body on its current tab (or of the failing
 // list) in a 1060 × 560 window of the panel kit's headless context (end_headless_frames).

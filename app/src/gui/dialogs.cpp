@@ -933,13 +933,13 @@ void spectrum_plot(const fea::SeismicInput& input, const std::optional<AnalysisO
 
 }  // namespace
 
-void seismic_dialog(App& app, bool& apply_requested, bool& cancel_requested) {
-    SeismicSettings& s = app.doc.project.seismic;
+void seismic_dialog(Document& doc, Results& results, Workspace& ws, Session& session, bool& apply_requested, bool& cancel_requested) {
+    SeismicSettings& s = doc.project.seismic;
     if (ImGui::BeginChild("##seismic_band", ImVec2(0, 520))) {
         if (ImGui::BeginChild("##seismic_params", ImVec2(400, 0))) seismic_rs_options(s);
         ImGui::EndChild();
         vertical_separator();
-        if (ImGui::BeginChild("##seismic_plot", ImVec2(0, 0))) spectrum_plot(s.input, app.results.analysis);
+        if (ImGui::BeginChild("##seismic_plot", ImVec2(0, 0))) spectrum_plot(s.input, results.analysis);
         ImGui::EndChild();
     }
     ImGui::EndChild();
@@ -947,7 +947,7 @@ void seismic_dialog(App& app, bool& apply_requested, bool& cancel_requested) {
     // seismic_apply_row
     if (apply_button(std::string("✔ ") + tr("Terapkan beban EX/EY", "Apply EX/EY loads"))) apply_requested = true;
     ImGui::SameLine();
-    if (kit_button((std::string("▷ ") + tr("Hitung (analisa)", "Compute (analyse)")).c_str())) compute_seismic(app);
+    if (kit_button((std::string("▷ ") + tr("Hitung (analisa)", "Compute (analyse)")).c_str())) compute_seismic(doc, results, ws, session);
     ImGui::SameLine();
     if (kit_button(tr("Batal", "Cancel"))) cancel_requested = true;
 }

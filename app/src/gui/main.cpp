@@ -27,7 +27,7 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
     tavik::apply_theme(app->session.dark_theme);
     tavik::AppHooks hooks;
     hooks.update = [app](tavik::FrameContext& ctx) { tavik::update_frame(*app, ctx); };
-    hooks.save = [app](tavik::SessionStore& store, bool at_exit) { tavik::app_save(*app, store, !at_exit); };
+    hooks.save = [app](tavik::SessionStore& store, bool at_exit) { tavik::app_save(app->doc, app->session, store, !at_exit); };
     return hooks;
 }
 

@@ -18,6 +18,14 @@
 
 namespace tavik {
 
+static void help_menu(App& app);
+
+static void window_menu(App& app);
+
+static void edit_menu(App& app);
+
+static void file_menu(App& app);
+
 namespace {
 
 ImVec4 colour_of(const StatusRgb& c) { return ImVec4(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f); }
@@ -158,7 +166,7 @@ void colour_by_menu(App& app) {
         const bool clicked = menu_item_plain(c.mode == shown, "🎨", tr(c.label_id, c.label_en));
         ImGui::PopID();
         if (clicked) {
-            pick_color_mode(app, c.mode);
+            pick_color_mode(app.doc, app.results, app.ws, app.session, c.mode);
             ImGui::CloseCurrentPopup();
         }
     }
@@ -297,7 +305,7 @@ void top_bar(App& app) {
 }
 
 void status_bar(App& app) {
-    const StatusBar b = status_bar_model(app);
+    const StatusBar b = status_bar_model(app.doc, app.results, app.ws, app.session);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4.0f, 0.0f));
     FontScope font(11.0f);
     const auto sep = [] {

@@ -17,10 +17,6 @@ bool menu_item(const char* icon, const char* label);
 // The same with "   ✔" while checked; a click leaves the drop-down open.
 bool menu_item_plain(bool checked, const char* icon, const char* label);
 
-void file_menu(App& app);
-void edit_menu(App& app);
-void window_menu(App& app);
-void help_menu(App& app);
 // Eight checkboxes of the display flags.
 void display_options_menu(Workspace& ws);
 

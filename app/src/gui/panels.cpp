@@ -29,6 +29,19 @@
 
 namespace tavik {
 
+static void result_tables_buttons(App& app);
+
+static void area_load_block(App& app, std::span<const std::size_t> areas);
+
+static void member_load_block(App& app, std::span<const std::size_t> frames);
+
+static void joint_load_block(App& app, std::span<const std::size_t> joints);
+
+static bool footing_detail_panel(App& app, std::size_t joint);
+
+// The slab or wall design detail and the footing detail: true when they showed something.
+static bool slab_wall_detail_panel(App& app, std::size_t area);
+
 namespace {
 
 void review_section_body(App& app, PanelBody body, PanelRequests& requests);

@@ -25,9 +25,6 @@ void left_panel_tabs(Document& doc, Results& results, Workspace& ws);
 
 // The content of the right panel; once per frame.
 void selection_detail_panel(App& app);
-// The slab or wall design detail and the footing detail: true when they showed something.
-bool slab_wall_detail_panel(App& app, std::size_t area);
-bool footing_detail_panel(App& app, std::size_t joint);
 // "Properti" / "Properties": the joint, frame and area blocks of the selection.
 void properties_panel(App& app);
 // Choosers shared with the drawing tools' option strip: 170 and 150 points wide, the name at
@@ -64,9 +61,6 @@ void member_load_fields(Workspace& ws);
 void joint_load_buttons(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints);
 void member_load_buttons(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames);
 void area_load_buttons(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas);
-void joint_load_block(App& app, std::span<const std::size_t> joints);
-void member_load_block(App& app, std::span<const std::size_t> frames);
-void area_load_block(App& app, std::span<const std::size_t> areas);
 
 // Left panel, LOADS tab.
 void loading_steps_list(Document& doc, Windows& win);
@@ -101,7 +95,6 @@ void display_section(Document& doc, Workspace& ws, Windows& win, std::span<const
 void critical_responses_list(std::span<const CriticalItem> items, std::span<const std::string> labels,
                              PanelRequests& requests);
 void analysis_summary_section(const AnalysisOutput& o, std::size_t result_index);
-void result_tables_buttons(App& app);
 void report_preview_section(Workspace& ws, Windows& win);
 void drawing_sheets_section(App& app);
 

@@ -299,27 +299,27 @@ void quick_cut_row(const Project& p, SectionCut& cut) {
 
 }  // namespace
 
-void section_cut_dialog(App& app) {
-    if (!app.win.section_cut) return;
-    SectionCut cut = *app.win.section_cut;
+void section_cut_dialog(Document& doc, Results& results, Workspace& ws, Windows& win) {
+    if (!win.section_cut) return;
+    SectionCut cut = *win.section_cut;
     cut.axis = std::min<std::size_t>(cut.axis, 2);
-    if (!app.results.analysis) {
+    if (!results.analysis) {
         run_analysis_first();
-        app.win.section_cut = cut;
+        win.section_cut = cut;
         return;
     }
-    const AnalysisOutput& o = *app.results.analysis;
+    const AnalysisOutput& o = *results.analysis;
     const std::vector<fea::ResultSet>& sets = o.analysis_results.sets;
-    if (app.ws.result_display.result_index >= sets.size()) {
-        app.win.section_cut = cut;
+    if (ws.result_display.result_index >= sets.size()) {
+        win.section_cut = cut;
         return;
     }
-    const fea::ResultSet& set = sets[app.ws.result_display.result_index];
-    cut_plane_editor(app.doc.project, cut);
-    quick_cut_row(app.doc.project, cut);
+    const fea::ResultSet& set = sets[ws.result_display.result_index];
+    cut_plane_editor(doc.project, cut);
+    quick_cut_row(doc.project, cut);
     plain_text(std::string(tr("Kasus / kombinasi", "Case / combination")) + ": " + set.name);
 
-    const std::vector<std::string>& labels = frame_labels(app.doc);
+    const std::vector<std::string>& labels = frame_labels(doc);
     const CutTable table = cut_result_table(o, set, cut.axis, cut.coordinate, labels);
     const std::array<std::string, 7> header = cut_table_header();
     cut_rows_grid("##cut_result", &header, table.rows);
@@ -345,7 +345,7 @@ void section_cut_dialog(App& app) {
         cut_rows_grid("##cut_breakdown_grid", nullptr, rows);
         ImGui::EndChild();
     }
-    app.win.section_cut = cut;
+    win.section_cut = cut;
 }
 
 namespace {

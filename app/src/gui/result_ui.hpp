@@ -21,7 +21,7 @@ void headless_result_tables_frame(App& app, std::size_t tab, float width, float 
 
 // The section cut window's body (tool window 6): the plane, the quick planes, the resultants of
 // the viewport's result set and the per-member breakdown. Edits `app.win.section_cut`.
-void section_cut_dialog(App& app);
+void section_cut_dialog(Document& doc, Results& results, Workspace& ws, Windows& win);
 // The member force diagram window's body (tool window 8) for `app.win.diagram_member`; its result
 // box sets `app.ws.result_display.result_index`, which the viewport shows too.
 void member_diagram_dialog(App& app);

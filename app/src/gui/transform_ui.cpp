@@ -170,7 +170,7 @@ void divide_dialog(App& app) {
     if (kit_button(tr("Terapkan ke elemen dipilih", "Apply to selected elements"))) divide_selected_frames(app);
 }
 
-void end_offsets_dialog(App& app) {
+void end_offsets_dialog(Document& doc, Results& results, Workspace& ws, Session& session) {
     note(tr("Zona kaku di ujung balok = faktor × setengah dimensi kolom searah balok; di ujung kolom = faktor × "
             "setengah tinggi balok. Faktor 1,0 = kaku penuh sampai muka; 0,5 lazim dipakai karena joint "
             "sebenarnya tidak kaku sempurna. Batas 40 % panjang.",
@@ -182,15 +182,15 @@ void end_offsets_dialog(App& app) {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(k_field_width);
     const double lo = 0.0, hi = 1.0;
-    if (!(app.ws.rigid_zone_factor >= lo)) app.ws.rigid_zone_factor = lo;  // NaN too
-    if (app.ws.rigid_zone_factor > hi) app.ws.rigid_zone_factor = hi;
-    ImGui::DragScalar("##rz_factor", ImGuiDataType_Double, &app.ws.rigid_zone_factor, 0.05f, &lo, &hi, "%.2f",
+    if (!(ws.rigid_zone_factor >= lo)) ws.rigid_zone_factor = lo;  // NaN too
+    if (ws.rigid_zone_factor > hi) ws.rigid_zone_factor = hi;
+    ImGui::DragScalar("##rz_factor", ImGuiDataType_Double, &ws.rigid_zone_factor, 0.05f, &lo, &hi, "%.2f",
                       ImGuiSliderFlags_AlwaysClamp);
-    if (kit_button(tr("Terapkan ke elemen terpilih", "Apply to selected"))) apply_end_offsets(app, false);
+    if (kit_button(tr("Terapkan ke elemen terpilih", "Apply to selected"))) apply_end_offsets(doc, results, ws, session, false);
     ImGui::SameLine();
-    if (kit_button(tr("Terapkan ke semua", "Apply to all"))) apply_end_offsets(app, true);
+    if (kit_button(tr("Terapkan ke semua", "Apply to all"))) apply_end_offsets(doc, results, ws, session, true);
     ImGui::SameLine();
-    if (kit_button(tr("Hapus semua zona kaku", "Clear all rigid zones"))) clear_rigid_zones(app.doc, app.results, app.ws);
+    if (kit_button(tr("Hapus semua zona kaku", "Clear all rigid zones"))) clear_rigid_zones(doc, results, ws);
     note(tr("Perubahan memerlukan analisa ulang (F5).", "Changes need a re-analysis (F5)."));
 }
 

@@ -25,7 +25,7 @@ void section_pick_list(Document& doc, Workspace& ws, bool& confirmed);
 // The prompt: the list, "Ask every time" and OK; closes itself on a pick or OK.
 void pick_section_prompt(Document& doc, Workspace& ws, Session& session);
 void divide_dialog(App& app);
-void end_offsets_dialog(App& app);
+void end_offsets_dialog(Document& doc, Results& results, Workspace& ws, Session& session);
 // The body; sets `apply` when Copy was clicked.
 void copy_floor_dialog(Document& doc, Windows& win, bool& apply);
 // The body and, when Copy was clicked, the copy.

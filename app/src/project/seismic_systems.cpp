@@ -1,5 +1,6 @@
 #include "project/seismic_systems.hpp"
 
+#include "base/text.hpp"
 #include "project/types.hpp"
 
 #include <algorithm>
@@ -8,13 +9,6 @@
 namespace tavik {
 
 namespace {
-
-std::string ascii_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
 
 bool has(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 

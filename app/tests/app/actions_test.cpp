@@ -334,7 +334,7 @@ TEST(GridEditor, DefinitionsNamesAndSwappedLines) {
     app.win.grid.grid_x_rows[0].value = 6.0;
     app.win.grid.grid_x_rows[1].value = 0.0;
     app.win.grid.grid_x_rows.push_back({std::nullopt, "C1", 12.0});
-    EXPECT_EQ(apply_grid_definitions(app), 4u);
+    EXPECT_EQ(apply_grid_definitions(app.doc, app.results, app.ws, app.win), 4u);
     const Project& p = app.doc.project;
     EXPECT_EQ(p.grid_defs[0], (std::vector<double>{0.0, 6.0, 12.0}));
     EXPECT_EQ(p.level_defs, (std::vector<double>{0.0, 4.0}));
@@ -349,7 +349,7 @@ TEST(GridEditor, ApplyWithoutLoadedRowsKeepsTheDefinitions) {
     p.grid_defs[0] = {0.0, 6.0, 12.0};
     p.level_defs = {0.0, 4.0, 8.0};
     App app = app_with_results(std::move(p));
-    EXPECT_EQ(apply_grid_definitions(app), 0u);
+    EXPECT_EQ(apply_grid_definitions(app.doc, app.results, app.ws, app.win), 0u);
     EXPECT_EQ(app.doc.project.grid_defs[0], (std::vector<double>{0.0, 6.0, 12.0}));
     EXPECT_EQ(app.doc.project.level_defs, (std::vector<double>{0.0, 4.0, 8.0}));
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
@@ -357,7 +357,7 @@ TEST(GridEditor, ApplyWithoutLoadedRowsKeepsTheDefinitions) {
     Project named = two_columns();
     named.name_at[0] = {{6.0, "B"}};
     App again = app_with_results(std::move(named));
-    apply_grid_definitions(again);
+    apply_grid_definitions(again.doc, again.results, again.ws, again.win);
     EXPECT_EQ(grid_label_x(again.doc.project, 1), "B");
 }
 
@@ -404,7 +404,7 @@ TEST(GridEditor, SwappingLinesMovesEachJointOnce) {
     load_grid_editor_rows(app.doc, app.win);
     app.win.grid.grid_x_rows[0].value = 6.0;
     app.win.grid.grid_x_rows[1].value = 12.0;
-    EXPECT_EQ(apply_grid_definitions(app), 4u);
+    EXPECT_EQ(apply_grid_definitions(app.doc, app.results, app.ws, app.win), 4u);
     const Project& p = app.doc.project;
     EXPECT_EQ(p.joints[0].pos.x, 6.0);
     EXPECT_EQ(p.joints[1].pos.x, 6.0);
@@ -420,7 +420,7 @@ TEST(GridEditor, JointsWithinAMillimetreFollowTheLine) {
     load_grid_editor_rows(app.doc, app.win);
     ASSERT_EQ(app.win.grid.grid_x_rows.size(), 2u);  // 6.0005 and 6.002 stand on no column: no lines of their own
     app.win.grid.grid_x_rows[1].value = 7.0;
-    EXPECT_EQ(apply_grid_definitions(app), 3u);
+    EXPECT_EQ(apply_grid_definitions(app.doc, app.results, app.ws, app.win), 3u);
     EXPECT_EQ(app.doc.project.joints[near].pos.x, 7.0);
     EXPECT_EQ(app.doc.project.joints[off].pos.x, 6.002);
 }
@@ -436,7 +436,7 @@ TEST(GridEditor, NewRowsBlankNamesAndOneUndo) {
     app.win.grid.grid_x_rows[1].name = " B2 ";     // stored trimmed
     app.win.grid.grid_x_rows.push_back({std::nullopt, "", 9.0});  // a new row moves nothing
     app.win.grid.level_edit_rows[1].value = 3.5;
-    EXPECT_EQ(apply_grid_definitions(app), 2u);
+    EXPECT_EQ(apply_grid_definitions(app.doc, app.results, app.ws, app.win), 2u);
     const Project& q = app.doc.project;
     EXPECT_EQ(q.grid_defs[0], (std::vector<double>{0.0, 6.0, 9.0}));
     EXPECT_EQ(q.level_defs, (std::vector<double>{0.0, 3.5}));

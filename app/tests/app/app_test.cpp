@@ -300,7 +300,7 @@ TEST(App, SaveWritesTheFourKeysAndAutosaveThree) {
     length_unit = 1;
 
     SessionStore store;
-    app_save(app, store);
+    app_save(app.doc, app.session, store);
     EXPECT_EQ(*session_get(store, k_key_clean_exit), "1");
     EXPECT_EQ(*session_get(store, k_key_recent), "/a.tvq\n/b.tvq");
     EXPECT_EQ(*session_get(store, k_key_settings), "0;1;1;1;1;2;1");
@@ -374,24 +374,24 @@ TEST(App, PeriodicSaveWritesTheProjectOnlyWhenItChanged) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     SessionStore store;
-    app_save(app, store, true);  // the store has no project yet
+    app_save(app.doc, app.session, store, true);  // the store has no project yet
     ASSERT_TRUE(session_get(store, k_key_project));
     session_set(store, k_key_clean_exit, "0");  // as an autosave leaves it
     const auto changes = store.changes;
-    app_save(app, store, true);
+    app_save(app.doc, app.session, store, true);
     EXPECT_EQ(*session_get(store, k_key_clean_exit), "1");
     EXPECT_EQ(store.changes, changes + 1);  // the mark only
     push_undo(app.doc, app.results, app.ws);
     app.doc.project.info.name = "Diubah";
-    app_save(app, store, true);
+    app_save(app.doc, app.session, store, true);
     EXPECT_EQ(load_project(*session_get(store, k_key_project))->info.name, "Diubah");
     // The save at exit always writes the project as it is.
     app.doc.project.info.name = "Tanpa checkpoint";
-    app_save(app, store);
+    app_save(app.doc, app.session, store);
     EXPECT_EQ(load_project(*session_get(store, k_key_project))->info.name, "Tanpa checkpoint");
     // Another store (a first start's) gets the project whatever the revision.
     SessionStore other;
-    app_save(app, other, true);
+    app_save(app.doc, app.session, other, true);
     EXPECT_TRUE(session_get(other, k_key_project));
 }
 
@@ -400,7 +400,7 @@ TEST(App, ProjectTheWriterRefusesIsNeverStored) {
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     SessionStore store;
     app.doc.project.info.name = "Baik";
-    app_save(app, store);
+    app_save(app.doc, app.session, store);
     const std::string good = *session_get(store, k_key_project);
 
     app.doc.project.joints.push_back({});
@@ -412,7 +412,7 @@ TEST(App, ProjectTheWriterRefusesIsNeverStored) {
 
     session_set(store, k_key_clean_exit, "0");
     app.doc.recent_files = {"/c.tvq"};
-    app_save(app, store);
+    app_save(app.doc, app.session, store);
     EXPECT_EQ(*session_get(store, k_key_project), good);
     EXPECT_EQ(*session_get(store, k_key_clean_exit), "0");  // the stored project is still the autosaved one
     EXPECT_EQ(*session_get(store, k_key_recent), "/c.tvq");
@@ -558,7 +558,7 @@ TEST(App, AnalyseThenDesignMembers) {
 
     // a project without members stops at the model check
     app.doc.project = new_project();
-    design_project(app);
+    design_project(app.doc, app.results, app.ws, app.session);
     EXPECT_FALSE(app.results.analysis);
     EXPECT_FALSE(app.results.design);
     ASSERT_TRUE(app.session.message);
@@ -579,7 +579,7 @@ TEST(App, AnalyseThenDesignMembers) {
     p.cases[0].self_weight = 0.0;
     p.cases[0].joint_loads.push_back({1, {10, 0, 0, 0, 0, 0}});
     app.session.message.reset();
-    analyse_project(app);
+    analyse_project(app.doc, app.results, app.ws, app.session);
     ASSERT_TRUE(app.results.analysis) << (app.session.message ? app.session.message->body : "");
     EXPECT_FALSE(app.session.message);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
@@ -593,7 +593,7 @@ TEST(App, AnalyseThenDesignMembers) {
     EXPECT_NEAR(fea::upper(*dead).displacements[1][0], 10 * 27 / (3 * ei), 1e-6 * 10 * 27 / (3 * ei));
 
     // design runs the member design over the kept analysis: one ratio per frame
-    design_project(app);
+    design_project(app.doc, app.results, app.ws, app.session);
     EXPECT_TRUE(app.results.analysis);
     ASSERT_TRUE(app.results.design);
     EXPECT_EQ(app.results.design->ratios.size(), p.frames.size());
@@ -653,7 +653,7 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
         app.ws.display.solid_view = false;
         app.results.analysis = AnalysisOutput{};
         app.results.design = c.d;
-        finish_analyse_and_design(app);
+        finish_analyse_and_design(app.results, app.ws, app.win, app.session);
         EXPECT_TRUE(app.win.design_results.open);
         EXPECT_EQ(app.win.failing.open, c.failing_open);
         EXPECT_EQ(app.win.design_results.design_steel_form, c.steel_form);
@@ -665,7 +665,7 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     set_english(true);
     app.results.design = design_of({2.0}, {}, {}, {});
-    finish_analyse_and_design(app);
+    finish_analyse_and_design(app.results, app.ws, app.win, app.session);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Analysis + design done: 1 members with ratio > 1.0"});
 }
 

@@ -64,7 +64,7 @@ TEST(AuxRequests, OneUndoableEdit) {
         app.ws.view_mode = ViewMode::Results;
         aux_grid_form_defaults(app.doc, app.win);
         app.win.aux_grid.aux_slab_type = 0;
-        serve_aux_grid_requests(app, r.save, r.generate);
+        serve_aux_grid_requests(app.doc, app.results, app.ws, app.win, r.save, r.generate);
         EXPECT_EQ(app.doc.history.undo_stack.size(), r.undo);
         EXPECT_EQ(app.win.aux_grid.aux_status, r.status);
         EXPECT_EQ(app.doc.project.aux_grids.size(), r.grids);
@@ -91,13 +91,13 @@ TEST(AuxForm, DefaultGridOnAnEmptyModel) {
     aux_grid_read_lists(app.win.aux_grid);
     EXPECT_EQ(aux_points_text(app.win.aux_grid), "Titik grid: 4 × 3");
     app.win.aux_grid.aux_slab_type = 0;
-    serve_aux_grid_requests(app, false, true);
+    serve_aux_grid_requests(app.doc, app.results, app.ws, app.win, false, true);
     EXPECT_EQ(app.win.aux_grid.aux_status, "36 kolom, 51 balok, 18 pelat dibuat");
     std::size_t fixed = 0;
     for (const auto& j : app.doc.project.joints)
         if (j.pos.z == 0.0 && std::all_of(j.restraint.begin(), j.restraint.end(), [](bool r) { return r; })) ++fixed;
     EXPECT_EQ(fixed, 12u);
-    serve_aux_grid_requests(app, false, true);
+    serve_aux_grid_requests(app.doc, app.results, app.ws, app.win, false, true);
     EXPECT_EQ(app.win.aux_grid.aux_status, "0 kolom, 0 balok, 0 pelat dibuat");
     EXPECT_EQ(app.doc.project.areas.size(), 18u);
     EXPECT_EQ(app.doc.project.aux_grids.size(), 1u);

@@ -177,7 +177,7 @@ TEST(CombosUiModel, RebuildKeepsManualAndMakesNoQuakeWithoutSeismic) {
     mine.manual = true;
     app.doc.project.combos.push_back(mine);
     app.results.analysis = AnalysisOutput{};
-    rebuild_sni_combos(app);
+    rebuild_sni_combos(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_FALSE(app.results.analysis.has_value());
     const Project& p = app.doc.project;
@@ -189,7 +189,7 @@ TEST(CombosUiModel, RebuildKeepsManualAndMakesNoQuakeWithoutSeismic) {
     // with seismic loads the rebuild brings seismic combinations
     app.doc.project.seismic.enabled = true;
     ensure_quake_cases(app.doc.project);
-    rebuild_sni_combos(app);
+    rebuild_sni_combos(app.doc, app.results, app.ws, app.session);
     EXPECT_TRUE(std::any_of(app.doc.project.combos.begin(), app.doc.project.combos.end(),
                             [&](const PCombo& c) { return names_quake(app.doc.project, c); }));
 }
@@ -210,9 +210,9 @@ TEST(CombosUiModel, KindChangeDropsResultsWithoutCheckpoint) {
     app.results.analysis = AnalysisOutput{};
     app.results.design = DesignResults{};
     app.ws.view_mode = ViewMode::Results;
-    set_case_kind(app, 2, CaseKind::Live);  // unchanged: results stay
+    set_case_kind(app.doc, app.results, app.ws, 2, CaseKind::Live);  // unchanged: results stay
     EXPECT_TRUE(app.results.analysis.has_value());
-    set_case_kind(app, 2, CaseKind::Other);
+    set_case_kind(app.doc, app.results, app.ws, 2, CaseKind::Other);
     EXPECT_EQ(app.doc.project.cases[2].kind, CaseKind::Other);
     EXPECT_FALSE(app.results.analysis.has_value());
     EXPECT_FALSE(app.results.design.has_value());

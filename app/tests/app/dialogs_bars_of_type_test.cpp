@@ -165,7 +165,7 @@ TEST(BarsOfType, ColumnCountAndRatioLine) {
 TEST(BarsOfType, BackToAutomaticRedesigns) {
     fixture::Sandbox sandbox;
     App app = fixture::app_with(fixture::two_storey());
-    design_project(app);
+    design_project(app.doc, app.results, app.ws, app.session);
     ASSERT_TRUE(app.results.analysis && app.results.design);
     const std::size_t section = app.doc.project.frames[4].section;
     app.doc.project.sections[section].rebar.mode = RebarMode::Check;

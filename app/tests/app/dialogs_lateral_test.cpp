@@ -396,7 +396,7 @@ TEST(LateralDialogs, MassSourceEdits) {
 TEST(LateralDialogs, ComputeOnAModelThatCannotRun) {
     // No members: the analysis refuses; the seismic cases are made anyway, without a checkpoint.
     App app = app_with(Project{});
-    compute_seismic(app);
+    compute_seismic(app.doc, app.results, app.ws, app.session);
     EXPECT_TRUE(app.doc.project.seismic.enabled);
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
     EXPECT_FALSE(app.results.analysis);

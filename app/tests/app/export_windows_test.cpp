@@ -89,7 +89,7 @@ struct FakeWriters {
 App analysed_two_storey() {
     App app = fixture::app_with(fixture::two_storey());
     app.doc.project.info.name = "Gedung A";
-    analyse_project(app);
+    analyse_project(app.doc, app.results, app.ws, app.session);
     app.session.notifications.clear();  // the analysis's own
     return app;
 }

@@ -485,7 +485,7 @@ TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
     App app = app_with(new_project());
     app.ws.selection.joints.insert(0);
     app.doc.dialog_queue.push_back({"gudang.tvq", *text, FileKind::Project});
-    process_pending_files(app);
+    process_pending_files(app.doc, app.results, app.ws, app.session);
     EXPECT_TRUE(app.doc.dialog_queue.empty());
     EXPECT_EQ(app.doc.project.info.name, "Gudang");
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
@@ -509,7 +509,7 @@ TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
         SCOPED_TRACE(c.name);
         app.session.message.reset();
         app.doc.dialog_queue.push_back(c.file);
-        process_pending_files(app);
+        process_pending_files(app.doc, app.results, app.ws, app.session);
         ASSERT_TRUE(app.session.message);
         EXPECT_EQ(app.session.message->title, "Gagal membuka");
         EXPECT_NE(app.session.message->body.find(c.body_has), std::string::npos) << app.session.message->body;
@@ -517,7 +517,7 @@ TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
     }
     set_english(true);
     app.doc.dialog_queue.push_back({"x.e2k", "", FileKind::TextModel});
-    process_pending_files(app);
+    process_pending_files(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(app.session.message->title, "Open failed");
 }
 

@@ -138,7 +138,7 @@ TEST(LoadsUiModel, SdlTotalEqualsItsReactionAfterAnalysis) {
     apply_wall_loads(app);
     const GravitySummary s = gravity_summary(app.doc.project);
     EXPECT_EQ(summary_of(s, app.doc.project, "SDL")->header, "SDL  (SDL)  —  88.8 kN");
-    analyse_project(app);
+    analyse_project(app.doc, app.results, app.ws, app.session);
     ASSERT_TRUE(app.results.analysis) << (app.session.message ? app.session.message->body : "");
     const std::vector<std::string> lines = reaction_lines(*app.results.analysis);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "SDL: 88.8 kN"), lines.end()) << ::testing::PrintToString(lines);

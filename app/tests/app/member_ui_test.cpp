@@ -39,7 +39,7 @@ const std::string k_updated = "Desain diperbarui (gaya dalam dari analisa terakh
 TEST(MemberAction, SectionChangeRedesignsOnTheKeptForcesInOneUndoStep) {
     fixture::Sandbox sandbox;
     App app = analysed_app();
-    design_project(app);
+    design_project(app.doc, app.results, app.ws, app.session);
     ASSERT_TRUE(app.results.analysis && app.results.design) << (app.session.message ? app.session.message->body : "");
     const std::size_t old = app.doc.project.frames[4].section, undo_depth = app.doc.history.undo_stack.size();
     const std::size_t alt = app.doc.project.sections.size() - 1;

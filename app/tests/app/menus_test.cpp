@@ -341,7 +341,7 @@ TEST(SlabsToShell, ConvertsFourCornerSlabsAndDecksOnly) {
     App app = app_with(p);
     app.ws.view_mode = ViewMode::Results;
     app.results.analysis.emplace();
-    EXPECT_EQ(slabs_to_shell(app), 2u);
+    EXPECT_EQ(slabs_to_shell(app.doc, app.results, app.ws, app.session), 2u);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_FALSE(app.results.analysis);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
@@ -351,7 +351,7 @@ TEST(SlabsToShell, ConvertsFourCornerSlabsAndDecksOnly) {
 
     App chosen = app_with(p);  // a selection limits the targets
     chosen.ws.selection.areas = {0, 2, 6, 99};
-    EXPECT_EQ(slabs_to_shell(chosen), 1u);
+    EXPECT_EQ(slabs_to_shell(chosen.doc, chosen.results, chosen.ws, chosen.session), 1u);
     EXPECT_TRUE(chosen.doc.project.areas[0].shell);
 }
 
@@ -457,56 +457,56 @@ ModelIssue issue(IssueSeverity s) {
 TEST(StatusBar, ValidationStates) {
     Sandbox sb;
     App app = app_with(two_storey());
-    StatusBar b = status_bar_model(app);
+    StatusBar b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(b.validation, "Perlu validasi");
     EXPECT_EQ(b.validation_colour, k_status_amber);
     validate_now(app, {issue(IssueSeverity::Warning), issue(IssueSeverity::Info)});  // warnings alone pass
-    b = status_bar_model(app);
+    b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(b.validation, "Validasi lulus");
     EXPECT_EQ(b.validation_colour, k_status_green);
     validate_now(app, {issue(IssueSeverity::Error), issue(IssueSeverity::Warning), issue(IssueSeverity::Error)});
-    b = status_bar_model(app);
+    b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(b.validation, "Validasi: 2 kesalahan");
     EXPECT_EQ(b.validation_colour, k_status_red);
     set_english(true);
-    EXPECT_EQ(status_bar_model(app).validation, "Validation: 2 errors");
+    EXPECT_EQ(status_bar_model(app.doc, app.results, app.ws, app.session).validation, "Validation: 2 errors");
     app.doc.project.joints[0].pos.x += 0.1;  // edited after the validation
     app.doc.fingerprint = model_fingerprint(app.doc.project);
-    EXPECT_EQ(status_bar_model(app).validation, "Needs validation");
+    EXPECT_EQ(status_bar_model(app.doc, app.results, app.ws, app.session).validation, "Needs validation");
 }
 
 TEST(StatusBar, SelectionCaseAndCoordinates) {
     Sandbox sb;
     App app = app_with(two_storey());
-    StatusBar b = status_bar_model(app);
+    StatusBar b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_FALSE(b.selected);
     EXPECT_FALSE(b.coordinates);
     EXPECT_FALSE(b.active_case);
     EXPECT_EQ(b.analysis, "Analisa: tidak berlaku");
     EXPECT_EQ(b.design, "Desain: tidak berlaku");
     app.ws.selection = {{0, 1, 2}, {3, 4}, {}};
-    EXPECT_EQ(status_bar_model(app).selected, "Dipilih: 3J 2E 0A");
+    EXPECT_EQ(status_bar_model(app.doc, app.results, app.ws, app.session).selected, "Dipilih: 3J 2E 0A");
     set_english(true);
-    EXPECT_EQ(status_bar_model(app).selected, "Selected: 3J 2E 0A");
+    EXPECT_EQ(status_bar_model(app.doc, app.results, app.ws, app.session).selected, "Selected: 3J 2E 0A");
 
     app.ws.pointer_position = Vec3{1.5, -2.25, 4.0};
-    b = status_bar_model(app);
+    b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(*b.coordinates, "X " + format_number(1.5) + "  Y " + format_number(-2.25) + "  Z " + format_number(4.0) + " m");
     length_unit = 2;  // mm: every coordinate × 1000
-    b = status_bar_model(app);
+    b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(*b.coordinates,
               "X " + format_number(1500.0) + "  Y " + format_number(-2250.0) + "  Z " + format_number(4000.0) + " mm");
     EXPECT_EQ(b.length_unit, "mm");
     force_unit = 3;
-    EXPECT_EQ(status_bar_model(app).coordinates, b.coordinates);  // the force unit plays no part
-    EXPECT_EQ(status_bar_model(app).force_unit, "tf");
+    EXPECT_EQ(status_bar_model(app.doc, app.results, app.ws, app.session).coordinates, b.coordinates);  // the force unit plays no part
+    EXPECT_EQ(status_bar_model(app.doc, app.results, app.ws, app.session).force_unit, "tf");
 
     app.ws.load_display.active_case = 1;
-    EXPECT_FALSE(status_bar_model(app).active_case);  // MODEL tab
+    EXPECT_FALSE(status_bar_model(app.doc, app.results, app.ws, app.session).active_case);  // MODEL tab
     app.ws.workflow_tab = WorkflowTab::Loads;
-    EXPECT_EQ(status_bar_model(app).active_case, "Active load case: " + app.doc.project.cases[1].name);
+    EXPECT_EQ(status_bar_model(app.doc, app.results, app.ws, app.session).active_case, "Active load case: " + app.doc.project.cases[1].name);
     app.ws.load_display.active_case = app.doc.project.cases.size();
-    EXPECT_FALSE(status_bar_model(app).active_case);
+    EXPECT_FALSE(status_bar_model(app.doc, app.results, app.ws, app.session).active_case);
 }
 
 TEST(StatusBar, DesignStateCountsFailuresAndWarnings) {
@@ -516,7 +516,7 @@ TEST(StatusBar, DesignStateCountsFailuresAndWarnings) {
     app.results.analysis.emplace();
     app.results.design.emplace();
     app.results.design->ratios = {0.5, nan, inf, 1.0, 1.2, -inf};  // only 1.2 fails: NaN and ±inf are not counted
-    StatusBar b = status_bar_model(app);
+    StatusBar b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(b.analysis, "Analisa: berlaku");
     EXPECT_EQ(b.design, "Desain: 1 gagal");
     EXPECT_EQ(b.design_colour, k_status_red);
@@ -532,16 +532,16 @@ TEST(StatusBar, DesignStateCountsFailuresAndWarnings) {
     footing.ratio = 1.05;
     app.results.design->foundations = {footing, FoundationDesign{}};
     app.results.redesign_previous_forces = true;
-    b = status_bar_model(app);
+    b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(b.design, "Desain: 4 gagal");
     EXPECT_EQ(b.thin_slabs, "⚠ 1 pelat t < t min");
     EXPECT_TRUE(b.old_forces);
     app.results.design = DesignResults{};
-    b = status_bar_model(app);
+    b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(b.design, "Desain: semua lulus");
     EXPECT_EQ(b.design_colour, k_status_green);
     app.results.design.reset();  // the warnings belong to design results
-    EXPECT_FALSE(status_bar_model(app).old_forces);
+    EXPECT_FALSE(status_bar_model(app.doc, app.results, app.ws, app.session).old_forces);
 }
 
 TEST(StatusBar, DesignClickGoesToReviewAndTheFailingList) {
@@ -578,5 +578,6 @@ TEST(StatusBar, UnitChoicesWriteBothBytes) {
     EXPECT_EQ(force_unit, 2);
     EXPECT_EQ(length_unit, 1);
     length_unit = 5;  // read modulo 3: "mm"
-    EXPECT_EQ(status_bar_model(app_with(empty_project())).length_unit, "mm");
+    const App a = app_with(empty_project());
+    EXPECT_EQ(status_bar_model(a.doc, a.results, a.ws, a.session).length_unit, "mm");
 }

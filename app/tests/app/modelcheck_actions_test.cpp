@@ -23,7 +23,7 @@ Project with_floating_beam() {
 TEST(ModelCheckActions, AnErrorRefusesTheAnalysis) {
     Sandbox box;
     App app = app_with(with_floating_beam());
-    analyse_project(app);
+    analyse_project(app.doc, app.results, app.ws, app.session);
     EXPECT_FALSE(app.results.analysis);
     ASSERT_TRUE(app.session.message);
     EXPECT_EQ(app.session.message->title, "Periksa model");
@@ -46,7 +46,7 @@ TEST(ModelCheckActions, WarningsAndInfoLetTheAnalysisRun) {
     const auto issues = check_model(app.doc.project);
     ASSERT_FALSE(issues.empty());
     for (const auto& i : issues) EXPECT_NE(i.severity, IssueSeverity::Error) << i.message;
-    analyse_project(app);
+    analyse_project(app.doc, app.results, app.ws, app.session);
     EXPECT_TRUE(app.results.analysis) << (app.session.message ? app.session.message->body : "");
     EXPECT_FALSE(app.results.last_error);
 

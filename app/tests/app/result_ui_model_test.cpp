@@ -237,11 +237,11 @@ TEST(ResultTables, RunWideRowsFollowTheResultsGeneration) {
     }
     app = fixture::app_with(fixture::two_storey());
     const std::uint64_t g0 = app.results.results_generation;
-    analyse_project(app);
+    analyse_project(app.doc, app.results, app.ws, app.session);
     ASSERT_TRUE(app.results.analysis);
     const std::uint64_t g1 = app.results.results_generation;
     EXPECT_NE(g1, g0);
-    design_project(app);
+    design_project(app.doc, app.results, app.ws, app.session);
     ASSERT_TRUE(app.results.design);
     EXPECT_NE(app.results.results_generation, g1);
 }

@@ -133,7 +133,7 @@ TEST(ReviewSummary, MemberCardIsNotValidWhileAGlobalCheckFails) {
 TEST(ReviewSummary, FixingSlabsKeepsTheAnalysisAndIsUndoneInOneStep) {
     Sandbox box;
     App app = app_with(two_storey());
-    analyse_project(app);
+    analyse_project(app.doc, app.results, app.ws, app.session);
     ASSERT_TRUE(app.results.analysis);
     ASSERT_FALSE(app.doc.project.slab_types.empty());
     const double before = app.doc.project.slab_types[0].thickness_mm;

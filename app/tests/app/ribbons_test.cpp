@@ -283,7 +283,7 @@ TEST(Ribbons, PaneToolbarSteps) {
     EXPECT_EQ(shown_color_mode(app.ws), ColorMode::DesignStatus);
     // Design ratio without design results runs the design first; the mode is set regardless.
     App pick = app_with(two_storey());
-    pick_color_mode(pick, ColorMode::DesignRatio);
+    pick_color_mode(pick.doc, pick.results, pick.ws, pick.session, ColorMode::DesignRatio);
     EXPECT_EQ(pick.ws.color_mode, ColorMode::DesignRatio);
     EXPECT_TRUE(pick.ws.ratio_colours);
     EXPECT_FALSE(pick.ws.pass_fail_colours);

@@ -139,7 +139,7 @@ TEST(Sample, FirstStartAnalysesThroughTheApplication) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     ASSERT_EQ(app.doc.project.info.name, "Contoh portal 3D");
-    analyse_project(app);
+    analyse_project(app.doc, app.results, app.ws, app.session);
     ASSERT_TRUE(app.results.analysis) << (app.session.message ? app.session.message->body : std::string("no message"));
     EXPECT_FALSE(app.session.message);
     EXPECT_FALSE(app.results.last_error);

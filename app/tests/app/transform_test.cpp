@@ -533,7 +533,7 @@ TEST(EndOffsets, BeamZones) {
         App app = app_with(beam_between(r.span, r.col));
         app.ws.selection.frames = {0};
         app.ws.rigid_zone_factor = r.factor;
-        apply_end_offsets(app, false);
+        apply_end_offsets(app.doc, app.results, app.ws, app.session, false);
         EXPECT_NEAR(app.doc.project.frames[0].rigid_i, r.zone, 1e-9);
         EXPECT_NEAR(app.doc.project.frames[0].rigid_j, r.zone, 1e-9);
         if (r.col > 0) {
@@ -545,11 +545,11 @@ TEST(EndOffsets, BeamZones) {
 TEST(EndOffsets, FactorZeroCountsTheMembersThatHadAZone) {
     App app = app_with(beam_between(6.0, 400));
     app.ws.rigid_zone_factor = 1.0;
-    apply_end_offsets(app, true);
+    apply_end_offsets(app.doc, app.results, app.ws, app.session, true);
     app.doc.project.frames[2].rigid_i = app.doc.project.frames[2].rigid_j = 0.0;  // one column without zones
     app.ws.rigid_zone_factor = 0.0;
     app.session.notifications.clear();
-    EXPECT_EQ(apply_end_offsets(app, true), 2u);
+    EXPECT_EQ(apply_end_offsets(app.doc, app.results, app.ws, app.session, true), 2u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"2 elemen diubah"});
     app.doc.project.frames[0].rigid_i = 0.3;
     clear_rigid_zones(app.doc, app.results, app.ws);

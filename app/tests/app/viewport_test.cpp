@@ -168,13 +168,13 @@ TEST(Viewport, PolygonWithoutSlabTypeOrWithTwoPointsMakesNothing) {
     c.app.ws.tool = Tool::PolygonArea;
     c.app.ws.polygon_points = {{0, 0, 4}, {6, 0, 4}};
     const std::size_t areas = c.app.doc.project.areas.size(), undo_depth = c.app.doc.history.undo_stack.size();
-    commit_polygon_area(c.app);
+    commit_polygon_area(c.app.doc, c.app.results, c.app.ws, c.app.session);
     EXPECT_EQ(c.app.doc.project.areas.size(), areas);
     EXPECT_EQ(c.app.doc.history.undo_stack.size(), undo_depth);
 
     c.app.doc.project.slab_types.clear();
     c.app.ws.polygon_points = {{0, 0, 4}, {6, 0, 4}, {3, 3, 4}};
-    commit_polygon_area(c.app);
+    commit_polygon_area(c.app.doc, c.app.results, c.app.ws, c.app.session);
     EXPECT_EQ(c.app.doc.project.areas.size(), areas);
     EXPECT_EQ(c.app.doc.history.undo_stack.size(), undo_depth);
     EXPECT_TRUE(c.app.ws.polygon_points.empty());
@@ -365,9 +365,9 @@ TEST(DrawTools, ToolButtonCommitsAPendingPolygonAndPreselectsTheSection) {
     EXPECT_EQ(app.ws.tool, Tool::DrawFrame);
     EXPECT_TRUE(app.ws.section_prompt);
     EXPECT_EQ(app.ws.draw_section, 1u);  // the first Beam section
-    choose_tool(app, Tool::QuickColumn);
+    choose_tool(app.doc, app.results, app.ws, app.session, Tool::QuickColumn);
     EXPECT_EQ(app.ws.draw_section, 0u);  // the first Column section
-    choose_tool(app, Tool::XBracing);
+    choose_tool(app.doc, app.results, app.ws, app.session, Tool::XBracing);
     EXPECT_EQ(app.ws.brace_section, 2u);
     EXPECT_EQ(buttons.size(), 14u);
 }
@@ -504,7 +504,7 @@ TEST(ModelRibbon, SupportsMergeAndTheRibbonToolSwitch) {
     // choosing the polygon tool again commits the pending three points
     app.ws.tool = Tool::PolygonArea;
     app.ws.polygon_points = {{0, 0, 3.5}, {6, 0, 3.5}, {6, 5, 3.5}};
-    ribbon_switch_tool(app, Tool::PolygonArea);
+    ribbon_switch_tool(app.doc, app.results, app.ws, app.session, Tool::PolygonArea);
     EXPECT_EQ(app.doc.project.areas.size(), 1u);
     EXPECT_TRUE(app.ws.polygon_points.empty());
     EXPECT_EQ(app.ws.tool, Tool::PolygonArea);

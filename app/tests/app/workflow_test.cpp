@@ -365,17 +365,17 @@ TEST(Workflow, StateBlockTexts) {
     Sandbox sb;
     set_english(true);
     App app = app_with(two_storey());
-    EXPECT_EQ(validation_state_lines(app).text, "The model changed since the last validation. Click Validate.");
+    EXPECT_EQ(validation_state_lines(app.doc, app.results).text, "The model changed since the last validation. Click Validate.");
     EXPECT_EQ(result_status_lines(app.results).text, "No results for this model yet.");
     validate_model(app);
     app.results.validation->issues.clear();
     app.results.validation->issues.push_back(ModelIssue{"w", {}, {}, {}, IssueSeverity::Warning});
     app.results.validation->issues.push_back(ModelIssue{"i", {}, {}, {}, IssueSeverity::Info});
-    StateLines s = validation_state_lines(app);
+    StateLines s = validation_state_lines(app.doc, app.results);
     EXPECT_EQ(s.strong, "0 errors · 1 warnings · 1 info");
     EXPECT_EQ(s.text, "Validation passed. Warnings may be accepted; review them before issuing results.");
     app.results.validation->issues.push_back(ModelIssue{"e", {}, {}, {}, IssueSeverity::Error});
-    s = validation_state_lines(app);
+    s = validation_state_lines(app.doc, app.results);
     EXPECT_EQ(s.strong, "1 errors · 1 warnings · 1 info");
     EXPECT_EQ(s.text, "Analysis is locked until all errors are fixed. Click a row to select its objects.");
 

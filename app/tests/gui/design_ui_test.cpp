@@ -29,17 +29,17 @@ public:
         trace = {};
         std::size_t tab = design_tab_shown(app.results, app.win);
         DesignWindowRequests rq;
-        window_frame("design", ImVec2(1300, 760), [&] { design_results_dialog(app, tab, rq); }, mouse, down);
+        window_frame("design", ImVec2(1300, 760), [&] { design_results_dialog(app.doc, app.results, app.win, app.session, tab, rq); }, mouse, down);
         apply_design_requests(app.ws, app.win, tab, rq);
     }
     void failing(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         std::optional<FailingRow> clicked;
-        window_frame("failing", ImVec2(520, 380), [&] { failing_members_dialog(app, clicked); }, mouse, down);
+        window_frame("failing", ImVec2(520, 380), [&] { failing_members_dialog(app.doc, app.results, app.ws, clicked); }, mouse, down);
         if (clicked) apply_failing_click(app.ws, *clicked);
     }
     void detailing(App& app) {
         trace = {};
-        window_frame("detailing", ImVec2(760, 520), [&] { concrete_detailing_dialog(app); });
+        window_frame("detailing", ImVec2(760, 520), [&] { concrete_detailing_dialog(app.doc, app.results, app.win, app.session); });
     }
     // The pointer pressed and released at the centre of the last drawn `text`.
     template <class F>

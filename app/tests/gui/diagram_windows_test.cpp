@@ -32,7 +32,7 @@ App analysed_two_storey() {
     env.terms = {{combo_term::Case{"DEAD"}, 1.0}, {combo_term::Case{"LIVE"}, 1.0}};
     p.combos.push_back(env);
     App app = app_with(p);
-    analyse_project(app);
+    analyse_project(app.doc, app.results, app.ws, app.session);
     EXPECT_TRUE(app.results.analysis.has_value());
     return app;
 }
@@ -52,7 +52,7 @@ TEST(DiagramWindowsUi, WithoutAnalysisOnlyTheMessage) {
     App app = app_with(two_storey());
     app.win.section_cut = default_section_cut(app.doc.project);
     app.win.diagram_member = 0;
-    ui.frame([&] { section_cut_dialog(app); });
+    ui.frame([&] { section_cut_dialog(app.doc, app.results, app.ws, app.win); });
     EXPECT_TRUE(ui.drawn("Jalankan analisa dahulu."));
     EXPECT_FALSE(ui.drawn("Bidang potong tegak lurus sumbu"));
     ASSERT_TRUE(app.win.section_cut.has_value());  // the window stays open
@@ -66,7 +66,7 @@ TEST(DiagramWindowsUi, SectionCutPlaneRowAndBreakdown) {
     App app = analysed_two_storey();
     app.ws.result_display.result_index = set_index(app, fea::ResultKind::Signed);
     app.win.section_cut = default_section_cut(app.doc.project);  // Z at 2 m
-    const auto body = [&] { section_cut_dialog(app); };
+    const auto body = [&] { section_cut_dialog(app.doc, app.results, app.ws, app.win); };
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Cepat:"));
     EXPECT_TRUE(ui.drawn("antar lantai 2"));

@@ -74,7 +74,7 @@ TEST(MaxForcesBody, NotAnalysedThenTheTable) {
     h.frame([&] { max_forces_dialog(app.doc, app.results, csv); });
     EXPECT_NE(h.find("Belum dianalisa."), nullptr);
     EXPECT_EQ(h.find("Penampang"), nullptr);
-    analyse_project(app);
+    analyse_project(app.doc, app.results, app.ws, app.session);
     ASSERT_TRUE(app.results.analysis.has_value());
     h.frame([&] { max_forces_dialog(app.doc, app.results, csv); });
     EXPECT_NE(h.find("Penampang"), nullptr);

@@ -43,7 +43,7 @@ public:
         ImGui::PopStyleVar();
         ImGui::BeginChild("region", ImVec2(width, 1900), false, ImGuiWindowFlags_NoScrollbar);
         available = ImGui::GetContentRegionAvail().x;
-        draw_member_panel(app, member, member_labels(app.doc.project), act, app.win.detail.member_detail_page, false);
+        draw_member_panel(app.doc, app.results, member, member_labels(app.doc.project), act, app.win.detail.member_detail_page, false);
         ImGui::EndChild();
         ImGui::End();
         ImGui::Render();

@@ -137,7 +137,7 @@ TEST(ToolWindowsUi, RoofOnARingShowsTheReactionTable) {
     EXPECT_TRUE(ui.drawn("Hapus definisi atap"));
     EXPECT_TRUE(ui.drawn("(model sudah memiliki definisi atap)"));
     const RoofDef edited = app.win.roof.roof_form;
-    remove_roof(app);
+    remove_roof(app.doc, app.results, app.ws, app.session);
     ui.frame(body);
     EXPECT_FALSE(ui.drawn("Hapus definisi atap"));
     EXPECT_FALSE(ui.drawn("(model sudah memiliki definisi atap)"));

@@ -247,7 +247,7 @@ void loaded_frame(App& a) {
     a.ws.selection.frames = {4};
     a.win.wall_load.wall_openings = 20.0;
     apply_wall_loads(a);
-    analyse_project(a);
+    analyse_project(a.doc, a.results, a.ws, a.session);
     a.ws.selection.frames.clear();
     a.win.sdl.open = a.win.wall_load.open = a.win.load_totals.open = true;
 }
@@ -290,7 +290,7 @@ void result_tables_at(App& a, std::size_t tab) {
     a.doc.project.seismic.enabled = true;
     ensure_quake_cases(a.doc.project);
     regenerate_combos(a.doc.project);
-    analyse_project(a);
+    analyse_project(a.doc, a.results, a.ws, a.session);
     a.win.result_tables = tab;
 }
 
@@ -367,7 +367,7 @@ const Scene k_scenes[] = {
      }},
     {"max_forces_window", [](App& a) {
          a.doc.project = two_storey();
-         analyse_project(a);
+         analyse_project(a.doc, a.results, a.ws, a.session);
          a.win.max_forces.open = true;
      }},
     {"report_preview_page", [](App& a) {
