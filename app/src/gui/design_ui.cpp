@@ -109,8 +109,8 @@ void frame_checks_tab(const ScheduleInput& in, DesignWindowRequests& rq) {
     ImGui::Dummy(ImVec2(0, 8));
     heading("Panjang penyaluran & sambungan lewatan (§25.4, §25.5, §18.8.5)", "Development & splice lengths");
     design_grid(in, DesignGrid::Development, rq);
-    small_note("ld = fy·ψt·ψs/(1,1λ√fc'·1,5)·db ≥ 300 (tanpa kredit sengkang); ldh = fy·db/(5,4√fc') ≥ "
-               "max(8db,150); lewatan balok Kelas B = 1,3 ld; kolom ≥ 0,071 fy db.",
+    small_note("ld = fy·ψt·ψs/(1,1λ√fc'·1,5)·db ≥ 300 (tanpa kredit sengkang); ldh = 0,24·fy·ψe·ψc·ψr/(λ√fc')·db "
+               "(SRPMK: fy·db/(5,4√fc')) ≥ max(8db,150); lewatan balok Kelas B = 1,3 ld; kolom ≥ 0,071 fy db.",
                "Conservative ld without transverse credit.");
 }
 
