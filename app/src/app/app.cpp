@@ -12,6 +12,7 @@
 #include "io/project_io.hpp"
 #include "app/grid_ui_model.hpp"
 #include "app/panels_model.hpp"
+#include "app/review_model.hpp"
 #include "project/auxgrid.hpp"
 
 #include <algorithm>
@@ -420,7 +421,7 @@ const std::vector<double>& project_levels(const App& app) {
     return *m.levels;
 }
 
-const std::vector<ComplianceItem>& compliance_checklist(App& app) {
+const std::vector<ComplianceItem>& compliance_checklist(const App& app) {
     const bool analysed = app.analysis.has_value(), designed = analysed && app.design.has_value();
     auto& memo = app.checklist_memo;
     if (!memo || memo->revision != app.project_revision || memo->generation != app.results_generation ||
@@ -443,13 +444,13 @@ void finish_analyse_and_design(App& app) {
     const std::size_t n = failing_member_refs(d).size();
     app.ws.display.solid_view = true;
     app.ws.pass_fail_colours = true;
-    if (n > 0) {
-        app.win.failing.open = true;
-        notify(app, std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
-                        " " + tr("elemen rasio > 1,0", "members with ratio > 1.0"));
-    } else {
-        notify(app, tr("Analisa + desain selesai: semua elemen memenuhi", "Analysis + design done: all members pass"));
-    }
+    const GlobalFailures global = failing_global_checks(compliance_checklist(app));
+    if (n > 0 || global.any()) app.win.failing.open = true;
+    const std::string elements =
+        n > 0 ? std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
+                    " " + tr("elemen rasio > 1,0", "members with ratio > 1.0")
+              : std::string(tr("Analisa + desain selesai: semua elemen memenuhi", "Analysis + design done: all members pass"));
+    notify(app, with_global_failures(elements, global));
     app.win.design_results.open = true;
 }
 

@@ -117,7 +117,7 @@ struct App {
         bool analysed = false, designed = false;
         std::vector<ComplianceItem> items;
     };
-    std::optional<ChecklistMemo> checklist_memo;  // see `compliance_checklist`
+    mutable std::optional<ChecklistMemo> checklist_memo;  // a cache only; see `compliance_checklist`
     // Lists derived from the project, each worked out at its first use in a project revision.
     struct ProjectMemo {
         std::uint64_t revision = 0;
@@ -244,7 +244,7 @@ const std::vector<double>& project_levels(const App& app);
 
 // The compliance checklist of the present project and results, built once per project revision
 // and results generation; empty without an analysis.
-const std::vector<ComplianceItem>& compliance_checklist(App& app);
+const std::vector<ComplianceItem>& compliance_checklist(const App& app);
 
 // What the analysis step does with the run's outcome (failure text or output).
 void finish_analysis(App& app, RunResult<AnalysisOutput> outcome);

@@ -4,6 +4,7 @@
 #include "app/ctxmenu.hpp"
 #include "app/draw_tools.hpp"
 #include "app/panels_model.hpp"
+#include "app/review_model.hpp"
 #include "app/ribbons.hpp"
 #include "app/viewport.hpp"
 #include "app/workflow.hpp"
@@ -454,12 +455,14 @@ StatusBar status_bar_model(const App& app) {
     b.design_present = app.design.has_value();
     if (!app.design) {
         b.design = tr("Desain: tidak berlaku", "Design: not valid");
-    } else if (const std::size_t f = failing_designs(*app.design); f > 0) {
-        b.design_colour = k_status_red;
-        b.design = std::string(tr("Desain", "Design")) + ": " + std::to_string(f) + " " + tr("gagal", "fail");
     } else {
-        b.design_colour = k_status_green;
-        b.design = tr("Desain: semua lulus", "Design: all pass");
+        const std::size_t f = failing_designs(*app.design);
+        const GlobalFailures global = failing_global_checks(compliance_checklist(app));
+        b.design_colour = f > 0 || global.any() ? k_status_red : k_status_green;
+        b.design = with_global_failures(f > 0 ? std::string(tr("Desain", "Design")) + ": " + std::to_string(f) + " " +
+                                                    tr("gagal", "fail")
+                                              : std::string(tr("Desain: semua lulus", "Design: all pass")),
+                                        global);
     }
     // 4., 5. warnings that belong to design results
     if (app.design) {

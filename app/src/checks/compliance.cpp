@@ -1094,6 +1094,22 @@ std::vector<ComplianceItem> seismic_notice_rows(std::span<const ComplianceItem> 
     return out;
 }
 
+GlobalFailures failing_global_checks(std::span<const ComplianceItem> items) {
+    const auto starts = [](const ComplianceItem& i, std::string_view c) {
+        return std::string_view(i.clause).substr(0, c.size()) == c;
+    };
+    GlobalFailures out;
+    for (const ComplianceItem& i : items) {
+        if (i.verdict != ComplianceVerdict::Fail) continue;
+        ++out.rows;
+        if (i.group != k_group_seismic) continue;
+        if (starts(i, "§7.8.6")) ++out.drift;
+        else if (starts(i, "§7.8.7")) ++out.stability;
+        else if (starts(i, "Tabel 13") || starts(i, "Tabel 14") || starts(i, "§7.3.3")) ++out.irregularity;
+    }
+    return out;
+}
+
 std::vector<SpanDeflection> span_deflection_checks(const Project& p, const AnalysisOutput& o,
                                                    std::span<const BeamDesign> beams) {
     const fea::AnalysisResults& r = o.analysis_results;

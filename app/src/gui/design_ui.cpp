@@ -1,6 +1,7 @@
 #include "gui/design_ui.hpp"
 
 #include "app/frame_update.hpp"
+#include "app/review_model.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "gui/chrome.hpp"
@@ -353,6 +354,12 @@ void failing_members_dialog(App& app, std::optional<FailingRow>& clicked) {
     ImGui::Separator();
     const ScheduleInput in{app.project, *app.design, frame_labels(app)};
     const std::vector<FailingRef> rows = failing_member_refs(in.d);
+    const std::string global = present_global_failures(app);
+    if (!global.empty()) {
+        ImGui::PushTextWrapPos(0.0f);
+        coloured_text(global, colour_of(k_fail_red));
+        ImGui::PopTextWrapPos();
+    }
     if (rows.empty()) {
         coloured_text(tr("Semua elemen memenuhi (rasio ≤ 1,0).", "All members pass."), colour_of(k_pass_green));
         return;
