@@ -1,4 +1,5 @@
 #include "app/combos_ui_model.hpp"
+#include "app/item_refs.hpp"
 
 #include "analysis/combo_rebuild.hpp"
 #include "app/app.hpp"
@@ -129,7 +130,7 @@ void delete_combo(App& app, std::size_t i) {
     if (i >= app.project.combos.size()) return;
     // Design combinations and other combinations' terms may name it: the delete can be undone.
     push_undo_keep_results(app);
-    app.project.combos.erase(app.project.combos.begin() + std::ptrdiff_t(i));
+    delete_item(app, ItemKind::Combo, i);
     app.win.combos.combo_editor_open = false;
 }
 

@@ -1,4 +1,5 @@
 #include "app/dialogs.hpp"
+#include "app/item_refs.hpp"
 #include "design/footing.hpp"
 #include "app/panels_model.hpp"
 
@@ -144,24 +145,10 @@ bool timber_row_complete(const TimberRef& t) {
 }
 
 bool remove_material(App& app, std::size_t m) {
-    Project& p = app.project;
-    if (m >= p.materials.size()) return false;
-    const bool used = std::any_of(p.sections.begin(), p.sections.end(), [&](const auto& s) { return s.material == m; }) ||
-                      std::any_of(p.slab_types.begin(), p.slab_types.end(), [&](const auto& s) { return s.material == m; });
-    if (used || p.materials.size() <= 1) {
+    const RemoveOutcome out = delete_item(app, ItemKind::Material, m);
+    if (out == RemoveOutcome::InUse || out == RemoveOutcome::LastOne)
         notify(app, tr("Material dipakai oleh penampang.", "Material is in use."));
-        return false;
-    }
-    p.materials.erase(p.materials.begin() + std::ptrdiff_t(m));
-    for (auto& s : p.sections)
-        if (s.material > m) --s.material;
-    for (auto& s : p.slab_types)
-        if (s.material > m) --s.material;
-    // a row kept for the removed material would pass to the next one after the renumbering
-    std::erase_if(p.timber, [&](const TimberRef& t) { return t.material == m; });
-    for (auto& t : p.timber)
-        if (t.material > m) --t.material;
-    return true;
+    return out == RemoveOutcome::Removed;
 }
 
 std::string rebar_grade_shown(std::string_view name, double fy) {
@@ -293,18 +280,8 @@ void copy_section(App& app, std::size_t s) {
 }
 
 void delete_section(App& app, std::size_t s) {
-    Project& p = app.project;
-    if (s >= p.sections.size()) return;
-    if (std::any_of(p.frames.begin(), p.frames.end(), [&](const PFrame& f) { return f.section == s; })) {
+    if (delete_item(app, ItemKind::Section, s) == RemoveOutcome::InUse)
         notify(app, tr("Penampang dipakai elemen.", "Section is in use."));
-        return;
-    }
-    if (p.sections.size() <= 1) return;
-    p.sections.erase(p.sections.begin() + std::ptrdiff_t(s));
-    for (auto& f : p.frames)
-        if (f.section > s) --f.section;
-    if (app.ws.draw_section > s) --app.ws.draw_section;  // the drawing tools keep their section
-    app.win.define.define_row.reset();
 }
 
 std::optional<std::size_t> current_section(App& app) {
@@ -356,17 +333,10 @@ void copy_slab_type(Project& p, std::size_t t) {
 }
 
 bool delete_slab_type(App& app, std::size_t t) {
-    Project& p = app.project;
-    if (t >= p.slab_types.size()) return false;
-    const bool used = std::any_of(p.areas.begin(), p.areas.end(), [&](const PArea& a) { return a.slab == t; });
-    if (used || p.slab_types.size() < 2) {
+    const RemoveOutcome out = delete_item(app, ItemKind::SlabType, t);
+    if (out == RemoveOutcome::InUse || out == RemoveOutcome::LastOne)
         notify(app, tr("Tipe pelat dipakai.", "Slab type in use."));
-        return false;
-    }
-    p.slab_types.erase(p.slab_types.begin() + std::ptrdiff_t(t));
-    for (auto& a : p.areas)
-        if (a.slab > t) --a.slab;
-    return true;
+    return out == RemoveOutcome::Removed;
 }
 
 void slab_assign_hint(App& app) {
@@ -397,15 +367,7 @@ Foundation new_pile_cap(const Project& p) {
     return f;
 }
 
-void delete_foundation(Project& p, std::size_t f) {
-    if (f >= p.foundations.size()) return;
-    p.foundations.erase(p.foundations.begin() + std::ptrdiff_t(f));
-    for (auto& j : p.joints) {
-        if (!j.foundation) continue;
-        if (*j.foundation == f) j.foundation.reset();
-        else if (*j.foundation > f) --*j.foundation;
-    }
-}
+void delete_foundation(Project& p, std::size_t f) { remove_item(p, ItemKind::Foundation, f); }
 
 void select_all_supports(App& app) { click_member_kind(app, MemberKind::Supports); }
 

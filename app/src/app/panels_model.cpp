@@ -1,6 +1,7 @@
 // Selection by criteria, hide/show/group commands, member-kind and explorer counts, group-row
 // actions, the left panel's description and its request handling.
 #include "app/panels_model.hpp"
+#include "app/item_refs.hpp"
 
 #include "app/workflow.hpp"
 #include "base/format.hpp"
@@ -375,8 +376,7 @@ void set_group_design(App& app, std::size_t group, bool design) {
 bool delete_group(App& app, std::size_t group) {
     if (group >= app.project.groups.size()) return false;
     push_undo_keep_results(app);
-    app.project.groups.erase(app.project.groups.begin() + static_cast<std::ptrdiff_t>(group));
-    return true;
+    return delete_item(app, ItemKind::Group, group) == RemoveOutcome::Removed;
 }
 
 bool can_create_group(const App& app) {
@@ -557,19 +557,7 @@ bool delete_case(App& app, std::size_t k) {
     Project& p = app.project;
     if (k >= p.cases.size()) return false;
     push_undo(app);
-    const std::string name = p.cases[k].name;
-    p.cases.erase(p.cases.begin() + static_cast<std::ptrdiff_t>(k));
-    // A case of the same name may remain: its terms stay.
-    const bool name_left = std::any_of(p.cases.begin(), p.cases.end(), [&](const PCase& c) { return c.name == name; });
-    if (!name_left)
-        for (PCombo& c : p.combos)
-            std::erase_if(c.terms, [&](const ComboTermFactor& t) {
-                return std::holds_alternative<combo_term::Case>(t.term) && term_name(t.term) == name;
-            });
-    // The active case keeps its record when an earlier one goes.
-    if (k < app.ws.load_display.active_case) --app.ws.load_display.active_case;
-    app.ws.load_display.active_case = std::min(app.ws.load_display.active_case, p.cases.empty() ? std::size_t(0) : p.cases.size() - 1);
-    return true;
+    return delete_item(app, ItemKind::Case, k) == RemoveOutcome::Removed;
 }
 
 // ---------------------------------------------------------------- Right side panel and property editors
