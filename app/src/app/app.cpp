@@ -620,6 +620,7 @@ void acknowledge_notice(App& app) { app.notice_acknowledged = true; }
 // ================================================================ window actions
 
 void drop_stale_results(App& app) {
+    touch_project(app);  // called on an edit: the memos of the old project go too
     app.analysis.reset();
     app.design.reset();
     ++app.results_generation;

@@ -25,7 +25,7 @@ std::string case_kind_text(CaseKind kind) {
 
 void set_case_kind(App& app, std::size_t c, CaseKind kind) {
     if (c >= app.project.cases.size() || app.project.cases[c].kind == kind) return;
-    app.project.cases[c].kind = kind;
+    app.project.cases[c].kind = kind;  // drop_stale_results moves the revision
     // The results were made with the old kind; the combinations wait for the next rebuild.
     drop_stale_results(app);
 }
@@ -142,6 +142,7 @@ void add_manual_combo(App& app) {
     c.design = purpose == ComboPurpose::Strength;
     c.purpose = purpose;
     c.manual = true;
+    touch_project(app);
     app.project.combos.push_back(std::move(c));
     app.win.combos.combo_editor_open = true;
     app.win.combos.combo_editor_index = app.project.combos.size() - 1;

@@ -268,6 +268,7 @@ void assign_joint_footing(App& app, std::optional<std::size_t> foundation) {
 std::size_t new_group_from_selection(App& app) {
     Group g;
     g.name = "Grup " + std::to_string(app.project.groups.size() + 1);
+    touch_project(app);
     app.project.groups.push_back(std::move(g));
     const std::size_t k = app.project.groups.size() - 1;
     add_selection_to_group(app, k);

@@ -259,6 +259,7 @@ std::string section_row_line(const Project& p, std::size_t i, std::size_t n_memb
 }
 
 void add_new_section(App& app) {
+    touch_project(app);
     Project& p = app.project;
     FrameSection s;
     s.name = "S" + std::to_string(p.sections.size() + 1);
@@ -273,6 +274,7 @@ void add_new_section(App& app) {
 void copy_section(App& app, std::size_t s) {
     Project& p = app.project;
     if (s >= p.sections.size()) return;
+    touch_project(app);
     FrameSection c = p.sections[s];
     c.name += " (copy)";
     p.sections.push_back(std::move(c));
@@ -373,6 +375,7 @@ void select_all_supports(App& app) { click_member_kind(app, MemberKind::Supports
 
 void assign_foundation(App& app, std::size_t k) {
     if (k >= app.project.foundations.size()) return;
+    touch_project(app);
     for (const std::size_t j : app.ws.selection.joints)
         if (j < app.project.joints.size()) app.project.joints[j].foundation = k;
 }
@@ -457,9 +460,12 @@ void apply_define_requests(App& app, DefineRequests& r) {
     if (r.copy_section) copy_section(app, *r.copy_section);
     if (r.delete_section) delete_section(app, *r.delete_section);
     if (r.assign_section) assign_section(app, *r.assign_section);
-    if (r.copy_slab) copy_slab_type(app.project, *r.copy_slab);
+    if (r.copy_slab) {
+        touch_project(app);
+        copy_slab_type(app.project, *r.copy_slab);
+    }
     if (r.delete_slab) delete_slab_type(app, *r.delete_slab);
-    if (r.delete_foundation) delete_foundation(app.project, *r.delete_foundation);
+    if (r.delete_foundation) delete_item(app, ItemKind::Foundation, *r.delete_foundation);
     if (r.assign_foundation) assign_foundation(app, *r.assign_foundation);
     r = {};
 }
@@ -716,6 +722,7 @@ std::vector<std::string> elf_summary_lines(const AnalysisOutput& out) {
 }
 
 void compute_seismic(App& app) {
+    touch_project(app);
     app.project.seismic.enabled = true;
     ensure_quake_cases(app.project);
     analyse_project(app);
@@ -1081,7 +1088,10 @@ TypeRatioLine type_ratio_line(double ratio) {
 
 void apply_type_bars_requests(App& app, const TypeBarsRequests& r) {
     if (app.win.type_bars && app.win.type_bars->section < app.project.sections.size()) {
-        if (r.back) app.project.sections[app.win.type_bars->section].rebar.mode = RebarMode::Design;
+        if (r.back) {
+            touch_project(app);
+            app.project.sections[app.win.type_bars->section].rebar.mode = RebarMode::Design;
+        }
         if (r.apply || r.back) {
             drop_design(app);
             design_project(app);

@@ -1,5 +1,7 @@
 #include "app/item_refs.hpp"
 
+#include "project/doc.hpp"
+
 #include <algorithm>
 
 namespace tavik {
@@ -51,7 +53,9 @@ void renumber_app_references(App& app, ItemKind kind, std::size_t removed) {
 
 RemoveOutcome delete_item(App& app, ItemKind kind, std::size_t index) {
     const RemoveOutcome out = remove_item(app.project, kind, index);
-    if (out == RemoveOutcome::Removed) renumber_app_references(app, kind, index);
+    if (out != RemoveOutcome::Removed) return out;
+    touch_project(app);
+    renumber_app_references(app, kind, index);
     return out;
 }
 

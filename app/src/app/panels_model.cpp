@@ -369,6 +369,7 @@ void remove_selection_from_group(App& app, std::size_t group) {
 
 void set_group_design(App& app, std::size_t group, bool design) {
     if (group >= app.project.groups.size() || app.project.groups[group].design == design) return;
+    touch_project(app);
     app.project.groups[group].design = design;
     drop_design(app);  // designed with the old member types
 }

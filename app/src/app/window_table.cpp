@@ -385,6 +385,7 @@ void use_library_profile(App& app, std::size_t row) {
     s.shape = prof.shape;
     s.material = first_material(app.project, MaterialKind::Steel);
     s.role = Role::Auto;
+    touch_project(app);
     app.project.sections.push_back(std::move(s));
     notify(app, prof.name + " " + tr("ditambahkan", "added"));
 }

@@ -1,6 +1,11 @@
 // Deleting one item of each kind renumbers or clears every holder of a reference to that kind,
-// in the project and in the application state.
+// in the project and in the application state; edits made without a checkpoint move the revision.
 #include "app/item_refs.hpp"
+
+#include "app/combos_ui_model.hpp"
+#include "app/ctxmenu.hpp"
+#include "app/dialogs.hpp"
+#include "app/panels_model.hpp"
 
 #include "fixtures/app_fixture.hpp"
 
@@ -198,4 +203,46 @@ TEST(ItemRefs, RefusedAndMissingDeletesChangeNothing) {
     twin.project.combos.push_back(twin.project.combos[0]);
     ASSERT_EQ(delete_item(twin, ItemKind::Combo, 0), RemoveOutcome::Removed);
     EXPECT_EQ(term_names(twin.project.combos[0]), (std::vector<std::string>{"Combo C1", "Case W"}));
+}
+
+// Edits made in place without an undo checkpoint still move the project revision, so the memos
+// keyed on it (member labels, drift rows, the checklist) are made again.
+TEST(ItemRefs, EditsWithoutACheckpointMoveTheRevision) {
+    struct Edit {
+        const char* name;
+        std::function<void(App&)> run;
+    };
+    const Edit edits[] = {
+        {"delete a section", [](App& a) { delete_section(a, 1); }},
+        {"delete a foundation type", [](App& a) {
+             DefineRequests r;
+             r.delete_foundation = 1;
+             apply_define_requests(a, r);
+         }},
+        {"copy a slab type", [](App& a) {
+             DefineRequests r;
+             r.copy_slab = 0;
+             apply_define_requests(a, r);
+         }},
+        {"new section", [](App& a) { add_new_section(a); }},
+        {"copy a section", [](App& a) { copy_section(a, 0); }},
+        {"assign a foundation type", [](App& a) {
+             a.ws.selection.joints = {3};
+             assign_foundation(a, 2);
+         }},
+        {"manual combination", [](App& a) { add_manual_combo(a); }},
+        {"case kind", [](App& a) { set_case_kind(a, 2, CaseKind::Live); }},
+        {"group from the selection", [](App& a) {
+             a.ws.selection.frames = {0};
+             new_group_from_selection(a);
+         }},
+        {"design group", [](App& a) { set_group_design(a, 0, true); }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        App app = holders_app();
+        const std::uint64_t before = app.project_revision;
+        e.run(app);
+        EXPECT_GT(app.project_revision, before);
+    }
 }
