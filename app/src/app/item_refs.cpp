@@ -34,7 +34,7 @@ void renumber_app_references(App& app, ItemKind kind, std::size_t removed) {
             // the active case keeps its record when an earlier one goes, else the nearest stays
             std::size_t& active = ws.load_display.active_case;
             if (removed < active) --active;
-            const std::size_t n = app.project.cases.size();
+            const std::size_t n = app.doc.project.cases.size();
             active = std::min(active, n == 0 ? std::size_t(0) : n - 1);
             if (ws.case_rename) {
                 if (ws.case_rename->index == removed) ws.case_rename.reset();
@@ -52,9 +52,9 @@ void renumber_app_references(App& app, ItemKind kind, std::size_t removed) {
 }
 
 RemoveOutcome delete_item(App& app, ItemKind kind, std::size_t index) {
-    const RemoveOutcome out = remove_item(app.project, kind, index);
+    const RemoveOutcome out = remove_item(app.doc.project, kind, index);
     if (out != RemoveOutcome::Removed) return out;
-    touch_project(app);
+    touch_project(app.doc);
     renumber_app_references(app, kind, index);
     return out;
 }

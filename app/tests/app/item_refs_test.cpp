@@ -94,10 +94,10 @@ struct Case {
 const Case cases[] = {
     {"section", ItemKind::Section, 1,
      [](const App& a) {
-         EXPECT_EQ(a.project.sections.size(), 3u);
-         EXPECT_EQ(a.project.frames[0].section, 0u);
-         EXPECT_EQ(a.project.frames[1].section, 2u);  // S3 moved down
-         EXPECT_EQ(a.project.sections[a.project.frames[1].section].name, "S3");
+         EXPECT_EQ(a.doc.project.sections.size(), 3u);
+         EXPECT_EQ(a.doc.project.frames[0].section, 0u);
+         EXPECT_EQ(a.doc.project.frames[1].section, 2u);  // S3 moved down
+         EXPECT_EQ(a.doc.project.sections[a.doc.project.frames[1].section].name, "S3");
          EXPECT_EQ(a.ws.draw_section, 1u);
          EXPECT_EQ(a.ws.brace_section, 0u);  // the removed section: the first
          EXPECT_EQ(a.ws.click_section, 2u);
@@ -109,52 +109,52 @@ const Case cases[] = {
      }},
     {"material", ItemKind::Material, 1,
      [](const App& a) {
-         EXPECT_EQ(a.project.materials.size(), 3u);
-         EXPECT_EQ(a.project.sections[0].material, 0u);
-         EXPECT_EQ(a.project.sections[1].material, 2u);
-         EXPECT_EQ(a.project.slab_types[1].material, 2u);
-         ASSERT_EQ(a.project.timber.size(), 1u);  // the removed material's row goes with it
-         EXPECT_EQ(a.project.timber[0].material, 2u);
+         EXPECT_EQ(a.doc.project.materials.size(), 3u);
+         EXPECT_EQ(a.doc.project.sections[0].material, 0u);
+         EXPECT_EQ(a.doc.project.sections[1].material, 2u);
+         EXPECT_EQ(a.doc.project.slab_types[1].material, 2u);
+         ASSERT_EQ(a.doc.project.timber.size(), 1u);  // the removed material's row goes with it
+         EXPECT_EQ(a.doc.project.timber[0].material, 2u);
          EXPECT_EQ(a.win.criteria.select_criteria.material, 2u);
      }},
     {"slab type", ItemKind::SlabType, 1,
      [](const App& a) {
-         EXPECT_EQ(a.project.slab_types.size(), 2u);
-         EXPECT_EQ(a.project.areas[0].slab, 0u);
-         EXPECT_EQ(a.project.areas[1].slab, 1u);
+         EXPECT_EQ(a.doc.project.slab_types.size(), 2u);
+         EXPECT_EQ(a.doc.project.areas[0].slab, 0u);
+         EXPECT_EQ(a.doc.project.areas[1].slab, 1u);
          EXPECT_EQ(a.ws.draw_slab_type, 1u);
          EXPECT_FALSE(a.win.aux_grid.aux_slab_type);
      }},
     {"load case", ItemKind::Case, 1,
      [](const App& a) {
-         EXPECT_EQ(a.project.cases.size(), 2u);
-         EXPECT_EQ(term_names(a.project.combos[0]), (std::vector<std::string>{"Case D"}));
-         EXPECT_EQ(term_names(a.project.combos[1]), (std::vector<std::string>{"Combo C1", "Case W"}));
-         ASSERT_EQ(a.project.modal.mass_cases.size(), 1u);
-         EXPECT_EQ(a.project.modal.mass_cases[0].name, "D");
+         EXPECT_EQ(a.doc.project.cases.size(), 2u);
+         EXPECT_EQ(term_names(a.doc.project.combos[0]), (std::vector<std::string>{"Case D"}));
+         EXPECT_EQ(term_names(a.doc.project.combos[1]), (std::vector<std::string>{"Combo C1", "Case W"}));
+         ASSERT_EQ(a.doc.project.modal.mass_cases.size(), 1u);
+         EXPECT_EQ(a.doc.project.modal.mass_cases[0].name, "D");
          EXPECT_EQ(a.ws.load_display.active_case, 1u);  // still W
          EXPECT_FALSE(a.ws.case_rename);
      }},
     {"combination", ItemKind::Combo, 0,
      [](const App& a) {
-         EXPECT_EQ(a.project.combos.size(), 2u);
-         EXPECT_EQ(term_names(a.project.combos[0]), (std::vector<std::string>{"Case W"}));
-         EXPECT_EQ(term_names(a.project.combos[1]), (std::vector<std::string>{"Combo C2"}));
+         EXPECT_EQ(a.doc.project.combos.size(), 2u);
+         EXPECT_EQ(term_names(a.doc.project.combos[0]), (std::vector<std::string>{"Case W"}));
+         EXPECT_EQ(term_names(a.doc.project.combos[1]), (std::vector<std::string>{"Combo C2"}));
          EXPECT_EQ(a.win.combos.combo_editor_index, 1u);  // still C3
      }},
     {"group", ItemKind::Group, 1,
      [](const App& a) {
-         EXPECT_EQ(a.project.groups.size(), 2u);
+         EXPECT_EQ(a.doc.project.groups.size(), 2u);
          EXPECT_EQ(a.win.criteria.select_criteria.group, 1u);
-         EXPECT_EQ(a.project.groups[*a.win.criteria.select_criteria.group].name, "G2");
+         EXPECT_EQ(a.doc.project.groups[*a.win.criteria.select_criteria.group].name, "G2");
      }},
     {"foundation type", ItemKind::Foundation, 1,
      [](const App& a) {
-         EXPECT_EQ(a.project.foundations.size(), 2u);
-         EXPECT_EQ(a.project.joints[0].foundation, 0u);
-         EXPECT_FALSE(a.project.joints[1].foundation);  // back to the design default
-         EXPECT_EQ(a.project.joints[2].foundation, 1u);
-         EXPECT_FALSE(a.project.joints[3].foundation);
+         EXPECT_EQ(a.doc.project.foundations.size(), 2u);
+         EXPECT_EQ(a.doc.project.joints[0].foundation, 0u);
+         EXPECT_FALSE(a.doc.project.joints[1].foundation);  // back to the design default
+         EXPECT_EQ(a.doc.project.joints[2].foundation, 1u);
+         EXPECT_FALSE(a.doc.project.joints[3].foundation);
      }},
 };
 static_assert(std::size(cases) == k_n_item_kinds);
@@ -189,20 +189,20 @@ TEST(ItemRefs, RefusedAndMissingDeletesChangeNothing) {
         App app = holders_app();
         EXPECT_EQ(delete_item(app, r.kind, r.index), r.outcome);
         const App fresh = holders_app();
-        EXPECT_EQ(app.project.sections.size(), fresh.project.sections.size());
-        EXPECT_EQ(app.project.combos.size(), fresh.project.combos.size());
+        EXPECT_EQ(app.doc.project.sections.size(), fresh.doc.project.sections.size());
+        EXPECT_EQ(app.doc.project.combos.size(), fresh.doc.project.combos.size());
         EXPECT_EQ(app.ws.draw_section, 2u);
         EXPECT_EQ(app.win.criteria.select_criteria.group, 2u);
     }
     // the last section stays
     App lone = app_with(Project{});
-    lone.project.sections.push_back(rect_section("S", 300, 300));
+    lone.doc.project.sections.push_back(rect_section("S", 300, 300));
     EXPECT_EQ(delete_item(lone, ItemKind::Section, 0), RemoveOutcome::LastOne);
     // a combination of the same name that remains keeps the terms naming it
     App twin = holders_app();
-    twin.project.combos.push_back(twin.project.combos[0]);
+    twin.doc.project.combos.push_back(twin.doc.project.combos[0]);
     ASSERT_EQ(delete_item(twin, ItemKind::Combo, 0), RemoveOutcome::Removed);
-    EXPECT_EQ(term_names(twin.project.combos[0]), (std::vector<std::string>{"Combo C1", "Case W"}));
+    EXPECT_EQ(term_names(twin.doc.project.combos[0]), (std::vector<std::string>{"Combo C1", "Case W"}));
 }
 
 // Edits made in place without an undo checkpoint still move the project revision, so the memos
@@ -241,8 +241,8 @@ TEST(ItemRefs, EditsWithoutACheckpointMoveTheRevision) {
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
         App app = holders_app();
-        const std::uint64_t before = app.project_revision;
+        const std::uint64_t before = app.doc.project_revision;
         e.run(app);
-        EXPECT_GT(app.project_revision, before);
+        EXPECT_GT(app.doc.project_revision, before);
     }
 }
