@@ -426,3 +426,29 @@ TEST(Footing, ConcreteBelowTheFoundationMinimumIsUsedAndNoted) {
     EXPECT_EQ(footing_concrete(p, std::vector<std::size_t>{0}), 25.0);
     EXPECT_EQ(foundation_concrete_note(p, 17.0), "");
 }
+
+// A pile cap's d runs to its own D19 bars, 150 mm above its soffit (75 mm pile embedment and
+// 75 mm cover): h 800 gives d = 800 − 150 − 19 = 631 mm. Three 400 mm piles at s = 1200 mm,
+// (0, 692.8), (±600, −346.4), carry Pu 2000/3 kN each; all lie outside c/2 + d/2 = 515.5 mm of
+// the 400 mm column, so Vu = 2000 kN against φVc = 0.2475·√30·4·(400 + 631)·631/1000 = 3527.6 kN.
+TEST(Footing, PileCapDepthRunsToItsOwnBars) {
+    Project p = column_project();
+    Foundation fd;
+    fd.pile = true;
+    fd.qa = 600;
+    fd.pile_d_mm = 400;
+    fd.h_mm = 800;
+    p.foundations.push_back(fd);
+    p.joints[0].foundation = 0;
+    Sets s;
+    s.all = {reaction_set("D", 1000), reaction_set("L", 500), reaction_set("U", 2000)};
+    s.design = {&s.all[2]};
+    const auto f = design_foundations(p, s.all, s.design, 0, nullptr);
+    ASSERT_TRUE(f && f->pile_cap);
+    ASSERT_EQ(f->n_piles, 3u);
+    EXPECT_EQ(f->h_mm, 800);
+    EXPECT_EQ(f->bar_d, 19);
+    const double d = 800 - 150 - 19;
+    EXPECT_NEAR(f->pile_cap->ratio_punch_column, 2000 / (0.2475 * std::sqrt(30.0) * 4 * (400 + d) * d / 1000), 1e-9);
+    EXPECT_NEAR(f->pile_cap->ratio_punch_column, 2000 / 3527.6, 1e-4);
+}
