@@ -3,6 +3,7 @@
 #include "analysis/build.hpp"
 #include "combos.hpp"
 #include "math.hpp"
+#include "project/deletes.hpp"
 #include "project/doc.hpp"
 #include "seismic.hpp"
 
@@ -68,7 +69,7 @@ void ensure_quake_cases(Project& p) {
         } else {
             auto it = std::find_if(p.cases.begin(), p.cases.end(),
                                    [&](const PCase& c) { return c.name == d.torsion; });
-            if (it != p.cases.end()) p.cases.erase(it);
+            if (it != p.cases.end()) remove_item(p, ItemKind::Case, std::size_t(it - p.cases.begin()));
         }
     }
     for (MassCase& m : p.modal.mass_cases)

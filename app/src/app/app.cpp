@@ -12,6 +12,7 @@
 #include "io/project_io.hpp"
 #include "app/grid_ui_model.hpp"
 #include "app/panels_model.hpp"
+#include "app/review_model.hpp"
 #include "project/auxgrid.hpp"
 
 #include <algorithm>
@@ -379,7 +380,7 @@ void design_project(Document& doc, Results& results, Workspace& ws, Session& ses
         results.seismic_checklist = seismic_notice_rows(build_compliance_checklist(doc.project, *results.analysis, nullptr));
 }
 
-const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, Results& results) {
+const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, const Results& results) {
     const bool analysed = results.analysis.has_value(), designed = analysed && results.design.has_value();
     auto& memo = results.checklist_memo;
     if (!memo || memo->revision != doc.project_revision || memo->generation != results.results_generation ||
@@ -391,25 +392,25 @@ const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, Res
     return memo->items;
 }
 
-void finish_analyse_and_design(Results& results, Workspace& ws, Windows& win, Session& session) {
-    if (!results.design) return;
-    const DesignResults& d = *results.design;
-    const bool was_steel = win.design_results.design_steel_form;
-    win.design_results.design_steel_form = d.beams.empty() && d.columns.empty() && !d.steel.empty();
+void finish_analyse_and_design(App& app) {
+    if (!app.results.design) return;
+    const DesignResults& d = *app.results.design;
+    const bool was_steel = app.win.design_results.design_steel_form;
+    app.win.design_results.design_steel_form = d.beams.empty() && d.columns.empty() && !d.steel.empty();
     // back in the concrete form the steel tab stands last, not first
-    if (was_steel && !win.design_results.design_steel_form) win.design_results.design_tab = 0;
+    if (was_steel && !app.win.design_results.design_steel_form) app.win.design_results.design_tab = 0;
     // every record the failing members window lists: slabs, footings, walls and circular columns too
     const std::size_t n = failing_member_refs(d).size();
-    ws.display.solid_view = true;
-    ws.pass_fail_colours = true;
-    if (n > 0) {
-        win.failing.open = true;
-        notify(session, std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
-                        " " + tr("elemen rasio > 1,0", "members with ratio > 1.0"));
-    } else {
-        notify(session, tr("Analisa + desain selesai: semua elemen memenuhi", "Analysis + design done: all members pass"));
-    }
-    win.design_results.open = true;
+    app.ws.display.solid_view = true;
+    app.ws.pass_fail_colours = true;
+    const GlobalFailures global = failing_global_checks(compliance_checklist(app.doc, app.results));
+    if (n > 0 || global.any()) app.win.failing.open = true;
+    const std::string elements =
+        n > 0 ? std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
+                    " " + tr("elemen rasio > 1,0", "members with ratio > 1.0")
+              : std::string(tr("Analisa + desain selesai: semua elemen memenuhi", "Analysis + design done: all members pass"));
+    notify(app.session, with_global_failures(elements, global));
+    app.win.design_results.open = true;
 }
 
 void analyse_and_design(App& app) {
@@ -417,7 +418,7 @@ void analyse_and_design(App& app) {
     if (!app.results.analysis) return;
     design_project(app.doc, app.results, app.ws, app.session);
     if (!app.results.design) return;
-    finish_analyse_and_design(app.results, app.ws, app.win, app.session);
+    finish_analyse_and_design(app);
 }
 
 // ---------------------------------------------------------------- files and editing
@@ -453,7 +454,7 @@ void start_new_project(App& app) {
     info = kept;
     info.name = "Proyek baru";
     app.ws.selection = {};
-    drop_stale_results(app.results, app.ws);
+    drop_stale_results(app.doc, app.results, app.ws);
     app.ws.view_mode = ViewMode::Model;
     for (auto& v : app.ws.views) v.fit_pending = true;
     app.win.grid.open = true;
@@ -463,18 +464,18 @@ void start_new_project(App& app) {
 
 void push_undo(Document& doc, Results& results, Workspace& ws) {
     push_undo_keep_results(doc);
-    drop_results(results, ws);
+    drop_results(doc, results, ws);
 }
 
 void undo(App& app) {
     if (!undo_project(app.doc)) return;
-    drop_results(app.results, app.ws);
+    drop_results(app.doc, app.results, app.ws);
     app.ws.selection = {};
 }
 
 void redo(App& app) {
     if (!redo_project(app.doc)) return;
-    drop_results(app.results, app.ws);
+    drop_results(app.doc, app.results, app.ws);
     app.ws.selection = {};
 }
 
@@ -586,13 +587,14 @@ void acknowledge_notice(Session& s) { s.notice_acknowledged = true; }
 
 // ================================================================ window actions
 
-void drop_stale_results(Results& results, Workspace& ws) {
+void drop_stale_results(Document& doc, Results& results, Workspace& ws) {
+    touch_project(doc);  // called on an edit: the memos of the old project go too
     clear_results(results);
     if (ws.view_mode == ViewMode::Results) ws.view_mode = ViewMode::Model;
 }
 
-void drop_results(Results& results, Workspace& ws) {
-    if (results.analysis) drop_stale_results(results, ws);
+void drop_results(Document& doc, Results& results, Workspace& ws) {
+    if (results.analysis) drop_stale_results(doc, results, ws);
 }
 
 std::vector<std::size_t> selected_areas(const App& app) {
@@ -679,7 +681,7 @@ void apply_sdl(App& app) {
         if (app.win.sdl.sdl_items[k]) p.sdl_breakdown.push_back({SDL_ITEMS[k].label, SDL_ITEMS[k].load});
     for (const auto& row : app.win.sdl.sdl_custom)
         if (!row.first.empty()) p.sdl_breakdown.push_back({row.first, row.second});
-    drop_stale_results(app.results, app.ws);
+    drop_stale_results(app.doc, app.results, app.ws);
     notify(app.session, "SDL " + fixed(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
 }
 
@@ -697,7 +699,7 @@ void apply_wall_loads(App& app) {
         if (q > 0.0)  // NaN and zero add nothing
             p.cases[c].frame_loads.push_back({f, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, q, q}});
     }
-    drop_stale_results(app.results, app.ws);
+    drop_stale_results(app.doc, app.results, app.ws);
     notify(app.session, std::string(tr("Beban dinding diterapkan ke", "Wall load applied to")) + " " +
                     std::to_string(targets.size()) + " " + tr("balok", "beams"));
 }
@@ -862,7 +864,7 @@ void set_slab_diaphragms(Project& p) {
 
 void apply_seismic(App& app) {
     push_undo(app.doc, app.results, app.ws);
-    drop_stale_results(app.results, app.ws);
+    drop_stale_results(app.doc, app.results, app.ws);
     Project& p = app.doc.project;
     p.seismic.enabled = true;
     set_slab_diaphragms(p);
@@ -875,7 +877,7 @@ void apply_seismic(App& app) {
 
 void apply_wind(App& app) {
     push_undo(app.doc, app.results, app.ws);
-    drop_stale_results(app.results, app.ws);
+    drop_stale_results(app.doc, app.results, app.ws);
     Project& p = app.doc.project;
     p.wind.enabled = true;
     if (p.wind.dir_x) p.cases[find_or_add_case(p, "WX", CaseKind::Wind)].auto_ = true;

@@ -122,14 +122,14 @@ void analyse_project(Document& doc, Results& results, Workspace& ws, Session& se
 
 // The compliance checklist of the present project and results, built once per project revision
 // and results generation; empty without an analysis.
-const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, Results& results);
+const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, const Results& results);
 
 // What the analysis step does with the run's outcome (failure text or output).
 void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome);
 void design_project(Document& doc, Results& results, Workspace& ws, Session& session);
 void analyse_and_design(App& app);
 // What analyse-and-design does after a design run produced results.
-void finish_analyse_and_design(Results& results, Workspace& ws, Windows& win, Session& session);
+void finish_analyse_and_design(App& app);
 void save_project(App& app);
 void start_new_project(App& app);
 // Checkpoint before an edit: the results become stale and are dropped.
@@ -204,9 +204,9 @@ inline constexpr std::array<LoadItem, 5> WALL_TYPES{{
 
 // Results are stale after an edit: the analysis and design results go and a results view
 // returns to the model view (no checkpoint).
-void drop_stale_results(Results& results, Workspace& ws);
+void drop_stale_results(Document& doc, Results& results, Workspace& ws);
 // The same when an analysis is present; nothing otherwise.
-void drop_results(Results& results, Workspace& ws);
+void drop_results(Document& doc, Results& results, Workspace& ws);
 // The selected areas that exist in the project, ascending.
 std::vector<std::size_t> selected_areas(const App& app);
 // The areas the SDL goes to: the selected areas, else every slab or deck area.

@@ -55,7 +55,7 @@ std::string aux_generated_text(const AuxGenerated& g) {
 void serve_aux_grid_requests(Document& doc, Results& results, Workspace& ws, Windows& win, bool save, bool generate) {
     if (!save && !generate) return;
     push_undo(doc, results, ws);
-    drop_stale_results(results, ws);
+    drop_stale_results(doc, results, ws);
     save_aux_grid(doc.project, win.aux_grid.aux_grid);
     if (!generate) {
         win.aux_grid.aux_status = tr("Grid disimpan.", "Grid saved.");

@@ -1,4 +1,5 @@
 #include "app/combos_ui_model.hpp"
+#include "app/item_refs.hpp"
 
 #include "analysis/combo_rebuild.hpp"
 #include "app/app.hpp"
@@ -24,9 +25,9 @@ std::string case_kind_text(CaseKind kind) {
 
 void set_case_kind(Document& doc, Results& res, Workspace& ws, std::size_t c, CaseKind kind) {
     if (c >= doc.project.cases.size() || doc.project.cases[c].kind == kind) return;
-    doc.project.cases[c].kind = kind;
+    doc.project.cases[c].kind = kind;  // drop_stale_results moves the revision
     // The results were made with the old kind; the combinations wait for the next rebuild.
-    drop_stale_results(res, ws);
+    drop_stale_results(doc, res, ws);
 }
 
 // ---------------------------------------------------------------- parameters
@@ -125,11 +126,11 @@ void request_combo_editor(CombosWindow& w, std::size_t i) {
     w.combo_editor_index = i;
 }
 
-void delete_combo(Document& doc, Windows& win, std::size_t i) {
+void delete_combo(Document& doc, Workspace& ws, Windows& win, std::size_t i) {
     if (i >= doc.project.combos.size()) return;
     // Design combinations and other combinations' terms may name it: the delete can be undone.
     push_undo_keep_results(doc);
-    doc.project.combos.erase(doc.project.combos.begin() + std::ptrdiff_t(i));
+    delete_item(doc, ws, win, ItemKind::Combo, i);
     win.combos.combo_editor_open = false;
 }
 
@@ -141,6 +142,7 @@ void add_manual_combo(Document& doc, Windows& win) {
     c.design = purpose == ComboPurpose::Strength;
     c.purpose = purpose;
     c.manual = true;
+    touch_project(doc);
     doc.project.combos.push_back(std::move(c));
     win.combos.combo_editor_open = true;
     win.combos.combo_editor_index = doc.project.combos.size() - 1;

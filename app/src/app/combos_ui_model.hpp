@@ -75,7 +75,7 @@ std::string combo_formula_text(const PCombo& c);
 // "edit" on combination i: opens it, or closes the editor when it already shows i.
 void request_combo_editor(CombosWindow& w, std::size_t i);
 // Removes combination i (checkpoint kept with the results: they stay valid) and closes the editor.
-void delete_combo(Document& doc, Windows& win, std::size_t i);
+void delete_combo(Document& doc, Workspace& ws, Windows& win, std::size_t i);
 // "COMB" + (count + 1), Linear, no terms, of the current group's purpose, design only for
 // Strength, manual; the editor opens on it.
 void add_manual_combo(Document& doc, Windows& win);

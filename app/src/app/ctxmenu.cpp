@@ -268,6 +268,7 @@ void assign_joint_footing(Document& doc, Results& results, Workspace& ws, std::o
 std::size_t new_group_from_selection(Document& doc, Workspace& ws) {
     Group g;
     g.name = "Grup " + std::to_string(doc.project.groups.size() + 1);
+    touch_project(doc);
     doc.project.groups.push_back(std::move(g));
     const std::size_t k = doc.project.groups.size() - 1;
     add_selection_to_group(doc, ws, k);

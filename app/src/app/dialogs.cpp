@@ -1,4 +1,5 @@
 #include "app/dialogs.hpp"
+#include "app/item_refs.hpp"
 #include "design/footing.hpp"
 #include "app/panels_model.hpp"
 
@@ -147,24 +148,10 @@ bool timber_row_complete(const TimberRef& t) {
 }
 
 bool remove_material(App& app, std::size_t m) {
-    Project& p = app.doc.project;
-    if (m >= p.materials.size()) return false;
-    const bool used = std::any_of(p.sections.begin(), p.sections.end(), [&](const auto& s) { return s.material == m; }) ||
-                      std::any_of(p.slab_types.begin(), p.slab_types.end(), [&](const auto& s) { return s.material == m; });
-    if (used || p.materials.size() <= 1) {
+    const RemoveOutcome out = delete_item(app.doc, app.ws, app.win, ItemKind::Material, m);
+    if (out == RemoveOutcome::InUse || out == RemoveOutcome::LastOne)
         notify(app.session, tr("Material dipakai oleh penampang.", "Material is in use."));
-        return false;
-    }
-    p.materials.erase(p.materials.begin() + std::ptrdiff_t(m));
-    for (auto& s : p.sections)
-        if (s.material > m) --s.material;
-    for (auto& s : p.slab_types)
-        if (s.material > m) --s.material;
-    // a row kept for the removed material would pass to the next one after the renumbering
-    std::erase_if(p.timber, [&](const TimberRef& t) { return t.material == m; });
-    for (auto& t : p.timber)
-        if (t.material > m) --t.material;
-    return true;
+    return out == RemoveOutcome::Removed;
 }
 
 std::string rebar_grade_shown(std::string_view name, double fy) {
@@ -275,6 +262,7 @@ std::string section_row_line(const Project& p, std::size_t i, std::size_t n_memb
 }
 
 void add_new_section(Document& doc, Windows& win) {
+    touch_project(doc);
     Project& p = doc.project;
     FrameSection s;
     s.name = "S" + std::to_string(p.sections.size() + 1);
@@ -289,6 +277,7 @@ void add_new_section(Document& doc, Windows& win) {
 void copy_section(App& app, std::size_t s) {
     Project& p = app.doc.project;
     if (s >= p.sections.size()) return;
+    touch_project(app.doc);
     FrameSection c = p.sections[s];
     c.name += " (copy)";
     p.sections.push_back(std::move(c));
@@ -296,18 +285,8 @@ void copy_section(App& app, std::size_t s) {
 }
 
 void delete_section(App& app, std::size_t s) {
-    Project& p = app.doc.project;
-    if (s >= p.sections.size()) return;
-    if (std::any_of(p.frames.begin(), p.frames.end(), [&](const PFrame& f) { return f.section == s; })) {
+    if (delete_item(app.doc, app.ws, app.win, ItemKind::Section, s) == RemoveOutcome::InUse)
         notify(app.session, tr("Penampang dipakai elemen.", "Section is in use."));
-        return;
-    }
-    if (p.sections.size() <= 1) return;
-    p.sections.erase(p.sections.begin() + std::ptrdiff_t(s));
-    for (auto& f : p.frames)
-        if (f.section > s) --f.section;
-    if (app.ws.draw_section > s) --app.ws.draw_section;  // the drawing tools keep their section
-    app.win.define.define_row.reset();
 }
 
 std::optional<std::size_t> current_section(Document& doc, Windows& win) {
@@ -358,18 +337,11 @@ void copy_slab_type(Project& p, std::size_t t) {
     p.slab_types.push_back(std::move(c));
 }
 
-bool delete_slab_type(Document& doc, Session& session, std::size_t t) {
-    Project& p = doc.project;
-    if (t >= p.slab_types.size()) return false;
-    const bool used = std::any_of(p.areas.begin(), p.areas.end(), [&](const PArea& a) { return a.slab == t; });
-    if (used || p.slab_types.size() < 2) {
+bool delete_slab_type(Document& doc, Workspace& ws, Windows& win, Session& session, std::size_t t) {
+    const RemoveOutcome out = delete_item(doc, ws, win, ItemKind::SlabType, t);
+    if (out == RemoveOutcome::InUse || out == RemoveOutcome::LastOne)
         notify(session, tr("Tipe pelat dipakai.", "Slab type in use."));
-        return false;
-    }
-    p.slab_types.erase(p.slab_types.begin() + std::ptrdiff_t(t));
-    for (auto& a : p.areas)
-        if (a.slab > t) --a.slab;
-    return true;
+    return out == RemoveOutcome::Removed;
 }
 
 void slab_assign_hint(Workspace& ws, Session& session) {
@@ -400,20 +372,13 @@ Foundation new_pile_cap(const Project& p) {
     return f;
 }
 
-void delete_foundation(Project& p, std::size_t f) {
-    if (f >= p.foundations.size()) return;
-    p.foundations.erase(p.foundations.begin() + std::ptrdiff_t(f));
-    for (auto& j : p.joints) {
-        if (!j.foundation) continue;
-        if (*j.foundation == f) j.foundation.reset();
-        else if (*j.foundation > f) --*j.foundation;
-    }
-}
+void delete_foundation(Project& p, std::size_t f) { remove_item(p, ItemKind::Foundation, f); }
 
 void select_all_supports(Document& doc, Workspace& ws) { click_member_kind(doc, ws, MemberKind::Supports); }
 
 void assign_foundation(App& app, std::size_t k) {
     if (k >= app.doc.project.foundations.size()) return;
+    touch_project(app.doc);
     for (const std::size_t j : app.ws.selection.joints)
         if (j < app.doc.project.joints.size()) app.doc.project.joints[j].foundation = k;
 }
@@ -487,9 +452,12 @@ void apply_define_requests(App& app, DefineRequests& r) {
     if (r.copy_section) copy_section(app, *r.copy_section);
     if (r.delete_section) delete_section(app, *r.delete_section);
     if (r.assign_section) assign_section(app, *r.assign_section);
-    if (r.copy_slab) copy_slab_type(app.doc.project, *r.copy_slab);
-    if (r.delete_slab) delete_slab_type(app.doc, app.session, *r.delete_slab);
-    if (r.delete_foundation) delete_foundation(app.doc.project, *r.delete_foundation);
+    if (r.copy_slab) {
+        touch_project(app.doc);
+        copy_slab_type(app.doc.project, *r.copy_slab);
+    }
+    if (r.delete_slab) delete_slab_type(app.doc, app.ws, app.win, app.session, *r.delete_slab);
+    if (r.delete_foundation) delete_item(app.doc, app.ws, app.win, ItemKind::Foundation, *r.delete_foundation);
     if (r.assign_foundation) assign_foundation(app, *r.assign_foundation);
     r = {};
 }
@@ -746,6 +714,7 @@ std::vector<std::string> elf_summary_lines(const AnalysisOutput& out) {
 }
 
 void compute_seismic(Document& doc, Results& results, Workspace& ws, Session& session) {
+    touch_project(doc);
     doc.project.seismic.enabled = true;
     ensure_quake_cases(doc.project);
     analyse_project(doc, results, ws, session);
@@ -1111,7 +1080,10 @@ TypeRatioLine type_ratio_line(double ratio) {
 
 void apply_type_bars_requests(App& app, const TypeBarsRequests& r) {
     if (app.win.type_bars && app.win.type_bars->section < app.doc.project.sections.size()) {
-        if (r.back) app.doc.project.sections[app.win.type_bars->section].rebar.mode = RebarMode::Design;
+        if (r.back) {
+            touch_project(app.doc);
+            app.doc.project.sections[app.win.type_bars->section].rebar.mode = RebarMode::Design;
+        }
         if (r.apply || r.back) {
             drop_design(app.results);
             design_project(app.doc, app.results, app.ws, app.session);

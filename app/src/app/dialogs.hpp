@@ -153,7 +153,7 @@ SlabType new_slab_type(const Project& p);
 void copy_slab_type(Project& p, std::size_t t);
 // Removes type t unless an area uses it or it is the only type ("Tipe pelat dipakai." then);
 // later area indices move down. True when removed.
-bool delete_slab_type(Document& doc, Session& session, std::size_t t);
+bool delete_slab_type(Document& doc, Workspace& ws, Windows& win, Session& session, std::size_t t);
 // "Assign": the hint that area sections are changed in the right panel, with areas selected.
 void slab_assign_hint(Workspace& ws, Session& session);
 

@@ -4,6 +4,7 @@
 #include "app/ctxmenu.hpp"
 #include "app/draw_tools.hpp"
 #include "app/panels_model.hpp"
+#include "app/review_model.hpp"
 #include "app/ribbons.hpp"
 #include "app/viewport.hpp"
 #include "app/workflow.hpp"
@@ -342,7 +343,7 @@ void clear_recent_files(Document& doc) { doc.recent_files.clear(); }
 std::uint32_t slabs_to_shell(Document& doc, Results& results, Workspace& ws, Session& session) {
     push_undo(doc, results, ws);
     const std::uint32_t n = slabs_to_shell(doc.project, ws.selection.areas);
-    drop_results(results, ws);
+    drop_results(doc, results, ws);
     notify(session, std::to_string(n) + " " + tr("pelat dianalisa sebagai elemen hingga", "slabs set to finite elements"));
     return n;
 }
@@ -457,12 +458,14 @@ StatusBar status_bar_model(const Document& doc, const Results& res, const Worksp
     b.design_present = res.design.has_value();
     if (!res.design) {
         b.design = tr("Desain: tidak berlaku", "Design: not valid");
-    } else if (const std::size_t f = failing_designs(*res.design); f > 0) {
-        b.design_colour = k_status_red;
-        b.design = std::string(tr("Desain", "Design")) + ": " + std::to_string(f) + " " + tr("gagal", "fail");
     } else {
-        b.design_colour = k_status_green;
-        b.design = tr("Desain: semua lulus", "Design: all pass");
+        const std::size_t f = failing_designs(*res.design);
+        const GlobalFailures global = failing_global_checks(compliance_checklist(doc, res));
+        b.design_colour = f > 0 || global.any() ? k_status_red : k_status_green;
+        b.design = with_global_failures(f > 0 ? std::string(tr("Desain", "Design")) + ": " + std::to_string(f) + " " +
+                                                    tr("gagal", "fail")
+                                              : std::string(tr("Desain: semua lulus", "Design: all pass")),
+                                        global);
     }
     // 4., 5. warnings that belong to design results
     if (res.design) {

@@ -1,6 +1,7 @@
 // Selection by criteria, hide/show/group commands, member-kind and explorer counts, group-row
 // actions, the left panel's description and its request handling.
 #include "app/panels_model.hpp"
+#include "app/item_refs.hpp"
 
 #include "app/workflow.hpp"
 #include "base/format.hpp"
@@ -368,15 +369,15 @@ void remove_selection_from_group(Document& doc, Workspace& ws, std::size_t group
 
 void set_group_design(Document& doc, Results& results, std::size_t group, bool design) {
     if (group >= doc.project.groups.size() || doc.project.groups[group].design == design) return;
+    touch_project(doc);
     doc.project.groups[group].design = design;
     drop_design(results);  // designed with the old member types
 }
 
-bool delete_group(Document& doc, std::size_t group) {
+bool delete_group(Document& doc, Workspace& ws, Windows& win, std::size_t group) {
     if (group >= doc.project.groups.size()) return false;
     push_undo_keep_results(doc);
-    doc.project.groups.erase(doc.project.groups.begin() + static_cast<std::ptrdiff_t>(group));
-    return true;
+    return delete_item(doc, ws, win, ItemKind::Group, group) == RemoveOutcome::Removed;
 }
 
 bool can_create_group(const Workspace& ws) {
@@ -545,31 +546,19 @@ void take_requested_checkpoint(Document& doc, PanelRequests& r) {
 void handle_panel_requests(App& app, const PanelRequests& r) {
     if (!r.rename_active) finish_case_rename(app.doc, app.results, app.ws);
     if (r.delete_case) delete_case(app, *r.delete_case);
-    if (r.loads_changed) drop_results(app.results, app.ws);
+    if (r.loads_changed) drop_results(app.doc, app.results, app.ws);
     if (r.select_member && *r.select_member < app.doc.project.frames.size()) {
         app.ws.selection.frames.clear();
         app.ws.selection.frames.insert(*r.select_member);
     }
-    if (r.model_changed) drop_results(app.results, app.ws);
+    if (r.model_changed) drop_results(app.doc, app.results, app.ws);
 }
 
 bool delete_case(App& app, std::size_t k) {
     Project& p = app.doc.project;
     if (k >= p.cases.size()) return false;
     push_undo(app.doc, app.results, app.ws);
-    const std::string name = p.cases[k].name;
-    p.cases.erase(p.cases.begin() + static_cast<std::ptrdiff_t>(k));
-    // A case of the same name may remain: its terms stay.
-    const bool name_left = std::any_of(p.cases.begin(), p.cases.end(), [&](const PCase& c) { return c.name == name; });
-    if (!name_left)
-        for (PCombo& c : p.combos)
-            std::erase_if(c.terms, [&](const ComboTermFactor& t) {
-                return std::holds_alternative<combo_term::Case>(t.term) && term_name(t.term) == name;
-            });
-    // The active case keeps its record when an earlier one goes.
-    if (k < app.ws.load_display.active_case) --app.ws.load_display.active_case;
-    app.ws.load_display.active_case = std::min(app.ws.load_display.active_case, p.cases.empty() ? std::size_t(0) : p.cases.size() - 1);
-    return true;
+    return delete_item(app.doc, app.ws, app.win, ItemKind::Case, k) == RemoveOutcome::Removed;
 }
 
 // ---------------------------------------------------------------- Right side panel and property editors
@@ -641,7 +630,7 @@ void drag_started(App& app) { app.ws.drag_checkpoint_taken = false; }
 void drag_checkpoint(Document& doc, Results& results, Workspace& ws) {
     if (ws.drag_checkpoint_taken) {
         touch_project(doc);
-        drop_results(results, ws);
+        drop_results(doc, results, ws);
         return;
     }
     push_undo(doc, results, ws);
@@ -802,7 +791,7 @@ std::string frame_ends_text(const PFrame& f) {
 
 void write_frame_field(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames, FrameField field, const PFrame& copy) {
     switch (field) {
-        case FrameField::Beta: touch_project(doc); drop_results(results, ws); break;
+        case FrameField::Beta: touch_project(doc); drop_results(doc, results, ws); break;
         case FrameField::RigidZones: drag_checkpoint(doc, results, ws); break;
         default: push_undo(doc, results, ws); break;
     }
@@ -854,7 +843,7 @@ bool move_joint(Document& doc, Results& results, Workspace& ws, std::size_t join
     if (at.x == pos.x && at.y == pos.y && at.z == pos.z) return false;
     touch_project(doc);
     at = pos;
-    drop_results(results, ws);
+    drop_results(doc, results, ws);
     return true;
 }
 
@@ -1305,7 +1294,7 @@ void finish_case_rename(Document& doc, Results& results, Workspace& ws) {
     for (MassCase& m : p.modal.mass_cases)
         if (m.name == r.old_name) m.name = now;
     touch_project(doc);
-    drop_results(results, ws);
+    drop_results(doc, results, ws);
 }
 
 bool write_case_kind(PCase& c, CaseKind kind) {

@@ -122,7 +122,7 @@ void remove_selection_from_group(Document& doc, Workspace& ws, std::size_t group
 // The design flag: the member types change, so design results are dropped (the analysis stays).
 void set_group_design(Document& doc, Results& results, std::size_t group, bool design);
 // Removes the group after an undo checkpoint that keeps the results. False past the list.
-bool delete_group(Document& doc, std::size_t group);
+bool delete_group(Document& doc, Workspace& ws, Windows& win, std::size_t group);
 
 bool can_create_group(const Workspace& ws);
 // Checkpoint, a new group named by the trimmed field holding the selection, field emptied.

@@ -35,7 +35,7 @@ struct Results {
         bool analysed = false, designed = false;
         std::vector<ComplianceItem> items;
     };
-    std::optional<ChecklistMemo> checklist_memo;  // see `compliance_checklist`
+    mutable std::optional<ChecklistMemo> checklist_memo;  // a cache only; see `compliance_checklist`
     // The storey drift rows of the seismic tab and what they were made at (a cache only; the
     // checklist tab reads `compliance_checklist`).
     struct DriftMemo {

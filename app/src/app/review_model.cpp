@@ -237,6 +237,32 @@ std::size_t failing_global_count(std::span<const ComplianceItem> items) {
                                      [](const ComplianceItem& i) { return i.verdict == ComplianceVerdict::Fail; }));
 }
 
+std::string global_failure_text(const GlobalFailures& g) {
+    if (!g.any()) return {};
+    struct Named {
+        std::size_t n;
+        const char* name;
+    };
+    const Named named[] = {{g.drift, tr("simpangan antar tingkat", "storey drift")},
+                           {g.stability, tr("stabilitas θ", "stability θ")},
+                           {g.irregularity, tr("ketidakberaturan", "irregularity")}};
+    std::string list;
+    for (const Named& k : named)
+        if (k.n > 0) list += (list.empty() ? "" : ", ") + std::string(k.name) + " (" + std::to_string(k.n) + ")";
+    std::string out = tr("Global gagal: ", "Global checks fail: ");
+    if (!list.empty()) out += list + "; ";
+    return out + std::to_string(g.rows) + " " + tr("butir checklist gagal", "checklist rows fail");
+}
+
+std::string present_global_failures(const Document& doc, const Results& results) {
+    return global_failure_text(failing_global_checks(compliance_checklist(doc, results)));
+}
+
+std::string with_global_failures(std::string element_text, const GlobalFailures& g) {
+    if (g.any()) element_text += " — " + global_failure_text(g);
+    return element_text;
+}
+
 void carry_out_summary_requests(App& app, const SummaryRequests& r, const FixOperations& fixes) {
     if (r.open_failing) app.win.failing.open = true;
     if (r.fix_all && fixes.fix_all) app.win.fix_result = fixes.fix_all(app);

@@ -125,6 +125,13 @@ const char* global_card_title();
 std::string member_card_title(bool global_fail);
 const char* no_design_text();
 std::size_t failing_global_count(std::span<const ComplianceItem> items);
+// The failing global checks by name and count, "Global gagal: simpangan antar tingkat (2),
+// stabilitas θ (1); 5 butir checklist gagal"; empty when none fails.
+std::string global_failure_text(const GlobalFailures& g);
+// `global_failure_text` of the present checklist (`compliance_checklist`).
+std::string present_global_failures(const Document& doc, const Results& results);
+// A run's element text followed by the failing global checks: "… — Global gagal: …".
+std::string with_global_failures(std::string element_text, const GlobalFailures& g);
 
 // The requests of the member card, carried out after it in this order.
 struct SummaryRequests {

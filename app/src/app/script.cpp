@@ -1,6 +1,7 @@
 // TAVIK_OPEN: parsing, number readers and the words.
 #include "app/script.hpp"
 
+#include "app/panels_model.hpp"
 #include "app/ribbons.hpp"
 #include "app/viewport.hpp"
 #include "view/tools.hpp"
@@ -120,26 +121,6 @@ void analyse_close_design(App& app) {
     app.win.design_results.open = false;
 }
 
-// The frames of a role whose higher end lies on the level of that number (0 the lowest).
-IndexSet frames_on_level(const Project& p, Role role, std::size_t level) {
-    const std::vector<double> levels = joint_elevations(p);
-    IndexSet out;
-    if (level >= levels.size()) return out;
-    for (std::size_t f = 0; f < p.frames.size(); ++f) {
-        const PFrame& fr = p.frames[f];
-        if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
-        if (frame_role(p, f) != role) continue;
-        const double top = std::max(p.joints[fr.i].pos.z, p.joints[fr.j].pos.z);
-        if (std::abs(top - levels[level]) < k_joint_tol) out.insert(f);
-    }
-    return out;
-}
-
-void select_frames(App& app, const IndexSet& frames) {
-    app.ws.selection = {};
-    app.ws.selection.frames = frames;
-}
-
 // The ribbon row with this English label, run as its button runs it.
 void run_ribbon(App& app, std::string_view label_en) {
     if (const Command* c = find_command(label_en)) run_command(app, *c);
@@ -225,7 +206,7 @@ void word_gridbeams(App& app, const Cmd&, const Env&) {
     const std::vector<double> levels = level_elevations(p);
     for (std::size_t k = 1; k < levels.size(); ++k)
         add_grid_beams(p, levels[k], section, [](const Vec3&) { return true; });
-    drop_results(app.results, app.ws);
+    drop_results(app.doc, app.results, app.ws);
 }
 
 void word_autoslabs(App& app, const Cmd&, const Env&) {
@@ -238,7 +219,7 @@ void word_autoslabs(App& app, const Cmd&, const Env&) {
         }
     if (t >= p.slab_types.size()) return;  // no slab type to lay
     auto_slabs(p, t);
-    drop_results(app.results, app.ws);
+    drop_results(app.doc, app.results, app.ws);
 }
 
 void word_mode(App& app, const Cmd& c, const Env&) {
@@ -305,7 +286,7 @@ void word_offsets(App& app, const Cmd& c, const Env&) {
     Project& p = app.doc.project;
     const std::uint64_t n = whole_or(c, 0, 0);
     auto_rigid_zones(p, 1.0, std::nullopt);
-    drop_results(app.results, app.ws);
+    drop_results(app.doc, app.results, app.ws);
     app.win.rigid_zone.open = true;
     app.ws.view_mode = ViewMode::Model;
     app.ws.selection = {};
@@ -313,14 +294,23 @@ void word_offsets(App& app, const Cmd& c, const Env&) {
 }
 
 void word_group(App& app, const Cmd&, const Env&) {
-    Project& p = app.doc.project;
-    select_frames(app, frames_on_level(p, Role::Column, 1));
-    p.groups.push_back(Group{"Kolom lantai 1", false, {}, app.ws.selection.frames, {}});
-    select_frames(app, frames_on_level(p, Role::Beam, 1));
-    p.groups.push_back(Group{"Balok lantai 1", false, {}, app.ws.selection.frames, {}});
-    select_frames(app, frames_on_level(p, Role::Column, 2));
-    p.hidden.frames.insert(app.ws.selection.frames.begin(), app.ws.selection.frames.end());
-    app.ws.selection = {};
+    // frames only, each selection replacing the last; role 1 column, 2 beam
+    const auto frames_of = [](std::uint8_t role, std::size_t level) {
+        SelectCriteria c;
+        c.role = role;
+        c.level = level;
+        return c;
+    };
+    const auto group_of_selection = [&](const char* name) {
+        app.doc.project.groups.push_back(Group{name, false, {}, {}, {}});
+        add_selection_to_group(app.doc, app.ws, app.doc.project.groups.size() - 1);
+    };
+    select_by_criteria(app.doc, app.ws, frames_of(1, 1));
+    group_of_selection("Kolom lantai 1");
+    select_by_criteria(app.doc, app.ws, frames_of(2, 1));
+    group_of_selection("Balok lantai 1");
+    select_by_criteria(app.doc, app.ws, frames_of(1, 2));
+    hide_selected(app);
 }
 
 void word_pick(App& app, const Cmd& c, const Env&) {
@@ -348,7 +338,7 @@ void word_cols(App& app, const Cmd&, const Env&) {
     for (std::size_t k = 1; k < levels.size(); ++k)
         for (const double x : g.x)
             for (const double y : g.y) add_column_at(p, x, y, levels[k], o);
-    drop_results(app.results, app.ws);
+    drop_results(app.doc, app.results, app.ws);
 }
 
 // The plan of storey level k (0 the lowest).

@@ -115,7 +115,7 @@ void commit_polygon_area(Document& doc, Results& results, Workspace& ws, Session
     }
     push_undo(doc, results, ws);
     add_polygon_area(doc.project, points, ws.draw_slab_type);
-    drop_results(results, ws);
+    drop_results(doc, results, ws);
 }
 
 // ================================================================ drawing tools
@@ -164,7 +164,7 @@ void draw_frame_click(Document& doc, Results& results, Workspace& ws, Session& s
     if (!ws.draw_chain.empty() && ws.draw_chain.back() != j) {
         chain_frame(doc.project, ws.draw_chain.back(), j, ws.draw_section, session.auto_joint);
     }
-    drop_results(results, ws);
+    drop_results(doc, results, ws);
     ws.draw_chain.push_back(j);
 }
 
@@ -188,7 +188,7 @@ void rect_click(App& app, const SnapTarget& s, ViewKind kind) {
     if (rect_degenerate(c1, s.position, kind) || !need_slab_types(app)) return;
     push_undo(app.doc, app.results, app.ws);
     add_rect_area(app.doc.project, c1, s.position, kind, app.ws.draw_slab_type, app.ws.area_kind);
-    drop_results(app.results, app.ws);
+    drop_results(app.doc, app.results, app.ws);
 }
 
 void grid_beam_click(App& app, const PaneScene& scene, paint::Pt q) {
@@ -209,7 +209,7 @@ void grid_beam_click(App& app, const PaneScene& scene, paint::Pt q) {
     if (!need_sections(app)) return;
     push_undo(app.doc, app.results, app.ws);
     add_span_beam(app.doc.project, *span, app.ws.draw_section);
-    drop_results(app.results, app.ws);
+    drop_results(app.doc, app.results, app.ws);
 }
 
 void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
@@ -256,7 +256,7 @@ void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
             break;
         default: return;
     }
-    drop_results(app.results, app.ws);
+    drop_results(app.doc, app.results, app.ws);
 }
 
 }  // namespace
@@ -280,7 +280,7 @@ void tool_click(App& app, std::size_t pane, paint::Pt q) {
             if (s.status != 0) return;  // an existing joint: nothing to add
             push_undo(app.doc, app.results, app.ws);
             add_joint_at(app.doc.project, s);
-            drop_results(app.results, app.ws);
+            drop_results(app.doc, app.results, app.ws);
             return;
         }
         case Tool::DrawFrame: draw_frame_click(app.doc, app.results, app.ws, app.session, snap_at(app.doc, app.ws, scene, q)); return;
@@ -293,7 +293,7 @@ void tool_click(App& app, std::size_t pane, paint::Pt q) {
             if (s.status < 0 || !need_sections(app)) return;
             push_undo(app.doc, app.results, app.ws);
             add_column_at(app.doc.project, s.position.x, s.position.y, scene.plane, column_options(app.ws));
-            drop_results(app.results, app.ws);
+            drop_results(app.doc, app.results, app.ws);
             return;
         }
         case Tool::GridBeam:
@@ -316,7 +316,7 @@ void tool_box(App& app, std::size_t pane, const SelectionBox& box) {
         if (points.empty() || !need_sections(app)) return;
         push_undo(app.doc, app.results, app.ws);
         for (const auto& [x, y] : points) add_column_at(app.doc.project, x, y, scene.plane, column_options(app.ws));
-        drop_results(app.results, app.ws);
+        drop_results(app.doc, app.results, app.ws);
     } else if (app.ws.tool == Tool::GridBeam) {
         if (!need_sections(app)) return;
         // tried on a copy first, so that a box that adds nothing leaves no checkpoint
@@ -327,7 +327,7 @@ void tool_box(App& app, std::size_t pane, const SelectionBox& box) {
         if (n > 0) {
             push_undo(app.doc, app.results, app.ws);
             app.doc.project = std::move(trial);
-            drop_results(app.results, app.ws);
+            drop_results(app.doc, app.results, app.ws);
         }
         notify(app.session, std::to_string(n) + " " + tr("balok dibuat di garis grid", "grid beams created"));
     }

@@ -389,13 +389,14 @@ void use_library_profile(Document& doc, Session& session, std::size_t row) {
     s.shape = prof.shape;
     s.material = first_material(doc.project, MaterialKind::Steel);
     s.role = Role::Auto;
+    touch_project(doc);
     doc.project.sections.push_back(std::move(s));
     notify(session, prof.name + " " + tr("ditambahkan", "added"));
 }
 
 void modal_window_closed(App& app) {
     app.win.modal.open = false;
-    drop_results(app.results, app.ws);
+    drop_results(app.doc, app.results, app.ws);
 }
 
 std::size_t design_tab_shown(const Results& results, const Windows& win) {

@@ -1,6 +1,7 @@
 #include "checks/beamdetail.hpp"
 
 #include "base/format.hpp"
+#include "design/srpmk.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         const double ld_bottom = std::max(fy * l.bar_d / (k * root), 300.0);
         l.lap_top = 1.3 * l.ld_top;
         l.lap_bottom = 1.3 * ld_bottom;
-        l.ldh = std::max({0.24 * fy * l.bar_d / root, 8.0 * l.bar_d, 150.0});
+        l.ldh = hook_length(l.bar_d, fc, fy);
 
         // 7. cut-offs from the moment envelope
         bool enveloped = false;

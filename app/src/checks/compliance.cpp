@@ -796,17 +796,23 @@ void special_element_rows(const Project& p, const DesignResults& d, std::vector<
                                           "bukaan/sudut dalam).");
         }
         const auto& lines = d.diaphragm->collectors;
-        if (const CollectorCheck* r = selected(lines, [](const auto& x) { return x.ratio; })) {
+        // a collector member without a design record rates as not designed (NaN), never as the worst
+        const auto rated = [](const CollectorCheck& x) { return std::isnan(x.ratio) ? -k_inf : x.ratio; };
+        if (const CollectorCheck* r = selected(lines, rated)) {
             const std::size_t k = std::size_t(std::count_if(lines.begin(), lines.end(), [](const auto& c) { return !c.member; }));
+            const std::size_t u = std::size_t(
+                std::count_if(lines.begin(), lines.end(), [](const auto& c) { return c.member && std::isnan(c.ratio); }));
             const char dir = r->direction == U'Y' ? 'Y' : 'X';
             std::string worst = "z = " + fixed(r->level, 2) + " m, arah " + dir + ", garis " + fixed(r->line, 2) +
                                 " m: F = " + fixed(r->force, 0) + " kN";
             if (r->member) worst += ", balok " + element_no(*r->member);
-            std::string value = std::to_string(lines.size()) + " kolektor, rasio maks " + fixed(r->ratio, 2) + " (" +
+            std::string value = std::to_string(lines.size()) + " kolektor, rasio maks " +
+                                (std::isnan(r->ratio) ? std::string("belum didesain") : fixed(r->ratio, 2)) + " (" +
                                 worst + ")";
             if (k > 0) value += "; " + std::to_string(k) + " garis tanpa balok → tulangan kolektor di pelat";
+            if (u > 0) value += "; " + std::to_string(u) + " balok kolektor belum didesain";
             seismic_row(out, "§7.10.2.1", "Elemen kolektor dinding geser", std::move(value),
-                        "gaya kolektor ≤ φTn, φPn", r->ratio > 1.0 ? V::Fail : k > 0 ? V::ManualCheck : V::Pass,
+                        "gaya kolektor ≤ φTn, φPn", r->ratio > 1.0 ? V::Fail : k > 0 || u > 0 ? V::ManualCheck : V::Pass,
                         k > 0 ? "Pasang tulangan kolektor di pelat sesuai tabel laporan (dari ujung dinding sampai "
                                 "tepi lantai)."
                               : "");
@@ -1090,6 +1096,22 @@ std::vector<ComplianceItem> seismic_notice_rows(std::span<const ComplianceItem> 
         if (std::any_of(k_clauses.begin(), k_clauses.end(),
                         [&](std::string_view c) { return std::string_view(i.clause).substr(0, c.size()) == c; }))
             out.push_back(i);
+    }
+    return out;
+}
+
+GlobalFailures failing_global_checks(std::span<const ComplianceItem> items) {
+    const auto starts = [](const ComplianceItem& i, std::string_view c) {
+        return std::string_view(i.clause).substr(0, c.size()) == c;
+    };
+    GlobalFailures out;
+    for (const ComplianceItem& i : items) {
+        if (i.verdict != ComplianceVerdict::Fail) continue;
+        ++out.rows;
+        if (i.group != k_group_seismic) continue;
+        if (starts(i, "§7.8.6")) ++out.drift;
+        else if (starts(i, "§7.8.7")) ++out.stability;
+        else if (starts(i, "Tabel 13") || starts(i, "Tabel 14") || starts(i, "§7.3.3")) ++out.irregularity;
     }
     return out;
 }

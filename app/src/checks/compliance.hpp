@@ -62,6 +62,15 @@ std::string compliance_summary(std::span<const ComplianceItem> items, bool engli
 // starting with one of the global-behaviour clauses.
 std::vector<ComplianceItem> seismic_notice_rows(std::span<const ComplianceItem> items);
 
+// The failing rows of a checklist, counted by the global check they belong to (drift §7.8.6,
+// stability §7.8.7, irregularities Tabel 13, Tabel 14 and §7.3.3) and in all.
+struct GlobalFailures {
+    std::size_t drift = 0, stability = 0, irregularity = 0;
+    std::size_t rows = 0;  // every failing row, these three included
+    bool any() const { return rows > 0; }
+};
+GlobalFailures failing_global_checks(std::span<const ComplianceItem> items);
+
 // ---------------------------------------------------------------- span deflection
 
 // Long-term deflection of one near-horizontal beam (SNI 2847:2019 §24.2.4): the dead-load

@@ -27,7 +27,8 @@ std::string trimmed(std::string s) {
     return s.substr(a, b - a + 1);
 }
 
-std::string end_text(char end) { return std::string(1, end == 'i' || end == 'I' ? 'I' : 'J'); }
+// The end letter as the records and the checklist hold it.
+std::string end_text(char end) { return std::string(1, end == 'j' || end == 'J' ? 'j' : 'i'); }
 
 void special_check_notes(DesignResults& d) {
     // 7. deep beams, then coupling beams
@@ -41,20 +42,6 @@ void special_check_notes(DesignResults& d) {
                               " — pertebal dinding atau perbesar tinggi balok kopel (SNI 2847 §18.10.7).");
 }
 
-void connection_notes(DesignResults& d) {
-    // 9. shear tabs, end plates, base plates
-    for (const ShearTabConnection& r : d.connections.shear_tabs)
-        if (r.ratio > 1.0)
-            d.notes.push_back("Sambungan geser balok " + one_based(r.beam) + " ujung " + end_text(r.end) + ": rasio " +
-                              fixed(r.ratio, 2) + " — " + r.note);
-    for (const EndPlateConnection& r : d.connections.end_plates)
-        if (r.ratio > 1.0)
-            d.notes.push_back("Sambungan pelat ujung 4E balok " + one_based(r.beam) + " ujung " + end_text(r.end) +
-                              ": rasio " + fixed(r.ratio, 2) + " — perbesar baut/pelat atau profil kolom.");
-    for (const BasePlateDesign& r : d.connections.base_plates)
-        if (r.ratio > 1.0)
-            d.notes.push_back("Pelat dasar kolom " + one_based(r.column) + ": rasio " + fixed(r.ratio, 2) + ". " + r.note);
-}
 
 // Ω0 pass (SNI 1726 §7.3.3.3): the supports of discontinuous columns and walls.
 void overstrength_pass(const Project& p, const AnalysisOutput& o, DesignResults& d) {
@@ -108,6 +95,21 @@ void overstrength_pass(const Project& p, const AnalysisOutput& o, DesignResults&
 }
 
 }  // namespace
+
+void connection_notes(DesignResults& d) {
+    // 9. shear tabs, end plates, base plates
+    for (const ShearTabConnection& r : d.connections.shear_tabs)
+        if (r.ratio > 1.0)
+            d.notes.push_back("Sambungan geser balok " + one_based(r.beam) + " ujung " + end_text(r.end) + ": rasio " +
+                              fixed(r.ratio, 2) + " — " + r.note);
+    for (const EndPlateConnection& r : d.connections.end_plates)
+        if (r.ratio > 1.0)
+            d.notes.push_back("Sambungan pelat ujung 4E balok " + one_based(r.beam) + " ujung " + end_text(r.end) +
+                              ": rasio " + fixed(r.ratio, 2) + " — perbesar baut/pelat atau profil kolom.");
+    for (const BasePlateDesign& r : d.connections.base_plates)
+        if (r.ratio > 1.0)
+            d.notes.push_back("Pelat dasar kolom " + one_based(r.column) + ": rasio " + fixed(r.ratio, 2) + ". " + r.note);
+}
 
 DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     // 1. the design sets, live-load reduced on request

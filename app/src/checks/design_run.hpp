@@ -13,4 +13,8 @@ namespace tavik {
 
 DesignResults run_design(const Project& p, const AnalysisOutput& o);
 
+// The project notes of the failing shear tabs, end plates and base plates, appended to `notes`;
+// ends are named by the letter the records hold ("i", "j").
+void connection_notes(DesignResults& d);
+
 }  // namespace tavik

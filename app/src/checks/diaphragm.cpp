@@ -3,9 +3,11 @@
 #include "base/format.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace tavik {
@@ -123,8 +125,9 @@ std::optional<std::size_t> collector_member(const Project& p, double z, double l
     return std::nullopt;
 }
 
-// Axial design strengths (tension, compression) of the collector member from its record.
-std::array<double, 2> member_strengths(const Project& p, const DesignResults& d, std::size_t f) {
+// Axial design strengths (tension, compression) of the collector member from its record; none
+// for a member without one.
+std::optional<std::array<double, 2>> member_strengths(const Project& p, const DesignResults& d, std::size_t f) {
     const double fy = p.design.fy_main;
     for (const BeamDesign& b : d.beams) {
         if (b.frame != f) continue;
@@ -137,11 +140,11 @@ std::array<double, 2> member_strengths(const Project& p, const DesignResults& d,
         if (sec < p.sections.size() && p.sections[sec].material < p.materials.size())
             fc = p.materials[p.sections[sec].material].strength / 1000.0;
         // SNI 2847 §22.4: φ = 0.9 in tension; 0.65 · 0.80 · Po in compression
-        return {0.9 * as * fy / 1000.0, 0.52 * (0.85 * fc * (b.b * b.h - as) + as * fy) / 1000.0};
+        return std::array<double, 2>{0.9 * as * fy / 1000.0, 0.52 * (0.85 * fc * (b.b * b.h - as) + as * fy) / 1000.0};
     }
     for (const SteelMemberDesign& s : d.steel)
-        if (s.frame == f) return {s.phi_pn_t, s.phi_pn_c};
-    return {0.0, 0.0};
+        if (s.frame == f) return std::array<double, 2>{s.phi_pn_t, s.phi_pn_c};
+    return std::nullopt;
 }
 
 void add_collectors(const Project& p, const DesignResults& d, const FloorRaster& r, double z, double fpx,
@@ -193,8 +196,11 @@ void add_collectors(const Project& p, const DesignResults& d, const FloorRaster&
         cc.factor = factor;
         cc.direction = dir;
         if (cc.member) {
-            cc.strengths = member_strengths(p, d, *cc.member);
-            cc.ratio = force / std::max(std::min(cc.strengths[0], cc.strengths[1]), 1e-9);
+            // a member the design did not reach has no strength to rate against: not designed
+            const auto strengths = member_strengths(p, d, *cc.member);
+            if (strengths) cc.strengths = *strengths;
+            cc.ratio = strengths ? force / std::max(std::min(cc.strengths[0], cc.strengths[1]), 1e-9)
+                                 : std::numeric_limits<double>::quiet_NaN();
         } else {
             cc.as_required = force * 1000.0 / (0.9 * p.design.fy_main);
         }

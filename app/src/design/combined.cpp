@@ -101,7 +101,7 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
     const double root = std::sqrt(fc);
     double h = 400.0, d = 0.0, shear = 0.0;
     for (;;) {
-        d = h - 75.0 - 16.0;
+        d = h - 75.0 - bar;  // to the footing's own bars
         const double dm = d / 1000.0;
         double vu = 0.0;
         for (const double at_x : {a1 - ca / 2 - dm, a1 + ca / 2 + dm, a1 + span - cb / 2 - dm, a1 + span + cb / 2 + dm})
@@ -136,6 +136,7 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
     c.l_mm = 1000.0 * lf;
     c.note = "q/qa " + fixed(soil, 2) + " · geser " + fixed(shear, 2) + " · lentur " + fixed(flexure, 2) +
              "; tekanan merata (pusat di resultan beban layan); momen dasar kolom tidak diperhitungkan";
+    if (const std::string low = foundation_concrete_note(p, fc); !low.empty()) c.note += "; " + low;
     return c;
 }
 

@@ -20,6 +20,7 @@ namespace {
 constexpr double k_pi = std::numbers::pi;
 constexpr double k_nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double k_unbounded = 9.9;
+constexpr double k_cap_bar = 19.0;  // mm, the bars of a pile cap, both ways
 
 struct LoadTriple {
     double p = 0.0, mx = 0.0, my = 0.0;  // kN, kN·m
@@ -46,6 +47,7 @@ struct ServiceCombo {
 // What the spread footing and the pile cap share, formed once per joint.
 struct FootingLoads {
     double fc = 25.0, fy = 420.0;
+    std::string fc_note;  // the concrete is below the foundation minimum
     std::vector<ServiceCombo> service;
     double ps = 0.0, pu = 0.0;
     double c = 400.0;  // mm, column size
@@ -64,6 +66,7 @@ FootingLoads footing_loads(const Project& p, std::span<const fea::ResultSet> all
                            std::span<const std::size_t> at_joint) {
     FootingLoads l;
     l.fc = footing_concrete(p, at_joint);
+    l.fc_note = foundation_concrete_note(p, l.fc);
     l.fy = p.design.fy_main;
     // 4. service combinations with their bearing factors
     for (const PCombo& c : p.combos) {
@@ -163,20 +166,22 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
     const double area = b * b;
     const double c = l.c / 1000.0;
 
-    // 9. shear, thickening an automatic footing
+    // 9. shear, thickening an automatic footing; d to the footing's own bars
     const double qu = l.pu / area;
     const double lc = (b - c) / 2.0;
     double h = automatic ? 300.0 : f->h_mm;
+    const double bar_d = automatic ? 16.0 : f->rebar_d;
+    const double depth_off = 75.0 + bar_d;
     double d = 0.0, shear = 0.0;
     const auto shear_ratio = [&](double hh) {
-        d = hh - 75.0 - 16.0;
+        d = hh - depth_off;
         const double one_way = qu * b * std::max(0.0, lc - d / 1000.0) / (0.1275 * std::sqrt(fc) * (1000.0 * b) * d / 1000.0);
         const double crit = c + d / 1000.0;
         const double punching =
             (area - crit * crit) * qu / (0.2475 * std::sqrt(fc) * 4.0 * (1000.0 * crit) * d / 1000.0);
         return std::max(one_way, punching);
     };
-    if (!(h - 91.0 > 0.0)) {
+    if (!(h - depth_off > 0.0)) {
         notes.push_back("tebal pondasi terlalu kecil (d ≤ 0) — isi tebal pondasi");
         r.b_mm = r.l_mm = 1000.0 * b;
         r.h_mm = h;
@@ -196,11 +201,10 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
     const double mu = qu * b * lc * lc / 2.0;
     const std::optional<double> as = beam_steel_area(mu, bw, d, fc, fy);
     const double as_sh = 0.0018 * bw * h;
-    double bar_d = 16.0, s = 0.0;
+    double s = 0.0;
     if (automatic) {
         s = bar_spacing(201.06, bw, as ? std::max(*as, as_sh) : std::numeric_limits<double>::infinity(), 300.0);
     } else {
-        bar_d = f->rebar_d;
         s = std::max(f->rebar_s, 75.0);
     }
     const double as_prov = k_pi * bar_d * bar_d / 4.0 * bw / s;
@@ -227,6 +231,7 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
         }
 
     // 13. notes
+    notes.push_back(l.fc_note);
     if (moment_governs) notes.push_back("q termasuk momen dasar");
     if (moment_governs && increased) notes.push_back("qa × 4/3 (angin/gempa)");
     if (flexure > 1.0)
@@ -342,7 +347,7 @@ FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t j
         }
         return std::make_pair(hi, lo);
     };
-    std::vector<std::string> notes;
+    std::vector<std::string> notes{l.fc_note};
     std::uint32_t n = 9;
     if (requested > 0) {
         n = requested;
@@ -399,7 +404,7 @@ FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t j
     double h = h_assigned > 0.0 ? h_assigned : std::max(dp + 200.0, 500.0);
     const double root = std::sqrt(fc);
     for (;;) {
-        const double d = h - 150.0 - 16.0;
+        const double d = h - 150.0 - k_cap_bar;
         cap.ratio_punch_column = cap.ratio_punch_pile = cap.ratio_one_way = cap.ratio_flexure = 0.0;
         if (d <= 0.0) {
             cap.ratio_punch_column = cap.ratio_punch_pile = cap.ratio_one_way = cap.ratio_flexure = k_unbounded;
@@ -443,7 +448,7 @@ FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t j
         h += 50.0;
     }
     cap.h_mm = h;
-    cap.bar_x_d = cap.bar_y_d = 19.0;
+    cap.bar_x_d = cap.bar_y_d = k_cap_bar;
 
     // 9. lateral load per pile
     cap.h_pile = l.horizontal / double(std::max<std::uint32_t>(n, 1));
@@ -505,7 +510,7 @@ FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t j
     r.l_mm = cap.l_mm;
     r.h_mm = cap.h_mm;
     r.q = cap.p_max;
-    r.bar_d = 19.0;
+    r.bar_d = k_cap_bar;
     r.bar_s = cap.bar_x_s;
     r.ratio = cap.ratio;
     r.ratio_soil = cap.ratio_pile;
@@ -564,14 +569,27 @@ double footing_concrete(const Project& p, std::span<const std::size_t> at_joint)
         if (m < p.materials.size() && p.materials[m].kind == MaterialKind::Concrete && p.materials[m].strength > 0.0)
             weakest = std::min(weakest, p.materials[m].strength / 1000.0);
     }
+    if (std::isfinite(weakest)) return weakest;
     double fc = 0.0;
-    if (std::isfinite(weakest)) {
-        fc = weakest;
-    } else {
-        for (const Material& m : p.materials)
-            if (m.kind == MaterialKind::Concrete) fc = std::max(fc, m.strength / 1000.0);
+    for (const Material& m : p.materials)
+        if (m.kind == MaterialKind::Concrete && m.strength > 0.0) fc = std::max(fc, m.strength / 1000.0);
+    return fc > 0.0 ? fc : 25.0;
+}
+
+double foundation_concrete_minimum(const Project& p) {
+    // SNI 2847:2019 Table 19.2.1.1: 21 MPa under structures of seismic design category D to F
+    if (p.seismic.enabled) {
+        const char sdc = fea::site_coefficients(p.seismic.input).sdc;
+        if (sdc >= 'D' && sdc <= 'F') return 21.0;
     }
-    return std::max(fc, 25.0);
+    return 17.0;
+}
+
+std::string foundation_concrete_note(const Project& p, double fc) {
+    const double minimum = foundation_concrete_minimum(p);
+    if (fc >= minimum) return {};
+    return "fc' " + fixed(fc, 1) + " MPa di bawah minimum SNI 2847 untuk pondasi (" + fixed(minimum, 0) +
+           " MPa) — didesain dengan mutu yang ditentukan";
 }
 
 PileCapacity pile_capacity(const PileSpec& pile, std::span<const SoilLayer> layers) {

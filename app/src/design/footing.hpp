@@ -29,9 +29,13 @@ double phi_mn(double as, double b, double d, double fc, double fy);
 // Spacing of a bar of area `bar` for `as` over width b: at most `max_s`, down to a multiple of
 // 25 mm, at least 75 mm.
 double bar_spacing(double bar, double b, double as, double max_s);
-// A footing's concrete (MPa): the weakest concrete of the columns among `at_joint`, else the
-// project's strongest; never below 25 MPa.
+// A footing's concrete (MPa), as specified: the weakest concrete of the columns among
+// `at_joint`, else the project's strongest; 25 MPa only for a project without concrete.
 double footing_concrete(const Project& p, std::span<const std::size_t> at_joint);
+// The SNI 2847 minimum fc' of foundation concrete (MPa) for the project's seismic category.
+double foundation_concrete_minimum(const Project& p);
+// The note of a footing designed with concrete below that minimum; empty at or above it.
+std::string foundation_concrete_note(const Project& p, double fc);
 
 // ---------------------------------------------------------------- piles and footings
 

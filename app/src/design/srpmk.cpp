@@ -268,6 +268,18 @@ std::pair<double, double> beam_zone_mpr(const Project& p, const BeamDesign& beam
     return {t * (d - t / (1.7 * fc * beam.b)) / 1e6, t / 1000.0};
 }
 
+double hook_length(double db, double fc, double fy, const HookFactors& f) {
+    const double sq = std::min(std::sqrt(std::max(fc, 0.0)), 8.3);
+    if (!(sq > 0.0) || !(f.lambda > 0.0)) return 0.0;
+    return std::max({0.24 * fy * f.psi_e * f.psi_c * f.psi_r / (f.lambda * sq) * db, 8.0 * db, 150.0});
+}
+
+double special_hook_length(double db, double fc, double fy) {
+    const double sq = std::min(std::sqrt(std::max(fc, 0.0)), 8.3);
+    if (!(sq > 0.0)) return 0.0;
+    return std::max({fy * db / (5.4 * sq), 8.0 * db, 150.0});
+}
+
 BarDevelopment bar_development(bool beam, std::size_t section, double db, double fc, double fy, bool special) {
     BarDevelopment r;
     r.member = beam ? "Balok" : "Kolom";
@@ -280,9 +292,7 @@ BarDevelopment bar_development(bool beam, std::size_t section, double db, double
     // §25.4.2.3 with (cb + Ktr)/db = 1.5; ψt = 1.3 for the top bars of beams
     const double straight = psi_s * fy * db / (1.1 * 1.5 * sq);
     r.ld = std::max((beam ? 1.3 : 1.0) * straight, 300.0);
-    // §18.8.5.1 in special frames, else §25.4.3.1
-    r.ldh = special ? std::max({fy * db / (5.4 * sq), 8.0 * db, 150.0})
-                    : std::max({std::pow(db, 1.5) * fy / (23.0 * sq), 8.0 * db, 150.0});
+    r.ldh = special ? special_hook_length(db, fc, fy) : hook_length(db, fc, fy);
     // class B tension lap (§25.5.2); columns also the compression lap 0.071·fy·db (§25.5.5.1)
     r.lap = beam ? std::max(1.3 * r.ld, 300.0) : std::max({1.3 * r.ld, 0.071 * fy * db, 300.0});
     return r;

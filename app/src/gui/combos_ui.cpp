@@ -251,7 +251,7 @@ void combinations_dialog(App& app) {
         const std::size_t i = app.win.combos.combo_editor_index;
         group_frame([&] { combo_editor(app.doc, app.doc.project.combos[i], i); });
     }
-    if (rq.remove) delete_combo(app.doc, app.win, *rq.remove);
+    if (rq.remove) delete_combo(app.doc, app.ws, app.win, *rq.remove);
     if (kit_button(tr("+ Kombinasi manual", "+ Manual combination"))) add_manual_combo(app.doc, app.win);
     ImGui::EndChild();
 }

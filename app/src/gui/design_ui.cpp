@@ -1,6 +1,7 @@
 #include "gui/design_ui.hpp"
 
 #include "app/frame_update.hpp"
+#include "app/review_model.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "gui/chrome.hpp"
@@ -109,8 +110,8 @@ void frame_checks_tab(const ScheduleInput& in, DesignWindowRequests& rq) {
     ImGui::Dummy(ImVec2(0, 8));
     heading("Panjang penyaluran & sambungan lewatan (§25.4, §25.5, §18.8.5)", "Development & splice lengths");
     design_grid(in, DesignGrid::Development, rq);
-    small_note("ld = fy·ψt·ψs/(1,1λ√fc'·1,5)·db ≥ 300 (tanpa kredit sengkang); ldh = fy·db/(5,4√fc') ≥ "
-               "max(8db,150); lewatan balok Kelas B = 1,3 ld; kolom ≥ 0,071 fy db.",
+    small_note("ld = fy·ψt·ψs/(1,1λ√fc'·1,5)·db ≥ 300 (tanpa kredit sengkang); ldh = 0,24·fy·ψe·ψc·ψr/(λ√fc')·db "
+               "(SRPMK: fy·db/(5,4√fc')) ≥ max(8db,150); lewatan balok Kelas B = 1,3 ld; kolom ≥ 0,071 fy db.",
                "Conservative ld without transverse credit.");
 }
 
@@ -353,6 +354,12 @@ void failing_members_dialog(Document& doc, Results& res, Workspace& ws, std::opt
     ImGui::Separator();
     const ScheduleInput in{doc.project, *res.design, frame_labels(doc)};
     const std::vector<FailingRef> rows = failing_member_refs(in.d);
+    const std::string global = present_global_failures(doc, res);
+    if (!global.empty()) {
+        ImGui::PushTextWrapPos(0.0f);
+        coloured_text(global, colour_of(k_fail_red));
+        ImGui::PopTextWrapPos();
+    }
     if (rows.empty()) {
         coloured_text(tr("Semua elemen memenuhi (rasio ≤ 1,0).", "All members pass."), colour_of(k_pass_green));
         return;

@@ -485,7 +485,7 @@ void section_page(App& app, DefineRequests& req) {
         }
     }
     ImGui::EndChild();
-    drop_results(app.results, app.ws);  // the sections shown for editing no longer match any results
+    drop_results(app.doc, app.results, app.ws);  // the sections shown for editing no longer match any results
 }
 
 // ---- slab and deck page

@@ -55,7 +55,7 @@ void library_headers(Document& doc, Workspace& ws) {
     if (chosen) select_by_criteria(doc, ws, *chosen);
 }
 
-void groups_header(Document& doc, Results& results, Workspace& ws) {
+void groups_header(Document& doc, Results& results, Workspace& ws, Windows& win) {
     plain_section(groups_title(doc.project), true, [&] {
         std::optional<std::size_t> delete_request;
         for (std::size_t g = 0; g < doc.project.groups.size(); ++g) {
@@ -63,7 +63,7 @@ void groups_header(Document& doc, Results& results, Workspace& ws) {
             group_tree_rows(doc, results, ws, g, delete_request);
             ImGui::PopID();
         }
-        if (delete_request) delete_group(doc, *delete_request);
+        if (delete_request) delete_group(doc, ws, win, *delete_request);
         new_group_row(doc, results, ws, selected_count(ws.selection));
     });
 }
@@ -100,7 +100,7 @@ void explorer_tree(App& app, std::uint8_t parts) {
     ImGui::PushID("##explorer");
     if (parts & k_explorer_selection) selection_rows(app);
     if (parts & k_explorer_library) library_headers(app.doc, app.ws);
-    if (parts & k_explorer_groups) groups_header(app.doc, app.results, app.ws);
+    if (parts & k_explorer_groups) groups_header(app.doc, app.results, app.ws, app.win);
     ImGui::PopID();
 }
 

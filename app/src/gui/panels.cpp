@@ -1361,15 +1361,21 @@ void global_check_verdict(std::span<const ComplianceItem> checks) {
 
 void design_summary(App& app) {
     const std::vector<ComplianceItem>& checks = app.results.seismic_checklist;
-    const bool global_fail = failing_global_count(checks) > 0;
     if (!checks.empty()) section_card(global_card_title(), [&] { global_check_verdict(checks); });
     if (!app.results.design) {
         plain_text(no_design_text());
         return;
     }
+    const std::string global = present_global_failures(app.doc, app.results);
+    const bool global_fail = failing_global_count(checks) > 0 || !global.empty();
     const DesignResults& d = *app.results.design;
     SummaryRequests requests;
     framed_section(member_card_title(global_fail), true, [&] {
+        if (!global.empty()) {
+            ImGui::PushTextWrapPos(0.0f);
+            coloured_text(global, colour_of(k_fail_colour));
+            ImGui::PopTextWrapPos();
+        }
         if (ImGui::BeginTable("##design_summary", 3, ImGuiTableFlags_RowBg)) {
             for (const SummaryRow& row : design_summary_rows(d)) {
                 ImGui::PushID(int(row.kind));

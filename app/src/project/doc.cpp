@@ -551,6 +551,8 @@ double section_extent_along(const Project& p, std::size_t frame, const Vec3& dir
 double area_of(const Project& p, std::size_t area) {
     const auto& js = p.areas[area].joints;
     if (js.size() < 3) return 0.0;
+    // a broken record has no area
+    if (std::any_of(js.begin(), js.end(), [&](std::size_t j) { return j >= p.joints.size(); })) return 0.0;
     Vec3 sum{};
     for (std::size_t k = 0; k < js.size(); ++k)
         sum = sum + cross(p.joints[js[k]].pos, p.joints[js[(k + 1) % js.size()]].pos);
@@ -1456,6 +1458,12 @@ std::vector<LevelLoadRow> level_load_summary(const Project& p, const PCase& c) {
             if (std::fabs(*it - z) < k_joint_tol) return rows[std::size_t(it - levels.begin())];
         return rows[0];
     };
+    // areas and members naming a joint past the list are broken records: they carry nothing
+    const auto area_ok = [&](std::size_t a) {
+        const auto& js = p.areas[a].joints;
+        return std::all_of(js.begin(), js.end(), [&](std::size_t j) { return j < p.joints.size(); });
+    };
+    const auto frame_ok = [&](const PFrame& f) { return f.i < p.joints.size() && f.j < p.joints.size(); };
     const auto mean_z = [&](const PArea& a) {
         if (a.joints.empty()) return 0.0;
         double s = 0.0;
@@ -1465,10 +1473,11 @@ std::vector<LevelLoadRow> level_load_summary(const Project& p, const PCase& c) {
     const auto top_z = [&](const PFrame& f) { return std::max(p.joints[f.i].pos.z, p.joints[f.j].pos.z); };
 
     for (const AreaLoad& l : c.area_loads)
-        if (l.area < p.areas.size()) row_at(mean_z(p.areas[l.area])).area_load += area_of(p, l.area) * l.value;
+        if (l.area < p.areas.size() && area_ok(l.area))
+            row_at(mean_z(p.areas[l.area])).area_load += area_of(p, l.area) * l.value;
 
     for (const FrameLoadEntry& l : c.frame_loads) {
-        if (l.frame >= p.frames.size()) continue;
+        if (l.frame >= p.frames.size() || !frame_ok(p.frames[l.frame])) continue;
         const double len = frame_length(p, l.frame);
         double v = 0.0;
         if (const auto* pt = std::get_if<PointLoad>(&l.load)) {
@@ -1490,7 +1499,7 @@ std::vector<LevelLoadRow> level_load_summary(const Project& p, const PCase& c) {
     if (g > 0.0) {
         for (std::size_t f = 0; f < p.frames.size(); ++f) {
             const PFrame& fr = p.frames[f];
-            if (fr.section >= p.sections.size()) continue;
+            if (fr.section >= p.sections.size() || !frame_ok(fr)) continue;
             const FrameSection& s = p.sections[fr.section];
             const double gamma = s.material < p.materials.size() ? p.materials[s.material].unit_weight : 0.0;
             row_at(top_z(fr)).weight += gamma * g * section_props(s).a * frame_length(p, f);
@@ -1498,6 +1507,7 @@ std::vector<LevelLoadRow> level_load_summary(const Project& p, const PCase& c) {
         // With no slab types there is no thickness to weigh.
         if (!p.slab_types.empty())
             for (std::size_t a = 0; a < p.areas.size(); ++a) {
+                if (!area_ok(a)) continue;
                 const SlabType& st = p.slab_types[std::min(p.areas[a].slab, p.slab_types.size() - 1)];
                 const double gamma = st.material < p.materials.size() ? p.materials[st.material].unit_weight : 24.0;
                 row_at(mean_z(p.areas[a])).weight += gamma * st.thickness_mm * g * 0.001 * area_of(p, a);

@@ -651,9 +651,8 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
         SCOPED_TRACE(c.name);
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
         app.ws.display.solid_view = false;
-        app.results.analysis = AnalysisOutput{};
-        app.results.design = c.d;
-        finish_analyse_and_design(app.results, app.ws, app.win, app.session);
+        app.results.design = c.d;  // no analysis, no checklist: the element texts alone
+        finish_analyse_and_design(app);
         EXPECT_TRUE(app.win.design_results.open);
         EXPECT_EQ(app.win.failing.open, c.failing_open);
         EXPECT_EQ(app.win.design_results.design_steel_form, c.steel_form);
@@ -665,8 +664,21 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     set_english(true);
     app.results.design = design_of({2.0}, {}, {}, {});
-    finish_analyse_and_design(app.results, app.ws, app.win, app.session);
+    finish_analyse_and_design(app);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Analysis + design done: 1 members with ratio > 1.0"});
+}
+
+// A checklist row that fails is named beside the element text, and the failing window opens
+// even when every element passes: the two-storey frame has no combinations (§2.3.1 fails).
+TEST(App, DesignOutcomeNamesFailingGlobalChecks) {
+    Sandbox box;
+    App app = app_with(two_storey());
+    app.results.analysis = AnalysisOutput{};
+    app.results.design = design_of({0.5}, {}, {}, {});
+    finish_analyse_and_design(app);
+    EXPECT_TRUE(app.win.failing.open);
+    EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Analisa + desain selesai: semua elemen memenuhi — "
+                                                                "Global gagal: 1 butir checklist gagal"});
 }
 
 // ---------------------------------------------------------------- new project, undo, recent

@@ -157,7 +157,7 @@ TEST(CombosUiModel, DeleteCanBeUndoneAndKeepsResults) {
     app.results.analysis = AnalysisOutput{};
     app.results.design = DesignResults{};
     request_combo_editor(app.win.combos, 0);
-    delete_combo(app.doc, app.win, 1);
+    delete_combo(app.doc, app.ws, app.win, 1);
     ASSERT_EQ(app.doc.project.combos.size(), 2u);
     EXPECT_EQ(app.doc.project.combos[1].name, "C3");
     EXPECT_FALSE(app.win.combos.combo_editor_open);
@@ -167,7 +167,7 @@ TEST(CombosUiModel, DeleteCanBeUndoneAndKeepsResults) {
     undo(app);
     ASSERT_EQ(app.doc.project.combos.size(), 3u);
     EXPECT_EQ(app.doc.project.combos[1].name, "C2");
-    delete_combo(app.doc, app.win, 9);  // no such combination: nothing, no checkpoint
+    delete_combo(app.doc, app.ws, app.win, 9);  // no such combination: nothing, no checkpoint
     EXPECT_EQ(app.doc.project.combos.size(), 3u);
 }
 

@@ -1,6 +1,7 @@
 #include "app/design_ui_model.hpp"
 
 #include "app/frame_update.hpp"
+#include "design/srpmk.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "fixtures/design_results_fixture.hpp"
@@ -500,5 +501,16 @@ TEST(DesignUiModel, FailingClicksReplaceTheSelection) {
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{5}));
 }
 
+// The development table prints the hook length of the design record: D19 at fc' 25, fy 420
+// outside special frames, ldh = 0.24·420·19/√25 = 383.04 mm (SNI 2847:2019 §25.4.3.1).
+TEST(DesignUiModel, DevelopmentTableShowsTheHookOfTheRecord) {
+    Env e;
+    e.f.d.developments[0] = bar_development(true, 0, 19, 25, 420, false);
+    const auto cells = texts(grid_row_cells(e.in(), DesignGrid::Development, {0, 0}));
+    ASSERT_GE(cells.size(), 6u);
+    EXPECT_EQ(cells[5], "383");
+}
+
 }  // namespace
 }  // namespace tavik
+

@@ -43,12 +43,12 @@ std::string slab_of_area(const App& app, std::size_t a) { return app.doc.project
 
 TEST(DefineSlabs, DeleteRefusedWhileUsedThenRenumbers) {
     App app = slab_app({1, 2});
-    EXPECT_FALSE(delete_slab_type(app.doc, app.session, 1));
+    EXPECT_FALSE(delete_slab_type(app.doc, app.ws, app.win, app.session, 1));
     EXPECT_EQ(app.doc.project.slab_types.size(), 3u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Tipe pelat dipakai."});
     // the area on B is gone: B goes, the area on C still names C
     app.doc.project.areas.erase(app.doc.project.areas.begin());
-    EXPECT_TRUE(delete_slab_type(app.doc, app.session, 1));
+    EXPECT_TRUE(delete_slab_type(app.doc, app.ws, app.win, app.session, 1));
     ASSERT_EQ(app.doc.project.slab_types.size(), 2u);
     EXPECT_EQ(app.doc.project.areas[0].slab, 1u);
     EXPECT_EQ(slab_of_area(app, 0), "C");
@@ -56,7 +56,7 @@ TEST(DefineSlabs, DeleteRefusedWhileUsedThenRenumbers) {
 
 TEST(DefineSlabs, DeleteMiddleTypeKeepsAreasOnTheirRecords) {
     App app = slab_app({0, 2});
-    EXPECT_TRUE(delete_slab_type(app.doc, app.session, 1));
+    EXPECT_TRUE(delete_slab_type(app.doc, app.ws, app.win, app.session, 1));
     EXPECT_EQ(app.doc.project.areas[0].slab, 0u);
     EXPECT_EQ(app.doc.project.areas[1].slab, 1u);
     EXPECT_EQ(slab_of_area(app, 0), "A");
@@ -67,11 +67,11 @@ TEST(DefineSlabs, DeleteMiddleTypeKeepsAreasOnTheirRecords) {
 TEST(DefineSlabs, OnlyTypeIsNotDeletedEvenUnused) {
     App app = slab_app({});
     app.doc.project.slab_types.resize(1);
-    EXPECT_FALSE(delete_slab_type(app.doc, app.session, 0));
+    EXPECT_FALSE(delete_slab_type(app.doc, app.ws, app.win, app.session, 0));
     EXPECT_EQ(app.doc.project.slab_types.size(), 1u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Tipe pelat dipakai."});
     // an index past the list is ignored without a message
-    EXPECT_FALSE(delete_slab_type(app.doc, app.session, 7));
+    EXPECT_FALSE(delete_slab_type(app.doc, app.ws, app.win, app.session, 7));
     EXPECT_EQ(app.session.notifications.size(), 1u);
 }
 

@@ -516,9 +516,11 @@ TEST(StatusBar, DesignStateCountsFailuresAndWarnings) {
     app.results.analysis.emplace();
     app.results.design.emplace();
     app.results.design->ratios = {0.5, nan, inf, 1.0, 1.2, -inf};  // only 1.2 fails: NaN and ±inf are not counted
+    // the frame has no combinations: the checklist's combination row (§2.3.1) fails beside them
+    const std::string global = " — Global gagal: 1 butir checklist gagal";
     StatusBar b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(b.analysis, "Analisa: berlaku");
-    EXPECT_EQ(b.design, "Desain: 1 gagal");
+    EXPECT_EQ(b.design, "Desain: 1 gagal" + global);
     EXPECT_EQ(b.design_colour, k_status_red);
     EXPECT_FALSE(b.thin_slabs);
     EXPECT_FALSE(b.old_forces);
@@ -533,13 +535,18 @@ TEST(StatusBar, DesignStateCountsFailuresAndWarnings) {
     app.results.design->foundations = {footing, FoundationDesign{}};
     app.results.redesign_previous_forces = true;
     b = status_bar_model(app.doc, app.results, app.ws, app.session);
-    EXPECT_EQ(b.design, "Desain: 4 gagal");
+    EXPECT_EQ(b.design, "Desain: 4 gagal" + global);
     EXPECT_EQ(b.thin_slabs, "⚠ 1 pelat t < t min");
     EXPECT_TRUE(b.old_forces);
     app.results.design = DesignResults{};
     b = status_bar_model(app.doc, app.results, app.ws, app.session);
+    EXPECT_EQ(b.design, "Desain: semua lulus" + global);  // never a pass while a global check fails
+    EXPECT_EQ(b.design_colour, k_status_red);
+    app.results.analysis.reset();  // no checklist: nothing fails, the text as it was
+    b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(b.design, "Desain: semua lulus");
     EXPECT_EQ(b.design_colour, k_status_green);
+    app.results.analysis.emplace();
     app.results.design.reset();  // the warnings belong to design results
     EXPECT_FALSE(status_bar_model(app.doc, app.results, app.ws, app.session).old_forces);
 }

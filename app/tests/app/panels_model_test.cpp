@@ -396,11 +396,11 @@ TEST(Groups, DeleteComesBackWithOneUndo) {
     App app = app_with(frame_2x2());
     app.doc.project.groups.push_back(Group{"C", false, {}, {9}, {}});
     app.results.analysis = AnalysisOutput{};
-    ASSERT_TRUE(delete_group(app.doc, 1));
+    ASSERT_TRUE(delete_group(app.doc, app.ws, app.win, 1));
     ASSERT_EQ(app.doc.project.groups.size(), 2u);
     EXPECT_EQ(app.doc.project.groups[1].name, "C");  // the third moved up
     EXPECT_TRUE(app.results.analysis.has_value());         // results kept
-    EXPECT_FALSE(delete_group(app.doc, 5));
+    EXPECT_FALSE(delete_group(app.doc, app.ws, app.win, 5));
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     undo(app);
     ASSERT_EQ(app.doc.project.groups.size(), 3u);

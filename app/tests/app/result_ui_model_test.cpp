@@ -222,8 +222,8 @@ TEST(ResultTables, RunWideRowsFollowTheResultsGeneration) {
         const char* name;
         void (*drop)(App&);
     } drops[] = {
-        {"drop_results", [](App& a) { drop_results(a.results, a.ws); }},
-        {"drop_stale_results", [](App& a) { drop_stale_results(a.results, a.ws); }},
+        {"drop_results", [](App& a) { drop_results(a.doc, a.results, a.ws); }},
+        {"drop_stale_results", [](App& a) { drop_stale_results(a.doc, a.results, a.ws); }},
         {"undo checkpoint", [](App& a) { push_undo(a.doc, a.results, a.ws); }},
         {"new project", [](App& a) { start_new_project(a); }},
     };

@@ -130,6 +130,43 @@ TEST(ReviewSummary, MemberCardIsNotValidWhileAGlobalCheckFails) {
     EXPECT_EQ(fix_all_text(3), "🛠 Fix all elements automatically (3)");
 }
 
+// The run's outcome names the failing global checks: drift (§7.8.6), stability (§7.8.7) and
+// irregularity rows (Tabel 13/14, §7.3.3) by count, and every failing row of the checklist.
+TEST(ReviewSummary, RunOutcomeNamesTheFailingGlobalChecks) {
+    Sandbox box;
+    const auto row = [](const char* clause, ComplianceVerdict v, std::string_view group = k_group_seismic) {
+        ComplianceItem i = review_check(v);
+        i.clause = clause;
+        i.group = group;
+        return i;
+    };
+    using V = ComplianceVerdict;
+    // nothing failing: the element text as it was
+    const std::vector<ComplianceItem> passing = {row("§7.8.6, Tabel 20", V::Pass), row("§7.8.7", V::ActionNeeded)};
+    EXPECT_FALSE(failing_global_checks(passing).any());
+    EXPECT_EQ(global_failure_text(failing_global_checks(passing)), "");
+    EXPECT_EQ(with_global_failures("Desain: semua lulus", failing_global_checks(passing)), "Desain: semua lulus");
+
+    const std::vector<ComplianceItem> failing = {
+        row("§7.8.6, Tabel 20", V::Fail), row("§7.8.6, Tabel 20", V::Fail), row("§7.8.7", V::Fail),
+        row("Tabel 14 (5a/5b)", V::Fail), row("§7.3.3.1", V::Fail), row("§7.8.6, Tabel 20", V::Pass),
+        row("§2.3.1", V::Fail, k_group_loads)};
+    const GlobalFailures g = failing_global_checks(failing);
+    EXPECT_EQ(g.drift, 2u);
+    EXPECT_EQ(g.stability, 1u);
+    EXPECT_EQ(g.irregularity, 2u);
+    EXPECT_EQ(g.rows, 6u);
+    EXPECT_EQ(with_global_failures("Desain: semua lulus", g),
+              "Desain: semua lulus — Global gagal: simpangan antar tingkat (2), stabilitas θ (1), "
+              "ketidakberaturan (2); 6 butir checklist gagal");
+    // only other rows fail: their count alone
+    EXPECT_EQ(global_failure_text(failing_global_checks(std::span(failing).last(1))),
+              "Global gagal: 1 butir checklist gagal");
+    set_english(true);
+    EXPECT_EQ(global_failure_text(failing_global_checks(std::span(failing).first(1))),
+              "Global checks fail: storey drift (1); 1 checklist rows fail");
+}
+
 TEST(ReviewSummary, FixingSlabsKeepsTheAnalysisAndIsUndoneInOneStep) {
     Sandbox box;
     App app = app_with(two_storey());

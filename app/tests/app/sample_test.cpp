@@ -2,6 +2,8 @@
 // force, base reactions and scaled response spectrum agree with a hand calculation of SNI 1726.
 
 #include "app/app.hpp"
+#include "app/menus.hpp"
+#include "app/review_model.hpp"
 #include "design/rccolumn.hpp"
 #include "analysis/build.hpp"
 #include "project/doc.hpp"
@@ -338,4 +340,24 @@ TEST(Sample, F5AnalysesAndDesignsThroughTheApplication) {
     ASSERT_FALSE(app.results.seismic_checklist.empty());
     for (const ComplianceItem& r : app.results.seismic_checklist) EXPECT_EQ(r.group, k_group_seismic);
     EXPECT_EQ(app.results.seismic_checklist.front().title, "Sistem penahan gaya seismik");
+}
+
+// The sample's storey drift exceeds its limit: every screen that reports the run says so by
+// name beside the element text, and the failing-members window opens.
+TEST(Sample, F5OutcomeNamesTheFailingDriftCheck) {
+    Sandbox box;
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    analyse_and_design(app);
+    ASSERT_TRUE(app.results.design);
+    const GlobalFailures g = failing_global_checks(compliance_checklist(app.doc, app.results));
+    ASSERT_GT(g.drift, 0u);
+    EXPECT_TRUE(app.win.failing.open);
+    const std::vector<std::string> notes = notification_texts(app);
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.back().rfind("Analisa + desain selesai: ", 0), 0u);
+    EXPECT_NE(notes.back().find("simpangan antar tingkat (" + std::to_string(g.drift) + ")"), std::string::npos);
+    EXPECT_NE(notes.back().find(std::to_string(g.rows) + " butir checklist gagal"), std::string::npos);
+    const StatusBar bar = status_bar_model(app.doc, app.results, app.ws, app.session);
+    EXPECT_NE(bar.design.find("simpangan antar tingkat"), std::string::npos);
+    EXPECT_EQ(bar.design_colour, k_status_red);
 }

@@ -636,6 +636,17 @@ TEST(Checklist, SpecialElementSelectionAndVerdicts) {
     EXPECT_EQ(coll->verdict, ComplianceVerdict::ManualCheck);  // one line without a beam
     EXPECT_EQ(coll->group, k_group_seismic);
     EXPECT_NE(coll->value.find("; 1 garis tanpa balok → tulangan kolektor di pelat"), std::string::npos);
+    // a collector beam without a design record is not designed: never the worst line, and checked by hand
+    CollectorCheck undesigned;
+    undesigned.member = 1, undesigned.ratio = std::nan("");
+    t.d.diaphragm->collectors = {undesigned, carried};
+    const auto with_undesigned = t.rows();
+    coll = row(with_undesigned, "Elemen kolektor dinding geser");
+    EXPECT_NE(coll->value.find("rasio maks 0.50"), std::string::npos) << coll->value;
+    EXPECT_NE(coll->value.find("; 1 balok kolektor belum didesain"), std::string::npos);
+    EXPECT_EQ(coll->verdict, ComplianceVerdict::ManualCheck);
+    t.d.diaphragm->collectors = {undesigned};
+    EXPECT_NE(row(t.rows(), "Elemen kolektor dinding geser")->value.find("rasio maks belum didesain"), std::string::npos);
     // outside the prequalification limits matters only for a capacity design
     const ComplianceItem* end = row(rows, "Sambungan momen pelat ujung 4E tanpa pengaku");
     EXPECT_EQ(end->verdict, ComplianceVerdict::Pass);

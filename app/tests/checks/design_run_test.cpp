@@ -263,3 +263,24 @@ TEST(DesignRun, FloorChecksAndDriftTableOfAnAnalysedBuilding) {
     no_elf.elf.clear();
     EXPECT_FALSE(run_design(p, no_elf).diaphragm);
 }
+
+// The notes of failing connections name the beam end by the letter the records and the
+// checklist hold.
+TEST(DesignRun, ConnectionNotesNameTheEndAsTheRecordsHoldIt) {
+    DesignResults d;
+    ShearTabConnection tab;
+    tab.beam = 4;
+    tab.end = 'j';
+    tab.ratio = 1.25;
+    tab.note = "perbesar pelat";
+    d.connections.shear_tabs = {tab};
+    EndPlateConnection plate;
+    plate.beam = 2;
+    plate.end = 'i';
+    plate.ratio = 1.5;
+    d.connections.end_plates = {plate};
+    connection_notes(d);
+    ASSERT_EQ(d.notes.size(), 2u);
+    EXPECT_EQ(d.notes[0], "Sambungan geser balok 5 ujung j: rasio 1.25 — perbesar pelat");
+    EXPECT_EQ(d.notes[1], "Sambungan pelat ujung 4E balok 3 ujung i: rasio 1.50 — perbesar baut/pelat atau profil kolom.");
+}

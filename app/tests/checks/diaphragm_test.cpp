@@ -213,6 +213,13 @@ TEST(Diaphragm, CollectorBeyondAWallByHand) {
     // φPn = 0.52·(0.85·25·(150000 − 1005.3) + 1005.3·420)/1000 = 1866.1 kN.
     const std::size_t from = joint(p, 4, 0, 3), to = joint(p, 10, 0, 3);
     const std::size_t beam = frame(p, from, to);
+    {
+        // the beam without a design record: not designed, never rated against a zero strength
+        const auto r = check_diaphragms(p, o, {}, {});
+        ASSERT_EQ(r->collectors.size(), 1u);
+        EXPECT_EQ(r->collectors[0].member, beam);
+        EXPECT_TRUE(std::isnan(r->collectors[0].ratio));
+    }
     DesignResults d;
     BeamDesign b;
     b.frame = beam;

@@ -354,3 +354,101 @@ TEST(Footing, SketchPilesAndTexts) {
         if (const auto* c = std::get_if<paint::Circle>(&prim); c && !c->fill) ++piles;
     EXPECT_EQ(piles, 6u);
 }
+
+namespace {
+
+// An assigned 2.0 m footing, h 500, under a 400 mm column of `fc` MPa concrete, Pu 1000 kN.
+std::optional<FoundationDesign> assigned_footing(double fc, double bar_d) {
+    Project p = column_project();
+    p.materials[0].strength = fc * 1000.0;
+    Foundation fd;
+    fd.b_mm = 2000;
+    fd.h_mm = 500;
+    fd.qa = 200;
+    fd.rebar_d = bar_d;
+    fd.rebar_s = 150;
+    p.foundations.push_back(fd);
+    p.joints[0].foundation = 0;
+    const std::vector<fea::ResultSet> all = {reaction_set("D", 600), reaction_set("L", 200),
+                                             reaction_set("U", 1000)};
+    const fea::ResultSet* u = &all[2];
+    return design_foundations(p, all, std::span(&u, 1), 0, nullptr);
+}
+
+}  // namespace
+
+// The footing is designed with its column's concrete, 20 MPa (not raised to 25), and d runs to
+// its own bars. qu = 1000/4 = 250 kPa, Lc = (2.0 − 0.4)/2 = 0.8 m.
+//   D16: d = 500 − 75 − 16 = 409 mm
+//     one-way  Vu = 250·2·(0.8 − 0.409) = 195.5 kN; φVc = 0.1275·√20·2000·409/1000 = 466.4 kN → 0.4192
+//     punching Vu = (4 − 0.809²)·250 = 836.4 kN; φVc = 0.2475·√20·4·809·409/1000 = 1465.0 kN → 0.5709
+//   D25: d = 500 − 75 − 25 = 400 mm
+//     one-way  Vu = 500·0.4 = 200 kN; φVc = 0.1275·√20·2000·400/1000 = 456.2 kN → 0.4384
+//     punching Vu = (4 − 0.8²)·250 = 840 kN; φVc = 0.2475·√20·4·800·400/1000 = 1416.8 kN → 0.5929
+// Punching governs the shear ratio in both.
+TEST(Footing, SpecifiedConcreteAndOwnBarsSetTheShearCapacity) {
+    struct Case {
+        const char* name;
+        double bar_d, one_way, punching;
+    };
+    const Case cases[] = {{"D16, d 409", 16, 0.4192, 0.5709}, {"D25, d 400", 25, 0.4384, 0.5929}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto f = assigned_footing(20, c.bar_d);
+        ASSERT_TRUE(f);
+        const double d = 500 - 75 - c.bar_d, crit = 0.4 + d / 1000;
+        const double one_way = 500 * (0.8 - d / 1000) / (0.1275 * std::sqrt(20.0) * 2000 * d / 1000);
+        const double punching = (4 - crit * crit) * 250 / (0.2475 * std::sqrt(20.0) * 4 * 1000 * crit * d / 1000);
+        EXPECT_NEAR(one_way, c.one_way, 1e-4);
+        EXPECT_NEAR(punching, c.punching, 1e-4);
+        EXPECT_NEAR(f->ratio_shear, std::max(one_way, punching), 1e-9);
+        EXPECT_EQ(f->bar_d, c.bar_d);
+        EXPECT_EQ(f->note.find("minimum"), std::string::npos);
+    }
+}
+
+// Below the foundation minimum (17 MPa outside seismic categories D to F) the footing is still
+// designed with the specified 15 MPa, and says so. D16, d 409: punching 836.4 over
+// 0.2475·√15·4·809·409/1000 = 1268.7 kN → 0.6593.
+TEST(Footing, ConcreteBelowTheFoundationMinimumIsUsedAndNoted) {
+    const auto f = assigned_footing(15, 16);
+    ASSERT_TRUE(f);
+    EXPECT_NEAR(f->ratio_shear, (4 - 0.809 * 0.809) * 250 / (0.2475 * std::sqrt(15.0) * 4 * 809 * 409 / 1000), 1e-9);
+    EXPECT_NEAR(f->ratio_shear, 0.6593, 1e-4);
+    EXPECT_NE(f->note.find("di bawah minimum SNI 2847 untuk pondasi (17 MPa)"), std::string::npos);
+
+    // the project's concrete when no column at the joint has any; 25 MPa only without concrete
+    Project p = column_project();
+    p.materials[0].kind = MaterialKind::Steel;
+    p.materials[1].strength = 18000;
+    EXPECT_EQ(footing_concrete(p, std::vector<std::size_t>{0}), 18.0);
+    p.materials[1].kind = MaterialKind::Steel;
+    EXPECT_EQ(footing_concrete(p, std::vector<std::size_t>{0}), 25.0);
+    EXPECT_EQ(foundation_concrete_note(p, 17.0), "");
+}
+
+// A pile cap's d runs to its own D19 bars, 150 mm above its soffit (75 mm pile embedment and
+// 75 mm cover): h 800 gives d = 800 − 150 − 19 = 631 mm. Three 400 mm piles at s = 1200 mm,
+// (0, 692.8), (±600, −346.4), carry Pu 2000/3 kN each; all lie outside c/2 + d/2 = 515.5 mm of
+// the 400 mm column, so Vu = 2000 kN against φVc = 0.2475·√30·4·(400 + 631)·631/1000 = 3527.6 kN.
+TEST(Footing, PileCapDepthRunsToItsOwnBars) {
+    Project p = column_project();
+    Foundation fd;
+    fd.pile = true;
+    fd.qa = 600;
+    fd.pile_d_mm = 400;
+    fd.h_mm = 800;
+    p.foundations.push_back(fd);
+    p.joints[0].foundation = 0;
+    Sets s;
+    s.all = {reaction_set("D", 1000), reaction_set("L", 500), reaction_set("U", 2000)};
+    s.design = {&s.all[2]};
+    const auto f = design_foundations(p, s.all, s.design, 0, nullptr);
+    ASSERT_TRUE(f && f->pile_cap);
+    ASSERT_EQ(f->n_piles, 3u);
+    EXPECT_EQ(f->h_mm, 800);
+    EXPECT_EQ(f->bar_d, 19);
+    const double d = 800 - 150 - 19;
+    EXPECT_NEAR(f->pile_cap->ratio_punch_column, 2000 / (0.2475 * std::sqrt(30.0) * 4 * (400 + d) * d / 1000), 1e-9);
+    EXPECT_NEAR(f->pile_cap->ratio_punch_column, 2000 / 3527.6, 1e-4);
+}

@@ -133,12 +133,12 @@ TEST(Srpmk, DevelopmentLengthsByMemberKind) {
     // fc' 25 (√fc' = 5), fy 420. db 19: ψs = 0.8; 0.8·420·19/(1.1·1.5·5) = 773.82 mm.
     //   beam ld = 1.3·773.82 = 1005.96, lap 1.3·ld = 1307.75; column ld = 773.82,
     //   lap = max(1.3·773.82 = 1005.96, 0.071·420·19 = 566.58) = 1005.96.
-    //   ldh special = 420·19/(5.4·5) = 295.56; ordinary = 19^1.5·420/(23·5) = 302.47.
+    //   ldh special (§18.8.5.1) = 420·19/(5.4·5) = 295.56; ordinary (§25.4.3.1) = 0.24·420·19/5 = 383.04.
     // db 25: ψs = 1.0; 420·25/8.25 = 1272.73; beam ld 1654.55; ldh special 388.89.
     struct Case { const char* name; bool beam; double db; bool special; double ld, ldh, lap; };
     const Case cases[] = {
         {"beam D19 special", true, 19, true, 1005.96, 295.56, 1307.75},
-        {"beam D19 ordinary", true, 19, false, 1005.96, 302.47, 1307.75},
+        {"beam D19 ordinary", true, 19, false, 1005.96, 383.04, 1307.75},
         {"column D19", false, 19, true, 773.82, 295.56, 1005.96},
         {"beam D25", true, 25, true, 1654.55, 388.89, 2150.91},
     };
@@ -154,6 +154,29 @@ TEST(Srpmk, DevelopmentLengthsByMemberKind) {
     const BarDevelopment small = bar_development(true, 0, 10, 70, 280, true);
     EXPECT_DOUBLE_EQ(small.lap, std::max(1.3 * small.ld, 300.0));
     EXPECT_DOUBLE_EQ(small.ldh, 150.0);
+}
+
+// Standard hooks, §25.4.3.1: ldh = 0.24·fy·ψe·ψc·ψr/(λ·√fc')·db ≥ max(8·db, 150), fy 420.
+//   D19, fc' 25: 0.24·420·19/5 = 383.04; with ψc 0.7 and ψr 0.8: 383.04·0.56 = 214.50;
+//   lightweight λ 0.75: 383.04/0.75 = 510.72; D10 at fc' 70 (√fc' capped at 8.3): 121.45 → 150;
+//   D36 at fc' 100: 0.24·420·36/8.3 = 437.20 (8·db = 288). Special frames, §18.8.5.1:
+//   420·19/(5.4·5) = 295.56. No concrete strength: 0.
+TEST(Srpmk, HookLengthsOfBothClauses) {
+    struct Case { const char* name; double db, fc; HookFactors f; double ldh; };
+    const Case cases[] = {
+        {"D19 fc 25", 19, 25, {}, 383.04},
+        {"D19 cover and ties", 19, 25, {1.0, 0.7, 0.8, 1.0}, 214.50},
+        {"D19 lightweight", 19, 25, {1.0, 1.0, 1.0, 0.75}, 510.72},
+        {"D10 strong concrete", 10, 70, {}, 150.0},
+        {"D36 capped root", 36, 100, {}, 437.20},
+        {"no concrete", 19, 0, {}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(hook_length(c.db, c.fc, 420, c.f), c.ldh, 0.01);
+    }
+    EXPECT_NEAR(special_hook_length(19, 25, 420), 295.56, 0.01);
+    EXPECT_NEAR(bar_development(false, 0, 19, 25, 420, false).ldh, hook_length(19, 25, 420), 1e-12);
 }
 
 TEST(Srpmk, OrdinaryFramesGetOnlyDevelopmentRecords) {

@@ -8,6 +8,8 @@
 #include "gui/chrome.hpp"
 #include "gui/headless_ui.hpp"
 
+#include "app/review_model.hpp"
+#include "fixtures/app_fixture.hpp"
 #include "fixtures/design_results_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -216,6 +218,22 @@ TEST(DesignUi, FailingListSelectsItsRowsAndGreenOnlyWhenNothingFails) {
     const DrawnText* pass = h.find("Semua elemen memenuhi (rasio ≤ 1,0).");
     ASSERT_NE(pass, nullptr);
     EXPECT_EQ(pass->rgba, (std::array<std::uint8_t, 4>{40, 190, 90, 255}));
+}
+
+// After Analyse & Design on the sample the failing-members window names the failing drift check
+// in red above its rows.
+TEST(DesignUi, FailingWindowNamesTheSampleDriftCheck) {
+    fixture::Sandbox box;
+    Headless h;
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    analyse_and_design(app);
+    ASSERT_TRUE(app.results.design);
+    h.failing(app);
+    const std::string global = present_global_failures(app.doc, app.results);
+    EXPECT_NE(global.find("simpangan antar tingkat"), std::string::npos);
+    const DrawnText* line = h.find(global);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->rgba, (std::array<std::uint8_t, 4>{235, 45, 45, 255}));
 }
 
 }  // namespace

@@ -950,6 +950,23 @@ TEST(LevelLoads, SumsByLevel) {
     PCase jl;
     jl.joint_loads = {{3, {0, 0, -5, 0, 0, 0}}};
     EXPECT_EQ(level_load_summary(none, jl).size(), 1u);
+    // An area or a member naming a joint past the list is a broken record: it carries nothing.
+    Project broken = p;
+    broken.areas.push_back(area({1, 2, 99}, AreaKind::Slab));
+    PFrame stray;
+    stray.i = 0;
+    stray.j = 42;
+    broken.frames.push_back(stray);
+    PCase bc = c;
+    bc.area_loads = {{1, 5.0}};
+    bc.frame_loads = {{broken.frames.size() - 1, PointLoad{LoadDir::Gravity, 0.5, 9}}};
+    bc.joint_loads.clear();
+    const auto kept = level_load_summary(broken, bc);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].area_load, 0.0);
+    EXPECT_EQ(kept[1].frame_load, 0.0);
+    EXPECT_NEAR(kept[1].weight, 18.0 + 57.6, 1e-9);  // the self weight of the sound records only
+    EXPECT_EQ(area_of(broken, 1), 0.0);
 }
 
 // ================================================================ combination terms
