@@ -103,6 +103,25 @@ SessionSettings read_settings(std::string_view text, const SessionSettings& curr
     return s;
 }
 
+std::string write_recent(const std::vector<std::string>& paths) {
+    std::string out;
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        if (k) out += '\n';
+        out += paths[k];
+    }
+    return out;
+}
+
+std::vector<std::string> read_recent(std::string_view text) {
+    std::vector<std::string> out;
+    for (const auto piece : split(text, '\n')) {
+        if (piece.empty()) continue;
+        if (out.size() == k_recent_limit) break;
+        out.emplace_back(piece);
+    }
+    return out;
+}
+
 SessionSettings app_settings(const App& app) {
     return {app.autosave_minutes, app.ask_section, app.auto_joint, english(),
             app.dark_theme,       force_unit,      length_unit};
@@ -175,31 +194,47 @@ void keep_refused_session(App& app, const std::string& text, const std::string& 
 void show_store_fault(App& app, const SessionFault& f) {
     std::string body = tr("Berkas sesi rusak atau tidak dapat dibaca: ", "The session file is damaged or unreadable: ") +
                        f.reason + "\n";
-    if (!f.kept.empty())
+    const bool has_project = std::find(f.salvaged.begin(), f.salvaged.end(), k_key_project) != f.salvaged.end();
+    if (!f.kept.empty()) {
         body += tr("Berkas itu disimpan utuh di: ", "It was kept unchanged at: ") + text_lossy(f.kept.native());
-    else
+        if (has_project) body += tr(" (File → Buka membaca proyek di dalamnya)", " (File → Open reads the project it holds)");
+    } else {
         body += tr("Berkas itu tidak dapat dipindahkan (", "It could not be moved (") + f.keep_error +
                 tr("); sesi ini tidak akan menimpanya.", "); this session will not overwrite it.");
+    }
     body += "\n";
-    body += tr("Program dimulai seperti pada pemakaian pertama.", "The program starts as on a first start.");
+    if (f.salvaged.empty()) {
+        body += tr("Program dimulai seperti pada pemakaian pertama.", "The program starts as on a first start.");
+    } else {
+        body += tr("Bagian yang terbaca utuh dipakai: ", "The entries that read whole are used: ");
+        for (std::size_t k = 0; k < f.salvaged.size(); ++k) body += (k ? ", " : "") + text_lossy(f.salvaged[k]);
+        body += ".";
+    }
     if (app.message) body += "\n\n" + app.message->title + ": " + app.message->body;
     show_message(app, tr("Sesi sebelumnya tidak dapat dibaca", "The previous session could not be read"), std::move(body));
+}
+
+std::string project_file_name(const std::string& name, bool from_store) {
+    if (!from_store) return name;
+    // A store's project is saved as a project file, never over the store.
+    const std::filesystem::path p(name);
+    return file_name_text(p.stem()) + "." + k_project_extension;
 }
 
 namespace {
 
 void open_start_file(App& app, const std::filesystem::path& path) {
     const std::string name = text_lossy(path.string());
-    const auto text = read_file(path);
+    const auto text = read_project_file(path);
     std::string reason;
     if (!text) {
         reason = text.error();
     } else {
-        auto loaded = load_project(*text);
+        auto loaded = project_of_file(*text);
         if (loaded) {
-            app.project = std::move(*loaded);
+            app.project = std::move(loaded->project);
             touch_project(app);
-            app.file_path = file_name_text(path);
+            app.file_path = project_file_name(file_name_text(path), loaded->from_store);
             return;
         }
         reason = loaded.error();
@@ -223,13 +258,7 @@ App app_new(const StartInput& in) {
     // 2. the session store
     bool restored = false;
     if (in.store) {
-        if (const auto recent = session_get(*in.store, k_key_recent)) {
-            for (const auto piece : split(*recent, '\n')) {
-                if (piece.empty()) continue;
-                if (app.recent_files.size() == k_recent_limit) break;
-                app.recent_files.emplace_back(piece);
-            }
-        }
+        if (const auto recent = session_get(*in.store, k_key_recent)) app.recent_files = read_recent(*recent);
         if (const auto text = session_get(*in.store, k_key_project)) {
             auto loaded = load_project(*text);
             if (loaded) {
@@ -257,19 +286,9 @@ App app_new(const StartInput& in) {
 
     // 5. the file named on the command line
     if (in.open) open_start_file(app, *in.open);
+    app.file_revision = app.project_revision;  // nothing at start is kept nowhere
     return app;
 }
-
-namespace {
-std::string joined_recent(const App& app) {
-    std::string out;
-    for (std::size_t k = 0; k < app.recent_files.size(); ++k) {
-        if (k) out += '\n';
-        out += app.recent_files[k];
-    }
-    return out;
-}
-}  // namespace
 
 bool project_changed_since_stored(const App& app) {
     return !app.stored_revision || *app.stored_revision != app.project_revision;
@@ -285,7 +304,7 @@ void app_save(App& app, SessionStore& store, bool only_if_changed) {
     } else {
         log_line("session save: project not stored: " + text.error());
     }
-    session_set(store, k_key_recent, joined_recent(app));
+    session_set(store, k_key_recent, write_recent(app.recent_files));
     session_set(store, k_key_settings, write_settings(app_settings(app)));
 }
 
@@ -297,7 +316,7 @@ bool app_autosave(App& app, SessionStore& store) {
     }
     session_set(store, k_key_project, *text);
     session_set(store, k_key_clean_exit, "0");
-    session_set(store, k_key_recent, joined_recent(app));
+    session_set(store, k_key_recent, write_recent(app.recent_files));
     app.stored_revision = app.project_revision;
     return true;
 }
@@ -311,6 +330,24 @@ void note_store_write(App& app, const StoreWrite& w) {
     app.store_write_failed = true;
     notify(app, std::string(tr("Autosave gagal: sesi tidak tersimpan di ", "Autosave failed: the session was not saved in ")) +
                     w.folder + " (" + w.reason + ")");
+}
+
+bool may_close(App& app, const StoreWrite& store) {
+    if (store.ok || app.file_revision == app.project_revision || app.close_warned) return true;
+    app.close_warned = true;
+    log_line("close refused once: changes kept neither in the project file nor in the session store (" +
+             store.reason + ")");
+    show_message(app, tr("Perubahan belum tersimpan", "Changes not saved"),
+                 std::string(tr("Perubahan proyek ini tidak ada di berkas proyeknya maupun di sesi: sesi tidak "
+                                "dapat ditulis di ",
+                                "The changes to this project are neither in its project file nor in the session: "
+                                "the session could not be written in ")) +
+                     store.folder + " (" + store.reason + ").\n" +
+                     tr("Simpan proyek (Ctrl+S) ke folder yang dapat ditulis, atau tutup sekali lagi untuk keluar "
+                        "tanpa menyimpan.",
+                        "Save the project (Ctrl+S) to a folder that can be written, or close once more to exit "
+                        "without saving."));
+    return false;
 }
 
 void notify(App& app, std::string text) { app.notifications.push_back({std::move(text), app.clock + k_notification_seconds}); }
@@ -478,12 +515,34 @@ void save_project(App& app) {
         const std::string name = file_name_text(status->path);
         if (!name.empty()) app.file_path = name;
         remember_recent(app, status->path);
+        app.file_revision = app.project_revision;
     } else {
         // A notification can pass unseen; a failed save of the project must be read.
         log_line("save failed: " + text_lossy(status->path.native()) + ": " + status->error);
         show_message(app, failed, text_lossy(status->path.native()) + ": " + status->error);
     }
     notify(app, status->text);
+}
+
+fea::Result<OpenedProject> project_of_file(std::string_view bytes) {
+    if (!is_session_text(bytes)) {
+        auto loaded = load_project(bytes);
+        if (!loaded) return fea::fail(loaded.error());
+        return OpenedProject{std::move(*loaded), false};
+    }
+    const SessionEntries read = read_session_entries(bytes);
+    const auto text = session_get(read.store, k_key_project);
+    if (!text)
+        return fea::fail(std::string(tr("Berkas sesi ini tidak memuat proyek yang terbaca utuh",
+                                        "This session file holds no project that reads whole")) +
+                         (read.fault.empty() ? "" : " (" + read.fault + ")"));
+    auto loaded = load_project(*text);
+    if (!loaded) return fea::fail(loaded.error());
+    return OpenedProject{std::move(*loaded), true};
+}
+
+void open_project_dialog(App& app) {
+    pick_file(FileKind::Project, {"tvq", "kvz", "json", k_session_extension}, app.dialog_queue);
 }
 
 void start_new_project(App& app) {

@@ -78,6 +78,8 @@ struct Validation {
     std::vector<ModelIssue> issues;
 };
 
+inline constexpr std::size_t k_recent_limit = 8;
+
 // The session store's "settings": seven fields joined by ';'.
 struct SessionSettings {
     double autosave_minutes = 5.0;  // 0 or less: no timed autosave
@@ -93,10 +95,14 @@ std::string write_settings(const SessionSettings& s);
 // Reads over `current`: fewer than five fields keep everything; five or six keep the units.
 SessionSettings read_settings(std::string_view text, const SessionSettings& current);
 
+// The session store's "recent": the paths joined by line feeds. Reading skips empty lines and
+// keeps the first eight.
+std::string write_recent(const std::vector<std::string>& paths);
+std::vector<std::string> read_recent(std::string_view text);
+
 // ---------------------------------------------------------------- the application state
 
 inline constexpr const char* k_project_extension = "tvq";
-inline constexpr std::size_t k_recent_limit = 8;
 
 struct App {
     // Document and files
@@ -136,6 +142,9 @@ struct App {
     std::uint64_t project_revision = 0;
     std::uint64_t fingerprint_revision = 0;        // the revision the fingerprint was taken at
     std::optional<std::uint64_t> stored_revision;  // the revision whose text the session store holds
+    // The revision a project file holds: the one saved or opened last, or the one at start.
+    std::optional<std::uint64_t> file_revision;
+    bool close_warned = false;  // a close was refused once, for changes kept nowhere
 
 
     // Panes, selection, tools, display switches and side panels
@@ -209,8 +218,9 @@ struct StartInput {
 
 // Builds the application state and restores the session. Never fails.
 App app_new(const StartInput& in);
-// The store's file did not read whole and the program started as on a first start: the
-// message window says why and where the file was kept (a message of the start is kept below).
+// The store's file did not read whole: the message window says why, where the file was kept
+// (and that File → Open reads the project it holds) and which of its entries the session took,
+// none being a first start (a message of the start is kept below).
 void show_store_fault(App& app, const SessionFault& fault);
 // The session save: "project", "clean_exit" = "1", "recent" and "settings". A project the writer
 // refuses is logged and the stored project and mark are left as they were. With
@@ -225,6 +235,11 @@ bool project_changed_since_stored(const App& app);
 // What the user hears of a write of the session store: the first failure is notified with the
 // folder and the reason; later failures only after a write succeeded again.
 void note_store_write(App& app, const StoreWrite& w);
+// The window is asked to close, after the session save at close; `store` is the outcome of the
+// store's last write (ok when it holds this session). False, once, when the project has changes
+// that reached neither its file nor the store: the message window says so and the window stays
+// open, so that the save dialog can still write them elsewhere. The next close exits.
+bool may_close(App& app, const StoreWrite& store);
 
 SessionSettings app_settings(const App& app);
 void apply_settings(App& app, const SessionSettings& s);
@@ -253,6 +268,18 @@ void analyse_and_design(App& app);
 // What analyse-and-design does after a design run produced results.
 void finish_analyse_and_design(App& app);
 void save_project(App& app);
+// File → Open: a project file, or a session store (a kept-aside one too) for the project it holds.
+void open_project_dialog(App& app);
+// The project an opened file holds: a project file's, or the "project" entry of a session store
+// (of a damaged one, if that entry reads whole).
+struct OpenedProject {
+    Project project;
+    bool from_store = false;
+};
+fea::Result<OpenedProject> project_of_file(std::string_view bytes);
+// The file name a project opened from `name` is saved under: the name itself, or for a session
+// store the name with the project extension.
+std::string project_file_name(const std::string& name, bool from_store);
 void start_new_project(App& app);
 void undo(App& app);
 void redo(App& app);

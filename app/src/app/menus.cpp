@@ -118,7 +118,6 @@ std::string menu_item_plain_text(bool checked, const char* icon, const char* lab
 
 namespace {
 
-void open_project_file(App& a) { pick_file(FileKind::Project, {"tvq", "kvz", "json"}, a.dialog_queue); }
 void import_ifc(App& a) { pick_file(FileKind::Ifc, {"ifc"}, a.dialog_queue); }
 void import_etabs(App& a) { pick_file(FileKind::TextModel, {"e2k", "s2k"}, a.dialog_queue); }
 
@@ -160,7 +159,7 @@ constexpr MenuEntry k_separator{.kind = MenuKind::Separator};
 // clang-format off
 const MenuEntry k_file_menu[] = {
     {.icon = "🗋", .label_id = "Baru (Ctrl+N)", .label_en = "New (Ctrl+N)", .action = start_new_project},
-    {.icon = "🗁", .label_id = "Buka (Ctrl+O)", .label_en = "Open (Ctrl+O)", .action = open_project_file},
+    {.icon = "🗁", .label_id = "Buka (Ctrl+O)", .label_en = "Open (Ctrl+O)", .action = open_project_dialog},
     {.icon = "💾", .label_id = "Simpan (Ctrl+S)", .label_en = "Save (Ctrl+S)", .action = save_project},
     {.kind = MenuKind::Submenu, .icon = "🕘", .label_id = "Berkas terakhir", .label_en = "Recent files",
      .submenu = Submenu::RecentFiles},
@@ -319,7 +318,7 @@ std::string recent_entry_text(std::size_t n, const std::string& path) {
 }
 
 void open_recent_file(App& app, const std::string& path) {
-    fea::Result<std::string> data = read_file(path);
+    fea::Result<std::string> data = read_project_file(path);
     if (!data) {
         notify(app, std::string(tr("Tidak dapat membuka", "Cannot open")) + ": " + path + ": " + data.error());
         if (const auto it = std::find(app.recent_files.begin(), app.recent_files.end(), path); it != app.recent_files.end())
