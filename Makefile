@@ -1,8 +1,8 @@
 # make run   — install dependencies, build optimised, start the program with its sample model
 # make test  — install dependencies, build with sanitizers, run every test
 # make bench — build optimised and run the benchmarks
-# make fuzz  — build the project-loader fuzz target with clang and libFuzzer and run it
-#              for FUZZ_SECONDS (default 600); not part of make test
+# make fuzz  — build every fuzz target (the project loader, the session store) with clang and
+#              libFuzzer and run each for FUZZ_SECONDS (default 600); not part of make test
 
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
@@ -10,7 +10,7 @@ TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: deps run test bench release fuzz clean
+.PHONY: deps run test bench release fuzz fuzz-build clean
 
 deps:
 	@scripts/install-deps
@@ -32,13 +32,25 @@ test: deps
 bench: release
 	@for b in $(RELEASE_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
 
-fuzz:
+# Every target fuzz/NAME_fuzz.cpp, one after the other, each from the seeds its NAME_fuzz_seeds
+# writes; a finding stops the run and is kept under $(FUZZ_DIR)/artifacts.
+FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
+
+fuzz-build:
 	@scripts/install-deps fuzz
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_FUZZ=ON -DTAVIK_GUI=OFF
-	cmake --build $(FUZZ_DIR) --target project_io_fuzz project_io_fuzz_seeds -j $(JOBS)
-	mkdir -p $(FUZZ_DIR)/corpus
-	$(FUZZ_DIR)/fuzz/project_io_fuzz_seeds $(FUZZ_DIR)/corpus
-	$(FUZZ_DIR)/fuzz/project_io_fuzz $(FUZZ_DIR)/corpus -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -timeout=10 -rss_limit_mb=2048
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_FUZZ=ON -DTAVIK_GUI=OFF \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+	cmake --build $(FUZZ_DIR) --target fuzz_targets -j $(JOBS)
+
+fuzz: fuzz-build
+	@mkdir -p $(FUZZ_DIR)/artifacts
+	@for t in $(FUZZ_TARGETS); do \
+	  echo "== $$t for $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t && \
+	  $(FUZZ_DIR)/fuzz/$${t}_seeds $(FUZZ_DIR)/corpus/$$t && \
+	  $(FUZZ_DIR)/fuzz/$$t $(FUZZ_DIR)/corpus/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -timeout=10 \
+	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/artifacts/$$t- || exit 1; \
+	done
 
 clean:
 	rm -rf build

@@ -104,6 +104,25 @@ SessionSettings read_settings(std::string_view text, const SessionSettings& curr
     return s;
 }
 
+std::string write_recent(const std::vector<std::string>& paths) {
+    std::string out;
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        if (k) out += '\n';
+        out += paths[k];
+    }
+    return out;
+}
+
+std::vector<std::string> read_recent(std::string_view text) {
+    std::vector<std::string> out;
+    for (const auto piece : split(text, '\n')) {
+        if (piece.empty()) continue;
+        if (out.size() == k_recent_limit) break;
+        out.emplace_back(piece);
+    }
+    return out;
+}
+
 SessionSettings app_settings(const Session& s) {
     return {s.autosave_minutes, s.ask_section, s.auto_joint, english(),
             s.dark_theme,       force_unit,    length_unit};
@@ -176,31 +195,47 @@ void keep_refused_session(Session& sess, const std::string& text, const std::str
 void show_store_fault(Session& s, const SessionFault& f) {
     std::string body = tr("Berkas sesi rusak atau tidak dapat dibaca: ", "The session file is damaged or unreadable: ") +
                        f.reason + "\n";
-    if (!f.kept.empty())
+    const bool has_project = std::find(f.salvaged.begin(), f.salvaged.end(), k_key_project) != f.salvaged.end();
+    if (!f.kept.empty()) {
         body += tr("Berkas itu disimpan utuh di: ", "It was kept unchanged at: ") + text_lossy(f.kept.native());
-    else
+        if (has_project) body += tr(" (File → Buka membaca proyek di dalamnya)", " (File → Open reads the project it holds)");
+    } else {
         body += tr("Berkas itu tidak dapat dipindahkan (", "It could not be moved (") + f.keep_error +
                 tr("); sesi ini tidak akan menimpanya.", "); this session will not overwrite it.");
+    }
     body += "\n";
-    body += tr("Program dimulai seperti pada pemakaian pertama.", "The program starts as on a first start.");
+    if (f.salvaged.empty()) {
+        body += tr("Program dimulai seperti pada pemakaian pertama.", "The program starts as on a first start.");
+    } else {
+        body += tr("Bagian yang terbaca utuh dipakai: ", "The entries that read whole are used: ");
+        for (std::size_t k = 0; k < f.salvaged.size(); ++k) body += (k ? ", " : "") + text_lossy(f.salvaged[k]);
+        body += ".";
+    }
     if (s.message) body += "\n\n" + s.message->title + ": " + s.message->body;
     show_message(s, tr("Sesi sebelumnya tidak dapat dibaca", "The previous session could not be read"), std::move(body));
+}
+
+std::string project_file_name(const std::string& name, bool from_store) {
+    if (!from_store) return name;
+    // A store's project is saved as a project file, never over the store.
+    const std::filesystem::path p(name);
+    return file_name_text(p.stem()) + "." + k_project_extension;
 }
 
 namespace {
 
 void open_start_file(Document& doc, Session& session, const std::filesystem::path& path) {
     const std::string name = text_lossy(path.string());
-    const auto text = read_file(path);
+    const auto text = read_project_file(path);
     std::string reason;
     if (!text) {
         reason = text.error();
     } else {
-        auto loaded = load_project(*text);
+        auto loaded = project_of_file(*text);
         if (loaded) {
-            doc.project = std::move(*loaded);
+            doc.project = std::move(loaded->project);
             touch_project(doc);
-            doc.file_path = file_name_text(path);
+            doc.file_path = project_file_name(file_name_text(path), loaded->from_store);
             return;
         }
         reason = loaded.error();
@@ -224,13 +259,7 @@ App app_new(const StartInput& in) {
     // 2. the session store
     bool restored = false;
     if (in.store) {
-        if (const auto recent = session_get(*in.store, k_key_recent)) {
-            for (const auto piece : split(*recent, '\n')) {
-                if (piece.empty()) continue;
-                if (app.doc.recent_files.size() == k_recent_limit) break;
-                app.doc.recent_files.emplace_back(piece);
-            }
-        }
+        if (const auto recent = session_get(*in.store, k_key_recent)) app.doc.recent_files = read_recent(*recent);
         if (const auto text = session_get(*in.store, k_key_project)) {
             auto loaded = load_project(*text);
             if (loaded) {
@@ -258,19 +287,9 @@ App app_new(const StartInput& in) {
 
     // 5. the file named on the command line
     if (in.open) open_start_file(app.doc, app.session, *in.open);
+    app.doc.file_revision = app.doc.project_revision;  // nothing at start is kept nowhere
     return app;
 }
-
-namespace {
-std::string joined_recent(const Document& doc) {
-    std::string out;
-    for (std::size_t k = 0; k < doc.recent_files.size(); ++k) {
-        if (k) out += '\n';
-        out += doc.recent_files[k];
-    }
-    return out;
-}
-}  // namespace
 
 void app_save(Document& doc, Session& sess, SessionStore& store, bool only_if_changed) {
     if (only_if_changed && !project_changed_since_stored(doc) && session_has(store, k_key_project)) {
@@ -282,7 +301,7 @@ void app_save(Document& doc, Session& sess, SessionStore& store, bool only_if_ch
     } else {
         log_line("session save: project not stored: " + text.error());
     }
-    session_set(store, k_key_recent, joined_recent(doc));
+    session_set(store, k_key_recent, write_recent(doc.recent_files));
     session_set(store, k_key_settings, write_settings(app_settings(sess)));
 }
 
@@ -294,7 +313,7 @@ bool app_autosave(Document& doc, SessionStore& store) {
     }
     session_set(store, k_key_project, *text);
     session_set(store, k_key_clean_exit, "0");
-    session_set(store, k_key_recent, joined_recent(doc));
+    session_set(store, k_key_recent, write_recent(doc.recent_files));
     doc.stored_revision = doc.project_revision;
     return true;
 }
@@ -308,6 +327,24 @@ void note_store_write(Session& s, const StoreWrite& w) {
     s.store_write_failed = true;
     notify(s, std::string(tr("Autosave gagal: sesi tidak tersimpan di ", "Autosave failed: the session was not saved in ")) +
                     w.folder + " (" + w.reason + ")");
+}
+
+bool may_close(const Document& d, Session& s, const StoreWrite& store) {
+    if (store.ok || d.file_revision == d.project_revision || s.close_warned) return true;
+    s.close_warned = true;
+    log_line("close refused once: changes kept neither in the project file nor in the session store (" +
+             store.reason + ")");
+    show_message(s, tr("Perubahan belum tersimpan", "Changes not saved"),
+                 std::string(tr("Perubahan proyek ini tidak ada di berkas proyeknya maupun di sesi: sesi tidak "
+                                "dapat ditulis di ",
+                                "The changes to this project are neither in its project file nor in the session: "
+                                "the session could not be written in ")) +
+                     store.folder + " (" + store.reason + ").\n" +
+                     tr("Simpan proyek (Ctrl+S) ke folder yang dapat ditulis, atau tutup sekali lagi untuk keluar "
+                        "tanpa menyimpan.",
+                        "Save the project (Ctrl+S) to a folder that can be written, or close once more to exit "
+                        "without saving."));
+    return false;
 }
 
 // ---------------------------------------------------------------- analysis and design
@@ -438,12 +475,34 @@ void save_project(App& app) {
         const std::string name = file_name_text(status->path);
         if (!name.empty()) app.doc.file_path = name;
         remember_recent(app.doc, status->path);
+        app.doc.file_revision = app.doc.project_revision;
     } else {
         // A notification can pass unseen; a failed save of the project must be read.
         log_line("save failed: " + text_lossy(status->path.native()) + ": " + status->error);
         show_message(app.session, failed, text_lossy(status->path.native()) + ": " + status->error);
     }
     notify(app.session, status->text);
+}
+
+fea::Result<OpenedProject> project_of_file(std::string_view bytes) {
+    if (!is_session_text(bytes)) {
+        auto loaded = load_project(bytes);
+        if (!loaded) return fea::fail(loaded.error());
+        return OpenedProject{std::move(*loaded), false};
+    }
+    const SessionEntries read = read_session_entries(bytes);
+    const auto text = session_get(read.store, k_key_project);
+    if (!text)
+        return fea::fail(std::string(tr("Berkas sesi ini tidak memuat proyek yang terbaca utuh",
+                                        "This session file holds no project that reads whole")) +
+                         (read.fault.empty() ? "" : " (" + read.fault + ")"));
+    auto loaded = load_project(*text);
+    if (!loaded) return fea::fail(loaded.error());
+    return OpenedProject{std::move(*loaded), true};
+}
+
+void open_project_dialog(Document& d) {
+    pick_file(FileKind::Project, {"tvq", "kvz", "json", k_session_extension}, d.dialog_queue);
 }
 
 void start_new_project(App& app) {

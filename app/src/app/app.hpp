@@ -70,6 +70,11 @@ std::string write_settings(const SessionSettings& s);
 // Reads over `current`: fewer than five fields keep everything; five or six keep the units.
 SessionSettings read_settings(std::string_view text, const SessionSettings& current);
 
+// The session store's "recent": the paths joined by line feeds. Reading skips empty lines and
+// keeps the first eight.
+std::string write_recent(const std::vector<std::string>& paths);
+std::vector<std::string> read_recent(std::string_view text);
+
 // ---------------------------------------------------------------- the application state
 
 struct App {
@@ -98,8 +103,9 @@ struct StartInput {
 
 // Builds the application state and restores the session. Never fails.
 App app_new(const StartInput& in);
-// The store's file did not read whole and the program started as on a first start: the
-// message window says why and where the file was kept (a message of the start is kept below).
+// The store's file did not read whole: the message window says why, where the file was kept
+// (and that File → Open reads the project it holds) and which of its entries the session took,
+// none being a first start (a message of the start is kept below).
 void show_store_fault(Session& s, const SessionFault& fault);
 // The session save: "project", "clean_exit" = "1", "recent" and "settings". A project the writer
 // refuses is logged and the stored project and mark are left as they were. With
@@ -112,6 +118,11 @@ bool app_autosave(Document& doc, SessionStore& store);
 // What the user hears of a write of the session store: the first failure is notified with the
 // folder and the reason; later failures only after a write succeeded again.
 void note_store_write(Session& s, const StoreWrite& w);
+// The window is asked to close, after the session save at close; `store` is the outcome of the
+// store's last write (ok when it holds this session). False, once, when the project has changes
+// that reached neither its file nor the store: the message window says so and the window stays
+// open, so that the save dialog can still write them elsewhere. The next close exits.
+bool may_close(const Document& d, Session& s, const StoreWrite& store);
 
 SessionSettings app_settings(const Session& s);
 void apply_settings(Session& s, const SessionSettings& settings);
@@ -131,6 +142,18 @@ void analyse_and_design(App& app);
 // What analyse-and-design does after a design run produced results.
 void finish_analyse_and_design(App& app);
 void save_project(App& app);
+// File → Open: a project file, or a session store (a kept-aside one too) for the project it holds.
+void open_project_dialog(Document& d);
+// The project an opened file holds: a project file's, or the "project" entry of a session store
+// (of a damaged one, if that entry reads whole).
+struct OpenedProject {
+    Project project;
+    bool from_store = false;
+};
+fea::Result<OpenedProject> project_of_file(std::string_view bytes);
+// The file name a project opened from `name` is saved under: the name itself, or for a session
+// store the name with the project extension.
+std::string project_file_name(const std::string& name, bool from_store);
 void start_new_project(App& app);
 // Checkpoint before an edit: the results become stale and are dropped.
 void push_undo(Document& doc, Results& results, Workspace& ws);

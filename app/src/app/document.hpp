@@ -32,6 +32,8 @@ struct Document {
     double fingerprint_time = -1.0;                // s; never computed
     std::uint64_t fingerprint_revision = 0;        // the revision the fingerprint was taken at
     std::optional<std::uint64_t> stored_revision;  // the revision whose text the session store holds
+    // The revision a project file holds: the one saved or opened last, or the one at start.
+    std::optional<std::uint64_t> file_revision;
 
     // Lists derived from the project, each worked out at its first use in a project revision.
     struct ProjectMemo {

@@ -66,30 +66,32 @@ void process_pending_files(Document& doc, Results& results, Workspace& ws, Sessi
                                 ".kvz, .json) open."));
             continue;
         }
-        auto loaded = load_project(f.data);
+        auto loaded = project_of_file(f.data);
         if (!loaded) {
             log_line("open failed: " + f.name + ": " + loaded.error());
             show_message(session, title, loaded.error());
             continue;
         }
         push_undo(doc, results, ws);
-        doc.project = std::move(*loaded);
+        doc.project = std::move(loaded->project);
+        doc.file_revision = doc.project_revision;
         ws.selection = {};  // indices of the previous model
         const auto path = last_file_path();
-        if (path) {
-            remember_recent(doc, *path);
-            const std::string name = file_name_text(*path);
-            doc.file_path = name.empty() ? f.name : name;
-        } else if (!f.name.empty()) {
-            doc.file_path = f.name;
-        }
-        notify(session, tr("Model dibuka", "Model opened"));
+        std::string name = path ? file_name_text(*path) : std::string();
+        if (path) remember_recent(doc, *path);
+        if (name.empty()) name = f.name;
+        if (!name.empty()) doc.file_path = project_file_name(name, loaded->from_store);
+        notify(session, loaded->from_store ? tr("Model dibuka dari berkas sesi", "Model opened from a session file")
+                                               : tr("Model dibuka", "Model opened"));
     }
 }
 
 // ---------------------------------------------------------------- keyboard
 
 bool KeyInput::pressed_key(Key k) const { return std::find(pressed.begin(), pressed.end(), k) != pressed.end(); }
+bool KeyInput::first_press(Key k) const {
+    return pressed_key(k) && std::find(repeats.begin(), repeats.end(), k) == repeats.end();
+}
 
 void run_from_keyboard(App& app) { validate_then_run(app); }
 
@@ -127,11 +129,13 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     }
     if (!ctrl && k.pressed_key(Key::F)) fit_all(app);
     if (k.pressed_key(Key::Space)) app.ws.tool = Tool::Select;
+    // The file dialogs block the frame: a key still held when one returns repeats, and must not
+    // open it again.
     if (k.pressed_key(Key::S)) {
-        if (ctrl) save_project(app);
-        else app.ws.tool = Tool::BoxSelect;
+        if (!ctrl) app.ws.tool = Tool::BoxSelect;
+        else if (k.first_press(Key::S)) save_project(app);
     }
-    if (ctrl && k.pressed_key(Key::O)) pick_file(FileKind::Project, {"tvq", "kvz", "json"}, app.doc.dialog_queue);
+    if (ctrl && k.first_press(Key::O)) open_project_dialog(app.doc);
     if (ctrl && k.pressed_key(Key::N)) start_new_project(app);
     if (k.pressed_key(Key::M)) app.win.transform.transform_mode = TransformMode::Move;
     if ((!ctrl && k.pressed_key(Key::C)) || (ctrl && k.pressed_key(Key::D))) app.win.transform.transform_mode = TransformMode::Copy;

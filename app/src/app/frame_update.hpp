@@ -44,7 +44,9 @@ enum class Key : std::uint8_t {
 struct KeyInput {
     std::vector<Key> pressed;
     bool ctrl = false;
+    std::vector<Key> repeats;  // of `pressed`, those that are auto-repeats of a held key
     bool pressed_key(Key k) const;
+    bool first_press(Key k) const;  // pressed, and not an auto-repeat
 };
 
 // The shortcut table, in its order; the GUI calls it only when no text field has focus.

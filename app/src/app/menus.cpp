@@ -122,7 +122,7 @@ std::string menu_item_plain_text(bool checked, const char* icon, const char* lab
 
 namespace {
 
-void open_project_file(App& a) { pick_file(FileKind::Project, {"tvq", "kvz", "json"}, a.doc.dialog_queue); }
+void open_project_file(App& a) { open_project_dialog(a.doc); }
 void import_ifc(App& a) { pick_file(FileKind::Ifc, {"ifc"}, a.doc.dialog_queue); }
 void import_etabs(App& a) { pick_file(FileKind::TextModel, {"e2k", "s2k"}, a.doc.dialog_queue); }
 
@@ -323,7 +323,7 @@ std::string recent_entry_text(std::size_t n, const std::string& path) {
 }
 
 void open_recent_file(Document& doc, Session& session, const std::string& path) {
-    fea::Result<std::string> data = read_file(path);
+    fea::Result<std::string> data = read_project_file(path);
     if (!data) {
         notify(session, std::string(tr("Tidak dapat membuka", "Cannot open")) + ": " + path + ": " + data.error());
         if (const auto it = std::find(doc.recent_files.begin(), doc.recent_files.end(), path); it != doc.recent_files.end())

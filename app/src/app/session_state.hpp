@@ -46,6 +46,7 @@ struct Session {
     bool recovery_prompt = false;
     bool notice_acknowledged = false;  // never stored
     bool store_write_failed = false;   // the last session-store write failed and was notified
+    bool close_warned = false;         // a close was refused once, for changes kept nowhere
 
     // Clocks and counters
     double clock = 0.0;          // s

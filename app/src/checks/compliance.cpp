@@ -404,7 +404,7 @@ SeismicFlags seismic_system_rows(const Project& p, const AnalysisOutput& o, cons
 
     const double cd = s.input.cd;
     for (const auto& [letter, name, comp] : {std::tuple{'X', "EX", std::size_t(0)}, std::tuple{'Y', "EY", std::size_t(1)}}) {
-        const auto elf = std::find_if(o.elf.begin(), o.elf.end(), [&](const auto& e) { return e.first == letter; });
+        const auto elf = std::find_if(o.elf.begin(), o.elf.end(), [l = letter](const auto& e) { return e.first == l; });
         if (elf == o.elf.end() || !fea::find_result(o.analysis_results, name)) continue;
         const auto& stories = elf->second.stories;
         const auto sums = [&](double z) {

@@ -85,8 +85,11 @@ constexpr KeyCode k_keys[] = {
 KeyInput keys_of_frame() {
     KeyInput in;
     in.ctrl = ImGui::GetIO().KeyCtrl;
-    for (const auto& k : k_keys)
-        if (ImGui::IsKeyPressed(k.glfw, true) && !in.pressed_key(k.key)) in.pressed.push_back(k.key);
+    for (const auto& k : k_keys) {
+        if (!ImGui::IsKeyPressed(k.glfw, true) || in.pressed_key(k.key)) continue;
+        in.pressed.push_back(k.key);
+        if (!ImGui::IsKeyPressed(k.glfw, false)) in.repeats.push_back(k.key);
+    }
     return in;
 }
 

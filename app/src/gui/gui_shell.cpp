@@ -19,6 +19,7 @@
 #include <ctime>
 #include <fstream>
 #include <mutex>
+#include <utility>
 
 namespace tavik {
 namespace {
@@ -289,7 +290,9 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     bool shown = options.visible;
     // An unchanged store is not written again, unless its last write failed.
     std::optional<std::uint64_t> submitted_changes;
-    bool store_unwritten = false;
+    StoreWrite last_write;  // the outcome of the store's last write
+    std::vector<StoreWrite> close_writes;  // taken at a refused close, for the next frame
+    const auto store_unwritten = [&] { return !last_write.ok; };
     auto submit_store = [&] {
         writer.submit(store);  // a snapshot: the writer thread owns this copy
         submitted_changes = store.changes;
@@ -297,12 +300,27 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     auto save_session = [&](bool at_exit) {
         if (app.save) app.save(store, at_exit);
         store_layout(store);
-        if (store_unwritten || submitted_changes != store.changes) submit_store();
+        if (store_unwritten() || submitted_changes != store.changes) submit_store();
+    };
+    // A close: the session saved and on disk, then the application may keep the window open.
+    auto close_allowed = [&] {
+        save_session(true);
+        writer.wait_idle();
+        for (StoreWrite& w : writer.take_results()) {
+            last_write = w;
+            close_writes.push_back(std::move(w));
+        }
+        if (!app.may_close || app.may_close(last_write)) return true;
+        glfwSetWindowShouldClose(win, GLFW_FALSE);
+        g_input_seen = true;  // a frame now, to show why
+        return false;
     };
 
-    while (!glfwWindowShouldClose(win) && !g_stop_requested) {
+    bool closed = false;  // by the window, its session already saved
+    while (!g_stop_requested) {
         wait_for_frame(win, next_wait);
-        if (g_stop_requested || glfwWindowShouldClose(win)) break;
+        if (g_stop_requested) break;
+        if (glfwWindowShouldClose(win) && (closed = close_allowed())) break;
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
@@ -312,8 +330,9 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         ctx.had_input = g_input_seen;
         g_input_seen = false;
         g_store_written = false;
-        ctx.store_writes = writer.take_results();
-        for (const StoreWrite& w : ctx.store_writes) store_unwritten = !w.ok;
+        ctx.store_writes = std::exchange(close_writes, {});
+        for (StoreWrite& w : writer.take_results()) ctx.store_writes.push_back(std::move(w));
+        for (const StoreWrite& w : ctx.store_writes) last_write = w;
         ctx.clock = toolkit_clock;
         delivered.reset();
         const bool tracing = !self_check.done && !self_check.dir.empty() && frame == 8;
@@ -362,7 +381,7 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         if (!next_wait || *next_wait > to_save) next_wait = to_save;
         ++frame;
     }
-    save_session(true);  // the final session save; the writer finishes it before the process ends
+    if (!closed) save_session(true);  // the final session save; the writer finishes it before the process ends
     {
         std::lock_guard lock(g_wake_mutex);
         g_loop_alive = false;

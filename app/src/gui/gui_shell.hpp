@@ -72,6 +72,9 @@ struct AppHooks {
     std::function<void(FrameContext&)> update;
     // Every 60 s (`at_exit` false) and once at exit (true).
     std::function<void(SessionStore&, bool at_exit)> save;
+    // The window is asked to close, after the session save at close has been written; `store`
+    // is the outcome of the store's last write. False keeps the window open. Empty: it closes.
+    std::function<bool(const StoreWrite& store)> may_close;
     std::array<float, 4> clear_colour{0.075f, 0.09f, 0.105f, 1.0f};
 };
 

@@ -28,6 +28,7 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
     tavik::AppHooks hooks;
     hooks.update = [app](tavik::FrameContext& ctx) { tavik::update_frame(*app, ctx); };
     hooks.save = [app](tavik::SessionStore& store, bool at_exit) { tavik::app_save(app->doc, app->session, store, !at_exit); };
+    hooks.may_close = [app](const tavik::StoreWrite& store) { return tavik::may_close(app->doc, app->session, store); };
     return hooks;
 }
 

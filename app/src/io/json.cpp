@@ -261,7 +261,7 @@ std::string json_found_text(const Json& v) {
 namespace {
 
 struct ParseFault {
-    const char* what;
+    std::string what;
     std::size_t at;  // bytes before the fault position
 };
 
@@ -368,6 +368,7 @@ private:
     Json parse_object() {
         enter();
         JsonObject obj;
+        std::vector<std::size_t> key_at;  // where each member's key starts, in member order
         bool first = true;
         for (;;) {
             if (!skip_ws()) peek_fail("EOF while parsing an object");
@@ -382,6 +383,7 @@ private:
             }
             first = false;
             if (c != '"') peek_fail("key must be a string");
+            key_at.push_back(i_);
             ++i_;
             std::string key = parse_string();
             if (!skip_ws()) peek_fail("EOF while parsing an object");
@@ -392,23 +394,26 @@ private:
         }
         ++i_;
         ++remaining_depth_;
-        normalise(obj);
+        normalise(obj, key_at);
         return Json(std::move(obj));
     }
 
-    // Sorts by key; of a repeated key the last value stays.
-    static void normalise(JsonObject& obj) {
+    // Sorts by key; a key given twice is a fault at its second place.
+    static void normalise(JsonObject& obj, const std::vector<std::size_t>& key_at) {
         auto& m = obj.members;
         if (m.size() < 2) return;
-        std::stable_sort(m.begin(), m.end(),
-                         [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
-        std::size_t out = 0;
-        for (std::size_t k = 0; k < m.size(); ++k) {
-            if (k + 1 < m.size() && m[k + 1].key == m[k].key) continue;
-            if (out != k) m[out] = std::move(m[k]);
-            ++out;
-        }
-        m.resize(out);
+        std::vector<std::size_t> order(m.size());
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return m[a].key < m[b].key; });
+        std::size_t repeat = m.size();  // the earliest second place of a repeated key
+        for (std::size_t k = 1; k < order.size(); ++k)
+            if (m[order[k]].key == m[order[k - 1]].key) repeat = std::min(repeat, order[k]);
+        if (repeat < m.size()) throw ParseFault{"duplicate key `" + m[repeat].key + "`", key_at[repeat] + 1};
+        std::vector<JsonMember> sorted;
+        sorted.reserve(m.size());
+        for (const std::size_t k : order) sorted.push_back(std::move(m[k]));
+        m = std::move(sorted);
     }
 
     // After the opening quote; consumes the closing quote.
@@ -641,11 +646,13 @@ private:
 }  // namespace
 
 fea::Result<Json> parse_json(std::string_view text) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";  // a UTF-8 byte-order mark some editors write
+    if (text.starts_with(bom)) text.remove_prefix(bom.size());
     Parser p(text);
     try {
         return p.parse_document();
     } catch (const ParseFault& f) {
-        return fea::fail(std::string(f.what) + p.position_text(f.at));
+        return fea::fail(f.what + p.position_text(f.at));
     }
 }
 

@@ -91,8 +91,10 @@ inline JsonObject::~JsonObject() = default;
 inline std::size_t JsonObject::size() const { return members.size(); }
 inline bool JsonObject::empty() const { return members.empty(); }
 
-// Parses one whole text: one value, then only spaces, tabs, line feeds and carriage returns.
-// Arrays and objects nest at most 127 deep. A fault reads e.g. "expected value at line 1 column 1".
+// Parses one whole text: one value, then only spaces, tabs, line feeds and carriage returns; a
+// UTF-8 byte-order mark before it is skipped. Arrays and objects nest at most 127 deep; an
+// object gives each key once. A fault reads e.g. "expected value at line 1 column 1" or
+// "duplicate key `version` at line 3 column 3".
 fea::Result<Json> parse_json(std::string_view text);
 
 // Appends a finite double in the program's number form (3.0, 0.00001, 1e-6, 1e+16, -0.0).

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <span>
 #include <unordered_map>
@@ -1861,16 +1862,23 @@ fea::Result<Project> load_project(std::string_view text) {
     // 2. an object
     if (!root.is_object()) return fea::fail(k_not_project + ".");
 
-    // 3. format version; one beyond the 32-bit range is newer too, not compared by its low bits
+    // 3. format version; one beyond the 32-bit range is newer too, not compared by its low bits,
+    // and so is a whole number beyond the 64-bit range, which the parser gives as a float
+    const auto newer = [](const std::string& v) {
+        return fea::fail("Berkas dibuat oleh Tavik yang lebih baru (format v" + v + "); program ini mendukung sampai v" +
+                         std::to_string(k_project_format) + ". Perbarui Tavik.");
+    };
     JsonObject& obj = root.object();
     Json* version = obj.find("version");
     if (version && version->kind() == JsonKind::UInt) {
         const std::uint64_t v = std::get<std::uint64_t>(version->v);
-        if (v > k_project_format)
-            return fea::fail("Berkas dibuat oleh Tavik yang lebih baru (format v" + std::to_string(v) +
-                             "); program ini mendukung sampai v" +
-                             std::to_string(k_project_format) + ". Perbarui Tavik.");
+        if (v > k_project_format) return newer(std::to_string(v));
         if (v < k_project_format) *version = Json(std::uint64_t(k_project_format));
+    } else if (const double* f = version ? std::get_if<double>(&version->v) : nullptr;
+               f && *f >= 0x1p64 && std::floor(*f) == *f) {
+        char digits[32];
+        if (*f < 1e21) std::snprintf(digits, sizeof digits, "%.0f", *f);  // the whole number it reads as
+        return newer(*f < 1e21 ? std::string(digits) : format_json_number(*f));
     } else {
         obj.insert("version", Json(std::uint64_t(k_project_format)));
     }

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
+#include <variant>
 
 extern char** environ;
 
@@ -49,11 +50,19 @@ void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) 
 
 // ---- Data folder and log ------------------------------------------------------------------
 
+namespace {
+// A variable set to the empty text counts as unset.
+const char* env_value(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+}  // namespace
+
 fs::path data_dir() {
     fs::path base;
-    if (const char* v = std::getenv("APPDATA")) base = v;
-    else if (const char* x = std::getenv("XDG_DATA_HOME")) base = x;
-    else if (const char* h = std::getenv("HOME")) base = fs::path(h) / ".local/share";
+    if (const char* v = env_value("APPDATA")) base = v;
+    else if (const char* x = env_value("XDG_DATA_HOME")) base = x;
+    else if (const char* h = env_value("HOME")) base = fs::path(h) / ".local/share";
     else {
         std::error_code ec;
         base = fs::temp_directory_path(ec);
@@ -535,6 +544,11 @@ fea::Result<std::string> read_file(const fs::path& path) {
     return out;
 }
 
+fea::Result<std::string> read_project_file(const fs::path& path, FileTime cutoff) {
+    remove_stale_temp_files(path.has_parent_path() ? path.parent_path() : fs::path("."), cutoff);
+    return read_file(path);
+}
+
 namespace {
 
 // A folder we can trust: a real folder (not a link), owned by us, reachable by no one else.
@@ -651,7 +665,7 @@ void pick_file(FileKind kind, const std::vector<std::string>& extensions, Pendin
     const FileDialogs d = current_dialogs();
     const auto path = d.open ? d.open(extensions) : native_open(extensions);
     if (!path) return;
-    auto data = read_file(*path);
+    auto data = kind == FileKind::Project ? read_project_file(*path) : read_file(*path);
     if (!data) return;
     set_last_file_path(*path);
     queue.push_back(PendingFile{file_name_text(*path), std::move(*data), kind});
@@ -714,49 +728,88 @@ std::string write_session(const SessionStore& s) {
     return out;
 }
 
-fea::Result<SessionStore> read_session(std::string_view text) {
-    if (text.substr(0, k_session_header.size()) != k_session_header)
-        return fea::fail(text.starts_with("tavik-session ") ? "session store of another version"
-                                                            : "not a session store");
-    SessionStore s;
-    size_t pos = k_session_header.size();
-    while (pos < text.size()) {
-        const size_t key_end = text.find('\n', pos);
-        if (key_end == std::string_view::npos) return fea::fail("truncated key");
-        const std::string key(text.substr(pos, key_end - pos));
-        const size_t len_end = text.find('\n', key_end + 1);
-        if (len_end == std::string_view::npos) return fea::fail("truncated length");
-        const std::string_view len_text = text.substr(key_end + 1, len_end - key_end - 1);
-        if (len_text.empty() || len_text.size() > 12 || len_text.find_first_not_of("0123456789") != std::string_view::npos)
-            return fea::fail("bad length of \"" + key + "\"");
-        const size_t len = std::stoull(std::string(len_text));
-        const size_t value_start = len_end + 1;
-        if (len > text.size() - value_start || value_start + len >= text.size() || text[value_start + len] != '\n')
-            return fea::fail("truncated value of \"" + key + "\"");
-        s.values[key] = std::string(text.substr(value_start, len));
-        pos = value_start + len + 1;
-    }
-    return s;
+namespace {
+
+struct SessionEntry {
+    std::string key;
+    std::string_view value;
+    size_t next = 0;  // where the next entry starts
+};
+
+// The entry that starts at `pos`, or why it does not read whole.
+std::variant<SessionEntry, std::string> read_entry(std::string_view text, size_t pos) {
+    const size_t key_end = text.find('\n', pos);
+    if (key_end == std::string_view::npos) return std::string("truncated key");
+    std::string key(text.substr(pos, key_end - pos));
+    const size_t len_end = text.find('\n', key_end + 1);
+    if (len_end == std::string_view::npos) return std::string("truncated length");
+    const std::string_view len_text = text.substr(key_end + 1, len_end - key_end - 1);
+    if (len_text.empty() || len_text.size() > 12 || len_text.find_first_not_of("0123456789") != std::string_view::npos)
+        return "bad length of \"" + key + "\"";
+    const size_t len = std::stoull(std::string(len_text));
+    const size_t value_start = len_end + 1;
+    if (len > text.size() - value_start || value_start + len >= text.size() || text[value_start + len] != '\n')
+        return "truncated value of \"" + key + "\"";
+    return SessionEntry{std::move(key), text.substr(value_start, len), value_start + len + 1};
 }
 
-fs::path session_path() { return data_dir() / "session.tvs"; }
+}  // namespace
 
-std::string refused_file_name(std::int64_t unix_seconds, std::string_view origin) {
+bool is_session_text(std::string_view text) { return text.starts_with("tavik-session "); }
+
+SessionEntries read_session_entries(std::string_view text) {
+    SessionEntries out;
+    if (text.substr(0, k_session_header.size()) != k_session_header) {
+        out.fault = is_session_text(text) ? "session store of another version" : "not a session store";
+        return out;
+    }
+    size_t pos = k_session_header.size();
+    while (pos < text.size()) {
+        auto entry = read_entry(text, pos);
+        if (auto* e = std::get_if<SessionEntry>(&entry)) {
+            out.store.values[e->key] = std::string(e->value);
+            pos = e->next;
+            continue;
+        }
+        if (out.fault.empty()) out.fault = std::get<std::string>(entry);
+        // A damaged entry: go on at the next line where an entry reads whole.
+        size_t next = pos;
+        for (;;) {
+            next = text.find('\n', next);
+            if (next == std::string_view::npos || ++next >= text.size()) return out;
+            if (std::holds_alternative<SessionEntry>(read_entry(text, next))) break;
+        }
+        pos = next;
+    }
+    return out;
+}
+
+fea::Result<SessionStore> read_session(std::string_view text) {
+    SessionEntries read = read_session_entries(text);
+    if (!read.fault.empty()) return fea::fail(std::move(read.fault));
+    return std::move(read.store);
+}
+
+fs::path session_path() { return data_dir() / (std::string("session.") + k_session_extension); }
+
+std::string refused_file_name(std::int64_t unix_seconds, std::string_view origin, std::string_view extension) {
     // "2026-01-31 07:05:09 UTC" → "20260131-070509"
     std::string digits;
     for (const char c : log_stamp(unix_seconds)) {
         if (c >= '0' && c <= '9') digits += c;
         if (c == ' ' && digits.size() == 8) digits += '-';
     }
-    return "tavik-refused-" + std::string(origin) + "-" + digits + ".json";
+    return "tavik-refused-" + std::string(origin) + "-" + digits + "." + std::string(extension);
 }
 
-fea::Result<fs::path> move_aside(const fs::path& path, std::int64_t unix_seconds, std::string_view origin) {
+fea::Result<fs::path> move_aside(const fs::path& path, std::int64_t unix_seconds, std::string_view origin,
+                                 std::string_view extension) {
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const std::string name = refused_file_name(unix_seconds, origin);
-    const std::string stem = name.substr(0, name.size() - 5);  // without ".json"
+    const std::string name = refused_file_name(unix_seconds, origin, extension);
+    const std::string stem = name.substr(0, name.size() - extension.size() - 1);  // without "." + extension
     for (int k = 1; k <= 100; ++k) {
-        const fs::path target = dir / (k == 1 ? name : stem + "-" + std::to_string(k) + ".json");
+        const fs::path target =
+            dir / (k == 1 ? name : stem + "-" + std::to_string(k) + "." + std::string(extension));
         if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
         if (errno == EEXIST) continue;
         if (errno != EINVAL && errno != ENOSYS) return fea::fail(errno_text(errno));
@@ -784,7 +837,7 @@ fea::Result<fs::path> write_aside(const fs::path& dir, std::int64_t unix_seconds
         unlink(tmp.c_str());
         return fea::fail(errno_text(err));
     }
-    auto kept = move_aside(tmp, unix_seconds, origin);
+    auto kept = move_aside(tmp, unix_seconds, origin, "json");
     if (!kept) unlink(tmp.c_str());
     return kept;
 }
@@ -799,18 +852,23 @@ SessionLoad open_session(const fs::path& path, std::int64_t unix_seconds, FileTi
     if (!text) {
         fault.reason = text.error();
     } else {
-        auto s = read_session(*text);
-        if (s) {
-            out.store = std::move(*s);
+        SessionEntries read = read_session_entries(*text);
+        if (read.fault.empty()) {
+            out.store = std::move(read.store);
             return out;
         }
-        fault.reason = text->empty() ? std::string("empty file") : s.error();
+        fault.reason = text->empty() ? std::string("empty file") : read.fault;
+        for (const auto& [key, value] : read.store.values) fault.salvaged.push_back(key);
+        out.store = std::move(read.store);
     }
-    auto kept = move_aside(path, unix_seconds, "session");
+    auto kept = move_aside(path, unix_seconds, "session", k_session_extension);
     if (kept) fault.kept = *kept;
     else fault.keep_error = kept.error();
+    std::string salvaged;
+    for (const std::string& key : fault.salvaged) salvaged += (salvaged.empty() ? "" : ", ") + text_lossy(key);
     log_line("session store not read: " + fault.reason +
-             (kept ? "; kept as " + text_lossy(kept->native()) : "; could not be moved aside: " + kept.error()));
+             (kept ? "; kept as " + text_lossy(kept->native()) : "; could not be moved aside: " + kept.error()) +
+             (salvaged.empty() ? std::string("; nothing kept") : "; entries kept: " + salvaged));
     out.fault = std::move(fault);
     return out;
 }
@@ -874,10 +932,13 @@ void SessionWriter::run() {
             result.ok = false;
             result.reason = *refused;
         } else {
-            std::error_code ec;
+            // A folder that cannot be made is reported with its own reason, not the write's.
+            std::error_code ec, absent;
             fs::create_directories(path_.parent_path(), ec);
-            auto written = write_file_atomic(path_, write_session(snapshot));
-            if (!written) {
+            if (ec && !fs::exists(path_.parent_path(), absent)) {
+                result.ok = false;
+                result.reason = ec.message();
+            } else if (auto written = write_file_atomic(path_, write_session(snapshot)); !written) {
                 result.ok = false;
                 result.reason = written.error();
             }

@@ -24,7 +24,7 @@ namespace tavik {
 // ---- Data folder and log ------------------------------------------------------------------
 
 // APPDATA, else XDG_DATA_HOME, else HOME/.local/share, else the temporary folder, each
-// followed by "Tavik". A variable that is set counts even when empty. Does not create it.
+// followed by "Tavik". A variable set to the empty text counts as unset. Does not create it.
 std::filesystem::path data_dir();
 
 inline constexpr std::uintmax_t k_log_rotate_bytes = 524288;  // a larger log is moved aside
@@ -109,6 +109,10 @@ FileTime process_start_time();
 // process is not this one and no longer runs. Never any other file. Returns how many went.
 std::size_t remove_stale_temp_files(const std::filesystem::path& dir, FileTime cutoff = process_start_time());
 
+// Reads a project file to open it, first removing from its folder the stale temporary files
+// that killed saves left there (as `remove_stale_temp_files` with `cutoff`).
+fea::Result<std::string> read_project_file(const std::filesystem::path& path, FileTime cutoff = process_start_time());
+
 // The per-user private temporary folder (mode 0700, owned by this user, never a link).
 fea::Result<std::filesystem::path> private_temp_dir();
 // Writes `bytes` as `file_name` (a plain name) in the private temporary folder.
@@ -175,21 +179,35 @@ std::optional<std::string> session_get(const SessionStore& s, const std::string&
 bool session_has(const SessionStore& s, const std::string& key);  // without copying a value
 void session_set(SessionStore& s, const std::string& key, std::string value);
 
+inline constexpr const char* k_session_extension = "tvs";
+
 // The store's file text, and reading it back (a damaged file gives an error, never a partial store).
 std::string write_session(const SessionStore& s);
 fea::Result<SessionStore> read_session(std::string_view text);
+// What a damaged store text still holds: every entry that reads whole. A damaged entry is
+// dropped and reading goes on at the next line where an entry reads whole. A text without
+// this version's first line holds nothing.
+struct SessionEntries {
+    SessionStore store;
+    std::string fault;  // the first fault; empty when the whole text read
+};
+SessionEntries read_session_entries(std::string_view text);
+// The text begins as a session store of some version does.
+bool is_session_text(std::string_view text);
 
 // "session.tvs" in the data folder.
 std::filesystem::path session_path();
 
-// "tavik-refused-" + origin + "-" + date and time + ".json": the name a refused text is kept under.
-std::string refused_file_name(std::int64_t unix_seconds, std::string_view origin);
+// "tavik-refused-" + origin + "-" + date and time + "." + extension: the name a refused text is
+// kept under (".tvs" for a session store, ".json" for a project text).
+std::string refused_file_name(std::int64_t unix_seconds, std::string_view origin, std::string_view extension = "json");
 // Moves `path` (a file, folder or link) to a free name of that form beside it, never replacing
 // anything. Returns the new path, or the system's message.
 fea::Result<std::filesystem::path> move_aside(const std::filesystem::path& path, std::int64_t unix_seconds,
-                                              std::string_view origin);
+                                              std::string_view origin, std::string_view extension);
 
-// Writes `bytes` into `dir` under a free name of that form, never replacing anything.
+// Writes the project text `bytes` into `dir` under a free name of that form (".json"), never
+// replacing anything.
 fea::Result<std::filesystem::path> write_aside(const std::filesystem::path& dir, std::int64_t unix_seconds,
                                                std::string_view origin, std::string_view bytes);
 
@@ -198,16 +216,18 @@ struct SessionFault {
     std::string reason;          // why the thing in the store's place could not be read
     std::filesystem::path kept;  // where it was moved; empty when it could not be moved
     std::string keep_error;      // why it could not be moved
+    std::vector<std::string> salvaged;  // the keys of the entries that read whole and were kept
 };
 // What reading the store at start found.
 struct SessionLoad {
-    SessionStore store;                 // empty unless the file was read whole
+    SessionStore store;                 // the entries that read whole
     std::optional<SessionFault> fault;  // none: read whole, or no file (a first start)
 };
 // Reads the store once at start, after removing stale temporary files from its folder. No file
 // is a first start. Anything else that does not read whole (damaged, truncated, empty, another
-// version, unreadable, a folder) is moved aside as "tavik-refused-session-<date>.json", so that
-// no later write replaces it, and logged. `started`: when this process started.
+// version, unreadable, a folder) is moved aside as "tavik-refused-session-<date>.tvs", so that
+// no later write replaces it, and logged; the entries of it that read whole are kept.
+// `started`: when this process started.
 SessionLoad open_session(const std::filesystem::path& path, std::int64_t unix_seconds,
                          FileTime started = process_start_time());
 // open_session at the current time, giving the store only.

@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 
+#include "app/frame_update.hpp"
 #include "io/project_io.hpp"
 #include "project/auxgrid.hpp"
 
@@ -12,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -182,6 +186,7 @@ TEST(App, SettingsFromTheStoreSetTheLanguage) {
 TEST(App, RefusedFileNameCarriesTheDate) {
     EXPECT_EQ(refused_file_name(0, "session"), "tavik-refused-session-19700101-000000.json");
     EXPECT_EQ(refused_file_name(1767225909, "session"), "tavik-refused-session-20260101-000509.json");
+    EXPECT_EQ(refused_file_name(1767225909, "session", "tvs"), "tavik-refused-session-20260101-000509.tvs");
 }
 
 namespace {
@@ -333,6 +338,10 @@ TEST(App, StoreFaultIsShownAndTheStartIsAFirstStart) {
          "Berkas itu disimpan utuh di: /d/Tavik/tavik-refused-session-20260101-000509.json"},
         {"not movable", {"Permission denied", "", "Read-only file system"},
          "Berkas itu tidak dapat dipindahkan (Read-only file system); sesi ini tidak akan menimpanya."},
+        {"kept with its project",
+         {"bad length of \"settings\"", "/d/Tavik/tavik-refused-session-20260101-000509.tvs", "", {"project", "recent"}},
+         "Berkas itu disimpan utuh di: /d/Tavik/tavik-refused-session-20260101-000509.tvs (File → Buka membaca "
+         "proyek di dalamnya)\nBagian yang terbaca utuh dipakai: project, recent."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,6 +362,135 @@ TEST(App, StoreFaultIsShownAndTheStartIsAFirstStart) {
     EXPECT_NE(app.session.message->body.find("Berkas tidak dapat dibuka: " + (box.path() / "tidak-ada.tvq").string()),
               std::string::npos)
         << app.session.message->body;
+}
+
+// ---------------------------------------------------------------- work kept somewhere
+
+// Both folders unwritable (a file where each must be), an edit, a failed save, a close: the
+// window stays open once with the message; the next close exits. A close exits at once when
+// the store or the project file holds the changes.
+TEST(App, CloseWithChangesKeptNowhereStaysOpenOnce) {
+    struct Case {
+        const char* name;
+        bool store_writable, saved_to_file, edited;
+        bool stays_open;
+    };
+    const Case cases[] = {
+        {"both folders unwritable", false, false, true, true},
+        {"the store written", true, false, true, false},
+        {"saved to its file", false, true, true, false},
+        {"no edit since the start", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        const fs::path data = box.path() / "data" / "Tavik";
+        const fs::path projects = box.path() / "proyek";
+        fs::create_directories(c.store_writable ? data : data.parent_path());
+        if (!c.store_writable) spit(data, "a file where the data folder must be");
+        if (c.saved_to_file) fs::create_directories(projects);
+        else spit(projects, "a file where the project folder must be");
+        set_file_dialogs({nullptr, [&](const std::string&, const std::string&) {
+                              return std::optional<fs::path>(projects / "gedung.tvq");
+                          }});
+        App app = app_new({nullptr, std::nullopt, box.path(), 0});
+        if (c.edited) {
+            push_undo(app.doc, app.results, app.ws);
+            app.doc.project.info.name = "Gedung yang diubah";
+        }
+        save_project(app);
+        EXPECT_EQ(app.session.message.has_value(), !c.saved_to_file);  // a failed save is shown
+        app.session.message.reset();
+
+        // The session save at close, written and awaited as the window does.
+        SessionStore store;
+        SessionWriter writer(session_path());
+        app_save(app.doc, app.session, store);
+        writer.submit(store);
+        writer.wait_idle();
+        const auto writes = writer.take_results();
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writes[0].ok, c.store_writable);
+
+        EXPECT_EQ(may_close(app.doc, app.session, writes[0]), !c.stays_open);
+        EXPECT_EQ(app.session.message.has_value(), c.stays_open);
+        if (!c.stays_open) continue;
+        EXPECT_EQ(app.session.message->title, "Perubahan belum tersimpan");
+        EXPECT_EQ(app.session.message->body,
+                  "Perubahan proyek ini tidak ada di berkas proyeknya maupun di sesi: sesi tidak dapat ditulis di " +
+                      data.string() + " (Not a directory).\nSimpan proyek (Ctrl+S) ke folder yang dapat ditulis, "
+                                      "atau tutup sekali lagi untuk keluar tanpa menyimpan.");
+        app.session.message.reset();
+        EXPECT_TRUE(may_close(app.doc, app.session, writes[0]));  // the second close exits
+        EXPECT_FALSE(app.session.message);
+        EXPECT_EQ(load_session(session_path()).values.size(), 0u);  // nothing reached the store
+    }
+}
+
+// A store with one damaged "settings" length: its project and recent files are the session,
+// the file is kept aside as a store, and File → Open reads the project it holds.
+TEST(App, DamagedStoreKeepsItsProjectAndOpensThroughFileOpen) {
+    Sandbox box;
+    const fs::path data = box.path() / "data" / "Tavik";
+    fs::create_directories(data);
+    SessionStore saved;
+    {
+        App before = app_new({nullptr, std::nullopt, box.path(), 0});
+        before.doc.project.info.name = "Menara 9 MB";
+        before.doc.recent_files = {"/p/menara.tvq", "/p/gudang.tvq"};
+        before.session.autosave_minutes = 2.0;
+        app_save(before.doc, before.session, saved);
+    }
+    std::string text = write_session(saved);
+    text[text.find("\nsettings\n") + 10] = 'x';
+    spit(session_path(), text);
+
+    const SessionLoad loaded = open_session(session_path(), 1767225909);
+    ASSERT_TRUE(loaded.fault);
+    const fs::path kept = data / "tavik-refused-session-20260101-000509.tvs";
+    EXPECT_EQ(loaded.fault->kept, kept);
+    EXPECT_EQ(slurp(kept), text);
+    App app = app_new({&loaded.store, std::nullopt, data, 1767225909});
+    show_store_fault(app.session, *loaded.fault);
+    EXPECT_EQ(app.doc.project.info.name, "Menara 9 MB");
+    EXPECT_EQ(app.doc.recent_files, (std::vector<std::string>{"/p/menara.tvq", "/p/gudang.tvq"}));
+    EXPECT_EQ(app.session.autosave_minutes, 5.0);  // the damaged settings are not read
+    ASSERT_TRUE(app.session.message);
+    EXPECT_NE(app.session.message->body.find(kept.string() + " (File → Buka membaca proyek di dalamnya)"), std::string::npos)
+        << app.session.message->body;
+    EXPECT_NE(app.session.message->body.find("clean_exit, project, recent."), std::string::npos) << app.session.message->body;
+
+    // File → Open of the kept copy, beside a stale temporary file of a killed save there.
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const fs::path stale = data / (".gedung.tvq.tmp-" + std::to_string(ended) + "-0-0123abcd");
+    spit(stale, "half a project");
+    const timespec old[2] = {{1, 0}, {1, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, stale.c_str(), old, 0), 0);
+    std::vector<std::string> offered;
+    set_file_dialogs({[&](const std::vector<std::string>& ext) {
+                          offered = ext;
+                          return std::optional<fs::path>(kept);
+                      },
+                      nullptr});
+    App other = app_new({nullptr, std::nullopt, data, 0});
+    open_project_dialog(other.doc);
+    EXPECT_EQ(offered, (std::vector<std::string>{"tvq", "kvz", "json", "tvs"}));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(kept));
+    process_pending_files(other.doc, other.results, other.ws, other.session);
+    EXPECT_FALSE(other.session.message) << other.session.message->body;
+    EXPECT_EQ(other.doc.project.info.name, "Menara 9 MB");
+    EXPECT_EQ(other.doc.file_path, "tavik-refused-session-20260101-000509.tvq");  // saved as a project, not over the store
+    EXPECT_EQ(notification_texts(other).back(), "Model dibuka dari berkas sesi");
+
+    // A store whose project entry does not read whole is refused with the reason.
+    std::string no_project = write_session(saved);
+    no_project[no_project.find("\nproject\n") + 9] = 'x';
+    const auto refused = project_of_file(no_project);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "Berkas sesi ini tidak memuat proyek yang terbaca utuh (bad length of \"project\")");
 }
 
 TEST(App, StoreWriteFailureNotifiedOnceUntilAWriteSucceeds) {

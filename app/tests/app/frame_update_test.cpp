@@ -452,16 +452,21 @@ TEST(FrameUpdate, CtrlOQueuesAProjectFileAndCtrlSSaves) {
         std::fclose(f);
     }
     std::vector<std::string> offered;
+    int opens = 0, saves = 0;
     FileDialogs d;
     d.open = [&](const std::vector<std::string>& ext) -> std::optional<fs::path> {
         offered = ext;
+        ++opens;
         return file;
     };
-    d.save = [&](const std::string&, const std::string&) -> std::optional<fs::path> { return sb.path() / "saved.tvq"; };
+    d.save = [&](const std::string&, const std::string&) -> std::optional<fs::path> {
+        ++saves;
+        return sb.path() / "saved.tvq";
+    };
     set_file_dialogs(d);
     App app = app_with(two_storey());
     handle_shortcuts(app, KeyInput{{Key::O}, true});
-    EXPECT_EQ(offered, (std::vector<std::string>{"tvq", "kvz", "json"}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"tvq", "kvz", "json", "tvs"}));
     ASSERT_EQ(app.doc.dialog_queue.size(), 1u);
     EXPECT_EQ(app.doc.dialog_queue[0].kind, FileKind::Project);
     EXPECT_EQ(app.doc.dialog_queue[0].data, "{}");
@@ -470,6 +475,15 @@ TEST(FrameUpdate, CtrlOQueuesAProjectFileAndCtrlSSaves) {
     EXPECT_EQ(app.session.notifications.back().text.rfind("Tersimpan: ", 0), 0u);
     EXPECT_TRUE(fs::exists(sb.path() / "saved.tvq"));
     EXPECT_EQ(app.ws.tool, Tool::Select);  // Ctrl+S does not pick the box tool
+
+    // A held Ctrl+S or Ctrl+O repeats once its dialog returns: no second dialog.
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(saves, 1);
+    handle_shortcuts(app, KeyInput{{Key::S}, true, {Key::S}});
+    handle_shortcuts(app, KeyInput{{Key::O}, true, {Key::O}});
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(app.ws.tool, Tool::Select);
 }
 
 // ---------------------------------------------------------------- pending files and screenshots

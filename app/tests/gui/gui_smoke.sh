@@ -162,7 +162,7 @@ for fault in truncated folder; do
   before=$(bytes_of "$store")
   TAVIK_OPEN="ack" run "store-$fault"
   grep -qx "window Sesi sebelumnya tidak dapat dibaca###win07" "$out/fonts.txt" || fail "$fault store: no message"
-  kept=$(ls -d "$dir"/tavik-refused-session-*.json 2>/dev/null | head -n 1)
+  kept=$(ls -d "$dir"/tavik-refused-session-*.tvs 2>/dev/null | head -n 1)
   [ -n "$kept" ] || fail "$fault store: not kept aside"
   [ "$(bytes_of "$kept")" = "$before" ] || fail "$fault store: the kept copy differs"
   stop "store-$fault"

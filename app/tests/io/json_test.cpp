@@ -34,7 +34,12 @@ TEST(Json, FaultTextsGiveLineAndColumn) {
     const Case cases[] = {
         {"empty", "", "EOF while parsing a value at line 1 column 0"},
         {"only blanks", " \n\t", "EOF while parsing a value at line 2 column 1"},
-        {"byte-order mark", "\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
+        {"byte-order mark after a blank", " \xEF\xBB\xBF{}", "expected value at line 1 column 2"},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
+        {"repeated key", "{\"a\": 1,\n \"a\": 2}", "duplicate key `a` at line 2 column 2"},
+        {"two repeated keys: the earlier repeat", "{\"b\": 1, \"a\": 2, \"b\": 3, \"a\": 4}",
+         "duplicate key `b` at line 1 column 18"},
+        {"repeated key nested", "[{},\n {\"x\": {\"k\": 1, \"k\": 1}}]", "duplicate key `k` at line 2 column 17"},
         {"letter", "x", "expected value at line 1 column 1"},
         {"plus sign", "+1", "expected value at line 1 column 1"},
         {"after the value", "{} x", "trailing characters at line 1 column 4"},
@@ -150,8 +155,8 @@ TEST(Json, NumbersKeepTheirWrittenKind) {
     }
 }
 
-TEST(Json, ObjectsSortKeysAndKeepTheLastOfARepeat) {
-    auto r = parse_json(R"({"b": 1, "a": 2, "b": 3, "a_b": 4, "ab": 5, "A": 6})");
+TEST(Json, ObjectsSortKeysAndRefuseARepeat) {
+    auto r = parse_json(R"({"b": 3, "a": 2, "a_b": 4, "ab": 5, "A": 6})");
     ASSERT_TRUE(r.ok()) << r.error();
     const auto& m = r->object().members;
     ASSERT_EQ(m.size(), 5u);
@@ -162,6 +167,12 @@ TEST(Json, ObjectsSortKeysAndKeepTheLastOfARepeat) {
     EXPECT_EQ(m[4].key, "b");
     EXPECT_EQ(std::get<std::uint64_t>(m[4].value.v), 3u);
     EXPECT_EQ(std::get<std::uint64_t>(m[1].value.v), 2u);
+    // A key given twice is refused, never one of its values taken silently (the fault table has the texts).
+    EXPECT_FALSE(parse_json(R"({"b": 1, "a": 2, "b": 3})").ok());
+    // A UTF-8 byte-order mark at the start is skipped.
+    auto bom = parse_json("\xEF\xBB\xBF" + std::string(R"({"a": [1]})"));
+    ASSERT_TRUE(bom.ok()) << bom.error();
+    EXPECT_EQ(write_json_compact(*bom), R"({"a":[1]})");
 
     JsonObject o;
     o.insert("combos", Json(1.0));

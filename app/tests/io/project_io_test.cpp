@@ -387,6 +387,12 @@ TEST(ProjectIo, LoaderMessages) {
     auto in = [](const char* rec, const char* key, Json v) {
         return new_project_with([&](JsonObject& o) { o.find(rec)->object().insert(key, v); });
     };
+    // The valid text with its version written as `digits`, or with a second "version" member.
+    const std::size_t version_at = valid.find("\"version\":3");
+    auto version_text = [&](const std::string& digits) {
+        return valid.substr(0, version_at) + "\"version\":" + digits + valid.substr(version_at + 11);
+    };
+    const std::string twice = "{\n\"version\":3,\n" + valid.substr(1);
     struct Case {
         const char* name;
         std::string text;
@@ -394,7 +400,8 @@ TEST(ProjectIo, LoaderMessages) {
     };
     const Case cases[] = {
         {"empty", "", bad + ": EOF while parsing a value at line 1 column 0"},
-        {"byte-order mark", "\xEF\xBB\xBF" + valid, bad + ": expected value at line 1 column 1"},
+        {"byte-order mark after a blank", " \xEF\xBB\xBF" + valid, bad + ": expected value at line 1 column 2"},
+        {"a key twice", twice, bad + ": duplicate key `version` at line 3 column 1"},
         {"after the object", valid + " x",
          bad + ": trailing characters at line 1 column " + std::to_string(valid.size() + 2)},
         {"array root", "[]", bad + "."},
@@ -410,6 +417,12 @@ TEST(ProjectIo, LoaderMessages) {
         {"version beyond 32 bits", set("version", Json(std::uint64_t(4294967299u))),
          "Berkas dibuat oleh Tavik yang lebih baru (format v4294967299); program ini mendukung "
          "sampai v3. Perbarui Tavik."},
+        {"version beyond 64 bits", version_text("18446744073709551616"),
+         "Berkas dibuat oleh Tavik yang lebih baru (format v18446744073709551616); program ini mendukung "
+         "sampai v3. Perbarui Tavik."},
+        {"version beyond 64 bits in exponent form", version_text("1e300"),
+         "Berkas dibuat oleh Tavik yang lebih baru (format v1e+300); program ini mendukung sampai v3. "
+         "Perbarui Tavik."},
         {"no design", drop("design"), unreadable + "missing field `design`"},
         {"no info and no design",
          new_project_with([](JsonObject& o) { o.erase("info"); o.erase("design"); }),
@@ -449,6 +462,10 @@ TEST(ProjectIo, LoaderMessages) {
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error(), c.message);
     }
+    // A UTF-8 byte-order mark at the start is skipped: the file loads as without it.
+    auto with_mark = load_project("\xEF\xBB\xBF" + valid);
+    ASSERT_TRUE(with_mark.ok()) << with_mark.error();
+    EXPECT_EQ(compact(*with_mark), valid);
 }
 
 TEST(ProjectIo, VersionRuleReadsOlderAndUnmarkedFilesAsFormat3) {
@@ -517,7 +534,8 @@ TEST(ProjectIo, RecordReadingRules) {
         {"vec3 object", read_outcome<Vec3>, R"({"x": 1, "y": 2, "z": 3})", "ok"},
         {"vec3 any order", read_outcome<Vec3>, R"({"z": 3, "x": 1, "y": 2})", "ok"},
         {"vec3 array", read_outcome<Vec3>, "[1, 2, 3]", "ok"},
-        {"vec3 repeated key", read_outcome<Vec3>, R"({"x": true, "x": 1, "y": 2, "z": 3})", "ok"},
+        {"vec3 repeated key", read_outcome<Vec3>, R"({"x": true, "x": 1, "y": 2, "z": 3})",
+         "parse fault: duplicate key `x` at line 1 column 13"},
         {"vec3 unknown key of any kind", read_outcome<Vec3>, R"({"x": 1, "y": 2, "z": 3, "w": null})", "ok"},
         {"vec3 keys are exact", read_outcome<Vec3>, R"({"X": 1, "y": 2, "z": 3})", "missing field `x`"},
         {"vec3 first fault in key order", read_outcome<Vec3>, R"({"x": true, "y": null})",

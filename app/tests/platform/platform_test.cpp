@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
@@ -120,9 +122,9 @@ TEST(Platform, DataDirFollowsEnvironment) {
         {"XDG_DATA_HOME next", std::nullopt, "/x/data", "/h", "/x/data/Tavik"},
         {"HOME last", std::nullopt, std::nullopt, "/home/eng", "/home/eng/.local/share/Tavik"},
         {"none: temporary folder", std::nullopt, std::nullopt, std::nullopt, tmp.path() / "Tavik"},
-        {"empty APPDATA counts", "", "/x", "/h", "Tavik"},
-        {"empty XDG_DATA_HOME counts", std::nullopt, "", "/h", "Tavik"},
-        {"empty HOME counts", std::nullopt, std::nullopt, "", ".local/share/Tavik"},
+        {"empty APPDATA is unset", "", "/x", "/h", "/x/Tavik"},
+        {"empty XDG_DATA_HOME is unset", std::nullopt, "", "/h", "/h/.local/share/Tavik"},
+        {"empty HOME is unset", std::nullopt, std::nullopt, "", tmp.path() / "Tavik"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -722,6 +724,77 @@ TEST(Platform, DamagedSessionStoreIsRefusedWhole) {
     EXPECT_TRUE(empty->values.empty());
 }
 
+TEST(Platform, DamagedStoreKeepsEveryEntryThatReadsWhole) {
+    SessionStore s;
+    session_set(s, "clean_exit", "0");
+    session_set(s, "gui_layout", "[Window][Debug##Default]\nPos=60,60\n");
+    session_set(s, "project", "{\"version\":3}");
+    session_set(s, "recent", "/p/a.tvq\n/p/b.tvq");
+    session_set(s, "settings", "5;1;1;0;1;0;0");
+    const std::string good = write_session(s);
+    // One damaged byte at the first digit of an entry's length.
+    const auto damage_length = [&](const std::string& key, char c) {
+        std::string t = good;
+        t[t.find("\n" + key + "\n") + key.size() + 2] = c;
+        return t;
+    };
+    using Keys = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* fault;
+        Keys kept;
+    };
+    const Case cases[] = {
+        {"whole", good, "", {"clean_exit", "gui_layout", "project", "recent", "settings"}},
+        {"settings length not a number", damage_length("settings", 'x'), "bad length of \"settings\"",
+         {"clean_exit", "gui_layout", "project", "recent"}},
+        {"recent length one off", damage_length("recent", '2'), "truncated value of \"recent\"",
+         {"clean_exit", "gui_layout", "project", "settings"}},
+        // the value with line feeds of its own is passed over to the next entry
+        {"layout length not a number", damage_length("gui_layout", '-'), "bad length of \"gui_layout\"",
+         {"clean_exit", "project", "recent", "settings"}},
+        {"two damaged lengths", [&] {
+             std::string t = damage_length("project", 'x');
+             t[t.find("\nsettings\n") + 10] = 'x';
+             return t;
+         }(), "bad length of \"project\"", {"clean_exit", "gui_layout", "recent"}},
+        {"cut inside the last value", good.substr(0, good.size() - 3), "truncated value of \"settings\"",
+         {"clean_exit", "gui_layout", "project", "recent"}},
+        {"another version", "tavik-session 2" + good.substr(15), "session store of another version", {}},
+        {"not a store", "{\"version\":3}", "not a session store", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SessionEntries read = read_session_entries(c.text);
+        EXPECT_EQ(read.fault, c.fault);
+        Keys keys;
+        for (const auto& [key, value] : read.store.values) {
+            keys.push_back(key);
+            EXPECT_EQ(value, s.values.at(key)) << key;  // every kept entry byte for byte
+        }
+        EXPECT_EQ(keys, c.kept);
+        EXPECT_EQ(read_session(c.text).ok(), *c.fault == '\0');
+    }
+
+    // At start: the file is kept aside under the store's own extension, its whole entries are
+    // the session, and the fault names them.
+    TempDir tmp;
+    EnvGuard env;
+    use_data_home(env, tmp.path());
+    const fs::path dir = tmp.path() / "Tavik";
+    fs::create_directories(dir);
+    put(dir / "session.tvs", cases[1].text);
+    const SessionLoad loaded = open_session(dir / "session.tvs", 0);
+    ASSERT_TRUE(loaded.fault);
+    EXPECT_EQ(loaded.fault->kept, dir / "tavik-refused-session-19700101-000000.tvs");
+    EXPECT_EQ(slurp(loaded.fault->kept), cases[1].text);
+    EXPECT_EQ(loaded.fault->salvaged, cases[1].kept);
+    EXPECT_EQ(session_get(loaded.store, "project"), session_get(s, "project"));
+    EXPECT_EQ(session_get(loaded.store, "recent"), session_get(s, "recent"));
+    EXPECT_FALSE(session_has(loaded.store, "settings"));
+}
+
 TEST(Platform, SessionWriterWritesNewestSnapshot) {
     TempDir tmp;
     EnvGuard env;
@@ -798,15 +871,16 @@ TEST(Platform, UnreadableStoreIsKeptAsideWholeAndNeverReplaced) {
         bool folder = false;  // a folder in the store's place
         bool unreadable = false;
         const char* reason;
+        std::vector<std::string> salvaged;  // the entries that read whole
     };
     const Case cases[] = {
-        {"truncated", good.substr(0, good.size() / 2), false, false, "truncated"},
+        {"truncated", good.substr(0, good.size() / 2), false, false, "truncated", {"clean_exit"}},
         // ten bytes too long: the value runs into "recent", whose first path is then read as a key
-        {"one damaged length", damaged_length, false, false, "bad length of \"/p/a.tvq\""},
-        {"empty", "", false, false, "empty file"},
-        {"another version", "tavik-session 2\nclean_exit\n1\n1\n", false, false, "another version"},
-        {"a folder in its place", "", true, false, "Is a directory"},
-        {"unreadable", good, false, true, "Permission denied"},
+        {"one damaged length", damaged_length, false, false, "bad length of \"/p/a.tvq\"", {"clean_exit", "project"}},
+        {"empty", "", false, false, "empty file", {}},
+        {"another version", "tavik-session 2\nclean_exit\n1\n1\n", false, false, "another version", {}},
+        {"a folder in its place", "", true, false, "Is a directory", {}},
+        {"unreadable", good, false, true, "Permission denied", {}},
     };
     const std::int64_t now = 1767225909;  // 2026-01-01 00:05:09 UTC
     for (const auto& c : cases) {
@@ -831,12 +905,15 @@ TEST(Platform, UnreadableStoreIsKeptAsideWholeAndNeverReplaced) {
             return loaded.fault && !loaded.fault->kept.empty();
         };
         ASSERT_TRUE(c.unreadable ? unprivileged(dir, read) : read());
-        const fs::path kept = dir / "tavik-refused-session-20260101-000509.json";
+        const fs::path kept = dir / "tavik-refused-session-20260101-000509.tvs";
         if (!c.unreadable) {  // the child's record stays in the child
             ASSERT_TRUE(loaded.fault);
             EXPECT_NE(loaded.fault->reason.find(c.reason), std::string::npos) << loaded.fault->reason;
             EXPECT_EQ(loaded.fault->kept, kept);
-            EXPECT_TRUE(loaded.store.values.empty());
+            EXPECT_EQ(loaded.fault->salvaged, c.salvaged);
+            std::vector<std::string> keys;
+            for (const auto& [key, value] : loaded.store.values) keys.push_back(key);
+            EXPECT_EQ(keys, c.salvaged);
         }
         // Moved aside byte for byte, nothing left in the store's place, the reason logged.
         struct stat st{};
@@ -872,13 +949,18 @@ TEST(Platform, KeptCopiesNeverReplaceEachOther) {
     put(path, "second");
     const SessionLoad again = open_session(path, 0);
     ASSERT_TRUE(again.fault);
-    EXPECT_EQ(again.fault->kept, dir / "tavik-refused-session-19700101-000000-2.json");
+    EXPECT_EQ(again.fault->kept, dir / "tavik-refused-session-19700101-000000-2.tvs");
+    // A refused project text is JSON and is kept as such; a second one takes the next name.
     const auto text = write_aside(dir, 0, "session", "{\"joints\": [1,");
     ASSERT_TRUE(text.ok()) << text.error();
-    EXPECT_EQ(*text, dir / "tavik-refused-session-19700101-000000-3.json");
-    EXPECT_EQ(slurp(dir / "tavik-refused-session-19700101-000000.json"), "first");
+    EXPECT_EQ(*text, dir / "tavik-refused-session-19700101-000000.json");
+    const auto text2 = write_aside(dir, 0, "session", "{\"joints\": [2,");
+    ASSERT_TRUE(text2.ok()) << text2.error();
+    EXPECT_EQ(*text2, dir / "tavik-refused-session-19700101-000000-2.json");
+    EXPECT_EQ(slurp(dir / "tavik-refused-session-19700101-000000.tvs"), "first");
     EXPECT_EQ(slurp(again.fault->kept), "second");
     EXPECT_EQ(slurp(*text), "{\"joints\": [1,");
+    EXPECT_EQ(slurp(*text2), "{\"joints\": [2,");
     // A missing store is a first start, not a fault; a folder that is a file too.
     EXPECT_FALSE(open_session(dir / "none.tvs", 0).fault);
     EXPECT_FALSE(open_session(dir / "tavik.log" / "session.tvs", 0).fault);
@@ -930,6 +1012,24 @@ TEST(Platform, SessionWriterReportsEachOutcome) {
     EXPECT_FALSE(results[0].ok);
     EXPECT_EQ(results[0].reason, "kept in place");
     EXPECT_EQ(slurp(path), "unreadable and stuck");
+
+    // A data folder that cannot be made is reported with the reason it could not be made, not
+    // with the write's "No such file or directory". Root makes folders anywhere but in /sys.
+    const fs::path locked = tmp.path() / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path unmade = (geteuid() == 0 ? fs::path("/sys") : locked) / "Tavik";
+    ASSERT_NE(mkdir(unmade.c_str(), 0700), 0);
+    const std::string why = std::strerror(errno);
+    SessionWriter refused(unmade / "session.tvs");
+    refused.submit(s);
+    refused.wait_idle();
+    results = refused.take_results();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_EQ(results[0].reason, why);
+    EXPECT_NE(results[0].reason, std::strerror(ENOENT));
+    fs::permissions(locked, fs::perms::owner_all);
 }
 
 TEST(Platform, UnchangedValuesAreNoChange) {
@@ -1048,15 +1148,17 @@ TEST(Platform, KilledWritesLeaveNoTemporaryFileAfterTheNextStart) {
         EXPECT_EQ(temps, m.temp_left ? 2u : 0u);
 
         // The next start (a process started after the kill) clears the data folder; the next
-        // save into the project folder clears that one.
+        // open of the project (in a process started after the kill) clears its folder.
         const FileTime next_start = file_time_now();
         const SessionLoad loaded = open_session(store, 0, next_start);
         EXPECT_FALSE(loaded.fault);
         const std::string project_value = *session_get(loaded.store, "project");
         EXPECT_TRUE(project_value == *session_get(old_store, "project") ||
                     project_value == *session_get(new_store, "project"));
-        remove_stale_temp_files(projects, next_start);
+        const auto opened = read_project_file(project, next_start);
+        ASSERT_TRUE(opened.ok()) << opened.error();
         const std::string p = slurp(project);
+        EXPECT_EQ(*opened, p);
         EXPECT_TRUE(p == old_project || p == new_project) << p.size();
         for (const fs::path& dir : {data, projects})
             for (const auto& e : fs::directory_iterator(dir))
