@@ -1296,6 +1296,21 @@ void finish_case_rename(App& app) {
     if (r.index >= p.cases.size()) return;
     const std::string& now = p.cases[r.index].name;
     if (now == r.old_name) return;
+    // Terms name cases: a second case of one name would take the terms of the first.
+    for (std::size_t j = 0; j < p.cases.size(); ++j)
+        if (j != r.index && p.cases[j].name == now) {
+            notify(app, std::string(tr("Nama kasus beban \"", "Load case name \"")) + now +
+                            tr("\" sudah dipakai; nama tetap \"", "\" is already used; the name stays \"") + r.old_name +
+                            "\".");
+            if (app.undo_stack.empty()) {
+                p.cases[r.index].name = r.old_name;
+            } else {
+                app.project = std::move(app.undo_stack.back());  // the checkpoint the edit began with
+                app.undo_stack.pop_back();
+            }
+            touch_project(app);
+            return;
+        }
     // Another case of the old name keeps the terms that name it.
     for (std::size_t j = 0; j < p.cases.size(); ++j)
         if (j != r.index && p.cases[j].name == r.old_name) return;

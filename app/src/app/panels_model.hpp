@@ -473,7 +473,8 @@ std::size_t add_load_case(App& app);
 void edit_case_name(App& app, std::size_t k, const std::string& name);
 // The end of a name edit: every Case term of the combinations and every mass source that named
 // the old name now names the new one, unless another case still bears the old name. In the
-// checkpoint of the edit; nothing when no edit is open.
+// checkpoint of the edit; nothing when no edit is open. A name another case bears is refused
+// with a notice: the project goes back to the checkpoint, which leaves the undo stack.
 void finish_case_rename(App& app);
 // A kind or factor chosen by the user; the factor is held to 0 to 10 (a stored value outside
 // is left alone until edited). True when the case changed: its results are stale.

@@ -219,6 +219,24 @@ TEST(LoadCases, RenameKeepsTermsOfASurvivingNamesake) {
     EXPECT_EQ(term_name(same.project.combos[0].terms[0].term), "DEAD");
 }
 
+TEST(LoadCases, RenameToANameInUseIsRefusedAndChangesNothing) {
+    Sandbox sandbox;
+    App app = loaded_app();
+    app.project.combos = {linear("1.2D+1.6L", {case_term("DEAD", 1.2), case_term("LIVE", 1.6)})};
+    app.project.modal.mass_cases = {{"DEAD", 1.0}, {"LIVE", 0.3}};
+    // "LIVE" cleared, then "DEAD" typed one key at a time
+    for (const char* typed : {"", "D", "DE", "DEA", "DEAD"}) edit_case_name(app, 1, typed);
+    finish_case_rename(app);
+    EXPECT_EQ(app.project.cases[0].name, "DEAD");
+    EXPECT_EQ(app.project.cases[1].name, "LIVE");
+    EXPECT_EQ(term_name(app.project.combos[0].terms[0].term), "DEAD");
+    EXPECT_EQ(term_name(app.project.combos[0].terms[1].term), "LIVE");
+    EXPECT_EQ(app.project.modal.mass_cases[1].name, "LIVE");
+    EXPECT_TRUE(app.undo_stack.empty());  // the edit's checkpoint went back into the project
+    EXPECT_EQ(notification_texts(app),
+              std::vector<std::string>{"Nama kasus beban \"DEAD\" sudah dipakai; nama tetap \"LIVE\"."});
+}
+
 TEST(LoadCases, PanelFinishesARenameWhenTheFieldIsLeft) {
     Sandbox sandbox;
     App app = loaded_app();
