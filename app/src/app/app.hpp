@@ -247,6 +247,10 @@ const std::vector<double>& project_levels(const App& app);
 const std::vector<ComplianceItem>& compliance_checklist(App& app);
 
 // What the analysis step does with the run's outcome (failure text or output).
+// The message of a failed run in the screen language: a refusal as worded, a mechanism with the
+// joints and diaphragms that move, values that are not finite with their result set, and any
+// other solver failure pointing to the log, which holds the solver's own words.
+std::string analysis_failure_text(const RunError& e);
 void finish_analysis(App& app, RunResult<AnalysisOutput> outcome);
 void design_project(App& app);
 void analyse_and_design(App& app);
