@@ -19,7 +19,7 @@ using namespace tavik;
 // as a column record when `failing` is set.
 App designed_beams(std::size_t n, bool failing) {
     App app;
-    Project& p = app.project;
+    Project& p = app.doc.project;
     FrameSection s;
     s.name = "B30x60";
     s.shape = shape::Rect{300, 600};
@@ -61,7 +61,7 @@ App designed_beams(std::size_t n, bool failing) {
         }
     }
     if (failing) d.beams.clear();
-    app.design = std::move(d);
+    app.results.design = std::move(d);
     return app;
 }
 

@@ -61,13 +61,13 @@ BENCHMARK(BM_SectionForceEnvelope)->Unit(benchmark::kMillisecond);
 
 void BM_MaxForcesFrameCached(benchmark::State& state) {
     App app;
-    app.project = large().p;
-    app.analysis = large().o;
-    ++app.results_generation;
-    cached_max_forces(app);
+    app.doc.project = large().p;
+    app.results.analysis = large().o;
+    ++app.results.results_generation;
+    cached_max_forces(app.doc, app.results);
     for (auto _ : state) {
         std::size_t chars = 0;
-        for (const SectionForceEnvelope& r : cached_max_forces(app))
+        for (const SectionForceEnvelope& r : cached_max_forces(app.doc, app.results))
             for (const ForceMax* m : {&r.compression, &r.tension, &r.shear2, &r.shear3, &r.torsion, &r.moment2,
                                       &r.moment3})
                 chars += max_force_cell(*m).size();

@@ -55,8 +55,8 @@ void frame_update(App& app, SessionStore& store, double t) {
     benchmark::DoNotOptimize(take_layout_reset(app));
     benchmark::DoNotOptimize(right_panel_shown(app));
     for (const WindowSpec& w : dispatcher_windows()) benchmark::DoNotOptimize(window_open(app, w.id));
-    expire_notifications(app);
-    mark_notifications_drawn(app, t);
+    expire_notifications(app.session);
+    mark_notifications_drawn(app.session, t);
     FrameInputSeen seen;
     seen.content_rect = {0.0f, 0.0f, 1500.0f, 900.0f};
     benchmark::DoNotOptimize(end_frame(app, seen, &store));
@@ -70,10 +70,10 @@ struct Fixture {
         const auto dir = std::filesystem::temp_directory_path() / ("tavik-frame-bench-" + std::to_string(getpid()));
         setenv("XDG_DATA_HOME", dir.c_str(), 1);
         unsetenv("APPDATA");
-        app.project = tall_grid(50, 60);
+        app.doc.project = tall_grid(50, 60);
         app.ws.views = start_views();
-        app.autosave_minutes = 0.01;  // due every 0.6 s
-        app.frame_counter = 100;      // past the start-up frames
+        app.session.autosave_minutes = 0.01;  // due every 0.6 s
+        app.session.frame_counter = 100;      // past the start-up frames
         refresh_fingerprint(app);     // taken once, as the first frame does
         app_save(app, store);         // and stored once
     }
@@ -93,23 +93,23 @@ void BM_IdleFrame150kJoints(benchmark::State& state) {
         t += 0.6;
         frame_update(f.app, f.store, t);
     }
-    state.counters["joints"] = double(f.app.project.joints.size());
-    state.counters["members"] = double(f.app.project.frames.size());
+    state.counters["joints"] = double(f.app.doc.project.joints.size());
+    state.counters["members"] = double(f.app.doc.project.frames.size());
 }
 BENCHMARK(BM_IdleFrame150kJoints)->Unit(benchmark::kMicrosecond);
 
 // A frame after an edit moved the revision: the fingerprint is taken again (autosave off).
 void BM_FrameAfterEdit150kJoints(benchmark::State& state) {
     Fixture& f = fixture();
-    const double minutes = f.app.autosave_minutes;
-    f.app.autosave_minutes = 0.0;
+    const double minutes = f.app.session.autosave_minutes;
+    f.app.session.autosave_minutes = 0.0;
     double t = 100000.0;
     for (auto _ : state) {
         t += 0.6;
-        touch_project(f.app);
+        touch_project(f.app.doc);
         frame_update(f.app, f.store, t);
     }
-    f.app.autosave_minutes = minutes;
+    f.app.session.autosave_minutes = minutes;
 }
 BENCHMARK(BM_FrameAfterEdit150kJoints)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -16,7 +16,7 @@ void joints_on_every_row(benchmark::State& state) {
             for (std::size_t j = 0; j < n; ++j) {
                 PJoint pj;
                 pj.pos = {6.0 * double(i), 5.0 * double(j), 4.0 * double(k)};
-                app.project.joints.push_back(pj);
+                app.doc.project.joints.push_back(pj);
             }
         app.win.grid.grid_x_rows.push_back({6.0 * double(k), "", 6.0 * double(k)});
         app.win.grid.grid_y_rows.push_back({5.0 * double(k), "", 5.0 * double(k)});
@@ -25,7 +25,7 @@ void joints_on_every_row(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t total = 0;
         for (int axis = 0; axis < 3; ++axis) {
-            const std::vector<double> sorted = sorted_joint_coords(app.project, axis);
+            const std::vector<double> sorted = sorted_joint_coords(app.doc.project, axis);
             for (const auto& row : grid_rows(app.win.grid, axis)) total += joints_on_row(sorted, row);
         }
         benchmark::DoNotOptimize(total);

@@ -34,7 +34,7 @@ BENCHMARK(BM_GravitySummaryRebuilt)->Unit(benchmark::kMillisecond);
 
 void BM_GravitySummaryMemo(benchmark::State& state) {
     App app;
-    app.project = thirty_cases();
+    app.doc.project = thirty_cases();
     gravity_summary_of(app);
     for (auto _ : state) benchmark::DoNotOptimize(gravity_summary_of(app).cases.data());
 }

@@ -57,9 +57,9 @@ Project large_model() {
 void BM_ModelTabWithTablesOpen(benchmark::State& state) {
     set_english(false);
     App app;
-    app.project = large_model();
+    app.doc.project = large_model();
     app.ws.views = start_views();
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     const std::string open[] = {counted_title(tr("Tabel joint", "Joint table"), p.joints.size()),
                                 counted_title(tr("Tabel elemen", "Element table"), p.frames.size()),
                                 counted_title(tr("Tabel area", "Area table"), p.areas.size())};
@@ -75,10 +75,10 @@ BENCHMARK(BM_ModelTabWithTablesOpen)->Unit(benchmark::kMillisecond);
 void BM_LoadsTabWithLargeCase(benchmark::State& state) {
     set_english(false);
     App app;
-    app.project = large_model();
+    app.doc.project = large_model();
     app.ws.views = start_views();
     app.ws.workflow_tab = WorkflowTab::Loads;
-    Project& p = app.project;
+    Project& p = app.doc.project;
     p.cases.resize(3);
     p.cases[0].name = "DEAD";
     p.cases[1].name = "SDL";

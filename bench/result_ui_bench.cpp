@@ -18,7 +18,7 @@ using namespace tavik;
 App large_analysed_app() {
     App app;
     app.ws.views = start_views();
-    Project& m = app.project;
+    Project& m = app.doc.project;
     m = new_project();
     m.joints.clear();
     m.frames.clear();
@@ -60,8 +60,8 @@ App large_analysed_app() {
     env.min = table(-1.0);
     AnalysisOutput o;
     o.analysis_results.sets = {env};
-    app.analysis = std::move(o);
-    ++app.results_generation;
+    app.results.analysis = std::move(o);
+    ++app.results.results_generation;
     return app;
 }
 

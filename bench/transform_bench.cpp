@@ -60,13 +60,13 @@ void BM_CopyReplicate(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         App app;
-        app.project = model();
-        app.auto_joint = false;
+        app.doc.project = model();
+        app.session.auto_joint = false;
         for (std::size_t f = 0; f < members; ++f) app.ws.selection.frames.insert(f);
         app.win.transform.transform.dx = 200.0;
         state.ResumeTiming();
         apply_transform(app, 1, TransformAction{true, copies});
-        benchmark::DoNotOptimize(app.project.frames.size());
+        benchmark::DoNotOptimize(app.doc.project.frames.size());
     }
     state.counters["members"] = double(members * copies);
 }
@@ -78,13 +78,13 @@ void BM_CopyFloor(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         App app;
-        app.project = model();
+        app.doc.project = model();
         app.win.copy_floor.copy_source_level = k_source_level;
         app.win.copy_floor.copy_new_levels = levels;
         app.win.copy_floor.copy_storey_height = 3.5;
         state.ResumeTiming();
         copy_floor_elements(app);
-        benchmark::DoNotOptimize(app.project.frames.size());
+        benchmark::DoNotOptimize(app.doc.project.frames.size());
     }
 }
 BENCHMARK(BM_CopyFloor)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);

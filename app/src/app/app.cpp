@@ -103,19 +103,19 @@ SessionSettings read_settings(std::string_view text, const SessionSettings& curr
     return s;
 }
 
-SessionSettings app_settings(const App& app) {
-    return {app.autosave_minutes, app.ask_section, app.auto_joint, english(),
-            app.dark_theme,       force_unit,      length_unit};
+SessionSettings app_settings(const Session& s) {
+    return {s.autosave_minutes, s.ask_section, s.auto_joint, english(),
+            s.dark_theme,       force_unit,    length_unit};
 }
 
-void apply_settings(App& app, const SessionSettings& s) {
-    app.autosave_minutes = s.autosave_minutes;
-    app.ask_section = s.ask_section;
-    app.auto_joint = s.auto_joint;
-    set_english(s.english);  // the language is process-wide
-    app.dark_theme = s.dark_theme;
-    force_unit = s.force_unit;  // the display units are process-wide
-    length_unit = s.length_unit;
+void apply_settings(Session& s, const SessionSettings& settings) {
+    s.autosave_minutes = settings.autosave_minutes;
+    s.ask_section = settings.ask_section;
+    s.auto_joint = settings.auto_joint;
+    set_english(settings.english);  // the language is process-wide
+    s.dark_theme = settings.dark_theme;
+    force_unit = settings.force_unit;  // the display units are process-wide
+    length_unit = settings.length_unit;
 }
 
 // ---------------------------------------------------------------- start and session save
@@ -167,12 +167,12 @@ void keep_refused_session(App& app, const std::string& text, const std::string& 
     log_line("session project refused: " + reason + (where.empty() ? "" : " (kept as " + where + ")"));
     std::string body = reason;
     if (!where.empty()) body += std::string("\n") + tr("Salinan disimpan di: ", "A copy was kept at: ") + where;
-    show_message(app, tr("Proyek sesi tidak dapat dipulihkan", "Session project could not be restored"), body);
+    show_message(app.session, tr("Proyek sesi tidak dapat dipulihkan", "Session project could not be restored"), body);
 }
 
 }  // namespace
 
-void show_store_fault(App& app, const SessionFault& f) {
+void show_store_fault(Session& s, const SessionFault& f) {
     std::string body = tr("Berkas sesi rusak atau tidak dapat dibaca: ", "The session file is damaged or unreadable: ") +
                        f.reason + "\n";
     if (!f.kept.empty())
@@ -182,8 +182,8 @@ void show_store_fault(App& app, const SessionFault& f) {
                 tr("); sesi ini tidak akan menimpanya.", "); this session will not overwrite it.");
     body += "\n";
     body += tr("Program dimulai seperti pada pemakaian pertama.", "The program starts as on a first start.");
-    if (app.message) body += "\n\n" + app.message->title + ": " + app.message->body;
-    show_message(app, tr("Sesi sebelumnya tidak dapat dibaca", "The previous session could not be read"), std::move(body));
+    if (s.message) body += "\n\n" + s.message->title + ": " + s.message->body;
+    show_message(s, tr("Sesi sebelumnya tidak dapat dibaca", "The previous session could not be read"), std::move(body));
 }
 
 namespace {
@@ -197,15 +197,15 @@ void open_start_file(App& app, const std::filesystem::path& path) {
     } else {
         auto loaded = load_project(*text);
         if (loaded) {
-            app.project = std::move(*loaded);
-            touch_project(app);
-            app.file_path = file_name_text(path);
+            app.doc.project = std::move(*loaded);
+            touch_project(app.doc);
+            app.doc.file_path = file_name_text(path);
             return;
         }
         reason = loaded.error();
     }
     log_line("start file not opened: " + name + ": " + reason);
-    show_message(app, tr("Berkas tidak dapat dibuka", "File could not be opened"), name + ": " + reason);
+    show_message(app.session, tr("Berkas tidak dapat dibuka", "File could not be opened"), name + ": " + reason);
 }
 
 }  // namespace
@@ -213,9 +213,9 @@ void open_start_file(App& app, const std::filesystem::path& path) {
 App app_new(const StartInput& in) {
     // 1. start values
     App app;
-    app.project = new_project();
+    app.doc.project = new_project();
     app.ws.views = start_views();
-    app.steel_library = steel_profile_library();
+    app.doc.steel_library = steel_profile_library();
     force_unit = 0;
     length_unit = 0;
     set_english(false);
@@ -226,14 +226,14 @@ App app_new(const StartInput& in) {
         if (const auto recent = session_get(*in.store, k_key_recent)) {
             for (const auto piece : split(*recent, '\n')) {
                 if (piece.empty()) continue;
-                if (app.recent_files.size() == k_recent_limit) break;
-                app.recent_files.emplace_back(piece);
+                if (app.doc.recent_files.size() == k_recent_limit) break;
+                app.doc.recent_files.emplace_back(piece);
             }
         }
         if (const auto text = session_get(*in.store, k_key_project)) {
             auto loaded = load_project(*text);
             if (loaded) {
-                app.project = std::move(*loaded);
+                app.doc.project = std::move(*loaded);
                 restored = true;
             } else {
                 keep_refused_session(app, *text, loaded.error(), in);
@@ -241,16 +241,16 @@ App app_new(const StartInput& in) {
         }
         if (restored) {
             const auto mark = session_get(*in.store, k_key_clean_exit);
-            app.recovery_prompt = mark && *mark == "0";
+            app.session.recovery_prompt = mark && *mark == "0";
         }
         if (const auto s = session_get(*in.store, k_key_settings))
-            apply_settings(app, read_settings(*s, app_settings(app)));
+            apply_settings(app.session, read_settings(*s, app_settings(app.session)));
     }
 
     // 3. a first start shows the sample building; its summary is not needed
     if (!restored) {
-        (void)generate_from_wizard(StructureKind::ConcreteBuilding, app.win.wizard.wizard, app.project);
-        app.project.info.name = k_sample_name;
+        (void)generate_from_wizard(StructureKind::ConcreteBuilding, app.win.wizard.wizard, app.doc.project);
+        app.doc.project.info.name = k_sample_name;
     }
 
     // 4. language: set with the settings (fonts and theme are installed by the GUI layer)
@@ -263,34 +263,30 @@ App app_new(const StartInput& in) {
 namespace {
 std::string joined_recent(const App& app) {
     std::string out;
-    for (std::size_t k = 0; k < app.recent_files.size(); ++k) {
+    for (std::size_t k = 0; k < app.doc.recent_files.size(); ++k) {
         if (k) out += '\n';
-        out += app.recent_files[k];
+        out += app.doc.recent_files[k];
     }
     return out;
 }
 }  // namespace
 
-bool project_changed_since_stored(const App& app) {
-    return !app.stored_revision || *app.stored_revision != app.project_revision;
-}
-
 void app_save(App& app, SessionStore& store, bool only_if_changed) {
-    if (only_if_changed && !project_changed_since_stored(app) && session_has(store, k_key_project)) {
+    if (only_if_changed && !project_changed_since_stored(app.doc) && session_has(store, k_key_project)) {
         session_set(store, k_key_clean_exit, "1");
-    } else if (const auto text = write_project_compact(app.project)) {
+    } else if (const auto text = write_project_compact(app.doc.project)) {
         session_set(store, k_key_project, *text);
         session_set(store, k_key_clean_exit, "1");
-        app.stored_revision = app.project_revision;
+        app.doc.stored_revision = app.doc.project_revision;
     } else {
         log_line("session save: project not stored: " + text.error());
     }
     session_set(store, k_key_recent, joined_recent(app));
-    session_set(store, k_key_settings, write_settings(app_settings(app)));
+    session_set(store, k_key_settings, write_settings(app_settings(app.session)));
 }
 
 bool app_autosave(App& app, SessionStore& store) {
-    const auto text = write_project_compact(app.project);
+    const auto text = write_project_compact(app.doc.project);
     if (!text) {
         log_line("autosave skipped: " + text.error());
         return false;
@@ -298,25 +294,19 @@ bool app_autosave(App& app, SessionStore& store) {
     session_set(store, k_key_project, *text);
     session_set(store, k_key_clean_exit, "0");
     session_set(store, k_key_recent, joined_recent(app));
-    app.stored_revision = app.project_revision;
+    app.doc.stored_revision = app.doc.project_revision;
     return true;
 }
 
-void note_store_write(App& app, const StoreWrite& w) {
+void note_store_write(Session& s, const StoreWrite& w) {
     if (w.ok) {
-        app.store_write_failed = false;
+        s.store_write_failed = false;
         return;
     }
-    if (app.store_write_failed) return;
-    app.store_write_failed = true;
-    notify(app, std::string(tr("Autosave gagal: sesi tidak tersimpan di ", "Autosave failed: the session was not saved in ")) +
+    if (s.store_write_failed) return;
+    s.store_write_failed = true;
+    notify(s, std::string(tr("Autosave gagal: sesi tidak tersimpan di ", "Autosave failed: the session was not saved in ")) +
                     w.folder + " (" + w.reason + ")");
-}
-
-void notify(App& app, std::string text) { app.notifications.push_back({std::move(text), app.clock + k_notification_seconds}); }
-
-void show_message(App& app, std::string title, std::string body) {
-    app.message = AppMessage{std::move(title), std::move(body)};
 }
 
 // ---------------------------------------------------------------- analysis and design
@@ -379,8 +369,8 @@ void finish_analysis(App& app, RunResult<AnalysisOutput> outcome) {
         const RunError& e = outcome.error();
         std::string body = analysis_failure_text(e);
         log_line("analysis failed: " + body + (body == e.text ? std::string() : " (" + e.text + ")"));
-        app.last_error = body;
-        show_message(app, tr("Analisa gagal", "Analysis failed"), std::move(body));
+        app.results.last_error = body;
+        show_message(app.session, tr("Analisa gagal", "Analysis failed"), std::move(body));
         return;
     }
     AnalysisOutput o = std::move(*outcome);
@@ -395,90 +385,59 @@ void finish_analysis(App& app, RunResult<AnalysisOutput> outcome) {
     std::vector<std::string> warnings(o.warnings.begin(),
                                       o.warnings.begin() + std::ptrdiff_t(std::min<std::size_t>(4, o.warnings.size())));
     log_line("analysis complete: " + std::to_string(sets.size()) + " result sets, equilibrium error " + exponent_text(e, 1));
-    app.analysis = std::move(o);
-    ++app.results_generation;
-    app.design.reset();
+    app.results.analysis = std::move(o);
+    ++app.results.results_generation;
+    app.results.design.reset();
     app.ws.view_mode = ViewMode::Results;
-    notify(app, std::string(tr("Analisa selesai", "Analysis complete")) + " ✔ (" +
+    notify(app.session, std::string(tr("Analisa selesai", "Analysis complete")) + " ✔ (" +
                     tr("galat keseimbangan", "equilibrium error") + ": " + exponent_text(e, 1) + ")");
-    for (auto& w : warnings) notify(app, std::move(w));
+    for (auto& w : warnings) notify(app.session, std::move(w));
 }
 
 void analyse_project(App& app) {
-    app.redesign_previous_forces = false;
-    app.last_error.reset();
+    app.results.redesign_previous_forces = false;
+    app.results.last_error.reset();
     // The model check gates the run: any error refuses it, with the whole list shown.
-    const auto issues = check_model(app.project);
+    const auto issues = check_model(app.doc.project);
     const auto error = std::find_if(issues.begin(), issues.end(),
                                     [](const ModelIssue& i) { return i.severity == IssueSeverity::Error; });
     if (error != issues.end()) {
         log_line(std::string("analysis refused by the model check: [") + severity_word(error->severity) + "] " +
                  error->message);
         std::string body = format_model_issues(issues);
-        app.last_error = body;
-        show_message(app, tr(k_model_check_title_id, k_model_check_title_en), std::move(body));
+        app.results.last_error = body;
+        show_message(app.session, tr(k_model_check_title_id, k_model_check_title_en), std::move(body));
         return;
     }
-    finish_analysis(app, run_analysis(app.project));
+    finish_analysis(app, run_analysis(app.doc.project));
 }
 
 void design_project(App& app) {
-    if (!app.analysis) analyse_project(app);
-    if (!app.analysis) return;
-    app.design = run_design(app.project, *app.analysis);
-    ++app.results_generation;
+    if (!app.results.analysis) analyse_project(app);
+    if (!app.results.analysis) return;
+    app.results.design = run_design(app.doc.project, *app.results.analysis);
+    ++app.results.results_generation;
     // the global-behaviour rows of the checklist, kept as notices until the next design
-    app.seismic_checklist.clear();
-    if (app.project.seismic.enabled)
-        app.seismic_checklist = seismic_notice_rows(build_compliance_checklist(app.project, *app.analysis, nullptr));
+    app.results.seismic_checklist.clear();
+    if (app.doc.project.seismic.enabled)
+        app.results.seismic_checklist = seismic_notice_rows(build_compliance_checklist(app.doc.project, *app.results.analysis, nullptr));
 }
 
-namespace {
-
-App::ProjectMemo& project_memo(const App& app) {
-    auto& memo = app.project_memo;
-    const Project& p = app.project;
-    if (!memo || memo->revision != app.project_revision || memo->frames != p.frames.size() ||
-        memo->joints != p.joints.size())
-        memo = App::ProjectMemo{app.project_revision, p.frames.size(), p.joints.size(), {}, {}, {}};
-    return *memo;
-}
-
-}  // namespace
-
-const std::vector<std::string>& frame_labels(const App& app) {
-    auto& m = project_memo(app);
-    if (!m.labels) m.labels = member_labels(app.project);
-    return *m.labels;
-}
-
-const GridLines& project_grid(const App& app) {
-    auto& m = project_memo(app);
-    if (!m.grid) m.grid = grid_lines(app.project);
-    return *m.grid;
-}
-
-const std::vector<double>& project_levels(const App& app) {
-    auto& m = project_memo(app);
-    if (!m.levels) m.levels = level_elevations(app.project);
-    return *m.levels;
-}
-
-const std::vector<ComplianceItem>& compliance_checklist(App& app) {
-    const bool analysed = app.analysis.has_value(), designed = analysed && app.design.has_value();
-    auto& memo = app.checklist_memo;
-    if (!memo || memo->revision != app.project_revision || memo->generation != app.results_generation ||
+const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, Results& results) {
+    const bool analysed = results.analysis.has_value(), designed = analysed && results.design.has_value();
+    auto& memo = results.checklist_memo;
+    if (!memo || memo->revision != doc.project_revision || memo->generation != results.results_generation ||
         memo->analysed != analysed || memo->designed != designed) {
-        memo = App::ChecklistMemo{app.project_revision, app.results_generation, analysed, designed, {}};
+        memo = Results::ChecklistMemo{doc.project_revision, results.results_generation, analysed, designed, {}};
         if (analysed)
-            memo->items = build_compliance_checklist(app.project, *app.analysis, designed ? &*app.design : nullptr);
+            memo->items = build_compliance_checklist(doc.project, *results.analysis, designed ? &*results.design : nullptr);
     }
     return memo->items;
 }
 
 void finish_analyse_and_design(App& app) {
-    if (!app.design) return;
-    const DesignResults& d = *app.design;
+    if (!app.results.design) return;
+    const DesignResults& d = *app.results.design;
     const bool was_steel = app.win.design_results.design_steel_form;
     app.win.design_results.design_steel_form = d.beams.empty() && d.columns.empty() && !d.steel.empty();
     // back in the concrete form the steel tab stands last, not first
@@ -489,19 +448,19 @@ void finish_analyse_and_design(App& app) {
     app.ws.pass_fail_colours = true;
     if (n > 0) {
         app.win.failing.open = true;
-        notify(app, std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
+        notify(app.session, std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
                         " " + tr("elemen rasio > 1,0", "members with ratio > 1.0"));
     } else {
-        notify(app, tr("Analisa + desain selesai: semua elemen memenuhi", "Analysis + design done: all members pass"));
+        notify(app.session, tr("Analisa + desain selesai: semua elemen memenuhi", "Analysis + design done: all members pass"));
     }
     app.win.design_results.open = true;
 }
 
 void analyse_and_design(App& app) {
     analyse_project(app);
-    if (!app.analysis) return;
+    if (!app.results.analysis) return;
     design_project(app);
-    if (!app.design) return;
+    if (!app.results.design) return;
     finish_analyse_and_design(app);
 }
 
@@ -509,32 +468,32 @@ void analyse_and_design(App& app) {
 
 void save_project(App& app) {
     const char* failed = tr("Gagal menyimpan", "Save failed");
-    const auto bytes = write_project_pretty(app.project);
+    const auto bytes = write_project_pretty(app.doc.project);
     if (!bytes) {
         log_line("save refused: " + bytes.error());
-        notify(app, "Gagal menyimpan: " + bytes.error());
-        show_message(app, failed, app.file_path + ": " + bytes.error());
+        notify(app.session, "Gagal menyimpan: " + bytes.error());
+        show_message(app.session, failed, app.doc.file_path + ": " + bytes.error());
         return;
     }
-    const auto status = save_file_dialog(app.file_path, k_project_extension, *bytes);
+    const auto status = save_file_dialog(app.doc.file_path, k_project_extension, *bytes);
     if (!status) return;
     if (status->saved) {
         const std::string name = file_name_text(status->path);
-        if (!name.empty()) app.file_path = name;
-        remember_recent(app, status->path);
+        if (!name.empty()) app.doc.file_path = name;
+        remember_recent(app.doc, status->path);
     } else {
         // A notification can pass unseen; a failed save of the project must be read.
         log_line("save failed: " + text_lossy(status->path.native()) + ": " + status->error);
-        show_message(app, failed, text_lossy(status->path.native()) + ": " + status->error);
+        show_message(app.session, failed, text_lossy(status->path.native()) + ": " + status->error);
     }
-    notify(app, status->text);
+    notify(app.session, status->text);
 }
 
 void start_new_project(App& app) {
     push_undo(app);
-    const ProjectInfo kept = app.project.info;
-    app.project = new_project();
-    ProjectInfo& info = app.project.info;
+    const ProjectInfo kept = app.doc.project.info;
+    app.doc.project = new_project();
+    ProjectInfo& info = app.doc.project.info;
     info = kept;
     info.name = "Proyek baru";
     app.ws.selection = {};
@@ -546,12 +505,21 @@ void start_new_project(App& app) {
     suggest_grid_rows(app.win.grid);
 }
 
+void push_undo(App& app) {
+    push_undo_keep_results(app.doc);
+    drop_results(app);
+}
+
 void undo(App& app) {
-    if (tavik::undo<App>(app)) app.ws.selection = {};
+    if (!undo_project(app.doc)) return;
+    drop_results(app);
+    app.ws.selection = {};
 }
 
 void redo(App& app) {
-    if (tavik::redo<App>(app)) app.ws.selection = {};
+    if (!redo_project(app.doc)) return;
+    drop_results(app);
+    app.ws.selection = {};
 }
 
 void delete_selection(App& app) {
@@ -565,17 +533,17 @@ void delete_selection(App& app) {
             if (k < n) keep[k] = false;
         return keep;
     };
-    const auto keep_areas = keep_of(sel.areas, app.project.areas.size());
-    const auto keep_frames = keep_of(sel.frames, app.project.frames.size());
-    const auto keep_joints = keep_of(sel.joints, app.project.joints.size());
-    retain_areas(app.project, keep_areas);
-    retain_frames(app.project, keep_frames);
-    if (!sel.joints.empty()) retain_joints(app.project, keep_joints);
+    const auto keep_areas = keep_of(sel.areas, app.doc.project.areas.size());
+    const auto keep_frames = keep_of(sel.frames, app.doc.project.frames.size());
+    const auto keep_joints = keep_of(sel.joints, app.doc.project.joints.size());
+    retain_areas(app.doc.project, keep_areas);
+    retain_frames(app.doc.project, keep_frames);
+    if (!sel.joints.empty()) retain_joints(app.doc.project, keep_joints);
     sel = {};
 }
 
 void show_level_plan(App& app, double z) {
-    const auto levels = level_elevations(app.project);
+    const auto levels = level_elevations(app.doc.project);
     std::size_t level = levels.size();
     for (std::size_t k = 0; k < levels.size(); ++k)
         if (std::abs(levels[k] - z) < 0.001) {
@@ -611,16 +579,16 @@ void show_level_plan(App& app, double z) {
 }
 
 void select_all(App& app) {
-    for (std::size_t k = 0; k < app.project.joints.size(); ++k) app.ws.selection.joints.insert(k);
-    for (std::size_t k = 0; k < app.project.frames.size(); ++k) app.ws.selection.frames.insert(k);
-    for (std::size_t k = 0; k < app.project.areas.size(); ++k) app.ws.selection.areas.insert(k);
+    for (std::size_t k = 0; k < app.doc.project.joints.size(); ++k) app.ws.selection.joints.insert(k);
+    for (std::size_t k = 0; k < app.doc.project.frames.size(); ++k) app.ws.selection.frames.insert(k);
+    for (std::size_t k = 0; k < app.doc.project.areas.size(); ++k) app.ws.selection.areas.insert(k);
 }
 
-void remember_recent(App& app, const std::filesystem::path& p) {
+void remember_recent(Document& d, const std::filesystem::path& p) {
     const std::string t = text_lossy(p.string());
-    std::erase(app.recent_files, t);
-    app.recent_files.insert(app.recent_files.begin(), t);
-    if (app.recent_files.size() > k_recent_limit) app.recent_files.resize(k_recent_limit);
+    std::erase(d.recent_files, t);
+    d.recent_files.insert(d.recent_files.begin(), t);
+    if (d.recent_files.size() > k_recent_limit) d.recent_files.resize(k_recent_limit);
 }
 
 // ---------------------------------------------------------------- recovery prompt and notice
@@ -636,14 +604,14 @@ RecoveryTexts recovery_texts() {
             tr("Mulai proyek baru", "Start a new project")};
 }
 
-void recovery_keep(App& app) {
-    app.recovery_prompt = false;
-    notify(app, tr("Proyek dipulihkan dari autosave. Simpan segera dengan File → Simpan.",
+void recovery_keep(Session& s) {
+    s.recovery_prompt = false;
+    notify(s, tr("Proyek dipulihkan dari autosave. Simpan segera dengan File → Simpan.",
                    "Recovered from autosave. Save it now."));
 }
 
 void recovery_start_new(App& app) {
-    app.recovery_prompt = false;
+    app.session.recovery_prompt = false;
     start_new_project(app);
 }
 
@@ -658,31 +626,28 @@ NoticeTexts notice_texts() {
             tr("Saya mengerti", "I understand")};
 }
 
-void acknowledge_notice(App& app) { app.notice_acknowledged = true; }
+void acknowledge_notice(Session& s) { s.notice_acknowledged = true; }
 
 // ================================================================ window actions
 
 void drop_stale_results(App& app) {
-    app.analysis.reset();
-    app.design.reset();
-    ++app.results_generation;
+    clear_results(app.results);
     if (app.ws.view_mode == ViewMode::Results) app.ws.view_mode = ViewMode::Model;
 }
 
-void drop_design(App& app) {
-    app.design.reset();
-    ++app.results_generation;
+void drop_results(App& app) {
+    if (app.results.analysis) drop_stale_results(app);
 }
 
 std::vector<std::size_t> selected_areas(const App& app) {
     std::vector<std::size_t> out;
     for (const std::size_t a : app.ws.selection.areas)
-        if (a < app.project.areas.size()) out.push_back(a);
+        if (a < app.doc.project.areas.size()) out.push_back(a);
     return out;
 }
 
 std::vector<std::size_t> sdl_target_slabs(const App& app) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     std::vector<std::size_t> out = selected_areas(app);
     if (!out.empty()) return out;
     for (std::size_t a = 0; a < p.areas.size(); ++a)
@@ -691,7 +656,7 @@ std::vector<std::size_t> sdl_target_slabs(const App& app) {
 }
 
 std::vector<std::size_t> wall_load_targets(const App& app) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     std::vector<std::size_t> out;
     for (const std::size_t f : app.ws.selection.frames) {
         if (f >= p.frames.size()) continue;
@@ -717,7 +682,7 @@ double storey_height_above(const Project& p, std::span<const double> levels, std
 }
 
 WallLineLoad wall_line_load(const App& app, std::span<const double> levels, std::size_t frame) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     const std::size_t type = std::min<std::size_t>(app.win.wall_load.wall_type, WALL_TYPES.size() - 1);
     WallLineLoad out;
     out.frame = frame;
@@ -746,7 +711,7 @@ void apply_sdl(App& app) {
     const double total = sdl_total(app.win.sdl);
     const std::vector<std::size_t> targets = sdl_target_slabs(app);
     push_undo(app);
-    Project& p = app.project;
+    Project& p = app.doc.project;
     PCase& c = p.cases[find_or_add_case(p, "SDL", CaseKind::SuperDead)];
     if (app.win.sdl.sdl_replace) {
         const std::set<std::size_t> hit(targets.begin(), targets.end());
@@ -759,16 +724,16 @@ void apply_sdl(App& app) {
     for (const auto& row : app.win.sdl.sdl_custom)
         if (!row.first.empty()) p.sdl_breakdown.push_back({row.first, row.second});
     drop_stale_results(app);
-    notify(app, "SDL " + fixed(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
+    notify(app.session, "SDL " + fixed(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
 }
 
 void apply_wall_loads(App& app) {
     const std::vector<std::size_t> targets = wall_load_targets(app);
-    const std::vector<double> levels = joint_elevations(app.project);
+    const std::vector<double> levels = joint_elevations(app.doc.project);
     std::vector<WallLineLoad> lines;
     for (const std::size_t f : targets) lines.push_back(wall_line_load(app, levels, f));
     push_undo(app);
-    Project& p = app.project;
+    Project& p = app.doc.project;
     const std::size_t c = find_or_add_case(p, "SDL", CaseKind::SuperDead);
     for (const WallLineLoad& l : lines) {
         const std::size_t f = l.frame;
@@ -777,14 +742,14 @@ void apply_wall_loads(App& app) {
             p.cases[c].frame_loads.push_back({f, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, q, q}});
     }
     drop_stale_results(app);
-    notify(app, std::string(tr("Beban dinding diterapkan ke", "Wall load applied to")) + " " +
+    notify(app.session, std::string(tr("Beban dinding diterapkan ke", "Wall load applied to")) + " " +
                     std::to_string(targets.size()) + " " + tr("balok", "beams"));
 }
 
 // ---------------------------------------------------------------- grid and level editor
 
 void load_grid_editor_rows(App& app) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     const GridLines g = grid_lines(p);
     app.win.grid.grid_x_rows.clear();
     app.win.grid.grid_y_rows.clear();
@@ -802,7 +767,7 @@ std::size_t apply_grid_definitions(App& app) {
     // Rows never loaded would wipe the definitions and names: apply the model's own lines instead.
     if (!app.win.grid.grid_rows_loaded) load_grid_editor_rows(app);
     push_undo(app);
-    Project& p = app.project;
+    Project& p = app.doc.project;
     const auto coord = [](Vec3& v, int axis) -> double& { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
     // Parked far away first, so that a joint moved onto another changed line is not moved again.
     constexpr double k_park = 10000.0;
@@ -853,14 +818,14 @@ void apply_grid(App& app) {
     app.win.grid.grid_rows_loaded = false;
     for (auto& v : app.ws.views) v.fit_pending = true;
     if (step) {
-        const std::vector<double> levels = level_elevations(app.project);
+        const std::vector<double> levels = level_elevations(app.doc.project);
         if (levels.size() >= 2) show_level_plan(app, levels[1]);
         app.ws.workflow_tab = WorkflowTab::Model;  // MODEL
-        notify(app, tr("Grid siap. Pilih Kolom di pita Model lalu klik titik grid (atau tarik kotak) di denah; kolom "
+        notify(app.session, tr("Grid siap. Pilih Kolom di pita Model lalu klik titik grid (atau tarik kotak) di denah; kolom "
                        "dibuat dari level di bawahnya.",
                        "Grid ready. Pick Column and click grid points on the plan."));
     } else {
-        notify(app, std::string(tr("Grid diterapkan; joint dipindah:", "Grid applied; joints moved:")) + " " +
+        notify(app.session, std::string(tr("Grid diterapkan; joint dipindah:", "Grid applied; joints moved:")) + " " +
                         std::to_string(n));
     }
 }
@@ -868,14 +833,14 @@ void apply_grid(App& app) {
 // ---------------------------------------------------------------- table and document exports
 
 void serve_max_forces_csv(App& app) {
-    if (!app.analysis) return;
-    const std::string text = write_max_forces_csv(max_forces_records(app.project, *app.analysis), app.project);
-    if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) notify(app, status->text);
+    if (!app.results.analysis) return;
+    const std::string text = write_max_forces_csv(max_forces_records(app.doc.project, *app.results.analysis), app.doc.project);
+    if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) notify(app.session, status->text);
 }
 
 // The workbook, report and drawing writers are not part of this version; their requests are refused.
-void refuse_missing_writer(App& app, const char* title_id, const char* title_en) {
-    show_message(app, tr(title_id, title_en),
+void refuse_missing_writer(Session& session, const char* title_id, const char* title_en) {
+    show_message(session, tr(title_id, title_en),
                  tr("Penulis berkas ini belum tersedia di versi ini; tidak ada berkas yang ditulis.",
                     "This file writer is not available in this version yet; nothing was written."));
 }
@@ -892,7 +857,7 @@ void serve_report_requests(App& app, bool preview, bool print, bool save) {
 }
 
 void dxf_plan_defaults(App& app) {
-    const std::size_t n = joint_elevations(app.project).size();
+    const std::size_t n = joint_elevations(app.doc.project).size();
     if (app.win.dxf.dxf_plan_levels.size() != n) app.win.dxf.dxf_plan_levels.assign(n, true);
 }
 
@@ -905,16 +870,16 @@ fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf) {
 void finish_print(App& app, const fea::Result<std::string>& pdf,
                   const std::function<void(const std::filesystem::path&)>& open_file) {
     if (!pdf) {
-        show_message(app, tr("Cetak", "Print"), pdf.error());
+        show_message(app.session, tr("Cetak", "Print"), pdf.error());
         return;
     }
     const auto path = write_print_copy(*pdf);
     if (!path) {
-        show_message(app, tr("Cetak", "Print"), path.error());
+        show_message(app.session, tr("Cetak", "Print"), path.error());
         return;
     }
     if (open_file) open_file(*path);
-    notify(app, tr("Laporan dibuka di aplikasi PDF bawaan — cetak dari sana.",
+    notify(app.session, tr("Laporan dibuka di aplikasi PDF bawaan — cetak dari sana.",
                    "Report opened in your PDF viewer — print from there."));
 }
 
@@ -942,26 +907,26 @@ void set_slab_diaphragms(Project& p) {
 void apply_seismic(App& app) {
     push_undo(app);
     drop_stale_results(app);
-    Project& p = app.project;
+    Project& p = app.doc.project;
     p.seismic.enabled = true;
     set_slab_diaphragms(p);
     ensure_quake_cases(p);
     if (p.seismic.make_combos) regenerate_combos(p);
     app.win.seismic.open = false;
-    notify(app, tr("Beban gempa diterapkan (EX/EY dihitung saat analisa).",
+    notify(app.session, tr("Beban gempa diterapkan (EX/EY dihitung saat analisa).",
                    "Seismic loads applied (EX/EY computed at analysis)."));
 }
 
 void apply_wind(App& app) {
     push_undo(app);
     drop_stale_results(app);
-    Project& p = app.project;
+    Project& p = app.doc.project;
     p.wind.enabled = true;
     if (p.wind.dir_x) p.cases[find_or_add_case(p, "WX", CaseKind::Wind)].auto_ = true;
     if (p.wind.dir_y) p.cases[find_or_add_case(p, "WY", CaseKind::Wind)].auto_ = true;
     if (p.wind.make_combos) regenerate_combos(p);
     app.win.wind.open = false;
-    notify(app, tr("Beban angin diterapkan (WX/WY dihitung saat analisa).", "Wind loads applied (computed at analysis)."));
+    notify(app.session, tr("Beban angin diterapkan (WX/WY dihitung saat analisa).", "Wind loads applied (computed at analysis)."));
 }
 
 }  // namespace tavik

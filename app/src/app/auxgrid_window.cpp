@@ -15,9 +15,9 @@ void aux_grid_form_defaults(App& app) {
     app.win.aux_grid.aux_heights = "4; 3,6; 3,6";
     app.win.aux_grid.aux_grid.a = parse_spacings(app.win.aux_grid.aux_spacing_a);
     app.win.aux_grid.aux_grid.b = parse_spacings(app.win.aux_grid.aux_spacing_b);
-    if (const auto s = most_used_slab_type(app.project)) app.win.aux_grid.aux_slab_type = s;
-    if (const auto s = most_used_section(app.project, Role::Column)) app.win.aux_grid.aux_column_section = *s;
-    if (const auto s = most_used_section(app.project, Role::Beam)) app.win.aux_grid.aux_beam_section = *s;
+    if (const auto s = most_used_slab_type(app.doc.project)) app.win.aux_grid.aux_slab_type = s;
+    if (const auto s = most_used_section(app.doc.project, Role::Column)) app.win.aux_grid.aux_column_section = *s;
+    if (const auto s = most_used_section(app.doc.project, Role::Beam)) app.win.aux_grid.aux_beam_section = *s;
 }
 
 void aux_grid_read_lists(AuxGridWindow& w) {
@@ -39,8 +39,8 @@ std::vector<std::size_t> aux_slab_choices(const Project& p) {
 }
 
 std::string aux_slab_text(const App& app) {
-    if (app.win.aux_grid.aux_slab_type && *app.win.aux_grid.aux_slab_type < app.project.slab_types.size())
-        return app.project.slab_types[*app.win.aux_grid.aux_slab_type].name;
+    if (app.win.aux_grid.aux_slab_type && *app.win.aux_grid.aux_slab_type < app.doc.project.slab_types.size())
+        return app.doc.project.slab_types[*app.win.aux_grid.aux_slab_type].name;
     return tr("(tanpa pelat)", "(no slab)");
 }
 
@@ -56,12 +56,12 @@ void serve_aux_grid_requests(App& app, bool save, bool generate) {
     if (!save && !generate) return;
     push_undo(app);
     drop_stale_results(app);
-    save_aux_grid(app.project, app.win.aux_grid.aux_grid);
+    save_aux_grid(app.doc.project, app.win.aux_grid.aux_grid);
     if (!generate) {
         app.win.aux_grid.aux_status = tr("Grid disimpan.", "Grid saved.");
         return;
     }
-    const AuxGenerated g = generate_from_aux_grid(app.project, app.win.aux_grid.aux_grid, app.win.aux_grid.aux_heights, app.win.aux_grid.aux_slab_type,
+    const AuxGenerated g = generate_from_aux_grid(app.doc.project, app.win.aux_grid.aux_grid, app.win.aux_grid.aux_heights, app.win.aux_grid.aux_slab_type,
                                                   app.win.aux_grid.aux_column_section, app.win.aux_grid.aux_beam_section);
     app.win.aux_grid.aux_status = aux_generated_text(g);
 }

@@ -23,8 +23,8 @@ std::string case_kind_text(CaseKind kind) {
 }
 
 void set_case_kind(App& app, std::size_t c, CaseKind kind) {
-    if (c >= app.project.cases.size() || app.project.cases[c].kind == kind) return;
-    app.project.cases[c].kind = kind;
+    if (c >= app.doc.project.cases.size() || app.doc.project.cases[c].kind == kind) return;
+    app.doc.project.cases[c].kind = kind;
     // The results were made with the old kind; the combinations wait for the next rebuild.
     drop_stale_results(app);
 }
@@ -52,8 +52,8 @@ std::string orthogonal_text(const Project& p) {
 
 void rebuild_sni_combos(App& app) {
     push_undo(app);
-    regenerate_combos(app.project);
-    notify(app, std::to_string(app.project.combos.size()) + " " + tr("kombinasi", "combinations"));
+    regenerate_combos(app.doc.project);
+    notify(app.session, std::to_string(app.doc.project.combos.size()) + " " + tr("kombinasi", "combinations"));
 }
 
 // ---------------------------------------------------------------- groups and the list
@@ -126,24 +126,24 @@ void request_combo_editor(CombosWindow& w, std::size_t i) {
 }
 
 void delete_combo(App& app, std::size_t i) {
-    if (i >= app.project.combos.size()) return;
+    if (i >= app.doc.project.combos.size()) return;
     // Design combinations and other combinations' terms may name it: the delete can be undone.
-    push_undo_keep_results(app);
-    app.project.combos.erase(app.project.combos.begin() + std::ptrdiff_t(i));
+    push_undo_keep_results(app.doc);
+    app.doc.project.combos.erase(app.doc.project.combos.begin() + std::ptrdiff_t(i));
     app.win.combos.combo_editor_open = false;
 }
 
 void add_manual_combo(App& app) {
     const ComboPurpose purpose = combo_group_purpose(app.win.combos.combo_group);
     PCombo c;
-    c.name = "COMB" + std::to_string(app.project.combos.size() + 1);
+    c.name = "COMB" + std::to_string(app.doc.project.combos.size() + 1);
     c.kind = ComboType::Linear;
     c.design = purpose == ComboPurpose::Strength;
     c.purpose = purpose;
     c.manual = true;
-    app.project.combos.push_back(std::move(c));
+    app.doc.project.combos.push_back(std::move(c));
     app.win.combos.combo_editor_open = true;
-    app.win.combos.combo_editor_index = app.project.combos.size() - 1;
+    app.win.combos.combo_editor_index = app.doc.project.combos.size() - 1;
 }
 
 // ---------------------------------------------------------------- editor

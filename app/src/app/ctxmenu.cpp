@@ -41,10 +41,10 @@ void edit_selected(App& app, const std::set<std::size_t>& chosen, std::vector<T>
 
 std::string context_menu_title(const App& app) {
     const Selection& s = app.ws.selection;
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     if (only(s, 0, 1, 0) && *s.frames.begin() < p.frames.size()) {
         const std::size_t f = *s.frames.begin();
-        const std::vector<std::string>& labels = frame_labels(app);
+        const std::vector<std::string>& labels = frame_labels(app.doc);
         const std::size_t sec = p.frames[f].section;
         return std::string(role_word(frame_role(p, f))) + " " + (f < labels.size() ? labels[f] : std::string()) + " · " +
                (sec < p.sections.size() ? p.sections[sec].name : std::string());
@@ -67,17 +67,17 @@ std::string context_menu_title(const App& app) {
 // ================================================================ conditions
 
 bool context_frame_results(const App& app) {
-    return app.ws.selection.frames.size() == 1 && *app.ws.selection.frames.begin() < app.project.frames.size() &&
-           (app.analysis || app.design);
+    return app.ws.selection.frames.size() == 1 && *app.ws.selection.frames.begin() < app.doc.project.frames.size() &&
+           (app.results.analysis || app.results.design);
 }
 
 bool context_slab_items(const App& app) {
-    return app.design && app.ws.selection.areas.size() == 1 && app.ws.selection.frames.empty();
+    return app.results.design && app.ws.selection.areas.size() == 1 && app.ws.selection.frames.empty();
 }
 
 bool context_joint_items(const App& app) {
-    return app.analysis && app.ws.selection.joints.size() == 1 && app.ws.selection.frames.empty() &&
-           *app.ws.selection.joints.begin() < app.project.joints.size();
+    return app.results.analysis && app.ws.selection.joints.size() == 1 && app.ws.selection.frames.empty() &&
+           *app.ws.selection.joints.begin() < app.doc.project.joints.size();
 }
 
 bool joint_is_support(const PJoint& j) {
@@ -88,7 +88,7 @@ bool joint_is_support(const PJoint& j) {
 bool context_wall_load_item(const App& app) {
     if (app.ws.workflow_tab != WorkflowTab::Loads) return false;
     return std::any_of(app.ws.selection.frames.begin(), app.ws.selection.frames.end(), [&](std::size_t f) {
-        return f < app.project.frames.size() && !is_vertical(app.project, f).first;
+        return f < app.doc.project.frames.size() && !is_vertical(app.doc.project, f).first;
     });
 }
 
@@ -125,12 +125,12 @@ void context_define_footings(App& app) { app.win.define.define_page = DefinePage
 // ================================================================ frame items
 
 void assign_frame_section(App& app, std::size_t section) {
-    if (section >= app.project.sections.size()) return;
-    edit_selected(app, app.ws.selection.frames, app.project.frames, [&](PFrame& f) { f.section = section; });
+    if (section >= app.doc.project.sections.size()) return;
+    edit_selected(app, app.ws.selection.frames, app.doc.project.frames, [&](PFrame& f) { f.section = section; });
 }
 
 void assign_frame_releases(App& app, bool release_i, bool release_j) {
-    edit_selected(app, app.ws.selection.frames, app.project.frames, [&](PFrame& f) {
+    edit_selected(app, app.ws.selection.frames, app.doc.project.frames, [&](PFrame& f) {
         f.release_i = release_i;
         f.release_j = release_j;
     });
@@ -138,20 +138,20 @@ void assign_frame_releases(App& app, bool release_i, bool release_j) {
 
 void assign_frame_cardinal(App& app, std::uint8_t cardinal) {
     if (cardinal < 1 || cardinal > 10) return;
-    edit_selected(app, app.ws.selection.frames, app.project.frames, [&](PFrame& f) { f.cardinal = cardinal; });
+    edit_selected(app, app.ws.selection.frames, app.doc.project.frames, [&](PFrame& f) { f.cardinal = cardinal; });
 }
 
 void assign_frame_beta(App& app, double degrees) {
-    edit_selected(app, app.ws.selection.frames, app.project.frames, [&](PFrame& f) { f.beta = degrees; });
+    edit_selected(app, app.ws.selection.frames, app.doc.project.frames, [&](PFrame& f) { f.beta = degrees; });
 }
 
 void context_rigid_zones(App& app) {
     push_undo(app);
     IndexSet frames;
     for (const std::size_t f : app.ws.selection.frames)
-        if (f < app.project.frames.size()) frames.insert(f);
-    const std::size_t n = auto_rigid_zones(app.project, app.ws.rigid_zone_factor, frames);
-    notify(app, std::to_string(n) + " " + tr("elemen diberi zona kaku", "members given rigid zones"));
+        if (f < app.doc.project.frames.size()) frames.insert(f);
+    const std::size_t n = auto_rigid_zones(app.doc.project, app.ws.rigid_zone_factor, frames);
+    notify(app.session, std::to_string(n) + " " + tr("elemen diberi zona kaku", "members given rigid zones"));
 }
 
 void divide_selected_frames(App& app, std::uint32_t n) {
@@ -161,7 +161,7 @@ void divide_selected_frames(App& app, std::uint32_t n) {
     std::vector<double> fractions;
     for (std::uint32_t k = 1; k < n; ++k) fractions.push_back(double(k) / double(n));
     for (const std::size_t f : frames)
-        if (f < app.project.frames.size()) divide_frame(app.project, f, fractions);
+        if (f < app.doc.project.frames.size()) divide_frame(app.doc.project, f, fractions);
     app.ws.selection = {};
 }
 
@@ -206,7 +206,7 @@ std::optional<std::size_t> frame_level(const Project& p, std::size_t frame) {
 std::optional<SelectCriteria> similar_criteria(const App& app, Similar kind) {
     if (app.ws.selection.frames.size() != 1) return std::nullopt;
     const std::size_t f = *app.ws.selection.frames.begin();
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     if (f >= p.frames.size()) return std::nullopt;
     SelectCriteria c;
     c.frames = true;
@@ -233,19 +233,19 @@ void select_similar(App& app, Similar kind) {
 // ================================================================ area items
 
 void assign_area_slab(App& app, std::size_t slab_type) {
-    if (slab_type >= app.project.slab_types.size()) return;
-    edit_selected(app, app.ws.selection.areas, app.project.areas, [&](PArea& a) { a.slab = slab_type; });
+    if (slab_type >= app.doc.project.slab_types.size()) return;
+    edit_selected(app, app.ws.selection.areas, app.doc.project.areas, [&](PArea& a) { a.slab = slab_type; });
 }
 
 void assign_area_distribution(App& app, Distribution d) {
-    edit_selected(app, app.ws.selection.areas, app.project.areas, [&](PArea& a) { a.dist = d; });
+    edit_selected(app, app.ws.selection.areas, app.doc.project.areas, [&](PArea& a) { a.dist = d; });
 }
 
 bool selected_areas_all(const App& app, bool PArea::*flag) {
     bool any = false;
     for (const std::size_t k : app.ws.selection.areas) {
-        if (k >= app.project.areas.size()) continue;
-        if (!(app.project.areas[k].*flag)) return false;
+        if (k >= app.doc.project.areas.size()) continue;
+        if (!(app.doc.project.areas[k].*flag)) return false;
         any = true;
     }
     return any;
@@ -253,23 +253,23 @@ bool selected_areas_all(const App& app, bool PArea::*flag) {
 
 void toggle_selected_areas(App& app, bool PArea::*flag) {
     const bool value = !selected_areas_all(app, flag);
-    edit_selected(app, app.ws.selection.areas, app.project.areas, [&](PArea& a) { a.*flag = value; });
+    edit_selected(app, app.ws.selection.areas, app.doc.project.areas, [&](PArea& a) { a.*flag = value; });
 }
 
 // ================================================================ joint items
 
 void assign_joint_footing(App& app, std::optional<std::size_t> foundation) {
-    if (foundation && *foundation >= app.project.foundations.size()) return;
-    edit_selected(app, app.ws.selection.joints, app.project.joints, [&](PJoint& j) { j.foundation = foundation; });
+    if (foundation && *foundation >= app.doc.project.foundations.size()) return;
+    edit_selected(app, app.ws.selection.joints, app.doc.project.joints, [&](PJoint& j) { j.foundation = foundation; });
 }
 
 // ================================================================ common items
 
 std::size_t new_group_from_selection(App& app) {
     Group g;
-    g.name = "Grup " + std::to_string(app.project.groups.size() + 1);
-    app.project.groups.push_back(std::move(g));
-    const std::size_t k = app.project.groups.size() - 1;
+    g.name = "Grup " + std::to_string(app.doc.project.groups.size() + 1);
+    app.doc.project.groups.push_back(std::move(g));
+    const std::size_t k = app.doc.project.groups.size() - 1;
     add_selection_to_group(app, k);
     return k;
 }

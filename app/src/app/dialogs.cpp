@@ -144,12 +144,12 @@ bool timber_row_complete(const TimberRef& t) {
 }
 
 bool remove_material(App& app, std::size_t m) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     if (m >= p.materials.size()) return false;
     const bool used = std::any_of(p.sections.begin(), p.sections.end(), [&](const auto& s) { return s.material == m; }) ||
                       std::any_of(p.slab_types.begin(), p.slab_types.end(), [&](const auto& s) { return s.material == m; });
     if (used || p.materials.size() <= 1) {
-        notify(app, tr("Material dipakai oleh penampang.", "Material is in use."));
+        notify(app.session, tr("Material dipakai oleh penampang.", "Material is in use."));
         return false;
     }
     p.materials.erase(p.materials.begin() + std::ptrdiff_t(m));
@@ -272,7 +272,7 @@ std::string section_row_line(const Project& p, std::size_t i, std::size_t n_memb
 }
 
 void add_new_section(App& app) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     FrameSection s;
     s.name = "S" + std::to_string(p.sections.size() + 1);
     s.shape = shape::Rect{300, 500};
@@ -284,7 +284,7 @@ void add_new_section(App& app) {
 }
 
 void copy_section(App& app, std::size_t s) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     if (s >= p.sections.size()) return;
     FrameSection c = p.sections[s];
     c.name += " (copy)";
@@ -293,10 +293,10 @@ void copy_section(App& app, std::size_t s) {
 }
 
 void delete_section(App& app, std::size_t s) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     if (s >= p.sections.size()) return;
     if (std::any_of(p.frames.begin(), p.frames.end(), [&](const PFrame& f) { return f.section == s; })) {
-        notify(app, tr("Penampang dipakai elemen.", "Section is in use."));
+        notify(app.session, tr("Penampang dipakai elemen.", "Section is in use."));
         return;
     }
     if (p.sections.size() <= 1) return;
@@ -308,7 +308,7 @@ void delete_section(App& app, std::size_t s) {
 }
 
 std::optional<std::size_t> current_section(App& app) {
-    const std::size_t n = app.project.sections.size();
+    const std::size_t n = app.doc.project.sections.size();
     if (n == 0) {
         app.win.define.define_row.reset();
         return std::nullopt;
@@ -323,11 +323,11 @@ std::string assign_button_text(std::size_t n_selected) {
 }
 
 void assign_section(App& app, std::size_t s) {
-    if (s >= app.project.sections.size() || app.ws.selection.frames.empty()) return;
+    if (s >= app.doc.project.sections.size() || app.ws.selection.frames.empty()) return;
     push_undo(app);
     for (const std::size_t f : app.ws.selection.frames)
-        if (f < app.project.frames.size()) app.project.frames[f].section = s;
-    notify(app, std::to_string(app.ws.selection.frames.size()) + " " + tr("elemen diubah", "elements updated"));
+        if (f < app.doc.project.frames.size()) app.doc.project.frames[f].section = s;
+    notify(app.session, std::to_string(app.ws.selection.frames.size()) + " " + tr("elemen diubah", "elements updated"));
 }
 
 const char* slab_kind_name(AreaKind k) {
@@ -356,11 +356,11 @@ void copy_slab_type(Project& p, std::size_t t) {
 }
 
 bool delete_slab_type(App& app, std::size_t t) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     if (t >= p.slab_types.size()) return false;
     const bool used = std::any_of(p.areas.begin(), p.areas.end(), [&](const PArea& a) { return a.slab == t; });
     if (used || p.slab_types.size() < 2) {
-        notify(app, tr("Tipe pelat dipakai.", "Slab type in use."));
+        notify(app.session, tr("Tipe pelat dipakai.", "Slab type in use."));
         return false;
     }
     p.slab_types.erase(p.slab_types.begin() + std::ptrdiff_t(t));
@@ -371,7 +371,7 @@ bool delete_slab_type(App& app, std::size_t t) {
 
 void slab_assign_hint(App& app) {
     if (app.ws.selection.areas.empty()) return;
-    notify(app, tr("Gunakan panel kanan untuk mengubah penampang area.", "Use the right panel to change area sections."));
+    notify(app.session, tr("Gunakan panel kanan untuk mengubah penampang area.", "Use the right panel to change area sections."));
 }
 
 Foundation new_spread_footing(const Project& p) {
@@ -410,9 +410,9 @@ void delete_foundation(Project& p, std::size_t f) {
 void select_all_supports(App& app) { click_member_kind(app, MemberKind::Supports); }
 
 void assign_foundation(App& app, std::size_t k) {
-    if (k >= app.project.foundations.size()) return;
+    if (k >= app.doc.project.foundations.size()) return;
     for (const std::size_t j : app.ws.selection.joints)
-        if (j < app.project.joints.size()) app.project.joints[j].foundation = k;
+        if (j < app.doc.project.joints.size()) app.doc.project.joints[j].foundation = k;
 }
 
 std::string default_pile_text(const Project& p) {
@@ -488,16 +488,16 @@ std::array<std::string, 4> library_row_cells(const SteelProfile& p) {
     return {p.family, p.name, fixed(sp.a * 1.0e4, 2), fixed(sp.i33 * 1.0e8, 0)};
 }
 
-void import_steel_library(App& app) { pick_file(FileKind::SteelLibrary, {"json"}, app.dialog_queue); }
+void import_steel_library(Document& doc) { pick_file(FileKind::SteelLibrary, {"json"}, doc.dialog_queue); }
 
 void apply_define_requests(App& app, DefineRequests& r) {
     if (r.remove_material) remove_material(app, *r.remove_material);
     if (r.copy_section) copy_section(app, *r.copy_section);
     if (r.delete_section) delete_section(app, *r.delete_section);
     if (r.assign_section) assign_section(app, *r.assign_section);
-    if (r.copy_slab) copy_slab_type(app.project, *r.copy_slab);
+    if (r.copy_slab) copy_slab_type(app.doc.project, *r.copy_slab);
     if (r.delete_slab) delete_slab_type(app, *r.delete_slab);
-    if (r.delete_foundation) delete_foundation(app.project, *r.delete_foundation);
+    if (r.delete_foundation) delete_foundation(app.doc.project, *r.delete_foundation);
     if (r.assign_foundation) assign_foundation(app, *r.assign_foundation);
     r = {};
 }
@@ -754,8 +754,8 @@ std::vector<std::string> elf_summary_lines(const AnalysisOutput& out) {
 }
 
 void compute_seismic(App& app) {
-    app.project.seismic.enabled = true;
-    ensure_quake_cases(app.project);
+    app.doc.project.seismic.enabled = true;
+    ensure_quake_cases(app.doc.project);
     analyse_project(app);
 }
 
@@ -779,9 +779,9 @@ std::vector<WindPressureRow> wind_pressure_rows(const WindSettings& w, std::span
 }
 
 void compute_wind_pressure_table(App& app) {
-    const std::vector<double> levels = joint_elevations(app.project);
+    const std::vector<double> levels = joint_elevations(app.doc.project);
     const double zb = levels.empty() ? 0.0 : levels.front();
-    app.win.wind.wind_pressure_table = wind_pressure_rows(app.project.wind, levels, zb);
+    app.win.wind.wind_pressure_table = wind_pressure_rows(app.doc.project.wind, levels, zb);
 }
 
 std::vector<std::string> wind_force_lines(const AnalysisOutput& out) {
@@ -821,24 +821,24 @@ void keep_report_format(ReportWindow& w, std::uint8_t format) {
 }
 
 ReportInput report_input(const App& app) {
-    return {app.project, app.analysis ? &*app.analysis : nullptr, app.design ? &*app.design : nullptr,
-            app.win.report.report_options, print_units(app.project.units)};
+    return {app.doc.project, app.results.analysis ? &*app.results.analysis : nullptr, app.results.design ? &*app.results.design : nullptr,
+            app.win.report.report_options, print_units(app.doc.project.units)};
 }
 
 WorkbookInput workbook_input(const App& app) {
-    return {app.project, app.analysis ? &*app.analysis : nullptr, app.design ? &*app.design : nullptr,
+    return {app.doc.project, app.results.analysis ? &*app.results.analysis : nullptr, app.results.design ? &*app.results.design : nullptr,
             app.win.excel.excel_options};
 }
 
 DrawingInput drawing_input(const App& app) {
-    return {app.project, app.analysis ? &*app.analysis : nullptr, app.design ? &*app.design : nullptr,
+    return {app.doc.project, app.results.analysis ? &*app.results.analysis : nullptr, app.results.design ? &*app.results.design : nullptr,
             app.win.dxf.dxf_plan_levels, app.win.dxf.dxf_elevations};
 }
 
 bool make_results_available(App& app) {
-    if (!app.analysis) analyse_project(app);
-    if (!app.analysis) return false;
-    if (!app.design) design_project(app);
+    if (!app.results.analysis) analyse_project(app);
+    if (!app.results.analysis) return false;
+    if (!app.results.design) design_project(app);
     return true;
 }
 
@@ -849,7 +849,7 @@ fea::Result<std::string> report_bytes(const App& app, std::uint8_t format, const
     const std::string html = w.html(report_input(app));
     if (format == 2) return html;
     const std::vector<DocBlock> blocks = w.blocks(html);
-    const DocInfo info = report_doc_info(app.project);
+    const DocInfo info = report_doc_info(app.doc.project);
     return format == 1 ? w.pdf(blocks, info) : w.docx(blocks, info);
 }
 
@@ -862,17 +862,17 @@ bool can_write(std::uint8_t format, const ReportWriters& w) {
 void save_report(App& app, const ReportWriters& w) {
     const std::uint8_t format = shown_report_format(app.win.report);
     if (!can_write(format, w)) {
-        refuse_missing_writer(app, "Laporan", "Report");
+        refuse_missing_writer(app.session, "Laporan", "Report");
         return;
     }
     if (!make_results_available(app)) return;
     const auto bytes = report_bytes(app, format, w);
     if (!bytes) {
-        show_message(app, tr("Laporan", "Report"), bytes.error());
+        show_message(app.session, tr("Laporan", "Report"), bytes.error());
         return;
     }
     const ReportFormatRow& f = k_report_formats[format];
-    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) notify(app, status->text);
+    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) notify(app.session, status->text);
 }
 
 }  // namespace
@@ -880,17 +880,17 @@ void save_report(App& app, const ReportWriters& w) {
 void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) {
     if (rq.print) {
         if (!w.html || !w.blocks || !w.pdf) {
-            refuse_missing_writer(app, "Cetak", "Print");
+            refuse_missing_writer(app.session, "Cetak", "Print");
         } else if (make_results_available(app)) {
             const std::vector<DocBlock> blocks = w.blocks(w.html(report_input(app)));
-            finish_print(app, w.pdf(blocks, report_doc_info(app.project)), w.open_file);
+            finish_print(app, w.pdf(blocks, report_doc_info(app.doc.project)), w.open_file);
         }
     } else if (rq.preview) {
         if (!w.build_preview) {
-            refuse_missing_writer(app, "Laporan", "Report");
+            refuse_missing_writer(app.session, "Laporan", "Report");
         } else if (make_results_available(app)) {
             app.win.preview.report_preview = w.build_preview(report_input(app));
-            app.win.preview.preview_fingerprint = app.fingerprint;
+            app.win.preview.preview_fingerprint = app.doc.fingerprint;
         }
     }
     if (rq.save) {
@@ -902,26 +902,26 @@ void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) 
 void serve_excel_export(App& app, const ExportWriters& w) {
     app.win.excel.open = false;
     if (!w.xlsx) {
-        refuse_missing_writer(app, "Excel", "Excel");
+        refuse_missing_writer(app.session, "Excel", "Excel");
         return;
     }
     make_results_available(app);  // the workbook is written also without results
     const auto bytes = w.xlsx(workbook_input(app));
     if (!bytes) {
-        show_message(app, "Excel", bytes.error());
+        show_message(app.session, "Excel", bytes.error());
         return;
     }
-    if (const auto status = save_file_dialog("model.xlsx", "xlsx", *bytes)) notify(app, status->text);
+    if (const auto status = save_file_dialog("model.xlsx", "xlsx", *bytes)) notify(app.session, status->text);
 }
 
 void serve_dxf_export(App& app, const ExportWriters& w) {
     app.win.dxf.open = false;
     if (!w.dxf) {
-        refuse_missing_writer(app, "Ekspor DXF", "DXF export");
+        refuse_missing_writer(app.session, "Ekspor DXF", "DXF export");
         return;
     }
     const std::string text = w.dxf(drawing_input(app));
-    if (const auto status = save_file_dialog("Gambar_Kerja.dxf", "dxf", text)) notify(app, status->text);
+    if (const auto status = save_file_dialog("Gambar_Kerja.dxf", "dxf", text)) notify(app.session, status->text);
 }
 
 std::vector<std::string> dxf_level_labels(const Project& p) {
@@ -948,17 +948,17 @@ std::string max_force_cell(const ForceMax& m) {
     return fixed(m.value, m.value >= 100.0 ? 1 : 2) + "\nE" + std::to_string(m.frame + 1) + " · " + m.set;
 }
 
-const std::vector<SectionForceEnvelope>& cached_max_forces(App& app) {
-    const std::array<std::uint64_t, 3> key{app.results_generation, app.project.sections.size(),
-                                           app.project.frames.size()};
-    if (!app.analysis) {
-        app.max_forces_rows.clear();
-        app.max_forces_key = {~std::uint64_t(0), 0, 0};
-    } else if (key != app.max_forces_key) {
-        app.max_forces_rows = max_forces_records(app.project, *app.analysis);
-        app.max_forces_key = key;
+const std::vector<SectionForceEnvelope>& cached_max_forces(const Document& doc, Results& results) {
+    const std::array<std::uint64_t, 3> key{results.results_generation, doc.project.sections.size(),
+                                           doc.project.frames.size()};
+    if (!results.analysis) {
+        results.max_forces_rows.clear();
+        results.max_forces_key = {~std::uint64_t(0), 0, 0};
+    } else if (key != results.max_forces_key) {
+        results.max_forces_rows = max_forces_records(doc.project, *results.analysis);
+        results.max_forces_key = key;
     }
-    return app.max_forces_rows;
+    return results.max_forces_rows;
 }
 
 PreviewHeadingStyle preview_heading_style(int level) {
@@ -981,14 +981,14 @@ std::array<float, 2> preview_picture_size(float width_px, float height_px, float
 
 float preview_page_width(float available) { return std::max(available, k_preview_min_width); }
 
-bool preview_stale(const App& app) { return app.win.preview.preview_fingerprint != app.fingerprint; }
+bool preview_stale(const App& app) { return app.win.preview.preview_fingerprint != app.doc.fingerprint; }
 
 void serve_preview_action(App& app, std::uint8_t action, const ReportWriters& w) {
     if (!app.win.preview.report_preview || action < 1 || action > 3) return;
     const std::vector<DocBlock>& blocks = app.win.preview.report_preview->blocks;
-    const DocInfo info = report_doc_info(app.project);
+    const DocInfo info = report_doc_info(app.doc.project);
     if (action == 3) {
-        if (!w.pdf) refuse_missing_writer(app, "Cetak", "Print");
+        if (!w.pdf) refuse_missing_writer(app.session, "Cetak", "Print");
         else finish_print(app, w.pdf(blocks, info), w.open_file);
         return;
     }
@@ -996,16 +996,16 @@ void serve_preview_action(App& app, std::uint8_t action, const ReportWriters& w)
     const auto& writer = word ? w.docx : w.pdf;
     const char* title = word ? "Word" : "PDF";
     if (!writer) {
-        refuse_missing_writer(app, title, title);
+        refuse_missing_writer(app.session, title, title);
         return;
     }
     const auto bytes = writer(blocks, info);
     if (!bytes) {
-        show_message(app, title, bytes.error());
+        show_message(app.session, title, bytes.error());
         return;
     }
     const ReportFormatRow& f = k_report_formats[word ? 0 : 1];
-    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) notify(app, status->text);
+    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) notify(app.session, status->text);
 }
 
 // ---------------------------------------------------------------- bars-of-type window
@@ -1118,10 +1118,10 @@ TypeRatioLine type_ratio_line(double ratio) {
 }
 
 void apply_type_bars_requests(App& app, const TypeBarsRequests& r) {
-    if (app.win.type_bars && app.win.type_bars->section < app.project.sections.size()) {
-        if (r.back) app.project.sections[app.win.type_bars->section].rebar.mode = RebarMode::Design;
+    if (app.win.type_bars && app.win.type_bars->section < app.doc.project.sections.size()) {
+        if (r.back) app.doc.project.sections[app.win.type_bars->section].rebar.mode = RebarMode::Design;
         if (r.apply || r.back) {
-            drop_design(app);
+            drop_design(app.results);
             design_project(app);
         }
     }

@@ -184,7 +184,7 @@ std::vector<std::size_t> library_search_filter(std::span<const SteelProfile> lib
 // The four text cells of a table row: family, name, A in cm² (two decimals), I33 in cm⁴ (none).
 std::array<std::string, 4> library_row_cells(const SteelProfile& p);
 // The import button: a picked JSON file queued as a steel library.
-void import_steel_library(App& app);
+void import_steel_library(Document& doc);
 
 // The requests a Define page raises while it is drawn; carried out right after its table.
 struct DefineRequests {
@@ -358,7 +358,7 @@ std::string max_force_cell(const ForceMax& m);
 inline constexpr const char* k_max_forces_columns[8] = {"n",       "P tekan (kN)", "P tarik (kN)", "V2 (kN)",
                                                         "V3 (kN)", "T (kNm)",      "M2 (kNm)",     "M3 (kNm)"};
 // The rows for the window, worked out again only when the results generation moved.
-const std::vector<SectionForceEnvelope>& cached_max_forces(App& app);
+const std::vector<SectionForceEnvelope>& cached_max_forces(const Document& doc, Results& results);
 
 // The report preview's page: layout rules of its blocks, in points.
 inline constexpr float k_preview_page_margin = 28.0f;

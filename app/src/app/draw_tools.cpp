@@ -30,14 +30,14 @@ bool slab_tool_active(const App& app) {
 }
 
 void create_walls_under_beams(App& app) {
-    const std::vector<std::size_t> beams = wall_beams(app.project, app.ws.selection.frames);
+    const std::vector<std::size_t> beams = wall_beams(app.doc.project, app.ws.selection.frames);
     if (beams.empty()) {
-        notify(app, tr("Pilih balok di atas dinding yang akan dibuat.", "Select the beams above the walls."));
+        notify(app.session, tr("Pilih balok di atas dinding yang akan dibuat.", "Select the beams above the walls."));
         return;
     }
     push_undo(app);
-    const std::size_t made = add_walls_under_beams(app.project, beams, material_add_buttons_table()[0].material);
-    notify(app, std::to_string(made) + " " +
+    const std::size_t made = add_walls_under_beams(app.doc.project, beams, material_add_buttons_table()[0].material);
+    notify(app.session, std::to_string(made) + " " +
                     tr("dinding geser dibuat (tebal sesuai tipe pelat 'Dinding')", "shear walls created"));
 }
 

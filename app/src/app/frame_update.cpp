@@ -20,7 +20,7 @@ namespace tavik {
 // ---------------------------------------------------------------- start of the frame
 
 void begin_frame(App& app, double time) {
-    app.clock = time;
+    app.session.clock = time;
     update_draw_section(app);
 }
 
@@ -35,9 +35,9 @@ void update_draw_section(App& app) {
         case Tool::QuickColumn: wanted = Role::Column; break;
         default: return;
     }
-    const auto& secs = app.project.sections;
+    const auto& secs = app.doc.project.sections;
     const std::size_t s = app.ws.draw_section;
-    if (s < secs.size() && (secs[s].role == wanted || (secs[s].role == Role::Auto && !app.project.frames.empty())))
+    if (s < secs.size() && (secs[s].role == wanted || (secs[s].role == Role::Auto && !app.doc.project.frames.empty())))
         return;
     for (std::size_t k = 0; k < secs.size(); ++k)
         if (secs[k].role == wanted) {
@@ -49,13 +49,13 @@ void update_draw_section(App& app) {
 // ---------------------------------------------------------------- pending files
 
 void process_pending_files(App& app) {
-    PendingQueue files = std::move(app.dialog_queue);
-    app.dialog_queue.clear();
+    PendingQueue files = std::move(app.doc.dialog_queue);
+    app.doc.dialog_queue.clear();
     const char* title = tr("Gagal membuka", "Open failed");
     for (PendingFile& f : files) {
         if (f.kind != FileKind::Project) {
             log_line("open refused: " + f.name + ": kind " + std::to_string(int(f.kind)) + " not supported yet");
-            show_message(app, title,
+            show_message(app.session, title,
                          f.name + ": " +
                              tr("jenis berkas ini belum dapat dibuka di versi ini; hanya berkas proyek (.tvq, .kvz, "
                                 ".json) yang dapat dibuka.",
@@ -66,21 +66,21 @@ void process_pending_files(App& app) {
         auto loaded = load_project(f.data);
         if (!loaded) {
             log_line("open failed: " + f.name + ": " + loaded.error());
-            show_message(app, title, loaded.error());
+            show_message(app.session, title, loaded.error());
             continue;
         }
         push_undo(app);
-        app.project = std::move(*loaded);
+        app.doc.project = std::move(*loaded);
         app.ws.selection = {};  // indices of the previous model
         const auto path = last_file_path();
         if (path) {
-            remember_recent(app, *path);
+            remember_recent(app.doc, *path);
             const std::string name = file_name_text(*path);
-            app.file_path = name.empty() ? f.name : name;
+            app.doc.file_path = name.empty() ? f.name : name;
         } else if (!f.name.empty()) {
-            app.file_path = f.name;
+            app.doc.file_path = f.name;
         }
-        notify(app, tr("Model dibuka", "Model opened"));
+        notify(app.session, tr("Model dibuka", "Model opened"));
     }
 }
 
@@ -103,7 +103,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     if (k.pressed_key(Key::F5) || (ctrl && k.pressed_key(Key::Enter))) run_from_keyboard(app);
     if (k.pressed_key(Key::F4)) {
         // Entering VALIDATION already validates a stale model; one fresh check, one notice.
-        const bool was_current = validation_is_current(app);
+        const bool was_current = validation_is_current(app.doc, app.results);
         set_workflow_tab(app, WorkflowTab::Validation);
         if (was_current) validate_model(app);
     }
@@ -128,7 +128,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
         if (ctrl) save_project(app);
         else app.ws.tool = Tool::BoxSelect;
     }
-    if (ctrl && k.pressed_key(Key::O)) pick_file(FileKind::Project, {"tvq", "kvz", "json"}, app.dialog_queue);
+    if (ctrl && k.pressed_key(Key::O)) pick_file(FileKind::Project, {"tvq", "kvz", "json"}, app.doc.dialog_queue);
     if (ctrl && k.pressed_key(Key::N)) start_new_project(app);
     if (k.pressed_key(Key::M)) app.win.transform.transform_mode = TransformMode::Move;
     if ((!ctrl && k.pressed_key(Key::C)) || (ctrl && k.pressed_key(Key::D))) app.win.transform.transform_mode = TransformMode::Copy;
@@ -141,11 +141,11 @@ void handle_shortcuts(App& app, const KeyInput& k) {
 
 // ---------------------------------------------------------------- screenshots
 
-void save_screenshot(App& app, const RgbaImage& image) {
+void save_screenshot(Session& session, const RgbaImage& image) {
     if (image.width <= 0 || image.height <= 0) return;
     const std::string png = encode_png_rgba(image.width, image.height, image.pixels);
     if (png.empty()) return;
-    if (const auto status = save_file_dialog("model.png", "png", png)) notify(app, status->text);
+    if (const auto status = save_file_dialog("model.png", "png", png)) notify(session, status->text);
 }
 
 // ---------------------------------------------------------------- layout
@@ -173,8 +173,8 @@ bool right_panel_shown(const App& app) {
 }
 
 bool take_layout_reset(App& app) {
-    if (!app.reset_layout) return false;
-    app.reset_layout = false;
+    if (!app.session.reset_layout) return false;
+    app.session.reset_layout = false;
     app.ws.show_left_panel = true;
     app.ws.show_right_panel = true;
     fit_all(app);
@@ -183,12 +183,12 @@ bool take_layout_reset(App& app) {
 
 // ---------------------------------------------------------------- notifications, repaint, autosave
 
-void expire_notifications(App& app) {
-    std::erase_if(app.notifications, [&](const Notification& n) { return !(n.expires_at > app.clock); });
+void expire_notifications(Session& session) {
+    std::erase_if(session.notifications, [&](const Notification& n) { return !(n.expires_at > session.clock); });
 }
 
-void mark_notifications_drawn(App& app, double now) {
-    for (Notification& n : app.notifications)
+void mark_notifications_drawn(Session& session, double now) {
+    for (Notification& n : session.notifications)
         if (!n.drawn) {
             n.drawn = true;
             n.expires_at = now + k_notification_seconds;
@@ -196,12 +196,12 @@ void mark_notifications_drawn(App& app, double now) {
 }
 
 bool timed_autosave(App& app, SessionStore* store) {
-    if (!(app.autosave_minutes > 0.0) || !(app.clock - app.last_autosave > 60.0 * app.autosave_minutes)) return false;
-    app.last_autosave = app.clock;
+    if (!(app.session.autosave_minutes > 0.0) || !(app.session.clock - app.session.last_autosave > 60.0 * app.session.autosave_minutes)) return false;
+    app.session.last_autosave = app.session.clock;
     // Nothing new to keep: the store already holds this project (a big one costs a core to write).
-    if (store && !project_changed_since_stored(app) && session_has(*store, k_key_project)) return false;
+    if (store && !project_changed_since_stored(app.doc) && session_has(*store, k_key_project)) return false;
     if (!store || !app_autosave(app, *store)) return false;
-    app.status_text = std::string(tr("Autosave", "Autosaved")) + " " + fixed(app.clock, 0) + " s";
+    app.session.status_text = std::string(tr("Autosave", "Autosaved")) + " " + fixed(app.session.clock, 0) + " s";
     return true;
 }
 
@@ -210,16 +210,16 @@ FrameEnd end_frame(App& app, const FrameInputSeen& input, SessionStore* store) {
     auto repaint = [&](double after) {
         if (!out.repaint_after || after < *out.repaint_after) out.repaint_after = after;
     };
-    if (!app.notifications.empty()) repaint(0.25);
+    if (!app.session.notifications.empty()) repaint(0.25);
     if (app.ws.result_display.animate && app.ws.view_mode == ViewMode::Results) repaint(0.0);
-    if (input.any_event || input.scroll != 0.0f || input.content_rect != app.last_content_rect) repaint(0.04);
-    app.last_content_rect = input.content_rect;
-    if (app.frame_counter < std::numeric_limits<std::uint32_t>::max()) ++app.frame_counter;
-    if (app.frame_counter == 3) out.show_window = true;
-    if (app.frame_counter <= 7) repaint(0.0);
+    if (input.any_event || input.scroll != 0.0f || input.content_rect != app.session.last_content_rect) repaint(0.04);
+    app.session.last_content_rect = input.content_rect;
+    if (app.session.frame_counter < std::numeric_limits<std::uint32_t>::max()) ++app.session.frame_counter;
+    if (app.session.frame_counter == 3) out.show_window = true;
+    if (app.session.frame_counter <= 7) repaint(0.0);
     out.flush_store = timed_autosave(app, store);
-    if (app.screenshot_requested) {
-        app.screenshot_requested = false;
+    if (app.session.screenshot_requested) {
+        app.session.screenshot_requested = false;
         out.request_screenshot = true;
     }
     return out;

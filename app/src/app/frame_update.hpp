@@ -56,7 +56,7 @@ void run_from_keyboard(App& app);
 
 // Encodes the window image (8-bit RGBA, rows top to bottom) as PNG and offers it through the save dialog as "model.png"; a returned
 // status is notified. An image that does not encode is dropped without a message.
-void save_screenshot(App& app, const RgbaImage& image);
+void save_screenshot(Session& session, const RgbaImage& image);
 
 // ---------------------------------------------------------------- layout
 
@@ -83,10 +83,10 @@ bool take_layout_reset(App& app);
 // ---------------------------------------------------------------- notifications and repaint
 
 // Drops every notification whose expiry is not after App.clock, keeping the order.
-void expire_notifications(App& app);
+void expire_notifications(Session& session);
 // The notifications drawn for the first time now (s on App.clock's scale, read at drawing):
 // their four seconds start here.
-void mark_notifications_drawn(App& app, double now);
+void mark_notifications_drawn(Session& session, double now);
 
 // What the end of the frame asks of the window.
 struct FrameEnd {

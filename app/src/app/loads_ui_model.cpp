@@ -83,9 +83,9 @@ GravitySummary gravity_summary(const Project& p) {
 
 const GravitySummary& gravity_summary_of(App& app) {
     refresh_fingerprint(app);  // at most every 0.5 s while the model changes
-    if (!app.gravity_memo || app.gravity_memo->fingerprint != app.fingerprint)
-        app.gravity_memo = GravitySummaryMemo{app.fingerprint, gravity_summary(app.project)};
-    return app.gravity_memo->summary;
+    if (!app.results.gravity_memo || app.results.gravity_memo->fingerprint != app.doc.fingerprint)
+        app.results.gravity_memo = GravitySummaryMemo{app.doc.fingerprint, gravity_summary(app.doc.project)};
+    return app.results.gravity_memo->summary;
 }
 
 std::vector<std::string> reaction_lines(const AnalysisOutput& out) {
@@ -116,10 +116,10 @@ void assign_live_load_preset(App& app, std::string_view name, double q) {
     if (areas.empty()) return;
     push_undo(app);
     const bool roof = name.find("Lr") != std::string_view::npos;
-    PCase& c = app.project.cases[roof ? find_or_add_case(app.project, "LR", CaseKind::RoofLive)
-                                      : find_or_add_case(app.project, "LIVE", CaseKind::Live)];
+    PCase& c = app.doc.project.cases[roof ? find_or_add_case(app.doc.project, "LR", CaseKind::RoofLive)
+                                      : find_or_add_case(app.doc.project, "LIVE", CaseKind::Live)];
     replace_area_loads(c, areas, q);
-    notify(app, std::string(name) + " → " + std::to_string(areas.size()) + " area");
+    notify(app.session, std::string(name) + " → " + std::to_string(areas.size()) + " area");
 }
 
 // ---------------------------------------------------------------- hydrostatic load
@@ -128,7 +128,7 @@ void apply_hydrostatic_load(App& app) {
     const std::vector<std::size_t> areas = selected_areas(app);
     if (areas.empty()) return;
     push_undo(app);
-    Project& p = app.project;
+    Project& p = app.doc.project;
     const std::size_t c = find_or_add_case(p, "FLUID", CaseKind::Fluid);
     const double gamma = app.win.hydro.hydro_gamma, surface = app.win.hydro.hydro_surface;
     std::size_t skipped = 0;
@@ -163,7 +163,7 @@ void apply_hydrostatic_load(App& app) {
     if (skipped > 0)
         text += " (" + std::to_string(skipped) + " " +
                 tr("area dilewati: kurang dari 3 joint atau segaris)", "areas skipped: fewer than 3 joints or collinear)");
-    notify(app, text);
+    notify(app.session, text);
 }
 
 }  // namespace tavik

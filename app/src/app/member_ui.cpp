@@ -86,7 +86,7 @@ namespace {
 // design_project keeps the analysis it finds, so this designs on the forces of the last one
 void redesign_on_kept_forces(App& app) {
     design_project(app);
-    notify(app, tr("Desain diperbarui (gaya dalam dari analisa terakhir).", "Design updated (forces from the last analysis)."));
+    notify(app.session, tr("Desain diperbarui (gaya dalam dari analisa terakhir).", "Design updated (forces from the last analysis)."));
 }
 
 }  // namespace
@@ -98,32 +98,32 @@ void follow_member_detail(App& app) {
 }
 
 void apply_member_action(App& app, std::size_t member, const MemberAction& a) {
-    if (member >= app.project.frames.size()) return;
+    if (member >= app.doc.project.frames.size()) return;
     // 1. a new section
-    if (a.new_section && *a.new_section < app.project.sections.size()) {
-        push_undo_keep_results(app);
-        app.project.frames[member].section = *a.new_section;
-        app.redesign_previous_forces = app.analysis.has_value();
-        if (app.analysis) redesign_on_kept_forces(app);
+    if (a.new_section && *a.new_section < app.doc.project.sections.size()) {
+        push_undo_keep_results(app.doc);
+        app.doc.project.frames[member].section = *a.new_section;
+        app.results.redesign_previous_forces = app.results.analysis.has_value();
+        if (app.results.analysis) redesign_on_kept_forces(app);
         else design_project(app);
     } else if (a.redesign) {
         // 2. redesign on the kept forces
-        if (app.analysis) redesign_on_kept_forces(app);
+        if (app.results.analysis) redesign_on_kept_forces(app);
         else design_project(app);
     }
     // 3. analyse anew with the present sections
     if (a.reanalyse) {
-        app.analysis.reset();
-        app.design.reset();
-        ++app.results_generation;
+        app.results.analysis.reset();
+        app.results.design.reset();
+        ++app.results.results_generation;
         design_project(app);
-        app.redesign_previous_forces = false;
+        app.results.redesign_previous_forces = false;
     }
     // 4. the bars of the type listing the member (its section when no type lists it)
-    if (a.edit_rebar_section && *a.edit_rebar_section < app.project.sections.size())
-        app.win.type_bars = type_bars_key_of_member(app.design, member, *a.edit_rebar_section);
+    if (a.edit_rebar_section && *a.edit_rebar_section < app.doc.project.sections.size())
+        app.win.type_bars = type_bars_key_of_member(app.results.design, member, *a.edit_rebar_section);
     // 5. the member alone selected
-    if (a.select_member && *a.select_member < app.project.frames.size()) {
+    if (a.select_member && *a.select_member < app.doc.project.frames.size()) {
         app.ws.selection = {};
         app.ws.selection.frames.insert(*a.select_member);
     }

@@ -118,19 +118,19 @@ std::string menu_item_plain_text(bool checked, const char* icon, const char* lab
 
 namespace {
 
-void open_project_file(App& a) { pick_file(FileKind::Project, {"tvq", "kvz", "json"}, a.dialog_queue); }
-void import_ifc(App& a) { pick_file(FileKind::Ifc, {"ifc"}, a.dialog_queue); }
-void import_etabs(App& a) { pick_file(FileKind::TextModel, {"e2k", "s2k"}, a.dialog_queue); }
+void open_project_file(App& a) { pick_file(FileKind::Project, {"tvq", "kvz", "json"}, a.doc.dialog_queue); }
+void import_ifc(App& a) { pick_file(FileKind::Ifc, {"ifc"}, a.doc.dialog_queue); }
+void import_etabs(App& a) { pick_file(FileKind::TextModel, {"e2k", "s2k"}, a.doc.dialog_queue); }
 
 void check_model_message(App& a) {
-    show_message(a, tr("Periksa model", "Model check"), format_model_issues(check_model(a.project)));
+    show_message(a.session, tr("Periksa model", "Model check"), format_model_issues(check_model(a.doc.project)));
 }
 
 // The drawing-set, detailing and IFC writers are not in this version: the message says so and
 // nothing is written (no design is run for a file that cannot be written).
-void drawing_set_dxf(App& a) { refuse_missing_writer(a, "Set gambar kerja DXF", "Drawing set DXF"); }
-void detailing_dxf(App& a) { refuse_missing_writer(a, "Detailing DXF", "Detailing DXF"); }
-void ifc_export(App& a) { refuse_missing_writer(a, "Ekspor IFC", "IFC export"); }
+void drawing_set_dxf(App& a) { refuse_missing_writer(a.session, "Set gambar kerja DXF", "Drawing set DXF"); }
+void detailing_dxf(App& a) { refuse_missing_writer(a.session, "Detailing DXF", "Detailing DXF"); }
+void ifc_export(App& a) { refuse_missing_writer(a.session, "Ekspor IFC", "IFC export"); }
 
 void fit_all(App& a) {
     for (View& v : a.ws.views) v.fit_pending = true;
@@ -153,7 +153,7 @@ template <TransformMode M>
 void set_transform_mode(App& a) { a.win.transform.transform_mode = M; }
 
 void slabs_to_shell_command(App& a) { (void)slabs_to_shell(a); }
-void invert_selection_command(App& a) { invert_selection(a.ws.selection, a.project); }
+void invert_selection_command(App& a) { invert_selection(a.ws.selection, a.doc.project); }
 
 constexpr MenuEntry k_separator{.kind = MenuKind::Separator};
 
@@ -171,7 +171,7 @@ const MenuEntry k_file_menu[] = {
      .action = [](App& a) { a.win.report.report_window = ReportEntry::Word; }},
     {.icon = "📄", .label_id = "Laporan PDF...", .label_en = "PDF report...", .action = [](App& a) { a.win.report.report_window = ReportEntry::Pdf; }},
     {.icon = "🖼", .label_id = "Simpan gambar PNG", .label_en = "Save PNG image",
-     .action = [](App& a) { a.screenshot_requested = true; }},
+     .action = [](App& a) { a.session.screenshot_requested = true; }},
     k_separator,
     {.icon = "📐", .label_id = "Ekspor set gambar kerja berskala (DXF)…", .label_en = "Export scaled drawing set (DXF)…",
      .action = drawing_set_dxf},
@@ -252,7 +252,7 @@ const MenuEntry k_view_menu[] = {
     k_separator,
     {.icon = "⛶", .label_id = "Zoom semua jendela", .label_en = "Fit all windows", .action = fit_all},
     {.icon = "↺", .label_id = "Atur ulang tata letak", .label_en = "Reset layout",
-     .action = [](App& a) { a.reset_layout = true; }},
+     .action = [](App& a) { a.session.reset_layout = true; }},
 };
 
 const MenuEntry k_help_menu[] = {
@@ -288,8 +288,8 @@ const MenuEntry& show_legend_entry() { return k_show_legend; }
 
 const char* menu_entry_label(const MenuEntry& e) { return tr(e.label_id, e.label_en); }
 
-bool menu_entry_enabled(const App& app, const MenuEntry& e) {
-    return !(e.kind == MenuKind::Submenu && e.submenu == Submenu::RecentFiles && app.recent_files.empty());
+bool menu_entry_enabled(const Document& doc, const MenuEntry& e) {
+    return !(e.kind == MenuKind::Submenu && e.submenu == Submenu::RecentFiles && doc.recent_files.empty());
 }
 
 bool menu_entry_checked(const App& app, const MenuEntry& e) {
@@ -321,26 +321,26 @@ std::string recent_entry_text(std::size_t n, const std::string& path) {
 void open_recent_file(App& app, const std::string& path) {
     fea::Result<std::string> data = read_file(path);
     if (!data) {
-        notify(app, std::string(tr("Tidak dapat membuka", "Cannot open")) + ": " + path + ": " + data.error());
-        if (const auto it = std::find(app.recent_files.begin(), app.recent_files.end(), path); it != app.recent_files.end())
-            app.recent_files.erase(it);
+        notify(app.session, std::string(tr("Tidak dapat membuka", "Cannot open")) + ": " + path + ": " + data.error());
+        if (const auto it = std::find(app.doc.recent_files.begin(), app.doc.recent_files.end(), path); it != app.doc.recent_files.end())
+            app.doc.recent_files.erase(it);
         return;
     }
     set_last_file_path(path);
     const std::filesystem::path p(path);
-    app.dialog_queue.push_back(
+    app.doc.dialog_queue.push_back(
         PendingFile{text_lossy(p.filename().string()), std::move(data).value(), FileKind::Project});
 }
 
-void clear_recent_files(App& app) { app.recent_files.clear(); }
+void clear_recent_files(Document& doc) { doc.recent_files.clear(); }
 
 // ================================================================ Edit menu operations
 
 std::uint32_t slabs_to_shell(App& app) {
     push_undo(app);
-    const std::uint32_t n = slabs_to_shell(app.project, app.ws.selection.areas);
+    const std::uint32_t n = slabs_to_shell(app.doc.project, app.ws.selection.areas);
     drop_results(app);
-    notify(app, std::to_string(n) + " " + tr("pelat dianalisa sebagai elemen hingga", "slabs set to finite elements"));
+    notify(app.session, std::to_string(n) + " " + tr("pelat dianalisa sebagai elemen hingga", "slabs set to finite elements"));
     return n;
 }
 
@@ -358,44 +358,44 @@ void invert_selection(Selection& s, const Project& p) {
 
 void auto_frame_mesh(App& app) {
     push_undo(app);
-    const std::size_t n = split_frames_at_crossings(app.project);
-    notify(app, std::to_string(n) + " " + tr("segmen baru", "new segments"));
+    const std::size_t n = split_frames_at_crossings(app.doc.project);
+    notify(app.session, std::to_string(n) + " " + tr("segmen baru", "new segments"));
 }
 
 void auto_area_mesh(App& app) {
     push_undo(app);
-    const PanelSplit r = split_panels_along_frames(app.project);
+    const PanelSplit r = split_panels_along_frames(app.doc.project);
     std::string text = std::to_string(r.splits) + " " + tr("panel dipecah", "panels split");
     if (!r.straddled.empty()) {
         text += std::string("; ") + tr("tidak dipecah karena bukaan melintasi garis potong", "left unsplit, an opening crosses the cut") + ":";
         for (const std::size_t a : r.straddled) text += " A" + std::to_string(a + 1);
     }
-    notify(app, std::move(text));
+    notify(app.session, std::move(text));
 }
 
 void merge_duplicates(App& app) {
     push_undo(app);
-    const MergeResult r = merge_joints(app.project, 0.001);
+    const MergeResult r = merge_joints(app.doc.project, 0.001);
     app.ws.selection = {};  // joint and member indices moved
-    notify(app, std::to_string(r.merged) + " joint " + tr("digabung", "merged"));
+    notify(app.session, std::to_string(r.merged) + " joint " + tr("digabung", "merged"));
 }
 
 void remove_free_joints_command(App& app) {
     push_undo(app);
-    const std::size_t n = purge_free_joints(app.project);
+    const std::size_t n = purge_free_joints(app.doc.project);
     app.ws.selection = {};  // joint indices moved
-    notify(app, std::to_string(n) + " joint " + tr("dihapus", "removed"));
+    notify(app.session, std::to_string(n) + " joint " + tr("dihapus", "removed"));
 }
 
 // ================================================================ top bar
 
 std::string product_tagline() { return std::string("STRUCTURAL ANALYSIS & DESIGN · v") + k_version; }
 
-std::string project_name_text(const App& app) {
-    return app.file_path.empty() ? std::string(tr("(belum disimpan)", "(unsaved)")) : app.file_path;
+std::string project_name_text(const Document& doc) {
+    return doc.file_path.empty() ? std::string(tr("(belum disimpan)", "(unsaved)")) : doc.file_path;
 }
 
-const char* theme_icon(const App& app) { return app.dark_theme ? "☀" : "🌙"; }
+const char* theme_icon(const Session& session) { return session.dark_theme ? "☀" : "🌙"; }
 const char* language_label() { return english() ? "EN" : "ID"; }
 void toggle_language() { set_english(!english()); }
 
@@ -439,10 +439,10 @@ std::size_t thin_slabs(const DesignResults& d) {
 StatusBar status_bar_model(const App& app) {
     StatusBar b;
     // 1. validation
-    if (!validation_is_current(app)) {
+    if (!validation_is_current(app.doc, app.results)) {
         b.validation_colour = k_status_amber;
         b.validation = tr("Perlu validasi", "Needs validation");
-    } else if (const std::size_t n = count_issues(app.validation->issues).errors; n > 0) {
+    } else if (const std::size_t n = count_issues(app.results.validation->issues).errors; n > 0) {
         b.validation_colour = k_status_red;
         b.validation = std::string(tr("Validasi", "Validation")) + ": " + std::to_string(n) + " " + tr("kesalahan", "errors");
     } else {
@@ -450,11 +450,11 @@ StatusBar status_bar_model(const App& app) {
         b.validation = tr("Validasi lulus", "Validated");
     }
     // 2. analysis, 3. design
-    b.analysis = app.analysis ? tr("Analisa: berlaku", "Analysis: valid") : tr("Analisa: tidak berlaku", "Analysis: not valid");
-    b.design_present = app.design.has_value();
-    if (!app.design) {
+    b.analysis = app.results.analysis ? tr("Analisa: berlaku", "Analysis: valid") : tr("Analisa: tidak berlaku", "Analysis: not valid");
+    b.design_present = app.results.design.has_value();
+    if (!app.results.design) {
         b.design = tr("Desain: tidak berlaku", "Design: not valid");
-    } else if (const std::size_t f = failing_designs(*app.design); f > 0) {
+    } else if (const std::size_t f = failing_designs(*app.results.design); f > 0) {
         b.design_colour = k_status_red;
         b.design = std::string(tr("Desain", "Design")) + ": " + std::to_string(f) + " " + tr("gagal", "fail");
     } else {
@@ -462,10 +462,10 @@ StatusBar status_bar_model(const App& app) {
         b.design = tr("Desain: semua lulus", "Design: all pass");
     }
     // 4., 5. warnings that belong to design results
-    if (app.design) {
-        if (const std::size_t t = thin_slabs(*app.design); t > 0)
+    if (app.results.design) {
+        if (const std::size_t t = thin_slabs(*app.results.design); t > 0)
             b.thin_slabs = "⚠ " + std::to_string(t) + " " + tr("pelat t < t min", "slabs t < t min");
-        if (app.redesign_previous_forces)
+        if (app.results.redesign_previous_forces)
             b.old_forces = tr("⚠ Desain ulang memakai gaya analisa sebelumnya — F5 untuk analisa ulang",
                               "⚠ Redesign uses previous forces — F5 to re-analyse");
     }
@@ -475,8 +475,8 @@ StatusBar status_bar_model(const App& app) {
         b.coordinates = "X " + format_number(q->x * lu.factor) + "  Y " + format_number(q->y * lu.factor) + "  Z " +
                         format_number(q->z * lu.factor) + " " + lu.label;
     // 7. active load case on LOADS
-    if (app.ws.workflow_tab == WorkflowTab::Loads && app.ws.load_display.active_case < app.project.cases.size())
-        b.active_case = std::string(tr("Kasus beban aktif", "Active load case")) + ": " + app.project.cases[app.ws.load_display.active_case].name;
+    if (app.ws.workflow_tab == WorkflowTab::Loads && app.ws.load_display.active_case < app.doc.project.cases.size())
+        b.active_case = std::string(tr("Kasus beban aktif", "Active load case")) + ": " + app.doc.project.cases[app.ws.load_display.active_case].name;
     // 8. selection
     const Selection& s = app.ws.selection;
     if (!s.joints.empty() || !s.frames.empty() || !s.areas.empty())
@@ -485,7 +485,7 @@ StatusBar status_bar_model(const App& app) {
     // 9., 10. units, 11. status text, 12. hint
     b.force_unit = k_force_units[force_unit % 4].label;
     b.length_unit = lu.label;
-    b.status_text = app.status_text;
+    b.status_text = app.session.status_text;
     b.hint = tr("Orbit: seret kiri · Geser: seret kanan · Zoom: roda · Klik ganda/F: seluruh model",
                 "Orbit: left drag · Pan: right drag · Zoom: wheel · Double-click/F: fit");
     return b;
@@ -494,7 +494,7 @@ StatusBar status_bar_model(const App& app) {
 void click_design_state(App& app) {
     app.ws.click_tool.reset();
     app.ws.workflow_tab = WorkflowTab::Review;
-    if (app.analysis) app.ws.view_mode = ViewMode::Results;
+    if (app.results.analysis) app.ws.view_mode = ViewMode::Results;
     switch_tool(app, Tool::Select);  // a pending polygon of three or more points is committed first
     app.win.failing.open = true;
 }

@@ -58,7 +58,7 @@ std::span<const MenuEntry> help_menu_entries();
 
 const char* menu_entry_label(const MenuEntry& e);
 // The recent-files submenu is disabled while the list is empty; everything else is enabled.
-bool menu_entry_enabled(const App& app, const MenuEntry& e);
+bool menu_entry_enabled(const Document& doc, const MenuEntry& e);
 bool menu_entry_checked(const App& app, const MenuEntry& e);
 // Item: the window opened, then the action. Plain: the flag flipped. Others: nothing.
 void run_menu_entry(App& app, const MenuEntry& e);
@@ -79,7 +79,7 @@ std::string recent_entry_text(std::size_t n, const std::string& path);
 // Reads the file whole and queues it as a project; a failure is notified and the first equal
 // entry leaves the list.
 void open_recent_file(App& app, const std::string& path);
-void clear_recent_files(App& app);
+void clear_recent_files(Document& doc);
 
 // ---------------------------------------------------------------- Edit menu operations
 
@@ -101,8 +101,8 @@ inline constexpr const char* k_product_name = "Tavik";
 std::string product_tagline();  // "STRUCTURAL ANALYSIS & DESIGN · v1.5.0"
 inline constexpr const char* k_code_list = "SNI 1726 · 1727 · 2847 · 1729";
 // App.file_path, or "(belum disimpan)" / "(unsaved)" when empty.
-std::string project_name_text(const App& app);
-const char* theme_icon(const App& app);  // "☀" dark, "🌙" light
+std::string project_name_text(const Document& doc);
+const char* theme_icon(const Session& session);  // "☀" dark, "🌙" light
 const char* language_label();            // "EN" English, "ID" Indonesian
 // Flips the language flag and the settings that keep it.
 void toggle_language();

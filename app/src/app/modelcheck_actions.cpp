@@ -5,17 +5,17 @@
 
 namespace tavik {
 
-std::string model_check_text(const App& app) { return format_model_issues(check_model(app.project)); }
+std::string model_check_text(const Document& doc) { return format_model_issues(check_model(doc.project)); }
 
 void show_model_check(App& app) {
-    show_message(app, tr(k_model_check_title_id, k_model_check_title_en), model_check_text(app));
+    show_message(app.session, tr(k_model_check_title_id, k_model_check_title_en), model_check_text(app.doc));
 }
 
 namespace {
 
 // After an edit of the joints: the old selection may name removed joints.
 void after_joint_edit(App& app, std::size_t n, const char* id, const char* en) {
-    notify(app, std::to_string(n) + tr(id, en));
+    notify(app.session, std::to_string(n) + tr(id, en));
     app.ws.selection = {};
     validate_model(app);
 }
@@ -27,12 +27,12 @@ void apply_quick_fix(App& app, QuickFix fix) {
         case QuickFix::None: return;
         case QuickFix::MergeJoints:
             push_undo(app);
-            after_joint_edit(app, merge_joints(app.project, k_coincident_tol).merged, " joint digabung",
+            after_joint_edit(app, merge_joints(app.doc.project, k_coincident_tol).merged, " joint digabung",
                              " joints merged");
             return;
         case QuickFix::RemoveFreeJoints:
             push_undo(app);
-            after_joint_edit(app, purge_free_joints(app.project), " joint dihapus", " joints removed");
+            after_joint_edit(app, purge_free_joints(app.doc.project), " joint dihapus", " joints removed");
             return;
         case QuickFix::LiveLoadByOccupancy:
             set_workflow_tab(app, WorkflowTab::Loads);

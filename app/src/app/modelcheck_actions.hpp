@@ -14,7 +14,7 @@ inline constexpr const char* k_model_check_title_id = "Periksa model";
 inline constexpr const char* k_model_check_title_en = "Model check";
 
 // The whole list of findings of the current project as the message window shows it.
-std::string model_check_text(const App& app);
+std::string model_check_text(const Document& doc);
 // "Periksa model..." / "Check model...": that text in the message window.
 void show_model_check(App& app);
 

@@ -128,7 +128,7 @@ CriteriaMatches match_criteria(const Project& p, const SelectCriteria& c, std::s
 }
 
 std::size_t select_by_criteria(App& app, const SelectCriteria& c) {
-    const CriteriaMatches m = match_criteria(app.project, c);
+    const CriteriaMatches m = match_criteria(app.doc.project, c);
     if (!c.add_to_selection) app.ws.selection = Selection{};
     app.ws.selection.frames.insert(m.frames.begin(), m.frames.end());
     app.ws.selection.areas.insert(m.areas.begin(), m.areas.end());
@@ -176,12 +176,12 @@ std::string criteria_name_or_any(std::span<const std::string> names, const std::
     return tr("Semua", "Any");
 }
 
-void apply_criteria_window(App& app) { notify(app, selected_notice(select_by_criteria(app, app.win.criteria.select_criteria))); }
+void apply_criteria_window(App& app) { notify(app.session, selected_notice(select_by_criteria(app, app.win.criteria.select_criteria))); }
 
 // ================================================================ hide, show and group
 
 void hide_selected(App& app) {
-    Group& h = app.project.hidden;
+    Group& h = app.doc.project.hidden;
     h.frames.insert(app.ws.selection.frames.begin(), app.ws.selection.frames.end());
     h.areas.insert(app.ws.selection.areas.begin(), app.ws.selection.areas.end());
     h.joints.insert(app.ws.selection.joints.begin(), app.ws.selection.joints.end());
@@ -195,18 +195,18 @@ void show_only_selected(App& app) {
             if (!keep.count(i)) out.insert(out.end(), i);
         return out;
     };
-    Group& h = app.project.hidden;
-    h.joints = all_but(app.project.joints.size(), app.ws.selection.joints);
-    h.frames = all_but(app.project.frames.size(), app.ws.selection.frames);
-    h.areas = all_but(app.project.areas.size(), app.ws.selection.areas);
+    Group& h = app.doc.project.hidden;
+    h.joints = all_but(app.doc.project.joints.size(), app.ws.selection.joints);
+    h.frames = all_but(app.doc.project.frames.size(), app.ws.selection.frames);
+    h.areas = all_but(app.doc.project.areas.size(), app.ws.selection.areas);
 }
 
-void show_all(App& app) { app.project.hidden = Group{}; }
+void show_all(App& app) { app.doc.project.hidden = Group{}; }
 
 void add_selection_to_group(App& app, std::size_t group) {
-    if (group >= app.project.groups.size()) return;
+    if (group >= app.doc.project.groups.size()) return;
     const Selection s = app.ws.selection;
-    Group& g = app.project.groups[group];
+    Group& g = app.doc.project.groups[group];
     g.joints.insert(s.joints.begin(), s.joints.end());
     g.frames.insert(s.frames.begin(), s.frames.end());
     g.areas.insert(s.areas.begin(), s.areas.end());
@@ -262,7 +262,7 @@ std::vector<MemberKindRow> member_kind_rows(const Project& p) {
 const char* member_kind_hover() { return tr("Klik: pilih semua", "Click: select all"); }
 
 void click_member_kind(App& app, MemberKind kind) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     switch (kind) {
         case MemberKind::Columns:
         case MemberKind::Beams:
@@ -350,8 +350,8 @@ std::string group_row_text(const Group& g) {
 }
 
 void click_group(App& app, std::size_t group, bool add) {
-    if (group >= app.project.groups.size()) return;
-    const Group g = clone_group(app.project.groups[group]);
+    if (group >= app.doc.project.groups.size()) return;
+    const Group g = clone_group(app.doc.project.groups[group]);
     if (!add) app.ws.selection = Selection{};
     app.ws.selection.joints.insert(g.joints.begin(), g.joints.end());
     app.ws.selection.frames.insert(g.frames.begin(), g.frames.end());
@@ -359,23 +359,23 @@ void click_group(App& app, std::size_t group, bool add) {
 }
 
 void remove_selection_from_group(App& app, std::size_t group) {
-    if (group >= app.project.groups.size()) return;
-    Group& g = app.project.groups[group];
+    if (group >= app.doc.project.groups.size()) return;
+    Group& g = app.doc.project.groups[group];
     for (const std::size_t i : app.ws.selection.joints) g.joints.erase(i);
     for (const std::size_t i : app.ws.selection.frames) g.frames.erase(i);
     for (const std::size_t i : app.ws.selection.areas) g.areas.erase(i);
 }
 
 void set_group_design(App& app, std::size_t group, bool design) {
-    if (group >= app.project.groups.size() || app.project.groups[group].design == design) return;
-    app.project.groups[group].design = design;
-    drop_design(app);  // designed with the old member types
+    if (group >= app.doc.project.groups.size() || app.doc.project.groups[group].design == design) return;
+    app.doc.project.groups[group].design = design;
+    drop_design(app.results);  // designed with the old member types
 }
 
-bool delete_group(App& app, std::size_t group) {
-    if (group >= app.project.groups.size()) return false;
-    push_undo_keep_results(app);
-    app.project.groups.erase(app.project.groups.begin() + static_cast<std::ptrdiff_t>(group));
+bool delete_group(Document& doc, std::size_t group) {
+    if (group >= doc.project.groups.size()) return false;
+    push_undo_keep_results(doc);
+    doc.project.groups.erase(doc.project.groups.begin() + static_cast<std::ptrdiff_t>(group));
     return true;
 }
 
@@ -388,8 +388,8 @@ std::optional<std::size_t> create_group_from_selection(App& app) {
     push_undo(app);
     Group g;
     g.name = trim_white_space(app.ws.new_group_name);
-    app.project.groups.push_back(std::move(g));
-    const std::size_t index = app.project.groups.size() - 1;
+    app.doc.project.groups.push_back(std::move(g));
+    const std::size_t index = app.doc.project.groups.size() - 1;
     add_selection_to_group(app, index);
     app.ws.new_group_name.clear();
     return index;
@@ -399,9 +399,9 @@ std::optional<std::size_t> create_group_from_selection(App& app) {
 
 std::array<std::string, 3> left_tab_labels(const App& app) {
     std::string status = "Status";
-    if (validation_is_current(app) && app.validation) {
+    if (validation_is_current(app.doc, app.results) && app.results.validation) {
         std::size_t n = 0;
-        for (const ModelIssue& i : app.validation->issues)
+        for (const ModelIssue& i : app.results.validation->issues)
             if (i.severity == IssueSeverity::Error || i.severity == IssueSeverity::Warning) ++n;
         if (n > 0) status += " (" + count_text(n) + ")";
     }
@@ -437,14 +437,14 @@ PanelItem explorer(std::uint8_t parts) {
 }
 
 void model_structure(const App& app, std::vector<PanelItem>& out) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     PanelItem name = item(PanelItemKind::ProjectLabel);
     name.text = "▾ " + (p.info.name.empty() ? std::string(tr("Proyek", "Project")) : p.info.name);
     out.push_back(std::move(name));
     out.push_back(section(std::string(tr("Level konstruksi", "Construction levels")) + " (" +
-                              count_text(project_levels(app).size()) + ")",
+                              count_text(project_levels(app.doc).size()) + ")",
                           false, true, PanelBody::LevelRows));
-    const GridLines& g = project_grid(app);
+    const GridLines& g = project_grid(app.doc);
     out.push_back(section("Grid  (" + count_text(g.x.size()) + " × " + count_text(g.y.size()) + ")", false, false,
                           PanelBody::GridRows));
     out.push_back(item(PanelItemKind::MemberKindRows));
@@ -462,7 +462,7 @@ void model_structure(const App& app, std::vector<PanelItem>& out) {
 }
 
 void loads(const App& app, std::vector<PanelItem>& out) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     out.push_back(item(PanelItemKind::LoadingSteps));
     out.push_back(section(counted_title(tr("Kasus beban", "Load cases"), p.cases.size()), true, true,
                           PanelBody::LoadCases));
@@ -497,9 +497,9 @@ void analysis_design(const App& app, std::vector<PanelItem>& out) {
     }
     out.push_back(item(PanelItemKind::Space));
     out.push_back(item(PanelItemKind::DesignSummary));
-    if (app.last_error) {
+    if (app.results.last_error) {
         PanelItem e = item(PanelItemKind::LastError);
-        e.text = *app.last_error;
+        e.text = *app.results.last_error;
         out.push_back(std::move(e));
     }
 }
@@ -507,7 +507,7 @@ void analysis_design(const App& app, std::vector<PanelItem>& out) {
 void review(const App& app, std::vector<PanelItem>& out) {
     if (app.ws.click_tool.has_value()) out.push_back(item(PanelItemKind::ClickTools));
     out.push_back(item(PanelItemKind::DesignSummary));
-    if (!app.analysis) return;
+    if (!app.results.analysis) return;
     out.push_back(section(tr("Tampilan hasil", "Result display"), true, true, PanelBody::ResultDisplay));
     out.push_back(section(tr("Respons kritis", "Critical responses"), true, true, PanelBody::CriticalResponses));
     out.push_back(section(tr("Ringkasan", "Summary"), true, true, PanelBody::Summary));
@@ -536,9 +536,9 @@ std::vector<PanelItem> panel_items(const App& app) {
     return out;
 }
 
-void take_requested_checkpoint(App& app, PanelRequests& r) {
+void take_requested_checkpoint(Document& doc, PanelRequests& r) {
     if (!r.checkpoint_wanted) return;
-    push_undo_keep_results(app);
+    push_undo_keep_results(doc);
     r.checkpoint_wanted = false;
 }
 
@@ -546,7 +546,7 @@ void handle_panel_requests(App& app, const PanelRequests& r) {
     if (!r.rename_active) finish_case_rename(app);
     if (r.delete_case) delete_case(app, *r.delete_case);
     if (r.loads_changed) drop_results(app);
-    if (r.select_member && *r.select_member < app.project.frames.size()) {
+    if (r.select_member && *r.select_member < app.doc.project.frames.size()) {
         app.ws.selection.frames.clear();
         app.ws.selection.frames.insert(*r.select_member);
     }
@@ -554,7 +554,7 @@ void handle_panel_requests(App& app, const PanelRequests& r) {
 }
 
 bool delete_case(App& app, std::size_t k) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     if (k >= p.cases.size()) return false;
     push_undo(app);
     const std::string name = p.cases[k].name;
@@ -599,13 +599,13 @@ constexpr double k_fit_tol = 1e-9;  // m
 }  // namespace
 
 DetailView detail_view(const App& app) {
-    if (app.ws.workflow_tab != WorkflowTab::Review || !app.design) return DetailView::Properties;
+    if (app.ws.workflow_tab != WorkflowTab::Review || !app.results.design) return DetailView::Properties;
     const Selection& s = app.ws.selection;
     if (s.frames.size() == 1 && s.joints.empty() && s.areas.empty()) return DetailView::MemberDesign;
     if (!s.frames.empty()) return DetailView::Properties;
-    if (s.areas.size() == 1 && s.joints.empty() && has_slab_or_wall_design(*app.design, *s.areas.begin()))
+    if (s.areas.size() == 1 && s.joints.empty() && has_slab_or_wall_design(*app.results.design, *s.areas.begin()))
         return DetailView::SlabWallDesign;
-    if (s.joints.size() == 1 && s.areas.empty() && has_footing_design(*app.design, *s.joints.begin()))
+    if (s.joints.size() == 1 && s.areas.empty() && has_footing_design(*app.results.design, *s.joints.begin()))
         return DetailView::FootingDesign;
     return DetailView::Properties;
 }
@@ -631,7 +631,7 @@ std::string frame_block_title(std::size_t n) {
 std::string area_block_title(std::size_t n) { return "Area (" + count_text(n) + ")"; }
 
 std::string active_case_name(const App& app) {
-    const auto& cases = app.project.cases;
+    const auto& cases = app.doc.project.cases;
     if (cases.empty()) return {};
     return cases[std::min(app.ws.load_display.active_case, cases.size() - 1)].name;
 }
@@ -640,7 +640,7 @@ void drag_started(App& app) { app.ws.drag_checkpoint_taken = false; }
 
 void drag_checkpoint(App& app) {
     if (app.ws.drag_checkpoint_taken) {
-        touch_project(app);
+        touch_project(app.doc);
         drop_results(app);
         return;
     }
@@ -666,15 +666,15 @@ std::string area_size_text(const Project& p, std::size_t area) {
 }
 
 bool write_area_copy(App& app, std::span<const std::size_t> areas, const AreaCopy& copy) {
-    if (areas.empty() || areas.front() >= app.project.areas.size()) return false;
-    const AreaCopy stored = area_copy(app.project.areas[areas.front()]);
+    if (areas.empty() || areas.front() >= app.doc.project.areas.size()) return false;
+    const AreaCopy stored = area_copy(app.doc.project.areas[areas.front()]);
     if (stored.slab == copy.slab && stored.kind == copy.kind && stored.dist == copy.dist &&
         stored.diaphragm == copy.diaphragm && stored.shell == copy.shell)
         return false;
     push_undo(app);
     for (const std::size_t k : areas) {
-        if (k >= app.project.areas.size()) continue;
-        PArea& a = app.project.areas[k];
+        if (k >= app.doc.project.areas.size()) continue;
+        PArea& a = app.doc.project.areas[k];
         a.slab = copy.slab;
         a.kind = copy.kind;
         a.dist = copy.dist;
@@ -735,11 +735,11 @@ bool opening_inside(const Opening& o, const WallSize& s) {
 }
 
 bool apply_opening_edit(App& app, std::size_t area, const OpeningEdit& e) {
-    const std::optional<WallSize> size = wall_size(app.project, area);
+    const std::optional<WallSize> size = wall_size(app.doc.project, area);
     if (!size || e.action == OpeningAction::None) return false;
-    const std::vector<Opening>& stored = app.project.areas[area].openings;
+    const std::vector<Opening>& stored = app.doc.project.areas[area].openings;
     const auto refuse = [&app] {
-        notify(app, tr("Bukaan tidak muat di dinding ini", "The opening does not fit in this wall"));
+        notify(app.session, tr("Bukaan tidak muat di dinding ini", "The opening does not fit in this wall"));
         return false;
     };
     switch (e.action) {
@@ -750,13 +750,13 @@ bool apply_opening_edit(App& app, std::size_t area, const OpeningEdit& e) {
             if (same_opening(fitted, stored[e.row])) return false;
             if (!opening_inside(fitted, *size)) return false;  // a drag repeats every frame: no notice
             drag_checkpoint(app);
-            app.project.areas[area].openings[e.row] = fitted;
+            app.doc.project.areas[area].openings[e.row] = fitted;
             return true;
         }
         case OpeningAction::Delete: {
             if (e.row >= stored.size()) return false;
             push_undo(app);
-            auto& list = app.project.areas[area].openings;
+            auto& list = app.doc.project.areas[area].openings;
             list.erase(list.begin() + std::ptrdiff_t(e.row));
             return true;
         }
@@ -766,7 +766,7 @@ bool apply_opening_edit(App& app, std::size_t area, const OpeningEdit& e) {
                 e.action == OpeningAction::AddDoor ? door_opening(*size) : window_opening(*size), *size);
             if (!opening_inside(added, *size)) return refuse();
             push_undo(app);
-            app.project.areas[area].openings.push_back(added);
+            app.doc.project.areas[area].openings.push_back(added);
             return true;
         }
     }
@@ -802,22 +802,22 @@ std::string frame_ends_text(const PFrame& f) {
 
 void write_frame_field(App& app, std::span<const std::size_t> frames, FrameField field, const PFrame& copy) {
     switch (field) {
-        case FrameField::Beta: touch_project(app); drop_results(app); break;
+        case FrameField::Beta: touch_project(app.doc); drop_results(app); break;
         case FrameField::RigidZones: drag_checkpoint(app); break;
         default: push_undo(app); break;
     }
     if (field == FrameField::AutoZones) {
         IndexSet set;
         for (const std::size_t k : frames)
-            if (k < app.project.frames.size()) set.insert(k);
-        auto_rigid_zones(app.project, app.ws.rigid_zone_factor, set);
+            if (k < app.doc.project.frames.size()) set.insert(k);
+        auto_rigid_zones(app.doc.project, app.ws.rigid_zone_factor, set);
         return;
     }
     // NaN fails the comparison and is stored as 0 too
     const auto non_negative = [](double v) { return v > 0.0 ? v : 0.0; };
     for (const std::size_t k : frames) {
-        if (k >= app.project.frames.size()) continue;
-        PFrame& f = app.project.frames[k];
+        if (k >= app.doc.project.frames.size()) continue;
+        PFrame& f = app.doc.project.frames[k];
         switch (field) {
             case FrameField::Section: f.section = copy.section; break;
             case FrameField::Truss: f.truss = copy.truss; break;
@@ -849,10 +849,10 @@ std::array<bool, 6> preset_restraint(SupportPreset preset) {
 }
 
 bool move_joint(App& app, std::size_t joint, const Vec3& pos) {
-    if (!joint_ok(app.project, joint)) return false;
-    Vec3& at = app.project.joints[joint].pos;
+    if (!joint_ok(app.doc.project, joint)) return false;
+    Vec3& at = app.doc.project.joints[joint].pos;
     if (at.x == pos.x && at.y == pos.y && at.z == pos.z) return false;
-    touch_project(app);
+    touch_project(app.doc);
     at = pos;
     drop_results(app);
     return true;
@@ -861,15 +861,15 @@ bool move_joint(App& app, std::size_t joint, const Vec3& pos) {
 void apply_support_preset(App& app, std::span<const std::size_t> joints, SupportPreset preset) {
     push_undo(app);
     for (const std::size_t k : joints)
-        if (joint_ok(app.project, k)) app.project.joints[k].restraint = preset_restraint(preset);
+        if (joint_ok(app.doc.project, k)) app.doc.project.joints[k].restraint = preset_restraint(preset);
 }
 
 bool write_restraints(App& app, std::span<const std::size_t> joints, const std::array<bool, 6>& flags) {
-    if (joints.empty() || !joint_ok(app.project, joints.front())) return false;
-    if (app.project.joints[joints.front()].restraint == flags) return false;
+    if (joints.empty() || !joint_ok(app.doc.project, joints.front())) return false;
+    if (app.doc.project.joints[joints.front()].restraint == flags) return false;
     push_undo(app);
     for (const std::size_t k : joints)
-        if (joint_ok(app.project, k)) app.project.joints[k].restraint = flags;
+        if (joint_ok(app.doc.project, k)) app.doc.project.joints[k].restraint = flags;
     return true;
 }
 
@@ -879,12 +879,12 @@ std::string foundation_text(const Project& p, const std::optional<std::size_t>& 
 }
 
 bool write_foundation(App& app, std::span<const std::size_t> joints, const std::optional<std::size_t>& choice) {
-    if (joints.empty() || !joint_ok(app.project, joints.front())) return false;
-    if (app.project.joints[joints.front()].foundation == choice) return false;
-    touch_project(app);
+    if (joints.empty() || !joint_ok(app.doc.project, joints.front())) return false;
+    if (app.doc.project.joints[joints.front()].foundation == choice) return false;
+    touch_project(app.doc);
     for (const std::size_t k : joints)
-        if (joint_ok(app.project, k)) app.project.joints[k].foundation = choice;
-    drop_design(app);
+        if (joint_ok(app.doc.project, k)) app.doc.project.joints[k].foundation = choice;
+    drop_design(app.results);
     return true;
 }
 
@@ -981,7 +981,7 @@ LevelLists level_lists(const Project& p) {
 }
 
 std::vector<LevelRow> level_row_models(const App& app, const LevelLists& lists) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     const std::vector<double>& levels = lists.levels;
     const std::vector<std::string> names = level_names(p, levels, lists.joint_levels, levels);
     const std::optional<std::size_t> pane = plan_pane(app);
@@ -1017,7 +1017,7 @@ void open_level_plan(App& app, std::size_t position) {
 }
 
 void select_level_contents(App& app, double elevation) {
-    const std::vector<double> levels = criteria_levels(app.project);
+    const std::vector<double> levels = criteria_levels(app.doc.project);
     for (std::size_t k = 0; k < levels.size(); ++k) {
         if (!(std::fabs(levels[k] - elevation) < k_on_level)) continue;
         SelectCriteria c;
@@ -1073,25 +1073,25 @@ void select_only_joint(App& app, std::size_t joint) { select_only(app, &Selectio
 void select_only_frame(App& app, std::size_t frame) { select_only(app, &Selection::frames, frame); }
 void select_only_area(App& app, std::size_t area) { select_only(app, &Selection::areas, area); }
 
-void apply_joint_edit(App& app, PanelRequests& r, std::size_t joint, int axis, double value) {
-    take_requested_checkpoint(app, r);
-    if (joint >= app.project.joints.size() || axis < 0 || axis > 2) return;
-    Vec3& pos = app.project.joints[joint].pos;
+void apply_joint_edit(Document& doc, PanelRequests& r, std::size_t joint, int axis, double value) {
+    take_requested_checkpoint(doc, r);
+    if (joint >= doc.project.joints.size() || axis < 0 || axis > 2) return;
+    Vec3& pos = doc.project.joints[joint].pos;
     (axis == 0 ? pos.x : axis == 1 ? pos.y : pos.z) = value;
     r.model_changed = true;
 }
 
-void add_table_joint(App& app, PanelRequests& r) {
+void add_table_joint(Document& doc, PanelRequests& r) {
     r.checkpoint_wanted = true;
-    take_requested_checkpoint(app, r);
-    app.project.joints.push_back(PJoint{});
+    take_requested_checkpoint(doc, r);
+    doc.project.joints.push_back(PJoint{});
     r.model_changed = true;
 }
 
 void remove_free_joints(App& app, PanelRequests& r) {
     r.checkpoint_wanted = true;
-    take_requested_checkpoint(app, r);
-    purge_free_joints(app.project);
+    take_requested_checkpoint(app.doc, r);
+    purge_free_joints(app.doc.project);
     app.ws.selection = Selection{};
     r.model_changed = true;
 }
@@ -1163,7 +1163,7 @@ bool apply_button(App& app, std::vector<Entry> PCase::*list_of, std::span<const 
     if (!k) return false;
     push_undo(app);
     const std::vector<std::size_t> objects = sorted_objects(selected);
-    std::vector<Entry>& list = app.project.cases[*k].*list_of;
+    std::vector<Entry>& list = app.doc.project.cases[*k].*list_of;
     if (b != LoadButton::Add)
         std::erase_if(list, [&](const Entry& e) { return std::binary_search(objects.begin(), objects.end(), of(e)); });
     if (b != LoadButton::Delete)
@@ -1212,8 +1212,8 @@ const char* combo_kind_suffix(ComboType kind) {
 }  // namespace
 
 std::optional<std::size_t> active_case_index(const App& app) {
-    if (app.project.cases.empty()) return std::nullopt;
-    return std::min(app.ws.load_display.active_case, app.project.cases.size() - 1);
+    if (app.doc.project.cases.empty()) return std::nullopt;
+    return std::min(app.ws.load_display.active_case, app.doc.project.cases.size() - 1);
 }
 
 std::string joint_load_heading(const App& app) { return heading(app, tr("Beban joint", "Joint load")); }
@@ -1231,7 +1231,7 @@ bool apply_joint_load_button(App& app, std::span<const std::size_t> joints, Load
 
 bool apply_member_load_button(App& app, std::span<const std::size_t> frames, LoadButton b,
                               const MemberLoadTemplate& t) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     return apply_button(app, &PCase::frame_loads, frames, b, [](const FrameLoadEntry& l) { return l.frame; },
                         [&](std::size_t f) {
                             return FrameLoadEntry{f, panel_frame_load(t.point, t.dir, t.value, t.rel_pos, p, f)};
@@ -1259,7 +1259,7 @@ const char* case_kind_label(CaseKind kind) {
 
 std::size_t add_load_case(App& app) {
     push_undo(app);
-    std::vector<PCase>& cases = app.project.cases;
+    std::vector<PCase>& cases = app.doc.project.cases;
     // A name already taken would make the terms naming it resolve to the first of the two.
     std::string name;
     for (std::size_t n = cases.size() + 1;; ++n) {
@@ -1275,15 +1275,15 @@ std::size_t add_load_case(App& app) {
 }
 
 void edit_case_name(App& app, std::size_t k, const std::string& name) {
-    if (k >= app.project.cases.size()) return;
+    if (k >= app.doc.project.cases.size()) return;
     if (app.ws.case_rename && app.ws.case_rename->index != k) finish_case_rename(app);
-    std::string& stored = app.project.cases[k].name;
+    std::string& stored = app.doc.project.cases[k].name;
     if (stored == name) return;
     if (!app.ws.case_rename) {
         push_undo(app);
         app.ws.case_rename = CaseRename{k, stored};
     } else {
-        touch_project(app);
+        touch_project(app.doc);
     }
     stored = name;
 }
@@ -1292,23 +1292,23 @@ void finish_case_rename(App& app) {
     if (!app.ws.case_rename) return;
     const CaseRename r = std::move(*app.ws.case_rename);
     app.ws.case_rename.reset();
-    Project& p = app.project;
+    Project& p = app.doc.project;
     if (r.index >= p.cases.size()) return;
     const std::string& now = p.cases[r.index].name;
     if (now == r.old_name) return;
     // Terms name cases: a second case of one name would take the terms of the first.
     for (std::size_t j = 0; j < p.cases.size(); ++j)
         if (j != r.index && p.cases[j].name == now) {
-            notify(app, std::string(tr("Nama kasus beban \"", "Load case name \"")) + now +
+            notify(app.session, std::string(tr("Nama kasus beban \"", "Load case name \"")) + now +
                             tr("\" sudah dipakai; nama tetap \"", "\" is already used; the name stays \"") + r.old_name +
                             "\".");
-            if (app.undo_stack.empty()) {
+            if (app.doc.history.undo_stack.empty()) {
                 p.cases[r.index].name = r.old_name;
             } else {
-                app.project = std::move(app.undo_stack.back());  // the checkpoint the edit began with
-                app.undo_stack.pop_back();
+                app.doc.project = std::move(app.doc.history.undo_stack.back());  // the checkpoint the edit began with
+                app.doc.history.undo_stack.pop_back();
             }
-            touch_project(app);
+            touch_project(app.doc);
             return;
         }
     // Another case of the old name keeps the terms that name it.
@@ -1319,7 +1319,7 @@ void finish_case_rename(App& app) {
             if (auto* term = std::get_if<combo_term::Case>(&t.term); term && term->name == r.old_name) term->name = now;
     for (MassCase& m : p.modal.mass_cases)
         if (m.name == r.old_name) m.name = now;
-    touch_project(app);
+    touch_project(app.doc);
     drop_results(app);
 }
 

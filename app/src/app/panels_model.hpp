@@ -122,7 +122,7 @@ void remove_selection_from_group(App& app, std::size_t group);
 // The design flag: the member types change, so design results are dropped (the analysis stays).
 void set_group_design(App& app, std::size_t group, bool design);
 // Removes the group after an undo checkpoint that keeps the results. False past the list.
-bool delete_group(App& app, std::size_t group);
+bool delete_group(Document& doc, std::size_t group);
 
 bool can_create_group(const App& app);
 // Checkpoint, a new group named by the trimmed field holding the selection, field emptied.
@@ -187,7 +187,7 @@ struct PanelRequests {
 
 // The joint table's checkpoint: taken (keeping the results) when wanted, before the table
 // writes its edit; the flag is cleared so a frame takes it once.
-void take_requested_checkpoint(App& app, PanelRequests& r);
+void take_requested_checkpoint(Document& doc, PanelRequests& r);
 // After the bodies, in order: a case name edit that ended, the case delete, dropped results on
 // changed loads, the critical member selected, dropped results on a changed model.
 void handle_panel_requests(App& app, const PanelRequests& r);
@@ -362,9 +362,9 @@ void select_only_frame(App& app, std::size_t frame);
 void select_only_area(App& app, std::size_t area);
 // A drag field's edit of coordinate `axis` (0 x, 1 y, 2 z) in m: the wanted checkpoint is taken
 // first, so that it holds the project before the edit; then model changed. Nothing past the list.
-void apply_joint_edit(App& app, PanelRequests& r, std::size_t joint, int axis, double value);
+void apply_joint_edit(Document& doc, PanelRequests& r, std::size_t joint, int axis, double value);
 // "+ Joint": checkpoint, a free joint at the origin appended, model changed.
-void add_table_joint(App& app, PanelRequests& r);
+void add_table_joint(Document& doc, PanelRequests& r);
 // "Remove free joints": checkpoint, purge, model changed. The selection is cleared: its joint
 // indices would name other joints after the renumbering.
 void remove_free_joints(App& app, PanelRequests& r);

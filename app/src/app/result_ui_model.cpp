@@ -169,15 +169,15 @@ std::string checklist_line(const ComplianceItem& item) {
 
 bool counted_verdict(ComplianceVerdict v) { return std::size_t(v) < 4; }
 
-const std::vector<DriftRow>& run_drift_rows(App& app) {
-    auto& m = app.drift_memo;
-    if (!app.analysis) {
-        m = App::DriftMemo{app.project_revision, app.results_generation, {}};
+const std::vector<DriftRow>& run_drift_rows(const Document& doc, Results& results) {
+    auto& m = results.drift_memo;
+    if (!results.analysis) {
+        m = Results::DriftMemo{doc.project_revision, results.results_generation, {}};
         return m->rows;
     }
-    if (!m || m->revision != app.project_revision || m->generation != app.results_generation)
-        m = App::DriftMemo{app.project_revision, app.results_generation,
-                           storey_drift_rows(app.project, app.analysis->analysis_results.sets)};
+    if (!m || m->revision != doc.project_revision || m->generation != results.results_generation)
+        m = Results::DriftMemo{doc.project_revision, results.results_generation,
+                           storey_drift_rows(doc.project, results.analysis->analysis_results.sets)};
     return m->rows;
 }
 

@@ -18,6 +18,8 @@
 namespace tavik {
 
 struct App;
+struct Document;
+struct Results;
 
 inline constexpr std::size_t k_result_tab_count = 7;
 // The tab row's label of tab 0–6 in the current language.
@@ -69,6 +71,6 @@ bool counted_verdict(ComplianceVerdict v);
 
 // The storey drift rows of the present results, made again only when the project revision or
 // the results generation moved; empty without an analysis.
-const std::vector<DriftRow>& run_drift_rows(App& app);
+const std::vector<DriftRow>& run_drift_rows(const Document& doc, Results& results);
 
 }  // namespace tavik

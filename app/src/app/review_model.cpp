@@ -241,19 +241,19 @@ void carry_out_summary_requests(App& app, const SummaryRequests& r, const FixOpe
     if (r.open_failing) app.win.failing.open = true;
     if (r.fix_all && fixes.fix_all) app.win.fix_result = fixes.fix_all(app);
     if (r.fix_slabs && fixes.fix_slabs) {
-        push_undo_keep_results(app);
-        const std::size_t k = fixes.fix_slabs(app.project);
-        app.redesign_previous_forces = true;
+        push_undo_keep_results(app.doc);
+        const std::size_t k = fixes.fix_slabs(app.doc.project);
+        app.results.redesign_previous_forces = true;
         design_project(app);
-        notify(app, std::to_string(k) + " " +
+        notify(app.session, std::to_string(k) + " " +
                         tr("pelat diperbaiki — jalankan analisa ulang (F5) karena berat sendiri berubah",
                            "slabs fixed — re-run the analysis (F5)"));
     }
     if (r.fix_footings && fixes.fix_footings) {
-        push_undo_keep_results(app);
+        push_undo_keep_results(app.doc);
         const std::size_t k = fixes.fix_footings(app);
         design_project(app);
-        notify(app, std::to_string(k) + " " + tr("pondasi diperbaiki dan dicek ulang", "footings fixed and re-checked"));
+        notify(app.session, std::to_string(k) + " " + tr("pondasi diperbaiki dan dicek ulang", "footings fixed and re-checked"));
     }
 }
 
@@ -353,7 +353,7 @@ std::optional<std::size_t> diagram_button_member(const Selection& s) {
     return *s.frames.begin();
 }
 
-void open_default_section_cut(App& app) { app.win.section_cut = default_section_cut(app.project); }
+void open_default_section_cut(App& app) { app.win.section_cut = default_section_cut(app.doc.project); }
 
 std::vector<std::string> result_set_names(const AnalysisOutput& o) {
     std::vector<std::string> names;
@@ -473,7 +473,7 @@ void press_result_table_button(App& app, std::size_t k) {
         app.win.max_forces.open = true;
     } else if (k == k_design_button) {
         design_project(app);
-        if (app.design) app.win.design_results.open = true;
+        if (app.results.design) app.win.design_results.open = true;
     }
 }
 
@@ -497,14 +497,14 @@ void show_drawing_sheet(App& app, std::size_t sheet) {
     app.ws.sheet_preview.reset_view = true;
 }
 
-void save_drawings_dxf(App& app) { refuse_missing_writer(app, "Gambar kerja DXF", "Drawings DXF"); }
+void save_drawings_dxf(Session& session) { refuse_missing_writer(session, "Gambar kerja DXF", "Drawings DXF"); }
 
 void save_drawings_pdf(App& app) {
-    if (!app.design) {
-        notify(app, tr("Jalankan Analisa & Desain dulu (F5).", "Run Analysis & Design first (F5)."));
+    if (!app.results.design) {
+        notify(app.session, tr("Jalankan Analisa & Desain dulu (F5).", "Run Analysis & Design first (F5)."));
         return;
     }
-    refuse_missing_writer(app, "Gambar kerja PDF", "Drawings PDF");
+    refuse_missing_writer(app.session, "Gambar kerja PDF", "Drawings PDF");
 }
 
 }  // namespace tavik

@@ -233,7 +233,7 @@ std::vector<std::string> drawing_sheet_titles(const App& app);
 // A sheet button: that sheet shown at zoom 1 without pan.
 void show_drawing_sheet(App& app, std::size_t sheet);
 // The two save buttons: without design results the F5 notice, else the writer refusal.
-void save_drawings_dxf(App& app);
+void save_drawings_dxf(Session& session);
 void save_drawings_pdf(App& app);
 
 }  // namespace tavik

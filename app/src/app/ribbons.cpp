@@ -22,13 +22,13 @@ const char* k_not_in_version_en = "not available in this version yet.";
 
 // Writers of documents and drawings that this version does not have; the request is refused.
 void refuse_writer(App& app, const char* title_id, const char* title_en) {
-    show_message(app, tr(title_id, title_en),
+    show_message(app.session, tr(title_id, title_en),
                  tr("Penulis berkas ini belum tersedia di versi ini; tidak ada berkas yang ditulis.",
                     "This file writer is not available in this version yet; nothing was written."));
 }
 
 void notice_not_in_version(App& app, const char* what_id, const char* what_en) {
-    notify(app, std::string(tr(what_id, what_en)) + ": " + tr(k_not_in_version_id, k_not_in_version_en));
+    notify(app.session, std::string(tr(what_id, what_en)) + ": " + tr(k_not_in_version_id, k_not_in_version_en));
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void arm_click_tool(Workspace& ws, ClickTool tool) {
 }
 
 void open_roof_window(App& a) {
-    if (a.project.roof) a.win.roof.roof_form = *a.project.roof;  // the window edits a fresh copy
+    if (a.doc.project.roof) a.win.roof.roof_form = *a.doc.project.roof;  // the window edits a fresh copy
     open_window(a, WindowId::Roof);
 }
 
@@ -86,7 +86,7 @@ void member_diagrams(App& a) {
         return;
     }
     a.win.diagram_member.reset();
-    if (a.ws.selection.frames.empty()) notify(a, tr("Pilih satu elemen dulu.", "Select one member first."));
+    if (a.ws.selection.frames.empty()) notify(a.session, tr("Pilih satu elemen dulu.", "Select one member first."));
 }
 
 void section_cut(App& a) {
@@ -94,7 +94,7 @@ void section_cut(App& a) {
         a.win.section_cut.reset();
         return;
     }
-    a.win.section_cut = default_section_cut(a.project);
+    a.win.section_cut = default_section_cut(a.doc.project);
     notice_not_in_version(a, "Potongan", "Section cut");
 }
 
@@ -122,9 +122,9 @@ const Command k_gravity[] = {
 const Command k_lateral[] = {
     {.icon = "〰", .label_id = "Gempa", .label_en = "Seismic",
      .hover_id = "SNI 1726:2019: statik ekuivalen dan respons spektrum", .hover_en = "SNI 1726:2019",
-     .active = [](const App& a) { return a.project.seismic.enabled; }, .window = WindowId::Seismic},
+     .active = [](const App& a) { return a.doc.project.seismic.enabled; }, .window = WindowId::Seismic},
     {.icon = "≋", .label_id = "Angin", .label_en = "Wind", .hover_id = "SNI 1727:2020", .hover_en = "SNI 1727:2020",
-     .active = [](const App& a) { return a.project.wind.enabled; }, .window = WindowId::Wind},
+     .active = [](const App& a) { return a.doc.project.wind.enabled; }, .window = WindowId::Wind},
     {.icon = "◔", .label_id = "Massa", .label_en = "Mass",
      .hover_id = "Analisa modal dan sumber massa", .hover_en = "Modal analysis and mass source",
      .window = WindowId::Modal},
@@ -313,7 +313,7 @@ const Command k_drawings[] = {
      .action = [](App& a) { refuse_writer(a, "Ekspor IFC", "IFC export"); }},
 };
 
-bool any_hidden(const App& a) { return hidden_count(a.project) > 0; }
+bool any_hidden(const App& a) { return hidden_count(a.doc.project) > 0; }
 
 const Command k_select_items[] = {
     {.icon = "↖", .label_id = "Pilih menurut kriteria…", .label_en = "Select by criteria…",
@@ -547,7 +547,7 @@ const Command k_chips[] = {
 };
 
 bool anything_hidden(const App& a) {
-    const Group& h = a.project.hidden;
+    const Group& h = a.doc.project.hidden;
     return !h.joints.empty() || !h.frames.empty() || !h.areas.empty();
 }
 
@@ -628,7 +628,7 @@ ColorMode shown_color_mode(const Workspace& ws) {
 void pick_color_mode(App& app, ColorMode m) {
     if (std::size_t(m) >= k_n_color_modes) return;
     const bool status = m == ColorMode::DesignStatus, ratio = m == ColorMode::DesignRatio;
-    if ((status || ratio) && !app.design) design_project(app);
+    if ((status || ratio) && !app.results.design) design_project(app);
     app.ws.color_mode = m;  // set even when the design made no results
     app.ws.ratio_colours = ratio;
     app.ws.pass_fail_colours = status;
@@ -703,7 +703,7 @@ namespace tavik {
 void ribbon_switch_tool(App& app, Tool tool) { switch_tool(app, tool); }
 
 void beams_on_all_grid_lines(App& app) {
-    const std::vector<double> levels = level_elevations(app.project);
+    const std::vector<double> levels = level_elevations(app.doc.project);
     const std::size_t n = std::min<std::size_t>(std::clamp<std::uint32_t>(app.ws.pane_count, 1, 4), app.ws.views.size());
     const View* plan = nullptr;
     if (app.ws.active_pane < app.ws.views.size() && app.ws.views[app.ws.active_pane].kind == ViewKind::PlanXY)
@@ -711,19 +711,19 @@ void beams_on_all_grid_lines(App& app) {
     for (std::size_t k = 0; !plan && k < n; ++k)
         if (app.ws.views[k].kind == ViewKind::PlanXY) plan = &app.ws.views[k];
     if (!plan || plan->show_all_planes || plan->plane >= levels.size()) {
-        notify(app, tr("Buka denah level dulu (klik level di panel Struktur)", "Open a level plan first"));
+        notify(app.session, tr("Buka denah level dulu (klik level di panel Struktur)", "Open a level plan first"));
         return;
     }
-    if (app.project.sections.empty()) {
-        notify(app, tr("Belum ada penampang: tidak ada yang dibuat.", "No frame section defined: nothing was created."));
+    if (app.doc.project.sections.empty()) {
+        notify(app.session, tr("Belum ada penampang: tidak ada yang dibuat.", "No frame section defined: nothing was created."));
         return;
     }
     const double z = levels[plan->plane];
     push_undo(app);
     app.ws.tool = Tool::GridBeam;
-    const auto& secs = app.project.sections;
+    const auto& secs = app.doc.project.sections;
     std::size_t s = app.ws.draw_section;
-    const bool keep = s < secs.size() && (secs[s].role == Role::Beam || (secs[s].role == Role::Auto && !app.project.frames.empty()));
+    const bool keep = s < secs.size() && (secs[s].role == Role::Beam || (secs[s].role == Role::Auto && !app.doc.project.frames.empty()));
     if (!keep)
         for (std::size_t k = 0; k < secs.size(); ++k)
             if (secs[k].role == Role::Beam) {
@@ -731,49 +731,49 @@ void beams_on_all_grid_lines(App& app) {
                 app.ws.draw_section = k;
                 break;
             }
-    const std::size_t m = add_grid_beams(app.project, z, std::min(s, secs.size() - 1), [](const Vec3&) { return true; });
-    notify(app, std::to_string(m) + " " + tr("balok dibuat di garis grid", "grid beams created"));
+    const std::size_t m = add_grid_beams(app.doc.project, z, std::min(s, secs.size() - 1), [](const Vec3&) { return true; });
+    notify(app.session, std::to_string(m) + " " + tr("balok dibuat di garis grid", "grid beams created"));
 }
 
 void raft_command(App& app) {
-    switch (raft_refusal(app.project)) {
-        case RaftRefusal::NoJoints: notify(app, "Model kosong"); return;
+    switch (raft_refusal(app.doc.project)) {
+        case RaftRefusal::NoJoints: notify(app.session, "Model kosong"); return;
         case RaftRefusal::NoGrid:
-            notify(app, "Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).");
+            notify(app.session, "Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).");
             return;
         case RaftRefusal::None: break;
     }
     push_undo(app);
-    const RaftOutcome r = create_raft_foundation(app.project);
+    const RaftOutcome r = create_raft_foundation(app.doc.project);
     std::string text = "Pelat rakit t = 600 mm: " + std::to_string(r.panels) + " panel, ks = " + fixed(r.ks, 0) +
                        " kN/m³ (perkiraan 120·qa; ganti dengan nilai penyelidikan tanah), " + std::to_string(r.released) +
                        " tumpuan dasar diganti pegas tanah.";
     if (r.kept > 0)
         text += " " + std::to_string(r.kept) + " tumpuan dasar di luar sudut panel rakit dipertahankan.";
-    notify(app, std::move(text));
+    notify(app.session, std::move(text));
 }
 
 void auto_slabs_command(App& app) {
-    if (app.project.slab_types.empty()) {
-        notify(app, tr("Belum ada tipe pelat: tidak ada pelat dibuat.", "No slab type defined: no slab was created."));
+    if (app.doc.project.slab_types.empty()) {
+        notify(app.session, tr("Belum ada tipe pelat: tidak ada pelat dibuat.", "No slab type defined: no slab was created."));
         return;
     }
     std::size_t k = 0;
-    for (std::size_t t = 0; t < app.project.slab_types.size(); ++t)
-        if (app.project.slab_types[t].kind == AreaKind::Slab) {
+    for (std::size_t t = 0; t < app.doc.project.slab_types.size(); ++t)
+        if (app.doc.project.slab_types[t].kind == AreaKind::Slab) {
             k = t;
             break;
         }
     push_undo(app);
-    const std::size_t n = auto_slabs(app.project, k);
-    notify(app, std::to_string(n) + " " + tr("pelat dibuat", "slabs created"));
+    const std::size_t n = auto_slabs(app.doc.project, k);
+    notify(app.session, std::to_string(n) + " " + tr("pelat dibuat", "slabs created"));
 }
 
 void merge_joints_command(App& app) {
     push_undo(app);
-    const MergeResult r = merge_joints(app.project, 0.001);
+    const MergeResult r = merge_joints(app.doc.project, 0.001);
     app.ws.selection = {};  // joint indices moved
-    notify(app, std::to_string(r.merged) + " " + tr("joint digabung", "joints merged"));
+    notify(app.session, std::to_string(r.merged) + " " + tr("joint digabung", "joints merged"));
 }
 
 void assign_support(App& app, std::size_t kind) {
@@ -786,7 +786,7 @@ void assign_support(App& app, std::size_t kind) {
     if (kind >= k_presets.size() || app.ws.selection.joints.empty()) return;
     push_undo(app);
     for (const std::size_t j : app.ws.selection.joints)
-        if (j < app.project.joints.size()) app.project.joints[j].restraint = k_presets[kind];
+        if (j < app.doc.project.joints.size()) app.doc.project.joints[j].restraint = k_presets[kind];
 }
 
 }  // namespace tavik

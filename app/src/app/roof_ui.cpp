@@ -41,8 +41,8 @@ void reset_roof_covering(RoofDef& def) {
 const RoofResult& roof_window_preview(App& app) {
     refresh_fingerprint(app);
     auto& cache = app.win.roof.roof_preview;
-    if (!cache || cache->fingerprint != app.fingerprint || cache->def != app.win.roof.roof_form)
-        cache = App::RoofPreview{app.win.roof.roof_form, app.fingerprint, generate_roof(app.project, app.win.roof.roof_form)};
+    if (!cache || cache->fingerprint != app.doc.fingerprint || cache->def != app.win.roof.roof_form)
+        cache = App::RoofPreview{app.win.roof.roof_form, app.doc.fingerprint, generate_roof(app.doc.project, app.win.roof.roof_form)};
     return cache->result;
 }
 

@@ -160,7 +160,7 @@ void word_color(App& app, const Cmd& c, const Env&) {
     using M = ColorMode;
     static constexpr ColorMode k_modes[9] = {M::Default, M::MaterialType, M::MaterialGrade, M::Section, M::Size,
                                              M::EndFixity, M::Role, M::DesignStatus, M::DesignRatio};
-    if (n >= 7 && !app.design) analyse_close_design(app);
+    if (n >= 7 && !app.results.design) analyse_close_design(app);
     app.ws.color_mode = k_modes[n];
     app.ws.ratio_colours = n == 8;
     app.ws.pass_fail_colours = n == 7;
@@ -175,7 +175,7 @@ void word_shell(App& app, const Cmd& c, const Env&) {
 }
 
 void word_member(App& app, const Cmd& c, const Env&) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     const auto n = whole_opt(c, 0);
     if (n && *n >= p.frames.size()) return;
     analyse_close_design(app);
@@ -184,7 +184,7 @@ void word_member(App& app, const Cmd& c, const Env&) {
 
 // The frame sections page as the Define menu opens it, on row n.
 void word_define(App& app, const Cmd& c, const Env&) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     const auto n = whole_opt(c, 0);
     if (n && *n >= p.sections.size()) return;
     run_ribbon(app, "Frame sections…");
@@ -197,7 +197,7 @@ void word_detail(App& app, const Cmd& c, const Env&) {
 }
 
 void word_diag(App& app, const Cmd& c, const Env&) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     const auto n = whole_opt(c, 0);
     if (n && *n >= p.frames.size()) return;
     analyse_close_design(app);
@@ -214,7 +214,7 @@ void word_wizkind(App& app, const Cmd& c, const Env&) {
 }
 
 void word_gridbeams(App& app, const Cmd&, const Env&) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     std::size_t section = 0;
     for (std::size_t k = 0; k < p.sections.size(); ++k)
         if (p.sections[k].role == Role::Beam) {
@@ -229,7 +229,7 @@ void word_gridbeams(App& app, const Cmd&, const Env&) {
 }
 
 void word_autoslabs(App& app, const Cmd&, const Env&) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     std::size_t t = 0;
     for (std::size_t k = 0; k < p.slab_types.size(); ++k)
         if (p.slab_types[k].kind == AreaKind::Slab) {
@@ -265,7 +265,7 @@ void word_gridapply(App& app, const Cmd&, const Env&) {
     app.win.grid.open = false;
     app.win.grid.grid_step_mode = 0;
     app.win.grid.grid_rows_loaded = false;
-    if (app.project.level_defs.size() >= 2) show_level_plan(app, app.project.level_defs[1]);
+    if (app.doc.project.level_defs.size() >= 2) show_level_plan(app, app.doc.project.level_defs[1]);
 }
 
 void word_sheetzoom(App& app, const Cmd& c, const Env&) {
@@ -302,7 +302,7 @@ void word_plane(App& app, const Cmd& c, const Env&) {
 }
 
 void word_offsets(App& app, const Cmd& c, const Env&) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     const std::uint64_t n = whole_or(c, 0, 0);
     auto_rigid_zones(p, 1.0, std::nullopt);
     drop_results(app);
@@ -313,7 +313,7 @@ void word_offsets(App& app, const Cmd& c, const Env&) {
 }
 
 void word_group(App& app, const Cmd&, const Env&) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     select_frames(app, frames_on_level(p, Role::Column, 1));
     p.groups.push_back(Group{"Kolom lantai 1", false, {}, app.ws.selection.frames, {}});
     select_frames(app, frames_on_level(p, Role::Beam, 1));
@@ -330,9 +330,9 @@ void word_pick(App& app, const Cmd& c, const Env&) {
 }
 
 void word_cut(App& app, const Cmd& c, const Env&) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     analyse_close_design(app);
-    if (app.analysis) app.ws.view_mode = ViewMode::Results;
+    if (app.results.analysis) app.ws.view_mode = ViewMode::Results;
     SectionCut cut = default_section_cut(p);
     cut.axis = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 2), std::numeric_limits<std::size_t>::max()));
     cut.coordinate = decimal_or(c, 1, 0.0);
@@ -341,7 +341,7 @@ void word_cut(App& app, const Cmd& c, const Env&) {
 }
 
 void word_cols(App& app, const Cmd&, const Env&) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     const std::vector<double> levels = level_elevations(p);
     const GridLines g = grid_lines(p);
     const ColumnOptions o{app.ws.draw_section, app.ws.column_angle, app.ws.column_base};
@@ -353,7 +353,7 @@ void word_cols(App& app, const Cmd&, const Env&) {
 
 // The plan of storey level k (0 the lowest).
 void word_planlevel(App& app, const Cmd& c, const Env&) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     const std::vector<double> levels = level_elevations(p);
     const std::uint64_t k = whole_or(c, 0, 0);
     if (k < levels.size()) show_level_plan(app, levels[std::size_t(k)]);
@@ -387,9 +387,9 @@ const ScriptWord k_words[] = {
     {.word = "define", .min_args = 1, .run = word_define},
     {.word = "detail", .min_args = 1, .run = word_detail},
     {.word = "diag", .min_args = 1, .run = word_diag},
-    {.word = "ack", .run = [](App& app, const Cmd&, const Env&) { acknowledge_notice(app); }},
+    {.word = "ack", .run = [](App& app, const Cmd&, const Env&) { acknowledge_notice(app.session); }},
     {.word = "roof", .run = [](App& app, const Cmd&, const Env&) {
-         if (app.project.roof) app.win.roof.roof_form = *app.project.roof;
+         if (app.doc.project.roof) app.win.roof.roof_form = *app.doc.project.roof;
          app.win.roof.open = true;
      }},
     {.word = "combos", .ribbon = "Combos"},
@@ -402,7 +402,7 @@ const ScriptWord k_words[] = {
     {.word = "autoslabs", .run = word_autoslabs},
     {.word = "seismicdlg", .ribbon = "Seismic"},
     {.word = "light", .run = [](App& app, const Cmd&, const Env& env) {
-         app.dark_theme = false;
+         app.session.dark_theme = false;
          if (env.apply_theme) env.apply_theme(false);
      }},
     // the report preview itself is built by the report module
@@ -412,13 +412,13 @@ const ScriptWord k_words[] = {
     {.word = "sheet"},
     {.word = "layout", .min_args = 1, .run = word_layout},
     {.word = "selarea", .min_args = 1, .run = [](App& app, const Cmd& c, const Env&) {
-         select_one(app, c, app.project.areas.size(), &Selection::areas);
+         select_one(app, c, app.doc.project.areas.size(), &Selection::areas);
      }},
     {.word = "seljoint", .min_args = 1, .run = [](App& app, const Cmd& c, const Env&) {
-         select_one(app, c, app.project.joints.size(), &Selection::joints);
+         select_one(app, c, app.doc.project.joints.size(), &Selection::joints);
      }},
     {.word = "selframe", .min_args = 1, .run = [](App& app, const Cmd& c, const Env&) {
-         select_one(app, c, app.project.frames.size(), &Selection::frames);
+         select_one(app, c, app.doc.project.frames.size(), &Selection::frames);
      }},
     {.word = "gridedit", .ribbon = "Grid"},
     {.word = "gridapply", .run = word_gridapply},

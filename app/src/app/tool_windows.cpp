@@ -41,24 +41,24 @@ double manual_roof_dead_load(const RoofWindow& w) {
 
 void apply_roof(App& app) {
     push_undo(app);
-    app.project.roof = app.win.roof.roof_form;
-    ensure_roof_load_cases(app.project);
-    regenerate_combos(app.project);
-    notify(app, tr("Atap diterapkan: beban kuda-kuda masuk ke balok ring saat analisa",
+    app.doc.project.roof = app.win.roof.roof_form;
+    ensure_roof_load_cases(app.doc.project);
+    regenerate_combos(app.doc.project);
+    notify(app.session, tr("Atap diterapkan: beban kuda-kuda masuk ke balok ring saat analisa",
                    "Roof applied: truss reactions go to the ring beams at analysis"));
 }
 
 void remove_roof(App& app) {
     push_undo(app);
-    app.project.roof.reset();
-    notify(app, tr("Definisi atap dihapus", "Roof definition removed"));
+    app.doc.project.roof.reset();
+    notify(app.session, tr("Definisi atap dihapus", "Roof definition removed"));
 }
 
 std::size_t apply_roof_area_loads(App& app) {
     const double qd = manual_roof_dead_load(app.win.roof);
     const double ql = app.win.roof.roof_lr;
     push_undo(app);
-    Project& p = app.project;
+    Project& p = app.doc.project;
     const std::size_t s = find_or_add_case(p, "SDL", CaseKind::SuperDead);
     const std::size_t r = find_or_add_case(p, "LR", CaseKind::RoofLive);
     std::vector<std::size_t> targets = selected_areas(app);
@@ -67,7 +67,7 @@ std::size_t apply_roof_area_loads(App& app) {
             if (p.areas[a].kind == AreaKind::Roof) targets.push_back(a);
     replace_area_loads(p.cases[s], targets, qd);
     replace_area_loads(p.cases[r], targets, ql);
-    notify(app, std::to_string(targets.size()) + " " + tr("area atap diberi beban", "roof areas loaded"));
+    notify(app.session, std::to_string(targets.size()) + " " + tr("area atap diberi beban", "roof areas loaded"));
     return targets.size();
 }
 

@@ -27,18 +27,18 @@ std::string fixed2(const char* fmt, double v) {
 
 // ================================================================ transform
 
-std::vector<std::size_t> selected_joint_set(const App& app) { return selected_joint_set(app.project, app.ws.selection); }
+std::vector<std::size_t> selected_joint_set(const App& app) { return selected_joint_set(app.doc.project, app.ws.selection); }
 
-double selection_top(const App& app) { return selection_top(app.project, app.ws.selection); }
+double selection_top(const App& app) { return selection_top(app.doc.project, app.ws.selection); }
 
 void apply_transform(App& app, std::uint8_t mode, const TransformAction& action) {
     if (selected_joint_set(app).empty()) {
-        notify(app, tr("Pilih objek dulu.", "Select objects first."));
+        notify(app.session, tr("Pilih objek dulu.", "Select objects first."));
         return;
     }
     push_undo(app);
-    IndexSet added = transform_selection(app.project, app.ws.selection, mode, app.win.transform.transform, app.win.transform.transform_axis, action,
-                                         app.auto_joint);
+    IndexSet added = transform_selection(app.doc.project, app.ws.selection, mode, app.win.transform.transform, app.win.transform.transform_axis, action,
+                                         app.session.auto_joint);
     app.ws.selection = {};
     app.ws.selection.frames = std::move(added);
 }
@@ -49,11 +49,11 @@ void copy_to_storeys(App& app, std::vector<double> targets) {
     for (const double t : targets) {
         if (!std::isfinite(t) || selected_joint_set(app).empty()) continue;
         push_undo(app);
-        copy_selection_to_storey(app.project, app.ws.selection, t);
+        copy_selection_to_storey(app.doc.project, app.ws.selection, t);
     }
     std::fill(app.win.transform.storey_checks.begin(), app.win.transform.storey_checks.end(), false);
     const std::string n = std::to_string(targets.size());
-    notify(app, std::string(tr("Disalin ke", "Copied to")) + " " + n + " " + tr("lantai", "storeys"));
+    notify(app.session, std::string(tr("Disalin ke", "Copied to")) + " " + n + " " + tr("lantai", "storeys"));
 }
 
 // ================================================================ transform window model
@@ -139,21 +139,21 @@ void copy_floor_elements(App& app) {
                       .new_levels = app.win.copy_floor.copy_new_levels,
                       .storey_height = app.win.copy_floor.copy_storey_height,
                       .parts = app.win.copy_floor.copy_parts};
-    if (!floor_copy_source_ok(app.project, c)) {
-        notify(app, tr("Pilih lantai sumber di atas lantai dasar.", "Pick a source level above the base."));
+    if (!floor_copy_source_ok(app.doc.project, c)) {
+        notify(app.session, tr("Pilih lantai sumber di atas lantai dasar.", "Pick a source level above the base."));
         return;
     }
     push_undo(app);
-    copy_floor_elements(app.project, c);
+    copy_floor_elements(app.doc.project, c);
     for (auto& v : app.ws.views) v.fit_pending = true;
-    notify(app, tr("Elemen lantai disalin.", "Floor elements copied."));
+    notify(app.session, tr("Elemen lantai disalin.", "Floor elements copied."));
 }
 
 // ================================================================ divide, end offsets
 
 void divide_selected_frames(App& app) {
     push_undo(app);
-    divide_frames(app.project, app.ws.selection.frames, app.win.divide.divide_segments);
+    divide_frames(app.doc.project, app.ws.selection.frames, app.win.divide.divide_segments);
     app.ws.selection = {};
 }
 
@@ -161,14 +161,14 @@ std::size_t apply_end_offsets(App& app, bool all) {
     push_undo(app);
     std::optional<IndexSet> frames;
     if (!all) frames = IndexSet(app.ws.selection.frames.begin(), app.ws.selection.frames.end());
-    const std::size_t n = auto_rigid_zones(app.project, app.ws.rigid_zone_factor, frames);
-    notify(app, std::to_string(n) + " " + tr("elemen diubah", "members changed"));
+    const std::size_t n = auto_rigid_zones(app.doc.project, app.ws.rigid_zone_factor, frames);
+    notify(app.session, std::to_string(n) + " " + tr("elemen diubah", "members changed"));
     return n;
 }
 
 void clear_rigid_zones(App& app) {
     push_undo(app);
-    for (PFrame& f : app.project.frames) f.rigid_i = f.rigid_j = 0.0;
+    for (PFrame& f : app.doc.project.frames) f.rigid_i = f.rigid_j = 0.0;
 }
 
 // ================================================================ pick section
@@ -187,7 +187,7 @@ std::vector<SectionPickRow> section_pick_rows(const Project& p, std::size_t targ
 }
 
 void section_pick_double_click(App& app, std::size_t row, bool& confirmed) {
-    if (row >= app.project.sections.size()) return;
+    if (row >= app.doc.project.sections.size()) return;
     section_pick_target(app) = row;
     confirmed = true;
 }

@@ -18,7 +18,7 @@ namespace {
 
 void report_area(const App& app, CentralFrame& out) {
     const bool sheet = app.ws.sheet_preview.sheet.has_value();
-    if (!app.design) {
+    if (!app.results.design) {
         out.centred_label = sheet ? tr("Jalankan Analisa & Desain dulu (F5): gambar kerja diambil dari hasil desain.",
                                        "Run Analysis & Design first (F5).")
                                   : tr("Jalankan Analisa & Desain dulu (F5): laporan memuat hasil desain.",
@@ -39,29 +39,29 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         return frame;
     }
     ViewportScratch& scratch = app.ws.viewport_scratch;
-    build_membership(app.project, app.ws.selection, scratch.sets);
-    const std::span<const double> ratios = app.design ? std::span<const double>(app.design->ratios) : std::span<const double>();
+    build_membership(app.doc.project, app.ws.selection, scratch.sets);
+    const std::span<const double> ratios = app.results.design ? std::span<const double>(app.results.design->ratios) : std::span<const double>();
     const ColorMode mode = effective_color_mode(app.ws.pass_fail_colours, app.ws.ratio_colours, app.ws.color_mode);
 
     for (std::size_t j = 0; j < frame.layout.n_panes; ++j) {
         const PointerInput& pin = in.panes[j];
         if (pin.primary_click || pin.secondary_click || pin.drag_started) app.ws.active_pane = std::uint32_t(j);
         PaneScene& scene = scratch.scenes[j];
-        ModelViewInput mv{app.project, scratch.sets, app.ws.hover, app.ws.display, app.dark_theme,
-                          mode, app.design.has_value(), ratios, false};
+        ModelViewInput mv{app.doc.project, scratch.sets, app.ws.hover, app.ws.display, app.session.dark_theme,
+                          mode, app.results.design.has_value(), ratios, false};
         mv.passfail_colours = app.ws.pass_fail_colours;
         mv.ratio_colours = app.ws.ratio_colours;
-        mv.design = app.design ? &*app.design : nullptr;
+        mv.design = app.results.design ? &*app.results.design : nullptr;
         mv.show_legend = app.ws.show_legend;
         mv.legend_pane = app.ws.pane_count == 1 || app.ws.active_pane == j;
         mv.pixels_per_point = in.pixels_per_point;
-        mv.analysis = app.analysis ? &*app.analysis : nullptr;
-        mv.project_revision = app.project_revision;
+        mv.analysis = app.results.analysis ? &*app.results.analysis : nullptr;
+        mv.project_revision = app.doc.project_revision;
         mv.view_mode = app.ws.view_mode;
         mv.lang = screen_lang();
         mv.results = app.ws.result_display;
         mv.loads = app.ws.load_display;
-        mv.clock = app.clock;
+        mv.clock = app.session.clock;
         mv.deformed_shown = mv.analysis && app.ws.view_mode == ViewMode::Results &&
                             (mv.results.view == ResultView::Deformation || mv.results.view == ResultView::Mode);
         mv.stress_results = mv.analysis && app.ws.view_mode == ViewMode::Results && mv.results.view == ResultView::Stress;
@@ -70,28 +70,28 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
             mv.solid_texture = t->second;
         paint_model_view(app.ws.views[j], mv, frame.layout.panes[j].canvas, out, scene);
 
-        ToolContext cx{app.project, scratch.sets, app.ws.tool};
+        ToolContext cx{app.doc.project, scratch.sets, app.ws.tool};
         cx.click_tool_active = app.ws.workflow_tab == WorkflowTab::Review && app.ws.click_tool.has_value();
-        if (!app.ws.draw_chain.empty() && app.ws.draw_chain.back() < app.project.joints.size()) {
-            cx.chain_last = app.project.joints[app.ws.draw_chain.back()].pos;
+        if (!app.ws.draw_chain.empty() && app.ws.draw_chain.back() < app.doc.project.joints.size()) {
+            cx.chain_last = app.doc.project.joints[app.ws.draw_chain.back()].pos;
             if (app.ws.draw_chain.back() < scene.joints.size()) cx.chain_last_screen = scene.joints[app.ws.draw_chain.back()];
         }
         cx.rect_corner = app.ws.rect_corner;
         cx.polygon_points = app.ws.polygon_points;
-        cx.analysis = app.analysis ? &*app.analysis : nullptr;
+        cx.analysis = app.results.analysis ? &*app.results.analysis : nullptr;
         cx.result_view = app.ws.view_mode == ViewMode::Results;
         cx.result_index = app.ws.result_display.result_index;
-        if (app.ws.view_mode == ViewMode::Results && app.analysis) cx.member_labels = frame_labels(app);  // per pane: an earlier pane may have edited
+        if (app.ws.view_mode == ViewMode::Results && app.results.analysis) cx.member_labels = frame_labels(app.doc);  // per pane: an earlier pane may have edited
         cx.english = english();
         const ToolOutcome done = handle_view_tools(
             ToolState{app.ws.views[j], app.ws.selection, app.ws.hover, app.ws.pointer_position, app.ws.drag_start}, cx, pin, scene, out);
-        const std::uint64_t revision = app.project_revision;
+        const std::uint64_t revision = app.doc.project_revision;
         if (done.end_drawing) end_drawing(app);
         if (done.click) apply_click_tool(app, done.click->index);
         if (done.tool_click) tool_click(app, j, *done.tool_click);
         if (done.tool_box) tool_box(app, j, *done.tool_box);
         // the later panes pick against the edited model
-        if (app.project_revision != revision) build_membership(app.project, app.ws.selection, scratch.sets);
+        if (app.doc.project_revision != revision) build_membership(app.doc.project, app.ws.selection, scratch.sets);
         frame.context_menu = frame.context_menu || done.open_context_menu;
     }
     if (app.ws.pane_count > 1 && app.ws.active_pane < frame.layout.n_panes) {
@@ -109,12 +109,12 @@ void commit_polygon_area(App& app) {
     std::vector<Vec3> points = std::move(app.ws.polygon_points);
     app.ws.polygon_points.clear();
     if (points.size() < 3) return;
-    if (app.project.slab_types.empty()) {
-        notify(app, tr("Belum ada tipe pelat: area tidak dibuat.", "No slab type defined: the area was not created."));
+    if (app.doc.project.slab_types.empty()) {
+        notify(app.session, tr("Belum ada tipe pelat: area tidak dibuat.", "No slab type defined: the area was not created."));
         return;
     }
     push_undo(app);
-    add_polygon_area(app.project, points, app.ws.draw_slab_type);
+    add_polygon_area(app.doc.project, points, app.ws.draw_slab_type);
     drop_results(app);
 }
 
@@ -122,15 +122,15 @@ void commit_polygon_area(App& app) {
 
 namespace {
 
-void say(App& app, const char* id, const char* en) { notify(app, tr(id, en)); }
+void say(App& app, const char* id, const char* en) { notify(app.session, tr(id, en)); }
 
 bool need_sections(App& app) {
-    if (!app.project.sections.empty()) return true;
+    if (!app.doc.project.sections.empty()) return true;
     say(app, "Belum ada penampang: tidak ada yang dibuat.", "No frame section defined: nothing was created.");
     return false;
 }
 bool need_slab_types(App& app) {
-    if (!app.project.slab_types.empty()) return true;
+    if (!app.doc.project.slab_types.empty()) return true;
     say(app, "Belum ada tipe pelat: area tidak dibuat.", "No slab type defined: the area was not created.");
     return false;
 }
@@ -141,7 +141,7 @@ const PaneScene& scene_of(const App& app, std::size_t pane) {
 }
 
 SnapTarget snap_at(const App& app, const PaneScene& scene, paint::Pt q) {
-    return snap_point(pick_inputs(scene), app.project, app.ws.viewport_scratch.sets, scene.camera, scene.kind, q);
+    return snap_point(pick_inputs(scene), app.doc.project, app.ws.viewport_scratch.sets, scene.camera, scene.kind, q);
 }
 
 ColumnOptions column_options(const App& app) {
@@ -149,7 +149,7 @@ ColumnOptions column_options(const App& app) {
 }
 
 void delete_click(App& app, const PaneScene& scene, paint::Pt q) {
-    const PickHit hit = pick_object(pick_inputs(scene), app.project, app.ws.viewport_scratch.sets, q);
+    const PickHit hit = pick_object(pick_inputs(scene), app.doc.project, app.ws.viewport_scratch.sets, q);
     app.ws.selection = {};
     if (hit.kind == PickKind::Joint) app.ws.selection.joints.insert(hit.index);
     else if (hit.kind == PickKind::Frame) app.ws.selection.frames.insert(hit.index);
@@ -160,9 +160,9 @@ void delete_click(App& app, const PaneScene& scene, paint::Pt q) {
 void draw_frame_click(App& app, const SnapTarget& s) {
     if (s.status < 0) return;
     if (app.ws.draw_chain.empty()) push_undo(app);  // a whole chain is one undo step
-    const std::size_t j = chain_joint(app.project, s, app.auto_joint);
+    const std::size_t j = chain_joint(app.doc.project, s, app.session.auto_joint);
     if (!app.ws.draw_chain.empty() && app.ws.draw_chain.back() != j) {
-        chain_frame(app.project, app.ws.draw_chain.back(), j, app.ws.draw_section, app.auto_joint);
+        chain_frame(app.doc.project, app.ws.draw_chain.back(), j, app.ws.draw_section, app.session.auto_joint);
     }
     drop_results(app);
     app.ws.draw_chain.push_back(j);
@@ -187,7 +187,7 @@ void rect_click(App& app, const SnapTarget& s, ViewKind kind) {
     app.ws.rect_corner.reset();
     if (rect_degenerate(c1, s.position, kind) || !need_slab_types(app)) return;
     push_undo(app);
-    add_rect_area(app.project, c1, s.position, kind, app.ws.draw_slab_type, app.ws.area_kind);
+    add_rect_area(app.doc.project, c1, s.position, kind, app.ws.draw_slab_type, app.ws.area_kind);
     drop_results(app);
 }
 
@@ -196,19 +196,19 @@ void grid_beam_click(App& app, const PaneScene& scene, paint::Pt q) {
     const std::optional<Vec3> hit = unproject_to_plane(c, q, c.target, {0, 0, 1});
     if (!hit) return;
     const double z = scene.plane.value_or(0.0);
-    const std::optional<GridSpan> span = nearest_grid_span(app.project, *hit, z);
+    const std::optional<GridSpan> span = nearest_grid_span(app.doc.project, *hit, z);
     if (!span) return;
     if (!span_reachable(*span)) {
         say(app, "Klik dekat garis grid di antara dua titik grid", "Click near a grid span");
         return;
     }
-    if (span_occupied(app.project, *span)) {
+    if (span_occupied(app.doc.project, *span)) {
         say(app, "Sudah ada balok di sini", "A beam is already here");
         return;
     }
     if (!need_sections(app)) return;
     push_undo(app);
-    add_span_beam(app.project, *span, app.ws.draw_section);
+    add_span_beam(app.doc.project, *span, app.ws.draw_section);
     drop_results(app);
 }
 
@@ -224,7 +224,7 @@ void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
         return;
     }
     const double plane = scene.plane.value_or(0.0);
-    const Panel cell = find_panel(app.project, scene.kind, plane, *hit);
+    const Panel cell = find_panel(app.doc.project, scene.kind, plane, *hit);
     if (cell.status == Panel::Status::NoCell) {
         say(app, "Tidak ada panel tertutup di sini", "No closed panel here");
         return;
@@ -237,7 +237,7 @@ void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
         case Tool::QuickArea:
             if (!need_slab_types(app)) return;
             push_undo(app);
-            add_panel_area(app.project, cell, scene.kind, app.ws.draw_slab_type, app.ws.area_kind);
+            add_panel_area(app.doc.project, cell, scene.kind, app.ws.draw_slab_type, app.ws.area_kind);
             break;
         case Tool::SecondaryBeams:
             if (scene.kind != ViewKind::PlanXY) {
@@ -246,13 +246,13 @@ void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
             }
             if (!need_sections(app)) return;
             push_undo(app);
-            add_secondary_beams(app.project, cell, plane, app.ws.secondary_direction, app.ws.secondary_count,
+            add_secondary_beams(app.doc.project, cell, plane, app.ws.secondary_direction, app.ws.secondary_count,
                                 app.ws.draw_section);
             break;
         case Tool::XBracing:
             if (!need_sections(app)) return;
             push_undo(app);
-            add_x_bracing(app.project, cell, app.ws.brace_section);
+            add_x_bracing(app.doc.project, cell, app.ws.brace_section);
             break;
         default: return;
     }
@@ -279,7 +279,7 @@ void tool_click(App& app, std::size_t pane, paint::Pt q) {
             const SnapTarget s = snap_at(app, scene, q);
             if (s.status != 0) return;  // an existing joint: nothing to add
             push_undo(app);
-            add_joint_at(app.project, s);
+            add_joint_at(app.doc.project, s);
             drop_results(app);
             return;
         }
@@ -292,7 +292,7 @@ void tool_click(App& app, std::size_t pane, paint::Pt q) {
             const SnapTarget s = snap_at(app, scene, q);
             if (s.status < 0 || !need_sections(app)) return;
             push_undo(app);
-            add_column_at(app.project, s.position.x, s.position.y, scene.plane, column_options(app));
+            add_column_at(app.doc.project, s.position.x, s.position.y, scene.plane, column_options(app));
             drop_results(app);
             return;
         }
@@ -312,24 +312,24 @@ void tool_box(App& app, std::size_t pane, const SelectionBox& box) {
     if (scene.kind != ViewKind::PlanXY) return;
     const double z = scene.plane.value_or(0.0);
     if (app.ws.tool == Tool::QuickColumn) {
-        const auto points = grid_points_in_box(app.project, scene.camera, box.rect, z);
+        const auto points = grid_points_in_box(app.doc.project, scene.camera, box.rect, z);
         if (points.empty() || !need_sections(app)) return;
         push_undo(app);
-        for (const auto& [x, y] : points) add_column_at(app.project, x, y, scene.plane, column_options(app));
+        for (const auto& [x, y] : points) add_column_at(app.doc.project, x, y, scene.plane, column_options(app));
         drop_results(app);
     } else if (app.ws.tool == Tool::GridBeam) {
         if (!need_sections(app)) return;
         // tried on a copy first, so that a box that adds nothing leaves no checkpoint
-        Project trial = app.project;
+        Project trial = app.doc.project;
         const Camera cam = scene.camera;
         const std::size_t n = add_grid_beams(trial, z, clamp_index(app.ws.draw_section, trial.sections.size()),
                                              [&](const Vec3& v) { return box_select_test(cam, box.rect, v); });
         if (n > 0) {
             push_undo(app);
-            app.project = std::move(trial);
+            app.doc.project = std::move(trial);
             drop_results(app);
         }
-        notify(app, std::to_string(n) + " " + tr("balok dibuat di garis grid", "grid beams created"));
+        notify(app.session, std::to_string(n) + " " + tr("balok dibuat di garis grid", "grid beams created"));
     }
 }
 
@@ -353,13 +353,13 @@ void switch_tool(App& app, Tool tool) {
 void choose_tool(App& app, Tool tool) {
     switch_tool(app, tool);
     if (tool == Tool::DrawFrame || tool == Tool::QuickColumn) {
-        if (app.ask_section) app.ws.section_prompt = true;
-        if (const auto s = first_with_role(app.project, tool == Tool::DrawFrame ? Role::Beam : Role::Column))
+        if (app.session.ask_section) app.ws.section_prompt = true;
+        if (const auto s = first_with_role(app.doc.project, tool == Tool::DrawFrame ? Role::Beam : Role::Column))
             app.ws.draw_section = *s;
     } else if (tool == Tool::SecondaryBeams) {
-        if (app.ask_section) app.ws.section_prompt = true;
+        if (app.session.ask_section) app.ws.section_prompt = true;
     } else if (tool == Tool::XBracing) {
-        if (const auto s = first_with_role(app.project, Role::Bracing)) app.ws.brace_section = *s;
+        if (const auto s = first_with_role(app.doc.project, Role::Bracing)) app.ws.brace_section = *s;
     }
 }
 
@@ -386,7 +386,7 @@ const ToolbarButton k_toolbar[] = {
     {"🗑", "Hapus (klik objek)", "Delete (click object)", Tool::Delete, nullptr},
     {"⛶", "Zoom ke model (F)", "Zoom to model (F)", k_action,
      [](App& a) { for (View& v : a.ws.views) v.fit_pending = true; }},
-    {"📷", "Simpan gambar PNG", "Save PNG image", k_action, [](App& a) { a.screenshot_requested = true; }},
+    {"📷", "Simpan gambar PNG", "Save PNG image", k_action, [](App& a) { a.session.screenshot_requested = true; }},
 };
 // clang-format on
 
@@ -451,34 +451,34 @@ std::string angle_text(double degrees) {
 // ================================================================ REVIEW click tools
 
 void apply_click_tool(App& app, std::size_t frame) {
-    if (frame >= app.project.frames.size()) return;
-    const PFrame before = app.project.frames[frame];
+    if (frame >= app.doc.project.frames.size()) return;
+    const PFrame before = app.doc.project.frames[frame];
     if (app.ws.click_tool) switch (*app.ws.click_tool) {
         case ClickTool::AssignSection: {
-            if (app.project.sections.empty()) break;  // no section to give
-            const std::size_t s = clamp_index(app.ws.click_section, app.project.sections.size());
+            if (app.doc.project.sections.empty()) break;  // no section to give
+            const std::size_t s = clamp_index(app.ws.click_section, app.doc.project.sections.size());
             if (before.section == s) break;
-            push_undo_keep_results(app);
-            app.project.frames[frame].section = s;
+            push_undo_keep_results(app.doc);
+            app.doc.project.frames[frame].section = s;
             break;
         }
         case ClickTool::EndFixity: {
-            push_undo_keep_results(app);
-            PFrame& f = app.project.frames[frame];
+            push_undo_keep_results(app.doc);
+            PFrame& f = app.doc.project.frames[frame];
             f.release_i = !before.release_i;
             f.release_j = before.release_j != before.release_i;
             break;
         }
         case ClickTool::CopyProperties: {
-            if (!app.ws.copy_source || *app.ws.copy_source >= app.project.frames.size()) {
+            if (!app.ws.copy_source || *app.ws.copy_source >= app.doc.project.frames.size()) {
                 app.ws.copy_source = frame;
                 say(app, "Sumber dipilih: klik elemen tujuan.", "Source picked: click target members.");
                 break;
             }
             if (*app.ws.copy_source == frame) break;
-            const PFrame src = app.project.frames[*app.ws.copy_source];
-            push_undo_keep_results(app);
-            PFrame& f = app.project.frames[frame];
+            const PFrame src = app.doc.project.frames[*app.ws.copy_source];
+            push_undo_keep_results(app.doc);
+            PFrame& f = app.doc.project.frames[frame];
             f.section = src.section;
             f.beta = src.beta;
             f.rigid_i = src.rigid_i;
@@ -489,17 +489,17 @@ void apply_click_tool(App& app, std::size_t frame) {
             break;
         }
     }
-    const PFrame& after = app.project.frames[frame];
+    const PFrame& after = app.doc.project.frames[frame];
     const bool changed = after.section != before.section || after.beta != before.beta ||
                          after.rigid_i != before.rigid_i || after.rigid_j != before.rigid_j ||
                          after.cardinal != before.cardinal || after.release_i != before.release_i ||
                          after.release_j != before.release_j;
     if (changed) {
-        if (app.analysis) {
-            app.design = run_design(app.project, *app.analysis);
-            ++app.results_generation;
+        if (app.results.analysis) {
+            app.results.design = run_design(app.doc.project, *app.results.analysis);
+            ++app.results.results_generation;
         }
-        app.redesign_previous_forces = true;
+        app.results.redesign_previous_forces = true;
     }
     app.ws.selection = {};
     app.ws.selection.frames.insert(frame);
@@ -519,7 +519,7 @@ ClickToolTexts click_tool_texts(const App& app) {
                        "Each click: none → pin I → pin J → pin both.")};
         case ClickTool::CopyProperties: {
             if (!app.ws.copy_source) return {tr("Salin sifat", "Copy properties"), tr("Klik elemen sumber.", "Click the source member.")};
-            const std::vector<std::string>& labels = frame_labels(app);
+            const std::vector<std::string>& labels = frame_labels(app.doc);
             const std::string label = *app.ws.copy_source < labels.size() ? labels[*app.ws.copy_source] : std::string();
             return {tr("Salin sifat", "Copy properties"), std::string(tr("Sumber", "Source")) + ": " + label + " — " +
                                                               tr("klik elemen tujuan", "click target members")};

@@ -25,20 +25,20 @@ std::string base_label(WindowId id);
 
 std::string member_detail_label(const App& a) {
     std::string label = base_label(W::MemberDetail);
-    if (a.win.detail.member_detail && *a.win.detail.member_detail < a.project.frames.size())
-        label += " — " + frame_labels(a)[*a.win.detail.member_detail];
+    if (a.win.detail.member_detail && *a.win.detail.member_detail < a.doc.project.frames.size())
+        label += " — " + frame_labels(a.doc)[*a.win.detail.member_detail];
     return label;
 }
 
 std::string diagrams_label(const App& a) {
-    const std::vector<std::string>& labels = frame_labels(a);
+    const std::vector<std::string>& labels = frame_labels(a.doc);
     const std::size_t m = a.win.diagram_member.value_or(labels.size());
     return base_label(W::Diagrams) + " " + (m < labels.size() ? labels[m] : std::string());
 }
 
 std::string bars_label(const App& a) {
-    if (a.win.type_bars && a.win.type_bars->section < a.project.sections.size())
-        return type_bars_label(type_bars_view(a.project, a.design, *a.win.type_bars));
+    if (a.win.type_bars && a.win.type_bars->section < a.doc.project.sections.size())
+        return type_bars_label(type_bars_view(a.doc.project, a.results.design, *a.win.type_bars));
     return base_label(W::Bars);
 }
 
@@ -60,18 +60,18 @@ std::string grid_label(const App& a) {
 }
 
 bool bars_open(App& a) {
-    if (a.win.type_bars && a.win.type_bars->section >= a.project.sections.size()) a.win.type_bars.reset();
+    if (a.win.type_bars && a.win.type_bars->section >= a.doc.project.sections.size()) a.win.type_bars.reset();
     return a.win.type_bars.has_value();
 }
 
 bool member_detail_open(App& a) {
-    if (a.win.detail.member_detail && *a.win.detail.member_detail >= a.project.frames.size())
+    if (a.win.detail.member_detail && *a.win.detail.member_detail >= a.doc.project.frames.size())
         a.win.detail.member_detail.reset();
     return a.win.detail.member_detail.has_value();
 }
 
 bool result_tables_open(App& a) {
-    if (a.win.result_tables && !a.analysis) a.win.result_tables.reset();
+    if (a.win.result_tables && !a.results.analysis) a.win.result_tables.reset();
     return a.win.result_tables.has_value();
 }
 
@@ -116,12 +116,12 @@ constexpr WindowSpec k_windows[] = {
      .clear = [](App& a) { a.win.detail.member_detail.reset(); }},
     {.id = W::Recovery, .key = "###win06", .icon = "↺", .label_id = "Pemulihan proyek", .label_en = "Project recovery",
      .close_button = false, .resizable = false, .centred_fixed = true,
-     .is_open = [](App& a) { return a.recovery_prompt; },
+     .is_open = [](App& a) { return a.session.recovery_prompt; },
      .clear = [](App&) {}},  // only its buttons end it
     {.id = W::Message, .key = "###win07", .width = 420, .size = WindowSize::MessageWidth,
-     .is_open = [](App& a) { return a.message.has_value(); },
-     .label = [](const App& a) { return a.message ? a.message->title : std::string(); },
-     .clear = [](App& a) { a.message.reset(); }},
+     .is_open = [](App& a) { return a.session.message.has_value(); },
+     .label = [](const App& a) { return a.session.message ? a.session.message->title : std::string(); },
+     .clear = [](App& a) { a.session.message.reset(); }},
     {.id = W::Wizard, .key = "###win08", .icon = "✨", .label_id = "Wizard Struktur", .label_en = "Structure Wizard",
      .width = 1100, .height = 640, .max_width = 1180,
      .flag = [](Windows& w) { return &w.wizard.open; }},
@@ -199,7 +199,7 @@ constexpr WindowSpec k_windows[] = {
      .flag = [](Windows& w) { return &w.prefs.open; },
      .closed = [](App& a) {
          a.win.prefs.open = false;
-         drop_design(a);  // the next design run takes the new preferences
+         drop_design(a.results);  // the next design run takes the new preferences
      }},
 
     {.id = W::ResultTables, .key = "###win17", .icon = "▦", .label_id = "Tabel hasil", .label_en = "Result tables",
@@ -366,27 +366,27 @@ void serve_add_section_request(App& app) {
     app.win.define.add_section_request = false;
     push_undo(app);
     FrameSection s;
-    s.name = "GEN" + std::to_string(app.project.sections.size() + 1);
+    s.name = "GEN" + std::to_string(app.doc.project.sections.size() + 1);
     s.material = 0;
     s.role = Role::Auto;
     s.shape = shape::General{50.0, 5000.0, 500.0, 20.0, 300.0, 150.0};
     s.rebar = Rebar{};
-    app.project.sections.push_back(std::move(s));
-    app.win.define.define_row = app.project.sections.size() - 1;
+    app.doc.project.sections.push_back(std::move(s));
+    app.win.define.define_row = app.doc.project.sections.size() - 1;
 }
 
 void use_library_profile(App& app, std::size_t row) {
-    if (row >= app.steel_library.size()) return;
-    const SteelProfile& prof = app.steel_library[row];
-    for (const auto& s : app.project.sections)
+    if (row >= app.doc.steel_library.size()) return;
+    const SteelProfile& prof = app.doc.steel_library[row];
+    for (const auto& s : app.doc.project.sections)
         if (s.name == prof.name) return;
     FrameSection s;
     s.name = prof.name;
     s.shape = prof.shape;
-    s.material = first_material(app.project, MaterialKind::Steel);
+    s.material = first_material(app.doc.project, MaterialKind::Steel);
     s.role = Role::Auto;
-    app.project.sections.push_back(std::move(s));
-    notify(app, prof.name + " " + tr("ditambahkan", "added"));
+    app.doc.project.sections.push_back(std::move(s));
+    notify(app.session, prof.name + " " + tr("ditambahkan", "added"));
 }
 
 void modal_window_closed(App& app) {
@@ -398,7 +398,7 @@ std::size_t design_tab_shown(const App& app) {
     const DesignResultsWindow& w = app.win.design_results;
     if (w.design_steel_form) return 4;
     // the concrete form offers tab 4 only for the steel members of a mixed design
-    const bool steel_tab = app.design && !app.design->steel.empty();
+    const bool steel_tab = app.results.design && !app.results.design->steel.empty();
     return w.design_tab == 4 && !steel_tab ? 0 : w.design_tab;
 }
 

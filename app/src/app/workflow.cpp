@@ -372,24 +372,24 @@ std::uint64_t model_fingerprint(const Project& p) {
 }
 
 void refresh_fingerprint(App& app) {
-    if (app.fingerprint_time >= 0.0) {
-        if (app.fingerprint_revision == app.project_revision) return;  // the same project: the same hash
-        if (!(app.clock - app.fingerprint_time > 0.5)) return;
+    if (app.doc.fingerprint_time >= 0.0) {
+        if (app.doc.fingerprint_revision == app.doc.project_revision) return;  // the same project: the same hash
+        if (!(app.session.clock - app.doc.fingerprint_time > 0.5)) return;
     }
-    app.fingerprint = model_fingerprint(app.project);
-    app.fingerprint_time = app.clock;
-    app.fingerprint_revision = app.project_revision;
+    app.doc.fingerprint = model_fingerprint(app.doc.project);
+    app.doc.fingerprint_time = app.session.clock;
+    app.doc.fingerprint_revision = app.doc.project_revision;
 }
 
 // ================================================================ validation
 
-bool validation_is_current(const App& app) {
-    return app.validation && app.fingerprint_time >= 0.0 && app.validation->stamp == app.fingerprint;
+bool validation_is_current(const Document& doc, const Results& results) {
+    return results.validation && doc.fingerprint_time >= 0.0 && results.validation->stamp == doc.fingerprint;
 }
 
 bool validation_is_clean(const App& app) {
-    if (!validation_is_current(app)) return false;
-    return std::none_of(app.validation->issues.begin(), app.validation->issues.end(),
+    if (!validation_is_current(app.doc, app.results)) return false;
+    return std::none_of(app.results.validation->issues.begin(), app.results.validation->issues.end(),
                         [](const ModelIssue& i) { return i.severity == IssueSeverity::Error; });
 }
 
@@ -423,14 +423,14 @@ std::string validation_notice(const IssueCounts& c) {
 }
 
 void validate_model(App& app) {
-    app.fingerprint = model_fingerprint(app.project);
-    app.fingerprint_time = app.clock;
-    app.fingerprint_revision = app.project_revision;
+    app.doc.fingerprint = model_fingerprint(app.doc.project);
+    app.doc.fingerprint_time = app.session.clock;
+    app.doc.fingerprint_revision = app.doc.project_revision;
     Validation v;
-    v.stamp = app.fingerprint;
-    v.issues = check_model(app.project);
-    notify(app, validation_notice(count_issues(v.issues)));
-    app.validation = std::move(v);
+    v.stamp = app.doc.fingerprint;
+    v.issues = check_model(app.doc.project);
+    notify(app.session, validation_notice(count_issues(v.issues)));
+    app.results.validation = std::move(v);
 }
 
 // ================================================================ stages
@@ -490,13 +490,13 @@ void set_workflow_tab(App& app, WorkflowTab tab) {
         if (tab == WorkflowTab::Loads) return;
     } else {
         // 3. result stages
-        if (app.analysis) app.ws.view_mode = ViewMode::Results;
+        if (app.results.analysis) app.ws.view_mode = ViewMode::Results;
         if (tab != WorkflowTab::Review) app.ws.result_display.view = ResultView::None;
     }
     // 4. from VALIDATION on the pointer tool ends
     end_pointer_tool(app);
     // 5. entering VALIDATION with a stale or missing validation runs it
-    if (tab == WorkflowTab::Validation && !validation_is_current(app)) validate_model(app);
+    if (tab == WorkflowTab::Validation && !validation_is_current(app.doc, app.results)) validate_model(app);
 }
 
 void validate_then_run(App& app) {
@@ -508,11 +508,11 @@ void validate_then_run(App& app) {
     analyse_and_design(app);
     app.win.design_results.open = false;
     app.win.failing.open = false;
-    if (!app.analysis) return;
+    if (!app.results.analysis) return;
     app.ws.workflow_tab = WorkflowTab::Review;
     app.ws.view_mode = ViewMode::Results;
     app.ws.result_display.view = ResultView::None;
-    if (app.design) {
+    if (app.results.design) {
         app.ws.color_mode = ColorMode::DesignRatio;  // design ratio
         app.ws.pass_fail_colours = false;
         app.ws.ratio_colours = true;
@@ -526,7 +526,7 @@ void analysis_only(App& app) {
         return;
     }
     analyse_project(app);
-    if (!app.analysis) return;
+    if (!app.results.analysis) return;
     app.ws.workflow_tab = WorkflowTab::Review;
     app.ws.view_mode = ViewMode::Results;
 }
@@ -534,8 +534,8 @@ void analysis_only(App& app) {
 // ================================================================ workflow bar
 
 std::array<WorkflowStep, k_n_tabs> workflow_steps(const App& app) {
-    const Project& p = app.project;
-    const bool model = has_model(p), results = app.analysis.has_value(), design = app.design.has_value();
+    const Project& p = app.doc.project;
+    const bool model = has_model(p), results = app.results.analysis.has_value(), design = app.results.design.has_value();
     const bool clean = validation_is_clean(app);
     const bool enabled[k_n_tabs] = {true, true, model, results || clean, results, design};
     const bool done[k_n_tabs] = {model, has_loads(p), clean, results && design, false, false};
@@ -558,7 +558,7 @@ std::array<WorkflowStep, k_n_tabs> workflow_steps(const App& app) {
 void click_workflow_step(App& app, WorkflowTab tab) {
     if (std::size_t(tab) >= k_n_tabs || !workflow_steps(app)[std::size_t(tab)].enabled) return;
     set_workflow_tab(app, tab);
-    if (tab == WorkflowTab::Analysis && !app.design) validate_then_run(app);
+    if (tab == WorkflowTab::Analysis && !app.results.design) validate_then_run(app);
 }
 
 // ================================================================ validation panel
@@ -585,16 +585,16 @@ void run_fix(App& app, QuickFix fix) {
         case QuickFix::None: return;
         case QuickFix::MergeJoints: {
             push_undo(app);
-            const MergeResult r = merge_joints(app.project, 0.001);
-            notify(app, std::to_string(r.merged) + " " + tr("joint digabung", "joints merged"));
+            const MergeResult r = merge_joints(app.doc.project, 0.001);
+            notify(app.session, std::to_string(r.merged) + " " + tr("joint digabung", "joints merged"));
             app.ws.selection = {};
             validate_model(app);
             return;
         }
         case QuickFix::RemoveFreeJoints: {
             push_undo(app);
-            const std::size_t n = purge_free_joints(app.project);
-            notify(app, std::to_string(n) + " " + tr("joint dihapus", "joints removed"));
+            const std::size_t n = purge_free_joints(app.doc.project);
+            notify(app.session, std::to_string(n) + " " + tr("joint dihapus", "joints removed"));
             app.ws.selection = {};
             validate_model(app);
             return;
@@ -633,9 +633,9 @@ std::array<std::uint8_t, 3> severity_colour(IssueSeverity s) {
 }
 
 void apply_validation_click(App& app, std::size_t row, bool fix) {
-    if (!app.validation || row >= app.validation->issues.size()) return;
-    const ModelIssue issue = app.validation->issues[row];  // the fix below replaces the list
-    const Project& p = app.project;
+    if (!app.results.validation || row >= app.results.validation->issues.size()) return;
+    const ModelIssue issue = app.results.validation->issues[row];  // the fix below replaces the list
+    const Project& p = app.doc.project;
     app.ws.selection = {};
     for (const std::size_t j : issue.joints)
         if (j < p.joints.size()) app.ws.selection.joints.insert(j);
@@ -648,12 +648,12 @@ void apply_validation_click(App& app, std::size_t row, bool fix) {
 
 StateLines validation_state_lines(const App& app) {
     StateLines out;
-    if (!validation_is_current(app)) {
+    if (!validation_is_current(app.doc, app.results)) {
         out.text = tr("Model berubah sejak validasi terakhir. Klik Validasi.",
                       "The model changed since the last validation. Click Validate.");
         return out;
     }
-    const IssueCounts c = count_issues(app.validation->issues);
+    const IssueCounts c = count_issues(app.results.validation->issues);
     out.strong = std::to_string(c.errors) + " " + tr("kesalahan", "errors") + " · " + std::to_string(c.warnings) + " " +
                  tr("peringatan", "warnings") + " · " + std::to_string(c.infos) + " info";
     out.text = c.errors > 0 ? tr("Analisa & Desain terkunci sampai semua kesalahan diperbaiki. Klik baris di panel kiri "
@@ -674,18 +674,18 @@ DesignCounts design_counts(const DesignResults& d) {
     return c;
 }
 
-StateLines result_status_lines(const App& app) {
+StateLines result_status_lines(const Results& results) {
     StateLines out;
-    if (!app.analysis) {
+    if (!results.analysis) {
         out.text = tr("Belum ada hasil untuk model ini.", "No results for this model yet.");
         return out;
     }
-    const double e = max_equilibrium_error(*app.analysis);
+    const double e = max_equilibrium_error(*results.analysis);
     out.strong = std::string(tr("Analisa berlaku", "Analysis valid")) + " · " +
-                 std::to_string(app.analysis->analysis_results.stats.equations) + " " + tr("persamaan", "equations") +
+                 std::to_string(results.analysis->analysis_results.stats.equations) + " " + tr("persamaan", "equations") +
                  " · " + tr("galat keseimbangan", "equilibrium error") + ": " + (e == 0.0 ? "0" : exponent_text(e, 1));
-    if (app.design) {
-        const DesignCounts c = design_counts(*app.design);
+    if (results.design) {
+        const DesignCounts c = design_counts(*results.design);
         out.text = std::string(tr("Desain", "Design")) + ": " + std::to_string(c.designed) + " " +
                    tr("elemen", "members") + ", " + std::to_string(c.failing) + " " + tr("gagal", "fail");
     }

@@ -37,7 +37,7 @@ std::uint64_t model_fingerprint(const Project& p);
 void refresh_fingerprint(App& app);
 
 // A validation is stored, its fingerprint was taken and the stamp equals App.fingerprint.
-bool validation_is_current(const App& app);
+bool validation_is_current(const Document& doc, const Results& results);
 // Current and without an Error finding.
 bool validation_is_clean(const App& app);
 inline bool validation_clean(const App& app) { return validation_is_clean(app); }
@@ -99,7 +99,7 @@ struct StateLines {
 StateLines validation_state_lines(const App& app);
 
 // ANALYSIS & DESIGN result status: the analysis line and, with design results, the design line.
-StateLines result_status_lines(const App& app);
+StateLines result_status_lines(const Results& results);
 // Frames with a finite design ratio, and those of them above 1.0.
 struct DesignCounts {
     std::size_t designed = 0, failing = 0;

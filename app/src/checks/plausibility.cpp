@@ -213,7 +213,9 @@ void check_materials(const Project& p, Findings& f) {
         f.value(Quantity::Modulus, m.e, object, "");
         f.value(Quantity::Poisson, m.nu, object, "");
         f.value(Quantity::UnitWeight, m.unit_weight, object, "");
-        f.value(Quantity::Strength, m.strength, object, strength_symbol(m.kind));
+        // timber and other materials take their strengths elsewhere: 0 there is "not given"
+        const bool read = m.kind == MaterialKind::Concrete || m.kind == MaterialKind::Steel;
+        if (read || m.strength != 0.0) f.value(Quantity::Strength, m.strength, object, strength_symbol(m.kind));
         if (m.fu != 0.0) f.value(Quantity::Strength, m.fu, object, "fu");
     }
 }

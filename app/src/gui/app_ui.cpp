@@ -283,14 +283,14 @@ void recovery_body(App& app) {
     ImGui::TextUnformatted(gui_text(t.line1));
     ImGui::TextUnformatted(gui_text(t.line2));
     ImGui::Dummy(ImVec2(0, 6));
-    if (ImGui::Button(gui_text(t.keep_button))) recovery_keep(app);
+    if (ImGui::Button(gui_text(t.keep_button))) recovery_keep(app.session);
     ImGui::SameLine();
     if (ImGui::Button(gui_text(t.new_button))) recovery_start_new(app);
 }
 
 void message_body(App& app) {
-    if (!app.message) return;
-    ImGui::TextWrapped("%s", gui_text(app.message->body));
+    if (!app.session.message) return;
+    ImGui::TextWrapped("%s", gui_text(app.session.message->body));
     ImGui::Dummy(ImVec2(0, 6));
     ImGui::TextWrapped("%s", gui_text(tr(k_message_tip_id, k_message_tip_en)));
 }
@@ -336,15 +336,15 @@ constexpr WindowBody k_bodies[] = {
     {W::LivePresets, [](App& a, Rq&) { live_load_presets_body(a); }},
     {W::Divide, [](App& a, Rq&) { divide_dialog(a); }},
     {W::CopyFloor, [](App& a, Rq&) { copy_floor_body(a); }},
-    {W::Criteria, [](App& a, Rq& r) { r.select = criteria_dialog(a.win.criteria.select_criteria, a.project); }},
+    {W::Criteria, [](App& a, Rq& r) { r.select = criteria_dialog(a.win.criteria.select_criteria, a.doc.project); }},
     {W::SectionCut, [](App& a, Rq&) { section_cut_dialog(a); }},
     {W::EndOffsets, [](App& a, Rq&) { end_offsets_dialog(a); }},
     {W::Diagrams, [](App& a, Rq&) { member_diagram_dialog(a); }},
     {W::Roof, [](App& a, Rq& r) { roof_dialog(a, r.roof); }},
     {W::Hydrostatic, [](App& a, Rq&) { hydrostatic_load_body(a); }},
-    {W::Settings, [](App& a, Rq&) { settings_dialog(a.autosave_minutes, a.ask_section, a.auto_joint); }},
+    {W::Settings, [](App& a, Rq&) { settings_dialog(a.session.autosave_minutes, a.session.ask_section, a.session.auto_joint); }},
     {W::TextSize, [](App& a, Rq&) { text_size_dialog(a.ws.display.text_size, a.ws.display.symbol_size); }},
-    {W::DesignPrefs, [](App& a, Rq&) { design_prefs_dialog(a.project.design); }},
+    {W::DesignPrefs, [](App& a, Rq&) { design_prefs_dialog(a.doc.project.design); }},
     {W::ResultTables, [](App& a, Rq& r) { show_result_tables(a, r.result_tab); }},
     {W::DesignResults, [](App& a, Rq& r) { design_results_dialog(a, r.design_tab, r.design); }},
     {W::Detailing, [](App& a, Rq&) { concrete_detailing_dialog(a); }},
@@ -420,8 +420,8 @@ void show_windows(App& app) {
 
 // ---------------------------------------------------------------- notice and notifications
 
-void show_important_notice(App& app) {
-    if (app.notice_acknowledged) return;
+void show_important_notice(Session& session) {
+    if (session.notice_acknowledged) return;
     const NoticeTexts t = notice_texts();
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
@@ -437,15 +437,15 @@ void show_important_notice(App& app) {
         ImGui::Dummy(ImVec2(0, 6));
         ImGui::TextWrapped("%s", gui_text(t.body));
         ImGui::Dummy(ImVec2(0, 8));
-        if (ImGui::Button(gui_text(t.button))) acknowledge_notice(app);
+        if (ImGui::Button(gui_text(t.button))) acknowledge_notice(session);
         ImGui::PopTextWrapPos();
     }
     ImGui::End();
 }
 
-void show_notifications(App& app, double now, std::vector<DrawnNotification>* drawn) {
-    expire_notifications(app);
-    if (app.notifications.empty()) return;
+void show_notifications(Session& session, double now, std::vector<DrawnNotification>* drawn) {
+    expire_notifications(session);
+    if (session.notifications.empty()) return;
     const ImGuiStyle& style = ImGui::GetStyle();
     const ImVec2 pad = style.WindowPadding;  // of the area and of each bordered box
     // Each box is sized from its wrapped text, and the area from its boxes: a child window does
@@ -453,7 +453,7 @@ void show_notifications(App& app, double now, std::vector<DrawnNotification>* dr
     // for a frame whenever its boxes change.
     std::vector<float> text_h;
     float area_h = 2 * pad.y;
-    for (const auto& n : app.notifications) {
+    for (const auto& n : session.notifications) {
         text_h.push_back(ImGui::CalcTextSize(gui_text(n.text), nullptr, false, k_notification_width).y);
         area_h += text_h.back() + 2 * pad.y + (text_h.size() > 1 ? style.ItemSpacing.y : 0.0f);
     }
@@ -468,8 +468,8 @@ void show_notifications(App& app, double now, std::vector<DrawnNotification>* dr
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoInputs)) {
         ImGui::PushStyleColor(ImGuiCol_ChildBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
-        for (std::size_t k = 0; k < app.notifications.size(); ++k) {
-            const Notification& n = app.notifications[k];
+        for (std::size_t k = 0; k < session.notifications.size(); ++k) {
+            const Notification& n = session.notifications[k];
             ImGui::PushID(int(k));
             ImGui::BeginChild("n", ImVec2(box_w, text_h[k] + 2 * pad.y), true,
                               ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
@@ -489,7 +489,7 @@ void show_notifications(App& app, double now, std::vector<DrawnNotification>* dr
     ImGui::End();
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
-    mark_notifications_drawn(app, now);
+    mark_notifications_drawn(session, now);
 }
 
 namespace {
@@ -512,28 +512,28 @@ bool editing_input(const ImGuiIO& io) {
 void update_frame(App& app, FrameContext& ctx) {
     ImGuiIO& io = ImGui::GetIO();
     begin_frame(app, ctx.time);
-    for (const StoreWrite& w : ctx.store_writes) note_store_write(app, w);
+    for (const StoreWrite& w : ctx.store_writes) note_store_write(app.session, w);
     if (ctx.frame == 3) {
         run_start_script(app, ScriptEnv{apply_theme});
-        touch_project(app);  // script words edit the model directly
+        touch_project(app.doc);  // script words edit the model directly
     }
     process_pending_files(app);
     if (!io.WantTextInput) handle_shortcuts(app, keys_of_frame());
-    if (ctx.screenshot) save_screenshot(app, *ctx.screenshot);
+    if (ctx.screenshot) save_screenshot(app.session, *ctx.screenshot);
     refresh_fingerprint(app);
     if (take_layout_reset(app)) {
         ImGui::ClearIniSettings();
-        apply_theme(app.dark_theme);  // the program's theme stays
+        apply_theme(app.session.dark_theme);  // the program's theme stays
     }
     layout(app);
     show_windows(app);
     // A dialog may have blocked this frame: the notifications' time is read now.
-    show_notifications(app, ctx.clock ? ctx.clock() : ctx.time, &ctx.notifications_drawn);
-    show_important_notice(app);
+    show_notifications(app.session, ctx.clock ? ctx.clock() : ctx.time, &ctx.notifications_drawn);
+    show_important_notice(app.session);
     // Both prompts sit at the centre: the recovery prompt's buttons must never be behind the notice.
-    if (app.recovery_prompt)
+    if (app.session.recovery_prompt)
         if (ImGuiWindow* w = ImGui::FindWindowByName(window_spec(WindowId::Recovery).key)) ImGui::BringWindowToDisplayFront(w);
-    if (editing_input(io)) touch_project(app);
+    if (editing_input(io)) touch_project(app.doc);
 
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     FrameInputSeen seen;

@@ -26,12 +26,12 @@ void show_windows(App& app);
 // requests and closing.
 void show_window(App& app, WindowId id);
 
-// Until app.notice_acknowledged; the frame keeps the recovery prompt above it.
-void show_important_notice(App& app);
+// Until app.session.notice_acknowledged; the frame keeps the recovery prompt above it.
+void show_important_notice(Session& session);
 // Draws the live notifications at the bottom right after dropping the expired ones, each box
 // as tall as its text wrapped at the column width. `now` (s) starts the four seconds of those
 // drawn for the first time; what was drawn goes to `drawn` when given.
-void show_notifications(App& app, double now, std::vector<DrawnNotification>* drawn = nullptr);
+void show_notifications(Session& session, double now, std::vector<DrawnNotification>* drawn = nullptr);
 
 // Names under which the toolkit remembers the bars and panels.
 inline constexpr const char* k_left_panel_name = "##left_panel";

@@ -308,7 +308,7 @@ void show_ribbon(App& app) {
             case GroupKind::ValidationState:
             case GroupKind::ResultStatus: {
                 const StateLines lines = group.kind == GroupKind::ValidationState ? validation_state_lines(app)
-                                                                                  : result_status_lines(app);
+                                                                                  : result_status_lines(app.results);
                 ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 460.0f);
                 strong_line(lines.strong);
                 plain_line(lines.text);
@@ -334,7 +334,7 @@ void click_tools_panel(App& app) {
     const ClickToolTexts t = click_tool_texts(app);
     strong_line(t.heading);
     if (app.ws.click_tool == ClickTool::AssignSection) {
-        const auto& secs = app.project.sections;
+        const auto& secs = app.doc.project.sections;
         ImGui::SetNextItemWidth(200.0f);
         const std::string shown = app.ws.click_section < secs.size() ? secs[app.ws.click_section].name : std::string();
         if (ImGui::BeginCombo("##clicksec", gui_text(shown))) {
@@ -379,14 +379,14 @@ void stage_header(App& app, float width) {
 }
 
 void validation_panel(App& app) {
-    if (!validation_is_current(app)) {
+    if (!validation_is_current(app.doc, app.results)) {
         plain_line(tr("Belum divalidasi sejak perubahan terakhir.", "Not validated since the last change."));
         const Command& c = validate_now_command();
         trace_text(command_label(c));
         if (ImGui::Button(gui_text(std::string(c.icon) + " " + command_label(c)))) run_command(app, c);
         return;
     }
-    const std::vector<ModelIssue> issues = app.validation->issues;  // a fix below replaces the stored list
+    const std::vector<ModelIssue> issues = app.results.validation->issues;  // a fix below replaces the stored list
     const IssueCounts n = count_issues(issues);
     ribbon_chip((std::to_string(n.errors) + " " + tr("kesalahan", "errors")).c_str(), severity_colour(IssueSeverity::Error));
     ImGui::SameLine();
@@ -593,7 +593,7 @@ void option_label(const char* text) {
 }
 
 void section_choice(App& app, const char* id, std::size_t& index) {
-    const auto& secs = app.project.sections;
+    const auto& secs = app.doc.project.sections;
     index_combo(id, index, secs.size(), [&](std::size_t k) { return secs[k].name; });
     ImGui::SameLine(0.0f, 6.0f);
 }
@@ -622,7 +622,7 @@ void tool_option(App& app, ToolOption o) {
         }
         case ToolOption::SlabType: {
             option_label(tr("Penampang:", "Section:"));
-            const auto& types = app.project.slab_types;
+            const auto& types = app.doc.project.slab_types;
             index_combo("##drawslab", app.ws.draw_slab_type, types.size(), [&](std::size_t k) { return types[k].name; });
             ImGui::SameLine(0.0f, 6.0f);
             break;

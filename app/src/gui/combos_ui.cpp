@@ -33,8 +33,8 @@ void case_kinds_section(App& app) {
             strong_text(h);
         }
         std::optional<std::pair<std::size_t, CaseKind>> changed;
-        for (std::size_t k = 0; k < app.project.cases.size(); ++k) {
-            const PCase& c = app.project.cases[k];
+        for (std::size_t k = 0; k < app.doc.project.cases.size(); ++k) {
+            const PCase& c = app.doc.project.cases[k];
             ImGui::PushID(int(k));
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
@@ -76,8 +76,8 @@ void combo_list(App& app, ComboPurpose purpose, ListRequests& rq) {
         ImGui::TableNextColumn();
         if (*h) strong_text(h);
     }
-    for (std::size_t k = 0; k < app.project.combos.size(); ++k) {
-        PCombo& c = app.project.combos[k];
+    for (std::size_t k = 0; k < app.doc.project.combos.size(); ++k) {
+        PCombo& c = app.doc.project.combos[k];
         if (c.purpose != purpose) continue;
         ImGui::PushID(int(k));
         ImGui::TableNextRow();
@@ -106,7 +106,7 @@ void combo_list(App& app, ComboPurpose purpose, ListRequests& rq) {
 }  // namespace
 
 void orthogonal_combo_option(App& app) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     if (p.seismic.enabled) {
         plain_text(seismic_coefficients_text(p));
         ImGui::SameLine();
@@ -149,7 +149,7 @@ void combo_group_tabs(App& app) {
         const ComboPurpose purpose = ComboPurpose(g);
         ImGui::PushID(g);
         if (g > 0) ImGui::SameLine();
-        if (selected_label(combo_tab_text(purpose, combo_count(app.project, purpose)), purpose == current))
+        if (selected_label(combo_tab_text(purpose, combo_count(app.doc.project, purpose)), purpose == current))
             select_combo_group(app.win.combos, g);
         ImGui::PopID();
     }
@@ -171,8 +171,8 @@ bool combo_type_selector(PCombo& c) {
     return changed;
 }
 
-bool combo_terms_editor(App& app, PCombo& c, std::size_t index) {
-    const std::vector<TermSourceEntry> sources = term_sources(app.project, index);
+bool combo_terms_editor(Document& doc, PCombo& c, std::size_t index) {
+    const std::vector<TermSourceEntry> sources = term_sources(doc.project, index);
     std::optional<std::size_t> remove;
     bool changed = false;
     for (std::size_t k = 0; k < c.terms.size(); ++k) {
@@ -209,7 +209,7 @@ bool combo_terms_editor(App& app, PCombo& c, std::size_t index) {
         c.terms.erase(c.terms.begin() + std::ptrdiff_t(*remove));
         c.manual = changed = true;
     }
-    if (kit_button(tr("+ suku", "+ term"))) changed = add_combo_term(app.project, c) || changed;
+    if (kit_button(tr("+ suku", "+ term"))) changed = add_combo_term(doc.project, c) || changed;
     return changed;
 }
 
@@ -220,7 +220,7 @@ void combo_editor(App& app, PCombo& c, std::size_t index) {
     if (text_field("##combo_name", c.name, "", 220.0f)) c.manual = true;
     ImGui::SameLine();
     combo_type_selector(c);
-    combo_terms_editor(app, c, index);
+    combo_terms_editor(app.doc, c, index);
     note(tr("Kombinasi yang diubah ditandai MANUAL dan dipertahankan saat kombinasi SNI dibuat ulang.",
             "Edited combinations are marked MANUAL and kept on regeneration."),
          11.0f);
@@ -247,9 +247,9 @@ void combinations_dialog(App& app) {
     note(combo_group_description(purpose), 11.5f);
     combo_list(app, purpose, rq);
     if (rq.edit) request_combo_editor(app.win.combos, *rq.edit);
-    if (app.win.combos.combo_editor_open && app.win.combos.combo_editor_index < app.project.combos.size()) {
+    if (app.win.combos.combo_editor_open && app.win.combos.combo_editor_index < app.doc.project.combos.size()) {
         const std::size_t i = app.win.combos.combo_editor_index;
-        group_frame([&] { combo_editor(app, app.project.combos[i], i); });
+        group_frame([&] { combo_editor(app, app.doc.project.combos[i], i); });
     }
     if (rq.remove) delete_combo(app, *rq.remove);
     if (kit_button(tr("+ Kombinasi manual", "+ Manual combination"))) add_manual_combo(app);

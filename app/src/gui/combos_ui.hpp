@@ -14,6 +14,6 @@ void orthogonal_combo_option(App& app);
 void combo_group_tabs(App& app);
 void combo_editor(App& app, PCombo& c, std::size_t index);
 bool combo_type_selector(PCombo& c);
-bool combo_terms_editor(App& app, PCombo& c, std::size_t index);
+bool combo_terms_editor(Document& doc, PCombo& c, std::size_t index);
 
 }  // namespace tavik

@@ -39,7 +39,7 @@ void item(const std::string& label, Action a, Action& chosen) {
 }
 
 void frame_items(App& app, Action& chosen) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     if (submenu(with_icon("📐", tr("Ganti penampang", "Change section")))) {
         const float line = ImGui::GetTextLineHeightWithSpacing();
         const float h = std::min(320.0f, line * float(std::max<std::size_t>(p.sections.size(), 1)) + 8.0f);
@@ -86,7 +86,7 @@ void frame_items(App& app, Action& chosen) {
 }
 
 void area_items(App& app, Action& chosen) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     if (submenu(with_icon("◇", tr("Tipe pelat", "Slab type")))) {
         for (std::size_t k = 0; k < p.slab_types.size(); ++k) {
             ImGui::PushID(int(k));
@@ -111,7 +111,7 @@ void area_items(App& app, Action& chosen) {
 }
 
 void joint_items(App& app, Action& chosen) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     if (submenu(with_icon("⊥", tr("Tumpuan", "Support")))) {
         for (const SupportRow& r : support_rows()) item(r.label, [r](App& a) { assign_support(a, r.kind); }, chosen);
         ImGui::EndMenu();
@@ -131,7 +131,7 @@ void joint_items(App& app, Action& chosen) {
 }
 
 void common_items(App& app, Action& chosen) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     if (submenu(with_icon("▣", tr("Tambahkan ke grup", "Add to group")))) {
         for (std::size_t k = 0; k < p.groups.size(); ++k) {
             ImGui::PushID(int(k));
@@ -163,10 +163,10 @@ void show_context_menu(App& app) {
     Action chosen;
     const Selection& s = app.ws.selection;
     if (context_frame_results(app)) {
-        if (app.design)
+        if (app.results.design)
             item(with_icon("ⓘ", tr("Detail desain (penampang, tulangan, hitungan)", "Design detail")), context_design_detail,
                  chosen);
-        if (app.analysis) item(with_icon("📈", tr("Diagram gaya dalam", "Force diagrams")), context_force_diagrams, chosen);
+        if (app.results.analysis) item(with_icon("📈", tr("Diagram gaya dalam", "Force diagrams")), context_force_diagrams, chosen);
         ImGui::Separator();
     }
     if (context_slab_items(app)) {
@@ -176,7 +176,7 @@ void show_context_menu(App& app) {
     }
     if (context_joint_items(app)) {
         const std::size_t j = *s.joints.begin();
-        if (joint_is_support(app.project.joints[j])) {
+        if (joint_is_support(app.doc.project.joints[j])) {
             item(with_icon("ⓘ", tr("Reaksi dan detail pondasi (ubah ukuran & tulangan)", "Reactions and footing detail (edit)")),
                  context_review, chosen);
             ImGui::Separator();

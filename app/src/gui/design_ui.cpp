@@ -213,12 +213,12 @@ void design_schedules(const ScheduleInput& in, std::size_t tab, DesignWindowRequ
 
 void design_results_dialog(App& app, std::size_t& tab, DesignWindowRequests& rq) {
     // 1. no results
-    if (!app.design) {
+    if (!app.results.design) {
         plain_text(tr("Belum ada hasil desain.", "No design results."));
         return;
     }
-    const DesignResults& d = *app.design;
-    const ScheduleInput in{app.project, d, frame_labels(app)};
+    const DesignResults& d = *app.results.design;
+    const ScheduleInput in{app.doc.project, d, frame_labels(app.doc)};
     const bool steel = app.win.design_results.design_steel_form;
     // 2. the tab row, or the steel form without steel members
     if (!steel) {
@@ -255,7 +255,7 @@ void design_results_dialog(App& app, std::size_t& tab, DesignWindowRequests& rq)
     ImGui::EndChild();
     if (shown) {
         ImGui::SameLine(0.0f, k_gap);
-        section_panel(in, *shown, app.dark_theme, rq);
+        section_panel(in, *shown, app.session.dark_theme, rq);
     }
     // 7, 8. separator and the bottom row
     separator_6();
@@ -286,8 +286,8 @@ void beam_zone_cards(const ScheduleInput& in, const DetailingEntry& e, bool dark
 }  // namespace
 
 void concrete_detailing_dialog(App& app) {
-    if (!app.design) return;
-    const ScheduleInput in{app.project, *app.design, frame_labels(app)};
+    if (!app.results.design) return;
+    const ScheduleInput in{app.doc.project, *app.results.design, frame_labels(app.doc)};
     const auto k = detailing_shown(detailing_count(in.d), app.win.detailing.detailing_entry);
     if (!k) {
         plain_text(tr("Tidak ada elemen beton yang didesain.", "No concrete members designed."));
@@ -301,7 +301,7 @@ void concrete_detailing_dialog(App& app) {
         detailing_member_list(detailing_entries(in.d, in.labels), *k, app.win.detailing.detailing_entry);
         ImGui::EndCombo();
     }
-    beam_zone_cards(in, e, app.dark_theme);
+    beam_zone_cards(in, e, app.session.dark_theme);
 }
 
 namespace {
@@ -345,13 +345,13 @@ void failing_members_table(const ScheduleInput& in, std::span<const FailingRef> 
 }  // namespace
 
 void failing_members_dialog(App& app, std::optional<FailingRow>& clicked) {
-    if (!app.design) {
+    if (!app.results.design) {
         plain_text(tr("Belum ada hasil desain.", "No design results."));
         return;
     }
     failing_view_options(app);
     ImGui::Separator();
-    const ScheduleInput in{app.project, *app.design, frame_labels(app)};
+    const ScheduleInput in{app.doc.project, *app.results.design, frame_labels(app.doc)};
     const std::vector<FailingRef> rows = failing_member_refs(in.d);
     if (rows.empty()) {
         coloured_text(tr("Semua elemen memenuhi (rasio ≤ 1,0).", "All members pass."), colour_of(k_pass_green));

@@ -224,7 +224,7 @@ void rebar_grade_rows(DesignPrefs& d) {
 }
 
 void material_page(App& app, DefineRequests& req) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     note(tr("Mode Otomatis: E, ν, dan γ dihitung dari mutu menurut SNI (beton Ec = 4700√fc', baja E = 200 000 MPa). "
             "Matikan Otomatis untuk mengisi sendiri; nilai manual ditandai di laporan.",
             "Automatic: E, ν, γ follow the SNI rules. Untick to enter your own values."),
@@ -274,7 +274,7 @@ void material_page(App& app, DefineRequests& req) {
 // ---- section page
 
 void section_list_panel(App& app, DefineRequests& req) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     const bool valid = app.win.define.define_row && *app.win.define.define_row < p.sections.size();
     if (kit_button(tr("+ Baru", "+ New"), tr("Penampang persegi baru", "New rectangular section"))) add_new_section(app);
     ImGui::SameLine();
@@ -455,7 +455,7 @@ void section_sketch_panel(const FrameSection& s, bool concrete, bool dark, const
 }
 
 void section_page(App& app, DefineRequests& req) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     float& w = app.win.define.define_pane_width;
     w = std::clamp(std::isfinite(w) ? w : 270.0f, 220.0f, 420.0f);
     ImGui::BeginChild("##section_list", ImVec2(w, 0), true);
@@ -481,7 +481,7 @@ void section_page(App& app, DefineRequests& req) {
             section_editor(s, p, concrete);
             const SectionProps sp = section_props(s);
             ImGui::Separator();
-            section_sketch_panel(s, concrete, app.dark_theme, sp);
+            section_sketch_panel(s, concrete, app.session.dark_theme, sp);
         }
     }
     ImGui::EndChild();
@@ -540,7 +540,7 @@ void slab_type_grid(Project& p, DefineRequests& req) {
 }
 
 void slab_page(App& app, DefineRequests& req) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 4));
     if (ImGui::BeginTable("##slab_types", 9, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         slab_type_grid(p, req);
@@ -636,7 +636,7 @@ void foundation_grid(std::vector<Foundation>& types, DefineRequests& req) {
 }
 
 void foundation_page(App& app, DefineRequests& req) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     default_foundation_row(p, p.design);
     ImGui::Separator();
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 4));
@@ -673,8 +673,8 @@ void steel_library_dialog(App& app, std::optional<std::size_t>& chosen) {
     ImGui::SameLine();
     text_field("##library_search", app.win.library.library_search, "", 260.0f);
     ImGui::SameLine();
-    if (kit_button(tr("Impor pustaka JSON…", "Import JSON library…"))) import_steel_library(app);
-    const std::vector<std::size_t> rows = library_search_filter(app.steel_library, app.win.library.library_search);
+    if (kit_button(tr("Impor pustaka JSON…", "Import JSON library…"))) import_steel_library(app.doc);
+    const std::vector<std::size_t> rows = library_search_filter(app.doc.steel_library, app.win.library.library_search);
     constexpr float header_h = 20.0f, row_h = 20.0f, body_max = 400.0f;
     const float body = std::min(body_max, float(rows.size()) * row_h);
     constexpr ImGuiTableFlags flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV;
@@ -695,7 +695,7 @@ void steel_library_dialog(App& app, std::optional<std::size_t>& chosen) {
         while (clip.Step())
             for (int r = clip.DisplayStart; r < clip.DisplayEnd; ++r) {  // profile_library_rows
                 const std::size_t i = rows[std::size_t(r)];
-                const std::array<std::string, 4> cells = library_row_cells(app.steel_library[i]);
+                const std::array<std::string, 4> cells = library_row_cells(app.doc.steel_library[i]);
                 ImGui::TableNextRow(0, row_h);
                 for (const std::string& c : cells) {
                     ImGui::TableNextColumn();
@@ -934,12 +934,12 @@ void spectrum_plot(const fea::SeismicInput& input, const std::optional<AnalysisO
 }  // namespace
 
 void seismic_dialog(App& app, bool& apply_requested, bool& cancel_requested) {
-    SeismicSettings& s = app.project.seismic;
+    SeismicSettings& s = app.doc.project.seismic;
     if (ImGui::BeginChild("##seismic_band", ImVec2(0, 520))) {
         if (ImGui::BeginChild("##seismic_params", ImVec2(400, 0))) seismic_rs_options(s);
         ImGui::EndChild();
         vertical_separator();
-        if (ImGui::BeginChild("##seismic_plot", ImVec2(0, 0))) spectrum_plot(s.input, app.analysis);
+        if (ImGui::BeginChild("##seismic_plot", ImVec2(0, 0))) spectrum_plot(s.input, app.results.analysis);
         ImGui::EndChild();
     }
     ImGui::EndChild();
@@ -1033,8 +1033,8 @@ void wind_pressure_group(App& app) {
         }
         ImGui::EndTable();
     }
-    if (!app.analysis) return;
-    const std::vector<std::string> lines = wind_force_lines(*app.analysis);
+    if (!app.results.analysis) return;
+    const std::vector<std::string> lines = wind_force_lines(*app.results.analysis);
     if (lines.empty()) return;
     ImGui::Separator();
     for (const std::string& l : lines) plain_text(l);
@@ -1044,7 +1044,7 @@ void wind_pressure_group(App& app) {
 
 void wind_dialog(App& app, bool& apply_requested, bool& cancel_requested) {
     if (ImGui::BeginChild("##wind_band", ImVec2(0, 420))) {
-        if (ImGui::BeginChild("##wind_params", ImVec2(400, 0))) wind_building_type(app.project.wind);
+        if (ImGui::BeginChild("##wind_params", ImVec2(400, 0))) wind_building_type(app.doc.project.wind);
         ImGui::EndChild();
         vertical_separator();
         if (ImGui::BeginChild("##wind_pressure_col", ImVec2(0, 0))) wind_pressure_group(app);
@@ -1104,7 +1104,7 @@ void mass_source_row(std::size_t i, MassCase& entry, const std::vector<std::stri
 }  // namespace
 
 void modal_dialog(App& app) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     modal_settings_grid(p.modal);
     strong_text(tr("Sumber massa dari beban (komponen −Z ÷ g)", "Mass from loads (−Z component ÷ g)"));
     const std::vector<std::string> names = mass_case_items(p);
@@ -1320,7 +1320,7 @@ void report_dialog(App& app, std::uint8_t& format, ReportRequests& rq) {
     report_parts_grid(app.win.report.report_options);
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 4));
-    report_units_row(app.project.units);
+    report_units_row(app.doc.project.units);
     for (std::size_t k = 0; k < 3; ++k) {
         FontScope font(k_text_points);
         if (ImGui::RadioButton(gui_text(tr(k_report_formats[k].label_id, k_report_formats[k].label_en)), format == k))
@@ -1342,7 +1342,7 @@ void excel_export_dialog(ExcelWindow& w, bool& save) {
 void drawing_export_dialog(App& app, bool& save) {
     plain_text(tr("Denah tiap lantai (lantai dasar = denah pondasi & tumpuan):",
                   "Plans per level (base = foundation & support plan):"));
-    const std::vector<std::string> labels = dxf_level_labels(app.project);
+    const std::vector<std::string> labels = dxf_level_labels(app.doc.project);
     for (std::size_t k = 0; k < labels.size() && k < app.win.dxf.dxf_plan_levels.size(); ++k) {
         ImGui::PushID(int(k));
         bool on = app.win.dxf.dxf_plan_levels[k];
@@ -1358,14 +1358,14 @@ void drawing_export_dialog(App& app, bool& save) {
 }
 
 void max_forces_dialog(App& app, bool& csv) {
-    if (!app.analysis) {
+    if (!app.results.analysis) {
         plain_text(tr("Belum dianalisa.", "Not analysed."));
         return;
     }
     note(tr("Maksimum dari semua kombinasi desain (atau kasus bila belum ada kombinasi) untuk tiap gaya. Di bawah "
             "nilai: elemen & kombinasi penentu.",
             "Maximum over design combinations; governing element & combination below each value."));
-    const std::vector<SectionForceEnvelope>& rows = cached_max_forces(app);
+    const std::vector<SectionForceEnvelope>& rows = cached_max_forces(app.doc, app.results);
     const float button_h = ImGui::GetFrameHeightWithSpacing() + 4.0f;
     if (ImGui::BeginChild("##max_forces_scroll", ImVec2(0, -button_h))) {
         if (ImGui::BeginTable("##max_forces", 9,
@@ -1380,7 +1380,7 @@ void max_forces_dialog(App& app, bool& csv) {
             for (const SectionForceEnvelope& r : rows) {  // one row per section: a short list
                 ImGui::TableNextRow();
                 ImGui::TableSetColumnIndex(0);
-                plain_text(r.section < app.project.sections.size() ? app.project.sections[r.section].name : "");
+                plain_text(r.section < app.doc.project.sections.size() ? app.doc.project.sections[r.section].name : "");
                 ImGui::TableSetColumnIndex(1);
                 plain_text(std::to_string(r.count));
                 int c = 2;
@@ -1495,7 +1495,7 @@ std::uint8_t report_preview_body(App& app) {
     const std::uint8_t action = report_actions();
     ImGui::Separator();
     if (ImGui::BeginChild("##report_scroll", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar))
-        report_page(*app.win.preview.report_preview, app.dark_theme);
+        report_page(*app.win.preview.report_preview, app.session.dark_theme);
     ImGui::EndChild();
     return action;
 }
@@ -1523,9 +1523,9 @@ void bar_row(const char* label, const std::function<void()>& field) {
 }  // namespace
 
 void bars_of_type_dialog(App& app, TypeBarsRequests& req) {
-    if (!app.win.type_bars || app.win.type_bars->section >= app.project.sections.size()) return;
-    const TypeBarsView v = type_bars_view(app.project, app.design, *app.win.type_bars);
-    Rebar& r = app.project.sections[app.win.type_bars->section].rebar;
+    if (!app.win.type_bars || app.win.type_bars->section >= app.doc.project.sections.size()) return;
+    const TypeBarsView v = type_bars_view(app.doc.project, app.results.design, *app.win.type_bars);
+    Rebar& r = app.doc.project.sections[app.win.type_bars->section].rebar;
     // 1.–2. the mode; automatic to manual takes the designed bars as the start
     int mode = r.mode == RebarMode::Check ? 1 : 0;
     ImGui::RadioButton(gui_text(tr("Otomatis (program memilih)", "Automatic")), &mode, 0);

@@ -17,7 +17,7 @@ namespace {
 
 
 void selection_rows(App& app) {
-    const std::string hidden = hidden_row_text(app.project);
+    const std::string hidden = hidden_row_text(app.doc.project);
     if (!hidden.empty()) {
         ImGui::AlignTextToFramePadding();
         coloured_text(hidden, rgb(220, 150, 40));
@@ -31,7 +31,7 @@ void selection_rows(App& app) {
 }
 
 void library_headers(App& app) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     const ExplorerCounts counts = explorer_counts(p);
     std::optional<SelectCriteria> chosen;
     plain_section(materials_title(p), false, [&] {
@@ -56,14 +56,14 @@ void library_headers(App& app) {
 }
 
 void groups_header(App& app) {
-    plain_section(groups_title(app.project), true, [&] {
+    plain_section(groups_title(app.doc.project), true, [&] {
         std::optional<std::size_t> delete_request;
-        for (std::size_t g = 0; g < app.project.groups.size(); ++g) {
+        for (std::size_t g = 0; g < app.doc.project.groups.size(); ++g) {
             ImGui::PushID(int(g));
             group_tree_rows(app, g, delete_request);
             ImGui::PopID();
         }
-        if (delete_request) delete_group(app, *delete_request);
+        if (delete_request) delete_group(app.doc, *delete_request);
         new_group_row(app, selected_count(app.ws.selection));
     });
 }
@@ -105,12 +105,12 @@ void explorer_tree(App& app, std::uint8_t parts) {
 }
 
 void group_tree_rows(App& app, std::size_t index, std::optional<std::size_t>& delete_request) {
-    if (index >= app.project.groups.size()) return;
-    const Group& g = app.project.groups[index];
+    if (index >= app.doc.project.groups.size()) return;
+    const Group& g = app.doc.project.groups[index];
     if (selectable_label(group_row_text(g), tr("Klik: pilih grup (Shift = tambah)", "Click: select group (Shift = add)")))
         click_group(app, index, ImGui::GetIO().KeyShift);
     ImGui::SameLine();
-    bool design = app.project.groups[index].design;
+    bool design = app.doc.project.groups[index].design;
     if (kit_checkbox(tr("desain", "design"), design,
                      tr("Grup desain: anggotanya (per penampang) didetail dengan satu tulangan selubung dan diberi label "
                         "nama grup di tabel dan gambar kerja",
@@ -234,7 +234,7 @@ void new_level_row(App& app) {
     if (kit_button("+", tr("Tambah level konstruksi; kolom baru (alat Kolom) dibuat dari level di bawahnya sampai "
                            "level ini",
                            "Add a construction level")))
-        add_construction_level(app.project, app.ws.new_level_elevation);
+        add_construction_level(app.doc.project, app.ws.new_level_elevation);
 }
 
 void construction_levels_section(App& app, const LevelLists& levels) {
@@ -250,11 +250,11 @@ void construction_levels_section(App& app, const LevelLists& levels) {
             ImGui::PopID();
         }
     clipper.End();
-    if (removal) remove_construction_level(app.project, *removal);
+    if (removal) remove_construction_level(app.doc.project, *removal);
     new_level_row(app);
     if (small_button(tr("+ level di atas level teratas (+ tinggi tingkat terakhir)",
                         "+ level above the top (same storey height)")))
-        add_level_above_top(app.project);
+        add_level_above_top(app.doc.project);
 }
 
 void grid_tree_rows(App& app) {
@@ -276,7 +276,7 @@ void grid_tree_rows(App& app) {
         ImGui::SetNextItemWidth(k_field_width * 0.8f);
         drag_quantity("##new_grid", a.value(app.ws), QuantityKind::Length, 0.1, true);
         ImGui::SameLine();
-        if (small_button("+", tr(a.hover_id, a.hover_en))) add_grid_line(app.project, axis, a.value(app.ws));
+        if (small_button("+", tr(a.hover_id, a.hover_en))) add_grid_line(app.doc.project, axis, a.value(app.ws));
         ImGui::PopID();
     }
 }

@@ -172,7 +172,7 @@ void grid_levels_dialog(App& app, bool& apply) {
     ImGui::Dummy(ImVec2(0.0f, 4.0f));
     for (int axis = 0; axis < 3; ++axis) {
         // The joint coordinates of the axis, sorted once a frame for the delete buttons' counts.
-        const std::vector<double> sorted = sorted_joint_coords(app.project, axis);
+        const std::vector<double> sorted = sorted_joint_coords(app.doc.project, axis);
         if (axis > 0) ImGui::SameLine();
         ImGui::BeginGroup();
         ImGui::PushID(axis);
@@ -221,7 +221,7 @@ void aux_label(const App& app, std::size_t row) {
 }
 
 void section_choice(App& app, const char* id, std::size_t& chosen) {
-    const auto& sections = app.project.sections;
+    const auto& sections = app.doc.project.sections;
     const std::string shown = chosen < sections.size() ? sections[chosen].name : std::string();
     ImGui::SetNextItemWidth(220.0f);
     if (ImGui::BeginCombo(id, gui_text(shown))) {
@@ -290,9 +290,9 @@ void aux_grid_dialog(App& app, bool& save, bool& generate) {
         if (ImGui::BeginCombo("##auxslab", gui_text(shown))) {
             if (ImGui::Selectable(gui_text(tr("(tanpa pelat)", "(no slab)")), !app.win.aux_grid.aux_slab_type))
                 app.win.aux_grid.aux_slab_type.reset();
-            for (const std::size_t s : aux_slab_choices(app.project)) {
+            for (const std::size_t s : aux_slab_choices(app.doc.project)) {
                 ImGui::PushID(int(s));
-                if (ImGui::Selectable(gui_text(app.project.slab_types[s].name), app.win.aux_grid.aux_slab_type == s))
+                if (ImGui::Selectable(gui_text(app.doc.project.slab_types[s].name), app.win.aux_grid.aux_slab_type == s))
                     app.win.aux_grid.aux_slab_type = s;
                 ImGui::PopID();
             }

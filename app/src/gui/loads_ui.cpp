@@ -97,7 +97,7 @@ void wall_loads_dialog(App& app, bool& apply) {
 
     const std::vector<std::size_t> targets = wall_load_targets(app);
     if (!targets.empty()) {
-        const std::vector<double> levels = joint_elevations(app.project);
+        const std::vector<double> levels = joint_elevations(app.doc.project);
         for (std::size_t k = 0; k < std::min(targets.size(), k_wall_lines_shown); ++k)
             plain_text(wall_target_line(wall_line_load(app, levels, targets[k])));
         plain_text(wall_count_text(targets.size()));
@@ -148,10 +148,10 @@ void reaction_check_panel(App& app) {
             ImGui::EndTable();
         });
     }
-    if (!app.analysis) return;
+    if (!app.results.analysis) return;
     ImGui::Separator();
     strong_text(tr("Pemeriksaan setelah analisa: ΣFz reaksi", "After analysis: ΣFz reactions"));
-    for (const std::string& line : reaction_lines(*app.analysis)) plain_text(line);
+    for (const std::string& line : reaction_lines(*app.results.analysis)) plain_text(line);
 }
 
 // ---------------------------------------------------------------- live-load presets

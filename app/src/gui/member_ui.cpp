@@ -200,7 +200,7 @@ void header_row(const std::string& label, const MemberHeader& h) {
 }
 
 void controls_row(const App& app, std::size_t member, const MemberHeader& h, MemberAction& act) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     const std::size_t current = p.frames[member].section;
     plain_text(tr("Ganti penampang:", "Change section:"));
     ImGui::SameLine();
@@ -294,18 +294,18 @@ void formula_table(const char* id, std::span<const CheckLine> lines) {
 
 void draw_member_panel(const App& app, std::size_t member, const std::vector<std::string>& labels, MemberAction& act,
                        std::uint32_t& zone, bool dark) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     if (member >= p.frames.size() || member >= labels.size()) return;
     // 1. the width decides the layout before anything is drawn
     const bool narrow = panel_is_narrow(ImGui::GetContentRegionAvail().x);
     // 2. the member's data
-    const MemberHeader h = member_header(p, app.design, member);
+    const MemberHeader h = member_header(p, app.results.design, member);
     const std::string& label = labels[member];
     ImGui::PushID("member_panel");
     // 3.–5. header, controls, the stale-forces warning
     header_row(label, h);
     controls_row(app, member, h, act);
-    if (app.redesign_previous_forces)
+    if (app.results.redesign_previous_forces)
         wrapped_in(tr("⚠ Penampang diubah setelah analisa: gaya dalam masih dari kekakuan lama. Jalankan Analisa + "
                       "desain (F5) untuk hasil akhir.",
                       "⚠ Section changed after analysis: forces use the old stiffness. Run Analyse + design (F5)."),
@@ -314,12 +314,12 @@ void draw_member_panel(const App& app, std::size_t member, const std::vector<std
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0.0f, 3.0f));
     // 6.–7. the view of the member's design record
-    if (!app.design) {
+    if (!app.results.design) {
         plain_text(tr("Belum ada hasil desain. Jalankan Analisa + desain (F5).", "No design results. Run Analyse + design (F5)."));
         ImGui::PopID();
         return;
     }
-    const DesignResults& d = *app.design;
+    const DesignResults& d = *app.results.design;
     const std::size_t section = p.frames[member].section;
     const FrameSection& sec = section < p.sections.size() ? p.sections[section] : k_no_section;
     const MemberRecord rec = find_member_record(d, member);
@@ -349,11 +349,11 @@ void draw_member_panel(const App& app, std::size_t member, const std::vector<std
 }
 
 void member_design_panel(App& app, std::size_t frame) {
-    if (frame >= app.project.frames.size()) return;
-    const std::vector<std::string>& labels = frame_labels(app);
+    if (frame >= app.doc.project.frames.size()) return;
+    const std::vector<std::string>& labels = frame_labels(app.doc);
     MemberAction act;
     std::uint32_t zone = app.win.detail.member_detail_page;
-    draw_member_panel(app, frame, labels, act, zone, app.dark_theme);
+    draw_member_panel(app, frame, labels, act, zone, app.session.dark_theme);
     app.win.detail.member_detail_page = zone;
     apply_member_action(app, frame, act);
 }

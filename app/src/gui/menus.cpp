@@ -90,7 +90,7 @@ void top_bar_right(App& app) {
     // added right to left: right-panel toggle, theme, code list, language
     const ImGuiStyle& st = ImGui::GetStyle();
     const char* right = "☰";
-    const std::string theme = theme_icon(app);
+    const std::string theme = theme_icon(app.session);
     const char* lang = language_label();
     float codes_w = 0.0f;
     {
@@ -121,8 +121,8 @@ void top_bar_right(App& app) {
     ImGui::SameLine(x_theme);
     centre_next(ImGui::GetFrameHeight());
     if (frameless_button(theme)) {
-        app.dark_theme = !app.dark_theme;
-        apply_theme(app.dark_theme);
+        app.session.dark_theme = !app.session.dark_theme;
+        apply_theme(app.session.dark_theme);
     }
     hover_tip(tr("Tema terang/gelap", "Light/dark theme"));
     ImGui::SameLine(x_right);
@@ -137,7 +137,7 @@ void top_bar_right(App& app) {
 void draw_entries(App& app, std::span<const MenuEntry> entries);
 
 void recent_files_menu(App& app) {
-    const std::vector<std::string> paths = app.recent_files;  // a click edits the list
+    const std::vector<std::string> paths = app.doc.recent_files;  // a click edits the list
     for (std::size_t k = 0; k < paths.size(); ++k) {
         ImGui::PushID(int(k));
         const std::string text = recent_entry_text(k + 1, paths[k]);
@@ -148,7 +148,7 @@ void recent_files_menu(App& app) {
         if (clicked) open_recent_file(app, paths[k]);
     }
     ImGui::Separator();
-    if (menu_item("", tr("Kosongkan daftar", "Clear list"))) clear_recent_files(app);
+    if (menu_item("", tr("Kosongkan daftar", "Clear list"))) clear_recent_files(app.doc);
 }
 
 void colour_by_menu(App& app) {
@@ -183,7 +183,7 @@ void draw_entries(App& app, std::span<const MenuEntry> entries) {
                 const bool recent = e.submenu == Submenu::RecentFiles;
                 const std::string title = std::string(e.icon) + (recent ? "  " : " ") + menu_entry_label(e);
                 chrome_trace_text(title);
-                ImGui::BeginDisabled(!menu_entry_enabled(app, e));
+                ImGui::BeginDisabled(!menu_entry_enabled(app.doc, e));
                 if (ImGui::BeginMenu(gui_text(title))) {
                     if (recent) recent_files_menu(app);
                     else colour_by_menu(app);
@@ -278,22 +278,22 @@ void top_bar(App& app) {
     }
     bar_separator();
     centre_next(ImGui::GetFrameHeight());
-    ImGui::BeginDisabled(app.undo_stack.empty());
+    ImGui::BeginDisabled(app.doc.history.undo_stack.empty());
     const bool do_undo = frameless_button("⟲");
     hover_tip("Undo (Ctrl+Z)");
     ImGui::EndDisabled();
     ImGui::SameLine();
     centre_next(ImGui::GetFrameHeight());
-    ImGui::BeginDisabled(app.redo_stack.empty());
+    ImGui::BeginDisabled(app.doc.history.redo_stack.empty());
     const bool do_redo = frameless_button("⟳");
     hover_tip("Redo (Ctrl+Y)");
     ImGui::EndDisabled();
     bar_separator();
     centre_next(ImGui::GetTextLineHeight());
-    weak_text(project_name_text(app));
+    weak_text(project_name_text(app.doc));
     top_bar_right(app);
-    if (do_undo && !app.undo_stack.empty()) undo(app);
-    if (do_redo && !app.redo_stack.empty()) redo(app);
+    if (do_undo && !app.doc.history.undo_stack.empty()) undo(app);
+    if (do_redo && !app.doc.history.redo_stack.empty()) redo(app);
 }
 
 void status_bar(App& app) {

@@ -39,13 +39,13 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
     // member-kind rows do.
     ImGui::PushID(int(body));
     switch (body) {
-        case PanelBody::LevelRows: construction_levels_section(app, level_lists(app.project)); break;
+        case PanelBody::LevelRows: construction_levels_section(app, level_lists(app.doc.project)); break;
         case PanelBody::GridRows: {
-            const GridLines g = project_grid(app);  // a copy: the section may add a line
+            const GridLines g = project_grid(app.doc);  // a copy: the section may add a line
             grid_section(app, g.x, g.y);
             break;
         }
-        case PanelBody::ProjectInfo: project_info_section(app.project.info); break;
+        case PanelBody::ProjectInfo: project_info_section(app.doc.project.info); break;
         case PanelBody::DrawingSettings: label_options_section(app); break;
         case PanelBody::JointTable: joint_table(app, requests); break;
         case PanelBody::ElementTable: element_table(app); break;
@@ -67,7 +67,7 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
 }
 
 void member_kind_rows_ui(App& app) {
-    for (const MemberKindRow& row : member_kind_rows(app.project)) {
+    for (const MemberKindRow& row : member_kind_rows(app.doc.project)) {
         ImGui::PushID(int(row.kind));
         if (selectable_label(row.text, member_kind_hover())) click_member_kind(app, row.kind);
         ImGui::PopID();
@@ -170,7 +170,7 @@ bool begin_grid(const char* id) {
 // -- joints
 
 void joint_coordinate_rows(App& app, std::size_t joint) {
-    Vec3 pos = app.project.joints[joint].pos;
+    Vec3 pos = app.doc.project.joints[joint].pos;
     bool changed = false;
     if (begin_grid("##joint_xyz")) {
         double* values[3] = {&pos.x, &pos.y, &pos.z};
@@ -198,7 +198,7 @@ void support_preset_buttons(App& app, std::span<const std::size_t> joints) {
 }
 
 void restraint_checkboxes(App& app, std::span<const std::size_t> joints) {
-    std::array<bool, 6> flags = app.project.joints[joints.front()].restraint;
+    std::array<bool, 6> flags = app.doc.project.joints[joints.front()].restraint;
     ImGui::PushID("restraints");
     for (std::size_t k = 0; k < flags.size(); ++k) {
         wrap_row(k == 0, ImGui::GetFrameHeight() + ImGui::CalcTextSize(k_restraint_names[k]).x + 8);
@@ -210,7 +210,7 @@ void restraint_checkboxes(App& app, std::span<const std::size_t> joints) {
 }
 
 void foundation_row(App& app, std::span<const std::size_t> joints) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     if (p.foundations.empty()) return;
     const std::optional<std::size_t> current = p.joints[joints.front()].foundation;
     plain_text(tr("Pondasi:", "Foundation:"));
@@ -241,10 +241,10 @@ void joint_block(App& app, std::span<const std::size_t> joints) {
 // -- frames
 
 void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
-    PFrame copy = app.project.frames[frames.front()];
+    PFrame copy = app.doc.project.frames[frames.front()];
     if (!begin_grid("##frame_rows")) return;
     grid_row(tr("Penampang", "Section"));
-    if (section_combo("##fsec", app.project, copy.section)) write_frame_field(app, frames, FrameField::Section, copy);
+    if (section_combo("##fsec", app.doc.project, copy.section)) write_frame_field(app, frames, FrameField::Section, copy);
 
     grid_row(tr("Tipe", "Type"));
     ImGui::PushID("truss");
@@ -308,9 +308,9 @@ void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
 
     if (frames.size() == 1) {
         grid_row(tr("Panjang", "Length"));
-        plain_text(frame_length_text(app.project, frames.front()));
+        plain_text(frame_length_text(app.doc.project, frames.front()));
         grid_row("I → J");
-        plain_text(frame_ends_text(app.project.frames[frames.front()]));
+        plain_text(frame_ends_text(app.doc.project.frames[frames.front()]));
     }
     ImGui::EndTable();
 }
@@ -323,7 +323,7 @@ void live_presets_button(App& app, const char* id) {
 
 void frame_block(App& app, std::span<const std::size_t> frames) {
     strong_text(frame_block_title(frames.size()));
-    if (frames.size() == 1 && app.design &&
+    if (frames.size() == 1 && app.results.design &&
         kit_button((std::string("ⓘ ") + tr("Detail desain elemen", "Member design detail")).c_str(),
                    tr("Rasio, langkah hitungan dengan pasal, penampang berpenulangan, ganti penampang dan desain ulang.",
                       "Ratio, calculation steps, section, change and redesign.")))
@@ -428,7 +428,7 @@ void wall_openings_block(App& app, std::size_t area, const WallSize& size) {
     strong_text(tr("Bukaan dinding (pintu/jendela)", "Wall openings (doors/windows)"));
     weak_text(wall_size_line(size), k_note_points);
     ImGui::PushID("openings");
-    OpeningEdit edit = wall_openings_rows(app, app.project.areas[area].openings, size);
+    OpeningEdit edit = wall_openings_rows(app, app.doc.project.areas[area].openings, size);
     if (const OpeningAction add = opening_buttons(); add != OpeningAction::None && edit.action == OpeningAction::None)
         edit.action = add;
     ImGui::PopID();
@@ -437,11 +437,11 @@ void wall_openings_block(App& app, std::size_t area, const WallSize& size) {
 
 void area_block(App& app, std::span<const std::size_t> areas) {
     strong_text(area_block_title(areas.size()));
-    AreaCopy copy = area_copy(app.project.areas[areas.front()]);
-    area_properties_rows(app.project, copy, areas);
+    AreaCopy copy = area_copy(app.doc.project.areas[areas.front()]);
+    area_properties_rows(app.doc.project, copy, areas);
     write_area_copy(app, areas, copy);
     if (areas.size() == 1)
-        if (const auto size = wall_size(app.project, areas.front())) wall_openings_block(app, areas.front(), *size);
+        if (const auto size = wall_size(app.doc.project, areas.front())) wall_openings_block(app, areas.front(), *size);
     area_load_block(app, areas);
     live_presets_button(app, "area_presets");
 }
@@ -492,17 +492,17 @@ void properties_panel(App& app) {
     heading_text(tr("Properti", "Properties"));
     spaced_separator();
     // each block reads the project after the blocks above wrote theirs
-    if (const auto joints = valid_selected(app.ws.selection.joints, app.project.joints.size()); !joints.empty()) {
+    if (const auto joints = valid_selected(app.ws.selection.joints, app.doc.project.joints.size()); !joints.empty()) {
         ImGui::PushID("joints");
         joint_block(app, joints);
         ImGui::PopID();
     }
-    if (const auto frames = valid_selected(app.ws.selection.frames, app.project.frames.size()); !frames.empty()) {
+    if (const auto frames = valid_selected(app.ws.selection.frames, app.doc.project.frames.size()); !frames.empty()) {
         ImGui::PushID("frames");
         frame_block(app, frames);
         ImGui::PopID();
     }
-    if (const auto areas = valid_selected(app.ws.selection.areas, app.project.areas.size()); !areas.empty()) {
+    if (const auto areas = valid_selected(app.ws.selection.areas, app.doc.project.areas.size()); !areas.empty()) {
         ImGui::PushID("areas");
         area_block(app, areas);
         ImGui::PopID();
@@ -515,7 +515,7 @@ void selection_detail_panel(App& app) {
         case DetailView::MemberDesign: {
             const std::size_t frame = *app.ws.selection.frames.begin();
             member_design_heading(app, frame);
-            if (frame < app.project.frames.size()) {
+            if (frame < app.doc.project.frames.size()) {
                 if (ImGui::BeginChild("##detail_member", ImVec2(0, 0), false, scroll_both)) member_design_panel(app, frame);
                 ImGui::EndChild();
             }
@@ -629,7 +629,7 @@ struct JointEdit {
 }  // namespace
 
 void joint_table(App& app, PanelRequests& requests) {
-    Project& p = app.project;
+    Project& p = app.doc.project;
     const double factor = format_quantity(QuantityKind::Length).first;
     std::optional<JointEdit> edit;
     std::optional<std::size_t> picked;
@@ -662,19 +662,19 @@ void joint_table(App& app, PanelRequests& requests) {
         end_data_table();
     }
     // One field is active at a time: at most one edit a frame, after its checkpoint.
-    if (edit) apply_joint_edit(app, requests, edit->joint, edit->axis, edit->value);
-    else take_requested_checkpoint(app, requests);
+    if (edit) apply_joint_edit(app.doc, requests, edit->joint, edit->axis, edit->value);
+    else take_requested_checkpoint(app.doc, requests);
     if (picked) select_only_joint(app, *picked);
-    if (kit_button("+ Joint")) add_table_joint(app, requests);
+    if (kit_button("+ Joint")) add_table_joint(app.doc, requests);
     ImGui::SameLine();
     if (kit_button(tr("Hapus joint lepas", "Remove free joints"))) remove_free_joints(app, requests);
 }
 
 void element_table(App& app) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     std::optional<std::size_t> picked;
     if (begin_data_table("##element_table", k_element_columns, p.frames.size())) {
-        const std::vector<std::string>& labels = frame_labels(app);
+        const std::vector<std::string>& labels = frame_labels(app.doc);
         ImGuiListClipper clipper;
         clipper.Begin(int(p.frames.size()), row_pitch());
         while (clipper.Step())
@@ -704,12 +704,12 @@ void element_table(App& app) {
 void area_table_section(App& app) {
     std::optional<std::size_t> picked;
     ImGuiListClipper clipper;  // lines of one height
-    clipper.Begin(int(app.project.areas.size()));
+    clipper.Begin(int(app.doc.project.areas.size()));
     while (clipper.Step())
         for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r) {
             const std::size_t i = std::size_t(r);
             ImGui::PushID(r);
-            if (selected_label(area_line(app.project, i), app.ws.selection.areas.count(i) > 0)) picked = i;
+            if (selected_label(area_line(app.doc.project, i), app.ws.selection.areas.count(i) > 0)) picked = i;
             ImGui::PopID();
         }
     clipper.End();
@@ -735,7 +735,7 @@ void label_options_section(App& app) {
     ImGui::AlignTextToFramePadding();
     plain_text(tr("Kertas gambar kerja", "Drawing paper"));
     ImGui::SameLine();
-    std::uint8_t& paper = app.project.info.paper;
+    std::uint8_t& paper = app.doc.project.info.paper;
     ImGui::SetNextItemWidth(120.0f);
     if (ImGui::BeginCombo("##paper", paper_face(paper))) {
         for (const PaperOption& o : paper_options())
@@ -975,7 +975,7 @@ void area_load_block(App& app, std::span<const std::size_t> areas) {
 
 void loading_steps_list(App& app) {
     strong_text(tr("Langkah pembebanan", "Loading steps"));
-    const std::array<bool, 6> done = loading_step_marks(app.project);
+    const std::array<bool, 6> done = loading_step_marks(app.doc.project);
     const auto texts = loading_step_texts();
     for (std::size_t k = 0; k < texts.size(); ++k) {
         if (done[k]) coloured_text("✔", rgb(60, 190, 110));
@@ -1000,7 +1000,7 @@ void loading_steps_list(App& app) {
 }
 
 void load_cases_section(App& app, PanelRequests& requests) {
-    std::vector<PCase>& cases = app.project.cases;
+    std::vector<PCase>& cases = app.doc.project.cases;
     if (ImGui::BeginTable("##load_cases", 5, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
         const char* heads[5][2] = {{"", ""}, {"Nama", "Name"}, {"Tipe", "Type"}, {"Faktor BS", "SW factor"}, {"", ""}};
@@ -1053,8 +1053,8 @@ void load_cases_section(App& app, PanelRequests& requests) {
 void joint_loads_section(App& app, PanelRequests& requests) {
     const auto active = active_case_index(app);
     if (!active) return;
-    PCase& c = app.project.cases[*active];
-    const std::size_t n_joints = app.project.joints.size();
+    PCase& c = app.doc.project.cases[*active];
+    const std::size_t n_joints = app.doc.project.joints.size();
     std::optional<std::size_t> remove;
     if (begin_load_table("##joint_loads", k_joint_load_columns, c.joint_loads.size(), true)) {
         clipped_rows(c.joint_loads.size(), [&](std::size_t r) {
@@ -1083,8 +1083,8 @@ void joint_loads_section(App& app, PanelRequests& requests) {
 void member_loads_section(App& app, PanelRequests& requests) {
     const auto active = active_case_index(app);
     if (!active) return;
-    PCase& c = app.project.cases[*active];
-    const std::size_t n_frames = app.project.frames.size();
+    PCase& c = app.doc.project.cases[*active];
+    const std::size_t n_frames = app.doc.project.frames.size();
     note(tr("GZ↓ = gravitasi (positif ke bawah); GX/GY/GZ global; L1/L2/L3 lokal. a = jarak dari I (m).",
             "GZ↓ = gravity (positive down); GX/GY/GZ global; L1/L2/L3 local; a = distance from I (m)."));
     std::optional<std::size_t> remove;
@@ -1135,7 +1135,7 @@ void member_loads_section(App& app, PanelRequests& requests) {
 void area_loads_section(App& app, PanelRequests& requests) {
     const auto active = active_case_index(app);
     if (!active) return;
-    PCase& c = app.project.cases[*active];
+    PCase& c = app.doc.project.cases[*active];
     std::optional<std::size_t> remove;
     if (begin_load_table("##area_loads", k_area_load_columns, c.area_loads.size(), false)) {
         clipped_rows(c.area_loads.size(), [&](std::size_t r) {
@@ -1157,7 +1157,7 @@ void area_loads_section(App& app, PanelRequests& requests) {
 }
 
 void combination_list_section(App& app) {
-    for (const ComboGroup& g : combination_groups(app.project)) {
+    for (const ComboGroup& g : combination_groups(app.doc.project)) {
         ImGui::PushID(g.key.c_str());
         // The open state is the App's (kept between runs), under a key without the count.
         const auto stored = app.win.combos.combo_group_open.find(g.key);
@@ -1240,8 +1240,8 @@ void review_section_body(App& app, PanelBody body, PanelRequests& requests) {
         case PanelBody::WorkingDrawings: drawing_sheets_section(app); return;
         default: break;
     }
-    if (!app.analysis) return;
-    const AnalysisOutput& o = *app.analysis;
+    if (!app.results.analysis) return;
+    const AnalysisOutput& o = *app.results.analysis;
     switch (body) {
         case PanelBody::ResultDisplay: {
             const auto& modal = o.analysis_results.modal;
@@ -1251,7 +1251,7 @@ void review_section_body(App& app, PanelBody body, PanelRequests& requests) {
         }
         case PanelBody::CriticalResponses: {
             const auto items = find_critical_members(o.model, o.analysis_results, app.ws.result_display.result_index, {});
-            critical_responses_list(items, frame_labels(app), requests);
+            critical_responses_list(items, frame_labels(app.doc), requests);
             break;
         }
         case PanelBody::Summary: analysis_summary_section(o, app.ws.result_display.result_index); break;
@@ -1263,20 +1263,20 @@ void review_section_body(App& app, PanelBody body, PanelRequests& requests) {
 }  // namespace
 
 void joint_result_lines(App& app, std::size_t joint) {
-    if (!app.analysis || joint >= app.project.joints.size()) return;
-    const auto& sets = app.analysis->analysis_results.sets;
+    if (!app.results.analysis || joint >= app.doc.project.joints.size()) return;
+    const auto& sets = app.results.analysis->analysis_results.sets;
     if (app.ws.result_display.result_index >= sets.size()) return;
     const fea::ResultSet& set = sets[app.ws.result_display.result_index];
     result_separator();
     strong_text(joint_result_header(set.name));
-    const JointResultLines lines = joint_result_texts(app.project.joints[joint], set, joint);
+    const JointResultLines lines = joint_result_texts(app.doc.project.joints[joint], set, joint);
     plain_text(lines.displacements);
     for (const std::string& r : lines.reactions) plain_text(r);
 }
 
 void member_result_lines(App& app, std::size_t frame) {
-    if (!app.analysis) return;
-    const auto& r = app.analysis->analysis_results;
+    if (!app.results.analysis) return;
+    const auto& r = app.results.analysis->analysis_results;
     if (app.ws.result_display.result_index >= r.sets.size()) return;
     const fea::ResultSet& set = r.sets[app.ws.result_display.result_index];
     result_separator();
@@ -1290,8 +1290,8 @@ void member_result_lines(App& app, std::size_t frame) {
         force_diagram(stations, v.max, v.min, kind.positive_down);
         ImGui::PopID();
     }
-    if (app.design)
-        if (const auto line = design_ratio_line(*app.design, frame)) coloured_text(line->text, colour_of(line->colour));
+    if (app.results.design)
+        if (const auto line = design_ratio_line(*app.results.design, frame)) coloured_text(line->text, colour_of(line->colour));
 }
 
 void force_diagram(std::span<const double> stations, std::span<const double> max_values,
@@ -1347,14 +1347,14 @@ void global_check_verdict(std::span<const ComplianceItem> checks) {
 }
 
 void design_summary(App& app) {
-    const std::vector<ComplianceItem>& checks = app.seismic_checklist;
+    const std::vector<ComplianceItem>& checks = app.results.seismic_checklist;
     const bool global_fail = failing_global_count(checks) > 0;
     if (!checks.empty()) section_card(global_card_title(), [&] { global_check_verdict(checks); });
-    if (!app.design) {
+    if (!app.results.design) {
         plain_text(no_design_text());
         return;
     }
-    const DesignResults& d = *app.design;
+    const DesignResults& d = *app.results.design;
     SummaryRequests requests;
     framed_section(member_card_title(global_fail), true, [&] {
         if (ImGui::BeginTable("##design_summary", 3, ImGuiTableFlags_RowBg)) {
@@ -1532,7 +1532,7 @@ void report_preview_section(App& app) {
 }
 
 void drawing_sheets_section(App& app) {
-    if (!app.design) {
+    if (!app.results.design) {
         ImGui::PushTextWrapPos(0.0f);
         weak_text(drawings_need_design_text());
         ImGui::PopTextWrapPos();
@@ -1546,7 +1546,7 @@ void drawing_sheets_section(App& app) {
         ImGui::PopID();
     }
     ImGui::Dummy(ImVec2(0, 4));
-    if (kit_button(tr("Simpan DXF…", "Save DXF…"))) save_drawings_dxf(app);
+    if (kit_button(tr("Simpan DXF…", "Save DXF…"))) save_drawings_dxf(app.session);
     ImGui::SameLine();
     if (kit_button(tr("Simpan PDF…", "Save PDF…"),
                    tr("Satu halaman A1 per lembar, vektor, sesuai skala", "One A1 page per sheet, vector, to scale")))

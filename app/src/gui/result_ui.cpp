@@ -80,8 +80,8 @@ void grid_row(const std::array<std::string, N>& cells) {
 // Tabs 0 and 1: displacements of every joint, reactions of the supported joints.
 void joint_tables(const App& app, std::size_t tab, const fea::ResultSet& s) {
     std::vector<std::size_t> rows;
-    if (tab == 1) rows = reaction_rows(app.project);
-    const std::size_t n = tab == 1 ? rows.size() : app.project.joints.size();
+    if (tab == 1) rows = reaction_rows(app.doc.project);
+    const std::size_t n = tab == 1 ? rows.size() : app.doc.project.joints.size();
     std::array<float, 7> widths;
     widths.fill(105.0f);
     scrolling_table(tab == 1 ? "##reactions" : "##displacements", widths, joint_table_headers(tab), n,
@@ -96,15 +96,15 @@ void joint_tables(const App& app, std::size_t tab, const fea::ResultSet& s) {
 
 void element_table(const App& app, const fea::ResultSet& s) {
     constexpr std::array<float, 8> widths{60, 140, 95, 95, 95, 95, 95, 95};
-    scrolling_table("##element_forces", widths, element_table_headers(), app.project.frames.size(),
-                    [&](std::size_t m) { return element_row(app.project, s, m); });
+    scrolling_table("##element_forces", widths, element_table_headers(), app.doc.project.frames.size(),
+                    [&](std::size_t m) { return element_row(app.doc.project, s, m); });
 }
 
 void equilibrium_tab(const App& app) {
     const std::array<std::string, 8> headers{tr("Kasus", "Case"), "ΣFx", "ΣFy", "ΣFz", "ΣRx", "ΣRy", "ΣRz",
                                              tr("Galat relatif", "Rel. error")};
     if (begin_grid("equilibrium", headers)) {
-        for (const auto& row : equilibrium_rows(app.analysis->analysis_results)) grid_row(row);
+        for (const auto& row : equilibrium_rows(app.results.analysis->analysis_results)) grid_row(row);
         ImGui::EndTable();
     }
     weak_text(tr("Tiap sel: Σ beban luar | Σ reaksi (gaya kN, momen kNm terhadap titik asal).",
@@ -113,7 +113,7 @@ void equilibrium_tab(const App& app) {
 }
 
 void modal_tab(const App& app) {
-    const auto& modal = app.analysis->analysis_results.modal;
+    const auto& modal = app.results.analysis->analysis_results.modal;
     if (!modal) {
         plain_text(tr("Analisa modal tidak dijalankan (jumlah ragam = 0).", "Modal analysis not run."));
         return;
@@ -132,7 +132,7 @@ void modal_tab(const App& app) {
 }
 
 void seismic_tab(App& app) {
-    const AnalysisOutput& o = *app.analysis;
+    const AnalysisOutput& o = *app.results.analysis;
     for (const auto& [dir, elf] : o.elf) {
         strong_text(elf_label(dir, elf));
         const std::string id = std::string("elf") + dir;
@@ -149,7 +149,7 @@ void seismic_tab(App& app) {
     const std::array<std::string, 7> headers{tr("Kasus", "Case"), "z (m)", "h (m)", "δxe (mm)", "Δ (mm)", "Δa (mm)",
                                              tr("Rasio", "Ratio")};
     if (begin_grid("drift", headers)) {
-        for (const DriftGridRow& r : drift_grid_rows(run_drift_rows(app))) {
+        for (const DriftGridRow& r : drift_grid_rows(run_drift_rows(app.doc, app.results))) {
             ImGui::TableNextRow();
             for (std::size_t c = 0; c < 7; ++c) {
                 ImGui::TableSetColumnIndex(int(c));
@@ -179,7 +179,7 @@ void checklist_row(const ComplianceItem& item) {
 }
 
 void checklist_tab(App& app) {
-    const std::vector<ComplianceItem>& items = compliance_checklist(app);
+    const std::vector<ComplianceItem>& items = compliance_checklist(app.doc, app.results);
     strong_text(compliance_summary(items, english()));
     for (std::size_t k = 0; k < items.size(); ++k) {
         if (k == 0 || items[k].group != items[k - 1].group) {
@@ -208,8 +208,8 @@ void result_tabs(std::size_t& tab, const fea::ResultSet* shown) {
 }
 
 void show_result_tables(App& app, std::size_t& tab) {
-    if (!app.analysis) return;
-    const auto& sets = app.analysis->analysis_results.sets;
+    if (!app.results.analysis) return;
+    const auto& sets = app.results.analysis->analysis_results.sets;
     const fea::ResultSet* shown = app.ws.result_display.result_index < sets.size() ? &sets[app.ws.result_display.result_index] : nullptr;
     result_tabs(tab, shown);
     ImGui::Separator();
@@ -303,23 +303,23 @@ void section_cut_dialog(App& app) {
     if (!app.win.section_cut) return;
     SectionCut cut = *app.win.section_cut;
     cut.axis = std::min<std::size_t>(cut.axis, 2);
-    if (!app.analysis) {
+    if (!app.results.analysis) {
         run_analysis_first();
         app.win.section_cut = cut;
         return;
     }
-    const AnalysisOutput& o = *app.analysis;
+    const AnalysisOutput& o = *app.results.analysis;
     const std::vector<fea::ResultSet>& sets = o.analysis_results.sets;
     if (app.ws.result_display.result_index >= sets.size()) {
         app.win.section_cut = cut;
         return;
     }
     const fea::ResultSet& set = sets[app.ws.result_display.result_index];
-    cut_plane_editor(app.project, cut);
-    quick_cut_row(app.project, cut);
+    cut_plane_editor(app.doc.project, cut);
+    quick_cut_row(app.doc.project, cut);
     plain_text(std::string(tr("Kasus / kombinasi", "Case / combination")) + ": " + set.name);
 
-    const std::vector<std::string>& labels = frame_labels(app);
+    const std::vector<std::string>& labels = frame_labels(app.doc);
     const CutTable table = cut_result_table(o, set, cut.axis, cut.coordinate, labels);
     const std::array<std::string, 7> header = cut_table_header();
     cut_rows_grid("##cut_result", &header, table.rows);
@@ -386,11 +386,11 @@ void station_table(const MemberDiagram& d) {
 
 void member_diagram_dialog(App& app) {
     if (!app.win.diagram_member) return;
-    if (!app.analysis) {
+    if (!app.results.analysis) {
         run_analysis_first();
         return;
     }
-    const AnalysisOutput& o = *app.analysis;
+    const AnalysisOutput& o = *app.results.analysis;
     const std::size_t member = *app.win.diagram_member;
     if (member >= o.model.frames.size()) {
         plain_text(tr("Elemen tidak ada.", "Member no longer exists."));
@@ -407,7 +407,7 @@ void member_diagram_dialog(App& app) {
     ImGui::SameLine(0.0f, 6.0f);
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
     ImGui::SameLine(0.0f, 6.0f);
-    strong_text(diagram_heading(app.project, member, length));
+    strong_text(diagram_heading(app.doc.project, member, length));
 
     const std::optional<MemberDiagram> d = member_diagram(o, member, app.ws.result_display.result_index);
     if (!d) return;
@@ -417,7 +417,7 @@ void member_diagram_dialog(App& app) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, 8.0f));
     for (std::size_t c = 0; c < 6; ++c) {
         if (c % 2 == 1) ImGui::SameLine();
-        paint_area(w, k_diagram_height, [&](paint::Painter& p, Box r) { paint_member_diagram(p, r, *d, c, app.dark_theme); });
+        paint_area(w, k_diagram_height, [&](paint::Painter& p, Box r) { paint_member_diagram(p, r, *d, c, app.session.dark_theme); });
     }
     ImGui::PopStyleVar();
     plain_text(span_deflection_line(o, member, *d));

@@ -225,7 +225,7 @@ void roof_dialog(App& app, RoofRequests& requests) {
             "terpusat pekerja 1,33 kN (SNI 1727 Tabel 4.3-1) diperiksa pada desain batang kuda-kuda, bukan pada reaksi.",
             "Vertical loads + downward. Wind X/Y = cases WX/WY (combinations use ±W). The 1.33 kN worker load "
             "(SNI 1727 Table 4.3-1) is a truss-member check, not a reaction."));
-    roof_remove_row(requests.apply, app.project.roof, requests.remove);
+    roof_remove_row(requests.apply, app.doc.project.roof, requests.remove);
 }
 
 }  // namespace tavik

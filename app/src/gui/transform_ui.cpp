@@ -82,12 +82,12 @@ void parameter_grid(std::uint8_t mode, App& app) {
 void storey_section(App& app, std::vector<double>& storey_targets) {
     ImGui::Separator();
     plain_text(tr("Salin ke lantai tertentu (tinggi lantai boleh berbeda)", "Copy to chosen storeys"));
-    const std::vector<double> storeys = storey_list(app.project);
+    const std::vector<double> storeys = storey_list(app.doc.project);
     fit_storey_checks(app.win.transform, storeys.size());
     const double top = selection_top(app);
     if (!std::isfinite(top)) return;
     note(storey_note(top));
-    const std::vector<StoreyBox> boxes = storey_boxes(app.project, storeys, top);
+    const std::vector<StoreyBox> boxes = storey_boxes(app.doc.project, storeys, top);
     for (std::size_t n = 0; n < boxes.size(); ++n) {
         const StoreyBox& b = boxes[n];
         const float w = ImGui::CalcTextSize(gui_text(b.label)).x + ImGui::GetFrameHeight() + 8.0f;
@@ -138,7 +138,7 @@ void show_transform_window(App& app) { show_window(app, WindowId::Transform); }
 // ---------------------------------------------------------------- pick section
 
 void section_pick_list(App& app, bool& confirmed) {
-    const std::vector<SectionPickRow> rows = section_pick_rows(app.project, section_pick_target(app));
+    const std::vector<SectionPickRow> rows = section_pick_rows(app.doc.project, section_pick_target(app));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ImGui::PushID(int(i));
         selected_label(rows[i].text, rows[i].selected);
@@ -151,11 +151,11 @@ void section_pick_list(App& app, bool& confirmed) {
 void pick_section_prompt(App& app) {
     bool confirmed = false;
     const float row = ImGui::GetTextLineHeightWithSpacing();
-    const float h = std::min(320.0f, row * float(app.project.sections.size()) + 8.0f);
+    const float h = std::min(320.0f, row * float(app.doc.project.sections.size()) + 8.0f);
     if (ImGui::BeginChild("##section_pick", ImVec2(0.0f, std::max(h, row)), false))
         section_pick_list(app, confirmed);
     ImGui::EndChild();
-    kit_checkbox(tr("Tanya setiap kali", "Ask every time"), app.ask_section);
+    kit_checkbox(tr("Tanya setiap kali", "Ask every time"), app.session.ask_section);
     if (kit_button("OK")) confirmed = true;
     if (confirmed) app.ws.section_prompt = false;
 }
@@ -197,7 +197,7 @@ void end_offsets_dialog(App& app) {
 // ---------------------------------------------------------------- copy floor
 
 void copy_floor_dialog(App& app, bool& apply) {
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     const std::vector<double> levels = storey_list(p);
     fit_copy_targets(app.win.copy_floor, levels.size());
     std::vector<std::string> labels;

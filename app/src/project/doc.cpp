@@ -168,11 +168,34 @@ PCase clone_case(const PCase& c) { return c; }
 PCombo clone_combo(const PCombo& c) { return c; }
 AuxGrid clone_aux_grid(const AuxGrid& g) { return g; }
 
-void push_checkpoint(const Project& current, std::vector<Project>& undo_stack,
-                     std::vector<Project>& redo_stack) {
-    undo_stack.push_back(clone_project(current));
-    if (undo_stack.size() > k_undo_limit) undo_stack.erase(undo_stack.begin());
-    redo_stack.clear();
+namespace {
+
+void push_limited(std::vector<Project>& stack, Project p) {
+    stack.push_back(std::move(p));
+    if (stack.size() > k_undo_limit) stack.erase(stack.begin());
+}
+
+}  // namespace
+
+void push_checkpoint(UndoStacks& s, const Project& current) {
+    push_limited(s.undo_stack, clone_project(current));
+    s.redo_stack.clear();
+}
+
+bool undo(UndoStacks& s, Project& current) {
+    if (s.undo_stack.empty()) return false;
+    s.redo_stack.push_back(std::move(current));
+    current = std::move(s.undo_stack.back());
+    s.undo_stack.pop_back();
+    return true;
+}
+
+bool redo(UndoStacks& s, Project& current) {
+    if (s.redo_stack.empty()) return false;
+    push_limited(s.undo_stack, std::move(current));
+    current = std::move(s.redo_stack.back());
+    s.redo_stack.pop_back();
+    return true;
 }
 
 // ================================================================ spatial index

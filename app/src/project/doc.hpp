@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <type_traits>
 #include <span>
 #include <string>
 #include <utility>
@@ -43,79 +42,20 @@ AuxGrid clone_aux_grid(const AuxGrid& g);
 
 inline constexpr std::size_t k_undo_limit = 60;  // copies kept on the undo stack
 
-// Pushes a copy of `current` on `undo_stack` (dropping the oldest beyond the limit) and
-// empties `redo_stack`.
-void push_checkpoint(const Project& current, std::vector<Project>& undo_stack,
-                     std::vector<Project>& redo_stack);
+// Whole-project copies for undo and redo, newest last.
+struct UndoStacks {
+    std::vector<Project> undo_stack;  // at most k_undo_limit
+    std::vector<Project> redo_stack;
+};
 
-// The checkpoints and undo/redo work on the application state, any record with the fields
-// `project`, `undo_stack`, `redo_stack` (lists of Project), `analysis` and `design` (optional
-// results) and `view_mode` (0 model, 1 loads, 2 results). They are templates so that this
-// module needs nothing of the analysis and design modules.
-
-// Moves the project revision of a record that keeps one (`project_revision`): the project is
-// about to change.
-template <class App>
-void touch_project(App& app) {
-    if constexpr (requires { app.project_revision; }) ++app.project_revision;
-}
-
-// Drops the analysis and design results when an analysis is present; results view → model.
-template <class App>
-void drop_results(App& app) {
-    if (!app.analysis) return;
-    app.analysis.reset();
-    app.design.reset();
-    if constexpr (requires { app.results_generation; }) ++app.results_generation;
-    // results view (2) → model view (0), for a byte or an enum, flat or in the workspace
-    auto& mode = [&]() -> auto& {
-        if constexpr (requires { app.ws.view_mode; }) return app.ws.view_mode;
-        else return app.view_mode;
-    }();
-    using Mode = std::remove_reference_t<decltype(mode)>;
-    if (mode == Mode(2)) mode = Mode(0);
-}
-
-// Checkpoint before an edit that keeps the shown results meaningful.
-template <class App>
-void push_undo_keep_results(App& app) {
-    push_checkpoint(app.project, app.undo_stack, app.redo_stack);
-    touch_project(app);
-}
-
-// Checkpoint before an edit: the results become stale and are dropped.
-template <class App>
-void push_undo(App& app) {
-    push_undo_keep_results(app);
-    drop_results(app);
-}
-
-// Restores the newest copy of the undo stack; the current project goes on the redo stack.
-// The results describe the project that was left, so they are dropped. False when there is
-// nothing to undo.
-template <class App>
-bool undo(App& app) {
-    if (app.undo_stack.empty()) return false;
-    app.redo_stack.push_back(std::move(app.project));
-    app.project = std::move(app.undo_stack.back());
-    app.undo_stack.pop_back();
-    touch_project(app);
-    drop_results(app);
-    return true;
-}
-
+// Pushes a copy of `current` on the undo stack (dropping the oldest beyond the limit) and
+// empties the redo stack.
+void push_checkpoint(UndoStacks& s, const Project& current);
+// Restores the newest copy of the undo stack into `current`, which goes on the redo stack.
+// False (and nothing changed) when there is nothing to undo.
+bool undo(UndoStacks& s, Project& current);
 // The reverse of `undo`. False when there is nothing to redo.
-template <class App>
-bool redo(App& app) {
-    if (app.redo_stack.empty()) return false;
-    app.undo_stack.push_back(std::move(app.project));
-    if (app.undo_stack.size() > k_undo_limit) app.undo_stack.erase(app.undo_stack.begin());
-    app.project = std::move(app.redo_stack.back());
-    app.redo_stack.pop_back();
-    touch_project(app);
-    drop_results(app);
-    return true;
-}
+bool redo(UndoStacks& s, Project& current);
 
 // ---------------------------------------------------------------- grid lines and levels
 // Derived from the model on every call; coordinates closer than 1e-4 m are one line or

@@ -42,17 +42,17 @@ std::size_t add_panel(Project& p, double x0, double z, std::size_t slab_type = 0
 // An application state holding a project and a (stale) analysis shown in the results view.
 App app_with_results(Project p) {
     App app;
-    app.project = std::move(p);
-    app.analysis = AnalysisOutput{};
-    app.design = DesignResults{};
+    app.doc.project = std::move(p);
+    app.results.analysis = AnalysisOutput{};
+    app.results.design = DesignResults{};
     app.ws.view_mode = ViewMode::Results;
     return app;
 }
 
 void expect_one_checkpoint_and_no_results(const App& app, std::size_t undo_before) {
-    EXPECT_EQ(app.undo_stack.size(), undo_before + 1);
-    EXPECT_FALSE(app.analysis.has_value());
-    EXPECT_FALSE(app.design.has_value());
+    EXPECT_EQ(app.doc.history.undo_stack.size(), undo_before + 1);
+    EXPECT_FALSE(app.results.analysis.has_value());
+    EXPECT_FALSE(app.results.design.has_value());
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
 }
 
@@ -96,14 +96,14 @@ TEST(Sdl, TotalsBreakdownAndNotification) {
         apply_sdl(app);
         expect_one_checkpoint_and_no_results(app, 0);
         ASSERT_EQ(notification_texts(app), std::vector<std::string>{r.note});
-        const PCase* c = case_named(app.project, "SDL");
+        const PCase* c = case_named(app.doc.project, "SDL");
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->kind, CaseKind::SuperDead);
         ASSERT_EQ(c->area_loads.size(), 2u);
         EXPECT_EQ(c->area_loads[0].area, 0u);
         EXPECT_EQ(c->area_loads[1].area, 1u);
         EXPECT_NEAR(c->area_loads[0].value, sdl_total(app.win.sdl), 1e-12);
-        EXPECT_EQ(app.project.sdl_breakdown.size(), r.breakdown);
+        EXPECT_EQ(app.doc.project.sdl_breakdown.size(), r.breakdown);
     }
 }
 
@@ -113,9 +113,9 @@ TEST(Sdl, BreakdownRowsInTableOrderThenCustom) {
     App app = app_with_results(std::move(p));
     app.win.sdl.sdl_items = {true, true};
     app.win.sdl.sdl_custom = {{"Keramik tambahan", 0.3}, {"", 9.0}};
-    app.project.sdl_breakdown = {{"lama", 1.0}};  // replaced whole
+    app.doc.project.sdl_breakdown = {{"lama", 1.0}};  // replaced whole
     apply_sdl(app);
-    const auto& b = app.project.sdl_breakdown;
+    const auto& b = app.doc.project.sdl_breakdown;
     ASSERT_EQ(b.size(), 3u);
     EXPECT_EQ(b[0].item, SDL_ITEMS[0].label);
     EXPECT_DOUBLE_EQ(b[0].load, 0.24);
@@ -146,9 +146,9 @@ TEST(Sdl, ReplaceAndAppend) {
         app.win.sdl.sdl_replace = r.replace;
         apply_sdl(app);
         apply_sdl(app);
-        EXPECT_EQ(app.undo_stack.size(), 2u);
-        ASSERT_EQ(app.project.cases.size(), 1u);
-        const auto& loads = app.project.cases[0].area_loads;
+        EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
+        ASSERT_EQ(app.doc.project.cases.size(), 1u);
+        const auto& loads = app.doc.project.cases[0].area_loads;
         std::size_t on_target = 0;
         for (const auto& l : loads)
             if (l.area == 0 && std::abs(l.value - 1.30) < 1e-12) ++on_target;
@@ -159,7 +159,7 @@ TEST(Sdl, ReplaceAndAppend) {
         // The old 5.0 on the target goes only when replacing.
         const bool old_kept = std::any_of(loads.begin(), loads.end(), [](const AreaLoad& l) { return l.value == 5.0; });
         EXPECT_EQ(old_kept, !r.replace);
-        EXPECT_EQ(app.notifications.back().text, "SDL 1.30 kN/m² → 1 pelat");
+        EXPECT_EQ(app.session.notifications.back().text, "SDL 1.30 kN/m² → 1 pelat");
     }
 }
 
@@ -167,11 +167,11 @@ TEST(Sdl, NoTargetsStillMakesTheCaseAndReportsZero) {
     App app = app_with_results(Project{});
     apply_sdl(app);
     expect_one_checkpoint_and_no_results(app, 0);
-    ASSERT_NE(case_named(app.project, "SDL"), nullptr);
+    ASSERT_NE(case_named(app.doc.project, "SDL"), nullptr);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"SDL 1.30 kN/m² → 0 pelat"});
-    app.undo_stack.clear();
+    app.doc.history.undo_stack.clear();
     apply_sdl(app);  // the case is found, not added again
-    EXPECT_EQ(app.project.cases.size(), 1u);
+    EXPECT_EQ(app.doc.project.cases.size(), 1u);
 }
 
 // ---------------------------------------------------------------- wall loads
@@ -223,7 +223,7 @@ TEST(WallLoads, LineLoadPerCase) {
         apply_wall_loads(app);
         expect_one_checkpoint_and_no_results(app, 0);
         EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Beban dinding diterapkan ke 1 balok"});
-        const PCase* c = case_named(app.project, "SDL");
+        const PCase* c = case_named(app.doc.project, "SDL");
         ASSERT_NE(c, nullptr);
         if (r.q == 0.0) {
             EXPECT_TRUE(c->frame_loads.empty());
@@ -252,8 +252,8 @@ TEST(WallLoads, ExistingLoadsStayAndEnglishText) {
     apply_wall_loads(app);
     apply_wall_loads(app);
     set_english(false);
-    EXPECT_EQ(case_named(app.project, "SDL")->frame_loads.size(), 2u);
-    EXPECT_EQ(app.notifications.back().text, "Wall load applied to 1 beams");
+    EXPECT_EQ(case_named(app.doc.project, "SDL")->frame_loads.size(), 2u);
+    EXPECT_EQ(app.session.notifications.back().text, "Wall load applied to 1 beams");
 }
 
 // ---------------------------------------------------------------- grid and level editor
@@ -317,7 +317,7 @@ TEST(GridEditor, ApplyMovesJointsOnChangedLines) {
         EXPECT_FALSE(app.win.grid.grid_rows_loaded);
         for (const auto& v : app.ws.views) EXPECT_TRUE(v.fit_pending);
         std::size_t on_new = 0;
-        for (const auto& j : app.project.joints) {
+        for (const auto& j : app.doc.project.joints) {
             const double c = r.axis == 0 ? j.pos.x : r.axis == 1 ? j.pos.y : j.pos.z;
             if (c == r.to) ++on_new;
         }
@@ -335,7 +335,7 @@ TEST(GridEditor, DefinitionsNamesAndSwappedLines) {
     app.win.grid.grid_x_rows[1].value = 0.0;
     app.win.grid.grid_x_rows.push_back({std::nullopt, "C1", 12.0});
     EXPECT_EQ(apply_grid_definitions(app), 4u);
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     EXPECT_EQ(p.grid_defs[0], (std::vector<double>{0.0, 6.0, 12.0}));
     EXPECT_EQ(p.level_defs, (std::vector<double>{0.0, 4.0}));
     EXPECT_EQ(p.joints[0].pos.x, 6.0);
@@ -350,39 +350,39 @@ TEST(GridEditor, ApplyWithoutLoadedRowsKeepsTheDefinitions) {
     p.level_defs = {0.0, 4.0, 8.0};
     App app = app_with_results(std::move(p));
     EXPECT_EQ(apply_grid_definitions(app), 0u);
-    EXPECT_EQ(app.project.grid_defs[0], (std::vector<double>{0.0, 6.0, 12.0}));
-    EXPECT_EQ(app.project.level_defs, (std::vector<double>{0.0, 4.0, 8.0}));
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.project.grid_defs[0], (std::vector<double>{0.0, 6.0, 12.0}));
+    EXPECT_EQ(app.doc.project.level_defs, (std::vector<double>{0.0, 4.0, 8.0}));
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     // The names survive too: "gridapply" on a fresh start must not wipe them.
     Project named = two_columns();
     named.name_at[0] = {{6.0, "B"}};
     App again = app_with_results(std::move(named));
     apply_grid_definitions(again);
-    EXPECT_EQ(grid_label_x(again.project, 1), "B");
+    EXPECT_EQ(grid_label_x(again.doc.project, 1), "B");
 }
 
 TEST(GridEditor, StepModeShowsTheSecondLevelPlan) {
     App app = app_with_results(Project{});
     app.ws.workflow_tab = WorkflowTab::Analysis;
     start_new_project(app);  // grid window in its step mode with rows from the start values
-    app.undo_stack.clear();
+    app.doc.history.undo_stack.clear();
     ASSERT_EQ(app.win.grid.grid_step_mode, 1);
     app.ws.views = start_views();
     app.ws.pane_count = 1;
     app.ws.views[0].kind = ViewKind::ThreeD;
     apply_grid(app);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_EQ(app.win.grid.grid_step_mode, 0);
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Model);
-    EXPECT_EQ(app.project.level_defs, (std::vector<double>{0.0, 4.0, 8.0, 12.0}));
+    EXPECT_EQ(app.doc.project.level_defs, (std::vector<double>{0.0, 4.0, 8.0, 12.0}));
     // One 3D pane: pane 0 becomes the plan of the second level, the 3D view moves to pane 1.
     EXPECT_EQ(app.ws.pane_count, 2u);
     EXPECT_EQ(app.ws.views[0].kind, ViewKind::PlanXY);
     EXPECT_TRUE(app.ws.views[0].ortho);
     EXPECT_EQ(app.ws.views[0].plane, 1u);
     EXPECT_EQ(app.ws.views[1].kind, ViewKind::ThreeD);
-    ASSERT_EQ(app.notifications.size(), 1u);
-    EXPECT_EQ(app.notifications[0].text.rfind("Grid siap. Pilih Kolom di pita Model", 0), 0u);
+    ASSERT_EQ(app.session.notifications.size(), 1u);
+    EXPECT_EQ(app.session.notifications[0].text.rfind("Grid siap. Pilih Kolom di pita Model", 0), 0u);
 }
 
 TEST(GridEditor, ClosingAndReopeningReloadsTheRows) {
@@ -405,7 +405,7 @@ TEST(GridEditor, SwappingLinesMovesEachJointOnce) {
     app.win.grid.grid_x_rows[0].value = 6.0;
     app.win.grid.grid_x_rows[1].value = 12.0;
     EXPECT_EQ(apply_grid_definitions(app), 4u);
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     EXPECT_EQ(p.joints[0].pos.x, 6.0);
     EXPECT_EQ(p.joints[1].pos.x, 6.0);
     EXPECT_EQ(p.joints[2].pos.x, 12.0);
@@ -421,8 +421,8 @@ TEST(GridEditor, JointsWithinAMillimetreFollowTheLine) {
     ASSERT_EQ(app.win.grid.grid_x_rows.size(), 2u);  // 6.0005 and 6.002 stand on no column: no lines of their own
     app.win.grid.grid_x_rows[1].value = 7.0;
     EXPECT_EQ(apply_grid_definitions(app), 3u);
-    EXPECT_EQ(app.project.joints[near].pos.x, 7.0);
-    EXPECT_EQ(app.project.joints[off].pos.x, 6.002);
+    EXPECT_EQ(app.doc.project.joints[near].pos.x, 7.0);
+    EXPECT_EQ(app.doc.project.joints[off].pos.x, 6.002);
 }
 
 TEST(GridEditor, NewRowsBlankNamesAndOneUndo) {
@@ -430,14 +430,14 @@ TEST(GridEditor, NewRowsBlankNamesAndOneUndo) {
     p.grid_names[0] = {"P", "Q"};
     p.name_at[1] = {{0.0, "old"}};
     App app = app_with_results(std::move(p));
-    const Project before = app.project;
+    const Project before = app.doc.project;
     load_grid_editor_rows(app);
     app.win.grid.grid_x_rows[0].name = "  ";       // blank: no name stored, the line shows its automatic label
     app.win.grid.grid_x_rows[1].name = " B2 ";     // stored trimmed
     app.win.grid.grid_x_rows.push_back({std::nullopt, "", 9.0});  // a new row moves nothing
     app.win.grid.level_edit_rows[1].value = 3.5;
     EXPECT_EQ(apply_grid_definitions(app), 2u);
-    const Project& q = app.project;
+    const Project& q = app.doc.project;
     EXPECT_EQ(q.grid_defs[0], (std::vector<double>{0.0, 6.0, 9.0}));
     EXPECT_EQ(q.level_defs, (std::vector<double>{0.0, 3.5}));
     ASSERT_EQ(q.name_at[0].size(), 1u);
@@ -446,9 +446,9 @@ TEST(GridEditor, NewRowsBlankNamesAndOneUndo) {
     for (const auto& names : q.grid_names) EXPECT_TRUE(names.empty());
     EXPECT_EQ(grid_label_x(q, 0), "1");
     EXPECT_EQ(std::count_if(q.joints.begin(), q.joints.end(), [](const PJoint& j) { return j.pos.z == 3.5; }), 2);
-    ASSERT_EQ(app.undo_stack.size(), 1u);
+    ASSERT_EQ(app.doc.history.undo_stack.size(), 1u);
     undo(app);
-    const Project& r = app.project;
+    const Project& r = app.doc.project;
     for (std::size_t k = 0; k < r.joints.size(); ++k) EXPECT_EQ(r.joints[k].pos.z, before.joints[k].pos.z);
     EXPECT_EQ(r.grid_defs, before.grid_defs);
     EXPECT_EQ(r.level_defs, before.level_defs);
@@ -578,11 +578,11 @@ TEST(MaxForcesCsv, RequestWritesThroughTheSaveDialog) {
                       }});
     const CsvFixture f;
     App app;
-    app.project = f.p;
+    app.doc.project = f.p;
     serve_max_forces_csv(app);  // no analysis: nothing written, nothing said
     EXPECT_EQ(asked, 0);
-    EXPECT_TRUE(app.notifications.empty());
-    app.analysis = f.o;
+    EXPECT_TRUE(app.session.notifications.empty());
+    app.results.analysis = f.o;
     serve_max_forces_csv(app);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(asked_name, "rekap_gaya_dalam.csv");
@@ -591,8 +591,8 @@ TEST(MaxForcesCsv, RequestWritesThroughTheSaveDialog) {
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_EQ(ss.str(), write_max_forces_csv(max_forces_records(f.p, f.o), f.p));  // the unused section too
-    ASSERT_EQ(app.notifications.size(), 1u);
-    EXPECT_EQ(app.notifications[0].text.rfind("Tersimpan: ", 0), 0u);
+    ASSERT_EQ(app.session.notifications.size(), 1u);
+    EXPECT_EQ(app.session.notifications[0].text.rfind("Tersimpan: ", 0), 0u);
     set_file_dialogs({});
     fs::remove_all(dir);
 }
@@ -624,9 +624,9 @@ TEST(Exports, RefusedWritersSayWhyAndWriteNothing) {
         app.win.report.report_window = ReportEntry::Pdf;
         app.win.report.report_format_set = true;
         r.serve(app);
-        ASSERT_TRUE(app.message.has_value());
-        EXPECT_EQ(app.message->title, r.title);
-        EXPECT_NE(app.message->body.find("belum tersedia"), std::string::npos);
+        ASSERT_TRUE(app.session.message.has_value());
+        EXPECT_EQ(app.session.message->title, r.title);
+        EXPECT_NE(app.session.message->body.find("belum tersedia"), std::string::npos);
         EXPECT_EQ(app.win.excel.open, std::string(r.what) != "excel");
         EXPECT_EQ(app.win.dxf.open, std::string(r.what) != "dxf");
         const bool closed = std::string(r.what) == "report save";
@@ -657,10 +657,10 @@ TEST(Exports, PrintCopyInThePrivateFolderReplacedEachTime) {
 TEST(Exports, PrintWriterFailureGoesToTheMessageWindow) {
     App app;
     finish_print(app, fea::fail(std::string("font missing")));
-    ASSERT_TRUE(app.message.has_value());
-    EXPECT_EQ(app.message->title, "Cetak");
-    EXPECT_EQ(app.message->body, "font missing");
-    EXPECT_TRUE(app.notifications.empty());
+    ASSERT_TRUE(app.session.message.has_value());
+    EXPECT_EQ(app.session.message->title, "Cetak");
+    EXPECT_EQ(app.session.message->body, "font missing");
+    EXPECT_TRUE(app.session.notifications.empty());
 }
 
 TEST(Exports, DxfPlanFlagsPerLevel) {
@@ -670,7 +670,7 @@ TEST(Exports, DxfPlanFlagsPerLevel) {
     app.win.dxf.dxf_plan_levels[1] = false;
     dxf_plan_defaults(app);  // right length: kept
     EXPECT_EQ(app.win.dxf.dxf_plan_levels, (std::vector<bool>{true, false}));
-    joint(app.project, 0, 0, 8);  // a storey added: every plan included again
+    joint(app.doc.project, 0, 0, 8);  // a storey added: every plan included again
     dxf_plan_defaults(app);
     EXPECT_EQ(app.win.dxf.dxf_plan_levels, (std::vector<bool>{true, true, true}));
 }
@@ -737,14 +737,14 @@ TEST(SeismicApply, OneUndoableEdit) {
     app.win.seismic.open = true;
     apply_seismic(app);
     expect_one_checkpoint_and_no_results(app, 0);
-    EXPECT_TRUE(app.project.seismic.enabled);
-    EXPECT_TRUE(app.project.areas[floor].diaphragm);
+    EXPECT_TRUE(app.doc.project.seismic.enabled);
+    EXPECT_TRUE(app.doc.project.areas[floor].diaphragm);
     EXPECT_FALSE(app.win.seismic.open);
     EXPECT_EQ(notification_texts(app),
               std::vector<std::string>{"Beban gempa diterapkan (EX/EY dihitung saat analisa)."});
     undo(app);
-    EXPECT_FALSE(app.project.seismic.enabled);
-    EXPECT_FALSE(app.project.areas[floor].diaphragm);
+    EXPECT_FALSE(app.doc.project.seismic.enabled);
+    EXPECT_FALSE(app.doc.project.areas[floor].diaphragm);
 }
 
 namespace {
@@ -779,16 +779,16 @@ TEST(SeismicApply, QuakeCasesAndCombinationsBySwitch) {
         p.seismic.make_combos = make;
         App app = app_with_results(std::move(p));
         apply_seismic(app);
-        EXPECT_EQ(app.undo_stack.size(), 1u);
-        EXPECT_TRUE(has_case(app.project, "EX"));
-        EXPECT_TRUE(has_case(app.project, "EY"));
-        EXPECT_TRUE(has_case(app.project, "EX(+e)"));  // accidental eccentricity is on by default
-        EXPECT_EQ(combo_mentions(app.project, "EX(+e)"), make);  // the eccentric cases carry E_X
-        EXPECT_TRUE(std::any_of(app.project.combos.begin(), app.project.combos.end(),
+        EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+        EXPECT_TRUE(has_case(app.doc.project, "EX"));
+        EXPECT_TRUE(has_case(app.doc.project, "EY"));
+        EXPECT_TRUE(has_case(app.doc.project, "EX(+e)"));  // accidental eccentricity is on by default
+        EXPECT_EQ(combo_mentions(app.doc.project, "EX(+e)"), make);  // the eccentric cases carry E_X
+        EXPECT_TRUE(std::any_of(app.doc.project.combos.begin(), app.doc.project.combos.end(),
                                 [](const PCombo& c) { return c.name == "saya"; }));
         undo(app);
-        EXPECT_FALSE(has_case(app.project, "EX"));
-        EXPECT_EQ(app.project.combos.size(), 1u);
+        EXPECT_FALSE(has_case(app.doc.project, "EX"));
+        EXPECT_EQ(app.doc.project.combos.size(), 1u);
     }
 }
 
@@ -799,10 +799,10 @@ TEST(WindApply, CombinationsBySwitch) {
         p.wind.make_combos = make;
         App app = app_with_results(std::move(p));
         apply_wind(app);
-        EXPECT_EQ(app.undo_stack.size(), 1u);
-        EXPECT_EQ(combo_mentions(app.project, "WX"), make);
+        EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+        EXPECT_EQ(combo_mentions(app.doc.project, "WX"), make);
         undo(app);
-        EXPECT_EQ(app.project.combos.size(), 1u);
+        EXPECT_EQ(app.doc.project.combos.size(), 1u);
     }
 }
 
@@ -834,19 +834,19 @@ TEST(WindApply, CasesByDirection) {
         app.win.wind.open = true;
         apply_wind(app);
         expect_one_checkpoint_and_no_results(app, 0);
-        EXPECT_TRUE(app.project.wind.enabled);
+        EXPECT_TRUE(app.doc.project.wind.enabled);
         EXPECT_FALSE(app.win.wind.open);
         EXPECT_EQ(notification_texts(app),
                   std::vector<std::string>{"Beban angin diterapkan (WX/WY dihitung saat analisa)."});
         std::vector<std::string> names;
-        for (const auto& c : app.project.cases) {
+        for (const auto& c : app.doc.project.cases) {
             names.push_back(c.name);
             EXPECT_TRUE(c.auto_);
             EXPECT_EQ(c.kind, c.name == "WX" && r.wx_exists ? CaseKind::Other : CaseKind::Wind);
         }
         EXPECT_EQ(names, r.cases);
         undo(app);
-        EXPECT_FALSE(app.project.wind.enabled);
-        EXPECT_EQ(app.project.cases.size(), r.wx_exists ? 1u : 0u);
+        EXPECT_FALSE(app.doc.project.wind.enabled);
+        EXPECT_EQ(app.doc.project.cases.size(), r.wx_exists ? 1u : 0u);
     }
 }

@@ -106,26 +106,26 @@ TEST(App, FirstStartHasTheStartValues) {
     for (const SessionStore* store : {static_cast<const SessionStore*>(nullptr), &empty}) {
         SCOPED_TRACE(store ? "empty store" : "no store");
         const App app = app_new({store, std::nullopt, box.path(), 0});
-        EXPECT_EQ(app.file_path, "model.tvq");
-        EXPECT_FALSE(app.recovery_prompt);
-        EXPECT_FALSE(app.notice_acknowledged);
-        EXPECT_FALSE(app.message);
+        EXPECT_EQ(app.doc.file_path, "model.tvq");
+        EXPECT_FALSE(app.session.recovery_prompt);
+        EXPECT_FALSE(app.session.notice_acknowledged);
+        EXPECT_FALSE(app.session.message);
         EXPECT_FALSE(english());
         EXPECT_FALSE(english());
-        EXPECT_TRUE(app.dark_theme);
-        EXPECT_EQ(app.autosave_minutes, 5.0);
-        EXPECT_EQ(write_settings(app_settings(app)), "5;1;1;0;1;0;0");
-        EXPECT_FALSE(app.project.materials.empty());  // the new project's library
+        EXPECT_TRUE(app.session.dark_theme);
+        EXPECT_EQ(app.session.autosave_minutes, 5.0);
+        EXPECT_EQ(write_settings(app_settings(app.session)), "5;1;1;0;1;0;0");
+        EXPECT_FALSE(app.doc.project.materials.empty());  // the new project's library
         // the sample building: 4 × 3 columns on 5 levels, 4 · 12 columns, 4 · 17 beams, 17 tie beams
-        EXPECT_EQ(app.project.info.name, "Contoh portal 3D");
-        EXPECT_EQ(app.project.joints.size(), 60u);
-        EXPECT_EQ(app.project.frames.size(), 48u + 68u + 17u);
-        EXPECT_EQ(app.project.areas.size(), 24u);
-        EXPECT_TRUE(app.project.seismic.enabled);
-        EXPECT_FALSE(app.project.combos.empty());
+        EXPECT_EQ(app.doc.project.info.name, "Contoh portal 3D");
+        EXPECT_EQ(app.doc.project.joints.size(), 60u);
+        EXPECT_EQ(app.doc.project.frames.size(), 48u + 68u + 17u);
+        EXPECT_EQ(app.doc.project.areas.size(), 24u);
+        EXPECT_TRUE(app.doc.project.seismic.enabled);
+        EXPECT_FALSE(app.doc.project.combos.empty());
         EXPECT_EQ(app.win.wizard.wizard.spans_x, "6; 6; 6");
         EXPECT_FALSE(app.win.wizard.wizard.refine_now);
-        EXPECT_FALSE(app.steel_library.empty());
+        EXPECT_FALSE(app.doc.steel_library.empty());
         EXPECT_EQ(app.win.wizard.wizard_kind, 5);
         ASSERT_EQ(app.ws.views.size(), 4u);
         const ViewKind kinds[4] = {ViewKind::ThreeD, ViewKind::PlanXY, ViewKind::ElevXZ, ViewKind::ElevYZ};
@@ -161,7 +161,7 @@ TEST(App, RecentListFromTheStore) {
         SCOPED_TRACE(c.name);
         SessionStore store;
         session_set(store, k_key_recent, c.text);
-        EXPECT_EQ(app_new({&store, std::nullopt, box.path(), 0}).recent_files, c.want);
+        EXPECT_EQ(app_new({&store, std::nullopt, box.path(), 0}).doc.recent_files, c.want);
     }
 }
 
@@ -170,11 +170,11 @@ TEST(App, SettingsFromTheStoreSetTheLanguage) {
     SessionStore store;
     session_set(store, k_key_settings, "2.5;0;1;1;0");
     const App app = app_new({&store, std::nullopt, box.path(), 0});
-    EXPECT_EQ(app.autosave_minutes, 2.5);
-    EXPECT_FALSE(app.ask_section);
-    EXPECT_TRUE(app.auto_joint);
+    EXPECT_EQ(app.session.autosave_minutes, 2.5);
+    EXPECT_FALSE(app.session.ask_section);
+    EXPECT_TRUE(app.session.auto_joint);
     EXPECT_TRUE(english());
-    EXPECT_FALSE(app.dark_theme);
+    EXPECT_FALSE(app.session.dark_theme);
     EXPECT_EQ(force_unit, 0);
     EXPECT_EQ(length_unit, 0);
     EXPECT_TRUE(english());
@@ -229,20 +229,20 @@ TEST(App, StoredProjectAndCleanExitMark) {
         if (c.project) session_set(store, k_key_project, *c.project);
         if (c.clean_exit) session_set(store, k_key_clean_exit, *c.clean_exit);
         const App app = app_new({&store, std::nullopt, box.path() / c.name, 1767225909});
-        EXPECT_EQ(app.project.info.name == "Gudang", c.restored);
-        EXPECT_EQ(app.project.info.name == "Contoh portal 3D", !c.restored);
-        EXPECT_EQ(app.recovery_prompt, c.prompt);
-        EXPECT_EQ(app.file_path, "model.tvq");
-        EXPECT_EQ(app.message.has_value(), c.message);
+        EXPECT_EQ(app.doc.project.info.name == "Gudang", c.restored);
+        EXPECT_EQ(app.doc.project.info.name == "Contoh portal 3D", !c.restored);
+        EXPECT_EQ(app.session.recovery_prompt, c.prompt);
+        EXPECT_EQ(app.doc.file_path, "model.tvq");
+        EXPECT_EQ(app.session.message.has_value(), c.message);
         const fs::path kept = box.path() / c.name / refused_file_name(1767225909, "session");
         EXPECT_EQ(fs::exists(kept), c.message);
         if (c.message) {
             // the refused text is kept byte for byte, the reader's message shown and logged
             EXPECT_EQ(slurp(kept), *c.project);
             const std::string reason = load_project(*c.project).error();
-            EXPECT_EQ(app.message->title, "Proyek sesi tidak dapat dipulihkan");
-            EXPECT_NE(app.message->body.find(reason), std::string::npos) << app.message->body;
-            EXPECT_NE(app.message->body.find(kept.string()), std::string::npos);
+            EXPECT_EQ(app.session.message->title, "Proyek sesi tidak dapat dipulihkan");
+            EXPECT_NE(app.session.message->body.find(reason), std::string::npos) << app.session.message->body;
+            EXPECT_NE(app.session.message->body.find(kept.string()), std::string::npos);
             EXPECT_NE(box.log().find("session project refused: " + reason), std::string::npos);
         }
     }
@@ -276,14 +276,14 @@ TEST(App, ProjectNamedOnTheCommandLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const App app = app_new({&store, c.arg, box.path(), 0});
-        EXPECT_EQ(app.project.info.name, c.project);
-        EXPECT_EQ(app.file_path, c.file);
-        EXPECT_TRUE(app.recovery_prompt);  // the stored mark holds either way
-        EXPECT_EQ(app.recent_files, std::vector<std::string>{"/r/1.tvq"});
-        ASSERT_EQ(app.message.has_value(), c.message);
+        EXPECT_EQ(app.doc.project.info.name, c.project);
+        EXPECT_EQ(app.doc.file_path, c.file);
+        EXPECT_TRUE(app.session.recovery_prompt);  // the stored mark holds either way
+        EXPECT_EQ(app.doc.recent_files, std::vector<std::string>{"/r/1.tvq"});
+        ASSERT_EQ(app.session.message.has_value(), c.message);
         if (c.message) {
-            EXPECT_EQ(app.message->title, "Berkas tidak dapat dibuka");
-            EXPECT_NE(app.message->body.find(c.arg.string()), std::string::npos);
+            EXPECT_EQ(app.session.message->title, "Berkas tidak dapat dibuka");
+            EXPECT_NE(app.session.message->body.find(c.arg.string()), std::string::npos);
             EXPECT_NE(box.log().find("start file not opened: " + c.arg.string()), std::string::npos);
         }
     }
@@ -293,9 +293,9 @@ TEST(App, ProjectNamedOnTheCommandLine) {
 TEST(App, SaveWritesTheFourKeysAndAutosaveThree) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
-    app.project.info.name = "Jembatan";
-    app.recent_files = {"/a.tvq", "/b.tvq"};
-    app.autosave_minutes = 0.0;
+    app.doc.project.info.name = "Jembatan";
+    app.doc.recent_files = {"/a.tvq", "/b.tvq"};
+    app.session.autosave_minutes = 0.0;
     set_english(true);
     force_unit = 2;
     length_unit = 1;
@@ -307,19 +307,19 @@ TEST(App, SaveWritesTheFourKeysAndAutosaveThree) {
     EXPECT_EQ(*session_get(store, k_key_settings), "0;1;1;1;1;2;1");
     EXPECT_EQ(load_project(*session_get(store, k_key_project))->info.name, "Jembatan");
     const App back = app_new({&store, std::nullopt, box.path(), 0});
-    EXPECT_EQ(write_settings(app_settings(back)), write_settings(app_settings(app)));
-    EXPECT_EQ(back.autosave_minutes, 0.0);
-    EXPECT_EQ(back.project.info.name, "Jembatan");
-    EXPECT_FALSE(back.recovery_prompt);
+    EXPECT_EQ(write_settings(app_settings(back.session)), write_settings(app_settings(app.session)));
+    EXPECT_EQ(back.session.autosave_minutes, 0.0);
+    EXPECT_EQ(back.doc.project.info.name, "Jembatan");
+    EXPECT_FALSE(back.session.recovery_prompt);
 
-    app.project.info.name = "Jembatan 2";
+    app.doc.project.info.name = "Jembatan 2";
     set_english(false);
     ASSERT_TRUE(app_autosave(app, store));
     EXPECT_EQ(*session_get(store, k_key_clean_exit), "0");
     EXPECT_EQ(*session_get(store, k_key_settings), "0;1;1;1;1;2;1");  // not written by the autosave
     const App recovered = app_new({&store, std::nullopt, box.path(), 0});
-    EXPECT_EQ(recovered.project.info.name, "Jembatan 2");
-    EXPECT_TRUE(recovered.recovery_prompt);
+    EXPECT_EQ(recovered.doc.project.info.name, "Jembatan 2");
+    EXPECT_TRUE(recovered.session.recovery_prompt);
 }
 
 TEST(App, StoreFaultIsShownAndTheStartIsAFirstStart) {
@@ -339,34 +339,34 @@ TEST(App, StoreFaultIsShownAndTheStartIsAFirstStart) {
         SCOPED_TRACE(c.name);
         SessionStore empty;  // what reading such a store gives
         App app = app_new({&empty, std::nullopt, box.path(), 0});
-        show_store_fault(app, c.fault);
-        EXPECT_EQ(app.project.info.name, "Contoh portal 3D");
-        EXPECT_FALSE(app.recovery_prompt);
-        ASSERT_TRUE(app.message);
-        EXPECT_EQ(app.message->title, "Sesi sebelumnya tidak dapat dibaca");
-        EXPECT_NE(app.message->body.find(c.fault.reason), std::string::npos) << app.message->body;
-        EXPECT_NE(app.message->body.find(c.says), std::string::npos) << app.message->body;
+        show_store_fault(app.session, c.fault);
+        EXPECT_EQ(app.doc.project.info.name, "Contoh portal 3D");
+        EXPECT_FALSE(app.session.recovery_prompt);
+        ASSERT_TRUE(app.session.message);
+        EXPECT_EQ(app.session.message->title, "Sesi sebelumnya tidak dapat dibaca");
+        EXPECT_NE(app.session.message->body.find(c.fault.reason), std::string::npos) << app.session.message->body;
+        EXPECT_NE(app.session.message->body.find(c.says), std::string::npos) << app.session.message->body;
     }
     // A message of the start (the command-line file) stays readable below it.
     SessionStore empty;
     App app = app_new({&empty, box.path() / "tidak-ada.tvq", box.path(), 0});
-    show_store_fault(app, cases[0].fault);
-    EXPECT_NE(app.message->body.find("Berkas tidak dapat dibuka: " + (box.path() / "tidak-ada.tvq").string()),
+    show_store_fault(app.session, cases[0].fault);
+    EXPECT_NE(app.session.message->body.find("Berkas tidak dapat dibuka: " + (box.path() / "tidak-ada.tvq").string()),
               std::string::npos)
-        << app.message->body;
+        << app.session.message->body;
 }
 
 TEST(App, StoreWriteFailureNotifiedOnceUntilAWriteSucceeds) {
     App app;
     const StoreWrite ok{true, "/d/Tavik", ""};
     const StoreWrite full{false, "/d/Tavik", "No space left on device"};
-    for (const StoreWrite& w : {full, full, full, ok, ok, full, full}) note_store_write(app, w);
+    for (const StoreWrite& w : {full, full, full, ok, ok, full, full}) note_store_write(app.session, w);
     const std::string text = "Autosave gagal: sesi tidak tersimpan di /d/Tavik (No space left on device)";
     EXPECT_EQ(notification_texts(app), (std::vector<std::string>{text, text}));
-    EXPECT_TRUE(app.store_write_failed);
+    EXPECT_TRUE(app.session.store_write_failed);
     set_english(true);
-    note_store_write(app, ok);
-    note_store_write(app, {false, "/d/Tavik", "Not a directory"});
+    note_store_write(app.session, ok);
+    note_store_write(app.session, {false, "/d/Tavik", "Not a directory"});
     EXPECT_EQ(notification_texts(app).back(), "Autosave failed: the session was not saved in /d/Tavik (Not a directory)");
     set_english(false);
 }
@@ -383,11 +383,11 @@ TEST(App, PeriodicSaveWritesTheProjectOnlyWhenItChanged) {
     EXPECT_EQ(*session_get(store, k_key_clean_exit), "1");
     EXPECT_EQ(store.changes, changes + 1);  // the mark only
     push_undo(app);
-    app.project.info.name = "Diubah";
+    app.doc.project.info.name = "Diubah";
     app_save(app, store, true);
     EXPECT_EQ(load_project(*session_get(store, k_key_project))->info.name, "Diubah");
     // The save at exit always writes the project as it is.
-    app.project.info.name = "Tanpa checkpoint";
+    app.doc.project.info.name = "Tanpa checkpoint";
     app_save(app, store);
     EXPECT_EQ(load_project(*session_get(store, k_key_project))->info.name, "Tanpa checkpoint");
     // Another store (a first start's) gets the project whatever the revision.
@@ -400,19 +400,19 @@ TEST(App, ProjectTheWriterRefusesIsNeverStored) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     SessionStore store;
-    app.project.info.name = "Baik";
+    app.doc.project.info.name = "Baik";
     app_save(app, store);
     const std::string good = *session_get(store, k_key_project);
 
-    app.project.joints.push_back({});
-    app.project.joints.back().pos.x = std::nan("");
+    app.doc.project.joints.push_back({});
+    app.doc.project.joints.back().pos.x = std::nan("");
     EXPECT_FALSE(app_autosave(app, store));
     EXPECT_EQ(*session_get(store, k_key_project), good);
     EXPECT_EQ(*session_get(store, k_key_clean_exit), "1");
     EXPECT_NE(box.log().find("autosave skipped: "), std::string::npos);
 
     session_set(store, k_key_clean_exit, "0");
-    app.recent_files = {"/c.tvq"};
+    app.doc.recent_files = {"/c.tvq"};
     app_save(app, store);
     EXPECT_EQ(*session_get(store, k_key_project), good);
     EXPECT_EQ(*session_get(store, k_key_clean_exit), "0");  // the stored project is still the autosaved one
@@ -443,36 +443,36 @@ TEST(App, SaveProjectThroughTheDialog) {
                               return c.pick;
                           }});
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
-        app.recent_files = {"/old.tvq"};
+        app.doc.recent_files = {"/old.tvq"};
         save_project(app);
         const auto texts = notification_texts(app);
         ASSERT_EQ(texts.size(), c.notified ? 1u : 0u);
         if (c.written) {
             const fs::path path = *c.pick;
             EXPECT_EQ(texts[0], "Tersimpan: " + path.string());
-            EXPECT_EQ(app.file_path, path.filename().string());
-            EXPECT_EQ(app.recent_files, (std::vector<std::string>{path.string(), "/old.tvq"}));
-            EXPECT_EQ(load_project(slurp(path))->info.name, app.project.info.name);
+            EXPECT_EQ(app.doc.file_path, path.filename().string());
+            EXPECT_EQ(app.doc.recent_files, (std::vector<std::string>{path.string(), "/old.tvq"}));
+            EXPECT_EQ(load_project(slurp(path))->info.name, app.doc.project.info.name);
         } else {
             if (c.notified && getuid() != 0) {
                 EXPECT_EQ(texts[0].rfind("Gagal menyimpan: ", 0), 0u) << texts[0];
             }
             if (getuid() != 0) {
-                EXPECT_EQ(app.file_path, "model.tvq");
-                EXPECT_EQ(app.recent_files, std::vector<std::string>{"/old.tvq"});
+                EXPECT_EQ(app.doc.file_path, "model.tvq");
+                EXPECT_EQ(app.doc.recent_files, std::vector<std::string>{"/old.tvq"});
             }
         }
         // A failed save is also shown in the message window, with the file it was meant for.
         const bool failed = c.notified && texts[0].rfind("Gagal menyimpan: ", 0) == 0;
-        EXPECT_EQ(app.message.has_value(), failed);
+        EXPECT_EQ(app.session.message.has_value(), failed);
         if (failed) {
-            EXPECT_EQ(app.message->title, "Gagal menyimpan");
-            EXPECT_EQ(app.message->body, c.pick->string() + ": " + texts[0].substr(17));
+            EXPECT_EQ(app.session.message->title, "Gagal menyimpan");
+            EXPECT_EQ(app.session.message->body, c.pick->string() + ": " + texts[0].substr(17));
             EXPECT_NE(box.log().find("save failed: " + c.pick->string()), std::string::npos);
         }
         if (std::string(c.name) == "missing folder") {
             EXPECT_EQ(texts[0], "Gagal menyimpan: No such file or directory");
-            EXPECT_EQ(app.file_path, "model.tvq");
+            EXPECT_EQ(app.doc.file_path, "model.tvq");
         }
     }
     fs::permissions(box.path() / "ro", fs::perms::owner_all);
@@ -504,21 +504,21 @@ TEST(App, AnalysisSuccessNotifiesAndPicksTheEnvelope) {
         set_english(c.english);
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
         set_english(c.english);
-        app.clock = 10.0;
+        app.session.clock = 10.0;
         app.ws.result_display.result_index = c.index_before;
-        app.design = DesignResults{};
+        app.results.design = DesignResults{};
         AnalysisOutput o = output_of(c.sets, c.errors);
         for (std::size_t k = 0; k < c.n_warnings; ++k) o.warnings.push_back("w" + std::to_string(k));
         finish_analysis(app, o);
-        ASSERT_TRUE(app.analysis);
-        EXPECT_FALSE(app.design);
+        ASSERT_TRUE(app.results.analysis);
+        EXPECT_FALSE(app.results.design);
         EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
         EXPECT_EQ(app.ws.result_display.result_index, c.index_after);
         const auto texts = notification_texts(app);
         ASSERT_EQ(texts.size(), 1 + std::min<std::size_t>(4, c.n_warnings));
         EXPECT_EQ(texts[0], c.line);
         for (std::size_t k = 1; k < texts.size(); ++k) EXPECT_EQ(texts[k], "w" + std::to_string(k - 1));
-        EXPECT_EQ(app.notifications[0].expires_at, 14.0);
+        EXPECT_EQ(app.session.notifications[0].expires_at, 14.0);
     }
 }
 
@@ -543,17 +543,17 @@ TEST(App, AnalysisFailureShowsLogsAndKeepsThePreviousRun) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
-        app.analysis = output_of({"OLD"}, {});
+        app.results.analysis = output_of({"OLD"}, {});
         finish_analysis(app, fea::fail(RunError(c.kind, c.error)));
-        ASSERT_TRUE(app.analysis);
-        EXPECT_EQ(app.analysis->analysis_results.sets[0].name, "OLD");
-        ASSERT_TRUE(app.message);
-        EXPECT_EQ(app.message->title, "Analisa gagal");
-        EXPECT_EQ(app.message->body, c.body);
-        EXPECT_EQ(app.last_error, std::optional<std::string>(c.body));
+        ASSERT_TRUE(app.results.analysis);
+        EXPECT_EQ(app.results.analysis->analysis_results.sets[0].name, "OLD");
+        ASSERT_TRUE(app.session.message);
+        EXPECT_EQ(app.session.message->title, "Analisa gagal");
+        EXPECT_EQ(app.session.message->body, c.body);
+        EXPECT_EQ(app.results.last_error, std::optional<std::string>(c.body));
         EXPECT_NE(box.log().find(std::string("analysis failed: ") + c.body), std::string::npos);
         EXPECT_NE(box.log().find(c.error), std::string::npos);
-        EXPECT_TRUE(app.notifications.empty());
+        EXPECT_TRUE(app.session.notifications.empty());
     }
 }
 
@@ -562,18 +562,18 @@ TEST(App, AnalyseThenDesignMembers) {
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
 
     // a project without members stops at the model check
-    app.project = new_project();
+    app.doc.project = new_project();
     design_project(app);
-    EXPECT_FALSE(app.analysis);
-    EXPECT_FALSE(app.design);
-    ASSERT_TRUE(app.message);
-    EXPECT_EQ(app.message->title, "Periksa model");
-    EXPECT_EQ(app.message->body, "[KESALAHAN] Model belum memiliki elemen.\n");
-    EXPECT_TRUE(app.notifications.empty());
+    EXPECT_FALSE(app.results.analysis);
+    EXPECT_FALSE(app.results.design);
+    ASSERT_TRUE(app.session.message);
+    EXPECT_EQ(app.session.message->title, "Periksa model");
+    EXPECT_EQ(app.session.message->body, "[KESALAHAN] Model belum memiliki elemen.\n");
+    EXPECT_TRUE(app.session.notifications.empty());
 
     // a 3 m cantilever column under 10 kN along X: the run succeeds, the results are shown, and
     // the tip moves P·L³/(3EI)
-    Project& p = app.project;
+    Project& p = app.doc.project;
     p.joints.push_back({});
     p.joints.back().restraint = {true, true, true, true, true, true};
     p.joints.push_back({});
@@ -583,37 +583,37 @@ TEST(App, AnalyseThenDesignMembers) {
     p.frames.back().j = 1;
     p.cases[0].self_weight = 0.0;
     p.cases[0].joint_loads.push_back({1, {10, 0, 0, 0, 0, 0}});
-    app.message.reset();
+    app.session.message.reset();
     analyse_project(app);
-    ASSERT_TRUE(app.analysis) << (app.message ? app.message->body : "");
-    EXPECT_FALSE(app.message);
+    ASSERT_TRUE(app.results.analysis) << (app.session.message ? app.session.message->body : "");
+    EXPECT_FALSE(app.session.message);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
-    ASSERT_FALSE(app.notifications.empty());
-    EXPECT_EQ(app.notifications.front().text.rfind("Analisa selesai ✔ (galat keseimbangan: ", 0), 0u);
-    const auto& sec = app.analysis->model.sections[app.analysis->model.frames[0].section];
-    const Material& mat = app.analysis->model.materials[sec.material];
+    ASSERT_FALSE(app.session.notifications.empty());
+    EXPECT_EQ(app.session.notifications.front().text.rfind("Analisa selesai ✔ (galat keseimbangan: ", 0), 0u);
+    const auto& sec = app.results.analysis->model.sections[app.results.analysis->model.frames[0].section];
+    const Material& mat = app.results.analysis->model.materials[sec.material];
     const double ei = mat.e * sec.props.i33;
-    const auto* dead = fea::find_result(app.analysis->analysis_results, p.cases[0].name);
+    const auto* dead = fea::find_result(app.results.analysis->analysis_results, p.cases[0].name);
     ASSERT_NE(dead, nullptr);
     EXPECT_NEAR(fea::upper(*dead).displacements[1][0], 10 * 27 / (3 * ei), 1e-6 * 10 * 27 / (3 * ei));
 
     // design runs the member design over the kept analysis: one ratio per frame
     design_project(app);
-    EXPECT_TRUE(app.analysis);
-    ASSERT_TRUE(app.design);
-    EXPECT_EQ(app.design->ratios.size(), p.frames.size());
-    EXPECT_FALSE(app.message);
+    EXPECT_TRUE(app.results.analysis);
+    ASSERT_TRUE(app.results.design);
+    EXPECT_EQ(app.results.design->ratios.size(), p.frames.size());
+    EXPECT_FALSE(app.session.message);
 
     // a model with a dangling reference stops at the model check
-    app.analysis.reset();
-    app.project.frames.push_back({});
-    app.project.frames.back().i = 4000;
-    app.project.frames.back().j = 4001;
+    app.results.analysis.reset();
+    app.doc.project.frames.push_back({});
+    app.doc.project.frames.back().i = 4000;
+    app.doc.project.frames.back().j = 4001;
     analyse_and_design(app);
-    ASSERT_TRUE(app.message);
-    EXPECT_EQ(app.message->title, "Periksa model");
-    EXPECT_EQ(app.last_error, app.message->body);
-    EXPECT_FALSE(app.analysis);
+    ASSERT_TRUE(app.session.message);
+    EXPECT_EQ(app.session.message->title, "Periksa model");
+    EXPECT_EQ(app.results.last_error, app.session.message->body);
+    EXPECT_FALSE(app.results.analysis);
 }
 
 namespace {
@@ -662,7 +662,7 @@ TEST(App, ImplausibleValueInAFileIsAnErrorAndNoAnalysisRuns) {
     {
         App sound = app_with(one_bay(false));
         analyse_project(sound);
-        ASSERT_TRUE(sound.analysis) << (sound.message ? sound.message->body : "");
+        ASSERT_TRUE(sound.results.analysis) << (sound.session.message ? sound.session.message->body : "");
     }
     const auto beam = [](Project& p) -> shape::Rect& {
         return std::get<shape::Rect>(p.sections[section_index(p, "B 300×500")].shape);
@@ -708,12 +708,12 @@ TEST(App, ImplausibleValueInAFileIsAnErrorAndNoAnalysisRuns) {
         ASSERT_TRUE(loaded) << loaded.error();
         App app = app_with(std::move(*loaded));
         analyse_and_design(app);
-        EXPECT_FALSE(app.analysis);
-        EXPECT_FALSE(app.design);
-        ASSERT_TRUE(app.message);
-        EXPECT_EQ(app.message->title, "Periksa model");
-        EXPECT_NE(app.message->body.find(std::string("[KESALAHAN] ") + c.finding + "\n"), std::string::npos)
-            << app.message->body;
+        EXPECT_FALSE(app.results.analysis);
+        EXPECT_FALSE(app.results.design);
+        ASSERT_TRUE(app.session.message);
+        EXPECT_EQ(app.session.message->title, "Periksa model");
+        EXPECT_NE(app.session.message->body.find(std::string("[KESALAHAN] ") + c.finding + "\n"), std::string::npos)
+            << app.session.message->body;
         EXPECT_EQ(file_bytes(file), *bytes);
     }
 }
@@ -736,10 +736,10 @@ TEST(App, MechanismEndsInTheInstabilityMessageNamingItsJoints) {
         set_english(c.english);
         App app = app_with(one_bay(true));
         analyse_project(app);
-        EXPECT_FALSE(app.analysis);
-        ASSERT_TRUE(app.message);
-        EXPECT_EQ(app.message->title, c.title);
-        EXPECT_EQ(app.message->body, c.body);
+        EXPECT_FALSE(app.results.analysis);
+        ASSERT_TRUE(app.session.message);
+        EXPECT_EQ(app.session.message->title, c.title);
+        EXPECT_EQ(app.session.message->body, c.body);
     }
 }
 
@@ -783,8 +783,8 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
         SCOPED_TRACE(c.name);
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
         app.ws.display.solid_view = false;
-        app.analysis = AnalysisOutput{};
-        app.design = c.d;
+        app.results.analysis = AnalysisOutput{};
+        app.results.design = c.d;
         finish_analyse_and_design(app);
         EXPECT_TRUE(app.win.design_results.open);
         EXPECT_EQ(app.win.failing.open, c.failing_open);
@@ -796,7 +796,7 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
     set_english(true);
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     set_english(true);
-    app.design = design_of({2.0}, {}, {}, {});
+    app.results.design = design_of({2.0}, {}, {}, {});
     finish_analyse_and_design(app);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Analysis + design done: 1 members with ratio > 1.0"});
 }
@@ -850,30 +850,30 @@ TEST(App, DeleteSelectionUsesMasksTakenBeforeDeleting) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
-        app.project = two_storey_bits();
+        app.doc.project = two_storey_bits();
         app.ws.selection = c.sel;
-        app.analysis = AnalysisOutput{};
+        app.results.analysis = AnalysisOutput{};
         const bool any = !c.sel.joints.empty() || !c.sel.frames.empty() || !c.sel.areas.empty();
         delete_selection(app);
-        EXPECT_EQ(app.project.joints.size(), c.joints);
-        EXPECT_EQ(app.project.frames.size(), c.frames);
-        EXPECT_EQ(app.project.areas.size(), c.areas);
+        EXPECT_EQ(app.doc.project.joints.size(), c.joints);
+        EXPECT_EQ(app.doc.project.frames.size(), c.frames);
+        EXPECT_EQ(app.doc.project.areas.size(), c.areas);
         EXPECT_TRUE(app.ws.selection.joints.empty() && app.ws.selection.frames.empty() && app.ws.selection.areas.empty());
-        EXPECT_EQ(app.undo_stack.size(), any ? 1u : 0u);
-        EXPECT_EQ(app.analysis.has_value(), !any);
+        EXPECT_EQ(app.doc.history.undo_stack.size(), any ? 1u : 0u);
+        EXPECT_EQ(app.results.analysis.has_value(), !any);
         if (any) {
             undo(app);
-            EXPECT_EQ(app.project.frames.size(), 3u);
+            EXPECT_EQ(app.doc.project.frames.size(), 3u);
         }
     }
     // the frame left after deleting frames 0 and 2 is the second column, joints 1 → 3
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
-    app.project = two_storey_bits();
+    app.doc.project = two_storey_bits();
     app.ws.selection.frames = {0, 2};
     delete_selection(app);
-    ASSERT_EQ(app.project.frames.size(), 1u);
-    EXPECT_EQ(app.project.frames[0].i, 1u);
-    EXPECT_EQ(app.project.frames[0].j, 3u);
+    ASSERT_EQ(app.doc.project.frames.size(), 1u);
+    EXPECT_EQ(app.doc.project.frames[0].i, 1u);
+    EXPECT_EQ(app.doc.project.frames[0].j, 3u);
 }
 
 TEST(App, LevelPlanPicksOrMakesAPlanPane) {
@@ -896,7 +896,7 @@ TEST(App, LevelPlanPicksOrMakesAPlanPane) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         App app = app_new({nullptr, std::nullopt, box.path(), 0});
-        app.project = two_storey_bits();
+        app.doc.project = two_storey_bits();
         app.ws.pane_count = c.panes;
         app.ws.active_pane = c.active;
         for (std::size_t k = 0; k < 4; ++k) {
@@ -930,22 +930,22 @@ TEST(App, LevelPlanPicksOrMakesAPlanPane) {
 TEST(App, NewProjectBuildsTheGridRowsAndUndoes) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
-    app.project = new_project();  // one joint in place of the sample
-    app.project.info = {"Gedung A", "Bandung", "PT X", "Ir. Y", "123", "CV Z", "Ir. W", "Bandung", "2026-01-01", "catatan", 2};
-    app.project.joints.push_back({});
+    app.doc.project = new_project();  // one joint in place of the sample
+    app.doc.project.info = {"Gedung A", "Bandung", "PT X", "Ir. Y", "123", "CV Z", "Ir. W", "Bandung", "2026-01-01", "catatan", 2};
+    app.doc.project.joints.push_back({});
     app.ws.selection.joints.insert(0);
-    app.analysis = AnalysisOutput{};
+    app.results.analysis = AnalysisOutput{};
     app.ws.view_mode = ViewMode::Results;
     app.ws.views[1].fit_pending = false;
 
     start_new_project(app);
-    EXPECT_EQ(app.project.info.name, "Proyek baru");
-    EXPECT_EQ(app.project.info.location, "Bandung");
-    EXPECT_EQ(app.project.info.notes, "catatan");
-    EXPECT_EQ(app.project.info.paper, 2);
-    EXPECT_TRUE(app.project.joints.empty());
+    EXPECT_EQ(app.doc.project.info.name, "Proyek baru");
+    EXPECT_EQ(app.doc.project.info.location, "Bandung");
+    EXPECT_EQ(app.doc.project.info.notes, "catatan");
+    EXPECT_EQ(app.doc.project.info.paper, 2);
+    EXPECT_TRUE(app.doc.project.joints.empty());
     EXPECT_TRUE(app.ws.selection.joints.empty());
-    EXPECT_FALSE(app.analysis);
+    EXPECT_FALSE(app.results.analysis);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
     EXPECT_TRUE(app.ws.views[1].fit_pending);
     EXPECT_TRUE(app.win.grid.open);
@@ -972,22 +972,47 @@ TEST(App, NewProjectBuildsTheGridRowsAndUndoes) {
     }
 
     undo(app);
-    EXPECT_EQ(app.project.info.name, "Gedung A");
-    EXPECT_EQ(app.project.joints.size(), 1u);
+    EXPECT_EQ(app.doc.project.info.name, "Gedung A");
+    EXPECT_EQ(app.doc.project.joints.size(), 1u);
     EXPECT_TRUE(app.ws.selection.joints.empty());
     redo(app);
-    EXPECT_EQ(app.project.info.name, "Proyek baru");
+    EXPECT_EQ(app.doc.project.info.name, "Proyek baru");
     redo(app);  // nothing left to redo
-    EXPECT_EQ(app.project.info.name, "Proyek baru");
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.project.info.name, "Proyek baru");
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+}
+
+TEST(App, CheckpointDropsResultsOnlyWhenAnalysed) {
+    struct Case { const char* name; bool analysed; bool designed; ViewMode view; bool keep;
+                  bool analysis_after; bool design_after; ViewMode view_after; };
+    const Case cases[] = {
+        {"results view", true, true, ViewMode::Results, false, false, false, ViewMode::Model},
+        {"loads view", true, true, ViewMode::Loads, false, false, false, ViewMode::Loads},
+        {"no analysis", false, true, ViewMode::Results, false, false, true, ViewMode::Results},
+        {"keep results", true, true, ViewMode::Results, true, true, true, ViewMode::Results},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app;
+        app.doc.history.redo_stack.push_back(Project{});
+        if (c.analysed) app.results.analysis = AnalysisOutput{};
+        if (c.designed) app.results.design = DesignResults{};
+        app.ws.view_mode = c.view;
+        if (c.keep) push_undo_keep_results(app.doc); else push_undo(app);
+        EXPECT_EQ(app.results.analysis.has_value(), c.analysis_after);
+        EXPECT_EQ(app.results.design.has_value(), c.design_after);
+        EXPECT_EQ(app.ws.view_mode, c.view_after);
+        EXPECT_TRUE(app.doc.history.redo_stack.empty());
+        EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    }
 }
 
 TEST(App, SelectAllTakesEveryObject) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
-    app.project.joints.resize(3);
-    app.project.frames.resize(2);
-    app.project.areas.resize(1);
+    app.doc.project.joints.resize(3);
+    app.doc.project.frames.resize(2);
+    app.doc.project.areas.resize(1);
     select_all(app);
     EXPECT_EQ(app.ws.selection.joints, (std::set<std::size_t>{0, 1, 2}));
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{0, 1}));
@@ -997,14 +1022,14 @@ TEST(App, SelectAllTakesEveryObject) {
 TEST(App, RememberRecentMovesToTheFrontAndKeepsEight) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
-    app.recent_files = {"/1", "/2", "/3", "/4"};
-    remember_recent(app, "/3");
-    EXPECT_EQ(app.recent_files, (std::vector<std::string>{"/3", "/1", "/2", "/4"}));
-    app.recent_files = {"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8"};
-    remember_recent(app, "/9");
-    EXPECT_EQ(app.recent_files, (std::vector<std::string>{"/9", "/1", "/2", "/3", "/4", "/5", "/6", "/7"}));
-    remember_recent(app, fs::path(std::string("/bad\xff.tvq")));
-    EXPECT_EQ(app.recent_files.front(), "/bad\xEF\xBF\xBD.tvq");
+    app.doc.recent_files = {"/1", "/2", "/3", "/4"};
+    remember_recent(app.doc, "/3");
+    EXPECT_EQ(app.doc.recent_files, (std::vector<std::string>{"/3", "/1", "/2", "/4"}));
+    app.doc.recent_files = {"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8"};
+    remember_recent(app.doc, "/9");
+    EXPECT_EQ(app.doc.recent_files, (std::vector<std::string>{"/9", "/1", "/2", "/3", "/4", "/5", "/6", "/7"}));
+    remember_recent(app.doc, fs::path(std::string("/bad\xff.tvq")));
+    EXPECT_EQ(app.doc.recent_files.front(), "/bad\xEF\xBF\xBD.tvq");
 }
 
 // ---------------------------------------------------------------- recovery prompt and notice
@@ -1012,22 +1037,22 @@ TEST(App, RememberRecentMovesToTheFrontAndKeepsEight) {
 TEST(App, RecoveryPromptButtons) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
-    app.project.info.name = "Pulihan";
-    app.recovery_prompt = true;
-    app.clock = 2.0;
-    recovery_keep(app);
-    EXPECT_FALSE(app.recovery_prompt);
-    EXPECT_EQ(app.project.info.name, "Pulihan");
-    ASSERT_EQ(app.notifications.size(), 1u);
-    EXPECT_EQ(app.notifications[0].text, "Proyek dipulihkan dari autosave. Simpan segera dengan File → Simpan.");
-    EXPECT_EQ(app.notifications[0].expires_at, 6.0);
+    app.doc.project.info.name = "Pulihan";
+    app.session.recovery_prompt = true;
+    app.session.clock = 2.0;
+    recovery_keep(app.session);
+    EXPECT_FALSE(app.session.recovery_prompt);
+    EXPECT_EQ(app.doc.project.info.name, "Pulihan");
+    ASSERT_EQ(app.session.notifications.size(), 1u);
+    EXPECT_EQ(app.session.notifications[0].text, "Proyek dipulihkan dari autosave. Simpan segera dengan File → Simpan.");
+    EXPECT_EQ(app.session.notifications[0].expires_at, 6.0);
 
-    app.recovery_prompt = true;
+    app.session.recovery_prompt = true;
     recovery_start_new(app);
-    EXPECT_FALSE(app.recovery_prompt);
-    EXPECT_EQ(app.project.info.name, "Proyek baru");
+    EXPECT_FALSE(app.session.recovery_prompt);
+    EXPECT_EQ(app.doc.project.info.name, "Proyek baru");
     undo(app);
-    EXPECT_EQ(app.project.info.name, "Pulihan");
+    EXPECT_EQ(app.doc.project.info.name, "Pulihan");
 }
 
 TEST(App, PromptTextsInBothLanguages) {
@@ -1056,28 +1081,28 @@ TEST(App, PromptTextsInBothLanguages) {
     set_english(false);
 
     App app;
-    acknowledge_notice(app);
-    EXPECT_TRUE(app.notice_acknowledged);
+    acknowledge_notice(app.session);
+    EXPECT_TRUE(app.session.notice_acknowledged);
 }
 
 TEST(App, ComplianceChecklistKeptUntilTheProjectOrResultsChange) {
     App app = app_with(two_storey());
-    EXPECT_TRUE(compliance_checklist(app).empty());  // nothing without an analysis
-    app.analysis = output_of({"D"}, {1e-9});
-    const auto* first = &compliance_checklist(app);
+    EXPECT_TRUE(compliance_checklist(app.doc, app.results).empty());  // nothing without an analysis
+    app.results.analysis = output_of({"D"}, {1e-9});
+    const auto* first = &compliance_checklist(app.doc, app.results);
     ASSERT_FALSE(first->empty());
     const auto crack = [&] {
-        for (const ComplianceItem& r : compliance_checklist(app))
+        for (const ComplianceItem& r : compliance_checklist(app.doc, app.results))
             if (r.title == "Kekakuan penampang retak pada analisis") return r.verdict;
         return ComplianceVerdict::Info;
     };
     EXPECT_EQ(crack(), ComplianceVerdict::Pass);
-    app.project.design.crack_beam = 1.0;
+    app.doc.project.design.crack_beam = 1.0;
     EXPECT_EQ(crack(), ComplianceVerdict::Pass);  // same revision: the kept list
-    touch_project(app);
+    touch_project(app.doc);
     EXPECT_EQ(crack(), ComplianceVerdict::ActionNeeded);
     // design results arriving rebuild it with the design rows
-    app.design = DesignResults{};
-    const auto& designed = compliance_checklist(app);
+    app.results.design = DesignResults{};
+    const auto& designed = compliance_checklist(app.doc, app.results);
     EXPECT_EQ(designed.back().title, "Selimut beton & kondisi lingkungan");
 }

@@ -15,7 +15,7 @@ using namespace tavik::fixture;
 
 TEST(AuxForm, DefaultsOnlyWhenBothSpacingsAreEmpty) {
     App app;
-    app.project = two_section_project();
+    app.doc.project = two_section_project();
     app.win.aux_grid.aux_slab_type = 5;
     aux_grid_form_defaults(app);
     EXPECT_EQ(app.win.aux_grid.aux_grid.name, "R");
@@ -53,30 +53,30 @@ TEST(AuxRequests, OneUndoableEdit) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         App app;
-        app.project = two_section_project();
+        app.doc.project = two_section_project();
         PJoint j;
         j.pos = {100, 100, 0};
-        app.project.joints.push_back(j);
+        app.doc.project.joints.push_back(j);
         j.pos.z = 4;
-        app.project.joints.push_back(j);
-        const Project before = app.project;
-        app.analysis = AnalysisOutput{};
+        app.doc.project.joints.push_back(j);
+        const Project before = app.doc.project;
+        app.results.analysis = AnalysisOutput{};
         app.ws.view_mode = ViewMode::Results;
         aux_grid_form_defaults(app);
         app.win.aux_grid.aux_slab_type = 0;
         serve_aux_grid_requests(app, r.save, r.generate);
-        EXPECT_EQ(app.undo_stack.size(), r.undo);
+        EXPECT_EQ(app.doc.history.undo_stack.size(), r.undo);
         EXPECT_EQ(app.win.aux_grid.aux_status, r.status);
-        EXPECT_EQ(app.project.aux_grids.size(), r.grids);
-        EXPECT_TRUE(app.notifications.empty());
+        EXPECT_EQ(app.doc.project.aux_grids.size(), r.grids);
+        EXPECT_TRUE(app.session.notifications.empty());
         if (r.undo == 0) continue;
-        EXPECT_FALSE(app.analysis.has_value());
+        EXPECT_FALSE(app.results.analysis.has_value());
         EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
         undo(app);
-        EXPECT_EQ(app.project.joints.size(), before.joints.size());
-        EXPECT_TRUE(app.project.frames.empty());
-        EXPECT_TRUE(app.project.areas.empty());
-        EXPECT_TRUE(app.project.aux_grids.empty());
+        EXPECT_EQ(app.doc.project.joints.size(), before.joints.size());
+        EXPECT_TRUE(app.doc.project.frames.empty());
+        EXPECT_TRUE(app.doc.project.areas.empty());
+        EXPECT_TRUE(app.doc.project.aux_grids.empty());
     }
 }
 
@@ -85,8 +85,8 @@ TEST(AuxForm, DefaultGridOnAnEmptyModel) {
     // 12 fixed bases, 12 columns a storey (36), per level 4 × 2 beams along the rows and
     // 3 × 3 across them (17, 51 in all) and 3 × 2 slabs (6, 18 in all).
     App app;
-    app.project.sections.push_back(rect_section("K", 400, 400));
-    app.project.slab_types.push_back({"S120", 0, 120.0});
+    app.doc.project.sections.push_back(rect_section("K", 400, 400));
+    app.doc.project.slab_types.push_back({"S120", 0, 120.0});
     aux_grid_form_defaults(app);
     aux_grid_read_lists(app.win.aux_grid);
     EXPECT_EQ(aux_points_text(app.win.aux_grid), "Titik grid: 4 × 3");
@@ -94,13 +94,13 @@ TEST(AuxForm, DefaultGridOnAnEmptyModel) {
     serve_aux_grid_requests(app, false, true);
     EXPECT_EQ(app.win.aux_grid.aux_status, "36 kolom, 51 balok, 18 pelat dibuat");
     std::size_t fixed = 0;
-    for (const auto& j : app.project.joints)
+    for (const auto& j : app.doc.project.joints)
         if (j.pos.z == 0.0 && std::all_of(j.restraint.begin(), j.restraint.end(), [](bool r) { return r; })) ++fixed;
     EXPECT_EQ(fixed, 12u);
     serve_aux_grid_requests(app, false, true);
     EXPECT_EQ(app.win.aux_grid.aux_status, "0 kolom, 0 balok, 0 pelat dibuat");
-    EXPECT_EQ(app.project.areas.size(), 18u);
-    EXPECT_EQ(app.project.aux_grids.size(), 1u);
+    EXPECT_EQ(app.doc.project.areas.size(), 18u);
+    EXPECT_EQ(app.doc.project.aux_grids.size(), 1u);
 }
 
 TEST(AuxForm, ListsPointCountAndSlabChoice) {
@@ -116,9 +116,9 @@ TEST(AuxForm, ListsPointCountAndSlabChoice) {
     EXPECT_EQ(aux_points_text(app.win.aux_grid), "Grid points: 0 × 0");  // a radial grid without radii has no rows
     EXPECT_EQ(aux_slab_text(app), "(no slab)");
     set_english(false);
-    app.project.slab_types.push_back({"W", 0, 200.0, AreaKind::Wall});
-    app.project.slab_types.push_back({"S", 0, 120.0, AreaKind::Slab});
-    EXPECT_EQ(aux_slab_choices(app.project), std::vector<std::size_t>{1});
+    app.doc.project.slab_types.push_back({"W", 0, 200.0, AreaKind::Wall});
+    app.doc.project.slab_types.push_back({"S", 0, 120.0, AreaKind::Slab});
+    EXPECT_EQ(aux_slab_choices(app.doc.project), std::vector<std::size_t>{1});
     app.win.aux_grid.aux_slab_type = 1;
     EXPECT_EQ(aux_slab_text(app), "S");
     app.win.aux_grid.aux_slab_type = 7;  // beyond the list

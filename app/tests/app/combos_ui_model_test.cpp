@@ -27,7 +27,7 @@ PCombo linear(std::string name, std::vector<std::pair<std::string, double>> term
 
 App app_with_combos(std::size_t n) {
     App app = app_with(new_project());
-    for (std::size_t k = 0; k < n; ++k) app.project.combos.push_back(linear("C" + std::to_string(k + 1), {{"DEAD", 1.4}}));
+    for (std::size_t k = 0; k < n; ++k) app.doc.project.combos.push_back(linear("C" + std::to_string(k + 1), {{"DEAD", 1.4}}));
     return app;
 }
 
@@ -83,11 +83,11 @@ TEST(CombosUiModel, NewManualCombination) {
                         Row{2, ComboPurpose::Overstrength, false}, Row{7, ComboPurpose::Overstrength, false}}) {
         SCOPED_TRACE(int(r.group));
         App app = app_with_combos(5);
-        app.project.combos[2].name = "COMB6";  // the count names it all the same
+        app.doc.project.combos[2].name = "COMB6";  // the count names it all the same
         app.win.combos.combo_group = r.group;
         add_manual_combo(app);
-        ASSERT_EQ(app.project.combos.size(), 6u);
-        const PCombo& c = app.project.combos.back();
+        ASSERT_EQ(app.doc.project.combos.size(), 6u);
+        const PCombo& c = app.doc.project.combos.back();
         EXPECT_EQ(c.name, "COMB6");
         EXPECT_EQ(c.kind, ComboType::Linear);
         EXPECT_TRUE(c.terms.empty());
@@ -96,7 +96,7 @@ TEST(CombosUiModel, NewManualCombination) {
         EXPECT_TRUE(c.manual);
         EXPECT_TRUE(app.win.combos.combo_editor_open);
         EXPECT_EQ(app.win.combos.combo_editor_index, 5u);
-        EXPECT_TRUE(app.undo_stack.empty());  // an edit in place
+        EXPECT_TRUE(app.doc.history.undo_stack.empty());  // an edit in place
     }
 }
 
@@ -104,18 +104,18 @@ TEST(CombosUiModel, TermSources) {
     App app = app_with_combos(3);
     const auto labels = [&](std::size_t combo) {
         std::vector<std::string> out;
-        for (const auto& s : term_sources(app.project, combo)) out.push_back(s.label);
+        for (const auto& s : term_sources(app.doc.project, combo)) out.push_back(s.label);
         return out;
     };
     // The new project's cases DEAD, SDL, LIVE, then the spectral sources, then earlier combinations.
     EXPECT_EQ(labels(0), (std::vector<std::string>{"DEAD", "SDL", "LIVE", "RSX", "RSY"}));
     EXPECT_EQ(labels(2), (std::vector<std::string>{"DEAD", "SDL", "LIVE", "RSX", "RSY", "[C1]", "[C2]"}));
-    const auto sources = term_sources(app.project, 2);
+    const auto sources = term_sources(app.doc.project, 2);
     EXPECT_TRUE(std::holds_alternative<combo_term::Spectral>(sources[3].term));
     EXPECT_TRUE(std::holds_alternative<combo_term::Combo>(sources[6].term));
     EXPECT_EQ(term_name(sources[6].term), "C2");
     // without cases, the spectral sources stay
-    app.project.cases.clear();
+    app.doc.project.cases.clear();
     EXPECT_EQ(labels(0), (std::vector<std::string>{"RSX", "RSY"}));
 }
 
@@ -147,51 +147,51 @@ TEST(CombosUiModel, EditorRequestsAndTabs) {
     request_combo_editor(app.win.combos, 2);
     select_combo_group(app.win.combos, 1);
     EXPECT_FALSE(app.win.combos.combo_editor_open);
-    EXPECT_EQ(combo_count(app.project, ComboPurpose::Strength), 3u);
+    EXPECT_EQ(combo_count(app.doc.project, ComboPurpose::Strength), 3u);
     EXPECT_EQ(combo_tab_text(ComboPurpose::Service, 0), "Layan (ASD) (0)");
     EXPECT_EQ(combo_group_purpose(9), ComboPurpose::Overstrength);
 }
 
 TEST(CombosUiModel, DeleteCanBeUndoneAndKeepsResults) {
     App app = app_with_combos(3);
-    app.analysis = AnalysisOutput{};
-    app.design = DesignResults{};
+    app.results.analysis = AnalysisOutput{};
+    app.results.design = DesignResults{};
     request_combo_editor(app.win.combos, 0);
     delete_combo(app, 1);
-    ASSERT_EQ(app.project.combos.size(), 2u);
-    EXPECT_EQ(app.project.combos[1].name, "C3");
+    ASSERT_EQ(app.doc.project.combos.size(), 2u);
+    EXPECT_EQ(app.doc.project.combos[1].name, "C3");
     EXPECT_FALSE(app.win.combos.combo_editor_open);
-    EXPECT_TRUE(app.analysis.has_value());
-    EXPECT_TRUE(app.design.has_value());
-    ASSERT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_TRUE(app.results.analysis.has_value());
+    EXPECT_TRUE(app.results.design.has_value());
+    ASSERT_EQ(app.doc.history.undo_stack.size(), 1u);
     undo(app);
-    ASSERT_EQ(app.project.combos.size(), 3u);
-    EXPECT_EQ(app.project.combos[1].name, "C2");
+    ASSERT_EQ(app.doc.project.combos.size(), 3u);
+    EXPECT_EQ(app.doc.project.combos[1].name, "C2");
     delete_combo(app, 9);  // no such combination: nothing, no checkpoint
-    EXPECT_EQ(app.project.combos.size(), 3u);
+    EXPECT_EQ(app.doc.project.combos.size(), 3u);
 }
 
 TEST(CombosUiModel, RebuildKeepsManualAndMakesNoQuakeWithoutSeismic) {
     App app = app_with(new_project());
     PCombo mine = linear("MINE", {{"DEAD", 1.1}});
     mine.manual = true;
-    app.project.combos.push_back(mine);
-    app.analysis = AnalysisOutput{};
+    app.doc.project.combos.push_back(mine);
+    app.results.analysis = AnalysisOutput{};
     rebuild_sni_combos(app);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_FALSE(app.analysis.has_value());
-    const Project& p = app.project;
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.results.analysis.has_value());
+    const Project& p = app.doc.project;
     EXPECT_GT(p.combos.size(), 1u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{std::to_string(p.combos.size()) + " kombinasi"});
     EXPECT_EQ(std::count_if(p.combos.begin(), p.combos.end(), [](const PCombo& c) { return c.name == "MINE"; }), 1);
     for (const PCombo& c : p.combos) EXPECT_FALSE(names_quake(p, c)) << c.name;
 
     // with seismic loads the rebuild brings seismic combinations
-    app.project.seismic.enabled = true;
-    ensure_quake_cases(app.project);
+    app.doc.project.seismic.enabled = true;
+    ensure_quake_cases(app.doc.project);
     rebuild_sni_combos(app);
-    EXPECT_TRUE(std::any_of(app.project.combos.begin(), app.project.combos.end(),
-                            [&](const PCombo& c) { return names_quake(app.project, c); }));
+    EXPECT_TRUE(std::any_of(app.doc.project.combos.begin(), app.doc.project.combos.end(),
+                            [&](const PCombo& c) { return names_quake(app.doc.project, c); }));
 }
 
 TEST(CombosUiModel, SeismicTexts) {
@@ -207,15 +207,15 @@ TEST(CombosUiModel, SeismicTexts) {
 
 TEST(CombosUiModel, KindChangeDropsResultsWithoutCheckpoint) {
     App app = app_with(new_project());
-    app.analysis = AnalysisOutput{};
-    app.design = DesignResults{};
+    app.results.analysis = AnalysisOutput{};
+    app.results.design = DesignResults{};
     app.ws.view_mode = ViewMode::Results;
     set_case_kind(app, 2, CaseKind::Live);  // unchanged: results stay
-    EXPECT_TRUE(app.analysis.has_value());
+    EXPECT_TRUE(app.results.analysis.has_value());
     set_case_kind(app, 2, CaseKind::Other);
-    EXPECT_EQ(app.project.cases[2].kind, CaseKind::Other);
-    EXPECT_FALSE(app.analysis.has_value());
-    EXPECT_FALSE(app.design.has_value());
+    EXPECT_EQ(app.doc.project.cases[2].kind, CaseKind::Other);
+    EXPECT_FALSE(app.results.analysis.has_value());
+    EXPECT_FALSE(app.results.design.has_value());
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }

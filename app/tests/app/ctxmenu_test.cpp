@@ -32,7 +32,7 @@ App frame_app() {
 TEST(ContextMenu, TitlesNameTheOneObjectOrTheCounts) {
     Sandbox sb;
     App app = frame_app();
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     app.ws.selection.frames = {4};  // the first-floor beam, the first beam of the model
     EXPECT_EQ(context_menu_title(app), "Balok B1 · " + p.sections[p.frames[4].section].name);
     app.ws.selection = {};
@@ -46,7 +46,7 @@ TEST(ContextMenu, TitlesNameTheOneObjectOrTheCounts) {
     set_english(true);
     EXPECT_EQ(context_menu_title(app), "Slab A2 · " + p.slab_types[p.areas[1].slab].name);
     set_english(false);
-    app.project.areas[1].slab = 99;  // a slab type past the list: an empty name
+    app.doc.project.areas[1].slab = 99;  // a slab type past the list: an empty name
     EXPECT_EQ(context_menu_title(app), "Pelat A2 · ");
 
     struct Support {
@@ -61,7 +61,7 @@ TEST(ContextMenu, TitlesNameTheOneObjectOrTheCounts) {
     for (const Support& s : supports) {
         SCOPED_TRACE(s.word);
         App j = frame_app();
-        j.project.joints[5].restraint = s.r;
+        j.doc.project.joints[5].restraint = s.r;
         j.ws.selection.joints = {5};
         EXPECT_EQ(context_menu_title(j), std::string("Joint 6 · ") + s.word);
     }
@@ -74,29 +74,29 @@ TEST(ContextMenu, TitlesNameTheOneObjectOrTheCounts) {
 TEST(ContextMenu, SectionsShowByTheSelectionAndTheResults) {
     App app = frame_app();
     app.ws.selection = {{0, 1, 2}, {0, 4}, {1}};
-    app.analysis.emplace();
-    app.design.emplace();
+    app.results.analysis.emplace();
+    app.results.design.emplace();
     EXPECT_FALSE(context_frame_results(app));  // two frames
     EXPECT_FALSE(context_slab_items(app));     // frames selected too
     EXPECT_FALSE(context_joint_items(app));
     app.ws.selection = {};
     app.ws.selection.frames = {4};
     EXPECT_TRUE(context_frame_results(app));
-    app.analysis.reset();
-    app.design.reset();
+    app.results.analysis.reset();
+    app.results.design.reset();
     EXPECT_FALSE(context_frame_results(app));
     app.ws.selection = {};
     app.ws.selection.areas = {1};
     EXPECT_FALSE(context_slab_items(app));
-    app.design.emplace();
+    app.results.design.emplace();
     EXPECT_TRUE(context_slab_items(app));
     app.ws.selection = {};
     app.ws.selection.joints = {0};
     EXPECT_FALSE(context_joint_items(app));  // no analysis
-    app.analysis.emplace();
+    app.results.analysis.emplace();
     EXPECT_TRUE(context_joint_items(app));
-    EXPECT_TRUE(joint_is_support(app.project.joints[0]));
-    EXPECT_FALSE(joint_is_support(app.project.joints[2]));
+    EXPECT_TRUE(joint_is_support(app.doc.project.joints[0]));
+    EXPECT_FALSE(joint_is_support(app.doc.project.joints[2]));
     PJoint spring;
     spring.spring[2] = 1000.0;
     EXPECT_TRUE(joint_is_support(spring));
@@ -120,23 +120,23 @@ TEST(ContextMenu, FrameEditsTakeOneCheckpointEach) {
     Sandbox sb;
     App app = frame_app();
     app.ws.selection.frames = {4, 5, 42};  // an index past the list is skipped
-    app.analysis.emplace();
+    app.results.analysis.emplace();
     assign_frame_releases(app, release_rows()[3].i, release_rows()[3].j);
-    EXPECT_FALSE(app.analysis);  // the checkpoint dropped the results
+    EXPECT_FALSE(app.results.analysis);  // the checkpoint dropped the results
     assign_frame_cardinal(app, 8);
     assign_frame_beta(app, beta_rows()[1]);
     assign_frame_section(app, 1);
-    EXPECT_EQ(app.undo_stack.size(), 4u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 4u);
     for (const std::size_t f : {4u, 5u}) {
-        const PFrame& fr = app.project.frames[f];
+        const PFrame& fr = app.doc.project.frames[f];
         EXPECT_TRUE(fr.release_i && fr.release_j);
         EXPECT_EQ(fr.cardinal, 8);
         EXPECT_EQ(fr.beta, 90.0);
         EXPECT_EQ(fr.section, 1u);
     }
-    EXPECT_FALSE(app.project.frames[0].release_i);  // unselected frames keep theirs
+    EXPECT_FALSE(app.doc.project.frames[0].release_i);  // unselected frames keep theirs
     assign_frame_section(app, 999);  // not a section: nothing, no checkpoint
-    EXPECT_EQ(app.undo_stack.size(), 4u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 4u);
 
     EXPECT_EQ(release_rows().size(), 4u);
     EXPECT_STREQ(release_rows()[1].label, "Ujung I");
@@ -162,21 +162,21 @@ TEST(ContextMenu, DivideSplitsTheHighestIndexFirst) {
     App app = app_with(p);
     app.ws.selection.frames = {3, 7};
     divide_selected_frames(app, 3);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_TRUE(app.ws.selection.frames.empty() && app.ws.selection.joints.empty());
-    ASSERT_EQ(app.project.frames.size(), 12u);
-    const auto x_of = [&](std::size_t f) { return app.project.joints[app.project.frames[f].i].pos.x; };
+    ASSERT_EQ(app.doc.project.frames.size(), 12u);
+    const auto x_of = [&](std::size_t f) { return app.doc.project.joints[app.doc.project.frames[f].i].pos.x; };
     EXPECT_EQ(x_of(8), 7.0);
     EXPECT_EQ(x_of(9), 7.0);
     EXPECT_EQ(x_of(10), 3.0);
     EXPECT_EQ(x_of(11), 3.0);
     // thirds of the 3 m members: pieces of 1 m each
-    for (const std::size_t f : {3u, 7u, 8u, 9u, 10u, 11u}) EXPECT_NEAR(frame_length(app.project, f), 1.0, 1e-12) << f;
+    for (const std::size_t f : {3u, 7u, 8u, 9u, 10u, 11u}) EXPECT_NEAR(frame_length(app.doc.project, f), 1.0, 1e-12) << f;
 }
 
 TEST(ContextMenu, SelectSimilarBySectionCategoryAndLevel) {
     App app = frame_app();
-    app.project.frames[5].section = 1;  // the roof beam takes another section
+    app.doc.project.frames[5].section = 1;  // the roof beam takes another section
     app.ws.selection.frames = {4};
     select_similar(app, Similar::Category);
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{4, 5}));  // both beams
@@ -186,32 +186,32 @@ TEST(ContextMenu, SelectSimilarBySectionCategoryAndLevel) {
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{0, 1, 2, 3, 4}));
     app.ws.selection = {};
     app.ws.selection.frames = {2};  // an upper column: its top at z = 8, the third joint level
-    EXPECT_EQ(frame_level(app.project, 2), 2u);
+    EXPECT_EQ(frame_level(app.doc.project, 2), 2u);
     select_similar(app, Similar::CategoryOnLevel);
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{2, 3}));
     EXPECT_TRUE(app.ws.selection.joints.empty() && app.ws.selection.areas.empty());
     app.ws.selection.frames = {2, 3};
     EXPECT_FALSE(similar_criteria(app, Similar::Section));  // two frames: no Select similar
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
 
 TEST(ContextMenu, AreaFlagsFollowEverySelectedArea) {
     App app = frame_app();
-    app.project.areas[0].shell = true;
+    app.doc.project.areas[0].shell = true;
     app.ws.selection.areas = {0, 1};
     EXPECT_FALSE(selected_areas_all(app, &PArea::shell));  // "☐": area 1 lacks it
     toggle_selected_areas(app, &PArea::shell);
-    EXPECT_TRUE(app.project.areas[0].shell && app.project.areas[1].shell);
+    EXPECT_TRUE(app.doc.project.areas[0].shell && app.doc.project.areas[1].shell);
     EXPECT_TRUE(selected_areas_all(app, &PArea::shell));
     toggle_selected_areas(app, &PArea::shell);
-    EXPECT_FALSE(app.project.areas[0].shell || app.project.areas[1].shell);
+    EXPECT_FALSE(app.doc.project.areas[0].shell || app.doc.project.areas[1].shell);
     toggle_selected_areas(app, &PArea::diaphragm);
-    EXPECT_TRUE(app.project.areas[0].diaphragm && app.project.areas[1].diaphragm);
+    EXPECT_TRUE(app.doc.project.areas[0].diaphragm && app.doc.project.areas[1].diaphragm);
     assign_area_distribution(app, Distribution::OneWay);
     assign_area_slab(app, 1);
-    EXPECT_EQ(app.project.areas[1].dist, Distribution::OneWay);
-    EXPECT_EQ(app.project.areas[0].slab, 1u);
-    EXPECT_EQ(app.undo_stack.size(), 5u);
+    EXPECT_EQ(app.doc.project.areas[1].dist, Distribution::OneWay);
+    EXPECT_EQ(app.doc.project.areas[0].slab, 1u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 5u);
     app.ws.selection = {};
     EXPECT_FALSE(selected_areas_all(app, &PArea::shell));
 }
@@ -221,33 +221,33 @@ TEST(ContextMenu, SupportsAndFootings) {
     app.ws.selection.joints = {4, 5};
     ASSERT_EQ(support_rows().size(), 4u);
     EXPECT_STREQ(support_rows()[2].label, "Rol (vertikal)");
-    app.project.joints[4].spring[0] = 500.0;
+    app.doc.project.joints[4].spring[0] = 500.0;
     assign_support(app, support_rows()[1].kind);
-    EXPECT_EQ(app.project.joints[4].restraint, (std::array<bool, 6>{true, true, true, false, false, false}));
-    EXPECT_EQ(app.project.joints[4].spring[0], 500.0);  // springs are not touched
+    EXPECT_EQ(app.doc.project.joints[4].restraint, (std::array<bool, 6>{true, true, true, false, false, false}));
+    EXPECT_EQ(app.doc.project.joints[4].spring[0], 500.0);  // springs are not touched
     Foundation f;
     f.name = "F1";
-    app.project.foundations.push_back(f);
+    app.doc.project.foundations.push_back(f);
     assign_joint_footing(app, 0);
-    EXPECT_EQ(app.project.joints[5].foundation, 0u);
+    EXPECT_EQ(app.doc.project.joints[5].foundation, 0u);
     assign_joint_footing(app, std::nullopt);
-    EXPECT_FALSE(app.project.joints[5].foundation);
-    EXPECT_EQ(app.undo_stack.size(), 3u);
+    EXPECT_FALSE(app.doc.project.joints[5].foundation);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 3u);
     assign_joint_footing(app, 7);  // not a footing: nothing
-    EXPECT_EQ(app.undo_stack.size(), 3u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 3u);
 }
 
 TEST(ContextMenu, NewGroupIsNumberedAfterTheGroups) {
     App app = frame_app();
-    app.project.groups.resize(2);
+    app.doc.project.groups.resize(2);
     app.ws.selection = {{1}, {4}, {0}};
     const std::size_t g = new_group_from_selection(app);
     EXPECT_EQ(g, 2u);
-    EXPECT_EQ(app.project.groups[g].name, "Grup 3");
-    EXPECT_FALSE(app.project.groups[g].design);
-    EXPECT_EQ(app.project.groups[g].frames, (std::set<std::size_t>{4}));
-    EXPECT_EQ(app.project.groups[g].joints, (std::set<std::size_t>{1}));
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(app.doc.project.groups[g].name, "Grup 3");
+    EXPECT_FALSE(app.doc.project.groups[g].design);
+    EXPECT_EQ(app.doc.project.groups[g].frames, (std::set<std::size_t>{4}));
+    EXPECT_EQ(app.doc.project.groups[g].joints, (std::set<std::size_t>{1}));
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
     clear_selection(app);
     EXPECT_TRUE(app.ws.selection.frames.empty() && app.ws.selection.joints.empty() && app.ws.selection.areas.empty());
 }
@@ -255,8 +255,8 @@ TEST(ContextMenu, NewGroupIsNumberedAfterTheGroups) {
 TEST(ContextMenu, ResultItemsGoToReview) {
     Sandbox sb;
     App app = frame_app();
-    app.analysis.emplace();
-    app.design.emplace();
+    app.results.analysis.emplace();
+    app.results.design.emplace();
     app.ws.selection = {{}, {4}, {}};
     context_design_detail(app);
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
@@ -269,6 +269,6 @@ TEST(ContextMenu, ResultItemsGoToReview) {
     context_define_footings(app);
     EXPECT_EQ(app.win.define.define_page, DefinePage::Foundations);
     context_rigid_zones(app);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_NE(notification_texts(app).back().find("elemen diberi zona kaku"), std::string::npos);
 }

@@ -62,10 +62,10 @@ TEST(DesignUiModel, ConcreteTabRowAddsSteelOnlyForSteelDesigns) {
 
 TEST(DesignUiModel, MixedDesignKeepsTheSteelTabInTheConcreteForm) {
     App app;
-    app.design = fixture::design_results_fixture().d;
+    app.results.design = fixture::design_results_fixture().d;
     app.win.design_results.design_tab = 4;
     EXPECT_EQ(design_tab_shown(app), 4u);
-    app.design->steel.clear();
+    app.results.design->steel.clear();
     EXPECT_EQ(design_tab_shown(app), 0u);
 }
 

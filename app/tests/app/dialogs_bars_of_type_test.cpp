@@ -84,10 +84,10 @@ TEST(BarsOfType, TwoTypesOnOneSectionOpenApart) {
     }
 
     App app = fixture::app_with(two_sections());
-    app.design = typed_results();
+    app.results.design = typed_results();
     app.win.type_bars = App::TypeBarsKey{false, 1, 0};
     EXPECT_EQ(window_title(app, WindowId::Bars), "✎ Tulangan tipe B3 — B 300×500");
-    app.project.sections.pop_back();
+    app.doc.project.sections.pop_back();
     app.win.type_bars = App::TypeBarsKey{true, 0, 1};  // its section is gone: the window closes
     EXPECT_FALSE(window_open(app, WindowId::Bars));
     EXPECT_FALSE(app.win.type_bars);
@@ -166,23 +166,23 @@ TEST(BarsOfType, BackToAutomaticRedesigns) {
     fixture::Sandbox sandbox;
     App app = fixture::app_with(fixture::two_storey());
     design_project(app);
-    ASSERT_TRUE(app.analysis && app.design);
-    const std::size_t section = app.project.frames[4].section;
-    app.project.sections[section].rebar.mode = RebarMode::Check;
+    ASSERT_TRUE(app.results.analysis && app.results.design);
+    const std::size_t section = app.doc.project.frames[4].section;
+    app.doc.project.sections[section].rebar.mode = RebarMode::Check;
     app.win.type_bars = App::TypeBarsKey{false, 0, section};
-    app.design->ratios = {42.0};  // a stale mark the fresh design replaces
+    app.results.design->ratios = {42.0};  // a stale mark the fresh design replaces
     TypeBarsRequests back;
     back.back = true;
     apply_type_bars_requests(app, back);
-    EXPECT_EQ(app.project.sections[section].rebar.mode, RebarMode::Design);
-    ASSERT_TRUE(app.design);
-    EXPECT_EQ(app.design->ratios.size(), app.project.frames.size());
+    EXPECT_EQ(app.doc.project.sections[section].rebar.mode, RebarMode::Design);
+    ASSERT_TRUE(app.results.design);
+    EXPECT_EQ(app.results.design->ratios.size(), app.doc.project.frames.size());
     EXPECT_TRUE(app.win.type_bars);
 
     TypeBarsRequests closed;
     closed.keep_open = false;
-    app.design->ratios = {42.0};
+    app.results.design->ratios = {42.0};
     apply_type_bars_requests(app, closed);  // no request: results stay
-    EXPECT_EQ(app.design->ratios.size(), 1u);
+    EXPECT_EQ(app.results.design->ratios.size(), 1u);
     EXPECT_FALSE(app.win.type_bars);
 }

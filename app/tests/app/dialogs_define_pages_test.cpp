@@ -39,40 +39,40 @@ App slab_app(std::vector<std::size_t> on) {
     return app_with(std::move(p));
 }
 
-std::string slab_of_area(const App& app, std::size_t a) { return app.project.slab_types[app.project.areas[a].slab].name; }
+std::string slab_of_area(const App& app, std::size_t a) { return app.doc.project.slab_types[app.doc.project.areas[a].slab].name; }
 
 TEST(DefineSlabs, DeleteRefusedWhileUsedThenRenumbers) {
     App app = slab_app({1, 2});
     EXPECT_FALSE(delete_slab_type(app, 1));
-    EXPECT_EQ(app.project.slab_types.size(), 3u);
+    EXPECT_EQ(app.doc.project.slab_types.size(), 3u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Tipe pelat dipakai."});
     // the area on B is gone: B goes, the area on C still names C
-    app.project.areas.erase(app.project.areas.begin());
+    app.doc.project.areas.erase(app.doc.project.areas.begin());
     EXPECT_TRUE(delete_slab_type(app, 1));
-    ASSERT_EQ(app.project.slab_types.size(), 2u);
-    EXPECT_EQ(app.project.areas[0].slab, 1u);
+    ASSERT_EQ(app.doc.project.slab_types.size(), 2u);
+    EXPECT_EQ(app.doc.project.areas[0].slab, 1u);
     EXPECT_EQ(slab_of_area(app, 0), "C");
 }
 
 TEST(DefineSlabs, DeleteMiddleTypeKeepsAreasOnTheirRecords) {
     App app = slab_app({0, 2});
     EXPECT_TRUE(delete_slab_type(app, 1));
-    EXPECT_EQ(app.project.areas[0].slab, 0u);
-    EXPECT_EQ(app.project.areas[1].slab, 1u);
+    EXPECT_EQ(app.doc.project.areas[0].slab, 0u);
+    EXPECT_EQ(app.doc.project.areas[1].slab, 1u);
     EXPECT_EQ(slab_of_area(app, 0), "A");
     EXPECT_EQ(slab_of_area(app, 1), "C");
-    EXPECT_TRUE(app.notifications.empty());
+    EXPECT_TRUE(app.session.notifications.empty());
 }
 
 TEST(DefineSlabs, OnlyTypeIsNotDeletedEvenUnused) {
     App app = slab_app({});
-    app.project.slab_types.resize(1);
+    app.doc.project.slab_types.resize(1);
     EXPECT_FALSE(delete_slab_type(app, 0));
-    EXPECT_EQ(app.project.slab_types.size(), 1u);
+    EXPECT_EQ(app.doc.project.slab_types.size(), 1u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Tipe pelat dipakai."});
     // an index past the list is ignored without a message
     EXPECT_FALSE(delete_slab_type(app, 7));
-    EXPECT_EQ(app.notifications.size(), 1u);
+    EXPECT_EQ(app.session.notifications.size(), 1u);
 }
 
 TEST(DefineSlabs, CopyAppendsTheSameTypeWithCopyAddedToTheName) {
@@ -149,11 +149,11 @@ TEST(DefineSlabs, MaterialAndKindShown) {
 TEST(DefineSlabs, AssignOnlyHintsWithAreasSelected) {
     App app = slab_app({0});
     slab_assign_hint(app);
-    EXPECT_TRUE(app.notifications.empty());
+    EXPECT_TRUE(app.session.notifications.empty());
     app.ws.selection.areas = {0};
     slab_assign_hint(app);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Gunakan panel kanan untuk mengubah penampang area."});
-    EXPECT_EQ(app.project.areas[0].slab, 0u);
+    EXPECT_EQ(app.doc.project.areas[0].slab, 0u);
 }
 
 // ---- foundations
@@ -168,18 +168,18 @@ App footing_app() {
 
 TEST(DefineFoundations, DeleteFallsBackToDefaultAndRenumbers) {
     App app = footing_app();
-    auto& j = app.project.joints;
+    auto& j = app.doc.project.joints;
     j[0].foundation = 0;
     j[1].foundation = 2;
     j[2].foundation = 1;
-    delete_foundation(app.project, 0);
+    delete_foundation(app.doc.project, 0);
     EXPECT_FALSE(j[0].foundation.has_value());
     ASSERT_TRUE(j[1].foundation.has_value());
     EXPECT_EQ(*j[1].foundation, 1u);
-    EXPECT_EQ(app.project.foundations[*j[1].foundation].name, "F3");
+    EXPECT_EQ(app.doc.project.foundations[*j[1].foundation].name, "F3");
     EXPECT_EQ(*j[2].foundation, 0u);
     EXPECT_FALSE(j[3].foundation.has_value());
-    EXPECT_TRUE(app.notifications.empty());  // no in-use check
+    EXPECT_TRUE(app.session.notifications.empty());  // no in-use check
 
     Project one;
     one.foundations = {new_spread_footing(one)};
@@ -237,12 +237,12 @@ TEST(DefineFoundations, AssignWritesEverySelectedJoint) {
     app.ws.selection.joints = {0, 5};  // 5 is no support
     app.ws.selection.frames = {0};
     assign_foundation(app, 1);
-    EXPECT_EQ(app.project.joints[0].foundation, 1u);
-    EXPECT_EQ(app.project.joints[5].foundation, 1u);
-    EXPECT_FALSE(app.project.joints[1].foundation.has_value());
+    EXPECT_EQ(app.doc.project.joints[0].foundation, 1u);
+    EXPECT_EQ(app.doc.project.joints[5].foundation, 1u);
+    EXPECT_FALSE(app.doc.project.joints[1].foundation.has_value());
     EXPECT_EQ(app.ws.selection.frames.size(), 1u);
     assign_foundation(app, 9);  // no such type
-    EXPECT_EQ(app.project.joints[0].foundation, 1u);
+    EXPECT_EQ(app.doc.project.joints[0].foundation, 1u);
 }
 
 TEST(DefineFoundations, DefaultPileLineFollowsThePreferences) {
@@ -330,17 +330,17 @@ TEST(SteelLibrary, RowCellsFromNominalDimensions) {
 
 TEST(SteelLibrary, AddingAFilteredRowAddsThatProfileOnce) {
     App app = app_with(new_project());
-    app.steel_library = steel_profile_library();
-    const std::size_t n = app.project.sections.size();
+    app.doc.steel_library = steel_profile_library();
+    const std::size_t n = app.doc.project.sections.size();
     // the first angle, far from position 0 of the library
-    const auto rows = library_search_filter(app.steel_library, "siku");
+    const auto rows = library_search_filter(app.doc.steel_library, "siku");
     ASSERT_FALSE(rows.empty());
     ASSERT_GT(rows[0], 0u);
-    const SteelProfile& prof = app.steel_library[rows[0]];
+    const SteelProfile& prof = app.doc.steel_library[rows[0]];
     use_library_profile(app, rows[0]);
     use_library_profile(app, rows[0]);
-    ASSERT_EQ(app.project.sections.size(), n + 1);
-    EXPECT_EQ(app.project.sections.back().name, prof.name);
+    ASSERT_EQ(app.doc.project.sections.size(), n + 1);
+    EXPECT_EQ(app.doc.project.sections.back().name, prof.name);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{prof.name + " ditambahkan"});
 }
 
@@ -362,10 +362,10 @@ TEST(SteelLibrary, AddedProfileTakesTheFirstSteelMaterial) {
             p.materials.push_back(m);
         }
         App app = app_with(std::move(p));
-        app.steel_library = {{shape::IShape{300, 150, 6.5, 9}, "WF", "WF 300×150×6.5×9"}};
+        app.doc.steel_library = {{shape::IShape{300, 150, 6.5, 9}, "WF", "WF 300×150×6.5×9"}};
         use_library_profile(app, 0);
-        ASSERT_EQ(app.project.sections.size(), 1u);
-        const FrameSection& s = app.project.sections[0];
+        ASSERT_EQ(app.doc.project.sections.size(), 1u);
+        const FrameSection& s = app.doc.project.sections[0];
         EXPECT_EQ(s.material, c.material);
         EXPECT_EQ(s.role, Role::Auto);
         EXPECT_EQ(s.rebar.mode, RebarMode::Design);
@@ -388,15 +388,15 @@ TEST(SteelLibrary, ImportQueuesThePickedJsonFile) {
                       },
                       {}});
     App app = app_with(new_project());
-    import_steel_library(app);
-    ASSERT_EQ(app.dialog_queue.size(), 1u);
-    EXPECT_EQ(app.dialog_queue[0].kind, FileKind::SteelLibrary);
-    EXPECT_EQ(app.dialog_queue[0].name, "profil.json");
-    EXPECT_EQ(app.dialog_queue[0].data, "{\"profil\": []}");
+    import_steel_library(app.doc);
+    ASSERT_EQ(app.doc.dialog_queue.size(), 1u);
+    EXPECT_EQ(app.doc.dialog_queue[0].kind, FileKind::SteelLibrary);
+    EXPECT_EQ(app.doc.dialog_queue[0].name, "profil.json");
+    EXPECT_EQ(app.doc.dialog_queue[0].data, "{\"profil\": []}");
     EXPECT_EQ(asked, std::vector<std::string>{"json"});
     cancel = true;
-    import_steel_library(app);
-    EXPECT_EQ(app.dialog_queue.size(), 1u);  // a cancelled pick queues nothing
+    import_steel_library(app.doc);
+    EXPECT_EQ(app.doc.dialog_queue.size(), 1u);  // a cancelled pick queues nothing
     set_file_dialogs({});
     std::filesystem::remove_all(dir);
 }

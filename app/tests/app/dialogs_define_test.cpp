@@ -153,24 +153,24 @@ TEST(DefineMaterials, RemovalRenumbersAndDropsTheRemovedMaterialsTimberRow) {
     p.timber = {{1, 99, 0, 0, 0, 0, 0, 1, 0}, {3, 12, 9, 11, 1.2, 0, 8000, 1, 0}};
     App app = app_with(p);
     ASSERT_TRUE(remove_material(app, 1));  // unused, before the timber material 3
-    ASSERT_EQ(app.project.materials.size(), 3u);
-    EXPECT_EQ(app.project.sections[1].material, 2u);
-    EXPECT_EQ(app.project.slab_types[0].material, 2u);
-    ASSERT_EQ(app.project.timber.size(), 1u);  // the removed material's row is gone
-    EXPECT_EQ(app.project.timber[0].material, 2u);
-    EXPECT_DOUBLE_EQ(app.project.timber[0].fb, 12.0);
+    ASSERT_EQ(app.doc.project.materials.size(), 3u);
+    EXPECT_EQ(app.doc.project.sections[1].material, 2u);
+    EXPECT_EQ(app.doc.project.slab_types[0].material, 2u);
+    ASSERT_EQ(app.doc.project.timber.size(), 1u);  // the removed material's row is gone
+    EXPECT_EQ(app.doc.project.timber[0].material, 2u);
+    EXPECT_DOUBLE_EQ(app.doc.project.timber[0].fb, 12.0);
     EXPECT_TRUE(notification_texts(app).empty());
 
     EXPECT_FALSE(remove_material(app, 0));  // used by section A
     EXPECT_FALSE(remove_material(app, 9));  // out of range: nothing
-    EXPECT_EQ(app.project.materials.size(), 3u);
+    EXPECT_EQ(app.doc.project.materials.size(), 3u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Material dipakai oleh penampang."});
 
     Project one;
     one.materials = {steel(250)};
     App lone = app_with(one);
     EXPECT_FALSE(remove_material(lone, 0));
-    EXPECT_EQ(lone.project.materials.size(), 1u);
+    EXPECT_EQ(lone.doc.project.materials.size(), 1u);
     EXPECT_EQ(notification_texts(lone).size(), 1u);
 }
 
@@ -188,8 +188,8 @@ TEST(DefineSections, NewSectionTakesTheSecondMaterialAndTheNextName) {
         p.sections.assign(c.n_sections, rect("X", 0));
         App app = app_with(p);
         add_new_section(app);
-        ASSERT_EQ(app.project.sections.size(), c.n_sections + 1);
-        const FrameSection& s = app.project.sections.back();
+        ASSERT_EQ(app.doc.project.sections.size(), c.n_sections + 1);
+        const FrameSection& s = app.doc.project.sections.back();
         EXPECT_EQ(s.name, c.name);
         EXPECT_EQ(s.material, c.material);
         const auto* r = std::get_if<shape::Rect>(&s.shape);
@@ -197,7 +197,7 @@ TEST(DefineSections, NewSectionTakesTheSecondMaterialAndTheNextName) {
         EXPECT_DOUBLE_EQ(r->b, 300);
         EXPECT_DOUBLE_EQ(r->h, 500);
         EXPECT_EQ(app.win.define.define_row, c.n_sections);
-        EXPECT_TRUE(app.undo_stack.empty());
+        EXPECT_TRUE(app.doc.history.undo_stack.empty());
     }
 }
 
@@ -209,15 +209,15 @@ TEST(DefineSections, CopyAppendsAndSelects) {
     p.sections[0].rebar.col_bars = 16;
     App app = app_with(p);
     copy_section(app, 0);
-    ASSERT_EQ(app.project.sections.size(), 3u);
-    const FrameSection& c = app.project.sections[2];
+    ASSERT_EQ(app.doc.project.sections.size(), 3u);
+    const FrameSection& c = app.doc.project.sections[2];
     EXPECT_EQ(c.name, "K 400×400 (copy)");
     EXPECT_EQ(c.material, 1u);
     EXPECT_EQ(c.role, Role::Column);
     EXPECT_EQ(c.rebar.col_bars, 16u);
     EXPECT_EQ(app.win.define.define_row, 2u);
     copy_section(app, 2);
-    EXPECT_EQ(app.project.sections[3].name, "K 400×400 (copy) (copy)");
+    EXPECT_EQ(app.doc.project.sections[3].name, "K 400×400 (copy) (copy)");
 }
 
 TEST(DefineSections, DeleteRenumbersMembersAndKeepsUsedOrLastSections) {
@@ -234,27 +234,27 @@ TEST(DefineSections, DeleteRenumbersMembersAndKeepsUsedOrLastSections) {
     app.win.define.define_row = 2;
     app.ws.draw_section = 4;
     delete_section(app, 2);
-    ASSERT_EQ(app.project.sections.size(), 4u);
-    EXPECT_EQ(app.project.frames[0].section, 1u);
-    EXPECT_EQ(app.project.frames[1].section, 2u);
-    EXPECT_EQ(app.project.frames[2].section, 3u);
-    EXPECT_EQ(app.project.sections[2].name, "S3");
+    ASSERT_EQ(app.doc.project.sections.size(), 4u);
+    EXPECT_EQ(app.doc.project.frames[0].section, 1u);
+    EXPECT_EQ(app.doc.project.frames[1].section, 2u);
+    EXPECT_EQ(app.doc.project.frames[2].section, 3u);
+    EXPECT_EQ(app.doc.project.sections[2].name, "S3");
     EXPECT_EQ(app.ws.draw_section, 3u);  // still the section it drew with
     EXPECT_FALSE(app.win.define.define_row);
     EXPECT_EQ(current_section(app), 0u);
     EXPECT_EQ(app.win.define.define_row, 0u);
 
     delete_section(app, 1);  // used
-    EXPECT_EQ(app.project.sections.size(), 4u);
+    EXPECT_EQ(app.doc.project.sections.size(), 4u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Penampang dipakai elemen."});
 
     Project one;
     one.sections = {rect("only", 0)};
     App lone = app_with(one);
     delete_section(lone, 0);
-    EXPECT_EQ(lone.project.sections.size(), 1u);
-    EXPECT_TRUE(lone.notifications.empty());
-    lone.project.sections.clear();
+    EXPECT_EQ(lone.doc.project.sections.size(), 1u);
+    EXPECT_TRUE(lone.session.notifications.empty());
+    lone.doc.project.sections.clear();
     lone.win.define.define_row = 3;
     EXPECT_FALSE(current_section(lone));
     EXPECT_FALSE(lone.win.define.define_row);
@@ -263,23 +263,23 @@ TEST(DefineSections, DeleteRenumbersMembersAndKeepsUsedOrLastSections) {
 TEST(DefineSections, AssignIsOneUndoStep) {
     fixture::Sandbox sandbox;
     App app = app_with(fixture::two_storey());
-    app.project.sections.push_back(rect("new", 0));
-    const std::size_t s = app.project.sections.size() - 1;
-    const Project before = app.project;
-    app.analysis = AnalysisOutput{};
+    app.doc.project.sections.push_back(rect("new", 0));
+    const std::size_t s = app.doc.project.sections.size() - 1;
+    const Project before = app.doc.project;
+    app.results.analysis = AnalysisOutput{};
     app.ws.selection.frames = {0, 2, 5};
     EXPECT_EQ(assign_button_text(3), "⇨ Pakai ke elemen terpilih (3)");
     DefineRequests req;
     req.assign_section = s;
     apply_define_requests(app, req);
     EXPECT_FALSE(req.assign_section);
-    for (const std::size_t f : {0u, 2u, 5u}) EXPECT_EQ(app.project.frames[f].section, s);
-    EXPECT_EQ(app.project.frames[1].section, before.frames[1].section);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_FALSE(app.analysis);
+    for (const std::size_t f : {0u, 2u, 5u}) EXPECT_EQ(app.doc.project.frames[f].section, s);
+    EXPECT_EQ(app.doc.project.frames[1].section, before.frames[1].section);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.results.analysis);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"3 elemen diubah"});
     undo(app);
-    for (std::size_t f = 0; f < before.frames.size(); ++f) EXPECT_EQ(app.project.frames[f].section, before.frames[f].section);
+    for (std::size_t f = 0; f < before.frames.size(); ++f) EXPECT_EQ(app.doc.project.frames[f].section, before.frames[f].section);
 }
 
 TEST(DefineSections, ShapePickAndDimensionFields) {

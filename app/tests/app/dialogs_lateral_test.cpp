@@ -337,7 +337,7 @@ TEST(LateralDialogs, WindTableStaysUntilComputedAgain) {
     ASSERT_EQ(app.win.wind.wind_pressure_table.size(), 2u);
     const double qz = app.win.wind.wind_pressure_table[0].qz;
     EXPECT_NEAR(qz, 0.3986, 1e-4);
-    app.project.wind.v = 40.0;
+    app.doc.project.wind.v = 40.0;
     EXPECT_EQ(app.win.wind.wind_pressure_table[0].qz, qz);
     compute_wind_pressure_table(app);
     // qz grows with V²: × (40/30)²
@@ -397,11 +397,11 @@ TEST(LateralDialogs, ComputeOnAModelThatCannotRun) {
     // No members: the analysis refuses; the seismic cases are made anyway, without a checkpoint.
     App app = app_with(Project{});
     compute_seismic(app);
-    EXPECT_TRUE(app.project.seismic.enabled);
-    EXPECT_TRUE(app.undo_stack.empty());
-    EXPECT_FALSE(app.analysis);
-    EXPECT_TRUE(app.message) << "the model check's problems are shown";
+    EXPECT_TRUE(app.doc.project.seismic.enabled);
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    EXPECT_FALSE(app.results.analysis);
+    EXPECT_TRUE(app.session.message) << "the model check's problems are shown";
     bool has_ex = false;
-    for (const auto& c : app.project.cases) has_ex = has_ex || c.name == "EX";
+    for (const auto& c : app.doc.project.cases) has_ex = has_ex || c.name == "EX";
     EXPECT_TRUE(has_ex);
 }

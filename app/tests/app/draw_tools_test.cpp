@@ -39,8 +39,8 @@ TEST(DrawTools, ColumnButton) {
         app.ws.rect_corner = Vec3{1, 1, 4};
         app.ws.draw_chain = {0};
         column_button_click(app);
-        EXPECT_EQ(app.project.areas.size(), r.areas);
-        EXPECT_EQ(app.undo_stack.size(), r.areas);  // the area is its own undo step
+        EXPECT_EQ(app.doc.project.areas.size(), r.areas);
+        EXPECT_EQ(app.doc.history.undo_stack.size(), r.areas);  // the area is its own undo step
         EXPECT_EQ(app.ws.tool, r.after);
         EXPECT_TRUE(app.ws.polygon_points.empty());
         EXPECT_FALSE(app.ws.rect_corner.has_value());
@@ -110,8 +110,8 @@ TEST(Walls, ColumnsOnlyGiveTheMessageAndNoUndoStep) {
     App app = app_with(m.p);
     select_frames(app, {m.columns[0], m.columns[4]});
     create_walls_under_beams(app);
-    EXPECT_TRUE(app.undo_stack.empty());
-    EXPECT_TRUE(app.project.slab_types.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    EXPECT_TRUE(app.doc.project.slab_types.empty());
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Pilih balok di atas dinding yang akan dibuat."});
 }
 
@@ -123,8 +123,8 @@ TEST(Walls, WallsHangToTheNextLevelAndShareBottomJoints) {
     // Two roof beams on one line (y = 0): the walls meet at the joint below x = 6.
     select_frames(app, {m.beams_roof[0], m.beams_roof[1], m.columns[0]});
     create_walls_under_beams(app);
-    const Project& p = app.project;
-    ASSERT_EQ(app.undo_stack.size(), 1u);
+    const Project& p = app.doc.project;
+    ASSERT_EQ(app.doc.history.undo_stack.size(), 1u);
     ASSERT_EQ(p.slab_types.size(), 1u);
     const SlabType& t = p.slab_types[0];
     EXPECT_EQ(t.name, "Dinding beton 250");
@@ -147,8 +147,8 @@ TEST(Walls, WallsHangToTheNextLevelAndShareBottomJoints) {
               std::vector<std::string>{"2 dinding geser dibuat (tebal sesuai tipe pelat 'Dinding')"});
     // Running it again adds no coincident second wall.
     create_walls_under_beams(app);
-    EXPECT_EQ(app.project.areas.size(), 2u);
-    EXPECT_EQ(app.notifications.back().text, "0 dinding geser dibuat (tebal sesuai tipe pelat 'Dinding')");
+    EXPECT_EQ(app.doc.project.areas.size(), 2u);
+    EXPECT_EQ(app.session.notifications.back().text, "0 dinding geser dibuat (tebal sesuai tipe pelat 'Dinding')");
 }
 
 TEST(Walls, NewBottomJointsAreSharedAndAnExistingWallTypeIsUsed) {
@@ -164,7 +164,7 @@ TEST(Walls, NewBottomJointsAreSharedAndAnExistingWallTypeIsUsed) {
     App app = app_with(std::move(p));
     select_frames(app, {b1, b2});
     create_walls_under_beams(app);
-    const Project& q = app.project;
+    const Project& q = app.doc.project;
     EXPECT_EQ(q.slab_types.size(), 2u);
     ASSERT_EQ(q.areas.size(), 2u);
     EXPECT_EQ(q.areas[0].slab, 1u);
@@ -179,9 +179,9 @@ TEST(Walls, BeamAtTheLowestLevelKeepsTheUndoStep) {
     App app = app_with(std::move(p));
     select_frames(app, {b});
     create_walls_under_beams(app);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_TRUE(app.project.areas.empty());
-    EXPECT_EQ(app.project.slab_types.size(), 1u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_TRUE(app.doc.project.areas.empty());
+    EXPECT_EQ(app.doc.project.slab_types.size(), 1u);
     EXPECT_EQ(notification_texts(app),
               std::vector<std::string>{"0 dinding geser dibuat (tebal sesuai tipe pelat 'Dinding')"});
 }
@@ -193,7 +193,7 @@ TEST(Walls, WithoutConcreteTheDefaultConcreteIsAdded) {
     App app = app_with(m.p);
     select_frames(app, {m.beams_first[0]});
     create_walls_under_beams(app);
-    const Project& p = app.project;
+    const Project& p = app.doc.project;
     ASSERT_EQ(p.materials.size(), 2u);
     const Material& c = p.materials[1];
     EXPECT_EQ(c.name, "fc' 30");
@@ -208,9 +208,9 @@ TEST(Walls, WithoutConcreteTheDefaultConcreteIsAdded) {
     App none = app_with(bare.p);
     select_frames(none, {bare.beams_first[0]});
     create_walls_under_beams(none);
-    ASSERT_EQ(none.project.materials.size(), 1u);
-    EXPECT_EQ(none.project.materials[0].name, "fc' 30");
-    EXPECT_EQ(none.project.slab_types[0].material, 0u);
+    ASSERT_EQ(none.doc.project.materials.size(), 1u);
+    EXPECT_EQ(none.doc.project.materials[0].name, "fc' 30");
+    EXPECT_EQ(none.doc.project.slab_types[0].material, 0u);
 }
 
 TEST(Walls, InclinedBeamHangsFromItsLowerEnd) {
@@ -221,9 +221,9 @@ TEST(Walls, InclinedBeamHangsFromItsLowerEnd) {
     App app = app_with(std::move(p));
     select_frames(app, {b});
     create_walls_under_beams(app);
-    ASSERT_EQ(app.project.areas.size(), 1u);
-    const auto& w = app.project.areas[0].joints;
+    ASSERT_EQ(app.doc.project.areas.size(), 1u);
+    const auto& w = app.doc.project.areas[0].joints;
     EXPECT_EQ(w[0], 1u);  // (0, 0, 3): the highest level below z = 4
-    EXPECT_EQ(app.project.joints[w[1]].pos.z, 3.0);
-    EXPECT_EQ(app.project.joints[w[1]].pos.x, 6.0);
+    EXPECT_EQ(app.doc.project.joints[w[1]].pos.z, 3.0);
+    EXPECT_EQ(app.doc.project.joints[w[1]].pos.x, 6.0);
 }

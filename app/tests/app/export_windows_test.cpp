@@ -88,9 +88,9 @@ struct FakeWriters {
 // Two storeys analysed for real, without design results.
 App analysed_two_storey() {
     App app = fixture::app_with(fixture::two_storey());
-    app.project.info.name = "Gedung A";
+    app.doc.project.info.name = "Gedung A";
     analyse_project(app);
-    app.notifications.clear();  // the analysis's own
+    app.session.notifications.clear();  // the analysis's own
     return app;
 }
 
@@ -139,11 +139,11 @@ TEST(ReportOptions, ShownFormatFollowsOpeningUntilChosen) {
 
 TEST(ReportOptions, UnitsSwitchMarksThePreviewStale) {
     App app = fixture::app_with(fixture::two_storey());
-    app.fingerprint = model_fingerprint(app.project);
-    app.win.preview.preview_fingerprint = app.fingerprint;
+    app.doc.fingerprint = model_fingerprint(app.doc.project);
+    app.win.preview.preview_fingerprint = app.doc.fingerprint;
     EXPECT_FALSE(preview_stale(app));
-    app.project.units = Units::MKS;
-    app.fingerprint = model_fingerprint(app.project);
+    app.doc.project.units = Units::MKS;
+    app.doc.fingerprint = model_fingerprint(app.doc.project);
     EXPECT_TRUE(preview_stale(app));
 }
 
@@ -164,23 +164,23 @@ TEST(ReportActions, SaveWithoutPossibleAnalysisClosesWithoutWriting) {
     App app = fixture::app_with(Project{});  // no joints: the model check refuses the run
     app.win.report.report_window = ReportEntry::Pdf;
     serve_report_requests(app, {false, false, true}, fw.writers());
-    EXPECT_FALSE(app.analysis.has_value());
+    EXPECT_FALSE(app.results.analysis.has_value());
     EXPECT_EQ(fw.html_calls, 0);
     EXPECT_EQ(dialog.asked, 0);
     EXPECT_EQ(app.win.report.report_window, std::nullopt);
     EXPECT_FALSE(app.win.report.report_format_set);
-    EXPECT_TRUE(app.message.has_value());  // the model check's own message
+    EXPECT_TRUE(app.session.message.has_value());  // the model check's own message
 }
 
 TEST(ReportActions, PrintDesignsFirstWritesThePrivateCopyAndOpensIt) {
     Sandbox box;
     FakeWriters fw;
     App app = analysed_two_storey();
-    ASSERT_TRUE(app.analysis.has_value());
-    ASSERT_FALSE(app.design.has_value());
+    ASSERT_TRUE(app.results.analysis.has_value());
+    ASSERT_FALSE(app.results.design.has_value());
     app.win.report.report_window = ReportEntry::Word;
     serve_report_requests(app, {true, true, false}, fw.writers());
-    EXPECT_TRUE(app.design.has_value());  // kept
+    EXPECT_TRUE(app.results.design.has_value());  // kept
     EXPECT_EQ(fw.previews, 0);            // print wins over preview
     EXPECT_EQ(fw.info.title, "Laporan Analisa Struktur — Gedung A");
     const auto dir = private_temp_dir();
@@ -214,17 +214,17 @@ TEST(ReportActions, WriterErrorsGoToTheMessageWindow) {
         FakeWriters fw;
         fw.pdf_error = fw.docx_error = std::string("font missing");
         App app = fixture::app_with(Project{});
-        app.analysis = AnalysisOutput{};
-        app.design = DesignResults{};
+        app.results.analysis = AnalysisOutput{};
+        app.results.design = DesignResults{};
         app.win.report.report_window = ReportEntry::Word;
         keep_report_format(app.win.report, r.format);
         serve_report_requests(app, r.rq, fw.writers());
-        ASSERT_TRUE(app.message.has_value());
-        EXPECT_EQ(app.message->title, r.title);
-        EXPECT_EQ(app.message->body, "font missing");
+        ASSERT_TRUE(app.session.message.has_value());
+        EXPECT_EQ(app.session.message->title, r.title);
+        EXPECT_EQ(app.session.message->body, "font missing");
         EXPECT_EQ(dialog.asked, 0);
         EXPECT_TRUE(fw.opened.empty());
-        EXPECT_TRUE(app.notifications.empty());
+        EXPECT_TRUE(app.session.notifications.empty());
         EXPECT_EQ(app.win.report.report_window, r.window_after);
     }
 }
@@ -249,8 +249,8 @@ TEST(ReportActions, SaveByFormat) {
         FakeSave dialog(box, r.cancel);
         FakeWriters fw;
         App app = fixture::app_with(Project{});
-        app.analysis = AnalysisOutput{};
-        app.design = DesignResults{};
+        app.results.analysis = AnalysisOutput{};
+        app.results.design = DesignResults{};
         app.win.report.report_window = ReportEntry::Pdf;
         keep_report_format(app.win.report, r.format);
         serve_report_requests(app, {false, false, true}, fw.writers());
@@ -260,13 +260,13 @@ TEST(ReportActions, SaveByFormat) {
         EXPECT_EQ(fw.pdf_calls + fw.docx_calls, r.format == 2 ? 0 : 1);
         if (r.bytes) {
             EXPECT_EQ(file_text(dialog.dir / r.name), r.bytes);
-            ASSERT_EQ(app.notifications.size(), 1u);
-            EXPECT_EQ(app.notifications[0].text.rfind("Tersimpan: ", 0), 0u);
+            ASSERT_EQ(app.session.notifications.size(), 1u);
+            EXPECT_EQ(app.session.notifications[0].text.rfind("Tersimpan: ", 0), 0u);
         } else {
             EXPECT_FALSE(fs::exists(dialog.dir / r.name));
-            EXPECT_TRUE(app.notifications.empty());
+            EXPECT_TRUE(app.session.notifications.empty());
         }
-        EXPECT_FALSE(app.message.has_value());
+        EXPECT_FALSE(app.session.message.has_value());
         EXPECT_EQ(app.win.report.report_window, std::nullopt);
     }
 }
@@ -280,10 +280,10 @@ TEST(ReportActions, MissingWriterRefusedBeforeAnyAnalysis) {
     App app = fixture::app_with(fixture::two_storey());
     app.win.report.report_window = ReportEntry::Word;
     serve_report_requests(app, {false, false, true}, w);
-    EXPECT_FALSE(app.analysis.has_value());
+    EXPECT_FALSE(app.results.analysis.has_value());
     EXPECT_EQ(fw.html_calls, 0);
-    ASSERT_TRUE(app.message.has_value());
-    EXPECT_EQ(app.message->title, "Laporan");
+    ASSERT_TRUE(app.session.message.has_value());
+    EXPECT_EQ(app.session.message->title, "Laporan");
     EXPECT_EQ(app.win.report.report_window, std::nullopt);
 }
 
@@ -294,7 +294,7 @@ TEST(ReportActions, PreviewMakesResultsAvailableThenBuilds) {
     app.win.report.report_window = ReportEntry::Pdf;
     serve_report_requests(app, {true, false, false}, fw.writers());
     EXPECT_EQ(fw.previews, 1);
-    EXPECT_TRUE(app.design.has_value());
+    EXPECT_TRUE(app.results.design.has_value());
     EXPECT_TRUE(app.win.preview.report_preview.has_value());
     EXPECT_EQ(app.win.report.report_window, ReportEntry::Pdf);
 }
@@ -324,9 +324,9 @@ TEST(ReportActions, PreviewActionRow) {
         if (r.name) {
             EXPECT_EQ(dialog.name, r.name);
         }
-        EXPECT_EQ(app.message.has_value(), r.title != nullptr);
+        EXPECT_EQ(app.session.message.has_value(), r.title != nullptr);
         if (r.title) {
-            EXPECT_EQ(app.message->title, r.title);
+            EXPECT_EQ(app.session.message->title, r.title);
         }
         if (r.action == 3) {
             ASSERT_EQ(fw.opened.size(), 1u);
@@ -368,12 +368,12 @@ TEST(ExportWindows, WorkbookWrittenWithEveryTableOffAndWindowClosed) {
         EXPECT_FALSE(app.win.excel.open);
         if (r.error) {
             EXPECT_EQ(dialog.asked, 0);
-            EXPECT_EQ(app.message->title, "Excel");
-            EXPECT_EQ(app.message->body, *r.error);
+            EXPECT_EQ(app.session.message->title, "Excel");
+            EXPECT_EQ(app.session.message->body, *r.error);
         } else {
             EXPECT_EQ(dialog.name, "model.xlsx");
             EXPECT_EQ(dialog.ext, "xlsx");
-            EXPECT_EQ(app.notifications.size(), r.cancel ? 0u : 1u);
+            EXPECT_EQ(app.session.notifications.size(), r.cancel ? 0u : 1u);
             if (!r.cancel) {
                 EXPECT_EQ(file_text(dialog.dir / "model.xlsx"), "PK xlsx");
             }
@@ -394,7 +394,7 @@ TEST(ExportWindows, DrawingClosesAfterCancelledDialog) {
         EXPECT_FALSE(app.win.dxf.open);
         EXPECT_EQ(dialog.name, "Gambar_Kerja.dxf");
         EXPECT_EQ(dialog.ext, "dxf");
-        EXPECT_EQ(app.notifications.size(), cancel ? 0u : 1u);
+        EXPECT_EQ(app.session.notifications.size(), cancel ? 0u : 1u);
     }
 }
 
@@ -402,15 +402,15 @@ TEST(ExportWindows, LevelBoxesFollowTheJoints) {
     App app = fixture::app_with(Project{});
     dxf_plan_defaults(app);
     EXPECT_TRUE(app.win.dxf.dxf_plan_levels.empty());
-    EXPECT_TRUE(dxf_level_labels(app.project).empty());
-    fixture::joint(app.project, 0, 0, 0);
-    fixture::joint(app.project, 0, 0, 3.5);
+    EXPECT_TRUE(dxf_level_labels(app.doc.project).empty());
+    fixture::joint(app.doc.project, 0, 0, 0);
+    fixture::joint(app.doc.project, 0, 0, 3.5);
     dxf_plan_defaults(app);
     app.win.dxf.dxf_plan_levels[0] = false;
-    const auto labels = dxf_level_labels(app.project);
+    const auto labels = dxf_level_labels(app.doc.project);
     ASSERT_EQ(labels.size(), 2u);
-    EXPECT_EQ(labels[1], level_name_at(app.project, 3.5) + " (z = 3.50)");
-    fixture::joint(app.project, 0, 0, 7.0);  // a storey added: every level ticked again
+    EXPECT_EQ(labels[1], level_name_at(app.doc.project, 3.5) + " (z = 3.50)");
+    fixture::joint(app.doc.project, 0, 0, 7.0);  // a storey added: every level ticked again
     dxf_plan_defaults(app);
     EXPECT_EQ(app.win.dxf.dxf_plan_levels, (std::vector<bool>{true, true, true}));
 }
@@ -500,17 +500,17 @@ TEST(MaxForcesWindow, CsvHoldsEverySection) {
 TEST(MaxForcesWindow, CachedRowsFollowTheResults) {
     const RecapFixture f;
     App app = fixture::app_with(f.p);
-    EXPECT_TRUE(cached_max_forces(app).empty());  // not analysed
-    app.analysis = f.o;
-    ++app.results_generation;
-    EXPECT_EQ(cached_max_forces(app)[0].compression.value, 120.0);
+    EXPECT_TRUE(cached_max_forces(app.doc, app.results).empty());  // not analysed
+    app.results.analysis = f.o;
+    ++app.results.results_generation;
+    EXPECT_EQ(cached_max_forces(app.doc, app.results)[0].compression.value, 120.0);
     // a new output of the same model: the rows are worked out again
-    app.analysis->analysis_results.sets[0].min.member_forces[0] = {axial(-130)};
-    ++app.results_generation;
-    EXPECT_EQ(cached_max_forces(app)[0].compression.value, 130.0);
+    app.results.analysis->analysis_results.sets[0].min.member_forces[0] = {axial(-130)};
+    ++app.results.results_generation;
+    EXPECT_EQ(cached_max_forces(app.doc, app.results)[0].compression.value, 130.0);
     // a section added without a new analysis: its row appears
-    app.project.sections.push_back(fixture::rect_section("K 500", 500, 500));
-    EXPECT_EQ(cached_max_forces(app).size(), 3u);
+    app.doc.project.sections.push_back(fixture::rect_section("K 500", 500, 500));
+    EXPECT_EQ(cached_max_forces(app.doc, app.results).size(), 3u);
 }
 
 // ---------------------------------------------------------------- report preview page

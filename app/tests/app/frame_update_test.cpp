@@ -67,7 +67,7 @@ TEST(FrameUpdate, LayoutResetIsOneShot) {
     for (auto& v : app.ws.views) v.fit_pending = false;
     EXPECT_FALSE(take_layout_reset(app));
     EXPECT_FALSE(app.ws.show_left_panel);
-    app.reset_layout = true;
+    app.session.reset_layout = true;
     EXPECT_TRUE(take_layout_reset(app));
     EXPECT_TRUE(app.ws.show_left_panel && app.ws.show_right_panel);
     for (const auto& v : app.ws.views) EXPECT_TRUE(v.fit_pending);
@@ -78,28 +78,28 @@ TEST(FrameUpdate, LayoutResetIsOneShot) {
 
 TEST(FrameUpdate, NotificationsExpireWhenTheClockReachesThem) {
     App app;
-    app.clock = 10.0;
-    app.notifications = {{"a", 9.0}, {"b", 12.0}, {"c", 10.0}, {"d", 10.5}};
-    expire_notifications(app);
+    app.session.clock = 10.0;
+    app.session.notifications = {{"a", 9.0}, {"b", 12.0}, {"c", 10.0}, {"d", 10.5}};
+    expire_notifications(app.session);
     EXPECT_EQ(notification_texts(app), (std::vector<std::string>{"b", "d"}));  // order kept
-    app.clock = 0.0;
-    notify(app, "x");
-    EXPECT_DOUBLE_EQ(app.notifications.back().expires_at, 4.0);
+    app.session.clock = 0.0;
+    notify(app.session, "x");
+    EXPECT_DOUBLE_EQ(app.session.notifications.back().expires_at, 4.0);
 }
 
 TEST(FrameUpdate, NotificationTimeStartsWhenFirstDrawn) {
     App app;
-    app.clock = 2.0;
-    notify(app, "Tersimpan: /p/a.tvq");  // after a save dialog that held the frame for 5 s
-    mark_notifications_drawn(app, 7.0);
-    EXPECT_DOUBLE_EQ(app.notifications[0].expires_at, 11.0);
-    app.clock = 7.1;
-    notify(app, "b");
-    mark_notifications_drawn(app, 7.1);  // only the new one starts now
-    EXPECT_DOUBLE_EQ(app.notifications[0].expires_at, 11.0);
-    EXPECT_DOUBLE_EQ(app.notifications[1].expires_at, 11.1);
-    app.clock = 11.0;
-    expire_notifications(app);
+    app.session.clock = 2.0;
+    notify(app.session, "Tersimpan: /p/a.tvq");  // after a save dialog that held the frame for 5 s
+    mark_notifications_drawn(app.session, 7.0);
+    EXPECT_DOUBLE_EQ(app.session.notifications[0].expires_at, 11.0);
+    app.session.clock = 7.1;
+    notify(app.session, "b");
+    mark_notifications_drawn(app.session, 7.1);  // only the new one starts now
+    EXPECT_DOUBLE_EQ(app.session.notifications[0].expires_at, 11.0);
+    EXPECT_DOUBLE_EQ(app.session.notifications[1].expires_at, 11.1);
+    app.session.clock = 11.0;
+    expire_notifications(app.session);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"b"});
 }
 
@@ -115,7 +115,7 @@ TEST(FrameUpdate, RepaintRules) {
         ASSERT_TRUE(e.repaint_after);
         EXPECT_EQ(*e.repaint_after, 0.0);
         EXPECT_EQ(e.show_window, k == 3);
-        EXPECT_EQ(app.frame_counter, k);
+        EXPECT_EQ(app.session.frame_counter, k);
     }
     EXPECT_FALSE(end_frame(app, idle, nullptr).repaint_after);  // idle: wait for input
 
@@ -143,15 +143,15 @@ TEST(FrameUpdate, RepaintRules) {
         in.any_event = c.event;
         in.scroll = c.scroll;
         if (c.resized) in.content_rect[2] = 900;
-        app.notifications.clear();
-        if (c.notification) notify(app, "n");
+        app.session.notifications.clear();
+        if (c.notification) notify(app.session, "n");
         app.ws.result_display.animate = c.animate_results;
         app.ws.view_mode = c.animate_results ? ViewMode::Results : ViewMode::Model;
         EXPECT_EQ(end_frame(app, in, nullptr).repaint_after, c.expect);
         end_frame(app, idle, nullptr);  // back to the idle rectangle
     }
     // The animation repaints only in the results view.
-    app.notifications.clear();
+    app.session.notifications.clear();
     app.ws.result_display.animate = true;
     app.ws.view_mode = ViewMode::Model;
     EXPECT_FALSE(end_frame(app, idle, nullptr).repaint_after);
@@ -159,16 +159,16 @@ TEST(FrameUpdate, RepaintRules) {
 
 TEST(FrameUpdate, FrameCounterSaturates) {
     App app;
-    app.frame_counter = 4294967295u;
+    app.session.frame_counter = 4294967295u;
     end_frame(app, {}, nullptr);
-    EXPECT_EQ(app.frame_counter, 4294967295u);
+    EXPECT_EQ(app.session.frame_counter, 4294967295u);
 }
 
 TEST(FrameUpdate, ScreenshotRequestIsServedOnce) {
     App app;
-    app.screenshot_requested = true;
+    app.session.screenshot_requested = true;
     EXPECT_TRUE(end_frame(app, {}, nullptr).request_screenshot);
-    EXPECT_FALSE(app.screenshot_requested);
+    EXPECT_FALSE(app.session.screenshot_requested);
     EXPECT_FALSE(end_frame(app, {}, nullptr).request_screenshot);
 }
 
@@ -196,18 +196,18 @@ TEST(FrameUpdate, AutosaveIntervalRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         App app = app_with(two_storey());
-        app.autosave_minutes = c.minutes;
+        app.session.autosave_minutes = c.minutes;
         for (const Step& s : c.steps) {
             SCOPED_TRACE(s.clock);
             SessionStore store;
-            app.clock = s.clock;
+            app.session.clock = s.clock;
             EXPECT_EQ(timed_autosave(app, &store), s.saves);
             EXPECT_EQ(session_get(store, k_key_clean_exit).has_value(), s.saves);
             if (s.saves) {
                 EXPECT_EQ(session_get(store, k_key_clean_exit), "0");
                 EXPECT_TRUE(session_get(store, k_key_project).has_value());
                 EXPECT_FALSE(session_get(store, k_key_settings).has_value());  // never the settings
-                EXPECT_DOUBLE_EQ(app.last_autosave, s.clock);
+                EXPECT_DOUBLE_EQ(app.session.last_autosave, s.clock);
             }
         }
     }
@@ -216,35 +216,35 @@ TEST(FrameUpdate, AutosaveIntervalRules) {
 TEST(FrameUpdate, AutosaveStatusTextAndNoStore) {
     Sandbox sb;
     App app = app_with(two_storey());
-    app.autosave_minutes = 60.0;
-    app.clock = 3600.4;
+    app.session.autosave_minutes = 60.0;
+    app.session.clock = 3600.4;
     SessionStore store;
     EXPECT_TRUE(timed_autosave(app, &store));
-    EXPECT_EQ(app.status_text, "Autosave 3600 s");
-    EXPECT_TRUE(app.notifications.empty());  // never notifies
+    EXPECT_EQ(app.session.status_text, "Autosave 3600 s");
+    EXPECT_TRUE(app.session.notifications.empty());  // never notifies
     set_english(true);
-    app.clock = 7201.0;
+    app.session.clock = 7201.0;
     // The store holds this project already: nothing is written, the text stays.
     EXPECT_FALSE(timed_autosave(app, &store));
-    EXPECT_EQ(app.status_text, "Autosave 3600 s");
-    EXPECT_DOUBLE_EQ(app.last_autosave, 7201.0);
+    EXPECT_EQ(app.session.status_text, "Autosave 3600 s");
+    EXPECT_DOUBLE_EQ(app.session.last_autosave, 7201.0);
     push_undo(app);  // an edit
-    app.project.joints[0].pos.x = 0.5;
-    app.clock = 10802.0;
+    app.doc.project.joints[0].pos.x = 0.5;
+    app.session.clock = 10802.0;
     EXPECT_TRUE(timed_autosave(app, &store));
-    EXPECT_EQ(app.status_text, "Autosaved 10802 s");
+    EXPECT_EQ(app.session.status_text, "Autosaved 10802 s");
     EXPECT_NE(session_get(store, k_key_project)->find("0.5"), std::string::npos);
-    app.clock = 14403.0;
+    app.session.clock = 14403.0;
     push_undo(app);
-    app.project.joints[0].pos.x = 0.25;
+    app.doc.project.joints[0].pos.x = 0.25;
     EXPECT_TRUE(timed_autosave(app, &store));
     // Without a store: nothing written, the text stays, the clock of the last autosave moves.
-    app.clock = 20000.0;
+    app.session.clock = 20000.0;
     EXPECT_FALSE(timed_autosave(app, nullptr));
-    EXPECT_EQ(app.status_text, "Autosaved 14403 s");
-    EXPECT_DOUBLE_EQ(app.last_autosave, 20000.0);
+    EXPECT_EQ(app.session.status_text, "Autosaved 14403 s");
+    EXPECT_DOUBLE_EQ(app.session.last_autosave, 20000.0);
     // end_frame hands the flush request on.
-    app.clock = 40000.0;
+    app.session.clock = 40000.0;
     undo(app);
     EXPECT_TRUE(end_frame(app, {}, &store).flush_store);
 }
@@ -282,7 +282,7 @@ TEST(FrameUpdate, DrawingSectionOnAToolChange) {
         app.ws.draw_section = c.start;
         app.ws.tool = c.tool;
         begin_frame(app, 1.5);
-        EXPECT_DOUBLE_EQ(app.clock, 1.5);
+        EXPECT_DOUBLE_EQ(app.session.clock, 1.5);
         EXPECT_EQ(app.ws.draw_section, c.expect);
         EXPECT_EQ(app.ws.previous_tool, c.tool);
         // The same tool in the next frame changes nothing.
@@ -292,7 +292,7 @@ TEST(FrameUpdate, DrawingSectionOnAToolChange) {
     }
     // No section of the wanted role: unchanged.
     App app = app_with(base);
-    app.project.sections.resize(1);  // only the column
+    app.doc.project.sections.resize(1);  // only the column
     app.ws.draw_section = 5;
     app.ws.tool = Tool::DrawFrame;
     update_draw_section(app);
@@ -313,20 +313,20 @@ TEST(FrameUpdate, FingerprintSkipsTitleGroupsAndHiddenAndWaitsHalfASecond) {
 
     App app = app_with(p);
     refresh_fingerprint(app);  // never computed: at once
-    EXPECT_EQ(app.fingerprint, h);
-    app.clock = 3.0;
+    EXPECT_EQ(app.doc.fingerprint, h);
+    app.session.clock = 3.0;
     refresh_fingerprint(app);  // the revision did not move: the same project, not taken again
-    EXPECT_DOUBLE_EQ(app.fingerprint_time, 0.0);
-    app.clock = 0.0;
+    EXPECT_DOUBLE_EQ(app.doc.fingerprint_time, 0.0);
+    app.session.clock = 0.0;
     push_undo(app);  // an edit moves the revision
-    app.project.joints[3].pos.x += 0.01;
-    app.clock = 0.5;
+    app.doc.project.joints[3].pos.x += 0.01;
+    app.session.clock = 0.5;
     refresh_fingerprint(app);
-    EXPECT_EQ(app.fingerprint, h);  // 0.5 s is not more than 0.5 s
-    app.clock = 0.51;
+    EXPECT_EQ(app.doc.fingerprint, h);  // 0.5 s is not more than 0.5 s
+    app.session.clock = 0.51;
     refresh_fingerprint(app);
-    EXPECT_NE(app.fingerprint, h);
-    EXPECT_DOUBLE_EQ(app.fingerprint_time, 0.51);
+    EXPECT_NE(app.doc.fingerprint, h);
+    EXPECT_DOUBLE_EQ(app.doc.fingerprint_time, 0.51);
 }
 
 // ---------------------------------------------------------------- shortcuts
@@ -388,29 +388,29 @@ TEST(FrameUpdate, ShortcutTable) {
         {"A alone does nothing", {Key::A}, false, nullptr,
          [](const App& a) { EXPECT_TRUE(a.ws.selection.frames.empty()); }},
         {"Delete removes the selection", {Key::Delete}, false, [](App& a) { a.ws.selection.frames = {5}; },
-         [](const App& a) { EXPECT_EQ(a.project.frames.size(), 5u); }},
+         [](const App& a) { EXPECT_EQ(a.doc.project.frames.size(), 5u); }},
         {"F4 validates on the VALIDATION tab", {Key::F4}, false, nullptr,
          [](const App& a) {
              EXPECT_EQ(a.ws.workflow_tab, WorkflowTab::Validation);
-             ASSERT_TRUE(a.validation);
-             EXPECT_EQ(a.validation->stamp, a.fingerprint);
+             ASSERT_TRUE(a.results.validation);
+             EXPECT_EQ(a.results.validation->stamp, a.doc.fingerprint);
          }},
         {"Ctrl+Z then Ctrl+Y in one frame", {Key::Y, Key::Z}, true,
-         [](App& a) { push_undo(a); a.project.joints[0].pos.x = 1.0; },
+         [](App& a) { push_undo(a); a.doc.project.joints[0].pos.x = 1.0; },
          [](const App& a) {
-             EXPECT_DOUBLE_EQ(a.project.joints[0].pos.x, 1.0);  // undone, then redone
-             EXPECT_EQ(a.undo_stack.size(), 1u);
-             EXPECT_TRUE(a.redo_stack.empty());
+             EXPECT_DOUBLE_EQ(a.doc.project.joints[0].pos.x, 1.0);  // undone, then redone
+             EXPECT_EQ(a.doc.history.undo_stack.size(), 1u);
+             EXPECT_TRUE(a.doc.history.redo_stack.empty());
          }},
         {"Ctrl+N starts a new project", {Key::N}, true, nullptr,
-         [](const App& a) { EXPECT_TRUE(a.win.grid.open); EXPECT_EQ(a.undo_stack.size(), 1u); }},
+         [](const App& a) { EXPECT_TRUE(a.win.grid.open); EXPECT_EQ(a.doc.history.undo_stack.size(), 1u); }},
         {"F5 on a model with an error shows VALIDATION", {Key::F5}, false,
-         [](App& a) { a.project.frames[0].j = 99; },
+         [](App& a) { a.doc.project.frames[0].j = 99; },
          [](const App& a) {
              EXPECT_EQ(a.ws.workflow_tab, WorkflowTab::Validation);
-             EXPECT_GT(count_issues(a.validation->issues).errors, 0u);
-             EXPECT_FALSE(a.message);  // nothing ran
-             EXPECT_FALSE(a.analysis);
+             EXPECT_GT(count_issues(a.results.validation->issues).errors, 0u);
+             EXPECT_FALSE(a.session.message);  // nothing ran
+             EXPECT_FALSE(a.results.analysis);
          }},
     };
     for (const Case& c : cases) {
@@ -427,17 +427,17 @@ TEST(FrameUpdate, RunFromTheKeyboardAfterAFailedAnalysisKeepsTheTab) {
     for (const auto& keys : std::vector<KeyInput>{{{Key::F5}, false}, {{Key::F6}, false}, {{Key::Enter}, true}}) {
         App app = app_with(two_storey());
         // bases on vertical rollers: supported for the model check, a mechanism for the analysis
-        for (auto& j : app.project.joints)
+        for (auto& j : app.doc.project.joints)
             if (j.restraint[2]) j.restraint = {false, false, true, false, false, false};
         app.ws.tool = Tool::PolygonArea;
         app.ws.polygon_points.assign(4, Vec3{});
         app.ws.workflow_tab = WorkflowTab::Loads;
         handle_shortcuts(app, keys);
-        ASSERT_TRUE(app.validation);
-        EXPECT_EQ(count_issues(app.validation->issues).errors, 0u);
-        if (app.analysis) continue;  // an analysis run that accepts the mechanism says nothing here
+        ASSERT_TRUE(app.results.validation);
+        EXPECT_EQ(count_issues(app.results.validation->issues).errors, 0u);
+        if (app.results.analysis) continue;  // an analysis run that accepts the mechanism says nothing here
         EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Loads);
-        ASSERT_TRUE(app.message);
+        ASSERT_TRUE(app.session.message);
         // Ctrl+Enter with the polygon tool also ends the polygon.
         EXPECT_EQ(app.ws.polygon_points.empty(), keys.ctrl);
     }
@@ -462,12 +462,12 @@ TEST(FrameUpdate, CtrlOQueuesAProjectFileAndCtrlSSaves) {
     App app = app_with(two_storey());
     handle_shortcuts(app, KeyInput{{Key::O}, true});
     EXPECT_EQ(offered, (std::vector<std::string>{"tvq", "kvz", "json"}));
-    ASSERT_EQ(app.dialog_queue.size(), 1u);
-    EXPECT_EQ(app.dialog_queue[0].kind, FileKind::Project);
-    EXPECT_EQ(app.dialog_queue[0].data, "{}");
+    ASSERT_EQ(app.doc.dialog_queue.size(), 1u);
+    EXPECT_EQ(app.doc.dialog_queue[0].kind, FileKind::Project);
+    EXPECT_EQ(app.doc.dialog_queue[0].data, "{}");
     handle_shortcuts(app, KeyInput{{Key::S}, true});
-    ASSERT_FALSE(app.notifications.empty());
-    EXPECT_EQ(app.notifications.back().text.rfind("Tersimpan: ", 0), 0u);
+    ASSERT_FALSE(app.session.notifications.empty());
+    EXPECT_EQ(app.session.notifications.back().text.rfind("Tersimpan: ", 0), 0u);
     EXPECT_TRUE(fs::exists(sb.path() / "saved.tvq"));
     EXPECT_EQ(app.ws.tool, Tool::Select);  // Ctrl+S does not pick the box tool
 }
@@ -484,15 +484,15 @@ TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
 
     App app = app_with(new_project());
     app.ws.selection.joints.insert(0);
-    app.dialog_queue.push_back({"gudang.tvq", *text, FileKind::Project});
+    app.doc.dialog_queue.push_back({"gudang.tvq", *text, FileKind::Project});
     process_pending_files(app);
-    EXPECT_TRUE(app.dialog_queue.empty());
-    EXPECT_EQ(app.project.info.name, "Gudang");
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_TRUE(app.doc.dialog_queue.empty());
+    EXPECT_EQ(app.doc.project.info.name, "Gudang");
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_TRUE(app.ws.selection.joints.empty());
-    EXPECT_EQ(app.file_path, "gudang.tvq");
-    ASSERT_EQ(app.recent_files.size(), 1u);
-    EXPECT_EQ(app.recent_files[0], (sb.path() / "gudang.tvq").string());
+    EXPECT_EQ(app.doc.file_path, "gudang.tvq");
+    ASSERT_EQ(app.doc.recent_files.size(), 1u);
+    EXPECT_EQ(app.doc.recent_files[0], (sb.path() / "gudang.tvq").string());
     EXPECT_EQ(notification_texts(app), (std::vector<std::string>{"Model dibuka"}));
 
     struct Case {
@@ -507,18 +507,18 @@ TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app.message.reset();
-        app.dialog_queue.push_back(c.file);
+        app.session.message.reset();
+        app.doc.dialog_queue.push_back(c.file);
         process_pending_files(app);
-        ASSERT_TRUE(app.message);
-        EXPECT_EQ(app.message->title, "Gagal membuka");
-        EXPECT_NE(app.message->body.find(c.body_has), std::string::npos) << app.message->body;
-        EXPECT_EQ(app.project.info.name, "Gudang");  // nothing replaced
+        ASSERT_TRUE(app.session.message);
+        EXPECT_EQ(app.session.message->title, "Gagal membuka");
+        EXPECT_NE(app.session.message->body.find(c.body_has), std::string::npos) << app.session.message->body;
+        EXPECT_EQ(app.doc.project.info.name, "Gudang");  // nothing replaced
     }
     set_english(true);
-    app.dialog_queue.push_back({"x.e2k", "", FileKind::TextModel});
+    app.doc.dialog_queue.push_back({"x.e2k", "", FileKind::TextModel});
     process_pending_files(app);
-    EXPECT_EQ(app.message->title, "Open failed");
+    EXPECT_EQ(app.session.message->title, "Open failed");
 }
 
 TEST(FrameUpdate, ScreenshotGoesThroughTheSaveDialog) {
@@ -532,16 +532,16 @@ TEST(FrameUpdate, ScreenshotGoesThroughTheSaveDialog) {
     };
     set_file_dialogs(d);
     App app;
-    save_screenshot(app, RgbaImage{2, 2, std::vector<std::uint8_t>(16, 200)});
+    save_screenshot(app.session, RgbaImage{2, 2, std::vector<std::uint8_t>(16, 200)});
     EXPECT_EQ(asked_name, "model.png");
     EXPECT_EQ(asked_ext, "png");
-    ASSERT_EQ(app.notifications.size(), 1u);
-    EXPECT_EQ(app.notifications[0].text.rfind("Tersimpan: ", 0), 0u);
+    ASSERT_EQ(app.session.notifications.size(), 1u);
+    EXPECT_EQ(app.session.notifications[0].text.rfind("Tersimpan: ", 0), 0u);
     // An image whose pixels do not match its size is dropped without a dialog or a message.
     asked_name.clear();
-    save_screenshot(app, RgbaImage{4, 4, std::vector<std::uint8_t>(16, 0)});
+    save_screenshot(app.session, RgbaImage{4, 4, std::vector<std::uint8_t>(16, 0)});
     EXPECT_TRUE(asked_name.empty());
-    EXPECT_EQ(app.notifications.size(), 1u);
+    EXPECT_EQ(app.session.notifications.size(), 1u);
 }
 
 // ---------------------------------------------------------------- window dispatcher
@@ -575,12 +575,12 @@ TEST(FrameUpdate, DispatcherWindowsInTheirFixedOrder) {
     EXPECT_EQ(window_title(app, WindowId::AuxGrid), "Grid miring / radial");
     EXPECT_EQ(window_title(app, WindowId::Recovery), "↺ Pemulihan proyek");
     app.win.detail.member_detail = 0;
-    EXPECT_EQ(window_title(app, WindowId::MemberDetail), "ⓘ Detail desain elemen — " + member_labels(app.project)[0]);
+    EXPECT_EQ(window_title(app, WindowId::MemberDetail), "ⓘ Detail desain elemen — " + member_labels(app.doc.project)[0]);
     app.win.design_results.design_steel_form = true;
     set_english(true);
     EXPECT_EQ(window_title(app, WindowId::DesignResults), "✔ Steel design results — SNI 1729:2020 (LRFD)");
     EXPECT_EQ(window_title(app, WindowId::Report), "📄 Analysis & design report");
-    app.message = AppMessage{"Wizard", "gagal"};
+    app.session.message = AppMessage{"Wizard", "gagal"};
     EXPECT_EQ(window_title(app, WindowId::Message), "Wizard");
     set_english(false);
     // Fixed sizes and frames.
@@ -592,7 +592,7 @@ TEST(FrameUpdate, DispatcherWindowsInTheirFixedOrder) {
 
 TEST(FrameUpdate, WindowsWithStaleIndicesClose) {
     App app = app_with(two_storey());
-    app.win.type_bars = App::TypeBarsKey{false, 0, app.project.sections.size()};
+    app.win.type_bars = App::TypeBarsKey{false, 0, app.doc.project.sections.size()};
     app.win.detail.member_detail = 6;
     app.win.result_tables = 2;
     EXPECT_FALSE(window_open(app, WindowId::Bars));
@@ -604,7 +604,7 @@ TEST(FrameUpdate, WindowsWithStaleIndicesClose) {
     app.win.detail.member_detail = 5;
     EXPECT_TRUE(window_open(app, WindowId::MemberDetail));
     app.win.result_tables = 1;
-    app.analysis = AnalysisOutput{};
+    app.results.analysis = AnalysisOutput{};
     EXPECT_TRUE(window_open(app, WindowId::ResultTables));
     close_window(app, WindowId::ResultTables);
     EXPECT_FALSE(app.win.result_tables);
@@ -647,13 +647,13 @@ TEST(FrameUpdate, DispatcherSteps) {
 
     // Define: GEN + the new count, after a checkpoint.
     App app = app_with(two_storey());
-    app.project.sections.resize(3);
-    app.analysis = AnalysisOutput{};
+    app.doc.project.sections.resize(3);
+    app.results.analysis = AnalysisOutput{};
     app.win.define.add_section_request = true;
     serve_add_section_request(app);
     EXPECT_FALSE(app.win.define.add_section_request);
-    ASSERT_EQ(app.project.sections.size(), 4u);
-    const FrameSection& gen = app.project.sections[3];
+    ASSERT_EQ(app.doc.project.sections.size(), 4u);
+    const FrameSection& gen = app.doc.project.sections[3];
     EXPECT_EQ(gen.name, "GEN4");
     const auto* g = std::get_if<shape::General>(&gen.shape);
     ASSERT_TRUE(g);
@@ -661,24 +661,24 @@ TEST(FrameUpdate, DispatcherSteps) {
     EXPECT_DOUBLE_EQ(g->i33_cm4, 5000.0);
     EXPECT_DOUBLE_EQ(g->h, 300.0);
     EXPECT_EQ(app.win.define.define_row, 3u);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_FALSE(app.analysis);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.results.analysis);
     serve_add_section_request(app);  // no request: nothing
-    EXPECT_EQ(app.project.sections.size(), 4u);
+    EXPECT_EQ(app.doc.project.sections.size(), 4u);
 
     // Library profile: added once, with the first steel material, no checkpoint.
-    app.project.materials.resize(2);
-    app.project.materials[0].kind = fea::MaterialKind::Concrete;
-    app.project.materials[1].kind = fea::MaterialKind::Steel;
-    app.steel_library = steel_profile_library();
+    app.doc.project.materials.resize(2);
+    app.doc.project.materials[0].kind = fea::MaterialKind::Concrete;
+    app.doc.project.materials[1].kind = fea::MaterialKind::Steel;
+    app.doc.steel_library = steel_profile_library();
     use_library_profile(app, 0);
     use_library_profile(app, 0);
-    use_library_profile(app, app.steel_library.size());  // no such row
-    ASSERT_EQ(app.project.sections.size(), 5u);
-    EXPECT_EQ(app.project.sections[4].name, app.steel_library[0].name);
-    EXPECT_EQ(app.project.sections[4].material, 1u);
-    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{app.steel_library[0].name + " ditambahkan"}));
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    use_library_profile(app, app.doc.steel_library.size());  // no such row
+    ASSERT_EQ(app.doc.project.sections.size(), 5u);
+    EXPECT_EQ(app.doc.project.sections[4].name, app.doc.steel_library[0].name);
+    EXPECT_EQ(app.doc.project.sections[4].material, 1u);
+    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{app.doc.steel_library[0].name + " ditambahkan"}));
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
 
     // Modal window closed: results dropped only when present, without a checkpoint.
     app.win.modal.open = true;
@@ -687,13 +687,13 @@ TEST(FrameUpdate, DispatcherSteps) {
     EXPECT_FALSE(app.win.modal.open);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Results);  // no analysis: nothing else changes
     app.win.modal.open = true;
-    app.analysis = AnalysisOutput{};
-    app.design = DesignResults{};
+    app.results.analysis = AnalysisOutput{};
+    app.results.design = DesignResults{};
     modal_window_closed(app);
-    EXPECT_FALSE(app.analysis);
-    EXPECT_FALSE(app.design);
+    EXPECT_FALSE(app.results.analysis);
+    EXPECT_FALSE(app.results.design);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
 
     // Failing members pick replaces the selection.
     app.ws.selection.joints = {1};

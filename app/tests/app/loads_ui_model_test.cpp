@@ -66,12 +66,12 @@ TEST(LoadsUiModel, SdlTexts) {
 TEST(LoadsUiModel, SdlOnASlabAndAnExistingCaseKind) {
     // The start ticks, 1.30 kN/m², on a 6 × 6 m slab: 46.8 kN in the summary.
     App app = app_with(one_bay());
-    app.project.cases[1].kind = CaseKind::Other;  // "SDL" keeps the kind the user gave it
+    app.doc.project.cases[1].kind = CaseKind::Other;  // "SDL" keeps the kind the user gave it
     apply_sdl(app);
-    EXPECT_EQ(app.notifications.back().text, "SDL 1.30 kN/m² → 1 pelat");
-    EXPECT_EQ(case_named(app.project, "SDL")->kind, CaseKind::Other);
-    const GravitySummary s = gravity_summary(app.project);
-    EXPECT_NEAR(summary_of(s, app.project, "SDL")->total, 46.8, 1e-9);
+    EXPECT_EQ(app.session.notifications.back().text, "SDL 1.30 kN/m² → 1 pelat");
+    EXPECT_EQ(case_named(app.doc.project, "SDL")->kind, CaseKind::Other);
+    const GravitySummary s = gravity_summary(app.doc.project);
+    EXPECT_NEAR(summary_of(s, app.doc.project, "SDL")->total, 46.8, 1e-9);
 }
 
 TEST(LoadsUiModel, WallWindowLines) {
@@ -80,7 +80,7 @@ TEST(LoadsUiModel, WallWindowLines) {
     // q = 19.0.
     App app = app_with(one_bay());
     app.win.wall_load.wall_openings = 20.0;
-    const std::vector<double> levels = joint_elevations(app.project);
+    const std::vector<double> levels = joint_elevations(app.doc.project);
     EXPECT_EQ(wall_target_line(wall_line_load(app, levels, 8)), "E9: 3.50 m × 2.00 = 7.00 kN/m");
     EXPECT_EQ(wall_target_line(wall_line_load(app, levels, 4)), "E5: 9.50 m × 2.00 = 19.00 kN/m");
     // Typed height: no depth taken off.
@@ -136,25 +136,25 @@ TEST(LoadsUiModel, SdlTotalEqualsItsReactionAfterAnalysis) {
     app.ws.selection.frames = {8};
     app.win.wall_load.wall_openings = 20.0;
     apply_wall_loads(app);
-    const GravitySummary s = gravity_summary(app.project);
-    EXPECT_EQ(summary_of(s, app.project, "SDL")->header, "SDL  (SDL)  —  88.8 kN");
+    const GravitySummary s = gravity_summary(app.doc.project);
+    EXPECT_EQ(summary_of(s, app.doc.project, "SDL")->header, "SDL  (SDL)  —  88.8 kN");
     analyse_project(app);
-    ASSERT_TRUE(app.analysis) << (app.message ? app.message->body : "");
-    const std::vector<std::string> lines = reaction_lines(*app.analysis);
+    ASSERT_TRUE(app.results.analysis) << (app.session.message ? app.session.message->body : "");
+    const std::vector<std::string> lines = reaction_lines(*app.results.analysis);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "SDL: 88.8 kN"), lines.end()) << ::testing::PrintToString(lines);
 }
 
 TEST(LoadsUiModel, SummaryKeptUntilTheFingerprintMoves) {
     App app = app_with(one_bay());
-    app.project.frames.clear();
-    const double dead = summary_of(gravity_summary_of(app), app.project, "DEAD")->total;
+    app.doc.project.frames.clear();
+    const double dead = summary_of(gravity_summary_of(app), app.doc.project, "DEAD")->total;
     // An edit the fingerprint has not seen yet: the kept rows are shown.
-    app.project.cases[0].self_weight = 2.0;
-    EXPECT_DOUBLE_EQ(summary_of(gravity_summary_of(app), app.project, "DEAD")->total, dead);
+    app.doc.project.cases[0].self_weight = 2.0;
+    EXPECT_DOUBLE_EQ(summary_of(gravity_summary_of(app), app.doc.project, "DEAD")->total, dead);
     // The project moved and half a second passed: the rows follow.
-    touch_project(app);
-    app.clock += 1.0;
-    EXPECT_NEAR(summary_of(gravity_summary_of(app), app.project, "DEAD")->total, 2.0 * dead, 1e-9);
+    touch_project(app.doc);
+    app.session.clock += 1.0;
+    EXPECT_NEAR(summary_of(gravity_summary_of(app), app.doc.project, "DEAD")->total, 2.0 * dead, 1e-9);
 }
 
 // ---------------------------------------------------------------- live-load presets
@@ -167,21 +167,21 @@ TEST(LoadsUiModel, LiveLoadPresets) {
         app.ws.selection.areas = {0, 1};
         assign_live_load_preset(app, "Atap datar (Lr)", 0.96);
         EXPECT_DOUBLE_EQ(app.ws.area_load_value, 0.96);
-        const PCase* lr = case_named(app.project, "LR");
+        const PCase* lr = case_named(app.doc.project, "LR");
         ASSERT_NE(lr, nullptr);
         EXPECT_EQ(lr->kind, CaseKind::RoofLive);
         ASSERT_EQ(lr->area_loads.size(), 2u);
         EXPECT_DOUBLE_EQ(lr->area_loads[1].value, 0.96);
-        EXPECT_EQ(app.notifications.back().text, "Atap datar (Lr) → 2 area");
-        EXPECT_TRUE(case_named(app.project, "LIVE")->area_loads.empty());
+        EXPECT_EQ(app.session.notifications.back().text, "Atap datar (Lr) → 2 area");
+        EXPECT_TRUE(case_named(app.doc.project, "LIVE")->area_loads.empty());
     }
     {
         App app = app_with(p);
         app.ws.selection.areas = {1};
         assign_live_load_preset(app, "Kantor", 2.40);
         assign_live_load_preset(app, "Kantor", 2.40);
-        EXPECT_EQ(app.undo_stack.size(), 2u);
-        const PCase* live = case_named(app.project, "LIVE");
+        EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
+        const PCase* live = case_named(app.doc.project, "LIVE");
         ASSERT_EQ(live->area_loads.size(), 1u);
         EXPECT_EQ(live->area_loads[0].area, 1u);
         EXPECT_DOUBLE_EQ(live->area_loads[0].value, 2.40);
@@ -190,8 +190,8 @@ TEST(LoadsUiModel, LiveLoadPresets) {
         App app = app_with(p);  // nothing selected: only the panel's value changes
         assign_live_load_preset(app, "Gudang berat", 11.97);
         EXPECT_DOUBLE_EQ(app.ws.area_load_value, 11.97);
-        EXPECT_TRUE(app.undo_stack.empty());
-        EXPECT_TRUE(app.notifications.empty());
+        EXPECT_TRUE(app.doc.history.undo_stack.empty());
+        EXPECT_TRUE(app.session.notifications.empty());
     }
     EXPECT_EQ(live_preset_text(LIVE_LOAD_PRESETS[1]), "Kantor: 2.40 kN/m²");
 }
@@ -238,9 +238,9 @@ TEST(LoadsUiModel, HydrostaticOnAWall) {
         app.win.hydro.hydro_surface = r.surface;
         app.win.hydro.hydro_reverse = r.reverse;
         apply_hydrostatic_load(app);
-        EXPECT_EQ(app.undo_stack.size(), 1u);
+        EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
         EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Beban hidrostatis ditambahkan ke FLUID"});
-        const PCase* fluid = case_named(app.project, "FLUID");
+        const PCase* fluid = case_named(app.doc.project, "FLUID");
         ASSERT_NE(fluid, nullptr);
         EXPECT_EQ(fluid->kind, CaseKind::Fluid);
         ASSERT_EQ(fluid->joint_loads.size(), 2u);  // the top joints at the surface get nothing
@@ -262,12 +262,12 @@ TEST(LoadsUiModel, HydrostaticOnAFloorSlab) {
     App app = app_with(p);
     app.ws.selection.areas = {0};
     apply_hydrostatic_load(app);
-    const PCase* fluid = case_named(app.project, "FLUID");
+    const PCase* fluid = case_named(app.doc.project, "FLUID");
     ASSERT_EQ(fluid->joint_loads.size(), 4u);
     for (const JointLoad& l : fluid->joint_loads) EXPECT_NEAR(l.values[2], 264.87, 1e-9);
     // applied again: the loads add, nothing is merged
     apply_hydrostatic_load(app);
-    EXPECT_EQ(case_named(app.project, "FLUID")->joint_loads.size(), 8u);
+    EXPECT_EQ(case_named(app.doc.project, "FLUID")->joint_loads.size(), 8u);
 }
 
 TEST(LoadsUiModel, HydrostaticSkipsAreasWithoutANormal) {
@@ -282,7 +282,7 @@ TEST(LoadsUiModel, HydrostaticSkipsAreasWithoutANormal) {
     EXPECT_EQ(notification_texts(app),
               std::vector<std::string>{
                   "Beban hidrostatis ditambahkan ke FLUID (2 area dilewati: kurang dari 3 joint atau segaris)"});
-    const PCase* fluid = case_named(app.project, "FLUID");
+    const PCase* fluid = case_named(app.doc.project, "FLUID");
     // the five-corner wall: A/n = 12/5 = 2.4 m², bottom joints 0, 4, 1 at 9.81 × 3 = 29.43 kPa
     ASSERT_EQ(fluid->joint_loads.size(), 3u);
     for (const JointLoad& l : fluid->joint_loads) {
@@ -294,16 +294,16 @@ TEST(LoadsUiModel, HydrostaticSkipsAreasWithoutANormal) {
 TEST(LoadsUiModel, HydrostaticWithoutSelectionOrBelowTheSurface) {
     App none = app_with(wall_panel());
     apply_hydrostatic_load(none);
-    EXPECT_TRUE(none.undo_stack.empty());
-    EXPECT_TRUE(none.notifications.empty());
-    EXPECT_EQ(case_named(none.project, "FLUID"), nullptr);
+    EXPECT_TRUE(none.doc.history.undo_stack.empty());
+    EXPECT_TRUE(none.session.notifications.empty());
+    EXPECT_EQ(case_named(none.doc.project, "FLUID"), nullptr);
 
     App low = app_with(wall_panel());
     low.ws.selection.areas = {0};
     low.win.hydro.hydro_surface = -1.0;  // below every joint
     apply_hydrostatic_load(low);
-    EXPECT_EQ(low.undo_stack.size(), 1u);
-    ASSERT_NE(case_named(low.project, "FLUID"), nullptr);
-    EXPECT_TRUE(case_named(low.project, "FLUID")->joint_loads.empty());
+    EXPECT_EQ(low.doc.history.undo_stack.size(), 1u);
+    ASSERT_NE(case_named(low.doc.project, "FLUID"), nullptr);
+    EXPECT_TRUE(case_named(low.doc.project, "FLUID")->joint_loads.empty());
     EXPECT_EQ(notification_texts(low), std::vector<std::string>{"Beban hidrostatis ditambahkan ke FLUID"});
 }

@@ -21,13 +21,13 @@ namespace {
 // The two-storey frame of the fixtures with two sections to choose between.
 App analysed_app() {
     App app = fixture::app_with(fixture::two_storey());
-    app.project.sections.push_back(app.project.sections[0]);
-    app.project.sections.back().name = "K alt";
+    app.doc.project.sections.push_back(app.doc.project.sections[0]);
+    app.doc.project.sections.back().name = "K alt";
     return app;
 }
 
 bool notified(const App& app, const std::string& text) {
-    for (const Notification& n : app.notifications)
+    for (const Notification& n : app.session.notifications)
         if (n.text == text) return true;
     return false;
 }
@@ -40,28 +40,28 @@ TEST(MemberAction, SectionChangeRedesignsOnTheKeptForcesInOneUndoStep) {
     fixture::Sandbox sandbox;
     App app = analysed_app();
     design_project(app);
-    ASSERT_TRUE(app.analysis && app.design) << (app.message ? app.message->body : "");
-    const std::size_t old = app.project.frames[4].section, undo_depth = app.undo_stack.size();
-    const std::size_t alt = app.project.sections.size() - 1;
+    ASSERT_TRUE(app.results.analysis && app.results.design) << (app.session.message ? app.session.message->body : "");
+    const std::size_t old = app.doc.project.frames[4].section, undo_depth = app.doc.history.undo_stack.size();
+    const std::size_t alt = app.doc.project.sections.size() - 1;
 
     MemberAction change;
     change.new_section = alt;
     apply_member_action(app, 4, change);
-    EXPECT_EQ(app.project.frames[4].section, alt);
-    EXPECT_TRUE(app.analysis);  // kept
-    ASSERT_TRUE(app.design);
-    EXPECT_TRUE(app.redesign_previous_forces);
+    EXPECT_EQ(app.doc.project.frames[4].section, alt);
+    EXPECT_TRUE(app.results.analysis);  // kept
+    ASSERT_TRUE(app.results.design);
+    EXPECT_TRUE(app.results.redesign_previous_forces);
     EXPECT_TRUE(notified(app, k_updated));
-    EXPECT_EQ(app.undo_stack.size(), undo_depth + 1);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), undo_depth + 1);
 
     MemberAction again;
     again.reanalyse = true;
     apply_member_action(app, 4, again);
-    EXPECT_TRUE(app.analysis && app.design);
-    EXPECT_FALSE(app.redesign_previous_forces);
+    EXPECT_TRUE(app.results.analysis && app.results.design);
+    EXPECT_FALSE(app.results.redesign_previous_forces);
 
     undo(app);
-    EXPECT_EQ(app.project.frames[4].section, old);
+    EXPECT_EQ(app.doc.project.frames[4].section, old);
 
     MemberAction pick;
     pick.select_member = 2;
@@ -77,7 +77,7 @@ TEST(MemberAction, RedesignWithoutAnalysisAnalysesFirstWithoutTheNotice) {
     MemberAction redo;
     redo.redesign = true;
     apply_member_action(app, 0, redo);
-    EXPECT_TRUE(app.analysis && app.design);
+    EXPECT_TRUE(app.results.analysis && app.results.design);
     EXPECT_FALSE(notified(app, k_updated));
 }
 
@@ -388,9 +388,9 @@ TEST(MemberRecord, LookupOrderAndUnlistedTexts) {
 // "Edit rebar…" opens the type that lists the member, not the first type of its section.
 TEST(MemberAction, EditRebarOpensTheTypeListingTheMember) {
     App app = fixture::app_with(three_members());
-    app.design = DesignResults{};
-    app.design->types.beams.push_back({"B1", {0}, {}, 0});
-    app.design->types.beams.push_back({"B2", {1}, {}, 0});
+    app.results.design = DesignResults{};
+    app.results.design->types.beams.push_back({"B1", {0}, {}, 0});
+    app.results.design->types.beams.push_back({"B2", {1}, {}, 0});
     MemberAction edit;
     edit.edit_rebar_section = 0;
     apply_member_action(app, 1, edit);
@@ -399,7 +399,7 @@ TEST(MemberAction, EditRebarOpensTheTypeListingTheMember) {
     apply_member_action(app, 2, edit);  // listed by no type: the section alone
     ASSERT_TRUE(app.win.type_bars);
     EXPECT_EQ(app.win.type_bars->section, 0u);
-    EXPECT_TRUE(type_bars_view(app.project, app.design, *app.win.type_bars).type_name.empty());
+    EXPECT_TRUE(type_bars_view(app.doc.project, app.results.design, *app.win.type_bars).type_name.empty());
 }
 
 // Opening the window on another member shows its first zone; the same member keeps its zone.

@@ -136,7 +136,7 @@ TEST(Menus, ViewMenuHoldsItsSeventeenEntriesWithTheirFlags) {
         EXPECT_EQ(menu_entry_checked(app, e), before);
         run_menu_entry(app, e);
         EXPECT_EQ(flag(app.ws), !before);
-        EXPECT_TRUE(app.notifications.empty());
+        EXPECT_TRUE(app.session.notifications.empty());
     }
 }
 
@@ -293,9 +293,9 @@ TEST(RecentFiles, EntriesShowTheirNumberAndFileName) {
     EXPECT_EQ(recent_entry_text(2, "/home/b/gedung.tvq"), "2  gedung.tvq");
     EXPECT_EQ(recent_entry_text(3, "/"), "3  /");  // no last component: the whole path
     App app = app_with(empty_project());
-    EXPECT_FALSE(menu_entry_enabled(app, file_menu_entries()[3]));
-    app.recent_files = {"/x/a.tvq"};
-    EXPECT_TRUE(menu_entry_enabled(app, file_menu_entries()[3]));
+    EXPECT_FALSE(menu_entry_enabled(app.doc, file_menu_entries()[3]));
+    app.doc.recent_files = {"/x/a.tvq"};
+    EXPECT_TRUE(menu_entry_enabled(app.doc, file_menu_entries()[3]));
 }
 
 TEST(RecentFiles, OpeningQueuesTheFileOrDropsTheStalePath) {
@@ -304,24 +304,24 @@ TEST(RecentFiles, OpeningQueuesTheFileOrDropsTheStalePath) {
     std::ofstream(good) << "{\"version\": 3}";
     const std::string missing = (sb.path() / "hilang.tvq").string();
     App app = app_with(empty_project());
-    app.recent_files = {missing, good.string(), missing};
+    app.doc.recent_files = {missing, good.string(), missing};
     open_recent_file(app, good.string());
-    ASSERT_EQ(app.dialog_queue.size(), 1u);
-    EXPECT_EQ(app.dialog_queue[0].name, "gedung.tvq");
-    EXPECT_EQ(app.dialog_queue[0].data, "{\"version\": 3}");
-    EXPECT_EQ(app.dialog_queue[0].kind, FileKind::Project);
+    ASSERT_EQ(app.doc.dialog_queue.size(), 1u);
+    EXPECT_EQ(app.doc.dialog_queue[0].name, "gedung.tvq");
+    EXPECT_EQ(app.doc.dialog_queue[0].data, "{\"version\": 3}");
+    EXPECT_EQ(app.doc.dialog_queue[0].kind, FileKind::Project);
     EXPECT_EQ(last_file_path(), good);
-    EXPECT_EQ(app.recent_files.size(), 3u);
+    EXPECT_EQ(app.doc.recent_files.size(), 3u);
 
     open_recent_file(app, missing);
-    EXPECT_EQ(app.dialog_queue.size(), 1u);
-    EXPECT_EQ(app.recent_files, (std::vector<std::string>{good.string(), missing}));  // the first equal entry only
+    EXPECT_EQ(app.doc.dialog_queue.size(), 1u);
+    EXPECT_EQ(app.doc.recent_files, (std::vector<std::string>{good.string(), missing}));  // the first equal entry only
     const auto texts = notification_texts(app);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].rfind("Tidak dapat membuka: " + missing + ": ", 0), 0u) << texts[0];
     EXPECT_GT(texts[0].size(), ("Tidak dapat membuka: " + missing + ": ").size());  // the system's reason follows
-    clear_recent_files(app);
-    EXPECT_TRUE(app.recent_files.empty());
+    clear_recent_files(app.doc);
+    EXPECT_TRUE(app.doc.recent_files.empty());
 }
 
 // ================================================================ Edit menu operations
@@ -340,39 +340,39 @@ TEST(SlabsToShell, ConvertsFourCornerSlabsAndDecksOnly) {
 
     App app = app_with(p);
     app.ws.view_mode = ViewMode::Results;
-    app.analysis.emplace();
+    app.results.analysis.emplace();
     EXPECT_EQ(slabs_to_shell(app), 2u);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_FALSE(app.analysis);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.results.analysis);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
     const bool shells[] = {true, true, false, false, false, false, false};
-    for (std::size_t k = 0; k < std::size(shells); ++k) EXPECT_EQ(app.project.areas[k].shell, shells[k]) << k;
+    for (std::size_t k = 0; k < std::size(shells); ++k) EXPECT_EQ(app.doc.project.areas[k].shell, shells[k]) << k;
     EXPECT_EQ(notification_texts(app).back(), "2 pelat dianalisa sebagai elemen hingga");
 
     App chosen = app_with(p);  // a selection limits the targets
     chosen.ws.selection.areas = {0, 2, 6, 99};
     EXPECT_EQ(slabs_to_shell(chosen), 1u);
-    EXPECT_TRUE(chosen.project.areas[0].shell);
+    EXPECT_TRUE(chosen.doc.project.areas[0].shell);
 }
 
 TEST(InvertSelection, TwiceGivesTheOriginal) {
     App app = app_with(two_storey());
-    app.project.areas.push_back(floor_panel({2, 3, 5, 4}, 0));
-    invert_selection(app.ws.selection, app.project);  // empty → everything
+    app.doc.project.areas.push_back(floor_panel({2, 3, 5, 4}, 0));
+    invert_selection(app.ws.selection, app.doc.project);  // empty → everything
     EXPECT_EQ(app.ws.selection.joints.size(), 6u);
     EXPECT_EQ(app.ws.selection.frames.size(), 6u);
     EXPECT_EQ(app.ws.selection.areas.size(), 1u);
     const Selection original{{0, 4}, {1, 2, 5}, {}};
     app.ws.selection = original;
-    invert_selection(app.ws.selection, app.project);
+    invert_selection(app.ws.selection, app.doc.project);
     EXPECT_EQ(app.ws.selection.joints, (std::set<std::size_t>{1, 2, 3, 5}));
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{0, 3, 4}));
     EXPECT_EQ(app.ws.selection.areas, (std::set<std::size_t>{0}));
-    invert_selection(app.ws.selection, app.project);
+    invert_selection(app.ws.selection, app.doc.project);
     EXPECT_EQ(app.ws.selection.joints, original.joints);
     EXPECT_EQ(app.ws.selection.frames, original.frames);
     EXPECT_EQ(app.ws.selection.areas, original.areas);
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
 
 
@@ -383,11 +383,11 @@ TEST(SplitPanels, MenuCommandTakesOneCheckpointAndNotifies) {
     beam(p, {4, 0, 3}, {4, 4, 3});
     App app = app_with(p);
     auto_area_mesh(app);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_EQ(app.project.areas.size(), 3u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.project.areas.size(), 3u);
     EXPECT_EQ(notification_texts(app).back(), "2 panel dipecah");
     undo(app);
-    EXPECT_EQ(app.project.areas.size(), 1u);
+    EXPECT_EQ(app.doc.project.areas.size(), 1u);
     auto_area_mesh(app);
     auto_area_mesh(app);  // nothing more to split
     EXPECT_EQ(notification_texts(app).back(), "0 panel dipecah");
@@ -405,13 +405,13 @@ TEST(EditMenu, CleanUpCommandsNotifyTheirCounts) {
     EXPECT_TRUE(app.ws.selection.joints.empty());
     remove_free_joints_command(app);
     EXPECT_EQ(notification_texts(app).back(), "1 joint dihapus");
-    EXPECT_EQ(app.project.joints.size(), 6u);
-    EXPECT_EQ(app.undo_stack.size(), 2u);
-    app.project.hidden = Group{"tersembunyi", true, {1}, {2}, {}};
+    EXPECT_EQ(app.doc.project.joints.size(), 6u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
+    app.doc.project.hidden = Group{"tersembunyi", true, {1}, {2}, {}};
     show_all(app);
-    EXPECT_TRUE(app.project.hidden.name.empty());
-    EXPECT_FALSE(app.project.hidden.design);
-    EXPECT_TRUE(app.project.hidden.joints.empty() && app.project.hidden.frames.empty());
+    EXPECT_TRUE(app.doc.project.hidden.name.empty());
+    EXPECT_FALSE(app.doc.project.hidden.design);
+    EXPECT_TRUE(app.doc.project.hidden.joints.empty() && app.doc.project.hidden.frames.empty());
 }
 
 // ================================================================ top bar
@@ -419,19 +419,19 @@ TEST(EditMenu, CleanUpCommandsNotifyTheirCounts) {
 TEST(TopBar, ProjectNameThemeAndLanguage) {
     Sandbox sb;
     App app = app_with(empty_project());
-    app.file_path.clear();
-    EXPECT_EQ(project_name_text(app), "(belum disimpan)");
+    app.doc.file_path.clear();
+    EXPECT_EQ(project_name_text(app.doc), "(belum disimpan)");
     EXPECT_STREQ(language_label(), "ID");
     toggle_language();
     EXPECT_TRUE(english());
-    EXPECT_EQ(project_name_text(app), "(unsaved)");
+    EXPECT_EQ(project_name_text(app.doc), "(unsaved)");
     EXPECT_STREQ(language_label(), "EN");
-    app.file_path = "/home/user/proyek saya/gedung kantor.tvq";
-    EXPECT_EQ(project_name_text(app), app.file_path);
-    app.dark_theme = true;
-    EXPECT_STREQ(theme_icon(app), "☀");
-    app.dark_theme = false;
-    EXPECT_STREQ(theme_icon(app), "🌙");
+    app.doc.file_path = "/home/user/proyek saya/gedung kantor.tvq";
+    EXPECT_EQ(project_name_text(app.doc), app.doc.file_path);
+    app.session.dark_theme = true;
+    EXPECT_STREQ(theme_icon(app.session), "☀");
+    app.session.dark_theme = false;
+    EXPECT_STREQ(theme_icon(app.session), "🌙");
     EXPECT_EQ(product_tagline(), "STRUCTURAL ANALYSIS & DESIGN · v1.5.0");
 }
 
@@ -440,9 +440,9 @@ TEST(TopBar, ProjectNameThemeAndLanguage) {
 namespace {
 
 void validate_now(App& app, std::vector<ModelIssue> issues) {
-    app.fingerprint = model_fingerprint(app.project);
-    app.fingerprint_time = 0.0;
-    app.validation = Validation{app.fingerprint, std::move(issues)};
+    app.doc.fingerprint = model_fingerprint(app.doc.project);
+    app.doc.fingerprint_time = 0.0;
+    app.results.validation = Validation{app.doc.fingerprint, std::move(issues)};
 }
 
 ModelIssue issue(IssueSeverity s) {
@@ -470,8 +470,8 @@ TEST(StatusBar, ValidationStates) {
     EXPECT_EQ(b.validation_colour, k_status_red);
     set_english(true);
     EXPECT_EQ(status_bar_model(app).validation, "Validation: 2 errors");
-    app.project.joints[0].pos.x += 0.1;  // edited after the validation
-    app.fingerprint = model_fingerprint(app.project);
+    app.doc.project.joints[0].pos.x += 0.1;  // edited after the validation
+    app.doc.fingerprint = model_fingerprint(app.doc.project);
     EXPECT_EQ(status_bar_model(app).validation, "Needs validation");
 }
 
@@ -504,8 +504,8 @@ TEST(StatusBar, SelectionCaseAndCoordinates) {
     app.ws.load_display.active_case = 1;
     EXPECT_FALSE(status_bar_model(app).active_case);  // MODEL tab
     app.ws.workflow_tab = WorkflowTab::Loads;
-    EXPECT_EQ(status_bar_model(app).active_case, "Active load case: " + app.project.cases[1].name);
-    app.ws.load_display.active_case = app.project.cases.size();
+    EXPECT_EQ(status_bar_model(app).active_case, "Active load case: " + app.doc.project.cases[1].name);
+    app.ws.load_display.active_case = app.doc.project.cases.size();
     EXPECT_FALSE(status_bar_model(app).active_case);
 }
 
@@ -513,9 +513,9 @@ TEST(StatusBar, DesignStateCountsFailuresAndWarnings) {
     Sandbox sb;
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     App app = app_with(two_storey());
-    app.analysis.emplace();
-    app.design.emplace();
-    app.design->ratios = {0.5, nan, inf, 1.0, 1.2, -inf};  // only 1.2 fails: NaN and ±inf are not counted
+    app.results.analysis.emplace();
+    app.results.design.emplace();
+    app.results.design->ratios = {0.5, nan, inf, 1.0, 1.2, -inf};  // only 1.2 fails: NaN and ±inf are not counted
     StatusBar b = status_bar_model(app);
     EXPECT_EQ(b.analysis, "Analisa: berlaku");
     EXPECT_EQ(b.design, "Desain: 1 gagal");
@@ -527,28 +527,28 @@ TEST(StatusBar, DesignStateCountsFailuresAndWarnings) {
     thin.ratio = 1.1;
     SlabDesign unbounded;
     unbounded.ratio = inf;  // counted for slabs
-    app.design->slabs = {thin, unbounded, SlabDesign{}};
+    app.results.design->slabs = {thin, unbounded, SlabDesign{}};
     FoundationDesign footing;
     footing.ratio = 1.05;
-    app.design->foundations = {footing, FoundationDesign{}};
-    app.redesign_previous_forces = true;
+    app.results.design->foundations = {footing, FoundationDesign{}};
+    app.results.redesign_previous_forces = true;
     b = status_bar_model(app);
     EXPECT_EQ(b.design, "Desain: 4 gagal");
     EXPECT_EQ(b.thin_slabs, "⚠ 1 pelat t < t min");
     EXPECT_TRUE(b.old_forces);
-    app.design = DesignResults{};
+    app.results.design = DesignResults{};
     b = status_bar_model(app);
     EXPECT_EQ(b.design, "Desain: semua lulus");
     EXPECT_EQ(b.design_colour, k_status_green);
-    app.design.reset();  // the warnings belong to design results
+    app.results.design.reset();  // the warnings belong to design results
     EXPECT_FALSE(status_bar_model(app).old_forces);
 }
 
 TEST(StatusBar, DesignClickGoesToReviewAndTheFailingList) {
     Sandbox sb;
     App app = app_with(two_storey());
-    app.analysis.emplace();
-    app.design.emplace();
+    app.results.analysis.emplace();
+    app.results.design.emplace();
     app.ws.click_tool = ClickTool::EndFixity;
     app.ws.tool = Tool::BoxSelect;
     click_design_state(app);
@@ -561,9 +561,9 @@ TEST(StatusBar, DesignClickGoesToReviewAndTheFailingList) {
     App drawing = app_with(two_storey());
     drawing.ws.tool = Tool::PolygonArea;
     drawing.ws.polygon_points = {{0, 0, 4}, {6, 0, 4}, {6, 3, 4}};
-    const std::size_t areas = drawing.project.areas.size();
+    const std::size_t areas = drawing.doc.project.areas.size();
     click_design_state(drawing);
-    EXPECT_EQ(drawing.project.areas.size(), areas + 1);
+    EXPECT_EQ(drawing.doc.project.areas.size(), areas + 1);
     EXPECT_TRUE(drawing.ws.polygon_points.empty());
     EXPECT_EQ(drawing.ws.tool, Tool::Select);
     EXPECT_TRUE(drawing.win.failing.open);

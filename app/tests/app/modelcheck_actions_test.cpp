@@ -24,15 +24,15 @@ TEST(ModelCheckActions, AnErrorRefusesTheAnalysis) {
     Sandbox box;
     App app = app_with(with_floating_beam());
     analyse_project(app);
-    EXPECT_FALSE(app.analysis);
-    ASSERT_TRUE(app.message);
-    EXPECT_EQ(app.message->title, "Periksa model");
-    const std::string text = format_model_issues(check_model(app.project));
+    EXPECT_FALSE(app.results.analysis);
+    ASSERT_TRUE(app.session.message);
+    EXPECT_EQ(app.session.message->title, "Periksa model");
+    const std::string text = format_model_issues(check_model(app.doc.project));
     EXPECT_NE(text.find("[KESALAHAN] 1 bagian struktur tidak terhubung ke tumpuan (terpisah dari model utama) → "
                         "mekanisme.\n"),
               std::string::npos);
-    EXPECT_EQ(app.message->body, text);
-    EXPECT_EQ(app.last_error, text);
+    EXPECT_EQ(app.session.message->body, text);
+    EXPECT_EQ(app.results.last_error, text);
     EXPECT_NE(box.log().find("analysis refused by the model check: [KESALAHAN] 1 bagian struktur"), std::string::npos);
 }
 
@@ -43,17 +43,17 @@ TEST(ModelCheckActions, WarningsAndInfoLetTheAnalysisRun) {
     Project p = two_storey();
     joint(p, 30, 0, 0);
     App app = app_with(std::move(p));
-    const auto issues = check_model(app.project);
+    const auto issues = check_model(app.doc.project);
     ASSERT_FALSE(issues.empty());
     for (const auto& i : issues) EXPECT_NE(i.severity, IssueSeverity::Error) << i.message;
     analyse_project(app);
-    EXPECT_TRUE(app.analysis) << (app.message ? app.message->body : "");
-    EXPECT_FALSE(app.last_error);
+    EXPECT_TRUE(app.results.analysis) << (app.session.message ? app.session.message->body : "");
+    EXPECT_FALSE(app.results.last_error);
 
     // validation counts the warnings but not the information
     validate_model(app);
-    ASSERT_TRUE(app.validation);
-    const IssueCounts counts = count_issues(app.validation->issues);
+    ASSERT_TRUE(app.results.validation);
+    const IssueCounts counts = count_issues(app.results.validation->issues);
     EXPECT_EQ(counts.errors, 0u);
     std::size_t n_warnings = 0, n_infos = 0;
     for (const auto& i : issues) {
@@ -69,16 +69,16 @@ TEST(ModelCheckActions, FileMenuShowsTheWholeList) {
     Sandbox box;
     App app = app_with(with_floating_beam());
     show_model_check(app);
-    ASSERT_TRUE(app.message);
-    EXPECT_EQ(app.message->title, "Periksa model");
-    EXPECT_EQ(app.message->body, model_check_text(app));
-    EXPECT_EQ(app.message->body, format_model_issues(check_model(app.project)));
-    EXPECT_FALSE(app.last_error);
+    ASSERT_TRUE(app.session.message);
+    EXPECT_EQ(app.session.message->title, "Periksa model");
+    EXPECT_EQ(app.session.message->body, model_check_text(app.doc));
+    EXPECT_EQ(app.session.message->body, format_model_issues(check_model(app.doc.project)));
+    EXPECT_FALSE(app.results.last_error);
 
     set_english(true);
     show_model_check(app);
-    EXPECT_EQ(app.message->title, "Model check");
-    EXPECT_EQ(app.message->body.rfind("[", 0), 0u);  // the findings stay Indonesian
+    EXPECT_EQ(app.session.message->title, "Model check");
+    EXPECT_EQ(app.session.message->body.rfind("[", 0), 0u);  // the findings stay Indonesian
 }
 
 TEST(ModelCheckActions, QuickFixEdits) {
@@ -106,27 +106,27 @@ TEST(ModelCheckActions, QuickFixEdits) {
         joint(p, 40, 0, 0);
         joint(p, 41, 0, 0);
         App app = app_with(std::move(p));
-        app.analysis.emplace();
+        app.results.analysis.emplace();
         app.ws.selection.joints = {9};
         validate_model(app);
-        app.notifications.clear();  // the validation's own notice
-        const std::uint64_t before = app.fingerprint;
+        app.session.notifications.clear();  // the validation's own notice
+        const std::uint64_t before = app.doc.fingerprint;
         apply_quick_fix(app, c.fix);
-        EXPECT_EQ(app.project.joints.size(), c.joints_after);
-        EXPECT_EQ(app.undo_stack.size(), 1u);
-        EXPECT_EQ(app.undo_stack.back().joints.size(), 10u);
-        EXPECT_FALSE(app.analysis);
+        EXPECT_EQ(app.doc.project.joints.size(), c.joints_after);
+        EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+        EXPECT_EQ(app.doc.history.undo_stack.back().joints.size(), 10u);
+        EXPECT_FALSE(app.results.analysis);
         // the fix's notice, then the new validation's
         const auto notes = notification_texts(app);
         ASSERT_EQ(notes.size(), 2u);
         EXPECT_EQ(notes[0], c.note);
-        EXPECT_EQ(notes[1], validation_notice(count_issues(app.validation->issues)));
+        EXPECT_EQ(notes[1], validation_notice(count_issues(app.results.validation->issues)));
         EXPECT_TRUE(app.ws.selection.joints.empty());
-        ASSERT_TRUE(app.validation);
-        EXPECT_NE(app.fingerprint, before);
-        EXPECT_EQ(app.validation->stamp, app.fingerprint);
+        ASSERT_TRUE(app.results.validation);
+        EXPECT_NE(app.doc.fingerprint, before);
+        EXPECT_EQ(app.results.validation->stamp, app.doc.fingerprint);
         // the finding the fix answers is gone
-        for (const auto& i : check_model(app.project)) EXPECT_NE(i.fix, c.fix) << i.message;
+        for (const auto& i : check_model(app.doc.project)) EXPECT_NE(i.fix, c.fix) << i.message;
     }
 }
 
@@ -148,15 +148,15 @@ TEST(ModelCheckActions, QuickFixWindows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.fix));
         App app = app_with(two_storey());
-        const Project before = app.project;
+        const Project before = app.doc.project;
         apply_quick_fix(app, c.fix);
         EXPECT_EQ(app.ws.workflow_tab, c.tab);
         if (c.flag) {
             EXPECT_TRUE(*window_flag(app.win, *c.flag));
         }
         EXPECT_EQ(app.win.define.define_page, c.define_page);
-        EXPECT_TRUE(app.undo_stack.empty());
-        EXPECT_EQ(app.project.joints.size(), before.joints.size());
-        EXPECT_TRUE(app.notifications.empty());
+        EXPECT_TRUE(app.doc.history.undo_stack.empty());
+        EXPECT_EQ(app.doc.project.joints.size(), before.joints.size());
+        EXPECT_TRUE(app.session.notifications.empty());
     }
 }

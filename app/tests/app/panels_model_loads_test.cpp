@@ -32,8 +32,8 @@ App loaded_app() {
     add_case(p, "DEAD", CaseKind::Dead, 1.0);
     add_case(p, "LIVE", CaseKind::Live);
     App app = app_with(std::move(p));
-    app.analysis = AnalysisOutput{};
-    app.design = DesignResults{};
+    app.results.analysis = AnalysisOutput{};
+    app.results.design = DesignResults{};
     app.ws.view_mode = ViewMode::Results;
     return app;
 }
@@ -66,47 +66,47 @@ TEST(LoadButtons, AddReplaceDeleteOnTheActiveCase) {
     const std::array<double, 6> v{0, 0, -10, 0, 0, 0};
     ASSERT_TRUE(apply_joint_load_button(app, Ix{2}, LoadButton::Add, v));
     ASSERT_TRUE(apply_joint_load_button(app, Ix{2}, LoadButton::Add, v));
-    EXPECT_EQ(joints_of(app.project.cases[0]), (Ix{2, 2}));  // Add twice: two entries
-    EXPECT_FALSE(app.analysis.has_value());                   // the checkpoint drops the results
+    EXPECT_EQ(joints_of(app.doc.project.cases[0]), (Ix{2, 2}));  // Add twice: two entries
+    EXPECT_FALSE(app.results.analysis.has_value());                   // the checkpoint drops the results
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
 
     const std::array<double, 6> w{1, 2, 3, 4, 5, 6};
     ASSERT_TRUE(apply_joint_load_button(app, Ix{2}, LoadButton::Replace, w));
-    ASSERT_EQ(app.project.cases[0].joint_loads.size(), 1u);
-    EXPECT_EQ(app.project.cases[0].joint_loads[0].values, w);
-    EXPECT_TRUE(app.project.cases[1].joint_loads.empty());  // only the active case
-    EXPECT_EQ(app.undo_stack.size(), 3u);
+    ASSERT_EQ(app.doc.project.cases[0].joint_loads.size(), 1u);
+    EXPECT_EQ(app.doc.project.cases[0].joint_loads[0].values, w);
+    EXPECT_TRUE(app.doc.project.cases[1].joint_loads.empty());  // only the active case
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 3u);
 
     // Unselected entries keep their place and order through Replace and Delete.
-    app.project.cases[0].joint_loads = {{5, v}, {2, v}, {1, v}, {4, v}, {2, v}};
+    app.doc.project.cases[0].joint_loads = {{5, v}, {2, v}, {1, v}, {4, v}, {2, v}};
     ASSERT_TRUE(apply_joint_load_button(app, Ix{4, 2}, LoadButton::Replace, w));
-    EXPECT_EQ(joints_of(app.project.cases[0]), (Ix{5, 1, 2, 4}));
+    EXPECT_EQ(joints_of(app.doc.project.cases[0]), (Ix{5, 1, 2, 4}));
     ASSERT_TRUE(apply_joint_load_button(app, Ix{1, 2}, LoadButton::Delete, w));
-    EXPECT_EQ(joints_of(app.project.cases[0]), (Ix{5, 4}));
+    EXPECT_EQ(joints_of(app.doc.project.cases[0]), (Ix{5, 4}));
 
     // A click that changes nothing still takes its checkpoint.
-    const std::size_t before = app.undo_stack.size();
+    const std::size_t before = app.doc.history.undo_stack.size();
     ASSERT_TRUE(apply_area_load_button(app, Ix{0}, LoadButton::Delete, 2.5));
-    EXPECT_EQ(app.undo_stack.size(), before + 1);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), before + 1);
 }
 
 TEST(LoadButtons, NothingWithoutACaseAndTheLastPastTheEnd) {
     Sandbox sandbox;
     App app = loaded_app();
-    app.project.cases.clear();
+    app.doc.project.cases.clear();
     EXPECT_FALSE(apply_joint_load_button(app, Ix{0}, LoadButton::Add, {}));
     EXPECT_FALSE(apply_member_load_button(app, Ix{0}, LoadButton::Add, {}));
     EXPECT_FALSE(apply_area_load_button(app, Ix{0}, LoadButton::Add, 2.5));
-    EXPECT_TRUE(app.undo_stack.empty());
-    EXPECT_TRUE(app.analysis.has_value());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    EXPECT_TRUE(app.results.analysis.has_value());
     EXPECT_EQ(joint_load_heading(app), "Beban joint — ");
 
     app = loaded_app();
     app.ws.load_display.active_case = 7;
     ASSERT_TRUE(apply_area_load_button(app, Ix{0}, LoadButton::Add, 2.5));
-    ASSERT_EQ(app.project.cases[1].area_loads.size(), 1u);
-    EXPECT_EQ(app.project.cases[1].area_loads[0].area, 0u);
-    EXPECT_DOUBLE_EQ(app.project.cases[1].area_loads[0].value, 2.5);
+    ASSERT_EQ(app.doc.project.cases[1].area_loads.size(), 1u);
+    EXPECT_EQ(app.doc.project.cases[1].area_loads[0].area, 0u);
+    EXPECT_DOUBLE_EQ(app.doc.project.cases[1].area_loads[0].value, 2.5);
     EXPECT_EQ(app.ws.load_display.active_case, 7u);  // stored as it was
     set_english(true);
     EXPECT_EQ(area_load_heading(app), "Area load, gravity (kN/m²) — LIVE");
@@ -124,7 +124,7 @@ TEST(LoadButtons, PointLoadAtTheRelativePositionOfEachMember) {
     t.value = 12.0;
     t.rel_pos = 0.5;
     ASSERT_TRUE(apply_member_load_button(app, Ix{4, 0}, LoadButton::Add, t));
-    const auto& loads = app.project.cases[0].frame_loads;
+    const auto& loads = app.doc.project.cases[0].frame_loads;
     ASSERT_EQ(loads.size(), 2u);
     const double expected[][2] = {{0, 2.0}, {4, 3.0}};
     for (std::size_t k = 0; k < 2; ++k) {
@@ -161,78 +161,78 @@ TEST(LoadButtons, DirectionEntriesInChooserOrder) {
 TEST(LoadCases, NewCaseNameIsNeverTaken) {
     Sandbox sandbox;
     App app = loaded_app();
-    add_case(app.project, "X", CaseKind::Dead);  // three cases
-    EXPECT_EQ(app.project.cases[add_load_case(app)].name, "CASE4");
-    EXPECT_FALSE(app.analysis.has_value());
+    add_case(app.doc.project, "X", CaseKind::Dead);  // three cases
+    EXPECT_EQ(app.doc.project.cases[add_load_case(app)].name, "CASE4");
+    EXPECT_FALSE(app.results.analysis.has_value());
     App other = loaded_app();
-    add_case(other.project, "CASE4", CaseKind::Dead);  // three cases, one named CASE4
+    add_case(other.doc.project, "CASE4", CaseKind::Dead);  // three cases, one named CASE4
     const std::size_t k = add_load_case(other);
-    EXPECT_EQ(other.project.cases[k].name, "CASE5");
-    EXPECT_EQ(other.project.cases[k].kind, CaseKind::Other);
-    EXPECT_EQ(other.project.cases[k].self_weight, 0.0);
+    EXPECT_EQ(other.doc.project.cases[k].name, "CASE5");
+    EXPECT_EQ(other.doc.project.cases[k].kind, CaseKind::Other);
+    EXPECT_EQ(other.doc.project.cases[k].self_weight, 0.0);
     EXPECT_EQ(other.ws.load_display.active_case, 0u);
-    EXPECT_EQ(other.undo_stack.size(), 1u);
+    EXPECT_EQ(other.doc.history.undo_stack.size(), 1u);
 }
 
 TEST(LoadCases, RenameRewritesTermsAndMassSourcesInOneStep) {
     Sandbox sandbox;
     App app = loaded_app();
-    app.project.combos = {linear("1.2D+1.6L", {case_term("DEAD", 1.2), case_term("LIVE", 1.6)}),
+    app.doc.project.combos = {linear("1.2D+1.6L", {case_term("DEAD", 1.2), case_term("LIVE", 1.6)}),
                           linear("ENV", {{combo_term::Combo{"DEAD"}, 1.0}}, ComboPurpose::Strength, ComboType::Envelope)};
-    app.project.modal.mass_cases = {{"DEAD", 1.0}, {"LIVE", 0.3}};
-    const Project before = app.project;
+    app.doc.project.modal.mass_cases = {{"DEAD", 1.0}, {"LIVE", 0.3}};
+    const Project before = app.doc.project;
     // Typed one key at a time: "DEAD" → "DEA" → "DE" → "D".
     for (const char* typed : {"DEA", "DE", "D"}) edit_case_name(app, 0, typed);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_FALSE(app.analysis.has_value());
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.results.analysis.has_value());
     finish_case_rename(app);
-    const auto& terms = app.project.combos[0].terms;
+    const auto& terms = app.doc.project.combos[0].terms;
     EXPECT_EQ(term_name(terms[0].term), "D");
     EXPECT_DOUBLE_EQ(terms[0].factor, 1.2);
     EXPECT_EQ(term_name(terms[1].term), "LIVE");
-    EXPECT_EQ(term_name(app.project.combos[1].terms[0].term), "DEAD");  // a Combo term is not a case
-    EXPECT_EQ(app.project.modal.mass_cases[0].name, "D");
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(term_name(app.doc.project.combos[1].terms[0].term), "DEAD");  // a Combo term is not a case
+    EXPECT_EQ(app.doc.project.modal.mass_cases[0].name, "D");
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     undo(app);
-    EXPECT_EQ(app.project.cases[0].name, "DEAD");
-    EXPECT_EQ(term_name(app.project.combos[0].terms[0].term), "DEAD");
-    EXPECT_EQ(app.project.modal.mass_cases[0].name, "DEAD");
+    EXPECT_EQ(app.doc.project.cases[0].name, "DEAD");
+    EXPECT_EQ(term_name(app.doc.project.combos[0].terms[0].term), "DEAD");
+    EXPECT_EQ(app.doc.project.modal.mass_cases[0].name, "DEAD");
     finish_case_rename(app);  // nothing open: nothing happens
-    EXPECT_EQ(app.project.combos[0].terms.size(), before.combos[0].terms.size());
+    EXPECT_EQ(app.doc.project.combos[0].terms.size(), before.combos[0].terms.size());
 }
 
 TEST(LoadCases, RenameKeepsTermsOfASurvivingNamesake) {
     Sandbox sandbox;
     App app = loaded_app();
-    add_case(app.project, "DEAD", CaseKind::Dead);  // a second DEAD
-    app.project.combos = {linear("C", {case_term("DEAD", 1.4)})};
+    add_case(app.doc.project, "DEAD", CaseKind::Dead);  // a second DEAD
+    app.doc.project.combos = {linear("C", {case_term("DEAD", 1.4)})};
     edit_case_name(app, 0, "D");
     finish_case_rename(app);
-    EXPECT_EQ(term_name(app.project.combos[0].terms[0].term), "DEAD");
-    EXPECT_EQ(app.project.modal.mass_cases[0].name, "DEAD");
+    EXPECT_EQ(term_name(app.doc.project.combos[0].terms[0].term), "DEAD");
+    EXPECT_EQ(app.doc.project.modal.mass_cases[0].name, "DEAD");
     // An edit that ends on the name it began with changes no term.
     App same = loaded_app();
-    same.project.combos = {linear("C", {case_term("DEAD", 1.4)})};
+    same.doc.project.combos = {linear("C", {case_term("DEAD", 1.4)})};
     edit_case_name(same, 0, "DEA");
     edit_case_name(same, 0, "DEAD");
     finish_case_rename(same);
-    EXPECT_EQ(term_name(same.project.combos[0].terms[0].term), "DEAD");
+    EXPECT_EQ(term_name(same.doc.project.combos[0].terms[0].term), "DEAD");
 }
 
 TEST(LoadCases, RenameToANameInUseIsRefusedAndChangesNothing) {
     Sandbox sandbox;
     App app = loaded_app();
-    app.project.combos = {linear("1.2D+1.6L", {case_term("DEAD", 1.2), case_term("LIVE", 1.6)})};
-    app.project.modal.mass_cases = {{"DEAD", 1.0}, {"LIVE", 0.3}};
+    app.doc.project.combos = {linear("1.2D+1.6L", {case_term("DEAD", 1.2), case_term("LIVE", 1.6)})};
+    app.doc.project.modal.mass_cases = {{"DEAD", 1.0}, {"LIVE", 0.3}};
     // "LIVE" cleared, then "DEAD" typed one key at a time
     for (const char* typed : {"", "D", "DE", "DEA", "DEAD"}) edit_case_name(app, 1, typed);
     finish_case_rename(app);
-    EXPECT_EQ(app.project.cases[0].name, "DEAD");
-    EXPECT_EQ(app.project.cases[1].name, "LIVE");
-    EXPECT_EQ(term_name(app.project.combos[0].terms[0].term), "DEAD");
-    EXPECT_EQ(term_name(app.project.combos[0].terms[1].term), "LIVE");
-    EXPECT_EQ(app.project.modal.mass_cases[1].name, "LIVE");
-    EXPECT_TRUE(app.undo_stack.empty());  // the edit's checkpoint went back into the project
+    EXPECT_EQ(app.doc.project.cases[0].name, "DEAD");
+    EXPECT_EQ(app.doc.project.cases[1].name, "LIVE");
+    EXPECT_EQ(term_name(app.doc.project.combos[0].terms[0].term), "DEAD");
+    EXPECT_EQ(term_name(app.doc.project.combos[0].terms[1].term), "LIVE");
+    EXPECT_EQ(app.doc.project.modal.mass_cases[1].name, "LIVE");
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());  // the edit's checkpoint went back into the project
     EXPECT_EQ(notification_texts(app),
               std::vector<std::string>{"Nama kasus beban \"DEAD\" sudah dipakai; nama tetap \"LIVE\"."});
 }
@@ -240,14 +240,14 @@ TEST(LoadCases, RenameToANameInUseIsRefusedAndChangesNothing) {
 TEST(LoadCases, PanelFinishesARenameWhenTheFieldIsLeft) {
     Sandbox sandbox;
     App app = loaded_app();
-    app.project.combos = {linear("C", {case_term("LIVE", 1.6)})};
+    app.doc.project.combos = {linear("C", {case_term("LIVE", 1.6)})};
     edit_case_name(app, 1, "L");
     PanelRequests r;
     r.rename_active = true;
     handle_panel_requests(app, r);
-    EXPECT_EQ(term_name(app.project.combos[0].terms[0].term), "LIVE");  // still typing
+    EXPECT_EQ(term_name(app.doc.project.combos[0].terms[0].term), "LIVE");  // still typing
     handle_panel_requests(app, PanelRequests{});
-    EXPECT_EQ(term_name(app.project.combos[0].terms[0].term), "L");
+    EXPECT_EQ(term_name(app.doc.project.combos[0].terms[0].term), "L");
     EXPECT_FALSE(app.ws.case_rename.has_value());
 }
 

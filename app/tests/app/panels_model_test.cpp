@@ -60,12 +60,12 @@ SelectCriteria criteria(std::uint8_t role = 0) {
 
 // The validation made current with the given severities.
 void validated(App& app, std::vector<IssueSeverity> severities) {
-    app.fingerprint = 42;
-    app.fingerprint_time = 0.0;
+    app.doc.fingerprint = 42;
+    app.doc.fingerprint_time = 0.0;
     Validation v;
     v.stamp = 42;
     for (const IssueSeverity s : severities) v.issues.push_back(ModelIssue{"x", {}, {}, {}, s, QuickFix::None});
-    app.validation = v;
+    app.results.validation = v;
 }
 
 std::vector<std::string> titles(const std::vector<PanelItem>& items) {
@@ -216,41 +216,41 @@ TEST(Criteria, WindowTexts) {
 TEST(HideShow, CommandsOnTheSelection) {
     App app = app_with(frame_2x2());
     hide_selected(app);  // empty selection: nothing
-    EXPECT_EQ(hidden_count(app.project), 0u);
-    EXPECT_EQ(hidden_row_text(app.project), "");
+    EXPECT_EQ(hidden_count(app.doc.project), 0u);
+    EXPECT_EQ(hidden_row_text(app.doc.project), "");
 
     app.ws.selection.frames = {3};
     hide_selected(app);
-    EXPECT_EQ(app.project.hidden.frames, IndexSet({3}));
+    EXPECT_EQ(app.doc.project.hidden.frames, IndexSet({3}));
     EXPECT_EQ(selected_count(app.ws.selection), 0u);
-    EXPECT_EQ(hidden_row_text(app.project), "👁 1 tersembunyi");
+    EXPECT_EQ(hidden_row_text(app.doc.project), "👁 1 tersembunyi");
 
     app.ws.selection.frames = {3};  // hidden and selected again: visible, everything else hidden
     show_only_selected(app);
-    const Group once = app.project.hidden;
+    const Group once = app.doc.project.hidden;
     EXPECT_EQ(once.frames, IndexSet({0, 1, 2, 4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(once.joints.size(), app.project.joints.size());
+    EXPECT_EQ(once.joints.size(), app.doc.project.joints.size());
     EXPECT_EQ(once.areas, IndexSet({0, 1}));
     show_only_selected(app);
-    EXPECT_EQ(app.project.hidden.frames, once.frames);
+    EXPECT_EQ(app.doc.project.hidden.frames, once.frames);
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({3}));
 
     show_all(app);
-    EXPECT_EQ(hidden_count(app.project), 0u);
+    EXPECT_EQ(hidden_count(app.doc.project), 0u);
     app.ws.selection = {};
     show_only_selected(app);  // empty selection: everything hidden
-    EXPECT_EQ(hidden_count(app.project), app.project.joints.size() + app.project.frames.size() + 2);
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(hidden_count(app.doc.project), app.doc.project.joints.size() + app.doc.project.frames.size() + 2);
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
 
 TEST(HideShow, AddToGroupHoldsNoDuplicates) {
     App app = app_with(frame_2x2());
     app.ws.selection.frames = {1, 2};
     add_selection_to_group(app, 0);
-    EXPECT_EQ(app.project.groups[0].frames, IndexSet({0, 1, 2}));
+    EXPECT_EQ(app.doc.project.groups[0].frames, IndexSet({0, 1, 2}));
     add_selection_to_group(app, 9);  // past the list: nothing
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({1, 2}));
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
 
 // ---------------------------------------------------------------- member kinds
@@ -300,7 +300,7 @@ TEST(MemberKinds, RoleRowReplacesTheSelectionWithFrames) {
     EXPECT_TRUE(app.ws.selection.frames.empty());
     click_member_kind(app, MemberKind::Supports);
     EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({0, 1, 2}));
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
 
 // ---------------------------------------------------------------- explorer
@@ -346,10 +346,10 @@ TEST(Groups, RowTextClickAndRemove) {
     app.ws.selection = {};
     app.ws.selection.frames = {7};
     remove_selection_from_group(app, 0);  // shares nothing
-    EXPECT_EQ(app.project.groups[0].frames, IndexSet({0, 1}));
+    EXPECT_EQ(app.doc.project.groups[0].frames, IndexSet({0, 1}));
     app.ws.selection.frames = {1, 7};
     remove_selection_from_group(app, 0);
-    EXPECT_EQ(app.project.groups[0].frames, IndexSet({0}));
+    EXPECT_EQ(app.doc.project.groups[0].frames, IndexSet({0}));
 }
 
 TEST(Groups, CreateFromTheTrimmedNameInOneUndoStep) {
@@ -365,12 +365,12 @@ TEST(Groups, CreateFromTheTrimmedNameInOneUndoStep) {
     app.ws.selection.joints = {3};
     const auto index = create_group_from_selection(app);
     ASSERT_EQ(index, std::optional<std::size_t>(2));
-    EXPECT_EQ(app.project.groups[2].name, "Balok 1");
-    EXPECT_EQ(group_row_text(app.project.groups[2]), "Balok 1 · 3");
+    EXPECT_EQ(app.doc.project.groups[2].name, "Balok 1");
+    EXPECT_EQ(group_row_text(app.doc.project.groups[2]), "Balok 1 · 3");
     EXPECT_EQ(app.ws.new_group_name, "");
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     undo(app);
-    EXPECT_EQ(app.project.groups.size(), 2u);
+    EXPECT_EQ(app.doc.project.groups.size(), 2u);
 }
 
 TEST(Groups, TrimsUnicodeWhiteSpace) {
@@ -394,29 +394,29 @@ TEST(Groups, TrimsUnicodeWhiteSpace) {
 
 TEST(Groups, DeleteComesBackWithOneUndo) {
     App app = app_with(frame_2x2());
-    app.project.groups.push_back(Group{"C", false, {}, {9}, {}});
-    app.analysis = AnalysisOutput{};
-    ASSERT_TRUE(delete_group(app, 1));
-    ASSERT_EQ(app.project.groups.size(), 2u);
-    EXPECT_EQ(app.project.groups[1].name, "C");  // the third moved up
-    EXPECT_TRUE(app.analysis.has_value());         // results kept
-    EXPECT_FALSE(delete_group(app, 5));
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    app.doc.project.groups.push_back(Group{"C", false, {}, {9}, {}});
+    app.results.analysis = AnalysisOutput{};
+    ASSERT_TRUE(delete_group(app.doc, 1));
+    ASSERT_EQ(app.doc.project.groups.size(), 2u);
+    EXPECT_EQ(app.doc.project.groups[1].name, "C");  // the third moved up
+    EXPECT_TRUE(app.results.analysis.has_value());         // results kept
+    EXPECT_FALSE(delete_group(app.doc, 5));
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     undo(app);
-    ASSERT_EQ(app.project.groups.size(), 3u);
-    EXPECT_EQ(app.project.groups[1].name, "B");
+    ASSERT_EQ(app.doc.project.groups.size(), 3u);
+    EXPECT_EQ(app.doc.project.groups[1].name, "B");
 }
 
 TEST(Groups, DesignFlagDropsTheDesignOnly) {
     App app = app_with(frame_2x2());
-    app.analysis = AnalysisOutput{};
-    app.design = DesignResults{};
+    app.results.analysis = AnalysisOutput{};
+    app.results.design = DesignResults{};
     set_group_design(app, 0, false);  // unchanged: results stay
-    EXPECT_TRUE(app.design.has_value());
+    EXPECT_TRUE(app.results.design.has_value());
     set_group_design(app, 0, true);
-    EXPECT_TRUE(app.project.groups[0].design);
-    EXPECT_FALSE(app.design.has_value());
-    EXPECT_TRUE(app.analysis.has_value());
+    EXPECT_TRUE(app.doc.project.groups[0].design);
+    EXPECT_FALSE(app.results.design.has_value());
+    EXPECT_TRUE(app.results.analysis.has_value());
     set_group_design(app, 8, true);  // past the list: nothing
 }
 
@@ -427,23 +427,23 @@ TEST(LeftPanel, StatusTabCountsOnlyWhileCurrent) {
     EXPECT_EQ(left_tab_labels(app)[2], "Status");
     validated(app, {IssueSeverity::Error, IssueSeverity::Warning, IssueSeverity::Info});
     EXPECT_EQ(left_tab_labels(app), (std::array<std::string, 3>{"Struktur", "Grup", "Status (2)"}));
-    app.fingerprint = 43;  // changed since the validation
+    app.doc.fingerprint = 43;  // changed since the validation
     EXPECT_EQ(left_tab_labels(app)[2], "Status");
 }
 
 TEST(LeftPanel, SectionTitlesPerTab) {
     App app = app_with(frame_2x2());
-    add_case(app.project, "SDL", CaseKind::SuperDead);
-    app.project.cases[1].joint_loads.push_back({});
-    app.project.combos.push_back({});
+    add_case(app.doc.project, "SDL", CaseKind::SuperDead);
+    app.doc.project.cases[1].joint_loads.push_back({});
+    app.doc.project.combos.push_back({});
     app.ws.load_display.active_case = 7;  // past the list: the last case is shown
-    app.project.cases[3].joint_loads.push_back({});
+    app.doc.project.cases[3].joint_loads.push_back({});
     app.ws.workflow_tab = WorkflowTab::Model;
     EXPECT_EQ(titles(panel_items(app)),
               (std::vector<std::string>{"▾ Proyek", "Level konstruksi (3)", "Grid  (3 × 1)", "Proyek",
                                         "Pengaturan gambar", "Tabel joint   (11)", "Tabel elemen   (10)",
                                         "Tabel area   (2)"}));
-    app.project.info.name = "Gedung A";
+    app.doc.project.info.name = "Gedung A";
     EXPECT_EQ(panel_items(app)[0].text, "▾ Gedung A");
     app.ws.workflow_tab = WorkflowTab::Loads;
     const auto loads = panel_items(app);
@@ -452,7 +452,7 @@ TEST(LeftPanel, SectionTitlesPerTab) {
                                                        "Beban area (kN/m²) — SDL   (0)", "Kombinasi beban   (1)"}));
     EXPECT_TRUE(loads[1].open_at_first);
     EXPECT_FALSE(loads[4].open_at_first);
-    app.project.cases.clear();
+    app.doc.project.cases.clear();
     EXPECT_EQ(panel_items(app).size(), 2u);  // loading steps and the case section alone
 
     app.ws.left_tab = LeftTab::Groups;
@@ -467,7 +467,7 @@ TEST(LeftPanel, SectionTitlesPerTab) {
 TEST(LeftPanel, RunButtonWaitsForACleanValidation) {
     App app = app_with(frame_2x2());
     app.ws.workflow_tab = WorkflowTab::Analysis;
-    app.last_error = "Struktur labil";
+    app.results.last_error = "Struktur labil";
     auto items = panel_items(app);
     EXPECT_FALSE(items[0].enabled);
     EXPECT_EQ(items[1].text, "Validasi model dulu (tab 3). Analisa terbuka setelah tidak ada kesalahan.");
@@ -480,7 +480,7 @@ TEST(LeftPanel, RunButtonWaitsForACleanValidation) {
 
 TEST(LeftPanel, Requests) {
     App app = app_with(frame_2x2());
-    app.analysis = AnalysisOutput{};
+    app.results.analysis = AnalysisOutput{};
     app.ws.view_mode = ViewMode::Results;
     app.ws.selection.joints = {1};
     app.ws.selection.areas = {0};
@@ -492,15 +492,15 @@ TEST(LeftPanel, Requests) {
     { PanelRequests r; r.select_member = 70; handle_panel_requests(app, r); }  // past the list: nothing
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({7}));
     { PanelRequests r; r.loads_changed = true; handle_panel_requests(app, r); }
-    EXPECT_FALSE(app.analysis.has_value());
+    EXPECT_FALSE(app.results.analysis.has_value());
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
 
     PanelRequests joint_edit;
     joint_edit.checkpoint_wanted = joint_edit.model_changed = true;
-    take_requested_checkpoint(app, joint_edit);
-    take_requested_checkpoint(app, joint_edit);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    take_requested_checkpoint(app.doc, joint_edit);
+    take_requested_checkpoint(app.doc, joint_edit);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
 }
 
 TEST(LeftPanel, DeleteCase) {
@@ -520,29 +520,29 @@ TEST(LeftPanel, DeleteCase) {
         App app = app_with(frame_2x2());
         app.ws.load_display.active_case = k.active;
         ASSERT_TRUE(delete_case(app, k.remove));
-        EXPECT_EQ(app.project.cases[app.ws.load_display.active_case].name, k.active_after);
-        EXPECT_EQ(app.undo_stack.size(), 1u);
+        EXPECT_EQ(app.doc.project.cases[app.ws.load_display.active_case].name, k.active_after);
+        EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     }
     App app = app_with(frame_2x2());
-    add_case(app.project, "LL", CaseKind::Live);  // two cases named LL
+    add_case(app.doc.project, "LL", CaseKind::Live);  // two cases named LL
     PCombo c;
     c.terms = {{combo_term::Case{"LL"}, 1.6}, {combo_term::Combo{"EQ"}, 1.0}, {combo_term::Spectral{"EQ"}, 1.0},
                {combo_term::Case{"EQ"}, 1.0}, {combo_term::Case{"DL"}, 1.2}};
-    app.project.combos.push_back(c);
-    app.analysis = AnalysisOutput{};
+    app.doc.project.combos.push_back(c);
+    app.results.analysis = AnalysisOutput{};
     { PanelRequests r; r.delete_case = 1; handle_panel_requests(app, r); }  // one LL remains
-    EXPECT_EQ(app.project.combos[0].terms.size(), 5u);
-    EXPECT_FALSE(app.analysis.has_value());
+    EXPECT_EQ(app.doc.project.combos[0].terms.size(), 5u);
+    EXPECT_FALSE(app.results.analysis.has_value());
     ASSERT_TRUE(delete_case(app, 1));  // EQ: its Case term goes, the Combo and Spectral terms stay
-    const auto& t = app.project.combos[0].terms;
+    const auto& t = app.doc.project.combos[0].terms;
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(term_variant_name(t[1].term), "Combo");
     EXPECT_EQ(term_variant_name(t[2].term), "Spectral");
     EXPECT_EQ(term_name(t[3].term), "DL");
     EXPECT_FALSE(delete_case(app, 9));
-    EXPECT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
     undo(app);
-    EXPECT_EQ(app.project.cases.size(), 3u);
+    EXPECT_EQ(app.doc.project.cases.size(), 3u);
 }
 
 // ---------------------------------------------------------------- Right side panel and property editors
@@ -569,8 +569,8 @@ Project slab_and_wall(double length = 6.0, double height = 3.0) {
 
 App with_results(Project p) {
     App app = app_with(std::move(p));
-    app.analysis = AnalysisOutput{};
-    app.design = DesignResults{};
+    app.results.analysis = AnalysisOutput{};
+    app.results.design = DesignResults{};
     return app;
 }
 
@@ -623,8 +623,8 @@ TEST(RightPanel, ViewChoiceFollowsTabResultsAndSelection) {
         App app = app_with(p);
         app.ws.workflow_tab = c.tab;
         if (c.design) {
-            app.analysis = AnalysisOutput{};
-            app.design = d;
+            app.results.analysis = AnalysisOutput{};
+            app.results.design = d;
         }
         app.ws.selection.joints = {c.joints.begin(), c.joints.end()};
         app.ws.selection.frames = {c.frames.begin(), c.frames.end()};
@@ -661,10 +661,10 @@ TEST(RightPanel, BlockTitlesAndCaseName) {
     EXPECT_EQ(joint_block_title(2), "Joint (2)");
     EXPECT_EQ(frame_block_title(1), "Elemen (1)");
     EXPECT_EQ(area_block_title(3), "Area (3)");
-    app.project.cases.clear();
+    app.doc.project.cases.clear();
     EXPECT_EQ(active_case_name(app), "");
-    add_case(app.project, "DL", CaseKind::Dead);
-    add_case(app.project, "LL", CaseKind::Live);
+    add_case(app.doc.project, "DL", CaseKind::Dead);
+    add_case(app.doc.project, "LL", CaseKind::Live);
     app.ws.load_display.active_case = 7;  // past the list: the last case
     EXPECT_EQ(active_case_name(app), "LL");
     EXPECT_EQ(valid_selected({0, 3, 6, 99}, 6), (Ix{0, 3}));
@@ -679,18 +679,18 @@ TEST(AreaProperties, WriteBackCopiesAllFiveFieldsOnce) {
     App app = with_results(p);
     const Ix areas{0, 2};
 
-    AreaCopy copy = area_copy(app.project.areas[0]);
+    AreaCopy copy = area_copy(app.doc.project.areas[0]);
     EXPECT_FALSE(write_area_copy(app, areas, copy));  // the shown values: nothing written
-    EXPECT_TRUE(app.undo_stack.empty());
-    EXPECT_TRUE(app.analysis.has_value());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    EXPECT_TRUE(app.results.analysis.has_value());
 
     copy.dist = Distribution::OneWay;  // "Satu arah"
     EXPECT_TRUE(write_area_copy(app, areas, copy));
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_FALSE(app.analysis.has_value());
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.results.analysis.has_value());
     for (const std::size_t k : areas) {
         SCOPED_TRACE(k);
-        const PArea& a = app.project.areas[k];
+        const PArea& a = app.doc.project.areas[k];
         EXPECT_EQ(a.slab, 1u);
         EXPECT_EQ(a.kind, AreaKind::Slab);
         EXPECT_EQ(a.dist, Distribution::OneWay);
@@ -701,15 +701,15 @@ TEST(AreaProperties, WriteBackCopiesAllFiveFieldsOnce) {
 
 TEST(AreaProperties, WallIsAlwaysAShell) {
     App app = app_with(slab_and_wall());
-    AreaCopy copy = area_copy(app.project.areas[0]);
+    AreaCopy copy = area_copy(app.doc.project.areas[0]);
     copy.kind = AreaKind::Wall;  // shell box clear
     EXPECT_TRUE(write_area_copy(app, Ix{0}, copy));
-    EXPECT_TRUE(app.project.areas[0].shell);
-    copy = area_copy(app.project.areas[1]);
+    EXPECT_TRUE(app.doc.project.areas[0].shell);
+    copy = area_copy(app.doc.project.areas[1]);
     copy.shell = false;  // clearing the box of a wall: a checkpoint, and ticked again
     EXPECT_TRUE(write_area_copy(app, Ix{1}, copy));
-    EXPECT_TRUE(app.project.areas[1].shell);
-    EXPECT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_TRUE(app.doc.project.areas[1].shell);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
 }
 
 TEST(AreaProperties, SizeAndSlabTexts) {
@@ -729,11 +729,11 @@ TEST(AreaProperties, PickRepairsADamagedSlabIndex) {
     area(p, {0, 1, 2});
     p.areas[0].slab = 42;
     App app = app_with(p);
-    AreaCopy copy = area_copy(app.project.areas[0]);
+    AreaCopy copy = area_copy(app.doc.project.areas[0]);
     copy.slab = 0;  // picked from the popup
     EXPECT_TRUE(write_area_copy(app, Ix{0, 2}, copy));
-    EXPECT_EQ(app.project.areas[0].slab, 0u);
-    EXPECT_EQ(app.project.areas[2].slab, 0u);
+    EXPECT_EQ(app.doc.project.areas[0].slab, 0u);
+    EXPECT_EQ(app.doc.project.areas[2].slab, 0u);
 }
 
 TEST(WallOpenings, WallSizeNeedsAWallOfFourCorners) {
@@ -771,10 +771,10 @@ TEST(WallOpenings, DoorsAndWindowsAddedWithTheirDefaults) {
         SCOPED_TRACE(testing::Message() << c.length << " × " << c.height << " add " << int(c.add));
         App app = with_results(slab_and_wall(c.length, c.height));
         EXPECT_TRUE(apply_opening_edit(app, 1, {c.add, 0, {}}));
-        ASSERT_EQ(app.project.areas[1].openings.size(), 1u);
-        expect_opening(app.project.areas[1].openings[0], c.x, c.sill, c.w, c.h);
-        EXPECT_EQ(app.undo_stack.size(), 1u);
-        EXPECT_FALSE(app.analysis.has_value());
+        ASSERT_EQ(app.doc.project.areas[1].openings.size(), 1u);
+        expect_opening(app.doc.project.areas[1].openings[0], c.x, c.sill, c.w, c.h);
+        EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+        EXPECT_FALSE(app.results.analysis.has_value());
     }
 }
 
@@ -809,11 +809,11 @@ TEST(WallOpenings, FittingKeepsTheOpeningInsideAndIsIdempotent) {
 
 TEST(WallOpenings, EditFitsOnlyTheEditedOpening) {
     App app = app_with(slab_and_wall(6.0, 3.0));
-    auto& stored = app.project.areas[1].openings;
+    auto& stored = app.doc.project.areas[1].openings;
     stored = {{-1.0, 0.0, 1.0, 2.0}, {2.0, 0.0, 1.0, 2.0}};  // the first does not fit
     EXPECT_TRUE(apply_opening_edit(app, 1, {OpeningAction::Edit, 1, {0.0, 0.0, 1.0, 2.0}}));
-    expect_opening(app.project.areas[1].openings[1], 0.1, 0.0, 1.0, 2.0);
-    expect_opening(app.project.areas[1].openings[0], -1.0, 0.0, 1.0, 2.0);  // left until edited
+    expect_opening(app.doc.project.areas[1].openings[1], 0.1, 0.0, 1.0, 2.0);
+    expect_opening(app.doc.project.areas[1].openings[0], -1.0, 0.0, 1.0, 2.0);  // left until edited
     EXPECT_FALSE(apply_opening_edit(app, 1, {OpeningAction::Edit, 1, {0.05, 0.0, 1.0, 2.0}}));  // fits to the same
     EXPECT_FALSE(apply_opening_edit(app, 1, {OpeningAction::Edit, 5, {1.0, 0.0, 1.0, 1.0}}));   // past the list
 }
@@ -822,33 +822,33 @@ TEST(WallOpenings, OpeningThatCannotFitIsNotAdded) {
     // 0.15 m long: the fitted door is 0.1 wide at x 0.1 and reaches 0.2 m
     App app = app_with(slab_and_wall(0.15, 2.0));
     EXPECT_FALSE(apply_opening_edit(app, 1, {OpeningAction::AddDoor, 0, {}}));
-    EXPECT_TRUE(app.project.areas[1].openings.empty());
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.doc.project.areas[1].openings.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
     EXPECT_EQ(notification_texts(app).size(), 1u);
     // 2 m long but 0.05 m high: the window reaches 0.1 m up
     App low = app_with(slab_and_wall(2.0, 0.05));
     EXPECT_FALSE(apply_opening_edit(low, 1, {OpeningAction::AddWindow, 0, {}}));
-    EXPECT_TRUE(low.project.areas[1].openings.empty());
+    EXPECT_TRUE(low.doc.project.areas[1].openings.empty());
 }
 
 TEST(WallOpenings, DeleteAndDragCheckpoints) {
     App app = app_with(slab_and_wall(6.0, 3.0));
-    app.project.areas[1].openings = {{1.0, 0.0, 1.0, 2.0}};
+    app.doc.project.areas[1].openings = {{1.0, 0.0, 1.0, 2.0}};
     // one drag over 30 frames is one undo step
     drag_started(app);
     for (int k = 1; k <= 30; ++k)
         EXPECT_TRUE(apply_opening_edit(app, 1, {OpeningAction::Edit, 0, {1.0 + 0.05 * k, 0.0, 1.0, 2.0}}));
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_NEAR(app.project.areas[1].openings[0].x, 2.5, 1e-12);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_NEAR(app.doc.project.areas[1].openings[0].x, 2.5, 1e-12);
     undo(app);
-    EXPECT_NEAR(app.project.areas[1].openings[0].x, 1.0, 1e-12);  // back to before the drag
+    EXPECT_NEAR(app.doc.project.areas[1].openings[0].x, 1.0, 1e-12);  // back to before the drag
     drag_started(app);  // the next drag takes its own
     apply_opening_edit(app, 1, {OpeningAction::Edit, 0, {3.0, 0.0, 1.0, 2.0}});
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     // deleting the only opening: an empty list and one more checkpoint
     EXPECT_TRUE(apply_opening_edit(app, 1, {OpeningAction::Delete, 0, {}}));
-    EXPECT_TRUE(app.project.areas[1].openings.empty());
-    EXPECT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_TRUE(app.doc.project.areas[1].openings.empty());
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
 }
 
 TEST(FrameProperties, ReleaseAndInsertionEntries) {
@@ -933,66 +933,66 @@ TEST(FrameProperties, WritesOfEachRow) {
         SCOPED_TRACE(c.name);
         App app = with_results(p);
         app.ws.view_mode = ViewMode::Results;
-        PFrame copy = app.project.frames[frames.front()];
+        PFrame copy = app.doc.project.frames[frames.front()];
         c.edit(copy);
         write_frame_field(app, frames, c.field, copy);
-        EXPECT_EQ(app.undo_stack.size(), c.checkpoints);
-        EXPECT_FALSE(app.analysis.has_value());
+        EXPECT_EQ(app.doc.history.undo_stack.size(), c.checkpoints);
+        EXPECT_FALSE(app.results.analysis.has_value());
         EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
         for (const std::size_t k : {2u, 4u}) {
             SCOPED_TRACE(k);
-            c.check(app.project.frames[k], p.frames[k]);
+            c.check(app.doc.project.frames[k], p.frames[k]);
         }
-        EXPECT_EQ(app.project.frames[3].rigid_i, 0.0);  // not selected
+        EXPECT_EQ(app.doc.project.frames[3].rigid_i, 0.0);  // not selected
     }
 }
 
 TEST(FrameProperties, RigidZoneDragOverManyFramesIsOneUndoStep) {
     App app = app_with(two_storey());
-    app.undo_stack.push_back(app.project);  // earlier history
+    app.doc.history.undo_stack.push_back(app.doc.project);  // earlier history
     const Ix frames{0, 1, 2, 3, 4, 5};
     drag_started(app);
-    PFrame copy = app.project.frames[0];
+    PFrame copy = app.doc.project.frames[0];
     for (int k = 1; k <= 60; ++k) {
         copy.rigid_i = 0.01 * k;
         write_frame_field(app, frames, FrameField::RigidZones, copy);
     }
-    EXPECT_EQ(app.undo_stack.size(), 2u);  // the earlier entry survives
-    for (const std::size_t k : frames) EXPECT_NEAR(app.project.frames[k].rigid_i, 0.6, 1e-12);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);  // the earlier entry survives
+    for (const std::size_t k : frames) EXPECT_NEAR(app.doc.project.frames[k].rigid_i, 0.6, 1e-12);
     undo(app);
-    for (const std::size_t k : frames) EXPECT_EQ(app.project.frames[k].rigid_i, 0.0);
+    for (const std::size_t k : frames) EXPECT_EQ(app.doc.project.frames[k].rigid_i, 0.0);
 }
 
 TEST(FrameProperties, AutoZonesOnlyOnTheSelectedFrames) {
     App app = with_results(two_storey());
     app.ws.rigid_zone_factor = 1.0;
-    write_frame_field(app, Ix{4}, FrameField::AutoZones, app.project.frames[4]);  // beam between columns
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_FALSE(app.analysis.has_value());
-    EXPECT_GT(app.project.frames[4].rigid_i, 0.0);
-    EXPECT_GT(app.project.frames[4].rigid_j, 0.0);
+    write_frame_field(app, Ix{4}, FrameField::AutoZones, app.doc.project.frames[4]);  // beam between columns
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.results.analysis.has_value());
+    EXPECT_GT(app.doc.project.frames[4].rigid_i, 0.0);
+    EXPECT_GT(app.doc.project.frames[4].rigid_j, 0.0);
     for (const std::size_t k : {0u, 1u, 2u, 3u, 5u}) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(app.project.frames[k].rigid_i, 0.0);
-        EXPECT_EQ(app.project.frames[k].rigid_j, 0.0);
+        EXPECT_EQ(app.doc.project.frames[k].rigid_i, 0.0);
+        EXPECT_EQ(app.doc.project.frames[k].rigid_j, 0.0);
     }
 }
 
 TEST(JointSupports, PresetsAndRestraints) {
     App app = app_with(two_storey());  // joints 0, 1 fixed; 2–5 free
     apply_support_preset(app, Ix{0, 1}, SupportPreset::Fixed);  // already fixed: still one step
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_EQ(app.project.joints[0].restraint, preset_restraint(SupportPreset::Fixed));
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.project.joints[0].restraint, preset_restraint(SupportPreset::Fixed));
 
-    app.project.joints[2].restraint = preset_restraint(SupportPreset::Pinned);
-    std::array<bool, 6> flags = app.project.joints[2].restraint;  // the lower joint's flags
+    app.doc.project.joints[2].restraint = preset_restraint(SupportPreset::Pinned);
+    std::array<bool, 6> flags = app.doc.project.joints[2].restraint;  // the lower joint's flags
     EXPECT_FALSE(write_restraints(app, Ix{2, 3}, flags));         // unchanged: nothing
     flags[5] = true;                                              // "RZ" ticked
     EXPECT_TRUE(write_restraints(app, Ix{2, 3}, flags));
     const std::array<bool, 6> expected{true, true, true, false, false, true};
-    EXPECT_EQ(app.project.joints[2].restraint, expected);
-    EXPECT_EQ(app.project.joints[3].restraint, expected);
-    EXPECT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_EQ(app.doc.project.joints[2].restraint, expected);
+    EXPECT_EQ(app.doc.project.joints[3].restraint, expected);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
 
     const std::pair<SupportPreset, std::array<bool, 6>> presets[] = {
         {SupportPreset::Pinned, {true, true, true, false, false, false}},
@@ -1005,15 +1005,15 @@ TEST(JointSupports, PresetsAndRestraints) {
 TEST(JointSupports, MoveTakesNoCheckpointAndUndoGoesToTheLastOne) {
     App app = with_results(two_storey());
     EXPECT_TRUE(move_joint(app, 2, {0.0, 0.0, 4.5}));
-    EXPECT_TRUE(app.undo_stack.empty());
-    EXPECT_FALSE(app.analysis.has_value());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    EXPECT_FALSE(app.results.analysis.has_value());
     apply_support_preset(app, Ix{2}, SupportPreset::Pinned);  // the checkpoint holds z 4.5
     EXPECT_TRUE(move_joint(app, 2, {0.0, 0.0, 5.0}));
     EXPECT_FALSE(move_joint(app, 2, {0.0, 0.0, 5.0}));
     EXPECT_FALSE(move_joint(app, 42, {0.0, 0.0, 5.0}));
     undo(app);
-    EXPECT_EQ(app.project.joints[2].pos.z, 4.5);
-    EXPECT_EQ(app.project.joints[2].restraint, (std::array<bool, 6>{}));
+    EXPECT_EQ(app.doc.project.joints[2].pos.z, 4.5);
+    EXPECT_EQ(app.doc.project.joints[2].restraint, (std::array<bool, 6>{}));
 }
 
 TEST(JointSupports, FootingChoiceDropsTheDesignOnly) {
@@ -1022,22 +1022,22 @@ TEST(JointSupports, FootingChoiceDropsTheDesignOnly) {
     p.foundations.push_back(Foundation{"F2"});
     p.joints[0].foundation = 7;  // past the list
     App app = with_results(p);
-    EXPECT_EQ(foundation_text(app.project, app.project.joints[0].foundation), "otomatis");
-    EXPECT_EQ(foundation_text(app.project, std::nullopt), "otomatis");
-    EXPECT_EQ(foundation_text(app.project, 1), "F2");
+    EXPECT_EQ(foundation_text(app.doc.project, app.doc.project.joints[0].foundation), "otomatis");
+    EXPECT_EQ(foundation_text(app.doc.project, std::nullopt), "otomatis");
+    EXPECT_EQ(foundation_text(app.doc.project, 1), "F2");
 
     EXPECT_TRUE(write_foundation(app, Ix{0, 1}, std::nullopt));  // "otomatis" writes none to both
-    EXPECT_FALSE(app.project.joints[0].foundation);
-    EXPECT_FALSE(app.project.joints[1].foundation);
-    EXPECT_TRUE(app.undo_stack.empty());
-    EXPECT_TRUE(app.analysis.has_value());
-    EXPECT_FALSE(app.design.has_value());
+    EXPECT_FALSE(app.doc.project.joints[0].foundation);
+    EXPECT_FALSE(app.doc.project.joints[1].foundation);
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    EXPECT_TRUE(app.results.analysis.has_value());
+    EXPECT_FALSE(app.results.design.has_value());
 
-    app.design = DesignResults{};
+    app.results.design = DesignResults{};
     EXPECT_FALSE(write_foundation(app, Ix{0, 1}, std::nullopt));  // unchanged: the design stays
-    EXPECT_TRUE(app.design.has_value());
+    EXPECT_TRUE(app.results.design.has_value());
     EXPECT_TRUE(write_foundation(app, Ix{0, 1}, 1));
-    EXPECT_EQ(app.project.joints[1].foundation, std::optional<std::size_t>(1));
+    EXPECT_EQ(app.doc.project.joints[1].foundation, std::optional<std::size_t>(1));
 }
 
 // ---------------------------------------------------------------- Tables and settings sections
@@ -1072,11 +1072,11 @@ TEST(LevelRows, LevelAboveTheTopRepeatsTheLastStorey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         App app = app_with(joints_at({}));
-        for (const double z : c.joints) joint(app.project, 0.0, 0.0, z);
-        add_level_above_top(app.project);
-        ASSERT_EQ(app.project.level_defs.size(), 1u);
-        EXPECT_NEAR(app.project.level_defs[0], c.expected, 1e-12);
-        EXPECT_TRUE(app.undo_stack.empty());
+        for (const double z : c.joints) joint(app.doc.project, 0.0, 0.0, z);
+        add_level_above_top(app.doc.project);
+        ASSERT_EQ(app.doc.project.level_defs.size(), 1u);
+        EXPECT_NEAR(app.doc.project.level_defs[0], c.expected, 1e-12);
+        EXPECT_TRUE(app.doc.history.undo_stack.empty());
     }
 }
 
@@ -1090,8 +1090,8 @@ TEST(LevelRows, NewLevelOnlyWhereNoLevelIsWithinAMillimetre) {
 
 TEST(LevelRows, EmptyLevelShowsRemovableAndGoes) {
     App app = app_with(joints_at({0.0, 4.0}));
-    app.project.level_defs = {12.0, 5.0, 12.00005};
-    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.project));
+    app.doc.project.level_defs = {12.0, 5.0, 12.00005};
+    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.doc.project));
     ASSERT_EQ(rows.size(), 4u);  // 12, 5, 4, 0: highest first; 12.00005 is the level at 12
     EXPECT_DOUBLE_EQ(rows[0].elevation, 12.0);
     EXPECT_EQ(rows[0].position, 3u);
@@ -1100,9 +1100,9 @@ TEST(LevelRows, EmptyLevelShowsRemovableAndGoes) {
     EXPECT_TRUE(rows[2].has_joints);
     EXPECT_TRUE(rows[3].has_joints);
     EXPECT_EQ(rows[3].text, "Lantai Dasar (0.00)");
-    remove_construction_level(app.project, 12.0);
-    EXPECT_EQ(app.project.level_defs, std::vector<double>({5.0}));
-    EXPECT_EQ(level_elevations(app.project).size(), 3u);
+    remove_construction_level(app.doc.project, 12.0);
+    EXPECT_EQ(app.doc.project.level_defs, std::vector<double>({5.0}));
+    EXPECT_EQ(level_elevations(app.doc.project).size(), 3u);
 }
 
 TEST(LevelRows, ListsFromOneSortAreTheModelsLevels) {
@@ -1119,7 +1119,7 @@ TEST(LevelRows, ElevationInTheDisplayUnit) {
     Sandbox sandbox;
     App app = app_with(joints_at({0.0, 4.0}));
     LengthUnit cm(1);
-    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.project));
+    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.doc.project));
     ASSERT_EQ(rows.size(), 2u);
     // 4 m = 400 cm: one decimal from 100 up to 1000
     EXPECT_TRUE(rows[0].text.ends_with(" (400.0)")) << rows[0].text;
@@ -1135,7 +1135,7 @@ TEST(LevelRows, LevelClickUsesTheFirstPlanPaneElseTheActiveOne) {
     EXPECT_FALSE(app.ws.views[1].show_all_planes);
     EXPECT_FALSE(app.ws.views[1].fit_pending);
     EXPECT_EQ(app.ws.views[0].kind, ViewKind::ThreeD);
-    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.project));
+    const std::vector<LevelRow> rows = level_row_models(app, level_lists(app.doc.project));
     EXPECT_TRUE(rows[0].shown);  // the 8 m level, position 2
     EXPECT_FALSE(rows[1].shown);
 
@@ -1164,7 +1164,7 @@ TEST(LevelRows, SelectReplacesTheSelectionWithTheLevel) {
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({0, 1, 4}));
     select_level_contents(app, 6.0);  // no joint there: nothing happens
     EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({2, 3}));
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
 
 TEST(GridRows, CoordinatesJoinedInTheDisplayUnit) {
@@ -1208,46 +1208,46 @@ TEST(JointTable, EditTakesTheWantedCheckpointBeforeWriting) {
     App app = app_with(two_storey());
     PanelRequests r;
     r.checkpoint_wanted = true;
-    apply_joint_edit(app, r, 1, 0, 4.2);
-    ASSERT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_DOUBLE_EQ(app.undo_stack.back().joints[1].pos.x, 6.0);  // the project before the edit
-    EXPECT_DOUBLE_EQ(app.project.joints[1].pos.x, 4.2);
+    apply_joint_edit(app.doc, r, 1, 0, 4.2);
+    ASSERT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_DOUBLE_EQ(app.doc.history.undo_stack.back().joints[1].pos.x, 6.0);  // the project before the edit
+    EXPECT_DOUBLE_EQ(app.doc.project.joints[1].pos.x, 4.2);
     EXPECT_TRUE(r.model_changed);
-    apply_joint_edit(app, r, 1, 0, 4.3);  // the same drag, a later frame
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    apply_joint_edit(app, r, 99, 0, 1.0);  // past the list: nothing written
-    EXPECT_EQ(app.project.joints.size(), 6u);
+    apply_joint_edit(app.doc, r, 1, 0, 4.3);  // the same drag, a later frame
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    apply_joint_edit(app.doc, r, 99, 0, 1.0);  // past the list: nothing written
+    EXPECT_EQ(app.doc.project.joints.size(), 6u);
 }
 
 TEST(JointTable, AddJointIsOneUndoStep) {
     App app = app_with(two_storey());
     PanelRequests r;
-    add_table_joint(app, r);
-    ASSERT_EQ(app.project.joints.size(), 7u);
-    const Vec3 origin = app.project.joints[6].pos;
+    add_table_joint(app.doc, r);
+    ASSERT_EQ(app.doc.project.joints.size(), 7u);
+    const Vec3 origin = app.doc.project.joints[6].pos;
     EXPECT_TRUE(origin.x == 0.0 && origin.y == 0.0 && origin.z == 0.0);
-    EXPECT_STREQ(support_word(app.project.joints[6]), "—");
+    EXPECT_STREQ(support_word(app.doc.project.joints[6]), "—");
     EXPECT_TRUE(r.model_changed);
     EXPECT_TRUE(app.ws.selection.joints.empty());
     undo(app);
-    EXPECT_EQ(app.project.joints.size(), 6u);
+    EXPECT_EQ(app.doc.project.joints.size(), 6u);
 }
 
 TEST(JointTable, RemoveFreeJointsLeavesAnEmptySelection) {
     App app = app_with(two_storey());
-    const std::size_t free_support = joint(app.project, 9.0, 0.0, 0.0, true);  // a support, no member
-    joint(app.project, 3.0, 0.0, 4.0);
+    const std::size_t free_support = joint(app.doc.project, 9.0, 0.0, 0.0, true);  // a support, no member
+    joint(app.doc.project, 3.0, 0.0, 4.0);
     app.ws.selection.joints = {free_support, 7};
     app.ws.selection.frames = {2};
     PanelRequests r;
     remove_free_joints(app, r);
-    EXPECT_EQ(app.project.joints.size(), 6u);
+    EXPECT_EQ(app.doc.project.joints.size(), 6u);
     EXPECT_TRUE(app.ws.selection.joints.empty());
     EXPECT_TRUE(app.ws.selection.frames.empty());
     EXPECT_TRUE(r.model_changed);
     undo(app);
-    ASSERT_EQ(app.project.joints.size(), 8u);
-    EXPECT_DOUBLE_EQ(app.project.joints[6].pos.x, 9.0);
+    ASSERT_EQ(app.doc.project.joints.size(), 8u);
+    EXPECT_DOUBLE_EQ(app.doc.project.joints[6].pos.x, 9.0);
 }
 
 TEST(ElementTable, LabelsAndKindWordsAgree) {
@@ -1330,7 +1330,7 @@ TEST(AreaTable, Lines) {
 
 TEST(AreaTable, ClickLeavesOnlyThatArea) {
     App app = app_with(two_storey());
-    area(app.project, {0, 1, 3, 2});
+    area(app.doc.project, {0, 1, 3, 2});
     app.ws.selection.joints = {0, 1};
     app.ws.selection.frames = {2};
     select_only_area(app, 0);

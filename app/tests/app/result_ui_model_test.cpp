@@ -196,27 +196,27 @@ TEST(ResultTables, ChecklistLine) {
 TEST(ResultTables, RunWideRowsFollowTheResultsGeneration) {
     fixture::Sandbox sandbox;
     App app = fixture::app_with(fixture::two_storey());
-    EXPECT_TRUE(run_drift_rows(app).empty());  // no analysis
-    app.analysis = AnalysisOutput{};
-    ++app.results_generation;
-    const std::size_t n = compliance_checklist(app).size();
+    EXPECT_TRUE(run_drift_rows(app.doc, app.results).empty());  // no analysis
+    app.results.analysis = AnalysisOutput{};
+    ++app.results.results_generation;
+    const std::size_t n = compliance_checklist(app.doc, app.results).size();
     ASSERT_GT(n, 0u);
     // a kept list stays until the generation moves, also with the same presence of results
-    app.checklist_memo->items.clear();
-    EXPECT_TRUE(compliance_checklist(app).empty());
-    ++app.results_generation;
-    EXPECT_EQ(compliance_checklist(app).size(), n);
-    EXPECT_TRUE(run_drift_rows(app).empty());  // no EX, EY, RSX or RSY sets
+    app.results.checklist_memo->items.clear();
+    EXPECT_TRUE(compliance_checklist(app.doc, app.results).empty());
+    ++app.results.results_generation;
+    EXPECT_EQ(compliance_checklist(app.doc, app.results).size(), n);
+    EXPECT_TRUE(run_drift_rows(app.doc, app.results).empty());  // no EX, EY, RSX or RSY sets
 
     // drift rows of an "EX" set moving the upper joints 5 mm in X
     fea::ResultSet ex;
     ex.name = "EX";
-    ex.min.displacements.assign(app.project.joints.size(), fea::Six{});
+    ex.min.displacements.assign(app.doc.project.joints.size(), fea::Six{});
     for (std::size_t j = 2; j < 6; ++j) ex.min.displacements[j][0] = 0.005;
-    app.analysis->analysis_results.sets = {ex};
-    EXPECT_TRUE(run_drift_rows(app).empty());  // made before the sets changed: kept
-    ++app.results_generation;
-    EXPECT_EQ(run_drift_rows(app).size(), 2u);  // levels 4 and 8
+    app.results.analysis->analysis_results.sets = {ex};
+    EXPECT_TRUE(run_drift_rows(app.doc, app.results).empty());  // made before the sets changed: kept
+    ++app.results.results_generation;
+    EXPECT_EQ(run_drift_rows(app.doc, app.results).size(), 2u);  // levels 4 and 8
 
     const struct {
         const char* name;
@@ -229,19 +229,19 @@ TEST(ResultTables, RunWideRowsFollowTheResultsGeneration) {
     };
     for (const auto& d : drops) {
         SCOPED_TRACE(d.name);
-        app.analysis = AnalysisOutput{};
-        const std::uint64_t g = app.results_generation;
+        app.results.analysis = AnalysisOutput{};
+        const std::uint64_t g = app.results.results_generation;
         d.drop(app);
-        EXPECT_FALSE(app.analysis);
-        EXPECT_NE(app.results_generation, g);
+        EXPECT_FALSE(app.results.analysis);
+        EXPECT_NE(app.results.results_generation, g);
     }
     app = fixture::app_with(fixture::two_storey());
-    const std::uint64_t g0 = app.results_generation;
+    const std::uint64_t g0 = app.results.results_generation;
     analyse_project(app);
-    ASSERT_TRUE(app.analysis);
-    const std::uint64_t g1 = app.results_generation;
+    ASSERT_TRUE(app.results.analysis);
+    const std::uint64_t g1 = app.results.results_generation;
     EXPECT_NE(g1, g0);
     design_project(app);
-    ASSERT_TRUE(app.design);
-    EXPECT_NE(app.results_generation, g1);
+    ASSERT_TRUE(app.results.design);
+    EXPECT_NE(app.results.results_generation, g1);
 }

@@ -134,10 +134,10 @@ TEST(ReviewSummary, FixingSlabsKeepsTheAnalysisAndIsUndoneInOneStep) {
     Sandbox box;
     App app = app_with(two_storey());
     analyse_project(app);
-    ASSERT_TRUE(app.analysis);
-    ASSERT_FALSE(app.project.slab_types.empty());
-    const double before = app.project.slab_types[0].thickness_mm;
-    const std::size_t undo_depth = app.undo_stack.size();
+    ASSERT_TRUE(app.results.analysis);
+    ASSERT_FALSE(app.doc.project.slab_types.empty());
+    const double before = app.doc.project.slab_types[0].thickness_mm;
+    const std::size_t undo_depth = app.doc.history.undo_stack.size();
     FixOperations fixes;
     fixes.fix_slabs = [](Project& p) {
         p.slab_types[0].thickness_mm += 10.0;
@@ -146,16 +146,16 @@ TEST(ReviewSummary, FixingSlabsKeepsTheAnalysisAndIsUndoneInOneStep) {
     SummaryRequests r;
     r.fix_slabs = true;
     carry_out_summary_requests(app, r, fixes);
-    EXPECT_TRUE(app.analysis);  // redesigned on the kept forces
-    EXPECT_TRUE(app.design);
-    EXPECT_TRUE(app.redesign_previous_forces);
-    EXPECT_EQ(app.project.slab_types[0].thickness_mm, before + 10.0);
-    ASSERT_FALSE(app.notifications.empty());
-    EXPECT_EQ(app.notifications.back().text,
+    EXPECT_TRUE(app.results.analysis);  // redesigned on the kept forces
+    EXPECT_TRUE(app.results.design);
+    EXPECT_TRUE(app.results.redesign_previous_forces);
+    EXPECT_EQ(app.doc.project.slab_types[0].thickness_mm, before + 10.0);
+    ASSERT_FALSE(app.session.notifications.empty());
+    EXPECT_EQ(app.session.notifications.back().text,
               "1 pelat diperbaiki — jalankan analisa ulang (F5) karena berat sendiri berubah");
-    EXPECT_EQ(app.undo_stack.size(), undo_depth + 1);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), undo_depth + 1);
     undo(app);
-    EXPECT_EQ(app.project.slab_types[0].thickness_mm, before);
+    EXPECT_EQ(app.doc.project.slab_types[0].thickness_mm, before);
 }
 
 TEST(ReviewSummary, RequestsWithoutTheirFixChangeNothing) {
@@ -164,8 +164,8 @@ TEST(ReviewSummary, RequestsWithoutTheirFixChangeNothing) {
     SummaryRequests r{true, true, true, true};
     carry_out_summary_requests(app, r, FixOperations{});
     EXPECT_TRUE(app.win.failing.open);
-    EXPECT_TRUE(app.undo_stack.empty());
-    EXPECT_TRUE(app.notifications.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    EXPECT_TRUE(app.session.notifications.empty());
     EXPECT_FALSE(app.win.fix_result);
 }
 
@@ -335,8 +335,8 @@ TEST(ReviewDisplay, SectionCutButtonCutsBetweenTheTwoLowestLevels) {
     ASSERT_TRUE(app.win.section_cut);
     EXPECT_EQ(app.win.section_cut->axis, 2u);
     EXPECT_DOUBLE_EQ(app.win.section_cut->coordinate, 1.75);  // (0 + 3.5) / 2
-    app.project.joints.clear();
-    for (const double x : {0.0, 6.0}) joint(app.project, x, 0, 3.0);
+    app.doc.project.joints.clear();
+    for (const double x : {0.0, 6.0}) joint(app.doc.project, x, 0, 3.0);
     open_default_section_cut(app);
     EXPECT_DOUBLE_EQ(app.win.section_cut->coordinate, 0.0);
 }
@@ -388,7 +388,7 @@ TEST(ReviewAnalysisSummary, DisplacementPeaksOverBothSeries) {
 TEST(ReviewAnalysisSummary, TotalsEquationsAndErrorInDisplayUnits) {
     Sandbox box;
     App app = app_with(two_storey());
-    AnalysisOutput o = review_output(app.project);
+    AnalysisOutput o = review_output(app.doc.project);
     o.analysis_results.sets[0].min.totals = {0.0, 0.0, 9.80665, 0, 0, 0};
     o.analysis_results.sets[0].min.displacements[3][1] = 0.0123;
     o.analysis_results.equilibrium[0].relative_error = 1e-14;
@@ -431,7 +431,7 @@ TEST(ReviewTables, ButtonsOpenTheirWindows) {
     press_result_table_button(app, 6);
     EXPECT_TRUE(app.win.max_forces.open);
     press_result_table_button(app, 7);  // the analysis is refused: no design, no window
-    EXPECT_FALSE(app.design);
+    EXPECT_FALSE(app.results.design);
     EXPECT_FALSE(app.win.design_results.open);
     EXPECT_EQ(result_table_buttons().size(), 8u);
 }
@@ -450,11 +450,11 @@ TEST(ReviewReport, SheetAndPreviewChoiceAndSaves) {
     EXPECT_EQ(app.win.report.report_window, ReportEntry::Pdf);
     EXPECT_EQ(report_chapters().size(), 8u);
     save_drawings_pdf(app);  // no design results: the F5 notice, no message
-    ASSERT_EQ(app.notifications.size(), 1u);
-    EXPECT_EQ(app.notifications[0].text, "Jalankan Analisa & Desain dulu (F5).");
-    EXPECT_FALSE(app.message);
-    app.design = review_design();
+    ASSERT_EQ(app.session.notifications.size(), 1u);
+    EXPECT_EQ(app.session.notifications[0].text, "Jalankan Analisa & Desain dulu (F5).");
+    EXPECT_FALSE(app.session.message);
+    app.results.design = review_design();
     save_drawings_pdf(app);
-    EXPECT_TRUE(app.message);  // the writer is not in this version
+    EXPECT_TRUE(app.session.message);  // the writer is not in this version
     EXPECT_TRUE(drawing_sheet_titles(app).empty());
 }

@@ -60,13 +60,13 @@ struct Seen {
 Seen seen(const App& a) {
     bool fit = true;
     for (const auto& v : a.ws.views) fit = fit && v.fit_pending;
-    return {a.ws.workflow_tab, a.validation.has_value(), a.analysis.has_value(),
+    return {a.ws.workflow_tab, a.results.validation.has_value(), a.results.analysis.has_value(),
             a.ws.selection.joints.size() + a.ws.selection.frames.size() + a.ws.selection.areas.size(), fit};
 }
 
 App fresh(WorkflowTab tab) {
     App app = app_with(two_storey());
-    app.project.cases.at(0).frame_loads.push_back({4, fea::DistributedLoad{LoadDir::Gravity, 0.0, 0.0, 10.0, 10.0}});
+    app.doc.project.cases.at(0).frame_loads.push_back({4, fea::DistributedLoad{LoadDir::Gravity, 0.0, 0.0, 10.0, 10.0}});
     for (auto& v : app.ws.views) v.fit_pending = false;
     app.ws.workflow_tab = tab;
     validate_model(app);  // so that the rows enabled by a clean validation run
@@ -138,14 +138,14 @@ TEST(Ribbons, EveryWindowFlagOpensAWindowOrSaysItIsNotInThisVersion) {
         if (window_drawn(*flag)) {
             EXPECT_TRUE(any_window_open(app));
         } else {
-            EXPECT_FALSE(app.notifications.empty()) << "a raised flag with no window must say so";
+            EXPECT_FALSE(app.session.notifications.empty()) << "a raised flag with no window must say so";
         }
     }
     EXPECT_GE(n_flags, 16u);
     // Writers this version lacks refuse in the message window.
     App app = app_with(two_storey());
     run_command(app, by_label(WorkflowTab::Report, "IFC"));
-    ASSERT_TRUE(app.message);
+    ASSERT_TRUE(app.session.message);
 }
 
 TEST(Ribbons, ReviewButtonsShowTheColouringOnScreen) {
@@ -194,15 +194,15 @@ TEST(Ribbons, DiagramAndCutButtons) {
     app.ws.selection.frames = {5, 3};
     run_command(app, diagram);
     EXPECT_EQ(app.win.diagram_member, 3u);
-    app.notifications.clear();
+    app.session.notifications.clear();
     run_command(app, diagram);  // open: closed, no notice while frames are selected
     EXPECT_FALSE(app.win.diagram_member);
-    EXPECT_TRUE(app.notifications.empty());
+    EXPECT_TRUE(app.session.notifications.empty());
     app.ws.selection = {};
     run_command(app, diagram);
     EXPECT_FALSE(app.win.diagram_member);
-    ASSERT_EQ(app.notifications.size(), 1u);
-    EXPECT_EQ(app.notifications[0].text, "Pilih satu elemen dulu.");
+    ASSERT_EQ(app.session.notifications.size(), 1u);
+    EXPECT_EQ(app.session.notifications[0].text, "Pilih satu elemen dulu.");
 
     // Levels 0, 4 and 8: the default cut lies at 2 m.
     const Command& cut = by_label(WorkflowTab::Review, "Cut");
@@ -226,16 +226,16 @@ TEST(Ribbons, LoadsRibbonRoofCopyAndLateralLook) {
     EXPECT_DOUBLE_EQ(app.win.roof.roof_form.slope_deg, 17.0);  // no roof in the project: kept
     RoofDef r;
     r.slope_deg = 25.0;
-    app.project.roof = r;
+    app.doc.project.roof = r;
     run_command(app, roof);
     EXPECT_DOUBLE_EQ(app.win.roof.roof_form.slope_deg, 25.0);
 
     const Command& seismic = by_label(WorkflowTab::Loads, "Seismic");
-    app.project.seismic.enabled = true;
+    app.doc.project.seismic.enabled = true;
     EXPECT_TRUE(command_active(app, seismic));
     run_command(app, seismic);
-    EXPECT_TRUE(app.project.seismic.enabled);  // a click only opens the window
-    app.project.seismic.enabled = false;
+    EXPECT_TRUE(app.doc.project.seismic.enabled);  // a click only opens the window
+    app.doc.project.seismic.enabled = false;
     EXPECT_FALSE(command_active(app, seismic));
 
     const Command& values = by_label(WorkflowTab::Loads, "Values");
@@ -287,7 +287,7 @@ TEST(Ribbons, PaneToolbarSteps) {
     EXPECT_EQ(pick.ws.color_mode, ColorMode::DesignRatio);
     EXPECT_TRUE(pick.ws.ratio_colours);
     EXPECT_FALSE(pick.ws.pass_fail_colours);
-    EXPECT_TRUE(pick.design || pick.message);  // the design ran, or said why it could not
+    EXPECT_TRUE(pick.results.design || pick.session.message);  // the design ran, or said why it could not
 }
 
 TEST(Ribbons, ViewContextMenuItems) {
@@ -300,14 +300,14 @@ TEST(Ribbons, ViewContextMenuItems) {
         return out;
     };
     EXPECT_EQ(shown(), (std::vector<std::string>{"Fit model (F)", "Select all (Ctrl+A)", "Select by criteria…"}));
-    app.project.hidden.frames = {2};
-    app.project.hidden.name = "tersembunyi";
+    app.doc.project.hidden.frames = {2};
+    app.doc.project.hidden.name = "tersembunyi";
     ASSERT_EQ(shown().size(), 4u);
     EXPECT_EQ(shown()[1], "Show all objects");
     run_command(app, view_context_items()[1]);
-    EXPECT_TRUE(app.project.hidden.frames.empty());
-    EXPECT_TRUE(app.project.hidden.name.empty());
-    EXPECT_TRUE(app.undo_stack.empty());  // visibility only
+    EXPECT_TRUE(app.doc.project.hidden.frames.empty());
+    EXPECT_TRUE(app.doc.project.hidden.name.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());  // visibility only
 }
 
 TEST(Ribbons, SelectMenuHidesAndShows) {
@@ -320,18 +320,18 @@ TEST(Ribbons, SelectMenuHidesAndShows) {
     EXPECT_FALSE(command_active(app, menu));
     app.ws.selection.frames = {1};
     run_command(app, menu.items[2]);  // hide the selection
-    EXPECT_EQ(app.project.hidden.frames, IndexSet({1}));
+    EXPECT_EQ(app.doc.project.hidden.frames, IndexSet({1}));
     EXPECT_TRUE(app.ws.selection.frames.empty());
     EXPECT_TRUE(command_active(app, menu));  // highlighted while something is hidden
     app.ws.selection.joints = {0};
     run_command(app, menu.items[3]);  // show only the selection
-    EXPECT_EQ(app.project.hidden.joints.size(), app.project.joints.size() - 1);
+    EXPECT_EQ(app.doc.project.hidden.joints.size(), app.doc.project.joints.size() - 1);
     run_command(app, menu.items[4]);  // show all
     EXPECT_FALSE(command_active(app, menu));
     run_command(app, menu.items[0]);
     EXPECT_TRUE(app.win.criteria.open);
-    EXPECT_TRUE(app.notifications.empty());  // the criteria window is drawn: no notice
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.session.notifications.empty());  // the criteria window is drawn: no notice
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
 
 TEST(Ribbons, FindsARowByItsEnglishLabelInsideDropDowns) {

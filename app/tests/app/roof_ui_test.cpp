@@ -75,14 +75,14 @@ TEST(RoofUi, ManualResultLineAtTheStartValues) {
 TEST(RoofUi, PreviewIsMadeAgainOnlyWhenItsKeyMoves) {
     App app = app_with(two_storey());
     const RoofResult& first = roof_window_preview(app);
-    EXPECT_EQ(first.supports.size(), generate_roof(app.project, app.win.roof.roof_form).supports.size());
+    EXPECT_EQ(first.supports.size(), generate_roof(app.doc.project, app.win.roof.roof_form).supports.size());
     app.win.roof.roof_preview->result.rise = -1.0;  // marks the kept result
     EXPECT_EQ(roof_window_preview(app).rise, -1.0);
     app.win.roof.roof_form.slope_deg = 35.0;  // a new definition
-    EXPECT_EQ(roof_window_preview(app).rise, generate_roof(app.project, app.win.roof.roof_form).rise);
+    EXPECT_EQ(roof_window_preview(app).rise, generate_roof(app.doc.project, app.win.roof.roof_form).rise);
     app.win.roof.roof_preview->result.rise = -1.0;
-    app.project.joints[5].pos.z = 8.5;  // a model edit moves the fingerprint
-    ++app.project_revision;
-    app.clock += 1.0;
+    app.doc.project.joints[5].pos.z = 8.5;  // a model edit moves the fingerprint
+    ++app.doc.project_revision;
+    app.session.clock += 1.0;
     EXPECT_NE(roof_window_preview(app).rise, -1.0);
 }

@@ -138,12 +138,12 @@ TEST(Sample, HandCalculationOfTheUnsizedBuilding) {
 TEST(Sample, FirstStartAnalysesThroughTheApplication) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
-    ASSERT_EQ(app.project.info.name, "Contoh portal 3D");
+    ASSERT_EQ(app.doc.project.info.name, "Contoh portal 3D");
     analyse_project(app);
-    ASSERT_TRUE(app.analysis) << (app.message ? app.message->body : std::string("no message"));
-    EXPECT_FALSE(app.message);
-    EXPECT_FALSE(app.last_error);
-    expect_elf_by_hand(app.project, *app.analysis);
+    ASSERT_TRUE(app.results.analysis) << (app.session.message ? app.session.message->body : std::string("no message"));
+    EXPECT_FALSE(app.session.message);
+    EXPECT_FALSE(app.results.last_error);
+    expect_elf_by_hand(app.doc.project, *app.results.analysis);
 }
 
 // ---------------------------------------------------------------- design of the sample
@@ -319,11 +319,11 @@ TEST(Sample, F5AnalysesAndDesignsThroughTheApplication) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     analyse_and_design(app);
-    ASSERT_TRUE(app.analysis) << (app.message ? app.message->body : std::string("no message"));
-    ASSERT_TRUE(app.design);
-    const DesignResults& d = *app.design;
-    ASSERT_EQ(d.ratios.size(), app.project.frames.size());
-    for (std::size_t f = 0; f < app.project.frames.size(); ++f) EXPECT_TRUE(std::isfinite(d.ratios[f])) << "frame " << f;
+    ASSERT_TRUE(app.results.analysis) << (app.session.message ? app.session.message->body : std::string("no message"));
+    ASSERT_TRUE(app.results.design);
+    const DesignResults& d = *app.results.design;
+    ASSERT_EQ(d.ratios.size(), app.doc.project.frames.size());
+    for (std::size_t f = 0; f < app.doc.project.frames.size(); ++f) EXPECT_TRUE(std::isfinite(d.ratios[f])) << "frame " << f;
     // the design run's own steps over the beam-and-slab sample: beams frame into every column
     // joint (no punching), no walls (no coupling beams), no springs (no raft)
     EXPECT_TRUE(d.punching.empty());
@@ -331,11 +331,11 @@ TEST(Sample, F5AnalysesAndDesignsThroughTheApplication) {
     EXPECT_FALSE(d.raft);
     // the member design for the same sets is where the run starts
     const DesignResults members =
-        design_members(app.project, *app.analysis, design_combo_results(app.project.combos, *app.analysis));
+        design_members(app.doc.project, *app.results.analysis, design_combo_results(app.doc.project.combos, *app.results.analysis));
     for (const DeepBeamCheck& r : d.deep_beams) EXPECT_GE(d.ratios[r.frame], members.ratios[r.frame]);
     // the sample is analysed for seismic loads: its system row is kept as a notice
-    ASSERT_TRUE(app.project.seismic.enabled);
-    ASSERT_FALSE(app.seismic_checklist.empty());
-    for (const ComplianceItem& r : app.seismic_checklist) EXPECT_EQ(r.group, k_group_seismic);
-    EXPECT_EQ(app.seismic_checklist.front().title, "Sistem penahan gaya seismik");
+    ASSERT_TRUE(app.doc.project.seismic.enabled);
+    ASSERT_FALSE(app.results.seismic_checklist.empty());
+    for (const ComplianceItem& r : app.results.seismic_checklist) EXPECT_EQ(r.group, k_group_seismic);
+    EXPECT_EQ(app.results.seismic_checklist.front().title, "Sistem penahan gaya seismik");
 }

@@ -150,7 +150,7 @@ TEST(Script, WindowWordsAndUnknownWords) {
     };
     const Case cases[] = {
         {"prefs", [](const App& a) { return a.win.prefs.open; }},
-        {"ack", [](const App& a) { return a.notice_acknowledged; }},
+        {"ack", [](const App& a) { return a.session.notice_acknowledged; }},
         {"combos", [](const App& a) { return a.win.combos.open; }},
         {"wizard", [](const App& a) { return a.win.wizard.open; }},
         {"auxgrid", [](const App& a) { return a.win.aux_grid.open; }},
@@ -177,11 +177,11 @@ TEST(Script, WindowWordsAndUnknownWords) {
     for (const char* text : {" ack", "ack ", "ACK", "frobnicate", "units", "define", "cam:1", "plane:1", "pick:1"}) {
         SCOPED_TRACE(text);
         const App a = run(text);
-        EXPECT_FALSE(a.notice_acknowledged);
+        EXPECT_FALSE(a.session.notice_acknowledged);
         EXPECT_EQ(a.win.define.define_page, std::nullopt);
         EXPECT_FALSE(a.win.design_results.pick_request);
         EXPECT_DOUBLE_EQ(a.ws.views[0].yaw, -0.9);
-        EXPECT_FALSE(a.message);
+        EXPECT_FALSE(a.session.message);
     }
 }
 
@@ -200,7 +200,7 @@ TEST(Script, SelectionWordsAreRangeChecked) {
     EXPECT_EQ(app.win.define.define_page, std::nullopt);
     EXPECT_FALSE(app.win.detail.member_detail);
     EXPECT_FALSE(app.win.diagram_member);
-    EXPECT_FALSE(app.message);  // no analysis was started for an index outside the list
+    EXPECT_FALSE(app.session.message);  // no analysis was started for an index outside the list
     app = run("sheet:0");  // no drawing sheets yet
     EXPECT_FALSE(app.ws.sheets_view);
 }
@@ -271,13 +271,13 @@ TEST(Script, ColourWords) {
         // colour 7 turns the extruded frames on; from 7 up the design's outcome does too
         EXPECT_EQ(app.ws.display.solid_view, c.mode >= ColorMode::DesignStatus);
         // 7 and above run the analysis and design first when there are no design results.
-        EXPECT_EQ(app.message.has_value() || app.analysis.has_value(), c.mode >= ColorMode::DesignStatus);
+        EXPECT_EQ(app.session.message.has_value() || app.results.analysis.has_value(), c.mode >= ColorMode::DesignStatus);
         EXPECT_FALSE(app.win.design_results.open);
     }
     bool themed_dark = true;
     App app = app_with(two_storey());
     run_script(app, "light", ScriptEnv{[&](bool dark) { themed_dark = dark; }});
-    EXPECT_FALSE(app.dark_theme);
+    EXPECT_FALSE(app.session.dark_theme);
     EXPECT_FALSE(themed_dark);
 }
 
@@ -300,15 +300,15 @@ TEST(Script, AnalysisWords) {
     // "mode" from ANALYSIS & DESIGN up validates first; the tab is set either way.
     app = run("mode:4");
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
-    ASSERT_TRUE(app.validation);
+    ASSERT_TRUE(app.results.validation);
     Project broken = two_storey();
     broken.frames[0].j = 99;
     app = run("mode:4", broken);
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
-    EXPECT_GT(count_issues(app.validation->issues).errors, 0u);
-    EXPECT_FALSE(app.message);  // a model with errors is not analysed
+    EXPECT_GT(count_issues(app.results.validation->issues).errors, 0u);
+    EXPECT_FALSE(app.session.message);  // a model with errors is not analysed
     app = run("mode:2");  // entering VALIDATION validates a model never validated
-    EXPECT_TRUE(app.validation);
+    EXPECT_TRUE(app.results.validation);
 
     // "cut": analysis and design first, then the plane from the arguments
     struct Cut {
@@ -323,7 +323,7 @@ TEST(Script, AnalysisWords) {
         app = run(c.text);
         ASSERT_EQ(app.win.section_cut.has_value(), c.open);
         if (!c.open) continue;
-        EXPECT_TRUE(app.analysis && app.design);
+        EXPECT_TRUE(app.results.analysis && app.results.design);
         EXPECT_FALSE(app.win.design_results.open);
         EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
         EXPECT_EQ(app.win.section_cut->axis, c.axis);
@@ -341,14 +341,14 @@ TEST(Script, ModelEditsDropStaleResults) {
                           Case{"group", false}, Case{"prefs", false}}) {
         SCOPED_TRACE(c.text);
         App app = app_with(two_storey());
-        app.analysis = AnalysisOutput{};
-        app.design = DesignResults{};
+        app.results.analysis = AnalysisOutput{};
+        app.results.design = DesignResults{};
         app.ws.view_mode = ViewMode::Results;
         run_script(app, c.text, {});
-        EXPECT_EQ(app.analysis.has_value(), !c.edits);
-        EXPECT_EQ(app.design.has_value(), !c.edits);
+        EXPECT_EQ(app.results.analysis.has_value(), !c.edits);
+        EXPECT_EQ(app.results.design.has_value(), !c.edits);
         EXPECT_EQ(app.ws.view_mode, c.edits ? ViewMode::Model : ViewMode::Results);
-        EXPECT_TRUE(app.undo_stack.empty());  // these words take no checkpoint
+        EXPECT_TRUE(app.doc.history.undo_stack.empty());  // these words take no checkpoint
     }
     App app = run("offsets:2");
     EXPECT_TRUE(app.win.rigid_zone.open);
@@ -361,15 +361,15 @@ TEST(Script, ModelEditsDropStaleResults) {
 TEST(Script, GroupWordBuildsTwoGroupsAndHidesTheSecondStoreyColumns) {
     Sandbox sb;
     const App app = run("group");
-    ASSERT_GE(app.project.groups.size(), 2u);
-    const Group& cols = app.project.groups[app.project.groups.size() - 2];
-    const Group& beams = app.project.groups.back();
+    ASSERT_GE(app.doc.project.groups.size(), 2u);
+    const Group& cols = app.doc.project.groups[app.doc.project.groups.size() - 2];
+    const Group& beams = app.doc.project.groups.back();
     EXPECT_EQ(cols.name, "Kolom lantai 1");
     EXPECT_EQ(cols.frames, (IndexSet{0, 1}));
     EXPECT_FALSE(cols.design);
     EXPECT_EQ(beams.name, "Balok lantai 1");
     EXPECT_EQ(beams.frames, (IndexSet{4}));
-    EXPECT_EQ(app.project.hidden.frames, (IndexSet{2, 3}));
+    EXPECT_EQ(app.doc.project.hidden.frames, (IndexSet{2, 3}));
 }
 
 TEST(Script, GridApplyOnTheStartFrameClosesTheEditorAndMovesNoJoint) {
@@ -380,9 +380,9 @@ TEST(Script, GridApplyOnTheStartFrameClosesTheEditorAndMovesNoJoint) {
     const App app = run("gridedit,gridapply", p);
     EXPECT_FALSE(app.win.grid.open);
     EXPECT_FALSE(app.win.grid.grid_rows_loaded);
-    EXPECT_DOUBLE_EQ(app.project.joints[5].pos.x, 6.0);  // no joint moved
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_TRUE(app.notifications.empty());  // no message
+    EXPECT_DOUBLE_EQ(app.doc.project.joints[5].pos.x, 6.0);  // no joint moved
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_TRUE(app.session.notifications.empty());  // no message
 }
 
 TEST(Script, StartScriptReadsTheEnvironmentOnce) {
@@ -390,10 +390,10 @@ TEST(Script, StartScriptReadsTheEnvironmentOnce) {
     unsetenv("TAVIK_OPEN");
     App app = app_with(two_storey());
     run_start_script(app, {});
-    EXPECT_FALSE(app.notice_acknowledged);
+    EXPECT_FALSE(app.session.notice_acknowledged);
     setenv("TAVIK_OPEN", "ack,layout:3", 1);
     run_start_script(app, {});
-    EXPECT_TRUE(app.notice_acknowledged);
+    EXPECT_TRUE(app.session.notice_acknowledged);
     EXPECT_EQ(app.ws.pane_count, 3u);
     setenv("TAVIK_OPEN", "layout:2,\xff", 1);  // not UTF-8: the whole script is skipped
     run_start_script(app, {});
@@ -423,5 +423,5 @@ TEST(Script, RibbonWordsOpenWhatTheirButtonsOpenWithoutANotice) {
     EXPECT_TRUE(app.win.seismic.open);
     EXPECT_TRUE(app.win.grid.open);
     EXPECT_TRUE(app.win.criteria.open);
-    EXPECT_TRUE(app.notifications.empty());
+    EXPECT_TRUE(app.session.notifications.empty());
 }

@@ -47,8 +47,8 @@ App analysed_app() {
     area(p, {4, 5, 7, 6});  // 2: roof
     p.areas[2].kind = AreaKind::Roof;
     App app = app_with(std::move(p));
-    app.analysis.emplace();
-    app.design.emplace();
+    app.results.analysis.emplace();
+    app.results.design.emplace();
     return app;
 }
 
@@ -75,24 +75,24 @@ TEST(ToolWindows, ClosingChangesNothingButItsOwnState) {
         App app = analysed_app();
         open_tool_window(app, s.id);
         ASSERT_TRUE(window_open(app, s.id));
-        const std::uint64_t before = model_fingerprint(app.project);
+        const std::uint64_t before = model_fingerprint(app.doc.project);
         after_window(app, s.id, true, {});
         EXPECT_TRUE(window_open(app, s.id));  // still open: nothing happens
         after_window(app, s.id, false, {});
         EXPECT_FALSE(window_open(app, s.id));
         EXPECT_FALSE(any_tool_window_open(app));
-        EXPECT_EQ(model_fingerprint(app.project), before);
-        EXPECT_TRUE(app.undo_stack.empty());
-        EXPECT_TRUE(app.analysis.has_value());
+        EXPECT_EQ(model_fingerprint(app.doc.project), before);
+        EXPECT_TRUE(app.doc.history.undo_stack.empty());
+        EXPECT_TRUE(app.results.analysis.has_value());
         // only the design preferences drop the design results, even with nothing changed
-        EXPECT_EQ(app.design.has_value(), s.id != WindowId::DesignPrefs);
+        EXPECT_EQ(app.results.design.has_value(), s.id != WindowId::DesignPrefs);
     }
 }
 
 TEST(ToolWindows, DiagramTitleNamesTheMemberOrNothing) {
     App app = analysed_app();
     app.win.diagram_member = 4;
-    EXPECT_EQ(window_title(app, WindowId::Diagrams), "Diagram gaya dalam – " + member_labels(app.project)[4]);
+    EXPECT_EQ(window_title(app, WindowId::Diagrams), "Diagram gaya dalam – " + member_labels(app.doc.project)[4]);
     app.win.diagram_member = 99;
     EXPECT_EQ(window_title(app, WindowId::Diagrams), "Diagram gaya dalam – ");
     EXPECT_EQ(window_title(app, WindowId::Roof), "🏠 Rangka & beban atap");
@@ -104,18 +104,18 @@ TEST(ToolWindows, RoofApplyAndCloseInOneFrameStillApplies) {
     app.win.roof.open = true;
     app.win.roof.roof_form.slope_deg = 25.0;
     after_window(app, WindowId::Roof, false, {.roof = {.apply = true}});
-    ASSERT_TRUE(app.project.roof.has_value());
-    EXPECT_EQ(app.project.roof->slope_deg, 25.0);
+    ASSERT_TRUE(app.doc.project.roof.has_value());
+    EXPECT_EQ(app.doc.project.roof->slope_deg, 25.0);
     EXPECT_FALSE(app.win.roof.open);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_FALSE(app.analysis.has_value());
-    EXPECT_NE(find_case(app.project, "WX"), nullptr);  // the roof's wind cases are ensured
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.results.analysis.has_value());
+    EXPECT_NE(find_case(app.doc.project, "WX"), nullptr);  // the roof's wind cases are ensured
     EXPECT_EQ(notification_texts(app).back(), "Atap diterapkan: beban kuda-kuda masuk ke balok ring saat analisa");
     // remove keeps the edited definition
     after_window(app, WindowId::Roof, true, {.roof = {.remove = true}});
-    EXPECT_FALSE(app.project.roof.has_value());
+    EXPECT_FALSE(app.doc.project.roof.has_value());
     EXPECT_EQ(app.win.roof.roof_form.slope_deg, 25.0);
-    EXPECT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
     EXPECT_EQ(notification_texts(app).back(), "Definisi atap dihapus");
 }
 
@@ -144,34 +144,34 @@ TEST(ToolWindows, ManualRoofDeadLoad) {
 TEST(ToolWindows, RoofAreaLoadsReplaceTheirOwnCases) {
     Sandbox sb;
     App app = analysed_app();
-    const std::size_t sdl = find_or_add_case(app.project, "SDL", CaseKind::SuperDead);
-    app.project.cases[sdl].area_loads.push_back({1, 1.5});  // the slab's own SDL stays
+    const std::size_t sdl = find_or_add_case(app.doc.project, "SDL", CaseKind::SuperDead);
+    app.doc.project.cases[sdl].area_loads.push_back({1, 1.5});  // the slab's own SDL stays
     for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(apply_roof_area_loads(app), 2u);
     for (const std::size_t a : {0u, 2u}) {
         SCOPED_TRACE(a);
-        ASSERT_EQ(loads_on(app.project, "SDL", a).size(), 1u);
-        EXPECT_NEAR(loads_on(app.project, "SDL", a)[0], 0.335291, 1e-6);
-        EXPECT_EQ(loads_on(app.project, "LR", a), std::vector<double>{0.96});
+        ASSERT_EQ(loads_on(app.doc.project, "SDL", a).size(), 1u);
+        EXPECT_NEAR(loads_on(app.doc.project, "SDL", a)[0], 0.335291, 1e-6);
+        EXPECT_EQ(loads_on(app.doc.project, "LR", a), std::vector<double>{0.96});
     }
-    EXPECT_EQ(loads_on(app.project, "SDL", 1), std::vector<double>{1.5});
+    EXPECT_EQ(loads_on(app.doc.project, "SDL", 1), std::vector<double>{1.5});
     EXPECT_EQ(notification_texts(app).back(), "2 area atap diberi beban");
     // a selection takes the place of the roof areas
     app.ws.selection.areas = {1};
     app.win.roof.roof_lr = 0.5;
     EXPECT_EQ(apply_roof_area_loads(app), 1u);
-    EXPECT_EQ(loads_on(app.project, "LR", 1), std::vector<double>{0.5});
-    EXPECT_EQ(loads_on(app.project, "LR", 0), std::vector<double>{0.96});
+    EXPECT_EQ(loads_on(app.doc.project, "LR", 1), std::vector<double>{0.5});
+    EXPECT_EQ(loads_on(app.doc.project, "LR", 0), std::vector<double>{0.96});
 }
 
 TEST(ToolWindows, RoofAreaLoadsWithoutTargetsStillMakeTheCases) {
     Sandbox sb;
     App app = app_with(two_storey());
-    app.project.cases.clear();
+    app.doc.project.cases.clear();
     EXPECT_EQ(apply_roof_area_loads(app), 0u);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    ASSERT_NE(find_case(app.project, "SDL"), nullptr);
-    ASSERT_NE(find_case(app.project, "LR"), nullptr);
-    EXPECT_EQ(find_case(app.project, "SDL")->kind, CaseKind::SuperDead);
-    EXPECT_EQ(find_case(app.project, "LR")->kind, CaseKind::RoofLive);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    ASSERT_NE(find_case(app.doc.project, "SDL"), nullptr);
+    ASSERT_NE(find_case(app.doc.project, "LR"), nullptr);
+    EXPECT_EQ(find_case(app.doc.project, "SDL")->kind, CaseKind::SuperDead);
+    EXPECT_EQ(find_case(app.doc.project, "LR")->kind, CaseKind::RoofLive);
     EXPECT_EQ(notification_texts(app).back(), "0 area atap diberi beban");
 }

@@ -54,16 +54,16 @@ TEST(Transform, CopyReplicatesAndSelectsTheNewMembers) {
     Project p = empty_project();
     frame(p, joint(p, 0, 0, 0), joint(p, 0, 2, 0));
     App app = app_with(std::move(p));
-    app.auto_joint = false;
+    app.session.auto_joint = false;
     app.ws.selection.frames = {0};
     app.win.transform.transform.dx = 5.0;
     app.win.transform.transform.copies = 3.0;
     apply_transform(app, 1, apply_button_action(1, app.win.transform.transform.copies));
-    ASSERT_EQ(app.project.frames.size(), 4u);
-    for (const double x : {5.0, 10.0, 15.0}) EXPECT_TRUE(has_frame(app.project, {x, 0, 0}, {x, 2, 0})) << x;
+    ASSERT_EQ(app.doc.project.frames.size(), 4u);
+    for (const double x : {5.0, 10.0, 15.0}) EXPECT_TRUE(has_frame(app.doc.project, {x, 0, 0}, {x, 2, 0})) << x;
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{1, 2, 3}));
     EXPECT_TRUE(app.ws.selection.joints.empty());
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
 }
 
 TEST(Transform, MirrorMakesOneCopyWhateverTheCount) {
@@ -74,8 +74,8 @@ TEST(Transform, MirrorMakesOneCopyWhateverTheCount) {
     app.win.transform.transform.dx = 5.0;
     app.win.transform.transform_axis = 0;
     apply_transform(app, 3, TransformAction{true, 6});
-    EXPECT_EQ(app.project.frames.size(), 2u);
-    EXPECT_TRUE(has_frame(app.project, {8, 1, 3}, {8, 4, 3}));
+    EXPECT_EQ(app.doc.project.frames.size(), 2u);
+    EXPECT_TRUE(has_frame(app.doc.project, {8, 1, 3}, {8, 4, 3}));
 }
 
 TEST(Transform, PointNearTwoJointsMapsToTheLowerIndex) {
@@ -85,12 +85,12 @@ TEST(Transform, PointNearTwoJointsMapsToTheLowerIndex) {
     const std::size_t near = joint(p, 5.00001, 0, 0);  // nearer, but a higher index
     ASSERT_LT(far, near);
     App app = app_with(std::move(p));
-    app.auto_joint = false;
+    app.session.auto_joint = false;
     app.ws.selection.frames = {0};
     app.win.transform.transform.dx = 5.0;
     apply_transform(app, 1, TransformAction{true, 1});
-    ASSERT_EQ(app.project.frames.size(), 2u);
-    EXPECT_EQ(app.project.frames[1].i, far);
+    ASSERT_EQ(app.doc.project.frames.size(), 2u);
+    EXPECT_EQ(app.doc.project.frames[1].i, far);
 }
 
 TEST(Transform, MoveOntoAJointMergesAndClearsTheSelection) {
@@ -104,9 +104,9 @@ TEST(Transform, MoveOntoAJointMergesAndClearsTheSelection) {
     app.win.transform.transform.dx = 3.0;
     apply_transform(app, 0, apply_button_action(0, 0.0));
     EXPECT_TRUE(app.ws.selection.joints.empty() && app.ws.selection.frames.empty() && app.ws.selection.areas.empty());
-    EXPECT_EQ(app.project.joints.size(), 3u);  // d moved onto c and was merged with it
-    EXPECT_TRUE(has_frame(app.project, {0, 0, 0}, {3, 3, 0}));
-    EXPECT_EQ(app.project.frames.size(), 3u);
+    EXPECT_EQ(app.doc.project.joints.size(), 3u);  // d moved onto c and was merged with it
+    EXPECT_TRUE(has_frame(app.doc.project, {0, 0, 0}, {3, 3, 0}));
+    EXPECT_EQ(app.doc.project.frames.size(), 3u);
 }
 
 TEST(Transform, CrossingSplitOnlyAfterACopyWithAutoJoint) {
@@ -129,21 +129,21 @@ TEST(Transform, CrossingSplitOnlyAfterACopyWithAutoJoint) {
         frame(p, joint(p, 0, 0, 0), joint(p, 4, 0, 0));
         frame(p, joint(p, 2, 0.5, 0), joint(p, 2, 3, 0));
         App app = app_with(std::move(p));
-        app.auto_joint = r.auto_joint;
+        app.session.auto_joint = r.auto_joint;
         app.ws.selection.frames = {0};
         app.win.transform.transform.dy = 1.0;
         apply_transform(app, r.copy ? 1 : 0, TransformAction{r.copy, 1});
-        EXPECT_EQ(app.project.frames.size(), r.frames);
+        EXPECT_EQ(app.doc.project.frames.size(), r.frames);
     }
 }
 
 TEST(Transform, NothingSelectedAsksForASelection) {
     App app = app_with(two_storey());
-    const std::size_t joints = app.project.joints.size();
+    const std::size_t joints = app.doc.project.joints.size();
     apply_transform(app, 1, TransformAction{true, 2});
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Pilih objek dulu."});
-    EXPECT_TRUE(app.undo_stack.empty());
-    EXPECT_EQ(app.project.joints.size(), joints);
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    EXPECT_EQ(app.doc.project.joints.size(), joints);
 }
 
 // Supports are read from the joints as they were and go only to new joints on the source's level.
@@ -173,12 +173,12 @@ TEST(Transform, CopiedSupportsStayOnTheirLevel) {
         }
         frame(p, base, top);
         App app = app_with(std::move(p));
-        app.auto_joint = false;
+        app.session.auto_joint = false;
         app.ws.selection.frames = {0};
         app.win.transform.transform.dx = r.offset.x;
         app.win.transform.transform.dz = r.offset.z;
         apply_transform(app, 1, TransformAction{true, 1});
-        const Project& q = app.project;
+        const Project& q = app.doc.project;
         ASSERT_TRUE(joint_at(q, r.fixed_expected));
         EXPECT_EQ(q.joints[*joint_at(q, r.fixed_expected)].restraint, k_fixed);
         for (const Vec3& v : r.free_expected) {
@@ -197,8 +197,8 @@ TEST(Transform, CopyOntoSupportedJointsKeepsTheirSupports) {
     app.ws.selection.frames = {0};
     app.win.transform.transform.dx = 5.0;
     apply_transform(app, 1, TransformAction{true, 1});
-    EXPECT_EQ(app.project.joints[2].restraint, k_fixed);
-    EXPECT_EQ(app.project.joints[3].restraint, k_fixed);
+    EXPECT_EQ(app.doc.project.joints[2].restraint, k_fixed);
+    EXPECT_EQ(app.doc.project.joints[3].restraint, k_fixed);
 }
 
 TEST(Transform, ZeroOffsetCopyAddsNoAreaAndNoLoad) {
@@ -215,7 +215,7 @@ TEST(Transform, ZeroOffsetCopyAddsNoAreaAndNoLoad) {
     app.ws.selection.frames = {0};
     app.ws.selection.areas = {0};
     apply_transform(app, 1, TransformAction{true, 2});
-    const Project& q = app.project;
+    const Project& q = app.doc.project;
     EXPECT_EQ(q.areas.size(), 1u);
     EXPECT_EQ(q.frames.size(), 1u);
     EXPECT_EQ(q.cases[0].area_loads.size(), 1u);
@@ -233,8 +233,8 @@ TEST(Transform, ReplicatedRowCopiesEachJointLoadOncePerCopy) {
     app.ws.selection.joints = {0, 1, 2, 3};
     app.win.transform.transform.dx = 1.0;
     apply_transform(app, 1, TransformAction{true, 3});
-    EXPECT_EQ(app.project.cases[0].joint_loads.size(), 4u + 3u * 4u);
-    EXPECT_EQ(app.project.joints.size(), 7u);  // x = 0 … 6
+    EXPECT_EQ(app.doc.project.cases[0].joint_loads.size(), 4u + 3u * 4u);
+    EXPECT_EQ(app.doc.project.joints.size(), 7u);  // x = 0 … 6
 }
 
 TEST(Transform, CopiedMembersAndAreasCarryTheirLoads) {
@@ -249,7 +249,7 @@ TEST(Transform, CopiedMembersAndAreasCarryTheirLoads) {
     app.ws.selection.areas = {0};
     app.win.transform.transform.dx = 10.0;
     apply_transform(app, 1, TransformAction{true, 1});
-    const Project& q = app.project;
+    const Project& q = app.doc.project;
     ASSERT_EQ(q.areas.size(), 2u);
     EXPECT_EQ(q.cases[0].area_loads.back().area, 1u);
     EXPECT_EQ(q.cases[1].frame_loads.back().frame, 1u);
@@ -267,7 +267,7 @@ TEST(Transform, StoreyCopyStretchesOntoTheStoreyBelow) {
     App app = app_with(std::move(p));
     app.ws.selection.frames = {0, 1};
     copy_to_storeys(app, {7.0});
-    const Project& q = app.project;
+    const Project& q = app.doc.project;
     // below = 3: z' = 3 + z·(7 − 3)/3 gives 0 → 3, 1.5 → 5, 3 → 7.
     EXPECT_TRUE(has_frame(q, {0, 0, 3}, {0, 0, 5}));
     EXPECT_TRUE(has_frame(q, {0, 0, 5}, {0, 0, 7}));
@@ -283,11 +283,11 @@ TEST(Transform, StoreyCopyToTwoTargetsOneUndoStepEach) {
     app.ws.selection.frames = {0};
     app.win.transform.storey_checks = {true, false};
     copy_to_storeys(app, {9.0, 6.0});
-    const Project& q = app.project;
+    const Project& q = app.doc.project;
     EXPECT_TRUE(has_frame(q, {0, 0, 3}, {0, 0, 6}));  // first 6, onto the storey at 3
     EXPECT_TRUE(has_frame(q, {0, 0, 6}, {0, 0, 9}));  // then 9, onto the storey at 6 just made
     EXPECT_EQ(q.frames.size(), 3u);
-    EXPECT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
     EXPECT_EQ(app.win.transform.storey_checks, (std::vector<bool>{false, false}));
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Disalin ke 2 lantai"});
 }
@@ -299,7 +299,7 @@ TEST(Transform, StoreyCopyOfOneElevationShifts) {
     App app = app_with(std::move(p));
     app.ws.selection.frames = {0};
     copy_to_storeys(app, {7.5});
-    EXPECT_TRUE(has_frame(app.project, {0, 0, 7.5}, {6, 0, 7.5}));
+    EXPECT_TRUE(has_frame(app.doc.project, {0, 0, 7.5}, {6, 0, 7.5}));
 }
 
 TEST(Transform, StoreyCopyOntoAnExistingStoreyAddsNoSecondSlab) {
@@ -311,15 +311,15 @@ TEST(Transform, StoreyCopyOntoAnExistingStoreyAddsNoSecondSlab) {
     App app = app_with(std::move(p));
     app.ws.selection.areas = {0};
     copy_to_storeys(app, {6.0});
-    EXPECT_EQ(app.project.areas.size(), 2u);
+    EXPECT_EQ(app.doc.project.areas.size(), 2u);
 }
 
 TEST(Transform, StoreyCopyWithNoTargetsDoesNothing) {
     App app = app_with(two_storey());
     app.ws.selection.frames = {0};
     copy_to_storeys(app, {});
-    EXPECT_TRUE(app.notifications.empty());
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.session.notifications.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
 
 // ---------------------------------------------------------------- transform window model
@@ -410,13 +410,13 @@ TEST(CopyFloor, NewLevelsAboveTheTop) {
     app.win.copy_floor.copy_new_levels = 2;
     app.win.copy_floor.copy_storey_height = 3.5;
     copy_floor_elements(app);
-    const Project& q = app.project;
+    const Project& q = app.doc.project;
     EXPECT_TRUE(has_frame(q, {0, 0, 7}, {0, 0, 10.5}));
     EXPECT_TRUE(has_frame(q, {0, 0, 10.5}, {0, 0, 14}));  // 10.5 is the second target's level below
     EXPECT_TRUE(has_frame(q, {0, 0, 14}, {6, 0, 14}));
     EXPECT_EQ(q.areas.size(), 4u);
     EXPECT_EQ(q.cases[0].area_loads.size(), 4u);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Elemen lantai disalin."});
     for (const auto& v : app.ws.views) EXPECT_TRUE(v.fit_pending);
 }
@@ -427,11 +427,11 @@ TEST(CopyFloor, SourceMustBeAboveTheBase) {
         App app = app_with(floors());
         app.win.copy_floor.copy_source_level = s;
         app.win.copy_floor.copy_new_levels = 1;
-        const std::size_t frames = app.project.frames.size();
+        const std::size_t frames = app.doc.project.frames.size();
         copy_floor_elements(app);
         EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Pilih lantai sumber di atas lantai dasar."});
-        EXPECT_TRUE(app.undo_stack.empty());
-        EXPECT_EQ(app.project.frames.size(), frames);
+        EXPECT_TRUE(app.doc.history.undo_stack.empty());
+        EXPECT_EQ(app.doc.project.frames.size(), frames);
     }
 }
 
@@ -441,9 +441,9 @@ TEST(CopyFloor, RepeatedCopyAddsNoSecondSlab) {
     app.win.copy_floor.copy_targets = {false, false, true};
     copy_floor_elements(app);
     copy_floor_elements(app);
-    EXPECT_EQ(app.project.areas.size(), 2u);  // the slab at 7 exists already
-    EXPECT_EQ(app.project.cases[0].area_loads.size(), 2u);
-    EXPECT_EQ(app.project.frames.size(), 16u);
+    EXPECT_EQ(app.doc.project.areas.size(), 2u);  // the slab at 7 exists already
+    EXPECT_EQ(app.doc.project.cases[0].area_loads.size(), 2u);
+    EXPECT_EQ(app.doc.project.frames.size(), 16u);
 }
 
 TEST(CopyFloor, ColumnSpansFromTheLevelBelowTheTarget) {
@@ -457,7 +457,7 @@ TEST(CopyFloor, ColumnSpansFromTheLevelBelowTheTarget) {
     app.win.copy_floor.copy_source_level = 1;
     app.win.copy_floor.copy_targets = {true, true, true};  // the base and the source itself are never targets
     copy_floor_elements(app);
-    const Project& q = app.project;
+    const Project& q = app.doc.project;
     EXPECT_TRUE(has_frame(q, {0, 0, 3}, {0, 0, 7}));
     EXPECT_TRUE(has_frame(q, {0, 0, 7}, {5, 0, 7}));
     EXPECT_EQ(q.frames.size(), 4u);
@@ -470,8 +470,8 @@ TEST(CopyFloor, StoreyHeightHasALowerBound) {
     app.win.copy_floor.copy_new_levels = 1;
     app.win.copy_floor.copy_storey_height = 0.0;
     copy_floor_elements(app);
-    EXPECT_TRUE(has_frame(app.project, {0, 0, 7}, {0, 0, 7.1}));
-    EXPECT_EQ(app.project.areas.size(), 3u);
+    EXPECT_TRUE(has_frame(app.doc.project, {0, 0, 7}, {0, 0, 7.1}));
+    EXPECT_EQ(app.doc.project.areas.size(), 3u);
 }
 
 
@@ -487,11 +487,11 @@ TEST(Divide, CutsAtEqualThirds) {
     divide_selected_frames(app);
     for (const double y : {0.0, 3.0})
         for (const auto& [a, b] : {std::pair{0.0, 2.0}, {2.0, 4.0}, {4.0, 6.0}})
-            EXPECT_TRUE(has_frame(app.project, {a, y, 3}, {b, y, 3})) << y << " " << a;
-    EXPECT_EQ(app.project.frames.size(), 6u);
+            EXPECT_TRUE(has_frame(app.doc.project, {a, y, 3}, {b, y, 3})) << y << " " << a;
+    EXPECT_EQ(app.doc.project.frames.size(), 6u);
     EXPECT_TRUE(app.ws.selection.frames.empty());
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_TRUE(app.notifications.empty());
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_TRUE(app.session.notifications.empty());
 }
 
 namespace {
@@ -534,10 +534,10 @@ TEST(EndOffsets, BeamZones) {
         app.ws.selection.frames = {0};
         app.ws.rigid_zone_factor = r.factor;
         apply_end_offsets(app, false);
-        EXPECT_NEAR(app.project.frames[0].rigid_i, r.zone, 1e-9);
-        EXPECT_NEAR(app.project.frames[0].rigid_j, r.zone, 1e-9);
+        EXPECT_NEAR(app.doc.project.frames[0].rigid_i, r.zone, 1e-9);
+        EXPECT_NEAR(app.doc.project.frames[0].rigid_j, r.zone, 1e-9);
         if (r.col > 0) {
-            EXPECT_EQ(app.project.frames[1].rigid_j, 0.0);  // not selected
+            EXPECT_EQ(app.doc.project.frames[1].rigid_j, 0.0);  // not selected
         }
     }
 }
@@ -546,15 +546,15 @@ TEST(EndOffsets, FactorZeroCountsTheMembersThatHadAZone) {
     App app = app_with(beam_between(6.0, 400));
     app.ws.rigid_zone_factor = 1.0;
     apply_end_offsets(app, true);
-    app.project.frames[2].rigid_i = app.project.frames[2].rigid_j = 0.0;  // one column without zones
+    app.doc.project.frames[2].rigid_i = app.doc.project.frames[2].rigid_j = 0.0;  // one column without zones
     app.ws.rigid_zone_factor = 0.0;
-    app.notifications.clear();
+    app.session.notifications.clear();
     EXPECT_EQ(apply_end_offsets(app, true), 2u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"2 elemen diubah"});
-    app.project.frames[0].rigid_i = 0.3;
+    app.doc.project.frames[0].rigid_i = 0.3;
     clear_rigid_zones(app);
-    EXPECT_EQ(app.project.frames[0].rigid_i, 0.0);
-    EXPECT_EQ(app.undo_stack.size(), 3u);
+    EXPECT_EQ(app.doc.project.frames[0].rigid_i, 0.0);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 3u);
 }
 
 // ---------------------------------------------------------------- pick section
@@ -565,12 +565,12 @@ TEST(PickSection, RowsAndDoubleClick) {
     p.sections.push_back({.name = "K 600×600", .role = Role::Column});
     p.sections.push_back({.name = "L 70×70×7", .role = Role::Bracing});
     App app = app_with(std::move(p));
-    const auto rows = section_pick_rows(app.project, 1);
+    const auto rows = section_pick_rows(app.doc.project, 1);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].text, "K 600×600 · Column");
     EXPECT_FALSE(rows[0].selected);
     EXPECT_TRUE(rows[1].selected);
-    for (const auto& r : section_pick_rows(app.project, 5)) EXPECT_FALSE(r.selected);
+    for (const auto& r : section_pick_rows(app.doc.project, 5)) EXPECT_FALSE(r.selected);
 
     app.ws.tool = Tool::XBracing;
     app.ws.draw_section = 0;

@@ -107,10 +107,10 @@ TEST(Viewport, ReportTabShowsOnlyItsArea) {
 
 TEST(Viewport, BrokenRecordsAreSkippedEveryFrame) {
     Central c;
-    c.app.project.frames.push_back(PFrame{0, 999, 77});
+    c.app.doc.project.frames.push_back(PFrame{0, 999, 77});
     PArea broken;
     broken.joints = {0, 1, 555};
-    c.app.project.areas.push_back(broken);
+    c.app.doc.project.areas.push_back(broken);
     c.app.ws.display.element_numbers = c.app.ws.display.section_labels = c.app.ws.display.local_axes = true;
     c.app.ws.selection.frames = {6, 1234};
     c.frame();
@@ -140,26 +140,26 @@ TEST(Viewport, PolygonPointsBecomeOneAreaWhicheverWayTheDrawingEnds) {
         Central c;
         c.app.ws.pane_count = 1;
         c.frame();
-        ASSERT_FALSE(c.app.project.slab_types.empty());
-        const std::size_t joints = c.app.project.joints.size(), areas = c.app.project.areas.size();
+        ASSERT_FALSE(c.app.doc.project.slab_types.empty());
+        const std::size_t joints = c.app.doc.project.joints.size(), areas = c.app.doc.project.areas.size();
         c.app.ws.tool = Tool::PolygonArea;
         c.app.ws.draw_slab_type = 99;  // past the list: the last slab type
         // the first point lies on joint 2 (within 1e-4 m), the other two are new
         c.app.ws.polygon_points = {{0.00005, 0.0, 4.0}, {6.0, 0.0, 4.0 + 2e-4}, {3.0, 3.0, 4.0}};
         end(c);
         EXPECT_TRUE(c.app.ws.polygon_points.empty());
-        ASSERT_EQ(c.app.project.areas.size(), areas + 1);
-        const PArea& a = c.app.project.areas.back();
+        ASSERT_EQ(c.app.doc.project.areas.size(), areas + 1);
+        const PArea& a = c.app.doc.project.areas.back();
         EXPECT_EQ(a.joints.size(), 3u);
         EXPECT_EQ(a.joints[0], 2u);
-        EXPECT_EQ(c.app.project.joints.size(), joints + 2);
-        EXPECT_EQ(a.slab, c.app.project.slab_types.size() - 1);
-        EXPECT_EQ(a.kind, c.app.project.slab_types[a.slab].kind);
+        EXPECT_EQ(c.app.doc.project.joints.size(), joints + 2);
+        EXPECT_EQ(a.slab, c.app.doc.project.slab_types.size() - 1);
+        EXPECT_EQ(a.kind, c.app.doc.project.slab_types[a.slab].kind);
         EXPECT_TRUE(a.diaphragm);
         EXPECT_FALSE(a.shell);
         undo(c.app);  // one undo step takes the area and its new joints away
-        EXPECT_EQ(c.app.project.areas.size(), areas);
-        EXPECT_EQ(c.app.project.joints.size(), joints);
+        EXPECT_EQ(c.app.doc.project.areas.size(), areas);
+        EXPECT_EQ(c.app.doc.project.joints.size(), joints);
     }
 }
 
@@ -167,19 +167,19 @@ TEST(Viewport, PolygonWithoutSlabTypeOrWithTwoPointsMakesNothing) {
     Central c;
     c.app.ws.tool = Tool::PolygonArea;
     c.app.ws.polygon_points = {{0, 0, 4}, {6, 0, 4}};
-    const std::size_t areas = c.app.project.areas.size(), undo_depth = c.app.undo_stack.size();
+    const std::size_t areas = c.app.doc.project.areas.size(), undo_depth = c.app.doc.history.undo_stack.size();
     commit_polygon_area(c.app);
-    EXPECT_EQ(c.app.project.areas.size(), areas);
-    EXPECT_EQ(c.app.undo_stack.size(), undo_depth);
+    EXPECT_EQ(c.app.doc.project.areas.size(), areas);
+    EXPECT_EQ(c.app.doc.history.undo_stack.size(), undo_depth);
 
-    c.app.project.slab_types.clear();
+    c.app.doc.project.slab_types.clear();
     c.app.ws.polygon_points = {{0, 0, 4}, {6, 0, 4}, {3, 3, 4}};
     commit_polygon_area(c.app);
-    EXPECT_EQ(c.app.project.areas.size(), areas);
-    EXPECT_EQ(c.app.undo_stack.size(), undo_depth);
+    EXPECT_EQ(c.app.doc.project.areas.size(), areas);
+    EXPECT_EQ(c.app.doc.history.undo_stack.size(), undo_depth);
     EXPECT_TRUE(c.app.ws.polygon_points.empty());
-    ASSERT_FALSE(c.app.notifications.empty());
-    EXPECT_NE(c.app.notifications.back().text.find("tipe pelat"), std::string::npos);
+    ASSERT_FALSE(c.app.session.notifications.empty());
+    EXPECT_NE(c.app.session.notifications.back().text.find("tipe pelat"), std::string::npos);
 }
 
 // ================================================================ drawing tools through the central area
@@ -235,8 +235,8 @@ struct Drawing {
     }
     std::size_t joined(const Vec3& a, const Vec3& b) const {
         std::size_t n = 0;
-        for (const PFrame& f : app.project.frames) {
-            const Vec3 i = app.project.joints[f.i].pos, j = app.project.joints[f.j].pos;
+        for (const PFrame& f : app.doc.project.frames) {
+            const Vec3 i = app.doc.project.joints[f.i].pos, j = app.doc.project.joints[f.j].pos;
             if ((norm(i - a) < 1e-9 && norm(j - b) < 1e-9) || (norm(i - b) < 1e-9 && norm(j - a) < 1e-9)) ++n;
         }
         return n;
@@ -248,39 +248,39 @@ struct Drawing {
 TEST(DrawTools, AFrameChainIsOneUndoStepAndARightClickEndsIt) {
     Drawing d;
     d.use(Tool::DrawFrame);
-    const std::size_t frames = d.app.project.frames.size();
+    const std::size_t frames = d.app.doc.project.frames.size();
     for (const Vec3& v : {Vec3{0, 0, 0}, Vec3{6, 0, 0}, Vec3{12, 0, 0}}) d.click(v);
-    EXPECT_EQ(d.app.project.frames.size(), frames + 2);
+    EXPECT_EQ(d.app.doc.project.frames.size(), frames + 2);
     EXPECT_EQ(d.joined({0, 0, 0}, {6, 0, 0}), 1u);
     EXPECT_EQ(d.joined({6, 0, 0}, {12, 0, 0}), 1u);
-    EXPECT_EQ(d.app.undo_stack.size(), 1u);
+    EXPECT_EQ(d.app.doc.history.undo_stack.size(), 1u);
     // a right-click ends the chain; the next click starts a new one without a member to it
     d.right_click({12, 5, 0});
     EXPECT_TRUE(d.app.ws.draw_chain.empty());
     EXPECT_EQ(d.app.ws.tool, Tool::DrawFrame);
     d.click({12, 5, 0});
-    EXPECT_EQ(d.app.project.frames.size(), frames + 2);
-    EXPECT_EQ(d.app.undo_stack.size(), 2u);
+    EXPECT_EQ(d.app.doc.project.frames.size(), frames + 2);
+    EXPECT_EQ(d.app.doc.history.undo_stack.size(), 2u);
     undo(d.app);
     undo(d.app);
-    EXPECT_EQ(d.app.project.frames.size(), frames);
+    EXPECT_EQ(d.app.doc.project.frames.size(), frames);
 }
 
 TEST(DrawTools, GridBeamClickAddsOnceAndRefusesAnOccupiedSpanWithoutACheckpoint) {
     Drawing d;
     d.use(Tool::GridBeam);
-    const std::size_t frames = d.app.project.frames.size();
+    const std::size_t frames = d.app.doc.project.frames.size();
     d.click(Vec3{3.0, 0.5, 0.0});  // 0.5 m off the base span (0,0)–(6,0): within 1.5 m
-    EXPECT_EQ(d.app.project.frames.size(), frames + 1);
+    EXPECT_EQ(d.app.doc.project.frames.size(), frames + 1);
     EXPECT_EQ(d.joined({0, 0, 0}, {6, 0, 0}), 1u);
-    EXPECT_EQ(d.app.undo_stack.size(), 1u);
+    EXPECT_EQ(d.app.doc.history.undo_stack.size(), 1u);
     d.click(Vec3{3.0, 0.5, 0.0});
-    EXPECT_EQ(d.app.project.frames.size(), frames + 1);
-    EXPECT_EQ(d.app.undo_stack.size(), 1u);
+    EXPECT_EQ(d.app.doc.project.frames.size(), frames + 1);
+    EXPECT_EQ(d.app.doc.history.undo_stack.size(), 1u);
     EXPECT_EQ(fixture::notification_texts(d.app).back(), "Sudah ada balok di sini");
     d.click(Vec3{3.0, 2.5, 0.0});  // 2.5 m from every span: more than a quarter of 6 m or 5 m
     EXPECT_EQ(fixture::notification_texts(d.app).back(), "Klik dekat garis grid di antara dua titik grid");
-    EXPECT_EQ(d.app.undo_stack.size(), 1u);
+    EXPECT_EQ(d.app.doc.history.undo_stack.size(), 1u);
 }
 
 TEST(DrawTools, RefusalsByPaneKindTakeNoCheckpoint) {
@@ -295,23 +295,23 @@ TEST(DrawTools, RefusalsByPaneKindTakeNoCheckpoint) {
         SCOPED_TRACE(int(r.tool));
         Drawing d(r.kind);
         d.use(r.tool);
-        const std::size_t frames = d.app.project.frames.size();
+        const std::size_t frames = d.app.doc.project.frames.size();
         d.click(r.at);
         EXPECT_EQ(fixture::notification_texts(d.app).back(), r.message);
-        EXPECT_TRUE(d.app.undo_stack.empty());
-        EXPECT_EQ(d.app.project.frames.size(), frames);
+        EXPECT_TRUE(d.app.doc.history.undo_stack.empty());
+        EXPECT_EQ(d.app.doc.project.frames.size(), frames);
     }
 }
 
 TEST(DrawTools, QuickColumnBoxIsOneUndoStep) {
     Drawing d(ViewKind::PlanXY, 1);  // plan at 3.5: columns from 0 to 3.5
-    d.app.project.level_defs = {7.0};
+    d.app.doc.project.level_defs = {7.0};
     d.use(Tool::QuickColumn);
     d.app.ws.views[0].plane = 2;  // 7.0
     d.app.ws.views[0].fit_pending = true;
     d.frame();
     d.frame();
-    const std::size_t frames = d.app.project.frames.size();
+    const std::size_t frames = d.app.doc.project.frames.size();
     const paint::Pt a = d.screen({-1, -1, 7}), b = d.screen({7, 6, 7});
     PointerInput in;
     in.hovered = true;
@@ -324,9 +324,9 @@ TEST(DrawTools, QuickColumnBoxIsOneUndoStep) {
     in.dragged_primary = false;
     in.drag_stopped = true;
     d.frame(in);
-    EXPECT_EQ(d.app.project.frames.size(), frames + 4);  // (0|6) × (0|5), each from 3.5 to 7
+    EXPECT_EQ(d.app.doc.project.frames.size(), frames + 4);  // (0|6) × (0|5), each from 3.5 to 7
     EXPECT_EQ(d.joined({6, 5, 3.5}, {6, 5, 7}), 1u);
-    EXPECT_EQ(d.app.undo_stack.size(), 1u);
+    EXPECT_EQ(d.app.doc.history.undo_stack.size(), 1u);
 }
 
 TEST(DrawTools, DegenerateRectangleAndPolygonRules) {
@@ -336,32 +336,32 @@ TEST(DrawTools, DegenerateRectangleAndPolygonRules) {
     ASSERT_TRUE(d.app.ws.rect_corner);
     d.click(Vec3{2, 2, 0});
     EXPECT_FALSE(d.app.ws.rect_corner);
-    EXPECT_TRUE(d.app.project.areas.empty());
-    EXPECT_TRUE(d.app.undo_stack.empty());
+    EXPECT_TRUE(d.app.doc.project.areas.empty());
+    EXPECT_TRUE(d.app.doc.history.undo_stack.empty());
     // polygon: a click on the first point after two points is a third point; after three it closes
     d.use(Tool::PolygonArea);
     for (const Vec3& v : {Vec3{2, 2, 0}, Vec3{4, 2, 0}, Vec3{2, 2, 0}}) d.click(v);
     EXPECT_EQ(d.app.ws.polygon_points.size(), 3u);
     d.app.ws.polygon_points.pop_back();
     for (const Vec3& v : {Vec3{4, 4, 0}, Vec3{2, 2, 0}}) d.click(v);
-    ASSERT_EQ(d.app.project.areas.size(), 1u);
-    EXPECT_EQ(d.app.project.areas[0].joints.size(), 3u);
+    ASSERT_EQ(d.app.doc.project.areas.size(), 1u);
+    EXPECT_EQ(d.app.doc.project.areas[0].joints.size(), 3u);
     EXPECT_TRUE(d.app.ws.polygon_points.empty());
-    EXPECT_EQ(d.app.undo_stack.size(), 1u);
+    EXPECT_EQ(d.app.doc.history.undo_stack.size(), 1u);
 }
 
 TEST(DrawTools, ToolButtonCommitsAPendingPolygonAndPreselectsTheSection) {
     App app = fixture::app_with(fixture::two_by_two_bays());
     app.ws.tool = Tool::PolygonArea;
     app.ws.polygon_points = {{0, 0, 3.5}, {6, 0, 3.5}, {6, 5, 3.5}, {0, 5, 3.5}};
-    app.ask_section = true;
+    app.session.ask_section = true;
     app.ws.draw_section = 2;
     const auto& buttons = toolbar_buttons();
     const auto draw = std::find_if(buttons.begin(), buttons.end(), [](const ToolbarButton& b) { return b.tool == Tool::DrawFrame; });
     ASSERT_NE(draw, buttons.end());
     press_toolbar_button(app, *draw);
-    ASSERT_EQ(app.project.areas.size(), 1u);
-    EXPECT_EQ(app.project.areas[0].joints.size(), 4u);
+    ASSERT_EQ(app.doc.project.areas.size(), 1u);
+    EXPECT_EQ(app.doc.project.areas[0].joints.size(), 4u);
     EXPECT_EQ(app.ws.tool, Tool::DrawFrame);
     EXPECT_TRUE(app.ws.section_prompt);
     EXPECT_EQ(app.ws.draw_section, 1u);  // the first Beam section
@@ -388,25 +388,25 @@ TEST(DrawTools, EndFixityClicksCycleTheReleasesOneUndoStepEach) {
     for (std::size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         apply_click_tool(app, f);
-        EXPECT_EQ(app.project.frames[f].release_i, want[k].first);
-        EXPECT_EQ(app.project.frames[f].release_j, want[k].second);
-        EXPECT_EQ(app.undo_stack.size(), k + 1);
+        EXPECT_EQ(app.doc.project.frames[f].release_i, want[k].first);
+        EXPECT_EQ(app.doc.project.frames[f].release_j, want[k].second);
+        EXPECT_EQ(app.doc.history.undo_stack.size(), k + 1);
     }
-    EXPECT_TRUE(app.redesign_previous_forces);
+    EXPECT_TRUE(app.results.redesign_previous_forces);
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{f}));
     // copy properties: the first click picks the source, the source itself changes nothing
     app.ws.click_tool = ClickTool::CopyProperties;
-    app.project.frames[3].beta = 30.0;
+    app.doc.project.frames[3].beta = 30.0;
     EXPECT_EQ(click_tool_texts(app).line, "Klik elemen sumber.");
     apply_click_tool(app, 3);
     ASSERT_TRUE(app.ws.copy_source);
     EXPECT_EQ(click_tool_texts(app).line, "Sumber: K4 — klik elemen tujuan");  // the fourth column
-    const std::size_t steps = app.undo_stack.size();
+    const std::size_t steps = app.doc.history.undo_stack.size();
     apply_click_tool(app, 3);
-    EXPECT_EQ(app.undo_stack.size(), steps);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), steps);
     apply_click_tool(app, 4);
-    EXPECT_DOUBLE_EQ(app.project.frames[4].beta, 30.0);
-    EXPECT_EQ(app.undo_stack.size(), steps + 1);
+    EXPECT_DOUBLE_EQ(app.doc.project.frames[4].beta, 30.0);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), steps + 1);
     finish_click_tool(app);
     EXPECT_FALSE(app.ws.click_tool);
     EXPECT_FALSE(app.ws.copy_source);
@@ -420,33 +420,33 @@ TEST(ModelRibbon, RaftSpringsFromTheBearingAndASecondRunMakesNoPanels) {
     for (const Row r : {Row{150.0, 18000.0}, Row{10.0, 3000.0}}) {
         SCOPED_TRACE(r.qa);
         App app = fixture::app_with(fixture::two_by_two_bays());
-        app.project.design.qa_default = r.qa;
-        const std::size_t types = app.project.slab_types.size();
+        app.doc.project.design.qa_default = r.qa;
+        const std::size_t types = app.doc.project.slab_types.size();
         raft_command(app);
-        ASSERT_EQ(app.project.areas.size(), 4u);
-        ASSERT_EQ(app.project.slab_types.size(), types + 1);
-        const SlabType& st = app.project.slab_types.back();
+        ASSERT_EQ(app.doc.project.areas.size(), 4u);
+        ASSERT_EQ(app.doc.project.slab_types.size(), types + 1);
+        const SlabType& st = app.doc.project.slab_types.back();
         EXPECT_EQ(st.name, "Pelat rakit 600");
         EXPECT_DOUBLE_EQ(st.ks, r.ks);
         EXPECT_DOUBLE_EQ(st.thickness_mm, 600.0);
-        EXPECT_TRUE(app.project.areas[0].shell);
-        EXPECT_FALSE(app.project.areas[0].diaphragm);
-        for (std::size_t j = 0; j < 9; ++j) EXPECT_EQ(app.project.joints[j].restraint, (std::array<bool, 6>{}));
+        EXPECT_TRUE(app.doc.project.areas[0].shell);
+        EXPECT_FALSE(app.doc.project.areas[0].diaphragm);
+        for (std::size_t j = 0; j < 9; ++j) EXPECT_EQ(app.doc.project.joints[j].restraint, (std::array<bool, 6>{}));
         EXPECT_NE(fixture::notification_texts(app).back().find(": 4 panel, ks = " +
                                                                std::to_string(int(r.ks)) + " kN/m³"), std::string::npos);
         raft_command(app);
-        EXPECT_EQ(app.project.areas.size(), 4u);
-        EXPECT_EQ(app.project.slab_types.size(), types + 1);
+        EXPECT_EQ(app.doc.project.areas.size(), 4u);
+        EXPECT_EQ(app.doc.project.slab_types.size(), types + 1);
         EXPECT_NE(fixture::notification_texts(app).back().find(": 0 panel,"), std::string::npos);
-        EXPECT_EQ(app.undo_stack.size(), 2u);
+        EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
     }
 }
 
 TEST(ModelRibbon, RaftKeepsSupportsOffItsCornersAndRefusesWithoutACheckpoint) {
     App app = fixture::app_with(fixture::two_by_two_bays());
-    const std::size_t off = fixture::joint(app.project, 3.0, 2.5, 0.0, true);  // inside a cell, not a corner
+    const std::size_t off = fixture::joint(app.doc.project, 3.0, 2.5, 0.0, true);  // inside a cell, not a corner
     raft_command(app);
-    EXPECT_EQ(app.project.joints[off].restraint, (std::array<bool, 6>{true, true, true, true, true, true}));
+    EXPECT_EQ(app.doc.project.joints[off].restraint, (std::array<bool, 6>{true, true, true, true, true, true}));
     const std::string text = fixture::notification_texts(app).back();
     EXPECT_NE(text.find("9 tumpuan dasar diganti pegas tanah."), std::string::npos);
     EXPECT_NE(text.find("1 tumpuan dasar di luar sudut panel rakit dipertahankan."), std::string::npos);
@@ -454,14 +454,14 @@ TEST(ModelRibbon, RaftKeepsSupportsOffItsCornersAndRefusesWithoutACheckpoint) {
     App empty = fixture::app_with(Project{});
     raft_command(empty);
     EXPECT_EQ(fixture::notification_texts(empty).back(), "Model kosong");
-    EXPECT_TRUE(empty.undo_stack.empty());
+    EXPECT_TRUE(empty.doc.history.undo_stack.empty());
     App one = fixture::app_with(Project{});
-    fixture::joint(one.project, 0, 0, 0, true);
-    fixture::joint(one.project, 0, 0, 3);
-    fixture::frame(one.project, 0, 1);
+    fixture::joint(one.doc.project, 0, 0, 0, true);
+    fixture::joint(one.doc.project, 0, 0, 3);
+    fixture::frame(one.doc.project, 0, 1);
     raft_command(one);
     EXPECT_EQ(fixture::notification_texts(one).back(), "Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).");
-    EXPECT_TRUE(one.undo_stack.empty());
+    EXPECT_TRUE(one.doc.history.undo_stack.empty());
 }
 
 TEST(ModelRibbon, BeamsOnAllGridLinesAtThePlanPaneLevel) {
@@ -473,10 +473,10 @@ TEST(ModelRibbon, BeamsOnAllGridLinesAtThePlanPaneLevel) {
     app.ws.views[1].plane = 0;  // z = 0
     app.ws.views[1].show_all_planes = false;
     app.ws.draw_section = 0;    // a column section: the first beam section is taken instead
-    const std::size_t frames = app.project.frames.size();
+    const std::size_t frames = app.doc.project.frames.size();
     beams_on_all_grid_lines(app);
-    EXPECT_EQ(app.project.frames.size(), frames + 12);  // 3 lines × 2 spans in each direction
-    EXPECT_EQ(app.project.frames.back().section, 1u);
+    EXPECT_EQ(app.doc.project.frames.size(), frames + 12);  // 3 lines × 2 spans in each direction
+    EXPECT_EQ(app.doc.project.frames.back().section, 1u);
     EXPECT_EQ(app.ws.draw_section, 1u);
     EXPECT_EQ(app.ws.tool, Tool::GridBeam);
     EXPECT_EQ(fixture::notification_texts(app).back(), "12 balok dibuat di garis grid");
@@ -485,27 +485,27 @@ TEST(ModelRibbon, BeamsOnAllGridLinesAtThePlanPaneLevel) {
     app.ws.tool = Tool::Select;
     beams_on_all_grid_lines(app);
     EXPECT_EQ(fixture::notification_texts(app).back(), "Buka denah level dulu (klik level di panel Struktur)");
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_EQ(app.ws.tool, Tool::Select);
 }
 
 TEST(ModelRibbon, SupportsMergeAndTheRibbonToolSwitch) {
     App app = fixture::app_with(fixture::two_by_two_bays());
-    app.project.joints[10].spring[2] = 5000.0;
+    app.doc.project.joints[10].spring[2] = 5000.0;
     app.ws.selection.joints = {9, 10, 11};
     assign_support(app, 2);  // Rol
     for (const std::size_t j : {9, 10, 11})
-        EXPECT_EQ(app.project.joints[j].restraint, (std::array<bool, 6>{false, false, true, false, false, false}));
-    EXPECT_DOUBLE_EQ(app.project.joints[10].spring[2], 5000.0);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+        EXPECT_EQ(app.doc.project.joints[j].restraint, (std::array<bool, 6>{false, false, true, false, false, false}));
+    EXPECT_DOUBLE_EQ(app.doc.project.joints[10].spring[2], 5000.0);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     merge_joints_command(app);
     EXPECT_EQ(fixture::notification_texts(app).back(), "0 joint digabung");
-    EXPECT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
     // choosing the polygon tool again commits the pending three points
     app.ws.tool = Tool::PolygonArea;
     app.ws.polygon_points = {{0, 0, 3.5}, {6, 0, 3.5}, {6, 5, 3.5}};
     ribbon_switch_tool(app, Tool::PolygonArea);
-    EXPECT_EQ(app.project.areas.size(), 1u);
+    EXPECT_EQ(app.doc.project.areas.size(), 1u);
     EXPECT_TRUE(app.ws.polygon_points.empty());
     EXPECT_EQ(app.ws.tool, Tool::PolygonArea);
 }

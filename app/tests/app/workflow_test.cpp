@@ -131,34 +131,34 @@ TEST(Workflow, ValidationNoticeTexts) {
 TEST(Workflow, ValidationStampFollowsTheModel) {
     Sandbox sb;
     App app = app_with(two_storey());
-    EXPECT_FALSE(validation_is_current(app));  // missing
+    EXPECT_FALSE(validation_is_current(app.doc, app.results));  // missing
     validate_model(app);
-    ASSERT_TRUE(app.validation);
-    EXPECT_EQ(app.validation->stamp, app.fingerprint);
+    ASSERT_TRUE(app.results.validation);
+    EXPECT_EQ(app.results.validation->stamp, app.doc.fingerprint);
     EXPECT_TRUE(validation_is_clean(app));
-    EXPECT_EQ(notification_texts(app).back(), validation_notice(count_issues(app.validation->issues)));
+    EXPECT_EQ(notification_texts(app).back(), validation_notice(count_issues(app.results.validation->issues)));
     EXPECT_EQ(notification_texts(app).back().rfind("Validasi lulus ✔  (", 0), 0u);
 
     // Hiding keeps it current; a moved joint makes it stale at the next refresh; undoing back to
     // the validated model makes it current again.
-    app.project.hidden.joints.insert(1);
-    app.clock = 1.0;
+    app.doc.project.hidden.joints.insert(1);
+    app.session.clock = 1.0;
     refresh_fingerprint(app);
-    EXPECT_TRUE(validation_is_current(app));
+    EXPECT_TRUE(validation_is_current(app.doc, app.results));
     push_undo(app);
-    app.project.joints[3].pos.z += 0.5;
-    app.clock = 2.0;
+    app.doc.project.joints[3].pos.z += 0.5;
+    app.session.clock = 2.0;
     refresh_fingerprint(app);
-    EXPECT_FALSE(validation_is_current(app));
+    EXPECT_FALSE(validation_is_current(app.doc, app.results));
     undo(app);
-    app.clock = 3.0;
+    app.session.clock = 3.0;
     refresh_fingerprint(app);
-    EXPECT_TRUE(validation_is_current(app));
+    EXPECT_TRUE(validation_is_current(app.doc, app.results));
 
     // A dangling reference is an error: current but not clean.
-    app.project.frames[0].j = 99;
+    app.doc.project.frames[0].j = 99;
     validate_model(app);
-    EXPECT_TRUE(validation_is_current(app));
+    EXPECT_TRUE(validation_is_current(app.doc, app.results));
     EXPECT_FALSE(validation_is_clean(app));
     EXPECT_EQ(notification_texts(app).back().rfind("Validasi: ", 0), 0u);
 }
@@ -168,8 +168,8 @@ TEST(Workflow, ValidationStampFollowsTheModel) {
 TEST(Workflow, StepMarksAndLocks) {
     Sandbox sb;
     App empty = app_with(new_project());
-    empty.project.frames.clear();
-    empty.project.areas.clear();
+    empty.doc.project.frames.clear();
+    empty.doc.project.areas.clear();
     auto steps = workflow_steps(empty);
     EXPECT_EQ(steps[0].label, "1  Model");  // current, and no model: no mark
     for (std::size_t k = 2; k < 6; ++k) {
@@ -236,12 +236,12 @@ TEST(Workflow, StageSwitchResetsWhatTheStageDoesNotUse) {
              EXPECT_EQ(a.ws.view_mode, ViewMode::Model);
              EXPECT_EQ(a.ws.tool, Tool::Select);
              EXPECT_TRUE(a.ws.polygon_points.empty());
-             EXPECT_TRUE(validation_is_current(a));
-             EXPECT_EQ(a.notifications.size(), 1u);
+             EXPECT_TRUE(validation_is_current(a.doc, a.results));
+             EXPECT_EQ(a.session.notifications.size(), 1u);
          }},
         {"VALIDATION with a current validation: no second check", WorkflowTab::Validation,
          [](App& a) { validate_model(a); },
-         [](const App& a) { EXPECT_EQ(a.notifications.size(), 1u); }},
+         [](const App& a) { EXPECT_EQ(a.session.notifications.size(), 1u); }},
         {"REVIEW keeps the result view and colours", WorkflowTab::Review, coloured,
          [](const App& a) {
              EXPECT_EQ(a.ws.result_display.view, ResultView::M3);
@@ -277,7 +277,7 @@ TEST(Workflow, ValidateThenRunEndsInReviewOrValidation) {
     app.ws.workflow_tab = WorkflowTab::Analysis;
     app.ws.result_display.view = ResultView::M3;
     validate_then_run(app);
-    ASSERT_TRUE(app.analysis);
+    ASSERT_TRUE(app.results.analysis);
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
     EXPECT_EQ(app.ws.result_display.view, ResultView::None);
@@ -285,23 +285,23 @@ TEST(Workflow, ValidateThenRunEndsInReviewOrValidation) {
 
     // An error finding: VALIDATION, nothing analysed.
     App broken = app_with(loaded_two_storey());
-    broken.project.frames[1].section = 42;
+    broken.doc.project.frames[1].section = 42;
     broken.ws.workflow_tab = WorkflowTab::Loads;
     validate_then_run(broken);
     EXPECT_EQ(broken.ws.workflow_tab, WorkflowTab::Validation);
-    EXPECT_FALSE(broken.analysis);
-    EXPECT_FALSE(broken.message);
+    EXPECT_FALSE(broken.results.analysis);
+    EXPECT_FALSE(broken.session.message);
 
     // A failed analysis leaves the stage where it was.
     App mechanism = app_with(loaded_two_storey());
     // bases on vertical rollers: supported for the model check, a mechanism for the analysis
-    for (auto& j : mechanism.project.joints)
+    for (auto& j : mechanism.doc.project.joints)
         if (j.restraint[2]) j.restraint = {false, false, true, false, false, false};
     mechanism.ws.workflow_tab = WorkflowTab::Analysis;
     validate_then_run(mechanism);
-    if (!mechanism.analysis) {
+    if (!mechanism.results.analysis) {
         EXPECT_EQ(mechanism.ws.workflow_tab, WorkflowTab::Analysis);
-        EXPECT_TRUE(mechanism.message);
+        EXPECT_TRUE(mechanism.session.message);
     }
 
     // Step 4 of the bar without design results validates and runs at once.
@@ -309,7 +309,7 @@ TEST(Workflow, ValidateThenRunEndsInReviewOrValidation) {
     validate_model(step);
     click_workflow_step(step, WorkflowTab::Analysis);
     EXPECT_EQ(step.ws.workflow_tab, WorkflowTab::Review);
-    EXPECT_TRUE(step.analysis);
+    EXPECT_TRUE(step.results.analysis);
 
     // Analysis only: REVIEW with the results, the result view left as it was.
     App only = app_with(loaded_two_storey());
@@ -324,33 +324,33 @@ TEST(Workflow, ValidateThenRunEndsInReviewOrValidation) {
 TEST(Workflow, ValidationRowSelectsItsObjectsThenRunsItsFix) {
     Sandbox sb;
     App app = app_with(two_storey());
-    const std::size_t dup = joint(app.project, 0.0, 0.0, 4.0005);  // 0.5 mm from joint 2
-    frame(app.project, dup, 5);
+    const std::size_t dup = joint(app.doc.project, 0.0, 0.0, 4.0005);  // 0.5 mm from joint 2
+    frame(app.doc.project, dup, 5);
     validate_model(app);
     ModelIssue merge{"Joint duplikat", {2, dup, 999}, {}, {77}, IssueSeverity::Warning, QuickFix::MergeJoints};
-    app.validation->issues = {merge};
-    app.notifications.clear();
+    app.results.validation->issues = {merge};
+    app.session.notifications.clear();
 
     apply_validation_click(app, 0, false);  // the message: selection only
     EXPECT_EQ(app.ws.selection.joints, (IndexSet{2, dup}));
     EXPECT_TRUE(app.ws.selection.areas.empty());
-    EXPECT_TRUE(app.notifications.empty());
+    EXPECT_TRUE(app.session.notifications.empty());
 
     apply_validation_click(app, 0, true);  // the link: selection, then the fix
-    EXPECT_EQ(app.project.joints.size(), 6u);
+    EXPECT_EQ(app.doc.project.joints.size(), 6u);
     EXPECT_TRUE(app.ws.selection.joints.empty());
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    ASSERT_EQ(app.notifications.size(), 2u);
-    EXPECT_EQ(app.notifications[0].text, "1 joint digabung");
-    EXPECT_TRUE(validation_is_current(app));
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    ASSERT_EQ(app.session.notifications.size(), 2u);
+    EXPECT_EQ(app.session.notifications[0].text, "1 joint digabung");
+    EXPECT_TRUE(validation_is_current(app.doc, app.results));
 
     apply_validation_click(app, 5, true);  // past the list: nothing
-    EXPECT_EQ(app.notifications.size(), 2u);
+    EXPECT_EQ(app.session.notifications.size(), 2u);
 
     // The fixes that open a window switch to LOADS; footing data stays on the stage.
     App loads = app_with(two_storey());
     validate_model(loads);
-    loads.validation->issues = {ModelIssue{"", {}, {}, {}, IssueSeverity::Error, QuickFix::Combinations},
+    loads.results.validation->issues = {ModelIssue{"", {}, {}, {}, IssueSeverity::Error, QuickFix::Combinations},
                                 ModelIssue{"", {}, {}, {}, IssueSeverity::Error, QuickFix::FoundationData}};
     loads.ws.workflow_tab = WorkflowTab::Validation;
     apply_validation_click(loads, 1, true);
@@ -366,15 +366,15 @@ TEST(Workflow, StateBlockTexts) {
     set_english(true);
     App app = app_with(two_storey());
     EXPECT_EQ(validation_state_lines(app).text, "The model changed since the last validation. Click Validate.");
-    EXPECT_EQ(result_status_lines(app).text, "No results for this model yet.");
+    EXPECT_EQ(result_status_lines(app.results).text, "No results for this model yet.");
     validate_model(app);
-    app.validation->issues.clear();
-    app.validation->issues.push_back(ModelIssue{"w", {}, {}, {}, IssueSeverity::Warning});
-    app.validation->issues.push_back(ModelIssue{"i", {}, {}, {}, IssueSeverity::Info});
+    app.results.validation->issues.clear();
+    app.results.validation->issues.push_back(ModelIssue{"w", {}, {}, {}, IssueSeverity::Warning});
+    app.results.validation->issues.push_back(ModelIssue{"i", {}, {}, {}, IssueSeverity::Info});
     StateLines s = validation_state_lines(app);
     EXPECT_EQ(s.strong, "0 errors · 1 warnings · 1 info");
     EXPECT_EQ(s.text, "Validation passed. Warnings may be accepted; review them before issuing results.");
-    app.validation->issues.push_back(ModelIssue{"e", {}, {}, {}, IssueSeverity::Error});
+    app.results.validation->issues.push_back(ModelIssue{"e", {}, {}, {}, IssueSeverity::Error});
     s = validation_state_lines(app);
     EXPECT_EQ(s.strong, "1 errors · 1 warnings · 1 info");
     EXPECT_EQ(s.text, "Analysis is locked until all errors are fixed. Click a row to select its objects.");
@@ -394,12 +394,12 @@ TEST(Workflow, F4ValidatesOnceWithOneNotice) {
         App app = app_with(two_storey());
         if (validated_before) {
             validate_model(app);
-            app.validation->issues = {ModelIssue{"old", {}, {}, {}, IssueSeverity::Error}};  // a stored finding
+            app.results.validation->issues = {ModelIssue{"old", {}, {}, {}, IssueSeverity::Error}};  // a stored finding
         }
-        app.notifications.clear();
+        app.session.notifications.clear();
         handle_shortcuts(app, KeyInput{{Key::F4}, false});
         EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Validation);
-        EXPECT_EQ(app.notifications.size(), 1u);
+        EXPECT_EQ(app.session.notifications.size(), 1u);
         EXPECT_TRUE(validation_is_clean(app));  // checked afresh either way
     }
 }

@@ -118,9 +118,9 @@ Project small_model() {
 
 App make_app() {
     App app;
-    app.project = small_model();
+    app.doc.project = small_model();
     app.ws.views = start_views();
-    app.notice_acknowledged = true;
+    app.session.notice_acknowledged = true;
     return app;
 }
 
@@ -151,7 +151,7 @@ TEST(AppUi, ShortcutsFromTheKeyboard) {
         {"S picks the box tool", GLFW_KEY_S, false, nullptr,
          [](const App& a) { EXPECT_EQ(a.ws.tool, Tool::BoxSelect); }},
         {"Delete removes the selection", GLFW_KEY_DELETE, false, [](App& a) { a.ws.selection.frames = {2}; },
-         [](const App& a) { EXPECT_EQ(a.project.frames.size(), 2u); }},
+         [](const App& a) { EXPECT_EQ(a.doc.project.frames.size(), 2u); }},
         {"F4 shows VALIDATION", GLFW_KEY_F4, false, nullptr,
          [](const App& a) { EXPECT_EQ(a.ws.workflow_tab, WorkflowTab::Validation); }},
         {"keypad Enter ends a polygon", GLFW_KEY_KP_ENTER, false,
@@ -201,19 +201,19 @@ TEST(AppUi, NoShortcutWhileATextFieldHasFocus) {
     ASSERT_TRUE(ImGui::GetIO().WantTextInput);
     h.frame(app, 1.1, {GLFW_KEY_DELETE});
     h.frame(app, 1.2, {GLFW_KEY_SPACE});
-    EXPECT_EQ(app.project.frames.size(), 3u);
+    EXPECT_EQ(app.doc.project.frames.size(), 3u);
     EXPECT_EQ(app.ws.selection.frames.size(), 1u);
 }
 
 TEST(AppUi, NotificationsShowForFourSeconds) {
     Headless h;
     App app = make_app();
-    app.clock = 2.0;
-    notify(app, "Tersimpan: a.tvq");
+    app.session.clock = 2.0;
+    notify(app.session, "Tersimpan: a.tvq");
     h.frame(app, 2.0);  // first drawn: the four seconds start
     h.frame(app, 5.8);  // an appearing window is placed once its size is known
     FrameContext ctx = h.frame(app, 5.9);
-    ASSERT_EQ(app.notifications.size(), 1u);
+    ASSERT_EQ(app.session.notifications.size(), 1u);
     ImGuiWindow* w = window("##notifications");
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->Active);
@@ -223,7 +223,7 @@ TEST(AppUi, NotificationsShowForFourSeconds) {
     ASSERT_TRUE(ctx.repaint_after);
     EXPECT_LE(*ctx.repaint_after, 0.25);
     h.frame(app, 6.0);  // expires_at 6.0 = clock: gone in this frame
-    EXPECT_TRUE(app.notifications.empty());
+    EXPECT_TRUE(app.session.notifications.empty());
     EXPECT_FALSE(window("##notifications")->Active);
 }
 
@@ -304,7 +304,7 @@ TEST(AppUi, PanelWidthFollowsAShrinkingWindow) {
 TEST(AppUi, TimedAutosaveAndStartUpFrames) {
     Headless h;
     App app = make_app();
-    app.autosave_minutes = 0.5;
+    app.session.autosave_minutes = 0.5;
     h.frame_no = 0;
     std::vector<bool> shown;
     for (int k = 0; k < 8; ++k) {
@@ -319,7 +319,7 @@ TEST(AppUi, TimedAutosaveAndStartUpFrames) {
     const FrameContext ctx = h.frame(app, 30.2);
     EXPECT_TRUE(ctx.flush_store);
     EXPECT_EQ(session_get(h.store, k_key_clean_exit), "0");
-    EXPECT_EQ(app.status_text, "Autosave 30 s");
+    EXPECT_EQ(app.session.status_text, "Autosave 30 s");
     EXPECT_FALSE(h.frame(app, 59.0).flush_store);
     EXPECT_FALSE(h.frame(app, 60.3).flush_store);  // the store holds this project already
     push_undo(app);  // an edit
@@ -329,17 +329,17 @@ TEST(AppUi, TimedAutosaveAndStartUpFrames) {
 TEST(AppUi, StartScriptRunsOnTheFourthFrame) {
     Headless h;
     App app = make_app();
-    app.notice_acknowledged = false;
+    app.session.notice_acknowledged = false;
     setenv("TAVIK_OPEN", "ack,layout:2", 1);
     h.frame_no = 0;
     for (int k = 0; k < 3; ++k) {
         h.frame(app, 0.01 * k);
-        EXPECT_FALSE(app.notice_acknowledged);
+        EXPECT_FALSE(app.session.notice_acknowledged);
         ASSERT_TRUE(window("###notice"));
         EXPECT_TRUE(window("###notice")->Active);
     }
     h.frame(app, 0.04);  // toolkit frame 3
-    EXPECT_TRUE(app.notice_acknowledged);
+    EXPECT_TRUE(app.session.notice_acknowledged);
     EXPECT_EQ(app.ws.pane_count, 2u);
     app.ws.pane_count = 1;
     h.frame(app, 0.05);  // once only
@@ -355,18 +355,18 @@ TEST(AppUi, WindowsInTheDispatcherOrder) {
     app.win.aux_grid.open = true;
     app.win.type_bars = App::TypeBarsKey{false, 0, 0};
     app.win.detail.member_detail = 0;
-    app.recovery_prompt = true;
-    app.message = AppMessage{"Wizard", "gagal"};
+    app.session.recovery_prompt = true;
+    app.session.message = AppMessage{"Wizard", "gagal"};
     app.win.wizard.open = app.win.seismic.open = app.win.wind.open = true;
     app.win.define.define_page = DefinePage::Materials;  // the material page: the section page would drop the results
     app.win.library.open = app.win.combos.open = app.win.modal.open = true;
-    app.analysis = AnalysisOutput{};
+    app.results.analysis = AnalysisOutput{};
     app.win.result_tables = 0;
     app.win.design_results.open = app.win.detailing.open = app.win.max_forces.open = app.win.excel.open = app.win.dxf.open = true;
     app.win.report.report_window = ReportEntry::Word;
     app.win.sdl.open = app.win.wall_load.open = app.win.load_totals.open = app.win.grid.open = true;
-    app.notice_acknowledged = false;
-    notify(app, "n");
+    app.session.notice_acknowledged = false;
+    notify(app.session, "n");
     h.idle(app, 1.0);
     h.idle(app, 1.1);  // appearing windows are placed once their size is known
     const auto wins = drawn_windows("###win");
@@ -411,8 +411,8 @@ TEST(AppUi, EnglishTitles) {
     Headless h;
     App app = make_app();
     set_english(true);
-    app.recovery_prompt = true;
-    app.notice_acknowledged = false;
+    app.session.recovery_prompt = true;
+    app.session.notice_acknowledged = false;
     app.win.grid.open = true;
     app.win.grid.grid_step_mode = 1;
     h.idle(app, 1.0);
@@ -440,18 +440,18 @@ TEST(AppUi, NotificationAfterABlockingDialogShowsFourSeconds) {
                       }});
     h.idle(app, 1.0);
     h.frame(app, 1.0, {GLFW_KEY_S}, true);  // Ctrl+S: the frame's clock read 1.0 before the dialog
-    ASSERT_EQ(app.notifications.size(), 1u);
-    EXPECT_EQ(app.notifications[0].text, "Tersimpan: " + target.string());
-    EXPECT_DOUBLE_EQ(app.notifications[0].expires_at, 10.0);  // four seconds after the dialog returned
+    ASSERT_EQ(app.session.notifications.size(), 1u);
+    EXPECT_EQ(app.session.notifications[0].text, "Tersimpan: " + target.string());
+    EXPECT_DOUBLE_EQ(app.session.notifications[0].expires_at, 10.0);  // four seconds after the dialog returned
     for (const double t : {6.1, 8.0, 9.99}) {
         g_now = t;
         h.idle(app, t);
-        EXPECT_EQ(app.notifications.size(), 1u) << t;
+        EXPECT_EQ(app.session.notifications.size(), 1u) << t;
         EXPECT_TRUE(window("##notifications")->Active);
     }
     g_now = 10.0;
     h.idle(app, 10.0);
-    EXPECT_TRUE(app.notifications.empty());
+    EXPECT_TRUE(app.session.notifications.empty());
     fs::remove(target);
 }
 
@@ -460,9 +460,9 @@ TEST(AppUi, NotificationBoxFitsItsWrappedText) {
     App app = make_app();
     const std::string two_lines =
         "Autosave gagal: sesi tidak tersimpan di /home/pengguna/.local/share/Tavik (No space left on device)";
-    notify(app, "Analisa selesai");
-    notify(app, two_lines);
-    notify(app, std::string(900, 'x'));  // one word longer than the column: wrapped by character
+    notify(app.session, "Analisa selesai");
+    notify(app.session, two_lines);
+    notify(app.session, std::string(900, 'x'));  // one word longer than the column: wrapped by character
     const float pad = ImGui::GetStyle().WindowPadding.y;
     for (const double t : {1.0, 1.1}) {  // placed in its first frame already
         SCOPED_TRACE(t);
@@ -494,8 +494,8 @@ TEST(AppUi, NotificationBoxFitsItsWrappedText) {
 TEST(AppUi, RecoveryPromptStaysAboveTheNotice) {
     Headless h;
     App app = make_app();
-    app.recovery_prompt = true;
-    app.notice_acknowledged = false;
+    app.session.recovery_prompt = true;
+    app.session.notice_acknowledged = false;
     const auto display_index = [](const char* name) {
         const ImGuiWindow* w = window(name);
         const auto& all = GImGui->Windows;  // back to front
@@ -507,7 +507,7 @@ TEST(AppUi, RecoveryPromptStaysAboveTheNotice) {
         EXPECT_TRUE(window("###notice")->Active);
         EXPECT_GT(display_index("###win06"), display_index("###notice"));
     }
-    recovery_keep(app);
+    recovery_keep(app.session);
     h.idle(app, 1.5);
     EXPECT_FALSE(window("###win06")->Active);
     EXPECT_TRUE(window("###notice")->Active);
@@ -518,23 +518,23 @@ TEST(AppUi, OnlyEditingInputMovesTheProjectRevision) {
     App app = make_app();
     ImGuiIO& io = ImGui::GetIO();
     h.idle(app, 1.0);
-    const auto start = app.project_revision;
+    const auto start = app.doc.project_revision;
     for (int k = 0; k < 5; ++k) {  // the pointer moving over the window, a scroll
         io.MousePos = ImVec2(500.0f + 40.0f * k, 400.0f);
         io.MouseWheel = k == 2 ? 1.0f : 0.0f;
         h.idle(app, 1.1 + 0.1 * k);
     }
     io.MouseWheel = 0.0f;
-    EXPECT_EQ(app.project_revision, start);
+    EXPECT_EQ(app.doc.project_revision, start);
     io.MouseDown[0] = true;  // a click may have pressed a button that edits without a checkpoint
     h.idle(app, 2.0);
     io.MouseDown[0] = false;
     h.idle(app, 2.1);
-    EXPECT_GT(app.project_revision, start);
-    const auto clicked = app.project_revision;
+    EXPECT_GT(app.doc.project_revision, start);
+    const auto clicked = app.doc.project_revision;
     io.AddInputCharacter('7');  // typing into a field
     h.idle(app, 2.2);
-    EXPECT_GT(app.project_revision, clicked);
+    EXPECT_GT(app.doc.project_revision, clicked);
 }
 
 TEST(AppUi, StoreWriteFailuresReachTheUserOnce) {
@@ -545,8 +545,8 @@ TEST(AppUi, StoreWriteFailuresReachTheUserOnce) {
         h.store_writes = {failed};
         h.idle(app, 1.0 + 0.1 * k);
     }
-    ASSERT_EQ(app.notifications.size(), 1u);
-    EXPECT_EQ(app.notifications[0].text, "Autosave gagal: sesi tidak tersimpan di /d/Tavik (Not a directory)");
+    ASSERT_EQ(app.session.notifications.size(), 1u);
+    EXPECT_EQ(app.session.notifications[0].text, "Autosave gagal: sesi tidak tersimpan di /d/Tavik (Not a directory)");
 }
 
 TEST(AppUi, EachStageShowsItsRibbonGroupsAndLabels) {
@@ -603,7 +603,7 @@ TEST(AppUi, ValidationPanelRows) {
     set_chrome_trace(nullptr);
     EXPECT_NE(std::find(trace.texts.begin(), trace.texts.end(), "Validasi sekarang (F4)"), trace.texts.end());
     validate_model(app);
-    app.validation->issues = {ModelIssue{"Joint duplikat", {0}, {}, {}, IssueSeverity::Warning, QuickFix::MergeJoints}};
+    app.results.validation->issues = {ModelIssue{"Joint duplikat", {0}, {}, {}, IssueSeverity::Warning, QuickFix::MergeJoints}};
     trace = {};
     set_chrome_trace(&trace);
     h.idle(app, 1.2);
@@ -615,21 +615,21 @@ TEST(AppUi, ValidationPanelRows) {
 TEST(AppUi, DefineSectionPageDropsResults) {
     Headless h;
     App app = make_app();
-    app.analysis = AnalysisOutput{};
+    app.results.analysis = AnalysisOutput{};
     app.ws.view_mode = ViewMode::Results;
     app.win.define.define_page = DefinePage::Materials;
     h.idle(app, 1.0);
-    EXPECT_TRUE(app.analysis);  // the material page keeps them
+    EXPECT_TRUE(app.results.analysis);  // the material page keeps them
     app.win.define.define_page = DefinePage::Sections;
     app.win.define.define_row = 999;
     h.idle(app, 1.1);
-    EXPECT_FALSE(app.analysis);
+    EXPECT_FALSE(app.results.analysis);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
     EXPECT_EQ(app.win.define.define_row, 0u);  // made valid
     EXPECT_EQ(app.win.define.define_page, DefinePage::Sections);
     // A concrete 400 × 400 column: the reinforcement rows and its column sketch are drawn.
-    app.project.sections[0] = FrameSection{"K 400×400", 1, shape::Rect{400, 400}, Role::Column, Rebar{}};
-    app.project.materials[1].kind = MaterialKind::Concrete;
+    app.doc.project.sections[0] = FrameSection{"K 400×400", 1, shape::Rect{400, 400}, Role::Column, Rebar{}};
+    app.doc.project.materials[1].kind = MaterialKind::Concrete;
     app.win.define.define_row = 0;
     ChromeTrace trace;
     set_chrome_trace(&trace);
@@ -637,7 +637,7 @@ TEST(AppUi, DefineSectionPageDropsResults) {
     set_chrome_trace(nullptr);
     for (const char* t : {"Tulangan (SNI 2847)", "Kolom 400×400", "12D19 · sengkang Ø10-150 · selimut 40 mm", "Properti"})
         EXPECT_NE(std::find(trace.texts.begin(), trace.texts.end(), t), trace.texts.end()) << t;
-    app.project.materials.clear();  // a hand-made file: the page shows the list alone
+    app.doc.project.materials.clear();  // a hand-made file: the page shows the list alone
     h.idle(app, 1.3);
     EXPECT_EQ(app.win.define.define_page, DefinePage::Sections);
 }

@@ -52,22 +52,22 @@ TEST(CombosUi, DesignBoxOnlyForStrengthAndNeverManual) {
         SCOPED_TRACE(int(r.group));
         Headless h;
         App app = app_with(new_project());
-        app.project.combos = {combo("KOMBI", r.purpose)};
+        app.doc.project.combos = {combo("KOMBI", r.purpose)};
         app.win.combos.combo_group = r.group;
         h.frame(app);
         const DrawnText* name = h.find("KOMBI");
         ASSERT_NE(name, nullptr);
         h.click(app, design_box_of(*name));
-        EXPECT_EQ(app.project.combos[0].design, r.design_after);
-        EXPECT_FALSE(app.project.combos[0].manual);
-        EXPECT_TRUE(app.undo_stack.empty());
+        EXPECT_EQ(app.doc.project.combos[0].design, r.design_after);
+        EXPECT_FALSE(app.doc.project.combos[0].manual);
+        EXPECT_TRUE(app.doc.history.undo_stack.empty());
     }
 }
 
 TEST(CombosUi, TermButtonsSetManual) {
     Headless h;
     App app = app_with(new_project());
-    app.project.combos = {combo("KOMBI", ComboPurpose::Strength)};
+    app.doc.project.combos = {combo("KOMBI", ComboPurpose::Strength)};
     app.win.combos.combo_editor_open = true;
     app.win.combos.combo_editor_index = 0;
     h.frame(app);
@@ -75,7 +75,7 @@ TEST(CombosUi, TermButtonsSetManual) {
     const DrawnText* add = h.find("+ suku");
     ASSERT_NE(add, nullptr);
     h.click(app, ImVec2(add->x, add->y));
-    PCombo& c = app.project.combos[0];
+    PCombo& c = app.doc.project.combos[0];
     ASSERT_EQ(c.terms.size(), 2u);
     EXPECT_EQ(term_name(c.terms[1].term), "DEAD");
     EXPECT_TRUE(c.manual);
@@ -89,7 +89,7 @@ TEST(CombosUi, TermButtonsSetManual) {
     h.click(app, ImVec2(minus->x, minus->y));
     EXPECT_EQ(c.terms.size(), 1u);
     EXPECT_TRUE(c.manual);
-    EXPECT_TRUE(app.undo_stack.empty());  // editor changes take no checkpoint
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());  // editor changes take no checkpoint
 }
 
 TEST(CombosUi, SeismicNoticeAndTheRebuildButton) {
@@ -103,9 +103,9 @@ TEST(CombosUi, SeismicNoticeAndTheRebuildButton) {
     const DrawnText* rebuild = h.find("⟳ Buat ulang kombinasi SNI (kombinasi manual dipertahankan)");
     ASSERT_NE(rebuild, nullptr);
     h.click(app, ImVec2(rebuild->x, rebuild->y));
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_FALSE(app.project.combos.empty());
-    app.project.seismic.enabled = true;
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.doc.project.combos.empty());
+    app.doc.project.seismic.enabled = true;
     h.frame(app);
     EXPECT_TRUE(h.drawn("SDS = 0.528 · ρ = 1.30 · Ω0 = 3.0"));
     EXPECT_FALSE(h.drawn("Beban gempa belum diaktifkan: kombinasi gempa tidak dibuat."));

@@ -72,8 +72,8 @@ const char* k_panel_hint =
 App designed_app() {
     auto f = fixture::design_results_fixture();
     App app;
-    app.project = std::move(f.p);
-    app.design = std::move(f.d);
+    app.doc.project = std::move(f.p);
+    app.results.design = std::move(f.d);
     app.win.design_results.open = true;
     return app;
 }
@@ -89,15 +89,15 @@ TEST(DesignUi, WithoutResultsTheBodyIsOneLabel) {
 TEST(DesignUi, SteelFormHasNoTabRowNorPanel) {
     Headless h;
     App app = designed_app();
-    app.design->beams.clear();
-    app.design->columns.clear();
+    app.results.design->beams.clear();
+    app.results.design->columns.clear();
     SteelType t;
     t.name = "S1";
     t.section = 2;
     t.members = {4};
     t.max_ratio = 1.0001;
     t.governing = 4;
-    app.design->types.steel = {t};
+    app.results.design->types.steel = {t};
     app.win.design_results.design_steel_form = true;
     h.design(app);
     EXPECT_FALSE(h.drawn("Balok"));
@@ -105,7 +105,7 @@ TEST(DesignUi, SteelFormHasNoTabRowNorPanel) {
     EXPECT_TRUE(h.drawn("H1-1"));
     EXPECT_FALSE(h.drawn(k_panel_hint));
     EXPECT_EQ(app.win.design_results.design_tab, 4u);
-    app.design->steel.clear();
+    app.results.design->steel.clear();
     h.design(app);
     EXPECT_FALSE(h.drawn("Detailing beton"));  // the message alone, no bottom row
 }
@@ -113,8 +113,8 @@ TEST(DesignUi, SteelFormHasNoTabRowNorPanel) {
 TEST(DesignUi, PanelDefaultsToTheLaterCriticalBeamAndZoneButtonsOnlyPick) {
     Headless h;
     App app = designed_app();
-    app.design->beams.push_back(app.design->beams[0]);
-    app.design->beams[1].frame = 5;  // B3, the same largest ratio
+    app.results.design->beams.push_back(app.results.design->beams[0]);
+    app.results.design->beams[1].frame = 5;  // B3, the same largest ratio
     app.ws.selection.frames = {0};
     h.design(app);
     EXPECT_TRUE(h.painted("B3 — Tumpuan I — 300×500"));
@@ -169,7 +169,7 @@ TEST(DesignUi, ExcelKeepsTheWindowAndTheMixedModelOffersSteel) {
 TEST(DesignUi, TabTextsInEnglish) {
     Headless h;
     App app = designed_app();
-    app.design->walls.clear();
+    app.results.design->walls.clear();
     set_english(true);
     app.win.design_results.design_tab = 7;
     h.design(app);
@@ -189,8 +189,8 @@ TEST(DesignUi, DetailingShowsTheClampedEntryOrTheMessage) {
     h.detailing(app);
     EXPECT_TRUE(h.painted("K2"));
     EXPECT_EQ(app.win.detailing.detailing_entry, 9u);
-    app.design->beams.clear();
-    app.design->columns.clear();
+    app.results.design->beams.clear();
+    app.results.design->columns.clear();
     h.detailing(app);
     EXPECT_TRUE(h.drawn("Tidak ada elemen beton yang didesain."));
 }
@@ -207,11 +207,11 @@ TEST(DesignUi, FailingListSelectsItsRowsAndGreenOnlyWhenNothingFails) {
     h.click("A1", [&](std::optional<ImVec2> m, bool d) { h.failing(app, m, d); });
     EXPECT_TRUE(app.ws.selection.frames.empty());
     EXPECT_EQ(app.ws.selection.areas, (std::set<std::size_t>{0}));
-    app.design->columns.clear();
-    app.design->steel.clear();
-    app.design->slabs.clear();
-    app.design->timber.clear();
-    app.design->walls.clear();
+    app.results.design->columns.clear();
+    app.results.design->steel.clear();
+    app.results.design->slabs.clear();
+    app.results.design->timber.clear();
+    app.results.design->walls.clear();
     h.failing(app);
     const DrawnText* pass = h.find("Semua elemen memenuhi (rasio ≤ 1,0).");
     ASSERT_NE(pass, nullptr);

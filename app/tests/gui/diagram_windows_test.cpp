@@ -33,12 +33,12 @@ App analysed_two_storey() {
     p.combos.push_back(env);
     App app = app_with(p);
     analyse_project(app);
-    EXPECT_TRUE(app.analysis.has_value());
+    EXPECT_TRUE(app.results.analysis.has_value());
     return app;
 }
 
 std::size_t set_index(const App& app, fea::ResultKind kind) {
-    const auto& sets = app.analysis->analysis_results.sets;
+    const auto& sets = app.results.analysis->analysis_results.sets;
     for (std::size_t k = 0; k < sets.size(); ++k)
         if (sets[k].kind == kind) return k;
     ADD_FAILURE() << "no set of the kind";
@@ -50,7 +50,7 @@ std::size_t set_index(const App& app, fea::ResultKind kind) {
 TEST(DiagramWindowsUi, WithoutAnalysisOnlyTheMessage) {
     Headless ui;
     App app = app_with(two_storey());
-    app.win.section_cut = default_section_cut(app.project);
+    app.win.section_cut = default_section_cut(app.doc.project);
     app.win.diagram_member = 0;
     ui.frame([&] { section_cut_dialog(app); });
     EXPECT_TRUE(ui.drawn("Jalankan analisa dahulu."));
@@ -65,7 +65,7 @@ TEST(DiagramWindowsUi, SectionCutPlaneRowAndBreakdown) {
     Headless ui;
     App app = analysed_two_storey();
     app.ws.result_display.result_index = set_index(app, fea::ResultKind::Signed);
-    app.win.section_cut = default_section_cut(app.project);  // Z at 2 m
+    app.win.section_cut = default_section_cut(app.doc.project);  // Z at 2 m
     const auto body = [&] { section_cut_dialog(app); };
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Cepat:"));
@@ -78,7 +78,7 @@ TEST(DiagramWindowsUi, SectionCutPlaneRowAndBreakdown) {
     ui.click("Rincian per elemen", body);
     ASSERT_TRUE(app.win.section_cut->breakdown);
     ui.frame(body);
-    const std::vector<std::string> labels = member_labels(app.project);
+    const std::vector<std::string> labels = member_labels(app.doc.project);
     EXPECT_TRUE(ui.drawn(labels[0]));
     EXPECT_TRUE(ui.drawn(labels[1]));
 
@@ -106,7 +106,7 @@ TEST(DiagramWindowsUi, MemberDiagramWindow) {
     const auto body = [&] { member_diagram_dialog(app); };
     app.ws.result_display.result_index = set_index(app, fea::ResultKind::Signed);
     ui.frame(body);
-    EXPECT_TRUE(ui.drawn(app.analysis->analysis_results.sets[app.ws.result_display.result_index].name));  // the combo's text
+    EXPECT_TRUE(ui.drawn(app.results.analysis->analysis_results.sets[app.ws.result_display.result_index].name));  // the combo's text
     EXPECT_TRUE(ui.drawn("Tabel nilai di tiap stasiun"));
     EXPECT_FALSE(ui.drawn("Kombinasi envelope: biru = batas atas, oranye = batas bawah; tabel menampilkan nilai "
                           "terbesar."));
@@ -130,7 +130,7 @@ TEST(DiagramWindowsUi, ResultBoxSetsTheSharedResult) {
     App app = analysed_two_storey();
     app.win.diagram_member = 4;
     app.ws.result_display.result_index = 0;
-    const auto& sets = app.analysis->analysis_results.sets;
+    const auto& sets = app.results.analysis->analysis_results.sets;
     const std::size_t env = set_index(app, fea::ResultKind::MaxMin);
     ASSERT_NE(env, 0u);
     const auto body = [&] { member_diagram_dialog(app); };

@@ -32,18 +32,18 @@ public:
 
 App typed_app() {
     App app;
-    app.project.sections = {fixture::rect_section("B 300×500", 300, 500), fixture::rect_section("K 400×400", 400, 400)};
-    app.design = DesignResults{};
+    app.doc.project.sections = {fixture::rect_section("B 300×500", 300, 500), fixture::rect_section("K 400×400", 400, 400)};
+    app.results.design = DesignResults{};
     BeamType b;
     b.name = "B2";
     b.max_ratio = 1.032;
-    app.design->types.beams = {b, b};
-    app.design->types.beams[1].name = "B3";
+    app.results.design->types.beams = {b, b};
+    app.results.design->types.beams[1].name = "B3";
     ColumnType k;
     k.name = "K1";
     k.section = 1;
     k.max_ratio = 0.8;
-    app.design->types.columns = {k};
+    app.results.design->types.columns = {k};
     return app;
 }
 
@@ -53,7 +53,7 @@ TEST(BarsOfTypeWindow, CountRatioLineAndButtons) {
     Headless ui;
     App app = typed_app();
     app.win.type_bars = App::TypeBarsKey{true, 0, 1};
-    Rebar& r = app.project.sections[1].rebar;
+    Rebar& r = app.doc.project.sections[1].rebar;
     r.mode = RebarMode::Check;
     r.col_bars = 10;
     ui.frame(app);
@@ -80,7 +80,7 @@ TEST(BarsOfTypeWindow, CountRatioLineAndButtons) {
     EXPECT_TRUE(ui.req.back);
     EXPECT_FALSE(ui.req.apply);
 
-    app.design.reset();  // no results: no ratio line, the bars still shown
+    app.results.design.reset();  // no results: no ratio line, the bars still shown
     ui.frame(app);
     EXPECT_TRUE(ui.find("Diameter tulangan utama"));
     EXPECT_TRUE(std::none_of(ui.log.begin(), ui.log.end(),

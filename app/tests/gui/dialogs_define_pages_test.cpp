@@ -60,23 +60,23 @@ TEST(DefineSlabPage, RowButtonsCopyAndRefuseTheOnlyType) {
     App app = slab_page_app();
     ui.define(app);
     ASSERT_TRUE(ui.press("×", [&](auto m, bool d) { ui.define(app, m, d); }));
-    EXPECT_EQ(app.project.slab_types.size(), 1u);
-    ASSERT_FALSE(app.notifications.empty());
-    EXPECT_EQ(app.notifications.back().text, "Tipe pelat dipakai.");
+    EXPECT_EQ(app.doc.project.slab_types.size(), 1u);
+    ASSERT_FALSE(app.session.notifications.empty());
+    EXPECT_EQ(app.session.notifications.back().text, "Tipe pelat dipakai.");
     ASSERT_TRUE(ui.press("🗐", [&](auto m, bool d) { ui.define(app, m, d); }));
-    ASSERT_EQ(app.project.slab_types.size(), 2u);
-    EXPECT_EQ(app.project.slab_types[1].name, "Pelat 1 (copy)");
+    ASSERT_EQ(app.doc.project.slab_types.size(), 2u);
+    EXPECT_EQ(app.doc.project.slab_types[1].name, "Pelat 1 (copy)");
     ASSERT_TRUE(ui.press("+ Pelat", [&](auto m, bool d) { ui.define(app, m, d); }));
-    ASSERT_EQ(app.project.slab_types.size(), 3u);
-    EXPECT_EQ(app.project.slab_types[2].name, "Pelat 3");
+    ASSERT_EQ(app.doc.project.slab_types.size(), 3u);
+    EXPECT_EQ(app.doc.project.slab_types[2].name, "Pelat 3");
 }
 
 TEST(DefineFoundationPage, AssignRowAndPileLineOnlyWhenTheyApply) {
     Headless ui;
     App app = app_with(two_storey());
     app.win.define.define_page = DefinePage::Foundations;
-    app.project.foundations.clear();
-    app.project.design.found_kind = 0;
+    app.doc.project.foundations.clear();
+    app.doc.project.design.found_kind = 0;
     ui.define(app);
     EXPECT_TRUE(ui.drawn("Pondasi bawaan (tumpuan tanpa definisi)"));
     EXPECT_FALSE(ui.drawn("Assign ke joint dipilih:"));
@@ -84,9 +84,9 @@ TEST(DefineFoundationPage, AssignRowAndPileLineOnlyWhenTheyApply) {
     EXPECT_FALSE(ui.drawn("D (mm)"));
 
     ASSERT_TRUE(ui.press("+ Pile cap", [&](auto m, bool d) { ui.define(app, m, d); }));
-    ASSERT_EQ(app.project.foundations.size(), 1u);
-    app.project.design.found_kind = 1;
-    app.project.design.pile_qall = 321.0;
+    ASSERT_EQ(app.doc.project.foundations.size(), 1u);
+    app.doc.project.design.found_kind = 1;
+    app.doc.project.design.pile_qall = 321.0;
     ui.define(app);
     EXPECT_TRUE(ui.drawn("Assign ke joint dipilih:"));
     EXPECT_TRUE(ui.drawn("Qa = 321 kN/tiang (data penyelidikan tanah), tarik 0,3·Qa"));
@@ -95,26 +95,26 @@ TEST(DefineFoundationPage, AssignRowAndPileLineOnlyWhenTheyApply) {
     // the type's button writes every selected joint
     app.ws.selection.joints = {2, 3};
     ASSERT_TRUE(ui.press("PC1", [&](auto m, bool d) { ui.define(app, m, d); }));
-    EXPECT_EQ(app.project.joints[2].foundation, 0u);
-    EXPECT_EQ(app.project.joints[3].foundation, 0u);
-    EXPECT_FALSE(app.project.joints[0].foundation.has_value());
+    EXPECT_EQ(app.doc.project.joints[2].foundation, 0u);
+    EXPECT_EQ(app.doc.project.joints[3].foundation, 0u);
+    EXPECT_FALSE(app.doc.project.joints[0].foundation.has_value());
 }
 
 TEST(SteelLibraryWindow, LaysOutOnlyTheRowsInViewAndNamesLibraryRows) {
     Headless ui;
     App app = app_with(new_project());
-    app.steel_library = steel_profile_library();
+    app.doc.steel_library = steel_profile_library();
     ui.library(app);
     ui.library(app);  // the clipper measures its row on the first frame
     const auto drawn_rows = std::count_if(ui.log.begin(), ui.log.end(), [](const DrawnText& d) { return d.text == "+ Tambah"; });
     EXPECT_GT(drawn_rows, 5);
-    EXPECT_LT(std::size_t(drawn_rows), app.steel_library.size());  // 65 rows, a body of at most 400 points
+    EXPECT_LT(std::size_t(drawn_rows), app.doc.steel_library.size());  // 65 rows, a body of at most 400 points
 
     app.win.library.library_search = "siku";
     ui.library(app);
     ui.library(app);
     std::size_t first_angle = 0;
-    while (app.steel_library[first_angle].family != "Siku (L)") ++first_angle;
+    while (app.doc.steel_library[first_angle].family != "Siku (L)") ++first_angle;
     // the button of the first filtered row hands back that profile's library index
     ASSERT_TRUE(ui.press("+ Tambah", [&](auto m, bool d) { ui.library(app, m, d); }));
     ASSERT_TRUE(ui.chosen.has_value());

@@ -75,13 +75,13 @@ TEST(MaxForcesBody, NotAnalysedThenTheTable) {
     EXPECT_NE(h.find("Belum dianalisa."), nullptr);
     EXPECT_EQ(h.find("Penampang"), nullptr);
     analyse_project(app);
-    ASSERT_TRUE(app.analysis.has_value());
+    ASSERT_TRUE(app.results.analysis.has_value());
     h.frame([&] { max_forces_dialog(app, csv); });
     EXPECT_NE(h.find("Penampang"), nullptr);
     EXPECT_NE(h.find("M3 (kNm)"), nullptr);
     EXPECT_EQ(h.find("Belum dianalisa."), nullptr);
     // every section of the project has its row, the used ones with their member count
-    for (const FrameSection& s : app.project.sections) EXPECT_NE(h.find(s.name), nullptr) << s.name;
+    for (const FrameSection& s : app.doc.project.sections) EXPECT_NE(h.find(s.name), nullptr) << s.name;
 }
 
 TEST(ReportBody, LabelsOfTheWindow) {

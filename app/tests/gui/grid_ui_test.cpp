@@ -101,7 +101,7 @@ TEST(GridWindow, FirstStepOffersTheWizard) {
 TEST(AuxGridWindow, PointCountLabelsAndRequests) {
     Headless ui;
     App app;
-    app.project.sections.push_back(rect_section("K 400", 400, 400));
+    app.doc.project.sections.push_back(rect_section("K 400", 400, 400));
     aux_grid_form_defaults(app);
     ui.aux(app);
     EXPECT_TRUE(ui.drawn("Titik grid: 4 × 3"));

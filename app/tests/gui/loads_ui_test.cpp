@@ -60,16 +60,16 @@ TEST(LoadsUi, SdlApplyOnlyWithTargets) {
     h.click(body, button);
     EXPECT_FALSE(apply);
 
-    app.project = new_project();
-    joint(app.project, 0, 0, 3);
-    joint(app.project, 6, 0, 3);
-    joint(app.project, 6, 6, 3);
-    area(app.project, {0, 1, 2});
+    app.doc.project = new_project();
+    joint(app.doc.project, 0, 0, 3);
+    joint(app.doc.project, 6, 0, 3);
+    joint(app.doc.project, 6, 6, 3);
+    area(app.doc.project, {0, 1, 2});
     h.frame(body);
     ASSERT_TRUE(h.drawn("Diterapkan ke: 1 pelat (semua pelat lantai)"));
     h.click(body, *h.find("Terapkan ke kasus SDL"));
     EXPECT_TRUE(apply);
-    EXPECT_TRUE(app.undo_stack.empty());  // the body only asks
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());  // the body only asks
 }
 
 TEST(LoadsUi, WallWindowListsFourTargets) {
@@ -104,7 +104,7 @@ TEST(LoadsUi, WallWindowListsFourTargets) {
 TEST(LoadsUi, GravitySectionsOpenOnlyWithLoad) {
     Headless h;
     App app = app_with(six_beams());
-    app.project.cases[2].frame_loads.push_back({0, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, 2.0, 2.0}});
+    app.doc.project.cases[2].frame_loads.push_back({0, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, 2.0, 2.0}});
     h.frame([&] { load_totals_dialog(app); });
     // LIVE: 2 kN/m × 6 m = 12 kN, open with its level line; SDL empty and closed
     EXPECT_TRUE(h.drawn("LIVE  (LIVE)  —  12.0 kN"));
@@ -123,5 +123,5 @@ TEST(LoadsUi, HydrostaticReverseBox) {
     h.click(body, *h.find("Balik arah beban"));
     EXPECT_TRUE(app.win.hydro.hydro_reverse);
     h.click(body, *h.find("Terapkan ke kasus FLUID"));  // nothing selected: nothing happens
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }

@@ -43,7 +43,7 @@ public:
         ImGui::PopStyleVar();
         ImGui::BeginChild("region", ImVec2(width, 1900), false, ImGuiWindowFlags_NoScrollbar);
         available = ImGui::GetContentRegionAvail().x;
-        draw_member_panel(app, member, member_labels(app.project), act, app.win.detail.member_detail_page, false);
+        draw_member_panel(app, member, member_labels(app.doc.project), act, app.win.detail.member_detail_page, false);
         ImGui::EndChild();
         ImGui::End();
         ImGui::Render();
@@ -101,8 +101,8 @@ App five_members() {
     fixture::frame(p, 1, 2, 3);
     fixture::frame(p, 1, 2, 4);
     App app = fixture::app_with(std::move(p));
-    app.design = DesignResults{};
-    app.design->ratios = {0.8, 0.5, 0.4, 0.6, 0.3};
+    app.results.design = DesignResults{};
+    app.results.design->ratios = {0.8, 0.5, 0.4, 0.6, 0.3};
     return app;
 }
 
@@ -125,7 +125,7 @@ void add_beam(App& app, std::vector<BeamZone> zones) {
     b.bar_d = 16;
     b.stirrup_d = 10;
     b.zones = std::move(zones);
-    app.design->beams.push_back(b);
+    app.results.design->beams.push_back(b);
 }
 
 void add_column(App& app) {
@@ -143,7 +143,7 @@ void add_column(App& app) {
     c.pu = 800;
     c.mu3 = 60;
     c.mu2 = 80;
-    app.design->columns.push_back(c);
+    app.results.design->columns.push_back(c);
 }
 
 }  // namespace
@@ -153,8 +153,8 @@ void add_column(App& app) {
 TEST(MemberPanel, NarrowPanelStacksTheBlocks) {
     Headless ui;
     App app = five_members();
-    app.design->steel.push_back({});
-    app.design->steel.back().frame = 3;
+    app.results.design->steel.push_back({});
+    app.results.design->steel.back().frame = 3;
     const std::string heading = "Pemeriksaan SNI 1729:2020 (LRFD)";
     float top = 0.0f;
     for (const float width : {760.0f, 759.0f}) {
@@ -198,8 +198,8 @@ TEST(MemberPanel, HeaderControlsAndMessages) {
     EXPECT_FALSE(ui.drawn("Edit rebar…"));  // timber
     set_english(false);
 
-    app.redesign_previous_forces = true;
-    app.design.reset();
+    app.results.redesign_previous_forces = true;
+    app.results.design.reset();
     ui.frame(app, 0);
     EXPECT_TRUE(ui.drawn("Belum ada hasil desain. Jalankan Analisa + desain (F5)."));
     const DrawnText* warn = ui.find("⚠ Penampang diubah setelah analisa: gaya dalam masih dari kekakuan lama. Jalankan Analisa + desain (F5) untuk hasil akhir.");
@@ -219,10 +219,10 @@ TEST(MemberPanel, BeamZonesAndTable) {
     Headless ui;
     App app = five_members();
     add_beam(app, {zone("Tumpuan I", 150, 140.0), zone("Lapangan", 0, 0), zone("Tumpuan J", 100, 0)});
-    app.design->beams[0].zones[2].ratio = std::nan("");
+    app.results.design->beams[0].zones[2].ratio = std::nan("");
     app.win.detail.member_detail_page = 5;
     ui.frame(app, 0);
-    const std::string label = member_labels(app.project)[0];
+    const std::string label = member_labels(app.doc.project)[0];
     EXPECT_TRUE(ui.painted(label + " — Tumpuan J — 300×500"));
     EXPECT_EQ(app.win.detail.member_detail_page, 5u);  // drawing alone leaves it
     EXPECT_TRUE(ui.drawn("Ringkasan per zona"));
@@ -240,7 +240,7 @@ TEST(MemberPanel, BeamZonesAndTable) {
     EXPECT_EQ(app.win.detail.member_detail_page, 0u);
 
     // no zones: the table header alone, the sketch of zone 0
-    app.design->beams[0].zones.clear();
+    app.results.design->beams[0].zones.clear();
     app.win.detail.member_detail_page = 2;
     ui.frame(app, 0);
     EXPECT_TRUE(ui.drawn("Zona"));
@@ -268,12 +268,12 @@ TEST(MemberPanel, CheckViews) {
     s.pu = -120;
     s.phi_pn_c = 400;
     s.slender = true;
-    app.design->steel.push_back(s);
+    app.results.design->steel.push_back(s);
     TimberMemberDesign t;
     t.frame = 4;
     t.ratio = std::nan("");
     t.note = "Kayu: tidak ada data acuan";
-    app.design->timber.push_back(t);
+    app.results.design->timber.push_back(t);
 
     ui.frame(app, 3);
     EXPECT_TRUE(ui.drawn("φcPn = 0,9·Fcr·Ag [E3]"));
@@ -290,7 +290,7 @@ TEST(MemberPanel, CheckViews) {
     EXPECT_EQ(n->rgba, (std::array<std::uint8_t, 4>{220, 140, 30, 255}));
     EXPECT_FALSE(ui.drawn("Besaran"));
     EXPECT_FALSE(ui.drawn("Sambungan (baut/paku/pasak) diperiksa terpisah sesuai SNI 7973 Bab 11–12."));
-    app.design->timber[0].ratio = 0.4;
+    app.results.design->timber[0].ratio = 0.4;
     ui.frame(app, 4);
     EXPECT_TRUE(ui.drawn("Ke = 1.00"));
     EXPECT_TRUE(ui.drawn("Sambungan (baut/paku/pasak) diperiksa terpisah sesuai SNI 7973 Bab 11–12."));
@@ -298,7 +298,7 @@ TEST(MemberPanel, CheckViews) {
     CircularColumnDesign c;
     c.frame = 2;
     c.combo = "1.2D+1.6L";
-    app.design->circular_columns.push_back(c);
+    app.results.design->circular_columns.push_back(c);
     ui.frame(app, 2);
     EXPECT_TRUE(ui.drawn("Kolom bulat SNI 2847:2019 (spiral)"));
     EXPECT_TRUE(ui.drawn("√(M2² + M3²) ≤ φMn(Pu)"));

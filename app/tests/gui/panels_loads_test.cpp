@@ -49,8 +49,8 @@ App loads_app() {
     p.cases[0].joint_loads.push_back({2, {0, 0, -10, 0, 0, 0}});
     App app = app_with(std::move(p));
     app.ws.workflow_tab = WorkflowTab::Loads;
-    app.analysis = AnalysisOutput{};
-    app.design = DesignResults{};
+    app.results.analysis = AnalysisOutput{};
+    app.results.design = DesignResults{};
     app.ws.view_mode = ViewMode::Results;
     return app;
 }
@@ -62,22 +62,22 @@ TEST(LoadsTabUi, LoadEditDropsResultsWithoutACheckpoint) {
     Headless ui;
     App app = loads_app();
     ui.click("+ Baris", [&] { workflow_panel(app); });
-    ASSERT_EQ(app.project.cases[0].joint_loads.size(), 2u);
-    EXPECT_EQ(app.project.cases[0].joint_loads[1].joint, 0u);
-    EXPECT_FALSE(app.analysis.has_value());
-    EXPECT_FALSE(app.design.has_value());
+    ASSERT_EQ(app.doc.project.cases[0].joint_loads.size(), 2u);
+    EXPECT_EQ(app.doc.project.cases[0].joint_loads[1].joint, 0u);
+    EXPECT_FALSE(app.results.analysis.has_value());
+    EXPECT_FALSE(app.results.design.has_value());
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
 
 TEST(LoadsTabUi, StoredFactorOutsideTheRangeIsShownUnchanged) {
     Sandbox sandbox;
     Headless ui;
     App app = loads_app();
-    app.project.cases[1].self_weight = 12.0;
+    app.doc.project.cases[1].self_weight = 12.0;
     for (int k = 0; k < 3; ++k) ui.frame([&] { workflow_panel(app); });
-    EXPECT_EQ(app.project.cases[1].self_weight, 12.0);
-    EXPECT_TRUE(app.analysis.has_value());  // showing the table changes nothing
+    EXPECT_EQ(app.doc.project.cases[1].self_weight, 12.0);
+    EXPECT_TRUE(app.results.analysis.has_value());  // showing the table changes nothing
     EXPECT_TRUE(ui.drawn("Kasus beban   (2)"));
     EXPECT_TRUE(ui.drawn("+ Kasus beban"));
     EXPECT_TRUE(ui.drawn("Semua kasus"));
@@ -87,20 +87,20 @@ TEST(LoadsTabUi, AddCaseNamesItAfterTheCount) {
     Sandbox sandbox;
     Headless ui;
     App app = loads_app();
-    add_case(app.project, "CASE3", CaseKind::Other);
+    add_case(app.doc.project, "CASE3", CaseKind::Other);
     ui.click("+ Kasus beban", [&] { workflow_panel(app); });
-    ASSERT_EQ(app.project.cases.size(), 4u);
-    EXPECT_EQ(app.project.cases[3].name, "CASE4");
+    ASSERT_EQ(app.doc.project.cases.size(), 4u);
+    EXPECT_EQ(app.doc.project.cases[3].name, "CASE4");
     ui.click("+ Kasus beban", [&] { workflow_panel(app); });
-    EXPECT_EQ(app.project.cases[4].name, "CASE5");
-    EXPECT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_EQ(app.doc.project.cases[4].name, "CASE5");
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
 }
 
 TEST(LoadsTabUi, StepMarksInTheirColours) {
     Sandbox sandbox;
     Headless ui;
     App app = loads_app();
-    app.project.seismic.enabled = app.project.wind.enabled = false;
+    app.doc.project.seismic.enabled = app.doc.project.wind.enabled = false;
     ui.frame([&] { loading_steps_list(app); });
     // DEAD with factor 1: step 1 only; the other five are open.
     std::vector<const DrawnText*> marks;
@@ -128,7 +128,7 @@ TEST(LoadsTabUi, CombinationGroupsKeepTheirStateWhenTheCountChanges) {
         c.origin = combo_origin_from_name(name).origin;  // as a file read gives it
         return c;
     };
-    app.project.combos = {combo("1.4D"), combo("E_X+0.3E_Y")};
+    app.doc.project.combos = {combo("1.4D"), combo("E_X+0.3E_Y")};
     const auto body = [&] { combination_list_section(app); };
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Kuat (LRFD) (1)"));
@@ -137,7 +137,7 @@ TEST(LoadsTabUi, CombinationGroupsKeepTheirStateWhenTheCountChanges) {
     EXPECT_FALSE(ui.drawn("E_X+0.3E_Y"));  // the seismic basis closed at first
     ui.click("Dasar gempa (selubung) (1)", body);
     EXPECT_TRUE(ui.drawn("E_X+0.3E_Y"));
-    app.project.combos.push_back(combo("E_Y+0.3E_X"));
+    app.doc.project.combos.push_back(combo("E_Y+0.3E_X"));
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Dasar gempa (selubung) (2)"));
     EXPECT_TRUE(ui.drawn("E_Y+0.3E_X"));  // still open under its key
@@ -153,8 +153,8 @@ TEST(LoadsTabUi, GroupStatesGoIntoTheToolkitsMemoryAndBack) {
     install_group_settings(app, "[Window][x]\nPos=1,1\n[TavikGroups][open]\nseismic_basis=1\nKuat (LRFD)=0\n");
     EXPECT_EQ(app.win.combos.combo_group_open["seismic_basis"], true);
     EXPECT_EQ(app.win.combos.combo_group_open["Kuat (LRFD)"], false);
-    app.project.combos.resize(1);
-    app.project.combos[0].name = "1.4D";
+    app.doc.project.combos.resize(1);
+    app.doc.project.combos[0].name = "1.4D";
     ui.frame([&] { combination_list_section(app); });
     EXPECT_FALSE(ui.drawn("1.4D"));  // Strength kept closed from the last run
     const std::string saved = ImGui::SaveIniSettingsToMemory();
@@ -173,11 +173,11 @@ TEST(LoadsTabUi, PropertiesBlocksPutLoadsOnTheSelection) {
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Beban joint — DEAD"));
     ui.click("Tambah", body);
-    ASSERT_EQ(app.project.cases[0].joint_loads.size(), 2u);
-    EXPECT_EQ(app.project.cases[0].joint_loads[1].joint, 3u);
-    EXPECT_EQ(app.project.cases[0].joint_loads[1].values[2], -10.0);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_FALSE(app.analysis.has_value());
+    ASSERT_EQ(app.doc.project.cases[0].joint_loads.size(), 2u);
+    EXPECT_EQ(app.doc.project.cases[0].joint_loads[1].joint, 3u);
+    EXPECT_EQ(app.doc.project.cases[0].joint_loads[1].values[2], -10.0);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_FALSE(app.results.analysis.has_value());
 
     // The member block: the a/L row only for a point load; the template keeps its value.
     app.ws.selection = {};

@@ -58,12 +58,12 @@ Project small_frame() {
 TEST(PanelsUi, StatusTabOnlyCountsACurrentValidation) {
     Headless ui;
     App app = app_with(small_frame());
-    app.fingerprint = 7;
-    app.fingerprint_time = 0.0;
-    app.validation = Validation{7, {ModelIssue{"x", {}, {}, {}, IssueSeverity::Warning, QuickFix::None}}};
+    app.doc.fingerprint = 7;
+    app.doc.fingerprint_time = 0.0;
+    app.results.validation = Validation{7, {ModelIssue{"x", {}, {}, {}, IssueSeverity::Warning, QuickFix::None}}};
     ui.frame([&] { left_panel_tabs(app); });
     EXPECT_TRUE(ui.drawn("Status (1)"));
-    app.fingerprint = 8;  // the model changed since
+    app.doc.fingerprint = 8;  // the model changed since
     ui.frame([&] { left_panel_tabs(app); });
     EXPECT_TRUE(ui.drawn("Status"));
     EXPECT_FALSE(ui.drawn("Status (1)"));
@@ -74,7 +74,7 @@ TEST(PanelsUi, StatusTabOnlyCountsACurrentValidation) {
 TEST(PanelsUi, TitlesWithCounts) {
     Headless ui;
     App app = app_with(small_frame());
-    for (const char* n : {"DL", "LL", "SDL", "EQ"}) add_case(app.project, n, CaseKind::Dead);
+    for (const char* n : {"DL", "LL", "SDL", "EQ"}) add_case(app.doc.project, n, CaseKind::Dead);
     app.ws.workflow_tab = WorkflowTab::Loads;
     ui.frame([&] { workflow_panel(app); });
     EXPECT_TRUE(ui.drawn("Kasus beban   (4)"));
@@ -105,8 +105,8 @@ TEST(PanelsUi, ColumnsRowDropsSelectedJointsAndAreas) {
 TEST(PanelsUi, ExplorerDrawsUserTextWholeAndInItsColours) {
     Headless ui;
     App app = app_with(small_frame());
-    app.project.groups.push_back(Group{"A##B", false, {}, {4, 5}, {}});
-    app.project.hidden.frames = {1};
+    app.doc.project.groups.push_back(Group{"A##B", false, {}, {4, 5}, {}});
+    app.doc.project.hidden.frames = {1};
     ui.frame([&] { explorer_tree(app, k_explorer_selection | k_explorer_groups); });
     const DrawnText* hidden = ui.find("👁 1 tersembunyi");
     ASSERT_NE(hidden, nullptr);
@@ -116,7 +116,7 @@ TEST(PanelsUi, ExplorerDrawsUserTextWholeAndInItsColours) {
     ui.click("A##B · 2", [&] { explorer_tree(app, k_explorer_selection | k_explorer_groups); });
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({4, 5}));
     ui.click("Sembunyikan terpilih", [&] { explorer_tree(app, k_explorer_selection | k_explorer_groups); });
-    EXPECT_EQ(app.project.hidden.frames, IndexSet({1, 4, 5}));
+    EXPECT_EQ(app.doc.project.hidden.frames, IndexSet({1, 4, 5}));
     EXPECT_TRUE(app.ws.selection.frames.empty());
 }
 
@@ -168,13 +168,13 @@ TEST(RightPanelUi, BlocksInOrderWithTheirEditors) {
     EXPECT_EQ(times_drawn(ui, "Preset beban hidup SNI 1727:2020…"), 2u);
     EXPECT_FALSE(ui.drawn("Pondasi:"));  // no footings in the project
     EXPECT_FALSE(ui.drawn("ⓘ Detail desain elemen"));  // no design results
-    EXPECT_TRUE(app.undo_stack.empty());  // drawing writes nothing
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());  // drawing writes nothing
 }
 
 TEST(RightPanelUi, TwoJointsHaveNoCoordinates) {
     Headless ui;
     App app = app_with(small_frame());
-    app.project.foundations.push_back(Foundation{"F1"});
+    app.doc.project.foundations.push_back(Foundation{"F1"});
     app.ws.selection.joints = {0, 1};
     ui.frame([&] { properties_panel(app); });
     EXPECT_TRUE(ui.drawn("Joint (2)"));
@@ -187,8 +187,8 @@ TEST(RightPanelUi, ReviewWithDesignShowsTheMemberHeading) {
     Headless ui;
     App app = app_with(small_frame());
     app.ws.workflow_tab = WorkflowTab::Review;  // REVIEW
-    app.analysis = AnalysisOutput{};
-    app.design = DesignResults{};
+    app.results.analysis = AnalysisOutput{};
+    app.results.design = DesignResults{};
     app.ws.selection.frames = {4};
     app.win.detail.member_detail_page = 2;
     ui.frame([&] { selection_detail_panel(app); });
@@ -218,9 +218,9 @@ TEST(RightPanelUi, SlabDetailShowingNothingFallsThroughToProperties) {
     Headless ui;
     App app = app_with(small_frame());
     app.ws.workflow_tab = WorkflowTab::Review;
-    app.analysis = AnalysisOutput{};
-    app.design = DesignResults{};
-    app.design->walls.push_back(WallDesign{});  // names area 0
+    app.results.analysis = AnalysisOutput{};
+    app.results.design = DesignResults{};
+    app.results.design->walls.push_back(WallDesign{});  // names area 0
     app.ws.selection.areas = {0};
     ui.frame([&] { selection_detail_panel(app); });
     EXPECT_TRUE(ui.drawn("Detail desain"));
@@ -231,23 +231,23 @@ TEST(RightPanelUi, SlabDetailShowingNothingFallsThroughToProperties) {
 TEST(RightPanelUi, StoredOpeningsThatDoNotFitAreShownUnchanged) {
     Headless ui;
     App app = app_with(small_frame());
-    app.analysis = AnalysisOutput{};
+    app.results.analysis = AnalysisOutput{};
     const std::vector<Opening> stored{{-1.0, 0.0, 9.0, 2.0}, {1.0, 3.9, 1.0, 1.0}};
-    app.project.areas[0].openings = stored;
+    app.doc.project.areas[0].openings = stored;
     app.ws.selection.areas = {0};
     for (int k = 0; k < 3; ++k) ui.frame([&] { properties_panel(app); });
-    ASSERT_EQ(app.project.areas[0].openings.size(), 2u);
-    EXPECT_EQ(app.project.areas[0].openings[0].x, -1.0);
-    EXPECT_EQ(app.project.areas[0].openings[1].sill, 3.9);
-    EXPECT_TRUE(app.undo_stack.empty());
-    EXPECT_TRUE(app.analysis.has_value());
+    ASSERT_EQ(app.doc.project.areas[0].openings.size(), 2u);
+    EXPECT_EQ(app.doc.project.areas[0].openings[0].x, -1.0);
+    EXPECT_EQ(app.doc.project.areas[0].openings[1].sill, 3.9);
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    EXPECT_TRUE(app.results.analysis.has_value());
 
     ui.click("+ Pintu", [&] { properties_panel(app); });  // 6 × 4 m: door 1.0 × 2.1 at x 2.5
-    ASSERT_EQ(app.project.areas[0].openings.size(), 3u);
-    EXPECT_NEAR(app.project.areas[0].openings[2].x, 2.5, 1e-12);
-    EXPECT_NEAR(app.project.areas[0].openings[2].h, 2.1, 1e-12);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_EQ(app.project.areas[0].openings[0].x, -1.0);
+    ASSERT_EQ(app.doc.project.areas[0].openings.size(), 3u);
+    EXPECT_NEAR(app.doc.project.areas[0].openings[2].x, 2.5, 1e-12);
+    EXPECT_NEAR(app.doc.project.areas[0].openings[2].h, 2.1, 1e-12);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.project.areas[0].openings[0].x, -1.0);
 }
 
 TEST(RightPanelUi, DistributionClickWritesBothAreas) {
@@ -261,11 +261,11 @@ TEST(RightPanelUi, DistributionClickWritesBothAreas) {
     ui.click("Satu arah", [&] { properties_panel(app); });
     for (const std::size_t k : {0u, 1u}) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(app.project.areas[k].dist, Distribution::OneWay);
-        EXPECT_EQ(app.project.areas[k].kind, AreaKind::Wall);
-        EXPECT_FALSE(app.project.areas[k].diaphragm);
+        EXPECT_EQ(app.doc.project.areas[k].dist, Distribution::OneWay);
+        EXPECT_EQ(app.doc.project.areas[k].kind, AreaKind::Wall);
+        EXPECT_FALSE(app.doc.project.areas[k].diaphragm);
     }
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_FALSE(ui.drawn("Bukaan dinding (pintu/jendela)"));  // two walls
     EXPECT_FALSE(ui.drawn("Luas"));
 }
@@ -273,10 +273,10 @@ TEST(RightPanelUi, DistributionClickWritesBothAreas) {
 TEST(RightPanelUi, StaleIndicesAreSkipped) {
     Headless ui;
     App app = app_with(small_frame());
-    app.project.frames[4].section = 999;
-    app.project.areas[0].slab = 999;
-    app.project.foundations.push_back(Foundation{"F1"});
-    app.project.joints[0].foundation = 5;
+    app.doc.project.frames[4].section = 999;
+    app.doc.project.areas[0].slab = 999;
+    app.doc.project.foundations.push_back(Foundation{"F1"});
+    app.doc.project.joints[0].foundation = 5;
     app.ws.selection.joints = {0, 99};
     app.ws.selection.frames = {4, 77};
     app.ws.selection.areas = {0, 55};
@@ -284,7 +284,7 @@ TEST(RightPanelUi, StaleIndicesAreSkipped) {
     EXPECT_TRUE(ui.drawn("Joint (1)"));
     EXPECT_TRUE(ui.drawn("Elemen (1)"));
     EXPECT_TRUE(ui.drawn("Area (1)"));
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
     app.ws.selection = {};
     app.ws.selection.frames = {77};
     ui.frame([&] { properties_panel(app); });
@@ -306,7 +306,7 @@ void open_section(Headless& ui, App& app, const std::string& title) {
 TEST(PanelsUi, JointDragIsOneUndoStepAndDropsTheResults) {
     Headless ui;
     App app = app_with(small_frame());
-    app.analysis = AnalysisOutput{};
+    app.results.analysis = AnalysisOutput{};
     app.ws.view_mode = ViewMode::Results;
     open_section(ui, app, "Tabel joint   (6)");
     const DrawnText* header = ui.find("X");
@@ -321,19 +321,19 @@ TEST(PanelsUi, JointDragIsOneUndoStepAndDropsTheResults) {
     for (int k = 0; k < 4; ++k) {
         at.x += 10.0f;
         ui.frame(body, at, true);
-        EXPECT_FALSE(app.analysis.has_value());
+        EXPECT_FALSE(app.results.analysis.has_value());
     }
     ui.frame(body, at, false);
-    EXPECT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_DOUBLE_EQ(app.undo_stack.back().joints[0].pos.x, 0.0);
-    EXPECT_GT(app.project.joints[0].pos.x, 0.5);  // 0.05 m a point, less the drag threshold
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_DOUBLE_EQ(app.doc.history.undo_stack.back().joints[0].pos.x, 0.0);
+    EXPECT_GT(app.doc.project.joints[0].pos.x, 0.5);  // 0.05 m a point, less the drag threshold
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
 }
 
 TEST(PanelsUi, TablesLayOutOnlyTheRowsInView) {
     Headless ui;
     App app = app_with(small_frame());
-    for (int k = 0; k < 2000; ++k) joint(app.project, double(k), 0.0, 0.0);
+    for (int k = 0; k < 2000; ++k) joint(app.doc.project, double(k), 0.0, 0.0);
     open_section(ui, app, "Tabel joint   (2006)");
     EXPECT_TRUE(ui.drawn("1"));
     EXPECT_TRUE(ui.drawn("12"));
@@ -345,14 +345,14 @@ TEST(PanelsUi, TablesLayOutOnlyTheRowsInView) {
 TEST(PanelsUi, EmptyLevelRemovedByItsCross) {
     Headless ui;
     App app = app_with(small_frame());
-    app.project.level_defs = {12.0};
+    app.doc.project.level_defs = {12.0};
     ui.frame([&] { workflow_panel(app); });
     const DrawnText* empty = ui.find("kosong");
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->size, 11.0f);
     ui.click("×", [&] { workflow_panel(app); });
-    EXPECT_TRUE(app.project.level_defs.empty());
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.doc.project.level_defs.empty());
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
 
 TEST(PanelsUi, TextSizeAboveTheSliderRangeIsKept) {

@@ -49,7 +49,7 @@ fea::Results uniform(std::size_t n_joints, std::size_t n_frames, const fea::Six&
 // Set 0 "D" of single values, set 1 "ENVELOPE" of maxima and minima; one equilibrium record.
 App analysed_app(Project p = two_storey()) {
     App app = app_with(std::move(p));
-    const std::size_t nj = app.project.joints.size(), nf = app.project.frames.size();
+    const std::size_t nj = app.doc.project.joints.size(), nf = app.doc.project.frames.size();
     AnalysisOutput o;
     fea::ResultSet d;
     d.name = "D";
@@ -62,8 +62,8 @@ App analysed_app(Project p = two_storey()) {
     o.analysis_results.sets = {d, env};
     o.analysis_results.equilibrium.resize(1);
     o.analysis_results.equilibrium[0].relative_error = 1e-6;
-    app.analysis = std::move(o);
-    ++app.results_generation;
+    app.results.analysis = std::move(o);
+    ++app.results.results_generation;
     app.ws.result_display.result_index = 1;
     return app;
 }
@@ -117,8 +117,8 @@ TEST(ResultTablesWindow, TabClickAndReactionsInTonnes) {
     Sandbox sandbox;
     Headless ui;
     App app = analysed_app();
-    app.project.joints[3].spring[1] = 0.0;  // a zero spring: still not a support
-    app.project.joints[4].foundation = 0;   // a foundation alone: not a support
+    app.doc.project.joints[3].spring[1] = 0.0;  // a zero spring: still not a support
+    app.doc.project.joints[4].foundation = 0;   // a foundation alone: not a support
     force_unit = 3;                          // tf
     ui.body(app);
     ui.click(app, "Reaksi");
@@ -168,7 +168,7 @@ TEST(ResultTablesWindow, EquilibriumAndModal) {
     fea::ModalResult m;
     m.periods = {0.9, 0.3};
     m.mass_ratios = {{0.7, 0.2, 0, 0}, {0.3, 0.3, 0, 0}};
-    app.analysis->analysis_results.modal = m;
+    app.results.analysis->analysis_results.modal = m;
     ui.body(app);
     EXPECT_TRUE(ui.drawn("100.00"));
     const DrawnText* warn = ui.find("Partisipasi massa < 90% — tambah jumlah ragam (SNI 1726 §7.9.1).");
@@ -180,11 +180,11 @@ TEST(ResultTablesWindow, SeismicAndDrift) {
     Sandbox sandbox;
     Headless ui;
     App app = analysed_app();
-    app.project.seismic.enabled = true;
-    set_seismic_label(app.project.seismic, "Dinding geser beton khusus (R=6)");  // no moment frame: Δa not over ρ
-    app.project.seismic.input.cd = 5.5;
-    app.project.seismic.input.risk = fea::RiskCategory::II;
-    AnalysisOutput& o = *app.analysis;
+    app.doc.project.seismic.enabled = true;
+    set_seismic_label(app.doc.project.seismic, "Dinding geser beton khusus (R=6)");  // no moment frame: Δa not over ρ
+    app.doc.project.seismic.input.cd = 5.5;
+    app.doc.project.seismic.input.risk = fea::RiskCategory::II;
+    AnalysisOutput& o = *app.results.analysis;
     fea::ElfResult x, y;
     x.coefficients.sdc = y.coefficients.sdc = 'D';
     x.stories = {{4.0, 100.0, 0.25, 12.5}};
@@ -198,7 +198,7 @@ TEST(ResultTablesWindow, SeismicAndDrift) {
     for (std::size_t j = 2; j < 4; ++j) ex.min.displacements[j][0] = 0.005;
     for (std::size_t j = 4; j < 6; ++j) ex.min.displacements[j][0] = 0.012;
     o.analysis_results.sets.push_back(ex);
-    ++app.results_generation;
+    ++app.results.results_generation;
     force_unit = 3;  // the seismic tab keeps kN
     ui.tab = 9;      // drawn as tab 5
     ui.body(app);
@@ -237,8 +237,8 @@ TEST(ResultTablesWindow, ChecklistHeadingsVerdictsAndCounts) {
         return i;
     };
     // the list as the checklist would have made it at this revision and generation
-    app.checklist_memo = App::ChecklistMemo{
-        app.project_revision, app.results_generation, true, false,
+    app.results.checklist_memo = Results::ChecklistMemo{
+        app.doc.project_revision, app.results.results_generation, true, false,
         {item(k_group_model, ComplianceVerdict::Pass, "t1", "n1"), item(k_group_model, ComplianceVerdict::Fail, "t2", ""),
          item(k_group_loads, ComplianceVerdict::Info, "t3", ""), item(k_group_model, ComplianceVerdict::ManualCheck, "t4", "")}};
     ui.tab = 6;

@@ -43,7 +43,7 @@ TEST(ReviewPanelsUi, DesignSummaryCardsAndRowColours) {
     }
     d.columns.push_back({});
     d.columns.back().ratio = 1.0;
-    app.design = d;
+    app.results.design = d;
     ui.frame([&] { design_summary(app); });
     // no global checks: no first card (its verdict line would be the green one)
     EXPECT_FALSE(ui.drawn("Semua pemeriksaan global lulus — desain elemen sah untuk ditinjau."));
@@ -53,7 +53,7 @@ TEST(ReviewPanelsUi, DesignSummaryCardsAndRowColours) {
     EXPECT_EQ(ui.colour("1 lulus"), rgba(40, 160, 90));
     EXPECT_EQ(ui.colour("maks 1.00"), rgba(250, 140, 40));
 
-    app.seismic_checklist = {review_check(ComplianceVerdict::Pass), review_check(ComplianceVerdict::Fail)};
+    app.results.seismic_checklist = {review_check(ComplianceVerdict::Pass), review_check(ComplianceVerdict::Fail)};
     ui.frame([&] { design_summary(app); });
     EXPECT_TRUE(ui.drawn("2 · Ringkasan desain elemen (belum sah)"));
     EXPECT_EQ(ui.colour("TIDAK LULUS"), rgba(220, 70, 60));
@@ -92,7 +92,7 @@ TEST(ReviewPanelsUi, DrawingCardWithoutDesignShowsOnlyItsMessage) {
     ui.frame([&] { drawing_sheets_section(app); });
     EXPECT_TRUE(ui.drawn("Gambar kerja dibuat dari hasil desain — jalankan Analisa & Desain (F5)."));
     EXPECT_FALSE(ui.drawn("Simpan DXF…"));
-    app.design = review_design();
+    app.results.design = review_design();
     ui.frame([&] { drawing_sheets_section(app); });
     EXPECT_TRUE(ui.drawn("Simpan DXF…"));
     EXPECT_TRUE(ui.drawn("Simpan PDF…"));

@@ -50,15 +50,15 @@ const char* const k_no_ring = "⚠ Atap: tidak ada balok ring (balok horizontal 
 TEST(ToolWindowsUi, NothingOpenDrawsNothingAndChangesNothing) {
     Headless ui;
     App app = app_with(two_storey());
-    const std::uint64_t before = model_fingerprint(app.project);
+    const std::uint64_t before = model_fingerprint(app.doc.project);
     ui.new_frame();
     show_tool_windows(app);
     ImGui::Render();
     EXPECT_TRUE(ui.log.empty());
     EXPECT_EQ(ImGui::GetDrawData()->TotalVtxCount, 0);
-    EXPECT_EQ(model_fingerprint(app.project), before);
-    EXPECT_TRUE(app.undo_stack.empty());
-    EXPECT_TRUE(app.notifications.empty());
+    EXPECT_EQ(model_fingerprint(app.doc.project), before);
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    EXPECT_TRUE(app.session.notifications.empty());
 }
 
 TEST(ToolWindowsUi, PrefsRangeRowClampsOnlyWhileItsSectionIsOpen) {
@@ -132,7 +132,7 @@ TEST(ToolWindowsUi, RoofOnARingShowsTheReactionTable) {
     EXPECT_FALSE(app.win.roof.roof_form.high_at_max);
     // with a stored roof the remove button and its note; after Remove both are gone
     EXPECT_FALSE(ui.drawn("Hapus definisi atap"));
-    app.project.roof = app.win.roof.roof_form;
+    app.doc.project.roof = app.win.roof.roof_form;
     ui.frame(body);
     EXPECT_TRUE(ui.drawn("Hapus definisi atap"));
     EXPECT_TRUE(ui.drawn("(model sudah memiliki definisi atap)"));

@@ -46,7 +46,7 @@ public:
 TEST(TransformUi, CopyModeShowsOneCopyAndApplyCopies) {
     Headless ui;
     App app = app_with(two_storey());
-    app.auto_joint = false;
+    app.session.auto_joint = false;
     app.ws.selection.frames = {4};  // the first-floor beam
     app.win.transform.transform.dz = 4.0;
     app.win.transform.transform_mode = TransformMode::Copy;
@@ -54,13 +54,13 @@ TEST(TransformUi, CopyModeShowsOneCopyAndApplyCopies) {
     ui.own_frame(body);
     EXPECT_TRUE(ui.drawn("Dipilih: 0 joint, 1 elemen, 0 area"));
     EXPECT_EQ(app.win.transform.transform.copies, 1.0);  // a stored 0 is raised as the Copy grid is shown
-    const std::size_t frames = app.project.frames.size();
+    const std::size_t frames = app.doc.project.frames.size();
     ui.click("Terapkan", body);
-    EXPECT_EQ(app.project.frames.size(), frames);  // the roof beam exists: no second one
+    EXPECT_EQ(app.doc.project.frames.size(), frames);  // the roof beam exists: no second one
     app.win.transform.transform.dz = 8.0;
     app.ws.selection.frames = {4};
     ui.click("Terapkan", body);
-    EXPECT_EQ(app.project.frames.size(), frames + 1);
+    EXPECT_EQ(app.doc.project.frames.size(), frames + 1);
     EXPECT_EQ(app.win.transform.transform_mode, TransformMode::Copy);  // the window stays open
 }
 
@@ -97,27 +97,27 @@ TEST(TransformUi, CopyFloorButtonCopies) {
     EXPECT_EQ(app.win.copy_floor.copy_storey_height, k_min_storey_height);
     EXPECT_EQ(app.win.copy_floor.copy_targets.size(), 3u);
     ui.own_frame([] {});
-    const std::size_t frames = app.project.frames.size();
+    const std::size_t frames = app.doc.project.frames.size();
     ui.in_window(body);
     const DrawnText* t = ui.find("Salin");
     ASSERT_NE(t, nullptr);
     HeadlessUi::press_at([&](std::optional<ImVec2> at, bool down) { ui.in_window(body, at, down); },
                          ImVec2(t->x + 4, t->y + 4));
-    EXPECT_GT(app.project.frames.size(), frames);
+    EXPECT_GT(app.doc.project.frames.size(), frames);
     EXPECT_EQ(notification_texts(app).back(), "Elemen lantai disalin.");
 }
 
 TEST(TransformUi, PickSectionDoubleClickPicksAndCloses) {
     Headless ui;
     App app = app_with(two_storey());
-    ASSERT_GE(app.project.sections.size(), 2u);
+    ASSERT_GE(app.doc.project.sections.size(), 2u);
     app.ws.section_prompt = true;
     app.ws.tool = Tool::XBracing;
     app.ws.draw_section = 0;
     app.ws.brace_section = 0;
     const auto body = [&] { pick_section_prompt(app); };
     ui.in_window(body);
-    const std::string row = app.project.sections[1].name + " · ";
+    const std::string row = app.doc.project.sections[1].name + " · ";
     const DrawnText* t = nullptr;
     for (const DrawnText& d : ui.log)
         if (d.text.rfind(row, 0) == 0) t = &d;

@@ -14,20 +14,6 @@
 
 using namespace tavik;
 
-namespace {
-
-// The smallest application state the checkpoints work on.
-struct FakeApp {
-    Project project;
-    std::vector<Project> undo_stack;
-    std::vector<Project> redo_stack;
-    std::optional<int> analysis;
-    std::optional<int> design;
-    int view_mode = 0;
-};
-
-}  // namespace
-
 // ---------------------------------------------------------------- new project
 
 TEST(NewProject, HoldsTheDefaultLibraryAndNothingElse) {
@@ -222,78 +208,55 @@ TEST(DefaultLibrary, ShortMaterialListGetsTheMissingDefaultsFirst) {
 TEST(Undo, KeepsAtMostSixtyCopies) {
     for (int n : {60, 61, 75}) {
         SCOPED_TRACE(n);
-        FakeApp app;
+        UndoStacks s;
+        Project project;
         for (int k = 0; k < n; ++k) {
-            push_undo(app);
-            app.project.info.name = "edit " + std::to_string(k);
+            push_checkpoint(s, project);
+            project.info.name = "edit " + std::to_string(k);
         }
-        ASSERT_EQ(app.undo_stack.size(), std::min(n, 60));
+        ASSERT_EQ(s.undo_stack.size(), std::min(n, 60));
         // The oldest copy kept is the project before edit n − 60 (the first is "").
         const std::string oldest = n <= 60 ? "" : "edit " + std::to_string(n - 61);
-        EXPECT_EQ(app.undo_stack.front().info.name, oldest);
-        EXPECT_EQ(app.undo_stack.back().info.name, "edit " + std::to_string(n - 2));
+        EXPECT_EQ(s.undo_stack.front().info.name, oldest);
+        EXPECT_EQ(s.undo_stack.back().info.name, "edit " + std::to_string(n - 2));
     }
 }
 
 TEST(Undo, UndoAndRedoSwapWholeCopies) {
-    FakeApp app;
-    app.project.info.name = "a";
-    push_undo(app);
-    app.project.info.name = "b";
-    push_undo(app);
-    app.project.info.name = "c";
-    ASSERT_TRUE(undo(app));
-    EXPECT_EQ(app.project.info.name, "b");
-    ASSERT_TRUE(undo(app));
-    EXPECT_EQ(app.project.info.name, "a");
-    EXPECT_FALSE(undo(app));
-    ASSERT_TRUE(redo(app));
-    EXPECT_EQ(app.project.info.name, "b");
-    EXPECT_EQ(app.redo_stack.size(), 1u);
+    UndoStacks s;
+    Project project;
+    project.info.name = "a";
+    push_checkpoint(s, project);
+    project.info.name = "b";
+    push_checkpoint(s, project);
+    project.info.name = "c";
+    ASSERT_TRUE(undo(s, project));
+    EXPECT_EQ(project.info.name, "b");
+    ASSERT_TRUE(undo(s, project));
+    EXPECT_EQ(project.info.name, "a");
+    EXPECT_FALSE(undo(s, project));
+    ASSERT_TRUE(redo(s, project));
+    EXPECT_EQ(project.info.name, "b");
+    EXPECT_EQ(s.redo_stack.size(), 1u);
     // A new edit clears redo.
-    push_undo(app);
-    app.project.info.name = "d";
-    EXPECT_TRUE(app.redo_stack.empty());
-    EXPECT_FALSE(redo(app));
-    EXPECT_EQ(app.project.info.name, "d");
-}
-
-TEST(Undo, CheckpointDropsResultsOnlyWhenAnalysed) {
-    struct Case { const char* name; bool analysed; bool designed; int view; bool keep;
-                  bool analysis_after; bool design_after; int view_after; };
-    const Case cases[] = {
-        {"results view", true, true, 2, false, false, false, 0},
-        {"loads view", true, true, 1, false, false, false, 1},
-        {"no analysis", false, true, 2, false, false, true, 2},
-        {"keep results", true, true, 2, true, true, true, 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        FakeApp app;
-        app.redo_stack.push_back(Project{});
-        if (c.analysed) app.analysis = 1;
-        if (c.designed) app.design = 2;
-        app.view_mode = c.view;
-        if (c.keep) push_undo_keep_results(app); else push_undo(app);
-        EXPECT_EQ(app.analysis.has_value(), c.analysis_after);
-        EXPECT_EQ(app.design.has_value(), c.design_after);
-        EXPECT_EQ(app.view_mode, c.view_after);
-        EXPECT_TRUE(app.redo_stack.empty());
-        EXPECT_EQ(app.undo_stack.size(), 1u);
-    }
+    push_checkpoint(s, project);
+    project.info.name = "d";
+    EXPECT_TRUE(s.redo_stack.empty());
+    EXPECT_FALSE(redo(s, project));
+    EXPECT_EQ(project.info.name, "d");
 }
 
 TEST(Undo, StoredCopyIsIndependentOfLaterEdits) {
-    FakeApp app;
-    app.project = new_project();
-    app.project.joints.push_back(PJoint{});
-    app.project.groups.push_back(Group{"g", false, {0}, {}, {}});
-    push_undo(app);
-    app.project.sections[0].name[0] = 'X';
-    app.project.cases[0].joint_loads.push_back(JointLoad{0, {1, 2, 3, 4, 5, 6}});
-    app.project.groups[0].joints.insert(5);
-    app.project.joints[0].pos.x = 9;
-    const Project& copy = app.undo_stack.back();
+    UndoStacks s;
+    Project project = new_project();
+    project.joints.push_back(PJoint{});
+    project.groups.push_back(Group{"g", false, {0}, {}, {}});
+    push_checkpoint(s, project);
+    project.sections[0].name[0] = 'X';
+    project.cases[0].joint_loads.push_back(JointLoad{0, {1, 2, 3, 4, 5, 6}});
+    project.groups[0].joints.insert(5);
+    project.joints[0].pos.x = 9;
+    const Project& copy = s.undo_stack.back();
     EXPECT_EQ(copy.sections[0].name, "WF 300×150×6.5×9");
     EXPECT_TRUE(copy.cases[0].joint_loads.empty());
     EXPECT_EQ(copy.groups[0].joints, (IndexSet{0}));

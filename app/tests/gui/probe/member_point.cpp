@@ -16,22 +16,22 @@ int main(int argc, char** argv) {
     probe::LaidOut laid = probe::laid_out(argv[1]);
     App& app = laid.app;
     const CentralLayout& layout = laid.layout;
-    const std::vector<std::string> labels = member_labels(app.project);
+    const std::vector<std::string> labels = member_labels(app.doc.project);
     for (std::size_t pane = 0; pane < layout.n_panes; ++pane) {
         if (app.ws.views[pane].kind != ViewKind::PlanXY) continue;
         const PaneScene& scene = app.ws.viewport_scratch.scenes[pane];
         const ScreenRect& c = layout.panes[pane].canvas;
-        for (std::size_t f = 0; f < app.project.frames.size(); ++f) {
-            const PFrame& fr = app.project.frames[f];
+        for (std::size_t f = 0; f < app.doc.project.frames.size(); ++f) {
+            const PFrame& fr = app.doc.project.frames[f];
             const auto& a = scene.joints[fr.i];
             const auto& b = scene.joints[fr.j];
             if (!a || !b) continue;
-            if (std::abs(app.project.joints[fr.i].pos.z - app.project.joints[fr.j].pos.z) > 1e-6) continue;
+            if (std::abs(app.doc.project.joints[fr.i].pos.z - app.doc.project.joints[fr.j].pos.z) > 1e-6) continue;
             const float x = 0.5f * (a->x + b->x), y = 0.5f * (a->y + b->y);
             if (std::hypot(a->x - b->x, a->y - b->y) < 60.0f) continue;  // room for a click away from the joints
             if (x < c.x0 + 5 || x > c.x1 - 5 || y < c.y0 + 5 || y > c.y1 - 5) continue;
             std::printf("%d %d\n%s\n%s\n", int(std::lround(x)), int(std::lround(y)), labels[f].c_str(),
-                        app.project.sections[fr.section].name.c_str());
+                        app.doc.project.sections[fr.section].name.c_str());
             return 0;
         }
     }

@@ -150,8 +150,8 @@ std::vector<ImGuiWindow*> windows_named(const char* part) {
 // The joint and element tables opened, then scrolled, the left panel scrolled down to them;
 // false when a table's body is not between 200 and 260 points high while it scrolls.
 bool open_and_scroll_tables(const App& app, int frame) {
-    const std::string titles[] = {counted_title(tr("Tabel joint", "Joint table"), app.project.joints.size()),
-                                  counted_title(tr("Tabel elemen", "Element table"), app.project.frames.size())};
+    const std::string titles[] = {counted_title(tr("Tabel joint", "Joint table"), app.doc.project.joints.size()),
+                                  counted_title(tr("Tabel elemen", "Element table"), app.doc.project.frames.size())};
     if (frame == 1)
         for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
             for (const std::string& t : titles) w->StateStorage.SetInt(ImHashStr(t.data(), t.size(), w->ID), 1);
@@ -187,7 +187,7 @@ void wall_with_opening(App& a) {
     area(p, {a0, a1, a2, a3});
     p.areas.back().kind = AreaKind::Wall;
     p.areas.back().openings.push_back(Opening{2.0, 0.5, 2.0, 1.5});
-    a.project = p;
+    a.doc.project = p;
     a.ws.pane_count = 1;
     a.ws.display.solid_view = true;
     a.ws.color_mode = ColorMode::Default;
@@ -218,7 +218,7 @@ bool wall_and_supports_drawn(const App& a, const Screenshot& s) {
     const auto pad = pixel_at(a, s, {0.1, -0.2, -0.06});  // the front side of the pad at joint 0
     say("opening", hole), say("wall left", left), say("wall right", right), say("support pad", pad);
     if (!hole || !left || !right || !pad) return false;
-    const paint::Rgba bg = pane_background(a.dark_theme);
+    const paint::Rgba bg = pane_background(a.session.dark_theme);
     const auto near = [](paint::Rgba x, paint::Rgba y, int tol) {
         return std::abs(x.r - y.r) <= tol && std::abs(x.g - y.g) <= tol && std::abs(x.b - y.b) <= tol;
     };
@@ -231,8 +231,8 @@ bool wall_and_supports_drawn(const App& a, const Screenshot& s) {
 // The two-storey frame with a slab on the first floor, SDL and a wall line load applied and
 // the model analysed: the load windows' scene.
 void loaded_frame(App& a) {
-    a.project = two_storey();
-    Project& p = a.project;
+    a.doc.project = two_storey();
+    Project& p = a.doc.project;
     const std::size_t n = p.joints.size();  // the second frame line at y = 6 up to the first floor
     joint(p, 0, 6, 0, true);
     joint(p, 6, 6, 0, true);
@@ -266,15 +266,15 @@ bool place_load_windows(const App&, int frame) {
 // Seismic loads on, the SNI combinations rebuilt, manual ones up to 40 in all, the last open
 // in the editor and the window scrolled to its foot.
 void many_combinations(App& a) {
-    a.project = two_storey();
-    a.project.seismic.enabled = true;
-    ensure_quake_cases(a.project);
-    regenerate_combos(a.project);
+    a.doc.project = two_storey();
+    a.doc.project.seismic.enabled = true;
+    ensure_quake_cases(a.doc.project);
+    regenerate_combos(a.doc.project);
     a.win.combos.combo_group = 0;
-    while (a.project.combos.size() < 39) add_manual_combo(a);
+    while (a.doc.project.combos.size() < 39) add_manual_combo(a);
     add_manual_combo(a);
-    add_combo_term(a.project, a.project.combos.back());
-    a.project.combos.back().terms.push_back({combo_term::Combo{a.project.combos.front().name}, -0.5});
+    add_combo_term(a.doc.project, a.doc.project.combos.back());
+    a.doc.project.combos.back().terms.push_back({combo_term::Combo{a.doc.project.combos.front().name}, -0.5});
     a.win.combos.open = true;
 }
 
@@ -286,10 +286,10 @@ bool scroll_combinations_down(const App&, int frame) {
 
 // The two-storey frame with seismic loads, analysed, the result tables window open at `tab`.
 void result_tables_at(App& a, std::size_t tab) {
-    a.project = two_storey();
-    a.project.seismic.enabled = true;
-    ensure_quake_cases(a.project);
-    regenerate_combos(a.project);
+    a.doc.project = two_storey();
+    a.doc.project.seismic.enabled = true;
+    ensure_quake_cases(a.doc.project);
+    regenerate_combos(a.doc.project);
     analyse_project(a);
     a.win.result_tables = tab;
 }
@@ -297,7 +297,7 @@ void result_tables_at(App& a, std::size_t tab) {
 // False once the window has closed (no analysis) or left its tab; on tab 0 also when the
 // displacement table is not between one row and 420 points high.
 bool result_tables_shown(const App& a, int frame, std::size_t tab) {
-    if (a.win.result_tables != tab || !a.analysis) {
+    if (a.win.result_tables != tab || !a.results.analysis) {
         std::fprintf(stderr, "the result tables window is not at tab %zu\n", tab);
         return false;
     }
@@ -335,18 +335,18 @@ struct Scene {
 
 const Scene k_scenes[] = {
     {"groups_tab", [](App& a) {
-         a.project = grouped_frame();
+         a.doc.project = grouped_frame();
          a.ws.left_tab = LeftTab::Groups;
          a.ws.selection.frames = {0};
      }},
     {"criteria_window", [](App& a) {
-         a.project = grouped_frame();
+         a.doc.project = grouped_frame();
          a.win.criteria.open = true;
          a.win.criteria.select_criteria.role = 1;
      }},
     {"results_deformed", [](App& a) { sample_result(a, ResultView::Deformation); }},
     {"results_contour", [](App& a) {
-         for (PArea& ar : a.project.areas) ar.shell = true;  // slabs meshed into shells
+         for (PArea& ar : a.doc.project.areas) ar.shell = true;  // slabs meshed into shells
          sample_result(a, ResultView::None);
          a.ws.result_display.contour = 4;
      }},
@@ -355,32 +355,32 @@ const Scene k_scenes[] = {
          set_workflow_tab(a, WorkflowTab::Loads);
          a.ws.display.solid_view = false;
          a.ws.load_display.show_loads = a.ws.load_display.values = a.ws.load_display.unloaded_highlight = true;
-         for (std::size_t c = 0; c < a.project.cases.size(); ++c)
-             if (!a.project.cases[c].area_loads.empty()) {
+         for (std::size_t c = 0; c < a.doc.project.cases.size(); ++c)
+             if (!a.doc.project.cases[c].area_loads.empty()) {
                  a.ws.load_display.active_case = c;
                  break;
              }
      }},
     {"report_window", [](App& a) {
-         a.project = two_storey();
+         a.doc.project = two_storey();
          a.win.report.report_window = ReportEntry::Pdf;
      }},
     {"max_forces_window", [](App& a) {
-         a.project = two_storey();
+         a.doc.project = two_storey();
          analyse_project(a);
          a.win.max_forces.open = true;
      }},
     {"report_preview_page", [](App& a) {
-         a.project = two_storey();
+         a.doc.project = two_storey();
          a.win.preview.report_preview = sample_preview();
      }},
     {"wind_window", [](App& a) {
-         a.project = two_storey();
+         a.doc.project = two_storey();
          a.win.wind.open = true;
          compute_wind_pressure_table(a);
      }},
     {"modal_window", [](App& a) {
-         a.project = two_storey();
+         a.doc.project = two_storey();
          a.win.modal.open = true;
      }},
     {"load_windows", loaded_frame, place_load_windows},
@@ -392,7 +392,7 @@ const Scene k_scenes[] = {
      [](const App& a, int) { return a.win.transform.transform_mode == TransformMode::Rotate && a.win.transform.transform.copies == 0.0; }},
     {"transform_mirror", [](App& a) { transform_scene(a, TransformMode::Mirror); }},
     {"copy_floor_window", [](App& a) { a.win.copy_floor.open = true; },
-     [](const App& a, int) { return a.win.copy_floor.copy_targets.size() == joint_elevations(a.project).size(); }},
+     [](const App& a, int) { return a.win.copy_floor.copy_targets.size() == joint_elevations(a.doc.project).size(); }},
     {"combos_window", many_combinations, scroll_combinations_down},
     {"result_tables_displacements", [](App& a) { result_tables_at(a, 0); },
      [](const App& a, int f) { return result_tables_shown(a, f, 0); }},
@@ -402,8 +402,8 @@ const Scene k_scenes[] = {
      [](const App& a, int f) { return result_tables_shown(a, f, 5); }},
     {"failing_window", [](App& a) {
          auto f = design_results_fixture();  // timber, slab, wall, column and steel rows fail
-         a.project = std::move(f.p);
-         a.design = std::move(f.d);
+         a.doc.project = std::move(f.p);
+         a.results.design = std::move(f.d);
          a.win.failing.open = true;
      }},
 };
@@ -418,31 +418,31 @@ Project wall_with_openings() {
 
 const Scene k_right_panel_scenes[] = {
     {"right_joint", [](App& a) {
-         a.project = wall_with_openings();
+         a.doc.project = wall_with_openings();
          a.ws.selection.joints = {0};
      }},
     {"right_member", [](App& a) {
-         a.project = wall_with_openings();
+         a.doc.project = wall_with_openings();
          a.ws.selection.frames = {4};
      }},
     {"right_wall", [](App& a) {
-         a.project = wall_with_openings();
+         a.doc.project = wall_with_openings();
          a.ws.selection.areas = {0};
      }},
     {"right_mixed", [](App& a) {
-         a.project = wall_with_openings();
+         a.doc.project = wall_with_openings();
          a.ws.selection.joints = {2, 3};
          a.ws.selection.frames = {4};
          a.ws.selection.areas = {0};
      }},
     {"right_review", [](App& a) {
-         a.project = wall_with_openings();
-         a.analysis = AnalysisOutput{};  // empty results: the view needs only their presence
-         a.design = DesignResults{};
+         a.doc.project = wall_with_openings();
+         a.results.analysis = AnalysisOutput{};  // empty results: the view needs only their presence
+         a.results.design = DesignResults{};
          a.ws.workflow_tab = WorkflowTab::Review;
          a.ws.selection.frames = {4};
      }},
-    {"model_tables", [](App& a) { a.project = large_frame(); }, open_and_scroll_tables, 7},
+    {"model_tables", [](App& a) { a.doc.project = large_frame(); }, open_and_scroll_tables, 7},
     {"wall_supports", wall_with_opening, [](const App&, int) { return true; }, 3, wall_and_supports_drawn},
 };
 
@@ -456,19 +456,19 @@ void define_page(App& a, DefinePage page) {
 const Scene k_define_scenes[] = {
     {"define_slabs", [](App& a) {
          define_page(a, DefinePage::Slabs);
-         a.project.slab_types.push_back(new_slab_type(a.project));
-         a.project.slab_types.back().kind = AreaKind::Wall;
+         a.doc.project.slab_types.push_back(new_slab_type(a.doc.project));
+         a.doc.project.slab_types.back().kind = AreaKind::Wall;
      }},
     {"define_foundations", [](App& a) {
          define_page(a, DefinePage::Foundations);
-         a.project.design.found_kind = 1;
-         a.project.design.pile_d = 400.0;
-         a.project.design.pile_len = 12.0;
-         a.project.design.pile_qall = 0.0;
-         a.project.design.pile_bored = false;
-         a.project.seismic.soil.layers = {{20.0, 20.0}};
-         a.project.foundations = {new_spread_footing(a.project)};
-         a.project.foundations.push_back(new_pile_cap(a.project));
+         a.doc.project.design.found_kind = 1;
+         a.doc.project.design.pile_d = 400.0;
+         a.doc.project.design.pile_len = 12.0;
+         a.doc.project.design.pile_qall = 0.0;
+         a.doc.project.design.pile_bored = false;
+         a.doc.project.seismic.soil.layers = {{20.0, 20.0}};
+         a.doc.project.foundations = {new_spread_footing(a.doc.project)};
+         a.doc.project.foundations.push_back(new_pile_cap(a.doc.project));
      }},
     {"steel_library", [](App& a) {
          a.win.library.open = true;
@@ -508,10 +508,10 @@ int main(int argc, char** argv) {
         in.store = &cc.store;
         in.keep_dir = out;
         auto app = std::make_shared<App>(app_new(in));
-        app->notice_acknowledged = true;
+        app->session.notice_acknowledged = true;
         app->ws.views = start_views();
         scene->set(*app);
-        apply_theme(app->dark_theme);
+        apply_theme(app->session.dark_theme);
         AppHooks hooks;
         auto frames = std::make_shared<int>(0);
         hooks.update = [app, frames, scene, &written, &checked, &out, &name](FrameContext& ctx) {

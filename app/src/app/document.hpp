@@ -1,0 +1,67 @@
+// The document the user edits: the project, its undo and redo copies, the file it came from,
+// the recent files and the file dialogs waiting, and the revision counters that say whether the
+// project changed. The derived lists of `frame_labels` and friends are cached here per revision.
+#pragma once
+
+#include "platform/platform.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+inline constexpr const char* k_project_extension = "tvq";
+inline constexpr std::size_t k_recent_limit = 8;
+
+struct Document {
+    Project project;
+    UndoStacks history;  // the undo and redo copies of `project`
+    std::string file_path = std::string("model.") + k_project_extension;
+    std::vector<std::string> recent_files;  // most recent first, at most 8
+    PendingQueue dialog_queue;
+
+    // Moves with every checkpoint, undo and redo, replaced project and frame with editing
+    // input: an unchanged revision means an unchanged project.
+    std::uint64_t project_revision = 0;
+    std::uint64_t fingerprint = 0;
+    double fingerprint_time = -1.0;                // s; never computed
+    std::uint64_t fingerprint_revision = 0;        // the revision the fingerprint was taken at
+    std::optional<std::uint64_t> stored_revision;  // the revision whose text the session store holds
+
+    // Lists derived from the project, each worked out at its first use in a project revision.
+    struct ProjectMemo {
+        std::uint64_t revision = 0;
+        std::size_t frames = 0, joints = 0;
+        std::optional<std::vector<std::string>> labels;
+        std::optional<GridLines> grid;
+        std::optional<std::vector<double>> levels;
+    };
+    mutable std::optional<ProjectMemo> project_memo;  // a cache only; see `frame_labels`
+
+    std::vector<SteelProfile> steel_library;
+};
+
+// The project is about to change: its revision moves.
+inline void touch_project(Document& d) { ++d.project_revision; }
+// Checkpoint before an edit that keeps the shown results meaningful.
+void push_undo_keep_results(Document& d);
+// Restores the newest undo copy (the current project goes on the redo stack), or the reverse;
+// the revision moves. False when there is nothing to restore.
+bool undo_project(Document& d);
+bool redo_project(Document& d);
+
+// `member_labels`, `grid_lines` and `level_elevations` of the project, worked out once per
+// project revision instead of once per caller and frame.
+const std::vector<std::string>& frame_labels(const Document& d);
+const GridLines& project_grid(const Document& d);
+const std::vector<double>& project_levels(const Document& d);
+
+// The project changed since the session store last took it.
+bool project_changed_since_stored(const Document& d);
+
+}  // namespace tavik

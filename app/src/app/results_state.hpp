@@ -1,0 +1,60 @@
+// The results of the present project: the analysis and design outputs with the generation that
+// moves whenever they are set or dropped, the last validation, and the lists worked out from
+// the results (checklist, drift rows, gravity summary, maximum forces), each cached with what it
+// was made at. An edit drops the results; the next run makes them anew.
+#pragma once
+
+#include "analysis/analysis_output.hpp"
+#include "app/loads_ui_model.hpp"
+#include "checks/compliance.hpp"
+#include "checks/modelcheck.hpp"
+#include "design/design.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+// The last validation: the fingerprint it was made at and its findings in check order.
+struct Validation {
+    std::uint64_t stamp = 0;
+    std::vector<ModelIssue> issues;
+};
+
+struct Results {
+    std::optional<AnalysisOutput> analysis;
+    std::optional<DesignResults> design;
+    std::uint64_t results_generation = 0;  // moves whenever analysis or design results are set or dropped
+    std::vector<ComplianceItem> seismic_checklist;  // the seismic notices of the last design run
+    struct ChecklistMemo {
+        std::uint64_t revision = 0;
+        std::uint64_t generation = 0;  // `results_generation` when built
+        bool analysed = false, designed = false;
+        std::vector<ComplianceItem> items;
+    };
+    std::optional<ChecklistMemo> checklist_memo;  // see `compliance_checklist`
+    // The storey drift rows of the seismic tab and what they were made at (a cache only; the
+    // checklist tab reads `compliance_checklist`).
+    struct DriftMemo {
+        std::uint64_t revision = 0, generation = 0;  // `project_revision`, `results_generation`
+        std::vector<DriftRow> rows;
+    };
+    std::optional<DriftMemo> drift_memo;
+    std::optional<GravitySummaryMemo> gravity_memo;  // the gravity summary at a model fingerprint
+    std::optional<Validation> validation;
+    std::optional<std::string> last_error;
+    bool redesign_previous_forces = false;  // status-bar mark: design ran on the previous forces
+    // The maximum-forces rows and the generation, section and member counts they were made at.
+    std::vector<SectionForceEnvelope> max_forces_rows;
+    std::array<std::uint64_t, 3> max_forces_key{~std::uint64_t(0), 0, 0};
+};
+
+// The analysis and design results go; the generation moves.
+void clear_results(Results& r);
+// The design results go and the analysis stays: the next design run makes them anew.
+void drop_design(Results& r);
+
+}  // namespace tavik

@@ -1,0 +1,65 @@
+// What belongs to the running session rather than to the project: the settings stored in the
+// session store, the notifications and the one message window, the prompts of the start, the
+// clocks and the requests to the GUI at the end of the frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+// A text shown at the bottom right until `expires_at` (seconds on Session.clock). Its four
+// seconds start again when it is first drawn, so that a blocking dialog does not use them up.
+inline constexpr double k_notification_seconds = 4.0;
+struct Notification {
+    std::string text;
+    double expires_at = 0.0;
+    bool drawn = false;  // drawn at least once
+};
+
+// The one message window: a title and a body; the tip line is added below every body.
+struct AppMessage {
+    std::string title;
+    std::string body;
+};
+inline constexpr const char* k_message_tip_id =
+    "Tips: periksa tumpuan, gabungkan joint duplikat, dan jalankan Auto frame mesh.";
+inline constexpr const char* k_message_tip_en = "Tip: check supports, merge duplicate joints and run Auto frame mesh.";
+
+inline constexpr float k_inf_rect = std::numeric_limits<float>::infinity();
+
+struct Session {
+    // Settings (stored under "settings" with the process-wide display units)
+    double autosave_minutes = 5.0;
+    bool ask_section = true;
+    bool auto_joint = true;
+    bool dark_theme = true;
+
+    // Messages and prompts
+    std::vector<Notification> notifications;
+    std::optional<AppMessage> message;
+    std::string status_text;
+    bool recovery_prompt = false;
+    bool notice_acknowledged = false;  // never stored
+    bool store_write_failed = false;   // the last session-store write failed and was notified
+
+    // Clocks and counters
+    double clock = 0.0;          // s
+    double last_autosave = 0.0;  // s
+    std::uint64_t frame_counter = 0;
+
+    // Requests to the GUI
+    bool reset_layout = false;          // reset the toolkit's UI memory
+    std::array<float, 4> last_content_rect{k_inf_rect, k_inf_rect, -k_inf_rect, -k_inf_rect};
+    bool screenshot_requested = false;  // capture the window at the end of the frame
+};
+
+// Queues a notification for 4 s.
+void notify(Session& s, std::string text);
+void show_message(Session& s, std::string title, std::string body);
+
+}  // namespace tavik
