@@ -96,6 +96,15 @@ void BM_CoincidentClustered(benchmark::State& state) {
 }
 BENCHMARK(BM_CoincidentClustered)->RangeMultiplier(5)->Range(2000, 50000)->Unit(benchmark::kMillisecond);
 
+// Free joints heaped on one point beside a building: the check reports them before any analysis.
+void BM_CheckModelJointHeap(benchmark::State& state) {
+    Project p = building(2000, 4000);
+    p.joints.resize(p.joints.size() + std::size_t(state.range(0)), PJoint{});
+    for (auto _ : state) benchmark::DoNotOptimize(check_model(p));
+    state.counters["joints"] = double(p.joints.size());
+}
+BENCHMARK(BM_CheckModelJointHeap)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

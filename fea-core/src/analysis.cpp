@@ -34,7 +34,7 @@ std::vector<UnstableDof> negative_pivots(const LinearSolution& sol) {
     if (sol.matrix.is_sparse()) return out;
     for (std::size_t e = 0; e < sol.dofs.equation_count; ++e) {
         const double d = sol.matrix.diagonal(e);
-        if (d < 0.0) out.push_back({dof_label(*sol.model, sol.dofs, e), d, sol.diagonal[e]});
+        if (d < 0.0) out.push_back({dof_label(*sol.model, sol.dofs, e), d, sol.diagonal[e], dof_place(sol.dofs, e)});
     }
     return out;
 }

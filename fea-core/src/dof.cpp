@@ -442,6 +442,12 @@ std::string dof_label(const FeModel& model, const DofMap& map, std::size_t equat
     return "diaphragm '" + model.diaphragms[ms.diaphragm].name + "' " + master_comp[l.component];
 }
 
+DofPlace dof_place(const DofMap& map, std::size_t equation) {
+    const DofLabel& l = map.labels[equation];
+    if (l.kind == DofLabel::Kind::Joint) return {false, l.index};
+    return {true, map.masters[l.index].diaphragm};
+}
+
 void expand_element_dofs(const DofMap& map, std::size_t a, std::size_t b,
                          std::vector<ElementDofTerm>& out) {
     out.clear();

@@ -19,10 +19,17 @@ namespace fea {
 
 // ---------------------------------------------------------------- errors
 
+// What an equation moves: a joint, or a floor diaphragm's master.
+struct DofPlace {
+    bool diaphragm = false;  // a diaphragm's equation, else a joint's
+    std::size_t index = 0;   // joint index, or index into FeModel::diaphragms
+};
+
 struct UnstableDof {
     std::string label;      // dof_label of the equation whose pivot vanished
     double pivot = 0.0;     // reduced pivot found before it was replaced
     double diagonal = 0.0;  // diagonal entry as assembled
+    DofPlace place;         // of the same equation
 };
 
 struct InvalidModel {
@@ -34,6 +41,7 @@ struct Unstable {
 };
 struct LoadOnFreeDof {
     std::string label;  // DOF label of the equation
+    DofPlace place;     // of the same equation
 };
 struct ModalFailed {
     std::string reason;
@@ -49,8 +57,8 @@ struct AnalysisError {
     static AnalysisError unstable(std::vector<UnstableDof> dofs) {
         return {Unstable{std::move(dofs), {}}};
     }
-    static AnalysisError load_on_free_dof(std::string label) {
-        return {LoadOnFreeDof{std::move(label)}};
+    static AnalysisError load_on_free_dof(std::string label, DofPlace place = {}) {
+        return {LoadOnFreeDof{std::move(label), place}};
     }
     static AnalysisError modal_failed(std::string reason) {
         return {ModalFailed{std::move(reason)}};
@@ -118,6 +126,9 @@ std::vector<std::size_t> joint_equations(const DofMap& map, std::size_t joint,
 
 // Human-readable name of an equation, e.g. "joint 13 UZ" or "diaphragm 'D1 (z=3.50)' RZ".
 std::string dof_label(const FeModel& model, const DofMap& map, std::size_t equation);
+
+// The joint or diaphragm an equation moves.
+DofPlace dof_place(const DofMap& map, std::size_t equation);
 
 // Terms of a two-joint element; `out` is emptied first (the caller reuses it).
 void expand_element_dofs(const DofMap& map, std::size_t a, std::size_t b,

@@ -264,7 +264,8 @@ std::optional<AnalysisError> finish_solve(LinearSolution& sol, const std::vector
         } else {
             std::vector<UnstableDof> bad;
             for (const auto& w : rep.weak)
-                bad.push_back({dof_label(model, sol.dofs, w.equation), w.pivot, w.assembled_diagonal});
+                bad.push_back({dof_label(model, sol.dofs, w.equation), w.pivot, w.assembled_diagonal,
+                               dof_place(sol.dofs, w.equation)});
             return AnalysisError::unstable(std::move(bad));
         }
     }
@@ -694,7 +695,8 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
     for (double v : b) bmax = std::max(bmax, std::abs(v));
     const double tol = (bmax + 1.0) * 1e-9;
     for (std::size_t e : sol.restrained) {
-        if (std::abs(b[e]) > tol) return fail(AnalysisError::load_on_free_dof(dof_label(model, sol.dofs, e)));
+        if (std::abs(b[e]) > tol)
+            return fail(AnalysisError::load_on_free_dof(dof_label(model, sol.dofs, e), dof_place(sol.dofs, e)));
         b[e] = 0.0;
     }
     return b;

@@ -48,7 +48,7 @@ std::vector<std::string> problems(const FeModel& m) {
 
 std::vector<fea::UnstableDof> unstable_labels(int n) {
     std::vector<fea::UnstableDof> v;
-    for (int i = 0; i < n; ++i) v.push_back({"L" + std::to_string(i), 0.0, 1.0});
+    for (int i = 0; i < n; ++i) v.push_back({"L" + std::to_string(i), 0.0, 1.0, {}});
     return v;
 }
 
@@ -58,7 +58,7 @@ TEST(Dof, ErrorDisplayTexts) {
         {"two problems", AnalysisError::invalid_model({"A", "B"}), "invalid model: A; B"},
         {"one problem", AnalysisError::invalid_model({"A"}), "invalid model: A"},
         {"no problem", AnalysisError::invalid_model({}), "invalid model: "},
-        {"one unstable", AnalysisError::unstable({{"joint 4 RX", 0.0, 2.0}}),
+        {"one unstable", AnalysisError::unstable({{"joint 4 RX", 0.0, 2.0, {}}}),
          "structure is unstable at 1 DOF(s): joint 4 RX"},
         {"twelve unstable", AnalysisError::unstable(unstable_labels(12)),
          "structure is unstable at 12 DOF(s): L0, L1, L2, L3, L4, L5, L6, L7, L8, L9"},

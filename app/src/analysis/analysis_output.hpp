@@ -61,15 +61,23 @@ struct AnalysisOutput {
     std::vector<AreaShells> area_shells;
 };
 
-// Why a run gave no output: the kind decides what the application shows; the text says it.
+// Why a run gave no output: the kind decides what the application shows; the text says it for
+// the log (a refusal in Indonesian, or the solver's own words).
 enum class RunFailure : std::uint8_t {
-    Refused,   // the project cannot be analysed as it stands (no members, bad input)
-    Unstable,  // the structure is a mechanism
-    Failed,    // the solver or the modal analysis failed otherwise
+    Refused,    // the project cannot be analysed as it stands (no members, bad input)
+    Unstable,   // the structure is a mechanism
+    Failed,     // the solver or the modal analysis failed otherwise
+    NotFinite,  // the run gave values that are not finite
 };
 struct RunError {
     RunFailure kind = RunFailure::Refused;
     std::string text;
+    // Unstable: the project joints that move without stiffness (ascending), the floor diaphragms
+    // among them by name, and the number of shell-mesh joints among them.
+    std::vector<std::size_t> joints;
+    std::vector<std::string> diaphragms;
+    std::size_t mesh_joints = 0;
+    std::string result_set;  // NotFinite: the first result set holding such a value
     RunError(std::string t) : text(std::move(t)) {}  // a refusal in words
     RunError(const fea::AnalysisError& e);           // kind from the solver's error
     RunError(RunFailure k, std::string t) : kind(k), text(std::move(t)) {}

@@ -293,21 +293,7 @@ std::vector<std::string> check_model_references(const Project& p) {
 namespace {
 
 void derive_materials(fea::FeModel& m) {
-    for (Material& mat : m.materials) {
-        if (mat.manual) continue;
-        if (mat.kind == MaterialKind::Steel) {
-            mat.e = 200'000'000.0;
-            mat.nu = 0.3;
-            mat.unit_weight = 77.0;
-            const double fy = mat.strength / 1000.0;
-            if (fy > 0.0) mat.fu = 1000.0 * fea::steel_fu(fy);  // grade table, else 1.4 fy
-        } else if (mat.kind == MaterialKind::Concrete) {
-            const double fc = mat.strength / 1000.0;
-            if (fc > 0.0) mat.e = 4700.0 * std::sqrt(fc) * 1000.0;  // SNI 2847 §19.2.2
-            mat.nu = 0.2;
-            mat.unit_weight = 24.0;
-        }
-    }
+    for (Material& mat : m.materials) mat = analysis_material(mat);
 }
 
 bool level_area(const PArea& a) { return a.diaphragm && a.kind != AreaKind::Panel; }
@@ -892,7 +878,7 @@ RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     if (s.dir_x || s.dir_y) {
         // 1. periods from the modes; a failed modal analysis leaves the approximate periods
         auto sol = fea::solve_linear(model, std::nullopt);
-        if (!sol) return fea::fail(RunError(sol.error()));
+        if (!sol) return fea::fail(solver_error(sol.error(), model, p.joints.size()));
         std::optional<double> period[2];
         if (model.settings.modes > 0)
             if (auto ma = fea::modal_analysis(*sol, model.settings.modes)) {
@@ -1114,7 +1100,7 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     first_modes.reset();
     ++st.analyses;
     st.factorisations += analysis_factorisations(model) - (given ? 1 : 0);
-    if (!analysed) return fea::fail(RunError(analysed.error()));
+    if (!analysed) return fea::fail(solver_error(analysed.error(), model, p.joints.size()));
     fea::AnalysisResults results = std::move(*analysed);
     st.analyze_ms += ms_since(t0);
     // Re-runs change only the mode count and the spectral scales: the load cases and the factor
@@ -1122,7 +1108,7 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     auto rerun = [&]() -> std::optional<RunError> {
         auto r = fea::reanalyze(model, std::move(results), keep);
         ++st.reanalyses;
-        if (!r) return RunError(r.error());
+        if (!r) return solver_error(r.error(), model, p.joints.size());
         results = std::move(*r);
         return std::nullopt;
     };
@@ -1173,6 +1159,13 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     }
     st.rerun_ms += ms_since(t0);
     keep = fea::AnalysisReuse{};  // the factor is no longer needed
+
+    // a load or stiffness beyond what doubles hold ends here, never in results that look sound
+    if (auto bad = first_non_finite_set(results)) {
+        RunError e(RunFailure::NotFinite, "analysis gave values that are not finite in '" + *bad + "'");
+        e.result_set = *bad;
+        return fea::fail(std::move(e));
+    }
 
     // results of the split members and wall bases back onto the project's members and joints
     map_mesh_results(map, model.settings.stations, results.stations, results.sets, results.end_forces);
@@ -1431,6 +1424,53 @@ RunResult<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
 }  // namespace tavik
 
 namespace tavik {
+
+RunError solver_error(const fea::AnalysisError& e, const fea::FeModel& model, std::size_t n_joints) {
+    RunError out(e);
+    std::vector<fea::DofPlace> places;
+    if (const auto* u = std::get_if<fea::Unstable>(&e.error))
+        for (const fea::UnstableDof& d : u->dofs) places.push_back(d.place);
+    else if (const auto* l = std::get_if<fea::LoadOnFreeDof>(&e.error)) {
+        out.kind = RunFailure::Unstable;
+        places.push_back(l->place);
+    }
+    std::vector<bool> named(model.joints.size(), false), floor(model.diaphragms.size(), false);
+    for (const fea::DofPlace& d : places) {
+        if (!d.diaphragm && d.index < named.size()) named[d.index] = true;
+        if (d.diaphragm && d.index < floor.size()) floor[d.index] = true;
+    }
+    for (std::size_t k = 0; k < model.joints.size(); ++k)
+        if (const auto& d = model.joints[k].diaphragm; d && *d < floor.size() && floor[*d]) named[k] = true;
+    for (std::size_t d = 0; d < floor.size(); ++d)
+        if (floor[d]) out.diaphragms.push_back(model.diaphragms[d].name);
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        if (!named[k]) continue;
+        if (k < n_joints) out.joints.push_back(k);
+        else ++out.mesh_joints;
+    }
+    return out;
+}
+
+std::optional<std::string> first_non_finite_set(const fea::AnalysisResults& results) {
+    const auto finite = [](const auto& values) {
+        return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    };
+    const auto rows_finite = [&](const auto& rows) {
+        return std::all_of(rows.begin(), rows.end(), [&](const auto& r) { return finite(r); });
+    };
+    for (const fea::ResultSet& set : results.sets)
+        for (const fea::Results* r : fea::bound_tables(set)) {
+            const bool ok = finite(r->totals) && rows_finite(r->displacements) && rows_finite(r->reactions) &&
+                            rows_finite(r->shell_forces) &&
+                            std::all_of(r->member_forces.begin(), r->member_forces.end(),
+                                        [&](const auto& stations) { return rows_finite(stations); });
+            if (!ok) return set.name;
+        }
+    for (std::size_t k = 0; k < results.equilibrium.size(); ++k)  // one per case, the first sets
+        if (!finite(results.equilibrium[k].applied) || !finite(results.equilibrium[k].reaction_totals))
+            return k < results.sets.size() ? results.sets[k].name : std::string();
+    return std::nullopt;
+}
 
 RunError::RunError(const fea::AnalysisError& e)
     : kind(std::holds_alternative<fea::Unstable>(e.error) ? RunFailure::Unstable : RunFailure::Failed),

@@ -74,6 +74,14 @@ fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::stri
 
 // --- the analysis run ----------------------------------------------------------------------------
 
+// The solver's error with the joints and diaphragms it names in the project's numbering (the
+// model's first `n_joints` joints are the project's). A load on a DOF without stiffness is a
+// mechanism too.
+RunError solver_error(const fea::AnalysisError& e, const fea::FeModel& model, std::size_t n_joints);
+
+// The first result set holding a displacement, reaction, force or total that is not finite.
+std::optional<std::string> first_non_finite_set(const fea::AnalysisResults& results);
+
 // Analyses the whole project on a copy: pattern live load, notional loads, the run itself and the
 // torsional amplification re-run. The caller's project is never changed.
 RunResult<AnalysisOutput> run_analysis(const Project& p);

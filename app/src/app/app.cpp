@@ -356,13 +356,57 @@ double max_equilibrium_error(const AnalysisOutput& o) {
     return e;
 }
 
+namespace {
+
+// "joint 3, 4, 7" with at most ten numbers, then how many in all.
+std::string joint_list(std::span<const std::size_t> joints) {
+    std::string out = joints.size() == 1 ? "joint " : tr("joint ", "joints ");
+    for (std::size_t k = 0; k < joints.size() && k < 10; ++k) out += (k ? ", " : "") + one_based(joints[k]);
+    if (joints.size() > 10) out += " … (" + std::to_string(joints.size()) + " joint)";
+    return out;
+}
+
+// The joints, diaphragms and mesh joints an unstable run names, in words of the screen language.
+std::string unstable_places(const RunError& e) {
+    std::vector<std::string> parts;
+    for (const std::string& d : e.diaphragms) parts.push_back(tr("diafragma ", "diaphragm ") + d);
+    if (!e.joints.empty()) parts.push_back(joint_list(e.joints));
+    if (e.mesh_joints > 0)
+        parts.push_back(std::to_string(e.mesh_joints) + " " + tr("titik jaring pelat/dinding", "slab/wall mesh joints"));
+    std::string out;
+    for (std::size_t k = 0; k < parts.size(); ++k) out += (k ? "; " : "") + parts[k];
+    return out;
+}
+
+}  // namespace
+
+std::string analysis_failure_text(const RunError& e) {
+    switch (e.kind) {
+        case RunFailure::Refused: return e.text;
+        case RunFailure::Unstable: {
+            const std::string where = unstable_places(e);
+            return std::string(tr("Struktur tidak stabil", "Unstable structure")) + ": " +
+                   tr("tidak ada kekakuan pada ", "no stiffness at ") +
+                   (where.empty() ? std::string(tr("ada bagian struktur", "a part of the structure")) : where) +
+                   tr(" (mekanisme). Periksa tumpuan dan pelepasan ujung batang.",
+                      " (a mechanism). Check the supports and the member end releases.");
+        }
+        case RunFailure::NotFinite:
+            return std::string(tr("Hasil analisa \"", "The analysis of \"")) + e.result_set +
+                   tr("\" tidak berhingga (NaN atau ∞). Periksa besaran beban, kekakuan dan koordinat.",
+                      "\" gave values that are not finite (NaN or ∞). Check the load magnitudes, stiffnesses and "
+                      "coordinates.");
+        case RunFailure::Failed: break;
+    }
+    return tr("Solver tidak dapat menyelesaikan model analisa; rinciannya ada di log.",
+              "The solver could not solve the analysis model; the details are in the log.");
+}
+
 void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome) {
     if (!outcome) {
         const RunError& e = outcome.error();
-        std::string body = e.kind == RunFailure::Unstable
-                               ? std::string(tr("Struktur tidak stabil", "Unstable structure")) + ": " + e.text
-                               : e.text;
-        log_line("analysis failed: " + body);
+        std::string body = analysis_failure_text(e);
+        log_line("analysis failed: " + body + (body == e.text ? std::string() : " (" + e.text + ")"));
         results.last_error = body;
         show_message(session, tr("Analisa gagal", "Analysis failed"), std::move(body));
         return;

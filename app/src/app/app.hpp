@@ -136,6 +136,10 @@ void analyse_project(Document& doc, Results& results, Workspace& ws, Session& se
 const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, const Results& results);
 
 // What the analysis step does with the run's outcome (failure text or output).
+// The message of a failed run in the screen language: a refusal as worded, a mechanism with the
+// joints and diaphragms that move, values that are not finite with their result set, and any
+// other solver failure pointing to the log, which holds the solver's own words.
+std::string analysis_failure_text(const RunError& e);
 void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome);
 void design_project(Document& doc, Results& results, Workspace& ws, Session& session);
 void analyse_and_design(App& app);

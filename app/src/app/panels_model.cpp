@@ -544,7 +544,7 @@ void take_requested_checkpoint(Document& doc, PanelRequests& r) {
 }
 
 void handle_panel_requests(App& app, const PanelRequests& r) {
-    if (!r.rename_active) finish_case_rename(app.doc, app.results, app.ws);
+    if (!r.rename_active) finish_case_rename(app.doc, app.results, app.ws, app.session);
     if (r.delete_case) delete_case(app, *r.delete_case);
     if (r.loads_changed) drop_results(app.doc, app.results, app.ws);
     if (r.select_member && *r.select_member < app.doc.project.frames.size()) {
@@ -1263,9 +1263,9 @@ std::size_t add_load_case(Document& doc, Results& results, Workspace& ws) {
     return cases.size() - 1;
 }
 
-void edit_case_name(Document& doc, Results& results, Workspace& ws, std::size_t k, const std::string& name) {
+void edit_case_name(Document& doc, Results& results, Workspace& ws, Session& session, std::size_t k, const std::string& name) {
     if (k >= doc.project.cases.size()) return;
-    if (ws.case_rename && ws.case_rename->index != k) finish_case_rename(doc, results, ws);
+    if (ws.case_rename && ws.case_rename->index != k) finish_case_rename(doc, results, ws, session);
     std::string& stored = doc.project.cases[k].name;
     if (stored == name) return;
     if (!ws.case_rename) {
@@ -1277,7 +1277,7 @@ void edit_case_name(Document& doc, Results& results, Workspace& ws, std::size_t 
     stored = name;
 }
 
-void finish_case_rename(Document& doc, Results& results, Workspace& ws) {
+void finish_case_rename(Document& doc, Results& results, Workspace& ws, Session& session) {
     if (!ws.case_rename) return;
     const CaseRename r = std::move(*ws.case_rename);
     ws.case_rename.reset();
@@ -1285,6 +1285,21 @@ void finish_case_rename(Document& doc, Results& results, Workspace& ws) {
     if (r.index >= p.cases.size()) return;
     const std::string& now = p.cases[r.index].name;
     if (now == r.old_name) return;
+    // Terms name cases: a second case of one name would take the terms of the first.
+    for (std::size_t j = 0; j < p.cases.size(); ++j)
+        if (j != r.index && p.cases[j].name == now) {
+            notify(session, std::string(tr("Nama kasus beban \"", "Load case name \"")) + now +
+                            tr("\" sudah dipakai; nama tetap \"", "\" is already used; the name stays \"") + r.old_name +
+                            "\".");
+            if (doc.history.undo_stack.empty()) {
+                p.cases[r.index].name = r.old_name;
+            } else {
+                doc.project = std::move(doc.history.undo_stack.back());  // the checkpoint the edit began with
+                doc.history.undo_stack.pop_back();
+            }
+            touch_project(doc);
+            return;
+        }
     // Another case of the old name keeps the terms that name it.
     for (std::size_t j = 0; j < p.cases.size(); ++j)
         if (j != r.index && p.cases[j].name == r.old_name) return;

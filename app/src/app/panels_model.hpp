@@ -470,11 +470,12 @@ const char* case_kind_label(CaseKind kind);  // "?" for a value past the list
 std::size_t add_load_case(Document& doc, Results& results, Workspace& ws);
 // A name field's edit of case k: the first change of an edit takes the checkpoint (holding the
 // old name) and drops the results; every change writes the name at once.
-void edit_case_name(Document& doc, Results& results, Workspace& ws, std::size_t k, const std::string& name);
+void edit_case_name(Document& doc, Results& results, Workspace& ws, Session& session, std::size_t k, const std::string& name);
 // The end of a name edit: every Case term of the combinations and every mass source that named
 // the old name now names the new one, unless another case still bears the old name. In the
-// checkpoint of the edit; nothing when no edit is open.
-void finish_case_rename(Document& doc, Results& results, Workspace& ws);
+// checkpoint of the edit; nothing when no edit is open. A name another case bears is refused
+// with a notice: the project goes back to the checkpoint, which leaves the undo stack.
+void finish_case_rename(Document& doc, Results& results, Workspace& ws, Session& session);
 // A kind or factor chosen by the user; the factor is held to 0 to 10 (a stored value outside
 // is left alone until edited). True when the case changed: its results are stale.
 bool write_case_kind(PCase& c, CaseKind kind);

@@ -5,6 +5,7 @@
 
 #include "base/format.hpp"
 #include "checks/compliance.hpp"
+#include "checks/plausibility.hpp"
 #include "project/doc.hpp"
 #include "project/joint_index.hpp"
 #include "seismic.hpp"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <tuple>
 
 namespace tavik {
 
@@ -41,8 +43,8 @@ double joint_distance(const Vec3& a, const Vec3& b) {
 
 namespace {
 
+// Keeps the pair among the first `keep`; the caller counts it.
 void note_pair(CoincidentPairs& out, std::size_t keep, std::size_t a, std::size_t b) {
-    ++out.count;
     const std::pair<std::size_t, std::size_t> pair{std::min(a, b), std::max(a, b)};
     auto& first = out.first;  // ascending, at most `keep`
     if (keep == 0 || (first.size() == keep && !(pair < first.back()))) return;
@@ -50,11 +52,72 @@ void note_pair(CoincidentPairs& out, std::size_t keep, std::size_t a, std::size_
     if (first.size() > keep) first.pop_back();
 }
 
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 }  // namespace
 
+namespace {
+
+// The joints with finite coordinates grouped by exact position: the groups' joints ascending,
+// one point per group, so that a heap of joints on one point is looked at once.
+struct PointGroups {
+    std::vector<std::size_t> order;  // joints, group after group
+    std::vector<std::size_t> start;  // into `order`; one past the last group at the end
+    std::vector<PJoint> points;      // one per group
+
+    std::span<const std::size_t> group(std::size_t g) const {
+        return std::span<const std::size_t>(order).subspan(start[g], start[g + 1] - start[g]);
+    }
+    std::size_t size() const { return points.size(); }
+};
+
+PointGroups group_points(std::span<const PJoint> joints) {
+    PointGroups out;
+    out.order.reserve(joints.size());
+    for (std::size_t k = 0; k < joints.size(); ++k)
+        if (finite(joints[k].pos)) out.order.push_back(k);
+    const auto key = [&](std::size_t k) {
+        const Vec3& v = joints[k].pos;
+        return std::make_tuple(v.x, v.y, v.z, k);
+    };
+    std::sort(out.order.begin(), out.order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    for (std::size_t n = 0; n < out.order.size(); ++n) {
+        const Vec3& v = joints[out.order[n]].pos;
+        if (n > 0) {
+            const Vec3& u = joints[out.order[n - 1]].pos;
+            if (u.x == v.x && u.y == v.y && u.z == v.z) continue;
+        }
+        out.start.push_back(n);
+        out.points.emplace_back().pos = v;
+    }
+    out.start.push_back(out.order.size());
+    return out;
+}
+
+}  // namespace
+
+// Joints on one exact point form a group whose pairs are counted, not visited. Among the pairs
+// of a group, or of two groups near each other, the first `keep` pairs use only the first `keep`
+// joints of each group: a pair with a later joint has `keep` smaller pairs beside it.
 CoincidentPairs coincident_joint_pairs(std::span<const PJoint> joints, std::size_t keep) {
     CoincidentPairs out;
-    JointIndex(joints, k_coincident_tol).for_each_pair([&](std::size_t a, std::size_t b) { note_pair(out, keep, a, b); });
+    const PointGroups groups = group_points(joints);
+    const auto group = [&](std::size_t g) { return groups.group(g); };
+    // 1. pairs within a group
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const auto m = group(g);
+        out.count += m.size() * (m.size() - 1) / 2;
+        const std::size_t first = std::min(keep, m.size());
+        for (std::size_t a = 0; a < first; ++a)
+            for (std::size_t b = a + 1; b < std::min(m.size(), a + 1 + keep); ++b) note_pair(out, keep, m[a], m[b]);
+    }
+    // 2. pairs across groups closer than the tolerance
+    JointIndex(groups.points, k_coincident_tol).for_each_pair([&](std::size_t ga, std::size_t gb) {
+        const auto a = group(ga), b = group(gb);
+        out.count += a.size() * b.size();
+        for (std::size_t x = 0; x < std::min(keep, a.size()); ++x)
+            for (std::size_t y = 0; y < std::min(keep, b.size()); ++y) note_pair(out, keep, a[x], b[y]);
+    });
     return out;
 }
 
@@ -305,7 +368,7 @@ void check_axial_contrast(const Project& p, const std::vector<double>& areas, st
     for (const PFrame& fr : p.frames) {
         if (fr.section >= p.sections.size()) continue;
         const std::size_t m = p.sections[fr.section].material;
-        const double ea = areas[fr.section] * (m < p.materials.size() ? p.materials[m].e : 1.0);
+        const double ea = areas[fr.section] * (m < p.materials.size() ? analysis_material(p.materials[m]).e : 1.0);
         if (ea > 0.0) {
             lo = any_positive ? std::min(lo, ea) : ea;
             hi = any_positive ? std::max(hi, ea) : ea;
@@ -458,6 +521,7 @@ std::vector<ModelIssue> check_model(const Project& p) {
         out.push_back(issue("Model belum memiliki elemen.", Error));
         return out;
     }
+    check_plausibility(p, out);
     const Facts f = gather_facts(p);
     const std::vector<double> areas = section_areas(p);
     check_coincident(p, out);                 // 1

@@ -1,7 +1,8 @@
 // The model check: ordered findings on the whole project before every analysis, each with
 // its severity, the objects it concerns and the quick action offered. Reads the project only;
 // texts are Indonesian only. Dangling references come first, as errors, so that no later
-// check reads outside a list. Distances in m.
+// check reads outside a list; then the implausible values (plausibility.hpp), as errors, so that
+// no analysis runs on them. Distances in m.
 #pragma once
 
 #include "project/types.hpp"
@@ -53,6 +54,7 @@ struct CoincidentPairs {
 
 // Every pair of joints closer than k_coincident_tol, through the joint index: the first
 // `keep` pairs in (a, b) order and the number of all pairs, as comparing every pair gives them.
+// Joints on one exact point are counted as a heap, so that many of them cost what one does.
 // Joints with a coordinate that is not finite pair with nothing.
 CoincidentPairs coincident_joint_pairs(std::span<const PJoint> joints, std::size_t keep = 5);
 

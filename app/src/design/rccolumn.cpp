@@ -1,4 +1,5 @@
 #include "design/rccolumn.hpp"
+#include "project/doc.hpp"
 #include "design/ductility.hpp"
 
 #include "base/format.hpp"
@@ -255,7 +256,7 @@ void design_rc_column(const DesignPass& dp, std::size_t f, double fc, DesignResu
 
     ColumnData m{rect.b, rect.h, prefs.cover_column, check ? rb.d_stirrup : prefs.d_stirrup, fc, prefs.fy_main};
     const double fyt = prefs.fy_stirrup;
-    const double ec = p.materials[sec.material].e / 1000.0;
+    const double ec = analysis_material(p.materials[sec.material]).e / 1000.0;
     ColumnDesign c;
     c.frame = f;
     c.section = fr.section;

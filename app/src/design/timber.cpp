@@ -313,7 +313,7 @@ void design_timber_member(const DesignPass& dp, std::size_t frame, DesignResults
     // 6.
     d.ratios[frame] = r.ratio;
     d.timber.push_back(std::move(r));
-    design_timber_connection(dp, frame, *ref, p.materials[sec.material].e / 1000.0, dd, bb, d);
+    design_timber_connection(dp, frame, *ref, analysis_material(p.materials[sec.material]).e / 1000.0, dd, bb, d);
 }
 
 }  // namespace tavik

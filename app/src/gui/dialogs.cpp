@@ -514,7 +514,7 @@ void slab_type_grid(Project& p, DefineRequests& req) {
         ImGui::TableNextColumn();
         material_combo(("##sm" + row).c_str(), p.materials, slab_material(p, t), t.material, 120.0f);
         ImGui::TableNextColumn();
-        const double t_lo = 0.0, t_hi = 2000.0;
+        const double t_lo = 1.0, t_hi = 2000.0;  // a slab has a thickness
         ImGui::SetNextItemWidth(70.0f);
         ImGui::DragScalar("##t", ImGuiDataType_Double, &t.thickness_mm, 5.0f, &t_lo, &t_hi, "%.0f",
                           ImGuiSliderFlags_AlwaysClamp);

@@ -69,7 +69,7 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
         case PanelBody::TablesReports:
         case PanelBody::CalculationReport:
         case PanelBody::WorkingDrawings: review_section_body(app, body, requests); break;
-        case PanelBody::LoadCases: load_cases_section(app.doc, app.results, app.ws, requests); break;
+        case PanelBody::LoadCases: load_cases_section(app.doc, app.results, app.ws, app.session, requests); break;
         case PanelBody::JointLoads: joint_loads_section(app.doc, app.ws, requests); break;
         case PanelBody::MemberLoads: member_loads_section(app.doc, app.ws, requests); break;
         case PanelBody::AreaLoads: area_loads_section(app.doc, app.ws, requests); break;
@@ -1012,7 +1012,7 @@ void loading_steps_list(Document& doc, Windows& win) {
             "Special loads: select a joint / member and use the right panel."));
 }
 
-void load_cases_section(Document& doc, Results& results, Workspace& ws, PanelRequests& requests) {
+void load_cases_section(Document& doc, Results& results, Workspace& ws, Session& session, PanelRequests& requests) {
     std::vector<PCase>& cases = doc.project.cases;
     if (ImGui::BeginTable("##load_cases", 5, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
@@ -1029,7 +1029,7 @@ void load_cases_section(Document& doc, Results& results, Workspace& ws, PanelReq
             if (ImGui::RadioButton("##active", ws.load_display.active_case == k)) ws.load_display.active_case = k;
             ImGui::TableSetColumnIndex(1);
             std::string name = c.name;
-            if (text_field("##name", name, "", 80.0f)) edit_case_name(doc, results, ws, k, name);
+            if (text_field("##name", name, "", 80.0f)) edit_case_name(doc, results, ws, session, k, name);
             if (ImGui::IsItemActive()) requests.rename_active = true;
             ImGui::TableSetColumnIndex(2);
             ImGui::SetNextItemWidth(70.0f);

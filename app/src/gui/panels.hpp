@@ -64,7 +64,7 @@ void area_load_buttons(Document& doc, Results& results, Workspace& ws, std::span
 
 // Left panel, LOADS tab.
 void loading_steps_list(Document& doc, Windows& win);
-void load_cases_section(Document& doc, Results& results, Workspace& ws, PanelRequests& requests);
+void load_cases_section(Document& doc, Results& results, Workspace& ws, Session& session, PanelRequests& requests);
 void joint_loads_section(Document& doc, Workspace& ws, PanelRequests& requests);
 void member_loads_section(Document& doc, Workspace& ws, PanelRequests& requests);
 void area_loads_section(Document& doc, Workspace& ws, PanelRequests& requests);

@@ -22,6 +22,24 @@
 
 namespace tavik {
 
+Material analysis_material(const Material& m) {
+    Material out = m;
+    if (m.manual) return out;
+    if (m.kind == MaterialKind::Steel) {
+        out.e = 200'000'000.0;
+        out.nu = 0.3;
+        out.unit_weight = 77.0;
+        const double fy = m.strength / 1000.0;
+        if (fy > 0.0) out.fu = 1000.0 * fea::steel_fu(fy);  // grade table, else 1.4 fy
+    } else if (m.kind == MaterialKind::Concrete) {
+        const double fc = m.strength / 1000.0;
+        if (fc > 0.0) out.e = 4700.0 * std::sqrt(fc) * 1000.0;  // SNI 2847 §19.2.2
+        out.nu = 0.2;
+        out.unit_weight = 24.0;
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- new project
 
 namespace {

@@ -25,6 +25,11 @@ Project new_project();
 // and the three basic load cases. A second call adds nothing.
 void default_library(Project& p);
 
+// The material as the analysis and the design read it, the one place its constants are derived:
+// unless entered by hand (`manual`), steel takes E 200 GPa, ν 0.3, 77 kN/m³ and fu from its grade,
+// and concrete takes E = 4700 √fc' (when fc' > 0), ν 0.2 and 24 kN/m³. Other kinds stay as stored.
+Material analysis_material(const Material& m);
+
 // ---------------------------------------------------------------- copies and undo
 
 // Every record is a value: a copy shares nothing with its source.

@@ -122,6 +122,19 @@ TEST(BuildRun, ProjectWithoutMembersIsRefused) {
     EXPECT_EQ(run.error().text, "Model belum memiliki elemen.");
 }
 
+TEST(BuildRun, ValuesThatAreNotFiniteAreAFailure) {
+    // 1e308 kN along X at the top of the 3 m cantilever: its base moment, 3e308 kN·m, is more
+    // than a double holds
+    Project p = cantilever();
+    p.cases[0].joint_loads[0].values[0] = 1e308;
+    const auto run = run_analysis(p);
+    ASSERT_FALSE(run.ok());
+    EXPECT_EQ(run.error().kind, RunFailure::NotFinite);
+    EXPECT_EQ(run.error().result_set, "D");
+    p.cases[0].joint_loads[0].values[0] = 1e300;  // large, yet every value finite
+    EXPECT_TRUE(run_analysis(p).ok());
+}
+
 // --- combination terms ---------------------------------------------------------------------------
 
 TEST(BuildRun, CombinationTermsResolveByNameInDependencyOrder) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -667,10 +668,13 @@ TEST(App, AnalysisFailureShowsLogsAndKeepsThePreviousRun) {
         const char* error;
         const char* body;
     };
+    // The solver's English words go to the log only; the screen has the message in its language.
     const Case cases[] = {
         {"unstable", RunFailure::Unstable, "structure is unstable at 2 DOF(s): J1 UX, J1 UY",
-         "Struktur tidak stabil: structure is unstable at 2 DOF(s): J1 UX, J1 UY"},
-        {"other", RunFailure::Failed, "invalid model: frame 3 has zero length", "invalid model: frame 3 has zero length"},
+         "Struktur tidak stabil: tidak ada kekakuan pada ada bagian struktur (mekanisme). Periksa tumpuan dan "
+         "pelepasan ujung batang."},
+        {"other", RunFailure::Failed, "invalid model: frame 3 has zero length",
+         "Solver tidak dapat menyelesaikan model analisa; rinciannya ada di log."},
         // the kind decides, not the words
         {"refused", RunFailure::Refused, "unstable words", "unstable words"},
     };
@@ -686,6 +690,7 @@ TEST(App, AnalysisFailureShowsLogsAndKeepsThePreviousRun) {
         EXPECT_EQ(app.session.message->body, c.body);
         EXPECT_EQ(app.results.last_error, std::optional<std::string>(c.body));
         EXPECT_NE(box.log().find(std::string("analysis failed: ") + c.body), std::string::npos);
+        EXPECT_NE(box.log().find(c.error), std::string::npos);
         EXPECT_TRUE(app.session.notifications.empty());
     }
 }
@@ -747,6 +752,133 @@ TEST(App, AnalyseThenDesignMembers) {
     EXPECT_EQ(app.session.message->title, "Periksa model");
     EXPECT_EQ(app.results.last_error, app.session.message->body);
     EXPECT_FALSE(app.results.analysis);
+}
+
+namespace {
+
+std::size_t section_index(const Project& p, const std::string& name) {
+    for (std::size_t k = 0; k < p.sections.size(); ++k)
+        if (p.sections[k].name == name) return k;
+    ADD_FAILURE() << "no section " << name;
+    return 0;
+}
+
+// One 6 × 5 m bay 4 m high: joints 0–3 at the base, 4–7 on top; columns 0–3, beams 4–7 round the
+// top and the slab on them, its floor a diaphragm. DEAD carries the self weight and 10 kN along
+// X at joint 4. Fixed bases, or pinned bases with every member released at both ends.
+Project one_bay(bool mechanism) {
+    Project p = new_project();
+    default_library(p);
+    const std::size_t column = section_index(p, "K 400×400"), beam = section_index(p, "B 300×500");
+    for (const double z : {0.0, 4.0})
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 5.0}, {0.0, 5.0}}) joint(p, x, y, z, z == 0.0);
+    for (std::size_t k = 0; k < 4; ++k) frame(p, k, k + 4, column);
+    for (std::size_t k = 0; k < 4; ++k) frame(p, 4 + k, 4 + (k + 1) % 4, beam);
+    area(p, {4, 5, 6, 7});
+    p.areas[0].diaphragm = true;
+    p.cases[0].joint_loads.push_back({4, {10, 0, 0, 0, 0, 0}});
+    if (mechanism) {
+        for (std::size_t k = 0; k < 4; ++k) p.joints[k].restraint = {true, true, true, false, false, false};
+        for (PFrame& f : p.frames) f.release_i = f.release_j = true;
+    }
+    return p;
+}
+
+std::string file_bytes(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+// Each file holds one value no structure has; the model check names it as an error and no
+// analysis runs, whatever the loader let through, and the file stays as it was.
+TEST(App, ImplausibleValueInAFileIsAnErrorAndNoAnalysisRuns) {
+    Sandbox box;
+    {
+        App sound = app_with(one_bay(false));
+        analyse_project(sound.doc, sound.results, sound.ws, sound.session);
+        ASSERT_TRUE(sound.results.analysis) << (sound.session.message ? sound.session.message->body : "");
+    }
+    const auto beam = [](Project& p) -> shape::Rect& {
+        return std::get<shape::Rect>(p.sections[section_index(p, "B 300×500")].shape);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Project&)> edit;
+        const char* finding;
+    };
+    const Case cases[] = {
+        {"slab of -120 mm", [](Project& p) { p.slab_types[0].thickness_mm = -120.0; },
+         "Tipe pelat \"Pelat 120\": tebal = -120 mm, di luar rentang wajar (0, 10000] mm."},
+        {"section -300 x -500", [&](Project& p) { beam(p) = {-300.0, -500.0}; },
+         "Penampang \"B 300×500\": dimensi b = -300 mm, di luar rentang wajar (0, 10000] mm."},
+        {"slab load 1e308", [](Project& p) { p.cases[0].area_loads.push_back({0, 1e308}); },
+         "Kasus beban \"DEAD\", beban area 1: beban area = 1e+308 kN/m², di luar rentang wajar [-10000, 10000] "
+         "kN/m²."},
+        {"joint load 1e300", [](Project& p) { p.cases[0].joint_loads[0].values[2] = 1e300; },
+         "Kasus beban \"DEAD\", beban joint 5: gaya FZ = 1e+300 kN, di luar rentang wajar [-1e+07, 1e+07] kN."},
+        {"E = 0", [](Project& p) { p.materials[1].e = 0.0; },
+         "Material \"fc' 25 (Concrete)\": E = 0 kPa, di luar rentang wajar [100000, 1e+09] kPa."},
+        {"E = 1e-300", [](Project& p) { p.materials[1].e = 1e-300; },
+         "Material \"fc' 25 (Concrete)\": E = 1e-300 kPa, di luar rentang wajar [100000, 1e+09] kPa."},
+        {"E = 1e300", [](Project& p) { p.materials[1].e = 1e300; },
+         "Material \"fc' 25 (Concrete)\": E = 1e+300 kPa, di luar rentang wajar [100000, 1e+09] kPa."},
+        {"joint at x = 1e308", [](Project& p) { p.joints[5].pos.x = 1e308; },
+         "Joint 6: koordinat x = 1e+308 m, di luar rentang wajar [-1e+07, 1e+07] m."},
+        {"joint at x = 1e12", [](Project& p) { p.joints[5].pos.x = 1e12; },
+         "Joint 6: koordinat x = 1e+12 m, di luar rentang wajar [-1e+07, 1e+07] m."},
+        {"two cases named DEAD", [](Project& p) { p.cases[1].name = "DEAD"; },
+         "Nama kasus beban \"DEAD\" dipakai 2 kali: kombinasi yang menyebutnya tidak jelas merujuk yang mana. Beri "
+         "nama yang berbeda."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project bad = one_bay(false);
+        c.edit(bad);
+        const auto bytes = write_project_pretty(bad);
+        ASSERT_TRUE(bytes) << bytes.error();
+        const fs::path file = box.path() / "bad.tvq";
+        std::ofstream(file, std::ios::binary) << *bytes;
+        auto loaded = load_project(file_bytes(file));
+        ASSERT_TRUE(loaded) << loaded.error();
+        App app = app_with(std::move(*loaded));
+        analyse_and_design(app);
+        EXPECT_FALSE(app.results.analysis);
+        EXPECT_FALSE(app.results.design);
+        ASSERT_TRUE(app.session.message);
+        EXPECT_EQ(app.session.message->title, "Periksa model");
+        EXPECT_NE(app.session.message->body.find(std::string("[KESALAHAN] ") + c.finding + "\n"), std::string::npos)
+            << app.session.message->body;
+        EXPECT_EQ(file_bytes(file), *bytes);
+    }
+}
+
+TEST(App, MechanismEndsInTheInstabilityMessageNamingItsJoints) {
+    Sandbox box;
+    struct Case {
+        bool english;
+        const char* title;
+        const char* body;
+    };
+    const Case cases[] = {
+        {false, "Analisa gagal", "Struktur tidak stabil: tidak ada kekakuan pada diafragma D1 (z=4.00); joint 5, 6, 7, 8 "
+                                 "(mekanisme). Periksa tumpuan dan pelepasan ujung batang."},
+        {true, "Analysis failed", "Unstable structure: no stiffness at diaphragm D1 (z=4.00); joints 5, 6, 7, 8 (a "
+                                  "mechanism). Check the supports and the member end releases."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        set_english(c.english);
+        App app = app_with(one_bay(true));
+        analyse_project(app.doc, app.results, app.ws, app.session);
+        EXPECT_FALSE(app.results.analysis);
+        ASSERT_TRUE(app.session.message);
+        EXPECT_EQ(app.session.message->title, c.title);
+        EXPECT_EQ(app.session.message->body, c.body);
+    }
 }
 
 namespace {

@@ -182,10 +182,10 @@ TEST(LoadCases, RenameRewritesTermsAndMassSourcesInOneStep) {
     app.doc.project.modal.mass_cases = {{"DEAD", 1.0}, {"LIVE", 0.3}};
     const Project before = app.doc.project;
     // Typed one key at a time: "DEAD" → "DEA" → "DE" → "D".
-    for (const char* typed : {"DEA", "DE", "D"}) edit_case_name(app.doc, app.results, app.ws, 0, typed);
+    for (const char* typed : {"DEA", "DE", "D"}) edit_case_name(app.doc, app.results, app.ws, app.session, 0, typed);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_FALSE(app.results.analysis.has_value());
-    finish_case_rename(app.doc, app.results, app.ws);
+    finish_case_rename(app.doc, app.results, app.ws, app.session);
     const auto& terms = app.doc.project.combos[0].terms;
     EXPECT_EQ(term_name(terms[0].term), "D");
     EXPECT_DOUBLE_EQ(terms[0].factor, 1.2);
@@ -197,7 +197,7 @@ TEST(LoadCases, RenameRewritesTermsAndMassSourcesInOneStep) {
     EXPECT_EQ(app.doc.project.cases[0].name, "DEAD");
     EXPECT_EQ(term_name(app.doc.project.combos[0].terms[0].term), "DEAD");
     EXPECT_EQ(app.doc.project.modal.mass_cases[0].name, "DEAD");
-    finish_case_rename(app.doc, app.results, app.ws);  // nothing open: nothing happens
+    finish_case_rename(app.doc, app.results, app.ws, app.session);  // nothing open: nothing happens
     EXPECT_EQ(app.doc.project.combos[0].terms.size(), before.combos[0].terms.size());
 }
 
@@ -206,24 +206,42 @@ TEST(LoadCases, RenameKeepsTermsOfASurvivingNamesake) {
     App app = loaded_app();
     add_case(app.doc.project, "DEAD", CaseKind::Dead);  // a second DEAD
     app.doc.project.combos = {linear("C", {case_term("DEAD", 1.4)})};
-    edit_case_name(app.doc, app.results, app.ws, 0, "D");
-    finish_case_rename(app.doc, app.results, app.ws);
+    edit_case_name(app.doc, app.results, app.ws, app.session, 0, "D");
+    finish_case_rename(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(term_name(app.doc.project.combos[0].terms[0].term), "DEAD");
     EXPECT_EQ(app.doc.project.modal.mass_cases[0].name, "DEAD");
     // An edit that ends on the name it began with changes no term.
     App same = loaded_app();
     same.doc.project.combos = {linear("C", {case_term("DEAD", 1.4)})};
-    edit_case_name(same.doc, same.results, same.ws, 0, "DEA");
-    edit_case_name(same.doc, same.results, same.ws, 0, "DEAD");
-    finish_case_rename(same.doc, same.results, same.ws);
+    edit_case_name(same.doc, same.results, same.ws, same.session, 0, "DEA");
+    edit_case_name(same.doc, same.results, same.ws, same.session, 0, "DEAD");
+    finish_case_rename(same.doc, same.results, same.ws, same.session);
     EXPECT_EQ(term_name(same.doc.project.combos[0].terms[0].term), "DEAD");
+}
+
+TEST(LoadCases, RenameToANameInUseIsRefusedAndChangesNothing) {
+    Sandbox sandbox;
+    App app = loaded_app();
+    app.doc.project.combos = {linear("1.2D+1.6L", {case_term("DEAD", 1.2), case_term("LIVE", 1.6)})};
+    app.doc.project.modal.mass_cases = {{"DEAD", 1.0}, {"LIVE", 0.3}};
+    // "LIVE" cleared, then "DEAD" typed one key at a time
+    for (const char* typed : {"", "D", "DE", "DEA", "DEAD"}) edit_case_name(app.doc, app.results, app.ws, app.session, 1, typed);
+    finish_case_rename(app.doc, app.results, app.ws, app.session);
+    EXPECT_EQ(app.doc.project.cases[0].name, "DEAD");
+    EXPECT_EQ(app.doc.project.cases[1].name, "LIVE");
+    EXPECT_EQ(term_name(app.doc.project.combos[0].terms[0].term), "DEAD");
+    EXPECT_EQ(term_name(app.doc.project.combos[0].terms[1].term), "LIVE");
+    EXPECT_EQ(app.doc.project.modal.mass_cases[1].name, "LIVE");
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());  // the edit's checkpoint went back into the project
+    EXPECT_EQ(notification_texts(app),
+              std::vector<std::string>{"Nama kasus beban \"DEAD\" sudah dipakai; nama tetap \"LIVE\"."});
 }
 
 TEST(LoadCases, PanelFinishesARenameWhenTheFieldIsLeft) {
     Sandbox sandbox;
     App app = loaded_app();
     app.doc.project.combos = {linear("C", {case_term("LIVE", 1.6)})};
-    edit_case_name(app.doc, app.results, app.ws, 1, "L");
+    edit_case_name(app.doc, app.results, app.ws, app.session, 1, "L");
     PanelRequests r;
     r.rename_active = true;
     handle_panel_requests(app, r);

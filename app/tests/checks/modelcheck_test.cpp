@@ -131,6 +131,7 @@ TEST(ModelCheck, FindingsOfEachCheck) {
          "[KESALAHAN] Penampang K400 memakai material yang tidak ada.\n"
          "[KESALAHAN] Penampang K400 memakai material yang tidak ada.\n"},
         {"a section of zero area", [](Project& p) { p.sections[0].shape = shape::Rect{0, 400}; },
+         "[KESALAHAN] Penampang \"K400\": dimensi b = 0 mm, di luar rentang wajar (0, 10000] mm.\n"
          "[KESALAHAN] Penampang K400 berluas nol.\n[KESALAHAN] Penampang K400 berluas nol.\n"
          "[KESALAHAN] Penampang K400 berluas nol.\n"},
         {"no support and no check of parts",
@@ -143,12 +144,14 @@ TEST(ModelCheck, FindingsOfEachCheck) {
              for (auto& j : p.joints) j.restraint = {};
              p.joints[0].spring[0] = std::numeric_limits<double>::quiet_NaN();
          },
-         "Tidak ada masalah ditemukan."},
+         // not finite, yet a support: no finding of a missing one
+         "[KESALAHAN] Joint 1: pegas UX = nan kN/m, kN·m/rad, di luar rentang wajar [0, 1e+12] kN/m, kN·m/rad.\n"},
         {"a raft shell on soil supports its corners",
          [](Project& p) {
              for (auto& j : p.joints) j.restraint = {};
              SlabType raft;
              raft.name = "Raft";
+             raft.thickness_mm = 500;
              raft.ks = 20000;
              p.slab_types.push_back(raft);
              const std::size_t a = area(p, {0, 1, joint(p, 6, 6, 0), joint(p, 0, 6, 0)});
@@ -200,6 +203,7 @@ TEST(ModelCheck, FindingsOfEachCheck) {
          },
          "[KESALAHAN] Area A1 bertanda diafragma tetapi tidak horizontal/sebidang.\n"},
         {"concrete without fc'", [](Project& p) { p.materials[0].strength = 0.0; },
+         "[KESALAHAN] Material \"C25\": kekuatan fc' = 0 kPa, di luar rentang wajar (0, 1e+07] kPa.\n"
          "[PERINGATAN] Material C25 (beton) belum memiliki fc'.\n"},
         {"assumed 150 kPa", no_footings, k_floor_warning,
          [](const std::vector<ModelIssue>& v) {
@@ -373,4 +377,25 @@ TEST(ModelCheck, CoincidentPairsAsTheFullComparisonFindsThem) {
         EXPECT_EQ(got.count, want.count);
         EXPECT_EQ(got.first, want.first);
     }
+}
+
+TEST(ModelCheck, CoincidentPairsOfJointsOnOnePoint) {
+    // Heaps of joints on exactly one point each, 0.4 mm apart in pairs of heaps and with single
+    // joints near them; counted, not visited, yet as the full comparison finds them.
+    std::vector<PJoint> joints;
+    const auto put = [&](double x, double y) { joints.emplace_back().pos = {x, y, 3.0}; };
+    for (int k = 0; k < 300; ++k) {
+        put(double(k % 4) * 0.5, 0.0);
+        if (k % 3 == 0) put(double(k % 4) * 0.5 + 0.0004, 0.0);
+        if (k % 50 == 0) put(double(k % 4) * 0.5, 0.0007);
+    }
+    const CoincidentPairs want = fixture::every_coincident_pair(joints);
+    const CoincidentPairs got = coincident_joint_pairs(joints);
+    EXPECT_EQ(got.count, want.count);
+    EXPECT_EQ(got.first, want.first);
+    // 100,000 free joints on one point: n(n − 1)/2 pairs, the first five with joint 0 and the next
+    std::vector<PJoint> heap(100000);
+    const CoincidentPairs pairs = coincident_joint_pairs(heap);
+    EXPECT_EQ(pairs.count, 100000ull * 99999ull / 2);
+    EXPECT_EQ(pairs.first, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}));
 }
