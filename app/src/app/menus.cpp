@@ -286,6 +286,18 @@ const MenuEntry k_show_legend{.kind = MenuKind::Plain, .icon = "▤", .label_id 
 std::span<const MenuEntry> file_menu_entries() { return k_file_menu; }
 std::span<const MenuEntry> edit_menu_entries() { return k_edit_menu; }
 std::span<const MenuEntry> view_menu_entries() { return k_view_menu; }
+std::vector<std::string> about_lines() {
+    return {std::string("Tavik ") + k_version, k_window_title,
+            tr("Analisa dan desain struktur gedung, menara dan tangki menurut SNI 1726, 1727, 2847, 1729, "
+               "7860, 7971, 7973, 8460 dan API 650.",
+               "Structural analysis and design of buildings, towers and tanks to SNI 1726, 1727, 2847, 1729, "
+               "7860, 7971, 7973, 8460 and API 650."),
+            tr("Lisensi: GPL-3.0-or-later. Hasil program harus diperiksa dan disahkan oleh insinyur yang "
+               "bertanggung jawab.",
+               "Licence: GPL-3.0-or-later. The program's results must be checked and signed by the "
+               "responsible engineer.")};
+}
+
 std::span<const MenuEntry> help_menu_entries() { return k_help_menu; }
 std::span<const ColourEntry> colour_menu_entries() { return k_colour_menu; }
 const MenuEntry& show_legend_entry() { return k_show_legend; }

@@ -55,6 +55,8 @@ std::span<const MenuEntry> file_menu_entries();
 std::span<const MenuEntry> edit_menu_entries();
 std::span<const MenuEntry> view_menu_entries();
 std::span<const MenuEntry> help_menu_entries();
+// The About window's lines: name and version, what the program is, its licence.
+std::vector<std::string> about_lines();
 
 const char* menu_entry_label(const MenuEntry& e);
 // The recent-files submenu is disabled while the list is empty; everything else is enabled.

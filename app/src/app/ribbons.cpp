@@ -85,7 +85,6 @@ void open_roof_window(App& a) {
 void member_diagrams(App& a) {
     if (!a.win.diagram_member && !a.ws.selection.frames.empty()) {
         a.win.diagram_member = *a.ws.selection.frames.begin();
-        notice_not_in_version(a.session, "Diagram gaya dalam", "Force diagrams");
         return;
     }
     a.win.diagram_member.reset();
@@ -98,7 +97,6 @@ void section_cut(App& a) {
         return;
     }
     a.win.section_cut = default_section_cut(a.doc.project);
-    notice_not_in_version(a.session, "Potongan", "Section cut");
 }
 
 // clang-format off

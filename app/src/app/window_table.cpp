@@ -163,43 +163,43 @@ constexpr WindowSpec k_windows[] = {
      .clear = [](App& a) { a.win.transform.transform_mode.reset(); }},
 
     {.id = W::PickSection, .key = "###tool01", .label_id = "Pilih penampang & tipe sebelum menggambar",
-     .label_en = "Pick section before drawing", .width = 360, .notice_on_open = true,
+     .label_en = "Pick section before drawing", .width = 360,
      .is_open = [](App& a) { return a.ws.section_prompt; },
      .clear = [](App& a) { a.ws.section_prompt = false; }},
     {.id = W::LivePresets, .key = "###tool02", .label_id = "Preset beban hidup SNI 1727:2020 (Tabel 4.3-1)",
-     .label_en = "SNI 1727:2020 live-load presets", .width = 420, .notice_on_open = true,
+     .label_en = "SNI 1727:2020 live-load presets", .width = 420,
      .flag = [](Windows& w) { return &w.live_presets.open; }},
     {.id = W::Divide, .key = "###tool03", .label_id = "Bagi elemen", .label_en = "Divide elements",
-     .notice_on_open = true, .flag = [](Windows& w) { return &w.divide.open; }},
+     .flag = [](Windows& w) { return &w.divide.open; }},
     {.id = W::CopyFloor, .key = "###tool04", .label_id = "Salin elemen lantai", .label_en = "Copy floor elements",
-     .width = 420, .notice_on_open = true, .flag = [](Windows& w) { return &w.copy_floor.open; }},
+     .width = 420, .flag = [](Windows& w) { return &w.copy_floor.open; }},
     {.id = W::Criteria, .key = "###tool05", .label_id = "Seleksi gabungan kriteria",
      .label_en = "Select by combined criteria", .width = 360,
      .flag = [](Windows& w) { return &w.criteria.open; },
      .apply = [](App& a, Rq& r, bool&) { if (r.select) apply_criteria_window(a.doc, a.ws, a.win, a.session); }},
     {.id = W::SectionCut, .key = "###tool06", .label_id = "Potongan melintang (section cut)", .label_en = "Section cut",
-     .width = 560, .notice_on_open = true,
+     .width = 560,
      .is_open = [](App& a) { return a.win.section_cut.has_value(); },
      .clear = [](App& a) { a.win.section_cut.reset(); }},
     {.id = W::EndOffsets, .key = "###tool07", .label_id = "Offset ujung otomatis", .label_en = "Auto end offsets",
-     .width = 380, .notice_on_open = true, .flag = [](Windows& w) { return &w.rigid_zone.open; }},
+     .width = 380, .flag = [](Windows& w) { return &w.rigid_zone.open; }},
     {.id = W::Diagrams, .key = "###tool08", .label_id = "Diagram gaya dalam –", .label_en = "Member force diagrams –",
-     .width = 760, .height = 520, .notice_on_open = true,
+     .width = 760, .height = 520,
      .is_open = [](App& a) { return a.win.diagram_member.has_value(); }, .label = diagrams_label,
      .clear = [](App& a) { a.win.diagram_member.reset(); }},
     {.id = W::Roof, .key = "###tool09", .icon = "🏠", .label_id = "Rangka & beban atap", .label_en = "Roof framing & loads",
-     .width = 620, .notice_on_open = true,
+     .width = 620,
      .flag = [](Windows& w) { return &w.roof.open; },
      .apply = [](App& a, Rq& r, bool&) { apply_roof_requests(a, r.roof); }},
     {.id = W::Hydrostatic, .key = "###tool10", .icon = "≡", .label_id = "Beban permukaan — hidrostatis",
-     .label_en = "Surface load — hydrostatic", .width = 440, .notice_on_open = true,
+     .label_en = "Surface load — hydrostatic", .width = 440,
      .flag = [](Windows& w) { return &w.hydro.open; }},
     {.id = W::Settings, .key = "###tool11", .icon = "⚙", .label_id = "Pengaturan", .label_en = "Settings",
-     .width = 420, .notice_on_open = true, .flag = [](Windows& w) { return &w.settings.open; }},
+     .width = 420, .flag = [](Windows& w) { return &w.settings.open; }},
     {.id = W::TextSize, .key = "###tool12", .label_id = "Ukuran teks & simbol", .label_en = "Text & symbol size",
-     .notice_on_open = true, .flag = [](Windows& w) { return &w.label_size.open; }},
+     .flag = [](Windows& w) { return &w.label_size.open; }},
     {.id = W::DesignPrefs, .key = "###tool13", .icon = "◫", .label_id = "Preferensi desain", .label_en = "Design preferences",
-     .width = 520, .notice_on_open = true,
+     .width = 520,
      .flag = [](Windows& w) { return &w.prefs.open; },
      .closed = [](App& a) {
          a.win.prefs.open = false;
@@ -278,7 +278,8 @@ constexpr WindowSpec k_windows[] = {
          a.win.grid.grid_rows_loaded = false;
      }},
 
-    {.id = W::About, .drawn = false, .flag = [](Windows& w) { return &w.about.open; }},
+    {.id = W::About, .key = "###about", .label_id = "Tentang Tavik", .label_en = "About Tavik",
+     .width = 460, .flag = [](Windows& w) { return &w.about.open; }},
 };
 // clang-format on
 static_assert(std::size(k_windows) == k_n_windows);
@@ -353,7 +354,7 @@ void after_window(App& app, WindowId id, bool open, WindowRequests r) {
 
 bool window_drawn(WindowId id) {
     const WindowSpec& s = window_spec(id);
-    return s.drawn && !s.notice_on_open;
+    return s.drawn;
 }
 
 // ---------------------------------------------------------------- the windows' apply steps

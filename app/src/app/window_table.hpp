@@ -68,7 +68,6 @@ struct WindowSpec {
     bool centred_fixed = false;   // anchored at the screen centre, not movable
     bool fixed_identity = false;  // keeps its place when the title changes
     bool drawn = true;            // false: a state without a window in this version
-    bool notice_on_open = false;  // opened by a command, it also says "not in this version"
     bool* (*flag)(Windows&) = nullptr;            // its `open`, for windows that have one
     bool (*is_open)(App&) = nullptr;              // none: the flag; may drop a stale index
     std::string (*label)(const App&) = nullptr;   // none: the table's label

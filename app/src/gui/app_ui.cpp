@@ -4,6 +4,7 @@
 #include "app/auxgrid_window.hpp"
 #include "app/dialogs.hpp"
 #include "app/frame_update.hpp"
+#include "app/menus.hpp"
 #include "app/window_table.hpp"
 #include "gui/chrome.hpp"
 #include "gui/combos_ui.hpp"
@@ -12,6 +13,7 @@
 #include "gui/dialogs.hpp"
 #include "gui/member_ui.hpp"
 #include "gui/menus.hpp"
+#include "gui/panel_kit.hpp"
 #include "gui/explorer.hpp"
 #include "gui/grid_ui.hpp"
 #include "app/viewport.hpp"
@@ -360,7 +362,11 @@ constexpr WindowBody k_bodies[] = {
     {W::WallLoads, [](App& a, Rq& r) { wall_loads_dialog(a.doc, a.ws, a.win, r.apply); }},
     {W::LoadTotals, [](App& a, Rq&) { load_totals_dialog(a.doc, a.results, a.session); }},
     {W::Grid, [](App& a, Rq& r) { grid_levels_dialog(a.doc, a.win, r.apply); }},
-    {W::About, [](App&, Rq&) {}},  // not drawn
+    {W::About, [](App&, Rq&) {
+         const std::vector<std::string> lines = about_lines();
+         strong_text(lines[0]);
+         for (std::size_t k = 1; k < lines.size(); ++k) ImGui::TextWrapped("%s", lines[k].c_str());
+     }},
 };
 // clang-format on
 static_assert(std::size(k_bodies) == k_n_windows);

@@ -580,6 +580,7 @@ TEST(FrameUpdate, DispatcherWindowsInTheirFixedOrder) {
     add("###tool%02d", 1, 13);
     add("###win%02d", 17, 24);
     add("###load%d", 0, 3);
+    expected.emplace_back("###about");
     EXPECT_EQ(keys, expected);
     for (std::size_t k = 0; k < w.size(); ++k) EXPECT_EQ(std::size_t(w[k].id), k);
     set_english(false);

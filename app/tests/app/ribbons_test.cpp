@@ -112,6 +112,33 @@ TEST(Ribbons, EveryRowHasBothLanguagesAndEveryNamedShortcutExists) {
     EXPECT_EQ(shortcuts_named("Pilih semua (Ctrl+A) · kontur (My) (F)"), (std::vector<std::string>{"Ctrl+A", "F"}));
 }
 
+// A window the table draws never also says that it is missing, whether its flag is raised by
+// the table or by a ribbon command (diagrams and the section cut open on an optional).
+TEST(Ribbons, NoDrawnWindowSaysItIsNotInThisVersion) {
+    Sandbox sb;
+    const auto says_missing = [](const App& a) {
+        for (const Notification& n : a.session.notifications)
+            if (n.text.find("belum tersedia") != std::string::npos) return true;
+        return false;
+    };
+    for (const WindowSpec& w : dispatcher_windows()) {
+        if (!w.flag) continue;
+        SCOPED_TRACE(w.label_en);
+        App app = app_with(two_storey());
+        open_window(app.win, app.session, w.id);
+        EXPECT_TRUE(window_drawn(w.id));
+        EXPECT_FALSE(says_missing(app));
+    }
+    for (const char* label : {"Diagram", "Cut"}) {
+        SCOPED_TRACE(label);
+        App app = app_with(two_storey());
+        app.ws.selection.frames.insert(0);
+        run_command(app, by_label(WorkflowTab::Review, label));
+        EXPECT_FALSE(says_missing(app));
+        EXPECT_TRUE(std::string(label) == "Cut" ? app.win.section_cut.has_value() : app.win.diagram_member.has_value());
+    }
+}
+
 TEST(Ribbons, EveryWindowFlagOpensAWindowOrSaysItIsNotInThisVersion) {
     Sandbox sb;
     const auto any_window_open = [](App& a) {
