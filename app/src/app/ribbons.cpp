@@ -726,12 +726,7 @@ void beams_on_all_grid_lines(App& app) {
     std::size_t s = app.ws.draw_section;
     const bool keep = s < secs.size() && (secs[s].role == Role::Beam || (secs[s].role == Role::Auto && !app.doc.project.frames.empty()));
     if (!keep)
-        for (std::size_t k = 0; k < secs.size(); ++k)
-            if (secs[k].role == Role::Beam) {
-                s = k;
-                app.ws.draw_section = k;
-                break;
-            }
+        if (const auto beam = first_section(app.doc.project, Role::Beam)) s = app.ws.draw_section = *beam;
     const std::size_t m = add_grid_beams(app.doc.project, z, std::min(s, secs.size() - 1), [](const Vec3&) { return true; });
     notify(app.session, std::to_string(m) + " " + tr("balok dibuat di garis grid", "grid beams created"));
 }
@@ -759,12 +754,7 @@ void auto_slabs_command(App& app) {
         notify(app.session, tr("Belum ada tipe pelat: tidak ada pelat dibuat.", "No slab type defined: no slab was created."));
         return;
     }
-    std::size_t k = 0;
-    for (std::size_t t = 0; t < app.doc.project.slab_types.size(); ++t)
-        if (app.doc.project.slab_types[t].kind == AreaKind::Slab) {
-            k = t;
-            break;
-        }
+    const std::size_t k = first_slab_type(app.doc.project, AreaKind::Slab).value_or(0);
     push_undo(app.doc, app.results, app.ws);
     const std::size_t n = auto_slabs(app.doc.project, k);
     notify(app.session, std::to_string(n) + " " + tr("pelat dibuat", "slabs created"));

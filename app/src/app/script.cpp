@@ -196,13 +196,8 @@ void word_wizkind(App& app, const Cmd& c, const Env&) {
 
 void word_gridbeams(App& app, const Cmd&, const Env&) {
     Project& p = app.doc.project;
-    std::size_t section = 0;
-    for (std::size_t k = 0; k < p.sections.size(); ++k)
-        if (p.sections[k].role == Role::Beam) {
-            section = k;
-            break;
-        }
-    if (section >= p.sections.size()) return;  // no section to draw with
+    if (p.sections.empty()) return;  // no section to draw with
+    const std::size_t section = first_section(p, Role::Beam).value_or(0);
     const std::vector<double> levels = level_elevations(p);
     for (std::size_t k = 1; k < levels.size(); ++k)
         add_grid_beams(p, levels[k], section, [](const Vec3&) { return true; });
@@ -211,14 +206,8 @@ void word_gridbeams(App& app, const Cmd&, const Env&) {
 
 void word_autoslabs(App& app, const Cmd&, const Env&) {
     Project& p = app.doc.project;
-    std::size_t t = 0;
-    for (std::size_t k = 0; k < p.slab_types.size(); ++k)
-        if (p.slab_types[k].kind == AreaKind::Slab) {
-            t = k;
-            break;
-        }
-    if (t >= p.slab_types.size()) return;  // no slab type to lay
-    auto_slabs(p, t);
+    if (p.slab_types.empty()) return;  // no slab type to lay
+    auto_slabs(p, first_slab_type(p, AreaKind::Slab).value_or(0));
     drop_results(app.doc, app.results, app.ws);
 }
 

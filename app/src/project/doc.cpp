@@ -716,6 +716,18 @@ std::size_t first_material(const Project& p, MaterialKind kind) {
     return 0;
 }
 
+std::optional<std::size_t> first_section(const Project& p, Role role) {
+    for (std::size_t k = 0; k < p.sections.size(); ++k)
+        if (p.sections[k].role == role) return k;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> first_slab_type(const Project& p, AreaKind kind) {
+    for (std::size_t k = 0; k < p.slab_types.size(); ++k)
+        if (p.slab_types[k].kind == kind) return k;
+    return std::nullopt;
+}
+
 PArea floor_panel(std::vector<std::size_t> joints, std::size_t slab_type) {
     PArea a;
     a.joints = std::move(joints);

@@ -129,6 +129,10 @@ std::optional<std::size_t> add_frame_once(Project& p, std::size_t i, std::size_t
                                           bool truss);
 // The first material of that kind, 0 when there is none.
 std::size_t first_material(const Project& p, MaterialKind kind);
+// The first section of that role; none when there is none.
+std::optional<std::size_t> first_section(const Project& p, Role role);
+// The first slab type of that kind; none when there is none.
+std::optional<std::size_t> first_slab_type(const Project& p, AreaKind kind);
 // A two-way slab panel on its corner joints that ties its level as a rigid floor (not meshed).
 PArea floor_panel(std::vector<std::size_t> joints, std::size_t slab_type);
 // The first area on exactly this set of joints, whatever the starting corner or direction.
