@@ -38,19 +38,22 @@ struct Projection {
 
 bool on_level(double z, double level) { return std::fabs(z - level) < k_joint_tol; }
 
-void num(std::string& out, double v) { out += fixed(v, 1); }
+// " name='12.3'": an attribute with one decimal.
+void attr(std::string& out, const char* name, double v) {
+    out += ' ';
+    out += name;
+    out += "='";
+    out += fixed(v, 1);
+    out += '\'';
+}
 
 // "<line x1='…' y1='…' x2='…' y2='…'", left open for the style.
 void line_from(std::string& out, Screen a, Screen b) {
-    out += "<line x1='";
-    num(out, a.x);
-    out += "' y1='";
-    num(out, a.y);
-    out += "' x2='";
-    num(out, b.x);
-    out += "' y2='";
-    num(out, b.y);
-    out += "'";
+    out += "<line";
+    attr(out, "x1", a.x);
+    attr(out, "y1", a.y);
+    attr(out, "x2", b.x);
+    attr(out, "y2", b.y);
 }
 
 void grid_line(std::string& out, Screen a, Screen b) {
@@ -59,15 +62,13 @@ void grid_line(std::string& out, Screen a, Screen b) {
 }
 
 void bubble(std::string& out, Screen c, const std::string& label) {
-    out += "<circle cx='";
-    num(out, c.x);
-    out += "' cy='";
-    num(out, c.y);
-    out += "' r='10' fill='#fff' stroke='#333'/><text x='";
-    num(out, c.x);
-    out += "' y='";
-    num(out, c.y);
-    out += "' font-size='10' text-anchor='middle' dominant-baseline='middle'>";
+    out += "<circle";
+    attr(out, "cx", c.x);
+    attr(out, "cy", c.y);
+    out += " r='10' fill='#fff' stroke='#333'/><text";
+    attr(out, "x", c.x);
+    attr(out, "y", c.y);
+    out += " font-size='10' text-anchor='middle' dominant-baseline='middle'>";
     append_escaped(out, label);
     out += "</text>";
 }
@@ -105,9 +106,9 @@ void areas(std::string& out, const Project& p, const Projection& pr, bool one_le
         for (std::size_t k = 0; k < a.joints.size(); ++k) {
             if (k > 0) out += ' ';
             const Screen s = pr.at(p.joints[a.joints[k]].pos);
-            num(out, s.x);
+            out += fixed(s.x, 1);
             out += ',';
-            num(out, s.y);
+            out += fixed(s.y, 1);
         }
         out += "' fill='#cfe0f5' fill-opacity='0.45' stroke='#8aa'/>";
     }
@@ -124,15 +125,12 @@ void column_in_plan(std::string& out, const Project& p, const PFrame& f, const P
     }
     const double w = std::max(width * pr.scale, 4.0), h = std::max(depth * pr.scale, 4.0);
     const Screen c = pr.at(top);
-    out += "<rect x='";
-    num(out, c.x - w / 2);
-    out += "' y='";
-    num(out, c.y - h / 2);
-    out += "' width='";
-    num(out, w);
-    out += "' height='";
-    num(out, h);
-    out += "' fill='#555'/>";
+    out += "<rect";
+    attr(out, "x", c.x - w / 2);
+    attr(out, "y", c.y - h / 2);
+    attr(out, "width", w);
+    attr(out, "height", h);
+    out += " fill='#555'/>";
 }
 
 void frames(std::string& out, const Project& p, const Projection& pr, bool one_level, double level) {
@@ -151,11 +149,10 @@ void frames(std::string& out, const Project& p, const Projection& pr, bool one_l
         const Screen sa = pr.at(a), sb = pr.at(b);
         line_from(out, sa, sb);
         out += f.truss ? " stroke='#8a5cd6'" : " stroke='#1f5fa8'";
-        out += " stroke-width='1.6'/><text x='";
-        num(out, (sa.x + sb.x) / 2);
-        out += "' y='";
-        num(out, (sa.y + sb.y) / 2 - 3.0);
-        out += "' font-size='8' fill='#a33' text-anchor='middle'>";
+        out += " stroke-width='1.6'/><text";
+        attr(out, "x", (sa.x + sb.x) / 2);
+        attr(out, "y", (sa.y + sb.y) / 2 - 3.0);
+        out += " font-size='8' fill='#a33' text-anchor='middle'>";
         if (f.section < p.sections.size()) append_escaped(out, p.sections[f.section].name);
         out += "</text>";
     }
@@ -167,11 +164,10 @@ void supports(std::string& out, const Project& p, const Projection& pr, bool one
                           std::any_of(j.spring.begin(), j.spring.end(), [](double k) { return k != 0.0; });
         if (!held || (one_level && !on_level(j.pos.z, level))) continue;
         const Screen s = pr.at(j.pos);
-        out += "<rect x='";
-        num(out, s.x - 4.0);
-        out += "' y='";
-        num(out, s.y);
-        out += "' width='8' height='5' fill='#2a7'/>";
+        out += "<rect";
+        attr(out, "x", s.x - 4.0);
+        attr(out, "y", s.y);
+        out += " width='8' height='5' fill='#2a7'/>";
     }
 }
 

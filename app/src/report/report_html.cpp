@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include "project/doc.hpp"
 #include "report/front_matter.hpp"
+#include "report/report_tables.hpp"
 
 #include <algorithm>
 #include <array>
@@ -168,11 +169,6 @@ std::optional<int> heading_number(std::string_view heading) {
 
 void replace_first(std::string& s, std::string_view from, std::string_view to) {
     if (const std::size_t at = s.find(from); at != std::string::npos) s.replace(at, from.size(), to);
-}
-
-void replace_all(std::string& s, std::string_view from, std::string_view to) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
 }
 
 }  // namespace

@@ -11,6 +11,12 @@
 
 namespace tavik {
 
+void replace_all(std::string& s, std::string_view from, std::string_view to) {
+    if (from.empty()) return;
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+}
+
 std::string signed_fixed(double x, int decimals) {
     std::string s = fixed(x, decimals);
     if (s.empty() || s[0] != '-') s.insert(s.begin(), '+');
@@ -58,11 +64,6 @@ void html_table(std::string& out, const std::vector<std::string>& headers, const
 namespace {
 
 enum class Converter : std::uint8_t { None, Force, Pressure };
-
-void replace_all(std::string& s, std::string_view from, std::string_view to) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-}
 
 // One code point of UTF-8 text at byte `i` and its length; a stray byte stands for itself.
 std::pair<char32_t, std::size_t> code_point_at(std::string_view s, std::size_t i) {
