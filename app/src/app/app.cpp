@@ -14,6 +14,7 @@
 #include "app/panels_model.hpp"
 #include "app/review_model.hpp"
 #include "project/auxgrid.hpp"
+#include "report/report_html.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -899,7 +900,7 @@ void serve_max_forces_csv(Document& doc, Results& results, Session& session) {
     if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) notify(session, status->text);
 }
 
-// The workbook, report and drawing writers are not part of this version; their requests are refused.
+// A writer this version lacks (workbook, drawings, the report's Word and PDF forms): its request is refused.
 void refuse_missing_writer(Session& session, const char* title_id, const char* title_en) {
     show_message(session, tr(title_id, title_en),
                  tr("Penulis berkas ini belum tersedia di versi ini; tidak ada berkas yang ditulis.",
@@ -914,7 +915,7 @@ void close_report_window(App& app) {
 }
 
 void serve_report_requests(App& app, bool preview, bool print, bool save) {
-    serve_report_requests(app, ReportRequests{preview, print, save}, ReportWriters{});
+    serve_report_requests(app, ReportRequests{preview, print, save}, ReportWriters{.html = write_report_html});
 }
 
 void dxf_plan_defaults(Document& doc, Windows& win) {

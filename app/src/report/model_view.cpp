@@ -1,0 +1,210 @@
+#include "report/model_view.hpp"
+
+#include "base/format.hpp"
+#include "project/doc.hpp"
+#include "report/report_tables.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <span>
+
+namespace tavik {
+
+namespace {
+
+constexpr double k_width = 900.0, k_height = 520.0, k_margin = 60.0;
+
+struct Screen {
+    double x = 0.0, y = 0.0;
+};
+
+// Plan: u = x, v = −y. Oblique: the plan axes at ±30°, depths halved.
+struct Projection {
+    bool oblique = false;
+    double umin = 0.0, vmin = 0.0, scale = 1.0;
+    std::pair<double, double> uv(const Vec3& p) const {
+        if (!oblique) return {p.x, -p.y};
+        const double c = std::cos(30.0 * k_deg), s = std::sin(30.0 * k_deg);
+        return {(p.x - p.y) * c, -(p.z + (p.x + p.y) * s * 0.5)};
+    }
+    Screen at_uv(double u, double v) const { return {(u - umin) * scale + k_margin, (v - vmin) * scale + k_margin}; }
+    Screen at(const Vec3& p) const {
+        const auto [u, v] = uv(p);
+        return at_uv(u, v);
+    }
+};
+
+bool on_level(double z, double level) { return std::fabs(z - level) < k_joint_tol; }
+
+// " name='12.3'": an attribute with one decimal.
+void attr(std::string& out, const char* name, double v) {
+    out += ' ';
+    out += name;
+    out += "='";
+    out += fixed(v, 1);
+    out += '\'';
+}
+
+// "<line x1='…' y1='…' x2='…' y2='…'", left open for the style.
+void line_from(std::string& out, Screen a, Screen b) {
+    out += "<line";
+    attr(out, "x1", a.x);
+    attr(out, "y1", a.y);
+    attr(out, "x2", b.x);
+    attr(out, "y2", b.y);
+}
+
+void grid_line(std::string& out, Screen a, Screen b) {
+    line_from(out, a, b);
+    out += " stroke='#999' stroke-dasharray='6 4' stroke-width='0.6'/>";
+}
+
+void bubble(std::string& out, Screen c, const std::string& label) {
+    out += "<circle";
+    attr(out, "cx", c.x);
+    attr(out, "cy", c.y);
+    out += " r='10' fill='#fff' stroke='#333'/><text";
+    attr(out, "x", c.x);
+    attr(out, "y", c.y);
+    out += " font-size='10' text-anchor='middle' dominant-baseline='middle'>";
+    append_escaped(out, label);
+    out += "</text>";
+}
+
+void grid(std::string& out, const Project& p, const Projection& pr) {
+    const GridLines g = grid_lines(p);
+    const double x_first = g.x.empty() ? 0.0 : g.x.front(), x_last = g.x.empty() ? 0.0 : g.x.back();
+    const double y_first = g.y.empty() ? 0.0 : g.y.front(), y_last = g.y.empty() ? 0.0 : g.y.back();
+    const std::vector<std::string> x_labels = grid_labels(p, g, 0), y_labels = grid_labels(p, g, 1);
+    for (std::size_t k = 0; k < g.x.size(); ++k) {
+        const double x = pr.at_uv(g.x[k], 0.0).x;
+        const double y_bottom = pr.at_uv(0.0, -y_first).y, y_top = pr.at_uv(0.0, -y_last).y;
+        grid_line(out, {x, y_bottom + 30.0}, {x, y_top - 30.0});
+        bubble(out, {x, y_top - 42.0}, x_labels[k]);
+    }
+    for (std::size_t k = 0; k < g.y.size(); ++k) {
+        const double y = pr.at_uv(0.0, -g.y[k]).y;
+        const double x_left = pr.at_uv(x_first, 0.0).x, x_right = pr.at_uv(x_last, 0.0).x;
+        grid_line(out, {x_left - 30.0, y}, {x_right + 30.0, y});
+        bubble(out, {x_left - 42.0, y}, y_labels[k]);
+    }
+}
+
+bool joints_valid(const Project& p, std::span<const std::size_t> joints) {
+    return std::all_of(joints.begin(), joints.end(), [&](std::size_t j) { return j < p.joints.size(); });
+}
+
+void areas(std::string& out, const Project& p, const Projection& pr, bool one_level, double level) {
+    for (const PArea& a : p.areas) {
+        if (a.joints.empty() || !joints_valid(p, a.joints)) continue;
+        if (one_level && !std::all_of(a.joints.begin(), a.joints.end(),
+                                      [&](std::size_t j) { return on_level(p.joints[j].pos.z, level); }))
+            continue;
+        out += "<polygon points='";
+        for (std::size_t k = 0; k < a.joints.size(); ++k) {
+            if (k > 0) out += ' ';
+            const Screen s = pr.at(p.joints[a.joints[k]].pos);
+            out += fixed(s.x, 1);
+            out += ',';
+            out += fixed(s.y, 1);
+        }
+        out += "' fill='#cfe0f5' fill-opacity='0.45' stroke='#8aa'/>";
+    }
+}
+
+// A column ending on the level from below, as a filled rectangle of its section.
+void column_in_plan(std::string& out, const Project& p, const PFrame& f, const Projection& pr) {
+    const Vec3& top = p.joints[f.i].pos.z > p.joints[f.j].pos.z ? p.joints[f.i].pos : p.joints[f.j].pos;
+    double width = 0.05, depth = 0.05;
+    if (f.section < p.sections.size()) {
+        const SectionProps sp = section_props(p.sections[f.section]);
+        if (std::isfinite(sp.width)) width = std::max(sp.width, 0.05);
+        if (std::isfinite(sp.depth)) depth = std::max(sp.depth, 0.05);
+    }
+    const double w = std::max(width * pr.scale, 4.0), h = std::max(depth * pr.scale, 4.0);
+    const Screen c = pr.at(top);
+    out += "<rect";
+    attr(out, "x", c.x - w / 2);
+    attr(out, "y", c.y - h / 2);
+    attr(out, "width", w);
+    attr(out, "height", h);
+    out += " fill='#555'/>";
+}
+
+void frames(std::string& out, const Project& p, const Projection& pr, bool one_level, double level) {
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        const PFrame& f = p.frames[k];
+        if (f.i >= p.joints.size() || f.j >= p.joints.size()) continue;
+        const Vec3& a = p.joints[f.i].pos;
+        const Vec3& b = p.joints[f.j].pos;
+        if (one_level) {
+            if (is_vertical(p, k).first && on_level(std::max(a.z, b.z), level)) {
+                column_in_plan(out, p, f, pr);
+                continue;
+            }
+            if (!on_level(a.z, level) || !on_level(b.z, level)) continue;
+        }
+        const Screen sa = pr.at(a), sb = pr.at(b);
+        line_from(out, sa, sb);
+        out += f.truss ? " stroke='#8a5cd6'" : " stroke='#1f5fa8'";
+        out += " stroke-width='1.6'/><text";
+        attr(out, "x", (sa.x + sb.x) / 2);
+        attr(out, "y", (sa.y + sb.y) / 2 - 3.0);
+        out += " font-size='8' fill='#a33' text-anchor='middle'>";
+        if (f.section < p.sections.size()) append_escaped(out, p.sections[f.section].name);
+        out += "</text>";
+    }
+}
+
+void supports(std::string& out, const Project& p, const Projection& pr, bool one_level, double level) {
+    for (const PJoint& j : p.joints) {
+        const bool held = std::any_of(j.restraint.begin(), j.restraint.end(), [](bool r) { return r; }) ||
+                          std::any_of(j.spring.begin(), j.spring.end(), [](double k) { return k != 0.0; });
+        if (!held || (one_level && !on_level(j.pos.z, level))) continue;
+        const Screen s = pr.at(j.pos);
+        out += "<rect";
+        attr(out, "x", s.x - 4.0);
+        attr(out, "y", s.y);
+        out += " width='8' height='5' fill='#2a7'/>";
+    }
+}
+
+}  // namespace
+
+std::string svg_model_view(const Project& p, bool oblique, bool one_level, double level_z) {
+    // 1. the points drawn and their extents on the canvas
+    Projection pr;
+    pr.oblique = oblique;
+    double umin = std::numeric_limits<double>::infinity(), umax = -umin, vmin = umin, vmax = -umin;
+    bool any = false;
+    for (const PJoint& j : p.joints) {
+        if (one_level && !on_level(j.pos.z, level_z)) continue;
+        const auto [u, v] = pr.uv(j.pos);
+        umin = std::min(umin, u);
+        umax = std::max(umax, u);
+        vmin = std::min(vmin, v);
+        vmax = std::max(vmax, v);
+        any = true;
+    }
+    if (!any) return {};
+    pr.umin = umin;
+    pr.vmin = vmin;
+    pr.scale = std::min((k_width - 2 * k_margin) / std::max(umax - umin, 1e-6),
+                        (k_height - 2 * k_margin) / std::max(vmax - vmin, 1e-6));
+
+    // 2. grid (plans only), areas, members, supports: later elements paint over earlier ones
+    std::string out;
+    out.reserve(256 + 160 * (p.frames.size() + p.areas.size()));
+    out += "<svg xmlns='http://www.w3.org/2000/svg' width='900' height='520' viewBox='0 0 900 520' "
+           "style='background:#fff;border:1px solid #ccc'>";
+    if (!oblique) grid(out, p, pr);
+    areas(out, p, pr, one_level, level_z);
+    frames(out, p, pr, one_level, level_z);
+    supports(out, p, pr, one_level, level_z);
+    out += "</svg>";
+    return out;
+}
+
+}  // namespace tavik

@@ -1,0 +1,61 @@
+// The calculation report of the sample model saved from the report window as HTML: the file the
+// save dialog wrote, read by html5lib and, picture by picture, by xmllint.
+#include "app/app.hpp"
+#include "app/dialogs.hpp"
+
+#include "fixtures/app_fixture.hpp"
+#include "fixtures/html_probe.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tavik {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ReportSave, SampleModelReportSavedAsHtmlParses) {
+    if (!fixture::have_html_parser() || !fixture::have_xmllint())
+        GTEST_SKIP() << "python3 with html5lib and lxml, or xmllint, is not installed";
+    fixture::Sandbox box;
+    const fs::path out_dir = box.path() / "out";
+    fs::create_directories(out_dir);
+    set_file_dialogs({{}, [&](const std::string& name, const std::string&) -> std::optional<fs::path> {
+                          return out_dir / name;
+                      }});
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    ASSERT_EQ(app.doc.project.info.name, "Contoh portal 3D");
+    design_project(app.doc, app.results, app.ws, app.session);
+    ASSERT_TRUE(app.results.analysis && app.results.design);
+    app.win.report.report_window = ReportEntry::Word;
+    keep_report_format(app.win.report, 2);  // HTML
+    serve_report_requests(app, false, false, true);
+
+    const fs::path file = out_dir / "Laporan.html";
+    ASSERT_TRUE(fs::exists(file)) << (app.session.message ? app.session.message->body : std::string());
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string html = ss.str();
+    const fixture::HtmlProbe doc = fixture::probe_html(html);
+    ASSERT_TRUE(doc.parsed) << doc.error;
+    EXPECT_EQ(doc.comments, 0);
+    ASSERT_FALSE(doc.h2.empty());
+    EXPECT_EQ(doc.h2.back(), "Lampiran E. Rekapitulasi Volume Material");  // with design results
+    EXPECT_EQ(doc.toc.size() + 1, doc.h2.size());
+    const std::vector<std::string> svgs = fixture::svg_elements(html);
+    EXPECT_GE(svgs.size(), 2u);  // the 3D view and at least one plan
+    for (std::size_t k = 0; k < svgs.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(fixture::xmllint_errors(svgs[k]), "");
+    }
+    const auto notes = fixture::notification_texts(app);
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const std::string& n) { return n.starts_with("Tersimpan: "); }));
+}
+
+}  // namespace
+}  // namespace tavik

@@ -1,0 +1,96 @@
+// The escaper, the plain table writer and the table writer in the printed units.
+#include "report/report_tables.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavik {
+namespace {
+
+TEST(ReportTables, XmlEscapeReplacesTheThreeMarkupCharactersOnly) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"a < b & c > d", "a &lt; b &amp; c &gt; d"},
+        {"&lt;", "&amp;lt;"},  // escaped once more, never taken as an entity
+        {"it's \"quoted\"", "it's \"quoted\""},
+        {"Ω0 ≥ 1,2", "Ω0 ≥ 1,2"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(xml_escape(c.in), c.out);
+    }
+}
+
+TEST(ReportTables, HtmlTableWithoutRowsIsItsHeaderRow) {
+    std::string out = "x";
+    html_table(out, {"A", "B<"}, {});
+    EXPECT_EQ(out, "x<table><tr><th>A</th><th>B&lt;</th></tr></table>");
+}
+
+TEST(ReportTables, HtmlTableWritesRowsAsTheyAreEscapedOnce) {
+    std::string out;
+    html_table(out, {"A", "B"}, {{"1"}, {"2", "a&b", "extra"}});
+    EXPECT_EQ(out, "<table><tr><th>A</th><th>B</th></tr><tr><td>1</td></tr>"
+                   "<tr><td>2</td><td>a&amp;b</td><td>extra</td></tr></table>");
+}
+
+TEST(ReportTables, SiIsThePlainTable) {
+    const std::vector<std::string> headers{"V (kN)", "q (kN/m²)", "Kombinasi"};
+    const TableRows rows{{"150", "2.5", "1.2D+1.6L"}, {"-3.5 & x", "<b>", ""}};
+    std::string plain, si;
+    html_table(plain, headers, rows);
+    report_table(si, headers, rows, DisplayUnits::SI);
+    EXPECT_EQ(si, plain);
+}
+
+// Under MKS each case is the plain table of the renamed header and the cell converted by hand:
+// force / 9.80665 (tf), pressure × 1000 / 9.80665 (kgf/m²), with the decimals the number had and
+// at least two.
+TEST(ReportTables, MksConvertsForceAndPressureColumns) {
+    const struct {
+        const char* header;
+        const char* cell;
+        const char* mks_header;
+        const char* mks_cell;
+    } cases[] = {
+        {"V (kN)", "150", "V (tf)", "15.30"},                          // 15.2957
+        {"Mu (kNm)", "12.345", "Mu (tf·m)", "1.259"},                  // 1.25884
+        {"V (kN)", "-3.5", "V (tf)", "-0.36"},                         // -0.35690
+        {"q (kN/m²)", "2.5", "q (kgf/m²)", "254.93"},                  // 254.929
+        {"w (kN/m)", "10", "w (tf/m)", "1.02"},                        // 1.01972
+        {"γ (kN/m³)", "24.00", "γ (tf/m³)", "2.45"},                   // 2.44732
+        {"P (kN)", "Pu = 150 (D19)", "P (tf)", "Pu = 15.30 (D19)"},    // D19 follows a letter
+        {"P (kN)", "x-12", "P (tf)", "x-1.22"},                        // the minus follows a letter
+        {"P (kN)", "1.2.3", "P (tf)", "1.2.3"},                        // does not read as a number
+        {"P (kN)", "1.0000", "P (tf)", "0.1020"},                      // four decimals kept
+        {"P (kN)", "1.2D", "P (tf)", "0.12D"},                         // 0.12237
+        {"P (kN)", "Ø10 / φ8", "P (tf)", "Ø10 / φ8"},                  // digits after Unicode letters
+        {"P (kN)", "2 × 98.0665", "P (tf)", "0.20 × 10.0000"},         // 98.0665 / g = 10
+        {"Kombinasi", "1.2D+1.6L", "Kombinasi", "1.2D+1.6L"},          // no unit, no converter
+        {"P (kN)", "", "P (tf)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " " + c.cell);
+        std::string mks, want;
+        report_table(mks, {c.header}, {{c.cell}}, DisplayUnits::MKS);
+        html_table(want, {c.mks_header}, {{c.mks_cell}});
+        EXPECT_EQ(mks, want);
+    }
+}
+
+TEST(ReportTables, MksLeavesCellsBeyondTheHeadersAndEmptyTablesKeepTheirHeader) {
+    std::string mks, want;
+    report_table(mks, {"V (kN)"}, {{"150", "150"}}, DisplayUnits::MKS);
+    html_table(want, {"V (tf)"}, {{"15.30", "150"}});
+    EXPECT_EQ(mks, want);
+    mks.clear();
+    want.clear();
+    report_table(mks, {"Mu (kNm)", "q (kN/m²)"}, {}, DisplayUnits::MKS);
+    html_table(want, {"Mu (tf·m)", "q (kgf/m²)"}, {});
+    EXPECT_EQ(mks, want);
+}
+
+}  // namespace
+}  // namespace tavik

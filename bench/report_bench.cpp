@@ -1,0 +1,65 @@
+// The calculation report of the 20-storey building of the design benchmark (6 × 6 bays, 2 m
+// mesh), analysed and designed once: the whole HTML text with its 21 storey plans, and the
+// compliance checklist it builds on the way. Target: the report within 0.5 s.
+#include <benchmark/benchmark.h>
+
+#include "analysis/build.hpp"
+#include "checks/compliance.hpp"
+#include "checks/design_run.hpp"
+#include "fixtures/run_building.hpp"
+#include "report/report_html.hpp"
+
+using namespace tavik;
+
+namespace {
+
+struct Designed {
+    Project p;
+    AnalysisOutput o;
+    DesignResults d;
+    bool ok = false;
+};
+
+const Designed& designed_building() {
+    static const Designed b = [] {
+        Designed r{fixture::run_building(20, 6, 2.0), {}, {}, false};
+        auto out = run_analysis(r.p);
+        if (!out) return r;
+        r.o = std::move(*out);
+        r.d = run_design(r.p, r.o);
+        r.ok = true;
+        return r;
+    }();
+    return b;
+}
+
+void BM_WriteReportHtml(benchmark::State& state) {
+    const Designed& b = designed_building();
+    if (!b.ok) {
+        state.SkipWithError("analysis failed");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string html = write_report_html({b.p, &b.o, &b.d, {}, DisplayUnits::SI});
+        bytes = html.size();
+        benchmark::DoNotOptimize(html.data());
+    }
+    state.counters["bytes"] = double(bytes);
+    state.counters["frames"] = double(b.p.frames.size());
+}
+BENCHMARK(BM_WriteReportHtml)->Unit(benchmark::kMillisecond);
+
+void BM_ReportChecklist(benchmark::State& state) {
+    const Designed& b = designed_building();
+    if (!b.ok) {
+        state.SkipWithError("analysis failed");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(build_compliance_checklist(b.p, b.o, &b.d));
+}
+BENCHMARK(BM_ReportChecklist)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
