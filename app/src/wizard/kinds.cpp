@@ -3,8 +3,6 @@
 // Index: beams · plane truss · roof truss · gable portal · lattice towers · ribbed dome · grids.
 #include "wizard/wizard.hpp"
 
-#include "analysis/trusswiz.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -113,8 +111,7 @@ void build_plane_truss(GeneratorContext& ctx) {
 
 // ================================================================ roof truss
 
-fea::Status<> build_roof_truss(GeneratorContext& ctx) {
-    const WizardParams& w = ctx.params;
+TrussParams roof_truss_options(const WizardParams& w) {
     struct Names {
         const char* chord;
         const char* web;
@@ -144,8 +141,11 @@ fea::Status<> build_roof_truss(GeneratorContext& ctx) {
     o.support_height = w.support_height;
     o.rain = true;
     o.wind = true;
+    return o;
+}
 
-    auto text = generate_roof_truss(ctx.project, o, ctx.dead_case, ctx.sdl_case);
+fea::Status<> build_roof_truss(GeneratorContext& ctx) {
+    auto text = generate_roof_truss(ctx.project, roof_truss_options(ctx.params), ctx.dead_case, ctx.sdl_case);
     if (!text) return fea::fail(text.error());
     ctx.summary = std::move(*text);
     return fea::ok_status();
@@ -293,9 +293,11 @@ fea::Status<> build_ribbed_dome(GeneratorContext& ctx) {
         const double s = 1.0 - double(i) / double(r + 1);
         double rho = s * a;
         double z = std::sqrt(std::max(Rs * Rs - rho * rho, 0.0)) + z0;
-        if (tall) {
+        if (tall && i > 0) {
             rho = std::copysign(Rs * std::sin(s * phi0), a);
             z = z0 + Rs * std::cos(s * phi0);
+        } else if (tall) {
+            z = 0.0;  // the base ring exactly, as the angle gives it
         }
         for (std::size_t k = 0; k < m; ++k) {
             const double th = 2.0 * std::numbers::pi * double(k) / double(m);

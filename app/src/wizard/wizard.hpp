@@ -7,6 +7,7 @@
 #pragma once
 
 #include "result.hpp"
+#include "analysis/trusswiz.hpp"
 #include "project/model_lookup.hpp"
 #include "project/types.hpp"
 
@@ -249,7 +250,10 @@ fea::Status<> build_storey_frame(GeneratorContext& ctx);
 fea::Status<> build_beam(GeneratorContext& ctx);
 // Parallel-chord Pratt, Howe or Warren truss in the XZ plane.
 void build_plane_truss(GeneratorContext& ctx);
-// The roof truss of the roof-truss generator, from the wizard's fields.
+// The options of the roof-truss generator from the wizard's fields, default section names by
+// material for blank names.
+TrussParams roof_truss_options(const WizardParams& w);
+// The roof truss of the roof-truss generator; its summary becomes the run's.
 fea::Status<> build_roof_truss(GeneratorContext& ctx);
 // Gable portal frames along Y with eave and ridge members and end-bay roof bracing.
 void build_gable_portal(GeneratorContext& ctx);
