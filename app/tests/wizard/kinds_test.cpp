@@ -1,5 +1,7 @@
 #include "wizard/wizard.hpp"
 
+#include "fixtures/wizard_fixture.hpp"
+
 #include "analysis/build.hpp"
 #include "project/doc.hpp"
 
@@ -15,6 +17,8 @@
 namespace {
 
 using namespace tavik;
+using fixture::generated;
+using fixture::uniform;
 using K = StructureKind;
 using Restraint = std::array<bool, 6>;
 
@@ -28,13 +32,6 @@ WizardParams with(K kind, const std::function<void(WizardParams&)>& edit = {}) {
     WizardParams w = wizard_defaults_of(kind);
     if (edit) edit(w);
     return w;
-}
-
-Project generated(K kind, const WizardParams& w) {
-    Project p = new_project();
-    const auto r = generate_from_wizard(kind, w, p);
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error());
-    return p;
 }
 
 const PCase& case_named(const Project& p, const std::string& name) {
@@ -55,15 +52,6 @@ std::pair<double, std::size_t> fz_total(const PCase& c) {
     double s = 0.0;
     for (const auto& l : c.joint_loads) s += l.values[2];
     return {s, c.joint_loads.size()};
-}
-
-double uniform(const FrameLoadEntry& e) {
-    const auto& d = std::get<DistributedLoad>(e.load);
-    EXPECT_EQ(d.dir, LoadDir::Gravity);
-    EXPECT_EQ(d.a, 0.0);
-    EXPECT_EQ(d.b, 0.0);
-    EXPECT_EQ(d.wa, d.wb);
-    return d.wa;
 }
 
 std::size_t n_truss(const Project& p) {

@@ -1,5 +1,7 @@
 #include "wizard/wizard.hpp"
 
+#include "fixtures/wizard_fixture.hpp"
+
 #include "project/doc.hpp"
 #include "io/project_io.hpp"
 #include "seismic.hpp"
@@ -16,6 +18,8 @@
 namespace {
 
 using namespace tavik;
+using fixture::generated;
+using fixture::uniform;
 using K = StructureKind;
 
 const std::string X = "\u00d7";
@@ -34,15 +38,6 @@ std::size_t section_index(const Project& p, const std::string& name) {
     return p.sections.size();
 }
 
-double uniform(const FrameLoadEntry& e) {
-    const auto& d = std::get<DistributedLoad>(e.load);
-    EXPECT_EQ(d.dir, LoadDir::Gravity);
-    EXPECT_EQ(d.a, 0.0);
-    EXPECT_EQ(d.b, 0.0);
-    EXPECT_EQ(d.wa, d.wb);
-    return d.wa;
-}
-
 // (value, count) of the area loads of a case.
 std::map<double, std::size_t> area_load_values(const PCase& c) {
     std::map<double, std::size_t> out;
@@ -55,13 +50,6 @@ WizardParams sample_params() {
     WizardParams w = wizard_defaults_of(K::ConcreteBuilding);
     w.auto_sizes = false;
     return w;
-}
-
-Project generated(K kind, const WizardParams& w) {
-    Project p = new_project();
-    const auto r = generate_from_wizard(kind, w, p);
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error());
-    return p;
 }
 
 bool is_plan_edge(const Project& p, std::size_t f, double xmax, double ymax) {
