@@ -416,6 +416,8 @@ std::size_t append_section(Project& p, const std::string& name, const Shape& sha
 
 }  // namespace
 
+bool blank_text(std::string_view text) { return trim(text).empty(); }
+
 std::vector<double> parse_number_list(std::string_view text) {
     std::vector<double> out;
     if (text.find(';') != std::string_view::npos) {
@@ -579,12 +581,25 @@ std::optional<SizingResult> sizing_notes(StructureKind kind, const WizardParams&
 
 // ================================================================ shared building operations
 
-namespace {
-
-void add_line_load(Project& p, std::size_t c, std::size_t frame, double w) {
-    p.cases[c].frame_loads.push_back(
+void add_line_load(Project& p, std::size_t load_case, std::size_t frame, double w) {
+    p.cases[load_case].frame_loads.push_back(
         FrameLoadEntry{frame, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, w, w}});
 }
+
+void add_down_load(Project& p, std::size_t load_case, std::size_t joint, double load) {
+    p.cases[load_case].joint_loads.push_back(JointLoad{joint, {0, 0, -load, 0, 0, 0}});
+}
+
+std::size_t wizard_joint(GeneratorContext& ctx, double x, double y, double z) {
+    return joint_at_or_add(ctx.project, ctx.lookup, Vec3{x, y, z});
+}
+
+std::optional<std::size_t> wizard_member(GeneratorContext& ctx, std::size_t i, std::size_t j,
+                                         std::size_t section, bool truss) {
+    return add_frame_once(ctx.project, ctx.lookup, i, j, section, truss);
+}
+
+namespace {
 
 void add_area_load(Project& p, std::size_t c, std::size_t area, double q) {
     p.cases[c].area_loads.push_back(AreaLoad{area, q});
@@ -605,11 +620,11 @@ std::vector<std::pair<std::size_t, std::size_t>> grid_pairs(std::size_t nx, std:
 
 }  // namespace
 
-bool add_level_beam(Project& p, const std::vector<std::vector<std::size_t>>& levels,
+bool add_level_beam(Project& p, ModelLookup& look, const std::vector<std::vector<std::size_t>>& levels,
                     std::size_t level, std::size_t section, std::size_t dead_case,
                     std::size_t live_case, const WizardParams& w, std::size_t a, std::size_t b) {
     const auto& row = levels.at(level);
-    const auto f = add_frame_once(p, row.at(a), row.at(b), section, false);
+    const auto f = add_frame_once(p, look, row.at(a), row.at(b), section, false);
     if (!f) return false;
     if (w.line_dead != 0.0) add_line_load(p, dead_case, *f, w.line_dead);  // NaN counts as set
     if (w.line_live != 0.0) add_line_load(p, live_case, *f, w.line_live);
@@ -646,18 +661,18 @@ std::size_t section_by_name_with_shape(std::size_t material, const WizardParams&
     return append_section(p, name, shape::Rect{b_mm, w.wall_thickness}, material, Role::Beam);
 }
 
-void add_flight_members(Project& p, const FlightInput& in, const WizardParams& w, const Vec3& a,
-                        const Vec3& b) {
+void add_flight_members(Project& p, ModelLookup& look, const FlightInput& in, const WizardParams& w,
+                        const Vec3& a, const Vec3& b) {
     const Vec3 d{b.x - a.x, b.y - a.y, b.z - a.z};
     const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     const double cos_a = len > 0.0 ? std::hypot(d.x, d.y) / len : 1.0;
     const double finish = in.width * cos_a * (w.area_dead + 0.5 * in.gamma * in.riser);
     const double live = in.width * cos_a * w.area_live;
-    std::size_t prev = joint_at_or_add_v(p, a);
+    std::size_t prev = joint_at_or_add(p, look, a);
     for (int k = 1; k <= 4; ++k) {
         const double t = k / 4.0;
-        const std::size_t next = joint_at_or_add(p, a.x + t * d.x, a.y + t * d.y, a.z + t * d.z);
-        if (const auto f = add_frame_once(p, prev, next, in.section, false)) {
+        const std::size_t next = joint_at_or_add(p, look, Vec3{a.x + t * d.x, a.y + t * d.y, a.z + t * d.z});
+        if (const auto f = add_frame_once(p, look, prev, next, in.section, false)) {
             add_line_load(p, in.finish_case, *f, finish);
             add_line_load(p, in.live_case, *f, live);
         }
@@ -665,11 +680,11 @@ void add_flight_members(Project& p, const FlightInput& in, const WizardParams& w
     }
 }
 
-void add_landing_member(Project& p, const FlightInput& in, const WizardParams& w, const Vec3& a,
-                        const Vec3& b) {
-    const std::size_t ja = joint_at_or_add_v(p, a);
-    const std::size_t jb = joint_at_or_add_v(p, b);
-    const auto f = add_frame_once(p, ja, jb, in.section, false);
+void add_landing_member(Project& p, ModelLookup& look, const FlightInput& in, const WizardParams& w,
+                        const Vec3& a, const Vec3& b) {
+    const std::size_t ja = joint_at_or_add(p, look, a);
+    const std::size_t jb = joint_at_or_add(p, look, b);
+    const auto f = add_frame_once(p, look, ja, jb, in.section, false);
     if (!f) return;
     add_line_load(p, in.finish_case, *f, w.area_dead * in.width);
     add_line_load(p, in.live_case, *f, w.area_live * in.width);
@@ -724,7 +739,7 @@ fea::Status<> build_storey_frame(GeneratorContext& ctx) {
     for (const double z : levels) {
         std::vector<std::size_t> row;
         row.reserve(plan.size());
-        for (const auto& [x, y] : plan) row.push_back(joint_at_or_add(p, x, y, z));
+        for (const auto& [x, y] : plan) row.push_back(wizard_joint(ctx, x, y, z));
         L.push_back(std::move(row));
     }
     for (const std::size_t j : L[0]) p.joints[j].restraint = ctx.base_restraint;
@@ -733,9 +748,9 @@ fea::Status<> build_storey_frame(GeneratorContext& ctx) {
     const std::size_t P = plan.size();
     const auto grid = grid_pairs(xs.size(), ys.size());  // the building's beams
     for (std::size_t s = 1; s < levels.size(); ++s) {
-        for (std::size_t q = 0; q < P; ++q) add_frame_once(p, L[s - 1][q], L[s][q], ctx.column_sec, false);
+        for (std::size_t q = 0; q < P; ++q) wizard_member(ctx, L[s - 1][q], L[s][q], ctx.column_sec, false);
         auto beam = [&](std::size_t a, std::size_t b) {
-            add_level_beam(p, L, s, ctx.beam_sec, ctx.dead_case, ctx.live_case, w, a, b);
+            add_level_beam(p, ctx.lookup, L, s, ctx.beam_sec, ctx.dead_case, ctx.live_case, w, a, b);
         };
         if (kind == K::BracedBox || kind == K::CylindricalFrame) {
             for (std::size_t q = 0; q + 1 < P; ++q) beam(q, q + 1);
@@ -748,12 +763,12 @@ fea::Status<> build_storey_frame(GeneratorContext& ctx) {
         if (kind == K::BracedBox) {
             for (std::size_t k = 0; k < 4; ++k) {
                 const std::size_t k1 = (k + 1) % 4;
-                add_frame_once(p, L[s - 1][k], L[s][k1], ctx.brace_sec, true);
-                add_frame_once(p, L[s - 1][k1], L[s][k], ctx.brace_sec, true);
+                wizard_member(ctx, L[s - 1][k], L[s][k1], ctx.brace_sec, true);
+                wizard_member(ctx, L[s - 1][k1], L[s][k], ctx.brace_sec, true);
             }
             if (s + 1 == levels.size()) {
-                add_frame_once(p, L[s][0], L[s][2], ctx.brace_sec, true);
-                add_frame_once(p, L[s][1], L[s][3], ctx.brace_sec, true);
+                wizard_member(ctx, L[s][0], L[s][2], ctx.brace_sec, true);
+                wizard_member(ctx, L[s][1], L[s][3], ctx.brace_sec, true);
             }
         }
         ctx.level_joints.push_back(L[s]);
@@ -868,7 +883,7 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
         const auto dims = parse_dims_pair(name);
         const Shape fallback = dims ? Shape{shape::Rect{dims->first, dims->second}} : Shape{shape::Rect{200, 300}};
         const std::size_t sec = section_by_name_or_new(p, name, fallback, ctx.concrete_mat, Role::Beam);
-        for (const auto& [a, b] : grid_pairs(nx, ny)) add_frame_once(p, L[0][a], L[0][b], sec, false);
+        for (const auto& [a, b] : grid_pairs(nx, ny)) wizard_member(ctx, L[0][a], L[0][b], sec, false);
         note += " Sloof " + name + " di antara kaki kolom (SNI 2847 \u00a718.13.3).";
     }
 
@@ -998,11 +1013,6 @@ void apply_loads_and_settings(GeneratorContext& ctx) {
 
 namespace {
 
-std::uint64_t pair_key(std::size_t a, std::size_t b) {
-    if (a > b) std::swap(a, b);
-    return (std::uint64_t(a) << 32) ^ std::uint64_t(b);
-}
-
 // The entry of index i in an index map; an index past its end takes the last entry.
 std::size_t mapped(const std::vector<std::size_t>& map, std::size_t i) {
     return map.empty() ? i : map[std::min(i, map.size() - 1)];
@@ -1041,12 +1051,13 @@ void add_generated_model(const GeneratorContext& ctx, Project& into) {
     std::vector<std::size_t> joint_map, frame_map, area_map;
 
     // 4. joints turned and placed; coinciding ones shared
+    ModelLookup look = build_model_lookup(into);
     const bool quarter = std::abs(s) > 0.5;
     for (const auto& j : g.joints) {
         const Vec3 at{w.origin_x + c * j.pos.x - s * j.pos.y, w.origin_y + s * j.pos.x + c * j.pos.y,
                       j.pos.z + w.origin_z};
         const std::size_t before = into.joints.size();
-        const std::size_t k = joint_at_or_add_v(into, at);
+        const std::size_t k = joint_at_or_add(into, look, at);
         if (k == before) {  // a new joint takes the working joint's supports
             PJoint& nj = into.joints[k];
             nj.restraint = j.restraint;
@@ -1061,21 +1072,18 @@ void add_generated_model(const GeneratorContext& ctx, Project& into) {
         joint_map.push_back(k);
     }
 
-    // 5. members not doubled
-    std::unordered_set<std::uint64_t> joined;
-    for (const auto& f : into.frames) joined.insert(pair_key(f.i, f.j));
+    // 5. members not doubled, each with all its fields
     for (const auto& f : g.frames) {
         const std::size_t a = joint_map.at(f.i), b = joint_map.at(f.j);
-        if (a == b || !joined.insert(pair_key(a, b)).second) {
-            frame_map.push_back(k_removed);
-            continue;
+        const auto added = add_frame_once(into, look, a, b, sec_map.at(f.section), f.truss);
+        if (added) {
+            PFrame& copy = into.frames[*added];
+            copy = f;
+            copy.i = a;
+            copy.j = b;
+            copy.section = sec_map.at(f.section);
         }
-        PFrame copy = f;
-        copy.i = a;
-        copy.j = b;
-        copy.section = sec_map.at(f.section);
-        into.frames.push_back(copy);
-        frame_map.push_back(into.frames.size() - 1);
+        frame_map.push_back(added ? *added : k_removed);
     }
 
     // 6. areas, never matched
@@ -1159,36 +1167,56 @@ Project kept_definitions(const Project& caller) {
     return p;
 }
 
+}  // namespace
+
 fea::Status<> build_geometry(GeneratorContext& ctx) {
     using K = StructureKind;
     switch (ctx.geometry_kind) {
+    case K::SingleBeam:
+    case K::ContinuousBeam:
+        return build_beam(ctx);
+    case K::PlaneTruss:
+        build_plane_truss(ctx);
+        return fea::ok_status();
+    case K::RoofTruss:
+        return build_roof_truss(ctx);
     case K::PlanarFrame:
     case K::ConcreteBuilding:
     case K::BracedBox:
     case K::CylindricalFrame:
         return build_storey_frame(ctx);
+    case K::GablePortal:
+        build_gable_portal(ctx);
+        return fea::ok_status();
+    case K::TaperedTower:
+    case K::PrismaticTower:
+        build_tower(ctx);
+        return fea::ok_status();
+    case K::RibbedDome:
+        return build_ribbed_dome(ctx);
+    case K::BeamGrid:
+    case K::DoubleLayerGrid:
+        build_flat_grid(ctx);
+        return fea::ok_status();
     default:
         return fea::fail("Jenis struktur \"" + std::string(kind_name(ctx.kind)) +
                          "\" belum dapat dibuat oleh wizard versi ini.");
     }
 }
 
-}  // namespace
-
-fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params,
-                                              Project& project) {
+GeneratorContext prepare_generator(StructureKind kind, const WizardParams& params, const Project& caller) {
     GeneratorContext ctx;
     // 1. the geometry kind, 2. preliminary sizes
     ctx.kind = kind;
     ctx.geometry_kind = kind == StructureKind::TypicalHouse ? StructureKind::ConcreteBuilding : kind;
-    ctx.params = preliminary_sizes(project, params, ctx.geometry_kind);
+    ctx.params = preliminary_sizes(caller, params, ctx.geometry_kind);
 
     // 3., 4. the working project
     if (params.keep_definitions) {
-        ctx.project = kept_definitions(project);
+        ctx.project = kept_definitions(caller);
     } else {
         ctx.project = new_project();
-        ctx.project.info = project.info;
+        ctx.project.info = caller.info;
     }
     Project& p = ctx.project;
     default_library(p);
@@ -1208,6 +1236,15 @@ fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardPa
                                            ctx.steel_mat, Role::Bracing);
     const bool fixed_base = ctx.params.base_support == 0;
     ctx.base_restraint = {true, true, true, fixed_base, fixed_base, fixed_base};
+    // the lookup of every joint and member the run places, built once
+    ctx.lookup = build_model_lookup(p);
+    return ctx;
+}
+
+fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params,
+                                              Project& project) {
+    GeneratorContext ctx = prepare_generator(kind, params, project);
+    Project& p = ctx.project;
 
     // 9. geometry; inputs that lay no member are refused rather than reported as a model
     if (auto st = build_geometry(ctx); !st) return fea::fail(st.error());

@@ -2,11 +2,13 @@
 // list-text and section-name rules, the preliminary member sizes, and the generator that builds a
 // complete, loaded model of one kind into a working project and then replaces the caller's project
 // or adds the model to it. The form, window and preview draw elsewhere; the analysis-driven sizing
-// loop and the non-building kinds are not built here yet. Units: m, mm for sections and slabs,
-// kN, kN/m, kN/m².
+// loop, the plate kinds, the stair and the DXF kind are not built here yet. Units: m, mm for
+// sections and slabs, kN, kN/m, kN/m².
 #pragma once
 
 #include "result.hpp"
+#include "analysis/trusswiz.hpp"
+#include "project/model_lookup.hpp"
 #include "project/types.hpp"
 
 #include <array>
@@ -137,6 +139,8 @@ std::string_view roof_form_name(std::size_t form);  // 0 gable, 1 hip, 2 mono-pi
 
 // ---------------------------------------------------------------- lists, names, sizes
 
+// True when the text holds nothing but white space.
+bool blank_text(std::string_view text);
 // Positive numbers of a list text: "4; 3,6" (decimal comma, ';' separates) or "6,6" / "6 6".
 std::vector<double> parse_number_list(std::string_view text);
 // 0 followed by each running total.
@@ -173,9 +177,14 @@ struct PlanBounds {
     double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;  // m
 };
 
+// A uniform load of w kN/m over the whole member, downwards.
+void add_line_load(Project& p, std::size_t load_case, std::size_t frame, double w);
+// A downward point load of `load` kN on the joint.
+void add_down_load(Project& p, std::size_t load_case, std::size_t joint, double load);
+
 // Adds the member between positions a and b of level `level` once, with the wizard's line loads
 // on an added member. True when a member was added.
-bool add_level_beam(Project& p, const std::vector<std::vector<std::size_t>>& levels,
+bool add_level_beam(Project& p, ModelLookup& look, const std::vector<std::vector<std::size_t>>& levels,
                     std::size_t level, std::size_t section, std::size_t dead_case,
                     std::size_t live_case, const WizardParams& w, std::size_t a, std::size_t b);
 // Both ends on the plan rectangle and the member running along one of its sides.
@@ -196,10 +205,10 @@ struct FlightInput {
     std::size_t live_case = 0;
 };
 // Four equal members from A (bottom) to B (top) with their plan loads per metre of slope.
-void add_flight_members(Project& p, const FlightInput& in, const WizardParams& w, const Vec3& a,
+void add_flight_members(Project& p, ModelLookup& look, const FlightInput& in, const WizardParams& w, const Vec3& a,
                         const Vec3& b);
 // One landing member from A to B with finishes and live load over the width.
-void add_landing_member(Project& p, const FlightInput& in, const WizardParams& w, const Vec3& a,
+void add_landing_member(Project& p, ModelLookup& look, const FlightInput& in, const WizardParams& w, const Vec3& a,
                         const Vec3& b);
 
 // ---------------------------------------------------------------- the generator
@@ -215,15 +224,45 @@ struct GeneratorContext {
     std::array<bool, 6> base_restraint{};  // UX, UY, UZ, RX, RY, RZ
     std::vector<std::vector<std::size_t>> level_joints;  // per loaded level
     std::string summary;
+    ModelLookup lookup;  // joints and joined pairs of `project`, for every joint and member placed
 };
+
+// The joint at the point (an existing one within 1e-4 m, else a new one) of the working project.
+std::size_t wizard_joint(GeneratorContext& ctx, double x, double y, double z);
+// The member i–j of the working project unless i == j or the two are joined already.
+std::optional<std::size_t> wizard_member(GeneratorContext& ctx, std::size_t i, std::size_t j,
+                                         std::size_t section, bool truss);
 
 // The parameters with the preliminary column, beam and slab sizes of the frame and building
 // kinds written in (unchanged for other kinds, with auto_sizes off, or without a result).
 WizardParams preliminary_sizes(const Project& caller, const WizardParams& p,
                                StructureKind geometry_kind);
 
+// The context of one run before its geometry: the working project (the caller's definitions or a
+// new project), its basic cases, materials, standard sections, base restraint and joint lookup.
+GeneratorContext prepare_generator(StructureKind kind, const WizardParams& params, const Project& caller);
+// The geometry step of the context's kind. Failures are the user's texts.
+fea::Status<> build_geometry(GeneratorContext& ctx);
+
 // The geometry steps. Failures are the user's texts.
 fea::Status<> build_storey_frame(GeneratorContext& ctx);
+// Single beam on its supports or continuous beam over the spans of spans_x.
+fea::Status<> build_beam(GeneratorContext& ctx);
+// Parallel-chord Pratt, Howe or Warren truss in the XZ plane.
+void build_plane_truss(GeneratorContext& ctx);
+// The options of the roof-truss generator from the wizard's fields, default section names by
+// material for blank names.
+TrussParams roof_truss_options(const WizardParams& w);
+// The roof truss of the roof-truss generator; its summary becomes the run's.
+fea::Status<> build_roof_truss(GeneratorContext& ctx);
+// Gable portal frames along Y with eave and ridge members and end-bay roof bracing.
+void build_gable_portal(GeneratorContext& ctx);
+// Tapered (square, possibly to an apex) or prismatic (square or triangular) lattice tower.
+void build_tower(GeneratorContext& ctx);
+// Schwedler dome of meridians, rings and one diagonal per panel; refuses a rise not above 0.
+fea::Status<> build_ribbed_dome(GeneratorContext& ctx);
+// Grillage on its perimeter, or square-on-square double-layer grid on its four corners.
+void build_flat_grid(GeneratorContext& ctx);
 // Floors, roof, tie beams, walls, parapet and rain of the building, after its frame.
 void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
                              std::span<const double> ys, std::span<const double> levels,

@@ -1,5 +1,7 @@
 #include "wizard/wizard.hpp"
 
+#include "fixtures/wizard_fixture.hpp"
+
 #include "project/doc.hpp"
 #include "io/project_io.hpp"
 #include "seismic.hpp"
@@ -16,6 +18,8 @@
 namespace {
 
 using namespace tavik;
+using fixture::generated;
+using fixture::uniform;
 using K = StructureKind;
 
 const std::string X = "\u00d7";
@@ -34,15 +38,6 @@ std::size_t section_index(const Project& p, const std::string& name) {
     return p.sections.size();
 }
 
-double uniform(const FrameLoadEntry& e) {
-    const auto& d = std::get<DistributedLoad>(e.load);
-    EXPECT_EQ(d.dir, LoadDir::Gravity);
-    EXPECT_EQ(d.a, 0.0);
-    EXPECT_EQ(d.b, 0.0);
-    EXPECT_EQ(d.wa, d.wb);
-    return d.wa;
-}
-
 // (value, count) of the area loads of a case.
 std::map<double, std::size_t> area_load_values(const PCase& c) {
     std::map<double, std::size_t> out;
@@ -55,13 +50,6 @@ WizardParams sample_params() {
     WizardParams w = wizard_defaults_of(K::ConcreteBuilding);
     w.auto_sizes = false;
     return w;
-}
-
-Project generated(K kind, const WizardParams& w) {
-    Project p = new_project();
-    const auto r = generate_from_wizard(kind, w, p);
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error());
-    return p;
 }
 
 bool is_plan_edge(const Project& p, std::size_t f, double xmax, double ymax) {
@@ -370,9 +358,10 @@ TEST(Wizard, LevelBeamsAddOnceWithTheirLoads) {
     WizardParams w;
     w.line_dead = 0.0;
     w.line_live = 5.0;
-    EXPECT_TRUE(add_level_beam(p, levels, 0, 0, 0, 2, w, 0, 1));
-    EXPECT_FALSE(add_level_beam(p, levels, 0, 0, 0, 2, w, 1, 0));  // same pair reversed
-    EXPECT_FALSE(add_level_beam(p, levels, 0, 0, 0, 2, w, 0, 2));  // one joint
+    ModelLookup look = build_model_lookup(p);
+    EXPECT_TRUE(add_level_beam(p, look, levels, 0, 0, 0, 2, w, 0, 1));
+    EXPECT_FALSE(add_level_beam(p, look, levels, 0, 0, 0, 2, w, 1, 0));  // same pair reversed
+    EXPECT_FALSE(add_level_beam(p, look, levels, 0, 0, 0, 2, w, 0, 2));  // one joint
     EXPECT_EQ(p.frames.size(), 1u);
     EXPECT_TRUE(p.cases[0].frame_loads.empty());
     ASSERT_EQ(p.cases[2].frame_loads.size(), 1u);
@@ -412,15 +401,16 @@ TEST(Wizard, StairFlightAndLanding) {
     w.area_dead = 1.5;
     w.area_live = 4.79;
     const FlightInput in{0, 24.0, 0.18, 1.2, 1, 2};
-    add_flight_members(p, in, w, {0, 0, 0}, {3, 0, 1.8});
+    ModelLookup look;
+    add_flight_members(p, look, in, w, {0, 0, 0}, {3, 0, 1.8});
     ASSERT_EQ(p.frames.size(), 4u);
     for (std::size_t f = 0; f < 4; ++f) EXPECT_NEAR(frame_length(p, f), std::sqrt(12.24) / 4, 1e-12);
     const double cos_a = 3.0 / std::sqrt(12.24);
     ASSERT_EQ(p.cases[1].frame_loads.size(), 4u);
     EXPECT_NEAR(uniform(p.cases[1].frame_loads[0]), 3.766, 5e-4);
     EXPECT_NEAR(uniform(p.cases[2].frame_loads[3]), 1.2 * cos_a * 4.79, 1e-12);
-    add_landing_member(p, in, w, {3, 0, 1.8}, {4.2, 0, 1.8});
-    add_landing_member(p, in, w, {4.2, 0, 1.8}, {3, 0, 1.8});  // already there
+    add_landing_member(p, look, in, w, {3, 0, 1.8}, {4.2, 0, 1.8});
+    add_landing_member(p, look, in, w, {4.2, 0, 1.8}, {3, 0, 1.8});  // already there
     ASSERT_EQ(p.frames.size(), 5u);
     EXPECT_EQ(p.cases[1].frame_loads.size(), 5u);
     EXPECT_NEAR(uniform(p.cases[1].frame_loads[4]), 1.5 * 1.2, 1e-12);
@@ -1071,7 +1061,7 @@ TEST(Wizard, KeptDefinitionsLoseTheModel) {
 TEST(Wizard, KindsWithoutAGeneratorAndEmptyModelsAreRefused) {
     Project p = new_project();
     joint_at_or_add(p, 0, 0, 0);
-    for (const K kind : {K::SingleBeam, K::RoofTruss, K::VerticalTank, K::DxfImport, K::ConcreteStair}) {
+    for (const K kind : {K::VerticalTank, K::HorizontalTank, K::DxfImport, K::ConcreteStair}) {
         SCOPED_TRACE(int(kind));
         const auto r = generate_from_wizard(kind, wizard_defaults_of(kind), p);
         ASSERT_FALSE(r.ok());
