@@ -429,8 +429,12 @@ void validation_panel(App& app) {
             if (ImGui::IsItemClicked()) row = k;
         }
         if (issue.fix != QuickFix::None) {
-            ImGui::SameLine();
             const char* link = fix_text(issue.fix);
+            // beside the message when it fits there, else on the next line under it
+            const float message_x = ImGui::GetItemRectMin().x - ImGui::GetWindowPos().x;
+            const float beside = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + ImGui::CalcTextSize(gui_text(link)).x;
+            if (beside <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
+            else ImGui::SetCursorPosX(message_x);
             trace_text(link);
             ImGui::PushStyleColor(ImGuiCol_Text, colour(Rgb{90, 170, 255}));
             ImGui::TextUnformatted(gui_text(link));

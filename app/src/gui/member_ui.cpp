@@ -270,9 +270,10 @@ void formula_table(const char* id, std::span<const CheckLine> lines) {
     if (lines.empty()) return;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 2.0f));  // 12 across, 4 down between cells
     if (ImGui::BeginTable(id, 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
-        // long formulas wrap inside their column so that the results stay in view
+        // long formulas wrap inside the width the other columns leave, so that the results
+        // stay in view whole
         ImGui::TableSetupColumn("q");
-        ImGui::TableSetupColumn("f", ImGuiTableColumnFlags_WidthFixed, 280.0f);
+        ImGui::TableSetupColumn("f", ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupColumn("s");
         ImGui::TableSetupColumn("r");
         ImGui::TableNextRow();
