@@ -6,6 +6,7 @@
 #include "project/doc.hpp"
 #include "app/frame_update.hpp"
 #include "app/window_table.hpp"
+#include "wizard/wizard.hpp"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -722,4 +723,25 @@ TEST(AppUi, EscapeClosesTheTopPopupThenTheFrontWindowThenTheNext) {
     h.idle(app, 1.8);
     h.frame(app, 1.9, {GLFW_KEY_ESCAPE});
     EXPECT_EQ(app.ws.tool, Tool::Select);  // nothing left to close: the tool ends
+}
+
+// The roof window on the sample building, on a screen tall enough for the whole window: its
+// reaction table and apply button are drawn (tool windows open below the ribbon, so on the
+// 900-point screen of the display check they lie under the screen's edge).
+TEST(AppUi, RoofWindowDrawsItsReactionTableOnTheSampleBuilding) {
+    Headless h(1500, 1800);
+    App app = make_app();
+    const WizardParams w = wizard_defaults_of(StructureKind::ConcreteBuilding);
+    ASSERT_TRUE(generate_from_wizard(StructureKind::ConcreteBuilding, w, app.doc.project).ok());
+    if (app.doc.project.roof) app.win.roof.roof_form = *app.doc.project.roof;
+    app.win.roof.open = true;
+    h.idle(app, 1.0);
+    h.idle(app, 1.1);
+    ChromeTrace trace;
+    set_chrome_trace(&trace);
+    h.idle(app, 1.2);
+    set_chrome_trace(nullptr);
+    for (const char* t : {"Reaksi per tumpuan kuda-kuda (kN) dan gaya angkat angkur", "x (m)", "W↓ X/Y", "0,9D+W",
+                          "✔ Terapkan atap ke model"})
+        EXPECT_NE(std::find(trace.texts.begin(), trace.texts.end(), t), trace.texts.end()) << t;
 }

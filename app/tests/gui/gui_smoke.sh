@@ -149,7 +149,7 @@ TAVIK_OPEN="ack,analyse" run first-analysed
 stop first-analysed
 grep -qF '"Contoh portal 3D"' "$store" || fail "first start: no sample model \"Contoh portal 3D\" in the session store"
 grep -q "v1.5.0 analysis complete" "$out/data/Tavik/tavik.log" || fail "first start: the sample's analysis did not complete"
-grep -qx "U+3030 yes" "$out/fonts.txt" || fail "font atlas: no wavy dash U+3030"
+grep -qx "U+3030 yes all yes" "$out/fonts.txt" || fail "font atlas: no wavy dash U+3030"
 
 # ---- A store that does not read whole: kept aside byte for byte, told, replaced by a new one.
 dir="$out/data/Tavik"
