@@ -319,14 +319,16 @@ namespace {
 
 struct VerdictStyle {
     const char* word;
+    const char* word_en;
     std::optional<paint::Rgba> colour;  // none: the theme's weak text colour
 };
-const std::array<VerdictStyle, 6> k_verdict_styles{{{"LULUS", k_global_pass_colour},
-                                                    {"TIDAK LULUS", k_global_fail_colour},
-                                                    {"PERLU TINDAKAN", k_global_review_colour},
-                                                    {"VERIFIKASI MANUAL", std::nullopt},
-                                                    {"INFO", std::nullopt},
-                                                    {"TIDAK BERLAKU", std::nullopt}}};
+// The words are screen texts; the report keeps its Indonesian verdict labels.
+const std::array<VerdictStyle, 6> k_verdict_styles{{{"LULUS", "PASS", k_global_pass_colour},
+                                                    {"TIDAK LULUS", "FAIL", k_global_fail_colour},
+                                                    {"PERLU TINDAKAN", "ACTION NEEDED", k_global_review_colour},
+                                                    {"VERIFIKASI MANUAL", "MANUAL CHECK", std::nullopt},
+                                                    {"INFO", "INFO", std::nullopt},
+                                                    {"TIDAK BERLAKU", "N/A", std::nullopt}}};
 
 const VerdictStyle& verdict_style(ComplianceVerdict v) {
     const std::size_t k = std::size_t(v);
@@ -335,7 +337,7 @@ const VerdictStyle& verdict_style(ComplianceVerdict v) {
 
 }  // namespace
 
-const char* verdict_word(ComplianceVerdict v) { return verdict_style(v).word; }
+const char* verdict_word(ComplianceVerdict v) { return tr(verdict_style(v).word, verdict_style(v).word_en); }
 std::optional<paint::Rgba> verdict_word_colour(ComplianceVerdict v) { return verdict_style(v).colour; }
 
 std::string verdict_hover(const ComplianceItem& item) {

@@ -5,6 +5,7 @@
 #include "app/dialogs.hpp"
 #include "app/frame_update.hpp"
 #include "app/menus.hpp"
+#include "app/window_place.hpp"
 #include "app/window_table.hpp"
 #include "gui/chrome.hpp"
 #include "gui/combos_ui.hpp"
@@ -19,6 +20,7 @@
 #include "app/viewport.hpp"
 #include "gui/paint_replay.hpp"
 #include "gui/panels.hpp"
+#include "gui/popup_walk.hpp"
 #include "gui/prefs_ui.hpp"
 #include "gui/result_ui.hpp"
 #include "gui/roof_ui.hpp"
@@ -54,6 +56,10 @@ void apply_theme(bool dark) {
         s.Colors[ImGuiCol_WindowBg] = rgb(24, 29, 37);  // window fill
         s.Colors[ImGuiCol_PopupBg] = rgb(28, 33, 42);   // faint background
         s.Colors[ImGuiCol_FrameBg] = rgb(14, 17, 22);   // text fields and plots
+    } else {
+        // the toolkit's light set leaves child areas unfilled: the central area and the pane
+        // toolbars would show the dark clear colour behind dark text
+        s.Colors[ImGuiCol_ChildBg] = rgb(232, 235, 240);
     }
     s.Colors[ImGuiCol_Header] = rgb(0, 120, 115);
     s.Colors[ImGuiCol_TextSelectedBg] = rgb(0, 120, 115);
@@ -378,22 +384,74 @@ constexpr bool bodies_in_id_order() {
 }
 static_assert(bodies_in_id_order());
 
+// The windows of the table shown in the previous frame or drawn in this one, by their places.
+std::vector<ScreenRect> shown_table_windows() {
+    std::vector<ScreenRect> out;
+    for (const WindowSpec& s : dispatcher_windows()) {
+        const ImGuiWindow* w = ImGui::FindWindowByID(ImHashStr(s.key));
+        if (w && (w->WasActive || w->Active))
+            out.push_back({w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y});
+    }
+    return out;
+}
+
+// The first place of a window the toolkit does not know yet: inside the central area,
+// cascaded from the open windows. Afterwards the toolkit keeps where the user moved it.
+void place_new_window(const WindowSpec& spec, ImVec2 size) {
+    if (ImGui::FindWindowByID(ImHashStr(spec.key))) return;
+    const ImGuiWindow* central = ImGui::FindWindowByName(k_central_name);
+    if (!central) return;
+    const ScreenRect area{central->Pos.x, central->Pos.y, central->Pos.x + central->Size.x, central->Pos.y + central->Size.y};
+    const std::vector<ScreenRect> open = shown_table_windows();
+    const WindowPlace p = first_window_place(area, open, size.x, size.y);
+    ImGui::SetNextWindowPos(ImVec2(p.x, p.y), ImGuiCond_FirstUseEver);
+}
+
 void set_window_frame(const WindowSpec& spec) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
-    if (spec.centred_fixed) ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImVec2 size(spec.width > 0 ? spec.width : 420.0f, spec.height > 0 ? spec.height : 320.0f);  // auto-sized: a guess
     switch (spec.size) {
         case WindowSize::MessageWidth:
             ImGui::SetNextWindowSize(ImVec2(k_message_width, 0), ImGuiCond_Always);
+            size.x = k_message_width;
             break;
         case WindowSize::ViewportShare:
-            ImGui::SetNextWindowSize(ImVec2(std::min(vp->Size.x, 980.0f) * 0.9f, vp->Size.y * 0.88f),
-                                     ImGuiCond_FirstUseEver);
+            size = ImVec2(std::min(vp->Size.x, 980.0f) * 0.9f, vp->Size.y * 0.88f);
+            ImGui::SetNextWindowSize(size, ImGuiCond_FirstUseEver);
             break;
         case WindowSize::FirstUse:
             if (spec.width > 0) ImGui::SetNextWindowSize(ImVec2(spec.width, spec.height), ImGuiCond_FirstUseEver);
             break;
     }
+    if (spec.centred_fixed) ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    else place_new_window(spec, size);
     if (spec.max_width > 0) ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(spec.max_width, FLT_MAX));
+}
+
+// The window Escape closes in this frame.
+std::optional<WindowId> g_escape_closes;
+
+// The front-most shown window of the table that has a close control.
+std::optional<WindowId> topmost_closable_window() {
+    for (int k = GImGui->Windows.Size - 1; k >= 0; --k) {
+        const ImGuiWindow* w = GImGui->Windows[k];
+        if (w->ParentWindow || !w->WasActive || w->Hidden) continue;
+        for (const WindowSpec& s : dispatcher_windows())
+            if (s.close_button && s.drawn && w->ID == ImHashStr(s.key)) return s.id;
+    }
+    return std::nullopt;
+}
+
+// Escape closes the top pop-up, else the front-most window; it then ends nothing else (a
+// drawing, the selection). True when it did.
+bool escape_closes_top() {
+    if (!ImGui::IsKeyPressed(GLFW_KEY_ESCAPE, false)) return false;
+    if (GImGui->OpenPopupStack.Size > 0) {
+        ImGui::ClosePopupToLevel(GImGui->OpenPopupStack.Size - 1, true);
+        return true;
+    }
+    g_escape_closes = topmost_closable_window();
+    return g_escape_closes.has_value();
 }
 
 ImGuiWindowFlags window_flags(const WindowSpec& spec) {
@@ -420,11 +478,16 @@ void show_window(App& app, WindowId id) {
     if (ImGui::Begin(gui_text(title), spec.close_button ? &open : nullptr, window_flags(spec)))
         k_bodies[std::size_t(id)].draw(app, rq);
     ImGui::End();
+    if (g_escape_closes == id) {  // as its close control
+        open = false;
+        g_escape_closes.reset();
+    }
     after_window(app, id, open, rq);
 }
 
 void show_windows(App& app) {
     for (const WindowSpec& spec : dispatcher_windows()) show_window(app, spec.id);
+    g_escape_closes.reset();
 }
 
 // ---------------------------------------------------------------- notice and notifications
@@ -527,13 +590,18 @@ void update_frame(App& app, FrameContext& ctx) {
         touch_project(app.doc);  // script words edit the model directly
     }
     process_pending_files(app.doc, app.results, app.ws, app.session);
-    if (!io.WantTextInput) handle_shortcuts(app, keys_of_frame());
+    if (!io.WantTextInput) {
+        KeyInput keys = keys_of_frame();
+        if (escape_closes_top()) std::erase(keys.pressed, Key::Escape);
+        handle_shortcuts(app, keys);
+    }
     if (ctx.screenshot) save_screenshot(app.session, *ctx.screenshot);
     refresh_fingerprint(app.doc, app.session);
     if (take_layout_reset(app)) {
         ImGui::ClearIniSettings();
         apply_theme(app.session.dark_theme);  // the program's theme stays
     }
+    popup_walk_before(app, ctx.frame);
     layout(app);
     show_windows(app);
     // A dialog may have blocked this frame: the notifications' time is read now.
@@ -554,6 +622,7 @@ void update_frame(App& app, FrameContext& ctx) {
     ctx.request_screenshot = ctx.request_screenshot || end.request_screenshot;
     ctx.flush_store = ctx.flush_store || end.flush_store;
     ctx.repaint_after = end.repaint_after;
+    popup_walk_after(app, ctx);
 }
 
 }  // namespace tavik

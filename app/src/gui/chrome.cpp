@@ -9,6 +9,7 @@
 #include "gui/menus.hpp"
 #include "gui/panel_kit.hpp"
 #include "gui/panels.hpp"
+#include "gui/popup_walk.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -146,7 +147,9 @@ bool ribbon_menu_button(const char* icon, const char* label, bool active) {
     trace_text(label);
     const std::string text = std::string(icon) + "   " + label;
     if (active) ImGui::PushStyleColor(ImGuiCol_Text, colour(k_teal));
-    const bool clicked = ImGui::Selectable(gui_text(text), false, 0, ImVec2(180, 24));  // closes the pop-up
+    // as wide as the pop-up, which is as wide as its widest item; a click closes it
+    const bool clicked = ImGui::Selectable(gui_text(text), false, 0, ImVec2(0, 24));
+    walk_item_drawn(text);
     if (active) ImGui::PopStyleColor();
     return clicked;
 }
@@ -164,13 +167,15 @@ void ribbon_dropdown(const char* icon, const char* label, const char* hover, boo
     const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
     ImGui::PushID(label);
     // A click while the pop-up is open lands outside it and only closes it.
-    if (clicked) ImGui::OpenPopup("##dropdown");
+    const bool walked = walk_opens_popup(label);
+    if (clicked || walked) ImGui::OpenPopup("##dropdown");
     ImGui::SetNextWindowPos(below, ImGuiCond_Appearing);
     ImGui::SetNextWindowSizeConstraints(ImVec2(popup_width, 0), ImVec2(FLT_MAX, FLT_MAX));
     if (ImGui::BeginPopup("##dropdown")) {
         body();
         ImGui::EndPopup();
     }
+    walk_popup_end();
     ImGui::PopID();
 }
 
@@ -424,8 +429,12 @@ void validation_panel(App& app) {
             if (ImGui::IsItemClicked()) row = k;
         }
         if (issue.fix != QuickFix::None) {
-            ImGui::SameLine();
             const char* link = fix_text(issue.fix);
+            // beside the message when it fits there, else on the next line under it
+            const float message_x = ImGui::GetItemRectMin().x - ImGui::GetWindowPos().x;
+            const float beside = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + ImGui::CalcTextSize(gui_text(link)).x;
+            if (beside <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
+            else ImGui::SetCursorPosX(message_x);
             trace_text(link);
             ImGui::PushStyleColor(ImGuiCol_Text, colour(Rgb{90, 170, 255}));
             ImGui::TextUnformatted(gui_text(link));

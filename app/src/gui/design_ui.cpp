@@ -69,15 +69,22 @@ const char* grid_id(DesignGrid g) {
 void design_grid(const ScheduleInput& in, DesignGrid g, DesignWindowRequests& rq) {
     const std::vector<std::string> headers = grid_headers(g);
     const int n_cols = int(headers.size());
-    constexpr ImGuiTableFlags flags =
-        ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_SizingFixedFit;
-    if (!ImGui::BeginTable(grid_id(g), n_cols, flags)) return;
+    // Each column as wide as its widest text, headers included: a window narrower than the grid
+    // scrolls it across instead of cutting its columns; the header row stays in view.
+    constexpr ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV |
+                                      ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_ScrollX |
+                                      ImGuiTableFlags_ScrollY;
+    const std::vector<GridRowRef> rows = grid_rows(in, g);
+    const float row_h = ImGui::GetTextLineHeightWithSpacing() + 2.0f * ImGui::GetStyle().CellPadding.y;
+    const float full = float(rows.size() + 1) * row_h + ImGui::GetStyle().ScrollbarSize + 6.0f;
+    const float height = std::min(full, std::max(ImGui::GetContentRegionAvail().y, 8.0f * row_h));
+    if (!ImGui::BeginTable(grid_id(g), n_cols, flags, ImVec2(0.0f, height))) return;
+    ImGui::TableSetupScrollFreeze(0, 1);
     ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
     for (int c = 0; c < n_cols; ++c) {
         ImGui::TableSetColumnIndex(c);
         if (!headers[std::size_t(c)].empty()) strong_text(headers[std::size_t(c)]);
     }
-    const std::vector<GridRowRef> rows = grid_rows(in, g);
     ImGuiListClipper clipper;
     clipper.Begin(int(rows.size()));
     while (clipper.Step()) {

@@ -81,6 +81,12 @@ std::string utf8_encode(char32_t cp) {
     return out;
 }
 
+std::vector<char32_t> code_points(std::string_view text) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < text.size();) out.push_back(decode_one(text, i));
+    return out;
+}
+
 std::string drawable_text(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavik {
 
@@ -28,6 +29,9 @@ bool needs_mapping(std::string_view text);
 // character above U+FFFF by U+FFFD, variation selector U+FE0F dropped, and invalid UTF-8
 // bytes replaced by U+FFFD. Texts of the Basic Multilingual Plane come back unchanged.
 std::string drawable_text(std::string_view text);
+
+// The code points of a UTF-8 text (invalid bytes as U+FFFD).
+std::vector<char32_t> code_points(std::string_view text);
 
 // UTF-8 encoding of one code point (invalid ones give U+FFFD).
 std::string utf8_encode(char32_t cp);

@@ -40,13 +40,24 @@ struct IconBitmap {
 };
 
 // The smaller set of the panel sizes: Latin, Greek, punctuation, arrows, mathematical
-// operators, box drawing, geometric shapes, miscellaneous symbols and dingbats, and the two
-// button glyphs of the right panel (ⓘ, ⤢).
+// operators, box drawing, geometric shapes, miscellaneous symbols and dingbats; the other
+// symbols of the screen texts are added from k_screen_symbols.
 const ImWchar k_sized_ranges[] = {
     0x0020, 0x024F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F, 0x2190, 0x21FF,
-    0x2200, 0x22FF, 0x2300, 0x23FF, 0x24D8, 0x24D8, 0x2500, 0x25FF, 0x2600, 0x27BF, 0x2922, 0x2922,
-    0xFFFD, 0xFFFD, 0,
+    0x2200, 0x22FF, 0x2300, 0x23FF, 0x2500, 0x25FF, 0x2600, 0x27BF, 0xFFFD, 0xFFFD, 0,
 };
+
+// `blocks` with every screen symbol of the Basic Multilingual Plane, kept for the atlas.
+const ImWchar* with_screen_symbols(const ImWchar* blocks, ImVector<ImWchar>& kept) {
+    ImFontGlyphRangesBuilder b;
+    b.AddRanges(blocks);
+    for (const char32_t cp : code_points(k_screen_symbols))
+        if (cp <= 0xFFFF) b.AddChar(static_cast<ImWchar>(cp));
+    kept.clear();
+    b.BuildRanges(&kept);
+    return kept.Data;
+}
+ImVector<ImWchar> g_text_ranges, g_sized_ranges;
 
 // Font files stay alive for the atlas (it does not own them).
 std::vector<std::vector<unsigned char>> g_font_data;
@@ -56,6 +67,7 @@ struct SizedFonts {
     const ImFontAtlas* atlas = nullptr;
     std::array<std::array<ImFont*, 2>, k_font_sizes.size()> fonts{};
     std::array<std::array<ImFont*, 2>, k_italic_sizes.size()> italic{};  // [size][0 oblique, 1 bold oblique]
+    ImFont* mono = nullptr;
 };
 SizedFonts g_sized;
 
@@ -186,10 +198,13 @@ FontStatus load_fonts(float size_px) {
 
     FT_Library ft = nullptr;
     if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
-    std::vector<unsigned char> text_data, symbol_data, bold_data, italic_data, bold_italic_data;
+    std::vector<unsigned char> text_data, symbol_data, bold_data, italic_data, bold_italic_data, mono_data;
     st.text_font = ft && load_font_file(ft, k_text_font_path, text_data);
     st.symbol_font = ft && load_font_file(ft, k_symbol_font_path, symbol_data);
     st.bold_font = st.text_font && load_font_file(ft, k_bold_font_path, bold_data);
+    st.mono_font = st.text_font && load_font_file(ft, k_mono_font_path, mono_data);
+    if (st.text_font && !st.mono_font)
+        log_line(std::string("font missing or unreadable: ") + k_mono_font_path + "; value columns drawn proportional");
     const bool italic_faces = st.text_font && load_font_file(ft, k_italic_font_path, italic_data) &&
                               load_font_file(ft, k_bold_italic_font_path, bold_italic_data);
     if (st.text_font && !italic_faces)
@@ -203,7 +218,7 @@ FontStatus load_fonts(float size_px) {
     if (st.text_font && !st.bold_font)
         log_line(std::string("font missing or unreadable: ") + k_bold_font_path + "; bold text drawn regular");
 
-    g_font_data.reserve(5);  // the pointers below stay valid
+    g_font_data.reserve(6);  // the pointers below stay valid
     const std::vector<unsigned char>* text = nullptr;
     const std::vector<unsigned char>* bold = nullptr;
     const std::vector<unsigned char>* symbols = nullptr;
@@ -227,6 +242,13 @@ FontStatus load_fonts(float size_px) {
         g_font_data.push_back(std::move(symbol_data));
         symbols = &g_font_data.back();
     }
+    const std::vector<unsigned char>* mono = nullptr;
+    if (st.mono_font) {
+        g_font_data.push_back(std::move(mono_data));
+        mono = &g_font_data.back();
+    }
+    const ImWchar* text_ranges = with_screen_symbols(k_text_ranges, g_text_ranges);
+    const ImWchar* sized_ranges = with_screen_symbols(k_sized_ranges, g_sized_ranges);
     // One font of the atlas: the face, Symbola merged for the symbols it lacks, the icons.
     struct Placed {
         ImFont* font;
@@ -258,19 +280,28 @@ FontStatus load_fonts(float size_px) {
         return font;
     };
 
-    ImFont* font = text ? add_font(*text, size_px, k_text_ranges, 2) : nullptr;
+    ImFont* font = text ? add_font(*text, size_px, text_ranges, 2) : nullptr;
+    if (font && mono) {  // the last fallback of the text font
+        ImFontConfig merge;
+        merge.FontDataOwnedByAtlas = false;
+        merge.MergeMode = true;
+        merge.OversampleH = 1;
+        atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(mono->data()), static_cast<int>(mono->size()), size_px,
+                                   &merge, text_ranges);
+    }
     if (!font) {
         st.text_font = false;
         atlas.AddFontDefault();
     } else {
         for (std::size_t k = 0; k < k_font_sizes.size(); ++k) {
-            g_sized.fonts[k][0] = add_font(*text, k_font_sizes[k], k_sized_ranges, 1);
-            g_sized.fonts[k][1] = bold ? add_font(*bold, k_font_sizes[k], k_sized_ranges, 1) : g_sized.fonts[k][0];
+            g_sized.fonts[k][0] = add_font(*text, k_font_sizes[k], sized_ranges, 1);
+            g_sized.fonts[k][1] = bold ? add_font(*bold, k_font_sizes[k], sized_ranges, 1) : g_sized.fonts[k][0];
         }
+        if (mono) g_sized.mono = add_font(*mono, size_px, sized_ranges, 1);
         if (italic && bold_italic)
             for (std::size_t k = 0; k < k_italic_sizes.size(); ++k) {
-                g_sized.italic[k][0] = add_font(*italic, k_italic_sizes[k], k_sized_ranges, 1);
-                g_sized.italic[k][1] = add_font(*bold_italic, k_italic_sizes[k], k_sized_ranges, 1);
+                g_sized.italic[k][0] = add_font(*italic, k_italic_sizes[k], sized_ranges, 1);
+                g_sized.italic[k][1] = add_font(*bold_italic, k_italic_sizes[k], sized_ranges, 1);
             }
     }
     if (!atlas.Build()) {
@@ -311,6 +342,21 @@ ImFont* italic_font(float points, bool bold) {
         return f && ImGui::GetIO().Fonts->Fonts.contains(f) ? f : nullptr;
     }
     return nullptr;
+}
+
+ImFont* mono_font() {
+    if (!g_sized.atlas || ImGui::GetCurrentContext() == nullptr || ImGui::GetIO().Fonts != g_sized.atlas) return nullptr;
+    return g_sized.mono && ImGui::GetIO().Fonts->Fonts.contains(g_sized.mono) ? g_sized.mono : nullptr;
+}
+
+bool every_font_has_glyph(char32_t cp) {
+    if (cp > 0xFFFF) cp = drawn_code_point(cp);
+    if (cp == 0 || cp > 0xFFFF) return false;
+    const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (atlas->Fonts.empty()) return false;
+    for (const ImFont* f : atlas->Fonts)
+        if (f->FindGlyphNoFallback(static_cast<ImWchar>(cp)) == nullptr) return false;
+    return true;
 }
 
 bool font_has_glyph(char32_t cp) {

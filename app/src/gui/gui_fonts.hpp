@@ -1,7 +1,8 @@
 // The font layer every window draws through: DejaVu Sans with the ranges the screen texts
 // use, Symbola filling the symbols DejaVu lacks, the icons above U+FFFF rasterised from
 // Symbola under private-use code points (see glyph_map.hpp), and the wavy dash U+3030 of two
-// window titles drawn in code when no font has it. A missing font falls back to Dear ImGui's
+// window titles drawn in code when no font has it; DejaVu Sans Mono as the monospaced face and
+// the last fallback of the text font. A missing font falls back to Dear ImGui's
 // built-in font and is logged; nothing here fails. Besides the base font the atlas holds the
 // panel sizes, regular and bold, baked once at start (the toolkit cannot resize a font while
 // drawing).
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ImFont;
@@ -24,6 +26,15 @@ inline constexpr const char* k_bold_italic_font_path = "/usr/share/fonts/truetyp
 // Point sizes of the report preview's italic runs and captions, baked oblique and bold oblique.
 inline constexpr std::array<float, 3> k_italic_sizes{11.0f, 13.0f, 18.0f};
 inline constexpr const char* k_symbol_font_path = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+// The monospaced face: the value lines that line up in columns, and the last fallback of the text font.
+inline constexpr const char* k_mono_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+// Every character outside Latin-1 that a screen text uses, each baked into every size (the
+// base font holds whole blocks besides). Adding a symbol to a screen text means adding it here;
+// a test reads the sources and holds the two together.
+inline constexpr const char* k_screen_symbols =
+    "·…—×²§Σ→φ–−°✔Ø▦≤±📐⚠Ωρλ▣≥√▥↖γ⇹′³🗑📄⟳✂⁴ψΔ🗐●ⓘ›β⛶☰▶🔍📈🏷〰▤νδ¼🎨⧉⤢⤓◫◎◌◉◇▷╱⊥⇔↺α🗋🗁💾👥🏠⟋"
+    "✨✖✏⚙◐○▾▲▮▭■⊔≡≋∑⇩↳↔↓θ÷½🛠🖼🕘🔒📷👁🌙⬚⟲✕✎☑☐☀◔◍▼▸▢⌖⌉⌈⊟⊞⊕∿⇨⇋⇉↻σεт⁺⁻∞⋯\u0304";
 
 struct FontStatus {
     bool text_font = false;  // DejaVu Sans loaded (else the built-in font)
@@ -31,7 +42,12 @@ struct FontStatus {
     int n_icons = 0;           // icons above U+FFFF rasterised into the atlas
     bool bold_font = false;    // DejaVu Sans Bold loaded (else bold sizes are regular)
     int n_sizes = 0;           // panel sizes baked (each regular and bold)
+    bool mono_font = false;    // DejaVu Sans Mono loaded as the monospaced face
 };
+
+// The monospaced face at the base size; none when it is not installed or the current atlas
+// does not hold it.
+ImFont* mono_font();
 
 // The baked font of `points` (an exact size of k_font_sizes), bold or regular; none when the
 // current atlas holds no such font (headless contexts, the built-in font).
@@ -47,6 +63,9 @@ FontStatus load_fonts(float size_px = 15.0f);
 
 // True when the default font holds `cp` itself (no fallback glyph).
 bool font_has_glyph(char32_t cp);
+// True when every font of the atlas (the base font, each baked size, the monospaced face)
+// draws `cp`: a glyph of its own, an icon or the drawn wavy dash.
+bool every_font_has_glyph(char32_t cp);
 
 // A glyph drawn in code: coverage 0–255 per pixel, rows top to bottom.
 struct DrawnGlyph {

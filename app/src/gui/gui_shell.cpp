@@ -1,6 +1,7 @@
 #include "gui/gui_shell.hpp"
 
 #include "gui/chrome.hpp"
+#include "gui/glyph_map.hpp"
 
 #include "io/png.hpp"
 
@@ -132,7 +133,12 @@ void log_context_menu(SelfCheck& sc, const ChromeTrace& frame_trace) {
 void draw_self_check_sample() {
     ImGui::SetNextWindowPos(ImVec2(40, 80));
     ImGui::Begin("font check", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
-    ImGui::TextUnformatted(gui_text("📄 📐 🔍 💾  — ≤ × Ω Σ φ ² ³ ✔ ⚠ ⛶ ∑ √ ≥ ⌈⌉ 〰"));
+    ImGui::TextUnformatted(gui_text("📄 📐 🔍 💾 🗑 ⟳ — ≤ × Ω Σ φ ² ³ ✔ ⚠ ⛶ ∑ √ ≥ ⌈⌉ 〰"));
+    if (ImFont* mono = mono_font()) {
+        ImGui::PushFont(mono);
+        ImGui::TextUnformatted("E1: 3.50 m × 0.15 = 4.73 kN/m");
+        ImGui::PopFont();
+    }
     ImGui::End();
 }
 
@@ -144,11 +150,19 @@ void run_self_check(SelfCheck& sc, FrameContext& ctx, const std::optional<Screen
     std::string report;
     report += std::string("text_font ") + (fonts.text_font ? "yes" : "no") + "\n";
     report += std::string("symbol_font ") + (fonts.symbol_font ? "yes" : "no") + "\n";
-    for (char32_t cp : {U'—', U'≤', U'×', U'Ω', U'📐', U'💾', U'〰'}) {
-        char line[48];
-        std::snprintf(line, sizeof line, "U+%04X %s\n", static_cast<unsigned>(cp), font_has_glyph(cp) ? "yes" : "no");
+    report += std::string("mono_font ") + (fonts.mono_font && mono_font() ? "yes" : "no") + "\n";
+    // each character of the sample in the base font, and then in every font of the atlas
+    for (char32_t cp : {U'—', U'≤', U'×', U'Ω', U'📐', U'💾', U'〰', U'🗑', U'⟳'}) {
+        char line[64];
+        std::snprintf(line, sizeof line, "U+%04X %s all %s\n", static_cast<unsigned>(cp), font_has_glyph(cp) ? "yes" : "no",
+                      every_font_has_glyph(cp) ? "yes" : "no");
         report += line;
     }
+    // every character of the screen symbols in every font
+    std::string missing;
+    for (char32_t cp : code_points(k_screen_symbols))
+        if (!every_font_has_glyph(cp)) missing += " U+" + std::to_string(static_cast<unsigned>(cp));
+    report += "screen_symbols " + (missing.empty() ? std::string("all") : "missing" + missing) + "\n";
     // The program's windows shown in this frame, by their full names.
     for (const ImGuiWindow* w : GImGui->Windows)
         if (w->Active && w->Name[0] != '#' && std::strcmp(w->Name, "font check") != 0 && !w->ParentWindow)

@@ -99,7 +99,7 @@ void wall_loads_dialog(Document& doc, Workspace& ws, Windows& win, bool& apply) 
     if (!targets.empty()) {
         const std::vector<double> levels = joint_elevations(doc.project);
         for (std::size_t k = 0; k < std::min(targets.size(), k_wall_lines_shown); ++k)
-            plain_text(wall_target_line(wall_line_load(doc, win, levels, targets[k])));
+            mono_text(wall_target_line(wall_line_load(doc, win, levels, targets[k])));
         plain_text(wall_count_text(targets.size()));
         if (kit_button(tr("Terapkan ke kasus SDL", "Apply to SDL case"))) apply = true;
     } else {

@@ -1,5 +1,6 @@
 #include "gui/member_ui.hpp"
 
+#include "app/screen_terms.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "design/rcbeam.hpp"
@@ -82,7 +83,7 @@ void beam_view(const BeamDesign& b, std::uint32_t& zone, const Project& p, const
             for (std::size_t k = 0; k < b.zones.size(); ++k) {
                 if (k > 0) ImGui::SameLine();
                 ImGui::PushID(int(k));
-                if (choice_button(b.zones[k].name, k == shown)) zone = std::uint32_t(k);
+                if (choice_button(screen_text(b.zones[k].name), k == shown)) zone = std::uint32_t(k);
                 ImGui::PopID();
             }
             if (b.zones.empty()) ImGui::Dummy(ImVec2(0.0f, ImGui::GetTextLineHeight()));
@@ -91,20 +92,25 @@ void beam_view(const BeamDesign& b, std::uint32_t& zone, const Project& p, const
         },
         [&] {
             strong_text(tr("Ringkasan per zona", "Summary per zone"));
-            const char* heads[9] = {tr("Zona", "Zone"), "Mu− / Mu+ (kNm)", "As perlu atas/bawah", tr("Tulangan", "Bars"),
+            const char* heads[9] = {tr("Zona", "Zone"), "Mu− / Mu+ (kNm)", tr("As perlu atas/bawah", "As req. top/bottom"),
+                                    tr("Tulangan", "Bars"),
                                     "Vu (kN)", "Ve (kN)", tr("Sengkang", "Stirrups"), "Tu (kNm)", tr("Rasio", "Ratio")};
-            if (ImGui::BeginTable("md_zones", 9, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+            // each column as wide as its widest cell; a narrower panel scrolls the table across
+            const auto rows = beam_zone_rows(b);
+            const float row_h = ImGui::GetTextLineHeightWithSpacing() + 2.0f * ImGui::GetStyle().CellPadding.y;
+            const ImVec2 outer(0.0f, float(rows.size() + 1) * row_h + ImGui::GetStyle().ScrollbarSize + 6.0f);
+            if (ImGui::BeginTable("md_zones", 9, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_ScrollX,
+                                  outer)) {
                 ImGui::TableNextRow();
                 for (const char* h : heads) {
                     ImGui::TableNextColumn();
                     strong_text(h);
                 }
-                const auto rows = beam_zone_rows(b);
                 for (std::size_t k = 0; k < rows.size(); ++k) {
                     ImGui::TableNextRow();
                     for (std::size_t c = 0; c < 8; ++c) {
                         ImGui::TableNextColumn();
-                        plain_text(rows[k][c]);
+                        plain_text(screen_text(rows[k][c]));
                     }
                     ImGui::TableNextColumn();
                     coloured_text(rows[k][8], colour_of(ratio_color(b.zones[k].ratio)));
@@ -134,7 +140,7 @@ void column_view(const ColumnDesign& c, const Project& p, const std::string& lab
                     ImGui::TableNextColumn();
                     plain_text(name);
                     ImGui::TableNextColumn();
-                    strong_text(value);
+                    strong_text(screen_text(value));
                 }
                 ImGui::EndTable();
             }
@@ -191,8 +197,9 @@ void circular_view(const CircularColumnDesign& c, const FrameSection& sec, bool 
 void header_row(const std::string& label, const MemberHeader& h) {
     heading_text(label);
     ImGui::SameLine();
-    wrap_row(false, ImGui::CalcTextSize(gui_text(h.line)).x);
-    plain_text(h.line);
+    const std::string line = screen_text(h.line);
+    wrap_row(false, ImGui::CalcTextSize(gui_text(line)).x);
+    plain_text(line);
     const StatusLabel status = design_status_label(h.ratio);
     const std::string ratio = std::string(tr("Rasio", "Ratio")) + ": " + status.text;
     wrap_row(false, ImGui::CalcTextSize(gui_text(ratio)).x);
@@ -263,9 +270,10 @@ void formula_table(const char* id, std::span<const CheckLine> lines) {
     if (lines.empty()) return;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 2.0f));  // 12 across, 4 down between cells
     if (ImGui::BeginTable(id, 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
-        // long formulas wrap inside their column so that the results stay in view
+        // long formulas wrap inside the width the other columns leave, so that the results
+        // stay in view whole
         ImGui::TableSetupColumn("q");
-        ImGui::TableSetupColumn("f", ImGuiTableColumnFlags_WidthFixed, 280.0f);
+        ImGui::TableSetupColumn("f", ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupColumn("s");
         ImGui::TableSetupColumn("r");
         ImGui::TableNextRow();
@@ -277,15 +285,15 @@ void formula_table(const char* id, std::span<const CheckLine> lines) {
         for (const CheckLine& l : lines) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
-            plain_text(l.quantity);
+            plain_text(screen_text(l.quantity));
             ImGui::TableNextColumn();
             ImGui::PushTextWrapPos(0.0f);
-            plain_text(l.formula, 11.5f);
+            plain_text(screen_text(l.formula), 11.5f);
             ImGui::PopTextWrapPos();
             ImGui::TableNextColumn();
             weak_text(l.substitution, 11.5f);
             ImGui::TableNextColumn();
-            strong_text(l.result);
+            strong_text(screen_text(l.result));
         }
         ImGui::EndTable();
     }

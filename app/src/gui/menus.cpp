@@ -7,6 +7,7 @@
 #include "gui/chrome.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/panel_kit.hpp"
+#include "gui/popup_walk.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -85,12 +86,14 @@ void top_menu(const TopMenu& m, void (*body)(App&), App& app) {
     const bool clicked = frameless_button(title);
     const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
     ImGui::PushID(m.label_en);
-    if (clicked) ImGui::OpenPopup("##menu");
+    const bool walked = walk_opens_popup(m.label_en);
+    if (clicked || walked) ImGui::OpenPopup("##menu");
     ImGui::SetNextWindowPos(below, ImGuiCond_Appearing);
     if (ImGui::BeginPopup("##menu")) {
         body(app);
         ImGui::EndPopup();
     }
+    walk_popup_end();
     ImGui::PopID();
 }
 
@@ -150,7 +153,7 @@ void recent_files_menu(Document& doc, Session& session) {
         ImGui::PushID(int(k));
         const std::string text = recent_entry_text(k + 1, paths[k]);
         chrome_trace_text(text);
-        const bool clicked = ImGui::Selectable(gui_text(text), false, 0, ImVec2(230, 22));
+        const bool clicked = ImGui::Selectable(gui_text(text), false, 0, ImVec2(0, 22));
         hover_tip(paths[k].c_str());
         ImGui::PopID();
         if (clicked) open_recent_file(doc, session, paths[k]);
@@ -232,7 +235,9 @@ void unit_box(const char* id, float width, std::span<const UnitLabel> units, std
 bool menu_item(const char* icon, const char* label) {
     const std::string text = menu_item_text(icon, label);
     chrome_trace_text(label);
-    const bool clicked = ImGui::Selectable(gui_text(text), false, 0, ImVec2(230, 22));  // closes the drop-down
+    // as wide as the menu, which is as wide as its widest entry; a click closes it
+    const bool clicked = ImGui::Selectable(gui_text(text), false, 0, ImVec2(0, 22));
+    walk_item_drawn(text);
     if (const auto tip = menu_tip(label)) hover_tip(*tip);
     return clicked;
 }
@@ -240,7 +245,9 @@ bool menu_item(const char* icon, const char* label) {
 bool menu_item_plain(bool checked, const char* icon, const char* label) {
     const std::string text = menu_item_plain_text(checked, icon, label);
     chrome_trace_text(label);
-    return ImGui::Selectable(gui_text(text), false, ImGuiSelectableFlags_DontClosePopups, ImVec2(230, 22));
+    const bool clicked = ImGui::Selectable(gui_text(text), false, ImGuiSelectableFlags_DontClosePopups, ImVec2(0, 22));
+    walk_item_drawn(text);
+    return clicked;
 }
 
 void file_menu(App& app) { draw_entries(app, file_menu_entries()); }

@@ -105,6 +105,17 @@ void coloured_text(const std::string& text, ImVec4 colour, float points) {
     text_in(text, colour);
 }
 
+void mono_text(const std::string& text, float points) {
+    ImFont* f = mono_font();
+    if (!f) return plain_text(text, points);
+    const float old_scale = ImGui::GetCurrentWindow()->FontWindowScale;
+    ImGui::PushFont(f);
+    ImGui::SetWindowFontScale(points / f->FontSize);
+    text_in(text, ImGui::GetStyleColorVec4(ImGuiCol_Text));
+    ImGui::PopFont();
+    ImGui::SetWindowFontScale(old_scale);
+}
+
 void weak_text(const std::string& text, float points) {
     FontScope font(points);
     text_in(text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));

@@ -55,6 +55,8 @@ ImVec4 rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, float alpha = 1.0f);
 void plain_text(const std::string& text, float points = k_text_points);
 void coloured_text(const std::string& text, ImVec4 colour, float points = k_text_points);
 void weak_text(const std::string& text, float points = k_text_points);
+// Text in the monospaced face (proportional when it is not loaded), for lines that align.
+void mono_text(const std::string& text, float points = k_text_points);
 void strong_text(const std::string& text, float points = k_text_points);
 void heading_text(const std::string& text);  // 18 points, bold
 // Weak text that wraps at the panel edge.

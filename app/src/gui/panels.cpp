@@ -3,6 +3,7 @@
 
 #include "app/panels_model.hpp"
 #include "app/review_model.hpp"
+#include "app/screen_terms.hpp"
 #include "base/text.hpp"
 #include "gui/chrome.hpp"
 #include "gui/explorer.hpp"
@@ -1333,9 +1334,19 @@ void global_check_verdict(std::span<const ComplianceItem> checks) {
     if (line.strong) strong_coloured(line.text, colour_of(line.colour), k_text_points);
     else coloured_text(line.text, colour_of(line.colour));
     ImGui::PopTextWrapPos();
-    const float cell = verdict_cell_width(ImGui::GetContentRegionAvail().x);
+    // The verdict column is as wide as its widest word, so that no word is cut; the title and
+    // the value share the rest and wrap.
+    const float avail = ImGui::GetContentRegionAvail().x;
+    float word_w = 0.0f;
+    {
+        FontScope bold(11.0f, true);
+        for (const ComplianceItem& item : checks) word_w = std::max(word_w, ImGui::CalcTextSize(verdict_word(item.verdict)).x);
+    }
+    const float pad = 2.0f * ImGui::GetStyle().CellPadding.x;
+    const float cell = std::min(verdict_cell_width(avail), std::max(40.0f, 0.5f * (avail - word_w - 3.0f * pad)));
     if (!ImGui::BeginTable("##global_checks", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) return;
-    for (int c = 0; c < 3; ++c) ImGui::TableSetupColumn("", ImGuiTableColumnFlags_WidthFixed, cell);
+    for (int c = 0; c < 2; ++c) ImGui::TableSetupColumn("", ImGuiTableColumnFlags_WidthFixed, cell);
+    ImGui::TableSetupColumn("", ImGuiTableColumnFlags_WidthFixed, word_w);
     const ImVec4 weak = ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled);
     for (std::size_t k = 0; k < checks.size(); ++k) {
         const ComplianceItem& item = checks[k];
@@ -1343,11 +1354,11 @@ void global_check_verdict(std::span<const ComplianceItem> checks) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + cell);
-        plain_text(item.title, 12.0f);
+        plain_text(screen_text(item.title), 12.0f);
         ImGui::PopTextWrapPos();
         ImGui::TableNextColumn();
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + cell);
-        plain_text(item.value, 11.5f);
+        plain_text(screen_text(item.value), 11.5f);
         ImGui::PopTextWrapPos();
         ImGui::TableNextColumn();
         const auto c = verdict_word_colour(item.verdict);

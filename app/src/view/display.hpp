@@ -21,8 +21,8 @@ struct ResultDisplay {
     std::size_t mode = 0;          // zero-based mode of the Mode view
     float scale = 1.0f;            // user factor on deformations and diagrams
     bool animate = false;
-    bool values = false;           // value labels on the force diagrams and contours
-    bool highlight_critical = false;
+    bool values = true;            // value labels on the force diagrams and contours
+    bool highlight_critical = true;
     ResultView view = ResultView::None;
     std::optional<std::size_t> contour;  // shell contour component 0 … 8
 };

@@ -149,3 +149,11 @@ TEST(SampleResults, LoadsViewCountsUnloadedMembers) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end());
     }
 }
+
+// The values and the critical members are shown from the start.
+TEST(ResultDisplay, ValuesAndHighlightCriticalStartOn) {
+    const ResultDisplay rd;
+    EXPECT_TRUE(rd.values);
+    EXPECT_TRUE(rd.highlight_critical);
+    EXPECT_FALSE(rd.animate);
+}

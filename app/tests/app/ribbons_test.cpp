@@ -2,6 +2,7 @@
 // flags the rows raise, and the behaviour of the REVIEW, LOADS, pane toolbar and context-menu
 // rows.
 #include "app/ribbons.hpp"
+#include "app/screen_terms.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "project/doc.hpp"
@@ -103,6 +104,11 @@ TEST(Ribbons, EveryRowHasBothLanguagesAndEveryNamedShortcutExists) {
     }
     for (const WorkflowTab t : k_workflow_tabs)
         for (const RibbonGroup& g : ribbon_groups(t)) EXPECT_TRUE(both_or_neither(g.caption_id, g.caption_en));
+    // the screen forms of the checklist and member design texts
+    for (const TermPair& t : screen_terms()) {
+        SCOPED_TRACE(t.id);
+        EXPECT_TRUE(*t.id && *t.en);
+    }
     for (const ColorMode m : color_mode_order()) {
         set_english(false);
         const std::string id = color_mode_label(m);

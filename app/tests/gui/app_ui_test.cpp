@@ -5,11 +5,16 @@
 
 #include "project/doc.hpp"
 #include "app/frame_update.hpp"
+#include "app/window_table.hpp"
+#include "wizard/wizard.hpp"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -640,4 +645,103 @@ TEST(AppUi, DefineSectionPageDropsResults) {
     app.doc.project.materials.clear();  // a hand-made file: the page shows the list alone
     h.idle(app, 1.3);
     EXPECT_EQ(app.win.define.define_page, DefinePage::Sections);
+}
+
+TEST(AppUi, WindowsOpenedOneAfterAnotherStartApartInsideTheCentralArea) {
+    Headless h;
+    App app = make_app();
+    h.idle(app, 1.0);
+    const std::vector<std::pair<WindowId, std::function<void(App&)>>> opens{
+        {WindowId::Failing, [](App& a) { a.win.failing.open = true; }},
+        {WindowId::DesignResults, [](App& a) { a.win.design_results.open = true; }},
+        {WindowId::MaxForces, [](App& a) { a.win.max_forces.open = true; }},
+        {WindowId::Define, [](App& a) { a.win.define.define_page = DefinePage::Materials; }},
+        {WindowId::Combos, [](App& a) { a.win.combos.open = true; }},
+        {WindowId::Library, [](App& a) { a.win.library.open = true; }},
+        {WindowId::Grid, [](App& a) { a.win.grid.open = true; }},
+        {WindowId::AuxGrid, [](App& a) { a.win.aux_grid.open = true; }},
+    };
+    const ImGuiWindow* central = window(k_central_name);
+    ASSERT_NE(central, nullptr);
+    std::vector<ImVec2> places;
+    double t = 1.1;
+    for (const auto& [id, open] : opens) {
+        SCOPED_TRACE(window_spec(id).key);
+        open(app);
+        h.idle(app, t += 0.1);
+        h.idle(app, t += 0.1);
+        const ImGuiWindow* w = ImGui::FindWindowByID(ImHashStr(window_spec(id).key));
+        ASSERT_NE(w, nullptr);
+        // never over the top bar, the workflow tabs, the ribbon or the left panel
+        EXPECT_GE(w->Pos.y, central->Pos.y);
+        EXPECT_GE(w->Pos.x, central->Pos.x);
+        for (const ImVec2& p : places) EXPECT_FALSE(std::abs(p.x - w->Pos.x) < 1 && std::abs(p.y - w->Pos.y) < 1);
+        places.push_back(w->Pos);
+    }
+    // a window moved by the user stays there when it is closed and opened again
+    ImGuiWindow* failing = ImGui::FindWindowByID(ImHashStr(window_spec(WindowId::Failing).key));
+    ImGui::SetWindowPos(failing, ImVec2(700, 500));
+    app.win.failing.open = false;
+    h.idle(app, t += 0.1);
+    app.win.failing.open = true;
+    h.idle(app, t += 0.1);
+    EXPECT_FLOAT_EQ(failing->Pos.x, 700);
+    EXPECT_FLOAT_EQ(failing->Pos.y, 500);
+}
+
+TEST(AppUi, EscapeClosesTheTopPopupThenTheFrontWindowThenTheNext) {
+    Headless h;
+    App app = make_app();
+    app.ws.tool = Tool::BoxSelect;
+    app.win.failing.open = true;
+    h.idle(app, 1.0);
+    app.win.grid.open = true;  // opened last: in front
+    h.idle(app, 1.1);
+    bool popup_shown = false;
+    h.after_update = [&] {
+        if (!popup_shown) ImGui::OpenPopup("##test_popup");
+        popup_shown = true;
+        if (ImGui::BeginPopup("##test_popup")) {
+            ImGui::TextUnformatted("item");
+            ImGui::EndPopup();
+        }
+    };
+    h.idle(app, 1.2);
+    ASSERT_EQ(GImGui->OpenPopupStack.Size, 1);
+    h.frame(app, 1.3, {GLFW_KEY_ESCAPE});
+    EXPECT_EQ(GImGui->OpenPopupStack.Size, 0);  // the pop-up first: a click may open the next one
+    EXPECT_TRUE(app.win.grid.open);
+    EXPECT_TRUE(app.win.failing.open);
+    h.idle(app, 1.4);
+    h.frame(app, 1.5, {GLFW_KEY_ESCAPE});
+    EXPECT_FALSE(app.win.grid.open);  // the Grid & level window, in front
+    EXPECT_TRUE(app.win.failing.open);
+    h.idle(app, 1.6);
+    h.frame(app, 1.7, {GLFW_KEY_ESCAPE});
+    EXPECT_FALSE(app.win.failing.open);
+    EXPECT_EQ(app.ws.tool, Tool::BoxSelect);  // each Escape closed something and ended nothing else
+    h.idle(app, 1.8);
+    h.frame(app, 1.9, {GLFW_KEY_ESCAPE});
+    EXPECT_EQ(app.ws.tool, Tool::Select);  // nothing left to close: the tool ends
+}
+
+// The roof window on the sample building, on a screen tall enough for the whole window: its
+// reaction table and apply button are drawn (tool windows open below the ribbon, so on the
+// 900-point screen of the display check they lie under the screen's edge).
+TEST(AppUi, RoofWindowDrawsItsReactionTableOnTheSampleBuilding) {
+    Headless h(1500, 1800);
+    App app = make_app();
+    const WizardParams w = wizard_defaults_of(StructureKind::ConcreteBuilding);
+    ASSERT_TRUE(generate_from_wizard(StructureKind::ConcreteBuilding, w, app.doc.project).ok());
+    if (app.doc.project.roof) app.win.roof.roof_form = *app.doc.project.roof;
+    app.win.roof.open = true;
+    h.idle(app, 1.0);
+    h.idle(app, 1.1);
+    ChromeTrace trace;
+    set_chrome_trace(&trace);
+    h.idle(app, 1.2);
+    set_chrome_trace(nullptr);
+    for (const char* t : {"Reaksi per tumpuan kuda-kuda (kN) dan gaya angkat angkur", "x (m)", "W↓ X/Y", "0,9D+W",
+                          "✔ Terapkan atap ke model"})
+        EXPECT_NE(std::find(trace.texts.begin(), trace.texts.end(), t), trace.texts.end()) << t;
 }

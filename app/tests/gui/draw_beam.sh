@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A beam drawn with real pointer input: the sample model's base plan in one pane with the Draw
 # frame tool (TAVIK_OPEN="ack,layout:1,planlevel:0,tool:3"); xdotool clicks two grid intersections
-# diagonally across a cell (their screen points from DRAW_POINTS) and right-clicks to end the chain. The project
+# diagonally across a cell (their screen points from DRAW_POINTS), after Escape has closed the
+# section prompt, and right-clicks to end the chain. The project
 # the session store keeps at exit holds one member more; in a second start the same clicks and
 # one Ctrl+Z leave the member count as it was.
 # Usage: draw_beam.sh TAVIK_EXECUTABLE DRAW_POINTS OUTPUT_FOLDER. Skips (77) without a display.
@@ -43,6 +44,10 @@ draw() {  # draw NAME [undo]: one start, the two clicks and the right-click, the
   wid=$(xdotool search --onlyvisible --name "^${title}\$" | head -n 1)
   [ -n "$wid" ] || { kill -KILL $pid; fail "no window"; }
   xdotool windowfocus --sync "$wid" 2>/dev/null
+  # the section prompt opens inside the central area, over the plan: Escape closes it, the
+  # tool and its section stay
+  xdotool key Escape
+  sleep 0.5
   for at in "$x1 $y1 1" "$x2 $y2 1" "$x2 $y2 3"; do
     set -- $at "$@"
     xdotool mousemove --window "$wid" "$1" "$2"

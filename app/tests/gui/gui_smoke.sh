@@ -63,7 +63,11 @@ height=$(sed -n 's/^ *Height: *//p' <<<"$info")
 [ "$width" = 1500 ] && [ "$height" = 900 ] || fail "window is ${width}x${height}, not 1500x900"
 
 cat "$out/fonts.txt"
-for line in "text_font yes" "symbol_font yes" "U+2014 yes" "U+2264 yes" "U+00D7 yes" "U+03A9 yes" "U+1F4D0 yes"; do
+# the sample's characters in every font of the atlas (the wastebasket an icon, the arrow of
+# redo from the text font), the monospaced face, and every symbol of the screen texts
+for line in "text_font yes" "symbol_font yes" "mono_font yes" "U+2014 yes all yes" "U+2264 yes all yes" \
+  "U+00D7 yes all yes" "U+03A9 yes all yes" "U+1F4D0 yes all yes" "U+1F5D1 yes all yes" "U+27F3 yes all yes" \
+  "screen_symbols all"; do
   grep -qx "$line" "$out/fonts.txt" || fail "font atlas: expected \"$line\""
 done
 
@@ -145,7 +149,7 @@ TAVIK_OPEN="ack,analyse" run first-analysed
 stop first-analysed
 grep -qF '"Contoh portal 3D"' "$store" || fail "first start: no sample model \"Contoh portal 3D\" in the session store"
 grep -q "v1.5.0 analysis complete" "$out/data/Tavik/tavik.log" || fail "first start: the sample's analysis did not complete"
-grep -qx "U+3030 yes" "$out/fonts.txt" || fail "font atlas: no wavy dash U+3030"
+grep -qx "U+3030 yes all yes" "$out/fonts.txt" || fail "font atlas: no wavy dash U+3030"
 
 # ---- A store that does not read whole: kept aside byte for byte, told, replaced by a new one.
 dir="$out/data/Tavik"

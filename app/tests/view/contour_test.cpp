@@ -131,6 +131,7 @@ TEST(Contour, UzTakesEachNodesOwnDisplacement) {
 TEST(Contour, UniformAndEmptyRanges) {
     Strip s(2);
     s.set().max.shell_forces[0][0] = s.set().max.shell_forces[1][0] = 7.5;
+    s.t.results.values = false;  // the bar's labels only, no value on the elements
     s.t.paint();
     const auto meshes = s.t.prims_of<paint::Mesh>();
     ASSERT_EQ(meshes.size(), 2u);  // elements, then the bar
