@@ -316,7 +316,7 @@ void material_combo(const char* id, const std::vector<Material>& materials, std:
     ImGui::EndCombo();
 }
 
-void section_shape_fields(FrameSection& s, const Project& p) {
+void section_shape_fields(FrameSection& s, const Project& p, FieldFaults& faults) {
     auto label = [](const char* text) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
@@ -346,14 +346,13 @@ void section_shape_fields(FrameSection& s, const Project& p) {
     for (const DimField& f : shape_dim_fields(s.shape)) {  // labeled_drag_dim
         label(f.label);
         ImGui::PushID(k++);
-        const double lo = 0.01, hi = 1.0e7;
-        ImGui::SetNextItemWidth(110.0f);
-        ImGui::DragScalar("##dim", ImGuiDataType_Double, f.value, 1.0f, &lo, &hi, "%.2f", ImGuiSliderFlags_AlwaysClamp);
+        number_input("##dim", *f.value, number_field(define_number_fields(), "dim"), faults,
+                     "dim:" + std::to_string(k), 110.0f);
         ImGui::PopID();
     }
 }
 
-void section_rebar_fields(Rebar& r) {
+void section_rebar_fields(Rebar& r, FieldFaults& faults) {
     auto label = [](const char* text) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
@@ -370,15 +369,13 @@ void section_rebar_fields(Rebar& r) {
     if (ImGui::RadioButton("Check", r.mode == RebarMode::Check)) r.mode = RebarMode::Check;
     cell_tip("Tulangan diisi pengguna dan diperiksa.", "User bars are checked.");
     label(tr("Selimut (mm)", "Cover (mm)"));
-    ImGui::SetNextItemWidth(70.0f);
-    drag_f64("##cover", r.cover, 1.0, "%.1f");
+    number_input("##cover", r.cover, number_field(define_number_fields(), "cover"), faults, "cover", 70.0f);
     label(tr("D utama", "Main D"));
     rebar_diameter_combo("dmain", r.d_main);
     label(tr("Ø sengkang / s", "Tie Ø / s"));
     rebar_diameter_combo("dst", r.d_stirrup);
     ImGui::SameLine();
-    ImGui::SetNextItemWidth(80.0f);
-    drag_f64("##s", r.s_stirrup, 5.0, "%.0f mm");
+    number_input("##s", r.s_stirrup, number_field(define_number_fields(), "s_stirrup"), faults, "s_stirrup", 80.0f);
     if (r.mode != RebarMode::Check) return;
     label(tr("Balok T/B · L/B", "Beam sup./mid"));
     for (std::size_t k = 0; k < 4; ++k) {
@@ -392,11 +389,11 @@ void section_rebar_fields(Rebar& r) {
     drag_whole_u32("##cb", r.col_bars, 0.25f, 4, 100, 60.0f);
 }
 
-void section_editor(FrameSection& s, const Project& p, bool concrete) {
+void section_editor(FrameSection& s, const Project& p, bool concrete, FieldFaults& faults) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(10, 5));
     ImGui::BeginGroup();
     if (ImGui::BeginTable("##shape_rows", 2, ImGuiTableFlags_SizingFixedFit)) {
-        section_shape_fields(s, p);
+        section_shape_fields(s, p, faults);
         ImGui::EndTable();
     }
     ImGui::EndGroup();
@@ -404,7 +401,7 @@ void section_editor(FrameSection& s, const Project& p, bool concrete) {
         ImGui::SameLine(0.0f, 18.0f);
         ImGui::BeginGroup();
         if (ImGui::BeginTable("##rebar_rows", 2, ImGuiTableFlags_SizingFixedFit)) {
-            section_rebar_fields(s.rebar);
+            section_rebar_fields(s.rebar, faults);
             ImGui::EndTable();
         }
         ImGui::EndGroup();
@@ -478,20 +475,19 @@ void section_page(App& app, DefineRequests& req) {
         if (!p.materials.empty()) {
             FrameSection& s = p.sections[*c];
             const bool concrete = section_is_concrete(p, s);
-            section_editor(s, p, concrete);
+            section_editor(s, p, concrete, app.win.define.faults);
             const SectionProps sp = section_props(s);
             ImGui::Separator();
             section_sketch_panel(s, concrete, app.session.dark_theme, sp);
         }
     }
     ImGui::EndChild();
-    drop_results(app.doc, app.results, app.ws);  // the sections shown for editing no longer match any results
 }
 
 // ---- slab and deck page
 
 // Draws the header and one row per slab type; the row buttons fill the copy and delete requests.
-void slab_type_grid(Project& p, DefineRequests& req) {
+void slab_type_grid(Project& p, DefineRequests& req, FieldFaults& faults) {
     for (const char* h : {tr("Nama", "Name"), tr("Tipe", "Type"), "Material", "t (mm)", tr("Tulangan", "Rebar"), "s (mm)",
                           tr("Cek", "Check"), tr("ks tanah (kN/m³)", "ks soil (kN/m³)"), ""}) {
         ImGui::TableNextColumn();
@@ -514,15 +510,12 @@ void slab_type_grid(Project& p, DefineRequests& req) {
         ImGui::TableNextColumn();
         material_combo(("##sm" + row).c_str(), p.materials, slab_material(p, t), t.material, 120.0f);
         ImGui::TableNextColumn();
-        const double t_lo = 1.0, t_hi = 2000.0;  // a slab has a thickness
-        ImGui::SetNextItemWidth(70.0f);
-        ImGui::DragScalar("##t", ImGuiDataType_Double, &t.thickness_mm, 5.0f, &t_lo, &t_hi, "%.0f",
-                          ImGuiSliderFlags_AlwaysClamp);
+        number_input("##t", t.thickness_mm, number_field(define_number_fields(), "slab_t"), faults, "slab_t:" + row,
+                     70.0f);
         ImGui::TableNextColumn();
         rebar_diameter_combo(("sd" + row).c_str(), t.rebar_d);
         ImGui::TableNextColumn();
-        ImGui::SetNextItemWidth(70.0f);
-        drag_f64("##s", t.rebar_s, 5.0, "%.0f");
+        number_input("##s", t.rebar_s, number_field(define_number_fields(), "slab_s"), faults, "slab_s:" + row, 70.0f);
         ImGui::TableNextColumn();
         ImGui::Checkbox("##check", &t.check_mode);
         ImGui::TableNextColumn();
@@ -543,7 +536,7 @@ void slab_page(App& app, DefineRequests& req) {
     Project& p = app.doc.project;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 4));
     if (ImGui::BeginTable("##slab_types", 9, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
-        slab_type_grid(p, req);
+        slab_type_grid(p, req, app.win.define.faults);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
@@ -730,7 +723,7 @@ void show_define_dialog(App& app, bool& ok) {
     ImGui::PushStyleColor(ImGuiCol_Button, rgb(0, 140, 135));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, rgb(0, 160, 155));
     ImGui::PushStyleColor(ImGuiCol_Text, rgb(255, 255, 255));
-    if (kit_button("✔ OK")) ok = true;
+    if (kit_button("✔ OK", nullptr, apply_allowed(app.win.define.faults))) ok = true;
     ImGui::PopStyleColor(3);
 }
 
