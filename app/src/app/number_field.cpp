@@ -71,7 +71,9 @@ constexpr NumberFieldSpec k_define_fields[] = {
     {"s_stirrup", "Jarak sengkang", "Tie spacing", {0.0, 1000.0, true}, "mm"},
     {"slab_t", "Tebal pelat", "Slab thickness", {0.0, 2000.0, true}, "mm"},
     {"slab_s", "Jarak tulangan pelat", "Slab bar spacing", {0.0, 1000.0, true}, "mm"},
-    {"strength", "Mutu (fc' / fy)", "Grade (fc' / fy)", {0.0, 2000.0, true}, "MPa"},
+    {"strength", "Mutu (fc' / fy)", "Grade (fc' / fy)", {0.0, 2.0e6, true}, "MPa"},
+    {"e", "Modulus elastisitas E", "Elastic modulus E", {0.0, 1.0e9, true}, "MPa"},
+    {"nu", "Angka Poisson ν", "Poisson's ratio ν", {0.0, 0.49}, ""},
     {"unit_weight", "Berat jenis", "Unit weight", {0.0, 1000.0}, "kN/m³"},
 };
 constexpr NumberFieldSpec k_grid_fields[] = {

@@ -20,7 +20,8 @@ struct NumberRange {
     bool above_lo = false;
 };
 
-// A field of a dialog: its key (unique within the window), its label and bounds.
+// A field of a dialog: its key, its label, its bounds in the stored unit and the unit it is shown
+// in (a field showing kPa as MPa scales the bounds by its factor).
 struct NumberFieldSpec {
     const char* key;
     const char* label_id;

@@ -88,7 +88,7 @@ void material_grade_cell(Material& m) {
 }
 
 // Draws the header and one row per material; the row whose "×" was clicked.
-std::optional<std::size_t> material_table(std::vector<Material>& materials) {
+std::optional<std::size_t> material_table(std::vector<Material>& materials, FieldFaults& faults) {
     std::optional<std::size_t> remove;
     for (const char* h : {tr("Nama", "Name"), tr("Tipe", "Type"), tr("Otomatis", "Auto"), tr("Mutu", "Grade"),
                           "fy / fc' (MPa)", "E (MPa)", "ν", "γ (kN/m³)", tr("Turunan", "Derived"), ""}) {
@@ -116,22 +116,18 @@ std::optional<std::size_t> material_table(std::vector<Material>& materials) {
         ImGui::TableNextColumn();
         material_grade_cell(m);
         ImGui::TableNextColumn();
-        double f = m.strength / 1000.0;
-        ImGui::SetNextItemWidth(80.0f);
-        if (drag_f64("##f", f, 1.0, "%.2f")) m.strength = f * 1000.0;
+        const std::string row = std::to_string(i);
+        number_input("##f", m.strength, number_field(define_number_fields(), "strength"), faults, "strength:" + row,
+                     80.0f, 0.001);  // kPa shown in MPa
         const bool free = m.manual || m.kind == MaterialKind::Other || m.kind == MaterialKind::Timber;
         ImGui::BeginDisabled(!free);
         ImGui::TableNextColumn();
-        double e = m.e / 1000.0;
-        ImGui::SetNextItemWidth(90.0f);
-        if (drag_f64("##e", e, 100.0, "%.0f")) m.e = e * 1000.0;
+        number_input("##e", m.e, number_field(define_number_fields(), "e"), faults, "e:" + row, 90.0f, 0.001);
         ImGui::TableNextColumn();
-        const double nu_lo = 0.0, nu_hi = 0.49;
-        ImGui::SetNextItemWidth(60.0f);
-        ImGui::DragScalar("##nu", ImGuiDataType_Double, &m.nu, 0.01f, &nu_lo, &nu_hi, "%.2f", ImGuiSliderFlags_AlwaysClamp);
+        number_input("##nu", m.nu, number_field(define_number_fields(), "nu"), faults, "nu:" + row, 60.0f);
         ImGui::TableNextColumn();
-        ImGui::SetNextItemWidth(60.0f);
-        drag_f64("##g", m.unit_weight, 0.1, "%.1f");
+        number_input("##g", m.unit_weight, number_field(define_number_fields(), "unit_weight"), faults,
+                     "unit_weight:" + row, 60.0f);
         ImGui::EndDisabled();
         ImGui::TableNextColumn();
         weak_text(material_derived_text(m), k_note_points);
@@ -233,7 +229,7 @@ void material_page(App& app, DefineRequests& req) {
     constexpr ImGuiTableFlags grid = ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(10, 6));
     if (ImGui::BeginTable("##materials", 10, grid)) {
-        req.remove_material = material_table(p.materials);
+        req.remove_material = material_table(p.materials, app.win.define.faults);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
