@@ -166,9 +166,10 @@ CutResult section_cut_forces(const AnalysisOutput& o, const fea::Results& block,
     for (std::size_t k = 0; k < out.members.size(); ++k) {
         CutRow& row = out.members[k];
         row.moment = row.moment + cross(member_points[k] - r, row.force);
-        add(out.total.force, row.force);
-        add(out.total.moment, row.moment);
+        add(out.frames.force, row.force);
+        add(out.frames.moment, row.moment);
     }
+    out.total = {"Total", out.frames.force, out.frames.moment};
     for (const ShellCut& s : shells) {
         const Vec3 m = cross(s.point - r, s.force);
         add(out.shells.force, s.force);
@@ -176,6 +177,148 @@ CutResult section_cut_forces(const AnalysisOutput& o, const fea::Results& block,
     }
     add(out.total.force, out.shells.force);
     add(out.total.moment, out.shells.moment);
+    return out;
+}
+
+namespace {
+
+// Component-wise bounds of one row: force then moment.
+struct RowRange {
+    std::array<double, 6> lo{}, hi{};
+};
+std::array<double, 6> row_values(const CutRow& r) {
+    return {r.force.x, r.force.y, r.force.z, r.moment.x, r.moment.y, r.moment.z};
+}
+void set_row(CutRow& r, const std::array<double, 6>& v) {
+    r.force = {v[0], v[1], v[2]};
+    r.moment = {v[3], v[4], v[5]};
+}
+RowRange exact(const CutRow& r) { return {row_values(r), row_values(r)}; }
+RowRange hull(const CutRow& a, const CutRow& b) {
+    const auto va = row_values(a), vb = row_values(b);
+    RowRange out;
+    for (std::size_t k = 0; k < 6; ++k) out.lo[k] = std::min(va[k], vb[k]), out.hi[k] = std::max(va[k], vb[k]);
+    return out;
+}
+
+// The frame, shell and total rows of a set.
+struct SumsRange {
+    std::array<RowRange, 3> rows;
+};
+
+// The ranges of a combination and its terms, each set worked once.
+class RangeOf {
+public:
+    RangeOf(const AnalysisOutput& o, std::size_t axis, double coordinate, const Vec3& reference)
+        : o_(o), axis_(axis), c_(coordinate), r_(reference), memo_(o.analysis_results.sets.size()) {}
+
+    SumsRange of(std::size_t set) {
+        if (memo_[set]) return *memo_[set];
+        memo_[set] = SumsRange{};  // a term that loops back reads zeros, never recurses
+        const SumsRange out = work(set);
+        memo_[set] = out;
+        return out;
+    }
+
+    static SumsRange of_cut(const CutResult& c) { return {{exact(c.frames), exact(c.shells), exact(c.total)}}; }
+
+    CutResult cut(const fea::Results& block) const { return section_cut_forces(o_, block, axis_, c_, r_, {}); }
+
+    // The member extremes summed: a bound for sets that are not a sum of states.
+    SumsRange bound(const fea::ResultSet& s) const {
+        const CutResult hi = cut(fea::upper(s)), lo = cut(fea::lower(s));
+        SumsRange out;
+        for (std::size_t m = 0; m < hi.members.size() && m < lo.members.size(); ++m) {
+            const RowRange r = hull(hi.members[m], lo.members[m]);
+            for (std::size_t k = 0; k < 6; ++k) out.rows[0].lo[k] += r.lo[k], out.rows[0].hi[k] += r.hi[k];
+        }
+        out.rows[1] = hull(hi.shells, lo.shells);
+        for (std::size_t k = 0; k < 6; ++k) {
+            out.rows[2].lo[k] = out.rows[0].lo[k] + out.rows[1].lo[k];
+            out.rows[2].hi[k] = out.rows[0].hi[k] + out.rows[1].hi[k];
+        }
+        return out;
+    }
+
+private:
+    std::optional<std::size_t> set_of(const fea::TermSource& t) const {
+        const fea::FeModel& m = o_.model;
+        std::size_t k = t.index;
+        switch (t.kind) {
+            case fea::TermSource::Kind::Case: if (k >= m.cases.size()) return std::nullopt; break;
+            case fea::TermSource::Kind::Spectral:
+                if (k >= m.spectral.size()) return std::nullopt;
+                k += m.cases.size();
+                break;
+            case fea::TermSource::Kind::Combo:
+                if (k >= m.combos.size()) return std::nullopt;
+                k += m.cases.size() + m.spectral.size();
+                break;
+        }
+        if (k >= memo_.size()) return std::nullopt;
+        return k;
+    }
+
+    SumsRange work(std::size_t set) {
+        const fea::ResultSet& s = o_.analysis_results.sets[set];
+        if (s.kind == fea::ResultKind::Signed) return of_cut(cut(fea::upper(s)));
+        const fea::FeModel& m = o_.model;
+        const std::size_t first_combo = m.cases.size() + m.spectral.size();
+        // the sets are the cases, the spectral cases and the combinations, in that order
+        if (memo_.size() != first_combo + m.combos.size() || set < first_combo) return bound(s);
+        const fea::FeCombo& combo = m.combos[set - first_combo];
+        if (combo.kind != fea::ComboType::Linear && combo.kind != fea::ComboType::Envelope) return bound(s);
+        const bool envelope = combo.kind == fea::ComboType::Envelope;
+        SumsRange out;
+        bool first = true;
+        for (const auto& [source, factor] : combo.terms) {
+            const auto term = set_of(source);
+            if (!term || *term == set) return bound(s);
+            const SumsRange t = of(*term);
+            for (std::size_t r = 0; r < 3; ++r)
+                for (std::size_t k = 0; k < 6; ++k) {
+                    const double a = factor * t.rows[r].lo[k], b = factor * t.rows[r].hi[k];
+                    const double lo = std::min(a, b), hi = std::max(a, b);
+                    double& out_lo = out.rows[r].lo[k];
+                    double& out_hi = out.rows[r].hi[k];
+                    if (!envelope) out_lo += lo, out_hi += hi;
+                    else if (first) out_lo = lo, out_hi = hi;
+                    else out_lo = std::min(out_lo, lo), out_hi = std::max(out_hi, hi);
+                }
+            first = false;
+        }
+        return out;
+    }
+
+    const AnalysisOutput& o_;
+    std::size_t axis_;
+    double c_;
+    Vec3 r_;
+    std::vector<std::optional<SumsRange>> memo_;
+};
+
+}  // namespace
+
+CutRange section_cut_range(const AnalysisOutput& o, const fea::ResultSet& set, std::size_t axis, double coordinate,
+                           std::span<const std::string> labels) {
+    const CutResult hi = section_cut_forces(o, fea::upper(set), axis, coordinate, std::nullopt, labels);
+    if (set.kind == fea::ResultKind::Signed) return {hi, hi};
+    CutRange out{hi, section_cut_forces(o, fea::lower(set), axis, coordinate, hi.reference, labels)};
+    for (std::size_t m = 0; m < out.max.members.size() && m < out.min.members.size(); ++m) {
+        const RowRange r = hull(out.max.members[m], out.min.members[m]);
+        set_row(out.max.members[m], r.hi);
+        set_row(out.min.members[m], r.lo);
+    }
+    RangeOf ranges(o, out.max.axis, coordinate, hi.reference);
+    const auto& sets = o.analysis_results.sets;
+    const bool listed = &set >= sets.data() && &set < sets.data() + sets.size();
+    const SumsRange sums = listed ? ranges.of(std::size_t(&set - sets.data())) : ranges.bound(set);
+    set_row(out.max.frames, sums.rows[0].hi);
+    set_row(out.min.frames, sums.rows[0].lo);
+    set_row(out.max.shells, sums.rows[1].hi);
+    set_row(out.min.shells, sums.rows[1].lo);
+    set_row(out.max.total, sums.rows[2].hi);
+    set_row(out.min.total, sums.rows[2].lo);
     return out;
 }
 

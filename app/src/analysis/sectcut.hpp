@@ -41,6 +41,7 @@ struct CutRow {
 
 struct CutResult {
     std::vector<CutRow> members;  // one per member cut, in frame order
+    CutRow frames{"Frames", {}, {}};  // the member rows summed
     CutRow shells{"Shell", {}, {}};
     CutRow total{"Total", {}, {}};
     std::size_t shell_count = 0;  // shell segments found
@@ -56,5 +57,20 @@ struct CutResult {
 // moments are about the mean of the cut points (the origin when nothing is cut).
 CutResult section_cut_forces(const AnalysisOutput& o, const fea::Results& block, std::size_t axis, double coordinate,
                              const std::optional<Vec3>& reference, std::span<const std::string> labels);
+
+// The largest and the smallest value of every row of a cut over one result set, component by
+// component, moments about one reference point. A single-valued set gives its cut twice. For
+// a combination the frame, shell and total rows are the extremes of the combination's own
+// resultant: a linear combination adds its terms' ranges with their factors, an envelope takes
+// the extremes over its terms, and a case or a single-valued combination is its cut; each of
+// these is in equilibrium with its loads. Other sets (spectral, absolute and SRSS sums) bound
+// those rows by the sums of the member extremes. The member and shell rows always hold each
+// member's own extremes, from the set's two blocks.
+struct CutRange {
+    CutResult max;
+    CutResult min;
+};
+CutRange section_cut_range(const AnalysisOutput& o, const fea::ResultSet& set, std::size_t axis, double coordinate,
+                           std::span<const std::string> labels);
 
 }  // namespace tavik

@@ -823,6 +823,7 @@ void load_grid_editor_rows(Document& doc, Windows& win) {
     const std::vector<std::string> names = level_names(p, levels);
     for (std::size_t k = 0; k < levels.size(); ++k) win.grid.level_edit_rows.push_back({levels[k], names[k], levels[k]});
     win.grid.grid_rows_loaded = true;
+    win.grid.faults = {};
 }
 
 std::size_t apply_grid_definitions(Document& doc, Results& results, Workspace& ws, Windows& win) {
@@ -873,6 +874,7 @@ std::size_t apply_grid_definitions(Document& doc, Results& results, Workspace& w
 }
 
 void apply_grid(App& app) {
+    if (!apply_allowed(app.win.grid.faults)) return;  // a field still shows a refused or clamped value
     const std::size_t n = apply_grid_definitions(app.doc, app.results, app.ws, app.win);
     const bool step = app.win.grid.grid_step_mode != 0;
     app.win.grid.open = false;

@@ -42,30 +42,25 @@ std::array<std::string, 7> cut_table_header() {
 
 CutTable cut_result_table(const AnalysisOutput& o, const fea::ResultSet& s, std::size_t axis, double coordinate,
                           std::span<const std::string> labels) {
+    const CutRange range = section_cut_range(o, s, axis, coordinate, labels);
     struct Block {
-        const fea::Results* half;
+        const CutResult* cut;
         const char* prefix;
     };
-    std::vector<Block> blocks{{&fea::upper(s), ""}};
-    if (s.kind != fea::ResultKind::Signed) blocks = {{&fea::upper(s), "max "}, {&fea::lower(s), "min "}};
+    std::vector<Block> blocks{{&range.max, ""}};
+    if (s.kind != fea::ResultKind::Signed) blocks = {{&range.max, "max "}, {&range.min, "min "}};
     CutTable t;
-    Vec3 reference;
     for (const Block& b : blocks) {
-        const CutResult c = section_cut_forces(o, *b.half, axis, coordinate, std::nullopt, labels);
-        CutRow frames{std::string(b.prefix) + tr("Elemen rangka", "Frame members") + " (" +
-                          std::to_string(c.members.size()) + ")",
-                      {}, {}};
-        for (const CutRow& m : c.members) {
-            frames.force = frames.force + m.force;
-            frames.moment = frames.moment + m.moment;
-        }
-        t.rows.push_back({frames.label, false, force_row_cells(frames)});
+        const CutResult& c = *b.cut;
+        t.rows.push_back({std::string(b.prefix) + tr("Elemen rangka", "Frame members") + " (" +
+                              std::to_string(c.members.size()) + ")",
+                          false, force_row_cells(c.frames)});
         if (c.shell_count > 0)
             t.rows.push_back({std::string(b.prefix) + "Shell (" + std::to_string(c.shell_count) + ")", false,
                               force_row_cells(c.shells)});
         t.rows.push_back({std::string(b.prefix) + "Total", true, force_row_cells(c.total)});
-        reference = c.reference;
     }
+    const Vec3 reference = range.max.reference;
     t.reference_line = std::string(tr("Titik acuan momen", "Moment reference")) + ": (" + length_text(reference.x) +
                        ", " + length_text(reference.y) + ", " + length_text(reference.z) + ") " +
                        format_quantity(QuantityKind::Length).second;
@@ -75,8 +70,16 @@ CutTable cut_result_table(const AnalysisOutput& o, const fea::ResultSet& s, std:
 std::vector<CutTableRow> cut_breakdown_rows(const AnalysisOutput& o, const fea::ResultSet& s, std::size_t axis,
                                             double coordinate, std::span<const std::string> labels) {
     std::vector<CutTableRow> out;
-    for (const CutRow& m : section_cut_forces(o, fea::upper(s), axis, coordinate, std::nullopt, labels).members)
-        out.push_back({m.label, false, force_row_cells(m)});
+    if (s.kind == fea::ResultKind::Signed) {
+        for (const CutRow& m : section_cut_forces(o, fea::upper(s), axis, coordinate, std::nullopt, labels).members)
+            out.push_back({m.label, false, force_row_cells(m)});
+        return out;
+    }
+    const CutRange range = section_cut_range(o, s, axis, coordinate, labels);
+    for (std::size_t m = 0; m < range.max.members.size() && m < range.min.members.size(); ++m) {
+        out.push_back({"max " + range.max.members[m].label, false, force_row_cells(range.max.members[m])});
+        out.push_back({"min " + range.min.members[m].label, false, force_row_cells(range.min.members[m])});
+    }
     return out;
 }
 

@@ -42,11 +42,13 @@ struct CutTable {
     std::vector<CutTableRow> rows;  // per block: members, shells (when any), "Total" in bold
     std::string reference_line;     // "Titik acuan momen: (3.00, 2.50, 1.50) m"
 };
-// One block for a single-valued set, two ("max ", "min ") otherwise.
+// One block for a single-valued set, two ("max ", "min ") otherwise, from `section_cut_range`:
+// in every row the maximum is at least the minimum.
 CutTable cut_result_table(const AnalysisOutput& o, const fea::ResultSet& s, std::size_t axis, double coordinate,
                           std::span<const std::string> labels);
 
-// The members of the values (or maxima) block, moments about the cut's reference point.
+// The members of a single-valued set, moments about the cut's reference point; otherwise each
+// member's own maxima ("max " label) and minima ("min " label), one row each.
 std::vector<CutTableRow> cut_breakdown_rows(const AnalysisOutput& o, const fea::ResultSet& s, std::size_t axis,
                                             double coordinate, std::span<const std::string> labels);
 

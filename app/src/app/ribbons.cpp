@@ -139,16 +139,29 @@ const Command k_combinations[] = {
      .hover_id = "Ringkasan beban per kasus", .hover_en = "Load summary per case", .window = WindowId::LoadTotals},
 };
 
+// A load display option asked for from the ribbon shows the loads with it.
+template <bool LoadDisplay::*Option>
+void toggle_load_option(App& a) {
+    bool& on = a.ws.load_display.*Option;
+    on = !on;
+    if (on) a.ws.load_display.show_loads = true;
+}
+template <bool LoadDisplay::*Option>
+bool load_option_shown(const App& a) {
+    return a.ws.load_display.show_loads && a.ws.load_display.*Option;
+}
+
 const Command k_load_display[] = {
     {.icon = "123", .label_id = "Nilai", .label_en = "Values",
      .hover_id = "Nilai beban di layar", .hover_en = "Load values on screen",
-     .active = [](const App& a) { return a.ws.load_display.values; }, .toggle = ws_field<&Workspace::load_display, &LoadDisplay::values>},
+     .active = load_option_shown<&LoadDisplay::values>, .action = toggle_load_option<&LoadDisplay::values>},
     {.icon = "∑", .label_id = "Semua kasus", .label_en = "All cases",
      .hover_id = "Tampilkan semua kasus beban sekaligus", .hover_en = "Show all load cases",
-     .active = [](const App& a) { return a.ws.load_display.all_cases; }, .toggle = ws_field<&Workspace::load_display, &LoadDisplay::all_cases>},
+     .active = load_option_shown<&LoadDisplay::all_cases>, .action = toggle_load_option<&LoadDisplay::all_cases>},
     {.icon = "⚠", .label_id = "Tanpa beban", .label_en = "Unloaded",
      .hover_id = "Tandai elemen dan pelat tanpa beban", .hover_en = "Highlight unloaded objects",
-     .active = [](const App& a) { return a.ws.load_display.unloaded_highlight; }, .toggle = ws_field<&Workspace::load_display, &LoadDisplay::unloaded_highlight>},
+     .active = load_option_shown<&LoadDisplay::unloaded_highlight>,
+     .action = toggle_load_option<&LoadDisplay::unloaded_highlight>},
 };
 
 const Command k_ribbon_analyse_design = {

@@ -141,8 +141,11 @@ constexpr WindowSpec k_windows[] = {
      .width = 1000, .height = 560,
      .is_open = [](App& a) { return a.win.define.define_page.has_value(); },
      .before = serve_add_section_request,
-     .apply = [](App&, Rq& r, bool& open) { if (r.define_ok) open = false; },
-     .clear = [](App& a) { a.win.define.define_page.reset(); }},
+     .apply = [](App& a, Rq& r, bool& open) { if (r.define_ok && apply_allowed(a.win.define.faults)) open = false; },
+     .clear = [](App& a) {
+         a.win.define.define_page.reset();
+         a.win.define.faults = {};
+     }},
     {.id = W::Library, .key = "###win12", .icon = "▥", .label_id = "Pustaka profil baja",
      .label_en = "Steel profile library", .width = 620, .height = 520,
      .flag = [](Windows& w) { return &w.library.open; },
@@ -152,7 +155,7 @@ constexpr WindowSpec k_windows[] = {
      .flag = [](Windows& w) { return &w.combos.open; }},
     {.id = W::Modal, .key = "###win14", .icon = "〰", .label_id = "Analisa modal & sumber massa",
      .label_en = "Modal analysis & mass source", .width = 460,
-     .flag = [](Windows& w) { return &w.modal.open; }, .closed = modal_window_closed},
+     .flag = [](Windows& w) { return &w.modal.open; }},
     {.id = W::Transform, .key = "###transform", .width = 380, .height = 440,
      .is_open = [](App& a) { return a.win.transform.transform_mode.has_value(); },
      .label = [](const App& a) {
@@ -200,11 +203,7 @@ constexpr WindowSpec k_windows[] = {
      .flag = [](Windows& w) { return &w.label_size.open; }},
     {.id = W::DesignPrefs, .key = "###tool13", .icon = "◫", .label_id = "Preferensi desain", .label_en = "Design preferences",
      .width = 520,
-     .flag = [](Windows& w) { return &w.prefs.open; },
-     .closed = [](App& a) {
-         a.win.prefs.open = false;
-         drop_design(a.results);  // the next design run takes the new preferences
-     }},
+     .flag = [](Windows& w) { return &w.prefs.open; }},
 
     {.id = W::ResultTables, .key = "###win17", .icon = "▦", .label_id = "Tabel hasil", .label_en = "Result tables",
      .width = 860, .height = 520,
@@ -276,6 +275,7 @@ constexpr WindowSpec k_windows[] = {
          a.win.grid.open = false;
          a.win.grid.grid_step_mode = 0;
          a.win.grid.grid_rows_loaded = false;
+         a.win.grid.faults = {};
      }},
 
     {.id = W::About, .key = "###about", .label_id = "Tentang Tavik", .label_en = "About Tavik",
@@ -344,10 +344,14 @@ void window_closed(App& app, WindowId id) {
 WindowRequests prepare_window(App& app, WindowId id) {
     WindowRequests r;
     if (const auto prepare = window_spec(id).prepare) prepare(app, r);
+    if (app.results.analysis) r.model_before = model_fingerprint(app.doc.project);
     return r;
 }
 
 void after_window(App& app, WindowId id, bool open, WindowRequests r) {
+    // bodies edit the project in place: a value typed there is an edit of the model
+    if (r.model_before && app.results.analysis && model_fingerprint(app.doc.project) != *r.model_before)
+        drop_results(app.doc, app.results, app.ws);
     if (const auto apply = window_spec(id).apply) apply(app, r, open);
     if (!open) window_closed(app, id);
 }
@@ -393,11 +397,6 @@ void use_library_profile(Document& doc, Session& session, std::size_t row) {
     touch_project(doc);
     doc.project.sections.push_back(std::move(s));
     notify(session, prof.name + " " + tr("ditambahkan", "added"));
-}
-
-void modal_window_closed(App& app) {
-    app.win.modal.open = false;
-    drop_results(app.doc, app.results, app.ws);
 }
 
 std::size_t design_tab_shown(const Results& results, const Windows& win) {

@@ -43,6 +43,7 @@ struct WindowRequests {
     TransformMode transform_mode = TransformMode::Move;  // Transform: the mode shown (a copy)
     std::optional<TransformAction> transform = {};
     std::vector<double> storey_targets = {};    // Transform: copy to these storeys
+    std::optional<std::uint64_t> model_before = {};  // the model's fingerprint before the body, with results
 };
 
 // How the frame's default size is set.
@@ -93,10 +94,12 @@ bool* window_flag(Windows& w, WindowId id);
 std::string window_title(const App& app, WindowId id);
 // Clears the window's state.
 void close_window(App& app, WindowId id);
-// Before the frame of an open window: its defaults and the copies its body edits.
+// Before the frame of an open window: its defaults and the copies its body edits, and, while
+// there are results, the model's fingerprint.
 WindowRequests prepare_window(App& app, WindowId id);
-// After the body: its requests first, then, when its close control was used (`open` false),
-// its closing. Apply and close in one frame still applies.
+// After the body: the results go when the body edited the model in place; then its requests,
+// then, when its close control was used (`open` false), its closing. Apply and close in one
+// frame still applies. Opening, showing and closing a window keep the results.
 void after_window(App& app, WindowId id, bool open, WindowRequests r);
 
 // A window of this version draws it without the "not in this version" notice.
@@ -108,8 +111,6 @@ void apply_failing_pick(Workspace& ws, std::optional<std::size_t> frame, std::op
 void serve_add_section_request(App& app);
 // The library window: a profile as a new section, unless one of that name exists.
 void use_library_profile(Document& doc, Session& session, std::size_t row);
-// Closing the modal window drops the results (no undo checkpoint).
-void modal_window_closed(App& app);
 // The tab the design results window shows.
 std::size_t design_tab_shown(const Results& results, const Windows& win);
 

@@ -4,6 +4,7 @@
 // records; the apply steps beside it change the project.
 #pragma once
 
+#include "app/number_field.hpp"
 #include "analysis/roof.hpp"
 #include "analysis/sectcut.hpp"
 #include "app/criteria.hpp"
@@ -129,6 +130,7 @@ struct DefineWindow {
     std::optional<std::size_t> define_row;
     float define_pane_width = 270.0f;  // points, the section page's list pane (220 to 420)
     bool add_section_request = false;
+    FieldFaults faults;  // fields showing a refused or clamped value: OK waits
 };
 
 struct LibraryWindow {
@@ -249,6 +251,7 @@ struct GridWindow {
     std::vector<GridEditRow> grid_x_rows, grid_y_rows, level_edit_rows;
     std::uint8_t grid_step_mode = 0;  // 0 off, 1 grid and levels of a new project
     bool grid_rows_loaded = false;
+    FieldFaults faults;  // fields showing a refused or clamped value: Apply waits
 };
 
 // Every window's record, in the window table's order; the message window and the recovery

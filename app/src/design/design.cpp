@@ -203,6 +203,7 @@ DesignResults design_members(const Project& p, const AnalysisOutput& o, std::spa
         const double e = p.design.cover_column + c.tie_d + c.bar_d / 2.0;
         layout_column_ties(c, e, special_frame(p.design), c.legs >= 3 ? c.legs : 2);
         c.legs = std::max(c.legs, std::min(c.legs_u, c.legs_v));
+        column_lines_follow_record(p, c);
     }
     // 9. tie-beam bars for the tie force (categories C and higher)
     add_tie_beam_bars(p, d);

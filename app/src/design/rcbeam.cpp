@@ -159,23 +159,30 @@ void add_line(BeamDesign& bd, std::string q, std::string f, std::string s, std::
     bd.lines.push_back({std::move(q), std::move(f), std::move(s), std::move(r)});
 }
 
-// Calculation lines 1 to 7, from support I.
-void support_lines(BeamDesign& bd, const BeamData& m, const BeamZone& z) {
+// Calculation lines 1 to 7 of the governing zone, from its final record: the chosen bars and
+// spacing, and the capacity shear Ve where the special-frame check gives the zone its shear.
+void zone_lines(BeamDesign& bd, const BeamData& m, const BeamZone& z) {
     const double vc = 0.17 * shear_root(m.fc) * m.b * m.d / 1000.0;
-    const double rn = z.mu_neg * 1e6 / (0.9 * m.b * m.d * m.d);
+    const bool top = z.mu_neg >= z.mu_pos;
+    const double mu = top ? z.mu_neg : z.mu_pos, as = top ? z.as_top : z.as_bot;
+    const std::uint32_t n = top ? z.n_top : z.n_bot;
+    const double rn = mu * 1e6 / (0.9 * m.b * m.d * m.d);
     add_line(bd, "d", "h − selimut − ds − db/2",
              plain(m.h) + " − " + plain(m.c) + " − " + plain(m.ds) + " − " + fixed(m.db / 2.0, 1), fixed(m.d, 1) + " mm");
-    add_line(bd, "Mu⁻", "envelope kombinasi", "", fixed(z.mu_neg, 2) + " kNm");
+    add_line(bd, top ? "Mu⁻" : "Mu⁺", "envelope kombinasi", z.name, fixed(mu, 2) + " kNm");
     add_line(bd, "Rn", "Mu/(φ b d²)  [§22.2]",
-             fixed(z.mu_neg, 1) + "e6/(0.9·" + plain(m.b) + "·" + fixed(m.d, 1) + "²)", fixed(rn, 3) + " MPa");
+             fixed(mu, 1) + "e6/(0.9·" + plain(m.b) + "·" + fixed(m.d, 1) + "²)", fixed(rn, 3) + " MPa");
     add_line(bd, "As perlu", "ρ b d, ρ = 0.85fc'/fy (1−√(1−2Rn/0.85fc'))",
-             "fc'=" + fixed(m.fc, 1) + ", fy=" + plain(m.fy), plain(z.as_top) + " mm²");
-    add_line(bd, "Tulangan", "n = As/Ab", plain(z.as_top) + "/" + fixed(m.ab, 1),
-             std::to_string(z.n_top) + "D" + plain(m.db));
+             "fc'=" + fixed(m.fc, 1) + ", fy=" + plain(m.fy), fixed(as, 1) + " mm²");
+    add_line(bd, "Tulangan", "n = As/Ab", fixed(as, 1) + "/" + fixed(m.ab, 1), std::to_string(n) + "D" + plain(m.db));
     add_line(bd, "φVc", "0.75·0.17√fc' b d  [§22.5.5]",
              "0.75·0.17·√" + fixed(m.fc, 1) + "·" + plain(m.b) + "·" + fixed(m.d, 1), fixed(0.75 * vc, 1) + " kN");
-    add_line(bd, "Sengkang", "s = Av fyt d / Vs ≤ s maks", "Av=" + plain(m.av) + ", Vu=" + fixed(z.vu, 1),
-             "Ø" + plain(m.ds) + "-" + plain(z.s));
+    const bool capacity = z.ve > z.vu;
+    add_line(bd, "Sengkang", capacity ? "s = Av fyt d / (Ve/φ − Vc) ≤ s maks  [§18.6.5]" : "s = Av fyt d / Vs ≤ s maks",
+             "Av=" + fixed(m.av, 1) + (capacity ? ", Ve=" + fixed(z.ve, 1) : ", Vu=" + fixed(z.vu, 1)),
+             z.s > 0.0 ? "Ø" + plain(m.ds) + "-" + fixed(z.s, 0) : "tanpa sengkang");
+    add_line(bd, "Rasio", "terbesar dari lentur, geser dan torsi", z.name,
+             fixed(z.ratio, 3) + (z.ratio <= 1.0 ? " — memenuhi" : " — TIDAK memenuhi"));
 }
 
 // Flexure, shear and torsion of one zone (steps 3 to 6); findings go into the beam's note.
@@ -423,7 +430,6 @@ void design_rc_beam(const DesignPass& dp, std::size_t f, double fc, DesignResult
     for (std::size_t z = 0; z < 3; ++z) {
         design_zone(m, rb, z, bd.zones[z], bd);
         bd.ratio = std::max(bd.ratio, bd.zones[z].ratio);
-        if (z == 0) support_lines(bd, m, bd.zones[0]);
         if (bd.zones[z].s != 0.0) no_stirrups = false;
     }
 
@@ -434,6 +440,14 @@ void design_rc_beam(const DesignPass& dp, std::size_t f, double fc, DesignResult
     } else if (m.ductility == k_srpmk) {
         special_frame(dp, f, m, rb, bd);
     }
+    // the lines of the zone that gives the beam its ratio, after every step that changed it
+    std::size_t governing = 0;
+    for (std::size_t z = 1; z < bd.zones.size(); ++z)
+        if (bd.zones[z].ratio > bd.zones[governing].ratio) governing = z;
+    std::vector<CheckLine> special = std::move(bd.lines);  // the Ve line of a special frame
+    bd.lines.clear();
+    zone_lines(bd, m, bd.zones[governing]);
+    bd.lines.insert(bd.lines.end(), special.begin(), special.end());
     d.ratios[f] = bd.ratio;
     d.beams.push_back(std::move(bd));
 }

@@ -368,6 +368,44 @@ void design_rc_column(const DesignPass& dp, std::size_t f, double fc, DesignResu
     d.columns.push_back(std::move(c));
 }
 
+void column_lines_follow_record(const Project& p, ColumnDesign& c) {
+    if (c.n_bars == 0 || c.section >= p.sections.size() || p.sections[c.section].material >= p.materials.size()) return;
+    const double fc = p.materials[p.sections[c.section].material].strength / 1000.0;
+    const double ab = bar_area(c.bar_d), ag = c.b * c.h;
+    const ColumnDemand governing{c.pu, c.mu3, c.mu2};
+    const double pm = column_pmm_check(c.b, c.h, p.design.cover_column, c.tie_d, std::span(&governing, 1), fc,
+                                       p.design.fy_main, c.n_bars, c.bar_d)
+                          .first;
+    const std::string bars = std::to_string(c.n_bars) + "D" + fixed(c.bar_d, 0);
+    const auto legs = [](std::uint32_t n) { return std::to_string(std::max<std::uint32_t>(n, 2)); };
+    std::string ties = "Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.tie_s, 0) + ", " + legs(c.legs_u) + " × " +
+                       legs(c.legs_v) + " kaki";
+    if (c.lo > 0.0) ties += " (lo: Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.so, 0) + ")";
+    for (CheckLine& l : c.lines) {
+        if (l.quantity == "φPn,maks")
+            l = {l.quantity, l.formula, "Ag=" + fixed(ag, 0) + ", Ast=" + fixed(c.n_bars * ab, 0) + " (" + bars + ")",
+                 fixed(0.52 * (0.85 * fc * (ag - c.n_bars * ab) + c.n_bars * p.design.fy_main * ab) / 1000.0, 1) + " kN"};
+        else if (l.quantity == "Rasio PMM")
+            l = {l.quantity, l.formula, bars + ", Pu=" + fixed(c.pu, 1) + " kN", fixed(pm, 3)};
+        else if (l.quantity == "ρ")
+            l = {l.quantity, l.formula, std::to_string(c.n_bars) + "·" + fixed(ab, 0) + "/" + fixed(ag, 0),
+                 fixed(100.0 * c.rho, 2) + " %"};
+        else if (l.quantity == "Sengkang")
+            l.result = ties;
+    }
+    // the check that gives the member its ratio
+    std::string check = "PMM";
+    if (!(pm >= c.ratio - 5e-4)) {
+        if (c.note.find("Ash kurang") != std::string::npos) check = "Pengekangan Ash";
+        else if (c.note.find("Ve melebihi") != std::string::npos) check = "Geser Ve";
+        else if (c.note.find("kolom melampaui beban tekuknya") != std::string::npos) check = "Kelangsingan";
+        else check = "Geser";
+    }
+    std::erase_if(c.lines, [](const CheckLine& l) { return l.quantity == "Rasio"; });
+    c.lines.push_back({"Rasio", "terbesar dari semua pemeriksaan", check + ", " + bars,
+                       fixed(c.ratio, 3) + (c.ratio <= 1.0 ? " — memenuhi" : " — TIDAK memenuhi")});
+}
+
 std::vector<std::pair<double, double>> column_interaction_curve(const Project& p, const ColumnDesign& c) {
     std::vector<std::pair<double, double>> out;
     if (c.section >= p.sections.size() || p.sections[c.section].material >= p.materials.size()) return out;

@@ -48,6 +48,11 @@ std::pair<double, ColumnDemand> column_pmm_check(double b, double h, double cove
                                                  std::span<const ColumnDemand> demands, double fc, double fy,
                                                  std::uint32_t n, double db);
 
+// The calculation lines of a column once every step of the run has changed its record: bars,
+// ties and PMM ratio of the bars the record holds, and a last line naming the check that gives
+// the column its ratio.
+void column_lines_follow_record(const Project& p, ColumnDesign& c);
+
 // The column step of the pass: appends one ColumnDesign and writes the frame's ratio.
 void design_rc_column(const DesignPass& dp, std::size_t frame, double fc, DesignResults& d);
 

@@ -88,7 +88,7 @@ void material_grade_cell(Material& m) {
 }
 
 // Draws the header and one row per material; the row whose "×" was clicked.
-std::optional<std::size_t> material_table(std::vector<Material>& materials) {
+std::optional<std::size_t> material_table(std::vector<Material>& materials, FieldFaults& faults) {
     std::optional<std::size_t> remove;
     for (const char* h : {tr("Nama", "Name"), tr("Tipe", "Type"), tr("Otomatis", "Auto"), tr("Mutu", "Grade"),
                           "fy / fc' (MPa)", "E (MPa)", "ν", "γ (kN/m³)", tr("Turunan", "Derived"), ""}) {
@@ -116,22 +116,18 @@ std::optional<std::size_t> material_table(std::vector<Material>& materials) {
         ImGui::TableNextColumn();
         material_grade_cell(m);
         ImGui::TableNextColumn();
-        double f = m.strength / 1000.0;
-        ImGui::SetNextItemWidth(80.0f);
-        if (drag_f64("##f", f, 1.0, "%.2f")) m.strength = f * 1000.0;
+        const std::string row = std::to_string(i);
+        number_input("##f", m.strength, number_field(define_number_fields(), "strength"), faults, "strength:" + row,
+                     80.0f, 0.001);  // kPa shown in MPa
         const bool free = m.manual || m.kind == MaterialKind::Other || m.kind == MaterialKind::Timber;
         ImGui::BeginDisabled(!free);
         ImGui::TableNextColumn();
-        double e = m.e / 1000.0;
-        ImGui::SetNextItemWidth(90.0f);
-        if (drag_f64("##e", e, 100.0, "%.0f")) m.e = e * 1000.0;
+        number_input("##e", m.e, number_field(define_number_fields(), "e"), faults, "e:" + row, 90.0f, 0.001);
         ImGui::TableNextColumn();
-        const double nu_lo = 0.0, nu_hi = 0.49;
-        ImGui::SetNextItemWidth(60.0f);
-        ImGui::DragScalar("##nu", ImGuiDataType_Double, &m.nu, 0.01f, &nu_lo, &nu_hi, "%.2f", ImGuiSliderFlags_AlwaysClamp);
+        number_input("##nu", m.nu, number_field(define_number_fields(), "nu"), faults, "nu:" + row, 60.0f);
         ImGui::TableNextColumn();
-        ImGui::SetNextItemWidth(60.0f);
-        drag_f64("##g", m.unit_weight, 0.1, "%.1f");
+        number_input("##g", m.unit_weight, number_field(define_number_fields(), "unit_weight"), faults,
+                     "unit_weight:" + row, 60.0f);
         ImGui::EndDisabled();
         ImGui::TableNextColumn();
         weak_text(material_derived_text(m), k_note_points);
@@ -233,7 +229,7 @@ void material_page(App& app, DefineRequests& req) {
     constexpr ImGuiTableFlags grid = ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(10, 6));
     if (ImGui::BeginTable("##materials", 10, grid)) {
-        req.remove_material = material_table(p.materials);
+        req.remove_material = material_table(p.materials, app.win.define.faults);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
@@ -316,7 +312,7 @@ void material_combo(const char* id, const std::vector<Material>& materials, std:
     ImGui::EndCombo();
 }
 
-void section_shape_fields(FrameSection& s, const Project& p) {
+void section_shape_fields(FrameSection& s, const Project& p, FieldFaults& faults) {
     auto label = [](const char* text) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
@@ -346,14 +342,13 @@ void section_shape_fields(FrameSection& s, const Project& p) {
     for (const DimField& f : shape_dim_fields(s.shape)) {  // labeled_drag_dim
         label(f.label);
         ImGui::PushID(k++);
-        const double lo = 0.01, hi = 1.0e7;
-        ImGui::SetNextItemWidth(110.0f);
-        ImGui::DragScalar("##dim", ImGuiDataType_Double, f.value, 1.0f, &lo, &hi, "%.2f", ImGuiSliderFlags_AlwaysClamp);
+        number_input("##dim", *f.value, number_field(define_number_fields(), "dim"), faults,
+                     "dim:" + std::to_string(k), 110.0f);
         ImGui::PopID();
     }
 }
 
-void section_rebar_fields(Rebar& r) {
+void section_rebar_fields(Rebar& r, FieldFaults& faults) {
     auto label = [](const char* text) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
@@ -370,15 +365,13 @@ void section_rebar_fields(Rebar& r) {
     if (ImGui::RadioButton("Check", r.mode == RebarMode::Check)) r.mode = RebarMode::Check;
     cell_tip("Tulangan diisi pengguna dan diperiksa.", "User bars are checked.");
     label(tr("Selimut (mm)", "Cover (mm)"));
-    ImGui::SetNextItemWidth(70.0f);
-    drag_f64("##cover", r.cover, 1.0, "%.1f");
+    number_input("##cover", r.cover, number_field(define_number_fields(), "cover"), faults, "cover", 70.0f);
     label(tr("D utama", "Main D"));
     rebar_diameter_combo("dmain", r.d_main);
     label(tr("Ø sengkang / s", "Tie Ø / s"));
     rebar_diameter_combo("dst", r.d_stirrup);
     ImGui::SameLine();
-    ImGui::SetNextItemWidth(80.0f);
-    drag_f64("##s", r.s_stirrup, 5.0, "%.0f mm");
+    number_input("##s", r.s_stirrup, number_field(define_number_fields(), "s_stirrup"), faults, "s_stirrup", 80.0f);
     if (r.mode != RebarMode::Check) return;
     label(tr("Balok T/B · L/B", "Beam sup./mid"));
     for (std::size_t k = 0; k < 4; ++k) {
@@ -392,11 +385,11 @@ void section_rebar_fields(Rebar& r) {
     drag_whole_u32("##cb", r.col_bars, 0.25f, 4, 100, 60.0f);
 }
 
-void section_editor(FrameSection& s, const Project& p, bool concrete) {
+void section_editor(FrameSection& s, const Project& p, bool concrete, FieldFaults& faults) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(10, 5));
     ImGui::BeginGroup();
     if (ImGui::BeginTable("##shape_rows", 2, ImGuiTableFlags_SizingFixedFit)) {
-        section_shape_fields(s, p);
+        section_shape_fields(s, p, faults);
         ImGui::EndTable();
     }
     ImGui::EndGroup();
@@ -404,7 +397,7 @@ void section_editor(FrameSection& s, const Project& p, bool concrete) {
         ImGui::SameLine(0.0f, 18.0f);
         ImGui::BeginGroup();
         if (ImGui::BeginTable("##rebar_rows", 2, ImGuiTableFlags_SizingFixedFit)) {
-            section_rebar_fields(s.rebar);
+            section_rebar_fields(s.rebar, faults);
             ImGui::EndTable();
         }
         ImGui::EndGroup();
@@ -478,20 +471,19 @@ void section_page(App& app, DefineRequests& req) {
         if (!p.materials.empty()) {
             FrameSection& s = p.sections[*c];
             const bool concrete = section_is_concrete(p, s);
-            section_editor(s, p, concrete);
+            section_editor(s, p, concrete, app.win.define.faults);
             const SectionProps sp = section_props(s);
             ImGui::Separator();
             section_sketch_panel(s, concrete, app.session.dark_theme, sp);
         }
     }
     ImGui::EndChild();
-    drop_results(app.doc, app.results, app.ws);  // the sections shown for editing no longer match any results
 }
 
 // ---- slab and deck page
 
 // Draws the header and one row per slab type; the row buttons fill the copy and delete requests.
-void slab_type_grid(Project& p, DefineRequests& req) {
+void slab_type_grid(Project& p, DefineRequests& req, FieldFaults& faults) {
     for (const char* h : {tr("Nama", "Name"), tr("Tipe", "Type"), "Material", "t (mm)", tr("Tulangan", "Rebar"), "s (mm)",
                           tr("Cek", "Check"), tr("ks tanah (kN/m³)", "ks soil (kN/m³)"), ""}) {
         ImGui::TableNextColumn();
@@ -514,15 +506,12 @@ void slab_type_grid(Project& p, DefineRequests& req) {
         ImGui::TableNextColumn();
         material_combo(("##sm" + row).c_str(), p.materials, slab_material(p, t), t.material, 120.0f);
         ImGui::TableNextColumn();
-        const double t_lo = 1.0, t_hi = 2000.0;  // a slab has a thickness
-        ImGui::SetNextItemWidth(70.0f);
-        ImGui::DragScalar("##t", ImGuiDataType_Double, &t.thickness_mm, 5.0f, &t_lo, &t_hi, "%.0f",
-                          ImGuiSliderFlags_AlwaysClamp);
+        number_input("##t", t.thickness_mm, number_field(define_number_fields(), "slab_t"), faults, "slab_t:" + row,
+                     70.0f);
         ImGui::TableNextColumn();
         rebar_diameter_combo(("sd" + row).c_str(), t.rebar_d);
         ImGui::TableNextColumn();
-        ImGui::SetNextItemWidth(70.0f);
-        drag_f64("##s", t.rebar_s, 5.0, "%.0f");
+        number_input("##s", t.rebar_s, number_field(define_number_fields(), "slab_s"), faults, "slab_s:" + row, 70.0f);
         ImGui::TableNextColumn();
         ImGui::Checkbox("##check", &t.check_mode);
         ImGui::TableNextColumn();
@@ -543,7 +532,7 @@ void slab_page(App& app, DefineRequests& req) {
     Project& p = app.doc.project;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 4));
     if (ImGui::BeginTable("##slab_types", 9, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
-        slab_type_grid(p, req);
+        slab_type_grid(p, req, app.win.define.faults);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
@@ -730,7 +719,7 @@ void show_define_dialog(App& app, bool& ok) {
     ImGui::PushStyleColor(ImGuiCol_Button, rgb(0, 140, 135));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, rgb(0, 160, 155));
     ImGui::PushStyleColor(ImGuiCol_Text, rgb(255, 255, 255));
-    if (kit_button("✔ OK")) ok = true;
+    if (kit_button("✔ OK", nullptr, apply_allowed(app.win.define.faults))) ok = true;
     ImGui::PopStyleColor(3);
 }
 

@@ -97,15 +97,18 @@ void grid_table(Windows& win, int axis, GridRowRequests& rq, std::span<const dou
         const std::string hint = axis_label(axis, i);
         text_field("##name", row.name, hint.c_str(), panel.name_width);
         ImGui::TableNextColumn();
-        ImGui::SetNextItemWidth(56.0f);
-        drag_quantity("##coord", row.value, QuantityKind::Length, 0.05, false);  // this row only
+        const auto [factor, unit] = format_quantity(QuantityKind::Length);
+        const std::string at = std::to_string(axis) + ":" + std::to_string(i);
+        number_input("##coord", row.value, number_field(grid_number_fields(), "coord"), win.grid.faults, "coord:" + at,
+                     56.0f, factor, unit.c_str());  // this row only
         ImGui::TableNextColumn();
         if (i > 0) {
             const double old_gap = row.value - rows[i - 1].value;
             double gap = old_gap;
-            ImGui::SetNextItemWidth(56.0f);
-            if (drag_quantity("##gap", gap, QuantityKind::Length, 0.05, false) && std::abs(gap - old_gap) > 1e-9 &&
-                !rq.shift)
+            const char* field = axis == 2 ? "storey" : "gap";
+            if (number_input("##gap", gap, number_field(grid_number_fields(), field), win.grid.faults,
+                             std::string(field) + ":" + at, 56.0f, factor, unit.c_str()) &&
+                std::abs(gap - old_gap) > 1e-9 && !rq.shift)
                 rq.shift = std::make_pair(i, gap - old_gap);  // this row and the later ones together
         }
         ImGui::TableNextColumn();
@@ -136,8 +139,9 @@ void append_spaced_lines(Windows& win, int axis) {
     ImGui::SameLine();
     plain_text("×");
     ImGui::SameLine();
-    ImGui::SetNextItemWidth(64.0f);
-    drag_quantity("##spacing", win.grid.grid_spacing[a], QuantityKind::Length, 0.05, true);
+    const auto [factor, unit] = format_quantity(QuantityKind::Length);
+    number_input("##spacing", win.grid.grid_spacing[a], number_field(grid_number_fields(), "spacing"), win.grid.faults,
+                 "spacing:" + std::to_string(axis), 64.0f, factor, unit.c_str());
     ImGui::SameLine();
     if (kit_button(tr("Tambah", "Add"), tr("Tambah garis berjarak sama sesudah garis terakhir",
                                            "Append equally spaced lines")))
@@ -148,7 +152,7 @@ void append_spaced_lines(Windows& win, int axis) {
 void grid_apply_buttons(Windows& win, bool valid, bool& apply) {
     const bool first = win.grid.grid_step_mode != 0;
     const char* label = first ? tr("Terapkan & mulai menggambar", "Apply & start drawing") : tr("Terapkan", "Apply");
-    if (kit_button(label, nullptr, valid)) apply = true;
+    if (kit_button(label, nullptr, valid && apply_allowed(win.grid.faults))) apply = true;
     ImGui::SameLine();
     if (!first) {
         if (kit_button(tr("Muat ulang dari model", "Reload from model"))) win.grid.grid_rows_loaded = false;

@@ -330,6 +330,40 @@ bool drag_f64(const char* id, double& value, double speed, const char* format) {
     return changed;
 }
 
+bool number_input(const char* id, double& value, const NumberFieldSpec& spec, FieldFaults& faults,
+                  const std::string& key, float width, double factor, const char* unit) {
+    static std::string editing, shown;  // the text of the field being typed in, and of the others
+    static ImGuiID editing_id = 0;
+    FontScope font(k_text_points);
+    const ImGuiID item = ImGui::GetID(id);
+    std::string& text = editing_id == item ? editing : shown;
+    if (editing_id != item) shown = format_number(value * factor);
+    ImGui::SetNextItemWidth(width);
+    ImGui::InputText(id, text.data(), text.capacity() + 1, ImGuiInputTextFlags_CallbackResize, grow_string, &text);
+    if (ImGui::IsItemActivated() && editing_id != item) {
+        editing = shown;
+        editing_id = item;
+    }
+    bool changed = false;
+    if (ImGui::IsItemDeactivated() && editing_id == item) {
+        if (ImGui::IsItemDeactivatedAfterEdit()) {
+            const NumberRange r{spec.range.lo * factor, spec.range.hi * factor, spec.range.above_lo};
+            const NumberEntry e = read_number(editing, r, unit ? unit : spec.unit);
+            note_entry(faults, key, e);
+            if (e.value && factor != 0.0 && *e.value / factor != value) {
+                value = *e.value / factor;
+                changed = true;
+            }
+        }
+        editing_id = 0;
+    }
+    if (const std::string* m = field_fault(faults, key)) {
+        ImGui::SameLine();
+        coloured_text(*m, rgb(220, 80, 70));
+    }
+    return changed;
+}
+
 bool rebar_grade_combo(const char* id, std::string& grade, double& fy) {
     const std::string shown = rebar_grade_shown(grade, fy);
     bool changed = false;

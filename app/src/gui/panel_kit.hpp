@@ -6,6 +6,7 @@
 // size, so headless tests read what a frame showed.
 #pragma once
 
+#include "app/number_field.hpp"
 #include "base/format.hpp"
 
 #include <imgui.h>
@@ -104,6 +105,11 @@ void row_label(const std::string& label);
 bool drag_quantity(const char* id, double& value, QuantityKind kind, double speed, bool show_unit);
 // A plain 64-bit number field.
 bool drag_f64(const char* id, double& value, double speed, const char* format = "%.3f");
+// A numeric field typed as text, `width` points wide, showing value × factor: a confirmed text
+// is read by `read_number` against `range` (in the shown unit) and noted in `faults` under
+// `key`; its red line, if any, follows beside the field. True when the value changed.
+bool number_input(const char* id, double& value, const NumberFieldSpec& spec, FieldFaults& faults,
+                  const std::string& key, float width, double factor = 1.0, const char* unit = nullptr);
 // A reinforcing-steel grade box 120 points wide on a grade name and fy (MPa): the SNI 2052
 // grades and "Manual"; picking a grade sets both, "Manual" only the name.
 bool rebar_grade_combo(const char* id, std::string& grade, double& fy);

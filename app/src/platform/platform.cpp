@@ -674,12 +674,21 @@ void pick_file(FileKind kind, const std::vector<std::string>& extensions, Pendin
 std::optional<SaveStatus> save_file_dialog(const std::string& default_name, const std::string& extension,
                                            std::string_view bytes) {
     const FileDialogs d = current_dialogs();
-    const auto path = d.save ? d.save(default_name, extension) : native_save(default_name, extension);
+    // the native dialog starts in the folder of the last file; a dialog of our own gets the name
+    const auto path = d.save ? d.save(default_name, extension) : native_save(save_dialog_start(default_name), extension);
     if (!path) return std::nullopt;
     auto written = write_file_atomic(*path, bytes);
     if (!written) return SaveStatus{false, *path, "Gagal menyimpan: " + written.error(), written.error()};
     set_last_file_path(*path);
     return SaveStatus{true, *path, "Tersimpan: " + text_lossy(path->native()), {}};
+}
+
+std::string save_dialog_start(const std::string& default_name) {
+    const fs::path name(default_name);
+    if (default_name.empty() || name.has_parent_path()) return default_name;
+    const auto last = last_file_path();
+    if (!last || !last->has_parent_path()) return default_name;
+    return (last->parent_path() / name).string();
 }
 
 std::optional<fs::path> last_file_path() {

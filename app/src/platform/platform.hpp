@@ -154,10 +154,14 @@ struct SaveStatus {
     std::string text;            // "Tersimpan: " + path, or "Gagal menyimpan: " + the system's message
     std::string error;           // the system's message when not written
 };
-// Save dialog: writes `bytes` to the chosen path; none when cancelled.
+// Save dialog: writes `bytes` to the chosen path; none when cancelled. The native dialog starts
+// in the folder of the file last opened or saved (`save_dialog_start`).
 std::optional<SaveStatus> save_file_dialog(const std::string& default_name, const std::string& extension,
                                            std::string_view bytes);
 
+// The name a save dialog offers: a bare file name in the folder of the last file opened or
+// saved, when there is one; a name with a folder as it is.
+std::string save_dialog_start(const std::string& default_name);
 std::optional<std::filesystem::path> last_file_path();
 void set_last_file_path(const std::filesystem::path& p);
 

@@ -168,8 +168,15 @@ void paint_shell_contours(const ModelViewInput& in, const PaneScene& scene, pain
     if (!mesh.vertices.empty()) paint::add(out, std::move(mesh));
     for (paint::Text& t : labels) paint::add(out, std::move(t));
 
-    // the colour bar: maximum at the top
     const float R = scene.rect.x1, T = scene.rect.y0;
+    const paint::Rgba text_colour = in.dark_theme ? paint::Rgba{220, 228, 240, 255} : paint::Rgba{30, 40, 60, 255};
+    if (cv.rows.empty()) {  // nothing to colour: a bar of zeros would read as results
+        paint::text(out, {R - 12.0f, T + 48.0f}, paint::Anchor::RightBottom,
+                    in.lang == Lang::En ? "The model has no shell results" : "Model tidak memiliki hasil shell",
+                    scene.text_size, text_colour);
+        return;
+    }
+    // the colour bar: maximum at the top
     paint::Mesh bar;
     for (int k = 0; k <= 20; ++k) {
         const paint::Rgba c = contour_ramp(1.0 - k / 20.0);
@@ -183,7 +190,6 @@ void paint_shell_contours(const ModelViewInput& in, const PaneScene& scene, pain
     }
     paint::add(out, std::move(bar));
     paint::rect(out, {R - 90.0f, T + 70.0f}, {R - 74.0f, T + 250.0f}, 0.0f, std::nullopt, paint::Stroke{1.0f, k_bar_outline});
-    const paint::Rgba text_colour = in.dark_theme ? paint::Rgba{220, 228, 240, 255} : paint::Rgba{30, 40, 60, 255};
     paint::text(out, {R - 94.0f, T + 48.0f}, paint::Anchor::LeftBottom,
                 std::string(contour_component_name(component)) + " [" + unit + "]", scene.text_size, text_colour);
     for (int i = 0; i <= 4; ++i)

@@ -467,8 +467,23 @@ void paint_loads(const ModelViewInput& in, PaneScene& scene, paint::Painter& out
         }
     }
 
-    // members and areas without load in the drawn cases
+    // members and areas without load of any kind in the drawn cases: a member carries its own
+    // weight where the case has self weight, and the slab loads of the areas it edges
     if (!in.loads.unloaded_highlight) return;
+    if (std::any_of(p.cases.begin() + std::ptrdiff_t(c0), p.cases.begin() + std::ptrdiff_t(c1),
+                    [](const PCase& c) { return c.self_weight != 0.0; }))
+        std::fill(member_loaded.begin(), member_loaded.end(), std::uint8_t(1));
+    if (std::find(area_loaded.begin(), area_loaded.end(), 1) != area_loaded.end()) {
+        const MemberGrid grid = build_member_grid(p);
+        for (std::size_t a = 0; a < p.areas.size(); ++a) {
+            const PArea& ar = p.areas[a];
+            if (!area_loaded[a] || ar.joints.size() < 3 ||
+                std::any_of(ar.joints.begin(), ar.joints.end(), [&](std::size_t j) { return j >= p.joints.size(); }))
+                continue;
+            for (const auto& [m, load] : area_load_to_edges(p, grid, a, 1.0).loads)
+                if (m < member_loaded.size()) member_loaded[m] = 1;
+        }
+    }
     for (std::size_t f = 0; f < p.frames.size() && f < scene.member_mask.size(); ++f) {
         if (!scene.member_mask[f] || member_loaded[f]) continue;
         const PFrame& fr = p.frames[f];

@@ -248,3 +248,116 @@ TEST(SectionCut, BaseCutMatchesTheEquilibriumRecord) {
     EXPECT_NEAR(section_cut_forces(o, d, 2, 1.5, std::nullopt, {}).total.force.z, -n, 1e-9);
     EXPECT_NEAR(n, -100.0, 1e-6);
 }
+
+namespace {
+
+PCombo combo(const std::string& name, ComboType kind, std::vector<ComboTermFactor> terms) {
+    PCombo c;
+    c.name = name;
+    c.kind = kind;
+    c.terms = std::move(terms);
+    c.manual = true;
+    return c;
+}
+
+// A one-bay frame of two 3 m storeys, 6 m wide in the XZ plane, loaded at its joints only:
+// D 100 kN down at each first-floor joint and 80 kN at each roof joint, L 60 and 40 kN, and E
+// 20 kN along +X at the first floor and 30 kN at the roof, both on the left column line.
+Project two_storey_frame() {
+    Project p = concrete_project();
+    const std::size_t b0 = joint(p, 0, 0, 0, true), b1 = joint(p, 6, 0, 0, true);
+    const std::size_t f0 = joint(p, 0, 0, 3), f1 = joint(p, 6, 0, 3);
+    const std::size_t r0 = joint(p, 0, 0, 6), r1 = joint(p, 6, 0, 6);
+    for (const auto& [i, j] : {std::pair{b0, f0}, {b1, f1}, {f0, r0}, {f1, r1}, {f0, f1}, {r0, r1}}) frame(p, i, j);
+    add_case(p, "D", CaseKind::Dead);
+    add_case(p, "L", CaseKind::Live);
+    add_case(p, "E", CaseKind::Quake);
+    p.cases[0].joint_loads = {{f0, {0, 0, -100, 0, 0, 0}}, {f1, {0, 0, -100, 0, 0, 0}},
+                              {r0, {0, 0, -80, 0, 0, 0}},  {r1, {0, 0, -80, 0, 0, 0}}};
+    p.cases[1].joint_loads = {{f0, {0, 0, -60, 0, 0, 0}}, {f1, {0, 0, -60, 0, 0, 0}},
+                              {r0, {0, 0, -40, 0, 0, 0}}, {r1, {0, 0, -40, 0, 0, 0}}};
+    p.cases[2].joint_loads = {{f0, {20, 0, 0, 0, 0, 0}}, {r0, {30, 0, 0, 0, 0, 0}}};
+    using combo_term::Case;
+    p.combos = {combo("C1", ComboType::Linear, {{Case{"D"}, 1.4}}),
+                combo("C2", ComboType::Linear, {{Case{"D"}, 1.2}, {Case{"L"}, 1.6}}),
+                combo("C3", ComboType::Linear, {{Case{"D"}, 1.2}, {Case{"L"}, 1.0}, {Case{"E"}, 1.0}}),
+                combo("C4", ComboType::Linear, {{Case{"D"}, 0.9}, {Case{"E"}, -1.0}}),
+                combo("ENV", ComboType::Envelope,
+                      {{combo_term::Combo{"C1"}, 1.0}, {combo_term::Combo{"C2"}, 1.0}, {combo_term::Combo{"C3"}, 1.0},
+                       {combo_term::Combo{"C4"}, 1.0}})};
+    return p;
+}
+
+}  // namespace
+
+// The cut acts on the part above it with minus the loads above. Between the storeys (z = 4.5)
+// only the roof loads are above: D 160 kN, L 80 kN down, E 30 kN along +X at 1.5 m above the
+// cut; about the cut's reference point (3, 0, 4.5) the vertical loads cancel and E gives
+// My = −30·1.5 = −45. Below the first floor (z = 1.5) every load is above: D 360, L 200, E 50.
+//   C1 = 1.4D:            Fz 224 | 504
+//   C2 = 1.2D + 1.6L:     Fz 192 + 128 = 320 | 432 + 320 = 752
+//   C3 = 1.2D + L + E:    Fz 192 + 80 = 272, Fx −30, My −45 | 432 + 200 = 632, Fx −50
+//   C4 = 0.9D − E:        Fz 144, Fx +30, My +45 | 324, Fx +50
+// The envelope's total is the extreme over these, never a sum of the members' own extremes.
+TEST(SectionCut, EnvelopeTotalIsTheExtremeOverItsCombinations) {
+    const Project p = two_storey_frame();
+    const AnalysisOutput o = analysed(p);
+    const std::vector<std::string> labels = member_labels(p);
+    struct Row {
+        const char* set;
+        double z;
+        Vec3 force, moment;
+    };
+    const Row rows[] = {
+        {"C1", 4.5, {0, 0, 224}, {0, 0, 0}},   {"C2", 4.5, {0, 0, 320}, {0, 0, 0}},
+        {"C3", 4.5, {-30, 0, 272}, {0, -45, 0}}, {"C4", 4.5, {30, 0, 144}, {0, 45, 0}},
+        {"C1", 1.5, {0, 0, 504}, {}},          {"C2", 1.5, {0, 0, 752}, {}},
+        {"C3", 1.5, {-50, 0, 632}, {}},        {"C4", 1.5, {50, 0, 324}, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.set) + " at z = " + std::to_string(r.z));
+        const CutRange c = section_cut_range(o, set_named(o, r.set), 2, r.z, labels);
+        expect_vec(c.max.total.force, r.force, 1e-6);
+        expect_vec(c.min.total.force, r.force, 1e-6);
+        if (r.z > 3) expect_vec(c.max.total.moment, r.moment, 1e-4);
+    }
+
+    double largest_base = 0.0;
+    for (const char* name : {"C1", "C2", "C3", "C4"}) {
+        double fz = 0.0;
+        for (const fea::Six& reaction : fea::upper(set_named(o, name)).reactions) fz += reaction[2];
+        largest_base = std::max(largest_base, fz);
+    }
+    EXPECT_NEAR(largest_base, 752, 1e-6);
+
+    const fea::ResultSet& env = set_named(o, "ENV");
+    ASSERT_NE(env.kind, fea::ResultKind::Signed);
+    for (const double z : {1.5, 4.5}) {
+        SCOPED_TRACE("envelope at z = " + std::to_string(z));
+        const CutRange c = section_cut_range(o, env, 2, z, labels);
+        expect_vec(c.max.total.force, z < 3 ? Vec3{50, 0, 752} : Vec3{30, 0, 320}, 1e-6);
+        expect_vec(c.min.total.force, z < 3 ? Vec3{-50, 0, 324} : Vec3{-30, 0, 144}, 1e-6);
+        EXPECT_LE(c.max.total.force.z, largest_base + 1e-6);
+        if (z > 3) {
+            EXPECT_NEAR(c.max.total.moment.y, 45, 1e-4);
+            EXPECT_NEAR(c.min.total.moment.y, -45, 1e-4);
+        }
+        // every row, the members' own extremes included, in order
+        ASSERT_EQ(c.max.members.size(), 2u);
+        ASSERT_EQ(c.min.members.size(), 2u);
+        const auto in_order = [](const CutRow& hi, const CutRow& lo) {
+            EXPECT_GE(hi.force.x, lo.force.x);
+            EXPECT_GE(hi.force.y, lo.force.y);
+            EXPECT_GE(hi.force.z, lo.force.z);
+            EXPECT_GE(hi.moment.x, lo.moment.x);
+            EXPECT_GE(hi.moment.y, lo.moment.y);
+            EXPECT_GE(hi.moment.z, lo.moment.z);
+        };
+        in_order(c.max.total, c.min.total);
+        in_order(c.max.frames, c.min.frames);
+        for (std::size_t m = 0; m < 2; ++m) in_order(c.max.members[m], c.min.members[m]);
+        // both columns stay in compression under every combination
+        EXPECT_GT(c.min.members[0].force.z, 0.0);
+        EXPECT_GT(c.min.members[1].force.z, 0.0);
+    }
+}

@@ -99,7 +99,8 @@ paint::Painter painted(const AnalysisOutput& o, std::size_t c, bool dark = true)
 // ---------------------------------------------------------------- section cut window
 
 // A 3 m column carrying N = −100 kN (compression) cut at 1.5 m: the lower part pushes the
-// upper part up, Fz = +100; an envelope with N between −100 and −40 gives both blocks.
+// upper part up, Fz = +100; an envelope with N between −100 and −40 gives both blocks, the
+// larger push in the "max" rows.
 TEST(CutWindow, ResultTableBlocksAndUnits) {
     const auto n = [](double v) { return [v](double) { return fea::Six{v, 0, 0, 0, 0, 0}; }; };
     const AnalysisOutput single = one_member({0, 0, 3}, fea::ResultKind::Signed, n(-100), n(-100));
@@ -119,10 +120,16 @@ TEST(CutWindow, ResultTableBlocksAndUnits) {
     ASSERT_EQ(e.rows.size(), 4u);
     EXPECT_EQ(e.rows[0].label, "max Elemen rangka (1)");
     EXPECT_EQ(e.rows[1].label, "max Total");
-    EXPECT_EQ(e.rows[1].cells[2], "40.00");
+    EXPECT_EQ(e.rows[1].cells[2], "100.0");
     EXPECT_EQ(e.rows[2].label, "min Elemen rangka (1)");
     EXPECT_EQ(e.rows[3].label, "min Total");
-    EXPECT_EQ(e.rows[3].cells[2], "100.0");
+    EXPECT_EQ(e.rows[3].cells[2], "40.00");
+    const std::vector<CutTableRow> eb = cut_breakdown_rows(env, env.analysis_results.sets[0], 2, 1.5, labels);
+    ASSERT_EQ(eb.size(), 2u);  // the member's own extremes, in order
+    EXPECT_EQ(eb[0].label, "max K1");
+    EXPECT_EQ(eb[0].cells[2], "100.0");
+    EXPECT_EQ(eb[1].label, "min K1");
+    EXPECT_EQ(eb[1].cells[2], "40.00");
 
     // tf and cm: 100 kN × 0.10197 = 10.20 tf; the reference at 150 cm
     const UnitsScope units(3, 1);

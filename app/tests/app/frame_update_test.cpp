@@ -695,19 +695,16 @@ TEST(FrameUpdate, DispatcherSteps) {
     EXPECT_EQ(notification_texts(app), (std::vector<std::string>{app.doc.steel_library[0].name + " ditambahkan"}));
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
 
-    // Modal window closed: results dropped only when present, without a checkpoint.
-    app.win.modal.open = true;
-    app.ws.view_mode = ViewMode::Results;
-    modal_window_closed(app);
-    EXPECT_FALSE(app.win.modal.open);
-    EXPECT_EQ(app.ws.view_mode, ViewMode::Results);  // no analysis: nothing else changes
+    // Modal window closed with nothing changed: the results stay, no checkpoint.
     app.win.modal.open = true;
     app.results.analysis = AnalysisOutput{};
     app.results.design = DesignResults{};
-    modal_window_closed(app);
-    EXPECT_FALSE(app.results.analysis);
-    EXPECT_FALSE(app.results.design);
-    EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
+    app.ws.view_mode = ViewMode::Results;
+    after_window(app, WindowId::Modal, false, prepare_window(app, WindowId::Modal));
+    EXPECT_FALSE(app.win.modal.open);
+    EXPECT_TRUE(app.results.analysis);
+    EXPECT_TRUE(app.results.design);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
 
     // Failing members pick replaces the selection.

@@ -6,6 +6,7 @@
 #include "math.hpp"
 #include "project/doc.hpp"
 #include "view/contour.hpp"
+#include "view/loads.hpp"
 #include "view/result_paint.hpp"
 #include "wizard/wizard.hpp"
 
@@ -116,6 +117,14 @@ TEST(SampleResults, ContourCoversEveryMeshedShell) {
     rd.values = true;
     s.paint(rd, {}, ViewMode::Results);
     const auto meshes = s.prims_of<paint::Mesh>();
+    if (shells == 0) {
+        // the beam-and-slab sample has no shell results: the message, and no bar of zeros
+        EXPECT_TRUE(meshes.empty());
+        const auto texts = paint::texts(s.painter);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Model tidak memiliki hasil shell"), texts.end());
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "My [kN·m/m]"), texts.end());
+        return;
+    }
     ASSERT_FALSE(meshes.empty());
     std::size_t vertices = 0;
     for (std::size_t k = 0; k + 1 < meshes.size(); ++k) vertices += meshes[k].vertices.size();
@@ -138,11 +147,21 @@ TEST(SampleResults, LoadsViewCountsUnloadedMembers) {
         SCOPED_TRACE(s.p.cases[c].name);
         ld.active_case = c;
         s.paint({}, ld, ViewMode::Loads);
-        std::vector<std::uint8_t> loaded(s.p.frames.size(), 0);
-        for (const FrameLoadEntry& e : s.p.cases[c].frame_loads) loaded[e.frame] = 1;
+        // loaded: a member load, its own weight, or a slab load the analysis carries to it
+        const PCase& lc = s.p.cases[c];
+        std::vector<std::uint8_t> loaded(s.p.frames.size(), lc.self_weight != 0.0);
+        for (const FrameLoadEntry& e : lc.frame_loads) loaded[e.frame] = 1;
+        for (const AreaLoad& al : lc.area_loads)
+            if (al.value != 0.0)
+                for (const auto& [m, load] : area_load_to_edges(s.p, al.area, al.value).loads) loaded[m] = 1;
+        if (lc.self_weight != 0.0)
+            for (std::size_t a = 0; a < s.p.areas.size(); ++a)
+                if (slab_self_weight(s.p, a, lc.self_weight) > 0.0)
+                    for (const auto& [m, load] : area_load_to_edges(s.p, a, 1.0).loads) loaded[m] = 1;
         std::size_t unloaded = 0;
         for (std::size_t f = 0; f < s.p.frames.size(); ++f) unloaded += s.scene.member_mask[f] && !loaded[f];
         EXPECT_EQ(s.scene.unloaded_members, unloaded);
+        if (lc.self_weight != 0.0) EXPECT_EQ(unloaded, 0u);  // every member carries its own weight
         const auto texts = paint::texts(s.painter);
         const std::string want = "Tanpa beban: " + std::to_string(unloaded) + " elemen, " +
                                  std::to_string(s.scene.unloaded_areas) + " area";

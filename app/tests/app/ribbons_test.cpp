@@ -271,11 +271,27 @@ TEST(Ribbons, LoadsRibbonRoofCopyAndLateralLook) {
     app.doc.project.seismic.enabled = false;
     EXPECT_FALSE(command_active(app, seismic));
 
-    const Command& values = by_label(WorkflowTab::Loads, "Values");
-    run_command(app, values);
-    EXPECT_TRUE(app.ws.load_display.values && command_active(app, values));
-    run_command(app, values);
-    EXPECT_FALSE(app.ws.load_display.values || command_active(app, values));
+    // each load display button turns its option on with the loads shown, and off again; the
+    // loads stay shown
+    struct Option {
+        const char* label;
+        bool LoadDisplay::*field;
+    };
+    for (const Option o : {Option{"Values", &LoadDisplay::values}, Option{"All cases", &LoadDisplay::all_cases},
+                           Option{"Unloaded", &LoadDisplay::unloaded_highlight}}) {
+        SCOPED_TRACE(o.label);
+        app.ws.load_display = {};
+        const Command& c = by_label(WorkflowTab::Loads, o.label);
+        run_command(app, c);
+        EXPECT_TRUE(app.ws.load_display.*o.field && app.ws.load_display.show_loads && command_active(app, c));
+        run_command(app, c);
+        EXPECT_FALSE(app.ws.load_display.*o.field || command_active(app, c));
+        EXPECT_TRUE(app.ws.load_display.show_loads);
+        // with the loads hidden from the panel the button is not shown active
+        run_command(app, c);
+        app.ws.load_display.show_loads = false;
+        EXPECT_FALSE(command_active(app, c));
+    }
 }
 
 TEST(Ribbons, PaneToolbarSteps) {

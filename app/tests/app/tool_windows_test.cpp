@@ -84,8 +84,7 @@ TEST(ToolWindows, ClosingChangesNothingButItsOwnState) {
         EXPECT_EQ(model_fingerprint(app.doc.project), before);
         EXPECT_TRUE(app.doc.history.undo_stack.empty());
         EXPECT_TRUE(app.results.analysis.has_value());
-        // only the design preferences drop the design results, even with nothing changed
-        EXPECT_EQ(app.results.design.has_value(), s.id != WindowId::DesignPrefs);
+        EXPECT_TRUE(app.results.design.has_value());  // nothing changed: the design stays too
     }
 }
 

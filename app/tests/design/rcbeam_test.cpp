@@ -67,11 +67,12 @@ TEST(RcBeam, SinglyReinforcedFlexureAndShear) {
     // As = 612.1 mm² → 3 D19
     EXPECT_DOUBLE_EQ(b.zones[1].mu_pos, 120.0);
     EXPECT_EQ(b.zones[1].n_bot, 3u);
-    // the calculation lines of support I
-    ASSERT_EQ(b.lines.size(), 7u);
-    const char* want[][2] = {{"d", "540.5 mm"},      {"Mu⁻", "200.00 kNm"}, {"Rn", "2.536 MPa"}, {"As perlu", nullptr},
-                             {"Tulangan", "4D19"}, {"φVc", "103.4 kN"},   {"Sengkang", "Ø10-250"}};
-    for (std::size_t k = 0; k < 7; ++k) {
+    // the calculation lines of support I, the zone that gives the beam its ratio
+    ASSERT_EQ(b.lines.size(), 8u);
+    const char* want[][2] = {{"d", "540.5 mm"},      {"Mu⁻", "200.00 kNm"}, {"Rn", "2.536 MPa"}, {"As perlu", "1045.5 mm²"},
+                             {"Tulangan", "4D19"}, {"φVc", "103.4 kN"},   {"Sengkang", "Ø10-250"},
+                             {"Rasio", "0.927 — memenuhi"}};
+    for (std::size_t k = 0; k < 8; ++k) {
         SCOPED_TRACE(want[k][0]);
         EXPECT_EQ(b.lines[k].quantity, want[k][0]);
         if (want[k][1]) {
@@ -183,9 +184,13 @@ TEST(RcBeam, SpecialFrameCapacityShear) {
         EXPECT_NEAR(b.zones[z].ratio, 0.3084, 1e-3);
     }
     EXPECT_EQ(b.zones[1].ve, 0.0);
-    ASSERT_EQ(b.lines.size(), 8u);
-    EXPECT_EQ(b.lines[7].quantity, "Ve");
-    EXPECT_EQ(b.lines[7].substitution, "Mpr dengan 1,25fy; ln=5.60 m; Vg=0.0");
+    ASSERT_EQ(b.lines.size(), 9u);
+    EXPECT_EQ(b.lines[8].quantity, "Ve");
+    EXPECT_EQ(b.lines[8].substitution, "Mpr dengan 1,25fy; ln=5.60 m; Vg=0.0");
+    // the step of the governing support shows its capacity shear and its hoops
+    EXPECT_EQ(b.lines[6].quantity, "Sengkang");
+    EXPECT_EQ(b.lines[6].result, "Ø10-100");
+    EXPECT_NE(b.lines[6].substitution.find("Ve=55.0"), std::string::npos) << b.lines[6].substitution;
 }
 
 // The automatic bar of a special frame: 20·D ≤ the smaller column side (§18.8.2.3); a 300 mm

@@ -3,6 +3,8 @@
 // the summary, against hand calculations of SNI 2847:2019.
 #include "design/rccolumn.hpp"
 
+#include "base/format.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,9 +103,11 @@ TEST(RcColumn, LoadContourRatio) {
     EXPECT_EQ(c.n_bars, 8u);
     EXPECT_NEAR(c.rho, 8 * kAb19 / 160000, 1e-12);
     EXPECT_NEAR(c.klr, 4000 / 120.0, 1e-9);
-    ASSERT_EQ(c.lines.size(), 5u);
+    ASSERT_EQ(c.lines.size(), 6u);  // the last names the governing check
     EXPECT_EQ(c.lines[1].result, "2238.3 kN");
-    EXPECT_EQ(c.lines[4].result, "Ø10-150");
+    EXPECT_EQ(c.lines[4].result.rfind("Ø10-150, ", 0), 0u) << c.lines[4].result;
+    EXPECT_EQ(c.lines[5].quantity, "Rasio");
+    EXPECT_EQ(c.lines[5].result, fixed(c.ratio, 3) + " — memenuhi");
     EXPECT_TRUE(c.note.empty()) << c.note;
     EXPECT_DOUBLE_EQ(d.ratios[kCol], c.ratio);
 }

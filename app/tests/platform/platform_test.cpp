@@ -620,6 +620,31 @@ TEST(Platform, SaveDialogWritesAndReportsStatus) {
     }
 }
 
+TEST(Platform, SaveDialogStartsInTheFolderOfTheLastFile) {
+    struct Case {
+        std::optional<fs::path> last;
+        const char* name;
+        const char* start;
+    };
+    const Case cases[] = {
+        {fs::path("/home/a/proyek/gedung.tvq"), "Laporan.pdf", "/home/a/proyek/Laporan.pdf"},
+        {fs::path("/home/a/proyek/gedung.tvq"), "/tmp/given/model.png", "/tmp/given/model.png"},  // a folder given
+        {fs::path("gedung.tvq"), "model.xlsx", "model.xlsx"},  // no folder known
+        {fs::path("/home/a/x.tvq"), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.last) set_last_file_path(*c.last);
+        EXPECT_EQ(save_dialog_start(c.name), c.start);
+    }
+    // a file saved moves the folder the next dialog starts in; the native dialog is given it
+    TempDir tmp;
+    FakeDialogs fake(std::nullopt, tmp.path() / "out.csv");
+    ASSERT_TRUE(save_file_dialog("out.csv", "csv", "a;b"));
+    EXPECT_EQ(save_dialog_start("next.pdf"), (tmp.path() / "next.pdf").string());
+    EXPECT_EQ(save_dialog_argv(save_dialog_start("next.pdf"), "pdf")[4], "--filename=" + (tmp.path() / "next.pdf").string());
+}
+
 TEST(Platform, NativeDialogArgumentVectors) {
     EXPECT_EQ(open_dialog_argv({"tvq", "kvz", "json"}),
               (std::vector<std::string>{"zenity", "--file-selection",

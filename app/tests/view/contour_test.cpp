@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -139,13 +140,15 @@ TEST(Contour, UniformAndEmptyRanges) {
     std::size_t same = 0;
     for (const auto& tx : s.t.prims_of<paint::Text>()) same += tx.text == "7.50";
     EXPECT_EQ(same, 5u);
-    // no meshed area: still the bar, with 0.00 labels
+    // no meshed area (a model without shells): the message, no bar and no zero labels
     s.out.area_shells.clear();
     s.t.paint();
-    EXPECT_EQ(s.t.prims_of<paint::Mesh>().size(), 1u);
-    std::size_t zeros = 0;
-    for (const auto& tx : s.t.prims_of<paint::Text>()) zeros += tx.text == "0.00";
-    EXPECT_EQ(zeros, 5u);
+    EXPECT_TRUE(s.t.prims_of<paint::Mesh>().empty());
+    std::vector<std::string> texts;
+    for (const auto& tx : s.t.prims_of<paint::Text>()) texts.push_back(tx.text);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Model tidak memiliki hasil shell"), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "0.00"), 0);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Nx [kN/m]"), 0);
 }
 
 TEST(Contour, MeshBarTitleAndLabels) {

@@ -191,11 +191,21 @@ TEST(Loads, SelfWeightAndUnloadedCount) {
     EXPECT_EQ(texts_of(t, {235, 60, 160, 255}), std::vector<std::string>{"Tanpa beban: 2 elemen, 1 area"});
     EXPECT_EQ(lines_of(t, {235, 60, 160, 170}, 3.5f), 2u);
     EXPECT_DOUBLE_EQ(slab_self_weight(t.p, 0, 1.0), 24.0 * 120.0 * 0.001);
-    // with self weight the slab counts as loaded and shows its weight
+    // with self weight the slab counts as loaded and shows its weight, and every member carries
+    // its own weight: nothing is unloaded
     t.p.cases[0].self_weight = 1.0;
     t.paint();
-    EXPECT_EQ(texts_of(t, {235, 60, 160, 255}), std::vector<std::string>{"Tanpa beban: 2 elemen, 0 area"});
+    EXPECT_EQ(texts_of(t, {235, 60, 160, 255}), std::vector<std::string>{"Tanpa beban: 0 elemen, 0 area"});
+    EXPECT_EQ(lines_of(t, {235, 60, 160, 170}, 3.5f), 0u);
     EXPECT_EQ(texts_of(t, {150, 150, 255, 255}), std::vector<std::string>{"2.88 kN/m² berat sendiri"});
+    // a slab load without self weight loads the slab's two edge members (y = 0 and 1); the
+    // member at y = 2 alone carries nothing
+    t.p.cases[0].self_weight = 0.0;
+    t.p.cases[0].frame_loads.clear();
+    t.p.cases[0].area_loads.push_back({0, 2.0});
+    t.paint();
+    EXPECT_EQ(texts_of(t, {235, 60, 160, 255}), std::vector<std::string>{"Tanpa beban: 1 elemen, 0 area"});
+    EXPECT_EQ(lines_of(t, {235, 60, 160, 170}, 3.5f), 1u);
     // walls and shell areas carry no slab self weight here
     t.p.areas[0].shell = true;
     EXPECT_EQ(slab_self_weight(t.p, 0, 1.0), 0.0);
