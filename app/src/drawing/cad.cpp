@@ -64,6 +64,7 @@ void add_dimension(CadDoc& doc, double x1, double y1, double x2, double y2, doub
     block.name = "*D" + std::to_string(++doc.dim_count);
     block.anonymous = true;
     auto& out = block.entities;
+    out.reserve(6);
     out.push_back(by_block(ent::Line{d1[0] - 1.5 * a * ux, d1[1] - 1.5 * a * uy, d2[0] + 1.5 * a * ux, d2[1] + 1.5 * a * uy}));
     const double vx = 0.6 * a * (ux - uy), vy = 0.6 * a * (uy + ux);
     const auto side = [&](DrawPt p, DrawPt d) {

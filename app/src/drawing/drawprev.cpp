@@ -46,11 +46,10 @@ struct Preview {
     CadDoc& doc;
 
     void line(std::uint8_t layer, DrawPt a, DrawPt b) {
-        Prim p;
+        Prim& p = doc.prims.emplace_back();
         p.kind = PrimKind::Line;
         p.layer = layer;
         p.x1 = a[0], p.y1 = a[1], p.x2 = b[0], p.y2 = b[1];
-        doc.prims.push_back(std::move(p));
     }
 
     void text(std::uint8_t layer, const ent::Text& t, const PointTransform& tf, double scale) {
@@ -70,7 +69,7 @@ struct Preview {
             case TextAlign::MiddleLeft: at = {t.x + 0.5 * h * dy, t.y - 0.5 * h * dx}; break;
         }
         const DrawPt p = apply(tf, at);
-        Prim q;
+        Prim& q = doc.prims.emplace_back();
         q.kind = PrimKind::Text;
         q.layer = layer;
         q.centred = centred;
@@ -78,7 +77,6 @@ struct Preview {
         q.height = h * scale;
         q.rotation = t.rotation + tf.rotation;
         q.text = t.text;
-        doc.prims.push_back(std::move(q));
     }
 
     void arc(std::uint8_t layer, const ent::Arc& a, const PointTransform& tf) {
@@ -150,11 +148,10 @@ struct Preview {
                     if (v.closed && v.points.size() >= 3) line(layer, apply(tf, v.points.back()), apply(tf, v.points.front()));
                 } else if constexpr (std::is_same_v<T, ent::Circle>) {
                     const DrawPt c = apply(tf, {v.cx, v.cy});
-                    Prim p;
+                    Prim& p = doc.prims.emplace_back();
                     p.kind = PrimKind::Circle;
                     p.layer = layer;
                     p.radius = v.radius * scale, p.cx = c[0], p.cy = c[1];
-                    doc.prims.push_back(std::move(p));
                 } else if constexpr (std::is_same_v<T, ent::Arc>) {
                     arc(layer, v, tf);
                 } else if constexpr (std::is_same_v<T, ent::Text>) {
@@ -170,11 +167,10 @@ struct Preview {
                         rest.remove_prefix(cut + 2);
                     }
                 } else if constexpr (std::is_same_v<T, ent::Solid>) {
-                    Prim p;
+                    Prim& p = doc.prims.emplace_back();
                     p.kind = PrimKind::Quad;
                     p.layer = layer;
                     p.points = {apply(tf, v.p1), apply(tf, v.p2), apply(tf, v.p3), apply(tf, v.p4)};
-                    doc.prims.push_back(std::move(p));
                 } else if constexpr (std::is_same_v<T, ent::Insert>) {
                     const BlockDef* def = find_block(doc, v.block);
                     if (!def || depth >= k_max_block_depth) return;
@@ -195,12 +191,11 @@ struct Preview {
                         hatch_lines(layer, v, tf);
                     } else {
                         for (const auto& loop : v.loops) {
-                            Prim p;
+                            Prim& p = doc.prims.emplace_back();
                             p.kind = PrimKind::Polygon;
                             p.layer = layer;
                             p.points.reserve(loop.size());
                             for (const DrawPt& q : loop) p.points.push_back(apply(tf, q));
-                            doc.prims.push_back(std::move(p));
                         }
                     }
                 }
@@ -249,11 +244,15 @@ double reference_x(const Prim& p) {
 
 }  // namespace
 
-DrawingSet make_drawing_set(const CadDoc& doc) {
+DrawingSet make_drawing_set(CadDoc&& doc) {
     DrawingSet set;
-    set.prims = doc.prims;
-    set.layers = doc.preview_layers;
-    set.sheets = doc.sheets;
+    set.prims = std::move(doc.prims);
+    set.layers = std::move(doc.preview_layers);
+    set.sheets = std::move(doc.sheets);
+    doc.prims.clear();
+    doc.preview_layers.clear();
+    doc.layer_index.clear();
+    doc.sheets.clear();
     for (Prim& p : set.prims)
         if (p.kind == PrimKind::Text && p.text.find("%%") != std::string::npos) p.text = shown_symbols(p.text);
     // sheets stand side by side: the first whose widened range can hold x is found by bisection

@@ -32,8 +32,9 @@ std::uint8_t preview_layer(CadDoc& doc, std::string_view layer);
 // "%%c", "%%d", "%%p" (either case) shown as Ø, ° and ±.
 std::string shown_symbols(std::string_view text);
 
-// The document's primitives, layers and sheets, DXF symbol codes shown as their signs, and every
-// primitive filed under the first sheet whose x range, widened by 1 mm each side, holds it.
-DrawingSet make_drawing_set(const CadDoc& doc);
+// The document's primitives, layers and sheets, taken out of it once its DXF is written, with the
+// DXF symbol codes shown as their signs and every primitive filed under the first sheet whose x
+// range, widened by 1 mm each side, holds it.
+DrawingSet make_drawing_set(CadDoc&& doc);
 
 }  // namespace tavik

@@ -441,26 +441,35 @@ void dxf_write_layout(DxfWriter& w, std::uint32_t handle, std::string_view name,
 
 std::string write_dxf_document(const CadDoc& doc) {
     const std::size_t n_paper = std::max<std::size_t>(doc.layouts.size(), 1);
-    DxfWriter body;
-    body.out.reserve(body_estimate(doc));
-    const Handles h = issue_handles(body, doc, n_paper);
+    // One buffer for header and body: the body is written behind room kept for the header, which
+    // is written last (the extents and the last handle are known only then) and put in front.
+    constexpr std::size_t k_header_room = 16384;  // the longest header, every number at its widest, is under 8 kB
+    DxfWriter w;
+    w.out.reserve(k_header_room + body_estimate(doc));
+    w.out.assign(k_header_room, ' ');
+    const Handles h = issue_handles(w, doc, n_paper);
     std::vector<std::uint32_t> viewports(n_paper, 0);
     // 1. the body, CLASSES to EOF
-    write_classes(body);
-    write_tables(body, doc, h, n_paper);
-    write_blocks(body, doc, h, n_paper, viewports);
-    groups(body, {{0, "SECTION"}, {2, "ENTITIES"}});
-    for (const CadEntity& e : doc.entities) dxf_write_entity(body, e, h.model_record, false);
-    if (!doc.layouts.empty()) viewports[0] = write_layout_entities(body, doc.layouts[0], h.paper_records[0]);
-    dxf_group(body, 0, "ENDSEC");
-    write_objects(body, doc, h, n_paper, viewports);
-    dxf_group(body, 0, "EOF");
-    // 2. the header, now that the extents and the last handle are known, in front of the body
+    write_classes(w);
+    write_tables(w, doc, h, n_paper);
+    write_blocks(w, doc, h, n_paper, viewports);
+    groups(w, {{0, "SECTION"}, {2, "ENTITIES"}});
+    for (const CadEntity& e : doc.entities) dxf_write_entity(w, e, h.model_record, false);
+    if (!doc.layouts.empty()) viewports[0] = write_layout_entities(w, doc.layouts[0], h.paper_records[0]);
+    dxf_group(w, 0, "ENDSEC");
+    write_objects(w, doc, h, n_paper, viewports);
+    dxf_group(w, 0, "EOF");
+    // 2. the header, in front of the body; the room it leaves is the one copy
     DxfWriter head;
-    head.out.reserve(body.out.size() + 4096);
-    write_header(head, doc, body.next_handle + 1);
-    head.out += body.out;
-    return std::move(head.out);
+    write_header(head, doc, w.next_handle + 1);
+    const std::size_t start = k_header_room - std::min(head.out.size(), k_header_room);
+    if (head.out.size() > k_header_room) {
+        head.out += std::string_view(w.out).substr(k_header_room);
+        return std::move(head.out);
+    }
+    w.out.replace(start, head.out.size(), head.out);
+    w.out.erase(0, start);
+    return std::move(w.out);
 }
 
 }  // namespace tavik

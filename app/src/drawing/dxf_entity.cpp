@@ -3,6 +3,7 @@
 #include "drawing/dxf.hpp"
 #include "drawing/utf8.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -10,12 +11,28 @@ namespace tavik {
 
 namespace {
 
+// "  0\n" … "999\n": the code right-aligned in three characters and its line feed.
+struct CodeLines {
+    std::array<std::array<char, 4>, 1000> text{};
+    constexpr CodeLines() {
+        for (int c = 0; c < 1000; ++c) {
+            auto& t = text[std::size_t(c)];
+            t = {' ', ' ', char('0' + c % 10), '\n'};
+            if (c >= 10) t[1] = char('0' + c / 10 % 10);
+            if (c >= 100) t[0] = char('0' + c / 100);
+        }
+    }
+};
+constexpr CodeLines k_code_lines;
+
 void code_line(std::string& out, int code) {
-    if (code < 10) out += "  ";
-    else if (code < 100) out += ' ';
+    if (code >= 0 && code < 1000) {
+        out.append(k_code_lines.text[std::size_t(code)].data(), 4);
+        return;
+    }
     char buf[12];
     const auto r = std::to_chars(buf, buf + sizeof buf, code);
-    out.append(buf, r.ptr);
+    out.append(buf, std::size_t(r.ptr - buf));
     out += '\n';
 }
 

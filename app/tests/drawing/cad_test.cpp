@@ -276,7 +276,7 @@ TEST(Preview, SymbolCodesShownAsSigns) {
         SCOPED_TRACE(in);
         CadDoc doc;
         add_entity(doc, "S-TEXT", ent::Text{in, 0, 0, 2.5, 0, TextAlign::Left});
-        EXPECT_EQ(make_drawing_set(doc).prims[0].text, shown);
+        EXPECT_EQ(make_drawing_set(std::move(doc)).prims[0].text, shown);
     }
 }
 
@@ -291,7 +291,7 @@ TEST(Preview, PrimitivesFiledUnderTheirSheet) {
     for (const Row& r : rows) add_entity(doc, "S-TEXT", ent::Circle{r.x, 0, 1});
     add_entity(doc, "S-TEXT", ent::Line{1400, 0, 1600, 0});           // mid x 1500
     add_entity(doc, "R-BAR", ent::Hatch{std::nullopt, {{}}});         // no points: x 0
-    const DrawingSet set = make_drawing_set(doc);
+    const DrawingSet set = make_drawing_set(std::move(doc));
     ASSERT_EQ(set.sheet_prims.size(), 2u);
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].x);

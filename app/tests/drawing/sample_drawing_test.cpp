@@ -63,9 +63,9 @@ TEST(SampleDrawing, SampleBuildingWritesInBothVersions) {
         add_dimension(doc, 5000 + 1000 * grid[k - 1], lift, 5000 + 1000 * grid[k], lift, 0, lift - 1500, 0, s, 1, "");
     ASSERT_GE(grid.size(), 2u);
 
-    const DrawingSet set = make_drawing_set(doc);
-    EXPECT_EQ(set.sheet_prims[0].size(), set.prims.size());  // everything on the one sheet
     auto ac1015 = reader.read(write_dxf_document(doc), "print('dims', len(doc.modelspace().query('DIMENSION')))");
+    const DrawingSet set = make_drawing_set(std::move(doc));
+    EXPECT_EQ(set.sheet_prims[0].size(), set.prims.size());  // everything on the one sheet
     EXPECT_EQ(ac1015["errors"], "0") << ac1015["error"];
     EXPECT_EQ(ac1015["dims"], std::to_string(grid.size() - 1));
     dxf_r12_end(r12);
