@@ -381,12 +381,7 @@ void dxf_write_dictionary(DxfWriter& w, std::uint32_t handle, std::uint32_t owne
 }
 
 void dxf_write_block_begin(DxfWriter& w, std::uint32_t owner, std::string_view name, int flags, bool paper_space) {
-    dxf_group(w, 0, "BLOCK");
-    dxf_handle(w, 5, dxf_new_handle(w));
-    dxf_handle(w, 330, owner);
-    dxf_group(w, 100, "AcDbEntity");
-    if (paper_space) dxf_group(w, 67, "1");
-    dxf_group(w, 8, "0");
+    dxf_entity_head(w, "BLOCK", owner, "0", paper_space);
     dxf_group(w, 100, "AcDbBlockBegin");
     dxf_group(w, 2, name);
     dxf_int(w, 70, flags);
@@ -396,12 +391,7 @@ void dxf_write_block_begin(DxfWriter& w, std::uint32_t owner, std::string_view n
 }
 
 void dxf_write_block_end(DxfWriter& w, std::uint32_t owner, bool paper_space) {
-    dxf_group(w, 0, "ENDBLK");
-    dxf_handle(w, 5, dxf_new_handle(w));
-    dxf_handle(w, 330, owner);
-    dxf_group(w, 100, "AcDbEntity");
-    if (paper_space) dxf_group(w, 67, "1");
-    dxf_group(w, 8, "0");
+    dxf_entity_head(w, "ENDBLK", owner, "0", paper_space);
     dxf_group(w, 100, "AcDbBlockEnd");
 }
 

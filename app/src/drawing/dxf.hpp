@@ -42,7 +42,11 @@ void dxf_write_layout(DxfWriter& w, std::uint32_t handle, std::string_view name,
 // Entity texts: line feeds become blanks, carriage returns go, °, ± and the diameter signs
 // become %%d, %%p and %%c.
 std::string dxf_escape_symbols(std::string_view text);
-// The groups every entity starts with; returns the handle it issued.
+// 0 type, 5 a new handle, 330 owner, 100 AcDbEntity, 67 in paper space, 8 layer: the start of
+// every entity, ATTRIB, SEQEND, BLOCK and ENDBLK. Returns the handle it issued.
+std::uint32_t dxf_entity_head(DxfWriter& w, std::string_view type, std::uint32_t owner, std::string_view layer,
+                              bool paper_space);
+// The groups every entity starts with: the head, then its colour and linetype scale when set.
 std::uint32_t dxf_entity_common(DxfWriter& w, std::string_view type, std::uint32_t owner, const CadEntity& e,
                                 bool paper_space);
 // The text groups of TEXT, ATTRIB and ATTDEF.

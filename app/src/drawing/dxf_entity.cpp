@@ -155,15 +155,21 @@ std::string dxf_escape_symbols(std::string_view text) {
     return out;
 }
 
-std::uint32_t dxf_entity_common(DxfWriter& w, std::string_view type, std::uint32_t owner, const CadEntity& e,
-                                bool paper_space) {
+std::uint32_t dxf_entity_head(DxfWriter& w, std::string_view type, std::uint32_t owner, std::string_view layer,
+                              bool paper_space) {
     dxf_group(w, 0, type);
     const std::uint32_t h = dxf_new_handle(w);
     dxf_handle(w, 5, h);
     dxf_handle(w, 330, owner);
     dxf_group(w, 100, "AcDbEntity");
     if (paper_space) dxf_group(w, 67, "1");
-    dxf_group(w, 8, e.layer);
+    dxf_group(w, 8, layer);
+    return h;
+}
+
+std::uint32_t dxf_entity_common(DxfWriter& w, std::string_view type, std::uint32_t owner, const CadEntity& e,
+                                bool paper_space) {
+    const std::uint32_t h = dxf_entity_head(w, type, owner, e.layer, paper_space);
     if (e.color) dxf_int(w, 62, *e.color);
     if (std::fabs(e.ltscale - 1.0) > 1e-9) dxf_real(w, 48, e.ltscale);
     return h;
@@ -301,12 +307,7 @@ struct EntityWriter {
             dxf_group(w, 70, "0");
             if (middle(a.align)) dxf_group(w, 74, "2");
         }
-        dxf_group(w, 0, "SEQEND");
-        dxf_handle(w, 5, dxf_new_handle(w));
-        dxf_handle(w, 330, owner);
-        dxf_group(w, 100, "AcDbEntity");
-        if (paper) dxf_group(w, 67, "1");
-        dxf_group(w, 8, e.layer);
+        dxf_entity_head(w, "SEQEND", owner, e.layer, paper);
         return h;
     }
     std::uint32_t operator()(const ent::AttDef& v) {
