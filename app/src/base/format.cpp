@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace tavik {
 
@@ -13,15 +14,30 @@ std::string non_finite(double x) { return std::isnan(x) ? "NaN" : (x > 0 ? "inf"
 
 }  // namespace
 
-std::string fixed(double x, int decimals) {
-    if (!std::isfinite(x)) return non_finite(x);
+void append_fixed(std::string& out, double x, int decimals) {
+    if (!std::isfinite(x)) {
+        out += non_finite(x);
+        return;
+    }
     char buf[400];  // room for the largest double in fixed form
     const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc()) return "?";
-    std::string s(buf, r.ptr);
-    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);  // no "-0.00"
+    if (r.ec != std::errc()) {
+        out += '?';
+        return;
+    }
+    const char* from = buf;
+    if (buf[0] == '-' && std::string_view(buf + 1, std::size_t(r.ptr - buf - 1)).find_first_not_of("0.") == std::string_view::npos)
+        ++from;  // no "-0.00"
+    out.append(from, std::size_t(r.ptr - from));
+}
+
+std::string fixed(double x, int decimals) {
+    std::string s;
+    append_fixed(s, x, decimals);
     return s;
 }
+
+std::string whole_number(double x) { return fixed(std::round(x), 0); }
 
 std::string one_based(std::size_t index) { return std::to_string(index + 1); }
 

@@ -24,6 +24,10 @@ using fea::k_deg;  // degrees to radians
 
 // Fixed decimals, "3.14" for (3.14159, 2), never "-0.00"; "NaN", "inf", "-inf" for the non-finite.
 std::string fixed(double x, int decimals);
+// Appends fixed(x, decimals) to `out` without a string of its own (the large file writers).
+void append_fixed(std::string& out, double x, int decimals);
+// A whole number, ties rounded half away from zero: "3" for 2.5, "-3" for -2.5, "0" for -0.4.
+std::string whole_number(double x);
 // The number people count an index by: "1" for index 0.
 std::string one_based(std::size_t index);
 // Exponent form with `digits` decimals and a bare exponent: 1.235e5, 2.500e-6, 3.2e-9.

@@ -72,6 +72,7 @@ struct Text {
     Rgba color;
     bool strong = false;
     bool mono = false;
+    float rotation = 0.0f;  // degrees counter-clockwise as seen, about `at`
 };
 struct MeshVertex {
     Pt pos;

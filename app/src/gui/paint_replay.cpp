@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <unordered_map>
 #include <variant>
 
@@ -122,6 +123,12 @@ std::vector<MeshChunk> chunk_mesh(const paint::Mesh& mesh, std::size_t max_verti
     return out;
 }
 
+paint::Pt turned_on_screen(paint::Pt p, paint::Pt pivot, float degrees) {
+    const float a = degrees * float(std::numbers::pi / 180.0);
+    const float c = std::cos(a), s = std::sin(a), dx = p.x - pivot.x, dy = p.y - pivot.y;
+    return {pivot.x + dx * c + dy * s, pivot.y - dx * s + dy * c};  // y down: counter-clockwise as seen
+}
+
 paint::Pt imgui_text_size(std::string_view text, float size, bool) {
     const ImVec2 s = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
     return {s.x, s.y};
@@ -188,7 +195,20 @@ void replay(const paint::Painter& painter, ImDrawList* dl) {
                 } else if constexpr (std::is_same_v<T, paint::Text>) {
                     const paint::Pt size = imgui_text_size(q.text, q.size, q.strong);
                     const paint::Pt at = paint::anchored_top_left(q.at, size, q.anchor);
-                    dl->AddText(ImGui::GetFont(), q.size, v2(at), col(q.color), q.text.data(), q.text.data() + q.text.size());
+                    if (q.rotation == 0.0f) {
+                        dl->AddText(ImGui::GetFont(), q.size, v2(at), col(q.color), q.text.data(), q.text.data() + q.text.size());
+                    } else {
+                        // glyphs placed unclipped (the turn moves them), then their quads turned about the anchor
+                        const int first = dl->VtxBuffer.Size;
+                        const ImVec4 everywhere(-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX);
+                        ImGui::GetFont()->RenderText(dl, q.size, v2(at), col(q.color), everywhere, q.text.data(),
+                                                     q.text.data() + q.text.size());
+                        for (int k = first; k < dl->VtxBuffer.Size; ++k) {
+                            ImVec2& pos = dl->VtxBuffer[k].pos;
+                            const paint::Pt r = turned_on_screen({pos.x, pos.y}, q.at, q.rotation);
+                            pos = v2(r);
+                        }
+                    }
                 } else if constexpr (std::is_same_v<T, paint::Mesh>) {
                     mesh(dl, q);
                 } else if constexpr (std::is_same_v<T, paint::Image>) {

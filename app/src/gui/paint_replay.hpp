@@ -29,6 +29,9 @@ struct MeshChunk {
 };
 std::vector<MeshChunk> chunk_mesh(const paint::Mesh& mesh, std::size_t max_vertices = 65535);
 
+// `p` turned about `pivot` by `degrees` counter-clockwise as seen on the y-down screen.
+paint::Pt turned_on_screen(paint::Pt p, paint::Pt pivot, float degrees);
+
 // Text size in the current toolkit font: the painter's measure hook in the GUI.
 paint::Pt imgui_text_size(std::string_view text, float size, bool strong);
 

@@ -95,14 +95,14 @@ void sheet_interact(SheetPreview& s, ScreenRect area, const SheetInput& in) {
     }
 }
 
-float sheet_pixels_per_unit(const PreviewSheet& sheet, ScreenRect area, float zoom) {
+float sheet_pixels_per_unit(const Sheet& sheet, ScreenRect area, float zoom) {
     const float kx = (area.width() - 40.0f) / float(sheet.width);
     const float ky = (area.height() - 40.0f) / float(sheet.height);
     return std::fmin(kx, ky) * zoom;  // fmin skips a NaN quotient
 }
 
-paint::Pt sheet_to_screen(const PreviewSheet& sheet, paint::Pt q, float k, double x, double y) {
-    return {q.x + float(x - sheet.x_offset - sheet.width / 2.0) * k, q.y - float(y - sheet.height / 2.0) * k};
+paint::Pt sheet_to_screen(const Sheet& sheet, paint::Pt q, float k, double x, double y) {
+    return {q.x + float(x - sheet.x - sheet.width / 2.0) * k, q.y - float(y - sheet.height / 2.0) * k};
 }
 
 namespace {
@@ -115,10 +115,10 @@ std::string whole(double v) { return fixed(v, 0); }
 
 }  // namespace
 
-void paint_sheet(const DrawingSetView& set, std::size_t index, const SheetPreview& s, ScreenRect c, LayerPenFn pen_of,
+void paint_sheet(const DrawingSet& set, std::size_t index, const SheetPreview& s, ScreenRect c, LayerPenFn pen_of,
                  bool english, paint::Painter& out) {
     if (index >= set.sheets.size()) return;
-    const PreviewSheet& sheet = set.sheets[index];
+    const Sheet& sheet = set.sheets[index];
     paint::clip(out, {c.x0, c.y0}, {c.x1, c.y1});
     paint::rect(out, {c.x0, c.y0}, {c.x1, c.y1}, 0.0f, paint::Rgba{214, 219, 226, 255}, std::nullopt);
     const float k = sheet_pixels_per_unit(sheet, c, s.zoom);
@@ -134,13 +134,13 @@ void paint_sheet(const DrawingSetView& set, std::size_t index, const SheetPrevie
     const auto& indices = index < set.sheet_prims.size() ? set.sheet_prims[index] : none;
     for (std::size_t i : indices) {
         if (i >= set.prims.size()) continue;
-        const PreviewPrim& pr = set.prims[i];
+        const Prim& pr = set.prims[i];
         const std::string_view layer = pr.layer < set.layers.size() ? std::string_view(set.layers[pr.layer]) : "";
         const LayerPen pen = (pen_of ? pen_of : fallback_pen)(layer);
         const paint::Rgba colour{pen.rgb[0], pen.rgb[1], pen.rgb[2], 255};
         const float w = std::clamp(pen.width_mm * std::max(float(sheet.scale) * k, 1e-4f), 0.6f, 6.0f);
         switch (pr.kind) {
-            case PreviewKind::Line: {
+            case PrimKind::Line: {
                 const paint::Pt a = map(pr.x1, pr.y1), b = map(pr.x2, pr.y2);
                 if (std::max(a.x, b.x) + 2.0f < c.x0 || std::min(a.x, b.x) - 2.0f > c.x1 ||
                     std::max(a.y, b.y) + 2.0f < c.y0 || std::min(a.y, b.y) - 2.0f > c.y1)
@@ -148,29 +148,30 @@ void paint_sheet(const DrawingSetView& set, std::size_t index, const SheetPrevie
                 paint::line(out, a, b, {w, colour});
                 break;
             }
-            case PreviewKind::Circle: {
-                const paint::Pt m = map(pr.x1, pr.y1);
+            case PrimKind::Circle: {
+                const paint::Pt m = map(pr.cx, pr.cy);
                 const float r = float(pr.radius) * k;
                 if (!point_in_grown(c, m, r)) break;
                 if (layer == "R-BAR" && r < 6.0f) paint::circle(out, m, std::max(r, 1.0f), colour, std::nullopt);
                 else paint::circle(out, m, r, std::nullopt, paint::Stroke{w, colour});
                 break;
             }
-            case PreviewKind::Text: {
+            case PrimKind::Text: {
                 const float size = std::min(float(pr.height) * k * 1.35f, 200.0f);
-                const paint::Pt at = map(pr.x1, pr.y1);
+                const paint::Pt at = map(pr.x, pr.y);
                 if (!(size >= 3.5f) || !point_in_grown(c, at, 400.0f)) break;
-                paint::text(out, at, pr.anchor == 0 ? paint::Anchor::LeftBottom : paint::Anchor::Center, pr.text, size,
-                            colour);
+                paint::Text t{at, pr.centred ? paint::Anchor::Center : paint::Anchor::LeftBottom, pr.text, size, colour};
+                t.rotation = float(pr.rotation);
+                paint::add(out, std::move(t));
                 break;
             }
-            case PreviewKind::Quad: {
+            case PrimKind::Quad: {
                 std::vector<paint::Pt> pts;
                 for (const auto& v : pr.points) pts.push_back(map(v[0], v[1]));
                 paint::polygon(out, std::move(pts), colour, std::nullopt);
                 break;
             }
-            case PreviewKind::Polygon: {
+            case PrimKind::Polygon: {
                 if (pr.points.size() < 3) break;
                 const paint::Pt p0 = map(pr.points[0][0], pr.points[0][1]);
                 for (std::size_t t = 2; t < pr.points.size(); ++t)

@@ -3,6 +3,7 @@
 // preview with its pan, zoom, mapping from drawing units to the screen and culling.
 #pragma once
 
+#include "base/drawing_set.hpp"
 #include "base/paint.hpp"
 #include "view/camera.hpp"
 #include "view/tools.hpp"
@@ -49,36 +50,6 @@ CentralLayout central_layout(ScreenRect region, WorkflowTab tab, Tool tool, std:
 
 // ---------------------------------------------------------------- drawing-sheet preview
 
-// What the preview reads of a drawing set (drawing units, y up; sheets side by side).
-struct PreviewSheet {
-    std::string title;
-    double x_offset = 0.0;  // drawing units
-    double width = 0.0;     // drawing units
-    double height = 0.0;    // drawing units
-    double scale = 1.0;     // paper mm = drawing units / scale
-};
-enum class PreviewKind : std::uint8_t { Line = 0, Circle = 1, Text = 2, Quad = 3, Polygon = 4 };
-struct PreviewPrim {
-    PreviewKind kind = PreviewKind::Line;
-    std::uint8_t layer = 0;   // index into the layer names
-    std::uint8_t anchor = 0;  // text: 0 left-bottom, other centre-centre
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends; circle centre (x1, y1); text point (x1, y1)
-    double radius = 0.0;      // circle
-    double height = 0.0;      // text
-    std::string text;
-    std::vector<std::array<double, 2>> points;  // quadrilateral (four) and polygon corners
-};
-struct DrawingSetView {
-    std::vector<PreviewPrim> prims;
-    std::vector<PreviewSheet> sheets;
-    std::vector<std::string> layers;
-    std::vector<std::vector<std::size_t>> sheet_prims;  // per sheet, indices into prims
-};
-
-struct LayerPen {
-    std::array<std::uint8_t, 3> rgb{30, 30, 30};
-    float width_mm = 0.25f;
-};
 using LayerPenFn = LayerPen (*)(std::string_view layer);
 // The pen of layers the drawing set does not name: RGB (30, 30, 30), 0.25 mm.
 LayerPen fallback_pen(std::string_view layer);
@@ -104,10 +75,11 @@ struct SheetInput {
 // Pan and zoom of the frame, in the order drag, double click, wheel.
 void sheet_interact(SheetPreview& s, ScreenRect area, const SheetInput& in);
 // Points per drawing unit at the preview's zoom (NaN quotients ignored).
-float sheet_pixels_per_unit(const PreviewSheet& sheet, ScreenRect area, float zoom);
-paint::Pt sheet_to_screen(const PreviewSheet& sheet, paint::Pt centre, float k, double x, double y);
-// Background, shadow, sheet, its primitives with culling, caption and hint.
-void paint_sheet(const DrawingSetView& set, std::size_t sheet, const SheetPreview& s, ScreenRect area,
+float sheet_pixels_per_unit(const Sheet& sheet, ScreenRect area, float zoom);
+paint::Pt sheet_to_screen(const Sheet& sheet, paint::Pt centre, float k, double x, double y);
+// Background, shadow, sheet, its primitives with culling (texts turned by their rotation),
+// caption and hint.
+void paint_sheet(const DrawingSet& set, std::size_t sheet, const SheetPreview& s, ScreenRect area,
                  LayerPenFn pen, bool english, paint::Painter& out);
 
 }  // namespace tavik

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <utility>
 
 using namespace tavik;
@@ -15,6 +16,19 @@ TEST(Format, ExponentFormWithOneDecimal) {
         SCOPED_TRACE(want);
         EXPECT_EQ(exponent_text(v, 1), want);
     }
+}
+
+TEST(Format, WholeNumbersRoundTiesAwayFromZero) {
+    const std::pair<double, const char*> cases[] = {
+        {2.5, "3"}, {-2.5, "-3"}, {3000.4, "3000"}, {-0.4, "0"}, {0.5, "1"}, {12.4, "12"},
+    };
+    for (const auto& [v, want] : cases) {
+        SCOPED_TRACE(want);
+        EXPECT_EQ(whole_number(v), want);
+    }
+    std::string out = "x=";
+    append_fixed(out, -1e-9, 6);
+    EXPECT_EQ(out, "x=0.000000");
 }
 
 TEST(Format, FixedHasNoNegativeZeroAndNamesNonFinite) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -127,6 +128,41 @@ TEST(PaintReplay, ReplaysOntoADrawList) {
     for (const ImDrawCmd& cmd : dl->CmdBuffer) offsets.insert(cmd.VtxOffset);
     EXPECT_GE(offsets.size(), 4u);  // a new vertex offset for each chunk past 65 535
     EXPECT_EQ(dl->_ClipRectStack.Size, clips_before);  // the replay's clip is popped again
+    ImGui::End();
+    ImGui::EndFrame();
+    ImGui::DestroyContext();
+}
+
+TEST(PaintReplay, TurnsRotatedTextAboutItsAnchor) {
+    // a quarter turn counter-clockwise as seen: right of the pivot goes up (y down), below goes right
+    EXPECT_NEAR(turned_on_screen({110, 100}, {100, 100}, 90).x, 100, 1e-4);
+    EXPECT_NEAR(turned_on_screen({110, 100}, {100, 100}, 90).y, 90, 1e-4);
+    EXPECT_NEAR(turned_on_screen({100, 110}, {100, 100}, 90).x, 110, 1e-4);
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(800, 600);
+    unsigned char* px = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    ImGui::NewFrame();
+    ImGui::Begin("rotated");
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const int first = dl->VtxBuffer.Size;
+    paint::Painter p;
+    paint::Text t{{200, 300}, paint::Anchor::LeftBottom, "MMMMMMMM", 13.0f, {0, 0, 0, 255}};
+    t.rotation = 90.0f;  // reads upwards from its anchor
+    paint::add(p, t);
+    replay(p, dl);
+    ASSERT_GT(dl->VtxBuffer.Size, first);
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (int k = first; k < dl->VtxBuffer.Size; ++k) {
+        const ImVec2 v = dl->VtxBuffer[k].pos;
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    EXPECT_GT(y1 - y0, 3.0f * (x1 - x0));  // a tall column of glyphs
+    EXPECT_LE(y1, 300.5f);                 // above the anchor
+    EXPECT_LE(x1, 200.5f);                 // the glyphs' tops face left: the baseline stands at x 200
     ImGui::End();
     ImGui::EndFrame();
     ImGui::DestroyContext();

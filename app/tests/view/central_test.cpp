@@ -72,27 +72,27 @@ TEST(Central, ToolColumnAndHintStrip) {
 namespace {
 
 // One A-size sheet of 1000 × 500 drawing units at 1:50 beside a second one.
-DrawingSetView synthetic_set() {
-    DrawingSetView s;
+DrawingSet synthetic_set() {
+    DrawingSet s;
     s.layers = {"", "R-BAR", "TEXT"};
     s.sheets = {{"Denah", 0, 1000, 500, 50}, {"Potongan", 1100, 1000, 500, 50}};
-    PreviewPrim line;
+    Prim line;
     line.x1 = 1100, line.y1 = 0, line.x2 = 2100, line.y2 = 500;  // corner to corner of sheet 1
-    PreviewPrim far = line;
+    Prim far = line;
     far.x1 = far.x2 = 5000;  // off the area
-    PreviewPrim dot;
-    dot.kind = PreviewKind::Circle;
+    Prim dot;
+    dot.kind = PrimKind::Circle;
     dot.layer = 1;
-    dot.x1 = 1600, dot.y1 = 250;
-    PreviewPrim text;
-    text.kind = PreviewKind::Text;
+    dot.cx = 1600, dot.cy = 250;
+    Prim text;
+    text.kind = PrimKind::Text;
     text.layer = 2;
-    text.x1 = 1600, text.y1 = 250, text.height = 2.0, text.text = "K1";
-    PreviewPrim two;
-    two.kind = PreviewKind::Polygon;
+    text.x = 1600, text.y = 250, text.height = 2.0, text.text = "K1";
+    Prim two;
+    two.kind = PrimKind::Polygon;
     two.points = {{1100, 0}, {1200, 0}};
-    PreviewPrim pent;
-    pent.kind = PreviewKind::Polygon;
+    Prim pent;
+    pent.kind = PrimKind::Polygon;
     pent.layer = 9;  // no such layer: the fallback pen
     pent.points = {{1100, 0}, {1200, 0}, {1250, 50}, {1200, 100}, {1100, 100}};
     s.prims = {line, far, dot, text, two, pent};
@@ -113,7 +113,7 @@ std::vector<T> of(const paint::Painter& p) {
 }  // namespace
 
 TEST(SheetPreview, MapsAndCullsTheSheet) {
-    const DrawingSetView set = synthetic_set();
+    const DrawingSet set = synthetic_set();
     SheetPreview s;
     // k = min(1000 / 1000, 500 / 500) = 1 point per unit; the sheet centre at the area centre
     EXPECT_FLOAT_EQ(sheet_pixels_per_unit(set.sheets[1], k_area, 1.0f), 1.0f);
@@ -157,7 +157,7 @@ TEST(SheetPreview, MapsAndCullsTheSheet) {
 }
 
 TEST(SheetPreview, RBarDotBecomesRingAtSixPoints) {
-    DrawingSetView set = synthetic_set();
+    DrawingSet set = synthetic_set();
     SheetPreview s;
     for (auto [r, filled] : {std::pair{5.9, true}, {6.0, false}}) {
         SCOPED_TRACE(r);
@@ -202,4 +202,18 @@ TEST(SheetPreview, PanZoomAndReset) {
     sheet_interact(s, k_area, dbl);
     EXPECT_EQ(s.zoom, 1.0f);
     EXPECT_EQ(s.pan, (paint::Pt{0, 0}));
+}
+
+TEST(SheetPreview, TurnedTextIsRecordedTurned) {
+    DrawingSet set = synthetic_set();
+    set.prims[3].height = 10.0;  // 13.5 points: drawn
+    set.prims[3].rotation = 90.0;
+    SheetPreview s;
+    paint::Painter out;
+    paint_sheet(set, 1, s, k_area, fallback_pen, false, out);
+    const auto texts = of<paint::Text>(out);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, "K1");
+    EXPECT_EQ(texts[0].rotation, 90.0f);
+    EXPECT_EQ(texts[1].rotation, 0.0f);  // the caption stays level
 }
