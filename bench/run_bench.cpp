@@ -1,9 +1,8 @@
 // A whole analysis run of the concrete building of fixtures/run_building.hpp (6 × 6 bays).
 // Reports the total time, the number of analyses and stiffness factorisations, the share of
-// each stage, the last analysis's factorisation, case and modal times, the peak memory and the
-// threads each library used.
+// each stage, the last analysis's factorisation, case and modal times, the wall, user and system
+// time of the run, the peak memory and the threads each library used.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
 #include "fixtures/run_building.hpp"
+#include "process_times.hpp"
 #include "project/doc.hpp"
 #include "threads.hpp"
 
@@ -42,9 +42,12 @@ void BM_RunAnalysis(benchmark::State& state) {
     std::size_t shells = 0, joints = 0, combos = 0, frames = 0;
     double results_mb = 0.0;
     fea::SolveStats solve;
+    bench::ProcessTimes times;
     for (auto _ : state) {
         RunStats st;
+        const bench::ProcessTimes t0 = bench::process_times_now();
         auto out = run_analysis(p, &st);
+        times = bench::process_times_since(t0);
         if (!out) {
             state.SkipWithError(out.error().text.c_str());
             return;
@@ -82,9 +85,10 @@ void BM_RunAnalysis(benchmark::State& state) {
     state.counters["factorise_ms"] = solve.factorise_ms;
     state.counters["cases_ms"] = solve.cases_ms;
     state.counters["modal_ms"] = solve.modal_ms;
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    state.counters["peak_MB"] = double(u.ru_maxrss) / 1024.0;
+    state.counters["wall_ms"] = times.wall_ms;
+    state.counters["user_ms"] = times.user_ms;
+    state.counters["sys_ms"] = times.sys_ms;
+    state.counters["peak_MB"] = bench::peak_rss_mb();
     const auto threads = fea::solver_thread_info();
     state.counters["blas_threads"] = double(threads.factor_threads);
     state.counters["omp_threads"] = double(threads.openmp_threads);

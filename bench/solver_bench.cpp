@@ -96,6 +96,7 @@ void BM_SolveLinearAndCase(benchmark::State& state) {
     std::size_t factor_entries = 0;
     double recover_ms = 0, solve_ms = 0, loads_ms = 0, analyse_ms = 0, numeric_ms = 0, err = 0;
     int ordering = -1;
+    double flops = 0;
     const double before_mb = rss_mb();
     for (auto _ : state) {
         auto sol = fea::solve_linear_first_order(m);
@@ -124,6 +125,7 @@ void BM_SolveLinearAndCase(benchmark::State& state) {
         analyse_ms = times.analyse_ms;
         numeric_ms = times.numeric_ms;
         ordering = times.ordering;
+        flops = times.flops;
         benchmark::DoNotOptimize(ef);
     }
     unsetenv("FEA_SOLVER");
@@ -136,6 +138,7 @@ void BM_SolveLinearAndCase(benchmark::State& state) {
     state.counters["analyse_ms"] = analyse_ms;
     state.counters["numeric_ms"] = numeric_ms;
     state.counters["ordering"] = ordering;  // 2 AMD, 3 METIS, 4 NESDIS
+    state.counters["Gflop"] = flops / 1e9;
     state.counters["loads_ms"] = loads_ms;
     state.counters["solve_ms"] = solve_ms;
     state.counters["recover_ms"] = recover_ms;
@@ -308,8 +311,58 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Args({0, 1})->Args({1, 2})->Args({2, 2});  // the other storage at the two small sizes
 }
 
+// Sizes and shapes around the storage choice: frames alone, tall and wide, and buildings with
+// meshed slabs, from a few hundred to about 40 thousand equations.
+const Building kChoiceSizes[] = {
+    {2, 2, 2, 0},  {5, 3, 3, 0},  {10, 4, 4, 0}, {20, 4, 4, 0},  {5, 10, 10, 0}, {30, 6, 6, 0},
+    {30, 10, 10, 0}, {2, 2, 2, 2}, {3, 3, 3, 2}, {5, 4, 4, 2},  {5, 6, 6, 2},   {5, 6, 6, 3},
+    {10, 6, 6, 3}, {20, 6, 6, 3},
+};
+
+// The assembly and factorisation of one solve on each storage, side by side. Arg 0: size; the
+// counters give both times with the profile and the factor's work, so the rule of
+// choose_sparse_storage can be read off them.
+void BM_StorageChoice(benchmark::State& state) {
+    const fea::FeModel m = building_model(kChoiceSizes[state.range(0)]);
+    double sky_ms = 0, sparse_ms = 0, flops = 0;
+    fea::SolveStats st;
+    bool chosen_sparse = false;
+    for (auto _ : state) {
+        sky_ms = sparse_ms = 1e300;
+        for (int round = 0; round < 3; ++round)
+            for (const char* storage : {"skyline", "sparse"}) {
+                setenv("FEA_SOLVER", storage, 1);
+                const auto t0 = std::chrono::steady_clock::now();
+                auto sol = fea::solve_linear_first_order(m);
+                const double t = ms(t0);
+                if (!sol) {
+                    state.SkipWithError(sol.error().to_string().c_str());
+                    unsetenv("FEA_SOLVER");
+                    return;
+                }
+                st = sol->stats;
+                if (sol->matrix.is_sparse()) {
+                    sparse_ms = std::min(sparse_ms, t);
+                    flops = fea::sparse_factor_times(sol->matrix).flops;
+                } else {
+                    sky_ms = std::min(sky_ms, t);
+                }
+            }
+        unsetenv("FEA_SOLVER");
+        chosen_sparse = fea::solve_linear_first_order(m)->matrix.is_sparse();
+    }
+    state.counters["equations"] = double(st.equations);
+    state.counters["profile"] = double(st.profile);
+    state.counters["mean_height"] = st.mean_column_height;
+    state.counters["Gflop_sparse"] = flops / 1e9;
+    state.counters["skyline_ms"] = sky_ms;
+    state.counters["sparse_ms"] = sparse_ms;
+    state.counters["chosen_sparse"] = chosen_sparse ? 1 : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_StorageChoice)->DenseRange(0, int(std::size(kChoiceSizes)) - 1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SolveLinearAndCase)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SolverThreads)->Apply(thread_settings)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_CholmodReference)->DenseRange(0, int(std::size(kSizes)) - 1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -78,11 +78,14 @@ bool frame_load_finite(const FrameLoad& l) {
 
 std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
     std::vector<std::string> out;
+    std::vector<ModelPlace> places;  // one per problem: the problems since the last mark concern (kind, k)
+    const auto mark = [&](ModelPlace::Kind kind, std::size_t k) { places.resize(out.size(), {kind, k}); };
     const auto k_str = [](std::size_t k) { return std::to_string(k); };
     const std::size_t n_joints = m.joints.size();
 
     // 1. elements
     if (m.frames.empty() && m.shells.empty()) out.push_back("model has no elements");
+    mark(ModelPlace::Kind::None, 0);
 
     // joints: values the numbering and the elements use without further tests
     for (std::size_t k = 0; k < n_joints; ++k) {
@@ -91,6 +94,7 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
         if (!std::all_of(jt.spring.begin(), jt.spring.end(),
                          [](double s) { return std::isfinite(s) && s >= 0.0; }))
             out.push_back("joint " + k_str(k) + ": springs must be finite and ≥ 0");
+        mark(ModelPlace::Kind::Joint, k);
     }
 
     // 2. shells
@@ -104,6 +108,7 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
             out.push_back("shell " + k_str(k) + ": thickness must be > 0");
         else if (!std::isfinite(s.thickness))
             out.push_back("shell " + k_str(k) + ": thickness must be finite");
+        mark(ModelPlace::Kind::Shell, k);
     }
 
     // 3. sections
@@ -120,6 +125,7 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
                             std::isfinite(p.i22) && std::isfinite(p.j) && std::isfinite(p.as2) &&
                             std::isfinite(p.as3);
         if (!finite) out.push_back("section '" + s.name + "': properties must be finite");
+        mark(ModelPlace::Kind::Section, k);
     }
 
     // 4. materials
@@ -134,6 +140,7 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
         if (!(mat.nu > -1.0 && mat.nu <= 0.5))
             out.push_back(head + "nu must be finite, > -1 and ≤ 0.5");
         if (!std::isfinite(mat.unit_weight)) out.push_back(head + "unit weight must be finite");
+        mark(ModelPlace::Kind::Material, k);
     }
 
     // 5. members
@@ -157,6 +164,7 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
         }
         if (!std::isfinite(f.angle) || !finite3(f.offset_i) || !finite3(f.offset_j))
             out.push_back(head + "angle and offsets must be finite");
+        mark(ModelPlace::Kind::Frame, k);
     }
 
     // 6. load cases
@@ -199,7 +207,7 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
     if (m.settings.stations < 2) out.push_back("settings.stations must be ≥ 2");
 
     if (out.empty()) return std::nullopt;
-    return AnalysisError::invalid_model(std::move(out));
+    return AnalysisError::invalid_model(std::move(out), std::move(places));
 }
 
 // ---------------------------------------------------------------- numbering

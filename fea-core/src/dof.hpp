@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -32,8 +33,16 @@ struct UnstableDof {
     DofPlace place;         // of the same equation
 };
 
+// The model object a problem of an invalid model concerns.
+struct ModelPlace {
+    enum class Kind : std::uint8_t { None, Joint, Frame, Shell, Section, Material, Diaphragm };
+    Kind kind = Kind::None;
+    std::size_t index = 0;  // into the model's list of that kind
+};
+
 struct InvalidModel {
     std::vector<std::string> problems;  // one text per problem, in check order
+    std::vector<ModelPlace> places;     // one per problem, the same order
 };
 struct Unstable {
     std::vector<UnstableDof> dofs;  // in equation order
@@ -51,8 +60,10 @@ struct ModalFailed {
 struct AnalysisError {
     std::variant<InvalidModel, Unstable, LoadOnFreeDof, ModalFailed> error;
 
-    static AnalysisError invalid_model(std::vector<std::string> problems) {
-        return {InvalidModel{std::move(problems)}};
+    // `places` is padded with Kind::None to one per problem.
+    static AnalysisError invalid_model(std::vector<std::string> problems, std::vector<ModelPlace> places = {}) {
+        places.resize(problems.size());
+        return {InvalidModel{std::move(problems), std::move(places)}};
     }
     static AnalysisError unstable(std::vector<UnstableDof> dofs) {
         return {Unstable{std::move(dofs), {}}};

@@ -56,6 +56,28 @@ void advise_huge_pages(const void* p, std::size_t bytes) {
 #endif
 }
 
+void* hinted_malloc(std::size_t bytes) {
+    void* p = std::malloc(bytes);
+    advise_huge_pages(p, bytes);
+    return p;
+}
+
+// glibc clears only the part of a block that was in use before (fresh pages are zero already), so
+// the hint given after it still reaches the pages not yet touched
+void* hinted_calloc(std::size_t count, std::size_t size) {
+    void* p = std::calloc(count, size);
+    if (p) advise_huge_pages(p, count * size);
+    return p;
+}
+
+void* hinted_realloc(void* p, std::size_t bytes) {
+    void* q = std::realloc(p, bytes);
+    advise_huge_pages(q, bytes);
+    return q;
+}
+
+void hinted_free(void* p) { std::free(p); }
+
 void prepare_heap(std::size_t bytes) {
 #if defined(__GLIBC__)
     if (depth.load() == 0) return;

@@ -30,6 +30,14 @@ void reserve_large(std::vector<T>& v, std::size_t count) {
     advise_huge_pages(v.data(), v.capacity() * sizeof(T));
 }
 
+// malloc, calloc, realloc and free with the hint above on every large block they hand out, for a
+// library that takes its allocator as function pointers (the sparse package's factor and
+// workspaces). Blocks are glibc's own: any of them may be freed by std::free and the reverse.
+void* hinted_malloc(std::size_t bytes);
+void* hinted_calloc(std::size_t count, std::size_t size);
+void* hinted_realloc(void* p, std::size_t bytes);
+void hinted_free(void* p);
+
 // Makes about `bytes` of heap ready for the allocations that follow (at most a quarter of the
 // machine's memory), so they do not fault in page by page. Only inside a KeepFreedMemory scope,
 // which keeps the block once it is freed; elsewhere nothing.

@@ -12,6 +12,24 @@
 
 namespace fea {
 
+namespace {
+
+// The package's factor and workspaces are its largest blocks: in huge pages they cost a few page
+// faults instead of one per 4 KiB. Set once, before the first factor; the functions are glibc's
+// own, so a block the package took before is freed the same way.
+void use_hinted_allocator() {
+    static const bool done = [] {
+        SuiteSparse_config.malloc_func = hinted_malloc;
+        SuiteSparse_config.calloc_func = hinted_calloc;
+        SuiteSparse_config.realloc_func = hinted_realloc;
+        SuiteSparse_config.free_func = hinted_free;
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
 struct SparseFactor {
     cholmod_common c{};
     cholmod_factor* l = nullptr;
@@ -28,6 +46,7 @@ struct SparseFactor {
     int ordering = -1;  // the package's code of the fill-reducing ordering used
 
     SparseFactor() {
+        use_hinted_allocator();
         cholmod_l_start(&c);
         c.print = 0;
         c.supernodal = CHOLMOD_SUPERNODAL;
@@ -694,7 +713,8 @@ std::vector<double> null_vector(const StiffnessMatrix& k, std::size_t eq) {
 SparseTimes sparse_factor_times(const StiffnessMatrix& k) {
     const auto* sp = std::get_if<SparseStorage>(&k.storage);
     if (!sp || !sp->factor) return {};
-    return {sp->factor->analyse_ms, sp->factor->numeric_ms, sp->factor->symbolic_reused, sp->factor->ordering};
+    return {sp->factor->analyse_ms, sp->factor->numeric_ms, sp->factor->symbolic_reused, sp->factor->ordering,
+            sp->factor->flops};
 }
 
 std::size_t sparse_factor_entries(const StiffnessMatrix& k) {

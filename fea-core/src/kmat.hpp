@@ -170,6 +170,7 @@ struct SparseTimes {
     double numeric_ms = 0.0;  // numeric factorisation
     bool symbolic_reused = false;  // the ordering and symbolic analysis of an earlier factor
     int ordering = -1;             // the package's code of the ordering used (AMD 2, METIS 3, NESDIS 4)
+    double flops = 0.0;            // of the numeric factorisation
 };
 SparseTimes sparse_factor_times(const StiffnessMatrix& k);
 

@@ -91,20 +91,36 @@ std::optional<AnalysisError> profile_fallback_problem(const FeModel& model, cons
                                                       std::size_t limit_bytes) {
     const std::size_t need = profile_bytes(profile, dofs.equation_count);
     if (need <= limit_bytes) return std::nullopt;
-    const std::string where = why.equation < dofs.equation_count ? " near " + dof_label(model, dofs, why.equation) : "";
+    const bool known = why.equation < dofs.equation_count;
+    const std::string where = known ? " near " + dof_label(model, dofs, why.equation) : "";
+    std::vector<ModelPlace> places;
+    if (known) {
+        const DofPlace d = dof_place(dofs, why.equation);
+        places.push_back({d.diaphragm ? ModelPlace::Kind::Diaphragm : ModelPlace::Kind::Joint, d.index});
+    }
     return AnalysisError::invalid_model({"the stiffness matrix is singular or not positive definite" + where +
                                          "; checking it on profile storage needs " + gib(need) + ", more than the " +
-                                         gib(limit_bytes) + " this machine can hold"});
+                                         gib(limit_bytes) + " this machine can hold"},
+                                        std::move(places));
 }
 
 SparseOrdering choose_sparse_ordering(const FeModel& model) {
     return model.shells.empty() ? SparseOrdering::NestedDissection : SparseOrdering::Amd;
 }
 
-bool choose_sparse_storage(std::size_t profile, const char* env) {
+double profile_work(const std::vector<std::size_t>& first_row) {
+    double w = 0.0;
+    for (std::size_t j = 0; j < first_row.size(); ++j) {
+        const double h = double(j - std::min(first_row[j], j) + 1);
+        w += h * h;
+    }
+    return w;
+}
+
+bool choose_sparse_storage(double work, SparseOrdering ordering, const char* env) {
     if (env && std::strcmp(env, "sparse") == 0) return true;
     if (env && std::strcmp(env, "skyline") == 0) return false;
-    return profile > skyline_profile_limit;
+    return work > (ordering == SparseOrdering::Amd ? skyline_work_limit_amd : skyline_work_limit_nested);
 }
 
 Result<LinearSolution, AnalysisError> solve_linear_first_order(const FeModel& model) {
@@ -338,11 +354,18 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
         }
     });
     std::vector<std::string> problems;
-    for (auto& f : frame_problems)
-        for (auto& q : f) problems.push_back(std::move(q));
-    for (auto& q : shell_problems)
-        if (!q.empty()) problems.push_back(std::move(q));
-    if (!problems.empty()) return fail(AnalysisError::invalid_model(std::move(problems)));
+    std::vector<ModelPlace> places;
+    for (std::size_t k = 0; k < frame_problems.size(); ++k)
+        for (auto& q : frame_problems[k]) {
+            problems.push_back(std::move(q));
+            places.push_back({ModelPlace::Kind::Frame, k});
+        }
+    for (std::size_t k = 0; k < shell_problems.size(); ++k)
+        if (!shell_problems[k].empty()) {
+            problems.push_back(std::move(shell_problems[k]));
+            places.push_back({ModelPlace::Kind::Shell, k});
+        }
+    if (!problems.empty()) return fail(AnalysisError::invalid_model(std::move(problems), std::move(places)));
     std::vector<std::vector<std::string>>().swap(frame_problems);
     std::vector<std::string>().swap(shell_problems);
 
@@ -370,7 +393,8 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     // 6. storage: sparse storage gets the pattern of the contributions (or the earlier solve's,
     //    when it holds them all) and sums them in place
     // 7. assembly: members, shells, joint springs; sparse storage column by column in parallel
-    const bool sparse = choose_sparse_storage(profile, std::getenv("FEA_SOLVER"));
+    const SparseOrdering ordering = choose_sparse_ordering(model);
+    const bool sparse = choose_sparse_storage(profile_work(first_row), ordering, std::getenv("FEA_SOLVER"));
     {
         std::vector<Mat12> frame_global;
         reserve_large(frame_global, model.frames.size());
@@ -382,7 +406,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
         bool assembled = false;
         if (sparse) {
             assembled = new_sparse_storage(sol, elements, earlier, threads);
-            std::get<SparseStorage>(sol.matrix.storage).ordering = choose_sparse_ordering(model);
+            std::get<SparseStorage>(sol.matrix.storage).ordering = ordering;
         } else {
             sol.matrix = new_skyline(first_row);
         }
@@ -427,10 +451,13 @@ Result<LinearSolution, AnalysisError> p_delta_pass(const LinearSolution& earlier
 
     // members with their geometric stiffness; only those under axial force change
     std::vector<std::string> problems;
+    std::vector<ModelPlace> places;
     sol.frames.reserve(model.frames.size());
-    for (std::size_t k = 0; k < model.frames.size(); ++k)
+    for (std::size_t k = 0; k < model.frames.size(); ++k) {
         sol.frames.push_back(frame_element_data(model, k, k < axial.size() ? axial[k] : 0.0, problems));
-    if (!problems.empty()) return fail(AnalysisError::invalid_model(std::move(problems)));
+        places.resize(problems.size(), {ModelPlace::Kind::Frame, k});
+    }
+    if (!problems.empty()) return fail(AnalysisError::invalid_model(std::move(problems), std::move(places)));
 
     // the kept stiffness plus each loaded member's change: its geometric stiffness moved to the
     // joints, or with end releases (whose condensation is not linear) the difference of the two

@@ -92,12 +92,20 @@ struct LinearSolution {
 
 // ---------------------------------------------------------------- 2. solve_linear
 
-// Profiles up to this many entries use skyline storage unless FEA_SOLVER says otherwise.
-inline constexpr std::size_t skyline_profile_limit = 3'000'000;
+// Work of a profile factorisation: Σ over the columns of the column height squared.
+double profile_work(const std::vector<std::size_t>& first_row);
+
+// Profile work above which the sparse factorisation is the quicker, by its ordering, as measured
+// over frames and meshed buildings of a few hundred to 40 thousand equations (BM_StorageChoice in
+// bench/solver_bench.cpp): with AMD (shells) the sparse one wins from about 2·10⁷, with nested
+// dissection (frames alone, whose ordering costs more up front) from about 4·10⁸.
+inline constexpr double skyline_work_limit_amd = 2e7;
+inline constexpr double skyline_work_limit_nested = 4e8;
 
 // Sparse storage? `env` is the value of FEA_SOLVER (nullptr when unset): exactly "sparse" or
-// "skyline" forces the storage, anything else leaves it to the profile size.
-bool choose_sparse_storage(std::size_t profile, const char* env);
+// "skyline" forces the storage, anything else leaves it to the profile work against the limit of
+// the ordering the sparse factorisation would take.
+bool choose_sparse_storage(double work, SparseOrdering ordering, const char* env);
 
 // The ordering of a sparse factorisation by model kind, chosen without trying another: frames
 // alone (a three-dimensional grid of joints) take nested dissection, whose fill there is far below

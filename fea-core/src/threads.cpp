@@ -3,7 +3,11 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -81,7 +85,23 @@ thread_local int saved_levels = -1;
 
 }  // namespace
 
+MachineLoad machine_load() {
+    MachineLoad m;
+    m.running = running_threads();
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        double v = -1.0;
+        if (std::fscanf(f, "%lf", &v) == 1 && std::isfinite(v) && v >= 0.0) m.load_1min = v;
+        std::fclose(f);
+    }
+    return m;
+}
+
 int choose_solver_threads(const char* env, int cores, double flops, int running) {
+    return choose_solver_threads(env, cores, flops, MachineLoad{running, -1.0});
+}
+
+int choose_solver_threads(const char* env, int cores, double flops, MachineLoad load) {
+    const int running = load.running;
     cores = std::max(1, cores);
     if (env) {
         int v = 0;
@@ -89,22 +109,94 @@ int choose_solver_threads(const char* env, int cores, double flops, int running)
         const auto r = std::from_chars(env, end, v);
         if (r.ec == std::errc{} && r.ptr == end && v >= 1) return std::min(v, cores);
     }
-    const int idle = running >= 1 ? std::max(1, cores - (running - 1)) : cores;
+    int others = running >= 1 ? running - 1 : 0;
+    if (load.load_1min >= 0.0) others = std::max(others, int(std::lround(std::min(load.load_1min, 1e6) - 1.0)));
+    const int idle = std::max(1, cores - others);
     const double by_work = flops > 0.0 ? std::ceil(flops / flops_per_thread) : 1.0;
     return std::clamp(int(std::min(by_work, double(idle))), 1, cores);
 }
 
 int loop_threads(std::size_t items, std::size_t per_thread) {
     const double work = double(items) / double(std::max<std::size_t>(1, per_thread)) * flops_per_thread;
-    return choose_solver_threads(std::getenv("FEA_SOLVER_THREADS"), machine_cores(), work, running_threads());
+    return choose_solver_threads(std::getenv("FEA_SOLVER_THREADS"), machine_cores(), work, machine_load());
 }
 
-void parallel_chunks(std::size_t count, int threads, const std::function<void(std::size_t, std::size_t)>& body) {
-    const std::size_t t = std::min<std::size_t>(std::max(1, threads), std::max<std::size_t>(1, count));
-    if (t <= 1) {
-        body(0, count);
-        return;
+namespace {
+
+// Threads for parallel_chunks, started on first need and kept for the process: an element loop
+// then costs a wake-up instead of starting and joining its threads. Idle workers wait on a
+// condition, never spin. One loop at a time; a loop started while another runs (from another
+// thread, or from inside a chunk) starts threads of its own as before.
+class WorkerPool {
+public:
+    // Runs the chunks of `count` on the caller and the workers; false when the pool is busy.
+    bool run(std::size_t count, std::size_t chunks, const std::function<void(std::size_t, std::size_t)>& body) {
+        bool idle = false;
+        if (!busy_.compare_exchange_strong(idle, true)) return false;
+        std::unique_lock<std::mutex> lock(m_);
+        while (workers_.size() + 1 < chunks) {
+            try {
+                workers_.emplace_back([this] { work(); });
+            } catch (...) {
+                break;  // no thread to be had: the caller takes more chunks
+            }
+        }
+        body_ = &body;
+        count_ = count;
+        chunks_ = chunks;
+        next_ = 0;
+        finished_ = 0;
+        ++generation_;
+        wake_.notify_all();
+        take_chunks(lock);
+        done_.wait(lock, [this] { return finished_ == chunks_; });
+        body_ = nullptr;
+        lock.unlock();
+        busy_.store(false);
+        return true;
     }
+
+private:
+    // Runs chunks until none is left; `lock` is held on entry and on return.
+    void take_chunks(std::unique_lock<std::mutex>& lock) {
+        while (body_ && next_ < chunks_) {
+            const std::size_t k = next_++;
+            const std::size_t b = count_ * k / chunks_, e = count_ * (k + 1) / chunks_;
+            const auto* body = body_;
+            lock.unlock();
+            (*body)(b, e);
+            lock.lock();
+            if (++finished_ == chunks_) done_.notify_all();
+        }
+    }
+
+    void work() {
+        std::unique_lock<std::mutex> lock(m_);
+        std::uint64_t seen = generation_;
+        for (;;) {
+            wake_.wait(lock, [&] { return generation_ != seen; });
+            seen = generation_;
+            take_chunks(lock);
+        }
+    }
+
+    std::atomic<bool> busy_{false};  // for the length of one loop
+    std::mutex m_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> workers_;
+    const std::function<void(std::size_t, std::size_t)>* body_ = nullptr;  // not owned
+    std::size_t count_ = 0, chunks_ = 0, next_ = 0, finished_ = 0;
+    std::uint64_t generation_ = 0;
+};
+
+// Never destroyed: its workers wait for work until the process ends.
+WorkerPool& worker_pool() {
+    static WorkerPool* pool = new WorkerPool;
+    return *pool;
+}
+
+// Threads started for this loop alone and joined at its end.
+void chunks_on_own_threads(std::size_t count, std::size_t t, const std::function<void(std::size_t, std::size_t)>& body) {
     std::vector<std::thread> pool;
     pool.reserve(t - 1);
     for (std::size_t k = 1; k < t; ++k) {
@@ -117,6 +209,17 @@ void parallel_chunks(std::size_t count, int threads, const std::function<void(st
     }
     body(0, count / t);
     for (auto& th : pool) th.join();
+}
+
+}  // namespace
+
+void parallel_chunks(std::size_t count, int threads, const std::function<void(std::size_t, std::size_t)>& body) {
+    const std::size_t t = std::min<std::size_t>(std::max(1, threads), std::max<std::size_t>(1, count));
+    if (t <= 1) {
+        body(0, count);
+        return;
+    }
+    if (!worker_pool().run(count, t, body)) chunks_on_own_threads(count, t, body);
 }
 
 std::string blas_runtime_name(BlasRuntime r) {
@@ -158,7 +261,7 @@ FactorThreads::FactorThreads() {
 void FactorThreads::work(double flops) {
     const auto& r = runtimes();
     if (!r.blas_set || blas_runtime(r) == BlasRuntime::Sequential) return;
-    const int n = choose_solver_threads(std::getenv("FEA_SOLVER_THREADS"), machine_cores(), flops, running_threads());
+    const int n = choose_solver_threads(std::getenv("FEA_SOLVER_THREADS"), machine_cores(), flops, machine_load());
     last_factor_threads = n;
     r.blas_set(n);
     widened_ = n > 1;

@@ -24,18 +24,33 @@ struct SolverThreadInfo {
 // Flops of dense work one thread is given at least.
 inline constexpr double flops_per_thread = 1e9;
 
+// What the machine is doing besides the caller: runnable threads right now (the caller's
+// included; < 1 unknown) and the one-minute load average (< 0 unknown). One sample of the first
+// catches lulls and peaks; the average is steady but lags, and counts the caller's own thread.
+struct MachineLoad {
+    int running = 0;
+    double load_1min = -1.0;
+};
+
+// The machine's load as it stands (from /proc; unknown elsewhere).
+MachineLoad machine_load();
+
 // Threads of a factorisation of `flops`: `env` (FEA_SOLVER_THREADS, nullptr when unset) when it is
 // a whole number ≥ 1, held to `cores`; otherwise one per flops_per_thread (at least one), held to
-// the cores not taken by the `running` runnable threads of the machine besides the caller's own
-// (`running` < 1: none known). `cores` below 1 counts as 1.
+// the cores other work leaves idle, that work counted as the larger of the runnable threads and
+// the load average, each less the caller's own thread, so a momentary lull does not count as idle
+// cores. `cores` below 1 counts as 1.
+int choose_solver_threads(const char* env, int cores, double flops, MachineLoad load);
+// The same with the runnable threads alone.
 int choose_solver_threads(const char* env, int cores, double flops, int running);
 
 // Threads of an element loop over `items` items, one per `per_thread` of them (at least one),
 // held to the idle cores as choose_solver_threads holds them; FEA_SOLVER_THREADS overrides.
 int loop_threads(std::size_t items, std::size_t per_thread);
 
-// Runs body(begin, end) over `count` items cut into `threads` contiguous chunks, the first on the
-// caller's thread, and returns once all are done. The chunks must write disjoint data.
+// Runs body(begin, end) over `count` items cut into `threads` contiguous chunks, on the caller's
+// thread and the workers of one pool kept for the process, and returns once all are done. The
+// chunks must write disjoint data; which thread runs which chunk is left open.
 void parallel_chunks(std::size_t count, int threads, const std::function<void(std::size_t, std::size_t)>& body);
 
 // Joins the pool the BLAS may have started as it loaded, whose threads would spin for a while

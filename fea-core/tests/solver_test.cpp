@@ -115,15 +115,28 @@ const char* const kStorages[] = {"skyline", "sparse"};
 }  // namespace
 
 TEST(Solver, StorageRule) {
-    EXPECT_FALSE(fea::choose_sparse_storage(3'000'000, nullptr));
-    EXPECT_TRUE(fea::choose_sparse_storage(3'000'001, nullptr));
-    EXPECT_TRUE(fea::choose_sparse_storage(10, "sparse"));
-    EXPECT_FALSE(fea::choose_sparse_storage(3'000'001, "skyline"));
-    EXPECT_TRUE(fea::choose_sparse_storage(3'000'001, "Sparse"));
-    EXPECT_FALSE(fea::choose_sparse_storage(10, "Sparse"));
-    EXPECT_FALSE(fea::choose_sparse_storage(10, " sparse"));
-    EXPECT_FALSE(fea::choose_sparse_storage(10, "sparse "));
-    EXPECT_TRUE(fea::choose_sparse_storage(3'000'001, ""));
+    using fea::SparseOrdering;
+    const double amd = fea::skyline_work_limit_amd, nd = fea::skyline_work_limit_nested;
+    EXPECT_FALSE(fea::choose_sparse_storage(amd, SparseOrdering::Amd, nullptr));
+    EXPECT_TRUE(fea::choose_sparse_storage(amd * 1.001, SparseOrdering::Amd, nullptr));
+    // frames alone take nested dissection, whose ordering pays only on larger work
+    EXPECT_FALSE(fea::choose_sparse_storage(amd * 1.001, SparseOrdering::NestedDissection, nullptr));
+    EXPECT_FALSE(fea::choose_sparse_storage(nd, SparseOrdering::NestedDissection, nullptr));
+    EXPECT_TRUE(fea::choose_sparse_storage(nd * 1.001, SparseOrdering::NestedDissection, nullptr));
+    EXPECT_TRUE(fea::choose_sparse_storage(10, SparseOrdering::Amd, "sparse"));
+    EXPECT_FALSE(fea::choose_sparse_storage(nd * 2, SparseOrdering::Amd, "skyline"));
+    EXPECT_TRUE(fea::choose_sparse_storage(nd * 2, SparseOrdering::Amd, "Sparse"));
+    EXPECT_FALSE(fea::choose_sparse_storage(10, SparseOrdering::Amd, "Sparse"));
+    EXPECT_FALSE(fea::choose_sparse_storage(10, SparseOrdering::Amd, " sparse"));
+    EXPECT_FALSE(fea::choose_sparse_storage(10, SparseOrdering::Amd, "sparse "));
+    EXPECT_TRUE(fea::choose_sparse_storage(nd * 2, SparseOrdering::Amd, ""));
+}
+
+// Column heights 1, 2, 3 (a full 3 × 3) and 1, 1, 2 (an arrow): Σ h² = 14 and 6.
+TEST(Solver, ProfileWorkIsTheSumOfSquaredColumnHeights) {
+    EXPECT_EQ(fea::profile_work({0, 0, 0}), 14.0);
+    EXPECT_EQ(fea::profile_work({0, 1, 1}), 6.0);
+    EXPECT_EQ(fea::profile_work({}), 0.0);
 }
 
 // Cantilever along +X, fixed at joint 0, L = 4 m; bending in the 1-2 plane (local 2 = +Z).
@@ -732,6 +745,13 @@ TEST(Solver, ProblemsOfMembersAndShellsTogether) {
     EXPECT_EQ(p[0].rfind("frame 0: rigid end zones (3.000 + 0.000 m)", 0), 0u) << p[0];
     EXPECT_EQ(p[1].rfind("frame 1: rigid end zones (0.000 + 3.000 m)", 0), 0u) << p[1];
     EXPECT_EQ(p[2].rfind("shell 2: degenerate shell", 0), 0u) << p[2];
+    // each problem names its element, for the message on the screen
+    using Kind = fea::ModelPlace::Kind;
+    const auto& at = std::get<fea::InvalidModel>(s.error().error).places;
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_TRUE(at[0].kind == Kind::Frame && at[0].index == 0);
+    EXPECT_TRUE(at[1].kind == Kind::Frame && at[1].index == 1);
+    EXPECT_TRUE(at[2].kind == Kind::Shell && at[2].index == 2);
 }
 
 // The profile fallback of a failed sparse factorisation is refused, with a clear text, when it

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 TEST(Threads, OnePerGigaflopHeldToTheIdleCoresUnlessOverridden) {
@@ -37,6 +38,52 @@ TEST(Threads, OnePerGigaflopHeldToTheIdleCoresUnlessOverridden) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(fea::choose_solver_threads(r.env, r.cores, r.flops, r.running), r.want);
     }
+}
+
+// The load average counts the caller's own thread, as the runnable threads do; the larger of the
+// two, each less that thread, is the other work.
+TEST(Threads, SteadyLoadHoldsTheThreadsThroughALull) {
+    struct Row {
+        const char* name;
+        int running;
+        double load;  // one-minute average; < 0 unknown
+        int want;
+    };
+    const Row rows[] = {
+        {"idle machine", 1, 0.9, 8},
+        {"a lull on a busy machine", 1, 15.7, 1},
+        {"a peak on a quiet machine", 6, 1.2, 3},
+        {"half the machine busy for a minute", 1, 5.0, 4},
+        {"average unknown", 4, -1.0, 5},
+        {"both unknown", 0, -1.0, 8},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(fea::choose_solver_threads(nullptr, 8, 40e9, fea::MachineLoad{r.running, r.load}), r.want);
+        EXPECT_EQ(fea::choose_solver_threads("2", 8, 40e9, fea::MachineLoad{r.running, r.load}), 2);
+    }
+}
+
+// Every item once, loop after loop on the kept workers, and a loop started inside a chunk.
+TEST(Threads, ParallelChunksCoverEveryItemOnce) {
+    for (const int threads : {1, 3, 8}) {
+        SCOPED_TRACE(threads);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<int> seen(1001, 0);
+            fea::parallel_chunks(seen.size(), threads, [&](std::size_t b, std::size_t e) {
+                for (std::size_t i = b; i < e; ++i) ++seen[i];
+            });
+            ASSERT_EQ(std::count(seen.begin(), seen.end(), 1), 1001);
+        }
+    }
+    std::vector<std::vector<int>> inner(4, std::vector<int>(50, 0));
+    fea::parallel_chunks(inner.size(), 4, [&](std::size_t b, std::size_t e) {
+        for (std::size_t k = b; k < e; ++k)
+            fea::parallel_chunks(inner[k].size(), 2, [&](std::size_t i0, std::size_t i1) {
+                for (std::size_t i = i0; i < i1; ++i) ++inner[k][i];
+            });
+    });
+    for (const auto& v : inner) EXPECT_EQ(std::count(v.begin(), v.end(), 1), 50);
 }
 
 TEST(Threads, FactorisationLeavesOneBlasThreadBehind) {

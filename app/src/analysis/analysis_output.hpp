@@ -66,6 +66,7 @@ struct AnalysisOutput {
 enum class RunFailure : std::uint8_t {
     Refused,    // the project cannot be analysed as it stands (no members, bad input)
     Unstable,   // the structure is a mechanism
+    Invalid,    // the solver found elements it cannot form (named below)
     Failed,     // the solver or the modal analysis failed otherwise
     NotFinite,  // the run gave values that are not finite
 };
@@ -77,6 +78,12 @@ struct RunError {
     std::vector<std::size_t> joints;
     std::vector<std::string> diaphragms;
     std::size_t mesh_joints = 0;
+    // Invalid: besides the joints above, the members, areas, sections and materials named, by
+    // their project numbers or names, each once in the solver's order.
+    std::vector<std::string> members;
+    std::vector<std::string> areas;
+    std::vector<std::string> sections;
+    std::vector<std::string> materials;
     std::string result_set;  // NotFinite: the first result set holding such a value
     RunError(std::string t) : text(std::move(t)) {}  // a refusal in words
     RunError(const fea::AnalysisError& e);           // kind from the solver's error

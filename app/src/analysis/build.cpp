@@ -1425,10 +1425,46 @@ RunResult<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
 
 namespace tavik {
 
+namespace {
+
+void add_once(std::vector<std::string>& names, const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+// The elements an invalid model names, as the project numbers them: members and areas by the names
+// the builder gave their elements, joints and diaphragms as places of equations.
+void invalid_places(const fea::InvalidModel& m, const fea::FeModel& model, RunError& out,
+                    std::vector<fea::DofPlace>& places) {
+    using Kind = fea::ModelPlace::Kind;
+    for (const fea::ModelPlace& at : m.places) {
+        switch (at.kind) {
+            case Kind::None: continue;
+            case Kind::Joint: places.push_back({false, at.index}); break;
+            case Kind::Diaphragm: places.push_back({true, at.index}); break;
+            case Kind::Frame:
+                if (at.index < model.frames.size()) add_once(out.members, model.frames[at.index].name);
+                break;
+            case Kind::Shell:
+                if (at.index < model.shells.size()) add_once(out.areas, model.shells[at.index].name);
+                break;
+            case Kind::Section:
+                if (at.index < model.sections.size()) add_once(out.sections, model.sections[at.index].name);
+                break;
+            case Kind::Material:
+                if (at.index < model.materials.size()) add_once(out.materials, model.materials[at.index].name);
+                break;
+        }
+        out.kind = RunFailure::Invalid;
+    }
+}
+
+}  // namespace
+
 RunError solver_error(const fea::AnalysisError& e, const fea::FeModel& model, std::size_t n_joints) {
     RunError out(e);
     std::vector<fea::DofPlace> places;
-    if (const auto* u = std::get_if<fea::Unstable>(&e.error))
+    if (const auto* m = std::get_if<fea::InvalidModel>(&e.error)) invalid_places(*m, model, out, places);
+    else if (const auto* u = std::get_if<fea::Unstable>(&e.error))
         for (const fea::UnstableDof& d : u->dofs) places.push_back(d.place);
     else if (const auto* l = std::get_if<fea::LoadOnFreeDof>(&e.error)) {
         out.kind = RunFailure::Unstable;

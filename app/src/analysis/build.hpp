@@ -76,7 +76,8 @@ fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::stri
 
 // The solver's error with the joints and diaphragms it names in the project's numbering (the
 // model's first `n_joints` joints are the project's). A load on a DOF without stiffness is a
-// mechanism too.
+// mechanism too. An invalid model that names its elements is Invalid, with the members, areas,
+// sections and materials named.
 RunError solver_error(const fea::AnalysisError& e, const fea::FeModel& model, std::size_t n_joints);
 
 // The first result set holding a displacement, reaction, force or total that is not finite.

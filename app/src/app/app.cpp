@@ -367,9 +367,24 @@ std::string joint_list(std::span<const std::size_t> joints) {
     return out;
 }
 
-// The joints, diaphragms and mesh joints an unstable run names, in words of the screen language.
+// "member 3, 7" with at most ten names, then how many in all.
+std::string name_list(const char* one, const char* many, std::span<const std::string> names) {
+    std::string out = std::string(names.size() == 1 ? one : many) + " ";
+    for (std::size_t k = 0; k < names.size() && k < 10; ++k) out += (k ? ", " : "") + names[k];
+    if (names.size() > 10) out += " … (" + std::to_string(names.size()) + ")";
+    return out;
+}
+
+// The joints, diaphragms and mesh joints an unstable run names, and the elements an invalid model
+// names, in words of the screen language.
 std::string unstable_places(const RunError& e) {
     std::vector<std::string> parts;
+    if (!e.members.empty()) parts.push_back(name_list(tr("batang", "member"), tr("batang", "members"), e.members));
+    if (!e.areas.empty()) parts.push_back(name_list(tr("area", "area"), tr("area", "areas"), e.areas));
+    if (!e.sections.empty())
+        parts.push_back(name_list(tr("penampang", "section"), tr("penampang", "sections"), e.sections));
+    if (!e.materials.empty())
+        parts.push_back(name_list(tr("material", "material"), tr("material", "materials"), e.materials));
     for (const std::string& d : e.diaphragms) parts.push_back(tr("diafragma ", "diaphragm ") + d);
     if (!e.joints.empty()) parts.push_back(joint_list(e.joints));
     if (e.mesh_joints > 0)
@@ -392,6 +407,13 @@ std::string analysis_failure_text(const RunError& e) {
                    tr(" (mekanisme). Periksa tumpuan dan pelepasan ujung batang.",
                       " (a mechanism). Check the supports and the member end releases.");
         }
+        case RunFailure::Invalid:
+            return std::string(tr("Model analisa tidak dapat dibentuk pada ",
+                                  "The analysis model cannot be formed at ")) +
+                   unstable_places(e) +
+                   tr(". Periksa zona kaku, pelepasan ujung dan geometri elemen tersebut; rinciannya ada di log.",
+                      ". Check the rigid end zones, end releases and geometry of those elements; the details are in "
+                      "the log.");
         case RunFailure::NotFinite:
             return std::string(tr("Hasil analisa \"", "The analysis of \"")) + e.result_set +
                    tr("\" tidak berhingga (NaN atau ∞). Periksa besaran beban, kekakuan dan koordinat.",

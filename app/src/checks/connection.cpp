@@ -142,7 +142,7 @@ std::string section_name(const Project& p, std::size_t frame) {
     return s < p.sections.size() ? p.sections[s].name : std::string();
 }
 
-void design_beam_end(const Project& p, const std::vector<std::vector<std::size_t>>& at, std::size_t beam,
+void design_beam_end(const Project& p, std::span<const std::vector<std::size_t>> at, std::size_t beam,
                      const ConnSteelProps& props, char end, std::span<const DesignSet> sets,
                      const BoltStrength& bolts, bool seismic, ConnectionResults& out) {
     const PFrame& fr = p.frames[beam];
@@ -179,13 +179,16 @@ void design_beam_end(const Project& p, const std::vector<std::vector<std::size_t
 }  // namespace
 
 ConnectionResults design_steel_connections(const Project& p, std::span<const DesignSet> sets) {
+    return design_steel_connections(p, sets, frames_ending_at(p));
+}
+
+ConnectionResults design_steel_connections(const Project& p, std::span<const DesignSet> sets, std::span<const std::vector<std::size_t>> at) {
     ConnectionResults out;
     // 1. nothing to design from
     if (sets.empty()) return out;
     // 2. the run's bolt pair
     const BoltStrength bolts = bolt_strength(p.design.bolt_grade);
     const bool seismic = ductility_level(p.design) != k_srpmb && p.seismic.enabled;
-    const auto at = frames_ending_at(p);
     // 3. steel I-beam ends, i then j
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
         const PFrame& fr = p.frames[f];
@@ -816,7 +819,7 @@ bool positive(std::initializer_list<double> values) {
 
 }  // namespace
 
-std::optional<GussetConnection> design_gusset(const Project& p, const std::vector<std::vector<std::size_t>>& at,
+std::optional<GussetConnection> design_gusset(const Project& p, std::span<const std::vector<std::size_t>> at,
                                               std::size_t brace, std::span<const DesignSet> sets,
                                               const BoltStrength& bolts) {
     if (brace >= p.frames.size() || frame_role(p, brace) != Role::Bracing || !is_connection_steel(p, brace))
@@ -1049,7 +1052,7 @@ std::optional<SeismicSteelCheck> joint_row(const Project& p, std::span<const std
 
 }  // namespace
 
-std::vector<SeismicSteelCheck> check_seismic_steel(const Project& p, const std::vector<std::vector<std::size_t>>& at,
+std::vector<SeismicSteelCheck> check_seismic_steel(const Project& p, std::span<const std::vector<std::size_t>> at,
                                                    std::span<const DesignSet> sets) {
     std::vector<SeismicSteelCheck> out;
     if (ductility_level(p.design) == k_srpmb || !p.seismic.enabled) return out;

@@ -106,18 +106,20 @@ std::optional<BasePlateDesign> design_base_plate(const Project& p, std::size_t c
 
 // The gusset of a steel brace meeting a column or a beam; none for any other frame, and none for
 // a bolted brace that would need more than ten 24 mm bolts. `at` is `frames_ending_at`.
-std::optional<GussetConnection> design_gusset(const Project& p, const std::vector<std::vector<std::size_t>>& at,
+std::optional<GussetConnection> design_gusset(const Project& p, std::span<const std::vector<std::size_t>> at,
                                               std::size_t brace, std::span<const DesignSet> sets,
                                               const BoltStrength& bolts);
 
 // The SNI 7860 rows: member rows in frame order, then strong-column–weak-beam rows by joint
 // (ductility 2 only). Empty unless ductility is not 0 and seismic loads are enabled.
-std::vector<SeismicSteelCheck> check_seismic_steel(const Project& p, const std::vector<std::vector<std::size_t>>& at,
+std::vector<SeismicSteelCheck> check_seismic_steel(const Project& p, std::span<const std::vector<std::size_t>> at,
                                                    std::span<const DesignSet> sets);
 
 // ---------------------------------------------------------------- the pass
 
 // Beam ends, column bases, seismic rows, then braces; five empty lists without result sets.
 ConnectionResults design_steel_connections(const Project& p, std::span<const DesignSet> sets);
+// The same with the frames at each joint (frames_ending_at) given.
+ConnectionResults design_steel_connections(const Project& p, std::span<const DesignSet> sets, std::span<const std::vector<std::size_t>> at);
 
 }  // namespace tavik

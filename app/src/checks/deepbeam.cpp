@@ -13,7 +13,7 @@ namespace tavik {
 namespace {
 
 // A vertical frame rising from `joint`.
-bool column_stands_on(const Project& p, const std::vector<std::vector<std::size_t>>& at, std::size_t joint) {
+bool column_stands_on(const Project& p, std::span<const std::vector<std::size_t>> at, std::size_t joint) {
     const double z = p.joints[joint].pos.z;
     for (std::size_t f : at[joint]) {
         if (!is_vertical(p, f).first) continue;
@@ -56,8 +56,12 @@ bool supported_from_below(const Project& p, const std::vector<bool>& vertical, s
 
 std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const BeamDesign> beams,
                                             std::span<const DesignSet> sets) {
+    return check_deep_beams(p, beams, sets, frames_ending_at(p));
+}
+
+std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const BeamDesign> beams,
+                                            std::span<const DesignSet> sets, std::span<const std::vector<std::size_t>> at) {
     const auto offsets = unbraced_lengths(p);
-    const auto at = frames_ending_at(p);
     std::vector<bool> vertical(p.frames.size(), false);
     for (std::size_t f = 0; f < p.frames.size(); ++f)
         vertical[f] = p.frames[f].i < p.joints.size() && p.frames[f].j < p.joints.size() && is_vertical(p, f).first;

@@ -20,5 +20,8 @@ std::vector<bool> supported_joints(const Project& p, const std::vector<bool>& ve
 // One record per deep beam among `beams`, in their order.
 std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const BeamDesign> beams,
                                             std::span<const DesignSet> sets);
+// The same with the frames at each joint (frames_ending_at) given.
+std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const BeamDesign> beams,
+                                            std::span<const DesignSet> sets, std::span<const std::vector<std::size_t>> at);
 
 }  // namespace tavik

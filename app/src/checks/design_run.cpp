@@ -121,14 +121,15 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     // 2. member design
     DesignResults d = design_members(p, o, sets, {});
     std::vector<std::string> check_notes;
+    const std::vector<std::vector<std::size_t>> at = frames_ending_at(p);  // once for every check below
     // 3. punching shear
-    d.punching = check_punching(p, sets, check_notes);
+    d.punching = check_punching(p, sets, check_notes, at);
     // 4. steel connections
-    d.connections = design_steel_connections(p, sets);
+    d.connections = design_steel_connections(p, sets, at);
     // 5. coupling beams; their ratio raises the frame's like a deep beam's
     d.coupling_beams = check_coupling_beams(p, o, sets);
     // 6. deep beams
-    d.deep_beams = check_deep_beams(p, d.beams, sets);
+    d.deep_beams = check_deep_beams(p, d.beams, sets, at);
     const auto raise = [&d](std::size_t f, double r) {
         if (f < d.ratios.size() && std::isfinite(d.ratios[f])) d.ratios[f] = std::max(d.ratios[f], r);
     };
@@ -142,7 +143,7 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     const std::vector<FloorPlan> plans =
         floor_plans(p, levels.size() > 1 ? std::span(levels).subspan(1) : std::span<const double>{});
     if (p.seismic.enabled && !o.elf.empty())
-        d.diaphragm = check_diaphragms(p, o, d, check_irregularities(p, nullptr, plans), plans);
+        d.diaphragm = check_diaphragms(p, o, d, check_irregularities(p, nullptr, plans, at), plans);
     // 9. connection notes
     connection_notes(d);
     // 10. raft
@@ -160,7 +161,7 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     // 12. the Ω0 pass
     overstrength_pass(p, o, d);
     // kept for the result windows: the irregularities with the final records, the drift table
-    d.irregularities = check_irregularities(p, &d, plans);
+    d.irregularities = check_irregularities(p, &d, plans, at);
     d.drift = storey_drift_rows(p, o.analysis_results.sets);
     return d;
 }

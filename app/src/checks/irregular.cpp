@@ -151,7 +151,7 @@ bool skewed(double dx, double dy) {
     return a > 5.0 && a < 85.0;
 }
 
-std::size_t nonparallel_count(const Project& p, const std::vector<bool>& vertical) {
+std::size_t nonparallel_count(const Project& p, const std::vector<bool>& vertical, std::span<const std::vector<std::size_t>> at) {
     std::size_t n = 0;
     for (const PArea& a : p.areas) {
         if (a.kind != AreaKind::Wall || a.joints.size() < 2 || !joint_ok(p, a.joints[0]) || !joint_ok(p, a.joints[1]))
@@ -159,7 +159,6 @@ std::size_t nonparallel_count(const Project& p, const std::vector<bool>& vertica
         const Vec3 d = p.joints[a.joints[1]].pos - p.joints[a.joints[0]].pos;
         if (std::hypot(d.x, d.y) > 0.001 && skewed(d.x, d.y)) ++n;
     }
-    const auto at = frames_ending_at(p);
     const auto on_column = [&](std::size_t joint, std::size_t self) {
         if (joint >= at.size()) return false;
         return std::any_of(at[joint].begin(), at[joint].end(),
@@ -324,6 +323,11 @@ std::vector<bool> joint_supported_below(const Project& p) {
 }
 
 IrregularityReport check_irregularities(const Project& p, const DesignResults* design, std::span<const FloorPlan> plans) {
+    return check_irregularities(p, design, plans, frames_ending_at(p));
+}
+
+IrregularityReport check_irregularities(const Project& p, const DesignResults* design, std::span<const FloorPlan> plans,
+                                        std::span<const std::vector<std::size_t>> at) {
     IrregularityReport out;
     const std::vector<double> levels = joint_elevations(p);
     std::vector<FloorPlan> own;
@@ -358,7 +362,7 @@ IrregularityReport check_irregularities(const Project& p, const DesignResults* d
     for (std::size_t f = 0; f < p.frames.size(); ++f)
         vertical[f] = joint_ok(p, p.frames[f].i) && joint_ok(p, p.frames[f].j) && is_vertical(p, f).first;
     discontinuities(p, vertical, out);
-    out.nonparallel = nonparallel_count(p, vertical);
+    out.nonparallel = nonparallel_count(p, vertical, at);
     // 4. weak storey, with design results only
     // on the storey levels: a brace crossing or a truss apex would split a storey and drop its columns
     if (design) out.weak_storey = weak_storey_of(p, *design, storey_levels(p));

@@ -57,6 +57,9 @@ std::vector<bool> joint_supported_below(const Project& p);
 // taken here when empty. The weak storey is taken between the storey levels of the drift table.
 IrregularityReport check_irregularities(const Project& p, const DesignResults* design,
                                         std::span<const FloorPlan> plans = {});
+// The same with the frames at each joint (frames_ending_at) given.
+IrregularityReport check_irregularities(const Project& p, const DesignResults* design, std::span<const FloorPlan> plans,
+                                        std::span<const std::vector<std::size_t>> at);
 
 // How many of `frames` have both end joints passing `test`.
 std::size_t count_matching_joint_pairs(std::span<const std::size_t> frames, const Project& p,

@@ -26,8 +26,13 @@ const fea::Six* station_at(const SetHalf& r, const PFrame& f, std::size_t frame,
 
 std::vector<PunchingCheck> check_punching(const Project& p, std::span<const DesignSet> sets,
                                           std::vector<std::string>& notes) {
+    return check_punching(p, sets, notes, frames_ending_at(p));
+}
+
+std::vector<PunchingCheck> check_punching(const Project& p, std::span<const DesignSet> sets,
+                                          std::vector<std::string>& notes, std::span<const std::vector<std::size_t>> at) {
     std::vector<std::vector<std::size_t>> slabs_at(p.joints.size());
-    const auto frames_at = frames_ending_at(p);
+    const auto frames_at = at;
     for (std::size_t a = 0; a < p.areas.size(); ++a)
         if (p.areas[a].kind == AreaKind::Slab)
             for (std::size_t j : p.areas[a].joints)

@@ -16,5 +16,8 @@ namespace tavik {
 // Notes for joints that could not be checked (no slab type to read) are appended to `notes`.
 std::vector<PunchingCheck> check_punching(const Project& p, std::span<const DesignSet> sets,
                                           std::vector<std::string>& notes);
+// The same with the frames at each joint (frames_ending_at) given.
+std::vector<PunchingCheck> check_punching(const Project& p, std::span<const DesignSet> sets,
+                                          std::vector<std::string>& notes, std::span<const std::vector<std::size_t>> at);
 
 }  // namespace tavik

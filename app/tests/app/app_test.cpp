@@ -1,7 +1,9 @@
+#include "analysis/build.hpp"
 #include "app/app.hpp"
 
 #include "app/frame_update.hpp"
 #include "io/project_io.hpp"
+#include "solver.hpp"
 #include "project/auxgrid.hpp"
 
 #include "fixtures/app_fixture.hpp"
@@ -879,6 +881,63 @@ TEST(App, MechanismEndsInTheInstabilityMessageNamingItsJoints) {
         EXPECT_EQ(app.session.message->title, c.title);
         EXPECT_EQ(app.session.message->body, c.body);
     }
+}
+
+// A model the solver cannot form: member "7" (4 m) has rigid end zones of 3 m at both ends, so no
+// flexible length is left, and area "2" is one shell folded onto a line. The screen names both by
+// their project numbers; the solver's English text stays in the run error for the log.
+TEST(App, InvalidModelFailureNamesTheMembersAndAreas) {
+    fea::FeModel m;
+    m.materials = {fea::concrete_material("K25", 25)};
+    fea::FeSection sec;
+    sec.name = "B30";
+    sec.props = fea::rect_props(300, 500);
+    m.sections = {sec};
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {8.0, 0.0}, {8.0, 4.0}}) {
+        fea::FeJoint j;
+        j.pos = {x, y, 0.0};
+        j.restraint.fill(x == 0.0);
+        m.joints.push_back(j);
+    }
+    const auto member = [&](const char* name, std::size_t i, std::size_t j) {
+        fea::FeMember f;
+        f.name = name;
+        f.i = i;
+        f.j = j;
+        m.frames.push_back(f);
+    };
+    member("3", 0, 1);
+    member("7", 1, 2);
+    m.frames[1].offset_i = {3.0, 0, 0};
+    m.frames[1].offset_j = {-3.0, 0, 0};
+    member("8", 2, 3);
+    fea::FeShell folded;
+    folded.name = "2";
+    folded.joints = {1, 2, 2, 1};
+    folded.thickness = 0.12;
+    m.shells.push_back(folded);
+    const auto solved = fea::solve_linear_first_order(m);
+    ASSERT_FALSE(solved);
+    const RunError e = solver_error(solved.error(), m, m.joints.size());
+    EXPECT_EQ(e.kind, RunFailure::Invalid);
+    EXPECT_EQ(e.members, std::vector<std::string>{"7"});
+    EXPECT_EQ(e.areas, std::vector<std::string>{"2"});
+    EXPECT_NE(e.text.find("rigid end zones"), std::string::npos) << e.text;
+    const std::pair<bool, const char*> cases[] = {
+        {false, "Model analisa tidak dapat dibentuk pada batang 7; area 2. Periksa zona kaku, pelepasan ujung dan "
+                "geometri elemen tersebut; rinciannya ada di log."},
+        {true, "The analysis model cannot be formed at member 7; area 2. Check the rigid end zones, end releases and "
+               "geometry of those elements; the details are in the log."},
+    };
+    for (const auto& [english, body] : cases) {
+        SCOPED_TRACE(english);
+        set_english(english);
+        EXPECT_EQ(analysis_failure_text(e), body);
+    }
+    set_english(false);
+    // an invalid model that names nothing keeps the general message
+    const RunError general = solver_error(fea::AnalysisError::invalid_model({"something"}), m, m.joints.size());
+    EXPECT_EQ(general.kind, RunFailure::Failed);
 }
 
 namespace {
