@@ -4,7 +4,7 @@
 // byte-identical output for the same blocks.
 #include "report/docx_report.hpp"
 
-#include "doc_readers.hpp"
+#include "fixtures/doc_readers.hpp"
 #include "io/png.hpp"
 #include "report/html_reader.hpp"
 

@@ -3,7 +3,7 @@
 // and the content that would run below the page.
 #include "report/pdf_report.hpp"
 
-#include "doc_readers.hpp"
+#include "fixtures/doc_readers.hpp"
 #include "io/png.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_fonts.hpp"
