@@ -17,7 +17,7 @@ namespace {
 
 using namespace tavik;
 
-constexpr int k_sections = 100, k_charts = 60, k_rows = 60, k_cols = 8;
+constexpr int k_sections = 120, k_charts = 60, k_rows = 60, k_cols = 8;
 
 // A line chart of 900 × 520 with axes, a grid, labels and two series.
 std::string chart_svg(int n) {
@@ -80,8 +80,9 @@ std::vector<DocBlock> long_report(bool charts_as_pictures) {
 const DocInfo k_info{"Laporan Analisa Struktur — Gedung uji", "Tavik v1.5.0"};
 
 std::size_t pages_of(const std::string& pdf) {
-    std::size_t n = 0;
-    for (std::size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1)) ++n;
+    std::size_t n = 0;  // "/Type /Page" objects, not the "/Type /Pages" tree
+    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+        n += at + 11 < pdf.size() && pdf[at + 11] != 's';
     return n;
 }
 
