@@ -16,6 +16,7 @@
 // fontconfig keeps the values of its font patterns as encoded offsets, which the leak checker
 // cannot follow: the fonts of the current configuration would count as leaked.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace tavik {

@@ -16,17 +16,11 @@ namespace tavik {
 namespace {
 
 using test::run;
+using test::chart_block;
 using test::Scratch;
 
 const DocInfo k_info{"Laporan Analisa Struktur \u2014 A&B", "Tavik v1.5.0"};
 
-DocBlock chart(int w, int h) {
-    DocBlock b;
-    b.kind = DocBlockKind::Chart;
-    b.text = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" + std::to_string(h) +
-             "'><line x1='0' y1='0' x2='10' y2='10' stroke='#000'/></svg>";
-    return b;
-}
 
 DocBlock block(DocBlockKind kind) {
     DocBlock b;
@@ -57,12 +51,12 @@ std::vector<DocBlock> sample_blocks() {
     item.level = 2;
     item.runs = {{"butir", false, false}};
     v.push_back(item);
-    v.push_back(chart(900, 520));
+    v.push_back(chart_block(900, 520));
     DocBlock t = block(DocBlockKind::Table);
     t.header = {"ab", std::string(200, 'x')};
     t.rows = {{"1", "2"}, {"3"}};
     v.push_back(t);
-    v.push_back(chart(400, 300));
+    v.push_back(chart_block(400, 300));
     DocBlock t2 = block(DocBlockKind::Table);
     t2.rows = {{"satu kolom"}};
     v.push_back(t2);

@@ -20,6 +20,7 @@ namespace tavik {
 namespace {
 
 using test::run;
+using test::chart_block;
 using test::Scratch;
 
 const DocInfo k_info{"Laporan Analisa Struktur \u2014 Gedung A", "Tavik v1.5.0"};
@@ -35,13 +36,6 @@ DocBlock paragraph(std::string text) {
     DocBlock b;
     b.kind = DocBlockKind::Paragraph;
     b.runs = {DocRun{std::move(text)}};
-    return b;
-}
-DocBlock chart(double w, double h) {
-    DocBlock b;
-    b.kind = DocBlockKind::Chart;
-    b.text = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" + std::to_string(h) +
-             "'><rect x='1' y='1' width='8' height='8' fill='#345'/></svg>";
     return b;
 }
 DocBlock table(std::vector<std::string> header, std::vector<std::vector<std::string>> rows) {
@@ -132,7 +126,7 @@ TEST_F(PdfReport, LevelOneHeadingKeepsRoomForWhatFollows) {
     // 740 + 12 + 3·20 = 812 > 787.89: a new page; 700 + 12 + 60 = 772 stays
     for (const Case c : {Case{"at 740", 740, 2}, Case{"at 700", 700, 1}}) {
         SCOPED_TRACE(c.name);
-        const std::string pdf = pdf_file(scratch, {chart(10, c.cursor - 54 - 8), heading(1, "Bab Satu")});
+        const std::string pdf = pdf_file(scratch, {chart_block(10, c.cursor - 54 - 8), heading(1, "Bab Satu")});
         EXPECT_EQ(page_count(pdf), c.page);
         EXPECT_NE(page_text(pdf, c.page).find("Bab Satu"), std::string::npos);
     }
@@ -232,7 +226,7 @@ std::vector<Image> images(const std::string& pdf) {
 }
 
 TEST_F(PdfReport, ChartsArePicturesOfTwiceTheirSize) {
-    const std::string pdf = pdf_file(scratch, {chart(900, 520), paragraph("antara"), chart(400, 300)});
+    const std::string pdf = pdf_file(scratch, {chart_block(900, 520), paragraph("antara"), chart_block(400, 300)});
     expect_sound(pdf);
     const std::vector<Image> im = images(pdf);
     ASSERT_EQ(im.size(), 2u);
@@ -254,7 +248,7 @@ TEST_F(PdfReport, NothingTallerThanAPageRunsPastItsBottom) {
     std::string lines;
     for (int k = 1; k <= 150; ++k) lines += "baris" + std::to_string(k) + "\n";  // 150 · 9.88 pt
     const std::string pdf =
-        pdf_file(scratch, {paragraph("awal"), tall_picture, chart(100, 2000), table({"Kepala"}, {{lines}, {"akhir"}})});
+        pdf_file(scratch, {paragraph("awal"), tall_picture, chart_block(100, 2000), table({"Kepala"}, {{lines}, {"akhir"}})});
     expect_sound(pdf);
     const std::vector<Image> im = images(pdf);
     ASSERT_EQ(im.size(), 2u);
