@@ -10,6 +10,9 @@
 #include "checks/modelcheck.hpp"
 #include "interop/export.hpp"
 #include "io/project_io.hpp"
+#include "report/docx_report.hpp"
+#include "report/html_reader.hpp"
+#include "report/pdf_report.hpp"
 #include "app/grid_ui_model.hpp"
 #include "app/panels_model.hpp"
 #include "app/review_model.hpp"
@@ -938,8 +941,17 @@ void close_report_window(App& app) {
     app.win.report.report_format_set = false;
 }
 
+ReportWriters report_writers() {
+    ReportWriters w;
+    w.html = write_report_html;
+    w.blocks = parse_report_html;
+    w.pdf = write_report_pdf;
+    w.docx = write_report_docx;
+    return w;
+}
+
 void serve_report_requests(App& app, bool preview, bool print, bool save) {
-    serve_report_requests(app, ReportRequests{preview, print, save}, ReportWriters{.html = write_report_html});
+    serve_report_requests(app, ReportRequests{preview, print, save}, report_writers());
 }
 
 void dxf_plan_defaults(Document& doc, Windows& win) {

@@ -324,6 +324,8 @@ struct ReportWriters {
     std::function<ReportPreview(const ReportInput&)> build_preview;  // kept as App.report_preview
     std::function<void(const std::filesystem::path&)> open_file = open_with_shell;
 };
+// The writers this build has: the HTML reader and the PDF and DOCX writers of the report stage.
+ReportWriters report_writers();
 // Analysis when there is no output (false when there still is none), then the design when
 // there are no design results, kept in the application state.
 bool make_results_available(Document& doc, Results& results, Workspace& ws, Session& session);

@@ -253,7 +253,7 @@ constexpr WindowSpec k_windows[] = {
      .is_open = [](App& a) { return a.win.preview.report_preview.has_value() && a.ws.workflow_tab != WorkflowTab::Report; },
      .label = preview_label,
      .apply = [](App& a, Rq& r, bool&) {
-         if (r.preview_action) serve_preview_action(a.doc, a.win, a.session, r.preview_action, ReportWriters{});
+         if (r.preview_action) serve_preview_action(a.doc, a.win, a.session, r.preview_action, report_writers());
      },
      .clear = [](App& a) { a.win.preview.report_preview.reset(); }},
 

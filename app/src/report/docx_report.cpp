@@ -1,0 +1,285 @@
+#include "report/docx_report.hpp"
+
+#include "report/pdf_fonts.hpp"
+#include "report/png_size.hpp"
+#include "report/svg_raster.hpp"
+#include "report/zip_writer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace tavik {
+
+namespace {
+
+#define XML_HEAD "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+#define W_NS "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+#define R_NS "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+#define WP_NS "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"
+#define A_NS "http://schemas.openxmlformats.org/drawingml/2006/main"
+#define PIC_NS "http://schemas.openxmlformats.org/drawingml/2006/picture"
+#define REL_NS "http://schemas.openxmlformats.org/package/2006/relationships"
+#define DOC_NS "xmlns:w=\"" W_NS "\" xmlns:r=\"" R_NS "\" xmlns:wp=\"" WP_NS "\""
+
+constexpr const char* k_content_types =
+    XML_HEAD "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+    "<Override PartName=\"/word/document.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+    "<Override PartName=\"/word/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+    "<Override PartName=\"/word/footer1.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml\"/>"
+    "<Override PartName=\"/docProps/core.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/></Types>";
+
+constexpr const char* k_package_rels =
+    XML_HEAD "<Relationships xmlns=\"" REL_NS "\">"
+    "<Relationship Id=\"rId1\" Type=\"" R_NS "/officeDocument\" Target=\"word/document.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"" REL_NS "/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+    "</Relationships>";
+
+constexpr const char* k_styles =
+    XML_HEAD "<w:styles xmlns:w=\"" W_NS "\"><w:docDefaults><w:rPrDefault><w:rPr>"
+    "<w:rFonts w:ascii=\"Calibri\" w:hAnsi=\"Calibri\" w:cs=\"Calibri\" w:eastAsia=\"Calibri\"/>"
+    "<w:sz w:val=\"21\"/><w:szCs w:val=\"21\"/><w:lang w:val=\"id-ID\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/><w:basedOn w:val=\"Normal\"/>"
+    "<w:next w:val=\"Normal\"/><w:pPr><w:keepNext/><w:spacing w:before=\"360\" w:after=\"120\"/>"
+    "<w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:b/><w:color w:val=\"123456\"/><w:sz w:val=\"40\"/></w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading2\"><w:name w:val=\"heading 2\"/><w:basedOn w:val=\"Normal\"/>"
+    "<w:next w:val=\"Normal\"/><w:pPr><w:keepNext/><w:pBdr><w:bottom w:val=\"single\" w:sz=\"6\" w:space=\"1\" "
+    "w:color=\"9AA5B5\"/></w:pBdr><w:spacing w:before=\"360\" w:after=\"120\"/><w:outlineLvl w:val=\"1\"/></w:pPr>"
+    "<w:rPr><w:b/><w:color w:val=\"1D4E89\"/><w:sz w:val=\"28\"/></w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading3\"><w:name w:val=\"heading 3\"/><w:basedOn w:val=\"Normal\"/>"
+    "<w:next w:val=\"Normal\"/><w:pPr><w:keepNext/><w:spacing w:before=\"240\" w:after=\"80\"/>"
+    "<w:outlineLvl w:val=\"2\"/></w:pPr><w:rPr><w:b/><w:color w:val=\"233B5A\"/><w:sz w:val=\"23\"/></w:rPr></w:style>"
+    "</w:styles>";
+
+constexpr int k_text_twips = 9638;
+constexpr double k_emu_per_px = 9525.0;
+constexpr double k_max_emu = 6120000.0;  // 17 cm
+constexpr std::size_t k_measured_rows = 60;
+constexpr std::size_t k_min_weight = 4, k_max_weight = 60;
+
+std::string core_xml(const DocInfo& info) {
+    return XML_HEAD "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
+                    "core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" +
+           docx_escape(info.title) + "</dc:title></cp:coreProperties>";
+}
+
+std::string footer_xml(const DocInfo& info) {
+    const std::string r = "<w:r><w:rPr><w:sz w:val=\"16\"/></w:rPr>";
+    return XML_HEAD "<w:ftr " DOC_NS "><w:p><w:pPr><w:pBdr><w:top w:val=\"single\" w:sz=\"4\" w:space=\"4\" "
+                    "w:color=\"9AA5B5\"/></w:pBdr><w:tabs><w:tab w:val=\"right\" w:pos=\"9638\"/></w:tabs></w:pPr>" +
+           r + "<w:t xml:space=\"preserve\">" + docx_escape(info.title + " \u2014 " + info.subtitle) + "</w:t></w:r>" + r +
+           "<w:tab/><w:t xml:space=\"preserve\">Halaman </w:t></w:r>" + r + "<w:fldChar w:fldCharType=\"begin\"/></w:r>" +
+           r + "<w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>" + r +
+           "<w:fldChar w:fldCharType=\"separate\"/></w:r>" + r + "<w:t>1</w:t></w:r>" + r +
+           "<w:fldChar w:fldCharType=\"end\"/></w:r></w:p></w:ftr>";
+}
+
+std::string document_rels(std::size_t n_pictures) {
+    std::string s = XML_HEAD "<Relationships xmlns=\"" REL_NS "\">"
+                             "<Relationship Id=\"rIdStyles\" Type=\"" R_NS "/styles\" Target=\"styles.xml\"/>"
+                             "<Relationship Id=\"rIdFooter\" Type=\"" R_NS "/footer\" Target=\"footer1.xml\"/>";
+    for (std::size_t n = 1; n <= n_pictures; ++n)
+        s += "<Relationship Id=\"rIdImg" + std::to_string(n) + "\" Type=\"" R_NS "/image\" Target=\"media/img" +
+             std::to_string(n) + ".png\"/>";
+    return s + "</Relationships>";
+}
+
+std::size_t char_count(std::string_view s) {
+    return std::size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+struct RunStyle {
+    const char* colour = nullptr;
+    int half_points = 0;  // 0: the default size
+};
+
+void write_runs(std::string& out, const std::vector<DocRun>& runs, RunStyle style) {
+    for (const DocRun& r : runs) {
+        std::string props;
+        if (r.bold) props += "<w:b/>";
+        if (r.italic) props += "<w:i/>";
+        if (style.colour) props += std::string("<w:color w:val=\"") + style.colour + "\"/>";
+        if (style.half_points) {
+            const std::string n = std::to_string(style.half_points);
+            props += "<w:sz w:val=\"" + n + "\"/><w:szCs w:val=\"" + n + "\"/>";
+        }
+        std::size_t at = 0;
+        while (true) {
+            const std::size_t lf = r.text.find('\n', at);
+            const std::string_view piece =
+                std::string_view(r.text).substr(at, lf == std::string::npos ? std::string::npos : lf - at);
+            if (!piece.empty())
+                out += "<w:r><w:rPr>" + props + "</w:rPr><w:t xml:space=\"preserve\">" + docx_escape(piece) + "</w:t></w:r>";
+            if (lf == std::string::npos) break;
+            out += "<w:r><w:br/></w:r>";
+            at = lf + 1;
+        }
+    }
+}
+
+struct Body {
+    std::string xml;
+    std::vector<std::string> pictures;  // PNG bytes, picture n at n - 1
+
+    void heading(const DocBlock& b) {
+        xml += "<w:p><w:pPr><w:pStyle w:val=\"Heading" + std::to_string(b.level) +
+               "\"/><w:keepNext/></w:pPr><w:r><w:t xml:space=\"preserve\">" + docx_escape(b.text) + "</w:t></w:r></w:p>";
+    }
+
+    // Paragraph properties in the schema's order: spacing before jc.
+    void paragraph(const DocBlock& b) {
+        const bool cover = b.align == 1;
+        xml += "<w:p><w:pPr>";
+        xml += cover ? "<w:spacing w:before=\"240\" w:after=\"240\"/><w:jc w:val=\"center\"/>"
+                     : "<w:spacing w:after=\"100\"/><w:jc w:val=\"both\"/>";
+        xml += "</w:pPr>";
+        write_runs(xml, b.runs, {b.note ? "555555" : nullptr, b.large ? 32 : b.note ? 18 : 0});
+        xml += "</w:p>";
+    }
+
+    // Spacing before ind, as the schema orders them.
+    void list_item(const DocBlock& b, std::string_view marker) {
+        xml += "<w:p><w:pPr><w:spacing w:after=\"60\"/><w:ind w:left=\"" + std::to_string(400 + 360 * std::max(b.level, 0)) +
+               "\" w:hanging=\"320\"/></w:pPr><w:r><w:t xml:space=\"preserve\">" + std::string(marker) + " </w:t></w:r>";
+        write_runs(xml, b.runs, {});
+        xml += "</w:p>";
+    }
+
+    void table(const DocBlock& b) {
+        std::size_t n = std::max<std::size_t>(b.header.size(), 1);
+        for (const auto& r : b.rows) n = std::max(n, r.size());
+        std::vector<std::size_t> weight(n, 0);
+        for (std::size_t c = 0; c < n && c < b.header.size(); ++c) weight[c] = char_count(b.header[c]);
+        for (std::size_t r = 0; r < b.rows.size() && r < k_measured_rows; ++r)
+            for (std::size_t c = 0; c < b.rows[r].size(); ++c)
+                weight[c] = std::max(weight[c], std::min(char_count(b.rows[r][c]), k_max_weight));
+        std::size_t sum = 0;
+        for (std::size_t& w : weight) sum += (w = std::clamp(w, k_min_weight, k_max_weight));
+        std::vector<std::string> widths;
+        for (std::size_t w : weight) widths.push_back(std::to_string(w * k_text_twips / sum));
+
+        const char* border = " w:val=\"single\" w:sz=\"4\" w:color=\"9AA5B5\"/>";
+        xml += "<w:tbl><w:tblPr><w:tblW w:w=\"9638\" w:type=\"dxa\"/><w:tblBorders>";
+        for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+            xml += std::string("<w:") + side + border;
+        xml += "</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"60\" w:type=\"dxa\"/>"
+               "<w:right w:w=\"60\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>";
+        for (const std::string& w : widths) xml += "<w:gridCol w:w=\"" + w + "\"/>";
+        xml += "</w:tblGrid>";
+        if (!b.header.empty()) row(b.header, widths, true);
+        for (const auto& r : b.rows) row(r, widths, false);
+        xml += "</w:tbl><w:p><w:pPr><w:spacing w:after=\"80\"/></w:pPr></w:p>";
+    }
+
+    void row(const std::vector<std::string>& cells, const std::vector<std::string>& widths, bool header) {
+        xml += header ? "<w:tr><w:trPr><w:cantSplit/><w:tblHeader/></w:trPr>" : "<w:tr><w:trPr><w:cantSplit/></w:trPr>";
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            xml += "<w:tc><w:tcPr><w:tcW w:w=\"" + widths[c] + "\" w:type=\"dxa\"/>";
+            if (header) xml += "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"E3EAF4\"/>";
+            xml += "</w:tcPr><w:p><w:pPr><w:spacing w:after=\"0\"/></w:pPr><w:r><w:rPr>";
+            if (header) xml += "<w:b/>";
+            xml += "<w:sz w:val=\"17\"/><w:szCs w:val=\"17\"/></w:rPr><w:t xml:space=\"preserve\">" +
+                   (c < cells.size() ? docx_escape(cells[c]) : std::string()) + "</w:t></w:r></w:p></w:tc>";
+        }
+        xml += "</w:tr>";
+    }
+
+    // The next picture, w × h pixels, centred; kept with its caption when it has one.
+    void picture(std::string png, double w, double h, bool keep_next) {
+        pictures.push_back(std::move(png));
+        const std::string n = std::to_string(pictures.size());
+        const double cx_emu = std::min(w * k_emu_per_px, k_max_emu);
+        const std::string cx = std::to_string(std::llround(cx_emu)), cy = std::to_string(std::llround(h * cx_emu / w));
+        xml += std::string("<w:p><w:pPr>") + (keep_next ? "<w:keepNext/>" : "") +
+               "<w:jc w:val=\"center\"/></w:pPr><w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" "
+               "distR=\"0\"><wp:extent cx=\"" + cx + "\" cy=\"" + cy + "\"/><wp:docPr id=\"" + n + "\" name=\"Gambar " + n +
+               "\"/><a:graphic xmlns:a=\"" A_NS "\"><a:graphicData uri=\"" PIC_NS "\"><pic:pic xmlns:pic=\"" PIC_NS
+               "\"><pic:nvPicPr><pic:cNvPr id=\"" + n + "\" name=\"img" + n + ".png\"/><pic:cNvPicPr/></pic:nvPicPr>"
+               "<pic:blipFill><a:blip r:embed=\"rIdImg" + n + "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+               "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + cx + "\" cy=\"" + cy + "\"/></a:xfrm>"
+               "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+               "</wp:inline></w:drawing></w:r></w:p>";
+    }
+
+    void chart(const DocBlock& b) {
+        std::optional<SvgRaster> r = rasterize_svg(b.text, 2.0f);
+        if (!r || !(r->width > 0.0f) || !(r->height > 0.0f)) return;
+        picture(std::move(r->png), r->width, r->height, false);
+    }
+
+    void png_picture(const DocBlock& b) {
+        const std::optional<PngSize> px = png_size(b.png);
+        if (!px) return;
+        picture(b.png, px->width, px->height, !b.text.empty());
+        if (!b.text.empty())
+            xml += "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:i/><w:color w:val=\"555555\"/>"
+                   "<w:sz w:val=\"18\"/><w:szCs w:val=\"18\"/></w:rPr><w:t xml:space=\"preserve\">" +
+                   docx_escape(b.text) + "</w:t></w:r></w:p>";
+    }
+
+    void block(const DocBlock& b) {
+        switch (b.kind) {
+            case DocBlockKind::Heading: heading(b); break;
+            case DocBlockKind::Paragraph: paragraph(b); break;
+            case DocBlockKind::Bullet: list_item(b, "\u2022"); break;
+            case DocBlockKind::ListItem: list_item(b, b.text); break;
+            case DocBlockKind::Table: table(b); break;
+            case DocBlockKind::Chart: chart(b); break;
+            case DocBlockKind::Picture: png_picture(b); break;
+            case DocBlockKind::PageBreak: xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"; break;
+        }
+    }
+};
+
+}  // namespace
+
+std::string docx_escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Char u = next_utf8_char(text, pos);
+        const char c = text[pos];
+        if (u.c == 0xFFFD && u.bytes == 1) out += "\xEF\xBF\xBD";
+        else if (c == '"') out += "&quot;";
+        else if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (u.c >= 0x20 || c == '\t' || c == '\n') out.append(text, pos, u.bytes);
+        pos += u.bytes;
+    }
+    return out;
+}
+
+fea::Result<std::string> write_report_docx(const std::vector<DocBlock>& blocks, const DocInfo& info) {
+    Body body;
+    for (const DocBlock& b : blocks) body.block(b);
+    const std::string document =
+        XML_HEAD "<w:document " DOC_NS "><w:body>" + body.xml +
+        "<w:sectPr><w:footerReference w:type=\"default\" r:id=\"rIdFooter\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+        "<w:pgMar w:top=\"1134\" w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\" w:header=\"567\" w:footer=\"567\"/>"
+        "</w:sectPr></w:body></w:document>";
+
+    auto zip = open_zip();
+    if (!zip) return fea::fail(zip.error());
+    const std::pair<const char*, std::string> parts[] = {
+        {"[Content_Types].xml", k_content_types}, {"_rels/.rels", k_package_rels},
+        {"docProps/core.xml", core_xml(info)},     {"word/document.xml", document},
+        {"word/styles.xml", k_styles},             {"word/footer1.xml", footer_xml(info)},
+        {"word/_rels/document.xml.rels", document_rels(body.pictures.size())}};
+    for (const auto& [name, xml] : parts)
+        if (auto s = zip_add(*zip, name, xml); !s) return fea::fail(s.error());
+    for (std::size_t n = 0; n < body.pictures.size(); ++n)
+        if (auto s = zip_add(*zip, "word/media/img" + std::to_string(n + 1) + ".png", std::move(body.pictures[n])); !s)
+            return fea::fail(s.error());
+    return finish_zip(*zip);
+}
+
+}  // namespace tavik

@@ -1,0 +1,299 @@
+#include "report/pdf_report.hpp"
+
+#include "report/pdf_fonts.hpp"
+#include "report/pdf_surface.hpp"
+#include "report/png_size.hpp"
+#include "report/svg_raster.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <variant>
+
+namespace tavik {
+
+namespace {
+
+// Page geometry, points.
+constexpr double k_page_w = 595.28, k_page_h = 841.89;
+constexpr double k_left = 50.0, k_text_w = 495.28;
+constexpr double k_top = 54.0, k_bottom = 787.89;
+constexpr double k_footer_baseline = 811.89;
+constexpr double k_line_factor = 1.35;  // line height ÷ size
+
+// Tables.
+constexpr double k_cell_size = 7.6, k_cell_line = 9.88, k_cell_pad = 3.0;
+constexpr double k_min_column = 28.0;
+constexpr std::size_t k_measured_rows = 80;
+
+constexpr Rgb k_heading1 = rgb_hex(0x123456), k_heading2 = rgb_hex(0x1D4E89), k_heading3 = rgb_hex(0x233B5A);
+constexpr Rgb k_large = rgb_hex(0x123456), k_body = rgb_hex(0x111111), k_note = rgb_hex(0x555555);
+constexpr Rgb k_rule = rgb_hex(0x9AA5B5), k_header_fill = rgb_hex(0xE3EAF4), k_header_text = rgb_hex(0x141E32);
+constexpr Rgb k_footer = rgb_hex(0x646464);
+
+struct TextItem {
+    std::string text;
+    double x = 0.0, y = 0.0, size = 0.0;  // left end, baseline
+    Rgb colour;
+};
+struct RectItem {
+    std::optional<Rgb> fill, stroke;
+    double x = 0.0, y = 0.0, w = 0.0, h = 0.0;  // y: top
+};
+struct PictureItem {
+    std::string png;
+    double x = 0.0, y = 0.0, w = 0.0, h = 0.0;
+};
+using PdfItem = std::variant<TextItem, RectItem, PictureItem>;
+
+// A table row wrapped into its columns.
+struct RowLines {
+    std::vector<std::vector<std::string>> cells;
+    std::size_t n_lines = 1;  // at least 1
+};
+
+double row_height(std::size_t n_lines) { return 2.0 * k_cell_pad + double(n_lines) * k_cell_line - 1.0; }
+
+std::string joined(const std::vector<DocRun>& runs) {
+    std::string s;
+    for (const DocRun& r : runs) s += r.text;
+    return s;
+}
+
+struct Layout {
+    const PdfFonts& fonts;
+    std::vector<std::vector<PdfItem>> pages = std::vector<std::vector<PdfItem>>(1);
+    double y = k_top;
+
+    void new_page() {
+        pages.emplace_back();
+        y = k_top;
+    }
+
+    void text_block(std::string_view text, double size, Rgb colour, bool centred, double space_after,
+                    bool keep_indent = false) {
+        const double lh = k_line_factor * size;
+        for (std::string& line : wrap_text(fonts, text, size, k_text_w, keep_indent)) {
+            if (y + lh > k_bottom) new_page();
+            if (!line.empty()) {
+                const double x = centred ? k_left + (k_text_w - text_width(fonts, line, size)) / 2.0 : k_left;
+                pages.back().push_back(TextItem{std::move(line), x, y + size, size, colour});
+            }
+            y += lh;
+        }
+        y += space_after;
+    }
+
+    void heading(const DocBlock& b) {
+        const double size = b.level == 1 ? 20.0 : b.level == 2 ? 14.0 : 11.0;
+        const Rgb colour = b.level == 1 ? k_heading1 : b.level == 2 ? k_heading2 : k_heading3;
+        const double after = b.level == 1 ? 8.0 : b.level == 2 ? 5.0 : 3.0;
+        y += b.level == 3 ? 6.0 : 12.0;
+        if (y + 3.0 * size > k_bottom) new_page();  // keep with what follows
+        text_block(b.text, size, colour, false, after);
+        if (b.level == 2) pages.back().push_back(RectItem{k_rule, std::nullopt, k_left, y - 5.0 - 2.0, k_text_w, 0.5});
+    }
+
+    void paragraph(const DocBlock& b) {
+        const bool cover = b.align == 1;
+        const std::string text = joined(b.runs);
+        if (cover && pages.size() == 1 && y < 200.0) y = 200.0;  // the cover title sits low on page 1
+        if (b.large && cover) {
+            const bool bold = std::any_of(b.runs.begin(), b.runs.end(), [](const DocRun& r) { return r.bold; });
+            text_block(text, bold ? 20.0 : 15.0, k_large, true, 10.0);
+        } else if (b.large) {
+            text_block(text, 15.0, k_large, false, 4.0);
+        } else {
+            text_block(text, b.note ? 8.5 : 10.0, b.note ? k_note : k_body, cover, cover ? 10.0 : 4.0);
+        }
+    }
+
+    void list_item(const DocBlock& b, std::string_view marker) {
+        const std::string text = std::string(6 * std::size_t(std::max(b.level, 0)), ' ') + std::string(marker) + "  " +
+                                 joined(b.runs);
+        text_block(text, 10.0, k_body, false, 2.0, true);
+    }
+
+    // ---- tables
+
+    std::vector<double> column_widths(const DocBlock& b, std::size_t n) const {
+        std::vector<double> natural(n, 0.0);
+        const auto measure = [&](const std::vector<std::string>& cells) {
+            for (std::size_t c = 0; c < cells.size() && c < n; ++c)
+                natural[c] = std::max(natural[c], text_width(fonts, cells[c], k_cell_size));
+        };
+        measure(b.header);
+        for (std::size_t r = 0; r < b.rows.size() && r < k_measured_rows; ++r) measure(b.rows[r]);
+        double sum = 0.0;
+        for (double& w : natural) sum += (w += 2.0 * k_cell_pad);
+        std::vector<double> widths = natural;
+        if (sum > k_text_w) {
+            const double fair = k_text_w / double(n);
+            double narrow = 0.0, wide = 0.0;
+            for (double w : natural) (w <= fair ? narrow : wide) += w;
+            const double room = std::max(k_text_w - narrow, double(n) * k_min_column * 0.3);
+            for (double& w : widths)
+                if (w > fair) w = std::max(k_min_column, room * w / wide);
+            sum = 0.0;
+            for (double w : widths) sum += w;
+        }
+        for (double& w : widths) w *= k_text_w / sum;
+        return widths;
+    }
+
+    RowLines row_lines(const std::vector<std::string>& cells, const std::vector<double>& widths) const {
+        RowLines r;
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            r.cells.push_back(c < cells.size() ? wrap_text(fonts, cells[c], k_cell_size, widths[c] - 2.0 * k_cell_pad)
+                                               : std::vector<std::string>{std::string()});
+            r.n_lines = std::max(r.n_lines, r.cells.back().size());
+        }
+        return r;
+    }
+
+    // Lines [first, first + n) of the row at the cursor.
+    void draw_row_part(const RowLines& row, const std::vector<double>& widths, bool header, std::size_t first,
+                       std::size_t n) {
+        const double h = row_height(n);
+        double x = k_left;
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            pages.back().push_back(
+                RectItem{header ? std::optional<Rgb>(k_header_fill) : std::nullopt, k_rule, x, y, widths[c], h});
+            const std::vector<std::string>& lines = row.cells[c];
+            for (std::size_t j = first; j < first + n && j < lines.size(); ++j)
+                if (!lines[j].empty())
+                    pages.back().push_back(TextItem{lines[j], x + k_cell_pad,
+                                                    y + k_cell_pad + k_cell_size + k_cell_line * double(j - first),
+                                                    k_cell_size, header ? k_header_text : k_body});
+            x += widths[c];
+        }
+        y += h;
+    }
+
+    // A row, on a new page when it does not fit; a row taller than a page goes on over pages,
+    // cut between its lines. `repeat` is the header row put at the top of each new page.
+    void place_row(const RowLines& row, const std::vector<double>& widths, bool header, const RowLines* repeat) {
+        const auto page_break = [&] {
+            new_page();
+            if (repeat) draw_row_part(*repeat, widths, true, 0, repeat->n_lines);
+        };
+        if (y + row_height(row.n_lines) > k_bottom) page_break();
+        std::size_t first = 0;
+        while (y + row_height(row.n_lines - first) > k_bottom) {
+            const double fit = std::floor((k_bottom - y - row_height(0)) / k_cell_line);
+            const std::size_t n = fit < 1.0 ? 1 : std::size_t(fit);
+            if (n >= row.n_lines - first) break;
+            draw_row_part(row, widths, header, first, n);
+            first += n;
+            page_break();
+        }
+        draw_row_part(row, widths, header, first, row.n_lines - first);
+    }
+
+    void table(const DocBlock& b) {
+        std::size_t n = std::max<std::size_t>(b.header.size(), 1);
+        for (const auto& r : b.rows) n = std::max(n, r.size());
+        const std::vector<double> widths = column_widths(b, n);
+        std::optional<RowLines> header;
+        if (!b.header.empty()) {
+            header = row_lines(b.header, widths);
+            place_row(*header, widths, true, nullptr);
+        }
+        // the header is repeated only where it leaves room for a line of the row below it
+        const bool repeat = header && row_height(header->n_lines) + row_height(1) <= k_bottom - k_top;
+        for (const auto& cells : b.rows) place_row(row_lines(cells, widths), widths, false, repeat ? &*header : nullptr);
+        y += 8.0;
+    }
+
+    // ---- pictures
+
+    // w × h points shrunk, proportions kept, to the text width and to `max_h`.
+    static void fit(double& w, double& h, double max_h) {
+        if (w > k_text_w) {
+            h *= k_text_w / w;
+            w = k_text_w;
+        }
+        if (h > max_h) {
+            w *= max_h / h;
+            h = max_h;
+        }
+    }
+
+    void chart(const DocBlock& b) {
+        std::optional<SvgRaster> r = rasterize_svg(b.text, 2.0f);
+        if (!r) return;
+        double w = r->width, h = r->height;
+        fit(w, h, k_bottom - k_top - 6.0);
+        if (y + h + 6.0 > k_bottom) new_page();
+        pages.back().push_back(PictureItem{std::move(r->png), k_left + (k_text_w - w) / 2.0, y, w, h});
+        y += h + 8.0;
+    }
+
+    void picture(const DocBlock& b) {
+        const std::optional<PngSize> px = png_size(b.png);
+        if (!px) return;
+        constexpr double caption_size = 8.0, gap = 4.0;
+        const std::size_t n_caption = b.text.empty() ? 0 : wrap_text(fonts, b.text, caption_size, k_text_w).size();
+        const double caption_h = n_caption ? gap + double(n_caption) * k_line_factor * caption_size : 0.0;
+        double w = 0.5 * px->width, h = 0.5 * px->height;
+        fit(w, h, std::max(k_bottom - k_top - 6.0 - caption_h, 1.0));
+        if (y + h + 6.0 + caption_h > k_bottom) new_page();
+        pages.back().push_back(PictureItem{b.png, k_left + (k_text_w - w) / 2.0, y, w, h});
+        if (n_caption) {
+            y += h + gap;
+            text_block(b.text, caption_size, k_note, true, 8.0);
+        } else {
+            y += h + 8.0;
+        }
+    }
+
+    void block(const DocBlock& b) {
+        switch (b.kind) {
+            case DocBlockKind::Heading: heading(b); break;
+            case DocBlockKind::Paragraph: paragraph(b); break;
+            case DocBlockKind::Bullet: list_item(b, "\u2022"); break;
+            case DocBlockKind::ListItem: list_item(b, b.text); break;
+            case DocBlockKind::Table: table(b); break;
+            case DocBlockKind::Chart: chart(b); break;
+            case DocBlockKind::Picture: picture(b); break;
+            case DocBlockKind::PageBreak: new_page(); break;
+        }
+    }
+};
+
+void draw_item(PdfDocument& doc, const PdfFonts& fonts, const PdfItem& item) {
+    if (const auto* t = std::get_if<TextItem>(&item)) {
+        double x = t->x;
+        for (const FontRun& run : font_runs(fonts, t->text)) x += pdf_text(doc, run.font, t->size, x, t->y, t->colour, run.text);
+    } else if (const auto* r = std::get_if<RectItem>(&item)) {
+        pdf_rect(doc, r->x, r->y, r->w, r->h, r->fill, r->stroke, 0.4);
+    } else if (const auto* p = std::get_if<PictureItem>(&item)) {
+        pdf_png(doc, p->png, p->x, p->y, p->w, p->h);  // an unreadable picture is left out
+    }
+}
+
+}  // namespace
+
+fea::Result<std::string> write_report_pdf(const std::vector<DocBlock>& blocks, const DocInfo& info) {
+    const PdfFonts fonts = load_pdf_fonts();
+    Layout layout{fonts};
+    for (const DocBlock& b : blocks) layout.block(b);
+
+    auto doc = open_pdf_document(fonts);
+    if (!doc) return fea::fail(doc.error());
+    const std::string footer = info.title + " \u2014 " + info.subtitle;
+    const std::size_t n_pages = layout.pages.size();
+    for (std::size_t n = 0; n < n_pages; ++n) {
+        pdf_begin_page(*doc, k_page_w, k_page_h);
+        for (const PdfItem& item : layout.pages[n]) draw_item(*doc, fonts, item);
+        constexpr double footer_size = 7.5;
+        pdf_text(*doc, BuiltinFont::Sans, footer_size, k_left, k_footer_baseline, k_footer, footer);
+        const std::string page = "Halaman " + std::to_string(n + 1) + " / " + std::to_string(n_pages);
+        pdf_text(*doc, BuiltinFont::Sans, footer_size, k_left + k_text_w - text_width(fonts, page, footer_size),
+                 k_footer_baseline, k_footer, page);
+        pdf_end_page(*doc);
+    }
+    return finish_pdf(*doc);
+}
+
+}  // namespace tavik

@@ -1,0 +1,180 @@
+#include "report/pdf_surface.hpp"
+
+#include "report/font_face.hpp"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tavik {
+
+struct PdfDocumentImpl {
+    PdfFonts fonts;
+    std::string bytes;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    cairo_font_face_t* faces[2] = {nullptr, nullptr};
+    cairo_font_options_t* options = nullptr;
+
+    ~PdfDocumentImpl() {
+        if (cr) cairo_destroy(cr);
+        if (surface) cairo_surface_destroy(surface);
+        for (cairo_font_face_t* f : faces)
+            if (f) cairo_font_face_destroy(f);
+        if (options) cairo_font_options_destroy(options);
+    }
+};
+
+PdfDocument::PdfDocument() = default;
+PdfDocument::PdfDocument(PdfDocument&&) noexcept = default;
+PdfDocument& PdfDocument::operator=(PdfDocument&&) noexcept = default;
+PdfDocument::~PdfDocument() = default;
+
+namespace {
+
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+const cairo_user_data_key_t k_face_owner{};
+
+// A cairo face on our FreeType face; the face (and its bytes) stay alive while cairo holds it,
+// which may be longer than the document (cairo caches faces).
+cairo_font_face_t* cairo_face(const std::shared_ptr<const FontFace>& face) {
+    cairo_font_face_t* f = cairo_ft_font_face_create_for_ft_face(face->face, FT_LOAD_NO_HINTING);
+    if (cairo_font_face_status(f) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(f);
+        return nullptr;
+    }
+    auto* owner = new std::shared_ptr<const FontFace>(face);
+    if (cairo_font_face_set_user_data(f, &k_face_owner, owner,
+                                      [](void* p) { delete static_cast<std::shared_ptr<const FontFace>*>(p); }) !=
+        CAIRO_STATUS_SUCCESS) {
+        delete owner;
+        cairo_font_face_destroy(f);
+        return nullptr;
+    }
+    return f;
+}
+
+void set_colour(cairo_t* cr, Rgb c, double opacity = 1.0) {
+    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, opacity);
+}
+
+struct PngReader {
+    std::string_view bytes;
+    std::size_t at = 0;
+};
+
+cairo_status_t read_png(void* closure, unsigned char* data, unsigned int length) {
+    auto* r = static_cast<PngReader*>(closure);
+    if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+    std::copy_n(r->bytes.data() + r->at, length, data);
+    r->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+fea::Result<PdfDocument> open_pdf_document(const PdfFonts& fonts) {
+    PdfDocument doc;
+    doc.impl = std::make_unique<PdfDocumentImpl>();
+    PdfDocumentImpl& d = *doc.impl;
+    d.fonts = fonts;
+    d.faces[0] = cairo_face(fonts.sans);
+    d.faces[1] = cairo_face(fonts.mono);
+    if (!d.faces[0] || !d.faces[1]) return fea::fail("font");
+    // the glyphs are placed by our own advances: no hinting of outlines or metrics
+    d.options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(d.options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(d.options, CAIRO_HINT_STYLE_NONE);
+    d.surface = cairo_pdf_surface_create_for_stream(append_bytes, &d.bytes, 595.28, 841.89);
+    d.cr = cairo_create(d.surface);
+    cairo_set_font_options(d.cr, d.options);
+    return doc;
+}
+
+void pdf_begin_page(PdfDocument& doc, double width, double height) {
+    cairo_pdf_surface_set_size(doc.impl->surface, width, height);
+}
+
+void pdf_rect(PdfDocument& doc, double x, double y, double w, double h, std::optional<Rgb> fill,
+              std::optional<Rgb> stroke, double stroke_width, double opacity) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) || w < 0.0 || h < 0.0) return;
+    cairo_t* cr = doc.impl->cr;
+    cairo_rectangle(cr, x, y, w, h);
+    if (fill) {
+        set_colour(cr, *fill, opacity);
+        cairo_fill_preserve(cr);
+    }
+    if (stroke) {
+        set_colour(cr, *stroke, opacity);
+        cairo_set_line_width(cr, stroke_width);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+}
+
+double pdf_text(PdfDocument& doc, BuiltinFont font, double size, double x, double baseline, Rgb colour,
+                std::string_view text) {
+    PdfDocumentImpl& d = *doc.impl;
+    const GlyphRun run = glyph_run(d.fonts, text, font);
+    std::vector<cairo_glyph_t> glyphs(run.glyphs.size());
+    std::vector<cairo_text_cluster_t> clusters(run.glyphs.size());
+    double at = x;
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        glyphs[k] = {run.glyphs[k], at, baseline};
+        clusters[k] = {run.cluster_bytes[k], 1};
+        at += run.advances[k] * size;
+    }
+    if (glyphs.empty()) return 0.0;
+    cairo_set_font_face(d.cr, d.faces[font == BuiltinFont::Sans ? 0 : 1]);
+    cairo_set_font_size(d.cr, size);
+    set_colour(d.cr, colour);
+    cairo_show_text_glyphs(d.cr, run.utf8.data(), int(run.utf8.size()), glyphs.data(), int(glyphs.size()),
+                           clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
+    return at - x;
+}
+
+bool pdf_png(PdfDocument& doc, std::string_view png, double x, double y, double w, double h) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) || !(w > 0.0) || !(h > 0.0))
+        return false;
+    PngReader reader{png};
+    cairo_surface_t* image = cairo_image_surface_create_from_png_stream(read_png, &reader);
+    const int pw = cairo_image_surface_get_width(image), ph = cairo_image_surface_get_height(image);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS || pw <= 0 || ph <= 0) {
+        cairo_surface_destroy(image);
+        return false;
+    }
+    cairo_t* cr = doc.impl->cr;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, w / pw, h / ph);
+    cairo_set_source_surface(cr, image, 0.0, 0.0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(image);
+    return true;
+}
+
+void pdf_end_page(PdfDocument& doc) { cairo_show_page(doc.impl->cr); }
+
+fea::Result<std::string> finish_pdf(PdfDocument& doc) {
+    PdfDocumentImpl& d = *doc.impl;
+    const cairo_status_t drawn = cairo_status(d.cr);
+    cairo_destroy(d.cr);
+    d.cr = nullptr;
+    cairo_surface_finish(d.surface);
+    const cairo_status_t status = drawn != CAIRO_STATUS_SUCCESS ? drawn : cairo_surface_status(d.surface);
+    cairo_surface_destroy(d.surface);
+    d.surface = nullptr;
+    if (status != CAIRO_STATUS_SUCCESS) return fea::fail(std::string(cairo_status_to_string(status)));
+    return std::move(d.bytes);
+}
+
+}  // namespace tavik

@@ -1,0 +1,284 @@
+// The report PDF read back with poppler-utils and qpdf: the footer and page size, the page
+// breaks of headings and table rows, the text edges, the font fallback, the charts' pictures
+// and the content that would run below the page.
+#include "report/pdf_report.hpp"
+
+#include "fixtures/doc_readers.hpp"
+#include "io/png.hpp"
+#include "report/html_reader.hpp"
+#include "report/pdf_fonts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace tavik {
+namespace {
+
+using test::run;
+using test::chart_block;
+using test::Scratch;
+
+const DocInfo k_info{"Laporan Analisa Struktur \u2014 Gedung A", "Tavik v1.5.0"};
+
+DocBlock heading(int level, std::string text) {
+    DocBlock b;
+    b.kind = DocBlockKind::Heading;
+    b.level = level;
+    b.text = std::move(text);
+    return b;
+}
+DocBlock paragraph(std::string text) {
+    DocBlock b;
+    b.kind = DocBlockKind::Paragraph;
+    b.runs = {DocRun{std::move(text)}};
+    return b;
+}
+DocBlock table(std::vector<std::string> header, std::vector<std::vector<std::string>> rows) {
+    DocBlock b;
+    b.kind = DocBlockKind::Table;
+    b.header = std::move(header);
+    b.rows = std::move(rows);
+    return b;
+}
+
+// The PDF of the blocks in the scratch folder; empty when it was not written.
+std::string pdf_file(const Scratch& s, const std::vector<DocBlock>& blocks, const std::string& name = "r.pdf") {
+    const auto bytes = write_report_pdf(blocks, k_info);
+    EXPECT_TRUE(bytes) << (bytes ? "" : bytes.error());
+    return bytes ? s.file(name, *bytes) : std::string();
+}
+
+std::string page_text(const std::string& pdf, int page) {
+    return run("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + pdf + " -").out;
+}
+
+struct Word {
+    int page = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::string text;
+};
+
+// Every word's box from pdftotext -bbox, pages from 1.
+std::vector<Word> words(const std::string& pdf) {
+    const std::string xml = run("pdftotext -bbox " + pdf + " -").out;
+    std::vector<Word> out;
+    int page = 0;
+    const std::regex token(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), token); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (m.str(0) == "<page ") {
+            ++page;
+            continue;
+        }
+        out.push_back({page, std::stod(m.str(1)), std::stod(m.str(2)), std::stod(m.str(3)), std::stod(m.str(4)), m.str(5)});
+    }
+    return out;
+}
+
+int page_count(const std::string& pdf) {
+    std::smatch m;
+    const std::string info = run("pdfinfo " + pdf).out;
+    return std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(m.str(1)) : 0;
+}
+
+void expect_sound(const std::string& pdf) {
+    const auto check = run("qpdf --check " + pdf + " 2>&1");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
+    EXPECT_EQ(run("pdftotext " + pdf + " /dev/null 2>&1").out, "");
+}
+
+class PdfReport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* p : {"/usr/bin/pdftotext", "/usr/bin/pdfinfo", "/usr/bin/pdffonts", "/usr/bin/pdfimages", "/usr/bin/qpdf"})
+            if (!test::have(p)) GTEST_SKIP() << p << " absent";
+    }
+    Scratch scratch;
+};
+
+TEST_F(PdfReport, EmptyListIsOneA4PageWithItsFooter) {
+    const std::string pdf = pdf_file(scratch, {});
+    expect_sound(pdf);
+    EXPECT_NE(run("pdfinfo " + pdf).out.find("595.28 x 841.89 pts (A4)"), std::string::npos);
+    EXPECT_EQ(page_count(pdf), 1);
+    std::string text = page_text(pdf, 1);
+    for (const std::string part : {k_info.title + " \u2014 " + k_info.subtitle, std::string("Halaman 1 / 1")}) {
+        const std::size_t at = text.find(part);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.erase(at, part.size());
+    }
+    EXPECT_EQ(text.find_first_not_of(" \n\f"), std::string::npos) << text;
+}
+
+// A chart 10 × h points from the top of page 1 puts the cursor at 54 + h + 8.
+TEST_F(PdfReport, LevelOneHeadingKeepsRoomForWhatFollows) {
+    struct Case {
+        const char* name;
+        double cursor;
+        int page;
+    };
+    // 740 + 12 + 3·20 = 812 > 787.89: a new page; 700 + 12 + 60 = 772 stays
+    for (const Case c : {Case{"at 740", 740, 2}, Case{"at 700", 700, 1}}) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = pdf_file(scratch, {chart_block(10, c.cursor - 54 - 8), heading(1, "Bab Satu")});
+        EXPECT_EQ(page_count(pdf), c.page);
+        EXPECT_NE(page_text(pdf, c.page).find("Bab Satu"), std::string::npos);
+    }
+}
+
+TEST_F(PdfReport, BodyRowStartsItsPageWithTheHeader) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r <= 120; ++r) rows.push_back({"baris" + std::to_string(r), "isi"});
+    const std::string pdf = pdf_file(scratch, {table({"Kolom", "Nilai"}, rows)});
+    expect_sound(pdf);
+    ASSERT_GE(page_count(pdf), 2);
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        std::vector<Word> top;
+        for (const Word& w : words(pdf))
+            if (w.page == page) top.push_back(w);
+        ASSERT_FALSE(top.empty());
+        EXPECT_EQ(top.front().text, "Kolom");  // the first word of the page is the header's
+        EXPECT_GT(top.front().y0, 54.0);
+        EXPECT_LT(top.front().y1, 54.0 + 18.76);  // inside the header row
+    }
+    EXPECT_NE(page_text(pdf, page_count(pdf)).find("baris120"), std::string::npos);
+}
+
+TEST_F(PdfReport, BodyTextStaysBetweenTheMargins) {
+    std::string long_text;
+    for (int k = 0; k < 60; ++k) long_text += "kata" + std::to_string(k) + " ";
+    DocBlock item;
+    item.kind = DocBlockKind::ListItem;
+    item.text = "\u2013";
+    item.level = 2;
+    item.runs = {DocRun{long_text}};
+    const std::string pdf = pdf_file(scratch, {heading(2, "Judul yang panjang " + long_text), paragraph(long_text),
+                                               paragraph(std::string(300, 'W')), item,
+                                               table({"A", "B", "C"}, {{long_text, "x", long_text}})});
+    expect_sound(pdf);
+    const std::vector<Word> ws = words(pdf);
+    ASSERT_GT(ws.size(), 100u);
+    for (const Word& w : ws) {
+        if (w.y0 > 800.0) continue;  // the footer
+        SCOPED_TRACE(w.text);
+        EXPECT_GE(w.x0, 50.0 - 0.05);
+        EXPECT_LE(w.x1, 545.28 + 0.05);
+        EXPECT_LE(w.y1, 787.89 + 0.05);
+    }
+    // the nested item starts twelve spaces in on its first line
+    const PdfFonts fonts = load_pdf_fonts();
+    const double indent = 50.0 + text_width(fonts, std::string(12, ' '), 10.0);
+    bool found = false;
+    for (const Word& w : ws)
+        if (w.text == "\u2013") {
+            EXPECT_NEAR(w.x0, indent, 0.25);  // the reader advances by the font's widths in 1/1000 em
+            found = true;
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(PdfReport, MissingCharacterComesFromTheMonospacedFont) {
+    // U+2312 (arc) is in DejaVu Sans Mono only
+    const std::string pdf = pdf_file(scratch, {paragraph("a\u2312b")});
+    expect_sound(pdf);
+    const std::string fonts = run("pdffonts " + pdf).out;
+    for (const char* name : {"DejaVuSans ", "DejaVuSansMono "}) {
+        SCOPED_TRACE(name);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(fonts, m, std::regex(std::string("\\+") + name + R"(.*\s(yes|no)\s+(yes|no)\s+(yes|no)\s)")))
+            << fonts;
+        EXPECT_EQ(m.str(1), "yes");  // embedded
+    }
+    EXPECT_NE(page_text(pdf, 1).find("a\u2312b"), std::string::npos);
+    // the page's text operators switch font, then back: proportional, monospaced, proportional
+    const std::string qdf = scratch.path("q.pdf");
+    ASSERT_EQ(run("qpdf --qdf --object-streams=disable " + pdf + " " + qdf).status, 0);
+    std::ifstream in(qdf, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> used;
+    const std::regex tf(R"((/f-\d+-\d+) [\d.]+ Tf)");
+    for (auto it = std::sregex_iterator(content.begin(), content.end(), tf); it != std::sregex_iterator(); ++it)
+        if (used.empty() || used.back() != it->str(1)) used.push_back(it->str(1));
+    ASSERT_GE(used.size(), 3u);
+    EXPECT_NE(used[0], used[1]);
+    EXPECT_EQ(used[2], used[0]);
+}
+
+struct Image {
+    int width = 0, height = 0;
+    double x_ppi = 0, y_ppi = 0;
+};
+std::vector<Image> images(const std::string& pdf) {
+    std::vector<Image> out;
+    std::istringstream lines(run("pdfimages -list " + pdf).out);
+    std::string line;
+    const std::regex row(R"(^\s*\d+\s+\d+\s+image\s+(\d+)\s+(\d+)\s+\S+\s+\d+\s+\d+\s+\S+\s+\S+\s+\d+\s+\d+\s+(\d+)\s+(\d+))");
+    for (std::smatch m; std::getline(lines, line);)
+        if (std::regex_search(line, m, row)) out.push_back({std::stoi(m.str(1)), std::stoi(m.str(2)), std::stod(m.str(3)), std::stod(m.str(4))});
+    return out;
+}
+
+TEST_F(PdfReport, ChartsArePicturesOfTwiceTheirSize) {
+    const std::string pdf = pdf_file(scratch, {chart_block(900, 520), paragraph("antara"), chart_block(400, 300)});
+    expect_sound(pdf);
+    const std::vector<Image> im = images(pdf);
+    ASSERT_EQ(im.size(), 2u);
+    EXPECT_EQ(im[0].width, 1800);
+    EXPECT_EQ(im[0].height, 1040);
+    EXPECT_EQ(im[1].width, 800);
+    EXPECT_EQ(im[1].height, 600);
+    // 400 points wide: 800 px over 400/72 in = 144 ppi; the wide one is shrunk to 495.28 pt
+    EXPECT_NEAR(im[1].x_ppi, 144.0, 1.0);
+    EXPECT_NEAR(im[0].x_ppi, 1800.0 / (495.28 / 72.0), 1.0);
+}
+
+TEST_F(PdfReport, NothingTallerThanAPageRunsPastItsBottom) {
+    std::vector<std::uint8_t> rgba(200 * 3000 * 4, 90);
+    DocBlock tall_picture;
+    tall_picture.kind = DocBlockKind::Picture;
+    tall_picture.png = encode_png_rgba(200, 3000, rgba);  // 1500 pt tall at 0.5 pt per pixel
+    tall_picture.text = "Gambar tinggi";
+    std::string lines;
+    for (int k = 1; k <= 150; ++k) lines += "baris" + std::to_string(k) + "\n";  // 150 · 9.88 pt
+    const std::string pdf =
+        pdf_file(scratch, {paragraph("awal"), tall_picture, chart_block(100, 2000), table({"Kepala"}, {{lines}, {"akhir"}})});
+    expect_sound(pdf);
+    const std::vector<Image> im = images(pdf);
+    ASSERT_EQ(im.size(), 2u);
+    for (const Image& i : im) {
+        const double height_pt = i.height / i.y_ppi * 72.0;
+        EXPECT_LE(height_pt, 787.89 - 54.0 - 6.0 + 0.5);
+    }
+    // every line of the tall row is on some page, within its bottom, the header above each part
+    const std::vector<Word> ws = words(pdf);
+    std::set<std::string> seen;
+    std::map<int, std::string> first_on_page;
+    for (const Word& w : ws) {
+        if (w.y0 > 800.0) continue;
+        EXPECT_LE(w.y1, 787.89 + 0.05) << w.text;
+        seen.insert(w.text);
+        first_on_page.emplace(w.page, w.text);
+    }
+    for (int k = 1; k <= 150; ++k) EXPECT_TRUE(seen.count("baris" + std::to_string(k))) << k;
+    EXPECT_TRUE(seen.count("akhir"));
+    EXPECT_TRUE(seen.count("Gambar"));
+    int pages_with_row = 0;
+    for (const auto& [page, text] : first_on_page)
+        if (text == "Kepala") ++pages_with_row;
+    EXPECT_GE(pages_with_row, 2);
+}
+
+TEST_F(PdfReport, TextSurvivesFromHtmlToPdf) {
+    const std::string pdf = pdf_file(scratch, parse_report_html("<p>A&amp;B &lt;Tower&gt;</p>"));
+    EXPECT_NE(page_text(pdf, 1).find("A&B <Tower>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavik
