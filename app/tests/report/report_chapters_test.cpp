@@ -8,6 +8,8 @@
 #include "report/seismic_chapter.hpp"
 
 #include "analysis/build.hpp"
+#include "analysis/roof.hpp"
+#include "base/format.hpp"
 #include "project/doc.hpp"
 #include "fixtures/html_probe.hpp"
 #include "fixtures/project_fixture.hpp"
@@ -204,6 +206,62 @@ TEST(ReportLoads, EmptyProjectPatternWindAndSeismicCombinations) {
     EXPECT_EQ(table(c.doc, "Dasar gempa")[1], (std::vector<std::string>{"E_X", "selubung +1.000·EX"}));
     EXPECT_FALSE(has(c.doc.p, "kombinasi)"));  // no group heading
     EXPECT_FALSE(has(c.doc.p, "ENVELOPE, ENVELOPE LAYAN"));
+}
+
+// Four columns and a ring of beams at 3.5 m around a 12 × 8 m plan, with a light roof on it.
+Project roofed(std::size_t form, double wind_speed) {
+    Project p;
+    p.materials.push_back({"K25", MaterialKind::Concrete, 0, 0, 0, 25000, 0, false});
+    p.sections.push_back(fixture::rect_section("B", 300, 500));
+    const double xs[] = {0, 12, 12, 0}, ys[] = {0, 0, 8, 8};
+    std::size_t top[4];
+    for (int k = 0; k < 4; ++k) {
+        fixture::frame(p, fixture::joint(p, xs[k], ys[k], 0, true), top[k] = fixture::joint(p, xs[k], ys[k], 3.5));
+    }
+    for (int k = 0; k < 4; ++k) fixture::frame(p, top[k], top[(k + 1) % 4]);
+    RoofDef d;
+    d.enabled = true;
+    d.form = form;
+    d.slope_deg = 30;
+    d.spacing = 1.2;
+    d.cover_q = 0.05;
+    d.wind = wind_speed > 0;
+    p.wind.v = wind_speed;
+    p.roof = d;
+    return p;
+}
+
+TEST(ReportLoads, RoofReactionsUnitsAndUplift) {
+    REQUIRE_READERS();
+    struct Case {
+        std::size_t form;
+        double wind;
+        const char* title;
+    } cases[] = {{0, 0.0, "Reaksi tumpuan kuda-kuda dan gaya angkat angkur (kN; + ke bawah)"},
+                 {1, 0.0, "Reaksi tumpuan kuda-kuda dan gaya angkat angkur (kN/m; + ke bawah)"},
+                 {0, 60.0, "Reaksi tumpuan kuda-kuda dan gaya angkat angkur (kN; + ke bawah)"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.title + std::to_string(k.wind));
+        const Project p = roofed(k.form, k.wind);
+        const RoofResult roof = generate_roof(p, *p.roof);
+        ASSERT_FALSE(roof.supports.empty());
+        const Chapter c = chapter(write_loads, p, AnalysisOutput{});
+        EXPECT_TRUE(has(c.doc.h3, "4.1a Rangka atap dan penutup (berbasis data)"));
+        EXPECT_TRUE(has(c.doc.p, k.title));
+        double least = 0.0;
+        for (const RoofSupportRow& s : roof.supports) least = std::min(least, s.uplift);
+        const auto t = table(c.doc, "x (m)");
+        ASSERT_EQ(t.size(), roof.supports.size() + 1);
+        if (k.wind == 0.0) {
+            EXPECT_EQ(least, 0.0);  // 0.9D alone never lifts
+            EXPECT_TRUE(has(c.doc.p, "Tidak ada gaya angkat neto pada tumpuan kuda-kuda"));
+            continue;
+        }
+        ASSERT_LT(least, 0.0);  // 60 m/s lifts a 0.05 kN/m² cover
+        EXPECT_TRUE(has(c.doc.p, "Gaya angkat neto terbesar " + fixed(-least, 2) + " kN: angkur"));
+        for (std::size_t r = 0; r < roof.supports.size(); ++r)
+            EXPECT_EQ(t[r + 1][7].ends_with(" (angkur)"), roof.supports[r].uplift < 0.0);
+    }
 }
 
 TEST(ReportLoads, NoteNamesAppendixBWhileItIsKept) {
