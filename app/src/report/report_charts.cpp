@@ -12,23 +12,23 @@ namespace tavik {
 
 namespace {
 
-void attr(std::string& out, const char* name, double v) {
+void line(std::string& out, double x1, double y1, double x2, double y2) {
+    out += "<line";
+    append_attr(out, "x1", x1);
+    append_attr(out, "y1", y1);
+    append_attr(out, "x2", x2);
+    append_attr(out, "y2", y2);
+}
+
+}  // namespace
+
+void append_attr(std::string& out, const char* name, double v) {
     out += ' ';
     out += name;
     out += "='";
     out += fixed(v, 1);
     out += '\'';
 }
-
-void line(std::string& out, double x1, double y1, double x2, double y2) {
-    out += "<line";
-    attr(out, "x1", x1);
-    attr(out, "y1", y1);
-    attr(out, "x2", x2);
-    attr(out, "y2", y2);
-}
-
-}  // namespace
 
 std::string fill_text(std::string_view pattern, std::span<const std::string_view> args) {
     std::string out;
@@ -98,8 +98,8 @@ std::string report_line_chart(std::string_view title, std::string_view axis_labe
     out += "<line x1='50' y1='30' x2='50' y2='300.0' stroke='#888'/>";
     for (int k = 0; k <= 4; ++k) {
         out += "<text";
-        attr(out, "x", 50.0 + 87.5 * k);
-        attr(out, "y", 314.0);
+        append_attr(out, "x", 50.0 + 87.5 * k);
+        append_attr(out, "y", 314.0);
         out += " text-anchor='middle'>" + fixed(k * span / 4.0, 1) + "</text>";
     }
     out += "<text x='225.0' y='334.0' text-anchor='middle'>";
@@ -116,7 +116,7 @@ std::string report_line_chart(std::string_view title, std::string_view axis_labe
         have = true;
         kept = z;
         out += "<text x='46.0'";
-        attr(out, "y", py(z) + 3.0);
+        append_attr(out, "y", py(z) + 3.0);
         out += " text-anchor='end'>" + fixed(z, 1) + "</text>";
     }
     double row = 40.0;
@@ -125,13 +125,13 @@ std::string report_line_chart(std::string_view title, std::string_view axis_labe
         out += " stroke='" + s.colour + "' stroke-width='1.8'/>";
         for (const auto& [value, z] : s.points) {
             out += "<circle";
-            attr(out, "cx", px(value));
-            attr(out, "cy", py(z));
+            append_attr(out, "cx", px(value));
+            append_attr(out, "cy", py(z));
             out += " r='2.5' fill='" + s.colour + "'/>";
         }
         line(out, 408.0, row, 424.0, row);
         out += " stroke='" + s.colour + "' stroke-width='2'/><text x='428.0'";
-        attr(out, "y", row + 3.0);
+        append_attr(out, "y", row + 3.0);
         out += '>';
         append_escaped(out, s.name);
         out += "</text>";
@@ -140,7 +140,7 @@ std::string report_line_chart(std::string_view title, std::string_view axis_labe
     if (limit) {
         polyline(out, *limit);
         out += " stroke='#b3261e' stroke-dasharray='5 3' stroke-width='1.4'/><text x='408.0'";
-        attr(out, "y", row + 3.0);
+        append_attr(out, "y", row + 3.0);
         out += " fill='#b3261e'>batas</text>";
     }
     out += "</svg>";

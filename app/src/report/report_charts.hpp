@@ -51,6 +51,8 @@ std::string fill(std::string_view pattern, const A&... args) {
     return fill_text(pattern, std::span<const std::string_view>(views));
 }
 
+// " name='12.3'": an attribute with one decimal.
+void append_attr(std::string& out, const char* name, double v);
 // "x,y" with one decimal each.
 void append_point(std::string& out, double x, double y);
 
