@@ -1,5 +1,5 @@
 // Chapter 5 of the report: site coefficients with the design spectrum, the system factors, the
-// equivalent lateral force, the modes, the spectrum scaling, the irregularity and torsion
+// equivalent lateral force, the modes, the response-spectrum scaling, the irregularity and torsion
 // checks, and the storey drift and stability with their charts (with figures on).
 #pragma once
 
