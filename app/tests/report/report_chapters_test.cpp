@@ -345,7 +345,7 @@ TEST(ReportSeismic, TablesAndCharts) {
     EXPECT_EQ(drift[1], (std::vector<std::string>{"EX", "7.00", "3.50", "10.00", "20.00", "20.00", "0.0139", "OK"}));
     EXPECT_EQ(drift[2].back(), "TIDAK OK");
     EXPECT_EQ(drift[2][6], "-");
-    // The spectrum, three modes, the drift chart and the shear chart.
+    // The design spectrum, three modes, the drift chart and the shear chart.
     ASSERT_EQ(c.svgs.size(), 6u);
     EXPECT_EQ(xmllint_xpath(c.svgs[1], "string(//*[local-name()='text'][1])"),
               "Ragam 1 — T = 1.0000 s (Ux 10.0%, Uy 5.0%, Rz 2.0%)");
