@@ -1,13 +1,18 @@
 // The calculation report of the 20-storey building of the design benchmark (6 × 6 bays, 2 m
 // mesh), analysed and designed once: the whole HTML text with its 21 storey plans, and the
-// compliance checklist it builds on the way. Target: the report within 0.5 s.
+// compliance checklist it builds on the way, and chapters 4 to 6 alone (slab-load plans per case
+// and storey, moment diagrams per grid line, displacements over every result set and joint).
+// Targets: the report within 1.5 s, of which chapters 4 to 6 at most 1 s.
 #include <benchmark/benchmark.h>
 
 #include "analysis/build.hpp"
 #include "checks/compliance.hpp"
 #include "checks/design_run.hpp"
 #include "fixtures/run_building.hpp"
+#include "report/loads_chapter.hpp"
 #include "report/report_html.hpp"
+#include "report/results_chapter.hpp"
+#include "report/seismic_chapter.hpp"
 
 using namespace tavik;
 
@@ -49,6 +54,27 @@ void BM_WriteReportHtml(benchmark::State& state) {
     state.counters["frames"] = double(b.p.frames.size());
 }
 BENCHMARK(BM_WriteReportHtml)->Unit(benchmark::kMillisecond);
+
+void BM_ReportChapters4To6(benchmark::State& state) {
+    const Designed& b = designed_building();
+    if (!b.ok) {
+        state.SkipWithError("analysis failed");
+        return;
+    }
+    const AnalysisOutput empty;
+    const ReportContext cx = report_context({b.p, &b.o, &b.d, {}, DisplayUnits::SI}, empty);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string out;
+        write_loads(out, cx);
+        write_seismic_analysis(out, cx);
+        write_analysis_results(out, cx);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_ReportChapters4To6)->Unit(benchmark::kMillisecond);
 
 void BM_ReportChecklist(benchmark::State& state) {
     const Designed& b = designed_building();

@@ -1,5 +1,7 @@
 #include "report/model_view.hpp"
 
+#include "report/report_charts.hpp"
+
 #include "base/format.hpp"
 #include "project/doc.hpp"
 #include "report/report_tables.hpp"
@@ -38,22 +40,13 @@ struct Projection {
 
 bool on_level(double z, double level) { return std::fabs(z - level) < k_joint_tol; }
 
-// " name='12.3'": an attribute with one decimal.
-void attr(std::string& out, const char* name, double v) {
-    out += ' ';
-    out += name;
-    out += "='";
-    out += fixed(v, 1);
-    out += '\'';
-}
-
 // "<line x1='…' y1='…' x2='…' y2='…'", left open for the style.
 void line_from(std::string& out, Screen a, Screen b) {
     out += "<line";
-    attr(out, "x1", a.x);
-    attr(out, "y1", a.y);
-    attr(out, "x2", b.x);
-    attr(out, "y2", b.y);
+    append_attr(out, "x1", a.x);
+    append_attr(out, "y1", a.y);
+    append_attr(out, "x2", b.x);
+    append_attr(out, "y2", b.y);
 }
 
 void grid_line(std::string& out, Screen a, Screen b) {
@@ -63,11 +56,11 @@ void grid_line(std::string& out, Screen a, Screen b) {
 
 void bubble(std::string& out, Screen c, const std::string& label) {
     out += "<circle";
-    attr(out, "cx", c.x);
-    attr(out, "cy", c.y);
+    append_attr(out, "cx", c.x);
+    append_attr(out, "cy", c.y);
     out += " r='10' fill='#fff' stroke='#333'/><text";
-    attr(out, "x", c.x);
-    attr(out, "y", c.y);
+    append_attr(out, "x", c.x);
+    append_attr(out, "y", c.y);
     out += " font-size='10' text-anchor='middle' dominant-baseline='middle'>";
     append_escaped(out, label);
     out += "</text>";
@@ -126,10 +119,10 @@ void column_in_plan(std::string& out, const Project& p, const PFrame& f, const P
     const double w = std::max(width * pr.scale, 4.0), h = std::max(depth * pr.scale, 4.0);
     const Screen c = pr.at(top);
     out += "<rect";
-    attr(out, "x", c.x - w / 2);
-    attr(out, "y", c.y - h / 2);
-    attr(out, "width", w);
-    attr(out, "height", h);
+    append_attr(out, "x", c.x - w / 2);
+    append_attr(out, "y", c.y - h / 2);
+    append_attr(out, "width", w);
+    append_attr(out, "height", h);
     out += " fill='#555'/>";
 }
 
@@ -150,8 +143,8 @@ void frames(std::string& out, const Project& p, const Projection& pr, bool one_l
         line_from(out, sa, sb);
         out += f.truss ? " stroke='#8a5cd6'" : " stroke='#1f5fa8'";
         out += " stroke-width='1.6'/><text";
-        attr(out, "x", (sa.x + sb.x) / 2);
-        attr(out, "y", (sa.y + sb.y) / 2 - 3.0);
+        append_attr(out, "x", (sa.x + sb.x) / 2);
+        append_attr(out, "y", (sa.y + sb.y) / 2 - 3.0);
         out += " font-size='8' fill='#a33' text-anchor='middle'>";
         if (f.section < p.sections.size()) append_escaped(out, p.sections[f.section].name);
         out += "</text>";
@@ -165,8 +158,8 @@ void supports(std::string& out, const Project& p, const Projection& pr, bool one
         if (!held || (one_level && !on_level(j.pos.z, level))) continue;
         const Screen s = pr.at(j.pos);
         out += "<rect";
-        attr(out, "x", s.x - 4.0);
-        attr(out, "y", s.y);
+        append_attr(out, "x", s.x - 4.0);
+        append_attr(out, "y", s.y);
         out += " width='8' height='5' fill='#2a7'/>";
     }
 }

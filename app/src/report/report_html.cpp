@@ -5,6 +5,9 @@
 #include "base/text.hpp"
 #include "project/doc.hpp"
 #include "report/front_matter.hpp"
+#include "report/loads_chapter.hpp"
+#include "report/results_chapter.hpp"
+#include "report/seismic_chapter.hpp"
 #include "report/report_tables.hpp"
 
 #include <algorithm>
@@ -56,9 +59,9 @@ const ReportChapterRow k_chapters[] = {
     {"1. Pendahuluan", write_introduction},
     {"2. Kriteria Desain", write_design_criteria},
     {"3. Pemodelan Struktur", write_structural_model},
-    {"4. Pembebanan"},
-    {"5. Analisis Gempa (SNI 1726:2019)"},
-    {"6. Hasil Analisis Struktur"},
+    {"4. Pembebanan", write_loads},
+    {"5. Analisis Gempa (SNI 1726:2019)", write_seismic_analysis},
+    {"6. Hasil Analisis Struktur", write_analysis_results},
     {"7. Desain Elemen Beton Bertulang (SNI 2847:2019)"},
     {"8. Desain Elemen Baja (SNI 1729:2020, DFBK/LRFD)"},
     {"9. Daftar Periksa Kepatuhan SNI"},

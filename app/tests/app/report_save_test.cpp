@@ -47,6 +47,13 @@ TEST(ReportSave, SampleModelReportSavedAsHtmlParses) {
     ASSERT_FALSE(doc.h2.empty());
     EXPECT_EQ(doc.h2.back(), "Lampiran E. Rekapitulasi Volume Material");  // with design results
     EXPECT_EQ(doc.toc.size() + 1, doc.h2.size());
+    for (const char* h3 : {"4.1 Kasus beban", "4.4 Kombinasi pembebanan (SNI 1727:2020 §2.3, §2.4; SNI 1726:2019 §4.2.2, §7.4)",
+                           "6.1 Pemeriksaan keseimbangan", "6.3 Reaksi tumpuan (beban layan)",
+                           "6.4 Gambar deformasi dan diagram momen",
+                           "6.5 Gaya dalam maksimum per penampang (kombinasi desain)"}) {
+        SCOPED_TRACE(h3);
+        EXPECT_TRUE(std::find(doc.h3.begin(), doc.h3.end(), h3) != doc.h3.end());
+    }
     const std::vector<std::string> svgs = fixture::svg_elements(html);
     EXPECT_GE(svgs.size(), 2u);  // the 3D view and at least one plan
     for (std::size_t k = 0; k < svgs.size(); ++k) {
