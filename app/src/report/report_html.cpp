@@ -4,6 +4,7 @@
 
 #include "base/text.hpp"
 #include "project/doc.hpp"
+#include "report/concrete_chapter.hpp"
 #include "report/front_matter.hpp"
 #include "report/report_tables.hpp"
 
@@ -59,7 +60,7 @@ const ReportChapterRow k_chapters[] = {
     {"4. Pembebanan"},
     {"5. Analisis Gempa (SNI 1726:2019)"},
     {"6. Hasil Analisis Struktur"},
-    {"7. Desain Elemen Beton Bertulang (SNI 2847:2019)"},
+    {"7. Desain Elemen Beton Bertulang (SNI 2847:2019)", write_concrete_design},
     {"8. Desain Elemen Baja (SNI 1729:2020, DFBK/LRFD)"},
     {"9. Daftar Periksa Kepatuhan SNI"},
     {"10. Kesimpulan dan Rekomendasi"},
