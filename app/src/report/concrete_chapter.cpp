@@ -231,7 +231,7 @@ void write_walls(std::string& out, const ReportContext& cx, const DesignResults&
            "vertikal terdistribusi (kompatibilitas regangan). Elemen batas khusus (§18.10.6): dinding menerus dari "
            "dasar dengan hw/lw ≥ 2 diperiksa dengan metode perpindahan, perlu bila c ≥ lw/(600·1,5δu/hw) dengan "
            "δu/hw ≥ 0,005 dan δu = Cd·δe/Ie di puncak dinding; tinggi elemen ≥ maks(lw, Mu/4Vu) dari penampang "
-           "kritis. Dinding lain memakai metode tegangan, perlu bila σ = Pu/Ag + Mu·yw/I > 0,2fc'. Panjang elemen ≥ "
+           "kritis. Dinding lain memakai metode tegangan, perlu bila σ = Pu/Ag + Mu·yw/I &gt; 0,2fc'. Panjang elemen ≥ "
            "maks(c − 0,1lw, c/2); tebal ≥ hu/16; sengkang tertutup s ≤ min(t/3, 6db, so), Ash ≥ 0,09·s·bc·fc'/fyt "
            "tiap arah.</p>";
     TableRows rows;
@@ -247,7 +247,7 @@ void write_walls(std::string& out, const ReportContext& cx, const DesignResults&
     if (!d.coupling_beams.empty()) {
         out += "<p><b>Balok kopel</b> (§18.10.7): bagian dinding di atas bukaan dan balok yang menghubungkan dua pier "
                "pada bidangnya. Gaya geser dari elemen hingga pada tengah bukaan, momen ujung M = V·ln/2. ln/h ≥ 4: "
-               "balok SRPMK; ln/h < 2 dengan Vu > 0,33√fc'·Acw: dua kelompok tulangan diagonal, Vn = 2·Avd·fy·sin α "
+               "balok SRPMK; ln/h &lt; 2 dengan Vu &gt; 0,33√fc'·Acw: dua kelompok tulangan diagonal, Vn = 2·Avd·fy·sin α "
                "≤ 0,83√fc'·Acw, φ = 0,85.</p>";
         TableRows coupling;
         for (const CouplingBeamDesign& c : d.coupling_beams)
