@@ -381,6 +381,172 @@ TEST(ConcreteChapter, WallsAndSpecialFrames) {
     }));
 }
 
+// ---------------------------------------------------------------- 7.9 to 7.12
+
+SlabDesign slab(std::size_t area, double ratio) {
+    SlabDesign s;
+    s.area = area;
+    s.lx = 4;
+    s.ly = 6.5;
+    s.h_mm = 120;
+    s.qu = 10.32;
+    s.mx = {4.111, 5.226};
+    s.my = {2.5, 3.5};
+    s.bar_x_d = s.bar_y_d = 10;
+    s.bar_x_s = 150;
+    s.bar_y_s = 200;
+    s.ratio_t = 0.85;
+    s.ratio = ratio;
+    return s;
+}
+
+FoundationDesign footing(std::size_t joint, double ratio, const char* pile_note) {
+    FoundationDesign f;
+    f.joint = joint;
+    f.b_mm = f.l_mm = 1500;
+    f.h_mm = 400;
+    f.ps = 400.04;
+    f.pu = 560.06;
+    f.q = 180.04;
+    f.qa = 200;
+    f.bar_d = 16;
+    f.bar_s = 150;
+    f.ratio = ratio;
+    f.ratio_soil = 0.9;
+    f.ratio_shear = 0.5;
+    f.ratio_flexure = 0.25;
+    if (pile_note) {
+        f.pile = true;
+        f.n_piles = 4;
+        PileCapDesign c;
+        c.capacity_text = pile_note;
+        c.n_piles = 4;
+        c.l_mm = c.b_mm = 1800;
+        c.h_mm = 700;
+        c.qa = 350;
+        c.p_max = 120.04;
+        c.p_min = 80.06;
+        c.pu_max = 170.04;
+        c.ratio_punch_column = 0.456;
+        c.ratio_punch_pile = 0.321;
+        c.ratio_one_way = 0.2;
+        c.bar_x_d = c.bar_y_d = 19;
+        c.bar_x_s = c.bar_y_s = 150;
+        c.pile_bars = 6;
+        c.pile_bar_d = 16;
+        c.spiral_d = 10;
+        c.spiral_s = 100;
+        c.h_pile = 12.34;
+        c.m_pile = 23.46;
+        c.settlement_mm = 8.04;
+        c.ratio = 0.8;
+        f.pile_cap = c;
+    }
+    return f;
+}
+
+TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
+    REQUIRE_PARSER();
+    Project p = two_storeys();
+    DesignResults d;
+    d.slabs = {slab(0, 0.8), slab(1, 1.2), slab(2, 1.2)};
+    DiaphragmResults g;
+    CollectorCheck beam_collector;
+    beam_collector.member = 4;
+    beam_collector.level = 4;
+    beam_collector.line = 6;
+    beam_collector.wall_length = 3;
+    beam_collector.diaphragm_length = 6;
+    beam_collector.force = 120.04;
+    beam_collector.strengths = {400.4, 900.6};
+    beam_collector.ratio = 0.3;
+    CollectorCheck slab_collector = beam_collector;
+    slab_collector.member.reset();
+    slab_collector.direction = U'Y';
+    slab_collector.as_required = 345.6;
+    slab_collector.ratio = 7.0;
+    g.collectors = {beam_collector, slab_collector};
+    d.diaphragm = g;
+    RaftCheck raft;
+    raft.combination = "1.2D+1.6L";
+    raft.ks = 20000;
+    raft.qa = 150;
+    raft.pressure = 150;
+    raft.settlement = 7.54;
+    raft.lift_off = 2;
+    raft.ratio = 1.0;
+    d.raft = raft;
+    d.foundations = {footing(0, 0.7, nullptr), footing(1, 0.95, "Qa dari SPT & <uji>"), footing(4, 0.95, "lain")};
+    CombinedFootingDesign cf;
+    cf.joint_a = 3;
+    cf.joint_b = 5;
+    d.combined_footings = {cf};
+
+    for (const bool increase : {false, true}) {
+        SCOPED_TRACE(increase);
+        p.design.bearing_increase = increase;
+        const Chapter c = chapter(p, &d);
+        EXPECT_EQ(headings(c.doc), (std::vector<std::string>{"7.9", "7.10a", "7.10", "7.11"}));
+        EXPECT_EQ(table_of(c.doc, "Area", "δ/batas").at(1),
+                  (std::vector<std::string>{"A1", "4.00×6.50", "120", "10.32", "4.11/5.23", "2.50/3.50", "Ø10-150",
+                                            "Ø10-200", "0.85", "0.800", "OK"}));
+        // collectors without cut checks: their table follows the slab table with no heading
+        EXPECT_NE(c.html.find("</table><table><tr><th>z (m)</th>"), std::string::npos);
+        const auto collectors = table_of(c.doc, "z (m)", "Gaya kolektor (kN)");
+        ASSERT_EQ(collectors.size(), 3u);
+        EXPECT_EQ(collectors[1], (std::vector<std::string>{"4.00", "X", "6.00", "3.00 / 6.00", "120.0", "B1",
+                                                           "400 / 901", "-", "0.300", "OK"}));
+        EXPECT_EQ(collectors[2], (std::vector<std::string>{"4.00", "Y", "6.00", "3.00 / 6.00", "120.0", "pelat", "-",
+                                                           "346", "-", "TULANGAN PELAT"}));
+        EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Status tekanan tanah: OK.") != c.doc.p.end());
+        EXPECT_NE(c.html.find("(kombinasi 1.2D+1.6L)"), std::string::npos);
+        const bool says_increase = c.html.find(" Untuk kombinasi dengan angin atau gempa, qa dinaikkan 4/3") !=
+                                   std::string::npos;
+        const bool says_unused = c.html.find(" Kenaikan qa sebesar 4/3 untuk kombinasi angin/gempa tidak dipakai") !=
+                                 std::string::npos;
+        EXPECT_EQ(says_increase, increase);
+        EXPECT_EQ(says_unused, !increase);
+        // only the first piled record's note
+        EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Qa dari SPT & <uji>") != c.doc.p.end());
+        EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "lain") == c.doc.p.end());
+        const auto foundations = table_of(c.doc, "Joint", "Ps layan (kN)");
+        ASSERT_EQ(foundations.size(), 4u);
+        EXPECT_EQ(foundations[1], (std::vector<std::string>{"1", "Telapak", "1500×1500×400", "400.0", "560.1", "180.0",
+                                                            "200", "D16-150", "0.700", "OK"}));
+        EXPECT_EQ(foundations[2][1], "Pile cap 4 tiang");
+        const auto piles = table_of(c.doc, "Joint", "n tiang");
+        ASSERT_EQ(piles.size(), 3u);
+        EXPECT_EQ(piles[1], (std::vector<std::string>{"2", "4", "1800×1800×700", "120.0 / 80.1", "350", "170.0",
+                                                      "0.46 / 0.32", "0.20", "D19-150 / D19-150",
+                                                      "6D16, spiral D10-100", "12.3 / 23.5", "8.0", "0.800", "OK"}));
+        EXPECT_EQ(table_of(c.doc, "Pondasi", "ΣPs (kN)").at(1).at(0), "PG1");
+        EXPECT_EQ(table_of(c.doc, "Pondasi", "ΣPs (kN)").at(1).at(1), "4 & 6");
+        // the worked examples: the later of the two slabs at 1.2, the later footing at 0.95
+        EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Pelat kritis A3") != c.doc.p.end());
+        EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Pondasi kritis pada joint 5") != c.doc.p.end());
+        const auto slab_example = table_of(c.doc, "Besaran", "Rumus / keterangan");
+        ASSERT_EQ(slab_example.size(), 6u);
+        EXPECT_EQ(slab_example[3].back(), "4.11 / 5.23 / 2.50 / 3.50 kNm/m");
+    }
+    // no piled footing: no pile paragraph or table; combined footings still follow the note
+    d.foundations = {footing(0, 0.7, nullptr)};
+    d.raft.reset();
+    d.diaphragm.reset();
+    const Chapter c = chapter(p, &d);
+    EXPECT_EQ(c.html.find("Pondasi tiang dan pile cap"), std::string::npos);
+    EXPECT_TRUE(table_of(c.doc, "Joint", "n tiang").empty());
+    EXPECT_NE(c.html.find("tulangan terpasang).</p><p><b>Pondasi gabungan.</b>"), std::string::npos);
+}
+
+TEST(ConcreteChapter, CriticalRecordInTotalOrder) {
+    REQUIRE_PARSER();
+    // a NaN with its sign bit clear ranks above every number, one with it set below
+    DesignResults d;
+    d.slabs = {slab(0, 0.5), slab(1, k_nan), slab(2, 2.0), slab(3, -k_nan)};
+    const Chapter c = chapter(two_storeys(), &d);
+    EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Pelat kritis A2") != c.doc.p.end());
+}
+
 // ---------------------------------------------------------------- the rows
 
 TEST(DesignRows, BoundaryElementsPerMethod) {
