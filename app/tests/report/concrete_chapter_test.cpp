@@ -156,6 +156,14 @@ std::vector<std::vector<std::string>> table_of(const HtmlProbe& doc, const std::
     return {};
 }
 
+// The first row, over every table, whose first cell is `key`.
+std::vector<std::string> row_of_first(const HtmlProbe& doc, const std::string& key) {
+    for (const auto& t : doc.tables)
+        for (const auto& r : t)
+            if (!r.empty() && r[0] == key) return r;
+    return {};
+}
+
 // The h3 headings, numbered ones by their number only.
 std::vector<std::string> headings(const HtmlProbe& doc) {
     std::vector<std::string> out;
@@ -224,6 +232,57 @@ TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
     const auto lines = table_of(c.doc, "Besaran", "Substitusi");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], (std::vector<std::string>{"d", "h − selimut − Ø − D/2", "500 − 40 − 10 − 8", "442 mm"}));
+}
+
+TEST(ConcreteChapter, WholeReportListsEveryTypeOnceWithItsPictures) {
+    REQUIRE_PARSER();
+    DesignResults d = full_design();
+    BeamType upper = d.types.beams[0];
+    upper.name = "TB2";
+    upper.members = {5};
+    d.types.beams[0].members = {4};
+    d.types.beams[0].governing = 4;
+    d.types.beams.push_back(upper);
+    ColumnType top = d.types.columns[0];
+    top.name = "TK2";
+    top.members = {3};
+    top.governing = 3;
+    d.types.columns.push_back(top);
+    d.beams[0].lines = {{"Mn", "As·fy·(d − a/2)", "1206·420·(442 − 40)", "203.6 kNm"}};
+    const Project p = two_storeys();
+    static const AnalysisOutput empty;
+    const std::string html = write_report_html({p, &empty, &d, {}, DisplayUnits::SI});
+    const HtmlProbe doc = fixture::probe_html(html);
+    ASSERT_TRUE(doc.parsed) << doc.error;
+    EXPECT_EQ(doc.comments, 0);
+    const auto beam_types = table_of(doc, "Tipe", "Sengkang tumpuan");
+    ASSERT_EQ(beam_types.size(), 3u);
+    EXPECT_EQ(beam_types[1][0], "TB");
+    EXPECT_EQ(beam_types[1][7], "0.873 (B1)");
+    EXPECT_EQ(beam_types[2][0], "TB2");
+    const auto column_types = table_of(doc, "Tipe", "Sengkang di lo");
+    ASSERT_EQ(column_types.size(), 3u);
+    EXPECT_EQ(column_types[2][0], "TK2");
+    // chapter 7's pictures: one per beam type, two per column type, in type order
+    const std::size_t start = html.find("<h3>7.1 "), end = html.find("<h3>7.3 ");
+    ASSERT_NE(start, std::string::npos);
+    const auto svgs = fixture::svg_elements(html.substr(start, end - start));
+    ASSERT_EQ(svgs.size(), 6u);
+    for (const auto& [k, text] : std::vector<std::pair<std::size_t, std::string>>{
+             {0, "Penampang balok TB<"}, {1, "Penampang balok TB2<"}, {2, "Penampang kolom TK<"},
+             {3, "Diagram interaksi TK (8D16) — elemen penentu K2"}, {4, "Penampang kolom TK2<"},
+             {5, "Diagram interaksi TK2 (8D16) — elemen penentu K4"}}) {
+        SCOPED_TRACE(k);
+        EXPECT_NE(svgs[k].find(text), std::string::npos);
+        if (fixture::have_xmllint()) {
+            EXPECT_EQ(fixture::xmllint_errors(svgs[k]), "");
+        }
+    }
+    // 7.11 with each governing member's own calculation lines
+    EXPECT_TRUE(std::find(doc.p.begin(), doc.p.end(), "Balok tipe TB — elemen penentu B1 (300×500 mm)") != doc.p.end());
+    EXPECT_EQ(row_of_first(doc, "Mn"),
+              (std::vector<std::string>{"Mn", "As·fy·(d − a/2)", "1206·420·(442 − 40)", "203.6 kNm"}));
+    EXPECT_EQ(row_of_first(doc, "Pu"), (std::vector<std::string>{"Pu", "kombinasi", "", "812.34 kN"}));
 }
 
 TEST(ConcreteChapter, BranchesOfTheChapter) {
