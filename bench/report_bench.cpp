@@ -1,14 +1,16 @@
 // The calculation report of the 20-storey building of the design benchmark (6 × 6 bays, 2 m
 // mesh), analysed and designed once: the whole HTML text with its 21 storey plans, and the
-// compliance checklist it builds on the way, and chapters 4 to 6 alone (slab-load plans per case
-// and storey, moment diagrams per grid line, displacements over every result set and joint).
-// Targets: the report within 1.5 s, of which chapters 4 to 6 at most 1 s.
+// compliance checklist it builds on the way, chapters 4 to 6 alone (slab-load plans per case
+// and storey, moment diagrams per grid line, displacements over every result set and joint)
+// and chapter 7 (concrete design) alone with its section sketches and interaction diagrams.
+// Targets: the report within 1.5 s, of which chapters 4 to 6 at most 1 s and chapter 7 at most 1 s.
 #include <benchmark/benchmark.h>
 
 #include "analysis/build.hpp"
 #include "checks/compliance.hpp"
 #include "checks/design_run.hpp"
 #include "fixtures/run_building.hpp"
+#include "report/concrete_chapter.hpp"
 #include "report/loads_chapter.hpp"
 #include "report/report_html.hpp"
 #include "report/results_chapter.hpp"
@@ -85,6 +87,25 @@ void BM_ReportChecklist(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(build_compliance_checklist(b.p, b.o, &b.d));
 }
 BENCHMARK(BM_ReportChecklist)->Unit(benchmark::kMillisecond);
+
+void BM_ConcreteChapter(benchmark::State& state) {
+    const Designed& b = designed_building();
+    if (!b.ok) {
+        state.SkipWithError("analysis failed");
+        return;
+    }
+    const ReportContext cx = report_context({b.p, &b.o, &b.d, {}, DisplayUnits::SI}, b.o);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string out;
+        write_concrete_design(out, cx);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = double(bytes);
+    state.counters["types"] = double(b.d.types.beams.size() + b.d.types.columns.size());
+}
+BENCHMARK(BM_ConcreteChapter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

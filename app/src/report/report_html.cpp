@@ -4,6 +4,7 @@
 
 #include "base/text.hpp"
 #include "project/doc.hpp"
+#include "report/concrete_chapter.hpp"
 #include "report/front_matter.hpp"
 #include "report/loads_chapter.hpp"
 #include "report/results_chapter.hpp"
@@ -62,7 +63,7 @@ const ReportChapterRow k_chapters[] = {
     {"4. Pembebanan", write_loads},
     {"5. Analisis Gempa (SNI 1726:2019)", write_seismic_analysis},
     {"6. Hasil Analisis Struktur", write_analysis_results},
-    {"7. Desain Elemen Beton Bertulang (SNI 2847:2019)"},
+    {"7. Desain Elemen Beton Bertulang (SNI 2847:2019)", write_concrete_design},
     {"8. Desain Elemen Baja (SNI 1729:2020, DFBK/LRFD)"},
     {"9. Daftar Periksa Kepatuhan SNI"},
     {"10. Kesimpulan dan Rekomendasi"},

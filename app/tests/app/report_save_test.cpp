@@ -56,6 +56,14 @@ TEST(ReportSave, SampleModelReportSavedAsHtmlParses) {
     }
     const std::vector<std::string> svgs = fixture::svg_elements(html);
     EXPECT_GE(svgs.size(), 2u);  // the 3D view and at least one plan
+    // chapter 7: the sample's beam and column types, each with its pictures
+    EXPECT_TRUE(std::find(doc.h3.begin(), doc.h3.end(), "7.1 Rekapitulasi penulangan balok per tipe") != doc.h3.end());
+    EXPECT_TRUE(std::find(doc.h3.begin(), doc.h3.end(), "7.2 Rekapitulasi penulangan kolom per tipe") != doc.h3.end());
+    const std::size_t ch7 = html.find("<h3>7.1 "), ch8 = html.find("<h2>8. ");
+    ASSERT_NE(ch7, std::string::npos);
+    const std::size_t n7 = fixture::svg_elements(html.substr(ch7, ch8 - ch7)).size();
+    EXPECT_EQ(n7, app.results.design->types.beams.size() + 2 * app.results.design->types.columns.size());
+    EXPECT_GT(n7, 0u);
     for (std::size_t k = 0; k < svgs.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(fixture::xmllint_errors(svgs[k]), "");

@@ -1,0 +1,559 @@
+// Index: helpers · 7.1 to 7.5 beams and column types · 7.6 to 7.8 columns, walls and special
+// frames · 7.9 to 7.10 slabs, diaphragms and foundations · 7.11 worked examples · 7.12 punching
+// · the chapter.
+#include "report/concrete_chapter.hpp"
+
+#include "base/format.hpp"
+#include "checks/compliance.hpp"
+#include "report/concrete_sketches.hpp"
+#include "report/design_rows.hpp"
+#include "report/report_rows.hpp"
+#include "report/report_tables.hpp"
+
+#include <bit>
+#include <cstdint>
+#include <span>
+
+namespace tavik {
+
+namespace {
+
+// ---------------------------------------------------------------- helpers
+
+std::string d0(double x) { return fixed(x, 0); }
+
+// The member label of a frame; none past the list (its row is left out).
+const std::string* label_of(const ReportContext& cx, std::size_t frame) {
+    return frame < cx.labels.size() ? &cx.labels[frame] : nullptr;
+}
+
+const std::string* section_name(const ReportContext& cx, std::size_t section) {
+    return section < cx.project.sections.size() ? &cx.project.sections[section].name : nullptr;
+}
+
+std::string bars(std::uint32_t n, double dia) { return std::to_string(n) + "D" + d0(dia); }
+
+std::string stirrups(double dia, double spacing) {
+    return spacing > 0.0 ? "Ø" + d0(dia) + "-" + d0(spacing) : "tanpa sengkang";
+}
+
+std::string ratio_with_label(double ratio, const std::string& label) { return fixed(ratio, 3) + " (" + label + ")"; }
+
+void table(std::string& out, const ReportContext& cx, const std::vector<std::string>& headers, TableRows rows) {
+    report_table(out, headers, std::move(rows), cx.units);
+}
+
+template <class Record>
+const Record* governing_record(std::span<const Record> records, std::size_t frame) {
+    for (const Record& r : records)
+        if (r.frame == frame) return &r;
+    return nullptr;
+}
+
+// The critical record: the greatest ratio in the IEEE total order, the last of equals.
+template <class Record>
+const Record* critical_record(std::span<const Record> records) {
+    const auto key = [](double x) {
+        const auto bits = std::bit_cast<std::int64_t>(x);
+        return bits < 0 ? bits ^ INT64_MAX : bits;
+    };
+    const Record* best = nullptr;
+    for (const Record& r : records)
+        if (!best || key(r.ratio) >= key(best->ratio)) best = &r;
+    return best;
+}
+
+// ---------------------------------------------------------------- 7.1 to 7.5
+
+void write_beam_types(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    out += "<h3>7.1 Rekapitulasi penulangan balok per tipe</h3>";
+    TableRows rows;
+    for (const BeamType& t : d.types.beams) {
+        const std::string* section = section_name(cx, t.section);
+        const std::string* label = label_of(cx, t.governing);
+        if (!section || !label) continue;
+        TableRow row{t.name, *section, format_index_ranges(t.members)};
+        for (std::size_t k = 0; k < 2; ++k) {
+            const ZoneSummary z = k < t.zones.size() ? t.zones[k] : ZoneSummary{};
+            row.push_back(bars(z.top_bars, t.bar_dia) + " / " + bars(z.bottom_bars, t.bar_dia));
+        }
+        for (std::size_t k = 0; k < 2; ++k)
+            row.push_back(stirrups(t.stirrup_dia, k < t.zones.size() ? t.zones[k].stirrup_spacing : 0.0));
+        row.push_back(ratio_with_label(t.max_ratio, *label));
+        row.push_back(ratio_status(t.max_ratio));
+        rows.push_back(std::move(row));
+    }
+    table(out, cx,
+          {"Tipe", "Penampang", "Elemen", "Tumpuan atas / bawah", "Lapangan atas / bawah", "Sengkang tumpuan",
+           "Sengkang lapangan", "Rasio maks", "Status"},
+          std::move(rows));
+    for (const BeamType& t : d.types.beams)
+        if (const BeamDesign* b = governing_record<BeamDesign>(d.beams, t.governing))
+            append_beam_section_svg(out, t, *b, cx.project.design.cover_beam);
+}
+
+void write_column_types(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    out += "<h3>7.2 Rekapitulasi penulangan kolom per tipe</h3>";
+    TableRows rows;
+    for (const ColumnType& t : d.types.columns) {
+        const std::string* section = section_name(cx, t.section);
+        const std::string* label = label_of(cx, t.governing);
+        if (!section || !label) continue;
+        rows.push_back({t.name, *section, format_index_ranges(t.members), bars(t.bar_count, t.bar_dia),
+                        t.spacing_in_lo > 0.0 ? "Ø" + d0(t.tie_dia) + "-" + d0(t.spacing_in_lo) : "-",
+                        "Ø" + d0(t.tie_dia) + "-" + d0(t.spacing_outside_lo), t.lo > 0.0 ? d0(t.lo) : "-",
+                        fixed(t.max_pu, 1), ratio_with_label(t.max_ratio, *label), ratio_status(t.max_ratio)});
+    }
+    table(out, cx,
+          {"Tipe", "Penampang", "Elemen", "Tulangan memanjang", "Sengkang di lo", "Sengkang di luar lo", "lo (mm)",
+           "Pu maks (kN)", "Rasio maks", "Status"},
+          std::move(rows));
+    for (const ColumnType& t : d.types.columns) {
+        const ColumnDesign* c = governing_record<ColumnDesign>(d.columns, t.governing);
+        const std::string* label = label_of(cx, t.governing);
+        if (!c || !label) continue;
+        append_column_section_svg(out, t, *c, cx.project.design.cover_column, cx.project.design.ductility);
+        append_interaction_svg(out, cx.project, t, *c, *label);
+    }
+}
+
+// "K7 (B2)", or "K7 (-)" for a member in no type.
+std::string member_with_type(const DesignResults& d, const std::string& label, std::size_t frame) {
+    return label + " (" + design_type_name(d.types, frame).value_or("-") + ")";
+}
+
+void write_beams(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    out += "<h3>7.3 Desain balok per elemen (lentur, geser, torsi)</h3>";
+    TableRows rows, torsion;
+    for (const BeamDesign& b : d.beams) {
+        const std::string* label = label_of(cx, b.frame);
+        if (!label) continue;
+        const std::string member = member_with_type(d, *label, b.frame);
+        for (const BeamZone& z : b.zones)
+            rows.push_back({member, z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1),
+                            bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d), fixed(z.vu, 1), fixed(z.tu, 2),
+                            stirrups(b.stirrup_d, z.s), fixed(z.ratio, 3), ratio_status(z.ratio)});
+        for (TableRow& r : torsion_rows(b, cx.labels)) torsion.push_back(std::move(r));
+    }
+    table(out, cx,
+          {"Elemen (tipe)", "Zona", "Mu− / Mu+ (kNm)", "Atas / Bawah", "Vu (kN)", "Tu (kNm)", "Sengkang", "Rasio",
+           "Status"},
+          std::move(rows));
+
+    out += "<h3>7.4 Torsi balok (§22.7)</h3><p>φTth = 0,75·0,083·λ√fc'·Acp²/pcp. Torsi diabaikan bila Tu ≤ φTth. "
+           "Bila tidak: At/s = Tu/(φ·2·Ao·fyt·cotθ), θ = 45°, Ao = 0,85·Aoh; Al = (At/s)·ph·fyt/fy ≥ Al,min; "
+           "kecukupan penampang √[(Vu/bw·d)² + (Tu·ph/1,7Aoh²)²] ≤ φ(Vc/bw·d + 0,66√fc').</p>";
+    if (torsion.empty())
+        out += "<p>Seluruh balok memiliki Tu ≤ φTth; pengaruh torsi dapat diabaikan.</p>";
+    else
+        table(out, cx, {"Elemen", "Zona", "Tu (kNm)", "φTth (kNm)", "At/s (mm²/mm)", "Al (mm²)", "Rasio penampang"},
+              std::move(torsion));
+
+    out += "<h3>7.5 Lendutan balok (§24.2)</h3>";
+    TableRows deflection;
+    for (const SpanDeflection& s : span_deflection_checks(cx.project, cx.analysis, d.beams)) {
+        const std::string* label = label_of(cx, s.frame);
+        if (!label) continue;
+        const bool ok = s.live <= s.span / 360.0 && s.total <= s.span / 240.0;
+        deflection.push_back({*label, fixed(s.span, 2), fixed(1000.0 * s.live, 2), fixed(1000.0 * s.span / 360.0, 1),
+                              fixed(1000.0 * s.total, 2), fixed(1000.0 * s.span / 240.0, 1), ok ? "OK" : "TIDAK OK"});
+    }
+    table(out, cx,
+          {"Elemen", "L (m)", "Δ hidup seketika (mm)", "L/360", "Δ total jangka panjang (mm)", "L/240", "Status"},
+          std::move(deflection));
+}
+
+// ---------------------------------------------------------------- 7.6 to 7.8
+
+void write_columns(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    if (d.columns.empty()) return;
+    out += "<h3>7.6 Desain kolom per elemen</h3>";
+    TableRows rows;
+    for (const ColumnDesign& c : d.columns) {
+        const std::string* label = label_of(cx, c.frame);
+        if (!label) continue;
+        rows.push_back({member_with_type(d, *label, c.frame), d0(c.b) + "×" + d0(c.h), bars(c.n_bars, c.bar_d),
+                        fixed(100.0 * c.rho, 2), fixed(c.pu, 1), fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1),
+                        fixed(c.vu, 1), "Ø" + d0(c.tie_d) + "-" + d0(c.tie_s), fixed(c.ratio, 3),
+                        ratio_status(c.ratio)});
+    }
+    table(out, cx,
+          {"Elemen", "Dimensi", "Tulangan", "ρ %", "Pu (kN)", "Mu3 / Mu2 (kNm)", "Vu (kN)", "Sengkang", "Rasio",
+           "Status"},
+          std::move(rows));
+}
+
+void write_circular_columns(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    if (d.circular_columns.empty()) return;
+    out += "<h3>Kolom bulat (SNI 2847:2019 §22.4, §25.7.3)</h3><p>Aksial–lentur dengan kompatibilitas regangan (blok "
+           "tegangan pada segmen lingkaran, tulangan pada lingkaran), momen resultan √(M2² + M3²), φ = 0,75 (spiral) "
+           "dan Pmaks = 0,85φP0; kolom langsing diperbesar δns (Cm = 1). Spiral ρs ≥ 0,45(Ag/Ach − 1)fc'/fyt dan ≥ "
+           "0,12fc'/fyt untuk SRPMK; geser dengan bw = D, d = 0,8D.</p>";
+    TableRows rows;
+    for (const CircularColumnDesign& c : d.circular_columns) {
+        const std::string* label = label_of(cx, c.frame);
+        if (!label) continue;
+        rows.push_back({*label, d0(c.d), bars(std::uint32_t(c.n_bars), c.bar_d), fixed(100.0 * c.rho, 2),
+                        fixed(c.pu, 1), fixed(c.mu, 1), d0(c.vu) + " / " + d0(c.phi_vn),
+                        "D" + d0(c.spiral_d) + "-" + d0(c.spiral_s), fixed(c.ratio, 3), ratio_status(c.ratio)});
+    }
+    table(out, cx,
+          {"Kolom", "D (mm)", "Tulangan", "ρ %", "Pu (kN)", "Mu (kNm)", "Vu / φVn (kN)", "Spiral", "Rasio", "Status"},
+          std::move(rows));
+}
+
+void write_deep_beams(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    if (d.deep_beams.empty()) return;
+    out += "<h3>Balok tinggi dan balok transfer (SNI 2847:2019 §9.9)</h3><p>Balok dengan ln ≤ 4h atau dengan kolom "
+           "yang berdiri dalam jarak 2h dari tumpuan. Batas geser Vu ≤ φ·0,83√fc'·b·d (φ = 0,75); tulangan tarik "
+           "dengan lengan momen balok tinggi z = min(0,9d; 0,2(ln + 2h)); tulangan badan ρv = ρh ≥ 0,0025 dengan "
+           "spasi ≤ min(d/5; 300 mm) di kedua muka.</p>";
+    TableRows rows;
+    for (const DeepBeamCheck& b : d.deep_beams) {
+        const std::string* label = label_of(cx, b.frame);
+        if (!label) continue;
+        rows.push_back({*label, d0(b.b) + "×" + d0(b.h), d0(b.ln), b.note, d0(b.vu) + " / " + d0(b.phi_vn_max),
+                        fixed(b.mu, 1), d0(b.lever_arm), d0(b.as_required) + " / " + d0(b.as_provided),
+                        "D" + d0(b.web_bar) + "-" + d0(b.web_spacing) + " dua arah", fixed(b.ratio, 3),
+                        ratio_status(b.ratio)});
+    }
+    table(out, cx,
+          {"Balok", "b×h (mm)", "ln (mm)", "Alasan", "Vu / φVmaks (kN)", "Mu (kNm)", "z (mm)", "As perlu / ada (mm²)",
+           "Badan tiap muka", "Rasio", "Status"},
+          std::move(rows));
+}
+
+void write_walls(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    if (d.walls.empty()) return;
+    out += "<h3>Dinding geser (SNI 2847:2019 §11, §18.10)</h3><p>Gaya pier di dasar setiap dinding diintegrasikan "
+           "dari gaya membran elemen shell baris terbawah. Kuat geser Vn = Acv(αc·√fc' + ρt·fy) ≤ 0,66·Acv·√fc', "
+           "φ = 0,75; αc = 0,25 (hw/lw ≤ 1,5) s.d. 0,17 (hw/lw ≥ 2). Aksial–lentur diperiksa dengan tulangan "
+           "vertikal terdistribusi (kompatibilitas regangan). Elemen batas khusus (§18.10.6): dinding menerus dari "
+           "dasar dengan hw/lw ≥ 2 diperiksa dengan metode perpindahan, perlu bila c ≥ lw/(600·1,5δu/hw) dengan "
+           "δu/hw ≥ 0,005 dan δu = Cd·δe/Ie di puncak dinding; tinggi elemen ≥ maks(lw, Mu/4Vu) dari penampang "
+           "kritis. Dinding lain memakai metode tegangan, perlu bila σ = Pu/Ag + Mu·yw/I &gt; 0,2fc'. Panjang elemen ≥ "
+           "maks(c − 0,1lw, c/2); tebal ≥ hu/16; sengkang tertutup s ≤ min(t/3, 6db, so), Ash ≥ 0,09·s·bc·fc'/fyt "
+           "tiap arah.</p>";
+    TableRows rows;
+    for (const WallDesign& w : d.walls)
+        rows.push_back({"A" + std::to_string(w.area + 1), d0(w.lw) + "×" + d0(w.hw) + "×" + d0(w.tw), fixed(w.pu, 1),
+                        fixed(w.mu, 1), fixed(w.vu, 1), fixed(w.phi_vn, 1), "D" + d0(w.d_vert) + "-" + d0(w.s_vert),
+                        "D" + d0(w.d_horiz) + "-" + d0(w.s_horiz), std::to_string(w.curtains), fixed(w.ratio, 3),
+                        ratio_status(w.ratio), w.notes});
+    table(out, cx,
+          {"Area", "lw×hw×t (mm)", "Pu (kN)", "Mu (kNm)", "Vu (kN)", "φVn (kN)", "Vertikal", "Horizontal", "Lapis",
+           "Rasio", "Status", "Catatan"},
+          std::move(rows));
+    if (!d.coupling_beams.empty()) {
+        out += "<p><b>Balok kopel</b> (§18.10.7): bagian dinding di atas bukaan dan balok yang menghubungkan dua pier "
+               "pada bidangnya. Gaya geser dari elemen hingga pada tengah bukaan, momen ujung M = V·ln/2. ln/h ≥ 4: "
+               "balok SRPMK; ln/h &lt; 2 dengan Vu &gt; 0,33√fc'·Acw: dua kelompok tulangan diagonal, Vn = 2·Avd·fy·sin α "
+               "≤ 0,83√fc'·Acw, φ = 0,85.</p>";
+        TableRows coupling;
+        for (const CouplingBeamDesign& c : d.coupling_beams)
+            coupling.push_back({c.label, d0(c.ln) + "×" + d0(c.h) + "×" + d0(c.bw), fixed(c.ln / c.h, 2),
+                                fixed(c.vu, 1), fixed(c.mu, 1), c.diagonal ? "diagonal" : "konvensional", c.detail,
+                                fixed(c.phi_vn, 1), fixed(c.ratio, 3), ratio_status(c.ratio)});
+        table(out, cx,
+              {"Balok kopel", "ln×h×t (mm)", "ln/h", "Vu (kN)", "Mu (kNm)", "Jenis", "Tulangan", "φVn (kN)", "Rasio",
+               "Status"},
+              std::move(coupling));
+    }
+    TableRows boundary = boundary_element_rows(d.walls);
+    if (boundary.empty()) return;
+    out += "<p><b>Elemen batas khusus dinding</b> (§18.10.6)</p>";
+    table(out, cx,
+          {"Area", "Metode", "c (mm)", "δu/hw / c batas (mm) atau σ (MPa)", "Perlu", "Panjang × tinggi (mm)",
+           "Sengkang", "t / hu/16 (mm)", "Status"},
+          std::move(boundary));
+}
+
+void write_special_frames(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    if (d.joint_checks.empty()) return;
+    out += "<h3>7.7 Persyaratan SRPMK</h3><p><b>Kolom kuat–balok lemah dan geser hubungan balok-kolom</b> "
+           "(§18.7.3.2, §18.8.4)</p>";
+    TableRows rows;
+    for (const JointCheck& j : d.joint_checks) {
+        const bool ok = j.scwb_ratio >= 1.2 && j.shear_ratio <= 1.0;
+        rows.push_back({std::to_string(j.joint + 1), std::string(1, j.beam_dir), j.joint_type, fixed(j.sum_mnc, 1),
+                        fixed(j.sum_mnb, 1), fixed(j.scwb_ratio, 2), fixed(j.vj, 1), fixed(j.phi_vn, 1),
+                        ok ? "OK" : "TIDAK OK"});
+    }
+    table(out, cx,
+          {"Joint", "Arah", "Jenis", "ΣMnc (kNm)", "ΣMnb (kNm)", "ΣMnc/ΣMnb", "Vu (kN)", "φVn (kN)", "Status"},
+          std::move(rows));
+    out += "<p><b>Geser kapasitas dan pengekangan kolom</b> (§18.7.5, §18.7.6)</p>";
+    table(out, cx, {"Kolom", "Ve (kN)", "lo (mm)", "so (mm)", "Kaki", "Ash perlu (mm²)", "Ash ada (mm²)"},
+          column_confinement_rows(d.columns, cx.labels));
+}
+
+void write_developments(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    if (d.developments.empty()) return;
+    out += "<h3>7.8 Panjang penyaluran dan sambungan lewatan (§25.4, §25.5)</h3>";
+    TableRows rows;
+    for (const BarDevelopment& b : d.developments) {
+        const std::string* section = section_name(cx, b.section);
+        if (!section) continue;
+        rows.push_back({*section, b.member, d0(b.db), d0(b.fc), d0(b.ld), d0(b.ldh), d0(b.lap)});
+    }
+    table(out, cx, {"Penampang", "Elemen", "db (mm)", "fc' (MPa)", "ld (mm)", "ldh (mm)", "Lewatan (mm)"},
+          std::move(rows));
+}
+
+// ---------------------------------------------------------------- 7.9 to 7.10
+
+void write_slabs(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    if (d.slabs.empty()) return;
+    out += "<h3>7.9 Desain pelat</h3>";
+    TableRows rows;
+    for (const SlabDesign& s : d.slabs)
+        rows.push_back({"A" + std::to_string(s.area + 1), fixed(s.lx, 2) + "×" + fixed(s.ly, 2), d0(s.h_mm),
+                        fixed(s.qu, 2), fixed(s.mx[0], 2) + "/" + fixed(s.mx[1], 2),
+                        fixed(s.my[0], 2) + "/" + fixed(s.my[1], 2), "Ø" + d0(s.bar_x_d) + "-" + d0(s.bar_x_s),
+                        "Ø" + d0(s.bar_y_d) + "-" + d0(s.bar_y_s), fixed(s.ratio_t, 2), fixed(s.ratio, 3),
+                        ratio_status(s.ratio)});
+    table(out, cx,
+          {"Area", "L1×L2 (m)", "t (mm)", "qu (kN/m²)", "M1+/− (kNm/m)", "M2+/− (kNm/m)", "Tulangan arah 1",
+           "Tulangan arah 2", "δ/batas", "Rasio", "Status"},
+          std::move(rows));
+}
+
+std::string direction_text(char32_t c) { return c == U'Y' ? "Y" : c == U'X' ? "X" : "?"; }
+
+void write_diaphragm(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    if (!d.diaphragm) return;
+    const DiaphragmResults& g = *d.diaphragm;
+    if (!g.storeys.empty()) {
+        out += "<h3>7.10b Diafragma lantai dan kolektor (SNI 1726 §7.10)</h3><p>Lantai dimodelkan sebagai diafragma ";
+        out += g.semi_rigid ? "semi-kaku (pelat elemen hingga)" : "kaku";
+        out += ". Gaya desain diafragma Fpx = ΣFi/Σwi·wpx dengan batas 0,2·SDS·Ie·wpx ≤ Fpx ≤ 0,4·SDS·Ie·wpx. Geser "
+               "bidang pelat diperiksa di setiap potongan tegak lurus beban: gaya yang melintasi potongan = Fpx·A sisi "
+               "terkecil/A total, dibagi lebar bersih potongan (memperhitungkan bukaan, sudut dalam dan sayap miring); "
+               "potongan kritis dinyatakan sebagai D bersih ekuivalen sehingga vu = Fpx/(2·D bersih), φvn = "
+               "0,75·t·(0,17√fc' + ρt·fy) ≤ 0,75·0,66√fc'·t (SNI 2847 §12.5.3). Kolektor: gaya garis dinding "
+               "sebanding panjang dinding, diseret sepanjang lantai di luar dinding; ";
+        append_escaped(out, g.factors);
+        out += ".</p>";
+        TableRows rows;
+        for (const DiaphragmStorey& s : g.storeys)
+            rows.push_back({fixed(s.level, 2), direction_text(s.direction), d0(s.wpx), d0(s.fpx), fixed(s.width, 2),
+                            fixed(s.vu, 1), fixed(s.phi_vn, 1), fixed(s.ratio, 3), ratio_status(s.ratio)});
+        table(out, cx,
+              {"z (m)", "Arah", "wpx (kN)", "Fpx (kN)", "D bersih (m)", "vu (kN/m)", "φvn (kN/m)", "Rasio", "Status"},
+              std::move(rows));
+    }
+    if (g.collectors.empty()) return;
+    TableRows rows;
+    for (const CollectorCheck& c : g.collectors) {
+        TableRow row{fixed(c.level, 2), direction_text(c.direction), fixed(c.line, 2),
+                     fixed(c.wall_length, 2) + " / " + fixed(c.diaphragm_length, 2), fixed(c.force, 1)};
+        if (c.member) {
+            const std::string* label = label_of(cx, *c.member);
+            if (!label) continue;
+            row.insert(row.end(), {*label, d0(c.strengths[0]) + " / " + d0(c.strengths[1]), "-", fixed(c.ratio, 3),
+                                   ratio_status(c.ratio)});
+        } else {
+            row.insert(row.end(), {"pelat", "-", d0(c.as_required), "-", "TULANGAN PELAT"});
+        }
+        rows.push_back(std::move(row));
+    }
+    table(out, cx,
+          {"z (m)", "Arah", "Garis (m)", "L dinding / L lantai (m)", "Gaya kolektor (kN)", "Balok", "φTn / φPn (kN)",
+           "As pelat perlu (mm²)", "Rasio", "Status"},
+          std::move(rows));
+}
+
+void write_raft(std::string& out, const DesignResults& d) {
+    if (!d.raft) return;
+    const RaftCheck& r = *d.raft;
+    out += "<h3>7.10a Pelat rakit (pondasi rakit)</h3><p>Pelat dianalisis sebagai elemen shell di atas pegas tanah "
+           "(Winkler) dengan modulus reaksi tanah dasar ks = " + d0(r.ks) +
+           " kN/m³; tekanan tanah q = ks·penurunan. Tekanan maksimum " + d0(r.pressure) + " kPa (kombinasi ";
+    append_escaped(out, r.combination);
+    out += ") terhadap qa = " + d0(r.qa) + " kPa (rasio " + fixed(r.ratio, 3) + "); penurunan elastis maksimum " +
+           fixed(r.settlement, 1) + " mm; " + std::to_string(r.lift_off) +
+           " titik terangkat. Penulangan pelat rakit dari momen elemen hingga (bab pelat).</p>";
+    out += "<p>Status tekanan tanah: " + ratio_status(r.ratio) + ".</p>";
+}
+
+std::string bar_text(double dia, double spacing) { return "D" + d0(dia) + "-" + d0(spacing); }
+
+void write_foundations(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    if (d.foundations.empty()) return;
+    out += "<h3>7.10 Desain pondasi</h3>";
+    TableRows rows;
+    for (const FoundationDesign& f : d.foundations)
+        rows.push_back({std::to_string(f.joint + 1), f.pile ? "Pile cap " + std::to_string(f.n_piles) + " tiang" : "Telapak",
+                        d0(f.b_mm) + "×" + d0(f.l_mm) + "×" + d0(f.h_mm), fixed(f.ps, 1), fixed(f.pu, 1), fixed(f.q, 1),
+                        d0(f.qa), bar_text(f.bar_d, f.bar_s), fixed(f.ratio, 3), ratio_status(f.ratio)});
+    table(out, cx,
+          {"Joint", "Tipe", "B×L×h (mm)", "Ps layan (kN)", "Pu (kN)", "q (kN/m²)", "qa (kN/m²)", "Tulangan", "Rasio",
+           "Status"},
+          std::move(rows));
+    out += "<p class='note'>Daya dukung izin qa harus berasal dari penyelidikan tanah (SNI 8460:2017). Tekanan tanah "
+           "dihitung dari kombinasi layan SNI 1727 §2.4 (termasuk 0,6W dan 0,7E) dengan momen dasar: q = P/A + "
+           "6(|Mx| + |My|)/B³.";
+    out += cx.project.design.bearing_increase
+               ? " Untuk kombinasi dengan angin atau gempa, qa dinaikkan 4/3 (pilihan perencana; pastikan sesuai "
+                 "rekomendasi geoteknik)."
+               : " Kenaikan qa sebesar 4/3 untuk kombinasi angin/gempa tidak dipakai (konservatif).";
+    out += " Rasio pondasi = maks(q/qa, geser pons dan satu arah, lentur di muka kolom dengan tulangan terpasang).</p>";
+
+    TableRows piles;
+    for (const FoundationDesign& f : d.foundations) {
+        if (!f.pile_cap) continue;
+        const PileCapDesign& c = *f.pile_cap;
+        if (piles.empty()) {
+            out += "<p><b>Pondasi tiang dan pile cap.</b> Daya dukung tiang menurut SNI 8460:2017 (metode statik "
+                   "Meyerhof dari N-SPT, faktor keamanan 2,5) atau dari laporan penyelidikan tanah. Gaya tiang Pi = "
+                   "N/n ± Mx·yi/Σy² ± My·xi/Σx². Pile cap (SNI 2847 Bab 13): geser dua arah di kolom dan di tiang "
+                   "sudut, geser satu arah pada jarak d dari muka kolom, lentur di muka kolom, tulangan minimum "
+                   "0,0018·b·h. Jarak tiang 3D, jarak tepi ≥ D.</p><p>";
+            append_escaped(out, c.capacity_text);
+            out += "</p><p>Tulangan tiang dari aksial terfaktor dan momen lateral kepala terjepit M = V·Lf/2, Lf = "
+                   "1,8T, T = (EI/nh)^(1/5) dengan nh = 5000 kN/m³ (perkiraan tanah pasir sedang/lempung kaku), ρ ≥ "
+                   "0,5 % (SNI 2847 §18.13.4). Penurunan kelompok diperkirakan dengan fondasi ekivalen di ujung tiang "
+                   "(Meyerhof 1976, data N-SPT); penurunan konsolidasi dan nilai nh diverifikasi ahli geoteknik.</p>";
+        }
+        piles.push_back({std::to_string(f.joint + 1), std::to_string(c.n_piles),
+                         d0(c.l_mm) + "×" + d0(c.b_mm) + "×" + d0(c.h_mm), fixed(c.p_max, 1) + " / " + fixed(c.p_min, 1),
+                         d0(c.qa), fixed(c.pu_max, 1),
+                         fixed(c.ratio_punch_column, 2) + " / " + fixed(c.ratio_punch_pile, 2),
+                         fixed(c.ratio_one_way, 2), bar_text(c.bar_x_d, c.bar_x_s) + " / " + bar_text(c.bar_y_d, c.bar_y_s),
+                         std::to_string(c.pile_bars) + "D" + d0(c.pile_bar_d) + ", spiral " +
+                             bar_text(c.spiral_d, c.spiral_s),
+                         fixed(c.h_pile, 1) + " / " + fixed(c.m_pile, 1), fixed(c.settlement_mm, 1), fixed(c.ratio, 3),
+                         ratio_status(c.ratio)});
+    }
+    if (!piles.empty())
+        table(out, cx,
+              {"Joint", "n tiang", "Pile cap L×B×h (mm)", "P tiang maks/min layan (kN)", "Qa (kN)", "Pu tiang (kN)",
+               "Pons kolom / tiang", "Geser 1 arah", "Tulangan X / Y", "Tulangan tiang", "V / M tiang (kN, kNm)",
+               "Penurunan (mm)", "Rasio", "Status"},
+              std::move(piles));
+
+    if (d.combined_footings.empty()) return;
+    out += "<p><b>Pondasi gabungan.</b> Pondasi telapak yang bertumpuk diganti satu pondasi persegi panjang di bawah "
+           "kedua kolom, dengan pusat pada resultan beban layan sehingga tekanan tanah merata; panjang L searah garis "
+           "kolom, lebar B dari ΣPs/(B·L) ≤ qa; tebal dari geser pons tiap kolom dan geser satu arah; tulangan "
+           "memanjang dari analogi balok (atas di antara kolom, bawah di kantilever) dan melintang dari kantilever di "
+           "muka kolom.</p>";
+    TableRows combined;
+    for (std::size_t k = 0; k < d.combined_footings.size(); ++k) {
+        const CombinedFootingDesign& c = d.combined_footings[k];
+        combined.push_back({"PG" + std::to_string(k + 1),
+                            std::to_string(c.joint_a + 1) + " & " + std::to_string(c.joint_b + 1),
+                            d0(c.l_mm) + "×" + d0(c.b_mm) + "×" + d0(c.h_mm), fixed(c.ps, 1),
+                            fixed(c.q, 1) + " / " + d0(c.qa), fixed(c.m_neg, 1) + " / " + fixed(c.m_pos, 1),
+                            bar_text(c.bar_bot_d, c.bar_bot_s) + " / " + bar_text(c.bar_top_d, c.bar_top_s) + " / " +
+                                bar_text(c.bar_tr_d, c.bar_tr_s),
+                            fixed(c.ratio, 3), ratio_status(c.ratio)});
+    }
+    table(out, cx,
+          {"Pondasi", "Joint", "L×B×h (mm)", "ΣPs (kN)", "q / qa (kPa)", "M− / M+ (kNm)",
+           "Tulangan bawah / atas / melintang", "Rasio", "Status"},
+          std::move(combined));
+}
+
+// ---------------------------------------------------------------- 7.11
+
+void append_check_lines(std::string& out, const ReportContext& cx, std::span<const CheckLine> lines) {
+    TableRows rows;
+    for (const CheckLine& l : lines) rows.push_back({l.quantity, l.formula, l.substitution, l.result});
+    table(out, cx, {"Besaran", "Rumus / pasal", "Substitusi", "Hasil"}, std::move(rows));
+}
+
+template <class Type, class Record>
+void write_type_examples(std::string& out, const ReportContext& cx, const std::vector<Type>& types,
+                         std::span<const Record> records, const char* kind) {
+    for (const Type& t : types) {
+        const Record* r = governing_record(records, t.governing);
+        const std::string* label = label_of(cx, t.governing);
+        if (!r || !label) continue;
+        out += "<p><b>";
+        out += kind;
+        append_escaped(out, t.name + " — elemen penentu " + *label);
+        out += "</b> (" + d0(r->b) + "×" + d0(r->h) + " mm)</p>";
+        append_check_lines(out, cx, r->lines);
+    }
+}
+
+void write_examples(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    out += "<h3>7.11 Contoh perhitungan (rumus dan substitusi)</h3>";
+    write_type_examples<BeamType, BeamDesign>(out, cx, d.types.beams, d.beams, "Balok tipe ");
+    write_type_examples<ColumnType, ColumnDesign>(out, cx, d.types.columns, d.columns, "Kolom tipe ");
+    const std::vector<std::string> headers{"Besaran", "Rumus / keterangan", "Hasil"};
+    if (const SlabDesign* s = critical_record<SlabDesign>(d.slabs)) {
+        out += "<p><b>Pelat kritis A" + std::to_string(s->area + 1) + "</b></p>";
+        table(out, cx, headers,
+              {{"qu", "1,2(D+SD) + 1,6L", fixed(s->qu, 2) + " kN/m²"},
+               {"Bentang", "Lx × Ly (Ly/Lx menentukan satu/dua arah)", fixed(s->lx, 2) + " × " + fixed(s->ly, 2) + " m"},
+               {"Mu", "koefisien momen pelat × qu·Lx²",
+                fixed(s->mx[0], 2) + " / " + fixed(s->mx[1], 2) + " / " + fixed(s->my[0], 2) + " / " +
+                    fixed(s->my[1], 2) + " kNm/m"},
+               {"Tulangan", "As perlu ≥ As,min = 0,0018·b·h",
+                "Ø" + d0(s->bar_x_d) + "-" + d0(s->bar_x_s) + " / Ø" + d0(s->bar_y_d) + "-" + d0(s->bar_y_s)},
+               {"Rasio", "Mu / φMn", fixed(s->ratio, 3)}});
+    }
+    if (const FoundationDesign* f = critical_record<FoundationDesign>(d.foundations)) {
+        out += "<p><b>Pondasi kritis pada joint " + std::to_string(f->joint + 1) + "</b></p>";
+        table(out, cx, headers,
+              {{"Tegangan tanah", "q = P/A + 6(|Mx|+|My|)/B³ (kombinasi layan)",
+                fixed(f->q, 1) + " kN/m², q/qa = " + fixed(f->ratio_soil, 3)},
+               {"Geser", "pons (§22.6) dan satu arah (§22.5), Pu terfaktor", "rasio " + fixed(f->ratio_shear, 3)},
+               {"Lentur", "Mu di muka kolom / φMn tulangan terpasang", "rasio " + fixed(f->ratio_flexure, 3)},
+               {"Dimensi", "B × L × h", d0(f->b_mm) + " × " + d0(f->l_mm) + " × " + d0(f->h_mm) + " mm"},
+               {"Tulangan", "lentur kantilever di muka kolom", bar_text(f->bar_d, f->bar_s)},
+               {"Rasio", "maks(tanah, geser satu/dua arah, lentur)", fixed(f->ratio, 3)}});
+    }
+}
+
+// ---------------------------------------------------------------- 7.12
+
+void write_punching(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    if (d.punching.empty()) return;
+    out += "<h3>7.12 Geser pons pelat pada kolom tanpa balok (SNI 2847 §22.6)</h3><p>vu = Vu/(bo·d) + γv·Msc·c/Jc ≤ "
+           "φvc; vc = min(0,33; 0,17(1+2/β); 0,083(2+αs·d/bo))·λ·√f'c; φ = 0,75.</p>";
+    TableRows rows;
+    for (const PunchingCheck& c : d.punching)
+        rows.push_back({std::to_string(c.joint + 1), c.location, d0(c.d), d0(c.b0), fixed(c.vu_force, 1),
+                        fixed(c.unbalanced_moment, 1), fixed(c.vu, 3), fixed(c.phi_vc, 3), fixed(c.ratio, 3),
+                        ratio_status(c.ratio)});
+    table(out, cx,
+          {"Joint", "Posisi", "d (mm)", "bo (mm)", "Vu (kN)", "Msc (kNm)", "vu (MPa)", "φvc (MPa)", "Rasio", "Status"},
+          std::move(rows));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the chapter
+
+void write_concrete_design(std::string& out, const ReportContext& cx) {
+    if (!cx.design) {
+        out += "<p>Desain belum dijalankan.</p>";
+        return;
+    }
+    const DesignResults& d = *cx.design;
+    if (d.beams.empty() && d.columns.empty() && d.slabs.empty()) {
+        out += "<p>Model tidak memiliki elemen beton bertulang yang didesain.</p>";
+        write_punching(out, cx, d);
+        return;
+    }
+    if (!d.types.beams.empty()) write_beam_types(out, cx, d);
+    if (!d.types.columns.empty()) write_column_types(out, cx, d);
+    if (!d.beams.empty()) write_beams(out, cx, d);
+    write_columns(out, cx, d);
+    write_circular_columns(out, cx, d);
+    write_deep_beams(out, cx, d);
+    write_walls(out, cx, d);
+    write_special_frames(out, cx, d);
+    write_developments(out, cx, d);
+    write_slabs(out, cx, d);
+    write_diaphragm(out, cx, d);
+    write_raft(out, d);
+    write_foundations(out, cx, d);
+    write_examples(out, cx, d);
+    write_punching(out, cx, d);
+}
+
+}  // namespace tavik
