@@ -612,8 +612,6 @@ TEST(Exports, RefusedWritersSayWhyAndWriteNothing) {
     };
     const Row rows[] = {
         {"excel", [](App& a) { serve_excel_export(a); }, "Excel"},
-        {"report save", [](App& a) { serve_report_requests(a, false, false, true); }, "Laporan"},
-        {"report print", [](App& a) { serve_report_requests(a, true, true, false); }, "Cetak"},
         {"report preview", [](App& a) { serve_report_requests(a, true, false, false); }, "Laporan"},
         {"dxf", [](App& a) { serve_dxf_export(a); }, "Ekspor DXF"},
     };
@@ -629,9 +627,8 @@ TEST(Exports, RefusedWritersSayWhyAndWriteNothing) {
         EXPECT_NE(app.session.message->body.find("belum tersedia"), std::string::npos);
         EXPECT_EQ(app.win.excel.open, std::string(r.what) != "excel");
         EXPECT_EQ(app.win.dxf.open, std::string(r.what) != "dxf");
-        const bool closed = std::string(r.what) == "report save";
-        EXPECT_EQ(app.win.report.report_window, closed ? std::nullopt : std::optional(ReportEntry::Pdf));
-        EXPECT_EQ(app.win.report.report_format_set, !closed);
+        EXPECT_EQ(app.win.report.report_window, std::optional(ReportEntry::Pdf));
+        EXPECT_TRUE(app.win.report.report_format_set);
     }
     EXPECT_EQ(asked, 0);
     set_file_dialogs({});

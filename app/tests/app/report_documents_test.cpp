@@ -1,6 +1,6 @@
-// The sample building's report documents written through the application's writer slots: a
-// block list of its member design table and one chart, as PDF and DOCX, read back by qpdf,
-// pdftotext and python-docx.
+// The sample building's report documents: through the application's writer slots a block list of
+// its member design table and one chart, and the whole report saved from the report window, as
+// PDF and DOCX, read back by qpdf, pdftotext and python-docx.
 #include "app/app.hpp"
 #include "app/dialogs.hpp"
 #include "app/document.hpp"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 using namespace tavik;
@@ -81,3 +82,51 @@ print(len(d.tables), len(d.tables[0].rows), len(d.inline_shapes), d.core_propert
 }
 
 }  // namespace
+
+namespace tavik {
+namespace {
+
+// The whole report of the sample building saved from the report window as PDF and as Word: the
+// HTML writer's document through the reader and both writers, read back by the real readers.
+TEST(ReportDocuments, SampleReportSavedAsPdfAndWord) {
+    for (const char* p : {"/usr/bin/qpdf", "/usr/bin/pdftotext", "/usr/bin/python3"})
+        if (!test::have(p)) GTEST_SKIP() << p << " absent";
+    fixture::Sandbox box;
+    const std::filesystem::path out_dir = box.path() / "out";
+    std::filesystem::create_directories(out_dir);
+    set_file_dialogs({{}, [&](const std::string& name, const std::string&) -> std::optional<std::filesystem::path> {
+                          return out_dir / name;
+                      }});
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    design_project(app.doc, app.results, app.ws, app.session);
+    ASSERT_TRUE(app.results.analysis && app.results.design);
+    for (const std::uint8_t format : {std::uint8_t(1), std::uint8_t(0)}) {  // PDF, then Word
+        app.win.report.report_window = ReportEntry::Word;
+        keep_report_format(app.win.report, format);
+        serve_report_requests(app, false, false, true);
+    }
+    const std::string pdf = (out_dir / "Laporan.pdf").string(), docx = (out_dir / "Laporan.docx").string();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << (app.session.message ? app.session.message->body : std::string());
+    ASSERT_TRUE(std::filesystem::exists(docx)) << (app.session.message ? app.session.message->body : std::string());
+
+    const auto check = test::run("qpdf --check '" + pdf + "' 2>&1");
+    EXPECT_EQ(check.status, 0) << check.out;
+    const auto text = test::run("pdftotext '" + pdf + "' - 2>&1");
+    EXPECT_EQ(text.status, 0) << text.out;
+    for (const char* heading : {"1. Pendahuluan", "4. Pembebanan", "7. Desain Elemen Beton Bertulang"}) {
+        SCOPED_TRACE(heading);
+        EXPECT_NE(text.out.find(heading), std::string::npos);
+    }
+    test::Scratch s;
+    const auto word = test::python(s, R"(
+import sys, docx
+d = docx.Document(sys.argv[1])
+texts = [p.text for p in d.paragraphs]
+print(len(d.tables) > 0, len(d.inline_shapes) > 0, any(t.startswith('7. Desain Elemen Beton') for t in texts))
+)", docx);
+    EXPECT_EQ(word.status, 0) << word.out;
+    EXPECT_EQ(word.out, "True True True\n");
+}
+
+}  // namespace
+}  // namespace tavik

@@ -120,9 +120,9 @@ TEST(GuiFonts, ScreenSymbolsHoldEveryCharacterOfTheScreenTexts) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
         const auto ext = entry.path().extension();
         if (ext != ".cpp" && ext != ".hpp") continue;
-        // the writers of files and the font tables themselves are not screen texts
+        // the writers of files (the report, drawings, exports) and the font tables are not screen texts
         const std::string folder = entry.path().parent_path().filename().string();
-        if (folder == "drawing" || folder == "interop" || entry.path().filename() == "gui_fonts.hpp" ||
+        if (folder == "report" || folder == "drawing" || folder == "interop" || entry.path().filename() == "gui_fonts.hpp" ||
             entry.path().filename() == "glyph_map.cpp")
             continue;
         std::ifstream in(entry.path(), std::ios::binary);

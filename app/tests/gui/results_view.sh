@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Results and loads on screen. TAVIK_OPEN="ack,shell:4" analyses the sample and shows the My
-# contour: the bar's top and bottom colours, the contour cells in the ramp colours and the bar's
-# title in the drawn-text log. The screenshot driver draws the sample's deformed shape, its M3
+# Results and loads on screen. TAVIK_OPEN="ack,shell:4" analyses the sample (which has no shells)
+# and asks for the My contour: the drawn-text log says there are no shell results and holds no bar
+# title. The screenshot driver draws the sample's deformed shape, its M3
 # diagram and the loads view; each picture must hold its colours.
 # Usage: results_view.sh TAVIK DRIVER LIT_PIXELS OUTPUT_FOLDER. Skips (77) without a display.
 set -uo pipefail
@@ -17,13 +17,9 @@ count() { "$lit" "$1" $2 300 100 || fail "$1: unreadable screenshot"; }  # count
 # the contour through the start-up script
 dir="$out/contour"
 TAVIK_OPEN="ack,shell:4" self_check "$dir" contour 120
-shot="$dir/screenshot.png"
-grep -qxF "text My [kN·m/m]" "$dir/texts.txt" || fail "contour: no bar title"
-top=$(count "$shot" "230 50 40")
-bottom=$(count "$shot" "40 70 220")
-# the bar's end rows, 16 px wide, hold the exact stop colours
-[ "$top" -ge 12 ] || fail "contour: only $top pixels in the bar's top colour"
-[ "$bottom" -ge 12 ] || fail "contour: only $bottom pixels in the bar's bottom colour"
+# the sample has no shells: the contour says so and draws no bar of zeros
+grep -qxF "text Model tidak memiliki hasil shell" "$dir/texts.txt" || fail "contour: no word of missing shell results"
+grep -qxF "text My [kN·m/m]" "$dir/texts.txt" && fail "contour: a bar title without shell results"
 
 # shell contour cells, the deformed shape, the moment diagram and the loads, drawn by the driver
 for scene in results_contour results_deformed results_moment loads_view; do
