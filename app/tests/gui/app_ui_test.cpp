@@ -617,7 +617,7 @@ TEST(AppUi, ValidationPanelRows) {
         EXPECT_NE(std::find(trace.texts.begin(), trace.texts.end(), t), trace.texts.end()) << t;
 }
 
-TEST(AppUi, DefineSectionPageDropsResults) {
+TEST(AppUi, DefineSectionPageKeepsResultsWithoutAnEdit) {
     Headless h;
     App app = make_app();
     app.results.analysis = AnalysisOutput{};
@@ -628,8 +628,8 @@ TEST(AppUi, DefineSectionPageDropsResults) {
     app.win.define.define_page = DefinePage::Sections;
     app.win.define.define_row = 999;
     h.idle(app, 1.1);
-    EXPECT_FALSE(app.results.analysis);
-    EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
+    EXPECT_TRUE(app.results.analysis);  // only an edit of the model drops them
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
     EXPECT_EQ(app.win.define.define_row, 0u);  // made valid
     EXPECT_EQ(app.win.define.define_page, DefinePage::Sections);
     // A concrete 400 × 400 column: the reinforcement rows and its column sketch are drawn.
