@@ -177,7 +177,8 @@ const char* const k_cardinals[] = {"1 bawah-kiri",   "2 bawah-tengah", "3 bawah-
                                    "5 tengah-tengah", "6 tengah-kanan", "7 atas-kiri",   "8 atas-tengah",
                                    "9 atas-kanan",   "10 titik berat"};
 const double k_betas[] = {0.0, 90.0, 45.0, 180.0};
-const SupportRow k_supports[] = {{"Jepit", 0}, {"Sendi", 1}, {"Rol (vertikal)", 2}, {"Bebas", 3}};
+const SupportRow k_supports[] = {
+    {"Jepit", "Fixed", 0}, {"Sendi", "Pinned", 1}, {"Rol (vertikal)", "Roller (vertical)", 2}, {"Bebas", "Free", 3}};
 
 }  // namespace
 

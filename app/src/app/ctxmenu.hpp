@@ -85,6 +85,7 @@ void toggle_selected_areas(Document& doc, Results& results, Workspace& ws, bool 
 
 struct SupportRow {
     const char* label;
+    const char* label_en;
     std::size_t kind;  // assign_support: 0 fixed, 1 pinned, 2 roller, 3 free
 };
 std::span<const SupportRow> support_rows();

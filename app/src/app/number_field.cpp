@@ -75,6 +75,17 @@ constexpr NumberFieldSpec k_define_fields[] = {
     {"e", "Modulus elastisitas E", "Elastic modulus E", {0.0, 1.0e9, true}, "MPa"},
     {"nu", "Angka Poisson ν", "Poisson's ratio ν", {0.0, 0.49}, ""},
     {"unit_weight", "Berat jenis", "Unit weight", {0.0, 1000.0}, "kN/m³"},
+    {"ks", "Modulus reaksi tanah dasar", "Subgrade modulus", {0.0, 500000.0}, "kN/m³"},
+    {"qa_default", "Daya dukung izin tanah", "Allowable bearing pressure", {25.0, 1000.0}, "kPa"},
+    {"pile_d_default", "Diameter tiang", "Pile diameter", {200.0, 1500.0}, "mm"},
+    {"pile_len_default", "Panjang tiang", "Pile length", {3.0, 60.0}, "m"},
+    {"pile_qall", "Daya dukung izin tiang", "Allowable pile capacity", {0.0, 10000.0}, "kN"},
+    {"found_bl", "Ukuran pondasi", "Foundation size", {0.0, 50000.0}, "mm"},
+    {"found_h", "Tebal pondasi", "Foundation thickness", {0.0, 10000.0}, "mm"},
+    {"found_qa", "Daya dukung izin", "Allowable capacity", {0.0, 100000.0}, ""},
+    {"pile_d", "Diameter tiang", "Pile diameter", {0.0, 3000.0}, "mm"},
+    {"pile_len", "Panjang tiang", "Pile length", {0.0, 200.0}, "m"},
+    {"found_s", "Jarak tulangan pondasi", "Foundation bar spacing", {0.0, 1000.0}, "mm"},
 };
 constexpr NumberFieldSpec k_grid_fields[] = {
     {"coord", "Koordinat", "Coordinate", {-1.0e6, 1.0e6}, "m"},

@@ -294,6 +294,7 @@ void write_frame_field(Document& doc, Results& results, Workspace& ws, std::span
 // Joint coordinates and supports.
 enum class SupportPreset : std::uint8_t { Fixed, Pinned, Roller, Free };
 inline constexpr std::array<const char*, 4> k_support_preset_names{"Jepit", "Sendi", "Rol", "Bebas"};
+inline constexpr std::array<const char*, 4> k_support_preset_names_en{"Fixed", "Pinned", "Roller", "Free"};
 inline constexpr std::array<const char*, 6> k_restraint_names{"UX", "UY", "UZ", "RX", "RY", "RZ"};
 std::array<bool, 6> preset_restraint(SupportPreset preset);
 // A single joint's move: no checkpoint, results dropped. False when nothing moved.

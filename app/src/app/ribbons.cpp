@@ -406,10 +406,10 @@ void support_kind(App& a) { assign_support(a.doc, a.results, a.ws, K); }
 const Command k_support_items[] = {
     {.label_id = "Pilih joint dulu di model.", .label_en = "Select joints first.", .shown = no_joints_selected,
      .label_only = true},
-    {.icon = "■", .label_id = "Jepit", .label_en = "Jepit", .shown = joints_selected, .action = support_kind<0>},
-    {.icon = "▲", .label_id = "Sendi", .label_en = "Sendi", .shown = joints_selected, .action = support_kind<1>},
-    {.icon = "●", .label_id = "Rol", .label_en = "Rol", .shown = joints_selected, .action = support_kind<2>},
-    {.icon = "○", .label_id = "Bebas", .label_en = "Bebas", .shown = joints_selected, .action = support_kind<3>},
+    {.icon = "■", .label_id = "Jepit", .label_en = "Fixed", .shown = joints_selected, .action = support_kind<0>},
+    {.icon = "▲", .label_id = "Sendi", .label_en = "Pinned", .shown = joints_selected, .action = support_kind<1>},
+    {.icon = "●", .label_id = "Rol", .label_en = "Roller", .shown = joints_selected, .action = support_kind<2>},
+    {.icon = "○", .label_id = "Bebas", .label_en = "Free", .shown = joints_selected, .action = support_kind<3>},
 };
 
 const Command k_members[] = {

@@ -98,6 +98,7 @@ void load_grid_rows_once(App& a) {
 constexpr WindowSpec k_windows[] = {
     {.id = W::Failing, .key = "###win01", .icon = "⚠", .label_id = "Elemen tidak memenuhi (rasio > 1,0)",
      .label_en = "Failing members (ratio > 1.0)", .width = 520, .height = 380,
+     .view_only = true,
      .flag = [](Windows& w) { return &w.failing.open; },
      .apply = [](App& a, Rq& r, bool&) { if (r.failing_click) apply_failing_click(a.ws, *r.failing_click); }},
     {.id = W::FixResult, .key = "###win02", .label_id = "Hasil perbaikan otomatis", .label_en = "Automatic fix result",
@@ -116,6 +117,7 @@ constexpr WindowSpec k_windows[] = {
      .clear = [](App& a) { a.win.type_bars.reset(); }},
     {.id = W::MemberDetail, .key = "###win05", .icon = "ⓘ", .label_id = "Detail desain elemen",
      .label_en = "Member design detail", .width = 980, .height = 640, .fixed_identity = true,
+     .view_only = true,
      .is_open = member_detail_open, .label = member_detail_label, .before = follow_member_detail,
      .clear = [](App& a) { a.win.detail.member_detail.reset(); }},
     {.id = W::Recovery, .key = "###win06", .icon = "↺", .label_id = "Pemulihan proyek", .label_en = "Project recovery",
@@ -123,6 +125,7 @@ constexpr WindowSpec k_windows[] = {
      .is_open = [](App& a) { return a.session.recovery_prompt; },
      .clear = [](App&) {}},  // only its buttons end it
     {.id = W::Message, .key = "###win07", .width = 420, .size = WindowSize::MessageWidth,
+     .view_only = true,
      .is_open = [](App& a) { return a.session.message.has_value(); },
      .label = [](const App& a) { return a.session.message ? a.session.message->title : std::string(); },
      .clear = [](App& a) { a.session.message.reset(); }},
@@ -148,6 +151,7 @@ constexpr WindowSpec k_windows[] = {
      }},
     {.id = W::Library, .key = "###win12", .icon = "▥", .label_id = "Pustaka profil baja",
      .label_en = "Steel profile library", .width = 620, .height = 520,
+     .view_only = true,
      .flag = [](Windows& w) { return &w.library.open; },
      .apply = [](App& a, Rq& r, bool&) { if (r.library_pick) use_library_profile(a.doc, a.session, *r.library_pick); }},
     {.id = W::Combos, .key = "###win13", .icon = "Σ", .label_id = "Kombinasi pembebanan — SNI 1727:2020 & SNI 1726:2019",
@@ -178,16 +182,19 @@ constexpr WindowSpec k_windows[] = {
      .width = 420, .flag = [](Windows& w) { return &w.copy_floor.open; }},
     {.id = W::Criteria, .key = "###tool05", .label_id = "Seleksi gabungan kriteria",
      .label_en = "Select by combined criteria", .width = 360,
+     .view_only = true,
      .flag = [](Windows& w) { return &w.criteria.open; },
      .apply = [](App& a, Rq& r, bool&) { if (r.select) apply_criteria_window(a.doc, a.ws, a.win, a.session); }},
     {.id = W::SectionCut, .key = "###tool06", .label_id = "Potongan melintang (section cut)", .label_en = "Section cut",
      .width = 560,
+     .view_only = true,
      .is_open = [](App& a) { return a.win.section_cut.has_value(); },
      .clear = [](App& a) { a.win.section_cut.reset(); }},
     {.id = W::EndOffsets, .key = "###tool07", .label_id = "Offset ujung otomatis", .label_en = "Auto end offsets",
      .width = 380, .flag = [](Windows& w) { return &w.rigid_zone.open; }},
     {.id = W::Diagrams, .key = "###tool08", .label_id = "Diagram gaya dalam –", .label_en = "Member force diagrams –",
      .width = 760, .height = 520,
+     .view_only = true,
      .is_open = [](App& a) { return a.win.diagram_member.has_value(); }, .label = diagrams_label,
      .clear = [](App& a) { a.win.diagram_member.reset(); }},
     {.id = W::Roof, .key = "###tool09", .icon = "🏠", .label_id = "Rangka & beban atap", .label_en = "Roof framing & loads",
@@ -198,8 +205,10 @@ constexpr WindowSpec k_windows[] = {
      .label_en = "Surface load — hydrostatic", .width = 440,
      .flag = [](Windows& w) { return &w.hydro.open; }},
     {.id = W::Settings, .key = "###tool11", .icon = "⚙", .label_id = "Pengaturan", .label_en = "Settings",
-     .width = 420, .flag = [](Windows& w) { return &w.settings.open; }},
+     .width = 420, .view_only = true,
+     .flag = [](Windows& w) { return &w.settings.open; }},
     {.id = W::TextSize, .key = "###tool12", .label_id = "Ukuran teks & simbol", .label_en = "Text & symbol size",
+     .view_only = true,
      .flag = [](Windows& w) { return &w.label_size.open; }},
     {.id = W::DesignPrefs, .key = "###tool13", .icon = "◫", .label_id = "Preferensi desain", .label_en = "Design preferences",
      .width = 520,
@@ -207,12 +216,14 @@ constexpr WindowSpec k_windows[] = {
 
     {.id = W::ResultTables, .key = "###win17", .icon = "▦", .label_id = "Tabel hasil", .label_en = "Result tables",
      .width = 860, .height = 520,
+     .view_only = true,
      .is_open = result_tables_open,
      .prepare = [](App& a, Rq& r) { r.result_tab = a.win.result_tables.value_or(0); },
      .apply = [](App& a, Rq& r, bool&) { if (a.win.result_tables) a.win.result_tables = r.result_tab; },
      .clear = [](App& a) { a.win.result_tables.reset(); }},
     {.id = W::DesignResults, .key = "###win18", .icon = "✔", .label_id = "Hasil desain beton — SNI 2847:2019",
      .label_en = "Concrete design results — SNI 2847:2019", .width = 1060, .height = 560, .fixed_identity = true,
+     .view_only = true,
      .flag = [](Windows& w) { return &w.design_results.open; }, .label = design_results_label,
      .prepare = [](App& a, Rq& r) { r.design_tab = design_tab_shown(a.results, a.win); },
      .apply = [](App& a, Rq& r, bool& open) {
@@ -221,12 +232,15 @@ constexpr WindowSpec k_windows[] = {
      }},
     {.id = W::Detailing, .key = "###win19", .icon = "T", .label_id = "Detailing struktur beton",
      .label_en = "Concrete detailing", .width = 760, .height = 520,
+     .view_only = true,
      .flag = [](Windows& w) { return &w.detailing.open; }},
     {.id = W::MaxForces, .key = "###win20", .icon = "▦", .label_id = "Gaya dalam maksimum per penampang",
      .label_en = "Maximum internal forces per section", .width = 920, .height = 420,
+     .view_only = true,
      .flag = [](Windows& w) { return &w.max_forces.open; },
      .apply = [](App& a, Rq& r, bool&) { if (r.save) serve_max_forces_csv(a.doc, a.results, a.session); }},
     {.id = W::Excel, .key = "###win21", .icon = "▦", .label_id = "Ekspor Excel", .label_en = "Export Excel", .width = 380,
+     .view_only = true,
      .flag = [](Windows& w) { return &w.excel.open; },
      .apply = [](App& a, Rq& r, bool&) { if (r.save) serve_excel_export(a); }},
     {.id = W::Report, .key = "###win22", .icon = "📄", .label_id = "Laporan analisa & desain",
@@ -245,11 +259,13 @@ constexpr WindowSpec k_windows[] = {
      .closed = close_report_window},
     {.id = W::Dxf, .key = "###win23", .icon = "📐", .label_id = "Ekspor gambar kerja (DXF)",
      .label_en = "Export structural drawings (DXF)", .width = 420,
+     .view_only = true,
      .flag = [](Windows& w) { return &w.dxf.open; },
      .prepare = [](App& a, Rq&) { dxf_plan_defaults(a.doc, a.win); },
      .apply = [](App& a, Rq& r, bool&) { if (r.save) serve_dxf_export(a); }},
     {.id = W::ReportPreview, .key = "###win24", .icon = "🔍", .label_id = "Pratinjau laporan", .label_en = "Report preview",
      .width = 980, .size = WindowSize::ViewportShare, .collapsible = true,
+     .view_only = true,
      .is_open = [](App& a) { return a.win.preview.report_preview.has_value() && a.ws.workflow_tab != WorkflowTab::Report; },
      .label = preview_label,
      .apply = [](App& a, Rq& r, bool&) {
@@ -267,6 +283,7 @@ constexpr WindowSpec k_windows[] = {
      .apply = [](App& a, Rq& r, bool&) { if (r.apply) apply_wall_loads(a); }},
     {.id = W::LoadTotals, .key = "###load2", .label_id = "Ringkasan beban gravitasi per kasus dan lantai",
      .label_en = "Gravity load summary", .width = 640, .height = 420, .collapsible = true,
+     .view_only = true,
      .flag = [](Windows& w) { return &w.load_totals.open; }},
     {.id = W::Grid, .key = "###load3", .label_id = "Grid & level", .label_en = "Grid & levels", .width = 860,
      .flag = [](Windows& w) { return &w.grid.open; }, .label = grid_label, .before = load_grid_rows_once,
@@ -279,7 +296,8 @@ constexpr WindowSpec k_windows[] = {
      }},
 
     {.id = W::About, .key = "###about", .label_id = "Tentang Tavik", .label_en = "About Tavik",
-     .width = 460, .flag = [](Windows& w) { return &w.about.open; }},
+     .width = 460, .view_only = true,
+     .flag = [](Windows& w) { return &w.about.open; }},
 };
 // clang-format on
 static_assert(std::size(k_windows) == k_n_windows);
@@ -344,7 +362,7 @@ void window_closed(App& app, WindowId id) {
 WindowRequests prepare_window(App& app, WindowId id) {
     WindowRequests r;
     if (const auto prepare = window_spec(id).prepare) prepare(app, r);
-    if (app.results.analysis) r.model_before = model_fingerprint(app.doc.project);
+    if (app.results.analysis && !window_spec(id).view_only) r.model_before = model_fingerprint(app.doc.project);
     return r;
 }
 

@@ -69,6 +69,7 @@ struct WindowSpec {
     bool centred_fixed = false;   // anchored at the screen centre, not movable
     bool fixed_identity = false;  // keeps its place when the title changes
     bool drawn = true;            // false: a state without a window in this version
+    bool view_only = false;       // the body never edits the project in place: no fingerprint around it
     bool* (*flag)(Windows&) = nullptr;            // its `open`, for windows that have one
     bool (*is_open)(App&) = nullptr;              // none: the flag; may drop a stale index
     std::string (*label)(const App&) = nullptr;   // none: the table's label
@@ -95,7 +96,7 @@ std::string window_title(const App& app, WindowId id);
 // Clears the window's state.
 void close_window(App& app, WindowId id);
 // Before the frame of an open window: its defaults and the copies its body edits, and, while
-// there are results, the model's fingerprint.
+// there are results and the body may edit the project in place, the model's fingerprint.
 WindowRequests prepare_window(App& app, WindowId id);
 // After the body: the results go when the body edited the model in place; then its requests,
 // then, when its close control was used (`open` false), its closing. Apply and close in one

@@ -640,7 +640,7 @@ void tool_option(App& app, ToolOption o) {
         }
         case ToolOption::ColumnBase: {
             option_label(tr("Tumpuan dasar:", "Base support:"));
-            const char* names[] = {"Jepit", "Sendi", "—"};
+            const char* names[] = {tr("Jepit", "Fixed"), tr("Sendi", "Pinned"), "—"};
             ImGui::SetNextItemWidth(80.0f);
             const std::uint8_t b = std::min<std::uint8_t>(app.ws.column_base, 2);
             trace_text(names[b]);

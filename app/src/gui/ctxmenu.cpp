@@ -113,7 +113,7 @@ void area_items(Document& doc, Workspace& ws, Action& chosen) {
 void joint_items(Document& doc, Action& chosen) {
     const Project& p = doc.project;
     if (submenu(with_icon("⊥", tr("Tumpuan", "Support")))) {
-        for (const SupportRow& r : support_rows()) item(r.label, [r](App& a) { assign_support(a.doc, a.results, a.ws, r.kind); }, chosen);
+        for (const SupportRow& r : support_rows()) item(tr(r.label, r.label_en), [r](App& a) { assign_support(a.doc, a.results, a.ws, r.kind); }, chosen);
         ImGui::EndMenu();
     }
     if (submenu(with_icon("⊔", tr("Tipe pondasi", "Footing type")))) {

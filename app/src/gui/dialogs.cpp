@@ -515,9 +515,7 @@ void slab_type_grid(Project& p, DefineRequests& req, FieldFaults& faults) {
         ImGui::TableNextColumn();
         ImGui::Checkbox("##check", &t.check_mode);
         ImGui::TableNextColumn();
-        const double ks_lo = 0.0, ks_hi = 500000.0;
-        ImGui::SetNextItemWidth(90.0f);
-        ImGui::DragScalar("##ks", ImGuiDataType_Double, &t.ks, 500.0f, &ks_lo, &ks_hi, "%.0f", ImGuiSliderFlags_AlwaysClamp);
+        number_input("##ks", t.ks, number_field(define_number_fields(), "ks"), faults, "ks:" + row, 90.0f);
         cell_tip("Modulus reaksi tanah dasar untuk pelat rakit di atas tanah (0 = bukan pelat rakit)",
                  "Modulus of subgrade reaction for a mat on soil (0 = not a mat)");
         ImGui::TableNextColumn();
@@ -547,29 +545,28 @@ void slab_page(App& app, DefineRequests& req) {
 
 // ---- foundations page
 
-void labelled_drag(const char* label, const char* id, double& v, double lo, double hi, float speed, const char* fmt) {
+void labelled_field(const char* label, const char* id, double& v, const char* key, FieldFaults& faults) {
     ImGui::SameLine();
     plain_text(label);
     ImGui::SameLine();
-    ImGui::SetNextItemWidth(80.0f);
-    ImGui::DragScalar(id, ImGuiDataType_Double, &v, speed, &lo, &hi, fmt, ImGuiSliderFlags_AlwaysClamp);
+    number_input(id, v, number_field(define_number_fields(), key), faults, key, 80.0f);
 }
 
-void default_foundation_row(const Project& p, DesignPrefs& d) {
+void default_foundation_row(const Project& p, DesignPrefs& d, FieldFaults& faults) {
     strong_text(tr("Pondasi bawaan (tumpuan tanpa definisi)", "Default foundation (supports without a definition)"));
     if (ImGui::RadioButton(gui_text(tr("Telapak", "Spread footing")), d.found_kind == 0)) d.found_kind = 0;
     ImGui::SameLine();
     if (ImGui::RadioButton(gui_text(tr("Tiang + pile cap", "Piles + pile cap")), d.found_kind != 0)) d.found_kind = 1;
     if (d.found_kind == 0) {
-        labelled_drag("qa (kPa)", "##qa_default", d.qa_default, 25.0, 1000.0, 5.0f, "%.0f");
+        labelled_field("qa (kPa)", "##qa_default", d.qa_default, "qa_default", faults);
         return;
     }
-    labelled_drag("D (mm)", "##pile_d", d.pile_d, 200.0, 1500.0, 10.0f, "%.0f");
-    labelled_drag("L (m)", "##pile_len", d.pile_len, 3.0, 60.0, 0.5f, "%.1f");
+    labelled_field("D (mm)", "##pile_d", d.pile_d, "pile_d_default", faults);
+    labelled_field("L (m)", "##pile_len", d.pile_len, "pile_len_default", faults);
     ImGui::SameLine();
     ImGui::Checkbox(gui_text(tr("tiang bor", "bored")), &d.pile_bored);
-    labelled_drag(tr("Qa/tiang (kN, 0 = dari N-SPT)", "Qa/pile (kN, 0 = from N-SPT)"), "##pile_qall", d.pile_qall, 0.0,
-                  10000.0, 10.0f, "%.0f");
+    labelled_field(tr("Qa/tiang (kN, 0 = dari N-SPT)", "Qa/pile (kN, 0 = from N-SPT)"), "##pile_qall", d.pile_qall,
+                   "pile_qall", faults);
     // after the editors, so that the line shows this frame's values
     weak_text(default_pile_text(p), k_note_points);
     weak_text(tr("Data N-SPT diisi di dialog Gempa › Data tanah N-SPT. Jumlah tiang dan tebal pile cap dipilih otomatis.",
@@ -577,19 +574,20 @@ void default_foundation_row(const Project& p, DesignPrefs& d) {
               k_note_points);
 }
 
-void foundation_grid(std::vector<Foundation>& types, DefineRequests& req) {
+void foundation_grid(std::vector<Foundation>& types, DefineRequests& req, FieldFaults& faults) {
     for (const char* h : {tr("Nama", "Name"), tr("Tiang", "Pile"), "B (mm)", "L (mm)", "h (mm)", "qa (kPa) / Qa (kN)",
                           tr("n tiang (0 = otomatis)", "n piles (0 = auto)"), tr("D / L tiang", "Pile D / L"),
                           tr("Tulangan", "Rebar"), ""}) {
         ImGui::TableNextColumn();
         strong_text(h);
     }
-    auto value = [](const char* id, double& v, double speed, const char* fmt, float width = 70.0f) {
-        ImGui::SetNextItemWidth(width);
-        drag_f64(id, v, speed, fmt);
-    };
     for (std::size_t i = 0; i < types.size(); ++i) {
         Foundation& f = types[i];
+        const std::string row = std::to_string(i);
+        const auto value = [&](const char* id, double& v, const char* key) {
+            number_input(id, v, number_field(define_number_fields(), key), faults, "found_" + std::string(id + 2) + ":" + row,
+                         70.0f);
+        };
         ImGui::PushID(int(i));
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
@@ -597,27 +595,27 @@ void foundation_grid(std::vector<Foundation>& types, DefineRequests& req) {
         ImGui::TableNextColumn();
         ImGui::Checkbox("##pile", &f.pile);
         ImGui::TableNextColumn();
-        value("##b", f.b_mm, 50.0, "%.0f");
+        value("##b", f.b_mm, "found_bl");
         ImGui::TableNextColumn();
-        value("##l", f.l_mm, 50.0, "%.0f");
+        value("##l", f.l_mm, "found_bl");
         ImGui::TableNextColumn();
-        value("##h", f.h_mm, 25.0, "%.0f");
+        value("##h", f.h_mm, "found_h");
         ImGui::TableNextColumn();
-        value("##qa", f.qa, 5.0, "%.0f");
+        value("##qa", f.qa, "found_qa");
         ImGui::TableNextColumn();
         drag_whole_u32("##n", f.n_piles, 0.25f, 0, 50, 60.0f);
         ImGui::TableNextColumn();
         ImGui::BeginDisabled(!f.pile);  // the values stay while the type is a footing
-        value("##pd", f.pile_d_mm, 10.0, "%.0f mm");
+        value("##pd", f.pile_d_mm, "pile_d");
         ImGui::SameLine();
-        value("##pl", f.pile_len_m, 0.5, "%.1f m");
+        value("##pl", f.pile_len_m, "pile_len");
         ImGui::SameLine();
         ImGui::Checkbox(gui_text(tr("bor", "bored")), &f.pile_bored);
         ImGui::EndDisabled();
         ImGui::TableNextColumn();
         rebar_diameter_combo(("fd" + std::to_string(i)).c_str(), f.rebar_d);
         ImGui::SameLine();
-        value("##rs", f.rebar_s, 5.0, "%.0f");
+        value("##rs", f.rebar_s, "found_s");
         ImGui::TableNextColumn();
         if (small_button("×")) req.delete_foundation = i;
         ImGui::PopID();
@@ -626,11 +624,11 @@ void foundation_grid(std::vector<Foundation>& types, DefineRequests& req) {
 
 void foundation_page(App& app, DefineRequests& req) {
     Project& p = app.doc.project;
-    default_foundation_row(p, p.design);
+    default_foundation_row(p, p.design, app.win.define.faults);
     ImGui::Separator();
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 4));
     if (ImGui::BeginTable("##foundations", 10, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
-        foundation_grid(p.foundations, req);
+        foundation_grid(p.foundations, req, app.win.define.faults);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();

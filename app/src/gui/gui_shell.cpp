@@ -331,6 +331,7 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     };
 
     bool closed = false;  // by the window, its session already saved
+    int settle_frames = 0;  // frames drawn since the last input
     while (!g_stop_requested) {
         wait_for_frame(win, next_wait);
         if (g_stop_requested) break;
@@ -389,6 +390,9 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
             last_save = ctx.time;
         }
         next_wait = ctx.repaint_after;
+        // a few frames at most without input, should a table keep asking
+        settle_frames = ctx.had_input ? 0 : settle_frames + 1;
+        if (settle_frames < 8 && layout_settling()) next_wait = 0.0;
         if (delivered || self_shot || (!self_check.done && !self_check.dir.empty())) next_wait = 0.0;
         // The session save comes due without input as well.
         const double to_save = std::max(0.0, k_session_save_interval - (glfwGetTime() - last_save));
@@ -407,6 +411,20 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     glfwDestroyWindow(win);
     glfwTerminate();
     return 0;
+}
+
+bool layout_settling() {
+    ImGuiContext& g = *GImGui;
+    for (int n = 0; n < g.Tables.GetMapSize(); ++n) {
+        const ImGuiTable* t = g.Tables.TryGetMapData(n);
+        if (!t || t->LastFrameActive != g.FrameCount) continue;
+        if (t->IsInitializing) return true;
+        for (int c = 0; c < t->ColumnsCount; ++c)
+            if (t->Columns[c].AutoFitQueue != 0) return true;
+    }
+    for (const ImGuiWindow* w : g.Windows)
+        if (w->Active && (w->AutoFitFramesX > 0 || w->AutoFitFramesY > 0)) return true;
+    return false;
 }
 
 }  // namespace tavik

@@ -80,6 +80,10 @@ struct AppHooks {
 
 // Opens the window and runs the frame loop until the window closes; returns 0, or 1 after
 // writing "Error: " and the reason to the standard error stream when no window can open.
+// Whether a table or window drawn this frame is still fitting its columns or size, which takes
+// the toolkit a few frames; frames are drawn on input, so the loop draws these at once.
+bool layout_settling();
+
 int run_main_window(const WindowOptions& options, int argc, char** argv,
                     const std::function<AppHooks(const CreationContext&)>& make_app);
 

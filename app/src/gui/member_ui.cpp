@@ -291,7 +291,7 @@ void formula_table(const char* id, std::span<const CheckLine> lines) {
             plain_text(screen_text(l.formula), 11.5f);
             ImGui::PopTextWrapPos();
             ImGui::TableNextColumn();
-            weak_text(l.substitution, 11.5f);
+            weak_text(screen_text(l.substitution), 11.5f);
             ImGui::TableNextColumn();
             strong_text(screen_text(l.result));
         }

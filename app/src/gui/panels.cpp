@@ -204,7 +204,7 @@ void joint_coordinate_rows(Document& doc, Results& results, Workspace& ws, std::
 void support_preset_buttons(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints) {
     ImGui::PushID("presets");
     for (std::size_t k = 0; k < k_support_preset_names.size(); ++k) {
-        const char* name = k_support_preset_names[k];
+        const char* name = tr(k_support_preset_names[k], k_support_preset_names_en[k]);
         wrap_row(k == 0, ImGui::CalcTextSize(name).x + 2 * ImGui::GetStyle().FramePadding.x);
         if (kit_button(name)) apply_support_preset(doc, results, ws, joints, SupportPreset(k));
     }

@@ -2,11 +2,13 @@
 // draws a frame and closes without dropping the results; a value its body changes does drop them.
 // The member design detail of the sample's beams and columns agrees with its tables.
 #include "app/member_ui.hpp"
+#include "app/screen_terms.hpp"
 #include "app/menus.hpp"
 #include "app/window_table.hpp"
 #include "app/workflow.hpp"
 #include "analysis/sectcut.hpp"
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "project/doc.hpp"
 
 #include "fixtures/app_fixture.hpp"
@@ -73,9 +75,9 @@ TEST(WindowResults, OpeningAndClosingEveryWindowKeepsTheResults) {
     }
 }
 
-// The bodies of the mass source, the design preferences and the Define window edit the project
-// in place: a changed value is an edit and drops the results in that frame; the same value
-// typed again is none.
+// The bodies of the mass source, the design preferences, the Define window, the bars of a type and
+// the report's units row edit the project in place: a changed value is an edit and drops the
+// results in that frame; the same value typed again is none.
 TEST(WindowResults, AValueChangedInABodyDropsTheResults) {
     Sandbox box;
     const App analysed = analysed_sample(box);
@@ -88,6 +90,8 @@ TEST(WindowResults, AValueChangedInABodyDropsTheResults) {
         {WindowId::Modal, [](Project& p) { p.modal.modes += 1; }},
         {WindowId::DesignPrefs, [](Project& p) { p.design.cover_beam += 5.0; }},
         {WindowId::Define, [](Project& p) { p.materials[0].strength += 5000.0; }},
+        {WindowId::Bars, [](Project& p) { p.sections[0].rebar.s_stirrup += 25.0; }},
+        {WindowId::Report, [](Project& p) { p.units = p.units == Units::SI ? Units::MKS : Units::SI; }},
         {WindowId::Define, [](Project& p) { p.materials[0].strength = p.materials[0].strength; }},
     };
     for (std::size_t k = 0; k < std::size(rows); ++k) {
@@ -102,7 +106,7 @@ TEST(WindowResults, AValueChangedInABodyDropsTheResults) {
         EXPECT_EQ(app.results.analysis.has_value(), !changed);
         EXPECT_EQ(status_bar_model(app.doc, app.results, app.ws, app.session).analysis,
                   changed ? "Analisa: tidak berlaku" : "Analisa: berlaku");
-        EXPECT_EQ(k < 3, changed);
+        EXPECT_EQ(k + 1 < std::size(rows), changed);
     }
 }
 
@@ -183,6 +187,28 @@ TEST(MemberDetail, StepsFollowTheDesignRecord) {
         EXPECT_NE(line_of(c.lines, "Rasio PMM")->substitution.find(bars), std::string::npos);
         for (const CheckLine& l : c.lines) EXPECT_FALSE(raw_number(l.substitution + " " + l.result)) << l.quantity;
     }
+}
+
+// In English the calculation steps of the sample's beams and columns carry no Indonesian word
+// of the design's own texts, in any of the four columns the detail draws.
+TEST(MemberDetail, StepsReadInEnglish) {
+    Sandbox box;
+    const App app = analysed_sample(box);
+    ASSERT_TRUE(app.results.design);
+    const DesignResults& d = *app.results.design;
+    const char* const indonesian[] = {"Tumpuan", "Lapangan", "kaki", "terbesar", "tanpa", "kombinasi", "memenuhi",
+                                      "selimut", "Sengkang", "Tulangan", "Rasio", "kritis", "regangan", "Geser"};
+    set_english(true);
+    const auto check = [&](const std::vector<CheckLine>& lines) {
+        for (const CheckLine& l : lines)
+            for (const std::string& cell : {l.quantity, l.formula, l.substitution, l.result}) {
+                const std::string shown = screen_text(cell);
+                for (const char* w : indonesian) EXPECT_EQ(shown.find(w), std::string::npos) << shown;
+            }
+    };
+    for (const BeamDesign& b : d.beams) check(b.lines);
+    for (const ColumnDesign& c : d.columns) check(c.lines);
+    set_english(false);
 }
 
 // The sample's envelope cut just above the base and at 2 m: its total Fz never exceeds the

@@ -8,6 +8,7 @@
 
 #include "fixtures/app_fixture.hpp"
 
+#include "gui/gui_shell.hpp"
 #include "gui/headless_ui.hpp"
 
 #include <gtest/gtest.h>
@@ -126,4 +127,24 @@ TEST(SteelLibraryWindow, LaysOutOnlyTheRowsInViewAndNamesLibraryRows) {
     EXPECT_TRUE(ui.drawn("Keluarga"));
     EXPECT_TRUE(ui.drawn("I33 (cm⁴)"));
     EXPECT_FALSE(ui.drawn("+ Tambah"));
+}
+
+// A page's tables fit their columns over the frames after a tab switch; the frame loop draws
+// those frames without waiting for input, and the fitting ends.
+TEST(DefineTabs, ASwitchedPageSettlesWithinAFewFrames) {
+    Headless ui;
+    App app = app_with(two_storey());
+    app.win.define.define_page = DefinePage::Materials;
+    for (int k = 0; k < 10; ++k) ui.define(app);
+    EXPECT_FALSE(layout_settling());
+    app.win.define.define_page = DefinePage::Slabs;
+    ui.define(app);
+    EXPECT_TRUE(layout_settling());
+    int frames = 1;
+    while (layout_settling() && frames < 20) {
+        ui.define(app);
+        ++frames;
+    }
+    EXPECT_FALSE(layout_settling());
+    EXPECT_LE(frames, 8);
 }
