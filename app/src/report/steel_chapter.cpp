@@ -323,7 +323,7 @@ void write_cold_formed(std::string& out, const ReportContext& cx, const DesignRe
            "sambungan oleh pemasok): lebar efektif badan, sayap berpengaku tepi dan bibir (§2.2, §2.4); tekan dengan "
            "tekuk lentur, lentur-torsi dan distorsi (§3.4, φc = 0,85); lentur dengan penampang efektif, tekuk torsi "
            "lateral dan distorsi (§3.3, φb = 0,9); geser badan (§3.3.4); kombinasi dengan pembesaran momen (§3.5). "
-           "Panjang efektif = panjang batang (tanpa pengekang antara). Untuk G550 dengan t < 0,9 mm dipakai 75 % fy "
+           "Panjang efektif = panjang batang (tanpa pengekang antara). Untuk G550 dengan t &lt; 0,9 mm dipakai 75 % fy "
            "dan fu (§1.5.1.5).</p>";
     TableRows checks;
     for (const ColdFormedDesign& c : d.cold_formed) {
