@@ -2,19 +2,31 @@
 // mesh), analysed and designed once: the whole HTML text with its 21 storey plans, and the
 // compliance checklist it builds on the way, chapters 4 to 6 alone (slab-load plans per case
 // and storey, moment diagrams per grid line, displacements over every result set and joint)
-// and chapter 7 (concrete design) alone with its section sketches and interaction diagrams.
-// Targets: the report within 1.5 s, of which chapters 4 to 6 at most 1 s and chapter 7 at most 1 s.
+// and chapter 7 (concrete design) alone with its section sketches and interaction diagrams;
+// chapters 8 to 11 with appendices A to E (a row per joint and member, the envelope scanned once
+// per member, the take-off), and the whole report as PDF with its page and chart counts.
+// Targets: the report within 1.5 s (3 s with every appendix), of which chapters 4 to 6 at most
+// 1 s and chapter 7 at most 1 s; the PDF at the rates of the document writers' synthetic list
+// (200 pages with 60 charts in 10 s): the counter bound_ms = 10 s · max(pages / 200, charts / 60).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "analysis/build.hpp"
 #include "checks/compliance.hpp"
 #include "checks/design_run.hpp"
 #include "fixtures/run_building.hpp"
+#include "report/appendices.hpp"
+#include "report/closing_chapters.hpp"
 #include "report/concrete_chapter.hpp"
+#include "report/html_reader.hpp"
+#include "report/pdf_report.hpp"
+#include "report/quantities.hpp"
 #include "report/loads_chapter.hpp"
 #include "report/report_html.hpp"
 #include "report/results_chapter.hpp"
 #include "report/seismic_chapter.hpp"
+#include "report/steel_chapter.hpp"
 
 using namespace tavik;
 
@@ -106,6 +118,69 @@ void BM_ConcreteChapter(benchmark::State& state) {
     state.counters["types"] = double(b.d.types.beams.size() + b.d.types.columns.size());
 }
 BENCHMARK(BM_ConcreteChapter)->Unit(benchmark::kMillisecond);
+
+void BM_ReportChapters8ToAppendixE(benchmark::State& state) {
+    const Designed& b = designed_building();
+    if (!b.ok) {
+        state.SkipWithError("analysis failed");
+        return;
+    }
+    const ReportContext cx = report_context({b.p, &b.o, &b.d, {}, DisplayUnits::SI}, b.o);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string out;
+        write_steel_design(out, cx);
+        write_compliance_checklist(out, cx);
+        write_conclusions(out, cx);
+        write_geometry_appendix(out, cx);
+        write_loads_appendix(out, cx);
+        write_forces_appendix(out, cx);
+        write_quantities_appendix(out, cx);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_ReportChapters8ToAppendixE)->Unit(benchmark::kMillisecond);
+
+void BM_QuantityTakeOff(benchmark::State& state) {
+    const Designed& b = designed_building();
+    if (!b.ok) {
+        state.SkipWithError("analysis failed");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(compute_quantities(b.p, b.d, &b.o));
+}
+BENCHMARK(BM_QuantityTakeOff)->Unit(benchmark::kMillisecond);
+
+// The whole report read into blocks and laid out as PDF, its charts rasterised.
+void BM_WholeReportPdf(benchmark::State& state) {
+    const Designed& b = designed_building();
+    if (!b.ok) {
+        state.SkipWithError("analysis failed");
+        return;
+    }
+    const std::string html = write_report_html({b.p, &b.o, &b.d, {}, DisplayUnits::SI});
+    const std::vector<DocBlock> blocks = parse_report_html(html);
+    const DocInfo info = report_doc_info(b.p);
+    std::size_t pages = 0;
+    for (auto _ : state) {
+        const auto pdf = write_report_pdf(blocks, info);
+        if (!pdf) {
+            state.SkipWithError(pdf.error().c_str());
+            return;
+        }
+        pages = 0;
+        for (std::size_t at = pdf->find("/Type /Page"); at != std::string::npos; at = pdf->find("/Type /Page", at + 1))
+            if (at + 11 >= pdf->size() || (*pdf)[at + 11] != 's') ++pages;
+        benchmark::DoNotOptimize(pdf->data());
+    }
+    const auto charts = std::ranges::count(blocks, DocBlockKind::Chart, &DocBlock::kind);
+    state.counters["pages"] = double(pages);
+    state.counters["charts"] = double(charts);
+    state.counters["bound_ms"] = 10000.0 * std::max(double(pages) / 200.0, double(charts) / 60.0);
+}
+BENCHMARK(BM_WholeReportPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

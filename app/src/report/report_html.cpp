@@ -4,12 +4,16 @@
 
 #include "base/text.hpp"
 #include "project/doc.hpp"
+#include "report/appendices.hpp"
+#include "report/closing_chapters.hpp"
 #include "report/concrete_chapter.hpp"
 #include "report/front_matter.hpp"
 #include "report/loads_chapter.hpp"
 #include "report/results_chapter.hpp"
-#include "report/seismic_chapter.hpp"
+#include "report/quantities.hpp"
 #include "report/report_tables.hpp"
+#include "report/seismic_chapter.hpp"
+#include "report/steel_chapter.hpp"
 
 #include <algorithm>
 #include <array>
@@ -47,13 +51,16 @@ ReportContext report_context(const ReportInput& in, const AnalysisOutput& empty)
 namespace {
 
 using ChapterWriter = void (*)(std::string& out, const ReportContext& cx);
+using ChapterPresent = bool (*)(const ReportContext& cx);
 
-// One chapter or appendix in document order: its "<h2>" heading, then what its writer appends
-// (nothing yet for those without one).
+bool with_design(const ReportContext& cx) { return cx.design != nullptr; }
+bool with_envelope(const ReportContext& cx) { return strength_envelope(cx.analysis) != nullptr; }
+
+// One chapter or appendix in document order: its "<h2>" heading, then what its writer appends.
 struct ReportChapterRow {
     const char* heading;
     ChapterWriter write = nullptr;
-    bool needs_design = false;  // written only with design results
+    ChapterPresent present = nullptr;  // written only when this holds; always without it
 };
 
 const ReportChapterRow k_chapters[] = {
@@ -64,15 +71,15 @@ const ReportChapterRow k_chapters[] = {
     {"5. Analisis Gempa (SNI 1726:2019)", write_seismic_analysis},
     {"6. Hasil Analisis Struktur", write_analysis_results},
     {"7. Desain Elemen Beton Bertulang (SNI 2847:2019)", write_concrete_design},
-    {"8. Desain Elemen Baja (SNI 1729:2020, DFBK/LRFD)"},
-    {"9. Daftar Periksa Kepatuhan SNI"},
-    {"10. Kesimpulan dan Rekomendasi"},
-    {"11. Pernyataan Perencana"},
-    {"Lampiran A. Data Geometri Model"},
-    {"Lampiran B. Rincian Beban"},
-    {"Lampiran C. Gaya Dalam Elemen (selubung)"},
-    {"Lampiran D. Verifikasi Perangkat Lunak"},
-    {"Lampiran E. Rekapitulasi Volume Material", nullptr, true},
+    {"8. Desain Elemen Baja (SNI 1729:2020, DFBK/LRFD)", write_steel_design},
+    {"9. Daftar Periksa Kepatuhan SNI", write_compliance_checklist},
+    {"10. Kesimpulan dan Rekomendasi", write_conclusions},
+    {"11. Pernyataan Perencana", write_designer_statement},
+    {"Lampiran A. Data Geometri Model", write_geometry_appendix},
+    {"Lampiran B. Rincian Beban", write_loads_appendix},
+    {"Lampiran C. Gaya Dalam Elemen (selubung)", write_forces_appendix, with_envelope},
+    {"Lampiran D. Verifikasi Perangkat Lunak", write_verification_appendix},
+    {"Lampiran E. Rekapitulasi Volume Material", write_quantities_appendix, with_design},
 };
 
 constexpr std::string_view k_style =
@@ -270,7 +277,7 @@ std::string write_report_html(const ReportInput& in) {
     write_sign_off(out, cx);
     write_symbol_list(out, cx);
     for (const ReportChapterRow& c : k_chapters) {
-        if (c.needs_design && !in.design) continue;
+        if (c.present && !c.present(cx)) continue;
         out += "<h2>";
         out += c.heading;
         out += "</h2>";

@@ -43,7 +43,7 @@ Chapter chapter(Writer write, const Project& p, const AnalysisOutput& o, const R
     const ReportContext cx = report_context({p, &o, design, options, DisplayUnits::SI}, empty);
     Chapter c;
     write(c.html, cx);
-    c.doc = fixture::probe_html("<!doctype html><html><head><title>t</title></head><body>" + c.html + "</body></html>");
+    c.doc = fixture::probe_html("<!doctype html><html><head><meta charset='utf-8'><title>t</title></head><body>" + c.html + "</body></html>");
     EXPECT_TRUE(c.doc.parsed) << c.doc.error;
     c.svgs = fixture::svg_elements(c.html);
     for (const std::string& svg : c.svgs) EXPECT_EQ(xmllint_errors(svg), "");

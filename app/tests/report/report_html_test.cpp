@@ -33,8 +33,7 @@ const std::vector<std::string> k_chapter_titles = {
     "11. Pernyataan Perencana",
     "Lampiran A. Data Geometri Model",
     "Lampiran B. Rincian Beban",
-    "Lampiran C. Gaya Dalam Elemen (selubung)",
-    "Lampiran D. Verifikasi Perangkat Lunak",
+    "Lampiran D. Verifikasi Perangkat Lunak",  // appendix C needs an envelope, which these analyses lack
 };
 const std::string k_appendix_e = "Lampiran E. Rekapitulasi Volume Material";
 

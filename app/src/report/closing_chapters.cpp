@@ -1,0 +1,109 @@
+#include "report/closing_chapters.hpp"
+
+#include "base/format.hpp"
+#include "report/checklist_rows.hpp"
+#include "report/report_tables.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tavik {
+
+namespace {
+
+// Items with the verdicts 0 to 3: pass, fail, action needed, manual verification.
+std::array<std::size_t, 4> summary_counts(std::span<const ComplianceItem> items) {
+    std::array<std::size_t, 4> n{};
+    for (const ComplianceItem& c : items)
+        if (const auto v = std::size_t(c.verdict); v < n.size()) ++n[v];
+    return n;
+}
+
+std::string section_name(const Project& p, std::size_t section) {
+    return section < p.sections.size() ? p.sections[section].name : std::string("-");
+}
+
+template <class Type>
+void type_findings(std::vector<std::string>& out, const Project& p, std::span<const Type> types, const char* what,
+                   const char* advice) {
+    for (const Type& t : types)
+        if (t.max_ratio > 1.0)
+            out.push_back(std::string(what) + " " + t.name + " (" + section_name(p, t.section) + ") rasio " +
+                          fixed(t.max_ratio, 2) + ": " + advice);
+}
+
+template <class Record>
+std::size_t count_over_one(std::span<const Record> records) {
+    return std::size_t(std::ranges::count_if(records, [](const Record& r) { return r.ratio > 1.0; }));
+}
+
+}  // namespace
+
+void write_compliance_checklist(std::string& out, const ReportContext& cx) {
+    const auto n = summary_counts(cx.checklist);
+    out += "<p>Ringkasan: <b>" + std::to_string(n[0]) + "</b> lulus, <b>" + std::to_string(n[1]) +
+           "</b> tidak lulus, <b>" + std::to_string(n[2]) + "</b> perlu tindakan, <b>" + std::to_string(n[3]) +
+           "</b> verifikasi manual.</p>";
+    std::string_view group;
+    for (const ComplianceItem& c : cx.checklist) {
+        if (c.group == group) continue;
+        group = c.group;
+        out += "<h3>";
+        append_escaped(out, group);
+        out += "</h3>";
+        report_table(out, {"Pasal", "Pemeriksaan", "Hasil", "Batas", "Status", "Catatan"},
+                     checklist_group_rows(cx.checklist, group), cx.units);
+    }
+}
+
+void write_conclusions(std::string& out, const ReportContext& cx) {
+    double e = 0.0;
+    const auto& eq = cx.analysis.analysis_results.equilibrium;
+    for (std::size_t i = 0; i < std::min(eq.size(), cx.analysis.model.cases.size()); ++i)
+        if (!std::isnan(eq[i].relative_error)) e = std::max(e, eq[i].relative_error);
+    out += "<ul><li>Model stabil; galat keseimbangan global maksimum " + exponent_text(e, 1) + ".</li>";
+    if (cx.design) {
+        const DesignResults& d = *cx.design;
+        const Project& p = cx.project;
+        std::vector<std::string> findings;
+        type_findings<BeamType>(findings, p, d.types.beams, "Balok", "perbesar penampang atau tambah tulangan.");
+        type_findings<ColumnType>(findings, p, d.types.columns, "Kolom", "perbesar penampang atau mutu beton.");
+        type_findings<SteelType>(findings, p, d.types.steel, "Profil",
+                                 "ganti profil yang lebih besar atau tambah pengaku lateral.");
+        const auto weak = std::ranges::count_if(d.joint_checks, [](const JointCheck& j) { return j.scwb_ratio < 1.2; });
+        if (weak > 0)
+            findings.push_back(std::to_string(weak) +
+                               " arah hubungan balok-kolom tidak memenuhi ΣMnc ≥ 1,2ΣMnb: perbesar kolom atau kurangi "
+                               "tulangan balok di joint tersebut.");
+        if (const std::size_t k = count_over_one<SlabDesign>(d.slabs); k > 0)
+            findings.push_back(std::to_string(k) + " pelat rasio > 1,0: tebalkan pelat atau rapatkan tulangan.");
+        if (const std::size_t k = count_over_one<FoundationDesign>(d.foundations); k > 0)
+            findings.push_back(std::to_string(k) + " pondasi rasio > 1,0: perbesar dimensi pondasi.");
+        for (const std::string& f : findings) {
+            out += "<li>";
+            append_escaped(out, f);
+            out += "</li>";
+        }
+        if (findings.empty())
+            out += "<li>Seluruh elemen yang didesain memenuhi persyaratan kekuatan (rasio ≤ 1,0).</li>";
+    }
+    if (!cx.checklist.empty()) {
+        const auto n = summary_counts(cx.checklist);
+        if (n[1] + n[2] > 0) {
+            out += "<li>" + std::to_string(n[1] + n[2]) + " butir daftar periksa tidak lulus / perlu tindakan ";
+            append_chapter_ref(out, 9, "(Bab {}) ", "");
+            out += "dan harus diselesaikan sebelum laporan diajukan.</li>";
+        }
+        if (n[3] > 0) out += "<li>" + std::to_string(n[3]) + " butir memerlukan verifikasi manual oleh perencana.</li>";
+    }
+    out += "</ul>";
+}
+
+void write_designer_statement(std::string& out, const ReportContext&) {
+    out += "<p>Perhitungan ini disusun dengan bantuan perangkat lunak. Perencana bertanggung jawab atas pemodelan, "
+           "asumsi, data masukan, interpretasi hasil, serta kesesuaian gambar kerja dengan hasil perhitungan. Dokumen "
+           "berlaku setelah ditandatangani tenaga ahli yang berwenang.</p>";
+}
+
+}  // namespace tavik
