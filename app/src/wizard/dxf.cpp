@@ -96,13 +96,35 @@ std::optional<std::int32_t> read_int(std::string_view s) {
     return std::int32_t(v);
 }
 
+// A well-formed decimal number beyond the range of a double: infinite when too large, 0 when too
+// small (by its digits before the point, after leading zeros, plus its exponent).
+double beyond_range(std::string_view s) {
+    const bool neg = s[0] == '-';
+    std::size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    std::int64_t magnitude = 0;
+    for (bool lead = false; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        if ((lead = lead || s[i] != '0')) ++magnitude;
+    while (i < s.size() && s[i] != 'e' && s[i] != 'E') ++i;
+    if (i < s.size()) {
+        ++i;
+        const bool neg_exp = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        std::int64_t e = 0;
+        for (; i < s.size() && e < 1'000'000; ++i) e = e * 10 + (s[i] - '0');
+        magnitude += neg_exp ? -e : e;
+    }
+    if (magnitude <= 0) return 0.0;
+    return neg ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+}
+
 // A decimal number, "inf" and "nan" forms included; anything else reads as 0.
 double read_real(std::string_view s) {
     if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
     double v = 0.0;
     const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-    if (ec != std::errc{} || ptr != s.data() + s.size()) return 0.0;
-    return v;
+    if (ptr != s.data() + s.size()) return 0.0;
+    if (ec == std::errc::result_out_of_range) return beyond_range(s);
+    return ec == std::errc{} ? v : 0.0;
 }
 
 // ---------------------------------------------------------------- entities
@@ -237,7 +259,7 @@ Affine placed(const Affine& outer, const Insert& in, const Vec3& base) {
 }
 
 constexpr std::size_t k_max_depth = 16;               // nested inserts followed
-constexpr std::size_t k_max_placed = 4'000'000;  // segments and inserts placed by inserts, at most
+constexpr std::size_t k_max_placed = 250'000;  // segments and inserts placed by inserts, at most
 
 struct Expander {
     const std::vector<Container>& blocks;

@@ -17,8 +17,9 @@ struct DxfSegment {
     Vec3 a, b;
 };
 
-// Every segment of the drawing in reading order, each block's segments where it is inserted;
-// segments of length at most 1e-9 or with a coordinate that is not finite are left out.
+// Every segment of the drawing in reading order, each block's segments where it is inserted
+// (inserts nested up to 16 deep, at most 250,000 segments placed from blocks); segments of
+// length at most 1e-9 or with a coordinate that is not finite are left out.
 std::vector<DxfSegment> read_dxf_segments(std::string_view text);
 
 inline constexpr const char* k_dxf_no_geometry = "Tidak ada LINE/POLYLINE/3DFACE di file DXF";

@@ -72,6 +72,8 @@ TEST(WizardDxf, PairsEntitiesAndNumbers) {
         {"non-finite ends", "0\nLINE\n11\ninf\n0\nLINE\n11\n-Infinity\n0\nLINE\n11\nnan\n0\nLINE\n11\n1e400\n0\nLINE\n11\n1\n",
          "(0 0 0)-(1 0 0) "},
         {"no length", "0\nLINE\n10\n1\n11\n1.0000000001\n", ""},
+        // beyond the range of a double: too large is infinite, too small is 0
+        {"out of range", "0\nLINE\n11\n-0.01e402\n0\nLINE\n11\n1\n21\n1e-400\n31\n0.000e999\n", "(0 0 0)-(1 0 0) "},
         {"empty", "", ""},
     };
     for (const auto& c : cases) {
@@ -128,6 +130,12 @@ TEST(WizardDxf, BlocksLandWhereTheyAreInserted) {
     ASSERT_FALSE(loop.empty());
     EXPECT_LT(loop.size(), 100u);
     EXPECT_EQ(segments_text({loop.front()}), "(3 0 0)-(4 0 0) ");
+    // three inserts of itself a level (as a fuzzed file had it) would place 3^16 lines: the
+    // placing stops at its bound
+    const auto fan = read_dxf_segments("0\nBLOCK\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n"
+                                       "0\nLINE\n11\n1\n0\nENDBLK\n0\nINSERT\n2\nB\n");
+    EXPECT_GT(fan.size(), 1000u);
+    EXPECT_LE(fan.size(), 250'000u);
 }
 
 // ---------------------------------------------------------------- the DXF kind
