@@ -1,7 +1,8 @@
 // The structure wizard's generator at the largest counts its form allows (200): every kind must
 // generate within 2 s, the preview regenerating while a count is dragged. The dome reaches
 // 40,201 joints and 120,400 members, the double-layer grid 80,401 and 320,000; the reservoir
-// (within 3 s) 240,002 and 480,000. A 3D DXF file of 100,000 LINEs must import within 2 s.
+// (within 3 s) 240,006 and 480,004 on its tower. A 3D DXF file of 100,000 LINEs must import
+// within 2 s.
 #include "wizard/wizard.hpp"
 
 #include "project/doc.hpp"
