@@ -1198,6 +1198,15 @@ fea::Status<> build_geometry(GeneratorContext& ctx) {
     case K::DoubleLayerGrid:
         build_flat_grid(ctx);
         return fea::ok_status();
+    case K::VerticalTank:
+    case K::HorizontalTank:
+        return build_steel_tank(ctx);
+    case K::ConcreteReservoir:
+        return build_reservoir(ctx);
+    case K::ConcreteStair:
+        return build_stair(ctx);
+    case K::DxfImport:
+        return build_dxf_import(ctx);
     default:
         return fea::fail("Jenis struktur \"" + std::string(kind_name(ctx.kind)) +
                          "\" belum dapat dibuat oleh wizard versi ini.");

@@ -2,7 +2,7 @@
 // list-text and section-name rules, the preliminary member sizes, and the generator that builds a
 // complete, loaded model of one kind into a working project and then replaces the caller's project
 // or adds the model to it. The form, window and preview draw elsewhere; the analysis-driven sizing
-// loop, the plate kinds, the stair and the DXF kind are not built here yet. Units: m, mm for
+// loop is not built here yet. Units: m, mm for
 // sections and slabs, kN, kN/m, kN/m².
 #pragma once
 
@@ -263,6 +263,15 @@ void build_tower(GeneratorContext& ctx);
 fea::Status<> build_ribbed_dome(GeneratorContext& ctx);
 // Grillage on its perimeter, or square-on-square double-layer grid on its four corners.
 void build_flat_grid(GeneratorContext& ctx);
+// Vertical tank on its base ring or horizontal tank on two saddles, with the "FLUID" pressures;
+// refuses a diameter or axial length not above 0.
+fea::Status<> build_steel_tank(GeneratorContext& ctx);
+// Concrete box of plate strips with its water loads, on the ground or on four columns.
+fea::Status<> build_reservoir(GeneratorContext& ctx);
+// Straight, L or U concrete stair with the comfort check and its summary line.
+fea::Status<> build_stair(GeneratorContext& ctx);
+// Members from the segments of the 3D DXF text, supports at the lowest elevation.
+fea::Status<> build_dxf_import(GeneratorContext& ctx);
 // Floors, roof, tie beams, walls, parapet and rain of the building, after its frame.
 void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
                              std::span<const double> ys, std::span<const double> levels,

@@ -529,7 +529,7 @@ TEST(WizardKinds, DoubleLayerGridHangsFromItsCorners) {
 const K k_built[] = {K::SingleBeam,     K::ContinuousBeam, K::PlaneTruss,     K::RoofTruss,   K::PlanarFrame,
                      K::ConcreteBuilding, K::BracedBox,    K::GablePortal,    K::CylindricalFrame,
                      K::TaperedTower,   K::PrismaticTower, K::RibbedDome,     K::BeamGrid,    K::DoubleLayerGrid,
-                     K::TypicalHouse};
+                     K::TypicalHouse,   K::VerticalTank,   K::HorizontalTank, K::ConcreteReservoir, K::ConcreteStair};
 
 TEST(WizardKinds, EveryKindAnalysesAtItsDefaults) {
     struct Case {

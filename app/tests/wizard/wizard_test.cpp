@@ -1058,16 +1058,9 @@ TEST(Wizard, KeptDefinitionsLoseTheModel) {
     EXPECT_EQ(q.materials[1].name, "fc' 25 (Concrete)");
 }
 
-TEST(Wizard, KindsWithoutAGeneratorAndEmptyModelsAreRefused) {
+TEST(Wizard, EmptyModelsAreRefused) {
     Project p = new_project();
     joint_at_or_add(p, 0, 0, 0);
-    for (const K kind : {K::VerticalTank, K::HorizontalTank, K::DxfImport, K::ConcreteStair}) {
-        SCOPED_TRACE(int(kind));
-        const auto r = generate_from_wizard(kind, wizard_defaults_of(kind), p);
-        ASSERT_FALSE(r.ok());
-        EXPECT_NE(r.error().find(std::string(kind_name(kind))), std::string::npos);
-        EXPECT_EQ(p.joints.size(), 1u);
-    }
     // a box of no size lays every joint on one point: no member at all
     WizardParams w = wizard_defaults_of(K::BracedBox);
     w.span = w.width = w.height = 0.0;

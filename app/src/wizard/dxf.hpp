@@ -1,0 +1,27 @@
+// wizard: the straight segments of a 3D DXF drawing (LINE, POLYLINE with its VERTEX records,
+// LWPOLYLINE, 3DFACE, and blocks placed by INSERT), read by a tolerant group-code/value reader
+// that never fails: malformed numbers read as 0, unknown entities are passed over. Units: the
+// drawing's own.
+#pragma once
+
+#include "model.hpp"
+
+#include <string_view>
+#include <vector>
+
+namespace tavik {
+
+using fea::Vec3;
+
+struct DxfSegment {
+    Vec3 a, b;
+};
+
+// Every segment of the drawing in reading order, each block's segments where it is inserted
+// (inserts nested up to 16 deep, at most 250,000 segments placed from blocks); segments of
+// length at most 1e-9 or with a coordinate that is not finite are left out.
+std::vector<DxfSegment> read_dxf_segments(std::string_view text);
+
+inline constexpr const char* k_dxf_no_geometry = "Tidak ada LINE/POLYLINE/3DFACE di file DXF";
+
+}  // namespace tavik
