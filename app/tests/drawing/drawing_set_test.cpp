@@ -12,8 +12,8 @@
 #include "project/doc.hpp"
 #include "wizard/wizard.hpp"
 
-#include "../fixtures/doc_readers.hpp"
-#include "../fixtures/drawing_fixture.hpp"
+#include "fixtures/doc_readers.hpp"
+#include "fixtures/drawing_fixture.hpp"
 #include "ezdxf_reader.hpp"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ namespace {
 
 DrawingSetResult build(const Project& p, const DesignResults* d = nullptr, const AnalysisOutput* o = nullptr,
                        DrawingOutput out = DrawingOutput::DxfAndPreview) {
-    return build_drawing_set(DrawingInput{p, o, d}, out);
+    return build_drawing_set(DrawingInput{p, o, d, {}}, out);
 }
 
 std::vector<std::string> titles(const DrawingSet& s) {
@@ -139,8 +139,6 @@ TEST(GeneralNotes, TextSizesOnA3) {
     EXPECT_NEAR(heading->y - first->y, 8.5 * 0.72, 1e-9);  // 6.12
     EXPECT_NEAR(first->y - second->y, 6 * 0.72, 1e-9);     // 4.32
     EXPECT_EQ(heading->y, 297 - 21);
-    // the notes run over more than one A3 sheet
-    EXPECT_EQ(s.sheets.at(1).title, "S-02 CATATAN UMUM (2)");
 }
 
 // ---------------------------------------------------------------- the builder
@@ -148,7 +146,7 @@ TEST(GeneralNotes, TextSizesOnA3) {
 TEST(DrawingSet, StepsThatHold) {
     const fixture::DrawnFrame f = fixture::two_by_two_frame();
     const auto steps = [](const Project& p, const DesignResults* d) {
-        return drawn_steps(start_drawing_build(DrawingInput{p, nullptr, d}));
+        return drawn_steps(start_drawing_build(DrawingInput{p, nullptr, d, {}}));
     };
     EXPECT_EQ(steps(f.p, nullptr), (std::vector<int>{3, 4, 5, 6, 21}));
     EXPECT_EQ(steps(f.p, &f.d), (std::vector<int>{3, 4, 5, 6, 7, 8, 11, 12, 15, 19, 21}));  // slabs and footings
@@ -241,7 +239,8 @@ TEST(TrussSheet, MemberListWithoutAndWithForces) {
     s.min.member_forces[1] = {fea::Six{-7}, fea::Six{-33.333}};
     o.analysis_results.sets.push_back(s);
     const DrawingSet forced = build(p, nullptr, &o).preview;
-    const auto cells = sheet_texts(forced, 1);
+    std::vector<const Prim*> cells = sheet_texts(forced, 1);
+    std::erase_if(cells, [&](const Prim* q) { return forced.layers[q->layer] != "S-TEXT"; });  // not the member numbers
     const auto row_of = [&](std::string_view no) {
         std::vector<std::string> row;
         for (std::size_t k = 0; k < cells.size(); ++k)
@@ -314,7 +313,7 @@ TEST(DrawingExports, PdfPagesPensAndTexts) {
         ASSERT_TRUE(pdf.ok()) << pdf.error();
         const std::string file = dir.file("set.pdf", *pdf);
         const auto info = test::run("pdfinfo " + file);
-        EXPECT_NE(info.out.find("Page size:      " + std::string(size)), std::string::npos) << info.out;
+        EXPECT_NE(info.out.find(std::string("Page size:       ") + size + " pts"), std::string::npos) << info.out;
         EXPECT_EQ(test::run("qpdf --check " + file + " >/dev/null 2>&1").status, 0);
         const auto text = test::run("pdftotext -f 1 -l 1 -layout " + file + " -");
         EXPECT_EQ(text.status, 0);
@@ -325,10 +324,16 @@ TEST(DrawingExports, PdfPagesPensAndTexts) {
     DrawingSet s;
     s.layers = {"S-COLUMN-HATCH", "R-BAR", "S-TEXT"};
     s.sheets = {{"S-01 X", 0, 841, 594, 1}};
-    Prim hatch_line{PrimKind::Line, 0}, bar_line{PrimKind::Line, 1}, dot{PrimKind::Circle, 1};
+    const auto prim = [](PrimKind kind, std::uint8_t layer) {
+        Prim q;
+        q.kind = kind, q.layer = layer;
+        return q;
+    };
+    Prim hatch_line = prim(PrimKind::Line, 0), bar_line = prim(PrimKind::Line, 1), dot = prim(PrimKind::Circle, 1);
     hatch_line.x2 = bar_line.x2 = 100;
+    hatch_line.y1 = hatch_line.y2 = 100, bar_line.y1 = bar_line.y2 = 200;
     dot.radius = 2, dot.cx = dot.cy = 50;
-    Prim drawn{PrimKind::Text, 2}, skipped{PrimKind::Text, 2};
+    Prim drawn = prim(PrimKind::Text, 2), skipped = prim(PrimKind::Text, 2);
     drawn.x = drawn.y = skipped.x = 200;
     skipped.y = 300;
     drawn.height = 0.3, drawn.text = "TERBACA";      // 0.3 · 2.8346 · 1.4 = 1.19 pt

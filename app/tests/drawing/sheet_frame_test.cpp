@@ -220,7 +220,13 @@ TEST(DrawHelpers, ElevationWithoutFramesStillMarksSupports) {
     EXPECT_EQ(e.max_x, -std::numeric_limits<double>::max());
     ASSERT_EQ(doc.entities.size(), 1u);
     EXPECT_EQ(doc.entities[0].layer, "S-FOUND");
-    EXPECT_EQ(std::get<ent::LwPolyline>(doc.entities[0].entity).points, (std::vector<DrawPt>{{0, 0}, {-3.6, -5.4}, {3.6, -5.4}}));
+    const auto& tri = std::get<ent::LwPolyline>(doc.entities[0].entity).points;
+    ASSERT_EQ(tri.size(), 3u);
+    const std::vector<DrawPt> expected{{0, 0}, {-3.6, -5.4}, {3.6, -5.4}};  // 1.2u and 1.8u below
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(tri[k][0], expected[k][0], 1e-12);
+        EXPECT_NEAR(tri[k][1], expected[k][1], 1e-12);
+    }
 }
 
 TEST(DrawHelpers, LabelsAndAreaExtent) {
