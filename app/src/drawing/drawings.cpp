@@ -45,6 +45,10 @@ bool connections(const DrawingBuild& b) {
                         !b.design->connections.base_plates.empty());
 }
 bool coupling_beams(const DrawingBuild& b) { return b.design && !b.design->coupling_beams.empty(); }
+bool boundary_elements(const DrawingBuild& b) {
+    return b.design && std::any_of(b.design->walls.begin(), b.design->walls.end(),
+                                   [](const WallDesign& w) { return w.boundary && w.boundary->required; });
+}
 bool stairs(const DrawingBuild& b) { return has_stair_members(b.project); }
 
 // Steps 3 to 21; their sheet writers come with later sheets of the set.
@@ -65,7 +69,7 @@ const std::array<Step, 19> k_steps{{
     {pile_caps, nullptr},       // 16 pile caps
     {connections, nullptr},     // 17 steel connections
     {coupling_beams, nullptr},  // 18 coupling beams
-    {with_design, nullptr},     // 19 boundary elements (the writer tests its walls)
+    {boundary_elements, nullptr},  // 19 boundary elements
     {stairs, nullptr},          // 20 stair
     {always, nullptr},          // 21 roof plan (drawn for an enabled roof only)
 }};

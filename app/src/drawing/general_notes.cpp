@@ -160,11 +160,15 @@ double notes_concrete_strength(const Project& p) {
     return fc;
 }
 
+double hook_length(double db, double fy, double fc) {
+    return std::max({0.24 * fy * db / std::sqrt(fc), 8.0 * db, 150.0});
+}
+
 std::string development_length_row(double db, double fy, double fc) {
     const double k = db <= 19.0 ? 2.1 : 1.7, root = std::sqrt(fc);
     const double ld_bottom = std::max(fy * db / (k * root), 300.0);
     const double ld_top = std::max(1.3 * fy * db / (k * root), 300.0);
-    const double ldh = std::max({0.24 * fy * db / root, 8.0 * db, 150.0});
+    const double ldh = hook_length(db, fy, fc);
     const double lap = 1.3 * ld_top;
     return "   D" + pad_right(fixed(db, 0), 4) + " " + pad_left(fixed(ld_bottom, 0), 8) + " " +
            pad_left(fixed(ld_top, 0), 9) + " " + pad_left(fixed(ldh, 0), 12) + " " + pad_left(fixed(lap, 0), 15);

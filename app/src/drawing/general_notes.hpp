@@ -15,6 +15,8 @@ std::vector<std::vector<std::string>> general_note_lists(const Project& p);
 // One row of the development-length table for bar diameter db (mm), SNI 2847:2019 §25.4.2.3,
 // §25.4.3.1 and §25.5.2 with every modification factor 1.
 std::string development_length_row(double db, double fy, double fc);
+// ldh of a standard 90° hook, mm: max(0.24·fy·db/√fc', 8·db, 150) (§25.4.3.1, factors 1).
+double hook_length(double db, double fy, double fc);
 // fc' of the development lengths: the strongest concrete, never below 20 MPa.
 double notes_concrete_strength(const Project& p);
 

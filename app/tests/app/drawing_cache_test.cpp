@@ -43,7 +43,7 @@ struct FakeSave {
     }
 };
 
-std::string read_file(const fs::path& p) {
+std::string file_text(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
@@ -142,7 +142,7 @@ TEST(DrawingExports, PdfNeedsTheDesignDxfDoesNot) {
     export_drawings_dxf(app);
     EXPECT_EQ(save.calls, 1);
     EXPECT_EQ(save.name, "Gambar_Kerja_Struktur.dxf");
-    EXPECT_TRUE(read_file(dxf).ends_with("EOF\n"));
+    EXPECT_TRUE(file_text(dxf).ends_with("EOF\n"));
     EXPECT_FALSE(app.drawing_set);  // the DXF never touches the cache
     EXPECT_FALSE(app.session.message);
 }

@@ -149,7 +149,7 @@ TEST(DrawingSet, StepsThatHold) {
         return drawn_steps(start_drawing_build(DrawingInput{p, nullptr, d, {}}));
     };
     EXPECT_EQ(steps(f.p, nullptr), (std::vector<int>{3, 4, 5, 6, 21}));
-    EXPECT_EQ(steps(f.p, &f.d), (std::vector<int>{3, 4, 5, 6, 7, 8, 11, 12, 15, 19, 21}));  // slabs and footings
+    EXPECT_EQ(steps(f.p, &f.d), (std::vector<int>{3, 4, 5, 6, 7, 8, 11, 12, 15, 21}));  // slabs and footings
     Project flat = f.p;
     for (PJoint& j : flat.joints) j.pos.z = 0;
     EXPECT_EQ(steps(flat, nullptr), (std::vector<int>{3, 5, 6, 21}));  // the foundation plan, no level sheet
