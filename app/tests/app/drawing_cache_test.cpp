@@ -165,5 +165,7 @@ TEST(DrawingExports, PdfOfTheCachedSet) {
     EXPECT_NE(app.session.notifications[0].text.find("set.pdf"), std::string::npos);
     EXPECT_EQ(test::run("qpdf --check " + pdf.string() + " >/dev/null 2>&1").status, 0);
     const auto info = test::run("pdfinfo " + pdf.string());
-    EXPECT_NE(info.out.find("Pages:          " + std::to_string(app.drawing_set->sheets.size())), std::string::npos);
+    const std::size_t at = info.out.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info.out;
+    EXPECT_EQ(std::stoul(info.out.substr(at + 6)), app.drawing_set->sheets.size());
 }
