@@ -1,9 +1,18 @@
 // A drawing document of 200,000 entities on 100 sheets (lines, texts, dimensions and inserts of a
 // bubble block with two attributes, a quarter each): filling its preview and packing it by sheet
 // must stay within 0.5 s, writing its DXF within 1 s; building the whole document is shown beside.
+// The working-drawing set of the 20-storey 6 × 6-bay building with hand-made design records (a
+// beam record per beam, a slab record per area, a footing per base joint): the full build (DXF
+// and preview) within 3 s, the preview alone within 1.5 s, its PDF within 10 s; a frame that finds
+// the cached set current costs one pass over the footing records and a comparison.
+#include "app/drawing_cache.hpp"
 #include "drawing/cad.hpp"
+#include "drawing/drawing_pdf.hpp"
+#include "drawing/drawings.hpp"
 #include "drawing/drawprev.hpp"
 #include "drawing/dxf.hpp"
+#include "fixtures/run_building.hpp"
+#include "project/doc.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +71,71 @@ void BM_WriteDxf(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(write_dxf_document(doc));
 }
 BENCHMARK(BM_WriteDxf)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- the drawing set
+
+struct Designed {
+    Project p;
+    DesignResults d;
+};
+
+const Designed& bench_building() {
+    static const Designed b = [] {
+        Designed r{fixture::run_building(20, 6, 2.0), {}};
+        for (std::size_t k = 0; k < r.p.frames.size(); ++k) {
+            if (is_vertical(r.p, k).first) continue;
+            BeamDesign bd;
+            bd.frame = k, bd.section = r.p.frames[k].section, bd.b = 300, bd.h = 600, bd.bar_d = 19, bd.stirrup_d = 10;
+            bd.ratio = 0.7;
+            r.d.beams.push_back(bd);
+        }
+        for (std::size_t a = 0; a < r.p.areas.size(); ++a) {
+            SlabDesign sd;
+            sd.area = a, sd.lx = 6, sd.ly = 6, sd.h_mm = 150, sd.bar_x_d = sd.bar_y_d = 10, sd.bar_x_s = sd.bar_y_s = 200;
+            r.d.slabs.push_back(sd);
+        }
+        for (std::size_t j = 0; j < r.p.joints.size(); ++j) {
+            if (!r.p.joints[j].restraint[2]) continue;
+            FoundationDesign fd;
+            fd.joint = j, fd.b_mm = 2400, fd.l_mm = 2400, fd.h_mm = 600, fd.bar_d = 16, fd.bar_s = 150, fd.qa = 150;
+            r.d.foundations.push_back(fd);
+        }
+        r.d.ratios.assign(r.p.frames.size(), 0.7);
+        return r;
+    }();
+    return b;
+}
+
+DrawingInput bench_input() { return {bench_building().p, nullptr, &bench_building().d, {}}; }
+
+void BM_DrawingSetFull(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(build_drawing_set(bench_input()));
+}
+BENCHMARK(BM_DrawingSetFull)->Unit(benchmark::kMillisecond);
+
+void BM_DrawingSetPreview(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(build_drawing_set(bench_input(), DrawingOutput::PreviewOnly));
+}
+BENCHMARK(BM_DrawingSetPreview)->Unit(benchmark::kMillisecond);
+
+void BM_DrawingPdf(benchmark::State& state) {
+    const DrawingSet set = build_drawing_set(bench_input(), DrawingOutput::PreviewOnly).preview;
+    const PdfFonts fonts = load_pdf_fonts();
+    for (auto _ : state) benchmark::DoNotOptimize(write_drawing_pdf(set, fonts));
+}
+BENCHMARK(BM_DrawingPdf)->Unit(benchmark::kMillisecond);
+
+void BM_DrawingCacheCurrent(benchmark::State& state) {
+    App app;
+    app.doc.project = bench_building().p;
+    app.results.design = bench_building().d;
+    cached_drawing_set(app);
+    for (auto _ : state) {
+        cached_drawing_set(app);
+        benchmark::DoNotOptimize(app.drawing_set);
+    }
+}
+BENCHMARK(BM_DrawingCacheCurrent)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

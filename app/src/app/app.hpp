@@ -83,6 +83,8 @@ struct App {
     Workspace ws;     // panes, selection, tools, display switches and side panels
     Windows win;      // every window's state (all closed at start)
     Session session;  // settings, notifications, prompts, clocks and requests to the GUI
+    // the working-drawing preview, kept by cached_drawing_set under ws.sheet_preview.fingerprint
+    std::optional<DrawingSet> drawing_set;
 
     using TypeBarsKey = tavik::TypeBarsKey;
     using TransformParams = tavik::TransformParams;

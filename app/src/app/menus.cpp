@@ -2,6 +2,7 @@
 #include "app/menus.hpp"
 
 #include "app/ctxmenu.hpp"
+#include "app/drawing_cache.hpp"
 #include "app/draw_tools.hpp"
 #include "app/panels_model.hpp"
 #include "app/review_model.hpp"
@@ -130,9 +131,9 @@ void check_model_message(App& a) {
     show_message(a.session, tr("Periksa model", "Model check"), format_model_issues(check_model(a.doc.project)));
 }
 
-// The drawing-set, detailing and IFC writers are not in this version: the message says so and
-// nothing is written (no design is run for a file that cannot be written).
-void drawing_set_dxf(App& a) { refuse_missing_writer(a.session, "Set gambar kerja DXF", "Drawing set DXF"); }
+// The drawing set built afresh through the save dialog. The detailing and IFC writers are not in
+// this version: the message says so and nothing is written.
+void drawing_set_dxf(App& a) { export_drawings_dxf(a); }
 void detailing_dxf(App& a) { refuse_missing_writer(a.session, "Detailing DXF", "Detailing DXF"); }
 void ifc_export(App& a) { refuse_missing_writer(a.session, "Ekspor IFC", "IFC export"); }
 

@@ -2,6 +2,7 @@
 #include "app/review_model.hpp"
 
 #include "app/ctxmenu.hpp"
+#include "app/drawing_cache.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
@@ -518,21 +519,22 @@ const char* drawings_need_design_text() {
               "Drawings come from the design — run F5.");
 }
 
-std::vector<std::string> drawing_sheet_titles(const App&) { return {}; }
+std::vector<std::string> drawing_sheet_titles(App& app) {
+    std::vector<std::string> titles;
+    if (!app.results.design) return titles;
+    cached_drawing_set(app);
+    if (app.drawing_set)
+        for (const Sheet& s : app.drawing_set->sheets) titles.push_back(s.title);
+    return titles;
+}
 
 void show_drawing_sheet(Workspace& ws, std::size_t sheet) {
     ws.sheet_preview.sheet = sheet;
     ws.sheet_preview.reset_view = true;
 }
 
-void save_drawings_dxf(Session& session) { refuse_missing_writer(session, "Gambar kerja DXF", "Drawings DXF"); }
+void save_drawings_dxf(App& app) { export_drawings_dxf(app); }
 
-void save_drawings_pdf(Results& results, Session& session) {
-    if (!results.design) {
-        notify(session, tr("Jalankan Analisa & Desain dulu (F5).", "Run Analysis & Design first (F5)."));
-        return;
-    }
-    refuse_missing_writer(session, "Gambar kerja PDF", "Drawings PDF");
-}
+void save_drawings_pdf(App& app) { export_drawings_pdf(app); }
 
 }  // namespace tavik

@@ -235,12 +235,13 @@ void show_report_preview(Workspace& ws);
 // "Pilih bab & simpan…": the report window with PDF proposed.
 void open_report_chooser(ReportWindow& w);
 const char* drawings_need_design_text();
-// The titles of the cached working-drawing set; none until drawings are in this version.
-std::vector<std::string> drawing_sheet_titles(const App& app);
+// The titles of the cached working-drawing set (made current first); none without design results.
+std::vector<std::string> drawing_sheet_titles(App& app);
 // A sheet button: that sheet shown at zoom 1 without pan.
 void show_drawing_sheet(Workspace& ws, std::size_t sheet);
-// The two save buttons: without design results the F5 notice, else the writer refusal.
-void save_drawings_dxf(Session& session);
-void save_drawings_pdf(Results& results, Session& session);
+// The two save buttons: the set's DXF built afresh, and the cached set as PDF (without design
+// results the F5 notice).
+void save_drawings_dxf(App& app);
+void save_drawings_pdf(App& app);
 
 }  // namespace tavik

@@ -4,6 +4,7 @@
 #include "base/format.hpp"
 
 #include "app/draw_tools.hpp"
+#include "app/drawing_cache.hpp"
 #include "app/panels_model.hpp"
 #include "app/viewport.hpp"
 #include "project/doc.hpp"
@@ -309,14 +310,13 @@ const Command k_drawings[] = {
      .action = [](App& a) {
          a.ws.sheet_preview.sheet = 0;
          a.ws.sheet_preview.reset_view = true;
-         notice_not_in_version(a.session, "Lembar gambar kerja", "Drawing sheets");
      }},
     {.icon = "⤓", .label_id = "DXF", .label_en = "DXF",
      .hover_id = "Simpan set gambar kerja berskala ke DXF", .hover_en = "Save the drawing set as DXF",
-     .action = [](App& a) { refuse_writer(a.session, "Gambar kerja DXF", "Drawings DXF"); }},
+     .action = export_drawings_dxf},
     {.icon = "⤓", .label_id = "PDF gambar", .label_en = "Drawings PDF",
      .hover_id = "Simpan set gambar ke PDF (A1, vektor, berskala)", .hover_en = "Save the drawing set as PDF",
-     .action = [](App& a) { refuse_writer(a.session, "Gambar kerja PDF", "Drawings PDF"); }},
+     .action = export_drawings_pdf},
     {.icon = "T", .label_id = "Detailing", .label_en = "Detailing",
      .hover_id = "Detail penulangan per elemen", .hover_en = "Reinforcement detailing",
      .active = [](const App& a) { return a.win.detailing.open; }, .window_toggle = WindowId::Detailing},

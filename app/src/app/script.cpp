@@ -1,6 +1,7 @@
 // TAVIK_OPEN: parsing, number readers and the words.
 #include "app/script.hpp"
 
+#include "app/drawing_cache.hpp"
 #include "app/panels_model.hpp"
 #include "app/ribbons.hpp"
 #include "app/viewport.hpp"
@@ -217,6 +218,18 @@ void word_mode(App& app, const Cmd& c, const Env&) {
     set_workflow_tab(app, t);
 }
 
+// Sheet n of the cached drawing set, which exists with design results only.
+void word_sheet(App& app, const Cmd& c, const Env&) {
+    if (!app.results.design) return;
+    cached_drawing_set(app);
+    const std::uint64_t n = whole_or(c, 0, 0);
+    if (!app.drawing_set || n >= app.drawing_set->sheets.size()) return;
+    app.ws.sheet_preview.sheet = std::size_t(n);
+    app.ws.sheet_preview.reset_view = true;
+    app.ws.sheets_view = true;
+    set_workflow_tab(app, WorkflowTab::Report);
+}
+
 void word_layout(App& app, const Cmd& c, const Env&) {
     const std::uint64_t n = whole_or(c, 0, 1);
     app.ws.pane_count = n == 0 ? 1u : std::uint32_t(std::min<std::uint64_t>(n, 4));
@@ -387,8 +400,7 @@ const ScriptWord k_words[] = {
     // the report preview itself is built by the report module
     {.word = "repprev", .run = [](App& app, const Cmd&, const Env&) { app.ws.sheet_preview.sheet.reset(); }},
     {.word = "mode", .min_args = 1, .run = word_mode},
-    // The drawing sheets come with the drawing set; until there is one, no sheet index fits.
-    {.word = "sheet"},
+    {.word = "sheet", .min_args = 1, .run = word_sheet},
     {.word = "layout", .min_args = 1, .run = word_layout},
     {.word = "selarea", .min_args = 1, .run = [](App& app, const Cmd& c, const Env&) {
          select_one(app.ws, c, app.doc.project.areas.size(), &Selection::areas);

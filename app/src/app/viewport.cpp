@@ -1,6 +1,8 @@
 #include "app/viewport.hpp"
 
+#include "app/drawing_cache.hpp"
 #include "app/frame_update.hpp"
+#include "drawing/sheet_frame.hpp"
 #include "app/workflow.hpp"
 #include "checks/design_run.hpp"
 #include "project/doc.hpp"
@@ -16,17 +18,33 @@ namespace tavik {
 
 namespace {
 
-void report_area(const Results& results, const Workspace& ws, CentralFrame& out) {
+void report_area(App& app, const PointerInput& pointer, CentralFrame& out, paint::Painter& painter) {
+    const Workspace& ws = app.ws;
     const bool sheet = ws.sheet_preview.sheet.has_value();
-    if (!results.design) {
+    if (!app.results.design) {
         out.centred_label = sheet ? tr("Jalankan Analisa & Desain dulu (F5): gambar kerja diambil dari hasil desain.",
                                        "Run Analysis & Design first (F5).")
                                   : tr("Jalankan Analisa & Desain dulu (F5): laporan memuat hasil desain.",
                                        "Run Analysis & Design first (F5).");
         return;
     }
-    // The drawing set is not built in this version, so a chosen sheet shows nothing.
-    if (!sheet) out.report_button = true;
+    if (!sheet) {
+        out.report_button = true;
+        return;
+    }
+    // the chosen sheet of the cached set, panned and zoomed by the area's pointer
+    cached_drawing_set(app);
+    if (!app.drawing_set || *ws.sheet_preview.sheet >= app.drawing_set->sheets.size()) return;
+    const ScreenRect area = out.layout.content;
+    SheetInput in;
+    in.hovered = pointer.hovered;
+    in.dragged = pointer.dragged_primary || pointer.dragged_secondary || pointer.dragged_middle;
+    in.drag_delta = pointer.drag_delta;
+    in.double_click = pointer.double_click;
+    in.scroll = pointer.scroll;
+    in.pointer = pointer.pointer;
+    sheet_interact(app.ws.sheet_preview, area, in);
+    paint_sheet(*app.drawing_set, *app.ws.sheet_preview.sheet, app.ws.sheet_preview, area, layer_pen, english(), painter);
 }
 
 }  // namespace
@@ -35,7 +53,7 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
     CentralFrame frame;
     frame.layout = central_layout(in.region, app.ws.workflow_tab, app.ws.tool, app.ws.pane_count, app.ws.active_pane);
     if (frame.layout.sheets) {
-        report_area(app.results, app.ws, frame);
+        report_area(app, in.panes[0], frame, out);
         return frame;
     }
     ViewportScratch& scratch = app.ws.viewport_scratch;

@@ -203,6 +203,7 @@ void central_body(App& app) {
     in.pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x;
     static constexpr const char* k_pane_ids[4] = {"##pane0", "##pane1", "##pane2", "##pane3"};
     for (std::size_t j = 0; j < planned.n_panes; ++j) in.panes[j] = pane_input(k_pane_ids[j], planned.panes[j].canvas);
+    if (planned.sheets && app.ws.sheet_preview.sheet) in.panes[0] = pane_input("##sheet", planned.content);  // pan and zoom
     paint::Painter& painter = app.ws.viewport_scratch.painter;  // its capacity is kept from frame to frame
     painter.prims.clear();
     painter.measure = imgui_text_size;

@@ -1576,11 +1576,11 @@ void drawing_sheets_section(App& app) {
         ImGui::PopID();
     }
     ImGui::Dummy(ImVec2(0, 4));
-    if (kit_button(tr("Simpan DXF…", "Save DXF…"))) save_drawings_dxf(app.session);
+    if (kit_button(tr("Simpan DXF…", "Save DXF…"))) save_drawings_dxf(app);
     ImGui::SameLine();
     if (kit_button(tr("Simpan PDF…", "Save PDF…"),
                    tr("Satu halaman A1 per lembar, vektor, sesuai skala", "One A1 page per sheet, vector, to scale")))
-        save_drawings_pdf(app.results, app.session);
+        save_drawings_pdf(app);
 }
 
 }  // namespace tavik

@@ -141,6 +141,41 @@ double pdf_text(PdfDocument& doc, BuiltinFont font, double size, double x, doubl
     return at - x;
 }
 
+void pdf_path(PdfDocument& doc, std::span<const std::array<double, 2>> points, bool closed, std::optional<Rgb> fill,
+              std::optional<Rgb> stroke, double stroke_width) {
+    if (points.size() < 2) return;
+    for (const auto& q : points)
+        if (!std::isfinite(q[0]) || !std::isfinite(q[1])) return;
+    cairo_t* cr = doc.impl->cr;
+    cairo_move_to(cr, points[0][0], points[0][1]);
+    for (std::size_t k = 1; k < points.size(); ++k) cairo_line_to(cr, points[k][0], points[k][1]);
+    if (closed) cairo_close_path(cr);
+    if (fill) {
+        set_colour(cr, *fill);
+        cairo_fill_preserve(cr);
+    }
+    if (stroke) {
+        set_colour(cr, *stroke);
+        cairo_set_line_width(cr, stroke_width);
+        cairo_set_miter_limit(cr, 10.0);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+}
+
+double pdf_text_turned(PdfDocument& doc, BuiltinFont font, double size, double x, double baseline, double degrees,
+                       Rgb colour, std::string_view text) {
+    if (degrees == 0.0) return pdf_text(doc, font, size, x, baseline, colour, text);
+    if (!std::isfinite(x) || !std::isfinite(baseline) || !std::isfinite(degrees)) return 0.0;
+    cairo_t* cr = doc.impl->cr;
+    cairo_save(cr);
+    cairo_translate(cr, x, baseline);
+    cairo_rotate(cr, -degrees * 3.14159265358979323846 / 180.0);  // the page's y runs down
+    const double advance = pdf_text(doc, font, size, 0.0, 0.0, colour, text);
+    cairo_restore(cr);
+    return advance;
+}
+
 bool pdf_png(PdfDocument& doc, std::string_view png, double x, double y, double w, double h) {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) || !(w > 0.0) || !(h > 0.0))
         return false;

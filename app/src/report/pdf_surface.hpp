@@ -8,9 +8,11 @@
 #include "result.hpp"
 #include "report/pdf_fonts.hpp"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,13 @@ void pdf_rect(PdfDocument& doc, double x, double y, double w, double h, std::opt
 // `text` in one font, its baseline starting at (x, baseline); returns the advance drawn, in points.
 double pdf_text(PdfDocument& doc, BuiltinFont font, double size, double x, double baseline, Rgb colour,
                 std::string_view text);
+// A path through `points` (page points), closed when asked, filled and/or stroked (`stroke_width`
+// points, miter limit 10); fewer than two points, or any not finite, draw nothing.
+void pdf_path(PdfDocument& doc, std::span<const std::array<double, 2>> points, bool closed, std::optional<Rgb> fill,
+              std::optional<Rgb> stroke, double stroke_width);
+// pdf_text turned `degrees` counter-clockwise on the page about (x, baseline).
+double pdf_text_turned(PdfDocument& doc, BuiltinFont font, double size, double x, double baseline, double degrees,
+                       Rgb colour, std::string_view text);
 // A PNG picture with its top-left corner at (x, y) stretched to w × h; false (nothing drawn)
 // for unreadable bytes or a size that is not positive and finite.
 bool pdf_png(PdfDocument& doc, std::string_view png, double x, double y, double w, double h);

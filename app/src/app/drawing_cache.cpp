@@ -1,0 +1,83 @@
+#include "app/drawing_cache.hpp"
+
+#include "app/dialogs.hpp"
+#include "app/workflow.hpp"
+#include "base/text.hpp"
+#include "drawing/drawing_pdf.hpp"
+#include "drawing/drawings.hpp"
+#include "platform/platform.hpp"
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace tavik {
+
+namespace {
+
+// FNV-1a over each text with its length, so that no two field splits hash alike.
+std::uint64_t info_hash(const ProjectInfo& i) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto add = [&](std::string_view s) {
+        const std::uint64_t n = s.size();
+        for (int k = 0; k < 8; ++k) h = (h ^ ((n >> (8 * k)) & 0xFF)) * 0x100000001b3ull;
+        for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
+    };
+    for (const std::string* s : {&i.name, &i.location, &i.owner, &i.engineer, &i.reg_no, &i.company, &i.checker, &i.city,
+                                 &i.date, &i.notes})
+        add(*s);
+    return h;
+}
+
+std::uint64_t to_u64(double v) {
+    if (!(v > 0.0)) return 0;  // negative and not-a-number
+    if (v >= 18446744073709551615.0) return std::numeric_limits<std::uint64_t>::max();
+    return std::uint64_t(v);
+}
+
+const char* pdf_title() { return tr("Gambar kerja PDF", "Drawings PDF"); }
+
+}  // namespace
+
+std::uint64_t drawing_fingerprint(std::uint64_t model, const DesignResults* design, const ProjectInfo& info) {
+    std::uint64_t d = 0, k = 0;
+    if (design) {
+        d = 31ull * design->beams.size() + 7ull * design->slabs.size();
+        for (const FoundationDesign& f : design->foundations) d += to_u64(f.b_mm + f.h_mm);
+        k = 0x9e3779b97f4a7c15ull;
+    }
+    const std::uint64_t p = std::uint64_t(info.paper) * 1374496523ull;
+    return model ^ k ^ d ^ p ^ info_hash(info);
+}
+
+void cached_drawing_set(App& app) {
+    refresh_fingerprint(app.doc, app.session);
+    const DesignResults* design = app.results.design ? &*app.results.design : nullptr;
+    const std::uint64_t fp = drawing_fingerprint(app.doc.fingerprint, design, app.doc.project.info);
+    if (app.drawing_set && app.ws.sheet_preview.fingerprint == fp) return;
+    DrawingSetResult built = build_drawing_set(drawing_input(app.doc, app.results, app.win), DrawingOutput::PreviewOnly);
+    app.drawing_set = std::move(built.preview);
+    app.ws.sheet_preview.fingerprint = fp;
+}
+
+void export_drawings_dxf(App& app) {
+    const std::string dxf = build_drawing_set(drawing_input(app.doc, app.results, app.win)).dxf;
+    if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.dxf", "dxf", dxf)) notify(app.session, status->text);
+}
+
+void export_drawings_pdf(App& app) {
+    if (!app.results.design) {
+        notify(app.session, tr("Jalankan Analisa & Desain dulu (F5).", "Run Analysis & Design first (F5)."));
+        return;
+    }
+    cached_drawing_set(app);
+    if (!app.drawing_set) return;
+    const auto bytes = write_drawing_pdf(*app.drawing_set, load_pdf_fonts());
+    if (!bytes) {
+        show_message(app.session, pdf_title(), bytes.error());
+        return;
+    }
+    if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.pdf", "pdf", *bytes)) notify(app.session, status->text);
+}
+
+}  // namespace tavik

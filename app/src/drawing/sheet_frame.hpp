@@ -1,0 +1,51 @@
+// The paper of a drawing set and the frame of its sheets: the current paper (one per thread,
+// set by the set builder before its first sheet), the scale rules of plans and of the table and
+// detail sheets laid out for A1, the title-block definition, the call that starts every sheet
+// (side by side along x, border, title block, title and scale lines, paper-space layout), and the
+// pen each drawing layer is drawn with on screen and in the PDF.
+#pragma once
+
+#include "base/drawing_set.hpp"
+#include "drawing/cad.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tavik {
+
+struct PaperSize {
+    const char* name;      // "A1", "A3", "A2"
+    double width, height;  // mm
+    double title_width;    // free width for the sheet title, mm
+    double area_w, area_h; // drawing area a plan is fitted to, mm
+};
+
+// 0 A1, 1 A3, 2 A2; values above 2 are stored as 2.
+void set_current_paper(std::uint8_t paper);
+std::uint8_t current_paper();
+// The paper of `current_paper`: 1 A3, 2 A2, anything else A1.
+const PaperSize& paper_size();
+const PaperSize& paper_size_of(std::uint8_t paper);
+
+// The scale of a table or detail sheet laid out for A1 from its base scale b on the current paper.
+double paper_scale(double base);
+// The first of 20 … 500 at which a drawing of width × height model mm fits the current paper's
+// drawing area; 1000 when none does.
+double choose_drawing_scale(double width_mm, double height_mm);
+
+// The title-block block "TAVIK-TITLE" in paper mm.
+BlockDef title_block_definition();
+// The sheet's title with the characters a layout name may not hold as "-", cut to 250 characters.
+std::string layout_name(std::string_view title);
+// The text height of a sheet title of that many characters, paper mm (3 to 6).
+double title_height(std::size_t characters);
+
+// Starts a sheet of scale s right of the sheets before it: returns its origin x and s.
+std::pair<double, double> draw_title_block(CadDoc& doc, std::string_view title, double s);
+
+// The pen of a layer, by its exact name; other names get fallback pen (30, 30, 30) at 0.25 mm.
+LayerPen layer_pen(std::string_view layer);
+
+}  // namespace tavik
