@@ -187,7 +187,6 @@ void show_context_menu(App& app) {
             item(with_icon("🔧", footing_fix_text(*fix).c_str()), [f = *fix](App& a) { context_fix_footing(a, f); }, chosen);
         if (support || fix) ImGui::Separator();
     }
-    }
     if (!s.frames.empty()) frame_items(app.doc, app.ws, chosen);
     if (!s.areas.empty()) area_items(app.doc, app.ws, chosen);
     if (!s.joints.empty()) joint_items(app.doc, chosen);
