@@ -5,6 +5,7 @@
 #include "app/ribbons.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
+#include "checks/fixloop.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -255,6 +256,53 @@ bool selected_areas_all(const Document& doc, const Workspace& ws, bool PArea::*f
 void toggle_selected_areas(Document& doc, Results& results, Workspace& ws, bool PArea::*flag) {
     const bool value = !selected_areas_all(doc, ws, flag);
     edit_selected(doc, results, ws, ws.selection.areas, doc.project.areas, [&](PArea& a) { a.*flag = value; });
+}
+
+// ================================================================ fix items
+
+std::optional<SlabType> context_slab_fix(const Document& doc, const Results& results, const Workspace& ws) {
+    if (!context_slab_items(results, ws)) return std::nullopt;
+    const std::size_t a = *ws.selection.areas.begin();
+    if (a >= doc.project.areas.size()) return std::nullopt;
+    const AreaKind kind = doc.project.areas[a].kind;
+    if (kind != AreaKind::Slab && kind != AreaKind::Deck) return std::nullopt;  // walls are not designed as slabs
+    return fix_slab(doc.project, a);
+}
+
+std::string slab_fix_text(const SlabType& t) {
+    return std::string(tr("Perbaiki pelat otomatis", "Fix slab automatically")) + " → " + fixed(t.thickness_mm, 0) + " mm";
+}
+
+void context_fix_slab(App& app, const SlabType& t) {
+    if (app.ws.selection.areas.empty()) return;
+    const std::size_t a = *app.ws.selection.areas.begin();
+    Project& p = app.doc.project;
+    if (a >= p.areas.size()) return;
+    push_undo_keep_results(app.doc);
+    const bool thicker = p.areas[a].slab >= p.slab_types.size() ||
+                         std::abs(p.slab_types[p.areas[a].slab].thickness_mm - t.thickness_mm) > 0.5;
+    apply_slab_type(p, a, t, false);
+    if (thicker) app.results.redesign_previous_forces = true;  // its self weight changed
+    design_project(app.doc, app.results, app.ws, app.session);
+}
+
+std::optional<Foundation> context_footing_fix(const Document& doc, const Results& results, const Workspace& ws) {
+    if (!context_joint_items(doc, results, ws) || !results.design) return std::nullopt;
+    return fix_footing(doc.project, &*results.analysis, &*results.design, *ws.selection.joints.begin());
+}
+
+std::string footing_fix_text(const Foundation& f) {
+    return std::string(tr("Perbaiki pondasi otomatis", "Fix footing automatically")) + " → " + fixed(f.b_mm / 1000.0, 1) +
+           "×" + fixed(f.l_mm / 1000.0, 1) + "×" + fixed(f.h_mm / 1000.0, 2) + " m";
+}
+
+void context_fix_footing(App& app, const Foundation& f) {
+    if (app.ws.selection.joints.empty()) return;
+    const std::size_t j = *app.ws.selection.joints.begin();
+    if (j >= app.doc.project.joints.size()) return;
+    push_undo_keep_results(app.doc);
+    store_joint_footing(app.doc.project, j, f, false);
+    design_project(app.doc, app.results, app.ws, app.session);
 }
 
 // ================================================================ joint items

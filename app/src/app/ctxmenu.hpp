@@ -91,6 +91,20 @@ struct SupportRow {
 std::span<const SupportRow> support_rows();
 void assign_joint_footing(Document& doc, Results& results, Workspace& ws, std::optional<std::size_t> foundation);
 
+// ---------------------------------------------------------------- fix items
+
+// With the slab items: the fixed type of the one selected slab or deck (`fix_slab`).
+std::optional<SlabType> context_slab_fix(const Document& doc, const Results& results, const Workspace& ws);
+std::string slab_fix_text(const SlabType& t);  // "Perbaiki pelat otomatis → 160 mm"
+// Checkpoint keeping the results; the type for this slab alone; the forces marked as the
+// previous model's when its thickness changed; designed again.
+void context_fix_slab(App& app, const SlabType& t);
+// With the joint items and design results: the fixed footing data of the one selected joint.
+std::optional<Foundation> context_footing_fix(const Document& doc, const Results& results, const Workspace& ws);
+std::string footing_fix_text(const Foundation& f);  // "Perbaiki pondasi otomatis → 1.6×1.6×0.40 m"
+// Checkpoint keeping the results; the data stored for this joint; designed again.
+void context_fix_footing(App& app, const Foundation& f);
+
 // ---------------------------------------------------------------- common items
 
 // "Grup n+1" with the selection, no checkpoint; its index.

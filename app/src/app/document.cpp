@@ -4,17 +4,20 @@ namespace tavik {
 
 void push_undo_keep_results(Document& d) {
     push_checkpoint(d.history, d.project);
+    ++d.history_stamp;
     touch_project(d);
 }
 
 bool undo_project(Document& d) {
     if (!undo(d.history, d.project)) return false;
+    ++d.history_stamp;
     touch_project(d);
     return true;
 }
 
 bool redo_project(Document& d) {
     if (!redo(d.history, d.project)) return false;
+    ++d.history_stamp;
     touch_project(d);
     return true;
 }

@@ -28,6 +28,8 @@ struct Document {
     // Moves with every checkpoint, undo and redo, replaced project and frame with editing
     // input: an unchanged revision means an unchanged project.
     std::uint64_t project_revision = 0;
+    // Moves with every checkpoint, undo and redo: unchanged, the newest checkpoint is the same one.
+    std::uint64_t history_stamp = 0;
     std::uint64_t fingerprint = 0;
     double fingerprint_time = -1.0;                // s; never computed
     std::uint64_t fingerprint_revision = 0;        // the revision the fingerprint was taken at

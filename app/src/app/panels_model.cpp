@@ -1296,6 +1296,7 @@ void finish_case_rename(Document& doc, Results& results, Workspace& ws, Session&
             } else {
                 doc.project = std::move(doc.history.undo_stack.back());  // the checkpoint the edit began with
                 doc.history.undo_stack.pop_back();
+                ++doc.history_stamp;
             }
             touch_project(doc);
             return;

@@ -1,6 +1,7 @@
 // The window table and the steps around each window's body.
 #include "app/window_table.hpp"
 
+#include "app/autofix_actions.hpp"
 #include "app/auxgrid_window.hpp"
 #include "app/member_ui.hpp"
 #include "app/panels_model.hpp"
@@ -104,6 +105,7 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::FixResult, .key = "###win02", .label_id = "Hasil perbaikan otomatis", .label_en = "Automatic fix result",
      .width = 560, .collapsible = true,
      .is_open = [](App& a) { return a.win.fix_result.has_value(); },
+     .apply = [](App& a, Rq& r, bool& open) { serve_fix_result(a, r.apply, r.cancel, open); },
      .clear = [](App& a) { a.win.fix_result.reset(); }},
     {.id = W::AuxGrid, .key = "###win03", .label_id = "Grid miring / radial", .label_en = "Skewed / radial grid",
      .width = 520, .collapsible = true,

@@ -259,6 +259,7 @@ struct GridWindow {
 struct Windows {
     PlainWindow failing;
     std::optional<std::vector<std::string>> fix_result;  // the automatic fix's lines
+    std::uint64_t fix_result_history = 0;  // `Document::history_stamp` right after that fix
     AuxGridWindow aux_grid;
     std::optional<TypeBarsKey> type_bars;
     MemberDetailWindow detail;

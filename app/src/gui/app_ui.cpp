@@ -1,12 +1,14 @@
 // The frame update over Dear ImGui: input, layout, windows, prompts and the theme.
 #include "gui/app_ui.hpp"
 
+#include "app/autofix_actions.hpp"
 #include "app/auxgrid_window.hpp"
 #include "app/dialogs.hpp"
 #include "app/frame_update.hpp"
 #include "app/menus.hpp"
 #include "app/window_place.hpp"
 #include "app/window_table.hpp"
+#include "gui/autofix_ui.hpp"
 #include "gui/chrome.hpp"
 #include "gui/combos_ui.hpp"
 #include "gui/design_ui.hpp"
@@ -330,7 +332,7 @@ void transform_body(App& app, Rq& r) {
 // clang-format off
 constexpr WindowBody k_bodies[] = {
     {W::Failing, [](App& a, Rq& r) { failing_members_dialog(a.doc, a.results, a.ws, r.failing_click); }},
-    {W::FixResult, [](App&, Rq&) { pending_body(); }},
+    {W::FixResult, [](App& a, Rq& r) { fix_result_body(*a.win.fix_result, fix_undo_available(a.doc, a.win), r.apply, r.cancel); }},
     {W::AuxGrid, [](App& a, Rq& r) { aux_grid_dialog(a, r.save, r.generate); }},
     {W::Bars, [](App& a, Rq& r) { bars_of_type_dialog(a.doc, a.results, a.win, r.bars); }},
     {W::MemberDetail, [](App& a, Rq&) { member_design_panel(a, *a.win.detail.member_detail); }},

@@ -172,15 +172,20 @@ void show_context_menu(App& app) {
     if (context_slab_items(app.results, app.ws)) {
         item(with_icon("ⓘ", tr("Detail desain pelat / dinding (ubah tebal & tulangan)", "Slab / wall design detail (edit)")),
              context_review, chosen);
+        if (const auto fix = context_slab_fix(app.doc, app.results, app.ws))
+            item(with_icon("🔧", slab_fix_text(*fix).c_str()), [t = *fix](App& a) { context_fix_slab(a, t); }, chosen);
         ImGui::Separator();
     }
     if (context_joint_items(app.doc, app.results, app.ws)) {
         const std::size_t j = *s.joints.begin();
-        if (joint_is_support(app.doc.project.joints[j])) {
+        const bool support = joint_is_support(app.doc.project.joints[j]);
+        if (support)
             item(with_icon("ⓘ", tr("Reaksi dan detail pondasi (ubah ukuran & tulangan)", "Reactions and footing detail (edit)")),
                  context_review, chosen);
-            ImGui::Separator();
-        }
+        const auto fix = context_footing_fix(app.doc, app.results, app.ws);
+        if (fix)
+            item(with_icon("🔧", footing_fix_text(*fix).c_str()), [f = *fix](App& a) { context_fix_footing(a, f); }, chosen);
+        if (support || fix) ImGui::Separator();
     }
     if (!s.frames.empty()) frame_items(app.doc, app.ws, chosen);
     if (!s.areas.empty()) area_items(app.doc, app.ws, chosen);

@@ -1,6 +1,7 @@
 // Left side panel: tab bar, items of the current tab, member-kind rows, request handling.
 #include "gui/panels.hpp"
 
+#include "app/autofix_actions.hpp"
 #include "app/panels_model.hpp"
 #include "app/review_model.hpp"
 #include "app/screen_terms.hpp"
@@ -1370,7 +1371,9 @@ void global_check_verdict(std::span<const ComplianceItem> checks) {
     ImGui::EndTable();
 }
 
-void design_summary(App& app) {
+void design_summary(App& app) { design_summary(app, fix_operations()); }
+
+void design_summary(App& app, const FixOperations& fixes) {
     const std::vector<ComplianceItem>& checks = app.results.seismic_checklist;
     if (!checks.empty()) section_card(global_card_title(), [&] { global_check_verdict(checks); });
     if (!app.results.design) {
@@ -1410,16 +1413,35 @@ void design_summary(App& app) {
             }
             ImGui::EndTable();
         }
-        // The automatic fixes are not in this version: their counts are kept, their buttons not drawn.
         if (const std::size_t s = slab_warning_count(d); s > 0) {
             ImGui::PushTextWrapPos(0.0f);
             coloured_text(slab_warning_text(s), colour_of(k_not_checked_colour));
             ImGui::PopTextWrapPos();
+            if (kit_button(tr("Perbaiki pelat otomatis", "Fix slabs automatically"),
+                           tr("Tebal tiap pelat dinaikkan per 10 mm sampai lulus; setelah itu jalankan analisa ulang karena "
+                              "berat sendiri berubah.",
+                              "Each slab thickened in 10 mm steps until it passes; then re-run.")))
+                requests.fix_slabs = true;
         }
+        if (const std::size_t t = fix_all_count(d); t > 0) {
+            const std::string text = fix_all_text(t);
+            bool clicked = false;
+            {
+                FontScope strong(k_text_points, true);
+                clicked = ImGui::Button(gui_text(text));
+                log_item_text(text);
+            }
+            hover_tip(tr("Balok, kolom, baja, kayu, dinding, pelat dan pondasi yang gagal diperbesar bertahap, lalu "
+                         "dianalisa ulang sampai lulus. Semua perubahan tercatat dan dapat dibatalkan dengan satu Undo.",
+                         "Failing members are upsized step by step and re-analysed until they pass; one Undo reverts all."));
+            if (clicked) requests.fix_all = true;
+        }
+        if (const std::size_t g = fix_footings_count(d); g > 0)
+            if (kit_button(fix_footings_text(g).c_str())) requests.fix_footings = true;
         note(tr("Klik elemen di model: penampang, tulangan, dan langkah hitungan tampil di panel kanan.",
                 "Click a member: section, bars and calculation appear on the right."));
     });
-    carry_out_summary_requests(app, requests, FixOperations{});
+    carry_out_summary_requests(app, requests, fixes);
 }
 
 void display_section(Document& doc, Workspace& ws, Windows& win, std::span<const std::string> names, std::size_t n_modes, bool modal, bool meshed) {

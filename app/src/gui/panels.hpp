@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/app.hpp"
+#include "app/review_model.hpp"
 #include "checks/critical.hpp"
 
 #include <cstddef>
@@ -86,8 +87,10 @@ void member_result_lines(Results& results, Workspace& ws, std::size_t frame);
 // A diagram the full width and 56 points high; hover only.
 void force_diagram(std::span<const double> stations, std::span<const double> max_values,
                    std::span<const double> min_values, bool positive_down);
-// The global-behaviour card (with checks) and the member design card; its requests afterwards.
+// The global-behaviour card (with checks) and the member design card; its requests afterwards,
+// the fix buttons' through `fixes` (the automatic fixes when none are given).
 void design_summary(App& app);
+void design_summary(App& app, const FixOperations& fixes);
 // The verdict line and one grid row per global check.
 void global_check_verdict(std::span<const ComplianceItem> checks);
 void display_section(Document& doc, Workspace& ws, Windows& win, std::span<const std::string> names, std::size_t n_modes, bool modal, bool meshed);

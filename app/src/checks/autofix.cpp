@@ -1,0 +1,439 @@
+#include "checks/autofix.hpp"
+
+#include "base/format.hpp"
+#include "checks/fixloop.hpp"
+#include "checks/irregular.hpp"
+#include "checks/upsize.hpp"
+#include "design/cfs.hpp"
+#include "design/tiebeam.hpp"
+#include "project/doc.hpp"
+#include "seismic.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace tavik {
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+bool failing(double r) { return std::isfinite(r) && r > 1.0; }
+
+bool has_line_with(const Lines& lines, std::string_view text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+const std::string& section_name(const Project& p, std::size_t s) {
+    static const std::string none;
+    return s < p.sections.size() ? p.sections[s].name : none;
+}
+
+// Every frame of section `from` moved to `to`; their number.
+std::size_t move_frames(Project& p, std::size_t from, std::size_t to) {
+    std::size_t n = 0;
+    for (PFrame& f : p.frames)
+        if (f.section == from) {
+            f.section = to;
+            ++n;
+        }
+    return n;
+}
+
+bool cold_formed_section(const Project& p, std::size_t s) {
+    if (s >= p.sections.size() || p.sections[s].material >= p.materials.size()) return false;
+    const Material& m = p.materials[p.sections[s].material];
+    return m.kind == MaterialKind::Steel && is_cold_formed(m.name);
+}
+
+MaterialKind section_material_kind(const Project& p, std::size_t s) {
+    if (s >= p.sections.size() || p.sections[s].material >= p.materials.size()) return MaterialKind::Other;
+    return p.materials[p.sections[s].material].kind;
+}
+
+struct FailingSection {
+    std::size_t section = 0;
+    Role role = Role::Auto;
+    double worst = 0.0;
+};
+
+std::vector<FailingSection> failing_sections(const Project& p, const DesignResults& d) {
+    std::vector<FailingSection> out;
+    const std::size_t n = std::min(d.ratios.size(), p.frames.size());
+    for (std::size_t f = 0; f < n; ++f) {
+        if (!failing(d.ratios[f])) continue;
+        const std::size_t s = p.frames[f].section;
+        if (s >= p.sections.size()) continue;
+        auto it = std::find_if(out.begin(), out.end(), [&](const FailingSection& e) { return e.section == s; });
+        if (it == out.end()) out.push_back({s, frame_role(p, f), d.ratios[f]});
+        else it->worst = std::max(it->worst, d.ratios[f]);
+    }
+    return out;
+}
+
+// A section that only tie beams use goes up in as many steps as its overstress asks for.
+std::optional<SectionProposal> tie_beam_proposal(const Project& p, const FailingSection& e) {
+    const double steps = std::isfinite(e.worst) ? std::ceil((e.worst - 1.0) / 0.12) : 1.0;
+    const int n = int(std::clamp(steps, 1.0, 4.0));
+    Project copy = clone_project(p);
+    std::optional<SectionProposal> last;
+    for (int k = 0; k < n; ++k) {
+        auto next = upsize_section(copy, e.section, e.role);
+        if (!next) break;
+        if (section_material_kind(copy, e.section) == MaterialKind::Concrete) {
+            copy.sections[e.section].shape = next->shape;
+            copy.sections[e.section].name = next->name;
+        }
+        last = std::move(next);
+    }
+    return last;
+}
+
+// 1. failing frame sections
+bool fix_frame_sections(Project& p, const DesignResults& d, Lines& lines) {
+    bool changed = false;
+    const std::vector<std::size_t> ties = tie_beam_frames(p);
+    const std::set<std::size_t> tie_set(ties.begin(), ties.end());
+    for (const FailingSection& e : failing_sections(p, d)) {
+        if (cold_formed_section(p, e.section)) continue;  // reported with the cold-formed members
+        bool only_ties = true;
+        for (std::size_t f = 0; f < p.frames.size() && only_ties; ++f)
+            if (p.frames[f].section == e.section && !tie_set.count(f)) only_ties = false;
+        const auto prop = only_ties ? tie_beam_proposal(p, e) : upsize_section(p, e.section, e.role);
+        const std::string old = section_name(p, e.section);
+        std::optional<std::size_t> to;
+        if (prop) to = find_matching_section(p, e.section, prop->name, prop->shape);
+        if (!to || *to == e.section) {
+            lines.push_back(old + ": tidak ada ukuran lebih besar di pustaka — ubah manual (rasio " + fixed(e.worst, 2) + ")");
+            continue;
+        }
+        const std::size_t n = move_frames(p, e.section, *to);
+        lines.push_back(old + " → " + section_name(p, *to) + " (" + std::to_string(n) + " batang, rasio terburuk " +
+                        fixed(e.worst, 2) + ")");
+        changed = true;
+    }
+    return changed;
+}
+
+// 2. failing walls
+bool fix_walls(Project& p, const DesignResults& d, Lines& lines) {
+    std::vector<std::pair<std::size_t, double>> walls;
+    const auto listed = [&](std::size_t a) {
+        return std::any_of(walls.begin(), walls.end(), [&](const auto& w) { return w.first == a; });
+    };
+    for (const WallDesign& w : d.walls)
+        if (w.ratio > 1.0) walls.emplace_back(w.area, w.ratio);
+    for (const CouplingBeamDesign& c : d.coupling_beams)
+        if (c.area && c.ratio > 1.0 && !listed(*c.area)) walls.emplace_back(*c.area, c.ratio);
+    std::stable_sort(walls.begin(), walls.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    walls.erase(std::unique(walls.begin(), walls.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                walls.end());
+    bool changed = false;
+    for (const auto& [k, ratio] : walls) {
+        if (k >= p.areas.size() || p.areas[k].slab >= p.slab_types.size()) continue;
+        const SlabType own = p.slab_types[p.areas[k].slab];
+        const double t = own.thickness_mm;
+        if (t >= 600.0) {
+            lines.push_back("Dinding A" + std::to_string(k + 1) + ": tebal sudah 600 mm — perbaiki manual (rasio " +
+                            fixed(ratio, 2) + ")");
+            continue;
+        }
+        const double t2 = t + 50.0;
+        const std::string name = "Dinding " + whole_number(t2);
+        // a type of that name is shared only when it is this wall's type made thicker: the same
+        // concrete, subgrade and bars, so that no wall changes grade unreported
+        std::optional<std::size_t> type;
+        for (std::size_t s = 0; s < p.slab_types.size() && !type; ++s) {
+            const SlabType& c = p.slab_types[s];
+            if (c.name == name && c.kind == own.kind && c.material == own.material && c.ks == own.ks &&
+                c.check_mode == own.check_mode && c.rebar_d == own.rebar_d && c.rebar_s == own.rebar_s &&
+                std::abs(c.thickness_mm - t2) < 0.5)
+                type = s;
+        }
+        if (!type) {
+            SlabType n = own;
+            n.name = name;
+            n.thickness_mm = t2;
+            p.slab_types.push_back(std::move(n));
+            type = p.slab_types.size() - 1;
+        }
+        p.areas[k].slab = *type;
+        lines.push_back("Dinding A" + std::to_string(k + 1) + " → tebal " + whole_number(t2) + " mm (rasio " +
+                        fixed(ratio, 2) + ")");
+        changed = true;
+    }
+    return changed;
+}
+
+// 3. failing diaphragms: the slabs of the level thickened towards 300 mm
+bool fix_diaphragms(Project& p, const DesignResults& d, Lines& lines) {
+    if (!d.diaphragm) return false;
+    std::vector<std::pair<double, double>> levels;
+    for (const DiaphragmStorey& s : d.diaphragm->storeys) {
+        if (!(s.ratio > 1.0)) continue;
+        auto it = std::find_if(levels.begin(), levels.end(), [&](const auto& l) { return std::abs(l.first - s.level) <= 1e-4; });
+        if (it == levels.end()) levels.emplace_back(s.level, s.ratio);
+        else it->second = std::max(it->second, s.ratio);
+    }
+    bool changed = false;
+    for (const auto& [z, r] : levels) {
+        std::size_t count = 0;
+        double largest = 0.0;
+        for (const std::size_t a : slab_groups(p, z)) {
+            if (p.slab_types.empty()) continue;  // the model check reports areas without a type
+            const std::size_t ti = std::min(p.areas[a].slab, p.slab_types.size() - 1);
+            const SlabType own = p.slab_types[ti];
+            const double t = own.thickness_mm;
+            if (!(t < 300.0)) continue;
+            const double t2 = std::max(t + 10.0, std::min(300.0, 10.0 * std::ceil(1.02 * r * t / 10.0)));
+            const std::string name = "Pelat " + whole_number(t2) + " (diafragma)";
+            std::optional<std::size_t> type;
+            for (std::size_t s = 0; s < p.slab_types.size() && !type; ++s) {
+                const SlabType& c = p.slab_types[s];
+                if (c.name == name && c.kind == own.kind && c.material == own.material) type = s;
+            }
+            if (!type) {
+                SlabType n = own;
+                n.name = name;
+                n.thickness_mm = t2;
+                p.slab_types.push_back(std::move(n));
+                type = p.slab_types.size() - 1;
+            }
+            p.areas[a].slab = *type;
+            ++count;
+            largest = std::max(largest, t2);
+        }
+        if (count > 0) {
+            lines.push_back("Diafragma z = " + fixed(z, 2) + " m (rasio " + fixed(r, 2) + "): " + std::to_string(count) +
+                            " pelat ditebalkan s.d. " + whole_number(largest) + " mm (SNI 1726 §7.10)");
+            changed = true;
+        } else {
+            const std::string line = "Diafragma z = " + fixed(z, 2) +
+                                     " m: pelat sudah 300 mm — tambah tulangan/kolektor atau kurangi bukaan secara manual";
+            if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+        }
+    }
+    return changed;
+}
+
+bool column_like(const Project& p, std::size_t f) {
+    const PFrame& fr = p.frames[f];
+    if (fr.section >= p.sections.size()) return false;
+    const Role r = p.sections[fr.section].role;
+    return r == Role::Column || (r == Role::Auto && !fr.truss && is_vertical(p, f).first);
+}
+
+// Half the smaller plan side (mm) of the largest column at the joint, 25 mm at least.
+double column_half_width(const Project& p, std::size_t joint) {
+    double c = 0.0;
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        const PFrame& fr = p.frames[f];
+        if ((fr.i != joint && fr.j != joint) || !column_like(p, f)) continue;
+        const SectionProps sp = section_props(p.sections[fr.section]);
+        c = std::max(c, 500.0 * std::min(std::max(sp.depth, 0.05), std::max(sp.width, 0.05)));
+    }
+    return c;
+}
+
+// 4. tie beams at seismic design categories C to F: smallest side at least ln / 20
+bool fix_tie_beams(Project& p, Lines& lines) {
+    if (!p.seismic.enabled || fea::site_coefficients(p.seismic.input).sdc <= 'B') return false;
+    std::vector<std::pair<std::size_t, double>> needs;
+    for (const std::size_t f : tie_beam_frames(p)) {
+        const PFrame& fr = p.frames[f];
+        if (fr.section >= p.sections.size()) continue;
+        const auto* r = std::get_if<shape::Rect>(&p.sections[fr.section].shape);
+        if (!r) continue;
+        const double ln = frame_length(p, f) * 1000.0 - column_half_width(p, fr.i) - column_half_width(p, fr.j);
+        const double dmin = std::min(ln / 20.0, 450.0);
+        if (!(dmin - 1e-6 > std::min(r->b, r->h))) continue;
+        const double req = 50.0 * std::ceil(dmin / 50.0);
+        auto it = std::find_if(needs.begin(), needs.end(), [&](const auto& n) { return n.first == fr.section; });
+        if (it == needs.end()) needs.emplace_back(fr.section, req);
+        else it->second = std::max(it->second, req);
+    }
+    bool changed = false;
+    for (const auto& [s, req] : needs) {
+        const auto* r = std::get_if<shape::Rect>(&p.sections[s].shape);
+        if (!r) continue;
+        const double b = std::max(r->b, req), h = std::max({r->h, req, b + 100.0});
+        const std::string name = "S " + whole_number(b) + "×" + whole_number(h);
+        const std::string old = section_name(p, s);
+        const std::size_t to = find_matching_section(p, s, name, shape::Rect{b, h});
+        if (to == s) continue;
+        const std::size_t n = move_frames(p, s, to);
+        lines.push_back(old + " → " + section_name(p, to) + " (" + std::to_string(n) +
+                        " sloof): dimensi terkecil ≥ ln/20 (SNI 2847 §18.13.3)");
+        changed = true;
+    }
+    return changed;
+}
+
+// 5. slabs not analysed as shells
+bool fix_slabs(Project& p, Lines& lines) {
+    const std::size_t n = fix_all_slabs(p);
+    if (n == 0) return false;
+    lines.push_back(std::to_string(n) + " pelat ditebalkan/ditulangi ulang");
+    return true;
+}
+
+// 6. cold-formed members are the supplier's: reported once
+void note_cold_formed(const DesignResults& d, Lines& lines) {
+    const auto n = std::count_if(d.cold_formed.begin(), d.cold_formed.end(), [](const ColdFormedDesign& c) { return c.ratio > 1.0; });
+    if (n > 0 && !has_line_with(lines, "baja ringan"))
+        lines.push_back(std::to_string(n) + " batang baja ringan rasio > 1: profil ditentukan pemasok (tidak diubah otomatis)");
+}
+
+// 7. seismic steel checks and connections
+bool fix_steel_checks(Project& p, const DesignResults& d, Lines& lines) {
+    bool changed = false;
+    std::set<std::size_t> handled;
+    std::vector<std::pair<std::size_t, std::string>> columns;
+    const auto section_of = [&](std::size_t frame) -> std::optional<std::size_t> {
+        if (frame >= p.frames.size() || p.frames[frame].section >= p.sections.size()) return std::nullopt;
+        return p.frames[frame].section;
+    };
+    // compactness (SNI 7860 Tabel D1.1)
+    for (const SeismicSteelCheck& c : d.connections.seismic_checks) {
+        if (c.ok || c.clause.find("D1.1") == std::string::npos) continue;
+        const auto s = section_of(c.element);
+        if (!s || handled.count(*s)) continue;
+        handled.insert(*s);
+        const bool flange = c.title.find("sayap") != std::string::npos;
+        const std::string old = section_name(p, *s);
+        const auto prop = next_library_section(p.sections[*s], compact_within(c.limit, flange));
+        if (!prop) {
+            lines.push_back(old + ": tidak ada profil di pustaka yang memenuhi " + c.title + " ≤ " + fixed(c.limit, 2) +
+                            " — pilih profil lebih kompak secara manual");
+            continue;
+        }
+        const std::size_t to = find_matching_section(p, *s, prop->name, prop->shape);
+        const std::size_t n = move_frames(p, *s, to);
+        lines.push_back(old + " → " + section_name(p, to) + " (" + std::to_string(n) + " batang): " + c.title + " " +
+                        fixed(c.value, 2) + " > batas " + fixed(c.limit, 2) + " (SNI 7860)");
+        changed = true;
+    }
+    // strong column – weak beam
+    for (const SeismicSteelCheck& c : d.connections.seismic_checks)
+        if (!c.ok && c.clause.find("E3.4a") != std::string::npos)
+            if (const auto s = section_of(c.element)) columns.emplace_back(*s, "ΣM*pc/ΣM*pb = " + fixed(c.value, 2));
+    // end-plate moment connections
+    for (const EndPlateConnection& e : d.connections.end_plates) {
+        if (!(e.ratio > 1.0)) continue;
+        if (e.ratio_col_flange > 1.0 || e.ratio_col_web > 1.0) {
+            if (const auto s = section_of(e.column))
+                columns.emplace_back(*s, "sayap/badan kolom pada sambungan 4E (rasio " +
+                                             fixed(std::max(e.ratio_col_flange, e.ratio_col_web), 2) + ")");
+        } else if (!has_line_with(lines, "baut/pelat ujung")) {
+            lines.push_back("Sambungan 4E balok " + std::to_string(e.beam + 1) + ": baut/pelat ujung rasio " + fixed(e.ratio, 2) +
+                            " — gunakan baut mutu lebih tinggi atau sambungan lain (manual)");
+        }
+    }
+    // columns to enlarge, each section once
+    for (const auto& [s, reason] : columns) {
+        if (handled.count(s)) continue;
+        handled.insert(s);
+        const std::string old = section_name(p, s);
+        const auto prop = next_library_section(p.sections[s], area_above(section_props(p.sections[s]).a));
+        if (!prop) {
+            lines.push_back(old + ": tidak ada kolom lebih besar di pustaka (" + reason + ")");
+            continue;
+        }
+        const std::size_t to = find_matching_section(p, s, prop->name, prop->shape);
+        const std::size_t n = move_frames(p, s, to);
+        lines.push_back(old + " → " + section_name(p, to) + " (" + std::to_string(n) + " kolom): " + reason);
+        changed = true;
+    }
+    return changed;
+}
+
+// One cycle over the present design results; whether it changed the project.
+bool fix_cycle(Project& p, const DesignResults& d, Lines& lines) {
+    bool changed = fix_frame_sections(p, d, lines);
+    changed = fix_walls(p, d, lines) || changed;
+    changed = fix_diaphragms(p, d, lines) || changed;
+    changed = fix_tie_beams(p, lines) || changed;
+    changed = fix_slabs(p, lines) || changed;
+    note_cold_formed(d, lines);
+    changed = fix_steel_checks(p, d, lines) || changed;
+    return changed;
+}
+
+std::size_t footings_fixed(FixRuns& run) {
+    return fix_all_footings(run.project, run.analysis ? &*run.analysis : nullptr, run.design ? &*run.design : nullptr);
+}
+
+void add_summary(const DesignResults& d, Lines& lines) {
+    const auto overlaps = std::count_if(d.foundations.begin(), d.foundations.end(), [](const FoundationDesign& f) {
+        return !is_pile_cap(f) && f.note.find(k_overlap_note) != std::string::npos;
+    });
+    if (overlaps > 0)
+        lines.push_back(std::to_string(overlaps) +
+                        " pondasi telapak saling bertumpuk: isi data N-SPT (Gempa › Data tanah N-SPT) atau Qa tiang "
+                        "(Preferensi › Pondasi) agar Perbaiki Otomatis dapat menggantinya dengan pile cap, atau gunakan "
+                        "pelat rakit.");
+    const std::size_t f = failing_element_count(d);
+    if (f > 0)
+        lines.push_back("Selesai dengan " + std::to_string(f) +
+                        " elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual.");
+    else if (lines.empty())
+        lines.push_back("Semua elemen sudah memenuhi; tidak ada perubahan.");
+    else
+        lines.push_back("Selesai: semua elemen yang diperiksa memenuhi setelah analisa ulang.");
+}
+
+}  // namespace
+
+std::size_t failing_element_count(const DesignResults& d) {
+    const auto above = [](const auto& list) {
+        return std::size_t(std::count_if(list.begin(), list.end(), [](const auto& r) { return r.ratio > 1.0; }));
+    };
+    std::size_t f = std::size_t(std::count_if(d.ratios.begin(), d.ratios.end(), failing));
+    f += above(d.walls) + above(d.slabs) + above(d.foundations) + above(d.connections.shear_tabs) +
+         above(d.connections.end_plates) + above(d.connections.base_plates) + above(d.coupling_beams);
+    if (d.diaphragm) f += above(d.diaphragm->storeys);
+    f += std::size_t(std::count_if(d.connections.seismic_checks.begin(), d.connections.seismic_checks.end(),
+                                   [](const SeismicSteelCheck& c) { return !c.ok; }));
+    return f;
+}
+
+std::vector<std::string> auto_fix_failing(FixRuns& run) {
+    Lines lines;
+    // start: one checkpoint for the whole run
+    run.checkpoint();
+    if (!run.design) run.design_project();
+    for (std::size_t pass = 0; pass < k_fix_passes; ++pass) {
+        bool pass_changed = false;
+        for (std::size_t cycle = 0; cycle < k_fix_cycles && run.design; ++cycle) {
+            if (!fix_cycle(run.project, *run.design, lines)) break;
+            pass_changed = true;
+            // the new sections with the forces of the last analysis
+            if (run.analysis) run.design = run.run_design(run.project, *run.analysis);
+        }
+        const std::size_t n = footings_fixed(run);
+        if (n > 0) lines.push_back(std::to_string(n) + " pondasi diperbesar");
+        if (n == 0 && !pass_changed) break;
+        // the new model analysed again
+        run.analysis.reset();
+        run.design.reset();
+        run.design_project();
+        if (!run.analysis) {
+            lines.push_back("Analisa ulang gagal — periksa model (hasil perbaikan tetap dapat dibatalkan dengan Undo).");
+            return lines;
+        }
+    }
+    // footings against the forces of the last analysis
+    for (std::size_t k = 0; k < k_footing_steps && run.analysis && run.design; ++k) {
+        const std::size_t n = footings_fixed(run);
+        if (n == 0) break;
+        lines.push_back(std::to_string(n) + " pondasi disesuaikan dengan gaya analisa terakhir");
+        run.design = run.run_design(run.project, *run.analysis);
+    }
+    if (run.design) add_summary(*run.design, lines);
+    return lines;
+}
+
+}  // namespace tavik

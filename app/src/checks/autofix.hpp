@@ -1,0 +1,45 @@
+// The automatic fix of failing members: failing frame sections upsized, walls and diaphragm
+// slabs thickened, tie beams enlarged to their seismic minimum, slabs and footings fixed, steel
+// members made compact and columns of failing connections and strong-column checks enlarged,
+// designing again between cycles with the last forces and analysing again after each pass. Its
+// result lines are Indonesian. The undo checkpoint, the analysis and the design runs are reached
+// through `FixRuns`, which the application fills.
+#pragma once
+
+#include "analysis/analysis_output.hpp"
+#include "design/design.hpp"
+#include "project/types.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+inline constexpr std::size_t k_fix_passes = 4;
+inline constexpr std::size_t k_fix_cycles = 10;     // per pass
+inline constexpr std::size_t k_footing_steps = 3;   // after the passes
+
+// The project and results the fix works on, and the runs it calls.
+struct FixRuns {
+    Project& project;
+    std::optional<AnalysisOutput>& analysis;
+    std::optional<DesignResults>& design;
+    std::function<void()> checkpoint;      // the undo checkpoint that keeps the results
+    std::function<void()> design_project;  // analyses when `analysis` is empty, then designs into `design`
+    std::function<DesignResults(const Project&, const AnalysisOutput&)> run_design;  // with these forces
+};
+
+// One checkpoint, then at most 4 passes of at most 10 cycles, a re-analysis after each pass and
+// the footing steps; the lines of the changes and problems, ending with a summary line (none
+// when the re-analysis fails or no design results exist at the end).
+std::vector<std::string> auto_fix_failing(FixRuns& run);
+
+// The failing elements the summary line counts: frames with a finite ratio above 1, piers,
+// slabs, footings, shear tabs, end plates, base plates, coupling beams and diaphragm levels
+// above 1, and seismic steel checks not met.
+std::size_t failing_element_count(const DesignResults& d);
+
+}  // namespace tavik
