@@ -22,7 +22,8 @@ using K = StructureKind;
 
 const ImVec4 k_card_fill = rgb(28, 58, 96);
 const ImVec4 k_generate_fill = rgb(0, 140, 135);
-constexpr float k_input_width = 200.0f;
+constexpr float k_input_width = 150.0f;  // number, count and text inputs
+constexpr float k_combo_width = 200.0f;  // choice and section boxes
 
 // The fewest decimals (at most four) that show the value.
 std::string decimals_format(double v) {
@@ -84,7 +85,7 @@ bool count_input(const std::string& id, std::size_t& v, std::size_t lo, std::siz
 
 bool section_input(const std::string& id, std::string& name, std::span<const std::string> sections) {
     bool changed = false;
-    ImGui::SetNextItemWidth(k_input_width);
+    ImGui::SetNextItemWidth(k_combo_width);
     if (ImGui::BeginCombo(id.c_str(), gui_text(name))) {
         for (std::size_t i = 0; i < sections.size(); ++i) {
             ImGui::PushID(int(i));
@@ -212,7 +213,7 @@ bool building_list_rows(WizardParams& w) {
         ImGui::SameLine();
         weak_text(tr("dari peta gempa / rsa.ciptakarya.pu.go.id", "from the hazard map"), k_note_points);
         row_label(tr("Kelas situs", "Site class"));
-        ch |= choice_input("##wiz_site", w.site_class, site_class_names(), 200.0f);
+        ch |= choice_input("##wiz_site", w.site_class, site_class_names(), k_combo_width);
     }
     return ch;
 }
@@ -357,7 +358,7 @@ bool kind_list(WizardWindow& w) {
 void form_column(App& app, bool& form_changed) {
     WizardWindow& w = app.win.wizard;
     const StructureKind selected = kind_from_index(w.wizard_kind).value_or(K::ConcreteBuilding);
-    ImGui::BeginChild("##wiz_form", ImVec2(380.0f, 470.0f));
+    ImGui::BeginChild("##wiz_form", ImVec2(380.0f, 470.0f), false, ImGuiWindowFlags_HorizontalScrollbar);
     strong_text(std::string(kind_name(selected)), 15.0f);
     std::vector<std::string> sections;
     sections.reserve(app.doc.project.sections.size());

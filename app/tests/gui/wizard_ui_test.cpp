@@ -113,8 +113,9 @@ TEST(WizardUi, DxfButtonNamesThePickedFileUntilTheKindChanges) {
     ui.frame();
     EXPECT_TRUE(ui.drawn("lantai.dxf"));
     EXPECT_FALSE(ui.drawn("Pilih file…"));
-    ui.click("Balok tunggal");
-    ui.click("Impor geometri DXF 3D");
+    ui.click("Balok tunggal");  // near the top of the scrolled card list
+    EXPECT_EQ(ui.app.win.wizard.wizard_kind, std::uint8_t(K::SingleBeam));
+    pick_wizard_kind(ui.app.win.wizard, K::DxfImport);  // its card lies below the list's fold
     ui.frame();
     EXPECT_TRUE(ui.drawn("Pilih file…"));
     EXPECT_FALSE(ui.drawn("lantai.dxf"));
@@ -125,7 +126,7 @@ TEST(WizardUi, FormRowsByKindAndLanguage) {
     set_english(true);
     WizardParams truss = wizard_defaults_of(K::PlaneTruss);
     ui.frame(K::PlaneTruss, truss);
-    for (const char* t : {"Span (m)", "Panels", "Truss type", "Pratt", "Base support", "Jepit", "Chord", "Web",
+    for (const char* t : {"Span (m)", "Panels", "Truss type", "Pratt", "Base support", "Sendi", "Chord", "Web",
                           "Dead point load / joint (kN)", "Lateral wind total/floor (kN)"})
         EXPECT_TRUE(ui.drawn(t)) << t;
     set_english(false);
