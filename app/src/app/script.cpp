@@ -193,6 +193,8 @@ void word_wizkind(App& app, const Cmd& c, const Env&) {
     app.win.wizard.open = true;
     app.win.wizard.wizard_kind = *kind;
     wizard_defaults(app.win.wizard.wizard, static_cast<StructureKind>(*kind));
+    app.win.wizard.wizard_dxf_name.clear();  // its text went with the defaults
+    app.win.wizard.wizard_preview.reset();
 }
 
 void word_gridbeams(App& app, const Cmd&, const Env&) {

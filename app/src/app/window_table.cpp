@@ -6,6 +6,7 @@
 #include "app/member_ui.hpp"
 #include "app/panels_model.hpp"
 #include "app/tool_windows.hpp"
+#include "app/wizard_ui.hpp"
 #include "app/workflow.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
@@ -133,7 +134,8 @@ constexpr WindowSpec k_windows[] = {
      .clear = [](App& a) { a.session.message.reset(); }},
     {.id = W::Wizard, .key = "###win08", .icon = "✨", .label_id = "Wizard Struktur", .label_en = "Structure Wizard",
      .width = 1100, .height = 640, .max_width = 1180,
-     .flag = [](Windows& w) { return &w.wizard.open; }},
+     .flag = [](Windows& w) { return &w.wizard.open; },
+     .apply = [](App& a, Rq& r, bool& open) { if (!apply_wizard_requests(a, {r.generate, r.cancel})) open = false; }},
     {.id = W::Seismic, .key = "###win09", .icon = "〰", .label_id = "Beban gempa SNI 1726:2019",
      .label_en = "Seismic load SNI 1726:2019", .width = 1100, .height = 620,
      .flag = [](Windows& w) { return &w.seismic.open; },

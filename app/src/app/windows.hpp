@@ -118,6 +118,9 @@ struct WizardWindow {
     bool open = false;
     std::uint8_t wizard_kind = 5;  // a StructureKind value
     WizardParams wizard = wizard_defaults_of(StructureKind::ConcreteBuilding);
+    std::string wizard_dxf_name;            // the DXF file last picked for the DXF kind
+    std::optional<Project> wizard_preview;  // the preview's scratch project; none until built
+    std::string wizard_preview_message;     // its generator text, summary or error
 };
 
 struct WindWindow {

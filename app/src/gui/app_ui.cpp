@@ -29,6 +29,7 @@
 #include "gui/solid_texture.hpp"
 #include "gui/tool_windows.hpp"
 #include "gui/transform_ui.hpp"
+#include "gui/wizard_ui.hpp"
 #include "gui/gui_fonts.hpp"
 #include "app/script.hpp"
 
@@ -338,7 +339,7 @@ constexpr WindowBody k_bodies[] = {
     {W::MemberDetail, [](App& a, Rq&) { member_design_panel(a, *a.win.detail.member_detail); }},
     {W::Recovery, [](App& a, Rq&) { recovery_body(a); }},
     {W::Message, [](App& a, Rq&) { message_body(a.session); }},
-    {W::Wizard, [](App&, Rq&) { pending_body(); }},
+    {W::Wizard, [](App& a, Rq& r) { wizard_dialog(a, r); }},
     {W::Seismic, [](App& a, Rq& r) { seismic_dialog(a.doc, a.results, a.ws, a.session, r.apply, r.cancel); }},
     {W::Wind, [](App& a, Rq& r) { wind_dialog(a.doc, a.results, a.win, r.apply, r.cancel); }},
     {W::Define, [](App& a, Rq& r) { show_define_dialog(a, r.define_ok); }},

@@ -1252,6 +1252,11 @@ GeneratorContext prepare_generator(StructureKind kind, const WizardParams& param
 
 fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params,
                                               Project& project) {
+    return generate_from_wizard(kind, params, project, analyse_and_design);
+}
+
+fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params,
+                                              Project& project, const SizingCheck& check) {
     GeneratorContext ctx = prepare_generator(kind, params, project);
     Project& p = ctx.project;
 
@@ -1261,8 +1266,10 @@ fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardPa
         return fea::fail(std::string("Parameter ini tidak menghasilkan elemen struktur apa pun; "
                                      "periksa bentang, tinggi, dan jumlah."));
 
-    // 10. loads and settings; 11. the sizing loop runs only from the Generate command
+    // 10. loads and settings; 11. the sizing loop, only from the Generate command
     apply_loads_and_settings(ctx);
+    if (ctx.params.refine_now && ctx.params.auto_sizes && ctx.geometry_kind == StructureKind::ConcreteBuilding)
+        ctx.summary += sizing_loop(p, check);
 
     // 12. hand-over: any model in the caller's project (joints, members or areas) is kept
     const bool has_model = !project.joints.empty() || !project.frames.empty() || !project.areas.empty();

@@ -10,6 +10,7 @@
 #include "analysis/trusswiz.hpp"
 #include "project/model_lookup.hpp"
 #include "project/types.hpp"
+#include "wizard/sizing.hpp"
 
 #include <array>
 #include <cstddef>
@@ -287,6 +288,9 @@ void add_generated_model(const GeneratorContext& ctx, Project& into);
 // On failure the project is unchanged.
 fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params,
                                               Project& project);
+// The same with `check` in place of the analysis and design of the sizing loop.
+fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params,
+                                              Project& project, const SizingCheck& check);
 
 inline constexpr const char* k_sample_name = "Contoh portal 3D";
 
