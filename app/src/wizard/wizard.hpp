@@ -1,9 +1,8 @@
 // wizard: the structure wizards' parameter record with the twenty kinds and their defaults, the
 // list-text and section-name rules, the preliminary member sizes, and the generator that builds a
 // complete, loaded model of one kind into a working project and then replaces the caller's project
-// or adds the model to it. The form, window and preview draw elsewhere; the analysis-driven sizing
-// loop is not built here yet. Units: m, mm for
-// sections and slabs, kN, kN/m, kN/m².
+// or adds the model to it, sized by the analysis-driven loop of wizard/sizing.hpp on request. The
+// form, window and preview draw elsewhere. Units: m, mm for sections and slabs, kN, kN/m, kN/m².
 #pragma once
 
 #include "result.hpp"
