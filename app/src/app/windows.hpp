@@ -118,6 +118,7 @@ struct WizardWindow {
     bool open = false;
     std::uint8_t wizard_kind = 5;  // a StructureKind value
     WizardParams wizard = wizard_defaults_of(StructureKind::ConcreteBuilding);
+    std::string wizard_dxf_name;  // file name of the 3D DXF file last handed to the wizard
 };
 
 struct WindWindow {
