@@ -49,7 +49,7 @@ Project tall_grid(std::size_t n, std::size_t levels) {
 // The steps of one frame that need no toolkit, in the frame's order, with no input.
 void frame_update(App& app, SessionStore& store, double t) {
     begin_frame(app.doc, app.ws, app.session, t);
-    process_pending_files(app.doc, app.results, app.ws, app.session);
+    process_pending_files(app);
     handle_shortcuts(app, KeyInput{});
     refresh_fingerprint(app.doc, app.session);
     benchmark::DoNotOptimize(take_layout_reset(app));

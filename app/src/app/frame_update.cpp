@@ -10,6 +10,7 @@
 #include "project/doc.hpp"
 #include "io/png.hpp"
 #include "io/project_io.hpp"
+#include "interop/import.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -51,38 +52,72 @@ void update_draw_section(Document& doc, Workspace& ws) {
 
 // ---------------------------------------------------------------- pending files
 
-void process_pending_files(Document& doc, Results& results, Workspace& ws, Session& session) {
-    PendingQueue files = std::move(doc.dialog_queue);
-    doc.dialog_queue.clear();
-    const char* title = tr("Gagal membuka", "Open failed");
-    for (PendingFile& f : files) {
-        if (f.kind != FileKind::Project) {
-            log_line("open refused: " + f.name + ": kind " + std::to_string(int(f.kind)) + " not supported yet");
-            show_message(session, title,
-                         f.name + ": " +
-                             tr("jenis berkas ini belum dapat dibuka di versi ini; hanya berkas proyek (.tvq, .kvz, "
-                                ".json) yang dapat dibuka.",
-                                "this kind of file cannot be opened in this version yet; only project files (.tvq, "
-                                ".kvz, .json) open."));
-            continue;
+namespace {
+
+// An import's project in place of the current one: one undo checkpoint, the selection emptied
+// and every view fitted.
+void replace_project(App& app, Project&& p) {
+    push_undo(app.doc, app.results, app.ws);
+    app.doc.project = std::move(p);
+    app.ws.selection = {};  // indices of the previous model
+    for (auto& v : app.ws.views) v.fit_pending = true;
+}
+
+void open_project_file(App& app, const PendingFile& f, std::string_view text) {
+    auto loaded = project_of_file(text);
+    if (!loaded) {
+        show_message(app.session, tr("Gagal membuka", "Open failed"), loaded.error());
+        return;
+    }
+    replace_project(app, std::move(loaded->project));
+    app.doc.file_revision = app.doc.project_revision;
+    if (!f.name.empty()) app.doc.file_path = project_file_name(f.name, loaded->from_store);
+    if (const auto path = last_file_path()) remember_recent(app.doc, *path);
+    notify(app.session, loaded->from_store ? tr("Model dibuka dari berkas sesi", "Model opened from a session file")
+                                           : tr("Model dibuka", "Model opened"));
+}
+
+void import_failed(Session& session, const std::string& text) {
+    show_message(session, tr("Impor gagal", "Import failed"), text);
+}
+
+}  // namespace
+
+void process_pending_files(App& app) {
+    PendingQueue files = std::move(app.doc.dialog_queue);
+    app.doc.dialog_queue.clear();
+    for (const PendingFile& f : files) {
+        const std::string text = text_lossy(f.data);
+        switch (f.kind) {
+            case FileKind::Project: open_project_file(app, f, text); break;
+            case FileKind::DxfPlan:
+                app.win.wizard.wizard.dxf_text = text;
+                app.win.wizard.wizard_dxf_name = f.name;
+                break;
+            case FileKind::SteelLibrary: {
+                auto rows = read_steel_library(text);
+                if (!rows) {
+                    import_failed(app.session, rows.error());
+                    break;
+                }
+                auto& lib = app.doc.steel_library;
+                lib.insert(lib.end(), std::make_move_iterator(rows->begin()), std::make_move_iterator(rows->end()));
+                notify(app.session, std::to_string(rows->size()) + " profil diimpor dari " + f.name);
+                break;
+            }
+            case FileKind::Ifc:
+            case FileKind::TextModel: {
+                auto p = f.kind == FileKind::Ifc ? read_ifc_model(text) : read_text_model(text);
+                if (!p) {
+                    import_failed(app.session, p.error());
+                    break;
+                }
+                replace_project(app, std::move(*p));
+                notify(app.session,
+                       tr("Geometri diimpor — periksa penampang & beban", "Geometry imported — check sections & loads"));
+                break;
+            }
         }
-        auto loaded = project_of_file(f.data);
-        if (!loaded) {
-            log_line("open failed: " + f.name + ": " + loaded.error());
-            show_message(session, title, loaded.error());
-            continue;
-        }
-        push_undo(doc, results, ws);
-        doc.project = std::move(loaded->project);
-        doc.file_revision = doc.project_revision;
-        ws.selection = {};  // indices of the previous model
-        const auto path = last_file_path();
-        std::string name = path ? file_name_text(*path) : std::string();
-        if (path) remember_recent(doc, *path);
-        if (name.empty()) name = f.name;
-        if (!name.empty()) doc.file_path = project_file_name(name, loaded->from_store);
-        notify(session, loaded->from_store ? tr("Model dibuka dari berkas sesi", "Model opened from a session file")
-                                               : tr("Model dibuka", "Model opened"));
     }
 }
 

@@ -29,10 +29,12 @@ void update_draw_section(Document& doc, Workspace& ws);
 
 // ---------------------------------------------------------------- pending files
 
-// Drains the pending-file queue, oldest first: a project file is opened (undoable, recorded as
-// recent, "Model dibuka" / "Model opened"); a refused one, and every other kind until the
-// importers are in, goes to the message window titled "Gagal membuka" / "Open failed".
-void process_pending_files(Document& doc, Results& results, Workspace& ws, Session& session);
+// Drains the pending-file queue, oldest first, each file decoded as UTF-8 (U+FFFD for invalid
+// bytes): a project file is opened (undoable, recorded as recent, "Model dibuka" / "Model
+// opened"), a 3D DXF file is kept for the wizard, library rows are appended to the steel
+// library, an IFC or text model replaces the project (undoable; the file path stays). A failure
+// changes nothing and shows "Gagal membuka" / "Open failed" or "Impor gagal" / "Import failed".
+void process_pending_files(App& app);
 
 // ---------------------------------------------------------------- keyboard shortcuts
 

@@ -6,8 +6,8 @@ namespace tavik {
 
 namespace {
 bool g_english = false;
+}  // namespace
 
-// Length in bytes of the White_Space character (UTF-8) `s` starts with, else 0.
 std::size_t white_space_at(std::string_view s) {
     if (s.empty()) return 0;
     const auto b = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
@@ -21,8 +21,6 @@ std::size_t white_space_at(std::string_view s) {
     if (c0 == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;     // U+3000
     return 0;
 }
-
-}  // namespace
 
 void set_english(bool on) { g_english = on; }
 bool english() { return g_english; }

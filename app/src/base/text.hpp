@@ -25,6 +25,8 @@ constexpr const char* in_lang(Lang lang, const char* id, const char* en) { retur
 // UTF-8 text without its leading and trailing Unicode white space (the 25 White_Space code
 // points); a malformed or cut sequence is kept as it is.
 std::string_view trim_white_space(std::string_view text);
+// Length in bytes of the White_Space character (UTF-8) the text starts with, else 0.
+std::size_t white_space_at(std::string_view text);
 // The text with A–Z turned to a–z; every other byte kept.
 std::string ascii_lower(std::string_view text);
 

@@ -593,7 +593,7 @@ void update_frame(App& app, FrameContext& ctx) {
         run_start_script(app, ScriptEnv{apply_theme});
         touch_project(app.doc);  // script words edit the model directly
     }
-    process_pending_files(app.doc, app.results, app.ws, app.session);
+    process_pending_files(app);
     if (!io.WantTextInput) {
         KeyInput keys = keys_of_frame();
         if (escape_closes_top()) std::erase(keys.pressed, Key::Escape);

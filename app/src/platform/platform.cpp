@@ -701,6 +701,11 @@ void set_last_file_path(const fs::path& p) {
     g_last_path = p;
 }
 
+void forget_last_file_path() {
+    std::lock_guard lock(g_last_path_mutex);
+    g_last_path.reset();
+}
+
 // ---- Session store ------------------------------------------------------------------------
 // File text: the line "tavik-session 1", then per entry the key on its own line, the value's
 // length in bytes on the next, the value's bytes and a line feed.

@@ -164,6 +164,7 @@ std::optional<SaveStatus> save_file_dialog(const std::string& default_name, cons
 std::string save_dialog_start(const std::string& default_name);
 std::optional<std::filesystem::path> last_file_path();
 void set_last_file_path(const std::filesystem::path& p);
+void forget_last_file_path();  // as at start: no file picked or saved yet
 
 // ---- Session store ------------------------------------------------------------------------
 

@@ -482,7 +482,7 @@ TEST(App, DamagedStoreKeepsItsProjectAndOpensThroughFileOpen) {
     EXPECT_EQ(offered, (std::vector<std::string>{"tvq", "kvz", "json", "tvs"}));
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(kept));
-    process_pending_files(other.doc, other.results, other.ws, other.session);
+    process_pending_files(other);
     EXPECT_FALSE(other.session.message) << other.session.message->body;
     EXPECT_EQ(other.doc.project.info.name, "Menara 9 MB");
     EXPECT_EQ(other.doc.file_path, "tavik-refused-session-20260101-000509.tvq");  // saved as a project, not over the store

@@ -2,6 +2,7 @@
 
 #include "project/doc.hpp"
 #include "io/project_io.hpp"
+#include "interop/import.hpp"
 
 #include "fixtures/app_fixture.hpp"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -488,51 +490,143 @@ TEST(FrameUpdate, CtrlOQueuesAProjectFileAndCtrlSSaves) {
 
 // ---------------------------------------------------------------- pending files and screenshots
 
-TEST(FrameUpdate, PendingFilesOpenProjectsAndRefuseOtherKinds) {
+TEST(FrameUpdate, PendingProjectFilesOpenOldestFirst) {
     Sandbox sb;
-    Project other = two_storey();
-    other.info.name = "Gudang";
-    const auto text = write_project_pretty(other);
-    ASSERT_TRUE(text);
-    set_last_file_path(sb.path() / "gudang.tvq");
+    Project first = two_storey(), second = two_storey();
+    first.info.name = "Gudang";
+    second.info.name = "Kantor \xFF";  // not UTF-8: the loader receives U+FFFD
+    const auto t1 = write_project_pretty(first);
+    const auto t2 = write_project_pretty(second);
+    ASSERT_TRUE(t1 && t2);
+    set_last_file_path(sb.path() / "kantor.tvq");
 
     App app = app_with(new_project());
     app.ws.selection.joints.insert(0);
-    app.doc.dialog_queue.push_back({"gudang.tvq", *text, FileKind::Project});
-    process_pending_files(app.doc, app.results, app.ws, app.session);
+    for (auto& v : app.ws.views) v.fit_pending = false;
+    app.doc.dialog_queue.push_back({"gudang.tvq", *t1, FileKind::Project});
+    app.doc.dialog_queue.push_back({"kantor.tvq", *t2, FileKind::Project});
+    process_pending_files(app);
     EXPECT_TRUE(app.doc.dialog_queue.empty());
-    EXPECT_EQ(app.doc.project.info.name, "Gudang");
-    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+    EXPECT_EQ(app.doc.project.info.name, "Kantor \xEF\xBF\xBD");
+    ASSERT_EQ(app.doc.history.undo_stack.size(), 2u);
+    EXPECT_EQ(app.doc.history.undo_stack[1].info.name, "Gudang");
     EXPECT_TRUE(app.ws.selection.joints.empty());
-    EXPECT_EQ(app.doc.file_path, "gudang.tvq");
-    ASSERT_EQ(app.doc.recent_files.size(), 1u);
-    EXPECT_EQ(app.doc.recent_files[0], (sb.path() / "gudang.tvq").string());
-    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{"Model dibuka"}));
+    for (const auto& v : app.ws.views) EXPECT_TRUE(v.fit_pending);
+    EXPECT_EQ(app.doc.file_path, "kantor.tvq");
+    EXPECT_EQ(app.doc.recent_files, (std::vector<std::string>{(sb.path() / "kantor.tvq").string()}));
+    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{"Model dibuka", "Model dibuka"}));
 
-    struct Case {
-        const char* name;
-        PendingFile file;
-        const char* body_has;
-    };
-    const Case cases[] = {
-        {"refused project", {"rusak.tvq", "{", FileKind::Project}, "Bukan berkas proyek Tavik yang sah"},
-        {"IFC model", {"model.ifc", "ISO-10303-21;", FileKind::Ifc}, "model.ifc: jenis berkas ini belum dapat dibuka"},
-        {"steel library", {"baja.json", "{}", FileKind::SteelLibrary}, "baja.json: jenis berkas ini belum dapat dibuka"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        app.session.message.reset();
-        app.doc.dialog_queue.push_back(c.file);
-        process_pending_files(app.doc, app.results, app.ws, app.session);
-        ASSERT_TRUE(app.session.message);
-        EXPECT_EQ(app.session.message->title, "Gagal membuka");
-        EXPECT_NE(app.session.message->body.find(c.body_has), std::string::npos) << app.session.message->body;
-        EXPECT_EQ(app.doc.project.info.name, "Gudang");  // nothing replaced
+    forget_last_file_path();  // no dialog path: the recent list stays
+    app.doc.dialog_queue.push_back({"gudang.tvq", *t1, FileKind::Project});
+    process_pending_files(app);
+    EXPECT_EQ(app.doc.file_path, "gudang.tvq");
+    EXPECT_EQ(app.doc.recent_files.size(), 1u);
+    EXPECT_TRUE(sb.log().empty()) << sb.log();
+}
+
+namespace {
+
+// What a failed file must leave as it was.
+struct Snapshot {
+    std::string project;
+    std::vector<std::string> undo, redo;
+    std::string path;
+    std::vector<std::string> recent;
+    std::set<std::size_t> joints;
+    std::vector<bool> fits;
+    bool analysis = false;
+    std::vector<std::string> library;
+
+    static Snapshot of(const App& a) {
+        const auto text = [](const Project& p) { return write_project_compact(p).value(); };
+        Snapshot s;
+        s.project = text(a.doc.project);
+        for (const Project& p : a.doc.history.undo_stack) s.undo.push_back(text(p));
+        for (const Project& p : a.doc.history.redo_stack) s.redo.push_back(text(p));
+        s.path = a.doc.file_path;
+        s.recent = a.doc.recent_files;
+        s.joints = a.ws.selection.joints;
+        for (const auto& v : a.ws.views) s.fits.push_back(v.fit_pending);
+        s.analysis = a.results.analysis.has_value();
+        for (const SteelProfile& r : a.doc.steel_library) s.library.push_back(r.name);
+        return s;
     }
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+}  // namespace
+
+TEST(FrameUpdate, PendingImportsReplaceTheModelOrChangeNothing) {
+    Sandbox sb;
+    App app = app_with(two_storey());
+    app.doc.file_path = "gudang.tvq";
+    app.doc.recent_files = {"/x/gudang.tvq"};
+    app.doc.history.undo_stack.push_back(new_project());
+    app.doc.history.redo_stack.push_back(new_project());
+    app.doc.steel_library = steel_profile_library();
+    app.ws.selection.joints.insert(1);
+    for (auto& v : app.ws.views) v.fit_pending = false;
+    app.results.analysis = AnalysisOutput{};
+
+    // Failures, several in one frame: nothing changes and the last message stays.
+    const Snapshot before = Snapshot::of(app);
+    app.doc.dialog_queue.push_back({"rusak.tvq", "{", FileKind::Project});
+    app.doc.dialog_queue.push_back({"lib.json", "{\"profil\": []}", FileKind::SteelLibrary});
+    app.doc.dialog_queue.push_back({"model.ifc", "ISO-10303-21;\r\nDATA;\r\n", FileKind::Ifc});
+    app.doc.dialog_queue.push_back({"model.s2k", "Joint=1 XorR=0 Y=0\n", FileKind::TextModel});
+    process_pending_files(app);
+    EXPECT_TRUE(Snapshot::of(app) == before);
+    ASSERT_TRUE(app.session.message);
+    EXPECT_EQ(app.session.message->title, "Impor gagal");
+    EXPECT_EQ(app.session.message->body, k_text_model_no_members);
+    EXPECT_TRUE(app.session.notifications.empty());
     set_english(true);
-    app.doc.dialog_queue.push_back({"x.e2k", "", FileKind::TextModel});
-    process_pending_files(app.doc, app.results, app.ws, app.session);
+    app.doc.dialog_queue.push_back({"model.ifc", "", FileKind::Ifc});
+    app.doc.dialog_queue.push_back({"rusak.tvq", "{", FileKind::Project});
+    process_pending_files(app);
     EXPECT_EQ(app.session.message->title, "Open failed");
+    set_english(false);
+
+    // A text model replaces the project; the file path and the recent files stay.
+    app.doc.dialog_queue.push_back(
+        {"portal.s2k", "Joint=1 XorR=0 Y=0 Z=0\nJoint=2 XorR=6 Y=0 Z=3\nFrame=1 JointI=1 JointJ=2\n", FileKind::TextModel});
+    process_pending_files(app);
+    EXPECT_EQ(app.doc.project.frames.size(), 1u);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
+    EXPECT_TRUE(app.doc.history.redo_stack.empty());
+    EXPECT_FALSE(app.results.analysis);
+    EXPECT_TRUE(app.ws.selection.joints.empty());
+    for (const auto& v : app.ws.views) EXPECT_TRUE(v.fit_pending);
+    EXPECT_EQ(app.doc.file_path, "gudang.tvq");
+    EXPECT_EQ(app.doc.recent_files, before.recent);
+    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{"Geometri diimpor — periksa penampang & beban"}));
+
+    // Library rows are appended and counted; the project is not touched.
+    const std::size_t rows = app.doc.steel_library.size();
+    const std::size_t undo = app.doc.history.undo_stack.size();
+    app.doc.dialog_queue.push_back({"lib.json",
+                                    R"({"profil": [{"nama": "A", "A": 1000, "Ix": 2000000, "Iy": 500000},
+                                                   {"nama": "B", "A": 1000, "Ix": 2000000, "Iy": 500000},
+                                                   {"nama": "A", "A": 1000, "Ix": 2000000, "Iy": 500000}]})",
+                                    FileKind::SteelLibrary});
+    set_english(true);
+    process_pending_files(app);
+    set_english(false);
+    EXPECT_EQ(app.doc.steel_library.size(), rows + 3);
+    EXPECT_EQ(app.doc.steel_library.back().name, "A");
+    EXPECT_EQ(app.doc.history.undo_stack.size(), undo);
+    EXPECT_EQ(app.session.notifications.back().text, "3 profil diimpor dari lib.json");
+
+    // A second DXF file replaces the first's text and name, and nothing else happens.
+    app.session.notifications.clear();
+    app.doc.dialog_queue.push_back({"a.dxf", "0\nEOF\n", FileKind::DxfPlan});
+    app.doc.dialog_queue.push_back({"b.dxf", "0\nSECTION\n\xFF", FileKind::DxfPlan});
+    process_pending_files(app);
+    EXPECT_EQ(app.win.wizard.wizard.dxf_text, "0\nSECTION\n\xEF\xBF\xBD");
+    EXPECT_EQ(app.win.wizard.wizard_dxf_name, "b.dxf");
+    EXPECT_TRUE(app.session.notifications.empty());
+    EXPECT_EQ(app.doc.history.undo_stack.size(), undo);
+    EXPECT_TRUE(sb.log().empty()) << sb.log();
 }
 
 TEST(FrameUpdate, ScreenshotGoesThroughTheSaveDialog) {

@@ -1,0 +1,492 @@
+// IFC import: the entity table of an ISO 10303-21 text, and the beams, columns and members with
+// an axis polyline, placed by their local placements and scaled by the project's length unit.
+#include "interop/import.hpp"
+
+#include "base/text.hpp"
+#include "math.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace tavik {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+bool equals_ci(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (upper(a[k]) != upper(b[k])) return false;
+    return true;
+}
+
+std::string upper_text(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = upper(c);
+    return out;
+}
+
+// An unsigned decimal of ASCII digits only, at least one, within 64 bits.
+std::optional<std::uint64_t> read_u64(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    std::uint64_t v = 0;
+    for (char c : s) {
+        if (!is_digit(c)) return std::nullopt;
+        const std::uint64_t d = std::uint64_t(c - '0');
+        if (v > (UINT64_MAX - d) / 10) return std::nullopt;
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+enum class Kind : std::uint8_t {
+    Other, Member, ProductShape, ShapeRep, Polyline, Point, LocalPlacement, Axis3D, Direction,
+    SiUnit, ConversionUnit, UnitAssignment, ProjectRoot
+};
+
+Kind kind_of(std::string_view name) {
+    static const std::pair<const char*, Kind> names[] = {
+        {"IFCBEAM", Kind::Member},
+        {"IFCCOLUMN", Kind::Member},
+        {"IFCMEMBER", Kind::Member},
+        {"IFCBEAMSTANDARDCASE", Kind::Member},
+        {"IFCCOLUMNSTANDARDCASE", Kind::Member},
+        {"IFCMEMBERSTANDARDCASE", Kind::Member},
+        {"IFCPRODUCTDEFINITIONSHAPE", Kind::ProductShape},
+        {"IFCSHAPEREPRESENTATION", Kind::ShapeRep},
+        {"IFCPOLYLINE", Kind::Polyline},
+        {"IFCCARTESIANPOINT", Kind::Point},
+        {"IFCLOCALPLACEMENT", Kind::LocalPlacement},
+        {"IFCAXIS2PLACEMENT3D", Kind::Axis3D},
+        {"IFCDIRECTION", Kind::Direction},
+        {"IFCSIUNIT", Kind::SiUnit},
+        {"IFCCONVERSIONBASEDUNIT", Kind::ConversionUnit},
+        {"IFCUNITASSIGNMENT", Kind::UnitAssignment},
+        {"IFCPROJECT", Kind::ProjectRoot},
+    };
+    for (const auto& [n, k] : names)
+        if (equals_ci(name, n)) return k;
+    return Kind::Other;
+}
+
+struct Entity {
+    std::uint64_t id = 0;
+    std::string_view name;  // as written; compared without case
+    std::string_view args;  // views into the text
+    Kind kind = Kind::Other;
+};
+
+// The entities by ascending instance number, the later statement of a repeated number kept.
+struct EntityTable {
+    std::vector<Entity> rows;
+
+    const Entity* find(std::uint64_t id) const {
+        const auto it = std::lower_bound(rows.begin(), rows.end(), id,
+                                         [](const Entity& e, std::uint64_t v) { return e.id < v; });
+        return it != rows.end() && it->id == id ? &*it : nullptr;
+    }
+    const Entity* find(std::uint64_t id, Kind kind) const {
+        const Entity* e = find(id);
+        return e && e->kind == kind ? e : nullptr;
+    }
+};
+
+// One statement "#n = NAME(args)", or none when it is not one.
+std::optional<Entity> read_statement(std::string_view piece) {
+    piece = trim_white_space(piece);
+    if (piece.empty() || piece[0] != '#') return std::nullopt;
+    const std::size_t eq = piece.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    std::string_view number = trim_white_space(piece.substr(1, eq - 1));
+    if (!number.empty() && number[0] == '+') number.remove_prefix(1);
+    const auto id = read_u64(number);
+    if (!id) return std::nullopt;
+    const std::string_view rest = trim_white_space(piece.substr(eq + 1));
+    const std::size_t open = rest.find('(');
+    if (open == std::string_view::npos) return std::nullopt;
+    Entity e;
+    e.id = *id;
+    e.name = trim_white_space(rest.substr(0, open));
+    e.args = rest.substr(open + 1);
+    while (!e.args.empty() && e.args.back() == ')') e.args.remove_suffix(1);
+    e.kind = kind_of(e.name);
+    return e;
+}
+
+// Statements end at ";" before a line feed (with or without a carriage return) or the end.
+EntityTable read_entity_table(std::string_view text) {
+    EntityTable t;
+    std::size_t start = 0;
+    std::size_t from = 0;
+    while (start < text.size()) {
+        const std::size_t semi = text.find(';', from);
+        std::size_t next = std::string_view::npos;
+        if (semi != std::string_view::npos) {
+            const std::string_view after = text.substr(semi + 1);
+            if (after.empty() || after == "\r") next = text.size();
+            else if (after[0] == '\n') next = semi + 2;
+            else if (after.size() >= 2 && after[0] == '\r' && after[1] == '\n') next = semi + 3;
+            if (next == std::string_view::npos) {
+                from = semi + 1;
+                continue;
+            }
+        }
+        const std::size_t end = semi == std::string_view::npos ? text.size() : semi;
+        if (auto e = read_statement(text.substr(start, end - start))) t.rows.push_back(*e);
+        if (semi == std::string_view::npos) break;
+        start = from = next;
+    }
+    std::stable_sort(t.rows.begin(), t.rows.end(), [](const Entity& a, const Entity& b) { return a.id < b.id; });
+    // Of equal numbers the last in the file order counts.
+    std::size_t out = 0;
+    for (std::size_t k = 0; k < t.rows.size(); ++k) {
+        if (k + 1 < t.rows.size() && t.rows[k + 1].id == t.rows[k].id) continue;
+        t.rows[out++] = t.rows[k];
+    }
+    t.rows.resize(out);
+    return t;
+}
+
+// The attributes at the top level of an argument text, each trimmed; commas inside parentheses
+// and quoted texts do not cut.
+std::vector<std::string_view> attributes(std::string_view args) {
+    std::vector<std::string_view> out;
+    int depth = 0;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const char c = args[k];
+        if (c == '\'') quoted = !quoted;
+        else if (quoted) continue;
+        else if (c == '(') ++depth;
+        else if (c == ')') depth = std::max(0, depth - 1);
+        else if (c == ',' && depth == 0) {
+            out.push_back(trim_white_space(args.substr(start, k - start)));
+            start = k + 1;
+        }
+    }
+    out.push_back(trim_white_space(args.substr(start)));
+    return out;
+}
+
+// "#n" as a whole attribute.
+std::optional<std::uint64_t> ref_of(std::string_view attr) {
+    if (attr.size() < 2 || attr[0] != '#') return std::nullopt;
+    return read_u64(attr.substr(1));
+}
+
+bool unset(std::string_view attr) { return attr.empty() || attr == "$" || attr == "*"; }
+
+// ---------------------------------------------------------------- geometry
+
+using fea::cross;
+using fea::dot;
+bool finite(const Vec3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
+
+// A placement: origin and unit axes in the frame above.
+struct Frame3 {
+    Vec3 o{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+};
+
+Vec3 rotate(const Frame3& f, const Vec3& v) { return v.x * f.x + v.y * f.y + v.z * f.z; }
+Vec3 apply(const Frame3& f, const Vec3& p) { return f.o + rotate(f, p); }
+// `local` given in `parent`'s axes, expressed in the axes above `parent`.
+Frame3 compose(const Frame3& parent, const Frame3& local) {
+    return {apply(parent, local.o), rotate(parent, local.x), rotate(parent, local.y), rotate(parent, local.z)};
+}
+
+// The first, the last and how many (up to two) points an axis gives.
+struct AxisPoints {
+    std::size_t count = 0;
+    Vec3 first, last;
+
+    void append(const AxisPoints& more) {
+        if (more.count == 0) return;
+        if (count == 0) first = more.first;
+        last = more.last;
+        count = std::min<std::size_t>(2, count + more.count);
+    }
+};
+
+std::string refusal(const char* what, const Entity& e) {
+    return std::string(what) + " " + upper_text(e.name) + " (#" + std::to_string(e.id) +
+           ") pada file IFC ini tidak didukung; file tidak diimpor.";
+}
+std::string missing(const char* what, std::uint64_t id) {
+    return std::string(what) + " #" + std::to_string(id) + " tidak ditemukan pada file IFC ini; file tidak diimpor.";
+}
+
+class Reader {
+public:
+    explicit Reader(const EntityTable& t) : t_(t) {}
+
+    // The point's first three numbers; none for fewer.
+    std::optional<Vec3> point(const Entity& e) {
+        if (const auto it = points_.find(e.id); it != points_.end()) return it->second;
+        const auto n = ifc_numbers(e.args);
+        std::optional<Vec3> v;
+        if (n.size() >= 3) v = Vec3{n[0], n[1], n[2]};
+        return points_[e.id] = v;
+    }
+
+    const AxisPoints& polyline(const Entity& e) {
+        if (const auto it = polylines_.find(e.id); it != polylines_.end()) return it->second;
+        const auto refs = ifc_refs(e.args);
+        AxisPoints a;
+        std::size_t front = refs.size();
+        for (std::size_t k = 0; k < refs.size(); ++k)
+            if (const Entity* p = t_.find(refs[k], Kind::Point))
+                if (auto v = point(*p)) {
+                    a.first = *v;
+                    a.count = 1;
+                    front = k;
+                    break;
+                }
+        if (a.count == 1) {
+            a.last = a.first;
+            for (std::size_t k = refs.size(); k-- > front + 1;)
+                if (const Entity* p = t_.find(refs[k], Kind::Point))
+                    if (auto v = point(*p)) {
+                        a.last = *v;
+                        a.count = 2;
+                        break;
+                    }
+        }
+        return polylines_[e.id] = a;
+    }
+
+    const AxisPoints& representation(const Entity& e) {
+        if (const auto it = reps_.find(e.id); it != reps_.end()) return it->second;
+        AxisPoints a;
+        for (std::uint64_t r : ifc_refs(e.args))
+            if (const Entity* p = t_.find(r, Kind::Polyline)) a.append(polyline(*p));
+        return reps_[e.id] = a;
+    }
+
+    const AxisPoints& product_shape(const Entity& e) {
+        if (const auto it = shapes_.find(e.id); it != shapes_.end()) return it->second;
+        AxisPoints a;
+        for (std::uint64_t r : ifc_refs(e.args))
+            if (const Entity* s = t_.find(r, Kind::ShapeRep)) a.append(representation(*s));
+        return shapes_[e.id] = a;
+    }
+
+    fea::Result<Vec3> direction(std::string_view attr, const Vec3& fallback) {
+        if (unset(attr)) return fallback;
+        const auto id = ref_of(attr);
+        const Entity* e = id ? t_.find(*id) : nullptr;
+        if (!e) return fea::fail(missing("Arah", id.value_or(0)));
+        if (e->kind != Kind::Direction) return fea::fail(refusal("Arah", *e));
+        const auto n = ifc_numbers(e->args);
+        if (n.size() < 3) return fea::fail(refusal("Arah dua dimensi", *e));
+        const Vec3 v{n[0], n[1], n[2]};
+        const double len = std::sqrt(dot(v, v));
+        if (!(len > 0.0) || !std::isfinite(len)) return fea::fail(refusal("Arah nol", *e));
+        return (1.0 / len) * v;
+    }
+
+    fea::Result<Frame3> axis_placement(const Entity& e) {
+        const auto a = attributes(e.args);
+        const auto loc_id = ref_of(a[0]);
+        const Entity* loc = loc_id ? t_.find(*loc_id) : nullptr;
+        if (!loc) return fea::fail(missing("Titik penempatan", loc_id.value_or(0)));
+        const auto origin = loc->kind == Kind::Point ? point(*loc) : std::nullopt;
+        if (!origin) return fea::fail(refusal("Titik penempatan", *loc));
+        const auto z = direction(a.size() > 1 ? a[1] : std::string_view(), {0, 0, 1});
+        if (!z) return fea::fail(z.error());
+        const Vec3 default_x = std::abs(z->x) > 1.0 - 1e-9 ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
+        const auto ref = direction(a.size() > 2 ? a[2] : std::string_view(), default_x);
+        if (!ref) return fea::fail(ref.error());
+        Vec3 x = *ref - dot(*ref, *z) * *z;
+        const double len = std::sqrt(dot(x, x));
+        if (!(len > 1e-9)) return fea::fail(refusal("Penempatan dengan sumbu sejajar", e));
+        x = (1.0 / len) * x;
+        return Frame3{*origin, x, cross(*z, x), *z};
+    }
+
+    // The placement of a product: its local placement chain up to the world.
+    fea::Result<Frame3> placement(std::string_view attr) {
+        if (unset(attr)) return Frame3{};
+        const auto first = ref_of(attr);
+        if (!first) return fea::fail(std::string("Penempatan tidak terbaca pada file IFC ini; file tidak diimpor."));
+        // Walk up to the world or to a placement already known, then compose downwards.
+        std::vector<const Entity*> chain;
+        std::optional<std::uint64_t> id = first;
+        Frame3 above;
+        while (id) {
+            if (const auto it = placed_.find(*id); it != placed_.end()) {
+                above = it->second;
+                break;
+            }
+            const Entity* e = t_.find(*id);
+            if (!e) return fea::fail(missing("Penempatan", *id));
+            if (e->kind != Kind::LocalPlacement) return fea::fail(refusal("Penempatan", *e));
+            if (chain.size() >= 256 || std::find(chain.begin(), chain.end(), e) != chain.end())
+                return fea::fail("Rantai penempatan #" + std::to_string(e->id) +
+                                 " melingkar atau terlalu dalam; file tidak diimpor.");
+            chain.push_back(e);
+            const auto a = attributes(e->args);
+            if (unset(a[0])) id.reset();
+            else if (!(id = ref_of(a[0]))) return fea::fail(refusal("Penempatan", *e));
+        }
+        for (std::size_t k = chain.size(); k-- > 0;) {
+            const Entity& e = *chain[k];
+            const auto a = attributes(e.args);
+            const auto rel_id = a.size() > 1 ? ref_of(a[1]) : std::nullopt;
+            const Entity* rel = rel_id ? t_.find(*rel_id) : nullptr;
+            if (!rel) return fea::fail(missing("Penempatan relatif", rel_id.value_or(0)));
+            if (rel->kind != Kind::Axis3D) return fea::fail(refusal("Penempatan", *rel));
+            const auto local = axis_placement(*rel);
+            if (!local) return fea::fail(local.error());
+            above = compose(above, *local);
+            placed_[e.id] = above;
+        }
+        return above;
+    }
+
+    // Metres per length unit of the project's unit assignment; 1 when the file names none.
+    fea::Result<double> length_unit() const {
+        const Entity* assignment = nullptr;
+        for (const Entity& e : t_.rows)
+            if (e.kind == Kind::ProjectRoot) {
+                const auto a = attributes(e.args);
+                if (a.size() > 8)
+                    if (const auto id = ref_of(a[8])) assignment = t_.find(*id, Kind::UnitAssignment);
+                break;
+            }
+        if (!assignment)
+            for (const Entity& e : t_.rows)
+                if (e.kind == Kind::UnitAssignment) {
+                    assignment = &e;
+                    break;
+                }
+        if (!assignment) return 1.0;
+        std::vector<std::uint64_t> refs = ifc_refs(assignment->args);
+        std::sort(refs.begin(), refs.end());
+        refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
+        std::vector<std::uint64_t> order = ifc_refs(assignment->args);
+        std::vector<bool> seen(refs.size(), false);
+        for (std::uint64_t r : order) {
+            const std::size_t at = std::size_t(std::lower_bound(refs.begin(), refs.end(), r) - refs.begin());
+            if (seen[at]) continue;  // each unit looked at once
+            seen[at] = true;
+            const Entity* u = t_.find(r);
+            if (!u) continue;
+            const auto a = attributes(u->args);
+            if (std::find_if(a.begin(), a.end(), [](std::string_view s) { return equals_ci(s, ".LENGTHUNIT."); }) ==
+                a.end())
+                continue;
+            if (u->kind == Kind::SiUnit && a.size() >= 4 && equals_ci(a[1], ".LENGTHUNIT.") &&
+                equals_ci(a[3], ".METRE.")) {
+                if (unset(a[2])) return 1.0;
+                static const std::pair<const char*, double> prefixes[] = {
+                    {".EXA.", 1e18},  {".PETA.", 1e15},  {".TERA.", 1e12}, {".GIGA.", 1e9},   {".MEGA.", 1e6},
+                    {".KILO.", 1e3},  {".HECTO.", 1e2},  {".DECA.", 1e1},  {".DECI.", 1e-1},  {".CENTI.", 1e-2},
+                    {".MILLI.", 1e-3}, {".MICRO.", 1e-6}, {".NANO.", 1e-9}, {".PICO.", 1e-12}, {".FEMTO.", 1e-15},
+                    {".ATTO.", 1e-18}};
+                for (const auto& [p, f] : prefixes)
+                    if (equals_ci(a[2], p)) return f;
+            }
+            if (u->kind == Kind::ConversionUnit && a.size() >= 3 && equals_ci(a[1], ".LENGTHUNIT.")) {
+                std::string_view name = a[2];
+                if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') name = name.substr(1, name.size() - 2);
+                name = trim_white_space(name);
+                if (equals_ci(name, "FOOT") || equals_ci(name, "FEET")) return 0.3048;
+                if (equals_ci(name, "INCH")) return 0.0254;
+            }
+            return fea::fail(refusal("Satuan panjang", *u));
+        }
+        return 1.0;
+    }
+
+private:
+    const EntityTable& t_;
+    std::unordered_map<std::uint64_t, AxisPoints> polylines_, reps_, shapes_;
+    std::unordered_map<std::uint64_t, Frame3> placed_;
+    std::unordered_map<std::uint64_t, std::optional<Vec3>> points_;
+};
+
+// The fourth piece between apostrophes (the Name attribute in the usual layout), else "IFC".
+std::string member_name(std::string_view args) {
+    std::size_t pos = 0;
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t q = args.find('\'', pos);
+        if (q == std::string_view::npos) return "IFC";
+        pos = q + 1;
+    }
+    const std::size_t end = std::min(args.find('\'', pos), args.size());
+    const std::string_view name = args.substr(pos, end - pos);
+    if (trim_white_space(name).empty()) return "IFC";
+    return std::string(name);
+}
+
+}  // namespace
+
+std::vector<std::uint64_t> ifc_refs(std::string_view args) {
+    std::vector<std::uint64_t> out;
+    for (std::size_t k = args.find('#'); k != std::string_view::npos; k = args.find('#', k + 1)) {
+        std::size_t e = k + 1;
+        while (e < args.size() && is_digit(args[e])) ++e;
+        if (const auto v = read_u64(args.substr(k + 1, e - k - 1))) out.push_back(*v);
+    }
+    return out;
+}
+
+std::vector<double> ifc_numbers(std::string_view args) {
+    std::vector<double> out;
+    std::size_t start = 0, k = 0;
+    const auto take = [&](std::size_t end) {
+        if (end > start)
+            if (const auto v = read_import_number(args.substr(start, end - start))) out.push_back(*v);
+    };
+    while (k < args.size()) {
+        const char c = args[k];
+        std::size_t cut = (c == '(' || c == ')' || c == ',') ? 1 : white_space_at(args.substr(k, 3));
+        if (cut > 0) {
+            take(k);
+            k += cut;
+            start = k;
+        } else {
+            ++k;
+        }
+    }
+    take(args.size());
+    return out;
+}
+
+fea::Result<Project> read_ifc_model(std::string_view text) {
+    const EntityTable table = read_entity_table(text);
+    if (table.rows.empty()) return fea::fail(k_ifc_no_entities);
+    Reader reader(table);
+    const auto unit = reader.length_unit();
+    if (!unit) return fea::fail(unit.error());
+
+    Project p = new_import_project();
+    ModelLookup look = build_model_lookup(p);
+    std::size_t members = 0;
+    for (const Entity& e : table.rows) {
+        if (e.kind != Kind::Member) continue;
+        const Entity* shape = nullptr;
+        for (std::uint64_t r : ifc_refs(e.args))
+            if ((shape = table.find(r, Kind::ProductShape))) break;
+        if (!shape) continue;
+        const AxisPoints axis = reader.product_shape(*shape);
+        if (axis.count < 2) continue;
+        const auto a = attributes(e.args);
+        const auto frame = reader.placement(a.size() > 5 ? a[5] : std::string_view());
+        if (!frame) return fea::fail(frame.error());
+        const Vec3 from = *unit * apply(*frame, axis.first);
+        const Vec3 to = *unit * apply(*frame, axis.last);
+        if (!finite(from) || !finite(to)) continue;
+        const std::size_t section = find_or_add_section(p, member_name(e.args));
+        if (add_imported_member(p, look, from, to, section)) ++members;
+    }
+    if (members == 0) return fea::fail(k_ifc_no_members);
+    return p;
+}
+
+}  // namespace tavik

@@ -1,0 +1,76 @@
+// Imports of outside files: the IFC model, the ETABS / SAP2000 text model and the JSON
+// steel-profile library. Each reader takes the file's text (decoded as UTF-8) and returns a new
+// project or rows, or the message text shown to the user; none reads or changes anything else.
+// Work is bounded by the size of the text; a file the reader cannot place correctly (a unit or
+// placement it does not handle, stories it cannot resolve) is refused, never imported wrongly.
+#pragma once
+
+#include "project/model_lookup.hpp"
+#include "project/types.hpp"
+#include "result.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavik {
+
+// ---------------------------------------------------------------- the imported model builder
+
+// A fresh project for an import: the default settings and library, no joints or members.
+Project new_import_project();
+// The first section named exactly `name`, or a new default rectangle (300 × 400 mm, material 0)
+// of that name; a project without materials gets the default library first.
+std::size_t find_or_add_section(Project& p, std::string_view name);
+// The joints of both ends (shared below 1e-4 m) and a member between them, unless the ends are
+// one joint or a member already joins them; true when a member was added. `look` is built on `p`.
+bool add_imported_member(Project& p, ModelLookup& look, const Vec3& a, const Vec3& b, std::size_t section);
+
+// ---------------------------------------------------------------- numbers
+
+// A decimal number of the importers' grammar read whole: optional sign, digits with an optional
+// point and fraction or a point and digits, optional exponent; also inf, infinity and nan in any
+// case. No locale, no hexadecimal. Out of range gives ±inf or ±0.
+std::optional<double> read_import_number(std::string_view text);
+
+// ---------------------------------------------------------------- IFC
+
+// Instance numbers after each "#" in text order (repeats kept; no digit or above 64 bits: none).
+std::vector<std::uint64_t> ifc_refs(std::string_view args);
+// The numbers among the pieces cut at white space, "(", ")" and ",", in text order.
+std::vector<double> ifc_numbers(std::string_view args);
+// The beams, columns and members of an IFC file with an axis polyline, in metres with the file's
+// length unit and each member's placement applied.
+fea::Result<Project> read_ifc_model(std::string_view text);
+
+inline constexpr const char* k_ifc_no_entities = "Bukan file IFC yang valid (tidak ada entitas).";
+inline constexpr const char* k_ifc_no_members =
+    "Tidak ada balok/kolom dengan representasi sumbu (Axis) pada file IFC ini.";
+
+// ---------------------------------------------------------------- ETABS / SAP2000 text models
+
+// One line's tokens: cut at white space and "=" outside double quotes; quotes never kept.
+std::vector<std::string> tokenize_model_line(std::string_view line);
+// The number after the first token equal to `keyword` (ASCII case ignored); none when that
+// token is the last or the next one is no number.
+std::optional<double> find_keyword_ci(const std::vector<std::string>& tokens, std::string_view keyword);
+// The frame members of an ETABS .e2k or SAP2000 .s2k text, all on the section "IMPOR".
+fea::Result<Project> read_text_model(std::string_view text);
+
+inline constexpr const char* k_text_model_no_members =
+    "Tidak ada elemen garis (frame) yang dapat dibaca. ETABS .e2k berbasis lantai (story) hanya didukung "
+    "bila koordinat Z tersedia; gunakan ekspor .s2k / Interactive Database 'Joint Coordinates' + "
+    "'Connectivity - Frame'.";
+
+// ---------------------------------------------------------------- JSON steel-profile library
+
+// The profiles of a JSON library as General rows (cm², cm⁴; outline in mm), in file order.
+fea::Result<std::vector<SteelProfile>> read_steel_library(std::string_view text);
+
+inline constexpr const char* k_library_bad_format = "format tidak dikenali (butuh array 'profil')";
+inline constexpr const char* k_library_no_profiles = "tidak ada profil yang valid";
+
+}  // namespace tavik
