@@ -20,7 +20,11 @@ at_least() {  # at_least NAME R G B N WHAT: pixels of that colour right of the l
   [ "$n" -ge "$5" ] || fail "$1: only $n pixels of $6"
 }
 
-start preview "ack,mode:5,repprev"
+# The sample is analysed, designed and its whole report written and rasterised in one frame, and
+# the driver also saves it twice: under a loaded machine that takes minutes, so the waits are longer
+# than the shared helpers' own.
+TAVIK_OPEN="ack,mode:5,repprev" self_check "$out/preview" preview 300
+cp "$out/preview/screenshot.png" "$out/preview.png"
 has_text preview "Perbarui pratinjau"
 has_text preview "Simpan PDF"
 has_text preview "Simpan Word"
@@ -31,7 +35,10 @@ has_text preview "Laporan Perhitungan Struktur — Contoh portal 3D"
 at_least preview 245 245 242 200000 "the page"                              # light under the dark theme
 at_least preview 20 70 130 400 "the headings"                               # the cover's and the sign-off's
 
-draw_scene report_preview_central
+mkdir -p "$out/data"
+XDG_DATA_HOME="$out/data" timeout 360 env -u TAVIK_OPEN -u TAVIK_SELF_CHECK "$driver" report_preview_central "$out" ||
+  fail "report_preview_central: driver exit status $?"
+[ -s "$out/report_preview_central.png" ] || fail "report_preview_central: no picture"
 # the same preview saved from its action row: read back by qpdf, pdftotext and python-docx
 pdf="$out/Laporan.pdf" docx="$out/Laporan.docx"
 [ -s "$pdf" ] && [ -s "$docx" ] || fail "the preview was not saved as Laporan.pdf and Laporan.docx"
