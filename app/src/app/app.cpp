@@ -18,6 +18,7 @@
 #include "app/review_model.hpp"
 #include "project/auxgrid.hpp"
 #include "report/report_html.hpp"
+#include "report/report_pages.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -947,12 +948,15 @@ ReportWriters report_writers() {
     w.blocks = parse_report_html;
     w.pdf = write_report_pdf;
     w.docx = write_report_docx;
+    w.build_preview = report_pages;
     return w;
 }
 
 void serve_report_requests(App& app, bool preview, bool print, bool save) {
     serve_report_requests(app, ReportRequests{preview, print, save}, report_writers());
 }
+
+void build_report(App& app) { build_report(app, report_writers()); }
 
 void dxf_plan_defaults(Document& doc, Windows& win) {
     const std::size_t n = joint_elevations(doc.project).size();

@@ -278,6 +278,8 @@ inline constexpr const char* k_print_copy_name = "Tavik_Laporan_cetak.pdf";
 void serve_max_forces_csv(Document& doc, Results& results, Session& session);
 void serve_excel_export(App& app);
 void serve_report_requests(App& app, bool preview, bool print, bool save);
+// The report preview built with this build's writers.
+void build_report(App& app);
 void close_report_window(App& app);
 // One plan flag per storey level; a list of the right length is kept.
 void dxf_plan_defaults(Document& doc, Windows& win);

@@ -2,6 +2,7 @@
 #include "app/item_refs.hpp"
 #include "design/footing.hpp"
 #include "app/panels_model.hpp"
+#include "app/workflow.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -847,17 +848,54 @@ void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) 
             finish_print(app.session, w.pdf(blocks, report_doc_info(app.doc.project)), w.open_file);
         }
     } else if (rq.preview) {
-        if (!w.build_preview) {
-            refuse_missing_writer(app.session, "Laporan", "Report");
-        } else if (make_results_available(app.doc, app.results, app.ws, app.session)) {
-            app.win.preview.report_preview = w.build_preview(report_input(app.doc, app.results, app.win));
-            app.win.preview.preview_fingerprint = app.doc.fingerprint;
-        }
+        build_report(app, w);
     }
     if (rq.save) {
         save_report(app, w);
         close_report_window(app);
     }
+}
+
+void build_report(App& app, const ReportWriters& w) {
+    if (!w.build_preview) {
+        refuse_missing_writer(app.session, "Laporan", "Report");
+        return;
+    }
+    if (!make_results_available(app.doc, app.results, app.ws, app.session)) return;
+    ReportPages pages = w.build_preview(report_input(app.doc, app.results, app.win));
+    drop_report_preview(app.win.preview);  // its texture names are taken again below
+    ReportPreview pv;
+    pv.images = load_preview_images(pages.pngs, app.win.preview.textures);
+    pv.images.resize(pages.blocks.size());
+    pv.blocks = std::move(pages.blocks);
+    pv.project_name = app.doc.project.info.name;
+    app.win.preview.report_preview = std::move(pv);
+    // the fingerprint of the model just written, not one taken up to half a second before an edit
+    app.doc.fingerprint = model_fingerprint(app.doc.project);
+    app.doc.fingerprint_time = app.session.clock;
+    app.doc.fingerprint_revision = app.doc.project_revision;
+    app.win.preview.preview_fingerprint = preview_stamp(app.doc);
+}
+
+std::vector<std::optional<PreviewImage>> load_preview_images(const std::vector<std::string>& pngs,
+                                                             const PreviewTextures& textures) {
+    std::vector<std::optional<PreviewImage>> out(pngs.size());
+    if (!textures.load) return out;
+    for (std::size_t k = 0; k < pngs.size(); ++k) {
+        if (pngs[k].empty()) continue;
+        const std::optional<RgbaImage> img = png_to_texture(pngs[k]);
+        if (!img) continue;  // its place stays empty
+        const std::uint64_t id = textures.load("prev" + std::to_string(k), *img);
+        if (id != 0) out[k] = PreviewImage{id, float(img->width), float(img->height)};
+    }
+    return out;
+}
+
+void drop_report_preview(ReportPreviewWindow& w) {
+    if (w.report_preview && w.textures.release)
+        for (const std::optional<PreviewImage>& img : w.report_preview->images)
+            if (img) w.textures.release(img->texture);
+    w.report_preview.reset();
 }
 
 void serve_excel_export(App& app, const ExportWriters& w) {
@@ -942,7 +980,13 @@ std::array<float, 2> preview_picture_size(float width_px, float height_px, float
 
 float preview_page_width(float available) { return std::max(available, k_preview_min_width); }
 
-bool preview_stale(const Document& doc, const Windows& win) { return win.preview.preview_fingerprint != doc.fingerprint; }
+std::uint64_t preview_stamp(const Document& doc) {
+    // two 64-bit hashes into one, as boost's hash_combine widened to 64 bits
+    const std::uint64_t info = project_info_hash(doc.project.info);
+    return doc.fingerprint ^ (info + 0x9e3779b97f4a7c15ull + (doc.fingerprint << 6) + (doc.fingerprint >> 2));
+}
+
+bool preview_stale(const Document& doc, const Windows& win) { return win.preview.preview_fingerprint != preview_stamp(doc); }
 
 void serve_preview_action(Document& doc, Windows& win, Session& session, std::uint8_t action, const ReportWriters& w) {
     if (!win.preview.report_preview || action < 1 || action > 3) return;

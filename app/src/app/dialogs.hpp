@@ -12,6 +12,7 @@
 #include "interop/export.hpp"
 #include "report/document.hpp"
 #include "report/report_input.hpp"
+#include "report/report_pages.hpp"
 
 #include <array>
 #include <cstddef>
@@ -321,7 +322,7 @@ struct ReportWriters {
     std::function<std::string(const ReportInput&)> html;                  // the whole report as HTML
     std::function<std::vector<DocBlock>(std::string_view html)> blocks;   // the HTML split into blocks
     std::function<fea::Result<std::string>(const std::vector<DocBlock>&, const DocInfo&)> pdf, docx;
-    std::function<ReportPreview(const ReportInput&)> build_preview;  // kept as App.report_preview
+    std::function<ReportPages(const ReportInput&)> build_preview;  // the preview's blocks and pictures
     std::function<void(const std::filesystem::path&)> open_file = open_with_shell;
 };
 // The writers this build has: the HTML reader and the PDF and DOCX writers of the report stage.
@@ -331,6 +332,16 @@ ReportWriters report_writers();
 bool make_results_available(Document& doc, Results& results, Workspace& ws, Session& session);
 // Preview or print first, then save; a save closes the window whatever its outcome.
 void serve_report_requests(App& app, ReportRequests requests, const ReportWriters& writers);
+// Results on demand (none: nothing changes, the analysis has said why), then the report's pages
+// and their textures as the new preview, stamped with preview_stamp. The old preview's textures
+// are released before the new ones are loaded.
+void build_report(App& app, const ReportWriters& writers);
+// The pictures as textures named "prev" + block index; an entry for every PNG that decodes and
+// loads, none for the others.
+std::vector<std::optional<PreviewImage>> load_preview_images(const std::vector<std::string>& pngs,
+                                                             const PreviewTextures& textures);
+// The preview dropped and its textures released.
+void drop_report_preview(ReportPreviewWindow& w);
 
 // The workbook and drawing writers; empty: not in this build.
 struct ExportWriters {
@@ -380,7 +391,10 @@ float preview_list_indent(int level);
 std::array<float, 2> preview_picture_size(float width_px, float height_px, float available);
 // The page never narrows below 720 points; a narrower window scrolls.
 float preview_page_width(float available);
-// The model changed since the preview was built.
+// What the preview was built from: the model fingerprint and the project information, which the
+// report prints on its cover and sign-off page.
+std::uint64_t preview_stamp(const Document& doc);
+// The model or the project information changed since the preview was built.
 bool preview_stale(const Document& doc, const Windows& win);
 // The preview's action row: 1 the PDF and 2 the Word document through the save dialog (a
 // writer's error titled "PDF" or "Word"), 3 printed through the private print copy.

@@ -399,8 +399,10 @@ const ScriptWord k_words[] = {
          app.session.dark_theme = false;
          if (env.apply_theme) env.apply_theme(false);
      }},
-    // the report preview itself is built by the report module
-    {.word = "repprev", .run = [](App& app, const Cmd&, const Env&) { app.ws.sheet_preview.sheet.reset(); }},
+    {.word = "repprev", .run = [](App& app, const Cmd&, const Env&) {
+         app.ws.sheet_preview.sheet.reset();
+         build_report(app);
+     }},
     {.word = "mode", .min_args = 1, .run = word_mode},
     {.word = "sheet", .min_args = 1, .run = word_sheet},
     {.word = "layout", .min_args = 1, .run = word_layout},

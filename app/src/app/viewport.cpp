@@ -53,7 +53,9 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
     CentralFrame frame;
     frame.layout = central_layout(in.region, app.ws.workflow_tab, app.ws.tool, app.ws.pane_count, app.ws.active_pane);
     if (frame.layout.sheets) {
-        report_area(app, in.panes[0], frame, out);
+        // a built preview stays on show whatever the results: only its refresh rebuilds it
+        frame.report_page = !app.ws.sheet_preview.sheet && app.win.preview.report_preview.has_value();
+        if (!frame.report_page) report_area(app, in.panes[0], frame, out);
         return frame;
     }
     ViewportScratch& scratch = app.ws.viewport_scratch;

@@ -28,6 +28,7 @@ struct CentralFrame {
     CentralLayout layout;
     std::optional<std::string> centred_label;  // REPORT & DRAWINGS: what to run first
     bool report_button = false;                // REPORT & DRAWINGS: offer to build the report preview
+    bool report_page = false;                  // REPORT & DRAWINGS: the built preview with its refresh row
     bool context_menu = false;                 // a right-click with the Select tool asked for the menu
 };
 

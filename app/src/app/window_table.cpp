@@ -275,7 +275,7 @@ constexpr WindowSpec k_windows[] = {
      .apply = [](App& a, Rq& r, bool&) {
          if (r.preview_action) serve_preview_action(a.doc, a.win, a.session, r.preview_action, report_writers());
      },
-     .clear = [](App& a) { a.win.preview.report_preview.reset(); }},
+     .clear = [](App& a) { drop_report_preview(a.win.preview); }},
 
     {.id = W::Sdl, .key = "###load0", .label_id = "Beban mati tambahan pelat (SDL)",
      .label_en = "Superimposed dead load (SDL)", .width = 520, .collapsible = true,

@@ -229,7 +229,8 @@ struct DxfWindow {
 
 struct ReportPreviewWindow {
     std::optional<ReportPreview> report_preview;  // none: closed
-    std::uint64_t preview_fingerprint = 0;        // App.fingerprint when the preview was built
+    std::uint64_t preview_fingerprint = 0;        // preview_stamp when the preview was built
+    PreviewTextures textures;                     // set by the GUI
 };
 
 struct SdlWindow {

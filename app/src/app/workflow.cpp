@@ -373,6 +373,13 @@ std::uint64_t model_fingerprint(const Project& p) {
     return h.finish();
 }
 
+std::uint64_t project_info_hash(const ProjectInfo& info) {
+    const auto& [name, location, owner, engineer, reg_no, company, checker, city, date, notes, paper] = info;
+    FieldHash h;
+    put_all(h, name, location, owner, engineer, reg_no, company, checker, city, date, notes, paper);
+    return h.finish();
+}
+
 void refresh_fingerprint(Document& doc, Session& session) {
     if (doc.fingerprint_time >= 0.0) {
         if (doc.fingerprint_revision == doc.project_revision) return;  // the same project: the same hash

@@ -33,6 +33,8 @@ void set_workflow_tab(App& app, WorkflowTab tab);
 // and "hidden". Numbers enter by their bit pattern (a NaN is a value like any other), lists
 // with their lengths, so that no two different models share a fingerprint by construction.
 std::uint64_t model_fingerprint(const Project& p);
+// The same hash of the project information alone (name, owner, ..., paper).
+std::uint64_t project_info_hash(const ProjectInfo& info);
 // Recomputes App.fingerprint when never taken or more than 0.5 s of App.clock old.
 void refresh_fingerprint(Document& doc, Session& session);
 

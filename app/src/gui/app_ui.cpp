@@ -197,6 +197,18 @@ void centred_text(const ScreenRect& c, const char* text) {
     ImGui::TextUnformatted(text);
 }
 
+// The built report preview in REPORT & DRAWINGS: the refresh row over the preview's body.
+void central_report_preview(App& app, const ScreenRect& c) {
+    ImGui::SetCursorScreenPos(ImVec2(c.x0 + 8.0f, c.y0 + 6.0f));
+    ImGui::BeginChild("##central_report", ImVec2(std::max(c.width() - 16.0f, 1.0f), std::max(c.height() - 12.0f, 1.0f)),
+                      false, ImGuiWindowFlags_NoBackground);
+    const ReportWriters writers = report_writers();
+    if (preview_refresh_row(preview_stale(app.doc, app.win))) build_report(app, writers);
+    const std::uint8_t action = report_preview_body(app.win, app.session);
+    ImGui::EndChild();
+    serve_preview_action(app.doc, app.win, app.session, action, writers);
+}
+
 void central_body(App& app) {
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     const ScreenRect region{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
@@ -248,10 +260,10 @@ void central_body(App& app) {
         const ScreenRect& c = frame.layout.content;
         ImGui::SetCursorScreenPos(ImVec2((c.x0 + c.x1) / 2 - 90, c.y0 + 0.35f * c.height()));
         ImGui::SetWindowFontScale(15.0f / 13.0f);
-        if (ImGui::Button(gui_text(tr("Buat pratinjau laporan", "Build report preview"))))
-            serve_report_requests(app, true, false, false);
+        if (ImGui::Button(gui_text(tr("Buat pratinjau laporan", "Build report preview")))) build_report(app);
         ImGui::SetWindowFontScale(1.0f);
     }
+    if (frame.report_page) central_report_preview(app, frame.layout.content);
 }
 
 void central_area(App& app, float left, float right) {

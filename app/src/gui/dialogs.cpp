@@ -1455,30 +1455,29 @@ void report_page(const ReportPreview& pv, bool dark_theme) {
     ImGui::Dummy(ImVec2(width, 0));
 }
 
-void load_preview_pictures(ReportPreview& pv) {
-    if (pv.images.size() == pv.blocks.size()) return;  // loaded when the preview was built
-    pv.images.resize(pv.blocks.size());
-    GLint bound = 0, alignment = 4;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (std::size_t k = 0; k < pv.blocks.size(); ++k) {
-        if (pv.images[k] || pv.blocks[k].kind != DocBlockKind::Picture) continue;
-        const auto img = png_to_texture(pv.blocks[k].png);
-        if (!img) continue;  // its place stays empty
+PreviewTextures gl_preview_textures() {
+    PreviewTextures t;
+    t.load = [](const std::string&, const RgbaImage& img) -> std::uint64_t {
+        if (!ImGui::GetIO().BackendRendererName) return 0;  // the headless tests draw without one
+        GLint bound = 0, alignment = 4;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const GLuint id = create_texture();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     img->pixels.data());
-        pv.images[k] = PreviewImage{id, float(img->width), float(img->height)};
-    }
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+        glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        return id;
+    };
+    t.release = [](std::uint64_t texture) {
+        const GLuint id = GLuint(texture);
+        if (ImGui::GetIO().BackendRendererName) glDeleteTextures(1, &id);
+    };
+    return t;
 }
 
 std::uint8_t report_preview_body(Windows& win, Session& session) {
     if (!win.preview.report_preview) return 0;
-    // textures need the renderer: the headless tests draw without one
-    if (ImGui::GetIO().BackendRendererName) load_preview_pictures(*win.preview.report_preview);
     const std::uint8_t action = report_actions();
     ImGui::Separator();
     if (ImGui::BeginChild("##report_scroll", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar))

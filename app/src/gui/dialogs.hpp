@@ -47,9 +47,11 @@ bool preview_refresh_row(bool model_changed);
 std::uint8_t report_actions();
 void report_page(const ReportPreview& preview, bool dark_theme);
 void report_page_blocks(const ReportPreview& preview);
-// Loads every decodable picture of the preview that has no texture yet.
-void load_preview_pictures(ReportPreview& preview);
-// The floating preview window's body: the action row, a separator and the scrolled page.
+// The preview's textures in OpenGL (linear filtering, clamped); none made without a renderer.
+// The GL texture has no name: the name is the caller's.
+PreviewTextures gl_preview_textures();
+// The preview's body in both hosts: the action row, a separator and the scrolled page. It draws
+// the textures loaded at the build and never rasterises or loads.
 std::uint8_t report_preview_body(Windows& win, Session& session);
 
 // ---------------------------------------------------------------- bars-of-type window

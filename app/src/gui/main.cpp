@@ -2,6 +2,7 @@
 // then the main window and its frame loop with the application state plugged in.
 #include "app/app.hpp"
 #include "gui/app_ui.hpp"
+#include "gui/dialogs.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/gui_shell.hpp"
 #include "gui/panels.hpp"
@@ -25,6 +26,7 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
     // the toolkit's memory, which the shell keeps under "gui_layout" and loaded before the App
     tavik::install_group_settings(*app, tavik::session_get(cc.store, "gui_layout").value_or(""));
     tavik::apply_theme(app->session.dark_theme);
+    app->win.preview.textures = tavik::gl_preview_textures();
     tavik::AppHooks hooks;
     hooks.update = [app](tavik::FrameContext& ctx) { tavik::update_frame(*app, ctx); };
     hooks.save = [app](tavik::SessionStore& store, bool at_exit) { tavik::app_save(app->doc, app->session, store, !at_exit); };

@@ -612,7 +612,6 @@ TEST(Exports, RefusedWritersSayWhyAndWriteNothing) {
     };
     const Row rows[] = {
         {"excel", [](App& a) { serve_excel_export(a); }, "Excel"},
-        {"report preview", [](App& a) { serve_report_requests(a, true, false, false); }, "Laporan"},
         {"dxf", [](App& a) { serve_dxf_export(a); }, "Ekspor DXF"},
     };
     for (const auto& r : rows) {

@@ -78,7 +78,7 @@ struct FakeWriters {
         };
         w.build_preview = [this](const ReportInput&) {
             ++previews;
-            return ReportPreview{};
+            return ReportPages{};
         };
         w.open_file = [this](const fs::path& p) { opened.push_back(p); };
         return w;
@@ -140,7 +140,7 @@ TEST(ReportOptions, ShownFormatFollowsOpeningUntilChosen) {
 TEST(ReportOptions, UnitsSwitchMarksThePreviewStale) {
     App app = fixture::app_with(fixture::two_storey());
     app.doc.fingerprint = model_fingerprint(app.doc.project);
-    app.win.preview.preview_fingerprint = app.doc.fingerprint;
+    app.win.preview.preview_fingerprint = preview_stamp(app.doc);
     EXPECT_FALSE(preview_stale(app.doc, app.win));
     app.doc.project.units = Units::MKS;
     app.doc.fingerprint = model_fingerprint(app.doc.project);

@@ -14,6 +14,7 @@
 #include "base/text.hpp"
 #include "gui/app_ui.hpp"
 #include "gui/chrome.hpp"
+#include "gui/dialogs.hpp"
 #include "gui/gui_shell.hpp"
 #include "io/png.hpp"
 #include "platform/platform.hpp"
@@ -27,8 +28,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -284,6 +287,53 @@ bool scroll_combinations_down(const App&, int frame) {
     return true;
 }
 
+std::filesystem::path g_out;  // the output folder of this run
+
+// The sample building's report built by the start-up words, then saved from the preview's action
+// row as PDF and Word into the output folder, as its buttons would.
+void built_and_saved_preview(App& a) {
+    a.win.preview.textures = gl_preview_textures();
+    run_script(a, "ack,mode:5,repprev", {});
+    set_file_dialogs({{}, [](const std::string& name, const std::string&) -> std::optional<std::filesystem::path> {
+                          return g_out / name;
+                      }});
+    for (const std::uint8_t action : {std::uint8_t(1), std::uint8_t(2)})
+        serve_preview_action(a.doc, a.win, a.session, action, report_writers());
+    set_file_dialogs({});
+    a.session.notifications.clear();
+}
+
+// The top of the report page's first picture on screen, from the vertices of its texture in the
+// preview's scroll area; none while no picture is drawn.
+std::optional<float> drawn_picture_top(const App& a) {
+    if (!a.win.preview.report_preview) return std::nullopt;
+    std::vector<ImTextureID> textures;
+    for (const auto& img : a.win.preview.report_preview->images)
+        if (img) textures.push_back(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(img->texture)));
+    for (ImGuiWindow* w : windows_named("##report_scroll"))
+        for (const ImDrawCmd& cmd : w->DrawList->CmdBuffer)
+            if (cmd.ElemCount > 0 && std::find(textures.begin(), textures.end(), cmd.TextureId) != textures.end())
+                return w->DrawList->VtxBuffer[w->DrawList->IdxBuffer[int(cmd.IdxOffset)]].pos.y;
+    return std::nullopt;
+}
+
+// The preview's page scrolled down a screen a frame until a picture is drawn, then once more to
+// bring its top near the top of the scroll area; false when no picture came by frame 60.
+bool scroll_to_first_picture(const App& a, int frame) {
+    static bool placed = false;
+    if (placed || frame < 2) return true;
+    for (ImGuiWindow* w : windows_named("##report_scroll")) {
+        if (const auto top = drawn_picture_top(a)) {
+            ImGui::SetScrollY(w, w->Scroll.y + (*top - w->Pos.y) - 40.0f);
+            placed = true;
+        } else {
+            ImGui::SetScrollY(w, w->Scroll.y + 0.8f * w->Size.y);
+        }
+    }
+    if (frame >= 60 && !placed) std::fprintf(stderr, "no picture of the report drawn\n");
+    return placed || frame < 60;
+}
+
 // The two-storey frame with seismic loads, analysed, the result tables window open at `tab`.
 void result_tables_at(App& a, std::size_t tab) {
     a.doc.project = two_storey();
@@ -370,9 +420,14 @@ const Scene k_scenes[] = {
          analyse_project(a.doc, a.results, a.ws, a.session);
          a.win.max_forces.open = true;
      }},
+    // the sample building's report built by the start-up words, in the central area
+    {"report_preview_central", built_and_saved_preview, scroll_to_first_picture, 64},
     {"report_preview_page", [](App& a) {
          a.doc.project = two_storey();
+         a.win.preview.textures = gl_preview_textures();
          a.win.preview.report_preview = sample_preview();
+         a.win.preview.report_preview->images =
+             load_preview_images(block_pictures(a.win.preview.report_preview->blocks), a.win.preview.textures);
      }},
     {"wind_window", [](App& a) {
          a.doc.project = two_storey();
@@ -485,6 +540,7 @@ int main(int argc, char** argv) {
     }
     const std::string name = argv[1];
     const std::filesystem::path out = argv[2];
+    g_out = out;
     const Scene* scene = nullptr;
     for (const Scene& s : k_scenes)
         if (name == s.name) scene = &s;
