@@ -34,7 +34,7 @@ inline constexpr const char* k_mono_font_path = "/usr/share/fonts/truetype/dejav
 // a test reads the sources and holds the two together.
 inline constexpr const char* k_screen_symbols =
     "·…—×²§Σ→φ–−°✔Ø▦≤±📐⚠Ωρλ▣≥√▥↖γ⇹′³🗑📄⟳✂⁴ψΔ🗐●ⓘ›β⛶☰▶🔍📈🏷〰▤νδ¼🎨⧉⤢⤓◫◎◌◉◇▷╱⊥⇔↺α🗋🗁💾👥🏠⟋"
-    "✨✖✏⚙◐○▾▲▮▭■⊔≡≋∑⇩↳↔↓θ÷½🛠🖼🕘🔒📷👁🌙⬚⟲✕✎☑☐☀◔◍▼▸▢⌖⌉⌈⊟⊞⊕∿⇨⇋⇉↻σεт⁺⁻∞⋯\u0304";
+    "✨✖✏⚙◐○▾▲▮▭■⊔≡≋∑⇩↳↔↓θ÷½🛠🖼🕘🔒📷👁🌙⬚⟲✕✎☑☐☀◔◍▼▸▢⌖⌉⌈⊟⊞⊕∿⇨⇋⇉↻σεт⁺⁻∞⋯•🔧\u0304";
 
 struct FontStatus {
     bool text_font = false;  // DejaVu Sans loaded (else the built-in font)
