@@ -92,6 +92,14 @@ std::optional<SectionProposal> tie_beam_proposal(const Project& p, const Failing
     return last;
 }
 
+// A copy of slab type `own` named `name` at thickness `t` (mm), added; its index.
+std::size_t add_thicker_type(Project& p, SlabType own, const std::string& name, double t) {
+    own.name = name;
+    own.thickness_mm = t;
+    p.slab_types.push_back(std::move(own));
+    return p.slab_types.size() - 1;
+}
+
 // 1. failing frame sections
 bool fix_frame_sections(Project& p, const DesignResults& d, Lines& lines) {
     bool changed = false;
@@ -153,14 +161,7 @@ bool fix_walls(Project& p, const DesignResults& d, Lines& lines) {
                 std::abs(c.thickness_mm - t2) < 0.5)
                 type = s;
         }
-        if (!type) {
-            SlabType n = own;
-            n.name = name;
-            n.thickness_mm = t2;
-            p.slab_types.push_back(std::move(n));
-            type = p.slab_types.size() - 1;
-        }
-        p.areas[k].slab = *type;
+        p.areas[k].slab = type ? *type : add_thicker_type(p, own, name, t2);
         lines.push_back("Dinding A" + std::to_string(k + 1) + " → tebal " + whole_number(t2) + " mm (rasio " +
                         fixed(ratio, 2) + ")");
         changed = true;
@@ -195,14 +196,7 @@ bool fix_diaphragms(Project& p, const DesignResults& d, Lines& lines) {
                 const SlabType& c = p.slab_types[s];
                 if (c.name == name && c.kind == own.kind && c.material == own.material) type = s;
             }
-            if (!type) {
-                SlabType n = own;
-                n.name = name;
-                n.thickness_mm = t2;
-                p.slab_types.push_back(std::move(n));
-                type = p.slab_types.size() - 1;
-            }
-            p.areas[a].slab = *type;
+            p.areas[a].slab = type ? *type : add_thicker_type(p, own, name, t2);
             ++count;
             largest = std::max(largest, t2);
         }
