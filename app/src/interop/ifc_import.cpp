@@ -468,6 +468,7 @@ fea::Result<Project> read_ifc_model(std::string_view text) {
     Project p = new_import_project();
     ModelLookup look = build_model_lookup(p);
     std::size_t members = 0;
+    std::unordered_map<std::string, std::size_t> section_names;
     for (const Entity& e : table.rows) {
         if (e.kind != Kind::Member) continue;
         const Entity* shape = nullptr;
@@ -482,7 +483,7 @@ fea::Result<Project> read_ifc_model(std::string_view text) {
         const Vec3 from = *unit * apply(*frame, axis.first);
         const Vec3 to = *unit * apply(*frame, axis.last);
         if (!finite(from) || !finite(to)) continue;
-        const std::size_t section = find_or_add_section(p, member_name(e.args));
+        const std::size_t section = find_or_add_section(p, section_names, member_name(e.args));
         if (add_imported_member(p, look, from, to, section)) ++members;
     }
     if (members == 0) return fea::fail(k_ifc_no_members);

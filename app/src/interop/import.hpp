@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tavik {
@@ -25,6 +26,9 @@ Project new_import_project();
 // The first section named exactly `name`, or a new default rectangle (300 × 400 mm, material 0)
 // of that name; a project without materials gets the default library first.
 std::size_t find_or_add_section(Project& p, std::string_view name);
+// The same through `names`, the first index of each section name, kept as sections are added;
+// an empty map is filled from `p` first.
+std::size_t find_or_add_section(Project& p, std::unordered_map<std::string, std::size_t>& names, std::string_view name);
 // The joints of both ends (shared below 1e-4 m) and a member between them, unless the ends are
 // one joint or a member already joins them; true when a member was added. `look` is built on `p`.
 bool add_imported_member(Project& p, ModelLookup& look, const Vec3& a, const Vec3& b, std::size_t section);

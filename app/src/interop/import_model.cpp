@@ -22,9 +22,10 @@ Project new_import_project() {
     return p;
 }
 
-std::size_t find_or_add_section(Project& p, std::string_view name) {
-    for (std::size_t k = 0; k < p.sections.size(); ++k)
-        if (p.sections[k].name == name) return k;
+namespace {
+
+// A default rectangle named `name`, appended; its index.
+std::size_t add_default_section(Project& p, std::string_view name) {
     if (p.materials.empty()) default_library(p);
     FrameSection s;
     s.name = std::string(name);
@@ -34,6 +35,24 @@ std::size_t find_or_add_section(Project& p, std::string_view name) {
     s.rebar = Rebar{};
     p.sections.push_back(std::move(s));
     return p.sections.size() - 1;
+}
+
+}  // namespace
+
+std::size_t find_or_add_section(Project& p, std::string_view name) {
+    for (std::size_t k = 0; k < p.sections.size(); ++k)
+        if (p.sections[k].name == name) return k;
+    return add_default_section(p, name);
+}
+
+std::size_t find_or_add_section(Project& p, std::unordered_map<std::string, std::size_t>& names, std::string_view name) {
+    if (names.empty())
+        for (std::size_t k = 0; k < p.sections.size(); ++k) names.emplace(p.sections[k].name, k);
+    const std::string key(name);
+    if (const auto it = names.find(key); it != names.end()) return it->second;
+    const std::size_t k = add_default_section(p, name);
+    names.emplace(key, k);
+    return k;
 }
 
 bool add_imported_member(Project& p, ModelLookup& look, const Vec3& a, const Vec3& b, std::size_t section) {
