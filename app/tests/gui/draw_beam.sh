@@ -48,12 +48,14 @@ draw() {  # draw NAME [undo]: one start, the two clicks and the right-click, the
   # tool and its section stay
   xdotool key Escape
   sleep 0.5
+  # the sanitized program can take most of a second a frame while the suite runs beside it:
+  # each move and click gets time for a few frames
   for at in "$x1 $y1 1" "$x2 $y2 1" "$x2 $y2 3"; do
     set -- $at "$@"
     xdotool mousemove --window "$wid" "$1" "$2"
-    sleep 0.3
+    sleep 1
     xdotool click "$3"
-    sleep 0.5
+    sleep 1.5
     shift 3
   done
   if [ "${1:-}" = undo ]; then  # Ctrl held over a few frames, Z pressed and released inside
