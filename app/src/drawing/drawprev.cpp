@@ -45,8 +45,15 @@ std::size_t n_characters(std::string_view s) {
 struct Preview {
     CadDoc& doc;
 
+    // grown four-fold, not doubled: a large set copies and touches about half the memory
+    Prim& new_prim() {
+        auto& v = doc.prims;
+        if (v.size() == v.capacity()) v.reserve(std::max<std::size_t>(1024, 4 * v.capacity()));
+        return v.emplace_back();
+    }
+
     void line(std::uint8_t layer, DrawPt a, DrawPt b) {
-        Prim& p = doc.prims.emplace_back();
+        Prim& p = new_prim();
         p.kind = PrimKind::Line;
         p.layer = layer;
         p.x1 = a[0], p.y1 = a[1], p.x2 = b[0], p.y2 = b[1];
@@ -69,7 +76,7 @@ struct Preview {
             case TextAlign::MiddleLeft: at = {t.x + 0.5 * h * dy, t.y - 0.5 * h * dx}; break;
         }
         const DrawPt p = apply(tf, at);
-        Prim& q = doc.prims.emplace_back();
+        Prim& q = new_prim();
         q.kind = PrimKind::Text;
         q.layer = layer;
         q.centred = centred;
@@ -148,7 +155,7 @@ struct Preview {
                     if (v.closed && v.points.size() >= 3) line(layer, apply(tf, v.points.back()), apply(tf, v.points.front()));
                 } else if constexpr (std::is_same_v<T, ent::Circle>) {
                     const DrawPt c = apply(tf, {v.cx, v.cy});
-                    Prim& p = doc.prims.emplace_back();
+                    Prim& p = new_prim();
                     p.kind = PrimKind::Circle;
                     p.layer = layer;
                     p.radius = v.radius * scale, p.cx = c[0], p.cy = c[1];
@@ -167,7 +174,7 @@ struct Preview {
                         rest.remove_prefix(cut + 2);
                     }
                 } else if constexpr (std::is_same_v<T, ent::Solid>) {
-                    Prim& p = doc.prims.emplace_back();
+                    Prim& p = new_prim();
                     p.kind = PrimKind::Quad;
                     p.layer = layer;
                     p.points = {apply(tf, v.p1), apply(tf, v.p2), apply(tf, v.p3), apply(tf, v.p4)};
@@ -191,7 +198,7 @@ struct Preview {
                         hatch_lines(layer, v, tf);
                     } else {
                         for (const auto& loop : v.loops) {
-                            Prim& p = doc.prims.emplace_back();
+                            Prim& p = new_prim();
                             p.kind = PrimKind::Polygon;
                             p.layer = layer;
                             p.points.reserve(loop.size());
