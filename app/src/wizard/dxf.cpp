@@ -259,7 +259,7 @@ Affine placed(const Affine& outer, const Insert& in, const Vec3& base) {
 }
 
 constexpr std::size_t k_max_depth = 16;               // nested inserts followed
-constexpr std::size_t k_max_placed = 250'000;  // segments and inserts placed by inserts, at most
+constexpr std::size_t k_max_placed = k_dxf_max_placed;  // segments and inserts placed by inserts, at most
 
 struct Expander {
     const std::vector<Container>& blocks;
@@ -294,7 +294,7 @@ double distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y
 
 }  // namespace
 
-std::vector<DxfSegment> read_dxf_segments(std::string_view text) {
+DxfReading read_dxf(std::string_view text) {
     const std::vector<Pair> pairs = dxf_pairs(text);
     Container model;
     std::vector<Container> blocks;
@@ -359,13 +359,17 @@ std::vector<DxfSegment> read_dxf_segments(std::string_view text) {
     }
 
     // the model with every insert placed, then the clean-up
-    std::vector<DxfSegment> out;
-    out.reserve(model.segments.size());
-    Expander{blocks, by_name, out}.expand(model, Affine{}, 0);
-    std::erase_if(out, [](const DxfSegment& s) {
+    DxfReading out;
+    out.segments.reserve(model.segments.size());
+    Expander ex{blocks, by_name, out.segments};
+    ex.expand(model, Affine{}, 0);
+    out.blocks_cut = ex.placed_count > k_max_placed;
+    std::erase_if(out.segments, [](const DxfSegment& s) {
         return !finite(s.a) || !finite(s.b) || !(distance(s.a, s.b) > 1e-9);
     });
     return out;
 }
+
+std::vector<DxfSegment> read_dxf_segments(std::string_view text) { return read_dxf(text).segments; }
 
 }  // namespace tavik

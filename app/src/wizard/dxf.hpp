@@ -22,6 +22,15 @@ struct DxfSegment {
 // length at most 1e-9 or with a coordinate that is not finite are left out.
 std::vector<DxfSegment> read_dxf_segments(std::string_view text);
 
+// The same segments, and whether the blocks placed more than the limit and were cut there.
+struct DxfReading {
+    std::vector<DxfSegment> segments;
+    bool blocks_cut = false;
+};
+DxfReading read_dxf(std::string_view text);
+
+inline constexpr std::size_t k_dxf_max_placed = 250'000;
+
 inline constexpr const char* k_dxf_no_geometry = "Tidak ada LINE/POLYLINE/3DFACE di file DXF";
 
 }  // namespace tavik

@@ -18,7 +18,8 @@ bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 fea::Status<> build_dxf_import(GeneratorContext& ctx) {
     Project& p = ctx.project;
-    const std::vector<DxfSegment> segments = read_dxf_segments(ctx.params.dxf_text);
+    const DxfReading reading = read_dxf(ctx.params.dxf_text);
+    const std::vector<DxfSegment>& segments = reading.segments;
     if (segments.empty()) return fea::fail(k_dxf_no_geometry);
 
     // members in reading order, ends shared within 1e-4 m after scaling to metres
@@ -39,6 +40,8 @@ fea::Status<> build_dxf_import(GeneratorContext& ctx) {
         if (std::abs(j.pos.z - zmin) < 1e-6) j.restraint = ctx.base_restraint;
 
     ctx.summary = std::to_string(p.joints.size()) + " joint, " + std::to_string(p.frames.size()) + " elemen diimpor";
+    if (reading.blocks_cut)
+        ctx.summary += "; blok dipotong setelah " + std::to_string(k_dxf_max_placed) + " segmen sisipan";
     return fea::ok_status();
 }
 

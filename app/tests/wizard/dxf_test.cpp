@@ -132,10 +132,13 @@ TEST(WizardDxf, BlocksLandWhereTheyAreInserted) {
     EXPECT_EQ(segments_text({loop.front()}), "(3 0 0)-(4 0 0) ");
     // three inserts of itself a level (as a fuzzed file had it) would place 3^16 lines: the
     // placing stops at its bound
-    const auto fan = read_dxf_segments("0\nBLOCK\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n"
-                                       "0\nLINE\n11\n1\n0\nENDBLK\n0\nINSERT\n2\nB\n");
-    EXPECT_GT(fan.size(), 1000u);
-    EXPECT_LE(fan.size(), 250'000u);
+    const auto fan = read_dxf("0\nBLOCK\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n"
+                              "0\nLINE\n11\n1\n0\nENDBLK\n0\nINSERT\n2\nB\n");
+    EXPECT_GT(fan.segments.size(), 1000u);
+    EXPECT_LE(fan.segments.size(), 250'000u);
+    EXPECT_TRUE(fan.blocks_cut);  // the summary names the cut
+    EXPECT_FALSE(read_dxf("0\nBLOCK\n2\nLOOP\n0\nINSERT\n2\nLOOP\n0\nLINE\n11\n1\n0\nENDBLK\n"
+                          "0\nINSERT\n2\nLOOP\n10\n3\n").blocks_cut);
 }
 
 // ---------------------------------------------------------------- the DXF kind
