@@ -376,4 +376,5 @@ TEST(DrawingExports, SampleModelSet) {
     const auto text = test::run("pdftotext " + file + " - 2>&1");
     EXPECT_EQ(text.status, 0);
     EXPECT_NE(text.out.find("Contoh portal 3D"), std::string::npos);
+    EXPECT_NE(text.out.find("DETAIL PONDASI TELAPAK"), std::string::npos);  // its footings detailed
 }
