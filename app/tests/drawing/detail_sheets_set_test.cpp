@@ -3,6 +3,10 @@
 // records and a stair flight; the DXF read back by ezdxf and the PDF by qpdf and poppler.
 #include "drawing/drawing_pdf.hpp"
 #include "drawing/drawings.hpp"
+#include "drawing/dxf.hpp"
+#include "drawing/footing_sheets.hpp"
+#include "drawing/steel_sheet.hpp"
+#include "drawing/wall_sheets.hpp"
 
 #include "project/doc.hpp"
 
@@ -124,4 +128,48 @@ TEST(DetailSheets, EverySheetInTheSetReadsBack) {
                                  "BALOK KOPEL BALOK 40 (1500x1000x300)", "PENULANGAN PELAT TANGGA"})
             EXPECT_NE(text.out.find(line), std::string::npos) << int(paper) << " " << line;
     }
+}
+
+TEST(DetailSheets, EdgeFixturesReadBack) {
+    EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    // the faults' fixtures as sheets of one document, each writer on its own records
+    const fixture::DrawnFrame f = every_detail(0);
+    const std::size_t column = f.p.frames.size() - 3, beam = f.p.frames.size() - 2;
+    DrawingBuild b = start_drawing_build(DrawingInput{f.p, nullptr, &f.d, {}});
+    const auto sheet = [&](const DesignResults& d, void (*writer)(DrawingBuild&)) {
+        b.design = &d;
+        writer(b);
+    };
+    DesignResults footings;
+    footings.foundations = {f.d.foundations[0], f.d.foundations[1], f.d.foundations[2]};
+    footings.foundations[0].b_mm = footings.foundations[0].l_mm = footings.foundations[0].h_mm = 0;
+    footings.foundations[1].bar_s = 0;
+    sheet(footings, draw_footing_sheet);
+    DesignResults caps;
+    caps.foundations = {f.d.foundations[4], f.d.foundations.back()};  // 4 piles; none without capacity
+    caps.foundations[0].pile_cap->positions.clear();
+    sheet(caps, draw_pile_cap_sheet);
+    DesignResults steel;
+    for (std::size_t na : {5u, 1u, 0u}) {
+        BasePlateDesign bp = f.d.connections.base_plates[0];
+        bp.anchors = na, bp.column = column;
+        steel.connections.base_plates.push_back(bp);
+    }
+    ShearTabConnection tab = f.d.connections.shear_tabs[0];
+    tab.bolts = 0, tab.beam = beam;
+    steel.connections.shear_tabs = {tab};
+    sheet(steel, draw_steel_connection_sheet);
+    DesignResults walls;
+    walls.walls = {f.d.walls[0], f.d.walls[0]};
+    walls.walls[1].lw = 3000, walls.walls[1].boundary->length = 350, walls.walls[1].boundary->legs_across = 0;
+    sheet(walls, draw_boundary_element_sheet);
+    DesignResults beams;
+    beams.coupling_beams = {f.d.coupling_beams[1]};
+    beams.coupling_beams[0].spacing = 30, beams.coupling_beams[0].diagonal_bar = 19;
+    sheet(beams, draw_coupling_beam_sheet);
+
+    auto out = reader.read(write_dxf_document(b.doc), "print('layouts', len(doc.layout_names_in_taborder()) - 1)");
+    EXPECT_EQ(out["errors"], "0") << out["error"];
+    EXPECT_EQ(out["layouts"], "5");
 }
