@@ -130,7 +130,8 @@ void draw_footing_sheet(DrawingBuild& b) {
         // section
         const double ym = yc - L / 2 - h - 1500, yb = ym - h / 2, yt = ym + h / 2;
         section_outline(doc, x, B, cw, yb, yt, 900);
-        open_line(doc, "R-CONC", {{x - B / 2 - 100, yb}, {x - B / 2 - 100, yb - 50}, {x + B / 2 + 100, yb - 50}, {x + B / 2 + 100, yb}});
+        open_line(doc, "R-CONC",
+                  {{x - B / 2 - 100, yb}, {x - B / 2 - 100, yb - 50}, {x + B / 2 + 100, yb - 50}, {x + B / 2 + 100, yb}});
         text(doc, "R-TEXT", "lantai kerja 50", x + B / 2 + 150, yb - 60, 50, TextAlign::Left);
         const double y1 = yb + 75 + bar / 2;
         add_entity(doc, "R-BAR", ent::Line{x - B / 2 + 75, y1, x + B / 2 - 75, y1});
@@ -141,11 +142,12 @@ void draw_footing_sheet(DrawingBuild& b) {
         open_line(doc, "R-BAR", {{xb, yt + 900}, {xb, yh}, {xb + 12 * db, yh}});
         add_dimension(doc, x - B / 2, yb, x + B / 2, yb, x, yb - 350, 0, 25, 1.0, "");
         add_dimension(doc, x + B / 2, yb, x + B / 2, yt, x + B / 2 + 300, ym, 90, 25, 1.0, "");
-        text(doc, "R-TEXT", "P" + k + ": " + mm(B) + "x" + mm(L) + "x" + mm(h) + "  D" + mm(bar) + "-" + mm(sp) + " dua arah (bawah)",
-             x, yb - 750, 70, TextAlign::Center);
         text(doc, "R-TEXT",
-             "stek kolom D" + mm(db) + " dengan kait 90 (12db), ldh >= " + mm(footing_hook_length(db, fy)) + " mm; selimut 75 mm", x,
-             yb - 900, 55, TextAlign::Center);
+             "P" + k + ": " + mm(B) + "x" + mm(L) + "x" + mm(h) + "  D" + mm(bar) + "-" + mm(sp) + " dua arah (bawah)", x,
+             yb - 750, 70, TextAlign::Center);
+        text(doc, "R-TEXT",
+             "stek kolom D" + mm(db) + " dengan kait 90 (12db), ldh >= " + mm(footing_hook_length(db, fy)) + " mm; selimut 75 mm",
+             x, yb - 900, 55, TextAlign::Center);
         x += B + 2500;
     }
     skipped_note(doc, skipped, "ukuran atau jarak tulangan", xL, 75 * s + 100);
@@ -230,14 +232,16 @@ void draw_pile_cap_sheet(DrawingBuild& b) {
                  " (arah X) / D" + mm(c.bar_y_d) + "-" + mm(c.bar_y_s) + " (arah Y)",
              x, yb - 1800, 70, TextAlign::Center);
         text(doc, "R-TEXT",
-             "tiang D" + mm(D) + " L = " + fixed(p.design.pile_len, 1) + " m masuk pile cap 100 mm; Qa = " + mm(c.qa) + " kN/tiang", x,
-             yb - 1950, 55, TextAlign::Center);
+             "tiang D" + mm(D) + " L = " + fixed(p.design.pile_len, 1) + " m masuk pile cap 100 mm; Qa = " + mm(c.qa) +
+                 " kN/tiang",
+             x, yb - 1950, 55, TextAlign::Center);
         x += B + 2800;
     }
-    text(doc, "S-TEXT",
-         "Jarak tiang 3D, jarak tepi >= D. Tulangan tiang dan sambungan ke pile cap sesuai SNI 2847 Pasal 13 dan 18.13 (KDS D-F). "
-         "Daya dukung tiang: lihat laporan perhitungan.",
-         xL, 75 * s + 100, 63, TextAlign::Left);
+    text(
+        doc, "S-TEXT",
+        "Jarak tiang 3D, jarak tepi >= D. Tulangan tiang dan sambungan ke pile cap sesuai SNI 2847 Pasal 13 dan 18.13 (KDS D-F). "
+        "Daya dukung tiang: lihat laporan perhitungan.",
+        xL, 75 * s + 100, 63, TextAlign::Left);
     skipped_note(doc, skipped, "ukuran, jarak tulangan atau jumlah tiang", xL, 75 * s + 220);
 }
 

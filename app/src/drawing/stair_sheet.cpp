@@ -52,9 +52,13 @@ void draw_stair_sheet(DrawingBuild& b) {
         const double w = 1000 * std::max(std::isfinite(width) ? width : 0.0, 0.05);
         const double ux = P2[0] - P1[0], uy = P2[1] - P1[1], len = std::max(std::hypot(ux, uy), 1e-9);
         const DrawPt d{-uy / len * w / 2, ux / len * w / 2};
-        add_entity(doc, "S-STAIR", ent::LwPolyline{{{P1[0] + d[0], P1[1] + d[1]}, {P2[0] + d[0], P2[1] + d[1]},
-                                                    {P2[0] - d[0], P2[1] - d[1]}, {P1[0] - d[0], P1[1] - d[1]}},
-                                                   0.0, true});
+        add_entity(doc, "S-STAIR",
+                   ent::LwPolyline{{{P1[0] + d[0], P1[1] + d[1]},
+                                    {P2[0] + d[0], P2[1] + d[1]},
+                                    {P2[0] - d[0], P2[1] - d[1]},
+                                    {P1[0] - d[0], P1[1] - d[1]}},
+                                   0.0,
+                                   true});
     }
     add_entity(doc, "S-TEXT", ent::Text{"PENULANGAN PELAT TANGGA", xL, yT - 5 * s, 4 * s, 0, TextAlign::Left});
     if (!b.design) return;

@@ -88,14 +88,17 @@ struct Pen {
     void rect(std::string_view layer, double x0, double y0, double x1, double y1) {
         add_entity(doc, layer, ent::LwPolyline{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 0.0, true});
     }
-    void open(std::string_view layer, std::vector<DrawPt> pts) { add_entity(doc, layer, ent::LwPolyline{std::move(pts), 0.0, false}); }
+    void open(std::string_view layer, std::vector<DrawPt> pts) {
+        add_entity(doc, layer, ent::LwPolyline{std::move(pts), 0.0, false});
+    }
     // The detail's lines: the first at (x, y), 3·s high; the others 5.4, 9.9 and 14.4·s below, 2.2·s.
     void labels(double x, double y, const std::vector<std::string>& lines) {
         constexpr std::array<double, 4> k_below{0.0, 5.4, 9.9, 14.4};
         for (std::size_t k = 0; k < lines.size() && k < k_below.size(); ++k) {
             std::string t = lines[k];
             std::replace(t.begin(), t.end(), '\n', ' ');
-            add_entity(doc, "R-TEXT", ent::Text{std::move(t), x, y - k_below[k] * s, (k ? 2.2 : 3.0) * s, 0.0, TextAlign::Center});
+            add_entity(doc, "R-TEXT",
+                       ent::Text{std::move(t), x, y - k_below[k] * s, (k ? 2.2 : 3.0) * s, 0.0, TextAlign::Center});
         }
     }
 };
@@ -121,15 +124,16 @@ void shear_tab(Pen& pen, const ShearTabConnection& t, const shape::IShape& beam,
                 "pelat " + mm(wp) + "x" + mm(Lp) + "x" + mm(t.plate_t) + " BJ37, las sudut " + mm(t.weld) + " mm dua sisi E70"});
 }
 
-void end_plate(Pen& pen, const EndPlateConnection& e, const shape::IShape& beam, const shape::IShape& column, double x,
-               double y, std::size_t number, const std::string& grade) {
+void end_plate(Pen& pen, const EndPlateConnection& e, const shape::IShape& beam, const shape::IShape& column, double x, double y,
+               std::size_t number, const std::string& grade) {
     const double h = beam.h, tf = beam.tf, hc = column.h, tfc = column.tf, tp = e.plate_t, pf = e.pf, d = e.bolt_d;
     const double hp = h + 2 * (pf + e.ext_edge);
     const double yc = y - 300 - hp / 2, pb = yc - hp / 2, pt = yc + hp / 2, xe = x + hc + tp;
     for (double cx : {x, x + tfc, x + hc - tfc, x + hc}) pen.line("S-COLUMN", cx, pb - 250, cx, pt + 250);
     if (e.stiffeners) {
         const double ts = std::max(tf, 10.0);
-        for (double cy : {yc + h / 2 - tf / 2, yc - h / 2 + tf / 2}) pen.rect("S-FRAME", x + tfc, cy - ts / 2, x + hc - tfc, cy + ts / 2);
+        for (double cy : {yc + h / 2 - tf / 2, yc - h / 2 + tf / 2})
+            pen.rect("S-FRAME", x + tfc, cy - ts / 2, x + hc - tfc, cy + ts / 2);
     }
     pen.rect("S-FRAME", x + hc, pb, xe, pt);
     pen.open("S-BEAM", {{xe + 600, yc + h / 2}, {xe, yc + h / 2}, {xe, yc - h / 2}, {xe + 600, yc - h / 2}});
@@ -143,12 +147,13 @@ void end_plate(Pen& pen, const EndPlateConnection& e, const shape::IShape& beam,
     add_dimension(pen.doc, xe + 600, pb, xe + 600, pt, xe + 720, yc, 90, pen.s, 1.0, "");
     const bool doubler = e.doubler_t > 0.0;
     const std::string stiffener = "pengaku kolom t >= " + mm(std::ceil(tf)) + " mm";
-    pen.labels(x + (tp + hc + 600) / 2, pb - 380,
-               {"SM" + std::to_string(number) + " - PELAT UJUNG 4E (SNI 7972)",
-                "8 baut " + grade + " M" + mm(d) + " pratarik; g = " + mm(e.gauge) + ", pf = " + mm(pf),
-                "pelat " + mm(e.plate_b) + "x" + mm(hp) + "x" + mm(tp) + "; las sayap CJP, las badan " + mm(e.web_weld) + " mm dua sisi",
-                e.stiffeners ? (doubler ? stiffener + "; doubler " + mm(e.doubler_t) + " mm" : stiffener)
-                             : (doubler ? "doubler zona panel " + mm(e.doubler_t) + " mm" : std::string("tanpa pengaku kolom"))});
+    pen.labels(
+        x + (tp + hc + 600) / 2, pb - 380,
+        {"SM" + std::to_string(number) + " - PELAT UJUNG 4E (SNI 7972)",
+         "8 baut " + grade + " M" + mm(d) + " pratarik; g = " + mm(e.gauge) + ", pf = " + mm(pf),
+         "pelat " + mm(e.plate_b) + "x" + mm(hp) + "x" + mm(tp) + "; las sayap CJP, las badan " + mm(e.web_weld) + " mm dua sisi",
+         e.stiffeners ? (doubler ? stiffener + "; doubler " + mm(e.doubler_t) + " mm" : stiffener)
+                      : (doubler ? "doubler zona panel " + mm(e.doubler_t) + " mm" : std::string("tanpa pengaku kolom"))});
 }
 
 void base_plate(Pen& pen, const Project& p, const BasePlateDesign& d, double x, double y, std::size_t number) {
@@ -237,14 +242,17 @@ void draw_steel_connection_sheet(DrawingBuild& b) {
                 end_plate(pen, e, *i_shape(p, e.beam), *i_shape(p, e.column), x, y, number, grade);
                 break;
             }
-            case Kind::Base: base_plate(pen, p, c.base_plates[d.index], x, y, number); break;
+            case Kind::Base:
+                base_plate(pen, p, c.base_plates[d.index], x, y, number);
+                break;
         }
         row = std::max(row, d.space.h);
         x += d.space.w;
     }
     add_entity(b.doc, "S-TEXT",
-               ent::Text{"Baut " + grade + " (SNI 1729 Bab J), lubang standar d+2 mm; pelat BJ 37 kecuali disebut lain; elektroda "
-                                           "E70XX. Sambungan momen sesuai SNI 7972:2020 Bab 6 dan SNI 7860:2020.",
+               ent::Text{"Baut " + grade +
+                             " (SNI 1729 Bab J), lubang standar d+2 mm; pelat BJ 37 kecuali disebut lain; elektroda "
+                             "E70XX. Sambungan momen sesuai SNI 7972:2020 Bab 6 dan SNI 7860:2020.",
                          X0 + 25 * s, 75 * s + 100, 2.5 * s, 0.0, TextAlign::Left});
 }
 

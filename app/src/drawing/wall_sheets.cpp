@@ -73,8 +73,10 @@ void draw_coupling_beam_sheet(DrawingBuild& b) {
         keys.push_back(key);
 
         const double yt = cy - ey, yb = cy - ey - h, ybot = cy - 2 * ey - h, xa = cx + ex, xb = cx + ex + ln;
-        add_entity(doc, "R-CONC", ent::LwPolyline{{{cx, cy}, {cx, ybot}, {xa, ybot}, {xa, yb}, {xb, yb}, {xb, ybot}, {xb + ex, ybot}, {xb + ex, cy}},
-                                                  0.0, false});
+        add_entity(
+            doc, "R-CONC",
+            ent::LwPolyline{
+                {{cx, cy}, {cx, ybot}, {xa, ybot}, {xa, yb}, {xb, yb}, {xb, ybot}, {xb + ex, ybot}, {xb + ex, cy}}, 0.0, false});
         add_entity(doc, "R-CONC", ent::Line{xa, yt, xb, yt});
         add_entity(doc, "S-DIM", ent::Line{cx, cy, xb + ex, cy});
         if (c.diagonal) {
@@ -106,7 +108,8 @@ void draw_coupling_beam_sheet(DrawingBuild& b) {
         }
         notes.push_back("sengkang D" + whole_number(c.tie_bar) + "-" + whole_number(c.spacing) +
                         (c.diagonal ? " mengekang seluruh penampang (SNI 2847 18.10.7.4)" : ""));
-        for (std::size_t k = 0; k < notes.size(); ++k) text(doc, "R-TEXT", notes[k], tx, ty - 5 * s - 4 * s * double(k), 2.2 * s, TextAlign::Center);
+        for (std::size_t k = 0; k < notes.size(); ++k)
+            text(doc, "R-TEXT", notes[k], tx, ty - 5 * s - 4 * s * double(k), 2.2 * s, TextAlign::Center);
 
         r = std::max(r, Hd + 300);
         cx += Wd;
@@ -147,7 +150,8 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
             }
             for (std::size_t i = 0; i <= *n; ++i) {
                 const double x = xs + 50 + double(i) * (lbe - 100) / double(*n);
-                for (const double yy : {y - t / 2 + 50, y + t / 2 - 50}) add_entity(doc, "R-BAR", ent::Circle{x, yy, w.d_vert / 2});
+                for (const double yy : {y - t / 2 + 50, y + t / 2 - 50})
+                    add_entity(doc, "R-BAR", ent::Circle{x, yy, w.d_vert / 2});
             }
         }
         const double yT = y + t / 2;
@@ -157,18 +161,24 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
         add_dimension(doc, xw, yT, xw + L, yT, xw + L / 2, yT + 400, 0, 20, 1.0, cut ? whole_number(lw) : "");
         if (cut) {
             const double xm = xw + L / 2;
-            add_entity(doc, "S-DIM", ent::LwPolyline{{{xm, y - t / 2 - 100}, {xm, y - 60}, {xm - 60, y - 20}, {xm + 60, y + 20}, {xm, y + 60},
-                                                      {xm, y + t / 2 + 100}},
-                                                     0.0, false});
+            add_entity(doc, "S-DIM",
+                       ent::LwPolyline{{{xm, y - t / 2 - 100},
+                                        {xm, y - 60},
+                                        {xm - 60, y - 20},
+                                        {xm + 60, y + 20},
+                                        {xm, y + 60},
+                                        {xm, y + t / 2 + 100}},
+                                       0.0,
+                                       false});
         }
         text(doc, "R-TEXT",
              "DINDING A" + one_based(w.area) + " t = " + whole_number(t) + ": ELEMEN BATAS " + whole_number(lbe) +
                  " mm TIAP UJUNG, TINGGI " + whole_number(be.height) + " mm DARI PENAMPANG KRITIS",
              xw + L / 2, y - t / 2 - 250, 3 * s, TextAlign::Center);
         text(doc, "R-TEXT",
-             "sengkang tertutup D" + whole_number(be.hoop_d) + "-" + whole_number(be.hoop_s) + " (" + std::to_string(be.legs_across) +
-                 " kaki x " + std::to_string(be.legs_along) + " kaki), kait 135 derajat; tulangan vertikal D" + whole_number(w.d_vert) +
-                 "; metode " + be.method,
+             "sengkang tertutup D" + whole_number(be.hoop_d) + "-" + whole_number(be.hoop_s) + " (" +
+                 std::to_string(be.legs_across) + " kaki x " + std::to_string(be.legs_along) +
+                 " kaki), kait 135 derajat; tulangan vertikal D" + whole_number(w.d_vert) + "; metode " + be.method,
              xw + L / 2, y - t / 2 - 630, 2.2 * s, TextAlign::Center);
         y -= t + 1400;
     }
