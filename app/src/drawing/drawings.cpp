@@ -2,9 +2,13 @@
 
 #include "drawing/drawprev.hpp"
 #include "drawing/dxf.hpp"
+#include "drawing/footing_sheets.hpp"
 #include "drawing/general_notes.hpp"
 #include "drawing/sheet_frame.hpp"
+#include "drawing/stair_sheet.hpp"
+#include "drawing/steel_sheet.hpp"
 #include "drawing/truss_sheet.hpp"
+#include "drawing/wall_sheets.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -65,12 +69,12 @@ const std::array<Step, 19> k_steps{{
     {with_design, nullptr},     // 12 material quantities (the writer tests its take-off)
     {column_types, nullptr},    // 13 column table
     {column_types, nullptr},    // 14 column and joint detail
-    {footings, nullptr},        // 15 spread footings
-    {pile_caps, nullptr},       // 16 pile caps
-    {connections, nullptr},     // 17 steel connections
-    {coupling_beams, nullptr},  // 18 coupling beams
-    {boundary_elements, nullptr},  // 19 boundary elements
-    {stairs, nullptr},          // 20 stair
+    {footings, draw_footing_sheet},        // 15 spread footings
+    {pile_caps, draw_pile_cap_sheet},      // 16 pile caps
+    {connections, draw_steel_connection_sheet},  // 17 steel connections
+    {coupling_beams, draw_coupling_beam_sheet},  // 18 coupling beams
+    {boundary_elements, draw_boundary_element_sheet},  // 19 boundary elements
+    {stairs, draw_stair_sheet},            // 20 stair
     {always, nullptr},          // 21 roof plan (drawn for an enabled roof only)
 }};
 

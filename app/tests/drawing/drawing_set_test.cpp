@@ -296,7 +296,9 @@ TEST(DrawingExports, FrameDxfReadsBack) {
                                   "print('blocks', ','.join(sorted(b.name for b in doc.blocks if b.name.startswith('TAVIK'))))");
     EXPECT_EQ(out["errors"], "0");
     EXPECT_EQ(out["layouts"], std::to_string(r.preview.sheets.size()));
-    EXPECT_EQ(out["viewports"], "2");
+    std::string two_each;  // every sheet's layout: its paper viewport and the sheet's
+    for (std::size_t k = 0; k < r.preview.sheets.size(); ++k) two_each += k ? ",2" : "2";
+    EXPECT_EQ(out["viewports"], two_each);
     EXPECT_EQ(out["blocks"], "TAVIK-BUBBLE,TAVIK-CUT,TAVIK-LEVEL,TAVIK-NORTH,TAVIK-TITLE");
 }
 
@@ -374,4 +376,5 @@ TEST(DrawingExports, SampleModelSet) {
     const auto text = test::run("pdftotext " + file + " - 2>&1");
     EXPECT_EQ(text.status, 0);
     EXPECT_NE(text.out.find("Contoh portal 3D"), std::string::npos);
+    EXPECT_NE(text.out.find("DETAIL PONDASI TELAPAK"), std::string::npos);  // its footings detailed
 }

@@ -1,0 +1,241 @@
+// The spread footing and pile cap details on a row of base joints, each with a 300 × 500 column
+// above it, and hand-made foundation records.
+#include "drawing/footing_sheets.hpp"
+#include "drawing/sheet_frame.hpp"
+
+#include "fixtures/project_fixture.hpp"
+#include "project/doc.hpp"
+#include "sheet_probe.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tavik;
+using fixture::SheetRun;
+
+namespace {
+
+// n base joints 10 m apart, a column on each of the first `columns`.
+Project base_row(std::size_t n, std::size_t columns, std::uint8_t paper = 0) {
+    Project p = new_project();
+    p.joints.clear(), p.frames.clear(), p.areas.clear(), p.sections.clear();
+    p.sections.push_back(fixture::rect_section("K 300×500", 0, 300, 500));  // b 300, h 500
+    for (std::size_t k = 0; k < n; ++k) fixture::joint(p, 10.0 * double(k), 0, 0, true);
+    for (std::size_t k = 0; k < columns; ++k) fixture::frame(p, k, fixture::joint(p, 10.0 * double(k), 0, 3), 0);
+    p.info.paper = paper;
+    return p;
+}
+
+FoundationDesign footing(std::size_t joint, double B, double L, double h, double sp = 200, double bar = 16) {
+    FoundationDesign f;
+    f.joint = joint, f.b_mm = B, f.l_mm = L, f.h_mm = h, f.bar_d = bar, f.bar_s = sp;
+    return f;
+}
+
+// A cap of extent B along x and L along y (stored as l_mm and b_mm) on the given piles.
+FoundationDesign cap(std::size_t joint, double B, double L, std::vector<std::pair<double, double>> piles) {
+    FoundationDesign f;
+    f.joint = joint, f.pile = true;
+    PileCapDesign c;
+    c.l_mm = B, c.b_mm = L, c.h_mm = 600, c.qa = 450;
+    c.bar_x_d = c.bar_y_d = 19, c.bar_x_s = 150, c.bar_y_s = 200;
+    c.n_piles = std::uint32_t(piles.size());
+    c.positions = std::move(piles);
+    f.b_mm = c.b_mm, f.l_mm = c.l_mm, f.h_mm = c.h_mm, f.n_piles = c.n_piles;
+    f.pile_cap = std::move(c);
+    return f;
+}
+
+const std::vector<std::pair<double, double>> k_square{{-600, -600}, {600, -600}, {600, 600}, {-600, 600}};
+
+}  // namespace
+
+// ---------------------------------------------------------------- spread footings
+
+TEST(FootingSheet, BarSpacesAndHookLength) {
+    struct Case {
+        double span, sp;
+        std::optional<std::size_t> n;
+    };
+    for (const Case& c : {Case{450, 300, 2},  // ⌊1.5⌋ = 1, raised to 2
+                          Case{1850, 200, 9}, Case{1850, 0, {}}, Case{1850, -200, {}}, Case{1850, NAN, {}},
+                          Case{1e9, 1e-3, {}}})  // 10¹² spaces: no drawable count
+        EXPECT_EQ(footing_bar_spaces(c.span, c.sp), c.n) << c.span << " " << c.sp;
+    EXPECT_NEAR(footing_hook_length(16, 420), 322.56, 1e-9);  // 16·0.24·420/5 = 322.56 > 8·16 = 128
+    EXPECT_EQ(footing_hook_length(10, 240), 150);              // 115.2 and 80: raised to 150
+    EXPECT_EQ(footing_hook_length(25, 100), 200);              // 120 < 8·25 = 200
+}
+
+TEST(FootingSheet, OneDrawingPerType) {
+    const Project p = base_row(4, 4);
+    DesignResults d;
+    // 2000.4 is within 1 mm of 2000: one type; 2001.5 is not
+    d.foundations = {footing(0, 2000, 2000, 500), footing(1, 2000.4, 2000, 500), footing(2, 2000, 2001.5, 500),
+                     footing(3, 2000, 2000, 500)};
+    ColumnDesign col;
+    col.frame = 0, col.bar_d = 16;
+    d.columns.push_back(col);
+    const SheetRun r(p, &d, draw_footing_sheet);
+    EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DETAIL PONDASI TELAPAK");
+    EXPECT_EQ(r.scale(), 25);
+    EXPECT_EQ(r.texts("R-TEXT"), (std::vector<std::string>{
+                                     "P1 - DENAH", "lantai kerja 50", "P1: 2000x2000x500  D16-200 dua arah (bawah)",
+                                     // db 16, fy 420: ldh = max(322.56, 128) = 322.56
+                                     "stek kolom D16 dengan kait 90 (12db), ldh >= 323 mm; selimut 75 mm", "P2 - DENAH",
+                                     "lantai kerja 50", "P2: 2000x2002x500  D16-200 dua arah (bawah)",
+                                     "stek kolom D19 dengan kait 90 (12db), ldh >= 383 mm; selimut 75 mm"}));  // d_column 19
+    // P1's plan at x = 25·25 + 1800 = 2425, yc = (594 − 15)·25 − 2600 = 11875; P2 2000 + 2500 further
+    const auto outlines = r.all<ent::LwPolyline>("R-CONC");
+    ASSERT_GE(outlines.size(), 4u);
+    EXPECT_EQ(outlines[0]->points, (std::vector<DrawPt>{{1425, 10875}, {3425, 10875}, {3425, 12875}, {1425, 12875}}));
+    // the section of P1: mid-depth 11875 − 1000 − 500 − 1500 = 8875, bottom 8625, top 9125, pedestal cw = 300 wide
+    EXPECT_EQ(outlines[1]->points, (std::vector<DrawPt>{{1425, 8625}, {3425, 8625}, {3425, 9125}, {2575, 9125}, {2575, 10025}}));
+    EXPECT_FALSE(outlines[1]->closed);
+    // pedestal in plan: the column's depth 500 along x, width 300 along y
+    const auto column = r.all<ent::LwPolyline>("S-COLUMN");
+    ASSERT_EQ(column.size(), 2u);
+    EXPECT_EQ(column[0]->points.at(0), (DrawPt{2425 - 250, 11875 - 150}));
+    EXPECT_EQ(column[0]->points.at(2), (DrawPt{2425 + 250, 11875 + 150}));
+    // starter bars: xa = x − 150 + 40 + 16, hook 12·16 outwards at y1 + 2Ø = 8625 + 75 + 8 + 32
+    const auto bars = r.all<ent::LwPolyline>("R-BAR");
+    ASSERT_EQ(bars.size(), 4u);
+    EXPECT_EQ(bars[0]->points, (std::vector<DrawPt>{{2331, 10025}, {2331, 8740}, {2139, 8740}}));
+    EXPECT_EQ(bars[1]->points, (std::vector<DrawPt>{{2519, 10025}, {2519, 8740}, {2711, 8740}}));
+    // four dimensions per type at scale 25, the measured value
+    const auto dims = r.dimensions();
+    ASSERT_EQ(dims.size(), 8u);
+    for (const ent::Dimension* dim : dims) EXPECT_EQ(dim->style, "TAVIK-1-25");
+}
+
+TEST(FootingSheet, BarCountsAndPedestalWithoutColumn) {
+    const Project p = base_row(1, 0);
+    DesignResults d;
+    d.foundations = {footing(0, 600, 700, 300, 300)};  // 450/300 and 550/300 both below 2: three bars each way
+    const SheetRun r(p, &d, draw_footing_sheet);
+    EXPECT_EQ(r.all<ent::Line>("R-BAR").size(), 3u + 3u + 1u);  // both ways in plan, the mat in section
+    EXPECT_EQ(r.all<ent::Circle>("R-BAR").size(), 3u);
+    const auto column = r.all<ent::LwPolyline>("S-COLUMN");
+    ASSERT_EQ(column.size(), 1u);
+    EXPECT_EQ(column[0]->points[2][0] - column[0]->points[0][0], 400);
+    EXPECT_EQ(column[0]->points[2][1] - column[0]->points[0][1], 400);
+    EXPECT_EQ(pedestal_size(base_row(1, 1), 0), (std::pair{500.0, 300.0}));
+}
+
+TEST(FootingSheet, RowStopsAtTheSheetEdgeAndA3) {
+    // A1 at 1:25: the right limit is (841 − 15)·25 = 20650, the first axis 2425: 19000 does not fit
+    const Project p = base_row(2, 2);
+    DesignResults d;
+    d.foundations = {footing(0, 19000, 2000, 500), footing(1, 2000, 2000, 500)};
+    const SheetRun wide(p, &d, draw_footing_sheet);
+    EXPECT_TRUE(wide.texts("R-TEXT").empty());
+    d.foundations = {footing(0, 18000, 2000, 500), footing(1, 2000, 2000, 500)};  // 2425 + 18000 fits; the next does not
+    EXPECT_EQ(SheetRun(p, &d, draw_footing_sheet).texts("R-TEXT").size(), 4u);
+
+    const Project a3 = base_row(1, 1, 1);
+    d.foundations = {footing(0, 2000, 2000, 500)};
+    const SheetRun small(a3, &d, draw_footing_sheet);
+    EXPECT_EQ(small.scale(), 75);  // 25·841/420 = 50.06: the next scale up
+    const auto outline = small.all<ent::LwPolyline>("R-CONC").at(0);
+    EXPECT_EQ(outline->points[1][0] - outline->points[0][0], 2000);  // model sizes unchanged
+    EXPECT_EQ(outline->points[0][0], 25 * 75 + 1800 - 1000);
+}
+
+TEST(FootingSheet, ComesWithFoundationDesigns) {
+    const Project p = base_row(2, 2);
+    const auto steps = [&](const DesignResults* d) { return drawn_steps(start_drawing_build(DrawingInput{p, nullptr, d, {}})); };
+    const auto has = [](const std::vector<int>& v, int step) { return std::find(v.begin(), v.end(), step) != v.end(); };
+    DesignResults none;
+    EXPECT_FALSE(has(steps(&none), 15));
+    EXPECT_FALSE(has(steps(nullptr), 15));
+    DesignResults caps;
+    caps.foundations = {cap(0, 2400, 2400, k_square)};
+    EXPECT_TRUE(has(steps(&caps), 15));  // the sheet, empty of footing types
+    EXPECT_TRUE(has(steps(&caps), 16));
+    const SheetRun r(p, &caps, draw_footing_sheet);
+    EXPECT_TRUE(r.texts("R-TEXT").empty());
+}
+
+TEST(FootingSheet, ZeroSizeOrSpacingIsLeftOutWithANote) {
+    const Project p = base_row(3, 3);
+    DesignResults d;
+    d.foundations = {footing(0, 0, 0, 0, 0), footing(1, 1500, 1500, 400, 0), footing(2, 1500, 1500, 400, 150)};
+    const SheetRun r(p, &d, draw_footing_sheet);
+    const auto labels = r.texts("R-TEXT");
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(labels[2], "P1: 1500x1500x400  D16-150 dua arah (bawah)");
+    EXPECT_EQ(r.texts("S-TEXT"), (std::vector<std::string>{"Tidak digambar (ukuran atau jarak tulangan belum ada): joint 1, 2"}));
+}
+
+// ---------------------------------------------------------------- pile caps
+
+TEST(PileCapSheet, PilesInPlanAndSection) {
+    Project p = base_row(2, 2);
+    p.design.pile_d = 150, p.design.pile_len = 12;
+    DesignResults d;
+    d.foundations = {cap(0, 2400, 2400, k_square), footing(1, 1500, 1500, 400)};
+    const SheetRun r(p, &d, draw_pile_cap_sheet);
+    EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DETAIL PILE CAP DAN TIANG");
+    // pile_d 150 is drawn and labelled as 200
+    const auto circles = r.all<ent::Circle>("S-FOUND");
+    ASSERT_EQ(circles.size(), 4u);
+    const double x = 25 * 25 + 2000, yc = (594 - 15) * 25 - 2800;  // 2625, 11675
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(circles[k]->radius, 100);
+        EXPECT_EQ(circles[k]->cx, x + k_square[k].first);
+        EXPECT_EQ(circles[k]->cy, yc + k_square[k].second);
+    }
+    // two shafts in section at x ∓ 600, their break lines
+    const auto shafts = r.all<ent::Line>("S-FOUND");
+    ASSERT_EQ(shafts.size(), 4u);
+    EXPECT_EQ(shafts[0]->x1, x - 600 - 100);
+    EXPECT_EQ(shafts[3]->x1, x + 600 + 100);
+    EXPECT_EQ(r.all<ent::Line>("S-DIM").size(), 2u);
+    // bars: ⌊(2400 − 150)/150⌋ = 15 spaces along y, ⌊2250/200⌋ = 11 along x, the mat in section
+    EXPECT_EQ(r.all<ent::Line>("R-BAR").size(), 16u + 12u + 1u);
+    EXPECT_EQ(r.texts("R-TEXT"), (std::vector<std::string>{
+                                     "PC1 - DENAH (4 TIANG)",
+                                     "PC1: 2400x2400x600; bawah D19-150 (arah X) / D19-200 (arah Y)",
+                                     "tiang D200 L = 12.0 m masuk pile cap 100 mm; Qa = 450 kN/tiang"}));
+    EXPECT_TRUE(r.text_starting("S-TEXT", "Jarak tiang 3D, jarak tepi >= D."));
+}
+
+TEST(PileCapSheet, TypesAndShafts) {
+    const Project p = base_row(4, 4);
+    struct Case {
+        std::vector<FoundationDesign> caps;
+        std::size_t types, shaft_lines;
+    };
+    const std::vector<std::pair<double, double>> five{{-600, -600}, {600, -600}, {600, 600}, {-600, 600}, {0, 0}};
+    for (const Case& c : {
+             Case{{cap(0, 2400, 2400, k_square), cap(1, 2400, 2400, five)}, 2, 2 * 2 + 3 * 2},  // 4 and 5 piles: two types
+             Case{{cap(0, 2400, 2400, k_square), cap(1, 2400.6, 2400, k_square)}, 1, 2 * 2},   // one type
+             Case{{cap(0, 2400, 2400, {{-600.4, 0}, {-600.0, 300}})}, 1, 2},                   // one shaft
+             Case{{cap(0, 2400, 2400, {})}, 1, 0},  // no positions: no piles
+         }) {
+        DesignResults d;
+        d.foundations = c.caps;
+        if (c.caps.back().pile_cap->positions.empty()) d.foundations[0].pile_cap->n_piles = 4;
+        const SheetRun r(p, &d, draw_pile_cap_sheet);
+        std::size_t types = 0;
+        for (const std::string& t : r.texts("R-TEXT")) types += t.find(" - DENAH (") != std::string::npos;
+        EXPECT_EQ(types, c.types) << c.caps.size();
+        EXPECT_EQ(r.all<ent::Line>("S-FOUND").size(), c.shaft_lines) << c.caps.size();
+    }
+}
+
+TEST(PileCapSheet, CapWithoutCapacityIsLeftOutWithANote) {
+    // a cap stored without pile capacity: no positions, zero sizes, spacings and count
+    const Project p = base_row(2, 2);
+    DesignResults d;
+    FoundationDesign none;
+    none.joint = 0, none.pile = true;
+    none.pile_cap = PileCapDesign{};
+    FoundationDesign spaced = cap(1, 2400, 2400, k_square);
+    spaced.pile_cap->bar_y_s = 0;
+    d.foundations = {none, spaced};
+    const SheetRun r(p, &d, draw_pile_cap_sheet);
+    EXPECT_TRUE(r.texts("R-TEXT").empty());
+    EXPECT_TRUE(r.has_text("S-TEXT", "Tidak digambar (ukuran, jarak tulangan atau jumlah tiang belum ada): joint 1, 2"));
+    EXPECT_TRUE(r.all<ent::Line>("R-BAR").empty());
+}

@@ -1,0 +1,207 @@
+// The coupling beam and boundary element sheets with hand-made coupling-beam and wall records.
+#include "drawing/sheet_frame.hpp"
+#include "drawing/wall_sheets.hpp"
+
+#include "project/doc.hpp"
+#include "sheet_probe.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+using namespace tavik;
+using fixture::SheetRun;
+
+namespace {
+
+Project paper(std::uint8_t paper) {
+    Project p = new_project();
+    p.info.paper = paper;
+    return p;
+}
+
+CouplingBeamDesign beam(const char* label, double ln, double h, bool diagonal, double bar = 19, double spacing = 100) {
+    CouplingBeamDesign c;
+    c.label = label, c.ln = ln, c.h = h, c.bw = 300, c.fc = 30, c.alpha = 21.04, c.diagonal = diagonal;
+    c.diagonal_bar = bar, c.diagonal_count = 4, c.as_required = 1234.4, c.tie_bar = 10, c.spacing = spacing;
+    return c;
+}
+
+WallDesign wall(std::size_t area, double lw, double t, double lbe, std::uint32_t legs = 4, double hoop_s = 100) {
+    WallDesign w;
+    w.area = area, w.lw = lw, w.tw = t, w.d_vert = 16;
+    BoundaryElement b;
+    b.required = true, b.length = lbe, b.height = 3000, b.hoop_d = 10, b.hoop_s = hoop_s;
+    b.legs_across = legs, b.legs_along = 3, b.method = "perpindahan";
+    w.boundary = b;
+    return w;
+}
+
+std::vector<double> xs_of(const std::vector<const ent::Line*>& lines) {
+    std::vector<double> out;
+    for (const ent::Line* l : lines) out.push_back(l->x1);
+    return out;
+}
+
+void expect_near_all(const std::vector<double>& got, const std::vector<double>& want, double tol) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], tol) << k;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- coupling beams
+
+TEST(CouplingBeamSheet, DevelopmentLengthIntoTheWalls) {
+    // ld = fy·db / (k·√fc'), raised to 300, times 1.25 (k 2.1 up to 19 mm, 1.7 above)
+    EXPECT_NEAR(coupling_bar_extension(420, 19, 30), 1.25 * 7980 / (2.1 * std::sqrt(30.0)), 1e-9);  // 867.3
+    EXPECT_NEAR(coupling_bar_extension(420, 22, 30), 1.25 * 9240 / (1.7 * std::sqrt(30.0)), 1e-9);  // 1240.4
+    EXPECT_NEAR(coupling_bar_extension(240, 16, 60), 375, 1e-9);  // 3840/(2.1·7.746) = 236.1 < 300
+}
+
+TEST(CouplingBeamSheet, StraightBarsStubsAndStirrups) {
+    const Project p = paper(0);
+    DesignResults d;
+    // the same beam again under another name, stirrups and As: one detail, the first name
+    d.coupling_beams = {beam("A3 bukaan 1", 1200, 800, false), beam("balok 7", 1200.2, 800, false, 19, 150)};
+    d.coupling_beams[1].as_required = 99;
+    const SheetRun r(p, &d, draw_coupling_beam_sheet);
+    EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DETAIL BALOK KOPEL DINDING GESER");
+    EXPECT_EQ(r.texts("R-TEXT"), (std::vector<std::string>{"BALOK KOPEL A3 BUKAAN 1 (1200x800x300)", "As atas/bawah >= 1234 mm2",
+                                                           "sengkang D10-100"}));
+    // top-left at (25·25 + 600, (594 − 15)·25 − 500) = (1225, 13975): stubs 900 wide, 600 + 800 + 600 high
+    const double cx = 1225, cy = 13975, xa = cx + 900, xb = xa + 1200, yt = cy - 600, yb = yt - 800;
+    const auto outline = r.all<ent::LwPolyline>("R-CONC");
+    ASSERT_EQ(outline.size(), 1u);
+    EXPECT_EQ(outline[0]->points, (std::vector<DrawPt>{{cx, cy}, {cx, cy - 2000}, {xa, cy - 2000}, {xa, yb}, {xb, yb},
+                                                        {xb, cy - 2000}, {xb + 900, cy - 2000}, {xb + 900, cy}}));
+    // bars 60 inside the faces, 600 into both stubs
+    const auto bars = r.all<ent::Line>("R-BAR");
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ((std::array{bars[0]->x1, bars[0]->y1, bars[0]->x2, bars[0]->y2}), (std::array{xa - 600, yt - 60, xb + 600, yt - 60}));
+    EXPECT_EQ((std::array{bars[1]->x1, bars[1]->y1, bars[1]->x2, bars[1]->y2}), (std::array{xa - 600, yb + 60, xb + 600, yb + 60}));
+    // n = ⌊1100/100⌋ = 11: twelve stirrups from xa + 50 to xa + 1150
+    const auto stirrups = r.all<ent::Line>("R-STIRRUP");
+    ASSERT_EQ(stirrups.size(), 12u);
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(stirrups[i]->x1, xa + 50 + 100.0 * double(i), 1e-9);
+    EXPECT_EQ(stirrups[0]->y1, yb + 40);
+    EXPECT_EQ(stirrups[0]->y2, yt - 40);
+    EXPECT_TRUE(r.text_starting("S-TEXT", "Balok kopel SNI 2847:2019 Pasal 18.10.7."));
+}
+
+TEST(CouplingBeamSheet, DiagonalBars) {
+    const Project p = paper(0);
+    DesignResults d;
+    d.coupling_beams = {beam("A1 bukaan 1", 1200, 800, true, 22, 30)};
+    const SheetRun r(p, &d, draw_coupling_beam_sheet);
+    const double ext = 1.25 * 420 * 22 / (1.7 * std::sqrt(30.0));  // 1240.4
+    const double L = std::hypot(1200.0, 500.0), c = 1200 / L, s = 500 / L;  // 1300: 12/13, 5/13
+    const double ex = std::max(ext * c + 300, 900.0), ey = std::max(ext * s + 300, 600.0);  // 1445.0, 777.1
+    const double cx = 1225, cy = 13975, xa = cx + ex, xb = xa + 1200, yt = cy - ey, yb = yt - 800;
+    const auto bars = r.all<ent::Line>("R-BAR");
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_NEAR(bars[0]->x1, xa - ext * c, 1e-6);
+    EXPECT_NEAR(bars[0]->y1, yb + 150 - ext * s, 1e-6);
+    EXPECT_NEAR(bars[0]->x2, xb + ext * c, 1e-6);
+    EXPECT_NEAR(bars[0]->y2, yt - 150 + ext * s, 1e-6);
+    EXPECT_NEAR(bars[1]->x1, xb + ext * c, 1e-6);
+    EXPECT_NEAR(bars[1]->y2, yt - 150 + ext * s, 1e-6);
+    // a spacing of 30 is drawn as 50: ⌊1100/50⌋ = 22 spaces
+    EXPECT_EQ(r.all<ent::Line>("R-STIRRUP").size(), 23u);
+    EXPECT_EQ(r.texts("R-TEXT"), (std::vector<std::string>{
+                                     "BALOK KOPEL A1 BUKAAN 1 (1200x800x300)", "4D22 tiap kelompok diagonal, alpha 21.0 derajat",
+                                     "panjang penyaluran ke dinding 1,25 ld = 1240 mm",
+                                     "sengkang D10-30 mengekang seluruh penampang (SNI 2847 18.10.7.4)"}));
+}
+
+TEST(CouplingBeamSheet, AtMostSixAndPaperScales) {
+    DesignResults d;
+    for (int k = 0; k < 8; ++k) d.coupling_beams.push_back(beam("b", 1000 + 100.0 * k, 600, false));
+    const SheetRun a1(paper(0), &d, draw_coupling_beam_sheet);
+    EXPECT_EQ(a1.all<ent::LwPolyline>("R-CONC").size(), 6u);
+    EXPECT_EQ(a1.scale(), 25);
+    EXPECT_EQ(SheetRun(paper(1), &d, draw_coupling_beam_sheet).scale(), 75);  // 25·2.0024 = 50.06 > 50
+    EXPECT_EQ(SheetRun(paper(2), &d, draw_coupling_beam_sheet).scale(), 40);  // 25·1.4158 = 35.4
+}
+
+// ---------------------------------------------------------------- boundary elements
+
+TEST(BoundaryElementSheet, HoopLegsAndBars) {
+    const Project p = paper(0);
+    DesignResults d;
+    // equal length, thickness, zone and hoop spacing: one detail with the first pier's values
+    d.walls = {wall(2, 3000, 300, 600), wall(5, 3000, 300, 600)};
+    d.walls[1].d_vert = 22, d.walls[1].boundary->height = 5000;
+    WallDesign plain = wall(1, 3000, 250, 500);
+    plain.boundary->required = false;
+    d.walls.push_back(plain);
+    const SheetRun r(p, &d, draw_boundary_element_sheet);
+    EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DETAIL ELEMEN BATAS DINDING GESER");
+    EXPECT_EQ(r.scale(), 20);
+    EXPECT_EQ(r.texts("R-TEXT"),
+              (std::vector<std::string>{"DINDING A3 t = 300: ELEMEN BATAS 600 mm TIAP UJUNG, TINGGI 3000 mm DARI PENAMPANG KRITIS",
+                                        "sengkang tertutup D10-100 (4 kaki x 3 kaki), kait 135 derajat; tulangan vertikal D16; "
+                                        "metode perpindahan"}));
+    // xw = 25·20 + 600 = 1100; the first centre line (594 − 15)·20 − 800 = 10780
+    const double xw = 1100, y = 10780;
+    const auto hoops = r.all<ent::LwPolyline>("R-STIRRUP");
+    ASSERT_EQ(hoops.size(), 2u);
+    EXPECT_EQ(hoops[0]->points[0], (DrawPt{xw + 40, y - 110}));  // 520 × 220
+    EXPECT_EQ(hoops[0]->points[2], (DrawPt{xw + 560, y + 110}));
+    EXPECT_EQ(hoops[1]->points[0], (DrawPt{xw + 3000 - 600 + 40, y - 110}));
+    // two inner legs per end, 520/3 = 173.3 apart
+    expect_near_all(xs_of(r.all<ent::Line>("R-STIRRUP")),
+                    {xw + 40 + 173.333, xw + 40 + 346.667, xw + 2440 + 173.333, xw + 2440 + 346.667}, 1e-3);
+    // n = ⌊520/150⌋ = 3: four bar pairs at 50, 216.7, 383.3 and 550 from the zone's start
+    const auto bars = r.all<ent::Circle>("R-BAR");
+    ASSERT_EQ(bars.size(), 16u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(bars[2 * i]->cx - xw, 50 + 500.0 / 3 * double(i), 1e-9);
+        EXPECT_EQ(bars[2 * i]->cy, y - 100);
+        EXPECT_EQ(bars[2 * i + 1]->cy, y + 100);
+        EXPECT_EQ(bars[2 * i]->radius, 8);
+    }
+}
+
+TEST(BoundaryElementSheet, LegsAndShortZones) {
+    struct Case {
+        std::uint32_t legs;
+        double lbe;
+        std::size_t inner_legs, bars;  // both ends
+    };
+    for (const Case& c : {Case{0, 600, 0, 16}, Case{1, 600, 0, 16}, Case{2, 600, 0, 16}, Case{3, 600, 2, 16},
+                          Case{4, 379, 4, 12}}) {  // ⌊299/150⌋ = 1, raised to 2: three pairs per end
+        DesignResults d;
+        d.walls = {wall(0, 3000, 300, c.lbe, c.legs)};
+        const SheetRun r(paper(0), &d, draw_boundary_element_sheet);
+        EXPECT_EQ(r.all<ent::Line>("R-STIRRUP").size(), c.inner_legs) << c.legs;
+        EXPECT_EQ(r.all<ent::Circle>("R-BAR").size(), c.bars) << c.lbe;
+    }
+}
+
+TEST(BoundaryElementSheet, LongWallKeepsItsTrueLength) {
+    // A1 at 1:20: Lmax = (841 − 40)·20 − 1500 = 14520
+    DesignResults d;
+    d.walls = {wall(0, 20000, 300, 900), wall(1, 6000, 300, 900)};
+    const SheetRun r(paper(0), &d, draw_boundary_element_sheet);
+    const auto dims = r.dimensions();
+    ASSERT_EQ(dims.size(), 4u);
+    EXPECT_EQ(dims[1]->x2 - dims[1]->x1, 14520);  // drawn shortened
+    EXPECT_EQ(dims[1]->text, "20000");            // and dimensioned with its length
+    EXPECT_EQ(dims[0]->text, "");
+    EXPECT_EQ(dims[3]->text, "");  // the wall that fits: the measured value
+    const auto breaks = r.all<ent::LwPolyline>("S-DIM");
+    ASSERT_EQ(breaks.size(), 1u);
+    EXPECT_EQ(breaks[0]->points.front()[0], 1100 + 14520 / 2);  // at the middle of the drawn wall
+    EXPECT_EQ(breaks[0]->points.front()[1], 10780 - 150 - 100);
+    EXPECT_EQ(breaks[0]->points.back()[1], 10780 + 150 + 100);
+    // the right zone measured back from the shortened end
+    const auto hoops = r.all<ent::LwPolyline>("R-STIRRUP");
+    EXPECT_EQ(hoops.at(1)->points[1][0], 1100 + 14520 - 40);
+
+    // A3 at 1:50, the dimensions still at 20
+    const SheetRun a3(paper(1), &d, draw_boundary_element_sheet);
+    EXPECT_EQ(a3.scale(), 50);
+    for (const ent::Dimension* dim : a3.dimensions()) EXPECT_EQ(dim->style, "TAVIK-1-20");
+}
