@@ -178,7 +178,8 @@ TEST(DrawingSet, PlaneTruss) {
     Project no_truss = p;
     for (PFrame& f : no_truss.frames) f.truss = false;
     EXPECT_FALSE(is_plane_truss(no_truss));
-    EXPECT_EQ(build(off_plane).preview.sheets.size(), 1u);  // its other writers are not in yet
+    const auto off_titles = titles(build(off_plane).preview);  // the building's sheets, not the truss sheet
+    EXPECT_EQ(std::count(off_titles.begin(), off_titles.end(), "S-02 DETAIL KUDA-KUDA"), 0);
 
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
@@ -296,7 +297,9 @@ TEST(DrawingExports, FrameDxfReadsBack) {
                                   "print('blocks', ','.join(sorted(b.name for b in doc.blocks if b.name.startswith('TAVIK'))))");
     EXPECT_EQ(out["errors"], "0");
     EXPECT_EQ(out["layouts"], std::to_string(r.preview.sheets.size()));
-    EXPECT_EQ(out["viewports"], "2");
+    std::string two_each = "2";
+    for (std::size_t k = 1; k < r.preview.sheets.size(); ++k) two_each += ",2";
+    EXPECT_EQ(out["viewports"], two_each);
     EXPECT_EQ(out["blocks"], "TAVIK-BUBBLE,TAVIK-CUT,TAVIK-LEVEL,TAVIK-NORTH,TAVIK-TITLE");
 }
 
