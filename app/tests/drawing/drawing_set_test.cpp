@@ -369,6 +369,10 @@ TEST(DrawingExports, SampleModelSet) {
     const DesignResults d = run_design(p, *o);
     const DrawingSetResult r = build(p, &d, &*o);
     EXPECT_EQ(reader.read(r.dxf)["errors"], "0");
+    for (const char* sheet : {"DENAH PONDASI", "DENAH BALOK DAN KOLOM", "POTONGAN PORTAL"})
+        EXPECT_TRUE(std::any_of(r.preview.sheets.begin(), r.preview.sheets.end(),
+                                [&](const Sheet& s) { return s.title.find(sheet) != std::string::npos; }))
+            << sheet;
     const auto pdf = write_drawing_pdf(r.preview, load_pdf_fonts());
     ASSERT_TRUE(pdf.ok()) << pdf.error();
     test::Scratch dir;

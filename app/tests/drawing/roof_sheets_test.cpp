@@ -1,8 +1,10 @@
 // The roof plan and the typical truss detail of an enabled roof on a rectangle of ring beams,
 // read from the preview; the DXF read back by ezdxf.
+#include "drawing/drawing_pdf.hpp"
 #include "drawing/roof_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 
+#include "fixtures/doc_readers.hpp"
 #include "fixtures/project_fixture.hpp"
 #include "project/doc.hpp"
 #include "ezdxf_reader.hpp"
@@ -170,6 +172,17 @@ TEST(RoofPlan, TypicalTrussStaysOnA3) {
     const Prim* table = text_from(r.s, r.detail, "REAKSI TUMPUAN KUDA-KUDA");
     ASSERT_TRUE(table);
     EXPECT_LE(table->x + 140 * sheet.scale, sheet.x + sheet.width - 15 * sheet.scale);
+
+    // the set as PDF: its texts (×, –, °) read back
+    TAVIK_NEED("/usr/bin/qpdf");
+    const auto pdf = write_drawing_pdf(r.s, load_pdf_fonts());
+    ASSERT_TRUE(pdf.ok()) << pdf.error();
+    test::Scratch dir;
+    const std::string file = dir.file("roof.pdf", *pdf);
+    EXPECT_EQ(test::run("qpdf --check " + file + " >/dev/null 2>&1").status, 0);
+    const auto text = test::run("pdftotext " + file + " - 2>&1");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("DETAIL ANGKUR (SKALA 1:5)"), std::string::npos);
 
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
