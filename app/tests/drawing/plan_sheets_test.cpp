@@ -154,6 +154,13 @@ TEST(LevelPlans, TheTwoStoreyFrame) {
         EXPECT_EQ(count(labels, "B 300×500 300×500"), 12u);  // the name, then the name less "B "
         EXPECT_TRUE(text_from(s, k, "Balok digambar putus-putus (di bawah pelat);"));
     }
+    // the foundation plan: the nine hand-made footings are one type
+    const std::size_t fp = foundation_sheet(s);
+    EXPECT_EQ(count(texts_of(s, fp, "S-LABEL"), "P1"), 9u);
+    const auto table = texts_of(s, fp, "S-TEXT");
+    EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const std::string& t) { return t.starts_with("P"); }), 1);
+    EXPECT_EQ(count(table, "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah"), 1u);
+    EXPECT_EQ(fills(s, fp), 9u);  // the pedestals
     // the level mark of level 2 at (x0 + 35s, 87s)
     const Sheet& sh = s.sheets[levels[0]];
     const Prim* mark = text_at(s, levels[0], "EL. +3.50 (Lantai 2)");
