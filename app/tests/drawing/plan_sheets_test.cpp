@@ -36,6 +36,13 @@ std::size_t count(const std::vector<std::string>& v, std::string_view t) { retur
 
 std::size_t fills(const DrawingSet& s, std::size_t sheet) { return prims_of(s, sheet, "S-COLUMN-HATCH", PrimKind::Polygon).size(); }
 
+// The ezdxf audit's error count of the project's whole set; "0" where ezdxf is not installed.
+std::string audit(const Project& p, const DesignResults* d = nullptr) {
+    EzdxfReader reader;
+    if (!reader.available()) return "0";
+    return reader.read(build_drawing_set(DrawingInput{p, nullptr, d, {}}).dxf)["errors"];
+}
+
 std::size_t foundation_sheet(const DrawingSet& s) {
     const auto k = sheets_titled(s, "DENAH PONDASI");
     EXPECT_EQ(k.size(), 1u);
@@ -100,6 +107,7 @@ TEST(FoundationPlan, PilesAndCombinedFootings) {
         // outlines: the combined footing and the cap, four edges each
         EXPECT_EQ(prims_of(s, k, "S-FOUND", PrimKind::Line).size(), 8u);
     }
+    EXPECT_EQ(audit(f.p, &f.d), "0");
 }
 
 TEST(FoundationPlan, TieBeamsPedestalsAndNoDesign) {
@@ -131,6 +139,7 @@ TEST(FoundationPlan, TieBeamsPedestalsAndNoDesign) {
     EXPECT_NEAR(none->y - soil->y, 8 * sc, 1e-6);
     EXPECT_NEAR(head->y, (594 - 20) * sc, 1e-6);
     EXPECT_TRUE(prims_of(s, k, "S-FOUND", PrimKind::Line).empty());
+    EXPECT_EQ(audit(p), "0");
 }
 
 // ---------------------------------------------------------------- level plans
@@ -194,6 +203,7 @@ TEST(LevelPlans, WhichMembersEachLevelShows) {
     two.areas.resize(4);
     std::erase_if(two.joints, [](const PJoint& j) { return j.pos.z > 4; });
     EXPECT_EQ(sheets_titled(preview_of(two), "DENAH BALOK DAN KOLOM").size(), 1u);
+    EXPECT_EQ(audit(p), "0");
 }
 
 namespace {
