@@ -116,6 +116,27 @@ TEST(PortalElevations, WhichLinesAndSheets) {
     EXPECT_TRUE(portal_titles(preview_of(bare)).empty());
 }
 
+TEST(PortalElevations, LevelsAndTheirHeights) {
+    // the two-storey frame: six elevations at 1:75 (Hb 12000: r(50) = 1, r(75) = 2; 3 ≤ 6/1.5)
+    const DrawnFrame f = two_by_two_frame();
+    const DrawingSet s = preview_of(f.p);
+    EXPECT_EQ(portal_titles(s), (std::vector<std::string>{"POTONGAN PORTAL (1)", "POTONGAN PORTAL (2)", "POTONGAN PORTAL (3)"}));
+    const std::size_t k = sheets_titled(s, "POTONGAN PORTAL").front();
+    std::vector<std::string> heights;
+    for (const Prim* q : prims_of(s, k, "S-DIM", PrimKind::Text)) heights.push_back(q->text);
+    // per elevation the two storeys and the overall height
+    EXPECT_EQ(heights, (std::vector<std::string>{"3500", "3500", "7000", "3500", "3500", "7000"}));
+    const auto marks = texts_of(s, k, "S-LEVEL");
+    EXPECT_EQ(marks, (std::vector<std::string>{"+0.00 Lantai Dasar", "+3.50 Lantai 2", "+7.00 Lantai 3", "+0.00 Lantai Dasar",
+                                               "+3.50 Lantai 2", "+7.00 Lantai 3"}));
+    // the base of the upper elevation: y0 = (594 − 15) · 75 − 12000 + 2500; its footings hang 400 below
+    const double y0 = 579 * 75.0 - 12000 + 2500;
+    const auto found = prims_of(s, k, "S-FOUND", PrimKind::Line);
+    ASSERT_FALSE(found.empty());
+    EXPECT_DOUBLE_EQ(found[0]->y1, y0);
+    EXPECT_DOUBLE_EQ(found[1]->y2, y0 - 400);
+}
+
 TEST(PortalElevations, ReinforcementTexts) {
     Project p = one_bay(3);
     std::swap(p.frames[4].i, p.frames[4].j);  // the beam on line A drawn from x = 5 to x = 0
