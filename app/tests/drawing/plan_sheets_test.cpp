@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 using namespace tavik;
 using namespace tavik::fixture;
@@ -285,14 +286,24 @@ TEST(PlanSheets, DxfReadsBack) {
     DrawnFrame f = two_by_two_frame();
     f.d.foundations.push_back(pile_cap(4));
     const DrawingSetResult r = build_drawing_set(DrawingInput{f.p, nullptr, &f.d, {}});
+    // the entities by the sheet whose x range holds their first point
     auto out = reader.read(r.dxf, "msp = doc.modelspace()\n"
-                                  "print('hidden', len(msp.query('LINE[layer==\"S-BEAM-HIDDEN\"]')))\n"
-                                  "print('hatches', len(msp.query('HATCH[layer==\"S-COLUMN-HATCH\"]')))\n"
+                                  "print('hidden', *[round(e.dxf.start.x) for e in msp.query('LINE[layer==\"S-BEAM-HIDDEN\"]')])\n"
+                                  "print('hatches', *[round(e.paths[0].vertices[0][0]) for e in msp.query('HATCH[layer==\"S-COLUMN-HATCH\"]')])\n"
                                   "print('linetype', doc.layers.get('S-BEAM-HIDDEN').dxf.linetype)\n");
     EXPECT_EQ(out["errors"], "0");
-    EXPECT_EQ(out["hidden"], "48");   // 24 lines on each of the two level sheets
-    EXPECT_EQ(out["hatches"], "27");  // nine pedestals and nine columns on each level sheet
     EXPECT_EQ(out["linetype"], "HIDDEN");
+    const auto per_sheet = [&](const std::string& xs, std::string_view title) {
+        std::size_t n = 0;
+        std::istringstream in(xs);
+        for (double x; in >> x;)
+            for (std::size_t k : sheets_titled(r.preview, title))
+                if (x >= r.preview.sheets[k].x && x <= r.preview.sheets[k].x + r.preview.sheets[k].width) ++n;
+        return n;
+    };
+    EXPECT_EQ(per_sheet(out["hidden"], "DENAH BALOK DAN KOLOM"), 48u);  // 24 lines on each of the two level sheets
+    EXPECT_EQ(per_sheet(out["hatches"], "DENAH BALOK DAN KOLOM"), 18u);  // nine columns on each
+    EXPECT_EQ(per_sheet(out["hatches"], "DENAH PONDASI"), 9u);           // the pedestals
     const std::string wall = build_drawing_set(DrawingInput{wall_model({1.0, 0.9, 1.2, 1.2}, true), nullptr, nullptr, {}}).dxf;
     EXPECT_EQ(reader.read(wall)["errors"], "0");
 }
