@@ -4,6 +4,9 @@
 #include "drawing/dxf.hpp"
 #include "drawing/footing_sheets.hpp"
 #include "drawing/general_notes.hpp"
+#include "drawing/plan_sheets.hpp"
+#include "drawing/portal_sheets.hpp"
+#include "drawing/roof_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "drawing/stair_sheet.hpp"
 #include "drawing/steel_sheet.hpp"
@@ -57,9 +60,9 @@ bool stairs(const DrawingBuild& b) { return has_stair_members(b.project); }
 
 // Steps 3 to 21; their sheet writers come with later sheets of the set.
 const std::array<Step, 19> k_steps{{
-    {has_levels, nullptr},      // 3 foundation plan
-    {above_base, nullptr},      // 4 level plans
-    {always, nullptr},          // 5 portal elevations
+    {has_levels, draw_foundation_plan},  // 3 foundation plan
+    {above_base, draw_level_plans},      // 4 level plans
+    {always, draw_portal_elevations},    // 5 portal elevations
     {always, nullptr},          // 6 beam elevations
     {slab_designs, nullptr},    // 7 slab plans
     {slab_designs, nullptr},    // 8 slab table
@@ -75,7 +78,7 @@ const std::array<Step, 19> k_steps{{
     {coupling_beams, draw_coupling_beam_sheet},  // 18 coupling beams
     {boundary_elements, draw_boundary_element_sheet},  // 19 boundary elements
     {stairs, draw_stair_sheet},            // 20 stair
-    {always, nullptr},          // 21 roof plan (drawn for an enabled roof only)
+    {always, draw_roof_plan},  // 21 roof plan (drawn for an enabled roof only)
 }};
 
 void shared_values(DrawingBuild& b) {

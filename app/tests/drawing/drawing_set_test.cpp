@@ -178,7 +178,8 @@ TEST(DrawingSet, PlaneTruss) {
     Project no_truss = p;
     for (PFrame& f : no_truss.frames) f.truss = false;
     EXPECT_FALSE(is_plane_truss(no_truss));
-    EXPECT_EQ(build(off_plane).preview.sheets.size(), 1u);  // its other writers are not in yet
+    const auto off_titles = titles(build(off_plane).preview);  // the building's sheets, not the truss sheet
+    EXPECT_EQ(std::count(off_titles.begin(), off_titles.end(), "S-02 DETAIL KUDA-KUDA"), 0);
 
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
@@ -368,6 +369,10 @@ TEST(DrawingExports, SampleModelSet) {
     const DesignResults d = run_design(p, *o);
     const DrawingSetResult r = build(p, &d, &*o);
     EXPECT_EQ(reader.read(r.dxf)["errors"], "0");
+    for (const char* sheet : {"DENAH PONDASI", "DENAH BALOK DAN KOLOM", "POTONGAN PORTAL"})
+        EXPECT_TRUE(std::any_of(r.preview.sheets.begin(), r.preview.sheets.end(),
+                                [&](const Sheet& s) { return s.title.find(sheet) != std::string::npos; }))
+            << sheet;
     const auto pdf = write_drawing_pdf(r.preview, load_pdf_fonts());
     ASSERT_TRUE(pdf.ok()) << pdf.error();
     test::Scratch dir;

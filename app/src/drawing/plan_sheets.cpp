@@ -1,0 +1,336 @@
+#include "drawing/plan_sheets.hpp"
+
+#include "base/format.hpp"
+#include "design/tiebeam.hpp"
+#include "drawing/draw_helpers.hpp"
+#include "drawing/plan_grid.hpp"
+#include "drawing/sheet_frame.hpp"
+#include "project/doc.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace tavik {
+
+namespace {
+
+constexpr double k_on_level = 1e-6;  // m
+
+void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y, double h, double rotation,
+          TextAlign align) {
+    std::replace(t.begin(), t.end(), '\n', ' ');
+    add_entity(doc, layer, ent::Text{std::move(t), x, y, h, rotation, align});
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The text angle along a direction: degrees, turned half round where it would read upside down.
+double reading_angle(double dx, double dy) {
+    double a = std::atan2(dy, dx) / k_deg;
+    if (std::abs(a) > 90.0) a += 180.0;
+    return a;
+}
+
+// The section's depth and width in mm, each at least 50.
+std::pair<double, double> section_mm(const Project& p, std::size_t section) {
+    double d = 0.0, w = 0.0;
+    if (section < p.sections.size()) {
+        const SectionProps sp = section_props(p.sections[section]);
+        d = std::isfinite(sp.depth) ? sp.depth : 0.0;
+        w = std::isfinite(sp.width) ? sp.width : 0.0;
+    }
+    return {std::max(d, 0.05) * 1000.0, std::max(w, 0.05) * 1000.0};
+}
+
+std::string section_name(const Project& p, std::size_t section) {
+    return section < p.sections.size() ? p.sections[section].name : std::string();
+}
+
+std::string without_prefix(std::string name, std::string_view prefix) {
+    while (name.starts_with(prefix)) name.erase(0, prefix.size());
+    return name;
+}
+
+bool joints_ok(const Project& p, const PFrame& f) { return f.i < p.joints.size() && f.j < p.joints.size(); }
+
+// Vertical: |Δz| more than 0.999 of a non-zero length.
+bool vertical(const Project& p, const PFrame& f) {
+    const Vec3 d = p.joints[f.j].pos - p.joints[f.i].pos;
+    const double len = norm(d);
+    return len > 0.0 && std::abs(d.z) > 0.999 * len;
+}
+
+// A member of width w mm between placed points a and b: two lines on the layer and its label
+// (w/2 + 1.2s beside the axis, 2.5s high).
+void draw_member_plan(CadDoc& doc, std::string_view layer, DrawPt a, DrawPt b, double w, double s, std::string label) {
+    const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::max(std::hypot(dx, dy), 1e-9);
+    const DrawPt n{-dy / len, dx / len};
+    for (double side : {0.5, -0.5})
+        add_entity(doc, layer,
+                   ent::Line{a[0] + side * w * n[0], a[1] + side * w * n[1], b[0] + side * w * n[0], b[1] + side * w * n[1]});
+    const double off = w / 2 + 1.2 * s;
+    text(doc, "S-LABEL", std::move(label), (a[0] + b[0]) / 2 + off * n[0], (a[1] + b[1]) / 2 + off * n[1], 2.5 * s,
+         reading_angle(dx, dy), TextAlign::Center);
+}
+
+bool same_type(const FootingType& t, bool pile_cap, const FoundationDesign& f) {
+    return t.pile_cap == pile_cap && std::abs(t.b - f.b_mm) < 1.0 && std::abs(t.l - f.l_mm) < 1.0 &&
+           std::abs(t.h - f.h_mm) < 1.0 && std::abs(t.bar_s - f.bar_s) < 1.0 && std::abs(t.bar_d - f.bar_d) < 0.1;
+}
+
+bool under_combined(const DesignResults& d, std::size_t joint) {
+    return std::any_of(d.combined_footings.begin(), d.combined_footings.end(),
+                       [&](const CombinedFootingDesign& c) { return c.joint_a == joint || c.joint_b == joint; });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- foundation plan
+
+FootingTypes footing_types(const DesignResults& d) {
+    FootingTypes out;
+    out.number.assign(d.foundations.size(), 0);
+    for (std::size_t k = 0; k < d.foundations.size(); ++k) {
+        const FoundationDesign& f = d.foundations[k];
+        if (under_combined(d, f.joint)) continue;
+        const bool cap = f.pile_cap.has_value();
+        auto it = std::find_if(out.types.begin(), out.types.end(), [&](const FootingType& t) { return same_type(t, cap, f); });
+        if (it == out.types.end()) {
+            out.types.push_back({cap, f.b_mm, f.l_mm, f.h_mm, f.bar_d, f.bar_s, k});
+            it = out.types.end() - 1;
+        }
+        out.number[k] = std::size_t(it - out.types.begin()) + 1;
+    }
+    return out;
+}
+
+std::string footing_type_line(const Project& p, const DesignResults& d, const FootingTypes& t, std::size_t type) {
+    const FootingType& ty = t.types.at(type);
+    const std::string n = one_based(type);
+    const FoundationDesign& first = d.foundations.at(ty.first);
+    if (ty.pile_cap && first.pile_cap) {
+        const PileCapDesign& c = *first.pile_cap;
+        return "PC" + n + ": pile cap " + fixed(c.b_mm, 0) + " x " + fixed(c.l_mm, 0) + " x " + fixed(c.h_mm, 0) + " mm, " +
+               std::to_string(c.n_piles) + " tiang D" + fixed(p.design.pile_d, 0) + " L = " + fixed(p.design.pile_len, 1) +
+               " m, tulangan bawah D" + fixed(c.bar_x_d, 0) + "-" + fixed(c.bar_x_s, 0) + " / D" + fixed(c.bar_y_d, 0) + "-" +
+               fixed(c.bar_y_s, 0);
+    }
+    return "P" + n + ": " + fixed(ty.b, 0) + " x " + fixed(ty.l, 0) + " x " + fixed(ty.h, 0) + " mm, tulangan bawah D" +
+           fixed(ty.bar_d, 0) + "-" + fixed(ty.bar_s, 0) + " dua arah";
+}
+
+void draw_foundation_plan(DrawingBuild& b) {
+    if (b.levels.empty()) return;
+    const Project& p = b.project;
+    CadDoc& doc = b.doc;
+    const DesignResults* d = b.design;
+    const double z0 = b.levels.front();
+    const std::vector<std::size_t> ties = tie_beam_frames(p);
+    const auto [x0, s] = draw_title_block(
+        doc, ties.empty() ? "DENAH PONDASI DAN KOLOM PEDESTAL" : "DENAH PONDASI, SLOOF DAN KOLOM PEDESTAL", b.plan_scale);
+    const PlanPlacement pl = draw_grid_bubbles(doc, x0, s);
+
+    FootingTypes types;
+    if (d) {
+        for (std::size_t k = 0; k < d->combined_footings.size(); ++k) {
+            const CombinedFootingDesign& c = d->combined_footings[k];
+            const DrawPt m = place(pl, c.cx, c.cy);
+            const double ul = std::hypot(c.ux, c.uy);
+            const DrawPt u = ul > 1e-9 ? DrawPt{c.ux / ul, c.uy / ul} : DrawPt{1.0, 0.0}, v{-u[1], u[0]};
+            const auto corner = [&](double a, double bb) {
+                return DrawPt{m[0] + a * c.l_mm / 2 * u[0] + bb * c.b_mm / 2 * v[0], m[1] + a * c.l_mm / 2 * u[1] + bb * c.b_mm / 2 * v[1]};
+            };
+            add_entity(doc, "S-FOUND", ent::LwPolyline{{corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)}, 0.0, true});
+            text(doc, "S-LABEL", "PG" + one_based(k), m[0], m[1] + c.b_mm / 2 + 3 * s, 3 * s, 0, TextAlign::Center);
+        }
+        types = footing_types(*d);
+        for (std::size_t k = 0; k < d->foundations.size(); ++k) {
+            const FoundationDesign& f = d->foundations[k];
+            if (types.number[k] == 0 || f.joint >= p.joints.size()) continue;
+            const DrawPt c = place(pl, p.joints[f.joint].pos.x, p.joints[f.joint].pos.y);
+            const double hx = (f.pile_cap ? f.pile_cap->b_mm : f.b_mm) / 2, hy = (f.pile_cap ? f.pile_cap->l_mm : f.l_mm) / 2;
+            add_entity(doc, "S-FOUND",
+                       ent::LwPolyline{{{c[0] - hx, c[1] - hy}, {c[0] + hx, c[1] - hy}, {c[0] + hx, c[1] + hy}, {c[0] - hx, c[1] + hy}},
+                                       0.0, true});
+            if (f.pile_cap)
+                for (const auto& [px, py] : f.pile_cap->positions)
+                    add_entity(doc, "S-FOUND", ent::Circle{c[0] + px, c[1] + py, std::max(p.design.pile_d, 200.0) / 2});
+            text(doc, "S-LABEL", (f.pile_cap ? "PC" : "P") + std::to_string(types.number[k]), c[0] + hx + 1.5 * s, c[1] + hy, 3 * s,
+                 0, TextAlign::Left);
+        }
+    }
+
+    for (std::size_t k : ties) {
+        const PFrame& f = p.frames[k];
+        if (!joints_ok(p, f)) continue;
+        const DrawPt a = place(pl, p.joints[f.i].pos.x, p.joints[f.i].pos.y), c = place(pl, p.joints[f.j].pos.x, p.joints[f.j].pos.y);
+        draw_member_plan(doc, "S-BEAM", a, c, section_mm(p, f.section).second, s,
+                         "SLOOF " + member_type_label(d, p, k) + " " + without_prefix(section_name(p, f.section), "S "));
+    }
+
+    for (const PFrame& f : p.frames) {
+        if (!joints_ok(p, f) || !vertical(p, f)) continue;
+        const Vec3& lower = p.joints[f.i].pos.z <= p.joints[f.j].pos.z ? p.joints[f.i].pos : p.joints[f.j].pos;
+        if (std::abs(lower.z - z0) > k_on_level) continue;
+        const DrawPt c = place(pl, lower.x, lower.y);
+        const auto [depth, width] = section_mm(p, f.section);
+        draw_column_plan(doc, c[0], c[1], depth, width);
+    }
+
+    const double xt = x0 + 25 * s;
+    double y = (paper_size().height - 20) * s;
+    text(doc, "S-TEXT", "TABEL PONDASI TELAPAK", xt, y, 4 * s, 0, TextAlign::Left);
+    if (d) {
+        for (std::size_t t = 0; t < types.types.size(); ++t) {
+            y -= 6 * s;
+            text(doc, "S-TEXT", footing_type_line(p, *d, types, t), xt, y, 3 * s, 0, TextAlign::Left);
+        }
+        for (std::size_t k = 0; k < d->combined_footings.size(); ++k) {
+            const CombinedFootingDesign& c = d->combined_footings[k];
+            y -= 6 * s;
+            text(doc, "S-TEXT",
+                 "PG" + one_based(k) + " (gabungan): " + fixed(c.l_mm, 0) + " x " + fixed(c.b_mm, 0) + " x " + fixed(c.h_mm, 0) +
+                     " mm, bawah memanjang D" + fixed(c.bar_bot_d, 0) + "-" + fixed(c.bar_bot_s, 0) + ", atas memanjang D" +
+                     fixed(c.bar_top_d, 0) + "-" + fixed(c.bar_top_s, 0) + ", melintang D" + fixed(c.bar_tr_d, 0) + "-" +
+                     fixed(c.bar_tr_s, 0),
+                 xt, y, 3 * s, 0, TextAlign::Left);
+        }
+    } else {
+        y -= 6 * s;
+        text(doc, "S-TEXT", "Jalankan desain untuk dimensi pondasi.", xt, y, 3 * s, 0, TextAlign::Left);
+    }
+    y -= 8 * s;
+    text(doc, "S-TEXT",
+         "Daya dukung izin tanah: lihat CATATAN UMUM. Elevasi dasar pondasi dan lantai kerja 50 mm sesuai penyelidikan tanah.", xt,
+         y, 2.5 * s, 0, TextAlign::Left);
+}
+
+// ---------------------------------------------------------------- level plans
+
+std::vector<WallGap> wall_gaps(const PArea& wall, double length, bool mirrored) {
+    std::vector<WallGap> gaps;
+    for (const Opening& o : wall.openings) {
+        WallGap g{mirrored ? length - (o.x + o.w) : o.x, mirrored ? length - o.x : o.x + o.w, o.sill < 0.05};
+        g.start = std::clamp(g.start, 0.0, length), g.end = std::clamp(g.end, 0.0, length);
+        gaps.push_back(g);
+    }
+    std::stable_sort(gaps.begin(), gaps.end(), [](const WallGap& a, const WallGap& b) { return a.start < b.start; });
+    return gaps;
+}
+
+namespace {
+
+bool area_on_level(const Project& p, const PArea& a, double z) {
+    return !a.joints.empty() && std::all_of(a.joints.begin(), a.joints.end(), [&](std::size_t j) {
+        return j < p.joints.size() && std::abs(p.joints[j].pos.z - z) < k_on_level;
+    });
+}
+
+void draw_wall(CadDoc& doc, const Project& p, const PlanPlacement& pl, const PArea& a, double s) {
+    double lo = 0.0, hi = 0.0;
+    bool any = false;
+    for (std::size_t j : a.joints) {
+        if (j >= p.joints.size()) return;
+        const double z = p.joints[j].pos.z;
+        lo = any ? std::min(lo, z) : z, hi = any ? std::max(hi, z) : z, any = true;
+    }
+    if (!any || hi - lo < 0.001) return;
+    std::vector<std::size_t> bottom;
+    for (std::size_t j : a.joints)
+        if (std::abs(p.joints[j].pos.z - lo) < k_on_level) bottom.push_back(j);
+    if (bottom.size() < 2) return;
+    const Vec3 &pa = p.joints[bottom[0]].pos, &pb = p.joints[bottom[1]].pos;
+    const double length = std::hypot(pb.x - pa.x, pb.y - pa.y);
+    if (length < 0.001) return;
+    const DrawPt A{pa.x, pa.y}, u{(pb.x - pa.x) / length, (pb.y - pa.y) / length}, n{-u[1], u[0]};
+    const double t = a.slab < p.slab_types.size() ? p.slab_types[a.slab].thickness_mm : 200.0;
+    const Vec3& first = p.joints[a.joints[0]].pos;
+    const bool mirrored = std::hypot(first.x - pa.x, first.y - pa.y) > 0.001;
+
+    double c = 0.0;
+    for (const WallGap& g : wall_gaps(a, length, mirrored)) {
+        if (g.start > c + 0.001) draw_wall_strip(doc, pl, A, u, t, c, g.start);
+        if (!g.door && g.end > g.start + 0.001) {
+            const double h = t / 2000.0;
+            const auto at = [&](double d, double side) {
+                return place(pl, A[0] + d * u[0] + side * h * n[0], A[1] + d * u[1] + side * h * n[1]);
+            };
+            add_entity(doc, "S-COLUMN", ent::LwPolyline{{at(g.start, -1), at(g.end, -1), at(g.end, 1), at(g.start, 1)}, 0.0, true});
+        }
+        c = std::max(c, g.end);
+    }
+    if (length > c + 0.001) draw_wall_strip(doc, pl, A, u, t, c, length);
+    const double off = t / 2000.0 + 0.4;
+    const DrawPt m = place(pl, A[0] + length / 2 * u[0] + off * n[0], A[1] + length / 2 * u[1] + off * n[1]);
+    text(doc, "S-LABEL", "DINDING t = " + fixed(t, 0), m[0], m[1], 2.5 * s, reading_angle(u[0], u[1]), TextAlign::Center);
+}
+
+void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name) {
+    const Project& p = b.project;
+    CadDoc& doc = b.doc;
+    const DesignResults* d = b.design;
+    const double z = b.levels[k];
+    const auto [x0, s] = draw_title_block(doc, "DENAH BALOK DAN KOLOM " + upper(name) + " (+" + fixed(z, 2) + ")", b.plan_scale);
+    const PlanPlacement pl = draw_grid_bubbles(doc, x0, s);
+    const auto on = [&](std::size_t j) { return std::abs(p.joints[j].pos.z - z) < k_on_level; };
+
+    const bool slab = std::any_of(p.areas.begin(), p.areas.end(), [&](const PArea& a) { return area_on_level(p, a, z); });
+    const std::string_view beam_layer = slab ? "S-BEAM-HIDDEN" : "S-BEAM";
+
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        const PFrame& fr = p.frames[f];
+        if (!joints_ok(p, fr)) continue;
+        const bool vert = vertical(p, fr);
+        const Vec3 &pi = p.joints[fr.i].pos, &pj = p.joints[fr.j].pos;
+        if (vert && on(pi.z >= pj.z ? fr.i : fr.j)) {
+            const DrawPt c = place(pl, pi.x, pi.y);
+            const auto [depth, width] = section_mm(p, fr.section);
+            draw_column_plan(doc, c[0], c[1], depth, width);
+            text(doc, "S-LABEL", member_type_label(d, p, f), c[0] + depth / 2 + s, c[1] - width / 2 - 3 * s, 2.5 * s, 0,
+                 TextAlign::Left);
+        } else if (!vert && on(fr.i) && on(fr.j)) {
+            draw_member_plan(doc, beam_layer, place(pl, pi.x, pi.y), place(pl, pj.x, pj.y), section_mm(p, fr.section).second, s,
+                             member_type_label(d, p, f) + " " + without_prefix(section_name(p, fr.section), "B "));
+        }
+    }
+
+    for (const PArea& a : p.areas) {
+        if (a.kind != AreaKind::Wall || a.joints.empty()) continue;
+        double hi = -std::numeric_limits<double>::infinity();
+        for (std::size_t j : a.joints)
+            if (j < p.joints.size()) hi = std::max(hi, p.joints[j].pos.z);
+        if (std::abs(hi - z) < k_on_level) draw_wall(doc, p, pl, a, s);
+    }
+
+    if (d)
+        for (const SlabDesign& sd : d->slabs) {
+            if (sd.area >= p.areas.size() || !area_on_level(p, p.areas[sd.area], z)) continue;
+            double cx = 0.0, cy = 0.0;
+            for (std::size_t j : p.areas[sd.area].joints) cx += p.joints[j].pos.x, cy += p.joints[j].pos.y;
+            const double n = double(p.areas[sd.area].joints.size());
+            const DrawPt c = place(pl, cx / n, cy / n);
+            text(doc, "S-LABEL", "PELAT t = " + fixed(sd.h_mm, 0), c[0], c[1], 2.5 * s, 0, TextAlign::MiddleCenter);
+        }
+
+    add_block_insert(doc, "S-LEVEL", "TAVIK-LEVEL", x0 + 35 * s, 87 * s, s, {{"ELEVASI", "EL. +" + fixed(z, 2) + " (" + name + ")"}});
+    const char* note = slab ? "Balok digambar putus-putus (di bawah pelat); kolom dan dinding geser diarsir (bukaan pintu "
+                              "dikosongkan). Kode tipe sesuai tabel penulangan."
+                       : p.roof && p.roof->enabled
+                           ? "Balok ring (tanpa pelat) tempat tumpuan kuda-kuda; angkur kuda-kuda sesuai laporan (gaya angkat "
+                             "0,9D + W). Kolom diarsir."
+                           : "Balok tanpa pelat di atasnya; kolom diarsir. Kode tipe sesuai tabel penulangan.";
+    text(doc, "S-TEXT", note, x0 + 55 * s, 79 * s, 2.5 * s, 0, TextAlign::Left);
+}
+
+}  // namespace
+
+void draw_level_plans(DrawingBuild& b) {
+    const std::vector<std::string> names = level_names(b.project, b.levels);
+    for (std::size_t k = 1; k < b.levels.size(); ++k) draw_level_plan(b, k, names[k]);
+}
+
+}  // namespace tavik

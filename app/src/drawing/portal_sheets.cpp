@@ -1,0 +1,214 @@
+#include "drawing/portal_sheets.hpp"
+
+#include "base/format.hpp"
+#include "drawing/draw_helpers.hpp"
+#include "drawing/sheet_frame.hpp"
+#include "project/doc.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace tavik {
+
+namespace {
+
+constexpr double k_on_line = 0.001;  // m
+
+std::size_t bands_per_sheet(double s, double band_height) {
+    const double r = std::floor(paper_size().area_h * s / band_height);
+    return std::size_t(std::clamp(std::isfinite(r) ? r : 1.0, 1.0, 3.0));
+}
+
+std::size_t sheets_needed(std::size_t n, std::size_t per_sheet) { return (n + per_sheet - 1) / per_sheet; }
+
+// One elevation: the grid line it is drawn on and its axis.
+struct Candidate {
+    bool on_y_line = true;  // a line of constant y, drawn along x
+    double coord = 0.0;     // m
+    std::string title;
+};
+
+struct Band {
+    double xc = 0.0, um = 0.0, y0 = 0.0, zmin = 0.0;
+    DrawPt at(double u, double z) const { return {1000.0 * u + xc - um, 1000.0 * (z - zmin) + y0}; }
+};
+
+void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y, double h, TextAlign align) {
+    std::replace(t.begin(), t.end(), '\n', ' ');
+    add_entity(doc, layer, ent::Text{std::move(t), x, y, h, 0.0, align});
+}
+
+std::pair<double, double> size_mm(const Project& p, std::size_t section) {
+    double d = 0.0, w = 0.0;
+    if (section < p.sections.size()) {
+        const SectionProps sp = section_props(p.sections[section]);
+        d = std::isfinite(sp.depth) ? sp.depth : 0.0;
+        w = std::isfinite(sp.width) ? sp.width : 0.0;
+    }
+    return {std::max(d, 0.05) * 1000.0, std::max(w, 0.05) * 1000.0};
+}
+
+struct PortalContext {
+    const Project& p;
+    const DesignResults* d;
+    std::vector<std::optional<std::size_t>> beam_of, column_of;  // per frame, its design record
+    std::vector<double> levels;
+    std::vector<std::string> level_names;
+    GridLines grid;
+    std::vector<std::string> names_x, names_y;
+    double box_min_x = 0.0, box_max_x = 0.0, box_min_y = 0.0, box_max_y = 0.0;  // mm
+};
+
+bool on_line(const Candidate& c, const Vec3& q) { return std::abs((c.on_y_line ? q.y : q.x) - c.coord) < k_on_line; }
+
+void draw_members(CadDoc& doc, const PortalContext& ctx, const Candidate& c, const Band& band, double S) {
+    const Project& p = ctx.p;
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        const PFrame& fr = p.frames[f];
+        if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
+        const Vec3 &qi = p.joints[fr.i].pos, &qj = p.joints[fr.j].pos;
+        if (!on_line(c, qi) || !on_line(c, qj)) continue;
+        const auto [depth, width] = size_mm(p, fr.section);
+        const std::string name = member_type_label(ctx.d, p, f);
+        const double ui = c.on_y_line ? qi.x : qi.y, uj = c.on_y_line ? qj.x : qj.y;
+        const double len = norm(qj - qi), dz = qj.z - qi.z;
+        if (len > 0.0 && std::abs(dz) / len > 0.999) {
+            const double t = c.on_y_line ? depth : width;
+            const DrawPt lo = band.at(ui, std::min(qi.z, qj.z)), hi = band.at(ui, std::max(qi.z, qj.z));
+            for (double side : {-0.5, 0.5})
+                add_entity(doc, "S-COLUMN", ent::Line{lo[0] + side * t, lo[1], hi[0] + side * t, hi[1]});
+            const double x = lo[0] + t / 2 + 1.5 * S, ymid = (lo[1] + hi[1]) / 2;
+            text(doc, "S-LABEL", name, x, ymid + 2 * S, 2.5 * S, TextAlign::MiddleLeft);
+            if (ctx.column_of[f]) {
+                const ColumnDesign& cd = ctx.d->columns[*ctx.column_of[f]];
+                text(doc, "R-TEXT",
+                     std::to_string(cd.n_bars) + "D" + fixed(cd.bar_d, 0) + "  %%c" + fixed(cd.tie_d, 0) + "-" +
+                         fixed(std::max(cd.so, 1.0), 0) + "/" + fixed(cd.tie_s, 0),
+                     x, ymid - 2 * S, 2.5 * S, TextAlign::MiddleLeft);
+            }
+        } else if (std::abs(dz) < 1e-6) {
+            const DrawPt a = band.at(ui, qi.z), e = band.at(uj, qj.z);
+            const double left = std::min(a[0], e[0]), right = std::max(a[0], e[0]), y = a[1];
+            add_entity(doc, "S-BEAM", ent::LwPolyline{{{left, y}, {right, y}, {right, y - depth}, {left, y - depth}}, 0.0, true});
+            const double xmid = (left + right) / 2, L = right - left;
+            text(doc, "S-LABEL", name + " " + fixed(width, 0) + "x" + fixed(depth, 0), xmid, y - depth - 3.5 * S, 2.5 * S,
+                 TextAlign::Center);
+            if (ctx.beam_of[f]) {
+                const BeamDesign& bd = ctx.d->beams[*ctx.beam_of[f]];
+                for (double x : {left + L / 4, right - L / 4})
+                    add_entity(doc, "R-STIRRUP", ent::Line{x, y + 0.8 * S, x, y - depth - 0.8 * S});
+                // support I, midspan, support J from left to right as drawn
+                const bool reversed = a[0] > e[0];
+                const double xs[3] = {left + L / 8, xmid, right - L / 8};
+                for (std::size_t k = 0; k < 3 && bd.zones.size() >= 3; ++k) {
+                    const BeamZone& z = bd.zones[reversed ? 2 - k : k];
+                    const double x = xs[k];
+                    text(doc, "R-TEXT", std::to_string(z.n_top) + "/" + std::to_string(z.n_bot) + " D" + fixed(bd.bar_d, 0), x,
+                         y + 1.2 * S, 2.5 * S, TextAlign::Center);
+                    text(doc, "R-TEXT", "%%c" + fixed(bd.stirrup_d, 0) + "-" + fixed(z.s, 0), x, y + 4.5 * S, 2.5 * S,
+                         TextAlign::Center);
+                }
+            }
+        }
+    }
+}
+
+void draw_elevation(CadDoc& doc, const PortalContext& ctx, const Candidate& c, const Band& band, double S) {
+    const Project& p = ctx.p;
+    const double hz = 1000.0 * (ctx.levels.back() - ctx.levels.front());
+    const std::vector<double>& across = c.on_y_line ? ctx.grid.x : ctx.grid.y;
+    const std::vector<std::string>& names = c.on_y_line ? ctx.names_x : ctx.names_y;
+    for (std::size_t k = 0; k < across.size(); ++k) {
+        const double x = band.at(across[k], band.zmin)[0];
+        add_entity(doc, "S-GRID", ent::Line{x, band.y0 - 1500, x, band.y0 + hz + 800});
+        add_block_insert(doc, "S-BUBBLE", "TAVIK-BUBBLE", x, band.y0 - 1500 - 5 * S, S, {{"NAMA", names[k]}});
+    }
+    draw_members(doc, ctx, c, band, S);
+    for (const PJoint& j : p.joints) {
+        if (!j.restraint[2] || !on_line(c, j.pos) || std::abs(j.pos.z - band.zmin) >= 1e-6) continue;
+        const DrawPt q = band.at(c.on_y_line ? j.pos.x : j.pos.y, j.pos.z);
+        add_entity(doc, "S-FOUND",
+                   ent::LwPolyline{{{q[0] - 600, q[1]}, {q[0] + 600, q[1]}, {q[0] + 600, q[1] - 400}, {q[0] - 600, q[1] - 400}}, 0.0,
+                                   true});
+    }
+    const double xl = (c.on_y_line ? ctx.box_min_x : ctx.box_min_y) + band.xc - band.um;
+    for (std::size_t k = 0; k < ctx.levels.size(); ++k)
+        add_block_insert(doc, "S-LEVEL", "TAVIK-LEVEL", xl - 45 * S, band.at(0, ctx.levels[k])[1], S,
+                         {{"ELEVASI", "+" + fixed(ctx.levels[k], 2) + " " + ctx.level_names[k]}});
+    for (std::size_t k = 0; k + 1 < ctx.levels.size(); ++k)
+        add_dimension(doc, xl, band.at(0, ctx.levels[k])[1], xl, band.at(0, ctx.levels[k + 1])[1], xl - 12 * S,
+                      band.at(0, ctx.levels[k])[1], 90.0, S, 1.0, "");
+    if (ctx.levels.size() > 2)
+        add_dimension(doc, xl, band.y0, xl, band.y0 + hz, xl - 17 * S, band.y0, 90.0, S, 1.0, "");
+    text(doc, "S-TITLE", c.title, band.xc, band.y0 + hz, 4.5 * S, TextAlign::Center);
+}
+
+}  // namespace
+
+PortalScale portal_scale(std::size_t n, double band_width, double band_height) {
+    const double s1 = std::max(choose_drawing_scale(band_width, band_height), 50.0);
+    const std::optional<double> coarser = s1 < 75.0 ? std::optional(75.0) : s1 < 100.0 ? std::optional(100.0) : std::nullopt;
+    double S = s1;
+    if (coarser && double(sheets_needed(n, bands_per_sheet(*coarser, band_height))) <=
+                       double(sheets_needed(n, bands_per_sheet(s1, band_height))) / 1.5)
+        S = *coarser;
+    return {S, bands_per_sheet(S, band_height)};
+}
+
+void draw_portal_elevations(DrawingBuild& b) {
+    const Project& p = b.project;
+    if (b.levels.size() < 2 || p.frames.empty()) return;
+    PortalContext ctx{p, b.design, {}, {}, b.levels, level_names(p, b.levels), grid_lines(p), {}, {}};
+    ctx.names_x = grid_labels(p, ctx.grid, 0), ctx.names_y = grid_labels(p, ctx.grid, 1);
+
+    std::vector<Candidate> drawn;
+    const auto add_candidates = [&](bool on_y) {
+        const std::vector<double>& lines = on_y ? ctx.grid.y : ctx.grid.x;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const Candidate c{on_y, lines[k], "POTONGAN AS " + (on_y ? ctx.names_y : ctx.names_x)[k]};
+            const bool any = std::any_of(p.frames.begin(), p.frames.end(), [&](const PFrame& f) {
+                return f.i < p.joints.size() && f.j < p.joints.size() && on_line(c, p.joints[f.i].pos) && on_line(c, p.joints[f.j].pos);
+            });
+            if (any) drawn.push_back(c);
+        }
+    };
+    add_candidates(true);
+    add_candidates(false);
+    if (drawn.empty()) return;
+
+    ctx.box_min_x = b.plan_min_x, ctx.box_max_x = b.plan_max_x, ctx.box_min_y = b.plan_min_y, ctx.box_max_y = b.plan_max_y;
+    ctx.beam_of.assign(p.frames.size(), std::nullopt);
+    ctx.column_of.assign(p.frames.size(), std::nullopt);
+    if (b.design) {
+        for (std::size_t k = 0; k < b.design->beams.size(); ++k)
+            if (b.design->beams[k].frame < p.frames.size() && !ctx.beam_of[b.design->beams[k].frame])
+                ctx.beam_of[b.design->beams[k].frame] = k;
+        for (std::size_t k = 0; k < b.design->columns.size(); ++k)
+            if (b.design->columns[k].frame < p.frames.size() && !ctx.column_of[b.design->columns[k].frame])
+                ctx.column_of[b.design->columns[k].frame] = k;
+    }
+
+    const double band_w = std::max(ctx.box_max_x - ctx.box_min_x, ctx.box_max_y - ctx.box_min_y) + 9000.0;
+    const double band_h = 1000.0 * (b.levels.back() - b.levels.front()) + 5000.0;
+    const PortalScale ps = portal_scale(drawn.size(), band_w, band_h);
+    const double S = ps.scale;
+    const std::size_t sheets = sheets_needed(drawn.size(), ps.per_sheet);
+    const PaperSize& paper = paper_size();
+    for (std::size_t sh = 0; sh < sheets; ++sh) {
+        const std::string title = sheets == 1 ? "POTONGAN PORTAL" : "POTONGAN PORTAL (" + std::to_string(sh + 1) + ")";
+        const double x0 = draw_title_block(b.doc, title, S).first;
+        const double xc = x0 + (25 * S + paper.width * S - 15 * S) / 2, yt = (paper.height - 15) * S;
+        for (std::size_t i = 0; i < ps.per_sheet && sh * ps.per_sheet + i < drawn.size(); ++i) {
+            const Candidate& c = drawn[sh * ps.per_sheet + i];
+            const double um = c.on_y_line ? (ctx.box_min_x + ctx.box_max_x) / 2 : (ctx.box_min_y + ctx.box_max_y) / 2;
+            draw_elevation(b.doc, ctx, c, Band{xc, um, yt - double(i + 1) * band_h + 2500, b.levels.front()}, S);
+        }
+        text(b.doc, "S-TEXT",
+             "Balok: atas/bawah = jumlah tulangan atas/bawah di zona tumpuan (L/4) – lapangan – tumpuan; %%c sengkang-jarak. "
+             "Kolom: tulangan memanjang, sengkang daerah lo / luar lo.",
+             x0 + 25 * S, 79 * S, 2.5 * S, TextAlign::Left);
+    }
+}
+
+}  // namespace tavik

@@ -1,0 +1,20 @@
+// The two roof sheets of an enabled roof: the roof plan "DENAH RENCANA ATAP" (ring beams, roof
+// outline, trusses with their spacing, roof and framing notes) and "DETAIL KUDA-KUDA TIPIKAL DAN
+// ANGKUR" (the typical truss fitted to the paper, the anchor to the ring beam at 1:5, the anchor
+// forces and the truss support reactions).
+#pragma once
+
+#include "drawing/drawings.hpp"
+
+#include <cstddef>
+
+namespace tavik {
+
+// The scale of the typical truss of overall length (truss, overhangs and 2 m) and height above
+// its supports, model mm, on the current paper: the first of 20 … 150 at which it keeps to its
+// room on the sheet (520 paper-mm wide on A1, the same share of narrower papers), else 150.
+double typical_truss_scale(double length_mm, double height_mm);
+
+void draw_roof_plan(DrawingBuild& b);
+
+}  // namespace tavik

@@ -1,0 +1,309 @@
+// The foundation plan and the level plans on the two-by-two frame of fixtures/drawing_fixture.hpp
+// and small variations of it, read from the preview; the DXF of each read back by ezdxf.
+#include "drawing/plan_sheets.hpp"
+#include "drawing/sheet_frame.hpp"
+
+#include "fixtures/drawing_fixture.hpp"
+#include "ezdxf_reader.hpp"
+#include "sheet_prims.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+FoundationDesign spread(std::size_t joint, double b, double d, double s) {
+    FoundationDesign f;
+    f.joint = joint, f.b_mm = b, f.l_mm = 1500, f.h_mm = 400, f.bar_d = d, f.bar_s = s;
+    return f;
+}
+
+FoundationDesign pile_cap(std::size_t joint) {
+    FoundationDesign f = spread(joint, 1500, 13, 150);
+    PileCapDesign c;
+    c.b_mm = 1500, c.l_mm = 1500, c.h_mm = 400, c.n_piles = 2, c.positions = {{-450, 0}, {450, 0}};
+    c.bar_x_d = 16, c.bar_x_s = 125, c.bar_y_d = 13, c.bar_y_s = 150;
+    f.pile_cap = c;
+    return f;
+}
+
+std::size_t count(const std::vector<std::string>& v, std::string_view t) { return std::size_t(std::count(v.begin(), v.end(), t)); }
+
+std::size_t fills(const DrawingSet& s, std::size_t sheet) { return prims_of(s, sheet, "S-COLUMN-HATCH", PrimKind::Polygon).size(); }
+
+// The ezdxf audit's error count of the project's whole set; "0" where ezdxf is not installed.
+std::string audit(const Project& p, const DesignResults* d = nullptr) {
+    EzdxfReader reader;
+    if (!reader.available()) return "0";
+    return reader.read(build_drawing_set(DrawingInput{p, nullptr, d, {}}).dxf)["errors"];
+}
+
+std::size_t foundation_sheet(const DrawingSet& s) {
+    const auto k = sheets_titled(s, "DENAH PONDASI");
+    EXPECT_EQ(k.size(), 1u);
+    return k.empty() ? 0 : k[0];
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- foundation plan
+
+TEST(FoundationPlan, TypesByKindAndSizes) {
+    DrawnFrame f = two_by_two_frame();
+    // two 1500 × 1500 × 400 with D13-150 and one 0.4 mm wider: type 1; D16-150: type 2; a pile cap
+    // of the same B, L, h and bars: type 3, of its own kind
+    f.d.foundations = {spread(0, 1500, 13, 150), spread(1, 1500, 13, 150), spread(2, 1500.4, 13, 150), spread(3, 1500, 16, 150),
+                       pile_cap(4)};
+    const FootingTypes t = footing_types(f.d);
+    ASSERT_EQ(t.types.size(), 3u);
+    EXPECT_EQ(t.number, (std::vector<std::size_t>{1, 1, 1, 2, 3}));
+    EXPECT_EQ(footing_type_line(f.p, f.d, t, 0), "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah");
+    EXPECT_EQ(footing_type_line(f.p, f.d, t, 1), "P2: 1500 x 1500 x 400 mm, tulangan bawah D16-150 dua arah");
+    // the spread footing keeps its own line beside a pile cap of equal B and h; the cap its own
+    EXPECT_EQ(footing_type_line(f.p, f.d, t, 2),
+              "PC3: pile cap 1500 x 1500 x 400 mm, 2 tiang D400 L = 12.0 m, tulangan bawah D16-125 / D13-150");
+
+    const DrawingSet s = preview_of(f.p, &f.d);
+    const std::size_t k = foundation_sheet(s);
+    const auto labels = texts_of(s, k, "S-LABEL");
+    EXPECT_EQ(count(labels, "P1"), 3u);
+    EXPECT_EQ(count(labels, "P2"), 1u);
+    EXPECT_EQ(count(labels, "PC3"), 1u);
+    const auto table = texts_of(s, k, "S-TEXT");
+    EXPECT_EQ(count(table, "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah"), 1u);
+    EXPECT_EQ(count(table, footing_type_line(f.p, f.d, t, 2)), 1u);
+}
+
+TEST(FoundationPlan, PilesAndCombinedFootings) {
+    DrawnFrame f = two_by_two_frame();
+    f.d.foundations = {spread(0, 1500, 13, 150), spread(1, 1500, 13, 150), pile_cap(2)};
+    CombinedFootingDesign c;
+    c.joint_a = 0, c.joint_b = 1, c.cx = 2.5, c.cy = 0, c.ux = 1, c.uy = 0, c.b_mm = 1200, c.l_mm = 6500, c.h_mm = 500;
+    c.bar_bot_d = 16, c.bar_bot_s = 150, c.bar_top_d = 13, c.bar_top_s = 200, c.bar_tr_d = 13, c.bar_tr_s = 250;
+    f.d.combined_footings = {c};
+    for (const auto& [pile_d, radius] : {std::pair{150.0, 100.0}, std::pair{400.0, 200.0}}) {
+        SCOPED_TRACE(pile_d);
+        f.p.design.pile_d = pile_d;
+        const DrawingSet s = preview_of(f.p, &f.d);
+        const std::size_t k = foundation_sheet(s);
+        const auto circles = prims_of(s, k, "S-FOUND", PrimKind::Circle);
+        ASSERT_EQ(circles.size(), 2u);
+        EXPECT_DOUBLE_EQ(circles[0]->radius, radius);
+        EXPECT_DOUBLE_EQ(circles[1]->cx - circles[0]->cx, 900);
+        const auto labels = texts_of(s, k, "S-LABEL");
+        // the footings of joints 0 and 1 are not drawn, their combined footing once; the cap is type 1
+        EXPECT_EQ(count(labels, "PG1"), 1u);
+        EXPECT_EQ(count(labels, "P1"), 0u);
+        EXPECT_EQ(count(labels, "PC1"), 1u);
+        const auto table = texts_of(s, k, "S-TEXT");
+        EXPECT_EQ(count(table, "PG1 (gabungan): 6500 x 1200 x 500 mm, bawah memanjang D16-150, atas memanjang D13-200, "
+                               "melintang D13-250"),
+                  1u);
+        // outlines: the combined footing and the cap, four edges each
+        EXPECT_EQ(prims_of(s, k, "S-FOUND", PrimKind::Line).size(), 8u);
+    }
+    EXPECT_EQ(audit(f.p, &f.d), "0");
+}
+
+TEST(FoundationPlan, TieBeamsPedestalsAndNoDesign) {
+    Project p = two_by_two_frame().p;
+    p.sections.push_back(rect_section("S S SL 250×400", 0, 250, 400));
+    const std::size_t tie = frame(p, 0, 1, 2);
+    // a column listed top first, leaning 50 mm over 3 m (|Δz|/L = 0.99986): drawn at its lower joint;
+    // one leaning 0.99 of its length is no pedestal
+    const std::size_t lo = joint(p, 20, 0, 0, true), hi = joint(p, 20.05, 0, 3);
+    frame(p, hi, lo, 0);
+    const double lean = std::sqrt(1 / (0.99 * 0.99) - 1) * 3;  // horizontal run for |Δz|/L = 0.99
+    frame(p, joint(p, 30, 0, 0, true), joint(p, 30 + lean, 0, 3), 0);
+    const DrawingSet s = preview_of(p);
+    const std::size_t k = foundation_sheet(s);
+    EXPECT_EQ(s.sheets[k].title, "S-02 DENAH PONDASI, SLOOF DAN KOLOM PEDESTAL");
+    ASSERT_EQ(fills(s, k), 9u + 1u);  // the frame's nine columns and the leaning one
+    const Prim* lean_fill = prims_of(s, k, "S-COLUMN-HATCH", PrimKind::Polygon).back();
+    const Prim* first = prims_of(s, k, "S-COLUMN-HATCH", PrimKind::Polygon).front();
+    // 400 × 400 around the joints: joint 0 at x 0, the lower joint at x 20 m
+    EXPECT_NEAR(lean_fill->points[0][0] - first->points[0][0], 20000, 1e-6);
+    EXPECT_TRUE(text_at(s, k, "SLOOF S S SL 250×400 SL 250×400")) << "tie " << tie;
+    // without design results: the header, the no-design line 6s below it and the soil note 8s lower
+    const double sc = s.sheets[k].scale;
+    const Prim* head = text_at(s, k, "TABEL PONDASI TELAPAK");
+    const Prim* none = text_at(s, k, "Jalankan desain untuk dimensi pondasi.");
+    const Prim* soil = text_from(s, k, "Daya dukung izin tanah: lihat CATATAN UMUM.");
+    ASSERT_TRUE(head && none && soil);
+    EXPECT_NEAR(head->y - none->y, 6 * sc, 1e-6);
+    EXPECT_NEAR(none->y - soil->y, 8 * sc, 1e-6);
+    EXPECT_NEAR(head->y, (594 - 20) * sc, 1e-6);
+    EXPECT_TRUE(prims_of(s, k, "S-FOUND", PrimKind::Line).empty());
+    EXPECT_EQ(audit(p), "0");
+}
+
+// ---------------------------------------------------------------- level plans
+
+TEST(LevelPlans, TheTwoStoreyFrame) {
+    const DrawnFrame f = two_by_two_frame();
+    const DrawingSet s = preview_of(f.p, &f.d);
+    const auto levels = sheets_titled(s, "DENAH BALOK DAN KOLOM");
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(s.sheets[levels[0]].title.substr(5), "DENAH BALOK DAN KOLOM LANTAI 2 (+3.50)");
+    for (std::size_t k : levels) {
+        SCOPED_TRACE(k);
+        // the nine columns below the floor
+        EXPECT_EQ(fills(s, k), 9u);
+        // twelve beams of 5 m (six along x, six along y), two lines each, dashed under the slabs
+        EXPECT_EQ(prims_of(s, k, "S-BEAM-HIDDEN", PrimKind::Line).size(), 24u);
+        EXPECT_TRUE(prims_of(s, k, "S-BEAM", PrimKind::Line).empty());
+        const auto labels = texts_of(s, k, "S-LABEL");
+        EXPECT_EQ(count(labels, "PELAT t = 120"), 4u);
+        EXPECT_EQ(count(labels, "K 400×400"), 9u);           // no member types: the section name
+        EXPECT_EQ(count(labels, "B 300×500 300×500"), 12u);  // the name, then the name less "B "
+        EXPECT_TRUE(text_from(s, k, "Balok digambar putus-putus (di bawah pelat);"));
+    }
+    // the foundation plan: the nine hand-made footings are one type
+    const std::size_t fp = foundation_sheet(s);
+    EXPECT_EQ(count(texts_of(s, fp, "S-LABEL"), "P1"), 9u);
+    const auto table = texts_of(s, fp, "S-TEXT");
+    EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const std::string& t) { return t.starts_with("P"); }), 1);
+    EXPECT_EQ(count(table, "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah"), 1u);
+    EXPECT_EQ(fills(s, fp), 9u);  // the pedestals
+    // the level mark of level 2 at (x0 + 35s, 87s)
+    const Sheet& sh = s.sheets[levels[0]];
+    const Prim* mark = text_at(s, levels[0], "EL. +3.50 (Lantai 2)");
+    ASSERT_TRUE(mark);
+    EXPECT_NEAR(mark->x, sh.x + 35 * sh.scale + 3 * sh.scale, 1e-6);  // the attribute 3 mm right of the insert
+}
+
+TEST(LevelPlans, WhichMembersEachLevelShows) {
+    DrawnFrame f = two_by_two_frame();
+    Project& p = f.p;
+    p.areas.erase(p.areas.begin() + 4, p.areas.end());  // the roof level (7 m) without slabs
+    p.roof = RoofDef{};
+    p.roof->enabled = true;
+    for (std::size_t k = 0; k < 9; ++k) std::swap(p.frames[9 + k].i, p.frames[9 + k].j);  // upper columns top first
+    frame(p, 0, 10, 0);   // a brace from the base to level 1
+    frame(p, 9, 19, 1);   // a beam sloping from level 1 to level 2
+    const DrawingSet s = preview_of(p);
+    const auto levels = sheets_titled(s, "DENAH BALOK DAN KOLOM");
+    ASSERT_EQ(levels.size(), 2u);
+    for (std::size_t k : levels) EXPECT_EQ(fills(s, k), 9u) << k;  // each column on one sheet only
+    EXPECT_EQ(prims_of(s, levels[0], "S-BEAM-HIDDEN", PrimKind::Line).size(), 24u);
+    EXPECT_EQ(prims_of(s, levels[1], "S-BEAM", PrimKind::Line).size(), 24u);  // neither brace nor sloping beam
+    EXPECT_TRUE(text_from(s, levels[1], "Balok ring (tanpa pelat) tempat tumpuan kuda-kuda;"));
+    p.roof->enabled = false;
+    EXPECT_TRUE(text_from(preview_of(p), levels[1], "Balok tanpa pelat di atasnya; kolom diarsir."));
+
+    // a model of two levels has one level sheet
+    Project two = two_by_two_frame().p;
+    two.frames.erase(two.frames.begin() + 9, two.frames.begin() + 18);
+    std::erase_if(two.frames, [&](const PFrame& m) { return two.joints[m.i].pos.z > 4; });
+    two.areas.resize(4);
+    std::erase_if(two.joints, [](const PJoint& j) { return j.pos.z > 4; });
+    EXPECT_EQ(sheets_titled(preview_of(two), "DENAH BALOK DAN KOLOM").size(), 1u);
+    EXPECT_EQ(audit(p), "0");
+}
+
+namespace {
+
+// A 5 m wall from (0, 0) to (5, 0), 3 m high, with one opening; its corners listed from A, or
+// from the top corner above B (mirrored).
+Project wall_model(Opening o, bool mirrored, std::size_t slab = 0) {
+    Project p = new_project();
+    p.joints.clear(), p.frames.clear(), p.areas.clear();
+    p.slab_types.clear();
+    SlabType t;
+    t.thickness_mm = 250;
+    p.slab_types.push_back(t);
+    const std::size_t a = joint(p, 0, 0, 0, true), b = joint(p, 5, 0, 0, true), c = joint(p, 5, 0, 3), d = joint(p, 0, 0, 3);
+    PArea w;
+    w.kind = AreaKind::Wall, w.slab = slab, w.openings = {o};
+    w.joints = mirrored ? std::vector<std::size_t>{c, d, a, b} : std::vector<std::size_t>{a, b, c, d};
+    p.areas.push_back(w);
+    return p;
+}
+
+// The wall's hatched strips and outlined-only strips along x (m from A), from the level sheet.
+struct WallDrawn {
+    std::vector<std::pair<double, double>> hatched, outlined;
+    std::string label;
+};
+
+WallDrawn wall_drawn(const Project& p) {
+    const DrawingSet s = preview_of(p);
+    const auto k = sheets_titled(s, "DENAH BALOK DAN KOLOM");
+    WallDrawn out;
+    if (k.size() != 1) return out;
+    // A lies at the placement's x of 0 m: the plan extent runs 0 … 5000 mm
+    const Sheet& sh = s.sheets[k[0]];
+    const double a = sh.x + (25 + 841 - 15) * sh.scale / 2 - 2500;
+    const auto m = [&](double x) { return std::round((x - a) / 10.0) / 100.0; };
+    for (const Prim* q : prims_of(s, k[0], "S-COLUMN-HATCH", PrimKind::Polygon))
+        out.hatched.push_back({m(q->points[0][0]), m(q->points[1][0])});
+    // outlines: four lines per strip; the hatched ones are matched by their bottom edge
+    const auto lines = prims_of(s, k[0], "S-COLUMN", PrimKind::Line);
+    for (std::size_t i = 0; i + 3 < lines.size(); i += 4) {
+        const std::pair<double, double> span{m(lines[i]->x1), m(lines[i]->x2)};
+        if (std::find(out.hatched.begin(), out.hatched.end(), span) == out.hatched.end()) out.outlined.push_back(span);
+    }
+    for (const Prim* q : prims_of(s, k[0], "S-LABEL", PrimKind::Text)) out.label = q->text;
+    return out;
+}
+
+using Spans = std::vector<std::pair<double, double>>;
+
+}  // namespace
+
+TEST(LevelPlans, WallOpenings) {
+    struct Case {
+        const char* name;
+        Opening o;
+        bool mirrored;
+        Spans hatched, outlined;
+    };
+    const Case cases[] = {
+        {"window", {1.0, 0.9, 1.2, 1.2}, false, {{0, 1.0}, {2.2, 5.0}}, {{1.0, 2.2}}},
+        {"door", {1.0, 0.0, 1.2, 2.1}, false, {{0, 1.0}, {2.2, 5.0}}, {}},
+        {"mirrored", {1.0, 0.9, 1.2, 1.2}, true, {{0, 2.8}, {4.0, 5.0}}, {{2.8, 4.0}}},
+        {"past the end", {4.5, 0.9, 1.2, 1.2}, false, {{0, 4.5}}, {{4.5, 5.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WallDrawn w = wall_drawn(wall_model(c.o, c.mirrored));
+        EXPECT_EQ(w.hatched, c.hatched);
+        EXPECT_EQ(w.outlined, c.outlined);
+        EXPECT_EQ(w.label, "DINDING t = 250");
+    }
+    EXPECT_EQ(wall_drawn(wall_model({1.0, 0.9, 1.2, 1.2}, false, 3)).label, "DINDING t = 200");  // no such slab type
+}
+
+TEST(PlanSheets, DxfReadsBack) {
+    EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    DrawnFrame f = two_by_two_frame();
+    f.d.foundations.push_back(pile_cap(4));
+    const DrawingSetResult r = build_drawing_set(DrawingInput{f.p, nullptr, &f.d, {}});
+    // the entities by the sheet whose x range holds their first point
+    auto out = reader.read(r.dxf, "msp = doc.modelspace()\n"
+                                  "print('hidden', *[round(e.dxf.start.x) for e in msp.query('LINE[layer==\"S-BEAM-HIDDEN\"]')])\n"
+                                  "print('hatches', *[round(e.paths[0].vertices[0][0]) for e in msp.query('HATCH[layer==\"S-COLUMN-HATCH\"]')])\n"
+                                  "print('linetype', doc.layers.get('S-BEAM-HIDDEN').dxf.linetype)\n");
+    EXPECT_EQ(out["errors"], "0");
+    EXPECT_EQ(out["linetype"], "HIDDEN");
+    const auto per_sheet = [&](const std::string& xs, std::string_view title) {
+        std::size_t n = 0;
+        std::istringstream in(xs);
+        for (double x; in >> x;)
+            for (std::size_t k : sheets_titled(r.preview, title))
+                if (x >= r.preview.sheets[k].x && x <= r.preview.sheets[k].x + r.preview.sheets[k].width) ++n;
+        return n;
+    };
+    EXPECT_EQ(per_sheet(out["hidden"], "DENAH BALOK DAN KOLOM"), 48u);  // 24 lines on each of the two level sheets
+    EXPECT_EQ(per_sheet(out["hatches"], "DENAH BALOK DAN KOLOM"), 18u);  // nine columns on each
+    EXPECT_EQ(per_sheet(out["hatches"], "DENAH PONDASI"), 9u);           // the pedestals
+    const std::string wall = build_drawing_set(DrawingInput{wall_model({1.0, 0.9, 1.2, 1.2}, true), nullptr, nullptr, {}}).dxf;
+    EXPECT_EQ(reader.read(wall)["errors"], "0");
+}
