@@ -8,8 +8,7 @@
 #include "drawing/drawings.hpp"
 #include "drawing/sheet_frame.hpp"
 
-#include "analysis/build.hpp"
-#include "checks/design_run.hpp"
+#include "drawing/dxf.hpp"
 #include "project/doc.hpp"
 
 #include "fixtures/drawing_fixture.hpp"
@@ -21,11 +20,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 
 using namespace tavik;
 using namespace tavik::fixture;
+using tavik::fixture::EzdxfReader;
 
 namespace {
 
@@ -67,6 +68,25 @@ std::vector<std::string> sheet_titles(const CadDoc& doc) {
     std::vector<std::string> out;
     for (const Sheet& s : doc.sheets) out.push_back(s.title);
     return out;
+}
+
+// The document written as AC1015 and read back by ezdxf: no audit error, and where the text
+// that begins with `start` stands (its alignment point, or its insertion point when left aligned).
+std::string dxf_text_at(const CadDoc& doc, const std::string& start) {
+    EzdxfReader reader;
+    if (!reader.available()) return "no ezdxf";
+    auto out = reader.read(write_dxf_document(doc),
+                           "t = [e for e in doc.modelspace().query('TEXT') if e.dxf.text.startswith('" + start + "')]\n"
+                           "p = (t[0].dxf.align_point if t[0].dxf.halign else t[0].dxf.insert) if t else None\n"
+                           "print('at', '%g %g' % (p.x, p.y) if p else 'none')");
+    EXPECT_EQ(out["errors"], "0") << out["error"];
+    return out["at"];
+}
+
+std::string at(double x, double y) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g %g", x, y);
+    return buf;
 }
 
 BeamType beam_type(std::string name, std::size_t frame, std::vector<ZoneSummary> zones) {
@@ -156,6 +176,9 @@ TEST(BeamTable, CellsRowsAndSheets) {
     EXPECT_EQ(count_texts(b.doc, "Tumpuan = 2h"), 1u);
     EXPECT_EQ(sheet_of(b.doc, note->x), 1u);  // on the last sheet only
     EXPECT_EQ(note->text.size(), 96u);
+    if (EzdxfReader().available()) {
+        EXPECT_EQ(dxf_text_at(b.doc, "B4 - TUMPUAN"), at(x1 + 4450, 2690 + 370));
+    }
 }
 
 TEST(BeamTable, FewBarsAndMissingZones) {
@@ -215,6 +238,9 @@ TEST(BeamElevations, OneBeamBetweenTwoColumns) {
         if (const auto* d = std::get_if<ent::Dimension>(&e.entity); d && std::abs(d->x1 - cI) < 1e-9 && std::abs(d->x2 - cJ) < 1e-9)
             ++support_dims;
     EXPECT_EQ(support_dims, 1u);
+    if (EzdxfReader().available()) {
+        EXPECT_EQ(dxf_text_at(b.doc, "B1  300x500"), at((cI + cJ) / 2, yt + 58 + 2 * 50));
+    }
     // without design results or member types: no sheet
     Sheets bare = one_beam(5.0);
     bare.d.types.beams.clear();
@@ -351,6 +377,10 @@ TEST(BeamDetails, SheetsRowsAndSections) {
     EXPECT_NE(text_starting(b.doc, "B1-1"), nullptr);
     EXPECT_EQ(text_starting(b.doc, "B10-1"), nullptr);
     EXPECT_NE(text_starting(b.doc, "Jumlah lembar ini: 23.7 kg"), nullptr);
+    // the title of the fourth beam, 900 above its top face at the text column left + 200
+    if (EzdxfReader().available()) {
+        EXPECT_EQ(dxf_text_at(b.doc, "BALOK B4  300x500"), at(left + 200, 4950 + 900));
+    }
 }
 
 TEST(BeamDetails, NumberedSheetsPapersAndNoRoom) {
@@ -439,6 +469,10 @@ TEST(ColumnTable, CardsRowsAndTexts) {
     EXPECT_NE(text_starting(b.doc, "(3 buah, " + level_label(s.p, 0) + " s.d. " + level_label(s.p, 3) + ")"), nullptr);
     EXPECT_NE(text_starting(b.doc, "400x400  8D19"), nullptr);
     EXPECT_NE(text_starting(b.doc, "Sengkang tertutup dengan kait 135 derajat"), nullptr);
+    // the fourth card's name, 200 above its section top
+    if (EzdxfReader().available()) {
+        EXPECT_EQ(dxf_text_at(b.doc, "KOLOM K4"), at(xl + 800, 4690 - 2100 + 200 + 200));
+    }
 }
 
 TEST(ColumnTable, HookLengths) {
@@ -503,6 +537,9 @@ TEST(ColumnJointSheet, PapersScalesAndTexts) {
         for (const CadEntity& e : b.doc.entities)
             if (const auto* d = std::get_if<ent::Dimension>(&e.entity)) lap |= d->text == "lewatan 988";
         EXPECT_TRUE(lap);
+        if (EzdxfReader().available()) {
+            EXPECT_EQ(dxf_text_at(b.doc, "DENAH HBK"), at(plan->x, plan->y));
+        }
     }
     set_current_paper(0);
 }
@@ -540,4 +577,7 @@ TEST(ColumnJointSheet, ZeroSpacingsEnd) {
     std::size_t ties = 0;
     for (const ent::Line* l : on_layer<ent::Line>(b.doc, "R-STIRRUP")) ties += std::abs(l->x2 - l->x1 - (400 - 80)) < 1e-9;
     EXPECT_EQ(ties, 2 * 59u);  // the elevation's ties of both types (3000 − 75) / 50 + 1
+    if (EzdxfReader().available()) {
+        EXPECT_NE(dxf_text_at(b.doc, "KOLOM K2"), "none");
+    }
 }
