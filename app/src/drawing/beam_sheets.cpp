@@ -49,7 +49,7 @@ void table_section(CadDoc& doc, const BeamType& t, std::size_t zone, const char*
     rect(doc, "R-STIRRUP", xc, y, b / 2 - c, h / 2 - c);
     const double e = c + st + bar / 2;
     for (const auto& [count, yr] : {std::pair{z.top_bars, y + h / 2 - e}, std::pair{z.bottom_bars, y - h / 2 + e}}) {
-        const std::uint32_t n = std::max<std::uint32_t>(count, 2);
+        const std::uint32_t n = std::clamp<std::uint32_t>(count, 2, k_drawn_bar_limit);
         for (std::uint32_t i = 0; i < n; ++i)
             add_entity(doc, "R-BAR", ent::Circle{xc - b / 2 + e + double(i) * (b - 2 * e) / double(n - 1), yr, bar / 2});
     }
@@ -102,7 +102,7 @@ void enlarged_section(CadDoc& doc, const BeamBarLayout& L, double cover, int i, 
         add_solid_fill(doc, "R-BAR", std::move(gon));
     };
     for (const auto& [count, sign] : {std::pair{n_top, 1.0}, std::pair{n_bottom, -1.0}}) {
-        std::uint32_t left = count;
+        std::uint32_t left = std::min(count, k_drawn_bar_limit);
         for (std::uint32_t l = 0; left > 0; ++l) {
             const std::uint32_t n = std::min(left, m);
             const double yl = cy + sign * 2.5 * (h / 2 - (cover + st + bar / 2 + l * q));

@@ -6,10 +6,15 @@
 
 #include "drawing/drawings.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace tavik {
+
+// Bars drawn at most in one row or section: a project file may hold any count, which a
+// check-mode design copies (the texts keep the stored count).
+inline constexpr std::uint32_t k_drawn_bar_limit = 1000;
 
 // The positions from, from + step, … while below `to` (at most `to` when `inclusive`); a step
 // under 50 mm is taken as 50 and the count is bounded, so a zero or broken spacing ends. Returns

@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "design/rccolumn.hpp"
+#include "drawing/beam_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "project/doc.hpp"
 
@@ -41,7 +42,7 @@ void column_card(CadDoc& doc, const Project& p, const std::vector<double>& level
     add_entity(doc, "R-STIRRUP", ent::Line{x - ah, y + bh, x - ah + hook, y + bh - hook});
     for (double q : cd.crossties_u) add_entity(doc, "R-STIRRUP", ent::Line{x - ah, y + q, x + ah, y + q});
     for (double q : cd.crossties_v) add_entity(doc, "R-STIRRUP", ent::Line{x + q, y - bh, x + q, y + bh});
-    for (const auto& [u, v] : rect_bar_positions(b, h, e, cd.n_bars))
+    for (const auto& [u, v] : rect_bar_positions(b, h, e, std::min(cd.n_bars, k_drawn_bar_limit)))
         add_entity(doc, "R-BAR", ent::Circle{x + v, y + u, cd.bar_d / 2});
     add_dimension(doc, x - b / 2, y_top, x + b / 2, y_top, x, y_top + 70, 0, s, 1, "");
     add_dimension(doc, x + b / 2, y_bot, x + b / 2, y_top, x + b / 2 + 70, y, 90, s, 1, "");
@@ -95,7 +96,7 @@ void joint_plan(CadDoc& doc, const Project& p, const DesignResults& d, const Col
         for (double side : {-1.0, 1.0})
             add_entity(doc, "R-CONC", ent::Line{C[0] + face * u[0] + side * w * n[0], C[1] + face * u[1] + side * w * n[1],
                                                 C[0] + 2200 * u[0] + side * w * n[0], C[1] + 2200 * u[1] + side * w * n[1]});
-        const std::uint32_t nt = bd->zones[0].n_top;
+        const std::uint32_t nt = std::min(bd->zones[0].n_top, k_drawn_bar_limit);
         const double g = 2.5 * std::max(bd->b - cb2 - bd->bar_d, 0.0);
         for (std::uint32_t i = 0; i < nt; ++i) {
             const double off = nt == 1 ? 0.0 : g * (double(i) / double(nt - 1) - 0.5);
@@ -107,7 +108,7 @@ void joint_plan(CadDoc& doc, const Project& p, const DesignResults& d, const Col
     add_entity(doc, "R-STIRRUP", box(C[0] - 1.25 * b + 2.5 * cc, C[1] - 1.25 * h + 2.5 * cc, C[0] + 1.25 * b - 2.5 * cc,
                                      C[1] + 1.25 * h - 2.5 * cc));
     const double e = cd.tie_d + cc + cd.bar_d / 2, r = 2.5 * cd.bar_d / 2;
-    for (const auto& [uu, vv] : rect_bar_positions(b, h, e, cd.n_bars)) {
+    for (const auto& [uu, vv] : rect_bar_positions(b, h, e, std::min(cd.n_bars, k_drawn_bar_limit))) {
         std::vector<DrawPt> gon;
         const double x = C[0] + 2.5 * vv, y = C[1] + 2.5 * uu;
         for (int k = 0; k < 12; ++k) gon.push_back({x + r * std::cos(k * 30.0 * k_deg), y + r * std::sin(k * 30.0 * k_deg)});

@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "design/rccolumn.hpp"
+#include "drawing/beam_sheets.hpp"
 #include "drawing/dxf_r12.hpp"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ void beam_zone(std::string& out, const BeamDesign& r, const BeamZone& z, double 
     dxf_r12_rect(out, "R-STIRRUP", x, y, b - 2 * cover, h - 2 * cover);
     const double a = cover + ds + db / 2;
     for (const auto& [count, yb] : {std::pair{z.n_top, y + h / 2 - a}, std::pair{z.n_bot, y - h / 2 + a}}) {
-        const std::uint32_t n = count < 3 ? 2 : count;
+        const std::uint32_t n = count < 3 ? 2 : std::min(count, k_drawn_bar_limit);
         for (std::uint32_t i = 0; i < n; ++i)
             dxf_r12_circle(out, "R-BAR", x - b / 2 + a + double(i) * (b - 2 * a) / double(n - 1), yb, db / 2);
     }
@@ -36,7 +37,7 @@ void column_section(std::string& out, const ColumnDesign& c, double cover, doubl
     dxf_r12_rect(out, "R-CONC", x, y, b, h);
     dxf_r12_rect(out, "R-STIRRUP", x, y, b - 2 * cover, h - 2 * cover);
     const double e = cover + c.tie_d + c.bar_d / 2;
-    for (const auto& [u, v] : rect_bar_positions(b, h, e, c.n_bars)) dxf_r12_circle(out, "R-BAR", x + v, y + u, c.bar_d / 2);
+    for (const auto& [u, v] : rect_bar_positions(b, h, e, std::min(c.n_bars, k_drawn_bar_limit))) dxf_r12_circle(out, "R-BAR", x + v, y + u, c.bar_d / 2);
     for (double q : c.crossties_u) dxf_r12_line(out, "R-STIRRUP", x - (b / 2 - e), y + q, x + (b / 2 - e), y + q);
     for (double q : c.crossties_v) dxf_r12_line(out, "R-STIRRUP", x + q, y - (h / 2 - e), x + q, y + (h / 2 - e));
     dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 120, 60,

@@ -544,9 +544,10 @@ TEST(ColumnJointSheet, PapersScalesAndTexts) {
     set_current_paper(0);
 }
 
-TEST(ColumnJointSheet, ZeroSpacingsEnd) {
+TEST(ColumnJointSheet, ZeroSpacingsAndHugeCountsEnd) {
     // a check-mode column design keeps a typed tie spacing of 0, a beam stirrup spacing can be 0:
-    // every sheet is drawn with 50 mm in their place and the build ends
+    // every sheet is drawn with 50 mm in their place and the build ends; a count a file may hold
+    // draws at most 1000 bars a row
     Sheets s = column_stack(2, 2, 10, 0);
     s.p.sections.push_back(rect_section("B 300×500", 0, 300, 500));
     const std::size_t top = joint(s.p, 5, 0, 3.0);
@@ -557,6 +558,8 @@ TEST(ColumnJointSheet, ZeroSpacingsEnd) {
     s.d.beams.push_back(bd);
     s.d.types.beams.push_back(beam_type("B1", bd.frame, {{"Tumpuan I", 0, 3, 2}, {"Lapangan", 0, 2, 3}, {"Tumpuan J", 0, 3, 2}}));
     for (ColumnType& t : s.d.types.columns) t.spacing_outside_lo = 0, t.spacing_in_lo = 0;
+    s.d.columns[1].n_bars = 4000000000u;
+    s.d.types.beams[0].zones[0].top_bars = 4000000000u;
     auto run = std::async(std::launch::async, [&] {
         DrawingBuild b = s.start();
         for (BeamBarLayout& l : b.beam_layouts) l.s_support = l.s_mid = 0;
@@ -564,13 +567,16 @@ TEST(ColumnJointSheet, ZeroSpacingsEnd) {
         draw_beam_details(b);
         draw_column_table(b);
         draw_column_joint_sheet(b);
-        return b.doc.entities.size();
+        draw_beam_table(b);
+        return on_layer<ent::Circle>(b.doc, "R-BAR").size();
     });
     if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
         ADD_FAILURE() << "a zero spacing does not end";
         std::_Exit(1);  // the loop cannot be stopped
     }
-    EXPECT_GT(run.get(), 0u);
+    const std::size_t circles = run.get();
+    EXPECT_GT(circles, 1000u);
+    EXPECT_LT(circles, 3100u);  // 1000 each in the column card, the table's top row and the support section
     // the column storey of 3000 − 400 at 50 mm: y0 + 50 … below y_top − 25, 59 ties
     DrawingBuild b = s.start();
     draw_column_joint_sheet(b);
