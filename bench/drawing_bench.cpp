@@ -2,7 +2,8 @@
 // bubble block with two attributes, a quarter each): filling its preview and packing it by sheet
 // must stay within 0.5 s, writing its DXF within 1 s; building the whole document is shown beside.
 // The working-drawing set of the 20-storey 6 × 6-bay building with hand-made design records (a
-// beam record per beam, a slab record per area, a footing per base joint): the full build (DXF
+// beam record per beam and a type per beam section, a column record per column in one type, a
+// slab record per area, a footing per base joint): the full build (DXF
 // and preview) within 3 s, the preview alone within 1.5 s, its PDF within 10 s; a frame that finds
 // the cached set current costs one pass over the footing records and a comparison.
 #include "app/drawing_cache.hpp"
@@ -15,6 +16,8 @@
 #include "project/doc.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,13 +85,38 @@ struct Designed {
 const Designed& bench_building() {
     static const Designed b = [] {
         Designed r{fixture::run_building(20, 6, 2.0), {}};
+        // a beam type per beam section and one column type, so that the member sheets are drawn
+        ColumnType columns;
+        columns.name = "K1", columns.bar_dia = 22, columns.tie_dia = 10, columns.spacing_in_lo = 100;
+        columns.spacing_outside_lo = 150, columns.lo = 600, columns.bar_count = 12;
         for (std::size_t k = 0; k < r.p.frames.size(); ++k) {
-            if (is_vertical(r.p, k).first) continue;
+            if (is_vertical(r.p, k).first) {
+                ColumnDesign cd;
+                cd.frame = k, cd.section = r.p.frames[k].section, cd.b = cd.h = 600, cd.bar_d = 22, cd.tie_d = 10;
+                cd.tie_s = 150, cd.n_bars = 12, cd.legs_u = cd.legs_v = 3;
+                r.d.columns.push_back(cd);
+                if (columns.members.empty()) columns.governing = k;
+                columns.members.push_back(k);
+                continue;
+            }
             BeamDesign bd;
             bd.frame = k, bd.section = r.p.frames[k].section, bd.b = 300, bd.h = 600, bd.bar_d = 19, bd.stirrup_d = 10;
             bd.ratio = 0.7;
+            bd.zones = {{"Tumpuan I"}, {"Lapangan"}, {"Tumpuan J"}};
             r.d.beams.push_back(bd);
+            const auto type = std::find_if(r.d.types.beams.begin(), r.d.types.beams.end(),
+                                           [&](const BeamType& t) { return t.section == bd.section; });
+            if (type != r.d.types.beams.end()) {
+                type->members.push_back(k);
+                continue;
+            }
+            BeamType t;
+            t.name = "B" + std::to_string(r.d.types.beams.size() + 1), t.members = {k}, t.section = bd.section;
+            t.governing = k, t.bar_dia = 19, t.stirrup_dia = 10;
+            t.zones = {{"Tumpuan I", 100, 4, 2}, {"Lapangan", 150, 2, 3}, {"Tumpuan J", 100, 4, 2}};
+            r.d.types.beams.push_back(t);
         }
+        if (!columns.members.empty()) r.d.types.columns.push_back(columns);
         for (std::size_t a = 0; a < r.p.areas.size(); ++a) {
             SlabDesign sd;
             sd.area = a, sd.lx = 6, sd.ly = 6, sd.h_mm = 150, sd.bar_x_d = sd.bar_y_d = 10, sd.bar_x_s = sd.bar_y_s = 200;

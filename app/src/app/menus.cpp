@@ -2,6 +2,7 @@
 #include "app/menus.hpp"
 
 #include "app/ctxmenu.hpp"
+#include "app/detailing_export.hpp"
 #include "app/drawing_cache.hpp"
 #include "app/draw_tools.hpp"
 #include "app/panels_model.hpp"
@@ -131,10 +132,10 @@ void check_model_message(App& a) {
     show_message(a.session, tr("Periksa model", "Model check"), format_model_issues(check_model(a.doc.project)));
 }
 
-// The drawing set built afresh through the save dialog. The detailing and IFC writers are not in
-// this version: the message says so and nothing is written.
+// The drawing set and the member detailing built afresh through the save dialog. The IFC writer is
+// not in this version: the message says so and nothing is written.
 void drawing_set_dxf(App& a) { export_drawings_dxf(a); }
-void detailing_dxf(App& a) { refuse_missing_writer(a.session, "Detailing DXF", "Detailing DXF"); }
+void detailing_dxf(App& a) { export_detailing(a); }
 void ifc_export(App& a) { refuse_missing_writer(a.session, "Ekspor IFC", "IFC export"); }
 
 void fit_all(App& a) {

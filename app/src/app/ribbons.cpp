@@ -3,6 +3,7 @@
 
 #include "base/format.hpp"
 
+#include "app/detailing_export.hpp"
 #include "app/draw_tools.hpp"
 #include "app/drawing_cache.hpp"
 #include "app/panels_model.hpp"
@@ -322,7 +323,7 @@ const Command k_drawings[] = {
      .active = [](const App& a) { return a.win.detailing.open; }, .window_toggle = WindowId::Detailing},
     {.icon = "⤓", .label_id = "DXF detail", .label_en = "Detail DXF",
      .hover_id = "Ekspor detailing elemen ke DXF", .hover_en = "Export member detailing to DXF",
-     .action = [](App& a) { refuse_writer(a.session, "Detailing DXF", "Detailing DXF"); }},
+     .action = export_detailing},
     {.icon = "▦", .label_id = "IFC", .label_en = "IFC", .hover_id = "Model BIM IFC4", .hover_en = "IFC4 BIM model",
      .action = [](App& a) { refuse_writer(a.session, "Ekspor IFC", "IFC export"); }},
 };

@@ -102,6 +102,7 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         l.lap_top = 1.3 * l.ld_top;
         l.lap_bottom = 1.3 * ld_bottom;
         l.ldh = hook_length(l.bar_d, fc, fy);
+        l.hook_length = 12.0 * l.bar_d;
 
         // 7. cut-offs from the moment envelope
         bool enveloped = false;

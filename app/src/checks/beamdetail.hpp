@@ -27,6 +27,7 @@ struct BeamBarLayout {
     double bottom_extra_stop = 0.0;  // from each support face
     double ld_top = 0.0;
     double ldh = 0.0;
+    double hook_length = 0.0;   // the downward leg of the top bars in the end columns, 12·Ø
     double support_zone = 0.0;  // 2h
     double stirrup_len = 0.0;
     double top_splice_start = 0.0, top_splice_end = 0.0;

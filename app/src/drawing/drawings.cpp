@@ -1,5 +1,8 @@
 #include "drawing/drawings.hpp"
 
+#include "drawing/beam_elevations.hpp"
+#include "drawing/beam_sheets.hpp"
+#include "drawing/column_sheets.hpp"
 #include "drawing/drawprev.hpp"
 #include "drawing/dxf.hpp"
 #include "drawing/footing_sheets.hpp"
@@ -63,15 +66,15 @@ const std::array<Step, 19> k_steps{{
     {has_levels, draw_foundation_plan},  // 3 foundation plan
     {above_base, draw_level_plans},      // 4 level plans
     {always, draw_portal_elevations},    // 5 portal elevations
-    {always, nullptr},          // 6 beam elevations
+    {always, draw_beam_elevations},       // 6 beam elevations
     {slab_designs, nullptr},    // 7 slab plans
     {slab_designs, nullptr},    // 8 slab table
-    {beam_types, nullptr},      // 9 beam table
-    {beam_types, nullptr},      // 10 beam details
+    {beam_types, draw_beam_table},      // 9 beam table
+    {beam_types, draw_beam_details},      // 10 beam details
     {bar_rows, nullptr},        // 11 bar schedule
     {with_design, nullptr},     // 12 material quantities (the writer tests its take-off)
-    {column_types, nullptr},    // 13 column table
-    {column_types, nullptr},    // 14 column and joint detail
+    {column_types, draw_column_table},        // 13 column table
+    {column_types, draw_column_joint_sheet},  // 14 column and joint detail
     {footings, draw_footing_sheet},        // 15 spread footings
     {pile_caps, draw_pile_cap_sheet},      // 16 pile caps
     {connections, draw_steel_connection_sheet},  // 17 steel connections

@@ -68,6 +68,7 @@ TEST(BeamBarLayout, PracticalRuleAndCounts) {
     EXPECT_NEAR(l[0].ld_top, 1.3 * 420 * 19 / (2.1 * 5), 1e-9);
     EXPECT_NEAR(l[0].lap_top, 1.3 * 1.3 * 420 * 19 / (2.1 * 5), 1e-9);
     EXPECT_NEAR(l[0].ldh, 0.24 * 420 * 19 / 5, 1e-9);
+    EXPECT_EQ(l[0].hook_length, 12 * 19);  // the 90° hook of the schedule's continuous bars
     EXPECT_EQ(l[0].n_stirrups, 47u);
     EXPECT_EQ(l[0].n_top_extra, 0u);
     EXPECT_NEAR(l[0].top_extra_len, 2000, 1e-9);

@@ -1,0 +1,304 @@
+#include "drawing/beam_sheets.hpp"
+
+#include "base/format.hpp"
+#include "drawing/sheet_frame.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tavik {
+
+namespace {
+
+constexpr double k_min_spacing = 50.0;       // mm, the closest stirrups or ties are drawn
+constexpr std::int64_t k_max_stations = 100000;  // more would not show on any sheet
+
+void put_text(CadDoc& doc, std::string_view layer, std::string t, double x, double y, double h, TextAlign align) {
+    std::replace(t.begin(), t.end(), '\n', ' ');
+    add_entity(doc, layer, ent::Text{std::move(t), x, y, h, 0.0, align});
+}
+
+void rect(CadDoc& doc, std::string_view layer, double cx, double cy, double half_w, double half_h) {
+    add_entity(doc, layer,
+               ent::LwPolyline{{{cx - half_w, cy - half_h}, {cx + half_w, cy - half_h}, {cx + half_w, cy + half_h},
+                                {cx - half_w, cy + half_h}},
+                               0.0, true});
+}
+
+std::string whole(double v) { return fixed(v, 0); }
+std::string count_text(std::uint32_t n) { return std::to_string(n); }
+
+// The first `n` characters of UTF-8 text.
+std::string first_chars(const std::string& s, std::size_t n) {
+    std::size_t chars = 0, k = 0;
+    for (; k < s.size(); ++k) {
+        if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80 && chars++ == n) break;
+    }
+    return s.substr(0, k);
+}
+
+// ---------------------------------------------------------------- beam table
+
+void table_section(CadDoc& doc, const BeamType& t, std::size_t zone, const char* label, double xc, double y, double b,
+                   double h, double c, double S) {
+    const ZoneSummary none{};
+    const ZoneSummary& z = zone < t.zones.size() ? t.zones[zone] : none;
+    const double bar = t.bar_dia, st = t.stirrup_dia;
+    rect(doc, "R-CONC", xc, y, b / 2, h / 2);
+    rect(doc, "R-STIRRUP", xc, y, b / 2 - c, h / 2 - c);
+    const double e = c + st + bar / 2;
+    for (const auto& [count, yr] : {std::pair{z.top_bars, y + h / 2 - e}, std::pair{z.bottom_bars, y - h / 2 + e}}) {
+        const std::uint32_t n = std::clamp<std::uint32_t>(count, 2, k_drawn_bar_limit);
+        for (std::uint32_t i = 0; i < n; ++i)
+            add_entity(doc, "R-BAR", ent::Circle{xc - b / 2 + e + double(i) * (b - 2 * e) / double(n - 1), yr, bar / 2});
+    }
+    add_dimension(doc, xc - b / 2, y - h / 2, xc + b / 2, y - h / 2, xc, y - h / 2 - 70, 0, S, 1, "");
+    add_dimension(doc, xc - b / 2, y - h / 2, xc - b / 2, y + h / 2, xc - b / 2 - 70, y, 90, S, 1, "");
+    put_text(doc, "R-TEXT", t.name + " - " + label, xc, y + h / 2 + 120, 45, TextAlign::Center);
+    put_text(doc, "R-TEXT",
+             "Atas " + count_text(z.top_bars) + "D" + whole(bar) + "  Bawah " + count_text(z.bottom_bars) + "D" + whole(bar),
+             xc, y - h / 2 - 220, 35, TextAlign::Center);
+    put_text(doc, "R-TEXT", "Sengkang %%c" + whole(st) + "-" + whole(z.stirrup_spacing), xc, y - h / 2 - 310, 35,
+             TextAlign::Center);
+}
+
+// ---------------------------------------------------------------- beam details
+
+struct DetailFrame {
+    double left, right, top, bottom, S;
+};
+
+void lap_zone(CadDoc& doc, double xI, double a, double e, double yz, double ytext, const std::string& label) {
+    if (!(e - a > 50.0)) return;
+    const double xa = xI + a, xe = xI + e;
+    spaced_stations(xa, xe, 110.0, false, [&](double x) { add_entity(doc, "S-DIM", ent::Line{x, yz, std::min(x + 60, xe), yz}); });
+    add_entity(doc, "S-DIM", ent::Line{xa, yz - 40, xa, yz + 40});
+    add_entity(doc, "S-DIM", ent::Line{xe, yz - 40, xe, yz + 40});
+    put_text(doc, "S-DIM", label, (xa + xe) / 2, ytext, 45, TextAlign::Center);
+}
+
+void enlarged_section(CadDoc& doc, const BeamBarLayout& L, double cover, int i, double cx, double cy, double S) {
+    const double b = L.b, h = L.h, bar = L.bar_d, st = L.stirrup_d;
+    const std::uint32_t n_top = i == 0 ? L.n_top + L.n_top_extra : L.n_top;
+    const std::uint32_t n_bottom = i == 0 ? L.n_bottom : L.n_bottom + L.n_bottom_extra;
+    const double spacing = i == 0 ? L.s_support : L.s_mid;
+    const double B = 1.25 * b, H = 1.25 * h;
+    rect(doc, "R-CONC", cx, cy, B, H);
+    const double hs = 1.25 * (b - 2 * cover), vs = 1.25 * (h - 2 * cover);
+    rect(doc, "R-STIRRUP", cx, cy, hs, vs);
+    const double xs = cx - hs, ys = cy + vs, d = 0.7 * 2.5 * std::max(6 * st, 75.0);
+    add_entity(doc, "R-STIRRUP", ent::Line{xs, ys, xs + d, ys - d});
+    add_entity(doc, "R-STIRRUP", ent::Line{xs + 5 * st, ys, xs + 5 * st + d, ys - d});
+
+    const double a = b - 2 * (cover + st) - bar, q = bar + std::max(bar, 25.0);
+    const double per = std::floor(a / q) + 1;
+    const std::uint32_t m = per >= 2 ? std::uint32_t(std::min(per, 1e6)) : 2u;
+    const double r = 1.25 * bar;
+    const auto bar_at = [&](double x, double y) {
+        add_entity(doc, "R-BAR", ent::Circle{x, y, r});
+        std::vector<DrawPt> gon;
+        for (int k = 0; k < 12; ++k) gon.push_back({x + r * std::cos(k * 30.0 * k_deg), y + r * std::sin(k * 30.0 * k_deg)});
+        add_solid_fill(doc, "R-BAR", std::move(gon));
+    };
+    for (const auto& [count, sign] : {std::pair{n_top, 1.0}, std::pair{n_bottom, -1.0}}) {
+        std::uint32_t left = std::min(count, k_drawn_bar_limit);
+        for (std::uint32_t l = 0; left > 0; ++l) {
+            const std::uint32_t n = std::min(left, m);
+            const double yl = cy + sign * 2.5 * (h / 2 - (cover + st + bar / 2 + l * q));
+            if (n == 1) {
+                bar_at(cx, yl);
+            } else {
+                for (std::uint32_t k = 0; k < n; ++k) bar_at(cx + 2.5 * (a * double(k) / double(n - 1) - a / 2), yl);
+            }
+            left -= n;
+        }
+    }
+    add_dimension(doc, cx - B, cy + H, cx + B, cy + H, cx, cy + H + 60, 0, 25, 0.4, "");
+    add_dimension(doc, cx + B, cy - H, cx + B, cy + H, cx + B + 60, cy, 90, 25, 0.4, "");
+    put_text(doc, "R-TEXT", std::string("POT. ") + (i == 0 ? "TUMPUAN" : "LAPANGAN"), cx, cy + H + 260, 70, TextAlign::Center);
+    put_text(doc, "R-TEXT", count_text(n_top) + "D" + whole(bar) + " / " + count_text(n_bottom) + "D" + whole(bar), cx,
+             cy - H - 160, 55, TextAlign::Center);
+    put_text(doc, "R-TEXT", "%%c" + whole(st) + "-" + whole(spacing), cx, cy - H - 270, 55, TextAlign::Center);
+    put_text(doc, "S-DIM", enlarged_scale(S), cx, cy - H - 380, 45, TextAlign::Center);
+}
+
+void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const DetailFrame& f, std::size_t j, double pitch) {
+    const double c = p.design.cover_beam, cc = p.design.cover_column;
+    const double bar = L.bar_d, st = L.stirrup_d, c1 = L.support_i, c2 = L.support_j;
+    const double y_top = f.top - 1200 - double(j) * pitch, y_bot = y_top - L.h;
+    const double xI = f.left + 1500 + c1, xJ = xI + L.ln;
+    const double yt = y_top - (c + st + bar / 2), yb = y_bot + (c + st + bar / 2);
+    const double xt = f.left + 200;
+
+    rect(doc, "S-GRID", xI - c1 / 2, y_top - L.h / 2, std::max(c1, 200.0) / 2, (L.h + 1200) / 2);
+    rect(doc, "S-GRID", xJ + c2 / 2, y_top - L.h / 2, std::max(c2, 200.0) / 2, (L.h + 1200) / 2);
+    add_entity(doc, "R-CONC", ent::Line{xI, y_top, xJ, y_top});
+    add_entity(doc, "R-CONC", ent::Line{xI, y_bot, xJ, y_bot});
+
+    const double x_start = xI - c1 + cc, x_end = xJ + c2 - cc, hook = 12 * bar;
+    add_entity(doc, "R-BAR", ent::Line{x_start, yt, x_end, yt});
+    add_entity(doc, "R-BAR", ent::Line{x_start, yt, x_start, yt - hook});
+    add_entity(doc, "R-BAR", ent::Line{x_end, yt, x_end, yt - hook});
+    add_entity(doc, "R-BAR", ent::Line{x_start, yb, x_end, yb});
+    add_entity(doc, "R-BAR", ent::Line{x_start, yb, x_start, yb + hook});
+    add_entity(doc, "R-BAR", ent::Line{x_end, yb, x_end, yb + hook});
+    const double lt = L.top_extra_len, lb = L.bottom_extra_stop;
+    if (L.n_top_extra > 0) {
+        const double y = yt - 2.5 * bar;
+        add_entity(doc, "R-BAR", ent::Line{x_start, y, xI + lt, y});
+        add_entity(doc, "R-BAR", ent::Line{xJ - lt, y, x_end, y});
+        put_text(doc, "R-TEXT", whole(lt), xI + lt, y - 90, 60, TextAlign::Center);
+    }
+    if (L.n_bottom_extra > 0) add_entity(doc, "R-BAR", ent::Line{xI + lb, yb + 2.5 * bar, xJ - lb, yb + 2.5 * bar});
+
+    lap_zone(doc, xI, L.top_splice_start, L.top_splice_end, yt + 60, y_top + 110, "zona sambungan atas Ls=" + whole(L.lap_top));
+    lap_zone(doc, xI, L.bottom_splice_start, L.bottom_splice_end, yb - 60, y_bot - 160,
+             "zona sambungan bawah Ls=" + whole(L.lap_bottom));
+
+    // a spacing under 50 mm is drawn as 50, and the count is bounded by the span
+    const double s_dense = std::max(k_min_spacing, L.s_support), s_mid = std::max(k_min_spacing, L.s_mid);
+    const double span = xJ - xI;
+    const std::int64_t cap = std::isfinite(span) && span > 0 ? std::min<std::int64_t>(std::int64_t(span / k_min_spacing) + 2, k_max_stations) : 0;
+    double x = xI + 50;
+    for (std::int64_t n = 0; n < cap && x <= xJ - 50; ++n) {
+        add_entity(doc, "R-STIRRUP", ent::Line{x, y_top - c, x, y_bot + c});
+        x += L.support_zone > x - xI || L.support_zone > xJ - x ? s_dense : s_mid;
+    }
+
+    add_dimension(doc, xI, y_bot, xJ, y_bot, xI, y_bot - 350, 0, 25, 1, "Ln = " + whole(L.ln));
+    const double yz = y_bot - 210;
+    put_text(doc, "S-DIM", "2h = " + whole(L.support_zone) + " : s " + whole(L.s_support), xI + L.support_zone / 2, yz, 55,
+             TextAlign::Center);
+    put_text(doc, "S-DIM", "s " + whole(L.s_mid), (xI + xJ) / 2 + 900, yz, 55, TextAlign::Center);
+    put_text(doc, "S-DIM", "2h : s " + whole(L.s_support), xJ - L.support_zone / 2, yz, 55, TextAlign::Center);
+
+    const std::string D = "D" + whole(bar);
+    put_text(doc, "R-TEXT",
+             "BALOK " + L.name + "  " + whole(L.b) + "x" + whole(L.h) + "  (" + count_text(L.n_members) + " elemen)", xt,
+             y_top + 900, 90, TextAlign::Left);
+    put_text(doc, "R-TEXT",
+             "(1) " + count_text(L.n_top) + D + " atas menerus  (2) " + count_text(L.n_top_extra) + D +
+                 " tambahan tumpuan  (3) " + count_text(L.n_bottom) + D + " bawah menerus  (4) " +
+                 count_text(L.n_bottom_extra) + D + " tambahan lapangan  sengkang %%c" + whole(st),
+             xt, y_bot - 650, 55, TextAlign::Left);
+    put_text(doc, "R-TEXT",
+             "ld atas = " + whole(L.ld_top) + "  ldh kait 90 = " + whole(L.ldh) + "  lewatan kelas B atas/bawah = " +
+                 whole(L.lap_top) + "/" + whole(L.lap_bottom) + " mm (SNI 2847 25.4.2.3, 25.4.3.1, 25.5.2); " + L.note,
+             xt, y_bot - 760, 55, TextAlign::Left);
+    put_text(doc, "R-TEXT",
+             "Sambungan lewatan hanya di zona bergaris; tidak di dalam joint dan tidak dalam 2h dari muka kolom (SRPMK "
+             "18.6.3.3); sengkang tertutup s <= min(d/4, 100) sepanjang lewatan.",
+             xt, y_bot - 870, 55, TextAlign::Left);
+
+    for (int i = 0; i < 2; ++i) {
+        const double cx = xJ + std::max(c2, 200.0) + 900 + 1.25 * L.b + i * (2.5 * L.b + 700);
+        enlarged_section(doc, L, c, i, cx, y_top - L.h / 2, f.S);
+    }
+}
+
+void detail_bar_list(CadDoc& doc, const std::vector<const BeamBarLayout*>& beams, const std::vector<BarScheduleRow>& rows,
+                     const DetailFrame& f) {
+    std::vector<const BarScheduleRow*> mine;
+    double total = 0.0, edge = 0.0;
+    for (const BarScheduleRow& r : rows)
+        if (std::any_of(beams.begin(), beams.end(), [&](const BeamBarLayout* L) { return r.mark.starts_with(L->name + "-"); })) {
+            mine.push_back(&r);
+            total += r.weight;
+        }
+    for (const BeamBarLayout* L : beams)
+        edge = std::max(edge, f.left + 1500 + L->support_i + L->ln + std::max(L->support_j, 200.0) + 900 + 5 * L->b + 700);
+    const double xl = std::max(f.left, f.right - 8200);
+    if (xl < edge + 300) {
+        put_text(doc, "S-TEXT",
+                 "Daftar besi balok lembar ini (" + fixed(total, 1) + " kg): lihat lembar DAFTAR DAN REKAPITULASI BESI.",
+                 f.right - 7200, f.bottom + 2200, 70, TextAlign::Left);
+        return;
+    }
+    put_text(doc, "S-TEXT", "DAFTAR BESI BALOK", xl, f.top - 600, 90, TextAlign::Left);
+    constexpr std::array<double, 7> k_cols{0, 1150, 4600, 5200, 6200, 6850, 7550};
+    constexpr std::array<const char*, 7> k_heads{"Kode", "Uraian", "D", "Panjang", "n", "Jml", "kg"};
+    double y = f.top - 840;
+    for (std::size_t k = 0; k < k_cols.size(); ++k) put_text(doc, "S-TEXT", k_heads[k], xl + k_cols[k], y, 70, TextAlign::Left);
+    add_entity(doc, "S-TEXT", ent::Line{xl, y - 50, xl + 8100, y - 50});
+    for (const BarScheduleRow* r : mine) {
+        y -= 150;
+        const std::array<std::string, 7> cells{r->mark,       first_chars(r->shape, 44), whole(r->dia),        whole(r->length),
+                                               count_text(r->count), count_text(r->sets),       fixed(r->weight, 1)};
+        for (std::size_t k = 0; k < k_cols.size(); ++k) put_text(doc, "S-TEXT", cells[k], xl + k_cols[k], y, 63, TextAlign::Left);
+    }
+    add_entity(doc, "S-TEXT", ent::Line{xl, y - 80, xl + 8100, y - 80});
+    put_text(doc, "S-TEXT", "Jumlah lembar ini: " + fixed(total, 1) + " kg (belum termasuk sisa potong)", xl, y - 230, 70,
+             TextAlign::Left);
+}
+
+}  // namespace
+
+double spaced_stations(double from, double to, double step, bool inclusive, const std::function<void(double)>& at) {
+    if (!(step >= k_min_spacing)) step = k_min_spacing;  // also NaN
+    for (std::int64_t i = 0; i < k_max_stations; ++i) {
+        const double x = from + double(i) * step;
+        if (!(inclusive ? x <= to : x < to)) return x;
+        at(x);
+    }
+    return from + double(k_max_stations) * step;
+}
+
+std::string enlarged_scale(double s) { return "SKALA 1:" + fixed(s / 2.5, 0); }
+
+void draw_beam_table(DrawingBuild& b) {
+    if (!b.design || b.design->types.beams.empty()) return;
+    CadDoc& doc = b.doc;
+    const PaperSize& paper = paper_size();
+    const double c = b.project.design.cover_beam;
+    int n = 1;
+    double S = 10, left = 0, right = 0, top = 0, x = 0, y = 0;
+    const auto start = [&] {
+        const std::string title = n == 1 ? "TABEL PENULANGAN BALOK" : "TABEL PENULANGAN BALOK (" + std::to_string(n) + ")";
+        const auto [x0, s] = draw_title_block(doc, title, paper_scale(10));
+        S = s, left = x0 + 25 * S, right = x0 + (paper.width - 15) * S, top = (paper.height - 15) * S;
+        x = left + 600, y = top - 900;
+    };
+    start();
+    for (const BeamType& t : b.design->types.beams) {
+        const auto rec = std::find_if(b.design->beams.begin(), b.design->beams.end(),
+                                      [&](const BeamDesign& d) { return d.frame == t.governing; });
+        if (rec == b.design->beams.end()) continue;
+        const double bw = rec->b, h = rec->h;
+        bool broken = false;
+        if (x + 3200 > right) y -= h + 1700, broken = true;
+        if (y - h / 2 - 400 < 75 * S) {
+            ++n;
+            start();
+        } else if (broken) {
+            x = left + 600;
+        }
+        table_section(doc, t, 0, "TUMPUAN", x, y, bw, h, c, S);
+        table_section(doc, t, 1, "LAPANGAN", x + 1600, y, bw, h, c, S);
+        x += 3600;
+    }
+    put_text(doc, "S-TEXT",
+             "Tumpuan = 2h dari muka kolom (SRPMK) / L/4; selimut bersih sesuai CATATAN UMUM. Ukuran dalam mm.", left, top, 40,
+             TextAlign::Left);
+}
+
+void draw_beam_details(DrawingBuild& b) {
+    if (!b.design || b.beam_layouts.empty()) return;
+    CadDoc& doc = b.doc;
+    const PaperSize& paper = paper_size();
+    const std::size_t total = b.beam_layouts.size();
+    for (std::size_t first = 0, k = 1; first < total; first += 4, ++k) {
+        const std::string title = total <= 4 ? "DETAIL PENULANGAN BALOK" : "DETAIL PENULANGAN BALOK (" + std::to_string(k) + ")";
+        const auto [x0, S] = draw_title_block(doc, title, paper_scale(25));
+        const DetailFrame f{x0 + 25 * S, x0 + (paper.width - 15) * S, (paper.height - 15) * S, 75 * S, S};
+        const double pitch = (f.top - f.bottom - 1500) / 4;
+        std::vector<const BeamBarLayout*> beams;
+        for (std::size_t j = 0; j < 4 && first + j < total; ++j) {
+            beams.push_back(&b.beam_layouts[first + j]);
+            detail_beam(doc, b.project, b.beam_layouts[first + j], f, j, pitch);
+        }
+        detail_bar_list(doc, beams, b.beam_rows, f);
+    }
+}
+
+}  // namespace tavik

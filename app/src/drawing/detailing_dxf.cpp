@@ -1,0 +1,84 @@
+#include "drawing/detailing_dxf.hpp"
+
+#include "base/format.hpp"
+#include "design/rccolumn.hpp"
+#include "drawing/beam_sheets.hpp"
+#include "drawing/dxf_r12.hpp"
+
+#include <algorithm>
+
+namespace tavik {
+
+namespace {
+
+constexpr std::size_t k_block = 12;  // beams in one column of rows
+
+std::string whole(double v) { return fixed(v, 0); }
+
+void beam_zone(std::string& out, const BeamDesign& r, const BeamZone& z, double cover, double x, double y) {
+    const double b = r.b, h = r.h, db = r.bar_d, ds = r.stirrup_d;
+    dxf_r12_rect(out, "R-CONC", x, y, b, h);
+    dxf_r12_rect(out, "R-STIRRUP", x, y, b - 2 * cover, h - 2 * cover);
+    const double a = cover + ds + db / 2;
+    for (const auto& [count, yb] : {std::pair{z.n_top, y + h / 2 - a}, std::pair{z.n_bot, y - h / 2 + a}}) {
+        const std::uint32_t n = count < 3 ? 2 : std::min(count, k_drawn_bar_limit);
+        for (std::uint32_t i = 0; i < n; ++i)
+            dxf_r12_circle(out, "R-BAR", x - b / 2 + a + double(i) * (b - 2 * a) / double(n - 1), yb, db / 2);
+    }
+    dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 150, 60,
+                 "B" + std::to_string(r.frame + 1) + " " + z.name + " " + whole(b) + "x" + whole(h));
+    dxf_r12_text(out, "R-TEXT", x, y - h / 2 - 120, 50,
+                 std::to_string(z.n_top) + "D" + whole(db) + " / " + std::to_string(z.n_bot) + "D" + whole(db) + "  %%c" +
+                     whole(ds) + "-" + whole(z.s));
+}
+
+void column_section(std::string& out, const ColumnDesign& c, double cover, double x, double y) {
+    const double b = c.b, h = c.h;
+    dxf_r12_rect(out, "R-CONC", x, y, b, h);
+    dxf_r12_rect(out, "R-STIRRUP", x, y, b - 2 * cover, h - 2 * cover);
+    const double e = cover + c.tie_d + c.bar_d / 2;
+    for (const auto& [u, v] : rect_bar_positions(b, h, e, std::min(c.n_bars, k_drawn_bar_limit))) dxf_r12_circle(out, "R-BAR", x + v, y + u, c.bar_d / 2);
+    for (double q : c.crossties_u) dxf_r12_line(out, "R-STIRRUP", x - (b / 2 - e), y + q, x + (b / 2 - e), y + q);
+    for (double q : c.crossties_v) dxf_r12_line(out, "R-STIRRUP", x + q, y - (h / 2 - e), x + q, y + (h / 2 - e));
+    dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 120, 60,
+                 "C" + std::to_string(c.frame + 1) + " " + whole(b) + "x" + whole(h) + " " + std::to_string(c.n_bars) + "D" +
+                     whole(c.bar_d) + " %%c" + whole(c.tie_d) + "-" + whole(c.tie_s) + " (" + std::to_string(c.legs_v) + "x" +
+                     std::to_string(c.legs_u) + " kaki)");
+}
+
+}  // namespace
+
+std::string export_detailing_dxf(const Project& p, const DesignResults& d) {
+    std::string out;
+    dxf_r12_header(out, {{"R-CONC", 7}, {"R-BAR", 1}, {"R-STIRRUP", 3}, {"R-TEXT", 2}});
+    const double cb = p.design.cover_beam, cc = p.design.cover_column;
+    // beams in blocks of twelve rows; a block moves right by its widest beam, so wide beams
+    // never reach into the next block
+    double X = 0, Y = 0, widest = 0, reach = 0;  // reach: the block's right edge from X
+    std::size_t count = 0;
+    for (const BeamDesign& r : d.beams) {
+        for (std::size_t k = 0; k < r.zones.size(); ++k) beam_zone(out, r, r.zones[k], cb, X + double(k) * (r.b + 600), Y);
+        widest = std::max(widest, r.b);
+        reach = std::max(reach, double(std::max<std::size_t>(r.zones.size(), 1) - 1) * (r.b + 600) + r.b / 2);
+        if (++count % k_block != 0) {
+            Y -= r.h + 800;
+        } else {
+            Y = 0;
+            X += 3 * (widest + 600) + 1500;
+            widest = reach = 0;
+        }
+    }
+    // the columns after the last beam block, 4000 on from its offset unless its beams reach further
+    double widest_column = 0;
+    for (const ColumnDesign& c : d.columns) widest_column = std::max(widest_column, c.b);
+    double Xc = X + std::max(4000.0, reach > 0 ? reach + 600 + widest_column / 2 : 0.0);
+    Y = 0;
+    for (const ColumnDesign& c : d.columns) {
+        column_section(out, c, cc, Xc, Y);
+        Y -= c.h + 700;
+    }
+    dxf_r12_end(out);
+    return out;
+}
+
+}  // namespace tavik

@@ -1,0 +1,77 @@
+// The member detailing export of the File menu and the ribbon through a stand-in save dialog:
+// the design run first when results are missing, the file and the notified status.
+#include "app/detailing_export.hpp"
+
+#include "fixtures/app_fixture.hpp"
+#include "fixtures/drawing_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace tavik;
+using namespace tavik::fixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FakeSave {
+    int calls = 0;
+    std::string name;
+    explicit FakeSave(std::optional<fs::path> path) {
+        set_file_dialogs({{}, [this, path](const std::string& n, const std::string&) -> std::optional<fs::path> {
+                              ++calls;
+                              name = n;
+                              return path;
+                          }});
+    }
+};
+
+std::string file_text(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+TEST(DetailingExport, SavesTheDesignedMembers) {
+    Sandbox box;
+    DrawnFrame f = two_by_two_frame();
+    for (BeamDesign& b : f.d.beams) {
+        b.zones.resize(3);
+        b.zones[0].name = "Tumpuan I", b.zones[1].name = "Lapangan", b.zones[2].name = "Tumpuan J";
+    }
+    App app = app_with(f.p);
+    app.results.design = f.d;
+    {
+        FakeSave cancelled(std::nullopt);
+        export_detailing(app);
+        EXPECT_EQ(cancelled.calls, 1);
+        EXPECT_TRUE(app.session.notifications.empty());
+    }
+    const fs::path dxf = box.path() / "detail.dxf";
+    FakeSave save(dxf);
+    export_detailing(app);
+    EXPECT_EQ(save.name, "Detailing.dxf");
+    const std::string text = file_text(dxf);
+    EXPECT_TRUE(text.starts_with("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n"));
+    EXPECT_TRUE(text.ends_with("0\nEOF\n"));
+    EXPECT_NE(text.find("B19 Tumpuan"), std::string::npos);  // the first beam record is frame 18
+    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{"Tersimpan: " + dxf.string()}));
+}
+
+TEST(DetailingExport, RunsTheDesignFirst) {
+    Sandbox box;
+    App app = app_with(two_storey());
+    const fs::path dxf = box.path() / "detail.dxf";
+    FakeSave save(dxf);
+    export_detailing(app);
+    ASSERT_TRUE(app.results.analysis);
+    ASSERT_TRUE(app.results.design);
+    EXPECT_EQ(save.calls, 1);
+    EXPECT_TRUE(file_text(dxf).ends_with("EOF\n"));
+}
