@@ -1,9 +1,12 @@
 #include "drawing/drawings.hpp"
 
+#include "drawing/bar_schedule.hpp"
 #include "drawing/drawprev.hpp"
 #include "drawing/dxf.hpp"
 #include "drawing/general_notes.hpp"
+#include "drawing/quantity_sheet.hpp"
 #include "drawing/sheet_frame.hpp"
+#include "drawing/slab_sheets.hpp"
 #include "drawing/truss_sheet.hpp"
 #include "project/doc.hpp"
 
@@ -57,12 +60,12 @@ const std::array<Step, 19> k_steps{{
     {above_base, nullptr},      // 4 level plans
     {always, nullptr},          // 5 portal elevations
     {always, nullptr},          // 6 beam elevations
-    {slab_designs, nullptr},    // 7 slab plans
-    {slab_designs, nullptr},    // 8 slab table
+    {slab_designs, draw_slab_plans},        // 7 slab plans
+    {slab_designs, draw_slab_table_sheet},  // 8 slab table
     {beam_types, nullptr},      // 9 beam table
     {beam_types, nullptr},      // 10 beam details
-    {bar_rows, nullptr},        // 11 bar schedule
-    {with_design, nullptr},     // 12 material quantities (the writer tests its take-off)
+    {bar_rows, draw_bar_schedule},            // 11 bar schedule
+    {with_design, draw_material_quantities},  // 12 material quantities (the writer tests its take-off)
     {column_types, nullptr},    // 13 column table
     {column_types, nullptr},    // 14 column and joint detail
     {footings, nullptr},        // 15 spread footings

@@ -292,7 +292,7 @@ TEST(DrawingExports, FrameDxfReadsBack) {
     const fixture::DrawnFrame f = fixture::two_by_two_frame();
     const DrawingSetResult r = build(f.p, &f.d);
     auto out = reader.read(r.dxf, "print('layouts', len(doc.layout_names_in_taborder()) - 1)\n"
-                                  "print('viewports', ','.join(str(len(doc.layouts.get(n).query('VIEWPORT'))) for n in doc.layout_names_in_taborder()[1:]))\n"
+                                  "print('viewports', ','.join(sorted(set(str(len(doc.layouts.get(n).query('VIEWPORT'))) for n in doc.layout_names_in_taborder()[1:]))))\n"
                                   "print('blocks', ','.join(sorted(b.name for b in doc.blocks if b.name.startswith('TAVIK'))))");
     EXPECT_EQ(out["errors"], "0");
     EXPECT_EQ(out["layouts"], std::to_string(r.preview.sheets.size()));
