@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "drawing/draw_helpers.hpp"
+#include "drawing/plan_grid.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "project/doc.hpp"
 
@@ -13,26 +14,6 @@ namespace tavik {
 namespace {
 
 std::string bar_text(double dia, double spacing) { return "%%c" + fixed(dia, 0) + "-" + fixed(spacing, 0); }
-
-// Where a plan sheet of origin x0 and scale s puts the model: the joints' plan extent centred in
-// the drawing area.
-PlanPlacement slab_plan_grid(CadDoc& doc, double x0, double s) {
-    const PaperSize& paper = paper_size();
-    PlanPlacement pl;
-    pl.sheet_cx = (x0 + 25.0 * s + x0 + (paper.width - 15.0) * s) / 2.0;
-    pl.sheet_cy = (75.0 * s + (paper.height - 15.0) * s) / 2.0;
-    pl.model_cx = pl.model_cy = 500.0;
-    const Project* p = doc.project;
-    if (p && !p->joints.empty()) {
-        double x_lo = p->joints[0].pos.x, x_hi = x_lo, y_lo = p->joints[0].pos.y, y_hi = y_lo;
-        for (const PJoint& j : p->joints) {
-            x_lo = std::min(x_lo, j.pos.x), x_hi = std::max(x_hi, j.pos.x);
-            y_lo = std::min(y_lo, j.pos.y), y_hi = std::max(y_hi, j.pos.y);
-        }
-        if (x_hi > x_lo || y_hi > y_lo) pl.model_cx = 500.0 * (x_lo + x_hi), pl.model_cy = 500.0 * (y_lo + y_hi);
-    }
-    return pl;
-}
 
 // A slab drawn on the plan of the level at z: its area has corner joints, all at z.
 bool on_level(const Project& p, const SlabDesign& s, double z) {
@@ -140,7 +121,7 @@ void draw_slab_plans(DrawingBuild& b) {
         const double sc = b.plan_scale;
         const double x0 =
             draw_title_block(doc, "DENAH PENULANGAN PELAT " + level_label(p, i) + " (+" + fixed(z, 2) + ")", sc).first;
-        const PlanPlacement pl = slab_plan_grid(doc, x0, sc);
+        const PlanPlacement pl = draw_grid_bubbles(doc, x0, sc);
         for (const SlabDesign* s : level) draw_panel(doc, p, pl, level, *s, slab_panel_type(b.slab_panel_types, *s), sc);
         text(doc, "S-TEXT",
              "B = tulangan bawah menerus (kait 90° di balok tepi); A = tulangan atas tumpuan sepanjang ln/4 dari as balok "

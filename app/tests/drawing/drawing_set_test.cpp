@@ -366,6 +366,12 @@ TEST(DrawingExports, SampleModelSet) {
     const DesignResults d = run_design(p, *o);
     const DrawingSetResult r = build(p, &d, &*o);
     EXPECT_EQ(reader.read(r.dxf)["errors"], "0");
+    for (const char* sheet : {"DENAH PENULANGAN PELAT", "TABEL PELAT DAN POTONGAN TIPIKAL PELAT",
+                              "DAFTAR DAN REKAPITULASI BESI", "REKAPITULASI VOLUME MATERIAL"}) {
+        const auto t = titles(r.preview);
+        EXPECT_TRUE(std::any_of(t.begin(), t.end(), [&](const std::string& x) { return x.find(sheet) != std::string::npos; }))
+            << sheet;
+    }
     const auto pdf = write_drawing_pdf(r.preview, load_pdf_fonts());
     ASSERT_TRUE(pdf.ok()) << pdf.error();
     test::Scratch dir;
