@@ -63,7 +63,8 @@ void draw_material_quantities(CadDoc& doc, const Quantities& q) {
     text("Aturan hitung: balok b x (h - t pelat) x bentang bersih; kolom b x h x tinggi tingkat; pelat luas x tebal; "
          "pondasi b x l x h; sloof b x h x bentang bersih.",
          xa, yn, 3.0);
-    text("Bekisting: sisi yang bersentuhan dengan beton. Volume untuk perkiraan, bukan pengganti RAB.", xa, yn - 6.0, 3.0);
+    text("Bekisting: sisi yang bersentuhan dengan beton. Volume untuk perkiraan, bukan pengganti RAB.", xa, yn - 6.0,
+         3.0);
 
     if (q.profiles.empty()) return;
     // beside the two tables where the paper is wide enough (A1, A2); on A3 below the notes

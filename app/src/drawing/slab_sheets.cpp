@@ -13,7 +13,8 @@ namespace tavik {
 
 namespace {
 
-std::string bar_text(double dia, double spacing) { return "%%c" + fixed(dia, 0) + "-" + fixed(spacing, 0); }
+// "%%c10-150": diameter and spacing in whole millimetres.
+std::string bar_text(double dia, double spacing) { return "%%c" + whole_number(dia) + "-" + whole_number(spacing); }
 
 // A slab drawn on the plan of the level at z: its area has corner joints, all at z.
 bool on_level(const Project& p, const SlabDesign& s, double z) {
@@ -92,7 +93,7 @@ void draw_panel(CadDoc& doc, const Project& p, const PlanPlacement& pl, const st
     const double cx = e.min_x + 0.58 * w, cy = e.min_y + 0.58 * h;
     add_entity(doc, "S-LABEL", ent::Circle{cx, cy, 4 * sc});
     text(doc, "S-LABEL", "P" + one_based(type), cx, cy, 3 * sc, 0, TextAlign::MiddleCenter);
-    text(doc, "S-LABEL", "t = " + fixed(s.h_mm, 0), cx, cy - 7.5 * sc, 2.5 * sc, 0, TextAlign::Center);
+    text(doc, "S-LABEL", "t = " + whole_number(s.h_mm), cx, cy - 7.5 * sc, 2.5 * sc, 0, TextAlign::Center);
 }
 
 }  // namespace
@@ -119,13 +120,14 @@ void draw_slab_plans(DrawingBuild& b) {
             if (on_level(p, s, z)) level.push_back(&s);
         if (level.empty()) continue;
         const double sc = b.plan_scale;
-        const double x0 =
-            draw_title_block(doc, "DENAH PENULANGAN PELAT " + level_label(p, i) + " (+" + fixed(z, 2) + ")", sc).first;
+        const std::string title = "DENAH PENULANGAN PELAT " + level_label(p, i) + " (+" + fixed(z, 2) + ")";
+        const double x0 = draw_title_block(doc, title, sc).first;
         const PlanPlacement pl = draw_grid_bubbles(doc, x0, sc);
-        for (const SlabDesign* s : level) draw_panel(doc, p, pl, level, *s, slab_panel_type(b.slab_panel_types, *s), sc);
+        for (const SlabDesign* s : level)
+            draw_panel(doc, p, pl, level, *s, slab_panel_type(b.slab_panel_types, *s), sc);
         text(doc, "S-TEXT",
-             "B = tulangan bawah menerus (kait 90° di balok tepi); A = tulangan atas tumpuan sepanjang ln/4 dari as balok "
-             "ke tiap sisi. Tipe panel P lihat TABEL PELAT.",
+             "B = tulangan bawah menerus (kait 90° di balok tepi); A = tulangan atas tumpuan sepanjang ln/4 dari as "
+             "balok ke tiap sisi. Tipe panel P lihat TABEL PELAT.",
              x0 + 30 * sc, 83 * sc, 2.5 * sc, 0, TextAlign::Left);
         text(doc, "S-TEXT",
              "Selimut pelat " + fixed(p.design.cover_slab, 0) +
@@ -145,14 +147,13 @@ void draw_slab_table_sheet(DrawingBuild& b) {
     constexpr std::array<const char*, 6> k_heads{"TIPE",        "TEBAL (mm)",  "BAWAH ARAH X",
                                                  "BAWAH ARAH Y", "ATAS ARAH X", "ATAS ARAH Y"};
     const double yh = yt - 16 * s;
-    for (std::size_t c = 0; c < k_cols.size(); ++c) text(doc, "S-TEXT", k_heads[c], xl + k_cols[c] * s, yh, 3 * s, 0, TextAlign::Left);
+    for (std::size_t c = 0; c < k_cols.size(); ++c)
+        text(doc, "S-TEXT", k_heads[c], xl + k_cols[c] * s, yh, 3 * s, 0, TextAlign::Left);
     add_entity(doc, "S-TEXT", ent::Line{xl, yh - 2.5 * s, xl + 255 * s, yh - 2.5 * s});
-    const auto bars = [](double dia, double spacing) { return "%%c" + whole_number(dia) + "-" + whole_number(spacing); };
     for (std::size_t k = 0; k < b.slab_panel_types.size(); ++k) {
         const SlabPanelType& t = b.slab_panel_types[k];
-        const std::array<std::string, 6> cells{"P" + one_based(k),          whole_number(t.thickness),
-                                               bars(t.dia_x, t.spacing_x), bars(t.dia_y, t.spacing_y),
-                                               bars(t.dia_x, t.spacing_x), bars(t.dia_y, t.spacing_y)};
+        const std::string x = bar_text(t.dia_x, t.spacing_x), y = bar_text(t.dia_y, t.spacing_y);
+        const std::array<std::string, 6> cells{"P" + one_based(k), whole_number(t.thickness), x, y, x, y};
         for (std::size_t c = 0; c < cells.size(); ++c)
             text(doc, "R-TEXT", cells[c], xl + k_cols[c] * s, yh - 7 * s * double(k + 1), 3 * s, 0, TextAlign::Left);
     }
