@@ -311,8 +311,19 @@ TEST(SlabSheets, OnlyWithSlabDesigns) {
         return out;
     };
     const auto with = titles(f.p, f.d);
-    EXPECT_NE(std::find(with.begin(), with.end(), "S-02 DENAH PENULANGAN PELAT Lantai 2 (+3.50)"), with.end());
-    EXPECT_NE(std::find(with.begin(), with.end(), "S-04 TABEL PELAT DAN POTONGAN TIPIKAL PELAT"), with.end());
+    const auto ends = [&](std::string_view end) {
+        return std::count_if(with.begin(), with.end(), [&](const std::string& t) { return t.ends_with(end); });
+    };
+    EXPECT_EQ(ends(" DENAH PENULANGAN PELAT Lantai 2 (+3.50)"), 1);
+    EXPECT_EQ(ends(" DENAH PENULANGAN PELAT Lantai 3 (+7.00)"), 1);
+    EXPECT_EQ(ends(" TABEL PELAT DAN POTONGAN TIPIKAL PELAT"), 1);
+    // the table right after the last plan
+    const auto plan = std::find_if(with.begin(), with.end(), [](const std::string& t) {
+        return t.ends_with(" DENAH PENULANGAN PELAT Lantai 3 (+7.00)");
+    });
+    ASSERT_NE(plan, with.end());
+    ASSERT_NE(plan + 1, with.end());
+    EXPECT_TRUE(plan[1].ends_with(" TABEL PELAT DAN POTONGAN TIPIKAL PELAT"));
     f.d.slabs.clear();
     for (const std::string& t : titles(f.p, f.d)) {
         EXPECT_EQ(t.find("PENULANGAN PELAT"), std::string::npos) << t;
