@@ -292,11 +292,13 @@ TEST(DrawingExports, FrameDxfReadsBack) {
     const fixture::DrawnFrame f = fixture::two_by_two_frame();
     const DrawingSetResult r = build(f.p, &f.d);
     auto out = reader.read(r.dxf, "print('layouts', len(doc.layout_names_in_taborder()) - 1)\n"
-                                  "print('viewports', ','.join(sorted(set(str(len(doc.layouts.get(n).query('VIEWPORT'))) for n in doc.layout_names_in_taborder()[1:]))))\n"
+                                  "print('viewports', ','.join(str(len(doc.layouts.get(n).query('VIEWPORT'))) for n in doc.layout_names_in_taborder()[1:]))\n"
                                   "print('blocks', ','.join(sorted(b.name for b in doc.blocks if b.name.startswith('TAVIK'))))");
     EXPECT_EQ(out["errors"], "0");
     EXPECT_EQ(out["layouts"], std::to_string(r.preview.sheets.size()));
-    EXPECT_EQ(out["viewports"], "2");
+    std::string two_each;  // every sheet's layout: its paper viewport and the sheet's
+    for (std::size_t k = 0; k < r.preview.sheets.size(); ++k) two_each += k ? ",2" : "2";
+    EXPECT_EQ(out["viewports"], two_each);
     EXPECT_EQ(out["blocks"], "TAVIK-BUBBLE,TAVIK-CUT,TAVIK-LEVEL,TAVIK-NORTH,TAVIK-TITLE");
 }
 
@@ -366,12 +368,6 @@ TEST(DrawingExports, SampleModelSet) {
     const DesignResults d = run_design(p, *o);
     const DrawingSetResult r = build(p, &d, &*o);
     EXPECT_EQ(reader.read(r.dxf)["errors"], "0");
-    for (const char* sheet : {"DENAH PENULANGAN PELAT", "TABEL PELAT DAN POTONGAN TIPIKAL PELAT",
-                              "DAFTAR DAN REKAPITULASI BESI", "REKAPITULASI VOLUME MATERIAL"}) {
-        const auto t = titles(r.preview);
-        EXPECT_TRUE(std::any_of(t.begin(), t.end(), [&](const std::string& x) { return x.find(sheet) != std::string::npos; }))
-            << sheet;
-    }
     const auto pdf = write_drawing_pdf(r.preview, load_pdf_fonts());
     ASSERT_TRUE(pdf.ok()) << pdf.error();
     test::Scratch dir;

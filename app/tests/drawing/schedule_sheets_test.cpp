@@ -1,12 +1,18 @@
 // The bar schedule and the material quantity sheets, each written into a document of its own from
-// hand-made schedule rows and take-offs, and read back from the DXF by ezdxf.
+// hand-made schedule rows and take-offs, and read back from the DXF by ezdxf; the sample model's
+// set with them and the slab sheets, as DXF and PDF.
 #include "drawing/bar_schedule.hpp"
+#include "drawing/drawing_pdf.hpp"
 #include "drawing/drawings.hpp"
 #include "drawing/dxf.hpp"
 #include "drawing/quantity_sheet.hpp"
 #include "drawing/sheet_frame.hpp"
+#include "analysis/build.hpp"
+#include "checks/design_run.hpp"
 #include "project/doc.hpp"
+#include "wizard/wizard.hpp"
 
+#include "fixtures/doc_readers.hpp"
 #include "dxf_items.hpp"
 
 #include <gtest/gtest.h>
@@ -351,4 +357,33 @@ TEST(QuantitySheet, ProfilesStayOnTheSheet) {
         EXPECT_EQ(first->v[1] - last->v[1], 29 * 6);  // no limit, nothing wraps
         EXPECT_LT(title->v[0], paper_size().width - 15);
     }
+}
+
+// ---------------------------------------------------------------- the sample model
+
+TEST(DrawingSetSheets, SampleModelWithSchedulesAndSlabs) {
+    EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    TAVIK_NEED("/usr/bin/qpdf");
+    TAVIK_NEED("/usr/bin/pdftotext");
+    Project p = new_project();
+    ASSERT_TRUE(generate_from_wizard(StructureKind::ConcreteBuilding, wizard_defaults_of(StructureKind::ConcreteBuilding), p).ok());
+    p.info.name = k_sample_name;
+    const auto o = run_analysis(p);
+    ASSERT_TRUE(o.ok()) << o.error();
+    const DesignResults d = run_design(p, *o);
+    ASSERT_FALSE(d.slabs.empty());
+    const DrawingSetResult r = build_drawing_set(DrawingInput{p, &*o, &d, {}});
+    const auto out = reader.read(r.dxf);
+    EXPECT_EQ(out.at("errors"), "0") << out.at("error");
+    const auto pdf = write_drawing_pdf(r.preview, load_pdf_fonts());
+    ASSERT_TRUE(pdf.ok()) << pdf.error();
+    test::Scratch dir;
+    const std::string file = dir.file("sample.pdf", *pdf);
+    EXPECT_EQ(test::run("qpdf --check " + file + " >/dev/null 2>&1").status, 0);
+    const auto text = test::run("pdftotext " + file + " - 2>&1");
+    EXPECT_EQ(text.status, 0);
+    for (const char* t : {"DENAH PENULANGAN PELAT Lantai 2", "TABEL PELAT DAN POTONGAN TIPIKAL PELAT", "REKAPITULASI BESI",
+                          "Jumlah", "REKAPITULASI VOLUME BETON DAN BEKISTING", "Rasio rata-rata"})
+        EXPECT_NE(text.out.find(t), std::string::npos) << t;
 }
