@@ -1,5 +1,6 @@
 #include "drawing/drawings.hpp"
 
+#include "drawing/bar_schedule.hpp"
 #include "drawing/beam_elevations.hpp"
 #include "drawing/beam_sheets.hpp"
 #include "drawing/column_sheets.hpp"
@@ -9,8 +10,10 @@
 #include "drawing/general_notes.hpp"
 #include "drawing/plan_sheets.hpp"
 #include "drawing/portal_sheets.hpp"
+#include "drawing/quantity_sheet.hpp"
 #include "drawing/roof_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
+#include "drawing/slab_sheets.hpp"
 #include "drawing/stair_sheet.hpp"
 #include "drawing/steel_sheet.hpp"
 #include "drawing/truss_sheet.hpp"
@@ -67,12 +70,12 @@ const std::array<Step, 19> k_steps{{
     {above_base, draw_level_plans},      // 4 level plans
     {always, draw_portal_elevations},    // 5 portal elevations
     {always, draw_beam_elevations},       // 6 beam elevations
-    {slab_designs, nullptr},    // 7 slab plans
-    {slab_designs, nullptr},    // 8 slab table
+    {slab_designs, draw_slab_plans},        // 7 slab plans
+    {slab_designs, draw_slab_table_sheet},  // 8 slab table
     {beam_types, draw_beam_table},      // 9 beam table
     {beam_types, draw_beam_details},      // 10 beam details
-    {bar_rows, nullptr},        // 11 bar schedule
-    {with_design, nullptr},     // 12 material quantities (the writer tests its take-off)
+    {bar_rows, draw_bar_schedule},            // 11 bar schedule
+    {with_design, draw_material_quantities},  // 12 material quantities (the writer tests its take-off)
     {column_types, draw_column_table},        // 13 column table
     {column_types, draw_column_joint_sheet},  // 14 column and joint detail
     {footings, draw_footing_sheet},        // 15 spread footings

@@ -14,6 +14,11 @@
 
 namespace tavik {
 
+// A slab panel type of the slab plans, listed by the slab table as P1, P2, … (mm).
+struct SlabPanelType {
+    double dia_x = 0.0, spacing_x = 0.0, thickness = 0.0, dia_y = 0.0, spacing_y = 0.0;
+};
+
 // What one build shares between its sheets; the document is filled by them.
 struct DrawingBuild {
     explicit DrawingBuild(const DrawingInput& in)
@@ -28,6 +33,7 @@ struct DrawingBuild {
     // with design results: the beams' bar layouts and the four schedule groups
     std::vector<BeamBarLayout> beam_layouts;
     std::vector<BarScheduleRow> beam_rows, column_rows, slab_rows, footing_rows;
+    std::vector<SlabPanelType> slab_panel_types;  // filled by the slab plans
 };
 
 struct DrawingSetResult {

@@ -8,6 +8,7 @@
 #include "report/report_tables.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -36,6 +37,14 @@ const shape::Rect* rect_of(const Project& p, std::size_t section) {
 }  // namespace
 
 Quantities compute_quantities(const Project& p, const DesignResults& design, const AnalysisOutput* analysis) {
+    const std::vector<BarScheduleRow> beams = beam_bar_schedule(p, design, analysis), columns = column_bar_schedule(p, design),
+                                      slabs = slab_bar_schedule(p, design.slabs), footings = footing_bar_schedule(design);
+    const std::array<std::span<const BarScheduleRow>, 4> schedules{beams, columns, slabs, footings};
+    return compute_quantities(p, design, schedules);
+}
+
+Quantities compute_quantities(const Project& p, const DesignResults& design,
+                              std::span<const std::span<const BarScheduleRow>> schedules) {
     const std::size_t nj = p.joints.size();
     const auto length = [&](const PFrame& f) {
         if (f.i >= nj || f.j >= nj) return 0.0;
@@ -127,8 +136,7 @@ Quantities compute_quantities(const Project& p, const DesignResults& design, con
         if (sums.volume > 0.0) q.concrete.push_back({name, sums.volume, sums.formwork});
 
     std::map<double, double> rebar;
-    for (const auto& rows : {beam_bar_schedule(p, design, analysis), column_bar_schedule(p, design),
-                             slab_bar_schedule(p, design.slabs), footing_bar_schedule(design)})
+    for (const std::span<const BarScheduleRow> rows : schedules)
         for (const BarScheduleRow& r : rows) rebar[std::round(r.dia)] += r.weight;
     for (const auto& [dia, weight] : rebar) q.rebar.push_back({dia, weight});
 

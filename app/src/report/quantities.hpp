@@ -8,6 +8,7 @@
 #include "design/design_results.hpp"
 #include "project/types.hpp"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct Quantities {
 // The take-off of the project with its design; `analysis` (may be null) is only handed on to the
 // beam bar schedule. Changes nothing and does not fail.
 Quantities compute_quantities(const Project& p, const DesignResults& design, const AnalysisOutput* analysis);
+struct BarScheduleRow;
+// The same with the bar schedules already worked out (their weights summed per diameter).
+Quantities compute_quantities(const Project& p, const DesignResults& design,
+                              std::span<const std::span<const BarScheduleRow>> schedules);
 
 struct ReportContext;
 // Appendix E of the report after its heading: the three tables of the take-off (numbers in SI in

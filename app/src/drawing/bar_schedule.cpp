@@ -1,0 +1,111 @@
+#include "drawing/bar_schedule.hpp"
+
+#include "base/format.hpp"
+#include "drawing/draw_helpers.hpp"
+#include "drawing/sheet_frame.hpp"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace tavik {
+
+namespace {
+
+// paper mm: the seven column offsets, the table width, the pitch of the sheet's table columns,
+// the row pitch and the lowest row of a column
+constexpr std::array<double, 7> k_columns{0, 30, 132, 145, 167, 182, 199};
+constexpr double k_width = 222.0, k_pitch = 236.0, k_row = 4.5, k_floor = 79.0;
+// The weights per group stand above the title block from y 83 to 118.5: a table column reaching
+// over their left edge keeps its rows high enough for its group's "Jumlah" line 6.3 below them
+// to stay above y 120.
+constexpr double k_recap_floor = 120.0 + 6.3;
+
+std::string one_line(std::string s) {
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    return s;
+}
+
+// The first n UTF-8 characters of s.
+std::string first_chars(std::string_view s, std::size_t n) {
+    std::size_t chars = 0, cut = 0;
+    for (; cut < s.size(); ++cut)
+        if ((static_cast<unsigned char>(s[cut]) & 0xC0) != 0x80 && ++chars > n) break;
+    return std::string(s.substr(0, cut));
+}
+
+}  // namespace
+
+std::array<std::string, 7> bar_schedule_cells(const BarScheduleRow& r) {
+    return {one_line(r.mark),           first_chars(one_line(r.shape), 52), fixed(r.dia, 0),
+            fixed(r.length, 0),         std::to_string(r.count),            std::to_string(r.sets),
+            fixed(r.weight, 1)};
+}
+
+void draw_bar_schedule(DrawingBuild& b) {
+    const std::array<std::pair<std::string, const std::vector<BarScheduleRow>*>, 4> groups{
+        {{"BALOK", &b.beam_rows}, {"KOLOM", &b.column_rows}, {"PELAT", &b.slab_rows}, {"PONDASI", &b.footing_rows}}};
+    if (std::all_of(groups.begin(), groups.end(), [](const auto& g) { return g.second->empty(); })) return;
+
+    CadDoc& doc = b.doc;
+    const auto [x0, s] = draw_title_block(doc, "DAFTAR DAN REKAPITULASI BESI", paper_scale(10.0));
+    const PaperSize& paper = paper_size();
+    const double xr = x0 + (paper.width - 15.0) * s, yt = (paper.height - 21.0) * s, xrecap = xr - 175.0 * s;
+    const auto text = [&](std::string t, double x, double y, double h) {
+        add_entity(doc, "S-TEXT", ent::Text{one_line(std::move(t)), x, y, h * s, 0.0, TextAlign::Left});
+    };
+    const auto column_fits = [&](double x) { return x + k_width * s <= xr - 70.0 * s; };
+    const auto over_recap = [&](double x) { return x + k_width * s > xrecap; };
+    const auto floor_at = [&](double x) { return (over_recap(x) ? k_recap_floor : k_floor) * s; };
+    const auto header = [&](double x, double& y, const std::string& title) {
+        draw_schedule_header(doc, x, y, title, s, k_columns, k_width * s);
+    };
+
+    double x = x0 + 29.0 * s, y = yt;
+    bool overflow = false;
+    std::vector<std::pair<std::string, double>> totals;
+    for (const auto& [name, rows] : groups) {
+        if (overflow || rows->empty()) continue;
+        // over the recapitulation a header goes only with room for its first row
+        if (over_recap(x) && y - (6.0 + k_row) * s < floor_at(x) && !column_fits(x + k_pitch * s)) {
+            overflow = true;
+            continue;
+        }
+        header(x, y, name);
+        for (const BarScheduleRow& r : *rows) {
+            y -= k_row * s;
+            if (y < floor_at(x)) {
+                if (!column_fits(x + k_pitch * s)) {
+                    overflow = true;
+                    y += k_row * s;  // the group's weight goes under its last listed row
+                    break;
+                }
+                x += k_pitch * s, y = yt;
+                header(x, y, name + " (lanjutan)");
+                y -= k_row * s;
+            }
+            const auto cells = bar_schedule_cells(r);
+            for (std::size_t c = 0; c < cells.size(); ++c) text(cells[c], x + k_columns[c] * s, y, 2.5);
+        }
+        double total = 0.0;
+        for (const BarScheduleRow& r : *rows) total += r.weight;
+        y -= 1.4 * k_row * s;
+        text("Jumlah " + fixed(total, 1) + " kg", x + 167.0 * s, y, 2.5);
+        totals.emplace_back(name, total);
+        y -= 2.5 * k_row * s;
+    }
+
+    text("REKAPITULASI BESI", xrecap, 115.0 * s, 3.5);
+    double yr = 109.0 * s, sum = 0.0;
+    for (const auto& [name, total] : totals) {
+        text(name + ": " + fixed(total, 1) + " kg", xrecap, yr, 2.5);
+        sum += total;
+        yr -= 4.0 * s;
+    }
+    text("Total: " + fixed(sum, 1) + " kg (+ sisa potong ± 5 %)", xrecap, yr, 2.8);
+    yr -= 5.0 * s;
+    text("Panjang potong termasuk kait / penyaluran; sambungan kolom di atas tiap lantai.", xrecap, yr, 2.5);
+    if (overflow) text("Daftar lengkap ada di laporan / ekspor Excel.", xrecap, yr - 4.5 * s, 2.5);
+}
+
+}  // namespace tavik
