@@ -116,7 +116,8 @@ TEST(DetailSheets, EverySheetInTheSetReadsBack) {
                                       "print('texts', len(msp.query('TEXT')))");
         EXPECT_EQ(out["errors"], "0") << out["error"];
         EXPECT_EQ(out["layers"], "R-STIRRUP,S-FOUND,S-STAIR");
-        EXPECT_EQ(out["overrides"], "30000");  // the cut wall's true length
+        // the cut wall's true length, beside the slab section's named dimensions
+        EXPECT_EQ(out["overrides"], "30000,ln/4,ln/4,t = 120");
 
         const auto pdf = write_drawing_pdf(r.preview, load_pdf_fonts());
         ASSERT_TRUE(pdf.ok()) << pdf.error();
