@@ -179,9 +179,10 @@ void open_slab_edit(std::optional<DetailEdit>& edit, const Project& p, std::size
 
 SlabEditModel slab_edit_model(App& app, std::size_t area, const DetailRuns& runs) {
     const Project& p = app.doc.project;
+    SlabEditModel m;
+    if (slab_edit_state(p, area) == SlabEditState::NoType) return m;
     open_slab_edit(app.ws.detail_edit, p, area);
     const DetailEdit& e = *app.ws.detail_edit;
-    SlabEditModel m;
     m.current = p.slab_types[p.areas[area].slab];
     m.candidate = slab_candidate(m.current, e.thickness, e.specify_bars, e.bar_d, e.bar_s);
     m.sharing = std::size_t(std::count_if(p.areas.begin(), p.areas.end(),
@@ -360,7 +361,9 @@ FootingEditModel footing_edit_model(App& app, std::size_t joint, const DetailRun
     const Project& p = app.doc.project;
     const DesignResults* d = design_of(app);
     FootingEditModel m;
-    m.input = footing_input_at(p, d, joint).value_or(Foundation{});
+    const auto input = footing_input_at(p, d, joint);
+    if (!input) return m;
+    m.input = *input;
     open_footing_edit(app.ws.detail_edit, m.input, joint);
     DetailEdit& e = *app.ws.detail_edit;
     m.own = has_own_footing(p, joint);

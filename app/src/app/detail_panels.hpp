@@ -111,7 +111,7 @@ struct SlabEditModel {
     std::size_t failing = 0;      // the fix-all button from 2
     std::string fix_all_label;
 };
-// The open slab edit of an area whose state is Edit.
+// The open slab edit of an area whose state is Edit (an empty model without a type).
 SlabEditModel slab_edit_model(App& app, std::size_t area, const DetailRuns& runs = detail_runs());
 
 enum class DetailAction : std::uint8_t { None, Apply, Fix, FixAll };
@@ -173,7 +173,8 @@ struct FootingEditModel {
     std::size_t failing = 0;
     std::string fix_all_label;
 };
-// The open footing edit of a joint whose state is Edit; clears the scope flag without a scope row.
+// The open footing edit of a joint whose state is Edit (an empty model without footing data);
+// clears the scope flag without a scope row.
 FootingEditModel footing_edit_model(App& app, std::size_t joint, const DetailRuns& runs = detail_runs());
 void apply_footing_action(App& app, std::size_t joint, DetailAction action, const FootingEditModel& m,
                           const DetailRuns& runs = detail_runs());
