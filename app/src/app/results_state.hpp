@@ -24,6 +24,23 @@ struct Validation {
     std::vector<ModelIssue> issues;
 };
 
+// What the slab and footing detail panels worked out, with what it was made at: the project
+// revision and model fingerprint, the results generation and the object; the candidate check
+// also with the candidate's values. A cache only.
+struct DetailMemo {
+    std::uint64_t revision = 0, fingerprint = 0, generation = 0;
+    std::uint8_t kind = 0;  // the DetailEdit kinds
+    std::size_t object = 0;
+    bool fix_known = false;  // the fix below was worked out
+    std::optional<SlabType> slab_fix;
+    std::optional<Foundation> footing_fix;
+    // the last candidate and its design
+    std::optional<SlabType> slab_candidate;
+    std::optional<SlabDesign> slab_check;
+    std::optional<Foundation> footing_candidate;
+    std::optional<FoundationDesign> footing_check;
+};
+
 struct Results {
     std::optional<AnalysisOutput> analysis;
     std::optional<DesignResults> design;
@@ -44,6 +61,7 @@ struct Results {
     };
     std::optional<DriftMemo> drift_memo;
     std::optional<GravitySummaryMemo> gravity_memo;  // the gravity summary at a model fingerprint
+    std::optional<DetailMemo> detail_memo;  // the detail panels' fixes and candidate checks
     std::optional<Validation> validation;
     std::optional<std::string> last_error;
     bool redesign_previous_forces = false;  // status-bar mark: design ran on the previous forces

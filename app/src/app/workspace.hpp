@@ -36,6 +36,21 @@ struct MemberLoadTemplate {
     double value = 5.0;              // kN/m (Distributed) or kN (Point)
     double rel_pos = 0.5;            // a/L of a point load, 0 to 1
 };
+// The one open edit of the slab and footing detail panels; the fields a kind does not use stay 0.
+struct DetailEdit {
+    std::uint8_t kind = 0;    // 0 slab, 1 footing, 2 combined footing
+    std::size_t object = 0;   // the area (slab) or joint (footing, combined footing's first joint)
+    double thickness = 0.0;   // mm, slab
+    double bar_d = 0.0;       // mm, slab and footing
+    double bar_s = 0.0;       // mm, slab and footing
+    double b = 0.0;           // mm, footing B = L
+    double h = 0.0;           // mm, footing
+    double qa = 0.0;          // kPa, footing and combined footing
+    bool specify_bars = false;  // slab: the type gives its own bars
+    bool apply_all = false;     // the edit goes to every object sharing the data
+};
+inline constexpr std::uint8_t k_edit_slab = 0, k_edit_footing = 1, k_edit_combined = 2;
+
 // A case name being edited: its case and the name when the edit began.
 struct CaseRename {
     std::size_t index = 0;
@@ -85,6 +100,7 @@ struct Workspace {
     double new_grid_x = 0.0, new_grid_y = 0.0;  // m, the new grid lines' fields
     double rigid_zone_factor = 0.5;             // the automatic rigid end zones' factor
     bool drag_checkpoint_taken = false;         // the current field drag has its undo checkpoint
+    std::optional<DetailEdit> detail_edit;      // the slab or footing edit of the detail section
 
     // Drawing tools
     std::size_t draw_section = 0;               // section of the member-drawing tools

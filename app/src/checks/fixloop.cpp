@@ -332,6 +332,50 @@ std::size_t fix_all_footings(Project& p, const DesignResults* d, const FootingDe
     return n;
 }
 
+bool slab_design_passes(const SlabDesign& s) { return slab_passes(s); }
+
+std::size_t failing_slab_count(const DesignResults& d) {
+    return std::size_t(std::count_if(d.slabs.begin(), d.slabs.end(),
+                                     [](const SlabDesign& s) { return s.ratio > 1.0 || s.ratio_t > 1.0; }));
+}
+
+std::size_t failing_footing_count(const DesignResults& d) {
+    return std::size_t(std::count_if(d.foundations.begin(), d.foundations.end(),
+                                     [](const FoundationDesign& f) { return !is_pile_cap(f) && f.ratio > 1.0; }));
+}
+
+SlabType slab_candidate(const SlabType& t, double thickness, bool specify_bars, double bar_d, double bar_s) {
+    SlabType c = t;
+    c.thickness_mm = thickness;
+    c.check_mode = specify_bars;
+    if (specify_bars) {
+        c.rebar_d = bar_d;
+        c.rebar_s = bar_s;
+    }
+    return c;
+}
+
+bool slab_type_differs(const SlabType& a, const SlabType& b) {
+    return a.thickness_mm != b.thickness_mm || a.rebar_d != b.rebar_d || a.rebar_s != b.rebar_s ||
+           a.check_mode != b.check_mode;
+}
+
+Foundation footing_candidate(const Foundation& f, double b, double h, double qa, double bar_d, double bar_s) {
+    Foundation c = f;
+    c.pile = false;
+    c.b_mm = c.l_mm = b;
+    c.h_mm = h;
+    c.qa = qa;
+    c.rebar_d = bar_d;
+    c.rebar_s = bar_s;
+    return c;
+}
+
+bool footing_differs(const Foundation& f, const Foundation& c) {
+    return c.qa != f.qa || c.h_mm != f.h_mm || c.rebar_d != f.rebar_d || c.rebar_s != f.rebar_s ||
+           c.b_mm != f.b_mm || c.b_mm != f.l_mm;
+}
+
 ScopeChoice scope_choice(Lang lang, std::size_t count, const std::string& label) {
     return {in_lang(lang, "objek ini saja", "this one only"),
             std::string(in_lang(lang, "semua", "all")) + " " + label + " (" + std::to_string(count) + ")"};

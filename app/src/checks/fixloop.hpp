@@ -81,6 +81,26 @@ std::size_t fix_all_slabs(Project& p, const SlabDesigner& design = slab_designer
 std::size_t fix_all_footings(Project& p, const AnalysisOutput* o, const DesignResults* d);
 std::size_t fix_all_footings(Project& p, const DesignResults* d, const FootingDesigner& design);
 
+// ---------------------------------------------------------------- edits of the detail panels
+
+// Both the governing and the thickness ratio at most 1.
+bool slab_design_passes(const SlabDesign& s);
+// Slab designs failing on either ratio; spread footing designs (no pile caps) with a ratio above 1.
+std::size_t failing_slab_count(const DesignResults& d);
+std::size_t failing_footing_count(const DesignResults& d);
+
+// A slab edit's values on type `t`: its name, material, kind and ks, the edited thickness and
+// bar mode, the edited bars only when the type gives its own (else `t`'s).
+SlabType slab_candidate(const SlabType& t, double thickness, bool specify_bars, double bar_d, double bar_s);
+// Thickness, bars or bar mode differ (exactly).
+bool slab_type_differs(const SlabType& a, const SlabType& b);
+
+// A footing edit's values on data `f`: always square with side `b`, never a pile cap, the
+// piles' fields and the name as in `f`.
+Foundation footing_candidate(const Foundation& f, double b, double h, double qa, double bar_d, double bar_s);
+// The candidate differs from `f` (exactly; a rectangular `f` always differs).
+bool footing_differs(const Foundation& f, const Foundation& candidate);
+
 // The two choices of an edit's scope: this one only, or all `count` objects of `label`.
 struct ScopeChoice {
     std::string this_one;  // "objek ini saja"

@@ -2,10 +2,13 @@
 #include "gui/panels.hpp"
 
 #include "app/autofix_actions.hpp"
+#include "app/detail_panels.hpp"
 #include "app/panels_model.hpp"
 #include "app/review_model.hpp"
 #include "app/screen_terms.hpp"
 #include "base/text.hpp"
+#include "design/footing.hpp"
+#include "design/shelldesign.hpp"
 #include "gui/chrome.hpp"
 #include "gui/explorer.hpp"
 #include "gui/gui_fonts.hpp"
@@ -43,6 +46,9 @@ static bool footing_detail_panel(App& app, std::size_t joint);
 
 // The slab or wall design detail and the footing detail: true when they showed something.
 static bool slab_wall_detail_panel(App& app, std::size_t area);
+
+// (label, value) rows as a two-column grid: labels weak, values plain.
+static void label_value_grid(const std::string& id, const ValueRows& rows);
 
 namespace {
 
@@ -476,16 +482,284 @@ void member_design_heading(Windows& win, std::size_t frame) {
 
 }  // namespace
 
-bool slab_wall_detail_panel(App& app, std::size_t area) {
-    (void)app;
-    (void)area;
+namespace {
+
+ImVec4 detail_colour(paint::Rgba c) { return rgb(c.r, c.g, c.b); }
+
+void strong_coloured(const std::string& text, paint::Rgba c) {
+    ImGui::PushStyleColor(ImGuiCol_Text, detail_colour(c));
+    strong_text(text);
+    ImGui::PopStyleColor();
+}
+
+// Weak small text that wraps at the panel edge.
+void small_weak(const std::string& text, float points) {
+    ImGui::PushTextWrapPos(0.0f);
+    weak_text(text, points);
+    ImGui::PopTextWrapPos();
+}
+
+void detail_heading(const DetailHeading& h) {
+    heading_text(h.title);
+    ImGui::SameLine();
+    wrap_row(false, ImGui::CalcTextSize(gui_text(h.line)).x);
+    plain_text(h.line);
+    wrap_row(false, ImGui::CalcTextSize(gui_text(h.status.text)).x);
+    strong_coloured(h.status.text, h.status.colour);
+}
+
+// A drag field kept within [lo, hi].
+bool drag_range(const char* id, double& value, double lo, double hi, float speed) {
+    ImGui::SetNextItemWidth(110.0f);
+    double v = value;
+    const bool changed =
+        ImGui::DragScalar(id, ImGuiDataType_Double, &v, speed, &lo, &hi, "%.0f", ImGuiSliderFlags_AlwaysClamp);
+    if (changed && std::isfinite(v)) value = std::clamp(v, lo, hi);
+    return changed;
+}
+
+// A combo box 56 points wide over bar diameters shown as `mark` and the diameter.
+void bar_combo(const std::string& id, const char* mark, double& d, std::span<const double> choices) {
+    ImGui::SetNextItemWidth(56.0f);
+    const std::string shown = mark + fixed(d, 0);
+    if (ImGui::BeginCombo(id.c_str(), gui_text(shown))) {
+        for (const double v : choices)
+            if (ImGui::Selectable(gui_text(mark + fixed(v, 0)), v == d)) d = v;
+        ImGui::EndCombo();
+    }
+    log_item_text(shown);
+}
+
+// The scope row: "objek ini saja" and "semua … (n)" on the edit's flag.
+void scope_row(const ScopeChoice& s, bool& apply_all) {
+    if (ImGui::RadioButton(gui_text(s.this_one), !apply_all)) apply_all = false;
+    log_item_text(s.this_one);
+    ImGui::SameLine();
+    if (ImGui::RadioButton(gui_text(s.all), apply_all)) apply_all = true;
+    log_item_text(s.all);
+}
+
+// A two-column grid for an edit: columns 10 points, rows 4 points apart.
+bool begin_edit_grid(const std::string& id) {
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(5.0f, 2.0f));
+    if (ImGui::BeginTable(id.c_str(), 2, ImGuiTableFlags_SizingFixedFit)) return true;
+    ImGui::PopStyleVar();
     return false;
+}
+void end_edit_grid() {
+    ImGui::EndTable();
+    ImGui::PopStyleVar();
+}
+
+void candidate_line(const std::optional<CandidateLine>& c) {
+    if (!c) return;
+    ImGui::PushTextWrapPos(0.0f);
+    coloured_text(c->text, detail_colour(c->pass ? k_detail_pass : k_detail_fail));
+    ImGui::PopTextWrapPos();
+}
+
+constexpr double k_slab_bars[] = {8, 10, 12, 13, 16};
+constexpr double k_footing_bars[] = {10, 13, 16, 19, 22, 25};
+
+void slab_edit(App& app, std::size_t area) {
+    open_slab_edit(app.ws.detail_edit, app.doc.project, area);
+    DetailEdit& e = *app.ws.detail_edit;
+    ImGui::Dummy(ImVec2(0, 6));
+    strong_text(tr("Ubah pelat", "Edit slab"));
+    if (begin_edit_grid("slabfix" + std::to_string(area))) {
+        row_label(tr("Tebal (mm)", "Thickness (mm)"));
+        drag_range("##t", e.thickness, 60.0, 600.0, 5.0f);
+        row_label(tr("Tulangan", "Bars"));
+        if (ImGui::RadioButton(gui_text(tr("otomatis", "automatic")), !e.specify_bars)) e.specify_bars = false;
+        log_item_text(tr("otomatis", "automatic"));
+        ImGui::SameLine();
+        if (ImGui::RadioButton(gui_text(tr("tentukan", "specify")), e.specify_bars)) e.specify_bars = true;
+        log_item_text(tr("tentukan", "specify"));
+        if (e.specify_bars) {
+            row_label(tr("Ø / jarak (mm)", "Ø / spacing (mm)"));
+            bar_combo("##slabd" + std::to_string(area), "Ø", e.bar_d, k_slab_bars);
+            ImGui::SameLine();
+            drag_range("##s", e.bar_s, 75.0, 450.0, 5.0f);
+        }
+        end_edit_grid();
+    }
+    const SlabEditModel m = slab_edit_model(app, area);
+    scope_row(m.scope, app.ws.detail_edit->apply_all);
+    candidate_line(m.check);
+    DetailAction action = DetailAction::None;
+    if (kit_button(tr("Terapkan", "Apply"), nullptr, m.changed)) action = DetailAction::Apply;
+    ImGui::SameLine();
+    if (kit_button(tr("Perbaiki otomatis", "Fix automatically"), m.fix_hover, m.fix.has_value()))
+        action = DetailAction::Fix;
+    if (m.failing >= 2 && kit_button(m.fix_all_label.c_str())) action = DetailAction::FixAll;
+    apply_slab_action(app, area, action, m);
+}
+
+void footing_edit(App& app, std::size_t joint) {
+    const auto f = footing_input_at(app.doc.project, app.results.design ? &*app.results.design : nullptr, joint);
+    if (!f) return;
+    open_footing_edit(app.ws.detail_edit, *f, joint);
+    DetailEdit& e = *app.ws.detail_edit;
+    ImGui::Dummy(ImVec2(0, 6));
+    strong_text(tr("Ubah pondasi", "Edit footing"));
+    if (begin_edit_grid("footfix" + std::to_string(joint))) {
+        row_label("B = L (mm)");
+        drag_range("##b", e.b, 600.0, 8000.0, 50.0f);
+        row_label(tr("Tebal h (mm)", "Thickness h (mm)"));
+        drag_range("##h", e.h, 200.0, 2000.0, 25.0f);
+        row_label(tr("Tulangan D / jarak", "Bars D / spacing"));
+        bar_combo("##footd" + std::to_string(joint), "D", e.bar_d, k_footing_bars);
+        ImGui::SameLine();
+        drag_range("##s", e.bar_s, 75.0, 300.0, 5.0f);
+        row_label(tr("qa tanah (kPa)", "Allowable qa (kPa)"));
+        drag_range("##qa", e.qa, 25.0, 1000.0, 5.0f);
+        end_edit_grid();
+    }
+    const FootingEditModel m = footing_edit_model(app, joint);
+    if (m.scope_row) scope_row(m.scope, app.ws.detail_edit->apply_all);
+    candidate_line(m.check);
+    DetailAction action = DetailAction::None;
+    if (kit_button(m.apply_label, tr("Simpan sebagai data pondasi (tidak lagi otomatis)", "Store as footing data"),
+                   m.apply_enabled))
+        action = DetailAction::Apply;
+    ImGui::SameLine();
+    if (kit_button(tr("Perbaiki otomatis", "Fix automatically"), m.fix_hover, m.fix.has_value()))
+        action = DetailAction::Fix;
+    if (m.failing >= 2 && kit_button(m.fix_all_label.c_str())) action = DetailAction::FixAll;
+    apply_footing_action(app, joint, action, m);
+}
+
+void combined_footing(App& app, const CombinedFootingDesign& g, std::size_t index, std::size_t joint) {
+    const CombinedView v = combined_view(g, index, joint);
+    detail_heading(v.heading);
+    label_value_grid("combined", v.rows);
+    if (!v.note.empty()) small_weak(v.note, k_note_points);
+    small_weak(v.hint, k_note_points);
+    open_combined_edit(app.ws.detail_edit, g);
+    DetailEdit& e = *app.ws.detail_edit;
+    ImGui::Dummy(ImVec2(0, 6));
+    strong_text(tr("Ubah pondasi gabungan", "Edit combined footing"));
+    plain_text(tr("qa tanah (kPa)", "Allowable qa (kPa)"));
+    ImGui::SameLine();
+    drag_range("##cqa", e.qa, 25.0, 1000.0, 5.0f);
+    const CombinedEditModel m = combined_edit_model(app.doc.project, g, e);
+    small_weak(m.note, k_note_points);
+    if (kit_button(tr("Terapkan & desain ulang", "Apply & redesign"), nullptr, m.apply_enabled))
+        apply_combined_qa(app, m, e.qa);
+}
+
+float sketch_width() { return std::min(ImGui::GetContentRegionAvail().x, k_detail_sketch_width); }
+
+}  // namespace
+
+void label_value_grid(const std::string& id, const ValueRows& rows) {
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 1.5f));  // 12 across, 3 down
+    if (ImGui::BeginTable(("##lv_" + id).c_str(), 2, ImGuiTableFlags_SizingFixedFit)) {
+        for (const auto& [label, value] : rows) {
+            ImGui::TableNextRow();
+            ImGui::TableSetColumnIndex(0);
+            weak_text(label);
+            ImGui::TableSetColumnIndex(1);
+            plain_text(value);
+        }
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+}
+
+bool slab_wall_detail_panel(App& app, std::size_t area) {
+    const DesignResults* d = app.results.design ? &*app.results.design : nullptr;
+    const AreaDetail which = area_detail(d, area);
+    ImGui::PushID("slabwall");
+    switch (which.kind) {
+        case AreaDetailKind::None: ImGui::PopID(); return false;
+        case AreaDetailKind::Piers: {
+            const PierWallView v = pier_wall_view(*d, area, which.walls);
+            strong_text(v.heading);
+            if (ImGui::BeginTable("##piers", 6, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+                ImGui::TableNextRow();
+                for (int c = 0; c < 6; ++c) {
+                    ImGui::TableSetColumnIndex(c);
+                    strong_text(v.headers[std::size_t(c)]);
+                }
+                for (const PierRow& r : v.rows) {
+                    ImGui::TableNextRow();
+                    for (int c = 0; c < 5; ++c) {
+                        ImGui::TableSetColumnIndex(c);
+                        plain_text(r.cells[std::size_t(c)]);
+                    }
+                    ImGui::TableSetColumnIndex(5);
+                    coloured_text(r.status.text, detail_colour(r.status.colour));
+                }
+                ImGui::EndTable();
+            }
+            for (const StatusLabel& c : v.coupling) coloured_text(c.text, detail_colour(c.colour));
+            break;
+        }
+        case AreaDetailKind::Wall: {
+            const WallView v = wall_view(d->walls[which.walls.front()]);
+            detail_heading(v.heading);
+            label_value_grid("wall", v.rows);
+            if (!v.note.empty()) small_weak(v.note, k_detail_note_points);
+            break;
+        }
+        case AreaDetailKind::Slab: {
+            const SlabDesign& s = d->slabs[which.slab];
+            const SlabView v = slab_view(s);
+            detail_heading(v.heading);
+            const bool dark = app.session.dark_theme;
+            const double cover = app.doc.project.design.cover_slab;
+            paint_area(sketch_width(), k_slab_sketch_height, [&](paint::Painter& p, Box r) {
+                slab_design_text(p, r, s, cover, "A" + one_based(s.area), dark);
+            });
+            label_value_grid("slab", v.rows);
+            if (!v.note.empty()) small_weak(v.note, k_detail_note_points);
+            small_weak(v.hint, k_note_points);
+            switch (slab_edit_state(app.doc.project, area)) {
+                case SlabEditState::NoType: break;
+                case SlabEditState::Shell: small_weak(shell_slab_note(), k_note_points); break;
+                case SlabEditState::Edit: slab_edit(app, area); break;
+            }
+            break;
+        }
+    }
+    ImGui::PopID();
+    return true;
 }
 
 bool footing_detail_panel(App& app, std::size_t joint) {
-    (void)app;
-    (void)joint;
-    return false;
+    const DesignResults* d = app.results.design ? &*app.results.design : nullptr;
+    const auto which = footing_detail(d, joint);
+    if (!which) return false;
+    ImGui::PushID("footing");
+    if (which->combined) {
+        combined_footing(app, d->combined_footings[*which->combined], *which->combined, joint);
+        ImGui::PopID();
+        return true;
+    }
+    const FootingView v = footing_view(app.doc.project, *d, which->design);
+    detail_heading(v.heading);
+    const FoundationDesign& f = d->foundations[which->design];
+    const bool dark = app.session.dark_theme;
+    paint_area(sketch_width(), k_footing_sketch_height, [&](paint::Painter& p, Box r) {
+        footing_design_text(p, r, f, v.column.first, v.column.second, v.pile_d, v.sketch_label, dark);
+    });
+    label_value_grid("footing", v.rows);
+    if (!v.notes.empty()) small_weak(v.notes, k_detail_note_points);
+    if (!v.default_qa.empty()) {
+        ImGui::PushTextWrapPos(0.0f);
+        coloured_text(v.default_qa, detail_colour(k_default_qa_amber));
+        ImGui::PopTextWrapPos();
+    }
+    small_weak(v.hint, k_note_points);
+    if (!v.ratio_rows.empty()) label_value_grid("ratios", v.ratio_rows);
+    switch (footing_edit_state(app.doc.project, d, joint)) {
+        case FootingEditState::None: break;
+        case FootingEditState::PileCap: small_weak(pile_cap_note(), k_note_points); break;
+        case FootingEditState::Edit: footing_edit(app, joint); break;
+    }
+    ImGui::PopID();
+    return true;
 }
 
 bool section_combo(const char* id, const Project& p, std::size_t& section) {

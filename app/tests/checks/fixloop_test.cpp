@@ -415,3 +415,45 @@ TEST(FixLoop, ScopeChoiceTexts) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST(FixLoop, EditCandidates) {
+    // a slab edit without own bars keeps the type's; the bar mode alone is a change
+    SlabType t = slab(120, 13, 200);
+    t.name = "S120";
+    SlabType c = slab_candidate(t, 120, false, 16, 100);
+    EXPECT_EQ(c.name, "S120");
+    EXPECT_DOUBLE_EQ(c.rebar_d, 13);
+    EXPECT_FALSE(slab_type_differs(t, c));
+    c = slab_candidate(t, 120, true, 13, 200);
+    EXPECT_TRUE(slab_type_differs(t, c));
+    EXPECT_TRUE(slab_type_differs(t, slab_candidate(t, 140, false, 0, 0)));
+    // a footing edit is square and never a pile cap; a rectangular record always differs
+    struct Case {
+        const char* what;
+        Foundation f;
+        double b;
+        bool differs;
+    };
+    Foundation cap = spread(1500, 1500, 400);
+    cap.pile = true;
+    const Case cases[] = {
+        {"unchanged", spread(1500, 1500, 400), 1500, false},
+        {"wider", spread(1500, 1500, 400), 1600, true},
+        {"rectangular", spread(1500, 2000, 400), 1500, true},
+        {"the piles' fields kept", cap, 1500, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Foundation e = footing_candidate(k.f, k.b, k.f.h_mm, k.f.qa, k.f.rebar_d, k.f.rebar_s);
+        EXPECT_DOUBLE_EQ(e.l_mm, k.b);
+        EXPECT_FALSE(e.pile);
+        EXPECT_EQ(e.name, k.f.name);
+        EXPECT_EQ(footing_differs(k.f, e), k.differs);
+    }
+}
+
+}  // namespace
+}  // namespace tavik

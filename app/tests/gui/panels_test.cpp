@@ -214,9 +214,9 @@ TEST(RightPanelUi, ReviewWithDesignShowsTheMemberHeading) {
     EXPECT_EQ(app.win.detail.member_detail_page, 0u);
 }
 
-TEST(RightPanelUi, SlabDetailShowingNothingFallsThroughToProperties) {
+TEST(RightPanelUi, SlabWallAndFootingDetailOrTheProperties) {
     Headless ui;
-    App app = app_with(small_frame());
+    App app = app_with(small_frame());  // area 0 a wall, joint 0 a fixed base
     app.ws.workflow_tab = WorkflowTab::Review;
     app.results.analysis = AnalysisOutput{};
     app.results.design = DesignResults{};
@@ -224,8 +224,52 @@ TEST(RightPanelUi, SlabDetailShowingNothingFallsThroughToProperties) {
     app.ws.selection.areas = {0};
     ui.frame([&] { selection_detail_panel(app); });
     EXPECT_TRUE(ui.drawn("Detail desain"));
+    EXPECT_TRUE(ui.drawn("A1"));
+    EXPECT_TRUE(ui.drawn("Rasio geser / P–M"));
+    EXPECT_FALSE(ui.drawn("Properti"));
+
+    // a slab design of the area: the slab and its edit; "tentukan" brings the Ø row
+    SlabDesign s;
+    s.area = 0;
+    s.h_mm = 120;
+    s.ratio = 0.6;
+    s.ratio_t = 0.9;
+    app.results.design->slabs.push_back(s);
+    ui.frame([&] { selection_detail_panel(app); });
+    for (const char* t : {"Mx+ / Mx−", "Tebal / t min (lendutan)", "Ubah pelat", "otomatis", "tentukan", "Terapkan",
+                          "Perbaiki otomatis"}) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(ui.drawn(t));
+    }
+    EXPECT_FALSE(ui.drawn("Ø / jarak (mm)"));
+    ui.click("tentukan", [&] { selection_detail_panel(app); });
+    ui.frame([&] { selection_detail_panel(app); });
+    EXPECT_TRUE(ui.drawn("Ø / jarak (mm)"));
+    ASSERT_TRUE(app.ws.detail_edit);
+    EXPECT_TRUE(app.ws.detail_edit->specify_bars);
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());  // nothing applied
+
+    // a joint with a footing design and no footing data: the amber default-qa line and the edit
+    app.ws.selection.areas.clear();
+    app.ws.selection.joints = {0};
+    FoundationDesign f;
+    f.joint = 0;
+    f.b_mm = f.l_mm = 1500;
+    f.h_mm = 400;
+    f.ratio = 0.7;
+    app.results.design->foundations.push_back(f);
+    ui.frame([&] { selection_detail_panel(app); });
+    for (const char* t : {"Detail pondasi", "P1", "· Pondasi telapak · joint 1", "Ubah pondasi", "B = L (mm)",
+                          "Tetapkan ukuran ini"}) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(ui.drawn(t));
+    }
+    EXPECT_EQ(app.ws.detail_edit->kind, k_edit_footing);  // the slab's values are gone
+
+    // no record for the selection: the properties
+    app.results.design = DesignResults{};
+    ui.frame([&] { selection_detail_panel(app); });
     EXPECT_TRUE(ui.drawn("Properti"));
-    EXPECT_TRUE(ui.drawn("Area (1)"));
 }
 
 TEST(RightPanelUi, StoredOpeningsThatDoNotFitAreShownUnchanged) {
