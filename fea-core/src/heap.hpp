@@ -5,7 +5,9 @@
 // pages where the system offers them; at its end the unused part goes back. A no-op outside glibc.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 namespace fea {
@@ -28,6 +30,18 @@ template <class T>
 void reserve_large(std::vector<T>& v, std::size_t count) {
     v.reserve(count);
     advise_huge_pages(v.data(), v.capacity() * sizeof(T));
+}
+
+// Room for one more item in v: a full v moves into a block four times its size (at least
+// `least` items) reserved under that hint, so a vector grown item by item to hundreds of
+// megabytes copies and touches about half as much as by doubling, in huge pages.
+template <class T>
+void make_room_large(std::vector<T>& v, std::size_t least = 1024) {
+    if (v.size() < v.capacity()) return;
+    std::vector<T> grown;
+    reserve_large(grown, std::max(least, 4 * v.capacity()));
+    grown.insert(grown.end(), std::make_move_iterator(v.begin()), std::make_move_iterator(v.end()));
+    v.swap(grown);
 }
 
 // malloc, calloc, realloc and free with the hint above on every large block they hand out, for a

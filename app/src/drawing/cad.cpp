@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "drawing/drawprev.hpp"
+#include "heap.hpp"
 
 #include <cmath>
 
@@ -19,6 +20,7 @@ const BlockDef* find_block(const CadDoc& doc, std::string_view name) {
 
 void add_entity(CadDoc& doc, std::string_view layer, Entity e) {
     add_to_preview(doc, layer, e, PointTransform{}, 1.0);
+    fea::make_room_large(doc.entities);
     doc.entities.push_back({std::string(layer), std::move(e), std::nullopt, doc.sheet_scale});
 }
 

@@ -1,6 +1,7 @@
 #include "drawing/drawprev.hpp"
 
 #include "base/format.hpp"
+#include "heap.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -45,11 +46,9 @@ std::size_t n_characters(std::string_view s) {
 struct Preview {
     CadDoc& doc;
 
-    // grown four-fold, not doubled: a large set copies and touches about half the memory
     Prim& new_prim() {
-        auto& v = doc.prims;
-        if (v.size() == v.capacity()) v.reserve(std::max<std::size_t>(1024, 4 * v.capacity()));
-        return v.emplace_back();
+        fea::make_room_large(doc.prims);
+        return doc.prims.emplace_back();
     }
 
     void line(std::uint8_t layer, DrawPt a, DrawPt b) {

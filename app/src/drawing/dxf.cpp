@@ -2,6 +2,7 @@
 #include "drawing/dxf.hpp"
 
 #include "base/format.hpp"
+#include "heap.hpp"
 
 #include <algorithm>
 #include <array>
@@ -436,6 +437,7 @@ std::string write_dxf_document(const CadDoc& doc) {
     constexpr std::size_t k_header_room = 16384;  // the longest header, every number at its widest, is under 8 kB
     DxfWriter w;
     w.out.reserve(k_header_room + body_estimate(doc));
+    fea::advise_huge_pages(w.out.data(), w.out.capacity());
     w.out.assign(k_header_room, ' ');
     const Handles h = issue_handles(w, doc, n_paper);
     std::vector<std::uint32_t> viewports(n_paper, 0);
