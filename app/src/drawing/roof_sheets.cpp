@@ -1,6 +1,5 @@
 #include "drawing/roof_sheets.hpp"
 
-#include "analysis/roof.hpp"
 #include "analysis/trusswiz.hpp"
 #include "base/format.hpp"
 #include "drawing/draw_helpers.hpp"
@@ -244,11 +243,13 @@ double typical_truss_scale(double length_mm, double height_mm) {
 }
 
 void draw_roof_plan(DrawingBuild& b) {
+    if (b.project.roof && b.project.roof->enabled) draw_roof_sheets(b, generate_roof(b.project, *b.project.roof));
+}
+
+void draw_roof_sheets(DrawingBuild& b, const RoofResult& r) {
     const Project& p = b.project;
-    if (!p.roof || !p.roof->enabled) return;
+    if (!p.roof || !p.roof->enabled || !(r.span > 0.0)) return;
     const RoofDef& def = *p.roof;
-    const RoofResult r = generate_roof(p, def);
-    if (!(r.span > 0.0)) return;
     std::vector<std::size_t> ring = top_ring_beams(p).second;
     std::erase_if(ring, [&](std::size_t f) { return f >= p.frames.size() || p.frames[f].i >= p.joints.size() || p.frames[f].j >= p.joints.size(); });
     draw_plan_sheet(b, def, r, ring);
