@@ -4,6 +4,7 @@
 #include "drawing/sheet_frame.hpp"
 
 #include "fixtures/drawing_fixture.hpp"
+#include "sheet_probe.hpp"
 #include "ezdxf_reader.hpp"
 #include "sheet_prims.hpp"
 
@@ -176,6 +177,25 @@ TEST(LevelPlans, TheTwoStoreyFrame) {
     const Prim* mark = text_at(s, levels[0], "EL. +3.50 (Lantai 2)");
     ASSERT_TRUE(mark);
     EXPECT_NEAR(mark->x, sh.x + 35 * sh.scale + 3 * sh.scale, 1e-6);  // the attribute 3 mm right of the insert
+
+    // a member with a type is labelled with the type's name; without design results there are
+    // section names only and no slab labels
+    DesignResults typed = f.d;
+    typed.types.columns.push_back(ColumnType{});
+    typed.types.columns.back().name = "K1", typed.types.columns.back().members = {0};
+    typed.types.beams.push_back(BeamType{});
+    typed.types.beams.back().name = "B1", typed.types.beams.back().members = {18};
+    const SheetRun run(f.p, &typed, draw_level_plans);
+    const auto all = run.texts("S-LABEL");
+    EXPECT_EQ(count(all, "K1"), 1u);  // the column below level 2 only
+    EXPECT_EQ(count(all, "K 400×400"), 17u);
+    EXPECT_EQ(count(all, "B1 300×500"), 1u);
+    EXPECT_EQ(count(all, "B 300×500 300×500"), 23u);
+    const SheetRun bare(f.p, nullptr, draw_level_plans);
+    const auto names = bare.texts("S-LABEL");
+    EXPECT_EQ(count(names, "K 400×400"), 18u);
+    EXPECT_EQ(count(names, "B 300×500 300×500"), 24u);
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](const std::string& t) { return t.starts_with("PELAT"); }));
 }
 
 TEST(LevelPlans, WhichMembersEachLevelShows) {
