@@ -237,9 +237,9 @@ void draw_detail_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r,
 
 double typical_truss_scale(double length_mm, double height_mm) {
     const double room_w = k_truss_room_w * paper_size().width / 841.0;
-    for (double s : {20.0, 25.0, 50.0, 75.0, 100.0})
+    for (double s : {20.0, 25.0, 50.0, 75.0, 100.0, 150.0, 200.0, 250.0, 300.0, 400.0, 500.0})
         if (length_mm <= room_w * s && height_mm <= k_truss_room_h * s) return s;
-    return 150.0;
+    return 1000.0;
 }
 
 void draw_roof_plan(DrawingBuild& b) {

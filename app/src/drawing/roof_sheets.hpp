@@ -13,7 +13,8 @@ namespace tavik {
 
 // The scale of the typical truss of overall length (truss, overhangs and 2 m) and height above
 // its supports, model mm, on the current paper: the first of 20 … 150 at which it keeps to its
-// room on the sheet (520 paper-mm wide on A1, the same share of narrower papers), else 150.
+// room on the sheet (520 paper-mm wide on A1, the same share of narrower papers), coarser up
+// to 1:500 for a truss that 1:150 does not hold, else 1000.
 double typical_truss_scale(double length_mm, double height_mm);
 
 // The two roof sheets of the project's enabled roof from its framing r; nothing when the roof is
