@@ -79,6 +79,7 @@ TEST(FoundationPlan, TypesByKindAndSizes) {
     const auto table = texts_of(s, k, "S-TEXT");
     EXPECT_EQ(count(table, "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah"), 1u);
     EXPECT_EQ(count(table, footing_type_line(f.p, f.d, t, 2)), 1u);
+    EXPECT_EQ(audit(f.p, &f.d), "0");
 }
 
 TEST(FoundationPlan, PilesAndCombinedFootings) {

@@ -2,6 +2,7 @@
 // read from the preview; the DXF read back by ezdxf.
 #include "drawing/drawing_pdf.hpp"
 #include "drawing/drawprev.hpp"
+#include "drawing/dxf.hpp"
 #include "drawing/roof_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 
@@ -201,6 +202,7 @@ namespace {
 RoofSheets sheets_of(const Project& p, const RoofResult& r) {
     DrawingBuild b = start_drawing_build(DrawingInput{p, nullptr, nullptr, {}});
     draw_roof_sheets(b, r);
+    if (EzdxfReader reader; reader.available()) EXPECT_EQ(reader.read(write_dxf_document(b.doc))["errors"], "0");
     RoofSheets out{make_drawing_set(std::move(b.doc))};
     EXPECT_EQ(out.s.sheets.size(), 2u);
     out.plan = 0, out.detail = 1;
