@@ -110,6 +110,19 @@ TEST(FoundationPlan, PilesAndCombinedFootings) {
         // outlines: the combined footing and the cap, four edges each
         EXPECT_EQ(prims_of(s, k, "S-FOUND", PrimKind::Line).size(), 8u);
     }
+    // a cap 1800 along x and 1200 along y, its record holding them as L and B: drawn 1800 wide
+    FoundationDesign& cap = f.d.foundations[2];
+    cap.b_mm = 1200, cap.l_mm = 1800, cap.pile_cap->b_mm = 1800, cap.pile_cap->l_mm = 1200;
+    const DrawingSet s = preview_of(f.p, &f.d);
+    const auto edges = prims_of(s, foundation_sheet(s), "S-FOUND", PrimKind::Line);
+    ASSERT_EQ(edges.size(), 8u);
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (std::size_t e = 4; e < 8; ++e)
+        for (const auto& [x, y] : {std::pair{edges[e]->x1, edges[e]->y1}, std::pair{edges[e]->x2, edges[e]->y2}})
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    EXPECT_NEAR(x1 - x0, 1800, 1e-6);
+    EXPECT_NEAR(y1 - y0, 1200, 1e-6);
+    EXPECT_TRUE(text_from(s, foundation_sheet(s), "PC1: pile cap 1800 x 1200 x 400 mm, 2 tiang"));
     EXPECT_EQ(audit(f.p, &f.d), "0");
 }
 
