@@ -1,6 +1,5 @@
 #include "drawing/roof_sheets.hpp"
 
-#include "analysis/roof.hpp"
 #include "analysis/trusswiz.hpp"
 #include "base/format.hpp"
 #include "drawing/draw_helpers.hpp"
@@ -238,17 +237,19 @@ void draw_detail_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r,
 
 double typical_truss_scale(double length_mm, double height_mm) {
     const double room_w = k_truss_room_w * paper_size().width / 841.0;
-    for (double s : {20.0, 25.0, 50.0, 75.0, 100.0})
+    for (double s : {20.0, 25.0, 50.0, 75.0, 100.0, 150.0, 200.0, 250.0, 300.0, 400.0, 500.0})
         if (length_mm <= room_w * s && height_mm <= k_truss_room_h * s) return s;
-    return 150.0;
+    return 1000.0;
 }
 
 void draw_roof_plan(DrawingBuild& b) {
+    if (b.project.roof && b.project.roof->enabled) draw_roof_sheets(b, generate_roof(b.project, *b.project.roof));
+}
+
+void draw_roof_sheets(DrawingBuild& b, const RoofResult& r) {
     const Project& p = b.project;
-    if (!p.roof || !p.roof->enabled) return;
+    if (!p.roof || !p.roof->enabled || !(r.span > 0.0)) return;
     const RoofDef& def = *p.roof;
-    const RoofResult r = generate_roof(p, def);
-    if (!(r.span > 0.0)) return;
     std::vector<std::size_t> ring = top_ring_beams(p).second;
     std::erase_if(ring, [&](std::size_t f) { return f >= p.frames.size() || p.frames[f].i >= p.joints.size() || p.frames[f].j >= p.joints.size(); });
     draw_plan_sheet(b, def, r, ring);

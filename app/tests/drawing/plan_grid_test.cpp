@@ -161,6 +161,10 @@ TEST(PlanGrid, YChainRunsRightOfThePlan) {
     const auto circles = on_layer(g.doc, "S-BUBBLE", PrimKind::Circle);
     ASSERT_EQ(circles.size(), 2u * 2 + 3u * 2);  // two X lines, three Y lines
     EXPECT_DOUBLE_EQ(circles[0]->cy, bottom + 10000 + 23 * 50);  // X line 1 at the top first
+
+    EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    EXPECT_EQ(read_grid(reader, g.doc)["errors"], "0");
 }
 
 TEST(PlanGrid, BubblesAndLineEndsBeyondTheExtentsAtEveryScale) {
@@ -213,4 +217,10 @@ TEST(PlanGrid, AuxiliaryGridLabels) {
     EXPECT_NEAR(t[1]->height, 250, 1e-9);
     // the grid's lines: two along direction 1 and three across it, plus the 28-point row's lines
     EXPECT_FALSE(on_layer(g.doc, "S-GRID", PrimKind::Line).empty());
+
+    EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    auto out = reader.read(write_dxf_document(g.doc), "print('polylines', len(doc.modelspace().query('LWPOLYLINE[layer==\"S-GRID\"]')))\n");
+    EXPECT_EQ(out["errors"], "0");
+    EXPECT_NE(out["polylines"], "0");
 }

@@ -4,6 +4,7 @@
 #include "drawing/sheet_frame.hpp"
 
 #include "fixtures/drawing_fixture.hpp"
+#include "sheet_probe.hpp"
 #include "ezdxf_reader.hpp"
 #include "sheet_prims.hpp"
 
@@ -78,6 +79,7 @@ TEST(FoundationPlan, TypesByKindAndSizes) {
     const auto table = texts_of(s, k, "S-TEXT");
     EXPECT_EQ(count(table, "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah"), 1u);
     EXPECT_EQ(count(table, footing_type_line(f.p, f.d, t, 2)), 1u);
+    EXPECT_EQ(audit(f.p, &f.d), "0");
 }
 
 TEST(FoundationPlan, PilesAndCombinedFootings) {
@@ -108,6 +110,19 @@ TEST(FoundationPlan, PilesAndCombinedFootings) {
         // outlines: the combined footing and the cap, four edges each
         EXPECT_EQ(prims_of(s, k, "S-FOUND", PrimKind::Line).size(), 8u);
     }
+    // a cap 1800 along x and 1200 along y, its record holding them as L and B: drawn 1800 wide
+    FoundationDesign& cap = f.d.foundations[2];
+    cap.b_mm = 1200, cap.l_mm = 1800, cap.pile_cap->b_mm = 1800, cap.pile_cap->l_mm = 1200;
+    const DrawingSet s = preview_of(f.p, &f.d);
+    const auto edges = prims_of(s, foundation_sheet(s), "S-FOUND", PrimKind::Line);
+    ASSERT_EQ(edges.size(), 8u);
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (std::size_t e = 4; e < 8; ++e)
+        for (const auto& [x, y] : {std::pair{edges[e]->x1, edges[e]->y1}, std::pair{edges[e]->x2, edges[e]->y2}})
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    EXPECT_NEAR(x1 - x0, 1800, 1e-6);
+    EXPECT_NEAR(y1 - y0, 1200, 1e-6);
+    EXPECT_TRUE(text_from(s, foundation_sheet(s), "PC1: pile cap 1800 x 1200 x 400 mm, 2 tiang"));
     EXPECT_EQ(audit(f.p, &f.d), "0");
 }
 
@@ -176,6 +191,25 @@ TEST(LevelPlans, TheTwoStoreyFrame) {
     const Prim* mark = text_at(s, levels[0], "EL. +3.50 (Lantai 2)");
     ASSERT_TRUE(mark);
     EXPECT_NEAR(mark->x, sh.x + 35 * sh.scale + 3 * sh.scale, 1e-6);  // the attribute 3 mm right of the insert
+
+    // a member with a type is labelled with the type's name; without design results there are
+    // section names only and no slab labels
+    DesignResults typed = f.d;
+    typed.types.columns.push_back(ColumnType{});
+    typed.types.columns.back().name = "K1", typed.types.columns.back().members = {0};
+    typed.types.beams.push_back(BeamType{});
+    typed.types.beams.back().name = "B1", typed.types.beams.back().members = {18};
+    const SheetRun run(f.p, &typed, draw_level_plans);
+    const auto all = run.texts("S-LABEL");
+    EXPECT_EQ(count(all, "K1"), 1u);  // the column below level 2 only
+    EXPECT_EQ(count(all, "K 400×400"), 17u);
+    EXPECT_EQ(count(all, "B1 300×500"), 1u);
+    EXPECT_EQ(count(all, "B 300×500 300×500"), 23u);
+    const SheetRun bare(f.p, nullptr, draw_level_plans);
+    const auto names = bare.texts("S-LABEL");
+    EXPECT_EQ(count(names, "K 400×400"), 18u);
+    EXPECT_EQ(count(names, "B 300×500 300×500"), 24u);
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](const std::string& t) { return t.starts_with("PELAT"); }));
 }
 
 TEST(LevelPlans, WhichMembersEachLevelShows) {

@@ -106,6 +106,8 @@ TEST(PortalElevations, WhichLinesAndSheets) {
     EXPECT_TRUE(text_at(b, one[0], "+2.00 Lantai 2"));
     EXPECT_TRUE(prims_of(b, one[0], "S-BEAM", PrimKind::Line).empty());
     EXPECT_TRUE(prims_of(b, one[0], "S-COLUMN", PrimKind::Line).empty());
+    if (EzdxfReader reader; reader.available())
+        for (const Project& q : {p, brace}) EXPECT_EQ(reader.read(build_drawing_set(DrawingInput{q, nullptr, nullptr, {}}).dxf)["errors"], "0");
 
     // one level, or no frames: no portal sheet
     Project flat = p;

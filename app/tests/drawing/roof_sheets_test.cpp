@@ -1,6 +1,8 @@
 // The roof plan and the typical truss detail of an enabled roof on a rectangle of ring beams,
 // read from the preview; the DXF read back by ezdxf.
 #include "drawing/drawing_pdf.hpp"
+#include "drawing/drawprev.hpp"
+#include "drawing/dxf.hpp"
 #include "drawing/roof_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 
@@ -139,6 +141,8 @@ TEST(RoofPlan, TypicalTrussScaleOnEachPaper) {
     const Case cases[] = {
         {0, 10400, 0, 20},   {0, 10401, 0, 25},  {0, 26000, 0, 50},     {0, 39000, 0, 75}, {0, 52000, 0, 100},
         {0, 52001, 0, 150},  {0, 10000, 3000, 50},  // 3000 > 108.5 · 25: the height above the supports decides
+        {0, 78000, 0, 150},  {0, 78001, 0, 200},  // 520 · 150 = 78000: a longer truss goes on at 1:200
+        {1, 39200, 0, 200},  // A3: 259.7 · 150 = 38954 < 39200 (a 36 m span with 0.6 m overhangs)
         {1, 23200, 0, 100},  // A3: 520 · 420 / 841 = 259.7 mm, 23200 / 259.7 = 89.3
         {2, 23200, 0, 75},   // A2: 367.3 mm, 23200 / 367.3 = 63.2
     };
@@ -189,5 +193,90 @@ TEST(RoofPlan, TypicalTrussStaysOnA3) {
     for (const Project& p : {roofed(24, 20, 0, 3.0, 1), roofed(10, 6, 1, 2.5)}) {
         const DrawingSetResult d = build_drawing_set(DrawingInput{p, nullptr, nullptr, {}});
         EXPECT_EQ(reader.read(d.dxf)["errors"], "0");
+    }
+}
+
+namespace {
+
+// The two roof sheets drawn from a framing record edited by hand.
+RoofSheets sheets_of(const Project& p, const RoofResult& r) {
+    DrawingBuild b = start_drawing_build(DrawingInput{p, nullptr, nullptr, {}});
+    draw_roof_sheets(b, r);
+    if (EzdxfReader reader; reader.available()) EXPECT_EQ(reader.read(write_dxf_document(b.doc))["errors"], "0");
+    RoofSheets out{make_drawing_set(std::move(b.doc))};
+    EXPECT_EQ(out.s.sheets.size(), 2u);
+    out.plan = 0, out.detail = 1;
+    return out;
+}
+
+}  // namespace
+
+TEST(RoofPlan, OneTrussHasNoSpacingDimension) {
+    const Project p = roofed(10, 6, 0, 10);
+    RoofResult r = generate_roof(p, *p.roof);
+    ASSERT_EQ(r.truss_count, 2u);
+    r.truss_count = 1;
+    const RoofSheets one = sheets_of(p, r);
+    EXPECT_EQ(count(texts_of(one.s, one.plan, "S-LABEL"), "KK"), 1u);
+    EXPECT_TRUE(spacing_dims(one.s, one.plan).empty());
+    EXPECT_EQ(prims_of(one.s, one.plan, "S-DIM", PrimKind::Text).size(), 2u);  // the grid's two bays only
+    r.span = 0;
+    DrawingBuild none = start_drawing_build(DrawingInput{p, nullptr, nullptr, {}});
+    draw_roof_sheets(none, r);
+    EXPECT_TRUE(none.doc.sheets.empty());
+}
+
+TEST(RoofPlan, AnchorNotesAndReactionTable) {
+    const Project p = roofed(10, 6, 0, 2.5);
+    RoofResult r = generate_roof(p, *p.roof);
+    RoofSupportRow row;
+    row.x = 2.5, row.y = 6, row.dead = 3.456, row.live = 1.2, row.rain = 0.4;
+    row.wx_vertical = -2.5, row.wy_vertical = -1.25, row.wx_horizontal = -1.234, row.wy_horizontal = 0.5;
+    row.uplift = -0.3896;
+    struct Case {
+        std::size_t rows;
+        std::vector<std::string> notes;  // compression, uplift, horizontal wind
+        std::size_t printed;
+        std::string more;
+    };
+    // on A1 the header is at yh = (594 − 115 − 7) s = 472 s; ⌊(472 − 95) / 4.5⌋ = 83 rows printed
+    const Case cases[] = {
+        {0,
+         {"Reaksi tekan maks D + Lr/R = 0.00 kN", "Tidak ada gaya angkat neto (0,9D + W >= 0)",
+          "Gaya horizontal angin maks = 0.00 kN"},
+         0,
+         ""},
+        // 3.456 + max(1.2, 0.4) = 4.656; |−0.3896|; max(|−1.234|, |0.5|)
+        {85,
+         {"Reaksi tekan maks D + Lr/R = 4.66 kN", "Gaya angkat rencana 0,9D + W = 0.39 kN", "Gaya horizontal angin maks = 1.23 kN"},
+         83,
+         "... 2 tumpuan lain: lihat laporan bab 4.1a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        r.supports.assign(c.rows, row);
+        const RoofSheets d = sheets_of(p, r);
+        const auto notes = texts_of(d.s, d.detail, "R-TEXT");
+        for (const std::string& n : c.notes) EXPECT_EQ(count(notes, n), 1u) << n;
+        const double sc = d.s.sheets[d.detail].scale;
+        ASSERT_TRUE(text_at(d.s, d.detail, "REAKSI TUMPUAN KUDA-KUDA (kN, + ke bawah)"));
+        const Prim* head = text_at(d.s, d.detail, "0,9D+W");
+        const Prim* first = text_at(d.s, d.detail, "x");
+        ASSERT_TRUE(head && first);
+        EXPECT_NEAR(head->x - first->x, 120 * sc, 1e-6);
+        // the rows: the texts right of the table's left edge below its header
+        std::vector<const Prim*> cells;
+        for (const Prim* q : prims_of(d.s, d.detail, "S-TEXT", PrimKind::Text))
+            if (q->y < head->y - 1e-6 && q->x >= first->x - 1e-6) cells.push_back(q);
+        const std::size_t more = c.more.empty() ? 0 : 1;
+        ASSERT_EQ(cells.size(), 7 * c.printed + more);
+        if (c.printed > 0) {
+            std::vector<std::string> row1;
+            for (std::size_t k = 0; k < 7; ++k) row1.push_back(cells[k]->text);
+            EXPECT_EQ(row1, (std::vector<std::string>{"2.50", "6.00", "3.46", "1.20", "0.40", "-2.50/-1.25", "-0.39"}));
+            EXPECT_NEAR(head->y - cells[0]->y, 4.5 * sc, 1e-6);
+            EXPECT_NEAR(cells[7 * c.printed - 1]->y - cells.back()->y, 5 * sc, 1e-6);  // the rest 5 s below the last row
+            EXPECT_EQ(cells.back()->text, c.more);
+        }
     }
 }
