@@ -252,6 +252,28 @@ TEST(BeamElevations, OneBeamBetweenTwoColumns) {
     EXPECT_TRUE(undesigned.doc.sheets.empty());
 }
 
+TEST(BeamElevations, HookLegWithinTheBeamDepth) {
+    // the leg is min(hook_length, h − 2c) and not below 0: c = 40 + 10 + 8 = 58, 12·16 = 192
+    struct Case {
+        double h, leg;
+    };
+    for (const Case& c : {Case{500, 192}, Case{300, 300 - 116}, Case{100, 0}}) {
+        SCOPED_TRACE(c.h);
+        Sheets s = one_beam(5.0);
+        s.p.sections[1] = rect_section("B", 0, 300, c.h);
+        s.d.beams[0].h = c.h;
+        DrawingBuild b = s.start();
+        ASSERT_EQ(b.beam_layouts.size(), 1u);
+        EXPECT_EQ(b.beam_layouts[0].hook_length, 192.0);
+        draw_beam_elevations(b);
+        const auto polys = on_layer<ent::LwPolyline>(b.doc, "R-BAR");
+        ASSERT_EQ(polys.size(), 1u);
+        ASSERT_EQ(polys[0]->points.size(), 4u);
+        EXPECT_NEAR(polys[0]->points[1][1] - polys[0]->points[0][1], c.leg, 1e-9);
+        EXPECT_NEAR(polys[0]->points[2][1] - polys[0]->points[3][1], c.leg, 1e-9);
+    }
+}
+
 TEST(BeamElevations, ShortSpans) {
     // columns 1.6 m apart: clear span 1200 < 2 × 2h = 2000, so each dense zone is 600 long. With
     // s 100: a + 50 … a + 550 (6), no midspan stirrup (a + 650 ≥ b − 600), b − 600 … b − 100 (6)
@@ -489,6 +511,31 @@ TEST(ColumnTable, HookLengths) {
     }
 }
 
+TEST(ColumnTable, LegsAndTieLines) {
+    // legs below 3 print 2; without lo one tie line with the spacing outside lo (1.5 × 100)
+    struct Case {
+        std::uint32_t u, v;
+        double lo;
+        const char* first;
+        const char* second;  // the line below it, none without lo
+    };
+    for (const Case& c : {Case{0, 2, 500, "Sengkang di lo: %%c10-100  (2 x 2 kaki)", "Sengkang luar lo: %%c10-150   lo = 500 mm"},
+                          Case{3, 0, 500, "Sengkang di lo: %%c10-100  (3 x 2 kaki)", "Sengkang luar lo: %%c10-150   lo = 500 mm"},
+                          Case{2, 3, 0, "Sengkang %%c10-150  (2 x 3 kaki)", nullptr}}) {
+        SCOPED_TRACE(c.first);
+        Sheets s = column_stack(1, 1);
+        s.d.columns[0].legs_u = c.u, s.d.columns[0].legs_v = c.v;
+        s.d.types.columns[0].lo = c.lo;
+        DrawingBuild b = s.start();
+        draw_column_table(b);
+        const ent::Text* first = text_starting(b.doc, "Sengkang ");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->text, c.first);
+        EXPECT_EQ(count_texts(b.doc, "Sengkang luar lo"), c.second ? 1u : 0u);
+        if (c.second) EXPECT_EQ(text_starting(b.doc, "Sengkang luar lo")->text, c.second);
+    }
+}
+
 TEST(ColumnJointSheet, LapLengths) {
     // ld = max(db·fy / (k·√fc'), 300), lap 1.3·ld; fy 420, √25 = 5
     struct Case {
@@ -583,6 +630,11 @@ TEST(ColumnJointSheet, ZeroSpacingsAndHugeCountsEnd) {
     std::size_t ties = 0;
     for (const ent::Line* l : on_layer<ent::Line>(b.doc, "R-STIRRUP")) ties += std::abs(l->x2 - l->x1 - (400 - 80)) < 1e-9;
     EXPECT_EQ(ties, 2 * 59u);  // the elevation's ties of both types (3000 − 75) / 50 + 1
+    // K1's top joint holds the 500 deep beam: hn = 3000 − 500; K2's none: hb 400
+    std::vector<std::string> hn;
+    for (const CadEntity& e : b.doc.entities)
+        if (const auto* d = std::get_if<ent::Dimension>(&e.entity); d && d->text.starts_with("hn")) hn.push_back(d->text);
+    EXPECT_EQ(hn, (std::vector<std::string>{"hn = 2500", "hn = 2600"}));
     if (EzdxfReader().available()) {
         EXPECT_NE(dxf_text_at(b.doc, "KOLOM K2"), "none");
     }
