@@ -317,6 +317,11 @@ TEST(BeamElevations, SheetsTitlesAndLevels) {
     draw_beam_elevations(b);
     EXPECT_EQ(sheet_titles(b.doc),
               (std::vector<std::string>{"S-01 BALOK MEMANJANG PER AS (1)", "S-02 BALOK MEMANJANG PER AS (2)"}));
+    // nine lines on the first sheet, the other three on the second
+    std::vector<std::size_t> per_sheet(2, 0);
+    for (const ent::Text* t : on_layer<ent::Text>(b.doc, "S-TITLE"))
+        if (t->text.find("  (EL. ") != std::string::npos) ++per_sheet.at(sheet_of(b.doc, t->x));
+    EXPECT_EQ(per_sheet, (std::vector<std::size_t>{9, 3}));
     const auto lines = beam_lines(s.p, s.d, b.levels);
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_TRUE(lines[0].title.starts_with("SLOOF AS ")) << lines[0].title;
@@ -431,6 +436,11 @@ TEST(BeamDetails, NumberedSheetsPapersAndNoRoom) {
         EXPECT_EQ(count_texts(b.doc, c.scale), 2 * c.layouts);
         EXPECT_EQ(count_texts(b.doc, "DAFTAR BESI BALOK"), c.list ? c.titles.size() : 0u);
         EXPECT_EQ(count_texts(b.doc, "Daftar besi balok lembar ini ("), c.list ? 0u : c.titles.size());
+        // four beams a sheet, the rest on the last
+        std::vector<std::size_t> beams(c.titles.size(), 0);
+        for (const ent::Text* t : texts(b.doc))
+            if (t->text.starts_with("BALOK B1  ")) ++beams.at(sheet_of(b.doc, t->x));
+        EXPECT_EQ(beams, (c.layouts == 5 ? std::vector<std::size_t>{4, 1} : std::vector<std::size_t>{1}));
     }
     set_current_paper(0);
 }
