@@ -3,13 +3,18 @@
 // notified status.
 #include "app/detailing_export.hpp"
 
+#include "app/menus.hpp"
+#include "app/ribbons.hpp"
+
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/drawing_fixture.hpp"
 #include "platform/platform.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -119,4 +124,28 @@ TEST(DetailingExport, ReplacesTheOldFileWholeOrNotAtAll) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(texts[0].starts_with("Gagal menyimpan: ")) << texts[0];
     EXPECT_TRUE(file_text(g_target).ends_with("0\nEOF\n"));
+}
+
+TEST(DetailingExport, FromTheFileMenuAndTheRibbon) {
+    Sandbox box;
+    DrawnFrame f = two_by_two_frame();
+    const fs::path dxf = box.path() / "detail.dxf";
+    const auto saved_by = [&](const std::function<void(App&)>& run) {
+        App app = app_with(f.p);
+        app.results.design = f.d;
+        FakeSave save(dxf);
+        run(app);
+        return save.name;
+    };
+    const auto menu = std::find_if(file_menu_entries().begin(), file_menu_entries().end(),
+                                   [](const MenuEntry& e) { return std::string_view(e.label_en) == "Export element detailing (DXF)"; });
+    ASSERT_NE(menu, file_menu_entries().end());
+    EXPECT_EQ(saved_by([&](App& a) { run_menu_entry(a, *menu); }), "Detailing.dxf");
+    const Command* button = nullptr;
+    for (const WorkflowTab t : k_workflow_tabs)
+        for (const RibbonGroup& g : ribbon_groups(t))
+            for (const Command& c : g.commands)
+                if (std::string_view(c.label_en) == "Detail DXF") button = &c;
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(saved_by([&](App& a) { run_command(a, *button); }), "Detailing.dxf");
 }
