@@ -507,6 +507,22 @@ TEST(ColumnTable, CardsRowsAndTexts) {
     }
 }
 
+TEST(ColumnTable, ContinuationSheet) {
+    // rows at 4690 and 2590; the third at 2590 − 2100 = 490 fails 490 − 200 − 500 < 750, so the
+    // seventh card starts sheet (2) at its first card; the closing note on that sheet only
+    Sheets s = column_stack(1, 7);
+    DrawingBuild b = s.start();
+    draw_column_table(b);
+    EXPECT_EQ(sheet_titles(b.doc), (std::vector<std::string>{"S-01 TABEL PENULANGAN KOLOM", "S-02 TABEL PENULANGAN KOLOM (2)"}));
+    const ent::Text* seventh = text_starting(b.doc, "KOLOM K7");
+    ASSERT_NE(seventh, nullptr);
+    EXPECT_DOUBLE_EQ(seventh->x, b.doc.sheets[1].x + 250 + 800);
+    EXPECT_DOUBLE_EQ(seventh->y, 4690 + 200 + 200);
+    EXPECT_EQ(sheet_of(b.doc, text_starting(b.doc, "KOLOM K6")->x), 0u);
+    EXPECT_EQ(count_texts(b.doc, "Sengkang tertutup dengan kait 135"), 1u);
+    EXPECT_EQ(sheet_of(b.doc, text_starting(b.doc, "Sengkang tertutup dengan kait 135")->x), 1u);
+}
+
 TEST(ColumnTable, HookLengths) {
     // 0.7 × max(6·Øt, 75): Øt 10 gives 52.5, Øt 13 gives 0.7 × 78 = 54.6
     for (const auto& [tie, hook] : {std::pair{10.0, 52.5}, std::pair{13.0, 54.6}}) {
