@@ -617,6 +617,44 @@ TEST(ColumnJointSheet, PapersScalesAndTexts) {
     set_current_paper(0);
 }
 
+TEST(ColumnJointSheet, JointPlanBeams) {
+    // K1's top joint holds one 300 wide beam along +x with one top bar. A1 1:25: xL = x0 + 625,
+    // the elevation at xL + 2500, then x = xL + 2500 + 400 + 3800; C = (x + 1200, y0 + 0.55·3000)
+    // with y0 = 1875 + 2500. The beam sides stand 2.5·300/2 = 375 off the axis from the column
+    // face 2.5·400/2 = 500 out to 2200; the single bar runs on the axis from the far face to 2100.
+    Sheets s = column_stack(1, 1);
+    s.p.sections.push_back(rect_section("B 300×500", 0, 300, 500));
+    const std::size_t end = joint(s.p, 5, 0, 3.0);
+    frame(s.p, 1, end, 1);
+    BeamDesign bd;
+    bd.frame = s.p.frames.size() - 1, bd.section = 1, bd.b = 300, bd.h = 500, bd.bar_d = 16, bd.stirrup_d = 10;
+    bd.zones.resize(3);
+    bd.zones[0].n_top = 1;
+    s.d.beams.push_back(bd);
+    DrawingBuild b = s.start();
+    draw_column_joint_sheet(b);
+    const double cx = b.doc.sheets[0].x + 625 + 2500 + 4200 + 1200, cy = 1875 + 2500 + 1650;
+    const ent::Text* plan = text_starting(b.doc, "DENAH HBK");
+    ASSERT_NE(plan, nullptr);
+    EXPECT_DOUBLE_EQ(plan->x, cx);
+    EXPECT_DOUBLE_EQ(plan->y, cy + 2450);
+    std::vector<std::array<double, 4>> sides, bars;
+    for (const ent::Line* l : on_layer<ent::Line>(b.doc, "R-CONC"))
+        if (l->x1 > cx) sides.push_back({l->x1 - cx, l->y1 - cy, l->x2 - cx, l->y2 - cy});
+    for (const ent::Line* l : on_layer<ent::Line>(b.doc, "R-BAR"))
+        if (l->x2 > cx + 1000) bars.push_back({l->x1 - cx, l->y1 - cy, l->x2 - cx, l->y2 - cy});
+    const auto near = [](const std::array<double, 4>& a, const std::array<double, 4>& e) {
+        for (std::size_t k = 0; k < 4; ++k)
+            if (std::abs(a[k] - e[k]) > 1e-9) return false;
+        return true;
+    };
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_TRUE(near(sides[0], {500, -375, 2200, -375}));
+    EXPECT_TRUE(near(sides[1], {500, 375, 2200, 375}));
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_TRUE(near(bars[0], {-500, 0, 2100, 0}));
+}
+
 TEST(ColumnJointSheet, ZeroSpacingsAndHugeCountsEnd) {
     // a check-mode column design keeps a typed tie spacing of 0, a beam stirrup spacing can be 0:
     // every sheet is drawn with 50 mm in their place and the build ends; a count a file may hold
