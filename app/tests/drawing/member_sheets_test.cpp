@@ -688,7 +688,7 @@ TEST(ColumnJointSheet, ZeroSpacingsAndHugeCountsEnd) {
     const std::size_t circles = run.get();
     EXPECT_GT(circles, 1000u);
     EXPECT_LT(circles, 3100u);  // 1000 each in the column card, the table's top row and the support section
-    // the column storey of 3000 − 400 at 50 mm: y0 + 50 … below y_top − 25, 59 ties
+    // the 3000 mm storey at 50 mm, through the joint: y0 + 50 … below y_top − 25, 59 ties
     DrawingBuild b = s.start();
     draw_column_joint_sheet(b);
     std::size_t ties = 0;
