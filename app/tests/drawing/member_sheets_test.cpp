@@ -518,6 +518,9 @@ TEST(ColumnTable, ContinuationSheet) {
     ASSERT_NE(seventh, nullptr);
     EXPECT_DOUBLE_EQ(seventh->x, b.doc.sheets[1].x + 250 + 800);
     EXPECT_DOUBLE_EQ(seventh->y, 4690 + 200 + 200);
+    if (EzdxfReader().available()) {
+        EXPECT_EQ(dxf_text_at(b.doc, "KOLOM K7"), at(seventh->x, seventh->y));
+    }
     EXPECT_EQ(sheet_of(b.doc, text_starting(b.doc, "KOLOM K6")->x), 0u);
     EXPECT_EQ(count_texts(b.doc, "Sengkang tertutup dengan kait 135"), 1u);
     EXPECT_EQ(sheet_of(b.doc, text_starting(b.doc, "Sengkang tertutup dengan kait 135")->x), 1u);
@@ -559,6 +562,10 @@ TEST(ColumnTable, LegsAndTieLines) {
         EXPECT_EQ(first->text, c.first);
         EXPECT_EQ(count_texts(b.doc, "Sengkang luar lo"), c.second ? 1u : 0u);
         if (c.second) EXPECT_EQ(text_starting(b.doc, "Sengkang luar lo")->text, c.second);
+        // 210 below the section bottom (4690 − 200)
+        if (EzdxfReader().available()) {
+            EXPECT_EQ(dxf_text_at(b.doc, c.first), at(b.doc.sheets[0].x + 250 + 800, 4690 - 200 - 210));
+        }
     }
 }
 
@@ -638,6 +645,9 @@ TEST(ColumnJointSheet, JointPlanBeams) {
     ASSERT_NE(plan, nullptr);
     EXPECT_DOUBLE_EQ(plan->x, cx);
     EXPECT_DOUBLE_EQ(plan->y, cy + 2450);
+    if (EzdxfReader().available()) {
+        EXPECT_EQ(dxf_text_at(b.doc, "DENAH HBK"), at(cx, cy + 2450));
+    }
     std::vector<std::array<double, 4>> sides, bars;
     for (const ent::Line* l : on_layer<ent::Line>(b.doc, "R-CONC"))
         if (l->x1 > cx) sides.push_back({l->x1 - cx, l->y1 - cy, l->x2 - cx, l->y2 - cy});
