@@ -142,6 +142,35 @@ TEST(DetailingDxf, BlocksColumnsAndWideBeams) {
     }
 }
 
+TEST(DetailingDxf, ColumnHoopBarsAndCrossties) {
+    EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    Project p = new_project();
+    p.design.cover_column = 40;
+    DesignResults d;
+    d.columns = {column(0, 400, 600), column(1, 400, 400)};
+    d.columns[0].n_bars = 8, d.columns[0].crossties_u = {0}, d.columns[0].crossties_v = {0};
+    auto out = reader.read(export_detailing_dxf(p, d),
+                           std::string(k_helpers) +
+                               "print('hoop', box('R-STIRRUP', 3000, 5000, -400, 400))\n"
+                               "print('ties', ' '.join('%g,%g-%g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y)\n"
+                               "      for e in msp.query('LINE') if e.dxf.layer == 'R-STIRRUP'\n"
+                               "      and all(abs(q.x - 4000) < 160 and abs(q.y) < 260 for q in (e.dxf.start, e.dxf.end))))\n"
+                               "print('bars', circles(3000, 5000, -400, 400))\n"
+                               "print('corners', circles(3000, 5000, -1800, -800))\n");
+    EXPECT_EQ(out["errors"], "0") << out["error"];
+    // no beams: centred at (4000, 0); the hoop inset by the 40 cover; c = 40 + 10 + 9.5 = 59.5
+    EXPECT_EQ(out["hoop"], "3840 -260 4160 260");
+    // inside the hoop: one horizontal tie across b − 2c at y 0, one vertical across h − 2c at x 0
+    EXPECT_EQ(out["ties"], "3859.5,0-4140.5,0 4000,-240.5-4000,240.5");
+    // eight bars: corners at (±140.5, ±240.5); of the other four, round(2 · 481/762) = 1 pair on
+    // the long faces at mid-depth and one pair on the short faces at mid-width
+    EXPECT_EQ(out["bars"], "(3859.5,-240.5,9.5) (3859.5,240.5,9.5) (4140.5,240.5,9.5) (4140.5,-240.5,9.5) "
+                           "(3859.5,0,9.5) (4140.5,0,9.5) (4000,-240.5,9.5) (4000,240.5,9.5)");
+    // the second column 600 + 700 lower, its four bars at the corners only
+    EXPECT_EQ(out["corners"], "(3859.5,-1440.5,9.5) (3859.5,-1159.5,9.5) (4140.5,-1159.5,9.5) (4140.5,-1440.5,9.5)");
+}
+
 TEST(DetailingDxf, NothingDesigned) {
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";

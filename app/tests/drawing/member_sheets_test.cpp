@@ -252,6 +252,28 @@ TEST(BeamElevations, OneBeamBetweenTwoColumns) {
     EXPECT_TRUE(undesigned.doc.sheets.empty());
 }
 
+TEST(BeamElevations, HookLegWithinTheBeamDepth) {
+    // the leg is min(hook_length, h − 2c) and not below 0: c = 40 + 10 + 8 = 58, 12·16 = 192
+    struct Case {
+        double h, leg;
+    };
+    for (const Case& c : {Case{500, 192}, Case{300, 300 - 116}, Case{100, 0}}) {
+        SCOPED_TRACE(c.h);
+        Sheets s = one_beam(5.0);
+        s.p.sections[1] = rect_section("B", 0, 300, c.h);
+        s.d.beams[0].h = c.h;
+        DrawingBuild b = s.start();
+        ASSERT_EQ(b.beam_layouts.size(), 1u);
+        EXPECT_EQ(b.beam_layouts[0].hook_length, 192.0);
+        draw_beam_elevations(b);
+        const auto polys = on_layer<ent::LwPolyline>(b.doc, "R-BAR");
+        ASSERT_EQ(polys.size(), 1u);
+        ASSERT_EQ(polys[0]->points.size(), 4u);
+        EXPECT_NEAR(polys[0]->points[1][1] - polys[0]->points[0][1], c.leg, 1e-9);
+        EXPECT_NEAR(polys[0]->points[2][1] - polys[0]->points[3][1], c.leg, 1e-9);
+    }
+}
+
 TEST(BeamElevations, ShortSpans) {
     // columns 1.6 m apart: clear span 1200 < 2 × 2h = 2000, so each dense zone is 600 long. With
     // s 100: a + 50 … a + 550 (6), no midspan stirrup (a + 650 ≥ b − 600), b − 600 … b − 100 (6)
@@ -295,6 +317,11 @@ TEST(BeamElevations, SheetsTitlesAndLevels) {
     draw_beam_elevations(b);
     EXPECT_EQ(sheet_titles(b.doc),
               (std::vector<std::string>{"S-01 BALOK MEMANJANG PER AS (1)", "S-02 BALOK MEMANJANG PER AS (2)"}));
+    // nine lines on the first sheet, the other three on the second
+    std::vector<std::size_t> per_sheet(2, 0);
+    for (const ent::Text* t : on_layer<ent::Text>(b.doc, "S-TITLE"))
+        if (t->text.find("  (EL. ") != std::string::npos) ++per_sheet.at(sheet_of(b.doc, t->x));
+    EXPECT_EQ(per_sheet, (std::vector<std::size_t>{9, 3}));
     const auto lines = beam_lines(s.p, s.d, b.levels);
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_TRUE(lines[0].title.starts_with("SLOOF AS ")) << lines[0].title;
@@ -409,6 +436,11 @@ TEST(BeamDetails, NumberedSheetsPapersAndNoRoom) {
         EXPECT_EQ(count_texts(b.doc, c.scale), 2 * c.layouts);
         EXPECT_EQ(count_texts(b.doc, "DAFTAR BESI BALOK"), c.list ? c.titles.size() : 0u);
         EXPECT_EQ(count_texts(b.doc, "Daftar besi balok lembar ini ("), c.list ? 0u : c.titles.size());
+        // four beams a sheet, the rest on the last
+        std::vector<std::size_t> beams(c.titles.size(), 0);
+        for (const ent::Text* t : texts(b.doc))
+            if (t->text.starts_with("BALOK B1  ")) ++beams.at(sheet_of(b.doc, t->x));
+        EXPECT_EQ(beams, (c.layouts == 5 ? std::vector<std::size_t>{4, 1} : std::vector<std::size_t>{1}));
     }
     set_current_paper(0);
 }
@@ -475,6 +507,25 @@ TEST(ColumnTable, CardsRowsAndTexts) {
     }
 }
 
+TEST(ColumnTable, ContinuationSheet) {
+    // rows at 4690 and 2590; the third at 2590 − 2100 = 490 fails 490 − 200 − 500 < 750, so the
+    // seventh card starts sheet (2) at its first card; the closing note on that sheet only
+    Sheets s = column_stack(1, 7);
+    DrawingBuild b = s.start();
+    draw_column_table(b);
+    EXPECT_EQ(sheet_titles(b.doc), (std::vector<std::string>{"S-01 TABEL PENULANGAN KOLOM", "S-02 TABEL PENULANGAN KOLOM (2)"}));
+    const ent::Text* seventh = text_starting(b.doc, "KOLOM K7");
+    ASSERT_NE(seventh, nullptr);
+    EXPECT_DOUBLE_EQ(seventh->x, b.doc.sheets[1].x + 250 + 800);
+    EXPECT_DOUBLE_EQ(seventh->y, 4690 + 200 + 200);
+    if (EzdxfReader().available()) {
+        EXPECT_EQ(dxf_text_at(b.doc, "KOLOM K7"), at(seventh->x, seventh->y));
+    }
+    EXPECT_EQ(sheet_of(b.doc, text_starting(b.doc, "KOLOM K6")->x), 0u);
+    EXPECT_EQ(count_texts(b.doc, "Sengkang tertutup dengan kait 135"), 1u);
+    EXPECT_EQ(sheet_of(b.doc, text_starting(b.doc, "Sengkang tertutup dengan kait 135")->x), 1u);
+}
+
 TEST(ColumnTable, HookLengths) {
     // 0.7 × max(6·Øt, 75): Øt 10 gives 52.5, Øt 13 gives 0.7 × 78 = 54.6
     for (const auto& [tie, hook] : {std::pair{10.0, 52.5}, std::pair{13.0, 54.6}}) {
@@ -486,6 +537,35 @@ TEST(ColumnTable, HookLengths) {
         ASSERT_FALSE(lines.empty());
         EXPECT_NEAR(lines[0]->x2 - lines[0]->x1, hook, 1e-9);
         EXPECT_NEAR(lines[0]->y1 - lines[0]->y2, hook, 1e-9);
+    }
+}
+
+TEST(ColumnTable, LegsAndTieLines) {
+    // legs below 3 print 2; without lo one tie line with the spacing outside lo (1.5 × 100)
+    struct Case {
+        std::uint32_t u, v;
+        double lo;
+        const char* first;
+        const char* second;  // the line below it, none without lo
+    };
+    for (const Case& c : {Case{0, 2, 500, "Sengkang di lo: %%c10-100  (2 x 2 kaki)", "Sengkang luar lo: %%c10-150   lo = 500 mm"},
+                          Case{3, 0, 500, "Sengkang di lo: %%c10-100  (3 x 2 kaki)", "Sengkang luar lo: %%c10-150   lo = 500 mm"},
+                          Case{2, 3, 0, "Sengkang %%c10-150  (2 x 3 kaki)", nullptr}}) {
+        SCOPED_TRACE(c.first);
+        Sheets s = column_stack(1, 1);
+        s.d.columns[0].legs_u = c.u, s.d.columns[0].legs_v = c.v;
+        s.d.types.columns[0].lo = c.lo;
+        DrawingBuild b = s.start();
+        draw_column_table(b);
+        const ent::Text* first = text_starting(b.doc, "Sengkang ");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->text, c.first);
+        EXPECT_EQ(count_texts(b.doc, "Sengkang luar lo"), c.second ? 1u : 0u);
+        if (c.second) EXPECT_EQ(text_starting(b.doc, "Sengkang luar lo")->text, c.second);
+        // 210 below the section bottom (4690 − 200)
+        if (EzdxfReader().available()) {
+            EXPECT_EQ(dxf_text_at(b.doc, c.first), at(b.doc.sheets[0].x + 250 + 800, 4690 - 200 - 210));
+        }
     }
 }
 
@@ -544,6 +624,47 @@ TEST(ColumnJointSheet, PapersScalesAndTexts) {
     set_current_paper(0);
 }
 
+TEST(ColumnJointSheet, JointPlanBeams) {
+    // K1's top joint holds one 300 wide beam along +x with one top bar. A1 1:25: xL = x0 + 625,
+    // the elevation at xL + 2500, then x = xL + 2500 + 400 + 3800; C = (x + 1200, y0 + 0.55·3000)
+    // with y0 = 1875 + 2500. The beam sides stand 2.5·300/2 = 375 off the axis from the column
+    // face 2.5·400/2 = 500 out to 2200; the single bar runs on the axis from the far face to 2100.
+    Sheets s = column_stack(1, 1);
+    s.p.sections.push_back(rect_section("B 300×500", 0, 300, 500));
+    const std::size_t end = joint(s.p, 5, 0, 3.0);
+    frame(s.p, 1, end, 1);
+    BeamDesign bd;
+    bd.frame = s.p.frames.size() - 1, bd.section = 1, bd.b = 300, bd.h = 500, bd.bar_d = 16, bd.stirrup_d = 10;
+    bd.zones.resize(3);
+    bd.zones[0].n_top = 1;
+    s.d.beams.push_back(bd);
+    DrawingBuild b = s.start();
+    draw_column_joint_sheet(b);
+    const double cx = b.doc.sheets[0].x + 625 + 2500 + 4200 + 1200, cy = 1875 + 2500 + 1650;
+    const ent::Text* plan = text_starting(b.doc, "DENAH HBK");
+    ASSERT_NE(plan, nullptr);
+    EXPECT_DOUBLE_EQ(plan->x, cx);
+    EXPECT_DOUBLE_EQ(plan->y, cy + 2450);
+    if (EzdxfReader().available()) {
+        EXPECT_EQ(dxf_text_at(b.doc, "DENAH HBK"), at(cx, cy + 2450));
+    }
+    std::vector<std::array<double, 4>> sides, bars;
+    for (const ent::Line* l : on_layer<ent::Line>(b.doc, "R-CONC"))
+        if (l->x1 > cx) sides.push_back({l->x1 - cx, l->y1 - cy, l->x2 - cx, l->y2 - cy});
+    for (const ent::Line* l : on_layer<ent::Line>(b.doc, "R-BAR"))
+        if (l->x2 > cx + 1000) bars.push_back({l->x1 - cx, l->y1 - cy, l->x2 - cx, l->y2 - cy});
+    const auto near = [](const std::array<double, 4>& a, const std::array<double, 4>& e) {
+        for (std::size_t k = 0; k < 4; ++k)
+            if (std::abs(a[k] - e[k]) > 1e-9) return false;
+        return true;
+    };
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_TRUE(near(sides[0], {500, -375, 2200, -375}));
+    EXPECT_TRUE(near(sides[1], {500, 375, 2200, 375}));
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_TRUE(near(bars[0], {-500, 0, 2100, 0}));
+}
+
 TEST(ColumnJointSheet, ZeroSpacingsAndHugeCountsEnd) {
     // a check-mode column design keeps a typed tie spacing of 0, a beam stirrup spacing can be 0:
     // every sheet is drawn with 50 mm in their place and the build ends; a count a file may hold
@@ -577,12 +698,17 @@ TEST(ColumnJointSheet, ZeroSpacingsAndHugeCountsEnd) {
     const std::size_t circles = run.get();
     EXPECT_GT(circles, 1000u);
     EXPECT_LT(circles, 3100u);  // 1000 each in the column card, the table's top row and the support section
-    // the column storey of 3000 − 400 at 50 mm: y0 + 50 … below y_top − 25, 59 ties
+    // the 3000 mm storey at 50 mm, through the joint: y0 + 50 … below y_top − 25, 59 ties
     DrawingBuild b = s.start();
     draw_column_joint_sheet(b);
     std::size_t ties = 0;
     for (const ent::Line* l : on_layer<ent::Line>(b.doc, "R-STIRRUP")) ties += std::abs(l->x2 - l->x1 - (400 - 80)) < 1e-9;
     EXPECT_EQ(ties, 2 * 59u);  // the elevation's ties of both types (3000 − 75) / 50 + 1
+    // K1's top joint holds the 500 deep beam: hn = 3000 − 500; K2's none: hb 400
+    std::vector<std::string> hn;
+    for (const CadEntity& e : b.doc.entities)
+        if (const auto* d = std::get_if<ent::Dimension>(&e.entity); d && d->text.starts_with("hn")) hn.push_back(d->text);
+    EXPECT_EQ(hn, (std::vector<std::string>{"hn = 2500", "hn = 2600"}));
     if (EzdxfReader().available()) {
         EXPECT_NE(dxf_text_at(b.doc, "KOLOM K2"), "none");
     }
