@@ -370,6 +370,31 @@ TEST(QuantitySheet, ScheduleRowUnderItsDiameter) {
     EXPECT_EQ(weights[0]->v[0], dia->v[0] + 50);
 }
 
+// The four groups' rows summed per diameter rounded half away from zero, ascending.
+TEST(QuantitySheet, DiametersRoundedAndSummedOverTheGroups) {
+    EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    Build s(0);
+    s.b->footing_rows = {row("F1-1", 16, 6000, 10, 1)};   // 10 × 0.006165 × 16² × 6 = 94.69 kg
+    s.b->beam_rows = {row("B1-1", 15.5, 2000, 4, 1)};     // 4 × 0.006165 × 15.5² × 2 = 11.85 kg, under D16
+    s.b->slab_rows = {row("S1-BX", 12.5, 1000, 2, 3)};    // 3 × 2 × 0.006165 × 12.5² × 1 = 5.78 kg, under D13
+    s.b->column_rows = {row("K1-1", 12.4, 1000, 8, 1)};   // 8 × 0.006165 × 12.4² × 1 = 7.58 kg, under D12
+    draw_material_quantities(*s.b);
+    const DxfRead r = read_back(reader, s.b->doc);
+    // rows 7 apart from 561 − 7 = 554, the weights 50 to the right
+    const std::array<std::pair<const char*, const char*>, 3> rows{{{"D/%%c 12", "7.6"}, {"D/%%c 13", "5.8"}, {"D/%%c 16", "106.5"}}};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const DxfItem* dia = only(r, rows[k].first);
+        ASSERT_TRUE(dia);
+        EXPECT_EQ(dia->v[1], 554 - 7.0 * double(k)) << rows[k].first;
+        const DxfItem* weight = only(r, rows[k].second);
+        ASSERT_TRUE(weight);
+        EXPECT_EQ(weight->v[0], dia->v[0] + 50);
+        EXPECT_EQ(weight->v[1], dia->v[1]);
+    }
+    EXPECT_EQ(r.texts("119.9").size(), 1u);  // 94.69 + 11.85 + 5.78 + 7.58
+}
+
 // Profiles beside the tables at xa + 400 on A1 and A2; on A3, whose sheet ends at 405, under the notes.
 TEST(QuantitySheet, ProfilesStayOnTheSheet) {
     EzdxfReader reader;
