@@ -165,8 +165,17 @@ void draw_slab_table_sheet(DrawingBuild& b) {
     const bool any = !b.slab_panel_types.empty();
     const double t = positive(any ? b.slab_panel_types[0].thickness : 120.0, 120.0);
     const double d = positive(any ? b.slab_panel_types[0].dia_x : 10.0, 10.0);
-    const double c = p.design.cover_slab, ox = xl + 20 * s, oy = 225 * s;
-    text(doc, "S-TEXT", "POTONGAN TIPIKAL PELAT  (SKALA 1:" + whole_number(s) + ")", ox, oy + 25 * s, 5 * s, 0,
+    // the heading 25 mm of paper above the slab, and at 1:10 above the ln/4 dimensions, whose line
+    // stands 260 full-size mm up with its text 3.3 mm of paper over it
+    const double heading_up = std::max(25 * s, 260 + 6 * s);
+    // the slab's top 225 mm of paper up, lowered under the table's last row where the rows would
+    // reach the heading (two types on A3), yet with the lowest label above the sheet's title; a
+    // longer list runs on over the section
+    const double last_row = yh - 7 * s * double(b.slab_panel_types.size());
+    const double c = p.design.cover_slab, ox = xl + 20 * s;
+    const double oy = std::max(std::min(225 * s, last_row - 8 * s - heading_up), 400 + 40 * s);
+    const double heading_y = oy + heading_up;
+    text(doc, "S-TEXT", "POTONGAN TIPIKAL PELAT  (SKALA 1:" + whole_number(s) + ")", ox, heading_y, 5 * s, 0,
          TextAlign::Left);
     polyline(doc, "R-CONC", {{ox, oy}, {ox + 4100, oy}});
     polyline(doc, "R-CONC", {{ox, oy - 400}, {ox, oy}});

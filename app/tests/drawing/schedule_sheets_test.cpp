@@ -179,7 +179,7 @@ TEST(BarSchedule, OverflowOnEveryPaper) {
     // 11.25 lower at 324.45 and their rows from 313.95 to 79.95 (53); the second table column
     // from 562.5 to 81 (108); the third, over the recapitulation, from 562.5 to 130.5 (97): 258.
     // A2 (1:15): 10 beam rows from 388.5 end at 348; the columns' rows from 319.95 to 81.45 (54),
-    // then the second table column, over the recapitulation, from 388.5 to 129 (59): 113.
+    // then the second table column, over the recapitulation, from 388.5 to 127.5 (59): 113.
     // A3 (1:25): one table column over the recapitulation; 10 beam rows from 265.5 end at 225;
     // the columns' rows from 196.95 to 129.45 (16).
     for (const Case& c : {Case{0, 10, 50, 300, 258}, Case{2, 15, 10, 200, 113}, Case{1, 25, 10, 40, 16}}) {
@@ -217,6 +217,51 @@ TEST(BarSchedule, OverflowOnEveryPaper) {
             }
             EXPECT_LE(right, paper_size_of(c.paper).width * S) << t->text;
         }
+    }
+}
+
+// On A3 the one table column stands over the recapitulation: a group header goes there only with
+// room for its first row above y 126.3 (its "Jumlah" 6.3 lower, at 120 or higher); a group without
+// that room is left out as the groups after an overflow are.
+TEST(BarSchedule, GroupHeaderOverTheRecapitulation) {
+    EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    struct Case {
+        std::size_t beams;
+        std::size_t listed;  // column rows listed; none: the group left out
+    };
+    // beam rows from 276 − 10.5 = 265.5, 4.5 apart.
+    // 25 rows end at 157.5, "Jumlah" 151.2, the columns' header 11.25 lower at 139.95, its first
+    // row at 129.45 and the second below 126.3: one row.
+    // 31 rows end at 130.5, "Jumlah" 124.2, a header would stand at 112.95 over the
+    // recapitulation (83 to 118.5): the columns are left out.
+    for (const Case& c : {Case{25, 1}, Case{31, 0}}) {
+        SCOPED_TRACE(c.beams);
+        Build s(1);
+        s.b->beam_rows = rows("B1", c.beams);
+        s.b->column_rows = rows("K1", 5);
+        draw_bar_schedule(*s.b);
+        const DxfRead r = read_back(reader, s.b->doc);
+        const double S = 25;
+        std::size_t listed = 0;
+        for (const DxfItem* t : r.of("TEXT")) listed += t->text.starts_with("K1-");
+        EXPECT_EQ(listed, c.listed);
+        const std::string beams = fixed(sum(s.b->beam_rows), 1), columns = fixed(sum(s.b->column_rows), 1);
+        const DxfItem* last = only(r, "B1-" + std::to_string(c.beams));
+        ASSERT_TRUE(last);
+        EXPECT_NEAR(last->v[1], (265.5 - 4.5 * double(c.beams - 1)) * S, 1e-6);
+        EXPECT_EQ(r.texts("BALOK: " + beams + " kg").size(), 1u);
+        EXPECT_EQ(r.texts("KOLOM").size(), c.listed ? 1u : 0u);
+        EXPECT_EQ(r.texts("Jumlah " + columns + " kg").size(), c.listed ? 1u : 0u);
+        EXPECT_EQ(r.texts("KOLOM: " + columns + " kg").size(), c.listed ? 1u : 0u);
+        const double total = sum(s.b->beam_rows) + (c.listed ? sum(s.b->column_rows) : 0.0);
+        EXPECT_EQ(r.texts("Total: " + fixed(total, 1) + " kg (+ sisa potong %%p 5 %)").size(), 1u);
+        EXPECT_EQ(r.texts("Daftar lengkap ada di laporan / ekspor Excel.").size(), 1u);
+        const double xrecap = (420 - 190) * S;
+        for (const DxfItem* t : r.of("TEXT", "S-TEXT"))
+            if (t->v[0] != xrecap) {
+                EXPECT_GE(t->v[1], 120 * S - 1e-6) << t->text;
+            }
     }
 }
 
@@ -323,6 +368,31 @@ TEST(QuantitySheet, ScheduleRowUnderItsDiameter) {
     ASSERT_EQ(weights.size(), 2u);  // the row and the total
     EXPECT_EQ(weights[0]->v[1], dia->v[1]);
     EXPECT_EQ(weights[0]->v[0], dia->v[0] + 50);
+}
+
+// The four groups' rows summed per diameter rounded half away from zero, ascending.
+TEST(QuantitySheet, DiametersRoundedAndSummedOverTheGroups) {
+    EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    Build s(0);
+    s.b->footing_rows = {row("F1-1", 16, 6000, 10, 1)};   // 10 × 0.006165 × 16² × 6 = 94.69 kg
+    s.b->beam_rows = {row("B1-1", 15.5, 2000, 4, 1)};     // 4 × 0.006165 × 15.5² × 2 = 11.85 kg, under D16
+    s.b->slab_rows = {row("S1-BX", 12.5, 1000, 2, 3)};    // 3 × 2 × 0.006165 × 12.5² × 1 = 5.78 kg, under D13
+    s.b->column_rows = {row("K1-1", 12.4, 1000, 8, 1)};   // 8 × 0.006165 × 12.4² × 1 = 7.58 kg, under D12
+    draw_material_quantities(*s.b);
+    const DxfRead r = read_back(reader, s.b->doc);
+    // rows 7 apart from 561 − 7 = 554, the weights 50 to the right
+    const std::array<std::pair<const char*, const char*>, 3> rows{{{"D/%%c 12", "7.6"}, {"D/%%c 13", "5.8"}, {"D/%%c 16", "106.5"}}};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const DxfItem* dia = only(r, rows[k].first);
+        ASSERT_TRUE(dia);
+        EXPECT_EQ(dia->v[1], 554 - 7.0 * double(k)) << rows[k].first;
+        const DxfItem* weight = only(r, rows[k].second);
+        ASSERT_TRUE(weight);
+        EXPECT_EQ(weight->v[0], dia->v[0] + 50);
+        EXPECT_EQ(weight->v[1], dia->v[1]);
+    }
+    EXPECT_EQ(r.texts("119.9").size(), 1u);  // 94.69 + 11.85 + 5.78 + 7.58
 }
 
 // Profiles beside the tables at xa + 400 on A1 and A2; on A3, whose sheet ends at 405, under the notes.

@@ -71,6 +71,12 @@ DxfRead read_back(EzdxfReader& reader, const CadDoc& doc) {
     return r;
 }
 
+const DxfItem* only(const DxfRead& r, std::string_view text) {
+    const auto t = r.texts(text);
+    EXPECT_EQ(t.size(), 1u) << text;
+    return t.empty() ? nullptr : t[0];
+}
+
 // The items of sheet k.
 std::vector<const DxfItem*> on_sheet(const DxfRead& r, const CadDoc& doc, std::size_t k, std::string_view kind,
                                      std::string_view layer) {
@@ -234,14 +240,27 @@ TEST(SlabTable, RowsSectionAndScale) {
         double scale;
         std::vector<SlabPanelType> types;
         double t, dia;  // the section's
+        double heading;  // its heading above the slab's top, model mm
+        double oy;       // the slab's top, paper mm
     };
+    // the heading 25 mm of paper above the top, but on A1 (1:10) 260 + 6 × 10 = 320 to clear the
+    // ln/4 dimensions: their line at 260 and their text up to 260 + 3.3 × 10 = 293
+    const std::vector<SlabPanelType> one{{16, 125, 250, 13, 150}};
+    std::vector<SlabPanelType> three = one, forty;
+    three.push_back({10, 150, 120, 10, 150}), three.push_back({10, 200, 130, 10, 200});
+    for (int k = 0; k < 40; ++k) forty.push_back({10, 100.0 + k, 150, 10, 150});
     const std::vector<Case> cases{
-        {0, 10, {{10, 150, 150, 10, 150}, {13, 100, 121, 10, 200}}, 150, 10},
-        {2, 15, {}, 120, 10},                      // A2 1:15; no types: t 120, Ø 10
-        {1, 25, {{16, 125, 250, 13, 150}}, 250, 16},  // A3: 10 × 841 / 420 = 20.02, up to 25
+        {0, 10, {{10, 150, 150, 10, 150}, {13, 100, 121, 10, 200}}, 150, 10, 320, 225},
+        {2, 15, {}, 120, 10, 375, 225},     // A2 1:15; no types: t 120, Ø 10
+        {1, 25, one, 250, 16, 625, 225},    // A3: 10 × 841 / 420 = 20.02, up to 25; the row at
+                                            // 297 − 31 − 7 = 259, the heading's top 225 + 30 = 255
+        {1, 25, three, 250, 16, 625, 212},  // the third row at 266 − 21 = 245: the top at 245 − 3 − 30
+        {1, 25, forty, 150, 10, 625, 56},   // no lower than 400 + 40 × 25 = 1400 (56 of paper): the
+                                            // lowest label 400 + 8 × 25 under the top stays above the
+                                            // sheet's title (14 to 27)
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.paper));
+        SCOPED_TRACE(std::to_string(c.paper) + " " + std::to_string(c.types.size()));
         Project p = new_project();
         p.design.cover_slab = 20, p.design.cover_beam = 40;
         DesignResults d;
@@ -275,11 +294,33 @@ TEST(SlabTable, RowsSectionAndScale) {
         }
         EXPECT_EQ(r.texts("P1").size(), c.types.empty() ? 0u : 1u);
         EXPECT_EQ(r.texts("ATAS ARAH Y").size(), 1u);
-        EXPECT_EQ(r.texts("POTONGAN TIPIKAL PELAT  (SKALA 1:" + fixed(s, 0) + ")").size(), 1u);
-
         // the section: its soffit at t below the top, the bottom bar at cover + Ø/2 above it, the
         // top bar as far below the top; the dots Ø above the bottom bar, Ø/2 in radius
-        const double ox = xl + 20 * s, oy = 225 * s, t = c.t, dia = c.dia;
+        const double ox = xl + 20 * s, oy = c.oy * s, t = c.t, dia = c.dia;
+        const DxfItem* heading = only(r, "POTONGAN TIPIKAL PELAT  (SKALA 1:" + fixed(s, 0) + ")");
+        ASSERT_TRUE(heading);
+        EXPECT_NEAR(heading->v[0], ox, 1e-6);
+        EXPECT_NEAR(heading->v[1], oy + c.heading, 1e-6);
+        if (!c.types.empty() && c.types.size() < 40) {  // the last row 3 mm of paper over the heading
+            const DxfItem* last = only(r, "P" + std::to_string(c.types.size()));
+            ASSERT_TRUE(last);
+            EXPECT_GE(last->v[1] - 3 * s, heading->v[1] + heading->v[2] - 1e-6);
+        }
+        // the two ln/4 dimensions, their lines and texts all below the heading
+        auto dims = reader.read(write_dxf_document(b.doc),
+                                "tops = []\n"
+                                "for d in doc.modelspace().query('DIMENSION'):\n"
+                                "    if d.dxf.text != 'ln/4': continue\n"
+                                "    top = -1e300\n"
+                                "    for e in d.get_geometry_block():\n"
+                                "        if e.dxftype() == 'LINE': top = max(top, e.dxf.start[1], e.dxf.end[1])\n"
+                                "        if e.dxftype() == 'TEXT': top = max(top, e.dxf.align_point[1] + e.dxf.height)\n"
+                                "    tops.append(top)\n"
+                                "print('dims', len(tops))\n"
+                                "print('top', repr(max(tops)))\n");
+        ASSERT_EQ(dims["dims"], "2");
+        EXPECT_NEAR(std::stod(dims["top"]), oy + 260 + 3.3 * s, 1e-6);
+        EXPECT_GT(heading->v[1], std::stod(dims["top"]));
         const auto conc = r.of("LWPOLYLINE", "R-CONC");
         ASSERT_EQ(conc.size(), 3u);
         EXPECT_TRUE(same(conc[2]->v, {{ox, oy - 400}, {ox + 250, oy - 400}, {ox + 250, oy - t}, {ox + 3250, oy - t},
