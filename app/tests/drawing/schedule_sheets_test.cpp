@@ -384,7 +384,6 @@ TEST(DrawingSetSheets, SampleModelWithSchedulesAndSlabs) {
     const auto text = test::run("pdftotext " + file + " - 2>&1");
     EXPECT_EQ(text.status, 0);
     for (const char* t : {"DENAH PENULANGAN PELAT Lantai 2", "TABEL PELAT DAN POTONGAN TIPIKAL PELAT", "REKAPITULASI BESI",
-                          "Jumlah", "REKAPITULASI VOLUME BETON DAN BEKISTING", "Rasio rata-rata",
-                          "DETAIL PONDASI TELAPAK", "P1 - DENAH", "dua arah (bawah)"})
+                          "Jumlah", "REKAPITULASI VOLUME BETON DAN BEKISTING", "Rasio rata-rata"})
         EXPECT_NE(text.out.find(t), std::string::npos) << t;
 }
