@@ -5,6 +5,7 @@
 #include "drawing/drawings.hpp"
 #include "drawing/dxf.hpp"
 #include "drawing/footing_sheets.hpp"
+#include "drawing/stair_sheet.hpp"
 #include "drawing/steel_sheet.hpp"
 #include "drawing/wall_sheets.hpp"
 
@@ -134,8 +135,11 @@ TEST(DetailSheets, EverySheetInTheSetReadsBack) {
 TEST(DetailSheets, EdgeFixturesReadBack) {
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
-    // the faults' fixtures as sheets of one document, each writer on its own records
-    const fixture::DrawnFrame f = every_detail(0);
+    // the faults' fixtures as sheets of one document, each writer on its own records; the piles
+    // drawn at 200 for a pile_d of 150, the stair slab 30 wide drawn at 50
+    fixture::DrawnFrame f = every_detail(0);
+    f.p.design.pile_d = 150;
+    f.p.sections.back().shape = shape::Rect{30, 150};
     const std::size_t column = f.p.frames.size() - 3, beam = f.p.frames.size() - 2;
     DrawingBuild b = start_drawing_build(DrawingInput{f.p, nullptr, &f.d, {}});
     const auto sheet = [&](const DesignResults& d, void (*writer)(DrawingBuild&)) {
@@ -161,6 +165,9 @@ TEST(DetailSheets, EdgeFixturesReadBack) {
     tab.bolts = 0, tab.beam = beam;
     steel.connections.shear_tabs = {tab};
     sheet(steel, draw_steel_connection_sheet);
+    DesignResults none;  // no record qualifies: the title block and the note at 1:10
+    none.connections.shear_tabs = {tab};
+    sheet(none, draw_steel_connection_sheet);
     DesignResults walls;
     walls.walls = {f.d.walls[0], f.d.walls[0]};
     walls.walls[1].lw = 3000, walls.walls[1].boundary->length = 350, walls.walls[1].boundary->legs_across = 0;
@@ -169,8 +176,21 @@ TEST(DetailSheets, EdgeFixturesReadBack) {
     beams.coupling_beams = {f.d.coupling_beams[1]};
     beams.coupling_beams[0].spacing = 30, beams.coupling_beams[0].diagonal_bar = 19;
     sheet(beams, draw_coupling_beam_sheet);
+    DesignResults stair;
+    stair.beams = {f.d.beams.back()};
+    stair.beams[0].zones.resize(1);  // one zone: n = 1, spacing ⌊1200/25⌋·25 = 1200
+    sheet(stair, draw_stair_sheet);
 
-    auto out = reader.read(write_dxf_document(b.doc), "print('layouts', len(doc.layout_names_in_taborder()) - 1)");
+    auto out = reader.read(write_dxf_document(b.doc),
+                           "msp = doc.modelspace()\n"
+                           "print('layouts', len(doc.layout_names_in_taborder()) - 1)\n"
+                           "print('piles', ' | '.join(t.dxf.text for t in msp.query('TEXT') if t.dxf.text.startswith('tiang D')))\n"
+                           "ys = [p[1] for p in msp.query('LWPOLYLINE[layer==\"S-STAIR\"]')[0].get_points()]\n"
+                           "print('stair', round(max(ys) - min(ys)))\n"
+                           "print('bars', ' | '.join(t.dxf.text for t in msp.query('TEXT') if t.dxf.text.startswith('Tebal pelat')))");
     EXPECT_EQ(out["errors"], "0") << out["error"];
-    EXPECT_EQ(out["layouts"], "5");
+    EXPECT_EQ(out["layouts"], "7");
+    EXPECT_EQ(out["piles"], "tiang D200 L = 12.0 m masuk pile cap 100 mm; Qa = 450 kN/tiang");
+    EXPECT_EQ(out["stair"], "50");  // the flight runs along x: its width across
+    EXPECT_EQ(out["bars"], "Tebal pelat 150 mm; tulangan utama D13-1200; tulangan bagi %%c10-200");
 }

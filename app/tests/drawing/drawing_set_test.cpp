@@ -381,5 +381,7 @@ TEST(DrawingExports, SampleModelSet) {
     const auto text = test::run("pdftotext " + file + " - 2>&1");
     EXPECT_EQ(text.status, 0);
     EXPECT_NE(text.out.find("Contoh portal 3D"), std::string::npos);
-    EXPECT_NE(text.out.find("DETAIL PONDASI TELAPAK"), std::string::npos);  // its footings detailed
+    // its footings detailed: the title, and a type's plan label and bar line on the sheet
+    for (const char* t : {"DETAIL PONDASI TELAPAK", "P1 - DENAH", "dua arah (bawah)"})
+        EXPECT_NE(text.out.find(t), std::string::npos) << t;
 }
