@@ -125,6 +125,67 @@ TEST(DetailPanels, AreaShowsTheSlabOrItsWallOrItsPiers) {
     EXPECT_EQ(w.heading.status.text, "Rasio: 0.700 — MEMENUHI");
 }
 
+TEST(DetailPanels, SlabAndWallTexts) {
+    SlabDesign s;
+    s.area = 2;
+    s.h_mm = 150;
+    s.lx = 4;
+    s.ly = 5.5;
+    s.qu = 10.123;
+    s.mx = {13.014, 18.216};
+    s.my = {9.5, 12.004};
+    s.bar_x_d = s.bar_y_d = 10;
+    s.bar_x_s = 175;
+    s.bar_y_s = 200;
+    s.ratio = 1.1;
+    s.ratio_t = 1.1;
+    SlabView v = slab_view(s);
+    EXPECT_EQ(v.heading.title, "A3");
+    EXPECT_EQ(v.heading.line, "· Pelat · t = 150 mm · 4.00 × 5.50 m");
+    const ValueRows slab_rows = {
+        {"qu", "10.12 kN/m²"},
+        {"Mx+ / Mx−", "13.01 / 18.22 kN·m/m"},
+        {"My+ / My−", "9.50 / 12.00 kN·m/m"},
+        {"Tulangan arah x", "Ø10-175"},
+        {"Tulangan arah y", "Ø10-200"},
+        {"Tebal / t min (lendutan)", "1.10 (tebalkan atau hitung lendutan)"},
+    };
+    EXPECT_EQ(v.rows, slab_rows);
+    s.ratio_t = 1.0;  // at most 1: the tick
+    EXPECT_EQ(slab_view(s).rows[5].second, "1.00 ✔");
+
+    WallDesign w = wall(0, "W1");
+    w.hw = 3500;
+    w.tw = 200;
+    w.pu = 812.34;
+    w.mu = 1500.06;
+    w.vu = 240.44;
+    w.phi_vn = 610.0;
+    w.d_vert = 13;
+    w.s_vert = 200;
+    w.curtains = 2;
+    w.rho_l = 0.0025;
+    w.d_horiz = 10;
+    w.s_horiz = 150;
+    w.rho_t = 0.0031;
+    w.ratio_shear = 0.394;
+    w.ratio_pm = 0.7;
+    w.boundary_required = true;
+    w.sigma_max = 5.678;
+    const WallView wv = wall_view(w);
+    EXPECT_EQ(wv.heading.line, "· Dinding geser · lw = 2.50 m · hw = 3.50 m · t = 200 mm");
+    const ValueRows wall_rows = {
+        {"Pu / Mu / Vu", "812.3 kN / 1500.1 kN·m / 240.4 kN"},
+        {"φVn (§18.10.4)", "610.0 kN"},
+        {"Tulangan vertikal", "D13-200 × 2 lapis (ρl = 0.0025)"},
+        {"Tulangan horizontal", "D10-150 (ρt = 0.0031)"},
+        {"Rasio geser / P–M", "0.394 / 0.700"},
+        {"Elemen batas khusus", "perlu (σ = 5.68 MPa)"},
+    };
+    EXPECT_EQ(wv.rows, wall_rows);
+    EXPECT_EQ(wv.note, "W1; pier");
+}
+
 TEST(DetailPanels, SlabEditOpensWithTheProjectBarAndCountsItsType) {
     Sandbox box;
     Fakes fakes;
