@@ -23,12 +23,14 @@ struct Fakes {
     int slab_designs = 0, footing_designs = 0, redesigns = 0;
     double t_min = 100.0;   // slab: thickness ratio t min / t
     double flexure = 0.5;   // slab: flexure ratio
+    double slab_limit = 1e9;  // slab: no design above this thickness
     // footing: soil ratio from the size, passing from B = 1600 (the loop's first step from 1500)
     std::function<double(const Foundation&)> soil = [](const Foundation& f) { return f.b_mm >= 1600 ? 0.9 : 1.2; };
     DetailRuns runs() {
         DetailRuns r;
         r.slab = [this](const Project&, std::size_t area, const SlabType& t) -> std::optional<SlabDesign> {
             ++slab_designs;
+            if (t.thickness_mm > slab_limit) return std::nullopt;
             SlabDesign s;
             s.area = area;
             s.h_mm = t.thickness_mm;
@@ -123,6 +125,67 @@ TEST(DetailPanels, AreaShowsTheSlabOrItsWallOrItsPiers) {
     EXPECT_EQ(w.heading.status.text, "Rasio: 0.700 — MEMENUHI");
 }
 
+TEST(DetailPanels, SlabAndWallTexts) {
+    SlabDesign s;
+    s.area = 2;
+    s.h_mm = 150;
+    s.lx = 4;
+    s.ly = 5.5;
+    s.qu = 10.123;
+    s.mx = {13.014, 18.216};
+    s.my = {9.5, 12.004};
+    s.bar_x_d = s.bar_y_d = 10;
+    s.bar_x_s = 175;
+    s.bar_y_s = 200;
+    s.ratio = 1.1;
+    s.ratio_t = 1.1;
+    SlabView v = slab_view(s);
+    EXPECT_EQ(v.heading.title, "A3");
+    EXPECT_EQ(v.heading.line, "· Pelat · t = 150 mm · 4.00 × 5.50 m");
+    const ValueRows slab_rows = {
+        {"qu", "10.12 kN/m²"},
+        {"Mx+ / Mx−", "13.01 / 18.22 kN·m/m"},
+        {"My+ / My−", "9.50 / 12.00 kN·m/m"},
+        {"Tulangan arah x", "Ø10-175"},
+        {"Tulangan arah y", "Ø10-200"},
+        {"Tebal / t min (lendutan)", "1.10 (tebalkan atau hitung lendutan)"},
+    };
+    EXPECT_EQ(v.rows, slab_rows);
+    s.ratio_t = 1.0;  // at most 1: the tick
+    EXPECT_EQ(slab_view(s).rows[5].second, "1.00 ✔");
+
+    WallDesign w = wall(0, "W1");
+    w.hw = 3500;
+    w.tw = 200;
+    w.pu = 812.34;
+    w.mu = 1500.06;
+    w.vu = 240.44;
+    w.phi_vn = 610.0;
+    w.d_vert = 13;
+    w.s_vert = 200;
+    w.curtains = 2;
+    w.rho_l = 0.0025;
+    w.d_horiz = 10;
+    w.s_horiz = 150;
+    w.rho_t = 0.0031;
+    w.ratio_shear = 0.394;
+    w.ratio_pm = 0.7;
+    w.boundary_required = true;
+    w.sigma_max = 5.678;
+    const WallView wv = wall_view(w);
+    EXPECT_EQ(wv.heading.line, "· Dinding geser · lw = 2.50 m · hw = 3.50 m · t = 200 mm");
+    const ValueRows wall_rows = {
+        {"Pu / Mu / Vu", "812.3 kN / 1500.1 kN·m / 240.4 kN"},
+        {"φVn (§18.10.4)", "610.0 kN"},
+        {"Tulangan vertikal", "D13-200 × 2 lapis (ρl = 0.0025)"},
+        {"Tulangan horizontal", "D10-150 (ρt = 0.0031)"},
+        {"Rasio geser / P–M", "0.394 / 0.700"},
+        {"Elemen batas khusus", "perlu (σ = 5.68 MPa)"},
+    };
+    EXPECT_EQ(wv.rows, wall_rows);
+    EXPECT_EQ(wv.note, "W1; pier");
+}
+
 TEST(DetailPanels, SlabEditOpensWithTheProjectBarAndCountsItsType) {
     Sandbox box;
     Fakes fakes;
@@ -144,6 +207,13 @@ TEST(DetailPanels, SlabEditOpensWithTheProjectBarAndCountsItsType) {
     EXPECT_TRUE(m.changed);
     ASSERT_TRUE(m.check);
     EXPECT_TRUE(m.check->pass);
+    // a candidate that cannot be designed: no check line, "Terapkan" still enabled
+    fakes.slab_limit = 500;
+    app.ws.detail_edit->thickness = 600;
+    m = slab_edit_model(app, 0, fakes.runs());
+    EXPECT_TRUE(m.changed);
+    EXPECT_FALSE(m.check);
+    app.ws.detail_edit->thickness = 120;
     // one area of its type still shows "semua … (1)"
     app.doc.project.slab_types.push_back(app.doc.project.slab_types[0]);
     app.doc.project.slab_types[1].name = "S120b";
@@ -338,15 +408,77 @@ TEST(DetailPanels, FootingEditFixesTheSizeOrAppliesTheCandidate) {
     rect.doc.project.foundations.push_back(spread(1500, 2000));
     rect.doc.project.joints[0].foundation = 0;
     m = footing_edit_model(rect, 0, fakes.runs());
+    EXPECT_FALSE(m.scope_row);  // the record is this joint's alone
+    rect.ws.detail_edit->apply_all = true;  // cleared without a scope row
+    m = footing_edit_model(rect, 0, fakes.runs());
+    EXPECT_FALSE(rect.ws.detail_edit->apply_all);
     EXPECT_TRUE(m.changed);
     EXPECT_STREQ(m.apply_label, "Terapkan");
     ASSERT_TRUE(m.check);
     EXPECT_EQ(m.check->text, "Cek nilai baru: q/qa 1.20 · geser 0.00 · lentur 0.00");
     EXPECT_FALSE(m.check->pass);
     apply_footing_action(rect, 0, DetailAction::Apply, m, fakes.runs());
-    const Foundation& now = rect.doc.project.foundations[*rect.doc.project.joints[0].foundation];
+    // a new record "F 1.5×1.5×0.40"; the old one stays, unused
+    ASSERT_EQ(rect.doc.project.foundations.size(), 2u);
+    EXPECT_EQ(rect.doc.project.joints[0].foundation, 1u);
+    const Foundation& now = rect.doc.project.foundations[1];
+    EXPECT_EQ(now.name, "F 1.5×1.5×0.40");
     EXPECT_DOUBLE_EQ(now.l_mm, 1500);
     EXPECT_DOUBLE_EQ(now.b_mm, 1500);
+    EXPECT_DOUBLE_EQ(rect.doc.project.foundations[0].l_mm, 2000);
+}
+
+TEST(DetailPanels, FootingEditWithoutAnAnalysisStoresUnchecked) {
+    Sandbox box;
+    Fakes fakes;
+    App app = footing_app(1.2);
+    app.results.analysis.reset();
+    footing_edit_model(app, 0, fakes.runs());
+    app.ws.detail_edit->b = 1800;
+    const FootingEditModel m = footing_edit_model(app, 0, fakes.runs());
+    EXPECT_TRUE(m.changed);
+    EXPECT_TRUE(m.apply_enabled);
+    EXPECT_FALSE(m.check);
+    EXPECT_FALSE(m.fix);
+    EXPECT_EQ(fakes.footing_designs, 0);
+    apply_footing_action(app, 0, DetailAction::Apply, m, fakes.runs());
+    ASSERT_EQ(app.doc.project.foundations.size(), 1u);
+    EXPECT_EQ(app.doc.project.foundations[0].name, "F 1.8×1.8×0.40");
+}
+
+TEST(DetailPanels, FixAllFailingFootings) {
+    Sandbox box;
+    Fakes fakes;  // soil passes from B = 1600
+    // joints 0 and 1 failing spread footings, joint 2 a failing pile cap (not counted)
+    App app = footing_app(1.2);
+    joint(app.doc.project, 5.0, 0, 0, true);
+    joint(app.doc.project, 10.0, 0, 0, true);
+    FoundationDesign second = app.results.design->foundations[0];
+    second.joint = 1;
+    FoundationDesign cap = second;
+    cap.joint = 2;
+    cap.pile = true;
+    cap.pile_cap = PileCapDesign{};
+    cap.ratio = 1.4;
+    app.results.design->foundations.push_back(cap);
+    FootingEditModel m = footing_edit_model(app, 0, fakes.runs());
+    EXPECT_EQ(m.failing, 1u);  // one spread footing: no fix-all button
+    app.results.design->foundations.push_back(second);
+    ++app.results.results_generation;
+    m = footing_edit_model(app, 0, fakes.runs());
+    EXPECT_EQ(m.failing, 2u);
+    EXPECT_EQ(m.fix_all_label, "Perbaiki semua pondasi yang gagal (2)");
+    apply_footing_action(app, 0, DetailAction::FixAll, m, fakes.runs());
+    // both 1500 → 1600 and sharing one new record; the pile cap without a record left alone
+    EXPECT_EQ(notification_texts(app), std::vector<std::string>{"2 pondasi diperbaiki dan dicek ulang"});
+    ASSERT_EQ(app.doc.project.foundations.size(), 1u);
+    EXPECT_EQ(app.doc.project.foundations[0].name, "F 1.6×1.6×0.40");
+    EXPECT_EQ(app.doc.project.joints[1].foundation, 0u);
+    EXPECT_FALSE(app.doc.project.joints[2].foundation);
+    EXPECT_FALSE(app.ws.detail_edit);
+    EXPECT_FALSE(app.results.redesign_previous_forces);
+    EXPECT_EQ(fakes.redesigns, 1);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
 }
 
 TEST(DetailPanels, SharedFootingScope) {
@@ -451,8 +583,17 @@ TEST(DetailPanels, CombinedFootingOfEitherJointAndItsQa) {
     ASSERT_TRUE(at && at->combined);
     EXPECT_EQ(combined_view(g, *at->combined, 1).heading.title, "PG1");
     EXPECT_EQ(combined_view(g, 0, 1).rows[0].second, "1 & 2");
-    // no footing data: the project default
+    // no footing data: the project default; the edit is keyed by the first joint, so a typed
+    // value stays while either joint is shown, and a spread footing edit of joint 1 replaces it
     open_combined_edit(app.ws.detail_edit, g);
+    app.ws.detail_edit->qa = 200;
+    open_combined_edit(app.ws.detail_edit, g);
+    EXPECT_DOUBLE_EQ(app.ws.detail_edit->qa, 200);
+    EXPECT_EQ(app.ws.detail_edit->object, 0u);
+    open_footing_edit(app.ws.detail_edit, spread(1500, 1500), 1);
+    EXPECT_EQ(app.ws.detail_edit->kind, k_edit_footing);
+    open_combined_edit(app.ws.detail_edit, g);
+    EXPECT_DOUBLE_EQ(app.ws.detail_edit->qa, 150);
     app.ws.detail_edit->qa = 200;
     CombinedEditModel m = combined_edit_model(app.doc.project, g, *app.ws.detail_edit);
     EXPECT_TRUE(m.apply_enabled);

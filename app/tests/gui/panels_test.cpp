@@ -266,6 +266,19 @@ TEST(RightPanelUi, SlabWallAndFootingDetailOrTheProperties) {
     }
     EXPECT_EQ(app.ws.detail_edit->kind, k_edit_footing);  // the slab's values are gone
 
+    // a pile cap of the design (piles by default) without a record: the note, no spread footing edit
+    app.doc.project.design.found_kind = 1;
+    app.results.design->foundations[0].pile = true;
+    app.results.design->foundations[0].n_piles = 4;
+    app.ws.detail_edit.reset();
+    ui.frame([&] { selection_detail_panel(app); });
+    EXPECT_TRUE(ui.drawn("· Pile cap · joint 1"));
+    EXPECT_TRUE(ui.drawn("Jumlah tiang / beban per tiang"));
+    EXPECT_TRUE(ui.drawn("Pile cap: ubah jumlah tiang dan Qa lewat Definisi → Pondasi."));
+    EXPECT_FALSE(ui.drawn("Ubah pondasi"));
+    EXPECT_FALSE(ui.drawn("Rasio q/qa · geser · lentur"));
+    EXPECT_FALSE(app.ws.detail_edit);
+
     // no record for the selection: the properties
     app.results.design = DesignResults{};
     ui.frame([&] { selection_detail_panel(app); });
