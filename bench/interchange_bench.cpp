@@ -15,6 +15,12 @@ using namespace tavik;
 
 namespace {
 
+PJoint joint_at(double x, double y, double z) {
+    PJoint j;
+    j.pos = {x, y, z};
+    return j;
+}
+
 struct Designed {
     Project p;
     std::optional<AnalysisOutput> o;
@@ -74,7 +80,7 @@ Project ifc_frames() {
     const auto at = [&](std::size_t ix, std::size_t iy, std::size_t k) { return (k * n + iy) * n + ix; };
     for (std::size_t k = 0; k <= storeys; ++k)
         for (std::size_t iy = 0; iy < n; ++iy)
-            for (std::size_t ix = 0; ix < n; ++ix) p.joints.push_back(PJoint{.pos = {6.0 * ix, 6.0 * iy, 3.5 * k}});
+            for (std::size_t ix = 0; ix < n; ++ix) p.joints.push_back(joint_at(6.0 * ix, 6.0 * iy, 3.5 * k));
     for (std::size_t k = 1; k <= storeys && p.frames.size() < 10000; ++k) {
         for (std::size_t iy = 0; iy < n; ++iy)
             for (std::size_t ix = 0; ix < n; ++ix) p.frames.push_back(PFrame{.i = at(ix, iy, k - 1), .j = at(ix, iy, k)});

@@ -7,8 +7,8 @@
 #include "drawing/utf8.hpp"
 #include "project/doc.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace tavik {
 

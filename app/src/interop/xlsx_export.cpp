@@ -199,9 +199,8 @@ void force_sheet(Sheet& s, const Project& p, const fea::AnalysisResults& r, std:
     for (const fea::ResultSet& set : r.sets) {
         const bool single = set.kind == fea::ResultKind::Signed;
         const fea::Results* bounds[2] = {&fea::upper(set), &fea::lower(set)};
-        for (std::size_t f = 0; f < p.frames.size(); ++f) {
-            const std::vector<double> none;
-            const std::vector<double>& st = f < r.stations.size() ? r.stations[f] : none;
+        for (std::size_t f = 0; f < p.frames.size() && f < r.stations.size(); ++f) {
+            const std::vector<double>& st = r.stations[f];
             if (st.empty()) continue;
             const std::size_t picks[3] = {0, st.size() / 2, st.size() - 1};
             for (const std::size_t k : picks)

@@ -16,6 +16,12 @@ using namespace tavik::test;
 
 namespace {
 
+PJoint joint_at(double x, double y, double z) {
+    PJoint j;
+    j.pos = {x, y, z};
+    return j;
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -38,7 +44,7 @@ std::size_t count(const std::string& text, const std::string& what) {
 }
 
 std::size_t add_joint(Project& p, double x, double y, double z) {
-    p.joints.push_back(PJoint{.pos = {x, y, z}});
+    p.joints.push_back(joint_at(x, y, z));
     return p.joints.size() - 1;
 }
 

@@ -17,6 +17,12 @@ using namespace tavik::test;
 
 namespace {
 
+PJoint joint_at(double x, double y, double z) {
+    PJoint j;
+    j.pos = {x, y, z};
+    return j;
+}
+
 struct Ent {
     std::string type, layer, text;
     double x = 0, y = 0, x2 = 0, y2 = 0, size = 0;  // line ends; circle centre and radius; text point and height
@@ -87,7 +93,7 @@ Drawing read_dxf(const std::string& dxf) {
 }
 
 std::size_t add_joint(Project& p, double x, double y, double z) {
-    p.joints.push_back(PJoint{.pos = {x, y, z}});
+    p.joints.push_back(joint_at(x, y, z));
     return p.joints.size() - 1;
 }
 
@@ -131,7 +137,7 @@ TEST(ViewDxf, ThreeStoreyBuildingPlansAndElevations) {
     Project p = three_storey_building();
     p.grid_defs = {};
     p.level_defs.clear();
-    const Drawing d = read_dxf(export_view_dxf(DrawingInput{p}));
+    const Drawing d = read_dxf(export_view_dxf(DrawingInput{p, nullptr, nullptr, {}, true}));
     ASSERT_TRUE(d.error.empty()) << d.error;
     EXPECT_EQ(d.audit_errors, 0);
     EXPECT_EQ(d.version, "AC1009");
@@ -174,8 +180,7 @@ TEST(ViewDxf, MembersSupportsAndChosenLevels) {
     TAVIK_NEED_EZDXF();
     const Project p = small_frame(0);
     // levels 0, 3 and 6; the plan of 3 unticked: the plan of 6 takes its offset
-    DrawingInput in{p};
-    in.plan_levels = {true, false, true};
+    const DrawingInput in{p, nullptr, nullptr, {true, false, true}, true};
     const Drawing d = read_dxf(export_view_dxf(in));
     ASSERT_TRUE(d.error.empty()) << d.error;
     EXPECT_EQ(d.audit_errors, 0);
@@ -227,7 +232,7 @@ TEST(ViewDxf, SampleBuildingAnalysedAndDesignedAuditsClean) {
     const auto o = run_analysis(p);
     ASSERT_TRUE(o.ok()) << o.error();
     const DesignResults design = run_design(p, *o);
-    const Drawing d = read_dxf(export_view_dxf(DrawingInput{p, &*o, &design}));
+    const Drawing d = read_dxf(export_view_dxf(DrawingInput{p, &*o, &design, {}, true}));
     ASSERT_TRUE(d.error.empty()) << d.error;
     EXPECT_EQ(d.audit_errors, 0);
     EXPECT_FALSE(d.of("S-FOUND", "LINE").empty());

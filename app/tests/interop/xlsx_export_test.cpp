@@ -19,6 +19,12 @@ using namespace tavik::test;
 
 namespace {
 
+PJoint joint_at(double x, double y, double z) {
+    PJoint j;
+    j.pos = {x, y, z};
+    return j;
+}
+
 // Every cell of a workbook as openpyxl reads it: kind ("n" number, "s" text, "b" true/false)
 // and value, by sheet and 1-based row and column; the sheet order; the bold cells.
 struct Workbook {
@@ -141,8 +147,8 @@ AnalysisOutput made_output(const std::vector<std::size_t>& stations) {
 Project frames_project(std::size_t n) {
     Project p = new_project();
     for (std::size_t k = 0; k < n; ++k) {
-        p.joints.push_back(PJoint{.pos = {double(k), 0, 0}});
-        p.joints.push_back(PJoint{.pos = {double(k), 0, 3}});
+        p.joints.push_back(joint_at(double(k), 0, 0));
+        p.joints.push_back(joint_at(double(k), 0, 3));
         p.frames.push_back(PFrame{.i = 2 * k, .j = 2 * k + 1});
     }
     return p;

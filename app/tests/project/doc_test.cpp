@@ -1372,6 +1372,12 @@ TEST(Doc, FindAreaWithTheSameJoints) {
 }
 
 namespace {
+PJoint joint_at(double x, double y, double z) {
+    PJoint j;
+    j.pos = {x, y, z};
+    return j;
+}
+
 void expect_xyz(const Vec3& a, double x, double y, double z) {
     EXPECT_EQ(a.x, x);
     EXPECT_EQ(a.y, y);
@@ -1386,7 +1392,7 @@ TEST(ModelBounds, FromJointsAndGrid) {
     ModelBounds b = model_bounds(p);
     expect_xyz(b.min, 0, 0, 0);
     expect_xyz(b.max, 6, 5, 3.5);
-    p.joints.push_back(PJoint{.pos = {-2, 1, -1.5}});
+    p.joints.push_back(joint_at(-2, 1, -1.5));
     b = model_bounds(p);
     expect_xyz(b.min, -2, 0, -1.5);
     expect_xyz(b.max, 6, 5, 3.5);
