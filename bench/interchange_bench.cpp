@@ -9,7 +9,9 @@
 #include "fixtures/run_building.hpp"
 #include "interop/export.hpp"
 
-#include <sys/resource.h>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 using namespace tavik;
 
@@ -40,11 +42,15 @@ const Designed& designed_building() {
     return a;
 }
 
-double peak_rss_mb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
+// The resident set's peak (VmHWM) and its current size (VmRSS), MB; the peak is reset by
+// writing 5 to clear_refs, so that the workbook's own peak shows apart from the analysis.
+double status_mb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(key)) return std::stod(line.substr(std::strlen(key))) / 1024.0;
+    return 0.0;
 }
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_ExportTablesXlsx(benchmark::State& state) {
     const Designed& a = designed_building();
@@ -54,7 +60,8 @@ void BM_ExportTablesXlsx(benchmark::State& state) {
     }
     WorkbookInput in{a.p, &*a.o, &a.d};
     in.tables.fill(true);
-    const double before = peak_rss_mb();
+    reset_peak();
+    const double before = status_mb("VmRSS:");
     std::size_t bytes = 0;
     for (auto _ : state) {
         const auto file = export_tables_xlsx(in);
@@ -65,8 +72,8 @@ void BM_ExportTablesXlsx(benchmark::State& state) {
         bytes = file->size();
     }
     state.counters["file_MB"] = double(bytes) / 1e6;
-    state.counters["peak_rss_MB"] = peak_rss_mb();
-    state.counters["peak_growth_MB"] = peak_rss_mb() - before;
+    state.counters["rss_before_MB"] = before;
+    state.counters["peak_growth_MB"] = status_mb("VmHWM:") - before;
     state.counters["frames"] = double(a.p.frames.size());
     state.counters["sets"] = double(a.o->analysis_results.sets.size());
 }

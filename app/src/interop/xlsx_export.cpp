@@ -17,7 +17,6 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <unistd.h>
 
 namespace tavik {
@@ -278,7 +277,7 @@ void concrete_sheet(Sheet& s, const DesignResults& d) {
             s.text(2, mm(b.b) + "x" + mm(b.h));
             s.text(3, z.name);
             s.text(4, std::to_string(z.n_top) + "D" + mm(b.bar_d) + " / " + std::to_string(z.n_bot) + "D" + mm(b.bar_d));
-            s.text(5, z.s > 0.0 ? "Ø" + mm(b.stirrup_d) + "-" + mm(z.s) : std::string("tanpa sengkang"));
+            s.text(5, z.s > 0.0 ? std::string("Ø") + mm(b.stirrup_d) + "-" + mm(z.s) : std::string("tanpa sengkang"));
             s.number(6, z.ratio);
             s.text(7, b.note);
         }
@@ -288,7 +287,7 @@ void concrete_sheet(Sheet& s, const DesignResults& d) {
         s.whole(1, c.frame + 1);
         s.text(2, mm(c.b) + "x" + mm(c.h));
         s.text(4, std::to_string(c.n_bars) + "D" + mm(c.bar_d) + " (ρ " + fixed(c.rho * 100.0, 2) + "%)");
-        s.text(5, "Ø" + mm(c.tie_d) + "-" + mm(c.tie_s));
+        s.text(5, std::string("Ø") + mm(c.tie_d) + "-" + mm(c.tie_s));
         s.number(6, c.ratio);
         s.text(7, c.note);
     }
@@ -297,7 +296,7 @@ void concrete_sheet(Sheet& s, const DesignResults& d) {
         s.text(0, "Pelat");
         s.whole(1, sl.area + 1);
         s.text(2, fixed(sl.lx, 2) + "x" + fixed(sl.ly, 2) + " t" + mm(sl.h_mm));
-        s.text(4, "X Ø" + mm(sl.bar_x_d) + "-" + mm(sl.bar_x_s) + " / Y Ø" + mm(sl.bar_y_d) + "-" + mm(sl.bar_y_s));
+        s.text(4, std::string("X Ø") + mm(sl.bar_x_d) + "-" + mm(sl.bar_x_s) + " / Y Ø" + mm(sl.bar_y_d) + "-" + mm(sl.bar_y_s));
         s.number(6, sl.ratio);
     }
     for (const FoundationDesign& f : d.foundations) {
@@ -305,7 +304,7 @@ void concrete_sheet(Sheet& s, const DesignResults& d) {
         s.text(0, "Pondasi");
         s.whole(1, f.joint + 1);
         s.text(2, mm(f.b_mm) + "x" + mm(f.l_mm) + "x" + mm(f.h_mm));
-        s.text(4, "D" + mm(f.bar_d) + "-" + mm(f.bar_s));
+        s.text(4, std::string("D") + mm(f.bar_d) + "-" + mm(f.bar_s));
         s.number(6, f.ratio);
     }
 }
@@ -402,12 +401,18 @@ fea::Result<std::string> export_tables_xlsx(const WorkbookInput& in) {
     const lxw_error closed = workbook_close(wb);  // frees the workbook in every case
     if (!written) return fea::fail(written.error());
     if (closed != LXW_NO_ERROR) return fea::fail(std::string(lxw_strerror(closed)));
+    // read back into one buffer of the file's size: the workbook is in memory once
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*path, ec);
     std::ifstream file(*path, std::ios::binary);
-    if (!file) return fea::fail(std::string("Buku kerja tidak dapat dibaca kembali."));
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (!file.good() && !file.eof()) return fea::fail(std::string("Buku kerja tidak dapat dibaca kembali."));
-    return bytes.str();
+    std::string bytes;
+    if (!ec && file) {
+        bytes.resize(std::size_t(size));
+        file.read(bytes.data(), std::streamsize(size));
+    }
+    if (ec || !file || file.gcount() != std::streamsize(size))
+        return fea::fail(std::string("Buku kerja tidak dapat dibaca kembali."));
+    return bytes;
 }
 
 }  // namespace tavik
