@@ -935,7 +935,13 @@ void refuse_missing_writer(Session& session, const char* title_id, const char* t
                     "This file writer is not available in this version yet; nothing was written."));
 }
 
-void serve_excel_export(App& app) { serve_excel_export(app, ExportWriters{}); }
+void serve_ifc_export(const Document& doc, Session& session) {
+    if (const auto status = save_file_dialog("model.ifc", "ifc", export_ifc(doc.project))) notify(session, status->text);
+}
+
+ExportWriters export_writers() { return ExportWriters{export_tables_xlsx, export_view_dxf}; }
+
+void serve_excel_export(App& app) { serve_excel_export(app, export_writers()); }
 
 void close_report_window(App& app) {
     app.win.report.report_window = std::nullopt;
@@ -963,7 +969,7 @@ void dxf_plan_defaults(Document& doc, Windows& win) {
     if (win.dxf.dxf_plan_levels.size() != n) win.dxf.dxf_plan_levels.assign(n, true);
 }
 
-void serve_dxf_export(App& app) { serve_dxf_export(app, ExportWriters{}); }
+void serve_dxf_export(App& app) { serve_dxf_export(app, export_writers()); }
 
 fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf) {
     return write_private_temp(k_print_copy_name, pdf);

@@ -276,6 +276,8 @@ inline constexpr const char* k_print_copy_name = "Tavik_Laporan_cetak.pdf";
 
 // The export windows' requests. CSV: nothing without analysis results.
 void serve_max_forces_csv(Document& doc, Results& results, Session& session);
+// "model.ifc", the axis model of the project, through the save dialog.
+void serve_ifc_export(const Document& doc, Session& session);
 void serve_excel_export(App& app);
 void serve_report_requests(App& app, bool preview, bool print, bool save);
 // The report preview built with this build's writers.

@@ -787,9 +787,9 @@ ReportInput report_input(const Document& doc, const Results& results, const Wind
             win.report.report_options, print_units(doc.project.units)};
 }
 
-WorkbookInput workbook_input(const Document& doc, const Results& results, const Windows& win) {
+WorkbookInput workbook_input(const Document& doc, const Results& results, const Workspace& ws, const Windows& win) {
     return {doc.project, results.analysis ? &*results.analysis : nullptr, results.design ? &*results.design : nullptr,
-            win.excel.excel_options};
+            win.excel.excel_options, ws.result_display.result_index};
 }
 
 DrawingInput drawing_input(const Document& doc, const Results& results, const Windows& win) {
@@ -905,7 +905,7 @@ void serve_excel_export(App& app, const ExportWriters& w) {
         return;
     }
     make_results_available(app.doc, app.results, app.ws, app.session);  // the workbook is written also without results
-    const auto bytes = w.xlsx(workbook_input(app.doc, app.results, app.win));
+    const auto bytes = w.xlsx(workbook_input(app.doc, app.results, app.ws, app.win));
     if (!bytes) {
         show_message(app.session, "Excel", bytes.error());
         return;

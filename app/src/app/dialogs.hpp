@@ -309,7 +309,7 @@ void keep_report_format(ReportWindow& w, std::uint8_t format);
 // report parts and the printed units of the project.
 ReportInput report_input(const Document& doc, const Results& results, const Windows& win);
 // The same project and results with the workbook's tables and the drawing export's choices.
-WorkbookInput workbook_input(const Document& doc, const Results& results, const Windows& win);
+WorkbookInput workbook_input(const Document& doc, const Results& results, const Workspace& ws, const Windows& win);
 DrawingInput drawing_input(const Document& doc, const Results& results, const Windows& win);
 
 // What the report window asked for in this frame.
@@ -348,6 +348,8 @@ struct ExportWriters {
     std::function<fea::Result<std::string>(const WorkbookInput&)> xlsx;
     std::function<std::string(const DrawingInput&)> dxf;
 };
+// The workbook and drawing writers of the interchange stage.
+ExportWriters export_writers();
 // The ten workbook tables, in the order of App.excel_options (one label in both languages).
 inline constexpr const char* k_excel_tables[10] = {
     "Joint",  "Elemen", "Penampang", "Beban", "Perpindahan", "Reaksi", "Gaya elemen (envelope)",

@@ -132,11 +132,10 @@ void check_model_message(App& a) {
     show_message(a.session, tr("Periksa model", "Model check"), format_model_issues(check_model(a.doc.project)));
 }
 
-// The drawing set and the member detailing built afresh through the save dialog. The IFC writer is
-// not in this version: the message says so and nothing is written.
+// The drawing set, the member detailing and the IFC model written afresh through the save dialog.
 void drawing_set_dxf(App& a) { export_drawings_dxf(a); }
 void detailing_dxf(App& a) { export_detailing(a); }
-void ifc_export(App& a) { refuse_missing_writer(a.session, "Ekspor IFC", "IFC export"); }
+void ifc_export(App& a) { serve_ifc_export(a.doc, a.session); }
 
 void fit_all(App& a) {
     for (View& v : a.ws.views) v.fit_pending = true;

@@ -325,7 +325,7 @@ const Command k_drawings[] = {
      .hover_id = "Ekspor detailing elemen ke DXF", .hover_en = "Export member detailing to DXF",
      .action = export_detailing},
     {.icon = "▦", .label_id = "IFC", .label_en = "IFC", .hover_id = "Model BIM IFC4", .hover_en = "IFC4 BIM model",
-     .action = [](App& a) { refuse_writer(a.session, "Ekspor IFC", "IFC export"); }},
+     .action = [](App& a) { serve_ifc_export(a.doc, a.session); }},
 };
 
 bool any_hidden(const App& a) { return hidden_count(a.doc.project) > 0; }

@@ -123,6 +123,15 @@ void dxf_r12_text(std::string& out, std::string_view layer, double x, double y, 
     group(out, "31", "0");
 }
 
+void dxf_r12_left_text(std::string& out, std::string_view layer, double x, double y, double height, std::string_view text) {
+    entity(out, "TEXT", layer);
+    number(out, "10", x, 2);
+    number(out, "20", y, 2);
+    group(out, "30", "0");
+    number(out, "40", height, 1);
+    group(out, "1", to_windows_1252(text));
+}
+
 void dxf_r12_end(std::string& out) {
     group(out, "0", "ENDSEC");
     group(out, "0", "EOF");

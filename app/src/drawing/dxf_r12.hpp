@@ -1,5 +1,5 @@
 // A minimal DXF release 12 (AC1009) writer: header in millimetres with the Windows-1252 code
-// page, the layer table, and LINE, CIRCLE, centred TEXT and rectangle entities appended to one
+// page, the layer table, and LINE, CIRCLE, centred and left TEXT and rectangle entities appended to one
 // text. Coordinates with two decimals, text heights with one; the caller closes the file.
 #pragma once
 
@@ -23,6 +23,9 @@ void dxf_r12_circle(std::string& out, std::string_view layer, double x, double y
 void dxf_r12_rect(std::string& out, std::string_view layer, double x, double y, double width, double height);
 // One text centred on (x, y); control characters become blanks, so a label stays on one line.
 void dxf_r12_text(std::string& out, std::string_view layer, double x, double y, double height, std::string_view text);
+// One text whose insertion point (x, y) is its left end on the base line; control characters
+// become blanks.
+void dxf_r12_left_text(std::string& out, std::string_view layer, double x, double y, double height, std::string_view text);
 // Closes the ENTITIES section and the file.
 void dxf_r12_end(std::string& out);
 

@@ -1,13 +1,18 @@
-// Table exports written as bytes for the save dialog: the maximum internal forces per section
-// ("rekap_gaya_dalam.csv": UTF-8, comma separators, decimal point, line feeds), and what the
-// workbook writer reads.
+// The exports, each written whole in memory for the save dialog: the maximum internal forces per
+// section ("rekap_gaya_dalam.csv": UTF-8, comma separators, decimal point, line feeds), the
+// tables workbook ("model.xlsx"), the DXF R12 plans and elevations ("Gambar_Kerja.dxf") and the
+// IFC4 axis model ("model.ifc").
 #pragma once
 
 #include "analysis/analysis_output.hpp"
 #include "design/design.hpp"
+#include "drawing/drawing_input.hpp"
 #include "project/types.hpp"
+#include "result.hpp"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +27,25 @@ struct WorkbookInput {
     const AnalysisOutput* analysis = nullptr;  // not owned; none when the analysis failed
     const DesignResults* design = nullptr;     // not owned
     std::array<bool, 10> tables{};             // in the order of the export window's list
+    std::size_t result_case = 0;               // the result set the results views show
+    std::size_t max_force_rows = 900000;       // "Gaya elemen" stops here; lowered only by tests
 };
+
+// The workbook of the ticked tables, or the workbook writer's message.
+fea::Result<std::string> export_tables_xlsx(const WorkbookInput& in);
+// The support text of a joint's six restraint flags: "Jepit", "Sendi", "Rol", "—" or "Custom".
+std::string support_text(const std::array<bool, 6>& restraint);
+
+// The DXF R12 plans of the chosen levels and, when asked, the elevations of every grid line.
+std::string export_view_dxf(const DrawingInput& in);
+
+// The whole IFC4 file of the project's axis model.
+std::string export_ifc(const Project& p);
+// The 22-character GlobalId of an index.
+std::string ifc_global_id(std::uint64_t index);
+// A text as the inside of an IFC string: backslash and apostrophe doubled, other characters
+// beyond ASCII as \X2\…\X0\ (\X4\ beyond the basic plane), control characters as blanks.
+std::string ifc_escape(std::string_view text);
 
 // The text of "rekap_gaya_dalam.csv".
 std::string write_max_forces_csv(const std::vector<SectionForceEnvelope>& rows, const Project& p);

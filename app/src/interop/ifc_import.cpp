@@ -410,18 +410,102 @@ private:
     std::unordered_map<std::uint64_t, std::optional<Vec3>> points_;
 };
 
-// The fourth piece between apostrophes (the Name attribute in the usual layout), else "IFC".
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+std::optional<std::uint32_t> hex_value(std::string_view s) {
+    std::uint32_t v = 0;
+    for (const char c : s) {
+        const int d = is_digit(c) ? c - '0' : (upper(c) >= 'A' && upper(c) <= 'F') ? upper(c) - 'A' + 10 : -1;
+        if (d < 0) return std::nullopt;
+        v = v * 16 + std::uint32_t(d);
+    }
+    return v;
+}
+
+// The string that starts at the apostrophe args[pos], decoded: '' and \\ undoubled, \X\hh as
+// one ISO 8859-1 character, \X2\…\X0\ and \X4\…\X0\ runs of 4 or 8 hexadecimal digits, \S\c
+// as c + 128; a code-page switch \P?\ is dropped. `pos` moves past the closing apostrophe.
+std::string step_string(std::string_view args, std::size_t& pos) {
+    std::string out;
+    std::size_t k = pos + 1;
+    while (k < args.size()) {
+        const char c = args[k];
+        if (c == '\'') {
+            if (k + 1 < args.size() && args[k + 1] == '\'') {
+                out += '\'';
+                k += 2;
+                continue;
+            }
+            ++k;
+            break;
+        }
+        if (c != '\\') {
+            out += c;
+            ++k;
+            continue;
+        }
+        const std::string_view rest = args.substr(k);
+        if (rest.starts_with("\\\\")) {
+            out += '\\';
+            k += 2;
+        } else if (rest.size() >= 5 && upper(rest[1]) == 'X' && rest[2] == '\\' && hex_value(rest.substr(3, 2))) {
+            append_utf8(out, *hex_value(rest.substr(3, 2)));
+            k += 5;
+        } else if (rest.size() >= 4 && upper(rest[1]) == 'X' && (rest[2] == '2' || rest[2] == '4') && rest[3] == '\\') {
+            const std::size_t digits = rest[2] == '2' ? 4 : 8;
+            std::size_t q = 4;
+            while (q + digits <= rest.size())
+                if (const auto v = hex_value(rest.substr(q, digits))) {
+                    append_utf8(out, *v);
+                    q += digits;
+                } else {
+                    break;
+                }
+            if (rest.substr(q).size() >= 4 && rest[q] == '\\' && upper(rest[q + 1]) == 'X' && rest[q + 2] == '0' && rest[q + 3] == '\\') q += 4;
+            k += q;
+        } else if (rest.size() >= 4 && upper(rest[1]) == 'S' && rest[2] == '\\') {
+            append_utf8(out, char32_t(static_cast<unsigned char>(rest[3]) | 0x80));
+            k += 4;
+        } else if (rest.size() >= 4 && upper(rest[1]) == 'P' && rest[3] == '\\') {
+            k += 4;
+        } else {
+            out += c;
+            ++k;
+        }
+    }
+    pos = k;
+    return out;
+}
+
+// The second string of the argument text (the Name attribute in the usual layout), decoded; "IFC"
+// when there is none or it is blank.
 std::string member_name(std::string_view args) {
     std::size_t pos = 0;
-    for (int k = 0; k < 3; ++k) {
-        const std::size_t q = args.find('\'', pos);
-        if (q == std::string_view::npos) return "IFC";
-        pos = q + 1;
+    std::string name;
+    for (int k = 0; k < 2; ++k) {
+        pos = args.find('\'', pos);
+        if (pos == std::string_view::npos) return "IFC";
+        name = step_string(args, pos);
     }
-    const std::size_t end = std::min(args.find('\'', pos), args.size());
-    const std::string_view name = args.substr(pos, end - pos);
     if (trim_white_space(name).empty()) return "IFC";
-    return std::string(name);
+    return name;
 }
 
 }  // namespace

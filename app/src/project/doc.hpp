@@ -88,6 +88,14 @@ std::vector<std::string> level_names(const Project& p, std::span<const double> z
                                      const std::vector<double>& levels);
 std::string level_label(const Project& p, std::size_t index);    // storey index over joint elevations
 
+struct ModelBounds {
+    Vec3 min;  // m
+    Vec3 max;  // m
+};
+// Joints, and the X and Y grid with the levels when both grid lists are defined; (0,0,0)-(10,10,4)
+// when that box is empty.
+ModelBounds model_bounds(const Project& p);
+
 // ---------------------------------------------------------------- member queries
 
 // (vertical, |Δz| / length); vertical when the ratio exceeds 0.999; (false, 0) at zero length.

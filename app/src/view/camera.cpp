@@ -88,36 +88,6 @@ std::optional<Vec3> unproject_to_plane(const Camera& c, paint::Pt pointer, const
     return o + t * r;
 }
 
-ModelBounds model_bounds(const Project& p) {
-    constexpr double big = std::numeric_limits<double>::max();
-    ModelBounds b{{big, big, big}, {-big, -big, -big}};
-    auto grow = [](double& lo, double& hi, double v) {
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    };
-    for (const PJoint& j : p.joints) {
-        grow(b.min.x, b.max.x, j.pos.x);
-        grow(b.min.y, b.max.y, j.pos.y);
-        grow(b.min.z, b.max.z, j.pos.z);
-    }
-    const auto& gx = p.grid_defs[0];
-    const auto& gy = p.grid_defs[1];
-    if (!gx.empty() && !gy.empty()) {
-        std::optional<double> zlo;
-        for (const PJoint& j : p.joints) zlo = std::min(zlo.value_or(j.pos.z), j.pos.z);
-        for (double z : p.level_defs) zlo = std::min(zlo.value_or(z), z);
-        const double lo = zlo.value_or(0.0);
-        double hi = lo;
-        if (!p.level_defs.empty()) hi = std::max(lo, *std::max_element(p.level_defs.begin(), p.level_defs.end()));
-        for (double x : gx) grow(b.min.x, b.max.x, x);
-        for (double y : gy) grow(b.min.y, b.max.y, y);
-        grow(b.min.z, b.max.z, lo);
-        grow(b.min.z, b.max.z, hi);
-    }
-    if (b.min.x == big) b = {{0, 0, 0}, {10, 10, 4}};
-    return b;
-}
-
 void fit_view(View& v, const Project& p, double aspect) { fit_view(v, model_bounds(p), aspect); }
 
 void fit_view(View& v, const ModelBounds& b, double aspect) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/paint.hpp"
+#include "project/doc.hpp"
 #include "project/types.hpp"
 
 #include <array>
@@ -51,11 +52,6 @@ struct Camera {
     bool ortho = false;
 };
 
-struct ModelBounds {
-    Vec3 min;  // m
-    Vec3 max;  // m
-};
-
 struct Basis {
     Vec3 right, up, forward;
 };
@@ -80,9 +76,6 @@ std::optional<paint::Pt> project_point(const Camera& c, const Vec3& p);
 std::optional<Vec3> unproject_to_plane(const Camera& c, paint::Pt pointer, const Vec3& plane_point,
                                        const Vec3& normal);
 
-// Joints, and the X and Y grid with the levels when both grid lists are defined; (0,0,0)-(10,10,4)
-// when that box is empty.
-ModelBounds model_bounds(const Project& p);
 // Target and distance so that the model fills 80 % of the shorter fitting direction; clears
 // fit_pending. A plan or elevation view keeps its coordinate across the view.
 void fit_view(View& v, const Project& p, double aspect);

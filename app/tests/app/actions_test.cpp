@@ -597,39 +597,39 @@ TEST(MaxForcesCsv, RequestWritesThroughTheSaveDialog) {
     fs::remove_all(dir);
 }
 
-// ---------------------------------------------------------------- writers not in this version
+// ---------------------------------------------------------------- the interchange exports
 
-TEST(Exports, RefusedWritersSayWhyAndWriteNothing) {
-    int asked = 0;
-    set_file_dialogs({{}, [&](const std::string&, const std::string&) -> std::optional<fs::path> {
-                          ++asked;
+// The workbook, the views drawing and the IFC model each go to the save dialog under their
+// default name; the two windows close; a cancelled dialog writes and notifies nothing.
+TEST(Exports, InterchangeFilesAreOfferedToTheSaveDialog) {
+    std::vector<std::pair<std::string, std::string>> asked;
+    set_file_dialogs({{}, [&](const std::string& name, const std::string& ext) -> std::optional<fs::path> {
+                          asked.emplace_back(name, ext);
                           return std::nullopt;
                       }});
     struct Row {
         const char* what;
         void (*serve)(App&);
-        const char* title;
+        const char* name;
+        const char* ext;
     };
     const Row rows[] = {
-        {"excel", [](App& a) { serve_excel_export(a); }, "Excel"},
-        {"dxf", [](App& a) { serve_dxf_export(a); }, "Ekspor DXF"},
+        {"excel", [](App& a) { serve_excel_export(a); }, "model.xlsx", "xlsx"},
+        {"dxf", [](App& a) { serve_dxf_export(a); }, "Gambar_Kerja.dxf", "dxf"},
+        {"ifc", [](App& a) { serve_ifc_export(a.doc, a.session); }, "model.ifc", "ifc"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
+        asked.clear();
         App app;
         app.win.excel.open = app.win.dxf.open = true;
-        app.win.report.report_window = ReportEntry::Pdf;
-        app.win.report.report_format_set = true;
         r.serve(app);
-        ASSERT_TRUE(app.session.message.has_value());
-        EXPECT_EQ(app.session.message->title, r.title);
-        EXPECT_NE(app.session.message->body.find("belum tersedia"), std::string::npos);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], (std::pair<std::string, std::string>{r.name, r.ext}));
         EXPECT_EQ(app.win.excel.open, std::string(r.what) != "excel");
         EXPECT_EQ(app.win.dxf.open, std::string(r.what) != "dxf");
-        EXPECT_EQ(app.win.report.report_window, std::optional(ReportEntry::Pdf));
-        EXPECT_TRUE(app.win.report.report_format_set);
+        EXPECT_TRUE(app.session.notifications.empty());
     }
-    EXPECT_EQ(asked, 0);
     set_file_dialogs({});
 }
 

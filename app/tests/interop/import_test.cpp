@@ -222,11 +222,15 @@ TEST(IfcImport, StatementRules) {
     }
 }
 
-TEST(IfcImport, NameIsTheFourthApostrophePiece) {
+TEST(IfcImport, NameIsTheSecondStringDecoded) {
     const std::pair<const char*, const char*> cases[] = {
         {"'g',$,'Balok B1',$", "Balok B1"},
         {"'g',$,' B1 ',$", " B1 "},           // kept as written
-        {"'g',$,'O''Neil',$", "O"},           // a doubled apostrophe cuts too
+        {"'g',$,'O''Neil',$", "O'Neil"},      // a doubled apostrophe is one apostrophe
+        {"'g',$,'A\\\\B',$", "A\\B"},         // a doubled backslash one backslash
+        {"'g',$,'K 600\\X2\\00D7\\X0\\600',$", "K 600×600"},
+        {"'g',$,'\\X2\\00E900D7\\X0\\ \\X4\\0001F600\\X0\\',$", "é× \U0001F600"},
+        {"'g',$,'caf\\X\\E9',$", "café"},         // one ISO 8859-1 character
         {"'g',$,$,'Desc'", "Desc"},           // no Name: the next quoted text
         {"'g',$", "IFC"},
     };

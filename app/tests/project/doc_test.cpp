@@ -1370,3 +1370,35 @@ TEST(Doc, FindAreaWithTheSameJoints) {
         EXPECT_EQ(find_area_with_joints(p, r.joints), r.want);
     }
 }
+
+namespace {
+PJoint joint_at(double x, double y, double z) {
+    PJoint j;
+    j.pos = {x, y, z};
+    return j;
+}
+
+void expect_xyz(const Vec3& a, double x, double y, double z) {
+    EXPECT_EQ(a.x, x);
+    EXPECT_EQ(a.y, y);
+    EXPECT_EQ(a.z, z);
+}
+}  // namespace
+
+TEST(ModelBounds, FromJointsAndGrid) {
+    Project p;
+    p.grid_defs = {std::vector<double>{0, 6}, std::vector<double>{0, 5}};
+    p.level_defs = {0.0, 3.5};
+    ModelBounds b = model_bounds(p);
+    expect_xyz(b.min, 0, 0, 0);
+    expect_xyz(b.max, 6, 5, 3.5);
+    p.joints.push_back(joint_at(-2, 1, -1.5));
+    b = model_bounds(p);
+    expect_xyz(b.min, -2, 0, -1.5);
+    expect_xyz(b.max, 6, 5, 3.5);
+    // only one grid direction: the grid does not count
+    Project q;
+    q.grid_defs[0] = {0, 6};
+    b = model_bounds(q);
+    expect_xyz(b.max, 10, 10, 4);
+}

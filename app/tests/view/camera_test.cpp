@@ -172,24 +172,6 @@ TEST(Camera, FitsEmptyProjectAtAspectOneAndTwo) {
     EXPECT_NEAR(v.distance, 1.25 / 0.4227932187381618, 1e-12);
 }
 
-TEST(Camera, BoundsFromJointsAndGrid) {
-    Project p;
-    p.grid_defs = {std::vector<double>{0, 6}, std::vector<double>{0, 5}};
-    p.level_defs = {0.0, 3.5};
-    ModelBounds b = model_bounds(p);
-    expect_vec(b.min, {0, 0, 0});
-    expect_vec(b.max, {6, 5, 3.5});
-    fixture::joint(p, -2, 1, -1.5);
-    b = model_bounds(p);
-    expect_vec(b.min, {-2, 0, -1.5});
-    expect_vec(b.max, {6, 5, 3.5});
-    // only one grid direction: the grid does not count
-    Project q;
-    q.grid_defs[0] = {0, 6};
-    b = model_bounds(q);
-    expect_vec(b.max, {10, 10, 4});
-}
-
 TEST(Camera, PlaneCoordsAndSelection) {
     Project p;
     fixture::joint(p, 0, 0, 0);

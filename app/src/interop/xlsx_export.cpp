@@ -1,0 +1,418 @@
+// The tables workbook: up to ten worksheets of the model, its results and its concrete design,
+// one table per sheet with a bold header row. Written in the writer's constant-memory mode (rows
+// strictly in order) into a file of the private temporary folder, read back and removed.
+
+#include "interop/export.hpp"
+
+#include "base/format.hpp"
+#include "platform/platform.hpp"
+
+#include "math.hpp"
+
+#include <xlsxwriter.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace tavik {
+
+namespace {
+
+struct Sheet {
+    lxw_worksheet* ws = nullptr;
+    lxw_format* bold = nullptr;
+    lxw_row_t row = 0;  // the row being written, 0 the header
+
+    void text(lxw_col_t col, const std::string& s, lxw_format* f = nullptr) {
+        worksheet_write_string(ws, row, col, s.c_str(), f);  // a cell beyond the limits is ignored
+    }
+    // A non-finite value as the text "NaN", "inf" or "-inf": the file format has no such number.
+    void number(lxw_col_t col, double v) {
+        if (std::isfinite(v)) worksheet_write_number(ws, row, col, v, nullptr);
+        else text(col, fixed(v, 0));
+    }
+    void boolean(lxw_col_t col, bool v) { worksheet_write_boolean(ws, row, col, v ? 1 : 0, nullptr); }
+    void whole(lxw_col_t col, std::size_t v) { worksheet_write_number(ws, row, col, double(v), nullptr); }
+    void next() { ++row; }
+};
+
+// The sheet under its tab name with its header row, or the writer's message.
+fea::Result<Sheet> add_sheet(lxw_workbook* wb, lxw_format* bold, const char* tab,
+                             const std::vector<const char*>& header) {
+    if (const lxw_error e = workbook_validate_sheet_name(wb, tab); e != LXW_NO_ERROR)
+        return fea::fail(std::string(lxw_strerror(e)));
+    Sheet s{workbook_add_worksheet(wb, tab), bold, 0};
+    if (!s.ws) return fea::fail("Lembar \"" + std::string(tab) + "\" tidak dapat ditambahkan.");
+    lxw_col_t c = 0;
+    for (const char* h : header) {
+        if (const lxw_error e = worksheet_write_string(s.ws, 0, c++, h, bold); e != LXW_NO_ERROR)
+            return fea::fail(std::string(lxw_strerror(e)));
+    }
+    return s;
+}
+
+const char* shape_name(const Shape& s) {
+    static constexpr const char* names[] = {"Rectangle", "Circle",  "WF / I", "Pipe",   "Box/Hollow",
+                                            "Channel",   "Angle",   "Tee",    "General"};
+    return names[s.index()];
+}
+
+const char* dir_name(LoadDir d) {
+    static constexpr const char* names[] = {"L1", "L2", "L3", "GX", "GY", "GZ", "GZ↓"};
+    const auto k = std::size_t(d);
+    return k < std::size(names) ? names[k] : "?";
+}
+
+std::string mm(double v) { return fixed(v, 0); }
+
+void joint_sheet(Sheet& s, const Project& p) {
+    for (std::size_t k = 0; k < p.joints.size(); ++k) {
+        const PJoint& j = p.joints[k];
+        s.next();
+        s.whole(0, k + 1);
+        s.number(1, j.pos.x);
+        s.number(2, j.pos.y);
+        s.number(3, j.pos.z);
+        s.text(4, support_text(j.restraint));
+        for (lxw_col_t c = 0; c < 6; ++c) s.text(lxw_col_t(5 + c), j.restraint[c] ? "1" : "0");
+    }
+}
+
+void member_sheet(Sheet& s, const Project& p) {
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        const PFrame& f = p.frames[k];
+        s.next();
+        s.whole(0, k + 1);
+        s.whole(1, f.i + 1);
+        s.whole(2, f.j + 1);
+        s.number(3, fea::norm(p.joints[f.j].pos - p.joints[f.i].pos));
+        s.text(4, p.sections[f.section].name);
+        s.text(5, f.truss ? "Truss" : "Frame");
+        s.number(6, f.beta);
+        s.boolean(7, f.release_i);
+        s.boolean(8, f.release_j);
+    }
+}
+
+void section_sheet(Sheet& s, const Project& p) {
+    for (const FrameSection& sec : p.sections) {
+        const SectionProps sp = section_props(sec);
+        s.next();
+        s.text(0, sec.name);
+        s.text(1, shape_name(sec.shape));
+        if (!p.materials.empty()) s.text(2, p.materials[std::min(sec.material, p.materials.size() - 1)].name);
+        s.number(3, sp.a * 1e4);
+        s.number(4, sp.i33 * 1e8);
+        s.number(5, sp.i22 * 1e8);
+        s.number(6, sp.j * 1e8);
+        s.number(7, sp.s33 * 1e6);
+        s.number(8, sp.s22 * 1e6);
+    }
+}
+
+void load_sheet(Sheet& s, const Project& p) {
+    static constexpr const char* components[] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
+    for (const PCase& c : p.cases) {
+        for (const JointLoad& l : c.joint_loads)
+            for (std::size_t k = 0; k < 6; ++k) {
+                if (l.values[k] == 0.0) continue;  // NaN is not 0: it is listed
+                s.next();
+                s.text(0, c.name);
+                s.text(1, "Joint");
+                s.whole(2, l.joint + 1);
+                s.text(3, components[k]);
+                s.number(4, l.values[k]);
+            }
+        for (const FrameLoadEntry& l : c.frame_loads) {
+            s.next();
+            s.text(0, c.name);
+            if (const auto* pt = std::get_if<PointLoad>(&l.load)) {
+                s.text(1, "Elemen (titik)");
+                s.whole(2, l.frame + 1);
+                s.text(3, dir_name(pt->dir));
+                s.number(4, pt->p);
+                s.number(5, pt->a);
+            } else {
+                const auto& d = std::get<DistributedLoad>(l.load);
+                s.text(1, "Elemen (UDL)");
+                s.whole(2, l.frame + 1);
+                s.text(3, dir_name(d.dir));
+                s.number(4, d.wa);
+                s.number(5, d.a);
+            }
+        }
+        for (const AreaLoad& l : c.area_loads) {
+            s.next();
+            s.text(0, c.name);
+            s.text(1, "Area (kN/m²)");
+            s.whole(2, l.area + 1);
+            s.text(3, "GZ↓");
+            s.number(4, l.value);
+        }
+    }
+}
+
+const fea::Six* row_of(const std::vector<fea::Six>& v, std::size_t k) { return k < v.size() ? &v[k] : nullptr; }
+
+void displacement_sheet(Sheet& s, const Project& p, const fea::ResultSet& set) {
+    s.text(11, set.name);  // row 1, column L
+    const auto& hi = fea::upper(set).displacements;
+    const auto& lo = fea::lower(set).displacements;
+    for (std::size_t k = 0; k < p.joints.size(); ++k) {
+        s.next();
+        s.whole(0, k + 1);
+        const fea::Six* a = row_of(hi, k);
+        const fea::Six* b = row_of(lo, k);
+        if (!a || !b) continue;
+        for (lxw_col_t c = 0; c < 3; ++c) {
+            s.number(lxw_col_t(1 + c), (*a)[c] * 1000.0);
+            s.number(lxw_col_t(4 + c), (*b)[c] * 1000.0);
+            s.number(lxw_col_t(7 + c), (*a)[3 + c]);
+        }
+    }
+}
+
+bool is_support(const PJoint& j) {
+    for (std::size_t k = 0; k < 6; ++k)
+        if (j.restraint[k] || j.spring[k] != 0.0) return true;
+    return false;
+}
+
+void reaction_sheet(Sheet& s, const Project& p, const fea::ResultSet& set) {
+    const auto& hi = fea::upper(set).reactions;
+    for (std::size_t k = 0; k < p.joints.size(); ++k) {
+        if (!is_support(p.joints[k])) continue;
+        s.next();
+        s.whole(0, k + 1);
+        if (const fea::Six* r = row_of(hi, k))
+            for (lxw_col_t c = 0; c < 6; ++c) s.number(lxw_col_t(1 + c), (*r)[c]);
+    }
+}
+
+void force_sheet(Sheet& s, const Project& p, const fea::AnalysisResults& r, std::size_t limit) {
+    for (const fea::ResultSet& set : r.sets) {
+        const bool single = set.kind == fea::ResultKind::Signed;
+        const fea::Results* bounds[2] = {&fea::upper(set), &fea::lower(set)};
+        for (std::size_t f = 0; f < p.frames.size() && f < r.stations.size(); ++f) {
+            const std::vector<double>& st = r.stations[f];
+            if (st.empty()) continue;
+            const std::size_t picks[3] = {0, st.size() / 2, st.size() - 1};
+            for (const std::size_t k : picks)
+                for (int b = 0; b < (single ? 1 : 2); ++b) {
+                    if (s.row >= limit) {  // before every row: one set can be larger than the sheet
+                        s.next();
+                        s.text(0, "Tabel dipotong pada " + std::to_string(limit) + " baris: hasil \"" + set.name +
+                                      "\" dan sesudahnya tidak lengkap.");
+                        return;
+                    }
+                    s.next();
+                    s.text(0, set.name);
+                    s.whole(1, f + 1);
+                    s.number(2, st[k]);
+                    const auto& mf = bounds[b]->member_forces;
+                    if (f < mf.size() && k < mf[f].size())
+                        for (lxw_col_t c = 0; c < 6; ++c) s.number(lxw_col_t(3 + c), mf[f][k][c]);
+                    s.text(9, b == 0 ? "max" : "min");
+                }
+        }
+    }
+}
+
+std::string envelope_cell(const ForceMax& m) {
+    return fixed(m.value, 2) + " (E" + std::to_string(m.frame + 1) + " " + m.set + ")";
+}
+
+void envelope_sheet(Sheet& s, const Project& p, const AnalysisOutput& o) {
+    for (const SectionForceEnvelope& e : section_force_envelope(p, o)) {
+        s.next();
+        s.text(0, e.section < p.sections.size() ? p.sections[e.section].name : std::string());
+        s.whole(1, e.count);
+        lxw_col_t c = 2;
+        for (const ForceMax* m : {&e.compression, &e.tension, &e.shear2, &e.shear3, &e.torsion, &e.moment2, &e.moment3})
+            s.text(c++, envelope_cell(*m));
+    }
+}
+
+void modal_sheet(Sheet& s, const AnalysisOutput& o) {
+    if (const auto& m = o.analysis_results.modal) {
+        for (std::size_t k = 0; k < m->periods.size(); ++k) {
+            s.next();
+            s.whole(0, k + 1);
+            s.number(1, m->periods[k]);
+            if (k < m->mass_ratios.size()) {
+                s.number(2, m->mass_ratios[k][0] * 100.0);
+                s.number(3, m->mass_ratios[k][1] * 100.0);
+                s.number(4, m->mass_ratios[k][3] * 100.0);
+            }
+        }
+    }
+    s.row += 1;  // one row left empty
+    for (const auto& [dir, elf] : o.elf) {
+        s.next();
+        s.text(0,
+               "ELF arah " + std::string(1, dir) + ": Cs=" + fixed(elf.cs, 4) + " W=" + fixed(elf.weight, 1) +
+                   " V=" + fixed(elf.base_shear, 1) + " kN T=" + fixed(elf.t, 3) + " s",
+               s.bold);
+        for (const fea::ElfStory& st : elf.stories) {
+            s.next();
+            s.number(0, st.z);
+            s.number(1, st.weight);
+            s.number(2, st.cvx);
+            s.number(3, st.force);
+        }
+    }
+}
+
+void concrete_sheet(Sheet& s, const DesignResults& d) {
+    for (const BeamDesign& b : d.beams)
+        for (const BeamZone& z : b.zones) {
+            s.next();
+            s.text(0, "Balok");
+            s.whole(1, b.frame + 1);
+            s.text(2, mm(b.b) + "x" + mm(b.h));
+            s.text(3, z.name);
+            s.text(4, std::to_string(z.n_top) + "D" + mm(b.bar_d) + " / " + std::to_string(z.n_bot) + "D" + mm(b.bar_d));
+            s.text(5, z.s > 0.0 ? std::string("Ø") + mm(b.stirrup_d) + "-" + mm(z.s) : std::string("tanpa sengkang"));
+            s.number(6, z.ratio);
+            s.text(7, b.note);
+        }
+    for (const ColumnDesign& c : d.columns) {
+        s.next();
+        s.text(0, "Kolom");
+        s.whole(1, c.frame + 1);
+        s.text(2, mm(c.b) + "x" + mm(c.h));
+        s.text(4, std::to_string(c.n_bars) + "D" + mm(c.bar_d) + " (ρ " + fixed(c.rho * 100.0, 2) + "%)");
+        s.text(5, std::string("Ø") + mm(c.tie_d) + "-" + mm(c.tie_s));
+        s.number(6, c.ratio);
+        s.text(7, c.note);
+    }
+    for (const SlabDesign& sl : d.slabs) {
+        s.next();
+        s.text(0, "Pelat");
+        s.whole(1, sl.area + 1);
+        s.text(2, fixed(sl.lx, 2) + "x" + fixed(sl.ly, 2) + " t" + mm(sl.h_mm));
+        s.text(4, std::string("X Ø") + mm(sl.bar_x_d) + "-" + mm(sl.bar_x_s) + " / Y Ø" + mm(sl.bar_y_d) + "-" + mm(sl.bar_y_s));
+        s.number(6, sl.ratio);
+    }
+    for (const FoundationDesign& f : d.foundations) {
+        s.next();
+        s.text(0, "Pondasi");
+        s.whole(1, f.joint + 1);
+        s.text(2, mm(f.b_mm) + "x" + mm(f.l_mm) + "x" + mm(f.h_mm));
+        s.text(4, std::string("D") + mm(f.bar_d) + "-" + mm(f.bar_s));
+        s.number(6, f.ratio);
+    }
+}
+
+// A name of its own in the private temporary folder for every workbook of this process.
+fea::Result<std::filesystem::path> temp_workbook_path() {
+    static std::atomic<unsigned> serial{0};
+    const auto dir = private_temp_dir();
+    if (!dir) return fea::fail(dir.error());
+    return *dir / ("tavik-workbook-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".xlsx");
+}
+
+struct RemoveOnExit {
+    std::filesystem::path path;
+    ~RemoveOnExit() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
+struct SheetSpec {
+    const char* tab;
+    std::vector<const char*> header;
+    int needs;  // 0 nothing, 1 the chosen result set, 2 analysis output, 3 also design results
+    std::function<void(Sheet&)> rows;
+};
+
+// The ticked sheets into the open workbook; the first failure's message.
+fea::Status<> write_sheets(lxw_workbook* wb, const WorkbookInput& in) {
+    lxw_format* bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    const Project& p = in.project;
+    const AnalysisOutput* o = in.analysis;
+    const fea::ResultSet* chosen =
+        o && in.result_case < o->analysis_results.sets.size() ? &o->analysis_results.sets[in.result_case] : nullptr;
+    const SheetSpec sheets[10] = {
+        {"Joint", {"#", "X (m)", "Y (m)", "Z (m)", "Tumpuan", "UX", "UY", "UZ", "RX", "RY", "RZ"}, 0,
+         [&](Sheet& s) { joint_sheet(s, p); }},
+        {"Elemen", {"#", "I", "J", "L (m)", "Penampang", "Tipe", "β (°)", "Release I", "Release J"}, 0,
+         [&](Sheet& s) { member_sheet(s, p); }},
+        {"Penampang",
+         {"Nama", "Bentuk", "Material", "A (cm²)", "I33 (cm⁴)", "I22 (cm⁴)", "J (cm⁴)", "S33 (cm³)", "S22 (cm³)"}, 0,
+         [&](Sheet& s) { section_sheet(s, p); }},
+        {"Beban", {"Kasus", "Jenis", "Objek", "Arah/komponen", "Nilai", "a (m)"}, 0, [&](Sheet& s) { load_sheet(s, p); }},
+        {"Perpindahan",
+         {"Joint", "Ux max (mm)", "Uy max (mm)", "Uz max (mm)", "Ux min (mm)", "Uy min (mm)", "Uz min (mm)", "Rx", "Ry",
+          "Rz"},
+         1, [&](Sheet& s) { displacement_sheet(s, p, *chosen); }},
+        {"Reaksi", {"Joint", "Fx (kN)", "Fy (kN)", "Fz (kN)", "Mx (kNm)", "My (kNm)", "Mz (kNm)"}, 1,
+         [&](Sheet& s) { reaction_sheet(s, p, *chosen); }},
+        {"Gaya elemen", {"Kasus/kombinasi", "Elemen", "x (m)", "N", "V2", "V3", "T", "M2", "M3", "batas"}, 2,
+         [&](Sheet& s) { force_sheet(s, p, o->analysis_results, in.max_force_rows); }},
+        {"Rekap penampang", {"Penampang", "n", "P tekan", "P tarik", "V2", "V3", "T", "M2", "M3"}, 2,
+         [&](Sheet& s) { envelope_sheet(s, p, *o); }},
+        {"Modal & gempa", {"Ragam", "T (s)", "Ux %", "Uy %", "Rz %"}, 2, [&](Sheet& s) { modal_sheet(s, *o); }},
+        {"Desain beton", {"Jenis", "Elemen", "Dimensi", "Zona", "Tulangan", "Sengkang", "Rasio", "Catatan"}, 3,
+         [&](Sheet& s) { concrete_sheet(s, *in.design); }},
+    };
+    for (std::size_t k = 0; k < 10; ++k) {
+        const SheetSpec& spec = sheets[k];
+        if (!in.tables[k]) continue;
+        if (spec.needs >= 1 && !o) continue;
+        if (spec.needs == 1 && !chosen) continue;
+        if (spec.needs == 3 && !in.design) continue;
+        auto s = add_sheet(wb, bold, spec.tab, spec.header);
+        if (!s) return fea::fail(s.error());
+        spec.rows(*s);
+    }
+    return fea::ok_status();
+}
+
+}  // namespace
+
+std::string support_text(const std::array<bool, 6>& r) {
+    const bool t = r[0] && r[1] && r[2], rot = r[3] || r[4] || r[5], all_rot = r[3] && r[4] && r[5];
+    if (t && all_rot) return "Jepit";
+    if (t && !rot) return "Sendi";
+    if (!r[0] && !r[1] && r[2] && !rot) return "Rol";
+    if (!r[0] && !r[1] && !r[2] && !rot) return "—";
+    return "Custom";
+}
+
+fea::Result<std::string> export_tables_xlsx(const WorkbookInput& in) {
+    const auto path = temp_workbook_path();
+    if (!path) return fea::fail(path.error());
+    const RemoveOnExit cleanup{*path};
+    const auto dir = path->parent_path().string();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(dir.c_str());
+    lxw_workbook* wb = workbook_new_opt(path->c_str(), &options);
+    if (!wb) return fea::fail(std::string("Buku kerja tidak dapat dibuat."));
+    const auto written = write_sheets(wb, in);
+    const lxw_error closed = workbook_close(wb);  // frees the workbook in every case
+    if (!written) return fea::fail(written.error());
+    if (closed != LXW_NO_ERROR) return fea::fail(std::string(lxw_strerror(closed)));
+    // read back into one buffer of the file's size: the workbook is in memory once
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*path, ec);
+    std::ifstream file(*path, std::ios::binary);
+    std::string bytes;
+    if (!ec && file) {
+        bytes.resize(std::size_t(size));
+        file.read(bytes.data(), std::streamsize(size));
+    }
+    if (ec || !file || file.gcount() != std::streamsize(size))
+        return fea::fail(std::string("Buku kerja tidak dapat dibaca kembali."));
+    return bytes;
+}
+
+}  // namespace tavik
