@@ -175,20 +175,20 @@ TEST(Ribbons, EveryWindowFlagOpensAWindowOrSaysItIsNotInThisVersion) {
         }
     }
     EXPECT_GE(n_flags, 16u);
-    // Writers this version lacks refuse in the message window; the IFC model goes to the save dialog.
-    App app = app_with(two_storey());
-    run_command(app, by_label(WorkflowTab::Report, "Detail DXF"));
-    ASSERT_TRUE(app.session.message);
-    std::string asked;
-    set_file_dialogs({{}, [&](const std::string& name, const std::string&) -> std::optional<std::filesystem::path> {
-                          asked = name;
-                          return std::nullopt;
-                      }});
-    App ifc = app_with(two_storey());
-    run_command(ifc, by_label(WorkflowTab::Report, "IFC"));
-    set_file_dialogs({});
-    EXPECT_EQ(asked, "model.ifc");
-    EXPECT_FALSE(ifc.session.message);
+    // The member detailing and the IFC model go to the save dialog, refused nowhere.
+    for (const auto& [label, file] : {std::pair{"Detail DXF", "Detailing.dxf"}, std::pair{"IFC", "model.ifc"}}) {
+        SCOPED_TRACE(label);
+        std::string asked;
+        set_file_dialogs({{}, [&](const std::string& name, const std::string&) -> std::optional<std::filesystem::path> {
+                              asked = name;
+                              return std::nullopt;
+                          }});
+        App a = app_with(two_storey());
+        run_command(a, by_label(WorkflowTab::Report, label));
+        set_file_dialogs({});
+        EXPECT_EQ(asked, file);
+        EXPECT_FALSE(a.session.message);
+    }
 }
 
 TEST(Ribbons, ReviewButtonsShowTheColouringOnScreen) {
