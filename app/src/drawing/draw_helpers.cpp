@@ -112,4 +112,14 @@ void draw_schedule_header(CadDoc& doc, double x, double& y, std::string_view tit
     add_entity(doc, "S-TEXT", ent::Line{x, y - 1.2 * b, x + width, y - 1.2 * b});
 }
 
+std::pair<double, double> section_mm(const Project& p, std::size_t section) {
+    double d = 0.0, w = 0.0;
+    if (section < p.sections.size()) {
+        const SectionProps sp = section_props(p.sections[section]);
+        d = std::isfinite(sp.depth) ? sp.depth : 0.0;
+        w = std::isfinite(sp.width) ? sp.width : 0.0;
+    }
+    return {std::max(d, 0.05) * 1000.0, std::max(w, 0.05) * 1000.0};
+}
+
 }  // namespace tavik

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tavik {
 
@@ -34,6 +35,8 @@ void draw_column_plan(CadDoc& doc, double x, double y, double a, double b);
 void draw_wall_strip(CadDoc& doc, const PlanPlacement& pl, DrawPt a, DrawPt u, double t, double t0, double t1);
 // The member type holding the frame with design results, else the frame's section name.
 std::string member_type_label(const DesignResults* design, const Project& p, std::size_t frame);
+// The section's depth and width in mm, each at least 50 (an unknown section 50 × 50).
+std::pair<double, double> section_mm(const Project& p, std::size_t section);
 // The placed extent of an area's joints; an area without joints the empty extent.
 Extent area_extent(const Project& p, const PlanPlacement& pl, std::size_t area);
 // Every frame in the XZ plane from origin (ox, oz) mm, labelled with its number when asked, and

@@ -109,20 +109,6 @@ void dxf_r12_rect(std::string& out, std::string_view layer, double x, double y, 
     dxf_r12_line(out, layer, x0, y1, x0, y0);
 }
 
-void dxf_r12_text(std::string& out, std::string_view layer, double x, double y, double height, std::string_view text) {
-    entity(out, "TEXT", layer);
-    number(out, "10", x, 2);
-    number(out, "20", y, 2);
-    group(out, "30", "0");
-    number(out, "40", height, 1);
-    group(out, "1", to_windows_1252(text));
-    group(out, "72", "1");
-    group(out, "73", "2");
-    number(out, "11", x, 2);
-    number(out, "21", y, 2);
-    group(out, "31", "0");
-}
-
 void dxf_r12_left_text(std::string& out, std::string_view layer, double x, double y, double height, std::string_view text) {
     entity(out, "TEXT", layer);
     number(out, "10", x, 2);
@@ -130,6 +116,15 @@ void dxf_r12_left_text(std::string& out, std::string_view layer, double x, doubl
     group(out, "30", "0");
     number(out, "40", height, 1);
     group(out, "1", to_windows_1252(text));
+}
+
+void dxf_r12_text(std::string& out, std::string_view layer, double x, double y, double height, std::string_view text) {
+    dxf_r12_left_text(out, layer, x, y, height, text);
+    group(out, "72", "1");
+    group(out, "73", "2");
+    number(out, "11", x, 2);
+    number(out, "21", y, 2);
+    group(out, "31", "0");
 }
 
 void dxf_r12_end(std::string& out) {

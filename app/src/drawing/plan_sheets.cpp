@@ -35,16 +35,6 @@ double reading_angle(double dx, double dy) {
     return a;
 }
 
-// The section's depth and width in mm, each at least 50.
-std::pair<double, double> section_mm(const Project& p, std::size_t section) {
-    double d = 0.0, w = 0.0;
-    if (section < p.sections.size()) {
-        const SectionProps sp = section_props(p.sections[section]);
-        d = std::isfinite(sp.depth) ? sp.depth : 0.0;
-        w = std::isfinite(sp.width) ? sp.width : 0.0;
-    }
-    return {std::max(d, 0.05) * 1000.0, std::max(w, 0.05) * 1000.0};
-}
 
 std::string section_name(const Project& p, std::size_t section) {
     return section < p.sections.size() ? p.sections[section].name : std::string();

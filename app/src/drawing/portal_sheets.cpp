@@ -39,15 +39,6 @@ void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y
     add_entity(doc, layer, ent::Text{std::move(t), x, y, h, 0.0, align});
 }
 
-std::pair<double, double> size_mm(const Project& p, std::size_t section) {
-    double d = 0.0, w = 0.0;
-    if (section < p.sections.size()) {
-        const SectionProps sp = section_props(p.sections[section]);
-        d = std::isfinite(sp.depth) ? sp.depth : 0.0;
-        w = std::isfinite(sp.width) ? sp.width : 0.0;
-    }
-    return {std::max(d, 0.05) * 1000.0, std::max(w, 0.05) * 1000.0};
-}
 
 struct PortalContext {
     const Project& p;
@@ -69,7 +60,7 @@ void draw_members(CadDoc& doc, const PortalContext& ctx, const Candidate& c, con
         if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
         const Vec3 &qi = p.joints[fr.i].pos, &qj = p.joints[fr.j].pos;
         if (!on_line(c, qi) || !on_line(c, qj)) continue;
-        const auto [depth, width] = size_mm(p, fr.section);
+        const auto [depth, width] = section_mm(p, fr.section);
         const std::string name = member_type_label(ctx.d, p, f);
         const double ui = c.on_y_line ? qi.x : qi.y, uj = c.on_y_line ? qj.x : qj.y;
         const double len = norm(qj - qi), dz = qj.z - qi.z;
