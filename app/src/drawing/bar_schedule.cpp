@@ -48,7 +48,8 @@ void draw_bar_schedule(DrawingBuild& b) {
     if (std::all_of(groups.begin(), groups.end(), [](const auto& g) { return g.second->empty(); })) return;
 
     CadDoc& doc = b.doc;
-    const auto [x0, s] = draw_title_block(doc, "DAFTAR DAN REKAPITULASI BESI", paper_scale(10.0));
+    const auto frame = draw_title_block(doc, "DAFTAR DAN REKAPITULASI BESI", paper_scale(10.0));
+    const double x0 = frame.first, s = frame.second;  // plain names: the lambdas below capture them
     const PaperSize& paper = paper_size();
     const double xr = x0 + (paper.width - 15.0) * s, yt = (paper.height - 21.0) * s, xrecap = xr - 175.0 * s;
     const auto text = [&](std::string t, double x, double y, double h) {

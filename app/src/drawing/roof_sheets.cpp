@@ -59,7 +59,8 @@ double section_width_mm(const Project& p, std::size_t section) {
 void draw_plan_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r, const std::vector<std::size_t>& ring) {
     const Project& p = b.project;
     CadDoc& doc = b.doc;
-    const auto [x0, s] = draw_title_block(doc, "DENAH RENCANA ATAP", b.plan_scale);
+    const auto frame = draw_title_block(doc, "DENAH RENCANA ATAP", b.plan_scale);
+    const double x0 = frame.first, s = frame.second;  // plain names: the lambdas below capture them
     const PlanPlacement pl = draw_grid_bubbles(doc, x0, s);
 
     for (std::size_t f : ring) {
