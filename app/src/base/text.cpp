@@ -49,6 +49,20 @@ std::string ascii_lower(std::string_view s) {
     return out;
 }
 
+std::string ascii_upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
+std::string first_chars(std::string_view s, std::size_t n) {
+    std::size_t chars = 0, cut = 0;
+    for (; cut < s.size(); ++cut)
+        if ((static_cast<unsigned char>(s[cut]) & 0xC0) != 0x80 && ++chars > n) break;
+    return std::string(s.substr(0, cut));
+}
+
 void append_utf8(std::string& out, char32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x80) {

@@ -1,6 +1,7 @@
 #include "drawing/bar_schedule.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "drawing/draw_helpers.hpp"
 #include "drawing/sheet_frame.hpp"
 
@@ -24,14 +25,6 @@ constexpr double k_recap_floor = 120.0 + 6.3;
 std::string one_line(std::string s) {
     std::replace(s.begin(), s.end(), '\n', ' ');
     return s;
-}
-
-// The first n UTF-8 characters of s.
-std::string first_chars(std::string_view s, std::size_t n) {
-    std::size_t chars = 0, cut = 0;
-    for (; cut < s.size(); ++cut)
-        if ((static_cast<unsigned char>(s[cut]) & 0xC0) != 0x80 && ++chars > n) break;
-    return std::string(s.substr(0, cut));
 }
 
 }  // namespace

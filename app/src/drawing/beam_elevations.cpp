@@ -1,6 +1,7 @@
 #include "drawing/beam_elevations.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "drawing/beam_sheets.hpp"
 #include "drawing/draw_helpers.hpp"
 #include "drawing/sheet_frame.hpp"
@@ -18,12 +19,6 @@ constexpr double k_level_tol = 1e-4;  // m, as the levels are merged
 
 // A section's extent in mm, each taken as at least 0.05 m.
 double mm_of(double m) { return 1000.0 * std::max(std::isfinite(m) ? m : 0.0, 0.05); }
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
 
 void put_text(CadDoc& doc, std::string_view layer, std::string t, double x, double y, double h, TextAlign align) {
     std::replace(t.begin(), t.end(), '\n', ' ');
@@ -73,7 +68,7 @@ std::vector<BeamLine> beam_lines(const Project& p, const DesignResults& d, const
     }
     std::vector<BeamLine> out;
     for (std::size_t L = 0; L < levels.size(); ++L) {
-        const std::string word = L == 0 ? "SLOOF" : "BALOK " + upper(level_label(p, L));
+        const std::string word = L == 0 ? "SLOOF" : "BALOK " + ascii_upper(level_label(p, L));
         for (const bool along_x : {true, false}) {
             const std::vector<double>& lines = along_x ? grid.y : grid.x;
             for (std::size_t g = 0; g < lines.size(); ++g) {

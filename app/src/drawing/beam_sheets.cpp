@@ -1,6 +1,7 @@
 #include "drawing/beam_sheets.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "drawing/sheet_frame.hpp"
 
 #include <algorithm>
@@ -28,15 +29,6 @@ void rect(CadDoc& doc, std::string_view layer, double cx, double cy, double half
 
 std::string whole(double v) { return fixed(v, 0); }
 std::string count_text(std::uint32_t n) { return std::to_string(n); }
-
-// The first `n` characters of UTF-8 text.
-std::string first_chars(const std::string& s, std::size_t n) {
-    std::size_t chars = 0, k = 0;
-    for (; k < s.size(); ++k) {
-        if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80 && chars++ == n) break;
-    }
-    return s.substr(0, k);
-}
 
 // ---------------------------------------------------------------- beam table
 

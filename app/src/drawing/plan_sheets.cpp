@@ -1,6 +1,7 @@
 #include "drawing/plan_sheets.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "design/tiebeam.hpp"
 #include "drawing/draw_helpers.hpp"
 #include "drawing/plan_grid.hpp"
@@ -21,11 +22,6 @@ void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y
           TextAlign align) {
     std::replace(t.begin(), t.end(), '\n', ' ');
     add_entity(doc, layer, ent::Text{std::move(t), x, y, h, rotation, align});
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // The text angle along a direction: degrees, turned half round where it would read upside down.
@@ -264,7 +260,7 @@ void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name) {
     CadDoc& doc = b.doc;
     const DesignResults* d = b.design;
     const double z = b.levels[k];
-    const auto [x0, s] = draw_title_block(doc, "DENAH BALOK DAN KOLOM " + upper(name) + " (+" + fixed(z, 2) + ")", b.plan_scale);
+    const auto [x0, s] = draw_title_block(doc, "DENAH BALOK DAN KOLOM " + ascii_upper(name) + " (+" + fixed(z, 2) + ")", b.plan_scale);
     const PlanPlacement pl = draw_grid_bubbles(doc, x0, s);
     const auto on = [&](std::size_t j) { return std::abs(p.joints[j].pos.z - z) < k_on_level; };
 

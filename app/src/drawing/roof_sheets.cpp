@@ -2,6 +2,7 @@
 
 #include "analysis/trusswiz.hpp"
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "drawing/draw_helpers.hpp"
 #include "drawing/plan_grid.hpp"
 #include "drawing/sheet_frame.hpp"
@@ -34,12 +35,6 @@ constexpr double k_truss_room_w = 520.0, k_truss_room_h = 120.0 - 8.0 - 3.5;
 std::string_view form_name(std::size_t form) { return k_forms[std::min(form, k_forms.size() - 1)]; }
 std::string_view cover_name(std::size_t cover) { return k_covers[std::min(cover, k_covers.size() - 1)]; }
 std::string_view frame_name(std::size_t frame) { return k_frames[std::min(frame, k_frames.size() - 1)]; }
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y, double h, TextAlign align,
           double rotation = 0.0) {
@@ -103,9 +98,9 @@ void draw_plan_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r, c
     }
 
     const DrawPt c = place(pl, (r.x_min + r.x_max) / 2, (r.y_min + r.y_max) / 2);
-    text(doc, "S-LABEL", "ATAP " + upper(form_name(def.form)) + "  KEMIRINGAN " + fixed(def.slope_deg, 0) + "%%d", c[0],
+    text(doc, "S-LABEL", "ATAP " + ascii_upper(form_name(def.form)) + "  KEMIRINGAN " + fixed(def.slope_deg, 0) + "%%d", c[0],
          c[1] + 4 * s, 3 * s, TextAlign::Center);
-    text(doc, "S-LABEL", upper(cover_name(def.cover)), c[0], c[1] - 2 * s, 2.5 * s, TextAlign::Center);
+    text(doc, "S-LABEL", ascii_upper(cover_name(def.cover)), c[0], c[1] - 2 * s, 2.5 * s, TextAlign::Center);
     text(doc, "S-TEXT",
          "Rangka: " + std::string(frame_name(def.frame)) + "; jarak kuda-kuda " +
              fixed(std::max(r.truss_spacing, def.spacing), 2) + " m; tritisan " + fixed(def.overhang, 2) +
@@ -157,7 +152,7 @@ void draw_detail_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r,
         add_dimension(doc, ox, oy, ox + 1000.0 * r.span, oy, ox, ymin - 16 * s, 0.0, s, 1.0, "");
         add_dimension(doc, xmin, ymin, ox, oy, xmin, ymin - 8 * s, 0.0, s, 1.0, "");
         add_dimension(doc, xmax + 6 * s, oy, xmax + 6 * s, ymax, xmax + 16 * s, oy, 90.0, s, 1.0, "");
-        text(doc, "S-LABEL", "KUDA-KUDA TIPIKAL (KK) - " + upper(truss_form_name(form)), (xmin + xmax) / 2, ymax + 8 * s, 3.5 * s,
+        text(doc, "S-LABEL", "KUDA-KUDA TIPIKAL (KK) - " + ascii_upper(truss_form_name(form)), (xmin + xmax) / 2, ymax + 8 * s, 3.5 * s,
              TextAlign::Center);
         const double run = 0.18 * 1000.0 * r.span;
         text(doc, "S-LABEL", fixed(def.slope_deg, 0) + "%%d", ox + run, oy + std::tan(def.slope_deg * k_deg) * run + 6 * s, 2.5 * s,

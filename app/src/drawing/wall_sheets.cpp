@@ -1,6 +1,7 @@
 #include "drawing/wall_sheets.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "drawing/sheet_frame.hpp"
 
 #include <algorithm>
@@ -31,12 +32,6 @@ std::optional<std::size_t> count_of(double v, double least) {
     const double n = std::max(std::floor(v), least);
     if (!(n <= k_most_lines)) return std::nullopt;
     return static_cast<std::size_t>(n);
-}
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
 }
 
 }  // namespace
@@ -95,7 +90,7 @@ void draw_coupling_beam_sheet(DrawingBuild& b) {
 
         const double tx = cx + Wd / 2 - 450, ty = ybot - 500;
         text(doc, "R-TEXT",
-             "BALOK KOPEL " + upper(c.label) + " (" + fixed(std::trunc(ln), 0) + "x" + fixed(std::trunc(h), 0) + "x" +
+             "BALOK KOPEL " + ascii_upper(c.label) + " (" + fixed(std::trunc(ln), 0) + "x" + fixed(std::trunc(h), 0) + "x" +
                  whole_number(c.bw) + ")",
              tx, ty, 3 * s, TextAlign::Center);
         std::vector<std::string> notes;
