@@ -50,6 +50,7 @@ const Building kSizes[] = {
     {10, 6, 6, 4},    // ≈ 37 thousand, meshed slabs
     {30, 8, 8, 4},    // ≈ 200 thousand, meshed slabs
     {30, 10, 10, 4},  // ≈ 300 thousand, meshed slabs
+    {10, 10, 10, 4},  // ≈ 100 thousand, meshed slabs
 };
 
 double peak_rss_mb() {

@@ -35,6 +35,8 @@ F find_symbol(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
 }
 
+BlasRuntime blas_runtime(const Runtimes& r);
+
 const Runtimes& runtimes() {
     static const Runtimes r = [] {
         Runtimes x;
@@ -46,6 +48,8 @@ const Runtimes& runtimes() {
         x.omp_max_threads = find_symbol<int (*)()>("omp_get_max_threads");
         x.blas_shutdown = find_symbol<void (*)()>("blas_thread_shutdown_");
         if (x.blas_set) x.blas_set(1);  // outside a factorisation the caller's thread alone
+        // the pool the BLAS started as it loaded spins for a while: it would count as busy cores
+        if (x.blas_shutdown && blas_runtime(x) == BlasRuntime::Pthreads) x.blas_shutdown();
         return x;
     }();
     return r;
@@ -117,6 +121,7 @@ int choose_solver_threads(const char* env, int cores, double flops, MachineLoad 
 }
 
 int loop_threads(std::size_t items, std::size_t per_thread) {
+    runtimes();  // the BLAS pool stopped before the load is read
     const double work = double(items) / double(std::max<std::size_t>(1, per_thread)) * flops_per_thread;
     return choose_solver_threads(std::getenv("FEA_SOLVER_THREADS"), machine_cores(), work, machine_load());
 }
@@ -136,7 +141,8 @@ public:
         std::unique_lock<std::mutex> lock(m_);
         while (workers_.size() + 1 < chunks) {
             try {
-                workers_.emplace_back([this] { work(); });
+                // the generation before this loop's, so a worker started for it joins it
+                workers_.emplace_back([this, seen = generation_] { work(seen); });
             } catch (...) {
                 break;  // no thread to be had: the caller takes more chunks
             }
@@ -170,9 +176,8 @@ private:
         }
     }
 
-    void work() {
+    void work(std::uint64_t seen) {
         std::unique_lock<std::mutex> lock(m_);
-        std::uint64_t seen = generation_;
         for (;;) {
             wake_.wait(lock, [&] { return generation_ != seen; });
             seen = generation_;
@@ -232,10 +237,7 @@ std::string blas_runtime_name(BlasRuntime r) {
     return "reference";
 }
 
-void release_blas_pool() {
-    const auto& r = runtimes();  // one BLAS thread from here on
-    if (r.blas_shutdown && blas_runtime(r) == BlasRuntime::Pthreads) r.blas_shutdown();
-}
+void release_blas_pool() { runtimes(); }
 
 SolverThreadInfo solver_thread_info() {
     const auto& r = runtimes();

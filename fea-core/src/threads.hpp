@@ -54,7 +54,8 @@ int loop_threads(std::size_t items, std::size_t per_thread);
 void parallel_chunks(std::size_t count, int threads, const std::function<void(std::size_t, std::size_t)>& body);
 
 // Joins the pool the BLAS may have started as it loaded, whose threads would spin for a while
-// at start: one BLAS thread until a factorisation asks for more. For a program's start.
+// at start: one BLAS thread until a factorisation asks for more. The first loop_threads or
+// factorisation does it too, before it reads the machine's load; a program may call it at start.
 void release_blas_pool();
 
 // The numbers as they stand now.

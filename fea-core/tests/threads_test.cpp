@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 TEST(Threads, OnePerGigaflopHeldToTheIdleCoresUnlessOverridden) {
@@ -84,6 +88,21 @@ TEST(Threads, ParallelChunksCoverEveryItemOnce) {
             });
     });
     for (const auto& v : inner) EXPECT_EQ(std::count(v.begin(), v.end(), 1), 50);
+}
+
+// Workers started for a loop take part in that loop: 64 chunks that each wait 100 ms, more than
+// any loop before asked for, run on far more than the workers the pool had (a new worker that
+// waited for the next loop left the caller to run them one after another).
+TEST(Threads, WorkersStartedForALoopJoinIt) {
+    constexpr std::size_t chunks = 64;
+    std::mutex m;
+    std::set<std::thread::id> ran_on;
+    fea::parallel_chunks(chunks, int(chunks), [&](std::size_t, std::size_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::lock_guard<std::mutex> lock(m);
+        ran_on.insert(std::this_thread::get_id());
+    });
+    EXPECT_GT(ran_on.size(), chunks / 4);
 }
 
 TEST(Threads, FactorisationLeavesOneBlasThreadBehind) {
