@@ -5,6 +5,7 @@
 // default thread setting and at 1, 4 and all cores, with the threads each library used and the
 // processor time burnt while idle just after the solve (a spinning pool shows there).
 #include "fixtures/building_fixture.hpp"
+#include "heap.hpp"
 #include "solver.hpp"
 #include "threads.hpp"
 
@@ -67,6 +68,26 @@ double rss_mb() {
         std::fclose(f);
     }
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The peak resident memory from here on, where the kernel lets it be reset (else since the start).
+void restart_peak_rss() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// The peak resident memory since the start or the last restart_peak_rss.
+double peak_since_restart_mb() {
+    double kb = 0.0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %lf", &kb) == 1) break;
+        std::fclose(f);
+    }
+    return kb / 1024.0;
 }
 
 double ms(std::chrono::steady_clock::time_point t0) {
@@ -160,14 +181,19 @@ void BM_CholmodReference(benchmark::State& state) {
         state.SkipWithError(sol.error().to_string().c_str());
         return;
     }
-    const auto& sp = std::get<fea::SparseStorage>(sol->matrix.storage);
+    fea::SparseStorage copy = std::get<fea::SparseStorage>(sol->matrix.storage);
     const auto loads = fea::frame_loads_of_case(*sol, m.cases[0]);
     const auto rhs = *fea::assemble_load_vector(*sol, m.cases[0], fea::frame_end_forces(*sol, loads));
     cholmod_common c;
     cholmod_l_start(&c);
-    const std::size_t n = sp.n;
-    cholmod_sparse* a = package_copy(sp, &c);
-    *sol = fea::LinearSolution{};  // the package's copy alone from here on
+    const std::size_t n = copy.n;
+    cholmod_sparse* a = package_copy(copy, &c);
+    const double copy_mb = double(c.memory_inuse) / (1024.0 * 1024.0);
+    *sol = fea::LinearSolution{};  // the package alone from here on
+    copy = fea::SparseStorage{};
+    fea::return_freed_memory();
+    const double before_mb = rss_mb();
+    restart_peak_rss();
     cholmod_dense* b = cholmod_l_allocate_dense(n, 1, n, CHOLMOD_REAL, &c);
     std::copy(rhs.begin(), rhs.end(), static_cast<double*>(b->x));
     double analyse = 0, numeric = 0, solve = 0;
@@ -191,6 +217,9 @@ void BM_CholmodReference(benchmark::State& state) {
     state.counters["solve_ms"] = solve;
     // the package's own peak: its copy of the matrix, the right-hand side, the factor, workspaces
     state.counters["package_MB"] = double(c.memory_usage) / (1024.0 * 1024.0);
+    // its resident peak above what the process held before, its copy of the matrix counted, as
+    // BM_SolveLinearAndCase's solve_MB counts the solver's
+    state.counters["package_rss_MB"] = peak_since_restart_mb() - before_mb + copy_mb;
     cholmod_l_free_dense(&b, &c);
     cholmod_l_free_sparse(&a, &c);
     cholmod_l_finish(&c);

@@ -78,6 +78,12 @@ void* hinted_realloc(void* p, std::size_t bytes) {
 
 void hinted_free(void* p) { std::free(p); }
 
+void return_freed_memory() {
+#if defined(__GLIBC__)
+    if (depth.load() == 0) malloc_trim(0);
+#endif
+}
+
 void prepare_heap(std::size_t bytes) {
 #if defined(__GLIBC__)
     if (depth.load() == 0) return;

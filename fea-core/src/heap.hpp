@@ -52,6 +52,10 @@ void* hinted_calloc(std::size_t count, std::size_t size);
 void* hinted_realloc(void* p, std::size_t bytes);
 void hinted_free(void* p);
 
+// Gives the heap's freed memory back to the system (every thread's), except inside a
+// KeepFreedMemory scope, which keeps it for reuse.
+void return_freed_memory();
+
 // Makes about `bytes` of heap ready for the allocations that follow (at most a quarter of the
 // machine's memory), so they do not fault in page by page. Only inside a KeepFreedMemory scope,
 // which keeps the block once it is freed; elsewhere nothing.

@@ -1,5 +1,6 @@
 #include "solver.hpp"
 
+#include "heap.hpp"
 #include "threads.hpp"
 
 #include <algorithm>
@@ -48,7 +49,25 @@ Vec3 to_global(const LocalAxes& ax, const Local3& c) { return c[0] * ax.x + c[1]
 Local3 to_local(const LocalAxes& ax, const Vec3& v) { return {dot(ax.x, v), dot(ax.y, v), dot(ax.z, v)}; }
 
 bool has_offsets(const FrameElementData& f) {
-    return f.rigid_i != 0.0 || f.rigid_j != 0.0 || f.offset_y != 0.0 || f.offset_z != 0.0;
+    return f.rigid_i != 0.0 || f.rigid_j != 0.0 || f.offset_y != 0.0 || f.offset_z != 0.0 || f.offset_j_y != 0.0 ||
+           f.offset_j_z != 0.0;
+}
+
+// The rigid-offset transformation T of a member, rebuilt from its offsets rather than kept.
+Mat12 offset_transform(const FrameElementData& f) {
+    return frame_offset_transform({f.rigid_i, f.offset_y, f.offset_z}, {-f.rigid_j, f.offset_j_y, f.offset_j_z});
+}
+
+// The member's stiffness referred to its joints in local axes, Tᵀ·K·T: what is assembled.
+Mat12 joint_stiffness(const FrameElementData& f) {
+    return has_offsets(f) ? congruent(offset_transform(f), f.k_condensed) : f.k_condensed;
+}
+
+// End forces at the joints, local axes, of the joint displacements d (local): Tᵀ·K·T·d.
+Vec12 joint_end_forces(const FrameElementData& f, const Vec12& d) {
+    if (!has_offsets(f)) return multiply(f.k_condensed, d);
+    const Mat12 t = offset_transform(f);
+    return multiply(transpose(t), multiply(f.k_condensed, multiply(t, d)));
 }
 
 // Terms of the four joints of a shell: local index 6 × node + component.
@@ -153,6 +172,8 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
     fd.rigid_j = -m.offset_j.x;
     fd.offset_y = m.offset_i.y;
     fd.offset_z = m.offset_i.z;
+    fd.offset_j_y = m.offset_j.y;
+    fd.offset_j_z = m.offset_j.z;
     const FrameProperties props = frame_member_properties(model, m);
     fd.k_flexible = frame_local_stiffness(props, lf);
     if (axial != 0.0) {
@@ -160,14 +181,12 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
         for (std::size_t r = 0; r < 12; ++r)
             for (std::size_t c = 0; c < 12; ++c) fd.k_flexible[r][c] += kg[r][c];
     }
-    fd.offset_transform = frame_offset_transform(m.offset_i, m.offset_j);
     fd.releases = frame_release_flags(m);
     auto cond = condense_releases(fd.k_flexible, Vec12{}, fd.releases);
     if (!cond) {
         problems.push_back("frame " + std::to_string(k) + ": " + cond.error());
     } else {
         fd.k_condensed = cond->k;
-        fd.k_local = has_offsets(fd) ? congruent(fd.offset_transform, fd.k_condensed) : fd.k_condensed;
     }
     return fd;
 }
@@ -400,7 +419,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
         reserve_large(frame_global, model.frames.size());
         frame_global.resize(model.frames.size());
         parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
-            for (std::size_t k = a; k < b; ++k) frame_global[k] = rotate_to_global(sol.frames[k].axes, sol.frames[k].k_local);
+            for (std::size_t k = a; k < b; ++k) frame_global[k] = rotate_to_global(sol.frames[k].axes, joint_stiffness(sol.frames[k]));
         });
         const ElementTerms elements = element_terms(sol, frame_global, shell_k);
         bool assembled = false;
@@ -429,6 +448,8 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     }
 
     // 8.–11. restraint, factorisation, weak pivots, records
+    // the assembly's scratch, much of it in the workers' arenas, goes back before the factor grows
+    if (n >= 20000) return_freed_memory();
     if (auto err = finish_solve(sol, first_row, profile, earlier, t_assemble)) return fail(std::move(*err));
     return sol;
 }
@@ -471,11 +492,11 @@ Result<LinearSolution, AnalysisError> p_delta_pass(const LinearSolution& earlier
         Mat12 change{};
         if (std::none_of(fd.releases.begin(), fd.releases.end(), [](bool r) { return r; })) {
             const Mat12 kg = frame_geometric_stiffness(axial[k], fd.flexible_length);
-            change = has_offsets(fd) ? congruent(fd.offset_transform, kg) : kg;
+            change = has_offsets(fd) ? congruent(offset_transform(fd), kg) : kg;
         } else {
-            const FrameElementData first = frame_element_data(model, k, 0.0, unused);
+            const Mat12 now = joint_stiffness(fd), first = joint_stiffness(frame_element_data(model, k, 0.0, unused));
             for (std::size_t r = 0; r < 12; ++r)
-                for (std::size_t c = 0; c < 12; ++c) change[r][c] = fd.k_local[r][c] - first.k_local[r][c];
+                for (std::size_t c = 0; c < 12; ++c) change[r][c] = now[r][c] - first[r][c];
         }
         expand_element_dofs(sol.dofs, model.frames[k].i, model.frames[k].j, terms);
         assemble_terms(sol.matrix, terms, rotate_to_global(fd.axes, change));
@@ -681,7 +702,7 @@ std::vector<Vec12> frame_end_forces(const LinearSolution& sol, const std::vector
         const auto mf = member_fixed_end_forces(sol.frames, k, loads[k]);
         const FrameElementData& f = sol.frames[k];
         if (has_offsets(f)) {
-            const auto tq = multiply(transpose(f.offset_transform), mf.q_star);
+            const auto tq = multiply(transpose(offset_transform(f)), mf.q_star);
             for (std::size_t i = 0; i < 12; ++i) out[k][i] = tq[i] + mf.rigid[i];
         } else {
             out[k] = mf.q_star;
@@ -787,7 +808,7 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
             const Local3 l = to_local(fd.axes, g[blk]);
             for (std::size_t c = 0; c < 3; ++c) d[3 * blk + c] = l[c];
         }
-        Vec12 f = multiply(fd.k_local, d);
+        Vec12 f = joint_end_forces(fd, d);
         for (std::size_t i = 0; i < 12; ++i) f[i] += fixed_end[k][i];
         out.end_forces[k] = f;
         for (std::size_t blk = 0; blk < 4; ++blk) {
@@ -806,7 +827,7 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
         if (has_offsets(fd)) {
             MemberFixedEnd mf;
             if (!member_loads.empty()) mf = member_fixed_end_forces(sol.frames, k, member_loads);
-            Vec12 ff = multiply(fd.k_condensed, multiply(fd.offset_transform, d));
+            Vec12 ff = multiply(fd.k_condensed, multiply(offset_transform(fd), d));
             for (std::size_t i = 0; i < 12; ++i) ff[i] += mf.q_star[i];
             const std::array<double, 6> fi{ff[0], ff[1], ff[2], ff[3], ff[4], ff[5]};
             for (std::size_t q = 0; q < st.size(); ++q) {
@@ -961,12 +982,12 @@ Stations member_station_forces(const LinearSolution& sol, std::size_t k, const S
     const auto& st = sol.stations[k];
     Stations rec(st.size());
     if (has_offsets(fd)) {
-        const Vec12 ff = multiply(fd.k_condensed, multiply(fd.offset_transform, d));
+        const Vec12 ff = multiply(fd.k_condensed, multiply(offset_transform(fd), d));
         const std::array<double, 6> fi{ff[0], ff[1], ff[2], ff[3], ff[4], ff[5]};
         for (std::size_t q = 0; q < st.size(); ++q)
             rec[q] = station_forces(fi, {}, std::min(fd.flexible_length, std::max(0.0, st[q] - fd.rigid_i)));
     } else {
-        const Vec12 f = multiply(fd.k_local, d);
+        const Vec12 f = multiply(fd.k_condensed, d);  // no offsets: T = I
         const std::array<double, 6> fi{f[0], f[1], f[2], f[3], f[4], f[5]};
         for (std::size_t q = 0; q < st.size(); ++q) rec[q] = station_forces(fi, {}, st[q]);
     }

@@ -35,15 +35,16 @@ using Vec12 = std::array<double, 12>;
 
 struct FrameElementData {
     LocalAxes axes;
-    Mat12 k_flexible{};        // flexible length, geometric stiffness included when given
-    Mat12 k_local{};           // referred to the joints, local axes; assembled after rotation
-    Mat12 k_condensed{};       // after condensation of the end releases
-    Mat12 offset_transform{};  // rigid-offset transformation T
+    Mat12 k_flexible{};   // flexible length, geometric stiffness included when given
+    Mat12 k_condensed{};  // after condensation of the end releases; referred to the joints by the
+                          // rigid-offset transformation T of the offsets below (none: T = I)
     double rigid_i = 0.0;          // m, offset_i.x
     double rigid_j = 0.0;          // m, −offset_j.x
     double flexible_length = 0.0;  // m
     double offset_y = 0.0;         // m, lateral offset along local 2
     double offset_z = 0.0;         // m, lateral offset along local 3
+    double offset_j_y = 0.0;       // m, offset_j.y
+    double offset_j_z = 0.0;       // m, offset_j.z
     std::array<bool, 12> releases{};  // after the truss rule
 };
 
