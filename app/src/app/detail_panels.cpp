@@ -45,13 +45,13 @@ DetailMemo& detail_memo(App& app, std::uint8_t kind, std::size_t object) {
     std::optional<DetailMemo>& m = app.results.detail_memo;
     bool same = m && m->kind == kind && m->object == object && m->generation == app.results.results_generation;
     if (same && m->revision != app.doc.project_revision) {
-        if (model_fingerprint(app.doc.project) == m->fingerprint) m->revision = app.doc.project_revision;
+        if (current_fingerprint(app.doc, app.session.clock) == m->fingerprint) m->revision = app.doc.project_revision;
         else same = false;
     }
     if (!same) {
         m = DetailMemo{};
         m->revision = app.doc.project_revision;
-        m->fingerprint = model_fingerprint(app.doc.project);
+        m->fingerprint = current_fingerprint(app.doc, app.session.clock);
         m->generation = app.results.results_generation;
         m->kind = kind;
         m->object = object;

@@ -871,9 +871,7 @@ void build_report(App& app, const ReportWriters& w) {
     pv.project_name = app.doc.project.info.name;
     app.win.preview.report_preview = std::move(pv);
     // the fingerprint of the model just written, not one taken up to half a second before an edit
-    app.doc.fingerprint = model_fingerprint(app.doc.project);
-    app.doc.fingerprint_time = app.session.clock;
-    app.doc.fingerprint_revision = app.doc.project_revision;
+    take_fingerprint(app.doc, app.session.clock);
     app.win.preview.preview_fingerprint = preview_stamp(app.doc);
 }
 

@@ -385,9 +385,18 @@ void refresh_fingerprint(Document& doc, Session& session) {
         if (doc.fingerprint_revision == doc.project_revision) return;  // the same project: the same hash
         if (!(session.clock - doc.fingerprint_time > 0.5)) return;
     }
+    take_fingerprint(doc, session.clock);
+}
+
+void take_fingerprint(Document& doc, double clock) {
     doc.fingerprint = model_fingerprint(doc.project);
-    doc.fingerprint_time = session.clock;
+    doc.fingerprint_time = clock;
     doc.fingerprint_revision = doc.project_revision;
+}
+
+std::uint64_t current_fingerprint(Document& doc, double clock) {
+    if (!(doc.fingerprint_time >= 0.0 && doc.fingerprint_revision == doc.project_revision)) take_fingerprint(doc, clock);
+    return doc.fingerprint;
 }
 
 // ================================================================ validation
@@ -432,9 +441,7 @@ std::string validation_notice(const IssueCounts& c) {
 }
 
 void validate_model(App& app) {
-    app.doc.fingerprint = model_fingerprint(app.doc.project);
-    app.doc.fingerprint_time = app.session.clock;
-    app.doc.fingerprint_revision = app.doc.project_revision;
+    take_fingerprint(app.doc, app.session.clock);
     Validation v;
     v.stamp = app.doc.fingerprint;
     v.issues = check_model(app.doc.project);

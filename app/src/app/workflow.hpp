@@ -37,6 +37,11 @@ std::uint64_t model_fingerprint(const Project& p);
 std::uint64_t project_info_hash(const ProjectInfo& info);
 // Recomputes App.fingerprint when never taken or more than 0.5 s of App.clock old.
 void refresh_fingerprint(Document& doc, Session& session);
+// Takes the fingerprint of the project as it stands now, at `clock`.
+void take_fingerprint(Document& doc, double clock);
+// The fingerprint of the project at its present revision: the one held when it was taken at this
+// revision, else taken now.
+std::uint64_t current_fingerprint(Document& doc, double clock);
 
 // A validation is stored, its fingerprint was taken and the stamp equals App.fingerprint.
 bool validation_is_current(const Document& doc, const Results& results);

@@ -56,6 +56,12 @@ std::string ascii_upper(std::string_view s) {
     return out;
 }
 
+std::size_t utf8_chars(std::string_view text) {
+    std::size_t n = 0;
+    for (const unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
 std::string first_chars(std::string_view s, std::size_t n) {
     std::size_t chars = 0, cut = 0;
     for (; cut < s.size(); ++cut)

@@ -31,6 +31,8 @@ std::size_t white_space_at(std::string_view text);
 std::string ascii_lower(std::string_view text);
 // The text with a–z turned to A–Z; every other byte kept.
 std::string ascii_upper(std::string_view text);
+// Characters of UTF-8 text: the bytes that do not continue one.
+std::size_t utf8_chars(std::string_view text);
 // The first n UTF-8 characters of the text (lead bytes counted), whole.
 std::string first_chars(std::string_view text, std::size_t n);
 // The code point appended in UTF-8; a surrogate or a value past U+10FFFF as U+FFFD.

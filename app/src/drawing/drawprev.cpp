@@ -1,6 +1,7 @@
 #include "drawing/drawprev.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "heap.hpp"
 
 #include <algorithm>
@@ -37,12 +38,6 @@ namespace {
 constexpr int k_max_block_depth = 16;  // a block inserting itself stops here
 constexpr int k_max_scan_lines = 5000;  // per hatch loop
 
-std::size_t n_characters(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;  // UTF-8 lead bytes
-    return n;
-}
-
 struct Preview {
     CadDoc& doc;
 
@@ -67,7 +62,7 @@ struct Preview {
             case TextAlign::Left: break;
             case TextAlign::Center: centred = true; break;
             case TextAlign::Right: {
-                const double w = 0.6 * h * double(n_characters(t.text));  // 0.6 h a character
+                const double w = 0.6 * h * double(utf8_chars(t.text));  // 0.6 h a character
                 at = {t.x - w * dx, t.y - w * dy};
                 break;
             }

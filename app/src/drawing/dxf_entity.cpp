@@ -1,5 +1,6 @@
 // The group encoding and the entity groups of the AC1015 writer.
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "drawing/dxf.hpp"
 #include "drawing/utf8.hpp"
 
@@ -197,8 +198,7 @@ namespace {
 void mtext_chunks(DxfWriter& w, std::string_view text) {
     constexpr std::size_t k_chunk = 250;
     std::size_t start = 0, i = 0, n = 0;
-    std::size_t total = 0;
-    for (const char ch : text) total += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    const std::size_t total = utf8_chars(text);
     while (total - n > k_chunk) {
         std::size_t count = 0;
         while (i < text.size() && count < k_chunk) {

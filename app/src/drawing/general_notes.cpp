@@ -1,6 +1,7 @@
 #include "drawing/general_notes.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "seismic.hpp"
 
@@ -23,12 +24,6 @@ std::string shortest(double x) {
 
 std::string pad_left(std::string s, std::size_t n) { return s.size() < n ? std::string(n - s.size(), ' ') + s : s; }
 std::string pad_right(std::string s, std::size_t n) { return s.size() < n ? s + std::string(n - s.size(), ' ') : s; }
-
-std::size_t count_chars(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-}
 
 void body(std::vector<std::string>& list, std::string_view text) { list.push_back("   " + std::string(text)); }
 
@@ -198,7 +193,7 @@ void draw_general_notes(DrawingBuild& b) {
     }
     std::size_t widest = 0;
     for (const auto& para : paragraphs)
-        for (const std::string& line : para) widest = std::max(widest, count_chars(line));
+        for (const std::string& line : para) widest = std::max(widest, utf8_chars(line));
     const double column_w = 0.6 * double(widest) * 3.5 * f + 8.0, text_w = W - 40.0;
     const std::size_t n = std::max<std::size_t>(1, std::size_t(std::floor(text_w / column_w)));
     const double pitch = text_w / double(n);

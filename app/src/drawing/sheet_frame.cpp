@@ -2,6 +2,7 @@
 
 #include "base/app_version.hpp"
 #include "base/format.hpp"
+#include "base/text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -18,12 +19,6 @@ constexpr std::array<PaperSize, 3> k_papers{{
     {"A3", 420.0, 297.0, 190.0, 279.0, 143.0},
     {"A2", 594.0, 420.0, 364.0, 453.0, 266.0},
 }};
-
-std::size_t count_chars(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-}
 
 std::string no_line_feeds(std::string_view s) {
     std::string out(s);
@@ -142,7 +137,7 @@ std::pair<double, double> draw_title_block(CadDoc& doc, std::string_view title, 
     add_block_insert(doc, "S-TITLE", "TAVIK-TITLE", x0 + W * s - 190 * s, 10 * s, s, values);
 
     const std::string text = no_line_feeds(title);
-    add_entity(doc, "S-TITLE", ent::Text{text, x0 + 25 * s, 20 * s, title_height(count_chars(text)) * s, 0, TextAlign::Left});
+    add_entity(doc, "S-TITLE", ent::Text{text, x0 + 25 * s, 20 * s, title_height(utf8_chars(text)) * s, 0, TextAlign::Left});
     const std::string scale_line = scaled ? "SKALA 1:" + fixed(s, 0) + " (" + paper.name + ")"
                                           : std::string("TANPA SKALA (") + paper.name + ")";
     add_entity(doc, "S-TITLE", ent::Text{scale_line, x0 + 25 * s, 14 * s, 3 * s, 0, TextAlign::Left});

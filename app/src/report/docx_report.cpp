@@ -1,5 +1,6 @@
 #include "report/docx_report.hpp"
 
+#include "base/text.hpp"
 #include "report/pdf_fonts.hpp"
 #include "report/png_size.hpp"
 #include "report/svg_raster.hpp"
@@ -92,10 +93,6 @@ std::string document_rels(std::size_t n_pictures) {
     return s + "</Relationships>";
 }
 
-std::size_t char_count(std::string_view s) {
-    return std::size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 struct RunStyle {
     const char* colour = nullptr;
     int half_points = 0;  // 0: the default size
@@ -157,10 +154,10 @@ struct Body {
         std::size_t n = std::max<std::size_t>(b.header.size(), 1);
         for (const auto& r : b.rows) n = std::max(n, r.size());
         std::vector<std::size_t> weight(n, 0);
-        for (std::size_t c = 0; c < n && c < b.header.size(); ++c) weight[c] = char_count(b.header[c]);
+        for (std::size_t c = 0; c < n && c < b.header.size(); ++c) weight[c] = utf8_chars(b.header[c]);
         for (std::size_t r = 0; r < b.rows.size() && r < k_measured_rows; ++r)
             for (std::size_t c = 0; c < b.rows[r].size(); ++c)
-                weight[c] = std::max(weight[c], std::min(char_count(b.rows[r][c]), k_max_weight));
+                weight[c] = std::max(weight[c], std::min(utf8_chars(b.rows[r][c]), k_max_weight));
         std::size_t sum = 0;
         for (std::size_t& w : weight) sum += (w = std::clamp(w, k_min_weight, k_max_weight));
         std::vector<std::string> widths;

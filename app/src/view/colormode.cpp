@@ -299,11 +299,6 @@ const char* legend_title(ColorMode mode, Lang lang) {
 
 namespace {
 
-// Unicode scalar values of UTF-8 text: the bytes that do not continue a character.
-std::size_t char_count(std::string_view s) {
-    return std::size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 }  // namespace
 
 void paint_legend_box(paint::Painter& out, const ScreenRect& pane, std::string_view title,
@@ -315,8 +310,8 @@ void paint_legend_box(paint::Painter& out, const ScreenRect& pane, std::string_v
     const std::size_t max_rows = compact ? 6 : 14;
     const std::size_t shown = std::min(rows.size(), max_rows);
     const bool more = rows.size() > max_rows;
-    std::size_t chars = char_count(title);
-    for (std::size_t i = 0; i < shown; ++i) chars = std::max(chars, char_count(rows[i].key));
+    std::size_t chars = utf8_chars(title);
+    for (std::size_t i = 0; i < shown; ++i) chars = std::max(chars, utf8_chars(rows[i].key));
     const paint::Rgba text = dark ? paint::Rgba{225, 230, 236, 255} : paint::Rgba{30, 30, 30, 255};
     const paint::Rgba muted = dark ? paint::Rgba{140, 150, 165, 255} : paint::Rgba{110, 115, 125, 255};
     const paint::Rgba fill = dark ? paint::Rgba{20, 24, 31, 200} : paint::Rgba{255, 255, 255, 215};

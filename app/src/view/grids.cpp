@@ -1,6 +1,7 @@
 #include "view/grids.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "math.hpp"
 #include "project/auxgrid.hpp"
 #include "project/doc.hpp"
@@ -144,10 +145,6 @@ void plan_dashes(Pt p, Pt q, paint::Stroke st, paint::Painter& out) {
     for (float t = 0.0f; t < len; t += 16.0f) paint::line(out, p + t * u, p + std::min(t + 10.0f, len) * u, st);
 }
 
-std::size_t chars_of(std::string_view s) {
-    return std::size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 void plan_grids(const ModelViewInput& in, const PaneScene& scene, paint::Painter& out) {
     const Project& p = in.project;
     const PlanLists lists = plan_lists(scene);
@@ -185,7 +182,7 @@ void plan_grids(const ModelViewInput& in, const PaneScene& scene, paint::Painter
         } else {
             std::string name = v_labels[j];
             // 7 points a character keeps the name inside the pane
-            const float right = std::max(a->x - 4.0f, r.x0 + 6.0f + 7.0f * float(chars_of(name)));
+            const float right = std::max(a->x - 4.0f, r.x0 + 6.0f + 7.0f * float(utf8_chars(name)));
             paint::text(out, {right, a->y - 7.0f}, paint::Anchor::RightCenter, std::move(name), 10.0f, scene.text_colour);
         }
     }
