@@ -49,8 +49,7 @@ Vec3 to_global(const LocalAxes& ax, const Local3& c) { return c[0] * ax.x + c[1]
 Local3 to_local(const LocalAxes& ax, const Vec3& v) { return {dot(ax.x, v), dot(ax.y, v), dot(ax.z, v)}; }
 
 bool has_offsets(const FrameElementData& f) {
-    return f.rigid_i != 0.0 || f.rigid_j != 0.0 || f.offset_y != 0.0 || f.offset_z != 0.0 || f.offset_j_y != 0.0 ||
-           f.offset_j_z != 0.0;
+    return f.rigid_i != 0.0 || f.rigid_j != 0.0 || f.offset_y != 0.0 || f.offset_z != 0.0;
 }
 
 // The rigid-offset transformation T of a member, rebuilt from its offsets rather than kept.
