@@ -71,17 +71,9 @@ bool have_ezdxf() { return run("/usr/bin/python3 -c 'import ezdxf' 2>&1").status
 
 Drawing read_dxf(const std::string& dxf) {
     Drawing d;
-    Scratch s;
-    const Command c = python(s, k_dump, s.file("views.dxf", dxf));
-    if (c.status != 0 || c.out.find("\ndone") == std::string::npos) {
-        d.error = c.out;
-        return d;
-    }
-    std::istringstream in(c.out);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> f;
-        std::istringstream parts(line);
-        for (std::string p; std::getline(parts, p, '\t');) f.push_back(p);
+    const ScriptLines read = read_lines(k_dump, "views.dxf", dxf);
+    d.error = read.error;
+    for (const std::vector<std::string>& f : read.lines) {
         if (f[0] == "errors") d.audit_errors = std::stoi(f[1]);
         else if (f[0] == "version") d.version = f[1];
         else if (f[0] == "layer") d.layers.push_back(f[1]);

@@ -72,17 +72,9 @@ print('done')
 
 Workbook read_workbook(const std::string& bytes) {
     Workbook w;
-    Scratch s;
-    const Command c = python(s, k_dump, s.file("model.xlsx", bytes));
-    if (c.status != 0 || c.out.find("\ndone") == std::string::npos) {
-        w.error = c.out;
-        return w;
-    }
-    std::istringstream in(c.out);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> f;
-        std::istringstream parts(line);
-        for (std::string p; std::getline(parts, p, '\t');) f.push_back(p);
+    const ScriptLines read = read_lines(k_dump, "model.xlsx", bytes);
+    w.error = read.error;
+    for (const std::vector<std::string>& f : read.lines) {
         if (f[0] == "sheet") {
             w.sheets.push_back(f.size() > 1 ? f[1] : "");
             w.cells[w.sheets.back()];
