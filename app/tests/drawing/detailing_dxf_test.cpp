@@ -11,6 +11,7 @@
 #include "wizard/wizard.hpp"
 
 #include "fixtures/doc_readers.hpp"
+#include "fixtures/sample_fixture.hpp"
 #include "ezdxf_reader.hpp"
 
 #include <gtest/gtest.h>
@@ -186,12 +187,11 @@ TEST(DetailingDxf, SampleBuildingAndItsDrawingSet) {
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
     TAVIK_NEED("/usr/bin/qpdf");
-    Project p = new_project();
-    ASSERT_TRUE(generate_from_wizard(StructureKind::ConcreteBuilding, wizard_defaults_of(StructureKind::ConcreteBuilding), p).ok());
-    p.info.name = k_sample_name;
-    const auto o = run_analysis(p);
-    ASSERT_TRUE(o.ok()) << o.error();
-    const DesignResults d = run_design(p, *o);
+    const fixture::DesignedSample sample = fixture::designed_sample();
+    ASSERT_EQ(sample.error, "");
+    const Project& p = sample.p;
+    const AnalysisOutput* const o = &sample.o;
+    const DesignResults& d = sample.d;
     ASSERT_FALSE(d.beams.empty());
     ASSERT_FALSE(d.columns.empty());
     auto detailing = reader.read(export_detailing_dxf(p, d), std::string(k_helpers));
