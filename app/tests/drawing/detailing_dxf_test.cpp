@@ -187,11 +187,8 @@ TEST(DetailingDxf, SampleBuildingAndItsDrawingSet) {
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
     TAVIK_NEED("/usr/bin/qpdf");
-    const fixture::DesignedSample sample = fixture::designed_sample();
-    ASSERT_EQ(sample.error, "");
-    const Project& p = sample.p;
-    const AnalysisOutput* const o = &sample.o;
-    const DesignResults& d = sample.d;
+    const auto& [p, o, d, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
     ASSERT_FALSE(d.beams.empty());
     ASSERT_FALSE(d.columns.empty());
     auto detailing = reader.read(export_detailing_dxf(p, d), std::string(k_helpers));
@@ -200,7 +197,7 @@ TEST(DetailingDxf, SampleBuildingAndItsDrawingSet) {
     for (const BeamDesign& b : d.beams) zones += b.zones.size();
     EXPECT_EQ(detailing["outlines"], std::to_string(zones + d.columns.size()));
 
-    const DrawingSetResult r = build_drawing_set(DrawingInput{p, &*o, &d, {}});
+    const DrawingSetResult r = build_drawing_set(DrawingInput{p, &o, &d, {}});
     std::string titles;
     for (const Sheet& s : r.preview.sheets) titles += s.title.substr(5) + "|";
     for (const char* t : {"BALOK MEMANJANG PER AS", "TABEL PENULANGAN BALOK|", "DETAIL PENULANGAN BALOK", "TABEL PENULANGAN KOLOM|",

@@ -362,12 +362,9 @@ TEST(DrawingExports, SampleModelSet) {
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
     TAVIK_NEED("/usr/bin/qpdf");
-    const fixture::DesignedSample sample = fixture::designed_sample();
-    ASSERT_EQ(sample.error, "");
-    const Project& p = sample.p;
-    const AnalysisOutput* const o = &sample.o;
-    const DesignResults& d = sample.d;
-    const DrawingSetResult r = build(p, &d, &*o);
+    const auto& [p, o, d, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
+    const DrawingSetResult r = build(p, &d, &o);
     EXPECT_EQ(reader.read(r.dxf)["errors"], "0");
     for (const char* sheet : {"DENAH PONDASI", "DENAH BALOK DAN KOLOM", "POTONGAN PORTAL"})
         EXPECT_TRUE(std::any_of(r.preview.sheets.begin(), r.preview.sheets.end(),

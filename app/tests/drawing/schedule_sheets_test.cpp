@@ -437,13 +437,10 @@ TEST(DrawingSetSheets, SampleModelWithSchedulesAndSlabs) {
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
     TAVIK_NEED("/usr/bin/qpdf");
     TAVIK_NEED("/usr/bin/pdftotext");
-    const fixture::DesignedSample sample = fixture::designed_sample();
-    ASSERT_EQ(sample.error, "");
-    const Project& p = sample.p;
-    const AnalysisOutput* const o = &sample.o;
-    const DesignResults& d = sample.d;
+    const auto& [p, o, d, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
     ASSERT_FALSE(d.slabs.empty());
-    const DrawingSetResult r = build_drawing_set(DrawingInput{p, &*o, &d, {}});
+    const DrawingSetResult r = build_drawing_set(DrawingInput{p, &o, &d, {}});
     const auto out = reader.read(r.dxf);
     EXPECT_EQ(out.at("errors"), "0") << out.at("error");
     const auto pdf = write_drawing_pdf(r.preview, load_pdf_fonts());
