@@ -17,12 +17,6 @@ using namespace tavik::test;
 
 namespace {
 
-PJoint joint_at(double x, double y, double z) {
-    PJoint j;
-    j.pos = {x, y, z};
-    return j;
-}
-
 struct Ent {
     std::string type, layer, text;
     double x = 0, y = 0, x2 = 0, y2 = 0, size = 0;  // line ends; circle centre and radius; text point and height
@@ -82,11 +76,6 @@ Drawing read_dxf(const std::string& dxf) {
         else if (f[0] == "TEXT") d.ents.push_back({f[0], f[1], f.size() > 5 ? f[5] : "", std::stod(f[2]), std::stod(f[3]), 0, 0, std::stod(f[4])});
     }
     return d;
-}
-
-std::size_t add_joint(Project& p, double x, double y, double z) {
-    p.joints.push_back(joint_at(x, y, z));
-    return p.joints.size() - 1;
 }
 
 std::size_t add_rect(Project& p, const std::string& name, double b, double h) {

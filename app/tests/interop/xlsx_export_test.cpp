@@ -19,12 +19,6 @@ using namespace tavik::test;
 
 namespace {
 
-PJoint joint_at(double x, double y, double z) {
-    PJoint j;
-    j.pos = {x, y, z};
-    return j;
-}
-
 // Every cell of a workbook as openpyxl reads it: kind ("n" number, "s" text, "b" true/false)
 // and value, by sheet and 1-based row and column; the sheet order; the bold cells.
 struct Workbook {
