@@ -8,6 +8,8 @@
 #include "gui/panel_kit.hpp"
 #include "project/doc.hpp"
 
+#include "fixtures/large_frame.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,48 +18,10 @@ namespace {
 
 using namespace tavik;
 
-// 20 × 20 joints a level over 50 levels of 3.5 m; columns between the levels, then beams
-// along x up to 30,000 members; 5,000 slab panels between the beams.
-Project large_model() {
-    Project m = new_project();
-    m.joints.clear();
-    m.frames.clear();
-    m.areas.clear();
-    constexpr std::size_t n = 20, levels = 50;
-    for (std::size_t k = 0; k < levels; ++k)
-        for (std::size_t ix = 0; ix < n; ++ix)
-            for (std::size_t iy = 0; iy < n; ++iy) {
-                PJoint j;
-                j.pos = {5.0 * double(ix), 5.0 * double(iy), 3.5 * double(k)};
-                m.joints.push_back(j);
-            }
-    const auto at = [&](std::size_t ix, std::size_t iy, std::size_t k) { return (k * n + ix) * n + iy; };
-    const auto member = [&](std::size_t a, std::size_t b) {
-        PFrame f;
-        f.i = a;
-        f.j = b;
-        m.frames.push_back(f);
-    };
-    for (std::size_t k = 0; k + 1 < levels; ++k)
-        for (std::size_t ix = 0; ix < n; ++ix)
-            for (std::size_t iy = 0; iy < n; ++iy) member(at(ix, iy, k), at(ix, iy, k + 1));
-    for (std::size_t k = 1; k < levels && m.frames.size() < 30000; ++k)
-        for (std::size_t ix = 0; ix + 1 < n && m.frames.size() < 30000; ++ix)
-            for (std::size_t iy = 0; iy < n && m.frames.size() < 30000; ++iy) member(at(ix, iy, k), at(ix + 1, iy, k));
-    for (std::size_t k = 1; k < levels && m.areas.size() < 5000; ++k)
-        for (std::size_t ix = 0; ix + 1 < n && m.areas.size() < 5000; ++ix)
-            for (std::size_t iy = 0; iy + 1 < n && m.areas.size() < 5000; ++iy) {
-                PArea a;
-                a.joints = {at(ix, iy, k), at(ix + 1, iy, k), at(ix + 1, iy + 1, k), at(ix, iy + 1, k)};
-                m.areas.push_back(a);
-            }
-    return m;
-}
-
 void BM_ModelTabWithTablesOpen(benchmark::State& state) {
     set_english(false);
     App app;
-    app.doc.project = large_model();
+    app.doc.project = bench::large_frame(false, 5000);
     app.ws.views = start_views();
     const Project& p = app.doc.project;
     const std::string open[] = {counted_title(tr("Tabel joint", "Joint table"), p.joints.size()),
@@ -75,7 +39,7 @@ BENCHMARK(BM_ModelTabWithTablesOpen)->Unit(benchmark::kMillisecond);
 void BM_LoadsTabWithLargeCase(benchmark::State& state) {
     set_english(false);
     App app;
-    app.doc.project = large_model();
+    app.doc.project = bench::large_frame(false, 5000);
     app.ws.views = start_views();
     app.ws.workflow_tab = WorkflowTab::Loads;
     Project& p = app.doc.project;

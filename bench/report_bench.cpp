@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
 #include "analysis/build.hpp"
 #include "checks/compliance.hpp"
@@ -52,12 +54,29 @@ const Designed& designed_building() {
     return b;
 }
 
+// Whether the benchmark is skipped because the building's analysis failed.
+bool skipped(benchmark::State& state, const Designed& b) {
+    if (!b.ok) state.SkipWithError("analysis failed");
+    return !b.ok;
+}
+
+using Writer = void (*)(std::string&, const ReportContext&);
+
+// Times the writers run one after the other into one text, counting the bytes they write.
+void time_writers(benchmark::State& state, const ReportContext& cx, std::initializer_list<Writer> writers) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string out;
+        for (const Writer write : writers) write(out, cx);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
 void BM_WriteReportHtml(benchmark::State& state) {
     const Designed& b = designed_building();
-    if (!b.ok) {
-        state.SkipWithError("analysis failed");
-        return;
-    }
+    if (skipped(state, b)) return;
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::string html = write_report_html({b.p, &b.o, &b.d, {}, DisplayUnits::SI});
@@ -71,84 +90,42 @@ BENCHMARK(BM_WriteReportHtml)->Unit(benchmark::kMillisecond);
 
 void BM_ReportChapters4To6(benchmark::State& state) {
     const Designed& b = designed_building();
-    if (!b.ok) {
-        state.SkipWithError("analysis failed");
-        return;
-    }
+    if (skipped(state, b)) return;
     const AnalysisOutput empty;
     const ReportContext cx = report_context({b.p, &b.o, &b.d, {}, DisplayUnits::SI}, empty);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string out;
-        write_loads(out, cx);
-        write_seismic_analysis(out, cx);
-        write_analysis_results(out, cx);
-        bytes = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["bytes"] = double(bytes);
+    time_writers(state, cx, {write_loads, write_seismic_analysis, write_analysis_results});
 }
 BENCHMARK(BM_ReportChapters4To6)->Unit(benchmark::kMillisecond);
 
 void BM_ReportChecklist(benchmark::State& state) {
     const Designed& b = designed_building();
-    if (!b.ok) {
-        state.SkipWithError("analysis failed");
-        return;
-    }
+    if (skipped(state, b)) return;
     for (auto _ : state) benchmark::DoNotOptimize(build_compliance_checklist(b.p, b.o, &b.d));
 }
 BENCHMARK(BM_ReportChecklist)->Unit(benchmark::kMillisecond);
 
 void BM_ConcreteChapter(benchmark::State& state) {
     const Designed& b = designed_building();
-    if (!b.ok) {
-        state.SkipWithError("analysis failed");
-        return;
-    }
+    if (skipped(state, b)) return;
     const ReportContext cx = report_context({b.p, &b.o, &b.d, {}, DisplayUnits::SI}, b.o);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string out;
-        write_concrete_design(out, cx);
-        bytes = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["bytes"] = double(bytes);
+    time_writers(state, cx, {write_concrete_design});
     state.counters["types"] = double(b.d.types.beams.size() + b.d.types.columns.size());
 }
 BENCHMARK(BM_ConcreteChapter)->Unit(benchmark::kMillisecond);
 
 void BM_ReportChapters8ToAppendixE(benchmark::State& state) {
     const Designed& b = designed_building();
-    if (!b.ok) {
-        state.SkipWithError("analysis failed");
-        return;
-    }
+    if (skipped(state, b)) return;
     const ReportContext cx = report_context({b.p, &b.o, &b.d, {}, DisplayUnits::SI}, b.o);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string out;
-        write_steel_design(out, cx);
-        write_compliance_checklist(out, cx);
-        write_conclusions(out, cx);
-        write_geometry_appendix(out, cx);
-        write_loads_appendix(out, cx);
-        write_forces_appendix(out, cx);
-        write_quantities_appendix(out, cx);
-        bytes = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["bytes"] = double(bytes);
+    time_writers(state, cx,
+                 {write_steel_design, write_compliance_checklist, write_conclusions, write_geometry_appendix,
+                  write_loads_appendix, write_forces_appendix, write_quantities_appendix});
 }
 BENCHMARK(BM_ReportChapters8ToAppendixE)->Unit(benchmark::kMillisecond);
 
 void BM_QuantityTakeOff(benchmark::State& state) {
     const Designed& b = designed_building();
-    if (!b.ok) {
-        state.SkipWithError("analysis failed");
-        return;
-    }
+    if (skipped(state, b)) return;
     for (auto _ : state) benchmark::DoNotOptimize(compute_quantities(b.p, b.d, &b.o));
 }
 BENCHMARK(BM_QuantityTakeOff)->Unit(benchmark::kMillisecond);
@@ -156,10 +133,7 @@ BENCHMARK(BM_QuantityTakeOff)->Unit(benchmark::kMillisecond);
 // The whole report read into blocks and laid out as PDF, its charts rasterised.
 void BM_WholeReportPdf(benchmark::State& state) {
     const Designed& b = designed_building();
-    if (!b.ok) {
-        state.SkipWithError("analysis failed");
-        return;
-    }
+    if (skipped(state, b)) return;
     const std::string html = write_report_html({b.p, &b.o, &b.d, {}, DisplayUnits::SI});
     const std::vector<DocBlock> blocks = parse_report_html(html);
     const DocInfo info = report_doc_info(b.p);

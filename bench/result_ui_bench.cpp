@@ -7,6 +7,8 @@
 #include "gui/panel_kit.hpp"
 #include "project/doc.hpp"
 
+#include "fixtures/large_frame.hpp"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -18,33 +20,8 @@ using namespace tavik;
 App large_analysed_app() {
     App app;
     app.ws.views = start_views();
-    Project& m = app.doc.project;
-    m = new_project();
-    m.joints.clear();
-    m.frames.clear();
-    m.areas.clear();
-    constexpr std::size_t n = 20, levels = 50;
-    for (std::size_t k = 0; k < levels; ++k)
-        for (std::size_t ix = 0; ix < n; ++ix)
-            for (std::size_t iy = 0; iy < n; ++iy) {
-                PJoint j;
-                j.pos = {5.0 * double(ix), 5.0 * double(iy), 3.5 * double(k)};
-                j.restraint.fill(k == 0);
-                m.joints.push_back(j);
-            }
-    const auto at = [&](std::size_t ix, std::size_t iy, std::size_t k) { return (k * n + ix) * n + iy; };
-    const auto member = [&](std::size_t a, std::size_t b) {
-        PFrame f;
-        f.i = a;
-        f.j = b;
-        m.frames.push_back(f);
-    };
-    for (std::size_t k = 0; k + 1 < levels; ++k)
-        for (std::size_t ix = 0; ix < n; ++ix)
-            for (std::size_t iy = 0; iy < n; ++iy) member(at(ix, iy, k), at(ix, iy, k + 1));
-    for (std::size_t k = 1; k < levels && m.frames.size() < 30000; ++k)
-        for (std::size_t ix = 0; ix + 1 < n && m.frames.size() < 30000; ++ix)
-            for (std::size_t iy = 0; iy < n && m.frames.size() < 30000; ++iy) member(at(ix, iy, k), at(ix + 1, iy, k));
+    app.doc.project = bench::large_frame(true, 0);
+    const Project& m = app.doc.project;
 
     fea::ResultSet env;
     env.name = "ENVELOPE";

@@ -50,6 +50,30 @@ const fea::DistributedLoad& dist(const AreaEdgeLoads& e, std::size_t k) {
     return std::get<fea::DistributedLoad>(e.loads.at(k).second);
 }
 
+// Four columns 0 to 3.5 m (0–3) and a ring of beams at 3.5 m (4–7) around a 12 × 8 m plan.
+Project ring_of_beams() {
+    Project p = two_material_project();
+    const double xs[] = {0, 12, 12, 0}, ys[] = {0, 0, 8, 8};
+    std::size_t top[4];
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t b = joint(p, xs[k], ys[k], 0);
+        top[k] = joint(p, xs[k], ys[k], 3.5);
+        frame(p, b, top[k]);
+    }
+    for (int k = 0; k < 4; ++k) frame(p, top[k], top[(k + 1) % 4]);
+    return p;
+}
+
+// A gable roof of 30° with purlins at 1.2 m under a cover of cover_q kN/m².
+RoofDef gable_roof(double cover_q) {
+    RoofDef d;
+    d.enabled = true;
+    d.slope_deg = 30;
+    d.spacing = 1.2;
+    d.cover_q = cover_q;
+    return d;
+}
+
 }  // namespace
 
 // --- area loads to edges ------------------------------------------------------------------------
@@ -507,20 +531,8 @@ TEST(Build, MassSourcesAndPDeltaTerms) {
 
 TEST(Build, RoofLoadsGoToCasesOfTheirKind) {
     // a 12 × 8 ring at 3.5 m with a gable roof
-    Project p = two_material_project();
-    const double xs[] = {0, 12, 12, 0}, ys[] = {0, 0, 8, 8};
-    std::size_t top[4];
-    for (int k = 0; k < 4; ++k) {
-        const std::size_t b = joint(p, xs[k], ys[k], 0);
-        top[k] = joint(p, xs[k], ys[k], 3.5);
-        frame(p, b, top[k]);
-    }
-    for (int k = 0; k < 4; ++k) frame(p, top[k], top[(k + 1) % 4]);
-    RoofDef d;
-    d.enabled = true;
-    d.slope_deg = 30;
-    d.spacing = 1.2;
-    d.cover_q = 0.5;
+    Project p = ring_of_beams();
+    RoofDef d = gable_roof(0.5);
     d.rain = 1;
     p.roof = d;
     std::vector<std::string> w;
@@ -965,20 +977,8 @@ TEST(Build, RoofWindGoesToTheWindCases) {
     // A gable roof with wind on a 12 × 8 m ring at 3.5 m; the roof generator's own wind loads are
     // the reference. Wind off: "WX" gets only the roof loads, after the loads the builder gave it;
     // no "WY" case: its roof wind is dropped with the warning.
-    Project p = two_material_project();
-    const double xs[] = {0, 12, 12, 0}, ys[] = {0, 0, 8, 8};
-    std::size_t top[4];
-    for (int k = 0; k < 4; ++k) {
-        const std::size_t b = joint(p, xs[k], ys[k], 0);
-        top[k] = joint(p, xs[k], ys[k], 3.5);
-        frame(p, b, top[k]);
-    }
-    for (int k = 0; k < 4; ++k) frame(p, top[k], top[(k + 1) % 4]);
-    RoofDef d;
-    d.enabled = true;
-    d.slope_deg = 30;
-    d.spacing = 1.2;
-    d.cover_q = 0.1;
+    Project p = ring_of_beams();
+    RoofDef d = gable_roof(0.1);
     d.wind = true;
     p.roof = d;
     const std::size_t wx = add_case(p, "WX", CaseKind::Wind);

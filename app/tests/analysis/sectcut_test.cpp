@@ -4,6 +4,7 @@
 
 #include "analysis/build.hpp"
 #include "project/doc.hpp"
+#include "fixtures/cut_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -111,16 +112,7 @@ TEST(SectionCut, SimpleBeamAtMidspan) {
 // horizontal cut passes 2 m × 50 kN/m = 100 kN up into the part above; a horizontal stress Nx
 // passes nothing across it.
 TEST(SectionCut, WallShellTractions) {
-    AnalysisOutput o;
-    for (const Vec3 q : {Vec3{0, 0, 0}, Vec3{2, 0, 0}, Vec3{2, 0, 3}, Vec3{0, 0, 3}}) {
-        fea::FeJoint j;
-        j.pos = q;
-        o.model.joints.push_back(j);
-    }
-    fea::FeShell sh;
-    sh.joints = {0, 1, 2, 3};
-    sh.thickness = 0.2;
-    o.model.shells.push_back(sh);
+    const AnalysisOutput o = fixture::wall_shell_output();
     fea::Results block;
     block.shell_forces = {{0, -50, 0, 0, 0, 0, 0, 0}};
 

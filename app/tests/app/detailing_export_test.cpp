@@ -22,29 +22,6 @@ using namespace tavik;
 using namespace tavik::fixture;
 namespace fs = std::filesystem;
 
-namespace {
-
-struct FakeSave {
-    int calls = 0;
-    std::string name;
-    explicit FakeSave(std::optional<fs::path> path) {
-        set_file_dialogs({{}, [this, path](const std::string& n, const std::string&) -> std::optional<fs::path> {
-                              ++calls;
-                              name = n;
-                              return path;
-                          }});
-    }
-};
-
-std::string file_text(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-}  // namespace
-
 TEST(DetailingExport, SavesTheDesignedMembers) {
     Sandbox box;
     DrawnFrame f = two_by_two_frame();

@@ -4,6 +4,7 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "fixtures/cut_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -147,16 +148,7 @@ TEST(CutWindow, ResultTableBlocksAndUnits) {
 // A 2 m wall shell under Ny = −50 kN/m cut across: a "Shell (1)" row between the members and
 // the total, each passing 100 kN up.
 TEST(CutWindow, ShellRowWhenAShellIsCut) {
-    AnalysisOutput o;
-    for (const Vec3 q : {Vec3{0, 0, 0}, Vec3{2, 0, 0}, Vec3{2, 0, 3}, Vec3{0, 0, 3}}) {
-        fea::FeJoint j;
-        j.pos = q;
-        o.model.joints.push_back(j);
-    }
-    fea::FeShell sh;
-    sh.joints = {0, 1, 2, 3};
-    sh.thickness = 0.2;
-    o.model.shells.push_back(sh);
+    const AnalysisOutput o = fixture::wall_shell_output();
     fea::ResultSet s;
     s.min.shell_forces = {{0, -50, 0, 0, 0, 0, 0, 0}};
     const CutTable t = cut_result_table(o, s, 2, 1.5, {});

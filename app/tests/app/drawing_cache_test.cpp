@@ -30,26 +30,6 @@ App frame_app(bool designed) {
     return app;
 }
 
-// A save dialog that answers `path` (none: cancelled) and counts its calls.
-struct FakeSave {
-    int calls = 0;
-    std::string name;
-    explicit FakeSave(std::optional<fs::path> path) {
-        set_file_dialogs({{}, [this, path](const std::string& n, const std::string&) -> std::optional<fs::path> {
-                              ++calls;
-                              name = n;
-                              return path;
-                          }});
-    }
-};
-
-std::string file_text(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 }  // namespace
 
 TEST(DrawingCache, Fingerprint) {

@@ -19,15 +19,9 @@ namespace tavik {
 namespace {
 
 namespace fs = std::filesystem;
+using fixture::file_text;
 using fixture::notification_texts;
 using fixture::Sandbox;
-
-std::string file_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The save dialog answered by a folder of its own (or cancelled), remembering what it was asked.
 struct FakeSave {

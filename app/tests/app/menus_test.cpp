@@ -9,6 +9,7 @@
 #include "app/workflow.hpp"
 #include "base/format.hpp"
 #include "fixtures/app_fixture.hpp"
+#include "fixtures/edit_fixture.hpp"
 #include "project/doc.hpp"
 
 #include <gtest/gtest.h>
@@ -45,27 +46,6 @@ std::vector<std::string> rows_of(std::initializer_list<Row> rows) {
     for (const Row& r : rows)
         out.push_back(std::string(r.icon) == "—" ? std::string("—") : std::string(r.icon) + "|" + r.id + "|" + r.en);
     return out;
-}
-
-Project empty_project() {
-    Project p = new_project();
-    p.joints.clear();
-    p.frames.clear();
-    p.areas.clear();
-    return p;
-}
-
-// A 6 × 4 m panel in the plane z = 3: corners (0,0) (6,0) (6,4) (0,4).
-Project panel_project() {
-    Project p = empty_project();
-    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 4.0}, {0.0, 4.0}}) joint(p, x, y, 3.0);
-    area(p, {0, 1, 2, 3});
-    return p;
-}
-
-std::size_t beam(Project& p, Vec3 a, Vec3 b) {
-    const std::size_t i = joint_at_or_add_v(p, a), j = joint_at_or_add_v(p, b);
-    return frame(p, i, j);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ namespace tavik {
 namespace {
 
 namespace fs = std::filesystem;
+using fixture::file_text;
 using fixture::Sandbox;
 
 // Textures as numbers from 100 on, every load and release written to one log.
@@ -57,13 +58,6 @@ bool same_blocks(const std::vector<DocBlock>& a, const std::vector<DocBlock>& b)
     for (std::size_t k = 0; k < a.size(); ++k)
         if (key(a[k]) != key(b[k])) return false;
     return true;
-}
-
-std::string file_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 // Writers whose preview slot hands back fixed pages and counts its calls.

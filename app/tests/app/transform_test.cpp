@@ -6,6 +6,7 @@
 #include "project/doc.hpp"
 
 #include "fixtures/app_fixture.hpp"
+#include "fixtures/edit_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,6 @@ using namespace tavik;
 using namespace tavik::fixture;
 
 namespace {
-
-// A project with no members and no joints, with the default library and cases.
-Project empty_project() {
-    Project p = new_project();
-    p.joints.clear();
-    p.frames.clear();
-    p.areas.clear();
-    return p;
-}
 
 // The index of the joint at a point, none when there is no joint there.
 std::optional<std::size_t> joint_at(const Project& p, const Vec3& v) {
@@ -381,28 +373,6 @@ TEST(TransformWindow, StoreyBoxesChecksAndTargets) {
 }
 
 // ---------------------------------------------------------------- copy floor elements
-
-namespace {
-
-// Storeys at 0, 3.5 and 7 in one 6 m bay: columns 0–3.5 and 3.5–7, beams and a slab at 3.5 and 7.
-Project floors() {
-    Project p = empty_project();
-    std::vector<std::array<std::size_t, 4>> corner;
-    for (const double z : {0.0, 3.5, 7.0}) {
-        const bool base = z == 0.0;
-        corner.push_back({joint(p, 0, 0, z, base), joint(p, 6, 0, z, base), joint(p, 6, 6, z, base),
-                          joint(p, 0, 6, z, base)});
-    }
-    for (std::size_t l = 1; l < 3; ++l) {
-        for (std::size_t c = 0; c < 4; ++c) frame(p, corner[l - 1][c], corner[l][c]);
-        for (std::size_t c = 0; c < 4; ++c) frame(p, corner[l][c], corner[l][(c + 1) % 4]);
-        area(p, {corner[l][0], corner[l][1], corner[l][2], corner[l][3]});
-        p.cases.at(0).area_loads.push_back({p.areas.size() - 1, 2.0});
-    }
-    return p;
-}
-
-}  // namespace
 
 TEST(CopyFloor, NewLevelsAboveTheTop) {
     App app = app_with(floors());

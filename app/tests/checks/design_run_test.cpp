@@ -137,25 +137,7 @@ TEST(DesignRun, ReducedLiveLoadReachesColumnsAndFootingsOnly) {
     // A 12 × 10 m slab with a corner on column A's top: A_T = 30 m², K_LL·A_T = 120 m², so
     // k = 0.25 + 4.57/√120 = 0.66718 (SNI 1727 §4.7.2). 1.2D+1.6L carries 300 kN in the column
     // and at its base, 100 kN of it from L: reduced, 300 − 1.6·(1 − k)·100 = 246.75 kN.
-    DesignFixture f = design_fixture();
-    PJoint j;
-    for (const auto& [x, y] : {std::pair{0.0, 10.0}, {-12.0, 10.0}, {-12.0, 0.0}}) {
-        j.pos = {x, y, 4.0};
-        f.p.joints.push_back(j);
-    }
-    PArea slab;
-    slab.joints = {1, 4, 5, 6};
-    f.p.areas.push_back(slab);
-    f.p.cases[1].area_loads.push_back({0, 2.5});
-    for (auto& s : f.o.analysis_results.sets) s.min.reactions.resize(f.p.joints.size());
-    fea::ResultSet& live = set_named(f.o, "L");
-    set_stations(live, DesignFixture::col_a, [](std::size_t) { return fea::Six{-100, 10, 0, 0, 0, 20}; });
-    set_stations(live, DesignFixture::beam, [](std::size_t) { return fea::Six{0, 30, 0, 0, 0, 40}; });
-    live.min.reactions[0] = {0, 0, 100, 0, 0, 0};
-    fea::ResultSet& u = set_named(f.o, "1.2D+1.6L");
-    set_stations(u, DesignFixture::col_a, [](std::size_t) { return fea::Six{-300, 16, 0, 0, 0, 32}; });
-    set_stations(u, DesignFixture::beam, [](std::size_t) { return fea::Six{0, 48, 0, 0, 0, 64}; });
-    u.min.reactions[0] = {0, 0, 300, 0, 0, 0};
+    DesignFixture f = slab_on_column_a();
 
     const double k = 0.25 + 4.57 / std::sqrt(120.0);
     const double reduced = 300 - 1.6 * (1 - k) * 100;

@@ -94,27 +94,11 @@ TEST(Llr, ColumnFactorByTributaryAreaAndFloors) {
 }
 
 TEST(Llr, ReducesTheLiveShareOfColumnsOnly) {
-    DesignFixture f = design_fixture();
     // a 12 × 10 m slab whose corner sits on column A's top joint: A_T = 30 m²
-    PJoint j;
-    for (const auto& [x, y] : {std::pair{0.0, 10.0}, {-12.0, 10.0}, {-12.0, 0.0}}) {
-        j.pos = {x, y, 4.0};
-        f.p.joints.push_back(j);
-    }
-    PArea slab;
-    slab.joints = {1, 4, 5, 6};
-    f.p.areas.push_back(slab);
-    f.p.cases[1].area_loads.push_back({0, 2.5});
-    for (auto& s : f.o.analysis_results.sets) s.min.reactions.resize(f.p.joints.size());
+    DesignFixture f = slab_on_column_a();
     const double k = 0.25 + 4.57 / std::sqrt(120.0);
-    fea::ResultSet& live = set_named(f.o, "L");
-    set_stations(live, DesignFixture::col_a, [](std::size_t) { return fea::Six{-100, 10, 0, 0, 0, 20}; });
-    set_stations(live, DesignFixture::beam, [](std::size_t) { return fea::Six{0, 30, 0, 0, 0, 40}; });
-    live.min.reactions[0] = {0, 0, 100, 0, 0, 0};
-    fea::ResultSet& u = set_named(f.o, "1.2D+1.6L");
-    set_stations(u, DesignFixture::col_a, [](std::size_t) { return fea::Six{-300, 16, 0, 0, 0, 32}; });
-    set_stations(u, DesignFixture::beam, [](std::size_t) { return fea::Six{0, 48, 0, 0, 0, 64}; });
-    u.min.reactions[0] = {0, 0, 300, 0, 0, 0};
+    const fea::ResultSet& live = set_named(f.o, "L");
+    const fea::ResultSet& u = set_named(f.o, "1.2D+1.6L");
     // a pattern set carries only its pattern's share of the live case
     fea::ResultSet pattern = u;
     pattern.name = "1.2D+1.6L [pola 1]";

@@ -11,6 +11,7 @@
 #include "wizard/wizard.hpp"
 
 #include "fixtures/doc_readers.hpp"
+#include "fixtures/sample_fixture.hpp"
 #include "ezdxf_reader.hpp"
 
 #include <gtest/gtest.h>
@@ -186,12 +187,8 @@ TEST(DetailingDxf, SampleBuildingAndItsDrawingSet) {
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
     TAVIK_NEED("/usr/bin/qpdf");
-    Project p = new_project();
-    ASSERT_TRUE(generate_from_wizard(StructureKind::ConcreteBuilding, wizard_defaults_of(StructureKind::ConcreteBuilding), p).ok());
-    p.info.name = k_sample_name;
-    const auto o = run_analysis(p);
-    ASSERT_TRUE(o.ok()) << o.error();
-    const DesignResults d = run_design(p, *o);
+    const auto& [p, o, d, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
     ASSERT_FALSE(d.beams.empty());
     ASSERT_FALSE(d.columns.empty());
     auto detailing = reader.read(export_detailing_dxf(p, d), std::string(k_helpers));
@@ -200,7 +197,7 @@ TEST(DetailingDxf, SampleBuildingAndItsDrawingSet) {
     for (const BeamDesign& b : d.beams) zones += b.zones.size();
     EXPECT_EQ(detailing["outlines"], std::to_string(zones + d.columns.size()));
 
-    const DrawingSetResult r = build_drawing_set(DrawingInput{p, &*o, &d, {}});
+    const DrawingSetResult r = build_drawing_set(DrawingInput{p, &o, &d, {}});
     std::string titles;
     for (const Sheet& s : r.preview.sheets) titles += s.title.substr(5) + "|";
     for (const char* t : {"BALOK MEMANJANG PER AS", "TABEL PENULANGAN BALOK|", "DETAIL PENULANGAN BALOK", "TABEL PENULANGAN KOLOM|",

@@ -13,6 +13,7 @@
 #include "wizard/wizard.hpp"
 
 #include "fixtures/doc_readers.hpp"
+#include "fixtures/sample_fixture.hpp"
 #include "fixtures/drawing_fixture.hpp"
 #include "ezdxf_reader.hpp"
 
@@ -361,13 +362,9 @@ TEST(DrawingExports, SampleModelSet) {
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
     TAVIK_NEED("/usr/bin/qpdf");
-    Project p = new_project();
-    ASSERT_TRUE(generate_from_wizard(StructureKind::ConcreteBuilding, wizard_defaults_of(StructureKind::ConcreteBuilding), p).ok());
-    p.info.name = k_sample_name;
-    const auto o = run_analysis(p);
-    ASSERT_TRUE(o.ok()) << o.error();
-    const DesignResults d = run_design(p, *o);
-    const DrawingSetResult r = build(p, &d, &*o);
+    const auto& [p, o, d, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
+    const DrawingSetResult r = build(p, &d, &o);
     EXPECT_EQ(reader.read(r.dxf)["errors"], "0");
     for (const char* sheet : {"DENAH PONDASI", "DENAH BALOK DAN KOLOM", "POTONGAN PORTAL"})
         EXPECT_TRUE(std::any_of(r.preview.sheets.begin(), r.preview.sheets.end(),

@@ -13,6 +13,7 @@
 #include "wizard/wizard.hpp"
 
 #include "fixtures/doc_readers.hpp"
+#include "fixtures/sample_fixture.hpp"
 #include "dxf_items.hpp"
 
 #include <gtest/gtest.h>
@@ -436,14 +437,10 @@ TEST(DrawingSetSheets, SampleModelWithSchedulesAndSlabs) {
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
     TAVIK_NEED("/usr/bin/qpdf");
     TAVIK_NEED("/usr/bin/pdftotext");
-    Project p = new_project();
-    ASSERT_TRUE(generate_from_wizard(StructureKind::ConcreteBuilding, wizard_defaults_of(StructureKind::ConcreteBuilding), p).ok());
-    p.info.name = k_sample_name;
-    const auto o = run_analysis(p);
-    ASSERT_TRUE(o.ok()) << o.error();
-    const DesignResults d = run_design(p, *o);
+    const auto& [p, o, d, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
     ASSERT_FALSE(d.slabs.empty());
-    const DrawingSetResult r = build_drawing_set(DrawingInput{p, &*o, &d, {}});
+    const DrawingSetResult r = build_drawing_set(DrawingInput{p, &o, &d, {}});
     const auto out = reader.read(r.dxf);
     EXPECT_EQ(out.at("errors"), "0") << out.at("error");
     const auto pdf = write_drawing_pdf(r.preview, load_pdf_fonts());

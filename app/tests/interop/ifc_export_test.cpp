@@ -16,12 +16,6 @@ using namespace tavik::test;
 
 namespace {
 
-PJoint joint_at(double x, double y, double z) {
-    PJoint j;
-    j.pos = {x, y, z};
-    return j;
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -41,11 +35,6 @@ std::size_t count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (auto k = text.find(what); k != std::string::npos; k = text.find(what, k + 1)) ++n;
     return n;
-}
-
-std::size_t add_joint(Project& p, double x, double y, double z) {
-    p.joints.push_back(joint_at(x, y, z));
-    return p.joints.size() - 1;
 }
 
 std::size_t add_section(Project& p, const std::string& name, Role role = Role::Auto) {

@@ -1,5 +1,6 @@
-// Shared by the interchange tests: the wizard models they export, and the real readers of the
-// written files (web-ifc under node, openpyxl and ezdxf under the system python).
+// Shared by the interchange tests: joints added by position, the wizard models they export, and
+// the real readers of the written files (web-ifc under node, openpyxl and ezdxf under the system
+// python).
 #pragma once
 
 #include "interop/export.hpp"
@@ -13,6 +14,18 @@
 #include <string>
 
 namespace tavik::test {
+
+inline PJoint joint_at(double x, double y, double z) {
+    PJoint j;
+    j.pos = {x, y, z};
+    return j;
+}
+
+// A free joint at (x, y, z) appended to the project; its index.
+inline std::size_t add_joint(Project& p, double x, double y, double z) {
+    p.joints.push_back(joint_at(x, y, z));
+    return p.joints.size() - 1;
+}
 
 inline Project wizard_model(StructureKind kind, const WizardParams& w) {
     Project p = new_project();

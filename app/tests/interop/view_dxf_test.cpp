@@ -17,12 +17,6 @@ using namespace tavik::test;
 
 namespace {
 
-PJoint joint_at(double x, double y, double z) {
-    PJoint j;
-    j.pos = {x, y, z};
-    return j;
-}
-
 struct Ent {
     std::string type, layer, text;
     double x = 0, y = 0, x2 = 0, y2 = 0, size = 0;  // line ends; circle centre and radius; text point and height
@@ -71,17 +65,9 @@ bool have_ezdxf() { return run("/usr/bin/python3 -c 'import ezdxf' 2>&1").status
 
 Drawing read_dxf(const std::string& dxf) {
     Drawing d;
-    Scratch s;
-    const Command c = python(s, k_dump, s.file("views.dxf", dxf));
-    if (c.status != 0 || c.out.find("\ndone") == std::string::npos) {
-        d.error = c.out;
-        return d;
-    }
-    std::istringstream in(c.out);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> f;
-        std::istringstream parts(line);
-        for (std::string p; std::getline(parts, p, '\t');) f.push_back(p);
+    const ScriptLines read = read_lines(k_dump, "views.dxf", dxf);
+    d.error = read.error;
+    for (const std::vector<std::string>& f : read.lines) {
         if (f[0] == "errors") d.audit_errors = std::stoi(f[1]);
         else if (f[0] == "version") d.version = f[1];
         else if (f[0] == "layer") d.layers.push_back(f[1]);
@@ -90,11 +76,6 @@ Drawing read_dxf(const std::string& dxf) {
         else if (f[0] == "TEXT") d.ents.push_back({f[0], f[1], f.size() > 5 ? f[5] : "", std::stod(f[2]), std::stod(f[3]), 0, 0, std::stod(f[4])});
     }
     return d;
-}
-
-std::size_t add_joint(Project& p, double x, double y, double z) {
-    p.joints.push_back(joint_at(x, y, z));
-    return p.joints.size() - 1;
 }
 
 std::size_t add_rect(Project& p, const std::string& name, double b, double h) {

@@ -19,12 +19,6 @@ using namespace tavik::test;
 
 namespace {
 
-PJoint joint_at(double x, double y, double z) {
-    PJoint j;
-    j.pos = {x, y, z};
-    return j;
-}
-
 // Every cell of a workbook as openpyxl reads it: kind ("n" number, "s" text, "b" true/false)
 // and value, by sheet and 1-based row and column; the sheet order; the bold cells.
 struct Workbook {
@@ -72,17 +66,9 @@ print('done')
 
 Workbook read_workbook(const std::string& bytes) {
     Workbook w;
-    Scratch s;
-    const Command c = python(s, k_dump, s.file("model.xlsx", bytes));
-    if (c.status != 0 || c.out.find("\ndone") == std::string::npos) {
-        w.error = c.out;
-        return w;
-    }
-    std::istringstream in(c.out);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> f;
-        std::istringstream parts(line);
-        for (std::string p; std::getline(parts, p, '\t');) f.push_back(p);
+    const ScriptLines read = read_lines(k_dump, "model.xlsx", bytes);
+    w.error = read.error;
+    for (const std::vector<std::string>& f : read.lines) {
         if (f[0] == "sheet") {
             w.sheets.push_back(f.size() > 1 ? f[1] : "");
             w.cells[w.sheets.back()];

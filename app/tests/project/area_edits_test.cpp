@@ -1,6 +1,7 @@
 // Area edits: panels split along frames.
 #include "project/area_edits.hpp"
 
+#include "fixtures/edit_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
 #include "math.hpp"
 #include "project/doc.hpp"
@@ -16,27 +17,6 @@ using namespace tavik;
 using namespace tavik::fixture;
 
 namespace {
-
-Project empty_project() {
-    Project p = new_project();
-    p.joints.clear();
-    p.frames.clear();
-    p.areas.clear();
-    return p;
-}
-
-// A 6 × 4 m panel in the plane z = 3: corners (0,0) (6,0) (6,4) (0,4).
-Project panel_project() {
-    Project p = empty_project();
-    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 4.0}, {0.0, 4.0}}) joint(p, x, y, 3.0);
-    area(p, {0, 1, 2, 3});
-    return p;
-}
-
-std::size_t beam(Project& p, Vec3 a, Vec3 b) {
-    const std::size_t i = joint_at_or_add_v(p, a), j = joint_at_or_add_v(p, b);
-    return frame(p, i, j);
-}
 
 std::vector<Vec3> corners(const Project& p, std::size_t a) {
     std::vector<Vec3> out;

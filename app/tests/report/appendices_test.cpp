@@ -16,9 +16,6 @@ namespace {
 
 using fixture::HtmlProbe;
 
-#define REQUIRE_PARSER() \
-    if (!fixture::have_html_parser()) GTEST_SKIP() << "python3 with html5lib and lxml is not installed"
-
 constexpr double k_nan = std::numeric_limits<double>::quiet_NaN();
 
 struct Written {
@@ -93,7 +90,7 @@ TEST(Appendices, SupportWords) {
 }
 
 TEST(Appendices, GeometryOfJointsMembersAndAreas) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     Project p = bay();
     p.joints[0].pos = {-0.0004, 1.23456, 0};
     const Written w = written(write_geometry_appendix, p);
@@ -137,7 +134,7 @@ TEST(Appendices, GeometryOfJointsMembersAndAreas) {
 // ---------------------------------------------------------------- B and C
 
 TEST(Appendices, LoadsPerCase) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     Project p = bay();
     fixture::add_case(p, "DEAD", CaseKind::Dead, 1.0);  // self weight alone: no heading
     const std::size_t sdl = fixture::add_case(p, "SDL <1>", CaseKind::SuperDead);
@@ -171,7 +168,7 @@ TEST(Appendices, LoadsPerCase) {
 }
 
 TEST(Appendices, EnvelopeForcesOfEveryMember) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const Project p = bay();
     AnalysisOutput o;
     // no envelope: nothing at all
@@ -208,7 +205,7 @@ TEST(Appendices, EnvelopeForcesOfEveryMember) {
 }
 
 TEST(Appendices, VerificationIsTheFixedText) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const Written w = written(write_verification_appendix, Project{});
     ASSERT_EQ(w.doc.p.size(), 1u);
     EXPECT_TRUE(w.doc.p[0].starts_with("Program analisis struktur ini telah diverifikasi terhadap solusi analitik"));

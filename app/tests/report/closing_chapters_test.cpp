@@ -17,9 +17,6 @@ namespace {
 
 using fixture::HtmlProbe;
 
-#define REQUIRE_PARSER() \
-    if (!fixture::have_html_parser()) GTEST_SKIP() << "python3 with html5lib and lxml is not installed"
-
 constexpr double k_nan = std::numeric_limits<double>::quiet_NaN();
 
 ComplianceItem item(std::string_view group, ComplianceVerdict verdict, const std::string& clause) {
@@ -58,7 +55,7 @@ Written written(Writer write, const Project& p, std::vector<ComplianceItem> chec
 using V = ComplianceVerdict;
 
 TEST(ClosingChapters, ChecklistCountsAndGroups) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const Project p;
     {
         const Written w = written(write_compliance_checklist, p, {});
@@ -127,7 +124,7 @@ TEST(ClosingChapters, TheChecklistChapterIsNamedByItsNewNumber) {
 }
 
 TEST(ClosingChapters, ConclusionsFromTheEquilibriumAndTheDesign) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     Project p;
     p.sections.push_back(fixture::rect_section("K<40> & co", 400, 400));
     p.sections.push_back(fixture::rect_section("WF 200", 100, 200));

@@ -19,27 +19,13 @@ namespace {
 
 using fixture::HtmlProbe;
 
-#define REQUIRE_PARSER() \
-    if (!fixture::have_html_parser()) GTEST_SKIP() << "python3 with html5lib and lxml is not installed"
-
 constexpr double k_nan = std::numeric_limits<double>::quiet_NaN();
 
 // Two storeys of one 6 m bay: columns 0 to 3 (K1 to K4), beams 4 and 5 (B1, B2).
 Project two_storeys() {
     Project p;
     p.materials.push_back({"K25", MaterialKind::Concrete, 1.0, 0.2, 23.0, 25000.0, 0.0, false});
-    p.sections.push_back(fixture::rect_section("K40", 0, 400, 400));
-    p.sections.push_back(fixture::rect_section("B30", 0, 300, 500));
-    for (const double z : {0.0, 4.0, 8.0}) {
-        fixture::joint(p, 0, 0, z, z == 0.0);
-        fixture::joint(p, 6, 0, z, z == 0.0);
-    }
-    fixture::frame(p, 0, 2, 0);
-    fixture::frame(p, 1, 3, 0);
-    fixture::frame(p, 2, 4, 0);
-    fixture::frame(p, 3, 5, 0);
-    fixture::frame(p, 2, 3, 1);
-    fixture::frame(p, 4, 5, 1);
+    fixture::two_storey_bay(p);
     return p;
 }
 
@@ -174,7 +160,7 @@ std::vector<std::string> headings(const HtmlProbe& doc) {
 // ---------------------------------------------------------------- 7.1 to 7.8
 
 TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const DesignResults d = full_design();
     const Chapter c = chapter(two_storeys(), &d);
     EXPECT_EQ(headings(c.doc), (std::vector<std::string>{"7.1", "7.2", "7.3", "7.4", "7.5", "7.6", "7.11"}));
@@ -235,7 +221,7 @@ TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
 }
 
 TEST(ConcreteChapter, WholeReportListsEveryTypeOnceWithItsPictures) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     DesignResults d = full_design();
     BeamType upper = d.types.beams[0];
     upper.name = "TB2";
@@ -286,7 +272,7 @@ TEST(ConcreteChapter, WholeReportListsEveryTypeOnceWithItsPictures) {
 }
 
 TEST(ConcreteChapter, BranchesOfTheChapter) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const Project p = two_storeys();
     {
         const Chapter c = chapter(p, nullptr);
@@ -362,7 +348,7 @@ TEST(ConcreteChapter, BranchesOfTheChapter) {
 }
 
 TEST(ConcreteChapter, WallsAndSpecialFrames) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     DesignResults d;
     d.columns = {column(0, 0.5, 0), column(1, 0.5, 0)};
     JointCheck j;
@@ -505,7 +491,7 @@ FoundationDesign footing(std::size_t joint, double ratio, const char* pile_note)
 }
 
 TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     Project p = two_storeys();
     DesignResults d;
     d.slabs = {slab(0, 0.8), slab(1, 1.2), slab(2, 1.2)};
@@ -598,7 +584,7 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
 }
 
 TEST(ConcreteChapter, CriticalRecordInTotalOrder) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     // a NaN with its sign bit clear ranks above every number, one with it set below
     DesignResults d;
     d.slabs = {slab(0, 0.5), slab(1, k_nan), slab(2, 2.0), slab(3, -k_nan)};

@@ -13,9 +13,6 @@
 namespace tavik {
 namespace {
 
-#define REQUIRE_XMLLINT() \
-    if (!fixture::have_xmllint()) GTEST_SKIP() << "xmllint is not installed"
-
 std::string xpath(const std::string& svg, const std::string& expr) {
     return fixture::xmllint_xpath(svg, expr);
 }
@@ -63,7 +60,7 @@ BeamDesign beam(double b, double h) {
 }
 
 TEST(ConcreteSketches, BeamSketchDrawsTwoCirclesForFewBarsAndSpreadsMany) {
-    REQUIRE_XMLLINT();
+    TAVIK_REQUIRE_XMLLINT();
     // 400 × 400: s = 220/400 = 0.55, W = H = 220; the picture 2·(220 + 150) × (220 + 90).
     // Bar centres e = 0.55·(40 + 10 + 8) = 31.9 from the faces: x from 61.9 to 218.1 in panel 1,
     // the top row at y = 71.9.
@@ -91,7 +88,7 @@ TEST(ConcreteSketches, BeamSketchDrawsTwoCirclesForFewBarsAndSpreadsMany) {
 }
 
 TEST(ConcreteSketches, BeamSketchLegendAndSmallestRadius) {
-    REQUIRE_XMLLINT();
+    TAVIK_REQUIRE_XMLLINT();
     std::string svg;
     append_beam_section_svg(svg, beam_type(3, 2, 0), beam(3000, 3000), 40);
     ASSERT_EQ(fixture::xmllint_errors(svg), "");
@@ -134,7 +131,7 @@ ColumnType column_type(std::uint32_t bars, double lo, double s_lo, double s) {
 }
 
 TEST(ConcreteSketches, ColumnSketchShowsTheTypeOnTheGoverningSection) {
-    REQUIRE_XMLLINT();
+    TAVIK_REQUIRE_XMLLINT();
     const struct {
         double lo, s_lo;
         std::string line4;
@@ -165,7 +162,7 @@ std::vector<std::string> ticks(const std::string& svg) {
 }
 
 TEST(ConcreteSketches, InteractionTicksAreWholeAndTheAxisStartsAtZeroWithoutTension) {
-    REQUIRE_XMLLINT();
+    TAVIK_REQUIRE_XMLLINT();
     Project p;
     p.materials.push_back({"K25", MaterialKind::Concrete, 1.0, 0.2, 23.0, 25000.0, 0.0, false});
     p.sections.push_back(fixture::rect_section("K20", 0, 200, 200));

@@ -16,9 +16,6 @@ namespace {
 
 using fixture::HtmlProbe;
 
-#define REQUIRE_PARSER() \
-    if (!fixture::have_html_parser()) GTEST_SKIP() << "python3 with html5lib and lxml is not installed"
-
 // Two 400 × 400 columns 4 m high at x = 0 and 6, a 300 × 600 beam between their heads, a
 // 6 × 5 m slab of 120 mm holding both beam ends, and a circular column beside them.
 Project one_bay() {
@@ -148,7 +145,7 @@ const std::string k_rule_note =
     "bukaan). Volume untuk perkiraan biaya, bukan pengganti RAB.";
 
 TEST(Quantities, AppendixTablesInSiWithTheirTotals) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     EXPECT_EQ(appendix(one_bay(), nullptr).html, "");
     Project p = one_bay();
     p.materials.push_back({"Baja <S>", MaterialKind::Steel, 2e8, 0.3, 77.0, 240000.0, 370000.0, false});
@@ -182,7 +179,7 @@ TEST(Quantities, AppendixTablesInSiWithTheirTotals) {
 }
 
 TEST(Quantities, AppendixWithoutConcrete) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     // footings of no depth: bars but no volume, so no ratio sentence
     Project p;
     const DesignResults d = two_footings(0);

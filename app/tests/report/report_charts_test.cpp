@@ -13,9 +13,6 @@ namespace {
 using fixture::xmllint_errors;
 using fixture::xmllint_xpath;
 
-#define REQUIRE_XMLLINT() \
-    if (!fixture::have_xmllint()) GTEST_SKIP() << "xmllint is not installed"
-
 std::string el(const std::string& name) { return "//*[local-name()='" + name + "']"; }
 
 // The k-th (from 1) element `name` whose attribute `attr` is `value`, as its text.
@@ -24,7 +21,7 @@ std::string text_of(const std::string& svg, const std::string& filter, int k) {
 }
 
 TEST(ReportCharts, LineChartScalesTicksAndPolyline) {
-    REQUIRE_XMLLINT();
+    TAVIK_REQUIRE_XMLLINT();
     // Largest value 20 (the limit), span S = 1.1·20 = 22; ticks k·22/4 = 0, 5.5, 11, 16.5, 22.
     // Largest elevation E = 7: (10, 3.5) → x = 50 + 350·10/22 = 209.09, y = 30 + 270·(1 − 0.5) = 165;
     // (16, 7) → x = 50 + 350·16/22 = 304.55, y = 30; (0, 0) → (50, 300); the limit at 50 + 350·20/22 = 368.18.
@@ -49,7 +46,7 @@ TEST(ReportCharts, LineChartScalesTicksAndPolyline) {
 }
 
 TEST(ReportCharts, LineChartEdgeCases) {
-    REQUIRE_XMLLINT();
+    TAVIK_REQUIRE_XMLLINT();
     EXPECT_EQ(report_line_chart("t", "x", {{"EX", "#000", {}}}, std::nullopt), "");
     // All zero: span 1.1e-9, every tick 0.0 and every point on the elevation axis.
     const std::string zero = report_line_chart("t", "x", {{"EX", "#000", {{0, 0}, {0, 4}}}}, std::nullopt);
@@ -76,7 +73,7 @@ TEST(ReportCharts, LineChartEdgeCases) {
 }
 
 TEST(ReportCharts, IsoDiagramScaleAndFooter) {
-    REQUIRE_XMLLINT();
+    TAVIK_REQUIRE_XMLLINT();
     Project p;
     fixture::joint(p, 0, 0, 0);
     fixture::joint(p, 0, 0, 3);

@@ -50,18 +50,7 @@ Project two_storeys() {
     p.materials.push_back({"BJ 37", MaterialKind::Steel, 1.0, 0.3, 70.0, 240000.0, 0.0, false});
     p.materials.push_back({"Fy 300", MaterialKind::Steel, 1.0, 0.3, 70.0, 300000.0, 0.0, false});
     p.materials.push_back({"Manual", MaterialKind::Steel, 210000000.0, 0.3, 78.5, 250000.0, 400000.0, true});
-    p.sections.push_back(fixture::rect_section("K40", 0, 400, 400));
-    p.sections.push_back(fixture::rect_section("B30", 0, 300, 500));
-    for (const double z : {0.0, 4.0, 8.0}) {
-        fixture::joint(p, 0, 0, z, z == 0.0);
-        fixture::joint(p, 6, 0, z, z == 0.0);
-    }
-    fixture::frame(p, 0, 2, 0);
-    fixture::frame(p, 1, 3, 0);
-    fixture::frame(p, 2, 4, 0);
-    fixture::frame(p, 3, 5, 0);
-    fixture::frame(p, 2, 3, 1);
-    fixture::frame(p, 4, 5, 1);
+    fixture::two_storey_bay(p);
     return p;
 }
 
@@ -113,9 +102,6 @@ bool has_text(const std::vector<std::string>& texts, const std::string& part) {
     return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
-#define REQUIRE_PARSER()                                                                               \
-    if (!fixture::have_html_parser()) GTEST_SKIP() << "python3 with html5lib and lxml is not installed"
-
 void expect_parsed(const Written& w) {
     EXPECT_TRUE(w.doc.parsed) << w.doc.error;
     EXPECT_EQ(w.doc.error, "");
@@ -125,7 +111,7 @@ void expect_parsed(const Written& w) {
 // ---------------------------------------------------------------- structure
 
 TEST(ReportHtml, AllOnGivesEveryPartInOrderWithTheContents) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const DesignResults design = typed_design();
     for (const bool with_design : {false, true}) {
         SCOPED_TRACE(with_design);
@@ -148,7 +134,7 @@ TEST(ReportHtml, AllOnGivesEveryPartInOrderWithTheContents) {
 }
 
 TEST(ReportHtml, EmptyProjectStillGivesTheWholeDocument) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const Project p;
     const std::string html = write_report_html({p, nullptr, nullptr, {}, DisplayUnits::SI});
     const HtmlProbe doc = probe_html(html);
@@ -167,7 +153,7 @@ TEST(ReportHtml, EmptyProjectStillGivesTheWholeDocument) {
 // ---------------------------------------------------------------- selection and renumbering
 
 TEST(ReportHtml, PresetsRemoveAndRenumberChapters) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const DesignResults design = typed_design();
     const struct {
         const char* name;
@@ -247,7 +233,7 @@ TEST(ReportHtml, ReferencesNameTheChapterItBecameOrNone) {
 }
 
 TEST(ReportHtml, ChapterReferencesOfTheFrontChaptersFollowTheOptions) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const Project p = two_storeys();  // no soil layers: chapter 2 names the footing table of chapter 7
     const Written all = written(p);
     EXPECT_TRUE(has_text(all.doc.li, "sebagai 'verifikasi manual' pada Bab 9."));
@@ -276,7 +262,7 @@ TEST(ReportHtml, ChapterReferencesOfTheFrontChaptersFollowTheOptions) {
 // ---------------------------------------------------------------- units
 
 TEST(ReportHtml, MksPrintsTonnesAndNoUnitStateOutlivesAReport) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const Project p = two_storeys();
     const Written mks = written(p, {}, nullptr, DisplayUnits::MKS);
     expect_parsed(mks);
@@ -312,7 +298,7 @@ TEST(ReportHtml, DocumentNumberRunsTheDateTogether) {
 }
 
 TEST(ReportHtml, FrontPagesAndDescriptionOfTwoStoreys) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     Project p = two_storeys();
     p.name_at[2].push_back({4.0, "Lantai Satu"});
     const Written w = written(p);
@@ -334,7 +320,7 @@ TEST(ReportHtml, FrontPagesAndDescriptionOfTwoStoreys) {
 }
 
 TEST(ReportHtml, MaterialsShowTheirDerivedConstants) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const Written w = written(two_storeys());
     // fc' 25: Ec = 4700·√25 = 23500 MPa, γ 24, K = 25 / 0.083 = 301.2
     EXPECT_EQ(row_of(w.doc, "K25"), (std::vector<std::string>{"K25", "Concrete", "23500", "24.00", "25.0",
@@ -353,7 +339,7 @@ TEST(ReportHtml, MaterialsShowTheirDerivedConstants) {
 }
 
 TEST(ReportHtml, PreferencesChooseTheirTexts) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const struct {
         std::uint8_t ductility;
         bool p_delta, pattern;
@@ -374,7 +360,7 @@ TEST(ReportHtml, PreferencesChooseTheirTexts) {
 }
 
 TEST(ReportHtml, SoilLayersGiveTheAverageAndSiteClass) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     Project p = two_storeys();
     p.seismic.soil.source = "Bor B-1";
     p.seismic.soil.layers = {{10, 8}, {10, 20}, {20, 60}, {5, 0}};
@@ -400,7 +386,7 @@ TEST(ReportHtml, SoilLayersGiveTheAverageAndSiteClass) {
 }
 
 TEST(ReportHtml, MemberTypesNameTheirMembers) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const DesignResults d = typed_design();
     const Written w = written(two_storeys(), {}, &d);
     EXPECT_EQ(row_of(w.doc, "B1"), (std::vector<std::string>{"B1", "Balok beton", "B30", "5, 6"}));
@@ -410,7 +396,7 @@ TEST(ReportHtml, MemberTypesNameTheirMembers) {
 // ---------------------------------------------------------------- escaping
 
 TEST(ReportHtml, UserTextStaysText) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     Project p = two_storeys();
     p.info.name = "A&B <Tower>";
     p.info.location = "<h2>Palsu</h2>";

@@ -20,9 +20,6 @@ namespace {
 
 using fixture::HtmlProbe;
 
-#define REQUIRE_PARSER() \
-    if (!fixture::have_html_parser()) GTEST_SKIP() << "python3 with html5lib and lxml is not installed"
-
 constexpr double k_nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double k_inf = std::numeric_limits<double>::infinity();
 
@@ -114,7 +111,7 @@ bool has(const std::vector<std::string>& texts, const std::string& text) { retur
 // ---------------------------------------------------------------- branches
 
 TEST(SteelChapter, WithoutDesignOrHotRolledMembers) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const Project p = frame_project();
     {
         const Chapter c = chapter(p, nullptr);
@@ -157,7 +154,7 @@ TEST(SteelChapter, WithoutDesignOrHotRolledMembers) {
 }
 
 TEST(SteelChapter, MembersWithoutTypesGiveEmptyTablesAndTheNote) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     DesignResults d;
     d.steel = {member(0, -100.0, 0.5)};
     const Chapter c = chapter(frame_project(), &d);
@@ -169,7 +166,7 @@ TEST(SteelChapter, MembersWithoutTypesGiveEmptyTablesAndTheNote) {
 // ---------------------------------------------------------------- 8.1 to 8.3
 
 TEST(SteelChapter, WorkedExampleOfTheGoverningMember) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     const Project p = frame_project();
     const std::vector<std::string> labels = member_labels(p);
     DesignResults d;
@@ -221,7 +218,7 @@ TEST(SteelChapter, WorkedExampleOfTheGoverningMember) {
 // ---------------------------------------------------------------- 8.6 and 8.7
 
 TEST(SteelChapter, ConnectionsBasePlatesAndSeismicChecks) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     Project p = frame_project();
     p.design.bolt_grade = 1;
     const std::vector<std::string> labels = member_labels(p);
@@ -319,7 +316,7 @@ TEST(SteelChapter, ConnectionsBasePlatesAndSeismicChecks) {
 // ---------------------------------------------------------------- 8.4 and 8.5
 
 TEST(SteelChapter, TimberAndColdFormedMembers) {
-    REQUIRE_PARSER();
+    TAVIK_REQUIRE_HTML_PARSER();
     Project p = frame_project();
     const std::vector<std::string> labels = member_labels(p);
     DesignResults d;
