@@ -297,10 +297,6 @@ const char* legend_title(ColorMode mode, Lang lang) {
     return in_lang(lang, r.id, r.en);
 }
 
-namespace {
-
-}  // namespace
-
 void paint_legend_box(paint::Painter& out, const ScreenRect& pane, std::string_view title,
                       std::span<const LegendEntry> rows, bool dark, Lang lang) {
     const float w = pane.width(), h = pane.height();
