@@ -5,6 +5,7 @@
 // default thread setting and at 1, 4 and all cores, with the threads each library used and the
 // processor time burnt while idle just after the solve (a spinning pool shows there).
 #include "fixtures/building_fixture.hpp"
+#include "process_times.hpp"
 #include "heap.hpp"
 #include "solver.hpp"
 #include "threads.hpp"
@@ -53,12 +54,6 @@ const Building kSizes[] = {
     {30, 10, 10, 4},  // ≈ 300 thousand, meshed slabs
     {10, 10, 10, 4},  // ≈ 100 thousand, meshed slabs
 };
-
-double peak_rss_mb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
 
 // Resident memory right now.
 double rss_mb() {
@@ -165,10 +160,10 @@ void BM_SolveLinearAndCase(benchmark::State& state) {
     state.counters["solve_ms"] = solve_ms;
     state.counters["recover_ms"] = recover_ms;
     state.counters["eq_error"] = err;
-    state.counters["peak_MB"] = peak_rss_mb();
+    state.counters["peak_MB"] = bench::peak_rss_mb();
     // the solve's own peak above the built model: in a process of its own (one benchmark per run)
     // comparable to BM_CholmodReference's package_MB
-    state.counters["solve_MB"] = peak_rss_mb() - before_mb;
+    state.counters["solve_MB"] = bench::peak_rss_mb() - before_mb;
 }
 
 // The package alone on the same assembled matrix: analyse + factorise + solve with its defaults.
@@ -181,16 +176,15 @@ void BM_CholmodReference(benchmark::State& state) {
         state.SkipWithError(sol.error().to_string().c_str());
         return;
     }
-    fea::SparseStorage copy = std::get<fea::SparseStorage>(sol->matrix.storage);
+    const auto& sp = std::get<fea::SparseStorage>(sol->matrix.storage);
     const auto loads = fea::frame_loads_of_case(*sol, m.cases[0]);
     const auto rhs = *fea::assemble_load_vector(*sol, m.cases[0], fea::frame_end_forces(*sol, loads));
     cholmod_common c;
     cholmod_l_start(&c);
-    const std::size_t n = copy.n;
-    cholmod_sparse* a = package_copy(copy, &c);
+    const std::size_t n = sp.n;
+    cholmod_sparse* a = package_copy(sp, &c);
     const double copy_mb = double(c.memory_inuse) / (1024.0 * 1024.0);
     *sol = fea::LinearSolution{};  // the package alone from here on
-    copy = fea::SparseStorage{};
     fea::return_freed_memory();
     const double before_mb = rss_mb();
     restart_peak_rss();
@@ -322,7 +316,7 @@ void BM_SolverThreads(benchmark::State& state) {
     state.counters["ratio"] = ours / alone;
     state.counters["factorise_ms"] = factor_ms;
     state.counters["ordering"] = ordering;  // 2 AMD, 3 METIS, 4 NESDIS
-    state.counters["peak_MB"] = peak_rss_mb();
+    state.counters["peak_MB"] = bench::peak_rss_mb();
     state.counters["idle_cpu_ms"] = idle;
     state.counters["idle_cpu_alone_ms"] = idle_alone;
     state.counters["blas_threads"] = double(during.factor_threads);

@@ -31,7 +31,6 @@ double reading_angle(double dx, double dy) {
     return a;
 }
 
-
 std::string section_name(const Project& p, std::size_t section) {
     return section < p.sections.size() ? p.sections[section].name : std::string();
 }

@@ -39,7 +39,6 @@ void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y
     add_entity(doc, layer, ent::Text{std::move(t), x, y, h, 0.0, align});
 }
 
-
 struct PortalContext {
     const Project& p;
     const DesignResults* d;

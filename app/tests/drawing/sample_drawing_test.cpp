@@ -2,15 +2,14 @@
 // lines, joints as circles, designed beams labelled with their section, a dimension per bay) and
 // written as AC1015 and as R12: ezdxf reads both without an audit error.
 #include "checks/design_run.hpp"
-#include "analysis/build.hpp"
 #include "drawing/cad.hpp"
 #include "drawing/drawprev.hpp"
 #include "drawing/dxf.hpp"
 #include "drawing/dxf_r12.hpp"
 #include "project/doc.hpp"
-#include "wizard/wizard.hpp"
 
 #include "ezdxf_reader.hpp"
+#include "fixtures/sample_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +22,8 @@ using tavik::fixture::EzdxfReader;
 TEST(SampleDrawing, SampleBuildingWritesInBothVersions) {
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
-    Project p = new_project();
-    ASSERT_TRUE(generate_from_wizard(StructureKind::ConcreteBuilding, wizard_defaults_of(StructureKind::ConcreteBuilding), p).ok());
-    p.info.name = k_sample_name;
-    const auto out = run_analysis(p);
-    ASSERT_TRUE(out.ok()) << out.error();
-    const DesignResults design = run_design(p, *out);
+    const auto& [p, o, design, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
     ASSERT_FALSE(design.beams.empty());
 
     // the elevation x–z at full size on one 1:100 A1 sheet, lifted 5 m off the sheet's edge

@@ -1,17 +1,16 @@
 // The whole report of the start-up sample building after analysis and design, read by the real
 // readers: html5lib (lxml tree) for the document with every chapter and appendix heading,
 // xmllint for each picture, qpdf and pdftotext for the PDF, python-docx for the Word file.
-#include "analysis/build.hpp"
 #include "checks/design_run.hpp"
 #include "project/doc.hpp"
 #include "report/docx_report.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"
 #include "report/report_html.hpp"
-#include "wizard/wizard.hpp"
 
 #include "fixtures/doc_readers.hpp"
 #include "fixtures/html_probe.hpp"
+#include "fixtures/sample_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +21,10 @@ TEST(SampleReport, EveryPartOfTheSampleBuildingReadsBack) {
     for (const char* p : {"/usr/bin/qpdf", "/usr/bin/pdftotext", "/usr/bin/python3"})
         if (!test::have(p)) GTEST_SKIP() << p << " absent";
     if (!fixture::have_html_parser() || !fixture::have_xmllint()) GTEST_SKIP() << "html5lib, lxml or xmllint absent";
-    Project p = new_project();
-    ASSERT_TRUE(generate_from_wizard(StructureKind::ConcreteBuilding, wizard_defaults_of(StructureKind::ConcreteBuilding), p).ok());
-    p.info.name = k_sample_name;
-    const auto out = run_analysis(p);
-    ASSERT_TRUE(out.ok()) << out.error();
-    const DesignResults design = run_design(p, *out);
+    const auto& [p, out, design, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
 
-    const std::string html = write_report_html({p, &*out, &design, {}, print_units(p.units)});
+    const std::string html = write_report_html({p, &out, &design, {}, print_units(p.units)});
     const fixture::HtmlProbe doc = fixture::probe_html(html);
     ASSERT_TRUE(doc.parsed) << doc.error;
     EXPECT_EQ(doc.comments, 0);
