@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "test_data_dir.hpp"
 
 using namespace tavik;
 using tavik::fixture::EzdxfReader;

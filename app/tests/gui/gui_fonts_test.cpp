@@ -16,6 +16,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include "test_data_dir.hpp"
 
 using namespace tavik;
 

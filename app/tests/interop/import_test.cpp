@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "test_data_dir.hpp"
 
 using namespace tavik;
 

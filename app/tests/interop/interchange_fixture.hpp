@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "test_data_dir.hpp"
 
 namespace tavik::test {
 
