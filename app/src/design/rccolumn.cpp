@@ -121,6 +121,22 @@ bool bar_count_allowed(const ColumnData& m, double db, std::uint32_t n) {
     return clear >= std::max(1.5 * db, 40.0) - 1e-9;
 }
 
+// The u and the v coordinates of the bars of rect_bar_positions.
+struct BarCoordinates {
+    std::vector<double> u, v;
+};
+BarCoordinates bar_coordinates(double b, double h, double e, std::uint32_t n) {
+    const auto pos = rect_bar_positions(b, h, e, n);
+    BarCoordinates out;
+    out.u.reserve(pos.size());
+    out.v.reserve(pos.size());
+    for (const auto& [u, v] : pos) {
+        out.u.push_back(u);
+        out.v.push_back(v);
+    }
+    return out;
+}
+
 // The moment strength of a curve at axial load pu, read as curve_moment_at reads it with the
 // pairs before `first` skipped (none of them brackets pu).
 double curve_moment_from(const StrengthCurve& c, double pu, std::size_t first) {
@@ -185,20 +201,13 @@ struct DemandOrder {
 // point that fails.
 bool arrangement_passes(const ColumnData& m, std::span<const ColumnDemand> demands, std::uint32_t n, double db,
                         DemandOrder& order) {
-    const auto pos = rect_bar_positions(m.b, m.h, m.cover + m.tie + db / 2.0, n);
-    std::vector<double> us, vs;
-    us.reserve(pos.size());
-    vs.reserve(pos.size());
-    for (const auto& [u, v] : pos) {
-        us.push_back(u);
-        vs.push_back(v);
-    }
+    const BarCoordinates bars = bar_coordinates(m.b, m.h, m.cover + m.tie + db / 2.0, n);
     const double ab = bar_area(db);
-    const StrengthCurve s3 = rect_strength_curve(m.h, m.b, us, ab, m.fc, m.fy, false);
+    const StrengthCurve s3 = rect_strength_curve(m.h, m.b, bars.u, ab, m.fc, m.fy, false);
     if (demands.empty()) return true;
     // settled before the second curve when the largest axial load reaches the axial strength
     if (!(demands[order.top].pu < s3.p_max)) return false;
-    const StrengthCurve s2 = rect_strength_curve(m.b, m.h, vs, ab, m.fc, m.fy, false);
+    const StrengthCurve s2 = rect_strength_curve(m.b, m.h, bars.v, ab, m.fc, m.fy, false);
     const CurveReader c3(s3), c2(s2);
     for (std::size_t k = 0; k < demands.size(); ++k) {
         const std::size_t i = (order.first + k) % demands.size();
@@ -341,18 +350,11 @@ std::pair<double, double> rect_column_strength(double pu, double depth, double w
 std::pair<double, ColumnDemand> column_pmm_check(double b, double h, double cover, double tie_d,
                                                  std::span<const ColumnDemand> demands, double fc, double fy,
                                                  std::uint32_t n, double db) {
-    const auto pos = rect_bar_positions(b, h, cover + tie_d + db / 2.0, n);
-    std::vector<double> us, vs;
-    us.reserve(pos.size());
-    vs.reserve(pos.size());
-    for (const auto& [u, v] : pos) {
-        us.push_back(u);
-        vs.push_back(v);
-    }
+    const BarCoordinates bars = bar_coordinates(b, h, cover + tie_d + db / 2.0, n);
     const double ab = bar_area(db);
     // one curve per axis for every demand point
-    const StrengthCurve c3 = rect_strength_curve(h, b, us, ab, fc, fy, false);
-    const StrengthCurve c2 = rect_strength_curve(b, h, vs, ab, fc, fy, false);
+    const StrengthCurve c3 = rect_strength_curve(h, b, bars.u, ab, fc, fy, false);
+    const StrengthCurve c2 = rect_strength_curve(b, h, bars.v, ab, fc, fy, false);
     const CurveReader r3(c3), r2(c2);
     std::pair<double, ColumnDemand> worst{0.0, {}};
     bool any = false;
