@@ -115,8 +115,8 @@ void mass_times_block(const MassMatrix& m, const double* x, double* y, std::size
 
 // Makes the k columns of the n × k block z M-orthonormal among themselves as a block: z = Q U
 // with U upper triangular from the Cholesky factor of the mass Gram matrix zᵀ M z, taken twice
-// (the second pass restores what rounding took from the first). `w` (n × k) is scratch and ends
-// as M Q. Returns U, or nothing, z untouched, when a column holds less than `keep` of its own mass
+// (the second pass restores what rounding took from the first); `w` (n × k) is scratch. Returns U,
+// or nothing, z as given (to rounding), when a column holds less than `keep` of its own mass
 // `mass0[i]` or of what it had before the earlier columns were taken out of it: such a block is
 // near rank-deficient and is left to a column-by-column pass.
 std::optional<Eigen::MatrixXd> block_orthonormalise(const MassMatrix& m, double* z, double* w, std::size_t k,
@@ -146,7 +146,6 @@ std::optional<Eigen::MatrixXd> block_orthonormalise(const MassMatrix& m, double*
         u.triangularView<Eigen::Upper>().solveInPlace<Eigen::OnTheRight>(zb);
         u_all = u * u_all;
     }
-    mass_times_block(m, z, w, k);
     return u_all;
 }
 

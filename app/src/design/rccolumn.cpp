@@ -118,7 +118,7 @@ bool bar_count_allowed(const ColumnData& m, double db, std::uint32_t n) {
     const double ag = m.b * m.h, ab = bar_area(db);
     if (n * ab / ag > k_rho_max) return false;
     const double clear = (std::min(m.b, m.h) - 2.0 * (m.cover + m.tie + db / 2.0)) / std::max(n / 4, 1u) - db;
-    return clear >= std::max(1.5 * db, 40.0) - 1e-9;
+    return !(clear < std::max(1.5 * db, 40.0) - 1e-9);
 }
 
 // The u and the v coordinates of the bars of rect_bar_positions.
