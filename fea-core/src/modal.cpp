@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -286,6 +287,11 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
     using CMapM = Eigen::Map<const Eigen::MatrixXd>;
     const auto ni = Eigen::Index(n);
     std::vector<double> v;  // the M-orthonormal basis, column-major n × cols
+    try {
+        v.reserve(n * max_vectors);  // grown column by column: never moved
+    } catch (const std::exception&) {
+        // without the room it grows as it goes
+    }
     std::size_t cols = 0;
     Eigen::MatrixXd t = Eigen::MatrixXd::Zero(Eigen::Index(max_vectors), Eigen::Index(max_vectors));
     std::vector<double> z(start.begin(), start.end()), wz(n * b);
