@@ -177,7 +177,9 @@ int process_threads() {
 
 TEST(Threads, FirstFactorisationOnOneThreadStartsNoBlasWorker) {
     if (fea::solver_thread_info().blas != fea::BlasRuntime::Pthreads) GTEST_SKIP() << "no threaded BLAS";
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child runs from the start, as a program does
     const ScopedEnv blas("OPENBLAS_NUM_THREADS", "4"), solver("FEA_SOLVER_THREADS", "1");
     EXPECT_EXIT(first_factorisation_on_one_thread(), testing::ExitedWithCode(0), "threads before");
+    GTEST_FLAG_SET(death_test_style, style);
 }
