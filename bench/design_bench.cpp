@@ -1,5 +1,6 @@
 // Member design of a concrete building: about 2,000 beams and columns, each designed for 60
-// hand-written result sets of 11 stations (no solve). Reports frames designed per second.
+// hand-written result sets of 11 stations (no solve). Reports frames designed per second; bound:
+// 0.25 s on one thread.
 // A 20-storey special moment frame with its joint checks. Circular columns: the bar search over
 // many demands and one strength curve on its own.
 #include <benchmark/benchmark.h>
@@ -9,78 +10,15 @@
 
 #include "design/circcol.hpp"
 #include "design/design.hpp"
+#include "fixtures/concrete_building_fixture.hpp"
 #include "fixtures/member_fixture.hpp"
 
 using namespace tavik;
 
 namespace {
 
-struct Model {
-    Project p;
-    AnalysisOutput o;
-};
-
-// nx × ny bays of 6 m, storeys of 3.6 m; columns 500 × 500, beams 300 × 600, fc' 30 MPa;
-// designed with the automatic bars of a special moment frame.
-Model bench_model(int nx, int ny, int storeys, int n_sets) {
-    Model m;
-    Project& p = m.p;
-    Material c;
-    c.name = "fc' 30";
-    c.kind = MaterialKind::Concrete;
-    c.strength = 30000;
-    c.e = 4700 * std::sqrt(30.0) * 1000;
-    p.materials.push_back(c);
-    FrameSection col, beam;
-    col.name = "K50";
-    col.shape = shape::Rect{500, 500};
-    col.role = Role::Column;
-    beam.name = "B30x60";
-    beam.shape = shape::Rect{300, 600};
-    beam.role = Role::Beam;
-    p.sections = {col, beam};
-    const auto at = [&](int i, int j, int k) { return std::size_t((k * (ny + 1) + j) * (nx + 1) + i); };
-    for (int k = 0; k <= storeys; ++k)
-        for (int j = 0; j <= ny; ++j)
-            for (int i = 0; i <= nx; ++i) {
-                PJoint pj;
-                pj.pos = {6.0 * i, 6.0 * j, 3.6 * k};
-                if (k == 0) pj.restraint.fill(true);
-                p.joints.push_back(pj);
-            }
-    for (int k = 1; k <= storeys; ++k)
-        for (int j = 0; j <= ny; ++j)
-            for (int i = 0; i <= nx; ++i) {
-                p.frames.push_back({at(i, j, k - 1), at(i, j, k), 0});
-                if (i < nx) p.frames.push_back({at(i, j, k), at(i + 1, j, k), 1});
-                if (j < ny) p.frames.push_back({at(i, j, k), at(i, j + 1, k), 1});
-            }
-    for (int s = 0; s < n_sets; ++s) {
-        PCombo u;
-        u.name = "U" + std::to_string(s);
-        u.design = true;
-        p.combos.push_back(u);
-        fea::ResultSet set;
-        set.name = u.name;
-        set.min.member_forces.resize(p.frames.size());
-        for (std::size_t f = 0; f < p.frames.size(); ++f) {
-            auto& st = set.min.member_forces[f];
-            const double a = 1.0 + 0.3 * std::sin(0.7 * f + 1.3 * s);  // a varying amplitude
-            for (int x = 0; x <= 10; ++x) {
-                const double t = x / 10.0;
-                if (p.frames[f].section == 0)
-                    st.push_back({-900 * a, 40 * a, 25 * a, 0.5, 60 * a * (1 - 2 * t), 90 * a * (1 - 2 * t)});
-                else
-                    st.push_back({0, 120 * a * (1 - 2 * t), 0, 2 * a, 0, 150 * a * (t * (1 - t) * 6 - 1)});
-            }
-        }
-        m.o.analysis_results.sets.push_back(std::move(set));
-    }
-    return m;
-}
-
 void BM_DesignMembers(benchmark::State& state) {
-    const Model m = bench_model(10, 10, 6, int(state.range(0)));
+    const fixture::ConcreteBuilding m = fixture::concrete_building(10, 10, 6, int(state.range(0)));
     const auto sets = design_combo_results(m.p.combos, m.o);
     for (auto _ : state) {
         DesignResults d = design_members(m.p, m.o, sets);
@@ -95,7 +33,7 @@ BENCHMARK(BM_DesignMembers)->Arg(60)->Unit(benchmark::kMillisecond);
 // A 20-storey special moment frame of 4 × 4 bays whose design combinations hold the quake case:
 // the strong-column, joint-shear, Ve and confinement checks at every joint and column.
 void BM_SpecialMomentFrame(benchmark::State& state) {
-    Model m = bench_model(4, 4, 20, int(state.range(0)));
+    fixture::ConcreteBuilding m = fixture::concrete_building(4, 4, 20, int(state.range(0)));
     PCase e;
     e.name = "E";
     e.kind = CaseKind::Quake;

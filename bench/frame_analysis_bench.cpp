@@ -1,7 +1,8 @@
 // A whole analysis (fea::analyze) of bare frames: one gravity case on the beams and 12 modes,
 // no diaphragms, so every joint above the base keeps its six equations. 30 storeys of 10 × 10
 // bays are 21,780 equations, 60 storeys of 20 × 20 bays 158,760. Reports wall, user and system
-// time of the run, its factorisation and modal times and the threads the factorisation took.
+// time of the run, its factorisation and modal times and the threads the factorisation took. On
+// one BLAS thread user + system time stays within wall time: no BLAS worker started to spin.
 #include "analysis.hpp"
 #include "fixtures/building_fixture.hpp"
 #include "process_times.hpp"

@@ -1,6 +1,7 @@
 // Modal analysis and response spectrum on regular buildings (building_fixture.hpp) of columns
-// and beams with a rigid diaphragm per floor. Times modal_analysis for 12 and 60 modes against
-// one factorisation of the same stiffness, and measures the heap peak of one spectral case
+// and beams with a rigid diaphragm per floor. Times modal_analysis for 12, 60 and 120 modes
+// against one factorisation of the same stiffness (bound at 53 thousand equations:
+// modal_per_factorise ≤ 0.9, 1.6 and 2.5), and measures the heap peak of one spectral case
 // against what holding every modal value of every result at once would take.
 #include "fixtures/building_fixture.hpp"
 #include "modal.hpp"

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace fea {
 
@@ -698,10 +699,11 @@ void solve_many(const StiffnessMatrix& k, std::span<std::vector<double>> bs) {
         // forward and back substitution: about 4 flops per entry of L and right-hand side
         threads->work(4.0 * double(sparse_factor_entries(k)) * double(bs.size()));
     }
-    std::vector<double> block(n * bs.size());
-    for (std::size_t j = 0; j < bs.size(); ++j) std::copy_n(bs[j].begin(), n, block.begin() + j * n);
-    sparse_solve_block(f, block.data(), bs.size());
-    for (std::size_t j = 0; j < bs.size(); ++j) std::copy_n(block.begin() + j * n, n, bs[j].begin());
+    // every value is copied in before it is read: not cleared first
+    const auto block = std::make_unique_for_overwrite<double[]>(n * bs.size());
+    for (std::size_t j = 0; j < bs.size(); ++j) std::copy_n(bs[j].begin(), n, block.get() + j * n);
+    sparse_solve_block(f, block.get(), bs.size());
+    for (std::size_t j = 0; j < bs.size(); ++j) std::copy_n(block.get() + j * n, n, bs[j].begin());
 }
 
 std::vector<double> null_vector(const StiffnessMatrix& k, std::size_t eq) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -95,6 +96,60 @@ void axpy_minus(double* a, const double* b, double c, std::size_t n) {
     Eigen::Map<Eigen::VectorXd>(a, Eigen::Index(n)) -= c * Eigen::Map<const Eigen::VectorXd>(b, Eigen::Index(n));
 }
 
+// Y = M X for the k columns of the column-major n × k block X, each as mass_times gives it.
+void mass_times_block(const MassMatrix& m, const double* x, double* y, std::size_t k) {
+    const std::size_t n = m.n;
+    std::fill(y, y + n * k, 0.0);
+    // the entries read once per few columns, each column summed in the order mass_times sums it
+    constexpr std::size_t tile = 8;
+    for (std::size_t c0 = 0; c0 < k; c0 += tile) {
+        const std::size_t c1 = std::min(k, c0 + tile);
+        for (const auto& e : m.entries)
+            for (std::size_t c = c0; c < c1; ++c) {
+                const double* xc = x + c * n;
+                double* yc = y + c * n;
+                yc[e.row] += e.value * xc[e.col];
+                if (e.row != e.col) yc[e.col] += e.value * xc[e.row];
+            }
+    }
+}
+
+// Makes the k columns of the n × k block z M-orthonormal among themselves as a block: z = Q U
+// with U upper triangular from the Cholesky factor of the mass Gram matrix zᵀ M z, taken twice
+// (the second pass restores what rounding took from the first); `w` (n × k) is scratch. Returns U,
+// or nothing, z as given (to rounding), when a column holds less than `keep` of its own mass
+// `mass0[i]` or of what it had before the earlier columns were taken out of it: such a block is
+// near rank-deficient and is left to a column-by-column pass.
+std::optional<Eigen::MatrixXd> block_orthonormalise(const MassMatrix& m, double* z, double* w, std::size_t k,
+                                                    std::span<const double> mass0, double keep) {
+    const auto ni = Eigen::Index(m.n), bk = Eigen::Index(k);
+    Eigen::Map<Eigen::MatrixXd> zb(z, ni, bk);
+    const Eigen::Map<const Eigen::MatrixXd> wb(w, ni, bk);
+    Eigen::MatrixXd u_all = Eigen::MatrixXd::Identity(bk, bk);
+    for (int pass = 0; pass < 2; ++pass) {
+        mass_times_block(m, z, w, k);
+        const Eigen::MatrixXd g = zb.transpose() * wb;
+        const Eigen::LLT<Eigen::MatrixXd> llt(g);
+        if (llt.info() != Eigen::Success) {
+            if (pass == 1) zb = zb * u_all.triangularView<Eigen::Upper>();  // back to the block as given
+            return std::nullopt;
+        }
+        const Eigen::MatrixXd u = llt.matrixU();
+        if (pass == 0)
+            for (Eigen::Index i = 0; i < bk; ++i) {
+                const double own = g(i, i), left = u(i, i) * u(i, i);
+                if (!(own > keep * mass0[std::size_t(i)]) || !(left > keep * own) || !(left > 1e-300)) return std::nullopt;
+            }
+        if (pass == 1 && !(u.diagonal().minCoeff() > 0.0)) {
+            zb = zb * u_all.triangularView<Eigen::Upper>();  // back to the block as given
+            return std::nullopt;
+        }
+        u.triangularView<Eigen::Upper>().solveInPlace<Eigen::OnTheRight>(zb);
+        u_all = u * u_all;
+    }
+    return u_all;
+}
+
 }  // namespace
 
 SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_diagonal,
@@ -134,18 +189,22 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
     std::vector<double> c(q), kr(q * q), qmat(q * q);
     std::vector<std::vector<double>> kr_rows(q, std::vector<double>(q));
     std::vector<double> prev;
+    const std::vector<double> no_mass(q, 0.0);  // the block's own mass is its measure
     SubspaceEigen out;
     EigenPairs eig;
     std::size_t it = 0;
     for (;; ++it) {
         // 1.–2. Y = M X, X̄ = K⁻¹ Y (one block solve), restrained equations held at 0.
-        for (std::size_t i = 0; i < q; ++i) mass_times(m, col(x, i), col(y, i));
+        mass_times_block(m, x.data(), y.data(), q);
         xb = y;
         if (q > 0) solve(xb.data(), n, q);
         for (std::size_t i = 0; i < q; ++i) zero_rows(col(xb, i), restrained);
 
-        // 3. M-orthonormalisation, classical Gram–Schmidt repeated once; Y follows X̄.
-        for (std::size_t mi = 0; mi < q; ++mi) {
+        // 3. M-orthonormalisation as a block, Y following X̄; column by column by classical
+        // Gram–Schmidt, repeated once, when the block is near rank-deficient.
+        const auto u = q > 0 ? block_orthonormalise(m, xb.data(), w.data(), q, no_mass, 1e-2) : std::nullopt;
+        if (u) u->triangularView<Eigen::Upper>().solveInPlace<Eigen::OnTheRight>(MapM(y.data(), ni, bq));
+        for (std::size_t mi = 0; mi < q && !u; ++mi) {
             double* xm = col(xb, mi);
             double* ym = col(y, mi);
             double* wm = col(w, mi);
@@ -228,6 +287,11 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
     using CMapM = Eigen::Map<const Eigen::MatrixXd>;
     const auto ni = Eigen::Index(n);
     std::vector<double> v;  // the M-orthonormal basis, column-major n × cols
+    try {
+        v.reserve(n * max_vectors);  // grown column by column: never moved
+    } catch (const std::exception&) {
+        // without the room it grows as it goes
+    }
     std::size_t cols = 0;
     Eigen::MatrixXd t = Eigen::MatrixXd::Zero(Eigen::Index(max_vectors), Eigen::Index(max_vectors));
     std::vector<double> z(start.begin(), start.end()), wz(n * b);
@@ -241,18 +305,24 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
         coef = Eigen::MatrixXd::Zero(Eigen::Index(cols), Eigen::Index(k));
         std::vector<double> before(k);
         std::vector<double> wi(n);
-        for (std::size_t i = 0; i < k; ++i) {
-            mass_times(m, z.data() + i * n, wi.data());
-            before[i] = dot_n(z.data() + i * n, wi.data(), n);
-        }
+        mass_times_block(m, z.data(), wz.data(), k);
+        for (std::size_t i = 0; i < k; ++i) before[i] = dot_n(z.data() + i * n, wz.data() + i * n, n);
         for (int rep = 0; rep < 2 && cols > 0; ++rep) {
-            for (std::size_t i = 0; i < k; ++i) mass_times(m, z.data() + i * n, wz.data() + i * n);
+            if (rep > 0) mass_times_block(m, z.data(), wz.data(), k);
             const CMapM vb(v.data(), ni, Eigen::Index(cols));
             MapM zb(z.data(), ni, Eigen::Index(k));
             const Eigen::MatrixXd c = vb.transpose() * CMapM(wz.data(), ni, Eigen::Index(k));
             zb.noalias() -= vb * c;
             coef += c;
         }
+        // the new columns among themselves as a block when none lost most of its mass
+        if (k <= limit)
+            if (auto u = block_orthonormalise(m, z.data(), wz.data(), k, before, 1e-2)) {
+                r = std::move(*u);
+                v.insert(v.end(), z.begin(), z.begin() + std::ptrdiff_t(n * k));
+                cols += k;
+                return k;
+            }
         r = Eigen::MatrixXd::Zero(Eigen::Index(k), Eigen::Index(k));
         std::vector<std::size_t> kept;
         for (std::size_t i = 0; i < k && kept.size() < limit; ++i) {

@@ -80,6 +80,16 @@ int running_threads() {
 
 int last_factor_threads = 1;
 
+// The count last given to the BLAS. Setting it on a pool that was shut down starts all its workers
+// again, which then spin for a while: it is set only when it changes.
+int blas_count = 1;
+
+void set_blas_threads(const Runtimes& r, int n) {
+    if (n == blas_count) return;
+    r.blas_set(n);
+    blas_count = n;
+}
+
 // The sparse package's OpenMP loops beside a BLAS pool of its own would double the busy threads
 // and leave a second pool spinning between calls; with an OpenMP BLAS both share one pool.
 bool openmp_kept_off(const Runtimes& r) { return blas_runtime(r) != BlasRuntime::OpenMP; }
@@ -265,14 +275,14 @@ void FactorThreads::work(double flops) {
     if (!r.blas_set || blas_runtime(r) == BlasRuntime::Sequential) return;
     const int n = choose_solver_threads(std::getenv("FEA_SOLVER_THREADS"), machine_cores(), flops, machine_load());
     last_factor_threads = n;
-    r.blas_set(n);
+    set_blas_threads(r, n);
     widened_ = n > 1;
 }
 
 FactorThreads::~FactorThreads() {
     const auto& r = runtimes();
     if (r.blas_set && widened_) {
-        r.blas_set(1);  // later calls on the caller's thread
+        set_blas_threads(r, 1);  // later calls on the caller's thread
         if (r.blas_shutdown && blas_runtime(r) == BlasRuntime::Pthreads) r.blas_shutdown();
     }
     if (r.omp_set_levels && saved_levels >= 0) r.omp_set_levels(saved_levels);

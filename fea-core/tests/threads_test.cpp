@@ -6,8 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -126,4 +131,55 @@ TEST(Threads, FactorisationLeavesOneBlasThreadBehind) {
     b[0] = 1.0;
     fea::solve_in_place(k, b);
     for (std::size_t i = 0; i < n; i += 37) EXPECT_NEAR(b[i], double(n - i) / double(n + 1), 1e-12);
+}
+
+namespace {
+
+// Sets a variable for its lifetime, then puts back what was there.
+struct ScopedEnv {
+    std::string name;
+    std::optional<std::string> old;
+    ScopedEnv(const char* n, const char* v) : name(n) {
+        if (const char* o = std::getenv(n)) old = o;
+        setenv(n, v, 1);
+    }
+    ~ScopedEnv() {
+        if (old) setenv(name.c_str(), old->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+};
+
+int process_threads() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// In a fresh process whose BLAS starts a pool of four as it loads: a first factorisation on one
+// thread must leave the process with the threads it had (setting the count on the pool that was
+// shut down at start would start its workers again).
+[[noreturn]] void first_factorisation_on_one_thread() {
+    fea::release_blas_pool();
+    const int before = process_threads();
+    const std::size_t n = 300;
+    auto k = fea::new_sparse(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        k.add(i, i, 2.0);
+        if (i + 1 < n) k.add(i, i + 1, -1.0);
+    }
+    const bool ok = fea::factorise(k, 1e-12).ok();
+    const int after = process_threads();
+    std::fprintf(stderr, "threads before %d, after %d\n", before, after);
+    std::_Exit(ok && after == before ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(Threads, FirstFactorisationOnOneThreadStartsNoBlasWorker) {
+    if (fea::solver_thread_info().blas != fea::BlasRuntime::Pthreads) GTEST_SKIP() << "no threaded BLAS";
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child runs from the start, as a program does
+    const ScopedEnv blas("OPENBLAS_NUM_THREADS", "4"), solver("FEA_SOLVER_THREADS", "1");
+    EXPECT_EXIT(first_factorisation_on_one_thread(), testing::ExitedWithCode(0), "threads before");
+    GTEST_FLAG_SET(death_test_style, style);
 }

@@ -6,6 +6,7 @@
 #include "design/rcbeam.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -103,31 +104,165 @@ struct ColumnData {
     double b = 0.0, h = 0.0, cover = 0.0, tie = 0.0, fc = 0.0, fy = 0.0;
 };
 
-// The smallest passing count of one bar size, or none when 6 % or the clear spacing stop it.
-std::optional<Arrangement> search_bar(const ColumnData& m, std::span<const ColumnDemand> demands, double db) {
-    const double ag = m.b * m.h, ab = bar_area(db);
-    const std::uint32_t n0 = count_ceil(0.01 * ag / ab);
-    std::uint32_t n = n0 < 5 ? 4 : (n0 + 3) / 4 * 4;
-    while (n < k_count_limit) {
-        if (n * ab / ag > k_rho_max) return std::nullopt;
-        const double clear = (std::min(m.b, m.h) - 2.0 * (m.cover + m.tie + db / 2.0)) / std::max(n / 4, 1u) - db;
-        if (clear < std::max(1.5 * db, 40.0) - 1e-9) return std::nullopt;  // §25.2.3
-        auto r = column_pmm_check(m.b, m.h, m.cover, m.tie, demands, m.fc, m.fy, n, db);
-        if (r.first <= 1.0) return Arrangement{n, db, r};
-        n += 4;
-    }
-    return std::nullopt;
+// The first count of a size: 1 % of the gross area, in fours above four bars.
+std::uint32_t first_bar_count(const ColumnData& m, double db) {
+    const double ag = m.b * m.h;
+    const std::uint32_t n0 = count_ceil(0.01 * ag / bar_area(db));
+    return n0 < 5 ? 4 : (n0 + 3) / 4 * 4;
 }
 
-// Step 9, design mode: the first passing arrangement, replaced by a later size of strictly
-// smaller steel area; the 6 % fallback of the last size when none passes.
-Arrangement choose_bars(const ColumnData& m, std::span<const ColumnDemand> demands, std::span<const double> sizes) {
-    std::optional<Arrangement> kept;
-    for (const double db : sizes) {
-        const auto a = search_bar(m, demands, db);
-        if (a && (!kept || a->n * bar_area(a->db) < kept->n * bar_area(kept->db))) kept = a;
+// Whether n bars of db may be tried: the count limit, 6 % and the clear spacing (§25.2.3). Each
+// stops every larger count of the size too.
+bool bar_count_allowed(const ColumnData& m, double db, std::uint32_t n) {
+    if (n >= k_count_limit) return false;
+    const double ag = m.b * m.h, ab = bar_area(db);
+    if (n * ab / ag > k_rho_max) return false;
+    const double clear = (std::min(m.b, m.h) - 2.0 * (m.cover + m.tie + db / 2.0)) / std::max(n / 4, 1u) - db;
+    return !(clear < std::max(1.5 * db, 40.0) - 1e-9);
+}
+
+// The u and the v coordinates of the bars of rect_bar_positions.
+struct BarCoordinates {
+    std::vector<double> u, v;
+};
+BarCoordinates bar_coordinates(double b, double h, double e, std::uint32_t n) {
+    const auto pos = rect_bar_positions(b, h, e, n);
+    BarCoordinates out;
+    out.u.reserve(pos.size());
+    out.v.reserve(pos.size());
+    for (const auto& [u, v] : pos) {
+        out.u.push_back(u);
+        out.v.push_back(v);
     }
-    if (kept) return *kept;
+    return out;
+}
+
+// The moment strength of a curve at axial load pu, read as curve_moment_at reads it with the
+// pairs before `first` skipped (none of them brackets pu).
+double curve_moment_from(const StrengthCurve& c, double pu, std::size_t first) {
+    if (!(pu < c.p_max)) return 0.0;
+    for (std::size_t i = first; i + 1 < c.points.size(); ++i) {
+        const auto [p1, m1] = c.points[i];
+        const auto [p2, m2] = c.points[i + 1];
+        if ((p2 - pu) * (p1 - pu) <= 0.0 && std::abs(p2 - p1) > 1e-12) return m1 + (pu - p1) * (m2 - m1) / (p2 - p1);
+    }
+    return 0.0;
+}
+
+// One curve read at many axial loads: reach[i] is the largest P of points 0 … i + 1, so a load
+// above it is bracketed by no pair up to i, and the scan starts at the first pair that reaches it.
+struct CurveReader {
+    const StrengthCurve* c = nullptr;  // not owned
+    std::vector<double> reach;
+
+    explicit CurveReader(const StrengthCurve& curve) : c(&curve) {
+        const auto& pts = curve.points;
+        double top = pts.empty() ? 0.0 : pts[0].first;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const double p = pts[i + 1].first;
+            top = std::isnan(p) || std::isnan(top) ? std::numeric_limits<double>::infinity() : std::max(top, p);
+            reach.push_back(top);
+        }
+    }
+    double moment_at(double pu) const {
+        const auto first = std::lower_bound(reach.begin(), reach.end(), pu) - reach.begin();
+        return curve_moment_from(*c, pu, std::size_t(first));
+    }
+};
+
+// The load-contour ratio of one demand point against the two curves (SNI 2847 §22.4, biaxial).
+double demand_ratio(const ColumnDemand& dm, const CurveReader& c3, const CurveReader& c2) {
+    const double m3 = c3.moment_at(dm.pu), m2 = c2.moment_at(dm.pu);
+    const double axial = dm.pu / c3.c->p_max;
+    if (dm.pu > c3.c->p_max || !(m3 > 0.0) || !(m2 > 0.0)) return std::max(axial, 1.01);
+    return std::max(std::pow(std::pow(dm.mu2 / m2, 1.15) + std::pow(dm.mu3 / m3, 1.15), 1.0 / 1.15), axial);
+}
+
+// Whether demand_ratio is at most 1, without the powers where the moment ratios settle it: either
+// above 1 exceeds it, and a sum of at most 1 bounds the contour (x^1.15 ≤ x below 1).
+bool demand_passes(const ColumnDemand& dm, const CurveReader& c3, const CurveReader& c2) {
+    const double m3 = c3.moment_at(dm.pu), m2 = c2.moment_at(dm.pu);
+    if (dm.pu > c3.c->p_max || !(m3 > 0.0) || !(m2 > 0.0)) return false;
+    const double x = dm.mu2 / m2, y = dm.mu3 / m3;
+    if (!(x <= 1.0) || !(y <= 1.0)) return false;
+    const double axial = dm.pu / c3.c->p_max;
+    if (x + y <= 1.0) return axial <= 1.0;
+    return std::max(std::pow(std::pow(x, 1.15) + std::pow(y, 1.15), 1.0 / 1.15), axial) <= 1.0;
+}
+
+// Where the demand points of a search are read first.
+struct DemandOrder {
+    std::size_t top = 0;    // the point of the largest axial load: none passes at or above φPn,max
+    std::size_t first = 0;  // the point that failed last: a layout of a little more steel most
+                            // often fails where the last one did
+};
+
+// Whether column_pmm_check of n bars of db would pass (ratio ≤ 1), stopping at the first demand
+// point that fails.
+bool arrangement_passes(const ColumnData& m, std::span<const ColumnDemand> demands, std::uint32_t n, double db,
+                        DemandOrder& order) {
+    const BarCoordinates bars = bar_coordinates(m.b, m.h, m.cover + m.tie + db / 2.0, n);
+    const double ab = bar_area(db);
+    const StrengthCurve s3 = rect_strength_curve(m.h, m.b, bars.u, ab, m.fc, m.fy, false);
+    if (demands.empty()) return true;
+    // settled before the second curve when the largest axial load reaches the axial strength
+    if (!(demands[order.top].pu < s3.p_max)) return false;
+    const StrengthCurve s2 = rect_strength_curve(m.b, m.h, bars.v, ab, m.fc, m.fy, false);
+    const CurveReader c3(s3), c2(s2);
+    for (std::size_t k = 0; k < demands.size(); ++k) {
+        const std::size_t i = (order.first + k) % demands.size();
+        if (!demand_passes(demands[i], c3, c2)) {
+            order.first = i;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The demand point of the largest axial load (the first on a tie), or none.
+std::size_t largest_axial_point(std::span<const ColumnDemand> demands) {
+    std::size_t k = 0;
+    for (std::size_t i = 1; i < demands.size(); ++i)
+        if (demands[i].pu > demands[k].pu) k = i;
+    return k;
+}
+
+// Of each size the smallest passing count, and of those the one of least steel (the earlier size
+// on equal steel), or none. The counts of all sizes are tried together in order of steel area,
+// the earlier size first on equal area: the first that passes is that arrangement, and nothing of
+// more steel is checked.
+std::optional<Arrangement> search_by_steel_area(const ColumnData& m, std::span<const ColumnDemand> demands,
+                                                std::span<const double> sizes) {
+    struct Next {
+        std::uint32_t n = 0;
+        bool open = false;  // a count of this size is still to be tried
+    };
+    std::vector<Next> next(sizes.size());
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        next[k].n = first_bar_count(m, sizes[k]);
+        next[k].open = bar_count_allowed(m, sizes[k], next[k].n);
+    }
+    DemandOrder order;
+    order.top = order.first = largest_axial_point(demands);
+    for (;;) {
+        std::optional<std::size_t> pick;
+        for (std::size_t k = 0; k < sizes.size(); ++k)
+            if (next[k].open && (!pick || next[k].n * bar_area(sizes[k]) < next[*pick].n * bar_area(sizes[*pick])))
+                pick = k;
+        if (!pick) return std::nullopt;
+        const double db = sizes[*pick];
+        Next& t = next[*pick];
+        if (arrangement_passes(m, demands, t.n, db, order))
+            return Arrangement{t.n, db, column_pmm_check(m.b, m.h, m.cover, m.tie, demands, m.fc, m.fy, t.n, db)};
+        t.n += 4;
+        t.open = bar_count_allowed(m, db, t.n);
+    }
+}
+
+// Step 9, design mode: of each size the smallest passing count, the one of least steel kept (the
+// earlier size on equal steel); the 6 % fallback of the last size when none passes.
+Arrangement choose_bars(const ColumnData& m, std::span<const ColumnDemand> demands, std::span<const double> sizes) {
+    if (const auto a = search_by_steel_area(m, demands, sizes)) return *a;
     const double db = sizes.back(), ab = bar_area(db);
     const std::uint32_t n = std::max(4u, 4 * (count_floor(0.06 * m.b * m.h / ab) / 4));
     return {n, db, column_pmm_check(m.b, m.h, m.cover, m.tie, demands, m.fc, m.fy, n, db)};
@@ -176,8 +311,14 @@ StrengthCurve rect_strength_curve(double depth, double width, std::span<const do
     const double ey = fy / k_es;
     c.points.reserve(121);
     c.points.push_back({-0.9 * fy * as / 1000.0, 0.0});
+    // (k/120)^1.5 of the neutral-axis depths, the same for every curve
+    static const std::array<double, 121> steps = [] {
+        std::array<double, 121> t{};
+        for (int k = 1; k <= 120; ++k) t[std::size_t(k)] = std::pow(k / 120.0, 1.5);
+        return t;
+    }();
     for (int k = 1; k <= 120; ++k) {
-        const double cn = 1.6 * depth * std::pow(k / 120.0, 1.5);
+        const double cn = 1.6 * depth * steps[std::size_t(k)];
         const double a = std::min(b1 * cn, depth);
         const double cc = 0.85 * fc * a * width;
         double n = cc, mom = cc * (depth / 2.0 - a / 2.0);
@@ -198,15 +339,7 @@ StrengthCurve rect_strength_curve(double depth, double width, std::span<const do
     return c;
 }
 
-double curve_moment_at(const StrengthCurve& c, double pu) {
-    if (!(pu < c.p_max)) return 0.0;
-    for (std::size_t i = 0; i + 1 < c.points.size(); ++i) {
-        const auto [p1, m1] = c.points[i];
-        const auto [p2, m2] = c.points[i + 1];
-        if ((p2 - pu) * (p1 - pu) <= 0.0 && std::abs(p2 - p1) > 1e-12) return m1 + (pu - p1) * (m2 - m1) / (p2 - p1);
-    }
-    return 0.0;
-}
+double curve_moment_at(const StrengthCurve& c, double pu) { return curve_moment_from(c, pu, 0); }
 
 std::pair<double, double> rect_column_strength(double pu, double depth, double width, std::span<const double> ys,
                                                double ab, double fc, double fy, bool nominal) {
@@ -217,26 +350,16 @@ std::pair<double, double> rect_column_strength(double pu, double depth, double w
 std::pair<double, ColumnDemand> column_pmm_check(double b, double h, double cover, double tie_d,
                                                  std::span<const ColumnDemand> demands, double fc, double fy,
                                                  std::uint32_t n, double db) {
-    const auto pos = rect_bar_positions(b, h, cover + tie_d + db / 2.0, n);
-    std::vector<double> us, vs;
-    us.reserve(pos.size());
-    vs.reserve(pos.size());
-    for (const auto& [u, v] : pos) {
-        us.push_back(u);
-        vs.push_back(v);
-    }
+    const BarCoordinates bars = bar_coordinates(b, h, cover + tie_d + db / 2.0, n);
     const double ab = bar_area(db);
     // one curve per axis for every demand point
-    const StrengthCurve c3 = rect_strength_curve(h, b, us, ab, fc, fy, false);
-    const StrengthCurve c2 = rect_strength_curve(b, h, vs, ab, fc, fy, false);
+    const StrengthCurve c3 = rect_strength_curve(h, b, bars.u, ab, fc, fy, false);
+    const StrengthCurve c2 = rect_strength_curve(b, h, bars.v, ab, fc, fy, false);
+    const CurveReader r3(c3), r2(c2);
     std::pair<double, ColumnDemand> worst{0.0, {}};
     bool any = false;
     for (const ColumnDemand& dm : demands) {
-        const double m3 = curve_moment_at(c3, dm.pu), m2 = curve_moment_at(c2, dm.pu);
-        const double axial = dm.pu / c3.p_max;
-        double r = 0.0;
-        if (dm.pu > c3.p_max || !(m3 > 0.0) || !(m2 > 0.0)) r = std::max(axial, 1.01);
-        else r = std::max(std::pow(std::pow(dm.mu2 / m2, 1.15) + std::pow(dm.mu3 / m3, 1.15), 1.0 / 1.15), axial);
+        const double r = demand_ratio(dm, r3, r2);
         if (!any || r > worst.first) worst = {r, dm};
         any = true;
     }

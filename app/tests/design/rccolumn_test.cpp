@@ -9,7 +9,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <vector>
 
+#include "fixtures/concrete_building_fixture.hpp"
 #include "fixtures/design_fixture.hpp"
 
 using namespace tavik;
@@ -188,6 +191,73 @@ TEST(RcColumn, BarSearchAndTies) {
     EXPECT_EQ(col.n_bars, 32u);
     EXPECT_GT(col.ratio, 1.0);
     EXPECT_EQ(col.note, "Tidak memenuhi");
+}
+
+namespace {
+
+struct Bars {
+    std::uint32_t n = 0;
+    double db = 0.0;
+    double ratio = 0.0;  // PMM
+};
+
+// The bar choice of an ordinary frame done the long way: every size from 1 % of Ag up in fours
+// while 6 % and the clear spacing allow, each size's first passing count, the least steel kept
+// (the earlier size on equal steel); the 6 % count of D32 when nothing passes.
+Bars exhaustive_bars(double b, double h, std::span<const ColumnDemand> demands) {
+    const double cover = 40, tie = 10, fc = 30, fy = 420, ag = b * h;
+    std::optional<Bars> kept;
+    for (const double db : {16.0, 19.0, 22.0, 25.0, 29.0, 32.0}) {
+        const double ab = std::numbers::pi * db * db / 4;
+        const auto n0 = std::uint32_t(std::ceil(0.01 * ag / ab));
+        for (std::uint32_t n = n0 < 5 ? 4 : (n0 + 3) / 4 * 4;; n += 4) {
+            const double clear = (std::min(b, h) - 2 * (cover + tie + db / 2)) / std::max(n / 4, 1u) - db;
+            if (n * ab / ag > 0.060000001 || clear < std::max(1.5 * db, 40.0) - 1e-9) break;
+            const double r = column_pmm_check(b, h, cover, tie, demands, fc, fy, n, db).first;
+            if (r > 1.0) continue;
+            if (!kept || n * ab < kept->n * std::numbers::pi * kept->db * kept->db / 4) kept = Bars{n, db, r};
+            break;
+        }
+    }
+    if (kept) return *kept;
+    const double ab32 = std::numbers::pi * 32 * 32 / 4;
+    const auto n = std::max(4u, 4 * (std::uint32_t(0.06 * ag / ab32) / 4));
+    return {n, 32, column_pmm_check(b, h, cover, tie, demands, fc, fy, n, 32).first};
+}
+
+}  // namespace
+
+// The design's bars against the long search over the benchmark building's columns, from the
+// minimum steel (4D29) through sizes of equal steel (4D32 and 16D16) to none passing. Its 3.6 m
+// storeys of 500 × 500 columns are not slender (kLu/r = 3600/150 = 24 < 40 in double
+// curvature), so the demand points are the end forces.
+TEST(RcColumn, BarSearchPicksWhatTheLongSearchPicks) {
+    int searched_past_the_first = 0, none_passing = 0;
+    for (const double scale : {1.0, 2.05, 2.15, 2.3, 3.0, 4.4, 6.0}) {
+        SCOPED_TRACE(scale);
+        fixture::ConcreteBuilding m = fixture::concrete_building(2, 1, 2, 5, scale);
+        m.p.design.ductility = 0;  // an ordinary frame adds no bars after the search
+        const DesignResults d = design_members(m.p, m.o, design_combo_results(m.p.combos, m.o));
+        ASSERT_FALSE(d.columns.empty());
+        for (const ColumnDesign& c : d.columns) {
+            SCOPED_TRACE(c.frame);
+            // four points per set, both tables alike: the end forces of i and of j
+            std::vector<ColumnDemand> demands;
+            for (const auto& set : m.o.analysis_results.sets)
+                for (const fea::Six& end : {set.min.member_forces[c.frame].front(), set.min.member_forces[c.frame].back()})
+                    for (int table = 0; table < 2; ++table)
+                        demands.push_back({-end[0], std::abs(end[5]), std::abs(end[4])});
+            const Bars want = exhaustive_bars(c.b, c.h, demands);
+            EXPECT_EQ(c.n_bars, want.n);
+            EXPECT_EQ(c.bar_d, want.db);
+            EXPECT_EQ(c.lines[2].result, fixed(want.ratio, 3));
+            searched_past_the_first += want.db != 29 || want.n != 4;
+            none_passing += want.ratio > 1.0;
+        }
+    }
+    // the table reaches beyond the minimum steel and beyond 6 %
+    EXPECT_GT(searched_past_the_first, 0);
+    EXPECT_GT(none_passing, 0);
 }
 
 TEST(RcColumn, InteractionCurve) {
