@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "design/srpmk.hpp"
+#include "detailing/development.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         l.stirrup_d = t.stirrup_dia;
         l.n_members = std::uint32_t(t.members.size());
         // 2. concrete
-        const double fc = section_fc(p, p.frames[t.governing].section), root = std::sqrt(fc);
+        const double fc = section_fc(p, p.frames[t.governing].section);
         // 3. geometry
         const double len = frame_mm(p, t.governing);
         const auto [oi, oj] = t.governing < offsets.size() ? offsets[t.governing] : std::pair{0.0, 0.0};
@@ -95,13 +96,13 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         l.n_stirrups = nm + 2 * ns + 2;
         const double hook = std::max(6.0 * l.stirrup_d, 75.0);
         l.stirrup_len = 2 * (b - 2 * c) + 2 * (h - 2 * c) + 2 * hook;
-        // 6. development and laps (§25.4.2.3 simplified, §25.5.2)
-        const double k = l.bar_d <= 19.0 ? 2.1 : 1.7;
-        l.ld_top = std::max(1.3 * fy * l.bar_d / (k * root), 300.0);
-        const double ld_bottom = std::max(fy * l.bar_d / (k * root), 300.0);
-        l.lap_top = 1.3 * l.ld_top;
-        l.lap_bottom = 1.3 * ld_bottom;
-        l.ldh = hook_length(l.bar_d, fc, fy);
+        // 6. development and laps
+        const DevelopmentLength dev = development_length(l.bar_d, fc, fy);
+        l.ld_top = dev.ld_top;
+        const double ld_bottom = dev.ld;
+        l.lap_top = dev.lap_top;
+        l.lap_bottom = dev.lap;
+        l.ldh = dev.ldh;
         l.hook_length = 12.0 * l.bar_d;
 
         // 7. cut-offs from the moment envelope
@@ -245,9 +246,7 @@ std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignRe
         double lmax = 0.0;
         for (const std::size_t f : t.members)
             if (f < p.frames.size()) lmax = std::max(lmax, frame_mm(p, f));
-        const double k = col.bar_d <= 19.0 ? 2.1 : 1.7;
-        const double ld = std::max(fy * col.bar_d / (k * std::sqrt(fc)), 300.0);
-        const double lap = std::max({1.3 * ld, 0.071 * fy * col.bar_d, 300.0});
+        const double lap = development_length(col.bar_d, fc, fy).lap_column;
         const std::uint32_t sets = std::uint32_t(t.members.size());
         const auto row = [&](const std::string& label, const std::string& shape, double dia, double length,
                              std::uint32_t count) {

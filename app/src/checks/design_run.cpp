@@ -9,6 +9,7 @@
 #include "checks/llr.hpp"
 #include "checks/punching.hpp"
 #include "checks/raft.hpp"
+#include "detailing/footing_detail.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -160,6 +161,8 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     d.notes.insert(d.notes.end(), check_notes.begin(), check_notes.end());
     // 12. the Ω0 pass
     overstrength_pass(p, o, d);
+    // 13. the footings' depth for the hooked dowels of the column types standing on them
+    for (FoundationDesign& f : d.foundations) f = with_dowel_check(p, d, f);
     // kept for the result windows: the irregularities with the final records, the drift table
     d.irregularities = check_irregularities(p, &d, plans, at);
     d.drift = storey_drift_rows(p, o.analysis_results.sets);

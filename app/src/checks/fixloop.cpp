@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "design/footing.hpp"
+#include "detailing/footing_detail.hpp"
 #include "design/shelldesign.hpp"
 
 #include <algorithm>
@@ -145,18 +146,25 @@ std::optional<Foundation> fix_footing(const Project& p, const DesignResults* d, 
     // 2. the footing data, never a pile cap
     std::optional<Foundation> f = footing_input_at(p, d, joint);
     if (!f || f->pile) return std::nullopt;
+    // every candidate with its column dowels checked: a depth too small for their hooks fails
+    const DesignResults none;
+    const auto checked = [&](const Foundation& candidate) -> std::optional<FoundationDesign> {
+        auto r = design(p, joint, candidate);
+        if (r) r = with_dowel_check(p, d ? *d : none, std::move(*r));
+        return r;
+    };
     // 3. a footing that passes
-    const auto first = design(p, joint, *f);
+    const auto first = checked(*f);
     if (!first || first->ratio <= 1.0) return std::nullopt;
-    // 4. soil first, then shear, then flexure
+    // 4. soil first, then shear and the dowels' depth, then flexure
     for (std::size_t k = 0; k < k_footing_designs; ++k) {
-        const auto r = design(p, joint, *f);
+        const auto r = checked(*f);
         if (!r) return std::nullopt;
         if (r->ratio <= 1.0) return f;
         if (r->ratio_soil > 1.0) {
             f->b_mm += k_footing_width_step;
             f->l_mm = f->b_mm;
-        } else if (r->ratio_shear > 1.0) {
+        } else if (r->ratio_shear > 1.0 || r->ratio_dowel > 1.0) {
             f->h_mm += k_footing_depth_step;
         } else if (r->ratio_flexure > 1.0) {
             if (!denser_bars(f->rebar_d, f->rebar_s)) f->h_mm += k_footing_depth_step;

@@ -245,6 +245,8 @@ struct FoundationDesign {
     double bar_d = 0.0, bar_s = 0.0;  // mm
     double ratio = 0.0;
     double ratio_soil = 0.0, ratio_shear = 0.0, ratio_flexure = 0.0;
+    double ratio_dowel = 0.0;  // ldh of the column dowels over the depth above the bottom mat
+    double weight = 0.0;       // kN, the footing's own weight and the soil above it (service)
     std::uint32_t n_piles = 0;
     bool pile = false;
 };

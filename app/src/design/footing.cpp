@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <variant>
 
 namespace tavik {
 
@@ -68,13 +69,25 @@ FootingLoads footing_loads(const Project& p, std::span<const fea::ResultSet> all
     l.fc = footing_concrete(p, at_joint);
     l.fc_note = foundation_concrete_note(p, l.fc);
     l.fy = p.design.fy_main;
-    // 4. service combinations with their bearing factors
-    for (const PCombo& c : p.combos) {
-        if (c.purpose != ComboPurpose::Service) continue;
+    // 4. service combinations with their bearing factors, each on its own: an envelope's bounds
+    // mix the reactions and moments of different combinations, so its member combinations stand in
+    const auto add_service = [&](const PCombo& c) {
         const fea::ResultSet* s = fea::find_result(all_sets, c.name);
-        if (!s) continue;
+        if (!s || std::any_of(l.service.begin(), l.service.end(), [&](const ServiceCombo& e) { return e.set == s; }))
+            return;
         const bool lateral = p.design.bearing_increase && combo_has_lateral(p, c, true);
         l.service.push_back({s, lateral ? 4.0 / 3.0 : 1.0});
+    };
+    for (const PCombo& c : p.combos) {
+        if (c.purpose != ComboPurpose::Service) continue;
+        if (c.kind != ComboType::Envelope) {
+            add_service(c);
+            continue;
+        }
+        for (const ComboTermFactor& t : c.terms)
+            if (const auto* member = std::get_if<combo_term::Combo>(&t.term))
+                for (const PCombo& m : p.combos)
+                    if (m.name == member->name && m.kind != ComboType::Envelope) add_service(m);
     }
     // 5. service and factored column loads
     if (!l.service.empty()) {
@@ -146,32 +159,32 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
         return r;
     }
 
-    // 8. plan size
-    const auto pressure = [&](double b) {
-        double q = l.ps / (b * b);
+    // 8. plan size, the service pressure with the footing's weight and the soil above it
+    const double c = l.c / 1000.0;
+    const auto weight = [&](double b, double hh) { return footing_weight(b, b, hh, c, c); };
+    const auto pressure = [&](double b, double hh) {
+        const double w = weight(b, hh);
+        double q = (l.ps + w) / (b * b);
         for (const ServiceCombo& s : l.service)
             for (const fea::Results* t : fea::bound_tables(*s.set)) {
                 const LoadTriple v = triple(*t, joint);
-                q = std::max(q, v.p / (b * b) + 6.0 * (std::abs(v.mx) + std::abs(v.my)) / (b * b * b));
+                q = std::max(q, (v.p + w) / (b * b) + 6.0 * (std::abs(v.mx) + std::abs(v.my)) / (b * b * b));
             }
         return q;
     };
-    double b = 0.8;
-    if (automatic) {
-        b = std::max(std::ceil(10.0 * std::sqrt(1.1 * l.ps / qa)) / 10.0, 0.8);
-        while (!(b >= 6.0) && pressure(b) > qa) b = std::round(10.0 * (b + 0.1)) / 10.0;
-    } else {
-        b = std::max(f->b_mm / 1000.0, 0.8);
-    }
-    const double area = b * b;
-    const double c = l.c / 1000.0;
-
-    // 9. shear, thickening an automatic footing; d to the footing's own bars
-    const double qu = l.pu / area;
-    const double lc = (b - c) / 2.0;
     double h = automatic ? 300.0 : f->h_mm;
     const double bar_d = automatic ? 16.0 : f->rebar_d;
     const double depth_off = 75.0 + bar_d;
+    double b = 0.8;
+    const auto size_plan = [&] {
+        b = std::max(std::ceil(10.0 * std::sqrt(1.1 * l.ps / qa)) / 10.0, 0.8);
+        while (!(b >= 6.0) && pressure(b, h) > qa) b = std::round(10.0 * (b + 0.1)) / 10.0;
+    };
+    if (automatic) size_plan();
+    else b = std::max(f->b_mm / 1000.0, 0.8);
+
+    // 9. shear, thickening an automatic footing; d to the footing's own bars
+    double area = b * b, qu = l.pu / area, lc = (b - c) / 2.0;
     double d = 0.0, shear = 0.0;
     const auto shear_ratio = [&](double hh) {
         d = hh - depth_off;
@@ -190,11 +203,22 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
         return r;
     }
     shear = shear_ratio(h);
-    if (automatic)
+    const auto thicken = [&] {
         while (shear > 1.0 && h <= 1500.0) {
             h += 50.0;
             shear = shear_ratio(h);
         }
+    };
+    if (automatic) {
+        thicken();
+        // a thicker footing weighs more: size the plan again with it, a few times at most
+        for (int pass = 0; pass < 4 && !(b >= 6.0) && pressure(b, h) > qa; ++pass) {
+            size_plan();
+            area = b * b, qu = l.pu / area, lc = (b - c) / 2.0;
+            shear = shear_ratio(h);
+            thicken();
+        }
+    }
 
     // 10.–11. flexure over the full width
     const double bw = 1000.0 * b;
@@ -214,13 +238,14 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
     else flexure = k_unbounded;
 
     // 12. soil pressure, with the base moments of the service combinations
-    double q = l.ps / area;
+    const double w = weight(b, h);
+    double q = (l.ps + w) / area;
     double soil = q / qa;
     bool moment_governs = false, increased = false;
     for (const ServiceCombo& sc : l.service)
         for (const fea::Results* t : fea::bound_tables(*sc.set)) {
             const LoadTriple v = triple(*t, joint);
-            const double qi = v.p / area + 6.0 * (std::abs(v.mx) + std::abs(v.my)) / (b * b * b);
+            const double qi = (v.p + w) / area + 6.0 * (std::abs(v.mx) + std::abs(v.my)) / (b * b * b);
             const double ri = qi / (qa * sc.factor);
             if (ri > soil) {
                 soil = ri;
@@ -245,6 +270,7 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
     r.b_mm = r.l_mm = 1000.0 * b;
     r.h_mm = h;
     r.q = q;
+    r.weight = w;
     r.bar_d = bar_d;
     r.bar_s = s;
     r.ratio_soil = soil;
@@ -559,6 +585,12 @@ double phi_mn(double as, double b, double d, double fc, double fy) {
 double bar_spacing(double bar, double b, double as, double max_s) {
     const double s = as > 0.0 ? std::min(bar * b / as, max_s) : max_s;
     return std::max(std::floor(s / 25.0) * 25.0, 75.0);
+}
+
+double footing_weight(double b, double l, double h_mm, double cd, double cw) {
+    const double area = b * l, pedestal = std::min(cd * cw, area);
+    return area * h_mm / 1000.0 * k_concrete_weight + (area - pedestal) * k_soil_cover * k_soil_weight +
+           pedestal * k_soil_cover * k_concrete_weight;
 }
 
 double footing_concrete(const Project& p, std::span<const std::size_t> at_joint) {

@@ -23,6 +23,14 @@ namespace tavik {
 
 // ---------------------------------------------------------------- shared by the footing steps
 
+inline constexpr double k_concrete_weight = 24.0;  // kN/m³, reinforced concrete
+inline constexpr double k_soil_weight = 18.0;      // kN/m³, the backfill above a footing
+inline constexpr double k_soil_cover = 0.9;        // m, from the footing's top to the base joint: its pedestal
+
+// The service weight (kN) of a footing of plan b × l (m) and depth h (mm) with its pedestal of
+// cd × cw (m) and the soil above it up to the base joint.
+double footing_weight(double b, double l, double h_mm, double cd, double cw);
+
 // The steel area of a footing strip is `beam_steel_area` of the beam step.
 // φMn (kN·m) of As over width b and depth d, φ = 0.9.
 double phi_mn(double as, double b, double d, double fc, double fy);

@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "design/rccolumn.hpp"
+#include "detailing/development.hpp"
 #include "drawing/beam_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "project/doc.hpp"
@@ -126,8 +127,7 @@ void joint_plan(CadDoc& doc, const Project& p, const DesignResults& d, const Col
 }  // namespace
 
 double column_lap_length(double db, double fy, double root_fc) {
-    const double k = db <= 19.0 ? 2.1 : 1.7;
-    return 1.3 * std::max(db * fy / (k * root_fc), 300.0);
+    return development_length(db, root_fc * root_fc, fy).lap_column;
 }
 
 std::string column_storey_range(const Project& p, const std::vector<double>& levels, const ColumnType& t) {

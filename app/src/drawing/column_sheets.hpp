@@ -10,7 +10,7 @@
 
 namespace tavik {
 
-// ld = max(db·fy / (k·√fc'), 300) with k 2.1 up to 19 mm and 1.7 above; the column lap is 1.3·ld.
+// The lap of column bars (`development_length`), with √fc' given.
 double column_lap_length(double db, double fy, double root_fc);
 // "Lantai Dasar s.d. Lantai 4": the storeys whose bottoms hold the lower ends of the type's
 // members, from the lowest bottom to the top of the highest; empty when none is on a level.

@@ -1,10 +1,12 @@
 // The spread footing detail "DETAIL PONDASI TELAPAK" and the pile cap detail "DETAIL PILE CAP DAN
-// TIANG": each distinct footing or cap once, in one row of plan and section with its bars,
-// pedestal, starter bars or piles and two labels. A type whose size, bar spacing or pile count is
-// not positive is left out and named in a one-line note on its sheet. Model millimetres sized for
-// 1:25; only the sheet margins carry the scale.
+// TIANG": each footing or cap type of the detailing record once, under its mark, as plan and
+// section with its bars, pedestal, dowels or piles and two labels, in rows that continue on
+// further sheets. A type whose size, bar spacing or pile count is not positive, or that is wider
+// than a row, is named in a one-line note instead. Model millimetres sized for 1:25; only the
+// sheet margins carry the scale.
 #pragma once
 
+#include "detailing/footing_detail.hpp"
 #include "drawing/drawings.hpp"
 
 #include <cstddef>
@@ -13,10 +15,7 @@
 
 namespace tavik {
 
-// The number of bar spaces across a span: max(⌊span / sp⌋, 2), worked in floating point; none
-// when the spacing is not positive or the count is not a drawable number.
-std::optional<std::size_t> footing_bar_spaces(double span, double sp);
-// ldh of the starter bars, mm: max(0.24·fy·db / 5, 8·db, 150) (√fc' taken as 5).
+// ldh of starter bars in 25 MPa concrete, mm: max(0.24·fy·db / 5, 8·db, 150).
 double footing_hook_length(double db, double fy);
 // The pedestal (depth along x, width along y) in mm: the first vertical frame at the joint, each
 // size at least 50; 400 × 400 without one.

@@ -2,12 +2,14 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "detailing/development.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace tavik {
@@ -68,7 +70,7 @@ std::vector<std::string> list_a(const Project& p) {
     return a;
 }
 
-std::vector<std::string> list_b(const Project& p) {
+std::vector<std::string> list_b(const Project& p, const DesignResults* d) {
     std::vector<std::string> b{"5. GEMPA (SNI 1726)"};
     const SeismicSettings& s = p.seismic;
     if (s.enabled) {
@@ -109,7 +111,9 @@ std::vector<std::string> list_b(const Project& p) {
     const double fc = notes_concrete_strength(p), fy = p.design.fy_main;
     body(b, "fc' = " + fixed(fc, 0) + " MPa, fy = " + fixed(fy, 0) + " MPa (SNI 2847 25.4.2.3, 25.4.3.1, 25.5.2)");
     body(b, "D      ld bawah   ld atas   ldh kait 90   lewatan B atas");
-    for (double db : {10.0, 13.0, 16.0, 19.0, 22.0, 25.0}) b.push_back(development_length_row(db, fy, fc));
+    std::vector<double> sizes = d ? bar_sizes_used(*d) : std::vector<double>{};
+    if (sizes.empty()) sizes = {10.0, 13.0, 16.0, 19.0, 22.0, 25.0};
+    for (double db : sizes) b.push_back(development_length_row(db, fy, fc));
     body(b, "Tulangan atas = tulangan horizontal dengan beton > 300 mm di bawahnya");
     return b;
 }
@@ -149,27 +153,35 @@ double text_factor() {
 }  // namespace
 
 double notes_concrete_strength(const Project& p) {
+    // the weakest concrete the members are made of: one table then holds for every member
+    double used = std::numeric_limits<double>::infinity();
+    const auto take = [&](std::size_t material) {
+        if (material < p.materials.size() && p.materials[material].kind == MaterialKind::Concrete &&
+            p.materials[material].strength > 0.0)
+            used = std::min(used, p.materials[material].strength / 1000.0);
+    };
+    for (const PFrame& f : p.frames)
+        if (f.section < p.sections.size()) take(p.sections[f.section].material);
+    for (const PArea& a : p.areas)
+        if (a.slab < p.slab_types.size()) take(p.slab_types[a.slab].material);
+    if (std::isfinite(used)) return used;
     double fc = 20.0;
     for (const Material& m : p.materials)
         if (m.kind == MaterialKind::Concrete) fc = std::max(fc, m.strength / 1000.0);
     return fc;
 }
 
-double hook_length(double db, double fy, double fc) {
-    return std::max({0.24 * fy * db / std::sqrt(fc), 8.0 * db, 150.0});
-}
+double hook_length(double db, double fy, double fc) { return development_length(db, fc, fy).ldh; }
 
 std::string development_length_row(double db, double fy, double fc) {
-    const double k = db <= 19.0 ? 2.1 : 1.7, root = std::sqrt(fc);
-    const double ld_bottom = std::max(fy * db / (k * root), 300.0);
-    const double ld_top = std::max(1.3 * fy * db / (k * root), 300.0);
-    const double ldh = hook_length(db, fy, fc);
-    const double lap = 1.3 * ld_top;
-    return "   D" + pad_right(fixed(db, 0), 4) + " " + pad_left(fixed(ld_bottom, 0), 8) + " " +
-           pad_left(fixed(ld_top, 0), 9) + " " + pad_left(fixed(ldh, 0), 12) + " " + pad_left(fixed(lap, 0), 15);
+    const DevelopmentLength l = development_length(db, fc, fy);
+    return "   D" + pad_right(fixed(db, 0), 4) + " " + pad_left(fixed(l.ld, 0), 8) + " " + pad_left(fixed(l.ld_top, 0), 9) +
+           " " + pad_left(fixed(l.ldh, 0), 12) + " " + pad_left(fixed(l.lap_top, 0), 15);
 }
 
-std::vector<std::vector<std::string>> general_note_lists(const Project& p) { return {list_a(p), list_b(p), list_c()}; }
+std::vector<std::vector<std::string>> general_note_lists(const Project& p, const DesignResults* d) {
+    return {list_a(p), list_b(p, d), list_c()};
+}
 
 void draw_general_notes(DrawingBuild& b) {
     CadDoc& doc = b.doc;
@@ -179,7 +191,7 @@ void draw_general_notes(DrawingBuild& b) {
     const double y0 = H - 15.0 - 6.0, bottom = 75.0 + 4.0;
 
     std::vector<std::vector<std::string>> paragraphs;
-    for (const std::vector<std::string>& list : general_note_lists(b.project)) {
+    for (const std::vector<std::string>& list : general_note_lists(b.project, b.design)) {
         std::vector<std::string> cur;
         for (const std::string& line : list) {
             if (line.empty()) {

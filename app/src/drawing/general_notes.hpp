@@ -10,14 +10,16 @@
 
 namespace tavik {
 
-// The three line lists (sections 1–4, 5–7, 8–10); an empty line ends a paragraph.
-std::vector<std::vector<std::string>> general_note_lists(const Project& p);
-// One row of the development-length table for bar diameter db (mm), SNI 2847:2019 §25.4.2.3,
-// §25.4.3.1 and §25.5.2 with every modification factor 1.
+// The three line lists (sections 1–4, 5–7, 8–10); an empty line ends a paragraph. The
+// development table has a row for every bar size of the design, else for D10 to D25.
+std::vector<std::vector<std::string>> general_note_lists(const Project& p, const DesignResults* d = nullptr);
+// One row of the development-length table for bar diameter db (mm): ld, ld of top bars, ldh and
+// the class B lap of top bars (`development_length`).
 std::string development_length_row(double db, double fy, double fc);
 // ldh of a standard 90° hook, mm: max(0.24·fy·db/√fc', 8·db, 150) (§25.4.3.1, factors 1).
 double hook_length(double db, double fy, double fc);
-// fc' of the development lengths: the strongest concrete, never below 20 MPa.
+// fc' of the development lengths: the weakest concrete of the members; without concrete members
+// the strongest concrete material, never below 20 MPa.
 double notes_concrete_strength(const Project& p);
 
 void draw_general_notes(DrawingBuild& b);

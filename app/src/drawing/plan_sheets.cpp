@@ -62,50 +62,21 @@ void draw_member_plan(CadDoc& doc, std::string_view layer, DrawPt a, DrawPt b, d
          reading_angle(dx, dy), TextAlign::Center);
 }
 
-bool same_type(const FootingType& t, bool pile_cap, const FoundationDesign& f) {
-    return t.pile_cap == pile_cap && std::abs(t.b - f.b_mm) < 1.0 && std::abs(t.l - f.l_mm) < 1.0 &&
-           std::abs(t.h - f.h_mm) < 1.0 && std::abs(t.bar_s - f.bar_s) < 1.0 && std::abs(t.bar_d - f.bar_d) < 0.1;
-}
-
-bool under_combined(const DesignResults& d, std::size_t joint) {
-    return std::any_of(d.combined_footings.begin(), d.combined_footings.end(),
-                       [&](const CombinedFootingDesign& c) { return c.joint_a == joint || c.joint_b == joint; });
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- foundation plan
 
-FootingTypes footing_types(const DesignResults& d) {
-    FootingTypes out;
-    out.number.assign(d.foundations.size(), 0);
-    for (std::size_t k = 0; k < d.foundations.size(); ++k) {
-        const FoundationDesign& f = d.foundations[k];
-        if (under_combined(d, f.joint)) continue;
-        const bool cap = f.pile_cap.has_value();
-        auto it = std::find_if(out.types.begin(), out.types.end(), [&](const FootingType& t) { return same_type(t, cap, f); });
-        if (it == out.types.end()) {
-            out.types.push_back({cap, f.b_mm, f.l_mm, f.h_mm, f.bar_d, f.bar_s, k});
-            it = out.types.end() - 1;
-        }
-        out.number[k] = std::size_t(it - out.types.begin()) + 1;
-    }
-    return out;
-}
-
-std::string footing_type_line(const Project& p, const DesignResults& d, const FootingTypes& t, std::size_t type) {
-    const FootingType& ty = t.types.at(type);
-    const std::string n = one_based(type);
+std::string footing_type_line(const Project& p, const DesignResults& d, const FootingType& ty) {
     const FoundationDesign& first = d.foundations.at(ty.first);
     if (ty.pile_cap && first.pile_cap) {
         const PileCapDesign& c = *first.pile_cap;
-        return "PC" + n + ": pile cap " + fixed(c.b_mm, 0) + " x " + fixed(c.l_mm, 0) + " x " + fixed(c.h_mm, 0) + " mm, " +
+        return ty.mark + ": pile cap " + fixed(ty.size_x, 0) + " x " + fixed(ty.size_y, 0) + " x " + fixed(c.h_mm, 0) + " mm, " +
                std::to_string(c.n_piles) + " tiang D" + fixed(p.design.pile_d, 0) + " L = " + fixed(p.design.pile_len, 1) +
                " m, tulangan bawah D" + fixed(c.bar_x_d, 0) + "-" + fixed(c.bar_x_s, 0) + " / D" + fixed(c.bar_y_d, 0) + "-" +
                fixed(c.bar_y_s, 0);
     }
-    return "P" + n + ": " + fixed(ty.b, 0) + " x " + fixed(ty.l, 0) + " x " + fixed(ty.h, 0) + " mm, tulangan bawah D" +
-           fixed(ty.bar_d, 0) + "-" + fixed(ty.bar_s, 0) + " dua arah";
+    return ty.mark + ": " + fixed(ty.size_x, 0) + " x " + fixed(ty.size_y, 0) + " x " + fixed(ty.h, 0) +
+           " mm, tulangan bawah D" + fixed(ty.along_y.d, 0) + "-" + fixed(ty.along_y.s, 0) + " dua arah";
 }
 
 void draw_foundation_plan(DrawingBuild& b) {
@@ -119,7 +90,7 @@ void draw_foundation_plan(DrawingBuild& b) {
         doc, ties.empty() ? "DENAH PONDASI DAN KOLOM PEDESTAL" : "DENAH PONDASI, SLOOF DAN KOLOM PEDESTAL", b.plan_scale);
     const PlanPlacement pl = draw_grid_bubbles(doc, x0, s);
 
-    FootingTypes types;
+    FootingDetailing types;
     if (d) {
         for (std::size_t k = 0; k < d->combined_footings.size(); ++k) {
             const CombinedFootingDesign& c = d->combined_footings[k];
@@ -132,20 +103,20 @@ void draw_foundation_plan(DrawingBuild& b) {
             add_entity(doc, "S-FOUND", ent::LwPolyline{{corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)}, 0.0, true});
             text(doc, "S-LABEL", "PG" + one_based(k), m[0], m[1] + c.b_mm / 2 + 3 * s, 3 * s, 0, TextAlign::Center);
         }
-        types = footing_types(*d);
+        types = detail_footings(p, *d);
         for (std::size_t k = 0; k < d->foundations.size(); ++k) {
             const FoundationDesign& f = d->foundations[k];
-            if (types.number[k] == 0 || f.joint >= p.joints.size()) continue;
+            if (types.type_of[k] == k_no_footing_type || f.joint >= p.joints.size()) continue;
+            const FootingType& ty = types.types[types.type_of[k]];
             const DrawPt c = place(pl, p.joints[f.joint].pos.x, p.joints[f.joint].pos.y);
-            const double hx = (f.pile_cap ? f.pile_cap->b_mm : f.b_mm) / 2, hy = (f.pile_cap ? f.pile_cap->l_mm : f.l_mm) / 2;
+            const double hx = ty.size_x / 2, hy = ty.size_y / 2;
             add_entity(doc, "S-FOUND",
                        ent::LwPolyline{{{c[0] - hx, c[1] - hy}, {c[0] + hx, c[1] - hy}, {c[0] + hx, c[1] + hy}, {c[0] - hx, c[1] + hy}},
                                        0.0, true});
             if (f.pile_cap)
                 for (const auto& [px, py] : f.pile_cap->positions)
                     add_entity(doc, "S-FOUND", ent::Circle{c[0] + px, c[1] + py, std::max(p.design.pile_d, 200.0) / 2});
-            text(doc, "S-LABEL", (f.pile_cap ? "PC" : "P") + std::to_string(types.number[k]), c[0] + hx + 1.5 * s, c[1] + hy, 3 * s,
-                 0, TextAlign::Left);
+            if (!ty.mark.empty()) text(doc, "S-LABEL", ty.mark, c[0] + hx + 1.5 * s, c[1] + hy, 3 * s, 0, TextAlign::Left);
         }
     }
 
@@ -170,9 +141,10 @@ void draw_foundation_plan(DrawingBuild& b) {
     double y = (paper_size().height - 20) * s;
     text(doc, "S-TEXT", "TABEL PONDASI TELAPAK", xt, y, 4 * s, 0, TextAlign::Left);
     if (d) {
-        for (std::size_t t = 0; t < types.types.size(); ++t) {
+        for (const FootingType& t : types.types) {
+            if (t.mark.empty()) continue;
             y -= 6 * s;
-            text(doc, "S-TEXT", footing_type_line(p, *d, types, t), xt, y, 3 * s, 0, TextAlign::Left);
+            text(doc, "S-TEXT", footing_type_line(p, *d, t), xt, y, 3 * s, 0, TextAlign::Left);
         }
         for (std::size_t k = 0; k < d->combined_footings.size(); ++k) {
             const CombinedFootingDesign& c = d->combined_footings[k];

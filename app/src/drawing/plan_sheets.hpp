@@ -5,6 +5,7 @@
 #pragma once
 
 #include "design/design_results.hpp"
+#include "detailing/footing_detail.hpp"
 #include "drawing/drawings.hpp"
 
 #include <cstddef>
@@ -13,23 +14,8 @@
 
 namespace tavik {
 
-// One footing type of the foundation plan: the first footing of its kind and sizes. A spread
-// footing and a pile cap are never one type.
-struct FootingType {
-    bool pile_cap = false;
-    double b = 0.0, l = 0.0, h = 0.0, bar_d = 0.0, bar_s = 0.0;  // mm
-    std::size_t first = 0;  // index of its first footing in the design results
-};
-
-// The footing types of the drawn footings (those not under a combined footing), in order, and
-// each drawn footing's 1-based type number (0 for a footing not drawn).
-struct FootingTypes {
-    std::vector<FootingType> types;
-    std::vector<std::size_t> number;  // per footing design
-};
-FootingTypes footing_types(const DesignResults& d);
-// The type list's line of a type.
-std::string footing_type_line(const Project& p, const DesignResults& d, const FootingTypes& t, std::size_t type);
+// The type list's line of a footing or pile-cap type of the detailing record.
+std::string footing_type_line(const Project& p, const DesignResults& d, const FootingType& type);
 
 // A gap of a wall, m from its first bottom point, and whether it is a door (no sill).
 struct WallGap {

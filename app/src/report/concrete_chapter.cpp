@@ -5,6 +5,8 @@
 
 #include "base/format.hpp"
 #include "checks/compliance.hpp"
+#include "design/ductility.hpp"
+#include "detailing/development.hpp"
 #include "report/concrete_sketches.hpp"
 #include "report/design_rows.hpp"
 #include "report/report_rows.hpp"
@@ -291,10 +293,15 @@ void write_developments(std::string& out, const ReportContext& cx, const DesignR
     if (d.developments.empty()) return;
     out += "<h3>7.8 Panjang penyaluran dan sambungan lewatan (§25.4, §25.5)</h3>";
     TableRows rows;
+    const bool special = special_frame(cx.project.design);
     for (const BarDevelopment& b : d.developments) {
         const std::string* section = section_name(cx, b.section);
         if (!section) continue;
-        rows.push_back({*section, b.member, d0(b.db), d0(b.fc), d0(b.ld), d0(b.ldh), d0(b.lap)});
+        // the lengths the drawings give: beams their top bars and joint hooks, columns their laps
+        const DevelopmentLength l = development_length(b.db, b.fc, cx.project.design.fy_main);
+        const bool beam = b.member == "Balok";
+        rows.push_back({*section, b.member, d0(b.db), d0(b.fc), d0(beam ? l.ld_top : l.ld),
+                        d0(beam && special ? l.ldh_joint : l.ldh), d0(beam ? l.lap_top : l.lap_column)});
     }
     table(out, cx, {"Penampang", "Elemen", "db (mm)", "fc' (MPa)", "ld (mm)", "ldh (mm)", "Lewatan (mm)"},
           std::move(rows));

@@ -260,6 +260,35 @@ TEST(FixLoop, PileCapJointWithoutFootingStaysAPileCap) {
     EXPECT_FALSE(footing_input_at(m.p, nullptr, 0));
 }
 
+// A 400 mm footing with a D16 mat under a column type of D22 bars (the column's own design holds
+// D19): the hooked dowels need ldh = 0.24·420·22/√25 = 443.52 mm (SNI 2847 §25.4.3.1) and find
+// h − 75 − 2·16 above the mat: 293 at 400, 443 at 550 (still short by 0.52), 493 at 600. The
+// loop thickens by 50 mm until they fit, the other ratios passing throughout.
+TEST(FixLoop, FixFootingThickensForTheColumnDowels) {
+    FootingModel m = footing_model(spread(1800, 1800, 400));
+    m.p.sections.push_back(fixture::rect_section("K 400×400", 0, 400, 400));
+    fixture::frame(m.p, 0, fixture::joint(m.p, 0, 0, 4), 0);
+    ColumnDesign own;
+    own.frame = 0, own.bar_d = 19;
+    m.d.columns.push_back(own);
+    ColumnType type;
+    type.members = {0}, type.bar_dia = 22;
+    m.d.types.columns.push_back(type);
+    std::vector<double> depths;
+    const FootingDesigner passing = [&](const Project&, std::size_t joint, const Foundation& f) {
+        depths.push_back(f.h_mm);
+        FoundationDesign d;
+        d.joint = joint, d.b_mm = f.b_mm, d.l_mm = f.l_mm, d.h_mm = f.h_mm, d.bar_d = f.rebar_d, d.bar_s = f.rebar_s;
+        d.ratio = d.ratio_soil = d.ratio_shear = d.ratio_flexure = 0.5;
+        return std::optional<FoundationDesign>(d);
+    };
+    const auto r = fix_footing(m.p, &m.d, 0, passing);
+    ASSERT_TRUE(r);
+    EXPECT_DOUBLE_EQ(r->h_mm, 600);
+    EXPECT_DOUBLE_EQ(r->b_mm, 1800);
+    EXPECT_EQ(depths, (std::vector<double>{400, 400, 450, 500, 550, 600}));
+}
+
 TEST(FixLoop, StoreJointFootingSharesOrAppends) {
     Project p;
     fixture::joint(p, 0, 0, 0, true);

@@ -62,34 +62,39 @@ Sets gravity_sets() {
 }  // namespace
 
 // Automatic footing, qa = 150 kPa, Ps = 600 + 200 = 800 kN, Pu = 1040 kN, c = 0.4 m, fc' of the
-// column 30 MPa (not the project's 40), fy 420 MPa.
-//   B = ceil(10·√(1.1·800/150))/10 = 2.5 m; q = 800/6.25 = 128 kPa ≤ 150 (ratio 0.8533)
-//   qu = 166.4 kPa, Lc = 1.05 m; thickness from 300 mm by 50 mm:
-//     h 300, d 209: punching Vu = (6.25 − 0.609²)·166.4 = 978.3 kN > φVc = 0.2475·√30·4·609·209/1000 = 690.2
-//     h 350, d 259: punching 967.7 / 925.5 = 1.046
-//     h 400, d 309: punching 956.4 / 1188.0 = 0.805, one-way 308.3 / 539.5 = 0.571
-//   Mu = 166.4·2.5·1.05²/2 = 229.32 kN·m; ρ = 0.002597 < As,min 1.4/420 → As = 2575 mm²
-//   D16 at 201.06·2500/2575 = 195 → 175 mm; As,prov = 2872.3 mm²; φMn = 325.2 kN·m → 0.705
+// column 30 MPa (not the project's 40), fy 420 MPa. The service pressure carries the footing's
+// weight W = A·h·24 + (A − c²)·0.9·18 + c²·0.9·24 kN (concrete 24 kN/m³, backfill 18 kN/m³ over the
+// 0.9 m from the footing's top to the base joint, the pedestal in concrete).
+//   B = ceil(10·√(1.1·800/150))/10 = 2.5 m at h 300: W = 45 + 98.658 + 3.456 = 147.114 kN,
+//     q = 947.114/6.25 = 151.54 > 150; B 2.6 m: W = 159.048, q = 141.87
+//   qu = 1040/6.76 = 153.85 kPa, Lc = 1.1 m; thickness from 300 mm by 50 mm:
+//     h 300, d 209: punching Vu = (6.76 − 0.609²)·153.85 = 982.9 kN > φVc = 0.2475·√30·4·609·209/1000 = 690.2
+//     h 350, d 259: punching 973.2 / 925.5 = 1.052
+//     h 400, d 309: punching 962.7 / 1188.0 = 0.810, one-way 316.4 / 561.1 = 0.564
+//   at h 400: W = 64.896 + 106.92 + 3.456 = 175.272 kN, q = 975.272/6.76 = 144.27 kPa (ratio 0.9618)
+//   Mu = 153.85·2.6·1.1²/2 = 242.0 kN·m; ρ = 0.002636 < As,min 1.4/420 → As = 2678 mm²
+//   D16 at 201.06·2600/2678 = 195 → 175 mm; As,prov = 2987.2 mm²; φMn = 338.2 kN·m → 0.7155
 TEST(Footing, AutomaticSpreadFootingByHand) {
     Project p = column_project();
     const Sets s = gravity_sets();
     const auto f = design_foundations(p, s.all, s.design, 0, nullptr);
     ASSERT_TRUE(f);
     EXPECT_FALSE(f->pile);
-    EXPECT_EQ(f->b_mm, 2500);
-    EXPECT_EQ(f->l_mm, 2500);
+    EXPECT_EQ(f->b_mm, 2600);
+    EXPECT_EQ(f->l_mm, 2600);
     EXPECT_EQ(f->h_mm, 400);
     EXPECT_NEAR(f->ps, 800, 1e-9);
     EXPECT_NEAR(f->pu, 1040, 1e-9);
-    EXPECT_NEAR(f->q, 128, 1e-9);
-    EXPECT_NEAR(f->ratio_soil, 128.0 / 150.0, 1e-9);
-    const double punch = (6.25 - 0.709 * 0.709) * 166.4 / (0.2475 * std::sqrt(30.0) * 4 * 709 * 309 / 1000);
+    EXPECT_NEAR(f->weight, 175.272, 1e-9);
+    EXPECT_NEAR(f->q, 975.272 / 6.76, 1e-9);
+    EXPECT_NEAR(f->ratio_soil, 975.272 / 6.76 / 150.0, 1e-9);
+    const double punch = (6.76 - 0.709 * 0.709) * (1040 / 6.76) / (0.2475 * std::sqrt(30.0) * 4 * 709 * 309 / 1000);
     EXPECT_NEAR(f->ratio_shear, punch, 1e-9);
-    EXPECT_NEAR(f->ratio_shear, 0.805, 5e-4);
+    EXPECT_NEAR(f->ratio_shear, 0.810, 5e-4);
     EXPECT_EQ(f->bar_d, 16);
     EXPECT_EQ(f->bar_s, 175);
-    EXPECT_NEAR(f->ratio_flexure, 229.32 / 325.22, 1e-3);
-    EXPECT_NEAR(f->ratio, 128.0 / 150.0, 1e-9);
+    EXPECT_NEAR(f->ratio_flexure, 242.0 / 338.23, 1e-3);
+    EXPECT_NEAR(f->ratio, 975.272 / 6.76 / 150.0, 1e-9);
     EXPECT_EQ(f->note, "otomatis");
 
     // a joint that is not held vertically, and one with no load, carry no footing
@@ -106,8 +111,10 @@ TEST(Footing, AutomaticSpreadFootingByHand) {
 }
 
 // An assigned 2.0 m footing, h 500, qa 200 kPa, D16 at 50 (stored as 75), with two service
-// combinations: S1 = D + L (FZ 600 kN) and S2 with wind (FZ 500 kN, MX 150 kN·m).
-//   Ps = 600; q = 150 kPa → 0.75; S2: 500/4 + 6·150/2³ = 237.5 kPa over 4/3·200 → 0.8906, governing
+// combinations: S1 = D + L (FZ 600 kN) and S2 with wind (FZ 500 kN, MX 150 kN·m). The footing
+// and the soil above weigh W = 4·0.5·24 + 3.84·0.9·18 + 0.16·0.9·24 = 113.664 kN.
+//   Ps = 600; q = 713.664/4 = 178.416 kPa → 0.8921; S2: 613.664/4 + 6·150/2³ = 265.916 kPa over
+//   4/3·200 → 0.9972, governing
 TEST(Footing, AssignedFootingWithAWindServiceCombination) {
     Project p = column_project();
     add_case(p, "W", CaseKind::Wind);
@@ -135,14 +142,14 @@ TEST(Footing, AssignedFootingWithAWindServiceCombination) {
     EXPECT_EQ(f->b_mm, 2000);
     EXPECT_EQ(f->h_mm, 500);
     EXPECT_EQ(f->bar_s, 75);
-    EXPECT_NEAR(f->q, 237.5, 1e-9);
-    EXPECT_NEAR(f->ratio_soil, 237.5 / (200 * 4.0 / 3.0), 1e-9);
+    EXPECT_NEAR(f->q, 265.916, 1e-9);
+    EXPECT_NEAR(f->ratio_soil, 265.916 / (200 * 4.0 / 3.0), 1e-9);
     EXPECT_EQ(f->note, "q termasuk momen dasar; qa × 4/3 (angin/gempa)");
 
     // without the increase the same combination is checked against qa itself
     p.design.bearing_increase = false;
     const auto g = design_foundations(p, s.all, s.design, 0, nullptr);
-    EXPECT_NEAR(g->ratio_soil, 237.5 / 200, 1e-9);
+    EXPECT_NEAR(g->ratio_soil, 265.916 / 200, 1e-9);
     EXPECT_NE(g->note.find("q > qa — perbesar B"), std::string::npos);
 
     // no allowable pressure: no size can be found
@@ -150,6 +157,56 @@ TEST(Footing, AssignedFootingWithAWindServiceCombination) {
     const auto z = design_foundations(p, s.all, s.design, 0, nullptr);
     EXPECT_EQ(z->ratio, 9.9);
     EXPECT_NE(z->note.find("qa"), std::string::npos);
+}
+
+// The same 2.0 m footing (W = 113.664 kN) under S1 (FZ 600 kN, no moment) and S2 (FZ 400 kN,
+// MX 100 kN·m), with their service envelope beside them. The envelope's upper bounds pair S1's
+// 600 kN with S2's 100 kN·m, a load no combination gives:
+//   S1: 713.664/4 = 178.416 kPa;  S2: 513.664/4 + 6·100/2³ = 128.416 + 75 = 203.416 kPa, governing
+//   the envelope would give 713.664/4 + 75 = 253.416 kPa
+TEST(Footing, ServicePressureFromEachCombinationNotTheEnvelope) {
+    Project p = column_project();
+    PCombo s1{"S1", ComboType::Linear, {{combo_term::Case{"D"}, 1}, {combo_term::Case{"L"}, 1}}, false,
+              ComboPurpose::Service, false};
+    PCombo s2{"S2", ComboType::Linear, {{combo_term::Case{"D"}, 1}}, false, ComboPurpose::Service, false};
+    PCombo env{"ENVELOPE LAYAN", ComboType::Envelope, {{combo_term::Combo{"S1"}, 1}, {combo_term::Combo{"S2"}, 1}},
+               false, ComboPurpose::Service, false};
+    Foundation fd;
+    fd.b_mm = 2000;
+    fd.h_mm = 500;
+    fd.qa = 200;
+    fd.rebar_d = 16;
+    fd.rebar_s = 150;
+    p.foundations.push_back(fd);
+    p.joints[0].foundation = 0;
+    fea::ResultSet envelope = reaction_set("ENVELOPE LAYAN", 400);
+    envelope.kind = fea::ResultKind::MaxMin;
+    envelope.max.reactions.assign(2, fea::Six{});
+    envelope.max.reactions[0] = {0, 0, 600, 100, 0, 0};
+    Sets s;
+    s.all = {reaction_set("D", 400), reaction_set("L", 200), reaction_set("S1", 600), reaction_set("S2", 400, 100),
+             envelope, reaction_set("U", 900)};
+    s.design = {&s.all[5]};
+    struct Case {
+        const char* name;
+        std::vector<PCombo> combos;
+    };
+    for (const Case& c : {Case{"the two combinations", {s1, s2}}, Case{"with their envelope", {s1, s2, env}},
+                          Case{"the envelope alone stands for its members", {env, s1, s2}}}) {
+        SCOPED_TRACE(c.name);
+        p.combos = c.combos;
+        const auto f = design_foundations(p, s.all, s.design, 0, nullptr);
+        ASSERT_TRUE(f);
+        EXPECT_NEAR(f->ps, 600, 1e-9);
+        EXPECT_NEAR(f->weight, 113.664, 1e-9);
+        EXPECT_NEAR(f->q, 203.416, 1e-9);
+        EXPECT_NEAR(f->ratio_soil, 203.416 / 200, 1e-9);
+    }
+    // an envelope whose members are not service combinations of their own still gives them
+    PCombo hidden1 = s1, hidden2 = s2;
+    hidden1.purpose = hidden2.purpose = ComboPurpose::Strength;
+    p.combos = {hidden1, hidden2, env};
+    EXPECT_NEAR(design_foundations(p, s.all, s.design, 0, nullptr)->q, 203.416, 1e-9);
 }
 
 TEST(Footing, PileCapacityByNspt) {

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 using namespace tavik;
@@ -125,6 +126,36 @@ TEST(GeneralNotes, LinesFromTheProject) {
     p.foundations = {{"P1", false, 0, 0, 0, 150}, {"P2", false, 0, 0, 0, 150}, {"P3", false, 0, 0, 0, 200},
                      {"P4", false, 0, 0, 0, 150}, {"TP", true, 0, 0, 0, 500}};
     EXPECT_TRUE(has_line(p, "   qa tipe pondasi: 150, 200, 150 kPa"));
+}
+
+// The table is worked at the concrete the members are made of (25 MPa, not an unused 30 MPa)
+// and has a row for every bar size of the design: D13 ties, D19 and D29 bars, nothing else.
+//   fc' 25, fy 420: D29 ld = 420·29/(1.7·5) = 1432.9, top 1862.8, ldh 0.24·420·29/5 = 584.6,
+//   top-bar lap 1.3·1862.8 = 2421.7 (SNI 2847 §25.4.2.2, §25.4.3.1, §25.5.2)
+TEST(GeneralNotes, TableAtTheMembersConcreteForTheBarsOfTheSet) {
+    Project p = fixture::two_by_two_frame().p;
+    p.materials.push_back({"K-350 (fc' 30)", MaterialKind::Concrete, 25700000, 0.2, 24, 30000, 0, false});
+    EXPECT_EQ(notes_concrete_strength(p), 25);
+    DesignResults d;
+    d.beams.resize(1);
+    d.beams[0].bar_d = 19, d.beams[0].stirrup_d = 13;
+    d.columns.resize(1);
+    d.columns[0].bar_d = 29, d.columns[0].tie_d = 13;
+    std::vector<std::string> rows;
+    for (const auto& list : general_note_lists(p, &d))
+        for (const std::string& line : list)
+            if (line.starts_with("   D") && line.size() > 4 && std::isdigit(static_cast<unsigned char>(line[4])))
+                rows.push_back(line);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(words(rows[0])[0], "D13");
+    EXPECT_EQ(words(rows[1])[0], "D19");
+    EXPECT_EQ(words(rows[2]), (std::vector<std::string>{"D29", "1433", "1863", "585", "2422"}));
+    // without a design: D10 to D25
+    std::size_t plain = 0;
+    for (const auto& list : general_note_lists(p))
+        for (const std::string& line : list)
+            plain += line.starts_with("   D") && line.size() > 4 && std::isdigit(static_cast<unsigned char>(line[4]));
+    EXPECT_EQ(plain, 6u);
 }
 
 TEST(GeneralNotes, TextSizesOnA3) {

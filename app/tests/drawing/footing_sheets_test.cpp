@@ -3,16 +3,26 @@
 #include "drawing/footing_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 
+#include "drawing/dxf.hpp"
+#include "dxf_items.hpp"
+#include "fixtures/drawing_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
+#include "fixtures/sample_fixture.hpp"
 #include "project/doc.hpp"
+#include "sheet_prims.hpp"
 #include "sheet_probe.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <map>
+#include <set>
+#include <string>
 
 using namespace tavik;
 using fixture::SheetRun;
+using fixture::EzdxfReader;
 
 namespace {
 
@@ -73,9 +83,12 @@ TEST(FootingSheet, OneDrawingPerType) {
     // 2000.4 is within 1 mm of 2000: one type; 2001.5 is not
     d.foundations = {footing(0, 2000, 2000, 500), footing(1, 2000.4, 2000, 500), footing(2, 2000, 2001.5, 500),
                      footing(3, 2000, 2000, 500)};
-    ColumnDesign col;
-    col.frame = 0, col.bar_d = 16;
-    d.columns.push_back(col);
+    // the columns on joints 0, 1 and 3 with D16; joint 2's without a design
+    for (const std::size_t frame : {0, 1, 3}) {
+        ColumnDesign col;
+        col.frame = frame, col.bar_d = 16;
+        d.columns.push_back(col);
+    }
     const SheetRun r(p, &d, draw_footing_sheet);
     EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DETAIL PONDASI TELAPAK");
     EXPECT_EQ(r.scale(), 25);
@@ -122,15 +135,26 @@ TEST(FootingSheet, BarCountsAndPedestalWithoutColumn) {
     EXPECT_EQ(pedestal_size(base_row(1, 1), 0), (std::pair{500.0, 300.0}));
 }
 
-TEST(FootingSheet, RowStopsAtTheSheetEdgeAndA3) {
-    // A1 at 1:25: the right limit is (841 − 15)·25 = 20650, the first axis 2425: 19000 does not fit
+TEST(FootingSheet, RowEndsAtTheSheetEdgeAndA3) {
+    // A1 at 1:25: the right limit is (841 − 15)·25 = 20650, the first axis 2425: 19000 fits no row
+    // and is named in a note; the next footing is drawn all the same
     const Project p = base_row(2, 2);
     DesignResults d;
     d.foundations = {footing(0, 19000, 2000, 500), footing(1, 2000, 2000, 500)};
     const SheetRun wide(p, &d, draw_footing_sheet);
-    EXPECT_TRUE(wide.texts("R-TEXT").empty());
-    d.foundations = {footing(0, 18000, 2000, 500), footing(1, 2000, 2000, 500)};  // 2425 + 18000 fits; the next does not
-    EXPECT_EQ(SheetRun(p, &d, draw_footing_sheet).texts("R-TEXT").size(), 4u);
+    EXPECT_EQ(wide.texts("R-TEXT").size(), 4u);
+    EXPECT_TRUE(wide.text_starting("R-TEXT", "P2: 2000x2000x500"));
+    EXPECT_TRUE(wide.has_text("S-TEXT", "Tidak digambar (lebih lebar dari lembar): joint 1"));
+    // 2425 + 18000 fits; the next does not and starts the second row at the first axis
+    d.foundations = {footing(0, 18000, 2000, 500), footing(1, 2000, 2000, 500)};
+    const SheetRun two_rows(p, &d, draw_footing_sheet);
+    EXPECT_EQ(two_rows.texts("R-TEXT").size(), 8u);
+    const auto outlines = two_rows.all<ent::LwPolyline>("R-CONC");
+    ASSERT_GE(outlines.size(), 8u);
+    EXPECT_EQ(outlines[4]->points[0][0], 2425 - 1000);
+    // the first row reaches down to 11875 − 1000 − 750 − 1500 − 955 = 7670; the second's plan
+    // label 1000 + 740 above its centre and 400 clear of it: centre 7670 − 400 − 1740 = 5530
+    EXPECT_EQ(outlines[4]->points[0][1], 5530 - 1000);
 
     const Project a3 = base_row(1, 1, 1);
     d.foundations = {footing(0, 2000, 2000, 500)};
@@ -165,6 +189,100 @@ TEST(FootingSheet, ZeroSizeOrSpacingIsLeftOutWithANote) {
     ASSERT_EQ(labels.size(), 4u);
     EXPECT_EQ(labels[2], "P1: 1500x1500x400  D16-150 dua arah (bawah)");
     EXPECT_EQ(r.texts("S-TEXT"), (std::vector<std::string>{"Tidak digambar (ukuran atau jarak tulangan belum ada): joint 1, 2"}));
+}
+
+namespace {
+
+// The sheet holding a model x: sheets lie side by side along x.
+std::size_t sheet_at(const CadDoc& doc, double x) {
+    for (std::size_t k = 0; k < doc.sheets.size(); ++k)
+        if (x >= doc.sheets[k].x && x < doc.sheets[k].x + doc.sheets[k].width) return k;
+    return doc.sheets.size();
+}
+
+}  // namespace
+
+TEST(FootingSheet, TypesContinueOnRowsAndSheetsOnEveryPaper) {
+    EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    struct Case {
+        const char* name;
+        std::uint8_t paper;
+        double size, h;
+        std::size_t sheets;
+    };
+    // nine types of one size, spacings 100 to 300 mm. 1200 × 1200 × 300 rows: A1 (1:25) five a row
+    // (axes 2425 + 3700·k up to 17225), two rows a sheet; A2 (1:40) six, A3 (1:75) seven.
+    // 2000 × 2000 × 500 on A1: four a row, and the second row would reach below the title strip:
+    // one row a sheet, three sheets
+    for (const Case& c : {Case{"A1", 0, 1200, 300, 1}, Case{"A2", 2, 1200, 300, 1}, Case{"A3", 1, 1200, 300, 1},
+                          Case{"A1, large", 0, 2000, 500, 3}}) {
+        SCOPED_TRACE(c.name);
+        const Project p = base_row(9, 9, c.paper);
+        DesignResults d;
+        for (std::size_t k = 0; k < 9; ++k) d.foundations.push_back(footing(k, c.size, c.size, c.h, 100 + 25.0 * double(k)));
+        const SheetRun r(p, &d, draw_footing_sheet);
+        ASSERT_EQ(r.b.doc.sheets.size(), c.sheets);
+        if (c.sheets > 1) EXPECT_EQ(r.b.doc.sheets[1].title, "S-02 DETAIL PONDASI TELAPAK (2)");
+        const fixture::DxfRead dxf = fixture::read_dxf_items(reader, write_dxf_document(r.b.doc));
+        EXPECT_EQ(dxf.out.at("errors"), "0");
+        std::set<std::string> marks;
+        for (const fixture::DxfItem* t : dxf.of("TEXT", "R-TEXT")) {
+            if (!t->text.ends_with(" - DENAH")) continue;
+            marks.insert(t->text.substr(0, t->text.size() - 8));
+            // inside its sheet's frame: above the title strip, below the top edge
+            const std::size_t k = sheet_at(r.b.doc, t->v[0]);
+            ASSERT_LT(k, r.b.doc.sheets.size()) << t->text;
+            EXPECT_LT(t->v[1], r.b.doc.sheets[k].height) << t->text;
+        }
+        EXPECT_EQ(marks, (std::set<std::string>{"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}));
+        // every section's lowest label clears the title strip
+        for (const fixture::DxfItem* t : dxf.of("TEXT", "R-TEXT"))
+            if (t->text.starts_with("stek kolom")) EXPECT_GT(t->v[1], 75 * r.scale()) << t->text;
+    }
+}
+
+namespace {
+
+// The marks of the foundation plan, each with its detail: the plan's labels and the details'
+// titles of one drawing set, as its sheets draw them for the DXF and the PDF alike.
+void expect_plan_marks_detailed(const Project& p, const DesignResults& d) {
+    const DrawingSet s = fixture::preview_of(p, &d);
+    const auto plan = fixture::sheets_titled(s, "DENAH PONDASI");
+    ASSERT_EQ(plan.size(), 1u);
+    std::set<std::string> on_plan, detailed;
+    for (const std::string& t : fixture::texts_of(s, plan[0], "S-LABEL"))
+        if (t.size() > 1 && t[0] == 'P' && (std::isdigit(static_cast<unsigned char>(t[1])) || t[1] == 'C')) on_plan.insert(t);
+    for (const char* title : {"DETAIL PONDASI TELAPAK", "DETAIL PILE CAP"})
+        for (const std::size_t k : fixture::sheets_titled(s, title))
+            for (const std::string& t : fixture::texts_of(s, k, "R-TEXT"))
+                if (const auto at = t.find(" - DENAH"); at != std::string::npos)
+                    EXPECT_TRUE(detailed.insert(t.substr(0, at)).second) << "two details of " << t;
+    EXPECT_FALSE(on_plan.empty());
+    EXPECT_EQ(on_plan, detailed);
+    EzdxfReader reader;
+    if (reader.available()) EXPECT_EQ(reader.read(build_drawing_set(DrawingInput{p, nullptr, &d, {}}).dxf)["errors"], "0");
+}
+
+}  // namespace
+
+TEST(FootingSheet, EveryPlanMarkHasItsDetail) {
+    // same-size footings with D16-150 and D16-200 are two marks; a pile cap numbers on after them
+    fixture::DrawnFrame f = fixture::two_by_two_frame();
+    f.d.foundations = {footing(0, 1500, 1500, 400, 150), footing(1, 1500, 1500, 400, 200), cap(2, 2400, 2400, k_square),
+                       footing(3, 1500, 1500, 400, 150)};
+    {
+        SCOPED_TRACE("two bar spacings and a cap");
+        expect_plan_marks_detailed(f.p, f.d);
+        const SheetRun caps(f.p, &f.d, draw_pile_cap_sheet);
+        EXPECT_TRUE(caps.has_text("R-TEXT", "PC3 - DENAH (4 TIANG)"));
+        const SheetRun spread(f.p, &f.d, draw_footing_sheet);
+        EXPECT_TRUE(spread.text_starting("R-TEXT", "P2: 1500x1500x400  D16-200"));
+    }
+    const auto& sample = fixture::designed_sample();
+    ASSERT_EQ(sample.error, "");
+    SCOPED_TRACE("the sample building");
+    expect_plan_marks_detailed(sample.p, sample.d);
 }
 
 // ---------------------------------------------------------------- pile caps

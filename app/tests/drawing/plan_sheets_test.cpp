@@ -61,13 +61,13 @@ TEST(FoundationPlan, TypesByKindAndSizes) {
     // of the same B, L, h and bars: type 3, of its own kind
     f.d.foundations = {spread(0, 1500, 13, 150), spread(1, 1500, 13, 150), spread(2, 1500.4, 13, 150), spread(3, 1500, 16, 150),
                        pile_cap(4)};
-    const FootingTypes t = footing_types(f.d);
+    const FootingDetailing t = detail_footings(f.p, f.d);
     ASSERT_EQ(t.types.size(), 3u);
-    EXPECT_EQ(t.number, (std::vector<std::size_t>{1, 1, 1, 2, 3}));
-    EXPECT_EQ(footing_type_line(f.p, f.d, t, 0), "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah");
-    EXPECT_EQ(footing_type_line(f.p, f.d, t, 1), "P2: 1500 x 1500 x 400 mm, tulangan bawah D16-150 dua arah");
+    EXPECT_EQ(t.type_of, (std::vector<std::size_t>{0, 0, 0, 1, 2}));
+    EXPECT_EQ(footing_type_line(f.p, f.d, t.types[0]), "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah");
+    EXPECT_EQ(footing_type_line(f.p, f.d, t.types[1]), "P2: 1500 x 1500 x 400 mm, tulangan bawah D16-150 dua arah");
     // the spread footing keeps its own line beside a pile cap of equal B and h; the cap its own
-    EXPECT_EQ(footing_type_line(f.p, f.d, t, 2),
+    EXPECT_EQ(footing_type_line(f.p, f.d, t.types[2]),
               "PC3: pile cap 1500 x 1500 x 400 mm, 2 tiang D400 L = 12.0 m, tulangan bawah D16-125 / D13-150");
 
     const DrawingSet s = preview_of(f.p, &f.d);
@@ -78,7 +78,7 @@ TEST(FoundationPlan, TypesByKindAndSizes) {
     EXPECT_EQ(count(labels, "PC3"), 1u);
     const auto table = texts_of(s, k, "S-TEXT");
     EXPECT_EQ(count(table, "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah"), 1u);
-    EXPECT_EQ(count(table, footing_type_line(f.p, f.d, t, 2)), 1u);
+    EXPECT_EQ(count(table, footing_type_line(f.p, f.d, t.types[2])), 1u);
     EXPECT_EQ(audit(f.p, &f.d), "0");
 }
 
@@ -110,9 +110,10 @@ TEST(FoundationPlan, PilesAndCombinedFootings) {
         // outlines: the combined footing and the cap, four edges each
         EXPECT_EQ(prims_of(s, k, "S-FOUND", PrimKind::Line).size(), 8u);
     }
-    // a cap 1800 along x and 1200 along y, its record holding them as L and B: drawn 1800 wide
+    // a cap 1800 along x (its two piles' line) and 1200 along y: the cap record holds the extent
+    // along x as l_mm, as the pile-cap design makes it; drawn 1800 wide
     FoundationDesign& cap = f.d.foundations[2];
-    cap.b_mm = 1200, cap.l_mm = 1800, cap.pile_cap->b_mm = 1800, cap.pile_cap->l_mm = 1200;
+    cap.b_mm = 1200, cap.l_mm = 1800, cap.pile_cap->b_mm = 1200, cap.pile_cap->l_mm = 1800;
     const DrawingSet s = preview_of(f.p, &f.d);
     const auto edges = prims_of(s, foundation_sheet(s), "S-FOUND", PrimKind::Line);
     ASSERT_EQ(edges.size(), 8u);

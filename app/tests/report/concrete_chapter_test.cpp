@@ -411,8 +411,11 @@ TEST(ConcreteChapter, WallsAndSpecialFrames) {
         EXPECT_EQ(joints[2].back(), "TIDAK OK");
         // no capacity shear above 0: the header row only
         EXPECT_EQ(table_of(c.doc, "Kolom", "Ash ada (mm²)").size(), 1u);
+        // the lengths the drawings give for the record's bar and concrete, D16 at fc' 25, fy 420 in a
+        // special frame: top-bar ld = 1.3·420·16/(2.1·5) = 832 (SNI 2847 §25.4.2.2), the joint hook
+        // 420·16/(5.4·5) = 248.9 (§18.8.5.1), the class B lap 1.3·832 = 1081.6 (§25.5.2)
         EXPECT_EQ(table_of(c.doc, "Penampang", "Lewatan (mm)").at(1),
-                  (std::vector<std::string>{"B30", "Balok", "16", "25", "695", "300", "904"}));
+                  (std::vector<std::string>{"B30", "Balok", "16", "25", "832", "249", "1082"}));
     }
     // coupling beams are printed only with walls
     d.walls.clear();

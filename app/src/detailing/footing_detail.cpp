@@ -1,0 +1,159 @@
+#include "detailing/footing_detail.hpp"
+
+#include "base/format.hpp"
+#include "design/footing.hpp"
+#include "detailing/development.hpp"
+#include "project/doc.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavik {
+
+namespace {
+
+constexpr double k_max_bar_spaces = 10000.0;  // far beyond any footing that fits a sheet
+constexpr double k_unbounded = 9.9;
+constexpr double k_edge = 75.0;  // mm, end cover of the mat bars in plan
+
+bool positive(double v) { return v > 0.0 && std::isfinite(v); }
+
+std::vector<std::size_t> frames_at(const Project& p, std::size_t joint) {
+    std::vector<std::size_t> out;
+    for (std::size_t k = 0; k < p.frames.size(); ++k)
+        if (p.frames[k].i == joint || p.frames[k].j == joint) out.push_back(k);
+    return out;
+}
+
+// The first vertical frame at the joint: the column the footing carries.
+std::optional<std::size_t> column_at(const Project& p, std::size_t joint) {
+    for (std::size_t k : frames_at(p, joint))
+        if (p.frames[k].section < p.sections.size() && is_vertical(p, k).first) return k;
+    return std::nullopt;
+}
+
+bool under_combined(const DesignResults& d, std::size_t joint) {
+    return std::any_of(d.combined_footings.begin(), d.combined_footings.end(),
+                       [&](const CombinedFootingDesign& c) { return c.joint_a == joint || c.joint_b == joint; });
+}
+
+MatBars mat(double d, double s, double across) {
+    const auto n = footing_bar_spaces(across - 2.0 * k_edge, s);
+    return {d, s, n ? std::uint32_t(*n + 1) : 0u};
+}
+
+bool near(double a, double b, double tol) { return std::abs(a - b) < tol; }
+
+bool same_bars(const MatBars& a, const MatBars& b) { return near(a.d, b.d, 0.1) && near(a.s, b.s, 1.0); }
+
+bool same_type(const FootingType& a, const FootingType& b) {
+    return a.pile_cap == b.pile_cap && a.n_piles == b.n_piles && near(a.size_x, b.size_x, 1.0) &&
+           near(a.size_y, b.size_y, 1.0) && near(a.h, b.h, 1.0) && same_bars(a.along_x, b.along_x) &&
+           same_bars(a.along_y, b.along_y) && near(a.dowel_d, b.dowel_d, 0.1);
+}
+
+// The type a footing record gives, without its mark and members.
+FootingType type_of_record(const FoundationDesign& f, double dowel_d) {
+    FootingType t;
+    t.dowel_d = dowel_d;
+    if (f.pile_cap) {
+        const PileCapDesign& c = *f.pile_cap;
+        t.pile_cap = true;
+        t.size_x = c.l_mm;  // the cap's extent along x
+        t.size_y = c.b_mm;
+        t.h = c.h_mm;
+        t.n_piles = c.n_piles;
+        t.along_x = mat(c.bar_x_d, c.bar_x_s, t.size_y);
+        t.along_y = mat(c.bar_y_d, c.bar_y_s, t.size_x);
+        if (!positive(t.size_x) || !positive(t.size_y) || !positive(t.h) || c.n_piles == 0 || t.along_x.count == 0 ||
+            t.along_y.count == 0)
+            t.not_drawn = "ukuran, jarak tulangan atau jumlah tiang";
+        return t;
+    }
+    t.pile_cap = f.pile;  // pile data without its cap record
+    t.size_x = f.b_mm;
+    t.size_y = f.l_mm;
+    t.h = f.h_mm;
+    t.n_piles = f.n_piles;
+    t.along_x = mat(f.bar_d, f.bar_s, t.size_y);
+    t.along_y = mat(f.bar_d, f.bar_s, t.size_x);
+    if (f.pile) t.not_drawn = "ukuran, jarak tulangan atau jumlah tiang";
+    else if (!positive(t.size_x) || !positive(t.size_y) || !positive(t.h) || t.along_x.count == 0 ||
+             t.along_y.count == 0)
+        t.not_drawn = "ukuran atau jarak tulangan";
+    return t;
+}
+
+}  // namespace
+
+std::optional<std::size_t> footing_bar_spaces(double span, double sp) {
+    if (!positive(sp) || !std::isfinite(span)) return std::nullopt;
+    const double n = std::max(std::floor(span / sp), 2.0);
+    if (!(n <= k_max_bar_spaces)) return std::nullopt;
+    return static_cast<std::size_t>(n);
+}
+
+double dowel_bar_at(const Project& p, const DesignResults& d, std::size_t joint) {
+    const std::optional<std::size_t> col = column_at(p, joint);
+    if (!col) return p.design.d_column;
+    for (const ColumnType& t : d.types.columns)
+        if (std::find(t.members.begin(), t.members.end(), *col) != t.members.end() && positive(t.bar_dia))
+            return t.bar_dia;
+    for (const ColumnDesign& c : d.columns)
+        if (c.frame == *col && positive(c.bar_d)) return c.bar_d;
+    return p.design.d_column;
+}
+
+DowelCheck check_dowels(const Project& p, const DesignResults& d, const FoundationDesign& f) {
+    DowelCheck r;
+    r.db = dowel_bar_at(p, d, f.joint);
+    r.fc = footing_concrete(p, frames_at(p, f.joint));
+    r.ldh = development_length(r.db, r.fc, p.design.fy_main).ldh;
+    // the hook rests on the bottom mat: two layers above the cover (a pile cap's mat above the pile heads)
+    if (f.pile_cap) r.available = f.pile_cap->h_mm - k_cap_mat_rise - f.pile_cap->bar_x_d - f.pile_cap->bar_y_d;
+    else r.available = f.h_mm - k_footing_cover - 2.0 * f.bar_d;
+    r.ratio = r.available > 0.0 ? r.ldh / r.available : k_unbounded;
+    return r;
+}
+
+FoundationDesign with_dowel_check(const Project& p, const DesignResults& d, FoundationDesign f) {
+    // not designed, or of no depth (the shear check names that): nothing to stand the dowels on
+    if ((f.pile && !f.pile_cap) || !positive(f.pile_cap ? f.pile_cap->h_mm : f.h_mm)) return f;
+    const DowelCheck c = check_dowels(p, d, f);
+    f.ratio_dowel = c.ratio;
+    if (!(c.ratio > 1.0)) return f;
+    if (!std::isnan(f.ratio)) f.ratio = std::max(f.ratio, c.ratio);
+    const std::string note = "stek kolom D" + fixed(c.db, 0) + ": ldh " + fixed(c.ldh, 0) + " mm > " +
+                             fixed(std::max(c.available, 0.0), 0) + " mm tersedia — pertebal pondasi";
+    f.note = f.note.empty() ? note : f.note + "; " + note;
+    if (f.pile_cap) f.pile_cap->notes = f.note;
+    return f;
+}
+
+FootingDetailing detail_footings(const Project& p, const DesignResults& d) {
+    FootingDetailing out;
+    out.type_of.assign(d.foundations.size(), k_no_footing_type);
+    out.dowels.resize(d.foundations.size());
+    std::size_t marked = 0;  // types that can be detailed are numbered, the others named by their joints
+    for (std::size_t k = 0; k < d.foundations.size(); ++k) {
+        const FoundationDesign& f = d.foundations[k];
+        out.dowels[k] = check_dowels(p, d, f);
+        if (under_combined(d, f.joint)) continue;
+        FootingType t = type_of_record(f, out.dowels[k].db);
+        auto it = std::find_if(out.types.begin(), out.types.end(), [&](const FootingType& u) { return same_type(u, t); });
+        if (it == out.types.end()) {
+            if (t.not_drawn.empty()) t.mark = (t.pile_cap ? "PC" : "P") + std::to_string(++marked);
+            t.first = k;
+            t.dowels = out.dowels[k];
+            out.types.push_back(std::move(t));
+            it = out.types.end() - 1;
+        } else if (out.dowels[k].ratio > it->dowels.ratio) {
+            it->dowels = out.dowels[k];
+        }
+        it->members.push_back(k);
+        out.type_of[k] = std::size_t(it - out.types.begin());
+    }
+    return out;
+}
+
+}  // namespace tavik

@@ -1,0 +1,77 @@
+// The as-built reinforcement of the spread footings and pile caps: one numbering of types shared
+// by the foundation plan and the details, keyed on the size, the bars each way, the pile count
+// and the column dowels; each type's bars with their counts, and the dowels' standard-hook
+// development (SNI 2847:2019 §25.4.3.1) checked against the depth the footing leaves above its
+// bottom mat. Footings under a combined footing are the combined footing's, not typed here.
+// Units: sizes, bars and lengths mm.
+#pragma once
+
+#include "design/design_results.hpp"
+#include "project/types.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+inline constexpr std::size_t k_no_footing_type = std::numeric_limits<std::size_t>::max();
+inline constexpr double k_footing_cover = 75.0;  // mm, cast against earth, §20.6.1.3.1
+inline constexpr double k_cap_mat_rise = 150.0;  // mm, a pile cap's bottom mat above its soffit
+
+// One direction of a footing mat.
+struct MatBars {
+    double d = 0.0;           // mm, diameter
+    double s = 0.0;           // mm, spacing
+    std::uint32_t count = 0;  // bars across the footing
+};
+
+// The column dowels of one footing: hooked bars standing on the bottom mat.
+struct DowelCheck {
+    double db = 0.0;         // mm, the bars of the column type standing on the footing
+    double fc = 0.0;         // MPa, the footing's concrete
+    double ldh = 0.0;        // mm, required
+    double available = 0.0;  // mm, from the top of the footing to the top of its bottom mat
+    double ratio = 0.0;      // ldh / available; 9.9 when nothing is available
+};
+
+struct FootingType {
+    std::string mark;        // "P1" spread footing, "PC3" pile cap: one number sequence for both; empty when not drawn
+    std::string not_drawn;   // why the type cannot be detailed; empty when it can
+    bool pile_cap = false;
+    double size_x = 0.0, size_y = 0.0, h = 0.0;  // mm, plan along x and y, depth
+    MatBars along_x, along_y;                    // bottom bars lying along x and along y
+    std::uint32_t n_piles = 0;
+    double dowel_d = 0.0;  // mm
+    std::size_t first = 0;             // index of its first footing in the design's foundations
+    std::vector<std::size_t> members;  // indices into the design's foundations, ascending
+    DowelCheck dowels;                 // the member with the largest dowel ratio
+};
+
+struct FootingDetailing {
+    std::vector<FootingType> types;
+    std::vector<std::size_t> type_of;  // per foundation record; k_no_footing_type under a combined footing
+    std::vector<DowelCheck> dowels;    // per foundation record
+};
+
+// The number of bar spaces across a span: max(⌊span / sp⌋, 2), worked in floating point; none
+// when the spacing is not positive or the count is not a drawable number.
+std::optional<std::size_t> footing_bar_spaces(double span, double sp);
+
+// The bar diameter of the column drawn on the joint: its type's bars when the column has a type,
+// else its own design's, else the project's column bar preference.
+double dowel_bar_at(const Project& p, const DesignResults& d, std::size_t joint);
+
+// The dowel check of one footing or pile cap design.
+DowelCheck check_dowels(const Project& p, const DesignResults& d, const FoundationDesign& f);
+
+// `f` with its dowel ratio and, when the dowels do not fit, the ratio raised and a note.
+FoundationDesign with_dowel_check(const Project& p, const DesignResults& d, FoundationDesign f);
+
+// Every footing and pile cap of the design, typed and checked.
+FootingDetailing detail_footings(const Project& p, const DesignResults& d);
+
+}  // namespace tavik

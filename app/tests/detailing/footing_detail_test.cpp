@@ -1,0 +1,133 @@
+// Footing and pile-cap types: one numbering keyed on size and bars, the mats' bar counts and the
+// column dowels' hooked development against the footing's depth.
+#include "detailing/footing_detail.hpp"
+
+#include "fixtures/project_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tavik;
+
+namespace {
+
+// Base joints 0..n−1 5 m apart, each with a 400 × 400 column of 25 MPa concrete (frame k on joint k).
+Project base_joints(std::size_t n) {
+    Project p;
+    p.materials.push_back({"K25", MaterialKind::Concrete, 0, 0.2, 24, 25000, 0, false});
+    p.sections.push_back(fixture::rect_section("K 400×400", 0, 400, 400));
+    for (std::size_t k = 0; k < n; ++k) fixture::joint(p, 5.0 * double(k), 0, 0, true);
+    for (std::size_t k = 0; k < n; ++k) fixture::frame(p, k, fixture::joint(p, 5.0 * double(k), 0, 4), 0);
+    p.design.fy_main = 420;
+    return p;
+}
+
+FoundationDesign spread(std::size_t joint, double b, double h, double bar, double s) {
+    FoundationDesign f;
+    f.joint = joint, f.b_mm = f.l_mm = b, f.h_mm = h, f.bar_d = bar, f.bar_s = s, f.ratio = 0.8;
+    return f;
+}
+
+FoundationDesign cap(std::size_t joint) {
+    FoundationDesign f = spread(joint, 1500, 400, 16, 150);
+    f.pile = true;
+    PileCapDesign c;
+    c.l_mm = 2100, c.b_mm = 1200, c.h_mm = 700, c.n_piles = 2, c.positions = {{-600, 0}, {600, 0}};
+    c.bar_x_d = c.bar_y_d = 19, c.bar_x_s = 150, c.bar_y_s = 200;
+    f.pile_cap = c;
+    return f;
+}
+
+// The columns on the joints designed with `own`, their type with `typed` bars.
+DesignResults columns_of(const Project& p, double own, double typed) {
+    DesignResults d;
+    ColumnType t;
+    t.name = "K1", t.bar_dia = typed;
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        ColumnDesign c;
+        c.frame = k, c.bar_d = own;
+        d.columns.push_back(c);
+        t.members.push_back(k);
+    }
+    d.types.columns.push_back(t);
+    return d;
+}
+
+}  // namespace
+
+TEST(FootingDetail, OneMarkPerSizeAndBars) {
+    const Project p = base_joints(5);
+    DesignResults d = columns_of(p, 19, 19);
+    // same size with D16-150 and D16-200 are two types; 0.4 mm apart is one; a cap numbers on
+    d.foundations = {spread(0, 1500, 400, 16, 150), spread(1, 1500, 400, 16, 200), cap(2), spread(3, 1500.4, 400, 16, 150),
+                     spread(4, 1500, 400, 13, 150)};
+    const FootingDetailing r = detail_footings(p, d);
+    ASSERT_EQ(r.types.size(), 4u);
+    std::vector<std::string> marks;
+    for (const FootingType& t : r.types) marks.push_back(t.mark);
+    EXPECT_EQ(marks, (std::vector<std::string>{"P1", "P2", "PC3", "P4"}));
+    EXPECT_EQ(r.type_of, (std::vector<std::size_t>{0, 1, 2, 0, 3}));
+    EXPECT_EQ(r.types[0].members, (std::vector<std::size_t>{0, 3}));
+    // bars across: 1500 − 150 = 1350 over 150 is 9 spaces, 10 bars; over 200, 6 spaces and 7 bars
+    EXPECT_EQ(r.types[0].along_x.count, 10u);
+    EXPECT_EQ(r.types[1].along_y.count, 7u);
+    // the cap: 2100 along x (its piles' line), 1200 along y; bars along x spaced over y:
+    // ⌊1050/150⌋ = 7 spaces, 8 bars; along y over x: ⌊1950/200⌋ = 9 spaces, 10 bars
+    const FootingType& c = r.types[2];
+    EXPECT_TRUE(c.pile_cap);
+    EXPECT_EQ(c.size_x, 2100);
+    EXPECT_EQ(c.size_y, 1200);
+    EXPECT_EQ(c.along_x.count, 8u);
+    EXPECT_EQ(c.along_y.count, 10u);
+
+    // a footing under a combined footing is the combined footing's; one without a spacing is
+    // named, not numbered
+    CombinedFootingDesign pair;
+    pair.joint_a = 1, pair.joint_b = 4;
+    d.combined_footings = {pair};
+    d.foundations[3].bar_s = 0;
+    const FootingDetailing s = detail_footings(p, d);
+    EXPECT_EQ(s.type_of[1], k_no_footing_type);
+    EXPECT_EQ(s.type_of[4], k_no_footing_type);
+    ASSERT_EQ(s.types.size(), 3u);
+    EXPECT_EQ(s.types[1].mark, "PC2");
+    EXPECT_EQ(s.types[2].mark, "");
+    EXPECT_EQ(s.types[2].not_drawn, "ukuran atau jarak tulangan");
+}
+
+// A 400 mm footing with a D16 mat: the dowels' hooks rest on the mat, 400 − 75 − 2·16 = 293 mm
+// below the top. ldh = 0.24·fy·db/√fc' ≥ 8·db, 150 (SNI 2847 §25.4.3.1), fc' 25, fy 420:
+//   D22: 0.24·420·22/5 = 443.52 → 443.52/293 = 1.514;  D29: 584.64/293 = 1.995
+// The diameter is the column type's, not the first column design's (D19, which would give 383.04).
+TEST(FootingDetail, DowelsTooLongForTheDepth) {
+    const Project p = base_joints(1);
+    for (const auto& [db, ldh] : {std::pair{22.0, 443.52}, std::pair{29.0, 584.64}}) {
+        SCOPED_TRACE(db);
+        DesignResults d = columns_of(p, 19, db);
+        d.foundations = {spread(0, 1500, 400, 16, 150)};
+        const DowelCheck c = check_dowels(p, d, d.foundations[0]);
+        EXPECT_EQ(c.db, db);
+        EXPECT_NEAR(c.ldh, ldh, 1e-9);
+        EXPECT_NEAR(c.available, 293, 1e-9);
+        EXPECT_NEAR(c.ratio, ldh / 293, 1e-9);
+        const FoundationDesign f = with_dowel_check(p, d, d.foundations[0]);
+        EXPECT_NEAR(f.ratio, ldh / 293, 1e-9);  // was 0.8
+        EXPECT_NEAR(f.ratio_dowel, ldh / 293, 1e-9);
+        EXPECT_EQ(f.note, "stek kolom D" + std::to_string(int(db)) + ": ldh " + std::to_string(int(ldh + 0.5)) +
+                              " mm > 293 mm tersedia — pertebal pondasi");
+        EXPECT_EQ(detail_footings(p, d).types.at(0).dowels.ratio, c.ratio);
+    }
+    // 600 mm leaves 493 mm: D22 fits, the record keeps its ratio and note
+    DesignResults d = columns_of(p, 19, 22);
+    const FoundationDesign deep = with_dowel_check(p, d, spread(0, 1500, 600, 16, 150));
+    EXPECT_EQ(deep.ratio, 0.8);
+    EXPECT_NEAR(deep.ratio_dowel, 443.52 / 493, 1e-9);
+    EXPECT_TRUE(deep.note.empty());
+    // a pile cap's mat lies 150 above its soffit: 700 − 150 − 19 − 19 = 512 available
+    EXPECT_NEAR(check_dowels(p, d, cap(0)).available, 512, 1e-9);
+    // no column type and no design: the column bar preference
+    DesignResults bare;
+    EXPECT_EQ(dowel_bar_at(p, bare, 0), p.design.d_column);
+}
