@@ -3,6 +3,8 @@
 // warnings. Read-only once made. Units: kN, m.
 #pragma once
 
+#include "base/text.hpp"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -85,11 +87,18 @@ struct RunError {
     std::vector<std::string> sections;
     std::vector<std::string> materials;
     std::string result_set;  // NotFinite: the first result set holding such a value
+    // Failed: what the solver's words say, read from its error and the model it was given.
+    bool no_mass = false;                 // the modal analysis found no mass
+    std::vector<std::string> load_cases;  // the cases holding a load that is not finite
     RunError(std::string t) : text(std::move(t)) {}  // a refusal in words
     RunError(const fea::AnalysisError& e);           // kind from the solver's error
     RunError(RunFailure k, std::string t) : kind(k), text(std::move(t)) {}
 };
 inline std::ostream& operator<<(std::ostream& o, const RunError& e) { return o << e.text; }
+
+// The message the screen shows for a failed run, in `lang`: its reason in words, the places it
+// names, and what to check.
+std::string run_failure_text(const RunError& e, Lang lang);
 
 template <class T>
 using RunResult = fea::Result<T, RunError>;

@@ -1458,13 +1458,44 @@ void invalid_places(const fea::InvalidModel& m, const fea::FeModel& model, RunEr
     }
 }
 
+// The cases of the model holding a load or self-weight factor that is not finite, each once.
+std::vector<std::string> non_finite_cases(const fea::FeModel& model) {
+    const auto finite = [](const auto& values) {
+        return std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); });
+    };
+    std::vector<std::string> out;
+    for (const fea::FeCase& c : model.cases) {
+        bool bad = !std::isfinite(c.self_weight);
+        for (const auto& jl : c.joint_loads) bad = bad || !finite(jl.values);
+        for (const auto& [load, f] : c.frame_loads)
+            bad = bad || std::visit(
+                             [&](const auto& l) {
+                                 using T = std::decay_t<decltype(l)>;
+                                 if constexpr (std::is_same_v<T, fea::DistributedLoad>)
+                                     return !finite(std::array{l.a, l.b, l.wa, l.wb});
+                                 else if constexpr (std::is_same_v<T, fea::PointLoad>)
+                                     return !finite(std::array{l.a, l.p});
+                                 else
+                                     return false;
+                             },
+                             load);
+        for (const auto& sl : c.shell_loads) bad = bad || !std::isfinite(sl.second);
+        if (bad) add_once(out, c.name);
+    }
+    return out;
+}
+
 }  // namespace
 
 RunError solver_error(const fea::AnalysisError& e, const fea::FeModel& model, std::size_t n_joints) {
     RunError out(e);
     std::vector<fea::DofPlace> places;
-    if (const auto* m = std::get_if<fea::InvalidModel>(&e.error)) invalid_places(*m, model, out, places);
-    else if (const auto* u = std::get_if<fea::Unstable>(&e.error))
+    if (const auto* m = std::get_if<fea::InvalidModel>(&e.error)) {
+        invalid_places(*m, model, out, places);
+        if (out.kind == RunFailure::Failed) out.load_cases = non_finite_cases(model);
+    } else if (const auto* mf = std::get_if<fea::ModalFailed>(&e.error)) {
+        out.no_mass = mf->reason.starts_with("no mass");
+    } else if (const auto* u = std::get_if<fea::Unstable>(&e.error))
         for (const fea::UnstableDof& d : u->dofs) places.push_back(d.place);
     else if (const auto* l = std::get_if<fea::LoadOnFreeDof>(&e.error)) {
         out.kind = RunFailure::Unstable;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <tuple>
 
 namespace tavik {
@@ -362,6 +363,20 @@ void check_loads(const Project& p, std::vector<ModelIssue>& out) {
     out.push_back(issue("Tidak ada beban yang didefinisikan.", Warning));
 }
 
+// A ratio as people read it: one decimal below 1e7, else engineering form (a mantissa from 1 to
+// below 1000 and an exponent that is a multiple of three, "12.3e9"), never hundreds of digits.
+std::string ratio_text(double r) {
+    if (!std::isfinite(r) || r < 1e7) return fixed(r, 1);
+    int e = int(std::floor(std::log10(r)));
+    e -= e % 3;
+    double m = r / std::pow(10.0, e);
+    if (std::round(m * 10.0) >= 10000.0) {  // 999.96 rounds up to the next power
+        m /= 1000.0;
+        e += 3;
+    }
+    return fixed(m, 1) + "e" + std::to_string(e);
+}
+
 void check_axial_contrast(const Project& p, const std::vector<double>& areas, std::vector<ModelIssue>& out) {
     double lo = 0.0, hi = 0.0;
     bool any_positive = false;
@@ -377,8 +392,60 @@ void check_axial_contrast(const Project& p, const std::vector<double>& areas, st
     }
     // the largest EA of all is a positive one whenever one is positive
     if (any_positive && hi / lo > 100000.0)
-        out.push_back(issue("Kontras kekakuan aksial antar-elemen sangat besar (" + fixed(hi / lo, 1) +
+        out.push_back(issue("Kontras kekakuan aksial antar-elemen sangat besar (" + ratio_text(hi / lo) +
                                 "): kondisi numerik buruk.", Warning));
+}
+
+// The stiffness terms a member puts on the diagonal (kN/m, kN·m/rad): the smallest of them beside
+// the largest of the whole model. The solver takes a diagonal below 1e-16 of the largest as no
+// stiffness, and long before that the digits are gone: a joint far off (9.9e6 m from the rest)
+// makes its members' bending stiffness vanish and the model a mechanism in floating point only.
+constexpr double k_numeric_span = 1e-12;
+
+void check_numeric_span(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
+    struct Terms {
+        std::size_t frame;
+        double small, large, length;
+    };
+    std::vector<Terms> terms;
+    std::vector<std::optional<SectionProps>> props(p.sections.size());
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        const PFrame& fr = p.frames[k];
+        if (!f.frame_ok[k] || fr.section >= p.sections.size() || p.sections[fr.section].material >= p.materials.size())
+            continue;
+        const double l = joint_distance(p.joints[fr.i].pos, p.joints[fr.j].pos);
+        if (!(l >= 1e-6) || !std::isfinite(l)) continue;  // zero length and not finite are findings of their own
+        if (!props[fr.section]) props[fr.section] = section_props(p.sections[fr.section]);
+        const SectionProps& s = *props[fr.section];
+        const Material m = analysis_material(p.materials[p.sections[fr.section].material]);
+        const double e = m.e, g = m.e / (2.0 * (1.0 + m.nu));
+        std::vector<double> t{e * s.a / l};
+        if (!fr.truss)
+            for (const double v : {12.0 * e * s.i33 / (l * l * l), 12.0 * e * s.i22 / (l * l * l), g * s.j / l,
+                                   4.0 * e * s.i33 / l, 4.0 * e * s.i22 / l})
+                t.push_back(v);
+        if (!std::all_of(t.begin(), t.end(), [](double v) { return std::isfinite(v) && v > 0.0; })) continue;
+        terms.push_back({k, *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()), l});
+    }
+    double largest = 0.0;
+    for (const Terms& t : terms) largest = std::max(largest, t.large);
+    std::size_t n = 0;
+    for (const Terms& t : terms) {
+        if (!(t.small < k_numeric_span * largest) || n++ >= 5) continue;
+        const PFrame& fr = p.frames[t.frame];
+        ModelIssue i = issue("Elemen " + one_based(t.frame) + " (panjang " + format_number(t.length) +
+                                 " m): kekakuannya hanya " + exponent_text(t.small / largest, 1) +
+                                 " kali kekakuan terbesar model, di bawah ketelitian bilangan (1e-12): matriks kekakuan "
+                                 "singular secara numerik. Periksa koordinat joint " + one_based(fr.i) + " dan " +
+                                 one_based(fr.j) + ".",
+                             Error);
+        i.frames = {t.frame};
+        i.joints = {fr.i, fr.j};
+        out.push_back(std::move(i));
+    }
+    if (n > 5)
+        out.push_back(issue("… dan " + std::to_string(n - 5) + " elemen lain dengan kekakuan di bawah ketelitian bilangan.",
+                            Error));
 }
 
 void check_diaphragms(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
@@ -534,6 +601,7 @@ std::vector<ModelIssue> check_model(const Project& p) {
         check_unsupported_parts(p, f, out);
     check_loads(p, out);                      // 6
     check_axial_contrast(p, areas, out);      // 7
+    check_numeric_span(p, f, out);
     check_diaphragms(p, f, out);              // 8
     check_concrete_strength(p, out);          // 9
     check_live_load(p, out);                  // 10

@@ -1,12 +1,15 @@
 #include "checks/plausibility.hpp"
 
 #include "base/format.hpp"
+#include "seismic.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -23,9 +26,13 @@ constexpr PlausibleRange k_ranges[] = {
     {Quantity::SectionDimension, "dimensi", "mm", 0.0, true, 1e4,
      "a member deeper than 10 m is a metre typed for a millimetre; a section needs every dimension"},
     {Quantity::SectionOutline, "garis luar", "mm", 0.0, false, 1e4, "as a dimension; 0 draws no outline"},
-    {Quantity::SectionArea, "luas", "cm²", 0.0, true, 1e6, "100 m² of cross-section is no member"},
-    {Quantity::SectionInertia, "momen inersia", "cm⁴", 0.0, true, 1e12,
-     "the second moment of a 10 m square is about 1e11 cm⁴; a member needs stiffness about both axes and in torsion"},
+    {Quantity::SectionArea, "luas", "cm²", 1e-4, false, 1e6,
+     "100 m² of cross-section is no member; below 0.01 mm², less than a thin wire, the axial stiffness is lost "
+     "among the others"},
+    {Quantity::SectionInertia, "momen inersia", "cm⁴", 1e-7, false, 1e12,
+     "the second moment of a 10 m square is about 1e11 cm⁴ and that of a 1 mm wire 5e-6 cm⁴; 0.001 mm⁴ is the "
+     "torsion constant a library profile without one takes; a member needs stiffness about both axes and in "
+     "torsion"},
     {Quantity::Thickness, "tebal", "mm", 0.0, true, 1e4,
      "a slab or wall weighs and stiffens by its thickness; 10 m is a metre typed for a millimetre"},
     {Quantity::Strength, "kekuatan", "kPa", 0.0, true, 1e7,
@@ -47,6 +54,44 @@ constexpr PlausibleRange k_ranges[] = {
      "200 times the heaviest floor load; larger sums to infinite totals"},
     {Quantity::SelfWeight, "faktor berat sendiri", "", 0.0, false, 10.0, "as the load-case editor allows"},
     {Quantity::Angle, "sudut", "°", -3600.0, false, 3600.0, "ten turns; a member turns once at most"},
+    {Quantity::SpectralSs, "Ss", "g", 0.0, true, 4.0,
+     "the mapped MCER accelerations of Indonesia stay below 3 g; 0 leaves no seismic load"},
+    {Quantity::SpectralS1, "S1", "g", 0.0, true, 2.0,
+     "the mapped 1-second accelerations stay below 1.5 g; 0 or less leaves the long-period branch without load"},
+    {Quantity::LongPeriod, "TL", "s", 1.0, false, 20.0,
+     "the long-period maps give 6 to 20 s; a shorter TL cuts the spectrum and the base shear of tall buildings"},
+    {Quantity::Importance, "Ie", "", 1.0, false, 1.5, "risk categories I to IV give 1.0 to 1.5"},
+    {Quantity::ResponseR, "R", "", 1.0, false, 8.0,
+     "the systems of the seismic table run from 1 to 8; a larger R divides the loads away"},
+    {Quantity::Overstrength, "Ω0", "", 1.0, false, 3.0, "the systems of the seismic table run from 1 to 3"},
+    {Quantity::DeflectionCd, "Cd", "", 1.0, false, 6.5,
+     "the systems of the seismic table run from 1 to 6.5; Cd 0 makes every drift 0"},
+    {Quantity::PeriodCt, "Ct", "", 0.0, true, 0.1, "the period table gives 0.0466 to 0.0731"},
+    {Quantity::PeriodX, "x", "", 0.5, false, 1.0, "the period table gives 0.75 to 0.9"},
+    {Quantity::Redundancy, "ρ", "", 1.0, false, 1.3, "the redundancy factor is 1.0 or 1.3"},
+    {Quantity::SoilThickness, "tebal lapisan", "m", 0.0, true, 100.0,
+     "the site class reads the top 30 m; a layer needs a thickness"},
+    {Quantity::BlowCount, "N-SPT", "", 0.0, false, 300.0,
+     "blow counts are not negative and a test stops at refusal long before 300"},
+    {Quantity::LiveMassShare, "porsi beban hidup", "", 0.0, false, 1.0,
+     "a share of the live load: none to all of it"},
+    {Quantity::WindSpeed, "kecepatan angin", "m/s", 0.0, true, 100.0,
+     "the basic wind speeds of the maps lie below 80 m/s; a negative speed gives the loads of the positive one"},
+    {Quantity::WindKd, "Kd", "", 0.0, true, 1.0, "directionality factors lie between 0.85 and 1.0"},
+    {Quantity::WindKzt, "Kzt", "", 1.0, false, 5.0, "(1 + K1 K2 K3)² is 1 on flat ground and below 5 on any hill"},
+    {Quantity::WindKe, "Ke", "", 0.5, false, 1.0, "1 at sea level, 0.55 at 5000 m"},
+    {Quantity::GustFactor, "G", "", 0.5, false, 2.0, "0.85 for rigid structures, a little above 1 for flexible ones"},
+    {Quantity::ForceCoefficient, "Cf", "", 0.0, true, 4.0, "force coefficients of open frames and lattices lie below 4"},
+    {Quantity::MassFactor, "faktor sumber massa", "", 0.0, false, 10.0,
+     "a negative factor takes mass away; 0 to a few times the case"},
+    {Quantity::ModeCount, "jumlah ragam", "", 0.0, false, 1000.0,
+     "90 % of the mass is reached long before 1000 modes, each of which costs a solve"},
+    {Quantity::CrackFactor, "faktor retak", "× Ig", 0.0, true, 1.0,
+     "a cracked member keeps part of its gross stiffness, never more than all of it"},
+    {Quantity::RebarStrength, "fy tulangan", "MPa", 200.0, false, 700.0,
+     "reinforcing bars are made from 240 to 550 MPa and the design equations stop at 550 to 690"},
+    {Quantity::BarDiameter, "diameter tulangan", "mm", 4.0, false, 60.0,
+     "bars are made from 6 to 57 mm"},
 };
 static_assert(std::size(k_ranges) == k_n_quantities);
 constexpr bool in_quantity_order() {
@@ -137,13 +182,48 @@ void check_joints(const Project& p, Findings& f) {
     }
 }
 
-void check_frames(const Project& p, Findings& f) {
+ModelIssue error_at(std::string message, ModelIssue where = {}) {
+    where.message = std::move(message);
+    where.severity = IssueSeverity::Error;
+    where.fix = QuickFix::None;
+    return where;
+}
+
+// The length between the frame's joints; none when an end is missing or not finite.
+std::optional<double> frame_length(const Project& p, const PFrame& fr) {
+    if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) return std::nullopt;
+    const Vec3& a = p.joints[fr.i].pos;
+    const Vec3& b = p.joints[fr.j].pos;
+    const double l = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+    if (!std::isfinite(l)) return std::nullopt;
+    return l;
+}
+
+void check_frames(const Project& p, Findings& f, std::vector<ModelIssue>& out) {
     for (std::size_t k = 0; k < p.frames.size(); ++k) {
         const PFrame& fr = p.frames[k];
         const std::string object = "Elemen " + one_based(k);
         f.value(Quantity::Angle, fr.beta, object, "beta", selecting_frame(k));
-        f.value(Quantity::Coordinate, fr.rigid_i, object, "zona kaku i", selecting_frame(k));
-        f.value(Quantity::Coordinate, fr.rigid_j, object, "zona kaku j", selecting_frame(k));
+        const bool zone_i = f.value(Quantity::Coordinate, fr.rigid_i, object, "zona kaku i", selecting_frame(k));
+        const bool zone_j = f.value(Quantity::Coordinate, fr.rigid_j, object, "zona kaku j", selecting_frame(k));
+        if (fr.cardinal < 1 || fr.cardinal > 10)
+            out.push_back(error_at(object + ": titik sisip (cardinal) = " + std::to_string(int(fr.cardinal)) +
+                                       ", harus 1 sampai 9, atau 10 untuk titik berat.",
+                                   selecting_frame(k)));
+        if (!zone_i || !zone_j) continue;
+        if (fr.rigid_i < 0.0 || fr.rigid_j < 0.0) {
+            out.push_back(error_at(object + ": zona kaku " + (fr.rigid_i < 0.0 ? "i = " + number_text(fr.rigid_i)
+                                                                              : "j = " + number_text(fr.rigid_j)) +
+                                       " m negatif; zona kaku diukur dari ujung ke dalam elemen.",
+                                   selecting_frame(k)));
+            continue;
+        }
+        const std::optional<double> len = frame_length(p, fr);
+        if (len && *len > 0.0 && fr.rigid_i + fr.rigid_j >= *len)
+            out.push_back(error_at(object + ": zona kaku i + j = " + number_text(fr.rigid_i + fr.rigid_j) +
+                                       " m tidak lebih pendek dari panjang elemen " + number_text(*len) +
+                                       " m: tidak tersisa bagian yang lentur.",
+                                   selecting_frame(k)));
     }
 }
 
@@ -166,7 +246,41 @@ std::vector<std::pair<const char*, double>> shape_dimensions(const Shape& s) {
         s);
 }
 
-void check_sections(const Project& p, Findings& f) {
+// The first pair of the shape's dimensions that cannot stand together, as its finding's text;
+// none for a shape that can be drawn. Dimensions out of range are the range check's.
+std::optional<std::string> shape_conflict(const Shape& s) {
+    const auto both = [](const char* a, double va, const char* rel, const char* b, double vb) {
+        return std::string(a) + " = " + number_text(va) + " mm " + rel + " " + b + " = " + number_text(vb) + " mm";
+    };
+    return std::visit(
+        [&](const auto& v) -> std::optional<std::string> {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, shape::IShape> || std::is_same_v<T, shape::Channel>) {
+                const double b = [&] {
+                    if constexpr (std::is_same_v<T, shape::IShape>) return v.bf;
+                    else return v.b;
+                }();
+                const char* b_name = std::is_same_v<T, shape::IShape> ? "bf" : "b";
+                if (2.0 * v.tf >= v.h) return both("2·tf", 2.0 * v.tf, "tidak kurang dari", "h", v.h) + ": badan tidak bertinggi";
+                if (v.tw > b) return both("tw", v.tw, "lebih dari", b_name, b) + ": badan lebih lebar dari sayap";
+            } else if constexpr (std::is_same_v<T, shape::Tee>) {
+                if (v.tf >= v.h) return both("tf", v.tf, "tidak kurang dari", "h", v.h) + ": badan tidak bertinggi";
+                if (v.tw > v.b) return both("tw", v.tw, "lebih dari", "b", v.b) + ": badan lebih lebar dari sayap";
+            } else if constexpr (std::is_same_v<T, shape::Pipe>) {
+                if (2.0 * v.t > v.d) return both("2·t", 2.0 * v.t, "lebih dari", "d", v.d) + ": dinding melewati pusat";
+            } else if constexpr (std::is_same_v<T, shape::Box>) {
+                if (2.0 * v.t >= v.b) return both("2·t", 2.0 * v.t, "tidak kurang dari", "b", v.b) + ": tidak ada rongga";
+                if (2.0 * v.t >= v.h) return both("2·t", 2.0 * v.t, "tidak kurang dari", "h", v.h) + ": tidak ada rongga";
+            } else if constexpr (std::is_same_v<T, shape::Angle>) {
+                if (v.t >= v.h) return both("t", v.t, "tidak kurang dari", "h", v.h) + ": kaki tanpa panjang";
+                if (v.t >= v.b) return both("t", v.t, "tidak kurang dari", "b", v.b) + ": kaki tanpa panjang";
+            }
+            return std::nullopt;
+        },
+        s);
+}
+
+void check_sections(const Project& p, Findings& f, std::vector<ModelIssue>& out) {
     std::vector<ModelIssue> users(p.sections.size());  // the frames of each section
     for (std::size_t k = 0; k < p.frames.size(); ++k)
         if (p.frames[k].section < users.size()) users[p.frames[k].section].frames.push_back(k);
@@ -182,7 +296,12 @@ void check_sections(const Project& p, Findings& f) {
             f.value(Quantity::SectionOutline, g->b, object, "b", users[s]);
             continue;
         }
-        for (const auto& [name, v] : shape_dimensions(sec.shape)) f.value(Quantity::SectionDimension, v, object, name, users[s]);
+        bool dimensions = true;
+        for (const auto& [name, v] : shape_dimensions(sec.shape))
+            dimensions = f.value(Quantity::SectionDimension, v, object, name, users[s]) && dimensions;
+        if (!dimensions) continue;
+        if (const auto conflict = shape_conflict(sec.shape))
+            out.push_back(error_at(object + ": " + *conflict + ", bentuk ini tidak mungkin.", users[s]));
     }
 }
 
@@ -233,8 +352,12 @@ void check_frame_load(const FrameLoadEntry& e, const std::string& object, Findin
     }
 }
 
-void check_cases(const Project& p, Findings& f) {
-    for (const PCase& c : p.cases) {
+void check_cases(const Project& p, Findings& f, std::vector<ModelIssue>& out) {
+    for (std::size_t k = 0; k < p.cases.size(); ++k) {
+        const PCase& c = p.cases[k];
+        if (c.name.empty())
+            out.push_back(error_at("Kasus beban nomor " + one_based(k) +
+                                   " tidak bernama: kombinasi dan hasil tidak dapat menyebutnya. Beri nama."));
         const std::string head = "Kasus beban " + quoted(c.name);
         f.value(Quantity::SelfWeight, c.self_weight, head, "");
         for (const JointLoad& l : c.joint_loads)
@@ -244,6 +367,89 @@ void check_cases(const Project& p, Findings& f) {
         for (const FrameLoadEntry& e : c.frame_loads) check_frame_load(e, head + ", beban elemen " + one_based(e.frame), f);
         for (const AreaLoad& l : c.area_loads)
             f.value(Quantity::AreaLoad, l.value, head + ", beban area " + one_based(l.area), "", selecting_area(l.area));
+    }
+}
+
+// The seismic, wind, mass-source, modal and stiffness settings; seismic and wind only while on.
+void check_settings(const Project& p, Findings& f) {
+    const SeismicSettings& s = p.seismic;
+    if (s.enabled) {
+        const std::string object = "Gempa";
+        const SeismicInput& in = s.input;
+        f.value(Quantity::SpectralSs, in.ss, object, "");
+        f.value(Quantity::SpectralS1, in.s1, object, "");
+        f.value(Quantity::LongPeriod, in.tl, object, "");
+        if (std::uint8_t(in.risk) <= std::uint8_t(RiskCategory::IV))
+            f.value(Quantity::Importance, fea::site_coefficients(in).ie, object, "");
+        f.value(Quantity::ResponseR, in.r, object, "");
+        f.value(Quantity::Overstrength, in.omega0, object, "");
+        f.value(Quantity::DeflectionCd, in.cd, object, "");
+        f.value(Quantity::PeriodCt, in.ct, object, "");
+        f.value(Quantity::PeriodX, in.x, object, "");
+        f.value(Quantity::Redundancy, in.rho, object, "");
+        f.value(Quantity::LiveMassShare, s.psi_live, object, "");
+        for (std::size_t k = 0; k < s.soil.layers.size(); ++k) {
+            const std::string layer = "Data tanah, lapisan " + one_based(k);
+            f.value(Quantity::SoilThickness, s.soil.layers[k].thickness, layer, "");
+            f.value(Quantity::BlowCount, s.soil.layers[k].nspt, layer, "");
+        }
+    }
+    const WindSettings& w = p.wind;
+    if (w.enabled) {
+        const std::string object = "Angin";
+        f.value(Quantity::WindSpeed, w.v, object, "V");
+        f.value(Quantity::WindKd, w.kd, object, "");
+        f.value(Quantity::WindKzt, w.kzt, object, "");
+        f.value(Quantity::WindKe, w.ke, object, "");
+        f.value(Quantity::GustFactor, w.g, object, "");
+        f.value(Quantity::ForceCoefficient, w.cf_open, object, "");
+    }
+    f.value(Quantity::ModeCount, double(p.modal.modes), "Analisis ragam", "");
+    for (const MassCase& m : p.modal.mass_cases)
+        f.value(Quantity::MassFactor, m.factor, "Sumber massa " + quoted(m.name), "");
+    const DesignPrefs& d = p.design;
+    f.value(Quantity::CrackFactor, d.crack_beam, "Preferensi desain", "balok");
+    f.value(Quantity::CrackFactor, d.crack_column, "Preferensi desain", "kolom");
+    f.value(Quantity::RebarStrength, d.fy_main, "Preferensi desain", "utama");
+    f.value(Quantity::RebarStrength, d.fy_stirrup, "Preferensi desain", "sengkang");
+    f.value(Quantity::BarDiameter, d.d_beam, "Preferensi desain", "balok");
+    f.value(Quantity::BarDiameter, d.d_column, "Preferensi desain", "kolom");
+    f.value(Quantity::BarDiameter, d.d_stirrup, "Preferensi desain", "sengkang");
+    f.value(Quantity::BarDiameter, d.d_slab, "Preferensi desain", "pelat");
+}
+
+// The names the analysis gives what it makes beside the project's own cases: seismic cases while
+// seismic loads are on, and the pattern and notional copies.
+bool generated_case_name(const Project& p, const std::string& name) {
+    if (p.seismic.enabled && (name.starts_with("EX") || name.starts_with("EY"))) return true;
+    return name.find("[pola") != std::string::npos || name.ends_with("-NX") || name.ends_with("-NY");
+}
+
+// Every term of a manual combination names something the run will have, and never the
+// combination itself; generated combinations are rebuilt from the cases.
+void check_combination_terms(const Project& p, std::vector<ModelIssue>& out) {
+    std::set<std::string> cases, combos;
+    for (const PCase& c : p.cases) cases.insert(c.name);
+    for (const PCombo& c : p.combos) combos.insert(c.name);
+    const SeismicSettings& s = p.seismic;
+    const bool spectra = s.enabled && s.response_spectrum;
+    for (const PCombo& c : p.combos) {
+        if (!c.manual) continue;
+        for (const ComboTermFactor& t : c.terms) {
+            const std::string& name = term_name(t.term);
+            const std::string head = "Kombinasi " + quoted(c.name) + " menyebut ";
+            if (std::holds_alternative<combo_term::Combo>(t.term)) {
+                if (name == c.name)
+                    out.push_back(error_at(head + "dirinya sendiri: kombinasi tidak dapat memuat dirinya."));
+                else if (!combos.count(name))
+                    out.push_back(error_at(head + "kombinasi " + quoted(name) + " yang tidak ada."));
+            } else if (std::holds_alternative<combo_term::Spectral>(t.term)) {
+                const bool made = spectra && ((name == "RSX" && s.dir_x) || (name == "RSY" && s.dir_y));
+                if (!made) out.push_back(error_at(head + "spektrum " + quoted(name) + " yang tidak ada."));
+            } else if (!cases.count(name) && !generated_case_name(p, name)) {
+                out.push_back(error_at(head + "kasus beban " + quoted(name) + " yang tidak ada."));
+            }
+        }
     }
 }
 
@@ -273,17 +479,28 @@ bool plausible(Quantity q, double v) {
     return (r.lo_open ? v > r.lo : v >= r.lo) && v <= r.hi;
 }
 
+std::optional<std::string> field_refusal(Quantity q, double v, Lang lang) {
+    if (plausible(q, v)) return std::nullopt;
+    if (std::isnan(v)) return std::string(in_lang(lang, "Bukan angka; nilai lama dipakai", "Not a number; the old value stays"));
+    return std::string(in_lang(lang, "Di luar rentang wajar ", "Outside the plausible range ")) +
+           range_text(plausible_range(q)) + in_lang(lang, "; nilai lama dipakai", "; the old value stays");
+}
+
 void check_plausibility(const Project& p, std::vector<ModelIssue>& out) {
     Findings f(out);
+    std::vector<ModelIssue> shapes;  // the findings that need more than one value, after the ranges
     check_joints(p, f);
-    check_frames(p, f);
-    check_sections(p, f);
+    check_frames(p, f, shapes);
+    check_sections(p, f, shapes);
     check_slab_types(p, f);
     check_materials(p, f);
-    check_cases(p, f);
+    check_cases(p, f, shapes);
+    check_settings(p, f);
     f.finish();
+    out.insert(out.end(), std::make_move_iterator(shapes.begin()), std::make_move_iterator(shapes.end()));
     check_unique_names(p.cases, "kasus beban", out);
     check_unique_names(p.combos, "kombinasi", out);
+    check_combination_terms(p, out);
 }
 
 }  // namespace tavik

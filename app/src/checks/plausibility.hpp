@@ -5,10 +5,13 @@
 #pragma once
 
 #include "checks/modelcheck.hpp"
+#include "base/text.hpp"
 #include "project/types.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tavik {
@@ -32,8 +35,32 @@ enum class Quantity : std::uint8_t {
     AreaLoad,          // area load
     SelfWeight,        // self-weight factor of a load case
     Angle,             // member rotation about its axis
+    SpectralSs,        // seismic SS
+    SpectralS1,        // seismic S1
+    LongPeriod,        // TL
+    Importance,        // Ie of the risk category
+    ResponseR,         // R
+    Overstrength,      // Ω0
+    DeflectionCd,      // Cd
+    PeriodCt,          // Ct of Ta = Ct · hn^x
+    PeriodX,           // x of Ta
+    Redundancy,        // ρ
+    SoilThickness,     // thickness of a soil layer
+    BlowCount,         // N-SPT of a soil layer
+    LiveMassShare,     // portion of live load counted as seismic mass
+    WindSpeed,         // basic wind speed
+    WindKd,            // directionality factor
+    WindKzt,           // topographic factor
+    WindKe,            // ground elevation factor
+    GustFactor,        // gust-effect factor
+    ForceCoefficient,  // force coefficient of an open frame
+    MassFactor,        // factor of a mass-source case
+    ModeCount,         // number of modes
+    CrackFactor,       // cracked stiffness factor of beams and columns
+    RebarStrength,     // fy of the bars in the design preferences
+    BarDiameter,       // bar diameters of the design preferences
 };
-inline constexpr std::size_t k_n_quantities = 18;
+inline constexpr std::size_t k_n_quantities = 42;
 
 struct PlausibleRange {
     Quantity quantity;
@@ -48,6 +75,10 @@ struct PlausibleRange {
 const PlausibleRange& plausible_range(Quantity q);
 // Finite and within the row's range.
 bool plausible(Quantity q, double v);
+
+// The red line beside a field holding `v`: none when the value is plausible, else why it is
+// refused, in `lang`; the field keeps its old value.
+std::optional<std::string> field_refusal(Quantity q, double v, Lang lang);
 
 // One error per implausible value (the first five of each quantity, then one with the number of
 // the others) and per name given to more than one load case or combination.

@@ -1850,7 +1850,42 @@ void rebuild_after_load(Project& p, const LoadRebuild& what) {
     if (what.combos) regenerate_combos(p);
 }
 
+namespace {
+
+bool same_terms(const std::vector<ComboTermFactor>& a, const std::vector<ComboTermFactor>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k].term.index() != b[k].term.index() || term_name(a[k].term) != term_name(b[k].term) ||
+            a[k].factor != b[k].factor)
+            return false;
+    return true;
+}
+
+// The generated combinations of the file that the rebuild did not give back as they were.
+std::vector<std::string> discarded_combinations(const std::vector<PCombo>& before, const std::vector<PCombo>& after) {
+    std::unordered_map<std::string_view, const PCombo*> rebuilt;
+    for (const PCombo& c : after)
+        if (!c.manual) rebuilt.emplace(c.name, &c);
+    std::vector<std::string> out;
+    for (const PCombo& c : before) {
+        if (c.manual) continue;
+        const auto it = rebuilt.find(c.name);
+        const bool kept = it != rebuilt.end() && it->second->kind == c.kind && it->second->design == c.design &&
+                          it->second->purpose == c.purpose && same_terms(it->second->terms, c.terms);
+        if (!kept) out.push_back(c.name);
+    }
+    return out;
+}
+
+}  // namespace
+
 fea::Result<Project> load_project(std::string_view text) {
+    auto loaded = load_project_noted(text);
+    if (!loaded) return fea::fail(loaded.error());
+    return std::move(loaded->project);
+}
+
+fea::Result<LoadedProject> load_project_noted(std::string_view text) {
     static const std::string k_not_project = "Bukan berkas proyek Tavik yang sah";
     static const std::string k_unreadable = "Isi berkas tidak dapat dibaca: ";
 
@@ -1891,8 +1926,22 @@ fea::Result<Project> load_project(std::string_view text) {
 
     // 5.–8. version, then the rebuilds the loaded data calls for
     project->version = k_project_format;
-    rebuild_after_load(*project, rebuild_needed(*project));
-    return project;
+    const LoadRebuild rebuild = rebuild_needed(*project);
+    std::vector<PCombo> before;
+    if (rebuild.combos) before = project->combos;
+    rebuild_after_load(*project, rebuild);
+    LoadedProject out{std::move(*project), {}};
+    if (rebuild.combos) {
+        const std::vector<std::string> names = discarded_combinations(before, out.project.combos);
+        for (std::size_t k = 0; k < names.size() && k < k_noted_combinations; ++k)
+            out.notes.push_back("Kombinasi otomatis \"" + names[k] +
+                                "\" di berkas berbeda dari yang dibuat ulang saat dibuka; isinya diganti. Tandai "
+                                "kombinasi sebagai manual agar ubahannya tetap.");
+        if (names.size() > k_noted_combinations)
+            out.notes.push_back("… dan " + std::to_string(names.size() - k_noted_combinations) +
+                                " kombinasi otomatis lain diganti.");
+    }
+    return out;
 }
 
 }  // namespace tavik

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/json.hpp"
 #include "result.hpp"
@@ -30,6 +31,15 @@ fea::Result<Json> project_to_value(const Project& p);              // objects so
 // "Bukan berkas proyek Tavik yang sah: " + the parse fault, "Bukan berkas proyek Tavik yang sah.",
 // the newer-format message, or "Isi berkas tidak dapat dibaca: " + the record or index fault.
 fea::Result<Project> load_project(std::string_view text);
+// The same, and what loading changed that the user should hear of: each generated combination of
+// the file that the rebuild of generated combinations replaced or dropped (the first five, then
+// how many more), since its edits are gone.
+struct LoadedProject {
+    Project project;
+    std::vector<std::string> notes;
+};
+inline constexpr std::size_t k_noted_combinations = 5;
+fea::Result<LoadedProject> load_project_noted(std::string_view text);
 
 // The root object as a project (after the loader's version step), or the record fault text.
 fea::Result<Project> read_project_map(const Json& root);

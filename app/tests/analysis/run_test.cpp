@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,53 @@ TEST(BuildRun, ValuesThatAreNotFiniteAreAFailure) {
     EXPECT_EQ(run.error().result_set, "D");
     p.cases[0].joint_loads[0].values[0] = 1e300;  // large, yet every value finite
     EXPECT_TRUE(run_analysis(p).ok());
+}
+
+// A failed run says why in the screen language: the reasons the solver's words hold, read from its
+// error and the model it was given.
+TEST(BuildRun, FailuresSayTheirReasonInWords) {
+    struct Case {
+        const char* name;
+        std::function<void(Project&)> edit;
+        const char* id;
+        const char* en;
+    };
+    const Case cases[] = {
+        {"a load that is not a number", [](Project& p) { p.cases[0].joint_loads[0].values[2] = std::nan(""); },
+         "Beban kasus \"D\" tidak berhingga (NaN atau ∞). Periksa besaran beban dan faktor berat sendiri.",
+         "The loads of case \"D\" are not finite (NaN or ∞). Check the load magnitudes and the self-weight factor."},
+        {"a spectrum on a model without mass",
+         [](Project& p) {
+             p.seismic.enabled = p.seismic.response_spectrum = true;
+             p.seismic.accidental = false;
+             p.modal.self_mass = false;
+         },
+         "Analisa ragam gagal: model tidak memiliki massa. Periksa sumber massa (kasus dan faktornya) dan berat jenis "
+         "material.",
+         "The modal analysis failed: the model has no mass. Check the mass source (its cases and factors) and the unit "
+         "weights of the materials."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = cantilever();
+        c.edit(p);
+        const auto run = run_analysis(p);
+        ASSERT_FALSE(run.ok());
+        EXPECT_EQ(run.error().kind, RunFailure::Failed) << run.error().text;
+        EXPECT_EQ(run_failure_text(run.error(), Lang::Id), c.id);
+        EXPECT_EQ(run_failure_text(run.error(), Lang::En), c.en);
+    }
+    // a failure the words do not explain keeps the general text
+    RunError other(fea::AnalysisError::invalid_model({"settings.stations must be ≥ 2"}));
+    EXPECT_EQ(run_failure_text(other, Lang::En), "The solver could not solve the analysis model; the details are in the log.");
+    // the other kinds as the screen has them
+    RunError unstable(RunFailure::Unstable, "structure is unstable");
+    unstable.joints = {2, 4};
+    EXPECT_EQ(run_failure_text(unstable, Lang::Id),
+              "Struktur tidak stabil: tidak ada kekakuan pada joint 3, 5 (mekanisme). Periksa tumpuan dan pelepasan ujung "
+              "batang.");
+    RunError refused("Model belum memiliki elemen.");
+    EXPECT_EQ(run_failure_text(refused, Lang::En), "Model belum memiliki elemen.");
 }
 
 // --- combination terms ---------------------------------------------------------------------------

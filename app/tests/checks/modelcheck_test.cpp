@@ -1,10 +1,12 @@
 #include "checks/modelcheck.hpp"
+#include "checks/plausibility.hpp"
 
 #include "fixtures/coincident_pairs.hpp"
 #include "fixtures/project_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -398,4 +400,181 @@ TEST(ModelCheck, CoincidentPairsOfJointsOnOnePoint) {
     const CoincidentPairs pairs = coincident_joint_pairs(heap);
     EXPECT_EQ(pairs.count, 100000ull * 99999ull / 2);
     EXPECT_EQ(pairs.first, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}));
+}
+
+// Values that are each a number but no real input: every one is an error naming where it stands,
+// as the first finding (the range check comes before the other checks).
+TEST(ModelCheck, ImplausibleSettingsShapesAndReferences) {
+    const auto seismic = [](const std::function<void(SeismicInput&)>& edit) {
+        return [edit](Project& p) {
+            p.seismic.enabled = true;
+            edit(p.seismic.input);
+        };
+    };
+    const auto wind_speed = [](double v) {
+        return [v](Project& p) {
+            p.wind.enabled = true;
+            p.wind.v = v;
+        };
+    };
+    const auto shape_of = [](Shape s) { return [s](Project& p) { p.sections[0].shape = s; }; };
+    const auto manual = [](std::vector<ComboTermFactor> terms) {
+        return [terms](Project& p) {
+            PCombo c;
+            c.name = "U1";
+            c.terms = terms;
+            c.manual = true;
+            p.combos.push_back(c);
+        };
+    };
+    struct Case {
+        const char* name;
+        Edit edit;
+        const char* first;  // the first finding's text, an error
+    };
+    const Case cases[] = {
+        {"wind at 1e308 m/s", wind_speed(1e308), "Angin: kecepatan angin V = 1e+308 m/s, di luar rentang wajar (0, 100] m/s."},
+        {"wind at -30 m/s", wind_speed(-30), "Angin: kecepatan angin V = -30 m/s, di luar rentang wajar (0, 100] m/s."},
+        {"TL 0", seismic([](SeismicInput& s) { s.tl = 0; }), "Gempa: TL = 0 s, di luar rentang wajar [1, 20] s."},
+        {"Cd 0", seismic([](SeismicInput& s) { s.cd = 0; }), "Gempa: Cd = 0, di luar rentang wajar [1, 6.5]."},
+        {"S1 -0.4 g", seismic([](SeismicInput& s) { s.s1 = -0.4; }), "Gempa: S1 = -0.4 g, di luar rentang wajar (0, 2] g."},
+        {"Ss 1000 g", seismic([](SeismicInput& s) { s.ss = 1000; }), "Gempa: Ss = 1000 g, di luar rentang wajar (0, 4] g."},
+        {"R 0", seismic([](SeismicInput& s) { s.r = 0; }), "Gempa: R = 0, di luar rentang wajar [1, 8]."},
+        {"mass source -1", [](Project& p) { p.modal.mass_cases[0].factor = -1; },
+         "Sumber massa \"DEAD\": faktor sumber massa = -1, di luar rentang wajar [0, 10]."},
+        {"I with 2 tf > h", shape_of(shape::IShape{300, 150, 6.5, 160}),
+         "Penampang \"K400\": 2·tf = 320 mm tidak kurang dari h = 300 mm: badan tidak bertinggi, bentuk ini tidak mungkin."},
+        {"I with tw > bf", shape_of(shape::IShape{300, 150, 200, 9}),
+         "Penampang \"K400\": tw = 200 mm lebih dari bf = 150 mm: badan lebih lebar dari sayap, bentuk ini tidak mungkin."},
+        {"pipe with t > d/2", shape_of(shape::Pipe{100, 60}),
+         "Penampang \"K400\": 2·t = 120 mm lebih dari d = 100 mm: dinding melewati pusat, bentuk ini tidak mungkin."},
+        {"box with 2t = b", shape_of(shape::Box{200, 100, 50}),
+         "Penampang \"K400\": 2·t = 100 mm tidak kurang dari b = 100 mm: tidak ada rongga, bentuk ini tidak mungkin."},
+        {"angle with t = leg", shape_of(shape::Angle{70, 70, 70}),
+         "Penampang \"K400\": t = 70 mm tidak kurang dari h = 70 mm: kaki tanpa panjang, bentuk ini tidak mungkin."},
+        {"area 1e-300", shape_of(shape::General{1e-300, 1, 1, 1, 10, 10}),
+         "Penampang \"K400\": luas A = 1e-300 cm², di luar rentang wajar [0.0001, 1e+06] cm²."},
+        {"rigid end zone -1 m", [](Project& p) { p.frames[2].rigid_i = -1; },
+         "Elemen 3: zona kaku i = -1 m negatif; zona kaku diukur dari ujung ke dalam elemen."},
+        {"rigid end zones longer than the beam",
+         [](Project& p) {
+             p.frames[2].rigid_i = 4;
+             p.frames[2].rigid_j = 3;
+         },
+         "Elemen 3: zona kaku i + j = 7 m tidak lebih pendek dari panjang elemen 6 m: tidak tersisa bagian yang lentur."},
+        {"cardinal 99", [](Project& p) { p.frames[0].cardinal = 99; },
+         "Elemen 1: titik sisip (cardinal) = 99, harus 1 sampai 9, atau 10 untuk titik berat."},
+        {"a case without a name", [](Project& p) { p.cases[0].name.clear(); },
+         "Kasus beban nomor 1 tidak bernama: kombinasi dan hasil tidak dapat menyebutnya. Beri nama."},
+        {"fy 0", [](Project& p) { p.design.fy_main = 0; },
+         "Preferensi desain: fy tulangan utama = 0 MPa, di luar rentang wajar [200, 700] MPa."},
+        {"fy 1e308", [](Project& p) { p.design.fy_stirrup = 1e308; },
+         "Preferensi desain: fy tulangan sengkang = 1e+308 MPa, di luar rentang wajar [200, 700] MPa."},
+        {"beam bars of 0 mm", [](Project& p) { p.design.d_beam = 0; },
+         "Preferensi desain: diameter tulangan balok = 0 mm, di luar rentang wajar [4, 60] mm."},
+        {"a manual combination of a missing case", manual({{combo_term::Case{"DEAD"}, 1.2}, {combo_term::Case{"GONE"}, 1.6}}),
+         "Kombinasi \"U1\" menyebut kasus beban \"GONE\" yang tidak ada."},
+        {"a manual combination of itself", manual({{combo_term::Combo{"U1"}, 1.0}}),
+         "Kombinasi \"U1\" menyebut dirinya sendiri: kombinasi tidak dapat memuat dirinya."},
+        {"a spectrum that is not made", manual({{combo_term::Spectral{"RSX"}, 1.0}}),
+         "Kombinasi \"U1\" menyebut spektrum \"RSX\" yang tidak ada."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = portal();
+        c.edit(p);
+        const auto issues = check_model(p);
+        ASSERT_FALSE(issues.empty());
+        EXPECT_EQ(issues[0].message, c.first);
+        EXPECT_EQ(issues[0].severity, IssueSeverity::Error);
+    }
+}
+
+TEST(ModelCheck, PlausibleBoundsAndGeneratedNamesAreAccepted) {
+    const Edit edits[] = {
+        [](Project& p) {
+            p.seismic.enabled = true;
+            p.seismic.input.tl = 1;
+            p.seismic.input.r = 8;
+            p.seismic.input.ss = 4;
+        },
+        [](Project& p) {
+            p.seismic.enabled = true;
+            p.seismic.input.tl = 20;
+        },
+        [](Project& p) { p.sections[0].shape = shape::IShape{300, 150, 150, 149}; },  // 2·tf < h, tw = bf
+        [](Project& p) { p.sections[0].shape = shape::Pipe{100, 50}; },  // a solid round bar
+        [](Project& p) {
+            p.frames[2].rigid_i = 3;
+            p.frames[2].rigid_j = 2.99;
+        },
+        [](Project& p) {  // the seismic and spectral cases the run makes
+            p.seismic.enabled = p.seismic.response_spectrum = true;
+            PCombo c;
+            c.name = "U1";
+            c.manual = true;
+            c.terms = {{combo_term::Case{"EX(+e)"}, 1.0}, {combo_term::Spectral{"RSY"}, 1.0}};
+            p.combos.push_back(c);
+        },
+    };
+    for (std::size_t k = 0; k < std::size(edits); ++k) {
+        SCOPED_TRACE(k);
+        Project p = portal();
+        edits[k](p);
+        for (const ModelIssue& i : check_model(p))
+            EXPECT_NE(i.severity, IssueSeverity::Error) << i.message;
+    }
+}
+
+TEST(ModelCheck, HugeStiffnessContrastInEngineeringForm) {
+    // EA of a 100 m² steel section: 100 · 200e6 = 2e10 kN; of a 0.01 mm² one: 1e-8 · 200e6 = 2 kN;
+    // 2e10 / 2 = 1e10, written 10.0e9
+    Project p = portal();
+    for (const double a : {1e6, 1e-4}) {
+        FrameSection s;
+        s.name = "G" + std::to_string(p.sections.size());
+        s.material = 1;
+        s.shape = shape::General{a, 1e6, 1e6, 1e6, 100, 100};
+        p.sections.push_back(s);
+    }
+    frame(p, 0, 3, 1);
+    frame(p, 1, 2, 2);
+    const auto issues = check_model(p);
+    const auto contrast = std::find_if(issues.begin(), issues.end(), [](const ModelIssue& i) {
+        return i.message.starts_with("Kontras kekakuan aksial");
+    });
+    ASSERT_NE(contrast, issues.end());
+    EXPECT_EQ(contrast->message, "Kontras kekakuan aksial antar-elemen sangat besar (10.0e9): kondisi numerik buruk.");
+}
+
+TEST(ModelCheck, FieldRefusalInTheScreenLanguage) {
+    EXPECT_FALSE(field_refusal(Quantity::LongPeriod, 20, Lang::Id));
+    EXPECT_FALSE(field_refusal(Quantity::WindSpeed, 100, Lang::En));
+    EXPECT_EQ(field_refusal(Quantity::WindSpeed, -30, Lang::Id), "Di luar rentang wajar (0, 100] m/s; nilai lama dipakai");
+    EXPECT_EQ(field_refusal(Quantity::ResponseR, std::numeric_limits<double>::infinity(), Lang::En),
+              "Outside the plausible range [1, 8]; the old value stays");
+    EXPECT_EQ(field_refusal(Quantity::SpectralSs, std::nan(""), Lang::En), "Not a number; the old value stays");
+}
+
+TEST(ModelCheck, StiffnessBelowTheDigitsOfANumberIsAnError) {
+    // Joint 4 moved to x = 9.9e6 m: members 2 and 3 become L ≈ 9 899 994 m long. Their smallest
+    // term is 12EI/L³ and the model's largest the 3 m column's EA/3; E cancels, leaving
+    // 36·I / (A·L³) = 36 · 0.4⁴/12 / (0.16 · 9.702972e20) = 4.9e-22, far below 1e-12.
+    Project p = portal();
+    p.joints[3].pos.x = 9.9e6;
+    const auto issues = check_model(p);
+    std::vector<std::string> span;
+    for (const ModelIssue& i : issues)
+        if (i.message.find("ketelitian bilangan") != std::string::npos) {
+            EXPECT_EQ(i.severity, IssueSeverity::Error);
+            span.push_back(i.message);
+        }
+    const std::string tail = " m): kekakuannya hanya 4.9e-22 kali kekakuan terbesar model, di bawah ketelitian bilangan "
+                             "(1e-12): matriks kekakuan singular secara numerik. Periksa koordinat joint ";
+    EXPECT_EQ(span, (std::vector<std::string>{"Elemen 2 (panjang 9.900e6" + tail + "2 dan 4.",
+                                              "Elemen 3 (panjang 9.900e6" + tail + "3 dan 4."}));
+    // the whole portal that far off keeps its members' lengths and stands
+    Project q = portal();
+    for (PJoint& j : q.joints) j.pos.x += 9.9e6;
+    for (const ModelIssue& i : check_model(q)) EXPECT_EQ(i.message.find("ketelitian bilangan"), std::string::npos);
 }

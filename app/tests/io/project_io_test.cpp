@@ -1012,3 +1012,31 @@ TEST(ProjectIo, LoadingRebuildsQuakeCasesAndGeneratedCombinations) {
     EXPECT_EQ(names(back_r->cases), names(r.cases));
     EXPECT_EQ(names(back_r->combos), (std::vector<std::string>{"G", "MINE"}));
 }
+
+// Loading rebuilds the generated combinations from the seismic cases: an edit the file made to one
+// of them is gone, and loading says so, naming it; a file the rebuild gives back unchanged is quiet.
+TEST(ProjectIo, LoadingNamesTheGeneratedCombinationsItReplaced) {
+    Project p = new_project();
+    p.seismic.enabled = p.seismic.accidental = p.seismic.response_spectrum = true;
+    p.combos.push_back(
+        PCombo{"G", ComboType::Linear, {{combo_term::Case{"LIVE"}, 2.0}}, true, ComboPurpose::Strength, false});
+    const auto first = load_project_noted(compact(p));
+    ASSERT_TRUE(first.ok()) << first.error();
+    EXPECT_EQ(first->notes, std::vector<std::string>{"Kombinasi otomatis \"G\" di berkas berbeda dari yang dibuat ulang "
+                                                     "saat dibuka; isinya diganti. Tandai kombinasi sebagai manual agar "
+                                                     "ubahannya tetap."});
+    Project rebuilt = first->project;
+    const auto quiet = load_project_noted(compact(rebuilt));
+    ASSERT_TRUE(quiet.ok()) << quiet.error();
+    EXPECT_TRUE(quiet->notes.empty());
+    // a factor of the first generated combination edited in the file
+    const auto edited = std::find_if(rebuilt.combos.begin(), rebuilt.combos.end(), [](const PCombo& c) {
+        return !c.manual && !c.terms.empty();
+    });
+    ASSERT_NE(edited, rebuilt.combos.end());
+    edited->terms[0].factor += 0.5;
+    const auto noted = load_project_noted(compact(rebuilt));
+    ASSERT_TRUE(noted.ok()) << noted.error();
+    ASSERT_EQ(noted->notes.size(), 1u);
+    EXPECT_NE(noted->notes[0].find("\"" + edited->name + "\""), std::string::npos) << noted->notes[0];
+}
