@@ -63,8 +63,10 @@ private:
 void report_progress(std::string_view detail, double fraction);
 // The same for item `done` of `count` (nothing when count is 0).
 void report_count(std::string_view detail, std::size_t done, std::size_t count);
-// Whether the calling thread's job was asked to stop; false on a thread with no job.
+// Whether the calling thread's job was asked to stop (also on a worker the core hands the job's
+// hook to); false on a thread with no job.
 bool stop_requested();
+
 // A reader's way through `total` bytes: its progress reported, and a stop looked for, once per
 // megabyte read.
 class ReadProgress {
