@@ -539,6 +539,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     // B. Masses.
     const std::vector<JointMass> masses = lumped_masses(solution, lateral_only);
     MassMatrix mm = modal_mass(solution, masses);
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     const std::size_t npos = count_positive(mm);
     if (npos == 0) return fail(AnalysisError::modal_failed("no mass in the model (check mass source)"));
 
@@ -583,6 +584,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
                   mixed.begin() + std::ptrdiff_t(lead.size() * n));
         start = std::move(mixed);
     }
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     SubspaceEigen eig = subspace_iteration(mm, solution.restrained, p, q, std::move(start), solve);
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     rhs.clear();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <semaphore>
+#include <span>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -345,28 +346,32 @@ std::optional<Clock::duration> stop_latency(JobRunner& runner, Job job, std::str
 
 long long ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
 
-// How soon a stop must come back. The steps between two stop points take up to about 1.1 s here
-// with the sanitizers on a machine running 35 threads on 8 cores.
-constexpr auto k_stop_bound = 2000ms;
+// How soon a stop must come back. With the sanitizers on a machine running over 30 threads on 8
+// cores the work between two stop points has taken up to 2.7 s.
+constexpr auto k_stop_bound = 5000ms;
 
-}  // namespace
-
-// Each step of the run is asked to stop as it begins: the stop must reach the step's first loop
-// and come back out of every stage above it.
-TEST(Jobs, TallBuildingAnalysisStopsSoonAfterTheRequest) {
-    fixture::Sandbox sandbox;
-    const char* steps[] = {"model", "jaring pelat", "gempa", "kasus beban", "ragam & spektrum"};
+// Runs `work` as a job once per step, asking it to stop as soon as the step shows: the stop must
+// reach the step's first loop, come back out of every stage above it and apply nothing.
+template <class Work>
+void expect_stops_at_each_step(const Work& work, std::span<const char* const> steps) {
     for (const char* step : steps) {
         SCOPED_TRACE(step);
         JobRunner runner;
         int applied = 0;
-        const auto latency = stop_latency(
-            runner, make_job("F5", 1, [] { return run_analysis(tall_building()).ok(); }, [&](bool) { ++applied; }), step);
-        ASSERT_TRUE(latency.has_value()) << "the analysis ended without the step";
+        const auto latency = stop_latency(runner, make_job("Job", 1, work, [&](bool) { ++applied; }), step);
+        ASSERT_TRUE(latency.has_value()) << "the job ended without the step";
         EXPECT_LT(*latency, k_stop_bound) << ms(*latency) << " ms";
         EXPECT_EQ(finish(runner, 1).end, JobEnd::Cancelled);
         EXPECT_EQ(applied, 0);
     }
+}
+
+}  // namespace
+
+TEST(Jobs, TallBuildingAnalysisStopsSoonAfterTheRequest) {
+    fixture::Sandbox sandbox;
+    const char* steps[] = {"model", "jaring pelat", "gempa", "kasus beban", "ragam & spektrum"};
+    expect_stops_at_each_step([] { return run_analysis(tall_building()).ok(); }, steps);
 }
 
 TEST(Jobs, TallBuildingReportStopsSoonAfterTheRequest) {
@@ -382,19 +387,8 @@ TEST(Jobs, TallBuildingReportStopsSoonAfterTheRequest) {
         step.reset(0.5, 1.0, "pdf");
         return write_report_pdf(blocks, report_doc_info(tall_building())).ok();
     };
-    const char* steps[] = {"html: 4. Pembebanan",
-                           "html: 6. Hasil Analisis Struktur",
+    const char* steps[] = {"html: 4. Pembebanan", "html: 6. Hasil Analisis Struktur",
                            "html: 7. Desain Elemen Beton Bertulang (SNI 2847:2019)",
-                           "html: Lampiran C. Gaya Dalam Elemen (selubung)",
-                           "pdf"};
-    for (const char* step : steps) {
-        SCOPED_TRACE(step);
-        JobRunner runner;
-        int applied = 0;
-        const auto latency = stop_latency(runner, make_job("Laporan", 1, report, [&](bool) { ++applied; }), step);
-        ASSERT_TRUE(latency.has_value()) << "the report ended without the step";
-        EXPECT_LT(*latency, k_stop_bound) << ms(*latency) << " ms";
-        EXPECT_EQ(finish(runner, 1).end, JobEnd::Cancelled);
-        EXPECT_EQ(applied, 0);
-    }
+                           "html: Lampiran C. Gaya Dalam Elemen (selubung)", "pdf"};
+    expect_stops_at_each_step(report, steps);
 }
