@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <semaphore>
 #include <span>
 #include <stdexcept>
@@ -16,6 +19,11 @@
 #include "checks/design_run.hpp"
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/run_building.hpp"
+#include "fixtures/sample_fixture.hpp"
+#include "drawing/drawings.hpp"
+#include "interop/export.hpp"
+#include "report/docx_report.hpp"
+#include "wizard/dxf.hpp"
 #include "platform/platform.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"
@@ -391,4 +399,44 @@ TEST(Jobs, TallBuildingReportStopsSoonAfterTheRequest) {
                            "html: 7. Desain Elemen Beton Bertulang (SNI 2847:2019)",
                            "html: Lampiran C. Gaya Dalam Elemen (selubung)", "pdf"};
     expect_stops_at_each_step(report, steps);
+}
+
+// ---- every long stage gives up once stopped -------------------------------------------------
+
+TEST(Jobs, EveryLongStageGivesUpOnceStopped) {
+    fixture::Sandbox sandbox;
+    static const fixture::DesignedSample s = fixture::designed_sample();
+    ASSERT_TRUE(s.error.empty()) << s.error;
+    const ReportInput report_in{s.p, &s.o, &s.d};
+    const std::vector<DocBlock> blocks = parse_report_html(write_report_html(report_in));
+    WorkbookInput book{s.p, &s.o, &s.d};
+    book.tables.fill(true);
+    const DrawingInput sheets{s.p, &s.o, &s.d, std::vector<bool>(joint_elevations(s.p).size(), true)};
+    const std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n3\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n";
+    struct Stage {
+        const char* name;
+        std::function<bool()> gives_result;
+    };
+    const Stage stages[] = {
+        {"analysis", [&] { return run_analysis(s.p).ok(); }},
+        {"design", [&] {
+             const DesignResults d = run_design(s.p, s.o);
+             return std::any_of(d.ratios.begin(), d.ratios.end(), [](double r) { return std::isfinite(r); });
+         }},
+        {"report", [&] { return !write_report_html(report_in).empty(); }},
+        {"report PDF", [&] { return write_report_pdf(blocks, report_doc_info(s.p)).ok(); }},
+        {"report DOCX", [&] { return write_report_docx(blocks, report_doc_info(s.p)).ok(); }},
+        {"workbook", [&] { return export_tables_xlsx(book).ok(); }},
+        {"drawing set", [&] { return !build_drawing_set(sheets).preview.sheets.empty(); }},
+        {"DXF reader", [&] { return !read_dxf(dxf).segments.empty(); }},
+    };
+    for (const Stage& st : stages) {
+        SCOPED_TRACE(st.name);
+        std::stop_source stop;
+        const JobContext ctx{stop.get_token(), {}, Lang::Id};
+        const JobScope scope(ctx);
+        EXPECT_TRUE(st.gives_result());
+        stop.request_stop();
+        EXPECT_FALSE(st.gives_result());
+    }
 }
