@@ -1,4 +1,5 @@
 #include "analysis.hpp"
+#include "progress_hook.hpp"
 
 #include "heap.hpp"
 #include "threads.hpp"
@@ -55,7 +56,7 @@ Result<std::vector<CaseResponse>, AnalysisError> solve_cases(const LinearSolutio
     std::vector<std::optional<AnalysisError>> errors(nc);
     const int threads = loop_threads(nc, 1);
     parallel_chunks(nc, threads, [&](std::size_t a, std::size_t b) {
-        for (std::size_t i = a; i < b; ++i) {
+        for (std::size_t i = a; i < b && !stop_requested(); ++i) {
             out[i].loads = frame_loads_of_case(sol, *cases[i]);
             fixed_end[i] = frame_end_forces(sol, out[i].loads);
             auto f = assemble_load_vector(sol, *cases[i], fixed_end[i]);
@@ -65,17 +66,20 @@ Result<std::vector<CaseResponse>, AnalysisError> solve_cases(const LinearSolutio
     });
     for (auto& e : errors)
         if (e) return fail(std::move(*e));
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     // the results shaped here, so the prepared heap holds them and the workers only fill them
     for (CaseResponse& r : out) r.forces = element_forces_shape(sol);
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     solve_many(sol.matrix, u);
     parallel_chunks(nc, threads, [&](std::size_t a, std::size_t b) {
-        for (std::size_t i = a; i < b; ++i) {
+        for (std::size_t i = a; i < b && !stop_requested(); ++i) {
             for (std::size_t e : sol.restrained) u[i][e] = 0.0;
             const std::vector<JointLoad> joint_loads = case_joint_loads(sol, *cases[i]);
             element_forces_into(out[i].forces, sol, u[i], out[i].loads, fixed_end[i], joint_loads);
             std::vector<double>().swap(u[i]);
         }
     });
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     return out;
 }
 
@@ -111,6 +115,7 @@ Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSo
         // without it (of a model without P-Delta terms) is rebuilt whole
         auto next = sol.elastic ? solve_p_delta_pass(std::move(sol), n_new) : solve_linear(model, n_new, &sol);
         if (!next) return fail(next.error());
+        if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         sol = std::move(*next);
         // A negative pivot: compression beyond the elastic buckling load. Results of the
         // buckled structure would be meaningless, so the run fails here.
@@ -237,7 +242,7 @@ void combine_in_waves(const LinearSolution& sol, const FeModel& model, std::vect
     }
     const Results* shape = first > 0 ? &sets.front().min : nullptr;
     std::vector<std::size_t> batch;
-    for (int w = 0; w <= last_wave; ++w) {
+    for (int w = 0; w <= last_wave && !stop_requested(); ++w) {
         batch.clear();
         for (std::size_t c = 0; c < nc; ++c)
             if (wave[c] == w) batch.push_back(c);
@@ -251,7 +256,7 @@ void combine_in_waves(const LinearSolution& sol, const FeModel& model, std::vect
         std::atomic<std::size_t> next{0};
         const int threads = loop_threads(batch.size(), 1);
         parallel_chunks(std::size_t(threads), threads, [&](std::size_t, std::size_t) {
-            for (std::size_t i = next++; i < batch.size(); i = next++) {
+            for (std::size_t i = next++; i < batch.size() && !stop_requested(); i = next++) {
                 const std::size_t pos = first + batch[i];
                 combination_set(sol, model, model.combos[batch[i]], std::span<const ResultSet>(sets.data(), pos),
                                 sets[pos]);
@@ -271,6 +276,7 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReu
     // 1. First-order solve.
     auto first = solve_linear(model, std::nullopt);
     if (!first) return fail(first.error());
+    report_progress({}, 0.2);
     return analyze(model, std::move(*first), keep);
 }
 
@@ -303,6 +309,8 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
     out.sets.reserve(model.cases.size() + model.spectral.size() + model.combos.size());
 
     // 3.–5. Load cases with their equilibrium records.
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
+    report_progress({}, 0.4);
     prepare_heap(result_bytes(model));
     const auto cases_start = std::chrono::steady_clock::now();
     std::vector<const FeCase*> cases;
@@ -325,6 +333,8 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
         out.sets.push_back(std::move(set));
     }
     const double cases_ms = elapsed_ms(cases_start);
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
+    report_progress({}, 0.55);
 
     // 6.–7. Modes, then the spectral cases.
     const std::size_t modes = modes_wanted(model);
@@ -349,14 +359,19 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
             if (!ms) return fail(ms.error());
             modal_ms = *ms;
         }
-        for (const SpectralCase& sc : model.spectral)
+        for (const SpectralCase& sc : model.spectral) {
+            if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
             out.sets.push_back(spectral_response(sol, *out.modal, keep.mode_vectors, sc));
+        }
     }
     keep.spectral = model.spectral;
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
+    report_progress({}, 0.85);
 
     // 8. Combinations, each from earlier sets.
     out.sets.resize(out.sets.size() + model.combos.size());
     combine_in_waves(sol, model, out.sets, std::vector<bool>(model.combos.size(), true));
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // 9. Assembly of the record.
     out.restrained_labels = sol.restrained_labels;
@@ -398,9 +413,12 @@ Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisR
     }
 
     // 2. Spectral cases whose case or modes changed.
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
+    report_progress({}, 0.6);
     std::vector<bool> changed(n_spectral, false);
     for (std::size_t s = 0; s < n_spectral; ++s) {
         if (!new_modes && model.spectral[s] == keep.spectral[s]) continue;
+        if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         if (!out.modal) fatal("spectral cases without modes");
         out.sets[n_cases + s] = spectral_response(sol, *out.modal, keep.mode_vectors, model.spectral[s]);
         changed[s] = true;
@@ -417,6 +435,7 @@ Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisR
         }
     }
     combine_in_waves(sol, model, out.sets, redo);
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     return out;
 }
 

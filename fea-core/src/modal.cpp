@@ -1,4 +1,5 @@
 #include "modal.hpp"
+#include "progress_hook.hpp"
 
 #include "shell.hpp"
 #include "solver.hpp"
@@ -269,7 +270,7 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
             converged = lk > 0.0 && std::abs(lk - prev[k]) / lk < 1e-9;
         }
         prev.assign(eig.values.begin(), eig.values.end());
-        if (converged || it + 1 == 200) break;
+        if (converged || it + 1 == 200 || stop_requested()) break;
     }
     out.iterations = it + 1;
     out.lambdas.assign(eig.values.begin(), eig.values.begin() + static_cast<std::ptrdiff_t>(p));
@@ -377,7 +378,7 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
     Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> es;
     std::size_t basis = 0;  // columns whose products with K⁻¹M are in t
     bool done = false;
-    while (width > 0 && !done) {
+    while (width > 0 && !done && !stop_requested()) {
         // Z = K⁻¹ M V_j for the newest block
         const std::size_t c0 = block_start, c1 = cols;
         z.assign(n * width, 0.0);
@@ -608,6 +609,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     // B. Masses.
     const std::vector<JointMass> masses = lumped_masses(solution, lateral_only);
     MassMatrix mm = modal_mass(solution, masses);
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     const std::size_t npos = count_positive(mm);
     if (npos == 0) return fail(AnalysisError::modal_failed("no mass in the model (check mass source)"));
 
@@ -652,7 +654,9 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
                   mixed.begin() + std::ptrdiff_t(lead.size() * n));
         start = std::move(mixed);
     }
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     SubspaceEigen eig = subspace_iteration(mm, solution.restrained, p, q, std::move(start), solve);
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     rhs.clear();
     rhs.shrink_to_fit();
 
@@ -773,7 +777,7 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
         std::vector<std::vector<double>> per_mode(modes.size());
         parallel_chunks(modes.size(), loop_threads(modes.size(), 1), [&](std::size_t b, std::size_t e) {
             std::vector<double> u(n);
-            for (std::size_t c = b; c < e; ++c) {
+            for (std::size_t c = b; c < e && !stop_requested(); ++c) {
                 const std::vector<double>& v = mode_vectors[modes[c].mode];
                 for (std::size_t q = 0; q < n; ++q) u[q] = modes[c].a * v[q];
                 append_joint_values(joint_results(solution, u), per_mode[c]);
@@ -781,6 +785,7 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
         });
         for (const auto& v : per_mode) joint_values.insert(joint_values.end(), v.begin(), v.end());
     }
+    if (stop_requested()) return {};  // the caller drops a stopped run
 
     ResultSet out;
     out.name = sc.name;
@@ -831,7 +836,7 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
     const std::size_t n_members = res.member_forces.size();
     parallel_chunks(n_members, loop_threads(n_members, 500), [&](std::size_t first, std::size_t last) {
         std::vector<double> buf, comb;
-        for (std::size_t k = first; k < last; ++k) {
+        for (std::size_t k = first; k < last && !stop_requested(); ++k) {
             auto& rec = res.member_forces[k];
             const std::size_t nv = 6 * rec.size();
             buf.resize(nm * nv);
@@ -851,7 +856,7 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
     const std::size_t n_shells = res.shell_forces.size();
     parallel_chunks(n_shells, loop_threads(n_shells, 1000), [&](std::size_t first, std::size_t last) {
         std::vector<double> buf(nm * 8), comb(8);
-        for (std::size_t k = first; k < last; ++k) {
+        for (std::size_t k = first; k < last && !stop_requested(); ++k) {
             const FeShell& s = model.shells[k];
             const Material& mat = model.materials[s.material];
             for (std::size_t i = 0; i < nm; ++i) {

@@ -1,6 +1,7 @@
 #include "solver.hpp"
 
 #include "heap.hpp"
+#include "progress_hook.hpp"
 #include "threads.hpp"
 
 #include <algorithm>
@@ -270,6 +271,7 @@ std::optional<AnalysisError> finish_solve(LinearSolution& sol, const std::vector
     sol.stats.assemble_ms = ms_since(t_assemble);
 
     // factorisation; a failed sparse one falls back to the profile storage when it fits
+    if (stop_requested()) return AnalysisError::invalid_model({stopped_text});
     const auto t_factor = Clock::now();
     const double tol = model.settings.pivot_tol;
     auto fact = earlier ? factorise(sol.matrix, tol, earlier->matrix) : factorise(sol.matrix, tol);
@@ -281,6 +283,7 @@ std::optional<AnalysisError> finish_solve(LinearSolution& sol, const std::vector
         fact = factorise(sol.matrix, tol);
     }
     sol.stats.factorise_ms = ms_since(t_factor);
+    if (stop_requested()) return AnalysisError::invalid_model({stopped_text});
     const PivotReport& rep = *fact;
 
     // weak pivots: rotational mechanisms are restrained, anything else is unstable
@@ -339,8 +342,10 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     sol.model = &model;
 
     // 2. numbering
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     sol.dofs = number_dofs(model);
     const std::size_t n = sol.dofs.equation_count;
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // 3.–4. members and shells, each element on its own: in parallel, problems kept in model order
     const int threads = loop_threads(model.frames.size() + model.shells.size(), 4000);
@@ -348,7 +353,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     reserve_large(sol.frames, model.frames.size());
     sol.frames.resize(model.frames.size());
     parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
-        for (std::size_t k = a; k < b; ++k)
+        for (std::size_t k = a; k < b && !stop_requested(); ++k)
             sol.frames[k] = frame_element_data(model, k, axial ? (*axial)[k] : 0.0, frame_problems[k]);
     });
     std::vector<std::string> shell_problems(model.shells.size());
@@ -357,7 +362,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     reserve_large(shell_k, model.shells.size());
     shell_k.resize(model.shells.size());
     parallel_chunks(model.shells.size(), threads, [&](std::size_t a, std::size_t b) {
-        for (std::size_t k = a; k < b; ++k) {
+        for (std::size_t k = a; k < b && !stop_requested(); ++k) {
             const FeShell& s = model.shells[k];
             const std::array<Vec3, 4> p{model.joints[s.joints[0]].pos, model.joints[s.joints[1]].pos,
                                         model.joints[s.joints[2]].pos, model.joints[s.joints[3]].pos};
@@ -386,6 +391,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     if (!problems.empty()) return fail(AnalysisError::invalid_model(std::move(problems), std::move(places)));
     std::vector<std::vector<std::string>>().swap(frame_problems);
     std::vector<std::string>().swap(shell_problems);
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // 5. profile
     std::vector<std::size_t> first_row(n);
@@ -408,6 +414,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     std::size_t profile = 0;
     for (std::size_t j = 0; j < n; ++j) profile += j - first_row[j] + 1;
 
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     // 6. storage: sparse storage gets the pattern of the contributions (or the earlier solve's,
     //    when it holds them all) and sums them in place
     // 7. assembly: members, shells, joint springs; sparse storage column by column in parallel
@@ -436,6 +443,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
                         [&](std::size_t j) { return is_supported(model.joints[j]); }))
             sol.shells[k].k_global = std::make_shared<const Mat24>(shell_k[k]);
     std::vector<Mat24>().swap(shell_k);
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // the first-order stiffness before the restraint below, for P-Delta passes to add to
     if (!axial && !model.settings.p_delta_terms.empty()) {

@@ -1,4 +1,5 @@
 #include "threads.hpp"
+#include "progress_hook.hpp"
 
 #include <dlfcn.h>
 
@@ -234,7 +235,17 @@ void parallel_chunks(std::size_t count, int threads, const std::function<void(st
         body(0, count);
         return;
     }
-    if (!worker_pool().run(count, t, body)) chunks_on_own_threads(count, t, body);
+    // the workers answer the caller's job: its stop reaches the chunks' loops
+    const ProgressHook* hook = progress_hook();
+    const std::function<void(std::size_t, std::size_t)> in_job = [&](std::size_t a, std::size_t b) {
+        struct Restore {
+            const ProgressHook* before;
+            ~Restore() { set_progress_hook(before); }
+        } restore{set_progress_hook(hook)};
+        body(a, b);
+    };
+    const auto& run = hook ? in_job : body;
+    if (!worker_pool().run(count, t, run)) chunks_on_own_threads(count, t, run);
 }
 
 std::string blas_runtime_name(BlasRuntime r) {

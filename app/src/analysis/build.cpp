@@ -8,6 +8,7 @@
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -553,8 +554,10 @@ fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::stri
     add_members(p, m);
     crack_concrete_members(p, m);
     // 8. load cases with area loads carried to the edges
+    if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
     const double unsupported = add_cases(p, m);
     // 9. roof loads
+    if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
     if (p.roof && p.roof->enabled) add_roof_loads(p, m, warnings);
     // 10. area load that found no edge member
     if (unsupported > 0.001)
@@ -1054,6 +1057,7 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     auto& warnings = out.warnings;
 
     // 2. the model
+    ProgressSpan step(0.0, 0.05, job_text("model", "model"));
     auto t0 = Clock::now();
     auto built = build_fe_model(p, warnings);
     if (!built) return fea::fail(built.error());
@@ -1061,6 +1065,8 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     st.build_ms += ms_since(t0);
 
     // 3. shells
+    step.reset(0.05, 0.1, job_text("jaring pelat", "shell mesh"));
+    if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
     t0 = Clock::now();
     const std::optional<MeshMap> mesh = mesh_areas(p, model, warnings);
     const MeshMap* map = mesh ? &*mesh : nullptr;
@@ -1073,6 +1079,8 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     st.wind_ms += ms_since(t0);
 
     // 6.–7. seismic and spectral cases
+    step.reset(0.1, 0.4, job_text("gempa", "seismic"));
+    if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
     t0 = Clock::now();
     fea::prepare_heap(fea::analysis_bytes(model));  // the solves ahead fault in no page one by one
     std::optional<fea::LinearSolution> first_order;  // of the seismic periods, taken over below
@@ -1091,6 +1099,8 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     resolve_combinations(p, model, warnings, &combo_sources);
 
     // 9. first analysis; what it keeps serves the re-runs below
+    step.reset(0.4, 0.85, job_text("kasus beban", "load cases"));
+    if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
     t0 = Clock::now();
     fea::AnalysisReuse keep;
     const bool given = first_order.has_value();
@@ -1114,6 +1124,7 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     };
 
     // 10. too little mass in the modes: twice the modes, up to 120, at most three times
+    step.reset(0.85, 1.0, job_text("ragam & spektrum", "modes & spectrum"));
     t0 = Clock::now();
     const SeismicSettings& s = p.seismic;
     if (s.enabled && !model.spectral.empty())
@@ -1400,6 +1411,7 @@ RunResult<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
     if (stats) stats->derive_ms += ms_since(t0);
 
     // 4. first analysis
+    ProgressSpan run(0.0, copy.seismic.enabled && copy.seismic.accidental ? 0.5 : 1.0);  // a torsion re-run: the rest
     auto first = solve_project(copy, {}, stats);
     if (!first) return fea::fail(first.error());
     if (!(copy.seismic.enabled && copy.seismic.accidental)) return first;
@@ -1413,6 +1425,7 @@ RunResult<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
         first->torsion = std::move(torsion);
         return first;
     }
+    run.reset(0.5, 1.0);
     auto second = solve_project(copy, torsion, stats);
     if (!second) return fea::fail(second.error());
     second->warnings.push_back(

@@ -5,6 +5,7 @@
 // mesh_areas; splitting (spatial grid); embedding; loads onto pieces; results onto members;
 // restoring the members.
 #include "analysis/shellmesh.hpp"
+#include "base/job_context.hpp"
 
 #include "math.hpp"
 
@@ -450,7 +451,8 @@ std::optional<MeshMap> mesh_areas(const Project& project, FeModel& model, std::v
 
     MeshMap map;
     for (std::size_t ai = 0; ai < project.areas.size(); ++ai)
-        if (meshed(project.areas[ai])) mesh_one_area(project, ai, run, model, map, warnings);
+        if (meshed(project.areas[ai]) && !stop_requested()) mesh_one_area(project, ai, run, model, map, warnings);
+    if (stop_requested()) return std::nullopt;  // the run stops before the mesh is used
 
     map.member_frames = model.frames;
     split_frames_at_mesh_nodes(model, run.n_before, map);

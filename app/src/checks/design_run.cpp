@@ -1,6 +1,7 @@
 #include "checks/design_run.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "checks/connection.hpp"
 #include "checks/coupling.hpp"
 #include "checks/deepbeam.hpp"
@@ -120,7 +121,10 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     else reduced.sets = plain_design_sets(plain);
     const std::vector<DesignSet>& sets = reduced.sets;
     // 2. member design
+    ProgressSpan step(0.0, 0.7, job_text("elemen", "members"));
     DesignResults d = design_members(p, o, sets, {});
+    step.reset(0.7, 1.0, job_text("pemeriksaan khusus", "special checks"));
+    if (stop_requested()) return d;
     std::vector<std::string> check_notes;
     const std::vector<std::vector<std::size_t>> at = frames_ending_at(p);  // once for every check below
     // 3. punching shear

@@ -4,6 +4,7 @@
 #include "design/tiebeam.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "design/cfs.hpp"
 #include "design/circcol.hpp"
 #include "design/combined.hpp"
@@ -187,16 +188,21 @@ DesignResults design_members(const Project& p, const AnalysisOutput& o, std::spa
     }
     const DesignPass dp = make_design_pass(p, o, sets);
     // 3. frames in index order
-    for (std::size_t f = 0; f < p.frames.size(); ++f)
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        if (f % 16 == 0) report_count({}, f, p.frames.size());
+        if (f % 16 == 0 && stop_requested()) return d;  // the caller drops a stopped run
         if (only.empty() || (f < only.size() && only[f])) design_frame(dp, f, d);
+    }
     // 4. slabs and decks (not in a pass limited to some frames)
     if (only.empty()) d.slabs = design_slab_areas(p, o, sets, &dp.at_joint);
     // 5.–6. footings, then the overlapping ones combined
+    if (stop_requested()) return d;
     if (only.empty()) {
         d.foundations = design_all_foundations(p, o.analysis_results.sets, sets, dp.at_joint);
         combine_overlapping_footings(p, d, dp.at_joint);
     }
     // 7. special moment frame checks
+    if (stop_requested()) return d;
     check_srpmk(dp, o.analysis_results.sets, d);
     // 8. column ties
     for (ColumnDesign& c : d.columns) {
@@ -208,8 +214,10 @@ DesignResults design_members(const Project& p, const AnalysisOutput& o, std::spa
     // 9. tie-beam bars for the tie force (categories C and higher)
     add_tie_beam_bars(p, d);
     // 10. member types
+    if (stop_requested()) return d;
     d.types = member_types_of(p, d);
     // 11. shear walls
+    if (stop_requested()) return d;
     if (only.empty()) d.walls = design_shear_walls(p, o, sets);
     return d;
 }

@@ -1,5 +1,7 @@
 #include "drawing/drawing_pdf.hpp"
 
+#include "base/job_context.hpp"
+
 #include "drawing/sheet_frame.hpp"
 #include "report/pdf_surface.hpp"
 
@@ -46,6 +48,8 @@ fea::Result<std::string> write_drawing_pdf(const DrawingSet& set, const PdfFonts
     }
     std::vector<std::array<double, 2>> pts;
     for (std::size_t si = 0; si < set.sheets.size(); ++si) {
+        if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
+        report_count(set.sheets[si].title, si, set.sheets.size());
         const Sheet& sheet = set.sheets[si];
         const double s = sheet.scale > 0.0 ? sheet.scale : 1.0, x0 = sheet.x, k = k_pt_per_mm / s;
         const auto map = [&](double x, double y) { return std::array<double, 2>{(x - x0) * k, page_h - y * k}; };

@@ -1,5 +1,7 @@
 #include "drawing/drawings.hpp"
 
+#include "base/job_context.hpp"
+
 #include "drawing/bar_schedule.hpp"
 #include "drawing/beam_elevations.hpp"
 #include "drawing/beam_sheets.hpp"
@@ -171,8 +173,11 @@ DrawingSetResult build_drawing_set(const DrawingInput& in, DrawingOutput output)
     if (is_plane_truss(in.project)) {
         draw_truss_detail(b);
     } else {
-        for (const Step& s : k_steps)
+        for (const Step& s : k_steps) {
+            report_progress({}, double(&s - k_steps.data()) / double(k_steps.size()));
+            if (stop_requested()) return {};  // the caller drops a stopped set
             if (s.write && s.drawn(b)) s.write(b);
+        }
     }
 
     DrawingSetResult out;

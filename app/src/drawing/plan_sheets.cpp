@@ -1,6 +1,7 @@
 #include "drawing/plan_sheets.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "base/text.hpp"
 #include "design/tiebeam.hpp"
 #include "drawing/draw_helpers.hpp"
@@ -287,7 +288,7 @@ void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name) {
 
 void draw_level_plans(DrawingBuild& b) {
     const std::vector<std::string> names = level_names(b.project, b.levels);
-    for (std::size_t k = 1; k < b.levels.size(); ++k) draw_level_plan(b, k, names[k]);
+    for (std::size_t k = 1; k < b.levels.size() && !stop_requested(); ++k) draw_level_plan(b, k, names[k]);
 }
 
 }  // namespace tavik

@@ -2,6 +2,7 @@
 // an axis polyline, placed by their local placements and scaled by the project's length unit.
 #include "interop/import.hpp"
 
+#include "base/job_context.hpp"
 #include "base/text.hpp"
 #include "math.hpp"
 
@@ -122,7 +123,8 @@ EntityTable read_entity_table(std::string_view text) {
     EntityTable t;
     std::size_t start = 0;
     std::size_t from = 0;
-    while (start < text.size()) {
+    ReadProgress read(text.size());
+    while (start < text.size() && !read.stopped_at(start)) {
         const std::size_t semi = text.find(';', from);
         std::size_t next = std::string_view::npos;
         if (semi != std::string_view::npos) {

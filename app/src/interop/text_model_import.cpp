@@ -3,6 +3,7 @@
 // is built.
 #include "interop/import.hpp"
 
+#include "base/job_context.hpp"
 #include "base/text.hpp"
 
 #include <cmath>
@@ -73,7 +74,8 @@ void for_each_line(std::string_view text, F&& f) {
     std::string joined;
     bool continued = false;
     std::size_t start = 0;
-    while (start <= text.size()) {
+    ReadProgress read(text.size());
+    while (start <= text.size() && !read.stopped_at(start)) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);

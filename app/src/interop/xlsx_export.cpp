@@ -5,6 +5,7 @@
 #include "interop/export.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "platform/platform.hpp"
 
 #include "math.hpp"
@@ -365,6 +366,8 @@ fea::Status<> write_sheets(lxw_workbook* wb, const WorkbookInput& in) {
     };
     for (std::size_t k = 0; k < 10; ++k) {
         const SheetSpec& spec = sheets[k];
+        if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
+        report_count(spec.tab, k, 10);
         if (!in.tables[k]) continue;
         if (spec.needs >= 1 && !o) continue;
         if (spec.needs == 1 && !chosen) continue;

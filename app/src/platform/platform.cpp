@@ -3,6 +3,7 @@
 #include "platform/platform.hpp"
 
 #include "base/app_version.hpp"
+#include "base/job_context.hpp"
 
 #include <atomic>
 #include <cerrno>
@@ -502,6 +503,7 @@ fea::Result<fs::path> write_file_atomic(const fs::path& path, std::string_view b
     if (!err && fsync(fd) != 0) err = errno;
     if (close(fd) != 0 && !err) err = errno;
     if (!err) write_step(WriteStep::Synced);
+    if (!err && stop_requested()) err = ECANCELED;  // a cancelled job's save leaves the old file
     if (!err && rename(tmp.c_str(), target.c_str()) != 0) err = errno;
     if (err) {
         unlink(tmp.c_str());

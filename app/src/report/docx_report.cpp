@@ -1,5 +1,6 @@
 #include "report/docx_report.hpp"
 
+#include "base/job_context.hpp"
 #include "base/text.hpp"
 #include "report/pdf_fonts.hpp"
 #include "report/png_size.hpp"
@@ -172,7 +173,8 @@ struct Body {
         for (const std::string& w : widths) xml += "<w:gridCol w:w=\"" + w + "\"/>";
         xml += "</w:tblGrid>";
         if (!b.header.empty()) row(b.header, widths, true);
-        for (const auto& r : b.rows) row(r, widths, false);
+        for (const auto& r : b.rows)
+            if (!stop_requested()) row(r, widths, false);  // the writer drops a stopped document
         xml += "</w:tbl><w:p><w:pPr><w:spacing w:after=\"80\"/></w:pPr></w:p>";
     }
 
@@ -257,7 +259,11 @@ std::string docx_escape(std::string_view text) {
 
 fea::Result<std::string> write_report_docx(const std::vector<DocBlock>& blocks, const DocInfo& info) {
     Body body;
-    for (const DocBlock& b : blocks) body.block(b);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
+        report_count({}, i, blocks.size());
+        body.block(blocks[i]);
+    }
     const std::string document =
         XML_HEAD "<w:document " DOC_NS "><w:body>" + body.xml +
         "<w:sectPr><w:footerReference w:type=\"default\" r:id=\"rIdFooter\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"

@@ -1,5 +1,6 @@
 #include "report/pdf_report.hpp"
 
+#include "base/job_context.hpp"
 #include "report/pdf_fonts.hpp"
 #include "report/pdf_surface.hpp"
 #include "report/png_size.hpp"
@@ -201,7 +202,10 @@ struct Layout {
         }
         // the header is repeated only where it leaves room for a line of the row below it
         const bool repeat = header && row_height(header->n_lines) + row_height(1) <= k_bottom - k_top;
-        for (const auto& cells : b.rows) place_row(row_lines(cells, widths), widths, false, repeat ? &*header : nullptr);
+        for (const auto& cells : b.rows) {
+            if (stop_requested()) return;  // the writer drops a stopped document
+            place_row(row_lines(cells, widths), widths, false, repeat ? &*header : nullptr);
+        }
         y += 8.0;
     }
 
@@ -277,13 +281,19 @@ void draw_item(PdfDocument& doc, const PdfFonts& fonts, const PdfItem& item) {
 fea::Result<std::string> write_report_pdf(const std::vector<DocBlock>& blocks, const DocInfo& info) {
     const PdfFonts fonts = load_pdf_fonts();
     Layout layout{fonts};
-    for (const DocBlock& b : blocks) layout.block(b);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
+        report_progress({}, 0.5 * double(i) / double(blocks.size()));
+        layout.block(blocks[i]);
+    }
 
     auto doc = open_pdf_document(fonts);
     if (!doc) return fea::fail(doc.error());
     const std::string footer = info.title + " \u2014 " + info.subtitle;
     const std::size_t n_pages = layout.pages.size();
     for (std::size_t n = 0; n < n_pages; ++n) {
+        if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
+        report_progress({}, 0.5 + 0.5 * double(n) / double(n_pages));
         pdf_begin_page(*doc, k_page_w, k_page_h);
         for (const PdfItem& item : layout.pages[n]) draw_item(*doc, fonts, item);
         constexpr double footer_size = 7.5;

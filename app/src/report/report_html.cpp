@@ -2,6 +2,7 @@
 // the document.
 #include "report/report_html.hpp"
 
+#include "base/job_context.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
 #include "report/appendices.hpp"
@@ -277,6 +278,8 @@ std::string write_report_html(const ReportInput& in) {
     write_sign_off(out, cx);
     write_symbol_list(out, cx);
     for (const ReportChapterRow& c : k_chapters) {
+        if (stop_requested()) return {};  // the caller drops a stopped report
+        report_progress(c.heading, double(&c - k_chapters) / double(std::size(k_chapters)));
         if (c.present && !c.present(cx)) continue;
         out += "<h2>";
         out += c.heading;

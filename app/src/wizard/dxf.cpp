@@ -4,6 +4,8 @@
 // about Z, nested inserts too) where it stands in the model. Needs nothing beyond this file.
 #include "wizard/dxf.hpp"
 
+#include "base/job_context.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -64,7 +66,8 @@ std::vector<Pair> dxf_pairs(std::string_view text) {
     std::string_view code;
     bool have_code = false;
     std::size_t at = 0;
-    while (at < text.size()) {
+    ReadProgress read(text.size());
+    while (at < text.size() && !read.stopped_at(at)) {
         std::size_t end = text.find('\n', at);
         const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
         if (end == std::string_view::npos) end = text.size();

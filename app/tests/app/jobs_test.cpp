@@ -1,0 +1,442 @@
+#include "app/jobs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <semaphore>
+#include <span>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "analysis/build.hpp"
+#include "base/job_context.hpp"
+#include "checks/design_run.hpp"
+#include "fixtures/app_fixture.hpp"
+#include "fixtures/run_building.hpp"
+#include "fixtures/sample_fixture.hpp"
+#include "drawing/drawings.hpp"
+#include "interop/export.hpp"
+#include "report/docx_report.hpp"
+#include "wizard/dxf.hpp"
+#include "platform/platform.hpp"
+#include "report/html_reader.hpp"
+#include "report/pdf_report.hpp"
+#include "report/report_html.hpp"
+
+namespace fs = std::filesystem;
+using namespace tavik;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The fractions the status bar would show, read until the worker returns.
+std::vector<double> sample_until_done(JobRunner& runner) {
+    std::vector<double> seen;
+    while (const auto p = runner.progress()) {
+        seen.push_back(p->fraction);
+        if (runner.done()) break;
+        std::this_thread::sleep_for(200us);
+    }
+    return seen;
+}
+
+// A job that loops, reporting, until it is asked to stop; returns how many rounds it made.
+Job loop_until_stopped(std::atomic<int>* applied, std::uint64_t revision = 1) {
+    return make_job("Loop", revision,
+                    [] {
+                        int rounds = 0;
+                        while (!stop_requested()) {
+                            report_count("round", std::size_t(rounds % 100), 100);
+                            ++rounds;
+                            std::this_thread::sleep_for(1ms);
+                        }
+                        return rounds;
+                    },
+                    [applied](int) { ++*applied; });
+}
+
+// Waits for the worker and collects, as the frames after a finished job would.
+JobOutcome finish(JobRunner& runner, std::uint64_t revision) {
+    runner.wait();
+    auto out = runner.collect(revision);
+    EXPECT_TRUE(out.has_value());
+    return out.value_or(JobOutcome{JobEnd::Failed, {}, "not collected"});
+}
+
+}  // namespace
+
+TEST(Jobs, ProgressMapsSpansNeverGoesBackAndEndsAtOne) {
+    // The job reports, then waits for the test to read the bar: the spans split the job 0.5 : 0.5,
+    // so 0.4 of the first is 0.2 of the whole, its end 0.5, 0.6 of the second 0.5 + 0.3 = 0.8; a
+    // later report below what was shown (the second span starting at 0, a stray 0.1) leaves the
+    // bar where it was.
+    std::binary_semaphore reported{0}, read{0};
+    const auto step = [&](std::string_view detail, double f) {
+        report_progress(detail, f);
+        reported.release();
+        read.acquire();
+    };
+    JobRunner runner;
+    std::atomic<int> applied = 0;
+    ASSERT_TRUE(runner.start(make_job("Two stages", 1,
+                                      [&] {
+                                          {
+                                              ProgressSpan a(0.0, 0.5, "A");
+                                              step("x", 0.4);
+                                              step("y", 1.0);
+                                          }
+                                          {
+                                              ProgressSpan b(0.5, 1.0, "B");
+                                              step({}, 0.0);
+                                              step("z", 0.6);
+                                          }
+                                          step("stray", 0.1);
+                                          return 7;
+                                      },
+                                      [&](int v) { applied = v; })));
+    struct Seen {
+        double fraction;
+        const char* step;
+    };
+    const Seen expected[] = {{0.2, "A: x"}, {0.5, "A: y"}, {0.5, "B"}, {0.8, "B: z"}, {0.8, "stray"}};
+    for (const Seen& e : expected) {
+        SCOPED_TRACE(e.step);
+        reported.acquire();
+        const auto p = runner.progress();
+        ASSERT_TRUE(p.has_value());
+        EXPECT_NEAR(p->fraction, e.fraction, 1e-12);
+        EXPECT_EQ(p->step, e.step);
+        EXPECT_EQ(p->title, "Two stages");
+        read.release();
+    }
+    runner.wait();
+    ASSERT_TRUE(runner.progress().has_value());
+    EXPECT_EQ(runner.progress()->fraction, 1.0);
+    EXPECT_EQ(applied, 0);  // not before the frame collects it
+    const JobOutcome out = runner.collect(1).value();
+    EXPECT_EQ(out.end, JobEnd::Applied);
+    EXPECT_TRUE(out.notice.empty());
+    EXPECT_EQ(applied, 7);
+    EXPECT_FALSE(runner.busy());
+    EXPECT_FALSE(runner.progress().has_value());
+}
+
+TEST(Jobs, AnalysisAndDesignProgressIsMonotoneAndReachesOne) {
+    const Project p = fixture::run_building(3, 2, 3.0);
+    JobRunner runner;
+    bool designed = false;
+    ASSERT_TRUE(runner.start(make_job("F5", 1,
+                                      [p] {
+                                          std::optional<DesignResults> d;
+                                          ProgressSpan a(0.0, 0.7, "analysis");
+                                          auto out = run_analysis(p);
+                                          if (!out) return d;
+                                          ProgressSpan b(0.7, 1.0, "design");
+                                          d = run_design(p, *out);
+                                          return d;
+                                      },
+                                      [&](std::optional<DesignResults> d) { designed = d.has_value(); })));
+    const std::vector<double> seen = sample_until_done(runner);
+    ASSERT_GT(seen.size(), 2u);
+    for (std::size_t i = 1; i < seen.size(); ++i) ASSERT_GE(seen[i], seen[i - 1]) << i;
+    EXPECT_EQ(seen.back(), 1.0);
+    EXPECT_EQ(runner.progress()->fraction, 1.0);
+    EXPECT_EQ(finish(runner, 1).end, JobEnd::Applied);
+    EXPECT_TRUE(designed);
+}
+
+TEST(Jobs, CancelStopsTheWorkAndAppliesNothing) {
+    fixture::Sandbox sandbox;
+    std::atomic<int> applied = 0;
+    JobRunner runner;
+    ASSERT_TRUE(runner.start(loop_until_stopped(&applied)));
+    while (runner.progress()->fraction == 0.0) std::this_thread::sleep_for(1ms);
+    EXPECT_FALSE(runner.collect(1).has_value());  // still running
+    runner.cancel();
+    const JobOutcome out = finish(runner, 1);
+    EXPECT_EQ(out.end, JobEnd::Cancelled);
+    EXPECT_EQ(out.notice, "Dibatalkan: Loop");
+    EXPECT_EQ(applied, 0);
+    EXPECT_LT(runner.progress().value_or(JobProgress{}).fraction, 1.0);
+}
+
+TEST(Jobs, CancelAfterTheWorkEndedStillAppliesNothing) {
+    std::atomic<int> applied = 0;
+    JobRunner runner;
+    ASSERT_TRUE(runner.start(make_job("Quick", 1, [] { return 1; }, [&](int) { ++applied; })));
+    runner.wait();
+    runner.cancel();  // pressed before the frame that would apply it
+    EXPECT_EQ(finish(runner, 1).end, JobEnd::Cancelled);
+    EXPECT_EQ(applied, 0);
+}
+
+TEST(Jobs, ResultOfAJobStartedBeforeAnEditIsDropped) {
+    fixture::Sandbox sandbox;
+    struct Case {
+        const char* name;
+        std::uint64_t started, current;
+        JobEnd end;
+    };
+    const Case cases[] = {
+        {"unchanged", 4, 4, JobEnd::Applied},
+        {"edited while it ran", 4, 5, JobEnd::Stale},
+        {"undone to an older revision", 4, 3, JobEnd::Stale},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int applied = 0;
+        JobRunner runner;
+        ASSERT_TRUE(runner.start(make_job("Analisis", c.started, [] { return 5; }, [&](int v) { applied = v; })));
+        const JobOutcome out = finish(runner, c.current);
+        EXPECT_EQ(out.end, c.end);
+        EXPECT_EQ(applied, c.end == JobEnd::Applied ? 5 : 0);
+        if (c.end == JobEnd::Stale) {
+            EXPECT_EQ(out.notice, "Analisis: hasil dibuang, proyek diubah selama proses berjalan.");
+        }
+    }
+}
+
+TEST(Jobs, OneJobAtATimeUntilCollected) {
+    std::atomic<int> applied = 0;
+    JobRunner runner;
+    ASSERT_TRUE(runner.start(loop_until_stopped(&applied)));
+    EXPECT_TRUE(runner.busy());
+    EXPECT_FALSE(runner.start(make_job("Second", 1, [] { return 0; }, [&](int) { applied += 100; })));
+    runner.cancel();
+    runner.wait();
+    EXPECT_TRUE(runner.busy());  // finished, not yet collected
+    EXPECT_FALSE(runner.start(make_job("Second", 1, [] { return 0; }, [&](int) { applied += 100; })));
+    EXPECT_EQ(finish(runner, 1).end, JobEnd::Cancelled);
+    ASSERT_TRUE(runner.start(make_job("Second", 1, [] { return 0; }, [&](int) { applied += 100; })));
+    EXPECT_EQ(finish(runner, 1).end, JobEnd::Applied);
+    EXPECT_EQ(applied, 100);
+}
+
+TEST(Jobs, AThrowingJobFailsWithItsReason) {
+    fixture::Sandbox sandbox;
+    int applied = 0;
+    JobRunner runner;
+    ASSERT_TRUE(runner.start(make_job(
+        "Workbook", 1, []() -> int { throw std::runtime_error("out of memory"); }, [&](int) { ++applied; })));
+    const JobOutcome out = finish(runner, 1);
+    EXPECT_EQ(out.end, JobEnd::Failed);
+    EXPECT_EQ(out.notice, "Workbook gagal: out of memory");
+    EXPECT_EQ(applied, 0);
+    ASSERT_TRUE(runner.start(make_job("Again", 1, [] { return 1; }, [&](int) { ++applied; })));
+    EXPECT_EQ(finish(runner, 1).end, JobEnd::Applied);
+    EXPECT_EQ(applied, 1);
+}
+
+TEST(Jobs, ClosingWithAJobRunningStopsIt) {
+    std::atomic<int> applied = 0;
+    {
+        JobRunner runner;
+        ASSERT_TRUE(runner.start(loop_until_stopped(&applied)));
+    }  // would hang here if the worker were not asked to stop
+    EXPECT_EQ(applied, 0);
+}
+
+TEST(Jobs, OutsideAJobNothingStopsAndNothingIsReported) {
+    EXPECT_FALSE(stop_requested());
+    ProgressSpan span(0.2, 0.4, "x");
+    report_progress("free", 0.5);  // reaches nobody
+    EXPECT_FALSE(stop_requested());
+}
+
+// ---- a save cancelled while it writes ------------------------------------------------------
+
+namespace {
+
+JobRunner* g_saving = nullptr;  // the runner whose save the write-step hook cancels
+
+// Cancels the save once the temporary file is whole, the last moment before the rename.
+void cancel_when_synced(WriteStep step) {
+    if (step == WriteStep::Synced && g_saving) g_saving->cancel();
+}
+
+}  // namespace
+
+TEST(Jobs, ACancelledSaveLeavesTheOldFileAsItWas) {
+    fixture::Sandbox sandbox;
+    struct Case {
+        const char* name;
+        std::optional<std::string> old_bytes;  // none: no file before
+    };
+    const Case cases[] = {{"over an existing file", std::string("old project\n\0bytes", 18)},
+                          {"a new file", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = sandbox.path() / c.name;
+        fs::create_directories(dir);
+        const fs::path file = dir / "gedung.tvq";
+        if (c.old_bytes) {
+            std::ofstream(file, std::ios::binary) << *c.old_bytes;
+        }
+        JobRunner runner;
+        g_saving = &runner;
+        set_write_step_hook(cancel_when_synced);
+        bool written = false;
+        ASSERT_TRUE(runner.start(make_job(
+            "Simpan", 1, [file] { return write_file_atomic(file, std::string(100000, 'n')).ok(); },
+            [&](bool ok) { written = ok; })));
+        const JobOutcome out = finish(runner, 1);
+        set_write_step_hook(nullptr);
+        g_saving = nullptr;
+        EXPECT_EQ(out.end, JobEnd::Cancelled);
+        EXPECT_FALSE(written);
+        if (c.old_bytes) EXPECT_EQ(fixture::file_text(file), *c.old_bytes);
+        else EXPECT_FALSE(fs::exists(file));
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names.size(), c.old_bytes ? 1u : 0u) << "a temporary file was left";
+    }
+}
+
+TEST(Jobs, ASaveNotCancelledWritesTheNewBytes) {
+    fixture::Sandbox sandbox;
+    const fs::path file = sandbox.path() / "gedung.tvq";
+    std::ofstream(file, std::ios::binary) << "old";
+    JobRunner runner;
+    ASSERT_TRUE(runner.start(
+        make_job("Simpan", 1, [file] { return write_file_atomic(file, "new").ok(); }, [](bool ok) { EXPECT_TRUE(ok); })));
+    EXPECT_EQ(finish(runner, 1).end, JobEnd::Applied);
+    EXPECT_EQ(fixture::file_text(file), "new");
+}
+
+// ---- the 20-storey building stopped on request ---------------------------------------------
+
+namespace {
+
+// The building of the run and report benchmarks: 20 storeys of 6 × 6 bays, slabs meshed at 2 m.
+const Project& tall_building() {
+    static const Project p = fixture::run_building(20, 6, 2.0);
+    return p;
+}
+
+struct Designed {
+    AnalysisOutput o;
+    DesignResults d;
+    bool ok = false;
+};
+
+const Designed& designed_tall_building() {
+    static const Designed b = [] {
+        Designed r;
+        auto out = run_analysis(tall_building());
+        if (!out) return r;
+        r.o = std::move(*out);
+        r.d = run_design(tall_building(), r.o);
+        r.ok = true;
+        return r;
+    }();
+    return b;
+}
+
+// Starts `job`, asks it to stop as soon as the bar shows `step`, and gives how long the worker
+// took to return after the request; none when the job ended without showing it.
+std::optional<Clock::duration> stop_latency(JobRunner& runner, Job job, std::string_view step) {
+    EXPECT_TRUE(runner.start(std::move(job)));
+    while (!runner.done() && runner.progress()->step != step) std::this_thread::sleep_for(200us);
+    if (runner.done()) return std::nullopt;
+    const auto asked = Clock::now();
+    runner.cancel();
+    runner.wait();
+    return Clock::now() - asked;
+}
+
+long long ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
+
+// How soon a stop must come back. With the sanitizers on a machine running over 30 threads on 8
+// cores the work between two stop points has taken up to 2.7 s.
+constexpr auto k_stop_bound = 5000ms;
+
+// Runs `work` as a job once per step, asking it to stop as soon as the step shows: the stop must
+// reach the step's first loop, come back out of every stage above it and apply nothing.
+template <class Work>
+void expect_stops_at_each_step(const Work& work, std::span<const char* const> steps) {
+    for (const char* step : steps) {
+        SCOPED_TRACE(step);
+        JobRunner runner;
+        int applied = 0;
+        const auto latency = stop_latency(runner, make_job("Job", 1, work, [&](bool) { ++applied; }), step);
+        ASSERT_TRUE(latency.has_value()) << "the job ended without the step";
+        EXPECT_LT(*latency, k_stop_bound) << ms(*latency) << " ms";
+        EXPECT_EQ(finish(runner, 1).end, JobEnd::Cancelled);
+        EXPECT_EQ(applied, 0);
+    }
+}
+
+}  // namespace
+
+TEST(Jobs, TallBuildingAnalysisStopsSoonAfterTheRequest) {
+    fixture::Sandbox sandbox;
+    const char* steps[] = {"model", "jaring pelat", "gempa", "kasus beban", "ragam & spektrum"};
+    expect_stops_at_each_step([] { return run_analysis(tall_building()).ok(); }, steps);
+}
+
+TEST(Jobs, TallBuildingReportStopsSoonAfterTheRequest) {
+    fixture::Sandbox sandbox;
+    const Designed& b = designed_tall_building();
+    ASSERT_TRUE(b.ok);
+    const auto report = [&b] {
+        const ReportInput in{tall_building(), &b.o, &b.d};
+        ProgressSpan step(0.0, 0.4, "html");
+        const std::string html = write_report_html(in);
+        step.reset(0.4, 0.5, "blocks");
+        const std::vector<DocBlock> blocks = parse_report_html(html);
+        step.reset(0.5, 1.0, "pdf");
+        return write_report_pdf(blocks, report_doc_info(tall_building())).ok();
+    };
+    const char* steps[] = {"html: 4. Pembebanan", "html: 6. Hasil Analisis Struktur",
+                           "html: 7. Desain Elemen Beton Bertulang (SNI 2847:2019)",
+                           "html: Lampiran C. Gaya Dalam Elemen (selubung)", "pdf"};
+    expect_stops_at_each_step(report, steps);
+}
+
+// ---- every long stage gives up once stopped -------------------------------------------------
+
+TEST(Jobs, EveryLongStageGivesUpOnceStopped) {
+    fixture::Sandbox sandbox;
+    static const fixture::DesignedSample s = fixture::designed_sample();
+    ASSERT_TRUE(s.error.empty()) << s.error;
+    const ReportInput report_in{s.p, &s.o, &s.d};
+    const std::vector<DocBlock> blocks = parse_report_html(write_report_html(report_in));
+    WorkbookInput book{s.p, &s.o, &s.d};
+    book.tables.fill(true);
+    const DrawingInput sheets{s.p, &s.o, &s.d, std::vector<bool>(joint_elevations(s.p).size(), true)};
+    const std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n3\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n";
+    struct Stage {
+        const char* name;
+        std::function<bool()> gives_result;
+    };
+    const Stage stages[] = {
+        {"analysis", [&] { return run_analysis(s.p).ok(); }},
+        {"design", [&] {
+             const DesignResults d = run_design(s.p, s.o);
+             return std::any_of(d.ratios.begin(), d.ratios.end(), [](double r) { return std::isfinite(r); });
+         }},
+        {"report", [&] { return !write_report_html(report_in).empty(); }},
+        {"report PDF", [&] { return write_report_pdf(blocks, report_doc_info(s.p)).ok(); }},
+        {"report DOCX", [&] { return write_report_docx(blocks, report_doc_info(s.p)).ok(); }},
+        {"workbook", [&] { return export_tables_xlsx(book).ok(); }},
+        {"drawing set", [&] { return !build_drawing_set(sheets).preview.sheets.empty(); }},
+        {"DXF reader", [&] { return !read_dxf(dxf).segments.empty(); }},
+    };
+    for (const Stage& st : stages) {
+        SCOPED_TRACE(st.name);
+        std::stop_source stop;
+        const JobContext ctx{stop.get_token(), {}, Lang::Id};
+        const JobScope scope(ctx);
+        EXPECT_TRUE(st.gives_result());
+        stop.request_stop();
+        EXPECT_FALSE(st.gives_result());
+    }
+}
