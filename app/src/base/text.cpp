@@ -56,6 +56,27 @@ std::string ascii_upper(std::string_view s) {
     return out;
 }
 
+std::string clean_control_chars(std::string_view text, Breaks breaks) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+        if (c >= 0x20 && c != 0x7F && !c1) {
+            out += char(c);
+            continue;
+        }
+        const bool nel = c1 && static_cast<unsigned char>(text[i + 1]) == 0x85;
+        const bool is_break = c == '\n' || c == '\r' || c == '\v' || c == '\f' || nel;
+        if (is_break || c == '\t') {
+            if (breaks == Breaks::Keep) out.append(text.substr(i, nel ? 2 : 1));
+            else if (!(c == '\n' && i > 0 && text[i - 1] == '\r')) out += ' ';  // CR LF is one break
+        }
+        if (c1) ++i;
+    }
+    return out;
+}
+
 std::size_t utf8_chars(std::string_view text) {
     std::size_t n = 0;
     for (const unsigned char c : text) n += (c & 0xC0) != 0x80;

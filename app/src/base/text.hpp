@@ -35,6 +35,12 @@ std::string ascii_upper(std::string_view text);
 std::size_t utf8_chars(std::string_view text);
 // The first n UTF-8 characters of the text (lead bytes counted), whole.
 std::string first_chars(std::string_view text, std::size_t n);
+// What becomes of line breaks (LF, CR, CR LF, VT, FF, NEL) and tabs in clean_control_chars.
+enum class Breaks : std::uint8_t { ToSpace, Keep };
+// The text without control characters, for every written document: line breaks and tabs each
+// become one space (a title or a header is one line) or stay as they are; every other C0
+// control, DEL and C1 control is dropped. Other bytes, malformed UTF-8 too, are kept.
+std::string clean_control_chars(std::string_view text, Breaks breaks = Breaks::ToSpace);
 // The code point appended in UTF-8; a surrogate or a value past U+10FFFF as U+FFFD.
 void append_utf8(std::string& out, char32_t cp);
 

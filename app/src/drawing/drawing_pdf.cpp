@@ -2,6 +2,7 @@
 
 #include "base/job_context.hpp"
 
+#include "base/text.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "report/pdf_surface.hpp"
 
@@ -29,7 +30,8 @@ void draw_text(PdfDocument& doc, const PdfFonts& fonts, double size, double x, d
                std::string_view text) {
     const double r = degrees * std::numbers::pi / 180.0, ux = std::cos(r), uy = -std::sin(r);
     double at = 0.0;
-    for (const FontRun& run : font_runs(fonts, text))
+    const std::string line = clean_control_chars(text);  // a sheet text is one line
+    for (const FontRun& run : font_runs(fonts, line))
         at += pdf_text_turned(doc, run.font, size, x + at * ux, y + at * uy, degrees, c, run.text);
 }
 

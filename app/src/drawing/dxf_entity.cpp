@@ -101,8 +101,9 @@ std::uint32_t dxf_new_handle(DxfWriter& w) { return ++w.next_handle; }
 
 namespace {
 
-// Appends the escaped form of `text` to `out`.
-void append_escaped(std::string& out, std::string_view text) {
+// Appends the escaped form of `text` to `out`; control characters other than breaks and tabs dropped.
+void append_escaped(std::string& out, std::string_view raw) {
+    const std::string text = clean_control_chars(raw, Breaks::Keep);
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\n') out += ' ';
@@ -124,7 +125,7 @@ void append_escaped(std::string& out, std::string_view text) {
 bool needs_escape(std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c == '\n' || c == '\r' || c >= 0x80) return true;
+        if (c < 0x20 || c == 0x7F || c >= 0x80) return true;
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "drawing/dxf_r12.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "drawing/utf8.hpp"
 
 #include <array>
@@ -45,7 +46,8 @@ void entity(std::string& out, std::string_view type, std::string_view layer) {
 
 }  // namespace
 
-std::string to_windows_1252(std::string_view utf8) {
+std::string to_windows_1252(std::string_view raw) {
+    const std::string utf8 = clean_control_chars(raw);  // a value is one line
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {

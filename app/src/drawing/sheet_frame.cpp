@@ -20,11 +20,7 @@ constexpr std::array<PaperSize, 3> k_papers{{
     {"A2", 594.0, 420.0, 364.0, 453.0, 266.0},
 }};
 
-std::string no_line_feeds(std::string_view s) {
-    std::string out(s);
-    std::replace(out.begin(), out.end(), '\n', ' ');
-    return out;
-}
+std::string no_line_feeds(std::string_view s) { return clean_control_chars(s); }
 
 std::string trimmed(std::string_view s) {
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
@@ -127,12 +123,12 @@ std::pair<double, double> draw_title_block(CadDoc& doc, std::string_view title, 
     const ProjectInfo empty_info;
     const ProjectInfo& info = doc.project ? doc.project->info : empty_info;
     std::vector<std::pair<std::string, std::string>> values{
-        {"PROYEK", info.name},
-        {"JUDUL", std::string(title)},
+        {"PROYEK", no_line_feeds(info.name)},
+        {"JUDUL", no_line_feeds(title)},
         {"SKALA", (scaled ? "1:" + fixed(s, 0) : std::string("-")) + "   /   " + number},
-        {"PERENCANA", trimmed(info.engineer + " " + info.reg_no)},
-        {"DIPERIKSA", info.checker + "   /   " + info.date},
-        {"PERUSAHAAN", info.company.empty() ? std::string("Tavik v") + k_version : info.company},
+        {"PERENCANA", no_line_feeds(trimmed(info.engineer + " " + info.reg_no))},
+        {"DIPERIKSA", no_line_feeds(info.checker + "   /   " + info.date)},
+        {"PERUSAHAAN", info.company.empty() ? std::string("Tavik v") + k_version : no_line_feeds(info.company)},
         {"REVISI", "0 - terbit untuk pemeriksaan"}};
     add_block_insert(doc, "S-TITLE", "TAVIK-TITLE", x0 + W * s - 190 * s, 10 * s, s, values);
 

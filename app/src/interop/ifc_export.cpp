@@ -4,6 +4,7 @@
 #include "interop/export.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "drawing/utf8.hpp"
 #include "project/doc.hpp"
 
@@ -106,7 +107,7 @@ std::string ifc_escape(std::string_view text) {
 
 std::string export_ifc(const Project& p) {
     IfcWriter w;
-    const std::string name = ifc_escape(p.info.name);
+    const std::string name = ifc_escape(clean_control_chars(p.info.name));
     const auto gid = [](std::uint64_t k) { return "'" + ifc_global_id(k) + "'"; };
     w.add("IFCPERSON($,'Tavik',$,$,$,$,$,$)");
     w.add("IFCORGANIZATION($,'Tavik',$,$,$)");

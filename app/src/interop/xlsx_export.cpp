@@ -6,6 +6,7 @@
 
 #include "base/format.hpp"
 #include "base/job_context.hpp"
+#include "base/text.hpp"
 #include "platform/platform.hpp"
 
 #include "math.hpp"
@@ -29,8 +30,9 @@ struct Sheet {
     lxw_format* bold = nullptr;
     lxw_row_t row = 0;  // the row being written, 0 the header
 
+    // a NUL would cut the cell, other controls make a cell a strict reader refuses
     void text(lxw_col_t col, const std::string& s, lxw_format* f = nullptr) {
-        worksheet_write_string(ws, row, col, s.c_str(), f);  // a cell beyond the limits is ignored
+        worksheet_write_string(ws, row, col, clean_control_chars(s, Breaks::Keep).c_str(), f);  // a cell beyond the limits is ignored
     }
     // A non-finite value as the text "NaN", "inf" or "-inf": the file format has no such number.
     void number(lxw_col_t col, double v) {

@@ -5,6 +5,7 @@
 #include "report/pdf_fonts.hpp"
 #include "report/png_size.hpp"
 #include "report/svg_raster.hpp"
+#include "report/table_columns.hpp"
 #include "report/zip_writer.hpp"
 
 #include <algorithm>
@@ -62,6 +63,7 @@ constexpr const char* k_styles =
     "</w:styles>";
 
 constexpr int k_text_twips = 9638;
+constexpr int k_cell_margin = 60;  // twips, left and right
 constexpr double k_emu_per_px = 9525.0;
 constexpr double k_max_emu = 6120000.0;  // 17 cm
 constexpr std::size_t k_measured_rows = 60;
@@ -70,14 +72,14 @@ constexpr std::size_t k_min_weight = 4, k_max_weight = 60;
 std::string core_xml(const DocInfo& info) {
     return XML_HEAD "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
                     "core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" +
-           docx_escape(info.title) + "</dc:title></cp:coreProperties>";
+           docx_escape(clean_control_chars(info.title)) + "</dc:title></cp:coreProperties>";
 }
 
 std::string footer_xml(const DocInfo& info) {
     const std::string r = "<w:r><w:rPr><w:sz w:val=\"16\"/></w:rPr>";
     return XML_HEAD "<w:ftr " DOC_NS "><w:p><w:pPr><w:pBdr><w:top w:val=\"single\" w:sz=\"4\" w:space=\"4\" "
                     "w:color=\"9AA5B5\"/></w:pBdr><w:tabs><w:tab w:val=\"right\" w:pos=\"9638\"/></w:tabs></w:pPr>" +
-           r + "<w:t xml:space=\"preserve\">" + docx_escape(info.title + " \u2014 " + info.subtitle) + "</w:t></w:r>" + r +
+           r + "<w:t xml:space=\"preserve\">" + docx_escape(clean_control_chars(info.title + " \u2014 " + info.subtitle)) + "</w:t></w:r>" + r +
            "<w:tab/><w:t xml:space=\"preserve\">Halaman </w:t></w:r>" + r + "<w:fldChar w:fldCharType=\"begin\"/></w:r>" +
            r + "<w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>" + r +
            "<w:fldChar w:fldCharType=\"separate\"/></w:r>" + r + "<w:t>1</w:t></w:r>" + r +
@@ -124,6 +126,7 @@ void write_runs(std::string& out, const std::vector<DocRun>& runs, RunStyle styl
 }
 
 struct Body {
+    PdfFonts fonts = load_pdf_fonts();  // the header words measured; the bold header drawn about 10 % wider
     std::string xml;
     std::vector<std::string> pictures;  // PNG bytes, picture n at n - 1
 
@@ -151,9 +154,22 @@ struct Body {
         xml += "</w:p>";
     }
 
+    // A table too wide for a header word per column goes in parts, each led by the key column.
     void table(const DocBlock& b) {
         std::size_t n = std::max<std::size_t>(b.header.size(), 1);
         for (const auto& r : b.rows) n = std::max(n, r.size());
+        std::vector<double> least = header_word_widths(fonts, b.header, n, 8.5);
+        for (double& w : least) w = std::ceil(w * 1.1 * 20.0) + 2 * k_cell_margin + 20.0;  // twips
+        const auto parts = column_parts(least, k_text_twips);
+        if (parts.size() == 1) return table_part_at(b, n, least);
+        for (const std::vector<std::size_t>& part : parts) {
+            std::vector<double> part_least;
+            for (const std::size_t c : part) part_least.push_back(least[c]);
+            table_part_at(table_part(b, part), part.size(), part_least);
+        }
+    }
+
+    void table_part_at(const DocBlock& b, std::size_t n, const std::vector<double>& least) {
         std::vector<std::size_t> weight(n, 0);
         for (std::size_t c = 0; c < n && c < b.header.size(); ++c) weight[c] = utf8_chars(b.header[c]);
         for (std::size_t r = 0; r < b.rows.size() && r < k_measured_rows; ++r)
@@ -161,8 +177,11 @@ struct Body {
                 weight[c] = std::max(weight[c], std::min(utf8_chars(b.rows[r][c]), k_max_weight));
         std::size_t sum = 0;
         for (std::size_t& w : weight) sum += (w = std::clamp(w, k_min_weight, k_max_weight));
+        std::vector<double> twips;
+        for (std::size_t w : weight) twips.push_back(double(w * k_text_twips / sum));
+        raise_to_least(twips, least);
         std::vector<std::string> widths;
-        for (std::size_t w : weight) widths.push_back(std::to_string(w * k_text_twips / sum));
+        for (double w : twips) widths.push_back(std::to_string(std::int64_t(w)));
 
         const char* border = " w:val=\"single\" w:sz=\"4\" w:color=\"9AA5B5\"/>";
         xml += "<w:tbl><w:tblPr><w:tblW w:w=\"9638\" w:type=\"dxa\"/><w:tblBorders>";
@@ -209,9 +228,13 @@ struct Body {
     }
 
     void chart(const DocBlock& b) {
-        std::optional<SvgRaster> r = rasterize_svg(b.text, 2.0f);
-        if (!r || !(r->width > 0.0f) || !(r->height > 0.0f)) return;
-        picture(std::move(r->png), r->width, r->height, false);
+        const std::optional<ParsedSvg> svg = parse_svg(b.text);
+        if (!svg || !(svg->width > 0.0) || !(svg->height > 0.0)) return;
+        // rasterised once, at 192 dpi of the size it is placed at (scale 2 unless the width is capped)
+        const double placed_px = std::min(svg->width * k_emu_per_px, k_max_emu) / k_emu_per_px;
+        std::optional<SvgRaster> r = rasterize_svg(*svg, float(2.0 * placed_px / svg->width));
+        if (!r) return;
+        picture(std::move(r->png), svg->width, svg->height, false);
     }
 
     void png_picture(const DocBlock& b) {

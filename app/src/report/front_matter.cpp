@@ -4,6 +4,7 @@
 
 #include "base/app_version.hpp"
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "design/design.hpp"
 #include "project/doc.hpp"
 #include "report/model_view.hpp"
@@ -39,7 +40,7 @@ std::string program_version() { return std::string(k_program) + " v" + k_version
 
 void write_cover(std::string& out, const ReportContext& cx) {
     const ProjectInfo& info = cx.project.info;
-    wrap(out, "<div class='cover'><h1>LAPORAN PERHITUNGAN STRUKTUR</h1><p style='font-size:16pt'>", info.name, "</p>");
+    wrap(out, "<div class='cover'><h1>LAPORAN PERHITUNGAN STRUKTUR</h1><p style='font-size:16pt'>", clean_control_chars(info.name), "</p>");
     wrap(out, "<p>", info.location, "</p>");
     wrap(out, "<p>", info.date, "</p><br>");
     wrap(out, "<p>", info.company, "<br>");
@@ -62,7 +63,7 @@ void write_sign_off(std::string& out, const ReportContext& cx) {
     const ProjectInfo& info = cx.project.info;
     out += "<h2>Lembar Pengesahan dan Kontrol Dokumen</h2>";
     table(out, cx, {"Uraian", "Keterangan"},
-          {{"Judul dokumen", "Laporan Perhitungan Struktur — " + info.name},
+          {{"Judul dokumen", "Laporan Perhitungan Struktur — " + clean_control_chars(info.name)},
            {"Nomor dokumen", document_number(info.date)},
            {"Revisi", "0 (penerbitan pertama)"},
            {"Tanggal terbit", info.date},

@@ -1,10 +1,12 @@
 #include "report/pdf_report.hpp"
 
 #include "base/job_context.hpp"
+#include "base/text.hpp"
 #include "report/pdf_fonts.hpp"
 #include "report/pdf_surface.hpp"
 #include "report/png_size.hpp"
 #include "report/svg_raster.hpp"
+#include "report/table_columns.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +47,11 @@ struct PictureItem {
     std::string png;
     double x = 0.0, y = 0.0, w = 0.0, h = 0.0;
 };
-using PdfItem = std::variant<TextItem, RectItem, PictureItem>;
+struct SvgItem {
+    ParsedSvg svg;
+    double x = 0.0, y = 0.0, w = 0.0, h = 0.0;
+};
+using PdfItem = std::variant<TextItem, RectItem, PictureItem, SvgItem>;
 
 // A table row wrapped into its columns.
 struct RowLines {
@@ -191,10 +197,24 @@ struct Layout {
         draw_row_part(row, widths, header, first, row.n_lines - first);
     }
 
+    // A table too wide for a header word per column goes in parts, each led by the key column.
     void table(const DocBlock& b) {
         std::size_t n = std::max<std::size_t>(b.header.size(), 1);
         for (const auto& r : b.rows) n = std::max(n, r.size());
-        const std::vector<double> widths = column_widths(b, n);
+        std::vector<double> least = header_word_widths(fonts, b.header, n, k_cell_size);
+        for (double& w : least) w += 2.0 * k_cell_pad + 0.5;
+        const auto parts = column_parts(least, k_text_w);
+        if (parts.size() == 1) return table_part_at(b, n, least);
+        for (const std::vector<std::size_t>& part : parts) {
+            std::vector<double> part_least;
+            for (const std::size_t c : part) part_least.push_back(least[c]);
+            table_part_at(table_part(b, part), part.size(), part_least);
+        }
+    }
+
+    void table_part_at(const DocBlock& b, std::size_t n, const std::vector<double>& least) {
+        std::vector<double> widths = column_widths(b, n);
+        raise_to_least(widths, least);
         std::optional<RowLines> header;
         if (!b.header.empty()) {
             header = row_lines(b.header, widths);
@@ -224,12 +244,13 @@ struct Layout {
     }
 
     void chart(const DocBlock& b) {
-        std::optional<SvgRaster> r = rasterize_svg(b.text, 2.0f);
-        if (!r) return;
-        double w = r->width, h = r->height;
+        // drawn as vectors: one SVG unit is one point
+        std::optional<ParsedSvg> svg = parse_svg(b.text);
+        if (!svg || !(svg->width > 0.0) || !(svg->height > 0.0)) return;
+        double w = svg->width, h = svg->height;
         fit(w, h, k_bottom - k_top - 6.0);
         if (y + h + 6.0 > k_bottom) new_page();
-        pages.back().push_back(PictureItem{std::move(r->png), k_left + (k_text_w - w) / 2.0, y, w, h});
+        pages.back().push_back(SvgItem{std::move(*svg), k_left + (k_text_w - w) / 2.0, y, w, h});
         y += h + 8.0;
     }
 
@@ -268,11 +289,14 @@ struct Layout {
 void draw_item(PdfDocument& doc, const PdfFonts& fonts, const PdfItem& item) {
     if (const auto* t = std::get_if<TextItem>(&item)) {
         double x = t->x;
-        for (const FontRun& run : font_runs(fonts, t->text)) x += pdf_text(doc, run.font, t->size, x, t->y, t->colour, run.text);
+        const std::string text = clean_control_chars(t->text);
+        for (const FontRun& run : font_runs(fonts, text)) x += pdf_text(doc, run.font, t->size, x, t->y, t->colour, run.text);
     } else if (const auto* r = std::get_if<RectItem>(&item)) {
         pdf_rect(doc, r->x, r->y, r->w, r->h, r->fill, r->stroke, 0.4);
     } else if (const auto* p = std::get_if<PictureItem>(&item)) {
         pdf_png(doc, p->png, p->x, p->y, p->w, p->h);  // an unreadable picture is left out
+    } else if (const auto* v = std::get_if<SvgItem>(&item)) {
+        pdf_svg(doc, v->svg, v->x, v->y, v->w, v->h);
     }
 }
 
@@ -289,7 +313,7 @@ fea::Result<std::string> write_report_pdf(const std::vector<DocBlock>& blocks, c
 
     auto doc = open_pdf_document(fonts);
     if (!doc) return fea::fail(doc.error());
-    const std::string footer = info.title + " \u2014 " + info.subtitle;
+    const std::string footer = clean_control_chars(info.title + " \u2014 " + info.subtitle);
     const std::size_t n_pages = layout.pages.size();
     for (std::size_t n = 0; n < n_pages; ++n) {
         if (stop_requested()) return fea::fail(std::string(fea::stopped_text));

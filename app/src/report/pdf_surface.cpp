@@ -197,6 +197,10 @@ bool pdf_png(PdfDocument& doc, std::string_view png, double x, double y, double 
     return true;
 }
 
+bool pdf_svg(PdfDocument& doc, const ParsedSvg& svg, double x, double y, double w, double h) {
+    return render_svg(svg, doc.impl->cr, x, y, w, h);
+}
+
 void pdf_end_page(PdfDocument& doc) { cairo_show_page(doc.impl->cr); }
 
 fea::Result<std::string> finish_pdf(PdfDocument& doc) {

@@ -7,6 +7,7 @@
 
 #include "result.hpp"
 #include "report/pdf_fonts.hpp"
+#include "report/svg_raster.hpp"
 
 #include <array>
 #include <cstdint>
@@ -57,6 +58,9 @@ double pdf_text_turned(PdfDocument& doc, BuiltinFont font, double size, double x
 // A PNG picture with its top-left corner at (x, y) stretched to w × h; false (nothing drawn)
 // for unreadable bytes or a size that is not positive and finite.
 bool pdf_png(PdfDocument& doc, std::string_view png, double x, double y, double w, double h);
+// A parsed SVG drawn as vectors with its top-left corner at (x, y) stretched to w × h; false
+// (nothing drawn) for a size that is not positive and finite or a renderer error.
+bool pdf_svg(PdfDocument& doc, const ParsedSvg& svg, double x, double y, double w, double h);
 void pdf_end_page(PdfDocument& doc);
 // Finishes the document: its bytes, or cairo's error text.
 fea::Result<std::string> finish_pdf(PdfDocument& doc);

@@ -1,5 +1,7 @@
 #include "report/report_tables.hpp"
 
+#include "base/text.hpp"
+
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -31,7 +33,7 @@ std::string xml_escape(std::string_view text) {
 }
 
 void append_escaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
+    for (const char c : clean_control_chars(text, Breaks::Keep)) {
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;

@@ -26,6 +26,44 @@ void write_deformed(std::string& out, const ReportContext& cx, const fea::Result
                     [set](std::size_t j) { return envelope_point(*set, j); });
 }
 
+// A moment label: the text and where it sits by its extreme, baseline-left.
+struct MomentLabel {
+    double x = 0.0, y = 0.0;
+    std::string text;
+};
+
+struct LabelBox {
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    bool overlaps(const LabelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// 9-unit text: digits, point and minus are at most 0.64 em wide; ascent 0.76 em, descent 0.24 em.
+LabelBox label_box(double x, double y, std::string_view text) {
+    return {x - 1.0, y - 7.0, x + 0.64 * 9.0 * double(text.size()) + 1.0, y + 2.5};
+}
+
+// Each label at its own place when that is free, else at the first free place beside its extreme
+// inside the picture (below, then left, then further off); a label with no free place is left out.
+void append_moment_labels(std::string& out, const std::vector<MomentLabel>& labels, double width, double height) {
+    std::vector<LabelBox> taken{{0.0, 0.0, width, 20.0}, {0.0, height - 18.0, width, height}};  // title, legend
+    for (const MomentLabel& l : labels) {
+        const double w = 0.64 * 9.0 * double(l.text.size());
+        const std::pair<double, double> places[] = {{l.x, l.y},          {l.x, l.y + 13.0},     {l.x - w - 4.0, l.y},
+                                                    {l.x - w - 4.0, l.y + 13.0}, {l.x, l.y - 11.0}, {l.x, l.y + 24.0},
+                                                    {l.x - w - 4.0, l.y - 11.0}, {l.x - w - 4.0, l.y + 24.0}};
+        for (std::size_t k = 0; k < std::size(places); ++k) {
+            const auto [x, y] = places[k];
+            const LabelBox b = label_box(x, y, l.text);
+            const bool inside = b.x0 >= 0.0 && b.x1 <= width && b.y0 >= 0.0 && b.y1 <= height;
+            if ((k > 0 && !inside) || std::ranges::any_of(taken, [&](const LabelBox& t) { return t.overlaps(b); }))
+                continue;
+            taken.push_back(b);
+            out += fill("<text x='{}' y='{}' font-size='9' fill='#333'>{}</text>", fixed(x, 1), fixed(y, 1), l.text);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 std::string svg_grid_moments(const Project& p, const fea::AnalysisResults& results, const fea::ResultSet& envelope,
@@ -66,6 +104,7 @@ std::string svg_grid_moments(const Project& p, const fea::AnalysisResults& resul
 
     std::string out;
     out.reserve(1024 + frames.size() * 600);
+    std::vector<MomentLabel> labels;
     append_svg_opening(out, 760, 380, "Diagram momen selubung — " + std::string(name));
     for (const std::size_t f : frames) {
         const PFrame& fr = p.frames[f];
@@ -108,10 +147,9 @@ std::string svg_grid_moments(const Project& p, const fea::AnalysisResults& resul
             out += colour;
             out += "' stroke-width='1'/>";
         }
-        if (have && std::fabs(best) > 0.05 * mmax)
-            out += fill("<text x='{}' y='{}' font-size='9' fill='#333'>{}</text>", fixed(best_at.first + 2.0, 1),
-                               fixed(best_at.second - 2.0, 1), fixed(best, 1));
+        if (have && std::fabs(best) > 0.05 * mmax) labels.push_back({best_at.first + 2.0, best_at.second - 2.0, fixed(best, 1)});
     }
+    append_moment_labels(out, labels, 760.0, 380.0);
     out += "<text x='10' y='372.0' fill='#555'>Merah: momen maksimum, biru: minimum (kNm); kombinasi selubung.</text></svg>";
     return out;
 }

@@ -96,7 +96,7 @@ std::optional<SvgSize> svg_size(RsvgHandle* h) {
 
 }  // namespace
 
-std::optional<SvgRaster> rasterize_svg(std::string_view svg, float scale) {
+std::optional<ParsedSvg> parse_svg(std::string_view svg) {
     static std::once_flag fonts_once;
     std::call_once(fonts_once, use_builtin_fonts);
 
@@ -104,26 +104,44 @@ std::optional<SvgRaster> rasterize_svg(std::string_view svg, float scale) {
     RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
     if (error) g_error_free(error);
     if (!handle) return std::nullopt;
+    std::shared_ptr<void> owned(handle, [](void* h) { g_object_unref(h); });
     rsvg_handle_set_dpi(handle, 96.0);
     const std::optional<SvgSize> size = svg_size(handle);
-    const double w = size ? raster_side(size->width, scale) : 0.0, h = size ? raster_side(size->height, scale) : 0.0;
-    if (!size || w > k_max_side || h > k_max_side) {
-        g_object_unref(handle);
-        return std::nullopt;
-    }
+    if (!size) return std::nullopt;
+    return ParsedSvg{std::move(owned), size->width, size->height};
+}
+
+bool render_svg(const ParsedSvg& svg, cairo_t* cr, double x, double y, double w, double h) {
+    if (!svg.handle || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) || !(w > 0.0) ||
+        !(h > 0.0) || !(svg.width > 0.0) || !(svg.height > 0.0))
+        return false;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, w / svg.width, h / svg.height);
+    const RsvgRectangle viewport{0.0, 0.0, svg.width, svg.height};
+    GError* error = nullptr;
+    const bool drawn = rsvg_handle_render_document(static_cast<RsvgHandle*>(svg.handle.get()), cr, &viewport, &error);
+    if (error) g_error_free(error);
+    cairo_restore(cr);
+    return drawn;
+}
+
+std::optional<SvgRaster> rasterize_svg(std::string_view svg, float scale) {
+    const std::optional<ParsedSvg> parsed = parse_svg(svg);
+    if (!parsed) return std::nullopt;
+    return rasterize_svg(*parsed, scale);
+}
+
+std::optional<SvgRaster> rasterize_svg(const ParsedSvg& svg, float scale) {
+    const double w = raster_side(svg.width, scale), h = raster_side(svg.height, scale);
+    if (w > k_max_side || h > k_max_side) return std::nullopt;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
     cairo_paint(cr);
-    if (std::isfinite(scale) && scale > 0.0f) {
-        cairo_scale(cr, scale, scale);
-        const RsvgRectangle viewport{0.0, 0.0, size->width, size->height};
-        if (!rsvg_handle_render_document(handle, cr, &viewport, &error) && error) g_error_free(error);
-        error = nullptr;
-    }
+    if (std::isfinite(scale) && scale > 0.0f) render_svg(svg, cr, 0.0, 0.0, svg.width * scale, svg.height * scale);
     cairo_destroy(cr);
-    g_object_unref(handle);
-    SvgRaster out{{}, float(size->width), float(size->height)};
+    SvgRaster out{{}, float(svg.width), float(svg.height)};
     const bool encoded = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
                          cairo_surface_write_to_png_stream(surface, append_png, &out.png) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);

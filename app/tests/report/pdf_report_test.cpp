@@ -225,18 +225,44 @@ std::vector<Image> images(const std::string& pdf) {
     return out;
 }
 
-TEST_F(PdfReport, ChartsArePicturesOfTwiceTheirSize) {
-    const std::string pdf = pdf_file(scratch, {chart_block(900, 520), paragraph("antara"), chart_block(400, 300)});
+// A chart filled edge to edge in one colour, with a title text.
+DocBlock filled_chart(double w, double h, const std::string& title) {
+    DocBlock b;
+    b.kind = DocBlockKind::Chart;
+    const std::string ws = std::to_string(w), hs = std::to_string(h);
+    b.text = "<svg xmlns='http://www.w3.org/2000/svg' width='" + ws + "' height='" + hs + "'><rect width='" + ws +
+             "' height='" + hs + "' fill='#1d4e89'/><text x='10' y='40' font-family='Arial' font-size='20' fill='#fff'>" +
+             title + "</text></svg>";
+    return b;
+}
+
+TEST_F(PdfReport, ChartsAreVectorsInTheirBox) {
+    TAVIK_NEED("/usr/bin/pdftoppm");
+    DocBlock page_break;
+    page_break.kind = DocBlockKind::PageBreak;
+    const std::string pdf =
+        pdf_file(scratch, {filled_chart(400, 300, "Grafik kecil"), page_break, filled_chart(900, 520, "Grafik lebar")});
     expect_sound(pdf);
-    const std::vector<Image> im = images(pdf);
-    ASSERT_EQ(im.size(), 2u);
-    EXPECT_EQ(im[0].width, 1800);
-    EXPECT_EQ(im[0].height, 1040);
-    EXPECT_EQ(im[1].width, 800);
-    EXPECT_EQ(im[1].height, 600);
-    // 400 points wide: 800 px over 400/72 in = 144 ppi; the wide one is shrunk to 495.28 pt
-    EXPECT_NEAR(im[1].x_ppi, 144.0, 1.0);
-    EXPECT_NEAR(im[0].x_ppi, 1800.0 / (495.28 / 72.0), 1.0);
+    EXPECT_TRUE(images(pdf).empty());  // no raster anywhere
+    // the charts' texts are PDF text, not pixels
+    EXPECT_NE(page_text(pdf, 1).find("Grafik kecil"), std::string::npos);
+    EXPECT_NE(page_text(pdf, 2).find("Grafik lebar"), std::string::npos);
+    struct Case {
+        int page;
+        double x, y, w, h;  // points
+    };
+    // 400 × 300 centred in the text width: x = 50 + (495.28 − 400) / 2; the wide one shrunk to
+    // 495.28 wide, 520 · 495.28 / 900 = 286.16 high; both from the top line at 54
+    for (const Case c : {Case{1, 97.64, 54.0, 400.0, 300.0}, Case{2, 50.0, 54.0, 495.28, 286.16}}) {
+        SCOPED_TRACE(c.page);
+        const auto img = test::page_pixels(pdf, c.page);
+        ASSERT_TRUE(img);
+        const test::PixelBox b = test::ink_box(*img, [](int r, int g, int bl) { return r < 60 && g > 55 && g < 100 && bl > 110; });
+        EXPECT_NEAR(b.x0, c.x, 1.5);
+        EXPECT_NEAR(b.y0, c.y, 1.5);
+        EXPECT_NEAR(b.x1, c.x + c.w, 1.5);
+        EXPECT_NEAR(b.y1, c.y + c.h, 1.5);
+    }
 }
 
 TEST_F(PdfReport, NothingTallerThanAPageRunsPastItsBottom) {
@@ -251,10 +277,14 @@ TEST_F(PdfReport, NothingTallerThanAPageRunsPastItsBottom) {
         pdf_file(scratch, {paragraph("awal"), tall_picture, chart_block(100, 2000), table({"Kepala"}, {{lines}, {"akhir"}})});
     expect_sound(pdf);
     const std::vector<Image> im = images(pdf);
-    ASSERT_EQ(im.size(), 2u);
-    for (const Image& i : im) {
-        const double height_pt = i.height / i.y_ppi * 72.0;
-        EXPECT_LE(height_pt, 787.89 - 54.0 - 6.0 + 0.5);
+    ASSERT_EQ(im.size(), 1u);  // the picture; the chart is vectors
+    EXPECT_LE(im[0].height / im[0].y_ppi * 72.0, 787.89 - 54.0 - 6.0 + 0.5);
+    // the chart (100 × 2000, shrunk to the page) ends above the bottom limit on its page
+    for (int page = 1; page <= page_count(pdf); ++page) {
+        const auto img = test::page_pixels(pdf, page);
+        ASSERT_TRUE(img);
+        const test::PixelBox b = test::ink_box(*img, [](int r, int g, int bl) { return r == 0x33 && g == 0x44 && bl == 0x55; });
+        if (b.y1 > 0) EXPECT_LE(b.y1, 787.89 + 1.0) << page;
     }
     // every line of the tall row is on some page, within its bottom, the header above each part
     const std::vector<Word> ws = words(pdf);

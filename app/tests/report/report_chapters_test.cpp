@@ -2,6 +2,7 @@
 // by xmllint; numbers worked by hand.
 #include "report/checklist_rows.hpp"
 #include "report/loads_chapter.hpp"
+#include "report/pdf_fonts.hpp"
 #include "report/report_html.hpp"
 #include "report/result_rows.hpp"
 #include "report/results_chapter.hpp"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 namespace tavik {
 namespace {
@@ -438,6 +440,45 @@ TEST(ReportResults, MomentDiagramSideAndZeroMoments) {
                   reversed ? "710.0,70.0 710.0,70.0 380.0,70.0 50.0,70.0 50.0,70.0"
                            : "50.0,70.0 50.0,70.0 380.0,70.0 710.0,70.0 710.0,70.0");
     }
+}
+
+// Forty beams of 0.25 m in a row, each with its extreme of −1234.5 kNm at mid-span: at 16.5
+// units apart, labels 7 characters wide (about 40 units) would overprint one another. Every
+// label drawn is measured with the font's own advances and touches no other text.
+TEST(ReportResults, MomentLabelsNeverOverprint) {
+    Project p;
+    fea::AnalysisResults r;
+    fea::ResultSet env{"ENVELOPE", {}, {}, fea::ResultKind::MaxMin};
+    constexpr int n = 40;
+    for (int k = 0; k <= n; ++k) fixture::joint(p, 0.25 * k, 0, 3);
+    for (int k = 0; k < n; ++k) {
+        fixture::frame(p, std::size_t(k), std::size_t(k + 1));
+        r.stations.push_back({0, 0.125, 0.25});
+        env.max.member_forces.push_back({{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, -1234.5}, {0, 0, 0, 0, 0, 0}});
+    }
+    env.min.member_forces = env.max.member_forces;
+    const std::string svg = svg_grid_moments(p, r, env, 0, 0.0, "Grid A");
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    const PdfFonts fonts = load_pdf_fonts();
+    std::vector<Box> boxes;
+    const std::regex text_re(R"(<text x='([-\d.]+)' y='([-\d.]+)'( font-size='(\d+)')?[^>]*>([^<]*)</text>)");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text_re); it != std::sregex_iterator(); ++it) {
+        const double x = std::stod(it->str(1)), y = std::stod(it->str(2));
+        const double size = (*it)[4].matched ? std::stod(it->str(4)) : 10.0;
+        // DejaVu Sans: ascent 0.76 em, descent 0.24 em
+        boxes.push_back({x, y - 0.76 * size, x + text_width(fonts, it->str(5), size), y + 0.24 * size});
+    }
+    std::size_t n_labels = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text_re); it != std::sregex_iterator(); ++it)
+        n_labels += it->str(5) == "-1234.5";
+    EXPECT_GE(n_labels, 10u);  // offset or thinned, not all dropped
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+            const Box &u = boxes[a], &v = boxes[b];
+            EXPECT_FALSE(u.x0 < v.x1 && v.x0 < u.x1 && u.y0 < v.y1 && v.y0 < u.y1) << a << " over " << b;
+        }
 }
 
 // Two storeys, two cases (self weight and a live joint load): the reactions of 6.3 balance the

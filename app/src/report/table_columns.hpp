@@ -1,0 +1,33 @@
+// Table columns that never split a header word: each column's least width (its header's widest
+// word), the widths raised to it, and a table too wide for the page cut into parts by columns,
+// each part led by the key (first) column. Shared by the PDF and DOCX writers; widths in
+// whatever unit the caller measures in.
+#pragma once
+
+#include "report/document.hpp"
+#include "report/pdf_fonts.hpp"
+
+#include <cstddef>
+#include <vector>
+
+namespace tavik {
+
+// For each of the `n` columns, the width at `size` points of the widest word (split at spaces
+// and line feeds) of its header cell; 0 for a column without one.
+std::vector<double> header_word_widths(const PdfFonts& fonts, const std::vector<std::string>& header, std::size_t n,
+                                       double size);
+
+// The widths raised to at least `least`, the total kept: what a column gains is taken from the
+// columns above their least in proportion to their excess. When the least widths alone exceed
+// the total (a word longer than the page), the widths are kept as they are.
+void raise_to_least(std::vector<double>& widths, const std::vector<double>& least);
+
+// The columns of each part, in order: the whole table when the least widths fit in `room`,
+// else parts that each begin with column 0 and take as many following columns as fit (at least
+// one).
+std::vector<std::vector<std::size_t>> column_parts(const std::vector<double>& least, double room);
+
+// The table block with only the given columns, header and rows alike (a short row stays short).
+DocBlock table_part(const DocBlock& table, const std::vector<std::size_t>& columns);
+
+}  // namespace tavik
