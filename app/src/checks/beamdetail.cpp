@@ -3,6 +3,7 @@
 #include "base/format.hpp"
 #include "design/srpmk.hpp"
 #include "detailing/development.hpp"
+#include "detailing/member_bars.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -50,46 +51,39 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
     const std::vector<const fea::ResultSet*> sets =
         o ? design_combo_results(p.combos, *o) : std::vector<const fea::ResultSet*>{};
     const double fy = p.design.fy_main, c = p.design.cover_beam;
-    for (const BeamType& t : d.types.beams) {
-        // 1. the representative member's record
-        const auto rec = std::find_if(d.beams.begin(), d.beams.end(),
-                                      [&](const BeamDesign& b) { return b.frame == t.governing; });
-        if (rec == d.beams.end() || t.governing >= p.frames.size()) continue;
+    Detailing scratch;
+    const Detailing& det = detailing_of(p, d, scratch);
+    for (const BeamTypeBars& t : det.beams) {
+        // 1. the type's record
+        if (t.governing >= p.frames.size()) continue;
         BeamBarLayout l;
-        l.name = t.name;
-        l.b = rec->b;
-        l.h = rec->h;
-        l.bar_d = t.bar_dia;
-        l.stirrup_d = t.stirrup_dia;
+        l.name = t.mark;
+        l.b = t.b;
+        l.h = t.h;
+        l.bar_d = t.bar_d;
+        l.stirrup_d = t.stirrup_d;
         l.n_members = std::uint32_t(t.members.size());
         // 2. concrete
-        const double fc = section_fc(p, p.frames[t.governing].section);
-        // 3. geometry
-        const double len = frame_mm(p, t.governing);
+        const double fc = section_fc(p, t.section);
+        // 3. geometry: the supports of the governing member, the longest clear span of the type
         const auto [oi, oj] = t.governing < offsets.size() ? offsets[t.governing] : std::pair{0.0, 0.0};
         l.support_i = 2000.0 * std::max(oi, 0.0);
         l.support_j = 2000.0 * std::max(oj, 0.0);
-        l.ln = std::max(len - l.support_i / 2 - l.support_j / 2, 500.0);
+        l.ln = t.ln;
         const double ln = l.ln, h = l.h, b = l.b;
-        // 4. bar counts
-        const auto& z = t.zones;
-        if (!z.empty()) {
-            const bool single = z.size() == 1;
-            const ZoneSummary& mid = z[z.size() / 2];
-            const std::uint32_t top_support = std::max(z.front().top_bars, z.back().top_bars);
-            l.n_top = single || mid.top_bars < 3 ? 2 : mid.top_bars;
-            const std::uint32_t bottom_mid = single || mid.bottom_bars < 3 ? 2 : mid.bottom_bars;
-            std::uint32_t bottom_support = std::max(z.front().bottom_bars, z.back().bottom_bars);
-            if (bottom_support < 3) bottom_support = 2;
-            l.n_bottom = std::min(bottom_support, bottom_mid);
-            l.n_top_extra = top_support > l.n_top ? top_support - l.n_top : 0;
-            l.n_bottom_extra = bottom_mid > l.n_bottom ? bottom_mid - l.n_bottom : 0;
-        } else {
-            l.n_top = l.n_bottom = 2;
-        }
+        // 4. bar counts: the midspan top bars run through, the supports' extra top and bottom bars
+        // and the midspan's extra bottom bars are added where those zones have more
+        const BeamZoneBars &zi = t.zones[0], &zm = t.zones[1], &zj = t.zones[2];
+        l.n_top = zm.top.n;
+        l.n_bottom = std::min({zi.bottom.n, zm.bottom.n, zj.bottom.n});
+        const std::uint32_t top_support = std::max(zi.top.n, zj.top.n);
+        const std::uint32_t bottom_support = std::max(zi.bottom.n, zj.bottom.n);
+        l.n_top_extra = top_support > l.n_top ? top_support - l.n_top : 0;
+        l.n_bottom_extra = zm.bottom.n - l.n_bottom;
+        l.n_bottom_support_extra = bottom_support - l.n_bottom;
         // 5. stirrups
-        l.s_support = !z.empty() && z.front().stirrup_spacing > 0.0 ? z.front().stirrup_spacing : 100.0;
-        l.s_mid = z.size() >= 2 && z[z.size() / 2].stirrup_spacing > 0.0 ? z[z.size() / 2].stirrup_spacing : 150.0;
+        l.s_support = zi.stirrup_s > 0.0 ? zi.stirrup_s : 100.0;
+        l.s_mid = zm.stirrup_s > 0.0 ? zm.stirrup_s : 150.0;
         l.support_zone = 2.0 * h;
         const std::uint32_t ns = clamp_count(std::floor((2.0 * h - 50.0) / l.s_support));
         const std::uint32_t nm = clamp_count(std::ceil((ln - 4.0 * h) / l.s_mid));
@@ -104,6 +98,8 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         l.lap_bottom = dev.lap;
         l.ldh = dev.ldh;
         l.hook_length = 12.0 * l.bar_d;
+        // the supports' extra bottom bars reach past the quarter span and their development length
+        l.bottom_support_extra_len = std::min(std::max(ln / 4, ld_bottom), ln / 2);
 
         // 7. cut-offs from the moment envelope
         bool enveloped = false;
@@ -236,38 +232,33 @@ std::vector<BarScheduleRow> slab_bar_schedule(const Project& p, std::span<const 
 std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignResults& d) {
     std::vector<BarScheduleRow> rows;
     const double c = p.design.cover_column, fy = p.design.fy_main;
-    for (const ColumnType& t : d.types.columns) {
-        const auto rec = std::find_if(d.columns.begin(), d.columns.end(),
-                                      [&](const ColumnDesign& col) { return col.frame == t.governing; });
-        if (rec == d.columns.end()) continue;
-        const ColumnDesign& col = *rec;
+    Detailing scratch;
+    for (const ColumnTypeBars& t : detailing_of(p, d, scratch).columns) {
         // 1.–2. concrete, the longest member and the lap
-        const double fc = section_fc(p, col.section);
-        double lmax = 0.0;
-        for (const std::size_t f : t.members)
-            if (f < p.frames.size()) lmax = std::max(lmax, frame_mm(p, f));
-        const double lap = development_length(col.bar_d, fc, fy).lap_column;
+        const double fc = section_fc(p, t.section);
+        const double lmax = t.length;
+        const double lap = development_length(t.bar_d, fc, fy).lap_column;
         const std::uint32_t sets = std::uint32_t(t.members.size());
         const auto row = [&](const std::string& label, const std::string& shape, double dia, double length,
                              std::uint32_t count) {
-            if (length > 0.0) append_row(rows, t.name + "-" + label, shape, dia, length, count, sets);
+            if (length > 0.0) append_row(rows, t.mark + "-" + label, shape, dia, length, count, sets);
         };
         // 3. main bars
-        row("1", "memanjang + sambungan " + whole(lap) + " di atas lantai", col.bar_d, lap + lmax, col.n_bars);
+        row("1", "memanjang + sambungan " + whole(lap) + " di atas lantai", t.bar_d, lap + lmax, t.n_bars);
         // 4. ties
-        const double hook = std::max(6.0 * col.tie_d, 75.0);
-        const double s = col.tie_s > 50.0 ? col.tie_s : 50.0;
-        const double s_lo = col.so > 0.0 ? col.so : s;
-        const double lo = std::max(col.lo, 0.0);
+        const double hook = std::max(6.0 * t.tie_d, 75.0);
+        const double s = t.s_out > 50.0 ? t.s_out : 50.0;
+        const double s_lo = t.s_lo > 0.0 ? std::max(t.s_lo, 50.0) : s;
+        const double lo = std::max(t.lo, 0.0);
         const std::uint32_t ties =
             lo == 0.0 ? clamp_count(std::ceil(lmax / s)) + 1
                       : clamp_count(std::ceil(std::max(lmax - 2 * lo, 0.0) / s)) + 2 * clamp_count(std::floor(lo / s_lo)) + 2;
-        row("S", "sengkang tertutup kait 135°, " + whole(s_lo) + " di lo=" + whole(lo) + " / " + whole(s), col.tie_d,
-            2 * (col.b - 2 * c) + 2 * (col.h - 2 * c) + 2 * hook, ties);
+        row("S", "sengkang tertutup kait 135°, " + whole(s_lo) + " di lo=" + whole(lo) + " / " + whole(s), t.tie_d,
+            2 * (t.b - 2 * c) + 2 * (t.h - 2 * c) + 2 * hook, ties);
         // 5. crossties
-        const std::size_t legs = col.crossties_u.size() + col.crossties_v.size();
+        const std::size_t legs = t.crossties_u.size() + t.crossties_v.size();
         if (legs > 0)
-            row("T", "kait silang (crosstie) 135°/90°", col.tie_d, std::max(col.b, col.h) - 2 * c + 2 * hook,
+            row("T", "kait silang (crosstie) 135°/90°", t.tie_d, std::max(t.b, t.h) - 2 * c + 2 * hook,
                 ties * std::uint32_t(legs));
     }
     return rows;
@@ -334,6 +325,8 @@ std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResu
         row("3", "bawah menerus, masuk kolom", l.bar_d, l.ln + ai + aj, l.n_bottom);
         row("4", "bawah tambahan lapangan, berhenti " + whole(l.bottom_extra_stop) + " dari muka", l.bar_d,
             l.ln - 2 * l.bottom_extra_stop, l.n_bottom_extra);
+        row("5", "bawah tambahan tumpuan, " + whole(l.bottom_support_extra_len) + " dari muka", l.bar_d,
+            12 * l.bar_d + std::max(l.support_i - c, 0.0) + l.bottom_support_extra_len, 2 * l.n_bottom_support_extra);
         row("S", "sengkang tertutup kait 135°, " + whole(l.stirrup_d) + "-" + whole(l.s_support) + " / " + whole(l.s_mid),
             l.stirrup_d, l.stirrup_len, l.n_stirrups);
     }

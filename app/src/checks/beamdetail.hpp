@@ -25,6 +25,7 @@ struct BeamBarLayout {
     double s_support = 0.0, s_mid = 0.0;
     double top_extra_len = 0.0;      // from the support face
     double bottom_extra_stop = 0.0;  // from each support face
+    double bottom_support_extra_len = 0.0;  // the supports' extra bottom bars, from the face
     double ld_top = 0.0;
     double ldh = 0.0;
     double hook_length = 0.0;   // the downward leg of the top bars in the end columns, 12·Ø
@@ -34,9 +35,10 @@ struct BeamBarLayout {
     double bottom_splice_start = 0.0, bottom_splice_end = 0.0;
     double lap_top = 0.0, lap_bottom = 0.0;
     std::uint32_t n_top = 0, n_top_extra = 0, n_bottom = 0, n_bottom_extra = 0, n_stirrups = 0, n_members = 0;
+    std::uint32_t n_bottom_support_extra = 0;  // bottom bars added at each support
 };
 
-// One layout per beam type that has a design record, in type order; the envelope cut-offs need
+// One layout per beam type of the detailing record, in type order; the envelope cut-offs need
 // the analysis, without it the practical rule Ln/3 and 0.15·Ln is used.
 std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults& d, const AnalysisOutput* o);
 

@@ -11,6 +11,7 @@
 #include "checks/punching.hpp"
 #include "checks/raft.hpp"
 #include "detailing/footing_detail.hpp"
+#include "detailing/member_bars.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -170,6 +171,8 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     // kept for the result windows: the irregularities with the final records, the drift table
     d.irregularities = check_irregularities(p, &d, plans, at);
     d.drift = storey_drift_rows(p, o.analysis_results.sets);
+    // 13. the bars of every concrete type, read by every document
+    apply_detailing(p, d);
     return d;
 }
 

@@ -2,7 +2,8 @@
 // the member design, the special checks in their fixed order (punching, steel connections,
 // coupling beams, deep beams, raft), their notes, and the redesign of the supports of
 // discontinuous columns and walls with the overstrength (Ω0) combinations of SNI 1726 §7.3.3.3,
-// and the footings' depth for the column dowels.
+// the footings' depth for the column dowels, and last the bars of every concrete type
+// (detailing/member_bars.hpp), which name the types.
 // Reads the project and the output only.
 #pragma once
 

@@ -13,12 +13,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace tavik {
+
+struct Detailing;  // the as-built reinforcement, made by the design run after the design
 
 // ---------------------------------------------------------------- calculation line
 
@@ -550,6 +553,7 @@ struct DesignResults {
     // taken once per design run, read by the result windows
     IrregularityReport irregularities;  // with the weak storey of these results
     std::vector<DriftRow> drift;        // storey drift table of the analysis designed for
+    std::shared_ptr<const Detailing> detailing;  // the bars of every concrete type; none before the run
 };
 
 }  // namespace tavik

@@ -212,6 +212,11 @@ void draw_beam_elevations(DrawingBuild& b) {
                 add_entity(doc, "R-BAR", ent::Line{a - 0.7 * hs, yb, bb + 0.7 * he, yb});
                 if (L.n_bottom_extra != 0 && bb - a > 2 * L.bottom_extra_stop)
                     add_entity(doc, "R-BAR", ent::Line{a + L.bottom_extra_stop, yb + g, bb - L.bottom_extra_stop, yb + g});
+                if (L.n_bottom_support_extra != 0) {
+                    const double reach_b = std::min(L.bottom_support_extra_len, (bb - a) / 2);
+                    add_entity(doc, "R-BAR", ent::Line{a - 0.7 * hs, yb + g, a + reach_b, yb + g});
+                    add_entity(doc, "R-BAR", ent::Line{bb - reach_b, yb + g, bb + 0.7 * he, yb + g});
+                }
                 // stirrups: dense zones at both faces, a spacing under 50 mm drawn as 50
                 const double D = std::min(L.support_zone, (bb - a) / 2);
                 const double s1 = std::max(50.0, L.s_support), s2 = std::max(50.0, L.s_mid);
@@ -220,7 +225,9 @@ void draw_beam_elevations(DrawingBuild& b) {
                 spaced_stations(next, bb - D, s2, false, stirrup);
                 spaced_stations(bb - D, bb - 50, s1, true, stirrup);
                 const double y1 = y_r - h - 4.5 * s, y2 = y_r - h - 8 * s, reach = std::max(400.0, L.top_extra_len) / 2;
-                const std::string top_text = std::to_string(L.n_top + L.n_top_extra) + "D" + fixed(L.bar_d, 0);
+                std::string top_text = std::to_string(L.n_top + L.n_top_extra) + "D" + fixed(L.bar_d, 0);
+                if (L.n_bottom_support_extra != 0)
+                    top_text += " / " + std::to_string(L.n_bottom + L.n_bottom_support_extra) + "D" + fixed(L.bar_d, 0);
                 put_text(doc, "R-TEXT", top_text, a + reach, y1, 2.5 * s, TextAlign::Center);
                 put_text(doc, "R-TEXT", top_text, bb - reach, y1, 2.5 * s, TextAlign::Center);
                 put_text(doc, "R-TEXT", std::to_string(L.n_bottom + L.n_bottom_extra) + "D" + fixed(L.bar_d, 0), (a + bb) / 2, y1,

@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "detailing/member_bars.hpp"
 #include "drawing/sheet_frame.hpp"
 
 #include <algorithm>
@@ -32,26 +33,33 @@ std::string count_text(std::uint32_t n) { return std::to_string(n); }
 
 // ---------------------------------------------------------------- beam table
 
-void table_section(CadDoc& doc, const BeamType& t, std::size_t zone, const char* label, double xc, double y, double b,
-                   double h, double c, double S) {
-    const ZoneSummary none{};
-    const ZoneSummary& z = zone < t.zones.size() ? t.zones[zone] : none;
-    const double bar = t.bar_dia, st = t.stirrup_dia;
+void table_section(CadDoc& doc, const BeamTypeBars& t, std::size_t zone, const char* label, double xc, double y,
+                   double c, double S) {
+    const BeamZoneBars& z = t.zones[std::min<std::size_t>(zone, 2)];
+    const double b = t.b, h = t.h, bar = t.bar_d, st = t.stirrup_d;
     rect(doc, "R-CONC", xc, y, b / 2, h / 2);
     rect(doc, "R-STIRRUP", xc, y, b / 2 - c, h / 2 - c);
-    const double e = c + st + bar / 2;
-    for (const auto& [count, yr] : {std::pair{z.top_bars, y + h / 2 - e}, std::pair{z.bottom_bars, y - h / 2 + e}}) {
-        const std::uint32_t n = std::clamp<std::uint32_t>(count, 2, k_drawn_bar_limit);
-        for (std::uint32_t i = 0; i < n; ++i)
-            add_entity(doc, "R-BAR", ent::Circle{xc - b / 2 + e + double(i) * (b - 2 * e) / double(n - 1), yr, bar / 2});
+    const double e = c + st + bar / 2, pitch = bar + 25.0;
+    // each layer as the record places it, layer 1 at the face
+    for (const auto& [face, sign] : {std::pair{&z.top, 1.0}, std::pair{&z.bottom, -1.0}}) {
+        std::uint32_t drawn = 0;
+        for (std::size_t l = 0; l < face->layers.size(); ++l) {
+            const std::uint32_t n = std::min(face->layers[l].n, k_drawn_bar_limit - std::min(drawn, k_drawn_bar_limit));
+            const double yr = y + sign * (h / 2 - e - double(l) * pitch);
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const double xb = n == 1 ? xc - b / 2 + e : xc - b / 2 + e + double(i) * (b - 2 * e) / double(n - 1);
+                add_entity(doc, "R-BAR", ent::Circle{xb, yr, bar / 2});
+            }
+            drawn += n;
+        }
     }
     add_dimension(doc, xc - b / 2, y - h / 2, xc + b / 2, y - h / 2, xc, y - h / 2 - 70, 0, S, 1, "");
     add_dimension(doc, xc - b / 2, y - h / 2, xc - b / 2, y + h / 2, xc - b / 2 - 70, y, 90, S, 1, "");
-    put_text(doc, "R-TEXT", t.name + " - " + label, xc, y + h / 2 + 120, 45, TextAlign::Center);
+    put_text(doc, "R-TEXT", t.mark + " - " + label, xc, y + h / 2 + 120, 45, TextAlign::Center);
     put_text(doc, "R-TEXT",
-             "Atas " + count_text(z.top_bars) + "D" + whole(bar) + "  Bawah " + count_text(z.bottom_bars) + "D" + whole(bar),
+             "Atas " + count_text(z.top.n) + "D" + whole(bar) + "  Bawah " + count_text(z.bottom.n) + "D" + whole(bar),
              xc, y - h / 2 - 220, 35, TextAlign::Center);
-    put_text(doc, "R-TEXT", "Sengkang %%c" + whole(st) + "-" + whole(z.stirrup_spacing), xc, y - h / 2 - 310, 35,
+    put_text(doc, "R-TEXT", "Sengkang %%c" + whole(st) + "-" + whole(z.stirrup_s), xc, y - h / 2 - 310, 35,
              TextAlign::Center);
 }
 
@@ -73,7 +81,7 @@ void lap_zone(CadDoc& doc, double xI, double a, double e, double yz, double ytex
 void enlarged_section(CadDoc& doc, const BeamBarLayout& L, double cover, int i, double cx, double cy, double S) {
     const double b = L.b, h = L.h, bar = L.bar_d, st = L.stirrup_d;
     const std::uint32_t n_top = i == 0 ? L.n_top + L.n_top_extra : L.n_top;
-    const std::uint32_t n_bottom = i == 0 ? L.n_bottom : L.n_bottom + L.n_bottom_extra;
+    const std::uint32_t n_bottom = i == 0 ? L.n_bottom + L.n_bottom_support_extra : L.n_bottom + L.n_bottom_extra;
     const double spacing = i == 0 ? L.s_support : L.s_mid;
     const double B = 1.25 * b, H = 1.25 * h;
     rect(doc, "R-CONC", cx, cy, B, H);
@@ -143,6 +151,12 @@ void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const De
         put_text(doc, "R-TEXT", whole(lt), xI + lt, y - 90, 60, TextAlign::Center);
     }
     if (L.n_bottom_extra > 0) add_entity(doc, "R-BAR", ent::Line{xI + lb, yb + 2.5 * bar, xJ - lb, yb + 2.5 * bar});
+    if (L.n_bottom_support_extra > 0) {
+        const double y = yb + 2.5 * bar, lbs = L.bottom_support_extra_len;
+        add_entity(doc, "R-BAR", ent::Line{x_start, y, xI + lbs, y});
+        add_entity(doc, "R-BAR", ent::Line{xJ - lbs, y, x_end, y});
+        put_text(doc, "R-TEXT", whole(lbs), xI + lbs, y + 60, 60, TextAlign::Center);
+    }
 
     lap_zone(doc, xI, L.top_splice_start, L.top_splice_end, yt + 60, y_top + 110, "zona sambungan atas Ls=" + whole(L.lap_top));
     lap_zone(doc, xI, L.bottom_splice_start, L.bottom_splice_end, yb - 60, y_bot - 160,
@@ -172,7 +186,8 @@ void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const De
     put_text(doc, "R-TEXT",
              "(1) " + count_text(L.n_top) + D + " atas menerus  (2) " + count_text(L.n_top_extra) + D +
                  " tambahan tumpuan  (3) " + count_text(L.n_bottom) + D + " bawah menerus  (4) " +
-                 count_text(L.n_bottom_extra) + D + " tambahan lapangan  sengkang %%c" + whole(st),
+                 count_text(L.n_bottom_extra) + D + " tambahan lapangan  (5) " + count_text(L.n_bottom_support_extra) + D +
+                 " tambahan bawah tumpuan  sengkang %%c" + whole(st),
              xt, y_bot - 650, 55, TextAlign::Left);
     put_text(doc, "R-TEXT",
              "ld atas = " + whole(L.ld_top) + "  ldh kait 90 = " + whole(L.ldh) + "  lewatan kelas B atas/bawah = " +
@@ -252,11 +267,9 @@ void draw_beam_table(DrawingBuild& b) {
         x = left + 600, y = top - 900;
     };
     start();
-    for (const BeamType& t : b.design->types.beams) {
-        const auto rec = std::find_if(b.design->beams.begin(), b.design->beams.end(),
-                                      [&](const BeamDesign& d) { return d.frame == t.governing; });
-        if (rec == b.design->beams.end()) continue;
-        const double bw = rec->b, h = rec->h;
+    Detailing scratch;
+    for (const BeamTypeBars& t : detailing_of(b.project, *b.design, scratch).beams) {
+        const double h = t.h;
         bool broken = false;
         if (x + 3200 > right) y -= h + 1700, broken = true;
         if (y - h / 2 - 400 < 75 * S) {
@@ -265,8 +278,8 @@ void draw_beam_table(DrawingBuild& b) {
         } else if (broken) {
             x = left + 600;
         }
-        table_section(doc, t, 0, "TUMPUAN", x, y, bw, h, c, S);
-        table_section(doc, t, 1, "LAPANGAN", x + 1600, y, bw, h, c, S);
+        table_section(doc, t, 0, "TUMPUAN", x, y, c, S);
+        table_section(doc, t, 1, "LAPANGAN", x + 1600, y, c, S);
         x += 3600;
     }
     put_text(doc, "S-TEXT",

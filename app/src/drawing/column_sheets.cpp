@@ -3,6 +3,7 @@
 #include "base/format.hpp"
 #include "design/rccolumn.hpp"
 #include "detailing/development.hpp"
+#include "detailing/member_bars.hpp"
 #include "drawing/beam_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "project/doc.hpp"
@@ -30,8 +31,8 @@ const ColumnDesign* column_design_of(const DesignResults& d, std::size_t frame) 
     return it == d.columns.end() ? nullptr : &*it;
 }
 
-void column_card(CadDoc& doc, const Project& p, const std::vector<double>& levels, const ColumnType& t, const ColumnDesign& cd,
-                 double x, double y, double s) {
+void column_card(CadDoc& doc, const Project& p, const std::vector<double>& levels, const ColumnType& t,
+                 const ColumnTypeBars& cd, double x, double y, double s) {
     const double c = p.design.cover_column, b = cd.b, h = cd.h;
     const double ah = b / 2 - c - cd.tie_d / 2, bh = h / 2 - c - cd.tie_d / 2, e = c + cd.tie_d + cd.bar_d / 2;
     const double y_top = y + h / 2, y_bot = y - h / 2;
@@ -48,6 +49,7 @@ void column_card(CadDoc& doc, const Project& p, const std::vector<double>& level
     add_dimension(doc, x - b / 2, y_top, x + b / 2, y_top, x, y_top + 70, 0, s, 1, "");
     add_dimension(doc, x + b / 2, y_bot, x + b / 2, y_top, x + b / 2 + 70, y, 90, s, 1, "");
     put_text(doc, "R-TEXT", "KOLOM " + t.name, x, y_top + 200, 50, TextAlign::Center);
+    // the type summary of the design run is the record's: its count, size and spacings
     put_text(doc, "R-TEXT", whole(b) + "x" + whole(h) + "  " + std::to_string(t.bar_count) + "D" + whole(t.bar_dia), x,
              y_bot - 120, 35, TextAlign::Center);
     const auto legs = [](std::uint32_t n) { return std::to_string(n < 3 ? 2u : n); };
@@ -159,8 +161,10 @@ void draw_column_table(DrawingBuild& b) {
         x = xl + 800, y = yt - 1100;
     };
     start();
+    Detailing scratch;
+    const Detailing& det = detailing_of(b.project, *b.design, scratch);
     for (const ColumnType& t : b.design->types.columns) {
-        const ColumnDesign* cd = column_design_of(*b.design, t.governing);
+        const ColumnTypeBars* cd = column_type_of(det, t.governing);
         if (!cd) continue;
         if (x + cd->b > xr) y -= cd->h + 1700, x = xl + 800;
         if (y - cd->h / 2 - 500 < yb) {
@@ -191,7 +195,7 @@ void draw_column_joint_sheet(DrawingBuild& b) {
         if (!cd || cd->frame >= p.frames.size()) continue;
         const PFrame& f = p.frames[cd->frame];
         if (f.i >= p.joints.size() || f.j >= p.joints.size()) continue;
-        const double bw = cd->b, hc = cd->h, db = cd->bar_d;
+        const double bw = cd->b, hc = cd->h, db = t.bar_dia;
         if (x + bw + 2500 > xR) break;
         const Vec3 &pi = p.joints[f.i].pos, &pj = p.joints[f.j].pos;
         const double L = 1000 * std::hypot(pj.x - pi.x, pj.y - pi.y, pj.z - pi.z);

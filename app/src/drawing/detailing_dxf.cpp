@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "design/rccolumn.hpp"
+#include "detailing/member_bars.hpp"
 #include "drawing/beam_sheets.hpp"
 #include "drawing/dxf_r12.hpp"
 
@@ -15,24 +16,52 @@ constexpr std::size_t k_block = 12;  // beams in one column of rows
 
 std::string whole(double v) { return fixed(v, 0); }
 
-void beam_zone(std::string& out, const BeamDesign& r, const BeamZone& z, double cover, double x, double y) {
-    const double b = r.b, h = r.h, db = r.bar_d, ds = r.stirrup_d;
+// A member of a type draws its type's bars of the zone, in the type's layers, under the type's
+// mark and its own number; one without a type draws its own design record.
+void beam_zone(std::string& out, const BeamDesign& r, std::size_t k, const BeamTypeBars* t, double cover, double x,
+               double y) {
+    const BeamZone& z = r.zones[k];
+    const double b = r.b, h = r.h, db = t ? t->bar_d : r.bar_d, ds = t ? t->stirrup_d : r.stirrup_d;
     dxf_r12_rect(out, "R-CONC", x, y, b, h);
     dxf_r12_rect(out, "R-STIRRUP", x, y, b - 2 * cover, h - 2 * cover);
     const double a = cover + ds + db / 2;
-    for (const auto& [count, yb] : {std::pair{z.n_top, y + h / 2 - a}, std::pair{z.n_bot, y - h / 2 + a}}) {
-        const std::uint32_t n = count < 3 ? 2 : std::min(count, k_drawn_bar_limit);
-        for (std::uint32_t i = 0; i < n; ++i)
-            dxf_r12_circle(out, "R-BAR", x - b / 2 + a + double(i) * (b - 2 * a) / double(n - 1), yb, db / 2);
+    const BeamZoneBars* tz = t ? &t->zones[r.zones.size() == 3 ? k : std::min<std::size_t>(k, 2)] : nullptr;
+    if (tz) {
+        for (const auto& [face, sign] : {std::pair{&tz->top, 1.0}, std::pair{&tz->bottom, -1.0}})
+            for (std::size_t l = 0; l < face->layers.size(); ++l) {
+                const std::uint32_t n = std::min(face->layers[l].n, k_drawn_bar_limit);
+                const double yb = y + sign * (h / 2 - a - double(l) * (db + 25.0));
+                for (std::uint32_t i = 0; i < n; ++i)
+                    dxf_r12_circle(out, "R-BAR", n == 1 ? x - b / 2 + a : x - b / 2 + a + double(i) * (b - 2 * a) / double(n - 1),
+                                   yb, db / 2);
+            }
+    } else {
+        for (const auto& [count, yb] : {std::pair{z.n_top, y + h / 2 - a}, std::pair{z.n_bot, y - h / 2 + a}}) {
+            const std::uint32_t n = count < 3 ? 2 : std::min(count, k_drawn_bar_limit);
+            for (std::uint32_t i = 0; i < n; ++i)
+                dxf_r12_circle(out, "R-BAR", x - b / 2 + a + double(i) * (b - 2 * a) / double(n - 1), yb, db / 2);
+        }
     }
-    dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 150, 60,
-                 "B" + std::to_string(r.frame + 1) + " " + z.name + " " + whole(b) + "x" + whole(h));
+    const std::string name = t ? t->mark + " #" + std::to_string(r.frame + 1) : "B" + std::to_string(r.frame + 1);
+    dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 150, 60, name + " " + z.name + " " + whole(b) + "x" + whole(h));
+    const std::uint32_t top = tz ? tz->top.n : z.n_top, bottom = tz ? tz->bottom.n : z.n_bot;
     dxf_r12_text(out, "R-TEXT", x, y - h / 2 - 120, 50,
-                 std::to_string(z.n_top) + "D" + whole(db) + " / " + std::to_string(z.n_bot) + "D" + whole(db) + "  %%c" +
-                     whole(ds) + "-" + whole(z.s));
+                 std::to_string(top) + "D" + whole(db) + " / " + std::to_string(bottom) + "D" + whole(db) + "  %%c" +
+                     whole(ds) + "-" + whole(tz ? tz->stirrup_s : z.s));
 }
 
-void column_section(std::string& out, const ColumnDesign& c, double cover, double x, double y) {
+void column_section(std::string& out, const ColumnDesign& r, const ColumnTypeBars* t, double cover, double x, double y) {
+    ColumnDesign c = r;
+    if (t) {
+        c.n_bars = t->n_bars;
+        c.bar_d = t->bar_d;
+        c.tie_d = t->tie_d;
+        c.tie_s = t->s_lo > 0.0 ? t->s_lo : t->s_out;
+        c.crossties_u = t->crossties_u;
+        c.crossties_v = t->crossties_v;
+        c.legs_u = t->legs_u;
+        c.legs_v = t->legs_v;
+    }
     const double b = c.b, h = c.h;
     dxf_r12_rect(out, "R-CONC", x, y, b, h);
     dxf_r12_rect(out, "R-STIRRUP", x, y, b - 2 * cover, h - 2 * cover);
@@ -40,9 +69,10 @@ void column_section(std::string& out, const ColumnDesign& c, double cover, doubl
     for (const auto& [u, v] : rect_bar_positions(b, h, e, std::min(c.n_bars, k_drawn_bar_limit))) dxf_r12_circle(out, "R-BAR", x + v, y + u, c.bar_d / 2);
     for (double q : c.crossties_u) dxf_r12_line(out, "R-STIRRUP", x - (b / 2 - e), y + q, x + (b / 2 - e), y + q);
     for (double q : c.crossties_v) dxf_r12_line(out, "R-STIRRUP", x + q, y - (h / 2 - e), x + q, y + (h / 2 - e));
+    const std::string name = t ? t->mark + " #" + std::to_string(c.frame + 1) : "C" + std::to_string(c.frame + 1);
     dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 120, 60,
-                 "C" + std::to_string(c.frame + 1) + " " + whole(b) + "x" + whole(h) + " " + std::to_string(c.n_bars) + "D" +
-                     whole(c.bar_d) + " %%c" + whole(c.tie_d) + "-" + whole(c.tie_s) + " (" + std::to_string(c.legs_v) + "x" +
+                 name + " " + whole(b) + "x" + whole(h) + " " + std::to_string(c.n_bars) + "D" + whole(c.bar_d) + " %%c" +
+                     whole(c.tie_d) + "-" + whole(c.tie_s) + " (" + std::to_string(c.legs_v) + "x" +
                      std::to_string(c.legs_u) + " kaki)");
 }
 
@@ -56,8 +86,11 @@ std::string export_detailing_dxf(const Project& p, const DesignResults& d) {
     // never reach into the next block
     double X = 0, Y = 0, widest = 0, reach = 0;  // reach: the block's right edge from X
     std::size_t count = 0;
+    Detailing scratch;
+    const Detailing& det = detailing_of(p, d, scratch);
     for (const BeamDesign& r : d.beams) {
-        for (std::size_t k = 0; k < r.zones.size(); ++k) beam_zone(out, r, r.zones[k], cb, X + double(k) * (r.b + 600), Y);
+        const BeamTypeBars* t = beam_type_of(det, r.frame);
+        for (std::size_t k = 0; k < r.zones.size(); ++k) beam_zone(out, r, k, t, cb, X + double(k) * (r.b + 600), Y);
         widest = std::max(widest, r.b);
         reach = std::max(reach, double(std::max<std::size_t>(r.zones.size(), 1) - 1) * (r.b + 600) + r.b / 2);
         if (++count % k_block != 0) {
@@ -74,7 +107,7 @@ std::string export_detailing_dxf(const Project& p, const DesignResults& d) {
     double Xc = X + std::max(4000.0, reach > 0 ? reach + 600 + widest_column / 2 : 0.0);
     Y = 0;
     for (const ColumnDesign& c : d.columns) {
-        column_section(out, c, cc, Xc, Y);
+        column_section(out, c, column_type_of(det, c.frame), cc, Xc, Y);
         Y -= c.h + 700;
     }
     dxf_r12_end(out);

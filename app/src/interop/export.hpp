@@ -41,6 +41,8 @@ std::string export_view_dxf(const DrawingInput& in);
 
 // The whole IFC4 file of the project's axis model.
 std::string export_ifc(const Project& p);
+// The same with every designed concrete member's mark as its Name ("B3 300×500") and Tag ("B3").
+std::string export_ifc(const Project& p, const DesignResults* design);
 // The 22-character GlobalId of an index.
 std::string ifc_global_id(std::uint64_t index);
 // A text as the inside of an IFC string: backslash and apostrophe doubled, other characters

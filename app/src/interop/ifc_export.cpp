@@ -5,6 +5,7 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "detailing/member_bars.hpp"
 #include "drawing/utf8.hpp"
 #include "project/doc.hpp"
 
@@ -105,7 +106,11 @@ std::string ifc_escape(std::string_view text) {
     return out;
 }
 
-std::string export_ifc(const Project& p) {
+std::string export_ifc(const Project& p) { return export_ifc(p, nullptr); }
+
+std::string export_ifc(const Project& p, const DesignResults* design) {
+    Detailing scratch;
+    const Detailing* marks = design ? &detailing_of(p, *design, scratch) : nullptr;
     IfcWriter w;
     const std::string name = ifc_escape(clean_control_chars(p.info.name));
     const auto gid = [](std::uint64_t k) { return "'" + ifc_global_id(k) + "'"; };
@@ -168,10 +173,12 @@ std::string export_ifc(const Project& p) {
         const Role role = frame_role(p, f);
         const char* kind = role == Role::Beam ? "IFCBEAM" : role == Role::Column ? "IFCCOLUMN" : "IFCMEMBER";
         const std::string& section = p.sections[fr.section].name;
+        const bool marked = marks && f < marks->marks.size() && !marks->marks[f].empty();
+        const std::string name = marked ? marks->marks[f] : "F" + std::to_string(f + 1);
+        const std::string tag = marked ? "'" + ifc_escape(marks->marks[f]) + "'" : "$";
         const std::uint64_t element =
-            w.add(std::string(kind) + "(" + gid(10000 + f) + ",#5,'" +
-                  ifc_escape("F" + std::to_string(f + 1) + " " + section) + "','" + ifc_escape(section) + "',$," +
-                  ref(place) + "," + ref(product) + ",$,$)");
+            w.add(std::string(kind) + "(" + gid(10000 + f) + ",#5,'" + ifc_escape(name + " " + section) + "','" +
+                  ifc_escape(section) + "',$," + ref(place) + "," + ref(product) + "," + tag + ",$)");
         double zlow = std::isnan(a.z) ? b.z : std::isnan(b.z) ? a.z : std::min(a.z, b.z);
         zlow += 1e-6;
         std::size_t m = 0;

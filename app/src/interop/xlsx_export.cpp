@@ -7,6 +7,7 @@
 #include "base/format.hpp"
 #include "base/job_context.hpp"
 #include "base/text.hpp"
+#include "detailing/member_bars.hpp"
 #include "platform/platform.hpp"
 
 #include "math.hpp"
@@ -271,26 +272,42 @@ void modal_sheet(Sheet& s, const AnalysisOutput& o) {
     }
 }
 
-void concrete_sheet(Sheet& s, const DesignResults& d) {
-    for (const BeamDesign& b : d.beams)
-        for (const BeamZone& z : b.zones) {
+// A member of a type is named by its mark and number ("B3 #41") and shows its type's bars.
+void concrete_sheet(Sheet& s, const Project& p, const DesignResults& d) {
+    Detailing scratch;
+    const Detailing& det = detailing_of(p, d, scratch);
+    const auto member = [&](Sheet& sh, std::size_t frame, bool typed) {
+        if (typed) sh.text(1, member_mark(det, frame) + " #" + std::to_string(frame + 1));
+        else sh.whole(1, frame + 1);
+    };
+    for (const BeamDesign& b : d.beams) {
+        const BeamTypeBars* t = beam_type_of(det, b.frame);
+        for (std::size_t k = 0; k < b.zones.size(); ++k) {
+            const BeamZone& z = b.zones[k];
+            const BeamZoneBars* tz = t ? &t->zones[b.zones.size() == 3 ? k : std::min<std::size_t>(k, 2)] : nullptr;
+            const double db = t ? t->bar_d : b.bar_d, ds = t ? t->stirrup_d : b.stirrup_d, sp = tz ? tz->stirrup_s : z.s;
             s.next();
             s.text(0, "Balok");
-            s.whole(1, b.frame + 1);
+            member(s, b.frame, t != nullptr);
             s.text(2, mm(b.b) + "x" + mm(b.h));
             s.text(3, z.name);
-            s.text(4, std::to_string(z.n_top) + "D" + mm(b.bar_d) + " / " + std::to_string(z.n_bot) + "D" + mm(b.bar_d));
-            s.text(5, z.s > 0.0 ? std::string("Ø") + mm(b.stirrup_d) + "-" + mm(z.s) : std::string("tanpa sengkang"));
+            s.text(4, std::to_string(tz ? tz->top.n : z.n_top) + "D" + mm(db) + " / " +
+                          std::to_string(tz ? tz->bottom.n : z.n_bot) + "D" + mm(db));
+            s.text(5, sp > 0.0 ? std::string("Ø") + mm(ds) + "-" + mm(sp) : std::string("tanpa sengkang"));
             s.number(6, z.ratio);
             s.text(7, b.note);
         }
+    }
     for (const ColumnDesign& c : d.columns) {
+        const ColumnTypeBars* t = column_type_of(det, c.frame);
+        const double rho = t && t->b * t->h > 0.0 ? t->as_prov / (t->b * t->h) : c.rho;
         s.next();
         s.text(0, "Kolom");
-        s.whole(1, c.frame + 1);
+        member(s, c.frame, t != nullptr);
         s.text(2, mm(c.b) + "x" + mm(c.h));
-        s.text(4, std::to_string(c.n_bars) + "D" + mm(c.bar_d) + " (ρ " + fixed(c.rho * 100.0, 2) + "%)");
-        s.text(5, std::string("Ø") + mm(c.tie_d) + "-" + mm(c.tie_s));
+        s.text(4, std::to_string(t ? t->n_bars : c.n_bars) + "D" + mm(t ? t->bar_d : c.bar_d) + " (ρ " +
+                      fixed(rho * 100.0, 2) + "%)");
+        s.text(5, std::string("Ø") + mm(t ? t->tie_d : c.tie_d) + "-" + mm(t ? t->s_out : c.tie_s));
         s.number(6, c.ratio);
         s.text(7, c.note);
     }
@@ -364,7 +381,7 @@ fea::Status<> write_sheets(lxw_workbook* wb, const WorkbookInput& in) {
          [&](Sheet& s) { envelope_sheet(s, p, *o); }},
         {"Modal & gempa", {"Ragam", "T (s)", "Ux %", "Uy %", "Rz %"}, 2, [&](Sheet& s) { modal_sheet(s, *o); }},
         {"Desain beton", {"Jenis", "Elemen", "Dimensi", "Zona", "Tulangan", "Sengkang", "Rasio", "Catatan"}, 3,
-         [&](Sheet& s) { concrete_sheet(s, *in.design); }},
+         [&](Sheet& s) { concrete_sheet(s, p, *in.design); }},
     };
     for (std::size_t k = 0; k < 10; ++k) {
         const SheetSpec& spec = sheets[k];

@@ -7,6 +7,7 @@
 #include "checks/compliance.hpp"
 #include "design/ductility.hpp"
 #include "detailing/development.hpp"
+#include "detailing/member_bars.hpp"
 #include "report/concrete_sketches.hpp"
 #include "report/design_rows.hpp"
 #include "report/report_rows.hpp"
@@ -110,12 +111,26 @@ void write_column_types(std::string& out, const ReportContext& cx, const DesignR
           {"Tipe", "Penampang", "Elemen", "Tulangan memanjang", "Sengkang di lo", "Sengkang di luar lo", "lo (mm)",
            "Pu maks (kN)", "Rasio maks", "Status"},
           std::move(rows));
+    Detailing scratch;
+    const Detailing& det = detailing_of(cx.project, d, scratch);
     for (const ColumnType& t : d.types.columns) {
         const ColumnDesign* c = governing_record<ColumnDesign>(d.columns, t.governing);
         const std::string* label = label_of(cx, t.governing);
         if (!c || !label) continue;
-        append_column_section_svg(out, t, *c, cx.project.design.cover_column, cx.project.design.ductility);
-        append_interaction_svg(out, cx.project, t, *c, *label);
+        // the section as the type is built: its bars, hoops and crossties
+        ColumnDesign built = clone_column_design(*c);
+        if (const ColumnTypeBars* tb = column_type_of(det, t.governing)) {
+            built.n_bars = tb->n_bars;
+            built.bar_d = tb->bar_d;
+            built.tie_d = tb->tie_d;
+            built.crossties_u = tb->crossties_u;
+            built.crossties_v = tb->crossties_v;
+            built.legs_u = tb->legs_u;
+            built.legs_v = tb->legs_v;
+            built.rho = tb->b * tb->h > 0.0 ? tb->as_prov / (tb->b * tb->h) : built.rho;
+        }
+        append_column_section_svg(out, t, built, cx.project.design.cover_column, cx.project.design.ductility);
+        append_interaction_svg(out, cx.project, t, built, *label);
     }
 }
 
@@ -127,14 +142,23 @@ std::string member_with_type(const DesignResults& d, const std::string& label, s
 void write_beams(std::string& out, const ReportContext& cx, const DesignResults& d) {
     out += "<h3>7.3 Desain balok per elemen (lentur, geser, torsi)</h3>";
     TableRows rows, torsion;
+    Detailing scratch;
+    const Detailing& det = detailing_of(cx.project, d, scratch);
     for (const BeamDesign& b : d.beams) {
         const std::string* label = label_of(cx, b.frame);
         if (!label) continue;
         const std::string member = member_with_type(d, *label, b.frame);
-        for (const BeamZone& z : b.zones)
-            rows.push_back({member, z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1),
-                            bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d), fixed(z.vu, 1), fixed(z.tu, 2),
-                            stirrups(b.stirrup_d, z.s), fixed(z.ratio, 3), ratio_status(z.ratio)});
+        const BeamTypeBars* t = beam_type_of(det, b.frame);
+        for (std::size_t k = 0; k < b.zones.size(); ++k) {
+            const BeamZone& z = b.zones[k];
+            // the bars the member's type provides in the zone
+            const std::size_t tz = b.zones.size() == 3 ? k : std::min<std::size_t>(k, 2);
+            const std::string provided = t ? bars(t->zones[tz].top.n, t->bar_d) + " / " + bars(t->zones[tz].bottom.n, t->bar_d)
+                                           : bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d);
+            const std::string hoops = t ? stirrups(t->stirrup_d, t->zones[tz].stirrup_s) : stirrups(b.stirrup_d, z.s);
+            rows.push_back({member, z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1), provided, fixed(z.vu, 1),
+                            fixed(z.tu, 2), hoops, fixed(z.ratio, 3), ratio_status(z.ratio)});
+        }
         for (TableRow& r : torsion_rows(b, cx.labels)) torsion.push_back(std::move(r));
     }
     table(out, cx,
@@ -171,13 +195,19 @@ void write_columns(std::string& out, const ReportContext& cx, const DesignResult
     if (d.columns.empty()) return;
     out += "<h3>7.6 Desain kolom per elemen</h3>";
     TableRows rows;
+    Detailing scratch;
+    const Detailing& det = detailing_of(cx.project, d, scratch);
     for (const ColumnDesign& c : d.columns) {
         const std::string* label = label_of(cx, c.frame);
         if (!label) continue;
-        rows.push_back({member_with_type(d, *label, c.frame), d0(c.b) + "×" + d0(c.h), bars(c.n_bars, c.bar_d),
-                        fixed(100.0 * c.rho, 2), fixed(c.pu, 1), fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1),
-                        fixed(c.vu, 1), "Ø" + d0(c.tie_d) + "-" + d0(c.tie_s), fixed(c.ratio, 3),
-                        ratio_status(c.ratio)});
+        // the type's bars and ties, which the member is built with
+        const ColumnTypeBars* t = column_type_of(det, c.frame);
+        const std::string provided = t ? bars(t->n_bars, t->bar_d) : bars(c.n_bars, c.bar_d);
+        const double rho = t && t->b * t->h > 0.0 ? t->as_prov / (t->b * t->h) : c.rho;
+        const std::string ties = t ? "Ø" + d0(t->tie_d) + "-" + d0(t->s_out) : "Ø" + d0(c.tie_d) + "-" + d0(c.tie_s);
+        rows.push_back({member_with_type(d, *label, c.frame), d0(c.b) + "×" + d0(c.h), provided, fixed(100.0 * rho, 2),
+                        fixed(c.pu, 1), fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1), fixed(c.vu, 1), ties,
+                        fixed(c.ratio, 3), ratio_status(c.ratio)});
     }
     table(out, cx,
           {"Elemen", "Dimensi", "Tulangan", "ρ %", "Pu (kN)", "Mu3 / Mu2 (kNm)", "Vu (kN)", "Sengkang", "Rasio",

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace tavik;
@@ -94,6 +95,30 @@ TEST(BeamBarLayout, PracticalRuleAndCounts) {
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0].mark, "B1-1");
     EXPECT_NEAR(rows[0].length, 6000 + 2 * 12 * 19, 1e-9);  // no support: 12·Ø anchorage at each end
+}
+
+// Supports with 4 bottom bars over a midspan of 3: three run through and each support gets one
+// more, never the midspan's smaller count (Mn+ at the face, SNI 2847 §18.6.3.2). The extra bars
+// reach max(Ln/4, ld) = max(1500, 420·19/(2.1·5) = 760) = 1500 from the face and hook 12·Ø into
+// the support: 1500 + 228 = 1728 mm, two a member.
+TEST(BeamBarLayout, SupportBottomBarsAboveMidspan) {
+    const BeamCase c = beam_case(zones(5, 2, 4, 3), 19);
+    const auto l = beam_bar_layout(c.p, c.d, nullptr);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].n_bottom, 3u);
+    EXPECT_EQ(l[0].n_bottom_support_extra, 1u);
+    EXPECT_EQ(l[0].n_bottom_extra, 0u);
+    EXPECT_NEAR(l[0].bottom_support_extra_len, 1500, 1e-9);
+    const auto rows = beam_bar_schedule(c.p, c.d, nullptr);
+    const auto extra = std::find_if(rows.begin(), rows.end(), [](const BarScheduleRow& r) { return r.mark == "B1-5"; });
+    ASSERT_NE(extra, rows.end());
+    EXPECT_EQ(extra->count, 2u);
+    EXPECT_NEAR(extra->length, 1728, 1e-9);
+    // every support bar counted: 3 through + 1 at each end
+    std::uint32_t bottom_at_support = 0;
+    for (const BarScheduleRow& r : rows)
+        if (r.mark == "B1-3") bottom_at_support += r.count;
+    EXPECT_EQ(bottom_at_support + extra->count / 2, 4u);
 }
 
 // The envelope of a written design set: hogging 200·(1 − x/1.8) kN·m near each support, sagging

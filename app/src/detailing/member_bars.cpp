@@ -1,0 +1,698 @@
+#include "detailing/member_bars.hpp"
+
+#include "base/format.hpp"
+#include "design/ductility.hpp"
+#include "design/rccolumn.hpp"
+#include "project/doc.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <numbers>
+#include <optional>
+
+namespace tavik {
+
+namespace {
+
+constexpr double k_span_tol = 50.0;     // mm, members within this of a type's span share its bars
+constexpr double k_layer_gap = 25.0;    // mm, clear between layers, SNI 2847 §25.2.2
+constexpr std::uint32_t k_max_layers = 2;  // the layers the beam design's effective depth allows
+constexpr double k_hx_limit = 350.0;    // mm, special frames, §18.7.5.2(e)
+constexpr const char* k_no_fit = "tulangan tidak muat";
+constexpr double k_flexure_tol = 0.02;  // the check's rectangular block against the design's own
+
+double bar_area(double d) { return std::numbers::pi * d * d / 4.0; }
+
+std::uint32_t bars_for(double as, double d) {
+    return as > 0.0 ? std::uint32_t(std::ceil(as / bar_area(d) - 1e-9)) : 0u;
+}
+
+double fc_of(const Project& p, std::size_t section) {
+    if (section >= p.sections.size() || p.sections[section].material >= p.materials.size()) return 25.0;
+    return std::max(p.materials[p.sections[section].material].strength / 1000.0, 10.0);
+}
+
+std::optional<std::size_t> design_group_of(const Project& p, std::size_t frame) {
+    for (std::size_t g = 0; g < p.groups.size(); ++g)
+        if (p.groups[g].design && p.groups[g].frames.count(frame)) return g;
+    return std::nullopt;
+}
+
+const BarDevelopment* development_of(const DesignResults& d, const char* member, std::size_t section, double db) {
+    for (const BarDevelopment& r : d.developments)
+        if (r.member == member && r.section == section && std::abs(r.db - db) < 0.1) return &r;
+    for (const BarDevelopment& r : d.developments)
+        if (r.member == member && std::abs(r.db - db) < 0.1) return &r;
+    return nullptr;
+}
+
+// Members in parts of one arrangement each (`same` on a part's first member); a design group
+// stays one part.
+template <class Work, class Same>
+std::vector<std::vector<Work>> split_by(const std::vector<Work>& work, bool group, Same same) {
+    if (group) return {work};
+    std::vector<std::vector<Work>> parts;
+    for (const Work& w : work) {
+        auto it = std::find_if(parts.begin(), parts.end(), [&](const std::vector<Work>& part) { return same(part.front(), w); });
+        if (it == parts.end()) parts.push_back({w});
+        else it->push_back(w);
+    }
+    return parts;
+}
+
+// ---------------------------------------------------------------- beams
+
+// Clear span: the length less half of each support's width (the design's rigid offsets).
+double clear_span(const Project& p, const std::vector<std::pair<double, double>>& offsets, std::size_t f) {
+    const double len = 1000.0 * frame_length(p, f);
+    const auto [oi, oj] = f < offsets.size() ? offsets[f] : std::pair{0.0, 0.0};
+    return std::max(len - 1000.0 * std::max(oi, 0.0) - 1000.0 * std::max(oj, 0.0), 500.0);
+}
+
+// n bars of diameter d across the inside width w (between the stirrups' inner faces), as many
+// in each outer row as fit at the clear spacing of §25.2.1; none when they need more rows than
+// k_max_layers (or no two fit side by side).
+std::vector<BarLayer> bar_rows(std::uint32_t n, double d, double w) {
+    const double s_min = std::max(25.0, d);
+    const std::uint32_t per_row = std::max(w + s_min > 0.0 ? std::uint32_t((w + s_min) / (d + s_min)) : 0u, 1u);
+    std::vector<BarLayer> out;
+    for (std::uint32_t left = n; left > 0 && out.size() <= k_max_layers + 8;) {
+        const std::uint32_t k = std::min(left, per_row);
+        const double clear = k > 1 ? (w - k * d) / double(k - 1) : 0.0;
+        out.push_back({k, d, clear, s_min});
+        left -= k;
+    }
+    return out;
+}
+
+bool rows_fit(const std::vector<BarLayer>& rows, std::uint32_t n) {
+    std::uint32_t placed = 0;
+    for (const BarLayer& l : rows) {
+        placed += l.n;
+        if (l.n > 1 && l.clear < l.clear_min - 1e-9) return false;
+    }
+    return placed == n && rows.size() <= k_max_layers && (n < 2 || rows.front().n >= 2);
+}
+
+// φMn (kN·m) of the bars of one face: tension controlled, the layers' centroid.
+double face_strength(const std::vector<BarLayer>& layers, double h, double b, double edge, double fc, double fy) {
+    double as = 0.0, moment = 0.0;
+    double y = edge;  // from the tension face to the layer's centre
+    for (const BarLayer& l : layers) {
+        const double a = l.n * bar_area(l.d);
+        as += a;
+        moment += a * (y + l.d / 2.0);
+        y += l.d + k_layer_gap;
+    }
+    if (!(as > 0.0)) return 0.0;
+    const double dd = h - moment / as;
+    const double a = as * fy / (0.85 * fc * b);
+    return 0.9 * as * fy * (dd - a / 2.0) / 1e6;
+}
+
+struct BeamWork {
+    const BeamDesign* rec = nullptr;
+    double ln = 0.0;
+};
+
+// A record without zones or bar size (results made by hand) takes its type summary's.
+BeamDesign with_summary(const BeamDesign& b, const BeamType& t) {
+    BeamDesign out = b;
+    if (!(out.bar_d > 0.0)) out.bar_d = t.bar_dia;
+    if (!(out.stirrup_d > 0.0)) out.stirrup_d = t.stirrup_dia;
+    if (out.zones.empty())
+        for (const ZoneSummary& z : t.zones) {
+            BeamZone bz;
+            bz.name = z.label;
+            bz.s = z.stirrup_spacing;
+            bz.n_top = z.top_bars;
+            bz.n_bot = z.bottom_bars;
+            out.zones.push_back(bz);
+        }
+    return out;
+}
+
+// One type's bars over its members; the failure names the zone whose bars do not fit.
+BeamTypeBars beam_type_bars(const Project& p, const DesignResults& d, const std::vector<BeamWork>& members) {
+    BeamTypeBars t;
+    const DesignPrefs& dp = p.design;
+    const BeamDesign& first = *members.front().rec;
+    t.section = first.section;
+    t.b = first.b;
+    t.h = first.h;
+    // 1. one bar size: the member with the most steel in any zone gives it
+    double most = -1.0;
+    for (const BeamWork& m : members) {
+        t.members.push_back(m.rec->frame);
+        t.ln = std::max(t.ln, m.ln);
+        t.stirrup_d = std::max(t.stirrup_d, m.rec->stirrup_d);
+        if (std::strong_order(m.rec->ratio, t.ratio) >= 0 || t.members.size() == 1) {
+            t.governing = m.rec->frame;
+            t.ratio = m.rec->ratio;
+        }
+        for (const BeamZone& z : m.rec->zones) {
+            const double as = std::max(z.n_top, z.n_bot) * bar_area(m.rec->bar_d);
+            if (as > most) {
+                most = as;
+                t.bar_d = m.rec->bar_d;
+            }
+        }
+    }
+    if (!(t.bar_d > 0.0)) t.bar_d = 16.0;
+    if (!(t.stirrup_d > 0.0)) t.stirrup_d = dp.d_stirrup;
+    // 2. per zone, the steel of every member: its own bars and its required area; both supports alike
+    static constexpr const char* k_names[] = {"Tumpuan I", "Lapangan", "Tumpuan J"};
+    for (std::size_t k = 0; k < 3; ++k) t.zones[k].name = k_names[k];
+    const auto zone_of = [](const BeamDesign& b, std::size_t k) -> const BeamZone* {
+        if (b.zones.empty()) return nullptr;
+        if (b.zones.size() < 3) return &b.zones[std::min(k, b.zones.size() - 1)];
+        return &b.zones[k];
+    };
+    std::array<double, 3> top_need{}, bot_need{};
+    std::array<double, 3> s_zone{0.0, 0.0, 0.0};
+    for (const BeamWork& m : members)
+        for (std::size_t k = 0; k < 3; ++k) {
+            const BeamZone* z = zone_of(*m.rec, k);
+            if (!z) continue;
+            const double ab = bar_area(m.rec->bar_d);
+            BeamZoneBars& zb = t.zones[k];
+            zb.top.as_req = std::max(zb.top.as_req, z->as_top);
+            zb.bottom.as_req = std::max(zb.bottom.as_req, z->as_bot);
+            top_need[k] = std::max({top_need[k], z->n_top * ab, z->as_top});
+            bot_need[k] = std::max({bot_need[k], z->n_bot * ab, z->as_bot});
+            if (z->s > 0.0) s_zone[k] = s_zone[k] > 0.0 ? std::min(s_zone[k], z->s) : z->s;
+        }
+    for (const std::size_t k : {std::size_t(0), std::size_t(2)}) {
+        const std::size_t o = 2 - k;
+        top_need[k] = top_need[o] = std::max(top_need[k], top_need[o]);
+        bot_need[k] = bot_need[o] = std::max(bot_need[k], bot_need[o]);
+        const double s = std::min(s_zone[k] > 0.0 ? s_zone[k] : 1e9, s_zone[o] > 0.0 ? s_zone[o] : 1e9);
+        s_zone[k] = s_zone[o] = s < 1e9 ? s : 0.0;
+        const double rt = std::max(t.zones[k].top.as_req, t.zones[o].top.as_req);
+        const double rb = std::max(t.zones[k].bottom.as_req, t.zones[o].bottom.as_req);
+        t.zones[k].top.as_req = t.zones[o].top.as_req = rt;
+        t.zones[k].bottom.as_req = t.zones[o].bottom.as_req = rb;
+    }
+    // 3. layers across the width inside the stirrups
+    const double inside = t.b - 2.0 * dp.cover_beam - 2.0 * t.stirrup_d;
+    const double edge = dp.cover_beam + t.stirrup_d;
+    for (std::size_t k = 0; k < 3; ++k) {
+        BeamZoneBars& zb = t.zones[k];
+        zb.stirrup_s = s_zone[k];
+        for (auto [face, need] : {std::pair{&zb.top, top_need[k]}, std::pair{&zb.bottom, bot_need[k]}}) {
+            face->n = std::max(bars_for(need, t.bar_d), 2u);
+            face->as_prov = face->n * bar_area(t.bar_d);
+            face->layers = bar_rows(face->n, t.bar_d, inside);
+            if (!rows_fit(face->layers, face->n) && t.failure.empty()) {
+                t.failure = std::string(k_no_fit) + ": " + std::to_string(face->n) + "D" + fixed(t.bar_d, 0) + " " +
+                            (face == &zb.top ? "atas" : "bawah") + " " + zb.name + " pada lebar " + fixed(t.b, 0) +
+                            " mm (SNI 2847 §25.2.1, " + std::to_string(k_max_layers) + " lapis)";
+            }
+        }
+    }
+    // 4. continuous bars: the fewest of the zones, at least two
+    t.n_top_cont = std::max(std::min({t.zones[0].top.n, t.zones[1].top.n, t.zones[2].top.n}), 2u);
+    t.n_bottom_cont = std::max(std::min({t.zones[0].bottom.n, t.zones[1].bottom.n, t.zones[2].bottom.n}), 2u);
+    // 5. every member with the type's bars
+    const double fc = fc_of(p, t.section), fy = dp.fy_main;
+    for (const BeamWork& m : members) {
+        double worst = 0.0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const BeamZone* z = zone_of(*m.rec, k);
+            if (!z) continue;
+            BeamZoneBars& zb = t.zones[k];
+            const double top = face_strength(zb.top.layers, t.h, t.b, edge, fc, fy);
+            const double bot = face_strength(zb.bottom.layers, t.h, t.b, edge, fc, fy);
+            double r = 0.0;
+            if (top > 0.0) r = std::max(r, std::abs(z->mu_neg) / top);
+            if (bot > 0.0) r = std::max(r, std::abs(z->mu_pos) / bot);
+            zb.ratio = std::max(zb.ratio, r);
+            worst = std::max(worst, r);
+        }
+        t.flexure.push_back(worst);
+    }
+    // 6. development and laps of the bar size at the section's concrete
+    if (const BarDevelopment* dv = development_of(d, "Balok", t.section, t.bar_d)) {
+        t.ld = dv->ld;
+        t.ldh = dv->ldh;
+        t.lap = dv->lap;
+    }
+    return t;
+}
+
+// The arrangement a member would get alone, to key members that share one.
+struct BeamKey {
+    double bar_d = 0.0, stirrup_d = 0.0;
+    std::array<std::uint32_t, 4> n{};  // support top, support bottom, midspan top, midspan bottom
+    std::array<double, 2> s{};         // support, midspan
+};
+
+BeamKey beam_key(const BeamDesign& b) {
+    BeamKey k;
+    k.bar_d = b.bar_d;
+    k.stirrup_d = b.stirrup_d;
+    if (b.zones.empty()) return k;
+    const BeamZone& i = b.zones.front();
+    const BeamZone& j = b.zones.back();
+    const BeamZone& m = b.zones[b.zones.size() / 2];
+    k.n = {std::max(i.n_top, j.n_top), std::max(i.n_bot, j.n_bot), m.n_top, m.n_bot};
+    const auto least = [](double a, double c) { return a > 0.0 && c > 0.0 ? std::min(a, c) : std::max(a, c); };
+    k.s = {least(i.s, j.s), m.s};
+    return k;
+}
+
+bool same_key(const BeamKey& a, const BeamKey& b) {
+    return std::abs(a.bar_d - b.bar_d) < 0.1 && std::abs(a.stirrup_d - b.stirrup_d) < 0.1 && a.n == b.n &&
+           std::abs(a.s[0] - b.s[0]) < 0.5 && std::abs(a.s[1] - b.s[1]) < 0.5;
+}
+
+// Each type of the design summary split by clear span and by the bars its members were designed
+// with; a design group stays one type.
+std::vector<BeamTypeBars> detail_beams(const Project& p, const DesignResults& d) {
+    std::vector<BeamTypeBars> out;
+    const auto offsets = unbraced_lengths(p);
+    const auto record = [&](std::size_t f) -> const BeamDesign* {
+        for (const BeamDesign& b : d.beams)
+            if (b.frame == f) return &b;
+        return nullptr;
+    };
+    std::size_t n = 0;
+    std::deque<BeamDesign> filled;  // records completed from their summary; stable addresses
+    for (const BeamType& parent : d.types.beams) {
+        std::vector<BeamWork> work;
+        for (const std::size_t f : parent.members) {
+            const BeamDesign* b = record(f);
+            if (!b && (b = record(parent.governing))) {
+                filled.push_back(*b);
+                filled.back().frame = f;
+                b = &filled.back();
+            }
+            if (!b || f >= p.frames.size()) continue;
+            if (b->zones.empty() || !(b->bar_d > 0.0)) {
+                filled.push_back(with_summary(*b, parent));
+                b = &filled.back();
+            }
+            work.push_back({b, clear_span(p, offsets, f)});
+        }
+        if (work.empty()) continue;
+        const bool group = design_group_of(p, work.front().rec->frame).has_value();
+        const auto parts = split_by(work, group, [](const BeamWork& a, const BeamWork& b) {
+            return std::abs(a.ln - b.ln) <= k_span_tol && same_key(beam_key(*a.rec), beam_key(*b.rec));
+        });
+        for (const auto& part : parts) {
+            BeamTypeBars t = beam_type_bars(p, d, part);
+            t.mark = group ? parent.name : "B" + std::to_string(++n);
+            out.push_back(std::move(t));
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- columns
+
+// Bar positions along each face; the supported ones are the corners and the crossties'.
+void column_faces(ColumnTypeBars& t, double e) {
+    const double u = t.h / 2.0 - e, v = t.b / 2.0 - e;
+    std::vector<double> along_h, along_b;
+    for (const auto& [bu, bv] : rect_bar_positions(t.b, t.h, e, t.n_bars)) {
+        if (std::abs(bv + v) < 1e-6) along_h.push_back(bu);
+        if (std::abs(bu + u) < 1e-6) along_b.push_back(bv);
+    }
+    std::sort(along_h.begin(), along_h.end());
+    std::sort(along_b.begin(), along_b.end());
+    t.n_face_h = std::uint32_t(along_h.size());
+    t.n_face_b = std::uint32_t(along_b.size());
+    const auto clear = [&](const std::vector<double>& x) {
+        double c = 1e9;
+        for (std::size_t k = 1; k < x.size(); ++k) c = std::min(c, x[k] - x[k - 1] - t.bar_d);
+        return c < 1e9 ? c : 0.0;
+    };
+    t.clear_h = clear(along_h);
+    t.clear_b = clear(along_b);
+    const auto largest_gap = [](const std::vector<double>& bars, const std::vector<double>& ties) {
+        std::vector<double> s{bars.front(), bars.back()};
+        s.insert(s.end(), ties.begin(), ties.end());
+        std::sort(s.begin(), s.end());
+        double g = 0.0;
+        for (std::size_t k = 1; k < s.size(); ++k) g = std::max(g, s[k] - s[k - 1]);
+        return g;
+    };
+    t.hx = 0.0;
+    if (!along_h.empty()) t.hx = std::max(t.hx, largest_gap(along_h, t.crossties_u));
+    if (!along_b.empty()) t.hx = std::max(t.hx, largest_gap(along_b, t.crossties_v));
+}
+
+ColumnTypeBars column_type_bars(const Project& p, const DesignResults& d, const std::vector<const ColumnDesign*>& members) {
+    ColumnTypeBars t;
+    const DesignPrefs& dp = p.design;
+    const bool special = special_frame(dp);
+    const ColumnDesign& first = *members.front();
+    t.section = first.section;
+    t.b = first.b;
+    t.h = first.h;
+    // 1. one bar size, from the member with the most steel; the count covers every member
+    double most = -1.0;
+    for (const ColumnDesign* c : members) {
+        t.members.push_back(c->frame);
+        if (c->frame < p.frames.size()) t.length = std::max(t.length, 1000.0 * frame_length(p, c->frame));
+        const double as = c->n_bars * bar_area(c->bar_d);
+        t.as_req = std::max(t.as_req, as);
+        if (as > most) {
+            most = as;
+            t.bar_d = c->bar_d;
+        }
+        t.tie_d = std::max(t.tie_d, c->tie_d);
+        t.lo = std::max(t.lo, c->lo);
+        if (t.members.size() == 1 || std::strong_order(c->ratio, t.ratio) >= 0) {
+            t.governing = c->frame;
+            t.ratio = c->ratio;
+        }
+        // ties: within lo the closer of so and the general spacing, outside the general one
+        const double s_in = c->so > 0.0 && c->tie_s > 0.0 ? std::min(c->so, c->tie_s) : std::max(c->so, c->tie_s);
+        if (s_in > 0.0) t.s_lo = t.s_lo > 0.0 ? std::min(t.s_lo, s_in) : s_in;
+        if (c->tie_s > 0.0) t.s_out = t.s_out > 0.0 ? std::min(t.s_out, c->tie_s) : c->tie_s;
+    }
+    if (!(t.tie_d > 0.0)) t.tie_d = 10.0;
+    t.n_bars = 4;
+    for (const ColumnDesign* c : members) t.n_bars = std::max(t.n_bars, bars_for(c->n_bars * bar_area(c->bar_d), t.bar_d));
+    t.n_bars += t.n_bars % 2;
+    t.s_out = std::max(t.s_out, t.s_lo);
+    // 2. hoops and crossties as drawn: a member designed with the type's bars and enough legs
+    // gives its layout, else they are laid out for the most legs the members' confinement asked
+    // for; in special frames more bars until hx ≤ 350 mm
+    std::uint32_t min_legs = 2;
+    const ColumnDesign* same = nullptr;
+    for (const ColumnDesign* c : members) min_legs = std::max(min_legs, c->legs >= 3 ? c->legs : 2u);
+    for (const ColumnDesign* c : members)
+        if (!same && c->n_bars == t.n_bars && std::abs(c->bar_d - t.bar_d) < 0.1 && std::abs(c->tie_d - t.tie_d) < 0.1 &&
+            std::max(c->legs_u, c->legs_v) >= min_legs)
+            same = c;
+    const auto lay_out = [&](std::uint32_t legs, bool from_record) {
+        for (int pass = 0; pass < 8; ++pass) {
+            const double e = dp.cover_column + t.tie_d + t.bar_d / 2.0;
+            ColumnDesign c = from_record && pass == 0 ? *same : first;
+            if (!from_record || pass > 0) {
+                c.n_bars = t.n_bars;
+                c.bar_d = t.bar_d;
+                c.legs = 0;
+                layout_column_ties(c, e, special, legs);
+            }
+            t.crossties_u = c.crossties_u;
+            t.crossties_v = c.crossties_v;
+            t.legs_u = c.legs_u;
+            t.legs_v = c.legs_v;
+            column_faces(t, e);
+            if (!special || t.hx <= k_hx_limit + 1e-6) break;
+            t.n_bars += 4;
+        }
+    };
+    lay_out(min_legs, same != nullptr);
+    t.clear_min = std::max(40.0, 1.5 * t.bar_d);
+    // 3. where the design confined the members, Ash with the legs drawn (§18.7.5.4): more legs,
+    // then closer ties down to 75 mm, then a larger hoop, until it holds
+    const bool confined = std::any_of(members.begin(), members.end(), [](const ColumnDesign* c) { return c->ash_req > 0.0; });
+    if (special && confined && t.s_lo > 0.0) {
+        const double fc = fc_of(p, t.section), fyt = std::max(dp.fy_stirrup, 240.0), cv = dp.cover_column;
+        const double ag = t.b * t.h, ach = (t.b - 2 * cv) * (t.h - 2 * cv);
+        const double g = ach > 0.0 ? ag / ach - 1.0 : 0.0;
+        const double bc = std::max(t.b, t.h) - 2 * cv;
+        const auto required = [&](double s) { return std::max(0.3 * s * bc * fc / fyt * g, 0.09 * s * bc * fc / fyt); };
+        const auto provided = [&] { return std::min(t.legs_u, t.legs_v) * bar_area(t.tie_d); };
+        const double s_first = t.s_lo;
+        for (const double hoop : {t.tie_d, 13.0, 16.0}) {
+            if (hoop < t.tie_d) continue;
+            if (hoop > t.tie_d) {
+                t.tie_d = hoop;
+                lay_out(std::max({t.legs_u, t.legs_v, min_legs}), false);
+            }
+            for (std::uint32_t legs = std::max({t.legs_u, t.legs_v, min_legs});
+                 required(s_first) > provided() + 1e-6 && legs < std::max(t.n_face_b, t.n_face_h);)
+                lay_out(++legs, false);
+            t.s_lo = s_first;
+            while (required(t.s_lo) > provided() + 1e-6 && t.s_lo > 75.0) t.s_lo = std::max(75.0, t.s_lo - 5.0);
+            if (!(required(t.s_lo) > provided() + 1e-6)) break;
+        }
+        t.ash_prov = provided();
+        t.ash_req = required(t.s_lo);
+        if (t.ash_req > t.ash_prov + 1e-6)
+            t.failure = "Ash " + fixed(t.ash_prov, 0) + " < " + fixed(t.ash_req, 0) + " mm² (SNI 2847 §18.7.5.4)";
+    }
+    t.as_prov = t.n_bars * bar_area(t.bar_d);
+    if (std::min(t.clear_b, t.clear_h) < t.clear_min - 1e-6)
+        t.failure = std::string(k_no_fit) + ": " + std::to_string(t.n_bars) + "D" + fixed(t.bar_d, 0) + " jarak bersih " +
+                    fixed(std::min(t.clear_b, t.clear_h), 0) + " < " + fixed(t.clear_min, 0) + " mm (SNI 2847 §25.2.3)";
+    else if (special && t.hx > k_hx_limit + 1e-6)
+        t.failure = "hx " + fixed(t.hx, 0) + " > 350 mm (SNI 2847 §18.7.5.2)";
+    // 4. members whose own bars differ: checked with the type's
+    const double fc = fc_of(p, t.section);
+    for (const ColumnDesign* c : members) {
+        if (c->n_bars == t.n_bars && std::abs(c->bar_d - t.bar_d) < 0.1) continue;
+        const ColumnDemand demand{c->pu, c->mu3, c->mu2};
+        const auto r = column_pmm_check(t.b, t.h, dp.cover_column, t.tie_d, std::span(&demand, 1), fc, dp.fy_main,
+                                        t.n_bars, t.bar_d);
+        t.ratio = std::max(t.ratio, r.first);
+    }
+    if (const BarDevelopment* dv = development_of(d, "Kolom", t.section, t.bar_d)) {
+        t.ld = dv->ld;
+        t.lap = dv->lap;
+    }
+    return t;
+}
+
+struct ColumnKey {
+    double bar_d = 0.0, tie_d = 0.0, s_lo = 0.0, s_out = 0.0;
+    std::uint32_t n = 0;
+};
+
+ColumnKey column_key(const ColumnDesign& c) {
+    const double s_in = c.so > 0.0 && c.tie_s > 0.0 ? std::min(c.so, c.tie_s) : std::max(c.so, c.tie_s);
+    return {c.bar_d, c.tie_d, s_in, c.tie_s, c.n_bars};
+}
+
+bool same_key(const ColumnKey& a, const ColumnKey& b) {
+    return a.n == b.n && std::abs(a.bar_d - b.bar_d) < 0.1 && std::abs(a.tie_d - b.tie_d) < 0.1 &&
+           std::abs(a.s_lo - b.s_lo) < 0.5 && std::abs(a.s_out - b.s_out) < 0.5;
+}
+
+// A record without bars (results made by hand) takes its type summary's.
+ColumnDesign with_summary(const ColumnDesign& c, const ColumnType& t) {
+    ColumnDesign out = c;
+    if (out.n_bars == 0) out.n_bars = t.bar_count;
+    if (!(out.bar_d > 0.0)) out.bar_d = t.bar_dia;
+    if (!(out.tie_d > 0.0)) out.tie_d = t.tie_dia;
+    if (!(out.so > 0.0)) out.so = t.spacing_in_lo;
+    if (!(out.tie_s > 0.0)) out.tie_s = t.spacing_outside_lo;
+    if (!(out.lo > 0.0)) out.lo = t.lo;
+    return out;
+}
+
+std::vector<ColumnTypeBars> detail_columns(const Project& p, const DesignResults& d) {
+    std::vector<ColumnTypeBars> out;
+    const auto record = [&](std::size_t f) -> const ColumnDesign* {
+        for (const ColumnDesign& c : d.columns)
+            if (c.frame == f) return &c;
+        return nullptr;
+    };
+    std::size_t n = 0;
+    std::deque<ColumnDesign> filled;
+    for (const ColumnType& parent : d.types.columns) {
+        std::vector<const ColumnDesign*> work;
+        for (const std::size_t f : parent.members) {
+            const ColumnDesign* c = record(f);
+            if (!c && (c = record(parent.governing))) {
+                // a member listed without its own record takes the governing one's
+                filled.push_back(*c);
+                filled.back().frame = f;
+                c = &filled.back();
+            }
+            if (!c || f >= p.frames.size()) continue;
+            if (c->n_bars == 0 || !(c->bar_d > 0.0)) {
+                filled.push_back(with_summary(*c, parent));
+                c = &filled.back();
+            }
+            work.push_back(c);
+        }
+        if (work.empty()) continue;
+        const bool group = design_group_of(p, work.front()->frame).has_value();
+        const auto parts = split_by(work, group, [&](const ColumnDesign* a, const ColumnDesign* b) {
+            return std::abs(1000.0 * (frame_length(p, a->frame) - frame_length(p, b->frame))) <= k_span_tol &&
+                   same_key(column_key(*a), column_key(*b));
+        });
+        for (const auto& part : parts) {
+            ColumnTypeBars t = column_type_bars(p, d, part);
+            t.mark = group ? parent.name : "K" + std::to_string(++n);
+            out.push_back(std::move(t));
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- slabs and walls
+
+std::vector<SlabBars> detail_slabs(const DesignResults& d) {
+    std::vector<SlabBars> out;
+    for (const SlabDesign& s : d.slabs) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const SlabBars& t) {
+            return std::abs(t.h - s.h_mm) < 0.5 && std::abs(t.bar_x_d - s.bar_x_d) < 0.1 &&
+                   std::abs(t.bar_x_s - s.bar_x_s) < 0.5 && std::abs(t.bar_y_d - s.bar_y_d) < 0.1 &&
+                   std::abs(t.bar_y_s - s.bar_y_s) < 0.5;
+        });
+        if (it == out.end()) {
+            out.push_back({"S" + std::to_string(out.size() + 1), {}, s.h_mm, s.bar_x_d, s.bar_x_s, s.bar_y_d, s.bar_y_s});
+            it = out.end() - 1;
+        }
+        it->areas.push_back(s.area);
+    }
+    return out;
+}
+
+std::vector<WallBars> detail_walls(const DesignResults& d) {
+    std::vector<WallBars> out;
+    for (const WallDesign& w : d.walls) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const WallBars& t) {
+            return std::abs(t.tw - w.tw) < 0.5 && std::abs(t.d_vert - w.d_vert) < 0.1 &&
+                   std::abs(t.s_vert - w.s_vert) < 0.5 && std::abs(t.d_horiz - w.d_horiz) < 0.1 &&
+                   std::abs(t.s_horiz - w.s_horiz) < 0.5 && t.curtains == w.curtains;
+        });
+        if (it == out.end()) {
+            out.push_back({"W" + std::to_string(out.size() + 1), {}, w.tw, w.d_vert, w.s_vert, w.d_horiz, w.s_horiz,
+                           w.curtains});
+            it = out.end() - 1;
+        }
+        if (std::find(it->areas.begin(), it->areas.end(), w.area) == it->areas.end()) it->areas.push_back(w.area);
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the record
+
+Detailing detail_members(const Project& p, const DesignResults& d) {
+    Detailing det;
+    det.beams = detail_beams(p, d);
+    det.columns = detail_columns(p, d);
+    det.slabs = detail_slabs(d);
+    det.walls = detail_walls(d);
+    det.marks.assign(p.frames.size(), {});
+    for (const BeamTypeBars& t : det.beams)
+        for (const std::size_t f : t.members)
+            if (f < det.marks.size()) det.marks[f] = t.mark;
+    for (const ColumnTypeBars& t : det.columns)
+        for (const std::size_t f : t.members)
+            if (f < det.marks.size()) det.marks[f] = t.mark;
+    for (const SteelType& t : d.types.steel)
+        for (const std::size_t f : t.members)
+            if (f < det.marks.size() && det.marks[f].empty()) det.marks[f] = t.name;
+    return det;
+}
+
+MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed) {
+    MemberTypes out;
+    for (const BeamTypeBars& t : det.beams) {
+        BeamType b;
+        b.name = t.mark;
+        b.members = t.members;
+        for (const BeamZoneBars& z : t.zones) b.zones.push_back({z.name, z.stirrup_s, z.top.n, z.bottom.n});
+        b.section = t.section;
+        b.governing = t.governing;
+        b.max_ratio = t.ratio;
+        b.bar_dia = t.bar_d;
+        b.stirrup_dia = t.stirrup_d;
+        out.beams.push_back(std::move(b));
+    }
+    for (const ColumnTypeBars& t : det.columns) {
+        ColumnType c;
+        c.name = t.mark;
+        c.members = t.members;
+        c.section = t.section;
+        c.governing = t.governing;
+        c.max_ratio = t.ratio;
+        c.bar_dia = t.bar_d;
+        c.tie_dia = t.tie_d;
+        c.spacing_in_lo = t.s_lo;
+        c.spacing_outside_lo = t.s_out;
+        c.lo = t.lo;
+        c.bar_count = t.n_bars;
+        for (const ColumnType& old : designed.columns)
+            if (std::find(old.members.begin(), old.members.end(), t.governing) != old.members.end())
+                c.max_pu = old.max_pu;
+        out.columns.push_back(std::move(c));
+    }
+    out.steel = designed.steel;
+    return out;
+}
+
+const BeamTypeBars* beam_type_of(const Detailing& det, std::size_t frame) {
+    for (const BeamTypeBars& t : det.beams)
+        if (std::find(t.members.begin(), t.members.end(), frame) != t.members.end()) return &t;
+    return nullptr;
+}
+
+const ColumnTypeBars* column_type_of(const Detailing& det, std::size_t frame) {
+    for (const ColumnTypeBars& t : det.columns)
+        if (std::find(t.members.begin(), t.members.end(), frame) != t.members.end()) return &t;
+    return nullptr;
+}
+
+std::string member_mark(const Detailing& det, std::size_t frame) {
+    if (frame < det.marks.size() && !det.marks[frame].empty()) return det.marks[frame];
+    return std::to_string(frame + 1);
+}
+
+std::string face_text(const BeamFace& f) {
+    const double d = f.layers.empty() ? 0.0 : f.layers.front().d;
+    const std::string all = std::to_string(f.n) + "D" + fixed(d, 0);
+    if (f.layers.size() < 2) return all;
+    std::string s = std::to_string(f.layers.size()) + " lapis " + all + " (";
+    for (std::size_t k = 0; k < f.layers.size(); ++k) s += (k ? " + " : "") + std::to_string(f.layers[k].n);
+    return s + ")";
+}
+
+const Detailing& detailing_of(const Project& p, const DesignResults& d, Detailing& scratch) {
+    if (d.detailing) return *d.detailing;
+    scratch = detail_members(p, d);
+    return scratch;
+}
+
+void apply_detailing(const Project& p, DesignResults& d) {
+    auto det = std::make_shared<Detailing>(detail_members(p, d));
+    d.types = member_types_from(*det, d.types);
+    // a type that cannot be built fails every member, so that the fixes see it
+    const auto fail = [&](std::size_t f, const std::string& why, double ratio, std::string& note) {
+        if (f < d.ratios.size() && !(d.ratios[f] > ratio)) d.ratios[f] = ratio;
+        note += (note.empty() ? "" : " ") + why + ".";
+    };
+    for (const BeamTypeBars& t : det->beams) {
+        for (BeamDesign& b : d.beams) {
+            const auto at = std::find(t.members.begin(), t.members.end(), b.frame);
+            if (at == t.members.end()) continue;
+            const double flexure = t.flexure[std::size_t(at - t.members.begin())];
+            if (!t.failure.empty()) {
+                b.ratio = std::max({b.ratio, flexure, 1.01});
+                fail(b.frame, t.failure, b.ratio, b.note);
+            } else if (flexure > 1.0 + k_flexure_tol) {
+                b.ratio = std::max(b.ratio, flexure);
+                fail(b.frame, "rasio lentur dengan tulangan tipe " + t.mark + " " + fixed(flexure, 2), b.ratio, b.note);
+            }
+        }
+        if (!t.failure.empty())
+            d.notes.push_back("Balok tipe " + t.mark + " (" + std::to_string(t.members.size()) + " elemen): " + t.failure +
+                              " — perbesar lebar balok atau pakai diameter lebih besar.");
+    }
+    for (const ColumnTypeBars& t : det->columns) {
+        if (t.failure.empty()) continue;
+        for (ColumnDesign& c : d.columns)
+            if (std::find(t.members.begin(), t.members.end(), c.frame) != t.members.end()) {
+                c.ratio = std::max(c.ratio, 1.01);
+                fail(c.frame, t.failure, c.ratio, c.note);
+            }
+        d.notes.push_back("Kolom tipe " + t.mark + " (" + std::to_string(t.members.size()) + " elemen): " + t.failure +
+                          " — perbesar penampang kolom.");
+    }
+    d.detailing = std::move(det);
+}
+
+}  // namespace tavik

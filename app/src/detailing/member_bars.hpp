@@ -1,0 +1,136 @@
+// The as-built reinforcement of the concrete beam, column, slab and wall types: members grouped
+// by the bars they get (section, design group, clear span or height and the arrangement), one bar
+// size per face, bars placed in layers with their clear spacing checked, hoop legs and hx as
+// drawn, each member checked with its type's bars, and one mark per member. Footings and pile
+// caps are detailed apart; ld and lap lengths come from the design's development rows.
+// Units: mm, mm², MPa, kN, kN·m.
+#pragma once
+
+#include "design/design_results.hpp"
+#include "project/types.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+// One row of bars across a face.
+struct BarLayer {
+    std::uint32_t n = 0;     // bars
+    double d = 0.0;          // mm
+    double clear = 0.0;      // mm, clear spacing between the bars; 0 for a single bar
+    double clear_min = 0.0;  // mm, the code limit
+};
+
+// The top or bottom bars of one beam zone, layer 1 outermost.
+struct BeamFace {
+    double as_req = 0.0;   // mm², largest required over the type's members
+    double as_prov = 0.0;  // mm²
+    std::uint32_t n = 0;   // bars, every layer
+    std::vector<BarLayer> layers;
+};
+
+struct BeamZoneBars {
+    std::string name;  // "Tumpuan I", "Lapangan", "Tumpuan J"
+    BeamFace top, bottom;
+    double stirrup_s = 0.0;  // mm
+    double ratio = 0.0;      // largest Mu/φMn of the members with the type's bars
+};
+
+struct BeamTypeBars {
+    std::string mark;                  // "B1"
+    std::string failure;               // why the type cannot be built as designed; empty when it can
+    std::vector<std::size_t> members;  // frame indices
+    std::size_t section = 0;
+    std::size_t governing = 0;  // frame with the largest ratio
+    double b = 0.0, h = 0.0;    // mm
+    double ln = 0.0;            // mm, longest clear span of the members
+    double bar_d = 0.0;         // mm, every main bar
+    double stirrup_d = 0.0;     // mm
+    std::uint32_t stirrup_legs = 2;
+    std::array<BeamZoneBars, 3> zones;   // support I, midspan, support J
+    std::uint32_t n_top_cont = 0;        // top bars through the span
+    std::uint32_t n_bottom_cont = 0;     // bottom bars through the span
+    double ld = 0.0, ldh = 0.0, lap = 0.0;  // mm, of bar_d at the type's fc′
+    double ratio = 0.0;            // largest design ratio of the members
+    std::vector<double> flexure;   // per member, largest Mu/φMn of its zones with the type's bars
+};
+
+struct ColumnTypeBars {
+    std::string mark;  // "K1"
+    std::string failure;
+    std::vector<std::size_t> members;
+    std::size_t section = 0;
+    std::size_t governing = 0;
+    double b = 0.0, h = 0.0;  // mm
+    double length = 0.0;      // mm, longest member
+    double bar_d = 0.0;       // mm
+    std::uint32_t n_bars = 0;
+    std::uint32_t n_face_b = 0;  // bars along a face of width b, corners included
+    std::uint32_t n_face_h = 0;  // bars along a face of depth h, corners included
+    double clear_b = 0.0, clear_h = 0.0;  // mm, clear spacing along each face
+    double clear_min = 0.0;               // mm, §25.2.3
+    double tie_d = 0.0;                   // mm
+    std::vector<double> crossties_u;      // mm, as the design record's
+    std::vector<double> crossties_v;
+    std::uint32_t legs_u = 2, legs_v = 2;  // hoop legs each way as drawn
+    double hx = 0.0;                       // mm, largest centre distance of supported bars
+    double s_lo = 0.0;                     // mm, within lo
+    double s_out = 0.0;                    // mm, outside lo
+    double lo = 0.0;                       // mm
+    double ash_req = 0.0, ash_prov = 0.0;  // mm², at s_lo with the drawn legs (special frames)
+    double as_req = 0.0, as_prov = 0.0;    // mm², largest designed over the members, the type's
+    double ld = 0.0, lap = 0.0;            // mm
+    double ratio = 0.0;
+};
+
+struct SlabBars {
+    std::string mark;                // "S1"
+    std::vector<std::size_t> areas;  // project areas
+    double h = 0.0;                  // mm
+    double bar_x_d = 0.0, bar_x_s = 0.0, bar_y_d = 0.0, bar_y_s = 0.0;  // mm
+};
+
+struct WallBars {
+    std::string mark;                // "W1"
+    std::vector<std::size_t> areas;  // project areas
+    double tw = 0.0;                 // mm
+    double d_vert = 0.0, s_vert = 0.0, d_horiz = 0.0, s_horiz = 0.0;  // mm
+    std::uint32_t curtains = 1;
+};
+
+struct Detailing {
+    std::vector<BeamTypeBars> beams;
+    std::vector<ColumnTypeBars> columns;
+    std::vector<SlabBars> slabs;
+    std::vector<WallBars> walls;
+    std::vector<std::string> marks;  // one per frame; empty for a member without a type
+};
+
+// The reinforcement of every designed concrete beam, column, slab and wall.
+Detailing detail_members(const Project& p, const DesignResults& d);
+
+// The types as the design summary holds them, read by every document; the steel types are kept.
+MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed);
+
+// The type that holds a frame, or none.
+const BeamTypeBars* beam_type_of(const Detailing& det, std::size_t frame);
+const ColumnTypeBars* column_type_of(const Detailing& det, std::size_t frame);
+
+// The frame's mark ("B3", "K1"), or its 1-based number when it has no type.
+std::string member_mark(const Detailing& det, std::size_t frame);
+
+// "4D19", "2 lapis 5D19 + 2D19": the bars of a face.
+std::string face_text(const BeamFace& f);
+
+// The record of the design run, or one made from the design when the results came another way.
+const Detailing& detailing_of(const Project& p, const DesignResults& d, Detailing& scratch);
+
+// The design run's own step: the record kept in the results, the types read from it, and every
+// member of a type that cannot be built failing with its reason.
+void apply_detailing(const Project& p, DesignResults& d);
+
+}  // namespace tavik

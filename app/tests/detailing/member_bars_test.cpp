@@ -1,0 +1,275 @@
+// The as-built bars of beam and column types against hand calculations: bottom bars kept at the
+// supports, layers and clear spacing of SNI 2847 §25.2.1/§25.2.2 with "tulangan tidak muat" as a
+// failing design, a column type over members of different bar sizes, ties in and outside lo, and
+// the hoop legs and hx of §18.7.5.2 in special frames.
+#include "detailing/member_bars.hpp"
+
+#include "fixtures/project_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace tavik;
+using namespace tavik::fixture;
+
+namespace {
+
+constexpr double k_ab19 = std::numbers::pi * 19 * 19 / 4;  // 283.53 mm²
+
+// Beams of fc' 25 MPa on 6 m between free joints (clear span 6000 mm), fy 420, cover 40, Ø10.
+struct Beams {
+    Project p;
+    DesignResults d;
+};
+
+Beams beams_of(double b, std::size_t n) {
+    Beams c;
+    c.p.materials.push_back({"K25", MaterialKind::Concrete, 0, 0.2, 24, 25000, 0, false});
+    c.p.sections.push_back(rect_section("B", 0, b, 500));
+    c.p.design.fy_main = 420;
+    c.p.design.cover_beam = 40;
+    c.p.design.d_stirrup = 10;
+    BeamType t;
+    t.name = "B1";
+    for (std::size_t k = 0; k < n; ++k) {
+        joint(c.p, 0, 10.0 * double(k), 3);
+        joint(c.p, 6, 10.0 * double(k), 3);
+        frame(c.p, 2 * k, 2 * k + 1, 0);
+        t.members.push_back(k);
+    }
+    t.governing = 0;
+    c.d.types.beams.push_back(t);
+    c.d.ratios.assign(n, 0.5);
+    return c;
+}
+
+BeamZone zone(const char* name, std::uint32_t top, std::uint32_t bottom, double mu_pos = 0.0) {
+    BeamZone z;
+    z.name = name;
+    z.n_top = top;
+    z.n_bot = bottom;
+    z.as_top = top * k_ab19;
+    z.as_bot = bottom * k_ab19;
+    z.mu_pos = mu_pos;
+    z.s = 100;
+    return z;
+}
+
+BeamDesign beam(std::size_t frame, double b, std::vector<BeamZone> zones) {
+    BeamDesign r;
+    r.frame = frame;
+    r.b = b;
+    r.h = 500;
+    r.bar_d = 19;
+    r.stirrup_d = 10;
+    r.ratio = 0.5;
+    r.zones = std::move(zones);
+    return r;
+}
+
+}  // namespace
+
+// Supports with 5 top and 4 bottom D19 (As,req bottom 1050 mm²), midspan 2 top and 3 bottom: the
+// supports keep 4 bottom bars (4·283.5 = 1134 ≥ 1050), three run through. One row: inside width
+// 300 − 2·40 − 2·10 = 200, clear (200 − 4·19)/3 = 41.3 ≥ max(25, 19).
+TEST(MemberBars, SupportKeepsItsBottomBars) {
+    Beams c = beams_of(300, 1);
+    BeamZone support = zone("Tumpuan I", 5, 4);
+    support.as_bot = 1050;
+    c.d.beams.push_back(beam(0, 300, {support, zone("Lapangan", 2, 3), zone("Tumpuan J", 5, 4)}));
+    const Detailing det = detail_members(c.p, c.d);
+    ASSERT_EQ(det.beams.size(), 1u);
+    const BeamTypeBars& t = det.beams[0];
+    EXPECT_EQ(t.failure, "");
+    for (const std::size_t k : {0u, 2u}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(t.zones[k].bottom.n, 4u);
+        EXPECT_EQ(t.zones[k].top.n, 5u);
+        EXPECT_GE(t.zones[k].bottom.as_prov, t.zones[k].bottom.as_req);
+        ASSERT_EQ(t.zones[k].bottom.layers.size(), 1u);
+        EXPECT_NEAR(t.zones[k].bottom.layers[0].clear, 124.0 / 3.0, 1e-9);
+        EXPECT_DOUBLE_EQ(t.zones[k].bottom.layers[0].clear_min, 25.0);
+    }
+    EXPECT_EQ(t.zones[1].bottom.n, 3u);
+    EXPECT_EQ(t.n_bottom_cont, 3u);
+    EXPECT_EQ(t.n_top_cont, 2u);
+    EXPECT_DOUBLE_EQ(t.ln, 6000.0);
+    EXPECT_EQ(face_text(t.zones[0].bottom), "4D19");
+}
+
+// A 250 mm beam: inside width 250 − 80 − 20 = 150, a row takes ⌊(150 + 25)/(19 + 25)⌋ = 3 D19.
+// 5 D19 lie in two layers 3 + 2, clear (150 − 57)/2 = 46.5 and 150 − 38 = 112; their centroid is
+// (3·59.5 + 2·103.5)/5 = 77.1 from the bottom, d = 422.9, a = 1417.6·420/(0.85·25·250) = 112.08,
+// φMn = 0.9·1417.6·420·(422.9 − 56.04) = 196.59 kN·m, so Mu+ 150 gives 0.763. 7 D19 need three
+// layers: the design fails with "tulangan tidak muat" and the member's ratio passes 1.
+TEST(MemberBars, NarrowBeamLayersOrFails) {
+    struct Case {
+        const char* name;
+        std::uint32_t bottom;
+        std::vector<std::uint32_t> layers;
+        bool fits;
+    };
+    const Case cases[] = {{"5 D19", 5, {3, 2}, true}, {"7 D19", 7, {}, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Beams c = beams_of(250, 1);
+        c.d.beams.push_back(
+            beam(0, 250, {zone("Tumpuan I", 2, 2), zone("Lapangan", 2, k.bottom, 150.0), zone("Tumpuan J", 2, 2)}));
+        const Detailing det = detail_members(c.p, c.d);
+        ASSERT_EQ(det.beams.size(), 1u);
+        const BeamFace& mid = det.beams[0].zones[1].bottom;
+        if (k.fits) {
+            EXPECT_EQ(det.beams[0].failure, "");
+            ASSERT_EQ(mid.layers.size(), k.layers.size());
+            EXPECT_EQ(mid.layers[0].n, 3u);
+            EXPECT_EQ(mid.layers[1].n, 2u);
+            EXPECT_NEAR(mid.layers[0].clear, 46.5, 1e-9);
+            EXPECT_NEAR(mid.layers[1].clear, 112.0, 1e-9);
+            EXPECT_EQ(face_text(mid), "2 lapis 5D19 (3 + 2)");
+            ASSERT_EQ(det.beams[0].flexure.size(), 1u);
+            EXPECT_NEAR(det.beams[0].flexure[0], 150.0 / 196.59, 1e-3);
+        } else {
+            EXPECT_NE(det.beams[0].failure.find("tulangan tidak muat"), std::string::npos) << det.beams[0].failure;
+        }
+        apply_detailing(c.p, c.d);
+        ASSERT_TRUE(c.d.detailing);
+        EXPECT_EQ(c.d.ratios[0] > 1.0, !k.fits);
+        EXPECT_EQ(c.d.beams[0].ratio > 1.0, !k.fits);
+        EXPECT_EQ(c.d.beams[0].note.find("tulangan tidak muat") != std::string::npos, !k.fits);
+    }
+}
+
+// Beams of one section share a type only with the same bars and clear span: a second 6 m beam
+// with the first one's bars joins it, a third with one more support top bar does not.
+TEST(MemberBars, TypesKeyedByTheirBars) {
+    Beams c = beams_of(300, 3);
+    const auto zones = [](std::uint32_t top) {
+        return std::vector<BeamZone>{zone("Tumpuan I", top, 2), zone("Lapangan", 2, 3), zone("Tumpuan J", top, 2)};
+    };
+    c.d.beams = {beam(0, 300, zones(4)), beam(1, 300, zones(4)), beam(2, 300, zones(5))};
+    apply_detailing(c.p, c.d);
+    const Detailing& det = *c.d.detailing;
+    ASSERT_EQ(det.beams.size(), 2u);
+    EXPECT_EQ(det.beams[0].members, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(det.beams[1].members, (std::vector<std::size_t>{2}));
+    EXPECT_EQ(member_mark(det, 1), "B1");
+    EXPECT_EQ(member_mark(det, 2), "B2");
+    // the design summary now names the same types with the same bars
+    ASSERT_EQ(c.d.types.beams.size(), 2u);
+    EXPECT_EQ(c.d.types.beams[1].name, "B2");
+    EXPECT_EQ(c.d.types.beams[1].zones[0].top_bars, 5u);
+}
+
+namespace {
+
+// 3.5 m columns of fc' 25 MPa, cover 40, fy 420, fyt 280.
+struct Columns {
+    Project p;
+    DesignResults d;
+};
+
+Columns columns_of(double b, std::size_t n, std::uint8_t ductility) {
+    Columns c;
+    c.p.materials.push_back({"K25", MaterialKind::Concrete, 0, 0.2, 24, 25000, 0, false});
+    c.p.sections.push_back(rect_section("K", 0, b, b));
+    c.p.design.fy_main = 420;
+    c.p.design.fy_stirrup = 280;
+    c.p.design.cover_column = 40;
+    c.p.design.ductility = ductility;
+    ColumnType t;
+    t.name = "K1";
+    for (std::size_t k = 0; k < n; ++k) {
+        joint(c.p, 6.0 * double(k), 0, 0);
+        joint(c.p, 6.0 * double(k), 0, 3.5);
+        frame(c.p, 2 * k, 2 * k + 1, 0);
+        t.members.push_back(k);
+    }
+    t.governing = 0;
+    c.d.types.columns.push_back(t);
+    c.d.ratios.assign(n, 0.5);
+    return c;
+}
+
+ColumnDesign column(std::size_t frame, double b, std::uint32_t n, double db, double so, double s) {
+    ColumnDesign r;
+    r.frame = frame;
+    r.b = r.h = b;
+    r.n_bars = n;
+    r.bar_d = db;
+    r.tie_d = 10;
+    r.so = so;
+    r.tie_s = s;
+    r.lo = 500;
+    r.ratio = 0.5;
+    return r;
+}
+
+}  // namespace
+
+// Two 400 × 400 columns, one designed with 8 D19 (2268 mm²) and ties 80 in lo / 75 outside, the
+// other with 4 D22 (1520.5 mm²) and 100 / 150. Alone they are two types with their own bars; in a
+// design group one type takes the bar size of the larger steel, D19, and enough of them for both
+// (⌈1520.5/283.5⌉ = 6 ≤ 8): "8D19", never a count of one member with the other's size. Ties in
+// lo are the closer of so and s (75), never coarser than outside lo.
+TEST(MemberBars, ColumnTypeOverDifferentBarSizes) {
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "design group" : "no group");
+        Columns c = columns_of(400, 2, 0);
+        c.d.columns = {column(0, 400, 8, 19, 80, 75), column(1, 400, 4, 22, 100, 150)};
+        if (grouped) {
+            Group g;
+            g.name = "Kolom tepi";
+            g.design = true;
+            g.frames = {0, 1};
+            c.p.groups.push_back(g);
+            c.d.types.columns[0].name = g.name;  // as the design summary names a group's type
+        }
+        const Detailing det = detail_members(c.p, c.d);
+        ASSERT_EQ(det.columns.size(), grouped ? 1u : 2u);
+        const ColumnTypeBars& t = det.columns[0];
+        EXPECT_EQ(t.n_bars, 8u);
+        EXPECT_DOUBLE_EQ(t.bar_d, 19.0);
+        EXPECT_DOUBLE_EQ(t.s_lo, 75.0);
+        EXPECT_DOUBLE_EQ(t.s_out, 75.0);
+        EXPECT_GE(t.as_prov, t.as_req);
+        if (!grouped) {
+            EXPECT_EQ(det.columns[1].n_bars, 4u);
+            EXPECT_DOUBLE_EQ(det.columns[1].bar_d, 22.0);
+            EXPECT_DOUBLE_EQ(det.columns[1].s_lo, 100.0);
+            EXPECT_DOUBLE_EQ(det.columns[1].s_out, 150.0);
+        } else {
+            EXPECT_EQ(t.mark, "Kolom tepi");
+        }
+        for (const ColumnTypeBars& k : det.columns) EXPECT_LE(k.s_lo, k.s_out);
+    }
+}
+
+// A 600 × 600 column of a special frame designed with 4 D25 and Ø13 hoops: the corner bars are
+// 600 − 2·(40 + 13 + 12.5) = 469 apart, beyond hx 350, so the type gets 8 bars, three a face,
+// each middle bar held by a crosstie: hx = 234.5, 3 legs each way. Confinement with those legs:
+// Ash = 3·132.7 = 398.2 mm²; with bc = 600 − 80 = 520, Ag/Ach − 1 = 360000/270400 − 1 = 0.3314,
+// Ash/s = max(0.3·520·25/280·0.3314, 0.09·520·25/280) = 4.615 mm²/mm, so s ≤ 86.3: 85 mm
+// (closer ties before a larger hoop, as the design's own confinement step).
+TEST(MemberBars, SpecialFrameHoopsAsDrawn) {
+    Columns c = columns_of(600, 1, 2);
+    ColumnDesign col = column(0, 600, 4, 25, 100, 100);
+    col.tie_d = 13;
+    col.ash_req = 387;  // the design confined it
+    c.d.columns = {col};
+    const Detailing det = detail_members(c.p, c.d);
+    ASSERT_EQ(det.columns.size(), 1u);
+    const ColumnTypeBars& t = det.columns[0];
+    EXPECT_EQ(t.failure, "");
+    EXPECT_EQ(t.n_bars, 8u);
+    EXPECT_EQ(t.n_face_b, 3u);
+    EXPECT_EQ(t.n_face_h, 3u);
+    EXPECT_NEAR(t.hx, 234.5, 1e-9);
+    EXPECT_EQ(t.legs_u, 3u);
+    EXPECT_EQ(t.legs_v, 3u);
+    EXPECT_NEAR(t.ash_prov, 3 * std::numbers::pi * 13 * 13 / 4, 1e-9);
+    EXPECT_DOUBLE_EQ(t.s_lo, 85.0);
+    EXPECT_NEAR(t.ash_req, 4.6154 * 85, 0.05);
+    EXPECT_GE(std::min(t.clear_b, t.clear_h), t.clear_min);
+}

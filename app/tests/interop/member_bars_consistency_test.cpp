@@ -1,0 +1,338 @@
+// One set of bars per member over the sample building and the five-storey frame: the detailing
+// record against the code limits (As,provided ≥ As,required, clear spacing of every layer, ties
+// in lo no coarser than outside, hx), the design summary's types, the drawing set's beam and
+// column tables read back with ezdxf, the report's type and per-element tables read back from
+// the PDF with pdftotext, and the bar schedules against the take-off.
+#include "checks/beamdetail.hpp"
+#include "design/ductility.hpp"
+#include "detailing/member_bars.hpp"
+#include "drawing/drawings.hpp"
+#include "interop/export.hpp"
+#include "report/html_reader.hpp"
+#include "report/pdf_report.hpp"
+#include "report/quantities.hpp"
+#include "report/report_html.hpp"
+
+#include "drawing/ezdxf_reader.hpp"
+#include "fixtures/doc_readers.hpp"
+#include "fixtures/five_storey_frame.hpp"
+#include "fixtures/sample_fixture.hpp"
+#include "interchange_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <regex>
+#include <set>
+#include <sstream>
+
+using namespace tavik;
+
+namespace {
+
+struct Model {
+    std::string name;
+    Project p;
+    AnalysisOutput o;
+    DesignResults d;
+    std::string error;
+};
+
+const std::vector<Model>& models() {
+    static const std::vector<Model> all = [] {
+        std::vector<Model> m;
+        auto s = fixture::designed_sample();
+        m.push_back({"sample", std::move(s.p), std::move(s.o), std::move(s.d), s.error});
+        auto f = fixture::five_storey_frame();
+        m.push_back({"five storeys", std::move(f.p), std::move(f.o), std::move(f.d), f.error});
+        return m;
+    }();
+    return all;
+}
+
+std::string bars(std::uint32_t n, double d) { return std::to_string(n) + "D" + std::to_string(int(std::lround(d))); }
+
+double bar_area(double d) { return std::numbers::pi * d * d / 4.0; }
+
+// Texts of the drawing set with their insertion points.
+struct PlacedText {
+    double x = 0.0, y = 0.0;
+    std::string text;
+};
+
+std::vector<PlacedText> drawing_texts(fixture::EzdxfReader& reader, const std::string& dxf) {
+    auto out = reader.read(dxf,
+                           "for layout in doc.layouts:\n"
+                           "    for e in layout.query('TEXT'):\n"
+                           "        p = e.dxf.insert\n"
+                           "        print('t %.1f;%.1f;%s' % (p[0], p[1], e.dxf.text))\n");
+    std::vector<PlacedText> texts;
+    std::stringstream all(out["t"]);
+    std::string item;
+    while (std::getline(all, item, '|')) {
+        const auto a = item.find(';'), b = item.find(';', a + 1);
+        if (a == std::string::npos || b == std::string::npos) continue;
+        std::string t = item.substr(b + 1);
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        texts.push_back({std::stod(item.substr(0, a)), std::stod(item.substr(a + 1, b - a - 1)), t});
+    }
+    return texts;
+}
+
+// The texts straight below a label (same x, within `reach` mm), nearest first.
+std::vector<std::string> below(const std::vector<PlacedText>& texts, const PlacedText& label, double reach) {
+    std::vector<std::pair<double, std::string>> hits;
+    for (const PlacedText& t : texts)
+        if (std::abs(t.x - label.x) < 1.0 && t.y < label.y && label.y - t.y < reach) hits.push_back({label.y - t.y, t.text});
+    std::sort(hits.begin(), hits.end());
+    std::vector<std::string> out;
+    for (auto& h : hits) out.push_back(h.second);
+    return out;
+}
+
+// The part of the report text from one heading to the next.
+std::string section_of(const std::string& text, const std::string& from, const std::string& to) {
+    const auto a = text.find(from);
+    if (a == std::string::npos) return {};
+    const auto b = text.find(to, a + from.size());
+    return text.substr(a, b == std::string::npos ? std::string::npos : b - a);
+}
+
+std::set<std::string> bar_tokens(const std::string& text) {
+    std::set<std::string> out;
+    const std::regex token(R"((^|[^0-9A-Za-z])([0-9]+D[0-9]+)(?![0-9]))");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator(); ++it)
+        out.insert((*it)[2].str());
+    return out;
+}
+
+}  // namespace
+
+// Every zone's bars cover every member's required steel, every layer keeps its clear spacing,
+// ties in lo are no coarser than outside, and a type that cannot be built fails its members.
+TEST(MemberBarsConsistency, RecordMeetsTheCodeLimits) {
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        ASSERT_TRUE(m.d.detailing);
+        const Detailing& det = *m.d.detailing;
+        ASSERT_FALSE(det.beams.empty());
+        ASSERT_FALSE(det.columns.empty());
+        std::set<std::size_t> typed;
+        for (const BeamTypeBars& t : det.beams) {
+            SCOPED_TRACE(t.mark);
+            for (const std::size_t f : t.members) EXPECT_TRUE(typed.insert(f).second) << "frame in two types";
+            if (!t.failure.empty()) {
+                for (const std::size_t f : t.members) EXPECT_GT(m.d.ratios[f], 1.0);
+                continue;
+            }
+            for (const BeamZoneBars& z : t.zones)
+                for (const BeamFace* face : {&z.top, &z.bottom}) {
+                    EXPECT_GE(face->as_prov + 1e-6, face->as_req) << z.name;
+                    EXPECT_LE(face->layers.size(), 2u);
+                    std::uint32_t n = 0;
+                    for (const BarLayer& l : face->layers) {
+                        n += l.n;
+                        if (l.n > 1) EXPECT_GE(l.clear + 1e-9, l.clear_min) << z.name;
+                    }
+                    EXPECT_EQ(n, face->n);
+                }
+            // each member's own designed bars fit within its type's
+            for (const BeamDesign& b : m.d.beams) {
+                if (std::find(t.members.begin(), t.members.end(), b.frame) == t.members.end()) continue;
+                for (std::size_t k = 0; k < b.zones.size() && b.zones.size() == 3; ++k) {
+                    EXPECT_GE(t.zones[k].top.as_prov + 1e-6, b.zones[k].n_top * bar_area(b.bar_d));
+                    EXPECT_GE(t.zones[k].bottom.as_prov + 1e-6, b.zones[k].n_bot * bar_area(b.bar_d));
+                }
+            }
+        }
+        for (const ColumnTypeBars& t : det.columns) {
+            SCOPED_TRACE(t.mark);
+            if (!t.failure.empty()) {
+                for (const std::size_t f : t.members) EXPECT_GT(m.d.ratios[f], 1.0);
+                continue;
+            }
+            EXPECT_GE(t.as_prov + 1e-6, t.as_req);
+            EXPECT_LE(t.s_lo, t.s_out);
+            EXPECT_GE(std::min(t.clear_b, t.clear_h) + 1e-9, t.clear_min);
+            if (special_frame(m.p.design)) EXPECT_LE(t.hx, 350.0 + 1e-9);
+            for (const ColumnDesign& c : m.d.columns)
+                if (std::find(t.members.begin(), t.members.end(), c.frame) != t.members.end())
+                    EXPECT_GE(t.as_prov + 1e-6, c.n_bars * bar_area(c.bar_d));
+        }
+        // the design summary's types are the record's
+        ASSERT_EQ(m.d.types.beams.size(), det.beams.size());
+        for (std::size_t k = 0; k < det.beams.size(); ++k) {
+            EXPECT_EQ(m.d.types.beams[k].name, det.beams[k].mark);
+            EXPECT_EQ(m.d.types.beams[k].bar_dia, det.beams[k].bar_d);
+            EXPECT_EQ(m.d.types.beams[k].zones[0].bottom_bars, det.beams[k].zones[0].bottom.n);
+        }
+        ASSERT_EQ(m.d.types.columns.size(), det.columns.size());
+        for (std::size_t k = 0; k < det.columns.size(); ++k) {
+            EXPECT_EQ(m.d.types.columns[k].bar_count, det.columns[k].n_bars);
+            EXPECT_EQ(m.d.types.columns[k].spacing_in_lo, det.columns[k].s_lo);
+        }
+    }
+}
+
+// The beam table ("Bn - TUMPUAN" over "Atas 5D19  Bawah 4D19" and its stirrups) and the column
+// table ("KOLOM Kn" over "b x h  nDd" and the ties in and outside lo) of the drawing set say
+// what the record holds, for every type.
+TEST(MemberBarsConsistency, DrawingSetTablesReadBack) {
+    fixture::EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Detailing& det = *m.d.detailing;
+        const DrawingSetResult set = build_drawing_set(DrawingInput{m.p, &m.o, &m.d, {}, true});
+        ASSERT_FALSE(set.dxf.empty());
+        const std::vector<PlacedText> texts = drawing_texts(reader, set.dxf);
+        ASSERT_FALSE(texts.empty());
+        const auto ws = [](double v) { return std::to_string(int(std::lround(v))); };
+        for (const BeamTypeBars& t : det.beams) {
+            SCOPED_TRACE(t.mark);
+            for (const auto& [zone, title] : {std::pair{0, "TUMPUAN"}, std::pair{1, "LAPANGAN"}}) {
+                const auto label = std::find_if(texts.begin(), texts.end(), [&](const PlacedText& x) {
+                    return x.text == t.mark + " - " + title;
+                });
+                ASSERT_NE(label, texts.end()) << title;
+                const auto under = below(texts, *label, t.h + 600);
+                const BeamZoneBars& z = t.zones[std::size_t(zone)];
+                const std::string want = "Atas " + bars(z.top.n, t.bar_d) + "  Bawah " + bars(z.bottom.n, t.bar_d);
+                EXPECT_NE(std::find(under.begin(), under.end(), want), under.end()) << want;
+                const std::string hoops = "Sengkang %%c" + ws(t.stirrup_d) + "-" + ws(z.stirrup_s);
+                EXPECT_NE(std::find(under.begin(), under.end(), hoops), under.end()) << hoops;
+            }
+        }
+        for (const ColumnTypeBars& t : det.columns) {
+            SCOPED_TRACE(t.mark);
+            const auto label = std::find_if(texts.begin(), texts.end(),
+                                            [&](const PlacedText& x) { return x.text == "KOLOM " + t.mark; });
+            ASSERT_NE(label, texts.end());
+            const auto under = below(texts, *label, t.h + 800);
+            const std::string want = ws(t.b) + "x" + ws(t.h) + "  " + bars(t.n_bars, t.bar_d);
+            EXPECT_NE(std::find(under.begin(), under.end(), want), under.end()) << want;
+            if (t.lo > 0) {
+                const std::string in_lo = "Sengkang di lo: %%c" + ws(t.tie_d) + "-" + ws(t.s_lo) + "  (" +
+                                          std::to_string(std::max(t.legs_u, 2u)) + " x " +
+                                          std::to_string(std::max(t.legs_v, 2u)) + " kaki)";
+                EXPECT_NE(std::find(under.begin(), under.end(), in_lo), under.end()) << in_lo;
+            }
+        }
+    }
+}
+
+// The report's beam and column type tables (7.1, 7.2) and the per-element column table (7.6)
+// name no bars but their types'.
+TEST(MemberBarsConsistency, ReportTablesReadBack) {
+    for (const char* tool : {"/usr/bin/pdftotext"})
+        if (!test::have(tool)) GTEST_SKIP() << tool << " absent";
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Detailing& det = *m.d.detailing;
+        const std::string html = write_report_html({m.p, &m.o, &m.d, {}, print_units(m.p.units)});
+        const auto pdf = write_report_pdf(parse_report_html(html), report_doc_info(m.p));
+        ASSERT_TRUE(pdf) << pdf.error();
+        test::Scratch s;
+        const auto text = test::run("pdftotext " + s.file("Laporan.pdf", *pdf) + " - 2>&1");
+        ASSERT_EQ(text.status, 0) << text.out;
+        std::set<std::string> beam_bars, column_bars;
+        for (const BeamTypeBars& t : det.beams)
+            for (const BeamZoneBars& z : t.zones) {
+                beam_bars.insert(bars(z.top.n, t.bar_d));
+                beam_bars.insert(bars(z.bottom.n, t.bar_d));
+            }
+        for (const ColumnTypeBars& t : det.columns) column_bars.insert(bars(t.n_bars, t.bar_d));
+        const std::string beams = section_of(text.out, "7.1 Rekapitulasi penulangan balok", "7.2 Rekapitulasi");
+        const std::string columns = section_of(text.out, "7.2 Rekapitulasi penulangan kolom", "7.3 Desain balok");
+        const std::string per_column = section_of(text.out, "7.6 Desain kolom per elemen", "7.7");
+        ASSERT_FALSE(beams.empty());
+        ASSERT_FALSE(columns.empty());
+        ASSERT_FALSE(per_column.empty());
+        for (const std::string& b : bar_tokens(beams)) EXPECT_TRUE(beam_bars.count(b)) << "7.1 shows " << b;
+        for (const std::string& b : bar_tokens(columns)) EXPECT_TRUE(column_bars.count(b)) << "7.2 shows " << b;
+        for (const std::string& b : bar_tokens(per_column)) EXPECT_TRUE(column_bars.count(b)) << "7.6 shows " << b;
+        for (const std::string& b : column_bars) EXPECT_NE(columns.find(b), std::string::npos) << b << " not in 7.2";
+    }
+}
+
+// The beam and column schedules count the record's bars, and their weights per diameter (with
+// the slab and footing schedules) are the take-off's.
+TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Detailing& det = *m.d.detailing;
+        const auto beams = beam_bar_schedule(m.p, m.d, &m.o), columns = column_bar_schedule(m.p, m.d);
+        const auto slabs = slab_bar_schedule(m.p, m.d.slabs), footings = footing_bar_schedule(m.d);
+        for (const BeamTypeBars& t : det.beams) {
+            SCOPED_TRACE(t.mark);
+            std::map<std::string, std::uint32_t> count;
+            for (const BarScheduleRow& r : beams)
+                if (r.mark.starts_with(t.mark + "-")) {
+                    count[r.mark.substr(t.mark.size() + 1)] += r.count;
+                    EXPECT_EQ(r.sets, t.members.size());
+                    EXPECT_DOUBLE_EQ(r.dia, r.mark.ends_with("-S") ? t.stirrup_d : t.bar_d);
+                }
+            // through bars plus one support's extras make each support's count
+            const std::uint32_t support_top = std::max(t.zones[0].top.n, t.zones[2].top.n);
+            const std::uint32_t support_bottom = std::max(t.zones[0].bottom.n, t.zones[2].bottom.n);
+            EXPECT_EQ(count["1"] + count["2"] / 2, std::max(support_top, t.zones[1].top.n));
+            EXPECT_EQ(count["3"] + count["5"] / 2, support_bottom);
+            EXPECT_EQ(count["3"] + count["4"], t.zones[1].bottom.n);
+        }
+        for (const ColumnTypeBars& t : det.columns) {
+            const auto main = std::find_if(columns.begin(), columns.end(),
+                                           [&](const BarScheduleRow& r) { return r.mark == t.mark + "-1"; });
+            ASSERT_NE(main, columns.end()) << t.mark;
+            EXPECT_EQ(main->count, t.n_bars);
+            EXPECT_DOUBLE_EQ(main->dia, t.bar_d);
+            EXPECT_EQ(main->sets, t.members.size());
+        }
+        std::map<int, double> scheduled;
+        for (const auto* rows : {&beams, &columns, &slabs, &footings})
+            for (const BarScheduleRow& r : *rows) scheduled[int(std::lround(r.dia))] += r.weight;
+        const Quantities q = compute_quantities(m.p, m.d, &m.o);
+        ASSERT_FALSE(q.rebar.empty());
+        for (const RebarWeight& w : q.rebar) {
+            SCOPED_TRACE(w.dia);
+            EXPECT_NEAR(w.weight, scheduled[int(std::lround(w.dia))], 1e-6 * std::max(1.0, w.weight));
+        }
+        double total = 0.0, take_off = 0.0;
+        for (const auto& [d, w] : scheduled) total += w;
+        for (const RebarWeight& w : q.rebar) take_off += w.weight;
+        EXPECT_NEAR(total, take_off, 1e-6 * total);
+    }
+}
+
+// The IFC names every designed concrete member by its mark beside its GlobalId: Name "B1 …"
+// and Tag "B1"; web-ifc reads the file.
+TEST(MemberBarsConsistency, IfcNamesAndTagsAreMarks) {
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Detailing& det = *m.d.detailing;
+        const std::string ifc = export_ifc(m.p, &m.d);
+        std::size_t marked = 0;
+        for (std::size_t f = 0; f < m.p.frames.size(); ++f) {
+            if (f >= det.marks.size() || det.marks[f].empty()) continue;
+            const auto at = ifc.find("('" + ifc_global_id(10000 + f) + "',#5,'");
+            ASSERT_NE(at, std::string::npos) << f;
+            const std::string line = ifc.substr(at, ifc.find('\n', at) - at);
+            EXPECT_NE(line.find(",#5,'" + ifc_escape(det.marks[f]) + " "), std::string::npos) << line;
+            EXPECT_NE(line.find(",'" + ifc_escape(det.marks[f]) + "',$)"), std::string::npos) << line;
+            ++marked;
+        }
+        EXPECT_GE(marked, m.d.beams.size() + m.d.columns.size());
+        if (test::have_web_ifc()) {
+            test::Scratch s;
+            const std::string read = test::web_ifc_read(s, ifc);
+            EXPECT_NE(read, "");
+            EXPECT_NE(read.find("\"unresolved\":[]"), std::string::npos) << read.substr(0, 300);
+        }
+    }
+}

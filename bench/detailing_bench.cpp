@@ -1,0 +1,50 @@
+// The detailing of every concrete type after the design run on the 20-storey building of the
+// analysis benchmark (6 × 6 bays, 2 m mesh): the types keyed by their bars, the layers, hoops
+// and marks, which the run adds once after the member design.
+#include <benchmark/benchmark.h>
+
+#include "analysis/build.hpp"
+#include "checks/design_run.hpp"
+#include "detailing/member_bars.hpp"
+#include "fixtures/run_building.hpp"
+
+using namespace tavik;
+
+namespace {
+
+struct Designed {
+    Project p;
+    AnalysisOutput o;
+    DesignResults d;
+};
+
+const Designed& designed_building() {
+    static const Designed a = [] {
+        Designed r{fixture::run_building(20, 6, 2.0), {}, {}};
+        auto out = run_analysis(r.p);
+        if (out) {
+            r.o = std::move(*out);
+            r.d = run_design(r.p, r.o);
+        }
+        return r;
+    }();
+    return a;
+}
+
+void BM_DetailMembers(benchmark::State& state) {
+    const Designed& a = designed_building();
+    if (a.o.analysis_results.sets.empty()) {
+        state.SkipWithError("analysis failed");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(detail_members(a.p, a.d));
+    state.counters["beams"] = double(a.d.beams.size());
+    state.counters["columns"] = double(a.d.columns.size());
+    state.counters["beam_types"] = double(a.d.detailing ? a.d.detailing->beams.size() : 0);
+    state.counters["column_types"] = double(a.d.detailing ? a.d.detailing->columns.size() : 0);
+}
+BENCHMARK(BM_DetailMembers)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
