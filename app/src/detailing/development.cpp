@@ -23,6 +23,12 @@ void add_size(std::vector<double>& out, double d) {
     if (d > 0.0 && std::isfinite(d)) out.push_back(d);
 }
 
+// The bar diameters (mm) named by `fields` of every record of `list`.
+template <class Record, class... Field>
+void add_sizes(std::vector<double>& out, const std::vector<Record>& list, Field... fields) {
+    for (const Record& r : list) (add_size(out, r.*fields), ...);
+}
+
 }  // namespace
 
 DevelopmentLength development_length(double db, double fc, double fy) {
@@ -47,38 +53,19 @@ DevelopmentLength development_length(double db, double fc, double fy) {
 
 std::vector<double> bar_sizes_used(const DesignResults& d) {
     std::vector<double> out;
-    for (const BeamDesign& b : d.beams) {
-        add_size(out, b.bar_d);
-        add_size(out, b.stirrup_d);
-    }
-    for (const ColumnDesign& c : d.columns) {
-        add_size(out, c.bar_d);
-        add_size(out, c.tie_d);
-    }
-    for (const CircularColumnDesign& c : d.circular_columns) {
-        add_size(out, c.bar_d);
-        add_size(out, c.spiral_d);
-    }
-    for (const SlabDesign& s : d.slabs) {
-        add_size(out, s.bar_x_d);
-        add_size(out, s.bar_y_d);
-    }
-    for (const WallDesign& w : d.walls) {
-        add_size(out, w.d_vert);
-        add_size(out, w.d_horiz);
-    }
-    for (const FoundationDesign& f : d.foundations) {
-        add_size(out, f.bar_d);
+    add_sizes(out, d.beams, &BeamDesign::bar_d, &BeamDesign::stirrup_d);
+    add_sizes(out, d.columns, &ColumnDesign::bar_d, &ColumnDesign::tie_d);
+    add_sizes(out, d.circular_columns, &CircularColumnDesign::bar_d, &CircularColumnDesign::spiral_d);
+    add_sizes(out, d.slabs, &SlabDesign::bar_x_d, &SlabDesign::bar_y_d);
+    add_sizes(out, d.walls, &WallDesign::d_vert, &WallDesign::d_horiz);
+    add_sizes(out, d.foundations, &FoundationDesign::bar_d);
+    for (const FoundationDesign& f : d.foundations)
         if (f.pile_cap) {
             add_size(out, f.pile_cap->bar_x_d);
             add_size(out, f.pile_cap->bar_y_d);
         }
-    }
-    for (const CombinedFootingDesign& c : d.combined_footings) {
-        add_size(out, c.bar_bot_d);
-        add_size(out, c.bar_top_d);
-        add_size(out, c.bar_tr_d);
-    }
+    add_sizes(out, d.combined_footings, &CombinedFootingDesign::bar_bot_d, &CombinedFootingDesign::bar_top_d,
+              &CombinedFootingDesign::bar_tr_d);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end(), [](double a, double b) { return std::abs(a - b) < 0.05; }), out.end());
     return out;

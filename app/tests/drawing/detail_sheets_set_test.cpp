@@ -126,7 +126,8 @@ TEST(DetailSheets, EverySheetInTheSetReadsBack) {
         EXPECT_EQ(test::run("qpdf --check " + file + " >/dev/null 2>&1").status, 0);
         const auto text = test::run("pdftotext " + file + " - 2>&1");
         EXPECT_EQ(text.status, 0);
-        for (const char* line : {"P1 - DENAH", "PC1 - DENAH (4 TIANG)", "SM1 - PELAT UJUNG 4E (SNI 7972)",
+        // the footings and the cap numbered in one sequence, as the foundation plan labels them
+        for (const char* line : {"P1 - DENAH", "PC2 - DENAH (4 TIANG)", "SM1 - PELAT UJUNG 4E (SNI 7972)",
                                  "BALOK KOPEL BALOK 40 (1500x1000x300)", "PENULANGAN PELAT TANGGA"})
             EXPECT_NE(text.out.find(line), std::string::npos) << int(paper) << " " << line;
     }

@@ -30,7 +30,7 @@ namespace {
 Project base_row(std::size_t n, std::size_t columns, std::uint8_t paper = 0) {
     Project p = new_project();
     p.joints.clear(), p.frames.clear(), p.areas.clear(), p.sections.clear();
-    p.sections.push_back(fixture::rect_section("K 300×500", 0, 300, 500));  // b 300, h 500
+    p.sections.push_back(fixture::rect_section("K 300×500", 1, 300, 500));  // b 300, h 500, fc' 25 concrete
     for (std::size_t k = 0; k < n; ++k) fixture::joint(p, 10.0 * double(k), 0, 0, true);
     for (std::size_t k = 0; k < columns; ++k) fixture::frame(p, k, fixture::joint(p, 10.0 * double(k), 0, 3), 0);
     p.info.paper = paper;
@@ -145,16 +145,18 @@ TEST(FootingSheet, RowEndsAtTheSheetEdgeAndA3) {
     EXPECT_EQ(wide.texts("R-TEXT").size(), 4u);
     EXPECT_TRUE(wide.text_starting("R-TEXT", "P2: 2000x2000x500"));
     EXPECT_TRUE(wide.has_text("S-TEXT", "Tidak digambar (lebih lebar dari lembar): joint 1"));
-    // 2425 + 18000 fits; the next does not and starts the second row at the first axis
+    // 2425 + 18000 fits; the next does not and starts a new row at the first axis. The first row
+    // reaches down to 11875 − 1000 − 750 − 1500 − 955 = 7670 (its lowest label); a second row,
+    // its plan label 1000 + 740 above its centre and 400 clear, would centre at 5530 and reach
+    // 5530 − 4205 = 1325, into the title strip below 75·25 + 400 = 2275: a second sheet
     d.foundations = {footing(0, 18000, 2000, 500), footing(1, 2000, 2000, 500)};
     const SheetRun two_rows(p, &d, draw_footing_sheet);
     EXPECT_EQ(two_rows.texts("R-TEXT").size(), 8u);
+    ASSERT_EQ(two_rows.b.doc.sheets.size(), 2u);
     const auto outlines = two_rows.all<ent::LwPolyline>("R-CONC");
     ASSERT_GE(outlines.size(), 8u);
-    EXPECT_EQ(outlines[4]->points[0][0], 2425 - 1000);
-    // the first row reaches down to 11875 − 1000 − 750 − 1500 − 955 = 7670; the second's plan
-    // label 1000 + 740 above its centre and 400 clear of it: centre 7670 − 400 − 1740 = 5530
-    EXPECT_EQ(outlines[4]->points[0][1], 5530 - 1000);
+    EXPECT_EQ(outlines[4]->points[0][0], two_rows.b.doc.sheets[1].x + 2425 - 1000);
+    EXPECT_EQ(outlines[4]->points[0][1], 11875 - 1000);
 
     const Project a3 = base_row(1, 1, 1);
     d.foundations = {footing(0, 2000, 2000, 500)};
@@ -223,7 +225,9 @@ TEST(FootingSheet, TypesContinueOnRowsAndSheetsOnEveryPaper) {
         for (std::size_t k = 0; k < 9; ++k) d.foundations.push_back(footing(k, c.size, c.size, c.h, 100 + 25.0 * double(k)));
         const SheetRun r(p, &d, draw_footing_sheet);
         ASSERT_EQ(r.b.doc.sheets.size(), c.sheets);
-        if (c.sheets > 1) EXPECT_EQ(r.b.doc.sheets[1].title, "S-02 DETAIL PONDASI TELAPAK (2)");
+        if (c.sheets > 1) {
+            EXPECT_EQ(r.b.doc.sheets[1].title, "S-02 DETAIL PONDASI TELAPAK (2)");
+        }
         const fixture::DxfRead dxf = fixture::read_dxf_items(reader, write_dxf_document(r.b.doc));
         EXPECT_EQ(dxf.out.at("errors"), "0");
         std::set<std::string> marks;
@@ -238,7 +242,9 @@ TEST(FootingSheet, TypesContinueOnRowsAndSheetsOnEveryPaper) {
         EXPECT_EQ(marks, (std::set<std::string>{"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}));
         // every section's lowest label clears the title strip
         for (const fixture::DxfItem* t : dxf.of("TEXT", "R-TEXT"))
-            if (t->text.starts_with("stek kolom")) EXPECT_GT(t->v[1], 75 * r.scale()) << t->text;
+            if (t->text.starts_with("stek kolom")) {
+                EXPECT_GT(t->v[1], 75 * r.scale()) << t->text;
+            }
     }
 }
 
@@ -256,12 +262,15 @@ void expect_plan_marks_detailed(const Project& p, const DesignResults& d) {
     for (const char* title : {"DETAIL PONDASI TELAPAK", "DETAIL PILE CAP"})
         for (const std::size_t k : fixture::sheets_titled(s, title))
             for (const std::string& t : fixture::texts_of(s, k, "R-TEXT"))
-                if (const auto at = t.find(" - DENAH"); at != std::string::npos)
+                if (const auto at = t.find(" - DENAH"); at != std::string::npos) {
                     EXPECT_TRUE(detailed.insert(t.substr(0, at)).second) << "two details of " << t;
+                }
     EXPECT_FALSE(on_plan.empty());
     EXPECT_EQ(on_plan, detailed);
     EzdxfReader reader;
-    if (reader.available()) EXPECT_EQ(reader.read(build_drawing_set(DrawingInput{p, nullptr, &d, {}}).dxf)["errors"], "0");
+    if (reader.available()) {
+        EXPECT_EQ(reader.read(build_drawing_set(DrawingInput{p, nullptr, &d, {}}).dxf)["errors"], "0");
+    }
 }
 
 }  // namespace
