@@ -1,10 +1,12 @@
 #include "checks/autofix.hpp"
 
 #include "base/format.hpp"
+#include "checks/compliance.hpp"
 #include "checks/fixloop.hpp"
 #include "checks/irregular.hpp"
 #include "checks/upsize.hpp"
 #include "design/cfs.hpp"
+#include "design/pass.hpp"
 #include "design/tiebeam.hpp"
 #include "project/doc.hpp"
 #include "seismic.hpp"
@@ -58,6 +60,7 @@ struct FailingSection {
     std::size_t section = 0;
     Role role = Role::Auto;
     double worst = 0.0;
+    std::size_t frame = 0;  // the member with the worst ratio
 };
 
 std::vector<FailingSection> failing_sections(const Project& p, const DesignResults& d) {
@@ -68,10 +71,30 @@ std::vector<FailingSection> failing_sections(const Project& p, const DesignResul
         const std::size_t s = p.frames[f].section;
         if (s >= p.sections.size()) continue;
         auto it = std::find_if(out.begin(), out.end(), [&](const FailingSection& e) { return e.section == s; });
-        if (it == out.end()) out.push_back({s, frame_role(p, f), d.ratios[f]});
-        else it->worst = std::max(it->worst, d.ratios[f]);
+        if (it == out.end()) out.push_back({s, frame_role(p, f), d.ratios[f], f});
+        else if (d.ratios[f] > it->worst) it->worst = d.ratios[f], it->frame = f;
     }
     return out;
+}
+
+// The worst ratio as a result line gives it: the number, or what the design found not
+// designable. From the no-size mark up a ratio is a mark, not a measure (a missing size, a
+// column past its buckling load, a capacity of almost nothing); a beam the design found too
+// small carries a mark for the flexure it could not reinforce.
+std::string worst_text(const DesignResults& d, const FailingSection& e) {
+    const auto note_of = [&](const auto& records) -> std::string {
+        for (const auto& r : records)
+            if (r.frame == e.frame) return r.note;
+        return {};
+    };
+    if (!(e.worst < k_ratio_no_size)) {
+        std::string note = note_of(d.beams) + note_of(d.columns) + note_of(d.steel);  // one of them has it
+        while (!note.empty() && note.front() == ' ') note.erase(0, 1);
+        return note.empty() ? "tidak dapat didesain" : "tidak dapat didesain: " + note;
+    }
+    if (e.role == Role::Beam && note_of(d.beams).find("Penampang tidak cukup") != std::string::npos)
+        return "penampang tidak cukup";
+    return "rasio terburuk " + fixed(e.worst, 2);
 }
 
 // A section that only tie beams use goes up in as many steps as its overstress asks for.
@@ -115,12 +138,12 @@ bool fix_frame_sections(Project& p, const DesignResults& d, Lines& lines) {
         std::optional<std::size_t> to;
         if (prop) to = find_matching_section(p, e.section, prop->name, prop->shape);
         if (!to || *to == e.section) {
-            lines.push_back(old + ": tidak ada ukuran lebih besar di pustaka — ubah manual (rasio " + fixed(e.worst, 2) + ")");
+            lines.push_back(old + ": tidak ada ukuran lebih besar di pustaka — ubah manual (" + worst_text(d, e) + ")");
             continue;
         }
         const std::size_t n = move_frames(p, e.section, *to);
-        lines.push_back(old + " → " + section_name(p, *to) + " (" + std::to_string(n) + " batang, rasio terburuk " +
-                        fixed(e.worst, 2) + ")");
+        lines.push_back(old + " → " + section_name(p, *to) + " (" + std::to_string(n) + " batang, " + worst_text(d, e) +
+                        ")");
         changed = true;
     }
     return changed;
@@ -360,7 +383,7 @@ std::size_t footings_fixed(FixRuns& run) {
     return fix_all_footings(run.project, run.analysis ? &*run.analysis : nullptr, run.design ? &*run.design : nullptr);
 }
 
-void add_summary(const DesignResults& d, Lines& lines) {
+void add_summary(const FixRuns& run, const DesignResults& d, Lines& lines) {
     const auto overlaps = std::count_if(d.foundations.begin(), d.foundations.end(), [](const FoundationDesign& f) {
         return !is_pile_cap(f) && f.note.find(k_overlap_note) != std::string::npos;
     });
@@ -369,14 +392,22 @@ void add_summary(const DesignResults& d, Lines& lines) {
                         " pondasi telapak saling bertumpuk: isi data N-SPT (Gempa › Data tanah N-SPT) atau Qa tiang "
                         "(Preferensi › Pondasi) agar Perbaiki Otomatis dapat menggantinya dengan pile cap, atau gunakan "
                         "pelat rakit.");
-    const std::size_t f = failing_element_count(d);
-    if (f > 0)
-        lines.push_back("Selesai dengan " + std::to_string(f) +
+    // the elements and the failing checklist rows together: no "all pass" over a failure
+    const AnalysisOutput none;
+    const AnalysisOutput& o = run.analysis ? *run.analysis : none;
+    const RunVerdict v{failing_element_count(d), run.global_checks ? run.global_checks(run.project, o, d)
+                                                                   : checklist_failures(run.project, o, d)};
+    if (v.members > 0)
+        lines.push_back("Selesai dengan " + std::to_string(v.members) +
                         " elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual.");
+    else if (v.global.any())
+        lines.push_back("Elemen memenuhi, tetapi " + global_failure_line(v.global) +
+                        " — perbaiki sistem/kekakuan secara manual, lalu analisa ulang.");
     else if (lines.empty())
         lines.push_back("Semua elemen sudah memenuhi; tidak ada perubahan.");
     else
         lines.push_back("Selesai: semua elemen yang diperiksa memenuhi setelah analisa ulang.");
+    if (v.members > 0 && v.global.any()) lines.back() += " " + global_failure_line(v.global) + ".";
 }
 
 }  // namespace
@@ -385,13 +416,35 @@ std::size_t failing_element_count(const DesignResults& d) {
     const auto above = [](const auto& list) {
         return std::size_t(std::count_if(list.begin(), list.end(), [](const auto& r) { return r.ratio > 1.0; }));
     };
+    const ConnectionResults& c = d.connections;
     std::size_t f = std::size_t(std::count_if(d.ratios.begin(), d.ratios.end(), failing));
-    f += above(d.walls) + above(d.slabs) + above(d.foundations) + above(d.connections.shear_tabs) +
-         above(d.connections.end_plates) + above(d.connections.base_plates) + above(d.coupling_beams);
+    f += above(d.walls) + above(d.foundations) + above(d.coupling_beams);
+    f += std::size_t(std::ranges::count_if(d.slabs, [](const SlabDesign& s) { return s.ratio > 1.0 || s.ratio_t > 1.0; }));
+    // an end the program does not design neither fails nor waits for the fix
+    f += std::size_t(std::ranges::count_if(c.shear_tabs, [](const ShearTabConnection& t) { return t.designed && t.ratio > 1.0; }));
+    f += above(c.end_plates) + above(c.base_plates) + above(c.gussets);
     if (d.diaphragm) f += above(d.diaphragm->storeys);
-    f += std::size_t(std::count_if(d.connections.seismic_checks.begin(), d.connections.seismic_checks.end(),
-                                   [](const SeismicSteelCheck& c) { return !c.ok; }));
+    f += std::size_t(std::ranges::count_if(c.seismic_checks, [](const SeismicSteelCheck& s) { return !s.ok; }));
     return f;
+}
+
+GlobalFailures checklist_failures(const Project& p, const AnalysisOutput& o, const DesignResults& d) {
+    return failing_global_checks(build_compliance_checklist(p, o, &d));
+}
+
+RunVerdict run_verdict(const Project& p, const AnalysisOutput& o, const DesignResults& d) {
+    return {failing_element_count(d), checklist_failures(p, o, d)};
+}
+
+std::string global_failure_line(const GlobalFailures& g) {
+    if (!g.any()) return {};
+    std::string list;
+    const std::pair<std::size_t, const char*> named[] = {
+        {g.drift, "simpangan antar tingkat"}, {g.stability, "stabilitas θ"}, {g.irregularity, "ketidakberaturan"}};
+    for (const auto& [n, name] : named)
+        if (n > 0) list += (list.empty() ? "" : ", ") + std::string(name) + " (" + std::to_string(n) + ")";
+    return "Global gagal: " + (list.empty() ? std::string() : list + "; ") + std::to_string(g.rows) +
+           " butir checklist gagal";
 }
 
 std::vector<std::string> auto_fix_failing(FixRuns& run) {
@@ -426,7 +479,7 @@ std::vector<std::string> auto_fix_failing(FixRuns& run) {
         lines.push_back(std::to_string(n) + " pondasi disesuaikan dengan gaya analisa terakhir");
         run.design = run.run_design(run.project, *run.analysis);
     }
-    if (run.design) add_summary(*run.design, lines);
+    if (run.design) add_summary(run, *run.design, lines);
     return lines;
 }
 

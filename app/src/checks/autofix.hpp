@@ -7,6 +7,7 @@
 #pragma once
 
 #include "analysis/analysis_output.hpp"
+#include "checks/compliance.hpp"
 #include "design/design.hpp"
 #include "project/types.hpp"
 
@@ -30,6 +31,8 @@ struct FixRuns {
     std::function<void()> checkpoint;      // the undo checkpoint that keeps the results
     std::function<void()> design_project;  // analyses when `analysis` is empty, then designs into `design`
     std::function<DesignResults(const Project&, const AnalysisOutput&)> run_design;  // with these forces
+    // the failing checklist rows of the final results; none given: the compliance checklist's
+    std::function<GlobalFailures(const Project&, const AnalysisOutput&, const DesignResults&)> global_checks;
 };
 
 // One checkpoint, then at most 4 passes of at most 10 cycles, a re-analysis after each pass and
@@ -37,9 +40,24 @@ struct FixRuns {
 // when the re-analysis fails or no design results exist at the end).
 std::vector<std::string> auto_fix_failing(FixRuns& run);
 
-// The failing elements the summary line counts: frames with a finite ratio above 1, piers,
-// slabs, footings, shear tabs, end plates, base plates, coupling beams and diaphragm levels
-// above 1, and seismic steel checks not met.
+// The failing elements: frames with a finite ratio above 1, piers, slabs (strength or thickness),
+// footings, designed shear tabs, end plates, base plates, gussets, coupling beams and diaphragm
+// levels above 1, and seismic steel checks not met. The one count of every "fix all" button and
+// of the fix's own summary.
 std::size_t failing_element_count(const DesignResults& d);
+
+// What every summary that may say "all pass" counts: the failing elements and the failing rows
+// of the checklist built from the same results (the global checks among them).
+struct RunVerdict {
+    std::size_t members = 0;  // failing_element_count
+    GlobalFailures global;
+    bool all_pass() const { return members == 0 && !global.any(); }
+};
+RunVerdict run_verdict(const Project& p, const AnalysisOutput& o, const DesignResults& d);
+// The failing rows of the compliance checklist built from these results.
+GlobalFailures checklist_failures(const Project& p, const AnalysisOutput& o, const DesignResults& d);
+
+// "Global gagal: simpangan antar tingkat (1); 2 butir checklist gagal"; empty when none fails.
+std::string global_failure_line(const GlobalFailures& g);
 
 }  // namespace tavik

@@ -836,14 +836,24 @@ void special_element_rows(const Project& p, const DesignResults& d, std::vector<
     }
     const ConnectionResults& c = d.connections;
     const bool a490 = p.design.bolt_grade == 1;
-    if (const ShearTabConnection* r = selected(c.shear_tabs, [](const auto& x) { return x.ratio; }))
+    // the ends the program does not design are counted apart: they ask for the designer, never fail
+    const auto undesigned = std::size_t(std::ranges::count(c.shear_tabs, false, &ShearTabConnection::designed));
+    const char* bolt_note =
+        a490 ? "Baut A490 ulir dalam bidang geser; pelat BJ 37; las E70." : "Baut A325 ulir dalam bidang geser; pelat BJ 37; las E70.";
+    const std::string undesigned_text =
+        std::to_string(undesigned) + " ujung jepit tanpa kolom baja tidak dirancang (sambungan momen khusus)";
+    if (const ShearTabConnection* r = selected(c.shear_tabs, [](const auto& x) { return x.designed ? x.ratio : -k_inf; });
+        r && r->designed)
         concrete_row(out, "SNI 1729 Bab J", "Sambungan geser pelat tunggal balok baja",
-                     std::to_string(c.shear_tabs.size()) + " ujung, rasio maks " + fixed(r->ratio, 2) + " (balok " +
-                         element_no(r->beam) + " ujung " + r->end + ": " + std::to_string(r->bolts) + "×M" +
-                         fixed(r->bolt_d, 0) + ", pelat " + fixed(r->plate_t, 0) + " mm)",
-                     "geser baut, tumpu, pelat, geser blok, las ≤ 1,00", by_ratio(r->ratio),
-                     a490 ? "Baut A490 ulir dalam bidang geser; pelat BJ 37; las E70."
-                          : "Baut A325 ulir dalam bidang geser; pelat BJ 37; las E70.");
+                     std::to_string(c.shear_tabs.size() - undesigned) + " ujung, rasio maks " + fixed(r->ratio, 2) +
+                         " (balok " + element_no(r->beam) + " ujung " + r->end + ": " + std::to_string(r->bolts) +
+                         "×M" + fixed(r->bolt_d, 0) + ", pelat " + fixed(r->plate_t, 0) + " mm)" +
+                         (undesigned > 0 ? "; " + undesigned_text : std::string()),
+                     "geser baut, tumpu, pelat, geser blok, las ≤ 1,00",
+                     by_ratio(r->ratio) == V::Fail ? V::Fail : undesigned > 0 ? V::ManualCheck : V::Pass, bolt_note);
+    else if (undesigned > 0)
+        concrete_row(out, "SNI 1729 Bab J", "Sambungan geser pelat tunggal balok baja", undesigned_text,
+                     "geser baut, tumpu, pelat, geser blok, las ≤ 1,00", V::ManualCheck, bolt_note);
     if (const EndPlateConnection* r = selected(c.end_plates, [](const auto& x) { return x.ratio; })) {
         const auto np = std::count_if(c.end_plates.begin(), c.end_plates.end(), [](const auto& e) { return !e.prequalified; });
         const bool capacity = std::any_of(c.end_plates.begin(), c.end_plates.end(), [](const auto& e) { return e.capacity_design; });
@@ -1065,6 +1075,11 @@ std::vector<ComplianceItem> build_compliance_checklist(const Project& p, const A
     seismic_rows(p, o, d, out);
     design_rows(p, o, d, out);
     return out;
+}
+
+std::size_t group_rank(std::string_view group) {
+    const std::array<std::string_view, 4> order = {k_group_model, k_group_loads, k_group_seismic, k_group_concrete};
+    return std::size_t(std::ranges::find(order, group) - order.begin());
 }
 
 std::array<std::size_t, 4> verdict_counts(std::span<const ComplianceItem> items) {

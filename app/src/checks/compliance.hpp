@@ -54,6 +54,9 @@ ComplianceItem push_presence_item(bool present, std::string_view title, std::str
 std::vector<ComplianceItem> build_compliance_checklist(const Project& p, const AnalysisOutput& o,
                                                        const DesignResults* d);
 
+// The place of a group among the four, in the order the checklist lists them; 4 for any other text.
+std::size_t group_rank(std::string_view group);
+
 // Counts of pass, fail, action and manual rows; information and not-applicable rows are not counted.
 std::array<std::size_t, 4> verdict_counts(std::span<const ComplianceItem> items);
 // "12 lulus · 1 tidak lulus · 2 perlu tindakan · 3 verifikasi manual" (English: pass, fail, action, manual).

@@ -315,12 +315,13 @@ ShearTabConnection design_shear_tab(const ConnSteelProps& beam, const BeamEnd& e
         r.ratio = 9.9;
         r.note = sizes_valid(beam) ? k_tab_capacity_note : k_tab_invalid_note;
     }
-    // an end modelled fixed that only a shear tab can take
+    // an end modelled fixed away from a steel column needs a moment connection, which is not
+    // designed here: the tab is kept for reference and the end is reported as not designed
     if (!e.pinned && e.mu > 0.001 && sizes_valid(beam)) {
         r.note = "Ujung dimodelkan jepit (Mu = " + fixed(e.mu, 1) +
                  " kNm) tetapi tidak menumpu pada kolom baja: modelkan sendi (release) atau rancang sambungan "
                  "momen khusus.";
-        r.ratio = std::max(r.ratio, 1.0001);
+        r.designed = false;
     }
     return r;
 }

@@ -77,7 +77,8 @@ struct BeamEnd {
 
 // ---------------------------------------------------------------- the five designs
 
-// Single-plate shear connection, plate BJ 37, E70 welds (SNI 1729 J2, J3, J4).
+// Single-plate shear connection, plate BJ 37, E70 welds (SNI 1729 J2, J3, J4). An end modelled
+// fixed with a moment comes back not designed (`designed` false), the reason in its note.
 ShearTabConnection design_shear_tab(const ConnSteelProps& beam, const BeamEnd& e, std::string support,
                                     const BoltStrength& bolts);
 

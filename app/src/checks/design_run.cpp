@@ -102,7 +102,10 @@ void overstrength_pass(const Project& p, const AnalysisOutput& o, DesignResults&
 void connection_notes(DesignResults& d) {
     // 9. shear tabs, end plates, base plates
     for (const ShearTabConnection& r : d.connections.shear_tabs)
-        if (r.ratio > 1.0)
+        if (!r.designed)
+            d.notes.push_back("Sambungan balok " + one_based(r.beam) + " ujung " + end_text(r.end) +
+                              " tidak dirancang — " + r.note);
+        else if (r.ratio > 1.0)
             d.notes.push_back("Sambungan geser balok " + one_based(r.beam) + " ujung " + end_text(r.end) + ": rasio " +
                               fixed(r.ratio, 2) + " — " + r.note);
     for (const EndPlateConnection& r : d.connections.end_plates)

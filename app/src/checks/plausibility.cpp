@@ -1,5 +1,7 @@
 #include "checks/plausibility.hpp"
 
+#include "project/doc.hpp"
+
 #include "base/format.hpp"
 #include "seismic.hpp"
 
@@ -329,9 +331,11 @@ const char* strength_symbol(MaterialKind k) {
 void check_materials(const Project& p, Findings& f) {
     for (const Material& m : p.materials) {
         const std::string object = "Material " + quoted(m.name);
-        f.value(Quantity::Modulus, m.e, object, "");
-        f.value(Quantity::Poisson, m.nu, object, "");
-        f.value(Quantity::UnitWeight, m.unit_weight, object, "");
+        // the constants the analysis takes: derived from the strength unless entered by hand
+        const Material used = analysis_material(m);
+        f.value(Quantity::Modulus, used.e, object, "");
+        f.value(Quantity::Poisson, used.nu, object, "");
+        f.value(Quantity::UnitWeight, used.unit_weight, object, "");
         // timber and other materials take their strengths elsewhere: 0 there is "not given"
         const bool read = m.kind == MaterialKind::Concrete || m.kind == MaterialKind::Steel;
         if (read || m.strength != 0.0) f.value(Quantity::Strength, m.strength, object, strength_symbol(m.kind));

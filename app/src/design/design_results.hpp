@@ -120,6 +120,8 @@ struct SteelMemberDesign {
     double mu_y = 0.0;      // kN·m
     double vu = 0.0;        // kN
     double cb = 1.0;
+    double b1_x = 1.0;  // moment amplifiers B1 about axis 3 and axis 2 at the governing station
+    double b1_y = 1.0;
     double ratio_pm = 0.0;
     double ratio_v = 0.0;
     bool slender = false;
@@ -359,6 +361,7 @@ struct ShearTabConnection {
     double phi_bolt = 0.0, phi_bearing = 0.0, phi_plate_shear = 0.0, phi_block = 0.0, phi_weld = 0.0;
     double ratio = 0.0;
     char end = 'i';
+    bool designed = true;  // false: an end this program does not design (the note says why)
 };
 
 struct EndPlateConnection {

@@ -297,7 +297,8 @@ void boundary_element(const Project& p, const AnalysisOutput& o, const BoundaryI
         be.thickness_ok = r.tw >= be.t_min - 1e-6;
         be.text = "Elemen batas " + fixed(be.length, 0) + " mm dari tepi tiap ujung, tinggi " + fixed(be.height, 0) +
                   " mm; sengkang tertutup D" + fixed(be.hoop_d, 0) + "-" + fixed(be.hoop_s, 0) + ", " +
-                  std::to_string(be.legs_along) + " kaki × " + std::to_string(be.legs_across) + " kaki";
+                  std::to_string(be.legs_across) + " kaki melintang × " + std::to_string(be.legs_along) +
+                  " kaki memanjang";
         if (!be.thickness_ok)
             be.text += "; tebal " + fixed(r.tw, 0) + " < hu/16 = " + fixed(be.t_min, 0) + " mm — tebalkan dinding";
     } else {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <variant>
 
 namespace tavik {
@@ -235,13 +236,16 @@ double steel_cm(std::span<const fea::Six> table, std::size_t axis) {
 double steel_interaction(const SteelCapacity& c, double p, double m3, double m2, double phi_mn_x, double cm3,
                          double cm2) {
     const double pa = std::abs(p);
-    const bool compression = p < 0.0;
-    const double pc = compression ? c.phi_pn_c : c.phi_pn_t;
-    const double b1x = compression ? amplifier_b1(pa, c.pe, cm3) : 1.0;
-    const double b1y = compression ? amplifier_b1(pa, c.pe_y, cm2) : 1.0;
+    const double pc = p < 0.0 ? c.phi_pn_c : c.phi_pn_t;
+    const auto [b1x, b1y] = steel_amplifiers(c, p, cm3, cm2);
     const double m = b1x * m3 / std::max(phi_mn_x, k_floor) + b1y * m2 / std::max(c.phi_mn_y, k_floor);
     const double pr = pa / std::max(pc, k_floor);
     return pr >= 0.2 ? pr + 8.0 / 9.0 * m : pa / (2.0 * std::max(pc, k_floor)) + m;
+}
+
+std::pair<double, double> steel_amplifiers(const SteelCapacity& c, double p, double cm3, double cm2) {
+    if (!(p < 0.0)) return {1.0, 1.0};
+    return {amplifier_b1(-p, c.pe, cm3), amplifier_b1(-p, c.pe_y, cm2)};
 }
 
 void design_steel_member(const DesignPass& dp, std::size_t frame, DesignResults& d) {
@@ -299,6 +303,7 @@ void design_steel_member(const DesignPass& dp, std::size_t frame, DesignResults&
                     r.mu_y = std::abs(st[4]);
                     r.phi_mn_x = phi_mx;
                     r.cb = cb;
+                    std::tie(r.b1_x, r.b1_y) = steel_amplifiers(c, st[0], cm3, cm2);
                 }
             }
     }

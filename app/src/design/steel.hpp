@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <span>
+#include <utility>
 
 namespace tavik {
 
@@ -59,6 +60,8 @@ double steel_cm(std::span<const fea::Six> table, std::size_t axis);
 // both axes of its set; each moment is amplified with the Euler load of its own axis.
 double steel_interaction(const SteelCapacity& c, double p, double m3, double m2, double phi_mn_x, double cm3,
                          double cm2);
+// The amplifiers B1 of both axes (axis 3, axis 2) that `steel_interaction` applies; 1 in tension.
+std::pair<double, double> steel_amplifiers(const SteelCapacity& c, double p, double cm3, double cm2);
 
 // The steel step of the pass: appends one SteelMemberDesign and writes the frame's ratio.
 void design_steel_member(const DesignPass& dp, std::size_t frame, DesignResults& d);

@@ -53,7 +53,7 @@ std::vector<Detail> chosen_details(const Project& p, const ConnectionResults& c)
     for (std::size_t k = 0; k < c.shear_tabs.size(); ++k) {
         const ShearTabConnection& t = c.shear_tabs[k];
         const shape::IShape* beam = i_shape(p, t.beam);
-        if (t.bolts == 0 || !beam) continue;
+        if (t.bolts == 0 || !t.designed || !beam) continue;
         take(Kind::Shear, k,
              "T" + std::to_string(t.bolts) + "-" + shortest(t.bolt_d) + "-" + shortest(t.plate_t) + "-" + shortest(t.plate_len),
              {1000.0, beam->h + 1000.0}, 3);

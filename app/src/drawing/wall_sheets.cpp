@@ -172,8 +172,8 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
              xw + L / 2, y - t / 2 - 250, 3 * s, TextAlign::Center);
         text(doc, "R-TEXT",
              "sengkang tertutup D" + whole_number(be.hoop_d) + "-" + whole_number(be.hoop_s) + " (" +
-                 std::to_string(be.legs_across) + " kaki x " + std::to_string(be.legs_along) +
-                 " kaki), kait 135 derajat; tulangan vertikal D" + whole_number(w.d_vert) + "; metode " + be.method,
+                 std::to_string(be.legs_across) + " kaki melintang x " + std::to_string(be.legs_along) +
+                 " kaki memanjang), kait 135 derajat; tulangan vertikal D" + whole_number(w.d_vert) + "; metode " + be.method,
              xw + L / 2, y - t / 2 - 630, 2.2 * s, TextAlign::Center);
         y -= t + 1400;
     }

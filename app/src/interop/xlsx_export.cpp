@@ -227,7 +227,9 @@ void force_sheet(Sheet& s, const Project& p, const fea::AnalysisResults& r, std:
     }
 }
 
+// "-" for a force that no member of the section reaches: there is no member to name
 std::string envelope_cell(const ForceMax& m) {
+    if (m.set.empty()) return "-";
     return fixed(m.value, 2) + " (E" + std::to_string(m.frame + 1) + " " + m.set + ")";
 }
 
@@ -419,6 +421,10 @@ fea::Result<std::string> export_tables_xlsx(const WorkbookInput& in) {
     options.tmpdir = const_cast<char*>(dir.c_str());
     lxw_workbook* wb = workbook_new_opt(path->c_str(), &options);
     if (!wb) return fea::fail(std::string("Buku kerja tidak dapat dibuat."));
+    // a fixed creation time (1980-01-01, as the document writer's): the same model gives the same bytes
+    lxw_doc_properties properties{};
+    properties.created = 315532800;
+    workbook_set_properties(wb, &properties);
     const auto written = write_sheets(wb, in);
     const lxw_error closed = workbook_close(wb);  // frees the workbook in every case
     if (!written) return fea::fail(written.error());

@@ -45,10 +45,13 @@ void write_compliance_checklist(std::string& out, const ReportContext& cx) {
     out += "<p>Ringkasan: <b>" + std::to_string(n[0]) + "</b> lulus, <b>" + std::to_string(n[1]) +
            "</b> tidak lulus, <b>" + std::to_string(n[2]) + "</b> perlu tindakan, <b>" + std::to_string(n[3]) +
            "</b> verifikasi manual.</p>";
-    std::string_view group;
-    for (const ComplianceItem& c : cx.checklist) {
-        if (c.group == group) continue;
-        group = c.group;
+    // the special-element rows come last and belong to several groups: each group is written
+    // once, in group order, with all its rows in their order
+    std::vector<std::string_view> groups;
+    for (const ComplianceItem& c : cx.checklist)
+        if (!c.group.empty() && std::ranges::find(groups, c.group) == groups.end()) groups.push_back(c.group);
+    std::ranges::stable_sort(groups, {}, group_rank);
+    for (const std::string_view group : groups) {
         out += "<h3>";
         append_escaped(out, group);
         out += "</h3>";

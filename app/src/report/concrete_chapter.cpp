@@ -418,15 +418,23 @@ std::string bar_text(double dia, double spacing) { return "D" + d0(dia) + "-" + 
 void write_foundations(std::string& out, const ReportContext& cx, const DesignResults& d) {
     if (d.foundations.empty()) return;
     out += "<h3>7.10 Desain pondasi</h3>";
-    TableRows rows;
+    // a pile cap's q and qa are forces per pile: its rows go under their own header
+    TableRows rows, pile_rows;
     for (const FoundationDesign& f : d.foundations)
-        rows.push_back({std::to_string(f.joint + 1), f.pile ? "Pile cap " + std::to_string(f.n_piles) + " tiang" : "Telapak",
+        (f.pile ? pile_rows : rows)
+            .push_back({std::to_string(f.joint + 1), f.pile ? "Pile cap " + std::to_string(f.n_piles) + " tiang" : "Telapak",
                         d0(f.b_mm) + "×" + d0(f.l_mm) + "×" + d0(f.h_mm), fixed(f.ps, 1), fixed(f.pu, 1), fixed(f.q, 1),
                         d0(f.qa), bar_text(f.bar_d, f.bar_s), fixed(f.ratio, 3), ratio_status(f.ratio)});
-    table(out, cx,
-          {"Joint", "Tipe", "B×L×h (mm)", "Ps layan (kN)", "Pu (kN)", "q (kN/m²)", "qa (kN/m²)", "Tulangan", "Rasio",
-           "Status"},
-          std::move(rows));
+    if (!rows.empty())
+        table(out, cx,
+              {"Joint", "Tipe", "B×L×h (mm)", "Ps layan (kN)", "Pu (kN)", "q (kN/m²)", "qa (kN/m²)", "Tulangan", "Rasio",
+               "Status"},
+              std::move(rows));
+    if (!pile_rows.empty())
+        table(out, cx,
+              {"Joint", "Tipe", "B×L×h (mm)", "Ps layan (kN)", "Pu (kN)", "P tiang (kN)", "Qa tiang (kN)", "Tulangan",
+               "Rasio", "Status"},
+              std::move(pile_rows));
     out += "<p class='note'>Daya dukung izin qa harus berasal dari penyelidikan tanah (SNI 8460:2017). Tekanan tanah "
            "dihitung dari kombinasi layan SNI 1727 §2.4 (termasuk 0,6W dan 0,7E) dengan momen dasar: q = P/A + "
            "6(|Mx| + |My|)/B³.";

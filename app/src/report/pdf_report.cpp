@@ -177,6 +177,13 @@ struct Layout {
         y += h;
     }
 
+    // The lines of a row that must fit below the cursor: all of them, or one when the row is
+    // taller than a new page below its repeated header and is cut anyway.
+    static std::size_t lines_kept(const RowLines& row, const RowLines* repeat) {
+        const double fresh = k_bottom - k_top - (repeat ? row_height(repeat->n_lines) : 0.0);
+        return row_height(row.n_lines) > fresh ? 1 : row.n_lines;
+    }
+
     // A row, on a new page when it does not fit; a row taller than a page goes on over pages,
     // cut between its lines. `repeat` is the header row put at the top of each new page.
     void place_row(const RowLines& row, const std::vector<double>& widths, bool header, const RowLines* repeat) {
@@ -184,7 +191,7 @@ struct Layout {
             new_page();
             if (repeat) draw_row_part(*repeat, widths, true, 0, repeat->n_lines);
         };
-        if (y + row_height(row.n_lines) > k_bottom) page_break();
+        if (y + row_height(lines_kept(row, repeat)) > k_bottom) page_break();
         std::size_t first = 0;
         while (y + row_height(row.n_lines - first) > k_bottom) {
             const double fit = std::floor((k_bottom - y - row_height(0)) / k_cell_line);
@@ -216,15 +223,20 @@ struct Layout {
         std::vector<double> widths = column_widths(b, n);
         raise_to_least(widths, least);
         std::optional<RowLines> header;
-        if (!b.header.empty()) {
-            header = row_lines(b.header, widths);
-            place_row(*header, widths, true, nullptr);
-        }
+        if (!b.header.empty()) header = row_lines(b.header, widths);
         // the header is repeated only where it leaves room for a line of the row below it
         const bool repeat = header && row_height(header->n_lines) + row_height(1) <= k_bottom - k_top;
+        const RowLines* repeated = repeat ? &*header : nullptr;
+        if (header) {
+            // the header stays with the first row: never the last row of a page
+            if (!b.rows.empty() && y > k_top &&
+                y + row_height(header->n_lines) + row_height(lines_kept(row_lines(b.rows[0], widths), repeated)) > k_bottom)
+                new_page();
+            place_row(*header, widths, true, nullptr);
+        }
         for (const auto& cells : b.rows) {
             if (stop_requested()) return;  // the writer drops a stopped document
-            place_row(row_lines(cells, widths), widths, false, repeat ? &*header : nullptr);
+            place_row(row_lines(cells, widths), widths, false, repeated);
         }
         y += 8.0;
     }

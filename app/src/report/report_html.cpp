@@ -286,6 +286,8 @@ std::string write_report_html(const ReportInput& in) {
         out += "</h2>";
         if (c.write) c.write(out, cx);
     }
+    // under MKS every force and pressure in running text too; the note on the units stays SI
+    if (cx.units == DisplayUnits::MKS) out = mks_running_text(out, "<p>Satuan cetak:");
     std::string html = insert_table_of_contents(apply_report_options(out, in.options));
     html += "</body></html>";
     return html;

@@ -132,7 +132,113 @@ std::string convert_numbers(std::string_view cell, Converter conv) {
     return out;
 }
 
+// The MKS form of a force or pressure unit written after a number: its converter, its length
+// and its MKS text; none when `s` starts with no such unit (or one that a letter continues).
+struct UnitWord {
+    std::string_view si, mks;
+    Converter conv;
+};
+constexpr UnitWord k_unit_words[] = {
+    {"kN/m²", "kgf/m²", Converter::Pressure}, {"kN/m³", "tf/m³", Converter::Force},
+    {"kN·m/m", "tf·m/m", Converter::Force},   {"kNm/m", "tf·m/m", Converter::Force},
+    {"kN/m", "tf/m", Converter::Force},       {"kN·m", "tf·m", Converter::Force},
+    {"kNm", "tf·m", Converter::Force},        {"kPa", "kgf/m²", Converter::Pressure},
+    {"kN", "tf", Converter::Force},
+};
+
+const UnitWord* unit_word_at(std::string_view s) {
+    for (const UnitWord& u : k_unit_words) {
+        if (!s.starts_with(u.si)) continue;
+        if (s.size() > u.si.size()) {
+            const char next = s[u.si.size()];
+            if ((next | 0x20) >= 'a' && (next | 0x20) <= 'z') return nullptr;
+        }
+        return &u;
+    }
+    return nullptr;
+}
+
+// One text run of the document: every number that a force or pressure unit follows (after at
+// most one space) converted with its decimals (at least two) and its decimal mark, the unit
+// renamed; everything else copied.
+void convert_text_run(std::string_view text, std::string& out) {
+    std::optional<char32_t> prev;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        const bool minus = c == '-' && i + 1 < text.size() && is_digit(text[i + 1]);
+        if ((is_digit(c) || minus) && !(prev && (*prev == '.' || *prev == ',' || is_alphanumeric(*prev)))) {
+            std::size_t j = i + 1;
+            while (j < text.size() && is_digit(text[j])) ++j;
+            char mark = 0;
+            std::size_t end = j;
+            if (j + 1 < text.size() && (text[j] == '.' || text[j] == ',') && is_digit(text[j + 1])) {
+                mark = text[j];
+                end = j + 1;
+                while (end < text.size() && is_digit(text[end])) ++end;
+            }
+            const std::size_t gap = end < text.size() && text[end] == ' ' ? 1 : 0;
+            const UnitWord* unit = unit_word_at(text.substr(end + gap));
+            const bool more_digits = end < text.size() && (text[end] == '.' || text[end] == ',') && end + 1 < text.size() &&
+                                     is_digit(text[end + 1]);
+            if (unit && !more_digits) {
+                std::string num(text.substr(i, end - i));
+                if (mark == ',') num[j - i] = '.';
+                const int decimals = mark ? int(end - j - 1) : 0;
+                double v = 0.0;
+                std::from_chars(num.data(), num.data() + num.size(), v);  // digits and one point: it reads
+                std::string value = fixed(convert(v, unit->conv), std::max(decimals, 2));
+                if (mark == ',') replace_all(value, ".", ",");
+                out += value;
+                out += text.substr(end, gap);
+                out += unit->mks;
+                i = end + gap + unit->si.size();
+                prev = static_cast<unsigned char>(unit->mks.back());
+                continue;
+            }
+            out.append(text.substr(i, end - i));
+            prev = static_cast<unsigned char>(text[end - 1]);
+            i = end;
+            continue;
+        }
+        const auto [cp, len] = code_point_at(text, i);
+        out.append(text.substr(i, len));
+        prev = cp;
+        i += len;
+    }
+}
+
+// Where the element opened at `from` ends, past `close`; the end of the text when it is not closed.
+std::size_t element_end(std::string_view html, std::size_t from, std::string_view close) {
+    const std::size_t at = html.find(close, from);
+    return at == std::string_view::npos ? html.size() : at + close.size();
+}
+
 }  // namespace
+
+std::string mks_running_text(std::string_view html, std::string_view kept) {
+    std::string out;
+    out.reserve(html.size() + html.size() / 16);
+    std::size_t i = 0;
+    while (i < html.size()) {
+        // kept as written: the marked passage, pictures, the style sheet, every tag and comment
+        std::size_t end = std::string_view::npos;
+        if (!kept.empty() && html.substr(i).starts_with(kept)) end = element_end(html, i, "</p>");
+        else if (html.substr(i).starts_with("<svg")) end = element_end(html, i, "</svg>");
+        else if (html.substr(i).starts_with("<style")) end = element_end(html, i, "</style>");
+        else if (html.substr(i).starts_with("<!--")) end = element_end(html, i, "-->");
+        else if (html[i] == '<') end = element_end(html, i, ">");
+        if (end != std::string_view::npos) {
+            out.append(html.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        const std::size_t next = std::min(html.find('<', i), html.size());
+        convert_text_run(html.substr(i, next - i), out);
+        i = next;
+    }
+    return out;
+}
 
 void report_table(std::string& out, const std::vector<std::string>& headers, TableRows rows, DisplayUnits units) {
     if (units == DisplayUnits::SI) {
@@ -148,9 +254,20 @@ void report_table(std::string& out, const std::vector<std::string>& headers, Tab
         replace_all(mks_headers[k], "kNm", "tf·m");
         replace_all(mks_headers[k], "kN", "tf");
     }
+    // a unit written in a converted cell is renamed with its number, never converted again
+    const auto rename_units = [](std::string& cell) {
+        if (cell.find("kN") == std::string::npos) return;
+        replace_all(cell, "kN/m²", "kgf/m²");
+        replace_all(cell, "kN·m", "tf·m");
+        replace_all(cell, "kNm", "tf·m");
+        replace_all(cell, "kN", "tf");
+    };
     for (TableRow& row : rows)
         for (std::size_t k = 0; k < row.size() && k < conv.size(); ++k)
-            if (conv[k] != Converter::None) row[k] = convert_numbers(row[k], conv[k]);
+            if (conv[k] != Converter::None) {
+                row[k] = convert_numbers(row[k], conv[k]);
+                rename_units(row[k]);
+            }
     html_table(out, mks_headers, rows);
 }
 

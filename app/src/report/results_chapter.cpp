@@ -67,7 +67,7 @@ void append_moment_labels(std::string& out, const std::vector<MomentLabel>& labe
 }  // namespace
 
 std::string svg_grid_moments(const Project& p, const fea::AnalysisResults& results, const fea::ResultSet& envelope,
-                             int axis, double c, std::string_view name) {
+                             int axis, double c, std::string_view name, DisplayUnits units) {
     const std::size_t nj = p.joints.size();
     const auto across = [axis](const Vec3& v) { return axis == 0 ? v.y : v.x; };
     const auto along = [axis](const Vec3& v) { return axis == 0 ? v.x : v.y; };
@@ -147,10 +147,13 @@ std::string svg_grid_moments(const Project& p, const fea::AnalysisResults& resul
             out += colour;
             out += "' stroke-width='1'/>";
         }
-        if (have && std::fabs(best) > 0.05 * mmax) labels.push_back({best_at.first + 2.0, best_at.second - 2.0, fixed(best, 1)});
+        if (have && std::fabs(best) > 0.05 * mmax)
+            labels.push_back({best_at.first + 2.0, best_at.second - 2.0, fixed(to_mks_force(best, units), 1)});
     }
     append_moment_labels(out, labels, 760.0, 380.0);
-    out += "<text x='10' y='372.0' fill='#555'>Merah: momen maksimum, biru: minimum (kNm); kombinasi selubung.</text></svg>";
+    out += units == DisplayUnits::MKS
+               ? "<text x='10' y='372.0' fill='#555'>Merah: momen maksimum, biru: minimum (tf·m); kombinasi selubung.</text></svg>"
+               : "<text x='10' y='372.0' fill='#555'>Merah: momen maksimum, biru: minimum (kNm); kombinasi selubung.</text></svg>";
     return out;
 }
 
@@ -195,10 +198,10 @@ void write_analysis_results(std::string& out, const ReportContext& cx) {
             const GridLines g = grid_lines(p);
             for (std::size_t i = 0; i < g.y.size(); ++i)
                 out += svg_grid_moments(p, res, *envelope, 0, g.y[i],
-                                        fill("Grid {} (Y = {} m)", grid_label_y(p, i), fixed(g.y[i], 2)));
+                                        fill("Grid {} (Y = {} m)", grid_label_y(p, i), fixed(g.y[i], 2)), cx.units);
             for (std::size_t i = 0; i < g.x.size(); ++i)
                 out += svg_grid_moments(p, res, *envelope, 1, g.x[i],
-                                        fill("Grid {} (X = {} m)", grid_label_x(p, i), fixed(g.x[i], 2)));
+                                        fill("Grid {} (X = {} m)", grid_label_x(p, i), fixed(g.x[i], 2)), cx.units);
         }
     }
 

@@ -148,18 +148,20 @@ void write_drift(std::string& out, const ReportContext& cx, const fea::SiteCoeff
     }
     out += report_line_chart("Simpangan antar tingkat Δ (mm) terhadap elevasi", "Δ (mm)", series, limit);
     std::vector<ChartSeries> shear;
+    const bool mks = cx.units == DisplayUnits::MKS;
     for (const auto& [d, r] : cx.analysis.elf) {
         ChartSeries s{d == 'X' ? "Vx arah X" : "Vy arah Y", d == 'X' ? "#1f6fb2" : "#2a9d5b", {}};
         double v = 0.0;
         for (std::size_t i = r.stories.size(); i-- > 0;) {
-            s.points.emplace_back(v, r.stories[i].z);
+            s.points.emplace_back(to_mks_force(v, cx.units), r.stories[i].z);
             v += r.stories[i].force;
-            s.points.emplace_back(v, r.stories[i].z);
+            s.points.emplace_back(to_mks_force(v, cx.units), r.stories[i].z);
         }
-        s.points.emplace_back(v, base);
+        s.points.emplace_back(to_mks_force(v, cx.units), base);
         shear.push_back(std::move(s));
     }
-    out += report_line_chart("Geser tingkat statik ekivalen (kN) terhadap elevasi", "V (kN)", shear, std::nullopt);
+    out += mks ? report_line_chart("Geser tingkat statik ekivalen (tf) terhadap elevasi", "V (tf)", shear, std::nullopt)
+               : report_line_chart("Geser tingkat statik ekivalen (kN) terhadap elevasi", "V (kN)", shear, std::nullopt);
 }
 
 }  // namespace

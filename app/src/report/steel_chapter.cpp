@@ -73,14 +73,24 @@ void write_steel_members(std::string& out, const ReportContext& cx, const Design
           std::move(rows));
 }
 
-// The H1-1 interaction worked from the record's fields: the 8/9 form from Pr/Pc = 0.2 up.
+bool amplified(const SteelMemberDesign& m) { return m.b1_x != 1.0 || m.b1_y != 1.0; }
+
+// The H1-1 interaction worked from the record's fields as the design takes it: each moment
+// times its amplifier B1, the 8/9 form from Pr/Pc = 0.2 up.
 std::string interaction_text(const SteelMemberDesign& m) {
     const double a = std::fabs(m.pu) / std::max(phi_pn(m), k_eps);
-    const double b = m.mu_x / std::max(m.phi_mn_x, k_eps) + m.mu_y / std::max(m.phi_mn_y, k_eps);
+    const double b = m.b1_x * m.mu_x / std::max(m.phi_mn_x, k_eps) + m.b1_y * m.mu_y / std::max(m.phi_mn_y, k_eps);
+    const char* moments = amplified(m) ? "B1x·Mrx/Mcx + B1y·Mry/Mcy" : "Mrx/Mcx + Mry/Mcy";
     if (a >= 0.2)
-        return fill("Pr/Pc + 8/9(Mrx/Mcx + Mry/Mcy) = {} + 8/9·{} = {}", fixed(a, 3), fixed(b, 3),
+        return fill("Pr/Pc + 8/9({}) = {} + 8/9·{} = {}", moments, fixed(a, 3), fixed(b, 3),
                     fixed(a + 0.8888888888888888 * b, 3));
-    return fill("Pr/2Pc + (Mrx/Mcx + Mry/Mcy) = {} + {} = {}", fixed(a / 2.0, 3), fixed(b, 3), fixed(a / 2.0 + b, 3));
+    return fill("Pr/2Pc + ({}) = {} + {} = {}", moments, fixed(a / 2.0, 3), fixed(b, 3), fixed(a / 2.0 + b, 3));
+}
+
+std::string interaction_substitution(const SteelMemberDesign& m) {
+    std::string s = fill("Pr = {}, Mr3 = {}, Mr2 = {}", fixed(std::fabs(m.pu), 1), fixed(m.mu_x, 2), fixed(m.mu_y, 2));
+    if (amplified(m)) s += fill(", B1x = {}, B1y = {}", fixed(m.b1_x, 3), fixed(m.b1_y, 3));
+    return s;
 }
 
 void write_worked_example(std::string& out, const ReportContext& cx, const SteelType& t, const SteelMemberDesign& m) {
@@ -118,8 +128,7 @@ void write_worked_example(std::string& out, const ReportContext& cx, const Steel
            {"φMn2", "0,9·min(Fy·Zy, 1,6Fy·Sy) (§F6)", "", fixed(m.phi_mn_y, 2) + " kNm"},
            {"φVn", "φv·0,6·Fy·Aw·Cv (§G2)", "", fixed(m.phi_vn, 1) + " kN; Vr/φVn = " + fixed(m.ratio_v, 3)},
            {"Interaksi", "H1-1a / H1-1b (§H1)",
-            fill("Pr = {}, Mr3 = {}, Mr2 = {}", fixed(std::fabs(m.pu), 1), fixed(m.mu_x, 2), fixed(m.mu_y, 2)),
-            interaction_text(m)}});
+            interaction_substitution(m), interaction_text(m)}});
 }
 
 void write_worked_examples(std::string& out, const ReportContext& cx, const DesignResults& d) {
@@ -137,17 +146,31 @@ void write_worked_examples(std::string& out, const ReportContext& cx, const Desi
 void write_shear_tabs(std::string& out, const ReportContext& cx, std::span<const ShearTabConnection> tabs) {
     out += "<p><b>Sambungan geser pelat tunggal</b></p>";
     TableRows rows;
-    for (const ShearTabConnection& s : tabs)
+    std::string undesigned;
+    for (const ShearTabConnection& s : tabs) {
+        if (!s.designed) {
+            rows.push_back({label(cx, s.beam), std::string(1, s.end), s.support, fixed(s.vu, 1), "-", "-", "-", "-", "-",
+                            "TIDAK DIRANCANG"});
+            if (!undesigned.empty()) undesigned += "; ";
+            undesigned += fill("{} ujung {}: {}", label(cx, s.beam), std::string(1, s.end), s.note);
+            continue;
+        }
         rows.push_back({label(cx, s.beam), std::string(1, s.end), s.support, fixed(s.vu, 1),
                         fill("{}×M{} @ {}", s.bolts, d0(s.bolt_d), d0(s.pitch)),
                         fill("{}×{}×{}", d0(s.plate_len), d0(s.plate_w), d0(s.plate_t)), d0(s.weld),
                         fill("{} / {} / {} / {} / {}", d0(s.phi_bolt), d0(s.phi_bearing), d0(s.phi_plate_shear),
                              d0(s.phi_block), d0(s.phi_weld)),
                         fixed(s.ratio, 3), ratio_status(s.ratio)});
+    }
     table(out, cx,
           {"Balok", "Ujung", "Tumpuan", "Vu (kN)", "Baut", "Pelat (mm)", "Las (mm)",
            "φRn baut / tumpu / pelat / blok / las (kN)", "Rasio", "Status"},
           std::move(rows));
+    if (!undesigned.empty()) {
+        out += "<p class='note'>Tidak dirancang oleh program: ";
+        append_escaped(out, undesigned);
+        out += "</p>";
+    }
 }
 
 void write_end_plates(std::string& out, const ReportContext& cx, std::span<const EndPlateConnection> plates) {

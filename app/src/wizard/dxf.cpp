@@ -269,6 +269,7 @@ struct Expander {
     const std::map<std::string_view, std::size_t>& by_name;
     std::vector<DxfSegment>& out;
     std::size_t placed_count = 0;
+    std::size_t block_segments = 0;  // segments placed from blocks
 
     void expand(const Container& c, const Affine& f, std::size_t depth) {
         if (depth > 0 && ++placed_count > k_max_placed) return;
@@ -286,6 +287,7 @@ struct Expander {
             inserts_up_to(k);
             if (depth > 0 && ++placed_count > k_max_placed) return;
             out.push_back(DxfSegment{f.apply(c.segments[k].a), f.apply(c.segments[k].b)});
+            if (depth > 0) ++block_segments;
         }
         inserts_up_to(c.segments.size());
     }
@@ -367,6 +369,7 @@ DxfReading read_dxf(std::string_view text) {
     Expander ex{blocks, by_name, out.segments};
     ex.expand(model, Affine{}, 0);
     out.blocks_cut = ex.placed_count > k_max_placed;
+    out.block_segments = ex.block_segments;
     std::erase_if(out.segments, [](const DxfSegment& s) {
         return !finite(s.a) || !finite(s.b) || !(distance(s.a, s.b) > 1e-9);
     });

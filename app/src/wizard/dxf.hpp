@@ -6,6 +6,7 @@
 
 #include "model.hpp"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,7 @@ std::vector<DxfSegment> read_dxf_segments(std::string_view text);
 struct DxfReading {
     std::vector<DxfSegment> segments;
     bool blocks_cut = false;
+    std::size_t block_segments = 0;  // segments placed from blocks, before the clean-up
 };
 DxfReading read_dxf(std::string_view text);
 

@@ -40,8 +40,11 @@ fea::Status<> build_dxf_import(GeneratorContext& ctx) {
         if (std::abs(j.pos.z - zmin) < 1e-6) j.restraint = ctx.base_restraint;
 
     ctx.summary = std::to_string(p.joints.size()) + " joint, " + std::to_string(p.frames.size()) + " elemen diimpor";
+    // the limit counts the inserts placed with their segments: say what was placed and what was not
     if (reading.blocks_cut)
-        ctx.summary += "; blok dipotong setelah " + std::to_string(k_dxf_max_placed) + " segmen sisipan";
+        ctx.summary += "; blok dipotong: " + std::to_string(reading.block_segments) +
+                       " segmen dari blok ditempatkan, sisipan selebihnya tidak ditempatkan (batas " +
+                       std::to_string(k_dxf_max_placed) + " sisipan dan segmen blok)";
     return fea::ok_status();
 }
 

@@ -34,8 +34,10 @@ struct Api650Check {
 
 Api650Check api650_check(double D, double hL, double gamma, double t) {
     Api650Check c;
-    c.one_foot = 4.9 * D * (hL - 0.3) * (gamma / 9.81) / 160.0 + 1.5;  // Sd 160 MPa, CA 1.5 mm
-    c.hydrotest = 4.9 * D * (hL - 0.3) / 171.0;                       // St 171 MPa, water, no CA
+    // the one-foot point 0.3 m above the bottom: below it a liquid level presses nothing there
+    const double head = hL - 0.3 < 0.0 ? 0.0 : hL - 0.3;
+    c.one_foot = 4.9 * D * head * (gamma / 9.81) / 160.0 + 1.5;  // Sd 160 MPa, CA 1.5 mm
+    c.hydrotest = 4.9 * D * head / 171.0;                       // St 171 MPa, water, no CA
     c.minimum = api650_minimum(D);
     c.required = c.minimum;
     c.governing = "tebal minimum";

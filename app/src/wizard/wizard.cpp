@@ -883,7 +883,10 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
         const auto dims = parse_dims_pair(name);
         const Shape fallback = dims ? Shape{shape::Rect{dims->first, dims->second}} : Shape{shape::Rect{200, 300}};
         const std::size_t sec = section_by_name_or_new(p, name, fallback, ctx.concrete_mat, Role::Beam);
-        for (const auto& [a, b] : grid_pairs(nx, ny)) wizard_member(ctx, L[0][a], L[0][b], sec, false);
+        for (const auto& [a, b] : grid_pairs(nx, ny))
+            if (const auto f = wizard_member(ctx, L[0][a], L[0][b], sec, false); f && !ctx.tie_beam_frame)
+                ctx.tie_beam_frame = f;
+        ctx.tie_beam_name = name;
         note += " Sloof " + name + " di antara kaki kolom (SNI 2847 \u00a718.13.3).";
     }
 
@@ -1167,6 +1170,57 @@ Project kept_definitions(const Project& caller) {
     return p;
 }
 
+bool within_1mm(double a, double b) { return std::abs(a - b) < 0.001; }
+
+// The caller's levels on the new model: level names given by the order of the old joint
+// elevations are pinned at those elevations; a kept level within 1 mm of a new joint level, or
+// of another kept one, is that level; a pinned name that another level also has goes, so that
+// every level keeps one name of its own.
+void merge_kept_levels(const Project& caller, Project& p) {
+    const std::vector<double> old_z = joint_elevations(caller);
+    auto& by_order = p.grid_names[2];
+    for (std::size_t k = 0; k < by_order.size() && k < old_z.size(); ++k)
+        if (!by_order[k].empty() && !std::ranges::any_of(p.name_at[2], [&](const NameAt& n) {
+                return within_1mm(n.coord, old_z[k]);
+            }))
+            p.name_at[2].push_back({old_z[k], by_order[k]});
+    by_order.clear();
+
+    const std::vector<double> new_z = joint_elevations(p);
+    std::vector<double> kept;
+    for (const double z : p.level_defs) {
+        const bool taken = std::ranges::any_of(new_z, [&](double v) { return within_1mm(v, z); }) ||
+                           std::ranges::any_of(kept, [&](double v) { return within_1mm(v, z); });
+        if (!taken) kept.push_back(z);
+    }
+    p.level_defs = std::move(kept);
+
+    // a pin on no level names nothing; a pin whose name another level has goes, the later first
+    const std::vector<double> levels = level_elevations(p);
+    std::erase_if(p.name_at[2], [&](const NameAt& n) {
+        return !std::ranges::any_of(levels, [&](double z) { return within_1mm(z, n.coord); });
+    });
+    const auto pin_at = [&](double z) -> std::optional<std::size_t> {
+        for (std::size_t k = 0; k < p.name_at[2].size(); ++k)
+            if (within_1mm(p.name_at[2][k].coord, z)) return k;
+        return std::nullopt;
+    };
+    while (true) {
+        const std::vector<std::string> names = level_names(p, levels);
+        std::optional<std::size_t> drop;
+        bool twice = false;
+        for (std::size_t j = 0; j < names.size() && !twice; ++j)
+            for (std::size_t i = 0; i < j && !twice; ++i)
+                if (names[i] == names[j]) {
+                    twice = true;
+                    drop = pin_at(levels[j]);
+                    if (!drop) drop = pin_at(levels[i]);
+                }
+        if (!drop) return;  // every name once, or two of the program's own that no pin makes
+        p.name_at[2].erase(p.name_at[2].begin() + std::ptrdiff_t(*drop));
+    }
+}
+
 }  // namespace
 
 fea::Status<> build_geometry(GeneratorContext& ctx) {
@@ -1268,8 +1322,15 @@ fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardPa
 
     // 10. loads and settings; 11. the sizing loop, only from the Generate command
     apply_loads_and_settings(ctx);
-    if (ctx.params.refine_now && ctx.params.auto_sizes && ctx.geometry_kind == StructureKind::ConcreteBuilding)
+    if (ctx.params.refine_now && ctx.params.auto_sizes && ctx.geometry_kind == StructureKind::ConcreteBuilding) {
         ctx.summary += sizing_loop(p, check);
+        // the loop may have grown and renamed the tie beams' section: the summary names it as it is
+        if (const auto f = ctx.tie_beam_frame; f && *f < p.frames.size() && p.frames[*f].section < p.sections.size()) {
+            const std::string was = " Sloof " + ctx.tie_beam_name + " ";
+            if (const auto at = ctx.summary.find(was); at != std::string::npos)
+                ctx.summary.replace(at, was.size(), " Sloof " + p.sections[p.frames[*f].section].name + " ");
+        }
+    }
 
     // 12. hand-over: any model in the caller's project (joints, members or areas) is kept
     const bool has_model = !project.joints.empty() || !project.frames.empty() || !project.areas.empty();
@@ -1277,9 +1338,27 @@ fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardPa
         add_generated_model(ctx, project);
         ctx.summary += " (ditambahkan ke model yang ada)";
     } else {
+        if (params.keep_definitions) merge_kept_levels(project, ctx.project);
+        // a name the program gave stands for no model of the user's: the new model names the project
+        if (project.info.name == new_project().info.name || project.info.name == k_sample_name)
+            ctx.project.info.name = model_name(ctx.geometry_kind, ctx.project);  // the house as the building
         project = std::move(ctx.project);
     }
     return ctx.summary;
+}
+
+std::string model_name(StructureKind kind, const Project& p) {
+    std::string name(kind_name(kind));
+    if (p.joints.empty()) return name;
+    Vec3 lo = p.joints.front().pos, hi = lo;
+    for (const PJoint& j : p.joints) {
+        lo = {std::min(lo.x, j.pos.x), std::min(lo.y, j.pos.y), std::min(lo.z, j.pos.z)};
+        hi = {std::max(hi.x, j.pos.x), std::max(hi.y, j.pos.y), std::max(hi.z, j.pos.z)};
+    }
+    std::string size;
+    for (const double extent : {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z})
+        if (extent >= 0.05) size += (size.empty() ? "" : " × ") + fixed(extent, 1);
+    return size.empty() ? name : name + " " + size + " m";
 }
 
 }  // namespace tavik

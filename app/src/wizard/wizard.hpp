@@ -225,6 +225,8 @@ struct GeneratorContext {
     std::vector<std::vector<std::size_t>> level_joints;  // per loaded level
     std::string summary;
     ModelLookup lookup;  // joints and joined pairs of `project`, for every joint and member placed
+    std::optional<std::size_t> tie_beam_frame;  // a tie beam placed, whose section the summary names
+    std::string tie_beam_name;                  // that section's name in the summary
 };
 
 // The joint at the point (an existing one within 1e-4 m, else a new one) of the working project.
@@ -292,5 +294,9 @@ fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardPa
                                               Project& project, const SizingCheck& check);
 
 inline constexpr const char* k_sample_name = "Contoh portal 3D";
+
+// The project name a generated model offers: its kind and its extents along X, Y and Z (m, one
+// decimal; extents under 0.05 m left out): "Portal bidang (2D) 12.0 × 7.5 m".
+std::string model_name(StructureKind kind, const Project& p);
 
 }  // namespace tavik

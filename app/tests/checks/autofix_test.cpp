@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/build.hpp"
+#include "checks/design_run.hpp"
 #include "fixtures/project_fixture.hpp"
+#include "project/doc.hpp"
 #include "seismic.hpp"
+#include "wizard/wizard.hpp"
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +32,7 @@ struct Harness {
     bool analysis_fails = false;
     std::size_t checkpoints = 0, analyses = 0, designs = 0;
     std::optional<Project> saved;
+    GlobalFailures global;  // what the checklist of the final results fails
 
     std::vector<std::string> run() {
         FixRuns r{p, analysis, design,
@@ -45,7 +51,8 @@ struct Harness {
                   [this](const Project& q, const AnalysisOutput&) {
                       ++designs;
                       return next(q);
-                  }};
+                  },
+                  [this](const Project&, const AnalysisOutput&, const DesignResults&) { return global; }};
         return auto_fix_failing(r);
     }
 };
@@ -81,6 +88,35 @@ TEST(AutoFix, FailingBeamSectionMovesEveryFrameOfIt) {
     for (const PFrame& f : t.p.frames) EXPECT_EQ(f.section, 1u);
     EXPECT_EQ(t.checkpoints, 1u);
     EXPECT_EQ(t.saved->frames[0].section, 0u);  // the checkpoint came before the change
+}
+
+// A ratio that is a mark of the design is no measure to print: a beam the design found too
+// small, a column marked from the no-size value up.
+TEST(AutoFix, MarkedRatiosSayWhatIsNotDesignable) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 3>> points;
+        double ratio;
+        bool beam;
+        const char* note;
+        const char* line;  // the end of the first result line
+    };
+    const Case cases[] = {
+        {"beam too small", {{0, 0, 3}, {6, 0, 3}}, 1.5, true, "Penampang tidak cukup",
+         " (1 batang, penampang tidak cukup)"},
+        {"column with almost no capacity", {{0, 0, 0}, {0, 0, 3}}, 1.2e6, false, " Tidak memenuhi",
+         " (1 batang, tidak dapat didesain: Tidak memenuhi)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness t = frames_harness("B 300×500", 300, 500, c.points, {{0, 1}}, !c.beam);
+        t.design = with_ratios({c.ratio});
+        if (c.beam) t.design->beams.emplace_back().note = c.note;
+        else t.design->columns.emplace_back().note = c.note;
+        const auto lines = t.run();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(lines.front().ends_with(c.line)) << lines.front();  // the line's ratio part
+    }
 }
 
 TEST(AutoFix, TieBeamSectionTakesItsStepsAtOnce) {
@@ -261,6 +297,114 @@ TEST(AutoFix, FailingElementCount) {
     d.diaphragm->storeys.push_back({});
     d.diaphragm->storeys.back().ratio = 1.3;
     EXPECT_EQ(failing_element_count(d), 4u);
+}
+
+// Every record a "fix all" count covers, each failing alone: one count, the same for the button
+// and for the fix's own summary. A shear tab the program does not design never counts.
+TEST(AutoFix, FailingElementCountCoversEveryRecordAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(DesignResults&)> add;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"gusset", [](DesignResults& d) { d.connections.gussets.emplace_back().ratio = 1.1; }, 1},
+        {"coupling beam", [](DesignResults& d) { d.coupling_beams.emplace_back().ratio = 1.1; }, 1},
+        {"diaphragm level", [](DesignResults& d) { d.diaphragm.emplace().storeys.emplace_back().ratio = 1.1; }, 1},
+        {"slab below its minimum thickness", [](DesignResults& d) { d.slabs.emplace_back().ratio_t = 1.1; }, 1},
+        {"failing shear tab", [](DesignResults& d) { d.connections.shear_tabs.emplace_back().ratio = 1.1; }, 1},
+        {"shear tab not designed",
+         [](DesignResults& d) {
+             ShearTabConnection& t = d.connections.shear_tabs.emplace_back();
+             t.ratio = 9.9;
+             t.designed = false;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignResults d = with_ratios({0.5});
+        c.add(d);
+        EXPECT_EQ(failing_element_count(d), c.count);
+    }
+}
+
+TEST(AutoFix, ALoneFailingGussetIsNotCalledAPass) {
+    Harness t = frames_harness("B 300×500", 300, 500, {{0, 0, 3}, {6, 0, 3}}, {{0, 1}});
+    t.next = [](const Project&) {
+        DesignResults d = with_ratios({0.5});
+        d.connections.gussets.emplace_back().ratio = 1.3;
+        return d;
+    };
+    t.design = t.next(t.p);
+    EXPECT_EQ(t.run(), std::vector<std::string>{
+                           "Selesai dengan 1 elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual."});
+}
+
+// Members that pass under a failing drift check: the fix does not say that all pass.
+TEST(AutoFix, PassingMembersUnderAFailingGlobalCheckAreNotAPass) {
+    Harness t = frames_harness("B 300×500", 300, 500, {{0, 0, 3}, {6, 0, 3}}, {{0, 1}});
+    t.design = with_ratios({0.5});
+    t.global.drift = 1;
+    t.global.rows = 1;
+    EXPECT_EQ(t.run(), std::vector<std::string>{"Elemen memenuhi, tetapi Global gagal: simpangan antar tingkat (1); 1 "
+                                                "butir checklist gagal — perbaiki sistem/kekakuan secara manual, lalu "
+                                                "analisa ulang."});
+    // with members still failing the global failures follow the count
+    t.design = with_ratios({2.0});
+    t.next = [](const Project&) { return with_ratios({2.0}); };
+    const auto lines = t.run();
+    EXPECT_EQ(lines.back(), "Selesai dengan 1 elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual. "
+                            "Global gagal: simpangan antar tingkat (1); 1 butir checklist gagal.");
+}
+
+TEST(AutoFix, GlobalFailureLineNamesTheChecks) {
+    GlobalFailures g;
+    EXPECT_EQ(global_failure_line(g), "");
+    g.drift = 2;
+    g.rows = 3;
+    EXPECT_EQ(global_failure_line(g), "Global gagal: simpangan antar tingkat (2); 3 butir checklist gagal");
+    g.drift = 0;
+    g.rows = 1;
+    EXPECT_EQ(global_failure_line(g), "Global gagal: 1 butir checklist gagal");
+}
+
+// The default gable portal through the whole fix with the real analysis and design: its ridge
+// joints are moment joints between rafters, which the program does not design; they are
+// reported as such and neither fail nor stay for the fix. What fails at the end are members the
+// fix said it could not enlarge.
+TEST(AutoFix, TheDefaultGablePortalEndsWithNothingItCannotChangeUnsaid) {
+    Project p = new_project();
+    const auto made = generate_from_wizard(StructureKind::GablePortal, wizard_defaults_of(StructureKind::GablePortal), p);
+    ASSERT_TRUE(made.ok()) << made.error();
+    std::optional<AnalysisOutput> analysis;
+    std::optional<DesignResults> design;
+    FixRuns r{p, analysis, design, [] {},
+              [&] {
+                  if (!analysis) {
+                      auto o = run_analysis(p);
+                      if (!o) return;
+                      analysis = std::move(*o);
+                  }
+                  design = run_design(p, *analysis);
+              },
+              [](const Project& q, const AnalysisOutput& o) { return run_design(q, o); }};
+    const std::vector<std::string> lines = auto_fix_failing(r);
+    ASSERT_FALSE(lines.empty());
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    ASSERT_TRUE(design && analysis);
+    const auto& tabs = design->connections.shear_tabs;
+    EXPECT_TRUE(std::ranges::any_of(tabs, [](const ShearTabConnection& t) { return !t.designed; })) << all;
+    // what still fails is members the fix named as beyond its library, nothing else
+    std::size_t members = 0;
+    for (std::size_t f = 0; f < design->ratios.size(); ++f) {
+        if (!(std::isfinite(design->ratios[f]) && design->ratios[f] > 1.0)) continue;
+        ++members;
+        const std::string& name = p.sections[p.frames[f].section].name;
+        EXPECT_NE(all.find(name + ": tidak ada ukuran lebih besar di pustaka"), std::string::npos) << name << "\n" << all;
+    }
+    EXPECT_EQ(failing_element_count(*design), members) << all;
 }
 
 }  // namespace

@@ -655,6 +655,40 @@ TEST(Checklist, SpecialElementSelectionAndVerdicts) {
     EXPECT_EQ(row(t.rows(), "Sambungan momen pelat ujung 4E tanpa pengaku")->verdict, ComplianceVerdict::ManualCheck);
 }
 
+// A beam end the program does not design (a moment joint away from a steel column) asks for
+// the designer and never fails the row, whatever its reference tab rated; a designed tab that
+// fails still does.
+TEST(Checklist, UndesignedShearTabEndsAreManualNotFailing) {
+    TieCase t(300, 500);
+    ShearTabConnection tab, ridge;
+    tab.beam = 0, tab.ratio = 0.6, tab.bolts = 3, tab.bolt_d = 20, tab.plate_t = 10;
+    ridge.beam = 1, ridge.ratio = 9.9, ridge.designed = false;
+    const char* title = "Sambungan geser pelat tunggal balok baja";
+    struct Case {
+        const char* name;
+        std::vector<ShearTabConnection> tabs;
+        ComplianceVerdict verdict;
+        const char* value_starts;
+    };
+    ShearTabConnection failing = tab;
+    failing.ratio = 1.2;
+    const Case cases[] = {
+        {"one designed, one not", {tab, ridge}, ComplianceVerdict::ManualCheck, "1 ujung, rasio maks 0.60 (balok 1"},
+        {"none designed", {ridge, ridge}, ComplianceVerdict::ManualCheck,
+         "2 ujung jepit tanpa kolom baja tidak dirancang (sambungan momen khusus)"},
+        {"a designed one fails", {failing, ridge}, ComplianceVerdict::Fail, "1 ujung, rasio maks 1.20"},
+        {"all designed and passing", {tab}, ComplianceVerdict::Pass, "1 ujung, rasio maks 0.60"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.d.connections.shear_tabs = c.tabs;
+        const auto r = row(t.rows(), title);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->verdict, c.verdict);
+        EXPECT_EQ(r->value.rfind(c.value_starts, 0), 0u) << r->value;
+    }
+}
+
 TEST(SpanDeflection, LongTermDeflectionOfASimpleBeam) {
     // A 6 m beam at z = 3 under uniform dead (10 + 5 kN/m) and live (8 kN/m) loads:
     // δ = 5wL⁴/(384EI) per case; total = (1 + λΔ)·δD + δL with λΔ = 2/(1 + 50ρ').

@@ -230,10 +230,12 @@ TEST(Connection, BeamIntoGirder) {
     EXPECT_EQ(t.end, 'i');
     EXPECT_EQ(t.support, "badan balok induk WF400x200");
     EXPECT_LE(t.ratio, 1.0);
-    // modelled fixed with a moment at M: the passing tab is marked 1.0001 with the fixed-end note
+    // modelled fixed with a moment at M: a moment connection, not designed here, with its reason;
+    // the tab's own ratio stays as designed
     s.station(beam, 0, {0, 40, 0, 0, 0, -12.34});
     r = run(s);
-    EXPECT_DOUBLE_EQ(r.shear_tabs[2].ratio, 1.0001);
+    EXPECT_FALSE(r.shear_tabs[2].designed);
+    EXPECT_LE(r.shear_tabs[2].ratio, 1.0);
     EXPECT_EQ(r.shear_tabs[2].note,
               "Ujung dimodelkan jepit (Mu = 12.3 kNm) tetapi tidak menumpu pada kolom baja: modelkan sendi (release) "
               "atau rancang sambungan momen khusus.");
@@ -347,7 +349,8 @@ TEST(ShearTab, FixedEndMarking) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ShearTabConnection r = design_shear_tab(beam, {0, 'i', c.pinned, c.mu, 50}, "x", bolt_strength(0));
-        EXPECT_DOUBLE_EQ(r.ratio, c.marked ? 1.0001 : 50 / 89.91);
+        EXPECT_DOUBLE_EQ(r.ratio, 50 / 89.91);  // never forced above 1
+        EXPECT_EQ(r.designed, !c.marked);
         EXPECT_EQ(r.note.empty(), !c.marked);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "fixtures/coincident_pairs.hpp"
 #include "fixtures/project_fixture.hpp"
+#include "fixtures/run_building.hpp"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +344,38 @@ TEST(ModelCheck, AxialStiffnessContrast) {
     // 0.01 cm²: EA 200 kN, 18800 is below the limit
     std::get<shape::General>(p.sections[1].shape).a_cm2 = 0.01;
     EXPECT_EQ(format_model_issues(check_model(p)), "Tidak ada masalah ditemukan.");
+}
+
+// A material whose constants are derived reads the derived values, as the analysis does:
+// stored E = ν = 0 with fc' 25 gives Ec = 4700·√25 = 23 500 MPa, ν 0.2; entered by hand
+// (manual) the stored zero is what the analysis would take, and it is refused.
+TEST(ModelCheck, DerivedConstantsAreTheOnesChecked) {
+    struct Case {
+        const char* name;
+        bool manual;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"derived", false, "Tidak ada masalah ditemukan."},
+        {"entered by hand", true,
+         "[KESALAHAN] Material \"C25\": E = 0 kPa, di luar rentang wajar "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = portal();
+        p.materials[0].e = 0.0;
+        p.materials[0].manual = c.manual;
+        const std::string text = format_model_issues(check_model(p));
+        if (c.manual) EXPECT_EQ(text.find(c.text), 0u) << text;
+        else EXPECT_EQ(text, c.text);
+    }
+}
+
+// The benchmarks' building stores its concrete with E = ν = 0 and derived constants: the model
+// check lets it through to the analysis that derives them.
+TEST(ModelCheck, TheBenchBuildingHasNoError) {
+    const auto issues = check_model(run_building(2, 1, 3.0));
+    for (const ModelIssue& i : issues) EXPECT_NE(i.severity, IssueSeverity::Error) << i.message;
 }
 
 TEST(ModelCheck, FormattedText) {

@@ -221,6 +221,11 @@ TEST(ShearWall, BoundaryElementByTheDisplacementMethod) {
             EXPECT_FALSE(b.thickness_ok);  // 200 < 437.5
             EXPECT_NEAR(recs[0].ratio, std::max(recs[0].ratio_shear, 437.5 / 200), 1e-9);
             EXPECT_NE(recs[0].notes.find("elemen batas khusus didetail (§18.10.6)"), std::string::npos);
+            // the legs across the thickness first, as on the detail sheet and in the report
+            EXPECT_NE(b.text.find(std::to_string(b.legs_across) + " kaki melintang × " + std::to_string(b.legs_along) +
+                                  " kaki memanjang"),
+                      std::string::npos)
+                << b.text;
         } else {
             EXPECT_NEAR(b.du_hw, 0.005, 1e-12);
             EXPECT_NEAR(b.c_limit, 444.44, 0.01);

@@ -141,7 +141,7 @@ TEST(BoundaryElementSheet, HoopLegsAndBars) {
     EXPECT_EQ(r.scale(), 20);
     EXPECT_EQ(r.texts("R-TEXT"),
               (std::vector<std::string>{"DINDING A3 t = 300: ELEMEN BATAS 600 mm TIAP UJUNG, TINGGI 3000 mm DARI PENAMPANG KRITIS",
-                                        "sengkang tertutup D10-100 (4 kaki x 3 kaki), kait 135 derajat; tulangan vertikal D16; "
+                                        "sengkang tertutup D10-100 (4 kaki melintang x 3 kaki memanjang), kait 135 derajat; tulangan vertikal D16; "
                                         "metode perpindahan"}));
     // xw = 25·20 + 600 = 1100; the first centre line (594 − 15)·20 − 800 = 10780
     const double xw = 1100, y = 10780;

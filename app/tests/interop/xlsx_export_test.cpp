@@ -241,7 +241,30 @@ TEST(XlsxExport, SingleBeamResultsAfterAnalysis) {
             dead.text("Gaya elemen", r, 1) == dead.text("Gaya elemen", r + 1, 1))
             max_then_min = true;
     EXPECT_TRUE(max_then_min);
-    EXPECT_NE(dead.text("Rekap penampang", 2, 3).find(" (E1 "), std::string::npos);
+    // the beam carries no axial force: no member to name, "-"; its moment names member 1 and the set
+    EXPECT_EQ(dead.text("Rekap penampang", 2, 3), "-");
+    EXPECT_NE(dead.text("Rekap penampang", 2, 9).find(" (E1 "), std::string::npos);
+}
+
+// The same model gives the same bytes: the creation time is fixed, not the clock's.
+TEST(XlsxExport, TheSameModelGivesTheSameBytes) {
+    TAVIK_NEED_OPENPYXL();
+    const Project p = single_beam();
+    const auto o = run_analysis(p);
+    ASSERT_TRUE(o.ok()) << o.error();
+    const WorkbookInput in = all_tables(p, &*o);
+    const auto first = export_tables_xlsx(in);
+    const auto second = export_tables_xlsx(in);
+    ASSERT_TRUE(first.ok() && second.ok());
+    EXPECT_TRUE(*first == *second);
+    const ScriptLines created = read_lines(R"(import sys, openpyxl
+print(openpyxl.load_workbook(sys.argv[1]).properties.created.isoformat())
+print('done')
+)", "model.xlsx", *first);
+    ASSERT_TRUE(created.error.empty()) << created.error;
+    ASSERT_EQ(created.lines.size(), 2u);
+    EXPECT_EQ(created.lines[0][0], "1980-01-01T00:00:00");
+
 }
 
 TEST(XlsxExport, StationsLoadsAndConcreteRows) {

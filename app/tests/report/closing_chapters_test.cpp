@@ -97,6 +97,24 @@ TEST(ClosingChapters, ChecklistCountsAndGroups) {
                                                        "1 butir memerlukan verifikasi manual oleh perencana."}));
 }
 
+TEST(ClosingChapters, AGroupThatReturnsIsWrittenOnceWithAllItsRows) {
+    TAVIK_REQUIRE_HTML_PARSER();
+    const Project p;
+    const Written w = written(write_compliance_checklist, p,
+                              {item(k_group_model, V::Pass, "§1"), item(k_group_seismic, V::Pass, "§2"),
+                               item(k_group_model, V::Fail, "§3"), item(k_group_seismic, V::Pass, "§4"),
+                               item(k_group_model, V::Pass, "§5")});
+    EXPECT_EQ(w.doc.h3, (std::vector<std::string>{"Model & umum", std::string(k_group_seismic)}));
+    ASSERT_EQ(w.doc.tables.size(), 2u);
+    const auto clauses = [](const auto& table) {
+        std::vector<std::string> c;
+        for (std::size_t r = 1; r < table.size(); ++r) c.push_back(table[r][0]);
+        return c;
+    };
+    EXPECT_EQ(clauses(w.doc.tables[0]), (std::vector<std::string>{"§1", "§3", "§5"}));
+    EXPECT_EQ(clauses(w.doc.tables[1]), (std::vector<std::string>{"§2", "§4"}));
+}
+
 TEST(ClosingChapters, TheChecklistChapterIsNamedByItsNewNumber) {
     const Project p;
     const AnalysisOutput o;

@@ -120,9 +120,9 @@ struct Chapter {
     HtmlProbe doc;
 };
 
-Chapter chapter(const Project& p, const DesignResults* d) {
+Chapter chapter(const Project& p, const DesignResults* d, DisplayUnits units = DisplayUnits::SI) {
     static const AnalysisOutput empty;
-    const ReportContext cx = report_context({p, &empty, d, {}, DisplayUnits::SI}, empty);
+    const ReportContext cx = report_context({p, &empty, d, {}, units}, empty);
     Chapter c;
     c.html = "<!doctype html><html><head><meta charset='utf-8'><title>x</title></head><body><h2>7.</h2>";
     write_concrete_design(c.html, cx);
@@ -557,11 +557,15 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
         // only the first piled record's note
         EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Qa dari SPT & <uji>") != c.doc.p.end());
         EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "lain") == c.doc.p.end());
-        const auto foundations = table_of(c.doc, "Joint", "Ps layan (kN)");
-        ASSERT_EQ(foundations.size(), 4u);
+        const auto foundations = table_of(c.doc, "Joint", "q (kN/m²)");
+        ASSERT_EQ(foundations.size(), 2u);
         EXPECT_EQ(foundations[1], (std::vector<std::string>{"1", "Telapak", "1500×1500×400", "400.0", "560.1", "180.0",
                                                             "200", "D16-150", "0.700", "OK"}));
-        EXPECT_EQ(foundations[2][1], "Pile cap 4 tiang");
+        // the pile caps' loads are forces per pile, under their own header
+        const auto caps = table_of(c.doc, "Joint", "P tiang (kN)");
+        ASSERT_EQ(caps.size(), 3u);
+        EXPECT_EQ(caps[1][1], "Pile cap 4 tiang");
+        EXPECT_EQ(caps[2][0], "5");
         const auto piles = table_of(c.doc, "Joint", "n tiang");
         ASSERT_EQ(piles.size(), 3u);
         EXPECT_EQ(piles[1], (std::vector<std::string>{"2", "4", "1800×1800×700", "120.0 / 80.1", "350", "170.0",
@@ -575,6 +579,16 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
         const auto slab_example = table_of(c.doc, "Besaran", "Rumus / keterangan");
         ASSERT_EQ(slab_example.size(), 6u);
         EXPECT_EQ(slab_example[3].back(), "4.11 / 5.23 / 2.50 / 3.50 kNm/m");
+    }
+    // under MKS a footing's pressure prints in kgf/m² and a pile's load in tf, from the printed
+    // 180.0: 180.0·1000/9.80665 = 18354.89 kgf/m²; 180.0/9.80665 = 18.35 tf
+    {
+        const Chapter mks = chapter(p, &d, DisplayUnits::MKS);
+        EXPECT_EQ(table_of(mks.doc, "Joint", "q (kgf/m²)").at(1).at(5), "18354.89");
+        const auto caps = table_of(mks.doc, "Joint", "P tiang (tf)");
+        ASSERT_EQ(caps.size(), 3u);
+        EXPECT_EQ(caps[1][5], "18.35");
+        EXPECT_EQ(caps[1][6], "20.39");  // qa 200 kN per pile: 200/9.80665
     }
     // no piled footing: no pile paragraph or table; combined footings still follow the note
     d.foundations = {footing(0, 0.7, nullptr)};
@@ -626,7 +640,8 @@ TEST(DesignRows, BoundaryElementsPerMethod) {
     disp.t_min = 218.75;
     EXPECT_EQ(boundary_element_rows(walls),
               (TableRows{{"A3", "Tegangan", "612", "σ = 7.46 / 0,2fc' = 6.00", "Tidak", "-", "-", "-", "TIDAK OK"},
-                         {"A3", "Perpindahan", "612", "0.0071 / 421", "Ya", "450 × 3000", "D10-100 (3×2 kaki)",
+                         {"A3", "Perpindahan", "612", "0.0071 / 421", "Ya", "450 × 3000",
+                          "D10-100 (2 kaki melintang × 3 kaki memanjang)",
                           "300 / 219", "OK"}}));
     EXPECT_TRUE(boundary_element_rows({}).empty());
 }

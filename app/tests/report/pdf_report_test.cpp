@@ -305,6 +305,28 @@ TEST_F(PdfReport, NothingTallerThanAPageRunsPastItsBottom) {
     EXPECT_GE(pages_with_row, 2);
 }
 
+// A header row is never the last row of a page: with the cursor at 765 pt the header (14.88 pt)
+// fits above the bottom at 787.89 but a one-line row below it does not; a row of 150 lines is
+// taller than any page. Either way the header moves on with its row.
+TEST_F(PdfReport, AHeaderIsNeverTheLastRowOfAPage) {
+    std::string lines;
+    for (int k = 1; k <= 150; ++k) lines += "baris" + std::to_string(k) + "\n";
+    const struct {
+        const char* name;
+        std::vector<std::vector<std::string>> rows;
+    } cases[] = {{"one-line row", {{"satu"}}}, {"row taller than a page", {{lines}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = pdf_file(scratch, {chart_block(10, 765 - 54 - 8), table({"Kepala"}, c.rows)});
+        expect_sound(pdf);
+        std::map<int, Word> last_on_page;
+        for (const Word& w : words(pdf))
+            if (w.y0 < 800.0 && (!last_on_page.count(w.page) || w.y0 >= last_on_page[w.page].y0)) last_on_page[w.page] = w;
+        ASSERT_FALSE(last_on_page.empty());
+        for (const auto& [page, w] : last_on_page) EXPECT_NE(w.text, "Kepala") << "page " << page;
+    }
+}
+
 TEST_F(PdfReport, TextSurvivesFromHtmlToPdf) {
     const std::string pdf = pdf_file(scratch, parse_report_html("<p>A&amp;B &lt;Tower&gt;</p>"));
     EXPECT_NE(page_text(pdf, 1).find("A&B <Tower>"), std::string::npos);

@@ -94,3 +94,45 @@ TEST(ReportTables, MksLeavesCellsBeyondTheHeadersAndEmptyTablesKeepTheirHeader) 
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+// Running text in MKS: a number that a force or pressure unit follows is converted with its
+// decimals (at least two) and its decimal mark, the unit renamed. 2.5·1000/9.80665 = 254.93;
+// 8.75/9.80665 = 0.89; 8.90/9.80665 = 0.91; 12.345/9.80665 = 1.259; 150 kPa = 15295.74 kgf/m²;
+// 5/9.80665 = 0.51; 12/9.80665 = 1.22; 3.5/9.80665 = 0.36.
+TEST(ReportTables, MksRunningTextConvertsNumbersWithTheirUnits) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"<li>2.50 kN/m² × 3.50 m = 8.75 kN/m pada balok</li>", "<li>254.93 kgf/m² × 3.50 m = 0.89 tf/m pada balok</li>"},
+        {"<td>kantor 8,90 kN</td>", "<td>kantor 0,91 tf</td>"},
+        {"<p>Mu = 12.345 kNm, q = 150 kPa</p>", "<p>Mu = 1.259 tf·m, q = 15295.74 kgf/m²</p>"},
+        {"<p>5kN, -3.5 kN, x-12 kN</p>", "<p>0.51tf, -0.36 tf, x-1.22 tf</p>"},
+        // no number before it, a letter after it, a number that does not read, a bar mark
+        {"<p>gaya (kN); 5 kNx; 1.2.3 kN; D19 kN</p>", "<p>gaya (kN); 5 kNx; 1.2.3 kN; D19 kN</p>"},
+        // tags, comments, pictures and the note on the units as they are
+        {"<td class='5 kN'><!--5 kN--><svg><text>5 kN</text></svg></td>",
+         "<td class='5 kN'><!--5 kN--><svg><text>5 kN</text></svg></td>"},
+        {"<p>Satuan cetak: MKS. 1 tf = 9,80665 kN.</p><p>9,80665 kN</p>",
+         "<p>Satuan cetak: MKS. 1 tf = 9,80665 kN.</p><p>1,00000 tf</p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(mks_running_text(c.in, "<p>Satuan cetak:"), c.out);
+    }
+}
+
+// A cell of a converted column that writes its unit is converted once: the number by the
+// column, the unit renamed with it.
+TEST(ReportTables, MksConvertedCellsNameTheirUnit) {
+    std::string out;
+    report_table(out, {"Hasil (kN)"}, {{"150 kN"}}, DisplayUnits::MKS);
+    EXPECT_EQ(mks_running_text(out, ""), "<table><tr><th>Hasil (tf)</th></tr><tr><td>15.30 tf</td></tr></table>");
+}
+
+}  // namespace
+}  // namespace tavik

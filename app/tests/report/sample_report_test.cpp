@@ -1,6 +1,7 @@
 // The whole report of the start-up sample building after analysis and design, read by the real
 // readers: html5lib (lxml tree) for the document with every chapter and appendix heading,
 // xmllint for each picture, qpdf and pdftotext for the PDF, python-docx for the Word file.
+#include "checks/compliance.hpp"
 #include "checks/design_run.hpp"
 #include "project/doc.hpp"
 #include "report/docx_report.hpp"
@@ -37,6 +38,13 @@ TEST(SampleReport, EveryPartOfTheSampleBuildingReadsBack) {
         "Lampiran B. Rincian Beban", "Lampiran C. Gaya Dalam Elemen (selubung)", "Lampiran D. Verifikasi Perangkat Lunak",
         "Lampiran E. Rekapitulasi Volume Material"};
     EXPECT_EQ(doc.h2, want);
+    // the checklist's four groups, each under one heading, in their order
+    std::vector<std::string> groups;
+    for (const std::string& h : doc.h3)
+        for (const std::string_view g : {k_group_model, k_group_loads, k_group_seismic, k_group_concrete})
+            if (h == g) groups.push_back(h);
+    EXPECT_EQ(groups, (std::vector<std::string>{std::string(k_group_model), std::string(k_group_loads),
+                                                std::string(k_group_seismic), std::string(k_group_concrete)}));
     const std::vector<std::string> svgs = fixture::svg_elements(html);
     EXPECT_FALSE(svgs.empty());
     for (std::size_t k = 0; k < svgs.size(); ++k) EXPECT_EQ(fixture::xmllint_errors(svgs[k]), "") << "picture " << k;
@@ -64,6 +72,32 @@ print(len(d.tables) > 0, any(t.startswith('Lampiran E. Rekapitulasi') for t in t
 )", docx_path);
     EXPECT_EQ(word.status, 0) << word.out;
     EXPECT_EQ(word.out, "True True\n");
+}
+
+// Printed in MKS, the report of the sample building speaks of forces and pressures in tf, tf·m
+// and kgf/m²: no text reads kN but the note on the printed units and the units column of the
+// symbol list, which names the analysis units in both systems.
+TEST(SampleReport, InMksNoTextReadsKn) {
+    if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib or lxml absent";
+    const auto& [p, out, design, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
+    const fixture::HtmlProbe doc = fixture::probe_html(write_report_html({p, &out, &design, {}, DisplayUnits::MKS}));
+    ASSERT_TRUE(doc.parsed) << doc.error;
+    std::vector<std::string> texts;
+    for (const auto* list : {&doc.h1, &doc.h2, &doc.h3, &doc.p, &doc.li}) texts.insert(texts.end(), list->begin(), list->end());
+    for (const auto& table : doc.tables) {
+        const bool symbols = !table.empty() && table[0] == std::vector<std::string>{"Simbol", "Arti", "Satuan"};
+        for (const auto& row : table) texts.insert(texts.end(), row.begin(), row.end() - (symbols ? 1 : 0));
+    }
+    std::size_t notes = 0;
+    for (const std::string& t : texts) {
+        if (t.starts_with("Satuan cetak: MKS")) {
+            ++notes;
+            continue;
+        }
+        EXPECT_EQ(t.find("kN"), std::string::npos) << t;
+    }
+    EXPECT_EQ(notes, 1u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "project/doc.hpp"
 
 #include "fixtures/html_probe.hpp"
+#include "fixtures/member_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,36 @@ TEST(SteelChapter, WorkedExampleOfTheGoverningMember) {
     EXPECT_NE(c.html.find("<b>Tipe S1 — WF &lt;A&gt; — elemen penentu"), std::string::npos);
 }
 
+// A designed column in compression with a moment about axis 3: the worked example takes the
+// design's amplified moments and lands on the ratio of the member table.
+// WF 300×150×6.5×9, 3 m, K = 1: I33 = (150·300³ − 143.5·282³)/12 = 69 325 191 mm⁴,
+// I22 = 5 068 953.7 mm⁴; Pe3 = π²·200000·I33/3000² = 15 204.8 kN, Pe2 = 1111.75 kN.
+// Pr = 300 kN, M3 uniform (Cm = 1), no M2 (Cm = 1): B1x = 1/(1 − 300/15204.8) = 1.020,
+// B1y = 1/(1 − 300/1111.75) = 1.370.
+TEST(SteelChapter, WorkedExampleAgreesWithTheMemberTableUnderAmplification) {
+    TAVIK_REQUIRE_HTML_PARSER();
+    fixture::MemberFixture f = fixture::member_fixture(
+        fixture::material("BJ41", MaterialKind::Steel, 250000.0),
+        fixture::section("WF 300", shape::IShape{300, 150, 6.5, 9}), 3.0);
+    f.uniform("1.2D+1.6L", {-300, 0, 0, 0, 0, 40});
+    const DesignResults d = f.design();
+    ASSERT_EQ(d.steel.size(), 1u);
+    ASSERT_EQ(d.types.steel.size(), 1u);
+    EXPECT_NEAR(d.steel[0].b1_x, 1.0 / (1.0 - 300.0 / 15204.8), 1e-4);
+    EXPECT_NEAR(d.steel[0].b1_y, 1.0 / (1.0 - 300.0 / 1111.75), 1e-4);
+    const Chapter c = chapter(f.p, &d);
+    const auto members = table_of(c.doc, "Elemen", "H1-1");
+    ASSERT_EQ(members.size(), 2u);
+    std::vector<std::string> interaction;
+    for (const auto& t : c.doc.tables)
+        for (const auto& row : t)
+            if (!row.empty() && row[0] == "Interaksi") interaction = row;
+    ASSERT_EQ(interaction.size(), 4u);
+    EXPECT_EQ(interaction[2], "Pr = 300.0, Mr3 = 40.00, Mr2 = 0.00, B1x = 1.020, B1y = 1.370");
+    EXPECT_TRUE(interaction[3].starts_with("Pr/Pc + 8/9(B1x·Mrx/Mcx + B1y·Mry/Mcy) = ")) << interaction[3];
+    EXPECT_EQ(interaction[3].substr(interaction[3].rfind(' ') + 1), members[1][10]);
+}
+
 // ---------------------------------------------------------------- 8.6 and 8.7
 
 TEST(SteelChapter, ConnectionsBasePlatesAndSeismicChecks) {
@@ -299,6 +330,19 @@ TEST(SteelChapter, ConnectionsBasePlatesAndSeismicChecks) {
     EXPECT_EQ(table_of(c.doc, "Balok", "Tumpuan").at(1),
               (std::vector<std::string>{labels[1], "j", "sayap kolom", "64.4", "3×M20 @ 75", "230×110×10", "6",
                                         "254 / 301 / 310 / 280 / 350", "1.000", "OK"}));
+    // an end the program does not design: no tab, no ratio, and its reason under the table
+    {
+        DesignResults undesigned = d;
+        ShearTabConnection& ridge = undesigned.connections.shear_tabs.front();
+        ridge.designed = false;
+        ridge.note = "Ujung dimodelkan jepit (Mu = 12.3 kNm) tetapi tidak menumpu pada kolom baja.";
+        const Chapter u = chapter(p, &undesigned);
+        EXPECT_EQ(table_of(u.doc, "Balok", "Tumpuan").at(1),
+                  (std::vector<std::string>{labels[1], "j", "sayap kolom", "64.4", "-", "-", "-", "-", "-",
+                                            "TIDAK DIRANCANG"}));
+        EXPECT_TRUE(has(u.doc.p, "Tidak dirancang oleh program: " + labels[1] +
+                                     " ujung j: Ujung dimodelkan jepit (Mu = 12.3 kNm) tetapi tidak menumpu pada kolom baja."));
+    }
     const auto plates = table_of(c.doc, "Balok", "Pengaku / pengganda");
     ASSERT_EQ(plates.size(), 3u);
     EXPECT_EQ(plates[1], (std::vector<std::string>{labels[1], "i", "120.5", "80.0", "8×M24 (21.3)", "200×20 (18.4)",

@@ -150,6 +150,23 @@ fea::Result<std::string> generate(const std::string& text, double scale, Project
     return generate_from_wizard(K::DxfImport, w, p);
 }
 
+// The bound counts the inserts placed with their segments: the summary says how many segments
+// the blocks placed (here every segment read) and that the other inserts were not placed.
+TEST(WizardDxf, TheBlockCutNoteSaysWhatWasPlaced) {
+    const std::string fan = "0\nBLOCK\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n"
+                            "0\nLINE\n11\n1\n0\nENDBLK\n0\nINSERT\n2\nB\n";
+    const DxfReading reading = read_dxf(fan);
+    ASSERT_TRUE(reading.blocks_cut);
+    EXPECT_EQ(reading.block_segments, reading.segments.size());
+    EXPECT_LT(reading.block_segments, 250'000u);  // the inserts took their share of the bound
+    Project p = new_project();
+    const auto r = generate(fan, 1.0, p);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(*r, "2 joint, 1 elemen diimpor; blok dipotong: " + std::to_string(reading.block_segments) +
+                      " segmen dari blok ditempatkan, sisipan selebihnya tidak ditempatkan (batas 250000 sisipan "
+                      "dan segmen blok)");
+}
+
 TEST(WizardDxf, MembersJointsAndSupports) {
     // a portal drawn in millimetres: two columns and a beam, the beam drawn twice (once reversed),
     // its ends 0.05 mm off the column tops; a loose line at the base level

@@ -213,6 +213,24 @@ TEST(SizingLoop, SentencesOfTheGeneratedBuilding) {
     EXPECT_TRUE(ends_with(*rn, " Ukuran disesuaikan dari analisa (10 putaran); periksa hasil desain.")) << *rn;
 }
 
+// The loop grows the tie beams with the beams and renames their section: the summary names the
+// section they have at the end.
+TEST(SizingLoop, TheSummaryNamesTheTieBeamsAsSized) {
+    WizardParams w = building_with_sizing();
+    w.tie_beams = true;
+    Script s{{beams_fail()}};
+    Project p = new_project();
+    const auto r = generate_from_wizard(K::ConcreteBuilding, w, p, s.check());
+    ASSERT_TRUE(r.ok()) << r.error();
+    std::optional<std::size_t> tie;
+    for (std::size_t f = 0; f < p.frames.size() && !tie; ++f)
+        if (p.joints[p.frames[f].i].pos.z == 0.0 && p.joints[p.frames[f].j].pos.z == 0.0) tie = f;
+    ASSERT_TRUE(tie);
+    const std::string now = p.sections[p.frames[*tie].section].name;
+    EXPECT_TRUE(now.starts_with("B ")) << now;  // renamed by the loop
+    EXPECT_NE(r->find(" Sloof " + now + " di antara kaki kolom"), std::string::npos) << *r;
+}
+
 TEST(SizingLoop, RunsOnlyForTheBuildingWithAutomaticSizesOnGenerate) {
     struct Case {
         K kind;

@@ -154,9 +154,13 @@ TEST(WizardTank, Api650ThicknessOfTheBottomCourse) {
         {"4 mm", 10, 7.5, 9.81, 4,
          "Cek tebal API 650: one-foot 3.71 mm (Sd 160 MPa, CA 1.5 mm), uji hidrostatis 2.06 mm (St 171 MPa), minimum "
          "5.00 mm; t perlu = 5.00 mm (menentukan: tebal minimum); t pakai = 4.0 mm \u2192 TIDAK OK"},
-        // no liquid: 1.5 − 4.9·10·0.3/160 = 1.408
+        // no liquid, or none above the one-foot point: no head, the allowance alone, never a
+        // negative thickness
         {"empty", 10, 0, 9.81, 10,
-         "Cek tebal API 650: one-foot 1.41 mm (Sd 160 MPa, CA 1.5 mm), uji hidrostatis -0.09 mm (St 171 MPa), minimum "
+         "Cek tebal API 650: one-foot 1.50 mm (Sd 160 MPa, CA 1.5 mm), uji hidrostatis 0.00 mm (St 171 MPa), minimum "
+         "5.00 mm; t perlu = 5.00 mm (menentukan: tebal minimum); t pakai = 10.0 mm \u2192 OK"},
+        {"below the one-foot point", 10, 0.2, 9.81, 10,
+         "Cek tebal API 650: one-foot 1.50 mm (Sd 160 MPa, CA 1.5 mm), uji hidrostatis 0.00 mm (St 171 MPa), minimum "
          "5.00 mm; t perlu = 5.00 mm (menentukan: tebal minimum); t pakai = 10.0 mm \u2192 OK"},
         // water, D 30, hL 15: 2160.9/160 + 1.5 = 15.006; 2160.9/171 = 12.637
         {"one-foot governs", 30, 15, 9.81, 15,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -1056,6 +1057,47 @@ TEST(Wizard, KeptDefinitionsLoseTheModel) {
     ASSERT_TRUE(generate_from_wizard(K::PlanarFrame, w, q).ok());
     EXPECT_EQ(q.info.name, "Gedung B");
     EXPECT_EQ(q.materials[1].name, "fc' 25 (Concrete)");
+}
+
+// Kept levels on a new model: the old model's storeys 0, 4, 8, 12 m named in their order, and a
+// level typed 0.5 mm above 4 m; the new plane frame stands at 0, 4 and 7.5 m. The levels within
+// 1 mm of each other are one, 8 and 12 m stay as typed, and every level has a name of its own.
+TEST(Wizard, KeptLevelsMergeAndKeepNamesOfTheirOwn) {
+    Project p = new_project();
+    for (const double z : {0.0, 4.0, 8.0, 12.0}) joint_at_or_add(p, 0, 0, z);
+    p.grid_names[2] = {"Lantai Dasar", "Lantai 2", "Lantai 3", "Lantai 4"};
+    p.level_defs = {0.0, 4.0, 8.0, 12.0, 4.0005};
+    WizardParams w = wizard_defaults_of(K::PlanarFrame);
+    ASSERT_TRUE(w.keep_definitions);
+    ASSERT_TRUE(generate_from_wizard(K::PlanarFrame, w, p).ok());
+    const std::vector<double> levels = level_elevations(p);
+    ASSERT_EQ(levels.size(), 5u);
+    const double want[] = {0.0, 4.0, 7.5, 8.0, 12.0};
+    for (std::size_t k = 0; k < levels.size(); ++k) EXPECT_NEAR(levels[k], want[k], 1e-9) << k;
+    const std::vector<std::string> names = level_names(p, levels);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    EXPECT_EQ(names[0], "Lantai Dasar");
+    EXPECT_EQ(names[1], "Lantai 2");
+}
+
+// A project that still has a name the program gave takes the new model's kind and size; a name
+// of the user's stays. The plane frame: spans 6 + 6 = 12 m, storeys 4 + 3.5 = 7.5 m, no depth.
+TEST(Wizard, TheModelNamesAProjectThatHasTheDefaultName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {new_project().info.name, "Portal bidang (2D) 12.0 × 7.5 m"},
+        {k_sample_name, "Portal bidang (2D) 12.0 × 7.5 m"},
+        {"Gedung A", "Gedung A"},
+    };
+    for (const bool keep : {true, false})
+        for (const auto& [before, after] : cases) {
+            SCOPED_TRACE(before);
+            Project p = new_project();
+            p.info.name = before;
+            WizardParams w = wizard_defaults_of(K::PlanarFrame);
+            w.keep_definitions = keep;
+            ASSERT_TRUE(generate_from_wizard(K::PlanarFrame, w, p).ok());
+            EXPECT_EQ(p.info.name, after);
+        }
 }
 
 TEST(Wizard, EmptyModelsAreRefused) {
