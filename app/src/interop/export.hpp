@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,15 +22,36 @@ namespace tavik {
 
 inline constexpr const char* k_max_forces_csv_name = "rekap_gaya_dalam.csv";
 
+// The sheets of the tables workbook, in the order of the export window's list.
+inline constexpr std::size_t k_n_workbook_sheets = 10;
+
 // What the workbook writer reads: the project, its results when present and the tables asked for.
 struct WorkbookInput {
     const Project& project;
     const AnalysisOutput* analysis = nullptr;  // not owned; none when the analysis failed
     const DesignResults* design = nullptr;     // not owned
-    std::array<bool, 10> tables{};             // in the order of the export window's list
+    std::array<bool, k_n_workbook_sheets> tables{};  // in the order of `k_workbook_sheets`
     std::size_t result_case = 0;               // the result set the results views show
     std::size_t max_force_rows = 900000;       // "Gaya elemen" stops here; lowered only by tests
 };
+
+// What a sheet needs besides the project: the result set the results views show, an analysis
+// output, or also the design results. A sheet whose need is not met is left out.
+enum class SheetNeeds : std::uint8_t { Nothing, ResultSet, Analysis, Design };
+
+struct SheetWriter;  // the sheet being written
+struct SheetSource;  // what its rows read
+
+// One sheet of the workbook: its tab, its label in the export window (one label in both
+// languages), its bold header row, what it needs and its rows.
+struct WorkbookSheet {
+    const char* tab;
+    const char* label;
+    std::span<const char* const> header;
+    SheetNeeds needs;
+    void (*rows)(SheetWriter&, const SheetSource&);
+};
+extern const std::array<WorkbookSheet, k_n_workbook_sheets> k_workbook_sheets;
 
 // The workbook of the ticked tables, or the workbook writer's message.
 fea::Result<std::string> export_tables_xlsx(const WorkbookInput& in);

@@ -20,13 +20,12 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <unistd.h>
 
 namespace tavik {
 
-namespace {
-
-struct Sheet {
+struct SheetWriter {
     lxw_worksheet* ws = nullptr;
     lxw_format* bold = nullptr;
     lxw_row_t row = 0;  // the row being written, 0 the header
@@ -45,12 +44,24 @@ struct Sheet {
     void next() { ++row; }
 };
 
+// What the sheets' rows read: the project, the analysis output when present and the result set
+// the results views show.
+struct SheetSource {
+    const Project& p;
+    const AnalysisOutput* o = nullptr;
+    const fea::ResultSet* chosen = nullptr;
+    const WorkbookInput& in;
+};
+
+namespace {
+
+
 // The sheet under its tab name with its header row, or the writer's message.
-fea::Result<Sheet> add_sheet(lxw_workbook* wb, lxw_format* bold, const char* tab,
-                             const std::vector<const char*>& header) {
+fea::Result<SheetWriter> add_sheet(lxw_workbook* wb, lxw_format* bold, const char* tab,
+                                   std::span<const char* const> header) {
     if (const lxw_error e = workbook_validate_sheet_name(wb, tab); e != LXW_NO_ERROR)
         return fea::fail(std::string(lxw_strerror(e)));
-    Sheet s{workbook_add_worksheet(wb, tab), bold, 0};
+    SheetWriter s{workbook_add_worksheet(wb, tab), bold, 0};
     if (!s.ws) return fea::fail("Lembar \"" + std::string(tab) + "\" tidak dapat ditambahkan.");
     lxw_col_t c = 0;
     for (const char* h : header) {
@@ -74,7 +85,7 @@ const char* dir_name(LoadDir d) {
 
 std::string mm(double v) { return fixed(v, 0); }
 
-void joint_sheet(Sheet& s, const Project& p) {
+void joint_sheet(SheetWriter& s, const Project& p) {
     for (std::size_t k = 0; k < p.joints.size(); ++k) {
         const PJoint& j = p.joints[k];
         s.next();
@@ -87,7 +98,7 @@ void joint_sheet(Sheet& s, const Project& p) {
     }
 }
 
-void member_sheet(Sheet& s, const Project& p) {
+void member_sheet(SheetWriter& s, const Project& p) {
     for (std::size_t k = 0; k < p.frames.size(); ++k) {
         const PFrame& f = p.frames[k];
         s.next();
@@ -103,7 +114,7 @@ void member_sheet(Sheet& s, const Project& p) {
     }
 }
 
-void section_sheet(Sheet& s, const Project& p) {
+void section_sheet(SheetWriter& s, const Project& p) {
     for (const FrameSection& sec : p.sections) {
         const SectionProps sp = section_props(sec);
         s.next();
@@ -119,7 +130,7 @@ void section_sheet(Sheet& s, const Project& p) {
     }
 }
 
-void load_sheet(Sheet& s, const Project& p) {
+void load_sheet(SheetWriter& s, const Project& p) {
     static constexpr const char* components[] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
     for (const PCase& c : p.cases) {
         for (const JointLoad& l : c.joint_loads)
@@ -163,7 +174,7 @@ void load_sheet(Sheet& s, const Project& p) {
 
 const fea::Six* row_of(const std::vector<fea::Six>& v, std::size_t k) { return k < v.size() ? &v[k] : nullptr; }
 
-void displacement_sheet(Sheet& s, const Project& p, const fea::ResultSet& set) {
+void displacement_sheet(SheetWriter& s, const Project& p, const fea::ResultSet& set) {
     s.text(11, set.name);  // row 1, column L
     const auto& hi = fea::upper(set).displacements;
     const auto& lo = fea::lower(set).displacements;
@@ -187,7 +198,7 @@ bool is_support(const PJoint& j) {
     return false;
 }
 
-void reaction_sheet(Sheet& s, const Project& p, const fea::ResultSet& set) {
+void reaction_sheet(SheetWriter& s, const Project& p, const fea::ResultSet& set) {
     const auto& hi = fea::upper(set).reactions;
     for (std::size_t k = 0; k < p.joints.size(); ++k) {
         if (!is_support(p.joints[k])) continue;
@@ -198,7 +209,7 @@ void reaction_sheet(Sheet& s, const Project& p, const fea::ResultSet& set) {
     }
 }
 
-void force_sheet(Sheet& s, const Project& p, const fea::AnalysisResults& r, std::size_t limit) {
+void force_sheet(SheetWriter& s, const Project& p, const fea::AnalysisResults& r, std::size_t limit) {
     for (const fea::ResultSet& set : r.sets) {
         const bool single = set.kind == fea::ResultKind::Signed;
         const fea::Results* bounds[2] = {&fea::upper(set), &fea::lower(set)};
@@ -233,7 +244,7 @@ std::string envelope_cell(const ForceMax& m) {
     return fixed(m.value, 2) + " (E" + std::to_string(m.frame + 1) + " " + m.set + ")";
 }
 
-void envelope_sheet(Sheet& s, const Project& p, const AnalysisOutput& o) {
+void envelope_sheet(SheetWriter& s, const Project& p, const AnalysisOutput& o) {
     for (const SectionForceEnvelope& e : section_force_envelope(p, o)) {
         s.next();
         s.text(0, e.section < p.sections.size() ? p.sections[e.section].name : std::string());
@@ -244,7 +255,7 @@ void envelope_sheet(Sheet& s, const Project& p, const AnalysisOutput& o) {
     }
 }
 
-void modal_sheet(Sheet& s, const AnalysisOutput& o) {
+void modal_sheet(SheetWriter& s, const AnalysisOutput& o) {
     if (const auto& m = o.analysis_results.modal) {
         for (std::size_t k = 0; k < m->periods.size(); ++k) {
             s.next();
@@ -275,10 +286,10 @@ void modal_sheet(Sheet& s, const AnalysisOutput& o) {
 }
 
 // A member of a type is named by its mark and number ("B3 #41") and shows its type's bars.
-void concrete_sheet(Sheet& s, const Project& p, const DesignResults& d) {
+void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
     Detailing scratch;
     const Detailing& det = detailing_of(p, d, scratch);
-    const auto member = [&](Sheet& sh, std::size_t frame, bool typed) {
+    const auto member = [&](SheetWriter& sh, std::size_t frame, bool typed) {
         if (typed) sh.text(1, member_mark(det, frame) + " #" + std::to_string(frame + 1));
         else sh.whole(1, frame + 1);
     };
@@ -331,6 +342,44 @@ void concrete_sheet(Sheet& s, const Project& p, const DesignResults& d) {
     }
 }
 
+constexpr const char* k_joint_header[] = {"#", "X (m)", "Y (m)", "Z (m)", "Tumpuan", "UX", "UY", "UZ", "RX", "RY", "RZ"};
+constexpr const char* k_member_header[] = {"#", "I", "J", "L (m)", "Penampang", "Tipe", "β (°)", "Release I", "Release J"};
+constexpr const char* k_section_header[] = {"Nama",      "Bentuk",    "Material",  "A (cm²)",  "I33 (cm⁴)",
+                                            "I22 (cm⁴)", "J (cm⁴)",   "S33 (cm³)", "S22 (cm³)"};
+constexpr const char* k_load_header[] = {"Kasus", "Jenis", "Objek", "Arah/komponen", "Nilai", "a (m)"};
+constexpr const char* k_displacement_header[] = {"Joint",       "Ux max (mm)", "Uy max (mm)", "Uz max (mm)", "Ux min (mm)",
+                                                 "Uy min (mm)", "Uz min (mm)", "Rx",          "Ry",          "Rz"};
+constexpr const char* k_reaction_header[] = {"Joint", "Fx (kN)", "Fy (kN)", "Fz (kN)", "Mx (kNm)", "My (kNm)", "Mz (kNm)"};
+constexpr const char* k_force_header[] = {"Kasus/kombinasi", "Elemen", "x (m)", "N", "V2", "V3", "T", "M2", "M3", "batas"};
+constexpr const char* k_envelope_header[] = {"Penampang", "n", "P tekan", "P tarik", "V2", "V3", "T", "M2", "M3"};
+constexpr const char* k_modal_header[] = {"Ragam", "T (s)", "Ux %", "Uy %", "Rz %"};
+constexpr const char* k_concrete_header[] = {"Jenis", "Elemen", "Dimensi", "Zona", "Tulangan", "Sengkang", "Rasio", "Catatan"};
+
+}  // namespace
+
+const std::array<WorkbookSheet, k_n_workbook_sheets> k_workbook_sheets = {{
+    {"Joint", "Joint", k_joint_header, SheetNeeds::Nothing, [](SheetWriter& s, const SheetSource& c) { joint_sheet(s, c.p); }},
+    {"Elemen", "Elemen", k_member_header, SheetNeeds::Nothing,
+     [](SheetWriter& s, const SheetSource& c) { member_sheet(s, c.p); }},
+    {"Penampang", "Penampang", k_section_header, SheetNeeds::Nothing,
+     [](SheetWriter& s, const SheetSource& c) { section_sheet(s, c.p); }},
+    {"Beban", "Beban", k_load_header, SheetNeeds::Nothing, [](SheetWriter& s, const SheetSource& c) { load_sheet(s, c.p); }},
+    {"Perpindahan", "Perpindahan", k_displacement_header, SheetNeeds::ResultSet,
+     [](SheetWriter& s, const SheetSource& c) { displacement_sheet(s, c.p, *c.chosen); }},
+    {"Reaksi", "Reaksi", k_reaction_header, SheetNeeds::ResultSet,
+     [](SheetWriter& s, const SheetSource& c) { reaction_sheet(s, c.p, *c.chosen); }},
+    {"Gaya elemen", "Gaya elemen (envelope)", k_force_header, SheetNeeds::Analysis,
+     [](SheetWriter& s, const SheetSource& c) { force_sheet(s, c.p, c.o->analysis_results, c.in.max_force_rows); }},
+    {"Rekap penampang", "Rekap per penampang", k_envelope_header, SheetNeeds::Analysis,
+     [](SheetWriter& s, const SheetSource& c) { envelope_sheet(s, c.p, *c.o); }},
+    {"Modal & gempa", "Modal & gempa", k_modal_header, SheetNeeds::Analysis,
+     [](SheetWriter& s, const SheetSource& c) { modal_sheet(s, *c.o); }},
+    {"Desain beton", "Desain beton", k_concrete_header, SheetNeeds::Design,
+     [](SheetWriter& s, const SheetSource& c) { concrete_sheet(s, c.p, *c.in.design); }},
+}};
+
+namespace {
+
 // A name of its own in the private temporary folder for every workbook of this process.
 fea::Result<std::filesystem::path> temp_workbook_path() {
     static std::atomic<unsigned> serial{0};
@@ -347,13 +396,6 @@ struct RemoveOnExit {
     }
 };
 
-struct SheetSpec {
-    const char* tab;
-    std::vector<const char*> header;
-    int needs;  // 0 nothing, 1 the chosen result set, 2 analysis output, 3 also design results
-    std::function<void(Sheet&)> rows;
-};
-
 // The ticked sheets into the open workbook; the first failure's message.
 fea::Status<> write_sheets(lxw_workbook* wb, const WorkbookInput& in) {
     lxw_format* bold = workbook_add_format(wb);
@@ -362,40 +404,18 @@ fea::Status<> write_sheets(lxw_workbook* wb, const WorkbookInput& in) {
     const AnalysisOutput* o = in.analysis;
     const fea::ResultSet* chosen =
         o && in.result_case < o->analysis_results.sets.size() ? &o->analysis_results.sets[in.result_case] : nullptr;
-    const SheetSpec sheets[10] = {
-        {"Joint", {"#", "X (m)", "Y (m)", "Z (m)", "Tumpuan", "UX", "UY", "UZ", "RX", "RY", "RZ"}, 0,
-         [&](Sheet& s) { joint_sheet(s, p); }},
-        {"Elemen", {"#", "I", "J", "L (m)", "Penampang", "Tipe", "β (°)", "Release I", "Release J"}, 0,
-         [&](Sheet& s) { member_sheet(s, p); }},
-        {"Penampang",
-         {"Nama", "Bentuk", "Material", "A (cm²)", "I33 (cm⁴)", "I22 (cm⁴)", "J (cm⁴)", "S33 (cm³)", "S22 (cm³)"}, 0,
-         [&](Sheet& s) { section_sheet(s, p); }},
-        {"Beban", {"Kasus", "Jenis", "Objek", "Arah/komponen", "Nilai", "a (m)"}, 0, [&](Sheet& s) { load_sheet(s, p); }},
-        {"Perpindahan",
-         {"Joint", "Ux max (mm)", "Uy max (mm)", "Uz max (mm)", "Ux min (mm)", "Uy min (mm)", "Uz min (mm)", "Rx", "Ry",
-          "Rz"},
-         1, [&](Sheet& s) { displacement_sheet(s, p, *chosen); }},
-        {"Reaksi", {"Joint", "Fx (kN)", "Fy (kN)", "Fz (kN)", "Mx (kNm)", "My (kNm)", "Mz (kNm)"}, 1,
-         [&](Sheet& s) { reaction_sheet(s, p, *chosen); }},
-        {"Gaya elemen", {"Kasus/kombinasi", "Elemen", "x (m)", "N", "V2", "V3", "T", "M2", "M3", "batas"}, 2,
-         [&](Sheet& s) { force_sheet(s, p, o->analysis_results, in.max_force_rows); }},
-        {"Rekap penampang", {"Penampang", "n", "P tekan", "P tarik", "V2", "V3", "T", "M2", "M3"}, 2,
-         [&](Sheet& s) { envelope_sheet(s, p, *o); }},
-        {"Modal & gempa", {"Ragam", "T (s)", "Ux %", "Uy %", "Rz %"}, 2, [&](Sheet& s) { modal_sheet(s, *o); }},
-        {"Desain beton", {"Jenis", "Elemen", "Dimensi", "Zona", "Tulangan", "Sengkang", "Rasio", "Catatan"}, 3,
-         [&](Sheet& s) { concrete_sheet(s, p, *in.design); }},
-    };
-    for (std::size_t k = 0; k < 10; ++k) {
-        const SheetSpec& spec = sheets[k];
+    const SheetSource src{p, o, chosen, in};
+    for (std::size_t k = 0; k < k_workbook_sheets.size(); ++k) {
+        const WorkbookSheet& spec = k_workbook_sheets[k];
         if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
-        report_count(spec.tab, k, 10);
+        report_count(spec.tab, k, k_workbook_sheets.size());
         if (!in.tables[k]) continue;
-        if (spec.needs >= 1 && !o) continue;
-        if (spec.needs == 1 && !chosen) continue;
-        if (spec.needs == 3 && !in.design) continue;
+        if (spec.needs != SheetNeeds::Nothing && !o) continue;
+        if (spec.needs == SheetNeeds::ResultSet && !chosen) continue;
+        if (spec.needs == SheetNeeds::Design && !in.design) continue;
         auto s = add_sheet(wb, bold, spec.tab, spec.header);
         if (!s) return fea::fail(s.error());
-        spec.rows(*s);
+        spec.rows(*s, src);
     }
     return fea::ok_status();
 }

@@ -35,36 +35,6 @@ double ceil10(double x) { return std::ceil(x / 10.0 - 1e-9) * 10.0; }
 
 namespace {
 
-struct KindText {
-    std::string_view name, description;
-};
-
-constexpr KindText k_kind_texts[] = {
-    {"Balok tunggal", "Sederhana, kantilever, jepit-jepit, propped"},
-    {"Balok menerus multi-bentang", "Banyak bentang"},
-    {"Rangka batang sejajar 2D", "Pratt, Howe, Warren (jembatan, rangka lantai)"},
-    {"Kuda-kuda atap (bentuk Indonesia)",
-     "Kayu makelar + skor, tiang rangkap, baja ringan W, setengah kuda-kuda"},
-    {"Portal bidang (2D)", "Multi bentang & tingkat"},
-    {"Gedung beton bertingkat (grid 3D)", "Grid kolom-balok bertingkat"},
-    {"Rangka kotak berbresing", "Rangka kotak + bresing dinding/atap"},
-    {"Gudang portal gable", "Rafter miring, beberapa frame"},
-    {"Rangka silindris", "Kolom melingkar + ring balok"},
-    {"Menara rangka meruncing", "Tower tapered, bresing X/K/diagonal"},
-    {"Menara kisi prismatis", "Penampang segi-4/segi-3 prismatis"},
-    {"Kubah rusuk-cincin", "Rusuk meridian + ring (Schwedler)"},
-    {"Grid balok silang", "Balok grid di bidang datar"},
-    {"Rangka ruang dua lapis", "Double-layer grid square-on-square"},
-    {"Tangki baja vertikal", "Dinding pelat strip, tekanan hidrostatis + cek tebal API 650"},
-    {"Tangki baja horizontal (2 sadel)", "Silinder di atas 2 sadel, tekanan hidrostatis"},
-    {"Reservoir beton kotak", "Dinding, pelat dasar & tutup beton; di atas tanah atau menara"},
-    {"Tangga beton (lurus, L, U)", "Pelat tangga + bordes, beban anak tangga"},
-    {"Impor geometri DXF 3D", "3D polyline/line/3DFACE dari AutoCAD, SketchUp"},
-    {"Gedung/rumah tipikal + atap kuda-kuda",
-     "Rangka beton, sloof, dinding, balok ring, atap genteng/metal"},
-};
-static_assert(std::size(k_kind_texts) == k_n_structure_kinds);
-
 constexpr StructureKind k_list_order[] = {
     StructureKind::TypicalHouse,     StructureKind::SingleBeam,       StructureKind::ContinuousBeam,
     StructureKind::RoofTruss,        StructureKind::PlaneTruss,       StructureKind::PlanarFrame,
@@ -75,11 +45,6 @@ constexpr StructureKind k_list_order[] = {
     StructureKind::ConcreteStair,    StructureKind::DxfImport,
 };
 static_assert(std::size(k_list_order) == k_n_structure_kinds);
-
-const KindText& kind_text(StructureKind k) {
-    const auto i = static_cast<std::size_t>(k);
-    return k_kind_texts[i < k_n_structure_kinds ? i : 5];
-}
 
 void common_defaults(WizardParams& p) {
     p = WizardParams{};
@@ -143,7 +108,6 @@ using K = StructureKind;
 // What a kind sets over the common defaults, in the fields' order; an empty field keeps the
 // common default.
 struct KindDefaults {
-    StructureKind kind;
     bool building = false;  // the building overrides, before the fields below
     const char* spans_x = nullptr;
     const char* spans_y = nullptr;
@@ -182,64 +146,147 @@ struct KindDefaults {
 };
 
 // clang-format off
-constexpr KindDefaults k_kind_defaults[] = {
-    {.kind = K::SingleBeam, .beam_section = "WF 300\u00d7150\u00d76.5\u00d79", .span = 6.0, .line_dead = 10.0,
+// A builder that cannot fail, as a row's builder.
+template <void (*Build)(GeneratorContext&)>
+fea::Status<> always_ok(GeneratorContext& ctx) {
+    Build(ctx);
+    return fea::ok_status();
+}
+
+// Every structure kind, by its value: its name and description in the kind list, what it sets
+// over the common defaults, and the builder of its geometry (none: built as another kind).
+struct KindRow {
+    StructureKind kind;
+    std::string_view name, description;
+    KindDefaults defaults;
+    fea::Status<> (*build)(GeneratorContext&);
+};
+
+// clang-format off
+constexpr KindRow k_kinds[] = {
+    {K::SingleBeam, "Balok tunggal",
+     "Sederhana, kantilever, jepit-jepit, propped",
+     {.beam_section = "WF 300\u00d7150\u00d76.5\u00d79", .span = 6.0, .line_dead = 10.0,
      .line_live = 5.0},
-    {.kind = K::ContinuousBeam, .spans_x = "5,6,5", .beam_section = "WF 300\u00d7150\u00d76.5\u00d79",
+     build_beam},
+    {K::ContinuousBeam, "Balok menerus multi-bentang",
+     "Banyak bentang",
+     {.spans_x = "5,6,5", .beam_section = "WF 300\u00d7150\u00d76.5\u00d79",
      .line_dead = 10.0, .line_live = 5.0},
-    {.kind = K::PlaneTruss, .beam_section = "WF 200\u00d7100\u00d75.5\u00d78",
+     build_beam},
+    {K::PlaneTruss, "Rangka batang sejajar 2D",
+     "Pratt, Howe, Warren (jembatan, rangka lantai)",
+     {.beam_section = "WF 200\u00d7100\u00d75.5\u00d78",
      .brace_section = "L 70\u00d770\u00d77", .span = 16.0, .height = 2.0, .count1 = 8, .base_support = 1,
      .point_dead = 10.0, .point_live = 5.0},
-    {.kind = K::RoofTruss, .beam_section = "Kayu 8/12", .brace_section = "Kayu 6/12", .span = 8.0, .width = 1.2,
+     always_ok<build_plane_truss>},
+    {K::RoofTruss, "Kuda-kuda atap (bentuk Indonesia)",
+     "Kayu makelar + skor, tiang rangkap, baja ringan W, setengah kuda-kuda",
+     {.beam_section = "Kayu 8/12", .brace_section = "Kayu 6/12", .span = 8.0, .width = 1.2,
      .count1 = 2, .variant = 0, .purlin_spacing = 1.2},
-    {.kind = K::PlanarFrame, .spans_x = "6,6", .storey_heights = "4,3.5", .line_dead = 15.0, .line_live = 8.0,
+     build_roof_truss},
+    {K::PlanarFrame, "Portal bidang (2D)",
+     "Multi bentang & tingkat",
+     {.spans_x = "6,6", .storey_heights = "4,3.5", .line_dead = 15.0, .line_live = 8.0,
      .lateral_load = 15.0},
-    {.kind = K::ConcreteBuilding, .building = true, .spans_x = "6; 6; 6", .spans_y = "6; 6",
+     build_storey_frame},
+    {K::ConcreteBuilding, "Gedung beton bertingkat (grid 3D)",
+     "Grid kolom-balok bertingkat",
+     {.building = true, .spans_x = "6; 6; 6", .spans_y = "6; 6",
      .storey_heights = "4; 3,6; 3,6; 3,6", .parapet_height = 1.0, .rain_depth = 50.0},
-    {.kind = K::BracedBox, .column_section = "WF 300\u00d7150\u00d76.5\u00d79",
+     build_storey_frame},
+    {K::BracedBox, "Rangka kotak berbresing",
+     "Rangka kotak + bresing dinding/atap",
+     {.column_section = "WF 300\u00d7150\u00d76.5\u00d79",
      .beam_section = "WF 300\u00d7150\u00d76.5\u00d79", .brace_section = "Pipe 114.3\u00d76", .span = 6.0,
      .width = 6.0, .height = 4.0, .count1 = 1, .lateral_load = 10.0},
-    {.kind = K::GablePortal, .column_section = "WF 400\u00d7200\u00d78\u00d713",
+     build_storey_frame},
+    {K::GablePortal, "Gudang portal gable",
+     "Rafter miring, beberapa frame",
+     {.column_section = "WF 400\u00d7200\u00d78\u00d713",
      .beam_section = "WF 400\u00d7200\u00d78\u00d713", .span = 20.0, .width = 6.0, .height = 6.0, .height2 = 2.0,
      .count1 = 5, .base_support = 1, .line_dead = 2.0, .line_live = 1.0, .lateral_load = 10.0},
-    {.kind = K::CylindricalFrame, .storey_heights = "4,4", .span = 8.0, .count1 = 12, .line_dead = 10.0,
+     always_ok<build_gable_portal>},
+    {K::CylindricalFrame, "Rangka silindris",
+     "Kolom melingkar + ring balok",
+     {.storey_heights = "4,4", .span = 8.0, .count1 = 12, .line_dead = 10.0,
      .line_live = 5.0},
-    {.kind = K::TaperedTower, .column_section = "Pipe 114.3\u00d76", .brace_section = "L 70\u00d770\u00d77",
+     build_storey_frame},
+    {K::TaperedTower, "Menara rangka meruncing",
+     "Tower tapered, bresing X/K/diagonal",
+     {.column_section = "Pipe 114.3\u00d76", .brace_section = "L 70\u00d770\u00d77",
      .span = 8.0, .width = 1.5, .height = 15.0, .count1 = 6, .base_support = 1, .point_dead = 20.0,
      .lateral_load = 3.0},
-    {.kind = K::PrismaticTower, .column_section = "Pipe 114.3\u00d76", .brace_section = "L 70\u00d770\u00d77",
+     always_ok<build_tower>},
+    {K::PrismaticTower, "Menara kisi prismatis",
+     "Penampang segi-4/segi-3 prismatis",
+     {.column_section = "Pipe 114.3\u00d76", .brace_section = "L 70\u00d770\u00d77",
      .span = 2.0, .height = 20.0, .count1 = 10, .count2 = 4, .base_support = 1, .point_dead = 10.0,
      .lateral_load = 2.0},
-    {.kind = K::RibbedDome, .beam_section = "Pipe 114.3\u00d76", .span = 10.0, .height = 4.0, .count1 = 12,
+     always_ok<build_tower>},
+    {K::RibbedDome, "Kubah rusuk-cincin",
+     "Rusuk meridian + ring (Schwedler)",
+     {.beam_section = "Pipe 114.3\u00d76", .span = 10.0, .height = 4.0, .count1 = 12,
      .count2 = 4, .base_support = 1, .point_dead = 2.0, .point_live = 1.0},
-    {.kind = K::BeamGrid, .beam_section = "WF 400\u00d7200\u00d78\u00d713", .span = 12.0, .width = 9.0,
+     build_ribbed_dome},
+    {K::BeamGrid, "Grid balok silang",
+     "Balok grid di bidang datar",
+     {.beam_section = "WF 400\u00d7200\u00d78\u00d713", .span = 12.0, .width = 9.0,
      .count1 = 4, .count2 = 3, .base_support = 1, .point_dead = 10.0, .point_live = 5.0},
-    {.kind = K::DoubleLayerGrid, .beam_section = "Pipe 60.5\u00d73.2", .brace_section = "Pipe 60.5\u00d73.2",
+     always_ok<build_flat_grid>},
+    {K::DoubleLayerGrid, "Rangka ruang dua lapis",
+     "Double-layer grid square-on-square",
+     {.beam_section = "Pipe 60.5\u00d73.2", .brace_section = "Pipe 60.5\u00d73.2",
      .span = 16.0, .width = 12.0, .height = 1.5, .count1 = 6, .count2 = 4, .base_support = 1, .point_dead = 4.0,
      .point_live = 3.0},
-    {.kind = K::VerticalTank, .span = 10.0, .height = 8.0, .height2 = 7.5, .count1 = 24, .count2 = 8,
+     always_ok<build_flat_grid>},
+    {K::VerticalTank, "Tangki baja vertikal",
+     "Dinding pelat strip, tekanan hidrostatis + cek tebal API 650",
+     {.span = 10.0, .height = 8.0, .height2 = 7.5, .count1 = 24, .count2 = 8,
      .base_support = 1, .wall_thickness = 10.0},
-    {.kind = K::HorizontalTank, .span = 3.0, .width = 10.0, .height2 = 3.0, .count1 = 16, .count2 = 10,
+     build_steel_tank},
+    {K::HorizontalTank, "Tangki baja horizontal (2 sadel)",
+     "Silinder di atas 2 sadel, tekanan hidrostatis",
+     {.span = 3.0, .width = 10.0, .height2 = 3.0, .count1 = 16, .count2 = 10,
      .base_support = 1, .wall_thickness = 10.0},
-    {.kind = K::ConcreteReservoir, .span = 4.0, .width = 4.0, .height = 3.0, .height2 = 6.0, .count1 = 4,
+     build_steel_tank},
+    {K::ConcreteReservoir, "Reservoir beton kotak",
+     "Dinding, pelat dasar & tutup beton; di atas tanah atau menara",
+     {.span = 4.0, .width = 4.0, .height = 3.0, .height2 = 6.0, .count1 = 4,
      .base_support = 0, .wall_thickness = 200.0},
-    {.kind = K::ConcreteStair, .span = 0.28, .width = 1.2, .height = 3.6, .height2 = 1.2, .count1 = 20,
+     build_reservoir},
+    {K::ConcreteStair, "Tangga beton (lurus, L, U)",
+     "Pelat tangga + bordes, beban anak tangga",
+     {.span = 0.28, .width = 1.2, .height = 3.6, .height2 = 1.2, .count1 = 20,
      .variant = 2, .base_support = 0, .slab_thickness = 150.0, .area_dead = 1.5, .area_live = 4.79},
-    {.kind = K::DxfImport, .beam_section = "Pipe 114.3\u00d76", .base_support = 1},
-    {.kind = K::TypicalHouse, .building = true, .spans_x = "4; 4; 4", .spans_y = "4; 4",
+     build_stair},
+    {K::DxfImport, "Impor geometri DXF 3D",
+     "3D polyline/line/3DFACE dari AutoCAD, SketchUp",
+     {.beam_section = "Pipe 114.3\u00d76", .base_support = 1},
+     build_dxf_import},
+    {K::TypicalHouse, "Gedung/rumah tipikal + atap kuda-kuda",
+     "Rangka beton, sloof, dinding, balok ring, atap genteng/metal",
+     {.building = true, .spans_x = "4; 4; 4", .spans_y = "4; 4",
      .storey_heights = "4; 3,6", .width = 1.2, .area_dead = 1.0, .area_live = 1.92, .ss = 0.8, .s1 = 0.4,
      .site_class = 3, .roof_type = 1, .roof_slope_deg = 30.0, .roof_overhang = 0.8, .truss_material = 1,
      .roof_covering = 0},
+     nullptr},  // built as the concrete building
 };
 // clang-format on
-static_assert(std::size(k_kind_defaults) == k_n_structure_kinds);
+static_assert(std::size(k_kinds) == k_n_structure_kinds);
 
 constexpr bool rows_in_kind_order() {
-    for (std::size_t i = 0; i < std::size(k_kind_defaults); ++i)
-        if (k_kind_defaults[i].kind != static_cast<StructureKind>(i)) return false;
+    for (std::size_t i = 0; i < std::size(k_kinds); ++i)
+        if (k_kinds[i].kind != static_cast<StructureKind>(i)) return false;
     return true;
 }
 static_assert(rows_in_kind_order());
+
+// The row of a kind; a value past the list reads as the concrete building.
+const KindRow& kind_row(StructureKind k) {
+    const auto i = static_cast<std::size_t>(k);
+    return k_kinds[i < std::size(k_kinds) ? i : std::size_t(StructureKind::ConcreteBuilding)];
+}
 
 void put(std::string& field, const char* v) {
     if (v) field = v;
@@ -289,8 +336,8 @@ void apply_kind_defaults(WizardParams& p, const KindDefaults& d) {
 
 }  // namespace
 
-std::string_view kind_name(StructureKind k) { return kind_text(k).name; }
-std::string_view kind_description(StructureKind k) { return kind_text(k).description; }
+std::string_view kind_name(StructureKind k) { return kind_row(k).name; }
+std::string_view kind_description(StructureKind k) { return kind_row(k).description; }
 std::span<const StructureKind> kind_list_order() { return k_list_order; }
 
 std::optional<StructureKind> kind_from_index(std::size_t value) {
@@ -301,7 +348,7 @@ std::optional<StructureKind> kind_from_index(std::size_t value) {
 void wizard_defaults(WizardParams& p, StructureKind kind) {
     common_defaults(p);
     const auto i = static_cast<std::size_t>(kind);
-    if (i < std::size(k_kind_defaults)) apply_kind_defaults(p, k_kind_defaults[i]);
+    if (i < std::size(k_kinds)) apply_kind_defaults(p, k_kinds[i].defaults);
 }
 
 WizardParams wizard_defaults_of(StructureKind kind) {
@@ -1224,47 +1271,10 @@ void merge_kept_levels(const Project& caller, Project& p) {
 }  // namespace
 
 fea::Status<> build_geometry(GeneratorContext& ctx) {
-    using K = StructureKind;
-    switch (ctx.geometry_kind) {
-    case K::SingleBeam:
-    case K::ContinuousBeam:
-        return build_beam(ctx);
-    case K::PlaneTruss:
-        build_plane_truss(ctx);
-        return fea::ok_status();
-    case K::RoofTruss:
-        return build_roof_truss(ctx);
-    case K::PlanarFrame:
-    case K::ConcreteBuilding:
-    case K::BracedBox:
-    case K::CylindricalFrame:
-        return build_storey_frame(ctx);
-    case K::GablePortal:
-        build_gable_portal(ctx);
-        return fea::ok_status();
-    case K::TaperedTower:
-    case K::PrismaticTower:
-        build_tower(ctx);
-        return fea::ok_status();
-    case K::RibbedDome:
-        return build_ribbed_dome(ctx);
-    case K::BeamGrid:
-    case K::DoubleLayerGrid:
-        build_flat_grid(ctx);
-        return fea::ok_status();
-    case K::VerticalTank:
-    case K::HorizontalTank:
-        return build_steel_tank(ctx);
-    case K::ConcreteReservoir:
-        return build_reservoir(ctx);
-    case K::ConcreteStair:
-        return build_stair(ctx);
-    case K::DxfImport:
-        return build_dxf_import(ctx);
-    default:
-        return fea::fail("Jenis struktur \"" + std::string(kind_name(ctx.kind)) +
-                         "\" belum dapat dibuat oleh wizard versi ini.");
-    }
+    const auto i = static_cast<std::size_t>(ctx.geometry_kind);
+    if (i < std::size(k_kinds) && k_kinds[i].build) return k_kinds[i].build(ctx);
+    return fea::fail("Jenis struktur \"" + std::string(kind_name(ctx.kind)) +
+                     "\" belum dapat dibuat oleh wizard versi ini.");
 }
 
 GeneratorContext prepare_generator(StructureKind kind, const WizardParams& params, const Project& caller) {
