@@ -273,11 +273,10 @@ bool same_key(const BeamKey& a, const BeamKey& b) {
 std::vector<BeamTypeBars> detail_beams(const Project& p, const DesignResults& d) {
     std::vector<BeamTypeBars> out;
     const auto offsets = unbraced_lengths(p);
-    const auto record = [&](std::size_t f) -> const BeamDesign* {
-        for (const BeamDesign& b : d.beams)
-            if (b.frame == f) return &b;
-        return nullptr;
-    };
+    std::vector<const BeamDesign*> by_frame(p.frames.size(), nullptr);
+    for (const BeamDesign& b : d.beams)
+        if (b.frame < by_frame.size() && !by_frame[b.frame]) by_frame[b.frame] = &b;
+    const auto record = [&](std::size_t f) { return f < by_frame.size() ? by_frame[f] : nullptr; };
     std::size_t n = 0;
     std::deque<BeamDesign> filled;  // records completed from their summary; stable addresses
     for (const BeamType& parent : d.types.beams) {
@@ -490,11 +489,10 @@ ColumnDesign with_summary(const ColumnDesign& c, const ColumnType& t) {
 
 std::vector<ColumnTypeBars> detail_columns(const Project& p, const DesignResults& d) {
     std::vector<ColumnTypeBars> out;
-    const auto record = [&](std::size_t f) -> const ColumnDesign* {
-        for (const ColumnDesign& c : d.columns)
-            if (c.frame == f) return &c;
-        return nullptr;
-    };
+    std::vector<const ColumnDesign*> by_frame(p.frames.size(), nullptr);
+    for (const ColumnDesign& c : d.columns)
+        if (c.frame < by_frame.size() && !by_frame[c.frame]) by_frame[c.frame] = &c;
+    const auto record = [&](std::size_t f) { return f < by_frame.size() ? by_frame[f] : nullptr; };
     std::size_t n = 0;
     std::deque<ColumnDesign> filled;
     for (const ColumnType& parent : d.types.columns) {

@@ -33,9 +33,13 @@ std::string count_text(std::uint32_t n) { return std::to_string(n); }
 
 // ---------------------------------------------------------------- beam table
 
-void table_section(CadDoc& doc, const BeamTypeBars& t, std::size_t zone, const char* label, double xc, double y,
-                   double c, double S) {
+// The bars drawn in the record's layers; the texts of the type summary, which the design run
+// names from the same record.
+void table_section(CadDoc& doc, const BeamType& summary, const BeamTypeBars& t, std::size_t zone, const char* label,
+                   double xc, double y, double c, double S) {
     const BeamZoneBars& z = t.zones[std::min<std::size_t>(zone, 2)];
+    const ZoneSummary none{};
+    const ZoneSummary& zs = zone < summary.zones.size() ? summary.zones[zone] : none;
     const double b = t.b, h = t.h, bar = t.bar_d, st = t.stirrup_d;
     rect(doc, "R-CONC", xc, y, b / 2, h / 2);
     rect(doc, "R-STIRRUP", xc, y, b / 2 - c, h / 2 - c);
@@ -55,12 +59,13 @@ void table_section(CadDoc& doc, const BeamTypeBars& t, std::size_t zone, const c
     }
     add_dimension(doc, xc - b / 2, y - h / 2, xc + b / 2, y - h / 2, xc, y - h / 2 - 70, 0, S, 1, "");
     add_dimension(doc, xc - b / 2, y - h / 2, xc - b / 2, y + h / 2, xc - b / 2 - 70, y, 90, S, 1, "");
-    put_text(doc, "R-TEXT", t.mark + " - " + label, xc, y + h / 2 + 120, 45, TextAlign::Center);
+    put_text(doc, "R-TEXT", summary.name + " - " + label, xc, y + h / 2 + 120, 45, TextAlign::Center);
     put_text(doc, "R-TEXT",
-             "Atas " + count_text(z.top.n) + "D" + whole(bar) + "  Bawah " + count_text(z.bottom.n) + "D" + whole(bar),
+             "Atas " + count_text(zs.top_bars) + "D" + whole(summary.bar_dia) + "  Bawah " + count_text(zs.bottom_bars) +
+                 "D" + whole(summary.bar_dia),
              xc, y - h / 2 - 220, 35, TextAlign::Center);
-    put_text(doc, "R-TEXT", "Sengkang %%c" + whole(st) + "-" + whole(z.stirrup_s), xc, y - h / 2 - 310, 35,
-             TextAlign::Center);
+    put_text(doc, "R-TEXT", "Sengkang %%c" + whole(summary.stirrup_dia) + "-" + whole(zs.stirrup_spacing), xc,
+             y - h / 2 - 310, 35, TextAlign::Center);
 }
 
 // ---------------------------------------------------------------- beam details
@@ -268,7 +273,11 @@ void draw_beam_table(DrawingBuild& b) {
     };
     start();
     Detailing scratch;
-    for (const BeamTypeBars& t : detailing_of(b.project, *b.design, scratch).beams) {
+    const Detailing& det = detailing_of(b.project, *b.design, scratch);
+    for (const BeamType& summary : b.design->types.beams) {
+        const BeamTypeBars* found = beam_type_of(det, summary.governing);
+        if (!found) continue;
+        const BeamTypeBars& t = *found;
         const double h = t.h;
         bool broken = false;
         if (x + 3200 > right) y -= h + 1700, broken = true;
@@ -278,8 +287,8 @@ void draw_beam_table(DrawingBuild& b) {
         } else if (broken) {
             x = left + 600;
         }
-        table_section(doc, t, 0, "TUMPUAN", x, y, c, S);
-        table_section(doc, t, 1, "LAPANGAN", x + 1600, y, c, S);
+        table_section(doc, summary, t, 0, "TUMPUAN", x, y, c, S);
+        table_section(doc, summary, t, 1, "LAPANGAN", x + 1600, y, c, S);
         x += 3600;
     }
     put_text(doc, "S-TEXT",

@@ -14,6 +14,7 @@
 #include "report/report_tables.hpp"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -155,9 +156,8 @@ void write_beams(std::string& out, const ReportContext& cx, const DesignResults&
             const std::size_t tz = b.zones.size() == 3 ? k : std::min<std::size_t>(k, 2);
             const std::string provided = t ? bars(t->zones[tz].top.n, t->bar_d) + " / " + bars(t->zones[tz].bottom.n, t->bar_d)
                                            : bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d);
-            const std::string hoops = t ? stirrups(t->stirrup_d, t->zones[tz].stirrup_s) : stirrups(b.stirrup_d, z.s);
             rows.push_back({member, z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1), provided, fixed(z.vu, 1),
-                            fixed(z.tu, 2), hoops, fixed(z.ratio, 3), ratio_status(z.ratio)});
+                            fixed(z.tu, 2), stirrups(b.stirrup_d, z.s), fixed(z.ratio, 3), ratio_status(z.ratio)});
         }
         for (TableRow& r : torsion_rows(b, cx.labels)) torsion.push_back(std::move(r));
     }
@@ -200,14 +200,14 @@ void write_columns(std::string& out, const ReportContext& cx, const DesignResult
     for (const ColumnDesign& c : d.columns) {
         const std::string* label = label_of(cx, c.frame);
         if (!label) continue;
-        // the type's bars and ties, which the member is built with
+        // the bars of the member's type, which it is built with
         const ColumnTypeBars* t = column_type_of(det, c.frame);
-        const std::string provided = t ? bars(t->n_bars, t->bar_d) : bars(c.n_bars, c.bar_d);
-        const double rho = t && t->b * t->h > 0.0 ? t->as_prov / (t->b * t->h) : c.rho;
-        const std::string ties = t ? "Ø" + d0(t->tie_d) + "-" + d0(t->s_out) : "Ø" + d0(c.tie_d) + "-" + d0(c.tie_s);
+        const bool own = !t || (t->n_bars == c.n_bars && std::abs(t->bar_d - c.bar_d) < 0.1);
+        const std::string provided = own ? bars(c.n_bars, c.bar_d) : bars(t->n_bars, t->bar_d);
+        const double rho = own || !(t->b * t->h > 0.0) ? c.rho : t->as_prov / (t->b * t->h);
         rows.push_back({member_with_type(d, *label, c.frame), d0(c.b) + "×" + d0(c.h), provided, fixed(100.0 * rho, 2),
-                        fixed(c.pu, 1), fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1), fixed(c.vu, 1), ties,
-                        fixed(c.ratio, 3), ratio_status(c.ratio)});
+                        fixed(c.pu, 1), fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1), fixed(c.vu, 1),
+                        "Ø" + d0(c.tie_d) + "-" + d0(c.tie_s), fixed(c.ratio, 3), ratio_status(c.ratio)});
     }
     table(out, cx,
           {"Elemen", "Dimensi", "Tulangan", "ρ %", "Pu (kN)", "Mu3 / Mu2 (kNm)", "Vu (kN)", "Sengkang", "Rasio",

@@ -5,11 +5,14 @@
 
 #include "analysis/build.hpp"
 #include "checks/design_run.hpp"
+#include "detailing/member_bars.hpp"
 
+#include "fixtures/sample_fixture.hpp"
 #include "interchange_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -355,4 +358,44 @@ TEST(XlsxExport, SampleBuildingAnalysedAndDesignedOpens) {
     EXPECT_EQ(w.sheets.size(), 10u);
     EXPECT_GT(w.rows("Desain beton"), 1);
     EXPECT_GT(w.rows("Modal & gempa"), 1);
+}
+
+// The design sheet of the designed sample names every beam and column by its type's mark and
+// its number ("B3 #41") and shows the type's bars, zone by zone, as the detailing record holds them.
+TEST(XlsxExport, DesignSheetShowsTypeBarsAndMarks) {
+    TAVIK_NEED_OPENPYXL();
+    const auto& s = fixture::designed_sample();
+    ASSERT_EQ(s.error, "");
+    ASSERT_TRUE(s.d.detailing);
+    const Detailing& det = *s.d.detailing;
+    WorkbookInput in = all_tables(s.p, &s.o, &s.d);
+    in.max_force_rows = 10;
+    const Workbook w = exported(in);
+    ASSERT_TRUE(w.error.empty()) << w.error;
+    const auto bars = [](std::uint32_t n, double d) { return std::to_string(n) + "D" + std::to_string(int(std::lround(d))); };
+    std::size_t checked = 0;
+    for (int r = 2; r <= w.rows("Desain beton"); ++r) {
+        const std::string kind = w.text("Desain beton", r, 1), who = w.text("Desain beton", r, 2);
+        if (kind != "Balok" && kind != "Kolom") continue;
+        const auto hash = who.find(" #");
+        ASSERT_NE(hash, std::string::npos) << who;
+        const std::size_t f = std::stoul(who.substr(hash + 2)) - 1;
+        EXPECT_EQ(who.substr(0, hash), member_mark(det, f));
+        if (kind == "Balok") {
+            const BeamTypeBars* t = beam_type_of(det, f);
+            ASSERT_NE(t, nullptr) << who;
+            const std::string zone = w.text("Desain beton", r, 4);
+            const auto z = std::find_if(t->zones.begin(), t->zones.end(), [&](const BeamZoneBars& b) { return b.name == zone; });
+            ASSERT_NE(z, t->zones.end()) << zone;
+            EXPECT_EQ(w.text("Desain beton", r, 5), bars(z->top.n, t->bar_d) + " / " + bars(z->bottom.n, t->bar_d)) << who;
+        } else {
+            const ColumnTypeBars* t = column_type_of(det, f);
+            ASSERT_NE(t, nullptr) << who;
+            EXPECT_TRUE(w.text("Desain beton", r, 5).starts_with(bars(t->n_bars, t->bar_d) + " (ρ ")) << who;
+        }
+        ++checked;
+    }
+    std::size_t zones = 0;
+    for (const BeamDesign& b : s.d.beams) zones += b.zones.size();
+    EXPECT_EQ(checked, zones + s.d.columns.size());
 }
