@@ -81,6 +81,14 @@ std::pair<char32_t, std::size_t> code_point_at(std::string_view s, std::size_t i
     return {cp, len};
 }
 
+// Appends the code point at byte `i`, which becomes `prev`; its length.
+std::size_t copy_code_point(std::string_view s, std::size_t i, std::string& out, std::optional<char32_t>& prev) {
+    const auto [cp, len] = code_point_at(s, i);
+    out.append(s.substr(i, len));
+    prev = cp;
+    return len;
+}
+
 // A letter or a digit in the Unicode sense: alphabetic, or any number category.
 bool is_alphanumeric(char32_t c) {
     if (c < 0x80) return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
@@ -124,10 +132,7 @@ std::string convert_numbers(std::string_view cell, Converter conv) {
             i = j;
             continue;
         }
-        const auto [cp, len] = code_point_at(cell, i);
-        out.append(cell.substr(i, len));
-        prev = cp;
-        i += len;
+        i += copy_code_point(cell, i, out, prev);
     }
     return out;
 }
@@ -201,10 +206,7 @@ void convert_text_run(std::string_view text, std::string& out) {
             i = end;
             continue;
         }
-        const auto [cp, len] = code_point_at(text, i);
-        out.append(text.substr(i, len));
-        prev = cp;
-        i += len;
+        i += copy_code_point(text, i, out, prev);
     }
 }
 
