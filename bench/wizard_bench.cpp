@@ -3,6 +3,7 @@
 // 40,201 joints and 120,400 members, the double-layer grid 80,401 and 320,000; the reservoir
 // (within 3 s) 240,006 and 480,004 on its tower. A 3D DXF file of 100,000 LINEs must import
 // within 2 s.
+#include "wizard/dxf.hpp"
 #include "wizard/wizard.hpp"
 
 #include "project/doc.hpp"
@@ -103,6 +104,22 @@ void BM_DxfImport(benchmark::State& state) {
     state.counters["MB"] = double(w.dxf_text.size()) / 1e6;
 }
 BENCHMARK(BM_DxfImport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A block that inserts itself a thousand times a level: the reading is bounded by the inserts it
+// looks at (250,000), not by the 1000^16 the nesting would ask.
+void BM_DxfSelfInsertingBlock(benchmark::State& state) {
+    std::string t = "0\nBLOCK\n2\nB\n";
+    for (int k = 0; k < 1000; ++k) t += "0\nINSERT\n2\nB\n";
+    t += "0\nLINE\n11\n1\n0\nENDBLK\n0\nINSERT\n2\nB\n";
+    std::size_t segments = 0;
+    for (auto _ : state) {
+        const DxfReading r = read_dxf(t);
+        segments = r.segments.size();
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["segments"] = double(segments);
+}
+BENCHMARK(BM_DxfSelfInsertingBlock)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

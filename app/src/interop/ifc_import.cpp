@@ -76,12 +76,13 @@ Kind kind_of(std::string_view name) {
 
 struct Entity {
     std::uint64_t id = 0;
+    std::size_t line = 0;   // of the statement's first character
     std::string_view name;  // as written; compared without case
     std::string_view args;  // views into the text
     Kind kind = Kind::Other;
 };
 
-// The entities by ascending instance number, the later statement of a repeated number kept.
+// The entities by ascending instance number.
 struct EntityTable {
     std::vector<Entity> rows;
 
@@ -96,34 +97,72 @@ struct EntityTable {
     }
 };
 
-// One statement "#n = NAME(args)", or none when it is not one.
-std::optional<Entity> read_statement(std::string_view piece) {
+std::string line_refusal(std::size_t line, const std::string& why) {
+    return "Baris " + std::to_string(line) + ": " + why + "; file tidak diimpor.";
+}
+
+// What keeps an argument text from parsing: an apostrophe that opens a string and never closes
+// it, parentheses that do not pair up, or an instance number beyond 64 bits; none when it parses.
+std::optional<std::string> args_fault(std::string_view args) {
+    long depth = 1;  // the opening parenthesis of the statement was cut off before
+    bool quoted = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const char c = args[k];
+        if (c == '\'') {
+            quoted = !quoted;  // a doubled apostrophe leaves the string and enters it again
+            continue;
+        }
+        if (quoted) continue;
+        if (c == '(') ++depth;
+        else if (c == ')' && --depth < 0) return std::string("tanda kurung tutup berlebih");
+        else if (c == '#') {
+            std::size_t e = k + 1;
+            while (e < args.size() && is_digit(args[e])) ++e;
+            if (e > k + 1 && !read_u64(args.substr(k + 1, e - k - 1)))
+                return "nomor entitas " + std::string(args.substr(k, std::min<std::size_t>(e - k, 30))) +
+                       " di luar rentang 64 bit";
+            k = e - 1;
+        }
+    }
+    if (quoted) return std::string("teks tanpa tanda kutip penutup");
+    if (depth != 0) return std::string("tanda kurung tidak berpasangan");
+    return std::nullopt;
+}
+
+// One statement "#n = NAME(args)": none for a piece that is no instance (header and section
+// lines), the fault of one that starts as an instance but does not parse.
+fea::Result<std::optional<Entity>> read_statement(std::string_view piece, std::size_t line) {
     piece = trim_white_space(piece);
-    if (piece.empty() || piece[0] != '#') return std::nullopt;
+    if (piece.empty() || piece[0] != '#') return std::optional<Entity>();
     const std::size_t eq = piece.find('=');
-    if (eq == std::string_view::npos) return std::nullopt;
+    if (eq == std::string_view::npos) return fea::fail(line_refusal(line, "pernyataan tanpa \"=\""));
     std::string_view number = trim_white_space(piece.substr(1, eq - 1));
     if (!number.empty() && number[0] == '+') number.remove_prefix(1);
     const auto id = read_u64(number);
-    if (!id) return std::nullopt;
+    if (!id)
+        return fea::fail(line_refusal(line, "nomor entitas #" + std::string(number.substr(0, 30)) +
+                                                " bukan bilangan bulat 64 bit"));
     const std::string_view rest = trim_white_space(piece.substr(eq + 1));
     const std::size_t open = rest.find('(');
-    if (open == std::string_view::npos) return std::nullopt;
+    if (open == std::string_view::npos) return fea::fail(line_refusal(line, "entitas #" + std::to_string(*id) + " tanpa argumen"));
     Entity e;
     e.id = *id;
+    e.line = line;
     e.name = trim_white_space(rest.substr(0, open));
     e.args = rest.substr(open + 1);
+    if (const auto fault = args_fault(e.args)) return fea::fail(line_refusal(line, "entitas #" + std::to_string(*id) + ": " + *fault));
     while (!e.args.empty() && e.args.back() == ')') e.args.remove_suffix(1);
     e.kind = kind_of(e.name);
-    return e;
+    return std::optional<Entity>(e);
 }
 
 // Statements end at ";" before a line feed (with or without a carriage return) or the end.
-EntityTable read_entity_table(std::string_view text) {
+fea::Result<EntityTable> read_entity_table(std::string_view text) {
     EntityTable t;
     std::size_t start = 0;
     std::size_t from = 0;
     ReadProgress read(text.size());
+    std::size_t line = 1, counted = 0;  // the line of text[counted]
     while (start < text.size() && !read.stopped_at(start)) {
         const std::size_t semi = text.find(';', from);
         std::size_t next = std::string_view::npos;
@@ -138,18 +177,23 @@ EntityTable read_entity_table(std::string_view text) {
             }
         }
         const std::size_t end = semi == std::string_view::npos ? text.size() : semi;
-        if (auto e = read_statement(text.substr(start, end - start))) t.rows.push_back(*e);
+        const std::string_view piece = text.substr(start, end - start);
+        const std::size_t lead = piece.find_first_not_of(" \t\r\n");
+        const std::size_t at = lead == std::string_view::npos ? end : start + lead;
+        line += std::size_t(std::count(text.begin() + std::ptrdiff_t(counted), text.begin() + std::ptrdiff_t(at), '\n'));
+        counted = at;
+        auto e = read_statement(piece, line);
+        if (!e) return fea::fail(e.error());
+        if (*e) t.rows.push_back(**e);
         if (semi == std::string_view::npos) break;
         start = from = next;
     }
     std::stable_sort(t.rows.begin(), t.rows.end(), [](const Entity& a, const Entity& b) { return a.id < b.id; });
-    // Of equal numbers the last in the file order counts.
-    std::size_t out = 0;
-    for (std::size_t k = 0; k < t.rows.size(); ++k) {
-        if (k + 1 < t.rows.size() && t.rows[k + 1].id == t.rows[k].id) continue;
-        t.rows[out++] = t.rows[k];
-    }
-    t.rows.resize(out);
+    for (std::size_t k = 0; k + 1 < t.rows.size(); ++k)
+        if (t.rows[k + 1].id == t.rows[k].id)
+            return fea::fail(line_refusal(t.rows[k + 1].line, "entitas #" + std::to_string(t.rows[k].id) +
+                                                                  " sudah didefinisikan di baris " +
+                                                                  std::to_string(t.rows[k].line)));
     return t;
 }
 
@@ -525,36 +569,58 @@ std::vector<double> ifc_numbers(std::string_view args) {
     return out;
 }
 
-fea::Result<Project> read_ifc_model(std::string_view text) {
-    const EntityTable table = read_entity_table(text);
+fea::Result<ModelImport> import_ifc_model(std::string_view text) {
+    const auto read = read_entity_table(text);
+    if (!read) return fea::fail(read.error());
+    const EntityTable& table = *read;
     if (table.rows.empty()) return fea::fail(k_ifc_no_entities);
     Reader reader(table);
     const auto unit = reader.length_unit();
     if (!unit) return fea::fail(unit.error());
 
-    Project p = new_import_project();
+    ModelImport out;
+    Project& p = out.project;
+    p = new_import_project();
     ModelLookup look = build_model_lookup(p);
-    std::size_t members = 0;
     std::unordered_map<std::string, std::size_t> section_names;
+    std::size_t without_axis = 0;  // members with no axis to place them by
     for (const Entity& e : table.rows) {
         if (e.kind != Kind::Member) continue;
+        const std::string name = member_name(e.args);
+        const auto leave_out = [&](const std::string& why) {
+            out.left_out.push_back(upper_text(e.name) + " #" + std::to_string(e.id) + " \"" + name + "\" (baris " +
+                                   std::to_string(e.line) + "): " + why);
+        };
         const Entity* shape = nullptr;
         for (std::uint64_t r : ifc_refs(e.args))
             if ((shape = table.find(r, Kind::ProductShape))) break;
-        if (!shape) continue;
-        const AxisPoints axis = reader.product_shape(*shape);
-        if (axis.count < 2) continue;
+        const AxisPoints axis = shape ? reader.product_shape(*shape) : AxisPoints{};
+        if (axis.count < 2) {
+            leave_out("tanpa representasi sumbu (Axis) dua titik");
+            ++without_axis;
+            continue;
+        }
         const auto a = attributes(e.args);
         const auto frame = reader.placement(a.size() > 5 ? a[5] : std::string_view());
         if (!frame) return fea::fail(frame.error());
         const Vec3 from = *unit * apply(*frame, axis.first);
         const Vec3 to = *unit * apply(*frame, axis.last);
-        if (!finite(from) || !finite(to)) continue;
-        const std::size_t section = find_or_add_section(p, section_names, member_name(e.args));
-        if (add_imported_member(p, look, from, to, section)) ++members;
+        if (const auto fault = imported_member_fault(from, to)) {
+            leave_out(*fault);
+            continue;
+        }
+        const std::size_t section = find_or_add_section(p, section_names, name);
+        if (add_imported_member(p, look, from, to, section)) ++out.members;
+        else leave_out(k_member_repeated);
     }
-    if (members == 0) return fea::fail(k_ifc_no_members);
-    return p;
+    if (out.members == 0) {
+        // members that have no axis at all are what the general message says
+        if (without_axis == out.left_out.size()) return fea::fail(k_ifc_no_members);
+        return fea::fail(nothing_imported_text(out.left_out));
+    }
+    return out;
 }
+
+fea::Result<Project> read_ifc_model(std::string_view text) { return project_of_import(import_ifc_model(text)); }
 
 }  // namespace tavik

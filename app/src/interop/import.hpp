@@ -33,6 +33,24 @@ std::size_t find_or_add_section(Project& p, std::unordered_map<std::string, std:
 // one joint or a member already joins them; true when a member was added. `look` is built on `p`.
 bool add_imported_member(Project& p, ModelLookup& look, const Vec3& a, const Vec3& b, std::size_t section);
 
+// A model read from an outside file: the new project, the members placed and every item left
+// out, each with its line or entity and the reason.
+struct ModelImport {
+    Project project;
+    std::size_t members = 0;
+    std::vector<std::string> left_out;  // "Baris 12: titik \"P9\" tidak ada"
+};
+// Why a member between the points (in metres) cannot be placed: an end that is not finite or
+// outside the plausible coordinates, or ends closer than the joint tolerance; none when it can.
+std::optional<std::string> imported_member_fault(const Vec3& a, const Vec3& b);
+inline constexpr const char* k_member_repeated = "batang yang sama (ujung yang sama) sudah diimpor";
+// The failure text when items were read but none could be placed: the count and the first reasons.
+std::string nothing_imported_text(const std::vector<std::string>& left_out);
+// "N batang diimpor", with ", M dilewati:" and the first reasons, one a line, when any was left out.
+std::string model_import_summary(const ModelImport& m);
+// The project of an import, or its failure.
+fea::Result<Project> project_of_import(fea::Result<ModelImport> m);
+
 // ---------------------------------------------------------------- numbers
 
 // A decimal number of the importers' grammar read whole: optional sign, digits with an optional
@@ -47,7 +65,10 @@ std::vector<std::uint64_t> ifc_refs(std::string_view args);
 // The numbers among the pieces cut at white space, "(", ")" and ",", in text order.
 std::vector<double> ifc_numbers(std::string_view args);
 // The beams, columns and members of an IFC file with an axis polyline, in metres with the file's
-// length unit and each member's placement applied.
+// length unit and each member's placement applied. A statement whose STEP text does not parse, or
+// an instance number out of range or given twice, refuses the file with its line; every member
+// that cannot be placed is left out with its number and reason.
+fea::Result<ModelImport> import_ifc_model(std::string_view text);
 fea::Result<Project> read_ifc_model(std::string_view text);
 
 inline constexpr const char* k_ifc_no_entities = "Bukan file IFC yang valid (tidak ada entitas).";
@@ -61,7 +82,12 @@ std::vector<std::string> tokenize_model_line(std::string_view line);
 // The number after the first token equal to `keyword` (ASCII case ignored); none when that
 // token is the last or the next one is no number.
 std::optional<double> find_keyword_ci(const std::vector<std::string>& tokens, std::string_view keyword);
-// The frame members of an ETABS .e2k or SAP2000 .s2k text, all on the section "IMPOR".
+// The frame members of an ETABS .e2k or SAP2000 .s2k text, all on the section "IMPOR". An
+// unclosed quote, a point label given twice with other coordinates, a story height that is not
+// positive, a story whose elevation cannot be found or a story assignment naming no story refuses
+// the file with its line; a member whose points, line or story span are missing, or that cannot be
+// placed, is left out with its line and reason.
+fea::Result<ModelImport> import_text_model(std::string_view text);
 fea::Result<Project> read_text_model(std::string_view text);
 
 inline constexpr const char* k_text_model_no_members =
@@ -71,8 +97,23 @@ inline constexpr const char* k_text_model_no_members =
 
 // ---------------------------------------------------------------- JSON steel-profile library
 
-// The profiles of a JSON library as General rows (cm², cm⁴; outline in mm), in file order.
+// The profiles of a JSON library as General rows (cm², cm⁴; outline in mm), in file order, and
+// every record refused with its number and reason: not an object, a name that is too long, holds
+// control characters or repeats an earlier one, a missing or non-numeric A, Ix, Iy or J, or a
+// value outside the plausible section ranges (a negative J among them). What a row takes by
+// default is noted: no depth (100 mm), no J or J 0 (0.001 mm⁴).
+struct SteelLibraryImport {
+    std::vector<SteelProfile> rows;
+    std::vector<std::string> refused;  // "profil nomor 3: A = -5 mm² di luar rentang wajar"
+    std::vector<std::string> notes;    // "profil nomor 2: tanpa J: 0.001 mm⁴"
+};
+inline constexpr std::size_t k_profile_name_max = 200;  // bytes
+inline constexpr std::size_t k_listed_refusals = 5;     // refusals a summary names; the rest counted
+fea::Result<SteelLibraryImport> import_steel_library(std::string_view text);
+// The rows alone.
 fea::Result<std::vector<SteelProfile>> read_steel_library(std::string_view text);
+// "N profil diimpor, M ditolak" and the first refusals and notes, one a line.
+std::string steel_library_summary(const SteelLibraryImport& r);
 
 inline constexpr const char* k_library_bad_format = "format tidak dikenali (butuh array 'profil')";
 inline constexpr const char* k_library_no_profiles = "tidak ada profil yang valid";

@@ -1,13 +1,17 @@
 // The imported model builder, the importers' number grammar and the JSON steel-profile library.
 #include "interop/import.hpp"
 
+#include "base/format.hpp"
+#include "checks/plausibility.hpp"
 #include "io/json.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace tavik {
 
@@ -59,6 +63,45 @@ bool add_imported_member(Project& p, ModelLookup& look, const Vec3& a, const Vec
     const std::size_t i = joint_at_or_add(p, look, a);
     const std::size_t j = joint_at_or_add(p, look, b);
     return add_frame_once(p, look, i, j, section, false).has_value();
+}
+
+std::optional<std::string> imported_member_fault(const Vec3& a, const Vec3& b) {
+    for (const Vec3& v : {a, b})
+        for (const double c : {v.x, v.y, v.z}) {
+            if (!std::isfinite(c)) return std::string("ujung tidak berhingga (NaN atau ∞)");
+            if (!plausible(Quantity::Coordinate, c))
+                return "koordinat " + format_number(c) + " m di luar rentang wajar ±1e7 m";
+        }
+    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    if (std::sqrt(dx * dx + dy * dy + dz * dz) < k_joint_tol) return std::string("panjang nol (kedua ujung berimpit)");
+    return std::nullopt;
+}
+
+namespace {
+
+// The first reasons, one a line, and how many more.
+std::string listed(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t k = 0; k < items.size() && k < k_listed_refusals; ++k) out += "\n" + items[k];
+    if (items.size() > k_listed_refusals) out += "\n… dan " + std::to_string(items.size() - k_listed_refusals) + " lainnya";
+    return out;
+}
+
+}  // namespace
+
+std::string nothing_imported_text(const std::vector<std::string>& left_out) {
+    return "Tidak ada batang yang dapat diimpor; " + std::to_string(left_out.size()) + " dilewati:" + listed(left_out);
+}
+
+fea::Result<Project> project_of_import(fea::Result<ModelImport> m) {
+    if (!m) return fea::fail(m.error());
+    return std::move(m->project);
+}
+
+std::string model_import_summary(const ModelImport& m) {
+    std::string out = std::to_string(m.members) + " batang diimpor";
+    if (!m.left_out.empty()) out += ", " + std::to_string(m.left_out.size()) + " dilewati:" + listed(m.left_out);
+    return out;
 }
 
 // ---------------------------------------------------------------- numbers
@@ -166,9 +209,72 @@ std::optional<double> first_number(const JsonObject& o, std::initializer_list<st
     return std::nullopt;
 }
 
+// A refused value as written, however small or large: "-4", "1e-300".
+std::string value_text(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
+// Why a profile record cannot become a row, or none. `seen` holds the names taken so far; what
+// the row takes by default is added to `notes`.
+std::optional<std::string> profile_fault(const Json& e, const std::set<std::string>& seen, SteelProfile& row,
+                                         std::vector<std::string>& notes) {
+    if (!e.is_object()) return std::string("bukan objek profil");
+    const JsonObject& o = e.object();
+    const std::string name = text_of_pair(o, "nama", "name", "?");
+    if (name.size() > k_profile_name_max) return "nama lebih dari " + std::to_string(k_profile_name_max) + " byte";
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        return std::string("nama memuat karakter kendali");
+    if (seen.count(name)) return "nama \"" + name + "\" sudah dipakai profil sebelumnya";
+    std::optional<double> depth, width;
+    if (const Json* dim = o.find("dim"); dim && dim->is_object()) {
+        depth = first_number(dim->object(), {"h", "d", "D"});
+        width = first_number(dim->object(), {"b", "bf"});
+    }
+    if (!depth) notes.push_back("tanpa tinggi h, d atau D: digambar 100 mm");
+    const double h = depth.value_or(100.0), b = width.value_or(h);
+    for (const auto& [key, v] : {std::pair{"h", h}, std::pair{"b", b}})
+        if (!plausible(Quantity::SectionDimension, v))
+            return std::string("dimensi ") + key + " = " + value_text(v) + " mm di luar rentang wajar";
+    struct Value {
+        const char* key;
+        Quantity q;
+        double per_cm;  // mm² per cm², mm⁴ per cm⁴
+        std::optional<double> v;
+    };
+    Value values[] = {{"A", Quantity::SectionArea, 100.0, number_of(o.find("A"))},
+                      {"Ix", Quantity::SectionInertia, 10000.0, number_of(o.find("Ix"))},
+                      {"Iy", Quantity::SectionInertia, 10000.0, number_of(o.find("Iy"))},
+                      {"J", Quantity::SectionInertia, 10000.0, number_of(o.find("J"))}};
+    Value& j = values[3];
+    if (!j.v && !o.find("J")) {
+        j.v = 0.001;
+        notes.push_back("tanpa J: 0.001 mm⁴");
+    } else if (j.v && *j.v == 0.0) {
+        j.v = 0.001;
+        notes.push_back("J = 0: 0.001 mm⁴");
+    }
+    for (Value& v : values) {
+        if (!v.v) return std::string(v.key) + (o.find(v.key) ? " bukan angka" : " tidak ada");
+        if (!plausible(v.q, *v.v / v.per_cm))
+            return std::string(v.key) + " = " + value_text(*v.v) + (v.q == Quantity::SectionArea ? " mm²" : " mm⁴") +
+                   " di luar rentang wajar";
+    }
+    shape::General g;
+    g.a_cm2 = *values[0].v / values[0].per_cm;
+    g.i33_cm4 = *values[1].v / values[1].per_cm;
+    g.i22_cm4 = *values[2].v / values[2].per_cm;
+    g.j_cm4 = *values[3].v / values[3].per_cm;
+    g.h = h;
+    g.b = b;
+    row = SteelProfile{g, text_of_pair(o, "kode", "keluarga", "Impor"), name};
+    return std::nullopt;
+}
+
 }  // namespace
 
-fea::Result<std::vector<SteelProfile>> read_steel_library(std::string_view text) {
+fea::Result<SteelLibraryImport> import_steel_library(std::string_view text) {
     auto root = parse_json(text);
     if (!root) return fea::fail(root.error());
     if (!root->is_object()) return fea::fail(k_library_bad_format);
@@ -177,34 +283,40 @@ fea::Result<std::vector<SteelProfile>> read_steel_library(std::string_view text)
     if (!list) list = top.find("profiles");
     if (!list || !list->is_array()) return fea::fail(k_library_bad_format);
 
-    static const JsonObject no_keys;
-    std::vector<SteelProfile> rows;
-    for (const Json& e : list->array()) {
-        const JsonObject& o = e.is_object() ? e.object() : no_keys;
-        const std::string name = text_of_pair(o, "nama", "name", "?");
-        const std::string family = text_of_pair(o, "kode", "keluarga", "Impor");
-        double depth = 100.0, width = 100.0;
-        if (const Json* dim = o.find("dim"); dim && dim->is_object()) {
-            depth = first_number(dim->object(), {"h", "d", "D"}).value_or(100.0);
-            width = first_number(dim->object(), {"b", "bf"}).value_or(depth);
+    SteelLibraryImport out;
+    std::set<std::string> seen;
+    const auto& items = list->array();
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        SteelProfile row;
+        std::vector<std::string> notes;
+        const std::string head = "profil nomor " + one_based(k) + ": ";
+        if (const auto fault = profile_fault(items[k], seen, row, notes)) {
+            out.refused.push_back(head + *fault);
+            continue;
         }
-        const auto a = number_of(o.find("A"));
-        const auto ix = number_of(o.find("Ix"));
-        const auto iy = number_of(o.find("Iy"));
-        // A zero or negative area or inertia would break every design using the profile.
-        if (!a || !ix || !iy || !(*a > 0.0) || !(*ix > 0.0) || !(*iy > 0.0)) continue;
-        const double j = std::max(number_of(o.find("J")).value_or(0.001), 0.001);
-        shape::General g;
-        g.a_cm2 = *a / 100.0;
-        g.i33_cm4 = *ix / 10000.0;
-        g.i22_cm4 = *iy / 10000.0;
-        g.j_cm4 = j / 10000.0;
-        g.h = depth;
-        g.b = width;
-        rows.push_back(SteelProfile{g, family, name});
+        for (const std::string& n : notes) out.notes.push_back(head + n);
+        seen.insert(row.name);
+        out.rows.push_back(std::move(row));
     }
-    if (rows.empty()) return fea::fail(k_library_no_profiles);
-    return rows;
+    if (out.rows.empty()) {
+        std::string why = k_library_no_profiles;
+        if (!out.refused.empty()) why += " (" + std::to_string(out.refused.size()) + " ditolak; " + out.refused.front() + ")";
+        return fea::fail(why);
+    }
+    return out;
+}
+
+fea::Result<std::vector<SteelProfile>> read_steel_library(std::string_view text) {
+    auto read = import_steel_library(text);
+    if (!read) return fea::fail(read.error());
+    return std::move(read->rows);
+}
+
+std::string steel_library_summary(const SteelLibraryImport& r) {
+    std::vector<std::string> lines = r.refused;
+    lines.insert(lines.end(), r.notes.begin(), r.notes.end());
+    return std::to_string(r.rows.size()) + " profil diimpor, " + std::to_string(r.refused.size()) + " ditolak" +
+           listed(lines);
 }
 
 }  // namespace tavik

@@ -6,7 +6,9 @@
 #include "base/job_context.hpp"
 #include "base/text.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
 
 namespace tavik {
@@ -54,6 +56,7 @@ std::string length_of_units(std::string_view units) {
 struct Story {
     std::string name;
     std::optional<double> height, elevation;
+    std::size_t line = 0;
 };
 
 struct LineRow {
@@ -66,16 +69,34 @@ struct LineRow {
 struct MemberRecord {
     enum class From : std::uint8_t { EtabsLine, StoryAssign, SapFrame } from;
     std::string a, b;  // point labels, or the line label and the story name of a StoryAssign
+    std::size_t line = 0;
 };
 
-// The file's lines, carriage returns dropped, trimmed, " _" continuations joined.
+struct PointRow {
+    Vec3 pos;
+    std::size_t line = 0;
+};
+
+std::string at_line(std::size_t line) { return "Baris " + std::to_string(line) + ": "; }
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string number_text(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
+// The file's lines, carriage returns dropped, trimmed, " _" continuations joined; each with the
+// number of its first line in the file.
 template <class F>
 void for_each_line(std::string_view text, F&& f) {
     std::string joined;
     bool continued = false;
     std::size_t start = 0;
     ReadProgress read(text.size());
+    std::size_t number = 0, first = 1;
     while (start <= text.size() && !read.stopped_at(start)) {
+        ++number;
+        if (!continued) first = number;
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
@@ -91,7 +112,7 @@ void for_each_line(std::string_view text, F&& f) {
         if (more && end < text.size()) {
             continued = true;
         } else {
-            f(continued || more ? std::string_view(joined) : line);
+            f(continued || more ? std::string_view(joined) : line, first);
             joined.clear();
             continued = false;
         }
@@ -134,16 +155,29 @@ std::optional<double> find_keyword_ci(const std::vector<std::string>& tokens, st
     return v ? read_import_number(*v) : std::nullopt;
 }
 
-fea::Result<Project> read_text_model(std::string_view text) {
-    std::unordered_map<std::string, Vec3> points;
+fea::Result<ModelImport> import_text_model(std::string_view text) {
+    std::unordered_map<std::string, PointRow> points;
     std::unordered_map<std::string, LineRow> lines;
     std::vector<MemberRecord> records;
     std::vector<Story> stories;
     std::optional<std::string> unit;  // the first length unit the file names
     std::optional<std::string> refused;
+    ModelImport out;
+    const auto point = [&](const std::string& label, const Vec3& v, std::size_t line) {
+        const auto [it, added] = points.emplace(label, PointRow{v, line});
+        const Vec3& u = it->second.pos;
+        if (!added && !(u.x == v.x && u.y == v.y && u.z == v.z))
+            refused = at_line(line) + "titik " + quoted(label) + " sudah didefinisikan di baris " +
+                      std::to_string(it->second.line) + " dengan koordinat lain; file tidak diimpor.";
+    };
 
-    for_each_line(text, [&](std::string_view line) {
+    for_each_line(text, [&](std::string_view line, std::size_t number) {
         if (refused) return;
+        if (line.starts_with('$')) return;  // an ETABS comment
+        if (std::count(line.begin(), line.end(), '"') % 2 != 0) {
+            refused = at_line(number) + "tanda kutip tidak tertutup; file tidak diimpor.";
+            return;
+        }
         const std::vector<std::string> t = tokenize_model_line(line);
         if (t.size() < 2) return;
         if (!unit)
@@ -154,7 +188,7 @@ fea::Result<Project> read_text_model(std::string_view text) {
             if (t.size() >= 5 &&
                 (equals_ci(t[2], "beam") || equals_ci(t[2], "brace") || equals_ci(t[2], "column"))) {
                 LineRow r{t[3], t[4], t.size() >= 6 ? read_import_number(t[5]) : std::nullopt, equals_ci(t[2], "column")};
-                records.push_back({MemberRecord::From::EtabsLine, r.first, r.second});
+                records.push_back({MemberRecord::From::EtabsLine, r.first, r.second, number});
                 lines[t[1]] = std::move(r);
             }
             return;
@@ -163,16 +197,22 @@ fea::Result<Project> read_text_model(std::string_view text) {
             const auto x = read_import_number(t[2]);
             const auto y = read_import_number(t[3]);
             if (x && y) {
-                points[t[1]] = Vec3{*x, *y, 0.0};
+                point(t[1], Vec3{*x, *y, 0.0}, number);
                 return;
             }
         }
         if (equals_ci(head, "STORY")) {
-            stories.push_back({t[1], find_keyword_ci(t, "HEIGHT"), find_keyword_ci(t, "ELEV")});
+            Story st{t[1], find_keyword_ci(t, "HEIGHT"), find_keyword_ci(t, "ELEV"), number};
+            if (st.height && !(*st.height > 0.0 && std::isfinite(*st.height)))
+                refused = at_line(number) + "tinggi lantai " + quoted(st.name) + " = " + number_text(*st.height) +
+                          ", harus lebih dari 0; file tidak diimpor.";
+            else if (st.elevation && !std::isfinite(*st.elevation))
+                refused = at_line(number) + "elevasi lantai " + quoted(st.name) + " tidak berhingga; file tidak diimpor.";
+            stories.push_back(std::move(st));
             return;
         }
         if (equals_ci(head, "LINEASSIGN")) {
-            if (t.size() >= 3) records.push_back({MemberRecord::From::StoryAssign, t[1], t[2]});
+            if (t.size() >= 3) records.push_back({MemberRecord::From::StoryAssign, t[1], t[2], number});
             return;
         }
         if (equals_ci(head, "UNITS")) {  // ETABS: force, length, temperature
@@ -182,19 +222,23 @@ fea::Result<Project> read_text_model(std::string_view text) {
         if (equals_ci(head, "joint")) {
             const auto x = find_keyword_ci(t, "XorR");
             const auto y = find_keyword_ci(t, "Y");
-            if (!x || !y) return;
+            if (!x || !y) {
+                out.left_out.push_back(at_line(number) + "joint " + quoted(t[1]) + " tanpa koordinat XorR dan Y");
+                return;
+            }
             if (const std::string* type = token_after(t, "CoordType"); type && !equals_ci(*type, "Cartesian")) {
                 refused = "Joint " + t[1] + ": sistem koordinat " + *type +
                           " tidak didukung (hanya Cartesian); file tidak diimpor.";
                 return;
             }
-            points[t[1]] = Vec3{*x, *y, find_keyword_ci(t, "Z").value_or(0.0)};
+            point(t[1], Vec3{*x, *y, find_keyword_ci(t, "Z").value_or(0.0)}, number);
             return;
         }
         if (equals_ci(head, "frame")) {
             const std::string* i = token_after(t, "JointI");
             const std::string* j = token_after(t, "JointJ");
-            if (i && j) records.push_back({MemberRecord::From::SapFrame, *i, *j});
+            if (i && j) records.push_back({MemberRecord::From::SapFrame, *i, *j, number});
+            else out.left_out.push_back(at_line(number) + "frame " + quoted(t[1]) + " tanpa JointI dan JointJ");
         }
     });
     if (refused) return fea::fail(*refused);
@@ -214,44 +258,71 @@ fea::Result<Project> read_text_model(std::string_view text) {
         const Story& s = stories[k];
         std::optional<double> z = s.elevation;
         if (!z && s.height && k + 1 < stories.size()) z = elevation[k + 1] + *s.height;
-        if (!z || !std::isfinite(*z)) return fea::fail(k_text_model_no_members);
+        if (!z)
+            return fea::fail(at_line(s.line) + "lantai " + quoted(s.name) +
+                             (k + 1 < stories.size() ? " tanpa ELEV dan tanpa HEIGHT" : " terbawah tanpa ELEV") +
+                             "; elevasinya tidak dapat ditentukan, file tidak diimpor.");
+        if (!std::isfinite(*z))
+            return fea::fail(at_line(s.line) + "elevasi lantai " + quoted(s.name) + " tidak berhingga; file tidak diimpor.");
         elevation[k] = *z;
     }
     for (std::size_t k = 0; k < stories.size(); ++k) story_index.emplace(stories[k].name, k);
 
-    Project p = new_import_project();
+    Project& p = out.project;
+    p = new_import_project();
     const std::size_t section = find_or_add_section(p, "IMPOR");
     ModelLookup look = build_model_lookup(p);
-    std::size_t members = 0;
-    const auto add = [&](const Vec3& a, const Vec3& b) {
+    const auto add = [&](const Vec3& a, const Vec3& b, std::size_t line) {
         const Vec3 pa{a.x * scale, a.y * scale, a.z * scale}, pb{b.x * scale, b.y * scale, b.z * scale};
-        for (const Vec3& v : {pa, pb})
-            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return;
-        if (add_imported_member(p, look, pa, pb, section)) ++members;
+        if (const auto fault = imported_member_fault(pa, pb)) {
+            out.left_out.push_back(at_line(line) + *fault);
+            return;
+        }
+        if (add_imported_member(p, look, pa, pb, section)) ++out.members;
+        else out.left_out.push_back(at_line(line) + k_member_repeated);
+    };
+    const auto ends = [&](const std::string& a, const std::string& b, std::size_t line)
+        -> std::optional<std::pair<Vec3, Vec3>> {
+        const auto pa = points.find(a);
+        const auto pb = points.find(b);
+        if (pa == points.end() || pb == points.end()) {
+            out.left_out.push_back(at_line(line) + "titik " + quoted(pa == points.end() ? a : b) + " tidak ada");
+            return std::nullopt;
+        }
+        return std::pair{pa->second.pos, pb->second.pos};
     };
     for (const MemberRecord& r : records) {
         if (r.from == MemberRecord::From::StoryAssign) {
             const auto line = lines.find(r.a);
-            if (line == lines.end()) continue;
+            if (line == lines.end()) {
+                out.left_out.push_back(at_line(r.line) + "garis " + quoted(r.a) + " tidak ada");
+                continue;
+            }
             const auto story = story_index.find(r.b);
-            if (story == story_index.end()) return fea::fail(k_text_model_no_members);
+            if (story == story_index.end())
+                return fea::fail(at_line(r.line) + "lantai " + quoted(r.b) + " tidak ada; file tidak diimpor.");
             const double n = line->second.count.value_or(line->second.column ? 1.0 : 0.0);
-            if (!(n >= 0.0) || n != std::floor(n) || n >= double(stories.size())) continue;
-            const std::size_t top = story->second, bottom = top + std::size_t(n);
-            if (bottom >= stories.size()) continue;
-            const auto a = points.find(line->second.first);
-            const auto b = points.find(line->second.second);
-            if (a == points.end() || b == points.end()) continue;
-            add({a->second.x, a->second.y, elevation[bottom]}, {b->second.x, b->second.y, elevation[top]});
+            const std::size_t top = story->second;
+            if (!(n >= 0.0) || n != std::floor(n) || n >= double(stories.size() - top)) {
+                out.left_out.push_back(at_line(r.line) + "garis " + quoted(r.a) + " melintasi " + number_text(n) +
+                                       " lantai di bawah " + quoted(r.b) + ", di luar daftar lantai");
+                continue;
+            }
+            const std::size_t bottom = top + std::size_t(n);
+            if (const auto e = ends(line->second.first, line->second.second, r.line))
+                add({e->first.x, e->first.y, elevation[bottom]}, {e->second.x, e->second.y, elevation[top]}, r.line);
             continue;
         }
         if (r.from == MemberRecord::From::EtabsLine && by_story) continue;
-        const auto a = points.find(r.a);
-        const auto b = points.find(r.b);
-        if (a != points.end() && b != points.end()) add(a->second, b->second);
+        if (const auto e = ends(r.a, r.b, r.line)) add(e->first, e->second, r.line);
     }
-    if (members == 0) return fea::fail(k_text_model_no_members);
-    return p;
+    if (out.members == 0) {
+        if (out.left_out.empty()) return fea::fail(k_text_model_no_members);
+        return fea::fail(nothing_imported_text(out.left_out));
+    }
+    return out;
 }
+
+fea::Result<Project> read_text_model(std::string_view text) { return project_of_import(import_text_model(text)); }
 
 }  // namespace tavik

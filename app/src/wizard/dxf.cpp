@@ -262,20 +262,22 @@ Affine placed(const Affine& outer, const Insert& in, const Vec3& base) {
 }
 
 constexpr std::size_t k_max_depth = 16;               // nested inserts followed
-constexpr std::size_t k_max_placed = k_dxf_max_placed;  // segments and inserts placed by inserts, at most
+constexpr std::size_t k_max_placed = k_dxf_max_placed;  // inserts visited and segments placed by them, at most
 
 struct Expander {
     const std::vector<Container>& blocks;
     const std::map<std::string_view, std::size_t>& by_name;
     std::vector<DxfSegment>& out;
-    std::size_t placed_count = 0;
+    std::size_t placed_count = 0;    // the work done: every insert looked at, every segment it placed
     std::size_t block_segments = 0;  // segments placed from blocks
 
+    bool cut() const { return placed_count > k_max_placed; }
+
     void expand(const Container& c, const Affine& f, std::size_t depth) {
-        if (depth > 0 && ++placed_count > k_max_placed) return;
         std::size_t next = 0;
         auto inserts_up_to = [&](std::size_t at) {
             for (; next < c.inserts.size() && c.inserts[next].at <= at; ++next) {
+                if (++placed_count > k_max_placed) return;
                 const Insert& in = c.inserts[next];
                 const auto b = by_name.find(in.name);
                 if (b == by_name.end() || depth >= k_max_depth) continue;
@@ -285,7 +287,7 @@ struct Expander {
         };
         for (std::size_t k = 0; k < c.segments.size(); ++k) {
             inserts_up_to(k);
-            if (depth > 0 && ++placed_count > k_max_placed) return;
+            if (depth > 0 && (cut() || ++placed_count > k_max_placed)) return;  // the model's own are all placed
             out.push_back(DxfSegment{f.apply(c.segments[k].a), f.apply(c.segments[k].b)});
             if (depth > 0) ++block_segments;
         }
@@ -368,7 +370,7 @@ DxfReading read_dxf(std::string_view text) {
     out.segments.reserve(model.segments.size());
     Expander ex{blocks, by_name, out.segments};
     ex.expand(model, Affine{}, 0);
-    out.blocks_cut = ex.placed_count > k_max_placed;
+    out.blocks_cut = ex.cut();
     out.block_segments = ex.block_segments;
     std::erase_if(out.segments, [](const DxfSegment& s) {
         return !finite(s.a) || !finite(s.b) || !(distance(s.a, s.b) > 1e-9);

@@ -19,8 +19,9 @@ struct DxfSegment {
 };
 
 // Every segment of the drawing in reading order, each block's segments where it is inserted
-// (inserts nested up to 16 deep, at most 250,000 segments placed from blocks); segments of
-// length at most 1e-9 or with a coordinate that is not finite are left out.
+// (inserts nested up to 16 deep; at most 250,000 inserts looked at and segments placed from
+// blocks together, so that a block inserting itself costs no more); segments of length at most
+// 1e-9 or with a coordinate that is not finite are left out.
 std::vector<DxfSegment> read_dxf_segments(std::string_view text);
 
 // The same segments, and whether the blocks placed more than the limit and were cut there.
@@ -34,5 +35,8 @@ DxfReading read_dxf(std::string_view text);
 inline constexpr std::size_t k_dxf_max_placed = 250'000;
 
 inline constexpr const char* k_dxf_no_geometry = "Tidak ada LINE/POLYLINE/3DFACE di file DXF";
+inline constexpr const char* k_dxf_blocks_cut_empty =
+    "Tidak ada LINE/POLYLINE/3DFACE di file DXF: penyisipan blok dipotong setelah 250000 sisipan dan segmen "
+    "(blok yang menyisipkan dirinya atau bersarang terlalu banyak).";
 
 }  // namespace tavik

@@ -1,6 +1,7 @@
 // The geometry step of the DXF kind: a member for every segment of the drawing, scaled to metres,
 // ends shared within 1e-4 m, supports under the lowest joints.
 #include "wizard/dxf.hpp"
+#include "checks/plausibility.hpp"
 #include "wizard/wizard.hpp"
 
 #include <cmath>
@@ -12,7 +13,10 @@ namespace tavik {
 
 namespace {
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool plausible_point(const Vec3& v) {
+    return plausible(Quantity::Coordinate, v.x) && plausible(Quantity::Coordinate, v.y) &&
+           plausible(Quantity::Coordinate, v.z);
+}
 
 }  // namespace
 
@@ -20,17 +24,28 @@ fea::Status<> build_dxf_import(GeneratorContext& ctx) {
     Project& p = ctx.project;
     const DxfReading reading = read_dxf(ctx.params.dxf_text);
     const std::vector<DxfSegment>& segments = reading.segments;
-    if (segments.empty()) return fea::fail(k_dxf_no_geometry);
+    if (segments.empty()) return fea::fail(reading.blocks_cut ? k_dxf_blocks_cut_empty : k_dxf_no_geometry);
 
-    // members in reading order, ends shared within 1e-4 m after scaling to metres
+    // members in reading order, ends shared within 1e-4 m after scaling to metres; a segment with
+    // an end beyond the plausible coordinates is left out and counted
     const double s = ctx.params.dxf_scale;
+    std::size_t far = 0, made = 0;
     for (const DxfSegment& seg : segments) {
         const Vec3 a{seg.a.x * s, seg.a.y * s, seg.a.z * s}, b{seg.b.x * s, seg.b.y * s, seg.b.z * s};
-        if (!finite(a) || !finite(b)) continue;
+        if (!plausible_point(a) || !plausible_point(b)) {
+            ++far;
+            continue;
+        }
         const std::size_t i = wizard_joint(ctx, a.x, a.y, a.z);
         const std::size_t j = wizard_joint(ctx, b.x, b.y, b.z);
-        if (i != j) wizard_member(ctx, i, j, ctx.beam_sec, false);
+        if (i != j) {
+            wizard_member(ctx, i, j, ctx.beam_sec, false);
+            ++made;
+        }
     }
+    if (made == 0 && far > 0)
+        return fea::fail(std::string(k_dxf_no_geometry) + ": " + std::to_string(far) +
+                         " segmen berkoordinat di luar ±1e7 m setelah skala satuan");
 
     // supports at the lowest elevation
     double zmin = std::numeric_limits<double>::infinity();
@@ -45,6 +60,7 @@ fea::Status<> build_dxf_import(GeneratorContext& ctx) {
         ctx.summary += "; blok dipotong: " + std::to_string(reading.block_segments) +
                        " segmen dari blok ditempatkan, sisipan selebihnya tidak ditempatkan (batas " +
                        std::to_string(k_dxf_max_placed) + " sisipan dan segmen blok)";
+    if (far > 0) ctx.summary += "; " + std::to_string(far) + " segmen dilewati (koordinat di luar ±1e7 m)";
     return fea::ok_status();
 }
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 #include "test_data_dir.hpp"
 
@@ -72,6 +73,29 @@ std::string ifc_member(int id, const std::string& keyword, const std::string& na
 
 std::string ifc_file(const std::string& data) {
     return "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n" + data + "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+// One file of an import table: the test file with `from` replaced by `to` (none: as it is), and
+// the failure it gives, or the summary of what it imported.
+struct ImportCase {
+    const char* name;
+    const char* from;
+    const char* to;
+    std::string outcome;
+    bool imported = false;
+};
+
+void expect_import(fea::Result<ModelImport> (*import)(std::string_view), const std::string& text, const ImportCase& c) {
+    SCOPED_TRACE(c.name);
+    const auto m = import(*c.from ? replaced(text, c.from, c.to) : text);
+    if (!c.imported) {
+        ASSERT_FALSE(m);
+        EXPECT_EQ(m.error(), c.outcome);
+        return;
+    }
+    ASSERT_TRUE(m) << m.error();
+    EXPECT_EQ(model_import_summary(*m), c.outcome);
+    EXPECT_EQ(m->project.frames.size(), m->members);
 }
 
 }  // namespace
@@ -196,18 +220,21 @@ TEST(IfcImport, StatementRules) {
     };
     const std::string beam = ifc_member(20, "IFCBEAM", "B1", {"0.,0.,0.", "5.,0.,0."});
     const Case cases[] = {
-        {"later statement of a number wins", beam + "#31=IFCCARTESIANPOINT((7.,0.,0.));\n", {"(0,0,0)-(7,0,0)"}, ""},
+        {"a number given twice refuses the file", beam + "#31=IFCCARTESIANPOINT((7.,0.,0.));\n", {},
+         "Baris 12: entitas #31 sudah didefinisikan di baris 11; file tidak diimpor."},
         {"two-dimensional points are skipped",
          ifc_member(20, "IFCBEAM", "B1", {"0.,0.", "5.,0."}), {}, k_ifc_no_members},
         {"one point with three numbers is not an axis",
          ifc_member(20, "IFCBEAM", "B1", {"0.,0.,0.", "5.,0."}), {}, k_ifc_no_members},
         {"an inf coordinate skips the member",
          beam + ifc_member(40, "IFCBEAM", "B2", {"0.,0.,0.", "inf,0.,0."}), {"(0,0,0)-(5,0,0)"}, ""},
-        {"nan alone", ifc_member(40, "IFCBEAM", "B2", {"0.,0.,0.", "1.,NaN,0."}), {}, k_ifc_no_members},
+        {"nan alone", ifc_member(40, "IFCBEAM", "B2", {"0.,0.,0.", "1.,NaN,0."}), {},
+         "Tidak ada batang yang dapat diimpor; 1 dilewati:\nIFCBEAM #40 \"B2\" (baris 6): ujung tidak berhingga (NaN atau ∞)"},
         {"no member", "#1=IFCCARTESIANPOINT((0.,0.,0.));\n", {}, k_ifc_no_members},
         {"a missing product shape", "#1=IFCBEAM('x',$,'B',$,$,$,#9,$);\n#9=IFCPOLYLINE((#1));\n", {}, k_ifc_no_members},
         {"not IFC", "hello;\nworld\n", {}, k_ifc_no_entities},
-        {"number not decimal", "#1a=IFCBEAM('x');\n#=IFCBEAM('y');\n", {}, k_ifc_no_entities},
+        {"number not decimal", "#1a=IFCBEAM('x');\n#=IFCBEAM('y');\n", {},
+         "Baris 6: nomor entitas #1a bukan bilangan bulat 64 bit; file tidak diimpor."},
         {"empty", "", {}, k_ifc_no_entities},
     };
     for (const Case& c : cases) {
@@ -221,6 +248,50 @@ TEST(IfcImport, StatementRules) {
             EXPECT_EQ(frame_ends(*p), c.frames);
         }
     }
+}
+
+// What the reader cannot place: STEP text that does not parse, and instance numbers given twice
+// or beyond 64 bits, refuse the file with the line; a member that cannot stand is left out, counted
+// and named with its reason.
+TEST(IfcImport, RefusesOrCountsWhatItCannotPlace) {
+    const std::string text = fixture("portal_mm.ifc");
+    ASSERT_FALSE(text.empty());
+    const std::string k1 = "IFCCOLUMN #100 \"K1\" (baris 18): ", k2 = "IFCCOLUMNSTANDARDCASE #110 \"K2\" (baris 27): ";
+    const ImportCase cases[] = {
+        {"a Name whose escape and string never close", "'K1'", "'K\\X2\\00",
+         "Baris 18: entitas #100: teks tanpa tanda kutip penutup; file tidak diimpor."},
+        {"a point given twice", "#108=IFCCARTESIANPOINT((0.,0.,3500.));",
+         "#108=IFCCARTESIANPOINT((0.,0.,3500.));\n#108=IFCCARTESIANPOINT((9.,9.,9.));",
+         "Baris 27: entitas #108 sudah didefinisikan di baris 26; file tidak diimpor."},
+        {"an instance number beyond 64 bits", "#100=IFCCOLUMN", "#184467440737095516160=IFCCOLUMN",
+         "Baris 18: nomor entitas #184467440737095516160 bukan bilangan bulat 64 bit; file tidak diimpor."},
+        {"a reference beyond 64 bits", "#101,#104", "#101,#184467440737095516160",
+         "Baris 18: entitas #100: nomor entitas #184467440737095516160 di luar rentang 64 bit; file tidak diimpor."},
+        {"a parenthesis that never closes", "#103=IFCCARTESIANPOINT((0.,0.,0.));", "#103=IFCCARTESIANPOINT((0.,0.,0.);",
+         "Baris 21: entitas #103: tanda kurung tidak berpasangan; file tidak diimpor."},
+        {"attometres shrink every member to nothing", ".MILLI.", ".ATTO.",
+         "Tidak ada batang yang dapat diimpor; 3 dilewati:\n" + k1 + "panjang nol (kedua ujung berimpit)\n" + k2 +
+             "panjang nol (kedua ujung berimpit)\nIFCBEAM #120 \"B1\" (baris 33): panjang nol (kedua ujung berimpit)"},
+        {"a NaN end", "((0.,0.,3500.))", "((0.,0.,NaN))",
+         "1 batang diimpor, 2 dilewati:\n" + k1 + "ujung tidak berhingga (NaN atau ∞)\n" + k2 +
+             "ujung tidak berhingga (NaN atau ∞)",
+         true},
+        {"an infinite end", "((0.,0.,3500.))", "((0.,0.,-inf))",
+         "1 batang diimpor, 2 dilewati:\n" + k1 + "ujung tidak berhingga (NaN atau ∞)\n" + k2 +
+             "ujung tidak berhingga (NaN atau ∞)",
+         true},
+        {"a zero-length axis", "((0.,0.,3500.))", "((0.,0.,0.))",
+         "1 batang diimpor, 2 dilewati:\n" + k1 + "panjang nol (kedua ujung berimpit)\n" + k2 +
+             "panjang nol (kedua ujung berimpit)",
+         true},
+        // 1.1e10 mm is 1.1e7 m, beyond a map grid
+        {"an end beyond the plausible coordinates", "((0.,0.,3500.))", "((0.,0.,1.1E10))",
+         "1 batang diimpor, 2 dilewati:\n" + k1 + "koordinat 1.100e7 m di luar rentang wajar ±1e7 m\n" + k2 +
+             "koordinat 1.100e7 m di luar rentang wajar ±1e7 m",
+         true},
+        {"the test file", "", "", "3 batang diimpor", true},
+    };
+    for (const ImportCase& c : cases) expect_import(import_ifc_model, text, c);
 }
 
 TEST(IfcImport, NameIsTheSecondStringDecoded) {
@@ -321,14 +392,18 @@ TEST(TextModelImport, SapRows) {
         const char* name;
         std::string text;
         std::vector<std::string> frames;  // empty: the failure text
+        std::string failure = k_text_model_no_members;
     };
+    const std::string none = "Tidak ada batang yang dapat diimpor; ";
     const std::string j12 = "Joint=1 CoordSys=GLOBAL XorR=0 Y=0 Z=0\nJoint=2 CoordSys=GLOBAL XorR=6 Y=0 Z=3\n";
     const Case cases[] = {
         {"one frame", j12 + "Frame=1 JointI=1 JointJ=2\n", {"(0,0,0)-(6,0,3)"}},
         {"points after members", "Frame=1 JointI=1 JointJ=2\n" + j12, {"(0,0,0)-(6,0,3)"}},
         {"no Z is z 0", "joint=1 XorR=0 Y=0\nJOINT=2 xorr=6 y=0\nFrame=1 JOINTI=1 jointj=2\n", {"(0,0,0)-(6,0,0)"}},
-        {"no Y gives no point", "Joint=1 XorR=0 Y=0\nJoint=2 XorR=6 Z=3\nFrame=1 JointI=1 JointJ=2\n", {}},
-        {"a joint named Y", "Joint=1 XorR=0 Y=0\nJoint=Y XorR=6 Y=2\nFrame=1 JointI=1 JointJ=Y\n", {}},
+        {"no Y gives no point", "Joint=1 XorR=0 Y=0\nJoint=2 XorR=6 Z=3\nFrame=1 JointI=1 JointJ=2\n", {},
+         none + "2 dilewati:\nBaris 2: joint \"2\" tanpa koordinat XorR dan Y\nBaris 3: titik \"2\" tidak ada"},
+        {"a joint named Y", "Joint=1 XorR=0 Y=0\nJoint=Y XorR=6 Y=2\nFrame=1 JointI=1 JointJ=Y\n", {},
+         none + "2 dilewati:\nBaris 2: joint \"Y\" tanpa koordinat XorR dan Y\nBaris 3: titik \"Y\" tidak ada"},
         {"labels compared exactly", "Joint=A1 XorR=0 Y=0\nJoint=a1 XorR=6 Y=0\nFrame=1 JointI=A1 JointJ=a1\n",
          {"(0,0,0)-(6,0,0)"}},
         {"quoted labels keep blanks and equals signs",
@@ -337,8 +412,9 @@ TEST(TextModelImport, SapRows) {
         {"an inf end is skipped", j12 + "Joint=3 XorR=inf Y=0\nFrame=1 JointI=1 JointJ=3\nFrame=2 JointI=1 JointJ=2\n",
          {"(0,0,0)-(6,0,3)"}},
         {"points only", j12, {}},
-        {"unknown points", j12 + "Frame=1 JointI=1 JointJ=9\n", {}},
-        {"a keyword as the last token", j12 + "Frame=1 JointJ=2 JointI\n", {}},
+        {"unknown points", j12 + "Frame=1 JointI=1 JointJ=9\n", {}, none + "1 dilewati:\nBaris 3: titik \"9\" tidak ada"},
+        {"a keyword as the last token", j12 + "Frame=1 JointJ=2 JointI\n", {},
+         none + "1 dilewati:\nBaris 3: frame \"1\" tanpa JointI dan JointJ"},
         {"CR LF", with_crlf(j12 + "Frame=1 JointI=1 JointJ=2\n"), {"(0,0,0)-(6,0,3)"}},
     };
     for (const Case& c : cases) {
@@ -346,7 +422,7 @@ TEST(TextModelImport, SapRows) {
         const auto p = read_text_model(c.text);
         if (c.frames.empty()) {
             ASSERT_FALSE(p);
-            EXPECT_EQ(p.error(), k_text_model_no_members);
+            EXPECT_EQ(p.error(), c.failure);
         } else {
             ASSERT_TRUE(p) << p.error();
             EXPECT_EQ(frame_ends(*p), c.frames);
@@ -393,13 +469,17 @@ TEST(TextModelImport, EtabsStories) {
         EXPECT_EQ(frame_ends(*p), expected);
         EXPECT_EQ(p->joints.size(), 6u);
     }
-    // Stories that cannot be resolved refuse the file rather than import it flat.
-    for (const auto& [from, to] : {std::pair{"STORY \"BASE\"  ELEV 0", "STORY \"BASE\""},
-                                   std::pair{"LINEASSIGN  \"B1\"  \"STORY1\"", "LINEASSIGN  \"B1\"  \"STORY9\""}}) {
+    // Stories that cannot be resolved refuse the file rather than import it flat, naming the line.
+    const std::tuple<const char*, const char*, const char*> unresolved[] = {
+        {"STORY \"BASE\"  ELEV 0", "STORY \"BASE\"",
+         "Baris 12: lantai \"BASE\" terbawah tanpa ELEV; elevasinya tidak dapat ditentukan, file tidak diimpor."},
+        {"LINEASSIGN  \"B1\"  \"STORY1\"", "LINEASSIGN  \"B1\"  \"STORY9\"",
+         "Baris 29: lantai \"STORY9\" tidak ada; file tidak diimpor."}};
+    for (const auto& [from, to, why] : unresolved) {
         SCOPED_TRACE(to);
         const auto p = read_text_model(replaced(text, from, to));
         ASSERT_FALSE(p);
-        EXPECT_EQ(p.error(), k_text_model_no_members);
+        EXPECT_EQ(p.error(), why);
     }
     // Millimetres by the UNITS row.
     const auto mm = read_text_model(replaced(replaced(text, "\"M\"", "\"MM\""), "POINT \"2\"  6 0", "POINT \"2\"  6000 0"));
@@ -419,14 +499,50 @@ TEST(TextModelImport, EtabsPlanLines) {
     EXPECT_EQ(four.error(), k_text_model_no_members);
 }
 
+// What the text reader cannot place: a file it cannot read right is refused with the line; a
+// member it cannot build is left out, counted and named with its line and reason.
+TEST(TextModelImport, RefusesOrCountsWhatItCannotPlace) {
+    const std::string text = fixture("two_storey.e2k");
+    ASSERT_FALSE(text.empty());
+    const std::string c1 = "4 batang diimpor, 2 dilewati:\nBaris 24: garis \"C1\" melintasi ";
+    const ImportCase cases[] = {
+        {"a negative story height", "HEIGHT 4", "HEIGHT -4",
+         "Baris 11: tinggi lantai \"STORY1\" = -4, harus lebih dari 0; file tidak diimpor."},
+        {"a zero story height", "HEIGHT 4", "HEIGHT 0",
+         "Baris 11: tinggi lantai \"STORY1\" = 0, harus lebih dari 0; file tidak diimpor."},
+        {"a point label given twice", "POINT \"2\"  6 0", "POINT \"2\"  6 0\n  POINT \"2\"  7 0",
+         "Baris 17: titik \"2\" sudah didefinisikan di baris 16 dengan koordinat lain; file tidak diimpor."},
+        {"an unclosed quote", "LINEASSIGN  \"B1\"  \"STORY1\"", "LINEASSIGN  \"B1  \"STORY1\"",
+         "Baris 29: tanda kutip tidak tertutup; file tidak diimpor."},
+        {"a line count of -1", "\"1\"  \"1\"  1", "\"1\"  \"1\"  -1",
+         c1 + "-1 lantai di bawah \"STORY2\", di luar daftar lantai\nBaris 25: garis \"C1\" melintasi -1 lantai di bawah "
+              "\"STORY1\", di luar daftar lantai",
+         true},
+        {"a line count of 1e18", "\"1\"  \"1\"  1", "\"1\"  \"1\"  1e18",
+         c1 + "1e+18 lantai di bawah \"STORY2\", di luar daftar lantai\nBaris 25: garis \"C1\" melintasi 1e+18 lantai di "
+              "bawah \"STORY1\", di luar daftar lantai",
+         true},
+        {"a coordinate of 1e400", "POINT \"2\"  6 0", "POINT \"2\"  1e400 0",
+         "2 batang diimpor, 4 dilewati:\nBaris 26: ujung tidak berhingga (NaN atau ∞)\nBaris 27: ujung tidak berhingga (NaN "
+         "atau ∞)\nBaris 28: ujung tidak berhingga (NaN atau ∞)\nBaris 29: ujung tidak berhingga (NaN atau ∞)",
+         true},
+        {"a missing point", "BEAM  \"1\"  \"2\"", "BEAM  \"1\"  \"9\"",
+         "4 batang diimpor, 2 dilewati:\nBaris 28: titik \"9\" tidak ada\nBaris 29: titik \"9\" tidak ada", true},
+        {"the test file", "", "", "6 batang diimpor", true},
+    };
+    for (const ImportCase& c : cases) expect_import(import_text_model, text, c);
+}
+
 // ---------------------------------------------------------------- steel library
 
 TEST(SteelLibraryImport, RecordsToGeneralRows) {
-    // A 1000 mm² = 10 cm²; Ix 2e6 mm⁴ = 200 cm⁴; Iy 5e5 mm⁴ = 50 cm⁴; J missing: 0.001 mm⁴ = 1e-7 cm⁴.
-    const auto rows = read_steel_library(R"({"profil": [
+    // A 1000 mm² = 10 cm²; Ix 2e6 mm⁴ = 200 cm⁴; Iy 5e5 mm⁴ = 50 cm⁴; J missing or 0: 0.001 mm⁴ = 1e-7 cm⁴,
+    // J 20000 mm⁴ = 2 cm⁴.
+    const auto read = import_steel_library(R"({"profil": [
         {"nama": "P1", "kode": "WF", "dim": {"d": 300}, "A": 1000, "Ix": 2000000, "Iy": 500000},
         {"name": "P2", "A": 1.0e3, "Ix": 2.0e6, "Iy": 5.0e5, "J": 0},
-        {"nama": 5, "name": "teks", "keluarga": "H", "dim": {"h": "x", "D": 250, "b": "y", "bf": 125}, "A": 1000, "Ix": 2000000, "Iy": 500000, "J": -4},
+        {"nama": 5, "name": "teks", "keluarga": "H", "dim": {"h": "x", "D": 250, "b": "y", "bf": 125}, "A": 1000, "Ix": 2000000, "Iy": 500000, "J": 20000},
+        {"nama": "negatif J", "A": 1000, "Ix": 2000000, "Iy": 500000, "J": -4},
         {"nama": "P1", "A": 1000, "Ix": 2000000, "Iy": 500000, "J": 20000},
         {"nama": "nol", "A": 0, "Ix": 2000000, "Iy": 500000},
         {"nama": "negatif", "A": 1000, "Ix": -1, "Iy": 500000},
@@ -434,18 +550,18 @@ TEST(SteelLibraryImport, RecordsToGeneralRows) {
         {"nama": "tanpa Iy", "A": 1000, "Ix": 2000000},
         7
     ]})");
-    ASSERT_TRUE(rows) << rows.error();
-    ASSERT_EQ(rows->size(), 4u);
+    ASSERT_TRUE(read) << read.error();
+    const auto& rows = read->rows;
+    ASSERT_EQ(rows.size(), 3u);
     struct Row {
         const char* name;
         const char* family;
         double h, b, j;
     };
-    const Row expected[] = {{"P1", "WF", 300, 300, 1e-7}, {"P2", "Impor", 100, 100, 1e-7},
-                            {"?", "H", 250, 125, 1e-7}, {"P1", "Impor", 100, 100, 2.0}};
-    for (std::size_t k = 0; k < 4; ++k) {
+    const Row expected[] = {{"P1", "WF", 300, 300, 1e-7}, {"P2", "Impor", 100, 100, 1e-7}, {"?", "H", 250, 125, 2.0}};
+    for (std::size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
-        const SteelProfile& r = (*rows)[k];
+        const SteelProfile& r = rows[k];
         EXPECT_EQ(r.name, expected[k].name);
         EXPECT_EQ(r.family, expected[k].family);
         ASSERT_TRUE(std::holds_alternative<shape::General>(r.shape));
@@ -457,6 +573,47 @@ TEST(SteelLibraryImport, RecordsToGeneralRows) {
         EXPECT_EQ(g.h, expected[k].h);
         EXPECT_EQ(g.b, expected[k].b);
     }
+    EXPECT_EQ(read->refused, (std::vector<std::string>{"profil nomor 4: J = -4 mm⁴ di luar rentang wajar",
+                                                        "profil nomor 5: nama \"P1\" sudah dipakai profil sebelumnya",
+                                                        "profil nomor 6: A = 0 mm² di luar rentang wajar",
+                                                        "profil nomor 7: Ix = -1 mm⁴ di luar rentang wajar",
+                                                        "profil nomor 8: A bukan angka", "profil nomor 9: Iy tidak ada",
+                                                        "profil nomor 10: bukan objek profil"}));
+    EXPECT_EQ(read->notes, (std::vector<std::string>{"profil nomor 1: tanpa J: 0.001 mm⁴",
+                                                      "profil nomor 2: tanpa tinggi h, d atau D: digambar 100 mm",
+                                                      "profil nomor 2: J = 0: 0.001 mm⁴"}));
+    EXPECT_EQ(steel_library_summary(*read),
+              "3 profil diimpor, 7 ditolak\nprofil nomor 4: J = -4 mm⁴ di luar rentang wajar\n"
+              "profil nomor 5: nama \"P1\" sudah dipakai profil sebelumnya\nprofil nomor 6: A = 0 mm² di luar rentang wajar\n"
+              "profil nomor 7: Ix = -1 mm⁴ di luar rentang wajar\nprofil nomor 8: A bukan angka\n… dan 5 lainnya");
+}
+
+// Each record that cannot be a real profile is refused with its number and reason.
+TEST(SteelLibraryImport, RefusesRecordsThatCannotBeReal) {
+    const std::string good = R"({"nama": "WF 200", "dim": {"h": 200, "b": 100}, "A": 2716, "Ix": 1.84e7, "Iy": 1.34e6})";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"nama": "A", "dim": {"h": 100}, "A": 1e308, "Ix": 2e6, "Iy": 5e5})", "A = 1e+308 mm² di luar rentang wajar"},
+        {R"({"nama": "A", "dim": {"h": 100}, "A": 1e-300, "Ix": 2e6, "Iy": 5e5})", "A = 1e-300 mm² di luar rentang wajar"},
+        {R"({"nama": "A", "dim": {"h": -100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})", "dimensi h = -100 mm di luar rentang wajar"},
+        {R"({"nama": "A", "dim": {"h": 0}, "A": 1000, "Ix": 2e6, "Iy": 5e5})", "dimensi h = 0 mm di luar rentang wajar"},
+        {R"({"nama": "A", "dim": {"h": 100, "b": 1e308}, "A": 1000, "Ix": 2e6, "Iy": 5e5})",
+         "dimensi b = 1e+308 mm di luar rentang wajar"},
+        {R"({"nama": "WF 200", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})",
+         "nama \"WF 200\" sudah dipakai profil sebelumnya"},
+        {R"({"nama": "A\u001b[2J", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})", "nama memuat karakter kendali"},
+        {"{\"nama\": \"" + std::string(1 << 20, 'N') + "\", \"dim\": {\"h\": 100}, \"A\": 1000, \"Ix\": 2e6, \"Iy\": 5e5}",
+         "nama lebih dari 200 byte"},
+        {R"([1000, 2e6, 5e5])", "bukan objek profil"},
+        {R"({"nama": "A", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5, "J": "besar"})", "J bukan angka"},
+    };
+    for (const auto& [record, why] : cases) {
+        SCOPED_TRACE(why);
+        const auto read = import_steel_library("{\"profil\": [" + good + ", " + record + "]}");
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(read->rows.size(), 1u);
+        EXPECT_EQ(read->refused, std::vector<std::string>{"profil nomor 2: " + why});
+        EXPECT_EQ(steel_library_summary(*read).substr(0, 27), "1 profil diimpor, 1 ditolak");
+    }
 }
 
 TEST(SteelLibraryImport, Failures) {
@@ -465,7 +622,8 @@ TEST(SteelLibraryImport, Failures) {
         {R"({})", k_library_bad_format},
         {R"({"profil": {"A": 1}, "profiles": [{"A": 1000, "Ix": 2000000, "Iy": 500000}]})", k_library_bad_format},
         {R"({"profiles": []})", k_library_no_profiles},
-        {R"({"profil": [{"A": 1000, "Ix": 2000000}, {"A": 1, "Ix": 1}]})", k_library_no_profiles},
+        {R"({"profil": [{"A": 1000, "Ix": 2000000}, {"A": 1, "Ix": 1}]})",
+         "tidak ada profil yang valid (2 ditolak; profil nomor 1: Iy tidak ada)"},
     };
     for (const auto& [text, failure] : cases) {
         SCOPED_TRACE(text);

@@ -207,6 +207,40 @@ TEST(WizardDxf, NoGeometryIsRefusedAndLeavesTheProject) {
     }
 }
 
+// A block inserting itself a thousand times a level reaches the bound by the inserts it looks at:
+// the reading stops, and with nothing placed the refusal says that blocks were cut.
+TEST(WizardDxf, SelfInsertingBlocksAreCutAndSaidSo) {
+    std::string block = "0\nBLOCK\n2\nB\n";
+    for (int k = 0; k < 1000; ++k) block += "0\nINSERT\n2\nB\n";
+    block += "0\nENDBLK\n0\nINSERT\n2\nB\n";
+    const DxfReading r = read_dxf(block);
+    EXPECT_TRUE(r.blocks_cut);
+    EXPECT_TRUE(r.segments.empty());
+    Project p = new_project();
+    const auto none = generate(block, 1.0, p);
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.error(), k_dxf_blocks_cut_empty);
+    // a line beside them is placed, and the summary names the cut
+    const auto some = generate(block + "0\nLINE\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n3\n", 1.0, p);
+    ASSERT_TRUE(some.ok()) << some.error();
+    EXPECT_EQ(*some, "2 joint, 1 elemen diimpor; blok dipotong: 0 segmen dari blok ditempatkan, sisipan selebihnya "
+                     "tidak ditempatkan (batas 250000 sisipan dan segmen blok)");
+}
+
+// Lines beyond the plausible coordinates (1e7 m) after the unit scale are left out and counted.
+TEST(WizardDxf, LinesBeyondThePlausibleCoordinatesAreCounted) {
+    const std::string line = "0\nLINE\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n3000\n";
+    const std::string far = "0\nLINE\n10\n2e10\n20\n0\n30\n0\n11\n2e10\n21\n0\n31\n3000\n";  // 2e7 m in mm
+    Project p = new_project();
+    const auto r = generate(line + far, 0.001, p);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(*r, "2 joint, 1 elemen diimpor; 1 segmen dilewati (koordinat di luar ±1e7 m)");
+    Project q = new_project();
+    const auto only = generate(far, 0.001, q);
+    ASSERT_FALSE(only.ok());
+    EXPECT_EQ(only.error(), "Tidak ada LINE/POLYLINE/3DFACE di file DXF: 1 segmen berkoordinat di luar ±1e7 m setelah skala satuan");
+}
+
 // ---------------------------------------------------------------- drawings written by ezdxf
 
 struct Written {
