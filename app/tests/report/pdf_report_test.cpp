@@ -7,6 +7,7 @@
 #include "io/png.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_fonts.hpp"
+#include "report/report_html.hpp"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,29 @@ TEST_F(PdfReport, NothingTallerThanAPageRunsPastItsBottom) {
     for (const auto& [page, text] : first_on_page)
         if (text == "Kepala") ++pages_with_row;
     EXPECT_GE(pages_with_row, 2);
+}
+
+// A project named with a line break, a tab, CR LF, NUL, BEL and ESC: the HTML carries none of
+// the controls a strict parser stops at, and every PDF page header reads the name on one line.
+TEST_F(PdfReport, ControlCharactersInTheNameNeverPrint) {
+    Project p;
+    p.info.name = std::string("Gedung\nA\tB\r\n\0C\a\x1b", 16);
+    const std::string html = write_report_html({p, nullptr, nullptr, {}, DisplayUnits::SI});
+    for (const char c : html)
+        EXPECT_FALSE((c >= 0 && c < 0x20 && c != '\n' && c != '\t' && c != '\r') || c == 0x7F) << int(c);
+    EXPECT_NE(html.find("<p style='font-size:16pt'>Gedung A B C</p>"), std::string::npos);
+    const auto bytes = write_report_pdf(parse_report_html(html), report_doc_info(p));
+    ASSERT_TRUE(bytes);
+    const std::string named = scratch.file("named.pdf", *bytes);
+    const int n = page_count(named);
+    ASSERT_GE(n, 2);
+    const std::string text = run("pdftotext " + named + " -").out;
+    EXPECT_EQ(text.find("\uFFFD"), std::string::npos);
+    std::size_t headers = 0;
+    for (std::size_t at = text.find("Laporan Analisa Struktur \u2014 Gedung A B C \u2014 Tavik v"); at != std::string::npos;
+         at = text.find("Laporan Analisa Struktur \u2014 Gedung A B C \u2014 Tavik v", at + 1))
+        ++headers;
+    EXPECT_EQ(headers, std::size_t(n));
 }
 
 TEST_F(PdfReport, TextSurvivesFromHtmlToPdf) {
