@@ -329,6 +329,24 @@ TEST_F(PdfReport, ControlCharactersInTheNameNeverPrint) {
     EXPECT_EQ(headers, std::size_t(n));
 }
 
+// Header words are never cut between columns; 14 columns whose header words cannot all fit go
+// in parts by columns, each led by the key column.
+TEST_F(PdfReport, HeaderWordsStayWholeAndWideTablesSplitByColumns) {
+    std::vector<std::string> header{"Elemen"};
+    for (int c = 1; c < 14; ++c) header.push_back("Tegangan" + std::to_string(c) + " (MPa)");
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < 3; ++r) {
+        rows.push_back({"KEY" + std::to_string(r)});
+        for (int c = 1; c < 14; ++c) rows.back().push_back(std::string(40, 'x'));
+    }
+    const std::string pdf = pdf_file(scratch, {table(header, rows)});
+    std::map<std::string, int> seen;
+    for (const Word& w : words(pdf)) ++seen[w.text];
+    for (int c = 1; c < 14; ++c) EXPECT_EQ(seen["Tegangan" + std::to_string(c)], 1) << c;  // whole, once
+    EXPECT_GE(seen["KEY0"], 2);  // the key column leads every part
+    EXPECT_EQ(seen["KEY0"], seen["Elemen"]);
+}
+
 TEST_F(PdfReport, TextSurvivesFromHtmlToPdf) {
     const std::string pdf = pdf_file(scratch, parse_report_html("<p>A&amp;B &lt;Tower&gt;</p>"));
     EXPECT_NE(page_text(pdf, 1).find("A&B <Tower>"), std::string::npos);
