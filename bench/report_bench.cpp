@@ -4,10 +4,11 @@
 // and storey, moment diagrams per grid line, displacements over every result set and joint)
 // and chapter 7 (concrete design) alone with its section sketches and interaction diagrams;
 // chapters 8 to 11 with appendices A to E (a row per joint and member, the envelope scanned once
-// per member, the take-off), and the whole report as PDF with its page and chart counts.
-// Targets: the report within 1.5 s (3 s with every appendix), of which chapters 4 to 6 at most
-// 1 s and chapter 7 at most 1 s; the PDF at the rates of the document writers' synthetic list
-// (200 pages with 60 charts in 10 s): the counter bound_ms = 10 s · max(pages / 200, charts / 60).
+// per member, the take-off), and the whole report as PDF with its page and chart counts, its
+// charts drawn as vectors. Targets: the report within 1.5 s (3 s with every appendix), of which
+// chapters 4 to 6 at most 1 s and chapter 7 at most 1 s; the whole PDF within 5 s (counter
+// bound_ms); and the PDF of a building of about 20,000 members (31 storeys of 14 × 14 bays,
+// one shell per bay) within 30 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,16 +42,18 @@ struct Designed {
     bool ok = false;
 };
 
+Designed designed(int storeys, int bays, double mesh) {
+    Designed r{fixture::run_building(storeys, bays, mesh), {}, {}, false};
+    auto out = run_analysis(r.p);
+    if (!out) return r;
+    r.o = std::move(*out);
+    r.d = run_design(r.p, r.o);
+    r.ok = true;
+    return r;
+}
+
 const Designed& designed_building() {
-    static const Designed b = [] {
-        Designed r{fixture::run_building(20, 6, 2.0), {}, {}, false};
-        auto out = run_analysis(r.p);
-        if (!out) return r;
-        r.o = std::move(*out);
-        r.d = run_design(r.p, r.o);
-        r.ok = true;
-        return r;
-    }();
+    static const Designed b = designed(20, 6, 2.0);
     return b;
 }
 
@@ -152,9 +155,30 @@ void BM_WholeReportPdf(benchmark::State& state) {
     const auto charts = std::ranges::count(blocks, DocBlockKind::Chart, &DocBlock::kind);
     state.counters["pages"] = double(pages);
     state.counters["charts"] = double(charts);
-    state.counters["bound_ms"] = 10000.0 * std::max(double(pages) / 200.0, double(charts) / 60.0);
+    state.counters["bound_ms"] = 5000.0;
 }
 BENCHMARK(BM_WholeReportPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The report PDF of the 20,000-member building (analysis and design untimed).
+void BM_LargeReportPdf(benchmark::State& state) {
+    static const Designed b = designed(31, 14, 6.0);
+    if (skipped(state, b)) return;
+    const std::vector<DocBlock> blocks = parse_report_html(write_report_html({b.p, &b.o, &b.d, {}, DisplayUnits::SI}));
+    const DocInfo info = report_doc_info(b.p);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto pdf = write_report_pdf(blocks, info);
+        if (!pdf) {
+            state.SkipWithError(pdf.error().c_str());
+            return;
+        }
+        bytes = pdf->size();
+    }
+    state.counters["members"] = double(b.p.frames.size());
+    state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["bound_ms"] = 30000.0;
+}
+BENCHMARK(BM_LargeReportPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

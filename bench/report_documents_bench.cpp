@@ -1,8 +1,9 @@
 // The report documents of a long report: about 200 A4 pages of headings, paragraphs and tables
-// of 60 rows × 8 columns, with 60 charts of 900 × 520. The whole PDF (bound 10 s) and DOCX
-// (bound 8 s), and their parts: rasterising the 60 charts at scale 2, the text measure and wrap
-// the PDF layout runs over every text, and the PDF with the charts as ready pictures (layout
-// and emitting, no rasterising).
+// of 60 rows × 8 columns, with 60 charts of 900 × 520. The whole PDF, its charts drawn as
+// vectors (bound 3 s), and the DOCX, each chart rasterised once (bound 4 s); and their parts:
+// rasterising the 60 charts at scale 2, the text measure and wrap the PDF layout runs over
+// every text, and the PDF with the charts as ready pictures (layout and emitting, no
+// rasterising). The counter bound_ms holds each bound.
 #include "report/docx_report.hpp"
 #include "report/pdf_fonts.hpp"
 #include "report/pdf_report.hpp"
@@ -96,6 +97,7 @@ void BM_WriteReportPdf(benchmark::State& state) {
     }
     state.counters["MB"] = double(bytes) / 1e6;
     state.counters["pages"] = double(pages);
+    state.counters["bound_ms"] = 3000.0;
 }
 BENCHMARK(BM_WriteReportPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -104,6 +106,7 @@ void BM_WriteReportDocx(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) bytes = write_report_docx(blocks, k_info)->size();
     state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["bound_ms"] = 4000.0;
 }
 BENCHMARK(BM_WriteReportDocx)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -3,6 +3,7 @@
 #include "base/app_version.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "report/pdf_fonts.hpp"
 
 #include <algorithm>
 #include <array>
@@ -75,6 +76,32 @@ double choose_drawing_scale(double width_mm, double height_mm) {
     return 1000.0;
 }
 
+namespace {
+
+constexpr double k_title_value_x = 46.0, k_title_value_right = 178.0;  // block mm: a value's cell, 2 mm inside
+
+// The title block just inserted, each value that would run past its cell drawn smaller to end
+// there, in the insert and in its preview texts (the last ones made).
+void fit_title_values(CadDoc& doc) {
+    auto* ins = doc.entities.empty() ? nullptr : std::get_if<ent::Insert>(&doc.entities.back().entity);
+    if (!ins) return;
+    thread_local const PdfFonts fonts = load_pdf_fonts();
+    const double room = k_title_value_right - k_title_value_x;
+    for (Attrib& a : ins->attribs) {
+        const double w = text_width(fonts, a.value, 1.4 * a.height);  // the drawn em is 1.4 × the height
+        if (a.value.empty() || !(w > room)) continue;
+        const double shrink = room / w;
+        for (auto p = doc.prims.rbegin(); p != doc.prims.rend(); ++p)
+            if (p->kind == PrimKind::Text && p->text == a.value && std::fabs(p->height - a.height * ins->scale) < 1e-9) {
+                p->height *= shrink;
+                break;
+            }
+        a.height *= shrink;
+    }
+}
+
+}  // namespace
+
 BlockDef title_block_definition() {
     BlockDef b{"TAVIK-TITLE", {}, false};
     constexpr double w = 180.0, h = 64.0, row = h / 7.0;
@@ -124,13 +151,14 @@ std::pair<double, double> draw_title_block(CadDoc& doc, std::string_view title, 
     const ProjectInfo& info = doc.project ? doc.project->info : empty_info;
     std::vector<std::pair<std::string, std::string>> values{
         {"PROYEK", no_line_feeds(info.name)},
-        {"JUDUL", no_line_feeds(title)},
+        {"JUDUL", std::string(title)},  // the writers draw it on one line
         {"SKALA", (scaled ? "1:" + fixed(s, 0) : std::string("-")) + "   /   " + number},
         {"PERENCANA", no_line_feeds(trimmed(info.engineer + " " + info.reg_no))},
         {"DIPERIKSA", no_line_feeds(info.checker + "   /   " + info.date)},
         {"PERUSAHAAN", info.company.empty() ? std::string("Tavik v") + k_version : no_line_feeds(info.company)},
         {"REVISI", "0 - terbit untuk pemeriksaan"}};
     add_block_insert(doc, "S-TITLE", "TAVIK-TITLE", x0 + W * s - 190 * s, 10 * s, s, values);
+    fit_title_values(doc);
 
     const std::string text = no_line_feeds(title);
     add_entity(doc, "S-TITLE", ent::Text{text, x0 + 25 * s, 20 * s, title_height(utf8_chars(text)) * s, 0, TextAlign::Left});

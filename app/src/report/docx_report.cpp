@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tavik {
 
@@ -45,6 +46,12 @@ constexpr const char* k_package_rels =
     "<Relationship Id=\"rId2\" Type=\"" REL_NS "/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
     "</Relationships>";
 
+// A contents-list level: indented, the page number after a dotted right tab.
+#define TOC_STYLE(n, indent)                                                                                       \
+    "<w:style w:type=\"paragraph\" w:styleId=\"TOC" n "\"><w:name w:val=\"toc " n "\"/><w:basedOn w:val=\"Normal\"/>" \
+    "<w:next w:val=\"Normal\"/><w:pPr><w:tabs><w:tab w:val=\"right\" w:leader=\"dot\" w:pos=\"9638\"/></w:tabs>"      \
+    "<w:spacing w:after=\"40\"/><w:ind w:left=\"" indent "\"/></w:pPr></w:style>"
+
 constexpr const char* k_styles =
     XML_HEAD "<w:styles xmlns:w=\"" W_NS "\"><w:docDefaults><w:rPrDefault><w:rPr>"
     "<w:rFonts w:ascii=\"Calibri\" w:hAnsi=\"Calibri\" w:cs=\"Calibri\" w:eastAsia=\"Calibri\"/>"
@@ -60,6 +67,13 @@ constexpr const char* k_styles =
     "<w:style w:type=\"paragraph\" w:styleId=\"Heading3\"><w:name w:val=\"heading 3\"/><w:basedOn w:val=\"Normal\"/>"
     "<w:next w:val=\"Normal\"/><w:pPr><w:keepNext/><w:spacing w:before=\"240\" w:after=\"80\"/>"
     "<w:outlineLvl w:val=\"2\"/></w:pPr><w:rPr><w:b/><w:color w:val=\"233B5A\"/><w:sz w:val=\"23\"/></w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"TOCHeading\"><w:name w:val=\"TOC Heading\"/><w:basedOn w:val=\"Normal\"/>"
+    "<w:next w:val=\"Normal\"/><w:pPr><w:keepNext/><w:spacing w:before=\"360\" w:after=\"120\"/></w:pPr>"
+    "<w:rPr><w:b/><w:color w:val=\"1D4E89\"/><w:sz w:val=\"28\"/></w:rPr></w:style>"
+    TOC_STYLE("1", "0") TOC_STYLE("2", "220") TOC_STYLE("3", "440")
+    "<w:style w:type=\"paragraph\" w:styleId=\"Caption\"><w:name w:val=\"caption\"/><w:basedOn w:val=\"Normal\"/>"
+    "<w:next w:val=\"Normal\"/><w:pPr><w:spacing w:before=\"60\" w:after=\"120\"/><w:jc w:val=\"center\"/></w:pPr>"
+    "<w:rPr><w:i/><w:color w:val=\"555555\"/><w:sz w:val=\"18\"/><w:szCs w:val=\"18\"/></w:rPr></w:style>"
     "</w:styles>";
 
 constexpr int k_text_twips = 9638;
@@ -125,14 +139,110 @@ void write_runs(std::string& out, const std::vector<DocRun>& runs, RunStyle styl
     }
 }
 
+constexpr std::string_view k_contents_title = "Daftar Isi";
+
+// The chapter a level-1 or level-2 heading opens: "7" of "7. Desain …", "A" of "Lampiran A. …";
+// empty for one without a number (the front matter), whose tables and figures get no caption.
+std::string chapter_of(std::string_view heading) {
+    if (heading.starts_with("Lampiran ") && heading.size() > 10 && heading[10] == '.' &&
+        heading[9] >= 'A' && heading[9] <= 'Z')
+        return std::string(heading.substr(9, 1));
+    std::size_t n = 0;
+    while (n < heading.size() && heading[n] >= '0' && heading[n] <= '9') ++n;
+    return n > 0 && n < heading.size() && heading[n] == '.' ? std::string(heading.substr(0, n)) : std::string();
+}
+
+// The title of a report chart: the text of its first bold text element, entities decoded.
+std::string chart_title(std::string_view svg) {
+    const std::size_t bold = svg.find("font-weight='bold'");
+    const std::size_t open = bold == std::string_view::npos ? bold : svg.find('>', bold);
+    const std::size_t close = open == std::string_view::npos ? open : svg.find('<', open);
+    if (close == std::string_view::npos) return {};
+    std::string t(svg.substr(open + 1, close - open - 1));
+    for (const auto& [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}})
+        for (std::size_t at = t.find(from); at != std::string::npos; at = t.find(from, at + 1)) t.replace(at, std::strlen(from), to);
+    return t;
+}
+
+// A field: instruction and the result shown until the reader updates it.
+std::string field(std::string_view instr, std::string_view result, bool dirty = false) {
+    return std::string("<w:r><w:fldChar w:fldCharType=\"begin\"") + (dirty ? " w:dirty=\"true\"" : "") +
+           "/></w:r><w:r><w:instrText xml:space=\"preserve\"> " + std::string(instr) +
+           " </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + std::string(result) +
+           "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+}
+
+struct TocEntry {
+    int level = 1;
+    std::string text;
+};
+
 struct Body {
     PdfFonts fonts = load_pdf_fonts();  // the header words measured; the bold header drawn about 10 % wider
+    std::vector<TocEntry> toc;          // every heading but the contents list's own, in order
     std::string xml;
     std::vector<std::string> pictures;  // PNG bytes, picture n at n - 1
+    std::size_t n_headings = 0;         // bookmarked so far
+    bool in_contents = false;           // skipping the list the contents field stands for
+    std::string chapter;                // the numbered chapter the cursor is in, or empty
+    int n_tables = 0, n_figures = 0;    // in the chapter
+    std::string section;                // the last heading's text without its number: a table's caption
 
     void heading(const DocBlock& b) {
+        if (b.text == k_contents_title) return contents();
+        const std::string id = std::to_string(++n_headings);
         xml += "<w:p><w:pPr><w:pStyle w:val=\"Heading" + std::to_string(b.level) +
-               "\"/><w:keepNext/></w:pPr><w:r><w:t xml:space=\"preserve\">" + docx_escape(b.text) + "</w:t></w:r></w:p>";
+               "\"/><w:keepNext/></w:pPr><w:bookmarkStart w:id=\"" + id + "\" w:name=\"_Toc" + id +
+               "\"/><w:r><w:t xml:space=\"preserve\">" + docx_escape(b.text) + "</w:t></w:r><w:bookmarkEnd w:id=\"" + id +
+               "\"/></w:p>";
+        if (b.level <= 2) {
+            chapter = chapter_of(b.text);
+            n_tables = n_figures = 0;
+        }
+        const std::size_t space = b.text.find(' ');
+        section = space != std::string::npos && space > 0 && (b.text[0] >= '0' && b.text[0] <= '9')
+                      ? b.text.substr(space + 1)
+                      : b.text;
+    }
+
+    // The contents list as Word's own field over heading levels 1–3, filled with an entry per
+    // heading (a link to its bookmark and its page as a PAGEREF field) and marked for updating,
+    // so that Word and LibreOffice show it filled and number its pages themselves.
+    void contents() {
+        in_contents = true;
+        xml += "<w:p><w:pPr><w:pStyle w:val=\"TOCHeading\"/></w:pPr><w:r><w:t>" + std::string(k_contents_title) +
+               "</w:t></w:r></w:p>";
+        std::string entries;
+        for (std::size_t k = 0; k < toc.size(); ++k) {
+            const std::string mark = "_Toc" + std::to_string(k + 1);
+            entries += "<w:hyperlink w:anchor=\"" + mark + "\" w:history=\"1\"><w:r><w:t xml:space=\"preserve\">" +
+                       docx_escape(toc[k].text) + "</w:t></w:r><w:r><w:tab/></w:r>" +
+                       field("PAGEREF " + mark + " \\h", "<w:r><w:t>" + std::to_string(k + 1) + "</w:t></w:r>") +
+                       "</w:hyperlink>";
+            const std::string style = "<w:pPr><w:pStyle w:val=\"TOC" + std::to_string(std::clamp(toc[k].level, 1, 3)) +
+                                      "\"/></w:pPr>";
+            if (toc.size() == 1) {
+                xml += "<w:p>" + style + field("TOC \\o \"1-3\" \\h", entries, true) + "</w:p>";
+            } else if (k == 0) {
+                xml += "<w:p>" + style + "<w:r><w:fldChar w:fldCharType=\"begin\" w:dirty=\"true\"/></w:r><w:r><w:instrText "
+                       "xml:space=\"preserve\"> TOC \\o \"1-3\" \\h </w:instrText></w:r><w:r><w:fldChar "
+                       "w:fldCharType=\"separate\"/></w:r>" + entries + "</w:p>";
+            } else if (k + 1 == toc.size()) {
+                xml += "<w:p>" + style + entries + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+            } else {
+                xml += "<w:p>" + style + entries + "</w:p>";
+            }
+            entries.clear();
+        }
+    }
+
+    // "Tabel 7.2" / "Gambar 5.1" with Word's sequence field, numbered again in each chapter.
+    void caption(const char* kind, int n, std::string_view text) {
+        xml += std::string("<w:p><w:pPr><w:pStyle w:val=\"Caption\"/>") + (kind[0] == 'T' ? "<w:keepNext/>" : "") +
+               "</w:pPr><w:r><w:t xml:space=\"preserve\">" + kind + " " + chapter + ".</w:t></w:r>" +
+               field(std::string("SEQ ") + kind + " \\* ARABIC \\s 2", "<w:r><w:t>" + std::to_string(n) + "</w:t></w:r>");
+        if (!text.empty()) xml += "<w:r><w:t xml:space=\"preserve\"> \u2014 " + docx_escape(text) + "</w:t></w:r>";
+        xml += "</w:p>";
     }
 
     // Paragraph properties in the schema's order: spacing before jc.
@@ -156,17 +266,14 @@ struct Body {
 
     // A table too wide for a header word per column goes in parts, each led by the key column.
     void table(const DocBlock& b) {
+        if (!chapter.empty()) caption("Tabel", ++n_tables, section);
         std::size_t n = std::max<std::size_t>(b.header.size(), 1);
         for (const auto& r : b.rows) n = std::max(n, r.size());
         std::vector<double> least = header_word_widths(fonts, b.header, n, 8.5);
         for (double& w : least) w = std::ceil(w * 1.1 * 20.0) + 2 * k_cell_margin + 20.0;  // twips
-        const auto parts = column_parts(least, k_text_twips);
-        if (parts.size() == 1) return table_part_at(b, n, least);
-        for (const std::vector<std::size_t>& part : parts) {
-            std::vector<double> part_least;
-            for (const std::size_t c : part) part_least.push_back(least[c]);
-            table_part_at(table_part(b, part), part.size(), part_least);
-        }
+        for_each_table_part(b, n, least, k_text_twips, [&](const DocBlock& t, std::size_t m, const std::vector<double>& l) {
+            table_part_at(t, m, l);
+        });
     }
 
     void table_part_at(const DocBlock& b, std::size_t n, const std::vector<double>& least) {
@@ -234,20 +341,24 @@ struct Body {
         const double placed_px = std::min(svg->width * k_emu_per_px, k_max_emu) / k_emu_per_px;
         std::optional<SvgRaster> r = rasterize_svg(*svg, float(2.0 * placed_px / svg->width));
         if (!r) return;
-        picture(std::move(r->png), svg->width, svg->height, false);
+        picture(std::move(r->png), svg->width, svg->height, !chapter.empty());
+        if (!chapter.empty()) caption("Gambar", ++n_figures, chart_title(b.text));
     }
 
     void png_picture(const DocBlock& b) {
         const std::optional<PngSize> px = png_size(b.png);
         if (!px) return;
-        picture(b.png, px->width, px->height, !b.text.empty());
-        if (!b.text.empty())
+        picture(b.png, px->width, px->height, !b.text.empty() || !chapter.empty());
+        if (!chapter.empty()) caption("Gambar", ++n_figures, b.text);
+        else if (!b.text.empty())
             xml += "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:i/><w:color w:val=\"555555\"/>"
                    "<w:sz w:val=\"18\"/><w:szCs w:val=\"18\"/></w:rPr><w:t xml:space=\"preserve\">" +
                    docx_escape(b.text) + "</w:t></w:r></w:p>";
     }
 
     void block(const DocBlock& b) {
+        if (in_contents && (b.kind == DocBlockKind::Bullet || b.kind == DocBlockKind::ListItem)) return;
+        in_contents = false;
         switch (b.kind) {
             case DocBlockKind::Heading: heading(b); break;
             case DocBlockKind::Paragraph: paragraph(b); break;
@@ -282,6 +393,8 @@ std::string docx_escape(std::string_view text) {
 
 fea::Result<std::string> write_report_docx(const std::vector<DocBlock>& blocks, const DocInfo& info) {
     Body body;
+    for (const DocBlock& b : blocks)
+        if (b.kind == DocBlockKind::Heading && b.text != k_contents_title) body.toc.push_back({b.level, b.text});
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
         report_count({}, i, blocks.size());

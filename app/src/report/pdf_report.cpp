@@ -210,13 +210,9 @@ struct Layout {
         for (const auto& r : b.rows) n = std::max(n, r.size());
         std::vector<double> least = header_word_widths(fonts, b.header, n, k_cell_size);
         for (double& w : least) w += 2.0 * k_cell_pad + 0.5;
-        const auto parts = column_parts(least, k_text_w);
-        if (parts.size() == 1) return table_part_at(b, n, least);
-        for (const std::vector<std::size_t>& part : parts) {
-            std::vector<double> part_least;
-            for (const std::size_t c : part) part_least.push_back(least[c]);
-            table_part_at(table_part(b, part), part.size(), part_least);
-        }
+        for_each_table_part(b, n, least, k_text_w, [&](const DocBlock& t, std::size_t m, const std::vector<double>& l) {
+            table_part_at(t, m, l);
+        });
     }
 
     void table_part_at(const DocBlock& b, std::size_t n, const std::vector<double>& least) {

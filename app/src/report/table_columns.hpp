@@ -30,4 +30,17 @@ std::vector<std::vector<std::size_t>> column_parts(const std::vector<double>& le
 // The table block with only the given columns, header and rows alike (a short row stays short).
 DocBlock table_part(const DocBlock& table, const std::vector<std::size_t>& columns);
 
+// `lay(part, n_columns, least widths)` for each part of a table of `n` columns, in order: the
+// table itself when its least widths fit in `room`, else the parts of column_parts.
+template <class Lay>
+void for_each_table_part(const DocBlock& table, std::size_t n, const std::vector<double>& least, double room, Lay lay) {
+    const std::vector<std::vector<std::size_t>> parts = column_parts(least, room);
+    if (parts.size() <= 1) return lay(table, n, least);
+    for (const std::vector<std::size_t>& part : parts) {
+        std::vector<double> part_least;
+        for (const std::size_t c : part) part_least.push_back(least[c]);
+        lay(table_part(table, part), part.size(), part_least);
+    }
+}
+
 }  // namespace tavik

@@ -105,6 +105,8 @@ TEST(DxfEncoding, GroupsArePaddedAndPureAscii) {
 TEST(DxfEncoding, EntityTextsEscapeSymbolsAndLineBreaks) {
     EXPECT_EQ(dxf_escape_symbols("Ø16-150\n2 lapis\r"), "%%c16-150 2 lapis");
     EXPECT_EQ(dxf_escape_symbols("90° ±0.00 \u2300"), "90%%d %%p0.00 %%c");
+    // other controls are dropped, not printed as blanks
+    EXPECT_EQ(dxf_escape_symbols(std::string("Gedung\0\a\x1b\x7f A", 12)), "Gedung A");
     const auto g = entity_groups(on("S-TEXT", ent::Text{"sudut 45°\nkiri", 0, 0, 2.5, 0, TextAlign::Left}));
     EXPECT_EQ(values(g, 1), std::vector<std::string>{"sudut 45%%d kiri"});
     EXPECT_EQ(count(g, 72), 0u);  // left: no justification, no alignment point

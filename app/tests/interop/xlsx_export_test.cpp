@@ -153,6 +153,17 @@ TEST(XlsxExport, SupportWordsFollowTheSixFlags) {
     for (const auto& [f, word] : rows) EXPECT_EQ(support_text(f), word);
 }
 
+// A name with NUL, BEL and ESC: the cell holds the name without them, and the reader opens it.
+TEST(XlsxExport, ControlCharactersInNamesAreDropped) {
+    TAVIK_NEED_OPENPYXL();
+    Project p = single_beam();
+    for (FrameSection& s : p.sections)
+        if (s.name == "WF 300×150×6.5×9") s.name = std::string("WF\0 300\a\x1b×150", 14);
+    const Workbook w = exported(all_tables(p));
+    ASSERT_TRUE(w.error.empty()) << w.error;
+    EXPECT_EQ(w.text("Elemen", 2, 5), "WF 300×150");
+}
+
 TEST(XlsxExport, SingleBeamModelTablesBeforeAnalysis) {
     TAVIK_NEED_OPENPYXL();
     const Project p = single_beam();

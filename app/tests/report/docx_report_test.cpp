@@ -215,3 +215,76 @@ TEST(DocxEscape, XmlSpecialsControlsAndMalformedBytes) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+DocBlock heading(int level, std::string text) {
+    DocBlock b = block(DocBlockKind::Heading);
+    b.level = level;
+    b.text = std::move(text);
+    return b;
+}
+
+// A report's skeleton: the contents list the HTML writes, two numbered chapters with a section,
+// tables and a chart, and a front-matter table before them.
+std::vector<DocBlock> chaptered_blocks() {
+    DocBlock bullet = block(DocBlockKind::Bullet);
+    bullet.runs = {{"4. Pembebanan", false, false}};
+    DocBlock t = block(DocBlockKind::Table);
+    t.header = {"Kasus", "Nilai"};
+    t.rows = {{"DEAD", "1"}};
+    DocBlock chart = chart_block(400, 300);
+    chart.text = "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300'><text x='10' y='16' font-size='12' "
+                 "font-weight='bold'>Spektrum &amp; respons</text></svg>";
+    return {heading(2, "Lembar Pengesahan"), t,      heading(2, "Daftar Isi"), bullet, bullet,
+            heading(2, "4. Pembebanan"),     heading(3, "4.1 Beban mati"), t, chart, heading(2, "5. Analisis Gempa"),
+            t,                               t};
+}
+
+TEST_F(DocxReport, ContentsFieldHeadingStylesAndNumberedCaptions) {
+    const std::string docx = docx_file(chaptered_blocks());
+    const auto r = test::python(scratch, R"(
+import sys, docx
+from docx.oxml.ns import qn
+d = docx.Document(sys.argv[1])
+body = d.element.body
+print("instr", [t.text for t in body.iter(qn("w:instrText")) if "TOC" in t.text])
+print("dirty", [f.get(qn("w:dirty")) for f in body.iter(qn("w:fldChar")) if f.get(qn("w:dirty"))])
+def text(p):  # runs inside links too, a run's tab as a tab
+    return "".join(e.text if e.tag == qn("w:t") else "\t" for e in p._p.iter(qn("w:t"), qn("w:tab"))
+                   if e.tag == qn("w:t") or e.getparent().tag == qn("w:r"))
+for p in d.paragraphs:
+    name = p.style.name.lower()
+    if name.startswith("toc") or name.startswith("heading") or name == "caption":
+        print(name, "|", text(p))
+    elif text(p).startswith("4. Pembebanan"):
+        print("left over", text(p))
+marks = [b.get(qn("w:name")) for b in body.iter(qn("w:bookmarkStart"))]
+links = [h.get(qn("w:anchor")) for h in body.iter(qn("w:hyperlink"))]
+refs = [t.text.split()[1] for t in body.iter(qn("w:instrText")) if "PAGEREF" in t.text]
+print("marks", marks == links == refs, len(marks))
+print("seq", sorted({t.text.strip() for t in body.iter(qn("w:instrText")) if "SEQ" in t.text}))
+)", docx);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "instr [' TOC \\\\o \"1-3\" \\\\h ']\n"
+                     "dirty ['true']\n"
+                     "heading 2 | Lembar Pengesahan\n"
+                     "toc heading | Daftar Isi\n"
+                     "toc 2 | Lembar Pengesahan\t1\n"
+                     "toc 2 | 4. Pembebanan\t2\n"
+                     "toc 3 | 4.1 Beban mati\t3\n"
+                     "toc 2 | 5. Analisis Gempa\t4\n"
+                     "heading 2 | 4. Pembebanan\n"
+                     "heading 3 | 4.1 Beban mati\n"
+                     "caption | Tabel 4.1 \u2014 Beban mati\n"
+                     "caption | Gambar 4.1 \u2014 Spektrum & respons\n"
+                     "heading 2 | 5. Analisis Gempa\n"
+                     "caption | Tabel 5.1 \u2014 Analisis Gempa\n"
+                     "caption | Tabel 5.2 \u2014 Analisis Gempa\n"
+                     "marks True 4\n"
+                     "seq ['SEQ Gambar \\\\* ARABIC \\\\s 2', 'SEQ Tabel \\\\* ARABIC \\\\s 2']\n");
+}
+
+}  // namespace
+}  // namespace tavik

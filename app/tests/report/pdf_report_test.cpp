@@ -7,6 +7,7 @@
 #include "io/png.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_fonts.hpp"
+#include "report/report_html.hpp"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,47 @@ TEST_F(PdfReport, AHeaderIsNeverTheLastRowOfAPage) {
         ASSERT_FALSE(last_on_page.empty());
         for (const auto& [page, w] : last_on_page) EXPECT_NE(w.text, "Kepala") << "page " << page;
     }
+}
+
+// A project named with a line break, a tab, CR LF, NUL, BEL and ESC: the HTML carries none of
+// the controls a strict parser stops at, and every PDF page header reads the name on one line.
+TEST_F(PdfReport, ControlCharactersInTheNameNeverPrint) {
+    Project p;
+    p.info.name = std::string("Gedung\nA\tB\r\n\0C\a\x1b", 16);
+    const std::string html = write_report_html({p, nullptr, nullptr, {}, DisplayUnits::SI});
+    for (const char c : html)
+        EXPECT_FALSE((c >= 0 && c < 0x20 && c != '\n' && c != '\t' && c != '\r') || c == 0x7F) << int(c);
+    EXPECT_NE(html.find("<p style='font-size:16pt'>Gedung A B C</p>"), std::string::npos);
+    const auto bytes = write_report_pdf(parse_report_html(html), report_doc_info(p));
+    ASSERT_TRUE(bytes);
+    const std::string named = scratch.file("named.pdf", *bytes);
+    const int n = page_count(named);
+    ASSERT_GE(n, 2);
+    const std::string text = run("pdftotext " + named + " -").out;
+    EXPECT_EQ(text.find("\uFFFD"), std::string::npos);
+    std::size_t headers = 0;
+    for (std::size_t at = text.find("Laporan Analisa Struktur \u2014 Gedung A B C \u2014 Tavik v"); at != std::string::npos;
+         at = text.find("Laporan Analisa Struktur \u2014 Gedung A B C \u2014 Tavik v", at + 1))
+        ++headers;
+    EXPECT_EQ(headers, std::size_t(n));
+}
+
+// Header words are never cut between columns; 14 columns whose header words cannot all fit go
+// in parts by columns, each led by the key column.
+TEST_F(PdfReport, HeaderWordsStayWholeAndWideTablesSplitByColumns) {
+    std::vector<std::string> header{"Elemen"};
+    for (int c = 1; c < 14; ++c) header.push_back("Tegangan" + std::to_string(c) + " (MPa)");
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < 3; ++r) {
+        rows.push_back({"KEY" + std::to_string(r)});
+        for (int c = 1; c < 14; ++c) rows.back().push_back(std::string(40, 'x'));
+    }
+    const std::string pdf = pdf_file(scratch, {table(header, rows)});
+    std::map<std::string, int> seen;
+    for (const Word& w : words(pdf)) ++seen[w.text];
+    for (int c = 1; c < 14; ++c) EXPECT_EQ(seen["Tegangan" + std::to_string(c)], 1) << c;  // whole, once
+    EXPECT_GE(seen["KEY0"], 2);  // the key column leads every part
+    EXPECT_EQ(seen["KEY0"], seen["Elemen"]);
 }
 
 TEST_F(PdfReport, TextSurvivesFromHtmlToPdf) {

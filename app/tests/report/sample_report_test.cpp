@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
+
 namespace tavik {
 namespace {
 
@@ -98,6 +101,67 @@ TEST(SampleReport, InMksNoTextReadsKn) {
         EXPECT_EQ(t.find("kN"), std::string::npos) << t;
     }
     EXPECT_EQ(notes, 1u);
+}
+
+int pdf_pages(const std::string& pdf) {
+    const std::string info = test::run("pdfinfo " + pdf + " 2>/dev/null").out;
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+// LibreOffice opens the Word file and prints it: its contents list filled with the chapters,
+// its page count within 10 % of the report PDF's, every numbered table and every picture there.
+TEST(SampleReport, LibreOfficeFillsTheWordFilesContents) {
+    if (!test::have("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) absent";
+    for (const char* p : {"/usr/bin/pdftotext", "/usr/bin/pdfinfo", "/usr/bin/pdfimages", "/usr/bin/unzip"})
+        if (!test::have(p)) GTEST_SKIP() << p << " absent";
+    const auto& [p, out, design, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
+    const std::vector<DocBlock> blocks =
+        parse_report_html(write_report_html({p, &out, &design, {}, print_units(p.units)}));
+    const auto pdf = write_report_pdf(blocks, report_doc_info(p));
+    const auto docx = write_report_docx(blocks, report_doc_info(p));
+    ASSERT_TRUE(pdf && docx);
+    test::Scratch s;
+    const std::string pdf_path = s.file("Laporan.pdf", *pdf), docx_path = s.file("Laporan.docx", *docx);
+    const auto converted = test::run("soffice -env:UserInstallation=file://" + s.path("profile") +
+                                     " --headless --convert-to pdf --outdir " + s.path("lo") + " " + docx_path + " 2>&1");
+    ASSERT_EQ(converted.status, 0) << converted.out;
+    const std::string lo_pdf = s.path("lo") + "/Laporan.pdf";
+    const int ours = pdf_pages(pdf_path), theirs = pdf_pages(lo_pdf);
+    ASSERT_GT(ours, 0);
+    EXPECT_NEAR(theirs, ours, 0.1 * ours) << "LibreOffice " << theirs << " pages, the PDF " << ours;
+
+    const std::string text = test::run("pdftotext -layout " + lo_pdf + " -").out;
+    const std::size_t contents = text.find("Daftar Isi");
+    ASSERT_NE(contents, std::string::npos);
+    // an entry per chapter, each ending in its page number
+    for (const char* chapter : {"1. Pendahuluan", "6. Hasil Analisis Struktur", "Lampiran E. Rekapitulasi Volume Material"}) {
+        SCOPED_TRACE(chapter);
+        const std::size_t at = text.find(chapter, contents);
+        ASSERT_NE(at, std::string::npos);
+        const std::string line = text.substr(at, text.find('\n', at) - at);
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line.back()))) << line;
+    }
+    // every table of a numbered chapter has its caption; every picture is there
+    std::size_t n_tables = 0, n_pictures = 0, in_chapter = 0;
+    bool numbered = false;
+    for (const DocBlock& b : blocks) {
+        if (b.kind == DocBlockKind::Heading && b.level <= 2) numbered = !b.text.empty() && std::isdigit(static_cast<unsigned char>(b.text[0]));
+        n_tables += b.kind == DocBlockKind::Table;
+        in_chapter += b.kind == DocBlockKind::Table && numbered;
+        n_pictures += b.kind == DocBlockKind::Chart || b.kind == DocBlockKind::Picture;
+    }
+    ASSERT_GT(n_tables, 0u);
+    std::size_t captions = 0;
+    for (std::size_t at = text.find("Tabel "); at != std::string::npos; at = text.find("Tabel ", at + 1))
+        captions += at + 7 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 6])) && text.find('.', at) < at + 10 &&
+                    text.find(" \u2014 ", at) < at + 14;
+    EXPECT_GE(captions, in_chapter);
+    std::size_t images = 0;
+    std::istringstream list(test::run("pdfimages -list " + lo_pdf).out);
+    for (std::string line; std::getline(list, line);) images += line.find(" image ") != std::string::npos;
+    EXPECT_EQ(images, n_pictures);
 }
 
 }  // namespace

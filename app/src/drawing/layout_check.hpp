@@ -1,0 +1,41 @@
+// The sheet-wide layout check: the box each text of a drawing set takes on its sheet, from the
+// font's own advance widths as the drawing PDF draws it, and the clashes on every sheet: two
+// texts over each other, a text crossed by a frame or title-block line. Model mm, y up; texts
+// span their cap height above the baseline (descenders are left out).
+#pragma once
+
+#include "base/drawing_set.hpp"
+#include "report/pdf_fonts.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tavik {
+
+// A text's box: its four corners counter-clockwise from the baseline's left end.
+using TextBox = std::array<DrawPt, 4>;
+
+// The box of a text primitive; the em is 1.4 × its height, a centred text's anchor the middle
+// of its box side to side and 0.35 em above its baseline.
+TextBox text_box(const Prim& text, const PdfFonts& fonts);
+
+// Whether two boxes overlap by more than `gap` model mm (separating axes).
+bool boxes_overlap(const TextBox& a, const TextBox& b, double gap);
+// Whether the segment p–q runs through the box shrunk by `gap` model mm on every side.
+bool segment_crosses(const TextBox& box, DrawPt p, DrawPt q, double gap);
+
+enum class ClashKind : std::uint8_t { TextOverText, TextOverLine };
+
+struct LayoutClash {
+    std::size_t sheet = 0;  // index into DrawingSet::sheets
+    ClashKind kind = ClashKind::TextOverText;
+    std::size_t a = 0, b = 0;  // indices into DrawingSet::prims: the text, and the other text or the line
+};
+
+// Every clash of every sheet, sheet by sheet. Lines that count are those of the frame and
+// title-block layers ("S-FRAME", "S-TITLE"); a clash is an overlap of more than 0.1 paper mm.
+std::vector<LayoutClash> check_sheet_layout(const DrawingSet& set, const PdfFonts& fonts);
+
+}  // namespace tavik
