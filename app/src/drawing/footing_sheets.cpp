@@ -22,8 +22,6 @@ constexpr double k_pedestal_rise = 1000.0 * k_soil_cover;  // mm, the footing's 
 constexpr double k_cap_rise = 800.0;       // mm, a pile cap's
 constexpr double k_row_gap = 400.0;        // mm, between one row's lowest text and the next row's highest
 
-bool positive(double v) { return v > 0.0 && std::isfinite(v); }
-
 std::string mm(double v) { return fixed(v, 0); }
 
 void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y, double h, TextAlign align) {
