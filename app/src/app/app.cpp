@@ -361,73 +361,7 @@ double max_equilibrium_error(const AnalysisOutput& o) {
     return e;
 }
 
-namespace {
-
-// "joint 3, 4, 7" with at most ten numbers, then how many in all.
-std::string joint_list(std::span<const std::size_t> joints) {
-    std::string out = joints.size() == 1 ? "joint " : tr("joint ", "joints ");
-    for (std::size_t k = 0; k < joints.size() && k < 10; ++k) out += (k ? ", " : "") + one_based(joints[k]);
-    if (joints.size() > 10) out += " … (" + std::to_string(joints.size()) + " joint)";
-    return out;
-}
-
-// "member 3, 7" with at most ten names, then how many in all.
-std::string name_list(const char* one, const char* many, std::span<const std::string> names) {
-    std::string out = std::string(names.size() == 1 ? one : many) + " ";
-    for (std::size_t k = 0; k < names.size() && k < 10; ++k) out += (k ? ", " : "") + names[k];
-    if (names.size() > 10) out += " … (" + std::to_string(names.size()) + ")";
-    return out;
-}
-
-// The joints, diaphragms and mesh joints an unstable run names, and the elements an invalid model
-// names, in words of the screen language.
-std::string unstable_places(const RunError& e) {
-    std::vector<std::string> parts;
-    if (!e.members.empty()) parts.push_back(name_list(tr("batang", "member"), tr("batang", "members"), e.members));
-    if (!e.areas.empty()) parts.push_back(name_list(tr("area", "area"), tr("area", "areas"), e.areas));
-    if (!e.sections.empty())
-        parts.push_back(name_list(tr("penampang", "section"), tr("penampang", "sections"), e.sections));
-    if (!e.materials.empty())
-        parts.push_back(name_list(tr("material", "material"), tr("material", "materials"), e.materials));
-    for (const std::string& d : e.diaphragms) parts.push_back(tr("diafragma ", "diaphragm ") + d);
-    if (!e.joints.empty()) parts.push_back(joint_list(e.joints));
-    if (e.mesh_joints > 0)
-        parts.push_back(std::to_string(e.mesh_joints) + " " + tr("titik jaring pelat/dinding", "slab/wall mesh joints"));
-    std::string out;
-    for (std::size_t k = 0; k < parts.size(); ++k) out += (k ? "; " : "") + parts[k];
-    return out;
-}
-
-}  // namespace
-
-std::string analysis_failure_text(const RunError& e) {
-    switch (e.kind) {
-        case RunFailure::Refused: return e.text;
-        case RunFailure::Unstable: {
-            const std::string where = unstable_places(e);
-            return std::string(tr("Struktur tidak stabil", "Unstable structure")) + ": " +
-                   tr("tidak ada kekakuan pada ", "no stiffness at ") +
-                   (where.empty() ? std::string(tr("ada bagian struktur", "a part of the structure")) : where) +
-                   tr(" (mekanisme). Periksa tumpuan dan pelepasan ujung batang.",
-                      " (a mechanism). Check the supports and the member end releases.");
-        }
-        case RunFailure::Invalid:
-            return std::string(tr("Model analisa tidak dapat dibentuk pada ",
-                                  "The analysis model cannot be formed at ")) +
-                   unstable_places(e) +
-                   tr(". Periksa zona kaku, pelepasan ujung dan geometri elemen tersebut; rinciannya ada di log.",
-                      ". Check the rigid end zones, end releases and geometry of those elements; the details are in "
-                      "the log.");
-        case RunFailure::NotFinite:
-            return std::string(tr("Hasil analisa \"", "The analysis of \"")) + e.result_set +
-                   tr("\" tidak berhingga (NaN atau ∞). Periksa besaran beban, kekakuan dan koordinat.",
-                      "\" gave values that are not finite (NaN or ∞). Check the load magnitudes, stiffnesses and "
-                      "coordinates.");
-        case RunFailure::Failed: break;
-    }
-    return tr("Solver tidak dapat menyelesaikan model analisa; rinciannya ada di log.",
-              "The solver could not solve the analysis model; the details are in the log.");
-}
+std::string analysis_failure_text(const RunError& e) { return run_failure_text(e, screen_lang()); }
 
 void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome) {
     if (!outcome) {

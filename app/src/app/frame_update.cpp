@@ -95,14 +95,14 @@ void process_pending_files(App& app) {
                 app.win.wizard.wizard_dxf_name = f.name;
                 break;
             case FileKind::SteelLibrary: {
-                auto rows = read_steel_library(text);
-                if (!rows) {
-                    import_failed(app.session, rows.error());
+                auto read = import_steel_library(text);
+                if (!read) {
+                    import_failed(app.session, read.error());
                     break;
                 }
                 auto& lib = app.doc.steel_library;
-                lib.insert(lib.end(), std::make_move_iterator(rows->begin()), std::make_move_iterator(rows->end()));
-                notify(app.session, std::to_string(rows->size()) + " profil diimpor dari " + f.name);
+                lib.insert(lib.end(), read->rows.begin(), read->rows.end());
+                notify(app.session, f.name + ": " + steel_library_summary(*read));
                 break;
             }
             case FileKind::Ifc:

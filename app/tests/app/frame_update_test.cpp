@@ -612,10 +612,12 @@ TEST(FrameUpdate, PendingImportsReplaceTheModelOrChangeNothing) {
     set_english(true);
     process_pending_files(app);
     set_english(false);
-    EXPECT_EQ(app.doc.steel_library.size(), rows + 3);
-    EXPECT_EQ(app.doc.steel_library.back().name, "A");
+    // the second "A" is refused and counted
+    EXPECT_EQ(app.doc.steel_library.size(), rows + 2);
+    EXPECT_EQ(app.doc.steel_library.back().name, "B");
     EXPECT_EQ(app.doc.history.undo_stack.size(), undo);
-    EXPECT_EQ(app.session.notifications.back().text, "3 profil diimpor dari lib.json");
+    EXPECT_TRUE(app.session.notifications.back().text.starts_with("lib.json: 2 profil diimpor, 1 ditolak"))
+        << app.session.notifications.back().text;
 
     // A second DXF file replaces the first's text and name, and nothing else happens.
     app.session.notifications.clear();
