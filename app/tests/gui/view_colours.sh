@@ -25,6 +25,7 @@ n=$("$lit" "$out/section.png" 86 156 214) || fail "section: unreadable screensho
 
 # by design ratio: the title and all six bands, members in the band colours, and the default
 # member colour (98, 160, 230) in the model pane down to the few pixels of its marks that share it
+# (right of the list of failing members, whose links share that blue)
 run ratio "ack,color:8"
 has ratio "Rasio desain (utilisasi)"
 for band in "< 0,30" "0,30 – 0,50" "0,50 – 0,70" "0,70 – 0,90" "0,90 – 1,00" "> 1,00"; do has ratio "$band"; done
@@ -34,6 +35,6 @@ for rgb in "25 60 170" "70 140 255" "60 200 110" "235 210 60" "250 140 40" "235 
   total=$((total + n))
 done
 [ "$total" -ge 200 ] || fail "ratio: only $total pixels in the band colours"
-d=$("$lit" "$out/ratio.png" 98 160 230 340 200)
+d=$("$lit" "$out/ratio.png" 98 160 230 880 200)
 [ "$d" -lt 150 ] || fail "ratio: $d pixels still in the default member colour"
 echo "ok: section and design-ratio colours with their legends; screenshots in $out"
