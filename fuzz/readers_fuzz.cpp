@@ -7,6 +7,7 @@
 //     numbers written out read back the same;
 //   5 the report HTML reader over the raw text, and a user text inside a table the report writer
 //     made reads back unchanged.
+#include "base/text.hpp"
 #include "app/app.hpp"
 #include "app/script.hpp"
 #include "io/project_io.hpp"
@@ -111,7 +112,9 @@ void check_html(std::string_view text) {
     const auto blocks = tavik::parse_report_html(html);
     require(blocks.size() == 1 && blocks[0].kind == tavik::DocBlockKind::Table);
     require(blocks[0].header == std::vector<std::string>{"Nama"});
-    require(blocks[0].rows.size() == 1 && blocks[0].rows[0].size() == 1 && blocks[0].rows[0][0] == user);
+    // a cell keeps its text but for the control characters the writer drops
+    const std::string written = tavik::clean_control_chars(user, tavik::Breaks::Keep);
+    require(blocks[0].rows.size() == 1 && blocks[0].rows[0].size() == 1 && blocks[0].rows[0][0] == written);
 }
 
 }  // namespace
