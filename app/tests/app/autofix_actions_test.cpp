@@ -176,7 +176,10 @@ TEST(AutoFixActions, RealRunOnTheTwoStoreyFrame) {
     ASSERT_TRUE(app.win.fix_result);
     ASSERT_FALSE(app.win.fix_result->empty());
     const std::string& last = app.win.fix_result->back();
-    EXPECT_TRUE(last.starts_with("Selesai") || last.starts_with("Semua elemen sudah memenuhi")) << last;
+    // members that all pass under a failing global check are not called a pass
+    EXPECT_TRUE(last.starts_with("Selesai") || last.starts_with("Semua elemen sudah memenuhi") ||
+                last.starts_with("Elemen memenuhi, tetapi Global gagal"))
+        << last;
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_TRUE(app.results.design);
     bool open = true;
