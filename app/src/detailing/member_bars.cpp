@@ -659,9 +659,16 @@ void apply_detailing(const Project& p, DesignResults& d) {
     auto det = std::make_shared<Detailing>(detail_members(p, d));
     d.types = member_types_from(*det, d.types);
     // a type that cannot be built fails every member, so that the fixes see it
-    const auto fail = [&](std::size_t f, const std::string& why, double ratio, std::string& note) {
+    // the member's own ratio line states the raised ratio and why, so the record agrees with itself
+    const auto fail = [&](std::size_t f, const std::string& why, double ratio, std::string& note,
+                          std::vector<CheckLine>& lines) {
         if (f < d.ratios.size() && !(d.ratios[f] > ratio)) d.ratios[f] = ratio;
         note += (note.empty() ? "" : " ") + why + ".";
+        for (CheckLine& l : lines)
+            if (l.quantity == "Rasio") {
+                l.substitution += (l.substitution.empty() ? "" : "; ") + why;
+                l.result = fixed(ratio, 3) + (ratio <= 1.0 ? " — memenuhi" : " — TIDAK memenuhi");
+            }
     };
     for (const BeamTypeBars& t : det->beams) {
         for (BeamDesign& b : d.beams) {
@@ -670,10 +677,11 @@ void apply_detailing(const Project& p, DesignResults& d) {
             const double flexure = t.flexure[std::size_t(at - t.members.begin())];
             if (!t.failure.empty()) {
                 b.ratio = std::max({b.ratio, flexure, 1.01});
-                fail(b.frame, t.failure, b.ratio, b.note);
+                fail(b.frame, t.failure, b.ratio, b.note, b.lines);
             } else if (flexure > 1.0 + k_flexure_tol) {
                 b.ratio = std::max(b.ratio, flexure);
-                fail(b.frame, "rasio lentur dengan tulangan tipe " + t.mark + " " + fixed(flexure, 2), b.ratio, b.note);
+                fail(b.frame, "rasio lentur dengan tulangan tipe " + t.mark + " " + fixed(flexure, 2), b.ratio, b.note,
+                     b.lines);
             }
         }
         if (!t.failure.empty())
@@ -685,7 +693,7 @@ void apply_detailing(const Project& p, DesignResults& d) {
         for (ColumnDesign& c : d.columns)
             if (std::find(t.members.begin(), t.members.end(), c.frame) != t.members.end()) {
                 c.ratio = std::max(c.ratio, 1.01);
-                fail(c.frame, t.failure, c.ratio, c.note);
+                fail(c.frame, t.failure, c.ratio, c.note, c.lines);
             }
         d.notes.push_back("Kolom tipe " + t.mark + " (" + std::to_string(t.members.size()) + " elemen): " + t.failure +
                           " — perbesar penampang kolom.");
