@@ -822,11 +822,12 @@ TEST(App, ImplausibleValueInAFileIsAnErrorAndNoAnalysisRuns) {
          "kN/m²."},
         {"joint load 1e300", [](Project& p) { p.cases[0].joint_loads[0].values[2] = 1e300; },
          "Kasus beban \"DEAD\", beban joint 5: gaya FZ = 1e+300 kN, di luar rentang wajar [-1e+07, 1e+07] kN."},
-        // E = 0 on a concrete that is not entered by hand is derived from fc' by the analysis, and
-        // the check reads the derived value: no finding
-        {"E = 1e-300", [](Project& p) { p.materials[1].e = 1e-300; },
+        // the moduli entered by hand (a generated concrete's E comes from fc', whatever is stored)
+        {"E = 0", [](Project& p) { p.materials[1].manual = true, p.materials[1].e = 0.0; },
+         "Material \"fc' 25 (Concrete)\": E = 0 kPa, di luar rentang wajar [100000, 1e+09] kPa."},
+        {"E = 1e-300", [](Project& p) { p.materials[1].manual = true, p.materials[1].e = 1e-300; },
          "Material \"fc' 25 (Concrete)\": E = 1e-300 kPa, di luar rentang wajar [100000, 1e+09] kPa."},
-        {"E = 1e300", [](Project& p) { p.materials[1].e = 1e300; },
+        {"E = 1e300", [](Project& p) { p.materials[1].manual = true, p.materials[1].e = 1e300; },
          "Material \"fc' 25 (Concrete)\": E = 1e+300 kPa, di luar rentang wajar [100000, 1e+09] kPa."},
         {"joint at x = 1e308", [](Project& p) { p.joints[5].pos.x = 1e308; },
          "Joint 6: koordinat x = 1e+308 m, di luar rentang wajar [-1e+07, 1e+07] m."},
