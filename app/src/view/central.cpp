@@ -10,8 +10,8 @@ namespace tavik {
 std::size_t panes_shown(std::uint32_t pane_count) { return pane_count >= 1 && pane_count <= 3 ? pane_count : 4; }
 
 bool tool_has_hint(Tool tool) {
-    constexpr Tool hinted[] = {Tool::DrawFrame, Tool::QuickColumn, Tool::PolygonArea, Tool::QuickArea,
-                               Tool::RectArea,  Tool::SecondaryBeams, Tool::XBracing};
+    constexpr Tool hinted[] = {Tool::DrawFrame, Tool::QuickColumn,    Tool::GridBeam, Tool::PolygonArea,
+                               Tool::QuickArea, Tool::RectArea,       Tool::SecondaryBeams, Tool::XBracing};
     return std::find(std::begin(hinted), std::end(hinted), tool) != std::end(hinted);
 }
 
