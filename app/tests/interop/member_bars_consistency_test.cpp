@@ -6,6 +6,7 @@
 #include "checks/beamdetail.hpp"
 #include "design/tiebeam.hpp"
 #include "design/ductility.hpp"
+#include "detailing/footing_detail.hpp"
 #include "detailing/member_bars.hpp"
 #include "drawing/drawings.hpp"
 #include "interop/export.hpp"
@@ -355,7 +356,7 @@ TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
         ASSERT_EQ(m.error, "");
         const Detailing& det = *m.d.detailing;
         const auto beams = beam_bar_schedule(m.p, m.d, &m.o), columns = column_bar_schedule(m.p, m.d);
-        const auto slabs = slab_bar_schedule(m.p, m.d.slabs), footings = footing_bar_schedule(m.d);
+        const auto slabs = slab_bar_schedule(m.p, m.d.slabs), footings = footing_bar_schedule(m.p, m.d);
         for (const BeamTypeBars& t : det.beams) {
             SCOPED_TRACE(t.mark);
             std::map<std::string, std::uint32_t> count;
@@ -380,6 +381,28 @@ TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
             EXPECT_DOUBLE_EQ(main->dia, t.bar_d);
             EXPECT_EQ(main->sets, t.members.size());
         }
+        // each footing type's mats each way and its dowels, one set per footing
+        const FootingDetailing ft = detail_footings(m.p, m.d);
+        std::size_t drawn = 0;
+        for (const FootingType& t : ft.types) {
+            if (t.mark.empty()) continue;
+            SCOPED_TRACE(t.mark);
+            ++drawn;
+            const struct {
+                std::string label;
+                std::uint32_t count;
+                double dia;
+            } want[] = {{"-1", t.along_x.count, t.along_x.d}, {"-2", t.along_y.count, t.along_y.d}, {"-3", t.n_dowels, t.dowel_d}};
+            for (const auto& w : want) {
+                const auto row = std::find_if(footings.begin(), footings.end(),
+                                              [&](const BarScheduleRow& r) { return r.mark == t.mark + w.label; });
+                ASSERT_NE(row, footings.end()) << w.label;
+                EXPECT_EQ(row->count, w.count) << w.label;
+                EXPECT_DOUBLE_EQ(row->dia, w.dia) << w.label;
+                EXPECT_EQ(row->sets, t.members.size()) << w.label;
+            }
+        }
+        EXPECT_GT(drawn, 0u);
         std::map<int, double> scheduled;
         for (const auto* rows : {&beams, &columns, &slabs, &footings})
             for (const BarScheduleRow& r : *rows) scheduled[int(std::lround(r.dia))] += r.weight;
