@@ -3,6 +3,7 @@
 #include "base/format.hpp"
 #include "design/srpmk.hpp"
 #include "detailing/development.hpp"
+#include "detailing/footing_detail.hpp"
 #include "detailing/member_bars.hpp"
 #include "project/doc.hpp"
 
@@ -262,7 +263,7 @@ std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignRe
     return rows;
 }
 
-std::vector<BarScheduleRow> footing_bar_schedule(const DesignResults& d) {
+std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignResults& d) {
     std::vector<BarScheduleRow> rows;
     // 1. combined footings
     for (std::size_t k = 0; k < d.combined_footings.size(); ++k) {
@@ -280,29 +281,24 @@ std::vector<BarScheduleRow> footing_bar_schedule(const DesignResults& d) {
             append_row(rows, pg + "3", "bawah melintang D" + fixed0(c.bar_tr_d) + "-" + fixed0(c.bar_tr_s), c.bar_tr_d,
                        across, count(c.l_mm - 150, c.bar_tr_s), 1);
     }
-    // 2. spread footings outside the combined ones
-    for (const FoundationDesign& f : d.foundations) {
-        if (f.pile) continue;
-        const bool merged = std::any_of(d.combined_footings.begin(), d.combined_footings.end(),
-                                        [&](const CombinedFootingDesign& c) {
-                                            return c.joint_a == f.joint || c.joint_b == f.joint;
-                                        });
-        if (merged) continue;
-        const double s = f.bar_s > 50.0 ? f.bar_s : 50.0;
-        const std::string mark = "F" + fixed(f.b_mm / 1000.0, 1) + "x" + fixed(f.l_mm / 1000.0, 1);
-        const double length = f.b_mm - 150 + 24 * f.bar_d;
-        const std::uint32_t count = 2 * clamp_count(std::ceil((f.l_mm - 150) / s)) + 2;
-        if (!(length > 0.0)) continue;
-        const auto same = std::find_if(rows.begin(), rows.end(), [&](const BarScheduleRow& r) {
-            return r.mark == mark && std::abs(r.dia - f.bar_d) < 0.1 && std::abs(r.length - length) < 1.0;
-        });
-        if (same != rows.end()) {
-            ++same->sets;
-            same->weight += bar_weight(f.bar_d, length, count);
-        } else {
-            rows.push_back({mark, "tulangan bawah dua arah D" + fixed0(f.bar_d) + "-" + fixed0(f.bar_s) + ", kait 90° ke atas",
-                            f.bar_d, length, bar_weight(f.bar_d, length, count), count, 1});
-        }
+    // 2. the footing and pile cap types: the mat bars hooked 90° up at both ends, and the dowels
+    for (const FootingType& t : detail_footings(p, d).types) {
+        if (t.mark.empty()) continue;  // not drawn: nothing to cut
+        const std::uint32_t sets = std::uint32_t(t.members.size());
+        const auto mat = [&](const char* label, const char* way, const MatBars& m, double span) {
+            const double length = span - 150 + 24 * m.d;
+            if (length > 0.0)
+                append_row(rows, t.mark + "-" + label,
+                           std::string("bawah arah ") + way + " D" + fixed0(m.d) + "-" + fixed0(m.s) + ", kait 90° ke atas", m.d,
+                           length, m.count, sets);
+        };
+        mat("1", "x", t.along_x, t.size_x);
+        mat("2", "y", t.along_y, t.size_y);
+        const double lap = development_length(t.dowels.db, t.dowels.fc, p.design.fy_main).lap_column;
+        if (t.dowels.db > 0.0)
+            append_row(rows, t.mark + "-3",
+                       "stek kolom D" + fixed0(t.dowels.db) + ", kait 90° 12db, sambungan " + fixed0(lap) + " di atas pedestal",
+                       t.dowels.db, dowel_length(t, p.design.fy_main), t.n_dowels, sets);
     }
     return rows;
 }

@@ -62,7 +62,9 @@ void add_bar_row(std::vector<BarScheduleRow>& rows, const std::string& prefix, c
 
 std::vector<BarScheduleRow> slab_bar_schedule(const Project& p, std::span<const SlabDesign> slabs);
 std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignResults& d);
-std::vector<BarScheduleRow> footing_bar_schedule(const DesignResults& d);
+// The combined footings' bars, then per footing and pile cap type ("P1-1" along x, "P1-2" along
+// y, "P1-3" the column dowels), one set per footing of the type.
+std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignResults& d);
 std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResults& d, const AnalysisOutput* o);
 
 }  // namespace tavik

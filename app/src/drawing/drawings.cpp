@@ -109,7 +109,7 @@ void shared_values(DrawingBuild& b) {
         b.beam_rows = beam_bar_schedule(p, *b.design, b.analysis);
         b.column_rows = column_bar_schedule(p, *b.design);
         b.slab_rows = slab_bar_schedule(p, b.design->slabs);
-        b.footing_rows = footing_bar_schedule(*b.design);
+        b.footing_rows = footing_bar_schedule(b.project, *b.design);
     }
 }
 

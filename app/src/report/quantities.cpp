@@ -3,6 +3,7 @@
 
 #include "checks/beamdetail.hpp"
 #include "design/tiebeam.hpp"
+#include "detailing/footing_detail.hpp"
 #include "project/doc.hpp"
 #include "report/report_html.hpp"
 #include "report/report_tables.hpp"
@@ -38,7 +39,7 @@ const shape::Rect* rect_of(const Project& p, std::size_t section) {
 
 Quantities compute_quantities(const Project& p, const DesignResults& design, const AnalysisOutput* analysis) {
     const std::vector<BarScheduleRow> beams = beam_bar_schedule(p, design, analysis), columns = column_bar_schedule(p, design),
-                                      slabs = slab_bar_schedule(p, design.slabs), footings = footing_bar_schedule(design);
+                                      slabs = slab_bar_schedule(p, design.slabs), footings = footing_bar_schedule(p, design);
     const std::array<std::span<const BarScheduleRow>, 4> schedules{beams, columns, slabs, footings};
     return compute_quantities(p, design, schedules);
 }
@@ -127,7 +128,13 @@ Quantities compute_quantities(const Project& p, const DesignResults& design,
     }
 
     const auto add_footing = [&](double b, double l, double h) { footing.add(b * l * h / 1e9, 2.0 * (b + l) * h / 1e6); };
-    for (const FoundationDesign& d : design.foundations) add_footing(d.b_mm, d.l_mm, d.h_mm);
+    // footings under a combined footing are poured as the combined one
+    const FootingDetailing typed = detail_footings(p, design);
+    for (std::size_t k = 0; k < design.foundations.size(); ++k)
+        if (typed.type_of[k] != k_no_footing_type) {
+            const FootingType& t = typed.types[typed.type_of[k]];
+            add_footing(t.size_x, t.size_y, t.h);
+        }
     for (const CombinedFootingDesign& d : design.combined_footings) add_footing(d.b_mm, d.l_mm, d.h_mm);
 
     Quantities q;

@@ -78,10 +78,28 @@ TEST(Quantities, OneBayWorkedByHand) {
         EXPECT_NEAR(q.concrete[k].volume, want[k].volume, 1e-9);
         EXPECT_NEAR(q.concrete[k].formwork, want[k].formwork, 1e-9);
     }
-    // 20 bars of 1500 − 150 + 24·Ø per footing: 0.006165·Ø²·L·20 = 32.909 + 34.632 kg, under 13
-    ASSERT_EQ(q.rebar.size(), 1u);
+    // 20 bars of 1500 − 150 + 24·Ø per footing: 0.006165·Ø²·L·20 = 32.909 + 34.632 kg, under 13;
+    // 4 dowels D19 of the column (no design: the preferred size), each 12·19 + (400 − 75 − 2·Ø) +
+    // 900 + lap: ld = 420·19/(2.1·√25) = 760, class B 1.3·760 = 988 > 0.071·420·19 = 567, so
+    // 2415.6 and 2415.0 mm: 4·0.006165·361·(2.4156 + 2.4150) = 43.003 kg
+    ASSERT_EQ(q.rebar.size(), 2u);
     EXPECT_EQ(q.rebar[0].dia, 13.0);
     EXPECT_NEAR(q.rebar[0].weight, 67.5414, 1e-3);
+    EXPECT_EQ(q.rebar[1].dia, 19.0);
+    EXPECT_NEAR(q.rebar[1].weight, 43.0033, 1e-3);
+
+    // two footings merged into a 2.4 × 3.1 × 0.5 m combined one: only it is poured, 3.72 m³ and
+    // 2·(2.4 + 3.1)·0.5 = 5.5 m²
+    DesignResults merged = two_footings();
+    merged.foundations[1].joint = 2;
+    CombinedFootingDesign c;
+    c.joint_a = 0, c.joint_b = 2, c.b_mm = 2400, c.l_mm = 3100, c.h_mm = 500;
+    merged.combined_footings = {c};
+    const Quantities m = compute_quantities(p, merged, nullptr);
+    ASSERT_FALSE(m.concrete.empty());
+    EXPECT_EQ(m.concrete[0].name, "Pondasi");
+    EXPECT_NEAR(m.concrete[0].volume, 3.72, 1e-9);
+    EXPECT_NEAR(m.concrete[0].formwork, 5.5, 1e-9);
     EXPECT_TRUE(q.profiles.empty());
 
     // both beam joints on springs: a tie beam of 5.6·0.3·0.6 = 1.008 m³ and 5.6·1.2 = 6.72 m²
@@ -165,11 +183,12 @@ TEST(Quantities, AppendixTablesInSiWithTheirTotals) {
                                                                       {"Balok", "0.81", "7.1"},
                                                                       {"Pelat", "3.60", "30.0"},
                                                                       {"Jumlah", "7.49", "54.7"}}));
+    // the footings' mats and their column dowels (see OneBayWorkedByHand)
     EXPECT_EQ(a.doc.tables[1], (std::vector<std::vector<std::string>>{
-                                   {"Diameter", "Berat (kg)"}, {"D/Ø 13", "67.5"}, {"Jumlah", "67.5"}}));
-    // 67.54 kg / 7.4864 m³ = 9 kg/m³; 5 m · 0.005 · 77 · 1000 / 9.81 = 196.2 kg
+                                   {"Diameter", "Berat (kg)"}, {"D/Ø 13", "67.5"}, {"D/Ø 19", "43.0"}, {"Jumlah", "110.5"}}));
+    // 110.54 kg / 7.4864 m³ = 15 kg/m³; 5 m · 0.005 · 77 · 1000 / 9.81 = 196.2 kg
     ASSERT_EQ(a.doc.p.size(), 2u);
-    EXPECT_EQ(a.doc.p[0], "Rasio tulangan rata-rata 9 kg/m³ beton (belum termasuk sisa potong ± 5 %).");
+    EXPECT_EQ(a.doc.p[0], "Rasio tulangan rata-rata 15 kg/m³ beton (belum termasuk sisa potong ± 5 %).");
     EXPECT_EQ(a.doc.p[1], k_rule_note);
     EXPECT_EQ(a.doc.tables[2], (std::vector<std::vector<std::string>>{{"Profil / material", "Panjang (m)", "Berat (kg)"},
                                                                       {"<h2>1. WF</h2><!--TOC--> (Baja <S>)", "5.0", "196.2"}}));
@@ -180,15 +199,25 @@ TEST(Quantities, AppendixTablesInSiWithTheirTotals) {
 
 TEST(Quantities, AppendixWithoutConcrete) {
     TAVIK_REQUIRE_HTML_PARSER();
-    // footings of no depth: bars but no volume, so no ratio sentence
+    // a combined footing of no depth: bars but no volume, so no ratio sentence; its D16 at 150 over
+    // 2.4 × 3.1 m: 16 + 16 bars of 3334 mm and 21 of 2634 mm, 0.006165·256·(32·3.334 + 21·2.634)
+    // = 255.7 kg. Spread footings of no depth cannot be built: no bars.
     Project p;
-    const DesignResults d = two_footings(0);
+    DesignResults d = two_footings(0);
+    CombinedFootingDesign c;
+    c.joint_a = 5, c.joint_b = 6, c.b_mm = 2400, c.l_mm = 3100;
+    c.bar_bot_d = c.bar_top_d = c.bar_tr_d = 16;
+    c.bar_bot_s = c.bar_top_s = c.bar_tr_s = 150;
+    d.combined_footings = {c};
     const Appendix a = appendix(p, &d);
     ASSERT_EQ(a.doc.tables.size(), 2u);
     EXPECT_EQ(a.doc.tables[0], (std::vector<std::vector<std::string>>{
                                    {"Kelompok", "Volume beton (m³)", "Bekisting (m²)"}, {"Jumlah", "0.00", "0.0"}}));
-    EXPECT_EQ(a.doc.tables[1].back(), (std::vector<std::string>{"Jumlah", "67.5"}));
+    EXPECT_EQ(a.doc.tables[1], (std::vector<std::vector<std::string>>{
+                                   {"Diameter", "Berat (kg)"}, {"D/Ø 16", "255.7"}, {"Jumlah", "255.7"}}));
     EXPECT_EQ(a.doc.p, std::vector<std::string>{k_rule_note});
+    d.combined_footings.clear();
+    EXPECT_EQ(appendix(p, &d).doc.tables.size(), 1u);
     // nothing at all: the concrete total and the note
     const DesignResults none;
     const Appendix bare = appendix(p, &none);
