@@ -140,6 +140,7 @@ struct CadDoc {
     std::vector<Layout> layouts;
     std::vector<DimStyle> dim_styles;
     std::vector<Prim> prims;                  // the preview, made as entities are added
+    std::vector<std::size_t> prim_entity;     // per preview primitive, the index of its entity
     std::vector<std::string> preview_layers;  // in order of first use
     double sheet_scale = 1.0;                 // of the sheet being drawn: the linetype scale of additions
     std::uint64_t dim_count = 0;              // dimension blocks made so far

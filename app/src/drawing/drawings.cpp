@@ -10,6 +10,7 @@
 #include "drawing/dxf.hpp"
 #include "drawing/footing_sheets.hpp"
 #include "drawing/general_notes.hpp"
+#include "drawing/layout_place.hpp"
 #include "drawing/plan_sheets.hpp"
 #include "drawing/portal_sheets.hpp"
 #include "drawing/quantity_sheet.hpp"
@@ -179,6 +180,9 @@ DrawingSetResult build_drawing_set(const DrawingInput& in, DrawingOutput output)
             if (s.write && s.drawn(b)) s.write(b);
         }
     }
+
+    thread_local const PdfFonts fonts = load_pdf_fonts();
+    place_sheet_texts(b.doc, fonts);
 
     DrawingSetResult out;
     if (output == DrawingOutput::DxfAndPreview) out.dxf = write_dxf_document(b.doc);
