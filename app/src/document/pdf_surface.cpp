@@ -1,6 +1,6 @@
-#include "report/pdf_surface.hpp"
+#include "document/pdf_surface.hpp"
 
-#include "report/font_face.hpp"
+#include "document/font_face.hpp"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>

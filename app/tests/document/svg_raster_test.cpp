@@ -1,9 +1,9 @@
 // SVG charts rasterised: raster sizes, the white ground, the built-in fonts standing in for
 // every family, and the failures.
-#include "report/svg_raster.hpp"
+#include "document/svg_raster.hpp"
 
 #include "io/png.hpp"
-#include "report/png_size.hpp"
+#include "document/png_size.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "result.hpp"
-#include "report/pdf_fonts.hpp"
-#include "report/svg_raster.hpp"
+#include "document/pdf_fonts.hpp"
+#include "document/svg_raster.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 
 #include "platform/platform.hpp"
-#include "report/font_face.hpp"
+#include "document/font_face.hpp"
 
 #include <array>
 #include <cstdlib>

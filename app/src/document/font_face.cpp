@@ -1,4 +1,4 @@
-#include "report/font_face.hpp"
+#include "document/font_face.hpp"
 
 #include FT_ADVANCES_H
 

@@ -1,4 +1,4 @@
-#include "report/zip_writer.hpp"
+#include "document/zip_writer.hpp"
 
 #include <zip.h>
 
