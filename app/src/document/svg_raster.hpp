@@ -1,7 +1,7 @@
-// SVG charts as PNG pictures, or drawn as vectors on a cairo context, on librsvg. Text is drawn only in the two built-in fonts
-// (a private font configuration attached once per process): sans-serif, serif, the default
-// and unknown families such as "Arial" give DejaVu Sans, monospace DejaVu Sans Mono, so no
-// system font leaks in and the pixels do not differ between machines.
+// SVG charts as PNG pictures, or drawn as vectors on a cairo context, on librsvg. Text is drawn only in the two
+// built-in fonts (a private font configuration attached once per process): sans-serif, serif, the default and unknown
+// families such as "Arial" give DejaVu Sans, monospace DejaVu Sans Mono, so no system font leaks in and the pixels do
+// not differ between machines.
 #pragma once
 
 #include <memory>
@@ -26,8 +26,8 @@ std::optional<ParsedSvg> parse_svg(std::string_view svg);
 bool render_svg(const ParsedSvg& svg, cairo_t* cr, double x, double y, double w, double h);
 
 struct SvgRaster {
-    std::string png;      // RGBA on opaque white, ceil(size × scale) pixels, at least 1 × 1
-    float width = 0.0f;   // the picture's own size in SVG user units, before scaling
+    std::string png;     // RGBA on opaque white, ceil(size × scale) pixels, at least 1 × 1
+    float width = 0.0f;  // the picture's own size in SVG user units, before scaling
     float height = 0.0f;
 };
 
