@@ -12,7 +12,7 @@
 #include "interop/export.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"
-#include "report/quantities.hpp"
+#include "checks/quantities.hpp"
 #include "report/report_html.hpp"
 
 #include "drawing/ezdxf_reader.hpp"
