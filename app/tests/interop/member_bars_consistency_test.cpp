@@ -539,6 +539,32 @@ TEST(MemberBarsConsistency, PlansAndElevationsShowEveryMark) {
             }
         }
         EXPECT_GT(checked, 0u);
+
+        // 4. the slab table lists every slab type of the record with its bars, and the slab plans
+        // mark their panels with the record's types only
+        const auto ws = [](double v) { return std::to_string(int(std::lround(v))); };
+        std::set<std::string> slab_marks;
+        for (const SlabBars& t : det.slabs) {
+            SCOPED_TRACE(t.mark);
+            slab_marks.insert(t.mark);
+            const auto row = std::find_if(texts.begin(), texts.end(), [&](const SheetText& x) {
+                return x.sheet == "TABEL PELAT DAN POTONGAN TIPIKAL PELAT" && x.layer == "R-TEXT" && x.text == t.mark;
+            });
+            ASSERT_NE(row, texts.end());
+            std::vector<std::string> cells;
+            for (const SheetText& x : texts)
+                if (x.sheet == row->sheet && x.layer == "R-TEXT" && std::abs(x.y - row->y) < 1e-6 && x.x > row->x)
+                    cells.push_back(x.text);
+            EXPECT_NE(std::find(cells.begin(), cells.end(), "%%c" + ws(t.bar_x_d) + "-" + ws(t.bar_x_s)), cells.end());
+            EXPECT_NE(std::find(cells.begin(), cells.end(), "%%c" + ws(t.bar_y_d) + "-" + ws(t.bar_y_s)), cells.end());
+        }
+        std::size_t panels = 0;
+        for (const SheetText& t : texts)
+            if (t.sheet.starts_with("DENAH PENULANGAN PELAT") && t.layer == "S-LABEL" && !t.text.starts_with("t = ")) {
+                EXPECT_TRUE(slab_marks.count(t.text)) << t.text;
+                ++panels;
+            }
+        EXPECT_EQ(panels > 0, !det.slabs.empty());
     }
 }
 
