@@ -614,3 +614,53 @@ print('done')
         }
     }
 }
+
+// The worked examples (7.11) show each type's governing member with the bars of its type: per
+// beam zone the member's required steel against the type's bars (never more than they give),
+// per column type its bars as in 7.2; read back with html5lib.
+TEST(MemberBarsConsistency, WorkedExamplesUseTheTypesBars) {
+    if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib or lxml is not installed";
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Detailing& det = *m.d.detailing;
+        const fixture::HtmlProbe probe = fixture::probe_html(write_report_html({m.p, &m.o, &m.d, {}, print_units(m.p.units)}));
+        ASSERT_EQ(probe.error, "");
+        std::vector<const std::vector<std::vector<std::string>>*> beam_tables, column_tables;
+        for (const auto& t : probe.tables) {
+            if (t.empty() || t[0].empty()) continue;
+            if (t[0].size() == 5 && t[0][1] == "As perlu elemen atas / bawah (mm²)") beam_tables.push_back(&t);
+            if (t.size() > 2 && t[1].size() == 3 && t[1][0] == "As perlu elemen") column_tables.push_back(&t);
+        }
+        const auto ratios_ok = [](const std::string& cell) {
+            std::stringstream in(cell);
+            std::string part;
+            while (std::getline(in, part, '/'))
+                if (part.find_first_of("0123456789") != std::string::npos && std::stod(part) > 1.0 + 1e-3) return false;
+            return true;
+        };
+        ASSERT_EQ(beam_tables.size(), det.beams.size());
+        for (std::size_t k = 0; k < det.beams.size(); ++k) {
+            const BeamTypeBars& t = det.beams[k];
+            SCOPED_TRACE(t.mark);
+            const auto& rows = *beam_tables[k];
+            ASSERT_EQ(rows.size(), 4u);
+            for (std::size_t z = 0; z < 3; ++z) {
+                EXPECT_EQ(rows[z + 1][0], t.zones[z].name);
+                EXPECT_EQ(rows[z + 1][2], face_text(t.zones[z].top) + " / " + face_text(t.zones[z].bottom));
+                if (t.failure.empty()) EXPECT_TRUE(ratios_ok(rows[z + 1][4])) << rows[z + 1][4];
+            }
+        }
+        ASSERT_EQ(column_tables.size(), det.columns.size());
+        for (std::size_t k = 0; k < det.columns.size(); ++k) {
+            const ColumnTypeBars& t = det.columns[k];
+            SCOPED_TRACE(t.mark);
+            const auto& rows = *column_tables[k];
+            ASSERT_GE(rows.size(), 6u);
+            EXPECT_EQ(rows[2][0], "Tulangan tipe");
+            EXPECT_EQ(rows[2][2], bars(t.n_bars, t.bar_d));
+            EXPECT_EQ(rows[5][0], "As perlu / As terpasang");
+            if (t.failure.empty()) EXPECT_TRUE(ratios_ok(rows[5][2])) << rows[5][2];
+        }
+    }
+}
