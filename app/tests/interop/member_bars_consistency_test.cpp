@@ -4,10 +4,11 @@
 // column tables read back with ezdxf, the report's type and per-element tables read back from
 // the PDF with pdftotext, and the bar schedules against the take-off.
 #include "checks/beamdetail.hpp"
-#include "design/tiebeam.hpp"
 #include "design/ductility.hpp"
+#include "design/tiebeam.hpp"
 #include "detailing/footing_detail.hpp"
 #include "detailing/member_bars.hpp"
+#include "drawing/detailing_dxf.hpp"
 #include "drawing/drawings.hpp"
 #include "interop/export.hpp"
 #include "report/html_reader.hpp"
@@ -661,6 +662,135 @@ TEST(MemberBarsConsistency, WorkedExamplesUseTheTypesBars) {
             EXPECT_EQ(rows[2][2], bars(t.n_bars, t.bar_d));
             EXPECT_EQ(rows[5][0], "As perlu / As terpasang");
             if (t.failure.empty()) EXPECT_TRUE(ratios_ok(rows[5][2])) << rows[5][2];
+        }
+    }
+}
+
+// The detailing DXF bar by bar: every member's section is drawn under its mark with as many bars
+// as its type's zone (or its column type) holds, each of the type's diameter, and labelled with
+// the type's bars and ties; ezdxf reads the file back.
+TEST(MemberBarsConsistency, DetailingDxfDrawsTheTypesBars) {
+    fixture::EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Detailing& det = *m.d.detailing;
+        auto out = reader.read(export_detailing_dxf(m.p, m.d),
+                               "msp = doc.modelspace()\n"
+                               "for e in msp.query('TEXT'):\n"
+                               "    print('t %.2f;%.2f;%s' % (e.dxf.insert[0], e.dxf.insert[1], e.dxf.text))\n"
+                               "for e in msp.query('CIRCLE[layer==\"R-BAR\"]'):\n"
+                               "    print('c %.2f;%.2f;%.3f' % (e.dxf.center[0], e.dxf.center[1], e.dxf.radius))\n");
+        ASSERT_EQ(out["errors"], "0");
+        struct Item {
+            double x, y;
+            std::string rest;
+        };
+        const auto items = [&](const std::string& key) {
+            std::vector<Item> v;
+            std::stringstream all(out[key]);
+            for (std::string it; std::getline(all, it, '|');) {
+                while (!it.empty() && it.front() == ' ') it.erase(0, 1);
+                while (!it.empty() && it.back() == ' ') it.pop_back();
+                const auto a = it.find(';'), b = it.find(';', a + 1);
+                if (a == std::string::npos || b == std::string::npos) continue;
+                v.push_back({std::stod(it.substr(0, a)), std::stod(it.substr(a + 1, b - a - 1)), it.substr(b + 1)});
+            }
+            return v;
+        };
+        const std::vector<Item> texts = items("t"), circles = items("c");
+        ASSERT_FALSE(circles.empty());
+        // the bars inside a section of b × h centred at (x, y), and whether all have radius r
+        const auto bars_in = [&](double x, double y, double b, double h, double r, bool& radius_ok) {
+            std::size_t n = 0;
+            for (const Item& c : circles)
+                if (std::abs(c.x - x) <= b / 2 && std::abs(c.y - y) <= h / 2) {
+                    ++n;
+                    radius_ok = radius_ok && std::abs(std::stod(c.rest) - r) < 1e-3;
+                }
+            return n;
+        };
+        const auto ws = [](double v) { return std::to_string(int(std::lround(v))); };
+        const std::regex beam_label(R"(^(\S+) #([0-9]+) (.+) ([0-9]+)x([0-9]+)$)");
+        const std::regex column_label(R"(^(\S+) #([0-9]+) ([0-9]+)x([0-9]+) ([0-9]+)D([0-9]+) %%c.*$)");
+        std::size_t beams = 0, columns = 0;
+        for (const Item& t : texts) {
+            std::smatch g;
+            if (std::regex_match(t.rest, g, column_label)) {
+                const std::size_t frame = std::stoul(g[2]) - 1;
+                const ColumnTypeBars* type = column_type_of(det, frame);
+                ASSERT_NE(type, nullptr) << t.rest;
+                EXPECT_EQ(g[1].str(), type->mark);
+                EXPECT_EQ(g[5].str() + "D" + g[6].str(), bars(type->n_bars, type->bar_d)) << t.rest;
+                const double b = std::stod(g[3]), h = std::stod(g[4]);
+                bool radius_ok = true;
+                EXPECT_EQ(bars_in(t.x, t.y - h / 2 - 120, b, h, type->bar_d / 2, radius_ok), type->n_bars) << t.rest;
+                EXPECT_TRUE(radius_ok) << t.rest;
+                ++columns;
+            } else if (std::regex_match(t.rest, g, beam_label)) {
+                const std::size_t frame = std::stoul(g[2]) - 1;
+                const BeamTypeBars* type = beam_type_of(det, frame);
+                ASSERT_NE(type, nullptr) << t.rest;
+                EXPECT_EQ(g[1].str(), type->mark);
+                const auto zone = std::find_if(type->zones.begin(), type->zones.end(),
+                                               [&](const BeamZoneBars& z) { return z.name == g[3].str(); });
+                ASSERT_NE(zone, type->zones.end()) << t.rest;
+                const double b = std::stod(g[4]), h = std::stod(g[5]), y = t.y - h / 2 - 150;
+                bool radius_ok = true;
+                EXPECT_EQ(bars_in(t.x, y, b, h, type->bar_d / 2, radius_ok), zone->top.n + zone->bottom.n) << t.rest;
+                EXPECT_TRUE(radius_ok) << t.rest;
+                // the bars' label under the section
+                const auto under = std::find_if(texts.begin(), texts.end(), [&](const Item& u) {
+                    return std::abs(u.x - t.x) < 0.01 && std::abs(u.y - (y - h / 2 - 120)) < 0.01;
+                });
+                ASSERT_NE(under, texts.end()) << t.rest;
+                EXPECT_EQ(under->rest, bars(zone->top.n, type->bar_d) + " / " + bars(zone->bottom.n, type->bar_d) + "  %%c" +
+                                           ws(type->stirrup_d) + "-" + ws(zone->stirrup_s));
+                ++beams;
+            }
+        }
+        std::size_t beam_members = 0, column_members = 0;
+        for (const BeamTypeBars& t : det.beams) beam_members += t.members.size();
+        for (const ColumnTypeBars& t : det.columns) column_members += t.members.size();
+        EXPECT_EQ(beams, 3 * beam_members);
+        EXPECT_EQ(columns, column_members);
+    }
+}
+
+// On every paper the set draws every type of the record: each beam type in the beam table and
+// the beam details, each column type in the column table and details, each footing type in the
+// footing details and each slab type in the slab table.
+TEST(MemberBarsConsistency, NoSheetDropsAType) {
+    fixture::EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    for (const Model& m : models()) {
+        const Detailing& det = *m.d.detailing;
+        const FootingDetailing footings = detail_footings(m.p, m.d);
+        for (const std::uint8_t paper : {std::uint8_t(0), std::uint8_t(1), std::uint8_t(2)}) {
+            SCOPED_TRACE(m.name + " on " + std::string(paper_text(paper)));
+            Project p = m.p;
+            p.info.paper = paper;
+            const std::vector<SheetText> texts = sheet_texts(reader, build_drawing_set(DrawingInput{p, &m.o, &m.d, {}, true}).dxf);
+            const auto shown = [&](const std::string& sheet, const auto& is) {
+                return std::any_of(texts.begin(), texts.end(),
+                                   [&](const SheetText& t) { return t.sheet.starts_with(sheet) && is(t.text); });
+            };
+            for (const BeamTypeBars& t : det.beams) {
+                EXPECT_TRUE(shown("TABEL PENULANGAN BALOK", [&](const std::string& x) { return x == t.mark + " - TUMPUAN"; }))
+                    << t.mark;
+                EXPECT_TRUE(shown("DETAIL PENULANGAN BALOK", [&](const std::string& x) { return x.starts_with("BALOK " + t.mark + "  "); }))
+                    << t.mark;
+            }
+            for (const ColumnTypeBars& t : det.columns) {
+                EXPECT_TRUE(shown("TABEL", [&](const std::string& x) { return x == "KOLOM " + t.mark; })) << t.mark;
+                EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) { return x.starts_with("KOLOM " + t.mark + "  "); })) << t.mark;
+            }
+            for (const FootingType& t : footings.types)
+                if (!t.mark.empty())
+                    EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) { return x.starts_with(t.mark + " - DENAH"); })) << t.mark;
+            for (const SlabBars& t : det.slabs)
+                EXPECT_TRUE(shown("TABEL PELAT", [&](const std::string& x) { return x == t.mark; })) << t.mark;
         }
     }
 }
