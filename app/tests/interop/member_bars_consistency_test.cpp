@@ -794,3 +794,70 @@ TEST(MemberBarsConsistency, NoSheetDropsAType) {
         }
     }
 }
+
+// The beam detail sheets: under each type's "BALOK Bn bxh" the enlarged support and midspan
+// sections (2.5 times) draw the bars the type is built with, in the record's layers (one row of
+// circles per layer), labelled with their counts; ezdxf reads the set back.
+TEST(MemberBarsConsistency, BeamDetailSectionsDrawTheTypesBars) {
+    fixture::EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Detailing& det = *m.d.detailing;
+        const std::string dxf = build_drawing_set(DrawingInput{m.p, &m.o, &m.d, {}, true}).dxf;
+        const std::vector<SheetText> texts = sheet_texts(reader, dxf);
+        auto out = reader.read(dxf, "for e in doc.modelspace().query('CIRCLE[layer==\"R-BAR\"]'):\n"
+                                    "    print('c %.2f;%.2f' % (e.dxf.center[0], e.dxf.center[1]))\n");
+        std::vector<std::pair<double, double>> circles;
+        std::stringstream all(out["c"]);
+        for (std::string it; std::getline(all, it, '|');) {
+            const auto cut = it.find(';');
+            if (cut != std::string::npos) circles.push_back({std::stod(it.substr(0, cut)), std::stod(it.substr(cut + 1))});
+        }
+        std::size_t checked = 0;
+        for (const BeamTypeBars& t : det.beams) {
+            SCOPED_TRACE(t.mark);
+            const auto head = std::find_if(texts.begin(), texts.end(), [&](const SheetText& x) {
+                return x.sheet.starts_with("DETAIL PENULANGAN BALOK") && x.text.starts_with("BALOK " + t.mark + "  ");
+            });
+            ASSERT_NE(head, texts.end());
+            const double cy = head->y - 900 - t.h / 2, H = 1.25 * t.h, B = 1.25 * t.b;
+            const BeamZoneBars &zi = t.zones[0], &zm = t.zones[1], &zj = t.zones[2];
+            const BeamFace& support_bottom = zi.bottom.n >= zj.bottom.n ? zi.bottom : zj.bottom;
+            const std::uint32_t support_top = std::max({zi.top.n, zj.top.n, zm.top.n});
+            const BeamFace& top_face = std::max(zi.top.n, zj.top.n) > zm.top.n ? (zi.top.n >= zj.top.n ? zi.top : zj.top) : zm.top;
+            const struct {
+                const char* title;
+                std::uint32_t top, bottom;
+                std::size_t top_layers, bottom_layers;
+            } want[] = {{"POT. TUMPUAN", support_top, support_bottom.n, top_face.layers.size(), support_bottom.layers.size()},
+                        {"POT. LAPANGAN", zm.top.n, zm.bottom.n, zm.top.layers.size(), zm.bottom.layers.size()}};
+            for (const auto& w : want) {
+                SCOPED_TRACE(w.title);
+                const auto title = std::find_if(texts.begin(), texts.end(), [&](const SheetText& x) {
+                    return x.sheet == head->sheet && x.text == w.title && std::abs(x.y - (cy + H + 260)) < 0.5 && x.x > head->x;
+                });
+                ASSERT_NE(title, texts.end());
+                const auto label = std::find_if(texts.begin(), texts.end(), [&](const SheetText& x) {
+                    return x.sheet == head->sheet && std::abs(x.x - title->x) < 0.5 && std::abs(x.y - (cy - H - 160)) < 0.5;
+                });
+                ASSERT_NE(label, texts.end());
+                EXPECT_EQ(label->text, bars(w.top, t.bar_d) + " / " + bars(w.bottom, t.bar_d));
+                std::size_t top = 0, bottom = 0;
+                std::set<long> top_rows, bottom_rows;
+                for (const auto& [x, y] : circles)
+                    if (std::abs(x - title->x) <= B && std::abs(y - cy) <= H) {
+                        (y > cy ? top : bottom) += 1;
+                        (y > cy ? top_rows : bottom_rows).insert(std::lround(y));
+                    }
+                EXPECT_EQ(top, w.top);
+                EXPECT_EQ(bottom, w.bottom);
+                EXPECT_EQ(top_rows.size(), w.top_layers);
+                EXPECT_EQ(bottom_rows.size(), w.bottom_layers);
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, 2 * det.beams.size());
+    }
+}
