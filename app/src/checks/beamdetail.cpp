@@ -307,7 +307,7 @@ std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignR
         const double lap = development_length(t.dowels.db, t.dowels.fc, p.design.fy_main).lap_column;
         if (t.dowels.db > 0.0)
             append_row(rows, t.mark + "-3",
-                       "stek kolom D" + whole(t.dowels.db) + ", kait 90° 12db, sambungan " + whole(lap) + " di atas pedestal",
+                       "stek kolom " + std::to_string(t.n_dowels) + "D" + whole(t.dowels.db) + ", kait 90° 12db, sambungan " + whole(lap) + " di atas pedestal",
                        t.dowels.db, dowel_length(t, p.design.fy_main), t.n_dowels, sets);
     }
     return rows;

@@ -787,8 +787,13 @@ TEST(MemberBarsConsistency, NoSheetDropsAType) {
                 EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) { return x.starts_with("KOLOM " + t.mark + "  "); })) << t.mark;
             }
             for (const FootingType& t : footings.types)
-                if (!t.mark.empty())
+                if (!t.mark.empty()) {
                     EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) { return x.starts_with(t.mark + " - DENAH"); })) << t.mark;
+                    // its dowels as the schedule counts them
+                    EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) {
+                        return x.starts_with("stek kolom " + bars(t.n_dowels, t.dowel_d) + " dengan");
+                    })) << t.mark;
+                }
             for (const SlabBars& t : det.slabs)
                 EXPECT_TRUE(shown("TABEL PELAT", [&](const std::string& x) { return x == t.mark; })) << t.mark;
         }
