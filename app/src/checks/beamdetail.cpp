@@ -80,6 +80,14 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         l.n_top_extra = top_support > l.n_top ? top_support - l.n_top : 0;
         l.n_bottom_extra = zm.bottom.n - l.n_bottom;
         l.n_bottom_support_extra = bottom_support - l.n_bottom;
+        const auto layers = [](const BeamFace& f) {
+            std::vector<std::uint32_t> n;
+            for (const BarLayer& layer : f.layers) n.push_back(layer.n);
+            return n;
+        };
+        const BeamFace& support_top = top_support > zm.top.n ? (zi.top.n >= zj.top.n ? zi.top : zj.top) : zm.top;
+        l.top_layers = {layers(support_top), layers(zm.top)};
+        l.bottom_layers = {layers(zi.bottom.n >= zj.bottom.n ? zi.bottom : zj.bottom), layers(zm.bottom)};
         // 5. stirrups
         l.s_support = zi.stirrup_s > 0.0 ? zi.stirrup_s : 100.0;
         l.s_mid = zm.stirrup_s > 0.0 ? zm.stirrup_s : 150.0;
@@ -297,7 +305,7 @@ std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignR
         const double lap = development_length(t.dowels.db, t.dowels.fc, p.design.fy_main).lap_column;
         if (t.dowels.db > 0.0)
             append_row(rows, t.mark + "-3",
-                       "stek kolom D" + fixed0(t.dowels.db) + ", kait 90° 12db, sambungan " + fixed0(lap) + " di atas pedestal",
+                       "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(t.dowels.db) + ", kait 90° 12db, sambungan " + fixed0(lap) + " di atas pedestal",
                        t.dowels.db, dowel_length(t, p.design.fy_main), t.n_dowels, sets);
     }
     return rows;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace tavik {
 
@@ -105,10 +106,17 @@ void enlarged_section(CadDoc& doc, const BeamBarLayout& L, double cover, int i, 
         for (int k = 0; k < 12; ++k) gon.push_back({x + r * std::cos(k * 30.0 * k_deg), y + r * std::sin(k * 30.0 * k_deg)});
         add_solid_fill(doc, "R-BAR", std::move(gon));
     };
-    for (const auto& [count, sign] : {std::pair{n_top, 1.0}, std::pair{n_bottom, -1.0}}) {
+    // the record's layers when they hold the bars drawn, else as many to a layer as fit
+    const auto record_layers = [&](const std::vector<std::uint32_t>& layers, std::uint32_t count) {
+        std::uint32_t sum = 0;
+        for (const std::uint32_t n : layers) sum += n;
+        return sum == count && count <= k_drawn_bar_limit ? layers : std::vector<std::uint32_t>{};
+    };
+    for (const auto& [count, sign, layers] : {std::tuple{n_top, 1.0, record_layers(L.top_layers[i], n_top)},
+                                              std::tuple{n_bottom, -1.0, record_layers(L.bottom_layers[i], n_bottom)}}) {
         std::uint32_t left = std::min(count, k_drawn_bar_limit);
         for (std::uint32_t l = 0; left > 0; ++l) {
-            const std::uint32_t n = std::min(left, m);
+            const std::uint32_t n = l < layers.size() ? std::min(left, layers[l]) : std::min(left, m);
             const double yl = cy + sign * 2.5 * (h / 2 - (cover + st + bar / 2 + l * q));
             if (n == 1) {
                 bar_at(cx, yl);

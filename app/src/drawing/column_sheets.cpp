@@ -184,17 +184,38 @@ void draw_column_joint_sheet(DrawingBuild& b) {
     const DesignResults& d = *b.design;
     CadDoc& doc = b.doc;
     const PaperSize& paper = paper_size();
-    const auto [X0, s] = draw_title_block(doc, "DETAIL KOLOM (MEMANJANG) DAN HUBUNGAN BALOK-KOLOM", paper_scale(25));
-    const double xL = X0 + 25 * s, xR = X0 + (paper.width - 15) * s, y_sheet = (paper.height - 15) * s;
+    const std::string title = "DETAIL KOLOM (MEMANJANG) DAN HUBUNGAN BALOK-KOLOM";
+    double s = 25, xL = 0, xR = 0, y_sheet = 0, x = 0;
+    int sheets = 0;
+    // types that do not fit the sheet continue on the next one, each sheet with the notes
+    const auto start = [&] {
+        ++sheets;
+        const auto [X0, scale] =
+            draw_title_block(doc, sheets == 1 ? title : title + " (" + std::to_string(sheets) + ")", paper_scale(25));
+        s = scale;
+        xL = X0 + 25 * s, xR = X0 + (paper.width - 15) * s, y_sheet = (paper.height - 15) * s;
+        x = xL + 2500;
+        put_text(doc, "S-TEXT",
+                 "HUBUNGAN BALOK-KOLOM (HBK): sengkang kolom diteruskan di dalam HBK dengan spasi seperti di lo (SNI 2847 18.8.3.1).",
+                 xL, y_sheet, 70, TextAlign::Left);
+        put_text(doc, "S-TEXT",
+                 "Tulangan balok menerus melewati HBK; tulangan yang berhenti di kolom tepi diangkur dengan kait 90 derajat, ldh "
+                 "menurut CATATAN UMUM, ujung kait ke arah dalam inti.",
+                 xL, y_sheet - 180, 70, TextAlign::Left);
+        put_text(doc, "S-TEXT",
+                 "Dimensi kolom pada arah tulangan balok >= 20 db balok terbesar (SNI 2847 18.8.2.3). Kuat geser HBK diperiksa di "
+                 "laporan perhitungan.",
+                 xL, y_sheet - 360, 70, TextAlign::Left);
+    };
+    start();
     const double y0 = 75 * s + 2500, cc = p.design.cover_column;
-    double x = xL + 2500;
     for (const ColumnType& t : d.types.columns) {
         const ColumnDesign* cd = column_design_of(d, t.governing);
         if (!cd || cd->frame >= p.frames.size()) continue;
         const PFrame& f = p.frames[cd->frame];
         if (f.i >= p.joints.size() || f.j >= p.joints.size()) continue;
         const double bw = cd->b, hc = cd->h, db = t.bar_dia;
-        if (x + bw + 2500 > xR) break;
+        if (x + bw + 2500 > xR && x > xL + 2500) start();
         const Vec3 &pi = p.joints[f.i].pos, &pj = p.joints[f.j].pos;
         const double L = 1000 * std::hypot(pj.x - pi.x, pj.y - pi.y, pj.z - pi.z);
         const std::size_t top = pi.z > pj.z ? f.i : f.j;
@@ -251,17 +272,6 @@ void draw_column_joint_sheet(DrawingBuild& b) {
             x += 6000;
         }
     }
-    put_text(doc, "S-TEXT",
-             "HUBUNGAN BALOK-KOLOM (HBK): sengkang kolom diteruskan di dalam HBK dengan spasi seperti di lo (SNI 2847 18.8.3.1).",
-             xL, y_sheet, 70, TextAlign::Left);
-    put_text(doc, "S-TEXT",
-             "Tulangan balok menerus melewati HBK; tulangan yang berhenti di kolom tepi diangkur dengan kait 90 derajat, ldh "
-             "menurut CATATAN UMUM, ujung kait ke arah dalam inti.",
-             xL, y_sheet - 180, 70, TextAlign::Left);
-    put_text(doc, "S-TEXT",
-             "Dimensi kolom pada arah tulangan balok >= 20 db balok terbesar (SNI 2847 18.8.2.3). Kuat geser HBK diperiksa di "
-             "laporan perhitungan.",
-             xL, y_sheet - 360, 70, TextAlign::Left);
 }
 
 }  // namespace tavik

@@ -2,6 +2,7 @@
 
 #include "base/job_context.hpp"
 
+#include "detailing/member_bars.hpp"
 #include "drawing/bar_schedule.hpp"
 #include "drawing/beam_elevations.hpp"
 #include "drawing/beam_sheets.hpp"
@@ -111,6 +112,8 @@ void shared_values(DrawingBuild& b) {
         b.column_rows = column_bar_schedule(p, *b.design);
         b.slab_rows = slab_bar_schedule(p, b.design->slabs);
         b.footing_rows = footing_bar_schedule(b.project, *b.design);
+        Detailing scratch;
+        b.slab_panel_types = slab_panel_types(detailing_of(p, *b.design, scratch));
     }
 }
 

@@ -155,7 +155,7 @@ void draw_footing(DrawingBuild& b, const FootingType& t, double x, double yc) {
     text(doc, "R-TEXT", t.mark + ": " + fixed0(B) + "x" + fixed0(L) + "x" + fixed0(h) + "  D" + fixed0(bar) + "-" + fixed0(sp) + " dua arah (bawah)",
          x, yb - 750, 70, TextAlign::Center);
     text(doc, "R-TEXT",
-         "stek kolom D" + fixed0(db) + " dengan kait 90 (12db), ldh >= " + fixed0(t.dowels.ldh) + " mm; selimut 75 mm", x, yb - 900,
+         "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(db) + " dengan kait 90 (12db), ldh >= " + fixed0(t.dowels.ldh) + " mm; selimut 75 mm", x, yb - 900,
          55, TextAlign::Center);
 }
 
@@ -213,6 +213,10 @@ void draw_cap(DrawingBuild& b, const FootingType& t, double x, double yc) {
     text(doc, "R-TEXT",
          "tiang D" + fixed0(D) + " L = " + fixed(p.design.pile_len, 1) + " m masuk pile cap 100 mm; Qa = " + fixed0(c.qa) + " kN/tiang",
          x, yb - 1950, 55, TextAlign::Center);
+    text(doc, "R-TEXT",
+         "stek kolom " + std::to_string(t.n_dowels) + "D" + mm(t.dowel_d) + " dengan kait 90 (12db), ldh >= " +
+             mm(t.dowels.ldh) + " mm",
+         x, yb - 2100, 55, TextAlign::Center);
 }
 
 // One kind's detail sheets: its drawable types in rows over as many sheets as they need.
@@ -281,7 +285,7 @@ void draw_footing_sheet(DrawingBuild& b) {
 
 void draw_pile_cap_sheet(DrawingBuild& b) {
     const auto [x0, s] = draw_kind(
-        b, {"DETAIL PILE CAP DAN TIANG", true, 2000, 2800, 790, 3605, 2800, "ukuran, jarak tulangan atau jumlah tiang", draw_cap});
+        b, {"DETAIL PILE CAP DAN TIANG", true, 2000, 2800, 790, 3755, 2800, "ukuran, jarak tulangan atau jumlah tiang", draw_cap});
     text(
         b.doc, "S-TEXT",
         "Jarak tiang 3D, jarak tepi >= D. Tulangan tiang dan sambungan ke pile cap sesuai SNI 2847 Pasal 13 dan 18.13 (KDS D-F). "

@@ -13,9 +13,11 @@
 #include "report/report_rows.hpp"
 #include "report/report_tables.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <span>
 
 namespace tavik {
@@ -508,7 +510,8 @@ void append_check_lines(std::string& out, const ReportContext& cx, std::span<con
 
 template <class Type, class Record>
 void write_type_examples(std::string& out, const ReportContext& cx, const std::vector<Type>& types,
-                         std::span<const Record> records, const char* kind) {
+                         std::span<const Record> records, const char* kind,
+                         void (*built)(std::string&, const ReportContext&, const Type&, const Record&)) {
     for (const Type& t : types) {
         const Record* r = governing_record(records, t.governing);
         const std::string* label = label_of(cx, t.governing);
@@ -517,14 +520,80 @@ void write_type_examples(std::string& out, const ReportContext& cx, const std::v
         out += kind;
         append_escaped(out, t.name + " — elemen penentu " + *label);
         out += "</b> (" + fixed0(r->b) + "×" + fixed0(r->h) + " mm)</p>";
-        append_check_lines(out, cx, r->lines);
+        built(out, cx, t, *r);
     }
+}
+
+// The governing beam's calculation with the bars its type is built with: its required steel per
+// zone against the type's provided bars, and its flexure ratio with them.
+void beam_example(std::string& out, const ReportContext& cx, const BeamType& type, const BeamDesign& b) {
+    Detailing scratch;
+    const BeamTypeBars* t = beam_type_of(detailing_of(cx.project, *cx.design, scratch), b.frame);
+    if (!t) {
+        append_check_lines(out, cx, b.lines);
+        return;
+    }
+    // the lines' zone and face, for the bars chosen there
+    std::vector<CheckLine> lines = b.lines;
+    const BeamFace* face = nullptr;
+    for (const CheckLine& l : lines)
+        if (l.quantity == "Mu⁻" || l.quantity == "Mu⁺")
+            for (const BeamZoneBars& z : t->zones)
+                if (z.name == l.substitution) face = l.quantity == "Mu⁻" ? &z.top : &z.bottom;
+    for (CheckLine& l : lines)
+        if (l.quantity == "Tulangan" && face) {
+            l.formula = "n ≥ As perlu/Ab; tulangan tipe " + type.name;
+            l.result = face_text(*face);
+        }
+    append_check_lines(out, cx, lines);
+    TableRows rows;
+    for (std::size_t k = 0; k < t->zones.size() && k < b.zones.size(); ++k) {
+        const BeamZoneBars& z = t->zones[k];
+        const BeamZone& own = b.zones[k];
+        const auto use = [](double req, double prov) { return prov > 0.0 ? fixed(req / prov, 3) : std::string("-"); };
+        rows.push_back({z.name, fixed(own.as_top, 0) + " / " + fixed(own.as_bot, 0),
+                        face_text(z.top) + " / " + face_text(z.bottom), fixed(z.top.as_prov, 0) + " / " + fixed(z.bottom.as_prov, 0),
+                        use(own.as_top, z.top.as_prov) + " / " + use(own.as_bot, z.bottom.as_prov)});
+    }
+    out += "<p>Tulangan terpasang tipe ";
+    append_escaped(out, type.name);
+    out += " pada elemen penentu:</p>";
+    table(out, cx,
+          {"Zona", "As perlu elemen atas / bawah (mm²)", "Tulangan tipe atas / bawah", "As terpasang atas / bawah (mm²)",
+           "As perlu / As terpasang"},
+          std::move(rows));
+    const auto at = std::find(t->members.begin(), t->members.end(), b.frame);
+    if (at != t->members.end() && std::size_t(at - t->members.begin()) < t->flexure.size())
+        out += "<p>Rasio lentur Mu/φMn dengan tulangan tipe: " + fixed(t->flexure[std::size_t(at - t->members.begin())], 3) +
+               "; rasio elemen " + fixed(b.ratio, 3) + ".</p>";
+}
+
+// The governing column's calculation and the bars of its type: its designed steel against the
+// type's, ρ and the ties as built.
+void column_example(std::string& out, const ReportContext& cx, const ColumnType& type, const ColumnDesign& c) {
+    append_check_lines(out, cx, c.lines);
+    Detailing scratch;
+    const ColumnTypeBars* t = column_type_of(detailing_of(cx.project, *cx.design, scratch), c.frame);
+    if (!t) return;
+    const double own = c.n_bars * std::numbers::pi * c.bar_d * c.bar_d / 4.0;
+    out += "<p>Tulangan terpasang tipe ";
+    append_escaped(out, type.name);
+    out += " pada elemen penentu:</p>";
+    table(out, cx, {"Besaran", "Rumus / keterangan", "Hasil"},
+          {{"As perlu elemen", "tulangan hasil desain elemen", fixed(own, 0) + " mm²"},
+           {"Tulangan tipe", "satu susunan untuk semua elemen tipe", bars(t->n_bars, t->bar_d)},
+           {"As terpasang", "n·Ab", fixed(t->as_prov, 0) + " mm²"},
+           {"ρ terpasang", "As / (b·h)", t->b * t->h > 0.0 ? fixed(100.0 * t->as_prov / (t->b * t->h), 2) + " %" : "-"},
+           {"As perlu / As terpasang", "≤ 1", t->as_prov > 0.0 ? fixed(own / t->as_prov, 3) : "-"},
+           {"Sengkang", "di lo / luar lo",
+            (t->s_lo > 0.0 ? "Ø" + fixed0(t->tie_d) + "-" + fixed0(t->s_lo) + " / " : std::string()) + "Ø" + fixed0(t->tie_d) + "-" +
+                fixed0(t->s_out)}});
 }
 
 void write_examples(std::string& out, const ReportContext& cx, const DesignResults& d) {
     out += "<h3>7.11 Contoh perhitungan (rumus dan substitusi)</h3>";
-    write_type_examples<BeamType, BeamDesign>(out, cx, d.types.beams, d.beams, "Balok tipe ");
-    write_type_examples<ColumnType, ColumnDesign>(out, cx, d.types.columns, d.columns, "Kolom tipe ");
+    write_type_examples<BeamType, BeamDesign>(out, cx, d.types.beams, d.beams, "Balok tipe ", beam_example);
+    write_type_examples<ColumnType, ColumnDesign>(out, cx, d.types.columns, d.columns, "Kolom tipe ", column_example);
     const std::vector<std::string> headers{"Besaran", "Rumus / keterangan", "Hasil"};
     if (const SlabDesign* s = critical_record<SlabDesign>(d.slabs)) {
         out += "<p><b>Pelat kritis A" + std::to_string(s->area + 1) + "</b></p>";

@@ -223,7 +223,7 @@ TEST(BarSchedule, FootingRows) {
         EXPECT_EQ(rows[k].sets, 2u);
         EXPECT_NEAR(rows[k].weight, 2 * want[k].count * 0.006165 * want[k].dia * want[k].dia * want[k].length / 1000, 1e-9);
     }
-    EXPECT_EQ(rows[2].shape, "stek kolom D19, kait 90° 12db, sambungan 988 di atas pedestal");
+    EXPECT_EQ(rows[2].shape, "stek kolom 4D19, kait 90° 12db, sambungan 988 di atas pedestal");
 
     CombinedFootingDesign c;
     c.joint_a = 0;
