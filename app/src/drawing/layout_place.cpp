@@ -204,15 +204,15 @@ struct SheetPass {
     }
 
     // Whether the group's texts, moved by (dx, dy), meet nothing placed and no rule line, and
-    // stay inside the frame and out of the title block (unless they started there).
-    bool free_at(const Group& g, std::uint32_t gi, double dx, double dy, bool check_area) {
+    // (for a new place) stay inside the frame and out of the title block, unless they started there.
+    bool free_at(const Group& g, std::uint32_t gi, double dx, double dy, bool check_area, bool in_title_block = false) {
         for (const std::uint32_t m : g.members) {
             const Placed& t = texts[m];
             const Bounds b = shifted(t.b, dx, dy);
             const TextBox box = shifted(t.box, dx, dy);
             if (check_area) {
                 if (b.x0 < area.x0 || b.y0 < area.y0 || b.x1 > area.x1 || b.y1 > area.y1) return false;
-                if (meet(b, keep_out, -gap)) return false;
+                if (!in_title_block && meet(b, keep_out, -gap)) return false;
             }
             if (text_grid.any_near(b, [&](std::uint32_t o) {
                     return texts[o].group != gi && meet(b, texts[o].b, gap) && boxes_overlap(box, texts[o].box, gap);
@@ -270,14 +270,15 @@ struct SheetPass {
                 const Bounds& b = texts[m].b;
                 all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
             }
-            const bool inside = all.x0 >= area.x0 && all.y0 >= area.y0 && all.x1 <= area.x1 && all.y1 <= area.y1 &&
-                                !meet(all, keep_out, -gap);
+            // a text that would not fit inside the frame anywhere may go where it can
+            const bool fits = all.x1 - all.x0 <= area.x1 - area.x0 && all.y1 - all.y0 <= area.y1 - area.y0;
+            const bool in_title_block = meet(all, keep_out, -gap);
             const double pitch = 1.25 * h * double(g.members.size()), step = std::max(0.25 * w, h);
             bool placed = false;
             for (const Offset& o : offsets()) {
                 const double dx = o.across * pitch * fx / h + o.along * step * ex / w;
                 const double dy = o.across * pitch * fy / h + o.along * step * ey / w;
-                if (free_at(g, gi, dx, dy, inside)) {
+                if (free_at(g, gi, dx, dy, fits, in_title_block)) {
                     move(g, dx, dy);
                     ++count.n_moved;
                     placed = true;
