@@ -226,6 +226,7 @@ void draw_column_joint_sheet(DrawingBuild& b) {
         const double lo = std::max(t.lo, 0.0);
         const double so = t.spacing_in_lo > 0 ? t.spacing_in_lo : t.spacing_outside_lo, st = t.spacing_outside_lo;
 
+        DetailSpan column = open_detail(doc);
         add_entity(doc, "R-CONC", ent::Line{x - bw / 2, y0, x - bw / 2, y_s});
         add_entity(doc, "R-CONC", ent::Line{x + bw / 2, y0, x + bw / 2, y_s});
         for (double side : {-1.0, 1.0}) {
@@ -266,9 +267,12 @@ void draw_column_joint_sheet(DrawingBuild& b) {
                  x, y0 - 600, 60, TextAlign::Center);
         put_text(doc, "R-TEXT", "sambungan lewatan hanya di setengah tinggi tengah (SNI 2847 18.7.4.3)", x, y0 - 760, 60,
                  TextAlign::Center);
+        close_detail(doc, column);
         x += bw + 3800;
         if (t.name == d.types.columns.front().name && x + 6000 < xR) {
+            DetailSpan joint = open_detail(doc);
             joint_plan(doc, p, d, *cd, top, {x + 1200, y0 + 0.55 * L}, so, s);
+            close_detail(doc, joint);
             x += 6000;
         }
     }

@@ -185,7 +185,9 @@ DrawingSetResult build_drawing_set(const DrawingInput& in, DrawingOutput output)
     }
 
     thread_local const PdfFonts fonts = load_pdf_fonts();
+    place_sheet_details(b.doc, fonts);
     place_sheet_texts(b.doc, fonts);
+    frame_details(b.doc, fonts);
 
     DrawingSetResult out;
     if (output == DrawingOutput::DxfAndPreview) out.dxf = write_dxf_document(b.doc);

@@ -284,6 +284,16 @@ DrawingSet make_drawing_set(CadDoc&& doc) {
     for (Prim& p : set.prims)
         if (p.kind == PrimKind::Text && p.text.find("%%") != std::string::npos) p.text = shown_symbols(p.text);
     set.sheet_prims = file_by_sheet(set.prims, set.sheets);
+    // a detail's frame is filed under the sheet that holds its middle
+    for (const DetailSpan& d : doc.details) {
+        Prim middle;
+        middle.kind = PrimKind::Text;
+        middle.x = (d.x0 + d.x1) / 2.0;
+        const auto on = file_by_sheet({middle}, set.sheets);
+        for (std::size_t k = 0; k < on.size(); ++k)
+            if (!on[k].empty()) set.details.push_back({k, d.x0, d.y0, d.x1, d.y1});
+    }
+    doc.details.clear();
     return set;
 }
 

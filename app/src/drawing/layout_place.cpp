@@ -2,11 +2,16 @@
 
 #include "drawing/drawprev.hpp"
 #include "drawing/layout_check.hpp"
+#include "drawing/sheet_frame.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavik {
@@ -199,15 +204,15 @@ struct SheetPass {
     }
 
     // Whether the group's texts, moved by (dx, dy), meet nothing placed and no rule line, and
-    // stay inside the frame and out of the title block (unless they started there).
-    bool free_at(const Group& g, std::uint32_t gi, double dx, double dy, bool check_area) {
+    // (for a new place) stay inside the frame and out of the title block, unless they started there.
+    bool free_at(const Group& g, std::uint32_t gi, double dx, double dy, bool check_area, bool in_title_block = false) {
         for (const std::uint32_t m : g.members) {
             const Placed& t = texts[m];
             const Bounds b = shifted(t.b, dx, dy);
             const TextBox box = shifted(t.box, dx, dy);
             if (check_area) {
                 if (b.x0 < area.x0 || b.y0 < area.y0 || b.x1 > area.x1 || b.y1 > area.y1) return false;
-                if (meet(b, keep_out, -gap)) return false;
+                if (!in_title_block && meet(b, keep_out, -gap)) return false;
             }
             if (text_grid.any_near(b, [&](std::uint32_t o) {
                     return texts[o].group != gi && meet(b, texts[o].b, gap) && boxes_overlap(box, texts[o].box, gap);
@@ -265,14 +270,15 @@ struct SheetPass {
                 const Bounds& b = texts[m].b;
                 all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
             }
-            const bool inside = all.x0 >= area.x0 && all.y0 >= area.y0 && all.x1 <= area.x1 && all.y1 <= area.y1 &&
-                                !meet(all, keep_out, -gap);
+            // a text that would not fit inside the frame anywhere may go where it can
+            const bool fits = all.x1 - all.x0 <= area.x1 - area.x0 && all.y1 - all.y0 <= area.y1 - area.y0;
+            const bool in_title_block = meet(all, keep_out, -gap);
             const double pitch = 1.25 * h * double(g.members.size()), step = std::max(0.25 * w, h);
             bool placed = false;
             for (const Offset& o : offsets()) {
                 const double dx = o.across * pitch * fx / h + o.along * step * ex / w;
                 const double dy = o.across * pitch * fy / h + o.along * step * ey / w;
-                if (free_at(g, gi, dx, dy, inside)) {
+                if (free_at(g, gi, dx, dy, fits, in_title_block)) {
                     move(g, dx, dy);
                     ++count.n_moved;
                     placed = true;
@@ -287,6 +293,272 @@ struct SheetPass {
 };
 
 }  // namespace
+
+namespace {
+
+constexpr double k_detail_margin_paper = 4.0;  // paper mm kept free round a detail's frame
+constexpr double k_detail_cell_paper = 2.0;    // paper mm, the side of a cell of the free-space search
+
+Bounds prim_bounds(const Prim& p, const PdfFonts& fonts) {
+    switch (p.kind) {
+        case PrimKind::Line: return {std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2), std::max(p.y1, p.y2)};
+        case PrimKind::Circle: return {p.cx - p.radius, p.cy - p.radius, p.cx + p.radius, p.cy + p.radius};
+        case PrimKind::Text: {
+            if (p.text.empty() || !(p.height > 0.0)) return {};
+            Prim shown = p;
+            if (shown.text.find("%%") != std::string::npos) shown.text = shown_symbols(shown.text);
+            return bounds_of(text_box(shown, fonts));
+        }
+        case PrimKind::Quad:
+        case PrimKind::Polygon: {
+            Bounds b;
+            for (const DrawPt& q : p.points) b = {std::min(b.x0, q[0]), std::min(b.y0, q[1]), std::max(b.x1, q[0]), std::max(b.y1, q[1])};
+            return b;
+        }
+    }
+    return {};
+}
+
+Bounds join(const Bounds& a, const Bounds& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool finite(const Bounds& b) { return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1); }
+
+void translate(Prim& p, double dx, double dy) {
+    p.x1 += dx, p.x2 += dx, p.y1 += dy, p.y2 += dy;
+    p.cx += dx, p.cy += dy;
+    p.x += dx, p.y += dy;
+    for (DrawPt& q : p.points) q = {q[0] + dx, q[1] + dy};
+}
+
+void translate(DrawPt& q, double dx, double dy) { q = {q[0] + dx, q[1] + dy}; }
+
+void translate(CadDoc& doc, Entity& e, double dx, double dy) {
+    std::visit(
+        [&](auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, ent::Line>) {
+                v.x1 += dx, v.x2 += dx, v.y1 += dy, v.y2 += dy;
+            } else if constexpr (std::is_same_v<T, ent::LwPolyline>) {
+                for (DrawPt& q : v.points) translate(q, dx, dy);
+            } else if constexpr (std::is_same_v<T, ent::Circle> || std::is_same_v<T, ent::Arc>) {
+                v.cx += dx, v.cy += dy;
+            } else if constexpr (std::is_same_v<T, ent::Text> || std::is_same_v<T, ent::MText> ||
+                                 std::is_same_v<T, ent::Insert> || std::is_same_v<T, ent::AttDef>) {
+                v.x += dx, v.y += dy;
+            } else if constexpr (std::is_same_v<T, ent::Solid>) {
+                for (DrawPt* q : {&v.p1, &v.p2, &v.p3, &v.p4}) translate(*q, dx, dy);
+            } else if constexpr (std::is_same_v<T, ent::Hatch>) {
+                for (auto& loop : v.loops)
+                    for (DrawPt& q : loop) translate(q, dx, dy);
+            } else if constexpr (std::is_same_v<T, ent::Dimension>) {
+                v.x1 += dx, v.x2 += dx, v.y1 += dy, v.y2 += dy;
+                v.line_x += dx, v.line_y += dy, v.text_x += dx, v.text_y += dy;
+                // its anonymous block is its own, drawn in model coordinates
+                const auto it = doc.block_index.find(v.block);
+                if (it != doc.block_index.end())
+                    for (CadEntity& b : doc.blocks[it->second].entities) translate(doc, b.entity, dx, dy);
+            }
+            // a viewport stays: the layouts hold them, not the model
+        },
+        e);
+}
+
+void move_detail(CadDoc& doc, DetailSpan& d, double dx, double dy) {
+    for (std::size_t k = d.first_entity; k < d.end_entity && k < doc.entities.size(); ++k) translate(doc, doc.entities[k].entity, dx, dy);
+    for (std::size_t k = d.first_prim; k < d.end_prim && k < doc.prims.size(); ++k) translate(doc.prims[k], dx, dy);
+    d.x0 += dx, d.x1 += dx, d.y0 += dy, d.y1 += dy;
+}
+
+Bounds frame_of(const DetailSpan& d) { return {d.x0, d.y0, d.x1, d.y1}; }
+
+// The sheet's cells taken by what is drawn, the border and the title block, with their sums
+// for the free-space search.
+struct Occupancy {
+    double x0 = 0.0, cell = 1.0;
+    int nx = 1, ny = 1;
+    std::vector<std::uint8_t> taken;
+    std::vector<std::uint32_t> sums;  // (nx + 1) × (ny + 1), taken cells below and left of a corner
+
+    explicit Occupancy(const Sheet& s)
+        : x0(s.x), cell(k_detail_cell_paper * s.scale), nx(std::max(1, int(std::ceil(s.width / cell)))),
+          ny(std::max(1, int(std::ceil(s.height / cell)))), taken(std::size_t(nx) * std::size_t(ny), 0) {}
+
+    void take(const Bounds& b) {
+        if (!finite(b)) return;
+        const int i0 = std::clamp(int(std::floor((b.x0 - x0) / cell)), 0, nx - 1), i1 = std::clamp(int(std::floor((b.x1 - x0) / cell)), 0, nx - 1);
+        const int j0 = std::clamp(int(std::floor(b.y0 / cell)), 0, ny - 1), j1 = std::clamp(int(std::floor(b.y1 / cell)), 0, ny - 1);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) taken[std::size_t(j) * std::size_t(nx) + std::size_t(i)] = 1;
+    }
+    void take_line(const Prim& l) {
+        const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+        const int n = std::clamp(int(std::ceil(2.0 * len / cell)), 1, 100000);
+        for (int k = 0; k <= n; ++k) {
+            const double t = double(k) / double(n), x = l.x1 + t * (l.x2 - l.x1), y = l.y1 + t * (l.y2 - l.y1);
+            take({x, y, x, y});
+        }
+    }
+    // Everything off the area inside the border.
+    void take_outside(const Bounds& area) {
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const double cx0 = x0 + i * cell, cy0 = j * cell;
+                if (cx0 < area.x0 || cy0 < area.y0 || cx0 + cell > area.x1 || cy0 + cell > area.y1)
+                    taken[std::size_t(j) * std::size_t(nx) + std::size_t(i)] = 1;
+            }
+    }
+    void sum() {
+        sums.assign(std::size_t(nx + 1) * std::size_t(ny + 1), 0);
+        const auto at = [&](int i, int j) -> std::uint32_t& { return sums[std::size_t(j) * std::size_t(nx + 1) + std::size_t(i)]; };
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i)
+                at(i + 1, j + 1) = taken[std::size_t(j) * std::size_t(nx) + std::size_t(i)] + at(i, j + 1) + at(i + 1, j) - at(i, j);
+    }
+    bool free_cells(int i, int j, int w, int h) const {
+        const auto at = [&](int a, int b) { return sums[std::size_t(b) * std::size_t(nx + 1) + std::size_t(a)]; };
+        return at(i + w, j + h) + at(i, j) - at(i, j + h) - at(i + w, j) == 0;
+    }
+    // The offset to the nearest place where a box of that size, its lower-left corner on a cell
+    // corner, covers no taken cell; none when no place is free.
+    std::optional<std::pair<double, double>> nearest_free(const Bounds& b) const {
+        const int w = int(std::ceil((b.x1 - b.x0) / cell)), h = int(std::ceil((b.y1 - b.y0) / cell));
+        std::optional<std::pair<double, double>> best;
+        double best_d = INFINITY;
+        for (int j = 0; j + h <= ny; ++j)
+            for (int i = 0; i + w <= nx; ++i) {
+                const double dx = x0 + i * cell - b.x0, dy = j * cell - b.y0, d = dx * dx + dy * dy;
+                if (d < best_d && free_cells(i, j, w, h)) best = std::pair{dx, dy}, best_d = d;
+            }
+        return best;
+    }
+};
+
+Bounds inner_area(const Sheet& s) {
+    return {s.x + 20.0 * s.scale, 10.0 * s.scale, s.x + s.width - 10.0 * s.scale, s.height - 10.0 * s.scale};
+}
+
+// The box of the sheet's title-block lines; empty without them.
+Bounds title_block_of(const CadDoc& doc, const std::vector<std::size_t>& prims) {
+    Bounds out;
+    for (const std::size_t i : prims) {
+        const Prim& p = doc.prims[i];
+        if (p.kind == PrimKind::Line && p.layer < doc.preview_layers.size() && doc.preview_layers[p.layer] == "S-TITLE")
+            out = join(out, {std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2), std::max(p.y1, p.y2)});
+    }
+    return out;
+}
+
+Bounds widened(const Bounds& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
+
+// The sheet's free space for the details: taken by the border, the title block, what is drawn
+// outside the details still to come, and the frames of the details placed so far.
+Occupancy occupancy_of(const CadDoc& doc, const PdfFonts& fonts, const Sheet& s, const std::vector<std::size_t>& prims,
+                       const std::vector<bool>& in_detail, const std::vector<Bounds>& placed) {
+    Occupancy o(s);
+    o.take_outside(inner_area(s));
+    o.take(title_block_of(doc, prims));
+    for (const std::size_t i : prims) {
+        if (i < in_detail.size() && in_detail[i]) continue;
+        const Prim& p = doc.prims[i];
+        const bool frame = p.layer < doc.preview_layers.size() && doc.preview_layers[p.layer] == "S-FRAME";
+        if (frame) continue;
+        if (p.kind == PrimKind::Line) o.take_line(p);
+        else o.take(prim_bounds(p, fonts));
+    }
+    const double margin = k_detail_margin_paper * s.scale;
+    for (const Bounds& b : placed) o.take(widened(b, margin));
+    o.sum();
+    return o;
+}
+
+}  // namespace
+
+void frame_details(CadDoc& doc, const PdfFonts& fonts) {
+    for (DetailSpan& d : doc.details) {
+        Bounds b;
+        for (std::size_t k = d.first_prim; k < d.end_prim && k < doc.prims.size(); ++k) b = join(b, prim_bounds(doc.prims[k], fonts));
+        if (!finite(b)) b = {0.0, 0.0, 0.0, 0.0};
+        d.x0 = b.x0, d.y0 = b.y0, d.x1 = b.x1, d.y1 = b.y1;
+    }
+}
+
+PlacementCount place_sheet_details(CadDoc& doc, const PdfFonts& fonts) {
+    PlacementCount count;
+    frame_details(doc, fonts);
+    if (doc.details.empty()) return count;
+    const std::size_t n_sheets = doc.sheets.size();
+    // 1. the details of each sheet, by the sheet that holds a detail's middle
+    std::vector<std::vector<std::size_t>> on_sheet(n_sheets);
+    for (std::size_t k = 0; k < doc.details.size(); ++k) {
+        Prim middle;
+        middle.kind = PrimKind::Text;
+        middle.x = (doc.details[k].x0 + doc.details[k].x1) / 2.0;
+        const auto filed = file_by_sheet({middle}, doc.sheets);
+        for (std::size_t s = 0; s < filed.size(); ++s)
+            if (!filed[s].empty()) on_sheet[s].push_back(k);
+    }
+    std::vector<bool> in_detail(doc.prims.size(), false);
+    for (const DetailSpan& d : doc.details)
+        for (std::size_t k = d.first_prim; k < d.end_prim && k < in_detail.size(); ++k) in_detail[k] = true;
+    // 2. sheet by sheet: a detail that meets a detail before it, or the title block, moves
+    const auto by_sheet = file_by_sheet(doc.prims, doc.sheets);
+    for (std::size_t s = 0; s < n_sheets; ++s) {
+        if (on_sheet[s].empty()) continue;
+        const Sheet sheet = doc.sheets[s];
+        const double gap = k_gap_paper * sheet.scale;
+        const Bounds title_block = title_block_of(doc, by_sheet[s]);
+        std::vector<Bounds> placed;
+        std::optional<std::size_t> next_sheet;  // the sheet of the details with no room here
+        std::vector<std::size_t> next_prims;    // its frame and title block
+        std::vector<Bounds> placed_next;
+        for (const std::size_t k : on_sheet[s]) {
+            DetailSpan& d = doc.details[k];
+            const Bounds f = frame_of(d);
+            const bool clash = meet(f, title_block, gap) ||
+                               std::any_of(placed.begin(), placed.end(), [&](const Bounds& b) { return meet(f, b, gap); });
+            if (!clash) {
+                placed.push_back(f);
+                continue;
+            }
+            const double margin = k_detail_margin_paper * sheet.scale;
+            const Occupancy here = occupancy_of(doc, fonts, sheet, by_sheet[s], in_detail, placed);
+            if (const auto at = here.nearest_free(widened(f, margin))) {
+                move_detail(doc, d, at->first, at->second);
+                placed.push_back(frame_of(d));
+                ++count.n_moved;
+                continue;
+            }
+            // 3. onto a sheet of its own, at the same place on the paper, or the nearest free one there
+            if (!next_sheet) {
+                const std::string& title = sheet.title;
+                const auto cut = title.find(' ');
+                const std::string own = cut == std::string::npos ? title : title.substr(cut + 1);
+                const double scale_before = doc.sheet_scale;
+                const std::size_t first = doc.prims.size();
+                draw_title_block(doc, own + " (2)", sheet.scale);
+                doc.sheet_scale = scale_before;
+                next_sheet = doc.sheets.size() - 1;
+                next_prims.resize(doc.prims.size() - first);
+                std::iota(next_prims.begin(), next_prims.end(), first);
+                in_detail.resize(doc.prims.size(), false);
+            }
+            const Sheet there = doc.sheets[*next_sheet];
+            move_detail(doc, d, there.x - sheet.x, 0.0);
+            const Bounds g = frame_of(d);
+            const bool next_clash = meet(g, title_block_of(doc, next_prims), gap) ||
+                                    std::any_of(placed_next.begin(), placed_next.end(), [&](const Bounds& b) { return meet(g, b, gap); });
+            if (next_clash) {
+                const Occupancy next = occupancy_of(doc, fonts, there, next_prims, in_detail, placed_next);
+                if (const auto at = next.nearest_free(widened(g, margin))) move_detail(doc, d, at->first, at->second);
+            }
+            placed_next.push_back(frame_of(d));
+            ++count.n_moved;
+        }
+    }
+    return count;
+}
 
 PlacementCount place_sheet_texts(CadDoc& doc, const PdfFonts& fonts) {
     PlacementCount total;

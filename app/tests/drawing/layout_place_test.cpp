@@ -7,6 +7,8 @@
 #include "drawing/cad.hpp"
 #include "drawing/drawprev.hpp"
 #include "drawing/layout_check.hpp"
+#include "drawing/drawings.hpp"
+#include "drawing/sheet_frame.hpp"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,76 @@ TEST(LayoutPlace, AParagraphMovesWholeAndADimensionTextInItsBlock) {
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(std::get<ent::Text>(block->entities.back().entity).y, dim.text_y);
     EXPECT_EQ(clashes(doc), 0u);
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+// An A1 sheet at 1:1 with its border and title block, and two details: a 200 × 200 mm box at
+// (100, 300), and a box of w × h mm at (200, 400) over it.
+struct TwoDetails {
+    CadDoc doc;
+    TwoDetails(double w, double h) {
+        set_current_paper(0);
+        define_symbol_blocks(doc);
+        draw_title_block(doc, "DETAIL UJI", 1.0);
+        const auto box = [&](double x, double y, double bw, double bh) {
+            DetailSpan d = open_detail(doc);
+            add_entity(doc, "R-CONC", ent::LwPolyline{{{x, y}, {x + bw, y}, {x + bw, y + bh}, {x, y + bh}}, 0.0, true});
+            close_detail(doc, d);
+        };
+        box(100, 300, 200, 200);
+        box(200, 400, w, h);
+        second_box = doc.entities.size() - 1;
+    }
+    std::size_t second_box = 0;
+    const ent::LwPolyline& second() const { return std::get<ent::LwPolyline>(doc.entities[second_box].entity); }
+};
+
+TEST(LayoutPlace, ADetailOverAnotherMovesToTheNearestFreePlace) {
+    const PdfFonts fonts = load_pdf_fonts();
+    TwoDetails t(200, 150);
+    ASSERT_EQ(t.doc.details.size(), 2u);
+    EXPECT_EQ(place_sheet_details(t.doc, fonts).n_moved, 1u);
+    // with 4 mm kept free round each frame the nearest place is right of the first: x from 308 on
+    // (up would pass the border at y 584, left and down are further); the search steps 2 mm
+    const double dx = t.second().points[0][0] - 200, dy = t.second().points[0][1] - 400;
+    EXPECT_GE(dx, 108.0);
+    EXPECT_LE(dx, 110.0 + 1e-9);
+    EXPECT_NEAR(dy, 0.0, 1e-9);
+    const Prim& last_side = t.doc.prims[t.doc.details[1].end_prim - 1];  // the preview's with it
+    EXPECT_NEAR(last_side.x1, 200 + dx, 1e-9);
+    EXPECT_NEAR(last_side.x2, 200 + dx, 1e-9);
+    EXPECT_EQ(t.doc.sheets.size(), 1u);
+    const DrawingSet set = make_drawing_set(std::move(t.doc));
+    ASSERT_EQ(set.details.size(), 2u);
+    EXPECT_EQ(check_sheet_layout(set, fonts).size(), 0u);
+}
+
+TEST(LayoutPlace, ADetailWithNoRoomGoesOnToAContinuationSheet) {
+    const PdfFonts fonts = load_pdf_fonts();
+    // 648 × 248 with its margins: under the first only 222 mm are free above the title block and
+    // 631 mm left of it; beside and above the first even less
+    TwoDetails t(640, 240);
+    {
+        CadDoc before = t.doc;
+        frame_details(before, fonts);
+        std::vector<LayoutClash> found = check_sheet_layout(make_drawing_set(std::move(before)), fonts);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].kind, ClashKind::DetailOverDetail);
+    }
+    EXPECT_EQ(place_sheet_details(t.doc, fonts).n_moved, 1u);
+    ASSERT_EQ(t.doc.sheets.size(), 2u);
+    EXPECT_EQ(t.doc.sheets[1].title, "S-02 DETAIL UJI (2)");
+    EXPECT_NEAR(t.second().points[0][0] - t.doc.sheets[1].x, 200.0, 1e-9);  // the same place on the paper
+    EXPECT_NEAR(t.second().points[0][1], 400.0, 1e-9);
+    const DrawingSet set = make_drawing_set(std::move(t.doc));
+    ASSERT_EQ(set.details.size(), 2u);
+    EXPECT_EQ(set.details[1].sheet, 1u);
+    EXPECT_EQ(check_sheet_layout(set, fonts).size(), 0u);
 }
 
 }  // namespace
