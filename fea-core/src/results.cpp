@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
-#include <type_traits>
 
 namespace fea {
 
