@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
-#include <type_traits>
 
 namespace fea {
 
@@ -106,8 +106,7 @@ inline double max_not_nan(double x, double y) { return (x > y || y != y) ? x : y
 // dst takes the shape of src with every value 0, keeping its buffers where they are large enough.
 void zero_into(Results& dst, const Results& src) {
     auto rows = [](auto& d, const auto& from) {
-        d.resize(from.size());
-        std::fill(d.begin(), d.end(), typename std::decay_t<decltype(d)>::value_type{});
+        d.assign(from.size(), typename std::decay_t<decltype(d)>::value_type{});  // each value written once
     };
     rows(dst.displacements, src.displacements);
     rows(dst.reactions, src.reactions);
@@ -120,8 +119,8 @@ void zero_into(Results& dst, const Results& src) {
 }  // namespace
 
 Results zeroed_results(const Results& source) {
-    Results r = source;
-    each(r, [](double& x) { x = 0.0; });
+    Results r;
+    zero_into(r, source);  // sized, not copied: the source's values are never read
     return r;
 }
 
