@@ -1,5 +1,6 @@
 #include "results.hpp"
 
+#include "progress_hook.hpp"
 #include "skyline.hpp"
 
 #include <algorithm>
@@ -85,6 +86,7 @@ void combine_results_into(ResultSet& out, std::string_view name, ComboType type,
     if (type == ComboType::Linear && all_signed) {
         // a signed set's one copy is both its bounds: the sum is signed and held once
         for (const auto& t : terms) {
+            if (stop_requested()) return;
             const double f = t.factor;
             zip(out.min, t.set->min, t.set->min, [f](double& a, double v, double) { a += f * v; });
         }
@@ -96,6 +98,7 @@ void combine_results_into(ResultSet& out, std::string_view name, ComboType type,
     switch (type) {
         case ComboType::Linear:
             for (const auto& t : terms) {
+                if (stop_requested()) return;
                 const double f = t.factor;
                 const auto [lo, up] = bound_sources(t);
                 zip(out.min, *lo, *lo, [f](double& a, double v, double) { a += f * v; });
@@ -104,6 +107,7 @@ void combine_results_into(ResultSet& out, std::string_view name, ComboType type,
             break;
         case ComboType::Envelope:
             for (std::size_t i = 0; i < terms.size(); ++i) {
+                if (stop_requested()) return;
                 const double f = terms[i].factor;
                 const auto [lo, up] = bound_sources(terms[i]);
                 if (i == 0) {
@@ -120,6 +124,7 @@ void combine_results_into(ResultSet& out, std::string_view name, ComboType type,
         case ComboType::Srss: {
             const bool squares = type == ComboType::Srss;
             for (const auto& t : terms) {
+                if (stop_requested()) return;
                 const double f = t.factor;
                 const auto [lo, up] = bound_sources(t);
                 zip(out.max, *lo, *up, [f, squares](double& a, double l, double u) {
