@@ -1,5 +1,6 @@
 #include "results.hpp"
 
+#include "progress_hook.hpp"
 #include "skyline.hpp"
 
 #include <algorithm>
@@ -67,6 +68,7 @@ constexpr std::size_t block_values = 2048;
 // its own tables.
 template <class Op>
 void combine_blocks(Results& acc, std::span<const Pass> terms, Op op) {
+    if (stop_requested()) return;
     const std::size_t nt = terms.size();
     // rows of `width` doubles each: acc's and every term's, each counted to its common part
     auto rows = [&](double* out, std::size_t out_rows, std::size_t width, auto table_of) {
@@ -88,6 +90,7 @@ void combine_blocks(Results& acc, std::span<const Pass> terms, Op op) {
     rows(acc.reactions.empty() ? nullptr : acc.reactions.front().data(), acc.reactions.size(), 6,
          [&](const Results& r) { return flat(r.reactions); });
     for (std::size_t m = 0; m < acc.member_forces.size(); ++m) {
+        if (m % 1024 == 1023 && stop_requested()) return;
         auto& out = acc.member_forces[m];
         rows(out.empty() ? nullptr : out.front().data(), out.size(), 6, [&](const Results& r) {
             return m < r.member_forces.size() ? flat(r.member_forces[m]) : std::pair<const double*, std::size_t>(nullptr, 0);

@@ -425,9 +425,12 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
         reserve_large_touched(frame_global, model.frames.size(), threads);
         frame_global.resize(model.frames.size());
         parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
-            for (std::size_t k = a; k < b; ++k) frame_global[k] = rotate_to_global(sol.frames[k].axes, joint_stiffness(sol.frames[k]));
+            for (std::size_t k = a; k < b && !stop_requested(); ++k)
+                frame_global[k] = rotate_to_global(sol.frames[k].axes, joint_stiffness(sol.frames[k]));
         });
+        if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         const ElementTerms elements = element_terms(sol, frame_global, shell_k);
+        if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         bool assembled = false;
         if (sparse) {
             assembled = new_sparse_storage(sol, elements, earlier, threads);

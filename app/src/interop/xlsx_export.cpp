@@ -209,6 +209,9 @@ void reaction_sheet(SheetWriter& s, const Project& p, const fea::ResultSet& set)
 
 void force_sheet(SheetWriter& s, const Project& p, const fea::AnalysisResults& r, std::size_t limit) {
     for (const fea::ResultSet& set : r.sets) {
+        // the longest sheet by far: its progress and a stop once per set
+        report_count(set.name, std::size_t(&set - r.sets.data()), r.sets.size());
+        if (stop_requested()) return;
         const bool single = set.kind == fea::ResultKind::Signed;
         const fea::Results* bounds[2] = {&fea::upper(set), &fea::lower(set)};
         for (std::size_t f = 0; f < p.frames.size() && f < r.stations.size(); ++f) {
@@ -406,7 +409,8 @@ fea::Status<> write_sheets(lxw_workbook* wb, const WorkbookInput& in) {
     for (std::size_t k = 0; k < k_workbook_sheets.size(); ++k) {
         const WorkbookSheet& spec = k_workbook_sheets[k];
         if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
-        report_count(spec.tab, k, k_workbook_sheets.size());
+        const ProgressSpan sheet(double(k) / double(k_workbook_sheets.size()),
+                                 double(k + 1) / double(k_workbook_sheets.size()), spec.tab);
         if (!in.tables[k]) continue;
         if (spec.needs != SheetNeeds::Nothing && !o) continue;
         if (spec.needs == SheetNeeds::ResultSet && !chosen) continue;
@@ -415,6 +419,7 @@ fea::Status<> write_sheets(lxw_workbook* wb, const WorkbookInput& in) {
         if (!s) return fea::fail(s.error());
         spec.rows(*s, src);
     }
+    if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
     return fea::ok_status();
 }
 
@@ -444,8 +449,12 @@ fea::Result<std::string> export_tables_xlsx(const WorkbookInput& in) {
     properties.created = 315532800;
     workbook_set_properties(wb, &properties);
     const auto written = write_sheets(wb, in);
+    if (!written) {
+        // nothing of a failed or stopped workbook is packed: its sheets' temporary files go with it
+        lxw_workbook_free(wb);
+        return fea::fail(written.error());
+    }
     const lxw_error closed = workbook_close(wb);  // frees the workbook in every case
-    if (!written) return fea::fail(written.error());
     if (closed != LXW_NO_ERROR) return fea::fail(std::string(lxw_strerror(closed)));
     // read back into one buffer of the file's size: the workbook is in memory once
     std::error_code ec;
