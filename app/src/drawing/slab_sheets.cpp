@@ -141,6 +141,7 @@ void draw_slab_table_sheet(DrawingBuild& b) {
     const auto [x0, s] = draw_title_block(doc, "TABEL PELAT DAN POTONGAN TIPIKAL PELAT", paper_scale(10.0));
     const double xl = x0 + 25 * s, yt = (paper_size().height - 15) * s;
 
+    DetailSpan table = open_detail(doc);
     text(doc, "S-TEXT", "TABEL PELAT", xl, yt - 6 * s, 5 * s, 0, TextAlign::Left);
     constexpr std::array<double, 6> k_cols{0, 25, 55, 105, 155, 205};
     constexpr std::array<const char*, 6> k_heads{"TIPE",        "TEBAL (mm)",  "BAWAH ARAH X",
@@ -156,6 +157,7 @@ void draw_slab_table_sheet(DrawingBuild& b) {
         for (std::size_t c = 0; c < cells.size(); ++c)
             text(doc, "R-TEXT", cells[c], xl + k_cols[c] * s, yh - 7 * s * double(k + 1), 3 * s, 0, TextAlign::Left);
     }
+    close_detail(doc, table);
 
     // the typical section: a 3000 mm span between an edge and an interior beam of 250 × 400 and
     // 600 mm of the next span, at full size; P1's thickness and bar (a value that is not a
@@ -174,6 +176,7 @@ void draw_slab_table_sheet(DrawingBuild& b) {
     const double c = p.design.cover_slab, ox = xl + 20 * s;
     const double oy = std::max(std::min(225 * s, last_row - 8 * s - heading_up), 400 + 40 * s);
     const double heading_y = oy + heading_up;
+    DetailSpan section = open_detail(doc);
     text(doc, "S-TEXT", "POTONGAN TIPIKAL PELAT  (SKALA 1:" + whole_number(s) + ")", ox, heading_y, 5 * s, 0,
          TextAlign::Left);
     polyline(doc, "R-CONC", {{ox, oy}, {ox + 4100, oy}});
@@ -196,6 +199,7 @@ void draw_slab_table_sheet(DrawingBuild& b) {
          "BALOK TEPI    selimut pelat " + whole_number(c) + " mm, selimut balok " + whole_number(p.design.cover_beam) +
              " mm. Panjang penyaluran dan sambungan lewatan lihat CATATAN UMUM.",
          ox, oy - 400 - 8 * s, 3 * s, 0, TextAlign::Left);
+    close_detail(doc, section);
 }
 
 }  // namespace tavik
