@@ -288,6 +288,21 @@ std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignR
         if (across > 0.0)
             append_row(rows, pg + "3", "bawah melintang D" + fixed0(c.bar_tr_d) + "-" + fixed0(c.bar_tr_s), c.bar_tr_d,
                        across, count(c.l_mm - 150, c.bar_tr_s), 1);
+        // the dowels of both columns ("-4" at joint a, "-5" at joint b), standing on the bottom
+        // mats as in a spread footing
+        for (const auto& [joint, label] : {std::pair{c.joint_a, "4"}, std::pair{c.joint_b, "5"}}) {
+            FoundationDesign under;
+            under.joint = joint, under.h_mm = c.h_mm, under.bar_d = c.bar_bot_d;
+            FootingType t;
+            t.dowels = check_dowels(p, d, under);
+            t.n_dowels = dowel_count_at(p, d, joint);
+            const double lap = development_length(t.dowels.db, t.dowels.fc, p.design.fy_main).lap_column;
+            if (c.h_mm > 0.0 && t.dowels.db > 0.0)
+                append_row(rows, pg + label,
+                           "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(t.dowels.db) + ", kait 90° 12db, sambungan " +
+                               fixed0(lap) + " di atas pedestal",
+                           t.dowels.db, dowel_length(t, p.design.fy_main), t.n_dowels, 1);
+        }
     }
     // 2. the footing and pile cap types: the mat bars hooked 90° up at both ends, and the dowels
     for (const FootingType& t : detail_footings(p, d).types) {

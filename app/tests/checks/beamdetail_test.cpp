@@ -235,6 +235,20 @@ TEST(BarSchedule, FootingRows) {
     d.combined_footings.push_back(c);
     const auto merged = footing_bar_schedule(p, d);
     ASSERT_EQ(merged.size(), 3u);  // PG1-1, PG1-2, PG1-3; the two footings inside it have none
+    // with a depth of 500, each column stands 4 dowels D19: 12·19 + (500 − 75 − 2·16) + 900 + 988
+    // = 2509 mm ("PG1-4", "PG1-5")
+    CombinedFootingDesign deep = c;
+    deep.h_mm = 500;
+    d.combined_footings = {deep};
+    const auto dowels = footing_bar_schedule(p, d);
+    ASSERT_EQ(dowels.size(), 5u);
+    for (std::size_t k = 3; k < 5; ++k) {
+        EXPECT_EQ(dowels[k].mark, k == 3 ? "PG1-4" : "PG1-5");
+        EXPECT_EQ(dowels[k].count, 4u);
+        EXPECT_EQ(dowels[k].dia, 19);
+        EXPECT_NEAR(dowels[k].length, 2509, 1e-9);
+    }
+    d.combined_footings = {c};
     EXPECT_EQ(merged[0].mark, "PG1-1");
     EXPECT_NEAR(merged[0].length, 3100 - 150 + 24 * 16, 1e-9);
     EXPECT_EQ(merged[0].count, 16u);  // ceil(2250/150) + 1

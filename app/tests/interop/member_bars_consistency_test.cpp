@@ -3,6 +3,10 @@
 // in lo no coarser than outside, hx), the design summary's types, the drawing set's beam and
 // column tables read back with ezdxf, the report's type and per-element tables read back from
 // the PDF with pdftotext, and the bar schedules against the take-off.
+// Index: readers (DXF texts by sheet, report sections) · the record · drawing tables · report
+// tables · schedules and take-off · IFC · marks on plans and elevations, the slab table · the
+// report's plans · worked examples · the detailing DXF bar by bar · every type on A1, A2, A3 ·
+// the beam detail sections.
 #include "checks/beamdetail.hpp"
 #include "design/ductility.hpp"
 #include "design/tiebeam.hpp"
