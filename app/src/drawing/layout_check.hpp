@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/drawing_set.hpp"
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 
 #include <array>
 #include <cstddef>

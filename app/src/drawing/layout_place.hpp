@@ -8,7 +8,7 @@
 #pragma once
 
 #include "drawing/cad.hpp"
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 #include "base/app_version.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 
 #include <algorithm>
 #include <array>

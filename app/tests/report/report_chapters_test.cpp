@@ -2,7 +2,7 @@
 // by xmllint; numbers worked by hand.
 #include "report/checklist_rows.hpp"
 #include "report/loads_chapter.hpp"
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 #include "report/report_html.hpp"
 #include "report/result_rows.hpp"
 #include "report/results_chapter.hpp"

@@ -120,6 +120,33 @@ TEST(SampleReport, InMksNoTextReadsKn) {
     EXPECT_EQ(notes, 1u);
 }
 
+// Under MKS the design's own substitutions convert too: every force and moment in them carries
+// its unit, so none is left in kN beside converted ones ("19.95 tf, 86.8, 25.17 tf·m").
+TEST(SampleReport, InMksEverySubstitutedForceIsConverted) {
+    if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib or lxml absent";
+    const auto& [p, out, design, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
+    const fixture::HtmlProbe doc = fixture::probe_html(write_report_html({p, &out, &design, {}, DisplayUnits::MKS}));
+    ASSERT_TRUE(doc.parsed) << doc.error;
+    const std::regex forces(R"(-?[0-9.]+ tf, -?[0-9.]+ tf·m, -?[0-9.]+ tf·m)");
+    const std::regex shear(R"(.*(Vu|Ve)=-?[0-9.]+ tf.*)");
+    std::size_t columns = 0, stirrups = 0;
+    for (const auto& table : doc.tables)
+        for (const auto& row : table) {
+            if (row.size() < 4) continue;
+            if (row[0] == "Pu, Mu3, Mu2") {
+                ++columns;
+                EXPECT_TRUE(std::regex_match(row[3], forces)) << row[3];
+            }
+            if (row[0] == "Sengkang" && (row[2].find("Vu=") != std::string::npos || row[2].find("Ve=") != std::string::npos)) {
+                ++stirrups;
+                EXPECT_TRUE(std::regex_match(row[2], shear)) << row[2];
+            }
+        }
+    EXPECT_GT(columns, 0u);
+    EXPECT_GT(stirrups, 0u);
+}
+
 int pdf_pages(const std::string& pdf) {
     const std::string info = test::run("pdfinfo " + pdf + " 2>/dev/null").out;
     const std::size_t at = info.find("Pages:");
