@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace tavik {
 
@@ -187,6 +188,33 @@ struct Body {
     std::string chapter;                // the numbered chapter the cursor is in, or empty
     int n_tables = 0, n_figures = 0;    // in the chapter
     std::string section;                // the last heading's text without its number: a table's caption
+    std::optional<DocBlock> held;       // the paragraph before the next block: it cites a captioned table or figure there
+
+    // Writes the paragraph held back, citing `label` when the block after it has that caption:
+    // "Gaya dalam balok (Tabel 7.2):", "… selubung (Gambar 6.1)."
+    void flush(const std::string& label = {}) {
+        if (!held) return;
+        DocBlock b = std::move(*held);
+        held.reset();
+        if (!label.empty()) cite(b.runs, label);
+        paragraph(b);
+    }
+
+    static void cite(std::vector<DocRun>& runs, const std::string& label) {
+        auto last = std::find_if(runs.rbegin(), runs.rend(), [](const DocRun& r) {
+            return r.text.find_first_not_of(" \t") != std::string::npos;
+        });
+        if (last == runs.rend()) return;
+        std::string& t = last->text;
+        t.erase(t.find_last_not_of(" \t") + 1);
+        const bool stop = t.back() == ':' || t.back() == '.';
+        t.insert(stop ? t.size() - 1 : t.size(), " (" + label + ")");
+    }
+
+    // The caption a table or figure of the cursor's chapter gets next; empty outside the numbered chapters.
+    std::string next_label(const char* kind, int n) const {
+        return chapter.empty() ? std::string() : std::string(kind) + " " + chapter + "." + std::to_string(n + 1);
+    }
 
     void heading(const DocBlock& b) {
         if (b.text == k_contents_title) return contents();
@@ -266,6 +294,7 @@ struct Body {
 
     // A table too wide for a header word per column goes in parts, each led by the key column.
     void table(const DocBlock& b) {
+        flush(next_label("Tabel", n_tables));
         if (!chapter.empty()) caption("Tabel", ++n_tables, section);
         std::size_t n = std::max<std::size_t>(b.header.size(), 1);
         for (const auto& r : b.rows) n = std::max(n, r.size());
@@ -336,18 +365,20 @@ struct Body {
 
     void chart(const DocBlock& b) {
         const std::optional<ParsedSvg> svg = parse_svg(b.text);
-        if (!svg || !(svg->width > 0.0) || !(svg->height > 0.0)) return;
+        if (!svg || !(svg->width > 0.0) || !(svg->height > 0.0)) return flush();
         // rasterised once, at 192 dpi of the size it is placed at (scale 2 unless the width is capped)
         const double placed_px = std::min(svg->width * k_emu_per_px, k_max_emu) / k_emu_per_px;
         std::optional<SvgRaster> r = rasterize_svg(*svg, float(2.0 * placed_px / svg->width));
-        if (!r) return;
+        if (!r) return flush();
+        flush(next_label("Gambar", n_figures));
         picture(std::move(r->png), svg->width, svg->height, !chapter.empty());
         if (!chapter.empty()) caption("Gambar", ++n_figures, chart_title(b.text));
     }
 
     void png_picture(const DocBlock& b) {
         const std::optional<PngSize> px = png_size(b.png);
-        if (!px) return;
+        if (!px) return flush();
+        flush(next_label("Gambar", n_figures));
         picture(b.png, px->width, px->height, !b.text.empty() || !chapter.empty());
         if (!chapter.empty()) caption("Gambar", ++n_figures, b.text);
         else if (!b.text.empty())
@@ -359,9 +390,11 @@ struct Body {
     void block(const DocBlock& b) {
         if (in_contents && (b.kind == DocBlockKind::Bullet || b.kind == DocBlockKind::ListItem)) return;
         in_contents = false;
+        const bool cited = b.kind == DocBlockKind::Table || b.kind == DocBlockKind::Chart || b.kind == DocBlockKind::Picture;
+        if (!cited) flush();  // a table or figure writes the paragraph before it with its citation
         switch (b.kind) {
             case DocBlockKind::Heading: heading(b); break;
-            case DocBlockKind::Paragraph: paragraph(b); break;
+            case DocBlockKind::Paragraph: held = b; break;
             case DocBlockKind::Bullet: list_item(b, "\u2022"); break;
             case DocBlockKind::ListItem: list_item(b, b.text); break;
             case DocBlockKind::Table: table(b); break;
@@ -400,6 +433,7 @@ fea::Result<std::string> write_report_docx(const std::vector<DocBlock>& blocks, 
         report_count({}, i, blocks.size());
         body.block(blocks[i]);
     }
+    body.flush();
     const std::string document =
         XML_HEAD "<w:document " DOC_NS "><w:body>" + body.xml +
         "<w:sectPr><w:footerReference w:type=\"default\" r:id=\"rIdFooter\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"

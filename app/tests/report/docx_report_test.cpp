@@ -286,5 +286,37 @@ print("seq", sorted({t.text.strip() for t in body.iter(qn("w:instrText")) if "SE
                      "seq ['SEQ Gambar \\\\* ARABIC \\\\s 2', 'SEQ Tabel \\\\* ARABIC \\\\s 2']\n");
 }
 
+DocBlock para(std::string text) {
+    DocBlock b = block(DocBlockKind::Paragraph);
+    b.runs = {{"Lihat ", false, false}, {std::move(text), true, false}};
+    return b;
+}
+
+// A paragraph that leads straight into a captioned table or figure cites its caption, before a
+// closing colon or full stop; one before anything else, or in the front matter, is left as it is.
+TEST_F(DocxReport, AParagraphCitesTheCaptionThatFollowsIt) {
+    std::vector<DocBlock> blocks = chaptered_blocks();
+    // Lembar Pengesahan, table, Daftar Isi, 2 bullets, 4. Pembebanan, 4.1, table, chart, 5., table, table
+    blocks.insert(blocks.begin() + 11, para("beban gempa  "));               // before the second table of 5.
+    blocks.insert(blocks.begin() + 8, para("Spektrum respons desain."));     // before the chart
+    blocks.insert(blocks.begin() + 7, para("beban mati per lantai:"));       // before the table of 4.1
+    blocks.insert(blocks.begin() + 6, para("rincian berikut."));             // before the heading 4.1
+    blocks.insert(blocks.begin() + 1, para("lembar ini:"));                  // before the front matter's table
+    const std::string docx = docx_file(blocks);
+    const auto r = test::python(scratch, R"(
+import sys, docx
+d = docx.Document(sys.argv[1])
+for p in d.paragraphs:
+    if p.text.startswith("Lihat"):
+        print(p.text)
+)", docx);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "Lihat lembar ini:\n"
+                     "Lihat rincian berikut.\n"
+                     "Lihat beban mati per lantai (Tabel 4.1):\n"
+                     "Lihat Spektrum respons desain (Gambar 4.1).\n"
+                     "Lihat beban gempa (Tabel 5.2)\n");
+}
+
 }  // namespace
 }  // namespace tavik

@@ -78,6 +78,20 @@ print(len(d.tables) > 0, any(t.startswith('Lampiran E. Rekapitulasi') for t in t
 )", docx_path);
     EXPECT_EQ(word.status, 0) << word.out;
     EXPECT_EQ(word.out, "True True\n");
+    // the text's citations of tables and figures name captions the file has
+    const auto cited = test::python(s, R"py(
+import re, sys, docx
+d = docx.Document(sys.argv[1])
+captions, cites = set(), []
+for p in d.paragraphs:
+    m = re.match(r"(Tabel|Gambar) ([0-9A-Z]+\.[0-9]+)", p.text)
+    if p.style.name.lower() == "caption" and m:
+        captions.add(m.group(0))
+    else:
+        cites += [" ".join(c) for c in re.findall(r"\((Tabel|Gambar) ([0-9A-Z]+\.[0-9]+)\)", p.text)]
+print(len(cites) > 10, sorted(set(cites) - captions))
+)py", docx_path);
+    EXPECT_EQ(cited.out, "True []\n");
 }
 
 // Printed in MKS, the report of the sample building speaks of forces and pressures in tf, tf·m
