@@ -25,7 +25,7 @@
 #include "fixtures/run_building.hpp"
 #include "interop/export.hpp"
 #include "report/html_reader.hpp"
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 #include "report/pdf_report.hpp"
 #include "report/report_html.hpp"
 #include "wizard/dxf.hpp"

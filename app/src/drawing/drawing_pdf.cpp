@@ -4,7 +4,7 @@
 
 #include "base/text.hpp"
 #include "drawing/sheet_frame.hpp"
-#include "report/pdf_surface.hpp"
+#include "document/pdf_surface.hpp"
 
 #include <array>
 #include <cmath>

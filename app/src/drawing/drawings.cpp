@@ -2,6 +2,7 @@
 
 #include "base/job_context.hpp"
 
+#include "detailing/member_bars.hpp"
 #include "drawing/bar_schedule.hpp"
 #include "drawing/beam_elevations.hpp"
 #include "drawing/beam_sheets.hpp"
@@ -10,6 +11,7 @@
 #include "drawing/dxf.hpp"
 #include "drawing/footing_sheets.hpp"
 #include "drawing/general_notes.hpp"
+#include "drawing/layout_place.hpp"
 #include "drawing/plan_sheets.hpp"
 #include "drawing/portal_sheets.hpp"
 #include "drawing/quantity_sheet.hpp"
@@ -109,7 +111,9 @@ void shared_values(DrawingBuild& b) {
         b.beam_rows = beam_bar_schedule(p, *b.design, b.analysis);
         b.column_rows = column_bar_schedule(p, *b.design);
         b.slab_rows = slab_bar_schedule(p, b.design->slabs);
-        b.footing_rows = footing_bar_schedule(*b.design);
+        b.footing_rows = footing_bar_schedule(b.project, *b.design);
+        Detailing scratch;
+        b.slab_panel_types = slab_panel_types(detailing_of(p, *b.design, scratch));
     }
 }
 
@@ -180,6 +184,11 @@ DrawingSetResult build_drawing_set(const DrawingInput& in, DrawingOutput output)
             if (s.write && s.drawn(b)) s.write(b);
         }
     }
+
+    thread_local const PdfFonts fonts = load_pdf_fonts();
+    place_sheet_details(b.doc, fonts);
+    place_sheet_texts(b.doc, fonts);
+    frame_details(b.doc, fonts);
 
     DrawingSetResult out;
     if (stop_requested()) return {};

@@ -83,8 +83,6 @@ const char* dir_name(LoadDir d) {
     return k < std::size(names) ? names[k] : "?";
 }
 
-std::string mm(double v) { return fixed(v, 0); }
-
 void joint_sheet(SheetWriter& s, const Project& p) {
     for (std::size_t k = 0; k < p.joints.size(); ++k) {
         const PJoint& j = p.joints[k];
@@ -305,11 +303,11 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
             s.next();
             s.text(0, "Balok");
             member(s, b.frame, t != nullptr);
-            s.text(2, mm(b.b) + "x" + mm(b.h));
+            s.text(2, fixed0(b.b) + "x" + fixed0(b.h));
             s.text(3, z.name);
-            s.text(4, std::to_string(tz ? tz->top.n : z.n_top) + "D" + mm(db) + " / " +
-                          std::to_string(tz ? tz->bottom.n : z.n_bot) + "D" + mm(db));
-            s.text(5, sp > 0.0 ? std::string("Ø") + mm(ds) + "-" + mm(sp) : std::string("tanpa sengkang"));
+            s.text(4, std::to_string(tz ? tz->top.n : z.n_top) + "D" + fixed0(db) + " / " +
+                          std::to_string(tz ? tz->bottom.n : z.n_bot) + "D" + fixed0(db));
+            s.text(5, sp > 0.0 ? std::string("Ø") + fixed0(ds) + "-" + fixed0(sp) : std::string("tanpa sengkang"));
             s.number(6, z.ratio);
             s.text(7, b.note);
         }
@@ -320,10 +318,10 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
         s.next();
         s.text(0, "Kolom");
         member(s, c.frame, t != nullptr);
-        s.text(2, mm(c.b) + "x" + mm(c.h));
-        s.text(4, std::to_string(t ? t->n_bars : c.n_bars) + "D" + mm(t ? t->bar_d : c.bar_d) + " (ρ " +
+        s.text(2, fixed0(c.b) + "x" + fixed0(c.h));
+        s.text(4, std::to_string(t ? t->n_bars : c.n_bars) + "D" + fixed0(t ? t->bar_d : c.bar_d) + " (ρ " +
                       fixed(rho * 100.0, 2) + "%)");
-        s.text(5, std::string("Ø") + mm(t ? t->tie_d : c.tie_d) + "-" + mm(t ? t->s_out : c.tie_s));
+        s.text(5, std::string("Ø") + fixed0(t ? t->tie_d : c.tie_d) + "-" + fixed0(t ? t->s_out : c.tie_s));
         s.number(6, c.ratio);
         s.text(7, c.note);
     }
@@ -331,16 +329,16 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
         s.next();
         s.text(0, "Pelat");
         s.whole(1, sl.area + 1);
-        s.text(2, fixed(sl.lx, 2) + "x" + fixed(sl.ly, 2) + " t" + mm(sl.h_mm));
-        s.text(4, std::string("X Ø") + mm(sl.bar_x_d) + "-" + mm(sl.bar_x_s) + " / Y Ø" + mm(sl.bar_y_d) + "-" + mm(sl.bar_y_s));
+        s.text(2, fixed(sl.lx, 2) + "x" + fixed(sl.ly, 2) + " t" + fixed0(sl.h_mm));
+        s.text(4, std::string("X Ø") + fixed0(sl.bar_x_d) + "-" + fixed0(sl.bar_x_s) + " / Y Ø" + fixed0(sl.bar_y_d) + "-" + fixed0(sl.bar_y_s));
         s.number(6, sl.ratio);
     }
     for (const FoundationDesign& f : d.foundations) {
         s.next();
         s.text(0, "Pondasi");
         s.whole(1, f.joint + 1);
-        s.text(2, mm(f.b_mm) + "x" + mm(f.l_mm) + "x" + mm(f.h_mm));
-        s.text(4, std::string("D") + mm(f.bar_d) + "-" + mm(f.bar_s));
+        s.text(2, fixed0(f.b_mm) + "x" + fixed0(f.l_mm) + "x" + fixed0(f.h_mm));
+        s.text(4, std::string("D") + fixed0(f.bar_d) + "-" + fixed0(f.bar_s));
         s.number(6, f.ratio);
     }
 }

@@ -28,8 +28,8 @@
 #include "report/docx_report.hpp"
 #include "wizard/dxf.hpp"
 #include "platform/platform.hpp"
+#include "document/pdf_fonts.hpp"
 #include "report/html_reader.hpp"
-#include "report/pdf_fonts.hpp"
 #include "report/pdf_report.hpp"
 #include "report/report_html.hpp"
 
