@@ -58,10 +58,11 @@ fea::Result<std::string> export_tables_xlsx(const WorkbookInput& in);
 // The support text of a joint's six restraint flags: "Jepit", "Sendi", "Rol", "—" or "Custom".
 std::string support_text(const std::array<bool, 6>& restraint);
 
-// The DXF R12 plans of the chosen levels and, when asked, the elevations of every grid line.
+// The DXF R12 plans of the chosen levels and, when asked, the elevations of every grid line;
+// empty for a stopped job.
 std::string export_view_dxf(const DrawingInput& in);
 
-// The whole IFC4 file of the project's axis model.
+// The whole IFC4 file of the project's axis model; empty for a stopped job.
 std::string export_ifc(const Project& p);
 // The same with every designed concrete member's mark as its Name ("B3 300×500") and Tag ("B3").
 std::string export_ifc(const Project& p, const DesignResults* design);

@@ -4,6 +4,7 @@
 #include "interop/export.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "base/text.hpp"
 #include "detailing/member_bars.hpp"
 #include "drawing/utf8.hpp"
@@ -161,6 +162,10 @@ std::string export_ifc(const Project& p, const DesignResults* design) {
 
     std::vector<std::string> buckets(std::max<std::size_t>(storeys, 1));
     for (std::size_t f = 0; f < frames; ++f) {
+        if (f % 1024 == 0) {
+            report_count({}, f, frames);
+            if (stop_requested()) return {};
+        }
         const PFrame& fr = p.frames[f];
         const Vec3& a = p.joints[fr.i].pos;
         const Vec3& b = p.joints[fr.j].pos;
@@ -196,6 +201,7 @@ std::string export_ifc(const Project& p, const DesignResults* design) {
             w.add("IFCRELCONTAINEDINSPATIALSTRUCTURE(" + gid(contain_base + m) + ",#5,$,$,(" + buckets[m] + ")," +
                   ref(storey_ids[m]) + ")");
 
+    if (stop_requested()) return {};
     std::string out =
         "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('ViewDefinition [ReferenceView]'),'2;1');\n"
         "FILE_NAME('model.ifc','',('Tavik'),(''),'Tavik','Tavik','');\nFILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n";

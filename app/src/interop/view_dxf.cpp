@@ -5,6 +5,7 @@
 #include "interop/export.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "drawing/dxf_r12.hpp"
 #include "project/doc.hpp"
 
@@ -243,14 +244,21 @@ std::string export_view_dxf(const DrawingInput& in) {
     const PlanContext ctx{in, e, grid, labels_x, labels_y};
     double off = 0;
     for (std::size_t k = 0; k < levels.size(); ++k) {
+        report_progress({}, 0.8 * double(k) / double(levels.size()));
+        if (stop_requested()) return {};
         if (k < in.plan_levels.size() && !in.plan_levels[k]) continue;
         draw_plan(out, ctx, k, levels[k], k < names.size() ? names[k] : level_label(p, k), off);
         off += e.dx + k_gap;
     }
     if (in.elevations) {
+        report_progress({}, 0.8);
+        if (stop_requested()) return {};
         draw_elevations(out, in, e, true, grid.y, labels_y, levels, names);
+        report_progress({}, 0.9);
+        if (stop_requested()) return {};
         draw_elevations(out, in, e, false, grid.x, labels_x, levels, names);
     }
+    if (stop_requested()) return {};
     dxf_r12_end(out);
     return out;
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <semaphore>
 #include <span>
 #include <stdexcept>
@@ -20,11 +21,14 @@
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/run_building.hpp"
 #include "fixtures/sample_fixture.hpp"
+#include "drawing/drawing_pdf.hpp"
 #include "drawing/drawings.hpp"
 #include "interop/export.hpp"
+#include "interop/import.hpp"
 #include "report/docx_report.hpp"
 #include "wizard/dxf.hpp"
 #include "platform/platform.hpp"
+#include "document/pdf_fonts.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"
 #include "report/report_html.hpp"
@@ -438,5 +442,179 @@ TEST(Jobs, EveryLongStageGivesUpOnceStopped) {
         EXPECT_TRUE(st.gives_result());
         stop.request_stop();
         EXPECT_FALSE(st.gives_result());
+    }
+}
+
+// ---- the progress of every long job, and its cancelled write ---------------------------------
+
+namespace {
+
+// A 3D lattice of 1 m cells drawn as LINEs until the text holds `bytes`: a plan read in several
+// megabytes.
+std::string lattice_dxf(std::size_t bytes) {
+    std::string t = "0\nSECTION\n2\nENTITIES\n";
+    for (int k = 0; t.size() < bytes; ++k)
+        for (int j = 0; j < 20 && t.size() < bytes; ++j)
+            for (int i = 0; i < 20; ++i)
+                t += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n" + std::to_string(j) + "\n30\n" +
+                     std::to_string(k) + "\n11\n" + std::to_string(i + 1) + "\n21\n" + std::to_string(j) + "\n31\n" +
+                     std::to_string(k) + "\n";
+    return t + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The sample building's long jobs, each giving the bytes it would write or a short summary of
+// what it read (none: it failed).
+struct WriterJob {
+    const char* name;
+    bool writes;  // the bytes go to a file of the user's
+    std::function<std::optional<std::string>()> bytes;
+};
+
+std::vector<WriterJob> sample_jobs(const fixture::DesignedSample& s) {
+    static const std::string plan = lattice_dxf(std::size_t(3) << 20);
+    // the report's text as blocks in the first half of the job, as the screen's report job runs
+    const auto blocks = [&s] {
+        ProgressSpan step(0.0, 0.4, "html");
+        const std::string html = write_report_html(ReportInput{s.p, &s.o, &s.d});
+        step.reset(0.4, 0.5, "blocks");
+        return parse_report_html(html);
+    };
+    const auto value = [](const fea::Result<std::string>& r) { return r ? std::optional(*r) : std::nullopt; };
+    const auto sheets = [&s] {
+        return DrawingInput{s.p, &s.o, &s.d, std::vector<bool>(joint_elevations(s.p).size(), true)};
+    };
+    return {
+        {"analysis and design", false,
+         [&s]() -> std::optional<std::string> {
+             ProgressSpan step(0.0, 0.7, "analisis");
+             auto out = run_analysis(s.p);
+             if (!out) return std::nullopt;
+             step.reset(0.7, 1.0, "desain");
+             const DesignResults d = run_design(s.p, *out);
+             return std::to_string(d.ratios.size());
+         }},
+        {"report PDF", true,
+         [=] {
+             const std::vector<DocBlock> b = blocks();
+             const ProgressSpan step(0.5, 1.0, "pdf");
+             return value(write_report_pdf(b, report_doc_info(s.p)));
+         }},
+        {"report DOCX", true,
+         [=] {
+             const std::vector<DocBlock> b = blocks();
+             const ProgressSpan step(0.5, 1.0, "docx");
+             return value(write_report_docx(b, report_doc_info(s.p)));
+         }},
+        {"drawing set DXF", true, [=] { return std::optional(build_drawing_set(sheets()).dxf); }},
+        {"drawing set PDF", true,
+         [=] {
+             ProgressSpan step(0.0, 0.5, "gambar");
+             const DrawingSetResult set = build_drawing_set(sheets(), DrawingOutput::PreviewOnly);
+             step.reset(0.5, 1.0, "pdf");
+             return value(write_drawing_pdf(set.preview, load_pdf_fonts()));
+         }},
+        {"workbook", true,
+         [&s, value] {
+             WorkbookInput in{s.p, &s.o, &s.d};
+             in.tables.fill(true);
+             return value(export_tables_xlsx(in));
+         }},
+        {"IFC export", true, [&s] { return std::optional(export_ifc(s.p, &s.d)); }},
+        {"DXF export", true, [=] { return std::optional(export_view_dxf(sheets())); }},
+        {"IFC import", false,
+         [&s] {
+             const auto p = read_ifc_model(export_ifc(s.p));
+             return p ? std::optional(std::to_string(p->frames.size())) : std::nullopt;
+         }},
+        {"DXF plan import", false, [] { return std::optional(std::to_string(read_dxf(plan).segments.size())); }},
+    };
+}
+
+const fixture::DesignedSample& sample() {
+    static const fixture::DesignedSample s = fixture::designed_sample();
+    return s;
+}
+
+}  // namespace
+
+TEST(Jobs, EveryLongJobReportsProgressThatNeverGoesBackAndEndsAtOne) {
+    fixture::Sandbox sandbox;
+    ASSERT_TRUE(sample().error.empty()) << sample().error;
+    for (const WriterJob& job : sample_jobs(sample())) {
+        SCOPED_TRACE(job.name);
+        // what the stages themselves report, before the runner holds the bar at its highest
+        std::vector<std::pair<std::string, double>> reports;
+        {
+            std::stop_source stop;
+            const JobContext ctx{stop.get_token(),
+                                 [&](std::string_view step, double f) { reports.emplace_back(step, f); }, Lang::Id};
+            const JobScope scope(ctx);
+            ASSERT_TRUE(job.bytes().has_value());
+        }
+        ASSERT_FALSE(reports.empty());
+        const auto back = std::adjacent_find(reports.begin(), reports.end(),
+                                             [](const auto& a, const auto& b) { return b.second < a.second; });
+        if (back != reports.end())
+            ADD_FAILURE() << "back from " << back->second << " (\"" << back->first << "\") to " << back[1].second
+                          << " (\"" << back[1].first << "\")";
+        EXPECT_LE(reports.back().second, 1.0);
+        JobRunner runner;
+        ASSERT_TRUE(runner.start(make_job(job.name, 1, job.bytes, [](std::optional<std::string>) {})));
+        runner.wait();
+        EXPECT_EQ(runner.progress()->fraction, 1.0);
+        EXPECT_EQ(finish(runner, 1).end, JobEnd::Applied);
+    }
+}
+
+TEST(Jobs, ACancelledWriterLeavesNoFileUnderItsName) {
+    fixture::Sandbox sandbox;
+    ASSERT_TRUE(sample().error.empty()) << sample().error;
+    for (const WriterJob& job : sample_jobs(sample())) {
+        if (!job.writes) continue;
+        SCOPED_TRACE(job.name);
+        const auto write = [&job](const fs::path& file) {
+            const auto bytes = job.bytes();
+            return bytes && write_file_atomic(file, *bytes).ok();
+        };
+        // 1. stopped halfway through the reports of a whole run (at the start for a job that
+        //    reports nothing on the way)
+        std::size_t n_reports = 0;
+        {
+            std::stop_source whole;
+            const JobContext ctx{whole.get_token(), [&](std::string_view, double) { ++n_reports; }, Lang::Id};
+            const JobScope scope(ctx);
+            ASSERT_TRUE(job.bytes().has_value());
+        }
+        const fs::path dir = sandbox.path() / job.name;
+        fs::create_directories(dir);
+        const fs::path file = dir / "keluaran";
+        {
+            std::stop_source stop;
+            std::size_t seen = 0;
+            const JobContext ctx{stop.get_token(),
+                                 [&](std::string_view, double) {
+                                     if (++seen >= n_reports / 2) stop.request_stop();
+                                 },
+                                 Lang::Id};
+            if (n_reports < 2) stop.request_stop();
+            const JobScope scope(ctx);
+            EXPECT_FALSE(write(file)) << "stopped after " << seen << " of " << n_reports << " reports";
+        }
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(fs::is_empty(dir)) << "a temporary file was left";
+        // 2. cancelled once the bytes are on disk, before the rename
+        JobRunner runner;
+        g_saving = &runner;
+        set_write_step_hook(cancel_when_synced);
+        bool written = false;
+        ASSERT_TRUE(runner.start(make_job(job.name, 1, [&write, file] { return write(file); },
+                                          [&](bool ok) { written = ok; })));
+        const JobOutcome out = finish(runner, 1);
+        set_write_step_hook(nullptr);
+        g_saving = nullptr;
+        EXPECT_EQ(out.end, JobEnd::Cancelled);
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(fs::is_empty(dir)) << "a temporary file was left";
     }
 }
