@@ -1,7 +1,8 @@
 // Application state, session store, commands, recovery prompt and notice contents.
 #include "app/app.hpp"
 #include "app/design_ui_model.hpp"
-#include "app/dialogs.hpp"
+#include "app/report_window.hpp"
+#include "app/export_windows.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -14,8 +15,8 @@
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"
 #include "app/grid_ui_model.hpp"
-#include "app/panels_model.hpp"
-#include "app/review_model.hpp"
+#include "app/left_panel.hpp"
+#include "app/review_panel.hpp"
 #include "project/auxgrid.hpp"
 #include "report/report_html.hpp"
 #include "report/report_pages.hpp"

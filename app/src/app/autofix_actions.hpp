@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/app.hpp"
-#include "app/review_model.hpp"
+#include "app/review_panel.hpp"
 #include "checks/autofix.hpp"
 
 #include <string>

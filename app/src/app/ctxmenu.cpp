@@ -1,7 +1,8 @@
 // The selection context menu's title, conditions, submenu rows and edits.
 #include "app/ctxmenu.hpp"
 
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
+#include "app/tables_panel.hpp"
 #include "app/ribbons.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"

@@ -1,6 +1,6 @@
 #include "app/draw_tools.hpp"
 
-#include "app/dialogs.hpp"
+#include "app/define_window.hpp"
 #include "app/frame_update.hpp"
 #include "app/viewport.hpp"
 #include "base/format.hpp"

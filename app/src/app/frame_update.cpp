@@ -1,7 +1,7 @@
 // Frame update steps, dispatcher and load-window tables without the GUI toolkit.
 #include "app/frame_update.hpp"
 #include "base/format.hpp"
-#include "app/dialogs.hpp"
+#include "app/define_window.hpp"
 #include "app/viewport.hpp"
 #include "app/tool_windows.hpp"
 #include "analysis/build.hpp"

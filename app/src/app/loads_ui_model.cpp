@@ -1,7 +1,7 @@
 #include "app/loads_ui_model.hpp"
 
 #include "app/app.hpp"
-#include "app/panels_model.hpp"
+#include "app/loads_panel.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"

@@ -2,7 +2,7 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "app/dialogs.hpp"
+#include "app/bars_window.hpp"
 #include "project/doc.hpp"
 #include "view/colormode.hpp"
 

@@ -6,7 +6,7 @@
 #include "app/detailing_export.hpp"
 #include "app/draw_tools.hpp"
 #include "app/drawing_cache.hpp"
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
 #include "app/viewport.hpp"
 #include "project/doc.hpp"
 

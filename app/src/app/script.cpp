@@ -2,7 +2,7 @@
 #include "app/script.hpp"
 
 #include "app/drawing_cache.hpp"
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
 #include "app/ribbons.hpp"
 #include "app/viewport.hpp"
 #include "view/tools.hpp"

@@ -3,7 +3,7 @@
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
 #include "app/loads_ui_model.hpp"
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"

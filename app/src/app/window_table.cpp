@@ -4,7 +4,7 @@
 #include "app/autofix_actions.hpp"
 #include "app/auxgrid_window.hpp"
 #include "app/member_ui.hpp"
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
 #include "app/tool_windows.hpp"
 #include "app/wizard_ui.hpp"
 #include "app/workflow.hpp"

@@ -6,7 +6,8 @@
 
 #include "app/app.hpp"
 #include "app/design_ui_model.hpp"
-#include "app/dialogs.hpp"
+#include "app/report_window.hpp"
+#include "app/bars_window.hpp"
 #include "app/transform.hpp"
 
 #include <cstddef>

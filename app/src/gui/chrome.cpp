@@ -8,7 +8,7 @@
 #include "gui/gui_fonts.hpp"
 #include "gui/menus.hpp"
 #include "gui/panel_kit.hpp"
-#include "gui/panels.hpp"
+#include "gui/left_panel_ui.hpp"
 #include "gui/popup_walk.hpp"
 
 #include <imgui.h>

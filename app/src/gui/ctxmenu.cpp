@@ -2,7 +2,7 @@
 #include "gui/ctxmenu.hpp"
 
 #include "app/ctxmenu.hpp"
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
 #include "app/ribbons.hpp"
 #include "app/workflow.hpp"
 #include "gui/chrome.hpp"

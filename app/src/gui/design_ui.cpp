@@ -1,7 +1,7 @@
 #include "gui/design_ui.hpp"
 
 #include "app/frame_update.hpp"
-#include "app/review_model.hpp"
+#include "app/review_panel.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "gui/chrome.hpp"

@@ -1,7 +1,8 @@
 // Model explorer tree, group rows and the select-by-criteria window.
 #include "gui/explorer.hpp"
 
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
+#include "app/tables_panel.hpp"
 #include "base/text.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/panel_kit.hpp"
@@ -14,7 +15,6 @@
 namespace tavik {
 
 namespace {
-
 
 void selection_rows(App& app) {
     const std::string hidden = hidden_row_text(app.doc.project);

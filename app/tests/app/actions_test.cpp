@@ -1,7 +1,7 @@
 // The window actions: SDL and wall loads, the grid editor apply, the force-summary CSV and the
 // refused writers, the print copy, and the seismic and wind apply steps.
 #include "app/app.hpp"
-#include "app/dialogs.hpp"
+#include "app/export_windows.hpp"
 #include "interop/export.hpp"
 #include "project/doc.hpp"
 
@@ -563,7 +563,6 @@ TEST(MaxForcesCsv, LoadCasesWhenNoDesignCombination) {
     EXPECT_EQ(rows[0].compression.value, 500.0);
     EXPECT_EQ(rows[0].compression.set, "D");
 }
-
 
 TEST(MaxForcesCsv, RequestWritesThroughTheSaveDialog) {
     const fs::path dir = fs::temp_directory_path() / ("tavik-actions-" + std::to_string(getpid()));

@@ -1,7 +1,7 @@
 // The bars-of-type window without the toolkit: the type a key shows (two types on one section
 // stay apart), the seed copied on the switch to manual bars, the column bar count, the ratio
 // line and the re-check requests.
-#include "app/dialogs.hpp"
+#include "app/bars_window.hpp"
 #include "app/frame_update.hpp"
 
 #include "fixtures/app_fixture.hpp"

@@ -1,7 +1,7 @@
 // The Define dialog's slab and foundation pages and the steel profile library without the
 // toolkit: slab and foundation types made, copied and removed with the area and joint indices
 // kept, support joints, the default pile's capacity line, the library search and its rows.
-#include "app/dialogs.hpp"
+#include "app/define_window.hpp"
 #include "app/frame_update.hpp"
 
 #include "fixtures/app_fixture.hpp"

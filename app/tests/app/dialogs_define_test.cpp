@@ -1,7 +1,7 @@
 // The Define dialog's pure parts: automatic material properties by SNI, grade matching,
 // timber rows, material and section removal with renumbering, the section list and editor
 // steps, the reinforcement sketch and the property texts.
-#include "app/dialogs.hpp"
+#include "app/define_window.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

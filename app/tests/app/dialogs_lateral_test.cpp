@@ -1,6 +1,6 @@
 // The seismic, wind and modal windows without the toolkit: presets, the N-SPT average, the
 // plotted spectrum and its texts, the velocity-pressure rows and the mass-source edits.
-#include "app/dialogs.hpp"
+#include "app/lateral_windows.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

@@ -4,8 +4,8 @@
 
 #include "app/combos_ui_model.hpp"
 #include "app/ctxmenu.hpp"
-#include "app/dialogs.hpp"
-#include "app/panels_model.hpp"
+#include "app/define_window.hpp"
+#include "app/left_panel.hpp"
 
 #include "fixtures/app_fixture.hpp"
 

@@ -2,7 +2,7 @@
 // inside test and plot ranges on small written curves.
 #include "app/member_ui.hpp"
 
-#include "app/dialogs.hpp"
+#include "app/bars_window.hpp"
 #include "base/text.hpp"
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

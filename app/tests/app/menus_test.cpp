@@ -4,7 +4,7 @@
 #include "app/menus.hpp"
 
 #include "app/frame_update.hpp"
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
 #include "app/ribbons.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
@@ -354,7 +354,6 @@ TEST(InvertSelection, TwiceGivesTheOriginal) {
     EXPECT_EQ(app.ws.selection.areas, original.areas);
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
-
 
 TEST(SplitPanels, MenuCommandTakesOneCheckpointAndNotifies) {
     Sandbox sb;

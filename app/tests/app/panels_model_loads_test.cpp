@@ -1,7 +1,8 @@
 // The load edits of the LOADS tab and of the properties panel without a window: the three load
 // buttons, the case table's edits (add, rename, kind, factor), the table edits of the active
 // case's loads, the loading-step marks and the combination groups.
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
+#include "app/loads_panel.hpp"
 
 #include "base/format.hpp"
 #include "base/text.hpp"

@@ -1,7 +1,9 @@
 // The side panels without a window: selection by criteria and its levels, the hide, show and
 // group commands, member-kind and explorer counts, group rows, the left panel's sections per
 // tab and the requests its bodies hand back.
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
+#include "app/right_panel.hpp"
+#include "app/tables_panel.hpp"
 
 #include "app/frame_update.hpp"
 #include "app/workflow.hpp"

@@ -1,5 +1,5 @@
 // The review and report sections' lines, counts and geometry on hand-written results.
-#include "app/review_model.hpp"
+#include "app/review_panel.hpp"
 
 #include "analysis/build.hpp"
 #include "base/format.hpp"

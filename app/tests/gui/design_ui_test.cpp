@@ -8,7 +8,7 @@
 #include "gui/chrome.hpp"
 #include "gui/headless_ui.hpp"
 
-#include "app/review_model.hpp"
+#include "app/review_panel.hpp"
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/design_results_fixture.hpp"
 

@@ -1,7 +1,7 @@
 // The bars-of-type window body in a Dear ImGui context without a window: the column count is
 // rounded after its field, the ratio line and the shared-section line are drawn, the buttons
 // fill the requests.
-#include "gui/dialogs.hpp"
+#include "gui/bars_window_ui.hpp"
 #include "gui/panel_kit.hpp"
 
 #include "base/text.hpp"

@@ -2,7 +2,7 @@
 // ImGui context without a window: row buttons reach their requests, the assign row and the
 // default pile's line appear only when they apply, and the library table lays out only the
 // rows in view and hands back library indices.
-#include "gui/dialogs.hpp"
+#include "gui/define_window_ui.hpp"
 
 #include "base/text.hpp"
 

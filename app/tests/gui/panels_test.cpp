@@ -2,10 +2,11 @@
 // drawn texts gives exact titles and colours; clicks are fed as mouse input at a logged text.
 #include "gui/explorer.hpp"
 #include "gui/panel_kit.hpp"
-#include "gui/panels.hpp"
+#include "gui/left_panel_ui.hpp"
+#include "gui/right_panel_ui.hpp"
 #include "gui/tool_windows.hpp"
 
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
 

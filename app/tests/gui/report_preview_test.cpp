@@ -3,7 +3,7 @@
 // frames that draw the built page without building or loading anything again.
 #include "gui/app_ui.hpp"
 
-#include "app/dialogs.hpp"
+#include "app/report_window.hpp"
 #include "app/document.hpp"
 
 #include "fixtures/app_fixture.hpp"

@@ -1,8 +1,8 @@
 // The review sections drawn in a Dear ImGui context without a window: which cards, rows,
 // chips and buttons a frame draws, with their colours, on hand-written results.
-#include "gui/panels.hpp"
+#include "gui/review_panel_ui.hpp"
 
-#include "app/review_model.hpp"
+#include "app/review_panel.hpp"
 
 #include "fixtures/review_fixture.hpp"
 #include "gui/headless_ui.hpp"

@@ -1,5 +1,5 @@
 // Review and report sections without the toolkit: lines, counts, geometry and requests.
-#include "app/review_model.hpp"
+#include "app/review_panel.hpp"
 
 #include "app/ctxmenu.hpp"
 #include "app/drawing_cache.hpp"
