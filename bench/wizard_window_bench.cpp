@@ -1,7 +1,7 @@
 // The wizard window's two costly steps: the preview rebuilt at each kind's defaults (one
 // generation into a scratch project, never the sizing loop; within 5 ms), and Generate with the
 // sizing loop on for the default building with seismic loads (at most ten analyses and designs).
-#include "app/wizard_ui.hpp"
+#include "app/wizard_window.hpp"
 
 #include "project/doc.hpp"
 #include "wizard/wizard.hpp"

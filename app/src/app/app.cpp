@@ -1,6 +1,6 @@
 // Application state, session store, commands, recovery prompt and notice contents.
 #include "app/app.hpp"
-#include "app/design_ui_model.hpp"
+#include "app/design_window.hpp"
 #include "app/report_window.hpp"
 #include "app/export_windows.hpp"
 
@@ -14,7 +14,7 @@
 #include "report/docx_report.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"
-#include "app/grid_ui_model.hpp"
+#include "app/grid_window.hpp"
 #include "app/left_panel.hpp"
 #include "app/review_panel.hpp"
 #include "project/auxgrid.hpp"

@@ -12,7 +12,7 @@
 #include "analysis/sectcut.hpp"
 #include "app/criteria.hpp"
 #include "app/document.hpp"
-#include "app/loads_ui_model.hpp"
+#include "app/load_windows.hpp"
 #include "app/report_doc.hpp"
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"

@@ -2,7 +2,7 @@
 
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
-#include "app/loads_ui_model.hpp"
+#include "app/load_windows.hpp"
 #include "app/left_panel.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"

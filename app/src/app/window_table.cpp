@@ -3,10 +3,10 @@
 
 #include "app/autofix_actions.hpp"
 #include "app/auxgrid_window.hpp"
-#include "app/member_ui.hpp"
+#include "app/member_detail.hpp"
 #include "app/left_panel.hpp"
 #include "app/tool_windows.hpp"
-#include "app/wizard_ui.hpp"
+#include "app/wizard_window.hpp"
 #include "app/workflow.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/app.hpp"
-#include "app/design_ui_model.hpp"
+#include "app/design_window.hpp"
 #include "app/report_window.hpp"
 #include "app/bars_window.hpp"
 #include "app/transform.hpp"

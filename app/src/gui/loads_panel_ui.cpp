@@ -13,7 +13,7 @@
 #include "gui/chrome.hpp"
 #include "gui/explorer.hpp"
 #include "gui/gui_fonts.hpp"
-#include "gui/member_ui.hpp"
+#include "gui/member_detail_ui.hpp"
 #include "gui/panel_kit.hpp"
 #include "project/doc.hpp"
 

@@ -18,7 +18,7 @@ namespace tavik {
 
 // ---------------------------------------------------------------- Review and report sections
 // The result lines of the properties panel, the design summary with the global-check card, the
-// REVIEW sections and the REPORT & DRAWINGS bodies, drawn from app/review_model.hpp.
+// REVIEW sections and the REPORT & DRAWINGS bodies, drawn from app/review_panel.hpp.
 
 // One joint's displacements and reactions, one member's four force diagrams and design ratio,
 // of result set App.result_index (the caller checks that it exists).

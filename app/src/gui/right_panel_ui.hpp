@@ -18,7 +18,7 @@ namespace tavik {
 // Right side panel and property editors
 
 // The right panel: the design detail of one designed object in REVIEW, else the properties
-// and editors of the whole selection; the decisions and writes are in app/panels_model.hpp.
+// and editors of the whole selection; the decisions and writes are in app/right_panel.hpp.
 
 // The content of the right panel; once per frame.
 void selection_detail_panel(App& app);

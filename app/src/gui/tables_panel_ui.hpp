@@ -16,7 +16,7 @@
 namespace tavik {
 
 // Tables and settings sections: the joint, element and area tables and the project and drawing
-// settings of the MODEL tab, drawn from the rows in app/panels_model.hpp.
+// settings of the MODEL tab, drawn from the rows in app/tables_panel.hpp.
 struct PanelRequests;
 // The joint table and its two buttons; edits go through `requests` (checkpoint, model changed).
 void joint_table(Document& doc, Workspace& ws, PanelRequests& requests);

@@ -2,7 +2,7 @@
 // in the project and in the application state; edits made without a checkpoint move the revision.
 #include "app/item_refs.hpp"
 
-#include "app/combos_ui_model.hpp"
+#include "app/combos_window.hpp"
 #include "app/ctxmenu.hpp"
 #include "app/define_window.hpp"
 #include "app/left_panel.hpp"

@@ -1,6 +1,6 @@
 // The section cut and member force diagram window bodies in a Dear ImGui context without a
 // window, on a small analysed two-storey frame, read through the kit's log of drawn texts.
-#include "gui/result_ui.hpp"
+#include "gui/result_windows_ui.hpp"
 
 #include "app/viewport.hpp"
 #include "base/text.hpp"

@@ -6,7 +6,7 @@
 // 2 for an unknown scene.
 #include "analysis/combo_rebuild.hpp"
 #include "app/app.hpp"
-#include "app/combos_ui_model.hpp"
+#include "app/combos_window.hpp"
 #include "app/define_window.hpp"
 #include "app/lateral_windows.hpp"
 #include "app/report_window.hpp"
