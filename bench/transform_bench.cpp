@@ -1,6 +1,7 @@
 // Time of the geometry edits on a large model: a replicated copy of a selection and a floor copy
 // to new levels, each on a model of 20,000 joints and about 30,000 members.
 #include <benchmark/benchmark.h>
+#include "app/app.hpp"
 
 #include "app/transform.hpp"
 

@@ -13,7 +13,7 @@
 #include "app/criteria.hpp"
 #include "app/document.hpp"
 #include "app/load_windows.hpp"
-#include "app/report_doc.hpp"
+#include "app/report_window.hpp"
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
 #include "app/workspace.hpp"

@@ -12,6 +12,12 @@
 
 namespace tavik {
 
+// The automatic fix result window's requests of one frame.
+struct FixResultRequests {
+    bool undo = false;
+    bool close = false;
+};
+
 // The project and results of `app` with its undo checkpoint that keeps the results, its
 // `design_project` and the design run.
 FixRuns fix_runs(App& app);

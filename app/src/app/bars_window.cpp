@@ -1,5 +1,6 @@
 // The bars-of-type window: its view of a type, bar choices and apply step.
 #include "app/bars_window.hpp"
+#include "app/app.hpp"
 #include "app/item_refs.hpp"
 #include "design/footing.hpp"
 #include "app/left_panel.hpp"

@@ -3,9 +3,13 @@
 #pragma once
 #pragma once
 
-#include "app/app.hpp"
-#include "app/left_panel.hpp"
-#include "app/report_doc.hpp"
+#include "app/document.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "base/paint.hpp"
 #include "design/sketch.hpp"
 #include "drawing/drawing_input.hpp"
@@ -26,6 +30,20 @@
 #include <vector>
 
 namespace tavik {
+
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+// A design type: its list (beam or column types) and index, and its section, which holds the
+// bars and stands alone when no design result lists the type.
+struct TypeBarsKey {
+    bool column = false;
+    std::size_t type = 0;
+    std::size_t section = 0;
+    friend bool operator==(const TypeBarsKey&, const TypeBarsKey&) = default;
+};
 
 // ---------------------------------------------------------------- bars-of-type window
 
@@ -48,12 +66,12 @@ struct TypeBarsView {
     std::vector<std::string> also_types; // other types on the same section
 };
 // A key whose section is out of the list gives an empty view; the dispatcher closes the window.
-TypeBarsView type_bars_view(const Project& p, const std::optional<DesignResults>& d, const App::TypeBarsKey& key);
+TypeBarsView type_bars_view(const Project& p, const std::optional<DesignResults>& d, const TypeBarsKey& key);
 // "Tulangan tipe B2 — B 300×500" / "Bars of type B2 — B 300×500".
 std::string type_bars_label(const TypeBarsView& v);
 
 // The type listing a member (beam types first), else the bare section.
-App::TypeBarsKey type_bars_key_of_member(const std::optional<DesignResults>& d, std::size_t member, std::size_t section);
+TypeBarsKey type_bars_key_of_member(const std::optional<DesignResults>& d, std::size_t member, std::size_t section);
 
 // A mode choice: going from automatic to manual copies the seed in (spacing at least 50 mm).
 void set_rebar_mode(Rebar& r, RebarMode mode, const std::optional<TypeBarsSeed>& seed);

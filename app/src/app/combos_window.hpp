@@ -5,7 +5,13 @@
 // the delete take an undo checkpoint.
 #pragma once
 
-#include "app/windows.hpp"
+#include "app/document.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "project/types.hpp"
 
 #include <array>
@@ -15,6 +21,20 @@
 #include <vector>
 
 namespace tavik {
+
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+struct CombosWindow {
+    bool open = false;
+    std::uint8_t combo_group = 0;  // combination list shown: 0 strength, 1 service, 2 overstrength
+    // Open states of the combination groups by key, kept in the toolkit's memory between runs.
+    std::map<std::string, bool> combo_group_open;
+    bool combo_editor_open = false;
+    std::size_t combo_editor_index = 0;  // the combination edited, read only while the editor is open
+};
 
 struct App;
 struct Document;

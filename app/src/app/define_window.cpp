@@ -1,5 +1,6 @@
 // The Define window and the steel profile library window: rows, defaults and apply steps.
 #include "app/define_window.hpp"
+#include "app/app.hpp"
 #include "app/item_refs.hpp"
 #include "design/footing.hpp"
 #include "app/left_panel.hpp"

@@ -5,9 +5,14 @@
 #pragma once
 #pragma once
 
-#include "app/app.hpp"
-#include "app/left_panel.hpp"
-#include "app/report_doc.hpp"
+#include "app/document.hpp"
+#include "app/number_field.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "base/paint.hpp"
 #include "design/sketch.hpp"
 #include "drawing/drawing_input.hpp"
@@ -28,6 +33,38 @@
 #include <vector>
 
 namespace tavik {
+
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+// The pages of the Define window, in tab order.
+enum class DefinePage : std::uint8_t { Materials, Sections, Slabs, Foundations };
+
+inline constexpr std::size_t k_n_define_pages = 4;
+
+struct DefineWindow {
+    std::optional<DefinePage> define_page;  // none: closed
+    std::optional<std::size_t> define_row;
+    float define_pane_width = 270.0f;  // points, the section page's list pane (220 to 420)
+    bool add_section_request = false;
+    FieldFaults faults;  // fields showing a refused or clamped value: OK waits
+};
+
+struct LibraryWindow {
+    bool open = false;
+    std::string library_search;  // kept while the program runs
+};
+
+// The Define window's requests of one frame.
+struct DefineWindowRequests {
+    bool ok = false;  // OK closes the window
+};
+// The library window's requests of one frame.
+struct LibraryRequests {
+    std::optional<std::size_t> pick;  // a profile row
+};
 
 // ---------------------------------------------------------------- Define dialog
 // Materials (SNI automatic properties, timber reference rows, rebar grades) and frame sections

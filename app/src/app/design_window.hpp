@@ -6,7 +6,14 @@
 // other number in its record's unit.
 #pragma once
 
-#include "app/app.hpp"
+#include "app/bars_window.hpp"
+#include "app/document.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "base/paint.hpp"
 #include "design/design.hpp"
 #include "design/sketch.hpp"
@@ -22,6 +29,31 @@
 
 namespace tavik {
 
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+// The item the design results window's section panel shows: kind 0 beam, 1 column, 2 slab,
+// 3 footing (the tab listing it), its position in that list of the design, and the beam zone.
+struct DesignPick {
+    std::uint8_t kind = 0;
+    std::size_t index = 0;
+    std::size_t zone = 0;  // 0 for the other kinds
+};
+
+struct DesignResultsWindow {
+    bool open = false;
+    bool design_steel_form = false;  // opens in its steel form
+    std::size_t design_tab = 0;
+    std::optional<DesignPick> pick_request;  // the last table click
+};
+
+struct DetailingWindow {
+    bool open = false;
+    std::size_t detailing_entry = 0;  // entry of the concrete detailing list
+};
+
 // ---------------------------------------------------------------- window state and tabs
 
 // What one drawing of the design results window asks for; applied right after it.
@@ -29,8 +61,13 @@ struct DesignWindowRequests {
     std::optional<std::size_t> select_member;
     std::optional<std::size_t> open_detail;
     std::optional<DesignPick> pick;
-    std::optional<App::TypeBarsKey> type_bars;
+    std::optional<TypeBarsKey> type_bars;
     bool keep_open = true;
+};
+// The design results window's requests of one frame.
+struct DesignResultsRequests {
+    std::size_t tab = 0;  // the tab shown (a copy)
+    DesignWindowRequests clicks;
 };
 
 // One label of the tab row.
@@ -68,7 +105,7 @@ struct CellClick {
     std::optional<DesignPick> pick = {};
     std::optional<std::size_t> open_detail = {};
     std::optional<std::size_t> detail_on_double = {};
-    std::optional<App::TypeBarsKey> type_bars = {};
+    std::optional<TypeBarsKey> type_bars = {};
 };
 void add_click_requests(const CellClick& c, bool double_click, DesignWindowRequests& rq);
 
@@ -150,6 +187,10 @@ struct FailingRow {
     std::string kind_text;
     double ratio = 0.0;
     std::optional<std::size_t> target_area;
+};
+// The failing members window's requests of one frame.
+struct FailingRequests {
+    std::optional<FailingRow> click;
 };
 // A failing record: its list (beams, columns, steel, slabs, footings, timber, circular columns,
 // walls: the collection order) and position there.

@@ -1,4 +1,5 @@
 #include "app/detail_panels.hpp"
+#include "app/app.hpp"
 
 #include "app/design_window.hpp"
 #include "app/workflow.hpp"

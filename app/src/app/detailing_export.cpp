@@ -1,4 +1,5 @@
 #include "app/detailing_export.hpp"
+#include "app/app.hpp"
 
 #include "app/report_window.hpp"
 #include "drawing/detailing_dxf.hpp"

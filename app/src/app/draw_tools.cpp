@@ -1,4 +1,5 @@
 #include "app/draw_tools.hpp"
+#include "app/app.hpp"
 
 #include "app/define_window.hpp"
 #include "app/frame_update.hpp"

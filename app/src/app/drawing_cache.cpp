@@ -1,4 +1,5 @@
 #include "app/drawing_cache.hpp"
+#include "app/app.hpp"
 
 #include "app/export_windows.hpp"
 #include "app/workflow.hpp"

@@ -1,5 +1,6 @@
 // The workbook, drawing and maximum-forces windows: inputs, save steps and table texts.
 #include "app/export_windows.hpp"
+#include "app/app.hpp"
 #include "app/report_window.hpp"
 #include "app/item_refs.hpp"
 #include "design/footing.hpp"

@@ -4,9 +4,13 @@
 #pragma once
 #pragma once
 
-#include "app/app.hpp"
-#include "app/left_panel.hpp"
-#include "app/report_doc.hpp"
+#include "app/document.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "base/paint.hpp"
 #include "design/sketch.hpp"
 #include "drawing/drawing_input.hpp"
@@ -28,6 +32,25 @@
 
 namespace tavik {
 
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+struct ExcelWindow {
+    bool open = false;
+    // one tick per sheet of `k_workbook_sheets`, in its order, labelled by its `label`
+    std::array<bool, k_n_workbook_sheets> excel_options{true, true, true, true, true, true, true, true, true, true};
+};
+static_assert(std::tuple_size_v<decltype(ExcelWindow::excel_options)> == k_n_workbook_sheets && k_n_workbook_sheets == 10,
+              "one option flag per workbook sheet");
+
+struct DxfWindow {
+    bool open = false;
+    std::vector<bool> dxf_plan_levels;  // one plan flag per storey level
+    bool dxf_elevations = true;         // the XZ / YZ elevations per grid line
+};
+
 // The same project and results with the workbook's tables and the drawing export's choices.
 WorkbookInput workbook_input(const Document& doc, const Results& results, const Workspace& ws, const Windows& win);
 DrawingInput drawing_input(const Document& doc, const Results& results, const Windows& win);
@@ -39,10 +62,6 @@ struct ExportWriters {
 };
 // The workbook and drawing writers of the interchange stage.
 ExportWriters export_writers();
-// The ten workbook tables, in the order of App.excel_options (one label in both languages).
-inline constexpr const char* k_excel_tables[10] = {
-    "Joint",  "Elemen", "Penampang", "Beban", "Perpindahan", "Reaksi", "Gaya elemen (envelope)",
-    "Rekap per penampang", "Modal & gempa", "Desain beton"};
 // Results on demand (the workbook is written also when the analysis failed), "model.xlsx"
 // through the save dialog; the window closes in every case.
 void serve_excel_export(App& app, const ExportWriters& writers);
@@ -62,4 +81,8 @@ inline constexpr const char* k_max_forces_columns[8] = {"n",       "P tekan (kN)
 // The rows for the window, worked out again only when the results generation moved.
 const std::vector<SectionForceEnvelope>& cached_max_forces(const Document& doc, Results& results);
 
+// The workbook, drawing or maximum-forces window's requests of one frame.
+struct ExportRequests {
+    bool save = false;
+};
 }  // namespace tavik

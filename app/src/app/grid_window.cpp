@@ -1,4 +1,5 @@
 #include "app/grid_window.hpp"
+#include "app/app.hpp"
 
 #include "base/format.hpp"
 #include "base/text.hpp"

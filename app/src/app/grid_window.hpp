@@ -4,8 +4,15 @@
 // Axis 0 is the X lines, 1 the Y lines, 2 the levels; coordinates in m.
 #pragma once
 
-#include "app/app.hpp"
 
+#include "app/document.hpp"
+#include "app/number_field.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -15,6 +22,28 @@
 #include <vector>
 
 namespace tavik {
+
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+// One editable row of the grid and level editor.
+struct GridEditRow {
+    std::optional<double> loaded;  // m, coordinate when loaded; none for a new row
+    std::string name;
+    double value = 0.0;            // m
+};
+
+struct GridWindow {
+    bool open = false;
+    std::array<std::size_t, 3> grid_bays{4, 3, 3};      // X bays, Y bays, storeys
+    std::array<double, 3> grid_spacing{6.0, 6.0, 4.0};  // m
+    std::vector<GridEditRow> grid_x_rows, grid_y_rows, level_edit_rows;
+    std::uint8_t grid_step_mode = 0;  // 0 off, 1 grid and levels of a new project
+    bool grid_rows_loaded = false;
+    FieldFaults faults;  // fields showing a refused or clamped value: Apply waits
+};
 
 // The working rows of one axis.
 std::vector<GridEditRow>& grid_rows(GridWindow& w, int axis);
@@ -58,4 +87,8 @@ void grid_use_wizard(Windows& win);
 // The suggested grid of a new project: `add_count` + 1 rows per axis at the axis spacing.
 void suggest_grid_rows(GridWindow& w);
 
+// The grid window's requests of one frame.
+struct GridRequests {
+    bool apply = false;
+};
 }  // namespace tavik

@@ -1,5 +1,6 @@
 // The seismic, wind and modal windows: presets, spectrum, pressure table and texts.
 #include "app/lateral_windows.hpp"
+#include "app/app.hpp"
 #include "app/item_refs.hpp"
 #include "design/footing.hpp"
 #include "app/left_panel.hpp"

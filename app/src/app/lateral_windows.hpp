@@ -4,9 +4,13 @@
 #pragma once
 #pragma once
 
-#include "app/app.hpp"
-#include "app/left_panel.hpp"
-#include "app/report_doc.hpp"
+#include "app/document.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "base/paint.hpp"
 #include "design/sketch.hpp"
 #include "drawing/drawing_input.hpp"
@@ -27,6 +31,29 @@
 #include <vector>
 
 namespace tavik {
+
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+// One row of the wind window's velocity pressure table.
+struct WindPressureRow {
+    double z = 0.0;   // m, level elevation
+    double kz = 0.0;  // velocity pressure exposure coefficient
+    double qz = 0.0;  // kN/m², velocity pressure
+};
+
+struct WindWindow {
+    bool open = false;
+    std::vector<WindPressureRow> wind_pressure_table;  // as the wind window's Compute last made it
+};
+
+// The seismic or wind window's requests of one frame.
+struct LateralRequests {
+    bool apply = false;   // closes the window
+    bool cancel = false;
+};
 
 // ---------------------------------------------------------------- seismic, wind and modal windows
 // The seismic window (SNI 1726:2019 site, system, soil and mass input beside its design

@@ -5,6 +5,12 @@
 // Units: kN, m, kN/m².
 #pragma once
 
+#include "app/document.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "project/doc.hpp"
 #include "project/types.hpp"
 
@@ -19,13 +25,40 @@
 namespace tavik {
 
 struct App;
+struct Windows;
+struct Results;
+
+// ---------------------------------------------------------------- the window's state
+
+struct SdlWindow {
+    bool open = false;
+    std::array<bool, 10> sdl_items{true, true, false, true, true, false, false, false, false, false};
+    bool sdl_replace = true;
+    std::vector<std::pair<std::string, double>> sdl_custom;  // the user's own rows, kN/m²
+};
+
+struct WallLoadWindow {
+    bool open = false;
+    bool wall_from_storey = true;
+    std::uint8_t wall_type = 0;
+    double wall_height = 3.0;    // m
+    double wall_openings = 0.0;  // %
+};
+
+struct App;
 struct Document;
 struct Results;
 struct Workspace;
 struct Windows;
+struct Results;
 struct Session;
 struct AnalysisOutput;
 struct WallLineLoad;
+
+// The SDL or wall-load window's requests of one frame.
+struct LoadWindowRequests {
+    bool apply = false;
+};
 
 // ---------------------------------------------------------------- SDL calculator and wall loads
 

@@ -1,4 +1,5 @@
 #include "app/member_detail.hpp"
+#include "app/app.hpp"
 
 #include "base/format.hpp"
 #include "base/text.hpp"

@@ -4,7 +4,13 @@
 // plot mapping, the inside test of the demand point and its painting into the recording painter).
 #pragma once
 
-#include "app/app.hpp"
+#include "app/document.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "base/paint.hpp"
 #include "design/sketch.hpp"
 
@@ -17,6 +23,17 @@
 #include <vector>
 
 namespace tavik {
+
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+struct MemberDetailWindow {
+    std::optional<std::size_t> member_detail;        // the member shown; none: closed
+    std::uint32_t member_detail_page = 0;
+    std::optional<std::size_t> member_detail_shown;  // member the window drew last; its zone resets on a new one
+};
 
 // "MEMENUHI" / "PASS", "TIDAK MEMENUHI" / "FAIL" or "belum didesain" / "not designed".
 const char* ratio_status(double ratio);

@@ -1,5 +1,6 @@
 // The report window and the report preview: format, writers, requests and page layout.
 #include "app/report_window.hpp"
+#include "app/app.hpp"
 #include "app/item_refs.hpp"
 #include "design/footing.hpp"
 #include "app/left_panel.hpp"

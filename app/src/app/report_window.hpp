@@ -1,12 +1,18 @@
-// The report window and the report preview without the toolkit: the format shown, the writers'
+// The report window and the report preview without the toolkit: the preview as shown on screen
+// (its blocks, picture textures and project name, and the toolkit's texture loader), the format shown, the writers'
 // input, the writer slots, the requests and the preview's page layout. The toolkit draws them
 // in gui/report_window_ui.cpp.
 #pragma once
 #pragma once
 
-#include "app/app.hpp"
-#include "app/left_panel.hpp"
-#include "app/report_doc.hpp"
+#include "app/document.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
+#include "io/png.hpp"
 #include "base/paint.hpp"
 #include "design/sketch.hpp"
 #include "drawing/drawing_input.hpp"
@@ -28,6 +34,46 @@
 
 namespace tavik {
 
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+// A picture loaded into the toolkit: its texture handle and its size in pixels.
+struct PreviewImage {
+    std::uint64_t texture = 0;
+    float width = 0.0f, height = 0.0f;
+};
+
+struct ReportPreview {
+    std::vector<DocBlock> blocks;
+    std::vector<std::optional<PreviewImage>> images;  // one per block; none without a picture
+    std::string project_name;                         // at build time
+};
+
+// The toolkit's textures: `load` makes one of the image under its name and gives its handle (0:
+// none made), `release` frees one. Empty functions: no textures (a build without a renderer).
+struct PreviewTextures {
+    std::function<std::uint64_t(const std::string& name, const RgbaImage& image)> load;
+    std::function<void(std::uint64_t texture)> release;
+};
+
+// The menu entry the report window was opened from; it names the format shown first.
+enum class ReportEntry : std::uint8_t { Word, Pdf };
+
+struct ReportWindow {
+    std::optional<ReportEntry> report_window;  // none: closed
+    ReportOptions report_options;
+    bool report_format_set = false;
+    std::uint8_t report_format = 0;  // Word
+};
+
+struct ReportPreviewWindow {
+    std::optional<ReportPreview> report_preview;  // none: closed
+    std::uint64_t preview_fingerprint = 0;        // preview_stamp when the preview was built
+    PreviewTextures textures;                     // set by the GUI
+};
+
 // ---------------------------------------------------------------- report and export windows
 
 // The report parts, presets and formats are the report stage's (report/report_input.hpp).
@@ -44,6 +90,15 @@ ReportInput report_input(const Document& doc, const Results& results, const Wind
 // What the report window asked for in this frame.
 struct ReportRequests {
     bool preview = false, print = false, save = false;
+};
+// The report window's requests of one frame.
+struct ReportWindowRequests {
+    std::uint8_t format = 0;  // the format shown (the body edits a copy)
+    ReportRequests buttons;
+};
+// The report preview's requests of one frame: its action row's click.
+struct PreviewRequests {
+    std::uint8_t action = 0;
 };
 // The report writers. An empty function is a writer this build does not have: its action is
 // refused at once, before any analysis.

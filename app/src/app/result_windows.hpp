@@ -17,6 +17,11 @@
 
 namespace tavik {
 
+// The result tables window's requests of one frame.
+struct ResultTablesRequests {
+    std::size_t tab = 0;  // the tab shown (a copy)
+};
+
 struct App;
 struct Document;
 struct Results;

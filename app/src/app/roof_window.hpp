@@ -2,11 +2,18 @@
 // picks that set a weight, the preview of the edited definition (generated again only when the
 // definition or the model's fingerprint changes), the reaction table's cell texts, the uplift
 // line and the manual result line. Weights in kN/m² of sloped surface, reactions in kN (line
-// loads of a hip roof in kN/m).
+// loads of a hip roof in kN/m); and its apply steps: the definition applied or removed and the
+// roof areas loaded.
 #pragma once
 
+#include "app/document.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "analysis/roof.hpp"
-#include "app/app.hpp"
 
 #include <array>
 #include <cstddef>
@@ -14,6 +21,33 @@
 #include <string>
 
 namespace tavik {
+
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+// The roof window's preview and what it was generated from (a cache only).
+struct RoofPreview {
+    RoofDef def;
+    std::uint64_t fingerprint = 0;
+    RoofResult result;
+};
+
+RoofDef default_roof_form();
+
+struct RoofWindow {
+    bool open = false;
+    RoofDef roof_form = default_roof_form();  // the edited definition
+    bool roof_mode = false;         // false frame on ring beams, true loads on roof areas
+    std::size_t roof_covering = 0;  // manual roof load: covering row, 0 to 4
+    std::size_t roof_framing = 0;   // manual roof load: framing row, 0 to 2
+    double roof_slope = 15.0;       // degrees
+    bool roof_ceiling = true;       // ceiling and hangers, 0.18 kN/m²
+    double roof_extra_dead = 0.0;   // kN/m²
+    double roof_lr = 0.96;          // kN/m², roof live load
+    std::optional<RoofPreview> roof_preview;
+};
 
 struct RoofCovering {
     const char* name;
@@ -80,5 +114,43 @@ std::optional<std::string> roof_uplift_line(const RoofResult& r);
 
 // ": qD = 0.335 kN/m² (per proyeksi datar) · Lr = 0.960 kN/m²", after the bold "Hasil".
 std::string manual_roof_result_line(const RoofWindow& w);
+
+// The requests of the roof window's body in one frame.
+struct RoofRequests {
+    bool apply = false;
+    bool remove = false;
+    bool load_areas = false;
+};
+
+// ---------------------------------------------------------------- the roof window's actions
+
+struct ManualRoofItem {
+    const char* name;  // with its weight, as the option list shows it
+    double weight;     // kN/m² of sloped surface
+};
+inline constexpr ManualRoofItem k_manual_coverings[] = {
+    {"Metal roof sheet (0.05)", 0.05}, {"Genteng metal (0.10)", 0.10}, {"Genteng keramik (0.50)", 0.50},
+    {"Genteng beton (0.60)", 0.60},    {"Polycarbonate (0.03)", 0.03},
+};
+inline constexpr ManualRoofItem k_manual_framings[] = {
+    {"Baja ringan (0.10)", 0.10}, {"Rangka kayu (0.15)", 0.15}, {"Rangka baja WF/truss (0.25)", 0.25},
+};
+inline constexpr double k_roof_ceiling_load = 0.18;  // kN/m², PPPURG 1987: board 0.11 + hangers 0.07
+
+// Dead load per plan area: (covering + framing) / max(cos slope, 0.2) + ceiling + additional.
+// The covering and framing weights act on the sloped surface; the cosine is held at 0.2 so that
+// a steep roof stays finite. Rows out of range count as the last row.
+double manual_roof_dead_load(std::size_t covering, std::size_t framing, double slope_deg, bool ceiling,
+                             double extra_dead);
+double manual_roof_dead_load(const RoofWindow& w);
+
+// Checkpoint and the stored definition removed; the edited one stays.
+void remove_roof(Document& doc, Results& results, Workspace& ws, Session& session);
+// Checkpoint; "SDL" (super dead) and "LR" (roof live) found or added; on every target area (the
+// selected areas, else every roof area) its loads of those two cases are replaced by qD and Lr.
+// Notifies and returns the number of target areas.
+std::size_t apply_roof_area_loads(App& app);
+// The three in their order: apply, remove, load the roof areas.
+void apply_roof_requests(App& app, const RoofRequests& r);
 
 }  // namespace tavik

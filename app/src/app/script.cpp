@@ -191,7 +191,7 @@ void word_wizkind(App& app, const Cmd& c, const Env&) {
     const auto kind = script_wizard_kind(whole_or(c, 0, 0));
     if (!kind) return;
     app.win.wizard.open = true;
-    app.win.wizard.wizard_kind = *kind;
+    app.win.wizard.wizard_kind = StructureKind(*kind);
     wizard_defaults(app.win.wizard.wizard, static_cast<StructureKind>(*kind));
     app.win.wizard.wizard_dxf_name.clear();  // its text went with the defaults
     app.win.wizard.wizard_preview.reset();

@@ -1,4 +1,5 @@
 #include "app/transform.hpp"
+#include "app/app.hpp"
 
 #include "app/frame_update.hpp"
 #include "base/text.hpp"

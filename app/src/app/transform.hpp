@@ -4,7 +4,14 @@
 // first. Lengths in m, angles in degrees.
 #pragma once
 
-#include "app/app.hpp"
+#include "app/document.hpp"
+#include "app/tool_windows.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "project/transform.hpp"
 
 #include <array>
@@ -17,6 +24,28 @@
 
 namespace tavik {
 
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+// The four modes of the transform window, in its mode row's order.
+enum class TransformMode : std::uint8_t { Move, Copy, Rotate, Mirror };
+
+struct TransformWindow {
+    std::optional<TransformMode> transform_mode;  // none: closed
+    TransformParams transform;
+    std::uint32_t transform_axis = 2;  // 0 X, 1 Y, 2 Z: rotation axis, mirror plane
+    std::vector<bool> storey_checks;   // one per storey of the window's list
+    double new_storey_z = 0.0;         // m, "new floor at elevation"
+};
+
+// The transform window's requests of one frame.
+struct TransformRequests {
+    TransformMode mode = TransformMode::Move;  // the mode shown (the body edits a copy)
+    std::optional<TransformAction> action;
+    std::vector<double> storey_targets;  // copy to these storeys
+};
 
 // ---------------------------------------------------------------- transform
 

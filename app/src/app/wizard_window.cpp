@@ -1,4 +1,5 @@
 #include "app/wizard_window.hpp"
+#include "app/app.hpp"
 
 #include "base/format.hpp"
 #include "base/text.hpp"
@@ -231,6 +232,61 @@ constexpr FormRow k_lateral = num("Beban lateral angin total/lantai (kN)", "Late
 
 std::string whole(double v) { return fixed(v, 0); }
 
+
+// What the form shows for each structure kind, in kind order: its own rows (none for the roof
+// truss and the building, which draw their own, and the DXF kind), its section rows (for the
+// kinds marked so, none while the sizes are automatic), its load rows, the lateral row and the
+// base support row.
+struct KindForm {
+    StructureKind kind;
+    std::span<const FormRow> rows;
+    std::span<const FormRow> section_rows;
+    std::span<const FormRow> load_rows;
+    bool lateral = false;
+    bool base_support = false;
+    bool auto_sizes_hide_sections = false;
+};
+
+// clang-format off
+constexpr KindForm k_kind_forms[] = {
+    {K::SingleBeam,        k_single_beam,       k_sec_single,            k_line_loads,  false, false},
+    {K::ContinuousBeam,    k_continuous_beam,   k_sec_single,            k_line_loads,  false, false},
+    {K::PlaneTruss,        k_plane_truss,       k_sec_chord_web,         k_point_loads, true,  true},
+    {K::RoofTruss,         {},                  {},                      {},            false, false},
+    {K::PlanarFrame,       k_planar_frame,      k_sec_column_beam,       k_line_loads,  true,  true, true},
+    {K::ConcreteBuilding,  {},                  k_sec_column_beam,       k_line_loads,  true,  true, true},
+    {K::BracedBox,         k_braced_box,        k_sec_column_beam_brace, k_line_loads,  true,  true},
+    {K::GablePortal,       k_gable_portal,      k_sec_column_beam_brace, k_line_loads,  true,  true},
+    {K::CylindricalFrame,  k_cylindrical,       k_sec_column_beam,       k_line_loads,  true,  true},
+    {K::TaperedTower,      k_tapered_tower,     k_sec_tower,             k_top_load,    true,  true},
+    {K::PrismaticTower,    k_prismatic_tower,   k_sec_tower,             k_top_load,    true,  true},
+    {K::RibbedDome,        k_ribbed_dome,       k_sec_dome,              k_point_loads, false, true},
+    {K::BeamGrid,          k_beam_grid,         k_sec_single,            k_point_loads, false, true},
+    {K::DoubleLayerGrid,   k_double_layer_grid, k_sec_chord_web,         k_point_loads, false, true},
+    {K::VerticalTank,      k_vertical_tank,     {},                      {},            false, true},
+    {K::HorizontalTank,    k_horizontal_tank,   {},                      {},            false, false},
+    {K::ConcreteReservoir, k_reservoir,         k_sec_reservoir,         {},            false, true},
+    {K::ConcreteStair,     k_stair,             k_sec_single,            {},            false, true},
+    {K::DxfImport,         {},                  k_sec_single,            {},            false, true},
+    {K::TypicalHouse,      {},                  {},                      {},            false, true},
+};
+// clang-format on
+static_assert(std::size(k_kind_forms) == k_n_structure_kinds);
+
+constexpr bool kind_forms_in_kind_order() {
+    for (std::size_t k = 0; k < std::size(k_kind_forms); ++k)
+        if (std::size_t(k_kind_forms[k].kind) != k) return false;
+    return true;
+}
+static_assert(kind_forms_in_kind_order());
+
+// The kind's row; a value past the enum has no rows and a base support row.
+const KindForm& kind_form(StructureKind k) {
+    static constexpr KindForm k_none{K::DxfImport, {}, {}, {}, false, true};
+    const auto i = std::size_t(k);
+    return i < std::size(k_kind_forms) ? k_kind_forms[i] : k_none;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the form's rows
@@ -241,82 +297,24 @@ StructureKind wizard_form_kind(StructureKind selected) {
     return selected == K::TypicalHouse ? K::ConcreteBuilding : selected;
 }
 
-std::span<const FormRow> wizard_kind_rows(StructureKind k) {
-    switch (k) {
-        case K::SingleBeam: return k_single_beam;
-        case K::ContinuousBeam: return k_continuous_beam;
-        case K::PlaneTruss: return k_plane_truss;
-        case K::PlanarFrame: return k_planar_frame;
-        case K::BracedBox: return k_braced_box;
-        case K::GablePortal: return k_gable_portal;
-        case K::CylindricalFrame: return k_cylindrical;
-        case K::TaperedTower: return k_tapered_tower;
-        case K::PrismaticTower: return k_prismatic_tower;
-        case K::RibbedDome: return k_ribbed_dome;
-        case K::BeamGrid: return k_beam_grid;
-        case K::DoubleLayerGrid: return k_double_layer_grid;
-        case K::VerticalTank: return k_vertical_tank;
-        case K::HorizontalTank: return k_horizontal_tank;
-        case K::ConcreteReservoir: return k_reservoir;
-        case K::ConcreteStair: return k_stair;
-        default: return {};  // the roof truss and the building draw their own; the DXF kind has none
-    }
-}
+std::span<const FormRow> wizard_kind_rows(StructureKind k) { return kind_form(k).rows; }
 
 std::span<const FormRow> wizard_tank_rows() { return k_tank_rows; }
 
-bool wizard_base_support_row(StructureKind k) {
-    return k != K::SingleBeam && k != K::ContinuousBeam && k != K::RoofTruss && k != K::HorizontalTank;
-}
+bool wizard_base_support_row(StructureKind k) { return kind_form(k).base_support; }
 
 const FormRow& wizard_base_support() { return k_base_support; }
 
 std::span<const FormRow> wizard_section_rows(StructureKind k, bool auto_sizes) {
-    switch (k) {
-        case K::SingleBeam:
-        case K::ContinuousBeam:
-        case K::BeamGrid:
-        case K::ConcreteStair:
-        case K::DxfImport: return k_sec_single;
-        case K::PlaneTruss:
-        case K::DoubleLayerGrid: return k_sec_chord_web;
-        case K::PlanarFrame:
-        case K::ConcreteBuilding:
-            if (auto_sizes) return {};
-            return k_sec_column_beam;
-        case K::BracedBox:
-        case K::GablePortal: return k_sec_column_beam_brace;
-        case K::CylindricalFrame: return k_sec_column_beam;
-        case K::TaperedTower:
-        case K::PrismaticTower: return k_sec_tower;
-        case K::RibbedDome: return k_sec_dome;
-        case K::ConcreteReservoir: return k_sec_reservoir;
-        default: return {};
-    }
+    const KindForm& f = kind_form(k);
+    if (auto_sizes && f.auto_sizes_hide_sections) return {};
+    return f.section_rows;
 }
 
-std::span<const FormRow> wizard_load_rows(StructureKind k) {
-    switch (k) {
-        case K::SingleBeam:
-        case K::ContinuousBeam:
-        case K::PlanarFrame:
-        case K::ConcreteBuilding:
-        case K::BracedBox:
-        case K::GablePortal:
-        case K::CylindricalFrame: return k_line_loads;
-        case K::PlaneTruss:
-        case K::RibbedDome:
-        case K::BeamGrid:
-        case K::DoubleLayerGrid: return k_point_loads;
-        case K::TaperedTower:
-        case K::PrismaticTower: return k_top_load;
-        default: return {};
-    }
-}
+std::span<const FormRow> wizard_load_rows(StructureKind k) { return kind_form(k).load_rows; }
 
 std::optional<FormRow> wizard_lateral_row(StructureKind k) {
-    const auto v = std::uint8_t(k);
-    if (k == K::PlaneTruss || (v >= 4 && v <= 10)) return k_lateral;
+    if (kind_form(k).lateral) return k_lateral;
     return std::nullopt;
 }
 
@@ -409,9 +407,9 @@ std::string sizing_heading(const WizardParams& w, StructureKind form_kind) {
 // ---------------------------------------------------------------- the window
 
 bool pick_wizard_kind(WizardWindow& w, StructureKind kind) {
-    if (std::uint8_t(kind) == w.wizard_kind) return false;
+    if (kind == w.wizard_kind) return false;
     const bool keep = w.wizard.keep_definitions;
-    w.wizard_kind = std::uint8_t(kind);
+    w.wizard_kind = kind;
     wizard_defaults(w.wizard, kind);
     w.wizard.keep_definitions = keep;
     w.wizard_dxf_name.clear();  // its text went with the defaults
@@ -424,7 +422,7 @@ bool apply_wizard_requests(App& app, const WizardRequests& r) {
         push_undo(app.doc, app.results, app.ws);
         WizardParams run = clone_wizard_params(w.wizard);
         run.refine_now = run.refine_sizes;
-        const auto kind = kind_from_index(w.wizard_kind).value_or(K::ConcreteBuilding);
+        const auto kind = w.wizard_kind;
         const auto result = generate_from_wizard(kind, run, app.doc.project);
         if (!result) {
             show_message(app.session, "Wizard", result.error());
@@ -446,7 +444,7 @@ bool wizard_preview_rebuild(WizardWindow& w, bool form_changed) {
     Project p = new_project();
     WizardParams run = clone_wizard_params(w.wizard);
     run.keep_definitions = false;  // the scratch project has nothing to keep
-    const auto kind = kind_from_index(w.wizard_kind).value_or(K::ConcreteBuilding);
+    const auto kind = w.wizard_kind;
     const auto result = generate_from_wizard(kind, run, p);
     w.wizard_preview_message = result ? *result : result.error();
     w.wizard_preview = std::move(p);

@@ -4,7 +4,13 @@
 // supports and counts line, and what Generate and Cancel do to the application state.
 #pragma once
 
-#include "app/app.hpp"
+#include "app/document.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "view/camera.hpp"
 #include "wizard/wizard.hpp"
 
@@ -17,6 +23,20 @@
 #include <vector>
 
 namespace tavik {
+
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+struct WizardWindow {
+    bool open = false;
+    StructureKind wizard_kind = StructureKind::ConcreteBuilding;
+    WizardParams wizard = wizard_defaults_of(StructureKind::ConcreteBuilding);
+    std::string wizard_dxf_name;            // the DXF file last picked for the DXF kind
+    std::optional<Project> wizard_preview;  // the preview's scratch project; none until built
+    std::string wizard_preview_message;     // its generator text, summary or error
+};
 
 // ---------------------------------------------------------------- the form's rows
 

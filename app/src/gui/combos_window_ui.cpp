@@ -1,4 +1,5 @@
 #include "gui/combos_window_ui.hpp"
+#include "app/app.hpp"
 
 #include "app/combos_window.hpp"
 #include "base/text.hpp"

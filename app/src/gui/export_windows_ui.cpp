@@ -29,7 +29,7 @@ namespace tavik {
 void excel_export_dialog(ExcelWindow& w, bool& save) {
     for (std::size_t k = 0; k < w.excel_options.size(); ++k) {
         bool on = w.excel_options[k];
-        if (kit_checkbox(k_excel_tables[k], on)) w.excel_options[k] = on;
+        if (kit_checkbox(k_workbook_sheets[k].label, on)) w.excel_options[k] = on;
     }
     note(tr("Hasil dari kasus/kombinasi yang dipilih di tab Hasil; semua kasus & kombinasi untuk gaya maksimum.",
             "Results from the case/combination selected in the Results tab."));

@@ -1,4 +1,5 @@
 #include "gui/grid_window_ui.hpp"
+#include "app/app.hpp"
 
 #include "app/auxgrid_window.hpp"
 #include "base/format.hpp"

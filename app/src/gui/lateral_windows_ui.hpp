@@ -2,6 +2,7 @@
 #pragma once
 #pragma once
 
+#include "app/app.hpp"
 #include "app/lateral_windows.hpp"
 
 #include <array>

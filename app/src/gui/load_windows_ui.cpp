@@ -1,4 +1,5 @@
 #include "gui/load_windows_ui.hpp"
+#include "app/app.hpp"
 
 #include "app/load_windows.hpp"
 #include "base/format.hpp"

@@ -4,6 +4,7 @@
 // requests; app/member_detail.hpp applies them and builds every text the views show.
 #pragma once
 
+#include "app/app.hpp"
 #include "app/member_detail.hpp"
 
 #include "design/sketch.hpp"

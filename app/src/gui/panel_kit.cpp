@@ -1,5 +1,6 @@
 // Texts, sections, labels, buttons and number fields of the side panels and dialogs.
 #include "gui/panel_kit.hpp"
+#include "app/app.hpp"
 
 #include "app/define_window.hpp"
 #include "gui/chrome.hpp"

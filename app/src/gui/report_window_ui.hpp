@@ -2,6 +2,7 @@
 #pragma once
 #pragma once
 
+#include "app/app.hpp"
 #include "app/report_window.hpp"
 
 #include <array>

@@ -1,4 +1,5 @@
 #include "gui/roof_window_ui.hpp"
+#include "app/app.hpp"
 
 #include "app/roof_window.hpp"
 #include "base/text.hpp"

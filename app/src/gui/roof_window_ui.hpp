@@ -5,7 +5,9 @@
 
 #include "analysis/roof.hpp"
 #include "app/app.hpp"
+#include "app/roof_window.hpp"
 #include "app/tool_windows.hpp"
+#include "app/window_table.hpp"
 
 #include <optional>
 #include <span>

@@ -350,14 +350,14 @@ bool kind_list(WizardWindow& w) {
     bool changed = false;
     ImGui::BeginChild("##wiz_kinds", ImVec2(270.0f, 470.0f));
     for (StructureKind k : kind_list_order())
-        if (kind_card(k, std::uint8_t(k) == w.wizard_kind)) changed |= pick_wizard_kind(w, k);
+        if (kind_card(k, k == w.wizard_kind)) changed |= pick_wizard_kind(w, k);
     ImGui::EndChild();
     return changed;
 }
 
 void form_column(App& app, bool& form_changed) {
     WizardWindow& w = app.win.wizard;
-    const StructureKind selected = kind_from_index(w.wizard_kind).value_or(K::ConcreteBuilding);
+    const StructureKind selected = w.wizard_kind;
     ImGui::BeginChild("##wiz_form", ImVec2(380.0f, 470.0f), false, ImGuiWindowFlags_HorizontalScrollbar);
     strong_text(std::string(kind_name(selected)), 15.0f);
     std::vector<std::string> sections;
@@ -378,7 +378,7 @@ void form_column(App& app, bool& form_changed) {
     ImGui::EndChild();
 }
 
-void lower_row(WizardParams& w, WindowRequests& r) {
+void lower_row(WizardParams& w, WizardRequests& r) {
     kit_checkbox(tr("Pakai material & penampang standar (pertahankan definisi)",
                     "Keep existing definitions (materials, sections, settings)"),
                  w.keep_definitions);
@@ -482,7 +482,7 @@ void wizard_preview_column(WizardWindow& w, bool form_changed) {
     }
 }
 
-void wizard_dialog(App& app, WindowRequests& r) {
+void wizard_dialog(App& app, WizardRequests& r) {
     WizardWindow& w = app.win.wizard;
     bool form_changed = false;
     ImGui::BeginChild("##wiz_band", ImVec2(ImGui::GetContentRegionAvail().x, 500.0f));

@@ -26,6 +26,6 @@ void wizard_form(StructureKind form_kind, WizardParams& w, bool& form_changed, c
 // The preview column: rebuilt when the form changed (or on its first frame), then drawn.
 void wizard_preview_column(WizardWindow& w, bool form_changed);
 // The window body; the lower row's buttons set r.generate and r.cancel.
-void wizard_dialog(App& app, WindowRequests& r);
+void wizard_dialog(App& app, WizardRequests& r);
 
 }  // namespace tavik

@@ -2,6 +2,7 @@
 // stay apart), the seed copied on the switch to manual bars, the column bar count, the ratio
 // line and the re-check requests.
 #include "app/bars_window.hpp"
+#include "app/app.hpp"
 #include "app/frame_update.hpp"
 
 #include "fixtures/app_fixture.hpp"

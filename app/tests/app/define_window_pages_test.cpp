@@ -2,6 +2,7 @@
 // toolkit: slab and foundation types made, copied and removed with the area and joint indices
 // kept, support joints, the default pile's capacity line, the library search and its rows.
 #include "app/define_window.hpp"
+#include "app/app.hpp"
 #include "app/frame_update.hpp"
 
 #include "fixtures/app_fixture.hpp"

@@ -2,6 +2,7 @@
 // timber rows, material and section removal with renumbering, the section list and editor
 // steps, the reinforcement sketch and the property texts.
 #include "app/define_window.hpp"
+#include "app/app.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

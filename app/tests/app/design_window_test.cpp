@@ -1,4 +1,5 @@
 #include "app/design_window.hpp"
+#include "app/app.hpp"
 
 #include "app/frame_update.hpp"
 #include "design/srpmk.hpp"

@@ -1,6 +1,7 @@
 // The grid and level editor's working copy: row requests, appending, names, checks, summary and
 // the joint counts of the delete buttons.
 #include "app/grid_window.hpp"
+#include "app/app.hpp"
 
 #include "base/text.hpp"
 #include "fixtures/project_fixture.hpp"

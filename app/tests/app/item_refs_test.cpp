@@ -1,6 +1,7 @@
 // Deleting one item of each kind renumbers or clears every holder of a reference to that kind,
 // in the project and in the application state; edits made without a checkpoint move the revision.
 #include "app/item_refs.hpp"
+#include "app/app.hpp"
 
 #include "app/combos_window.hpp"
 #include "app/ctxmenu.hpp"

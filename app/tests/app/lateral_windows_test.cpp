@@ -1,6 +1,7 @@
 // The seismic, wind and modal windows without the toolkit: presets, the N-SPT average, the
 // plotted spectrum and its texts, the velocity-pressure rows and the mass-source edits.
 #include "app/lateral_windows.hpp"
+#include "app/app.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

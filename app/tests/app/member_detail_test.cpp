@@ -1,6 +1,7 @@
 // The member design panel's apply step on an analysed portal, and the interaction diagram's
 // inside test and plot ranges on small written curves.
 #include "app/member_detail.hpp"
+#include "app/app.hpp"
 
 #include "app/bars_window.hpp"
 #include "base/text.hpp"

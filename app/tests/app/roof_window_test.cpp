@@ -1,6 +1,7 @@
 // The roof window without the toolkit: weight picks, the reaction cells and uplift
 // line, the manual result line and the preview cache.
 #include "app/roof_window.hpp"
+#include "app/app.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,9 @@
 // The tool windows' after-steps without the toolkit: what closing each window does, the roof
 // apply and remove, and the manual roof-area loads against hand calculations.
+#include "app/roof_window.hpp"
+#include "app/app.hpp"
 #include "app/tool_windows.hpp"
+#include "app/window_table.hpp"
 
 #include "app/workflow.hpp"
 #include "project/doc.hpp"

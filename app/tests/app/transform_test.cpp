@@ -1,6 +1,7 @@
 // Geometry editing: transformed points, copies and in-place edits, storey copies, the floor
 // copy, divide, automatic rigid end zones and the pick-section list.
 #include "app/transform.hpp"
+#include "app/app.hpp"
 
 #include "app/frame_update.hpp"
 #include "project/doc.hpp"

@@ -2,6 +2,7 @@
 // preview's rebuild, camera, supports and counts, and the form's rules (row tables, a roof-truss
 // material pick, the automatic sizes written back, wall presets and covering texts).
 #include "app/wizard_window.hpp"
+#include "app/app.hpp"
 
 #include "app/window_table.hpp"
 #include "base/text.hpp"
@@ -25,7 +26,7 @@ const std::string X = "\u00d7";
 App small_app() { return app_with(two_storey()); }
 
 void select(App& app, K kind) {
-    app.win.wizard.wizard_kind = std::uint8_t(kind);
+    app.win.wizard.wizard_kind = kind;
     wizard_defaults(app.win.wizard.wizard, kind);
 }
 
@@ -52,7 +53,7 @@ TEST(WizardWindow, KindClickKeepsEditsOnTheSelectedKindAndResetsOnAnother) {
     EXPECT_EQ(w.wizard_dxf_name, "plan.dxf");
 
     EXPECT_TRUE(pick_wizard_kind(w, K::DxfImport));
-    EXPECT_EQ(w.wizard_kind, std::uint8_t(K::DxfImport));
+    EXPECT_EQ(w.wizard_kind, K::DxfImport);
     EXPECT_TRUE(w.wizard.dxf_text.empty());
     EXPECT_TRUE(w.wizard_dxf_name.empty());  // the name goes with the text
     EXPECT_TRUE(pick_wizard_kind(w, K::ConcreteBuilding));
@@ -74,7 +75,7 @@ TEST(WizardWindow, GenerateReplacesTheModelClosesAndNotifies) {
 
     after_window(app, WindowId::Wizard, true, [] {
         WindowRequests r;
-        r.generate = true;
+        r.wizard.generate = true;
         return r;
     }());
     EXPECT_FALSE(app.win.wizard.open);
@@ -126,7 +127,7 @@ TEST(WizardWindow, FailingGenerateKeepsTheWindowOpenWithTheWizardMessage) {
     const std::size_t undo = app.doc.history.undo_stack.size();
     after_window(app, WindowId::Wizard, true, [] {
         WindowRequests r;
-        r.generate = true;
+        r.wizard.generate = true;
         return r;
     }());
     EXPECT_TRUE(app.win.wizard.open);
@@ -140,11 +141,11 @@ TEST(WizardWindow, FailingGenerateKeepsTheWindowOpenWithTheWizardMessage) {
     // Cancel and the close control close it, keeping everything
     after_window(app, WindowId::Wizard, true, [] {
         WindowRequests r;
-        r.cancel = true;
+        r.wizard.cancel = true;
         return r;
     }());
     EXPECT_FALSE(app.win.wizard.open);
-    EXPECT_EQ(app.win.wizard.wizard_kind, std::uint8_t(K::ContinuousBeam));
+    EXPECT_EQ(app.win.wizard.wizard_kind, K::ContinuousBeam);
     EXPECT_EQ(app.win.wizard.wizard.spans_x, "abc");
 }
 
@@ -165,7 +166,7 @@ TEST(WizardPreview, RebuildsOnlyOnAChangeAndShowsTheGeneratorText) {
     EXPECT_EQ(&*w.wizard_preview, shown);
     EXPECT_EQ(w.wizard_preview->joints.size(), 60u);
 
-    w.wizard_kind = std::uint8_t(K::ContinuousBeam);
+    w.wizard_kind = K::ContinuousBeam;
     wizard_defaults(w.wizard, K::ContinuousBeam);
     w.wizard.spans_x = "5,x";  // still a list: rebuilt
     EXPECT_TRUE(wizard_preview_rebuild(w, true));

@@ -2,6 +2,7 @@
 // window: the check messages and their colour, a row request carried out after the table, the
 // disabled Apply, and the auxiliary grid's point count and buttons.
 #include "gui/grid_window_ui.hpp"
+#include "app/app.hpp"
 
 #include "app/auxgrid_window.hpp"
 #include "base/text.hpp"

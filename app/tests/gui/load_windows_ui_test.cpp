@@ -2,6 +2,7 @@
 // its request, the wall window's target lines and notice, the gravity sections' open state and
 // the reverse box of the hydrostatic window, read through the kit's log.
 #include "gui/load_windows_ui.hpp"
+#include "app/app.hpp"
 
 #include "app/load_windows.hpp"
 #include "project/doc.hpp"

@@ -2,10 +2,13 @@
 // the design preferences' range rows and sections, and the roof window's form and preview,
 // read through the kit's log of drawn texts.
 #include "gui/prefs_window_ui.hpp"
+#include "app/app.hpp"
 #include "gui/roof_window_ui.hpp"
 #include "gui/tool_windows_ui.hpp"
 
+#include "app/roof_window.hpp"
 #include "app/tool_windows.hpp"
+#include "app/window_table.hpp"
 #include "app/workflow.hpp"
 #include "base/text.hpp"
 

@@ -2,6 +2,7 @@
 // form's rows by kind and language, the lower row and the preview's counts line, read through
 // the kit's log of drawn texts.
 #include "gui/wizard_window_ui.hpp"
+#include "app/app.hpp"
 
 #include "app/wizard_window.hpp"
 #include "base/text.hpp"
@@ -37,13 +38,13 @@ struct Wizard : HeadlessUi {
         press_at([&](std::optional<ImVec2> at, bool down) { frame(at, down); }, ImVec2(t->x, t->y));
     }
     void select(K kind) {
-        app.win.wizard.wizard_kind = std::uint8_t(kind);
+        app.win.wizard.wizard_kind = kind;
         wizard_defaults(app.win.wizard.wizard, kind);
         app.win.wizard.wizard_preview.reset();
     }
     Sandbox box;
     App app;
-    WindowRequests requests;
+    WizardRequests requests;
 };
 
 // One frame of the form alone in its grid; what it reported.
@@ -93,7 +94,7 @@ TEST(WizardUi, KindCardsFormPreviewAndLowerRow) {
     // a click on the house card takes its defaults and shows the building rows
     ui.app.win.wizard.wizard.keep_definitions = false;
     ui.click("Gedung/rumah tipikal + atap kuda-kuda");
-    EXPECT_EQ(ui.app.win.wizard.wizard_kind, std::uint8_t(K::TypicalHouse));
+    EXPECT_EQ(ui.app.win.wizard.wizard_kind, K::TypicalHouse);
     EXPECT_EQ(ui.app.win.wizard.wizard.spans_x, "4; 4; 4");
     EXPECT_FALSE(ui.app.win.wizard.wizard.keep_definitions);
     ui.frame();
@@ -114,7 +115,7 @@ TEST(WizardUi, DxfButtonNamesThePickedFileUntilTheKindChanges) {
     EXPECT_TRUE(ui.drawn("lantai.dxf"));
     EXPECT_FALSE(ui.drawn("Pilih file…"));
     ui.click("Balok tunggal");  // near the top of the scrolled card list
-    EXPECT_EQ(ui.app.win.wizard.wizard_kind, std::uint8_t(K::SingleBeam));
+    EXPECT_EQ(ui.app.win.wizard.wizard_kind, K::SingleBeam);
     pick_wizard_kind(ui.app.win.wizard, K::DxfImport);  // its card lies below the list's fold
     ui.frame();
     EXPECT_TRUE(ui.drawn("Pilih file…"));
