@@ -133,18 +133,18 @@ TypeRatioLine type_ratio_line(double ratio) {
             colour};
 }
 
-void apply_type_bars_requests(App& app, const TypeBarsRequests& r) {
-    if (app.win.type_bars && app.win.type_bars->section < app.doc.project.sections.size()) {
+void apply_type_bars_requests(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, const TypeBarsRequests& r) {
+    if (win.type_bars && win.type_bars->section < doc.project.sections.size()) {
         if (r.back) {
-            touch_project(app.doc);
-            app.doc.project.sections[app.win.type_bars->section].rebar.mode = RebarMode::Design;
+            touch_project(doc);
+            doc.project.sections[win.type_bars->section].rebar.mode = RebarMode::Design;
         }
         if (r.apply || r.back) {
-            drop_design(app.results);
-            design_project(app.doc, app.results, app.ws, app.session);
+            drop_design(results);
+            design_project(doc, results, ws, session);
         }
     }
-    if (!r.keep_open) app.win.type_bars.reset();
+    if (!r.keep_open) win.type_bars.reset();
 }
 
 }  // namespace tavik

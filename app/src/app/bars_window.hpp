@@ -93,6 +93,6 @@ struct TypeBarsRequests {
     bool keep_open = true;   // cleared by the close button
 };
 // Back to automatic, then a fresh design on apply or back; a cleared keep_open closes the window.
-void apply_type_bars_requests(App& app, const TypeBarsRequests& r);
+void apply_type_bars_requests(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, const TypeBarsRequests& r);
 
 }  // namespace tavik

@@ -35,7 +35,6 @@ namespace {
 constexpr double k_match_mpa = 0.5;  // MPa, a grade matches an fy nearer than this
 constexpr std::uint32_t k_sketch_bar_limit = 1000;  // bars drawn at most per group (a file may hold any count)
 
-std::string whole(double x) { return fixed(x, 0); }
 
 }  // namespace
 
@@ -51,7 +50,7 @@ std::string steel_grade_shown(const Material& m) {
 }
 
 std::string steel_grade_entry(const SteelGradeRow& g) {
-    return std::string(g.name) + "  (fy " + whole(g.fy) + " / fu " + whole(g.fu) + ")";
+    return std::string(g.name) + "  (fy " + fixed0(g.fy) + " / fu " + fixed0(g.fu) + ")";
 }
 
 void pick_steel_grade(Material& m, std::size_t row) {
@@ -92,10 +91,10 @@ double beta1_of(double fc_mpa) {
 std::string material_derived_text(const Material& m) {
     const double f = m.strength / 1000.0;
     if (m.kind == MaterialKind::Steel)
-        return "fy = " + whole(f) + " MPa · fu = " + whole(m.fu / 1000.0) + " MPa · E = 200 000 MPa · ν = 0,3";
+        return "fy = " + fixed0(f) + " MPa · fu = " + fixed0(m.fu / 1000.0) + " MPa · E = 200 000 MPa · ν = 0,3";
     if (m.kind != MaterialKind::Concrete) return {};
     const double root = std::sqrt(std::max(f, 0.0));
-    return "Ec = 4700√" + fixed(f, 1) + " = " + whole(4700.0 * root) + " MPa · β1 = " + fixed(beta1_of(f), 3) +
+    return "Ec = 4700√" + fixed(f, 1) + " = " + fixed0(4700.0 * root) + " MPa · β1 = " + fixed(beta1_of(f), 3) +
            " · fr = 0,62√fc' = " + fixed(0.62 * root, 2) + " MPa · εcu = 0,003";
 }
 
@@ -151,10 +150,10 @@ bool timber_row_complete(const TimberRef& t) {
     return t.fb > 0.0 && t.ft > 0.0 && t.fc > 0.0 && t.fv > 0.0 && t.emin > 0.0;
 }
 
-bool remove_material(App& app, std::size_t m) {
-    const RemoveOutcome out = delete_item(app.doc, app.ws, app.win, ItemKind::Material, m);
+bool remove_material(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t m) {
+    const RemoveOutcome out = delete_item(doc, ws, win, ItemKind::Material, m);
     if (out == RemoveOutcome::InUse || out == RemoveOutcome::LastOne)
-        notify(app.session, tr("Material dipakai oleh penampang.", "Material is in use."));
+        notify(session, tr("Material dipakai oleh penampang.", "Material is in use."));
     return out == RemoveOutcome::Removed;
 }
 
@@ -170,14 +169,14 @@ std::string rebar_grade_shown(std::string_view name, double fy) {
 }
 
 std::string rebar_grade_entry(const RebarGradeRow& g) {
-    return std::string(g.name) + "  (fy " + whole(g.fy) + " / fu " + whole(g.fu) + " MPa)";
+    return std::string(g.name) + "  (fy " + fixed0(g.fy) + " / fu " + fixed0(g.fu) + " MPa)";
 }
 
 std::string rebar_fu_text(std::string_view grade, double fy, bool with_es) {
-    return "fu " + whole(rebar_fu(grade, fy)) + (with_es ? " MPa · Es 200 000 MPa" : " MPa");
+    return "fu " + fixed0(rebar_fu(grade, fy)) + (with_es ? " MPa · Es 200 000 MPa" : " MPa");
 }
 
-std::string bar_diameter_text(double d) { return "D" + whole(d); }
+std::string bar_diameter_text(double d) { return "D" + fixed0(d); }
 
 namespace {
 
@@ -278,19 +277,19 @@ void add_new_section(Document& doc, Windows& win) {
     win.define.define_row = p.sections.size() - 1;
 }
 
-void copy_section(App& app, std::size_t s) {
-    Project& p = app.doc.project;
+void copy_section(Document& doc, Windows& win, std::size_t s) {
+    Project& p = doc.project;
     if (s >= p.sections.size()) return;
-    touch_project(app.doc);
+    touch_project(doc);
     FrameSection c = p.sections[s];
     c.name += " (copy)";
     p.sections.push_back(std::move(c));
-    app.win.define.define_row = p.sections.size() - 1;
+    win.define.define_row = p.sections.size() - 1;
 }
 
-void delete_section(App& app, std::size_t s) {
-    if (delete_item(app.doc, app.ws, app.win, ItemKind::Section, s) == RemoveOutcome::InUse)
-        notify(app.session, tr("Penampang dipakai elemen.", "Section is in use."));
+void delete_section(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t s) {
+    if (delete_item(doc, ws, win, ItemKind::Section, s) == RemoveOutcome::InUse)
+        notify(session, tr("Penampang dipakai elemen.", "Section is in use."));
 }
 
 std::optional<std::size_t> current_section(Document& doc, Windows& win) {
@@ -380,11 +379,11 @@ void delete_foundation(Project& p, std::size_t f) { remove_item(p, ItemKind::Fou
 
 void select_all_supports(Document& doc, Workspace& ws) { click_member_kind(doc, ws, MemberKind::Supports); }
 
-void assign_foundation(App& app, std::size_t k) {
-    if (k >= app.doc.project.foundations.size()) return;
-    touch_project(app.doc);
-    for (const std::size_t j : app.ws.selection.joints)
-        if (j < app.doc.project.joints.size()) app.doc.project.joints[j].foundation = k;
+void assign_foundation(Document& doc, Workspace& ws, std::size_t k) {
+    if (k >= doc.project.foundations.size()) return;
+    touch_project(doc);
+    for (const std::size_t j : ws.selection.joints)
+        if (j < doc.project.joints.size()) doc.project.joints[j].foundation = k;
 }
 
 std::string default_pile_text(const Project& p) {
@@ -452,9 +451,9 @@ std::array<std::string, 4> library_row_cells(const SteelProfile& p) {
 void import_steel_library(Document& doc) { pick_file(FileKind::SteelLibrary, {"json"}, doc.dialog_queue); }
 
 void apply_define_requests(App& app, DefineRequests& r) {
-    if (r.remove_material) remove_material(app, *r.remove_material);
-    if (r.copy_section) copy_section(app, *r.copy_section);
-    if (r.delete_section) delete_section(app, *r.delete_section);
+    if (r.remove_material) remove_material(app.doc, app.results, app.ws, app.win, app.session, *r.remove_material);
+    if (r.copy_section) copy_section(app.doc, app.win, *r.copy_section);
+    if (r.delete_section) delete_section(app.doc, app.results, app.ws, app.win, app.session, *r.delete_section);
     if (r.assign_section) assign_section(app, *r.assign_section);
     if (r.copy_slab) {
         touch_project(app.doc);
@@ -462,7 +461,7 @@ void apply_define_requests(App& app, DefineRequests& r) {
     }
     if (r.delete_slab) delete_slab_type(app.doc, app.ws, app.win, app.session, *r.delete_slab);
     if (r.delete_foundation) delete_item(app.doc, app.ws, app.win, ItemKind::Foundation, *r.delete_foundation);
-    if (r.assign_foundation) assign_foundation(app, *r.assign_foundation);
+    if (r.assign_foundation) assign_foundation(app.doc, app.ws, *r.assign_foundation);
     r = {};
 }
 
@@ -488,9 +487,9 @@ std::optional<SectionSketch> rebar_sketch(const Shape& shape, Role role, const R
     s.tie_d = rebar.d_stirrup;
     const double a = rebar.cover + rebar.d_stirrup + rebar.d_main / 2.0;  // face to bar centres
     const double d = rebar.d_main;
-    const std::string bar = "D" + whole(d);
-    const std::string ties = whole(rebar.d_stirrup) + "-" + whole(rebar.s_stirrup);
-    const std::string cover = " · selimut " + whole(rebar.cover) + " mm";
+    const std::string bar = "D" + fixed0(d);
+    const std::string ties = fixed0(rebar.d_stirrup) + "-" + fixed0(rebar.s_stirrup);
+    const std::string cover = " · selimut " + fixed0(rebar.cover) + " mm";
     const auto& bb = rebar.beam_bars;
     switch (layout) {
         case RebarLayout::Circular: {
@@ -527,7 +526,7 @@ std::optional<SectionSketch> rebar_sketch(const Shape& shape, Role role, const R
     }
     s.lines.push_back(rebar.mode == RebarMode::Design ? "Design: tulangan dihitung (gambar = templat)"
                                                       : "Check Design: tulangan ini diperiksa");
-    s.title += " " + whole(s.b) + "×" + whole(s.h);
+    s.title += " " + fixed0(s.b) + "×" + fixed0(s.h);
     return s;
 }
 

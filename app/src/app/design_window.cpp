@@ -1,4 +1,5 @@
 #include "app/design_window.hpp"
+#include "project/names.hpp"
 #include "app/app.hpp"
 #include "design/footing.hpp"
 
@@ -110,7 +111,6 @@ const char* k_member_hover_id = "Klik: tampilkan penampang · klik ganda: detail
 const char* k_member_hover_en = "Click: show section · double-click: calculation detail";
 const char* k_no_stirrups = "tanpa sengkang";  // the same in both languages
 
-std::string whole(double x) { return fixed(x, 0); }
 
 DesignCell plain(std::string text) { return DesignCell{std::move(text)}; }
 DesignCell coloured(std::string text, paint::Rgba c) {
@@ -127,9 +127,6 @@ DesignCell link(std::string text, CellClick click, const char* hover_id = nullpt
 }
 
 std::string label_of(const ScheduleInput& in, std::size_t frame) { return member_label(in.labels, frame); }
-std::string section_name(const Project& p, std::size_t section) {
-    return section < p.sections.size() ? p.sections[section].name : std::string();
-}
 std::string frame_section_name(const Project& p, std::size_t frame) {
     return frame < p.frames.size() ? section_name(p, p.frames[frame].section) : std::string();
 }
@@ -140,10 +137,10 @@ std::string unit_header(const char* opening, QuantityKind k) {
     return std::string(opening) + format_quantity(k).second + ")";
 }
 
-std::string bars(std::uint32_t n, double d) { return std::to_string(n) + "D" + whole(d); }
-std::string spaced(const char* mark, double d, double s) { return mark + whole(d) + "-" + whole(s); }
+std::string bars(std::uint32_t n, double d) { return std::to_string(n) + "D" + fixed0(d); }
+std::string spaced(const char* mark, double d, double s) { return mark + fixed0(d) + "-" + fixed0(s); }
 std::string stirrups(double d, double s) { return s > 0.0 ? spaced("Ø", d, s) : k_no_stirrups; }
-std::string dims(double b, double h) { return whole(b) + "×" + whole(h); }
+std::string dims(double b, double h) { return fixed0(b) + "×" + fixed0(h); }
 // A type's largest ratio with its governing member, in the ratio's band colour.
 DesignCell governing_cell(double ratio, std::size_t member) {
     DesignCell cell = ratio_cell(ratio);
@@ -217,7 +214,7 @@ std::vector<DesignCell> beam_cells(const ScheduleInput& in, GridRowRef r) {
     }
     c.push_back(link(z.name, CellClick{m, DesignPick{0, r.record, r.zone}}));
     c.push_back(plain(in_units(z.mu_neg, QuantityKind::Moment) + " / " + in_units(z.mu_pos, QuantityKind::Moment)));
-    c.push_back(plain(whole(z.as_top) + " / " + whole(z.as_bot)));
+    c.push_back(plain(fixed0(z.as_top) + " / " + fixed0(z.as_bot)));
     c.push_back(plain(bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d)));
     c.push_back(plain(in_units(z.vu, QuantityKind::Force)));
     c.push_back(plain(stirrups(b.stirrup_d, z.s)));
@@ -247,7 +244,7 @@ std::vector<DesignCell> slab_cells(const ScheduleInput& in, GridRowRef r) {
     click.pick = DesignPick{2, r.record, 0};
     return {link("A" + one_based(s.area), click),
             plain(fixed(s.lx, 2) + "×" + fixed(s.ly, 2)),
-            plain(whole(s.h_mm)),
+            plain(fixed0(s.h_mm)),
             plain(fixed(s.qu, 2)),
             plain(fixed(s.mx[0], 2) + "/" + fixed(s.mx[1], 2)),
             plain(fixed(s.my[0], 2) + "/" + fixed(s.my[1], 2)),
@@ -263,10 +260,10 @@ std::vector<DesignCell> footing_cells(const ScheduleInput& in, GridRowRef r) {
     const std::string type = f.pile ? "Pile cap (" + std::to_string(f.n_piles) + " tiang)" : "Telapak " + f.note;
     return {link("P" + one_based(r.record) + " · J" + one_based(f.joint), click),
             plain(type),
-            plain(whole(f.b_mm) + "×" + whole(f.l_mm) + "×" + whole(f.h_mm)),
+            plain(fixed0(f.b_mm) + "×" + fixed0(f.l_mm) + "×" + fixed0(f.h_mm)),
             plain(fixed(f.ps, 1)),
             plain(fixed(f.q, 1)),
-            plain(whole(f.qa)),
+            plain(fixed0(f.qa)),
             plain(spaced("D", f.bar_d, f.bar_s)),
             ratio_cell(f.ratio)};
 }
@@ -278,9 +275,9 @@ std::vector<DesignCell> steel_cells(const ScheduleInput& in, GridRowRef r) {
     click.open_detail = s.frame;
     return {link(label_of(in, s.frame), click, "Klik: detail perhitungan elemen", "Click: member calculation detail"),
             plain(frame_section_name(in.p, s.frame)),
-            plain(whole(s.kl_r)),
+            plain(fixed0(s.kl_r)),
             plain(fixed(s.pu, 1)),
-            plain(whole(s.pu < 0.0 ? s.phi_pn_c : s.phi_pn_t)),
+            plain(fixed0(s.pu < 0.0 ? s.phi_pn_c : s.phi_pn_t)),
             plain(fixed(s.mu_x, 1)),
             plain(fixed(s.phi_mn_x, 1)),
             plain(fixed(s.cb, 2)),
@@ -292,7 +289,7 @@ std::vector<DesignCell> steel_cells(const ScheduleInput& in, GridRowRef r) {
 std::vector<DesignCell> profile_cells(const ScheduleInput& in, GridRowRef r) {
     const SteelType& t = in.d.types.steel[r.record];
     return {plain(t.name), plain(section_name(in.p, t.section)), plain(format_index_ranges(t.members)),
-            plain(whole(t.max_slenderness)), governing_cell(t.max_ratio, t.governing)};
+            plain(fixed0(t.max_slenderness)), governing_cell(t.max_ratio, t.governing)};
 }
 
 // SNI 2847:2019 §18.7.3.2: ΣMnc ≥ 1.2 ΣMnb.
@@ -306,14 +303,14 @@ std::vector<DesignCell> joint_cells(const ScheduleInput& in, GridRowRef r) {
 
 std::vector<DesignCell> confinement_cells(const ScheduleInput& in, GridRowRef r) {
     const ColumnDesign& k = in.d.columns[r.record];
-    return {plain("K" + one_based(k.frame)), plain(fixed(k.ve, 1)), plain(whole(k.lo)), plain(whole(k.so)),
-            plain(std::to_string(k.legs)), plain(whole(k.ash_req)), plain(whole(k.ash_prov)), ratio_cell(k.ratio)};
+    return {plain("K" + one_based(k.frame)), plain(fixed(k.ve, 1)), plain(fixed0(k.lo)), plain(fixed0(k.so)),
+            plain(std::to_string(k.legs)), plain(fixed0(k.ash_req)), plain(fixed0(k.ash_prov)), ratio_cell(k.ratio)};
 }
 
 std::vector<DesignCell> development_cells(const ScheduleInput& in, GridRowRef r) {
     const BarDevelopment& b = in.d.developments[r.record];
-    return {plain(section_name(in.p, b.section)), plain(b.member), plain(whole(b.db)), plain(whole(b.fc)),
-            plain(whole(b.ld)), plain(whole(b.ldh)), plain(whole(b.lap))};
+    return {plain(section_name(in.p, b.section)), plain(b.member), plain(fixed0(b.db)), plain(fixed0(b.fc)),
+            plain(fixed0(b.ld)), plain(fixed0(b.ldh)), plain(fixed0(b.lap))};
 }
 
 DesignCell edit_bars(bool column, std::size_t type, std::size_t section) {
@@ -346,7 +343,7 @@ std::vector<DesignCell> column_type_cells(const ScheduleInput& in, GridRowRef r)
             plain(bars(t.bar_count, t.bar_dia)),
             plain(t.spacing_in_lo > 0.0 ? spaced("Ø", t.tie_dia, t.spacing_in_lo) : "—"),
             plain(spaced("Ø", t.tie_dia, t.spacing_outside_lo)),
-            plain(t.lo > 0.0 ? whole(t.lo) : "—"),
+            plain(t.lo > 0.0 ? fixed0(t.lo) : "—"),
             governing_cell(t.max_ratio, t.governing),
             edit_bars(true, r.record, t.section)};
 }
@@ -354,7 +351,7 @@ std::vector<DesignCell> column_type_cells(const ScheduleInput& in, GridRowRef r)
 std::vector<DesignCell> wall_cells(const ScheduleInput& in, GridRowRef r) {
     const WallDesign& w = in.d.walls[r.record];
     return {plain("A" + one_based(w.area)),
-            plain(whole(w.lw) + "×" + whole(w.hw) + "×" + whole(w.tw)),
+            plain(fixed0(w.lw) + "×" + fixed0(w.hw) + "×" + fixed0(w.tw)),
             plain(fixed(w.pu, 1)),
             plain(fixed(w.mu, 1)),
             plain(fixed(w.vu, 1)),

@@ -64,9 +64,9 @@ struct ExportWriters {
 ExportWriters export_writers();
 // Results on demand (the workbook is written also when the analysis failed), "model.xlsx"
 // through the save dialog; the window closes in every case.
-void serve_excel_export(App& app, const ExportWriters& writers);
+void serve_excel_export(App& app, const ExportWriters& writers = export_writers());
 // "Gambar_Kerja.dxf" through the save dialog; the window closes in every case.
-void serve_dxf_export(App& app, const ExportWriters& writers);
+void serve_dxf_export(App& app, const ExportWriters& writers = export_writers());
 // The drawing export's level boxes: level name, " (z = ", elevation with two decimals, ")".
 std::vector<std::string> dxf_level_labels(const Project& p);
 

@@ -181,28 +181,28 @@ void apply_criteria_window(Document& doc, Workspace& ws, Windows& win, Session& 
 
 // ================================================================ hide, show and group
 
-void hide_selected(App& app) {
-    Group& h = app.doc.project.hidden;
-    h.frames.insert(app.ws.selection.frames.begin(), app.ws.selection.frames.end());
-    h.areas.insert(app.ws.selection.areas.begin(), app.ws.selection.areas.end());
-    h.joints.insert(app.ws.selection.joints.begin(), app.ws.selection.joints.end());
-    app.ws.selection = Selection{};
+void hide_selected(Document& doc, Workspace& ws) {
+    Group& h = doc.project.hidden;
+    h.frames.insert(ws.selection.frames.begin(), ws.selection.frames.end());
+    h.areas.insert(ws.selection.areas.begin(), ws.selection.areas.end());
+    h.joints.insert(ws.selection.joints.begin(), ws.selection.joints.end());
+    ws.selection = Selection{};
 }
 
-void show_only_selected(App& app) {
+void show_only_selected(Document& doc, Workspace& ws) {
     auto all_but = [](std::size_t n, const std::set<std::size_t>& keep) {
         IndexSet out;
         for (std::size_t i = 0; i < n; ++i)
             if (!keep.count(i)) out.insert(out.end(), i);
         return out;
     };
-    Group& h = app.doc.project.hidden;
-    h.joints = all_but(app.doc.project.joints.size(), app.ws.selection.joints);
-    h.frames = all_but(app.doc.project.frames.size(), app.ws.selection.frames);
-    h.areas = all_but(app.doc.project.areas.size(), app.ws.selection.areas);
+    Group& h = doc.project.hidden;
+    h.joints = all_but(doc.project.joints.size(), ws.selection.joints);
+    h.frames = all_but(doc.project.frames.size(), ws.selection.frames);
+    h.areas = all_but(doc.project.areas.size(), ws.selection.areas);
 }
 
-void show_all(App& app) { app.doc.project.hidden = Group{}; }
+void show_all(Document& doc) { doc.project.hidden = Group{}; }
 
 void add_selection_to_group(Document& doc, Workspace& ws, std::size_t group) {
     if (group >= doc.project.groups.size()) return;
@@ -487,7 +487,7 @@ void loads(const App& app, std::vector<PanelItem>& out) {
 }
 
 void analysis_design(const App& app, std::vector<PanelItem>& out) {
-    const bool ready = validation_is_clean(app);
+    const bool ready = validation_is_clean(app.doc, app.results);
     PanelItem run = item(PanelItemKind::RunButton);
     run.enabled = ready;
     out.push_back(std::move(run));

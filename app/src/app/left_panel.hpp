@@ -62,9 +62,9 @@ void apply_criteria_window(Document& doc, Workspace& ws, Windows& win, Session& 
 
 // ---------------------------------------------------------------- hide, show and group
 
-void hide_selected(App& app);        // hidden += selection; selection cleared
-void show_only_selected(App& app);   // hidden := everything not selected
-void show_all(App& app);             // hidden := an empty group
+void hide_selected(Document& doc, Workspace& ws);        // hidden += selection; selection cleared
+void show_only_selected(Document& doc, Workspace& ws);   // hidden := everything not selected
+void show_all(Document& doc);             // hidden := an empty group
 void add_selection_to_group(Document& doc, Workspace& ws, std::size_t group);  // nothing for an index past the list
 
 std::size_t selected_count(const Selection& s);

@@ -110,27 +110,27 @@ void replace_area_loads(PCase& c, std::span<const std::size_t> areas, double q) 
     for (const std::size_t a : areas) c.area_loads.push_back({a, q});
 }
 
-void assign_live_load_preset(App& app, std::string_view name, double q) {
-    app.ws.area_load_value = q;
-    const std::vector<std::size_t> areas = selected_areas(app);
+void assign_live_load_preset(Document& doc, Results& results, Workspace& ws, Session& session, std::string_view name, double q) {
+    ws.area_load_value = q;
+    const std::vector<std::size_t> areas = selected_areas(doc, ws);
     if (areas.empty()) return;
-    push_undo(app.doc, app.results, app.ws);
+    push_undo(doc, results, ws);
     const bool roof = name.find("Lr") != std::string_view::npos;
-    PCase& c = app.doc.project.cases[roof ? find_or_add_case(app.doc.project, "LR", CaseKind::RoofLive)
-                                      : find_or_add_case(app.doc.project, "LIVE", CaseKind::Live)];
+    PCase& c = doc.project.cases[roof ? find_or_add_case(doc.project, "LR", CaseKind::RoofLive)
+                                      : find_or_add_case(doc.project, "LIVE", CaseKind::Live)];
     replace_area_loads(c, areas, q);
-    notify(app.session, std::string(name) + " → " + std::to_string(areas.size()) + " area");
+    notify(session, std::string(name) + " → " + std::to_string(areas.size()) + " area");
 }
 
 // ---------------------------------------------------------------- hydrostatic load
 
-void apply_hydrostatic_load(App& app) {
-    const std::vector<std::size_t> areas = selected_areas(app);
+void apply_hydrostatic_load(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    const std::vector<std::size_t> areas = selected_areas(doc, ws);
     if (areas.empty()) return;
-    push_undo(app.doc, app.results, app.ws);
-    Project& p = app.doc.project;
+    push_undo(doc, results, ws);
+    Project& p = doc.project;
     const std::size_t c = find_or_add_case(p, "FLUID", CaseKind::Fluid);
-    const double gamma = app.win.hydro.hydro_gamma, surface = app.win.hydro.hydro_surface;
+    const double gamma = win.hydro.hydro_gamma, surface = win.hydro.hydro_surface;
     std::size_t skipped = 0;
     for (const std::size_t a : areas) {
         const std::vector<std::size_t>& js = p.areas[a].joints;
@@ -151,7 +151,7 @@ void apply_hydrostatic_load(App& app) {
             ++skipped;
             continue;
         }
-        const Vec3 normal = ((app.win.hydro.hydro_reverse ? -1.0 : 1.0) / len) * twice;
+        const Vec3 normal = ((win.hydro.hydro_reverse ? -1.0 : 1.0) / len) * twice;
         for (const std::size_t j : js) {
             const double pk = gamma * std::max(surface - p.joints[j].pos.z, 0.0);
             const double f = pk * area / double(n);
@@ -163,7 +163,7 @@ void apply_hydrostatic_load(App& app) {
     if (skipped > 0)
         text += " (" + std::to_string(skipped) + " " +
                 tr("area dilewati: kurang dari 3 joint atau segaris)", "areas skipped: fewer than 3 joints or collinear)");
-    notify(app.session, text);
+    notify(session, text);
 }
 
 }  // namespace tavik

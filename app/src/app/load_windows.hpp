@@ -128,13 +128,13 @@ void replace_area_loads(PCase& c, std::span<const std::size_t> areas, double q);
 std::string live_preset_text(const LivePreset& preset);
 // Sets App.area_load_value; with selected areas, one checkpoint and one load of q per area in
 // "LIVE" (or "LR" for a name holding "Lr"), earlier loads of those areas in that case replaced.
-void assign_live_load_preset(App& app, std::string_view name, double q);
+void assign_live_load_preset(Document& doc, Results& results, Workspace& ws, Session& session, std::string_view name, double q);
 
 // ---------------------------------------------------------------- hydrostatic load
 
 // p(z) = γ·(h_surface − z) on the selected areas, lumped to their corners as A/n each along the
 // area's normal (from the joint order; reversed on request), appended to case "FLUID". Areas
 // with fewer than three joints or no extent (A < 1e-9 m²) are skipped and counted.
-void apply_hydrostatic_load(App& app);
+void apply_hydrostatic_load(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
 
 }  // namespace tavik

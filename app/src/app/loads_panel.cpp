@@ -42,7 +42,7 @@ bool apply_button(Document& doc, Results& results, Workspace& ws, std::vector<En
     return true;
 }
 
-std::string heading(const App& app, std::string label) { return label + " — " + active_case_name(app.doc, app.ws); }
+std::string heading(const Document& doc, const Workspace& ws, std::string label) { return label + " — " + active_case_name(doc, ws); }
 
 constexpr CaseKindEntry k_case_kinds[] = {
     {"DEAD", CaseKind::Dead},   {"SDL", CaseKind::SuperDead}, {"LIVE", CaseKind::Live},
@@ -87,10 +87,10 @@ std::optional<std::size_t> active_case_index(const Document& doc, const Workspac
     return std::min(ws.load_display.active_case, doc.project.cases.size() - 1);
 }
 
-std::string joint_load_heading(const App& app) { return heading(app, tr("Beban joint", "Joint load")); }
-std::string member_load_heading(const App& app) { return heading(app, tr("Beban elemen", "Member load")); }
-std::string area_load_heading(const App& app) {
-    return heading(app, std::string(tr("Beban area, gravitasi", "Area load, gravity")) + " (" +
+std::string joint_load_heading(const Document& doc, const Workspace& ws) { return heading(doc, ws, tr("Beban joint", "Joint load")); }
+std::string member_load_heading(const Document& doc, const Workspace& ws) { return heading(doc, ws, tr("Beban elemen", "Member load")); }
+std::string area_load_heading(const Document& doc, const Workspace& ws) {
+    return heading(doc, ws, std::string(tr("Beban area, gravitasi", "Area load, gravity")) + " (" +
                             format_quantity(QuantityKind::Pressure).second + ")");
 }
 

@@ -40,9 +40,9 @@ struct LoadButtonText {
 inline constexpr std::array<LoadButtonText, 3> k_load_buttons{
     {{"Tambah", "Add"}, {"Ganti", "Replace"}, {"Hapus", "Delete"}}};
 // The block headings: "Beban joint — DEAD", "Area load, gravity (kN/m²) — LIVE".
-std::string joint_load_heading(const App& app);
-std::string member_load_heading(const App& app);
-std::string area_load_heading(const App& app);
+std::string joint_load_heading(const Document& doc, const Workspace& ws);
+std::string member_load_heading(const Document& doc, const Workspace& ws);
+std::string area_load_heading(const Document& doc, const Workspace& ws);
 // One click on the selected objects (ascending, within their lists): nothing and no
 // checkpoint without a case, else one checkpoint even when nothing changes. Add appends one
 // entry per object; Replace first removes the entries of the selected objects; Delete only

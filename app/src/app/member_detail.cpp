@@ -92,41 +92,41 @@ void redesign_on_kept_forces(Document& doc, Results& results, Workspace& ws, Ses
 
 }  // namespace
 
-void follow_member_detail(App& app) {
-    if (app.win.detail.member_detail == app.win.detail.member_detail_shown) return;
-    if (app.win.detail.member_detail) app.win.detail.member_detail_page = 0;
-    app.win.detail.member_detail_shown = app.win.detail.member_detail;
+void follow_member_detail(Document& doc, Windows& win) {
+    if (win.detail.member_detail == win.detail.member_detail_shown) return;
+    if (win.detail.member_detail) win.detail.member_detail_page = 0;
+    win.detail.member_detail_shown = win.detail.member_detail;
 }
 
-void apply_member_action(App& app, std::size_t member, const MemberAction& a) {
-    if (member >= app.doc.project.frames.size()) return;
+void apply_member_action(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t member, const MemberAction& a) {
+    if (member >= doc.project.frames.size()) return;
     // 1. a new section
-    if (a.new_section && *a.new_section < app.doc.project.sections.size()) {
-        push_undo_keep_results(app.doc);
-        app.doc.project.frames[member].section = *a.new_section;
-        app.results.redesign_previous_forces = app.results.analysis.has_value();
-        if (app.results.analysis) redesign_on_kept_forces(app.doc, app.results, app.ws, app.session);
-        else design_project(app.doc, app.results, app.ws, app.session);
+    if (a.new_section && *a.new_section < doc.project.sections.size()) {
+        push_undo_keep_results(doc);
+        doc.project.frames[member].section = *a.new_section;
+        results.redesign_previous_forces = results.analysis.has_value();
+        if (results.analysis) redesign_on_kept_forces(doc, results, ws, session);
+        else design_project(doc, results, ws, session);
     } else if (a.redesign) {
         // 2. redesign on the kept forces
-        if (app.results.analysis) redesign_on_kept_forces(app.doc, app.results, app.ws, app.session);
-        else design_project(app.doc, app.results, app.ws, app.session);
+        if (results.analysis) redesign_on_kept_forces(doc, results, ws, session);
+        else design_project(doc, results, ws, session);
     }
     // 3. analyse anew with the present sections
     if (a.reanalyse) {
-        app.results.analysis.reset();
-        app.results.design.reset();
-        ++app.results.results_generation;
-        design_project(app.doc, app.results, app.ws, app.session);
-        app.results.redesign_previous_forces = false;
+        results.analysis.reset();
+        results.design.reset();
+        ++results.results_generation;
+        design_project(doc, results, ws, session);
+        results.redesign_previous_forces = false;
     }
     // 4. the bars of the type listing the member (its section when no type lists it)
-    if (a.edit_rebar_section && *a.edit_rebar_section < app.doc.project.sections.size())
-        app.win.type_bars = type_bars_key_of_member(app.results.design, member, *a.edit_rebar_section);
+    if (a.edit_rebar_section && *a.edit_rebar_section < doc.project.sections.size())
+        win.type_bars = type_bars_key_of_member(results.design, member, *a.edit_rebar_section);
     // 5. the member alone selected
-    if (a.select_member && *a.select_member < app.doc.project.frames.size()) {
-        app.ws.selection = {};
-        app.ws.selection.frames.insert(*a.select_member);
+    if (a.select_member && *a.select_member < doc.project.frames.size()) {
+        ws.selection = {};
+        ws.selection.frames.insert(*a.select_member);
     }
 }
 

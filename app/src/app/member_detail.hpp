@@ -81,11 +81,11 @@ struct MemberAction {
 };
 
 // The detail window opening another member shows that member's first zone.
-void follow_member_detail(App& app);
+void follow_member_detail(Document& doc, Windows& win);
 
 // New section (one undo step, results kept, design rerun on the kept forces), redesign,
 // re-analysis, the bar editor request and the selection, in that order.
-void apply_member_action(App& app, std::size_t member, const MemberAction& a);
+void apply_member_action(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t member, const MemberAction& a);
 
 // ---------------------------------------------------------------- concrete views
 

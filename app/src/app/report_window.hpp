@@ -119,7 +119,7 @@ void serve_report_requests(App& app, ReportRequests requests, const ReportWriter
 // Results on demand (none: nothing changes, the analysis has said why), then the report's pages
 // and their textures as the new preview, stamped with preview_stamp. The old preview's textures
 // are released before the new ones are loaded.
-void build_report(App& app, const ReportWriters& writers);
+void build_report(App& app, const ReportWriters& writers = report_writers());
 // The pictures as textures named "prev" + block index; an entry for every PNG that decodes and
 // loads, none for the others.
 std::vector<std::optional<PreviewImage>> load_preview_images(const std::vector<std::string>& pngs,

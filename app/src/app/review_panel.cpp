@@ -495,14 +495,14 @@ constexpr std::array<TableButton, 8> k_chapters{{{"1 Data proyek, peraturan, kri
 
 std::span<const TableButton> result_table_buttons() { return k_table_buttons; }
 
-void press_result_table_button(App& app, std::size_t k) {
+void press_result_table_button(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t k) {
     if (k < k_max_forces_button) {
-        app.win.result_tables = k;
+        win.result_tables = k;
     } else if (k == k_max_forces_button) {
-        app.win.max_forces.open = true;
+        win.max_forces.open = true;
     } else if (k == k_design_button) {
-        design_project(app.doc, app.results, app.ws, app.session);
-        if (app.results.design) app.win.design_results.open = true;
+        design_project(doc, results, ws, session);
+        if (results.design) win.design_results.open = true;
     }
 }
 

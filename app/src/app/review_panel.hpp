@@ -225,7 +225,7 @@ struct TableButton {
 };
 std::span<const TableButton> result_table_buttons();
 // Button k: tables 0 … 5, the maximum forces window, or the concrete design and its window.
-void press_result_table_button(App& app, std::size_t k);
+void press_result_table_button(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t k);
 
 // ---------------------------------------------------------------- report and drawing sheets
 

@@ -130,27 +130,27 @@ void remove_roof(Document& doc, Results& results, Workspace& ws, Session& sessio
     notify(session, tr("Definisi atap dihapus", "Roof definition removed"));
 }
 
-std::size_t apply_roof_area_loads(App& app) {
-    const double qd = manual_roof_dead_load(app.win.roof);
-    const double ql = app.win.roof.roof_lr;
-    push_undo(app.doc, app.results, app.ws);
-    Project& p = app.doc.project;
+std::size_t apply_roof_area_loads(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    const double qd = manual_roof_dead_load(win.roof);
+    const double ql = win.roof.roof_lr;
+    push_undo(doc, results, ws);
+    Project& p = doc.project;
     const std::size_t s = find_or_add_case(p, "SDL", CaseKind::SuperDead);
     const std::size_t r = find_or_add_case(p, "LR", CaseKind::RoofLive);
-    std::vector<std::size_t> targets = selected_areas(app);
-    if (app.ws.selection.areas.empty())
+    std::vector<std::size_t> targets = selected_areas(doc, ws);
+    if (ws.selection.areas.empty())
         for (std::size_t a = 0; a < p.areas.size(); ++a)
             if (p.areas[a].kind == AreaKind::Roof) targets.push_back(a);
     replace_area_loads(p.cases[s], targets, qd);
     replace_area_loads(p.cases[r], targets, ql);
-    notify(app.session, std::to_string(targets.size()) + " " + tr("area atap diberi beban", "roof areas loaded"));
+    notify(session, std::to_string(targets.size()) + " " + tr("area atap diberi beban", "roof areas loaded"));
     return targets.size();
 }
 
 void apply_roof_requests(App& app, const RoofRequests& r) {
     if (r.apply) apply_roof(app);
     if (r.remove) remove_roof(app.doc, app.results, app.ws, app.session);
-    if (r.load_areas) apply_roof_area_loads(app);
+    if (r.load_areas) apply_roof_area_loads(app.doc, app.results, app.ws, app.win, app.session);
 }
 
 }  // namespace tavik

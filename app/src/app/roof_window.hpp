@@ -149,7 +149,7 @@ void remove_roof(Document& doc, Results& results, Workspace& ws, Session& sessio
 // Checkpoint; "SDL" (super dead) and "LR" (roof live) found or added; on every target area (the
 // selected areas, else every roof area) its loads of those two cases are replaced by qD and Lr.
 // Notifies and returns the number of target areas.
-std::size_t apply_roof_area_loads(App& app);
+std::size_t apply_roof_area_loads(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
 // The three in their order: apply, remove, load the roof areas.
 void apply_roof_requests(App& app, const RoofRequests& r);
 

@@ -314,7 +314,7 @@ void word_group(App& app, const Cmd&, const Env&) {
     select_by_criteria(app.doc, app.ws, frames_of(2, 1));
     group_of_selection("Balok lantai 1");
     select_by_criteria(app.doc, app.ws, frames_of(1, 2));
-    hide_selected(app);
+    hide_selected(app.doc, app.ws);
 }
 
 void word_pick(App& app, const Cmd& c, const Env&) {

@@ -56,12 +56,12 @@ double selection_top(const Document& doc, const Workspace& ws);
 // One Apply. Nothing selected: "Pilih objek dulu." and nothing else. Otherwise one checkpoint,
 // then the copies (the new members selected) or the in-place edit (selection cleared), the
 // crossing split after copies with App.auto_joint.
-void apply_transform(App& app, std::uint8_t mode, const TransformAction& action);
+void apply_transform(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::uint8_t mode, const TransformAction& action);
 
 // Copies the selection to every target elevation, ascending, one checkpoint per target.
 // The selection kept; the storey checks cleared; "Disalin ke N lantai". Targets that are not
 // finite are passed over; no targets: nothing at all.
-void copy_to_storeys(App& app, std::vector<double> targets);
+void copy_to_storeys(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::vector<double> targets);
 
 // ---------------------------------------------------------------- transform window model
 
@@ -100,7 +100,7 @@ std::string floor_level_label(const Project& p, std::size_t index, double z);
 // The Copy button: one checkpoint, copy_floor_elements (project/transform.hpp) with the
 // window's values, the panes refitted, notified. A source at the base or past the list: a
 // message and nothing else.
-void copy_floor_elements(App& app);
+void copy_floor_elements(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
 
 // ---------------------------------------------------------------- divide, end offsets
 

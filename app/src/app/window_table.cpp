@@ -89,8 +89,8 @@ void seismic_or_wind(App& a, const LateralRequests& r, WindowId id, void (*apply
 }
 
 void transform_after(App& a, Rq& r, bool& open) {
-    if (r.transform.action) apply_transform(a, std::uint8_t(r.transform.mode), *r.transform.action);
-    if (!r.transform.storey_targets.empty()) copy_to_storeys(a, r.transform.storey_targets);
+    if (r.transform.action) apply_transform(a.doc, a.results, a.ws, a.win, a.session, std::uint8_t(r.transform.mode), *r.transform.action);
+    if (!r.transform.storey_targets.empty()) copy_to_storeys(a.doc, a.results, a.ws, a.win, a.session, r.transform.storey_targets);
     if (open) a.win.transform.transform_mode = r.transform.mode;
 }
 
@@ -118,12 +118,12 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::Bars, .key = "###win04", .icon = "✎", .label_id = "Tulangan tipe", .label_en = "Bars of type",
      .width = 430, .fixed_identity = true,
      .is_open = bars_open, .label = bars_label,
-     .apply = [](App& a, Rq& r, bool&) { apply_type_bars_requests(a, r.bars); },
+     .apply = [](App& a, Rq& r, bool&) { apply_type_bars_requests(a.doc, a.results, a.ws, a.win, a.session, r.bars); },
      .clear = [](App& a) { a.win.type_bars.reset(); }},
     {.id = W::MemberDetail, .key = "###win05", .icon = "ⓘ", .label_id = "Detail desain elemen",
      .label_en = "Member design detail", .width = 980, .height = 640, .fixed_identity = true,
      .view_only = true,
-     .is_open = member_detail_open, .label = member_detail_label, .before = follow_member_detail,
+     .is_open = member_detail_open, .label = member_detail_label, .before = [](App& a) { follow_member_detail(a.doc, a.win); },
      .clear = [](App& a) { a.win.detail.member_detail.reset(); }},
     {.id = W::Recovery, .key = "###win06", .icon = "↺", .label_id = "Pemulihan proyek", .label_en = "Project recovery",
      .close_button = false, .resizable = false, .centred_fixed = true,
@@ -141,11 +141,11 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::Seismic, .key = "###win09", .icon = "〰", .label_id = "Beban gempa SNI 1726:2019",
      .label_en = "Seismic load SNI 1726:2019", .width = 1100, .height = 620,
      .flag = [](Windows& w) { return &w.seismic.open; },
-     .apply = [](App& a, Rq& r, bool&) { seismic_or_wind(a, r.seismic, W::Seismic, apply_seismic); }},
+     .apply = [](App& a, Rq& r, bool&) { seismic_or_wind(a, r.seismic, W::Seismic, [](App& x) { apply_seismic(x.doc, x.results, x.ws, x.win, x.session); }); }},
     {.id = W::Wind, .key = "###win10", .icon = "≋", .label_id = "Beban angin otomatis — SNI 1727:2020",
      .label_en = "Auto wind load — SNI 1727:2020", .width = 1000, .height = 520,
      .flag = [](Windows& w) { return &w.wind.open; },
-     .apply = [](App& a, Rq& r, bool&) { seismic_or_wind(a, r.wind, W::Wind, apply_wind); }},
+     .apply = [](App& a, Rq& r, bool&) { seismic_or_wind(a, r.wind, W::Wind, [](App& x) { apply_wind(x.doc, x.results, x.ws, x.win, x.session); }); }},
     {.id = W::Define, .key = "###win11", .icon = "▥", .label_id = "Definisi", .label_en = "Define",
      .width = 1000, .height = 560,
      .is_open = [](App& a) { return a.win.define.define_page.has_value(); },
@@ -282,18 +282,18 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::Sdl, .key = "###load0", .label_id = "Beban mati tambahan pelat (SDL)",
      .label_en = "Superimposed dead load (SDL)", .width = 520, .collapsible = true,
      .flag = [](Windows& w) { return &w.sdl.open; },
-     .apply = [](App& a, Rq& r, bool&) { if (r.sdl.apply) apply_sdl(a); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.sdl.apply) apply_sdl(a.doc, a.results, a.ws, a.win, a.session); }},
     {.id = W::WallLoads, .key = "###load1", .label_id = "Beban dinding di atas balok", .label_en = "Wall load on beams",
      .width = 460, .collapsible = true,
      .flag = [](Windows& w) { return &w.wall_load.open; },
-     .apply = [](App& a, Rq& r, bool&) { if (r.wall_load.apply) apply_wall_loads(a); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.wall_load.apply) apply_wall_loads(a.doc, a.results, a.ws, a.win, a.session); }},
     {.id = W::LoadTotals, .key = "###load2", .label_id = "Ringkasan beban gravitasi per kasus dan lantai",
      .label_en = "Gravity load summary", .width = 640, .height = 420, .collapsible = true,
      .view_only = true,
      .flag = [](Windows& w) { return &w.load_totals.open; }},
     {.id = W::Grid, .key = "###load3", .label_id = "Grid & level", .label_en = "Grid & levels", .width = 860,
      .flag = [](Windows& w) { return &w.grid.open; }, .label = grid_label, .before = load_grid_rows_once,
-     .apply = [](App& a, Rq& r, bool&) { if (r.grid.apply) apply_grid(a); },
+     .apply = [](App& a, Rq& r, bool&) { if (r.grid.apply) apply_grid(a.doc, a.results, a.ws, a.win, a.session); },
      .clear = [](App& a) {
          a.win.grid.open = false;
          a.win.grid.grid_step_mode = 0;

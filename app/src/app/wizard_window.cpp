@@ -30,7 +30,11 @@ constexpr const char* k_landings[] = {"Ditumpu balok/dinding", "Bebas"};
 constexpr const char* k_bases[] = {"Jepit", "Sendi"};
 constexpr const char* k_truss_forms[] = {"Kayu: tiang makelar + skor", "Kayu: tiang rangkap (dua tiang + balok kunci)",
                                          "Baja ringan: tipe W", "Setengah kuda-kuda / atap sandar"};
-constexpr const char* k_frame_materials[] = {"Kayu", "Baja ringan (canai dingin)", "Baja profil"};
+constexpr auto k_frame_materials = [] {
+    std::array<const char*, std::size(k_truss_materials)> names{};
+    for (std::size_t k = 0; k < names.size(); ++k) names[k] = k_truss_materials[k].name;
+    return names;
+}();
 constexpr const char* k_site_classes[] = {"SA batuan keras", "SB batuan", "SC tanah keras", "SD tanah sedang",
                                           "SE tanah lunak"};
 constexpr const char* k_roof_types_id[] = {"Dak beton (pelat atap)", "Rangka atap pelana",
@@ -230,7 +234,6 @@ constexpr FormRow k_top_load[] = {num("Beban vertikal puncak (kN)", "Vertical to
 constexpr FormRow k_lateral = num("Beban lateral angin total/lantai (kN)", "Lateral wind total/floor (kN)",
                                   &P::lateral_load);
 
-std::string whole(double v) { return fixed(v, 0); }
 
 
 // What the form shows for each structure kind, in kind order: its own rows (none for the roof
@@ -342,20 +345,10 @@ std::string covering_shown(std::size_t row) {
 bool pick_truss_material(WizardParams& w, std::size_t material) {
     if (material == w.truss_material) return false;
     w.truss_material = material;
-    switch (material) {
-        case 0:
-            w.beam_section = "Kayu 8/12";
-            w.brace_section = "Kayu 6/12";
-            break;
-        case 1:
-            w.beam_section = w.brace_section = "C75.75 (baja ringan)";
-            break;
-        default:
-            w.beam_section = std::string("WF 150") + k_times + "75" + k_times + "5" + k_times + "7";
-            w.brace_section = std::string("L 50") + k_times + "50" + k_times + "5";
-            break;
-    }
-    w.purlin_spacing = material == 1 ? 0.0 : 1.2;
+    const TrussMaterialRow& row = truss_material_row(material);
+    w.beam_section = row.chord;
+    w.brace_section = row.web;
+    w.purlin_spacing = row.purlin_spacing;
     if (material == 1 && w.variant <= 1) w.variant = 2;
     return true;
 }
@@ -372,7 +365,7 @@ std::string wall_preset_shown(double wall_load) {
     return "Manual";
 }
 
-std::string rotation_text(double deg) { return whole(deg) + "°"; }
+std::string rotation_text(double deg) { return fixed0(deg) + "°"; }
 
 // ---------------------------------------------------------------- automatic sizes
 
@@ -386,8 +379,8 @@ std::optional<SizingResult> wizard_sizing(StructureKind form_kind, const WizardP
 }
 
 bool apply_sizing_suggestion(WizardParams& w, StructureKind form_kind, const SizingResult& r) {
-    const std::string column = "K " + whole(r.column_b) + k_times + whole(r.column_h);
-    const std::string beam = "B " + whole(r.beam_b) + k_times + whole(r.beam_h);
+    const std::string column = "K " + fixed0(r.column_b) + k_times + fixed0(r.column_h);
+    const std::string beam = "B " + fixed0(r.beam_b) + k_times + fixed0(r.beam_h);
     const bool slab = form_kind == K::ConcreteBuilding && w.slabs;
     if (column == w.column_section && beam == w.beam_section &&
         (!slab || std::abs(r.slab_t - w.slab_thickness) <= 0.5))
@@ -400,7 +393,7 @@ bool apply_sizing_suggestion(WizardParams& w, StructureKind form_kind, const Siz
 
 std::string sizing_heading(const WizardParams& w, StructureKind form_kind) {
     std::string s = w.column_section + "  ·  " + w.beam_section;
-    if (form_kind == K::ConcreteBuilding && w.slabs) s += "  ·  pelat " + whole(w.slab_thickness) + " mm";
+    if (form_kind == K::ConcreteBuilding && w.slabs) s += "  ·  pelat " + fixed0(w.slab_thickness) + " mm";
     return s;
 }
 

@@ -228,32 +228,32 @@ void combo_editor(Document& doc, PCombo& c, std::size_t index) {
     ImGui::PopID();
 }
 
-void combinations_dialog(App& app) {
+void combinations_dialog(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
     if (!ImGui::BeginChild("##combinations_scroll", ImVec2(0, 0), false)) {
         ImGui::EndChild();
         return;
     }
     ListRequests rq;
-    case_kinds_section(app.doc, app.results, app.ws);
+    case_kinds_section(doc, results, ws);
     plain_section(tr("2  Parameter dan pilihan", "2  Parameters and options"), true, [&] {
-        orthogonal_combo_option(app.doc, app.win);
+        orthogonal_combo_option(doc, win);
         if (kit_button(tr("⟳ Buat ulang kombinasi SNI (kombinasi manual dipertahankan)",
                           "⟳ Regenerate SNI combinations (manual ones kept)")))
             rq.rebuild = true;
     });
-    if (rq.rebuild) rebuild_sni_combos(app.doc, app.results, app.ws, app.session);
+    if (rq.rebuild) rebuild_sni_combos(doc, results, ws, session);
     ImGui::Separator();
-    combo_group_tabs(app.doc, app.win);
-    const ComboPurpose purpose = combo_group_purpose(app.win.combos.combo_group);
+    combo_group_tabs(doc, win);
+    const ComboPurpose purpose = combo_group_purpose(win.combos.combo_group);
     note(combo_group_description(purpose), 11.5f);
-    combo_list(app.doc, purpose, rq);
-    if (rq.edit) request_combo_editor(app.win.combos, *rq.edit);
-    if (app.win.combos.combo_editor_open && app.win.combos.combo_editor_index < app.doc.project.combos.size()) {
-        const std::size_t i = app.win.combos.combo_editor_index;
-        group_frame([&] { combo_editor(app.doc, app.doc.project.combos[i], i); });
+    combo_list(doc, purpose, rq);
+    if (rq.edit) request_combo_editor(win.combos, *rq.edit);
+    if (win.combos.combo_editor_open && win.combos.combo_editor_index < doc.project.combos.size()) {
+        const std::size_t i = win.combos.combo_editor_index;
+        group_frame([&] { combo_editor(doc, doc.project.combos[i], i); });
     }
-    if (rq.remove) delete_combo(app.doc, app.ws, app.win, *rq.remove);
-    if (kit_button(tr("+ Kombinasi manual", "+ Manual combination"))) add_manual_combo(app.doc, app.win);
+    if (rq.remove) delete_combo(doc, ws, win, *rq.remove);
+    if (kit_button(tr("+ Kombinasi manual", "+ Manual combination"))) add_manual_combo(doc, win);
     ImGui::EndChild();
 }
 

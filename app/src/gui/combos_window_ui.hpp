@@ -9,7 +9,7 @@
 namespace tavik {
 
 // The whole body, inside one vertical scroll area.
-void combinations_dialog(App& app);
+void combinations_dialog(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
 void orthogonal_combo_option(Document& doc, Windows& win);
 void combo_group_tabs(Document& doc, Windows& win);
 void combo_editor(Document& doc, PCombo& c, std::size_t index);

@@ -63,7 +63,7 @@ void frame_items(Document& doc, Workspace& ws, Action& chosen) {
             item(rows[k], [k](App& a) { assign_frame_cardinal(a.doc, a.results, a.ws, std::uint8_t(k + 1)); }, chosen);
         ImGui::EndMenu();
     }
-    item(with_icon("⇔", tr("Zona kaku ujung otomatis", "Auto rigid end zones")), context_rigid_zones, chosen);
+    item(with_icon("⇔", tr("Zona kaku ujung otomatis", "Auto rigid end zones")), [](App& a) { context_rigid_zones(a.doc, a.results, a.ws, a.session); }, chosen);
     if (submenu(with_icon("⟳", tr("Rotasi sumbu β", "Rotate axes β")))) {
         for (const double b : beta_rows()) item(beta_text(b), [b](App& a) { assign_frame_beta(a.doc, a.results, a.ws, b); }, chosen);
         ImGui::EndMenu();
@@ -125,7 +125,7 @@ void joint_items(Document& doc, Action& chosen) {
             ImGui::PopID();
         }
         spaced_separator();
-        item(tr("Definisi tipe pondasi…", "Define footing types…"), context_define_footings, chosen);
+        item(tr("Definisi tipe pondasi…", "Define footing types…"), [](App& a) { context_define_footings(a.win); }, chosen);
         ImGui::EndMenu();
     }
 }
@@ -141,14 +141,14 @@ void common_items(Document& doc, Workspace& ws, Action& chosen) {
         item(tr("+ Grup baru dari seleksi", "+ New group from selection"), [](App& a) { new_group_from_selection(a.doc, a.ws); }, chosen);
         ImGui::EndMenu();
     }
-    item(with_icon("◌", tr("Sembunyikan", "Hide")), hide_selected, chosen);
-    item(with_icon("◉", tr("Tampilkan hanya ini", "Show only these")), show_only_selected, chosen);
+    item(with_icon("◌", tr("Sembunyikan", "Hide")), [](App& a) { hide_selected(a.doc, a.ws); }, chosen);
+    item(with_icon("◉", tr("Tampilkan hanya ini", "Show only these")), [](App& a) { show_only_selected(a.doc, a.ws); }, chosen);
     if (context_edit_items(ws)) {
         item(with_icon("⇹", tr("Pindah…", "Move…")), [](App& a) { a.win.transform.transform_mode = TransformMode::Move; }, chosen);
         item(with_icon("🗐", tr("Salin / replikasi…", "Copy / replicate…")), [](App& a) { a.win.transform.transform_mode = TransformMode::Copy; }, chosen);
         item(with_icon("🗑", tr("Hapus (Del)", "Delete (Del)")), delete_selection, chosen);
     }
-    item(tr("Batal pilih (Esc)", "Clear selection (Esc)"), clear_selection, chosen);
+    item(tr("Batal pilih (Esc)", "Clear selection (Esc)"), [](App& a) { clear_selection(a.ws); }, chosen);
 }
 
 }  // namespace
@@ -166,7 +166,7 @@ void show_context_menu(App& app) {
         if (app.results.design)
             item(with_icon("ⓘ", tr("Detail desain (penampang, tulangan, hitungan)", "Design detail")), context_design_detail,
                  chosen);
-        if (app.results.analysis) item(with_icon("📈", tr("Diagram gaya dalam", "Force diagrams")), context_force_diagrams, chosen);
+        if (app.results.analysis) item(with_icon("📈", tr("Diagram gaya dalam", "Force diagrams")), [](App& a) { context_force_diagrams(a.ws, a.win); }, chosen);
         ImGui::Separator();
     }
     if (context_slab_items(app.results, app.ws)) {

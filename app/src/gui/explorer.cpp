@@ -22,12 +22,12 @@ void selection_rows(App& app) {
         ImGui::AlignTextToFramePadding();
         coloured_text(hidden, rgb(220, 150, 40));
         ImGui::SameLine();
-        if (kit_button(tr("Tampilkan semua", "Show all"))) show_all(app);
+        if (kit_button(tr("Tampilkan semua", "Show all"))) show_all(app.doc);
     }
     const bool any = selected_count(app.ws.selection) > 0;
-    if (kit_button(tr("Sembunyikan terpilih", "Hide selected"), nullptr, any)) hide_selected(app);
+    if (kit_button(tr("Sembunyikan terpilih", "Hide selected"), nullptr, any)) hide_selected(app.doc, app.ws);
     ImGui::SameLine();
-    if (kit_button(tr("Tampilkan hanya terpilih", "Show only selected"), nullptr, any)) show_only_selected(app);
+    if (kit_button(tr("Tampilkan hanya terpilih", "Show only selected"), nullptr, any)) show_only_selected(app.doc, app.ws);
 }
 
 void library_headers(Document& doc, Workspace& ws) {

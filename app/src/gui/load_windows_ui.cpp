@@ -60,18 +60,18 @@ void sdl_item_grid(Windows& win) {
 
 // ---------------------------------------------------------------- SDL calculator
 
-void sdl_calculator_dialog(App& app, bool& apply) {
+void sdl_calculator_dialog(Document& doc, Workspace& ws, Windows& win, bool& apply) {
     note(tr("Centang item yang ada pada lantai. Nilai dapat diubah sesuai spesifikasi proyek.",
             "Tick the items present; values are editable."),
          k_text_points);
-    sdl_item_grid(app.win);
-    if (kit_button(tr("+ Item lain", "+ Other item"))) app.win.sdl.sdl_custom.push_back({"", 0.1});
+    sdl_item_grid(win);
+    if (kit_button(tr("+ Item lain", "+ Other item"))) win.sdl.sdl_custom.push_back({"", 0.1});
     ImGui::Separator();
-    strong_text(sdl_total_text(sdl_total(app.win.sdl)));
+    strong_text(sdl_total_text(sdl_total(win.sdl)));
     kit_checkbox(tr("Ganti beban SDL yang sudah ada pada pelat tujuan", "Replace existing SDL on target slabs"),
-                 app.win.sdl.sdl_replace);
-    const std::size_t n = sdl_target_slabs(app).size();
-    plain_text(sdl_targets_text(app.ws, n));
+                 win.sdl.sdl_replace);
+    const std::size_t n = sdl_target_slabs(doc, ws).size();
+    plain_text(sdl_targets_text(ws, n));
     if (kit_button(tr("Terapkan ke kasus SDL", "Apply to SDL case"), nullptr, n > 0)) apply = true;
 }
 
@@ -157,7 +157,7 @@ void reaction_check_panel(Document& doc, Results& results, Session& session) {
 
 // ---------------------------------------------------------------- live-load presets
 
-void live_load_presets_body(App& app) {
+void live_load_presets_body(Document& doc, Results& results, Workspace& ws, Session& session) {
     note(tr("Klik untuk memberi beban area ke area terpilih pada kasus LIVE (atau LR untuk atap).",
             "Click to assign to selected areas in LIVE (or LR for roofs)."));
     std::optional<std::size_t> clicked;
@@ -166,12 +166,12 @@ void live_load_presets_body(App& app) {
         if (kit_button(live_preset_text(LIVE_LOAD_PRESETS[k]).c_str())) clicked = k;
         ImGui::PopID();
     }
-    if (clicked) assign_live_load_preset(app, LIVE_LOAD_PRESETS[*clicked].name, LIVE_LOAD_PRESETS[*clicked].q);
+    if (clicked) assign_live_load_preset(doc, results, ws, session, LIVE_LOAD_PRESETS[*clicked].name, LIVE_LOAD_PRESETS[*clicked].q);
 }
 
 // ---------------------------------------------------------------- hydrostatic load
 
-void hydrostatic_load_body(App& app) {
+void hydrostatic_load_body(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
     note(tr("p(z) = γ·(h_muka − z), tegak lurus area, dibagi ke joint sudut area terpilih.",
             "p(z) = γ·(h_surface − z), normal to the area, lumped to corner joints of selected areas."));
     if (ImGui::BeginTable("##hydro", 2, ImGuiTableFlags_SizingFixedFit)) {
@@ -180,17 +180,17 @@ void hydrostatic_load_body(App& app) {
         plain_text("γ (kN/m³)");
         ImGui::TableNextColumn();
         ImGui::SetNextItemWidth(120.0f);
-        drag_f64("##gamma", app.win.hydro.hydro_gamma, 0.1);
+        drag_f64("##gamma", win.hydro.hydro_gamma, 0.1);
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         plain_text(tr("Elevasi muka air (m)", "Surface elevation (m)"));
         ImGui::TableNextColumn();
         ImGui::SetNextItemWidth(120.0f);
-        drag_f64("##surface", app.win.hydro.hydro_surface, 0.1);
+        drag_f64("##surface", win.hydro.hydro_surface, 0.1);
         ImGui::EndTable();
     }
-    kit_checkbox(tr("Balik arah beban", "Reverse load direction"), app.win.hydro.hydro_reverse);
-    if (kit_button(tr("Terapkan ke kasus FLUID", "Apply to case FLUID"))) apply_hydrostatic_load(app);
+    kit_checkbox(tr("Balik arah beban", "Reverse load direction"), win.hydro.hydro_reverse);
+    if (kit_button(tr("Terapkan ke kasus FLUID", "Apply to case FLUID"))) apply_hydrostatic_load(doc, results, ws, win, session);
 }
 
 }  // namespace tavik

@@ -9,13 +9,13 @@
 namespace tavik {
 
 // `apply` is set when "Terapkan ke kasus SDL" is pressed.
-void sdl_calculator_dialog(App& app, bool& apply);
+void sdl_calculator_dialog(Document& doc, Workspace& ws, Windows& win, bool& apply);
 void wall_loads_dialog(Document& doc, Workspace& ws, Windows& win, bool& apply);
 // The note and the scroll area of `reaction_check_panel`.
 void load_totals_dialog(Document& doc, Results& results, Session& session);
 void reaction_check_panel(Document& doc, Results& results, Session& session);
 // Contents only (the tool windows draw the frames); the button clicks are carried out inside.
-void live_load_presets_body(App& app);
-void hydrostatic_load_body(App& app);
+void live_load_presets_body(Document& doc, Results& results, Workspace& ws, Session& session);
+void hydrostatic_load_body(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
 
 }  // namespace tavik

@@ -224,22 +224,22 @@ void area_load_buttons(Document& doc, Results& results, Workspace& ws, std::span
     ImGui::PopID();
 }
 
-void joint_load_block(App& app, std::span<const std::size_t> joints) {
-    load_heading(joint_load_heading(app));
-    joint_load_fields(app.ws);
-    joint_load_buttons(app.doc, app.results, app.ws, joints);
+void joint_load_block(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints) {
+    load_heading(joint_load_heading(doc, ws));
+    joint_load_fields(ws);
+    joint_load_buttons(doc, results, ws, joints);
 }
 
-void member_load_block(App& app, std::span<const std::size_t> frames) {
-    load_heading(member_load_heading(app));
-    member_load_fields(app.ws);
-    member_load_buttons(app.doc, app.results, app.ws, frames);
+void member_load_block(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames) {
+    load_heading(member_load_heading(doc, ws));
+    member_load_fields(ws);
+    member_load_buttons(doc, results, ws, frames);
 }
 
-void area_load_block(App& app, std::span<const std::size_t> areas) {
-    load_heading(area_load_heading(app));
-    drag_quantity("##area_load", app.ws.area_load_value, QuantityKind::Pressure, 0.1, true);
-    area_load_buttons(app.doc, app.results, app.ws, areas);
+void area_load_block(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas) {
+    load_heading(area_load_heading(doc, ws));
+    drag_quantity("##area_load", ws.area_load_value, QuantityKind::Pressure, 0.1, true);
+    area_load_buttons(doc, results, ws, areas);
 }
 
 void loading_steps_list(Document& doc, Windows& win) {

@@ -29,9 +29,9 @@ void area_load_buttons(Document& doc, Results& results, Workspace& ws, std::span
 
 // The load block of the properties panel: heading, fields and buttons for the selected joints,
 // members or areas.
-void joint_load_block(App& app, std::span<const std::size_t> joints);
-void member_load_block(App& app, std::span<const std::size_t> frames);
-void area_load_block(App& app, std::span<const std::size_t> areas);
+void joint_load_block(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints);
+void member_load_block(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames);
+void area_load_block(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas);
 
 // Left panel, LOADS tab.
 void loading_steps_list(Document& doc, Windows& win);

@@ -363,7 +363,7 @@ void member_design_panel(App& app, std::size_t frame) {
     std::uint32_t zone = app.win.detail.member_detail_page;
     draw_member_panel(app.doc, app.results, frame, labels, act, zone, app.session.dark_theme);
     app.win.detail.member_detail_page = zone;
-    apply_member_action(app, frame, act);
+    apply_member_action(app.doc, app.results, app.ws, app.win, app.session, frame, act);
 }
 
 }  // namespace tavik

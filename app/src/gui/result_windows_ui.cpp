@@ -384,14 +384,14 @@ void station_table(const MemberDiagram& d) {
 
 }  // namespace
 
-void member_diagram_dialog(App& app) {
-    if (!app.win.diagram_member) return;
-    if (!app.results.analysis) {
+void member_diagram_dialog(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    if (!win.diagram_member) return;
+    if (!results.analysis) {
         run_analysis_first();
         return;
     }
-    const AnalysisOutput& o = *app.results.analysis;
-    const std::size_t member = *app.win.diagram_member;
+    const AnalysisOutput& o = *results.analysis;
+    const std::size_t member = *win.diagram_member;
     if (member >= o.model.frames.size()) {
         plain_text(tr("Elemen tidak ada.", "Member no longer exists."));
         return;
@@ -403,21 +403,21 @@ void member_diagram_dialog(App& app) {
 
     plain_text(tr("Kasus / kombinasi", "Case / combination"));
     ImGui::SameLine();
-    diagram_result_combo(app.ws, sets);
+    diagram_result_combo(ws, sets);
     ImGui::SameLine(0.0f, 6.0f);
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
     ImGui::SameLine(0.0f, 6.0f);
-    strong_text(diagram_heading(app.doc.project, member, length));
+    strong_text(diagram_heading(doc.project, member, length));
 
-    const std::optional<MemberDiagram> d = member_diagram(o, member, app.ws.result_display.result_index);
+    const std::optional<MemberDiagram> d = member_diagram(o, member, ws.result_display.result_index);
     if (!d) return;
-    const bool single = sets[app.ws.result_display.result_index].kind == fea::ResultKind::Signed;
+    const bool single = sets[ws.result_display.result_index].kind == fea::ResultKind::Signed;
     ImGui::BeginChild("##diagram_scroll", ImVec2(0.0f, 0.0f));
     const float w = diagram_width(ImGui::GetContentRegionAvail().x);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, 8.0f));
     for (std::size_t c = 0; c < 6; ++c) {
         if (c % 2 == 1) ImGui::SameLine();
-        paint_area(w, k_diagram_height, [&](paint::Painter& p, Box r) { paint_member_diagram(p, r, *d, c, app.session.dark_theme); });
+        paint_area(w, k_diagram_height, [&](paint::Painter& p, Box r) { paint_member_diagram(p, r, *d, c, session.dark_theme); });
     }
     ImGui::PopStyleVar();
     plain_text(span_deflection_line(o, member, *d));

@@ -24,6 +24,6 @@ void headless_result_tables_frame(App& app, std::size_t tab, float width, float 
 void section_cut_dialog(Document& doc, Results& results, Workspace& ws, Windows& win);
 // The member force diagram window's body (tool window 8) for `app.win.diagram_member`; its result
 // box sets `app.ws.result_display.result_index`, which the viewport shows too.
-void member_diagram_dialog(App& app);
+void member_diagram_dialog(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
 
 }  // namespace tavik

@@ -379,7 +379,7 @@ void result_tables_buttons(App& app) {
         const char* label = tr(buttons[k].id, buttons[k].en);
         wrap_row(k == 0, button_width(label));
         ImGui::PushID(int(k));
-        if (kit_button(label)) press_result_table_button(app, k);
+        if (kit_button(label)) press_result_table_button(app.doc, app.results, app.ws, app.win, app.session, k);
         ImGui::PopID();
     }
 }

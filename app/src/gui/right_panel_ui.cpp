@@ -138,7 +138,7 @@ void joint_block(App& app, std::span<const std::size_t> joints) {
     support_preset_buttons(app.doc, app.results, app.ws, joints);
     restraint_checkboxes(app.doc, app.results, app.ws, joints);
     foundation_row(app.doc, app.results, joints);
-    joint_load_block(app, joints);
+    joint_load_block(app.doc, app.results, app.ws, joints);
     if (joints.size() == 1) joint_result_lines(app.doc, app.results, app.ws, joints.front());
     spaced_separator();
 }
@@ -234,7 +234,7 @@ void frame_block(App& app, std::span<const std::size_t> frames) {
                       "Ratio, calculation steps, section, change and redesign.")))
         open_member_detail_first(app.win, frames.front());
     frame_properties_rows(app, frames);
-    member_load_block(app, frames);
+    member_load_block(app.doc, app.results, app.ws, frames);
     live_presets_button(app.win, "frame_presets");
     if (frames.size() == 1) member_result_lines(app.results, app.ws, frames.front());
     spaced_separator();
@@ -347,7 +347,7 @@ void area_block(App& app, std::span<const std::size_t> areas) {
     write_area_copy(app.doc, app.results, app.ws, areas, copy);
     if (areas.size() == 1)
         if (const auto size = wall_size(app.doc.project, areas.front())) wall_openings_block(app, areas.front(), *size);
-    area_load_block(app, areas);
+    area_load_block(app.doc, app.results, app.ws, areas);
     live_presets_button(app.win, "area_presets");
 }
 

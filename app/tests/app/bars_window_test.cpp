@@ -174,7 +174,7 @@ TEST(BarsOfType, BackToAutomaticRedesigns) {
     app.results.design->ratios = {42.0};  // a stale mark the fresh design replaces
     TypeBarsRequests back;
     back.back = true;
-    apply_type_bars_requests(app, back);
+    apply_type_bars_requests(app.doc, app.results, app.ws, app.win, app.session, back);
     EXPECT_EQ(app.doc.project.sections[section].rebar.mode, RebarMode::Design);
     ASSERT_TRUE(app.results.design);
     EXPECT_EQ(app.results.design->ratios.size(), app.doc.project.frames.size());
@@ -183,7 +183,7 @@ TEST(BarsOfType, BackToAutomaticRedesigns) {
     TypeBarsRequests closed;
     closed.keep_open = false;
     app.results.design->ratios = {42.0};
-    apply_type_bars_requests(app, closed);  // no request: results stay
+    apply_type_bars_requests(app.doc, app.results, app.ws, app.win, app.session, closed);  // no request: results stay
     EXPECT_EQ(app.results.design->ratios.size(), 1u);
     EXPECT_FALSE(app.win.type_bars);
 }

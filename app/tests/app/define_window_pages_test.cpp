@@ -237,12 +237,12 @@ TEST(DefineFoundations, AssignWritesEverySelectedJoint) {
     App app = footing_app();
     app.ws.selection.joints = {0, 5};  // 5 is no support
     app.ws.selection.frames = {0};
-    assign_foundation(app, 1);
+    assign_foundation(app.doc, app.ws, 1);
     EXPECT_EQ(app.doc.project.joints[0].foundation, 1u);
     EXPECT_EQ(app.doc.project.joints[5].foundation, 1u);
     EXPECT_FALSE(app.doc.project.joints[1].foundation.has_value());
     EXPECT_EQ(app.ws.selection.frames.size(), 1u);
-    assign_foundation(app, 9);  // no such type
+    assign_foundation(app.doc, app.ws, 9);  // no such type
     EXPECT_EQ(app.doc.project.joints[0].foundation, 1u);
 }
 

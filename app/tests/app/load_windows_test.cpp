@@ -67,7 +67,7 @@ TEST(LoadsUiModel, SdlOnASlabAndAnExistingCaseKind) {
     // The start ticks, 1.30 kN/m², on a 6 × 6 m slab: 46.8 kN in the summary.
     App app = app_with(one_bay());
     app.doc.project.cases[1].kind = CaseKind::Other;  // "SDL" keeps the kind the user gave it
-    apply_sdl(app);
+    apply_sdl(app.doc, app.results, app.ws, app.win, app.session);
     EXPECT_EQ(app.session.notifications.back().text, "SDL 1.30 kN/m² → 1 pelat");
     EXPECT_EQ(case_named(app.doc.project, "SDL")->kind, CaseKind::Other);
     const GravitySummary s = gravity_summary(app.doc.project);
@@ -131,11 +131,11 @@ TEST(LoadsUiModel, SdlTotalEqualsItsReactionAfterAnalysis) {
     // SDL 1.30 × 36 = 46.8 kN on the slab, and the wall 7.0 kN/m × 6 m = 42.0 kN on the
     // ground beam: 88.8 kN, which the supports must carry.
     App app = app_with(one_bay());
-    apply_sdl(app);
+    apply_sdl(app.doc, app.results, app.ws, app.win, app.session);
     app.ws.selection.areas.clear();
     app.ws.selection.frames = {8};
     app.win.wall_load.wall_openings = 20.0;
-    apply_wall_loads(app);
+    apply_wall_loads(app.doc, app.results, app.ws, app.win, app.session);
     const GravitySummary s = gravity_summary(app.doc.project);
     EXPECT_EQ(summary_of(s, app.doc.project, "SDL")->header, "SDL  (SDL)  —  88.8 kN");
     analyse_project(app.doc, app.results, app.ws, app.session);
@@ -165,7 +165,7 @@ TEST(LoadsUiModel, LiveLoadPresets) {
     {
         App app = app_with(p);
         app.ws.selection.areas = {0, 1};
-        assign_live_load_preset(app, "Atap datar (Lr)", 0.96);
+        assign_live_load_preset(app.doc, app.results, app.ws, app.session, "Atap datar (Lr)", 0.96);
         EXPECT_DOUBLE_EQ(app.ws.area_load_value, 0.96);
         const PCase* lr = case_named(app.doc.project, "LR");
         ASSERT_NE(lr, nullptr);
@@ -178,8 +178,8 @@ TEST(LoadsUiModel, LiveLoadPresets) {
     {
         App app = app_with(p);
         app.ws.selection.areas = {1};
-        assign_live_load_preset(app, "Kantor", 2.40);
-        assign_live_load_preset(app, "Kantor", 2.40);
+        assign_live_load_preset(app.doc, app.results, app.ws, app.session, "Kantor", 2.40);
+        assign_live_load_preset(app.doc, app.results, app.ws, app.session, "Kantor", 2.40);
         EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
         const PCase* live = case_named(app.doc.project, "LIVE");
         ASSERT_EQ(live->area_loads.size(), 1u);
@@ -188,7 +188,7 @@ TEST(LoadsUiModel, LiveLoadPresets) {
     }
     {
         App app = app_with(p);  // nothing selected: only the panel's value changes
-        assign_live_load_preset(app, "Gudang berat", 11.97);
+        assign_live_load_preset(app.doc, app.results, app.ws, app.session, "Gudang berat", 11.97);
         EXPECT_DOUBLE_EQ(app.ws.area_load_value, 11.97);
         EXPECT_TRUE(app.doc.history.undo_stack.empty());
         EXPECT_TRUE(app.session.notifications.empty());
@@ -237,7 +237,7 @@ TEST(LoadsUiModel, HydrostaticOnAWall) {
         app.win.hydro.hydro_gamma = r.gamma;
         app.win.hydro.hydro_surface = r.surface;
         app.win.hydro.hydro_reverse = r.reverse;
-        apply_hydrostatic_load(app);
+        apply_hydrostatic_load(app.doc, app.results, app.ws, app.win, app.session);
         EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
         EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Beban hidrostatis ditambahkan ke FLUID"});
         const PCase* fluid = case_named(app.doc.project, "FLUID");
@@ -261,12 +261,12 @@ TEST(LoadsUiModel, HydrostaticOnAFloorSlab) {
     area(p, {0, 1, 2, 3});
     App app = app_with(p);
     app.ws.selection.areas = {0};
-    apply_hydrostatic_load(app);
+    apply_hydrostatic_load(app.doc, app.results, app.ws, app.win, app.session);
     const PCase* fluid = case_named(app.doc.project, "FLUID");
     ASSERT_EQ(fluid->joint_loads.size(), 4u);
     for (const JointLoad& l : fluid->joint_loads) EXPECT_NEAR(l.values[2], 264.87, 1e-9);
     // applied again: the loads add, nothing is merged
-    apply_hydrostatic_load(app);
+    apply_hydrostatic_load(app.doc, app.results, app.ws, app.win, app.session);
     EXPECT_EQ(case_named(app.doc.project, "FLUID")->joint_loads.size(), 8u);
 }
 
@@ -278,7 +278,7 @@ TEST(LoadsUiModel, HydrostaticSkipsAreasWithoutANormal) {
     area(p, {0, 4, 1, 2, 3});        // the wall with its first three corners on one line
     App app = app_with(p);
     app.ws.selection.areas = {1, 2, 3};
-    apply_hydrostatic_load(app);
+    apply_hydrostatic_load(app.doc, app.results, app.ws, app.win, app.session);
     EXPECT_EQ(notification_texts(app),
               std::vector<std::string>{
                   "Beban hidrostatis ditambahkan ke FLUID (2 area dilewati: kurang dari 3 joint atau segaris)"});
@@ -293,7 +293,7 @@ TEST(LoadsUiModel, HydrostaticSkipsAreasWithoutANormal) {
 
 TEST(LoadsUiModel, HydrostaticWithoutSelectionOrBelowTheSurface) {
     App none = app_with(wall_panel());
-    apply_hydrostatic_load(none);
+    apply_hydrostatic_load(none.doc, none.results, none.ws, none.win, none.session);
     EXPECT_TRUE(none.doc.history.undo_stack.empty());
     EXPECT_TRUE(none.session.notifications.empty());
     EXPECT_EQ(case_named(none.doc.project, "FLUID"), nullptr);
@@ -301,7 +301,7 @@ TEST(LoadsUiModel, HydrostaticWithoutSelectionOrBelowTheSurface) {
     App low = app_with(wall_panel());
     low.ws.selection.areas = {0};
     low.win.hydro.hydro_surface = -1.0;  // below every joint
-    apply_hydrostatic_load(low);
+    apply_hydrostatic_load(low.doc, low.results, low.ws, low.win, low.session);
     EXPECT_EQ(low.doc.history.undo_stack.size(), 1u);
     ASSERT_NE(case_named(low.doc.project, "FLUID"), nullptr);
     EXPECT_TRUE(case_named(low.doc.project, "FLUID")->joint_loads.empty());

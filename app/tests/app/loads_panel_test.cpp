@@ -100,7 +100,7 @@ TEST(LoadButtons, NothingWithoutACaseAndTheLastPastTheEnd) {
     EXPECT_FALSE(apply_area_load_button(app.doc, app.results, app.ws, Ix{0}, LoadButton::Add, 2.5));
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
     EXPECT_TRUE(app.results.analysis.has_value());
-    EXPECT_EQ(joint_load_heading(app), "Beban joint — ");
+    EXPECT_EQ(joint_load_heading(app.doc, app.ws), "Beban joint — ");
 
     app = loaded_app();
     app.ws.load_display.active_case = 7;
@@ -110,9 +110,9 @@ TEST(LoadButtons, NothingWithoutACaseAndTheLastPastTheEnd) {
     EXPECT_DOUBLE_EQ(app.doc.project.cases[1].area_loads[0].value, 2.5);
     EXPECT_EQ(app.ws.load_display.active_case, 7u);  // stored as it was
     set_english(true);
-    EXPECT_EQ(area_load_heading(app), "Area load, gravity (kN/m²) — LIVE");
+    EXPECT_EQ(area_load_heading(app.doc, app.ws), "Area load, gravity (kN/m²) — LIVE");
     set_english(false);
-    EXPECT_EQ(member_load_heading(app), "Beban elemen — LIVE");
+    EXPECT_EQ(member_load_heading(app.doc, app.ws), "Beban elemen — LIVE");
 }
 
 TEST(LoadButtons, PointLoadAtTheRelativePositionOfEachMember) {

@@ -47,7 +47,7 @@ TEST(MemberAction, SectionChangeRedesignsOnTheKeptForcesInOneUndoStep) {
 
     MemberAction change;
     change.new_section = alt;
-    apply_member_action(app, 4, change);
+    apply_member_action(app.doc, app.results, app.ws, app.win, app.session, 4, change);
     EXPECT_EQ(app.doc.project.frames[4].section, alt);
     EXPECT_TRUE(app.results.analysis);  // kept
     ASSERT_TRUE(app.results.design);
@@ -57,7 +57,7 @@ TEST(MemberAction, SectionChangeRedesignsOnTheKeptForcesInOneUndoStep) {
 
     MemberAction again;
     again.reanalyse = true;
-    apply_member_action(app, 4, again);
+    apply_member_action(app.doc, app.results, app.ws, app.win, app.session, 4, again);
     EXPECT_TRUE(app.results.analysis && app.results.design);
     EXPECT_FALSE(app.results.redesign_previous_forces);
 
@@ -67,7 +67,7 @@ TEST(MemberAction, SectionChangeRedesignsOnTheKeptForcesInOneUndoStep) {
     MemberAction pick;
     pick.select_member = 2;
     app.ws.selection.joints.insert(0);
-    apply_member_action(app, 4, pick);
+    apply_member_action(app.doc, app.results, app.ws, app.win, app.session, 4, pick);
     EXPECT_TRUE(app.ws.selection.joints.empty());
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>{2});
 }
@@ -77,7 +77,7 @@ TEST(MemberAction, RedesignWithoutAnalysisAnalysesFirstWithoutTheNotice) {
     App app = analysed_app();
     MemberAction redo;
     redo.redesign = true;
-    apply_member_action(app, 0, redo);
+    apply_member_action(app.doc, app.results, app.ws, app.win, app.session, 0, redo);
     EXPECT_TRUE(app.results.analysis && app.results.design);
     EXPECT_FALSE(notified(app, k_updated));
 }
@@ -394,10 +394,10 @@ TEST(MemberAction, EditRebarOpensTheTypeListingTheMember) {
     app.results.design->types.beams.push_back({"B2", {1}, {}, 0});
     MemberAction edit;
     edit.edit_rebar_section = 0;
-    apply_member_action(app, 1, edit);
+    apply_member_action(app.doc, app.results, app.ws, app.win, app.session, 1, edit);
     ASSERT_TRUE(app.win.type_bars);
     EXPECT_EQ(*app.win.type_bars, (App::TypeBarsKey{false, 1, 0}));
-    apply_member_action(app, 2, edit);  // listed by no type: the section alone
+    apply_member_action(app.doc, app.results, app.ws, app.win, app.session, 2, edit);  // listed by no type: the section alone
     ASSERT_TRUE(app.win.type_bars);
     EXPECT_EQ(app.win.type_bars->section, 0u);
     EXPECT_TRUE(type_bars_view(app.doc.project, app.results.design, *app.win.type_bars).type_name.empty());
@@ -408,14 +408,14 @@ TEST(MemberAction, DetailWindowStartsAnotherMemberAtItsFirstZone) {
     App app;
     app.win.detail.member_detail = 3;
     app.win.detail.member_detail_page = 2;
-    follow_member_detail(app);
+    follow_member_detail(app.doc, app.win);
     EXPECT_EQ(app.win.detail.member_detail_page, 0u);
     app.win.detail.member_detail_page = 2;
-    follow_member_detail(app);
+    follow_member_detail(app.doc, app.win);
     EXPECT_EQ(app.win.detail.member_detail_page, 2u);
     app.win.detail.member_detail.reset();  // closed, then opened again on the same member
-    follow_member_detail(app);
+    follow_member_detail(app.doc, app.win);
     app.win.detail.member_detail = 3;
-    follow_member_detail(app);
+    follow_member_detail(app.doc, app.win);
     EXPECT_EQ(app.win.detail.member_detail_page, 0u);
 }

@@ -462,12 +462,12 @@ TEST(ReviewTables, ButtonsOpenTheirWindows) {
     Sandbox box;
     App app = app_with(Project{});  // nothing to analyse
     for (std::size_t k = 0; k < 6; ++k) {
-        press_result_table_button(app, k);
+        press_result_table_button(app.doc, app.results, app.ws, app.win, app.session, k);
         EXPECT_EQ(app.win.result_tables, std::optional<std::size_t>(k));
     }
-    press_result_table_button(app, 6);
+    press_result_table_button(app.doc, app.results, app.ws, app.win, app.session, 6);
     EXPECT_TRUE(app.win.max_forces.open);
-    press_result_table_button(app, 7);  // the analysis is refused: no design, no window
+    press_result_table_button(app.doc, app.results, app.ws, app.win, app.session, 7);  // the analysis is refused: no design, no window
     EXPECT_FALSE(app.results.design);
     EXPECT_FALSE(app.win.design_results.open);
     EXPECT_EQ(result_table_buttons().size(), 8u);

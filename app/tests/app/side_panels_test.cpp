@@ -217,30 +217,30 @@ TEST(Criteria, WindowTexts) {
 
 TEST(HideShow, CommandsOnTheSelection) {
     App app = app_with(frame_2x2());
-    hide_selected(app);  // empty selection: nothing
+    hide_selected(app.doc, app.ws);  // empty selection: nothing
     EXPECT_EQ(hidden_count(app.doc.project), 0u);
     EXPECT_EQ(hidden_row_text(app.doc.project), "");
 
     app.ws.selection.frames = {3};
-    hide_selected(app);
+    hide_selected(app.doc, app.ws);
     EXPECT_EQ(app.doc.project.hidden.frames, IndexSet({3}));
     EXPECT_EQ(selected_count(app.ws.selection), 0u);
     EXPECT_EQ(hidden_row_text(app.doc.project), "👁 1 tersembunyi");
 
     app.ws.selection.frames = {3};  // hidden and selected again: visible, everything else hidden
-    show_only_selected(app);
+    show_only_selected(app.doc, app.ws);
     const Group once = app.doc.project.hidden;
     EXPECT_EQ(once.frames, IndexSet({0, 1, 2, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(once.joints.size(), app.doc.project.joints.size());
     EXPECT_EQ(once.areas, IndexSet({0, 1}));
-    show_only_selected(app);
+    show_only_selected(app.doc, app.ws);
     EXPECT_EQ(app.doc.project.hidden.frames, once.frames);
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({3}));
 
-    show_all(app);
+    show_all(app.doc);
     EXPECT_EQ(hidden_count(app.doc.project), 0u);
     app.ws.selection = {};
-    show_only_selected(app);  // empty selection: everything hidden
+    show_only_selected(app.doc, app.ws);  // empty selection: everything hidden
     EXPECT_EQ(hidden_count(app.doc.project), app.doc.project.joints.size() + app.doc.project.frames.size() + 2);
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }

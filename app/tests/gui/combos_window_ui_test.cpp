@@ -20,7 +20,7 @@ class Headless : public HeadlessUi {
 public:
     Headless() : HeadlessUi(ImVec2(1000, 1800)) {}
     void frame(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
-        window_frame("combos", ImVec2(1000, 1780), [&] { combinations_dialog(app); }, mouse, down);
+        window_frame("combos", ImVec2(1000, 1780), [&] { combinations_dialog(app.doc, app.results, app.ws, app.win, app.session); }, mouse, down);
     }
     // Pointer down and up on `at`.
     void click(App& app, ImVec2 at) {

@@ -54,7 +54,7 @@ TEST(LoadsUi, SdlApplyOnlyWithTargets) {
     Headless h;
     App app = app_with(Project{});  // no slab: no target
     bool apply = false;
-    const auto body = [&] { sdl_calculator_dialog(app, apply); };
+    const auto body = [&] { sdl_calculator_dialog(app.doc, app.ws, app.win, apply); };
     h.frame(body);
     ASSERT_TRUE(h.drawn("Total SDL: 1.30 kN/m²  (133 kg/m²)"));
     const DrawnText button = *h.find("Terapkan ke kasus SDL");
@@ -119,7 +119,7 @@ TEST(LoadsUi, GravitySectionsOpenOnlyWithLoad) {
 TEST(LoadsUi, HydrostaticReverseBox) {
     Headless h;
     App app = app_with(Project{});
-    const auto body = [&] { hydrostatic_load_body(app); };
+    const auto body = [&] { hydrostatic_load_body(app.doc, app.results, app.ws, app.win, app.session); };
     h.frame(body);
     h.click(body, *h.find("Balik arah beban"));
     EXPECT_TRUE(app.win.hydro.hydro_reverse);
