@@ -2,9 +2,9 @@
 // (15,000 zone rows), and of the failing members window with 5,000 rows. The grids build only
 // the rows in view, so each frame should stay under 8 ms.
 #include "app/app.hpp"
-#include "app/design_ui_model.hpp"
+#include "app/design_window.hpp"
 #include "base/text.hpp"
-#include "gui/design_ui.hpp"
+#include "gui/design_window_ui.hpp"
 #include "gui/panel_kit.hpp"
 
 #include <benchmark/benchmark.h>

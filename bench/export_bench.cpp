@@ -2,7 +2,7 @@
 // combinations (three stations each, about 10⁷ values), and what the window's frame does with
 // the rows cached (the cache check and every cell text), which must stay well under 2 ms.
 #include "app/app.hpp"
-#include "app/dialogs.hpp"
+#include "app/export_windows.hpp"
 
 #include <benchmark/benchmark.h>
 

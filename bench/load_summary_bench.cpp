@@ -2,7 +2,7 @@
 // bays): worked out again, as when the model changed, and read from the application's memo, as
 // on every other frame of the open window.
 #include "app/app.hpp"
-#include "app/loads_ui_model.hpp"
+#include "app/load_windows.hpp"
 
 #include "fixtures/run_building.hpp"
 

@@ -1,7 +1,7 @@
 // The left panel's per-frame counts on a large model: selection by criteria (with the level
 // list), the member-kind rows and the explorer's material and section counts. Each runs every
 // frame while its panel is shown, so each should stay well under a frame (5 ms).
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
 #include "project/doc.hpp"
 
 #include <benchmark/benchmark.h>

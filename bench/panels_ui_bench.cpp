@@ -2,9 +2,9 @@
 // on 20,000 joints, 30,000 members and 5,000 areas, and the LOADS tab on a large case. The
 // tables lay out only the rows in view, so a frame should stay under 8 ms whatever the model holds.
 #include "app/app.hpp"
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
 #include "base/text.hpp"
-#include "gui/panels.hpp"
+#include "gui/left_panel_ui.hpp"
 #include "gui/panel_kit.hpp"
 #include "project/doc.hpp"
 

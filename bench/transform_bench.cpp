@@ -1,6 +1,7 @@
 // Time of the geometry edits on a large model: a replicated copy of a selection and a floor copy
 // to new levels, each on a model of 20,000 joints and about 30,000 members.
 #include <benchmark/benchmark.h>
+#include "app/app.hpp"
 
 #include "app/transform.hpp"
 
@@ -65,7 +66,7 @@ void BM_CopyReplicate(benchmark::State& state) {
         for (std::size_t f = 0; f < members; ++f) app.ws.selection.frames.insert(f);
         app.win.transform.transform.dx = 200.0;
         state.ResumeTiming();
-        apply_transform(app, 1, TransformAction{true, copies});
+        apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, copies});
         benchmark::DoNotOptimize(app.doc.project.frames.size());
     }
     state.counters["members"] = double(members * copies);
@@ -83,7 +84,7 @@ void BM_CopyFloor(benchmark::State& state) {
         app.win.copy_floor.copy_new_levels = levels;
         app.win.copy_floor.copy_storey_height = 3.5;
         state.ResumeTiming();
-        copy_floor_elements(app);
+        copy_floor_elements(app.doc, app.results, app.ws, app.win, app.session);
         benchmark::DoNotOptimize(app.doc.project.frames.size());
     }
 }

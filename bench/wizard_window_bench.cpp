@@ -1,7 +1,8 @@
 // The wizard window's two costly steps: the preview rebuilt at each kind's defaults (one
 // generation into a scratch project, never the sizing loop; within 5 ms), and Generate with the
 // sizing loop on for the default building with seismic loads (at most ten analyses and designs).
-#include "app/wizard_ui.hpp"
+#include "app/wizard_window.hpp"
+#include "app/app.hpp"
 
 #include "project/doc.hpp"
 #include "wizard/wizard.hpp"
@@ -15,7 +16,7 @@ using K = StructureKind;
 
 void BM_PreviewRebuild(benchmark::State& state, K kind) {
     WizardWindow w;
-    w.wizard_kind = std::uint8_t(kind);
+    w.wizard_kind = kind;
     wizard_defaults(w.wizard, kind);
     for (auto _ : state) {
         wizard_preview_rebuild(w, true);

@@ -1,7 +1,8 @@
 // Application state, session store, commands, recovery prompt and notice contents.
 #include "app/app.hpp"
-#include "app/design_ui_model.hpp"
-#include "app/dialogs.hpp"
+#include "app/design_window.hpp"
+#include "app/report_window.hpp"
+#include "app/export_windows.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -13,9 +14,9 @@
 #include "report/docx_report.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"
-#include "app/grid_ui_model.hpp"
-#include "app/panels_model.hpp"
-#include "app/review_model.hpp"
+#include "app/grid_window.hpp"
+#include "app/left_panel.hpp"
+#include "app/review_panel.hpp"
 #include "project/auxgrid.hpp"
 #include "report/report_html.hpp"
 #include "report/report_pages.hpp"
@@ -661,16 +662,16 @@ void drop_results(Document& doc, Results& results, Workspace& ws) {
     if (results.analysis) drop_stale_results(doc, results, ws);
 }
 
-std::vector<std::size_t> selected_areas(const App& app) {
+std::vector<std::size_t> selected_areas(const Document& doc, const Workspace& ws) {
     std::vector<std::size_t> out;
-    for (const std::size_t a : app.ws.selection.areas)
-        if (a < app.doc.project.areas.size()) out.push_back(a);
+    for (const std::size_t a : ws.selection.areas)
+        if (a < doc.project.areas.size()) out.push_back(a);
     return out;
 }
 
-std::vector<std::size_t> sdl_target_slabs(const App& app) {
-    const Project& p = app.doc.project;
-    std::vector<std::size_t> out = selected_areas(app);
+std::vector<std::size_t> sdl_target_slabs(const Document& doc, const Workspace& ws) {
+    const Project& p = doc.project;
+    std::vector<std::size_t> out = selected_areas(doc, ws);
     if (!out.empty()) return out;
     for (std::size_t a = 0; a < p.areas.size(); ++a)
         if (p.areas[a].kind == AreaKind::Slab || p.areas[a].kind == AreaKind::Deck) out.push_back(a);
@@ -729,33 +730,33 @@ double sdl_total(const SdlWindow& w) {
     return total;
 }
 
-void apply_sdl(App& app) {
-    const double total = sdl_total(app.win.sdl);
-    const std::vector<std::size_t> targets = sdl_target_slabs(app);
-    push_undo(app.doc, app.results, app.ws);
-    Project& p = app.doc.project;
+void apply_sdl(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    const double total = sdl_total(win.sdl);
+    const std::vector<std::size_t> targets = sdl_target_slabs(doc, ws);
+    push_undo(doc, results, ws);
+    Project& p = doc.project;
     PCase& c = p.cases[find_or_add_case(p, "SDL", CaseKind::SuperDead)];
-    if (app.win.sdl.sdl_replace) {
+    if (win.sdl.sdl_replace) {
         const std::set<std::size_t> hit(targets.begin(), targets.end());
         std::erase_if(c.area_loads, [&](const AreaLoad& l) { return hit.count(l.area) > 0; });
     }
     for (const std::size_t a : targets) c.area_loads.push_back({a, total});
     p.sdl_breakdown.clear();
-    for (std::size_t k = 0; k < std::min(app.win.sdl.sdl_items.size(), SDL_ITEMS.size()); ++k)
-        if (app.win.sdl.sdl_items[k]) p.sdl_breakdown.push_back({SDL_ITEMS[k].label, SDL_ITEMS[k].load});
-    for (const auto& row : app.win.sdl.sdl_custom)
+    for (std::size_t k = 0; k < std::min(win.sdl.sdl_items.size(), SDL_ITEMS.size()); ++k)
+        if (win.sdl.sdl_items[k]) p.sdl_breakdown.push_back({SDL_ITEMS[k].label, SDL_ITEMS[k].load});
+    for (const auto& row : win.sdl.sdl_custom)
         if (!row.first.empty()) p.sdl_breakdown.push_back({row.first, row.second});
-    drop_stale_results(app.doc, app.results, app.ws);
-    notify(app.session, "SDL " + fixed(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
+    drop_stale_results(doc, results, ws);
+    notify(session, "SDL " + fixed(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
 }
 
-void apply_wall_loads(App& app) {
-    const std::vector<std::size_t> targets = wall_load_targets(app.doc, app.ws);
-    const std::vector<double> levels = joint_elevations(app.doc.project);
+void apply_wall_loads(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    const std::vector<std::size_t> targets = wall_load_targets(doc, ws);
+    const std::vector<double> levels = joint_elevations(doc.project);
     std::vector<WallLineLoad> lines;
-    for (const std::size_t f : targets) lines.push_back(wall_line_load(app.doc, app.win, levels, f));
-    push_undo(app.doc, app.results, app.ws);
-    Project& p = app.doc.project;
+    for (const std::size_t f : targets) lines.push_back(wall_line_load(doc, win, levels, f));
+    push_undo(doc, results, ws);
+    Project& p = doc.project;
     const std::size_t c = find_or_add_case(p, "SDL", CaseKind::SuperDead);
     for (const WallLineLoad& l : lines) {
         const std::size_t f = l.frame;
@@ -763,8 +764,8 @@ void apply_wall_loads(App& app) {
         if (q > 0.0)  // NaN and zero add nothing
             p.cases[c].frame_loads.push_back({f, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, q, q}});
     }
-    drop_stale_results(app.doc, app.results, app.ws);
-    notify(app.session, std::string(tr("Beban dinding diterapkan ke", "Wall load applied to")) + " " +
+    drop_stale_results(doc, results, ws);
+    notify(session, std::string(tr("Beban dinding diterapkan ke", "Wall load applied to")) + " " +
                     std::to_string(targets.size()) + " " + tr("balok", "beams"));
 }
 
@@ -833,23 +834,23 @@ std::size_t apply_grid_definitions(Document& doc, Results& results, Workspace& w
     return count;
 }
 
-void apply_grid(App& app) {
-    if (!apply_allowed(app.win.grid.faults)) return;  // a field still shows a refused or clamped value
-    const std::size_t n = apply_grid_definitions(app.doc, app.results, app.ws, app.win);
-    const bool step = app.win.grid.grid_step_mode != 0;
-    app.win.grid.open = false;
-    app.win.grid.grid_step_mode = 0;
-    app.win.grid.grid_rows_loaded = false;
-    for (auto& v : app.ws.views) v.fit_pending = true;
+void apply_grid(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    if (!apply_allowed(win.grid.faults)) return;  // a field still shows a refused or clamped value
+    const std::size_t n = apply_grid_definitions(doc, results, ws, win);
+    const bool step = win.grid.grid_step_mode != 0;
+    win.grid.open = false;
+    win.grid.grid_step_mode = 0;
+    win.grid.grid_rows_loaded = false;
+    for (auto& v : ws.views) v.fit_pending = true;
     if (step) {
-        const std::vector<double> levels = level_elevations(app.doc.project);
-        if (levels.size() >= 2) show_level_plan(app.doc, app.ws, levels[1]);
-        app.ws.workflow_tab = WorkflowTab::Model;  // MODEL
-        notify(app.session, tr("Grid siap. Pilih Kolom di pita Model lalu klik titik grid (atau tarik kotak) di denah; kolom "
+        const std::vector<double> levels = level_elevations(doc.project);
+        if (levels.size() >= 2) show_level_plan(doc, ws, levels[1]);
+        ws.workflow_tab = WorkflowTab::Model;  // MODEL
+        notify(session, tr("Grid siap. Pilih Kolom di pita Model lalu klik titik grid (atau tarik kotak) di denah; kolom "
                        "dibuat dari level di bawahnya.",
                        "Grid ready. Pick Column and click grid points on the plan."));
     } else {
-        notify(app.session, std::string(tr("Grid diterapkan; joint dipindah:", "Grid applied; joints moved:")) + " " +
+        notify(session, std::string(tr("Grid diterapkan; joint dipindah:", "Grid applied; joints moved:")) + " " +
                         std::to_string(n));
     }
 }
@@ -875,7 +876,6 @@ void serve_ifc_export(const Document& doc, Session& session) {
 
 ExportWriters export_writers() { return ExportWriters{export_tables_xlsx, export_view_dxf}; }
 
-void serve_excel_export(App& app) { serve_excel_export(app, export_writers()); }
 
 void close_report_window(App& app) {
     app.win.report.report_window = std::nullopt;
@@ -896,14 +896,12 @@ void serve_report_requests(App& app, bool preview, bool print, bool save) {
     serve_report_requests(app, ReportRequests{preview, print, save}, report_writers());
 }
 
-void build_report(App& app) { build_report(app, report_writers()); }
 
 void dxf_plan_defaults(Document& doc, Windows& win) {
     const std::size_t n = joint_elevations(doc.project).size();
     if (win.dxf.dxf_plan_levels.size() != n) win.dxf.dxf_plan_levels.assign(n, true);
 }
 
-void serve_dxf_export(App& app) { serve_dxf_export(app, export_writers()); }
 
 fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf) {
     return write_private_temp(k_print_copy_name, pdf);
@@ -946,29 +944,29 @@ void set_slab_diaphragms(Project& p) {
     }
 }
 
-void apply_seismic(App& app) {
-    push_undo(app.doc, app.results, app.ws);
-    drop_stale_results(app.doc, app.results, app.ws);
-    Project& p = app.doc.project;
+void apply_seismic(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    push_undo(doc, results, ws);
+    drop_stale_results(doc, results, ws);
+    Project& p = doc.project;
     p.seismic.enabled = true;
     set_slab_diaphragms(p);
     ensure_quake_cases(p);
     if (p.seismic.make_combos) regenerate_combos(p);
-    app.win.seismic.open = false;
-    notify(app.session, tr("Beban gempa diterapkan (EX/EY dihitung saat analisa).",
+    win.seismic.open = false;
+    notify(session, tr("Beban gempa diterapkan (EX/EY dihitung saat analisa).",
                    "Seismic loads applied (EX/EY computed at analysis)."));
 }
 
-void apply_wind(App& app) {
-    push_undo(app.doc, app.results, app.ws);
-    drop_stale_results(app.doc, app.results, app.ws);
-    Project& p = app.doc.project;
+void apply_wind(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    push_undo(doc, results, ws);
+    drop_stale_results(doc, results, ws);
+    Project& p = doc.project;
     p.wind.enabled = true;
     if (p.wind.dir_x) p.cases[find_or_add_case(p, "WX", CaseKind::Wind)].auto_ = true;
     if (p.wind.dir_y) p.cases[find_or_add_case(p, "WY", CaseKind::Wind)].auto_ = true;
     if (p.wind.make_combos) regenerate_combos(p);
-    app.win.wind.open = false;
-    notify(app.session, tr("Beban angin diterapkan (WX/WY dihitung saat analisa).", "Wind loads applied (computed at analysis)."));
+    win.wind.open = false;
+    notify(session, tr("Beban angin diterapkan (WX/WY dihitung saat analisa).", "Wind loads applied (computed at analysis)."));
 }
 
 }  // namespace tavik

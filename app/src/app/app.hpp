@@ -12,8 +12,8 @@
 #include "analysis/sectcut.hpp"
 #include "app/criteria.hpp"
 #include "app/document.hpp"
-#include "app/loads_ui_model.hpp"
-#include "app/report_doc.hpp"
+#include "app/load_windows.hpp"
+#include "app/report_window.hpp"
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
 #include "app/workspace.hpp"
@@ -237,9 +237,9 @@ void drop_stale_results(Document& doc, Results& results, Workspace& ws);
 // The same when an analysis is present; nothing otherwise.
 void drop_results(Document& doc, Results& results, Workspace& ws);
 // The selected areas that exist in the project, ascending.
-std::vector<std::size_t> selected_areas(const App& app);
+std::vector<std::size_t> selected_areas(const Document& doc, const Workspace& ws);
 // The areas the SDL goes to: the selected areas, else every slab or deck area.
-std::vector<std::size_t> sdl_target_slabs(const App& app);
+std::vector<std::size_t> sdl_target_slabs(const Document& doc, const Workspace& ws);
 // The selected members that are not vertical.
 std::vector<std::size_t> wall_load_targets(const Document& doc, const Workspace& ws);
 // m from the member's lower end to the next joint level above it (more than 1e-6 higher), at
@@ -258,9 +258,9 @@ WallLineLoad wall_line_load(const Document& doc, const Windows& win, std::span<c
 // The SDL total (kN/m²) of the ticked items and the custom rows.
 double sdl_total(const SdlWindow& w);
 // Writes the SDL into case "SDL" of the target slabs and notifies "SDL … kN/m² → N pelat".
-void apply_sdl(App& app);
+void apply_sdl(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
 // Line loads of the chosen wall on the target members, in case "SDL".
-void apply_wall_loads(App& app);
+void apply_wall_loads(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
 
 // Fills the grid editor's rows from the project's grid lines and levels.
 void load_grid_editor_rows(Document& doc, Windows& win);
@@ -270,7 +270,7 @@ void load_grid_editor_rows(Document& doc, Windows& win);
 // the model first. Returns the number of joint moves.
 std::size_t apply_grid_definitions(Document& doc, Results& results, Workspace& ws, Windows& win);
 // The grid window's apply: definitions, window closed, views refitted, notification.
-void apply_grid(App& app);
+void apply_grid(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
 
 inline constexpr const char* k_print_copy_name = "Tavik_Laporan_cetak.pdf";
 
@@ -278,14 +278,10 @@ inline constexpr const char* k_print_copy_name = "Tavik_Laporan_cetak.pdf";
 void serve_max_forces_csv(Document& doc, Results& results, Session& session);
 // "model.ifc", the axis model of the project, through the save dialog.
 void serve_ifc_export(const Document& doc, Session& session);
-void serve_excel_export(App& app);
 void serve_report_requests(App& app, bool preview, bool print, bool save);
-// The report preview built with this build's writers.
-void build_report(App& app);
 void close_report_window(App& app);
 // One plan flag per storey level; a list of the right length is kept.
 void dxf_plan_defaults(Document& doc, Windows& win);
-void serve_dxf_export(App& app);
 // The report's print copy in the private temporary folder, replacing an older one.
 fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf);
 // What printing does with the PDF writer's outcome: a failure goes to the message window titled
@@ -297,7 +293,7 @@ void refuse_missing_writer(Session& session, const char* title_id, const char* t
 
 // Floor slabs and decks above the base, level and not on ground, made rigid or semi-rigid.
 void set_slab_diaphragms(Project& p);
-void apply_seismic(App& app);
-void apply_wind(App& app);
+void apply_seismic(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
+void apply_wind(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
 
 }  // namespace tavik

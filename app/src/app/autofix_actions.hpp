@@ -4,13 +4,19 @@
 #pragma once
 
 #include "app/app.hpp"
-#include "app/review_model.hpp"
+#include "app/review_panel.hpp"
 #include "checks/autofix.hpp"
 
 #include <string>
 #include <vector>
 
 namespace tavik {
+
+// The automatic fix result window's requests of one frame.
+struct FixResultRequests {
+    bool undo = false;
+    bool close = false;
+};
 
 // The project and results of `app` with its undo checkpoint that keeps the results, its
 // `design_project` and the design run.

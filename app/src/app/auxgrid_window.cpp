@@ -1,4 +1,5 @@
 #include "app/auxgrid_window.hpp"
+#include "app/app.hpp"
 
 #include "project/auxgrid.hpp"
 #include "project/doc.hpp"

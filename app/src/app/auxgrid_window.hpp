@@ -2,7 +2,13 @@
 // requests, applied to the application's project.
 #pragma once
 
-#include "app/app.hpp"
+#include "app/document.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "project/auxgrid.hpp"
 
 #include <cstddef>
@@ -10,6 +16,19 @@
 #include <vector>
 
 namespace tavik {
+
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+struct AuxGridWindow {
+    bool open = false;
+    AuxGrid aux_grid;  // the auxiliary grid being edited
+    std::string aux_spacing_a, aux_spacing_b, aux_heights, aux_status;
+    std::optional<std::size_t> aux_slab_type;  // none: no slabs generated
+    std::size_t aux_column_section = 0, aux_beam_section = 0;
+};
 
 // Fills the form with its defaults when both spacing texts are empty.
 void aux_grid_form_defaults(Document& doc, Windows& win);
@@ -30,4 +49,9 @@ std::string aux_generated_text(const AuxGenerated& g);
 // generated when asked; the outcome goes to `App.aux_status`.
 void serve_aux_grid_requests(Document& doc, Results& results, Workspace& ws, Windows& win, bool save, bool generate);
 
+// The window's requests of one frame.
+struct AuxGridRequests {
+    bool save = false;
+    bool generate = false;
+};
 }  // namespace tavik

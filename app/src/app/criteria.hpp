@@ -1,6 +1,6 @@
 // The filter of selection by criteria: optional section, material, storey level and group,
 // a member category and the object kinds taking part, combined with AND. A plain value; the
-// matching itself is in panels_model.hpp.
+// matching itself is in app/left_panel.hpp.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,8 @@
 // The selection context menu's title, conditions, submenu rows and edits.
 #include "app/ctxmenu.hpp"
 
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
+#include "app/tables_panel.hpp"
 #include "app/ribbons.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
@@ -104,9 +105,9 @@ void context_design_detail(App& app) {
     select_only_frame(app.ws, f);
 }
 
-void context_force_diagrams(App& app) {
-    if (app.ws.selection.frames.empty()) return;
-    app.win.diagram_member = *app.ws.selection.frames.begin();  // the tool windows show its diagrams
+void context_force_diagrams(const Workspace& ws, Windows& win) {
+    if (ws.selection.frames.empty()) return;
+    win.diagram_member = *ws.selection.frames.begin();  // the tool windows show its diagrams
 }
 
 void context_review(App& app) { set_workflow_tab(app, WorkflowTab::Review); }
@@ -121,7 +122,7 @@ void context_sdl(App& app) {
     open_window(app.win, app.session, WindowId::Sdl);
 }
 
-void context_define_footings(App& app) { app.win.define.define_page = DefinePage::Foundations; }
+void context_define_footings(Windows& win) { win.define.define_page = DefinePage::Foundations; }
 
 // ================================================================ frame items
 
@@ -146,13 +147,13 @@ void assign_frame_beta(Document& doc, Results& results, Workspace& ws, double de
     edit_selected(doc, results, ws, ws.selection.frames, doc.project.frames, [&](PFrame& f) { f.beta = degrees; });
 }
 
-void context_rigid_zones(App& app) {
-    push_undo(app.doc, app.results, app.ws);
+void context_rigid_zones(Document& doc, Results& results, Workspace& ws, Session& session) {
+    push_undo(doc, results, ws);
     IndexSet frames;
-    for (const std::size_t f : app.ws.selection.frames)
-        if (f < app.doc.project.frames.size()) frames.insert(f);
-    const std::size_t n = auto_rigid_zones(app.doc.project, app.ws.rigid_zone_factor, frames);
-    notify(app.session, std::to_string(n) + " " + tr("elemen diberi zona kaku", "members given rigid zones"));
+    for (const std::size_t f : ws.selection.frames)
+        if (f < doc.project.frames.size()) frames.insert(f);
+    const std::size_t n = auto_rigid_zones(doc.project, ws.rigid_zone_factor, frames);
+    notify(session, std::to_string(n) + " " + tr("elemen diberi zona kaku", "members given rigid zones"));
 }
 
 void divide_selected_frames(App& app, std::uint32_t n) {
@@ -324,6 +325,6 @@ std::size_t new_group_from_selection(Document& doc, Workspace& ws) {
     return k;
 }
 
-void clear_selection(App& app) { app.ws.selection = {}; }
+void clear_selection(Workspace& ws) { ws.selection = {}; }
 
 }  // namespace tavik

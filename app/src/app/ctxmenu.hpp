@@ -36,11 +36,11 @@ bool context_edit_items(const Workspace& ws);
 
 // REVIEW, and the selection becomes the one frame.
 void context_design_detail(App& app);
-void context_force_diagrams(App& app);
+void context_force_diagrams(const Workspace& ws, Windows& win);
 void context_review(App& app);  // REVIEW; the selection stays
 void context_live_load(App& app);
 void context_sdl(App& app);
-void context_define_footings(App& app);
+void context_define_footings(Windows& win);
 
 // ---------------------------------------------------------------- frame items
 
@@ -49,7 +49,7 @@ void assign_frame_releases(Document& doc, Results& results, Workspace& ws, bool 
 void assign_frame_cardinal(Document& doc, Results& results, Workspace& ws, std::uint8_t cardinal);
 void assign_frame_beta(Document& doc, Results& results, Workspace& ws, double degrees);
 // Checkpoint; rigid zones over the selected frames with App.rigid_zone_factor; notified count.
-void context_rigid_zones(App& app);
+void context_rigid_zones(Document& doc, Results& results, Workspace& ws, Session& session);
 // Checkpoint; every selected frame into n equal parts, the largest index first; selection cleared.
 void divide_selected_frames(App& app, std::uint32_t n);
 
@@ -109,6 +109,6 @@ void context_fix_footing(App& app, const Foundation& f);
 
 // "Grup n+1" with the selection, no checkpoint; its index.
 std::size_t new_group_from_selection(Document& doc, Workspace& ws);
-void clear_selection(App& app);
+void clear_selection(Workspace& ws);
 
 }  // namespace tavik

@@ -1,6 +1,7 @@
 #include "app/detail_panels.hpp"
+#include "app/app.hpp"
 
-#include "app/design_ui_model.hpp"
+#include "app/design_window.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"

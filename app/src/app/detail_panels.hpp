@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/app.hpp"
-#include "app/member_ui.hpp"
+#include "app/member_detail.hpp"
 #include "checks/fixloop.hpp"
 
 #include <array>

@@ -1,6 +1,7 @@
 #include "app/detailing_export.hpp"
+#include "app/app.hpp"
 
-#include "app/dialogs.hpp"
+#include "app/report_window.hpp"
 #include "drawing/detailing_dxf.hpp"
 #include "platform/platform.hpp"
 

@@ -12,13 +12,13 @@ void column_button_click(App& app);
 
 // The Beam dropdown is lit by draw frame, beam on grid line, secondary beams and X-bracing; the
 // Slab dropdown by polygon slab, quick area and rectangular area; the Support dropdown never.
-bool beam_tool_active(const App& app);
-bool slab_tool_active(const App& app);
+bool beam_tool_active(const Workspace& ws);
+bool slab_tool_active(const Workspace& ws);
 
 // One wall area under every selected non-vertical frame, hanging to the next joint level below
 // its lower end: one undo step, the first Wall slab type (else a new "Dinding beton 250" of the
 // first concrete material, added as fc' 30 when the project has none), a notification of the
 // count. A wall on the same joints as an existing area is not added again.
-void create_walls_under_beams(App& app);
+void create_walls_under_beams(Document& doc, Results& results, Workspace& ws, Session& session);
 
 }  // namespace tavik

@@ -1,6 +1,7 @@
 #include "app/drawing_cache.hpp"
+#include "app/app.hpp"
 
-#include "app/dialogs.hpp"
+#include "app/export_windows.hpp"
 #include "app/workflow.hpp"
 #include "base/text.hpp"
 #include "drawing/drawing_pdf.hpp"

@@ -1,9 +1,12 @@
 // Frame update steps, dispatcher and load-window tables without the GUI toolkit.
 #include "app/frame_update.hpp"
+#include "app/app.hpp"
 #include "base/format.hpp"
-#include "app/dialogs.hpp"
+#include "app/define_window.hpp"
 #include "app/viewport.hpp"
+#include "app/roof_window.hpp"
 #include "app/tool_windows.hpp"
+#include "app/window_table.hpp"
 #include "analysis/build.hpp"
 
 #include "checks/modelcheck.hpp"

@@ -5,8 +5,8 @@
 #include "app/detailing_export.hpp"
 #include "app/drawing_cache.hpp"
 #include "app/draw_tools.hpp"
-#include "app/panels_model.hpp"
-#include "app/review_model.hpp"
+#include "app/left_panel.hpp"
+#include "app/review_panel.hpp"
 #include "app/ribbons.hpp"
 #include "app/viewport.hpp"
 #include "app/workflow.hpp"
@@ -194,13 +194,13 @@ const MenuEntry k_file_menu[] = {
 
 const MenuEntry k_edit_menu[] = {
     {.icon = "▥", .label_id = "Dinding geser di bawah balok terpilih…", .label_en = "Shear wall under selected beams…",
-     .action = create_walls_under_beams},
+     .action = [](App& a) { create_walls_under_beams(a.doc, a.results, a.ws, a.session); }},
     {.icon = "▦", .label_id = "Jadikan pelat terpilih/semua: elemen hingga (shell)",
      .label_en = "Make selected/all slabs finite-element (shell)", .action = slabs_to_shell_command},
     k_separator,
     {.icon = "↖", .label_id = "Pilih semua", .label_en = "Select all", .action = select_all},
     {.icon = "↖", .label_id = "Balik pilihan", .label_en = "Invert selection", .action = invert_selection_command},
-    {.icon = "↖", .label_id = "Hapus pilihan", .label_en = "Clear selection", .action = clear_selection},
+    {.icon = "↖", .label_id = "Hapus pilihan", .label_en = "Clear selection", .action = [](App& a) { clear_selection(a.ws); }},
     k_separator,
     {.icon = "⇹", .label_id = "Pindah (Move)...", .label_en = "Move...", .action = set_transform_mode<TransformMode::Move>},
     {.icon = "🗐", .label_id = "Salin / Replikasi...", .label_en = "Copy / Replicate...", .action = set_transform_mode<TransformMode::Copy>},
@@ -210,18 +210,18 @@ const MenuEntry k_edit_menu[] = {
     {.icon = "🗐", .label_id = "Salin elemen lantai...", .label_en = "Copy floor elements...", .window = WindowId::CopyFloor},
     k_separator,
     {.icon = "✂", .label_id = "Auto frame mesh", .label_en = "Auto frame mesh", .action = auto_frame_mesh},
-    {.icon = "▦", .label_id = "Auto area mesh", .label_en = "Auto area mesh", .action = auto_area_mesh},
+    {.icon = "▦", .label_id = "Auto area mesh", .label_en = "Auto area mesh", .action = [](App& a) { auto_area_mesh(a.doc, a.results, a.ws, a.session); }},
     k_separator,
     {.icon = "⇔", .label_id = "Offset ujung otomatis...", .label_en = "Auto end offsets...", .window = WindowId::EndOffsets},
     {.icon = "↖", .label_id = "Seleksi gabungan kriteria...", .label_en = "Select by combined criteria...",
      .window = WindowId::Criteria},
-    {.icon = "◌", .label_id = "Sembunyikan terpilih", .label_en = "Hide selected", .action = hide_selected},
-    {.icon = "◉", .label_id = "Tampilkan hanya terpilih", .label_en = "Show only selected", .action = show_only_selected},
-    {.icon = "◎", .label_id = "Tampilkan semua", .label_en = "Show all", .action = show_all},
+    {.icon = "◌", .label_id = "Sembunyikan terpilih", .label_en = "Hide selected", .action = [](App& a) { hide_selected(a.doc, a.ws); }},
+    {.icon = "◉", .label_id = "Tampilkan hanya terpilih", .label_en = "Show only selected", .action = [](App& a) { show_only_selected(a.doc, a.ws); }},
+    {.icon = "◎", .label_id = "Tampilkan semua", .label_en = "Show all", .action = [](App& a) { show_all(a.doc); }},
     k_separator,
     {.icon = "↳", .label_id = "Gabung joint/elemen duplikat", .label_en = "Merge duplicate joints/elements",
-     .action = merge_duplicates},
-    {.icon = "🗑", .label_id = "Hapus joint lepas", .label_en = "Remove free joints", .action = remove_free_joints_command},
+     .action = [](App& a) { merge_duplicates(a.doc, a.results, a.ws, a.session); }},
+    {.icon = "🗑", .label_id = "Hapus joint lepas", .label_en = "Remove free joints", .action = [](App& a) { remove_free_joints_command(a.doc, a.results, a.ws, a.session); }},
     {.icon = "🗑", .label_id = "Hapus", .label_en = "Delete", .action = delete_selection},
 };
 
@@ -379,29 +379,29 @@ void auto_frame_mesh(App& app) {
     notify(app.session, std::to_string(n) + " " + tr("segmen baru", "new segments"));
 }
 
-void auto_area_mesh(App& app) {
-    push_undo(app.doc, app.results, app.ws);
-    const PanelSplit r = split_panels_along_frames(app.doc.project);
+void auto_area_mesh(Document& doc, Results& results, Workspace& ws, Session& session) {
+    push_undo(doc, results, ws);
+    const PanelSplit r = split_panels_along_frames(doc.project);
     std::string text = std::to_string(r.splits) + " " + tr("panel dipecah", "panels split");
     if (!r.straddled.empty()) {
         text += std::string("; ") + tr("tidak dipecah karena bukaan melintasi garis potong", "left unsplit, an opening crosses the cut") + ":";
         for (const std::size_t a : r.straddled) text += " A" + std::to_string(a + 1);
     }
-    notify(app.session, std::move(text));
+    notify(session, std::move(text));
 }
 
-void merge_duplicates(App& app) {
-    push_undo(app.doc, app.results, app.ws);
-    const MergeResult r = merge_joints(app.doc.project, 0.001);
-    app.ws.selection = {};  // joint and member indices moved
-    notify(app.session, std::to_string(r.merged) + " joint " + tr("digabung", "merged"));
+void merge_duplicates(Document& doc, Results& results, Workspace& ws, Session& session) {
+    push_undo(doc, results, ws);
+    const MergeResult r = merge_joints(doc.project, 0.001);
+    ws.selection = {};  // joint and member indices moved
+    notify(session, std::to_string(r.merged) + " joint " + tr("digabung", "merged"));
 }
 
-void remove_free_joints_command(App& app) {
-    push_undo(app.doc, app.results, app.ws);
-    const std::size_t n = purge_free_joints(app.doc.project);
-    app.ws.selection = {};  // joint indices moved
-    notify(app.session, std::to_string(n) + " joint " + tr("dihapus", "removed"));
+void remove_free_joints_command(Document& doc, Results& results, Workspace& ws, Session& session) {
+    push_undo(doc, results, ws);
+    const std::size_t n = purge_free_joints(doc.project);
+    ws.selection = {};  // joint indices moved
+    notify(session, std::to_string(n) + " joint " + tr("dihapus", "removed"));
 }
 
 // ================================================================ top bar

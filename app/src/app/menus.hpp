@@ -91,9 +91,9 @@ std::uint32_t slabs_to_shell(Document& doc, Results& results, Workspace& ws, Ses
 // Each of the three sets becomes the indices below its object count that it did not hold.
 void invert_selection(Selection& s, const Project& p);
 
-void auto_area_mesh(App& app);
-void merge_duplicates(App& app);
-void remove_free_joints_command(App& app);
+void auto_area_mesh(Document& doc, Results& results, Workspace& ws, Session& session);
+void merge_duplicates(Document& doc, Results& results, Workspace& ws, Session& session);
+void remove_free_joints_command(Document& doc, Results& results, Workspace& ws, Session& session);
 
 // ---------------------------------------------------------------- top bar
 

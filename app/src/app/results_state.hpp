@@ -5,7 +5,7 @@
 #pragma once
 
 #include "analysis/analysis_output.hpp"
-#include "app/loads_ui_model.hpp"
+#include "app/load_windows.hpp"
 #include "checks/compliance.hpp"
 #include "checks/modelcheck.hpp"
 #include "design/design.hpp"

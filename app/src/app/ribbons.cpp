@@ -6,7 +6,7 @@
 #include "app/detailing_export.hpp"
 #include "app/draw_tools.hpp"
 #include "app/drawing_cache.hpp"
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
 #include "app/viewport.hpp"
 #include "project/doc.hpp"
 
@@ -169,7 +169,7 @@ const Command k_load_display[] = {
 const Command k_ribbon_analyse_design = {
     .icon = "▶", .label_id = "Analisa\n& Desain", .label_en = "Analyse\n& Design",
     .hover_id = "Analisa lalu desain semua elemen (F5)", .hover_en = "Analyse then design (F5)",
-    .enabled = validation_is_clean, .action = validate_then_run};
+    .enabled = [](const App& a) { return validation_is_clean(a.doc, a.results); }, .action = validate_then_run};
 
 const Command k_validation[] = {
     {.icon = "✔", .label_id = "Validasi", .label_en = "Validate",
@@ -334,11 +334,11 @@ const Command k_select_items[] = {
     {.icon = "↖", .label_id = "Pilih menurut kriteria…", .label_en = "Select by criteria…",
      .window = WindowId::Criteria},
     {.icon = "▣", .label_id = "Pilih semua (Ctrl+A)", .label_en = "Select all (Ctrl+A)", .action = select_all},
-    {.icon = "◌", .label_id = "Sembunyikan terpilih", .label_en = "Hide selection", .action = hide_selected,
+    {.icon = "◌", .label_id = "Sembunyikan terpilih", .label_en = "Hide selection", .action = [](App& a) { hide_selected(a.doc, a.ws); },
      .separator_before = true},
     {.icon = "◉", .label_id = "Tampilkan hanya terpilih", .label_en = "Show only the selection",
-     .action = show_only_selected},
-    {.icon = "◎", .label_id = "Tampilkan semua", .label_en = "Show all", .active = any_hidden, .action = show_all},
+     .action = [](App& a) { show_only_selected(a.doc, a.ws); }},
+    {.icon = "◎", .label_id = "Tampilkan semua", .label_en = "Show all", .active = any_hidden, .action = [](App& a) { show_all(a.doc); }},
 };
 
 const Command k_select[] = {
@@ -392,11 +392,11 @@ const Command k_slab_items[] = {
     {.icon = "✏", .label_id = "Pelat poligon", .label_en = "Polygon slab", .active = tool_is<Tool::PolygonArea>,
      .action = to_tool<Tool::PolygonArea>},
     {.icon = "▦", .label_id = "Pelat rakit (pondasi) di dasar, di atas pegas tanah…",
-     .label_en = "Mat foundation at the base on soil springs…", .action = raft_command},
+     .label_en = "Mat foundation at the base on soil springs…", .action = [](App& a) { raft_command(a.doc, a.results, a.ws, a.session); }},
     {.icon = "◇", .label_id = "Pelat otomatis di semua panel", .label_en = "Auto slabs in every panel",
      .action = auto_slabs_command},
     {.icon = "▥", .label_id = "Dinding geser di bawah balok terpilih", .label_en = "Shear wall under selected beams",
-     .action = create_walls_under_beams, .separator_before = true},
+     .action = [](App& a) { create_walls_under_beams(a.doc, a.results, a.ws, a.session); }, .separator_before = true},
 };
 
 bool joints_selected(const App& a) { return !a.ws.selection.joints.empty(); }
@@ -418,9 +418,9 @@ const Command k_members[] = {
      .hover_id = "Denah: klik pertemuan grid → kolom dari lantai bawah ke lantai aktif", .hover_en = "Plan: click grid points",
      .active = tool_is<Tool::QuickColumn>, .action = column_button_click},
     {.icon = "╱", .label_id = "Balok", .label_en = "Beam", .hover_id = "Balok, balok anak, bresing",
-     .hover_en = "Beam, secondary beam, brace", .active = beam_tool_active, .items = k_beam_items},
+     .hover_en = "Beam, secondary beam, brace", .active = [](const App& a) { return beam_tool_active(a.ws); }, .items = k_beam_items},
     {.icon = "▣", .label_id = "Pelat", .label_en = "Slab", .hover_id = "Pelat, deck, dinding",
-     .hover_en = "Slab, deck, wall", .active = slab_tool_active, .items = k_slab_items},
+     .hover_en = "Slab, deck, wall", .active = [](const App& a) { return slab_tool_active(a.ws); }, .items = k_slab_items},
     {.icon = "⊥", .label_id = "Tumpuan", .label_en = "Support", .hover_id = "Tumpuan untuk joint terpilih",
      .hover_en = "Support for selected joints", .items = k_support_items},
 };
@@ -440,7 +440,7 @@ const Command k_modify_items[] = {
     {.icon = "✂", .label_id = "Bagi elemen…", .label_en = "Divide members…", .window = WindowId::Divide},
     {.icon = "⇔", .label_id = "Zona kaku ujung otomatis…", .label_en = "Auto rigid end zones…",
      .window = WindowId::EndOffsets, .separator_before = true},
-    {.icon = "↳", .label_id = "Gabung joint duplikat", .label_en = "Merge duplicate joints", .action = merge_joints_command},
+    {.icon = "↳", .label_id = "Gabung joint duplikat", .label_en = "Merge duplicate joints", .action = [](App& a) { merge_joints_command(a.doc, a.results, a.ws, a.session); }},
 };
 
 const Command k_modify[] = {
@@ -570,7 +570,7 @@ const Command k_context[] = {
     {.icon = "⛶", .label_id = "Zoom ke model (F)", .label_en = "Fit model (F)",
      .action = [](App& a) { for (auto& v : a.ws.views) v.fit_pending = true; }},
     {.icon = "◎", .label_id = "Tampilkan semua objek", .label_en = "Show all objects", .shown = anything_hidden,
-     .action = show_all},  // visibility only: no undo checkpoint
+     .action = [](App& a) { show_all(a.doc); }},  // visibility only: no undo checkpoint
     {.icon = "▣", .label_id = "Pilih semua (Ctrl+A)", .label_en = "Select all (Ctrl+A)", .action = select_all},
     {.icon = "↖", .label_id = "Pilih menurut kriteria…", .label_en = "Select by criteria…",
      .window = WindowId::Criteria},
@@ -745,22 +745,22 @@ void beams_on_all_grid_lines(App& app) {
     notify(app.session, std::to_string(m) + " " + tr("balok dibuat di garis grid", "grid beams created"));
 }
 
-void raft_command(App& app) {
-    switch (raft_refusal(app.doc.project)) {
-        case RaftRefusal::NoJoints: notify(app.session, "Model kosong"); return;
+void raft_command(Document& doc, Results& results, Workspace& ws, Session& session) {
+    switch (raft_refusal(doc.project)) {
+        case RaftRefusal::NoJoints: notify(session, "Model kosong"); return;
         case RaftRefusal::NoGrid:
-            notify(app.session, "Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).");
+            notify(session, "Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).");
             return;
         case RaftRefusal::None: break;
     }
-    push_undo(app.doc, app.results, app.ws);
-    const RaftOutcome r = create_raft_foundation(app.doc.project);
+    push_undo(doc, results, ws);
+    const RaftOutcome r = create_raft_foundation(doc.project);
     std::string text = "Pelat rakit t = 600 mm: " + std::to_string(r.panels) + " panel, ks = " + fixed(r.ks, 0) +
                        " kN/m³ (perkiraan 120·qa; ganti dengan nilai penyelidikan tanah), " + std::to_string(r.released) +
                        " tumpuan dasar diganti pegas tanah.";
     if (r.kept > 0)
         text += " " + std::to_string(r.kept) + " tumpuan dasar di luar sudut panel rakit dipertahankan.";
-    notify(app.session, std::move(text));
+    notify(session, std::move(text));
 }
 
 void auto_slabs_command(App& app) {
@@ -774,11 +774,11 @@ void auto_slabs_command(App& app) {
     notify(app.session, std::to_string(n) + " " + tr("pelat dibuat", "slabs created"));
 }
 
-void merge_joints_command(App& app) {
-    push_undo(app.doc, app.results, app.ws);
-    const MergeResult r = merge_joints(app.doc.project, 0.001);
-    app.ws.selection = {};  // joint indices moved
-    notify(app.session, std::to_string(r.merged) + " " + tr("joint digabung", "joints merged"));
+void merge_joints_command(Document& doc, Results& results, Workspace& ws, Session& session) {
+    push_undo(doc, results, ws);
+    const MergeResult r = merge_joints(doc.project, 0.001);
+    ws.selection = {};  // joint indices moved
+    notify(session, std::to_string(r.merged) + " " + tr("joint digabung", "joints merged"));
 }
 
 void assign_support(Document& doc, Results& results, Workspace& ws, std::size_t kind) {

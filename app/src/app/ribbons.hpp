@@ -89,9 +89,9 @@ std::span<const Command> draw_tools_group();
 // Beams on every grid line between columns at the active plan pane's level.
 void beams_on_all_grid_lines(App& app);
 // The mat foundation at the base with its notification.
-void raft_command(App& app);
+void raft_command(Document& doc, Results& results, Workspace& ws, Session& session);
 // Joints closer than 1 mm merged; "n joint digabung".
-void merge_joints_command(App& app);
+void merge_joints_command(Document& doc, Results& results, Workspace& ws, Session& session);
 // The restraints of a support kind on every selected joint: 0 fixed, 1 pinned, 2 roller, 3 free.
 void assign_support(Document& doc, Results& results, Workspace& ws, std::size_t kind);
 

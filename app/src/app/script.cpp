@@ -2,7 +2,7 @@
 #include "app/script.hpp"
 
 #include "app/drawing_cache.hpp"
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
 #include "app/ribbons.hpp"
 #include "app/viewport.hpp"
 #include "view/tools.hpp"
@@ -191,7 +191,7 @@ void word_wizkind(App& app, const Cmd& c, const Env&) {
     const auto kind = script_wizard_kind(whole_or(c, 0, 0));
     if (!kind) return;
     app.win.wizard.open = true;
-    app.win.wizard.wizard_kind = *kind;
+    app.win.wizard.wizard_kind = StructureKind(*kind);
     wizard_defaults(app.win.wizard.wizard, static_cast<StructureKind>(*kind));
     app.win.wizard.wizard_dxf_name.clear();  // its text went with the defaults
     app.win.wizard.wizard_preview.reset();
@@ -314,7 +314,7 @@ void word_group(App& app, const Cmd&, const Env&) {
     select_by_criteria(app.doc, app.ws, frames_of(2, 1));
     group_of_selection("Balok lantai 1");
     select_by_criteria(app.doc, app.ws, frames_of(1, 2));
-    hide_selected(app);
+    hide_selected(app.doc, app.ws);
 }
 
 void word_pick(App& app, const Cmd& c, const Env&) {

@@ -1,4 +1,5 @@
 #include "app/transform.hpp"
+#include "app/app.hpp"
 
 #include "app/frame_update.hpp"
 #include "base/text.hpp"
@@ -31,29 +32,29 @@ std::vector<std::size_t> selected_joint_set(const Document& doc, const Workspace
 
 double selection_top(const Document& doc, const Workspace& ws) { return selection_top(doc.project, ws.selection); }
 
-void apply_transform(App& app, std::uint8_t mode, const TransformAction& action) {
-    if (selected_joint_set(app.doc, app.ws).empty()) {
-        notify(app.session, tr("Pilih objek dulu.", "Select objects first."));
+void apply_transform(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::uint8_t mode, const TransformAction& action) {
+    if (selected_joint_set(doc, ws).empty()) {
+        notify(session, tr("Pilih objek dulu.", "Select objects first."));
         return;
     }
-    push_undo(app.doc, app.results, app.ws);
-    IndexSet added = transform_selection(app.doc.project, app.ws.selection, mode, app.win.transform.transform, app.win.transform.transform_axis, action,
-                                         app.session.auto_joint);
-    app.ws.selection = {};
-    app.ws.selection.frames = std::move(added);
+    push_undo(doc, results, ws);
+    IndexSet added = transform_selection(doc.project, ws.selection, mode, win.transform.transform, win.transform.transform_axis, action,
+                                         session.auto_joint);
+    ws.selection = {};
+    ws.selection.frames = std::move(added);
 }
 
-void copy_to_storeys(App& app, std::vector<double> targets) {
+void copy_to_storeys(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::vector<double> targets) {
     if (targets.empty()) return;
     std::sort(targets.begin(), targets.end(), [](double a, double b) { return std::strong_order(a, b) < 0; });
     for (const double t : targets) {
-        if (!std::isfinite(t) || selected_joint_set(app.doc, app.ws).empty()) continue;
-        push_undo(app.doc, app.results, app.ws);
-        copy_selection_to_storey(app.doc.project, app.ws.selection, t);
+        if (!std::isfinite(t) || selected_joint_set(doc, ws).empty()) continue;
+        push_undo(doc, results, ws);
+        copy_selection_to_storey(doc.project, ws.selection, t);
     }
-    std::fill(app.win.transform.storey_checks.begin(), app.win.transform.storey_checks.end(), false);
+    std::fill(win.transform.storey_checks.begin(), win.transform.storey_checks.end(), false);
     const std::string n = std::to_string(targets.size());
-    notify(app.session, std::string(tr("Disalin ke", "Copied to")) + " " + n + " " + tr("lantai", "storeys"));
+    notify(session, std::string(tr("Disalin ke", "Copied to")) + " " + n + " " + tr("lantai", "storeys"));
 }
 
 // ================================================================ transform window model
@@ -133,20 +134,20 @@ std::string floor_level_label(const Project& p, std::size_t index, double z) {
     return level_label(p, index) + " (z=" + fixed2("%.2f", z) + ")";
 }
 
-void copy_floor_elements(App& app) {
-    const FloorCopy c{.source_level = app.win.copy_floor.copy_source_level,
-                      .targets = app.win.copy_floor.copy_targets,
-                      .new_levels = app.win.copy_floor.copy_new_levels,
-                      .storey_height = app.win.copy_floor.copy_storey_height,
-                      .parts = app.win.copy_floor.copy_parts};
-    if (!floor_copy_source_ok(app.doc.project, c)) {
-        notify(app.session, tr("Pilih lantai sumber di atas lantai dasar.", "Pick a source level above the base."));
+void copy_floor_elements(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    const FloorCopy c{.source_level = win.copy_floor.copy_source_level,
+                      .targets = win.copy_floor.copy_targets,
+                      .new_levels = win.copy_floor.copy_new_levels,
+                      .storey_height = win.copy_floor.copy_storey_height,
+                      .parts = win.copy_floor.copy_parts};
+    if (!floor_copy_source_ok(doc.project, c)) {
+        notify(session, tr("Pilih lantai sumber di atas lantai dasar.", "Pick a source level above the base."));
         return;
     }
-    push_undo(app.doc, app.results, app.ws);
-    copy_floor_elements(app.doc.project, c);
-    for (auto& v : app.ws.views) v.fit_pending = true;
-    notify(app.session, tr("Elemen lantai disalin.", "Floor elements copied."));
+    push_undo(doc, results, ws);
+    copy_floor_elements(doc.project, c);
+    for (auto& v : ws.views) v.fit_pending = true;
+    notify(session, tr("Elemen lantai disalin.", "Floor elements copied."));
 }
 
 // ================================================================ divide, end offsets

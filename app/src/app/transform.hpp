@@ -4,7 +4,14 @@
 // first. Lengths in m, angles in degrees.
 #pragma once
 
-#include "app/app.hpp"
+#include "app/document.hpp"
+#include "app/tool_windows.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "project/transform.hpp"
 
 #include <array>
@@ -17,6 +24,28 @@
 
 namespace tavik {
 
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+// The four modes of the transform window, in its mode row's order.
+enum class TransformMode : std::uint8_t { Move, Copy, Rotate, Mirror };
+
+struct TransformWindow {
+    std::optional<TransformMode> transform_mode;  // none: closed
+    TransformParams transform;
+    std::uint32_t transform_axis = 2;  // 0 X, 1 Y, 2 Z: rotation axis, mirror plane
+    std::vector<bool> storey_checks;   // one per storey of the window's list
+    double new_storey_z = 0.0;         // m, "new floor at elevation"
+};
+
+// The transform window's requests of one frame.
+struct TransformRequests {
+    TransformMode mode = TransformMode::Move;  // the mode shown (the body edits a copy)
+    std::optional<TransformAction> action;
+    std::vector<double> storey_targets;  // copy to these storeys
+};
 
 // ---------------------------------------------------------------- transform
 
@@ -27,12 +56,12 @@ double selection_top(const Document& doc, const Workspace& ws);
 // One Apply. Nothing selected: "Pilih objek dulu." and nothing else. Otherwise one checkpoint,
 // then the copies (the new members selected) or the in-place edit (selection cleared), the
 // crossing split after copies with App.auto_joint.
-void apply_transform(App& app, std::uint8_t mode, const TransformAction& action);
+void apply_transform(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::uint8_t mode, const TransformAction& action);
 
 // Copies the selection to every target elevation, ascending, one checkpoint per target.
 // The selection kept; the storey checks cleared; "Disalin ke N lantai". Targets that are not
 // finite are passed over; no targets: nothing at all.
-void copy_to_storeys(App& app, std::vector<double> targets);
+void copy_to_storeys(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::vector<double> targets);
 
 // ---------------------------------------------------------------- transform window model
 
@@ -71,7 +100,7 @@ std::string floor_level_label(const Project& p, std::size_t index, double z);
 // The Copy button: one checkpoint, copy_floor_elements (project/transform.hpp) with the
 // window's values, the panes refitted, notified. A source at the base or past the list: a
 // message and nothing else.
-void copy_floor_elements(App& app);
+void copy_floor_elements(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
 
 // ---------------------------------------------------------------- divide, end offsets
 

@@ -1,12 +1,14 @@
 // The window table and the steps around each window's body.
 #include "app/window_table.hpp"
+#include "app/app.hpp"
 
 #include "app/autofix_actions.hpp"
 #include "app/auxgrid_window.hpp"
-#include "app/member_ui.hpp"
-#include "app/panels_model.hpp"
+#include "app/member_detail.hpp"
+#include "app/left_panel.hpp"
+#include "app/roof_window.hpp"
 #include "app/tool_windows.hpp"
-#include "app/wizard_ui.hpp"
+#include "app/wizard_window.hpp"
 #include "app/workflow.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
@@ -81,15 +83,15 @@ bool result_tables_open(App& a) {
     return a.win.result_tables.has_value();
 }
 
-void seismic_or_wind(App& a, Rq& r, WindowId id, void (*apply)(App&)) {
+void seismic_or_wind(App& a, const LateralRequests& r, WindowId id, void (*apply)(App&)) {
     if (r.apply) apply(a);  // closes the window
     else if (r.cancel) close_window(a, id);
 }
 
 void transform_after(App& a, Rq& r, bool& open) {
-    if (r.transform) apply_transform(a, std::uint8_t(r.transform_mode), *r.transform);
-    if (!r.storey_targets.empty()) copy_to_storeys(a, r.storey_targets);
-    if (open) a.win.transform.transform_mode = r.transform_mode;
+    if (r.transform.action) apply_transform(a.doc, a.results, a.ws, a.win, a.session, std::uint8_t(r.transform.mode), *r.transform.action);
+    if (!r.transform.storey_targets.empty()) copy_to_storeys(a.doc, a.results, a.ws, a.win, a.session, r.transform.storey_targets);
+    if (open) a.win.transform.transform_mode = r.transform.mode;
 }
 
 void load_grid_rows_once(App& a) {
@@ -102,26 +104,26 @@ constexpr WindowSpec k_windows[] = {
      .label_en = "Failing members (ratio > 1.0)", .width = 520, .height = 380,
      .view_only = true,
      .flag = [](Windows& w) { return &w.failing.open; },
-     .apply = [](App& a, Rq& r, bool&) { if (r.failing_click) apply_failing_click(a.ws, *r.failing_click); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.failing.click) apply_failing_click(a.ws, *r.failing.click); }},
     {.id = W::FixResult, .key = "###win02", .label_id = "Hasil perbaikan otomatis", .label_en = "Automatic fix result",
      .width = 560, .collapsible = true,
      .is_open = [](App& a) { return a.win.fix_result.has_value(); },
-     .apply = [](App& a, Rq& r, bool& open) { serve_fix_result(a, r.apply, r.cancel, open); },
+     .apply = [](App& a, Rq& r, bool& open) { serve_fix_result(a, r.fix_result.undo, r.fix_result.close, open); },
      .clear = [](App& a) { a.win.fix_result.reset(); }},
     {.id = W::AuxGrid, .key = "###win03", .label_id = "Grid miring / radial", .label_en = "Skewed / radial grid",
      .width = 520, .collapsible = true,
      .flag = [](Windows& w) { return &w.aux_grid.open; },
      .prepare = [](App& a, Rq&) { aux_grid_form_defaults(a.doc, a.win); },
-     .apply = [](App& a, Rq& r, bool&) { if (r.save || r.generate) serve_aux_grid_requests(a.doc, a.results, a.ws, a.win, r.save, r.generate); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.aux_grid.save || r.aux_grid.generate) serve_aux_grid_requests(a.doc, a.results, a.ws, a.win, r.aux_grid.save, r.aux_grid.generate); }},
     {.id = W::Bars, .key = "###win04", .icon = "✎", .label_id = "Tulangan tipe", .label_en = "Bars of type",
      .width = 430, .fixed_identity = true,
      .is_open = bars_open, .label = bars_label,
-     .apply = [](App& a, Rq& r, bool&) { apply_type_bars_requests(a, r.bars); },
+     .apply = [](App& a, Rq& r, bool&) { apply_type_bars_requests(a.doc, a.results, a.ws, a.win, a.session, r.bars); },
      .clear = [](App& a) { a.win.type_bars.reset(); }},
     {.id = W::MemberDetail, .key = "###win05", .icon = "ⓘ", .label_id = "Detail desain elemen",
      .label_en = "Member design detail", .width = 980, .height = 640, .fixed_identity = true,
      .view_only = true,
-     .is_open = member_detail_open, .label = member_detail_label, .before = follow_member_detail,
+     .is_open = member_detail_open, .label = member_detail_label, .before = [](App& a) { follow_member_detail(a.doc, a.win); },
      .clear = [](App& a) { a.win.detail.member_detail.reset(); }},
     {.id = W::Recovery, .key = "###win06", .icon = "↺", .label_id = "Pemulihan proyek", .label_en = "Project recovery",
      .close_button = false, .resizable = false, .centred_fixed = true,
@@ -135,20 +137,20 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::Wizard, .key = "###win08", .icon = "✨", .label_id = "Wizard Struktur", .label_en = "Structure Wizard",
      .width = 1100, .height = 640, .max_width = 1180,
      .flag = [](Windows& w) { return &w.wizard.open; },
-     .apply = [](App& a, Rq& r, bool& open) { if (!apply_wizard_requests(a, {r.generate, r.cancel})) open = false; }},
+     .apply = [](App& a, Rq& r, bool& open) { if (!apply_wizard_requests(a, r.wizard)) open = false; }},
     {.id = W::Seismic, .key = "###win09", .icon = "〰", .label_id = "Beban gempa SNI 1726:2019",
      .label_en = "Seismic load SNI 1726:2019", .width = 1100, .height = 620,
      .flag = [](Windows& w) { return &w.seismic.open; },
-     .apply = [](App& a, Rq& r, bool&) { seismic_or_wind(a, r, W::Seismic, apply_seismic); }},
+     .apply = [](App& a, Rq& r, bool&) { seismic_or_wind(a, r.seismic, W::Seismic, [](App& x) { apply_seismic(x.doc, x.results, x.ws, x.win, x.session); }); }},
     {.id = W::Wind, .key = "###win10", .icon = "≋", .label_id = "Beban angin otomatis — SNI 1727:2020",
      .label_en = "Auto wind load — SNI 1727:2020", .width = 1000, .height = 520,
      .flag = [](Windows& w) { return &w.wind.open; },
-     .apply = [](App& a, Rq& r, bool&) { seismic_or_wind(a, r, W::Wind, apply_wind); }},
+     .apply = [](App& a, Rq& r, bool&) { seismic_or_wind(a, r.wind, W::Wind, [](App& x) { apply_wind(x.doc, x.results, x.ws, x.win, x.session); }); }},
     {.id = W::Define, .key = "###win11", .icon = "▥", .label_id = "Definisi", .label_en = "Define",
      .width = 1000, .height = 560,
      .is_open = [](App& a) { return a.win.define.define_page.has_value(); },
      .before = serve_add_section_request,
-     .apply = [](App& a, Rq& r, bool& open) { if (r.define_ok && apply_allowed(a.win.define.faults)) open = false; },
+     .apply = [](App& a, Rq& r, bool& open) { if (r.define.ok && apply_allowed(a.win.define.faults)) open = false; },
      .clear = [](App& a) {
          a.win.define.define_page.reset();
          a.win.define.faults = {};
@@ -157,7 +159,7 @@ constexpr WindowSpec k_windows[] = {
      .label_en = "Steel profile library", .width = 620, .height = 520,
      .view_only = true,
      .flag = [](Windows& w) { return &w.library.open; },
-     .apply = [](App& a, Rq& r, bool&) { if (r.library_pick) use_library_profile(a.doc, a.session, *r.library_pick); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.library.pick) use_library_profile(a.doc, a.session, *r.library.pick); }},
     {.id = W::Combos, .key = "###win13", .icon = "Σ", .label_id = "Kombinasi pembebanan — SNI 1727:2020 & SNI 1726:2019",
      .label_en = "Load combinations — SNI 1727:2020 & SNI 1726:2019", .width = 940, .height = 640,
      .flag = [](Windows& w) { return &w.combos.open; }},
@@ -169,7 +171,7 @@ constexpr WindowSpec k_windows[] = {
      .label = [](const App& a) {
          return transform_title(std::uint8_t(a.win.transform.transform_mode.value_or(TransformMode::Move)));
      },
-     .prepare = [](App& a, Rq& r) { r.transform_mode = *a.win.transform.transform_mode; },
+     .prepare = [](App& a, Rq& r) { r.transform.mode = *a.win.transform.transform_mode; },
      .apply = transform_after,
      .clear = [](App& a) { a.win.transform.transform_mode.reset(); }},
 
@@ -188,7 +190,7 @@ constexpr WindowSpec k_windows[] = {
      .label_en = "Select by combined criteria", .width = 360,
      .view_only = true,
      .flag = [](Windows& w) { return &w.criteria.open; },
-     .apply = [](App& a, Rq& r, bool&) { if (r.select) apply_criteria_window(a.doc, a.ws, a.win, a.session); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.criteria.select) apply_criteria_window(a.doc, a.ws, a.win, a.session); }},
     {.id = W::SectionCut, .key = "###tool06", .label_id = "Potongan melintang (section cut)", .label_en = "Section cut",
      .width = 560,
      .view_only = true,
@@ -222,17 +224,17 @@ constexpr WindowSpec k_windows[] = {
      .width = 860, .height = 520,
      .view_only = true,
      .is_open = result_tables_open,
-     .prepare = [](App& a, Rq& r) { r.result_tab = a.win.result_tables.value_or(0); },
-     .apply = [](App& a, Rq& r, bool&) { if (a.win.result_tables) a.win.result_tables = r.result_tab; },
+     .prepare = [](App& a, Rq& r) { r.result_tables.tab = a.win.result_tables.value_or(0); },
+     .apply = [](App& a, Rq& r, bool&) { if (a.win.result_tables) a.win.result_tables = r.result_tables.tab; },
      .clear = [](App& a) { a.win.result_tables.reset(); }},
     {.id = W::DesignResults, .key = "###win18", .icon = "✔", .label_id = "Hasil desain beton — SNI 2847:2019",
      .label_en = "Concrete design results — SNI 2847:2019", .width = 1060, .height = 560, .fixed_identity = true,
      .view_only = true,
      .flag = [](Windows& w) { return &w.design_results.open; }, .label = design_results_label,
-     .prepare = [](App& a, Rq& r) { r.design_tab = design_tab_shown(a.results, a.win); },
+     .prepare = [](App& a, Rq& r) { r.design_results.tab = design_tab_shown(a.results, a.win); },
      .apply = [](App& a, Rq& r, bool& open) {
-         r.design.keep_open = open;
-         apply_design_requests(a.ws, a.win, r.design_tab, r.design);
+         r.design_results.clicks.keep_open = open;
+         apply_design_requests(a.ws, a.win, r.design_results.tab, r.design_results.clicks);
      }},
     {.id = W::Detailing, .key = "###win19", .icon = "T", .label_id = "Detailing struktur beton",
      .label_en = "Concrete detailing", .width = 760, .height = 520,
@@ -242,19 +244,19 @@ constexpr WindowSpec k_windows[] = {
      .label_en = "Maximum internal forces per section", .width = 920, .height = 420,
      .view_only = true,
      .flag = [](Windows& w) { return &w.max_forces.open; },
-     .apply = [](App& a, Rq& r, bool&) { if (r.save) serve_max_forces_csv(a.doc, a.results, a.session); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.max_forces.save) serve_max_forces_csv(a.doc, a.results, a.session); }},
     {.id = W::Excel, .key = "###win21", .icon = "▦", .label_id = "Ekspor Excel", .label_en = "Export Excel", .width = 380,
      .view_only = true,
      .flag = [](Windows& w) { return &w.excel.open; },
-     .apply = [](App& a, Rq& r, bool&) { if (r.save) serve_excel_export(a); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.excel.save) serve_excel_export(a); }},
     {.id = W::Report, .key = "###win22", .icon = "📄", .label_id = "Laporan analisa & desain",
      .label_en = "Analysis & design report", .width = 440,
      .is_open = [](App& a) { return a.win.report.report_window.has_value(); },
-     .prepare = [](App& a, Rq& r) { r.report_format = shown_report_format(a.win.report); },
+     .prepare = [](App& a, Rq& r) { r.report.format = shown_report_format(a.win.report); },
      .apply = [](App& a, Rq& r, bool&) {
-         keep_report_format(a.win.report, r.report_format);
-         if (r.report.preview || r.report.print || r.report.save)
-             serve_report_requests(a, r.report.preview, r.report.print, r.report.save);
+         keep_report_format(a.win.report, r.report.format);
+         const ReportRequests& b = r.report.buttons;
+         if (b.preview || b.print || b.save) serve_report_requests(a, b.preview, b.print, b.save);
      },
      .clear = [](App& a) {
          a.win.report.report_window.reset();
@@ -266,32 +268,32 @@ constexpr WindowSpec k_windows[] = {
      .view_only = true,
      .flag = [](Windows& w) { return &w.dxf.open; },
      .prepare = [](App& a, Rq&) { dxf_plan_defaults(a.doc, a.win); },
-     .apply = [](App& a, Rq& r, bool&) { if (r.save) serve_dxf_export(a); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.dxf.save) serve_dxf_export(a); }},
     {.id = W::ReportPreview, .key = "###win24", .icon = "🔍", .label_id = "Pratinjau laporan", .label_en = "Report preview",
      .width = 980, .size = WindowSize::ViewportShare, .collapsible = true,
      .view_only = true,
      .is_open = [](App& a) { return a.win.preview.report_preview.has_value() && a.ws.workflow_tab != WorkflowTab::Report; },
      .label = preview_label,
      .apply = [](App& a, Rq& r, bool&) {
-         if (r.preview_action) serve_preview_action(a.doc, a.win, a.session, r.preview_action, report_writers());
+         if (r.preview.action) serve_preview_action(a.doc, a.win, a.session, r.preview.action, report_writers());
      },
      .clear = [](App& a) { drop_report_preview(a.win.preview); }},
 
     {.id = W::Sdl, .key = "###load0", .label_id = "Beban mati tambahan pelat (SDL)",
      .label_en = "Superimposed dead load (SDL)", .width = 520, .collapsible = true,
      .flag = [](Windows& w) { return &w.sdl.open; },
-     .apply = [](App& a, Rq& r, bool&) { if (r.apply) apply_sdl(a); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.sdl.apply) apply_sdl(a.doc, a.results, a.ws, a.win, a.session); }},
     {.id = W::WallLoads, .key = "###load1", .label_id = "Beban dinding di atas balok", .label_en = "Wall load on beams",
      .width = 460, .collapsible = true,
      .flag = [](Windows& w) { return &w.wall_load.open; },
-     .apply = [](App& a, Rq& r, bool&) { if (r.apply) apply_wall_loads(a); }},
+     .apply = [](App& a, Rq& r, bool&) { if (r.wall_load.apply) apply_wall_loads(a.doc, a.results, a.ws, a.win, a.session); }},
     {.id = W::LoadTotals, .key = "###load2", .label_id = "Ringkasan beban gravitasi per kasus dan lantai",
      .label_en = "Gravity load summary", .width = 640, .height = 420, .collapsible = true,
      .view_only = true,
      .flag = [](Windows& w) { return &w.load_totals.open; }},
     {.id = W::Grid, .key = "###load3", .label_id = "Grid & level", .label_en = "Grid & levels", .width = 860,
      .flag = [](Windows& w) { return &w.grid.open; }, .label = grid_label, .before = load_grid_rows_once,
-     .apply = [](App& a, Rq& r, bool&) { if (r.apply) apply_grid(a); },
+     .apply = [](App& a, Rq& r, bool&) { if (r.grid.apply) apply_grid(a.doc, a.results, a.ws, a.win, a.session); },
      .clear = [](App& a) {
          a.win.grid.open = false;
          a.win.grid.grid_step_mode = 0;

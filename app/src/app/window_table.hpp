@@ -5,8 +5,11 @@
 #pragma once
 
 #include "app/app.hpp"
-#include "app/design_ui_model.hpp"
-#include "app/dialogs.hpp"
+#include "app/autofix_actions.hpp"
+#include "app/result_windows.hpp"
+#include "app/design_window.hpp"
+#include "app/report_window.hpp"
+#include "app/bars_window.hpp"
 #include "app/transform.hpp"
 
 #include <cstddef>
@@ -18,31 +21,27 @@
 
 namespace tavik {
 
-// The requests of the roof window's body in one frame.
-struct RoofRequests {
-    bool apply = false;
-    bool remove = false;
-    bool load_areas = false;
-};
-
-// What a window's body asked for in one frame; each window reads its own fields.
+// What a window's body asked for in one frame: one record per window that asks for anything,
+// each read only by its own window's apply step.
 struct WindowRequests {
-    bool apply = false, save = false, generate = false, cancel = false;
-    bool define_ok = false;                     // Define: OK closes the window
-    ReportRequests report = {};
-    std::uint8_t report_format = 0;             // Report: the format shown (the body edits a copy)
-    std::uint8_t preview_action = 0;            // ReportPreview
+    FailingRequests failing = {};
+    FixResultRequests fix_result = {};
+    AuxGridRequests aux_grid = {};
     TypeBarsRequests bars = {};
-    std::optional<std::size_t> library_pick = {};  // Library: a profile row
-    std::size_t design_tab = 0;                 // DesignResults: the tab shown (a copy)
-    DesignWindowRequests design = {};
-    std::optional<FailingRow> failing_click = {};
-    std::size_t result_tab = 0;                 // ResultTables: the tab shown (a copy)
+    WizardRequests wizard = {};
+    LateralRequests seismic = {}, wind = {};
+    DefineWindowRequests define = {};
+    LibraryRequests library = {};
+    TransformRequests transform = {};
+    CriteriaRequests criteria = {};
     RoofRequests roof = {};
-    bool select = false;                        // Criteria: select by App.win.criteria
-    TransformMode transform_mode = TransformMode::Move;  // Transform: the mode shown (a copy)
-    std::optional<TransformAction> transform = {};
-    std::vector<double> storey_targets = {};    // Transform: copy to these storeys
+    ResultTablesRequests result_tables = {};
+    DesignResultsRequests design_results = {};
+    ExportRequests max_forces = {}, excel = {}, dxf = {};
+    ReportWindowRequests report = {};
+    PreviewRequests preview = {};
+    LoadWindowRequests sdl = {}, wall_load = {};
+    GridRequests grid = {};
     std::optional<std::uint64_t> model_before = {};  // the model's fingerprint before the body, with results
 };
 

@@ -19,7 +19,7 @@
 
 namespace tavik {
 
-static bool validation_clean(const App& app) { return validation_is_clean(app); }
+static bool validation_clean(const App& app) { return validation_is_clean(app.doc, app.results); }
 
 // ================================================================ model fingerprint
 
@@ -405,9 +405,9 @@ bool validation_is_current(const Document& doc, const Results& results) {
     return results.validation && doc.fingerprint_time >= 0.0 && results.validation->stamp == doc.fingerprint;
 }
 
-bool validation_is_clean(const App& app) {
-    if (!validation_is_current(app.doc, app.results)) return false;
-    return std::none_of(app.results.validation->issues.begin(), app.results.validation->issues.end(),
+bool validation_is_clean(const Document& doc, const Results& results) {
+    if (!validation_is_current(doc, results)) return false;
+    return std::none_of(results.validation->issues.begin(), results.validation->issues.end(),
                         [](const ModelIssue& i) { return i.severity == IssueSeverity::Error; });
 }
 
@@ -517,7 +517,7 @@ void set_workflow_tab(App& app, WorkflowTab tab) {
 
 void validate_then_run(App& app) {
     validate_model(app);
-    if (!validation_is_clean(app)) {
+    if (!validation_is_clean(app.doc, app.results)) {
         app.ws.workflow_tab = WorkflowTab::Validation;
         return;
     }
@@ -537,7 +537,7 @@ void validate_then_run(App& app) {
 
 void analysis_only(App& app) {
     validate_model(app);
-    if (!validation_is_clean(app)) {
+    if (!validation_is_clean(app.doc, app.results)) {
         app.ws.workflow_tab = WorkflowTab::Validation;
         return;
     }
@@ -552,7 +552,7 @@ void analysis_only(App& app) {
 std::array<WorkflowStep, k_n_tabs> workflow_steps(const App& app) {
     const Project& p = app.doc.project;
     const bool model = has_model(p), results = app.results.analysis.has_value(), design = app.results.design.has_value();
-    const bool clean = validation_is_clean(app);
+    const bool clean = validation_is_clean(app.doc, app.results);
     const bool enabled[k_n_tabs] = {true, true, model, results || clean, results, design};
     const bool done[k_n_tabs] = {model, has_loads(p), clean, results && design, false, false};
     std::array<WorkflowStep, k_n_tabs> out;

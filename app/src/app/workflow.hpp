@@ -46,7 +46,7 @@ std::uint64_t current_fingerprint(Document& doc, double clock);
 // A validation is stored, its fingerprint was taken and the stamp equals App.fingerprint.
 bool validation_is_current(const Document& doc, const Results& results);
 // Current and without an Error finding.
-bool validation_is_clean(const App& app);
+bool validation_is_clean(const Document& doc, const Results& results);
 
 // At least one frame or one area.
 bool has_model(const Project& p);

@@ -1,35 +1,40 @@
 // The frame update over Dear ImGui: input, layout, windows, prompts and the theme.
 #include "gui/app_ui.hpp"
+#include "app/app.hpp"
 
 #include "app/autofix_actions.hpp"
 #include "app/auxgrid_window.hpp"
-#include "app/dialogs.hpp"
+#include "app/report_window.hpp"
 #include "app/frame_update.hpp"
 #include "app/menus.hpp"
 #include "app/window_place.hpp"
 #include "app/window_table.hpp"
 #include "gui/autofix_ui.hpp"
 #include "gui/chrome.hpp"
-#include "gui/combos_ui.hpp"
-#include "gui/design_ui.hpp"
-#include "gui/loads_ui.hpp"
-#include "gui/dialogs.hpp"
-#include "gui/member_ui.hpp"
-#include "gui/menus.hpp"
+#include "gui/combos_window_ui.hpp"
+#include "gui/design_window_ui.hpp"
+#include "gui/load_windows_ui.hpp"
+#include "gui/define_window_ui.hpp"
+#include "gui/lateral_windows_ui.hpp"
+#include "gui/report_window_ui.hpp"
+#include "gui/export_windows_ui.hpp"
+#include "gui/bars_window_ui.hpp"
+#include "gui/member_detail_ui.hpp"
+#include "gui/menus_ui.hpp"
 #include "gui/panel_kit.hpp"
 #include "gui/explorer.hpp"
-#include "gui/grid_ui.hpp"
+#include "gui/grid_window_ui.hpp"
 #include "app/viewport.hpp"
 #include "gui/paint_replay.hpp"
-#include "gui/panels.hpp"
+#include "gui/right_panel_ui.hpp"
 #include "gui/popup_walk.hpp"
-#include "gui/prefs_ui.hpp"
-#include "gui/result_ui.hpp"
-#include "gui/roof_ui.hpp"
+#include "gui/prefs_window_ui.hpp"
+#include "gui/result_windows_ui.hpp"
+#include "gui/roof_window_ui.hpp"
 #include "gui/solid_texture.hpp"
-#include "gui/tool_windows.hpp"
+#include "gui/tool_windows_ui.hpp"
 #include "gui/transform_ui.hpp"
-#include "gui/wizard_ui.hpp"
+#include "gui/wizard_window_ui.hpp"
 #include "gui/gui_fonts.hpp"
 #include "app/script.hpp"
 
@@ -337,53 +342,53 @@ struct WindowBody {
 };
 
 void transform_body(App& app, Rq& r) {
-    std::uint8_t mode = std::uint8_t(r.transform_mode);
-    transform_dialog(mode, app.doc, app.ws, app.win, r.transform, r.storey_targets);
-    r.transform_mode = TransformMode(std::min<std::uint8_t>(mode, 3));
+    std::uint8_t mode = std::uint8_t(r.transform.mode);
+    transform_dialog(mode, app.doc, app.ws, app.win, r.transform.action, r.transform.storey_targets);
+    r.transform.mode = TransformMode(std::min<std::uint8_t>(mode, 3));
 }
 
 // clang-format off
 constexpr WindowBody k_bodies[] = {
-    {W::Failing, [](App& a, Rq& r) { failing_members_dialog(a.doc, a.results, a.ws, r.failing_click); }},
-    {W::FixResult, [](App& a, Rq& r) { fix_result_body(*a.win.fix_result, fix_undo_available(a.doc, a.win), r.apply, r.cancel); }},
-    {W::AuxGrid, [](App& a, Rq& r) { aux_grid_dialog(a, r.save, r.generate); }},
+    {W::Failing, [](App& a, Rq& r) { failing_members_dialog(a.doc, a.results, a.ws, r.failing.click); }},
+    {W::FixResult, [](App& a, Rq& r) { fix_result_body(*a.win.fix_result, fix_undo_available(a.doc, a.win), r.fix_result.undo, r.fix_result.close); }},
+    {W::AuxGrid, [](App& a, Rq& r) { aux_grid_dialog(a, r.aux_grid.save, r.aux_grid.generate); }},
     {W::Bars, [](App& a, Rq& r) { bars_of_type_dialog(a.doc, a.results, a.win, r.bars); }},
     {W::MemberDetail, [](App& a, Rq&) { member_design_panel(a, *a.win.detail.member_detail); }},
     {W::Recovery, [](App& a, Rq&) { recovery_body(a); }},
     {W::Message, [](App& a, Rq&) { message_body(a.session); }},
-    {W::Wizard, [](App& a, Rq& r) { wizard_dialog(a, r); }},
-    {W::Seismic, [](App& a, Rq& r) { seismic_dialog(a.doc, a.results, a.ws, a.session, r.apply, r.cancel); }},
-    {W::Wind, [](App& a, Rq& r) { wind_dialog(a.doc, a.results, a.win, r.apply, r.cancel); }},
-    {W::Define, [](App& a, Rq& r) { show_define_dialog(a, r.define_ok); }},
-    {W::Library, [](App& a, Rq& r) { steel_library_dialog(a.doc, a.win, r.library_pick); }},
-    {W::Combos, [](App& a, Rq&) { combinations_dialog(a); }},
+    {W::Wizard, [](App& a, Rq& r) { wizard_dialog(a, r.wizard); }},
+    {W::Seismic, [](App& a, Rq& r) { seismic_dialog(a.doc, a.results, a.ws, a.session, r.seismic.apply, r.seismic.cancel); }},
+    {W::Wind, [](App& a, Rq& r) { wind_dialog(a.doc, a.results, a.win, r.wind.apply, r.wind.cancel); }},
+    {W::Define, [](App& a, Rq& r) { show_define_dialog(a, r.define.ok); }},
+    {W::Library, [](App& a, Rq& r) { steel_library_dialog(a.doc, a.win, r.library.pick); }},
+    {W::Combos, [](App& a, Rq&) { combinations_dialog(a.doc, a.results, a.ws, a.win, a.session); }},
     {W::Modal, [](App& a, Rq&) { modal_dialog(a.doc); }},
     {W::Transform, transform_body},
     {W::PickSection, [](App& a, Rq&) { pick_section_prompt(a.doc, a.ws, a.session); }},
-    {W::LivePresets, [](App& a, Rq&) { live_load_presets_body(a); }},
+    {W::LivePresets, [](App& a, Rq&) { live_load_presets_body(a.doc, a.results, a.ws, a.session); }},
     {W::Divide, [](App& a, Rq&) { divide_dialog(a); }},
-    {W::CopyFloor, [](App& a, Rq&) { copy_floor_body(a); }},
-    {W::Criteria, [](App& a, Rq& r) { r.select = criteria_dialog(a.win.criteria.select_criteria, a.doc.project); }},
+    {W::CopyFloor, [](App& a, Rq&) { copy_floor_body(a.doc, a.results, a.ws, a.win, a.session); }},
+    {W::Criteria, [](App& a, Rq& r) { r.criteria.select = criteria_dialog(a.win.criteria.select_criteria, a.doc.project); }},
     {W::SectionCut, [](App& a, Rq&) { section_cut_dialog(a.doc, a.results, a.ws, a.win); }},
     {W::EndOffsets, [](App& a, Rq&) { end_offsets_dialog(a.doc, a.results, a.ws, a.session); }},
-    {W::Diagrams, [](App& a, Rq&) { member_diagram_dialog(a); }},
+    {W::Diagrams, [](App& a, Rq&) { member_diagram_dialog(a.doc, a.results, a.ws, a.win, a.session); }},
     {W::Roof, [](App& a, Rq& r) { roof_dialog(a.doc, a.win, a.session, r.roof); }},
-    {W::Hydrostatic, [](App& a, Rq&) { hydrostatic_load_body(a); }},
+    {W::Hydrostatic, [](App& a, Rq&) { hydrostatic_load_body(a.doc, a.results, a.ws, a.win, a.session); }},
     {W::Settings, [](App& a, Rq&) { settings_dialog(a.session.autosave_minutes, a.session.ask_section, a.session.auto_joint); }},
     {W::TextSize, [](App& a, Rq&) { text_size_dialog(a.ws.display.text_size, a.ws.display.symbol_size); }},
     {W::DesignPrefs, [](App& a, Rq&) { design_prefs_dialog(a.doc.project.design); }},
-    {W::ResultTables, [](App& a, Rq& r) { show_result_tables(a, r.result_tab); }},
-    {W::DesignResults, [](App& a, Rq& r) { design_results_dialog(a.doc, a.results, a.win, a.session, r.design_tab, r.design); }},
+    {W::ResultTables, [](App& a, Rq& r) { show_result_tables(a, r.result_tables.tab); }},
+    {W::DesignResults, [](App& a, Rq& r) { design_results_dialog(a.doc, a.results, a.win, a.session, r.design_results.tab, r.design_results.clicks); }},
     {W::Detailing, [](App& a, Rq&) { concrete_detailing_dialog(a.doc, a.results, a.win, a.session); }},
-    {W::MaxForces, [](App& a, Rq& r) { max_forces_dialog(a.doc, a.results, r.save); }},
-    {W::Excel, [](App& a, Rq& r) { excel_export_dialog(a.win.excel, r.save); }},
-    {W::Report, [](App& a, Rq& r) { report_dialog(a.doc, a.win, r.report_format, r.report); }},
-    {W::Dxf, [](App& a, Rq& r) { drawing_export_dialog(a.doc, a.win, r.save); }},
-    {W::ReportPreview, [](App& a, Rq& r) { r.preview_action = report_preview_body(a.win, a.session); }},
-    {W::Sdl, [](App& a, Rq& r) { sdl_calculator_dialog(a, r.apply); }},
-    {W::WallLoads, [](App& a, Rq& r) { wall_loads_dialog(a.doc, a.ws, a.win, r.apply); }},
+    {W::MaxForces, [](App& a, Rq& r) { max_forces_dialog(a.doc, a.results, r.max_forces.save); }},
+    {W::Excel, [](App& a, Rq& r) { excel_export_dialog(a.win.excel, r.excel.save); }},
+    {W::Report, [](App& a, Rq& r) { report_dialog(a.doc, a.win, r.report.format, r.report.buttons); }},
+    {W::Dxf, [](App& a, Rq& r) { drawing_export_dialog(a.doc, a.win, r.dxf.save); }},
+    {W::ReportPreview, [](App& a, Rq& r) { r.preview.action = report_preview_body(a.win, a.session); }},
+    {W::Sdl, [](App& a, Rq& r) { sdl_calculator_dialog(a.doc, a.ws, a.win, r.sdl.apply); }},
+    {W::WallLoads, [](App& a, Rq& r) { wall_loads_dialog(a.doc, a.ws, a.win, r.wall_load.apply); }},
     {W::LoadTotals, [](App& a, Rq&) { load_totals_dialog(a.doc, a.results, a.session); }},
-    {W::Grid, [](App& a, Rq& r) { grid_levels_dialog(a.doc, a.win, r.apply); }},
+    {W::Grid, [](App& a, Rq& r) { grid_levels_dialog(a.doc, a.win, r.grid.apply); }},
     {W::About, [](App&, Rq&) {
          const std::vector<std::string> lines = about_lines();
          strong_text(lines[0]);

@@ -4,11 +4,11 @@
 
 #include "app/viewport.hpp"
 #include "app/workflow.hpp"
-#include "gui/ctxmenu.hpp"
+#include "gui/ctxmenu_ui.hpp"
 #include "gui/gui_fonts.hpp"
-#include "gui/menus.hpp"
+#include "gui/menus_ui.hpp"
 #include "gui/panel_kit.hpp"
-#include "gui/panels.hpp"
+#include "gui/left_panel_ui.hpp"
 #include "gui/popup_walk.hpp"
 
 #include <imgui.h>

@@ -1,7 +1,8 @@
 // Model explorer tree, group rows and the select-by-criteria window.
 #include "gui/explorer.hpp"
 
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
+#include "app/tables_panel.hpp"
 #include "base/text.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/panel_kit.hpp"
@@ -15,19 +16,18 @@ namespace tavik {
 
 namespace {
 
-
 void selection_rows(App& app) {
     const std::string hidden = hidden_row_text(app.doc.project);
     if (!hidden.empty()) {
         ImGui::AlignTextToFramePadding();
         coloured_text(hidden, rgb(220, 150, 40));
         ImGui::SameLine();
-        if (kit_button(tr("Tampilkan semua", "Show all"))) show_all(app);
+        if (kit_button(tr("Tampilkan semua", "Show all"))) show_all(app.doc);
     }
     const bool any = selected_count(app.ws.selection) > 0;
-    if (kit_button(tr("Sembunyikan terpilih", "Hide selected"), nullptr, any)) hide_selected(app);
+    if (kit_button(tr("Sembunyikan terpilih", "Hide selected"), nullptr, any)) hide_selected(app.doc, app.ws);
     ImGui::SameLine();
-    if (kit_button(tr("Tampilkan hanya terpilih", "Show only selected"), nullptr, any)) show_only_selected(app);
+    if (kit_button(tr("Tampilkan hanya terpilih", "Show only selected"), nullptr, any)) show_only_selected(app.doc, app.ws);
 }
 
 void library_headers(Document& doc, Workspace& ws) {

@@ -1,6 +1,6 @@
 // The model explorer tree (hidden objects, hide and isolate buttons, materials, sections and
 // groups headers with their rows) and the select-by-criteria body. The counts, texts and
-// actions come from app/panels_model.hpp; this file draws and reports clicks.
+// actions come from app/left_panel.hpp; this file draws and reports clicks.
 #pragma once
 
 #include "app/app.hpp"
@@ -24,7 +24,7 @@ void new_group_row(Document& doc, Results& results, Workspace& ws, std::size_t s
 bool criteria_dialog(SelectCriteria& c, const Project& p);
 
 // Construction levels and grid lines: the bodies of the MODEL tab's plain level and grid
-// sections, drawn from the rows in app/panels_model.hpp. No checkpoint is taken here.
+// sections, drawn from the rows in app/left_panel.hpp. No checkpoint is taken here.
 struct LevelRow;
 struct LevelLists;
 // The level rows from the highest down, the new-level row and the level-above-the-top button.

@@ -2,10 +2,10 @@
 // then the main window and its frame loop with the application state plugged in.
 #include "app/app.hpp"
 #include "gui/app_ui.hpp"
-#include "gui/dialogs.hpp"
+#include "gui/report_window_ui.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/gui_shell.hpp"
-#include "gui/panels.hpp"
+#include "gui/loads_panel_ui.hpp"
 #include "platform/platform.hpp"
 #include "base/app_version.hpp"
 #include "threads.hpp"

@@ -1,7 +1,8 @@
 // Texts, sections, labels, buttons and number fields of the side panels and dialogs.
 #include "gui/panel_kit.hpp"
+#include "app/app.hpp"
 
-#include "app/dialogs.hpp"
+#include "app/define_window.hpp"
 #include "gui/chrome.hpp"
 #include "gui/gui_fonts.hpp"
 
@@ -440,6 +441,55 @@ void headless_frame(const char* name, ImVec2 display, ImVec2 window, const std::
 void end_headless_frames() {
     if (g_headless) ImGui::DestroyContext(g_headless);
     g_headless = nullptr;
+}
+
+// ---------------------------------------------------------------- tables and grids
+
+float table_row_pitch() { return k_table_row_height + ImGui::GetStyle().ItemSpacing.y; }
+
+bool begin_data_table(const char* id, std::span<const TableColumn> columns, std::size_t n_rows) {
+    const float pitch = table_row_pitch();
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 1.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(ImGui::GetStyle().CellPadding.x, 1.0f));
+    const float body = std::min(k_table_body_max, float(n_rows) * pitch);
+    const ImGuiTableFlags flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersOuter |
+                                  ImGuiTableFlags_SizingFixedFit;
+    if (!ImGui::BeginTable(id, int(columns.size()), flags, ImVec2(0.0f, k_table_header_height + body + 2.0f))) {
+        ImGui::PopStyleVar(2);
+        return false;
+    }
+    ImGui::TableSetupScrollFreeze(0, 1);
+    for (const TableColumn& c : columns) {
+        const ImGuiTableColumnFlags cf = c.width > 0.0f
+                                             ? ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_NoResize
+                                             : ImGuiTableColumnFlags_WidthStretch | ImGuiTableColumnFlags_NoClip;
+        ImGui::TableSetupColumn(c.en, cf, c.width);
+    }
+    ImGui::TableNextRow(ImGuiTableRowFlags_Headers, k_table_header_height);
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        ImGui::TableSetColumnIndex(int(k));
+        strong_text(tr(columns[k].id, columns[k].en));
+    }
+    return true;
+}
+
+void end_data_table() {
+    ImGui::EndTable();
+    ImGui::PopStyleVar(2);
+}
+
+void grid_row(const char* label) {
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    plain_text(label);
+    ImGui::TableSetColumnIndex(1);
+}
+
+bool begin_grid(const char* id) {
+    if (!ImGui::BeginTable(id, 2, ImGuiTableFlags_SizingStretchProp)) return false;
+    ImGui::TableSetupColumn("##label", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("##editor", ImGuiTableColumnFlags_WidthStretch);
+    return true;
 }
 
 }  // namespace tavik

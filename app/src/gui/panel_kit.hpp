@@ -12,6 +12,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -126,5 +127,28 @@ bool edit_started();
 // the caller's context is current again afterwards. `end_headless_frames` destroys it.
 void headless_frame(const char* name, ImVec2 display, ImVec2 window, const std::function<void()>& body);
 void end_headless_frames();
+
+// ---------------------------------------------------------------- tables and grids
+// The side panels' tables: rows 18 points high, a 20-point header row, at most 260 points of
+// body before the table scrolls.
+inline constexpr float k_table_header_height = 20.0f;
+inline constexpr float k_table_row_height = 18.0f;
+inline constexpr float k_table_body_max = 260.0f;
+
+struct TableColumn {
+    const char* id;
+    const char* en;
+    float width;  // points; 0 takes the rest of the table
+};
+
+// Rows 18 points and the item spacing apart, their fields fitted inside.
+float table_row_pitch();
+// A table with a header row of strong texts; the caller lays out only the rows in view and
+// ends it with end_data_table.
+bool begin_data_table(const char* id, std::span<const TableColumn> columns, std::size_t n_rows);
+void end_data_table();
+// A two-column grid of labels and editors; one row: the label, then the cursor in the editor column.
+bool begin_grid(const char* id);
+void grid_row(const char* label);
 
 }  // namespace tavik

@@ -264,10 +264,10 @@ void copy_floor_dialog(Document& doc, Windows& win, bool& apply) {
     if (kit_button(tr("Salin", "Copy"))) apply = true;
 }
 
-void copy_floor_body(App& app) {
+void copy_floor_body(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
     bool apply = false;
-    copy_floor_dialog(app.doc, app.win, apply);
-    if (apply) copy_floor_elements(app);
+    copy_floor_dialog(doc, win, apply);
+    if (apply) copy_floor_elements(doc, results, ws, win, session);
 }
 
 }  // namespace tavik

@@ -29,6 +29,6 @@ void end_offsets_dialog(Document& doc, Results& results, Workspace& ws, Session&
 // The body; sets `apply` when Copy was clicked.
 void copy_floor_dialog(Document& doc, Windows& win, bool& apply);
 // The body and, when Copy was clicked, the copy.
-void copy_floor_body(App& app);
+void copy_floor_body(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
 
 }  // namespace tavik

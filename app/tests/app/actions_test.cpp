@@ -1,7 +1,7 @@
 // The window actions: SDL and wall loads, the grid editor apply, the force-summary CSV and the
 // refused writers, the print copy, and the seismic and wind apply steps.
 #include "app/app.hpp"
-#include "app/dialogs.hpp"
+#include "app/export_windows.hpp"
 #include "interop/export.hpp"
 #include "project/doc.hpp"
 
@@ -93,7 +93,7 @@ TEST(Sdl, TotalsBreakdownAndNotification) {
         App app = app_with_results(std::move(p));
         app.win.sdl.sdl_items = r.ticks;
         app.win.sdl.sdl_custom = r.custom;
-        apply_sdl(app);
+        apply_sdl(app.doc, app.results, app.ws, app.win, app.session);
         expect_one_checkpoint_and_no_results(app, 0);
         ASSERT_EQ(notification_texts(app), std::vector<std::string>{r.note});
         const PCase* c = case_named(app.doc.project, "SDL");
@@ -114,7 +114,7 @@ TEST(Sdl, BreakdownRowsInTableOrderThenCustom) {
     app.win.sdl.sdl_items = {true, true};
     app.win.sdl.sdl_custom = {{"Keramik tambahan", 0.3}, {"", 9.0}};
     app.doc.project.sdl_breakdown = {{"lama", 1.0}};  // replaced whole
-    apply_sdl(app);
+    apply_sdl(app.doc, app.results, app.ws, app.win, app.session);
     const auto& b = app.doc.project.sdl_breakdown;
     ASSERT_EQ(b.size(), 3u);
     EXPECT_EQ(b[0].item, SDL_ITEMS[0].label);
@@ -144,8 +144,8 @@ TEST(Sdl, ReplaceAndAppend) {
         App app = app_with_results(std::move(p));
         app.ws.selection.areas = {0};
         app.win.sdl.sdl_replace = r.replace;
-        apply_sdl(app);
-        apply_sdl(app);
+        apply_sdl(app.doc, app.results, app.ws, app.win, app.session);
+        apply_sdl(app.doc, app.results, app.ws, app.win, app.session);
         EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
         ASSERT_EQ(app.doc.project.cases.size(), 1u);
         const auto& loads = app.doc.project.cases[0].area_loads;
@@ -165,12 +165,12 @@ TEST(Sdl, ReplaceAndAppend) {
 
 TEST(Sdl, NoTargetsStillMakesTheCaseAndReportsZero) {
     App app = app_with_results(Project{});
-    apply_sdl(app);
+    apply_sdl(app.doc, app.results, app.ws, app.win, app.session);
     expect_one_checkpoint_and_no_results(app, 0);
     ASSERT_NE(case_named(app.doc.project, "SDL"), nullptr);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"SDL 1.30 kN/m² → 0 pelat"});
     app.doc.history.undo_stack.clear();
-    apply_sdl(app);  // the case is found, not added again
+    apply_sdl(app.doc, app.results, app.ws, app.win, app.session);  // the case is found, not added again
     EXPECT_EQ(app.doc.project.cases.size(), 1u);
 }
 
@@ -220,7 +220,7 @@ TEST(WallLoads, LineLoadPerCase) {
         app.win.wall_load.wall_openings = r.openings;
         app.win.wall_load.wall_from_storey = r.from_storey;
         app.win.wall_load.wall_height = r.height;
-        apply_wall_loads(app);
+        apply_wall_loads(app.doc, app.results, app.ws, app.win, app.session);
         expect_one_checkpoint_and_no_results(app, 0);
         EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Beban dinding diterapkan ke 1 balok"});
         const PCase* c = case_named(app.doc.project, "SDL");
@@ -249,8 +249,8 @@ TEST(WallLoads, ExistingLoadsStayAndEnglishText) {
     app.ws.selection.frames = {0, 7};  // 7 is no member
     app.win.wall_load.wall_from_storey = false;
     set_english(true);
-    apply_wall_loads(app);
-    apply_wall_loads(app);
+    apply_wall_loads(app.doc, app.results, app.ws, app.win, app.session);
+    apply_wall_loads(app.doc, app.results, app.ws, app.win, app.session);
     set_english(false);
     EXPECT_EQ(case_named(app.doc.project, "SDL")->frame_loads.size(), 2u);
     EXPECT_EQ(app.session.notifications.back().text, "Wall load applied to 1 beams");
@@ -309,7 +309,7 @@ TEST(GridEditor, ApplyMovesJointsOnChangedLines) {
         load_grid_editor_rows(app.doc, app.win);
         std::vector<GridEditRow>* lists[3] = {&app.win.grid.grid_x_rows, &app.win.grid.grid_y_rows, &app.win.grid.level_edit_rows};
         (*lists[r.axis])[r.row].value = r.to;
-        apply_grid(app);
+        apply_grid(app.doc, app.results, app.ws, app.win, app.session);
         expect_one_checkpoint_and_no_results(app, 0);
         EXPECT_EQ(notification_texts(app),
                   std::vector<std::string>{"Grid diterapkan; joint dipindah: " + std::to_string(r.moved)});
@@ -370,7 +370,7 @@ TEST(GridEditor, StepModeShowsTheSecondLevelPlan) {
     app.ws.views = start_views();
     app.ws.pane_count = 1;
     app.ws.views[0].kind = ViewKind::ThreeD;
-    apply_grid(app);
+    apply_grid(app.doc, app.results, app.ws, app.win, app.session);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_EQ(app.win.grid.grid_step_mode, 0);
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Model);
@@ -564,7 +564,6 @@ TEST(MaxForcesCsv, LoadCasesWhenNoDesignCombination) {
     EXPECT_EQ(rows[0].compression.set, "D");
 }
 
-
 TEST(MaxForcesCsv, RequestWritesThroughTheSaveDialog) {
     const fs::path dir = fs::temp_directory_path() / ("tavik-actions-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -731,7 +730,7 @@ TEST(SeismicApply, OneUndoableEdit) {
     const std::size_t floor = add_panel(p, 0, 3);
     App app = app_with_results(std::move(p));
     app.win.seismic.open = true;
-    apply_seismic(app);
+    apply_seismic(app.doc, app.results, app.ws, app.win, app.session);
     expect_one_checkpoint_and_no_results(app, 0);
     EXPECT_TRUE(app.doc.project.seismic.enabled);
     EXPECT_TRUE(app.doc.project.areas[floor].diaphragm);
@@ -774,7 +773,7 @@ TEST(SeismicApply, QuakeCasesAndCombinationsBySwitch) {
         Project p = loaded_frame();
         p.seismic.make_combos = make;
         App app = app_with_results(std::move(p));
-        apply_seismic(app);
+        apply_seismic(app.doc, app.results, app.ws, app.win, app.session);
         EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
         EXPECT_TRUE(has_case(app.doc.project, "EX"));
         EXPECT_TRUE(has_case(app.doc.project, "EY"));
@@ -794,7 +793,7 @@ TEST(WindApply, CombinationsBySwitch) {
         Project p = loaded_frame();
         p.wind.make_combos = make;
         App app = app_with_results(std::move(p));
-        apply_wind(app);
+        apply_wind(app.doc, app.results, app.ws, app.win, app.session);
         EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
         EXPECT_EQ(combo_mentions(app.doc.project, "WX"), make);
         undo(app);
@@ -828,7 +827,7 @@ TEST(WindApply, CasesByDirection) {
         }
         App app = app_with_results(std::move(p));
         app.win.wind.open = true;
-        apply_wind(app);
+        apply_wind(app.doc, app.results, app.ws, app.win, app.session);
         expect_one_checkpoint_and_no_results(app, 0);
         EXPECT_TRUE(app.doc.project.wind.enabled);
         EXPECT_FALSE(app.win.wind.open);

@@ -132,7 +132,7 @@ TEST(App, FirstStartHasTheStartValues) {
         EXPECT_EQ(app.win.wizard.wizard.spans_x, "6; 6; 6");
         EXPECT_FALSE(app.win.wizard.wizard.refine_now);
         EXPECT_FALSE(app.doc.steel_library.empty());
-        EXPECT_EQ(app.win.wizard.wizard_kind, 5);
+        EXPECT_EQ(std::uint8_t(app.win.wizard.wizard_kind), 5);
         ASSERT_EQ(app.ws.views.size(), 4u);
         const ViewKind kinds[4] = {ViewKind::ThreeD, ViewKind::PlanXY, ViewKind::ElevXZ, ViewKind::ElevYZ};
         for (int k = 0; k < 4; ++k) {

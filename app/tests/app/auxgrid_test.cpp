@@ -1,5 +1,6 @@
 // Auxiliary grids: spacing lists, saving, and the structure generated on a grid.
 #include "project/auxgrid.hpp"
+#include "app/app.hpp"
 #include "app/auxgrid_window.hpp"
 
 #include "base/text.hpp"

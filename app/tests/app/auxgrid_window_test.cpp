@@ -1,5 +1,6 @@
 // The auxiliary-grid window: form defaults and its save and generate requests.
 #include "app/auxgrid_window.hpp"
+#include "app/app.hpp"
 
 #include "fixtures/project_fixture.hpp"
 #include "project/auxgrid.hpp"

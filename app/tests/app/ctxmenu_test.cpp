@@ -248,7 +248,7 @@ TEST(ContextMenu, NewGroupIsNumberedAfterTheGroups) {
     EXPECT_EQ(app.doc.project.groups[g].frames, (std::set<std::size_t>{4}));
     EXPECT_EQ(app.doc.project.groups[g].joints, (std::set<std::size_t>{1}));
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
-    clear_selection(app);
+    clear_selection(app.ws);
     EXPECT_TRUE(app.ws.selection.frames.empty() && app.ws.selection.joints.empty() && app.ws.selection.areas.empty());
 }
 
@@ -261,14 +261,14 @@ TEST(ContextMenu, ResultItemsGoToReview) {
     context_design_detail(app);
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{4}));
-    context_force_diagrams(app);
+    context_force_diagrams(app.ws, app.win);
     EXPECT_EQ(app.win.diagram_member, 4u);
     context_live_load(app);
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Loads);
     EXPECT_TRUE(app.win.live_presets.open);
-    context_define_footings(app);
+    context_define_footings(app.win);
     EXPECT_EQ(app.win.define.define_page, DefinePage::Foundations);
-    context_rigid_zones(app);
+    context_rigid_zones(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_NE(notification_texts(app).back().find("elemen diberi zona kaku"), std::string::npos);
 }

@@ -109,7 +109,7 @@ TEST(Walls, ColumnsOnlyGiveTheMessageAndNoUndoStep) {
     TwoByTwo m;
     App app = app_with(m.p);
     select_frames(app, {m.columns[0], m.columns[4]});
-    create_walls_under_beams(app);
+    create_walls_under_beams(app.doc, app.results, app.ws, app.session);
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
     EXPECT_TRUE(app.doc.project.slab_types.empty());
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Pilih balok di atas dinding yang akan dibuat."});
@@ -122,7 +122,7 @@ TEST(Walls, WallsHangToTheNextLevelAndShareBottomJoints) {
     App app = app_with(m.p);
     // Two roof beams on one line (y = 0): the walls meet at the joint below x = 6.
     select_frames(app, {m.beams_roof[0], m.beams_roof[1], m.columns[0]});
-    create_walls_under_beams(app);
+    create_walls_under_beams(app.doc, app.results, app.ws, app.session);
     const Project& p = app.doc.project;
     ASSERT_EQ(app.doc.history.undo_stack.size(), 1u);
     ASSERT_EQ(p.slab_types.size(), 1u);
@@ -146,7 +146,7 @@ TEST(Walls, WallsHangToTheNextLevelAndShareBottomJoints) {
     EXPECT_EQ(notification_texts(app),
               std::vector<std::string>{"2 dinding geser dibuat (tebal sesuai tipe pelat 'Dinding')"});
     // Running it again adds no coincident second wall.
-    create_walls_under_beams(app);
+    create_walls_under_beams(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(app.doc.project.areas.size(), 2u);
     EXPECT_EQ(app.session.notifications.back().text, "0 dinding geser dibuat (tebal sesuai tipe pelat 'Dinding')");
 }
@@ -163,7 +163,7 @@ TEST(Walls, NewBottomJointsAreSharedAndAnExistingWallTypeIsUsed) {
     const std::size_t b1 = frame(p, a, b), b2 = frame(p, b, c);
     App app = app_with(std::move(p));
     select_frames(app, {b1, b2});
-    create_walls_under_beams(app);
+    create_walls_under_beams(app.doc, app.results, app.ws, app.session);
     const Project& q = app.doc.project;
     EXPECT_EQ(q.slab_types.size(), 2u);
     ASSERT_EQ(q.areas.size(), 2u);
@@ -178,7 +178,7 @@ TEST(Walls, BeamAtTheLowestLevelKeepsTheUndoStep) {
     const std::size_t b = frame(p, joint(p, 0, 0, 0), joint(p, 6, 0, 0));
     App app = app_with(std::move(p));
     select_frames(app, {b});
-    create_walls_under_beams(app);
+    create_walls_under_beams(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_TRUE(app.doc.project.areas.empty());
     EXPECT_EQ(app.doc.project.slab_types.size(), 1u);
@@ -192,7 +192,7 @@ TEST(Walls, WithoutConcreteTheDefaultConcreteIsAdded) {
     m.p.materials.push_back({"BJ 41", MaterialKind::Steel, 200e6, 0.3, 77.0, 250000.0});
     App app = app_with(m.p);
     select_frames(app, {m.beams_first[0]});
-    create_walls_under_beams(app);
+    create_walls_under_beams(app.doc, app.results, app.ws, app.session);
     const Project& p = app.doc.project;
     ASSERT_EQ(p.materials.size(), 2u);
     const Material& c = p.materials[1];
@@ -207,7 +207,7 @@ TEST(Walls, WithoutConcreteTheDefaultConcreteIsAdded) {
     TwoByTwo bare;
     App none = app_with(bare.p);
     select_frames(none, {bare.beams_first[0]});
-    create_walls_under_beams(none);
+    create_walls_under_beams(none.doc, none.results, none.ws, none.session);
     ASSERT_EQ(none.doc.project.materials.size(), 1u);
     EXPECT_EQ(none.doc.project.materials[0].name, "fc' 30");
     EXPECT_EQ(none.doc.project.slab_types[0].material, 0u);
@@ -220,7 +220,7 @@ TEST(Walls, InclinedBeamHangsFromItsLowerEnd) {
     const std::size_t b = frame(p, joint(p, 0, 0, 4), joint(p, 6, 0, 5));  // |Δz| / L = 1 / √37: a beam
     App app = app_with(std::move(p));
     select_frames(app, {b});
-    create_walls_under_beams(app);
+    create_walls_under_beams(app.doc, app.results, app.ws, app.session);
     ASSERT_EQ(app.doc.project.areas.size(), 1u);
     const auto& w = app.doc.project.areas[0].joints;
     EXPECT_EQ(w[0], 1u);  // (0, 0, 3): the highest level below z = 4

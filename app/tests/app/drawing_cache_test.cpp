@@ -2,7 +2,7 @@
 // area, and the two exports through a stand-in save dialog.
 #include "app/drawing_cache.hpp"
 
-#include "app/review_model.hpp"
+#include "app/review_panel.hpp"
 #include "app/script.hpp"
 #include "app/viewport.hpp"
 #include "app/workflow.hpp"

@@ -2,7 +2,8 @@
 // the action sequences run with fake writers and dialogs, the cell texts of the force recap and
 // the layout rules of the report preview's page.
 #include "app/app.hpp"
-#include "app/dialogs.hpp"
+#include "app/report_window.hpp"
+#include "app/export_windows.hpp"
 #include "app/workflow.hpp"
 #include "interop/export.hpp"
 #include "project/doc.hpp"

@@ -1,11 +1,12 @@
 // Deleting one item of each kind renumbers or clears every holder of a reference to that kind,
 // in the project and in the application state; edits made without a checkpoint move the revision.
 #include "app/item_refs.hpp"
+#include "app/app.hpp"
 
-#include "app/combos_ui_model.hpp"
+#include "app/combos_window.hpp"
 #include "app/ctxmenu.hpp"
-#include "app/dialogs.hpp"
-#include "app/panels_model.hpp"
+#include "app/define_window.hpp"
+#include "app/left_panel.hpp"
 
 #include "fixtures/app_fixture.hpp"
 
@@ -213,7 +214,7 @@ TEST(ItemRefs, EditsWithoutACheckpointMoveTheRevision) {
         std::function<void(App&)> run;
     };
     const Edit edits[] = {
-        {"delete a section", [](App& a) { delete_section(a, 1); }},
+        {"delete a section", [](App& a) { delete_section(a.doc, a.results, a.ws, a.win, a.session, 1); }},
         {"delete a foundation type", [](App& a) {
              DefineRequests r;
              r.delete_foundation = 1;
@@ -225,10 +226,10 @@ TEST(ItemRefs, EditsWithoutACheckpointMoveTheRevision) {
              apply_define_requests(a, r);
          }},
         {"new section", [](App& a) { add_new_section(a.doc, a.win); }},
-        {"copy a section", [](App& a) { copy_section(a, 0); }},
+        {"copy a section", [](App& a) { copy_section(a.doc, a.win, 0); }},
         {"assign a foundation type", [](App& a) {
              a.ws.selection.joints = {3};
-             assign_foundation(a, 2);
+             assign_foundation(a.doc, a.ws, 2);
          }},
         {"manual combination", [](App& a) { add_manual_combo(a.doc, a.win); }},
         {"case kind", [](App& a) { set_case_kind(a.doc, a.results, a.ws, 2, CaseKind::Live); }},

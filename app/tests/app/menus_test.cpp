@@ -4,7 +4,7 @@
 #include "app/menus.hpp"
 
 #include "app/frame_update.hpp"
-#include "app/panels_model.hpp"
+#include "app/left_panel.hpp"
 #include "app/ribbons.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
@@ -355,21 +355,20 @@ TEST(InvertSelection, TwiceGivesTheOriginal) {
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
 
-
 TEST(SplitPanels, MenuCommandTakesOneCheckpointAndNotifies) {
     Sandbox sb;
     Project p = panel_project();
     beam(p, {2, 0, 3}, {2, 4, 3});
     beam(p, {4, 0, 3}, {4, 4, 3});
     App app = app_with(p);
-    auto_area_mesh(app);
+    auto_area_mesh(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_EQ(app.doc.project.areas.size(), 3u);
     EXPECT_EQ(notification_texts(app).back(), "2 panel dipecah");
     undo(app);
     EXPECT_EQ(app.doc.project.areas.size(), 1u);
-    auto_area_mesh(app);
-    auto_area_mesh(app);  // nothing more to split
+    auto_area_mesh(app.doc, app.results, app.ws, app.session);
+    auto_area_mesh(app.doc, app.results, app.ws, app.session);  // nothing more to split
     EXPECT_EQ(notification_texts(app).back(), "0 panel dipecah");
 }
 
@@ -380,15 +379,15 @@ TEST(EditMenu, CleanUpCommandsNotifyTheirCounts) {
     joint(p, 20.0, 0.0, 0.0);    // free
     App app = app_with(p);
     app.ws.selection.joints = {6};
-    merge_duplicates(app);
+    merge_duplicates(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(notification_texts(app).back(), "1 joint digabung");
     EXPECT_TRUE(app.ws.selection.joints.empty());
-    remove_free_joints_command(app);
+    remove_free_joints_command(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(notification_texts(app).back(), "1 joint dihapus");
     EXPECT_EQ(app.doc.project.joints.size(), 6u);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
     app.doc.project.hidden = Group{"tersembunyi", true, {1}, {2}, {}};
-    show_all(app);
+    show_all(app.doc);
     EXPECT_TRUE(app.doc.project.hidden.name.empty());
     EXPECT_FALSE(app.doc.project.hidden.design);
     EXPECT_TRUE(app.doc.project.hidden.joints.empty() && app.doc.project.hidden.frames.empty());

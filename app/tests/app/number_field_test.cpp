@@ -73,7 +73,7 @@ TEST(NumberField, EveryFieldShowsItsLineAndHoldsApply) {
                 EXPECT_EQ(*field_fault(faults, std::string(f.key) + ":0"), e.message);
                 EXPECT_FALSE(apply_allowed(faults));
                 WindowRequests r = prepare_window(app, w.id);
-                r.define_ok = r.apply = true;
+                r.define.ok = r.grid.apply = true;
                 after_window(app, w.id, true, r);
                 EXPECT_TRUE(window_open(app, w.id));  // nothing applied
                 EXPECT_TRUE(app.doc.history.undo_stack.empty());

@@ -2,7 +2,7 @@
 // through a fake texture loader, the stamp that also counts the project information, the one
 // path of the report window's requests, the start-up word and the central area's choice.
 #include "app/app.hpp"
-#include "app/dialogs.hpp"
+#include "app/report_window.hpp"
 #include "app/script.hpp"
 #include "app/viewport.hpp"
 #include "app/window_table.hpp"

@@ -2,7 +2,7 @@
 // its member design table and one chart, and the whole report saved from the report window, as
 // PDF and DOCX, read back by qpdf, pdftotext and python-docx.
 #include "app/app.hpp"
-#include "app/dialogs.hpp"
+#include "app/report_window.hpp"
 #include "app/document.hpp"
 #include "report/document.hpp"
 

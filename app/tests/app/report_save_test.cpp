@@ -1,7 +1,7 @@
 // The calculation report of the sample model saved from the report window as HTML: the file the
 // save dialog wrote, read by html5lib and, picture by picture, by xmllint.
 #include "app/app.hpp"
-#include "app/dialogs.hpp"
+#include "app/report_window.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/html_probe.hpp"

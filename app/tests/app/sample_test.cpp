@@ -3,7 +3,7 @@
 
 #include "app/app.hpp"
 #include "app/menus.hpp"
-#include "app/review_model.hpp"
+#include "app/review_panel.hpp"
 #include "design/rccolumn.hpp"
 #include "analysis/build.hpp"
 #include "project/doc.hpp"

@@ -1,7 +1,7 @@
 // The English screen form of the Indonesian texts of the checklist and the member design.
 #include "app/screen_terms.hpp"
 
-#include "app/review_model.hpp"
+#include "app/review_panel.hpp"
 #include "base/text.hpp"
 
 #include <gtest/gtest.h>

@@ -124,19 +124,19 @@ TEST(Script, UnitsLayoutAndWizardKind) {
     }
     App app = run("wizkind:20");
     EXPECT_FALSE(app.win.wizard.open);
-    EXPECT_EQ(app.win.wizard.wizard_kind, 5);
+    EXPECT_EQ(std::uint8_t(app.win.wizard.wizard_kind), 5);
     app = run("wizkind:x");  // the typical house, with its own defaults
     EXPECT_TRUE(app.win.wizard.open);
-    EXPECT_EQ(app.win.wizard.wizard_kind, 19);
+    EXPECT_EQ(std::uint8_t(app.win.wizard.wizard_kind), 19);
     EXPECT_EQ(app.win.wizard.wizard.spans_x, "4; 4; 4");
     EXPECT_EQ(app.win.wizard.wizard.roof_type, 1u);
     app = run("wizkind:3");  // the roof truss: its defaults replace the building's
-    EXPECT_EQ(app.win.wizard.wizard_kind, 3);
+    EXPECT_EQ(std::uint8_t(app.win.wizard.wizard_kind), 3);
     EXPECT_EQ(app.win.wizard.wizard.span, 8.0);
     EXPECT_EQ(app.win.wizard.wizard.beam_section, "Kayu 8/12");
     EXPECT_FALSE(app.win.wizard.wizard.seismic);
     app = run("wizkind:6");  // the multi-storey building
-    EXPECT_EQ(app.win.wizard.wizard_kind, 5);
+    EXPECT_EQ(std::uint8_t(app.win.wizard.wizard_kind), 5);
     EXPECT_EQ(app.win.wizard.wizard.spans_x, "6; 6; 6");
     EXPECT_EQ(script_wizard_kind(1), 0);
     EXPECT_EQ(script_wizard_kind(19), 18);

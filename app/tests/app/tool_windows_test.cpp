@@ -1,6 +1,9 @@
 // The tool windows' after-steps without the toolkit: what closing each window does, the roof
 // apply and remove, and the manual roof-area loads against hand calculations.
+#include "app/roof_window.hpp"
+#include "app/app.hpp"
 #include "app/tool_windows.hpp"
+#include "app/window_table.hpp"
 
 #include "app/workflow.hpp"
 #include "project/doc.hpp"
@@ -145,7 +148,7 @@ TEST(ToolWindows, RoofAreaLoadsReplaceTheirOwnCases) {
     App app = analysed_app();
     const std::size_t sdl = find_or_add_case(app.doc.project, "SDL", CaseKind::SuperDead);
     app.doc.project.cases[sdl].area_loads.push_back({1, 1.5});  // the slab's own SDL stays
-    for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(apply_roof_area_loads(app), 2u);
+    for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(apply_roof_area_loads(app.doc, app.results, app.ws, app.win, app.session), 2u);
     for (const std::size_t a : {0u, 2u}) {
         SCOPED_TRACE(a);
         ASSERT_EQ(loads_on(app.doc.project, "SDL", a).size(), 1u);
@@ -157,7 +160,7 @@ TEST(ToolWindows, RoofAreaLoadsReplaceTheirOwnCases) {
     // a selection takes the place of the roof areas
     app.ws.selection.areas = {1};
     app.win.roof.roof_lr = 0.5;
-    EXPECT_EQ(apply_roof_area_loads(app), 1u);
+    EXPECT_EQ(apply_roof_area_loads(app.doc, app.results, app.ws, app.win, app.session), 1u);
     EXPECT_EQ(loads_on(app.doc.project, "LR", 1), std::vector<double>{0.5});
     EXPECT_EQ(loads_on(app.doc.project, "LR", 0), std::vector<double>{0.96});
 }
@@ -166,7 +169,7 @@ TEST(ToolWindows, RoofAreaLoadsWithoutTargetsStillMakeTheCases) {
     Sandbox sb;
     App app = app_with(two_storey());
     app.doc.project.cases.clear();
-    EXPECT_EQ(apply_roof_area_loads(app), 0u);
+    EXPECT_EQ(apply_roof_area_loads(app.doc, app.results, app.ws, app.win, app.session), 0u);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     ASSERT_NE(find_case(app.doc.project, "SDL"), nullptr);
     ASSERT_NE(find_case(app.doc.project, "LR"), nullptr);

@@ -1,6 +1,7 @@
 // Geometry editing: transformed points, copies and in-place edits, storey copies, the floor
 // copy, divide, automatic rigid end zones and the pick-section list.
 #include "app/transform.hpp"
+#include "app/app.hpp"
 
 #include "app/frame_update.hpp"
 #include "project/doc.hpp"
@@ -50,7 +51,7 @@ TEST(Transform, CopyReplicatesAndSelectsTheNewMembers) {
     app.ws.selection.frames = {0};
     app.win.transform.transform.dx = 5.0;
     app.win.transform.transform.copies = 3.0;
-    apply_transform(app, 1, apply_button_action(1, app.win.transform.transform.copies));
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, apply_button_action(1, app.win.transform.transform.copies));
     ASSERT_EQ(app.doc.project.frames.size(), 4u);
     for (const double x : {5.0, 10.0, 15.0}) EXPECT_TRUE(has_frame(app.doc.project, {x, 0, 0}, {x, 2, 0})) << x;
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{1, 2, 3}));
@@ -65,7 +66,7 @@ TEST(Transform, MirrorMakesOneCopyWhateverTheCount) {
     app.ws.selection.frames = {0};
     app.win.transform.transform.dx = 5.0;
     app.win.transform.transform_axis = 0;
-    apply_transform(app, 3, TransformAction{true, 6});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 3, TransformAction{true, 6});
     EXPECT_EQ(app.doc.project.frames.size(), 2u);
     EXPECT_TRUE(has_frame(app.doc.project, {8, 1, 3}, {8, 4, 3}));
 }
@@ -80,7 +81,7 @@ TEST(Transform, PointNearTwoJointsMapsToTheLowerIndex) {
     app.session.auto_joint = false;
     app.ws.selection.frames = {0};
     app.win.transform.transform.dx = 5.0;
-    apply_transform(app, 1, TransformAction{true, 1});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 1});
     ASSERT_EQ(app.doc.project.frames.size(), 2u);
     EXPECT_EQ(app.doc.project.frames[1].i, far);
 }
@@ -94,7 +95,7 @@ TEST(Transform, MoveOntoAJointMergesAndClearsTheSelection) {
     App app = app_with(std::move(p));
     app.ws.selection.joints = {d};
     app.win.transform.transform.dx = 3.0;
-    apply_transform(app, 0, apply_button_action(0, 0.0));
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 0, apply_button_action(0, 0.0));
     EXPECT_TRUE(app.ws.selection.joints.empty() && app.ws.selection.frames.empty() && app.ws.selection.areas.empty());
     EXPECT_EQ(app.doc.project.joints.size(), 3u);  // d moved onto c and was merged with it
     EXPECT_TRUE(has_frame(app.doc.project, {0, 0, 0}, {3, 3, 0}));
@@ -124,7 +125,7 @@ TEST(Transform, CrossingSplitOnlyAfterACopyWithAutoJoint) {
         app.session.auto_joint = r.auto_joint;
         app.ws.selection.frames = {0};
         app.win.transform.transform.dy = 1.0;
-        apply_transform(app, r.copy ? 1 : 0, TransformAction{r.copy, 1});
+        apply_transform(app.doc, app.results, app.ws, app.win, app.session, r.copy ? 1 : 0, TransformAction{r.copy, 1});
         EXPECT_EQ(app.doc.project.frames.size(), r.frames);
     }
 }
@@ -132,7 +133,7 @@ TEST(Transform, CrossingSplitOnlyAfterACopyWithAutoJoint) {
 TEST(Transform, NothingSelectedAsksForASelection) {
     App app = app_with(two_storey());
     const std::size_t joints = app.doc.project.joints.size();
-    apply_transform(app, 1, TransformAction{true, 2});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 2});
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Pilih objek dulu."});
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
     EXPECT_EQ(app.doc.project.joints.size(), joints);
@@ -169,7 +170,7 @@ TEST(Transform, CopiedSupportsStayOnTheirLevel) {
         app.ws.selection.frames = {0};
         app.win.transform.transform.dx = r.offset.x;
         app.win.transform.transform.dz = r.offset.z;
-        apply_transform(app, 1, TransformAction{true, 1});
+        apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 1});
         const Project& q = app.doc.project;
         ASSERT_TRUE(joint_at(q, r.fixed_expected));
         EXPECT_EQ(q.joints[*joint_at(q, r.fixed_expected)].restraint, k_fixed);
@@ -188,7 +189,7 @@ TEST(Transform, CopyOntoSupportedJointsKeepsTheirSupports) {
     App app = app_with(std::move(p));
     app.ws.selection.frames = {0};
     app.win.transform.transform.dx = 5.0;
-    apply_transform(app, 1, TransformAction{true, 1});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 1});
     EXPECT_EQ(app.doc.project.joints[2].restraint, k_fixed);
     EXPECT_EQ(app.doc.project.joints[3].restraint, k_fixed);
 }
@@ -206,7 +207,7 @@ TEST(Transform, ZeroOffsetCopyAddsNoAreaAndNoLoad) {
     app.ws.selection.joints = {a};
     app.ws.selection.frames = {0};
     app.ws.selection.areas = {0};
-    apply_transform(app, 1, TransformAction{true, 2});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 2});
     const Project& q = app.doc.project;
     EXPECT_EQ(q.areas.size(), 1u);
     EXPECT_EQ(q.frames.size(), 1u);
@@ -224,7 +225,7 @@ TEST(Transform, ReplicatedRowCopiesEachJointLoadOncePerCopy) {
     App app = app_with(std::move(p));
     app.ws.selection.joints = {0, 1, 2, 3};
     app.win.transform.transform.dx = 1.0;
-    apply_transform(app, 1, TransformAction{true, 3});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 3});
     EXPECT_EQ(app.doc.project.cases[0].joint_loads.size(), 4u + 3u * 4u);
     EXPECT_EQ(app.doc.project.joints.size(), 7u);  // x = 0 … 6
 }
@@ -240,7 +241,7 @@ TEST(Transform, CopiedMembersAndAreasCarryTheirLoads) {
     app.ws.selection.frames = {0};
     app.ws.selection.areas = {0};
     app.win.transform.transform.dx = 10.0;
-    apply_transform(app, 1, TransformAction{true, 1});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 1});
     const Project& q = app.doc.project;
     ASSERT_EQ(q.areas.size(), 2u);
     EXPECT_EQ(q.cases[0].area_loads.back().area, 1u);
@@ -258,7 +259,7 @@ TEST(Transform, StoreyCopyStretchesOntoTheStoreyBelow) {
     joint(p, 10, 0, 7);  // the storey at 7
     App app = app_with(std::move(p));
     app.ws.selection.frames = {0, 1};
-    copy_to_storeys(app, {7.0});
+    copy_to_storeys(app.doc, app.results, app.ws, app.win, app.session, {7.0});
     const Project& q = app.doc.project;
     // below = 3: z' = 3 + z·(7 − 3)/3 gives 0 → 3, 1.5 → 5, 3 → 7.
     EXPECT_TRUE(has_frame(q, {0, 0, 3}, {0, 0, 5}));
@@ -274,7 +275,7 @@ TEST(Transform, StoreyCopyToTwoTargetsOneUndoStepEach) {
     App app = app_with(std::move(p));
     app.ws.selection.frames = {0};
     app.win.transform.storey_checks = {true, false};
-    copy_to_storeys(app, {9.0, 6.0});
+    copy_to_storeys(app.doc, app.results, app.ws, app.win, app.session, {9.0, 6.0});
     const Project& q = app.doc.project;
     EXPECT_TRUE(has_frame(q, {0, 0, 3}, {0, 0, 6}));  // first 6, onto the storey at 3
     EXPECT_TRUE(has_frame(q, {0, 0, 6}, {0, 0, 9}));  // then 9, onto the storey at 6 just made
@@ -290,7 +291,7 @@ TEST(Transform, StoreyCopyOfOneElevationShifts) {
     joint(p, 0, 0, 0);
     App app = app_with(std::move(p));
     app.ws.selection.frames = {0};
-    copy_to_storeys(app, {7.5});
+    copy_to_storeys(app.doc, app.results, app.ws, app.win, app.session, {7.5});
     EXPECT_TRUE(has_frame(app.doc.project, {0, 0, 7.5}, {6, 0, 7.5}));
 }
 
@@ -302,14 +303,14 @@ TEST(Transform, StoreyCopyOntoAnExistingStoreyAddsNoSecondSlab) {
     }
     App app = app_with(std::move(p));
     app.ws.selection.areas = {0};
-    copy_to_storeys(app, {6.0});
+    copy_to_storeys(app.doc, app.results, app.ws, app.win, app.session, {6.0});
     EXPECT_EQ(app.doc.project.areas.size(), 2u);
 }
 
 TEST(Transform, StoreyCopyWithNoTargetsDoesNothing) {
     App app = app_with(two_storey());
     app.ws.selection.frames = {0};
-    copy_to_storeys(app, {});
+    copy_to_storeys(app.doc, app.results, app.ws, app.win, app.session, {});
     EXPECT_TRUE(app.session.notifications.empty());
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
 }
@@ -379,7 +380,7 @@ TEST(CopyFloor, NewLevelsAboveTheTop) {
     app.win.copy_floor.copy_source_level = 2;
     app.win.copy_floor.copy_new_levels = 2;
     app.win.copy_floor.copy_storey_height = 3.5;
-    copy_floor_elements(app);
+    copy_floor_elements(app.doc, app.results, app.ws, app.win, app.session);
     const Project& q = app.doc.project;
     EXPECT_TRUE(has_frame(q, {0, 0, 7}, {0, 0, 10.5}));
     EXPECT_TRUE(has_frame(q, {0, 0, 10.5}, {0, 0, 14}));  // 10.5 is the second target's level below
@@ -398,7 +399,7 @@ TEST(CopyFloor, SourceMustBeAboveTheBase) {
         app.win.copy_floor.copy_source_level = s;
         app.win.copy_floor.copy_new_levels = 1;
         const std::size_t frames = app.doc.project.frames.size();
-        copy_floor_elements(app);
+        copy_floor_elements(app.doc, app.results, app.ws, app.win, app.session);
         EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Pilih lantai sumber di atas lantai dasar."});
         EXPECT_TRUE(app.doc.history.undo_stack.empty());
         EXPECT_EQ(app.doc.project.frames.size(), frames);
@@ -409,8 +410,8 @@ TEST(CopyFloor, RepeatedCopyAddsNoSecondSlab) {
     App app = app_with(floors());
     app.win.copy_floor.copy_source_level = 1;
     app.win.copy_floor.copy_targets = {false, false, true};
-    copy_floor_elements(app);
-    copy_floor_elements(app);
+    copy_floor_elements(app.doc, app.results, app.ws, app.win, app.session);
+    copy_floor_elements(app.doc, app.results, app.ws, app.win, app.session);
     EXPECT_EQ(app.doc.project.areas.size(), 2u);  // the slab at 7 exists already
     EXPECT_EQ(app.doc.project.cases[0].area_loads.size(), 2u);
     EXPECT_EQ(app.doc.project.frames.size(), 16u);
@@ -426,7 +427,7 @@ TEST(CopyFloor, ColumnSpansFromTheLevelBelowTheTarget) {
     App app = app_with(std::move(p));
     app.win.copy_floor.copy_source_level = 1;
     app.win.copy_floor.copy_targets = {true, true, true};  // the base and the source itself are never targets
-    copy_floor_elements(app);
+    copy_floor_elements(app.doc, app.results, app.ws, app.win, app.session);
     const Project& q = app.doc.project;
     EXPECT_TRUE(has_frame(q, {0, 0, 3}, {0, 0, 7}));
     EXPECT_TRUE(has_frame(q, {0, 0, 7}, {5, 0, 7}));
@@ -439,7 +440,7 @@ TEST(CopyFloor, StoreyHeightHasALowerBound) {
     app.win.copy_floor.copy_source_level = 2;
     app.win.copy_floor.copy_new_levels = 1;
     app.win.copy_floor.copy_storey_height = 0.0;
-    copy_floor_elements(app);
+    copy_floor_elements(app.doc, app.results, app.ws, app.win, app.session);
     EXPECT_TRUE(has_frame(app.doc.project, {0, 0, 7}, {0, 0, 7.1}));
     EXPECT_EQ(app.doc.project.areas.size(), 3u);
 }

@@ -422,7 +422,7 @@ TEST(ModelRibbon, RaftSpringsFromTheBearingAndASecondRunMakesNoPanels) {
         App app = fixture::app_with(fixture::two_by_two_bays());
         app.doc.project.design.qa_default = r.qa;
         const std::size_t types = app.doc.project.slab_types.size();
-        raft_command(app);
+        raft_command(app.doc, app.results, app.ws, app.session);
         ASSERT_EQ(app.doc.project.areas.size(), 4u);
         ASSERT_EQ(app.doc.project.slab_types.size(), types + 1);
         const SlabType& st = app.doc.project.slab_types.back();
@@ -434,7 +434,7 @@ TEST(ModelRibbon, RaftSpringsFromTheBearingAndASecondRunMakesNoPanels) {
         for (std::size_t j = 0; j < 9; ++j) EXPECT_EQ(app.doc.project.joints[j].restraint, (std::array<bool, 6>{}));
         EXPECT_NE(fixture::notification_texts(app).back().find(": 4 panel, ks = " +
                                                                std::to_string(int(r.ks)) + " kN/m³"), std::string::npos);
-        raft_command(app);
+        raft_command(app.doc, app.results, app.ws, app.session);
         EXPECT_EQ(app.doc.project.areas.size(), 4u);
         EXPECT_EQ(app.doc.project.slab_types.size(), types + 1);
         EXPECT_NE(fixture::notification_texts(app).back().find(": 0 panel,"), std::string::npos);
@@ -445,21 +445,21 @@ TEST(ModelRibbon, RaftSpringsFromTheBearingAndASecondRunMakesNoPanels) {
 TEST(ModelRibbon, RaftKeepsSupportsOffItsCornersAndRefusesWithoutACheckpoint) {
     App app = fixture::app_with(fixture::two_by_two_bays());
     const std::size_t off = fixture::joint(app.doc.project, 3.0, 2.5, 0.0, true);  // inside a cell, not a corner
-    raft_command(app);
+    raft_command(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(app.doc.project.joints[off].restraint, (std::array<bool, 6>{true, true, true, true, true, true}));
     const std::string text = fixture::notification_texts(app).back();
     EXPECT_NE(text.find("9 tumpuan dasar diganti pegas tanah."), std::string::npos);
     EXPECT_NE(text.find("1 tumpuan dasar di luar sudut panel rakit dipertahankan."), std::string::npos);
 
     App empty = fixture::app_with(Project{});
-    raft_command(empty);
+    raft_command(empty.doc, empty.results, empty.ws, empty.session);
     EXPECT_EQ(fixture::notification_texts(empty).back(), "Model kosong");
     EXPECT_TRUE(empty.doc.history.undo_stack.empty());
     App one = fixture::app_with(Project{});
     fixture::joint(one.doc.project, 0, 0, 0, true);
     fixture::joint(one.doc.project, 0, 0, 3);
     fixture::frame(one.doc.project, 0, 1);
-    raft_command(one);
+    raft_command(one.doc, one.results, one.ws, one.session);
     EXPECT_EQ(fixture::notification_texts(one).back(), "Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).");
     EXPECT_TRUE(one.doc.history.undo_stack.empty());
 }
@@ -498,7 +498,7 @@ TEST(ModelRibbon, SupportsMergeAndTheRibbonToolSwitch) {
         EXPECT_EQ(app.doc.project.joints[j].restraint, (std::array<bool, 6>{false, false, true, false, false, false}));
     EXPECT_DOUBLE_EQ(app.doc.project.joints[10].spring[2], 5000.0);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
-    merge_joints_command(app);
+    merge_joints_command(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(fixture::notification_texts(app).back(), "0 joint digabung");
     EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
     // choosing the polygon tool again commits the pending three points

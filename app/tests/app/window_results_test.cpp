@@ -1,7 +1,8 @@
 // Results and windows: after F5 on the start-up sample every window of the window table opens,
 // draws a frame and closes without dropping the results; a value its body changes does drop them.
 // The member design detail of the sample's beams and columns agrees with its tables.
-#include "app/member_ui.hpp"
+#include "app/member_detail.hpp"
+#include "app/app.hpp"
 #include "app/screen_terms.hpp"
 #include "app/menus.hpp"
 #include "app/window_table.hpp"

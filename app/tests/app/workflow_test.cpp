@@ -135,7 +135,7 @@ TEST(Workflow, ValidationStampFollowsTheModel) {
     validate_model(app);
     ASSERT_TRUE(app.results.validation);
     EXPECT_EQ(app.results.validation->stamp, app.doc.fingerprint);
-    EXPECT_TRUE(validation_is_clean(app));
+    EXPECT_TRUE(validation_is_clean(app.doc, app.results));
     EXPECT_EQ(notification_texts(app).back(), validation_notice(count_issues(app.results.validation->issues)));
     EXPECT_EQ(notification_texts(app).back().rfind("Validasi lulus ✔  (", 0), 0u);
 
@@ -159,7 +159,7 @@ TEST(Workflow, ValidationStampFollowsTheModel) {
     app.doc.project.frames[0].j = 99;
     validate_model(app);
     EXPECT_TRUE(validation_is_current(app.doc, app.results));
-    EXPECT_FALSE(validation_is_clean(app));
+    EXPECT_FALSE(validation_is_clean(app.doc, app.results));
     EXPECT_EQ(notification_texts(app).back().rfind("Validasi: ", 0), 0u);
 }
 
@@ -400,6 +400,6 @@ TEST(Workflow, F4ValidatesOnceWithOneNotice) {
         handle_shortcuts(app, KeyInput{{Key::F4}, false});
         EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Validation);
         EXPECT_EQ(app.session.notifications.size(), 1u);
-        EXPECT_TRUE(validation_is_clean(app));  // checked afresh either way
+        EXPECT_TRUE(validation_is_clean(app.doc, app.results));  // checked afresh either way
     }
 }

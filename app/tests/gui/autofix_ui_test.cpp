@@ -1,10 +1,10 @@
 // The automatic fix in a Dear ImGui context without a window: the design summary's three fix
 // buttons and their requests, and the result window's body with its lines and buttons.
 #include "gui/autofix_ui.hpp"
-#include "gui/panels.hpp"
+#include "gui/review_panel_ui.hpp"
 
 #include "app/autofix_actions.hpp"
-#include "app/review_model.hpp"
+#include "app/review_panel.hpp"
 
 #include "fixtures/review_fixture.hpp"
 #include "gui/headless_ui.hpp"

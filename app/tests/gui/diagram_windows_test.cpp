@@ -1,6 +1,6 @@
 // The section cut and member force diagram window bodies in a Dear ImGui context without a
 // window, on a small analysed two-storey frame, read through the kit's log of drawn texts.
-#include "gui/result_ui.hpp"
+#include "gui/result_windows_ui.hpp"
 
 #include "app/viewport.hpp"
 #include "base/text.hpp"
@@ -56,7 +56,7 @@ TEST(DiagramWindowsUi, WithoutAnalysisOnlyTheMessage) {
     EXPECT_TRUE(ui.drawn("Jalankan analisa dahulu."));
     EXPECT_FALSE(ui.drawn("Bidang potong tegak lurus sumbu"));
     ASSERT_TRUE(app.win.section_cut.has_value());  // the window stays open
-    ui.frame([&] { member_diagram_dialog(app); });
+    ui.frame([&] { member_diagram_dialog(app.doc, app.results, app.ws, app.win, app.session); });
     EXPECT_TRUE(ui.drawn("Jalankan analisa dahulu."));
     EXPECT_EQ(ui.log.size(), 1u);
 }
@@ -103,7 +103,7 @@ TEST(DiagramWindowsUi, MemberDiagramWindow) {
     Headless ui;
     App app = analysed_two_storey();
     app.win.diagram_member = 4;  // the first-floor beam
-    const auto body = [&] { member_diagram_dialog(app); };
+    const auto body = [&] { member_diagram_dialog(app.doc, app.results, app.ws, app.win, app.session); };
     app.ws.result_display.result_index = set_index(app, fea::ResultKind::Signed);
     ui.frame(body);
     EXPECT_TRUE(ui.drawn(app.results.analysis->analysis_results.sets[app.ws.result_display.result_index].name));  // the combo's text
@@ -133,7 +133,7 @@ TEST(DiagramWindowsUi, ResultBoxSetsTheSharedResult) {
     const auto& sets = app.results.analysis->analysis_results.sets;
     const std::size_t env = set_index(app, fea::ResultKind::MaxMin);
     ASSERT_NE(env, 0u);
-    const auto body = [&] { member_diagram_dialog(app); };
+    const auto body = [&] { member_diagram_dialog(app.doc, app.results, app.ws, app.win, app.session); };
     ui.click(sets[0].name, body);  // opens the list
     ui.frame(body);
     ASSERT_TRUE(ui.drawn(sets[env].name));

@@ -1,6 +1,7 @@
 // The report, export and maximum-forces window bodies and the report preview's pieces in a
 // Dear ImGui context without a window, read through the kit's log of drawn texts.
-#include "gui/dialogs.hpp"
+#include "gui/report_window_ui.hpp"
+#include "gui/export_windows_ui.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/panel_kit.hpp"
 

@@ -2,8 +2,9 @@
 // with its refresh row and stale hint, the floating window of the other tabs without them, and
 // frames that draw the built page without building or loading anything again.
 #include "gui/app_ui.hpp"
+#include "app/app.hpp"
 
-#include "app/dialogs.hpp"
+#include "app/report_window.hpp"
 #include "app/document.hpp"
 
 #include "fixtures/app_fixture.hpp"

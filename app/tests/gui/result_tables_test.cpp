@@ -1,7 +1,7 @@
 // The result tables window body in a toolkit context without a window, on a hand-made analysis
 // output of the two-storey frame: the tab row, the two-valued cells, the rows built only in
 // view, the run-wide grids with their colours and the checklist's headings and counts.
-#include "gui/result_ui.hpp"
+#include "gui/result_windows_ui.hpp"
 
 #include "base/text.hpp"
 

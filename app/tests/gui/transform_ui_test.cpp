@@ -92,7 +92,7 @@ TEST(TransformUi, CopyFloorButtonCopies) {
     app.win.copy_floor.copy_source_level = 2;
     app.win.copy_floor.copy_new_levels = 1;
     app.win.copy_floor.copy_storey_height = -1.0;
-    const auto body = [&] { copy_floor_body(app); };
+    const auto body = [&] { copy_floor_body(app.doc, app.results, app.ws, app.win, app.session); };
     ui.in_window(body);
     EXPECT_EQ(app.win.copy_floor.copy_storey_height, k_min_storey_height);
     EXPECT_EQ(app.win.copy_floor.copy_targets.size(), 3u);

@@ -6,15 +6,17 @@
 // 2 for an unknown scene.
 #include "analysis/combo_rebuild.hpp"
 #include "app/app.hpp"
-#include "app/combos_ui_model.hpp"
-#include "app/dialogs.hpp"
-#include "app/panels_model.hpp"
+#include "app/combos_window.hpp"
+#include "app/define_window.hpp"
+#include "app/lateral_windows.hpp"
+#include "app/report_window.hpp"
+#include "app/left_panel.hpp"
 #include "app/script.hpp"
 #include "app/workflow.hpp"
 #include "base/text.hpp"
 #include "gui/app_ui.hpp"
 #include "gui/chrome.hpp"
-#include "gui/dialogs.hpp"
+#include "gui/report_window_ui.hpp"
 #include "gui/gui_shell.hpp"
 #include "io/png.hpp"
 #include "platform/platform.hpp"
@@ -246,10 +248,10 @@ void loaded_frame(App& a) {
         frame(p, i, j);
     area(p, {2, 3, n + 3, n + 2});
     a.win.sdl.sdl_custom = {{"Keramik tambahan", 0.3}, {"", 0.1}};
-    apply_sdl(a);
+    apply_sdl(a.doc, a.results, a.ws, a.win, a.session);
     a.ws.selection.frames = {4};
     a.win.wall_load.wall_openings = 20.0;
-    apply_wall_loads(a);
+    apply_wall_loads(a.doc, a.results, a.ws, a.win, a.session);
     analyse_project(a.doc, a.results, a.ws, a.session);
     a.ws.selection.frames.clear();
     a.win.sdl.open = a.win.wall_load.open = a.win.load_totals.open = true;

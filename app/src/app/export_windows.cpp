@@ -1,0 +1,100 @@
+// The workbook, drawing and maximum-forces windows: inputs, save steps and table texts.
+#include "app/export_windows.hpp"
+#include "app/app.hpp"
+#include "app/report_window.hpp"
+#include "app/item_refs.hpp"
+#include "design/footing.hpp"
+#include "app/left_panel.hpp"
+#include "app/workflow.hpp"
+
+#include "analysis/build.hpp"
+#include "analysis/combo_rebuild.hpp"
+#include "base/format.hpp"
+#include "base/text.hpp"
+#include "design/rccolumn.hpp"
+#include "seismic.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <numbers>
+
+namespace tavik {
+
+WorkbookInput workbook_input(const Document& doc, const Results& results, const Workspace& ws, const Windows& win) {
+    return {doc.project, results.analysis ? &*results.analysis : nullptr, results.design ? &*results.design : nullptr,
+            win.excel.excel_options, ws.result_display.result_index};
+}
+
+DrawingInput drawing_input(const Document& doc, const Results& results, const Windows& win) {
+    return {doc.project, results.analysis ? &*results.analysis : nullptr, results.design ? &*results.design : nullptr,
+            win.dxf.dxf_plan_levels, win.dxf.dxf_elevations};
+}
+
+void serve_excel_export(App& app, const ExportWriters& w) {
+    app.win.excel.open = false;
+    if (!w.xlsx) {
+        refuse_missing_writer(app.session, "Excel", "Excel");
+        return;
+    }
+    make_results_available(app.doc, app.results, app.ws, app.session);  // the workbook is written also without results
+    const auto bytes = w.xlsx(workbook_input(app.doc, app.results, app.ws, app.win));
+    if (!bytes) {
+        show_message(app.session, "Excel", bytes.error());
+        return;
+    }
+    if (const auto status = save_file_dialog("model.xlsx", "xlsx", *bytes)) notify(app.session, status->text);
+}
+
+void serve_dxf_export(App& app, const ExportWriters& w) {
+    app.win.dxf.open = false;
+    if (!w.dxf) {
+        refuse_missing_writer(app.session, "Ekspor DXF", "DXF export");
+        return;
+    }
+    const std::string text = w.dxf(drawing_input(app.doc, app.results, app.win));
+    if (const auto status = save_file_dialog("Gambar_Kerja.dxf", "dxf", text)) notify(app.session, status->text);
+}
+
+std::vector<std::string> dxf_level_labels(const Project& p) {
+    const std::vector<double> zs = joint_elevations(p);
+    const std::vector<std::string> names = level_names(p, zs);
+    std::vector<std::string> out;
+    out.reserve(zs.size());
+    for (std::size_t k = 0; k < zs.size(); ++k)
+        out.push_back((k < names.size() ? names[k] : std::string()) + " (z = " + fixed(zs[k], 2) + ")");
+    return out;
+}
+
+std::vector<SectionForceEnvelope> max_forces_records(const Project& p, const AnalysisOutput& o) {
+    std::vector<SectionForceEnvelope> used = section_force_envelope(p, o);
+    std::vector<SectionForceEnvelope> out(p.sections.size());
+    for (std::size_t s = 0; s < out.size(); ++s) out[s].section = s;
+    for (SectionForceEnvelope& r : used)
+        if (r.section < out.size()) out[r.section] = std::move(r);
+    return out;
+}
+
+std::string max_force_cell(const ForceMax& m) {
+    if (!(m.value > 0.0)) return "-";
+    return fixed(m.value, m.value >= 100.0 ? 1 : 2) + "\nE" + std::to_string(m.frame + 1) + " · " + m.set;
+}
+
+const std::vector<SectionForceEnvelope>& cached_max_forces(const Document& doc, Results& results) {
+    const std::array<std::uint64_t, 3> key{results.results_generation, doc.project.sections.size(),
+                                           doc.project.frames.size()};
+    if (!results.analysis) {
+        results.max_forces_rows.clear();
+        results.max_forces_key = {~std::uint64_t(0), 0, 0};
+    } else if (key != results.max_forces_key) {
+        results.max_forces_rows = max_forces_records(doc.project, *results.analysis);
+        results.max_forces_key = key;
+    }
+    return results.max_forces_rows;
+}
+
+}  // namespace tavik

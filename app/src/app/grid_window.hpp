@@ -1,0 +1,94 @@
+// The grid and level editor's working copy without the toolkit: the row requests a table
+// collects in one frame and their execution, the append row, automatic names, the order and
+// count checks, the summary line and the joint counts behind the delete buttons.
+// Axis 0 is the X lines, 1 the Y lines, 2 the levels; coordinates in m.
+#pragma once
+
+
+#include "app/document.hpp"
+#include "app/number_field.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavik {
+
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+// One editable row of the grid and level editor.
+struct GridEditRow {
+    std::optional<double> loaded;  // m, coordinate when loaded; none for a new row
+    std::string name;
+    double value = 0.0;            // m
+};
+
+struct GridWindow {
+    bool open = false;
+    std::array<std::size_t, 3> grid_bays{4, 3, 3};      // X bays, Y bays, storeys
+    std::array<double, 3> grid_spacing{6.0, 6.0, 4.0};  // m
+    std::vector<GridEditRow> grid_x_rows, grid_y_rows, level_edit_rows;
+    std::uint8_t grid_step_mode = 0;  // 0 off, 1 grid and levels of a new project
+    bool grid_rows_loaded = false;
+    FieldFaults faults;  // fields showing a refused or clamped value: Apply waits
+};
+
+// The working rows of one axis.
+std::vector<GridEditRow>& grid_rows(GridWindow& w, int axis);
+const std::vector<GridEditRow>& grid_rows(const GridWindow& w, int axis);
+
+// At most one of each per axis and frame, carried out after the table has been drawn.
+struct GridRowRequests {
+    std::optional<std::pair<std::size_t, double>> shift;  // row, delta (m): this row and every later one
+    std::optional<std::size_t> insert;                    // a new row after this one
+    std::optional<std::size_t> remove;                    // this row goes
+};
+
+// Shift, then insert, then delete. An insert after the last row repeats the last spacing, or
+// adds `add_spacing` after a single row. Indices beyond the list are ignored.
+void run_row_requests(std::vector<GridEditRow>& rows, const GridRowRequests& rq, double add_spacing);
+// `count` new rows after the last one at the larger of `spacing` and 0.1 m (a first row at 0
+// when the list is empty).
+void append_spaced_rows(std::vector<GridEditRow>& rows, std::size_t count, double spacing);
+// Every row named by its position (`axis_label`).
+void auto_name_rows(std::vector<GridEditRow>& rows, int axis);
+
+struct GridCheck {
+    bool order_ok = true;   // every list increases by more than 0.001 m
+    bool counts_ok = true;  // one X line, one Y line and two levels at least
+    bool ok() const { return order_ok && counts_ok; }
+};
+GridCheck check_grid_rows(const GridWindow& w);
+
+// "5 garis X · 4 garis Y · 4 level  —  2 baru, 1 dipindah".
+std::string grid_summary_text(const GridWindow& w);
+
+// The joint coordinates along one axis (x, y or z), sorted once; the joints on a row's line
+// are then counted by binary search: those within 0.001 m of its model coordinate (none for a
+// row added in the editor).
+std::vector<double> sorted_joint_coords(const Project& p, int axis);
+std::size_t joints_on_row(std::span<const double> sorted, const GridEditRow& row);
+
+// "Use the template wizard instead…": the editor closes keeping its rows, the wizard opens.
+void grid_use_wizard(Windows& win);
+
+// The suggested grid of a new project: `add_count` + 1 rows per axis at the axis spacing.
+void suggest_grid_rows(GridWindow& w);
+
+// The grid window's requests of one frame.
+struct GridRequests {
+    bool apply = false;
+};
+}  // namespace tavik

@@ -1,0 +1,196 @@
+// The report window and the report preview: format, writers, requests and page layout.
+#include "app/report_window.hpp"
+#include "app/app.hpp"
+#include "app/item_refs.hpp"
+#include "design/footing.hpp"
+#include "app/left_panel.hpp"
+#include "app/workflow.hpp"
+
+#include "analysis/build.hpp"
+#include "analysis/combo_rebuild.hpp"
+#include "base/format.hpp"
+#include "base/text.hpp"
+#include "design/rccolumn.hpp"
+#include "seismic.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <numbers>
+
+namespace tavik {
+
+// ---------------------------------------------------------------- report and export windows
+
+std::uint8_t shown_report_format(const ReportWindow& w) {
+    const std::uint8_t f = w.report_format_set ? w.report_format : w.report_window ? std::uint8_t(*w.report_window) : 2;
+    return f < 3 ? f : 0;
+}
+
+void keep_report_format(ReportWindow& w, std::uint8_t format) {
+    w.report_format = format < 3 ? format : 0;
+    w.report_format_set = true;
+}
+
+ReportInput report_input(const Document& doc, const Results& results, const Windows& win) {
+    return {doc.project, results.analysis ? &*results.analysis : nullptr, results.design ? &*results.design : nullptr,
+            win.report.report_options, print_units(doc.project.units)};
+}
+
+bool make_results_available(Document& doc, Results& results, Workspace& ws, Session& session) {
+    if (!results.analysis) analyse_project(doc, results, ws, session);
+    if (!results.analysis) return false;
+    if (!results.design) design_project(doc, results, ws, session);
+    return true;
+}
+
+namespace {
+
+// The report document of the format: HTML as it is, Word and PDF through their writers.
+fea::Result<std::string> report_bytes(const Document& doc, const Results& results, const Windows& win, std::uint8_t format, const ReportWriters& w) {
+    const std::string html = w.html(report_input(doc, results, win));
+    if (format == 2) return html;
+    const std::vector<DocBlock> blocks = w.blocks(html);
+    const DocInfo info = report_doc_info(doc.project);
+    return format == 1 ? w.pdf(blocks, info) : w.docx(blocks, info);
+}
+
+bool can_write(std::uint8_t format, const ReportWriters& w) {
+    if (!w.html) return false;
+    if (format == 2) return true;
+    return w.blocks && (format == 1 ? bool(w.pdf) : bool(w.docx));
+}
+
+void save_report(App& app, const ReportWriters& w) {
+    const std::uint8_t format = shown_report_format(app.win.report);
+    if (!can_write(format, w)) {
+        refuse_missing_writer(app.session, "Laporan", "Report");
+        return;
+    }
+    if (!make_results_available(app.doc, app.results, app.ws, app.session)) return;
+    const auto bytes = report_bytes(app.doc, app.results, app.win, format, w);
+    if (!bytes) {
+        show_message(app.session, tr("Laporan", "Report"), bytes.error());
+        return;
+    }
+    const ReportFormatRow& f = k_report_formats[format];
+    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) notify(app.session, status->text);
+}
+
+}  // namespace
+
+void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) {
+    if (rq.print) {
+        if (!w.html || !w.blocks || !w.pdf) {
+            refuse_missing_writer(app.session, "Cetak", "Print");
+        } else if (make_results_available(app.doc, app.results, app.ws, app.session)) {
+            const std::vector<DocBlock> blocks = w.blocks(w.html(report_input(app.doc, app.results, app.win)));
+            finish_print(app.session, w.pdf(blocks, report_doc_info(app.doc.project)), w.open_file);
+        }
+    } else if (rq.preview) {
+        build_report(app, w);
+    }
+    if (rq.save) {
+        save_report(app, w);
+        close_report_window(app);
+    }
+}
+
+void build_report(App& app, const ReportWriters& w) {
+    if (!w.build_preview) {
+        refuse_missing_writer(app.session, "Laporan", "Report");
+        return;
+    }
+    if (!make_results_available(app.doc, app.results, app.ws, app.session)) return;
+    ReportPages pages = w.build_preview(report_input(app.doc, app.results, app.win));
+    drop_report_preview(app.win.preview);  // its texture names are taken again below
+    ReportPreview pv;
+    pv.images = load_preview_images(pages.pngs, app.win.preview.textures);
+    pv.images.resize(pages.blocks.size());
+    pv.blocks = std::move(pages.blocks);
+    pv.project_name = app.doc.project.info.name;
+    app.win.preview.report_preview = std::move(pv);
+    // the fingerprint of the model just written, not one taken up to half a second before an edit
+    take_fingerprint(app.doc, app.session.clock);
+    app.win.preview.preview_fingerprint = preview_stamp(app.doc);
+}
+
+std::vector<std::optional<PreviewImage>> load_preview_images(const std::vector<std::string>& pngs,
+                                                             const PreviewTextures& textures) {
+    std::vector<std::optional<PreviewImage>> out(pngs.size());
+    if (!textures.load) return out;
+    for (std::size_t k = 0; k < pngs.size(); ++k) {
+        if (pngs[k].empty()) continue;
+        const std::optional<RgbaImage> img = png_to_texture(pngs[k]);
+        if (!img) continue;  // its place stays empty
+        const std::uint64_t id = textures.load("prev" + std::to_string(k), *img);
+        if (id != 0) out[k] = PreviewImage{id, float(img->width), float(img->height)};
+    }
+    return out;
+}
+
+void drop_report_preview(ReportPreviewWindow& w) {
+    if (w.report_preview && w.textures.release)
+        for (const std::optional<PreviewImage>& img : w.report_preview->images)
+            if (img) w.textures.release(img->texture);
+    w.report_preview.reset();
+}
+
+PreviewHeadingStyle preview_heading_style(int level) {
+    const bool major = level == 1 || level == 2;
+    return {major ? 10.0f : 4.0f, level == 1 ? 24.0f : level == 2 ? 18.0f : 14.0f, major};
+}
+
+PreviewTextStyle preview_paragraph_style(bool large, bool note) {
+    return {large ? 18.0f : note ? 11.0f : 13.0f, note};
+}
+
+float preview_list_indent(int level) {
+    return std::round(14.0f * float(std::max(level, 0)) * 32.0f) / 32.0f;
+}
+
+std::array<float, 2> preview_picture_size(float width_px, float height_px, float available) {
+    const float w = std::min({available, 0.8f * std::max(width_px, 200.0f), 860.0f});
+    return {w, height_px * w / std::max(width_px, 1.0f)};
+}
+
+float preview_page_width(float available) { return std::max(available, k_preview_min_width); }
+
+std::uint64_t preview_stamp(const Document& doc) {
+    // two 64-bit hashes into one, as boost's hash_combine widened to 64 bits
+    const std::uint64_t info = project_info_hash(doc.project.info);
+    return doc.fingerprint ^ (info + 0x9e3779b97f4a7c15ull + (doc.fingerprint << 6) + (doc.fingerprint >> 2));
+}
+
+bool preview_stale(const Document& doc, const Windows& win) { return win.preview.preview_fingerprint != preview_stamp(doc); }
+
+void serve_preview_action(Document& doc, Windows& win, Session& session, std::uint8_t action, const ReportWriters& w) {
+    if (!win.preview.report_preview || action < 1 || action > 3) return;
+    const std::vector<DocBlock>& blocks = win.preview.report_preview->blocks;
+    const DocInfo info = report_doc_info(doc.project);
+    if (action == 3) {
+        if (!w.pdf) refuse_missing_writer(session, "Cetak", "Print");
+        else finish_print(session, w.pdf(blocks, info), w.open_file);
+        return;
+    }
+    const bool word = action == 2;
+    const auto& writer = word ? w.docx : w.pdf;
+    const char* title = word ? "Word" : "PDF";
+    if (!writer) {
+        refuse_missing_writer(session, title, title);
+        return;
+    }
+    const auto bytes = writer(blocks, info);
+    if (!bytes) {
+        show_message(session, title, bytes.error());
+        return;
+    }
+    const ReportFormatRow& f = k_report_formats[word ? 0 : 1];
+    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) notify(session, status->text);
+}
+
+}  // namespace tavik

@@ -1,0 +1,478 @@
+#include "app/wizard_window.hpp"
+#include "app/app.hpp"
+
+#include "base/format.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "app/session_state.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace tavik {
+
+namespace {
+
+using K = StructureKind;
+using P = WizardParams;
+using I = RowInput;
+
+const char* const k_times = "\u00d7";
+
+// ---------------------------------------------------------------- choice tables
+
+constexpr const char* k_beam_supports[] = {"Sederhana", "Kantilever", "Jepit-jepit", "Propped"};
+constexpr const char* k_truss_types[] = {"Pratt", "Howe", "Warren"};
+constexpr const char* k_bracings[] = {"Silang X", "K", "Diagonal"};
+constexpr const char* k_stair_shapes[] = {"Lurus", "Bentuk L", "Bentuk U"};
+constexpr const char* k_landings[] = {"Ditumpu balok/dinding", "Bebas"};
+constexpr const char* k_bases[] = {"Jepit", "Sendi"};
+constexpr const char* k_truss_forms[] = {"Kayu: tiang makelar + skor", "Kayu: tiang rangkap (dua tiang + balok kunci)",
+                                         "Baja ringan: tipe W", "Setengah kuda-kuda / atap sandar"};
+constexpr auto k_frame_materials = [] {
+    std::array<const char*, std::size(k_truss_materials)> names{};
+    for (std::size_t k = 0; k < names.size(); ++k) names[k] = k_truss_materials[k].name;
+    return names;
+}();
+constexpr const char* k_site_classes[] = {"SA batuan keras", "SB batuan", "SC tanah keras", "SD tanah sedang",
+                                          "SE tanah lunak"};
+constexpr const char* k_roof_types_id[] = {"Dak beton (pelat atap)", "Rangka atap pelana",
+                                           "Rangka atap perisai / limasan", "Rangka atap sandar"};
+constexpr const char* k_roof_types_en[] = {"Concrete roof slab", "Gable roof frame", "Hip roof frame",
+                                           "Mono-pitch roof frame"};
+constexpr WallPreset k_wall_presets[] = {
+    {"Tidak ada", 0.0},
+    {"Bata merah ½ batu (PPPURG 2,50 kN/m²)", 2.5},
+    {"Batako berlubang 10 cm (PPPURG 1,20)", 1.2},
+    {"Bata ringan AAC 10 cm + plester (±1,30)", 1.3},
+    {"Partisi gypsum (±0,50)", 0.5},
+};
+
+// ---------------------------------------------------------------- row builders
+
+constexpr FormRow num(const char* id, const char* en, double P::*f) {
+    FormRow r;
+    r.input = I::Number;
+    r.id = id;
+    r.en = en;
+    r.real = f;
+    return r;
+}
+constexpr FormRow text(const char* id, const char* en, std::string P::*f) {
+    FormRow r;
+    r.input = I::Text;
+    r.id = id;
+    r.en = en;
+    r.text = f;
+    return r;
+}
+constexpr FormRow count(const char* id, const char* en, std::size_t P::*f, std::size_t lo = 1, std::size_t hi = 200) {
+    FormRow r;
+    r.input = I::Count;
+    r.id = id;
+    r.en = en;
+    r.index = f;
+    r.lo = lo;
+    r.hi = hi;
+    r.speed = 0.25;
+    return r;
+}
+constexpr FormRow choice(const char* id, const char* en, std::size_t P::*f, std::span<const char* const> c,
+                         float width = 200.0f) {
+    FormRow r;
+    r.input = I::Choice;
+    r.id = id;
+    r.en = en;
+    r.index = f;
+    r.choices = c;
+    r.width = width;
+    return r;
+}
+constexpr FormRow section(const char* id, const char* en, std::string P::*f) {
+    FormRow r;
+    r.input = I::Section;
+    r.id = id;
+    r.en = en;
+    r.text = f;
+    return r;
+}
+
+// ---------------------------------------------------------------- rows by kind
+
+constexpr FormRow k_single_beam[] = {
+    num("Bentang L (m)", "Span L (m)", &P::span),
+    choice("Tumpuan", "Supports", &P::variant, k_beam_supports),
+};
+constexpr FormRow k_continuous_beam[] = {
+    text("Bentang (pisah koma) (m)", "Spans (comma separated) (m)", &P::spans_x),
+};
+constexpr FormRow k_plane_truss[] = {
+    num("Bentang (m)", "Span (m)", &P::span),
+    num("Tinggi (m)", "Height (m)", &P::height),
+    count("Jumlah panel", "Panels", &P::count1),
+    choice("Tipe rangka", "Truss type", &P::variant, k_truss_types),
+};
+constexpr FormRow k_planar_frame[] = {
+    text("Bentang (pisah koma) (m)", "Bays (comma separated) (m)", &P::spans_x),
+    text("Tinggi lantai (pisah koma) (m)", "Storey heights (comma) (m)", &P::storey_heights),
+};
+constexpr FormRow k_braced_box[] = {
+    num("Lx (m)", nullptr, &P::span),
+    num("Ly (m)", nullptr, &P::width),
+    num("Tinggi tingkat (m)", "Storey height (m)", &P::height),
+    count("Jumlah tingkat", "Storeys", &P::count1),
+};
+constexpr FormRow k_gable_portal[] = {
+    num("Bentang (m)", "Span (m)", &P::span),
+    num("Tinggi kolom (m)", "Eave height (m)", &P::height),
+    num("Tinggi puncak atap (m)", "Roof rise (m)", &P::height2),
+    num("Jarak antar frame (m)", "Frame spacing (m)", &P::width),
+    count("Jumlah frame", "Frames", &P::count1),
+};
+constexpr FormRow k_cylindrical[] = {
+    num("Jari-jari (m)", "Radius (m)", &P::span),
+    text("Tinggi lantai (pisah koma) (m)", "Storey heights (m)", &P::storey_heights),
+    count("Jumlah kolom", "Columns", &P::count1),
+};
+constexpr FormRow k_tapered_tower[] = {
+    num("Lebar dasar B (m)", "Base width B (m)", &P::span),
+    num("Lebar puncak (0 = apeks) (m)", "Top width (0 = apex) (m)", &P::width),
+    num("Tinggi H (m)", "Height H (m)", &P::height),
+    count("Jumlah panel", "Panels", &P::count1),
+    choice("Tipe bresing", "Bracing type", &P::variant, k_bracings),
+};
+constexpr FormRow k_prismatic_tower[] = {
+    num("Lebar (m)", "Width (m)", &P::span),
+    num("Tinggi H (m)", "Height H (m)", &P::height),
+    count("Jumlah panel", "Panels", &P::count1),
+    count("Sisi (3/4)", "Sides (3/4)", &P::count2),
+    choice("Tipe bresing", "Bracing type", &P::variant, k_bracings),
+};
+constexpr FormRow k_ribbed_dome[] = {
+    num("Jari-jari dasar (m)", "Base radius (m)", &P::span),
+    num("Tinggi kubah (m)", "Rise (m)", &P::height),
+    count("Jumlah meridian", "Meridians", &P::count1),
+    count("Jumlah ring", "Rings", &P::count2),
+};
+constexpr FormRow k_beam_grid[] = {
+    num("Panjang Lx (m)", "Length Lx (m)", &P::span),
+    num("Lebar Ly (m)", "Width Ly (m)", &P::width),
+    count("Jumlah bagi X", "Divisions X", &P::count1),
+    count("Jumlah bagi Y", "Divisions Y", &P::count2),
+};
+constexpr FormRow k_double_layer_grid[] = {
+    num("Panjang Lx (m)", "Length Lx (m)", &P::span),
+    num("Lebar Ly (m)", "Width Ly (m)", &P::width),
+    num("Tinggi rangka (m)", "Depth (m)", &P::height),
+    count("Jumlah bagi X", "Divisions X", &P::count1),
+    count("Jumlah bagi Y", "Divisions Y", &P::count2),
+};
+constexpr FormRow k_vertical_tank[] = {
+    num("Diameter D (m)", nullptr, &P::span),
+    num("Tinggi dinding H (m)", "Shell height H (m)", &P::height),
+};
+constexpr FormRow k_horizontal_tank[] = {
+    num("Diameter D (m)", nullptr, &P::span),
+    num("Panjang L (m)", "Length L (m)", &P::width),
+};
+constexpr FormRow k_tank_rows[] = {
+    num("Tinggi cairan (m)", "Liquid height (m)", &P::height2),
+    num("Tebal pelat (mm)", "Plate thickness (mm)", &P::wall_thickness),
+    num("γ cairan (kN/m³)", nullptr, &P::liquid_unit_weight),
+    count("Pembagian keliling", "Circumferential divisions", &P::count1),
+    count("Pembagian memanjang", "Longitudinal divisions", &P::count2),
+};
+constexpr FormRow k_reservoir[] = {
+    num("L (m)", nullptr, &P::span),
+    num("B (m)", nullptr, &P::width),
+    num("Tinggi tangki (m)", "Tank height (m)", &P::height),
+    num("Tinggi menara (0 = di tanah) (m)", "Tower height (0 = on ground) (m)", &P::height2),
+    num("Tebal dinding (mm)", "Wall thickness (mm)", &P::wall_thickness),
+    count("Pembagian", "Divisions", &P::count1),
+};
+constexpr FormRow k_stair[] = {
+    num("Tinggi lantai ke lantai (m)", "Floor-to-floor height (m)", &P::height),
+    count("Jumlah optrede", "Number of risers", &P::count1, 4, 40),
+    num("Antrede (m)", "Tread (m)", &P::span),
+    num("Lebar tangga (m)", "Stair width (m)", &P::width),
+    num("Panjang bordes (m)", "Landing length (m)", &P::height2),
+    num("Tebal pelat tangga (mm)", "Waist slab (mm)", &P::slab_thickness),
+    num("Beban finishing (kN/m²)", "Finishes (kN/m²)", &P::area_dead),
+    num("Beban hidup (kN/m²)", "Live load (kN/m²)", &P::area_live),
+    choice("Bentuk", "Shape", &P::variant, k_stair_shapes, 0.0f),
+    choice("Bordes", "Landing", &P::base_support, k_landings, 0.0f),
+};
+
+constexpr FormRow k_base_support = choice("Tumpuan dasar", "Base support", &P::base_support, k_bases);
+
+// ---------------------------------------------------------------- section rows
+
+constexpr FormRow k_sec_single[] = {section("Penampang", "Section", &P::beam_section)};
+constexpr FormRow k_sec_chord_web[] = {section("Chord", nullptr, &P::beam_section),
+                                       section("Web", nullptr, &P::brace_section)};
+constexpr FormRow k_sec_column_beam[] = {section("Penampang kolom", "Column section", &P::column_section),
+                                         section("Penampang balok", "Beam section", &P::beam_section)};
+constexpr FormRow k_sec_column_beam_brace[] = {
+    section("Penampang kolom", "Column section", &P::column_section),
+    section("Penampang balok", "Beam section", &P::beam_section),
+    section("Penampang bresing", "Brace section", &P::brace_section)};
+constexpr FormRow k_sec_tower[] = {section("Penampang kaki", "Leg section", &P::column_section),
+                                   section("Penampang bresing/miring", "Brace section", &P::brace_section)};
+constexpr FormRow k_sec_dome[] = {section("Penampang rusuk/ring", "Rib/ring section", &P::beam_section),
+                                  section("Penampang diagonal", "Diagonal section", &P::brace_section)};
+constexpr FormRow k_sec_reservoir[] = {section("Penampang kolom menara", "Tower column section", &P::column_section)};
+
+// ---------------------------------------------------------------- load rows
+
+constexpr FormRow k_line_loads[] = {num("Beban mati qD (kN/m)", "Dead load qD (kN/m)", &P::line_dead),
+                                    num("Beban hidup qL (kN/m)", "Live load qL (kN/m)", &P::line_live)};
+constexpr FormRow k_point_loads[] = {
+    num("Beban titik mati / joint (kN)", "Dead point load / joint (kN)", &P::point_dead),
+    num("Beban titik hidup / joint (kN)", "Live point load / joint (kN)", &P::point_live)};
+constexpr FormRow k_top_load[] = {num("Beban vertikal puncak (kN)", "Vertical top load (kN)", &P::point_dead)};
+constexpr FormRow k_lateral = num("Beban lateral angin total/lantai (kN)", "Lateral wind total/floor (kN)",
+                                  &P::lateral_load);
+
+
+
+// What the form shows for each structure kind, in kind order: its own rows (none for the roof
+// truss and the building, which draw their own, and the DXF kind), its section rows (for the
+// kinds marked so, none while the sizes are automatic), its load rows, the lateral row and the
+// base support row.
+struct KindForm {
+    StructureKind kind;
+    std::span<const FormRow> rows;
+    std::span<const FormRow> section_rows;
+    std::span<const FormRow> load_rows;
+    bool lateral = false;
+    bool base_support = false;
+    bool auto_sizes_hide_sections = false;
+};
+
+// clang-format off
+constexpr KindForm k_kind_forms[] = {
+    {K::SingleBeam,        k_single_beam,       k_sec_single,            k_line_loads,  false, false},
+    {K::ContinuousBeam,    k_continuous_beam,   k_sec_single,            k_line_loads,  false, false},
+    {K::PlaneTruss,        k_plane_truss,       k_sec_chord_web,         k_point_loads, true,  true},
+    {K::RoofTruss,         {},                  {},                      {},            false, false},
+    {K::PlanarFrame,       k_planar_frame,      k_sec_column_beam,       k_line_loads,  true,  true, true},
+    {K::ConcreteBuilding,  {},                  k_sec_column_beam,       k_line_loads,  true,  true, true},
+    {K::BracedBox,         k_braced_box,        k_sec_column_beam_brace, k_line_loads,  true,  true},
+    {K::GablePortal,       k_gable_portal,      k_sec_column_beam_brace, k_line_loads,  true,  true},
+    {K::CylindricalFrame,  k_cylindrical,       k_sec_column_beam,       k_line_loads,  true,  true},
+    {K::TaperedTower,      k_tapered_tower,     k_sec_tower,             k_top_load,    true,  true},
+    {K::PrismaticTower,    k_prismatic_tower,   k_sec_tower,             k_top_load,    true,  true},
+    {K::RibbedDome,        k_ribbed_dome,       k_sec_dome,              k_point_loads, false, true},
+    {K::BeamGrid,          k_beam_grid,         k_sec_single,            k_point_loads, false, true},
+    {K::DoubleLayerGrid,   k_double_layer_grid, k_sec_chord_web,         k_point_loads, false, true},
+    {K::VerticalTank,      k_vertical_tank,     {},                      {},            false, true},
+    {K::HorizontalTank,    k_horizontal_tank,   {},                      {},            false, false},
+    {K::ConcreteReservoir, k_reservoir,         k_sec_reservoir,         {},            false, true},
+    {K::ConcreteStair,     k_stair,             k_sec_single,            {},            false, true},
+    {K::DxfImport,         {},                  k_sec_single,            {},            false, true},
+    {K::TypicalHouse,      {},                  {},                      {},            false, true},
+};
+// clang-format on
+static_assert(std::size(k_kind_forms) == k_n_structure_kinds);
+
+constexpr bool kind_forms_in_kind_order() {
+    for (std::size_t k = 0; k < std::size(k_kind_forms); ++k)
+        if (std::size_t(k_kind_forms[k].kind) != k) return false;
+    return true;
+}
+static_assert(kind_forms_in_kind_order());
+
+// The kind's row; a value past the enum has no rows and a base support row.
+const KindForm& kind_form(StructureKind k) {
+    static constexpr KindForm k_none{K::DxfImport, {}, {}, {}, false, true};
+    const auto i = std::size_t(k);
+    return i < std::size(k_kind_forms) ? k_kind_forms[i] : k_none;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the form's rows
+
+const char* form_label(const FormRow& r) { return r.en ? tr(r.id, r.en) : r.id; }
+
+StructureKind wizard_form_kind(StructureKind selected) {
+    return selected == K::TypicalHouse ? K::ConcreteBuilding : selected;
+}
+
+std::span<const FormRow> wizard_kind_rows(StructureKind k) { return kind_form(k).rows; }
+
+std::span<const FormRow> wizard_tank_rows() { return k_tank_rows; }
+
+bool wizard_base_support_row(StructureKind k) { return kind_form(k).base_support; }
+
+const FormRow& wizard_base_support() { return k_base_support; }
+
+std::span<const FormRow> wizard_section_rows(StructureKind k, bool auto_sizes) {
+    const KindForm& f = kind_form(k);
+    if (auto_sizes && f.auto_sizes_hide_sections) return {};
+    return f.section_rows;
+}
+
+std::span<const FormRow> wizard_load_rows(StructureKind k) { return kind_form(k).load_rows; }
+
+std::optional<FormRow> wizard_lateral_row(StructureKind k) {
+    if (kind_form(k).lateral) return k_lateral;
+    return std::nullopt;
+}
+
+std::span<const char* const> truss_form_names() { return k_truss_forms; }
+std::span<const char* const> frame_material_names() { return k_frame_materials; }
+std::span<const char* const> site_class_names() { return k_site_classes; }
+std::span<const char* const> roof_type_names() {
+    if (english()) return k_roof_types_en;
+    return k_roof_types_id;
+}
+
+std::size_t shown_index(std::size_t stored, std::size_t n) { return n == 0 ? 0 : std::min(stored, n - 1); }
+
+std::string covering_choice_text(std::size_t row) {
+    const auto rows = roof_coverings();
+    const RoofTableRow& r = rows[shown_index(row, rows.size())];
+    return std::string(r.name) + " (" + fixed(r.q, 2) + ")";
+}
+
+std::string covering_shown(std::size_t row) {
+    const auto rows = roof_coverings();
+    return std::string(rows[shown_index(row, rows.size())].name);
+}
+
+bool pick_truss_material(WizardParams& w, std::size_t material) {
+    if (material == w.truss_material) return false;
+    w.truss_material = material;
+    const TrussMaterialRow& row = truss_material_row(material);
+    w.beam_section = row.chord;
+    w.brace_section = row.web;
+    w.purlin_spacing = row.purlin_spacing;
+    if (material == 1 && w.variant <= 1) w.variant = 2;
+    return true;
+}
+
+std::span<const WallPreset> wall_presets() { return k_wall_presets; }
+
+bool wall_preset_selected(const WallPreset& preset, double wall_load) {
+    return std::abs(wall_load - preset.weight) < 1e-6;
+}
+
+std::string wall_preset_shown(double wall_load) {
+    for (const WallPreset& p : k_wall_presets)
+        if (wall_preset_selected(p, wall_load)) return p.name;
+    return "Manual";
+}
+
+std::string rotation_text(double deg) { return fixed0(deg) + "°"; }
+
+// ---------------------------------------------------------------- automatic sizes
+
+WizardSizingInputs wizard_sizing_inputs(const Project& p) {
+    return {wizard_concrete_mpa(p), p.design.fy_main, wizard_beam_bar(p)};
+}
+
+std::optional<SizingResult> wizard_sizing(StructureKind form_kind, const WizardParams& w,
+                                          const WizardSizingInputs& in) {
+    return sizing_notes(form_kind, w, in.fc, in.fy, in.db);
+}
+
+bool apply_sizing_suggestion(WizardParams& w, StructureKind form_kind, const SizingResult& r) {
+    const std::string column = "K " + fixed0(r.column_b) + k_times + fixed0(r.column_h);
+    const std::string beam = "B " + fixed0(r.beam_b) + k_times + fixed0(r.beam_h);
+    const bool slab = form_kind == K::ConcreteBuilding && w.slabs;
+    if (column == w.column_section && beam == w.beam_section &&
+        (!slab || std::abs(r.slab_t - w.slab_thickness) <= 0.5))
+        return false;
+    w.column_section = column;
+    w.beam_section = beam;
+    if (slab) w.slab_thickness = r.slab_t;
+    return true;
+}
+
+std::string sizing_heading(const WizardParams& w, StructureKind form_kind) {
+    std::string s = w.column_section + "  ·  " + w.beam_section;
+    if (form_kind == K::ConcreteBuilding && w.slabs) s += "  ·  pelat " + fixed0(w.slab_thickness) + " mm";
+    return s;
+}
+
+// ---------------------------------------------------------------- the window
+
+bool pick_wizard_kind(WizardWindow& w, StructureKind kind) {
+    if (kind == w.wizard_kind) return false;
+    const bool keep = w.wizard.keep_definitions;
+    w.wizard_kind = kind;
+    wizard_defaults(w.wizard, kind);
+    w.wizard.keep_definitions = keep;
+    w.wizard_dxf_name.clear();  // its text went with the defaults
+    return true;
+}
+
+bool apply_wizard_requests(App& app, const WizardRequests& r) {
+    WizardWindow& w = app.win.wizard;
+    if (r.generate) {
+        push_undo(app.doc, app.results, app.ws);
+        WizardParams run = clone_wizard_params(w.wizard);
+        run.refine_now = run.refine_sizes;
+        const auto kind = w.wizard_kind;
+        const auto result = generate_from_wizard(kind, run, app.doc.project);
+        if (!result) {
+            show_message(app.session, "Wizard", result.error());
+            return true;
+        }
+        app.ws.selection = {};
+        for (View& v : app.ws.views) v.fit_pending = true;
+        app.ws.load_display.active_case = 0;
+        notify(app.session, std::string(tr("Model dibuat.", "Model generated.")) + " " + *result);
+        return false;
+    }
+    return !r.cancel;
+}
+
+// ---------------------------------------------------------------- the preview
+
+bool wizard_preview_rebuild(WizardWindow& w, bool form_changed) {
+    if (!form_changed && w.wizard_preview) return false;
+    Project p = new_project();
+    WizardParams run = clone_wizard_params(w.wizard);
+    run.keep_definitions = false;  // the scratch project has nothing to keep
+    const auto kind = w.wizard_kind;
+    const auto result = generate_from_wizard(kind, run, p);
+    w.wizard_preview_message = result ? *result : result.error();
+    w.wizard_preview = std::move(p);
+    return true;
+}
+
+Camera wizard_preview_camera(const Project& p, ScreenRect canvas) {
+    View v;
+    v.yaw = -0.9;
+    v.pitch = 0.55;
+    v.target = {0.0, 0.0, 0.0};
+    v.distance = 30.0;
+    v.kind = ViewKind::ThreeD;
+    v.ortho = false;
+    const double h = std::max(double(canvas.height()), 1.0);
+    fit_view(v, p, double(canvas.width()) / h);
+    v.distance *= 0.95;
+    return make_camera(v, canvas);
+}
+
+bool preview_support(const PJoint& j) {
+    return std::any_of(j.restraint.begin(), j.restraint.end(), [](bool b) { return b; }) ||
+           std::any_of(j.spring.begin(), j.spring.end(), [](double s) { return s != 0.0; });
+}
+
+std::array<std::uint8_t, 3> preview_member_rgb(const PFrame& f) {
+    if (f.truss) return {180, 140, 255};
+    return {98, 160, 230};
+}
+
+std::string preview_counts_line(const Project& p) {
+    std::string s = "Joint: " + std::to_string(p.joints.size()) + " · " + tr("Elemen", "Elements") + ": " +
+                    std::to_string(p.frames.size());
+    if (!p.areas.empty()) s += " · area: " + std::to_string(p.areas.size());
+    return s;
+}
+
+}  // namespace tavik

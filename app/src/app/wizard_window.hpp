@@ -1,0 +1,163 @@
+// The structure wizard window without the toolkit: the rows of the parameter form by kind, the
+// rules of a kind click, a roof-truss material pick, the automatic sizes written back, the wall
+// presets and choice texts, the live preview (rebuilt only on a change) with its camera,
+// supports and counts line, and what Generate and Cancel do to the application state.
+#pragma once
+
+#include "app/document.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
+#include "view/camera.hpp"
+#include "wizard/wizard.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+struct App;
+struct Windows;
+
+// ---------------------------------------------------------------- the window's state
+
+struct WizardWindow {
+    bool open = false;
+    StructureKind wizard_kind = StructureKind::ConcreteBuilding;
+    WizardParams wizard = wizard_defaults_of(StructureKind::ConcreteBuilding);
+    std::string wizard_dxf_name;            // the DXF file last picked for the DXF kind
+    std::optional<Project> wizard_preview;  // the preview's scratch project; none until built
+    std::string wizard_preview_message;     // its generator text, summary or error
+};
+
+// ---------------------------------------------------------------- the form's rows
+
+enum class RowInput : std::uint8_t {
+    Number,   // drag value on a real, no bounds
+    Text,     // single-line text edit
+    Count,    // whole number clamped to lo..hi
+    Choice,   // combo box over `choices` on an index
+    Section,  // combo box over the project's section names on a name
+};
+
+// One row of the form: its label pair and the field it edits.
+struct FormRow {
+    RowInput input = RowInput::Number;
+    const char* id = "";
+    const char* en = nullptr;  // none: the same in both languages
+    double WizardParams::*real = nullptr;
+    std::string WizardParams::*text = nullptr;
+    std::size_t WizardParams::*index = nullptr;
+    std::span<const char* const> choices = {};
+    std::size_t lo = 1, hi = 200;  // Count
+    double speed = 0.1;            // Number and Count, per point of drag
+    float width = 200.0f;          // Choice, Section; 0 = the toolkit's
+};
+
+// The label in the interface language.
+const char* form_label(const FormRow& r);
+
+// The kind whose rows the form shows: the building's for the house.
+StructureKind wizard_form_kind(StructureKind selected);
+// The plain rows of the kind (the roof truss and the building draw their own instead).
+std::span<const FormRow> wizard_kind_rows(StructureKind form_kind);
+// The tank rows after the kind rows of both tanks.
+std::span<const FormRow> wizard_tank_rows();
+// "Tumpuan dasar": every kind but the beams, the roof truss and the horizontal tank.
+bool wizard_base_support_row(StructureKind form_kind);
+const FormRow& wizard_base_support();
+// The section rows; the frame and building kinds show theirs only with automatic sizes off.
+std::span<const FormRow> wizard_section_rows(StructureKind form_kind, bool auto_sizes);
+// The load rows, then the lateral row where the kind has one.
+std::span<const FormRow> wizard_load_rows(StructureKind form_kind);
+std::optional<FormRow> wizard_lateral_row(StructureKind form_kind);
+
+// Choice tables of the form.
+std::span<const char* const> truss_form_names();      // 4
+std::span<const char* const> frame_material_names();  // 3
+std::span<const char* const> site_class_names();      // 5
+
+// The choice a combo over `n` entries shows for a stored index: the last one for any larger.
+std::size_t shown_index(std::size_t stored, std::size_t n);
+// "Genteng beton + reng + usuk (0.60)": a covering as the list offers it (rows 0 to 9).
+std::string covering_choice_text(std::size_t row);
+inline constexpr std::size_t k_listed_coverings = 10;
+// The covering the box shows: the name of row min(row, 10).
+std::string covering_shown(std::size_t row);
+
+// A roof-truss material picked: another material renames both members, sets the purlin
+// spacing and turns a timber form into the cold-formed W for cold-formed steel. True when it
+// changed anything.
+bool pick_truss_material(WizardParams& w, std::size_t material);
+
+struct WallPreset {
+    const char* name;
+    double weight;  // kN per m² of wall
+};
+std::span<const WallPreset> wall_presets();
+bool wall_preset_selected(const WallPreset& preset, double wall_load);
+// The first preset within 1e-6 of the weight, else "Manual".
+std::string wall_preset_shown(double wall_load);
+
+std::span<const char* const> roof_type_names();  // 4, interface language
+// "90°": the rotation's box text.
+std::string rotation_text(double deg);
+inline constexpr std::array<double, 4> k_wizard_rotations{0.0, 90.0, 180.0, 270.0};
+
+// ---------------------------------------------------------------- automatic sizes
+
+// The design inputs of the preliminary sizing from the project.
+struct WizardSizingInputs {
+    double fc = 25.0;  // MPa
+    double fy = 420.0; // MPa
+    std::optional<double> db;  // mm, beam bars of a special moment frame
+};
+WizardSizingInputs wizard_sizing_inputs(const Project& p);
+std::optional<SizingResult> wizard_sizing(StructureKind form_kind, const WizardParams& w,
+                                          const WizardSizingInputs& in);
+// Writes the suggested names (and the building's slab with slabs on) unless they already hold;
+// a slab within 0.5 mm stays. True when it wrote.
+bool apply_sizing_suggestion(WizardParams& w, StructureKind form_kind, const SizingResult& r);
+// "K 450×450  ·  B 250×500  ·  pelat 150 mm"
+std::string sizing_heading(const WizardParams& w, StructureKind form_kind);
+
+// ---------------------------------------------------------------- the window
+
+// A click on a kind card: another kind takes its defaults (keep_definitions kept; the picked
+// DXF file's name goes with its text). True when the kind changed.
+bool pick_wizard_kind(WizardWindow& w, StructureKind kind);
+
+// The lower row's requests.
+struct WizardRequests {
+    bool generate = false;
+    bool cancel = false;
+};
+// Generate: checkpoint, a copy with refine_now from refine_sizes, the generator on the project;
+// success clears the selection, fits the views, makes case 0 active, closes the window and
+// notifies; failure shows the "Wizard" message and keeps the window open. Cancel closes.
+// Returns whether the window stays open.
+bool apply_wizard_requests(App& app, const WizardRequests& r);
+
+// ---------------------------------------------------------------- the preview
+
+// Rebuilds the preview into a new project when the form changed or there is none yet. True
+// when it rebuilt.
+bool wizard_preview_rebuild(WizardWindow& w, bool form_changed);
+// The preview's camera over a canvas, fitted to the project and moved in by 0.95.
+Camera wizard_preview_camera(const Project& p, ScreenRect canvas);
+// Drawn as a support: any restraint or a non-zero spring.
+bool preview_support(const PJoint& j);
+// Truss members violet, the others blue.
+std::array<std::uint8_t, 3> preview_member_rgb(const PFrame& f);
+// "Joint: 60 · Elemen: 133 · area: 24" (the area part only with areas).
+std::string preview_counts_line(const Project& p);
+
+}  // namespace tavik
