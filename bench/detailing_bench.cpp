@@ -5,6 +5,7 @@
 
 #include "analysis/build.hpp"
 #include "checks/design_run.hpp"
+#include "detailing/footing_detail.hpp"
 #include "detailing/member_bars.hpp"
 #include "fixtures/run_building.hpp"
 
@@ -44,6 +45,18 @@ void BM_DetailMembers(benchmark::State& state) {
     state.counters["column_types"] = double(a.d.detailing ? a.d.detailing->columns.size() : 0);
 }
 BENCHMARK(BM_DetailMembers)->Unit(benchmark::kMillisecond);
+
+// The footing types with their dowel checks, which the schedules, the take-off and the plans read.
+void BM_DetailFootings(benchmark::State& state) {
+    const Designed& a = designed_building();
+    if (a.o.analysis_results.sets.empty()) {
+        state.SkipWithError("analysis failed");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(detail_footings(a.p, a.d));
+    state.counters["footings"] = double(a.d.foundations.size());
+}
+BENCHMARK(BM_DetailFootings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "drawing/cad.hpp"
 #include "drawing/drawing_pdf.hpp"
 #include "drawing/drawings.hpp"
+#include "drawing/layout_check.hpp"
 #include "drawing/drawprev.hpp"
 #include "drawing/dxf.hpp"
 #include "fixtures/run_building.hpp"
@@ -214,6 +215,25 @@ void BM_DrawingPdf(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(write_drawing_pdf(set, fonts));
 }
 BENCHMARK(BM_DrawingPdf)->Unit(benchmark::kMillisecond);
+
+// The whole set on one paper (0 A1, 2 A2, 1 A3), placement passes included, and the layout
+// check over it: a set with a text over a text, a text crossed by a frame line or a detail over
+// a detail is an error of this run.
+void BM_DrawingSetLayout(benchmark::State& state) {
+    Project p = bench_building().p;
+    p.info.paper = std::uint8_t(state.range(0));
+    const DrawingInput in{p, nullptr, &bench_building().d, {}};
+    DrawingSet set;
+    for (auto _ : state) {
+        set = build_drawing_set(in, DrawingOutput::PreviewOnly).preview;
+        benchmark::DoNotOptimize(set);
+    }
+    const auto clashes = check_sheet_layout(set, load_pdf_fonts());
+    state.counters["sheets"] = double(set.sheets.size());
+    state.counters["clashes"] = double(clashes.size());
+    if (!clashes.empty()) state.SkipWithError((std::to_string(clashes.size()) + " layout clashes").c_str());
+}
+BENCHMARK(BM_DrawingSetLayout)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DrawingCacheCurrent(benchmark::State& state) {
     App app;

@@ -5,9 +5,9 @@
 // every text, and the PDF with the charts as ready pictures (layout and emitting, no
 // rasterising). The counter bound_ms holds each bound.
 #include "report/docx_report.hpp"
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 #include "report/pdf_report.hpp"
-#include "report/svg_raster.hpp"
+#include "document/svg_raster.hpp"
 
 #include <benchmark/benchmark.h>
 

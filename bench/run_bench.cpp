@@ -35,7 +35,9 @@ std::size_t result_bytes(const fea::AnalysisResults& r) {
     return n;
 }
 
-// Arguments: storeys, slab mesh size in cm.
+// Arguments: storeys, slab mesh size in cm. 20/200 is the 20-storey run with the 2 m mesh; bound:
+// wall_ms ≤ 1.2 s as the median of three runs on an idle machine, ≤ 1.5 s at a load average of
+// 10, with its system time (sys_ms) given beside it.
 void BM_RunAnalysis(benchmark::State& state) {
     const Project p = run_building(int(state.range(0)), 6, double(state.range(1)) / 100.0);
     RunStats total;

@@ -240,19 +240,31 @@ double idle_cpu_ms() {
     return cpu_ms() - c0;
 }
 
-// The package's own analyse + factorise + solve, in ms, at the thread setting it finds.
-double cholmod_alone_ms(const fea::SparseStorage& sp, const std::vector<double>& rhs) {
+struct Spent {
+    double wall_ms = 0.0;
+    double cpu_ms = 0.0;  // of every thread of the process
+};
+
+// The package's own analyse + factorise + solve at the thread setting it finds: with its default
+// choice among its orderings (ordering < 0), or with the one ordering given (its code), as the
+// solver takes one without trying another.
+Spent cholmod_alone(const fea::SparseStorage& sp, const std::vector<double>& rhs, int ordering) {
     cholmod_common c;
     cholmod_l_start(&c);
+    if (ordering >= 0) {
+        c.nmethods = 1;
+        c.method[0].ordering = ordering;
+    }
     const std::size_t n = sp.n;
     cholmod_sparse* a = package_copy(sp, &c);
     cholmod_dense* b = cholmod_l_allocate_dense(n, 1, n, CHOLMOD_REAL, &c);
     std::copy(rhs.begin(), rhs.end(), static_cast<double*>(b->x));
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = cpu_ms();
     cholmod_factor* l = cholmod_l_analyze(a, &c);
     cholmod_l_factorize(a, l, &c);
     cholmod_dense* x = cholmod_l_solve(CHOLMOD_A, l, b, &c);
-    const double total = ms(t0);
+    const Spent total{ms(t0), cpu_ms() - c0};
     cholmod_l_free_dense(&x, &c);
     cholmod_l_free_factor(&l, &c);
     cholmod_l_free_dense(&b, &c);
@@ -262,7 +274,11 @@ double cholmod_alone_ms(const fea::SparseStorage& sp, const std::vector<double>&
 }
 
 // solve_linear + one case against the package alone, interleaved (ours, the package, ours, the
-// package), best of two each. Arg 0: size; arg 1: FEA_SOLVER_THREADS (0 = unset, −1 = all cores).
+// package), best of two each, on wall time (ratio) and on the processor time of the whole process
+// (cpu_ratio); the package with its default choice of ordering, and with the one the solver took
+// (ratio_same, cpu_ratio_same: the solver's own cost beside the package's). Bound: ratio_same and
+// cpu_ratio_same ≤ 1.15 at 100 thousand equations (size 1), on one thread and on more.
+// Arg 0: size; arg 1: FEA_SOLVER_THREADS (0 = unset, −1 = all cores).
 // The package alone runs with the BLAS threads the setting allows (for the default: the cores left
 // idle by other processes), its OpenMP loops off as in the solver.
 void BM_SolverThreads(benchmark::State& state) {
@@ -273,7 +289,8 @@ void BM_SolverThreads(benchmark::State& state) {
     else unsetenv("FEA_SOLVER_THREADS");
     setenv("FEA_SOLVER", "sparse", 1);
     const fea::FeModel m = building_model(kThreadSizes[state.range(0)]);
-    double ours = 1e300, alone = 1e300, idle = 0, idle_alone = 0;
+    double ours = 1e300, alone = 1e300, ours_cpu = 1e300, alone_cpu = 1e300, idle = 0, idle_alone = 0;
+    double same = 1e300, same_cpu = 1e300;
     std::size_t n = 0;
     int ordering = -1;
     double factor_ms = 0;
@@ -281,6 +298,7 @@ void BM_SolverThreads(benchmark::State& state) {
     for (auto _ : state) {
         for (int round = 0; round < 2; ++round) {
             auto t0 = std::chrono::steady_clock::now();
+            const double c0 = cpu_ms();
             auto sol = fea::solve_linear_first_order(m);
             if (!sol) {
                 state.SkipWithError(sol.error().to_string().c_str());
@@ -295,15 +313,22 @@ void BM_SolverThreads(benchmark::State& state) {
             const auto ef = fea::element_forces(*sol, *u, loads, fef, fea::case_joint_loads(*sol, c));
             benchmark::DoNotOptimize(ef);
             ours = std::min(ours, ms(t0));
+            ours_cpu = std::min(ours_cpu, cpu_ms() - c0);
             idle = idle_cpu_ms();
             n = sol->stats.equations;
             during = fea::solver_thread_info();
             ordering = fea::sparse_factor_times(sol->matrix).ordering;
             factor_ms = sol->stats.factorise_ms;
             {
-                fea::FactorThreads same;  // the solver's rule for the package alone, work unbounded
-                same.work(1e300);
-                alone = std::min(alone, cholmod_alone_ms(std::get<fea::SparseStorage>(sol->matrix.storage), rhs));
+                fea::FactorThreads rule;  // the solver's rule for the package alone, work unbounded
+                rule.work(1e300);
+                const auto& sp = std::get<fea::SparseStorage>(sol->matrix.storage);
+                const Spent a = cholmod_alone(sp, rhs, -1);
+                alone = std::min(alone, a.wall_ms);
+                alone_cpu = std::min(alone_cpu, a.cpu_ms);
+                const Spent b = cholmod_alone(sp, rhs, ordering);
+                same = std::min(same, b.wall_ms);
+                same_cpu = std::min(same_cpu, b.cpu_ms);
             }
             idle_alone = idle_cpu_ms();
         }
@@ -314,6 +339,13 @@ void BM_SolverThreads(benchmark::State& state) {
     state.counters["ours_ms"] = ours;
     state.counters["alone_ms"] = alone;
     state.counters["ratio"] = ours / alone;
+    state.counters["ours_cpu_ms"] = ours_cpu;
+    state.counters["alone_cpu_ms"] = alone_cpu;
+    state.counters["cpu_ratio"] = ours_cpu / alone_cpu;
+    state.counters["same_ms"] = same;
+    state.counters["same_cpu_ms"] = same_cpu;
+    state.counters["ratio_same"] = ours / same;
+    state.counters["cpu_ratio_same"] = ours_cpu / same_cpu;
     state.counters["factorise_ms"] = factor_ms;
     state.counters["ordering"] = ordering;  // 2 AMD, 3 METIS, 4 NESDIS
     state.counters["peak_MB"] = bench::peak_rss_mb();

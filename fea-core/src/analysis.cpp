@@ -248,10 +248,11 @@ void combine_in_waves(const LinearSolution& sol, const FeModel& model, std::vect
             if (wave[c] == w) batch.push_back(c);
         if (shape)
             for (std::size_t c : batch) {
+                if (stop_requested()) return;
                 ResultSet& out = sets[first + c];
-                if (out.min.member_forces.size() != shape->member_forces.size()) out.min = *shape;
+                if (out.min.member_forces.size() != shape->member_forces.size()) out.min = zeroed_results(*shape);
                 if (kind[c] != ResultKind::Signed && out.max.member_forces.size() != shape->member_forces.size())
-                    out.max = *shape;
+                    out.max = zeroed_results(*shape);
             }
         std::atomic<std::size_t> next{0};
         const int threads = loop_threads(batch.size(), 1);

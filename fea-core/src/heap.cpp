@@ -56,6 +56,21 @@ void advise_huge_pages(const void* p, std::size_t bytes) {
 #endif
 }
 
+void touch_pages(void* p, std::size_t bytes, int threads) {
+    if (!p || bytes == 0) return;
+    constexpr std::size_t page = 4096;
+    char* const first = static_cast<char*>(p);
+    // one write per page, from the page holding p on; the last byte's page too
+    const std::size_t pages = (std::uintptr_t(first + bytes - 1) / page) - (std::uintptr_t(first) / page) + 1;
+    parallel_chunks(pages, threads, [first, bytes](std::size_t begin, std::size_t end) {
+        const std::uintptr_t base = std::uintptr_t(first) / page * page;
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::uintptr_t at = std::max(base + i * page, std::uintptr_t(first));
+            if (at < std::uintptr_t(first) + bytes) *reinterpret_cast<volatile char*>(at) = 0;
+        }
+    });
+}
+
 void* hinted_malloc(std::size_t bytes) {
     void* p = std::malloc(bytes);
     advise_huge_pages(p, bytes);
@@ -101,11 +116,8 @@ void prepare_heap(std::size_t bytes) {
         return;
     }
     advise_huge_pages(block, bytes);
-    // first touches fault in parallel far faster than on one thread, most of all under a hypervisor
     const std::size_t pages_total = (bytes + page - 1) / page;
-    parallel_chunks(pages_total, loop_threads(pages_total, 8192), [block](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) static_cast<volatile char*>(block)[i * page] = 0;
-    });
+    touch_pages(block, bytes, loop_threads(pages_total, 8192));
     std::free(block);
 #else
     (void)bytes;

@@ -32,6 +32,19 @@ void reserve_large(std::vector<T>& v, std::size_t count) {
     advise_huge_pages(v.data(), v.capacity() * sizeof(T));
 }
 
+// Faults in the pages of [p, p + bytes), memory that holds nothing yet, over `threads` threads:
+// first touches on several cores zero the fresh pages far sooner than on one, most of all under a
+// hypervisor. Writes a zero into each page.
+void touch_pages(void* p, std::size_t bytes, int threads);
+
+// reserve_large of an empty v, its pages then faulted in over `threads` threads (touch_pages), so
+// the resize that follows writes to memory already there.
+template <class T>
+void reserve_large_touched(std::vector<T>& v, std::size_t count, int threads) {
+    reserve_large(v, count);
+    if (v.empty()) touch_pages(v.data(), v.capacity() * sizeof(T), threads);
+}
+
 // Room for one more item in v: a full v moves into a block four times its size (at least
 // `least` items) reserved under that hint, so a vector grown item by item to hundreds of
 // megabytes copies and touches about half as much as by doubling, in huge pages.

@@ -196,6 +196,34 @@ void column_contributions(const ElementTerms& e, const EquationElements& by_eq, 
     }
 }
 
+// The distinct rows above the diagonal with a non-zero contribution to column j (the rows
+// column_contributions reports there), each tested until its first non-zero; `mark` holds j for
+// a row counted, `hits` is scratch.
+std::size_t count_column_rows(const ElementTerms& e, const EquationElements& by_eq, std::size_t j,
+                              std::vector<std::size_t>& hits, std::vector<std::size_t>& mark) {
+    std::size_t count = 0;
+    for (std::size_t q = by_eq.start[j]; q < by_eq.start[j + 1]; ++q) {
+        const std::size_t el = by_eq.element[q];
+        const std::size_t b = e.start[el], end = e.start[el + 1];
+        hits.clear();
+        for (std::size_t t = b; t < end; ++t)
+            if (e.eq[t] == j) hits.push_back(t);
+        const double* k = e.matrix[el];
+        const std::size_t m = e.order[el];
+        for (std::size_t ta = b; ta < end; ++ta) {
+            const std::size_t r = e.eq[ta];
+            if (r >= j || mark[r] == j) continue;
+            for (const std::size_t tb : hits)
+                if (e.coef[ta] * e.coef[tb] * k[e.local[ta] * m + e.local[tb]] != 0.0) {
+                    mark[r] = j;
+                    ++count;
+                    break;
+                }
+        }
+    }
+    return count;
+}
+
 // Column ranges of about equal work, one per thread: cuts[t] to cuts[t + 1].
 std::vector<std::size_t> column_cuts(const EquationElements& by_eq, int threads) {
     const std::size_t n = by_eq.start.size() - 1;
@@ -254,34 +282,36 @@ StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElemen
     s.n = n;
     s.diag.assign(n, 0.0);
     p->col_ptr.assign(n + 1, 0);
-    // each chunk of columns sums its positions in first-seen slots (so each in element order, as
-    // assemble_elements does), sorts them by row and keeps rows and sums; copied into place after
+    // Two sweeps over the columns, each worker its own range: the first counts each column's
+    // distinct rows, the second sums the contributions straight into their places (each position
+    // in element order, as assemble_elements sums it). No column is held anywhere else between.
+    const int workers = std::max(1, threads);
+    const auto cuts = column_cuts(by_eq, workers);
+    const std::size_t chunks = cuts.size() - 1;
+    parallel_chunks(chunks, int(chunks), [&](std::size_t c0, std::size_t c1) {
+        std::vector<std::size_t> mark(n, std::size_t(-1)), hits;
+        for (std::size_t chunk = c0; chunk < c1; ++chunk)
+            for (std::size_t j = cuts[chunk]; j < cuts[chunk + 1]; ++j)
+                p->col_ptr[j + 1] = 1 + std::int64_t(count_column_rows(e, by_eq, j, hits, mark));
+    });
+    for (std::size_t j = 0; j < n; ++j) p->col_ptr[j + 1] += p->col_ptr[j];
+    const std::size_t nnz = std::size_t(p->col_ptr[n]);
+    // first touched by the workers that fill them, so the pages fault in on all of them
+    reserve_large(p->row_idx, nnz);
+    reserve_large(s.compressed.values, nnz);
+    touch_pages(p->row_idx.data(), nnz * sizeof(std::int64_t), workers);
+    touch_pages(s.compressed.values.data(), nnz * sizeof(double), workers);
+    p->row_idx.resize(nnz);
+    s.compressed.values.resize(nnz);
     struct Slot {
         std::int64_t row;
         double value;
     };
-    // many chunks per thread: each is freed once copied into place, so the copies never hold
-    // much more than the finished arrays
-    const int workers = std::max(1, threads);
-    const auto cuts = column_cuts(by_eq, 16 * workers);
-    std::vector<std::vector<std::int64_t>> rows(cuts.size() - 1);
-    std::vector<std::vector<double>> sums(cuts.size() - 1);
-    parallel_chunks(rows.size(), workers, [&](std::size_t c0, std::size_t c1) {
+    parallel_chunks(chunks, int(chunks), [&](std::size_t c0, std::size_t c1) {
         std::vector<std::size_t> mark(n, std::size_t(-1)), slot_of(n), hits;
         std::vector<Slot> slots;
-        for (std::size_t chunk = c0; chunk < c1; ++chunk) {
-            const std::size_t j0 = cuts[chunk], j1 = cuts[chunk + 1];
-            auto& out_rows = rows[chunk];
-            auto& out_sums = sums[chunk];
-            // at most every term of every element on a column: reserved, only the used pages touched
-            std::size_t bound = j1 - j0;
-            for (std::size_t q = by_eq.start[j0]; q < by_eq.start[j1]; ++q) {
-                const std::size_t el = by_eq.element[q];
-                bound += e.start[el + 1] - e.start[el];
-            }
-            out_rows.reserve(bound);  // no huge pages: a part-used one would stay resident
-            out_sums.reserve(bound);
-            for (std::size_t j = j0; j < j1; ++j) {
+        for (std::size_t chunk = c0; chunk < c1; ++chunk)
+            for (std::size_t j = cuts[chunk]; j < cuts[chunk + 1]; ++j) {
                 slots.clear();
                 column_contributions(e, by_eq, j, hits, [&](std::size_t r, double v) {
                     if (r == j) {
@@ -296,30 +326,15 @@ StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElemen
                     slots[slot_of[r]].value += v;
                 });
                 std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.row < b.row; });
+                std::size_t q = std::size_t(p->col_ptr[j]);
                 for (const Slot& sl : slots) {
-                    out_rows.push_back(sl.row);
-                    out_sums.push_back(sl.value);
+                    p->row_idx[q] = sl.row;
+                    s.compressed.values[q] = sl.value;
+                    ++q;
                 }
-                out_rows.push_back(std::int64_t(j));
-                out_sums.push_back(0.0);  // the diagonal's place, filled from diag on factorising
-                p->col_ptr[j + 1] = std::int64_t(slots.size() + 1);
+                p->row_idx[q] = std::int64_t(j);
+                s.compressed.values[q] = 0.0;  // the diagonal's place, filled from diag on factorising
             }
-        }
-    });
-    for (std::size_t j = 0; j < n; ++j) p->col_ptr[j + 1] += p->col_ptr[j];
-    const std::size_t nnz = std::size_t(p->col_ptr[n]);
-    reserve_large(p->row_idx, nnz);
-    p->row_idx.resize(nnz);
-    reserve_large(s.compressed.values, nnz);
-    s.compressed.values.resize(nnz);
-    parallel_chunks(rows.size(), workers, [&](std::size_t a, std::size_t b) {
-        for (std::size_t c = a; c < b; ++c) {
-            const auto at = p->col_ptr[cuts[c]];
-            std::copy(rows[c].begin(), rows[c].end(), p->row_idx.begin() + at);
-            std::copy(sums[c].begin(), sums[c].end(), s.compressed.values.begin() + at);
-            std::vector<std::int64_t>().swap(rows[c]);
-            std::vector<double>().swap(sums[c]);
-        }
     });
     s.compressed.pattern = std::move(p);
     return StiffnessMatrix{std::move(s)};

@@ -129,7 +129,8 @@ void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationEl
 
 // Sparse storage on the pattern of e (the diagonal and every non-zero off-diagonal contribution,
 // the positions of the sweep form of sparse_pattern) with e's contributions summed into it (as
-// assemble_elements sums them), in one sweep over the elements.
+// assemble_elements sums them): each thread counts the rows of its own range of columns, then
+// sums their contributions straight into the compressed arrays, with no copy between.
 StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElements& by_eq, int threads);
 
 StiffnessMatrix new_sparse(std::size_t n);

@@ -199,6 +199,7 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
         mass_times_block(m, x.data(), y.data(), q);
         xb = y;
         if (q > 0) solve(xb.data(), n, q);
+        if (stop_requested()) return {};  // the caller drops a stopped run
         for (std::size_t i = 0; i < q; ++i) zero_rows(col(xb, i), restrained);
 
         // 3. M-orthonormalisation as a block, Y following X̄; column by column by classical
@@ -384,6 +385,7 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
         z.assign(n * width, 0.0);
         for (std::size_t i = 0; i < width; ++i) mass_times(m, v.data() + (c0 + i) * n, z.data() + i * n);
         solve(z.data(), n, width);
+        if (stop_requested()) return {};  // the caller drops a stopped run
         for (std::size_t i = 0; i < width; ++i) zero_rows(z.data() + i * n, restrained);
         // past max_vectors the block is only projected: t is then complete on the basis
         const std::size_t next = extend(width, max_vectors - c1, coef, r);
@@ -683,6 +685,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
 
     // H. Mass-normalised modes, largest component positive.
     for (std::size_t k = 0; k < p; ++k) {
+        if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         std::vector<double> phi(eig.vectors.begin() + static_cast<std::ptrdiff_t>(k * n),
                                 eig.vectors.begin() + static_cast<std::ptrdiff_t>((k + 1) * n));
         mass_times(mm, phi.data(), mr.data());

@@ -57,7 +57,8 @@ std::vector<double> mass_times(const MassMatrix& m, std::span<const double> x);
 using BlockSolve = std::function<void(double* block, std::size_t n, std::size_t k)>;
 
 // Lowest eigenpairs of K φ = λ M φ by subspace iteration (seeded start vectors, Gram–Schmidt
-// mass-orthonormalisation, cyclic Jacobi on the reduced problem, at most 200 iterations).
+// mass-orthonormalisation, cyclic Jacobi on the reduced problem, at most 200 iterations); a
+// stopped job's iteration returns early with what it has, often nothing.
 struct SubspaceEigen {
     std::vector<double> lambdas;  // first p, ascending
     std::vector<double> vectors;  // column-major n × p, the final iteration vectors
@@ -80,7 +81,8 @@ inline constexpr std::size_t lanczos_min_modes = 12;
 // inner product with full reorthogonalisation, from the b columns of `start` (n × b), until the
 // Ritz pairs of the p lowest modes have residuals below 1e-7 of their values or the basis would
 // pass max_vectors; returns the q Ritz vectors of the lowest modes (column-major n × q, lowest
-// first, M-orthonormal), or nothing when the Krylov space holds fewer than q vectors.
+// first, M-orthonormal), or nothing when the Krylov space holds fewer than q vectors or the job
+// was stopped.
 std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> start, std::size_t b,
                                   std::span<const std::size_t> restrained, std::size_t p, std::size_t q,
                                   std::size_t max_vectors, const BlockSolve& solve);

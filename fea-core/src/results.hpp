@@ -72,7 +72,8 @@ Results zeroed_results(const Results& source);
 // list is a caller fault and stops the program.
 ResultSet combine_results(std::string_view name, ComboType type, std::span<const ComboTerm> terms);
 // The same written into `out`, whose buffers are reused where they are large enough (a set
-// evaluated again keeps its storage). `out` must not be one of the terms' sets.
+// evaluated again keeps its storage). `out` must not be one of the terms' sets. A stopped job's
+// combination is left half summed, for its caller to drop.
 void combine_results_into(ResultSet& out, std::string_view name, ComboType type, std::span<const ComboTerm> terms);
 
 // The first set named exactly `name` (byte for byte), or nullptr.

@@ -350,7 +350,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     // 3.–4. members and shells, each element on its own: in parallel, problems kept in model order
     const int threads = loop_threads(model.frames.size() + model.shells.size(), 4000);
     std::vector<std::vector<std::string>> frame_problems(model.frames.size());
-    reserve_large(sol.frames, model.frames.size());
+    reserve_large_touched(sol.frames, model.frames.size(), threads);
     sol.frames.resize(model.frames.size());
     parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t k = a; k < b && !stop_requested(); ++k)
@@ -359,7 +359,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     std::vector<std::string> shell_problems(model.shells.size());
     sol.shells.resize(model.shells.size());
     std::vector<Mat24> shell_k;  // for the assembly; kept after it only where recovery needs it
-    reserve_large(shell_k, model.shells.size());
+    reserve_large_touched(shell_k, model.shells.size(), threads);
     shell_k.resize(model.shells.size());
     parallel_chunks(model.shells.size(), threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t k = a; k < b && !stop_requested(); ++k) {
@@ -422,12 +422,15 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     const bool sparse = choose_sparse_storage(profile_work(first_row), ordering, std::getenv("FEA_SOLVER"));
     {
         std::vector<Mat12> frame_global;
-        reserve_large(frame_global, model.frames.size());
+        reserve_large_touched(frame_global, model.frames.size(), threads);
         frame_global.resize(model.frames.size());
         parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
-            for (std::size_t k = a; k < b; ++k) frame_global[k] = rotate_to_global(sol.frames[k].axes, joint_stiffness(sol.frames[k]));
+            for (std::size_t k = a; k < b && !stop_requested(); ++k)
+                frame_global[k] = rotate_to_global(sol.frames[k].axes, joint_stiffness(sol.frames[k]));
         });
+        if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         const ElementTerms elements = element_terms(sol, frame_global, shell_k);
+        if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         bool assembled = false;
         if (sparse) {
             assembled = new_sparse_storage(sol, elements, earlier, threads);

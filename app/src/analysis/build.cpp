@@ -889,6 +889,8 @@ RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
                 period[1] = dominant_period(ma->modal, 1);
                 if (first_modes) *first_modes = std::move(*ma);
             }
+        // a stopped modal analysis is no failure to fall back from
+        if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
         // 2. the model has not changed since that solve, so its solution serves the lateral forces
         std::vector<std::pair<fea::FeCase, CaseOrigin>> queue;
         for (const SeismicDirection& d : dirs) {
@@ -1172,6 +1174,7 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     keep = fea::AnalysisReuse{};  // the factor is no longer needed
 
     // a load or stiffness beyond what doubles hold ends here, never in results that look sound
+    if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
     if (auto bad = first_non_finite_set(results)) {
         RunError e(RunFailure::NotFinite, "analysis gave values that are not finite in '" + *bad + "'");
         e.result_set = *bad;
@@ -1179,7 +1182,9 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     }
 
     // results of the split members and wall bases back onto the project's members and joints
+    if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
     map_mesh_results(map, model.settings.stations, results.stations, results.sets, results.end_forces);
+    if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
 
     // 12. output, with the whole members back
     warnings.insert(warnings.end(), results.notes.begin(), results.notes.end());

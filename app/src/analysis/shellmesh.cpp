@@ -836,6 +836,7 @@ void map_mesh_results(const MeshMap* map, std::size_t stations, std::vector<std:
     }
     // 3. station values
     for (auto& set : sets) {
+        if (stop_requested()) return;
         remap_stations(*map, old_positions, fresh, set.min);
         if (set.kind != fea::ResultKind::Signed) remap_stations(*map, old_positions, fresh, set.max);
     }

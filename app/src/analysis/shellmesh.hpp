@@ -119,7 +119,8 @@ std::vector<fea::Six> interpolate_piece_stations(std::span<const MeshPiece> piec
 
 // Rewrites the results of one analysis of the split model as results per member: station
 // positions (per frame, m), member station values of every set, member end forces (per case,
-// per frame) and wall-base reactions. Nothing changes without a map.
+// per frame) and wall-base reactions. Nothing changes without a map; a stopped job's results are
+// left half rewritten, for its caller to drop.
 void map_mesh_results(const MeshMap* map, std::size_t stations,
                       std::vector<std::vector<double>>& station_positions,
                       std::vector<fea::ResultSet>& sets,

@@ -46,11 +46,18 @@ struct LayerPen {
     float width_mm = 0.25f;  // paper mm
 };
 
+// The frame of one detail of a sheet: the box round what it draws.
+struct DetailBox {
+    std::size_t sheet = 0;                          // index into DrawingSet::sheets
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;  // model mm
+};
+
 struct DrawingSet {
     std::vector<Prim> prims;                             // in the order made
     std::vector<Sheet> sheets;                           // S-01 first
     std::vector<std::string> layers;                     // a primitive's layer indexes it
     std::vector<std::vector<std::size_t>> sheet_prims;   // per sheet, ascending indices into prims
+    std::vector<DetailBox> details;                    // the detail sheets' details, sheet by sheet
 };
 
 }  // namespace tavik

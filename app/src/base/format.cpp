@@ -37,6 +37,8 @@ std::string fixed(double x, int decimals) {
     return s;
 }
 
+std::string fixed0(double x) { return fixed(x, 0); }
+
 std::string whole_number(double x) { return fixed(std::round(x), 0); }
 
 std::string one_based(std::size_t index) { return std::to_string(index + 1); }

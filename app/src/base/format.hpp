@@ -24,6 +24,8 @@ using fea::k_deg;  // degrees to radians
 
 // Fixed decimals, "3.14" for (3.14159, 2), never "-0.00"; "NaN", "inf", "-inf" for the non-finite.
 std::string fixed(double x, int decimals);
+// `fixed(x, 0)`: no decimals, "12" for 12.3; the non-finite as `fixed` writes them.
+std::string fixed0(double x);
 // Appends fixed(x, decimals) to `out` without a string of its own (the large file writers).
 void append_fixed(std::string& out, double x, int decimals);
 // A whole number, ties rounded half away from zero: "3" for 2.5, "-3" for -2.5, "0" for -0.4.

@@ -1,6 +1,7 @@
 // Screen texts. Bilingual pairs: every text is an Indonesian and English pair, and one
 // process-wide flag (GUI thread only) picks the half shown. Reports, drawings and the model
-// check stay Indonesian and do not read it. Also the Unicode white-space trim of typed text.
+// check stay Indonesian and do not read it. Also the Unicode white-space trim of typed text and
+// the small text edits and comparisons the writers and readers share.
 #pragma once
 
 #include <cstdint>
@@ -43,5 +44,10 @@ enum class Breaks : std::uint8_t { ToSpace, Keep };
 std::string clean_control_chars(std::string_view text, Breaks breaks = Breaks::ToSpace);
 // The code point appended in UTF-8; a surrogate or a value past U+10FFFF as U+FFFD.
 void append_utf8(std::string& out, char32_t cp);
+// Every occurrence of `from` replaced by `to`, left to right, the replacements not searched
+// again; an empty `from` changes nothing.
+void replace_all(std::string& s, std::string_view from, std::string_view to);
+// The texts are equal when A–Z and a–z are taken as the same; every other byte compared as it is.
+bool equals_ci(std::string_view a, std::string_view b);
 
 }  // namespace tavik

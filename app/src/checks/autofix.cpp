@@ -9,6 +9,7 @@
 #include "design/pass.hpp"
 #include "design/tiebeam.hpp"
 #include "project/doc.hpp"
+#include "project/names.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>
@@ -27,11 +28,6 @@ bool failing(double r) { return std::isfinite(r) && r > 1.0; }
 
 bool has_line_with(const Lines& lines, std::string_view text) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
-}
-
-const std::string& section_name(const Project& p, std::size_t s) {
-    static const std::string none;
-    return s < p.sections.size() ? p.sections[s].name : none;
 }
 
 // Every frame of section `from` moved to `to`; their number.

@@ -3,6 +3,7 @@
 #include "base/format.hpp"
 #include "design/srpmk.hpp"
 #include "detailing/development.hpp"
+#include "detailing/footing_detail.hpp"
 #include "detailing/member_bars.hpp"
 #include "project/doc.hpp"
 
@@ -38,8 +39,6 @@ void append_row(std::vector<BarScheduleRow>& rows, const std::string& mark, cons
     if (count == 0) return;
     rows.push_back({mark, shape, dia, length, double(sets) * bar_weight(dia, length, count), count, sets});
 }
-
-std::string whole(double v) { return fixed(v, 0); }
 
 }  // namespace
 
@@ -81,6 +80,14 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         l.n_top_extra = top_support > l.n_top ? top_support - l.n_top : 0;
         l.n_bottom_extra = zm.bottom.n - l.n_bottom;
         l.n_bottom_support_extra = bottom_support - l.n_bottom;
+        const auto layers = [](const BeamFace& f) {
+            std::vector<std::uint32_t> n;
+            for (const BarLayer& layer : f.layers) n.push_back(layer.n);
+            return n;
+        };
+        const BeamFace& support_top = top_support > zm.top.n ? (zi.top.n >= zj.top.n ? zi.top : zj.top) : zm.top;
+        l.top_layers = {layers(support_top), layers(zm.top)};
+        l.bottom_layers = {layers(zi.bottom.n >= zj.bottom.n ? zi.bottom : zj.bottom), layers(zm.bottom)};
         // 5. stirrups
         l.s_support = zi.stirrup_s > 0.0 ? zi.stirrup_s : 100.0;
         l.s_mid = zm.stirrup_s > 0.0 ? zm.stirrup_s : 150.0;
@@ -220,7 +227,7 @@ std::vector<BarScheduleRow> slab_bar_schedule(const Project& p, std::span<const 
         const double lx = 1000.0 * s.lx, ly = 1000.0 * s.ly, hook = 24.0 * s.bar_x_d;
         const std::uint32_t bx = clamp_count(std::ceil(ly / s.bar_x_s)) + 1;
         const std::uint32_t by = clamp_count(std::ceil(lx / s.bar_y_s)) + 1;
-        const std::string xs = whole(s.bar_x_d) + "-" + whole(s.bar_x_s), ys = whole(s.bar_y_d) + "-" + whole(s.bar_y_s);
+        const std::string xs = fixed0(s.bar_x_d) + "-" + fixed0(s.bar_x_s), ys = fixed0(s.bar_y_d) + "-" + fixed0(s.bar_y_s);
         add_bar_row(rows, prefix, "BX", "bawah arah x Ø" + xs, s.bar_x_d, lx + hook, bx);
         add_bar_row(rows, prefix, "BY", "bawah arah y Ø" + ys, s.bar_y_d, ly + hook, by);
         add_bar_row(rows, prefix, "TX", "atas tumpuan arah x Ø" + xs + ", Ln/4", s.bar_x_d, 0.25 * lx + hook, 2 * bx);
@@ -244,7 +251,7 @@ std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignRe
             if (length > 0.0) append_row(rows, t.mark + "-" + label, shape, dia, length, count, sets);
         };
         // 3. main bars
-        row("1", "memanjang + sambungan " + whole(lap) + " di atas lantai", t.bar_d, lap + lmax, t.n_bars);
+        row("1", "memanjang + sambungan " + fixed0(lap) + " di atas lantai", t.bar_d, lap + lmax, t.n_bars);
         // 4. ties
         const double hook = std::max(6.0 * t.tie_d, 75.0);
         const double s = t.s_out > 50.0 ? t.s_out : 50.0;
@@ -253,7 +260,7 @@ std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignRe
         const std::uint32_t ties =
             lo == 0.0 ? clamp_count(std::ceil(lmax / s)) + 1
                       : clamp_count(std::ceil(std::max(lmax - 2 * lo, 0.0) / s)) + 2 * clamp_count(std::floor(lo / s_lo)) + 2;
-        row("S", "sengkang tertutup kait 135°, " + whole(s_lo) + " di lo=" + whole(lo) + " / " + whole(s), t.tie_d,
+        row("S", "sengkang tertutup kait 135°, " + fixed0(s_lo) + " di lo=" + fixed0(lo) + " / " + fixed0(s), t.tie_d,
             2 * (t.b - 2 * c) + 2 * (t.h - 2 * c) + 2 * hook, ties);
         // 5. crossties
         const std::size_t legs = t.crossties_u.size() + t.crossties_v.size();
@@ -264,7 +271,7 @@ std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignRe
     return rows;
 }
 
-std::vector<BarScheduleRow> footing_bar_schedule(const DesignResults& d) {
+std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignResults& d) {
     std::vector<BarScheduleRow> rows;
     // 1. combined footings
     for (std::size_t k = 0; k < d.combined_footings.size(); ++k) {
@@ -273,38 +280,33 @@ std::vector<BarScheduleRow> footing_bar_schedule(const DesignResults& d) {
         const double along = c.l_mm - 150 + 24 * c.bar_bot_d, across = c.b_mm - 150 + 24 * c.bar_bot_d;
         const auto count = [](double len, double s) { return s > 0.0 ? clamp_count(std::ceil(len / s)) + 1 : 0u; };
         if (along > 0.0)
-            append_row(rows, pg + "1", "bawah memanjang D" + whole(c.bar_bot_d) + "-" + whole(c.bar_bot_s), c.bar_bot_d,
+            append_row(rows, pg + "1", "bawah memanjang D" + fixed0(c.bar_bot_d) + "-" + fixed0(c.bar_bot_s), c.bar_bot_d,
                        along, count(c.b_mm - 150, c.bar_bot_s), 1);
         if (along > 0.0)
-            append_row(rows, pg + "2", "atas memanjang D" + whole(c.bar_top_d) + "-" + whole(c.bar_top_s), c.bar_top_d,
+            append_row(rows, pg + "2", "atas memanjang D" + fixed0(c.bar_top_d) + "-" + fixed0(c.bar_top_s), c.bar_top_d,
                        along, count(c.b_mm - 150, c.bar_top_s), 1);
         if (across > 0.0)
-            append_row(rows, pg + "3", "bawah melintang D" + whole(c.bar_tr_d) + "-" + whole(c.bar_tr_s), c.bar_tr_d,
+            append_row(rows, pg + "3", "bawah melintang D" + fixed0(c.bar_tr_d) + "-" + fixed0(c.bar_tr_s), c.bar_tr_d,
                        across, count(c.l_mm - 150, c.bar_tr_s), 1);
     }
-    // 2. spread footings outside the combined ones
-    for (const FoundationDesign& f : d.foundations) {
-        if (f.pile) continue;
-        const bool merged = std::any_of(d.combined_footings.begin(), d.combined_footings.end(),
-                                        [&](const CombinedFootingDesign& c) {
-                                            return c.joint_a == f.joint || c.joint_b == f.joint;
-                                        });
-        if (merged) continue;
-        const double s = f.bar_s > 50.0 ? f.bar_s : 50.0;
-        const std::string mark = "F" + fixed(f.b_mm / 1000.0, 1) + "x" + fixed(f.l_mm / 1000.0, 1);
-        const double length = f.b_mm - 150 + 24 * f.bar_d;
-        const std::uint32_t count = 2 * clamp_count(std::ceil((f.l_mm - 150) / s)) + 2;
-        if (!(length > 0.0)) continue;
-        const auto same = std::find_if(rows.begin(), rows.end(), [&](const BarScheduleRow& r) {
-            return r.mark == mark && std::abs(r.dia - f.bar_d) < 0.1 && std::abs(r.length - length) < 1.0;
-        });
-        if (same != rows.end()) {
-            ++same->sets;
-            same->weight += bar_weight(f.bar_d, length, count);
-        } else {
-            rows.push_back({mark, "tulangan bawah dua arah D" + whole(f.bar_d) + "-" + whole(f.bar_s) + ", kait 90° ke atas",
-                            f.bar_d, length, bar_weight(f.bar_d, length, count), count, 1});
-        }
+    // 2. the footing and pile cap types: the mat bars hooked 90° up at both ends, and the dowels
+    for (const FootingType& t : detail_footings(p, d).types) {
+        if (t.mark.empty()) continue;  // not drawn: nothing to cut
+        const std::uint32_t sets = std::uint32_t(t.members.size());
+        const auto mat = [&](const char* label, const char* way, const MatBars& m, double span) {
+            const double length = span - 150 + 24 * m.d;
+            if (length > 0.0)
+                append_row(rows, t.mark + "-" + label,
+                           std::string("bawah arah ") + way + " D" + fixed0(m.d) + "-" + fixed0(m.s) + ", kait 90° ke atas", m.d,
+                           length, m.count, sets);
+        };
+        mat("1", "x", t.along_x, t.size_x);
+        mat("2", "y", t.along_y, t.size_y);
+        const double lap = development_length(t.dowels.db, t.dowels.fc, p.design.fy_main).lap_column;
+        if (t.dowels.db > 0.0)
+            append_row(rows, t.mark + "-3",
+                       "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(t.dowels.db) + ", kait 90° 12db, sambungan " + fixed0(lap) + " di atas pedestal",
+                       t.dowels.db, dowel_length(t, p.design.fy_main), t.n_dowels, sets);
     }
     return rows;
 }
@@ -320,14 +322,14 @@ std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResu
             append_row(rows, l.name + "-" + label, shape, dia, length, count, l.n_members);
         };
         row("1", "atas menerus, kait 90° ke kolom", l.bar_d, l.ln + ai + aj, l.n_top);
-        row("2", "atas tambahan tumpuan, " + whole(l.top_extra_len) + " dari muka", l.bar_d,
+        row("2", "atas tambahan tumpuan, " + fixed0(l.top_extra_len) + " dari muka", l.bar_d,
             12 * l.bar_d + std::max(l.support_i - c, 0.0) + l.top_extra_len, 2 * l.n_top_extra);
         row("3", "bawah menerus, masuk kolom", l.bar_d, l.ln + ai + aj, l.n_bottom);
-        row("4", "bawah tambahan lapangan, berhenti " + whole(l.bottom_extra_stop) + " dari muka", l.bar_d,
+        row("4", "bawah tambahan lapangan, berhenti " + fixed0(l.bottom_extra_stop) + " dari muka", l.bar_d,
             l.ln - 2 * l.bottom_extra_stop, l.n_bottom_extra);
-        row("5", "bawah tambahan tumpuan, " + whole(l.bottom_support_extra_len) + " dari muka", l.bar_d,
+        row("5", "bawah tambahan tumpuan, " + fixed0(l.bottom_support_extra_len) + " dari muka", l.bar_d,
             12 * l.bar_d + std::max(l.support_i - c, 0.0) + l.bottom_support_extra_len, 2 * l.n_bottom_support_extra);
-        row("S", "sengkang tertutup kait 135°, " + whole(l.stirrup_d) + "-" + whole(l.s_support) + " / " + whole(l.s_mid),
+        row("S", "sengkang tertutup kait 135°, " + fixed0(l.stirrup_d) + "-" + fixed0(l.s_support) + " / " + fixed0(l.s_mid),
             l.stirrup_d, l.stirrup_len, l.n_stirrups);
     }
     return rows;

@@ -8,6 +8,7 @@
 #include "design/design.hpp"
 #include "project/types.hpp"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -36,6 +37,8 @@ struct BeamBarLayout {
     double lap_top = 0.0, lap_bottom = 0.0;
     std::uint32_t n_top = 0, n_top_extra = 0, n_bottom = 0, n_bottom_extra = 0, n_stirrups = 0, n_members = 0;
     std::uint32_t n_bottom_support_extra = 0;  // bottom bars added at each support
+    // bars per layer as the detailing record places them, layer 1 outermost: [0] support, [1] midspan
+    std::array<std::vector<std::uint32_t>, 2> top_layers, bottom_layers;
 };
 
 // One layout per beam type of the detailing record, in type order; the envelope cut-offs need
@@ -62,7 +65,9 @@ void add_bar_row(std::vector<BarScheduleRow>& rows, const std::string& prefix, c
 
 std::vector<BarScheduleRow> slab_bar_schedule(const Project& p, std::span<const SlabDesign> slabs);
 std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignResults& d);
-std::vector<BarScheduleRow> footing_bar_schedule(const DesignResults& d);
+// The combined footings' bars, then per footing and pile cap type ("P1-1" along x, "P1-2" along
+// y, "P1-3" the column dowels), one set per footing of the type.
+std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignResults& d);
 std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResults& d, const AnalysisOutput* o);
 
 }  // namespace tavik

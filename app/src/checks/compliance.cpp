@@ -719,7 +719,7 @@ void tie_beam_rows(const Project& p, const DesignResults& d, std::vector<Complia
         if (rf >= rf_max) {
             rf_max = rf, rf_frame = f;
             const double pu_back = pt / std::max(0.1 * sds, 1e-9);
-            force_text = "Pt = 0,1·" + fixed(sds, 3) + "·" + fixed(pu_back, 0) + " = " + fixed(pt, 1) + " kN; φTn = " +
+            force_text = "Pt = 0,1·" + fixed(sds, 3) + "·" + fixed(pu_back, 0) + " kN = " + fixed(pt, 1) + " kN; φTn = " +
                          fixed(phi_tn, 0) + " kN, φPn = " + fixed(phi_pn, 0) + " kN";
         }
     }

@@ -4,6 +4,7 @@
 #include "base/format.hpp"
 #include "design/cfs.hpp"
 #include "project/doc.hpp"
+#include "project/names.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -137,9 +138,8 @@ std::optional<std::size_t> girder_at(const Project& p, std::span<const std::size
     return std::nullopt;
 }
 
-std::string section_name(const Project& p, std::size_t frame) {
-    const std::size_t s = p.frames[frame].section;
-    return s < p.sections.size() ? p.sections[s].name : std::string();
+std::string frame_section_name(const Project& p, std::size_t frame) {
+    return section_name(p, p.frames[frame].section);
 }
 
 void design_beam_end(const Project& p, std::span<const std::vector<std::size_t>> at, std::size_t beam,
@@ -170,8 +170,8 @@ void design_beam_end(const Project& p, std::span<const std::vector<std::size_t>>
             design_end_plate(props, frame_length(p, beam), *column_props, *column, e, seismic, bolts));
         return;
     }
-    std::string support = column ? "sayap kolom " + section_name(p, *column)
-                          : girder ? "badan balok induk " + section_name(p, *girder)
+    std::string support = column ? "sayap kolom " + frame_section_name(p, *column)
+                          : girder ? "badan balok induk " + frame_section_name(p, *girder)
                                    : std::string("kolom beton (pelat tanam)");
     out.shear_tabs.push_back(design_shear_tab(props, e, std::move(support), bolts));
 }

@@ -121,11 +121,13 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     // 1. the design sets, live-load reduced on request
     const std::vector<const fea::ResultSet*> plain = design_combo_results(p.combos, o);
     ReducedSets reduced;
+    if (stop_requested()) return {};  // the caller drops a stopped run
     if (p.design.llr) reduced = reduce_live_load(p, o, plain);
     else reduced.sets = plain_design_sets(plain);
     const std::vector<DesignSet>& sets = reduced.sets;
     // 2. member design
     ProgressSpan step(0.0, 0.7, job_text("elemen", "members"));
+    if (stop_requested()) return {};
     DesignResults d = design_members(p, o, sets, {});
     step.reset(0.7, 1.0, job_text("pemeriksaan khusus", "special checks"));
     if (stop_requested()) return d;

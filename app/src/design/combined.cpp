@@ -1,14 +1,14 @@
 #include "design/combined.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "base/format.hpp"
 #include "design/design.hpp"
 #include "design/footing.hpp"
 #include "design/rcbeam.hpp"
 #include "project/doc.hpp"
-
-#include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace tavik {
 
@@ -24,6 +24,17 @@ double column_size(const Project& p, std::span<const std::size_t> at_joint) {
         return std::max(std::max(s.depth, 0.05), std::max(s.width, 0.05));
     }
     return 0.4;
+}
+
+// The plan area (m²) of the first vertical frame at the joint: the pedestal standing on the
+// footing; 0.4 × 0.4 m without one.
+double column_plan(const Project& p, std::span<const std::size_t> at_joint) {
+    for (std::size_t f : at_joint) {
+        if (p.frames[f].section >= p.sections.size() || !is_vertical(p, f).first) continue;
+        const SectionProps s = section_props(p.sections[p.frames[f].section]);
+        return std::max(s.depth, 0.05) * std::max(s.width, 0.05);
+    }
+    return 0.16;
 }
 
 struct Bars {
@@ -60,7 +71,8 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
     const double xr = fb.ps * span / ps;
     const double a = std::max({std::max(ca / 2 + 0.3, 0.6), span + 0.6 - 2 * xr, span + cb / 2 + 0.3 - 2 * xr});
     const double lf = 0.1 * std::ceil(2 * (xr + a) / 0.1 - 1e-9);
-    const double bf = 0.1 * std::ceil(std::max(1.1 * ps / (qa * lf), std::max(ca, cb) + 0.6) / 0.1 - 1e-9);
+    double bf = 0.1 * std::ceil(std::max(1.1 * ps / (qa * lf), std::max(ca, cb) + 0.6) / 0.1 - 1e-9);
+    const double pedestals = std::min(column_plan(p, at[fa.joint]) + column_plan(p, at[fb.joint]), lf * bf);
     const double a1 = lf / 2 - xr;  // column A from the left end
     const double ux = std::hypot(dx, dy) > 0 ? dx / std::hypot(dx, dy) : 1.0;
     const double uy = std::hypot(dx, dy) > 0 ? dy / std::hypot(dx, dy) : 0.0;
@@ -75,46 +87,58 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
     c.ps = ps;
     c.pu = pu;
     c.qa = qa;
-    // 6. pressures
-    c.q = 1.1 * ps / (lf * bf);
-    const double qu = pu / (lf * bf);
-    const double w = qu * bf;
-    // 7. forces at 401 stations
-    std::vector<double> v(401), m(401);
-    for (std::size_t k = 0; k <= 400; ++k) {
-        const double x = double(k) * lf / 400.0;
-        double vv = w * x, mm = w * x * x / 2;
-        if (x > a1) {
-            vv -= fa.pu;
-            mm -= fa.pu * (x - a1);
-        }
-        if (x > a1 + span) {
-            vv -= fb.pu;
-            mm -= fb.pu * (x - a1 - span);
-        }
-        v[k] = std::abs(vv);
-        m[k] = mm;
-    }
-    c.m_pos = std::max(0.0, *std::max_element(m.begin(), m.end()));
-    c.m_neg = std::max(0.0, -*std::min_element(m.begin(), m.end()));
-    // 8. thickness by shear
+    // 6.–8. widened while the service pressure with the footing's own weight exceeds qa
     const double root = std::sqrt(fc);
-    double h = 400.0, d = 0.0, shear = 0.0;
-    for (;;) {
-        d = h - 75.0 - bar;  // to the footing's own bars
-        const double dm = d / 1000.0;
-        double vu = 0.0;
-        for (const double at_x : {a1 - ca / 2 - dm, a1 + ca / 2 + dm, a1 + span - cb / 2 - dm, a1 + span + cb / 2 + dm})
-            for (std::size_t k = 0; k <= 400; ++k)
-                if (std::abs(double(k) * lf / 400.0 - at_x) <= lf / 400.0) vu = std::max(vu, v[k]);
-        const double one_way = vu / (0.1275 * root * 1000.0 * bf * d / 1000.0);
-        const auto punching = [&](double pcol, double col) {
-            return std::max(0.0, (pcol - (col + dm) * (col + dm) * qu) /
-                                     (0.2475 * root * 4.0 * 1000.0 * (col + dm) * d / 1000.0));
-        };
-        shear = std::max({one_way, punching(fa.pu, ca), punching(fb.pu, cb)});
-        if (shear <= 1.0 || h >= 2000.0) break;
-        h += 50.0;
+    double h = 400.0, d = 0.0, shear = 0.0, qu = 0.0;
+    std::vector<double> v(401), m(401);
+    for (int pass = 0;; ++pass) {
+        // 6. pressures
+        qu = pu / (lf * bf);
+        const double w = qu * bf;
+        // 7. forces at 401 stations
+        for (std::size_t k = 0; k <= 400; ++k) {
+            const double x = double(k) * lf / 400.0;
+            double vv = w * x, mm = w * x * x / 2;
+            if (x > a1) {
+                vv -= fa.pu;
+                mm -= fa.pu * (x - a1);
+            }
+            if (x > a1 + span) {
+                vv -= fb.pu;
+                mm -= fb.pu * (x - a1 - span);
+            }
+            v[k] = std::abs(vv);
+            m[k] = mm;
+        }
+        c.m_pos = std::max(0.0, *std::max_element(m.begin(), m.end()));
+        c.m_neg = std::max(0.0, -*std::min_element(m.begin(), m.end()));
+        // 8. thickness by shear
+        h = 400.0;
+        for (;;) {
+            d = h - 75.0 - bar;  // to the footing's own bars
+            const double dm = d / 1000.0;
+            double vu = 0.0;
+            for (const double at_x :
+                 {a1 - ca / 2 - dm, a1 + ca / 2 + dm, a1 + span - cb / 2 - dm, a1 + span + cb / 2 + dm})
+                for (std::size_t k = 0; k <= 400; ++k)
+                    if (std::abs(double(k) * lf / 400.0 - at_x) <= lf / 400.0) vu = std::max(vu, v[k]);
+            const double one_way = vu / (0.1275 * root * 1000.0 * bf * d / 1000.0);
+            const auto punching = [&](double pcol, double col) {
+                return std::max(0.0, (pcol - (col + dm) * (col + dm) * qu) /
+                                         (0.2475 * root * 4.0 * 1000.0 * (col + dm) * d / 1000.0));
+            };
+            shear = std::max({one_way, punching(fa.pu, ca), punching(fb.pu, cb)});
+            if (shear <= 1.0 || h >= 2000.0) break;
+            h += 50.0;
+        }
+        // the footing, the soil above it and the two pedestals up to the base joints
+        const double area = lf * bf;
+        const double weight = area * h / 1000.0 * k_concrete_weight +
+                              (area - pedestals) * k_soil_cover * k_soil_weight +
+                              pedestals * k_soil_cover * k_concrete_weight;
+        c.q = (ps + weight) / area;
+        if (c.q <= qa || pass >= 40) break;
+        bf = std::round(10.0 * (bf + 0.1)) / 10.0;
     }
     c.h_mm = h;
     // 9. flexure: bottom and top bars along the footing, transverse bars from the widest column
@@ -173,8 +197,8 @@ void combine_overlapping_footings(const Project& p, DesignResults& d, std::span<
             CombinedFootingDesign c = combine(p, fd[i], fd[j], at);
             // 11. both footings point to the combined one
             const std::string name = "PG" + std::to_string(d.combined_footings.size() + 1);
-            const std::string note = "digabung dalam " + name + ": " + fixed(c.b_mm, 0) + "×" + fixed(c.l_mm, 0) +
-                                     "×" + fixed(c.h_mm, 0) + " mm (pondasi telapak bertumpuk)";
+            const std::string note = "digabung dalam " + name + ": " + fixed(c.b_mm, 0) + "×" + fixed(c.l_mm, 0) + "×" +
+                                     fixed(c.h_mm, 0) + " mm (pondasi telapak bertumpuk)";
             for (FoundationDesign* f : {&fd[i], &fd[j]}) {
                 f->ratio = c.ratio;
                 f->ratio_soil = c.q / c.qa;

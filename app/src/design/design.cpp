@@ -186,6 +186,7 @@ DesignResults design_members(const Project& p, const AnalysisOutput& o, std::spa
         d.notes.push_back("Tidak ada hasil analisa");
         return d;
     }
+    if (stop_requested()) return d;  // the caller drops a stopped run
     const DesignPass dp = make_design_pass(p, o, sets);
     // 3. frames in index order
     for (std::size_t f = 0; f < p.frames.size(); ++f) {

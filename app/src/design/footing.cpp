@@ -751,12 +751,11 @@ void footing_design_text(paint::Painter& p, Box r, const FoundationDesign& f, do
                          double pile_d, const std::string& label, bool dark) {
     const SketchPalette pal = sketch_palette(dark);
     const paint::Rgba column = dark ? paint::Rgba{0x38, 0x60, 0x8C, 0xCC} : paint::Rgba{0x78, 0x94, 0xB0, 0xCC};
-    const auto mm = [](double v) { return fixed(v, 0); };
     // 1.–2. background and title
     paint::rect(p, {r.x0, r.y0}, {r.x1, r.y1}, 6.0f, pal.background, std::nullopt);
     const std::string kind = f.pile ? "Pile cap " + std::to_string(f.n_piles) + " tiang" : "Telapak";
     paint::text(p, {(r.x0 + r.x1) / 2, r.y0 + 8}, paint::Anchor::CenterTop,
-                label + " — " + kind + " " + mm(f.b_mm) + "×" + mm(f.l_mm) + "×" + mm(f.h_mm), 13.0f, pal.outline);
+                label + " — " + kind + " " + fixed0(f.b_mm) + "×" + fixed0(f.l_mm) + "×" + fixed0(f.h_mm), 13.0f, pal.outline);
 
     // 3. plan
     const double bx0 = r.x0 + 40, bx1 = r.x1 - 30, by0 = r.y0 + 34, by1 = r.y0 + 0.46 * (r.y1 - r.y0);
@@ -788,8 +787,8 @@ void footing_design_text(paint::Painter& p, Box r, const FoundationDesign& f, do
     paint::rect(p, {float(cx - column_b / 2 * scale), float(cy - column_h / 2 * scale)},
                 {float(cx + column_b / 2 * scale), float(cy + column_h / 2 * scale)}, 0.0f, column,
                 paint::Stroke{1.2f, pal.outline});
-    paint_dim_h(p, px0, px1, py1 + 8, mm(f.b_mm), pal.dimension);
-    paint_dim_v(p, py0, py1, px0 - 10, mm(f.l_mm), pal.dimension);
+    paint_dim_h(p, px0, px1, py1 + 8, fixed0(f.b_mm), pal.dimension);
+    paint_dim_v(p, py0, py1, px0 - 10, fixed0(f.l_mm), pal.dimension);
 
     // 4. section
     const double ys = r.y0 + 0.56 * (r.y1 - r.y0);
@@ -819,15 +818,15 @@ void footing_design_text(paint::Painter& p, Box r, const FoundationDesign& f, do
     const float dx0 = float(sx0 + 75 * scale2), dx1 = float(sx1 - 75 * scale2);
     for (int k = 0; k <= nb; ++k)
         paint::circle(p, {dx0 + (dx1 - dx0) * float(k) / float(nb), yb}, rad, pal.bar, paint::Stroke{0.6f, pal.outline});
-    paint_dim_v(p, stub_b, bottom, sx0 - 10, mm(f.h_mm), pal.dimension);
+    paint_dim_v(p, stub_b, bottom, sx0 - 10, fixed0(f.h_mm), pal.dimension);
 
     // 5. result lines
     const float lx = r.x0 + 10, ly = r.y1 - 60;
     paint::text(p, {lx, ly}, paint::Anchor::LeftTop,
-                "Tulangan bawah dua arah D" + mm(f.bar_d) + "-" + mm(f.bar_s) + " · selimut 75 mm", 11.5f, pal.outline);
+                "Tulangan bawah dua arah D" + fixed0(f.bar_d) + "-" + fixed0(f.bar_s) + " · selimut 75 mm", 11.5f, pal.outline);
     const std::string loads = f.pile ? "Ps " + fixed(f.ps, 1) + " kN · gaya per tiang " + fixed(f.q, 1) + " kN · Qa " +
-                                           mm(f.qa) + " kN"
-                                     : "Ps " + fixed(f.ps, 1) + " kN · q " + fixed(f.q, 1) + " kPa · qa " + mm(f.qa) +
+                                           fixed0(f.qa) + " kN"
+                                     : "Ps " + fixed(f.ps, 1) + " kN · q " + fixed(f.q, 1) + " kPa · qa " + fixed0(f.qa) +
                                            " kPa";
     paint::text(p, {lx, ly + 17}, paint::Anchor::LeftTop, loads, 11.5f, pal.outline);
     paint::text(p, {lx, ly + 34}, paint::Anchor::LeftTop,

@@ -179,7 +179,7 @@ void zone_lines(BeamDesign& bd, const BeamData& m, const BeamZone& z) {
              "0.75·0.17·√" + fixed(m.fc, 1) + "·" + plain(m.b) + "·" + fixed(m.d, 1), fixed(0.75 * vc, 1) + " kN");
     const bool capacity = z.ve > z.vu;
     add_line(bd, "Sengkang", capacity ? "s = Av fyt d / (Ve/φ − Vc) ≤ s maks  [§18.6.5]" : "s = Av fyt d / Vs ≤ s maks",
-             "Av=" + fixed(m.av, 1) + (capacity ? ", Ve=" + fixed(z.ve, 1) : ", Vu=" + fixed(z.vu, 1)),
+             "Av=" + fixed(m.av, 1) + " mm²" + (capacity ? ", Ve=" + fixed(z.ve, 1) : ", Vu=" + fixed(z.vu, 1)) + " kN",
              z.s > 0.0 ? "Ø" + plain(m.ds) + "-" + fixed(z.s, 0) : "tanpa sengkang");
     add_line(bd, "Rasio", "terbesar dari lentur, geser dan torsi", z.name,
              fixed(z.ratio, 3) + (z.ratio <= 1.0 ? " — memenuhi" : " — TIDAK memenuhi"));

@@ -477,7 +477,7 @@ void design_rc_column(const DesignPass& dp, std::size_t f, double fc, DesignResu
     c.bar_d = arr.db;
     c.n_bars = arr.n;
     add_line(c, "Pu, Mu3, Mu2", "kombinasi kritis", "",
-             fixed(g.pu, 1) + " kN, " + fixed(g.mu3, 1) + ", " + fixed(g.mu2, 1) + " kNm");
+             fixed(g.pu, 1) + " kN, " + fixed(g.mu3, 1) + " kNm, " + fixed(g.mu2, 1) + " kNm");
     add_line(c, "φPn,maks", "0.8φ[0.85fc'(Ag−Ast)+fy Ast]  [§22.4.2]",
              "Ag=" + fixed(ag, 0) + ", Ast=" + fixed(arr.n * ab, 0),
              fixed(0.52 * (0.85 * m.fc * (ag - arr.n * ab) + arr.n * m.fy * ab) / 1000.0, 1) + " kN");
@@ -485,7 +485,7 @@ void design_rc_column(const DesignPass& dp, std::size_t f, double fc, DesignResu
              fixed(pm, 3));
     add_line(c, "ρ", "Ast/Ag (1%–6%)", std::to_string(arr.n) + "·" + fixed(ab, 0) + "/" + fixed(ag, 0),
              fixed(100.0 * c.rho, 2) + " %");
-    add_line(c, "Sengkang", "s ≤ min(b/4, 6db, 150) (SRPMK)", "Vu=" + fixed(dm.vu, 1) + ", φVc=" + fixed(0.75 * vc, 1),
+    add_line(c, "Sengkang", "s ≤ min(b/4, 6db, 150) (SRPMK)", "Vu=" + fixed(dm.vu, 1) + " kN, φVc=" + fixed(0.75 * vc, 1) + " kN",
              "Ø" + fixed(m.tie, 0) + "-" + fixed(c.tie_s, 0));
     d.ratios[f] = c.ratio;
     d.columns.push_back(std::move(c));

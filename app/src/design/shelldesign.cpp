@@ -3,6 +3,7 @@
 #include "design/ductility.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "design/pass.hpp"
 #include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
@@ -756,6 +757,7 @@ std::vector<SlabDesign> design_slab_areas(const Project& p, const AnalysisOutput
     const double bar = p.design.d_slab <= 8.0 ? 8.0 : p.design.d_slab;
     const double fy = p.design.fy_main;
     for (std::size_t k = 0; k < p.areas.size(); ++k) {
+        if (k % 16 == 0 && stop_requested()) return out;  // the caller drops a stopped run
         const PArea& a = p.areas[k];
         if (a.kind != AreaKind::Slab && a.kind != AreaKind::Deck) continue;
         // 11. coefficient method for areas not meshed

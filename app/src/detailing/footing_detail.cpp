@@ -49,13 +49,14 @@ bool same_bars(const MatBars& a, const MatBars& b) { return near(a.d, b.d, 0.1) 
 bool same_type(const FootingType& a, const FootingType& b) {
     return a.pile_cap == b.pile_cap && a.n_piles == b.n_piles && near(a.size_x, b.size_x, 1.0) &&
            near(a.size_y, b.size_y, 1.0) && near(a.h, b.h, 1.0) && same_bars(a.along_x, b.along_x) &&
-           same_bars(a.along_y, b.along_y) && near(a.dowel_d, b.dowel_d, 0.1);
+           same_bars(a.along_y, b.along_y) && near(a.dowel_d, b.dowel_d, 0.1) && a.n_dowels == b.n_dowels;
 }
 
 // The type a footing record gives, without its mark and members.
-FootingType type_of_record(const FoundationDesign& f, double dowel_d) {
+FootingType type_of_record(const FoundationDesign& f, double dowel_d, std::uint32_t n_dowels) {
     FootingType t;
     t.dowel_d = dowel_d;
+    t.n_dowels = n_dowels;
     if (f.pile_cap) {
         const PileCapDesign& c = *f.pile_cap;
         t.pile_cap = true;
@@ -104,6 +105,23 @@ double dowel_bar_at(const Project& p, const DesignResults& d, std::size_t joint)
     return p.design.d_column;
 }
 
+std::uint32_t dowel_count_at(const Project& p, const DesignResults& d, std::size_t joint) {
+    constexpr std::uint32_t k_least = 4;
+    const std::optional<std::size_t> col = column_at(p, joint);
+    if (!col) return k_least;
+    for (const ColumnType& t : d.types.columns)
+        if (std::find(t.members.begin(), t.members.end(), *col) != t.members.end() && t.bar_count > 0) return t.bar_count;
+    for (const ColumnDesign& c : d.columns)
+        if (c.frame == *col && c.n_bars > 0) return c.n_bars;
+    return k_least;
+}
+
+double dowel_length(const FootingType& t, double fy) {
+    const double db = t.dowels.db;
+    return 12.0 * db + std::max(t.dowels.available, 0.0) + 1000.0 * k_soil_cover +
+           development_length(db, t.dowels.fc, fy).lap_column;
+}
+
 DowelCheck check_dowels(const Project& p, const DesignResults& d, const FoundationDesign& f) {
     DowelCheck r;
     r.db = dowel_bar_at(p, d, f.joint);
@@ -139,7 +157,7 @@ FootingDetailing detail_footings(const Project& p, const DesignResults& d) {
         const FoundationDesign& f = d.foundations[k];
         out.dowels[k] = check_dowels(p, d, f);
         if (under_combined(d, f.joint)) continue;
-        FootingType t = type_of_record(f, out.dowels[k].db);
+        FootingType t = type_of_record(f, out.dowels[k].db, dowel_count_at(p, d, f.joint));
         auto it = std::find_if(out.types.begin(), out.types.end(), [&](const FootingType& u) { return same_type(u, t); });
         if (it == out.types.end()) {
             if (t.not_drawn.empty()) t.mark = (t.pile_cap ? "PC" : "P") + std::to_string(++marked);

@@ -3,6 +3,7 @@
 // and the column dowels; each type's bars with their counts, and the dowels' standard-hook
 // development (SNI 2847:2019 §25.4.3.1) checked against the depth the footing leaves above its
 // bottom mat. Footings under a combined footing are the combined footing's, not typed here.
+// The pedestal rises k_soil_cover from the footing's top to the base joint.
 // Units: sizes, bars and lengths mm.
 #pragma once
 
@@ -45,7 +46,8 @@ struct FootingType {
     double size_x = 0.0, size_y = 0.0, h = 0.0;  // mm, plan along x and y, depth
     MatBars along_x, along_y;                    // bottom bars lying along x and along y
     std::uint32_t n_piles = 0;
-    double dowel_d = 0.0;  // mm
+    double dowel_d = 0.0;         // mm
+    std::uint32_t n_dowels = 0;   // bars of the column standing on the footing
     std::size_t first = 0;             // index of its first footing in the design's foundations
     std::vector<std::size_t> members;  // indices into the design's foundations, ascending
     DowelCheck dowels;                 // the member with the largest dowel ratio
@@ -64,6 +66,14 @@ std::optional<std::size_t> footing_bar_spaces(double span, double sp);
 // The bar diameter of the column drawn on the joint: its type's bars when the column has a type,
 // else its own design's, else the project's column bar preference.
 double dowel_bar_at(const Project& p, const DesignResults& d, std::size_t joint);
+
+// The bar count of the column drawn on the joint, found as `dowel_bar_at` finds its diameter;
+// 4 without a column design (the least of a tied column, §10.7.3.1).
+std::uint32_t dowel_count_at(const Project& p, const DesignResults& d, std::size_t joint);
+
+// The cut length (mm) of one dowel of type `t`: the 12·db hook leg on the bottom mat, the height
+// to the footing's top, the pedestal up to the base joint and the column lap above it.
+double dowel_length(const FootingType& t, double fy);
 
 // The dowel check of one footing or pile cap design.
 DowelCheck check_dowels(const Project& p, const DesignResults& d, const FoundationDesign& f);

@@ -1,6 +1,7 @@
 #include "drawing/beam_elevations.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "base/text.hpp"
 #include "drawing/beam_sheets.hpp"
 #include "drawing/draw_helpers.hpp"
@@ -157,6 +158,8 @@ void draw_beam_elevations(DrawingBuild& b) {
     const double cover = p.design.cover_beam;
 
     for (std::size_t sh = 0; sh < sheets; ++sh) {
+        report_count({}, sh, sheets);
+        if (stop_requested()) return;  // the set is dropped
         const std::string title = sheets == 1 ? "BALOK MEMANJANG PER AS" : "BALOK MEMANJANG PER AS (" + std::to_string(sh + 1) + ")";
         const double x0 = draw_title_block(doc, title, s).first;
         const double w = (paper.width - 40) * s / double(cols);

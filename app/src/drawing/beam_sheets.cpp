@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace tavik {
 
@@ -28,7 +29,6 @@ void rect(CadDoc& doc, std::string_view layer, double cx, double cy, double half
                                0.0, true});
 }
 
-std::string whole(double v) { return fixed(v, 0); }
 std::string count_text(std::uint32_t n) { return std::to_string(n); }
 
 // ---------------------------------------------------------------- beam table
@@ -61,10 +61,10 @@ void table_section(CadDoc& doc, const BeamType& summary, const BeamTypeBars& t, 
     add_dimension(doc, xc - b / 2, y - h / 2, xc - b / 2, y + h / 2, xc - b / 2 - 70, y, 90, S, 1, "");
     put_text(doc, "R-TEXT", summary.name + " - " + label, xc, y + h / 2 + 120, 45, TextAlign::Center);
     put_text(doc, "R-TEXT",
-             "Atas " + count_text(zs.top_bars) + "D" + whole(summary.bar_dia) + "  Bawah " + count_text(zs.bottom_bars) +
-                 "D" + whole(summary.bar_dia),
+             "Atas " + count_text(zs.top_bars) + "D" + fixed0(summary.bar_dia) + "  Bawah " + count_text(zs.bottom_bars) +
+                 "D" + fixed0(summary.bar_dia),
              xc, y - h / 2 - 220, 35, TextAlign::Center);
-    put_text(doc, "R-TEXT", "Sengkang %%c" + whole(summary.stirrup_dia) + "-" + whole(zs.stirrup_spacing), xc,
+    put_text(doc, "R-TEXT", "Sengkang %%c" + fixed0(summary.stirrup_dia) + "-" + fixed0(zs.stirrup_spacing), xc,
              y - h / 2 - 310, 35, TextAlign::Center);
 }
 
@@ -106,10 +106,17 @@ void enlarged_section(CadDoc& doc, const BeamBarLayout& L, double cover, int i, 
         for (int k = 0; k < 12; ++k) gon.push_back({x + r * std::cos(k * 30.0 * k_deg), y + r * std::sin(k * 30.0 * k_deg)});
         add_solid_fill(doc, "R-BAR", std::move(gon));
     };
-    for (const auto& [count, sign] : {std::pair{n_top, 1.0}, std::pair{n_bottom, -1.0}}) {
+    // the record's layers when they hold the bars drawn, else as many to a layer as fit
+    const auto record_layers = [&](const std::vector<std::uint32_t>& layers, std::uint32_t count) {
+        std::uint32_t sum = 0;
+        for (const std::uint32_t n : layers) sum += n;
+        return sum == count && count <= k_drawn_bar_limit ? layers : std::vector<std::uint32_t>{};
+    };
+    for (const auto& [count, sign, layers] : {std::tuple{n_top, 1.0, record_layers(L.top_layers[i], n_top)},
+                                              std::tuple{n_bottom, -1.0, record_layers(L.bottom_layers[i], n_bottom)}}) {
         std::uint32_t left = std::min(count, k_drawn_bar_limit);
         for (std::uint32_t l = 0; left > 0; ++l) {
-            const std::uint32_t n = std::min(left, m);
+            const std::uint32_t n = l < layers.size() ? std::min(left, layers[l]) : std::min(left, m);
             const double yl = cy + sign * 2.5 * (h / 2 - (cover + st + bar / 2 + l * q));
             if (n == 1) {
                 bar_at(cx, yl);
@@ -122,9 +129,9 @@ void enlarged_section(CadDoc& doc, const BeamBarLayout& L, double cover, int i, 
     add_dimension(doc, cx - B, cy + H, cx + B, cy + H, cx, cy + H + 60, 0, 25, 0.4, "");
     add_dimension(doc, cx + B, cy - H, cx + B, cy + H, cx + B + 60, cy, 90, 25, 0.4, "");
     put_text(doc, "R-TEXT", std::string("POT. ") + (i == 0 ? "TUMPUAN" : "LAPANGAN"), cx, cy + H + 260, 70, TextAlign::Center);
-    put_text(doc, "R-TEXT", count_text(n_top) + "D" + whole(bar) + " / " + count_text(n_bottom) + "D" + whole(bar), cx,
+    put_text(doc, "R-TEXT", count_text(n_top) + "D" + fixed0(bar) + " / " + count_text(n_bottom) + "D" + fixed0(bar), cx,
              cy - H - 160, 55, TextAlign::Center);
-    put_text(doc, "R-TEXT", "%%c" + whole(st) + "-" + whole(spacing), cx, cy - H - 270, 55, TextAlign::Center);
+    put_text(doc, "R-TEXT", "%%c" + fixed0(st) + "-" + fixed0(spacing), cx, cy - H - 270, 55, TextAlign::Center);
     put_text(doc, "S-DIM", enlarged_scale(S), cx, cy - H - 380, 45, TextAlign::Center);
 }
 
@@ -153,19 +160,19 @@ void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const De
         const double y = yt - 2.5 * bar;
         add_entity(doc, "R-BAR", ent::Line{x_start, y, xI + lt, y});
         add_entity(doc, "R-BAR", ent::Line{xJ - lt, y, x_end, y});
-        put_text(doc, "R-TEXT", whole(lt), xI + lt, y - 90, 60, TextAlign::Center);
+        put_text(doc, "R-TEXT", fixed0(lt), xI + lt, y - 90, 60, TextAlign::Center);
     }
     if (L.n_bottom_extra > 0) add_entity(doc, "R-BAR", ent::Line{xI + lb, yb + 2.5 * bar, xJ - lb, yb + 2.5 * bar});
     if (L.n_bottom_support_extra > 0) {
         const double y = yb + 2.5 * bar, lbs = L.bottom_support_extra_len;
         add_entity(doc, "R-BAR", ent::Line{x_start, y, xI + lbs, y});
         add_entity(doc, "R-BAR", ent::Line{xJ - lbs, y, x_end, y});
-        put_text(doc, "R-TEXT", whole(lbs), xI + lbs, y + 60, 60, TextAlign::Center);
+        put_text(doc, "R-TEXT", fixed0(lbs), xI + lbs, y + 60, 60, TextAlign::Center);
     }
 
-    lap_zone(doc, xI, L.top_splice_start, L.top_splice_end, yt + 60, y_top + 110, "zona sambungan atas Ls=" + whole(L.lap_top));
+    lap_zone(doc, xI, L.top_splice_start, L.top_splice_end, yt + 60, y_top + 110, "zona sambungan atas Ls=" + fixed0(L.lap_top));
     lap_zone(doc, xI, L.bottom_splice_start, L.bottom_splice_end, yb - 60, y_bot - 160,
-             "zona sambungan bawah Ls=" + whole(L.lap_bottom));
+             "zona sambungan bawah Ls=" + fixed0(L.lap_bottom));
 
     // a spacing under 50 mm is drawn as 50, and the count is bounded by the span
     const double s_dense = std::max(k_min_spacing, L.s_support), s_mid = std::max(k_min_spacing, L.s_mid);
@@ -177,26 +184,26 @@ void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const De
         x += L.support_zone > x - xI || L.support_zone > xJ - x ? s_dense : s_mid;
     }
 
-    add_dimension(doc, xI, y_bot, xJ, y_bot, xI, y_bot - 350, 0, 25, 1, "Ln = " + whole(L.ln));
+    add_dimension(doc, xI, y_bot, xJ, y_bot, xI, y_bot - 350, 0, 25, 1, "Ln = " + fixed0(L.ln));
     const double yz = y_bot - 210;
-    put_text(doc, "S-DIM", "2h = " + whole(L.support_zone) + " : s " + whole(L.s_support), xI + L.support_zone / 2, yz, 55,
+    put_text(doc, "S-DIM", "2h = " + fixed0(L.support_zone) + " : s " + fixed0(L.s_support), xI + L.support_zone / 2, yz, 55,
              TextAlign::Center);
-    put_text(doc, "S-DIM", "s " + whole(L.s_mid), (xI + xJ) / 2 + 900, yz, 55, TextAlign::Center);
-    put_text(doc, "S-DIM", "2h : s " + whole(L.s_support), xJ - L.support_zone / 2, yz, 55, TextAlign::Center);
+    put_text(doc, "S-DIM", "s " + fixed0(L.s_mid), (xI + xJ) / 2 + 900, yz, 55, TextAlign::Center);
+    put_text(doc, "S-DIM", "2h : s " + fixed0(L.s_support), xJ - L.support_zone / 2, yz, 55, TextAlign::Center);
 
-    const std::string D = "D" + whole(bar);
+    const std::string D = "D" + fixed0(bar);
     put_text(doc, "R-TEXT",
-             "BALOK " + L.name + "  " + whole(L.b) + "x" + whole(L.h) + "  (" + count_text(L.n_members) + " elemen)", xt,
+             "BALOK " + L.name + "  " + fixed0(L.b) + "x" + fixed0(L.h) + "  (" + count_text(L.n_members) + " elemen)", xt,
              y_top + 900, 90, TextAlign::Left);
     put_text(doc, "R-TEXT",
              "(1) " + count_text(L.n_top) + D + " atas menerus  (2) " + count_text(L.n_top_extra) + D +
                  " tambahan tumpuan  (3) " + count_text(L.n_bottom) + D + " bawah menerus  (4) " +
                  count_text(L.n_bottom_extra) + D + " tambahan lapangan  (5) " + count_text(L.n_bottom_support_extra) + D +
-                 " tambahan bawah tumpuan  sengkang %%c" + whole(st),
+                 " tambahan bawah tumpuan  sengkang %%c" + fixed0(st),
              xt, y_bot - 650, 55, TextAlign::Left);
     put_text(doc, "R-TEXT",
-             "ld atas = " + whole(L.ld_top) + "  ldh kait 90 = " + whole(L.ldh) + "  lewatan kelas B atas/bawah = " +
-                 whole(L.lap_top) + "/" + whole(L.lap_bottom) + " mm (SNI 2847 25.4.2.3, 25.4.3.1, 25.5.2); " + L.note,
+             "ld atas = " + fixed0(L.ld_top) + "  ldh kait 90 = " + fixed0(L.ldh) + "  lewatan kelas B atas/bawah = " +
+                 fixed0(L.lap_top) + "/" + fixed0(L.lap_bottom) + " mm (SNI 2847 25.4.2.3, 25.4.3.1, 25.5.2); " + L.note,
              xt, y_bot - 760, 55, TextAlign::Left);
     put_text(doc, "R-TEXT",
              "Sambungan lewatan hanya di zona bergaris; tidak di dalam joint dan tidak dalam 2h dari muka kolom (SRPMK "
@@ -235,7 +242,7 @@ void detail_bar_list(CadDoc& doc, const std::vector<const BeamBarLayout*>& beams
     add_entity(doc, "S-TEXT", ent::Line{xl, y - 50, xl + 8100, y - 50});
     for (const BarScheduleRow* r : mine) {
         y -= 150;
-        const std::array<std::string, 7> cells{r->mark,       first_chars(r->shape, 44), whole(r->dia),        whole(r->length),
+        const std::array<std::string, 7> cells{r->mark,       first_chars(r->shape, 44), fixed0(r->dia),        fixed0(r->length),
                                                count_text(r->count), count_text(r->sets),       fixed(r->weight, 1)};
         for (std::size_t k = 0; k < k_cols.size(); ++k) put_text(doc, "S-TEXT", cells[k], xl + k_cols[k], y, 63, TextAlign::Left);
     }

@@ -116,6 +116,19 @@ void add_block_insert(CadDoc& doc, std::string_view layer, std::string_view bloc
     add_entity(doc, layer, std::move(ins));
 }
 
+DetailSpan open_detail(const CadDoc& doc) {
+    DetailSpan d;
+    d.first_entity = doc.entities.size();
+    d.first_prim = doc.prims.size();
+    return d;
+}
+
+void close_detail(CadDoc& doc, DetailSpan detail) {
+    detail.end_entity = doc.entities.size();
+    detail.end_prim = doc.prims.size();
+    if (detail.end_prim > detail.first_prim) doc.details.push_back(detail);
+}
+
 void block_add_entity(std::vector<CadEntity>& block, Entity e) {
     block.push_back({"0", std::move(e), std::nullopt, 1.0});
 }

@@ -134,12 +134,22 @@ struct Layout {
     double paper_height = 594.0;      // paper mm
 };
 
+// One detail of a sheet: the entities and preview primitives added for it, each a run of
+// indices, and its frame, the box round its primitives (set by the placement pass).
+struct DetailSpan {
+    std::size_t first_entity = 0, end_entity = 0;
+    std::size_t first_prim = 0, end_prim = 0;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;  // model mm
+};
+
 struct CadDoc {
     std::vector<CadEntity> entities;  // model space, in the order added
     std::vector<BlockDef> blocks;     // added through add_block, which keeps the index
     std::vector<Layout> layouts;
     std::vector<DimStyle> dim_styles;
     std::vector<Prim> prims;                  // the preview, made as entities are added
+    std::vector<std::size_t> prim_entity;     // per preview primitive, the index of its entity
+    std::vector<DetailSpan> details;          // in the order drawn
     std::vector<std::string> preview_layers;  // in order of first use
     double sheet_scale = 1.0;                 // of the sheet being drawn: the linetype scale of additions
     std::uint64_t dim_count = 0;              // dimension blocks made so far
@@ -172,6 +182,11 @@ void add_dimension(CadDoc& doc, double x1, double y1, double x2, double y2, doub
 // the first pair of its tag (empty without one); no attributes when the block is missing.
 void add_block_insert(CadDoc& doc, std::string_view layer, std::string_view block, double x, double y, double scale,
                       const std::vector<std::pair<std::string, std::string>>& values);
+
+// A detail of the sheet being drawn: everything added from open_detail until close_detail is
+// placed as one, and its frame kept apart from the other details' frames.
+DetailSpan open_detail(const CadDoc& doc);
+void close_detail(CadDoc& doc, DetailSpan detail);
 
 // Block contents under construction: layer "0", by-layer colour, linetype scale 1; no preview.
 void block_add_entity(std::vector<CadEntity>& block, Entity e);

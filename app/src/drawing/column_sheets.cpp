@@ -24,8 +24,6 @@ ent::LwPolyline box(double x0, double y0, double x1, double y1) {
     return {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 0.0, true};
 }
 
-std::string whole(double v) { return fixed(v, 0); }
-
 const ColumnDesign* column_design_of(const DesignResults& d, std::size_t frame) {
     const auto it = std::find_if(d.columns.begin(), d.columns.end(), [&](const ColumnDesign& c) { return c.frame == frame; });
     return it == d.columns.end() ? nullptr : &*it;
@@ -50,18 +48,18 @@ void column_card(CadDoc& doc, const Project& p, const std::vector<double>& level
     add_dimension(doc, x + b / 2, y_bot, x + b / 2, y_top, x + b / 2 + 70, y, 90, s, 1, "");
     put_text(doc, "R-TEXT", "KOLOM " + t.name, x, y_top + 200, 50, TextAlign::Center);
     // the type summary of the design run is the record's: its count, size and spacings
-    put_text(doc, "R-TEXT", whole(b) + "x" + whole(h) + "  " + std::to_string(t.bar_count) + "D" + whole(t.bar_dia), x,
+    put_text(doc, "R-TEXT", fixed0(b) + "x" + fixed0(h) + "  " + std::to_string(t.bar_count) + "D" + fixed0(t.bar_dia), x,
              y_bot - 120, 35, TextAlign::Center);
     const auto legs = [](std::uint32_t n) { return std::to_string(n < 3 ? 2u : n); };
     const std::string kaki = "  (" + legs(cd.legs_u) + " x " + legs(cd.legs_v) + " kaki)";
     const double so = t.spacing_in_lo > 0 ? t.spacing_in_lo : t.spacing_outside_lo;
-    const std::string tie = "%%c" + whole(t.tie_dia) + "-";
+    const std::string tie = "%%c" + fixed0(t.tie_dia) + "-";
     if (t.lo > 0) {
-        put_text(doc, "R-TEXT", "Sengkang di lo: " + tie + whole(so) + kaki, x, y_bot - 210, 35, TextAlign::Center);
-        put_text(doc, "R-TEXT", "Sengkang luar lo: " + tie + whole(t.spacing_outside_lo) + "   lo = " + whole(t.lo) + " mm", x,
+        put_text(doc, "R-TEXT", "Sengkang di lo: " + tie + fixed0(so) + kaki, x, y_bot - 210, 35, TextAlign::Center);
+        put_text(doc, "R-TEXT", "Sengkang luar lo: " + tie + fixed0(t.spacing_outside_lo) + "   lo = " + fixed0(t.lo) + " mm", x,
                  y_bot - 300, 35, TextAlign::Center);
     } else {
-        put_text(doc, "R-TEXT", "Sengkang " + tie + whole(t.spacing_outside_lo) + kaki, x, y_bot - 210, 35, TextAlign::Center);
+        put_text(doc, "R-TEXT", "Sengkang " + tie + fixed0(t.spacing_outside_lo) + kaki, x, y_bot - 210, 35, TextAlign::Center);
     }
 }
 
@@ -119,9 +117,9 @@ void joint_plan(CadDoc& doc, const Project& p, const DesignResults& d, const Col
     }
     add_dimension(doc, C[0] - 1.25 * b, C[1] - 1.25 * h, C[0] + 1.25 * b, C[1] - 1.25 * h, C[0], C[1] - 1.25 * h - 300, 0, 25,
                   0.4, "");
-    put_text(doc, "R-TEXT", "DENAH HBK (1:" + whole(s / 2.5) + ")", C[0], C[1] + 2450, 90, TextAlign::Center);
+    put_text(doc, "R-TEXT", "DENAH HBK (1:" + fixed0(s / 2.5) + ")", C[0], C[1] + 2450, 90, TextAlign::Center);
     put_text(doc, "R-TEXT",
-             "sengkang kolom %%c" + whole(cd.tie_d) + "-" + whole(so) +
+             "sengkang kolom %%c" + fixed0(cd.tie_d) + "-" + fixed0(so) +
                  " menerus di dalam HBK; tulangan atas balok menerus melewati inti kolom",
              C[0], C[1] - 2450, 60, TextAlign::Center);
 }
@@ -186,17 +184,38 @@ void draw_column_joint_sheet(DrawingBuild& b) {
     const DesignResults& d = *b.design;
     CadDoc& doc = b.doc;
     const PaperSize& paper = paper_size();
-    const auto [X0, s] = draw_title_block(doc, "DETAIL KOLOM (MEMANJANG) DAN HUBUNGAN BALOK-KOLOM", paper_scale(25));
-    const double xL = X0 + 25 * s, xR = X0 + (paper.width - 15) * s, y_sheet = (paper.height - 15) * s;
+    const std::string title = "DETAIL KOLOM (MEMANJANG) DAN HUBUNGAN BALOK-KOLOM";
+    double s = 25, xL = 0, xR = 0, y_sheet = 0, x = 0;
+    int sheets = 0;
+    // types that do not fit the sheet continue on the next one, each sheet with the notes
+    const auto start = [&] {
+        ++sheets;
+        const auto [X0, scale] =
+            draw_title_block(doc, sheets == 1 ? title : title + " (" + std::to_string(sheets) + ")", paper_scale(25));
+        s = scale;
+        xL = X0 + 25 * s, xR = X0 + (paper.width - 15) * s, y_sheet = (paper.height - 15) * s;
+        x = xL + 2500;
+        put_text(doc, "S-TEXT",
+                 "HUBUNGAN BALOK-KOLOM (HBK): sengkang kolom diteruskan di dalam HBK dengan spasi seperti di lo (SNI 2847 18.8.3.1).",
+                 xL, y_sheet, 70, TextAlign::Left);
+        put_text(doc, "S-TEXT",
+                 "Tulangan balok menerus melewati HBK; tulangan yang berhenti di kolom tepi diangkur dengan kait 90 derajat, ldh "
+                 "menurut CATATAN UMUM, ujung kait ke arah dalam inti.",
+                 xL, y_sheet - 180, 70, TextAlign::Left);
+        put_text(doc, "S-TEXT",
+                 "Dimensi kolom pada arah tulangan balok >= 20 db balok terbesar (SNI 2847 18.8.2.3). Kuat geser HBK diperiksa di "
+                 "laporan perhitungan.",
+                 xL, y_sheet - 360, 70, TextAlign::Left);
+    };
+    start();
     const double y0 = 75 * s + 2500, cc = p.design.cover_column;
-    double x = xL + 2500;
     for (const ColumnType& t : d.types.columns) {
         const ColumnDesign* cd = column_design_of(d, t.governing);
         if (!cd || cd->frame >= p.frames.size()) continue;
         const PFrame& f = p.frames[cd->frame];
         if (f.i >= p.joints.size() || f.j >= p.joints.size()) continue;
         const double bw = cd->b, hc = cd->h, db = t.bar_dia;
-        if (x + bw + 2500 > xR) break;
+        if (x + bw + 2500 > xR && x > xL + 2500) start();
         const Vec3 &pi = p.joints[f.i].pos, &pj = p.joints[f.j].pos;
         const double L = 1000 * std::hypot(pj.x - pi.x, pj.y - pi.y, pj.z - pi.z);
         const std::size_t top = pi.z > pj.z ? f.i : f.j;
@@ -207,6 +226,7 @@ void draw_column_joint_sheet(DrawingBuild& b) {
         const double lo = std::max(t.lo, 0.0);
         const double so = t.spacing_in_lo > 0 ? t.spacing_in_lo : t.spacing_outside_lo, st = t.spacing_outside_lo;
 
+        DetailSpan column = open_detail(doc);
         add_entity(doc, "R-CONC", ent::Line{x - bw / 2, y0, x - bw / 2, y_s});
         add_entity(doc, "R-CONC", ent::Line{x + bw / 2, y0, x + bw / 2, y_s});
         for (double side : {-1.0, 1.0}) {
@@ -233,37 +253,29 @@ void draw_column_joint_sheet(DrawingBuild& b) {
             const bool dense = y - y0 < lo || y_s - y < lo || y > y_s || (y > y_l && y < y_l + lap);
             y += dense ? so_drawn : s_drawn;
         }
-        add_dimension(doc, x - bw / 2, y0, x - bw / 2, y_s, x - bw / 2 - 500, y0, 90, 25, 1, "hn = " + whole(hn));
+        add_dimension(doc, x - bw / 2, y0, x - bw / 2, y_s, x - bw / 2 - 500, y0, 90, 25, 1, "hn = " + fixed0(hn));
         if (lo > 0) {
-            add_dimension(doc, x + bw / 2, y0, x + bw / 2, y0 + lo, x + bw / 2 + 450, y0, 90, 25, 1, "lo " + whole(lo));
-            add_dimension(doc, x + bw / 2, y_s - lo, x + bw / 2, y_s, x + bw / 2 + 450, y0, 90, 25, 1, "lo " + whole(lo));
+            add_dimension(doc, x + bw / 2, y0, x + bw / 2, y0 + lo, x + bw / 2 + 450, y0, 90, 25, 1, "lo " + fixed0(lo));
+            add_dimension(doc, x + bw / 2, y_s - lo, x + bw / 2, y_s, x + bw / 2 + 450, y0, 90, 25, 1, "lo " + fixed0(lo));
         }
-        add_dimension(doc, x + bw / 2, y_l, x + bw / 2, y_l + lap, x + bw / 2 + 800, y0, 90, 25, 1, "lewatan " + whole(lap));
-        put_text(doc, "R-TEXT", "KOLOM " + t.name + "  " + whole(bw) + "x" + whole(hc), x, y_top + 700, 90, TextAlign::Center);
-        const std::string tie = "%%c" + whole(t.tie_dia) + "-";
+        add_dimension(doc, x + bw / 2, y_l, x + bw / 2, y_l + lap, x + bw / 2 + 800, y0, 90, 25, 1, "lewatan " + fixed0(lap));
+        put_text(doc, "R-TEXT", "KOLOM " + t.name + "  " + fixed0(bw) + "x" + fixed0(hc), x, y_top + 700, 90, TextAlign::Center);
+        const std::string tie = "%%c" + fixed0(t.tie_dia) + "-";
         put_text(doc, "R-TEXT",
-                 std::to_string(t.bar_count) + "D" + whole(t.bar_dia) + "; sengkang " + tie + whole(so) + " di lo dan HBK, " + tie +
-                     whole(st) + " di luar lo",
+                 std::to_string(t.bar_count) + "D" + fixed0(t.bar_dia) + "; sengkang " + tie + fixed0(so) + " di lo dan HBK, " + tie +
+                     fixed0(st) + " di luar lo",
                  x, y0 - 600, 60, TextAlign::Center);
         put_text(doc, "R-TEXT", "sambungan lewatan hanya di setengah tinggi tengah (SNI 2847 18.7.4.3)", x, y0 - 760, 60,
                  TextAlign::Center);
+        close_detail(doc, column);
         x += bw + 3800;
         if (t.name == d.types.columns.front().name && x + 6000 < xR) {
+            DetailSpan joint = open_detail(doc);
             joint_plan(doc, p, d, *cd, top, {x + 1200, y0 + 0.55 * L}, so, s);
+            close_detail(doc, joint);
             x += 6000;
         }
     }
-    put_text(doc, "S-TEXT",
-             "HUBUNGAN BALOK-KOLOM (HBK): sengkang kolom diteruskan di dalam HBK dengan spasi seperti di lo (SNI 2847 18.8.3.1).",
-             xL, y_sheet, 70, TextAlign::Left);
-    put_text(doc, "S-TEXT",
-             "Tulangan balok menerus melewati HBK; tulangan yang berhenti di kolom tepi diangkur dengan kait 90 derajat, ldh "
-             "menurut CATATAN UMUM, ujung kait ke arah dalam inti.",
-             xL, y_sheet - 180, 70, TextAlign::Left);
-    put_text(doc, "S-TEXT",
-             "Dimensi kolom pada arah tulangan balok >= 20 db balok terbesar (SNI 2847 18.8.2.3). Kuat geser HBK diperiksa di "
-             "laporan perhitungan.",
-             xL, y_sheet - 360, 70, TextAlign::Left);
 }
 
 }  // namespace tavik

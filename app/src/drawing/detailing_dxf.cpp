@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::size_t k_block = 12;  // beams in one column of rows
 
-std::string whole(double v) { return fixed(v, 0); }
-
 // A member of a type draws its type's bars of the zone, in the type's layers, under the type's
 // mark and its own number; one without a type draws its own design record.
 void beam_zone(std::string& out, const BeamDesign& r, std::size_t k, const BeamTypeBars* t, double cover, double x,
@@ -43,11 +41,11 @@ void beam_zone(std::string& out, const BeamDesign& r, std::size_t k, const BeamT
         }
     }
     const std::string name = t ? t->mark + " #" + std::to_string(r.frame + 1) : "B" + std::to_string(r.frame + 1);
-    dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 150, 60, name + " " + z.name + " " + whole(b) + "x" + whole(h));
+    dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 150, 60, name + " " + z.name + " " + fixed0(b) + "x" + fixed0(h));
     const std::uint32_t top = tz ? tz->top.n : z.n_top, bottom = tz ? tz->bottom.n : z.n_bot;
     dxf_r12_text(out, "R-TEXT", x, y - h / 2 - 120, 50,
-                 std::to_string(top) + "D" + whole(db) + " / " + std::to_string(bottom) + "D" + whole(db) + "  %%c" +
-                     whole(ds) + "-" + whole(tz ? tz->stirrup_s : z.s));
+                 std::to_string(top) + "D" + fixed0(db) + " / " + std::to_string(bottom) + "D" + fixed0(db) + "  %%c" +
+                     fixed0(ds) + "-" + fixed0(tz ? tz->stirrup_s : z.s));
 }
 
 void column_section(std::string& out, const ColumnDesign& r, const ColumnTypeBars* t, double cover, double x, double y) {
@@ -71,8 +69,8 @@ void column_section(std::string& out, const ColumnDesign& r, const ColumnTypeBar
     for (double q : c.crossties_v) dxf_r12_line(out, "R-STIRRUP", x + q, y - (h / 2 - e), x + q, y + (h / 2 - e));
     const std::string name = t ? t->mark + " #" + std::to_string(c.frame + 1) : "C" + std::to_string(c.frame + 1);
     dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 120, 60,
-                 name + " " + whole(b) + "x" + whole(h) + " " + std::to_string(c.n_bars) + "D" + whole(c.bar_d) + " %%c" +
-                     whole(c.tie_d) + "-" + whole(c.tie_s) + " (" + std::to_string(c.legs_v) + "x" +
+                 name + " " + fixed0(b) + "x" + fixed0(h) + " " + std::to_string(c.n_bars) + "D" + fixed0(c.bar_d) + " %%c" +
+                     fixed0(c.tie_d) + "-" + fixed0(c.tie_s) + " (" + std::to_string(c.legs_v) + "x" +
                      std::to_string(c.legs_u) + " kaki)");
 }
 

@@ -1,6 +1,7 @@
 #include "drawing/draw_helpers.hpp"
 
 #include "base/format.hpp"
+#include "detailing/member_bars.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -45,8 +46,10 @@ void draw_wall_strip(CadDoc& doc, const PlanPlacement& pl, DrawPt a, DrawPt u, d
 }
 
 std::string member_type_label(const DesignResults* design, const Project& p, std::size_t frame) {
-    if (design)
+    if (design) {
+        if (design->detailing) return member_mark(*design->detailing, frame);
         if (auto name = design_type_name(design->types, frame)) return *name;
+    }
     if (frame < p.frames.size() && p.frames[frame].section < p.sections.size()) return p.sections[p.frames[frame].section].name;
     return "";
 }

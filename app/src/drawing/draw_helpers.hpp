@@ -33,7 +33,7 @@ Extent empty_extent();
 void draw_column_plan(CadDoc& doc, double x, double y, double a, double b);
 // The wall strip from t0 to t1 m along unit direction u from A (m), t mm thick, filled and outlined.
 void draw_wall_strip(CadDoc& doc, const PlanPlacement& pl, DrawPt a, DrawPt u, double t, double t0, double t1);
-// The member type holding the frame with design results, else the frame's section name.
+// The frame's mark with design results (its type's, else its number), else its section name.
 std::string member_type_label(const DesignResults* design, const Project& p, std::size_t frame);
 // The section's depth and width in mm, each at least 50 (an unknown section 50 × 50).
 std::pair<double, double> section_mm(const Project& p, std::size_t section);

@@ -4,7 +4,7 @@
 
 #include "base/text.hpp"
 #include "drawing/sheet_frame.hpp"
-#include "report/pdf_surface.hpp"
+#include "document/pdf_surface.hpp"
 
 #include <array>
 #include <cmath>
@@ -49,6 +49,7 @@ fea::Result<std::string> write_drawing_pdf(const DrawingSet& set, const PdfFonts
         if (!fits_float(page_w) || !fits_float(page_h)) return fea::fail("page");
     }
     std::vector<std::array<double, 2>> pts;
+    std::size_t drawn = 0;  // primitives, for a stop within a full sheet
     for (std::size_t si = 0; si < set.sheets.size(); ++si) {
         if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
         report_count(set.sheets[si].title, si, set.sheets.size());
@@ -58,6 +59,7 @@ fea::Result<std::string> write_drawing_pdf(const DrawingSet& set, const PdfFonts
         pdf_begin_page(doc, page_w, page_h);
         if (si < set.sheet_prims.size())
             for (std::size_t i : set.sheet_prims[si]) {
+                if (++drawn % 256 == 0 && stop_requested()) return fea::fail(std::string(fea::stopped_text));
                 if (i >= set.prims.size()) continue;
                 const Prim& pr = set.prims[i];
                 const std::string_view layer = pr.layer < set.layers.size() ? std::string_view(set.layers[pr.layer]) : "";

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/drawing_set.hpp"
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 #include "result.hpp"
 
 #include <string>

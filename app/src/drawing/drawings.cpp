@@ -2,6 +2,7 @@
 
 #include "base/job_context.hpp"
 
+#include "detailing/member_bars.hpp"
 #include "drawing/bar_schedule.hpp"
 #include "drawing/beam_elevations.hpp"
 #include "drawing/beam_sheets.hpp"
@@ -10,6 +11,7 @@
 #include "drawing/dxf.hpp"
 #include "drawing/footing_sheets.hpp"
 #include "drawing/general_notes.hpp"
+#include "drawing/layout_place.hpp"
 #include "drawing/plan_sheets.hpp"
 #include "drawing/portal_sheets.hpp"
 #include "drawing/quantity_sheet.hpp"
@@ -109,7 +111,9 @@ void shared_values(DrawingBuild& b) {
         b.beam_rows = beam_bar_schedule(p, *b.design, b.analysis);
         b.column_rows = column_bar_schedule(p, *b.design);
         b.slab_rows = slab_bar_schedule(p, b.design->slabs);
-        b.footing_rows = footing_bar_schedule(*b.design);
+        b.footing_rows = footing_bar_schedule(b.project, *b.design);
+        Detailing scratch;
+        b.slab_panel_types = slab_panel_types(detailing_of(p, *b.design, scratch));
     }
 }
 
@@ -174,14 +178,22 @@ DrawingSetResult build_drawing_set(const DrawingInput& in, DrawingOutput output)
         draw_truss_detail(b);
     } else {
         for (const Step& s : k_steps) {
-            report_progress({}, double(&s - k_steps.data()) / double(k_steps.size()));
+            const double k = double(&s - k_steps.data()), n = double(k_steps.size());
+            const ProgressSpan step(k / n, (k + 1.0) / n);  // a writer of many sheets counts them
             if (stop_requested()) return {};  // the caller drops a stopped set
             if (s.write && s.drawn(b)) s.write(b);
         }
     }
 
+    thread_local const PdfFonts fonts = load_pdf_fonts();
+    place_sheet_details(b.doc, fonts);
+    place_sheet_texts(b.doc, fonts);
+    frame_details(b.doc, fonts);
+
     DrawingSetResult out;
+    if (stop_requested()) return {};
     if (output == DrawingOutput::DxfAndPreview) out.dxf = write_dxf_document(b.doc);
+    if (stop_requested()) return {};
     out.preview = make_drawing_set(std::move(b.doc));
     return out;
 }

@@ -15,8 +15,11 @@
 namespace tavik {
 
 // A slab panel type of the slab plans, listed by the slab table as P1, P2, … (mm).
+// A slab type of the detailing record as the slab sheets draw it.
 struct SlabPanelType {
-    double dia_x = 0.0, spacing_x = 0.0, thickness = 0.0, dia_y = 0.0, spacing_y = 0.0;
+    double dia_x = 0.0, spacing_x = 0.0, thickness = 0.0, dia_y = 0.0, spacing_y = 0.0;  // mm
+    std::string mark;                                                                   // "S1"
+    std::vector<std::size_t> areas;                                                     // project areas
 };
 
 // What one build shares between its sheets; the document is filled by them.
@@ -33,7 +36,7 @@ struct DrawingBuild {
     // with design results: the beams' bar layouts and the four schedule groups
     std::vector<BeamBarLayout> beam_layouts;
     std::vector<BarScheduleRow> beam_rows, column_rows, slab_rows, footing_rows;
-    std::vector<SlabPanelType> slab_panel_types;  // filled by the slab plans
+    std::vector<SlabPanelType> slab_panel_types;  // the record's slab types, with design results
 };
 
 struct DrawingSetResult {

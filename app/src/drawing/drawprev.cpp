@@ -43,6 +43,8 @@ struct Preview {
 
     Prim& new_prim() {
         fea::make_room_large(doc.prims);
+        fea::make_room_large(doc.prim_entity);
+        doc.prim_entity.push_back(doc.entities.size());  // add_entity appends the entity after its preview
         return doc.prims.emplace_back();
     }
 
@@ -245,38 +247,53 @@ double reference_x(const Prim& p) {
 
 }  // namespace
 
+std::vector<std::vector<std::size_t>> file_by_sheet(const std::vector<Prim>& prims, const std::vector<Sheet>& sh) {
+    std::vector<std::vector<std::size_t>> out(sh.size());
+    // sheets stand side by side: the first whose widened range can hold x is found by bisection
+    bool ordered = true;
+    for (std::size_t k = 1; k < sh.size(); ++k)
+        ordered = ordered && sh[k].x >= sh[k - 1].x && sh[k].x + sh[k].width >= sh[k - 1].x + sh[k - 1].width;
+    const auto holds = [&](std::size_t k, double x) { return sh[k].x - 1.0 <= x && x <= sh[k].x + sh[k].width + 1.0; };
+    for (std::size_t i = 0; i < prims.size(); ++i) {
+        const double x = reference_x(prims[i]);
+        if (ordered) {
+            const auto it = std::partition_point(sh.begin(), sh.end(), [&](const Sheet& s) { return s.x + s.width + 1.0 < x; });
+            const auto k = std::size_t(it - sh.begin());
+            if (k < sh.size() && holds(k, x)) out[k].push_back(i);
+        } else {
+            for (std::size_t k = 0; k < sh.size(); ++k)
+                if (holds(k, x)) {
+                    out[k].push_back(i);
+                    break;
+                }
+        }
+    }
+    return out;
+}
+
 DrawingSet make_drawing_set(CadDoc&& doc) {
     DrawingSet set;
     set.prims = std::move(doc.prims);
     set.layers = std::move(doc.preview_layers);
     set.sheets = std::move(doc.sheets);
     doc.prims.clear();
+    doc.prim_entity.clear();
     doc.preview_layers.clear();
     doc.layer_index.clear();
     doc.sheets.clear();
     for (Prim& p : set.prims)
         if (p.kind == PrimKind::Text && p.text.find("%%") != std::string::npos) p.text = shown_symbols(p.text);
-    // sheets stand side by side: the first whose widened range can hold x is found by bisection
-    const auto& sh = set.sheets;
-    set.sheet_prims.resize(sh.size());
-    bool ordered = true;
-    for (std::size_t k = 1; k < sh.size(); ++k)
-        ordered = ordered && sh[k].x >= sh[k - 1].x && sh[k].x + sh[k].width >= sh[k - 1].x + sh[k - 1].width;
-    const auto holds = [&](std::size_t k, double x) { return sh[k].x - 1.0 <= x && x <= sh[k].x + sh[k].width + 1.0; };
-    for (std::size_t i = 0; i < set.prims.size(); ++i) {
-        const double x = reference_x(set.prims[i]);
-        if (ordered) {
-            const auto it = std::partition_point(sh.begin(), sh.end(), [&](const Sheet& s) { return s.x + s.width + 1.0 < x; });
-            const auto k = std::size_t(it - sh.begin());
-            if (k < sh.size() && holds(k, x)) set.sheet_prims[k].push_back(i);
-        } else {
-            for (std::size_t k = 0; k < sh.size(); ++k)
-                if (holds(k, x)) {
-                    set.sheet_prims[k].push_back(i);
-                    break;
-                }
-        }
+    set.sheet_prims = file_by_sheet(set.prims, set.sheets);
+    // a detail's frame is filed under the sheet that holds its middle
+    for (const DetailSpan& d : doc.details) {
+        Prim middle;
+        middle.kind = PrimKind::Text;
+        middle.x = (d.x0 + d.x1) / 2.0;
+        const auto on = file_by_sheet({middle}, set.sheets);
+        for (std::size_t k = 0; k < on.size(); ++k)
+            if (!on[k].empty()) set.details.push_back({k, d.x0, d.y0, d.x1, d.y1});
     }
+    doc.details.clear();
     return set;
 }
 

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavik {
 
@@ -31,6 +32,10 @@ std::uint8_t preview_layer(CadDoc& doc, std::string_view layer);
 
 // "%%c", "%%d", "%%p" (either case) shown as Ø, ° and ±.
 std::string shown_symbols(std::string_view text);
+
+// Each primitive's index under the first sheet whose x range, widened by 1 mm each side, holds
+// it, sheet by sheet in ascending order; a primitive off every sheet is in no list.
+std::vector<std::vector<std::size_t>> file_by_sheet(const std::vector<Prim>& prims, const std::vector<Sheet>& sheets);
 
 // The document's primitives, layers and sheets, taken out of it once its DXF is written, with the
 // DXF symbol codes shown as their signs and every primitive filed under the first sheet whose x

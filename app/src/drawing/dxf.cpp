@@ -2,6 +2,7 @@
 #include "drawing/dxf.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "heap.hpp"
 
 #include <algorithm>
@@ -446,7 +447,10 @@ std::string write_dxf_document(const CadDoc& doc) {
     write_tables(w, doc, h, n_paper);
     write_blocks(w, doc, h, n_paper, viewports);
     groups(w, {{0, "SECTION"}, {2, "ENTITIES"}});
-    for (const CadEntity& e : doc.entities) dxf_write_entity(w, e, h.model_record, false);
+    for (std::size_t i = 0; i < doc.entities.size(); ++i) {
+        if (i % 16384 == 0 && stop_requested()) return {};
+        dxf_write_entity(w, doc.entities[i], h.model_record, false);
+    }
     if (!doc.layouts.empty()) viewports[0] = write_layout_entities(w, doc.layouts[0], h.paper_records[0]);
     dxf_group(w, 0, "ENDSEC");
     write_objects(w, doc, h, n_paper, viewports);

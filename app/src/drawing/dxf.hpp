@@ -55,7 +55,7 @@ void dxf_write_text(DxfWriter& w, double x, double y, double height, std::string
 // One entity; for an INSERT also its ATTRIBs and SEQEND. Returns the entity's own handle.
 std::uint32_t dxf_write_entity(DxfWriter& w, const CadEntity& e, std::uint32_t owner, bool paper_space);
 
-// The complete file, ending with the EOF group.
+// The complete file, ending with the EOF group; empty for a job stopped while it writes.
 std::string write_dxf_document(const CadDoc& doc);
 
 }  // namespace tavik

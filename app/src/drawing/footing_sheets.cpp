@@ -22,8 +22,6 @@ constexpr double k_pedestal_rise = 1000.0 * k_soil_cover;  // mm, the footing's 
 constexpr double k_cap_rise = 800.0;       // mm, a pile cap's
 constexpr double k_row_gap = 400.0;        // mm, between one row's lowest text and the next row's highest
 
-std::string mm(double v) { return fixed(v, 0); }
-
 void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y, double h, TextAlign align) {
     std::replace(t.begin(), t.end(), '\n', ' ');
     add_entity(doc, layer, ent::Text{std::move(t), x, y, h, 0.0, align});
@@ -154,10 +152,10 @@ void draw_footing(DrawingBuild& b, const FootingType& t, double x, double yc) {
     open_line(doc, "R-BAR", {{xb, yt + k_pedestal_rise}, {xb, yh}, {xb + 12 * db, yh}});
     add_dimension(doc, x - B / 2, yb, x + B / 2, yb, x, yb - 350, 0, 25, 1.0, "");
     add_dimension(doc, x + B / 2, yb, x + B / 2, yt, x + B / 2 + 300, ym, 90, 25, 1.0, "");
-    text(doc, "R-TEXT", t.mark + ": " + mm(B) + "x" + mm(L) + "x" + mm(h) + "  D" + mm(bar) + "-" + mm(sp) + " dua arah (bawah)",
+    text(doc, "R-TEXT", t.mark + ": " + fixed0(B) + "x" + fixed0(L) + "x" + fixed0(h) + "  D" + fixed0(bar) + "-" + fixed0(sp) + " dua arah (bawah)",
          x, yb - 750, 70, TextAlign::Center);
     text(doc, "R-TEXT",
-         "stek kolom D" + mm(db) + " dengan kait 90 (12db), ldh >= " + mm(t.dowels.ldh) + " mm; selimut 75 mm", x, yb - 900,
+         "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(db) + " dengan kait 90 (12db), ldh >= " + fixed0(t.dowels.ldh) + " mm; selimut 75 mm", x, yb - 900,
          55, TextAlign::Center);
 }
 
@@ -209,12 +207,16 @@ void draw_cap(DrawingBuild& b, const FootingType& t, double x, double yc) {
     add_entity(doc, "R-BAR", ent::Line{x - B / 2 + 75, ybar, x + B / 2 - 75, ybar});
     add_dimension(doc, x + B / 2, yb, x + B / 2, yt, x + B / 2 + 300, ym, 90, 25, 1.0, "");
     text(doc, "R-TEXT",
-         t.mark + ": " + mm(B) + "x" + mm(L) + "x" + mm(h) + "; bawah D" + mm(t.along_x.d) + "-" + mm(t.along_x.s) +
-             " (arah X) / D" + mm(t.along_y.d) + "-" + mm(t.along_y.s) + " (arah Y)",
+         t.mark + ": " + fixed0(B) + "x" + fixed0(L) + "x" + fixed0(h) + "; bawah D" + fixed0(t.along_x.d) + "-" + fixed0(t.along_x.s) +
+             " (arah X) / D" + fixed0(t.along_y.d) + "-" + fixed0(t.along_y.s) + " (arah Y)",
          x, yb - 1800, 70, TextAlign::Center);
     text(doc, "R-TEXT",
-         "tiang D" + mm(D) + " L = " + fixed(p.design.pile_len, 1) + " m masuk pile cap 100 mm; Qa = " + mm(c.qa) + " kN/tiang",
+         "tiang D" + fixed0(D) + " L = " + fixed(p.design.pile_len, 1) + " m masuk pile cap 100 mm; Qa = " + fixed0(c.qa) + " kN/tiang",
          x, yb - 1950, 55, TextAlign::Center);
+    text(doc, "R-TEXT",
+         "stek kolom " + std::to_string(t.n_dowels) + "D" + mm(t.dowel_d) + " dengan kait 90 (12db), ldh >= " +
+             mm(t.dowels.ldh) + " mm",
+         x, yb - 2100, 55, TextAlign::Center);
 }
 
 // One kind's detail sheets: its drawable types in rows over as many sheets as they need.
@@ -283,7 +285,7 @@ void draw_footing_sheet(DrawingBuild& b) {
 
 void draw_pile_cap_sheet(DrawingBuild& b) {
     const auto [x0, s] = draw_kind(
-        b, {"DETAIL PILE CAP DAN TIANG", true, 2000, 2800, 790, 3605, 2800, "ukuran, jarak tulangan atau jumlah tiang", draw_cap});
+        b, {"DETAIL PILE CAP DAN TIANG", true, 2000, 2800, 790, 3755, 2800, "ukuran, jarak tulangan atau jumlah tiang", draw_cap});
     text(
         b.doc, "S-TEXT",
         "Jarak tiang 3D, jarak tepi >= D. Tulangan tiang dan sambungan ke pile cap sesuai SNI 2847 Pasal 13 dan 18.13 (KDS D-F). "

@@ -137,6 +137,15 @@ std::vector<LayoutClash> check_sheet_layout(const DrawingSet& set, const PdfFont
                     out.push_back({s, ClashKind::TextOverLine, t.prim, r});
             }
     }
+    // 3. details over details, on the same sheet
+    for (std::size_t a = 0; a < set.details.size(); ++a)
+        for (std::size_t b = a + 1; b < set.details.size(); ++b) {
+            const DetailBox &p = set.details[a], &q = set.details[b];
+            if (p.sheet != q.sheet || p.sheet >= set.sheets.size()) continue;
+            const double gap = k_gap_paper * set.sheets[p.sheet].scale;
+            if (std::min(p.x1, q.x1) - std::max(p.x0, q.x0) > gap && std::min(p.y1, q.y1) - std::max(p.y0, q.y0) > gap)
+                out.push_back({p.sheet, ClashKind::DetailOverDetail, a, b});
+        }
     std::sort(out.begin(), out.end(), [](const LayoutClash& x, const LayoutClash& y) {
         return std::tie(x.sheet, x.kind, x.a, x.b) < std::tie(y.sheet, y.kind, y.a, y.b);
     });

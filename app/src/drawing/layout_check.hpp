@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/drawing_set.hpp"
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 
 #include <array>
 #include <cstddef>
@@ -26,12 +26,12 @@ bool boxes_overlap(const TextBox& a, const TextBox& b, double gap);
 // Whether the segment p–q runs through the box shrunk by `gap` model mm on every side.
 bool segment_crosses(const TextBox& box, DrawPt p, DrawPt q, double gap);
 
-enum class ClashKind : std::uint8_t { TextOverText, TextOverLine };
+enum class ClashKind : std::uint8_t { TextOverText, TextOverLine, DetailOverDetail };
 
 struct LayoutClash {
     std::size_t sheet = 0;  // index into DrawingSet::sheets
     ClashKind kind = ClashKind::TextOverText;
-    std::size_t a = 0, b = 0;  // indices into DrawingSet::prims: the text, and the other text or the line
+    std::size_t a = 0, b = 0;  // into DrawingSet::prims: the text, and the other text or the line; details: into DrawingSet::details
 };
 
 // Every clash of every sheet, sheet by sheet. Lines that count are those of the frame and

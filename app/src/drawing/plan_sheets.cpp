@@ -8,6 +8,7 @@
 #include "drawing/plan_grid.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "project/doc.hpp"
+#include "project/names.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -30,10 +31,6 @@ double reading_angle(double dx, double dy) {
     double a = std::atan2(dy, dx) / k_deg;
     if (std::abs(a) > 90.0) a += 180.0;
     return a;
-}
-
-std::string section_name(const Project& p, std::size_t section) {
-    return section < p.sections.size() ? p.sections[section].name : std::string();
 }
 
 std::string without_prefix(std::string name, std::string_view prefix) {

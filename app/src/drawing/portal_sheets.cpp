@@ -1,6 +1,7 @@
 #include "drawing/portal_sheets.hpp"
 
 #include "base/format.hpp"
+#include "detailing/member_bars.hpp"
 #include "drawing/draw_helpers.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "project/doc.hpp"
@@ -42,7 +43,8 @@ void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y
 struct PortalContext {
     const Project& p;
     const DesignResults* d;
-    std::vector<std::optional<std::size_t>> beam_of, column_of;  // per frame, its design record
+    std::vector<const BeamTypeBars*> beam_type;      // per frame, its type's bars; not owned
+    std::vector<const ColumnTypeBars*> column_type;
     std::vector<double> levels;
     std::vector<std::string> level_names;
     GridLines grid;
@@ -70,13 +72,11 @@ void draw_members(CadDoc& doc, const PortalContext& ctx, const Candidate& c, con
                 add_entity(doc, "S-COLUMN", ent::Line{lo[0] + side * t, lo[1], hi[0] + side * t, hi[1]});
             const double x = lo[0] + t / 2 + 1.5 * S, ymid = (lo[1] + hi[1]) / 2;
             text(doc, "S-LABEL", name, x, ymid + 2 * S, 2.5 * S, TextAlign::MiddleLeft);
-            if (ctx.column_of[f]) {
-                const ColumnDesign& cd = ctx.d->columns[*ctx.column_of[f]];
+            if (const ColumnTypeBars* t = ctx.column_type[f])
                 text(doc, "R-TEXT",
-                     std::to_string(cd.n_bars) + "D" + fixed(cd.bar_d, 0) + "  %%c" + fixed(cd.tie_d, 0) + "-" +
-                         fixed(std::max(cd.so, 1.0), 0) + "/" + fixed(cd.tie_s, 0),
+                     std::to_string(t->n_bars) + "D" + fixed(t->bar_d, 0) + "  %%c" + fixed(t->tie_d, 0) + "-" +
+                         fixed(t->s_lo > 0.0 ? t->s_lo : t->s_out, 0) + "/" + fixed(t->s_out, 0),
                      x, ymid - 2 * S, 2.5 * S, TextAlign::MiddleLeft);
-            }
         } else if (std::abs(dz) < 1e-6) {
             const DrawPt a = band.at(ui, qi.z), e = band.at(uj, qj.z);
             const double left = std::min(a[0], e[0]), right = std::max(a[0], e[0]), y = a[1];
@@ -84,19 +84,18 @@ void draw_members(CadDoc& doc, const PortalContext& ctx, const Candidate& c, con
             const double xmid = (left + right) / 2, L = right - left;
             text(doc, "S-LABEL", name + " " + fixed(width, 0) + "x" + fixed(depth, 0), xmid, y - depth - 3.5 * S, 2.5 * S,
                  TextAlign::Center);
-            if (ctx.beam_of[f]) {
-                const BeamDesign& bd = ctx.d->beams[*ctx.beam_of[f]];
+            if (const BeamTypeBars* t = ctx.beam_type[f]) {
                 for (double x : {left + L / 4, right - L / 4})
                     add_entity(doc, "R-STIRRUP", ent::Line{x, y + 0.8 * S, x, y - depth - 0.8 * S});
                 // support I, midspan, support J from left to right as drawn
                 const bool reversed = a[0] > e[0];
                 const double xs[3] = {left + L / 8, xmid, right - L / 8};
-                for (std::size_t k = 0; k < 3 && bd.zones.size() >= 3; ++k) {
-                    const BeamZone& z = bd.zones[reversed ? 2 - k : k];
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const BeamZoneBars& z = t->zones[reversed ? 2 - k : k];
                     const double x = xs[k];
-                    text(doc, "R-TEXT", std::to_string(z.n_top) + "/" + std::to_string(z.n_bot) + " D" + fixed(bd.bar_d, 0), x,
-                         y + 1.2 * S, 2.5 * S, TextAlign::Center);
-                    text(doc, "R-TEXT", "%%c" + fixed(bd.stirrup_d, 0) + "-" + fixed(z.s, 0), x, y + 4.5 * S, 2.5 * S,
+                    text(doc, "R-TEXT", std::to_string(z.top.n) + "/" + std::to_string(z.bottom.n) + " D" + fixed(t->bar_d, 0),
+                         x, y + 1.2 * S, 2.5 * S, TextAlign::Center);
+                    text(doc, "R-TEXT", "%%c" + fixed(t->stirrup_d, 0) + "-" + fixed(z.stirrup_s, 0), x, y + 4.5 * S, 2.5 * S,
                          TextAlign::Center);
                 }
             }
@@ -168,15 +167,17 @@ void draw_portal_elevations(DrawingBuild& b) {
     if (drawn.empty()) return;
 
     ctx.box_min_x = b.plan_min_x, ctx.box_max_x = b.plan_max_x, ctx.box_min_y = b.plan_min_y, ctx.box_max_y = b.plan_max_y;
-    ctx.beam_of.assign(p.frames.size(), std::nullopt);
-    ctx.column_of.assign(p.frames.size(), std::nullopt);
+    ctx.beam_type.assign(p.frames.size(), nullptr);
+    ctx.column_type.assign(p.frames.size(), nullptr);
+    Detailing scratch;
     if (b.design) {
-        for (std::size_t k = 0; k < b.design->beams.size(); ++k)
-            if (b.design->beams[k].frame < p.frames.size() && !ctx.beam_of[b.design->beams[k].frame])
-                ctx.beam_of[b.design->beams[k].frame] = k;
-        for (std::size_t k = 0; k < b.design->columns.size(); ++k)
-            if (b.design->columns[k].frame < p.frames.size() && !ctx.column_of[b.design->columns[k].frame])
-                ctx.column_of[b.design->columns[k].frame] = k;
+        const Detailing& det = detailing_of(p, *b.design, scratch);
+        for (const BeamTypeBars& t : det.beams)
+            for (const std::size_t f : t.members)
+                if (f < p.frames.size()) ctx.beam_type[f] = &t;
+        for (const ColumnTypeBars& t : det.columns)
+            for (const std::size_t f : t.members)
+                if (f < p.frames.size()) ctx.column_type[f] = &t;
     }
 
     const double band_w = std::max(ctx.box_max_x - ctx.box_min_x, ctx.box_max_y - ctx.box_min_y) + 9000.0;

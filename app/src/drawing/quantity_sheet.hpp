@@ -4,7 +4,7 @@
 #pragma once
 
 #include "drawing/drawings.hpp"
-#include "report/quantities.hpp"
+#include "checks/quantities.hpp"
 
 namespace tavik {
 

@@ -145,6 +145,7 @@ void draw_detail_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r,
     const double W = paper.width, H = paper.height;
 
     if (truss) {
+        DetailSpan elevation = open_detail(doc);
         const double ox = x0 + 55 * s + 1000.0 * r.overhang, oy = (H - 135) * s;
         const Extent e = draw_frame_elevation(doc, *truss, ox, oy, false, 3 * s);
         const bool any = e.min_x <= e.max_x;
@@ -163,9 +164,11 @@ void draw_detail_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r,
                  ";  batang pengisi: " + (cold ? "C75.75 (baja ringan)" : steel ? "L 50×50×5" : "Kayu 6/12") +
                  " (ukuran indikatif - final dari perhitungan kuda-kuda / pemasok).",
              (xmin + xmax) / 2, ymin - 26 * s, 2.5 * s, TextAlign::Center);
+        close_detail(doc, elevation);
     }
 
     // the anchor at 1:5
+    DetailSpan anchor = open_detail(doc);
     double bw = 200.0, bh = 300.0;
     if (!ring.empty() && p.frames[ring.front()].section < p.sections.size()) {
         const SectionProps sp = section_props(p.sections[p.frames[ring.front()].section]);
@@ -204,9 +207,11 @@ void draw_detail_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r,
         "Gaya horizontal angin maks = " + fixed(horizontal, 2) + " " + unit,
         "Jenis angkur (baut / strap / dynabolt) sesuai pemasok atau perhitungan sambungan."};
     for (std::size_t n = 0; n < notes.size(); ++n) text(doc, "R-TEXT", notes[n], xn, top - 6 * s * double(n + 1), 2.5 * s, TextAlign::Left);
+    close_detail(doc, anchor);
 
     // the reaction table, 495 paper-mm in on A1; on narrower paper as far in as keeps its 140 mm
     const double xt = x0 + std::min(495.0, W - 15.0 - 145.0) * s, yt = (H - 115) * s, yh = yt - 7 * s;
+    DetailSpan reactions = open_detail(doc);
     text(doc, "S-TEXT", "REAKSI TUMPUAN KUDA-KUDA (" + unit + ", + ke bawah)", xt, yt, 3.5 * s, TextAlign::Left);
     constexpr std::array<double, 7> k_cols{0, 16, 32, 48, 62, 76, 120};
     constexpr std::array<const char*, 7> k_heads{"x", "y", "D", "Lr", "R", "W X/Y", "0,9D+W"};
@@ -225,6 +230,7 @@ void draw_detail_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r,
     if (r.supports.size() > rows)
         text(doc, "S-TEXT", "... " + std::to_string(r.supports.size() - rows) + " tumpuan lain: lihat laporan bab 4.1a", xt,
              y - 5 * s, 2.5 * s, TextAlign::Left);
+    close_detail(doc, reactions);
     text(doc, "S-TEXT", "Reaksi per tumpuan kuda-kuda lengkap: lihat laporan perhitungan bab 4.1a.", x0 + 25 * s, 79 * s, 2.5 * s,
          TextAlign::Left);
 }

@@ -3,7 +3,7 @@
 #include "base/app_version.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 
 #include <algorithm>
 #include <array>
@@ -80,12 +80,17 @@ namespace {
 
 constexpr double k_title_value_x = 46.0, k_title_value_right = 178.0;  // block mm: a value's cell, 2 mm inside
 
+const PdfFonts& sheet_fonts() {
+    thread_local const PdfFonts fonts = load_pdf_fonts();
+    return fonts;
+}
+
 // The title block just inserted, each value that would run past its cell drawn smaller to end
 // there, in the insert and in its preview texts (the last ones made).
 void fit_title_values(CadDoc& doc) {
     auto* ins = doc.entities.empty() ? nullptr : std::get_if<ent::Insert>(&doc.entities.back().entity);
     if (!ins) return;
-    thread_local const PdfFonts fonts = load_pdf_fonts();
+    const PdfFonts& fonts = sheet_fonts();
     const double room = k_title_value_right - k_title_value_x;
     for (Attrib& a : ins->attribs) {
         const double w = text_width(fonts, a.value, 1.4 * a.height);  // the drawn em is 1.4 × the height
@@ -160,8 +165,11 @@ std::pair<double, double> draw_title_block(CadDoc& doc, std::string_view title, 
     add_block_insert(doc, "S-TITLE", "TAVIK-TITLE", x0 + W * s - 190 * s, 10 * s, s, values);
     fit_title_values(doc);
 
+    // the title on one line within its free width: drawn smaller where its letters are wider than the rule allows
     const std::string text = no_line_feeds(title);
-    add_entity(doc, "S-TITLE", ent::Text{text, x0 + 25 * s, 20 * s, title_height(utf8_chars(text)) * s, 0, TextAlign::Left});
+    double height = title_height(utf8_chars(text));
+    if (const double w = text_width(sheet_fonts(), text, 1.4 * height); w > paper.title_width) height *= paper.title_width / w;
+    add_entity(doc, "S-TITLE", ent::Text{text, x0 + 25 * s, 20 * s, height * s, 0, TextAlign::Left});
     const std::string scale_line = scaled ? "SKALA 1:" + fixed(s, 0) + " (" + paper.name + ")"
                                           : std::string("TANPA SKALA (") + paper.name + ")";
     add_entity(doc, "S-TITLE", ent::Text{scale_line, x0 + 25 * s, 14 * s, 3 * s, 0, TextAlign::Left});

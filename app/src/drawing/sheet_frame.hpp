@@ -42,7 +42,8 @@ std::string layout_name(std::string_view title);
 // The text height of a sheet title of that many characters, paper mm (3 to 6).
 double title_height(std::size_t characters);
 
-// Starts a sheet of scale s right of the sheets before it: returns its origin x and s.
+// Starts a sheet of scale s right of the sheets before it: returns its origin x and s. The title
+// is `title_height` high, or smaller where its drawn width would pass the paper's title width.
 std::pair<double, double> draw_title_block(CadDoc& doc, std::string_view title, double s);
 
 // The pen of a layer, by its exact name; other names get fallback pen (30, 30, 30) at 0.25 mm.

@@ -38,7 +38,7 @@ void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y
 
 // One panel of a level: outline, bottom bars, top bars over its edges and its mark.
 void draw_panel(CadDoc& doc, const Project& p, const PlanPlacement& pl, const std::vector<const SlabDesign*>& level,
-                const SlabDesign& s, std::size_t type, double sc) {
+                const SlabDesign& s, const SlabPanelType& type, double sc) {
     const PArea& area = p.areas[s.area];
     std::vector<DrawPt> corners;
     for (std::size_t j : area.joints) corners.push_back(place(pl, p.joints[j].pos.x, p.joints[j].pos.y));
@@ -49,12 +49,12 @@ void draw_panel(CadDoc& doc, const Project& p, const PlanPlacement& pl, const st
     const double yb = e.min_y + 0.3 * h;
     polyline(doc, "R-BAR", {{e.min_x + 2 * sc, yb + 1.2 * sc}, {e.min_x + 2 * sc, yb}, {e.max_x - 2 * sc, yb},
                             {e.max_x - 2 * sc, yb + 1.2 * sc}});
-    text(doc, "R-TEXT", "B " + bar_text(s.bar_x_d, s.bar_x_s), e.min_x + 0.62 * w, yb + 0.8 * sc, 2.5 * sc, 0,
+    text(doc, "R-TEXT", "B " + bar_text(type.dia_x, type.spacing_x), e.min_x + 0.62 * w, yb + 0.8 * sc, 2.5 * sc, 0,
          TextAlign::Center);
     const double xb = e.min_x + 0.3 * w;
     polyline(doc, "R-BAR", {{xb + 1.2 * sc, e.min_y + 2 * sc}, {xb, e.min_y + 2 * sc}, {xb, e.max_y - 2 * sc},
                             {xb + 1.2 * sc, e.max_y - 2 * sc}});
-    text(doc, "R-TEXT", "B " + bar_text(s.bar_y_d, s.bar_y_s), xb - 0.8 * sc, e.min_y + 0.62 * h, 2.5 * sc, 90,
+    text(doc, "R-TEXT", "B " + bar_text(type.dia_y, type.spacing_y), xb - 0.8 * sc, e.min_y + 0.62 * h, 2.5 * sc, 90,
          TextAlign::Center);
 
     // the top bars: a shared edge once, from the panel of the smaller area index, ln/4 into both
@@ -77,7 +77,7 @@ void draw_panel(CadDoc& doc, const Project& p, const PlanPlacement& pl, const st
             if (!next) bar.push_back({xa - 1.2 * sc, far});
             bar.insert(bar.end(), {{xa, far}, {xa, near}, {xa - 1.2 * sc, near}});
             polyline(doc, "R-BAR", std::move(bar));
-            text(doc, "R-TEXT", "A " + bar_text(s.bar_y_d, s.bar_y_s), xa + 0.9 * sc, (far + near) / 2, 2.5 * sc, 90,
+            text(doc, "R-TEXT", "A " + bar_text(type.dia_y, type.spacing_y), xa + 0.9 * sc, (far + near) / 2, 2.5 * sc, 90,
                  TextAlign::Center);
         } else {
             const double xe = a[0], ya = e.min_y + 0.8 * h, d = std::abs(xe - e.min_x) < 1e-6 ? 1.0 : -1.0;
@@ -85,28 +85,23 @@ void draw_panel(CadDoc& doc, const Project& p, const PlanPlacement& pl, const st
             if (!next) bar.push_back({far, ya - 1.2 * sc});
             bar.insert(bar.end(), {{far, ya}, {near, ya}, {near, ya - 1.2 * sc}});
             polyline(doc, "R-BAR", std::move(bar));
-            text(doc, "R-TEXT", "A " + bar_text(s.bar_x_d, s.bar_x_s), (far + near) / 2, ya + 0.9 * sc, 2.5 * sc, 0,
+            text(doc, "R-TEXT", "A " + bar_text(type.dia_x, type.spacing_x), (far + near) / 2, ya + 0.9 * sc, 2.5 * sc, 0,
                  TextAlign::Center);
         }
     }
 
     const double cx = e.min_x + 0.58 * w, cy = e.min_y + 0.58 * h;
     add_entity(doc, "S-LABEL", ent::Circle{cx, cy, 4 * sc});
-    text(doc, "S-LABEL", "P" + one_based(type), cx, cy, 3 * sc, 0, TextAlign::MiddleCenter);
-    text(doc, "S-LABEL", "t = " + whole_number(s.h_mm), cx, cy - 7.5 * sc, 2.5 * sc, 0, TextAlign::Center);
+    text(doc, "S-LABEL", type.mark, cx, cy, 3 * sc, 0, TextAlign::MiddleCenter);
+    text(doc, "S-LABEL", "t = " + whole_number(type.thickness), cx, cy - 7.5 * sc, 2.5 * sc, 0, TextAlign::Center);
 }
 
 }  // namespace
 
-std::size_t slab_panel_type(std::vector<SlabPanelType>& types, const SlabDesign& s) {
-    for (std::size_t k = 0; k < types.size(); ++k) {
-        const SlabPanelType& t = types[k];
-        if (std::abs(s.h_mm - t.thickness) < 0.5 && s.bar_x_d == t.dia_x && s.bar_x_s == t.spacing_x &&
-            s.bar_y_d == t.dia_y && s.bar_y_s == t.spacing_y)
-            return k;
-    }
-    types.push_back({s.bar_x_d, s.bar_x_s, s.h_mm, s.bar_y_d, s.bar_y_s});
-    return types.size() - 1;
+std::vector<SlabPanelType> slab_panel_types(const Detailing& det) {
+    std::vector<SlabPanelType> out;
+    for (const SlabBars& t : det.slabs) out.push_back({t.bar_x_d, t.bar_x_s, t.h, t.bar_y_d, t.bar_y_s, t.mark, t.areas});
+    return out;
 }
 
 void draw_slab_plans(DrawingBuild& b) {
@@ -123,11 +118,15 @@ void draw_slab_plans(DrawingBuild& b) {
         const std::string title = "DENAH PENULANGAN PELAT " + level_label(p, i) + " (+" + fixed(z, 2) + ")";
         const double x0 = draw_title_block(doc, title, sc).first;
         const PlanPlacement pl = draw_grid_bubbles(doc, x0, sc);
-        for (const SlabDesign* s : level)
-            draw_panel(doc, p, pl, level, *s, slab_panel_type(b.slab_panel_types, *s), sc);
+        for (const SlabDesign* s : level) {
+            const auto type = std::find_if(b.slab_panel_types.begin(), b.slab_panel_types.end(), [&](const SlabPanelType& t) {
+                return std::find(t.areas.begin(), t.areas.end(), s->area) != t.areas.end();
+            });
+            if (type != b.slab_panel_types.end()) draw_panel(doc, p, pl, level, *s, *type, sc);
+        }
         text(doc, "S-TEXT",
              "B = tulangan bawah menerus (kait 90° di balok tepi); A = tulangan atas tumpuan sepanjang ln/4 dari as "
-             "balok ke tiap sisi. Tipe panel P lihat TABEL PELAT.",
+             "balok ke tiap sisi. Tipe pelat S lihat TABEL PELAT.",
              x0 + 30 * sc, 83 * sc, 2.5 * sc, 0, TextAlign::Left);
         text(doc, "S-TEXT",
              "Selimut pelat " + fixed(p.design.cover_slab, 0) +
@@ -142,6 +141,7 @@ void draw_slab_table_sheet(DrawingBuild& b) {
     const auto [x0, s] = draw_title_block(doc, "TABEL PELAT DAN POTONGAN TIPIKAL PELAT", paper_scale(10.0));
     const double xl = x0 + 25 * s, yt = (paper_size().height - 15) * s;
 
+    DetailSpan table = open_detail(doc);
     text(doc, "S-TEXT", "TABEL PELAT", xl, yt - 6 * s, 5 * s, 0, TextAlign::Left);
     constexpr std::array<double, 6> k_cols{0, 25, 55, 105, 155, 205};
     constexpr std::array<const char*, 6> k_heads{"TIPE",        "TEBAL (mm)",  "BAWAH ARAH X",
@@ -153,10 +153,11 @@ void draw_slab_table_sheet(DrawingBuild& b) {
     for (std::size_t k = 0; k < b.slab_panel_types.size(); ++k) {
         const SlabPanelType& t = b.slab_panel_types[k];
         const std::string x = bar_text(t.dia_x, t.spacing_x), y = bar_text(t.dia_y, t.spacing_y);
-        const std::array<std::string, 6> cells{"P" + one_based(k), whole_number(t.thickness), x, y, x, y};
+        const std::array<std::string, 6> cells{t.mark, whole_number(t.thickness), x, y, x, y};
         for (std::size_t c = 0; c < cells.size(); ++c)
             text(doc, "R-TEXT", cells[c], xl + k_cols[c] * s, yh - 7 * s * double(k + 1), 3 * s, 0, TextAlign::Left);
     }
+    close_detail(doc, table);
 
     // the typical section: a 3000 mm span between an edge and an interior beam of 250 × 400 and
     // 600 mm of the next span, at full size; P1's thickness and bar (a value that is not a
@@ -175,6 +176,7 @@ void draw_slab_table_sheet(DrawingBuild& b) {
     const double c = p.design.cover_slab, ox = xl + 20 * s;
     const double oy = std::max(std::min(225 * s, last_row - 8 * s - heading_up), 400 + 40 * s);
     const double heading_y = oy + heading_up;
+    DetailSpan section = open_detail(doc);
     text(doc, "S-TEXT", "POTONGAN TIPIKAL PELAT  (SKALA 1:" + whole_number(s) + ")", ox, heading_y, 5 * s, 0,
          TextAlign::Left);
     polyline(doc, "R-CONC", {{ox, oy}, {ox + 4100, oy}});
@@ -197,6 +199,7 @@ void draw_slab_table_sheet(DrawingBuild& b) {
          "BALOK TEPI    selimut pelat " + whole_number(c) + " mm, selimut balok " + whole_number(p.design.cover_beam) +
              " mm. Panjang penyaluran dan sambungan lewatan lihat CATATAN UMUM.",
          ox, oy - 400 - 8 * s, 3 * s, 0, TextAlign::Left);
+    close_detail(doc, section);
 }
 
 }  // namespace tavik

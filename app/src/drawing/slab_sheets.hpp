@@ -1,8 +1,10 @@
 // The slab sheets: one reinforcement plan per storey level above the base that carries slabs (the
 // panels on the plan grid with their bottom bars B, the top bars A over every edge, the panel
-// mark and type), and the table of the panel types with the typical section through a panel.
+// mark of its type), and the table of the types with the typical section through a panel. The
+// types and their bars are the detailing record's.
 #pragma once
 
+#include "detailing/member_bars.hpp"
 #include "drawing/drawings.hpp"
 
 #include <cstddef>
@@ -10,13 +12,12 @@
 
 namespace tavik {
 
-// The index of the slab's panel type, appended when none matches: thickness within 0.5 mm and
-// the same bar diameters and spacings.
-std::size_t slab_panel_type(std::vector<SlabPanelType>& types, const SlabDesign& s);
+// The slab types of the detailing record, in its order, with their marks and areas.
+std::vector<SlabPanelType> slab_panel_types(const Detailing& det);
 
-// "DENAH PENULANGAN PELAT …" per level with slabs; collects the build's panel types.
+// "DENAH PENULANGAN PELAT …" per level with slabs; each panel with its type's bars and mark.
 void draw_slab_plans(DrawingBuild& b);
-// "TABEL PELAT DAN POTONGAN TIPIKAL PELAT": the build's panel types and the section of P1.
+// "TABEL PELAT DAN POTONGAN TIPIKAL PELAT": the build's slab types and the section of the first.
 void draw_slab_table_sheet(DrawingBuild& b);
 
 }  // namespace tavik

@@ -30,8 +30,6 @@ std::string shortest(double x) {
     return std::string(buf, r.ptr);
 }
 
-std::string mm(double v) { return fixed(v, 0); }
-
 const shape::IShape* i_shape(const Project& p, std::size_t frame) {
     if (frame >= p.frames.size() || p.frames[frame].section >= p.sections.size()) return nullptr;
     return std::get_if<shape::IShape>(&p.sections[p.frames[frame].section].shape);
@@ -120,8 +118,8 @@ void shear_tab(Pen& pen, const ShearTabConnection& t, const shape::IShape& beam,
     add_dimension(pen.doc, x + wp, yc - Lp / 2, x + wp, yc + Lp / 2, x + wp + 120, yc, 90, pen.s, 1.0, "");
     pen.labels(x + 350, yb - 300,
                {"SG" + std::to_string(number) + " - SAMBUNGAN GESER PELAT TUNGGAL",
-                std::to_string(t.bolts) + " baut " + grade + " M" + mm(d) + " jarak " + mm(t.pitch) + ", tepi " + mm(t.edge),
-                "pelat " + mm(wp) + "x" + mm(Lp) + "x" + mm(t.plate_t) + " BJ37, las sudut " + mm(t.weld) + " mm dua sisi E70"});
+                std::to_string(t.bolts) + " baut " + grade + " M" + fixed0(d) + " jarak " + fixed0(t.pitch) + ", tepi " + fixed0(t.edge),
+                "pelat " + fixed0(wp) + "x" + fixed0(Lp) + "x" + fixed0(t.plate_t) + " BJ37, las sudut " + fixed0(t.weld) + " mm dua sisi E70"});
 }
 
 void end_plate(Pen& pen, const EndPlateConnection& e, const shape::IShape& beam, const shape::IShape& column, double x, double y,
@@ -146,14 +144,14 @@ void end_plate(Pen& pen, const EndPlateConnection& e, const shape::IShape& beam,
     }
     add_dimension(pen.doc, xe + 600, pb, xe + 600, pt, xe + 720, yc, 90, pen.s, 1.0, "");
     const bool doubler = e.doubler_t > 0.0;
-    const std::string stiffener = "pengaku kolom t >= " + mm(std::ceil(tf)) + " mm";
+    const std::string stiffener = "pengaku kolom t >= " + fixed0(std::ceil(tf)) + " mm";
     pen.labels(
         x + (tp + hc + 600) / 2, pb - 380,
         {"SM" + std::to_string(number) + " - PELAT UJUNG 4E (SNI 7972)",
-         "8 baut " + grade + " M" + mm(d) + " pratarik; g = " + mm(e.gauge) + ", pf = " + mm(pf),
-         "pelat " + mm(e.plate_b) + "x" + mm(hp) + "x" + mm(tp) + "; las sayap CJP, las badan " + mm(e.web_weld) + " mm dua sisi",
-         e.stiffeners ? (doubler ? stiffener + "; doubler " + mm(e.doubler_t) + " mm" : stiffener)
-                      : (doubler ? "doubler zona panel " + mm(e.doubler_t) + " mm" : std::string("tanpa pengaku kolom"))});
+         "8 baut " + grade + " M" + fixed0(d) + " pratarik; g = " + fixed0(e.gauge) + ", pf = " + fixed0(pf),
+         "pelat " + fixed0(e.plate_b) + "x" + fixed0(hp) + "x" + fixed0(tp) + "; las sayap CJP, las badan " + fixed0(e.web_weld) + " mm dua sisi",
+         e.stiffeners ? (doubler ? stiffener + "; doubler " + fixed0(e.doubler_t) + " mm" : stiffener)
+                      : (doubler ? "doubler zona panel " + fixed0(e.doubler_t) + " mm" : std::string("tanpa pengaku kolom"))});
 }
 
 void base_plate(Pen& pen, const Project& p, const BasePlateDesign& d, double x, double y, std::size_t number) {
@@ -184,8 +182,8 @@ void base_plate(Pen& pen, const Project& p, const BasePlateDesign& d, double x, 
     add_dimension(pen.doc, C[0] - B / 2, C[1] + N / 2, C[0] + B / 2, C[1] + N / 2, C[0], C[1] + N / 2 + 100, 0, pen.s, 1.0, "");
     add_dimension(pen.doc, C[0] + B / 2, C[1] - N / 2, C[0] + B / 2, C[1] + N / 2, C[0] + B / 2 + 100, C[1], 90, pen.s, 1.0, "");
     pen.labels(C[0], C[1] - N / 2 - 150,
-               {"PD" + std::to_string(number) + " - PELAT DASAR " + mm(B) + "x" + mm(N) + "x" + mm(d.plate_t),
-                std::to_string(d.anchors) + " angkur M" + mm(d.anchor_d) + " hef " + mm(d.anchor_embed) + "; las " + mm(d.weld) +
+               {"PD" + std::to_string(number) + " - PELAT DASAR " + fixed0(B) + "x" + fixed0(N) + "x" + fixed0(d.plate_t),
+                std::to_string(d.anchors) + " angkur M" + fixed0(d.anchor_d) + " hef " + fixed0(d.anchor_embed) + "; las " + fixed0(d.weld) +
                     " mm keliling",
                 "grout tanpa susut 25-50 mm"});
 }

@@ -96,6 +96,7 @@ void draw_truss_detail(DrawingBuild& b) {
     const double left = x0 + 25.0 * S, right = x0 + (paper.width - 15.0) * S, top = (paper.height - 15.0) * S;
     const double ox = (left + right) / 2.0 - 1000.0 * (xmin + xmax) / 2.0;
     const double oy = top - 25.0 * S - 1000.0 * zmax;
+    DetailSpan elevation = open_detail(doc);
     const Extent e = draw_frame_elevation(doc, p, ox, oy, true, 3.0 * S);
     const bool drawn = e.min_x <= e.max_x;
     const double exmin = drawn ? e.min_x : ox, exmax = drawn ? e.max_x : ox, eymin = drawn ? e.min_y : oy,
@@ -110,6 +111,7 @@ void draw_truss_detail(DrawingBuild& b) {
     }
     add_dimension(doc, exmax, oy, exmax, eymax, exmax + 12.0 * S, (oy + eymax) / 2.0, 90.0, S, 1.0, "");
     add_dimension(doc, exmin, eymin, exmax, eymin, (exmin + exmax) / 2.0, eymin - 22.0 * S, 0.0, S, 1.0, "");
+    close_detail(doc, elevation);
 
     std::vector<const fea::ResultSet*> sets;
     if (b.analysis) sets = design_combo_results(p.combos, *b.analysis);

@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "detailing/member_bars.hpp"
 #include "drawing/sheet_frame.hpp"
 
 #include <algorithm>
@@ -122,12 +123,21 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
     const double xL = x0 + 25 * s, xw = xL + 600, Lmax = (paper.width - 40) * s - 1500, yB = 75 * s + 300;
     double y = (paper.height - 15) * s - 800;
     std::vector<std::string> keys;
+    Detailing scratch;
+    const Detailing& det = detailing_of(b.project, *b.design, scratch);
     for (const WallDesign& w : b.design->walls) {
         if (!w.boundary || !w.boundary->required) continue;
         const BoundaryElement& be = *w.boundary;
         const double t = w.tw, lw = w.lw, lbe = be.length;
-        const std::string key =
-            whole_number(lw) + "-" + whole_number(t) + "-" + whole_number(lbe) + "-" + whole_number(be.hoop_s);
+        // the wall's bars are its type's: walls of two types never share a detail
+        const auto type = std::find_if(det.walls.begin(), det.walls.end(), [&](const WallBars& wb) {
+            return std::find(wb.areas.begin(), wb.areas.end(), w.area) != wb.areas.end();
+        });
+        const std::string mark = type != det.walls.end() ? type->mark : std::string();
+        const double d_vert = type != det.walls.end() ? type->d_vert : w.d_vert;
+        const double s_vert = type != det.walls.end() ? type->s_vert : w.s_vert;
+        const std::string key = mark + "-" + whole_number(lw) + "-" + whole_number(t) + "-" + whole_number(lbe) + "-" +
+                                whole_number(be.hoop_s);
         if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
         const auto n = count_of((lbe - 80) / 150, 2.0);
         if (!positive(t) || !positive(lw) || !positive(lbe) || !n || be.legs_across > k_most_lines) continue;
@@ -146,7 +156,7 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
             for (std::size_t i = 0; i <= *n; ++i) {
                 const double x = xs + 50 + double(i) * (lbe - 100) / double(*n);
                 for (const double yy : {y - t / 2 + 50, y + t / 2 - 50})
-                    add_entity(doc, "R-BAR", ent::Circle{x, yy, w.d_vert / 2});
+                    add_entity(doc, "R-BAR", ent::Circle{x, yy, d_vert / 2});
             }
         }
         const double yT = y + t / 2;
@@ -167,13 +177,15 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
                                        false});
         }
         text(doc, "R-TEXT",
-             "DINDING A" + one_based(w.area) + " t = " + whole_number(t) + ": ELEMEN BATAS " + whole_number(lbe) +
+             "DINDING " + (mark.empty() ? std::string() : mark + " ") + "(A" + one_based(w.area) + ") t = " + whole_number(t) +
+                 ": ELEMEN BATAS " + whole_number(lbe) +
                  " mm TIAP UJUNG, TINGGI " + whole_number(be.height) + " mm DARI PENAMPANG KRITIS",
              xw + L / 2, y - t / 2 - 250, 3 * s, TextAlign::Center);
         text(doc, "R-TEXT",
              "sengkang tertutup D" + whole_number(be.hoop_d) + "-" + whole_number(be.hoop_s) + " (" +
                  std::to_string(be.legs_across) + " kaki melintang x " + std::to_string(be.legs_along) +
-                 " kaki memanjang), kait 135 derajat; tulangan vertikal D" + whole_number(w.d_vert) + "; metode " + be.method,
+                 " kaki memanjang), kait 135 derajat; tulangan vertikal D" + whole_number(d_vert) +
+                 (s_vert > 0.0 ? "-" + whole_number(s_vert) : std::string()) + "; metode " + be.method,
              xw + L / 2, y - t / 2 - 630, 2.2 * s, TextAlign::Center);
         y -= t + 1400;
     }

@@ -2,6 +2,7 @@
 #include "interop/import.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "checks/plausibility.hpp"
 #include "io/json.hpp"
 #include "project/doc.hpp"
@@ -109,17 +110,6 @@ std::string model_import_summary(const ModelImport& m) {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool equals_ci(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        char x = a[k], y = b[k];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 }  // namespace
 

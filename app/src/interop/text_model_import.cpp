@@ -15,15 +15,6 @@ namespace tavik {
 
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-bool equals_ci(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (upper(a[k]) != upper(b[k])) return false;
-    return true;
-}
-
 // The token after the first token equal to `keyword`, without regard to ASCII case.
 const std::string* token_after(const std::vector<std::string>& tokens, std::string_view keyword) {
     for (std::size_t k = 0; k < tokens.size(); ++k)

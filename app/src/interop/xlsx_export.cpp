@@ -83,8 +83,6 @@ const char* dir_name(LoadDir d) {
     return k < std::size(names) ? names[k] : "?";
 }
 
-std::string mm(double v) { return fixed(v, 0); }
-
 void joint_sheet(SheetWriter& s, const Project& p) {
     for (std::size_t k = 0; k < p.joints.size(); ++k) {
         const PJoint& j = p.joints[k];
@@ -211,6 +209,9 @@ void reaction_sheet(SheetWriter& s, const Project& p, const fea::ResultSet& set)
 
 void force_sheet(SheetWriter& s, const Project& p, const fea::AnalysisResults& r, std::size_t limit) {
     for (const fea::ResultSet& set : r.sets) {
+        // the longest sheet by far: its progress and a stop once per set
+        report_count(set.name, std::size_t(&set - r.sets.data()), r.sets.size());
+        if (stop_requested()) return;
         const bool single = set.kind == fea::ResultKind::Signed;
         const fea::Results* bounds[2] = {&fea::upper(set), &fea::lower(set)};
         for (std::size_t f = 0; f < p.frames.size() && f < r.stations.size(); ++f) {
@@ -302,11 +303,11 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
             s.next();
             s.text(0, "Balok");
             member(s, b.frame, t != nullptr);
-            s.text(2, mm(b.b) + "x" + mm(b.h));
+            s.text(2, fixed0(b.b) + "x" + fixed0(b.h));
             s.text(3, z.name);
-            s.text(4, std::to_string(tz ? tz->top.n : z.n_top) + "D" + mm(db) + " / " +
-                          std::to_string(tz ? tz->bottom.n : z.n_bot) + "D" + mm(db));
-            s.text(5, sp > 0.0 ? std::string("Ø") + mm(ds) + "-" + mm(sp) : std::string("tanpa sengkang"));
+            s.text(4, std::to_string(tz ? tz->top.n : z.n_top) + "D" + fixed0(db) + " / " +
+                          std::to_string(tz ? tz->bottom.n : z.n_bot) + "D" + fixed0(db));
+            s.text(5, sp > 0.0 ? std::string("Ø") + fixed0(ds) + "-" + fixed0(sp) : std::string("tanpa sengkang"));
             s.number(6, z.ratio);
             s.text(7, b.note);
         }
@@ -317,10 +318,10 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
         s.next();
         s.text(0, "Kolom");
         member(s, c.frame, t != nullptr);
-        s.text(2, mm(c.b) + "x" + mm(c.h));
-        s.text(4, std::to_string(t ? t->n_bars : c.n_bars) + "D" + mm(t ? t->bar_d : c.bar_d) + " (ρ " +
+        s.text(2, fixed0(c.b) + "x" + fixed0(c.h));
+        s.text(4, std::to_string(t ? t->n_bars : c.n_bars) + "D" + fixed0(t ? t->bar_d : c.bar_d) + " (ρ " +
                       fixed(rho * 100.0, 2) + "%)");
-        s.text(5, std::string("Ø") + mm(t ? t->tie_d : c.tie_d) + "-" + mm(t ? t->s_out : c.tie_s));
+        s.text(5, std::string("Ø") + fixed0(t ? t->tie_d : c.tie_d) + "-" + fixed0(t ? t->s_out : c.tie_s));
         s.number(6, c.ratio);
         s.text(7, c.note);
     }
@@ -328,16 +329,16 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
         s.next();
         s.text(0, "Pelat");
         s.whole(1, sl.area + 1);
-        s.text(2, fixed(sl.lx, 2) + "x" + fixed(sl.ly, 2) + " t" + mm(sl.h_mm));
-        s.text(4, std::string("X Ø") + mm(sl.bar_x_d) + "-" + mm(sl.bar_x_s) + " / Y Ø" + mm(sl.bar_y_d) + "-" + mm(sl.bar_y_s));
+        s.text(2, fixed(sl.lx, 2) + "x" + fixed(sl.ly, 2) + " t" + fixed0(sl.h_mm));
+        s.text(4, std::string("X Ø") + fixed0(sl.bar_x_d) + "-" + fixed0(sl.bar_x_s) + " / Y Ø" + fixed0(sl.bar_y_d) + "-" + fixed0(sl.bar_y_s));
         s.number(6, sl.ratio);
     }
     for (const FoundationDesign& f : d.foundations) {
         s.next();
         s.text(0, "Pondasi");
         s.whole(1, f.joint + 1);
-        s.text(2, mm(f.b_mm) + "x" + mm(f.l_mm) + "x" + mm(f.h_mm));
-        s.text(4, std::string("D") + mm(f.bar_d) + "-" + mm(f.bar_s));
+        s.text(2, fixed0(f.b_mm) + "x" + fixed0(f.l_mm) + "x" + fixed0(f.h_mm));
+        s.text(4, std::string("D") + fixed0(f.bar_d) + "-" + fixed0(f.bar_s));
         s.number(6, f.ratio);
     }
 }
@@ -408,7 +409,8 @@ fea::Status<> write_sheets(lxw_workbook* wb, const WorkbookInput& in) {
     for (std::size_t k = 0; k < k_workbook_sheets.size(); ++k) {
         const WorkbookSheet& spec = k_workbook_sheets[k];
         if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
-        report_count(spec.tab, k, k_workbook_sheets.size());
+        const ProgressSpan sheet(double(k) / double(k_workbook_sheets.size()),
+                                 double(k + 1) / double(k_workbook_sheets.size()), spec.tab);
         if (!in.tables[k]) continue;
         if (spec.needs != SheetNeeds::Nothing && !o) continue;
         if (spec.needs == SheetNeeds::ResultSet && !chosen) continue;
@@ -417,6 +419,7 @@ fea::Status<> write_sheets(lxw_workbook* wb, const WorkbookInput& in) {
         if (!s) return fea::fail(s.error());
         spec.rows(*s, src);
     }
+    if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
     return fea::ok_status();
 }
 
@@ -446,8 +449,12 @@ fea::Result<std::string> export_tables_xlsx(const WorkbookInput& in) {
     properties.created = 315532800;
     workbook_set_properties(wb, &properties);
     const auto written = write_sheets(wb, in);
+    if (!written) {
+        // nothing of a failed or stopped workbook is packed: its sheets' temporary files go with it
+        lxw_workbook_free(wb);
+        return fea::fail(written.error());
+    }
     const lxw_error closed = workbook_close(wb);  // frees the workbook in every case
-    if (!written) return fea::fail(written.error());
     if (closed != LXW_NO_ERROR) return fea::fail(std::string(lxw_strerror(closed)));
     // read back into one buffer of the file's size: the workbook is in memory once
     std::error_code ec;

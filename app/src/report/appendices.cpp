@@ -3,6 +3,7 @@
 
 #include "base/format.hpp"
 #include "project/doc.hpp"
+#include "project/names.hpp"
 #include "report/report_tables.hpp"
 
 #include <algorithm>
@@ -13,10 +14,6 @@
 namespace tavik {
 
 namespace {
-
-std::string section_name(const Project& p, std::size_t section) {
-    return section < p.sections.size() ? p.sections[section].name : std::string("-");
-}
 
 double frame_length(const Project& p, const PFrame& f) {
     if (f.i >= p.joints.size() || f.j >= p.joints.size()) return 0.0;
@@ -82,7 +79,7 @@ void write_geometry_appendix(std::string& out, const ReportContext& cx) {
         std::optional<std::string> type;
         if (cx.design) type = design_type_name(cx.design->types, k);
         frames.push_back({one_based(k), one_based(f.i), one_based(f.j), fixed(frame_length(p, f), 3),
-                          section_name(p, f.section), type ? *type : (f.truss ? "Truss" : "-"), fixed(f.beta, 0),
+                          section_name(p, f.section, "-"), type ? *type : (f.truss ? "Truss" : "-"), fixed(f.beta, 0),
                           release_word(f)});
     }
     report_table(out, {"Elemen", "I", "J", "L (m)", "Penampang", "Tipe", "β (°)", "Pelepasan"}, std::move(frames),
@@ -175,7 +172,7 @@ void write_forces_appendix(std::string& out, const ReportContext& cx) {
             }
         }
         if (n_max < n_min) n_max = n_min = 0.0;  // no station: nothing to bound
-        TableRow row{one_based(f), section_name(p, p.frames[f].section), force_cell(n_max), force_cell(n_min)};
+        TableRow row{one_based(f), section_name(p, p.frames[f].section, "-"), force_cell(n_max), force_cell(n_min)};
         for (const double v : peak) row.push_back(force_cell(v));
         rows.push_back(std::move(row));
     }

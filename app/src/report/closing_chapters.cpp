@@ -1,6 +1,7 @@
 #include "report/closing_chapters.hpp"
 
 #include "base/format.hpp"
+#include "project/names.hpp"
 #include "report/checklist_rows.hpp"
 #include "report/report_tables.hpp"
 
@@ -20,16 +21,12 @@ std::array<std::size_t, 4> summary_counts(std::span<const ComplianceItem> items)
     return n;
 }
 
-std::string section_name(const Project& p, std::size_t section) {
-    return section < p.sections.size() ? p.sections[section].name : std::string("-");
-}
-
 template <class Type>
 void type_findings(std::vector<std::string>& out, const Project& p, std::span<const Type> types, const char* what,
                    const char* advice) {
     for (const Type& t : types)
         if (t.max_ratio > 1.0)
-            out.push_back(std::string(what) + " " + t.name + " (" + section_name(p, t.section) + ") rasio " +
+            out.push_back(std::string(what) + " " + t.name + " (" + section_name(p, t.section, "-") + ") rasio " +
                           fixed(t.max_ratio, 2) + ": " + advice);
 }
 

@@ -13,9 +13,11 @@
 #include "report/report_rows.hpp"
 #include "report/report_tables.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <span>
 
 namespace tavik {
@@ -23,8 +25,6 @@ namespace tavik {
 namespace {
 
 // ---------------------------------------------------------------- helpers
-
-std::string d0(double x) { return fixed(x, 0); }
 
 // The member label of a frame; none past the list (its row is left out).
 const std::string* label_of(const ReportContext& cx, std::size_t frame) {
@@ -35,10 +35,10 @@ const std::string* section_name(const ReportContext& cx, std::size_t section) {
     return section < cx.project.sections.size() ? &cx.project.sections[section].name : nullptr;
 }
 
-std::string bars(std::uint32_t n, double dia) { return std::to_string(n) + "D" + d0(dia); }
+std::string bars(std::uint32_t n, double dia) { return std::to_string(n) + "D" + fixed0(dia); }
 
 std::string stirrups(double dia, double spacing) {
-    return spacing > 0.0 ? "Ø" + d0(dia) + "-" + d0(spacing) : "tanpa sengkang";
+    return spacing > 0.0 ? "Ø" + fixed0(dia) + "-" + fixed0(spacing) : "tanpa sengkang";
 }
 
 std::string ratio_with_label(double ratio, const std::string& label) { return fixed(ratio, 3) + " (" + label + ")"; }
@@ -104,8 +104,8 @@ void write_column_types(std::string& out, const ReportContext& cx, const DesignR
         const std::string* label = label_of(cx, t.governing);
         if (!section || !label) continue;
         rows.push_back({t.name, *section, format_index_ranges(t.members), bars(t.bar_count, t.bar_dia),
-                        t.spacing_in_lo > 0.0 ? "Ø" + d0(t.tie_dia) + "-" + d0(t.spacing_in_lo) : "-",
-                        "Ø" + d0(t.tie_dia) + "-" + d0(t.spacing_outside_lo), t.lo > 0.0 ? d0(t.lo) : "-",
+                        t.spacing_in_lo > 0.0 ? "Ø" + fixed0(t.tie_dia) + "-" + fixed0(t.spacing_in_lo) : "-",
+                        "Ø" + fixed0(t.tie_dia) + "-" + fixed0(t.spacing_outside_lo), t.lo > 0.0 ? fixed0(t.lo) : "-",
                         fixed(t.max_pu, 1), ratio_with_label(t.max_ratio, *label), ratio_status(t.max_ratio)});
     }
     table(out, cx,
@@ -205,9 +205,9 @@ void write_columns(std::string& out, const ReportContext& cx, const DesignResult
         const bool own = !t || (t->n_bars == c.n_bars && std::abs(t->bar_d - c.bar_d) < 0.1);
         const std::string provided = own ? bars(c.n_bars, c.bar_d) : bars(t->n_bars, t->bar_d);
         const double rho = own || !(t->b * t->h > 0.0) ? c.rho : t->as_prov / (t->b * t->h);
-        rows.push_back({member_with_type(d, *label, c.frame), d0(c.b) + "×" + d0(c.h), provided, fixed(100.0 * rho, 2),
+        rows.push_back({member_with_type(d, *label, c.frame), fixed0(c.b) + "×" + fixed0(c.h), provided, fixed(100.0 * rho, 2),
                         fixed(c.pu, 1), fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1), fixed(c.vu, 1),
-                        "Ø" + d0(c.tie_d) + "-" + d0(c.tie_s), fixed(c.ratio, 3), ratio_status(c.ratio)});
+                        "Ø" + fixed0(c.tie_d) + "-" + fixed0(c.tie_s), fixed(c.ratio, 3), ratio_status(c.ratio)});
     }
     table(out, cx,
           {"Elemen", "Dimensi", "Tulangan", "ρ %", "Pu (kN)", "Mu3 / Mu2 (kNm)", "Vu (kN)", "Sengkang", "Rasio",
@@ -225,9 +225,9 @@ void write_circular_columns(std::string& out, const ReportContext& cx, const Des
     for (const CircularColumnDesign& c : d.circular_columns) {
         const std::string* label = label_of(cx, c.frame);
         if (!label) continue;
-        rows.push_back({*label, d0(c.d), bars(std::uint32_t(c.n_bars), c.bar_d), fixed(100.0 * c.rho, 2),
-                        fixed(c.pu, 1), fixed(c.mu, 1), d0(c.vu) + " / " + d0(c.phi_vn),
-                        "D" + d0(c.spiral_d) + "-" + d0(c.spiral_s), fixed(c.ratio, 3), ratio_status(c.ratio)});
+        rows.push_back({*label, fixed0(c.d), bars(std::uint32_t(c.n_bars), c.bar_d), fixed(100.0 * c.rho, 2),
+                        fixed(c.pu, 1), fixed(c.mu, 1), fixed0(c.vu) + " / " + fixed0(c.phi_vn),
+                        "D" + fixed0(c.spiral_d) + "-" + fixed0(c.spiral_s), fixed(c.ratio, 3), ratio_status(c.ratio)});
     }
     table(out, cx,
           {"Kolom", "D (mm)", "Tulangan", "ρ %", "Pu (kN)", "Mu (kNm)", "Vu / φVn (kN)", "Spiral", "Rasio", "Status"},
@@ -244,9 +244,9 @@ void write_deep_beams(std::string& out, const ReportContext& cx, const DesignRes
     for (const DeepBeamCheck& b : d.deep_beams) {
         const std::string* label = label_of(cx, b.frame);
         if (!label) continue;
-        rows.push_back({*label, d0(b.b) + "×" + d0(b.h), d0(b.ln), b.note, d0(b.vu) + " / " + d0(b.phi_vn_max),
-                        fixed(b.mu, 1), d0(b.lever_arm), d0(b.as_required) + " / " + d0(b.as_provided),
-                        "D" + d0(b.web_bar) + "-" + d0(b.web_spacing) + " dua arah", fixed(b.ratio, 3),
+        rows.push_back({*label, fixed0(b.b) + "×" + fixed0(b.h), fixed0(b.ln), b.note, fixed0(b.vu) + " / " + fixed0(b.phi_vn_max),
+                        fixed(b.mu, 1), fixed0(b.lever_arm), fixed0(b.as_required) + " / " + fixed0(b.as_provided),
+                        "D" + fixed0(b.web_bar) + "-" + fixed0(b.web_spacing) + " dua arah", fixed(b.ratio, 3),
                         ratio_status(b.ratio)});
     }
     table(out, cx,
@@ -268,9 +268,9 @@ void write_walls(std::string& out, const ReportContext& cx, const DesignResults&
            "tiap arah.</p>";
     TableRows rows;
     for (const WallDesign& w : d.walls)
-        rows.push_back({"A" + std::to_string(w.area + 1), d0(w.lw) + "×" + d0(w.hw) + "×" + d0(w.tw), fixed(w.pu, 1),
-                        fixed(w.mu, 1), fixed(w.vu, 1), fixed(w.phi_vn, 1), "D" + d0(w.d_vert) + "-" + d0(w.s_vert),
-                        "D" + d0(w.d_horiz) + "-" + d0(w.s_horiz), std::to_string(w.curtains), fixed(w.ratio, 3),
+        rows.push_back({"A" + std::to_string(w.area + 1), fixed0(w.lw) + "×" + fixed0(w.hw) + "×" + fixed0(w.tw), fixed(w.pu, 1),
+                        fixed(w.mu, 1), fixed(w.vu, 1), fixed(w.phi_vn, 1), "D" + fixed0(w.d_vert) + "-" + fixed0(w.s_vert),
+                        "D" + fixed0(w.d_horiz) + "-" + fixed0(w.s_horiz), std::to_string(w.curtains), fixed(w.ratio, 3),
                         ratio_status(w.ratio), w.notes});
     table(out, cx,
           {"Area", "lw×hw×t (mm)", "Pu (kN)", "Mu (kNm)", "Vu (kN)", "φVn (kN)", "Vertikal", "Horizontal", "Lapis",
@@ -283,7 +283,7 @@ void write_walls(std::string& out, const ReportContext& cx, const DesignResults&
                "≤ 0,83√fc'·Acw, φ = 0,85.</p>";
         TableRows coupling;
         for (const CouplingBeamDesign& c : d.coupling_beams)
-            coupling.push_back({c.label, d0(c.ln) + "×" + d0(c.h) + "×" + d0(c.bw), fixed(c.ln / c.h, 2),
+            coupling.push_back({c.label, fixed0(c.ln) + "×" + fixed0(c.h) + "×" + fixed0(c.bw), fixed(c.ln / c.h, 2),
                                 fixed(c.vu, 1), fixed(c.mu, 1), c.diagonal ? "diagonal" : "konvensional", c.detail,
                                 fixed(c.phi_vn, 1), fixed(c.ratio, 3), ratio_status(c.ratio)});
         table(out, cx,
@@ -330,8 +330,8 @@ void write_developments(std::string& out, const ReportContext& cx, const DesignR
         // the lengths the drawings give: beams their top bars and joint hooks, columns their laps
         const DevelopmentLength l = development_length(b.db, b.fc, cx.project.design.fy_main);
         const bool beam = b.member == "Balok";
-        rows.push_back({*section, b.member, d0(b.db), d0(b.fc), d0(beam ? l.ld_top : l.ld),
-                        d0(beam && special ? l.ldh_joint : l.ldh), d0(beam ? l.lap_top : l.lap_column)});
+        rows.push_back({*section, b.member, fixed0(b.db), fixed0(b.fc), fixed0(beam ? l.ld_top : l.ld),
+                        fixed0(beam && special ? l.ldh_joint : l.ldh), fixed0(beam ? l.lap_top : l.lap_column)});
     }
     table(out, cx, {"Penampang", "Elemen", "db (mm)", "fc' (MPa)", "ld (mm)", "ldh (mm)", "Lewatan (mm)"},
           std::move(rows));
@@ -344,10 +344,10 @@ void write_slabs(std::string& out, const ReportContext& cx, const DesignResults&
     out += "<h3>7.9 Desain pelat</h3>";
     TableRows rows;
     for (const SlabDesign& s : d.slabs)
-        rows.push_back({"A" + std::to_string(s.area + 1), fixed(s.lx, 2) + "×" + fixed(s.ly, 2), d0(s.h_mm),
+        rows.push_back({"A" + std::to_string(s.area + 1), fixed(s.lx, 2) + "×" + fixed(s.ly, 2), fixed0(s.h_mm),
                         fixed(s.qu, 2), fixed(s.mx[0], 2) + "/" + fixed(s.mx[1], 2),
-                        fixed(s.my[0], 2) + "/" + fixed(s.my[1], 2), "Ø" + d0(s.bar_x_d) + "-" + d0(s.bar_x_s),
-                        "Ø" + d0(s.bar_y_d) + "-" + d0(s.bar_y_s), fixed(s.ratio_t, 2), fixed(s.ratio, 3),
+                        fixed(s.my[0], 2) + "/" + fixed(s.my[1], 2), "Ø" + fixed0(s.bar_x_d) + "-" + fixed0(s.bar_x_s),
+                        "Ø" + fixed0(s.bar_y_d) + "-" + fixed0(s.bar_y_s), fixed(s.ratio_t, 2), fixed(s.ratio, 3),
                         ratio_status(s.ratio)});
     table(out, cx,
           {"Area", "L1×L2 (m)", "t (mm)", "qu (kN/m²)", "M1+/− (kNm/m)", "M2+/− (kNm/m)", "Tulangan arah 1",
@@ -373,7 +373,7 @@ void write_diaphragm(std::string& out, const ReportContext& cx, const DesignResu
         out += ".</p>";
         TableRows rows;
         for (const DiaphragmStorey& s : g.storeys)
-            rows.push_back({fixed(s.level, 2), direction_text(s.direction), d0(s.wpx), d0(s.fpx), fixed(s.width, 2),
+            rows.push_back({fixed(s.level, 2), direction_text(s.direction), fixed0(s.wpx), fixed0(s.fpx), fixed(s.width, 2),
                             fixed(s.vu, 1), fixed(s.phi_vn, 1), fixed(s.ratio, 3), ratio_status(s.ratio)});
         table(out, cx,
               {"z (m)", "Arah", "wpx (kN)", "Fpx (kN)", "D bersih (m)", "vu (kN/m)", "φvn (kN/m)", "Rasio", "Status"},
@@ -387,10 +387,10 @@ void write_diaphragm(std::string& out, const ReportContext& cx, const DesignResu
         if (c.member) {
             const std::string* label = label_of(cx, *c.member);
             if (!label) continue;
-            row.insert(row.end(), {*label, d0(c.strengths[0]) + " / " + d0(c.strengths[1]), "-", fixed(c.ratio, 3),
+            row.insert(row.end(), {*label, fixed0(c.strengths[0]) + " / " + fixed0(c.strengths[1]), "-", fixed(c.ratio, 3),
                                    ratio_status(c.ratio)});
         } else {
-            row.insert(row.end(), {"pelat", "-", d0(c.as_required), "-", "TULANGAN PELAT"});
+            row.insert(row.end(), {"pelat", "-", fixed0(c.as_required), "-", "TULANGAN PELAT"});
         }
         rows.push_back(std::move(row));
     }
@@ -404,16 +404,16 @@ void write_raft(std::string& out, const DesignResults& d) {
     if (!d.raft) return;
     const RaftCheck& r = *d.raft;
     out += "<h3>7.10a Pelat rakit (pondasi rakit)</h3><p>Pelat dianalisis sebagai elemen shell di atas pegas tanah "
-           "(Winkler) dengan modulus reaksi tanah dasar ks = " + d0(r.ks) +
-           " kN/m³; tekanan tanah q = ks·penurunan. Tekanan maksimum " + d0(r.pressure) + " kPa (kombinasi ";
+           "(Winkler) dengan modulus reaksi tanah dasar ks = " + fixed0(r.ks) +
+           " kN/m³; tekanan tanah q = ks·penurunan. Tekanan maksimum " + fixed0(r.pressure) + " kPa (kombinasi ";
     append_escaped(out, r.combination);
-    out += ") terhadap qa = " + d0(r.qa) + " kPa (rasio " + fixed(r.ratio, 3) + "); penurunan elastis maksimum " +
+    out += ") terhadap qa = " + fixed0(r.qa) + " kPa (rasio " + fixed(r.ratio, 3) + "); penurunan elastis maksimum " +
            fixed(r.settlement, 1) + " mm; " + std::to_string(r.lift_off) +
            " titik terangkat. Penulangan pelat rakit dari momen elemen hingga (bab pelat).</p>";
     out += "<p>Status tekanan tanah: " + ratio_status(r.ratio) + ".</p>";
 }
 
-std::string bar_text(double dia, double spacing) { return "D" + d0(dia) + "-" + d0(spacing); }
+std::string bar_text(double dia, double spacing) { return "D" + fixed0(dia) + "-" + fixed0(spacing); }
 
 void write_foundations(std::string& out, const ReportContext& cx, const DesignResults& d) {
     if (d.foundations.empty()) return;
@@ -423,8 +423,8 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
     for (const FoundationDesign& f : d.foundations)
         (f.pile ? pile_rows : rows)
             .push_back({std::to_string(f.joint + 1), f.pile ? "Pile cap " + std::to_string(f.n_piles) + " tiang" : "Telapak",
-                        d0(f.b_mm) + "×" + d0(f.l_mm) + "×" + d0(f.h_mm), fixed(f.ps, 1), fixed(f.pu, 1), fixed(f.q, 1),
-                        d0(f.qa), bar_text(f.bar_d, f.bar_s), fixed(f.ratio, 3), ratio_status(f.ratio)});
+                        fixed0(f.b_mm) + "×" + fixed0(f.l_mm) + "×" + fixed0(f.h_mm), fixed(f.ps, 1), fixed(f.pu, 1), fixed(f.q, 1),
+                        fixed0(f.qa), bar_text(f.bar_d, f.bar_s), fixed(f.ratio, 3), ratio_status(f.ratio)});
     if (!rows.empty())
         table(out, cx,
               {"Joint", "Tipe", "B×L×h (mm)", "Ps layan (kN)", "Pu (kN)", "q (kN/m²)", "qa (kN/m²)", "Tulangan", "Rasio",
@@ -461,11 +461,11 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
                    "(Meyerhof 1976, data N-SPT); penurunan konsolidasi dan nilai nh diverifikasi ahli geoteknik.</p>";
         }
         piles.push_back({std::to_string(f.joint + 1), std::to_string(c.n_piles),
-                         d0(c.l_mm) + "×" + d0(c.b_mm) + "×" + d0(c.h_mm), fixed(c.p_max, 1) + " / " + fixed(c.p_min, 1),
-                         d0(c.qa), fixed(c.pu_max, 1),
+                         fixed0(c.l_mm) + "×" + fixed0(c.b_mm) + "×" + fixed0(c.h_mm), fixed(c.p_max, 1) + " / " + fixed(c.p_min, 1),
+                         fixed0(c.qa), fixed(c.pu_max, 1),
                          fixed(c.ratio_punch_column, 2) + " / " + fixed(c.ratio_punch_pile, 2),
                          fixed(c.ratio_one_way, 2), bar_text(c.bar_x_d, c.bar_x_s) + " / " + bar_text(c.bar_y_d, c.bar_y_s),
-                         std::to_string(c.pile_bars) + "D" + d0(c.pile_bar_d) + ", spiral " +
+                         std::to_string(c.pile_bars) + "D" + fixed0(c.pile_bar_d) + ", spiral " +
                              bar_text(c.spiral_d, c.spiral_s),
                          fixed(c.h_pile, 1) + " / " + fixed(c.m_pile, 1), fixed(c.settlement_mm, 1), fixed(c.ratio, 3),
                          ratio_status(c.ratio)});
@@ -488,8 +488,8 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
         const CombinedFootingDesign& c = d.combined_footings[k];
         combined.push_back({"PG" + std::to_string(k + 1),
                             std::to_string(c.joint_a + 1) + " & " + std::to_string(c.joint_b + 1),
-                            d0(c.l_mm) + "×" + d0(c.b_mm) + "×" + d0(c.h_mm), fixed(c.ps, 1),
-                            fixed(c.q, 1) + " / " + d0(c.qa), fixed(c.m_neg, 1) + " / " + fixed(c.m_pos, 1),
+                            fixed0(c.l_mm) + "×" + fixed0(c.b_mm) + "×" + fixed0(c.h_mm), fixed(c.ps, 1),
+                            fixed(c.q, 1) + " / " + fixed0(c.qa), fixed(c.m_neg, 1) + " / " + fixed(c.m_pos, 1),
                             bar_text(c.bar_bot_d, c.bar_bot_s) + " / " + bar_text(c.bar_top_d, c.bar_top_s) + " / " +
                                 bar_text(c.bar_tr_d, c.bar_tr_s),
                             fixed(c.ratio, 3), ratio_status(c.ratio)});
@@ -510,7 +510,8 @@ void append_check_lines(std::string& out, const ReportContext& cx, std::span<con
 
 template <class Type, class Record>
 void write_type_examples(std::string& out, const ReportContext& cx, const std::vector<Type>& types,
-                         std::span<const Record> records, const char* kind) {
+                         std::span<const Record> records, const char* kind,
+                         void (*built)(std::string&, const ReportContext&, const Type&, const Record&)) {
     for (const Type& t : types) {
         const Record* r = governing_record(records, t.governing);
         const std::string* label = label_of(cx, t.governing);
@@ -518,15 +519,81 @@ void write_type_examples(std::string& out, const ReportContext& cx, const std::v
         out += "<p><b>";
         out += kind;
         append_escaped(out, t.name + " — elemen penentu " + *label);
-        out += "</b> (" + d0(r->b) + "×" + d0(r->h) + " mm)</p>";
-        append_check_lines(out, cx, r->lines);
+        out += "</b> (" + fixed0(r->b) + "×" + fixed0(r->h) + " mm)</p>";
+        built(out, cx, t, *r);
     }
+}
+
+// The governing beam's calculation with the bars its type is built with: its required steel per
+// zone against the type's provided bars, and its flexure ratio with them.
+void beam_example(std::string& out, const ReportContext& cx, const BeamType& type, const BeamDesign& b) {
+    Detailing scratch;
+    const BeamTypeBars* t = beam_type_of(detailing_of(cx.project, *cx.design, scratch), b.frame);
+    if (!t) {
+        append_check_lines(out, cx, b.lines);
+        return;
+    }
+    // the lines' zone and face, for the bars chosen there
+    std::vector<CheckLine> lines = b.lines;
+    const BeamFace* face = nullptr;
+    for (const CheckLine& l : lines)
+        if (l.quantity == "Mu⁻" || l.quantity == "Mu⁺")
+            for (const BeamZoneBars& z : t->zones)
+                if (z.name == l.substitution) face = l.quantity == "Mu⁻" ? &z.top : &z.bottom;
+    for (CheckLine& l : lines)
+        if (l.quantity == "Tulangan" && face) {
+            l.formula = "n ≥ As perlu/Ab; tulangan tipe " + type.name;
+            l.result = face_text(*face);
+        }
+    append_check_lines(out, cx, lines);
+    TableRows rows;
+    for (std::size_t k = 0; k < t->zones.size() && k < b.zones.size(); ++k) {
+        const BeamZoneBars& z = t->zones[k];
+        const BeamZone& own = b.zones[k];
+        const auto use = [](double req, double prov) { return prov > 0.0 ? fixed(req / prov, 3) : std::string("-"); };
+        rows.push_back({z.name, fixed(own.as_top, 0) + " / " + fixed(own.as_bot, 0),
+                        face_text(z.top) + " / " + face_text(z.bottom), fixed(z.top.as_prov, 0) + " / " + fixed(z.bottom.as_prov, 0),
+                        use(own.as_top, z.top.as_prov) + " / " + use(own.as_bot, z.bottom.as_prov)});
+    }
+    out += "<p>Tulangan terpasang tipe ";
+    append_escaped(out, type.name);
+    out += " pada elemen penentu:</p>";
+    table(out, cx,
+          {"Zona", "As perlu elemen atas / bawah (mm²)", "Tulangan tipe atas / bawah", "As terpasang atas / bawah (mm²)",
+           "As perlu / As terpasang"},
+          std::move(rows));
+    const auto at = std::find(t->members.begin(), t->members.end(), b.frame);
+    if (at != t->members.end() && std::size_t(at - t->members.begin()) < t->flexure.size())
+        out += "<p>Rasio lentur Mu/φMn dengan tulangan tipe: " + fixed(t->flexure[std::size_t(at - t->members.begin())], 3) +
+               "; rasio elemen " + fixed(b.ratio, 3) + ".</p>";
+}
+
+// The governing column's calculation and the bars of its type: its designed steel against the
+// type's, ρ and the ties as built.
+void column_example(std::string& out, const ReportContext& cx, const ColumnType& type, const ColumnDesign& c) {
+    append_check_lines(out, cx, c.lines);
+    Detailing scratch;
+    const ColumnTypeBars* t = column_type_of(detailing_of(cx.project, *cx.design, scratch), c.frame);
+    if (!t) return;
+    const double own = c.n_bars * std::numbers::pi * c.bar_d * c.bar_d / 4.0;
+    out += "<p>Tulangan terpasang tipe ";
+    append_escaped(out, type.name);
+    out += " pada elemen penentu:</p>";
+    table(out, cx, {"Besaran", "Rumus / keterangan", "Hasil"},
+          {{"As perlu elemen", "tulangan hasil desain elemen", fixed(own, 0) + " mm²"},
+           {"Tulangan tipe", "satu susunan untuk semua elemen tipe", bars(t->n_bars, t->bar_d)},
+           {"As terpasang", "n·Ab", fixed(t->as_prov, 0) + " mm²"},
+           {"ρ terpasang", "As / (b·h)", t->b * t->h > 0.0 ? fixed(100.0 * t->as_prov / (t->b * t->h), 2) + " %" : "-"},
+           {"As perlu / As terpasang", "≤ 1", t->as_prov > 0.0 ? fixed(own / t->as_prov, 3) : "-"},
+           {"Sengkang", "di lo / luar lo",
+            (t->s_lo > 0.0 ? "Ø" + fixed0(t->tie_d) + "-" + fixed0(t->s_lo) + " / " : std::string()) + "Ø" + fixed0(t->tie_d) + "-" +
+                fixed0(t->s_out)}});
 }
 
 void write_examples(std::string& out, const ReportContext& cx, const DesignResults& d) {
     out += "<h3>7.11 Contoh perhitungan (rumus dan substitusi)</h3>";
-    write_type_examples<BeamType, BeamDesign>(out, cx, d.types.beams, d.beams, "Balok tipe ");
-    write_type_examples<ColumnType, ColumnDesign>(out, cx, d.types.columns, d.columns, "Kolom tipe ");
+    write_type_examples<BeamType, BeamDesign>(out, cx, d.types.beams, d.beams, "Balok tipe ", beam_example);
+    write_type_examples<ColumnType, ColumnDesign>(out, cx, d.types.columns, d.columns, "Kolom tipe ", column_example);
     const std::vector<std::string> headers{"Besaran", "Rumus / keterangan", "Hasil"};
     if (const SlabDesign* s = critical_record<SlabDesign>(d.slabs)) {
         out += "<p><b>Pelat kritis A" + std::to_string(s->area + 1) + "</b></p>";
@@ -537,7 +604,7 @@ void write_examples(std::string& out, const ReportContext& cx, const DesignResul
                 fixed(s->mx[0], 2) + " / " + fixed(s->mx[1], 2) + " / " + fixed(s->my[0], 2) + " / " +
                     fixed(s->my[1], 2) + " kNm/m"},
                {"Tulangan", "As perlu ≥ As,min = 0,0018·b·h",
-                "Ø" + d0(s->bar_x_d) + "-" + d0(s->bar_x_s) + " / Ø" + d0(s->bar_y_d) + "-" + d0(s->bar_y_s)},
+                "Ø" + fixed0(s->bar_x_d) + "-" + fixed0(s->bar_x_s) + " / Ø" + fixed0(s->bar_y_d) + "-" + fixed0(s->bar_y_s)},
                {"Rasio", "Mu / φMn", fixed(s->ratio, 3)}});
     }
     if (const FoundationDesign* f = critical_record<FoundationDesign>(d.foundations)) {
@@ -547,7 +614,7 @@ void write_examples(std::string& out, const ReportContext& cx, const DesignResul
                 fixed(f->q, 1) + " kN/m², q/qa = " + fixed(f->ratio_soil, 3)},
                {"Geser", "pons (§22.6) dan satu arah (§22.5), Pu terfaktor", "rasio " + fixed(f->ratio_shear, 3)},
                {"Lentur", "Mu di muka kolom / φMn tulangan terpasang", "rasio " + fixed(f->ratio_flexure, 3)},
-               {"Dimensi", "B × L × h", d0(f->b_mm) + " × " + d0(f->l_mm) + " × " + d0(f->h_mm) + " mm"},
+               {"Dimensi", "B × L × h", fixed0(f->b_mm) + " × " + fixed0(f->l_mm) + " × " + fixed0(f->h_mm) + " mm"},
                {"Tulangan", "lentur kantilever di muka kolom", bar_text(f->bar_d, f->bar_s)},
                {"Rasio", "maks(tanah, geser satu/dua arah, lentur)", fixed(f->ratio, 3)}});
     }
@@ -561,7 +628,7 @@ void write_punching(std::string& out, const ReportContext& cx, const DesignResul
            "φvc; vc = min(0,33; 0,17(1+2/β); 0,083(2+αs·d/bo))·λ·√f'c; φ = 0,75.</p>";
     TableRows rows;
     for (const PunchingCheck& c : d.punching)
-        rows.push_back({std::to_string(c.joint + 1), c.location, d0(c.d), d0(c.b0), fixed(c.vu_force, 1),
+        rows.push_back({std::to_string(c.joint + 1), c.location, fixed0(c.d), fixed0(c.b0), fixed(c.vu_force, 1),
                         fixed(c.unbalanced_moment, 1), fixed(c.vu, 3), fixed(c.phi_vc, 3), fixed(c.ratio, 3),
                         ratio_status(c.ratio)});
     table(out, cx,

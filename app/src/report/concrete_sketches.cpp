@@ -15,7 +15,6 @@ namespace {
 constexpr const char* k_svg_open = "<svg xmlns='http://www.w3.org/2000/svg' width='";
 
 std::string d1(double x) { return fixed(x, 1); }
-std::string d0(double x) { return fixed(x, 0); }
 
 void append_circle(std::string& out, double x, double y, double r) {
     out += "<circle cx='" + d1(x) + "' cy='" + d1(y) + "' r='" + d1(r) + "' fill='#1d4e89'/>";
@@ -33,7 +32,7 @@ void append_beam_section_svg(std::string& out, const BeamType& type, const BeamD
     const double extent = std::max(beam.b, beam.h);
     const double s = extent > 0.0 ? 220.0 / extent : 0.0;
     const double w = beam.b * s, h = beam.h * s;
-    out += k_svg_open + d0(2.0 * (w + 150.0)) + "' height='" + d0(h + 90.0) +
+    out += k_svg_open + fixed0(2.0 * (w + 150.0)) + "' height='" + fixed0(h + 90.0) +
            "' font-family='Arial' font-size='11'><rect width='100%' height='100%' fill='white'/>"
            "<text x='10' y='16' font-weight='bold'>Penampang balok ";
     append_escaped(out, type.name);
@@ -53,11 +52,11 @@ void append_beam_section_svg(std::string& out, const BeamType& type, const BeamD
             const std::uint32_t m = n >= 3 ? n : 2;
             for (std::uint32_t i = 0; i < m; ++i) append_circle(out, x0 + e + (w - 2.0 * e) * i / (m - 1), y, r);
         }
-        const std::string dia = d0(type.bar_dia);
+        const std::string dia = fixed0(type.bar_dia);
         out += "<text x='" + d1(x0) + "' y='" + d1(h + 58.0) + "'>" + labels[k] + ": atas " +
                std::to_string(zone.top_bars) + "D" + dia + ", bawah " + std::to_string(zone.bottom_bars) + "D" + dia +
-               "</text><text x='" + d1(x0) + "' y='" + d1(h + 74.0) + "'>sengkang Ø" + d0(type.stirrup_dia) + "-" +
-               d0(zone.stirrup_spacing) + "</text>";
+               "</text><text x='" + d1(x0) + "' y='" + d1(h + 74.0) + "'>sengkang Ø" + fixed0(type.stirrup_dia) + "-" +
+               fixed0(zone.stirrup_spacing) + "</text>";
     }
     out += "</svg>";
 }
@@ -76,7 +75,7 @@ void append_column_section_svg(std::string& out, const ColumnType& type, const C
     const double extent = std::max(c.b, c.h);
     const double s = extent > 0.0 ? 300.0 / extent : 0.0;
     const double w = c.b * s, h = c.h * s, cx = 40.0 + w / 2.0, cy = 40.0 + h / 2.0;
-    out += k_svg_open + d0(w + 260.0) + "' height='" + d0(h + 90.0) +
+    out += k_svg_open + fixed0(w + 260.0) + "' height='" + fixed0(h + 90.0) +
            "' font-family='Arial' font-size='11'><rect width='100%' height='100%' fill='white'/>";
     out += "<rect x='40.0' y='40.0' width='" + d1(w) + "' height='" + d1(h) +
            "' fill='#eee' stroke='#222' stroke-width='1.5'/>";
@@ -94,11 +93,11 @@ void append_column_section_svg(std::string& out, const ColumnType& type, const C
     append_escaped(out, type.name);
     out += "</text>";
     const std::string lines[] = {
-        d0(c.b) + " × " + d0(c.h) + " mm",
-        std::to_string(c.n_bars) + "D" + d0(c.bar_d) + " (ρ = " + fixed(c.rho * 100.0, 2) + "%)",
-        "Sengkang Ø" + d0(c.tie_d),
-        "di lo = " + d0(c.lo) + " mm: s = " + d0(c.so > 0.0 ? c.so : c.tie_s),
-        "di luar lo: s = " + d0(c.tie_s),
+        fixed0(c.b) + " × " + fixed0(c.h) + " mm",
+        std::to_string(c.n_bars) + "D" + fixed0(c.bar_d) + " (ρ = " + fixed(c.rho * 100.0, 2) + "%)",
+        "Sengkang Ø" + fixed0(c.tie_d),
+        "di lo = " + fixed0(c.lo) + " mm: s = " + fixed0(c.so > 0.0 ? c.so : c.tie_s),
+        "di luar lo: s = " + fixed0(c.tie_s),
         "kaki: " + std::to_string(c.legs_u) + " (arah b) × " + std::to_string(c.legs_v) + " (arah h)",
         "ikat silang kait 135°/90° bergantian",
     };
@@ -129,14 +128,14 @@ void append_interaction_svg(std::string& out, const Project& p, const ColumnType
            "font-family='Arial' font-size='11'><rect width='520' height='360' fill='white'/>"
            "<text x='260.0' y='14' text-anchor='middle' font-weight='bold'>";
     append_escaped(out, "Diagram interaksi " + type.name + " (" + std::to_string(column.n_bars) + "D" +
-                            d0(column.bar_d) + ") — elemen penentu " + label);
+                            fixed0(column.bar_d) + ") — elemen penentu " + label);
     out += "</text>";
     append_line(out, 64.0, Y(0.0), 500.0, Y(0.0), "stroke='#888'");
     append_line(out, 64.0, 320.0, 64.0, 24.0, "stroke='#888'");
     for (int i = 0; i <= 4; ++i) {
         const double m = xmax * i / 4.0, q = ybot + span * i / 4.0;
-        out += "<text x='" + d1(X(m)) + "' y='336.0' text-anchor='middle'>" + d0(m) + "</text>";
-        out += "<text x='58.0' y='" + d1(Y(q) + 4.0) + "' text-anchor='end'>" + d0(q) + "</text>";
+        out += "<text x='" + d1(X(m)) + "' y='336.0' text-anchor='middle'>" + fixed0(m) + "</text>";
+        out += "<text x='58.0' y='" + d1(Y(q) + 4.0) + "' text-anchor='end'>" + fixed0(q) + "</text>";
     }
     out += "<polyline points='";
     for (std::size_t k = 0; k < points.size(); ++k) {

@@ -2,11 +2,11 @@
 
 #include "base/job_context.hpp"
 #include "base/text.hpp"
-#include "report/pdf_fonts.hpp"
-#include "report/png_size.hpp"
-#include "report/svg_raster.hpp"
+#include "document/pdf_fonts.hpp"
+#include "document/png_size.hpp"
+#include "document/svg_raster.hpp"
 #include "report/table_columns.hpp"
-#include "report/zip_writer.hpp"
+#include "document/zip_writer.hpp"
 
 #include <algorithm>
 #include <cmath>

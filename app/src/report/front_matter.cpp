@@ -6,6 +6,7 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "design/design.hpp"
+#include "detailing/member_bars.hpp"
 #include "project/doc.hpp"
 #include "report/model_view.hpp"
 #include "report/report_rows.hpp"
@@ -326,9 +327,16 @@ void write_structural_model(std::string& out, const ReportContext& cx) {
     out += "<h3>3.1 Model 3D</h3>";
     out += svg_model_view(p, true, false, 0.0);
     out += "<h3>3.2 Denah per lantai</h3>";
+    // with a design, the plans name each member by its mark
+    Detailing scratch;
+    std::vector<std::string> marks;
+    if (cx.design) {
+        const Detailing& det = detailing_of(p, *cx.design, scratch);
+        for (std::size_t f = 0; f < p.frames.size(); ++f) marks.push_back(member_mark(det, f));
+    }
     for (std::size_t k = 0; k < cx.levels.size(); ++k) {
         wrap(out, "<p><b>Denah ", cx.level_names[k], " (z = " + fixed(cx.levels[k], 2) + " m)</b></p>");
-        out += svg_model_view(p, false, true, cx.levels[k]);
+        out += svg_model_view(p, false, true, cx.levels[k], marks);
     }
     out += "<p class='note'>";
     append_appendix_ref(out, 'A', "Koordinat joint, data elemen, dan data pelat lengkap tercantum pada Lampiran {}.",

@@ -1,25 +1,12 @@
 #include "report/html_reader.hpp"
 
+#include "base/text.hpp"
+
 #include <optional>
 
 namespace tavik {
 
 namespace {
-
-void replace_all(std::string& s, std::string_view from, std::string_view to) {
-    std::size_t at = s.find(from);
-    if (at == std::string::npos) return;
-    std::string out;
-    out.reserve(s.size());
-    std::size_t last = 0;
-    for (; at != std::string::npos; at = s.find(from, last)) {
-        out.append(s, last, at - last);
-        out += to;
-        last = at + from.size();
-    }
-    out.append(s, last, std::string::npos);
-    s = std::move(out);
-}
 
 bool is_alnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 

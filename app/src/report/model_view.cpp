@@ -107,8 +107,20 @@ void areas(std::string& out, const Project& p, const Projection& pr, bool one_le
     }
 }
 
-// A column ending on the level from below, as a filled rectangle of its section.
-void column_in_plan(std::string& out, const Project& p, const PFrame& f, const Projection& pr) {
+void label(std::string& out, double x, double y, const std::string& text, const char* anchor) {
+    out += "<text";
+    append_attr(out, "x", x);
+    append_attr(out, "y", y);
+    out += " font-size='8' fill='#a33' text-anchor='";
+    out += anchor;
+    out += "'>";
+    append_escaped(out, text);
+    out += "</text>";
+}
+
+// A column ending on the level from below, as a filled rectangle of its section, with its mark
+// beside it when it has one.
+void column_in_plan(std::string& out, const Project& p, const PFrame& f, const Projection& pr, const std::string& mark) {
     const Vec3& top = p.joints[f.i].pos.z > p.joints[f.j].pos.z ? p.joints[f.i].pos : p.joints[f.j].pos;
     double width = 0.05, depth = 0.05;
     if (f.section < p.sections.size()) {
@@ -124,17 +136,20 @@ void column_in_plan(std::string& out, const Project& p, const PFrame& f, const P
     append_attr(out, "width", w);
     append_attr(out, "height", h);
     out += " fill='#555'/>";
+    if (!mark.empty()) label(out, c.x + w / 2 + 2.0, c.y + h / 2 + 8.0, mark, "start");
 }
 
-void frames(std::string& out, const Project& p, const Projection& pr, bool one_level, double level) {
+void frames(std::string& out, const Project& p, const Projection& pr, bool one_level, double level,
+            std::span<const std::string> marks) {
     for (std::size_t k = 0; k < p.frames.size(); ++k) {
         const PFrame& f = p.frames[k];
+        const std::string none, &mark = k < marks.size() ? marks[k] : none;
         if (f.i >= p.joints.size() || f.j >= p.joints.size()) continue;
         const Vec3& a = p.joints[f.i].pos;
         const Vec3& b = p.joints[f.j].pos;
         if (one_level) {
             if (is_vertical(p, k).first && on_level(std::max(a.z, b.z), level)) {
-                column_in_plan(out, p, f, pr);
+                column_in_plan(out, p, f, pr, mark);
                 continue;
             }
             if (!on_level(a.z, level) || !on_level(b.z, level)) continue;
@@ -142,12 +157,9 @@ void frames(std::string& out, const Project& p, const Projection& pr, bool one_l
         const Screen sa = pr.at(a), sb = pr.at(b);
         line_from(out, sa, sb);
         out += f.truss ? " stroke='#8a5cd6'" : " stroke='#1f5fa8'";
-        out += " stroke-width='1.6'/><text";
-        append_attr(out, "x", (sa.x + sb.x) / 2);
-        append_attr(out, "y", (sa.y + sb.y) / 2 - 3.0);
-        out += " font-size='8' fill='#a33' text-anchor='middle'>";
-        if (f.section < p.sections.size()) append_escaped(out, p.sections[f.section].name);
-        out += "</text>";
+        out += " stroke-width='1.6'/>";
+        const std::string section = f.section < p.sections.size() ? p.sections[f.section].name : std::string();
+        label(out, (sa.x + sb.x) / 2, (sa.y + sb.y) / 2 - 3.0, mark.empty() ? section : mark, "middle");
     }
 }
 
@@ -166,7 +178,8 @@ void supports(std::string& out, const Project& p, const Projection& pr, bool one
 
 }  // namespace
 
-std::string svg_model_view(const Project& p, bool oblique, bool one_level, double level_z) {
+std::string svg_model_view(const Project& p, bool oblique, bool one_level, double level_z,
+                           std::span<const std::string> marks) {
     // 1. the points drawn and their extents on the canvas
     Projection pr;
     pr.oblique = oblique;
@@ -194,7 +207,7 @@ std::string svg_model_view(const Project& p, bool oblique, bool one_level, doubl
            "style='background:#fff;border:1px solid #ccc'>";
     if (!oblique) grid(out, p, pr);
     areas(out, p, pr, one_level, level_z);
-    frames(out, p, pr, one_level, level_z);
+    frames(out, p, pr, one_level, level_z, marks);
     supports(out, p, pr, one_level, level_z);
     out += "</svg>";
     return out;

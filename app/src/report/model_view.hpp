@@ -5,13 +5,16 @@
 
 #include "project/types.hpp"
 
+#include <span>
 #include <string>
 
 namespace tavik {
 
 // The <svg> element, or "" when no joint is drawn (no joints, or none within 1e-4 m of `level_z`
 // for a plan). `oblique`: the 3D view (the level is not used); else with `one_level` the plan
-// of the level at `level_z`, and without it the plan of the whole model.
-std::string svg_model_view(const Project& p, bool oblique, bool one_level, double level_z);
+// of the level at `level_z`, and without it the plan of the whole model. `marks`, one per frame
+// when given, label the members (the columns of a storey plan too) instead of their sections.
+std::string svg_model_view(const Project& p, bool oblique, bool one_level, double level_z,
+                           std::span<const std::string> marks = {});
 
 }  // namespace tavik

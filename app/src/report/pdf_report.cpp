@@ -2,10 +2,10 @@
 
 #include "base/job_context.hpp"
 #include "base/text.hpp"
-#include "report/pdf_fonts.hpp"
-#include "report/pdf_surface.hpp"
-#include "report/png_size.hpp"
-#include "report/svg_raster.hpp"
+#include "document/pdf_fonts.hpp"
+#include "document/pdf_surface.hpp"
+#include "document/png_size.hpp"
+#include "document/svg_raster.hpp"
 #include "report/table_columns.hpp"
 
 #include <algorithm>
@@ -327,7 +327,10 @@ fea::Result<std::string> write_report_pdf(const std::vector<DocBlock>& blocks, c
         if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
         report_progress({}, 0.5 + 0.5 * double(n) / double(n_pages));
         pdf_begin_page(*doc, k_page_w, k_page_h);
-        for (const PdfItem& item : layout.pages[n]) draw_item(*doc, fonts, item);
+        for (const PdfItem& item : layout.pages[n]) {
+            if (stop_requested()) return fea::fail(std::string(fea::stopped_text));  // a page of plans is long
+            draw_item(*doc, fonts, item);
+        }
         constexpr double footer_size = 7.5;
         pdf_text(*doc, BuiltinFont::Sans, footer_size, k_left, k_footer_baseline, k_footer, footer);
         const std::string page = "Halaman " + std::to_string(n + 1) + " / " + std::to_string(n_pages);

@@ -2,7 +2,7 @@
 
 #include "report/html_reader.hpp"
 #include "report/report_html.hpp"
-#include "report/svg_raster.hpp"
+#include "document/svg_raster.hpp"
 
 #include <optional>
 

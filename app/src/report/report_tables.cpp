@@ -13,12 +13,6 @@
 
 namespace tavik {
 
-void replace_all(std::string& s, std::string_view from, std::string_view to) {
-    if (from.empty()) return;
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-}
-
 std::string signed_fixed(double x, int decimals) {
     std::string s = fixed(x, decimals);
     if (s.empty() || s[0] != '-') s.insert(s.begin(), '+');

@@ -15,9 +15,6 @@ namespace tavik {
 using TableRow = std::vector<std::string>;
 using TableRows = std::vector<TableRow>;
 
-// Every occurrence of `from` in `s` replaced by `to`, left to right, the replacements not rescanned.
-void replace_all(std::string& s, std::string_view from, std::string_view to);
-
 // `fixed` with its sign always written: "+1.200", "-1.000", "+0.00".
 std::string signed_fixed(double x, int decimals);
 

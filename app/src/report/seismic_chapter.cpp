@@ -207,12 +207,19 @@ std::string svg_spectrum_chart(std::span<const fea::SpectrumPoint> spectrum,
         append_point(out, X(spectrum[k].first), Y(spectrum[k].second));
     }
     out += "' fill='none' stroke='#1d4e89' stroke-width='2'/>";
+    // a period's label stacks under an earlier one less than a label's width (11 px type, about
+    // 80 px) to the left or right, so that equal or close periods do not print over each other
+    std::vector<std::pair<double, double>> labels;  // x, y of the labels drawn
     for (const auto& [d, t] : periods) {
         if (!(t > 0.0 && t < 4.0)) continue;
         const double x = X(t);
+        double y = 28.0;
+        while (std::any_of(labels.begin(), labels.end(), [&](const auto& l) { return std::abs(l.first - x) < 90.0 && l.second == y; }))
+            y += 14.0;
+        labels.emplace_back(x, y);
         out += fill("<line x1='{0}' y1='260.0' x2='{0}' y2='16.0' stroke='#b3261e' stroke-dasharray='4 3'/>"
-                           "<text x='{1}' y='28.0' fill='#b3261e'>T{2} = {3} s</text>",
-                           fixed(x, 1), fixed(x + 4.0, 1), d, fixed(t, 3));
+                           "<text x='{1}' y='{4}' fill='#b3261e'>T{2} = {3} s</text>",
+                           fixed(x, 1), fixed(x + 4.0, 1), d, fixed(t, 3), fixed(y, 1));
     }
     out += "<text x='400.0' y='296.0' text-anchor='middle'>Periode T (detik)</text><text x='14.0' y='150.0' "
            "transform='rotate(-90 14.0 150.0)' text-anchor='middle'>Sa (g)</text></svg>";

@@ -4,6 +4,7 @@
 
 #include "base/format.hpp"
 #include "design/design.hpp"
+#include "project/names.hpp"
 #include "report/design_rows.hpp"
 #include "report/report_charts.hpp"
 #include "report/report_tables.hpp"
@@ -20,18 +21,12 @@ namespace {
 
 constexpr double k_eps = 1e-9;  // smallest divisor of the worked example
 
-std::string d0(double x) { return fixed(x, 0); }
-
 std::string label(const ReportContext& cx, std::size_t frame) {
     return frame < cx.labels.size() ? cx.labels[frame] : one_based(frame);
 }
 
-std::string section_name(const ReportContext& cx, std::size_t section) {
-    return section < cx.project.sections.size() ? cx.project.sections[section].name : std::string("-");
-}
-
 std::string frame_section_name(const ReportContext& cx, std::size_t frame) {
-    return frame < cx.project.frames.size() ? section_name(cx, cx.project.frames[frame].section) : std::string("-");
+    return frame < cx.project.frames.size() ? section_name(cx.project, cx.project.frames[frame].section, "-") : std::string("-");
 }
 
 double frame_length(const Project& p, std::size_t frame) {
@@ -55,7 +50,7 @@ void write_steel_types(std::string& out, const ReportContext& cx, const DesignRe
     out += "<h3>8.1 Rekapitulasi per tipe profil</h3>";
     TableRows rows;
     for (const SteelType& t : d.types.steel)
-        rows.push_back({t.name, section_name(cx, t.section), format_index_ranges(t.members), d0(t.max_slenderness),
+        rows.push_back({t.name, section_name(cx.project, t.section, "-"), format_index_ranges(t.members), fixed0(t.max_slenderness),
                         fixed(t.max_ratio, 3) + " (" + label(cx, t.governing) + ")", ratio_status(t.max_ratio)});
     table(out, cx, {"Tipe", "Profil", "Elemen", "KL/r maks", "Rasio maks", "Status"}, std::move(rows));
 }
@@ -64,7 +59,7 @@ void write_steel_members(std::string& out, const ReportContext& cx, const Design
     out += "<h3>8.2 Pemeriksaan per elemen</h3>";
     TableRows rows;
     for (const SteelMemberDesign& m : d.steel)
-        rows.push_back({label(cx, m.frame), frame_section_name(cx, m.frame), d0(m.kl_r), fixed(m.pu, 1),
+        rows.push_back({label(cx, m.frame), frame_section_name(cx, m.frame), fixed0(m.kl_r), fixed(m.pu, 1),
                         fixed(phi_pn(m), 1), fixed(m.mu_x, 2), fixed(m.phi_mn_x, 2), fixed(m.mu_y, 2),
                         fixed(m.phi_mn_y, 2), fixed(m.ratio_v, 2), fixed(m.ratio, 3), ratio_status(m.ratio)});
     table(out, cx,
@@ -106,10 +101,10 @@ void write_worked_example(std::string& out, const ReportContext& cx, const Steel
     out += "<p><b>Tipe ";
     append_escaped(out, t.name);
     out += " — ";
-    append_escaped(out, section_name(cx, t.section));
+    append_escaped(out, section_name(cx.project, t.section, "-"));
     out += " — elemen penentu ";
     append_escaped(out, label(cx, m.frame));
-    out += fill("</b> (L = {} m, Fy = {} MPa)</p>", fixed(length, 2), d0(fy));
+    out += fill("</b> (L = {} m, Fy = {} MPa)</p>", fixed(length, 2), fixed0(fy));
 
     double i_min = std::min(props.i22, props.i33);
     if (std::isnan(i_min)) i_min = props.i22;
@@ -118,11 +113,11 @@ void write_worked_example(std::string& out, const ReportContext& cx, const Steel
     const bool compression = m.pu < 0.0;
     table(out, cx, {"Besaran", "Rumus / pasal", "Substitusi", "Hasil"},
           {{"Kelangsingan", "KL/r ≤ 200 (§E2, tekan)",
-            fill("{}·{}/{}", fixed(p.design.steel_k, 2), d0(1000.0 * length), fixed(r, 1)), fixed(m.kl_r, 1)},
+            fill("{}·{}/{}", fixed(p.design.steel_k, 2), fixed0(1000.0 * length), fixed(r, 1)), fixed(m.kl_r, 1)},
            {"Fe", "π²E/(KL/r)² (§E3)", "π²·200000/" + fixed(m.kl_r, 1) + "²", fixed(fe, 1) + " MPa"},
            {compression ? "φPn (tekan)" : "φPn (tarik leleh)",
             compression ? "0,9·Fcr·Ag; Fcr = 0,658^(Fy/Fe)·Fy atau 0,877Fe (§E3)" : "0,9·Fy·Ag (§D2)",
-            "Ag = " + d0(props.a * 1e6) + " mm²", fixed(phi_pn(m), 1) + " kN"},
+            "Ag = " + fixed0(props.a * 1e6) + " mm²", fixed(phi_pn(m), 1) + " kN"},
            {"φMn3", "0,9·Mn; Mn = min(Mp = Fy·Zx, TTL dengan Cb, tekuk lokal) (§F2–F8)", "Cb = " + fixed(m.cb, 2),
             fixed(m.phi_mn_x, 2) + " kNm"},
            {"φMn2", "0,9·min(Fy·Zy, 1,6Fy·Sy) (§F6)", "", fixed(m.phi_mn_y, 2) + " kNm"},
@@ -156,10 +151,10 @@ void write_shear_tabs(std::string& out, const ReportContext& cx, std::span<const
             continue;
         }
         rows.push_back({label(cx, s.beam), std::string(1, s.end), s.support, fixed(s.vu, 1),
-                        fill("{}×M{} @ {}", s.bolts, d0(s.bolt_d), d0(s.pitch)),
-                        fill("{}×{}×{}", d0(s.plate_len), d0(s.plate_w), d0(s.plate_t)), d0(s.weld),
-                        fill("{} / {} / {} / {} / {}", d0(s.phi_bolt), d0(s.phi_bearing), d0(s.phi_plate_shear),
-                             d0(s.phi_block), d0(s.phi_weld)),
+                        fill("{}×M{} @ {}", s.bolts, fixed0(s.bolt_d), fixed0(s.pitch)),
+                        fill("{}×{}×{}", fixed0(s.plate_len), fixed0(s.plate_w), fixed0(s.plate_t)), fixed0(s.weld),
+                        fill("{} / {} / {} / {} / {}", fixed0(s.phi_bolt), fixed0(s.phi_bearing), fixed0(s.phi_plate_shear),
+                             fixed0(s.phi_block), fixed0(s.phi_weld)),
                         fixed(s.ratio, 3), ratio_status(s.ratio)});
     }
     table(out, cx,
@@ -179,11 +174,11 @@ void write_end_plates(std::string& out, const ReportContext& cx, std::span<const
     std::string outside;
     for (const EndPlateConnection& e : plates) {
         std::string stiff = e.stiffeners ? "pengaku" : "-";
-        if (e.doubler_t > 0.0) stiff += ", doubler " + d0(e.doubler_t);
+        if (e.doubler_t > 0.0) stiff += ", doubler " + fixed0(e.doubler_t);
         rows.push_back({label(cx, e.beam), std::string(1, e.end), fixed(e.mf, 1), fixed(e.vu, 1),
-                        fill("8×M{} ({})", d0(e.bolt_d), fixed(e.bolt_d_req, 1)),
-                        fill("{}×{} ({})", d0(e.plate_b), d0(e.plate_t), fixed(e.plate_t_req, 1)),
-                        d0(e.gauge) + " / " + d0(e.pf), d0(e.web_weld), fixed(e.ratio_col_flange, 2), std::move(stiff),
+                        fill("8×M{} ({})", fixed0(e.bolt_d), fixed(e.bolt_d_req, 1)),
+                        fill("{}×{} ({})", fixed0(e.plate_b), fixed0(e.plate_t), fixed(e.plate_t_req, 1)),
+                        fixed0(e.gauge) + " / " + fixed0(e.pf), fixed0(e.web_weld), fixed(e.ratio_col_flange, 2), std::move(stiff),
                         fixed(e.ratio, 3), ratio_status(e.ratio)});
         if (!e.prequalified) {
             if (!outside.empty()) outside += "; ";
@@ -209,9 +204,9 @@ void write_base_plates(std::string& out, const ReportContext& cx, std::span<cons
     TableRows rows;
     for (const BasePlateDesign& b : plates)
         rows.push_back({label(cx, b.column), fixed(b.pu, 1), fixed(b.mu, 1), fixed(b.vu, 1),
-                        fill("{}×{}×{}", d0(b.plate_n), d0(b.plate_b), d0(b.plate_t)), fixed(b.plate_t_req, 1),
+                        fill("{}×{}×{}", fixed0(b.plate_n), fixed0(b.plate_b), fixed0(b.plate_t)), fixed(b.plate_t_req, 1),
                         fixed(b.fp, 2) + " / " + fixed(b.fp_max, 2),
-                        fill("{}×M{}, hef {}", b.anchors, d0(b.anchor_d), d0(b.anchor_embed)), fixed(b.tu_anchor, 1),
+                        fill("{}×M{}, hef {}", b.anchors, fixed0(b.anchor_d), fixed0(b.anchor_embed)), fixed(b.tu_anchor, 1),
                         fixed(b.ratio_breakout, 2), fixed(b.ratio, 3), ratio_status(b.ratio)});
     table(out, cx,
           {"Kolom", "Pu (kN)", "Mu (kNm)", "Vu (kN)", "N×B×tp (mm)", "tp perlu", "fp / fp maks (MPa)", "Angkur",
@@ -226,11 +221,11 @@ void write_gussets(std::string& out, const ReportContext& cx, std::span<const Gu
     TableRows rows;
     for (const GussetConnection& g : gussets)
         rows.push_back({label(cx, g.brace), fixed(g.pu, 1),
-                        g.welded ? fill("las {} mm × 4 × {} mm", d0(g.weld), d0(g.weld_len))
-                                 : fill("{}×M{}", g.bolts, d0(g.bolt_d)),
-                        d0(g.tg) + " / " + d0(g.whitmore),
-                        fill("{} / {} / {} / {}", d0(g.phi_conn), d0(g.phi_whitmore), d0(g.phi_buckling),
-                             d0(g.phi_block)),
+                        g.welded ? fill("las {} mm × 4 × {} mm", fixed0(g.weld), fixed0(g.weld_len))
+                                 : fill("{}×M{}", g.bolts, fixed0(g.bolt_d)),
+                        fixed0(g.tg) + " / " + fixed0(g.whitmore),
+                        fill("{} / {} / {} / {}", fixed0(g.phi_conn), fixed0(g.phi_whitmore), fixed0(g.phi_buckling),
+                             fixed0(g.phi_block)),
                         fixed(g.ratio, 3), ratio_status(g.ratio), g.note});
     table(out, cx,
           {"Bresing", "Pu (kN)", "Sambungan", "Pelat buhul tg / lw (mm)",
@@ -306,8 +301,8 @@ void write_timber(std::string& out, const ReportContext& cx, const DesignResults
         if (std::isnan(c.ratio))
             joints.push_back({label(cx, c.frame), fixed(c.pu, 2), "-", "-", "-", "-", "-", "-", "-", k_not_checked});
         else
-            joints.push_back({label(cx, c.frame), fixed(c.pu, 2), fill("{}×{} M{}", c.rows, c.per_row, d0(c.bolt_d)),
-                              "2×" + d0(c.plate_t) + " mm", fixed(c.z_bolt, 2) + ", " + c.mode, fixed(c.cg, 3),
+            joints.push_back({label(cx, c.frame), fixed(c.pu, 2), fill("{}×{} M{}", c.rows, c.per_row, fixed0(c.bolt_d)),
+                              "2×" + fixed0(c.plate_t) + " mm", fixed(c.z_bolt, 2) + ", " + c.mode, fixed(c.cg, 3),
                               fixed(c.phi_z_group, 2), fixed(c.phi_t_net, 2), fixed(c.ratio, 3),
                               ratio_status(c.ratio)});
     }
@@ -352,8 +347,8 @@ void write_cold_formed(std::string& out, const ReportContext& cx, const DesignRe
     for (const ColdFormedDesign& c : d.cold_formed) {
         const bool comp = c.nc > 0.0;
         checks.push_back({label(cx, c.frame),
-                          fill("{} ({}×{}×{}×{})", c.section_name, d0(c.h), d0(c.b), fixed(c.lip, 1), fixed(c.t, 2)),
-                          d0(c.fy), fixed(c.phi_nc, 2) + ", " + c.comp_mode, fixed(c.phi_mb, 3) + ", " + c.flex_mode,
+                          fill("{} ({}×{}×{}×{})", c.section_name, fixed0(c.h), fixed0(c.b), fixed(c.lip, 1), fixed(c.t, 2)),
+                          fixed0(c.fy), fixed(c.phi_nc, 2) + ", " + c.comp_mode, fixed(c.phi_mb, 3) + ", " + c.flex_mode,
                           fixed(c.phi_vv, 2),
                           fixed(comp ? c.nc : c.nt, 2) + (comp ? " tekan" : " tarik") + ", " + fixed(c.mu, 3),
                           fixed(c.ratio, 3), ratio_status(c.ratio), c.note});

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "report/document.hpp"
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 
 #include <cstddef>
 #include <vector>

@@ -10,8 +10,8 @@ namespace tavik {
 std::size_t panes_shown(std::uint32_t pane_count) { return pane_count >= 1 && pane_count <= 3 ? pane_count : 4; }
 
 bool tool_has_hint(Tool tool) {
-    constexpr Tool hinted[] = {Tool::DrawFrame, Tool::QuickColumn, Tool::PolygonArea, Tool::QuickArea,
-                               Tool::RectArea,  Tool::SecondaryBeams, Tool::XBracing};
+    constexpr Tool hinted[] = {Tool::DrawFrame, Tool::QuickColumn,    Tool::GridBeam, Tool::PolygonArea,
+                               Tool::QuickArea, Tool::RectArea,       Tool::SecondaryBeams, Tool::XBracing};
     return std::find(std::begin(hinted), std::end(hinted), tool) != std::end(hinted);
 }
 
@@ -111,8 +111,6 @@ bool point_in_grown(ScreenRect r, paint::Pt p, float grow) {
     return p.x >= r.x0 - grow && p.x <= r.x1 + grow && p.y >= r.y0 - grow && p.y <= r.y1 + grow;
 }
 
-std::string whole(double v) { return fixed(v, 0); }
-
 }  // namespace
 
 void paint_sheet(const DrawingSet& set, std::size_t index, const SheetPreview& s, ScreenRect c, LayerPenFn pen_of,
@@ -181,8 +179,8 @@ void paint_sheet(const DrawingSet& set, std::size_t index, const SheetPreview& s
             }
         }
     }
-    const std::string caption = sheet.title + " · 1:" + whole(sheet.scale) + " · " + whole(sheet.width / sheet.scale) +
-                                "×" + whole(sheet.height / sheet.scale) + " mm · " + whole(double(s.zoom) * 100.0) + " %";
+    const std::string caption = sheet.title + " · 1:" + fixed0(sheet.scale) + " · " + fixed0(sheet.width / sheet.scale) +
+                                "×" + fixed0(sheet.height / sheet.scale) + " mm · " + fixed0(double(s.zoom) * 100.0) + " %";
     paint::text(out, {c.x0 + 10.0f, c.y1 - 8.0f}, paint::Anchor::LeftBottom, caption, 12.0f, {60, 70, 85, 255});
     paint::text(out, {c.x1 - 10.0f, c.y1 - 8.0f}, paint::Anchor::RightBottom,
                 english ? "wheel: zoom · drag: pan · double-click: fit"

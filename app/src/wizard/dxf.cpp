@@ -302,7 +302,11 @@ double distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y
 }  // namespace
 
 DxfReading read_dxf(std::string_view text) {
+    // a stopped reading returns nothing: its caller drops it
+    ProgressSpan step(0.0, 0.5);
     const std::vector<Pair> pairs = dxf_pairs(text);
+    if (stop_requested()) return {};
+    step.reset(0.5, 0.95);
     Container model;
     std::vector<Container> blocks;
     std::map<std::string_view, std::size_t> by_name;
@@ -311,7 +315,13 @@ DxfReading read_dxf(std::string_view text) {
     Polyline pl;
 
     std::size_t k = 0;
+    std::size_t next_look = 0;  // the pair of the next progress report and stop check
     while (k < pairs.size()) {
+        if (k >= next_look) {
+            next_look = k + (std::size_t(1) << 16);
+            report_count({}, k, pairs.size());
+            if (stop_requested()) return {};
+        }
         const auto& [code, name] = pairs[k];
         if (code != "0" || name.size() < 4 || name.size() > 10) {
             ++k;
@@ -366,12 +376,15 @@ DxfReading read_dxf(std::string_view text) {
     }
 
     // the model with every insert placed, then the clean-up
+    step.reset(0.95, 1.0);
+    if (stop_requested()) return {};
     DxfReading out;
     out.segments.reserve(model.segments.size());
     Expander ex{blocks, by_name, out.segments};
     ex.expand(model, Affine{}, 0);
     out.blocks_cut = ex.cut();
     out.block_segments = ex.block_segments;
+    if (stop_requested()) return {};
     std::erase_if(out.segments, [](const DxfSegment& s) {
         return !finite(s.a) || !finite(s.b) || !(distance(s.a, s.b) > 1e-9);
     });

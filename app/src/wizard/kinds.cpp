@@ -112,21 +112,13 @@ void build_plane_truss(GeneratorContext& ctx) {
 // ================================================================ roof truss
 
 TrussParams roof_truss_options(const WizardParams& w) {
-    struct Names {
-        const char* chord;
-        const char* web;
-    };
-    static constexpr Names k_defaults[] = {
-        {"Kayu 8/12", "Kayu 6/12"},
-        {"C75.75 (baja ringan)", "C75.75 (baja ringan)"},
-        {"WF 150\u00d775\u00d75\u00d77", "L 50\u00d750\u00d75"},
-    };
-    const std::size_t material = std::min<std::size_t>(w.truss_material, 2);
+    const std::size_t material = std::min(w.truss_material, std::size(k_truss_materials) - 1);
+    const TrussMaterialRow& defaults = k_truss_materials[material];
     const double purlins = w.purlin_spacing > 0.0 ? w.purlin_spacing : 0.0;  // NaN reads as battens
 
     TrussParams o;
-    o.chord = blank_text(w.beam_section) ? k_defaults[material].chord : w.beam_section;
-    o.web = blank_text(w.brace_section) ? k_defaults[material].web : w.brace_section;
+    o.chord = blank_text(w.beam_section) ? std::string(defaults.chord) : w.beam_section;
+    o.web = blank_text(w.brace_section) ? std::string(defaults.web) : w.brace_section;
     o.form = std::uint32_t(std::min<std::size_t>(w.variant, 3));
     o.material = std::uint32_t(material);
     o.span = w.span;

@@ -182,8 +182,8 @@ constexpr KindRow k_kinds[] = {
      always_ok<build_plane_truss>},
     {K::RoofTruss, "Kuda-kuda atap (bentuk Indonesia)",
      "Kayu makelar + skor, tiang rangkap, baja ringan W, setengah kuda-kuda",
-     {.beam_section = "Kayu 8/12", .brace_section = "Kayu 6/12", .span = 8.0, .width = 1.2,
-     .count1 = 2, .variant = 0, .purlin_spacing = 1.2},
+     {.beam_section = k_truss_materials[0].chord, .brace_section = k_truss_materials[0].web, .span = 8.0,
+     .width = 1.2, .count1 = 2, .variant = 0, .purlin_spacing = k_truss_materials[0].purlin_spacing},
      build_roof_truss},
     {K::PlanarFrame, "Portal bidang (2D)",
      "Multi bentang & tingkat",
@@ -387,6 +387,12 @@ constexpr std::string_view k_roof_forms[] = {"Pelana (gable)", "Perisai / limasa
 
 std::span<const RoofTableRow> roof_coverings() { return k_coverings; }
 std::span<const RoofTableRow> roof_framings() { return k_framings; }
+static_assert(std::ranges::all_of(k_truss_materials,
+                                  [](const TrussMaterialRow& m) { return m.framing < std::size(k_framings); }));
+
+const TrussMaterialRow& truss_material_row(std::size_t material) {
+    return k_truss_materials[std::min(material, std::size(k_truss_materials) - 1)];
+}
 std::string_view roof_form_name(std::size_t form) { return k_roof_forms[std::min<std::size_t>(form, 2)]; }
 
 // ================================================================ number lists and section names
@@ -896,7 +902,7 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
         r.overhang = w.roof_overhang;
         r.cover = std::min<std::size_t>(w.roof_covering, 10);
         r.cover_q = roof_coverings()[r.cover].q;
-        r.frame = w.truss_material == 0 ? 1 : (w.truss_material == 1 ? 0 : 2);
+        r.frame = truss_material_row(w.truss_material).framing;
         r.frame_q = roof_framings()[r.frame].q;
         r.ceiling_q = w.ceiling_load;
         r.me_q = 0.0;

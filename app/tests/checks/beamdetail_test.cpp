@@ -187,13 +187,18 @@ TEST(BarSchedule, SlabRowsMergeByMarkAndLength) {
     EXPECT_EQ(rows[4].sets, 1u);
 }
 
-// A spread footing of 1.5 m with D16 at 150: F1.5x1.5, 1500 − 150 + 24·16 = 1734 mm,
-// 2·ceil(1350/150) + 2 = 20 bars; pile caps and footings inside a combined one get no row.
+// Two spread footings of one type, 1.5 m × 400 with D16 at 150, under columns of no design:
+// floor(1350/150) = 9 spaces, 10 bars each way of 1500 − 150 + 24·16 = 1734 mm ("P1-1", "P1-2");
+// 4 dowels D19 (the preferred column bar) of 12·19 + (400 − 75 − 2·16) + 900 + 988 = 2409 mm, the
+// lap the class B 1.3·ld with ld = 420·19/(2.1·√25) = 760 ("P1-3"). Pile caps without their
+// record and footings inside a combined one get no row.
 TEST(BarSchedule, FootingRows) {
+    Project p;
     DesignResults d;
     FoundationDesign f;
     f.joint = 0;
     f.b_mm = f.l_mm = 1500;
+    f.h_mm = 400;
     f.bar_d = 16;
     f.bar_s = 150;
     d.foundations = {f, f};
@@ -202,13 +207,23 @@ TEST(BarSchedule, FootingRows) {
     pile.pile = true;
     pile.joint = 2;
     d.foundations.push_back(pile);
-    const auto rows = footing_bar_schedule(d);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].mark, "F1.5x1.5");
-    EXPECT_NEAR(rows[0].length, 1734, 1e-9);
-    EXPECT_EQ(rows[0].count, 20u);
-    EXPECT_EQ(rows[0].sets, 2u);
-    EXPECT_NEAR(rows[0].weight, 2 * 20 * 0.006165 * 256 * 1.734, 1e-9);
+    const auto rows = footing_bar_schedule(p, d);
+    ASSERT_EQ(rows.size(), 3u);
+    const struct {
+        const char* mark;
+        double dia, length;
+        std::uint32_t count;
+    } want[] = {{"P1-1", 16, 1734, 10}, {"P1-2", 16, 1734, 10}, {"P1-3", 19, 2409, 4}};
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(want[k].mark);
+        EXPECT_EQ(rows[k].mark, want[k].mark);
+        EXPECT_EQ(rows[k].dia, want[k].dia);
+        EXPECT_NEAR(rows[k].length, want[k].length, 1e-9);
+        EXPECT_EQ(rows[k].count, want[k].count);
+        EXPECT_EQ(rows[k].sets, 2u);
+        EXPECT_NEAR(rows[k].weight, 2 * want[k].count * 0.006165 * want[k].dia * want[k].dia * want[k].length / 1000, 1e-9);
+    }
+    EXPECT_EQ(rows[2].shape, "stek kolom 4D19, kait 90° 12db, sambungan 988 di atas pedestal");
 
     CombinedFootingDesign c;
     c.joint_a = 0;
@@ -218,7 +233,7 @@ TEST(BarSchedule, FootingRows) {
     c.bar_bot_d = c.bar_top_d = c.bar_tr_d = 16;
     c.bar_bot_s = c.bar_top_s = c.bar_tr_s = 150;
     d.combined_footings.push_back(c);
-    const auto merged = footing_bar_schedule(d);
+    const auto merged = footing_bar_schedule(p, d);
     ASSERT_EQ(merged.size(), 3u);  // PG1-1, PG1-2, PG1-3; the two footings inside it have none
     EXPECT_EQ(merged[0].mark, "PG1-1");
     EXPECT_NEAR(merged[0].length, 3100 - 150 + 24 * 16, 1e-9);

@@ -533,7 +533,7 @@ TEST(Checklist, TieBeamRows) {
     // rf = 52.8/456.0 = 0.116.
     const ComplianceItem* force = row(rows, "Sloof: gaya aksial ikat ±0,1·SDS·Pu kolom");
     ASSERT_TRUE(force);
-    EXPECT_EQ(force->value, "rasio 0.12 (elemen 1); Pt = 0,1·0.528·1000 = 52.8 kN; φTn = 456 kN, φPn = 1355 kN");
+    EXPECT_EQ(force->value, "rasio 0.12 (elemen 1); Pt = 0,1·0.528·1000 kN = 52.8 kN; φTn = 456 kN, φPn = 1355 kN");
     EXPECT_EQ(force->verdict, ComplianceVerdict::Pass);
     EXPECT_EQ(row(rows, "Sloof: sengkang tertutup s ≤ min(b/2, 300 mm)")->value, "1 sloof");
 

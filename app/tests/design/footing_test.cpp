@@ -339,6 +339,11 @@ FoundationDesign spread(std::size_t joint, double b_mm, double ps, double pu) {
 // Lf = 1.9 + 1.2 = 3.1 m; Bf = ceil(max(1.1·1000/(150·3.1), 0.4 + 0.6)/0.1)·0.1 = 2.4 m.
 // With Pu = 700 kN per column the line load is w = 1400/3.1 kN/m; at mid-length
 // M = w·1.55²/2 − 700·0.95 = 542.5 − 665 = −122.5 kN·m, and under a column w·0.6²/2 = 81.3.
+// h = 400 passes shear (punching 0.52, one way 0.39 at Bf = 2.4). The service pressure carries
+// the footing (24 kN/m³), the soil above it (18 kN/m³) and the two 0.4 × 0.4 pedestals over
+// 0.9 m: at Bf = 2.4, W = 7.44·0.4·24 + (7.44 − 0.32)·0.9·18 + 0.32·0.9·24 = 193.7 kN and
+// q = 1193.7/7.44 = 160.4 > 150; 2.5 gives 155.1, 2.6 gives 150.08, and 2.7: W = 80.352 +
+// 130.410 + 6.912 = 217.674, q = 1217.674/8.37 = 145.5 ≤ 150.
 TEST(Footing, OverlappingFootingsAreCombinedOrFlagged) {
     Project p = column_project();
     const auto place = [&](std::vector<double> xs) {
@@ -359,13 +364,14 @@ TEST(Footing, OverlappingFootingsAreCombinedOrFlagged) {
     ASSERT_EQ(pair.combined_footings.size(), 1u);
     const CombinedFootingDesign& c = pair.combined_footings[0];
     EXPECT_NEAR(c.l_mm, 3100, 1e-6);
-    EXPECT_NEAR(c.b_mm, 2400, 1e-6);
+    EXPECT_NEAR(c.b_mm, 2700, 1e-6);
+    EXPECT_NEAR(c.h_mm, 400, 1e-9);
     EXPECT_NEAR(c.cx, 0.95, 1e-12);
-    EXPECT_NEAR(c.q, 1.1 * 1000 / (3.1 * 2.4), 1e-9);
+    EXPECT_NEAR(c.q, 1217.674 / 8.37, 1e-9);
     EXPECT_NEAR(c.m_neg, 122.5, 1e-9);
     EXPECT_NEAR(c.m_pos, 1400 / 3.1 * 0.36 / 2, 0.02 * 81.3);  // the nearest of 401 stations
     EXPECT_EQ(pair.foundations[0].ratio, c.ratio);
-    EXPECT_EQ(pair.foundations[0].note.rfind("digabung dalam PG1: 2400×3100×", 0), 0u);
+    EXPECT_EQ(pair.foundations[0].note.rfind("digabung dalam PG1: 2700×3100×", 0), 0u);
 
     const DesignResults row = place({0, 1.9, 3.8});
     EXPECT_TRUE(row.combined_footings.empty());

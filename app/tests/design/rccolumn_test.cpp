@@ -149,7 +149,7 @@ TEST(RcColumn, ShearUnderAxialTension) {
     set_stations(ultimate(f), kCol, [](std::size_t) { return fea::Six{200, 100, 0, 0, 0, 0}; });
     const ColumnDesign c = column_of(design(f), kCol);
     EXPECT_NEAR(c.ratio, 0.7652, 1e-3);
-    EXPECT_EQ(c.lines[4].substitution, "Vu=100.0, φVc=55.8");
+    EXPECT_EQ(c.lines[4].substitution, "Vu=100.0 kN, φVc=55.8 kN");
     // very large tension takes Vc to 0, not below
     DesignFixture g = checked_column();
     set_stations(ultimate(g), kCol, [](std::size_t) { return fea::Six{2000, 100, 0, 0, 0, 0}; });

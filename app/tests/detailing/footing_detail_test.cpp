@@ -131,3 +131,29 @@ TEST(FootingDetail, DowelsTooLongForTheDepth) {
     DesignResults bare;
     EXPECT_EQ(dowel_bar_at(p, bare, 0), p.design.d_column);
 }
+
+// Footings alike under columns of 8 and 12 bars stand different dowels: two types. A column
+// without a design or type stands 4 dowels (the least of a tied column). The dowel of a 400 mm
+// footing with D16 mats under D19 columns at 25 MPa: 12·19 + (400 − 75 − 2·16) + 900 + 988 =
+// 2409 mm, the lap 1.3·ld with ld = 420·19/(2.1·√25) = 760.
+TEST(FootingDetail, DowelCountKeysTheType) {
+    const Project p = base_joints(3);
+    DesignResults d = columns_of(p, 19, 19);
+    d.types.columns[0].members = {0, 1};
+    d.types.columns[0].bar_count = 8;
+    ColumnType twelve = d.types.columns[0];
+    twelve.name = "K2", twelve.members = {2}, twelve.bar_count = 12;
+    d.types.columns.push_back(twelve);
+    d.foundations = {spread(0, 1500, 400, 16, 150), spread(1, 1500, 400, 16, 150), spread(2, 1500, 400, 16, 150)};
+    const FootingDetailing r = detail_footings(p, d);
+    ASSERT_EQ(r.types.size(), 2u);
+    EXPECT_EQ(r.type_of, (std::vector<std::size_t>{0, 0, 1}));
+    EXPECT_EQ(r.types[0].n_dowels, 8u);
+    EXPECT_EQ(r.types[1].n_dowels, 12u);
+    EXPECT_NEAR(dowel_length(r.types[0], 420), 2409, 1e-9);
+
+    Project bare = p;
+    bare.frames.clear();
+    EXPECT_EQ(dowel_count_at(bare, DesignResults{}, 0), 4u);
+    EXPECT_EQ(dowel_count_at(p, DesignResults{}, 0), 4u);
+}

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -272,4 +273,33 @@ TEST(MemberBars, SpecialFrameHoopsAsDrawn) {
     EXPECT_DOUBLE_EQ(t.s_lo, 85.0);
     EXPECT_NEAR(t.ash_req, 4.6154 * 85, 0.05);
     EXPECT_GE(std::min(t.clear_b, t.clear_h), t.clear_min);
+}
+
+// Slab types: thickness within 0.5 mm and the same bars each way share a mark; new types are
+// numbered in order of first appearance, each holding its areas.
+TEST(MemberBars, SlabTypesByThicknessAndBars) {
+    struct Case {
+        double t, dia_x, s_x, dia_y, s_y;
+        const char* mark;
+    };
+    const Case cases[] = {{120, 10, 150, 10, 150, "S1"}, {120.4, 10, 150, 10, 150, "S1"}, {119.6, 10, 150, 10, 150, "S1"},
+                          {121, 10, 150, 10, 150, "S2"}, {120, 10, 150, 10, 200, "S3"},   {120, 13, 150, 10, 150, "S4"},
+                          {120.6, 10, 150, 10, 150, "S2"}};
+    DesignResults d;
+    for (const Case& c : cases) {
+        SlabDesign s;
+        s.area = d.slabs.size(), s.h_mm = c.t, s.bar_x_d = c.dia_x, s.bar_x_s = c.s_x, s.bar_y_d = c.dia_y, s.bar_y_s = c.s_y;
+        d.slabs.push_back(s);
+    }
+    const Detailing det = detail_members(Project{}, d);
+    ASSERT_EQ(det.slabs.size(), 4u);
+    EXPECT_EQ(det.slabs[1].h, 121);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        const auto holds = std::find_if(det.slabs.begin(), det.slabs.end(), [&](const SlabBars& t) {
+            return std::find(t.areas.begin(), t.areas.end(), k) != t.areas.end();
+        });
+        ASSERT_NE(holds, det.slabs.end());
+        EXPECT_EQ(holds->mark, cases[k].mark);
+    }
 }

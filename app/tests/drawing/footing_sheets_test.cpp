@@ -95,9 +95,9 @@ TEST(FootingSheet, OneDrawingPerType) {
     EXPECT_EQ(r.texts("R-TEXT"), (std::vector<std::string>{
                                      "P1 - DENAH", "lantai kerja 50", "P1: 2000x2000x500  D16-200 dua arah (bawah)",
                                      // db 16, fy 420: ldh = max(322.56, 128) = 322.56
-                                     "stek kolom D16 dengan kait 90 (12db), ldh >= 323 mm; selimut 75 mm", "P2 - DENAH",
+                                     "stek kolom 4D16 dengan kait 90 (12db), ldh >= 323 mm; selimut 75 mm", "P2 - DENAH",
                                      "lantai kerja 50", "P2: 2000x2002x500  D16-200 dua arah (bawah)",
-                                     "stek kolom D19 dengan kait 90 (12db), ldh >= 383 mm; selimut 75 mm"}));  // d_column 19
+                                     "stek kolom 4D19 dengan kait 90 (12db), ldh >= 383 mm; selimut 75 mm"}));  // d_column 19, 4 bars
     // P1's plan at x = 25·25 + 1800 = 2425, yc = (594 − 15)·25 − 2600 = 11875; P2 2000 + 2500 further
     const auto outlines = r.all<ent::LwPolyline>("R-CONC");
     ASSERT_GE(outlines.size(), 4u);
@@ -323,7 +323,9 @@ TEST(PileCapSheet, PilesInPlanAndSection) {
     EXPECT_EQ(r.texts("R-TEXT"), (std::vector<std::string>{
                                      "PC1 - DENAH (4 TIANG)",
                                      "PC1: 2400x2400x600; bawah D19-150 (arah X) / D19-200 (arah Y)",
-                                     "tiang D200 L = 12.0 m masuk pile cap 100 mm; Qa = 450 kN/tiang"}));
+                                     "tiang D200 L = 12.0 m masuk pile cap 100 mm; Qa = 450 kN/tiang",
+                                     // 4 dowels D19 of a column without a design; ldh = 0.24·420/√25·19 = 383
+                                     "stek kolom 4D19 dengan kait 90 (12db), ldh >= 383 mm"}));
     EXPECT_TRUE(r.text_starting("S-TEXT", "Jarak tiang 3D, jarak tepi >= D."));
 }
 

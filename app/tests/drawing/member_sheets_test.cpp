@@ -624,6 +624,29 @@ TEST(ColumnJointSheet, PapersScalesAndTexts) {
     set_current_paper(0);
 }
 
+// Twelve types 400 wide, each 400 + 3800 apart, do not fit one A3 sheet (1:75, 380 mm of paper
+// across: 28 500 mm): the elevations continue on numbered sheets, every type once, each inside
+// its sheet's frame.
+TEST(ColumnJointSheet, TypesContinueOnFurtherSheets) {
+    Sheets s = column_stack(12, 12);
+    s.p.info.paper = 1;
+    DrawingBuild b = s.start();
+    draw_column_joint_sheet(b);
+    ASSERT_GE(b.doc.sheets.size(), 2u);
+    EXPECT_EQ(b.doc.sheets[1].title, "S-02 DETAIL KOLOM (MEMANJANG) DAN HUBUNGAN BALOK-KOLOM (2)");
+    for (int k = 1; k <= 12; ++k) {
+        SCOPED_TRACE(k);
+        const std::string name = "KOLOM K" + std::to_string(k) + "  400x400";
+        EXPECT_EQ(count_texts(b.doc, name), 1u);
+        const ent::Text* t = text_starting(b.doc, name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(std::any_of(b.doc.sheets.begin(), b.doc.sheets.end(), [&](const Sheet& sh) {
+            return t->x - 400 / 2 >= sh.x + 25 * sh.scale && t->x + 400 / 2 <= sh.x + sh.width - 15 * sh.scale;
+        }));
+    }
+    set_current_paper(0);
+}
+
 TEST(ColumnJointSheet, JointPlanBeams) {
     // K1's top joint holds one 300 wide beam along +x with one top bar. A1 1:25: xL = x0 + 625,
     // the elevation at xL + 2500, then x = xL + 2500 + 400 + 3800; C = (x + 1200, y0 + 0.55·3000)

@@ -1,6 +1,7 @@
 // The portal elevations: which grid lines get one, the sheets and their scale, member texts and
 // reinforcement, read from the preview; the DXF read back by ezdxf.
 #include "drawing/portal_sheets.hpp"
+#include "detailing/member_bars.hpp"
 #include "drawing/sheet_frame.hpp"
 
 #include "fixtures/drawing_fixture.hpp"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace tavik;
 using namespace tavik::fixture;
@@ -139,22 +141,34 @@ TEST(PortalElevations, LevelsAndTheirHeights) {
     EXPECT_DOUBLE_EQ(found[1]->y2, y0 - 400);
 }
 
+// The elevations print the bars of the member's type from the detailing record, not the
+// member's own design: its own 8D16 with ties 1/150 stays off the sheet.
 TEST(PortalElevations, ReinforcementTexts) {
     Project p = one_bay(3);
     std::swap(p.frames[4].i, p.frames[4].j);  // the beam on line A drawn from x = 5 to x = 0
     DesignResults d;
     BeamDesign bd;
-    bd.frame = 4, bd.bar_d = 16, bd.stirrup_d = 10;
-    const auto zone = [](std::uint32_t top, std::uint32_t bottom, double s) {
-        BeamZone z;
-        z.n_top = top, z.n_bot = bottom, z.s = s;
-        return z;
-    };
-    bd.zones = {zone(4, 2, 100), zone(2, 3, 150), zone(5, 2, 125)};  // support I, midspan, support J
+    bd.frame = 4, bd.bar_d = 13, bd.stirrup_d = 8;
     d.beams = {bd};
     ColumnDesign cd;
     cd.frame = 0, cd.n_bars = 8, cd.bar_d = 16, cd.tie_d = 10, cd.so = 0, cd.tie_s = 150;
     d.columns = {cd};
+    auto det = std::make_shared<Detailing>();
+    BeamTypeBars b;
+    b.mark = "B1", b.members = {4}, b.bar_d = 16, b.stirrup_d = 10;
+    const auto zone = [](std::uint32_t top, std::uint32_t bottom, double s) {
+        BeamZoneBars z;
+        z.top.n = top, z.bottom.n = bottom, z.stirrup_s = s;
+        return z;
+    };
+    b.zones = {zone(4, 2, 100), zone(2, 3, 150), zone(5, 2, 125)};  // support I, midspan, support J
+    ColumnTypeBars c;
+    c.mark = "K1", c.members = {0}, c.n_bars = 12, c.bar_d = 16, c.tie_d = 10, c.s_lo = 100, c.s_out = 150;
+    det->beams = {b};
+    det->columns = {c};
+    det->marks.assign(p.frames.size(), "");
+    det->marks[4] = "B1", det->marks[0] = "K1";
+    d.detailing = det;
     const DrawingSet s = preview_of(p, &d);
     const auto sheets = sheets_titled(s, "POTONGAN PORTAL");
     ASSERT_FALSE(sheets.empty());
@@ -169,7 +183,9 @@ TEST(PortalElevations, ReinforcementTexts) {
     EXPECT_EQ(bars[2]->text, "4/2 D16");
     EXPECT_NEAR(bars[1]->x - bars[0]->x, 5000.0 * 3 / 8, 1e-6);
     EXPECT_TRUE(text_at(s, sheets[0], "Ø10-125"));
-    EXPECT_TRUE(text_at(s, sheets[0], "8D16  Ø10-1/150"));  // a zero spacing within lo prints 1
+    EXPECT_TRUE(text_at(s, sheets[0], "12D16  Ø10-100/150"));
+    EXPECT_TRUE(text_at(s, sheets[0], "K1"));
+    EXPECT_TRUE(text_at(s, sheets[0], "B1 300x500"));
     EXPECT_EQ(prims_of(s, sheets[0], "R-STIRRUP", PrimKind::Line).size(), 2u);
 
     EzdxfReader reader;

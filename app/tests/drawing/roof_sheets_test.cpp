@@ -61,7 +61,10 @@ struct RoofSheets {
 
 RoofSheets roof_sheets(const Project& p) {
     RoofSheets r{preview_of(p)};
-    const auto plan = sheets_titled(r.s, "DENAH RENCANA ATAP"), detail = sheets_titled(r.s, "DETAIL KUDA-KUDA TIPIKAL DAN ANGKUR");
+    const auto plan = sheets_titled(r.s, "DENAH RENCANA ATAP");
+    std::vector<std::size_t> detail = sheets_titled(r.s, "DETAIL KUDA-KUDA TIPIKAL DAN ANGKUR");
+    // a detail with no room on the sheet goes on to its continuation, "... (2)"
+    std::erase_if(detail, [&](std::size_t k) { return r.s.sheets[k].title.ends_with(" (2)"); });
     EXPECT_EQ(plan.size(), 1u);
     EXPECT_EQ(detail.size(), 1u);
     if (!plan.empty()) r.plan = plan[0];
@@ -173,9 +176,16 @@ TEST(RoofPlan, TypicalTrussStaysOnA3) {
         }
     }
     EXPECT_GT(drawn, 20u);  // the truss's members
-    const Prim* table = text_from(r.s, r.detail, "REAKSI TUMPUAN KUDA-KUDA");
+    // on A3 the anchor detail and the reactions find no room beside the truss: they go on to the
+    // continuation sheet, inside its frame
+    const auto more = sheets_titled(r.s, "DETAIL KUDA-KUDA TIPIKAL DAN ANGKUR (2)");
+    ASSERT_EQ(more.size(), 1u);
+    const Sheet& next = r.s.sheets[more[0]];
+    const Prim* table = text_from(r.s, more[0], "REAKSI TUMPUAN KUDA-KUDA");
     ASSERT_TRUE(table);
-    EXPECT_LE(table->x + 140 * sheet.scale, sheet.x + sheet.width - 15 * sheet.scale);
+    EXPECT_TRUE(text_from(r.s, more[0], "DETAIL ANGKUR (SKALA 1:5)"));
+    EXPECT_GE(table->x, next.x + 25 * next.scale);
+    EXPECT_LE(table->x + 140 * next.scale, next.x + next.width - 15 * next.scale);
 
     // the set as PDF: its texts (×, –, °) read back
     TAVIK_NEED("/usr/bin/qpdf");

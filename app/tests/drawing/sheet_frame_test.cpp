@@ -102,7 +102,12 @@ TEST(SheetFrame, TitleHeightFollowsItsLength) {
     Project p;
     CadDoc doc = doc_of(p);
     draw_title_block(doc, std::string(120, 'A'), 20);
-    EXPECT_DOUBLE_EQ(texts_on(doc, "S-TITLE")[0]->height, 3.0 * 20);
+    // drawn at 3 mm it would be 120 · 1401/2048 · 1.4 · 3 = 344.8 mm long (DejaVu Sans 'A'), past
+    // its 190 mm: it is drawn smaller to end there
+    EXPECT_NEAR(texts_on(doc, "S-TITLE")[0]->height, 190.0 / (120 * 1401.0 / 2048 * 1.4) * 20, 1e-9);
+    CadDoc short_title = doc_of(p);
+    draw_title_block(short_title, std::string(30, 'A'), 20);  // 30 · 1401/2048 · 1.4 · 6 = 172 mm: fits at 6 mm
+    EXPECT_DOUBLE_EQ(texts_on(short_title, "S-TITLE")[0]->height, 6.0 * 20);
 }
 
 TEST(SheetFrame, ProjectInformationFillsTheTitleBlock) {

@@ -114,24 +114,6 @@ std::size_t count_bars(const std::vector<const DxfItem*>& bars, const std::vecto
 
 // ---------------------------------------------------------------- slab plans
 
-TEST(SlabPlans, PanelTypes) {
-    // thickness within 0.5 mm and the same bars; new types in order of first appearance
-    std::vector<SlabPanelType> types;
-    struct Case {
-        double t, dia_x, s_x, dia_y, s_y;
-        std::size_t type;
-    };
-    for (const Case& c : {Case{120, 10, 150, 10, 150, 0}, Case{120.4, 10, 150, 10, 150, 0}, Case{119.6, 10, 150, 10, 150, 0},
-                          Case{121, 10, 150, 10, 150, 1}, Case{120, 10, 150, 10, 200, 2}, Case{120, 13, 150, 10, 150, 3},
-                          Case{120.6, 10, 150, 10, 150, 1}}) {
-        SlabDesign s = slab(0, c.t, c.dia_x, c.s_x);
-        s.bar_y_d = c.dia_y, s.bar_y_s = c.s_y;
-        EXPECT_EQ(slab_panel_type(types, s), c.type) << c.t << " " << c.dia_x << " " << c.s_y;
-    }
-    EXPECT_EQ(types.size(), 4u);
-    EXPECT_EQ(types[1].thickness, 121);
-}
-
 TEST(SlabPlans, LevelsTypesAndTopBars) {
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
@@ -144,9 +126,12 @@ TEST(SlabPlans, LevelsTypesAndTopBars) {
     ASSERT_EQ(doc.sheets.size(), 2u);  // nothing of the base level, nothing of the sloping panel
     EXPECT_EQ(doc.sheets[0].title, "S-01 DENAH PENULANGAN PELAT Lantai 2 (+3.50)");
     EXPECT_EQ(doc.sheets[1].title, "S-02 DENAH PENULANGAN PELAT Lantai 3 (+7.00)");
-    ASSERT_EQ(b.slab_panel_types.size(), 2u);  // 120, 120.4 and 120 on the next level share P1; 121 is P2
-    EXPECT_EQ(b.slab_panel_types[0].thickness, 120);
-    EXPECT_EQ(b.slab_panel_types[1].thickness, 121);
+    // the record's types: the base-level S1 and the sloping S2 are drawn on no plan; 120, 120.4
+    // and 120 on the next level share S3; 121 is S4
+    ASSERT_EQ(b.slab_panel_types.size(), 4u);
+    EXPECT_EQ(b.slab_panel_types[2].mark, "S3");
+    EXPECT_EQ(b.slab_panel_types[2].thickness, 120);
+    EXPECT_EQ(b.slab_panel_types[3].thickness, 121);
 
     const DxfRead r = read_back(reader, doc);
     const double s = 50;
@@ -186,9 +171,9 @@ TEST(SlabPlans, LevelsTypesAndTopBars) {
     EXPECT_EQ(label_at("B %%c10-150", p0.x0 + 2480, yb + 0.8 * s, 0), 1);
     EXPECT_EQ(label_at("B %%c10-150", xb - 0.8 * s, p0.y0 + 3100, 90), 1);
     EXPECT_EQ(label_at("A %%c10-150", xe + 250, ya + 0.9 * s, 0), 1);
-    // panel marks: both P1, t = 120 (120.4 printed whole)
+    // panel marks: both S3, t = 120 (the type's)
     const auto marks = on_sheet(r, doc, 0, "TEXT", "S-LABEL");
-    EXPECT_EQ(std::count_if(marks.begin(), marks.end(), [](const DxfItem* t) { return t->text == "P1"; }), 2);
+    EXPECT_EQ(std::count_if(marks.begin(), marks.end(), [](const DxfItem* t) { return t->text == "S3"; }), 2);
     EXPECT_EQ(std::count_if(marks.begin(), marks.end(), [](const DxfItem* t) { return t->text == "t = 120"; }), 2);
     const auto circles = on_sheet(r, doc, 0, "CIRCLE", "S-LABEL");
     ASSERT_EQ(circles.size(), 2u);
@@ -211,7 +196,7 @@ TEST(SlabPlans, LevelsTypesAndTopBars) {
     const double xk = k.x0 + 4000, yk = k.y0 + 4000;
     EXPECT_EQ(count_bars(bars2, {{xk - 2 * s, yk - 1.2 * s}, {xk - 2 * s, yk}, {xk - 1250, yk}, {xk - 1250, yk - 1.2 * s}}), 1u);
     const auto marks2 = on_sheet(r, doc, 1, "TEXT", "S-LABEL");
-    EXPECT_EQ(std::count_if(marks2.begin(), marks2.end(), [](const DxfItem* t) { return t->text == "P2"; }), 1);
+    EXPECT_EQ(std::count_if(marks2.begin(), marks2.end(), [](const DxfItem* t) { return t->text == "S4"; }), 1);
     EXPECT_EQ(std::count_if(marks2.begin(), marks2.end(), [](const DxfItem* t) { return t->text == "t = 121"; }), 1);
 }
 
@@ -226,8 +211,9 @@ TEST(SlabPlans, OneStoreyBuilding) {
     draw_slab_plans(b);
     ASSERT_EQ(b.doc.sheets.size(), 1u);
     EXPECT_EQ(b.doc.sheets[0].title, "S-01 DENAH PENULANGAN PELAT Lantai 2 (+3.00)");
-    ASSERT_EQ(b.slab_panel_types.size(), 1u);
-    EXPECT_EQ(b.slab_panel_types[0].thickness, 120);
+    ASSERT_EQ(b.slab_panel_types.size(), 2u);  // the base slab's type too, in the table
+    EXPECT_EQ(b.slab_panel_types[1].thickness, 120);
+    EXPECT_EQ(b.slab_panel_types[1].mark, "S2");
 }
 
 // ---------------------------------------------------------------- slab table
@@ -245,12 +231,12 @@ TEST(SlabTable, RowsSectionAndScale) {
     };
     // the heading 25 mm of paper above the top, but on A1 (1:10) 260 + 6 × 10 = 320 to clear the
     // ln/4 dimensions: their line at 260 and their text up to 260 + 3.3 × 10 = 293
-    const std::vector<SlabPanelType> one{{16, 125, 250, 13, 150}};
+    const std::vector<SlabPanelType> one{{16, 125, 250, 13, 150, "S1", {}}};
     std::vector<SlabPanelType> three = one, forty;
-    three.push_back({10, 150, 120, 10, 150}), three.push_back({10, 200, 130, 10, 200});
-    for (int k = 0; k < 40; ++k) forty.push_back({10, 100.0 + k, 150, 10, 150});
+    three.push_back({10, 150, 120, 10, 150, "S2", {}}), three.push_back({10, 200, 130, 10, 200, "S3", {}});
+    for (int k = 0; k < 40; ++k) forty.push_back({10, 100.0 + k, 150, 10, 150, "S" + std::to_string(k + 1), {}});
     const std::vector<Case> cases{
-        {0, 10, {{10, 150, 150, 10, 150}, {13, 100, 121, 10, 200}}, 150, 10, 320, 225},
+        {0, 10, {{10, 150, 150, 10, 150, "S1", {}}, {13, 100, 121, 10, 200, "S2", {}}}, 150, 10, 320, 225},
         {2, 15, {}, 120, 10, 375, 225},     // A2 1:15; no types: t 120, Ø 10
         {1, 25, one, 250, 16, 625, 225},    // A3: 10 × 841 / 420 = 20.02, up to 25; the row at
                                             // 297 − 31 − 7 = 259, the heading's top 225 + 30 = 255
@@ -283,8 +269,8 @@ TEST(SlabTable, RowsSectionAndScale) {
             return "";
         };
         if (c.paper == 0) {
-            EXPECT_EQ(cell(0, 0), "P1");
-            EXPECT_EQ(cell(1, 0), "P2");
+            EXPECT_EQ(cell(0, 0), "S1");
+            EXPECT_EQ(cell(1, 0), "S2");
             EXPECT_EQ(cell(1, 25), "121");
             EXPECT_EQ(cell(1, 55), "%%c13-100");
             EXPECT_EQ(cell(1, 105), "%%c10-200");
@@ -292,7 +278,7 @@ TEST(SlabTable, RowsSectionAndScale) {
             EXPECT_EQ(cell(1, 205), "%%c10-200");
             EXPECT_EQ(cell(0, 155), "%%c10-150");
         }
-        EXPECT_EQ(r.texts("P1").size(), c.types.empty() ? 0u : 1u);
+        EXPECT_EQ(r.texts("S1").size(), c.types.empty() ? 0u : 1u);
         EXPECT_EQ(r.texts("ATAS ARAH Y").size(), 1u);
         // the section: its soffit at t below the top, the bottom bar at cover + Ø/2 above it, the
         // top bar as far below the top; the dots Ø above the bottom bar, Ø/2 in radius
@@ -302,7 +288,7 @@ TEST(SlabTable, RowsSectionAndScale) {
         EXPECT_NEAR(heading->v[0], ox, 1e-6);
         EXPECT_NEAR(heading->v[1], oy + c.heading, 1e-6);
         if (!c.types.empty() && c.types.size() < 40) {  // the last row 3 mm of paper over the heading
-            const DxfItem* last = only(r, "P" + std::to_string(c.types.size()));
+            const DxfItem* last = only(r, "S" + std::to_string(c.types.size()));
             ASSERT_TRUE(last);
             EXPECT_GE(last->v[1] - 3 * s, heading->v[1] + heading->v[2] - 1e-6);
         }

@@ -127,12 +127,30 @@ TEST(CouplingBeamSheet, AtMostSixAndPaperScales) {
 
 // ---------------------------------------------------------------- boundary elements
 
+// Walls alike but for their vertical bars are two types of the record, each with its own detail
+// and its type's bars.
+TEST(BoundaryElementSheet, OneDetailPerWallType) {
+    DesignResults d;
+    d.walls = {wall(2, 3000, 300, 600), wall(5, 3000, 300, 600)};
+    d.walls[1].d_vert = 22, d.walls[1].s_vert = 150;
+    const SheetRun r(paper(0), &d, draw_boundary_element_sheet);
+    const auto texts = r.texts("R-TEXT");
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_TRUE(texts[0].starts_with("DINDING W1 (A3) t = 300"));
+    EXPECT_NE(texts[1].find("tulangan vertikal D16;"), std::string::npos);
+    EXPECT_TRUE(texts[2].starts_with("DINDING W2 (A6) t = 300"));
+    EXPECT_NE(texts[3].find("tulangan vertikal D22-150;"), std::string::npos);
+    std::size_t d22 = 0;
+    for (const ent::Circle* c : r.all<ent::Circle>("R-BAR")) d22 += std::abs(c->radius - 11.0) < 1e-9;
+    EXPECT_EQ(d22, 16u);  // four pairs at each end of the second detail
+}
+
 TEST(BoundaryElementSheet, HoopLegsAndBars) {
     const Project p = paper(0);
     DesignResults d;
-    // equal length, thickness, zone and hoop spacing: one detail with the first pier's values
+    // equal type, length, thickness, zone and hoop spacing: one detail with the first pier's values
     d.walls = {wall(2, 3000, 300, 600), wall(5, 3000, 300, 600)};
-    d.walls[1].d_vert = 22, d.walls[1].boundary->height = 5000;
+    d.walls[1].boundary->height = 5000;
     WallDesign plain = wall(1, 3000, 250, 500);
     plain.boundary->required = false;
     d.walls.push_back(plain);
@@ -140,7 +158,7 @@ TEST(BoundaryElementSheet, HoopLegsAndBars) {
     EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DETAIL ELEMEN BATAS DINDING GESER");
     EXPECT_EQ(r.scale(), 20);
     EXPECT_EQ(r.texts("R-TEXT"),
-              (std::vector<std::string>{"DINDING A3 t = 300: ELEMEN BATAS 600 mm TIAP UJUNG, TINGGI 3000 mm DARI PENAMPANG KRITIS",
+              (std::vector<std::string>{"DINDING W1 (A3) t = 300: ELEMEN BATAS 600 mm TIAP UJUNG, TINGGI 3000 mm DARI PENAMPANG KRITIS",
                                         "sengkang tertutup D10-100 (4 kaki melintang x 3 kaki memanjang), kait 135 derajat; tulangan vertikal D16; "
                                         "metode perpindahan"}));
     // xw = 25·20 + 600 = 1100; the first centre line (594 − 15)·20 − 800 = 10780

@@ -5,16 +5,20 @@
 // the PDF with pdftotext, and the bar schedules against the take-off.
 #include "checks/beamdetail.hpp"
 #include "design/ductility.hpp"
+#include "design/tiebeam.hpp"
+#include "detailing/footing_detail.hpp"
 #include "detailing/member_bars.hpp"
+#include "drawing/detailing_dxf.hpp"
 #include "drawing/drawings.hpp"
 #include "interop/export.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"
-#include "report/quantities.hpp"
+#include "checks/quantities.hpp"
 #include "report/report_html.hpp"
 
 #include "drawing/ezdxf_reader.hpp"
 #include "fixtures/doc_readers.hpp"
+#include "fixtures/html_probe.hpp"
 #include "fixtures/five_storey_frame.hpp"
 #include "fixtures/sample_fixture.hpp"
 #include "interchange_fixture.hpp"
@@ -90,6 +94,91 @@ std::vector<std::string> below(const std::vector<PlacedText>& texts, const Place
     std::vector<std::string> out;
     for (auto& h : hits) out.push_back(h.second);
     return out;
+}
+
+// Texts of the drawing set with their sheet (layout) and layer.
+struct SheetText {
+    std::string sheet, layer;
+    double x = 0.0, y = 0.0;
+    std::string text;
+};
+
+// The sheets lie side by side in model space, each in its "S-FRAME" border with its title on
+// "S-TITLE" (above the scale line).
+std::vector<SheetText> sheet_texts(fixture::EzdxfReader& reader, const std::string& dxf) {
+    auto out = reader.read(dxf,
+                           "msp = doc.modelspace()\n"
+                           "for e in msp.query('LWPOLYLINE[layer==\"S-FRAME\"]'):\n"
+                           "    xs = [p[0] for p in e.get_points()]\n"
+                           "    print('f %.1f;%.1f' % (min(xs), max(xs)))\n"
+                           "for e in msp.query('TEXT'):\n"
+                           "    p = e.dxf.insert\n"
+                           "    print('t %s;%.1f;%.1f;%s' % (e.dxf.layer, p[0], p[1], e.dxf.text))\n");
+    const auto items = [&](const std::string& key) {
+        std::vector<std::string> v;
+        std::stringstream all(out[key]);
+        for (std::string item; std::getline(all, item, '|');) {
+            while (!item.empty() && item.front() == ' ') item.erase(0, 1);
+            while (!item.empty() && item.back() == ' ') item.pop_back();
+            v.push_back(item);
+        }
+        return v;
+    };
+    std::vector<std::pair<double, double>> frames;  // outer borders, by x
+    for (const std::string& f : items("f")) {
+        const auto cut = f.find(';');
+        if (cut != std::string::npos) frames.push_back({std::stod(f.substr(0, cut)), std::stod(f.substr(cut + 1))});
+    }
+    std::sort(frames.begin(), frames.end());
+    std::vector<std::pair<double, double>> sheets;
+    for (const auto& fr : frames)
+        if (sheets.empty() || fr.first > sheets.back().second) sheets.push_back(fr);
+    std::vector<SheetText> texts;
+    std::vector<std::string> titles(sheets.size());
+    std::vector<double> title_y(sheets.size(), 0.0);
+    const auto sheet_at = [&](double x) {
+        for (std::size_t k = 0; k < sheets.size(); ++k)
+            if (x >= sheets[k].first - 1e-6 && x <= sheets[k].second + 1e-6) return k;
+        return sheets.size();
+    };
+    std::vector<std::size_t> where;
+    for (const std::string& item : items("t")) {
+        std::vector<std::string> f;
+        std::size_t at = 0;
+        for (int k = 0; k < 3; ++k) {
+            const auto cut = item.find(';', at);
+            if (cut == std::string::npos) break;
+            f.push_back(item.substr(at, cut - at));
+            at = cut + 1;
+        }
+        if (f.size() < 3) continue;
+        SheetText t{"", f[0], std::stod(f[1]), std::stod(f[2]), item.substr(at)};
+        const std::size_t k = sheet_at(t.x);
+        // the sheet's title is its lowest, above the scale line; elevations title their bands higher up
+        if (k < sheets.size() && t.layer == "S-TITLE" && !t.text.starts_with("SKALA ") && !t.text.starts_with("TANPA SKALA") &&
+            (titles[k].empty() || t.y < title_y[k])) {
+            titles[k] = t.text;
+            title_y[k] = t.y;
+        }
+        where.push_back(k);
+        texts.push_back(std::move(t));
+    }
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        if (where[k] < titles.size()) texts[k].sheet = titles[where[k]];
+    return texts;
+}
+
+// How many labels name the mark: the label itself, or the mark and more after a space.
+std::size_t labels_naming(const std::vector<std::string>& labels, const std::string& mark) {
+    return std::size_t(std::count_if(labels.begin(), labels.end(),
+                                     [&](const std::string& l) { return l == mark || l.starts_with(mark + " "); }));
+}
+
+bool horizontal(const Project& p, const PFrame& f) { return std::abs(p.joints[f.i].pos.z - p.joints[f.j].pos.z) < 1e-6; }
+
+bool upright(const Project& p, const PFrame& f) {
+    const Vec3 d = p.joints[f.j].pos - p.joints[f.i].pos;
+    return norm(d) > 0.0 && std::abs(d.z) > 0.999 * norm(d);
 }
 
 // The part of the report text from one heading to the next.
@@ -268,7 +357,7 @@ TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
         ASSERT_EQ(m.error, "");
         const Detailing& det = *m.d.detailing;
         const auto beams = beam_bar_schedule(m.p, m.d, &m.o), columns = column_bar_schedule(m.p, m.d);
-        const auto slabs = slab_bar_schedule(m.p, m.d.slabs), footings = footing_bar_schedule(m.d);
+        const auto slabs = slab_bar_schedule(m.p, m.d.slabs), footings = footing_bar_schedule(m.p, m.d);
         for (const BeamTypeBars& t : det.beams) {
             SCOPED_TRACE(t.mark);
             std::map<std::string, std::uint32_t> count;
@@ -293,6 +382,28 @@ TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
             EXPECT_DOUBLE_EQ(main->dia, t.bar_d);
             EXPECT_EQ(main->sets, t.members.size());
         }
+        // each footing type's mats each way and its dowels, one set per footing
+        const FootingDetailing ft = detail_footings(m.p, m.d);
+        std::size_t drawn = 0;
+        for (const FootingType& t : ft.types) {
+            if (t.mark.empty()) continue;
+            SCOPED_TRACE(t.mark);
+            ++drawn;
+            const struct {
+                std::string label;
+                std::uint32_t count;
+                double dia;
+            } want[] = {{"-1", t.along_x.count, t.along_x.d}, {"-2", t.along_y.count, t.along_y.d}, {"-3", t.n_dowels, t.dowel_d}};
+            for (const auto& w : want) {
+                const auto row = std::find_if(footings.begin(), footings.end(),
+                                              [&](const BarScheduleRow& r) { return r.mark == t.mark + w.label; });
+                ASSERT_NE(row, footings.end()) << w.label;
+                EXPECT_EQ(row->count, w.count) << w.label;
+                EXPECT_DOUBLE_EQ(row->dia, w.dia) << w.label;
+                EXPECT_EQ(row->sets, t.members.size()) << w.label;
+            }
+        }
+        EXPECT_GT(drawn, 0u);
         std::map<int, double> scheduled;
         for (const auto* rows : {&beams, &columns, &slabs, &footings})
             for (const BarScheduleRow& r : *rows) scheduled[int(std::lround(r.dia))] += r.weight;
@@ -334,5 +445,424 @@ TEST(MemberBarsConsistency, IfcNamesAndTagsAreMarks) {
             EXPECT_NE(read, "");
             EXPECT_NE(read.find("\"unresolved\":[]"), std::string::npos) << read.substr(0, 300);
         }
+    }
+}
+
+// Every member's mark on the drawing set's plans (the level plans at the top of their columns
+// and with their beams, the foundation plan with its tie beams) and on the portal elevations of
+// every grid line it lies on; each column in an elevation carries its type's bars, and each
+// beam its type's midspan bars; ezdxf reads the set back.
+TEST(MemberBarsConsistency, PlansAndElevationsShowEveryMark) {
+    fixture::EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Project& p = m.p;
+        const Detailing& det = *m.d.detailing;
+        const DrawingSetResult set = build_drawing_set(DrawingInput{p, &m.o, &m.d, {}, true});
+        const std::vector<SheetText> texts = sheet_texts(reader, set.dxf);
+        // 1. the labels per plan level and of all elevations
+        std::map<long, std::vector<std::string>> plan_labels;  // by level in mm
+        std::vector<std::string> base_labels, portal_labels;
+        const std::regex level_title(R"(^DENAH BALOK DAN KOLOM .*\(\+(-?[0-9.]+)\)$)");
+        for (const SheetText& t : texts) {
+            if (t.layer != "S-LABEL") continue;
+            std::smatch at;
+            if (std::regex_match(t.sheet, at, level_title)) plan_labels[std::lround(1000 * std::stod(at[1]))].push_back(t.text);
+            else if (t.sheet.starts_with("DENAH PONDASI")) base_labels.push_back(t.text);
+            else if (t.sheet.starts_with("POTONGAN PORTAL")) portal_labels.push_back(t.text);
+        }
+        ASSERT_FALSE(plan_labels.empty());
+        ASSERT_FALSE(portal_labels.empty());
+        // 2. the members each sheet must name
+        double z0 = p.joints.front().pos.z;
+        for (const PJoint& j : p.joints) z0 = std::min(z0, j.pos.z);
+        std::map<long, std::map<std::string, std::size_t>> on_plan;
+        std::map<std::string, std::size_t> on_base, on_portals;
+        const std::vector<std::size_t> ties = tie_beam_frames(p);
+        const GridLines grid = grid_lines(p);
+        for (std::size_t f = 0; f < p.frames.size(); ++f) {
+            const PFrame& fr = p.frames[f];
+            const bool up = upright(p, fr), flat = horizontal(p, fr);
+            if (!up && !flat) continue;
+            const std::string mark = member_mark(det, f);
+            const double top = std::max(p.joints[fr.i].pos.z, p.joints[fr.j].pos.z);
+            if (top > z0 + 1e-6) ++on_plan[std::lround(1000 * top)][mark];
+            else if (std::find(ties.begin(), ties.end(), f) != ties.end()) ++on_base["SLOOF " + mark];
+            const Vec3 &a = p.joints[fr.i].pos, &b = p.joints[fr.j].pos;
+            for (const double y : grid.y)
+                if (std::abs(a.y - y) < 0.001 && std::abs(b.y - y) < 0.001) ++on_portals[mark];
+            for (const double x : grid.x)
+                if (std::abs(a.x - x) < 0.001 && std::abs(b.x - x) < 0.001) ++on_portals[mark];
+        }
+        for (const auto& [z, marks] : on_plan) {
+            SCOPED_TRACE("level " + std::to_string(z));
+            ASSERT_TRUE(plan_labels.count(z));
+            for (const auto& [mark, n] : marks) EXPECT_GE(labels_naming(plan_labels[z], mark), n) << mark;
+        }
+        for (const auto& [mark, n] : on_base) EXPECT_GE(labels_naming(base_labels, mark), n) << mark;
+        for (const auto& [mark, n] : on_portals) EXPECT_GE(labels_naming(portal_labels, mark), n) << mark;
+
+        // 3. in the elevations, the bars beside a column's mark and above a beam's are its type's
+        std::map<std::string, const ColumnTypeBars*> columns;
+        std::map<std::string, const BeamTypeBars*> beams;
+        for (const ColumnTypeBars& t : det.columns) columns[t.mark] = &t;
+        for (const BeamTypeBars& t : det.beams) beams[t.mark] = &t;
+        std::size_t checked = 0;
+        for (const SheetText& label : texts) {
+            if (label.layer != "S-LABEL" || !label.sheet.starts_with("POTONGAN PORTAL")) continue;
+            const std::string mark = label.text.substr(0, label.text.find(' '));
+            const auto nearest = [&](bool above, const std::regex& shape) {
+                const SheetText* best = nullptr;
+                for (const SheetText& t : texts) {
+                    if (t.sheet != label.sheet || t.layer != "R-TEXT" || std::abs(t.x - label.x) > 1.0) continue;
+                    if ((above ? t.y <= label.y : t.y >= label.y) || !std::regex_match(t.text, shape)) continue;
+                    if (!best || std::abs(t.y - label.y) < std::abs(best->y - label.y)) best = &t;
+                }
+                return best;
+            };
+            if (const auto c = columns.find(mark); c != columns.end() && label.text == mark) {
+                const ColumnTypeBars& t = *c->second;
+                const SheetText* bars_text = nearest(false, std::regex(R"([0-9]+D[0-9]+  %%c.*)"));
+                ASSERT_NE(bars_text, nullptr) << mark;
+                const auto ws = [](double v) { return std::to_string(int(std::lround(v))); };
+                EXPECT_EQ(bars_text->text, bars(t.n_bars, t.bar_d) + "  %%c" + ws(t.tie_d) + "-" +
+                                               ws(t.s_lo > 0.0 ? t.s_lo : t.s_out) + "/" + ws(t.s_out));
+                ++checked;
+            } else if (const auto b = beams.find(mark); b != beams.end() && label.text != mark) {
+                const BeamTypeBars& t = *b->second;
+                const SheetText* mid = nearest(true, std::regex(R"([0-9]+/[0-9]+ D[0-9]+)"));
+                ASSERT_NE(mid, nullptr) << mark;
+                EXPECT_EQ(mid->text, std::to_string(t.zones[1].top.n) + "/" + std::to_string(t.zones[1].bottom.n) + " D" +
+                                         std::to_string(int(std::lround(t.bar_d))));
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 0u);
+
+        // 4. the slab table lists every slab type of the record with its bars, and the slab plans
+        // mark their panels with the record's types only
+        const auto ws = [](double v) { return std::to_string(int(std::lround(v))); };
+        std::set<std::string> slab_marks;
+        for (const SlabBars& t : det.slabs) {
+            SCOPED_TRACE(t.mark);
+            slab_marks.insert(t.mark);
+            const auto row = std::find_if(texts.begin(), texts.end(), [&](const SheetText& x) {
+                return x.sheet == "TABEL PELAT DAN POTONGAN TIPIKAL PELAT" && x.layer == "R-TEXT" && x.text == t.mark;
+            });
+            ASSERT_NE(row, texts.end());
+            std::vector<std::string> cells;
+            for (const SheetText& x : texts)
+                if (x.sheet == row->sheet && x.layer == "R-TEXT" && std::abs(x.y - row->y) < 1e-6 && x.x > row->x)
+                    cells.push_back(x.text);
+            EXPECT_NE(std::find(cells.begin(), cells.end(), "%%c" + ws(t.bar_x_d) + "-" + ws(t.bar_x_s)), cells.end());
+            EXPECT_NE(std::find(cells.begin(), cells.end(), "%%c" + ws(t.bar_y_d) + "-" + ws(t.bar_y_s)), cells.end());
+        }
+        std::size_t panels = 0;
+        for (const SheetText& t : texts)
+            if (t.sheet.starts_with("DENAH PENULANGAN PELAT") && t.layer == "S-LABEL" && !t.text.starts_with("t = ")) {
+                EXPECT_TRUE(slab_marks.count(t.text)) << t.text;
+                ++panels;
+            }
+        EXPECT_EQ(panels > 0, !det.slabs.empty());
+    }
+}
+
+// The report's storey plans name every member ending on the level by its mark: the columns from
+// below and the beams of the level; read back from the HTML with lxml.
+TEST(MemberBarsConsistency, ReportPlansShowEveryMark) {
+    if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib or lxml is not installed";
+    const std::string script = R"PY(
+import sys, re
+import lxml.html
+doc = lxml.html.fromstring(open(sys.argv[1], 'rb').read())
+z = None
+for el in doc.iter():
+    tag = el.tag if isinstance(el.tag, str) else ''
+    if tag == 'b':
+        m = re.match(r'Denah .* \(z = (-?[0-9.,]+) m\)', el.text_content())
+        z = m.group(1).replace(',', '.') if m else None
+    elif tag == 'svg' and z is not None:
+        for t in el.iter('text'):
+            if t.get('fill') == '#a33':
+                print('mark\t%s\t%s' % (z, t.text_content()))
+        z = None
+print('done')
+)PY";
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Project& p = m.p;
+        const Detailing& det = *m.d.detailing;
+        const std::string html = write_report_html({p, &m.o, &m.d, {}, print_units(p.units)});
+        const test::ScriptLines read = test::read_lines(script, "Laporan.html", html);
+        ASSERT_EQ(read.error, "");
+        std::map<long, std::vector<std::string>> shown;
+        for (const auto& l : read.lines)
+            if (l.size() == 3 && l[0] == "mark") shown[std::lround(1000 * std::stod(l[1]))].push_back(l[2]);
+        ASSERT_FALSE(shown.empty());
+        std::map<long, std::map<std::string, std::size_t>> want;
+        for (std::size_t f = 0; f < p.frames.size(); ++f) {
+            const PFrame& fr = p.frames[f];
+            const double top = std::max(p.joints[fr.i].pos.z, p.joints[fr.j].pos.z);
+            if (upright(p, fr) || horizontal(p, fr)) ++want[std::lround(1000 * top)][member_mark(det, f)];
+        }
+        for (const auto& [z, marks] : want) {
+            SCOPED_TRACE("level " + std::to_string(z));
+            for (const auto& [mark, n] : marks)
+                EXPECT_EQ(std::size_t(std::count(shown[z].begin(), shown[z].end(), mark)), n) << mark;
+        }
+    }
+}
+
+// The worked examples (7.11) show each type's governing member with the bars of its type: per
+// beam zone the member's required steel against the type's bars (never more than they give),
+// per column type its bars as in 7.2; read back with html5lib.
+TEST(MemberBarsConsistency, WorkedExamplesUseTheTypesBars) {
+    if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib or lxml is not installed";
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Detailing& det = *m.d.detailing;
+        const fixture::HtmlProbe probe = fixture::probe_html(write_report_html({m.p, &m.o, &m.d, {}, print_units(m.p.units)}));
+        ASSERT_EQ(probe.error, "");
+        std::vector<const std::vector<std::vector<std::string>>*> beam_tables, column_tables;
+        for (const auto& t : probe.tables) {
+            if (t.empty() || t[0].empty()) continue;
+            if (t[0].size() == 5 && t[0][1] == "As perlu elemen atas / bawah (mm²)") beam_tables.push_back(&t);
+            if (t.size() > 2 && t[1].size() == 3 && t[1][0] == "As perlu elemen") column_tables.push_back(&t);
+        }
+        const auto ratios_ok = [](const std::string& cell) {
+            std::stringstream in(cell);
+            std::string part;
+            while (std::getline(in, part, '/'))
+                if (part.find_first_of("0123456789") != std::string::npos && std::stod(part) > 1.0 + 1e-3) return false;
+            return true;
+        };
+        ASSERT_EQ(beam_tables.size(), det.beams.size());
+        for (std::size_t k = 0; k < det.beams.size(); ++k) {
+            const BeamTypeBars& t = det.beams[k];
+            SCOPED_TRACE(t.mark);
+            const auto& rows = *beam_tables[k];
+            ASSERT_EQ(rows.size(), 4u);
+            for (std::size_t z = 0; z < 3; ++z) {
+                EXPECT_EQ(rows[z + 1][0], t.zones[z].name);
+                EXPECT_EQ(rows[z + 1][2], face_text(t.zones[z].top) + " / " + face_text(t.zones[z].bottom));
+                if (t.failure.empty()) EXPECT_TRUE(ratios_ok(rows[z + 1][4])) << rows[z + 1][4];
+            }
+        }
+        ASSERT_EQ(column_tables.size(), det.columns.size());
+        for (std::size_t k = 0; k < det.columns.size(); ++k) {
+            const ColumnTypeBars& t = det.columns[k];
+            SCOPED_TRACE(t.mark);
+            const auto& rows = *column_tables[k];
+            ASSERT_GE(rows.size(), 6u);
+            EXPECT_EQ(rows[2][0], "Tulangan tipe");
+            EXPECT_EQ(rows[2][2], bars(t.n_bars, t.bar_d));
+            EXPECT_EQ(rows[5][0], "As perlu / As terpasang");
+            if (t.failure.empty()) EXPECT_TRUE(ratios_ok(rows[5][2])) << rows[5][2];
+        }
+    }
+}
+
+// The detailing DXF bar by bar: every member's section is drawn under its mark with as many bars
+// as its type's zone (or its column type) holds, each of the type's diameter, and labelled with
+// the type's bars and ties; ezdxf reads the file back.
+TEST(MemberBarsConsistency, DetailingDxfDrawsTheTypesBars) {
+    fixture::EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Detailing& det = *m.d.detailing;
+        auto out = reader.read(export_detailing_dxf(m.p, m.d),
+                               "msp = doc.modelspace()\n"
+                               "for e in msp.query('TEXT'):\n"
+                               "    print('t %.2f;%.2f;%s' % (e.dxf.insert[0], e.dxf.insert[1], e.dxf.text))\n"
+                               "for e in msp.query('CIRCLE[layer==\"R-BAR\"]'):\n"
+                               "    print('c %.2f;%.2f;%.3f' % (e.dxf.center[0], e.dxf.center[1], e.dxf.radius))\n");
+        ASSERT_EQ(out["errors"], "0");
+        struct Item {
+            double x, y;
+            std::string rest;
+        };
+        const auto items = [&](const std::string& key) {
+            std::vector<Item> v;
+            std::stringstream all(out[key]);
+            for (std::string it; std::getline(all, it, '|');) {
+                while (!it.empty() && it.front() == ' ') it.erase(0, 1);
+                while (!it.empty() && it.back() == ' ') it.pop_back();
+                const auto a = it.find(';'), b = it.find(';', a + 1);
+                if (a == std::string::npos || b == std::string::npos) continue;
+                v.push_back({std::stod(it.substr(0, a)), std::stod(it.substr(a + 1, b - a - 1)), it.substr(b + 1)});
+            }
+            return v;
+        };
+        const std::vector<Item> texts = items("t"), circles = items("c");
+        ASSERT_FALSE(circles.empty());
+        // the bars inside a section of b × h centred at (x, y), and whether all have radius r
+        const auto bars_in = [&](double x, double y, double b, double h, double r, bool& radius_ok) {
+            std::size_t n = 0;
+            for (const Item& c : circles)
+                if (std::abs(c.x - x) <= b / 2 && std::abs(c.y - y) <= h / 2) {
+                    ++n;
+                    radius_ok = radius_ok && std::abs(std::stod(c.rest) - r) < 1e-3;
+                }
+            return n;
+        };
+        const auto ws = [](double v) { return std::to_string(int(std::lround(v))); };
+        const std::regex beam_label(R"(^(\S+) #([0-9]+) (.+) ([0-9]+)x([0-9]+)$)");
+        const std::regex column_label(R"(^(\S+) #([0-9]+) ([0-9]+)x([0-9]+) ([0-9]+)D([0-9]+) %%c.*$)");
+        std::size_t beams = 0, columns = 0;
+        for (const Item& t : texts) {
+            std::smatch g;
+            if (std::regex_match(t.rest, g, column_label)) {
+                const std::size_t frame = std::stoul(g[2]) - 1;
+                const ColumnTypeBars* type = column_type_of(det, frame);
+                ASSERT_NE(type, nullptr) << t.rest;
+                EXPECT_EQ(g[1].str(), type->mark);
+                EXPECT_EQ(g[5].str() + "D" + g[6].str(), bars(type->n_bars, type->bar_d)) << t.rest;
+                const double b = std::stod(g[3]), h = std::stod(g[4]);
+                bool radius_ok = true;
+                EXPECT_EQ(bars_in(t.x, t.y - h / 2 - 120, b, h, type->bar_d / 2, radius_ok), type->n_bars) << t.rest;
+                EXPECT_TRUE(radius_ok) << t.rest;
+                ++columns;
+            } else if (std::regex_match(t.rest, g, beam_label)) {
+                const std::size_t frame = std::stoul(g[2]) - 1;
+                const BeamTypeBars* type = beam_type_of(det, frame);
+                ASSERT_NE(type, nullptr) << t.rest;
+                EXPECT_EQ(g[1].str(), type->mark);
+                const auto zone = std::find_if(type->zones.begin(), type->zones.end(),
+                                               [&](const BeamZoneBars& z) { return z.name == g[3].str(); });
+                ASSERT_NE(zone, type->zones.end()) << t.rest;
+                const double b = std::stod(g[4]), h = std::stod(g[5]), y = t.y - h / 2 - 150;
+                bool radius_ok = true;
+                EXPECT_EQ(bars_in(t.x, y, b, h, type->bar_d / 2, radius_ok), zone->top.n + zone->bottom.n) << t.rest;
+                EXPECT_TRUE(radius_ok) << t.rest;
+                // the bars' label under the section
+                const auto under = std::find_if(texts.begin(), texts.end(), [&](const Item& u) {
+                    return std::abs(u.x - t.x) < 0.01 && std::abs(u.y - (y - h / 2 - 120)) < 0.01;
+                });
+                ASSERT_NE(under, texts.end()) << t.rest;
+                EXPECT_EQ(under->rest, bars(zone->top.n, type->bar_d) + " / " + bars(zone->bottom.n, type->bar_d) + "  %%c" +
+                                           ws(type->stirrup_d) + "-" + ws(zone->stirrup_s));
+                ++beams;
+            }
+        }
+        std::size_t beam_members = 0, column_members = 0;
+        for (const BeamTypeBars& t : det.beams) beam_members += t.members.size();
+        for (const ColumnTypeBars& t : det.columns) column_members += t.members.size();
+        EXPECT_EQ(beams, 3 * beam_members);
+        EXPECT_EQ(columns, column_members);
+    }
+}
+
+// On every paper the set draws every type of the record: each beam type in the beam table and
+// the beam details, each column type in the column table and details, each footing type in the
+// footing details and each slab type in the slab table.
+TEST(MemberBarsConsistency, NoSheetDropsAType) {
+    fixture::EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    for (const Model& m : models()) {
+        const Detailing& det = *m.d.detailing;
+        const FootingDetailing footings = detail_footings(m.p, m.d);
+        for (const std::uint8_t paper : {std::uint8_t(0), std::uint8_t(1), std::uint8_t(2)}) {
+            SCOPED_TRACE(m.name + " on " + std::string(paper_text(paper)));
+            Project p = m.p;
+            p.info.paper = paper;
+            const std::vector<SheetText> texts = sheet_texts(reader, build_drawing_set(DrawingInput{p, &m.o, &m.d, {}, true}).dxf);
+            const auto shown = [&](const std::string& sheet, const auto& is) {
+                return std::any_of(texts.begin(), texts.end(),
+                                   [&](const SheetText& t) { return t.sheet.starts_with(sheet) && is(t.text); });
+            };
+            for (const BeamTypeBars& t : det.beams) {
+                EXPECT_TRUE(shown("TABEL PENULANGAN BALOK", [&](const std::string& x) { return x == t.mark + " - TUMPUAN"; }))
+                    << t.mark;
+                EXPECT_TRUE(shown("DETAIL PENULANGAN BALOK", [&](const std::string& x) { return x.starts_with("BALOK " + t.mark + "  "); }))
+                    << t.mark;
+            }
+            for (const ColumnTypeBars& t : det.columns) {
+                EXPECT_TRUE(shown("TABEL", [&](const std::string& x) { return x == "KOLOM " + t.mark; })) << t.mark;
+                EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) { return x.starts_with("KOLOM " + t.mark + "  "); })) << t.mark;
+            }
+            for (const FootingType& t : footings.types)
+                if (!t.mark.empty()) {
+                    EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) { return x.starts_with(t.mark + " - DENAH"); })) << t.mark;
+                    // its dowels as the schedule counts them
+                    EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) {
+                        return x.starts_with("stek kolom " + bars(t.n_dowels, t.dowel_d) + " dengan");
+                    })) << t.mark;
+                }
+            for (const SlabBars& t : det.slabs)
+                EXPECT_TRUE(shown("TABEL PELAT", [&](const std::string& x) { return x == t.mark; })) << t.mark;
+        }
+    }
+}
+
+// The beam detail sheets: under each type's "BALOK Bn bxh" the enlarged support and midspan
+// sections (2.5 times) draw the bars the type is built with, in the record's layers (one row of
+// circles per layer), labelled with their counts; ezdxf reads the set back.
+TEST(MemberBarsConsistency, BeamDetailSectionsDrawTheTypesBars) {
+    fixture::EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Detailing& det = *m.d.detailing;
+        const std::string dxf = build_drawing_set(DrawingInput{m.p, &m.o, &m.d, {}, true}).dxf;
+        const std::vector<SheetText> texts = sheet_texts(reader, dxf);
+        auto out = reader.read(dxf, "for e in doc.modelspace().query('CIRCLE[layer==\"R-BAR\"]'):\n"
+                                    "    print('c %.2f;%.2f' % (e.dxf.center[0], e.dxf.center[1]))\n");
+        std::vector<std::pair<double, double>> circles;
+        std::stringstream all(out["c"]);
+        for (std::string it; std::getline(all, it, '|');) {
+            const auto cut = it.find(';');
+            if (cut != std::string::npos) circles.push_back({std::stod(it.substr(0, cut)), std::stod(it.substr(cut + 1))});
+        }
+        std::size_t checked = 0;
+        for (const BeamTypeBars& t : det.beams) {
+            SCOPED_TRACE(t.mark);
+            const auto head = std::find_if(texts.begin(), texts.end(), [&](const SheetText& x) {
+                return x.sheet.starts_with("DETAIL PENULANGAN BALOK") && x.text.starts_with("BALOK " + t.mark + "  ");
+            });
+            ASSERT_NE(head, texts.end());
+            const double cy = head->y - 900 - t.h / 2, H = 1.25 * t.h, B = 1.25 * t.b;
+            const BeamZoneBars &zi = t.zones[0], &zm = t.zones[1], &zj = t.zones[2];
+            const BeamFace& support_bottom = zi.bottom.n >= zj.bottom.n ? zi.bottom : zj.bottom;
+            const std::uint32_t support_top = std::max({zi.top.n, zj.top.n, zm.top.n});
+            const BeamFace& top_face = std::max(zi.top.n, zj.top.n) > zm.top.n ? (zi.top.n >= zj.top.n ? zi.top : zj.top) : zm.top;
+            const struct {
+                const char* title;
+                std::uint32_t top, bottom;
+                std::size_t top_layers, bottom_layers;
+            } want[] = {{"POT. TUMPUAN", support_top, support_bottom.n, top_face.layers.size(), support_bottom.layers.size()},
+                        {"POT. LAPANGAN", zm.top.n, zm.bottom.n, zm.top.layers.size(), zm.bottom.layers.size()}};
+            for (const auto& w : want) {
+                SCOPED_TRACE(w.title);
+                const auto title = std::find_if(texts.begin(), texts.end(), [&](const SheetText& x) {
+                    return x.sheet == head->sheet && x.text == w.title && std::abs(x.y - (cy + H + 260)) < 0.5 && x.x > head->x;
+                });
+                ASSERT_NE(title, texts.end());
+                const auto label = std::find_if(texts.begin(), texts.end(), [&](const SheetText& x) {
+                    return x.sheet == head->sheet && std::abs(x.x - title->x) < 0.5 && std::abs(x.y - (cy - H - 160)) < 0.5;
+                });
+                ASSERT_NE(label, texts.end());
+                EXPECT_EQ(label->text, bars(w.top, t.bar_d) + " / " + bars(w.bottom, t.bar_d));
+                std::size_t top = 0, bottom = 0;
+                std::set<long> top_rows, bottom_rows;
+                for (const auto& [x, y] : circles)
+                    if (std::abs(x - title->x) <= B && std::abs(y - cy) <= H) {
+                        (y > cy ? top : bottom) += 1;
+                        (y > cy ? top_rows : bottom_rows).insert(std::lround(y));
+                    }
+                EXPECT_EQ(top, w.top);
+                EXPECT_EQ(bottom, w.bottom);
+                EXPECT_EQ(top_rows.size(), w.top_layers);
+                EXPECT_EQ(bottom_rows.size(), w.bottom_layers);
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, 2 * det.beams.size());
     }
 }

@@ -74,6 +74,26 @@ TEST(ModelView, StoreyPlanDrawsTheColumnsFromBelow) {
     EXPECT_EQ(svg_model_view(Project{}, true, false, 0.0), "");
 }
 
+// With marks, the storey plan names its two columns (beside their rectangles: 52 px wide at
+// x = 34 and 814, so the text starts at 34 + 52 + 2 = 88 and 868) and its beam by their marks.
+TEST(ModelView, StoreyPlanNamesMembersByTheirMarks) {
+    if (!fixture::have_xmllint()) GTEST_SKIP() << "xmllint is not installed";
+    const Project p = two_storeys();
+    const std::vector<std::string> marks = {"K1", "K2", "K3", "K4", "B<1>", "B2"};
+    const std::string plan = svg_model_view(p, false, true, 4.0, marks);
+    ASSERT_EQ(xmllint_errors(plan), "");
+    EXPECT_EQ(count_of(plan, "text", "[@fill='#a33']"), "3");
+    const auto text = [&](int k, const char* what) {
+        return xmllint_xpath(plan, std::string("string(//*[local-name()='text'][@fill='#a33'][") + std::to_string(k) + "]" + what + ")");
+    };
+    EXPECT_EQ(text(1, ""), "K1");
+    EXPECT_EQ(text(1, "/@x"), "88.0");
+    EXPECT_EQ(text(2, ""), "K2");
+    EXPECT_EQ(text(2, "/@x"), "868.0");
+    EXPECT_EQ(text(3, ""), "B<1>");
+    EXPECT_EQ(count_of(plan, "text", "[.='K3']"), "0");  // the columns above start here
+}
+
 TEST(ModelView, ObliqueViewRunsThePlanAxesAtThirtyDegrees) {
     if (!fixture::have_xmllint()) GTEST_SKIP() << "xmllint is not installed";
     Project p;

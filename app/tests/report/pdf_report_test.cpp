@@ -6,7 +6,7 @@
 #include "fixtures/doc_readers.hpp"
 #include "io/png.hpp"
 #include "report/html_reader.hpp"
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 #include "report/report_html.hpp"
 
 #include <gtest/gtest.h>

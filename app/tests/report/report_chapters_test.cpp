@@ -2,7 +2,7 @@
 // by xmllint; numbers worked by hand.
 #include "report/checklist_rows.hpp"
 #include "report/loads_chapter.hpp"
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 #include "report/report_html.hpp"
 #include "report/result_rows.hpp"
 #include "report/results_chapter.hpp"
@@ -301,6 +301,14 @@ TEST(ReportSeismic, SpectrumMarkersAndScale) {
     // Samax = 1.1 × max(0.1, 0.05) = 0.11: the top grid label; Sa 0.05 at y = 16 + 244·(1 − 0.05/0.11) = 149.1.
     EXPECT_EQ(xmllint_xpath(svg, "string(//*[local-name()='text'][@text-anchor='end'][6])"), "0.11");
     EXPECT_EQ(xmllint_xpath(svg, "string(//*[local-name()='polyline']/@points)"), "56.0,215.6 228.0,149.1 744.0,237.8");
+    // equal and close periods: each label one line (14 px) under the one it would print over;
+    // one 1 s away (172 px) on the first line again
+    const std::pair<char, double> close[] = {{'X', 0.737}, {'Y', 0.737}, {'Z', 0.8}, {'W', 1.8}};
+    const std::string stacked = svg_spectrum_chart(low, close);
+    for (const auto& [n, y] : {std::pair{1, "28.0"}, {2, "42.0"}, {3, "56.0"}, {4, "28.0"}}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(xmllint_xpath(stacked, "string(//*[local-name()='text'][@fill='#b3261e'][" + std::to_string(n) + "]/@y)"), y);
+    }
 }
 
 // A seismic project of `slab_frame` with an ELF result per direction, seven modes and drift rows.

@@ -3,7 +3,7 @@
 #include "report/report_pages.hpp"
 
 #include "io/png.hpp"
-#include "report/png_size.hpp"
+#include "document/png_size.hpp"
 
 #include "fixtures/project_fixture.hpp"
 

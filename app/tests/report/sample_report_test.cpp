@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace tavik {
@@ -103,6 +106,33 @@ TEST(SampleReport, InMksNoTextReadsKn) {
     EXPECT_EQ(notes, 1u);
 }
 
+// Under MKS the design's own substitutions convert too: every force and moment in them carries
+// its unit, so none is left in kN beside converted ones ("19.95 tf, 86.8, 25.17 tf·m").
+TEST(SampleReport, InMksEverySubstitutedForceIsConverted) {
+    if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib or lxml absent";
+    const auto& [p, out, design, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
+    const fixture::HtmlProbe doc = fixture::probe_html(write_report_html({p, &out, &design, {}, DisplayUnits::MKS}));
+    ASSERT_TRUE(doc.parsed) << doc.error;
+    const std::regex forces(R"(-?[0-9.]+ tf, -?[0-9.]+ tf·m, -?[0-9.]+ tf·m)");
+    const std::regex shear(R"(.*(Vu|Ve)=-?[0-9.]+ tf.*)");
+    std::size_t columns = 0, stirrups = 0;
+    for (const auto& table : doc.tables)
+        for (const auto& row : table) {
+            if (row.size() < 4) continue;
+            if (row[0] == "Pu, Mu3, Mu2") {
+                ++columns;
+                EXPECT_TRUE(std::regex_match(row[3], forces)) << row[3];
+            }
+            if (row[0] == "Sengkang" && (row[2].find("Vu=") != std::string::npos || row[2].find("Ve=") != std::string::npos)) {
+                ++stirrups;
+                EXPECT_TRUE(std::regex_match(row[2], shear)) << row[2];
+            }
+        }
+    EXPECT_GT(columns, 0u);
+    EXPECT_GT(stirrups, 0u);
+}
+
 int pdf_pages(const std::string& pdf) {
     const std::string info = test::run("pdfinfo " + pdf + " 2>/dev/null").out;
     const std::size_t at = info.find("Pages:");
@@ -111,6 +141,96 @@ int pdf_pages(const std::string& pdf) {
 
 // LibreOffice opens the Word file and prints it: its contents list filled with the chapters,
 // its page count within 10 % of the report PDF's, every numbered table and every picture there.
+// The words pdftotext finds on each page, with their boxes in points from the page's top-left.
+struct PageWord {
+    int page = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::string text;
+};
+
+std::vector<PageWord> page_words(const std::string& pdf) {
+    std::vector<PageWord> out;
+    const std::string xml = test::run("pdftotext -bbox " + pdf + " - 2>/dev/null").out;
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    int page = 0;
+    for (std::size_t at = 0; at < xml.size();) {
+        const std::size_t next_page = xml.find("<page ", at), next_word = xml.find("<word ", at);
+        if (next_word == std::string::npos) break;
+        if (next_page < next_word) {
+            ++page;
+            at = next_page + 1;
+            continue;
+        }
+        const std::size_t end = xml.find("</word>", next_word);
+        std::smatch m;
+        const std::string one = xml.substr(next_word, end + 7 - next_word);
+        if (std::regex_match(one, m, word))
+            out.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+        at = end + 7;
+    }
+    return out;
+}
+
+// Every page of the sample report: no word over another (boxes overlapping by more than a
+// third of the smaller one's height and 1 pt across), as two equal periods' labels on the
+// response spectrum were; on the first two pages and the first ones speaking of moments, the
+// pixels at 72 dpi agree: ink inside each word's box, none in the side margins (50 pt of the
+// 595 pt page, the text 495 pt wide).
+TEST(SampleReport, PagesHaveNoTextOverText) {
+    for (const char* p : {"/usr/bin/pdftotext", "/usr/bin/pdftoppm"})
+        if (!test::have(p)) GTEST_SKIP() << p << " absent";
+    const auto& [p, out, design, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
+    const auto pdf = write_report_pdf(parse_report_html(write_report_html({p, &out, &design, {}, print_units(p.units)})),
+                                      report_doc_info(p));
+    ASSERT_TRUE(pdf) << pdf.error();
+    test::Scratch s;
+    const std::string path = s.file("Laporan.pdf", *pdf);
+    const std::vector<PageWord> words = page_words(path);
+    ASSERT_GT(words.size(), 1000u);
+
+    std::size_t overlaps = 0;
+    std::string shown;
+    for (std::size_t a = 0; a < words.size(); ++a)
+        for (std::size_t b = a + 1; b < words.size() && words[b].page == words[a].page; ++b) {
+            const PageWord &u = words[a], &v = words[b];
+            const double w = std::min(u.x1, v.x1) - std::max(u.x0, v.x0), h = std::min(u.y1, v.y1) - std::max(u.y0, v.y0);
+            if (w > 1.0 && h > std::min(u.y1 - u.y0, v.y1 - v.y0) / 3.0) {
+                if (++overlaps <= 10)
+                    shown += "page " + std::to_string(u.page) + ": '" + u.text + "' over '" + v.text + "'\n";
+            }
+        }
+    EXPECT_EQ(overlaps, 0u) << shown;
+
+    std::set<int> pages{1, 2};
+    for (const PageWord& w : words)
+        if (w.text == "Momen" && pages.size() < 4) pages.insert(w.page);
+    for (const int page : pages) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const auto img = test::page_pixels(path, page);
+        ASSERT_TRUE(img);
+        const auto dark = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) { return int(r) + g + b < 720; };  // any mark short of white
+        const auto ink_in = [&](int x0, int y0, int x1, int y1) {
+            for (int y = std::max(y0, 0); y < std::min(y1, img->height); ++y)
+                for (int x = std::max(x0, 0); x < std::min(x1, img->width); ++x) {
+                    const std::uint8_t* q = &img->pixels[4 * (std::size_t(y) * std::size_t(img->width) + std::size_t(x))];
+                    if (dark(q[0], q[1], q[2])) return true;
+                }
+            return false;
+        };
+        EXPECT_FALSE(ink_in(0, 0, 44, img->height)) << "left margin";
+        EXPECT_FALSE(ink_in(img->width - 44, 0, img->width, img->height)) << "right margin";
+        std::size_t seen = 0;
+        for (const PageWord& w : words) {
+            if (w.page != page) continue;
+            ++seen;
+            EXPECT_TRUE(ink_in(int(std::floor(w.x0)), int(std::floor(w.y0)), int(std::ceil(w.x1)), int(std::ceil(w.y1))))
+                << "no ink under '" << w.text << "' at " << w.x0 << ", " << w.y0;
+        }
+        EXPECT_GT(seen, 5u);
+    }
+}
+
 TEST(SampleReport, LibreOfficeFillsTheWordFilesContents) {
     if (!test::have("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) absent";
     for (const char* p : {"/usr/bin/pdftotext", "/usr/bin/pdfinfo", "/usr/bin/pdfimages", "/usr/bin/unzip"})

@@ -51,6 +51,7 @@ TEST(Central, ToolColumnAndHintStrip) {
     } rows[] = {
         {"MODEL, Select", WorkflowTab::Model, Tool::Select, 342, 152, true, false},
         {"MODEL, Draw frame", WorkflowTab::Model, Tool::DrawFrame, 342, 182, true, true},
+        {"MODEL, Grid-line beam", WorkflowTab::Model, Tool::GridBeam, 342, 182, true, true},
         {"LOADS, polygon", WorkflowTab::Loads, Tool::PolygonArea, 342, 182, true, true},
         {"VALIDATION, X-bracing", WorkflowTab::Validation, Tool::XBracing, 302, 182, false, true},
         {"REVIEW, Add joint (no hint)", WorkflowTab::Review, Tool::AddJoint, 302, 152, false, false},

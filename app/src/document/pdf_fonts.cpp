@@ -1,7 +1,7 @@
-#include "report/pdf_fonts.hpp"
+#include "document/pdf_fonts.hpp"
 
 #include "platform/platform.hpp"
-#include "report/font_face.hpp"
+#include "document/font_face.hpp"
 
 #include <array>
 #include <cstdlib>
@@ -31,7 +31,8 @@ struct PdfCharTable {
 namespace {
 
 CharMetric look_up(const PdfFonts& f, char32_t c) {
-    for (const auto& [face, kind] : {std::pair{f.sans.get(), CharFont::Sans}, std::pair{f.mono.get(), CharFont::Mono}}) {
+    for (const auto& [face, kind] :
+         {std::pair{f.sans.get(), CharFont::Sans}, std::pair{f.mono.get(), CharFont::Mono}}) {
         const std::uint32_t g = font_glyph(*face, c);
         if (g == 0) continue;
         const std::optional<double> em = glyph_advance_em(*face, g);
@@ -60,10 +61,14 @@ Utf8Char next_utf8_char(std::string_view s, std::size_t pos) {
     if (c0 < 0x80) return {c0, 1};
     std::size_t n = 0;
     char32_t c = 0, min = 0;
-    if ((c0 & 0xE0) == 0xC0) n = 1, c = c0 & 0x1F, min = 0x80;
-    else if ((c0 & 0xF0) == 0xE0) n = 2, c = c0 & 0x0F, min = 0x800;
-    else if ((c0 & 0xF8) == 0xF0) n = 3, c = c0 & 0x07, min = 0x10000;
-    else return {0xFFFD, 1};
+    if ((c0 & 0xE0) == 0xC0)
+        n = 1, c = c0 & 0x1F, min = 0x80;
+    else if ((c0 & 0xF0) == 0xE0)
+        n = 2, c = c0 & 0x0F, min = 0x800;
+    else if ((c0 & 0xF8) == 0xF0)
+        n = 3, c = c0 & 0x07, min = 0x10000;
+    else
+        return {0xFFFD, 1};
     if (pos + n >= s.size()) return {0xFFFD, 1};
     for (std::size_t k = 1; k <= n; ++k) {
         if ((b(pos + k) & 0xC0) != 0x80) return {0xFFFD, 1};
@@ -100,8 +105,8 @@ void wrap_piece(const PdfFonts& fonts, std::string_view piece, double size, doub
     const double space = text_width(fonts, " ", size);
     std::string line;
     double line_w = 0.0;
-    bool begun = false;        // a word is on the line (an empty one counts only for a kept indent)
-    bool keep = keep_indent;   // for the first line only
+    bool begun = false;       // a word is on the line (an empty one counts only for a kept indent)
+    bool keep = keep_indent;  // for the first line only
     const auto close = [&] {
         out.push_back(std::move(line));
         line.clear();

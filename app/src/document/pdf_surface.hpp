@@ -6,8 +6,8 @@
 #pragma once
 
 #include "result.hpp"
-#include "report/pdf_fonts.hpp"
-#include "report/svg_raster.hpp"
+#include "document/pdf_fonts.hpp"
+#include "document/svg_raster.hpp"
 
 #include <array>
 #include <cstdint>
@@ -24,9 +24,7 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 // 0xRRGGBB as a colour.
-constexpr Rgb rgb_hex(std::uint32_t v) {
-    return {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
-}
+constexpr Rgb rgb_hex(std::uint32_t v) { return {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)}; }
 
 struct PdfDocumentImpl;
 // An open PDF document; moves only.

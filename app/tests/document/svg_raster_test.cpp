@@ -1,9 +1,9 @@
 // SVG charts rasterised: raster sizes, the white ground, the built-in fonts standing in for
 // every family, and the failures.
-#include "report/svg_raster.hpp"
+#include "document/svg_raster.hpp"
 
 #include "io/png.hpp"
-#include "report/png_size.hpp"
+#include "document/png_size.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,8 @@ TEST(SvgRaster, RasterSizeFromTheDocumentTimesTheScale) {
 }
 
 TEST(SvgRaster, TransparentAreasComeOutWhite) {
-    const auto r = rasterize_svg(svg("width='20' height='10'", "<rect x='10' width='10' height='10' fill='#000'/>"), 1.0f);
+    const auto r =
+        rasterize_svg(svg("width='20' height='10'", "<rect x='10' width='10' height='10' fill='#000'/>"), 1.0f);
     ASSERT_TRUE(r);
     const auto img = png_to_texture(r->png);
     ASSERT_TRUE(img);
@@ -56,7 +57,8 @@ TEST(SvgRaster, TransparentAreasComeOutWhite) {
 
 std::string text_png(const std::string& family) {
     const std::string attr = family.empty() ? "" : " font-family='" + family + "'";
-    const auto r = rasterize_svg(svg("width='200' height='40'", "<text x='4' y='28' font-size='20'" + attr + ">Ag Tavik 123</text>"), 1.0f);
+    const auto r = rasterize_svg(
+        svg("width='200' height='40'", "<text x='4' y='28' font-size='20'" + attr + ">Ag Tavik 123</text>"), 1.0f);
     return r ? r->png : std::string();
 }
 

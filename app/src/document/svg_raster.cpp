@@ -1,7 +1,7 @@
-#include "report/svg_raster.hpp"
+#include "document/svg_raster.hpp"
 
 #include "platform/platform.hpp"
-#include "report/builtin_fonts.hpp"
+#include "document/builtin_fonts.hpp"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>

@@ -1,4 +1,4 @@
-#include "report/zip_writer.hpp"
+#include "document/zip_writer.hpp"
 
 #include <zip.h>
 
@@ -30,8 +30,8 @@ std::string error_text(zip_error_t* e) {
     return s;
 }
 
-constexpr zip_uint16_t k_dos_time = 0;                          // 00:00:00
-constexpr zip_uint16_t k_dos_date = (0 << 9) | (1 << 5) | 1;    // 1980-01-01
+constexpr zip_uint16_t k_dos_time = 0;                        // 00:00:00
+constexpr zip_uint16_t k_dos_date = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "report/png_size.hpp"
+#include "document/png_size.hpp"
 
 namespace tavik {
 

@@ -1,4 +1,4 @@
-#include "report/builtin_fonts.hpp"
+#include "document/builtin_fonts.hpp"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // so the laid-out lines, the drawn glyphs and the text a PDF reader extracts agree.
 #pragma once
 
-#include "report/builtin_fonts.hpp"
+#include "document/builtin_fonts.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +16,7 @@
 
 namespace tavik {
 
-struct FontFace;      // report/font_face.hpp
+struct FontFace;      // document/font_face.hpp
 struct PdfCharTable;  // the per-character choice of font, glyph and advance, filled on first use
 
 // The two parsed built-in fonts, proportional first. Cheap to copy; one thread at a time.

@@ -1,4 +1,4 @@
-#include "report/font_face.hpp"
+#include "document/font_face.hpp"
 
 #include FT_ADVANCES_H
 
@@ -12,8 +12,8 @@ FontFace::~FontFace() {
 std::shared_ptr<FontFace> parse_font(std::string_view bytes) {
     auto f = std::make_shared<FontFace>();
     if (FT_Init_FreeType(&f->library) != 0) return nullptr;
-    if (FT_New_Memory_Face(f->library, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
-                           0, &f->face) != 0) {
+    if (FT_New_Memory_Face(f->library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                           static_cast<FT_Long>(bytes.size()), 0, &f->face) != 0) {
         f->face = nullptr;
         return nullptr;
     }

@@ -1,6 +1,6 @@
-#include "report/pdf_surface.hpp"
+#include "document/pdf_surface.hpp"
 
-#include "report/font_face.hpp"
+#include "document/font_face.hpp"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
@@ -52,9 +52,9 @@ cairo_font_face_t* cairo_face(const std::shared_ptr<const FontFace>& face) {
         return nullptr;
     }
     auto* owner = new std::shared_ptr<const FontFace>(face);
-    if (cairo_font_face_set_user_data(f, &k_face_owner, owner,
-                                      [](void* p) { delete static_cast<std::shared_ptr<const FontFace>*>(p); }) !=
-        CAIRO_STATUS_SUCCESS) {
+    if (cairo_font_face_set_user_data(f, &k_face_owner, owner, [](void* p) {
+            delete static_cast<std::shared_ptr<const FontFace>*>(p);
+        }) != CAIRO_STATUS_SUCCESS) {
         delete owner;
         cairo_font_face_destroy(f);
         return nullptr;

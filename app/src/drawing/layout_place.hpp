@@ -1,0 +1,34 @@
+// The placement pass of a drawing document, run once after every sheet is drawn and before the
+// DXF and the preview are made: on each sheet, a text that would lie over another text or be
+// crossed by a frame or title-block line is moved to the nearest free place (stacked across its
+// baseline or slid along it), its leader end following it, in the document's entities and
+// preview alike. Texts of the frame and title layers and those inside blocks (title block,
+// bubbles, level marks) keep their given places; a text with no free place within reach stays.
+// Details are placed before texts, each moved whole. Model mm, with the boxes of layout_check.
+#pragma once
+
+#include "drawing/cad.hpp"
+#include "document/pdf_fonts.hpp"
+
+#include <cstddef>
+
+namespace tavik {
+
+struct PlacementCount {
+    std::size_t n_moved = 0;   // texts given a new place
+    std::size_t n_stuck = 0;   // texts still in a clash, with no free place within reach
+};
+
+PlacementCount place_sheet_texts(CadDoc& doc, const PdfFonts& fonts);
+
+// Sets each detail's frame to the box round its primitives, texts by their font boxes.
+void frame_details(CadDoc& doc, const PdfFonts& fonts);
+
+// Frames the details, then, sheet by sheet in drawing order, moves a detail whose frame meets an
+// earlier detail's or the title block to the nearest place of its sheet where its frame, 4 paper
+// mm wider, meets no other frame, title block or drawn thing and stays inside the border; with
+// no such place, onto a sheet of its own titled as its sheet with " (2)", made after the others.
+// Counts the details moved.
+PlacementCount place_sheet_details(CadDoc& doc, const PdfFonts& fonts);
+
+}  // namespace tavik

@@ -1,0 +1,87 @@
+// Whole drawing sets walked sheet by sheet with the layout check: the sample building's and the
+// five-storey frame's sets on A1, A2 and A3 have no text over another text, no text crossed by a
+// frame or title-block line and no detail over another.
+#include "drawing/drawings.hpp"
+#include "drawing/layout_check.hpp"
+#include "project/types.hpp"
+
+#include "fixtures/five_storey_frame.hpp"
+#include "fixtures/project_fixture.hpp"
+#include "fixtures/sample_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tavik {
+namespace {
+
+// Four columns 3 m high at the corners of 24 × 20 m, ring beams along the edges and a 30° roof of
+// trusses 3 m apart: the roof plan and the typical truss with its anchor detail and reactions.
+Project roofed_box() {
+    Project p = new_project();
+    p.joints.clear(), p.frames.clear(), p.areas.clear(), p.sections.clear();
+    p.sections.push_back(fixture::rect_section("K 300×300", 0, 300, 300));
+    p.sections.push_back(fixture::rect_section("RB 200×300", 0, 200, 300));
+    for (double z : {0.0, 3.0})
+        for (double y : {0.0, 20.0})
+            for (double x : {0.0, 24.0}) fixture::joint(p, x, y, z, z == 0.0);
+    for (std::size_t k = 0; k < 4; ++k) fixture::frame(p, k, k + 4, 0);
+    fixture::frame(p, 4, 5, 1), fixture::frame(p, 6, 7, 1), fixture::frame(p, 4, 6, 1), fixture::frame(p, 5, 7, 1);
+    RoofDef r;
+    r.enabled = true, r.form = 0, r.slope_deg = 30, r.spacing = 3.0, r.overhang = 0.6;
+    r.cover = 1, r.cover_q = 0.5, r.frame = 1, r.ceiling_q = 0.2;
+    p.roof = r;
+    return p;
+}
+
+std::string describe(const DrawingSet& set, const LayoutClash& c) {
+    std::ostringstream o;
+    if (c.kind == ClashKind::DetailOverDetail) {
+        for (const DetailBox* d : {&set.details[c.a], &set.details[c.b]})
+            o << (d == &set.details[c.a] ? set.sheets[c.sheet].title + ": detail " : " over detail ") << d->x0 << "," << d->y0
+              << " - " << d->x1 << "," << d->y1;
+        return o.str();
+    }
+    const Prim& a = set.prims[c.a];
+    const Prim& b = set.prims[c.b];
+    o << set.sheets[c.sheet].title << ": [" << set.layers[a.layer] << "] \"" << a.text << "\" at " << a.x << "," << a.y
+      << " h " << a.height << (c.kind == ClashKind::TextOverText ? " over [" : " crossed by [") << set.layers[b.layer]
+      << "] ";
+    if (b.kind == PrimKind::Text) o << "\"" << b.text << "\" at " << b.x << "," << b.y << " h " << b.height;
+    else o << b.x1 << "," << b.y1 << " - " << b.x2 << "," << b.y2;
+    return o.str();
+}
+
+// Every paper, A1, A2 and A3: the clashes found, each described.
+void walk(const Project& base, const AnalysisOutput* o, const DesignResults* d, std::size_t least_sheets = 20) {
+    const PdfFonts fonts = load_pdf_fonts();
+    for (const std::uint8_t paper : {std::uint8_t(0), std::uint8_t(2), std::uint8_t(1)}) {
+        SCOPED_TRACE(std::string(paper_text(paper)));
+        Project p = base;
+        p.info.paper = paper;
+        const DrawingSet set = build_drawing_set(DrawingInput{p, o, d, {}}, DrawingOutput::PreviewOnly).preview;
+        ASSERT_GT(set.sheets.size(), least_sheets);
+        const auto clashes = check_sheet_layout(set, fonts);
+        std::string shown;
+        for (std::size_t k = 0; k < clashes.size() && k < 20; ++k) shown += describe(set, clashes[k]) + "\n";
+        EXPECT_EQ(clashes.size(), 0u) << shown;
+    }
+}
+
+TEST(SheetLayout, SampleSetsHaveNoClashes) {
+    const auto& [p, o, d, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
+    walk(p, &o, &d);
+}
+
+TEST(SheetLayout, FiveStoreyFrameSetsHaveNoClashes) {
+    const auto f = fixture::five_storey_frame();
+    ASSERT_EQ(f.error, "");
+    walk(f.p, &f.o, &f.d);
+}
+
+TEST(SheetLayout, RoofDetailSetsHaveNoClashes) { walk(roofed_box(), nullptr, nullptr, 2); }
+
+}  // namespace
+}  // namespace tavik
