@@ -8,6 +8,7 @@
 #include "app/left_panel.hpp"
 #include "app/report_doc.hpp"
 #include "base/paint.hpp"
+#include "checks/plausibility.hpp"
 #include "design/sketch.hpp"
 #include "drawing/drawing_input.hpp"
 #include "interop/export.hpp"
@@ -33,6 +34,11 @@ namespace tavik {
 // spectrum), the wind window (SNI 1727:2020 input and velocity-pressure table) and the modal
 // mass-source window: their preset table, the N-SPT average, the plotted spectrum and the texts.
 // Accelerations in g, periods in s, lengths in m, pressures in kN/m².
+
+// A value typed or dragged into a seismic, wind or mass-source field, `old` the value before:
+// kept when plausible (the field's red line cleared); otherwise the field takes `old` back and
+// its red line in `faults` says why. True when the new value was kept.
+bool take_plausible(double& value, double old, Quantity q, FieldFaults& faults, const std::string& key, Lang lang);
 
 // One seismic force-resisting system with its SNI 1726 Table 12 coefficients.
 using SeismicSystemPreset = SeismicSystemRow;

@@ -123,8 +123,15 @@ struct WizardWindow {
     std::string wizard_preview_message;     // its generator text, summary or error
 };
 
+// A window whose fields refuse implausible values: the red lines it shows.
+struct CheckedWindow {
+    bool open = false;
+    FieldFaults faults;
+};
+
 struct WindWindow {
     bool open = false;
+    FieldFaults faults;  // fields showing a refused value
     std::vector<WindPressureRow> wind_pressure_table;  // as the wind window's Compute last made it
 };
 
@@ -268,12 +275,12 @@ struct Windows {
     std::optional<TypeBarsKey> type_bars;
     MemberDetailWindow detail;
     WizardWindow wizard;
-    PlainWindow seismic;
+    CheckedWindow seismic;
     WindWindow wind;
     DefineWindow define;
     LibraryWindow library;
     CombosWindow combos;
-    PlainWindow modal;
+    CheckedWindow modal;
     TransformWindow transform;
     PlainWindow live_presets;
     DivideWindow divide;
