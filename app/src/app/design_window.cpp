@@ -7,6 +7,7 @@
 #include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
 #include "design/shelldesign.hpp"
+#include "detailing/development.hpp"
 #include "detailing/member_bars.hpp"
 #include "project/doc.hpp"
 #include "view/colormode.hpp"
@@ -325,7 +326,34 @@ std::vector<DesignCell> confinement_cells(const ScheduleInput& in, GridRowRef r)
             plain(std::to_string(k.legs)), plain(whole(k.ash_req)), plain(whole(k.ash_prov)), ratio_cell(k.ratio)};
 }
 
+// The concrete strength of a section as the design's development rows hold it, else its material's.
+double section_fc(const ScheduleInput& in, std::size_t section) {
+    for (const BarDevelopment& b : in.d.developments)
+        if (b.section == section && b.fc > 0.0) return b.fc;
+    const Project& p = in.p;
+    if (section < p.sections.size() && p.sections[section].material < p.materials.size())
+        return p.materials[p.sections[section].material].strength / 1000.0;  // kPa → MPa
+    return 0.0;
+}
+
+// With the detailing record: one row per detailed beam type, then per column type, with the
+// type's own bar and lengths.
+std::vector<DesignCell> detailed_development_cells(const ScheduleInput& in, std::size_t k) {
+    const Detailing& rec = *in.d.detailing;
+    if (k < rec.beams.size()) {
+        const BeamTypeBars& t = rec.beams[k];
+        return {plain(section_name(in.p, t.section)), plain(t.mark), plain(whole(t.bar_d)),
+                plain(whole(section_fc(in, t.section))), plain(whole(t.ld)), plain(whole(t.ldh)), plain(whole(t.lap))};
+    }
+    const ColumnTypeBars& t = rec.columns[k - rec.beams.size()];
+    const double fc = section_fc(in, t.section);
+    const DevelopmentLength l = development_length(t.bar_d, fc, in.p.design.fy_main);
+    return {plain(section_name(in.p, t.section)), plain(t.mark), plain(whole(t.bar_d)), plain(whole(fc)),
+            plain(whole(t.ld)), plain(whole(l.ldh)), plain(whole(t.lap))};
+}
+
 std::vector<DesignCell> development_cells(const ScheduleInput& in, GridRowRef r) {
+    if (in.d.detailing) return detailed_development_cells(in, r.record);
     const BarDevelopment& b = in.d.developments[r.record];
     return {plain(section_name(in.p, b.section)), plain(b.member), plain(whole(b.db)), plain(whole(b.fc)),
             plain(whole(b.ld)), plain(whole(b.ldh)), plain(whole(b.lap))};
@@ -488,7 +516,12 @@ std::vector<GridRowRef> grid_rows(const ScheduleInput& in, DesignGrid g) {
                 if (d.columns[i].ve > 0.0) rows.push_back({i, 0});
             return rows;
         }
-        case DesignGrid::Development: return one_per_record(d.developments);
+        case DesignGrid::Development: {
+            if (!d.detailing) return one_per_record(d.developments);
+            std::vector<GridRowRef> rows(d.detailing->beams.size() + d.detailing->columns.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) rows[i].record = i;
+            return rows;
+        }
         // the types as detailed once the run made its record; hand-built results keep the design's
         case DesignGrid::BeamTypes: return d.detailing ? one_per_record(d.detailing->beams) : one_per_record(d.types.beams);
         case DesignGrid::ColumnTypes: return d.detailing ? one_per_record(d.detailing->columns) : one_per_record(d.types.columns);

@@ -1,4 +1,5 @@
 #include "app/design_window.hpp"
+#include "detailing/development.hpp"
 #include "detailing/member_bars.hpp"
 #include "project/names.hpp"
 
@@ -396,6 +397,31 @@ TEST(DesignUiModel, TypeRowsReadTheDetailingRecord) {
     const auto col = texts(grid_row_cells(e.in(), DesignGrid::ColumnTypes, {0, 0}));
     EXPECT_EQ(col, (std::vector<std::string>{"K4", section_name(e.f.p, 1), "1, 3", "12D22", "Ø13-75", "Ø13-150", "600",
                                              "0.750  (3)", "Edit tulangan"}));
+    // the development rows are the detailed types' bars and lengths: the beam type's record, the
+    // column type's hook from the same lengths table at its section's concrete
+    ASSERT_EQ(grid_rows(e.in(), DesignGrid::Development).size(), 2u);
+    e.f.d.detailing = nullptr;
+    const auto design_rows = grid_rows(e.in(), DesignGrid::Development);
+    e.f.d.detailing = rec;
+    e.f.d.developments.push_back({"Kolom", 1, 19, 30, 0, 0, 0});  // the design's row of the column section
+    rec->beams[0].ld = 900, rec->beams[0].ldh = 300, rec->beams[0].lap = 1170;
+    rec->columns[0].ld = 1040, rec->columns[0].lap = 1352;
+    const auto dev_beam = texts(grid_row_cells(e.in(), DesignGrid::Development, {0, 0}));
+    EXPECT_EQ(dev_beam[1], "B3");
+    EXPECT_EQ(dev_beam[2], "19");
+    EXPECT_EQ((std::vector<std::string>(dev_beam.begin() + 4, dev_beam.end())), (std::vector<std::string>{"900", "300", "1170"}));
+    const auto dev_col = texts(grid_row_cells(e.in(), DesignGrid::Development, {1, 0}));
+    EXPECT_EQ(dev_col[1], "K4");
+    EXPECT_EQ(dev_col[2], "22");
+    EXPECT_EQ(dev_col[4], "1040");
+    EXPECT_EQ(dev_col[3], "30");
+    // SNI 2847:2019 §25.4.3.1, factors 1.0: ldh = 0.24 fy / √fc′ · db, at least 8 db and 150 mm;
+    // fy 420: 0.24 · 420 / √30 · 22 = 404.9 mm
+    const double fy = e.f.p.design.fy_main;
+    const double ldh = std::max({0.24 * fy / std::sqrt(30.0) * 22.0, 8 * 22.0, 150.0});
+    EXPECT_NEAR(std::stod(dev_col[5]), ldh, 0.51);
+    EXPECT_EQ(dev_col[6], "1352");
+    EXPECT_FALSE(design_rows.empty());
     // the per-element rows show the type's bars beside the member's own demand
     const auto beam_row = texts(grid_row_cells(e.in(), DesignGrid::Beams, {0, 0}));
     EXPECT_EQ(beam_row[5], "7D19 (5+2) / 4D19");
