@@ -242,6 +242,7 @@ void open_start_file(Document& doc, Session& session, const std::filesystem::pat
             doc.project = std::move(loaded->project);
             touch_project(doc);
             doc.file_path = project_file_name(file_name_text(path), loaded->from_store);
+            for (std::string& n : loaded->notes) notify(session, std::move(n));
             return;
         }
         reason = loaded.error();
@@ -442,11 +443,12 @@ void finish_analyse_and_design(App& app) {
     app.win.design_results.design_steel_form = d.beams.empty() && d.columns.empty() && !d.steel.empty();
     // back in the concrete form the steel tab stands last, not first
     if (was_steel && !app.win.design_results.design_steel_form) app.win.design_results.design_tab = 0;
-    // every record the failing members window lists: slabs, footings, walls and circular columns too
-    const std::size_t n = failing_member_refs(d).size();
+    // the fix's own count and the checklist: no "all pass" over a failing element or row
+    const RunVerdict verdict = results_verdict(app.doc, app.results);
+    const std::size_t n = verdict.members;
+    const GlobalFailures& global = verdict.global;
     app.ws.display.solid_view = true;
     app.ws.pass_fail_colours = true;
-    const GlobalFailures global = failing_global_checks(compliance_checklist(app.doc, app.results));
     if (n > 0 || global.any()) app.win.failing.open = true;
     const std::string elements =
         n > 0 ? std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
@@ -492,9 +494,9 @@ void save_project(App& app) {
 
 fea::Result<OpenedProject> project_of_file(std::string_view bytes) {
     if (!is_session_text(bytes)) {
-        auto loaded = load_project(bytes);
+        auto loaded = load_project_noted(bytes);
         if (!loaded) return fea::fail(loaded.error());
-        return OpenedProject{std::move(*loaded), false};
+        return OpenedProject{std::move(loaded->project), false, std::move(loaded->notes)};
     }
     const SessionEntries read = read_session_entries(bytes);
     const auto text = session_get(read.store, k_key_project);
@@ -502,9 +504,9 @@ fea::Result<OpenedProject> project_of_file(std::string_view bytes) {
         return fea::fail(std::string(tr("Berkas sesi ini tidak memuat proyek yang terbaca utuh",
                                         "This session file holds no project that reads whole")) +
                          (read.fault.empty() ? "" : " (" + read.fault + ")"));
-    auto loaded = load_project(*text);
+    auto loaded = load_project_noted(*text);
     if (!loaded) return fea::fail(loaded.error());
-    return OpenedProject{std::move(*loaded), true};
+    return OpenedProject{std::move(loaded->project), true, std::move(loaded->notes)};
 }
 
 void open_project_dialog(Document& d) {
@@ -870,8 +872,10 @@ void refuse_missing_writer(Session& session, const char* title_id, const char* t
                     "This file writer is not available in this version yet; nothing was written."));
 }
 
-void serve_ifc_export(const Document& doc, Session& session) {
-    if (const auto status = save_file_dialog("model.ifc", "ifc", export_ifc(doc.project))) notify(session, status->text);
+void serve_ifc_export(const Document& doc, const Results& results, Session& session) {
+    // with design results the members carry their marks (Name and Tag)
+    const std::string ifc = export_ifc(doc.project, results.design ? &*results.design : nullptr);
+    if (const auto status = save_file_dialog("model.ifc", "ifc", ifc)) notify(session, status->text);
 }
 
 ExportWriters export_writers() { return ExportWriters{export_tables_xlsx, export_view_dxf}; }

@@ -155,6 +155,7 @@ void open_project_dialog(Document& d);
 struct OpenedProject {
     Project project;
     bool from_store = false;
+    std::vector<std::string> notes;  // what loading changed that the user should hear of
 };
 fea::Result<OpenedProject> project_of_file(std::string_view bytes);
 // The file name a project opened from `name` is saved under: the name itself, or for a session
@@ -276,8 +277,9 @@ inline constexpr const char* k_print_copy_name = "Tavik_Laporan_cetak.pdf";
 
 // The export windows' requests. CSV: nothing without analysis results.
 void serve_max_forces_csv(Document& doc, Results& results, Session& session);
-// "model.ifc", the axis model of the project, through the save dialog.
-void serve_ifc_export(const Document& doc, Session& session);
+// "model.ifc", the axis model of the project, through the save dialog; with design results its
+// members are named by their marks.
+void serve_ifc_export(const Document& doc, const Results& results, Session& session);
 void serve_report_requests(App& app, bool preview, bool print, bool save);
 void close_report_window(App& app);
 // One plan flag per storey level; a list of the right length is kept.

@@ -11,7 +11,8 @@ FixRuns fix_runs(App& app) {
                    app.results.design,
                    [&app] { push_undo_keep_results(app.doc); },
                    [&app] { design_project(app.doc, app.results, app.ws, app.session); },
-                   [](const Project& p, const AnalysisOutput& o) { return run_design(p, o); }};
+                   [](const Project& p, const AnalysisOutput& o) { return run_design(p, o); },
+                   checklist_failures};  // the compliance checklist of the final results
 }
 
 std::vector<std::string> auto_fix_app(App& app) {

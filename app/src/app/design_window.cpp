@@ -9,6 +9,8 @@
 #include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
 #include "design/shelldesign.hpp"
+#include "detailing/development.hpp"
+#include "detailing/member_bars.hpp"
 #include "project/doc.hpp"
 #include "view/colormode.hpp"
 
@@ -196,6 +198,16 @@ Headers fixed_headers(DesignGrid g) {
 
 // ---- row cells, one function per grid
 
+// The detailed type of a frame; none before the run made its record or for a member of no type.
+template <class TypeBars>
+const TypeBars* type_bars_of(const std::vector<TypeBars>& types, std::size_t frame) {
+    for (const TypeBars& t : types)
+        if (std::ranges::find(t.members, frame) != t.members.end()) return &t;
+    return nullptr;
+}
+
+std::string face_bars(const BeamFace& f, double d);
+
 std::vector<DesignCell> beam_cells(const ScheduleInput& in, GridRowRef r) {
     const BeamDesign& b = in.d.beams[r.record];
     const BeamZone& z = b.zones[r.zone];
@@ -215,9 +227,13 @@ std::vector<DesignCell> beam_cells(const ScheduleInput& in, GridRowRef r) {
     c.push_back(link(z.name, CellClick{m, DesignPick{0, r.record, r.zone}}));
     c.push_back(plain(in_units(z.mu_neg, QuantityKind::Moment) + " / " + in_units(z.mu_pos, QuantityKind::Moment)));
     c.push_back(plain(fixed0(z.as_top) + " / " + fixed0(z.as_bot)));
-    c.push_back(plain(bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d)));
+    // the bars of the member's type as detailed, in the zone of the same place
+    const BeamTypeBars* t = in.d.detailing ? type_bars_of(in.d.detailing->beams, m) : nullptr;
+    const std::size_t tz = b.zones.size() == 3 ? r.zone : 0;
+    if (t) c.push_back(plain(face_bars(t->zones[tz].top, t->bar_d) + " / " + face_bars(t->zones[tz].bottom, t->bar_d)));
+    else c.push_back(plain(bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d)));
     c.push_back(plain(in_units(z.vu, QuantityKind::Force)));
-    c.push_back(plain(stirrups(b.stirrup_d, z.s)));
+    c.push_back(plain(t ? stirrups(t->stirrup_d, t->zones[tz].stirrup_s) : stirrups(b.stirrup_d, z.s)));
     c.push_back(ratio_cell(z.ratio));
     c.push_back(plain(first ? b.note : std::string()));
     return c;
@@ -227,13 +243,14 @@ std::vector<DesignCell> column_cells(const ScheduleInput& in, GridRowRef r) {
     const ColumnDesign& k = in.d.columns[r.record];
     CellClick click{k.frame, DesignPick{1, r.record, 0}};
     click.detail_on_double = k.frame;
+    const ColumnTypeBars* t = in.d.detailing ? type_bars_of(in.d.detailing->columns, k.frame) : nullptr;
     return {link(label_of(in, k.frame), click, k_member_hover_id, k_member_hover_en),
             plain(dims(k.b, k.h)),
-            plain(bars(k.n_bars, k.bar_d)),
+            plain(t ? bars(t->n_bars, t->bar_d) : bars(k.n_bars, k.bar_d)),
             plain(fixed(k.rho * 100.0, 2)),
             plain(in_units(k.pu, QuantityKind::Force)),
             plain(in_units(k.mu3, QuantityKind::Moment) + " / " + in_units(k.mu2, QuantityKind::Moment)),
-            plain(spaced("Ø", k.tie_d, k.tie_s)),
+            plain(t ? spaced("Ø", t->tie_d, t->s_out) : spaced("Ø", k.tie_d, k.tie_s)),
             ratio_cell(k.ratio),
             plain(k.note)};
 }
@@ -307,7 +324,34 @@ std::vector<DesignCell> confinement_cells(const ScheduleInput& in, GridRowRef r)
             plain(std::to_string(k.legs)), plain(fixed0(k.ash_req)), plain(fixed0(k.ash_prov)), ratio_cell(k.ratio)};
 }
 
+// The concrete strength of a section as the design's development rows hold it, else its material's.
+double section_fc(const ScheduleInput& in, std::size_t section) {
+    for (const BarDevelopment& b : in.d.developments)
+        if (b.section == section && b.fc > 0.0) return b.fc;
+    const Project& p = in.p;
+    if (section < p.sections.size() && p.sections[section].material < p.materials.size())
+        return p.materials[p.sections[section].material].strength / 1000.0;  // kPa → MPa
+    return 0.0;
+}
+
+// With the detailing record: one row per detailed beam type, then per column type, with the
+// type's own bar and lengths.
+std::vector<DesignCell> detailed_development_cells(const ScheduleInput& in, std::size_t k) {
+    const Detailing& rec = *in.d.detailing;
+    if (k < rec.beams.size()) {
+        const BeamTypeBars& t = rec.beams[k];
+        return {plain(section_name(in.p, t.section)), plain(t.mark), plain(fixed0(t.bar_d)),
+                plain(fixed0(section_fc(in, t.section))), plain(fixed0(t.ld)), plain(fixed0(t.ldh)), plain(fixed0(t.lap))};
+    }
+    const ColumnTypeBars& t = rec.columns[k - rec.beams.size()];
+    const double fc = section_fc(in, t.section);
+    const DevelopmentLength l = development_length(t.bar_d, fc, in.p.design.fy_main);
+    return {plain(section_name(in.p, t.section)), plain(t.mark), plain(fixed0(t.bar_d)), plain(fixed0(fc)),
+            plain(fixed0(t.ld)), plain(fixed0(l.ldh)), plain(fixed0(t.lap))};
+}
+
 std::vector<DesignCell> development_cells(const ScheduleInput& in, GridRowRef r) {
+    if (in.d.detailing) return detailed_development_cells(in, r.record);
     const BarDevelopment& b = in.d.developments[r.record];
     return {plain(section_name(in.p, b.section)), plain(b.member), plain(fixed0(b.db)), plain(fixed0(b.fc)),
             plain(fixed0(b.ld)), plain(fixed0(b.ldh)), plain(fixed0(b.lap))};
@@ -321,7 +365,10 @@ DesignCell edit_bars(bool column, std::size_t type, std::size_t section) {
     return cell;
 }
 
+std::vector<DesignCell> detailed_beam_type_cells(const ScheduleInput& in, const BeamTypeBars& t);
+
 std::vector<DesignCell> beam_type_cells(const ScheduleInput& in, GridRowRef r) {
+    if (in.d.detailing) return detailed_beam_type_cells(in, in.d.detailing->beams[r.record]);
     const BeamType& t = in.d.types.beams[r.record];
     const ZoneSummary none{};
     const ZoneSummary& sup = !t.zones.empty() ? t.zones[0] : none;
@@ -335,7 +382,55 @@ std::vector<DesignCell> beam_type_cells(const ScheduleInput& in, GridRowRef r) {
             edit_bars(false, r.record, t.section)};
 }
 
+// The design type a detailed type's members came from, for its "Edit bars" button.
+template <class Types>
+std::optional<std::size_t> design_type_of(const Types& types, std::span<const std::size_t> members) {
+    if (members.empty()) return std::nullopt;
+    for (std::size_t k = 0; k < types.size(); ++k)
+        if (std::ranges::find(types[k].members, members.front()) != types[k].members.end()) return k;
+    return std::nullopt;
+}
+
+// "7D19", or "7D19 (5+2)" when the bars lie in more than one layer.
+std::string face_bars(const BeamFace& f, double d) {
+    std::string out = bars(f.n, d);
+    if (f.layers.size() > 1) {
+        out += " (";
+        for (std::size_t k = 0; k < f.layers.size(); ++k) out += (k ? "+" : "") + std::to_string(f.layers[k].n);
+        out += ")";
+    }
+    return out;
+}
+
+// The type rows of the detailing record: the bars as built, zone by zone.
+std::vector<DesignCell> detailed_beam_type_cells(const ScheduleInput& in, const BeamTypeBars& t) {
+    const auto top_bot = [&](const BeamZoneBars& z) { return face_bars(z.top, t.bar_d) + " / " + face_bars(z.bottom, t.bar_d); };
+    DesignCell ratio = governing_cell(t.ratio, t.governing);
+    if (!t.failure.empty()) ratio.text += " · " + t.failure;
+    const std::optional<std::size_t> type = design_type_of(in.d.types.beams, t.members);
+    return {plain(t.mark), plain(section_name(in.p, t.section)), plain(format_index_ranges(t.members)),
+            plain(top_bot(t.zones[0])), plain(top_bot(t.zones[1])), plain(stirrups(t.stirrup_d, t.zones[0].stirrup_s)),
+            plain(stirrups(t.stirrup_d, t.zones[1].stirrup_s)), ratio,
+            type ? edit_bars(false, *type, t.section) : plain("")};
+}
+
+std::vector<DesignCell> detailed_column_type_cells(const ScheduleInput& in, const ColumnTypeBars& t) {
+    DesignCell ratio = governing_cell(t.ratio, t.governing);
+    if (!t.failure.empty()) ratio.text += " · " + t.failure;
+    const std::optional<std::size_t> type = design_type_of(in.d.types.columns, t.members);
+    return {plain(t.mark),
+            plain(section_name(in.p, t.section)),
+            plain(format_index_ranges(t.members)),
+            plain(bars(t.n_bars, t.bar_d)),
+            plain(t.lo > 0.0 && t.s_lo > 0.0 ? spaced("Ø", t.tie_d, t.s_lo) : "—"),
+            plain(spaced("Ø", t.tie_d, t.s_out)),
+            plain(t.lo > 0.0 ? fixed0(t.lo) : "—"),
+            ratio,
+            type ? edit_bars(true, *type, t.section) : plain("")};
+}
+
 std::vector<DesignCell> column_type_cells(const ScheduleInput& in, GridRowRef r) {
+    if (in.d.detailing) return detailed_column_type_cells(in, in.d.detailing->columns[r.record]);
     const ColumnType& t = in.d.types.columns[r.record];
     return {plain(t.name),
             plain(section_name(in.p, t.section)),
@@ -419,9 +514,15 @@ std::vector<GridRowRef> grid_rows(const ScheduleInput& in, DesignGrid g) {
                 if (d.columns[i].ve > 0.0) rows.push_back({i, 0});
             return rows;
         }
-        case DesignGrid::Development: return one_per_record(d.developments);
-        case DesignGrid::BeamTypes: return one_per_record(d.types.beams);
-        case DesignGrid::ColumnTypes: return one_per_record(d.types.columns);
+        case DesignGrid::Development: {
+            if (!d.detailing) return one_per_record(d.developments);
+            std::vector<GridRowRef> rows(d.detailing->beams.size() + d.detailing->columns.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) rows[i].record = i;
+            return rows;
+        }
+        // the types as detailed once the run made its record; hand-built results keep the design's
+        case DesignGrid::BeamTypes: return d.detailing ? one_per_record(d.detailing->beams) : one_per_record(d.types.beams);
+        case DesignGrid::ColumnTypes: return d.detailing ? one_per_record(d.detailing->columns) : one_per_record(d.types.columns);
         case DesignGrid::Walls: return one_per_record(d.walls);
     }
     return {};

@@ -4,7 +4,9 @@
 #include "app/design_window.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
+#include "app/screen_terms.hpp"
 #include "base/text.hpp"
+#include "checks/governing.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -127,6 +129,10 @@ WallView wall_view(const WallDesign& w) {
          std::string(w.boundary_required ? tr("perlu", "required") : tr("tidak perlu", "not required")) + " (σ = " +
              fixed(w.sigma_max, 2) + " MPa)"},
     };
+    // the check behind the heading's ratio, with its numbers
+    const GoverningCheck g = wall_governing_check(w);
+    v.rows.push_back({tr("Pemeriksaan menentukan", "Governing check"),
+                      screen_text(g.name) + " · " + screen_text(g.values) + " · " + tr("rasio", "ratio") + " " + fixed(g.ratio, 3)});
     v.note = w.notes;
     return v;
 }

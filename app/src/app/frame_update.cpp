@@ -78,6 +78,7 @@ void open_project_file(App& app, const PendingFile& f, std::string_view text) {
     if (const auto path = last_file_path()) remember_recent(app.doc, *path);
     notify(app.session, loaded->from_store ? tr("Model dibuka dari berkas sesi", "Model opened from a session file")
                                            : tr("Model dibuka", "Model opened"));
+    for (std::string& n : loaded->notes) notify(app.session, std::move(n));
 }
 
 void import_failed(Session& session, const std::string& text) {
@@ -110,14 +111,17 @@ void process_pending_files(App& app) {
             }
             case FileKind::Ifc:
             case FileKind::TextModel: {
-                auto p = f.kind == FileKind::Ifc ? read_ifc_model(text) : read_text_model(text);
-                if (!p) {
-                    import_failed(app.session, p.error());
+                auto m = f.kind == FileKind::Ifc ? import_ifc_model(text) : import_text_model(text);
+                if (!m) {
+                    import_failed(app.session, m.error());
                     break;
                 }
-                replace_project(app, std::move(*p));
+                // the count placed and every item left out, with its line or entity
+                const std::string summary = model_import_summary(*m);
+                replace_project(app, std::move(m->project));
                 notify(app.session,
-                       tr("Geometri diimpor — periksa penampang & beban", "Geometry imported — check sections & loads"));
+                       tr("Geometri diimpor — periksa penampang & beban", "Geometry imported — check sections & loads") +
+                           std::string(". ") + summary);
                 break;
             }
         }

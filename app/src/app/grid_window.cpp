@@ -109,4 +109,32 @@ void suggest_grid_rows(GridWindow& w) {
     w.grid_rows_loaded = true;
 }
 
+GridColumns grid_columns(int axis) {
+    GridColumns c;
+    if (axis == 2) c.name = 80.0f;  // level names are words
+    return c;
+}
+
+float grid_table_width(int axis) {
+    const GridColumns c = grid_columns(axis);
+    return c.name + c.value + c.gap + c.insert + c.remove + 5 * 2 * k_grid_cell_pad + k_grid_scrollbar;
+}
+
+GridPanelsLayout grid_panels_layout(float content) {
+    GridPanelsLayout out;
+    float tables = 0.0f;
+    for (int a = 0; a < 3; ++a) tables += grid_table_width(a);
+    const float room = content - 3 * k_grid_panel_margin - 2 * k_grid_panel_gap;
+    const float scale = room >= tables ? 1.0f : std::max(0.0f, room) / tables;
+    for (int a = 0; a < 3; ++a) {
+        out.width[std::size_t(a)] = grid_table_width(a) * scale;
+        out.scroll_x[std::size_t(a)] = scale < 1.0f;
+    }
+    return out;
+}
+
+float grid_window_content(float window, bool scrollbar) {
+    return window - 2 * k_grid_window_pad - (scrollbar ? k_grid_scrollbar : 0.0f);
+}
+
 }  // namespace tavik

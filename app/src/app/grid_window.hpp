@@ -91,4 +91,37 @@ void suggest_grid_rows(GridWindow& w);
 struct GridRequests {
     bool apply = false;
 };
+
+// ---------------------------------------------------------------- the axis panels' layout
+// Points. Each panel's table has fixed columns (name, value, spacing or storey height, insert,
+// delete) with the cell padding on both sides and room for the vertical scrollbar; the panels
+// stand side by side, each in a frame with its margin, and share what the window gives them.
+
+struct GridColumns {
+    float name = 40.0f;
+    float value = 54.0f;
+    float gap = 54.0f;
+    float insert = 20.0f;  // "+"
+    float remove = 24.0f;  // "🗑"
+};
+inline constexpr float k_grid_cell_pad = 4.0f;      // each side of a cell
+inline constexpr float k_grid_scrollbar = 14.0f;    // the table's vertical scrollbar
+inline constexpr float k_grid_panel_margin = 12.0f; // the frame's margin, both sides together
+inline constexpr float k_grid_panel_gap = 6.0f;     // between two panels
+inline constexpr float k_grid_window_pad = 8.0f;    // the window's own padding, each side
+
+GridColumns grid_columns(int axis);
+// The table's width: the columns, their padding and the scrollbar.
+float grid_table_width(int axis);
+
+struct GridPanelsLayout {
+    std::array<float, 3> width{};       // each panel's width
+    std::array<bool, 3> scroll_x{};     // its table is wider and scrolls sideways
+};
+// The three panels in `content` points of window width: each at its table's width while they
+// all fit, otherwise narrowed alike, with the tables then scrolling sideways.
+GridPanelsLayout grid_panels_layout(float content);
+// The content width of a window `window` points wide, with or without its vertical scrollbar.
+float grid_window_content(float window, bool scrollbar);
+
 }  // namespace tavik

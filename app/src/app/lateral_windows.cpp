@@ -62,6 +62,16 @@ std::optional<std::size_t> seismic_preset_index(std::string_view system) {
     return std::size_t(s);
 }
 
+bool take_plausible(double& value, double old, Quantity q, FieldFaults& faults, const std::string& key, Lang lang) {
+    if (const std::optional<std::string> why = field_refusal(q, value, lang)) {
+        value = old;
+        faults.messages[key] = *why;
+        return false;
+    }
+    faults.messages.erase(key);
+    return true;
+}
+
 void apply_seismic_preset(SeismicSettings& s, std::size_t preset) {
     if (preset >= k_seismic_systems.size()) return;
     apply_seismic_system(s, k_seismic_systems[preset]);

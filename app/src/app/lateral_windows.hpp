@@ -12,6 +12,7 @@
 #include "project/doc.hpp"
 #include "project/types.hpp"
 #include "base/paint.hpp"
+#include "checks/plausibility.hpp"
 #include "design/sketch.hpp"
 #include "drawing/drawing_input.hpp"
 #include "interop/export.hpp"
@@ -44,8 +45,15 @@ struct WindPressureRow {
     double qz = 0.0;  // kN/m², velocity pressure
 };
 
+// A window whose fields refuse implausible values: the red lines it shows.
+struct CheckedWindow {
+    bool open = false;
+    FieldFaults faults;
+};
+
 struct WindWindow {
     bool open = false;
+    FieldFaults faults;  // fields showing a refused value
     std::vector<WindPressureRow> wind_pressure_table;  // as the wind window's Compute last made it
 };
 
@@ -60,6 +68,11 @@ struct LateralRequests {
 // spectrum), the wind window (SNI 1727:2020 input and velocity-pressure table) and the modal
 // mass-source window: their preset table, the N-SPT average, the plotted spectrum and the texts.
 // Accelerations in g, periods in s, lengths in m, pressures in kN/m².
+
+// A value typed or dragged into a seismic, wind or mass-source field, `old` the value before:
+// kept when plausible (the field's red line cleared); otherwise the field takes `old` back and
+// its red line in `faults` says why. True when the new value was kept.
+bool take_plausible(double& value, double old, Quantity q, FieldFaults& faults, const std::string& key, Lang lang);
 
 // One seismic force-resisting system with its SNI 1726 Table 12 coefficients.
 using SeismicSystemPreset = SeismicSystemRow;

@@ -136,21 +136,66 @@ std::size_t shown_beam_zone(std::uint32_t stored, std::size_t zones) {
     return zones == 0 ? 0 : std::min<std::size_t>(stored, zones - 1);
 }
 
-std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b) {
+namespace {
+
+template <class TypeBars>
+const TypeBars* type_of_frame(const std::vector<TypeBars>& types, std::size_t frame) {
+    for (const TypeBars& t : types)
+        if (std::find(t.members.begin(), t.members.end(), frame) != t.members.end()) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+const BeamTypeBars* detailed_beam_type(const DesignResults& d, std::size_t frame) {
+    return d.detailing ? type_of_frame(d.detailing->beams, frame) : nullptr;
+}
+
+const ColumnTypeBars* detailed_column_type(const DesignResults& d, std::size_t frame) {
+    return d.detailing ? type_of_frame(d.detailing->columns, frame) : nullptr;
+}
+
+std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b, const BeamTypeBars* type) {
     std::vector<std::array<std::string, 9>> rows;
-    const std::string bar = "D" + fixed(b.bar_d, 0);
-    for (const BeamZone& z : b.zones)
+    const std::string bar = "D" + fixed(type ? type->bar_d : b.bar_d, 0);
+    const double stirrup_d = type ? type->stirrup_d : b.stirrup_d;
+    for (std::size_t k = 0; k < b.zones.size(); ++k) {
+        const BeamZone& z = b.zones[k];
+        // the type's zone at the same place: support I, midspan, support J
+        const BeamZoneBars* t = type ? &type->zones[b.zones.size() == 3 ? k : 0] : nullptr;
+        const std::uint32_t n_top = t ? t->top.n : z.n_top, n_bot = t ? t->bottom.n : z.n_bot;
+        const double s = t ? t->stirrup_s : z.s;
         rows.push_back({z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1),
                         fixed(z.as_top, 0) + " / " + fixed(z.as_bot, 0),
-                        std::to_string(z.n_top) + bar + " / " + std::to_string(z.n_bot) + bar, fixed(z.vu, 1),
+                        std::to_string(n_top) + bar + " / " + std::to_string(n_bot) + bar, fixed(z.vu, 1),
                         z.ve > 0.0 ? fixed(z.ve, 1) : "—",
-                        z.s > 0.0 ? "Ø" + fixed(b.stirrup_d, 0) + "-" + fixed(z.s, 0) : "tanpa sengkang", fixed(z.tu, 1),
+                        s > 0.0 ? "Ø" + fixed(stirrup_d, 0) + "-" + fixed(s, 0) : "tanpa sengkang", fixed(z.tu, 1),
                         fixed(z.ratio, 3)});
+    }
     return rows;
 }
 
-std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c) {
+std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c, const ColumnTypeBars* type) {
     const auto legs = [](std::uint32_t n) { return std::to_string(std::max<std::uint32_t>(n, 2)); };
+    if (type) {
+        const ColumnTypeBars& t = *type;
+        const double rho = t.b * t.h > 0.0 ? t.as_prov / (t.b * t.h) : 0.0;
+        return {
+            {tr("Dimensi b × h", "Size b × h"), fixed(c.b, 0) + " × " + fixed(c.h, 0) + " mm"},
+            {tr("Tulangan memanjang", "Longitudinal"),
+             std::to_string(t.n_bars) + "D" + fixed(t.bar_d, 0) + " (ρ = " + fixed(rho * 100, 2) + " %)"},
+            {tr("Sengkang", "Ties"), "Ø" + fixed(t.tie_d, 0) + "-" + fixed(t.s_out, 0) + ", " + legs(t.legs_u) + " × " +
+                                         legs(t.legs_v) + " kaki"},
+            {"Pu", fixed(c.pu, 1) + " kN"},
+            {"Mu3 / Mu2", fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1) + " kNm"},
+            {"Vu", fixed(c.vu, 1) + " kN"},
+            {"k·lu/r · δns", fixed(c.klr, 1) + " · " + fixed(c.delta3, 2) + " / " + fixed(c.delta2, 2)},
+            {tr("Daerah lo (SRPMK)", "Zone lo (SMF)"),
+             t.lo > 0.0 ? fixed(t.lo, 0) + " mm, Ø" + fixed(t.tie_d, 0) + "-" + fixed(t.s_lo, 0) + ", Ash " +
+                              fixed(t.ash_req, 0) + "/" + fixed(t.ash_prov, 0) + " mm²"
+                        : "—"},
+        };
+    }
     return {
         {tr("Dimensi b × h", "Size b × h"), fixed(c.b, 0) + " × " + fixed(c.h, 0) + " mm"},
         {tr("Tulangan memanjang", "Longitudinal"),

@@ -13,6 +13,7 @@
 #include "project/types.hpp"
 #include "base/paint.hpp"
 #include "design/sketch.hpp"
+#include "detailing/member_bars.hpp"
 
 #include <array>
 #include <cstddef>
@@ -92,9 +93,14 @@ void apply_member_action(Document& doc, Results& results, Workspace& ws, Windows
 // The zone a beam view shows: the stored zone, at most the last; 0 without zones.
 std::size_t shown_beam_zone(std::uint32_t stored, std::size_t zones);
 // One row of nine cells per zone: zone, Mu− / Mu+, As required, bars, Vu, Ve, stirrups, Tu, ratio.
-std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b);
+// The detailed type of a frame in the run's detailing record; none without one or for a member
+// of no type.
+const BeamTypeBars* detailed_beam_type(const DesignResults& d, std::size_t frame);
+const ColumnTypeBars* detailed_column_type(const DesignResults& d, std::size_t frame);
+// With the member's detailed type its bars and stirrups are the type's as built.
+std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b, const BeamTypeBars* type = nullptr);
 // The column summary as (label, value) rows.
-std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c);
+std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c, const ColumnTypeBars* type = nullptr);
 
 // ---------------------------------------------------------------- check views
 

@@ -135,7 +135,7 @@ void check_model_message(App& a) {
 // The drawing set, the member detailing and the IFC model written afresh through the save dialog.
 void drawing_set_dxf(App& a) { export_drawings_dxf(a); }
 void detailing_dxf(App& a) { export_detailing(a); }
-void ifc_export(App& a) { serve_ifc_export(a.doc, a.session); }
+void ifc_export(App& a) { serve_ifc_export(a.doc, a.results, a.session); }
 
 void fit_all(App& a) {
     for (View& v : a.ws.views) v.fit_pending = true;
@@ -440,14 +440,7 @@ void choose_display_units(std::uint8_t force, std::uint8_t length) {
     length_unit = length;
 }
 
-std::size_t failing_designs(const DesignResults& d) {
-    std::size_t n = design_counts(d).failing;
-    for (const SlabDesign& s : d.slabs)
-        if (s.ratio > 1.0) ++n;
-    for (const FoundationDesign& f : d.foundations)
-        if (f.ratio > 1.0) ++n;
-    return n;
-}
+std::size_t failing_designs(const DesignResults& d) { return failing_element_count(d); }
 
 std::size_t thin_slabs(const DesignResults& d) {
     return std::size_t(std::count_if(d.slabs.begin(), d.slabs.end(), [](const SlabDesign& s) { return s.ratio_t > 1.0; }));
@@ -472,8 +465,9 @@ StatusBar status_bar_model(const Document& doc, const Results& res, const Worksp
     if (!res.design) {
         b.design = tr("Desain: tidak berlaku", "Design: not valid");
     } else {
-        const std::size_t f = failing_designs(*res.design);
-        const GlobalFailures global = failing_global_checks(compliance_checklist(doc, res));
+        const RunVerdict verdict = results_verdict(doc, res);
+        const std::size_t f = verdict.members;
+        const GlobalFailures& global = verdict.global;
         b.design_colour = f > 0 || global.any() ? k_status_red : k_status_green;
         b.design = with_global_failures(f > 0 ? std::string(tr("Desain", "Design")) + ": " + std::to_string(f) + " " +
                                                     tr("gagal", "fail")

@@ -143,7 +143,7 @@ struct StatusBar {
     std::string hint;
 };
 StatusBar status_bar_model(const Document& doc, const Results& results, const Workspace& ws, const Session& session);
-// Frames with a finite ratio above 1, plus slabs and foundations whose ratio exceeds 1.
+// The failing elements as the automatic fix counts them (`failing_element_count`).
 std::size_t failing_designs(const DesignResults& d);
 // Slabs whose thickness ratio exceeds 1.
 std::size_t thin_slabs(const DesignResults& d);

@@ -3,6 +3,7 @@
 
 #include "app/ctxmenu.hpp"
 #include "app/drawing_cache.hpp"
+#include "checks/autofix.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
@@ -191,18 +192,7 @@ std::size_t slab_warning_count(const DesignResults& d) {
     }));
 }
 
-std::size_t fix_all_count(const DesignResults& d) {
-    const auto count = [](const auto& list) {
-        return std::size_t(std::count_if(list.begin(), list.end(), [](const auto& r) { return above_one(r.ratio); }));
-    };
-    std::size_t t = std::size_t(std::count_if(d.ratios.begin(), d.ratios.end(), failing));
-    t += count(d.walls) + slab_warning_count(d) + count(d.foundations);
-    const ConnectionResults& c = d.connections;
-    t += count(c.shear_tabs) + count(c.end_plates) + count(c.base_plates) + count(c.gussets);
-    t += std::size_t(std::count_if(c.seismic_checks.begin(), c.seismic_checks.end(),
-                                   [](const SeismicSteelCheck& s) { return !s.ok; }));
-    return t;
-}
+std::size_t fix_all_count(const DesignResults& d) { return failing_element_count(d); }
 
 std::size_t fix_footings_count(const DesignResults& d) {
     return std::size_t(std::count_if(d.foundations.begin(), d.foundations.end(), [](const FoundationDesign& f) {
@@ -285,6 +275,17 @@ void carry_out_summary_requests(App& app, const SummaryRequests& r, const FixOpe
 }
 
 // ---------------------------------------------------------------- global-check card
+
+VerdictLine review_verdict_line(const Document& doc, const Results& results) {
+    const std::vector<ComplianceItem>& all = compliance_checklist(doc, results);
+    return global_verdict_line(all.empty() ? std::span<const ComplianceItem>(results.seismic_checklist)
+                                           : std::span<const ComplianceItem>(all));
+}
+
+RunVerdict results_verdict(const Document& doc, const Results& results) {
+    if (!results.design) return {};
+    return run_verdict(*results.design, compliance_checklist(doc, results));
+}
 
 VerdictLine global_verdict_line(std::span<const ComplianceItem> items) {
     std::size_t fail = 0, action = 0, manual = 0;

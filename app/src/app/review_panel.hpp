@@ -8,6 +8,7 @@
 
 #include "app/app.hpp"
 #include "base/paint.hpp"
+#include "checks/autofix.hpp"
 #include "checks/compliance.hpp"
 #include "checks/critical.hpp"
 #include "design/design.hpp"
@@ -111,8 +112,7 @@ std::vector<SummaryRow> design_summary_rows(const DesignResults& d);
 
 // s: slabs whose flexure or thickness ratio is above 1.
 std::size_t slab_warning_count(const DesignResults& d);
-// t: failing frames (finite per-frame ratio above 1), walls, slabs, footings and pile caps,
-// connections and base plates, and seismic provisions not met.
+// t: the failing elements as the fix itself counts them (`failing_element_count`).
 std::size_t fix_all_count(const DesignResults& d);
 // g: failing spread footings (pile caps left out).
 std::size_t fix_footings_count(const DesignResults& d);
@@ -158,6 +158,12 @@ inline constexpr paint::Rgba k_global_review_colour{230, 150, 30, 255};
 // Red with failing items; green only when every item passes, informs or does not apply; amber
 // otherwise (items needing action or manual verification and none failing).
 VerdictLine global_verdict_line(std::span<const ComplianceItem> items);
+// The REVIEW card's line over the whole compliance checklist of the present results (the
+// seismic notices alone before a design run).
+VerdictLine review_verdict_line(const Document& doc, const Results& results);
+// The failing elements and checklist rows of the present design results: what every summary
+// that may say "all pass" counts. Nothing failing without design results.
+RunVerdict results_verdict(const Document& doc, const Results& results);
 // The verdict word and its colour; none for the theme's weak colour.
 const char* verdict_word(ComplianceVerdict v);
 std::optional<paint::Rgba> verdict_word_colour(ComplianceVerdict v);

@@ -7,6 +7,7 @@
 #include "app/draw_tools.hpp"
 #include "app/drawing_cache.hpp"
 #include "app/left_panel.hpp"
+#include "app/review_panel.hpp"
 #include "app/viewport.hpp"
 #include "project/doc.hpp"
 
@@ -24,13 +25,6 @@ namespace {
 
 const char* k_not_in_version_id = "belum tersedia di versi ini.";
 const char* k_not_in_version_en = "not available in this version yet.";
-
-// Writers of documents and drawings that this version does not have; the request is refused.
-void refuse_writer(Session& session, const char* title_id, const char* title_en) {
-    show_message(session, tr(title_id, title_en),
-                 tr("Penulis berkas ini belum tersedia di versi ini; tidak ada berkas yang ditulis.",
-                    "This file writer is not available in this version yet; nothing was written."));
-}
 
 void notice_not_in_version(Session& session, const char* what_id, const char* what_en) {
     notify(session, std::string(tr(what_id, what_en)) + ": " + tr(k_not_in_version_id, k_not_in_version_en));
@@ -291,8 +285,9 @@ const Command k_report[] = {
      .hover_id = "Pratinjau laporan di layar utama", .hover_en = "Report preview in the main view",
      .active = [](const App& a) { return !a.ws.sheet_preview.sheet.has_value(); },
      .action = [](App& a) {
-         a.ws.sheet_preview.sheet.reset();
-         notice_not_in_version(a.session, "Pratinjau laporan", "Report preview");
+         show_report_preview(a.ws);
+         // with design results the preview is built at once; without, the area asks for F5
+         if (a.results.design && !a.win.preview.report_preview) build_report(a);
      }},
     {.icon = "📄", .label_id = "PDF", .label_en = "PDF",
      .hover_id = "Pilih bab dan unit, pratinjau, simpan PDF", .hover_en = "Chapters, units, preview, save PDF",
@@ -325,7 +320,7 @@ const Command k_drawings[] = {
      .hover_id = "Ekspor detailing elemen ke DXF", .hover_en = "Export member detailing to DXF",
      .action = export_detailing},
     {.icon = "▦", .label_id = "IFC", .label_en = "IFC", .hover_id = "Model BIM IFC4", .hover_en = "IFC4 BIM model",
-     .action = [](App& a) { serve_ifc_export(a.doc, a.session); }},
+     .action = [](App& a) { serve_ifc_export(a.doc, a.results, a.session); }},
 };
 
 bool any_hidden(const App& a) { return hidden_count(a.doc.project) > 0; }

@@ -65,12 +65,12 @@ struct Windows {
     std::optional<TypeBarsKey> type_bars;
     MemberDetailWindow detail;
     WizardWindow wizard;
-    PlainWindow seismic;
+    CheckedWindow seismic;
     WindWindow wind;
     DefineWindow define;
     LibraryWindow library;
     CombosWindow combos;
-    PlainWindow modal;
+    CheckedWindow modal;
     TransformWindow transform;
     PlainWindow live_presets;
     DivideWindow divide;

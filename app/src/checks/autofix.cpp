@@ -432,6 +432,10 @@ RunVerdict run_verdict(const Project& p, const AnalysisOutput& o, const DesignRe
     return {failing_element_count(d), checklist_failures(p, o, d)};
 }
 
+RunVerdict run_verdict(const DesignResults& d, std::span<const ComplianceItem> checklist) {
+    return {failing_element_count(d), failing_global_checks(checklist)};
+}
+
 std::string global_failure_line(const GlobalFailures& g) {
     if (!g.any()) return {};
     std::string list;

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ struct RunVerdict {
     bool all_pass() const { return members == 0 && !global.any(); }
 };
 RunVerdict run_verdict(const Project& p, const AnalysisOutput& o, const DesignResults& d);
+// The same verdict over a checklist already built from these results.
+RunVerdict run_verdict(const DesignResults& d, std::span<const ComplianceItem> checklist);
 // The failing rows of the compliance checklist built from these results.
 GlobalFailures checklist_failures(const Project& p, const AnalysisOutput& o, const DesignResults& d);
 

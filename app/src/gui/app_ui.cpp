@@ -327,10 +327,6 @@ void message_body(Session& session) {
     ImGui::TextWrapped("%s", gui_text(tr(k_message_tip_id, k_message_tip_en)));
 }
 
-void pending_body() {
-    ImGui::TextDisabled("%s", tr("Belum tersedia di versi ini.", "Not available in this version yet."));
-}
-
 // ---------------------------------------------------------------- the bodies, by window
 
 using Rq = WindowRequests;
@@ -357,12 +353,12 @@ constexpr WindowBody k_bodies[] = {
     {W::Recovery, [](App& a, Rq&) { recovery_body(a); }},
     {W::Message, [](App& a, Rq&) { message_body(a.session); }},
     {W::Wizard, [](App& a, Rq& r) { wizard_dialog(a, r.wizard); }},
-    {W::Seismic, [](App& a, Rq& r) { seismic_dialog(a.doc, a.results, a.ws, a.session, r.seismic.apply, r.seismic.cancel); }},
+    {W::Seismic, [](App& a, Rq& r) { seismic_dialog(a.doc, a.results, a.ws, a.session, a.win.seismic.faults, r.seismic.apply, r.seismic.cancel); }},
     {W::Wind, [](App& a, Rq& r) { wind_dialog(a.doc, a.results, a.win, r.wind.apply, r.wind.cancel); }},
     {W::Define, [](App& a, Rq& r) { show_define_dialog(a, r.define.ok); }},
     {W::Library, [](App& a, Rq& r) { steel_library_dialog(a.doc, a.win, r.library.pick); }},
     {W::Combos, [](App& a, Rq&) { combinations_dialog(a.doc, a.results, a.ws, a.win, a.session); }},
-    {W::Modal, [](App& a, Rq&) { modal_dialog(a.doc); }},
+    {W::Modal, [](App& a, Rq&) { modal_dialog(a.doc, a.win.modal.faults); }},
     {W::Transform, transform_body},
     {W::PickSection, [](App& a, Rq&) { pick_section_prompt(a.doc, a.ws, a.session); }},
     {W::LivePresets, [](App& a, Rq&) { live_load_presets_body(a.doc, a.results, a.ws, a.session); }},

@@ -27,13 +27,11 @@ namespace {
 struct AxisPanel {
     const char* heading_id;
     const char* heading_en;
-    float width;       // points, at least
-    float name_width;  // points, the name field
 };
 constexpr std::array<AxisPanel, 3> k_axis_panels{{
-    {"Grid X (arah kiri–kanan)", "X grid", 250.0f, 40.0f},
-    {"Grid Y (arah depan–belakang)", "Y grid", 250.0f, 40.0f},
-    {"Level / lantai", "Levels", 312.0f, 96.0f},
+    {"Grid X (arah kiri–kanan)", "X grid"},
+    {"Grid Y (arah depan–belakang)", "Y grid"},
+    {"Level / lantai", "Levels"},
 }};
 
 const ImVec4 k_error_red = rgb(220, 80, 70);
@@ -43,19 +41,20 @@ void header_cell(const char* id, const char* en) {
     weak_text(tr(id, en));
 }
 
-void axis_panel(Windows& win, int axis, std::span<const double> sorted) {
+void axis_panel(Windows& win, int axis, std::span<const double> sorted, float width, bool scroll_x) {
     const AxisPanel& panel = k_axis_panels[std::size_t(axis)];
     GridRowRequests rq;
     group_frame([&] {
-        ImGui::Dummy(ImVec2(panel.width, 0.0f));
+        ImGui::Dummy(ImVec2(width, 0.0f));
         strong_text(tr(panel.heading_id, panel.heading_en));
         const auto& rows = grid_rows(win.grid, axis);
         // header and rows with their cell padding; at most 300 points, then it scrolls
         const float row_h = ImGui::GetFrameHeight() + 6.0f;
-        const float height = std::min(300.0f, ImGui::GetTextLineHeight() + 6.0f + row_h * float(rows.size()) + 6.0f);
+        const float bar = scroll_x ? ImGui::GetStyle().ScrollbarSize : 0.0f;
+        const float height = std::min(300.0f, ImGui::GetTextLineHeight() + 6.0f + row_h * float(rows.size()) + 6.0f) + bar;
         char id[24];
         std::snprintf(id, sizeof id, "gridscroll%d", axis);
-        ImGui::BeginChild(id, ImVec2(panel.width, height), false);
+        ImGui::BeginChild(id, ImVec2(width, height), false, scroll_x ? ImGuiWindowFlags_HorizontalScrollbar : 0);
         grid_table(win, axis, rq, sorted);
         ImGui::EndChild();
         // Carried out after the table, so that the list never changes while it is drawn.
@@ -70,15 +69,19 @@ void axis_panel(Windows& win, int axis, std::span<const double> sorted) {
 }  // namespace
 
 void grid_table(Windows& win, int axis, GridRowRequests& rq, std::span<const double> sorted) {
-    const AxisPanel& panel = k_axis_panels[std::size_t(axis)];
+    const GridColumns cols = grid_columns(axis);
     auto& rows = grid_rows(win.grid, axis);
     char id[24];
     std::snprintf(id, sizeof id, "gridtab%d", axis);
-    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 3.0f));
-    if (!ImGui::BeginTable(id, 5, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(k_grid_cell_pad, 3.0f));
+    // fixed columns at the layout's widths: a narrower panel scrolls sideways, never clips
+    if (!ImGui::BeginTable(id, 5, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit,
+                           ImVec2(grid_table_width(axis) - k_grid_scrollbar, 0.0f))) {
         ImGui::PopStyleVar();
         return;
     }
+    for (const float w : {cols.name, cols.value, cols.gap, cols.insert, cols.remove})
+        ImGui::TableSetupColumn("", ImGuiTableColumnFlags_WidthFixed, w);
     ImGui::TableNextRow();
     header_cell("Nama", "Name");
     if (axis < 2) {
@@ -96,19 +99,19 @@ void grid_table(Windows& win, int axis, GridRowRequests& rq, std::span<const dou
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         const std::string hint = axis_label(axis, i);
-        text_field("##name", row.name, hint.c_str(), panel.name_width);
+        text_field("##name", row.name, hint.c_str(), cols.name);
         ImGui::TableNextColumn();
         const auto [factor, unit] = format_quantity(QuantityKind::Length);
         const std::string at = std::to_string(axis) + ":" + std::to_string(i);
         number_input("##coord", row.value, number_field(grid_number_fields(), "coord"), win.grid.faults, "coord:" + at,
-                     56.0f, factor, unit.c_str());  // this row only
+                     cols.value, factor, unit.c_str());  // this row only
         ImGui::TableNextColumn();
         if (i > 0) {
             const double old_gap = row.value - rows[i - 1].value;
             double gap = old_gap;
             const char* field = axis == 2 ? "storey" : "gap";
             if (number_input("##gap", gap, number_field(grid_number_fields(), field), win.grid.faults,
-                             std::string(field) + ":" + at, 56.0f, factor, unit.c_str()) &&
+                             std::string(field) + ":" + at, cols.gap, factor, unit.c_str()) &&
                 std::abs(gap - old_gap) > 1e-9 && !rq.shift)
                 rq.shift = std::make_pair(i, gap - old_gap);  // this row and the later ones together
         }
@@ -175,13 +178,14 @@ void grid_levels_dialog(Document& doc, Windows& win, bool& apply) {
                 "Edit spacings or elevations: joints on the line move with it. Empty lines may be deleted."),
              11.5f);
     ImGui::Dummy(ImVec2(0.0f, 4.0f));
+    const GridPanelsLayout layout = grid_panels_layout(ImGui::GetContentRegionAvail().x);
     for (int axis = 0; axis < 3; ++axis) {
         // The joint coordinates of the axis, sorted once a frame for the delete buttons' counts.
         const std::vector<double> sorted = sorted_joint_coords(doc.project, axis);
         if (axis > 0) ImGui::SameLine();
         ImGui::BeginGroup();
         ImGui::PushID(axis);
-        axis_panel(win, axis, sorted);
+        axis_panel(win, axis, sorted, layout.width[std::size_t(axis)], layout.scroll_x[std::size_t(axis)]);
         ImGui::PopID();
         ImGui::EndGroup();
     }

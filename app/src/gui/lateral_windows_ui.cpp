@@ -32,6 +32,14 @@ namespace {
 
 constexpr const char* k_f64 = "%.4f";  // the drag fields' four decimals
 
+// A drag field that refuses an implausible value: the old value stays and a red line says why.
+bool checked_drag(const char* id, double& value, double speed, Quantity q, FieldFaults& faults, const std::string& key) {
+    const double old = value;
+    const bool changed = drag_f64(id, value, speed, k_f64) && take_plausible(value, old, q, faults, key, screen_lang());
+    if (const std::string* m = field_fault(faults, key)) coloured_text(*m, rgb(220, 80, 70));
+    return changed;
+}
+
 // A two-column grid row: its label, then the widget the caller draws.
 void grid_label(const char* label) {
     ImGui::TableNextRow();
@@ -57,12 +65,12 @@ bool apply_button(const std::string& label) {
     return clicked;
 }
 
-void seismic_site_section(fea::SeismicInput& in) {
+void seismic_site_section(fea::SeismicInput& in, FieldFaults& faults) {
     if (!ImGui::BeginTable("##seismic_site", 2)) return;
     grid_label("Ss (g)");
-    drag_f64("##ss", in.ss, 0.01, k_f64);
+    checked_drag("##ss", in.ss, 0.01, Quantity::SpectralSs, faults, "ss");
     grid_label("S1 (g)");
-    drag_f64("##s1", in.s1, 0.01, k_f64);
+    checked_drag("##s1", in.s1, 0.01, Quantity::SpectralS1, faults, "s1");
     grid_label(tr("Kelas situs", "Site class"));
     ImGui::SetNextItemWidth(200.0f);
     if (ImGui::BeginCombo("##site_class", site_class_name(in.site))) {
@@ -73,7 +81,7 @@ void seismic_site_section(fea::SeismicInput& in) {
         ImGui::EndCombo();
     }
     grid_label("TL (s)");
-    drag_f64("##tl", in.tl, 0.5, k_f64);
+    checked_drag("##tl", in.tl, 0.5, Quantity::LongPeriod, faults, "tl");
     grid_label(tr("Kategori risiko", "Risk category"));
     ImGui::SetNextItemWidth(ImGui::CalcItemWidth());
     if (ImGui::BeginCombo("##risk", risk_category_name(in.risk))) {
@@ -86,7 +94,7 @@ void seismic_site_section(fea::SeismicInput& in) {
     ImGui::EndTable();
 }
 
-void soil_layers_editor(SiteClass& site, SoilData& soil) {
+void soil_layers_editor(SiteClass& site, SoilData& soil, FieldFaults& faults) {
     plain_text(tr("Sumber", "Source"));
     ImGui::SameLine();
     text_field("##soil_source", soil.source, tr("mis. Bor BH-1, Lab. Mektan …", "e.g. borehole BH-1"), 250.0f);
@@ -103,10 +111,10 @@ void soil_layers_editor(SiteClass& site, SoilData& soil) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             ImGui::SetNextItemWidth(-FLT_MIN);
-            drag_f64("##thick", soil.layers[i].thickness, 0.5, k_f64);
+            checked_drag("##thick", soil.layers[i].thickness, 0.5, Quantity::SoilThickness, faults, "thick:" + std::to_string(i));
             ImGui::TableNextColumn();
             ImGui::SetNextItemWidth(-FLT_MIN);
-            drag_f64("##nspt", soil.layers[i].nspt, 1.0, k_f64);
+            checked_drag("##nspt", soil.layers[i].nspt, 1.0, Quantity::BlowCount, faults, "nspt:" + std::to_string(i));
             ImGui::TableNextColumn();
             if (small_button("×")) remove = i;
             ImGui::PopID();
@@ -139,23 +147,29 @@ void seismic_system_combo(SeismicSettings& s) {
 }
 
 // Three drag fields in one row and the caption after them.
-void factor_row(const char* id, std::array<double*, 3> values, std::array<double, 3> speeds, const char* caption) {
+void factor_row(const char* id, std::array<double*, 3> values, std::array<double, 3> speeds,
+                std::array<Quantity, 3> quantities, FieldFaults& faults, const char* caption) {
     ImGui::PushID(id);
     for (std::size_t k = 0; k < values.size(); ++k) {
         ImGui::PushID(int(k));
         ImGui::SetNextItemWidth(80.0f);
-        drag_f64("##v", *values[k], speeds[k], k_f64);
+        const double old = *values[k];
+        if (drag_f64("##v", *values[k], speeds[k], k_f64))
+            take_plausible(*values[k], old, quantities[k], faults, std::string(id) + std::to_string(k), screen_lang());
         ImGui::PopID();
         ImGui::SameLine();
     }
     weak_text(caption);
+    // the red lines below the row, which has no room beside its fields
+    for (std::size_t k = 0; k < values.size(); ++k)
+        if (const std::string* m = field_fault(faults, std::string(id) + std::to_string(k))) coloured_text(*m, rgb(220, 80, 70));
     ImGui::PopID();
 }
 
-void mass_direction_rows(SeismicSettings& s) {
+void mass_direction_rows(SeismicSettings& s, FieldFaults& faults) {
     if (!ImGui::BeginTable("##seismic_mass", 2)) return;
     grid_label(tr("Porsi beban hidup ψ (massa)", "Live load portion ψ (mass)"));
-    drag_f64("##psi", s.psi_live, 0.05, k_f64);
+    checked_drag("##psi", s.psi_live, 0.05, Quantity::LiveMassShare, faults, "psi");
     grid_label(tr("Arah gempa", "Direction"));
     ImGui::PushID("seismic_direction");
     kit_checkbox("X", s.dir_x);
@@ -165,20 +179,22 @@ void mass_direction_rows(SeismicSettings& s) {
     ImGui::EndTable();
 }
 
-void seismic_rs_options(SeismicSettings& s) {
+void seismic_rs_options(SeismicSettings& s, FieldFaults& faults) {
     strong_text(tr("Parameter lokasi", "Site parameters"));
-    seismic_site_section(s.input);
+    seismic_site_section(s.input, faults);
     plain_section(tr("Data tanah N-SPT → kelas situs (§5.4)", "N-SPT soil data → site class (§5.4)"), false,
-                  [&] { soil_layers_editor(s.input.site, s.soil); });
+                  [&] { soil_layers_editor(s.input.site, s.soil, faults); });
     strong_text(tr("Sistem penahan gaya gempa", "Seismic force-resisting system"));
     ImGui::SetNextItemWidth(380.0f);
     if (ImGui::BeginCombo("##seismic_system", gui_text(s.system))) {
         seismic_system_combo(s);
         ImGui::EndCombo();
     }
-    factor_row("##rfac", {&s.input.r, &s.input.omega0, &s.input.cd}, {0.1, 0.1, 0.1}, "R · Ω0 · Cd");
-    factor_row("##tfac", {&s.input.ct, &s.input.x, &s.input.rho}, {0.001, 0.01, 0.1}, "Ct · x · ρ");
-    mass_direction_rows(s);
+    factor_row("##rfac", {&s.input.r, &s.input.omega0, &s.input.cd}, {0.1, 0.1, 0.1},
+               {Quantity::ResponseR, Quantity::Overstrength, Quantity::DeflectionCd}, faults, "R · Ω0 · Cd");
+    factor_row("##tfac", {&s.input.ct, &s.input.x, &s.input.rho}, {0.001, 0.01, 0.1},
+               {Quantity::PeriodCt, Quantity::PeriodX, Quantity::Redundancy}, faults, "Ct · x · ρ");
+    mass_direction_rows(s, faults);
     kit_checkbox(tr("Tambah analisa spektrum respons (RSX/RSY, CQC, skala ≥ 100% V statik)",
                     "Add response spectrum (RSX/RSY, CQC, scaled to ≥ 100% static V)"),
                  s.response_spectrum);
@@ -225,10 +241,11 @@ void spectrum_plot(const fea::SeismicInput& input, const std::optional<AnalysisO
 
 }  // namespace
 
-void seismic_dialog(Document& doc, Results& results, Workspace& ws, Session& session, bool& apply_requested, bool& cancel_requested) {
+void seismic_dialog(Document& doc, Results& results, Workspace& ws, Session& session, FieldFaults& faults,
+                    bool& apply_requested, bool& cancel_requested) {
     SeismicSettings& s = doc.project.seismic;
     if (ImGui::BeginChild("##seismic_band", ImVec2(0, 520))) {
-        if (ImGui::BeginChild("##seismic_params", ImVec2(400, 0))) seismic_rs_options(s);
+        if (ImGui::BeginChild("##seismic_params", ImVec2(400, 0))) seismic_rs_options(s, faults);
         ImGui::EndChild();
         vertical_separator();
         if (ImGui::BeginChild("##seismic_plot", ImVec2(0, 0))) spectrum_plot(s.input, results.analysis);
@@ -246,10 +263,10 @@ void seismic_dialog(Document& doc, Results& results, Workspace& ws, Session& ses
 
 namespace {
 
-void wind_form(WindSettings& w) {
+void wind_form(WindSettings& w, FieldFaults& faults) {
     if (!ImGui::BeginTable("##wind_form", 2)) return;
     grid_label(tr("Kecepatan angin dasar V (m/s)", "Basic wind speed V (m/s)"));
-    drag_f64("##wind_v", w.v, 0.5, k_f64);
+    checked_drag("##wind_v", w.v, 0.5, Quantity::WindSpeed, faults, "v");
     grid_label(tr("Eksposur", "Exposure"));
     ImGui::SetNextItemWidth(220.0f);
     if (ImGui::BeginCombo("##exposure", gui_text(exposure_closed_text(w.exposure)))) {
@@ -260,19 +277,19 @@ void wind_form(WindSettings& w) {
         ImGui::EndCombo();
     }
     grid_label("Kd");
-    drag_f64("##kd", w.kd, 0.01, k_f64);
+    checked_drag("##kd", w.kd, 0.01, Quantity::WindKd, faults, "kd");
     grid_label("Kzt");
-    drag_f64("##kzt", w.kzt, 0.01, k_f64);
+    checked_drag("##kzt", w.kzt, 0.01, Quantity::WindKzt, faults, "kzt");
     grid_label("Ke");
-    drag_f64("##ke", w.ke, 0.01, k_f64);
+    checked_drag("##ke", w.ke, 0.01, Quantity::WindKe, faults, "ke");
     grid_label("G");
-    drag_f64("##g", w.g, 0.01, k_f64);
+    checked_drag("##g", w.g, 0.01, Quantity::GustFactor, faults, "g");
     ImGui::EndTable();
 }
 
-void wind_building_type(WindSettings& w) {
+void wind_building_type(WindSettings& w, FieldFaults& faults) {
     strong_text(tr("Parameter dasar", "Basic parameters"));
-    wind_form(w);
+    wind_form(w, faults);
     strong_text(tr("Tipe struktur", "Structure type"));
     if (ImGui::RadioButton(gui_text(tr("Bangunan berdinding / cladding (SPBAU, Cp)", "Enclosed building (MWFRS, Cp)")),
                            w.enclosed))
@@ -284,7 +301,7 @@ void wind_building_type(WindSettings& w) {
         plain_text("Cf");
         ImGui::SameLine();
         ImGui::SetNextItemWidth(120.0f);
-        drag_f64("##cf_open", w.cf_open, 0.05, k_f64);
+        checked_drag("##cf_open", w.cf_open, 0.05, Quantity::ForceCoefficient, faults, "cf_open");
     }
     ImGui::AlignTextToFramePadding();
     plain_text(tr("Arah", "Direction"));
@@ -336,7 +353,7 @@ void wind_pressure_group(Document& doc, Results& results, Windows& win) {
 
 void wind_dialog(Document& doc, Results& results, Windows& win, bool& apply_requested, bool& cancel_requested) {
     if (ImGui::BeginChild("##wind_band", ImVec2(0, 420))) {
-        if (ImGui::BeginChild("##wind_params", ImVec2(400, 0))) wind_building_type(doc.project.wind);
+        if (ImGui::BeginChild("##wind_params", ImVec2(400, 0))) wind_building_type(doc.project.wind, win.wind.faults);
         ImGui::EndChild();
         vertical_separator();
         if (ImGui::BeginChild("##wind_pressure_col", ImVec2(0, 0))) wind_pressure_group(doc, results, win);
@@ -370,7 +387,7 @@ void modal_settings_grid(ModalSettings& m) {
 
 // One mass-source row; a click on "×" records the row as the pending removal.
 void mass_source_row(std::size_t i, MassCase& entry, const std::vector<std::string>& mass_case_items,
-                     std::optional<std::size_t>& remove) {
+                     std::optional<std::size_t>& remove, FieldFaults& faults) {
     const std::string id = "##mc" + std::to_string(i);
     ImGui::PushID(int(i));
     ImGui::SetNextItemWidth(180.0f);
@@ -385,23 +402,26 @@ void mass_source_row(std::size_t i, MassCase& entry, const std::vector<std::stri
     }
     ImGui::SameLine();
     ImGui::SetNextItemWidth(100.0f);
-    const double lo = 0.0, hi = 2.0;
-    ImGui::DragScalar("##factor", ImGuiDataType_Double, &entry.factor, 0.05f, &lo, &hi, "%.2f",
-                      ImGuiSliderFlags_AlwaysClamp);
+    const double lo = 0.0, hi = 2.0, old = entry.factor;
+    const std::string key = "factor:" + std::to_string(i);
+    if (ImGui::DragScalar("##factor", ImGuiDataType_Double, &entry.factor, 0.05f, &lo, &hi, "%.2f",
+                          ImGuiSliderFlags_AlwaysClamp))
+        take_plausible(entry.factor, old, Quantity::MassFactor, faults, key, screen_lang());
     ImGui::SameLine();
     if (small_button("×")) remove = i;
+    if (const std::string* m = field_fault(faults, key)) coloured_text(*m, rgb(220, 80, 70));
     ImGui::PopID();
 }
 
 }  // namespace
 
-void modal_dialog(Document& doc) {
+void modal_dialog(Document& doc, FieldFaults& faults) {
     Project& p = doc.project;
     modal_settings_grid(p.modal);
     strong_text(tr("Sumber massa dari beban (komponen −Z ÷ g)", "Mass from loads (−Z component ÷ g)"));
     const std::vector<std::string> names = mass_case_items(p);
     std::optional<std::size_t> remove;
-    for (std::size_t i = 0; i < p.modal.mass_cases.size(); ++i) mass_source_row(i, p.modal.mass_cases[i], names, remove);
+    for (std::size_t i = 0; i < p.modal.mass_cases.size(); ++i) mass_source_row(i, p.modal.mass_cases[i], names, remove, faults);
     if (remove) remove_mass_case(p.modal, *remove);
     if (kit_button(tr("+ Kasus", "+ Case"))) add_mass_case(p.modal, names);
     ImGui::Separator();

@@ -74,7 +74,7 @@ void steps_area(const char* child_id, const char* table_id, std::span<const Chec
 
 // ---------------------------------------------------------------- concrete views
 
-void beam_view(const BeamDesign& b, std::uint32_t& zone, const Project& p, const std::string& label, bool narrow,
+void beam_view(const BeamDesign& b, const BeamTypeBars* type, std::uint32_t& zone, const Project& p, const std::string& label, bool narrow,
                bool dark) {
     const std::size_t shown = shown_beam_zone(zone, b.zones.size());
     two_blocks(
@@ -96,7 +96,7 @@ void beam_view(const BeamDesign& b, std::uint32_t& zone, const Project& p, const
                                     tr("Tulangan", "Bars"),
                                     "Vu (kN)", "Ve (kN)", tr("Sengkang", "Stirrups"), "Tu (kNm)", tr("Rasio", "Ratio")};
             // each column as wide as its widest cell; a narrower panel scrolls the table across
-            const auto rows = beam_zone_rows(b);
+            const auto rows = beam_zone_rows(b, type);
             const float row_h = ImGui::GetTextLineHeightWithSpacing() + 2.0f * ImGui::GetStyle().CellPadding.y;
             const ImVec2 outer(0.0f, float(rows.size() + 1) * row_h + ImGui::GetStyle().ScrollbarSize + 6.0f);
             if (ImGui::BeginTable("md_zones", 9, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_ScrollX,
@@ -122,7 +122,7 @@ void beam_view(const BeamDesign& b, std::uint32_t& zone, const Project& p, const
         });
 }
 
-void column_view(const ColumnDesign& c, const Project& p, const std::string& label, bool narrow, bool dark) {
+void column_view(const ColumnDesign& c, const ColumnTypeBars* type, const Project& p, const std::string& label, bool narrow, bool dark) {
     two_blocks(
         narrow,
         [&] {
@@ -135,7 +135,7 @@ void column_view(const ColumnDesign& c, const Project& p, const std::string& lab
         },
         [&] {
             if (ImGui::BeginTable("md_col_summary", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
-                for (const auto& [name, value] : column_summary_rows(c)) {
+                for (const auto& [name, value] : column_summary_rows(c, type)) {
                     ImGui::TableNextRow();
                     ImGui::TableNextColumn();
                     plain_text(name);
@@ -332,8 +332,12 @@ void draw_member_panel(const Document& doc, const Results& res, std::size_t memb
     const FrameSection& sec = section < p.sections.size() ? p.sections[section] : k_no_section;
     const MemberRecord rec = find_member_record(d, member);
     switch (rec.kind) {
-        case MemberRecordKind::Beam: beam_view(d.beams[rec.index], zone, p, label, narrow, dark); break;
-        case MemberRecordKind::Column: column_view(d.columns[rec.index], p, label, narrow, dark); break;
+        case MemberRecordKind::Beam:
+            beam_view(d.beams[rec.index], detailed_beam_type(d, d.beams[rec.index].frame), zone, p, label, narrow, dark);
+            break;
+        case MemberRecordKind::Column:
+            column_view(d.columns[rec.index], detailed_column_type(d, d.columns[rec.index].frame), p, label, narrow, dark);
+            break;
         case MemberRecordKind::Steel: steel_view(d.steel[rec.index], sec, p, narrow, dark); break;
         case MemberRecordKind::Timber: timber_view(d.timber[rec.index], sec, p, narrow, dark); break;
         case MemberRecordKind::Circular: circular_view(d.circular_columns[rec.index], sec, narrow, dark); break;

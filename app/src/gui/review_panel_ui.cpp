@@ -140,8 +140,7 @@ void force_diagram(std::span<const double> stations, std::span<const double> max
     polyline(d.min_line, k_diagram_min);  // the minimum over the maximum
 }
 
-void global_check_verdict(std::span<const ComplianceItem> checks) {
-    const VerdictLine line = global_verdict_line(checks);
+void global_check_verdict(std::span<const ComplianceItem> checks, const VerdictLine& line) {
     ImGui::PushTextWrapPos(0.0f);
     if (line.strong) strong_coloured(line.text, colour_of(line.colour), k_text_points);
     else coloured_text(line.text, colour_of(line.colour));
@@ -186,13 +185,15 @@ void design_summary(App& app) { design_summary(app, fix_operations()); }
 
 void design_summary(App& app, const FixOperations& fixes) {
     const std::vector<ComplianceItem>& checks = app.results.seismic_checklist;
-    if (!checks.empty()) section_card(global_card_title(), [&] { global_check_verdict(checks); });
+    const VerdictLine verdict = review_verdict_line(app.doc, app.results);
+    if (!checks.empty()) section_card(global_card_title(), [&] { global_check_verdict(checks, verdict); });
     if (!app.results.design) {
         plain_text(no_design_text());
         return;
     }
     const std::string global = present_global_failures(app.doc, app.results);
-    const bool global_fail = failing_global_count(checks) > 0 || !global.empty();
+    const bool global_fail = failing_global_count(checks) > 0 || !global.empty() ||
+                             failing_global_count(compliance_checklist(app.doc, app.results)) > 0;
     const DesignResults& d = *app.results.design;
     SummaryRequests requests;
     framed_section(member_card_title(global_fail), true, [&] {

@@ -2,6 +2,8 @@
 // refused writers, the print copy, and the seismic and wind apply steps.
 #include "app/app.hpp"
 #include "app/export_windows.hpp"
+#include "app/menus.hpp"
+#include "detailing/member_bars.hpp"
 #include "interop/export.hpp"
 #include "project/doc.hpp"
 
@@ -615,7 +617,7 @@ TEST(Exports, InterchangeFilesAreOfferedToTheSaveDialog) {
     const Row rows[] = {
         {"excel", [](App& a) { serve_excel_export(a); }, "model.xlsx", "xlsx"},
         {"dxf", [](App& a) { serve_dxf_export(a); }, "Gambar_Kerja.dxf", "dxf"},
-        {"ifc", [](App& a) { serve_ifc_export(a.doc, a.session); }, "model.ifc", "ifc"},
+        {"ifc", [](App& a) { serve_ifc_export(a.doc, a.results, a.session); }, "model.ifc", "ifc"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -630,6 +632,27 @@ TEST(Exports, InterchangeFilesAreOfferedToTheSaveDialog) {
         EXPECT_TRUE(app.session.notifications.empty());
     }
     set_file_dialogs({});
+}
+
+// The File menu's IFC model of a designed project names each member by its mark, as the
+// detailing record gives it, beside its GlobalId.
+TEST(Exports, IfcFromTheFileMenuCarriesTheMarks) {
+    Sandbox sb;
+    App app = app_with(two_storey());
+    analyse_and_design(app);
+    ASSERT_TRUE(app.results.design && app.results.design->detailing);
+    const std::vector<std::string>& marks = app.results.design->detailing->marks;
+    const auto marked = std::find_if(marks.begin(), marks.end(), [](const std::string& m) { return !m.empty(); });
+    ASSERT_NE(marked, marks.end());
+    const fs::path file = sb.path() / "model.ifc";
+    FakeSave save(file);
+    const auto entry = std::find_if(file_menu_entries().begin(), file_menu_entries().end(),
+                                    [](const MenuEntry& e) { return std::string(e.label_en) == "Export IFC4 (BIM)..."; });
+    ASSERT_NE(entry, file_menu_entries().end());
+    run_menu_entry(app, *entry);
+    EXPECT_EQ(save.calls, 1);
+    const std::string ifc = file_text(file);
+    EXPECT_NE(ifc.find("'" + *marked + "'"), std::string::npos) << "mark " << *marked;
 }
 
 TEST(Exports, PrintCopyInThePrivateFolderReplacedEachTime) {

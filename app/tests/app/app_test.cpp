@@ -943,12 +943,18 @@ TEST(App, InvalidModelFailureNamesTheMembersAndAreas) {
 
 namespace {
 
-// Member records with the given ratios: concrete beams, concrete columns, steel, timber.
+// Member records with the given ratios: concrete beams, concrete columns, steel, timber; each
+// its own frame, with the per-frame ratio list the design run keeps beside the records.
 DesignResults design_of(std::vector<double> beams, std::vector<double> columns, std::vector<double> steel,
                         std::vector<double> timber) {
     DesignResults d;
-    const auto add = [](auto& list, const std::vector<double>& ratios) {
-        for (const double r : ratios) list.emplace_back().ratio = r;
+    const auto add = [&d](auto& list, const std::vector<double>& ratios) {
+        for (const double r : ratios) {
+            auto& rec = list.emplace_back();
+            rec.ratio = r;
+            rec.frame = d.ratios.size();
+            d.ratios.push_back(r);
+        }
     };
     add(d.beams, beams);
     add(d.columns, columns);

@@ -1,5 +1,8 @@
 #include "app/design_window.hpp"
 #include "app/app.hpp"
+#include "detailing/development.hpp"
+#include "detailing/member_bars.hpp"
+#include "project/names.hpp"
 
 #include "app/frame_update.hpp"
 #include "design/srpmk.hpp"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <variant>
 #include <limits>
@@ -346,6 +350,86 @@ TEST(DesignUiModel, EditBarsOpensTheTypeOfItsRow) {
     DesignWindowRequests rc;
     add_click_requests(*col.back().click, false, rc);
     EXPECT_EQ(rc.type_bars, (std::optional<App::TypeBarsKey>{App::TypeBarsKey{true, 0, 1}}));
+}
+
+// With the run's detailing record the type tables show its types and the bars as built, a
+// zone's layers counted, the ties within and outside lo; "Edit bars" opens the design type its
+// members came from.
+TEST(DesignUiModel, TypeRowsReadTheDetailingRecord) {
+    Env e;
+    auto rec = std::make_shared<Detailing>();
+    BeamTypeBars b;
+    b.mark = "B3";
+    b.members = {1, 6};
+    b.section = 5;
+    b.governing = 6;
+    b.ratio = 0.9;
+    b.bar_d = 19;
+    b.stirrup_d = 10;
+    b.zones[0].top = {1500, 1985, 7, {{5, 19, 25, 25}, {2, 19, 0, 25}}};
+    b.zones[0].bottom = {900, 1134, 4, {{4, 19, 40, 25}}};
+    b.zones[0].stirrup_s = 90;
+    b.zones[1].top = {300, 567, 2, {{2, 19, 150, 25}}};
+    b.zones[1].bottom = {800, 851, 3, {{3, 19, 60, 25}}};
+    b.zones[1].stirrup_s = 150;
+    b.failure = "tulangan tidak muat";
+    rec->beams.push_back(b);
+    ColumnTypeBars k;
+    k.mark = "K4";
+    k.members = {0, 2};
+    k.section = 1;
+    k.governing = 2;
+    k.ratio = 0.75;
+    k.bar_d = 22;
+    k.n_bars = 12;
+    k.tie_d = 13;
+    k.s_lo = 75;
+    k.s_out = 150;
+    k.lo = 600;
+    rec->columns.push_back(k);
+    e.f.d.detailing = rec;
+    ASSERT_EQ(grid_rows(e.in(), DesignGrid::BeamTypes).size(), 1u);
+    const auto beam = grid_row_cells(e.in(), DesignGrid::BeamTypes, {0, 0});
+    EXPECT_EQ(texts(beam), (std::vector<std::string>{"B3", section_name(e.f.p, 5), "2, 7", "7D19 (5+2) / 4D19", "2D19 / 3D19",
+                                                     "Ø10-90", "Ø10-150", "0.900  (7) · tulangan tidak muat", "Edit tulangan"}));
+    DesignWindowRequests rq;
+    add_click_requests(*beam.back().click, false, rq);
+    EXPECT_EQ(rq.type_bars, (std::optional<App::TypeBarsKey>{App::TypeBarsKey{false, 0, 5}}));  // B1 holds member 2
+    const auto col = texts(grid_row_cells(e.in(), DesignGrid::ColumnTypes, {0, 0}));
+    EXPECT_EQ(col, (std::vector<std::string>{"K4", section_name(e.f.p, 1), "1, 3", "12D22", "Ø13-75", "Ø13-150", "600",
+                                             "0.750  (3)", "Edit tulangan"}));
+    // the development rows are the detailed types' bars and lengths: the beam type's record, the
+    // column type's hook from the same lengths table at its section's concrete
+    ASSERT_EQ(grid_rows(e.in(), DesignGrid::Development).size(), 2u);
+    e.f.d.detailing = nullptr;
+    const auto design_rows = grid_rows(e.in(), DesignGrid::Development);
+    e.f.d.detailing = rec;
+    e.f.d.developments.push_back({"Kolom", 1, 19, 30, 0, 0, 0});  // the design's row of the column section
+    rec->beams[0].ld = 900, rec->beams[0].ldh = 300, rec->beams[0].lap = 1170;
+    rec->columns[0].ld = 1040, rec->columns[0].lap = 1352;
+    const auto dev_beam = texts(grid_row_cells(e.in(), DesignGrid::Development, {0, 0}));
+    EXPECT_EQ(dev_beam[1], "B3");
+    EXPECT_EQ(dev_beam[2], "19");
+    EXPECT_EQ((std::vector<std::string>(dev_beam.begin() + 4, dev_beam.end())), (std::vector<std::string>{"900", "300", "1170"}));
+    const auto dev_col = texts(grid_row_cells(e.in(), DesignGrid::Development, {1, 0}));
+    EXPECT_EQ(dev_col[1], "K4");
+    EXPECT_EQ(dev_col[2], "22");
+    EXPECT_EQ(dev_col[4], "1040");
+    EXPECT_EQ(dev_col[3], "30");
+    // SNI 2847:2019 §25.4.3.1, factors 1.0: ldh = 0.24 fy / √fc′ · db, at least 8 db and 150 mm;
+    // fy 420: 0.24 · 420 / √30 · 22 = 404.9 mm
+    const double fy = e.f.p.design.fy_main;
+    const double ldh = std::max({0.24 * fy / std::sqrt(30.0) * 22.0, 8 * 22.0, 150.0});
+    EXPECT_NEAR(std::stod(dev_col[5]), ldh, 0.51);
+    EXPECT_EQ(dev_col[6], "1352");
+    EXPECT_FALSE(design_rows.empty());
+    // the per-element rows show the type's bars beside the member's own demand
+    const auto beam_row = texts(grid_row_cells(e.in(), DesignGrid::Beams, {0, 0}));
+    EXPECT_EQ(beam_row[5], "7D19 (5+2) / 4D19");
+    EXPECT_EQ(beam_row[7], "Ø10-90");
+    const auto column_row = texts(grid_row_cells(e.in(), DesignGrid::Columns, {0, 0}));
+    EXPECT_EQ(column_row[2], "12D22");
+    EXPECT_EQ(column_row[6], "Ø13-150");
 }
 
 TEST(DesignUiModel, WallCells) {

@@ -121,7 +121,7 @@ TEST(DetailPanels, AreaShowsTheSlabOrItsWallOrItsPiers) {
     ASSERT_EQ(v.coupling.size(), 1u);  // this wall's beam only; ln/h = 1000/500 = 2
     EXPECT_EQ(v.coupling[0].text, "CB1 · ln/h = 2.00 · Vu = 120 kN · konvensional · 0.500 — MEMENUHI");
     const WallView w = wall_view(d.walls[1]);
-    EXPECT_EQ(w.rows.size(), 6u);
+    EXPECT_EQ(w.rows.size(), 7u);  // the governing check last
     EXPECT_EQ(w.heading.status.text, "Rasio: 0.700 — MEMENUHI");
 }
 
@@ -181,8 +181,21 @@ TEST(DetailPanels, SlabAndWallTexts) {
         {"Tulangan horizontal", "D10-150 (ρt = 0.0031)"},
         {"Rasio geser / P–M", "0.394 / 0.700"},
         {"Elemen batas khusus", "perlu (σ = 5.68 MPa)"},
+        {"Pemeriksaan menentukan", "Aksial–lentur · Pu = 812.3 kN, Mu = 1500.1 kNm · rasio 0.700"},
     };
     EXPECT_EQ(wv.rows, wall_rows);
+    // a wall failing on its boundary-element thickness alone shows that check with its numbers:
+    // t = 144 mm against hu/16 = 4800/16 = 300 mm, ratio 300/144 = 2.083
+    WallDesign thin = w;
+    thin.tw = 144;
+    thin.boundary.emplace();
+    thin.boundary->required = true;
+    thin.boundary->thickness_ok = false;
+    thin.boundary->t_min = 300;
+    thin.ratio = 300.0 / 144;
+    EXPECT_EQ(wall_view(thin).rows.back(),
+              (std::pair<std::string, std::string>{"Pemeriksaan menentukan",
+                                                   "Tebal elemen batas · t = 144 mm < hu/16 = 300 mm · rasio 2.083"}));
     EXPECT_EQ(wv.note, "W1; pier");
 }
 

@@ -3,6 +3,7 @@
 #include "project/doc.hpp"
 #include "io/project_io.hpp"
 #include "interop/import.hpp"
+#include "app/menus.hpp"
 
 #include "fixtures/app_fixture.hpp"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <unistd.h>
 
@@ -599,7 +601,8 @@ TEST(FrameUpdate, PendingImportsReplaceTheModelOrChangeNothing) {
     for (const auto& v : app.ws.views) EXPECT_TRUE(v.fit_pending);
     EXPECT_EQ(app.doc.file_path, "gudang.tvq");
     EXPECT_EQ(app.doc.recent_files, before.recent);
-    EXPECT_EQ(notification_texts(app), (std::vector<std::string>{"Geometri diimpor — periksa penampang & beban"}));
+    EXPECT_EQ(notification_texts(app),
+              (std::vector<std::string>{"Geometri diimpor — periksa penampang & beban. 1 batang diimpor"}));
 
     // Library rows are appended and counted; the project is not touched.
     const std::size_t rows = app.doc.steel_library.size();
@@ -629,6 +632,81 @@ TEST(FrameUpdate, PendingImportsReplaceTheModelOrChangeNothing) {
     EXPECT_TRUE(app.session.notifications.empty());
     EXPECT_EQ(app.doc.history.undo_stack.size(), undo);
     EXPECT_TRUE(sb.log().empty()) << sb.log();
+}
+
+// What an import left out is told with the model it placed; a file with nothing to place keeps
+// the old model and says why.
+TEST(FrameUpdate, ImportsNameWhatTheyLeftOut) {
+    Sandbox sb;
+    struct Case {
+        const char* name;
+        FileKind kind;
+        const char* text;
+        std::size_t frames;         // after the import; 6: the old model kept
+        const char* notification;   // its start; "" none, the message window instead
+    };
+    const Case cases[] = {
+        {"a member to a missing joint", FileKind::TextModel,
+         "Joint=1 XorR=0 Y=0 Z=0\nJoint=2 XorR=6 Y=0 Z=3\nFrame=1 JointI=1 JointJ=2\nFrame=2 JointI=1 JointJ=9\n", 1,
+         "Geometri diimpor — periksa penampang & beban. 1 batang diimpor, 1 dilewati:"},
+        {"a zero-length member", FileKind::TextModel,
+         "Joint=1 XorR=0 Y=0 Z=0\nJoint=2 XorR=6 Y=0 Z=3\nJoint=3 XorR=6 Y=0 Z=3\nFrame=1 JointI=1 JointJ=2\n"
+         "Frame=2 JointI=2 JointJ=3\n",
+         1, "Geometri diimpor — periksa penampang & beban. 1 batang diimpor, 1 dilewati:"},
+        {"an IFC file of no entities", FileKind::Ifc, "ISO-10303-21;\nEND-ISO-10303-21;\n", 6, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_with(two_storey());
+        app.doc.dialog_queue.push_back({"model", c.text, c.kind});
+        process_pending_files(app);
+        EXPECT_EQ(app.doc.project.frames.size(), c.frames);
+        if (*c.notification) {
+            ASSERT_EQ(app.session.notifications.size(), 1u);
+            EXPECT_EQ(app.session.notifications[0].text.rfind(c.notification, 0), 0u) << app.session.notifications[0].text;
+            EXPECT_FALSE(app.session.message);
+        } else {
+            EXPECT_TRUE(app.session.notifications.empty());
+            ASSERT_TRUE(app.session.message);
+            EXPECT_EQ(app.session.message->title, "Impor gagal");
+        }
+    }
+}
+
+// A project whose file edited a generated combination: every open path says that loading
+// replaced it (File › Open and the recent files share the queue; the start-up file its own way).
+TEST(FrameUpdate, OpeningSaysWhatLoadingReplaced) {
+    Sandbox sb;
+    Project p = two_storey();
+    p.seismic.enabled = p.seismic.accidental = p.seismic.response_spectrum = true;
+    p.combos.push_back(
+        PCombo{"G", ComboType::Linear, {{combo_term::Case{"LIVE"}, 2.0}}, true, ComboPurpose::Strength, false});
+    const auto text = write_project_pretty(p);
+    ASSERT_TRUE(text);
+    const auto noted = [](const App& a) {
+        for (const std::string& t : notification_texts(a))
+            if (t.starts_with("Kombinasi otomatis \"G\"")) return true;
+        return false;
+    };
+    App opened = app_with(new_project());
+    opened.doc.dialog_queue.push_back({"gempa.tvq", *text, FileKind::Project});
+    process_pending_files(opened);
+    EXPECT_EQ(notification_texts(opened).front(), "Model dibuka");
+    EXPECT_TRUE(noted(opened));
+
+    const std::filesystem::path file = sb.path() / "gempa.tvq";
+    { std::ofstream(file, std::ios::binary) << *text; }
+    App recent = app_with(new_project());
+    open_recent_file(recent.doc, recent.session, file.string());
+    process_pending_files(recent);
+    EXPECT_TRUE(noted(recent));
+
+    StartInput in;
+    in.open = file;
+    in.keep_dir = sb.path();
+    const App started = app_new(in);
+    EXPECT_EQ(started.doc.project.frames.size(), 6u);
+    EXPECT_TRUE(noted(started));
 }
 
 TEST(FrameUpdate, ScreenshotGoesThroughTheSaveDialog) {

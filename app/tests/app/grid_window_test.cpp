@@ -2,6 +2,7 @@
 // the joint counts of the delete buttons.
 #include "app/grid_window.hpp"
 #include "app/app.hpp"
+#include "app/window_table.hpp"
 
 #include "base/text.hpp"
 #include "fixtures/project_fixture.hpp"
@@ -158,4 +159,31 @@ TEST(GridRows, SuggestedGridOfANewProject) {
     EXPECT_EQ(app.win.grid.grid_y_rows[3].name, "D");
     EXPECT_EQ(app.win.grid.level_edit_rows[3].name, "Lantai 4");
     EXPECT_FALSE(app.win.grid.level_edit_rows[0].loaded.has_value());
+}
+
+// The axis panels in the window at its default width: every column with its padding inside its
+// panel, and the three panels with their frames inside the window, its scrollbar shown. A window
+// too narrow narrows the panels and their tables scroll sideways.
+TEST(GridRows, PanelColumnsFitTheDefaultWindowOrScroll) {
+    const float default_width = float(window_spec(WindowId::Grid).width);
+    ASSERT_EQ(default_width, 860.0f);
+    const float content = grid_window_content(default_width, true);
+    const GridPanelsLayout fit = grid_panels_layout(content);
+    float used = 2 * k_grid_panel_gap;
+    for (int a = 0; a < 3; ++a) {
+        SCOPED_TRACE(a);
+        const GridColumns c = grid_columns(a);
+        const float columns = c.name + c.value + c.gap + c.insert + c.remove + 10 * k_grid_cell_pad;
+        EXPECT_LE(columns + k_grid_scrollbar, fit.width[std::size_t(a)]);
+        EXPECT_FALSE(fit.scroll_x[std::size_t(a)]);
+        used += fit.width[std::size_t(a)] + k_grid_panel_margin;
+    }
+    EXPECT_LE(used, content);
+    const GridPanelsLayout narrow = grid_panels_layout(500.0f);
+    float narrow_used = 2 * k_grid_panel_gap + 3 * k_grid_panel_margin;
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_TRUE(narrow.scroll_x[std::size_t(a)]);
+        narrow_used += narrow.width[std::size_t(a)];
+    }
+    EXPECT_LE(narrow_used, 500.0f + 1e-3f);
 }

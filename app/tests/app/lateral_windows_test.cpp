@@ -406,3 +406,63 @@ TEST(LateralDialogs, ComputeOnAModelThatCannotRun) {
     for (const auto& c : app.doc.project.cases) has_ex = has_ex || c.name == "EX";
     EXPECT_TRUE(has_ex);
 }
+
+// Seismic, wind and mass-source values that cannot be real are refused at the field: the old
+// value stays and the red line says why; a plausible value is kept and clears the line.
+TEST(LateralWindows, FieldsRefuseImplausibleValues) {
+    struct Case {
+        const char* name;
+        Quantity q;
+        double old, typed;
+        bool kept;
+    };
+    const auto field = [](Project& p, Quantity q) -> double& {
+        switch (q) {
+            case Quantity::SpectralSs: return p.seismic.input.ss;
+            case Quantity::SpectralS1: return p.seismic.input.s1;
+            case Quantity::LongPeriod: return p.seismic.input.tl;
+            case Quantity::DeflectionCd: return p.seismic.input.cd;
+            case Quantity::WindSpeed: return p.wind.v;
+            case Quantity::WindKzt: return p.wind.kzt;
+            default: return p.modal.mass_cases.at(0).factor;
+        }
+    };
+    const Case cases[] = {
+        {"Ss 1000 g", Quantity::SpectralSs, 0.8, 1000.0, false},
+        {"Ss 0.9 g", Quantity::SpectralSs, 0.8, 0.9, true},
+        {"S1 -0.4 g", Quantity::SpectralS1, 0.4, -0.4, false},
+        {"TL 0 s", Quantity::LongPeriod, 20.0, 0.0, false},
+        {"Cd 0", Quantity::DeflectionCd, 5.5, 0.0, false},
+        {"wind 1e308 m/s", Quantity::WindSpeed, 30.0, 1e308, false},
+        {"wind -30 m/s", Quantity::WindSpeed, 30.0, -30.0, false},
+        {"wind 40 m/s", Quantity::WindSpeed, 30.0, 40.0, true},
+        {"Kzt 0", Quantity::WindKzt, 1.0, 0.0, false},
+        {"mass factor -1", Quantity::MassFactor, 1.0, -1.0, false},
+        {"mass factor 0.3", Quantity::MassFactor, 1.0, 0.3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = new_project();
+        p.modal.mass_cases.push_back({"DEAD", 1.0});
+        double& value = field(p, c.q);
+        value = c.typed;
+        FieldFaults faults;
+        faults.messages["k"] = "an earlier refusal";
+        EXPECT_EQ(take_plausible(value, c.old, c.q, faults, "k", Lang::Id), c.kept);
+        EXPECT_DOUBLE_EQ(field(p, c.q), c.kept ? c.typed : c.old);
+        const std::string* m = field_fault(faults, "k");
+        if (c.kept) {
+            EXPECT_EQ(m, nullptr);
+        } else {
+            ASSERT_NE(m, nullptr);
+            EXPECT_TRUE(m->starts_with("Di luar rentang wajar ")) << *m;
+            EXPECT_TRUE(m->ends_with("; nilai lama dipakai")) << *m;
+            EXPECT_EQ(*m, *field_refusal(c.q, c.typed, Lang::Id));
+        }
+    }
+    FieldFaults faults;
+    double v = std::nan("");
+    EXPECT_FALSE(take_plausible(v, 30.0, Quantity::WindSpeed, faults, "v", Lang::En));
+    EXPECT_EQ(v, 30.0);
+    EXPECT_EQ(*field_fault(faults, "v"), "Not a number; the old value stays");
+}

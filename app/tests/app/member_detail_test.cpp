@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <set>
 #include <variant>
 
@@ -262,6 +263,59 @@ TEST(ConcreteViews, ZoneRowsAndColumnSummary) {
     c.ash_req = 210.4;
     c.ash_prov = 235.6;
     EXPECT_EQ(column_summary_rows(c)[7].second, "450 mm, Ø10-100, Ash 210/236 mm²");
+}
+
+// With the run's detailing record the panel shows the member's type as built: the support
+// needing more bottom bars than midspan keeps them, and the ties in lo are the type's.
+TEST(ConcreteViews, RowsOfTheDetailedType) {
+    DesignResults d;
+    BeamDesign& b = d.beams.emplace_back();
+    b.frame = 4;
+    b.bar_d = 16;
+    b.stirrup_d = 10;
+    for (const char* name : {"Tumpuan I", "Lapangan", "Tumpuan J"}) {
+        BeamZone& z = b.zones.emplace_back();
+        z.name = name;
+        z.n_top = 3;
+        z.n_bot = 2;
+        z.s = 150;
+    }
+    ColumnDesign& c = d.columns.emplace_back();
+    c.frame = 0;
+    c.b = c.h = 400;
+    auto rec = std::make_shared<Detailing>();
+    BeamTypeBars& bt = rec->beams.emplace_back();
+    bt.members = {4};
+    bt.bar_d = 19;
+    bt.stirrup_d = 10;
+    bt.zones[0].top.n = 5, bt.zones[0].bottom.n = 4, bt.zones[0].stirrup_s = 100;
+    bt.zones[1].top.n = 2, bt.zones[1].bottom.n = 3, bt.zones[1].stirrup_s = 150;
+    bt.zones[2].top.n = 5, bt.zones[2].bottom.n = 4, bt.zones[2].stirrup_s = 100;
+    ColumnTypeBars& ct = rec->columns.emplace_back();
+    ct.members = {0, 2};
+    ct.b = ct.h = 400;
+    ct.n_bars = 12;
+    ct.bar_d = 22;
+    ct.as_prov = 12 * 380.13;  // 12 D22
+    ct.tie_d = 13;
+    ct.legs_u = ct.legs_v = 4;
+    ct.s_lo = 75;
+    ct.s_out = 150;
+    ct.lo = 600;
+    ct.ash_req = 380, ct.ash_prov = 531;
+    d.detailing = rec;
+    EXPECT_EQ(detailed_beam_type(d, 5), nullptr);
+    ASSERT_EQ(detailed_beam_type(d, 4), &rec->beams[0]);
+    const auto rows = beam_zone_rows(b, detailed_beam_type(d, 4));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][3], "5D19 / 4D19");
+    EXPECT_EQ(rows[0][6], "Ø10-100");
+    EXPECT_EQ(rows[1][3], "2D19 / 3D19");
+    EXPECT_EQ(rows[2][3], "5D19 / 4D19");
+    const auto summary = column_summary_rows(c, detailed_column_type(d, 0));
+    EXPECT_EQ(summary[1].second, "12D22 (ρ = 2.85 %)");  // 4561.6 / 160000
+    EXPECT_EQ(summary[2].second, "Ø13-150, 4 × 4 kaki");
+    EXPECT_EQ(summary[7].second, "600 mm, Ø13-75, Ash 380/531 mm²");
 }
 
 // design_status_label decides on the value: 1.0 still passes, 1.0001 fails though both read 1.000.

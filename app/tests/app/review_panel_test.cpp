@@ -1,11 +1,13 @@
 // The review and report sections' lines, counts and geometry on hand-written results.
 #include "app/review_panel.hpp"
+#include "app/menus.hpp"
 
 #include "analysis/build.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
 
+#include "fixtures/app_fixture.hpp"
 #include "fixtures/review_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,71 @@ TEST(ReviewSummary, FailingConnectionsAloneGiveTheFixAllCount) {
     // frames are counted from the per-frame list: NaN (not designed) never
     d.ratios = {1.2, k_review_nan, 0.9};
     EXPECT_EQ(fix_all_count(d), 4u);
+}
+
+// The fix button counts what the fix itself counts: a lone failing gusset, diaphragm level or
+// coupling beam is one; an end the program does not design is none.
+TEST(ReviewSummary, FixButtonCountsWhatTheFixCounts) {
+    Sandbox box;
+    struct Case {
+        const char* name;
+        void (*fail)(DesignResults&);
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"gusset", [](DesignResults& d) { d.connections.gussets.push_back({}); d.connections.gussets.back().ratio = 1.2; }, 1},
+        {"diaphragm level",
+         [](DesignResults& d) {
+             d.diaphragm.emplace();
+             d.diaphragm->storeys.push_back({});
+             d.diaphragm->storeys.back().ratio = 1.3;
+         },
+         1},
+        {"coupling beam", [](DesignResults& d) { d.coupling_beams.push_back({}); d.coupling_beams.back().ratio = 1.1; }, 1},
+        {"designed shear tab", [](DesignResults& d) { d.connections.shear_tabs.push_back({}); d.connections.shear_tabs.back().ratio = 1.4; }, 1},
+        {"shear tab not designed",
+         [](DesignResults& d) {
+             d.connections.shear_tabs.push_back({});
+             d.connections.shear_tabs.back().ratio = 1.0001;
+             d.connections.shear_tabs.back().designed = false;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignResults d = review_design();
+        c.fail(d);
+        EXPECT_EQ(failing_element_count(d), c.count);
+        EXPECT_EQ(fix_all_count(d), c.count);
+    }
+}
+
+// A failing checklist row outside the seismic notices: neither the REVIEW card, the status bar
+// nor the end of F5 says that everything passes.
+TEST(ReviewSummary, NoAllPassOverAFailingChecklistRow) {
+    Sandbox box;
+    App app = app_with(new_project());
+    app.results.analysis.emplace();
+    app.results.design = review_design();
+    app.results.seismic_checklist = {review_check(ComplianceVerdict::Pass)};
+    ComplianceItem drift = review_check(ComplianceVerdict::Fail);
+    drift.group = k_group_seismic;
+    app.results.checklist_memo =
+        Results::ChecklistMemo{app.doc.project_revision, app.results.results_generation, true, true,
+                               {review_check(ComplianceVerdict::Pass), drift}};
+    EXPECT_EQ(global_verdict_line(app.results.seismic_checklist).colour, k_global_pass_colour);  // the notices alone
+    EXPECT_EQ(review_verdict_line(app.doc, app.results).colour, k_global_fail_colour);
+    const RunVerdict v = results_verdict(app.doc, app.results);
+    EXPECT_EQ(v.members, 0u);
+    EXPECT_EQ(v.global.drift, 1u);
+    EXPECT_FALSE(v.all_pass());
+    const StatusBar bar = status_bar_model(app.doc, app.results, app.ws, app.session);
+    EXPECT_NE(bar.design, "Desain: semua lulus");
+    EXPECT_NE(bar.design.find("Global gagal"), std::string::npos) << bar.design;
+    finish_analyse_and_design(app);
+    ASSERT_FALSE(app.session.notifications.empty());
+    EXPECT_NE(app.session.notifications.back().text.find("Global gagal"), std::string::npos);
+    EXPECT_TRUE(app.win.failing.open);
 }
 
 TEST(ReviewSummary, MemberCardIsNotValidWhileAGlobalCheckFails) {

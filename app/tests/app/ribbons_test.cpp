@@ -2,6 +2,7 @@
 // flags the rows raise, and the behaviour of the REVIEW, LOADS, pane toolbar and context-menu
 // rows.
 #include "app/ribbons.hpp"
+#include "app/menus.hpp"
 #include "app/screen_terms.hpp"
 
 #include "fixtures/app_fixture.hpp"
@@ -143,6 +144,50 @@ TEST(Ribbons, NoDrawnWindowSaysItIsNotInThisVersion) {
         EXPECT_FALSE(says_missing(app));
         EXPECT_TRUE(std::string(label) == "Cut" ? app.win.section_cut.has_value() : app.win.diagram_member.has_value());
     }
+}
+
+// Every row of the ribbons, chips, drop-downs, menus and the view context menu, run with and
+// without design results: none says that a built part is not in this version. Only a row
+// raising a window that no body draws may say so.
+TEST(Ribbons, NoRowOfABuiltPartSaysItIsNotInThisVersion) {
+    Sandbox sb;
+    set_file_dialogs({[](const std::vector<std::string>&) -> std::optional<std::filesystem::path> { return std::nullopt; },
+                      [](const std::string&, const std::string&) -> std::optional<std::filesystem::path> { return std::nullopt; }});
+    const auto says_missing = [](const App& a) {
+        for (const Notification& n : a.session.notifications)
+            if (n.text.find("belum tersedia") != std::string::npos) return true;
+        return a.session.message && a.session.message->body.find("belum tersedia") != std::string::npos;
+    };
+    App designed = fresh(WorkflowTab::Report);
+    analyse_and_design(designed);
+    ASSERT_TRUE(designed.results.design.has_value());
+    for (const bool with_design : {false, true}) {
+        SCOPED_TRACE(with_design ? "designed" : "not analysed");
+        for (const Placed& p : every_command()) {
+            const std::optional<WindowId> flag = p.c->window ? p.c->window : p.c->window_toggle;
+            if (flag && !window_drawn(*flag)) continue;
+            SCOPED_TRACE(std::string(p.c->label_en) + " / " + p.c->hover_en);
+            App app = with_design ? designed : fresh(p.tab);
+            app.ws.workflow_tab = p.tab;
+            run_command(app, *p.c);
+            EXPECT_FALSE(says_missing(app));
+        }
+        for (const auto entries : {file_menu_entries(), edit_menu_entries(), view_menu_entries(), help_menu_entries()})
+            for (const MenuEntry& e : entries) {
+                if (e.window && !window_drawn(*e.window)) continue;
+                if (std::string(e.label_en).starts_with("Error-log folder")) continue;  // the desktop's file manager
+                SCOPED_TRACE(e.label_en);
+                App app = with_design ? designed : fresh(WorkflowTab::Model);
+                run_menu_entry(app, e);
+                EXPECT_FALSE(says_missing(app));
+            }
+    }
+    // the REPORT ribbon's preview row opens the preview built from the design
+    App app = designed;
+    app.ws.sheet_preview.sheet = 0;
+    run_command(app, by_label(WorkflowTab::Report, "Preview"));
+    EXPECT_FALSE(app.ws.sheet_preview.sheet.has_value());
+    EXPECT_TRUE(app.win.preview.report_preview.has_value());
 }
 
 TEST(Ribbons, EveryWindowFlagOpensAWindowOrSaysItIsNotInThisVersion) {

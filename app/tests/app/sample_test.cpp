@@ -10,11 +10,16 @@
 #include "wizard/wizard.hpp"
 
 #include "fixtures/app_fixture.hpp"
+#include "fixtures/run_building.hpp"
+#include "app/frame_update.hpp"
+#include "io/project_io.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <variant>
 
@@ -360,4 +365,34 @@ TEST(Sample, F5OutcomeNamesTheFailingDriftCheck) {
     const StatusBar bar = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_NE(bar.design.find("simpangan antar tingkat"), std::string::npos);
     EXPECT_EQ(bar.design_colour, k_status_red);
+}
+
+// The benchmarks' 20-storey building, written to a file and opened through File › Open, passes
+// the model check and F5 analyses and designs it.
+TEST(SampleModels, BenchBuildingOpensAndRunsThroughTheProgram) {
+    Sandbox sb;
+    const std::filesystem::path file = sb.path() / "gedung20.tvq";
+    {
+        const auto text = write_project_pretty(fixture::run_building(20, 6, 2.0));
+        ASSERT_TRUE(text) << text.error();
+        std::ofstream(file, std::ios::binary) << *text;
+    }
+    set_file_dialogs({[&](const std::vector<std::string>&) -> std::optional<std::filesystem::path> { return file; }, {}});
+    App app = app_with(new_project());
+    const auto open = std::find_if(file_menu_entries().begin(), file_menu_entries().end(),
+                                   [](const MenuEntry& e) { return std::string(e.label_en) == "Open (Ctrl+O)"; });
+    ASSERT_NE(open, file_menu_entries().end());
+    run_menu_entry(app, *open);
+    process_pending_files(app);
+    ASSERT_EQ(app.doc.project.frames.size(), fixture::run_building(20, 6, 2.0).frames.size());
+    EXPECT_EQ(app.doc.file_path, "gedung20.tvq");
+    handle_shortcuts(app, KeyInput{{Key::F5}, false, {}});
+    ASSERT_TRUE(app.results.validation.has_value());
+    for (const ModelIssue& i : app.results.validation->issues)
+        EXPECT_NE(i.severity, IssueSeverity::Error) << i.message;
+    ASSERT_TRUE(app.results.analysis.has_value()) << app.results.last_error.value_or("");
+    ASSERT_TRUE(app.results.design.has_value());
+    EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
+    EXPECT_FALSE(app.results.design->beams.empty());
+    EXPECT_FALSE(app.results.design->columns.empty());
 }
