@@ -1,5 +1,6 @@
 // Application state, session store, commands, recovery prompt and notice contents.
 #include "app/app.hpp"
+#include "app/workflow.hpp"
 #include "app/design_window.hpp"
 #include "app/report_window.hpp"
 #include "app/export_windows.hpp"
@@ -243,6 +244,7 @@ void open_start_file(Document& doc, Session& session, const std::filesystem::pat
             touch_project(doc);
             doc.file_path = project_file_name(file_name_text(path), loaded->from_store);
             for (std::string& n : loaded->notes) notify(session, std::move(n));
+            if (!loaded->from_store) doc.own_file = path;
             return;
         }
         reason = loaded.error();
@@ -295,6 +297,7 @@ App app_new(const StartInput& in) {
     // 5. the file named on the command line
     if (in.open) open_start_file(app.doc, app.session, *in.open);
     app.doc.file_revision = app.doc.project_revision;  // nothing at start is kept nowhere
+    app.doc.content_hash = project_content_hash(app.doc.project);
     return app;
 }
 
@@ -365,13 +368,15 @@ double max_equilibrium_error(const AnalysisOutput& o) {
 
 std::string analysis_failure_text(const RunError& e) { return run_failure_text(e, screen_lang()); }
 
+bool support_tip_helps(const RunError& e) { return e.kind == RunFailure::Unstable || e.kind == RunFailure::Invalid; }
+
 void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome) {
     if (!outcome) {
         const RunError& e = outcome.error();
         std::string body = analysis_failure_text(e);
         log_line("analysis failed: " + body + (body == e.text ? std::string() : " (" + e.text + ")"));
         results.last_error = body;
-        show_message(session, tr("Analisa gagal", "Analysis failed"), std::move(body));
+        show_message(session, tr("Analisa gagal", "Analysis failed"), std::move(body), support_tip_helps(e));
         return;
     }
     AnalysisOutput o = std::move(*outcome);
@@ -468,28 +473,46 @@ void analyse_and_design(App& app) {
 
 // ---------------------------------------------------------------- files and editing
 
+namespace {
+
+// The project file's text, or none after the refusal was shown.
+std::optional<std::string> project_bytes(App& app) {
+    auto bytes = write_project_pretty(app.doc.project);
+    if (bytes) return std::move(*bytes);
+    log_line("save refused: " + bytes.error());
+    notify(app.session, "Gagal menyimpan: " + bytes.error());
+    show_message(app.session, tr("Gagal menyimpan", "Save failed"), app.doc.file_path + ": " + bytes.error());
+    return std::nullopt;
+}
+
+void finish_project_save(App& app, const SaveStatus& status) {
+    if (status.saved) {
+        const std::string name = file_name_text(status.path);
+        if (!name.empty()) app.doc.file_path = name;
+        app.doc.own_file = status.path;
+        remember_recent(app.doc, status.path);
+        app.doc.file_revision = app.doc.project_revision;
+    }
+    report_save(app.session, status);
+}
+
+}  // namespace
+
 void save_project(App& app) {
-    const char* failed = tr("Gagal menyimpan", "Save failed");
-    const auto bytes = write_project_pretty(app.doc.project);
-    if (!bytes) {
-        log_line("save refused: " + bytes.error());
-        notify(app.session, "Gagal menyimpan: " + bytes.error());
-        show_message(app.session, failed, app.doc.file_path + ": " + bytes.error());
+    if (!app.doc.own_file) {
+        save_project_as(app);
         return;
     }
-    const auto status = save_file_dialog(app.doc.file_path, k_project_extension, *bytes);
-    if (!status) return;
-    if (status->saved) {
-        const std::string name = file_name_text(status->path);
-        if (!name.empty()) app.doc.file_path = name;
-        remember_recent(app.doc, status->path);
-        app.doc.file_revision = app.doc.project_revision;
-    } else {
-        // A notification can pass unseen; a failed save of the project must be read.
-        log_line("save failed: " + text_lossy(status->path.native()) + ": " + status->error);
-        show_message(app.session, failed, text_lossy(status->path.native()) + ": " + status->error);
-    }
-    notify(app.session, status->text);
+    const auto bytes = project_bytes(app);
+    if (!bytes) return;
+    finish_project_save(app, save_file(*app.doc.own_file, *bytes));
+}
+
+void save_project_as(App& app) {
+    const auto bytes = project_bytes(app);
+    if (!bytes) return;
+    if (const auto status = save_file_dialog(app.doc.file_path, k_project_extension, *bytes))
+        finish_project_save(app, *status);
 }
 
 fea::Result<OpenedProject> project_of_file(std::string_view bytes) {
@@ -517,6 +540,7 @@ void start_new_project(App& app) {
     push_undo(app.doc, app.results, app.ws);
     const ProjectInfo kept = app.doc.project.info;
     app.doc.project = new_project();
+    app.doc.own_file.reset();  // Save must not write the empty project over the last one's file
     ProjectInfo& info = app.doc.project.info;
     info = kept;
     info.name = "Proyek baru";
@@ -862,7 +886,7 @@ void apply_grid(Document& doc, Results& results, Workspace& ws, Windows& win, Se
 void serve_max_forces_csv(Document& doc, Results& results, Session& session) {
     if (!results.analysis) return;
     const std::string text = write_max_forces_csv(max_forces_records(doc.project, *results.analysis), doc.project);
-    if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) notify(session, status->text);
+    if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) report_save(session, *status);
 }
 
 // A writer this version lacks (workbook, drawings, the report's Word and PDF forms): its request is refused.
@@ -875,7 +899,7 @@ void refuse_missing_writer(Session& session, const char* title_id, const char* t
 void serve_ifc_export(const Document& doc, const Results& results, Session& session) {
     // with design results the members carry their marks (Name and Tag)
     const std::string ifc = export_ifc(doc.project, results.design ? &*results.design : nullptr);
-    if (const auto status = save_file_dialog("model.ifc", "ifc", ifc)) notify(session, status->text);
+    if (const auto status = save_file_dialog("model.ifc", "ifc", ifc)) report_save(session, *status);
 }
 
 ExportWriters export_writers() { return ExportWriters{export_tables_xlsx, export_view_dxf}; }

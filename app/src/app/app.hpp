@@ -142,12 +142,18 @@ const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, con
 // joints and diaphragms that move, values that are not finite with their result set, and any
 // other solver failure pointing to the log, which holds the solver's own words.
 std::string analysis_failure_text(const RunError& e);
+// The tip on supports, duplicate joints and the frame mesh can mend a mechanism or elements the
+// solver cannot form; it is no help with a refusal, missing mass or values that are not finite.
+bool support_tip_helps(const RunError& e);
 void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome);
 void design_project(Document& doc, Results& results, Workspace& ws, Session& session);
 void analyse_and_design(App& app);
 // What analyse-and-design does after a design run produced results.
 void finish_analyse_and_design(App& app);
+// Save: writes the project to its own file when it has one, else as Save as.
 void save_project(App& app);
+// Save as: writes the project where the save dialog says, which becomes its own file.
+void save_project_as(App& app);
 // File → Open: a project file, or a session store (a kept-aside one too) for the project it holds.
 void open_project_dialog(Document& d);
 // The project an opened file holds: a project file's, or the "project" entry of a session store

@@ -11,7 +11,7 @@ void export_detailing(App& app) {
     if (!app.results.design) make_results_available(app.doc, app.results, app.ws, app.session);
     if (!app.results.design) return;
     const std::string dxf = export_detailing_dxf(app.doc.project, *app.results.design);
-    if (const auto status = save_file_dialog("Detailing.dxf", "dxf", dxf)) notify(app.session, status->text);
+    if (const auto status = save_file_dialog("Detailing.dxf", "dxf", dxf)) report_save(app.session, *status);
 }
 
 }  // namespace tavik

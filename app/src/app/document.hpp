@@ -22,6 +22,9 @@ struct Document {
     Project project;
     UndoStacks history;  // the undo and redo copies of `project`
     std::string file_path = std::string("model.") + k_project_extension;
+    // The project's own file: the one it was opened from or last saved to, which Save writes
+    // without asking; none for a new, imported or session-restored project (Save asks where).
+    std::optional<std::filesystem::path> own_file;
     std::vector<std::string> recent_files;  // most recent first, at most 8
     PendingQueue dialog_queue;
 
@@ -36,6 +39,8 @@ struct Document {
     std::optional<std::uint64_t> stored_revision;  // the revision whose text the session store holds
     // The revision a project file holds: the one saved or opened last, or the one at start.
     std::optional<std::uint64_t> file_revision;
+    // `project_content_hash` of the project as `note_in_place_edits` last looked at it.
+    std::optional<std::uint64_t> content_hash;
 
     // Lists derived from the project, each worked out at its first use in a project revision.
     struct ProjectMemo {

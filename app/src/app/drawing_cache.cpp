@@ -63,7 +63,7 @@ void cached_drawing_set(App& app) {
 
 void export_drawings_dxf(App& app) {
     const std::string dxf = build_drawing_set(drawing_input(app.doc, app.results, app.win)).dxf;
-    if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.dxf", "dxf", dxf)) notify(app.session, status->text);
+    if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.dxf", "dxf", dxf)) report_save(app.session, *status);
 }
 
 void export_drawings_pdf(App& app) {
@@ -78,7 +78,7 @@ void export_drawings_pdf(App& app) {
         show_message(app.session, pdf_title(), bytes.error());
         return;
     }
-    if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.pdf", "pdf", *bytes)) notify(app.session, status->text);
+    if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.pdf", "pdf", *bytes)) report_save(app.session, *status);
 }
 
 }  // namespace tavik

@@ -47,7 +47,7 @@ void serve_excel_export(App& app, const ExportWriters& w) {
         show_message(app.session, "Excel", bytes.error());
         return;
     }
-    if (const auto status = save_file_dialog("model.xlsx", "xlsx", *bytes)) notify(app.session, status->text);
+    if (const auto status = save_file_dialog("model.xlsx", "xlsx", *bytes)) report_save(app.session, *status);
 }
 
 void serve_dxf_export(App& app, const ExportWriters& w) {
@@ -57,7 +57,7 @@ void serve_dxf_export(App& app, const ExportWriters& w) {
         return;
     }
     const std::string text = w.dxf(drawing_input(app.doc, app.results, app.win));
-    if (const auto status = save_file_dialog("Gambar_Kerja.dxf", "dxf", text)) notify(app.session, status->text);
+    if (const auto status = save_file_dialog("Gambar_Kerja.dxf", "dxf", text)) report_save(app.session, *status);
 }
 
 std::vector<std::string> dxf_level_labels(const Project& p) {

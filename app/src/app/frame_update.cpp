@@ -62,6 +62,7 @@ namespace {
 void replace_project(App& app, Project&& p) {
     push_undo(app.doc, app.results, app.ws);
     app.doc.project = std::move(p);
+    app.doc.own_file.reset();  // an imported model is saved where the user says
     app.ws.selection = {};  // indices of the previous model
     for (auto& v : app.ws.views) v.fit_pending = true;
 }
@@ -75,7 +76,9 @@ void open_project_file(App& app, const PendingFile& f, std::string_view text) {
     replace_project(app, std::move(loaded->project));
     app.doc.file_revision = app.doc.project_revision;
     if (!f.name.empty()) app.doc.file_path = project_file_name(f.name, loaded->from_store);
-    if (const auto path = last_file_path()) remember_recent(app.doc, *path);
+    const auto path = last_file_path();
+    if (path) remember_recent(app.doc, *path);
+    if (path && !loaded->from_store) app.doc.own_file = *path;
     notify(app.session, loaded->from_store ? tr("Model dibuka dari berkas sesi", "Model opened from a session file")
                                            : tr("Model dibuka", "Model opened"));
     for (std::string& n : loaded->notes) notify(app.session, std::move(n));
@@ -175,6 +178,7 @@ void handle_shortcuts(App& app, const KeyInput& k) {
     // open it again.
     if (k.pressed_key(Key::S)) {
         if (!ctrl) app.ws.tool = Tool::BoxSelect;
+        else if (k.first_press(Key::S) && k.shift) save_project_as(app);
         else if (k.first_press(Key::S)) save_project(app);
     }
     if (ctrl && k.first_press(Key::O)) open_project_dialog(app.doc);
@@ -194,7 +198,7 @@ void save_screenshot(Session& session, const RgbaImage& image) {
     if (image.width <= 0 || image.height <= 0) return;
     const std::string png = encode_png_rgba(image.width, image.height, image.pixels);
     if (png.empty()) return;
-    if (const auto status = save_file_dialog("model.png", "png", png)) notify(session, status->text);
+    if (const auto status = save_file_dialog("model.png", "png", png)) report_save(session, *status);
 }
 
 // ---------------------------------------------------------------- layout

@@ -42,11 +42,12 @@ enum class Key : std::uint8_t {
     F4, F5, F6, Enter, PageUp, PageDown, Z, Y, A, Delete, Escape, F, Space, S, O, N, M, C, D, R
 };
 
-// The keys pressed in this frame (auto-repeat counts) and the Ctrl modifier.
+// The keys pressed in this frame (auto-repeat counts) and the Ctrl and Shift modifiers.
 struct KeyInput {
     std::vector<Key> pressed;
     bool ctrl = false;
     std::vector<Key> repeats;  // of `pressed`, those that are auto-repeats of a held key
+    bool shift = false;
     bool pressed_key(Key k) const;
     bool first_press(Key k) const;  // pressed, and not an auto-repeat
 };

@@ -167,6 +167,8 @@ const MenuEntry k_file_menu[] = {
     {.icon = "🗋", .label_id = "Baru (Ctrl+N)", .label_en = "New (Ctrl+N)", .action = start_new_project},
     {.icon = "🗁", .label_id = "Buka (Ctrl+O)", .label_en = "Open (Ctrl+O)", .action = open_project_file},
     {.icon = "💾", .label_id = "Simpan (Ctrl+S)", .label_en = "Save (Ctrl+S)", .action = save_project},
+    {.icon = "💾", .label_id = "Simpan sebagai… (Ctrl+Shift+S)", .label_en = "Save as… (Ctrl+Shift+S)",
+     .action = save_project_as},
     {.kind = MenuKind::Submenu, .icon = "🕘", .label_id = "Berkas terakhir", .label_en = "Recent files",
      .submenu = Submenu::RecentFiles},
     k_separator,

@@ -78,7 +78,7 @@ void save_report(App& app, const ReportWriters& w) {
         return;
     }
     const ReportFormatRow& f = k_report_formats[format];
-    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) notify(app.session, status->text);
+    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) report_save(app.session, *status);
 }
 
 }  // namespace
@@ -190,7 +190,7 @@ void serve_preview_action(Document& doc, Windows& win, Session& session, std::ui
         return;
     }
     const ReportFormatRow& f = k_report_formats[word ? 0 : 1];
-    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) notify(session, status->text);
+    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) report_save(session, *status);
 }
 
 }  // namespace tavik

@@ -12,6 +12,8 @@
 
 namespace tavik {
 
+struct SaveStatus;
+
 // A text shown at the bottom right until `expires_at` (seconds on Session.clock). Its four
 // seconds start again when it is first drawn, so that a blocking dialog does not use them up.
 inline constexpr double k_notification_seconds = 4.0;
@@ -21,10 +23,12 @@ struct Notification {
     bool drawn = false;  // drawn at least once
 };
 
-// The one message window: a title and a body; the tip line is added below every body.
+// The one message window: a title and a body, and below it the tip line when the message is an
+// analysis failure that supports, duplicate joints or the frame mesh can cause.
 struct AppMessage {
     std::string title;
     std::string body;
+    bool support_tip = false;
 };
 inline constexpr const char* k_message_tip_id =
     "Tips: periksa tumpuan, gabungkan joint duplikat, dan jalankan Auto frame mesh.";
@@ -61,6 +65,10 @@ struct Session {
 
 // Queues a notification for 4 s.
 void notify(Session& s, std::string text);
-void show_message(Session& s, std::string title, std::string body);
+void show_message(Session& s, std::string title, std::string body, bool support_tip = false);
+// What a save through the save dialog did: its status text as a notification; a file that was
+// not written also goes to the log and to the message window with its path and the system's
+// reason, since a notification can pass unseen.
+void report_save(Session& s, const SaveStatus& status);
 
 }  // namespace tavik

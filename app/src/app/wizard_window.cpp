@@ -367,6 +367,12 @@ std::string wall_preset_shown(double wall_load) {
 
 std::string rotation_text(double deg) { return fixed0(deg) + "°"; }
 
+WizardColumns wizard_columns(float band_width, float gap) {
+    WizardColumns c;
+    c.form = std::max(k_wizard_form_min, band_width - c.kinds - c.preview - 2.0f * gap);
+    return c;
+}
+
 // ---------------------------------------------------------------- automatic sizes
 
 WizardSizingInputs wizard_sizing_inputs(const Project& p) {

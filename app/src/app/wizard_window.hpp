@@ -131,6 +131,18 @@ std::string sizing_heading(const WizardParams& w, StructureKind form_kind);
 
 // ---------------------------------------------------------------- the window
 
+// The three columns of the window's band (points): the kind list and the preview keep their
+// widths, the form takes what they and the two separators leave, and never less than 380
+// (narrower, the form scrolls sideways).
+struct WizardColumns {
+    float kinds = 270.0f;
+    float form = 380.0f;
+    float preview = 360.0f;
+};
+inline constexpr float k_wizard_form_min = 380.0f;
+// `gap`: what one separator takes with the spacing on either side.
+WizardColumns wizard_columns(float band_width, float gap);
+
 // A click on a kind card: another kind takes its defaults (keep_definitions kept; the picked
 // DXF file's name goes with its text). True when the kind changed.
 bool pick_wizard_kind(WizardWindow& w, StructureKind kind);

@@ -131,6 +131,7 @@ void put(FieldHash& h, const TimberRef& t);
 void put(FieldHash& h, const AuxGrid& g);
 void put(FieldHash& h, const NameAt& n);
 void put(FieldHash& h, const SdlItem& s);
+void put(FieldHash& h, const Group& g);
 
 void put(FieldHash& h, bool b) { h.word(b ? 1 : 0); }
 void put(FieldHash& h, double x) { h.word(std::bit_cast<std::uint64_t>(x)); }  // NaN and -0 by their bits
@@ -143,6 +144,11 @@ void put(FieldHash& h, T v) {
 }
 template <class T>
 void put(FieldHash& h, const std::vector<T>& list) {
+    h.word(list.size());
+    for (const T& x : list) put(h, x);
+}
+template <class T>
+void put(FieldHash& h, const std::set<T>& list) {
     h.word(list.size());
     for (const T& x : list) put(h, x);
 }
@@ -352,6 +358,10 @@ void put(FieldHash& h, const NameAt& n) {
     const auto& [coord, name] = n;
     put_all(h, coord, name);
 }
+void put(FieldHash& h, const Group& g) {
+    const auto& [name, design, joints, frames, areas] = g;
+    put_all(h, name, design, joints, frames, areas);
+}
 void put(FieldHash& h, const SdlItem& s) {
     const auto& [item, load] = s;
     put_all(h, item, load);
@@ -378,6 +388,20 @@ std::uint64_t project_info_hash(const ProjectInfo& info) {
     FieldHash h;
     put_all(h, name, location, owner, engineer, reg_no, company, checker, city, date, notes, paper);
     return h.finish();
+}
+
+std::uint64_t project_content_hash(const Project& p) {
+    FieldHash h;
+    h.word(model_fingerprint(p));
+    h.word(project_info_hash(p.info));
+    put_all(h, p.groups, p.hidden);
+    return h.finish();
+}
+
+void note_in_place_edits(Document& doc) {
+    const std::uint64_t h = project_content_hash(doc.project);
+    if (doc.content_hash && *doc.content_hash != h) touch_project(doc);
+    doc.content_hash = h;
 }
 
 void refresh_fingerprint(Document& doc, Session& session) {

@@ -35,6 +35,13 @@ void set_workflow_tab(App& app, WorkflowTab tab);
 std::uint64_t model_fingerprint(const Project& p);
 // The same hash of the project information alone (name, owner, ..., paper).
 std::uint64_t project_info_hash(const ProjectInfo& info);
+// The same hash of the whole project, the information, groups and visibility included.
+std::uint64_t project_content_hash(const Project& p);
+// After input that may have edited the project in place (a typed value, a ticked box, a button
+// without a checkpoint): the revision moves when the project differs from the one this last
+// looked at, and never for input that changed nothing (a menu opened, a window moved). The first
+// call only takes the project's hash.
+void note_in_place_edits(Document& doc);
 // Recomputes App.fingerprint when never taken or more than 0.5 s of App.clock old.
 void refresh_fingerprint(Document& doc, Session& session);
 // Takes the fingerprint of the project as it stands now, at `clock`.

@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <span>
 
 namespace tavik {
 
@@ -98,13 +99,24 @@ constexpr KeyCode k_keys[] = {
     {GLFW_KEY_C, Key::C},            {GLFW_KEY_D, Key::D},           {GLFW_KEY_R, Key::R},
 };
 
-KeyInput keys_of_frame() {
+// The shortcut keys of the frame's key events: a key held across frames is not looked at, so a
+// short tap between two frames counts and a held key counts only by its auto-repeats. Ctrl and
+// Shift are those held now or with any press of the frame.
+KeyInput keys_of_frame(std::span<const KeyPress> presses) {
     KeyInput in;
     in.ctrl = ImGui::GetIO().KeyCtrl;
-    for (const auto& k : k_keys) {
-        if (!ImGui::IsKeyPressed(k.glfw, true) || in.pressed_key(k.key)) continue;
-        in.pressed.push_back(k.key);
-        if (!ImGui::IsKeyPressed(k.glfw, false)) in.repeats.push_back(k.key);
+    in.shift = ImGui::GetIO().KeyShift;
+    for (const KeyPress& p : presses) {
+        const auto k = std::find_if(std::begin(k_keys), std::end(k_keys), [&](const KeyCode& c) { return c.glfw == p.key; });
+        if (k == std::end(k_keys)) continue;
+        in.ctrl = in.ctrl || p.ctrl;
+        in.shift = in.shift || p.shift;
+        if (!in.pressed_key(k->key)) {
+            in.pressed.push_back(k->key);
+            if (p.repeat) in.repeats.push_back(k->key);
+        } else if (!p.repeat) {
+            std::erase(in.repeats, k->key);  // pressed anew in this frame as well
+        }
     }
     return in;
 }
@@ -323,6 +335,7 @@ void recovery_body(App& app) {
 void message_body(Session& session) {
     if (!session.message) return;
     ImGui::TextWrapped("%s", gui_text(session.message->body));
+    if (!session.message->support_tip) return;
     ImGui::Dummy(ImVec2(0, 6));
     ImGui::TextWrapped("%s", gui_text(tr(k_message_tip_id, k_message_tip_en)));
 }
@@ -461,8 +474,8 @@ std::optional<WindowId> topmost_closable_window() {
 
 // Escape closes the top pop-up, else the front-most window; it then ends nothing else (a
 // drawing, the selection). True when it did.
-bool escape_closes_top() {
-    if (!ImGui::IsKeyPressed(GLFW_KEY_ESCAPE, false)) return false;
+bool escape_closes_top(const KeyInput& keys) {
+    if (!keys.first_press(Key::Escape)) return false;
     if (GImGui->OpenPopupStack.Size > 0) {
         ImGui::ClosePopupToLevel(GImGui->OpenPopupStack.Size - 1, true);
         return true;
@@ -585,7 +598,8 @@ namespace {
 
 // Input that may have edited the project in place (a typed value, a ticked box, a button
 // action without a checkpoint): a pressed or released button or key, typed text, or an item
-// edited. Pointer motion and scrolling alone move cameras, not the model.
+// edited. Pointer motion and scrolling alone move cameras, not the model. Whether it did is
+// for `note_in_place_edits` to find.
 bool editing_input(const ImGuiIO& io) {
     for (int b = 0; b < IM_ARRAYSIZE(io.MouseDown); ++b)
         if (io.MouseDown[b] || io.MouseReleased[b]) return true;
@@ -604,12 +618,12 @@ void update_frame(App& app, FrameContext& ctx) {
     for (const StoreWrite& w : ctx.store_writes) note_store_write(app.session, w);
     if (ctx.frame == 3) {
         run_start_script(app, ScriptEnv{apply_theme});
-        touch_project(app.doc);  // script words edit the model directly
+        note_in_place_edits(app.doc);  // script words edit the model directly
     }
     process_pending_files(app);
     if (!io.WantTextInput) {
-        KeyInput keys = keys_of_frame();
-        if (escape_closes_top()) std::erase(keys.pressed, Key::Escape);
+        KeyInput keys = keys_of_frame(ctx.key_presses);
+        if (escape_closes_top(keys)) std::erase(keys.pressed, Key::Escape);
         handle_shortcuts(app, keys);
     }
     if (ctx.screenshot) save_screenshot(app.session, *ctx.screenshot);
@@ -627,7 +641,7 @@ void update_frame(App& app, FrameContext& ctx) {
     // Both prompts sit at the centre: the recovery prompt's buttons must never be behind the notice.
     if (app.session.recovery_prompt)
         if (ImGuiWindow* w = ImGui::FindWindowByName(window_spec(WindowId::Recovery).key)) ImGui::BringWindowToDisplayFront(w);
-    if (editing_input(io)) touch_project(app.doc);
+    if (editing_input(io) || !ctx.key_presses.empty()) note_in_place_edits(app.doc);
 
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     FrameInputSeen seen;

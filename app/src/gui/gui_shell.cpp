@@ -35,6 +35,8 @@ void on_stop_signal(int) { g_stop_requested = true; }
 
 // Any input event since the last frame; the toolkit's backend chains these callbacks.
 bool g_input_seen = true;
+// The key presses since the last frame (events arrive on this thread, in glfwPollEvents).
+std::vector<KeyPress> g_key_presses;
 
 // A session-store write finished (set on the writer's thread): its outcome is for the next frame.
 std::atomic<bool> g_store_written{false};
@@ -53,7 +55,12 @@ void watch_input(GLFWwindow* win) {
     glfwSetCursorPosCallback(win, [](GLFWwindow*, double, double) { g_input_seen = true; });
     glfwSetMouseButtonCallback(win, [](GLFWwindow*, int, int, int) { g_input_seen = true; });
     glfwSetScrollCallback(win, [](GLFWwindow*, double, double) { g_input_seen = true; });
-    glfwSetKeyCallback(win, [](GLFWwindow*, int, int, int, int) { g_input_seen = true; });
+    glfwSetKeyCallback(win, [](GLFWwindow*, int key, int, int action, int mods) {
+        g_input_seen = true;
+        if (action != GLFW_RELEASE)
+            g_key_presses.push_back(
+                {key, action == GLFW_REPEAT, (mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0});
+    });
     glfwSetCharCallback(win, [](GLFWwindow*, unsigned int) { g_input_seen = true; });
     glfwSetFramebufferSizeCallback(win, [](GLFWwindow*, int, int) { g_input_seen = true; });
     glfwSetWindowFocusCallback(win, [](GLFWwindow*, int) { g_input_seen = true; });
@@ -234,6 +241,8 @@ void store_layout(SessionStore& store) {
 
 }  // namespace
 
+void configure_input() { ImGui::GetIO().ConfigDragClickToInputText = true; }
+
 int run_main_window(const WindowOptions& options, int argc, char** argv,
                     const std::function<AppHooks(const CreationContext&)>& make_app) {
     // SIGTERM and Ctrl+C end the loop like a window close: session saved, status 0.
@@ -273,6 +282,7 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the window memory lives in the session store
+    configure_input();
     const FontStatus fonts = load_fonts();
     watch_input(win);
     ImGui_ImplGlfw_InitForOpenGL(win, true);
@@ -344,6 +354,7 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         FrameContext ctx{store, frame, glfwGetTime(), std::move(delivered), false, false, false, false, std::nullopt, {}, nullptr, {}};
         ctx.had_input = g_input_seen;
         g_input_seen = false;
+        ctx.key_presses = std::exchange(g_key_presses, {});
         g_store_written = false;
         ctx.store_writes = std::exchange(close_writes, {});
         for (StoreWrite& w : writer.take_results()) ctx.store_writes.push_back(std::move(w));

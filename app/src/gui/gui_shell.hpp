@@ -48,6 +48,19 @@ struct DrawnNotification {
     int lines = 0;                    // lines of wrapped text
 };
 
+// A key press as the window reported it: the toolkit's key code and the modifiers held with it.
+// Taken from the event, so a press and its release between two frames still count.
+struct KeyPress {
+    int key = 0;
+    bool repeat = false;  // an auto-repeat of a held key
+    bool ctrl = false;
+    bool shift = false;
+};
+
+// The toolkit's input settings the program runs with, in the current context: a click on a
+// number field (a drag field) starts typing in it, so the field, not the model, takes the keys.
+void configure_input();
+
 // One frame, as the application's update sees it; the update sets the requests.
 struct FrameContext {
     SessionStore& store;
@@ -65,6 +78,8 @@ struct FrameContext {
     double (*clock)() = nullptr;           // the clock now, for steps after a blocking call; none: `time`
     // Reported by the update:
     std::vector<DrawnNotification> notifications_drawn;
+    // Given: the key presses since the previous frame, in order.
+    std::vector<KeyPress> key_presses;
 };
 
 // The application state as the frame loop drives it.

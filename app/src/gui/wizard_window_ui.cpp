@@ -346,19 +346,19 @@ bool kind_card(StructureKind k, bool selected) {
     return clicked;
 }
 
-bool kind_list(WizardWindow& w) {
+bool kind_list(WizardWindow& w, float width) {
     bool changed = false;
-    ImGui::BeginChild("##wiz_kinds", ImVec2(270.0f, 470.0f));
+    ImGui::BeginChild("##wiz_kinds", ImVec2(width, 470.0f));
     for (StructureKind k : kind_list_order())
         if (kind_card(k, k == w.wizard_kind)) changed |= pick_wizard_kind(w, k);
     ImGui::EndChild();
     return changed;
 }
 
-void form_column(App& app, bool& form_changed) {
+void form_column(App& app, bool& form_changed, float width) {
     WizardWindow& w = app.win.wizard;
     const StructureKind selected = w.wizard_kind;
-    ImGui::BeginChild("##wiz_form", ImVec2(380.0f, 470.0f), false, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::BeginChild("##wiz_form", ImVec2(width, 470.0f), false, ImGuiWindowFlags_HorizontalScrollbar);
     strong_text(std::string(kind_name(selected)), 15.0f);
     std::vector<std::string> sections;
     sections.reserve(app.doc.project.sections.size());
@@ -446,10 +446,10 @@ void wizard_form(StructureKind fk, WizardParams& w, bool& form_changed, const Wi
     form_changed = form_changed || ch;
 }
 
-void wizard_preview_column(WizardWindow& w, bool form_changed) {
+void wizard_preview_column(WizardWindow& w, bool form_changed, float width) {
     wizard_preview_rebuild(w, form_changed);
     const Project& p = *w.wizard_preview;
-    const ImVec2 size(360.0f, 340.0f);
+    const ImVec2 size(width, 340.0f);
     const ImVec2 p0 = ImGui::GetCursorScreenPos();
     const ImVec2 p1(p0.x + size.x, p0.y + size.y);
     ImGui::Dummy(size);
@@ -485,17 +485,19 @@ void wizard_preview_column(WizardWindow& w, bool form_changed) {
 void wizard_dialog(App& app, WizardRequests& r) {
     WizardWindow& w = app.win.wizard;
     bool form_changed = false;
-    ImGui::BeginChild("##wiz_band", ImVec2(ImGui::GetContentRegionAvail().x, 500.0f));
-    form_changed |= kind_list(w);
+    const float band = ImGui::GetContentRegionAvail().x;
+    const WizardColumns cols = wizard_columns(band, 2.0f * ImGui::GetStyle().ItemSpacing.x + 1.0f);
+    ImGui::BeginChild("##wiz_band", ImVec2(band, 500.0f));
+    form_changed |= kind_list(w, cols.kinds);
     ImGui::SameLine();
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
     ImGui::SameLine();
-    form_column(app, form_changed);
+    form_column(app, form_changed, cols.form);
     ImGui::SameLine();
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
     ImGui::SameLine();
     ImGui::BeginGroup();
-    wizard_preview_column(w, form_changed);
+    wizard_preview_column(w, form_changed, cols.preview);
     ImGui::EndGroup();
     ImGui::EndChild();
     ImGui::Dummy(ImVec2(0.0f, 3.0f));

@@ -23,8 +23,9 @@ struct WizardFormInput {
 // The rows of `form_kind` into the caller's two-column table; every changed input sets
 // `form_changed` (a set flag stays set).
 void wizard_form(StructureKind form_kind, WizardParams& w, bool& form_changed, const WizardFormInput& in);
-// The preview column: rebuilt when the form changed (or on its first frame), then drawn.
-void wizard_preview_column(WizardWindow& w, bool form_changed);
+// The preview column `width` points wide: rebuilt when the form changed (or on its first frame),
+// then drawn.
+void wizard_preview_column(WizardWindow& w, bool form_changed, float width);
 // The window body; the lower row's buttons set r.generate and r.cancel.
 void wizard_dialog(App& app, WizardRequests& r);
 

@@ -679,10 +679,14 @@ std::optional<SaveStatus> save_file_dialog(const std::string& default_name, cons
     // the native dialog starts in the folder of the last file; a dialog of our own gets the name
     const auto path = d.save ? d.save(default_name, extension) : native_save(save_dialog_start(default_name), extension);
     if (!path) return std::nullopt;
-    auto written = write_file_atomic(*path, bytes);
-    if (!written) return SaveStatus{false, *path, "Gagal menyimpan: " + written.error(), written.error()};
-    set_last_file_path(*path);
-    return SaveStatus{true, *path, "Tersimpan: " + text_lossy(path->native()), {}};
+    return save_file(*path, bytes);
+}
+
+SaveStatus save_file(const fs::path& path, std::string_view bytes) {
+    auto written = write_file_atomic(path, bytes);
+    if (!written) return SaveStatus{false, path, "Gagal menyimpan: " + written.error(), written.error()};
+    set_last_file_path(path);
+    return SaveStatus{true, path, "Tersimpan: " + text_lossy(path.native()), {}};
 }
 
 std::string save_dialog_start(const std::string& default_name) {

@@ -154,6 +154,9 @@ struct SaveStatus {
     std::string text;            // "Tersimpan: " + path, or "Gagal menyimpan: " + the system's message
     std::string error;           // the system's message when not written
 };
+// Writes `bytes` to `path` as a save through the dialog does, without asking: atomically, and
+// on success remembered as the last file path.
+SaveStatus save_file(const std::filesystem::path& path, std::string_view bytes);
 // Save dialog: writes `bytes` to the chosen path; none when cancelled. The native dialog starts
 // in the folder of the file last opened or saved (`save_dialog_start`).
 std::optional<SaveStatus> save_file_dialog(const std::string& default_name, const std::string& extension,

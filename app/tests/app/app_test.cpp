@@ -618,6 +618,45 @@ TEST(App, SaveProjectThroughTheDialog) {
     fs::permissions(box.path() / "ro", fs::perms::owner_all);
 }
 
+// A file that was not written must be read, not pass in a notification: every export says where
+// and why in the message window, as the project save does.
+TEST(App, FailedExportsGoToTheMessageWindow) {
+    Sandbox box;
+    const fs::path missing = box.path() / "hilang";
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(App&)> run;
+    };
+    const Case cases[] = {
+        {"IFC", "model.ifc", [](App& a) { serve_ifc_export(a.doc, a.session); }},
+        {"PNG", "model.png", [](App& a) { save_screenshot(a.session, RgbaImage{1, 1, {0, 0, 0, 255}}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = missing / c.file;
+        set_file_dialogs({nullptr, [&](const std::string&, const std::string&) { return std::optional(target); }});
+        App app = app_new({nullptr, std::nullopt, box.path(), 0});
+        c.run(app);
+        EXPECT_FALSE(fs::exists(target));
+        ASSERT_TRUE(app.session.message);
+        EXPECT_EQ(app.session.message->title, "Gagal menyimpan");
+        EXPECT_EQ(app.session.message->body, target.string() + ": No such file or directory");
+        EXPECT_FALSE(app.session.message->support_tip);
+        EXPECT_NE(box.log().find("save failed: " + target.string()), std::string::npos);
+        const auto texts = notification_texts(app);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0], "Gagal menyimpan: No such file or directory");
+    }
+    // a written file is only notified
+    set_file_dialogs({nullptr, [&](const std::string&, const std::string&) { return std::optional(box.path() / "m.ifc"); }});
+    App app = app_new({nullptr, std::nullopt, box.path(), 0});
+    serve_ifc_export(app.doc, app.session);
+    EXPECT_FALSE(app.session.message);
+    EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Tersimpan: " + (box.path() / "m.ifc").string()});
+    set_file_dialogs({});
+}
+
 // ---------------------------------------------------------------- analysis and design
 
 TEST(App, AnalysisSuccessNotifiesAndPicksTheEnvelope) {
@@ -669,16 +708,17 @@ TEST(App, AnalysisFailureShowsLogsAndKeepsThePreviousRun) {
         RunFailure kind;
         const char* error;
         const char* body;
+        bool tip;  // the line on supports, duplicate joints and the frame mesh
     };
     // The solver's English words go to the log only; the screen has the message in its language.
     const Case cases[] = {
         {"unstable", RunFailure::Unstable, "structure is unstable at 2 DOF(s): J1 UX, J1 UY",
          "Struktur tidak stabil: tidak ada kekakuan pada ada bagian struktur (mekanisme). Periksa tumpuan dan "
-         "pelepasan ujung batang."},
+         "pelepasan ujung batang.", true},
         {"other", RunFailure::Failed, "invalid model: frame 3 has zero length",
-         "Solver tidak dapat menyelesaikan model analisa; rinciannya ada di log."},
+         "Solver tidak dapat menyelesaikan model analisa; rinciannya ada di log.", false},
         // the kind decides, not the words
-        {"refused", RunFailure::Refused, "unstable words", "unstable words"},
+        {"refused", RunFailure::Refused, "unstable words", "unstable words", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -690,6 +730,7 @@ TEST(App, AnalysisFailureShowsLogsAndKeepsThePreviousRun) {
         ASSERT_TRUE(app.session.message);
         EXPECT_EQ(app.session.message->title, "Analisa gagal");
         EXPECT_EQ(app.session.message->body, c.body);
+        EXPECT_EQ(app.session.message->support_tip, c.tip);
         EXPECT_EQ(app.results.last_error, std::optional<std::string>(c.body));
         EXPECT_NE(box.log().find(std::string("analysis failed: ") + c.body), std::string::npos);
         EXPECT_NE(box.log().find(c.error), std::string::npos);

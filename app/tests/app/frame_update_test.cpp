@@ -490,6 +490,62 @@ TEST(FrameUpdate, CtrlOQueuesAProjectFileAndCtrlSSaves) {
     EXPECT_EQ(app.ws.tool, Tool::Select);
 }
 
+// Ctrl+S writes the project to the file it came from or was saved to, without asking; Ctrl+Shift+S
+// asks. A project with no file of its own (a new one) is never written over the last one's file.
+TEST(FrameUpdate, CtrlSSavesToTheProjectsOwnFile) {
+    Sandbox sb;
+    int saves = 0;
+    fs::path pick = sb.path() / "a.tvq";
+    FileDialogs d;
+    d.save = [&](const std::string&, const std::string&) -> std::optional<fs::path> {
+        ++saves;
+        return pick;
+    };
+    d.open = [&](const std::vector<std::string>&) -> std::optional<fs::path> { return sb.path() / "a.tvq"; };
+    set_file_dialogs(d);
+    App app = app_with(two_storey());
+    const KeyInput ctrl_s{{Key::S}, true}, ctrl_shift_s{{Key::S}, true, {}, true};
+
+    handle_shortcuts(app, ctrl_s);  // no file of its own yet: the dialog
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(app.doc.own_file, std::optional(sb.path() / "a.tvq"));
+    app.doc.project.info.name = "Gedung B";
+    handle_shortcuts(app, ctrl_s);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(load_project(file_text(sb.path() / "a.tvq"))->info.name, "Gedung B");
+    EXPECT_EQ(app.session.notifications.back().text, "Tersimpan: " + (sb.path() / "a.tvq").string());
+    EXPECT_EQ(app.doc.file_revision, app.doc.project_revision);
+
+    pick = sb.path() / "b.tvq";
+    handle_shortcuts(app, ctrl_shift_s);
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(app.doc.own_file, std::optional(pick));
+    EXPECT_EQ(app.doc.file_path, "b.tvq");
+
+    handle_shortcuts(app, KeyInput{{Key::N}, true});
+    const std::string kept = file_text(sb.path() / "b.tvq");
+    pick = sb.path() / "c.tvq";
+    handle_shortcuts(app, ctrl_s);
+    EXPECT_EQ(saves, 3);
+    EXPECT_EQ(file_text(sb.path() / "b.tvq"), kept);
+
+    // an opened project file is the project's own file
+    handle_shortcuts(app, KeyInput{{Key::O}, true});
+    process_pending_files(app);
+    EXPECT_EQ(app.doc.own_file, std::optional(sb.path() / "a.tvq"));
+    EXPECT_EQ(app.doc.project.info.name, "Gedung B");
+
+    // its file cannot be written any more: where and why in the message window, no dialog
+    const fs::path gone = sb.path() / "gone" / "a.tvq";
+    app.doc.own_file = gone;
+    handle_shortcuts(app, ctrl_s);
+    EXPECT_EQ(saves, 3);
+    EXPECT_FALSE(fs::exists(gone));
+    ASSERT_TRUE(app.session.message);
+    EXPECT_EQ(app.session.message->body, gone.string() + ": No such file or directory");
+    set_file_dialogs({});
+}
+
 // ---------------------------------------------------------------- pending files and screenshots
 
 TEST(FrameUpdate, PendingProjectFilesOpenOldestFirst) {

@@ -52,11 +52,12 @@ std::vector<std::string> rows_of(std::initializer_list<Row> rows) {
 
 // ================================================================ menus
 
-TEST(Menus, FileMenuHoldsItsSixteenEntriesInOrder) {
+TEST(Menus, FileMenuHoldsItsSeventeenEntriesInOrder) {
     const auto expected = rows_of({
         {"🗋", "Baru (Ctrl+N)", "New (Ctrl+N)"},
         {"🗁", "Buka (Ctrl+O)", "Open (Ctrl+O)"},
         {"💾", "Simpan (Ctrl+S)", "Save (Ctrl+S)"},
+        {"💾", "Simpan sebagai… (Ctrl+Shift+S)", "Save as… (Ctrl+Shift+S)"},
         {"🕘", "Berkas terakhir", "Recent files"},
         {"—", "", ""},
         {"✔", "Periksa model...", "Check model..."},
@@ -75,7 +76,7 @@ TEST(Menus, FileMenuHoldsItsSixteenEntriesInOrder) {
         {"⚙", "Pengaturan", "Settings"},
     });
     EXPECT_EQ(rows_of(file_menu_entries()), expected);
-    EXPECT_EQ(file_menu_entries()[3].kind, MenuKind::Submenu);
+    EXPECT_EQ(file_menu_entries()[4].kind, MenuKind::Submenu);
 }
 
 TEST(Menus, ViewMenuHoldsItsSeventeenEntriesWithTheirFlags) {
@@ -249,7 +250,7 @@ TEST(MenuTips, LabelsMatchRowsByPrefixInEitherLanguage) {
 
 TEST(MenuTips, FileEntriesTakeTheFirstEightRows) {
     Sandbox sb;
-    const std::size_t with_tip[] = {0, 5, 7, 8, 11, 14, 15, 16};  // entries 1, 5, 7, 8, 10, 13, 14, 15 (separators counted)
+    const std::size_t with_tip[] = {0, 6, 8, 9, 12, 15, 16, 17};  // zero-based, separators counted
     for (const bool en : {false, true}) {
         set_english(en);
         for (std::size_t k = 0; k < std::size(with_tip); ++k) {
@@ -273,9 +274,9 @@ TEST(RecentFiles, EntriesShowTheirNumberAndFileName) {
     EXPECT_EQ(recent_entry_text(2, "/home/b/gedung.tvq"), "2  gedung.tvq");
     EXPECT_EQ(recent_entry_text(3, "/"), "3  /");  // no last component: the whole path
     App app = app_with(empty_project());
-    EXPECT_FALSE(menu_entry_enabled(app.doc, file_menu_entries()[3]));
+    EXPECT_FALSE(menu_entry_enabled(app.doc, file_menu_entries()[4]));
     app.doc.recent_files = {"/x/a.tvq"};
-    EXPECT_TRUE(menu_entry_enabled(app.doc, file_menu_entries()[3]));
+    EXPECT_TRUE(menu_entry_enabled(app.doc, file_menu_entries()[4]));
 }
 
 TEST(RecentFiles, OpeningQueuesTheFileOrDropsTheStalePath) {

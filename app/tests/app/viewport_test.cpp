@@ -4,6 +4,7 @@
 
 #include "app/frame_update.hpp"
 #include "app/workflow.hpp"
+#include "view/central.hpp"
 
 #include "fixtures/app_fixture.hpp"
 
@@ -378,6 +379,15 @@ TEST(DrawTools, OptionStripOfQuickColumn) {
     EXPECT_EQ(angle_text(90.0), "90°");
     EXPECT_EQ(angle_text(0.0), "0°");
     EXPECT_TRUE(tool_options(Tool::Select).options.empty());
+}
+
+// A tool with options and no strip to show them would draw with options the user never saw.
+TEST(DrawTools, EveryToolWithOptionsShowsItsStrip) {
+    for (std::size_t k = 0; k < k_n_tools; ++k) {
+        const Tool tool = Tool(k);
+        SCOPED_TRACE(k);
+        EXPECT_EQ(tool_has_hint(tool), !tool_options(tool).options.empty());
+    }
 }
 
 TEST(DrawTools, EndFixityClicksCycleTheReleasesOneUndoStepEach) {

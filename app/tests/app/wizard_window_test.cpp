@@ -40,6 +40,27 @@ std::vector<std::string> labels(std::span<const FormRow> rows) {
 
 // ---------------------------------------------------------------- the window
 
+// The window opens 1100 points wide (8 of padding each side); a separator takes 6 + 1 + 6.
+TEST(WizardWindow, TheFormTakesTheBandTheOtherColumnsLeave) {
+    struct Case {
+        float window;
+        float form;
+    };
+    const Case cases[] = {
+        {1100, 1084 - 270 - 360 - 26},  // 428
+        {1180, 1164 - 270 - 360 - 26},  // the widest the window gets
+        {900, 380},                     // narrower: the form keeps its least and scrolls
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const WizardColumns cols = wizard_columns(c.window - 16, 13);
+        EXPECT_FLOAT_EQ(cols.form, c.form);
+        EXPECT_FLOAT_EQ(cols.kinds, 270);
+        EXPECT_FLOAT_EQ(cols.preview, 360);
+    }
+    EXPECT_GT(wizard_columns(1100 - 16, 13).form, 380);
+}
+
 TEST(WizardWindow, KindClickKeepsEditsOnTheSelectedKindAndResetsOnAnother) {
     Sandbox box;
     App app = small_app();

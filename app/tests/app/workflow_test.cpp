@@ -86,6 +86,38 @@ TEST(Workflow, FingerprintIgnoresVisibilityGroupsAndInformationOnly) {
     }
 }
 
+// Input that may have edited in place moves the revision only when the project did change, the
+// parts the fingerprint leaves out included; input that changed nothing leaves it.
+TEST(Workflow, InPlaceEditsMoveTheRevisionOnlyWhenTheProjectChanged) {
+    struct Case {
+        Edit edit;
+        bool moves;
+    };
+    const Case cases[] = {
+        {{"nothing (a menu opened)", [](Project&) {}}, false},
+        {{"same value typed again", [](Project& p) { p.joints[3].pos.x = p.joints[3].pos.x; }}, false},
+        {{"joint moved 1 mm", [](Project& p) { p.joints[3].pos.x += 0.001; }}, true},
+        {{"hidden frame", [](Project& p) { p.hidden.frames.insert(2); }}, true},
+        {{"group member removed", [](Project& p) { p.groups[0].frames.erase(1); }}, true},
+        {{"design group ticked off", [](Project& p) { p.groups[0].design = false; }}, true},
+        {{"project name", [](Project& p) { p.info.name = "Gedung B"; }}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit.name);
+        Document doc;
+        doc.project = loaded_two_storey();
+        doc.project.groups.push_back(Group{"Kolom", true, {}, {0, 1}, {}});
+        note_in_place_edits(doc);  // the first look only takes the hash
+        const std::uint64_t before = doc.project_revision;
+        EXPECT_EQ(before, 0u);
+        c.edit.apply(doc.project);
+        note_in_place_edits(doc);
+        EXPECT_EQ(doc.project_revision, before + (c.moves ? 1 : 0));
+        note_in_place_edits(doc);  // nothing further: no further move
+        EXPECT_EQ(doc.project_revision, before + (c.moves ? 1 : 0));
+    }
+}
+
 TEST(Workflow, FingerprintNeverCollapses) {
     // Texts enter with their lengths: moving a boundary between two names is a change.
     Project a = two_storey(), b = two_storey();

@@ -2,6 +2,7 @@
 // presses and display sizes, drawing whole frames through update_frame.
 #include "gui/app_ui.hpp"
 #include "gui/chrome.hpp"
+#include "gui/panel_kit.hpp"
 
 #include "project/doc.hpp"
 #include "app/frame_update.hpp"
@@ -49,6 +50,7 @@ public:
         int tw = 0, th = 0;
         io.Fonts->GetTexDataAsRGBA32(&px, &tw, &th);
         apply_theme(true);
+        configure_input();  // as the window's frame loop sets it
     }
     ~Headless() {
         ImGui::DestroyContext();
@@ -61,13 +63,28 @@ public:
 
     // One frame at `time` with the given keys held (pressed in this frame when they were up).
     FrameContext frame(App& app, double time, std::initializer_list<int> keys = {}, bool ctrl = false) {
+        std::vector<KeyPress> presses;
+        for (const int k : keys)
+            if (std::find(held_.begin(), held_.end(), k) == held_.end()) presses.push_back({k, false, ctrl, false});
+        held_.assign(keys.begin(), keys.end());
+        return run(app, time, ctrl, std::move(presses));
+    }
+    // A frame after the keys were pressed and released again since the previous one (a short
+    // tap, as xdotool sends it): their events, nothing held.
+    FrameContext tap(App& app, double time, std::initializer_list<int> keys, bool ctrl = false, bool shift = false) {
+        std::vector<KeyPress> presses;
+        for (const int k : keys) presses.push_back({k, false, ctrl, shift});
+        held_.clear();
+        return run(app, time, false, std::move(presses));
+    }
+    FrameContext run(App& app, double time, bool ctrl, std::vector<KeyPress> presses) {
         ImGuiIO& io = ImGui::GetIO();
         for (bool& down : io.KeysDown) down = false;
-        for (const int k : keys) io.KeysDown[k] = true;
+        for (const int k : held_) io.KeysDown[k] = true;
         io.KeyCtrl = ctrl;
         ImGui::NewFrame();
         FrameContext ctx{store, frame_no++, time, std::nullopt, false, false, false, false, std::nullopt,
-                         std::exchange(store_writes, {}), clock, {}};
+                         std::exchange(store_writes, {}), clock, {}, std::move(presses)};
         update_frame(app, ctx);
         if (after_update) after_update();
         ImGui::Render();
@@ -84,6 +101,7 @@ public:
 
 private:
     fs::path dir_;
+    std::vector<int> held_;  // the keys held in the last frame
 };
 
 ImGuiWindow* window(const char* name) { return ImGui::FindWindowByName(name); }
@@ -189,6 +207,38 @@ TEST(AppUi, HeldKeyRepeatsButAReleasedOneDoesNot) {
     EXPECT_EQ(app.ws.views[1].plane, 2u);
 }
 
+// A press and its release between two frames (a 12 ms tap) is taken from its event; the held
+// state the frame sees is already up.
+TEST(AppUi, ShortKeyTapsAreNotLost) {
+    const fs::path dir = fs::temp_directory_path() / ("tavik-ui-tap-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    int asked = 0;
+    set_file_dialogs({[&](const std::vector<std::string>&) -> std::optional<fs::path> {
+                          ++asked;
+                          return std::nullopt;
+                      },
+                      [&](const std::string&, const std::string&) -> std::optional<fs::path> {
+                          ++asked;
+                          return dir / "tap.tvq";
+                      }});
+    Headless h;
+    App app = make_app();
+    h.idle(app, 1.0);
+    h.tap(app, 1.01, {GLFW_KEY_S}, true);
+    EXPECT_TRUE(fs::exists(dir / "tap.tvq"));
+    EXPECT_EQ(asked, 1);
+    h.tap(app, 1.02, {GLFW_KEY_O}, true);
+    EXPECT_EQ(asked, 2);
+    h.tap(app, 1.03, {GLFW_KEY_S}, true, true);  // Ctrl+Shift+S asks again
+    EXPECT_EQ(asked, 3);
+    h.tap(app, 1.04, {GLFW_KEY_S}, true);  // Ctrl+S writes the project's own file
+    EXPECT_EQ(asked, 3);
+    h.tap(app, 1.05, {GLFW_KEY_R});
+    EXPECT_EQ(app.win.transform.transform_mode, TransformMode::Rotate);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 TEST(AppUi, NoShortcutWhileATextFieldHasFocus) {
     Headless h;
     App app = make_app();
@@ -208,6 +258,67 @@ TEST(AppUi, NoShortcutWhileATextFieldHasFocus) {
     h.frame(app, 1.2, {GLFW_KEY_SPACE});
     EXPECT_EQ(app.doc.project.frames.size(), 3u);
     EXPECT_EQ(app.ws.selection.frames.size(), 1u);
+}
+
+// Ss of the seismic window is a number field: a click on it starts typing there, and Ctrl+A,
+// Delete and F5 then belong to the field, not to the model.
+TEST(AppUi, NoShortcutWhileANumberFieldTakesTyping) {
+    Headless h;
+    App app = make_app();
+    app.ws.selection.frames = {0};
+    double ss = 0.8;
+    h.after_update = [&] {
+        ImGui::SetNextWindowPos(ImVec2(600, 400));
+        ImGui::SetNextWindowSize(ImVec2(300, 100));
+        ImGui::Begin("field");
+        ImGui::SetCursorScreenPos(ImVec2(620, 440));
+        ImGui::SetNextItemWidth(200);
+        drag_f64("##ss", ss, 0.01, "%.4f");
+        ImGui::End();
+    };
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(700, 448);
+    for (int k = 0; k < 3; ++k) h.idle(app, 1.0 + 0.01 * k);
+    io.MouseDown[0] = true;
+    h.idle(app, 1.05);
+    io.MouseDown[0] = false;
+    h.idle(app, 1.06);  // released where it was pressed: the field takes typing
+    h.idle(app, 1.07);
+    ASSERT_TRUE(io.WantTextInput);
+    h.tap(app, 1.1, {GLFW_KEY_A}, true);
+    h.tap(app, 1.2, {GLFW_KEY_DELETE});
+    h.tap(app, 1.3, {GLFW_KEY_F5});
+    EXPECT_EQ(app.ws.selection.frames, (IndexSet{0}));
+    EXPECT_EQ(app.doc.project.frames.size(), 3u);
+    EXPECT_FALSE(app.results.validation);
+}
+
+// Only edits move the project revision: not the start-up frame without a script, not a click or
+// a key that changed nothing; an edit made in place during a frame with input does.
+TEST(AppUi, OnlyEditsMoveTheProjectRevision) {
+    Headless h;
+    App app = make_app();
+    h.frame_no = 2;
+    for (int k = 0; k < 3; ++k) h.idle(app, 1.0 + 0.01 * k);  // frames 2 to 4: the script's frame has none
+    const std::uint64_t at_start = app.doc.project_revision;
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(40, 20);  // the top bar
+    io.MouseDown[0] = true;
+    h.idle(app, 1.1);
+    io.MouseDown[0] = false;
+    h.idle(app, 1.2);
+    h.tap(app, 1.3, {GLFW_KEY_PAGE_UP});
+    EXPECT_EQ(app.doc.project_revision, at_start);
+    bool edit = true;
+    h.after_update = [&] {
+        if (edit) app.doc.project.info.name = "Gedung B";  // a typed value, as a panel's field does
+        edit = false;
+    };
+    io.MouseDown[0] = true;
+    h.idle(app, 1.4);  // the edit lands after this frame's look
+    io.MouseDown[0] = false;
+    h.idle(app, 1.5);
+    EXPECT_EQ(app.doc.project_revision, at_start + 1);
 }
 
 TEST(AppUi, NotificationsShowForFourSeconds) {
@@ -531,14 +642,20 @@ TEST(AppUi, OnlyEditingInputMovesTheProjectRevision) {
     }
     io.MouseWheel = 0.0f;
     EXPECT_EQ(app.doc.project_revision, start);
-    io.MouseDown[0] = true;  // a click may have pressed a button that edits without a checkpoint
+    // a click on a button that edits without a checkpoint (drawn after this frame's look)
+    h.after_update = [&] { app.doc.project.joints[0].pos.x = 0.5; };
+    io.MouseDown[0] = true;
     h.idle(app, 2.0);
     io.MouseDown[0] = false;
     h.idle(app, 2.1);
     EXPECT_GT(app.doc.project_revision, start);
     const auto clicked = app.doc.project_revision;
+    h.after_update = [&] { app.doc.project.info.name += "7"; };
     io.AddInputCharacter('7');  // typing into a field
     h.idle(app, 2.2);
+    h.after_update = nullptr;
+    io.AddInputCharacter('8');  // typed where it edits nothing (the frame after the edit looks at it)
+    h.idle(app, 2.3);
     EXPECT_GT(app.doc.project_revision, clicked);
 }
 
