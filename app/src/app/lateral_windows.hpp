@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/document.hpp"
+#include "app/number_field.hpp"
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
 #include "app/workspace.hpp"

@@ -629,7 +629,7 @@ TEST(App, FailedExportsGoToTheMessageWindow) {
         std::function<void(App&)> run;
     };
     const Case cases[] = {
-        {"IFC", "model.ifc", [](App& a) { serve_ifc_export(a.doc, a.session); }},
+        {"IFC", "model.ifc", [](App& a) { serve_ifc_export(a.doc, a.results, a.session); }},
         {"PNG", "model.png", [](App& a) { save_screenshot(a.session, RgbaImage{1, 1, {0, 0, 0, 255}}); }},
     };
     for (const auto& c : cases) {
@@ -651,7 +651,7 @@ TEST(App, FailedExportsGoToTheMessageWindow) {
     // a written file is only notified
     set_file_dialogs({nullptr, [&](const std::string&, const std::string&) { return std::optional(box.path() / "m.ifc"); }});
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
-    serve_ifc_export(app.doc, app.session);
+    serve_ifc_export(app.doc, app.results, app.session);
     EXPECT_FALSE(app.session.message);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Tersimpan: " + (box.path() / "m.ifc").string()});
     set_file_dialogs({});
