@@ -549,7 +549,7 @@ void start_new_project(App& app) {
     app.ws.view_mode = ViewMode::Model;
     for (auto& v : app.ws.views) v.fit_pending = true;
     app.win.grid.open = true;
-    app.win.grid.grid_step_mode = 1;
+    app.win.grid.grid_step_mode = GridStepMode::NewProject;
     suggest_grid_rows(app.win.grid);
 }
 
@@ -863,9 +863,9 @@ std::size_t apply_grid_definitions(Document& doc, Results& results, Workspace& w
 void apply_grid(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
     if (!apply_allowed(win.grid.faults)) return;  // a field still shows a refused or clamped value
     const std::size_t n = apply_grid_definitions(doc, results, ws, win);
-    const bool step = win.grid.grid_step_mode != 0;
+    const bool step = win.grid.grid_step_mode != GridStepMode::Off;
     win.grid.open = false;
-    win.grid.grid_step_mode = 0;
+    win.grid.grid_step_mode = GridStepMode::Off;
     win.grid.grid_rows_loaded = false;
     for (auto& v : ws.views) v.fit_pending = true;
     if (step) {

@@ -44,7 +44,7 @@ bool same_footing_values(const Foundation& a, const Foundation& b) {
 
 // The memo of this object at this model and these results, made anew when any of them moved. A
 // moved revision with an unchanged fingerprint (a frame with input that edited nothing) keeps it.
-DetailMemo& detail_memo(App& app, std::uint8_t kind, std::size_t object) {
+DetailMemo& detail_memo(App& app, DetailEditKind kind, std::size_t object) {
     std::optional<DetailMemo>& m = app.results.detail_memo;
     bool same = m && m->kind == kind && m->object == object && m->generation == app.results.results_generation;
     if (same && m->revision != app.doc.project_revision) {

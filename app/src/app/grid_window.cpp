@@ -95,7 +95,7 @@ std::size_t joints_on_row(std::span<const double> sorted, const GridEditRow& row
 
 void grid_use_wizard(Windows& win) {
     win.grid.open = false;
-    win.grid.grid_step_mode = 0;
+    win.grid.grid_step_mode = GridStepMode::Off;
     win.wizard.open = true;
 }
 

@@ -35,12 +35,15 @@ struct GridEditRow {
     double value = 0.0;            // m
 };
 
+// Whether the grid window is the first step of a new project.
+enum class GridStepMode : std::uint8_t { Off, NewProject };
+
 struct GridWindow {
     bool open = false;
     std::array<std::size_t, 3> grid_bays{4, 3, 3};      // X bays, Y bays, storeys
     std::array<double, 3> grid_spacing{6.0, 6.0, 4.0};  // m
     std::vector<GridEditRow> grid_x_rows, grid_y_rows, level_edit_rows;
-    std::uint8_t grid_step_mode = 0;  // 0 off, 1 grid and levels of a new project
+    GridStepMode grid_step_mode = GridStepMode::Off;
     bool grid_rows_loaded = false;
     FieldFaults faults;  // fields showing a refused or clamped value: Apply waits
 };

@@ -26,13 +26,19 @@ namespace tavik {
 
 // ---------------------------------------------------------------- report and export windows
 
-std::uint8_t shown_report_format(const ReportWindow& w) {
-    const std::uint8_t f = w.report_format_set ? w.report_format : w.report_window ? std::uint8_t(*w.report_window) : 2;
-    return f < 3 ? f : 0;
+// A value past the formats reads as Word.
+static ReportFormat known_format(ReportFormat f) {
+    return std::size_t(f) < k_n_report_formats ? f : ReportFormat::Word;
 }
 
-void keep_report_format(ReportWindow& w, std::uint8_t format) {
-    w.report_format = format < 3 ? format : 0;
+ReportFormat shown_report_format(const ReportWindow& w) {
+    if (w.report_format_set) return known_format(w.report_format);
+    if (!w.report_window) return ReportFormat::Html;
+    return *w.report_window == ReportEntry::Pdf ? ReportFormat::Pdf : ReportFormat::Word;
+}
+
+void keep_report_format(ReportWindow& w, ReportFormat format) {
+    w.report_format = known_format(format);
     w.report_format_set = true;
 }
 
@@ -51,22 +57,22 @@ bool make_results_available(Document& doc, Results& results, Workspace& ws, Sess
 namespace {
 
 // The report document of the format: HTML as it is, Word and PDF through their writers.
-fea::Result<std::string> report_bytes(const Document& doc, const Results& results, const Windows& win, std::uint8_t format, const ReportWriters& w) {
+fea::Result<std::string> report_bytes(const Document& doc, const Results& results, const Windows& win, ReportFormat format, const ReportWriters& w) {
     const std::string html = w.html(report_input(doc, results, win));
-    if (format == 2) return html;
+    if (format == ReportFormat::Html) return html;
     const std::vector<DocBlock> blocks = w.blocks(html);
     const DocInfo info = report_doc_info(doc.project);
-    return format == 1 ? w.pdf(blocks, info) : w.docx(blocks, info);
+    return format == ReportFormat::Pdf ? w.pdf(blocks, info) : w.docx(blocks, info);
 }
 
-bool can_write(std::uint8_t format, const ReportWriters& w) {
+bool can_write(ReportFormat format, const ReportWriters& w) {
     if (!w.html) return false;
-    if (format == 2) return true;
-    return w.blocks && (format == 1 ? bool(w.pdf) : bool(w.docx));
+    if (format == ReportFormat::Html) return true;
+    return w.blocks && (format == ReportFormat::Pdf ? bool(w.pdf) : bool(w.docx));
 }
 
 void save_report(App& app, const ReportWriters& w) {
-    const std::uint8_t format = shown_report_format(app.win.report);
+    const ReportFormat format = shown_report_format(app.win.report);
     if (!can_write(format, w)) {
         refuse_missing_writer(app.session, "Laporan", "Report");
         return;
@@ -77,7 +83,7 @@ void save_report(App& app, const ReportWriters& w) {
         show_message(app.session, tr("Laporan", "Report"), bytes.error());
         return;
     }
-    const ReportFormatRow& f = k_report_formats[format];
+    const ReportFormatRow& f = k_report_formats[std::size_t(format)];
     if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) report_save(app.session, *status);
 }
 

@@ -58,6 +58,11 @@ struct PreviewTextures {
     std::function<void(std::uint64_t texture)> release;
 };
 
+// The report document's formats, in the order of the report stage's `k_report_formats`.
+enum class ReportFormat : std::uint8_t { Word = 0, Pdf = 1, Html = 2 };
+inline constexpr std::size_t k_n_report_formats = 3;
+static_assert(std::size(k_report_formats) == k_n_report_formats);
+
 // The menu entry the report window was opened from; it names the format shown first.
 enum class ReportEntry : std::uint8_t { Word, Pdf };
 
@@ -65,7 +70,7 @@ struct ReportWindow {
     std::optional<ReportEntry> report_window;  // none: closed
     ReportOptions report_options;
     bool report_format_set = false;
-    std::uint8_t report_format = 0;  // Word
+    ReportFormat report_format = ReportFormat::Word;
 };
 
 struct ReportPreviewWindow {
@@ -80,9 +85,9 @@ struct ReportPreviewWindow {
 // The printed-units choice, by the project's `units` value.
 inline constexpr const char* k_report_units[2] = {"SI (kN, kN·m, kN/m²)", "MKS (tf, tf·m, kgf/m²)"};
 // The format the window shows: the choice made while open, else the one it was opened for.
-std::uint8_t shown_report_format(const ReportWindow& w);
+ReportFormat shown_report_format(const ReportWindow& w);
 // After the window was drawn with `format` shown: the choice is kept for the next frames.
-void keep_report_format(ReportWindow& w, std::uint8_t format);
+void keep_report_format(ReportWindow& w, ReportFormat format);
 // The writers' inputs from the application state: the project, the results when present, the
 // report parts and the printed units of the project.
 ReportInput report_input(const Document& doc, const Results& results, const Windows& win);
@@ -93,7 +98,7 @@ struct ReportRequests {
 };
 // The report window's requests of one frame.
 struct ReportWindowRequests {
-    std::uint8_t format = 0;  // the format shown (the body edits a copy)
+    ReportFormat format = ReportFormat::Word;  // the format shown (the body edits a copy)
     ReportRequests buttons;
 };
 // The report preview's requests of one frame: its action row's click.

@@ -6,6 +6,7 @@
 
 #include "analysis/analysis_output.hpp"
 #include "app/load_windows.hpp"
+#include "app/workspace.hpp"
 #include "checks/compliance.hpp"
 #include "checks/modelcheck.hpp"
 #include "design/design.hpp"
@@ -29,7 +30,7 @@ struct Validation {
 // also with the candidate's values. A cache only.
 struct DetailMemo {
     std::uint64_t revision = 0, fingerprint = 0, generation = 0;
-    std::uint8_t kind = 0;  // the DetailEdit kinds
+    DetailEditKind kind = DetailEditKind::Slab;
     std::size_t object = 0;
     bool fix_known = false;  // the fix below was worked out
     std::optional<SlabType> slab_fix;

@@ -248,7 +248,7 @@ void select_one(Workspace& ws, const Cmd& c, std::size_t count, std::set<std::si
 void word_gridapply(App& app, const Cmd&, const Env&) {
     apply_grid_definitions(app.doc, app.results, app.ws, app.win);
     app.win.grid.open = false;
-    app.win.grid.grid_step_mode = 0;
+    app.win.grid.grid_step_mode = GridStepMode::Off;
     app.win.grid.grid_rows_loaded = false;
     if (app.doc.project.level_defs.size() >= 2) show_level_plan(app.doc, app.ws, app.doc.project.level_defs[1]);
 }

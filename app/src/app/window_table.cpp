@@ -63,7 +63,7 @@ std::string preview_label(const App& a) {
 }
 
 std::string grid_label(const App& a) {
-    if (a.win.grid.grid_step_mode) return tr("Langkah 1 — Grid & level", "Step 1 — Grid & levels");
+    if (a.win.grid.grid_step_mode != GridStepMode::Off) return tr("Langkah 1 — Grid & level", "Step 1 — Grid & levels");
     return base_label(W::Grid);
 }
 
@@ -296,7 +296,7 @@ constexpr WindowSpec k_windows[] = {
      .apply = [](App& a, Rq& r, bool&) { if (r.grid.apply) apply_grid(a.doc, a.results, a.ws, a.win, a.session); },
      .clear = [](App& a) {
          a.win.grid.open = false;
-         a.win.grid.grid_step_mode = 0;
+         a.win.grid.grid_step_mode = GridStepMode::Off;
          a.win.grid.grid_rows_loaded = false;
          a.win.grid.faults = {};
      }},

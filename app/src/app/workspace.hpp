@@ -37,8 +37,10 @@ struct MemberLoadTemplate {
     double rel_pos = 0.5;            // a/L of a point load, 0 to 1
 };
 // The one open edit of the slab and footing detail panels; the fields a kind does not use stay 0.
+enum class DetailEditKind : std::uint8_t { Slab, Footing, Combined };
+
 struct DetailEdit {
-    std::uint8_t kind = 0;    // 0 slab, 1 footing, 2 combined footing
+    DetailEditKind kind = DetailEditKind::Slab;
     std::size_t object = 0;   // the area (slab) or joint (footing, combined footing's first joint)
     double thickness = 0.0;   // mm, slab
     double bar_d = 0.0;       // mm, slab and footing
@@ -49,7 +51,8 @@ struct DetailEdit {
     bool specify_bars = false;  // slab: the type gives its own bars
     bool apply_all = false;     // the edit goes to every object sharing the data
 };
-inline constexpr std::uint8_t k_edit_slab = 0, k_edit_footing = 1, k_edit_combined = 2;
+inline constexpr DetailEditKind k_edit_slab = DetailEditKind::Slab, k_edit_footing = DetailEditKind::Footing,
+                                 k_edit_combined = DetailEditKind::Combined;
 
 // A case name being edited: its case and the name when the edit began.
 struct CaseRename {

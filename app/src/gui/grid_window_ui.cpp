@@ -154,7 +154,7 @@ void append_spaced_lines(Windows& win, int axis) {
 }
 
 void grid_apply_buttons(Windows& win, bool valid, bool& apply) {
-    const bool first = win.grid.grid_step_mode != 0;
+    const bool first = win.grid.grid_step_mode != GridStepMode::Off;
     const char* label = first ? tr("Terapkan & mulai menggambar", "Apply & start drawing") : tr("Terapkan", "Apply");
     if (kit_button(label, nullptr, valid && apply_allowed(win.grid.faults))) apply = true;
     ImGui::SameLine();
@@ -166,7 +166,7 @@ void grid_apply_buttons(Windows& win, bool valid, bool& apply) {
 }
 
 void grid_levels_dialog(Document& doc, Windows& win, bool& apply) {
-    if (win.grid.grid_step_mode != 0)
+    if (win.grid.grid_step_mode != GridStepMode::Off)
         note(tr("Mulai dengan grid dan level: kolom, balok, dan pelat digambar dengan klik pada titik grid di denah tiap "
                 "level. Isian di bawah adalah usulan awal — ubah jarak, jumlah garis, dan tinggi tingkat sesuai gambar "
                 "arsitektur.",

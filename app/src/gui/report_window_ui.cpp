@@ -185,7 +185,7 @@ void draw_block(const ReportPreview& pv, std::size_t k, float width) {
 }  // namespace
 
 void report_presets(ReportOptions& parts) {
-    for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < k_n_report_formats; ++k) {
         if (k > 0) ImGui::SameLine();
         if (kit_button(tr(k_report_presets[k].label_id, k_report_presets[k].label_en))) apply_report_preset(parts, k);
     }
@@ -220,17 +220,17 @@ void report_request_buttons(ReportRequests& rq) {
     if (kit_button(tr("Simpan laporan", "Save report"))) rq.save = true;
 }
 
-void report_dialog(Document& doc, Windows& win, std::uint8_t& format, ReportRequests& rq) {
+void report_dialog(Document& doc, Windows& win, ReportFormat& format, ReportRequests& rq) {
     strong_text(tr("Bagian yang dicetak", "Parts to print"));
     report_presets(win.report.report_options);
     report_parts_grid(win.report.report_options);
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 4));
     report_units_row(doc.project.units);
-    for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < k_n_report_formats; ++k) {
         FontScope font(k_text_points);
-        if (ImGui::RadioButton(gui_text(tr(k_report_formats[k].label_id, k_report_formats[k].label_en)), format == k))
-            format = std::uint8_t(k);
+        if (ImGui::RadioButton(gui_text(tr(k_report_formats[k].label_id, k_report_formats[k].label_en)), std::size_t(format) == k))
+            format = ReportFormat(k);
     }
     report_request_buttons(rq);
 }

@@ -15,7 +15,7 @@ namespace tavik {
 // ---------------------------------------------------------------- report and export windows
 
 // The report window's body: parts, units and format edited in place, the requests set.
-void report_dialog(Document& doc, Windows& win, std::uint8_t& format, ReportRequests& requests);
+void report_dialog(Document& doc, Windows& win, ReportFormat& format, ReportRequests& requests);
 void report_presets(ReportOptions& parts);
 void report_parts_grid(ReportOptions& parts);
 void report_units_row(Units& units);

@@ -368,13 +368,13 @@ TEST(GridEditor, StepModeShowsTheSecondLevelPlan) {
     app.ws.workflow_tab = WorkflowTab::Analysis;
     start_new_project(app);  // grid window in its step mode with rows from the start values
     app.doc.history.undo_stack.clear();
-    ASSERT_EQ(app.win.grid.grid_step_mode, 1);
+    ASSERT_EQ(std::uint8_t(app.win.grid.grid_step_mode), 1);
     app.ws.views = start_views();
     app.ws.pane_count = 1;
     app.ws.views[0].kind = ViewKind::ThreeD;
     apply_grid(app.doc, app.results, app.ws, app.win, app.session);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
-    EXPECT_EQ(app.win.grid.grid_step_mode, 0);
+    EXPECT_EQ(std::uint8_t(app.win.grid.grid_step_mode), 0);
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Model);
     EXPECT_EQ(app.doc.project.level_defs, (std::vector<double>{0.0, 4.0, 8.0, 12.0}));
     // One 3D pane: pane 0 becomes the plan of the second level, the 3D view moves to pane 1.

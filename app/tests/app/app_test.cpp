@@ -1206,7 +1206,7 @@ TEST(App, NewProjectBuildsTheGridRowsAndUndoes) {
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
     EXPECT_TRUE(app.ws.views[1].fit_pending);
     EXPECT_TRUE(app.win.grid.open);
-    EXPECT_EQ(app.win.grid.grid_step_mode, 1);
+    EXPECT_EQ(std::uint8_t(app.win.grid.grid_step_mode), 1);
     EXPECT_TRUE(app.win.grid.grid_rows_loaded);
 
     struct Row {

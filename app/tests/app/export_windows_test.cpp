@@ -121,14 +121,14 @@ TEST(ReportOptions, PresetsSetTheirColumn) {
 TEST(ReportOptions, ShownFormatFollowsOpeningUntilChosen) {
     App app;
     app.win.report.report_window = ReportEntry::Pdf;  // "Laporan PDF..."
-    EXPECT_EQ(shown_report_format(app.win.report), 1);
+    EXPECT_EQ(std::uint8_t(shown_report_format(app.win.report)), 1);
     keep_report_format(app.win.report, shown_report_format(app.win.report));
-    keep_report_format(app.win.report, 2);  // HTML chosen
+    keep_report_format(app.win.report, ReportFormat::Html);  // HTML chosen
     app.win.report.report_window = ReportEntry::Word;       // the Word entry again while open: the choice stays
-    EXPECT_EQ(shown_report_format(app.win.report), 2);
+    EXPECT_EQ(std::uint8_t(shown_report_format(app.win.report)), 2);
     close_report_window(app);
     app.win.report.report_window = ReportEntry::Word;
-    EXPECT_EQ(shown_report_format(app.win.report), 0);
+    EXPECT_EQ(std::uint8_t(shown_report_format(app.win.report)), 0);
     EXPECT_EQ(std::string(k_report_formats[2].file_name), "Laporan.html");
 }
 
@@ -212,7 +212,7 @@ TEST(ReportActions, WriterErrorsGoToTheMessageWindow) {
         app.results.analysis = AnalysisOutput{};
         app.results.design = DesignResults{};
         app.win.report.report_window = ReportEntry::Word;
-        keep_report_format(app.win.report, r.format);
+        keep_report_format(app.win.report, ReportFormat(r.format));
         serve_report_requests(app, r.rq, fw.writers());
         ASSERT_TRUE(app.session.message.has_value());
         EXPECT_EQ(app.session.message->title, r.title);
@@ -247,7 +247,7 @@ TEST(ReportActions, SaveByFormat) {
         app.results.analysis = AnalysisOutput{};
         app.results.design = DesignResults{};
         app.win.report.report_window = ReportEntry::Pdf;
-        keep_report_format(app.win.report, r.format);
+        keep_report_format(app.win.report, ReportFormat(r.format));
         serve_report_requests(app, {false, false, true}, fw.writers());
         EXPECT_EQ(dialog.asked, 1);
         EXPECT_EQ(dialog.name, r.name);

@@ -967,7 +967,7 @@ TEST(FrameUpdate, LoadAndGridWindowsInOrder) {
     EXPECT_FALSE(w[3].collapsible);
     App app;
     EXPECT_EQ(window_title(app, WindowId::Grid), "Grid & level");
-    app.win.grid.grid_step_mode = 1;
+    app.win.grid.grid_step_mode = GridStepMode::NewProject;
     EXPECT_EQ(window_title(app, WindowId::Grid), "Langkah 1 — Grid & level");
     set_english(true);
     EXPECT_EQ(window_title(app, WindowId::Grid), "Step 1 — Grid & levels");
@@ -976,5 +976,5 @@ TEST(FrameUpdate, LoadAndGridWindowsInOrder) {
     app.win.grid.open = true;
     app.win.grid.grid_rows_loaded = true;
     close_window(app, WindowId::Grid);
-    EXPECT_FALSE(app.win.grid.open || app.win.grid.grid_rows_loaded || app.win.grid.grid_step_mode);
+    EXPECT_FALSE(app.win.grid.open || app.win.grid.grid_rows_loaded || app.win.grid.grid_step_mode != GridStepMode::Off);
 }

@@ -313,7 +313,7 @@ TEST(ReportBuild, WindowRequestsGoThroughTheSameBlocks) {
     EXPECT_TRUE(same_blocks(printed, previewed));
     EXPECT_TRUE(same_blocks(app.win.preview.report_preview->blocks, previewed));
 
-    keep_report_format(app.win.report, 2);
+    keep_report_format(app.win.report, ReportFormat::Html);
     serve_report_requests(app, {false, false, true}, w);
     EXPECT_EQ(file_text(out / "Laporan.html"), write_report_html(report_input(app.doc, app.results, app.win)));
     if (const auto dir = private_temp_dir()) fs::remove(*dir / k_print_copy_name);

@@ -100,7 +100,7 @@ TEST(ReportDocuments, SampleReportSavedAsPdfAndWord) {
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     design_project(app.doc, app.results, app.ws, app.session);
     ASSERT_TRUE(app.results.analysis && app.results.design);
-    for (const std::uint8_t format : {std::uint8_t(1), std::uint8_t(0)}) {  // PDF, then Word
+    for (const ReportFormat format : {ReportFormat::Pdf, ReportFormat::Word}) {  // PDF, then Word
         app.win.report.report_window = ReportEntry::Word;
         keep_report_format(app.win.report, format);
         serve_report_requests(app, false, false, true);

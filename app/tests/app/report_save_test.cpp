@@ -32,7 +32,7 @@ TEST(ReportSave, SampleModelReportSavedAsHtmlParses) {
     design_project(app.doc, app.results, app.ws, app.session);
     ASSERT_TRUE(app.results.analysis && app.results.design);
     app.win.report.report_window = ReportEntry::Word;
-    keep_report_format(app.win.report, 2);  // HTML
+    keep_report_format(app.win.report, ReportFormat::Html);  // HTML
     serve_report_requests(app, false, false, true);
 
     const fs::path file = out_dir / "Laporan.html";

@@ -530,7 +530,7 @@ TEST(AppUi, EnglishTitles) {
     app.session.recovery_prompt = true;
     app.session.notice_acknowledged = false;
     app.win.grid.open = true;
-    app.win.grid.grid_step_mode = 1;
+    app.win.grid.grid_step_mode = GridStepMode::NewProject;
     h.idle(app, 1.0);
     EXPECT_NE(drawn_windows("###win")[0].find("↺ Project recovery"), std::string::npos);
     EXPECT_NE(drawn_windows("###load")[0].find("Step 1 — Grid & levels"), std::string::npos);

@@ -88,7 +88,7 @@ TEST(MaxForcesBody, NotAnalysedThenTheTable) {
 TEST(ReportBody, LabelsOfTheWindow) {
     Headless h;
     App app;
-    std::uint8_t format = 1;
+    ReportFormat format = ReportFormat::Pdf;
     ReportRequests rq;
     h.frame([&] { report_dialog(app.doc, app.win, format, rq); });
     for (const char* label : {"Bagian yang dicetak", "Lengkap", "Ringkas", "Hanya desain", "1 Pendahuluan",

@@ -88,13 +88,13 @@ TEST(GridWindow, FirstStepOffersTheWizard) {
     App app;
     suggest_grid_rows(app.win.grid);
     app.win.grid.open = true;
-    app.win.grid.grid_step_mode = 1;
+    app.win.grid.grid_step_mode = GridStepMode::NewProject;
     ui.grid(app);
     EXPECT_TRUE(ui.drawn("Terapkan & mulai menggambar"));
     EXPECT_FALSE(ui.drawn("Muat ulang dari model"));
     ui.click("Pakai Wizard templat saja…", [&](std::optional<ImVec2> m, bool d) { ui.grid(app, m, d); });
     EXPECT_FALSE(app.win.grid.open);
-    EXPECT_EQ(app.win.grid.grid_step_mode, 0);
+    EXPECT_EQ(std::uint8_t(app.win.grid.grid_step_mode), 0);
     EXPECT_TRUE(app.win.grid.grid_rows_loaded);  // the suggested grid stays for the next opening
     EXPECT_TRUE(app.win.wizard.open);
 }
