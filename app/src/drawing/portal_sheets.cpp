@@ -16,9 +16,9 @@ namespace tavik {
 namespace {
 
 constexpr double k_on_line = 0.001;  // m
-// The coarsest scale whose member texts (2.5 mm on 6 m bays and 3.5 m storeys) still clear each
-// other; an elevation that needs a coarser one is split into storey and bay ranges at this one.
-constexpr double k_readable_scale = 200.0;
+// The coarsest scale whose member texts (2.5 mm on 6 m bays and 3.5 m storeys) still sit clear by
+// their members; an elevation that needs a coarser one is split into storey and bay ranges at this one.
+constexpr double k_readable_scale = 100.0;
 // Paper mm beside a bay range for the level marks and dimensions on the left and the column
 // texts on the right.
 constexpr double k_side_paper = 80.0;

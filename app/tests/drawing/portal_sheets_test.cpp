@@ -219,7 +219,7 @@ TEST(PortalElevations, ReinforcementTexts) {
 
 // An elevation too tall and too wide for A3 at a readable scale is drawn in storey and bay pieces
 // on further sheets: every member's label is on some portal sheet, each beam's on one only, every
-// sheet is at 1:200 or finer, and no text lies over another.
+// sheet is at 1:100 or finer, and no text lies over another.
 TEST(PortalElevations, TallFrameSplitOnA3) {
     struct Case {
         std::size_t bays, storeys;
@@ -227,11 +227,12 @@ TEST(PortalElevations, TallFrameSplitOnA3) {
         std::size_t pieces_of_a;  // the pieces of the elevation on line A
     };
     const Case cases[] = {
-        // 35 m + 5 m > 143 · 200: six storeys (21 m + 5 m ≤ 28.6 m) a piece; 12 bays, 60 m / 200 + 80 > 279: two bay ranges
-        {12, 10, 1, 4},
+        // 35 m + 5 m > 143 · 100: two storeys (7 m + 5 m ≤ 14.3 m) a piece, five pieces up;
+        // 60 m / 100 + 80 > 279: bay ranges of at most 19.9 m, three bays each, four across
+        {12, 10, 1, 20},
         // one bay, only the height splits
-        {1, 10, 1, 2},
-        // on A1 the whole elevation fits at 1:200 (40 m ≤ 440 · 200): one piece
+        {1, 10, 1, 5},
+        // on A1 the whole elevation fits at 1:100 (40 m ≤ 440 · 100): one piece
         {1, 10, 0, 1},
     };
     for (const Case& c : cases) {
@@ -244,7 +245,7 @@ TEST(PortalElevations, TallFrameSplitOnA3) {
         std::multiset<std::string> labels;
         std::size_t pieces = 0;
         for (std::size_t k : sheets) {
-            EXPECT_LE(s.sheets[k].scale, 200.0);
+            EXPECT_LE(s.sheets[k].scale, 100.0);
             for (const std::string& t : texts_of(s, k, "S-LABEL")) labels.insert(t);
             for (const std::string& t : texts_of(s, k, "S-TITLE"))
                 if (t == "POTONGAN AS A" || t.starts_with("POTONGAN AS A (")) ++pieces;
