@@ -2,6 +2,7 @@
 // reinforcement, read from the preview; the DXF read back by ezdxf.
 #include "drawing/portal_sheets.hpp"
 #include "detailing/member_bars.hpp"
+#include "drawing/layout_check.hpp"
 #include "drawing/sheet_frame.hpp"
 
 #include "fixtures/drawing_fixture.hpp"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 using namespace tavik;
 using namespace tavik::fixture;
@@ -30,6 +32,25 @@ Project one_bay(double h) {
             for (double x : {0.0, 5.0}) joint(p, x, y, z, z == 0.0);
     for (std::size_t k = 0; k < 4; ++k) frame(p, k, k + 4, 0);
     frame(p, 4, 5, 1), frame(p, 6, 7, 1), frame(p, 4, 6, 1), frame(p, 5, 7, 1);
+    return p;
+}
+
+// A plane frame on the line y = 0 of `bays` bays of 5 m and `storeys` storeys of 3.5 m, each
+// member with a section of its own ("K<n>", "B<n>"), so that each label names one member.
+Project plane_frame(std::size_t bays, std::size_t storeys) {
+    Project p = new_project();
+    p.joints.clear(), p.frames.clear(), p.areas.clear(), p.sections.clear();
+    for (std::size_t k = 0; k <= storeys; ++k)
+        for (std::size_t i = 0; i <= bays; ++i) joint(p, 5.0 * double(i), 0, 3.5 * double(k), k == 0);
+    const auto at = [&](std::size_t i, std::size_t k) { return k * (bays + 1) + i; };
+    for (std::size_t k = 1; k <= storeys; ++k)
+        for (std::size_t i = 0; i <= bays; ++i) {
+            p.sections.push_back(rect_section("K" + std::to_string(p.frames.size()), 0, 400, 400));
+            frame(p, at(i, k - 1), at(i, k), p.sections.size() - 1);
+            if (i == bays) continue;
+            p.sections.push_back(rect_section("B" + std::to_string(p.frames.size()), 0, 300, 500));
+            frame(p, at(i, k), at(i + 1, k), p.sections.size() - 1);
+        }
     return p;
 }
 
@@ -194,4 +215,51 @@ TEST(PortalElevations, ReinforcementTexts) {
     auto out = reader.read(r.dxf, "print('levels', len(doc.modelspace().query('INSERT[name==\"TAVIK-LEVEL\"]')))\n");
     EXPECT_EQ(out["errors"], "0");
     EXPECT_EQ(out["levels"], std::to_string(4 * 2 + 1));  // two marks on each of four elevations, one on the level plan
+}
+
+// An elevation too tall and too wide for A3 at a readable scale is drawn in storey and bay pieces
+// on further sheets: every member's label is on some portal sheet, each beam's on one only, every
+// sheet is at 1:100 or finer, and no text lies over another.
+TEST(PortalElevations, TallFrameSplitOnA3) {
+    struct Case {
+        std::size_t bays, storeys;
+        std::uint8_t paper;
+        std::size_t pieces_of_a;  // the pieces of the elevation on line A
+    };
+    const Case cases[] = {
+        // 35 m + 5 m > 143 · 100: two storeys (7 m + 5 m ≤ 14.3 m) a piece, five pieces up;
+        // 60 m / 100 + 80 > 279: bay ranges of at most 19.9 m, three bays each, four across
+        {12, 10, 1, 20},
+        // one bay, only the height splits
+        {1, 10, 1, 5},
+        // on A1 the whole elevation fits at 1:100 (40 m ≤ 440 · 100): one piece
+        {1, 10, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bays) + " bays, paper " + std::to_string(c.paper));
+        Project p = plane_frame(c.bays, c.storeys);
+        p.info.paper = c.paper;
+        const DrawingSet s = preview_of(p);
+        const auto sheets = sheets_titled(s, "POTONGAN PORTAL");
+        ASSERT_FALSE(sheets.empty());
+        std::multiset<std::string> labels;
+        std::size_t pieces = 0;
+        for (std::size_t k : sheets) {
+            EXPECT_LE(s.sheets[k].scale, 100.0);
+            for (const std::string& t : texts_of(s, k, "S-LABEL")) labels.insert(t);
+            for (const std::string& t : texts_of(s, k, "S-TITLE"))
+                if (t == "POTONGAN AS A" || t.starts_with("POTONGAN AS A (")) ++pieces;
+        }
+        EXPECT_EQ(pieces, c.pieces_of_a);
+        for (std::size_t f = 0; f < p.frames.size(); ++f) {
+            const std::string& name = p.sections[p.frames[f].section].name;
+            if (name[0] == 'B')
+                EXPECT_EQ(labels.count(name + " 300x500"), 1u) << name;
+            else
+                EXPECT_GE(labels.count(name), 1u) << name;
+        }
+        const std::set<std::size_t> portal(sheets.begin(), sheets.end());
+        for (const LayoutClash& x : check_sheet_layout(s, load_pdf_fonts()))
+            EXPECT_FALSE(portal.count(x.sheet)) << s.sheets[x.sheet].title << ": " << s.prims[x.a].text;
+    }
 }
