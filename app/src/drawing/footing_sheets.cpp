@@ -214,8 +214,8 @@ void draw_cap(DrawingBuild& b, const FootingType& t, double x, double yc) {
          "tiang D" + fixed0(D) + " L = " + fixed(p.design.pile_len, 1) + " m masuk pile cap 100 mm; Qa = " + fixed0(c.qa) + " kN/tiang",
          x, yb - 1950, 55, TextAlign::Center);
     text(doc, "R-TEXT",
-         "stek kolom " + std::to_string(t.n_dowels) + "D" + mm(t.dowel_d) + " dengan kait 90 (12db), ldh >= " +
-             mm(t.dowels.ldh) + " mm",
+         "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(t.dowel_d) + " dengan kait 90 (12db), ldh >= " +
+             fixed0(t.dowels.ldh) + " mm",
          x, yb - 2100, 55, TextAlign::Center);
 }
 
