@@ -3,6 +3,7 @@
 #include "base/format.hpp"
 #include "app/define_window.hpp"
 #include "app/viewport.hpp"
+#include "app/long_work.hpp"
 #include "app/tool_windows.hpp"
 #include "analysis/build.hpp"
 
@@ -18,7 +19,7 @@
 
 namespace tavik {
 
-// F5, F6 and Ctrl+Enter: validate_then_run (validation first, never a bare analysis).
+// F5, F6 and Ctrl+Enter: start_validate_then_run (validation first, never a bare analysis).
 static void run_from_keyboard(App& app);
 
 // ---------------------------------------------------------------- start of the frame
@@ -107,14 +108,19 @@ void process_pending_files(App& app) {
             }
             case FileKind::Ifc:
             case FileKind::TextModel: {
-                auto p = f.kind == FileKind::Ifc ? read_ifc_model(text) : read_text_model(text);
-                if (!p) {
-                    import_failed(app.session, p.error());
-                    break;
-                }
-                replace_project(app, std::move(*p));
-                notify(app.session,
-                       tr("Geometri diimpor — periksa penampang & beban", "Geometry imported — check sections & loads"));
+                const bool ifc = f.kind == FileKind::Ifc;
+                start_job(app.doc, app.session,
+                          make_job(tr("Impor", "Import"), app.doc.project_revision,
+                                   [ifc, text] { return ifc ? read_ifc_model(text) : read_text_model(text); },
+                                   [&app](fea::Result<Project> p) {
+                                       if (!p) {
+                                           import_failed(app.session, p.error());
+                                           return;
+                                       }
+                                       replace_project(app, std::move(*p));
+                                       notify(app.session, tr("Geometri diimpor — periksa penampang & beban",
+                                                              "Geometry imported — check sections & loads"));
+                                   }));
                 break;
             }
         }
@@ -128,7 +134,7 @@ bool KeyInput::first_press(Key k) const {
     return pressed_key(k) && std::find(repeats.begin(), repeats.end(), k) == repeats.end();
 }
 
-void run_from_keyboard(App& app) { validate_then_run(app); }
+void run_from_keyboard(App& app) { start_validate_then_run(app); }
 
 namespace {
 
@@ -138,7 +144,29 @@ void fit_all(App& app) {
 
 }  // namespace
 
-void handle_shortcuts(App& app, const KeyInput& k) {
+namespace {
+
+// While a job runs, the keys that would edit the model or start a job are refused, once noticed.
+KeyInput keys_allowed_now(Session& s, KeyInput k) {
+    const auto why = job_refusal(s);
+    if (!why) return k;
+    const auto refused = [&](Key key) {
+        switch (key) {
+            case Key::F4: case Key::F5: case Key::F6: case Key::Enter: case Key::Delete: return true;
+            case Key::Z: case Key::Y: case Key::O: case Key::N: case Key::D: return k.ctrl;
+            default: return false;
+        }
+    };
+    const auto before = k.pressed.size();
+    std::erase_if(k.pressed, refused);
+    if (k.pressed.size() != before) notify(s, *why);
+    return k;
+}
+
+}  // namespace
+
+void handle_shortcuts(App& app, const KeyInput& keys) {
+    const KeyInput k = keys_allowed_now(app.session, keys);
     const bool ctrl = k.ctrl;
     if (k.pressed_key(Key::F5) || (ctrl && k.pressed_key(Key::Enter))) run_from_keyboard(app);
     if (k.pressed_key(Key::F4)) {
@@ -253,6 +281,7 @@ FrameEnd end_frame(Document& doc, Workspace& ws, Session& session, const FrameIn
         if (!out.repaint_after || after < *out.repaint_after) out.repaint_after = after;
     };
     if (!session.notifications.empty()) repaint(0.25);
+    if (session.jobs.busy()) repaint(1.0 / 30.0);  // the bar moves and the finished job is collected
     if (ws.result_display.animate && ws.view_mode == ViewMode::Results) repaint(0.0);
     if (input.any_event || input.scroll != 0.0f || input.content_rect != session.last_content_rect) repaint(0.04);
     session.last_content_rect = input.content_rect;

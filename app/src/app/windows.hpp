@@ -121,6 +121,7 @@ struct WizardWindow {
     std::string wizard_dxf_name;            // the DXF file last picked for the DXF kind
     std::optional<Project> wizard_preview;  // the preview's scratch project; none until built
     std::string wizard_preview_message;     // its generator text, summary or error
+    bool wizard_preview_waiting = false;    // a change not yet sent to a preview job
 };
 
 struct WindWindow {
