@@ -11,8 +11,8 @@ void export_detailing(App& app) {
     if (!app.results.design) make_results_available(app.doc, app.results, app.ws, app.session);
     if (!app.results.design) return;
     start_file_job(app.doc, app.session, tr("Detailing DXF", "Detailing DXF"), "Detailing.dxf", "dxf",
-                   [snap = take_snapshot(app.doc, app.results)] {
-                       return fea::Result<std::string>(export_detailing_dxf(snap->project, *snap->design));
+                   [snap = take_snapshot(app.doc, app.results, app.session)] {
+                       return fea::Result<std::string>(export_detailing_dxf(snap->project(), *snap->design_or_null()));
                    });
 }
 

@@ -66,8 +66,8 @@ void cached_drawing_set(App& app) {
 void export_drawings_dxf(App& app) {
     const DrawingInput in = drawing_input(app.doc, app.results, app.win);
     start_file_job(app.doc, app.session, tr("Gambar kerja DXF", "Drawings DXF"), "Gambar_Kerja_Struktur.dxf", "dxf",
-                   [snap = take_snapshot(app.doc, app.results), levels = in.plan_levels, elevations = in.elevations] {
-                       const DrawingInput at{snap->project, snap->analysis_or_null(), snap->design_or_null(), levels, elevations};
+                   [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations] {
+                       const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels, elevations};
                        return fea::Result<std::string>(build_drawing_set(at).dxf);
                    });
 }
@@ -89,9 +89,9 @@ void export_drawings_pdf(App& app) {
     };
     start_job(app.doc, app.session,
               make_job(pdf_title(), app.doc.project_revision,
-                       [shown, snap = take_snapshot(app.doc, app.results), levels = in.plan_levels, elevations = in.elevations] {
+                       [shown, snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations] {
                            if (shown) return Written{std::nullopt, write_drawing_pdf(*shown, load_pdf_fonts())};
-                           const DrawingInput at{snap->project, snap->analysis_or_null(), snap->design_or_null(), levels,
+                           const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels,
                                                  elevations};
                            DrawingSet set = build_drawing_set(at, DrawingOutput::PreviewOnly).preview;
                            auto pdf = write_drawing_pdf(set, load_pdf_fonts());

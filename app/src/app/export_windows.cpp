@@ -44,9 +44,9 @@ void serve_excel_export(App& app, const ExportWriters& w) {
     make_results_available(app.doc, app.results, app.ws, app.session);  // the workbook is written also without results
     const WorkbookInput in = workbook_input(app.doc, app.results, app.ws, app.win);
     start_file_job(app.doc, app.session, "Excel", "model.xlsx", "xlsx",
-               [snap = take_snapshot(app.doc, app.results), tables = in.tables, set = in.result_case,
+               [snap = take_snapshot(app.doc, app.results, app.session), tables = in.tables, set = in.result_case,
                 rows = in.max_force_rows, xlsx = w.xlsx] {
-                   return xlsx(WorkbookInput{snap->project, snap->analysis_or_null(), snap->design_or_null(), tables, set, rows});
+                   return xlsx(WorkbookInput{snap->project(), snap->analysis_or_null(), snap->design_or_null(), tables, set, rows});
                });
 }
 
@@ -58,9 +58,9 @@ void serve_dxf_export(App& app, const ExportWriters& w) {
     }
     const DrawingInput in = drawing_input(app.doc, app.results, app.win);
     start_file_job(app.doc, app.session, tr("Ekspor DXF", "DXF export"), "Gambar_Kerja.dxf", "dxf",
-               [snap = take_snapshot(app.doc, app.results), levels = in.plan_levels, elevations = in.elevations, dxf = w.dxf] {
+               [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations, dxf = w.dxf] {
                    return fea::Result<std::string>(
-                       dxf(DrawingInput{snap->project, snap->analysis_or_null(), snap->design_or_null(), levels, elevations}));
+                       dxf(DrawingInput{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels, elevations}));
                });
 }
 

@@ -8,8 +8,21 @@
 
 namespace tavik {
 
-std::shared_ptr<const ProjectSnapshot> take_snapshot(const Document& doc, const Results& results) {
-    return std::make_shared<const ProjectSnapshot>(ProjectSnapshot{doc.project, results.analysis, results.design});
+std::shared_ptr<const ProjectSnapshot> take_snapshot(const Document& doc, const Results& results, const Session& s) {
+    auto snap = std::make_shared<ProjectSnapshot>();
+    if (s.jobs_beside_window) {
+        snap->project_copy = doc.project;
+        snap->analysis_copy = results.analysis;
+        snap->design_copy = results.design;
+        snap->project_at = &*snap->project_copy;
+        snap->analysis_at = snap->analysis_copy ? &*snap->analysis_copy : nullptr;
+        snap->design_at = snap->design_copy ? &*snap->design_copy : nullptr;
+    } else {
+        snap->project_at = &doc.project;
+        snap->analysis_at = results.analysis ? &*results.analysis : nullptr;
+        snap->design_at = results.design ? &*results.design : nullptr;
+    }
+    return snap;
 }
 
 std::optional<std::string> job_refusal(const Session& s) {

@@ -15,15 +15,20 @@
 namespace tavik {
 
 // What a job reads of the document and results: copies taken on the screen's thread, which an
-// edit meanwhile cannot reach.
+// edit meanwhile cannot reach. A job run at once (no jobs beside the window) reads the live
+// records themselves.
 struct ProjectSnapshot {
-    Project project;
-    std::optional<AnalysisOutput> analysis;
-    std::optional<DesignResults> design;
-    const AnalysisOutput* analysis_or_null() const { return analysis ? &*analysis : nullptr; }
-    const DesignResults* design_or_null() const { return design ? &*design : nullptr; }
+    std::optional<Project> project_copy;
+    std::optional<AnalysisOutput> analysis_copy;
+    std::optional<DesignResults> design_copy;
+    const Project* project_at = nullptr;            // not owned: the copy, or the live project
+    const AnalysisOutput* analysis_at = nullptr;    // not owned; none without results
+    const DesignResults* design_at = nullptr;       // not owned
+    const Project& project() const { return *project_at; }
+    const AnalysisOutput* analysis_or_null() const { return analysis_at; }
+    const DesignResults* design_or_null() const { return design_at; }
 };
-std::shared_ptr<const ProjectSnapshot> take_snapshot(const Document& doc, const Results& results);
+std::shared_ptr<const ProjectSnapshot> take_snapshot(const Document& doc, const Results& results, const Session& s);
 
 // Why a command that would edit the model or start another job cannot run now ("… sedang
 // berjalan"); none while no job runs.

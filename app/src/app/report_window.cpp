@@ -59,13 +59,14 @@ struct ReportSnapshot {
     ReportOptions options;
     DisplayUnits units = DisplayUnits::SI;
     DocInfo info;
-    ReportInput input() const { return {data->project, data->analysis_or_null(), data->design_or_null(), options, units}; }
+    ReportInput input() const { return {data->project(), data->analysis_or_null(), data->design_or_null(), options, units}; }
 };
 
-std::shared_ptr<const ReportSnapshot> report_snapshot(const Document& doc, const Results& results, const Windows& win) {
+std::shared_ptr<const ReportSnapshot> report_snapshot(const Document& doc, const Results& results, const Windows& win,
+                                                     const Session& session) {
     const ReportInput in = report_input(doc, results, win);
     return std::make_shared<const ReportSnapshot>(
-        ReportSnapshot{take_snapshot(doc, results), in.options, in.units, report_doc_info(doc.project)});
+        ReportSnapshot{take_snapshot(doc, results, session), in.options, in.units, report_doc_info(doc.project)});
 }
 
 fea::Result<std::string> report_bytes(const ReportSnapshot& snap, std::uint8_t format, const ReportWriters& w) {
@@ -103,7 +104,7 @@ void save_report(App& app, const ReportWriters& w) {
     }
     if (!make_results_available(app.doc, app.results, app.ws, app.session)) return;
     save_bytes_job(app.doc, app.session, tr("Laporan", "Report"), format,
-                   [snap = report_snapshot(app.doc, app.results, app.win), format, w] { return report_bytes(*snap, format, w); });
+                   [snap = report_snapshot(app.doc, app.results, app.win, app.session), format, w] { return report_bytes(*snap, format, w); });
 }
 
 void print_report(App& app, const ReportWriters& w) {
@@ -114,7 +115,7 @@ void print_report(App& app, const ReportWriters& w) {
     if (!make_results_available(app.doc, app.results, app.ws, app.session)) return;
     Session& session = app.session;
     start_report_job(app.doc, session, "Cetak", "Print",
-                     [snap = report_snapshot(app.doc, app.results, app.win), w] { return report_bytes(*snap, 1, w); },
+                     [snap = report_snapshot(app.doc, app.results, app.win, app.session), w] { return report_bytes(*snap, 1, w); },
                      [&session, open = w.open_file](fea::Result<std::string> pdf) { finish_print(session, pdf, open); });
 }
 
@@ -137,7 +138,7 @@ void build_report(App& app, const ReportWriters& w) {
     if (!make_results_available(app.doc, app.results, app.ws, app.session)) return;
     start_report_job(
         app.doc, app.session, "Pratinjau laporan", "Report preview",
-        [snap = report_snapshot(app.doc, app.results, app.win), build = w.build_preview] { return build(snap->input()); },
+        [snap = report_snapshot(app.doc, app.results, app.win, app.session), build = w.build_preview] { return build(snap->input()); },
         [&app](ReportPages pages) {
             drop_report_preview(app.win.preview);  // its texture names are taken again below
             ReportPreview pv;

@@ -426,7 +426,8 @@ bool apply_wizard_requests(App& app, const WizardRequests& r) {
         WizardParams run = clone_wizard_params(w.wizard);
         run.refine_now = run.refine_sizes;
         const auto kind = kind_from_index(w.wizard_kind).value_or(K::ConcreteBuilding);
-        // The model is built into a copy on the worker; it replaces the project as one edit.
+        push_undo(app.doc, app.results, app.ws);
+        // The model is built into a copy on the worker; it replaces the project after the checkpoint.
         struct Generated {
             Project project;
             fea::Result<std::string> summary;
@@ -443,8 +444,8 @@ bool apply_wizard_requests(App& app, const WizardRequests& r) {
                                    show_message(app.session, "Wizard", g.summary.error());
                                    return;
                                }
-                               push_undo(app.doc, app.results, app.ws);
                                app.doc.project = std::move(g.project);
+                               touch_project(app.doc);
                                app.ws.selection = {};
                                for (View& v : app.ws.views) v.fit_pending = true;
                                app.ws.load_display.active_case = 0;

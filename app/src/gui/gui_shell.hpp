@@ -65,6 +65,7 @@ struct FrameContext {
     double (*clock)() = nullptr;           // the clock now, for steps after a blocking call; none: `time`
     // Reported by the update:
     std::vector<DrawnNotification> notifications_drawn;
+    bool request_close = false;  // close the window as its close button would
 };
 
 // The application state as the frame loop drives it.

@@ -446,8 +446,13 @@ void wizard_form(StructureKind fk, WizardParams& w, bool& form_changed, const Wi
     form_changed = form_changed || ch;
 }
 
-void wizard_preview_column(WizardWindow& w, bool form_changed) {
-    wizard_preview_rebuild(w, form_changed);
+void wizard_preview_column(App& app, bool form_changed) {
+    WizardWindow& w = app.win.wizard;
+    request_wizard_preview(app, form_changed);
+    if (!w.wizard_preview) {
+        plain_text(tr("Membuat pratinjau…", "Building the preview…"), k_note_points);
+        return;
+    }
     const Project& p = *w.wizard_preview;
     const ImVec2 size(360.0f, 340.0f);
     const ImVec2 p0 = ImGui::GetCursorScreenPos();
@@ -495,7 +500,7 @@ void wizard_dialog(App& app, WindowRequests& r) {
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
     ImGui::SameLine();
     ImGui::BeginGroup();
-    wizard_preview_column(w, form_changed);
+    wizard_preview_column(app, form_changed);
     ImGui::EndGroup();
     ImGui::EndChild();
     ImGui::Dummy(ImVec2(0.0f, 3.0f));
