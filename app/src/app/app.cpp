@@ -1,6 +1,8 @@
 // Application state, session store, commands, recovery prompt and notice contents.
 #include "app/app.hpp"
 #include "app/workflow.hpp"
+#include "base/job_context.hpp"
+#include "app/long_work.hpp"
 #include "app/design_window.hpp"
 #include "app/report_window.hpp"
 #include "app/export_windows.hpp"
@@ -400,21 +402,24 @@ void finish_analysis(Results& results, Workspace& ws, Session& session, RunResul
     for (auto& w : warnings) notify(session, std::move(w));
 }
 
-void analyse_project(Document& doc, Results& results, Workspace& ws, Session& session) {
+bool model_check_allows_run(const Project& p, Results& results, Session& session) {
     results.redesign_previous_forces = false;
     results.last_error.reset();
     // The model check gates the run: any error refuses it, with the whole list shown.
-    const auto issues = check_model(doc.project);
+    const auto issues = check_model(p);
     const auto error = std::find_if(issues.begin(), issues.end(),
                                     [](const ModelIssue& i) { return i.severity == IssueSeverity::Error; });
-    if (error != issues.end()) {
-        log_line(std::string("analysis refused by the model check: [") + severity_word(error->severity) + "] " +
-                 error->message);
-        std::string body = format_model_issues(issues);
-        results.last_error = body;
-        show_message(session, tr(k_model_check_title_id, k_model_check_title_en), std::move(body));
-        return;
-    }
+    if (error == issues.end()) return true;
+    log_line(std::string("analysis refused by the model check: [") + severity_word(error->severity) + "] " +
+             error->message);
+    std::string body = format_model_issues(issues);
+    results.last_error = body;
+    show_message(session, tr(k_model_check_title_id, k_model_check_title_en), std::move(body));
+    return false;
+}
+
+void analyse_project(Document& doc, Results& results, Workspace& ws, Session& session) {
+    if (!model_check_allows_run(doc.project, results, session)) return;
     finish_analysis(results, ws, session, run_analysis(doc.project));
 }
 
@@ -468,6 +473,27 @@ void analyse_and_design(App& app) {
     if (!app.results.analysis) return;
     design_project(app.doc, app.results, app.ws, app.session);
     if (!app.results.design) return;
+    finish_analyse_and_design(app);
+}
+
+AnalyseDesignRun run_analyse_and_design(const Project& p, Lang lang) {
+    // The analysis takes most of the time on every model of the benchmarks.
+    ProgressSpan span(0.0, 0.75, in_lang(lang, "analisa", "analysis"));
+    AnalyseDesignRun run{run_analysis(p), std::nullopt, {}};
+    if (!run.analysis || stop_requested()) return run;
+    span.reset(0.75, 0.97, in_lang(lang, "desain", "design"));
+    run.design = run_design(p, *run.analysis);
+    if (p.seismic.enabled && !stop_requested())
+        run.seismic_checklist = seismic_notice_rows(build_compliance_checklist(p, *run.analysis, nullptr));
+    return run;
+}
+
+void apply_analyse_and_design(App& app, AnalyseDesignRun&& run) {
+    finish_analysis(app.results, app.ws, app.session, std::move(run.analysis));
+    if (!app.results.analysis || !run.design) return;
+    app.results.design = std::move(run.design);
+    ++app.results.results_generation;
+    app.results.seismic_checklist = std::move(run.seismic_checklist);
     finish_analyse_and_design(app);
 }
 
@@ -896,10 +922,11 @@ void refuse_missing_writer(Session& session, const char* title_id, const char* t
                     "This file writer is not available in this version yet; nothing was written."));
 }
 
-void serve_ifc_export(const Document& doc, const Results& results, Session& session) {
+void serve_ifc_export(Document& doc, const Results& results, Session& session) {
     // with design results the members carry their marks (Name and Tag)
-    const std::string ifc = export_ifc(doc.project, results.design ? &*results.design : nullptr);
-    if (const auto status = save_file_dialog("model.ifc", "ifc", ifc)) report_save(session, *status);
+    start_file_job(doc, session, "IFC", "model.ifc", "ifc", [snap = take_snapshot(doc, results, session)] {
+        return fea::Result<std::string>(export_ifc(snap->project(), snap->design_or_null()));
+    });
 }
 
 ExportWriters export_writers() { return ExportWriters{export_tables_xlsx, export_view_dxf}; }

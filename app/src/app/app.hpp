@@ -148,6 +148,17 @@ bool support_tip_helps(const RunError& e);
 void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome);
 void design_project(Document& doc, Results& results, Workspace& ws, Session& session);
 void analyse_and_design(App& app);
+// Analysis and design as one job: the worker's half reads only the project it is given, the
+// screen's half applies the outcome as analyse_and_design does.
+struct AnalyseDesignRun {
+    RunResult<AnalysisOutput> analysis;
+    std::optional<DesignResults> design;         // none when the analysis failed
+    std::vector<ComplianceItem> seismic_checklist;  // the seismic notices of the design run
+};
+AnalyseDesignRun run_analyse_and_design(const Project& p, Lang lang);  // step texts in `lang`
+// The model check that gates a run: false, with the whole list in the message window, on an error.
+bool model_check_allows_run(const Project& p, Results& results, Session& session);
+void apply_analyse_and_design(App& app, AnalyseDesignRun&& run);
 // What analyse-and-design does after a design run produced results.
 void finish_analyse_and_design(App& app);
 // Save: writes the project to its own file when it has one, else as Save as.
@@ -285,7 +296,7 @@ inline constexpr const char* k_print_copy_name = "Tavik_Laporan_cetak.pdf";
 void serve_max_forces_csv(Document& doc, Results& results, Session& session);
 // "model.ifc", the axis model of the project, through the save dialog; with design results its
 // members are named by their marks.
-void serve_ifc_export(const Document& doc, const Results& results, Session& session);
+void serve_ifc_export(Document& doc, const Results& results, Session& session);
 void serve_report_requests(App& app, bool preview, bool print, bool save);
 void close_report_window(App& app);
 // One plan flag per storey level; a list of the right length is kept.

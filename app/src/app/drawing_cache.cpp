@@ -2,6 +2,7 @@
 #include "app/app.hpp"
 
 #include "app/export_windows.hpp"
+#include "app/long_work.hpp"
 #include "app/workflow.hpp"
 #include "base/text.hpp"
 #include "drawing/drawing_pdf.hpp"
@@ -10,6 +11,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tavik {
@@ -62,8 +65,12 @@ void cached_drawing_set(App& app) {
 }
 
 void export_drawings_dxf(App& app) {
-    const std::string dxf = build_drawing_set(drawing_input(app.doc, app.results, app.win)).dxf;
-    if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.dxf", "dxf", dxf)) report_save(app.session, *status);
+    const DrawingInput in = drawing_input(app.doc, app.results, app.win);
+    start_file_job(app.doc, app.session, tr("Gambar kerja DXF", "Drawings DXF"), "Gambar_Kerja_Struktur.dxf", "dxf",
+                   [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations] {
+                       const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels, elevations};
+                       return fea::Result<std::string>(build_drawing_set(at).dxf);
+                   });
 }
 
 void export_drawings_pdf(App& app) {
@@ -71,14 +78,38 @@ void export_drawings_pdf(App& app) {
         notify(app.session, tr("Jalankan Analisa & Desain dulu (F5).", "Run Analysis & Design first (F5)."));
         return;
     }
-    cached_drawing_set(app);
-    if (!app.drawing_set) return;
-    const auto bytes = write_drawing_pdf(*app.drawing_set, load_pdf_fonts());
-    if (!bytes) {
-        show_message(app.session, pdf_title(), bytes.error());
-        return;
-    }
-    if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.pdf", "pdf", *bytes)) report_save(app.session, *status);
+    // The shown set when it is current; else one built on the worker, which becomes the shown one.
+    refresh_fingerprint(app.doc, app.session);
+    const std::uint64_t fp = drawing_fingerprint(app.doc.fingerprint, &*app.results.design, app.doc.project.info);
+    std::shared_ptr<const DrawingSet> shown;
+    if (app.drawing_set && app.ws.sheet_preview.fingerprint == fp) shown = std::make_shared<const DrawingSet>(*app.drawing_set);
+    const DrawingInput in = drawing_input(app.doc, app.results, app.win);
+    struct Written {
+        std::optional<DrawingSet> built;
+        fea::Result<std::string> pdf;
+    };
+    start_job(app.doc, app.session,
+              make_job(pdf_title(), app.doc.project_revision,
+                       [shown, snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations] {
+                           if (shown) return Written{std::nullopt, write_drawing_pdf(*shown, load_pdf_fonts())};
+                           const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels,
+                                                 elevations};
+                           DrawingSet set = build_drawing_set(at, DrawingOutput::PreviewOnly).preview;
+                           auto pdf = write_drawing_pdf(set, load_pdf_fonts());
+                           return Written{std::move(set), std::move(pdf)};
+                       },
+                       [&app, fp](Written w) {
+                           if (w.built) {
+                               app.drawing_set = std::move(*w.built);
+                               app.ws.sheet_preview.fingerprint = fp;
+                           }
+                           if (!w.pdf) {
+                               show_message(app.session, pdf_title(), w.pdf.error());
+                               return;
+                           }
+                           if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.pdf", "pdf", *w.pdf))
+                               report_save(app.session, *status);
+                       }));
 }
 
 }  // namespace tavik

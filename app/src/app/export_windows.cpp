@@ -1,6 +1,7 @@
 // The workbook, drawing and maximum-forces windows: inputs, save steps and table texts.
 #include "app/export_windows.hpp"
 #include "app/app.hpp"
+#include "app/long_work.hpp"
 #include "app/report_window.hpp"
 #include "app/item_refs.hpp"
 #include "design/footing.hpp"
@@ -42,12 +43,12 @@ void serve_excel_export(App& app, const ExportWriters& w) {
         return;
     }
     make_results_available(app.doc, app.results, app.ws, app.session);  // the workbook is written also without results
-    const auto bytes = w.xlsx(workbook_input(app.doc, app.results, app.ws, app.win));
-    if (!bytes) {
-        show_message(app.session, "Excel", bytes.error());
-        return;
-    }
-    if (const auto status = save_file_dialog("model.xlsx", "xlsx", *bytes)) report_save(app.session, *status);
+    const WorkbookInput in = workbook_input(app.doc, app.results, app.ws, app.win);
+    start_file_job(app.doc, app.session, "Excel", "model.xlsx", "xlsx",
+               [snap = take_snapshot(app.doc, app.results, app.session), tables = in.tables, set = in.result_case,
+                rows = in.max_force_rows, xlsx = w.xlsx] {
+                   return xlsx(WorkbookInput{snap->project(), snap->analysis_or_null(), snap->design_or_null(), tables, set, rows});
+               });
 }
 
 void serve_dxf_export(App& app, const ExportWriters& w) {
@@ -56,8 +57,12 @@ void serve_dxf_export(App& app, const ExportWriters& w) {
         refuse_missing_writer(app.session, "Ekspor DXF", "DXF export");
         return;
     }
-    const std::string text = w.dxf(drawing_input(app.doc, app.results, app.win));
-    if (const auto status = save_file_dialog("Gambar_Kerja.dxf", "dxf", text)) report_save(app.session, *status);
+    const DrawingInput in = drawing_input(app.doc, app.results, app.win);
+    start_file_job(app.doc, app.session, tr("Ekspor DXF", "DXF export"), "Gambar_Kerja.dxf", "dxf",
+               [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations, dxf = w.dxf] {
+                   return fea::Result<std::string>(
+                       dxf(DrawingInput{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels, elevations}));
+               });
 }
 
 std::vector<std::string> dxf_level_labels(const Project& p) {

@@ -5,6 +5,7 @@
 #include "app/define_window.hpp"
 #include "app/viewport.hpp"
 #include "app/roof_window.hpp"
+#include "app/long_work.hpp"
 #include "app/tool_windows.hpp"
 #include "app/window_table.hpp"
 #include "analysis/build.hpp"
@@ -21,7 +22,7 @@
 
 namespace tavik {
 
-// F5, F6 and Ctrl+Enter: validate_then_run (validation first, never a bare analysis).
+// F5, F6 and Ctrl+Enter: start_validate_then_run (validation first, never a bare analysis).
 static void run_from_keyboard(App& app);
 
 // ---------------------------------------------------------------- start of the frame
@@ -114,17 +115,22 @@ void process_pending_files(App& app) {
             }
             case FileKind::Ifc:
             case FileKind::TextModel: {
-                auto m = f.kind == FileKind::Ifc ? import_ifc_model(text) : import_text_model(text);
-                if (!m) {
-                    import_failed(app.session, m.error());
-                    break;
-                }
-                // the count placed and every item left out, with its line or entity
-                const std::string summary = model_import_summary(*m);
-                replace_project(app, std::move(m->project));
-                notify(app.session,
-                       tr("Geometri diimpor — periksa penampang & beban", "Geometry imported — check sections & loads") +
-                           std::string(". ") + summary);
+                const bool ifc = f.kind == FileKind::Ifc;
+                start_job(app.doc, app.session,
+                          make_job(tr("Impor", "Import"), app.doc.project_revision,
+                                   [ifc, text] { return ifc ? import_ifc_model(text) : import_text_model(text); },
+                                   [&app](fea::Result<ModelImport> m) {
+                                       if (!m) {
+                                           import_failed(app.session, m.error());
+                                           return;
+                                       }
+                                       // the count placed and every item left out, with its line or entity
+                                       const std::string summary = model_import_summary(*m);
+                                       replace_project(app, std::move(m->project));
+                                       notify(app.session, tr("Geometri diimpor — periksa penampang & beban",
+                                                              "Geometry imported — check sections & loads") +
+                                                               std::string(". ") + summary);
+                                   }));
                 break;
             }
         }
@@ -138,7 +144,7 @@ bool KeyInput::first_press(Key k) const {
     return pressed_key(k) && std::find(repeats.begin(), repeats.end(), k) == repeats.end();
 }
 
-void run_from_keyboard(App& app) { validate_then_run(app); }
+void run_from_keyboard(App& app) { start_validate_then_run(app); }
 
 namespace {
 
@@ -148,7 +154,29 @@ void fit_all(App& app) {
 
 }  // namespace
 
-void handle_shortcuts(App& app, const KeyInput& k) {
+namespace {
+
+// While a job runs, the keys that would edit the model or start a job are refused, once noticed.
+KeyInput keys_allowed_now(Session& s, KeyInput k) {
+    const auto why = job_refusal(s);
+    if (!why) return k;
+    const auto refused = [&](Key key) {
+        switch (key) {
+            case Key::F4: case Key::F5: case Key::F6: case Key::Enter: case Key::Delete: return true;
+            case Key::Z: case Key::Y: case Key::O: case Key::N: case Key::D: return k.ctrl;
+            default: return false;
+        }
+    };
+    const auto before = k.pressed.size();
+    std::erase_if(k.pressed, refused);
+    if (k.pressed.size() != before) notify(s, *why);
+    return k;
+}
+
+}  // namespace
+
+void handle_shortcuts(App& app, const KeyInput& keys) {
+    const KeyInput k = keys_allowed_now(app.session, keys);
     const bool ctrl = k.ctrl;
     if (k.pressed_key(Key::F5) || (ctrl && k.pressed_key(Key::Enter))) run_from_keyboard(app);
     if (k.pressed_key(Key::F4)) {
@@ -264,6 +292,7 @@ FrameEnd end_frame(Document& doc, Workspace& ws, Session& session, const FrameIn
         if (!out.repaint_after || after < *out.repaint_after) out.repaint_after = after;
     };
     if (!session.notifications.empty()) repaint(0.25);
+    if (session.jobs.busy()) repaint(1.0 / 30.0);  // the bar moves and the finished job is collected
     if (ws.result_display.animate && ws.view_mode == ViewMode::Results) repaint(0.0);
     if (input.any_event || input.scroll != 0.0f || input.content_rect != session.last_content_rect) repaint(0.04);
     session.last_content_rect = input.content_rect;

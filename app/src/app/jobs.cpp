@@ -6,6 +6,7 @@
 #include <stop_token>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "base/job_context.hpp"
 #include "base/text.hpp"
@@ -26,15 +27,36 @@ struct JobRunner::State {
     std::uint64_t revision = 0;
     std::string title;
     std::jthread worker;
+
+    void stop_and_join() {
+        if (!worker.joinable()) return;
+        worker.request_stop();
+        worker.join();
+    }
 };
 
 JobRunner::JobRunner() : state_(std::make_unique<State>()) {}
+JobRunner::JobRunner(const JobRunner&) : JobRunner() {}
+
+JobRunner& JobRunner::operator=(const JobRunner& other) {
+    if (this == &other) return *this;
+    state_->stop_and_join();
+    state_ = std::make_unique<State>();
+    return *this;
+}
+
+JobRunner::JobRunner(JobRunner&& other) noexcept
+    : state_(std::exchange(other.state_, std::make_unique<State>())) {}
+
+JobRunner& JobRunner::operator=(JobRunner&& other) noexcept {
+    if (this == &other) return *this;
+    state_->stop_and_join();
+    state_ = std::exchange(other.state_, std::make_unique<State>());
+    return *this;
+}
 
 JobRunner::~JobRunner() {
-    if (state_->worker.joinable()) {
-        state_->worker.request_stop();
-        state_->worker.join();
-    }
+    if (state_) state_->stop_and_join();
 }
 
 bool JobRunner::start(Job job) {

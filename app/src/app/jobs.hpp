@@ -61,8 +61,14 @@ class JobRunner {
 public:
     JobRunner();
     ~JobRunner();  // a running job is asked to stop and waited for; its result is dropped
-    JobRunner(const JobRunner&) = delete;
-    JobRunner& operator=(const JobRunner&) = delete;
+    // A copy of the application state runs no job: the copy is an idle runner, and assigning a
+    // copy stops and waits for the runner's own job.
+    JobRunner(const JobRunner&);
+    JobRunner& operator=(const JobRunner&);
+    // The worker holds the state, not the runner: a moved runner keeps its running job, and the
+    // one moved from is left idle. Assigning over a runner stops and waits for its own job first.
+    JobRunner(JobRunner&& other) noexcept;
+    JobRunner& operator=(JobRunner&& other) noexcept;
 
     // Starts `job` on the worker; false, and nothing started, while another is not yet collected.
     bool start(Job job);

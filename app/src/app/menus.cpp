@@ -1,5 +1,6 @@
 // Menu rows, tips, recent files, the Edit menu's operations, and the top and status bar texts.
 #include "app/menus.hpp"
+#include "app/long_work.hpp"
 
 #include "app/ctxmenu.hpp"
 #include "app/detailing_export.hpp"
@@ -315,7 +316,13 @@ bool menu_entry_checked(const Workspace& ws, const MenuEntry& e) {
     return e.kind == MenuKind::Plain && e.flag && e.flag(const_cast<Workspace&>(ws));  // read only
 }
 
+std::optional<std::string> menu_entry_refusal(const App& app, const MenuEntry& e) {
+    if (e.kind != MenuKind::Item || !e.action) return std::nullopt;
+    return job_refusal(app.session);
+}
+
 void run_menu_entry(App& app, const MenuEntry& e) {
+    if (menu_entry_refusal(app, e)) return;
     switch (e.kind) {
         case MenuKind::Item:
             if (e.window) open_window(app.win, app.session, *e.window);

@@ -61,6 +61,8 @@ std::vector<std::string> about_lines();
 const char* menu_entry_label(const MenuEntry& e);
 // The recent-files submenu is disabled while the list is empty; everything else is enabled.
 bool menu_entry_enabled(const Document& doc, const MenuEntry& e);
+// Why an entry whose action may edit the model or start a job is greyed while a job runs.
+std::optional<std::string> menu_entry_refusal(const App& app, const MenuEntry& e);
 bool menu_entry_checked(const Workspace& ws, const MenuEntry& e);
 // Item: the window opened, then the action. Plain: the flag flipped. Others: nothing.
 void run_menu_entry(App& app, const MenuEntry& e);

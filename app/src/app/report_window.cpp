@@ -5,6 +5,8 @@
 #include "design/footing.hpp"
 #include "app/left_panel.hpp"
 #include "app/workflow.hpp"
+#include "app/long_work.hpp"
+#include "base/job_context.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 namespace tavik {
@@ -57,18 +60,47 @@ bool make_results_available(Document& doc, Results& results, Workspace& ws, Sess
 namespace {
 
 // The report document of the format: HTML as it is, Word and PDF through their writers.
-fea::Result<std::string> report_bytes(const Document& doc, const Results& results, const Windows& win, ReportFormat format, const ReportWriters& w) {
-    const std::string html = w.html(report_input(doc, results, win));
-    if (format == ReportFormat::Html) return html;
+// What a report job reads: the snapshot and the report's own choices.
+struct ReportSnapshot {
+    std::shared_ptr<const ProjectSnapshot> data;
+    ReportOptions options;
+    DisplayUnits units = DisplayUnits::SI;
+    DocInfo info;
+    ReportInput input() const { return {data->project(), data->analysis_or_null(), data->design_or_null(), options, units}; }
+};
+
+std::shared_ptr<const ReportSnapshot> report_snapshot(const Document& doc, const Results& results, const Windows& win,
+                                                     const Session& session) {
+    const ReportInput in = report_input(doc, results, win);
+    return std::make_shared<const ReportSnapshot>(
+        ReportSnapshot{take_snapshot(doc, results, session), in.options, in.units, report_doc_info(doc.project)});
+}
+
+fea::Result<std::string> report_bytes(const ReportSnapshot& snap, ReportFormat format, const ReportWriters& w) {
+    const std::string html = w.html(snap.input());
+    if (format == ReportFormat::Html || stop_requested()) return html;
     const std::vector<DocBlock> blocks = w.blocks(html);
-    const DocInfo info = report_doc_info(doc.project);
-    return format == ReportFormat::Pdf ? w.pdf(blocks, info) : w.docx(blocks, info);
+    return format == ReportFormat::Pdf ? w.pdf(blocks, snap.info) : w.docx(blocks, snap.info);
 }
 
 bool can_write(ReportFormat format, const ReportWriters& w) {
     if (!w.html) return false;
     if (format == ReportFormat::Html) return true;
     return w.blocks && (format == ReportFormat::Pdf ? bool(w.pdf) : bool(w.docx));
+}
+
+// A report job: shown in the modal strip too.
+template <class Work, class Apply>
+void start_report_job(Document& doc, Session& session, const char* id, const char* en, Work work, Apply apply) {
+    Job job = make_job(tr(id, en), doc.project_revision, std::move(work), std::move(apply));
+    job.modal = true;
+    start_job(doc, session, std::move(job));
+}
+
+void save_bytes_job(Document& doc, Session& session, const char* title, ReportFormat format,
+                    std::function<fea::Result<std::string>()> write) {
+    const ReportFormatRow& f = k_report_formats[std::size_t(format)];
+    start_file_job(doc, session, title, f.file_name, f.filter, std::move(write), true);
 }
 
 void save_report(App& app, const ReportWriters& w) {
@@ -78,28 +110,27 @@ void save_report(App& app, const ReportWriters& w) {
         return;
     }
     if (!make_results_available(app.doc, app.results, app.ws, app.session)) return;
-    const auto bytes = report_bytes(app.doc, app.results, app.win, format, w);
-    if (!bytes) {
-        show_message(app.session, tr("Laporan", "Report"), bytes.error());
+    save_bytes_job(app.doc, app.session, tr("Laporan", "Report"), format,
+                   [snap = report_snapshot(app.doc, app.results, app.win, app.session), format, w] { return report_bytes(*snap, format, w); });
+}
+
+void print_report(App& app, const ReportWriters& w) {
+    if (!w.html || !w.blocks || !w.pdf) {
+        refuse_missing_writer(app.session, "Cetak", "Print");
         return;
     }
-    const ReportFormatRow& f = k_report_formats[std::size_t(format)];
-    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) report_save(app.session, *status);
+    if (!make_results_available(app.doc, app.results, app.ws, app.session)) return;
+    Session& session = app.session;
+    start_report_job(app.doc, session, "Cetak", "Print",
+                     [snap = report_snapshot(app.doc, app.results, app.win, app.session), w] { return report_bytes(*snap, ReportFormat::Pdf, w); },
+                     [&session, open = w.open_file](fea::Result<std::string> pdf) { finish_print(session, pdf, open); });
 }
 
 }  // namespace
 
 void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) {
-    if (rq.print) {
-        if (!w.html || !w.blocks || !w.pdf) {
-            refuse_missing_writer(app.session, "Cetak", "Print");
-        } else if (make_results_available(app.doc, app.results, app.ws, app.session)) {
-            const std::vector<DocBlock> blocks = w.blocks(w.html(report_input(app.doc, app.results, app.win)));
-            finish_print(app.session, w.pdf(blocks, report_doc_info(app.doc.project)), w.open_file);
-        }
-    } else if (rq.preview) {
-        build_report(app, w);
-    }
+    if (rq.print) print_report(app, w);
+    else if (rq.preview) build_report(app, w);
     if (rq.save) {
         save_report(app, w);
         close_report_window(app);
@@ -112,17 +143,21 @@ void build_report(App& app, const ReportWriters& w) {
         return;
     }
     if (!make_results_available(app.doc, app.results, app.ws, app.session)) return;
-    ReportPages pages = w.build_preview(report_input(app.doc, app.results, app.win));
-    drop_report_preview(app.win.preview);  // its texture names are taken again below
-    ReportPreview pv;
-    pv.images = load_preview_images(pages.pngs, app.win.preview.textures);
-    pv.images.resize(pages.blocks.size());
-    pv.blocks = std::move(pages.blocks);
-    pv.project_name = app.doc.project.info.name;
-    app.win.preview.report_preview = std::move(pv);
-    // the fingerprint of the model just written, not one taken up to half a second before an edit
-    take_fingerprint(app.doc, app.session.clock);
-    app.win.preview.preview_fingerprint = preview_stamp(app.doc);
+    start_report_job(
+        app.doc, app.session, "Pratinjau laporan", "Report preview",
+        [snap = report_snapshot(app.doc, app.results, app.win, app.session), build = w.build_preview] { return build(snap->input()); },
+        [&app](ReportPages pages) {
+            drop_report_preview(app.win.preview);  // its texture names are taken again below
+            ReportPreview pv;
+            pv.images = load_preview_images(pages.pngs, app.win.preview.textures);
+            pv.images.resize(pages.blocks.size());
+            pv.blocks = std::move(pages.blocks);
+            pv.project_name = app.doc.project.info.name;
+            app.win.preview.report_preview = std::move(pv);
+            // the fingerprint of the model just written, not one taken up to half a second before an edit
+            take_fingerprint(app.doc, app.session.clock);
+            app.win.preview.preview_fingerprint = preview_stamp(app.doc);
+        });
 }
 
 std::vector<std::optional<PreviewImage>> load_preview_images(const std::vector<std::string>& pngs,
@@ -176,11 +211,15 @@ bool preview_stale(const Document& doc, const Windows& win) { return win.preview
 
 void serve_preview_action(Document& doc, Windows& win, Session& session, std::uint8_t action, const ReportWriters& w) {
     if (!win.preview.report_preview || action < 1 || action > 3) return;
-    const std::vector<DocBlock>& blocks = win.preview.report_preview->blocks;
+    auto blocks = std::make_shared<const std::vector<DocBlock>>(win.preview.report_preview->blocks);
     const DocInfo info = report_doc_info(doc.project);
     if (action == 3) {
-        if (!w.pdf) refuse_missing_writer(session, "Cetak", "Print");
-        else finish_print(session, w.pdf(blocks, info), w.open_file);
+        if (!w.pdf) {
+            refuse_missing_writer(session, "Cetak", "Print");
+            return;
+        }
+        start_report_job(doc, session, "Cetak", "Print", [blocks, info, pdf = w.pdf] { return pdf(*blocks, info); },
+                         [&session, open = w.open_file](fea::Result<std::string> bytes) { finish_print(session, bytes, open); });
         return;
     }
     const bool word = action == 2;
@@ -190,13 +229,7 @@ void serve_preview_action(Document& doc, Windows& win, Session& session, std::ui
         refuse_missing_writer(session, title, title);
         return;
     }
-    const auto bytes = writer(blocks, info);
-    if (!bytes) {
-        show_message(session, title, bytes.error());
-        return;
-    }
-    const ReportFormatRow& f = k_report_formats[word ? 0 : 1];
-    if (const auto status = save_file_dialog(f.file_name, f.filter, *bytes)) report_save(session, *status);
+    save_bytes_job(doc, session, title, word ? ReportFormat::Word : ReportFormat::Pdf, [blocks, info, writer] { return writer(*blocks, info); });
 }
 
 }  // namespace tavik

@@ -1,5 +1,6 @@
 // Command tables of the ribbons, drop-downs, pane toolbar and viewport context menu.
 #include "app/ribbons.hpp"
+#include "app/long_work.hpp"
 
 #include "base/format.hpp"
 
@@ -39,7 +40,14 @@ void open_window(Windows& win, Session& session, WindowId id) {
 
 const char* command_label(const Command& c) { return tr(c.label_id, c.label_en); }
 const char* command_hover(const Command& c) { return tr(c.hover_id, c.hover_en); }
-bool command_enabled(const App& app, const Command& c) { return !c.enabled || c.enabled(app); }
+bool command_enabled(const App& app, const Command& c) {
+    return !command_refusal(app, c) && (!c.enabled || c.enabled(app));
+}
+// An action may edit the model or start a job; opening a window or flipping a display flag does neither.
+std::optional<std::string> command_refusal(const App& app, const Command& c) {
+    if (!c.action) return std::nullopt;
+    return job_refusal(app.session);
+}
 bool command_active(const App& app, const Command& c) { return c.active && c.active(app); }
 bool command_shown(const App& app, const Command& c) { return !c.shown || c.shown(app); }
 
@@ -58,6 +66,8 @@ void run_command(App& app, const Command& c) {
 // ================================================================ the ribbons
 
 namespace {
+
+void start_analyse_design(App& app) { start_validate_then_run(app); }
 
 bool result_view_none(const Workspace& ws) { return ws.result_display.view == ResultView::None; }
 
@@ -163,7 +173,7 @@ const Command k_load_display[] = {
 const Command k_ribbon_analyse_design = {
     .icon = "▶", .label_id = "Analisa\n& Desain", .label_en = "Analyse\n& Design",
     .hover_id = "Analisa lalu desain semua elemen (F5)", .hover_en = "Analyse then design (F5)",
-    .enabled = [](const App& a) { return validation_is_clean(a.doc, a.results); }, .action = validate_then_run};
+    .enabled = [](const App& a) { return validation_is_clean(a.doc, a.results); }, .action = start_analyse_design};
 
 const Command k_validation[] = {
     {.icon = "✔", .label_id = "Validasi", .label_en = "Validate",
@@ -174,7 +184,7 @@ const Command k_validation[] = {
 const Command k_run[] = {
     {.icon = "▶", .label_id = "Analisa\n& Desain", .label_en = "Analyse\n& Design",
      .hover_id = "Validasi, analisa, lalu desain beton dan baja (F5)", .hover_en = "Validate, analyse, design (F5)",
-     .action = validate_then_run},
+     .action = start_analyse_design},
     {.icon = "▷", .label_id = "Analisa\nsaja", .label_en = "Analysis\nonly",
      .hover_id = "Hanya gaya dalam dan perpindahan, tanpa desain", .hover_en = "Forces and displacements only",
      .action = analysis_only},
@@ -501,7 +511,7 @@ const Command k_validate_now = {.icon = "✔", .label_id = "Validasi sekarang (F
 const Command k_revalidate = {.icon = "⟳", .hover_id = "Validasi ulang", .hover_en = "Re-validate",
                               .action = validate_model};
 const Command k_wide_analyse_design = {.icon = "▶", .label_id = "Analisa & Desain (F5)",
-                                       .label_en = "Analyse & Design (F5)", .action = validate_then_run};
+                                       .label_en = "Analyse & Design (F5)", .action = start_analyse_design};
 // clang-format on
 
 }  // namespace

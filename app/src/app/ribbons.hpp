@@ -45,6 +45,8 @@ struct Command {
 const char* command_label(const Command& c);
 const char* command_hover(const Command& c);
 bool command_enabled(const App& app, const Command& c);
+// Why a command is greyed while a job runs (its hover text then); none when it may run.
+std::optional<std::string> command_refusal(const App& app, const Command& c);
 bool command_active(const App& app, const Command& c);
 bool command_shown(const App& app, const Command& c);
 // Flags, then the action. A drop-down runs nothing itself.

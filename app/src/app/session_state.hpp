@@ -3,6 +3,8 @@
 // clocks and the requests to the GUI at the end of the frame.
 #pragma once
 
+#include "app/jobs.hpp"
+
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -57,7 +59,17 @@ struct Session {
     double last_autosave = 0.0;  // s
     std::uint64_t frame_counter = 0;
 
+    // Long work beside the window (app/long_work.hpp): one job at a time
+    JobRunner jobs;
+    // Jobs run on the runner's worker (the window sets this); off, a job runs at once on the
+    // caller's thread and is applied before start_job returns (start script, tests).
+    bool jobs_beside_window = false;
+    std::uint64_t job_revision = 0;     // the project revision the running job read
+    std::uint64_t job_fingerprint = 0;  // and the project's fingerprint then
+    bool close_job_prompt = false;      // a close came while a job ran: ask whether to cancel it
+
     // Requests to the GUI
+    bool close_requested = false;       // close the window at the end of the frame
     bool reset_layout = false;          // reset the toolkit's UI memory
     std::array<float, 4> last_content_rect{k_inf_rect, k_inf_rect, -k_inf_rect, -k_inf_rect};
     bool screenshot_requested = false;  // capture the window at the end of the frame

@@ -1,5 +1,6 @@
 #include "app/wizard_window.hpp"
 #include "app/app.hpp"
+#include "app/long_work.hpp"
 
 #include "base/format.hpp"
 #include "base/text.hpp"
@@ -7,6 +8,7 @@
 #include "app/session_state.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <iterator>
 
@@ -418,20 +420,36 @@ bool pick_wizard_kind(WizardWindow& w, StructureKind kind) {
 bool apply_wizard_requests(App& app, const WizardRequests& r) {
     WizardWindow& w = app.win.wizard;
     if (r.generate) {
-        push_undo(app.doc, app.results, app.ws);
         WizardParams run = clone_wizard_params(w.wizard);
         run.refine_now = run.refine_sizes;
         const auto kind = w.wizard_kind;
-        const auto result = generate_from_wizard(kind, run, app.doc.project);
-        if (!result) {
-            show_message(app.session, "Wizard", result.error());
-            return true;
-        }
-        app.ws.selection = {};
-        for (View& v : app.ws.views) v.fit_pending = true;
-        app.ws.load_display.active_case = 0;
-        notify(app.session, std::string(tr("Model dibuat.", "Model generated.")) + " " + *result);
-        return false;
+        push_undo(app.doc, app.results, app.ws);
+        // The model is built into a copy on the worker; it replaces the project after the checkpoint.
+        struct Generated {
+            Project project;
+            fea::Result<std::string> summary;
+        };
+        start_job(app.doc, app.session,
+                  make_job("Wizard", app.doc.project_revision,
+                           [kind, run = std::move(run), base = std::make_shared<const Project>(app.doc.project)] {
+                               Project p = *base;
+                               auto summary = generate_from_wizard(kind, run, p);
+                               return Generated{std::move(p), std::move(summary)};
+                           },
+                           [&app](Generated g) {
+                               if (!g.summary) {
+                                   show_message(app.session, "Wizard", g.summary.error());
+                                   return;
+                               }
+                               app.doc.project = std::move(g.project);
+                               touch_project(app.doc);
+                               app.ws.selection = {};
+                               for (View& v : app.ws.views) v.fit_pending = true;
+                               app.ws.load_display.active_case = 0;
+                               notify(app.session, std::string(tr("Model dibuat.", "Model generated.")) + " " + *g.summary);
+                               app.win.wizard.open = false;
+                           }));
+        return app.win.wizard.open;  // open until the model is made
     }
     return !r.cancel;
 }
@@ -448,6 +466,35 @@ bool wizard_preview_rebuild(WizardWindow& w, bool form_changed) {
     w.wizard_preview_message = result ? *result : result.error();
     w.wizard_preview = std::move(p);
     return true;
+}
+
+void request_wizard_preview(App& app, bool form_changed) {
+    WizardWindow& w = app.win.wizard;
+    if (!app.session.jobs_beside_window) {
+        wizard_preview_rebuild(w, form_changed);
+        return;
+    }
+    if (form_changed || (!w.wizard_preview && !app.session.jobs.busy())) w.wizard_preview_waiting = true;
+    if (!w.wizard_preview_waiting || app.session.jobs.busy()) return;
+    w.wizard_preview_waiting = false;
+    WizardParams run = clone_wizard_params(w.wizard);
+    run.keep_definitions = false;  // the scratch project has nothing to keep
+    const auto kind = kind_from_index(w.wizard_kind).value_or(K::ConcreteBuilding);
+    struct Preview {
+        Project project;
+        std::string message;
+    };
+    start_job(app.doc, app.session,
+              make_job(tr("Pratinjau wizard", "Wizard preview"), app.doc.project_revision,
+                       [kind, run = std::move(run)] {
+                           Project p = new_project();
+                           const auto result = generate_from_wizard(kind, run, p);
+                           return Preview{std::move(p), result ? *result : result.error()};
+                       },
+                       [&w](Preview out) {
+                           w.wizard_preview = std::move(out.project);
+                           w.wizard_preview_message = std::move(out.message);
+                       }));
 }
 
 Camera wizard_preview_camera(const Project& p, ScreenRect canvas) {

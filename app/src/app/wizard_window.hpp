@@ -36,6 +36,7 @@ struct WizardWindow {
     std::string wizard_dxf_name;            // the DXF file last picked for the DXF kind
     std::optional<Project> wizard_preview;  // the preview's scratch project; none until built
     std::string wizard_preview_message;     // its generator text, summary or error
+    bool wizard_preview_waiting = false;    // a change not yet sent to a preview job
 };
 
 // ---------------------------------------------------------------- the form's rows
@@ -163,6 +164,9 @@ bool apply_wizard_requests(App& app, const WizardRequests& r);
 // Rebuilds the preview into a new project when the form changed or there is none yet. True
 // when it rebuilt.
 bool wizard_preview_rebuild(WizardWindow& w, bool form_changed);
+// The same as a job beside the window: the preview shown stays until the job's replaces it, and a
+// change made while another job runs waits for it. Without jobs beside the window, at once.
+void request_wizard_preview(App& app, bool form_changed);
 // The preview's camera over a canvas, fitted to the project and moved in by 0.95.
 Camera wizard_preview_camera(const Project& p, ScreenRect canvas);
 // Drawn as a support: any restraint or a non-zero spring.

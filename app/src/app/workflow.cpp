@@ -1,5 +1,6 @@
 // Workflow stages, model fingerprint, validation and the texts of the validation state.
 #include "app/workflow.hpp"
+#include "app/long_work.hpp"
 
 #include "app/frame_update.hpp"
 #include "app/ribbons.hpp"
@@ -539,13 +540,18 @@ void set_workflow_tab(App& app, WorkflowTab tab) {
     if (tab == WorkflowTab::Validation && !validation_is_current(app.doc, app.results)) validate_model(app);
 }
 
-void validate_then_run(App& app) {
+namespace {
+
+// Validation first: a stale or failing one shows VALIDATION and stops the run.
+bool validated_for_run(App& app) {
     validate_model(app);
-    if (!validation_is_clean(app.doc, app.results)) {
-        app.ws.workflow_tab = WorkflowTab::Validation;
-        return;
-    }
-    analyse_and_design(app);
+    if (validation_is_clean(app.doc, app.results)) return true;
+    app.ws.workflow_tab = WorkflowTab::Validation;
+    return false;
+}
+
+// After analysis and design: the two windows the run opens closed, REVIEW with the results.
+void show_run_results(App& app) {
     app.win.design_results.open = false;
     app.win.failing.open = false;
     if (!app.results.analysis) return;
@@ -557,6 +563,31 @@ void validate_then_run(App& app) {
         app.ws.pass_fail_colours = false;
         app.ws.ratio_colours = true;
     }
+}
+
+}  // namespace
+
+void validate_then_run(App& app) {
+    if (!validated_for_run(app)) return;
+    analyse_and_design(app);
+    show_run_results(app);
+}
+
+bool start_validate_then_run(App& app) {
+    if (const auto why = job_refusal(app.session)) {
+        notify(app.session, *why);
+        return false;
+    }
+    if (!validated_for_run(app) || !model_check_allows_run(app.doc.project, app.results, app.session)) return false;
+    Job job = make_job(
+        tr("Analisa & Desain", "Analysis & Design"), app.doc.project_revision,
+        [p = app.doc.project, lang = screen_lang()] { return run_analyse_and_design(p, lang); },
+        [&app](AnalyseDesignRun run) {
+            apply_analyse_and_design(app, std::move(run));
+            show_run_results(app);
+        });
+    job.modal = true;
+    return start_job(app.doc, app.session, std::move(job));
 }
 
 void analysis_only(App& app) {
@@ -598,7 +629,7 @@ std::array<WorkflowStep, k_n_tabs> workflow_steps(const App& app) {
 void click_workflow_step(App& app, WorkflowTab tab) {
     if (std::size_t(tab) >= k_n_tabs || !workflow_steps(app)[std::size_t(tab)].enabled) return;
     set_workflow_tab(app, tab);
-    if (tab == WorkflowTab::Analysis && !app.results.design) validate_then_run(app);
+    if (tab == WorkflowTab::Analysis && !app.results.design) start_validate_then_run(app);
 }
 
 // ================================================================ validation panel

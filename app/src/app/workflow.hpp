@@ -75,6 +75,10 @@ void validate_model(App& app);
 // designs, closes the two result windows the run opens, and with results shows REVIEW (with
 // the design-ratio colouring when the design ran).
 void validate_then_run(App& app);
+// The same with the analysis and design as a job beside the window (F5, the ribbon, the
+// workflow bar): validation and the model check now, the results applied in the frame that finds
+// the job done. False when nothing started (a job runs, the validation or the check refused).
+bool start_validate_then_run(App& app);
 // Validates as above, then the analysis alone; with results REVIEW in the results view.
 void analysis_only(App& app);
 

@@ -1,6 +1,7 @@
 // The frame update over Dear ImGui: input, layout, windows, prompts and the theme.
 #include "gui/app_ui.hpp"
 #include "app/app.hpp"
+#include "app/long_work.hpp"
 
 #include "app/autofix_actions.hpp"
 #include "app/auxgrid_window.hpp"
@@ -43,6 +44,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <utility>
 #include <cfloat>
 #include <span>
 
@@ -545,6 +547,48 @@ void show_important_notice(Session& session) {
     ImGui::End();
 }
 
+// F5 and the report: the job's bar and Cancel in a strip across the middle of the window.
+void show_job_strip(Session& session) {
+    const auto bar = job_bar(session);
+    if (!bar || !bar->modal) return;
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    const float w = std::clamp(0.5f * vp->Size.x, 360.0f, 720.0f);
+    ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(w, 0.0f));
+    if (ImGui::Begin("###job_strip", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_AlwaysAutoResize)) {
+        chrome_trace_text(bar->text);
+        ImGui::TextUnformatted(gui_text(bar->text));
+        ImGui::ProgressBar(float(bar->fraction), ImVec2(-1.0f, 0.0f));
+        if (ImGui::Button(gui_text(tr("Batal", "Cancel")))) cancel_job(session);
+    }
+    if (ImGuiWindow* win = ImGui::GetCurrentWindow()) ImGui::BringWindowToDisplayFront(win);
+    ImGui::End();
+}
+
+// A close while a job runs: cancel it and close, or keep working.
+void show_close_job_prompt(Session& session) {
+    if (!session.close_job_prompt) return;
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    const std::string title = std::string(tr("Proses masih berjalan", "Work still running")) + "###close_job";
+    if (ImGui::Begin(gui_text(title), nullptr,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+        const auto bar = job_bar(session);
+        const std::string body = (bar ? bar->text : std::string()) +
+                                 tr("\nBatalkan proses ini dan tutup jendela?", "\nCancel this work and close the window?");
+        chrome_trace_text(body);
+        ImGui::TextUnformatted(gui_text(body));
+        if (ImGui::Button(gui_text(tr("Batalkan & tutup", "Cancel & close")))) answer_close_during_job(session, true);
+        ImGui::SameLine();
+        if (ImGui::Button(gui_text(tr("Lanjutkan", "Keep working")))) answer_close_during_job(session, false);
+    }
+    if (ImGuiWindow* win = ImGui::GetCurrentWindow()) ImGui::BringWindowToDisplayFront(win);
+    ImGui::End();
+}
+
 void show_notifications(Session& session, double now, std::vector<DrawnNotification>* drawn) {
     expire_notifications(session);
     if (session.notifications.empty()) return;
@@ -615,9 +659,13 @@ bool editing_input(const ImGuiIO& io) {
 void update_frame(App& app, FrameContext& ctx) {
     ImGuiIO& io = ImGui::GetIO();
     begin_frame(app.doc, app.ws, app.session, ctx.time);
+    collect_job(app);  // a finished job's result, before anything reads the results this frame
     for (const StoreWrite& w : ctx.store_writes) note_store_write(app.session, w);
     if (ctx.frame == 3) {
+        // the script's words read what the words before them made: its jobs run at once
+        const bool beside = std::exchange(app.session.jobs_beside_window, false);
         run_start_script(app, ScriptEnv{apply_theme});
+        app.session.jobs_beside_window = beside;
         note_in_place_edits(app.doc);  // script words edit the model directly
     }
     process_pending_files(app);
@@ -638,6 +686,8 @@ void update_frame(App& app, FrameContext& ctx) {
     // A dialog may have blocked this frame: the notifications' time is read now.
     show_notifications(app.session, ctx.clock ? ctx.clock() : ctx.time, &ctx.notifications_drawn);
     show_important_notice(app.session);
+    show_job_strip(app.session);
+    show_close_job_prompt(app.session);
     // Both prompts sit at the centre: the recovery prompt's buttons must never be behind the notice.
     if (app.session.recovery_prompt)
         if (ImGuiWindow* w = ImGui::FindWindowByName(window_spec(WindowId::Recovery).key)) ImGui::BringWindowToDisplayFront(w);
@@ -653,6 +703,7 @@ void update_frame(App& app, FrameContext& ctx) {
     ctx.request_screenshot = ctx.request_screenshot || end.request_screenshot;
     ctx.flush_store = ctx.flush_store || end.flush_store;
     ctx.repaint_after = end.repaint_after;
+    ctx.request_close = std::exchange(app.session.close_requested, false);
     popup_walk_after(app, ctx);
 }
 

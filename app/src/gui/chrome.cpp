@@ -98,8 +98,12 @@ void draw_command(App& app, const Command& c) {
                         continue;
                     }
                     ImGui::PushID(int(k));
-                    if (ribbon_menu_button(item.icon, command_label(item), command_active(app, item)))
-                        run_command(app, item);
+                    const auto why = command_refusal(app, item);
+                    ImGui::BeginDisabled(why.has_value());
+                    const bool clicked = ribbon_menu_button(item.icon, command_label(item), command_active(app, item));
+                    ImGui::EndDisabled();
+                    if (why) hover_text(why->c_str());
+                    if (clicked && !why) run_command(app, item);
                     ImGui::PopID();
                 }
             },
@@ -107,8 +111,9 @@ void draw_command(App& app, const Command& c) {
         return;
     }
     const bool enabled = command_enabled(app, c);
+    const auto why = command_refusal(app, c);
     ImGui::BeginDisabled(!enabled);
-    const bool clicked = ribbon_button(c.icon, label, command_hover(c), command_active(app, c));
+    const bool clicked = ribbon_button(c.icon, label, why ? why->c_str() : command_hover(c), command_active(app, c));
     ImGui::EndDisabled();
     if (clicked && enabled) run_command(app, c);
 }
@@ -224,21 +229,26 @@ bool name_list_items(std::span<const std::string> names, std::size_t& chosen) {
 
 void ribbon_analyse_design_button(bool enabled, App& app) {
     const Command& c = ribbon_analyse_design_command();
+    const auto why = command_refusal(app, c);
+    enabled = enabled && !why;
     ImGui::BeginDisabled(!enabled);
-    const bool clicked = ribbon_button(c.icon, command_label(c), command_hover(c), false);
+    const bool clicked = ribbon_button(c.icon, command_label(c), why ? why->c_str() : command_hover(c), false);
     ImGui::EndDisabled();
-    if (clicked && enabled) validate_then_run(app);
+    if (clicked && enabled) start_validate_then_run(app);
 }
 
 void analyse_design_button(bool enabled, App& app) {
     const Command& c = wide_analyse_design_command();
     const std::string text = std::string(c.icon) + " " + command_label(c);
     trace_text(command_label(c));
+    const auto why = command_refusal(app, c);
+    enabled = enabled && !why;
     ImGui::BeginDisabled(!enabled);
     const bool clicked =
         sized_button(text, ImVec2(std::max(ImGui::GetContentRegionAvail().x, 1.0f), 36), 4.0f, colour(k_teal), true);
     ImGui::EndDisabled();
-    if (clicked && enabled) validate_then_run(app);
+    if (why) hover_text(why->c_str());
+    if (clicked && enabled) start_validate_then_run(app);
 }
 
 bool enabled_checkbox(bool enabled, bool& flag) {

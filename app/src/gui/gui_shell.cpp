@@ -396,6 +396,7 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
             shown = true;
         }
         if (ctx.flush_store) submit_store();
+        if (ctx.request_close) glfwSetWindowShouldClose(win, GLFW_TRUE);
         if (ctx.time - last_save >= k_session_save_interval) {
             save_session(false);
             last_save = ctx.time;

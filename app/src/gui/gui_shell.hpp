@@ -80,6 +80,7 @@ struct FrameContext {
     std::vector<DrawnNotification> notifications_drawn;
     // Given: the key presses since the previous frame, in order.
     std::vector<KeyPress> key_presses;
+    bool request_close = false;  // close the window as its close button would
 };
 
 // The application state as the frame loop drives it.

@@ -1,6 +1,7 @@
 // Program start: the crash hook first, "start" in the log, the window icon drawn in code,
 // then the main window and its frame loop with the application state plugged in.
 #include "app/app.hpp"
+#include "app/long_work.hpp"
 #include "gui/app_ui.hpp"
 #include "gui/report_window_ui.hpp"
 #include "gui/gui_fonts.hpp"
@@ -22,6 +23,7 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
     in.keep_dir = tavik::data_dir();
     in.now = std::int64_t(std::time(nullptr));
     auto app = std::make_shared<tavik::App>(tavik::app_new(in));
+    app->session.jobs_beside_window = true;
     if (cc.store_fault) tavik::show_store_fault(app->session, *cc.store_fault);
     // the toolkit's memory, which the shell keeps under "gui_layout" and loaded before the App
     tavik::install_group_settings(*app, tavik::session_get(cc.store, "gui_layout").value_or(""));
@@ -30,7 +32,9 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
     tavik::AppHooks hooks;
     hooks.update = [app](tavik::FrameContext& ctx) { tavik::update_frame(*app, ctx); };
     hooks.save = [app](tavik::SessionStore& store, bool at_exit) { tavik::app_save(app->doc, app->session, store, !at_exit); };
-    hooks.may_close = [app](const tavik::StoreWrite& store) { return tavik::may_close(app->doc, app->session, store); };
+    hooks.may_close = [app](const tavik::StoreWrite& store) {
+        return tavik::may_close_during_job(app->session) && tavik::may_close(app->doc, app->session, store);
+    };
     return hooks;
 }
 

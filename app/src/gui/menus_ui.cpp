@@ -1,6 +1,7 @@
 // Top bar, drop-down menus, display options and status bar.
 #include "gui/menus_ui.hpp"
 
+#include "app/long_work.hpp"
 #include "app/menus.hpp"
 #include "app/ribbons.hpp"
 #include "gui/app_ui.hpp"
@@ -184,9 +185,15 @@ void draw_entries(App& app, std::span<const MenuEntry> entries) {
         ImGui::PushID(int(k));
         switch (e.kind) {
             case MenuKind::Separator: ImGui::Separator(); break;
-            case MenuKind::Item:
-                if (menu_item(e.icon, menu_entry_label(e))) run_menu_entry(app, e);
+            case MenuKind::Item: {
+                const auto why = menu_entry_refusal(app, e);
+                ImGui::BeginDisabled(why.has_value());
+                const bool clicked = menu_item(e.icon, menu_entry_label(e));
+                ImGui::EndDisabled();
+                if (why) hover_tip(why->c_str());
+                if (clicked && !why) run_menu_entry(app, e);
                 break;
+            }
             case MenuKind::Plain:
                 if (menu_item_plain(menu_entry_checked(app.ws, e), e.icon, menu_entry_label(e))) run_menu_entry(app, e);
                 break;
@@ -293,13 +300,13 @@ void top_bar(App& app) {
     }
     bar_separator();
     centre_next(ImGui::GetFrameHeight());
-    ImGui::BeginDisabled(app.doc.history.undo_stack.empty());
+    ImGui::BeginDisabled(app.doc.history.undo_stack.empty() || app.session.jobs.busy());
     const bool do_undo = frameless_button("⟲");
     hover_tip("Undo (Ctrl+Z)");
     ImGui::EndDisabled();
     ImGui::SameLine();
     centre_next(ImGui::GetFrameHeight());
-    ImGui::BeginDisabled(app.doc.history.redo_stack.empty());
+    ImGui::BeginDisabled(app.doc.history.redo_stack.empty() || app.session.jobs.busy());
     const bool do_redo = frameless_button("⟳");
     hover_tip("Redo (Ctrl+Y)");
     ImGui::EndDisabled();
@@ -307,8 +314,8 @@ void top_bar(App& app) {
     centre_next(ImGui::GetTextLineHeight());
     weak_text(project_name_text(app.doc));
     top_bar_right(app.ws, app.session);
-    if (do_undo && !app.doc.history.undo_stack.empty()) undo(app);
-    if (do_redo && !app.doc.history.redo_stack.empty()) redo(app);
+    if (do_undo && !app.doc.history.undo_stack.empty() && !app.session.jobs.busy()) undo(app);
+    if (do_redo && !app.doc.history.redo_stack.empty() && !app.session.jobs.busy()) redo(app);
 }
 
 void status_bar(App& app) {
@@ -322,6 +329,16 @@ void status_bar(App& app) {
     };
     centre_next(ImGui::GetFrameHeight());
     ImGui::BeginGroup();
+    if (const auto bar = job_bar(app.session)) {
+        chrome_trace_text(bar->text);
+        ImGui::ProgressBar(float(bar->fraction), ImVec2(260.0f, ImGui::GetFrameHeight()), gui_text(bar->text));
+        hover_tip(gui_text(bar->text));
+        ImGui::SameLine(0.0f, 4.0f);
+        ImGui::PushID("job");
+        if (ImGui::SmallButton(gui_text(tr("Batal", "Cancel")))) cancel_job(app.session);
+        ImGui::PopID();
+        sep();
+    }
     legend_dot(b.validation_colour, b.validation);
     sep();
     plain_text(b.analysis, 11.0f);

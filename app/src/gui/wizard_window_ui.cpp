@@ -446,8 +446,13 @@ void wizard_form(StructureKind fk, WizardParams& w, bool& form_changed, const Wi
     form_changed = form_changed || ch;
 }
 
-void wizard_preview_column(WizardWindow& w, bool form_changed, float width) {
-    wizard_preview_rebuild(w, form_changed);
+void wizard_preview_column(App& app, bool form_changed, float width) {
+    WizardWindow& w = app.win.wizard;
+    request_wizard_preview(app, form_changed);
+    if (!w.wizard_preview) {
+        plain_text(tr("Membuat pratinjau…", "Building the preview…"), k_note_points);
+        return;
+    }
     const Project& p = *w.wizard_preview;
     const ImVec2 size(width, 340.0f);
     const ImVec2 p0 = ImGui::GetCursorScreenPos();
@@ -497,7 +502,7 @@ void wizard_dialog(App& app, WizardRequests& r) {
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
     ImGui::SameLine();
     ImGui::BeginGroup();
-    wizard_preview_column(w, form_changed, cols.preview);
+    wizard_preview_column(app, form_changed, cols.preview);
     ImGui::EndGroup();
     ImGui::EndChild();
     ImGui::Dummy(ImVec2(0.0f, 3.0f));

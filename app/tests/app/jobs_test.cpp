@@ -618,3 +618,20 @@ TEST(Jobs, ACancelledWriterLeavesNoFileUnderItsName) {
         EXPECT_TRUE(fs::is_empty(dir)) << "a temporary file was left";
     }
 }
+
+TEST(Jobs, AMovedRunnerKeepsItsJobAndACopyRunsNone) {
+    std::atomic<int> applied = 0;
+    JobRunner runner;
+    ASSERT_TRUE(runner.start(loop_until_stopped(&applied)));
+    const JobRunner copy = runner;
+    EXPECT_FALSE(copy.busy());
+    JobRunner moved = std::move(runner);
+    EXPECT_TRUE(moved.busy());
+    EXPECT_FALSE(runner.busy());  // left idle, and usable
+    EXPECT_TRUE(runner.start(loop_until_stopped(&applied)));
+    runner = JobRunner();  // assigning over a running job stops it
+    EXPECT_FALSE(runner.busy());
+    moved.cancel();
+    EXPECT_EQ(finish(moved, 1).end, JobEnd::Cancelled);
+    EXPECT_EQ(applied, 0);
+}

@@ -6,6 +6,8 @@
 
 #include "project/doc.hpp"
 #include "app/frame_update.hpp"
+#include "app/long_work.hpp"
+#include "fixtures/run_building.hpp"
 #include "app/window_table.hpp"
 #include "wizard/wizard.hpp"
 
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -861,4 +865,46 @@ TEST(AppUi, RoofWindowDrawsItsReactionTableOnTheSampleBuilding) {
     for (const char* t : {"Reaksi per tumpuan kuda-kuda (kN) dan gaya angkat angkur", "x (m)", "W↓ X/Y", "0,9D+W",
                           "✔ Terapkan atap ke model"})
         EXPECT_NE(std::find(trace.texts.begin(), trace.texts.end(), t), trace.texts.end()) << t;
+}
+
+// F5 on the 20-storey building runs beside the window: frames go on being drawn, with the strip
+// and the status bar's bar moving, until Cancel stops the job, which leaves no results.
+TEST(AppUi, FramesGoOnWhileTheTwentyStoreyAnalysisRuns) {
+    Headless h;
+    App app;
+    app.doc.project = fixture::run_building(20, 6, 2.0);
+    app.ws.views = start_views();
+    app.session.notice_acknowledged = true;
+    app.session.jobs_beside_window = true;
+    h.idle(app, 1.0);
+    h.frame(app, 1.1, {GLFW_KEY_F5});
+    ASSERT_TRUE(app.session.jobs.busy()) << (app.session.message ? app.session.message->body : "");
+    const std::uint64_t first = app.session.frame_counter;
+    double shown = 0.0;
+    int moves = 0;
+    double t = 1.2;
+    // until the bar has moved three times (the analysis reports per case set), 120 s at most
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+         moves < 3 && app.session.jobs.busy() && std::chrono::steady_clock::now() < until; t += 0.03) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        h.frame(app, t);
+        const auto bar = job_bar(app.session);
+        if (!bar) break;
+        EXPECT_GE(bar->fraction, shown);
+        if (bar->fraction > shown) ++moves, shown = bar->fraction;
+        ImGuiWindow* strip = window("###job_strip");
+        EXPECT_TRUE(strip && strip->Active);
+    }
+    ASSERT_TRUE(app.session.jobs.busy()) << "the job ended before the test could cancel it";
+    EXPECT_GE(moves, 3);
+    EXPECT_GT(app.session.frame_counter - first, std::uint64_t(moves));
+    cancel_job(app.session);
+    for (int k = 0; k < 400 && app.session.jobs.busy(); ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        h.frame(app, t += 0.01);
+    }
+    EXPECT_FALSE(app.session.jobs.busy());
+    EXPECT_FALSE(app.results.analysis);
+    h.idle(app, t + 0.1);
+    EXPECT_FALSE(window("###job_strip") && window("###job_strip")->Active);
 }

@@ -1,0 +1,110 @@
+#include "app/long_work.hpp"
+
+#include "app/workflow.hpp"
+#include "platform/platform.hpp"
+
+#include <exception>
+#include <utility>
+
+namespace tavik {
+
+std::shared_ptr<const ProjectSnapshot> take_snapshot(const Document& doc, const Results& results, const Session& s) {
+    auto snap = std::make_shared<ProjectSnapshot>();
+    if (s.jobs_beside_window) {
+        snap->project_copy = doc.project;
+        snap->analysis_copy = results.analysis;
+        snap->design_copy = results.design;
+        snap->project_at = &*snap->project_copy;
+        snap->analysis_at = snap->analysis_copy ? &*snap->analysis_copy : nullptr;
+        snap->design_at = snap->design_copy ? &*snap->design_copy : nullptr;
+    } else {
+        snap->project_at = &doc.project;
+        snap->analysis_at = results.analysis ? &*results.analysis : nullptr;
+        snap->design_at = results.design ? &*results.design : nullptr;
+    }
+    return snap;
+}
+
+std::optional<std::string> job_refusal(const Session& s) {
+    const auto p = s.jobs.progress();
+    if (!p) return std::nullopt;
+    return p->title + tr(" sedang berjalan: tunggu selesai atau batalkan.", " is running: wait for it or cancel it.");
+}
+
+bool start_job(Document& doc, Session& s, Job job) {
+    if (const auto why = job_refusal(s)) {
+        notify(s, *why);
+        return false;
+    }
+    if (!s.jobs_beside_window) {
+        const std::string title = job.title;
+        try {
+            if (const auto apply = job.work()) apply();
+        } catch (const std::exception& e) {
+            show_message(s, title, title + tr(" gagal: ", " failed: ") + e.what());
+        }
+        return true;
+    }
+    s.job_revision = doc.project_revision;
+    s.job_fingerprint = current_fingerprint(doc, s.clock);
+    job.revision = s.job_revision;
+    const std::string title = job.title;
+    if (!s.jobs.start(std::move(job))) return false;
+    log_line("job started: " + title);
+    return true;
+}
+
+void start_file_job(Document& doc, Session& s, std::string title, const char* file_name, const char* filter,
+                    std::function<fea::Result<std::string>()> work, bool modal) {
+    Job job = make_job(title, doc.project_revision, std::move(work),
+                       [&s, title, file_name, filter](fea::Result<std::string> bytes) {
+                           if (!bytes) {
+                               show_message(s, title, bytes.error());
+                               return;
+                           }
+                           if (const auto status = save_file_dialog(file_name, filter, *bytes)) report_save(s, *status);
+                       });
+    job.modal = modal;
+    start_job(doc, s, std::move(job));
+}
+
+bool collect_job(App& app) {
+    Session& s = app.session;
+    if (!s.jobs.done()) return false;
+    std::uint64_t current = app.doc.project_revision;
+    // A click or key press moves the revision without an edit: the fingerprint tells.
+    if (current != s.job_revision && current_fingerprint(app.doc, s.clock) == s.job_fingerprint) current = s.job_revision;
+    const auto out = s.jobs.collect(current);
+    if (!out) return false;
+    log_line("job ended: " + out->title + (out->notice.empty() ? std::string(" (applied)") : ": " + out->notice));
+    if (!out->notice.empty()) {
+        if (out->end == JobEnd::Failed) show_message(s, out->title, out->notice);
+        else notify(s, out->notice);
+    }
+    return true;
+}
+
+void cancel_job(Session& s) { s.jobs.cancel(); }
+
+bool may_close_during_job(Session& s) {
+    if (!s.jobs.busy()) return true;
+    s.close_job_prompt = true;
+    return false;
+}
+
+void answer_close_during_job(Session& s, bool cancel_and_close) {
+    s.close_job_prompt = false;
+    if (!cancel_and_close) return;
+    s.jobs.cancel();
+    s.jobs.wait();
+    (void)s.jobs.collect(0);  // cancelled: nothing applied
+    s.close_requested = true;
+}
+
+std::optional<JobBar> job_bar(const Session& s) {
+    const auto p = s.jobs.progress();
+    if (!p) return std::nullopt;
+    return JobBar{p->step.empty() ? p->title : p->title + " — " + p->step, p->fraction, p->modal};
+}
+
+}  // namespace tavik

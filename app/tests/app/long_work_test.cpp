@@ -1,0 +1,216 @@
+#include "app/long_work.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <variant>
+
+#include "app/frame_update.hpp"
+#include "base/job_context.hpp"
+#include "app/menus.hpp"
+#include "app/ribbons.hpp"
+#include "app/workflow.hpp"
+#include "fixtures/app_fixture.hpp"
+
+using namespace tavik;
+using namespace tavik::fixture;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The application state as the window has it: jobs on the worker.
+App beside(Project p) {
+    App app = app_with(std::move(p));
+    app.session.jobs_beside_window = true;
+    return app;
+}
+
+Project loaded_two_storey() {
+    Project p = two_storey();
+    p.sections.at(0).shape = shape::Rect{300.0, 500.0};
+    p.cases.at(0).frame_loads.push_back({4, fea::DistributedLoad{LoadDir::Gravity, 0.0, 0.0, 10.0, 10.0}});
+    return p;
+}
+
+// A job that runs until it is asked to stop; `applied` counts its apply steps.
+Job endless_job(std::atomic<int>* applied) {
+    return make_job("Uji", 0,
+                    [] {
+                        while (!stop_requested()) std::this_thread::sleep_for(1ms);
+                        return 0;
+                    },
+                    [applied](int) { ++*applied; });
+}
+
+// The frames after a job returned: the worker waited for, then the frame's collection.
+bool finish(App& app) {
+    app.session.jobs.wait();
+    return collect_job(app);
+}
+
+bool has_notice(const App& app, const std::string& part) {
+    for (const std::string& t : notification_texts(app))
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
+
+const MenuEntry* first_action_entry(std::span<const MenuEntry> entries) {
+    for (const MenuEntry& e : entries)
+        if (e.kind == MenuKind::Item && e.action) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(LongWork, CommandsThatEditOrStartAJobAreRefusedWithTheReasonWhileOneRuns) {
+    Sandbox sb;
+    App app = beside(loaded_two_storey());
+    validate_model(app);
+    const Command& f5 = ribbon_analyse_design_command();
+    ASSERT_TRUE(command_enabled(app, f5));
+    EXPECT_FALSE(command_refusal(app, f5));
+
+    std::atomic<int> applied = 0;
+    ASSERT_TRUE(start_job(app.doc, app.session, endless_job(&applied)));
+    const auto why = job_refusal(app.session);
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find("Uji"), std::string::npos) << *why;
+
+    // the ribbon's rows with an action are greyed with the reason; a window row stays
+    EXPECT_FALSE(command_enabled(app, f5));
+    EXPECT_EQ(command_refusal(app, f5), why);
+    const MenuEntry* entry = first_action_entry(file_menu_entries());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(menu_entry_refusal(app, *entry), why);
+
+    // a second job does not start; F5, Delete and Ctrl+Z through the keyboard change nothing
+    const std::uint64_t revision = app.doc.project_revision;
+    const std::size_t n_frames = app.doc.project.frames.size();
+    app.ws.selection.frames = {0};
+    app.session.notifications.clear();
+    EXPECT_FALSE(start_validate_then_run(app));
+    EXPECT_FALSE(start_job(app.doc, app.session, endless_job(&applied)));
+    const struct {
+        const char* name;
+        KeyInput keys;
+    } refused[] = {{"F5", {{Key::F5}, false}}, {"Delete", {{Key::Delete}, false}}, {"Ctrl+Z", {{Key::Z}, true}},
+                   {"Ctrl+N", {{Key::N}, true}}};
+    for (const auto& k : refused) {
+        SCOPED_TRACE(k.name);
+        handle_shortcuts(app, k.keys);
+        EXPECT_EQ(app.doc.project.frames.size(), n_frames);
+        EXPECT_EQ(app.doc.project_revision, revision);
+    }
+    EXPECT_TRUE(has_notice(app, *why));
+    EXPECT_FALSE(app.results.analysis);
+
+    // once the job is collected everything runs again
+    cancel_job(app.session);
+    ASSERT_TRUE(finish(app));
+    EXPECT_EQ(applied, 0);
+    EXPECT_FALSE(job_refusal(app.session));
+    EXPECT_TRUE(command_enabled(app, f5));
+    handle_shortcuts(app, {{Key::Delete}, false});
+    EXPECT_LT(app.doc.project.frames.size(), n_frames);
+}
+
+TEST(LongWork, TheCloseAsksWhetherToCancelTheRunningJob) {
+    Sandbox sb;
+    App app = beside(two_storey());
+    EXPECT_TRUE(may_close_during_job(app.session));  // idle: nothing to ask
+    EXPECT_FALSE(app.session.close_job_prompt);
+
+    std::atomic<int> applied = 0;
+    ASSERT_TRUE(start_job(app.doc, app.session, endless_job(&applied)));
+    EXPECT_FALSE(may_close_during_job(app.session));
+    EXPECT_TRUE(app.session.close_job_prompt);
+    // "keep working": the job goes on, the window stays
+    answer_close_during_job(app.session, false);
+    EXPECT_FALSE(app.session.close_job_prompt);
+    EXPECT_TRUE(app.session.jobs.busy());
+    EXPECT_FALSE(app.session.close_requested);
+    // asked again, "cancel and close": the job stopped, nothing applied, the window closes
+    EXPECT_FALSE(may_close_during_job(app.session));
+    answer_close_during_job(app.session, true);
+    EXPECT_FALSE(app.session.jobs.busy());
+    EXPECT_TRUE(app.session.close_requested);
+    EXPECT_EQ(applied, 0);
+    EXPECT_TRUE(may_close_during_job(app.session));
+}
+
+TEST(LongWork, AnalysisAndDesignJobAppliesAsTheDirectRunDoes) {
+    Sandbox sb;
+    App direct = app_with(loaded_two_storey());
+    validate_then_run(direct);
+    ASSERT_TRUE(direct.results.analysis);
+    ASSERT_TRUE(direct.results.design);
+
+    App app = beside(loaded_two_storey());
+    const std::uint64_t generation = app.results.results_generation;
+    ASSERT_TRUE(start_validate_then_run(app));
+    EXPECT_TRUE(app.session.jobs.busy());
+    const auto bar = job_bar(app.session);
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->modal);
+    EXPECT_FALSE(app.results.analysis);  // nothing before the frame that collects it
+    ASSERT_TRUE(finish(app));
+    ASSERT_TRUE(app.results.analysis);
+    ASSERT_TRUE(app.results.design);
+    EXPECT_GT(app.results.results_generation, generation);
+    EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
+    EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
+    EXPECT_EQ(app.ws.color_mode, ColorMode::DesignRatio);
+    EXPECT_EQ(app.results.analysis->analysis_results.sets.size(), direct.results.analysis->analysis_results.sets.size());
+    EXPECT_EQ(app.results.design->beams.size(), direct.results.design->beams.size());
+    EXPECT_EQ(app.results.design->columns.size(), direct.results.design->columns.size());
+    EXPECT_FALSE(job_bar(app.session));
+}
+
+TEST(LongWork, AJobOvertakenByAnEditIsDiscardedWithANotice) {
+    Sandbox sb;
+    struct Case {
+        const char* name;
+        void (*meanwhile)(App&);
+        bool applied;
+    };
+    const Case cases[] = {
+        {"nothing", [](App&) {}, true},
+        // a click moves the revision without changing the model
+        {"revision moved, model unchanged", [](App& a) { touch_project(a.doc); }, true},
+        {"joint moved", [](App& a) {
+             push_undo(a.doc, a.results, a.ws);
+             a.doc.project.joints.at(2).pos.z += 0.5;
+         }, false},
+        {"load changed in place", [](App& a) {
+             std::get<fea::DistributedLoad>(a.doc.project.cases.at(0).frame_loads.at(0).load).wb = 20.0;
+             touch_project(a.doc);
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = beside(loaded_two_storey());
+        ASSERT_TRUE(start_validate_then_run(app));
+        c.meanwhile(app);
+        app.session.notifications.clear();
+        ASSERT_TRUE(finish(app));
+        EXPECT_EQ(app.results.analysis.has_value(), c.applied);
+        EXPECT_EQ(has_notice(app, "dibuang"), !c.applied);
+    }
+}
+
+TEST(LongWork, CancelLeavesTheProjectAndResultsAsTheyWere) {
+    Sandbox sb;
+    App app = beside(loaded_two_storey());
+    const std::uint64_t before = model_fingerprint(app.doc.project);
+    std::atomic<int> applied = 0;
+    ASSERT_TRUE(start_job(app.doc, app.session, endless_job(&applied)));
+    cancel_job(app.session);
+    ASSERT_TRUE(finish(app));
+    EXPECT_EQ(applied, 0);
+    EXPECT_FALSE(app.results.analysis);
+    EXPECT_EQ(model_fingerprint(app.doc.project), before);
+    EXPECT_TRUE(has_notice(app, "Dibatalkan"));
+}
