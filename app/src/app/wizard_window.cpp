@@ -479,7 +479,7 @@ void request_wizard_preview(App& app, bool form_changed) {
     w.wizard_preview_waiting = false;
     WizardParams run = clone_wizard_params(w.wizard);
     run.keep_definitions = false;  // the scratch project has nothing to keep
-    const auto kind = kind_from_index(w.wizard_kind).value_or(K::ConcreteBuilding);
+    const auto kind = w.wizard_kind;
     struct Preview {
         Project project;
         std::string message;
