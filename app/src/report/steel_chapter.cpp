@@ -83,7 +83,7 @@ std::string interaction_text(const SteelMemberDesign& m) {
 }
 
 std::string interaction_substitution(const SteelMemberDesign& m) {
-    std::string s = fill("Pr = {}, Mr3 = {}, Mr2 = {}", fixed(std::fabs(m.pu), 1), fixed(m.mu_x, 2), fixed(m.mu_y, 2));
+    std::string s = fill("Pr = {} kN, Mr3 = {} kNm, Mr2 = {} kNm", fixed(std::fabs(m.pu), 1), fixed(m.mu_x, 2), fixed(m.mu_y, 2));
     if (amplified(m)) s += fill(", B1x = {}, B1y = {}", fixed(m.b1_x, 3), fixed(m.b1_y, 3));
     return s;
 }

@@ -207,7 +207,7 @@ TEST(SteelChapter, WorkedExampleOfTheGoverningMember) {
         {"φMn3", "0,9·Mn; Mn = min(Mp = Fy·Zx, TTL dengan Cb, tekuk lokal) (§F2–F8)", "Cb = 1.14", "100.00 kNm"},
         {"φMn2", "0,9·min(Fy·Zy, 1,6Fy·Sy) (§F6)", "", "50.00 kNm"},
         {"φVn", "φv·0,6·Fy·Aw·Cv (§G2)", "", "300.0 kN; Vr/φVn = 0.123"},
-        {"Interaksi", "H1-1a / H1-1b (§H1)", "Pr = 100.0, Mr3 = 30.00, Mr2 = 5.00",
+        {"Interaksi", "H1-1a / H1-1b (§H1)", "Pr = 100.0 kN, Mr3 = 30.00 kNm, Mr2 = 5.00 kNm",
          "Pr/Pc + 8/9(Mrx/Mcx + Mry/Mcy) = 0.200 + 8/9·0.400 = 0.556"}};
     EXPECT_EQ(examples[0], s1);
     // Pr = 0: tension yield, a = 0 → Pr/2Pc form: 0 + 0.4 = 0.400
@@ -241,7 +241,7 @@ TEST(SteelChapter, WorkedExampleAgreesWithTheMemberTableUnderAmplification) {
         for (const auto& row : t)
             if (!row.empty() && row[0] == "Interaksi") interaction = row;
     ASSERT_EQ(interaction.size(), 4u);
-    EXPECT_EQ(interaction[2], "Pr = 300.0, Mr3 = 40.00, Mr2 = 0.00, B1x = 1.020, B1y = 1.370");
+    EXPECT_EQ(interaction[2], "Pr = 300.0 kN, Mr3 = 40.00 kNm, Mr2 = 0.00 kNm, B1x = 1.020, B1y = 1.370");
     EXPECT_TRUE(interaction[3].starts_with("Pr/Pc + 8/9(B1x·Mrx/Mcx + B1y·Mry/Mcy) = ")) << interaction[3];
     EXPECT_EQ(interaction[3].substr(interaction[3].rfind(' ') + 1), members[1][10]);
 }
