@@ -641,14 +641,13 @@ void show_notifications(Session& session, double now, std::vector<DrawnNotificat
 namespace {
 
 // Input that may have edited the project in place (a typed value, a ticked box, a button
-// action without a checkpoint): a pressed or released button or key, typed text, or an item
-// edited. Pointer motion and scrolling alone move cameras, not the model. Whether it did is
-// for `note_in_place_edits` to find.
+// action without a checkpoint): a button clicked or released, typed text, or an item edited
+// (a dragged value edits on every frame it changes); key presses are the frame's own. A button
+// or key merely held, as in an orbit or pan, edits nothing, so the project is not hashed on
+// every frame of a drag. Whether it did edit is for `note_in_place_edits` to find.
 bool editing_input(const ImGuiIO& io) {
     for (int b = 0; b < IM_ARRAYSIZE(io.MouseDown); ++b)
-        if (io.MouseDown[b] || io.MouseReleased[b]) return true;
-    for (int k = 0; k < IM_ARRAYSIZE(io.KeysDown); ++k)
-        if (io.KeysDown[k]) return true;
+        if (io.MouseClicked[b] || io.MouseReleased[b]) return true;
     return io.InputQueueCharacters.Size > 0 || GImGui->ActiveIdHasBeenEditedThisFrame;
 }
 
