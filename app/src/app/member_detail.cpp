@@ -177,39 +177,27 @@ std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b, cons
 
 std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c, const ColumnTypeBars* type) {
     const auto legs = [](std::uint32_t n) { return std::to_string(std::max<std::uint32_t>(n, 2)); };
-    if (type) {
-        const ColumnTypeBars& t = *type;
-        const double rho = t.b * t.h > 0.0 ? t.as_prov / (t.b * t.h) : 0.0;
-        return {
-            {tr("Dimensi b × h", "Size b × h"), fixed(c.b, 0) + " × " + fixed(c.h, 0) + " mm"},
-            {tr("Tulangan memanjang", "Longitudinal"),
-             std::to_string(t.n_bars) + "D" + fixed(t.bar_d, 0) + " (ρ = " + fixed(rho * 100, 2) + " %)"},
-            {tr("Sengkang", "Ties"), "Ø" + fixed(t.tie_d, 0) + "-" + fixed(t.s_out, 0) + ", " + legs(t.legs_u) + " × " +
-                                         legs(t.legs_v) + " kaki"},
-            {"Pu", fixed(c.pu, 1) + " kN"},
-            {"Mu3 / Mu2", fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1) + " kNm"},
-            {"Vu", fixed(c.vu, 1) + " kN"},
-            {"k·lu/r · δns", fixed(c.klr, 1) + " · " + fixed(c.delta3, 2) + " / " + fixed(c.delta2, 2)},
-            {tr("Daerah lo (SRPMK)", "Zone lo (SMF)"),
-             t.lo > 0.0 ? fixed(t.lo, 0) + " mm, Ø" + fixed(t.tie_d, 0) + "-" + fixed(t.s_lo, 0) + ", Ash " +
-                              fixed(t.ash_req, 0) + "/" + fixed(t.ash_prov, 0) + " mm²"
-                        : "—"},
-        };
-    }
+    // the type's bars as detailed where there is a type, else the member's own design
+    const ColumnTypeBars* t = type;
+    const std::uint32_t n_bars = t ? t->n_bars : c.n_bars, legs_u = t ? t->legs_u : c.legs_u, legs_v = t ? t->legs_v : c.legs_v;
+    const double bar_d = t ? t->bar_d : c.bar_d, tie_d = t ? t->tie_d : c.tie_d, s_out = t ? t->s_out : c.tie_s;
+    const double rho = t ? (t->b * t->h > 0.0 ? t->as_prov / (t->b * t->h) : 0.0) : c.rho;
+    const double lo = t ? t->lo : c.lo, s_lo = t ? t->s_lo : c.so;
+    const double ash_req = t ? t->ash_req : c.ash_req, ash_prov = t ? t->ash_prov : c.ash_prov;
     return {
         {tr("Dimensi b × h", "Size b × h"), fixed(c.b, 0) + " × " + fixed(c.h, 0) + " mm"},
         {tr("Tulangan memanjang", "Longitudinal"),
-         std::to_string(c.n_bars) + "D" + fixed(c.bar_d, 0) + " (ρ = " + fixed(c.rho * 100, 2) + " %)"},
-        {tr("Sengkang", "Ties"), "Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.tie_s, 0) + ", " + legs(c.legs_u) + " × " +
-                                     legs(c.legs_v) + " kaki"},
+         std::to_string(n_bars) + "D" + fixed(bar_d, 0) + " (ρ = " + fixed(rho * 100, 2) + " %)"},
+        {tr("Sengkang", "Ties"), "Ø" + fixed(tie_d, 0) + "-" + fixed(s_out, 0) + ", " + legs(legs_u) + " × " +
+                                     legs(legs_v) + " kaki"},
         {"Pu", fixed(c.pu, 1) + " kN"},
         {"Mu3 / Mu2", fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1) + " kNm"},
         {"Vu", fixed(c.vu, 1) + " kN"},
         {"k·lu/r · δns", fixed(c.klr, 1) + " · " + fixed(c.delta3, 2) + " / " + fixed(c.delta2, 2)},
         {tr("Daerah lo (SRPMK)", "Zone lo (SMF)"),
-         c.lo > 0.0 ? fixed(c.lo, 0) + " mm, Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.so, 0) + ", Ash " +
-                          fixed(c.ash_req, 0) + "/" + fixed(c.ash_prov, 0) + " mm²"
-                    : "—"},
+         lo > 0.0 ? fixed(lo, 0) + " mm, Ø" + fixed(tie_d, 0) + "-" + fixed(s_lo, 0) + ", Ash " + fixed(ash_req, 0) +
+                        "/" + fixed(ash_prov, 0) + " mm²"
+                  : "—"},
     };
 }
 

@@ -9,7 +9,7 @@
 #include "app/workflow.hpp"
 #include "report/html_reader.hpp"
 #include "report/report_html.hpp"
-#include "report/svg_raster.hpp"
+#include "document/svg_raster.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/doc_readers.hpp"
