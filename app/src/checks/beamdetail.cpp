@@ -296,10 +296,8 @@ std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignR
         // the dowels of both columns ("-4" at joint a, "-5" at joint b), standing on the bottom
         // mats as in a spread footing
         for (const auto& [joint, label] : {std::pair{c.joint_a, "4"}, std::pair{c.joint_b, "5"}}) {
-            FoundationDesign under;
-            under.joint = joint, under.h_mm = c.h_mm, under.bar_d = c.bar_bot_d;
             FootingType t;
-            t.dowels = check_dowels(p, d, under);
+            t.dowels = check_dowels(p, d, c, joint);
             t.n_dowels = dowel_count_at(p, d, joint);
             const double lap = development_length(t.dowels.db, t.dowels.fc, p.design.fy_main).lap_column;
             if (c.h_mm > 0.0 && t.dowels.db > 0.0)
