@@ -5,6 +5,7 @@
 #include "project/doc.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -176,16 +177,17 @@ std::vector<PlanPiece> plan_pieces(const Project& p, double s) {
     return out;
 }
 
-PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s) { return draw_grid_bubbles(doc, x0, s, PlanPiece{}); }
+PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s) { return draw_grid_bubbles(doc, x0, s, PlanPiece{}, 0.0); }
 
-PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s, const PlanPiece& piece) {
+PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s, const PlanPiece& piece, double reach) {
     static const Project k_none;
     const Project& p = doc.project ? *doc.project : k_none;
     const GridLines g = grid_lines(p);
     const Extent e = piece_box(plan_extents(p), g, piece);
     const PlanPlacement pl = placement_of(e, x0, s);
     const double dx = pl.sheet_cx - pl.model_cx, dy = pl.sheet_cy - pl.model_cy;
-    const double left = e.min_x + dx, right = e.max_x + dx, bottom = e.min_y + dy, top = e.max_y + dy;
+    const double r = std::isfinite(reach) ? std::max(reach, 0.0) : 0.0;
+    const double left = e.min_x + dx - r, right = e.max_x + dx + r, bottom = e.min_y + dy - r, top = e.max_y + dy + r;
 
     std::optional<Extent> clip;
     if (!piece.whole) clip = Extent{left - 18.0 * s, right + 18.0 * s, bottom - 18.0 * s, top + 18.0 * s};
@@ -214,14 +216,15 @@ PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s, const PlanPiec
     // the bay chains 0.35 × 18 paper-mm beyond the extents, the overall one 5 paper-mm further
     if (xs.size() >= 2) {
         for (std::size_t i = 0; i + 1 < xs.size(); ++i)
-            add_dimension(doc, xs[i], top, xs[i + 1], top, xs.front(), top + 6.3 * s, 0.0, s, 1.0, "");
-        if (xs.size() >= 3) add_dimension(doc, xs.front(), top, xs.back(), top, xs.front(), top + 11.3 * s, 0.0, s, 1.0, "");
+            add_dimension(doc, xs[i], top - r, xs[i + 1], top - r, xs.front(), top + 6.3 * s, 0.0, s, 1.0, "");
+        if (xs.size() >= 3)
+            add_dimension(doc, xs.front(), top - r, xs.back(), top - r, xs.front(), top + 11.3 * s, 0.0, s, 1.0, "");
     }
     if (ys.size() >= 2) {
         for (std::size_t i = 0; i + 1 < ys.size(); ++i)
-            add_dimension(doc, right, ys[i], right, ys[i + 1], right + 6.3 * s, ys.front(), 90.0, s, 1.0, "");
+            add_dimension(doc, right - r, ys[i], right - r, ys[i + 1], right + 6.3 * s, ys.front(), 90.0, s, 1.0, "");
         if (ys.size() >= 3)
-            add_dimension(doc, right, ys.front(), right, ys.back(), right + 11.3 * s, ys.front(), 90.0, s, 1.0, "");
+            add_dimension(doc, right - r, ys.front(), right - r, ys.back(), right + 11.3 * s, ys.front(), 90.0, s, 1.0, "");
     }
 
     const PaperSize& paper = paper_size();

@@ -41,9 +41,11 @@ std::vector<PlanPiece> plan_pieces(const Project& p, double s);
 
 // Draws the grid of the current sheet (started at x0, scale s) for the document's project and
 // returns the sheet's placement. Without a project only the north arrow is drawn. A piece draws
-// its own grid lines over its own box, placed in the middle of the drawing area.
+// its own grid lines over its own box, placed in the middle of the drawing area. The line ends,
+// bubbles and dimension lines stand `reach` mm further out, beyond what the plan draws past its
+// joints (the footings of a foundation plan).
 PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s);
-PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s, const PlanPiece& piece);
+PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s, const PlanPiece& piece, double reach = 0.0);
 
 // The key of a piece in the sheet's lower left corner: the whole plan's outline and grid lines
 // small, the piece's box hatched, and the grid range it shows ("AS 1 s/d 4, AS A s/d C").

@@ -77,6 +77,30 @@ std::string footing_type_line(const Project& p, const DesignResults& d, const Fo
            " mm, tulangan bawah D" + fixed(ty.along_y.d, 0) + "-" + fixed(ty.along_y.s, 0) + " dua arah";
 }
 
+namespace {
+
+// How far the footings, pile caps and combined footings reach past their joints, mm: the grid
+// stands clear of them.
+double footing_reach(const Project& p, const DesignResults* d, const FootingDetailing& types) {
+    if (!d) return 0.0;
+    double r = 0.0;
+    const auto grow = [&](double v) {
+        if (std::isfinite(v)) r = std::max(r, v);
+    };
+    for (std::size_t k = 0; k < d->foundations.size() && k < types.type_of.size(); ++k)
+        if (types.type_of[k] != k_no_footing_type) {
+            const FootingType& t = types.types[types.type_of[k]];
+            grow(std::max(t.size_x, t.size_y) / 2);
+            if (d->foundations[k].pile_cap)
+                for (const auto& [px, py] : d->foundations[k].pile_cap->positions)
+                    grow(std::max(std::abs(px), std::abs(py)) + std::max(p.design.pile_d, 200.0) / 2);
+        }
+    for (const CombinedFootingDesign& c : d->combined_footings) grow(std::max(c.l_mm, c.b_mm) / 2);
+    return r;
+}
+
+}  // namespace
+
 void draw_foundation_plan(DrawingBuild& b) {
     if (b.levels.empty()) return;
     const Project& p = b.project;
@@ -86,9 +110,10 @@ void draw_foundation_plan(DrawingBuild& b) {
     const std::vector<std::size_t> ties = tie_beam_frames(p);
     const auto [x0, s] = draw_title_block(
         doc, ties.empty() ? "DENAH PONDASI DAN KOLOM PEDESTAL" : "DENAH PONDASI, SLOOF DAN KOLOM PEDESTAL", b.plan_scale);
-    const PlanPlacement pl = draw_grid_bubbles(doc, x0, s);
-
     FootingDetailing types;
+    if (d) types = detail_footings(p, *d);
+    const PlanPlacement pl = draw_grid_bubbles(doc, x0, s, PlanPiece{}, footing_reach(p, d, types));
+
     if (d) {
         for (std::size_t k = 0; k < d->combined_footings.size(); ++k) {
             const CombinedFootingDesign& c = d->combined_footings[k];
@@ -101,7 +126,6 @@ void draw_foundation_plan(DrawingBuild& b) {
             add_entity(doc, "S-FOUND", ent::LwPolyline{{corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)}, 0.0, true});
             text(doc, "S-LABEL", "PG" + one_based(k), m[0], m[1] + c.b_mm / 2 + 3 * s, 3 * s, 0, TextAlign::Center);
         }
-        types = detail_footings(p, *d);
         for (std::size_t k = 0; k < d->foundations.size(); ++k) {
             const FoundationDesign& f = d->foundations[k];
             if (types.type_of[k] == k_no_footing_type || f.joint >= p.joints.size()) continue;
@@ -135,6 +159,9 @@ void draw_foundation_plan(DrawingBuild& b) {
         draw_column_plan(doc, c[0], c[1], depth, width);
     }
 
+    // the type list in the upper left corner, or where the plan leaves room, or on a sheet of its own
+    DetailSpan table = open_detail(doc);
+    table.clear_of_drawing = true;
     const double xt = x0 + 25 * s;
     double y = (paper_size().height - 20) * s;
     text(doc, "S-TEXT", "TABEL PONDASI TELAPAK", xt, y, 4 * s, 0, TextAlign::Left);
@@ -162,6 +189,7 @@ void draw_foundation_plan(DrawingBuild& b) {
     text(doc, "S-TEXT",
          "Daya dukung izin tanah: lihat CATATAN UMUM. Elevasi dasar pondasi dan lantai kerja 50 mm sesuai penyelidikan tanah.", xt,
          y, 2.5 * s, 0, TextAlign::Left);
+    close_detail(doc, table);
 }
 
 // ---------------------------------------------------------------- level plans
