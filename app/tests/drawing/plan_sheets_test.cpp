@@ -84,6 +84,36 @@ TEST(FoundationPlan, TypesByKindAndSizes) {
     EXPECT_EQ(audit(f.p, &f.d), "0");
 }
 
+// The grid's bubbles stand beyond the footings, however far these reach past the outer joints
+// (a bubble of radius 5 mm at 1:s, 23 mm beyond the joints or the footing edge; at 1:50 a 4.4 m
+// footing reaches 2.2 m out, past the plain 23 × 50 = 1150 mm).
+TEST(FoundationPlan, GridBubblesStandClearOfTheFootings) {
+    for (const double size : {1500.0, 3000.0, 4400.0}) {
+        SCOPED_TRACE(size);
+        DrawnFrame f = two_by_two_frame();
+        f.d.foundations.clear();
+        for (std::size_t j = 0; j < 9; ++j) f.d.foundations.push_back(spread(j, size, 16, 150));
+        for (FoundationDesign& g : f.d.foundations) g.l_mm = size;
+        const DrawingSet s = preview_of(f.p, &f.d);
+        const std::size_t k = foundation_sheet(s);
+        const auto lines = prims_of(s, k, "S-FOUND", PrimKind::Line);
+        const auto bubbles = prims_of(s, k, "S-BUBBLE", PrimKind::Circle);
+        ASSERT_EQ(lines.size(), 4u * 9u);
+        ASSERT_EQ(bubbles.size(), 12u);
+        for (std::size_t k = 0; k < lines.size(); k += 4) {
+            // a footing's outline, four edges along x and y: its box
+            double x0 = lines[k]->x1, x1 = x0, y0 = lines[k]->y1, y1 = y0;
+            for (std::size_t e = k; e < k + 4; ++e)
+                for (const auto& [x, y] : {std::pair{lines[e]->x1, lines[e]->y1}, std::pair{lines[e]->x2, lines[e]->y2}})
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            for (const Prim* b : bubbles) {
+                const bool apart = b->cx + b->radius < x0 || b->cx - b->radius > x1 || b->cy + b->radius < y0 || b->cy - b->radius > y1;
+                EXPECT_TRUE(apart) << b->cx << "," << b->cy << " in " << x0 << "," << y0 << " - " << x1 << "," << y1;
+            }
+        }
+    }
+}
+
 TEST(FoundationPlan, PilesAndCombinedFootings) {
     DrawnFrame f = two_by_two_frame();
     f.d.foundations = {spread(0, 1500, 13, 150), spread(1, 1500, 13, 150), pile_cap(2)};
