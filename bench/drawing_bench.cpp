@@ -237,7 +237,10 @@ void BM_DrawingSetLayout(benchmark::State& state) {
     for (std::size_t k = 0; k < clashes.size() && k < 12; ++k) {
         const LayoutClash& c = clashes[k];
         if (c.kind == ClashKind::DetailOverDetail) {
-            std::fprintf(stderr, "%s: detail over detail\n", set.sheets[c.sheet].title.c_str());
+            const DetailBox &p = set.details[c.a], &q = set.details[c.b];
+            std::fprintf(stderr, "%s: detail %.0f,%.0f - %.0f,%.0f over %.0f,%.0f - %.0f,%.0f\n", set.sheets[c.sheet].title.c_str(),
+                         p.x0 - set.sheets[c.sheet].x, p.y0, p.x1 - set.sheets[c.sheet].x, p.y1, q.x0 - set.sheets[c.sheet].x, q.y0,
+                         q.x1 - set.sheets[c.sheet].x, q.y1);
             continue;
         }
         const Prim &a = set.prims[c.a], &b = set.prims[c.b];
