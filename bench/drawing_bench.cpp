@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -231,7 +232,24 @@ void BM_DrawingSetLayout(benchmark::State& state) {
     const auto clashes = check_sheet_layout(set, load_pdf_fonts());
     state.counters["sheets"] = double(set.sheets.size());
     state.counters["clashes"] = double(clashes.size());
-    if (!clashes.empty()) state.SkipWithError((std::to_string(clashes.size()) + " layout clashes").c_str());
+    if (clashes.empty()) return;
+    // the first few, for whoever reads the run
+    for (std::size_t k = 0; k < clashes.size() && k < 12; ++k) {
+        const LayoutClash& c = clashes[k];
+        if (c.kind == ClashKind::DetailOverDetail) {
+            const DetailBox &p = set.details[c.a], &q = set.details[c.b];
+            std::fprintf(stderr, "%s: detail %.0f,%.0f - %.0f,%.0f over %.0f,%.0f - %.0f,%.0f\n", set.sheets[c.sheet].title.c_str(),
+                         p.x0 - set.sheets[c.sheet].x, p.y0, p.x1 - set.sheets[c.sheet].x, p.y1, q.x0 - set.sheets[c.sheet].x, q.y0,
+                         q.x1 - set.sheets[c.sheet].x, q.y1);
+            continue;
+        }
+        const Prim &a = set.prims[c.a], &b = set.prims[c.b];
+        std::fprintf(stderr, "%s: [%s] \"%s\" at %.0f,%.0f %s [%s] \"%s\" %.0f,%.0f\n", set.sheets[c.sheet].title.c_str(),
+                     set.layers[a.layer].c_str(), a.text.c_str(), a.x, a.y, c.kind == ClashKind::TextOverText ? "over" : "crossed by",
+                     set.layers[b.layer].c_str(), b.text.c_str(), b.kind == PrimKind::Text ? b.x : b.x1,
+                     b.kind == PrimKind::Text ? b.y : b.y1);
+    }
+    state.SkipWithError((std::to_string(clashes.size()) + " layout clashes").c_str());
 }
 BENCHMARK(BM_DrawingSetLayout)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -316,9 +316,13 @@ void draw_beam_details(DrawingBuild& b) {
         std::vector<const BeamBarLayout*> beams;
         for (std::size_t j = 0; j < 4 && first + j < total; ++j) {
             beams.push_back(&b.beam_layouts[first + j]);
+            DetailSpan one = open_detail(doc);
             detail_beam(doc, b.project, b.beam_layouts[first + j], f, j, pitch);
+            close_detail(doc, one);
         }
+        DetailSpan list = open_detail(doc);
         detail_bar_list(doc, beams, b.beam_rows, f);
+        close_detail(doc, list);
     }
 }
 

@@ -140,6 +140,7 @@ struct DetailSpan {
     std::size_t first_entity = 0, end_entity = 0;
     std::size_t first_prim = 0, end_prim = 0;
     double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;  // model mm
+    bool clear_of_drawing = false;  // also kept off what its sheet draws outside the details (a plan's table)
 };
 
 struct CadDoc {

@@ -188,7 +188,8 @@ DrawingSetResult build_drawing_set(const DrawingInput& in, DrawingOutput output)
     thread_local const PdfFonts fonts = load_pdf_fonts();
     place_sheet_details(b.doc, fonts);
     place_sheet_texts(b.doc, fonts);
-    frame_details(b.doc, fonts);
+    // a text moved out of its detail widens its frame: a detail that now meets another moves again
+    place_sheet_details(b.doc, fonts);
 
     DrawingSetResult out;
     if (stop_requested()) return {};

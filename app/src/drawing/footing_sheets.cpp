@@ -256,7 +256,9 @@ std::pair<double, double> draw_kind(DrawingBuild& b, const KindSheet& k) {
     std::size_t sheet = 0;
     for (const Slot& slot : slots) {
         while (sheet < slot.sheet) x0 = title_block(doc, k.title, ++sheet).first;
+        DetailSpan one = open_detail(doc);
         k.draw(b, det.types[slot.type], x0 + slot.x, slot.yc);
+        close_detail(doc, one);
     }
     const double xn = first.first + xl;
     joints_note(doc, "Tidak digambar (" + std::string(k.missing) + " belum ada)", missing, xn, 75 * s + (k.caps ? 220 : 100));

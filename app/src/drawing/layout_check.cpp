@@ -38,6 +38,10 @@ std::pair<double, double> project(const TextBox& b, double dx, double dy) {
 
 }  // namespace
 
+bool is_member_layer(std::string_view layer) {
+    return layer == "S-BEAM" || layer == "S-BEAM-HIDDEN" || layer == "S-COLUMN" || layer == "S-WALL" || layer == "S-STAIR";
+}
+
 TextBox text_box(const Prim& t, const PdfFonts& fonts) {
     const double em = k_em * t.height, w = text_width(fonts, t.text, em), h = k_cap * em;
     const double r = t.rotation * std::numbers::pi / 180.0, ux = std::cos(r), uy = std::sin(r);
@@ -96,9 +100,11 @@ bool segment_crosses(const TextBox& box, DrawPt p, DrawPt q, double gap) {
 
 std::vector<LayoutClash> check_sheet_layout(const DrawingSet& set, const PdfFonts& fonts) {
     std::vector<LayoutClash> out;
-    std::vector<bool> rule_layer(set.layers.size(), false);
-    for (std::size_t k = 0; k < set.layers.size(); ++k)
+    std::vector<bool> rule_layer(set.layers.size(), false), member_layer(set.layers.size(), false);
+    for (std::size_t k = 0; k < set.layers.size(); ++k) {
         rule_layer[k] = set.layers[k] == "S-FRAME" || set.layers[k] == "S-TITLE";
+        member_layer[k] = is_member_layer(set.layers[k]);
+    }
     for (std::size_t s = 0; s < set.sheets.size() && s < set.sheet_prims.size(); ++s) {
         const double gap = k_gap_paper * set.sheets[s].scale;
         struct Placed {
@@ -107,13 +113,13 @@ std::vector<LayoutClash> check_sheet_layout(const DrawingSet& set, const PdfFont
             Bounds b;
         };
         std::vector<Placed> texts;
-        std::vector<std::size_t> rules;
+        std::vector<std::size_t> rules;  // frame and title-block lines, then member lines
         for (const std::size_t i : set.sheet_prims[s]) {
             const Prim& p = set.prims[i];
             if (p.kind == PrimKind::Text && !p.text.empty() && p.height > 0.0) {
                 const TextBox box = text_box(p, fonts);
                 texts.push_back({i, box, bounds(box)});
-            } else if (p.kind == PrimKind::Line && p.layer < rule_layer.size() && rule_layer[p.layer]) {
+            } else if (p.kind == PrimKind::Line && p.layer < rule_layer.size() && (rule_layer[p.layer] || member_layer[p.layer])) {
                 rules.push_back(i);
             }
         }
@@ -126,10 +132,12 @@ std::vector<LayoutClash> check_sheet_layout(const DrawingSet& set, const PdfFont
                     out.push_back({s, ClashKind::TextOverText, std::min(texts[a].prim, texts[b].prim),
                                    std::max(texts[a].prim, texts[b].prim)});
             }
-        // 2. a text crossed by a frame or title-block line
+        // 2. a text crossed by a frame, title-block or member line; a text on a member's own layer
+        // is part of that member's drawing
         for (const Placed& t : texts)
             for (const std::size_t r : rules) {
                 const Prim& l = set.prims[r];
+                if (member_layer[l.layer] && l.layer == set.prims[t.prim].layer) continue;
                 if (std::max(l.x1, l.x2) < t.b.x0 || std::min(l.x1, l.x2) > t.b.x1 || std::max(l.y1, l.y2) < t.b.y0 ||
                     std::min(l.y1, l.y2) > t.b.y1)
                     continue;

@@ -1,6 +1,6 @@
 // The sheet-wide layout check: the box each text of a drawing set takes on its sheet, from the
 // font's own advance widths as the drawing PDF draws it, and the clashes on every sheet: two
-// texts over each other, a text crossed by a frame or title-block line. Model mm, y up; texts
+// texts over each other, a text crossed by a frame, title-block or member line. Model mm, y up; texts
 // span their cap height above the baseline (descenders are left out).
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace tavik {
@@ -34,8 +35,14 @@ struct LayoutClash {
     std::size_t a = 0, b = 0;  // into DrawingSet::prims: the text, and the other text or the line; details: into DrawingSet::details
 };
 
+// The layers of the drawn members: beams (seen and hidden), columns, walls, stairs. Footing
+// outlines are left out: a tie beam's label longer than the gap between two footings has no
+// place clear of them, and the plan keeps its grid beyond them itself.
+bool is_member_layer(std::string_view layer);
+
 // Every clash of every sheet, sheet by sheet. Lines that count are those of the frame and
-// title-block layers ("S-FRAME", "S-TITLE"); a clash is an overlap of more than 0.1 paper mm.
+// title-block layers ("S-FRAME", "S-TITLE") and the member layers, the latter for texts of other
+// layers only; a clash is an overlap of more than 0.1 paper mm.
 std::vector<LayoutClash> check_sheet_layout(const DrawingSet& set, const PdfFonts& fonts);
 
 }  // namespace tavik

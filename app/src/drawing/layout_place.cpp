@@ -158,7 +158,8 @@ struct SheetPass {
     Bounds keep_out;  // the title block
     std::vector<Placed> texts;
     std::vector<Group> groups;
-    std::vector<std::size_t> rules;  // prim indices of frame and title-block lines
+    std::vector<std::size_t> rules;  // prim indices of frame and title-block lines, then member lines
+    std::vector<bool> member_rule;   // per rule, a member line: no obstacle to texts of its layer or entity
     Grid text_grid, rule_grid;
 
     SheetPass(CadDoc& d, const PdfFonts& f, const Sheet& s, const std::vector<std::size_t>& prims)
@@ -169,8 +170,14 @@ struct SheetPass {
         for (const std::size_t i : prims) {
             const Prim& p = doc.prims[i];
             const std::string_view layer = p.layer < doc.preview_layers.size() ? std::string_view(doc.preview_layers[p.layer]) : "";
+            if (p.kind == PrimKind::Line && is_member_layer(layer)) {
+                rules.push_back(i);
+                member_rule.push_back(true);
+                continue;
+            }
             if (p.kind == PrimKind::Line && is_rule_layer(layer)) {
                 rules.push_back(i);
+                member_rule.push_back(false);
                 if (layer == "S-TITLE")
                     keep_out = {std::min({keep_out.x0, p.x1, p.x2}), std::min({keep_out.y0, p.y1, p.y2}),
                                 std::max({keep_out.x1, p.x1, p.x2}), std::max({keep_out.y1, p.y1, p.y2})};
@@ -218,14 +225,19 @@ struct SheetPass {
                     return texts[o].group != gi && meet(b, texts[o].b, gap) && boxes_overlap(box, texts[o].box, gap);
                 }))
                 return false;
+            const Prim& own = doc.prims[t.prim];
             if (rule_grid.any_near(b, [&](std::uint32_t r) {
                     const Prim& l = doc.prims[rules[r]];
+                    if (member_rule[r] && (l.layer == own.layer || (g.entity != SIZE_MAX && entity_of(rules[r]) == g.entity)))
+                        return false;
                     return segment_crosses(box, {l.x1, l.y1}, {l.x2, l.y2}, gap);
                 }))
                 return false;
         }
         return true;
     }
+
+    std::size_t entity_of(std::size_t prim) const { return prim < doc.prim_entity.size() ? doc.prim_entity[prim] : SIZE_MAX; }
 
     void file(const Group& g) {
         for (const std::uint32_t m : g.members) text_grid.insert(m, texts[m].b);
@@ -416,6 +428,13 @@ struct Occupancy {
             for (int i = 0; i < nx; ++i)
                 at(i + 1, j + 1) = taken[std::size_t(j) * std::size_t(nx) + std::size_t(i)] + at(i, j + 1) + at(i + 1, j) - at(i, j);
     }
+    // Whether the box covers no taken cell where it is.
+    bool free_box(const Bounds& b) const {
+        if (!finite(b)) return true;
+        const int i0 = std::clamp(int(std::floor((b.x0 - x0) / cell)), 0, nx - 1), i1 = std::clamp(int(std::floor((b.x1 - x0) / cell)), 0, nx - 1);
+        const int j0 = std::clamp(int(std::floor(b.y0 / cell)), 0, ny - 1), j1 = std::clamp(int(std::floor(b.y1 / cell)), 0, ny - 1);
+        return free_cells(i0, j0, i1 - i0 + 1, j1 - j0 + 1);
+    }
     bool free_cells(int i, int j, int w, int h) const {
         const auto at = [&](int a, int b) { return sums[std::size_t(b) * std::size_t(nx + 1) + std::size_t(a)]; };
         return at(i + w, j + h) + at(i, j) - at(i, j + h) - at(i + w, j) == 0;
@@ -517,7 +536,8 @@ PlacementCount place_sheet_details(CadDoc& doc, const PdfFonts& fonts) {
             DetailSpan& d = doc.details[k];
             const Bounds f = frame_of(d);
             const bool clash = meet(f, title_block, gap) ||
-                               std::any_of(placed.begin(), placed.end(), [&](const Bounds& b) { return meet(f, b, gap); });
+                               std::any_of(placed.begin(), placed.end(), [&](const Bounds& b) { return meet(f, b, gap); }) ||
+                               (d.clear_of_drawing && !occupancy_of(doc, fonts, sheet, by_sheet[s], in_detail, {}).free_box(f));
             if (!clash) {
                 placed.push_back(f);
                 continue;

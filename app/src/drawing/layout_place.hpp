@@ -1,6 +1,6 @@
 // The placement pass of a drawing document, run once after every sheet is drawn and before the
 // DXF and the preview are made: on each sheet, a text that would lie over another text or be
-// crossed by a frame or title-block line is moved to the nearest free place (stacked across its
+// crossed by a frame, title-block or member line (one of another layer and entity) is moved to the nearest free place (stacked across its
 // baseline or slid along it), its leader end following it, in the document's entities and
 // preview alike. Texts of the frame and title layers and those inside blocks (title block,
 // bubbles, level marks) keep their given places; a text with no free place within reach stays.
@@ -25,7 +25,8 @@ PlacementCount place_sheet_texts(CadDoc& doc, const PdfFonts& fonts);
 void frame_details(CadDoc& doc, const PdfFonts& fonts);
 
 // Frames the details, then, sheet by sheet in drawing order, moves a detail whose frame meets an
-// earlier detail's or the title block to the nearest place of its sheet where its frame, 4 paper
+// earlier detail's or the title block (or, kept clear of the drawing, anything drawn outside the
+// details) to the nearest place of its sheet where its frame, 4 paper
 // mm wider, meets no other frame, title block or drawn thing and stays inside the border; with
 // no such place, onto a sheet of its own titled as its sheet with " (2)", made after the others.
 // Counts the details moved.

@@ -7,6 +7,10 @@
 #include "drawing/draw_helpers.hpp"
 #include "project/types.hpp"
 
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
 namespace tavik {
 
 // The plan extents of the joints in mm: 0 to 1000 both ways without joints.
@@ -15,8 +19,36 @@ Extent plan_extents(const Project& p);
 // the middle of the drawing area over the middle of the joints' extents.
 PlanPlacement plan_placement(const Project& p, double x0, double s);
 
+// The coarsest scale at which a plan's member and slab texts (2.5 mm on 6 m bays) still sit clear
+// of each other; a plan that needs a coarser one is drawn in pieces at this one.
+constexpr double k_plan_readable_scale = 200.0;
+
+// A piece of a plan drawn on a sheet of its own: the grid lines it shows, first and last index
+// each way, and the plan box it covers in m. A point belongs to the piece when it lies in
+// [lo, hi) both ways; the first piece's lo and the last's hi are open, so every point belongs
+// to exactly one piece. The whole plan is one piece with `whole` set.
+struct PlanPiece {
+    std::size_t gx0 = 0, gx1 = 0, gy0 = 0, gy1 = 0;
+    double lo_x = -INFINITY, hi_x = INFINITY, lo_y = -INFINITY, hi_y = INFINITY;  // m
+    bool whole = true;
+};
+bool in_piece(const PlanPiece& piece, double x_m, double y_m);
+
+// The plan at scale s: the whole of it when its extents with 8 m round them fit the current
+// paper's drawing area, else pieces by grid ranges, each as many bays as fit, bottom to top and
+// left to right; one bay that alone does not fit is a piece of its own.
+std::vector<PlanPiece> plan_pieces(const Project& p, double s);
+
 // Draws the grid of the current sheet (started at x0, scale s) for the document's project and
-// returns the sheet's placement. Without a project only the north arrow is drawn.
+// returns the sheet's placement. Without a project only the north arrow is drawn. A piece draws
+// its own grid lines over its own box, placed in the middle of the drawing area. The line ends,
+// bubbles and dimension lines stand `reach` mm further out, beyond what the plan draws past its
+// joints (the footings of a foundation plan).
 PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s);
+PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s, const PlanPiece& piece, double reach = 0.0);
+
+// The key of a piece in the sheet's lower left corner: the whole plan's outline and grid lines
+// small, the piece's box hatched, and the grid range it shows ("AS 1 s/d 4, AS A s/d C").
+void draw_piece_key(CadDoc& doc, double x0, double s, const PlanPiece& piece);
 
 }  // namespace tavik

@@ -77,6 +77,30 @@ std::string footing_type_line(const Project& p, const DesignResults& d, const Fo
            " mm, tulangan bawah D" + fixed(ty.along_y.d, 0) + "-" + fixed(ty.along_y.s, 0) + " dua arah";
 }
 
+namespace {
+
+// How far the footings, pile caps and combined footings reach past their joints, mm: the grid
+// stands clear of them.
+double footing_reach(const Project& p, const DesignResults* d, const FootingDetailing& types) {
+    if (!d) return 0.0;
+    double r = 0.0;
+    const auto grow = [&](double v) {
+        if (std::isfinite(v)) r = std::max(r, v);
+    };
+    for (std::size_t k = 0; k < d->foundations.size() && k < types.type_of.size(); ++k)
+        if (types.type_of[k] != k_no_footing_type) {
+            const FootingType& t = types.types[types.type_of[k]];
+            grow(std::max(t.size_x, t.size_y) / 2);
+            if (d->foundations[k].pile_cap)
+                for (const auto& [px, py] : d->foundations[k].pile_cap->positions)
+                    grow(std::max(std::abs(px), std::abs(py)) + std::max(p.design.pile_d, 200.0) / 2);
+        }
+    for (const CombinedFootingDesign& c : d->combined_footings) grow(std::max(c.l_mm, c.b_mm) / 2);
+    return r;
+}
+
+}  // namespace
+
 void draw_foundation_plan(DrawingBuild& b) {
     if (b.levels.empty()) return;
     const Project& p = b.project;
@@ -86,9 +110,10 @@ void draw_foundation_plan(DrawingBuild& b) {
     const std::vector<std::size_t> ties = tie_beam_frames(p);
     const auto [x0, s] = draw_title_block(
         doc, ties.empty() ? "DENAH PONDASI DAN KOLOM PEDESTAL" : "DENAH PONDASI, SLOOF DAN KOLOM PEDESTAL", b.plan_scale);
-    const PlanPlacement pl = draw_grid_bubbles(doc, x0, s);
-
     FootingDetailing types;
+    if (d) types = detail_footings(p, *d);
+    const PlanPlacement pl = draw_grid_bubbles(doc, x0, s, PlanPiece{}, footing_reach(p, d, types));
+
     if (d) {
         for (std::size_t k = 0; k < d->combined_footings.size(); ++k) {
             const CombinedFootingDesign& c = d->combined_footings[k];
@@ -101,7 +126,6 @@ void draw_foundation_plan(DrawingBuild& b) {
             add_entity(doc, "S-FOUND", ent::LwPolyline{{corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)}, 0.0, true});
             text(doc, "S-LABEL", "PG" + one_based(k), m[0], m[1] + c.b_mm / 2 + 3 * s, 3 * s, 0, TextAlign::Center);
         }
-        types = detail_footings(p, *d);
         for (std::size_t k = 0; k < d->foundations.size(); ++k) {
             const FoundationDesign& f = d->foundations[k];
             if (types.type_of[k] == k_no_footing_type || f.joint >= p.joints.size()) continue;
@@ -135,6 +159,9 @@ void draw_foundation_plan(DrawingBuild& b) {
         draw_column_plan(doc, c[0], c[1], depth, width);
     }
 
+    // the type list in the upper left corner, or where the plan leaves room, or on a sheet of its own
+    DetailSpan table = open_detail(doc);
+    table.clear_of_drawing = true;
     const double xt = x0 + 25 * s;
     double y = (paper_size().height - 20) * s;
     text(doc, "S-TEXT", "TABEL PONDASI TELAPAK", xt, y, 4 * s, 0, TextAlign::Left);
@@ -162,6 +189,7 @@ void draw_foundation_plan(DrawingBuild& b) {
     text(doc, "S-TEXT",
          "Daya dukung izin tanah: lihat CATATAN UMUM. Elevasi dasar pondasi dan lantai kerja 50 mm sesuai penyelidikan tanah.", xt,
          y, 2.5 * s, 0, TextAlign::Left);
+    close_detail(doc, table);
 }
 
 // ---------------------------------------------------------------- level plans
@@ -185,7 +213,7 @@ bool area_on_level(const Project& p, const PArea& a, double z) {
     });
 }
 
-void draw_wall(CadDoc& doc, const Project& p, const PlanPlacement& pl, const PArea& a, double s) {
+void draw_wall(CadDoc& doc, const Project& p, const PlanPlacement& pl, const PArea& a, double s, const PlanPiece& piece) {
     double lo = 0.0, hi = 0.0;
     bool any = false;
     for (std::size_t j : a.joints) {
@@ -200,7 +228,7 @@ void draw_wall(CadDoc& doc, const Project& p, const PlanPlacement& pl, const PAr
     if (bottom.size() < 2) return;
     const Vec3 &pa = p.joints[bottom[0]].pos, &pb = p.joints[bottom[1]].pos;
     const double length = std::hypot(pb.x - pa.x, pb.y - pa.y);
-    if (length < 0.001) return;
+    if (length < 0.001 || !in_piece(piece, (pa.x + pb.x) / 2, (pa.y + pb.y) / 2)) return;
     const DrawPt A{pa.x, pa.y}, u{(pb.x - pa.x) / length, (pb.y - pa.y) / length}, n{-u[1], u[0]};
     const double t = a.slab < p.slab_types.size() ? p.slab_types[a.slab].thickness_mm : 200.0;
     const Vec3& first = p.joints[a.joints[0]].pos;
@@ -224,13 +252,18 @@ void draw_wall(CadDoc& doc, const Project& p, const PlanPlacement& pl, const PAr
     text(doc, "S-LABEL", "DINDING t = " + fixed(t, 0), m[0], m[1], 2.5 * s, reading_angle(u[0], u[1]), TextAlign::Center);
 }
 
-void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name) {
+// One sheet of a level's plan: the piece's members, a column by its axis, a beam by its middle,
+// a wall by the middle of its base, a slab's label by the middle of its corners.
+void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name, const PlanPiece& piece, std::size_t n) {
     const Project& p = b.project;
     CadDoc& doc = b.doc;
     const DesignResults* d = b.design;
     const double z = b.levels[k];
-    const auto [x0, s] = draw_title_block(doc, "DENAH BALOK DAN KOLOM " + ascii_upper(name) + " (+" + fixed(z, 2) + ")", b.plan_scale);
-    const PlanPlacement pl = draw_grid_bubbles(doc, x0, s);
+    const std::string title = "DENAH BALOK DAN KOLOM " + ascii_upper(name) + " (+" + fixed(z, 2) + ")";
+    const auto [x0, s] = draw_title_block(doc, n == 0 ? title : title + " (" + std::to_string(n + 1) + ")",
+                                          std::min(b.plan_scale, k_plan_readable_scale));
+    const PlanPlacement pl = draw_grid_bubbles(doc, x0, s, piece);
+    draw_piece_key(doc, x0, s, piece);
     const auto on = [&](std::size_t j) { return std::abs(p.joints[j].pos.z - z) < k_on_level; };
 
     const bool slab = std::any_of(p.areas.begin(), p.areas.end(), [&](const PArea& a) { return area_on_level(p, a, z); });
@@ -242,12 +275,14 @@ void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name) {
         const bool vert = vertical(p, fr);
         const Vec3 &pi = p.joints[fr.i].pos, &pj = p.joints[fr.j].pos;
         if (vert && on(pi.z >= pj.z ? fr.i : fr.j)) {
+            if (!in_piece(piece, pi.x, pi.y)) continue;
             const DrawPt c = place(pl, pi.x, pi.y);
             const auto [depth, width] = section_mm(p, fr.section);
             draw_column_plan(doc, c[0], c[1], depth, width);
             text(doc, "S-LABEL", member_type_label(d, p, f), c[0] + depth / 2 + s, c[1] - width / 2 - 3 * s, 2.5 * s, 0,
                  TextAlign::Left);
         } else if (!vert && on(fr.i) && on(fr.j)) {
+            if (!in_piece(piece, (pi.x + pj.x) / 2, (pi.y + pj.y) / 2)) continue;
             draw_member_plan(doc, beam_layer, place(pl, pi.x, pi.y), place(pl, pj.x, pj.y), section_mm(p, fr.section).second, s,
                              member_type_label(d, p, f) + " " + without_prefix(section_name(p, fr.section), "B "));
         }
@@ -258,7 +293,7 @@ void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name) {
         double hi = -std::numeric_limits<double>::infinity();
         for (std::size_t j : a.joints)
             if (j < p.joints.size()) hi = std::max(hi, p.joints[j].pos.z);
-        if (std::abs(hi - z) < k_on_level) draw_wall(doc, p, pl, a, s);
+        if (std::abs(hi - z) < k_on_level) draw_wall(doc, p, pl, a, s, piece);
     }
 
     if (d)
@@ -266,8 +301,9 @@ void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name) {
             if (sd.area >= p.areas.size() || !area_on_level(p, p.areas[sd.area], z)) continue;
             double cx = 0.0, cy = 0.0;
             for (std::size_t j : p.areas[sd.area].joints) cx += p.joints[j].pos.x, cy += p.joints[j].pos.y;
-            const double n = double(p.areas[sd.area].joints.size());
-            const DrawPt c = place(pl, cx / n, cy / n);
+            const double m = double(p.areas[sd.area].joints.size());
+            if (!in_piece(piece, cx / m, cy / m)) continue;
+            const DrawPt c = place(pl, cx / m, cy / m);
             text(doc, "S-LABEL", "PELAT t = " + fixed(sd.h_mm, 0), c[0], c[1], 2.5 * s, 0, TextAlign::MiddleCenter);
         }
 
@@ -285,7 +321,9 @@ void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name) {
 
 void draw_level_plans(DrawingBuild& b) {
     const std::vector<std::string> names = level_names(b.project, b.levels);
-    for (std::size_t k = 1; k < b.levels.size() && !stop_requested(); ++k) draw_level_plan(b, k, names[k]);
+    const std::vector<PlanPiece> pieces = plan_pieces(b.project, std::min(b.plan_scale, k_plan_readable_scale));
+    for (std::size_t k = 1; k < b.levels.size() && !stop_requested(); ++k)
+        for (std::size_t n = 0; n < pieces.size(); ++n) draw_level_plan(b, k, names[k], pieces[n], n);
 }
 
 }  // namespace tavik

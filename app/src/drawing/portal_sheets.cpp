@@ -163,7 +163,8 @@ void draw_elevation(CadDoc& doc, const PortalContext& ctx, const Part& part, con
         add_dimension(doc, xl, band.at(0, lv[k])[1], xl, band.at(0, lv[k + 1])[1], xl - 12 * S, band.at(0, lv[k])[1], 90.0, S, 1.0,
                       "");
     if (part.k1 - part.k0 > 1) add_dimension(doc, xl, band.y0, xl, band.y0 + hz, xl - 17 * S, band.y0, 90.0, S, 1.0, "");
-    text(doc, "S-TITLE", part.title, band.xc, band.y0 + hz, 4.5 * S, TextAlign::Center);
+    // above the grid lines' upper ends, clear of the top beam and its texts
+    text(doc, "S-TITLE", part.title, band.xc, band.y0 + hz + std::max(800.0, 8.0 * S) + 2.0 * S, 4.5 * S, TextAlign::Center);
 }
 
 // Consecutive index ranges [a, e] over 0 … n − 1, each starting where the one before ends, each as

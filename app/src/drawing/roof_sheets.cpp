@@ -97,10 +97,14 @@ void draw_plan_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r, c
         if (starts.size() > 2) chain(starts.front(), starts.back(), 35 * s);
     }
 
+    // along the trusses, between two of them: longer than their spacing, the texts would cross them
     const DrawPt c = place(pl, (r.x_min + r.x_max) / 2, (r.y_min + r.y_max) / 2);
-    text(doc, "S-LABEL", "ATAP " + ascii_upper(form_name(def.form)) + "  KEMIRINGAN " + fixed(def.slope_deg, 0) + "%%d", c[0],
-         c[1] + 4 * s, 3 * s, TextAlign::Center);
-    text(doc, "S-LABEL", ascii_upper(cover_name(def.cover)), c[0], c[1] - 2 * s, 2.5 * s, TextAlign::Center);
+    const double turn = along_x ? 90.0 : 0.0;
+    const DrawPt up = along_x ? DrawPt{-1.0, 0.0} : DrawPt{0.0, 1.0};
+    text(doc, "S-LABEL", "ATAP " + ascii_upper(form_name(def.form)) + "  KEMIRINGAN " + fixed(def.slope_deg, 0) + "%%d",
+         c[0] + 4 * s * up[0], c[1] + 4 * s * up[1], 3 * s, TextAlign::Center, turn);
+    text(doc, "S-LABEL", ascii_upper(cover_name(def.cover)), c[0] - 2 * s * up[0], c[1] - 2 * s * up[1], 2.5 * s,
+         TextAlign::Center, turn);
     text(doc, "S-TEXT",
          "Rangka: " + std::string(frame_name(def.frame)) + "; jarak kuda-kuda " +
              fixed(std::max(r.truss_spacing, def.spacing), 2) + " m; tritisan " + fixed(def.overhang, 2) +

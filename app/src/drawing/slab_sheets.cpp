@@ -96,6 +96,35 @@ void draw_panel(CadDoc& doc, const Project& p, const PlanPlacement& pl, const st
     text(doc, "S-LABEL", "t = " + whole_number(type.thickness), cx, cy - 7.5 * sc, 2.5 * sc, 0, TextAlign::Center);
 }
 
+// One sheet of a level's slab plan: the panels of the piece, each by the middle of its corners.
+void draw_slab_plan(DrawingBuild& b, const std::vector<const SlabDesign*>& level, const std::string& title,
+                    const PlanPiece& piece) {
+    const Project& p = b.project;
+    CadDoc& doc = b.doc;
+    const double sc = std::min(b.plan_scale, k_plan_readable_scale);
+    const double x0 = draw_title_block(doc, title, sc).first;
+    const PlanPlacement pl = draw_grid_bubbles(doc, x0, sc, piece);
+    draw_piece_key(doc, x0, sc, piece);
+    for (const SlabDesign* s : level) {
+        double cx = 0.0, cy = 0.0;
+        for (std::size_t j : p.areas[s->area].joints) cx += p.joints[j].pos.x, cy += p.joints[j].pos.y;
+        const double n = double(p.areas[s->area].joints.size());
+        if (!in_piece(piece, cx / n, cy / n)) continue;
+        const auto type = std::find_if(b.slab_panel_types.begin(), b.slab_panel_types.end(), [&](const SlabPanelType& t) {
+            return std::find(t.areas.begin(), t.areas.end(), s->area) != t.areas.end();
+        });
+        if (type != b.slab_panel_types.end()) draw_panel(doc, p, pl, level, *s, *type, sc);
+    }
+    text(doc, "S-TEXT",
+         "B = tulangan bawah menerus (kait 90° di balok tepi); A = tulangan atas tumpuan sepanjang ln/4 dari as "
+         "balok ke tiap sisi. Tipe pelat S lihat TABEL PELAT.",
+         x0 + 30 * sc, 83 * sc, 2.5 * sc, 0, TextAlign::Left);
+    text(doc, "S-TEXT",
+         "Selimut pelat " + fixed(p.design.cover_slab, 0) +
+             " mm. Tulangan susut minimum 0,0018 b h (SNI 2847 §24.4.3.2) bila tidak disebut lain.",
+         x0 + 30 * sc, 79 * sc, 2.5 * sc, 0, TextAlign::Left);
+}
+
 }  // namespace
 
 std::vector<SlabPanelType> slab_panel_types(const Detailing& det) {
@@ -107,31 +136,16 @@ std::vector<SlabPanelType> slab_panel_types(const Detailing& det) {
 void draw_slab_plans(DrawingBuild& b) {
     if (!b.design) return;
     const Project& p = b.project;
-    CadDoc& doc = b.doc;
+    const std::vector<PlanPiece> pieces = plan_pieces(p, std::min(b.plan_scale, k_plan_readable_scale));
     for (std::size_t i = 1; i < b.levels.size(); ++i) {
         const double z = b.levels[i];
         std::vector<const SlabDesign*> level;
         for (const SlabDesign& s : b.design->slabs)
             if (on_level(p, s, z)) level.push_back(&s);
         if (level.empty()) continue;
-        const double sc = b.plan_scale;
         const std::string title = "DENAH PENULANGAN PELAT " + level_label(p, i) + " (+" + fixed(z, 2) + ")";
-        const double x0 = draw_title_block(doc, title, sc).first;
-        const PlanPlacement pl = draw_grid_bubbles(doc, x0, sc);
-        for (const SlabDesign* s : level) {
-            const auto type = std::find_if(b.slab_panel_types.begin(), b.slab_panel_types.end(), [&](const SlabPanelType& t) {
-                return std::find(t.areas.begin(), t.areas.end(), s->area) != t.areas.end();
-            });
-            if (type != b.slab_panel_types.end()) draw_panel(doc, p, pl, level, *s, *type, sc);
-        }
-        text(doc, "S-TEXT",
-             "B = tulangan bawah menerus (kait 90° di balok tepi); A = tulangan atas tumpuan sepanjang ln/4 dari as "
-             "balok ke tiap sisi. Tipe pelat S lihat TABEL PELAT.",
-             x0 + 30 * sc, 83 * sc, 2.5 * sc, 0, TextAlign::Left);
-        text(doc, "S-TEXT",
-             "Selimut pelat " + fixed(p.design.cover_slab, 0) +
-                 " mm. Tulangan susut minimum 0,0018 b h (SNI 2847 §24.4.3.2) bila tidak disebut lain.",
-             x0 + 30 * sc, 79 * sc, 2.5 * sc, 0, TextAlign::Left);
+        for (std::size_t n = 0; n < pieces.size(); ++n)
+            draw_slab_plan(b, level, n == 0 ? title : title + " (" + std::to_string(n + 1) + ")", pieces[n]);
     }
 }
 

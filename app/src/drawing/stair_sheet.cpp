@@ -43,6 +43,8 @@ void draw_stair_sheet(DrawingBuild& b) {
             min_y = std::min(min_y, q.y), max_y = std::max(max_y, q.y);
         }
     const double mx = (min_x + max_x) / 2, my = (min_y + max_y) / 2;
+    // the flights' plan and the reinforcement notes, each a detail: a plan reaching the notes moves
+    DetailSpan plan = open_detail(doc);
     for (std::size_t k : members) {
         const auto [i, j] = ends(k);
         if (i >= p.joints.size() || j >= p.joints.size()) continue;
@@ -60,9 +62,11 @@ void draw_stair_sheet(DrawingBuild& b) {
                                    0.0,
                                    true});
     }
+    close_detail(doc, plan);
+    DetailSpan notes = open_detail(doc);
     add_entity(doc, "S-TEXT", ent::Text{"PENULANGAN PELAT TANGGA", xL, yT - 5 * s, 4 * s, 0, TextAlign::Left});
-    if (!b.design) return;
-    for (const BeamDesign& d : b.design->beams) {
+    static const std::vector<BeamDesign> k_none;
+    for (const BeamDesign& d : b.design ? b.design->beams : k_none) {
         if (std::find(members.begin(), members.end(), d.frame) == members.end()) continue;
         const std::uint32_t n = d.zones.size() >= 2 ? d.zones[1].n_bot : 1;
         const std::string line = "Tebal pelat " + fixed(d.h, 0) + " mm; tulangan utama D" + fixed(d.bar_d, 0) + "-" +
@@ -70,6 +74,7 @@ void draw_stair_sheet(DrawingBuild& b) {
         add_entity(doc, "S-TEXT", ent::Text{line, xL, yT - 11 * s, 3 * s, 0, TextAlign::Left});
         break;
     }
+    close_detail(doc, notes);
 }
 
 }  // namespace tavik

@@ -229,6 +229,7 @@ void draw_steel_connection_sheet(DrawingBuild& b) {
     for (const Detail& d : details) {
         if (x > x0 && x + d.space.w > xR) x = x0, y -= row, row = 0.0;
         const std::size_t number = ++numbers[std::size_t(d.kind)];
+        DetailSpan one = open_detail(b.doc);
         switch (d.kind) {
             case Kind::Shear: {
                 const ShearTabConnection& t = c.shear_tabs[d.index];
@@ -244,6 +245,7 @@ void draw_steel_connection_sheet(DrawingBuild& b) {
                 base_plate(pen, p, c.base_plates[d.index], x, y, number);
                 break;
         }
+        close_detail(b.doc, one);
         row = std::max(row, d.space.h);
         x += d.space.w;
     }

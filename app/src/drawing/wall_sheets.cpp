@@ -67,6 +67,7 @@ void draw_coupling_beam_sheet(DrawingBuild& b) {
         if (cx > xL + 600 && cx + Wd > xR) cy -= r, r = 0.0, cx = xL + 600;
         if (cy - Hd < yB) break;
         keys.push_back(key);
+        DetailSpan one = open_detail(doc);
 
         const double yt = cy - ey, yb = cy - ey - h, ybot = cy - 2 * ey - h, xa = cx + ex, xb = cx + ex + ln;
         add_entity(
@@ -106,6 +107,7 @@ void draw_coupling_beam_sheet(DrawingBuild& b) {
                         (c.diagonal ? " mengekang seluruh penampang (SNI 2847 18.10.7.4)" : ""));
         for (std::size_t k = 0; k < notes.size(); ++k)
             text(doc, "R-TEXT", notes[k], tx, ty - 5 * s - 4 * s * double(k), 2.2 * s, TextAlign::Center);
+        close_detail(doc, one);
 
         r = std::max(r, Hd + 300);
         cx += Wd;
@@ -143,6 +145,7 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
         if (!positive(t) || !positive(lw) || !positive(lbe) || !n || be.legs_across > k_most_lines) continue;
         if (y - t - 1200 < yB) break;
         keys.push_back(key);
+        DetailSpan one = open_detail(doc);
 
         const double L = std::min(lw, Lmax);
         rect(doc, "R-CONC", xw, y - t / 2, xw + L, y + t / 2);
@@ -187,6 +190,7 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
                  " kaki memanjang), kait 135 derajat; tulangan vertikal D" + whole_number(d_vert) +
                  (s_vert > 0.0 ? "-" + whole_number(s_vert) : std::string()) + "; metode " + be.method,
              xw + L / 2, y - t / 2 - 630, 2.2 * s, TextAlign::Center);
+        close_detail(doc, one);
         y -= t + 1400;
     }
     text(doc, "S-TEXT",

@@ -1,6 +1,6 @@
 // The sheet-wide layout check on hand-made sheets: text boxes from the font's advances (DejaVu
 // Sans: a digit is 1303/2048 em wide, the cap height 0.729 em), overlaps of texts and texts
-// crossed by frame lines, measured against hand-worked positions.
+// crossed by frame and member lines, measured against hand-worked positions.
 #include "drawing/layout_check.hpp"
 
 #include <gtest/gtest.h>
@@ -33,9 +33,14 @@ Prim line(std::uint8_t layer, double x1, double y1, double x2, double y2) {
     return p;
 }
 
+Prim on_layer(std::uint8_t layer, Prim p) {
+    p.layer = layer;
+    return p;
+}
+
 DrawingSet one_sheet(std::vector<Prim> prims) {
     DrawingSet s;
-    s.layers = {"S-TEXT", "S-FRAME", "S-BEAM"};
+    s.layers = {"S-TEXT", "S-FRAME", "S-BEAM", "S-GRID"};
     s.sheets = {{"S-01", 0, 841, 594, 1.0}};
     s.prims = std::move(prims);
     s.sheet_prims.emplace_back();
@@ -75,7 +80,10 @@ TEST(LayoutCheck, FindsTextOverTextAndTextOverFrameLines) {
         {"turned text across a level one", {text("0000", 0, 0, 10), text("00", 20, -5, 10, 90.0)}, {ClashKind::TextOverText}},
         {"frame line through the text", {text("00", 0, 0, 10), line(1, -5, 5, 30, 5)}, {ClashKind::TextOverLine}},
         {"frame line under the baseline", {text("00", 0, 0, 10), line(1, -5, -1, 30, -1)}, {}},
-        {"member line through the text", {text("00", 0, 0, 10), line(2, -5, 5, 30, 5)}, {}},
+        {"member line through the text", {text("00", 0, 0, 10), line(2, -5, 5, 30, 5)}, {ClashKind::TextOverLine}},
+        {"member line through a text of its own layer", {on_layer(2, text("00", 0, 0, 10)), line(2, -5, 5, 30, 5)}, {}},
+        {"grid line through the text", {text("00", 0, 0, 10), line(3, -5, 5, 30, 5)}, {}},
+        {"member line over the cap height", {text("00", 0, 0, 10), line(2, -5, 10.5, 30, 10.5)}, {}},
         {"frame line ending short of it", {text("00", 0, 0, 10), line(1, -30, 5, -1, 5)}, {}},
     };
     for (const Case& c : cases) {

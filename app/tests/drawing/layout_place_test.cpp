@@ -81,6 +81,38 @@ TEST(LayoutPlace, AFrameLineThroughATextPushesItInside) {
     EXPECT_EQ(clashes(doc), 0u);
 }
 
+// A beam line through a label moves it off the line; a text of the beam's own layer, or on a
+// grid line, stays.
+TEST(LayoutPlace, AMemberLineThroughATextMovesItOff) {
+    const PdfFonts fonts = load_pdf_fonts();
+    struct Case {
+        const char* name;
+        const char* text_layer;
+        const char* line_layer;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"label across a beam", "S-LABEL", "S-BEAM", true},
+        {"label across a hidden beam", "S-LABEL", "S-BEAM-HIDDEN", true},
+        {"label across a column", "S-LABEL", "S-COLUMN", true},
+        {"text of the beam's own layer", "S-BEAM", "S-BEAM", false},
+        {"label across a grid line", "S-LABEL", "S-GRID", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CadDoc doc = a1_sheet();
+        add_entity(doc, c.line_layer, ent::Line{250, 302, 450, 302});  // through the cap height of a 5 mm text at y 300
+        add_entity(doc, c.text_layer, ent::Text{"B1 300x600", 300, 300, 5, 0, TextAlign::Left});
+        EXPECT_EQ(clashes(doc), c.moves ? 1u : 0u);
+        EXPECT_EQ(place_sheet_texts(doc, fonts).n_moved, c.moves ? 1u : 0u);
+        const double y = text_entity(doc, 2).y;
+        // off the line it goes up or down by whole pitches: above 302 or its cap height below it
+        if (c.moves) EXPECT_TRUE(y > 302.0 || y + 0.729 * 1.4 * 5 < 302.0) << y;
+        else EXPECT_EQ(y, 300.0);
+        EXPECT_EQ(clashes(doc), 0u);
+    }
+}
+
 TEST(LayoutPlace, BlockTextsStayAndAStuckTextIsCounted) {
     const PdfFonts fonts = load_pdf_fonts();
     CadDoc doc = a1_sheet();
@@ -195,6 +227,26 @@ TEST(LayoutPlace, ADetailWithNoRoomGoesOnToAContinuationSheet) {
     ASSERT_EQ(set.details.size(), 2u);
     EXPECT_EQ(set.details[1].sheet, 1u);
     EXPECT_EQ(check_sheet_layout(set, fonts).size(), 0u);
+}
+
+// A detail kept clear of the drawing (a plan's table) moves off the plan it was written over; an
+// ordinary detail there stays.
+TEST(LayoutPlace, ADetailKeptClearOfTheDrawingMovesOffIt) {
+    const PdfFonts fonts = load_pdf_fonts();
+    for (const bool clear : {true, false}) {
+        SCOPED_TRACE(clear);
+        CadDoc doc = a1_sheet();
+        add_entity(doc, "S-BEAM", ent::LwPolyline{{{100, 300}, {700, 300}, {700, 560}, {100, 560}}, 0.0, true});
+        DetailSpan table = open_detail(doc);
+        table.clear_of_drawing = clear;
+        add_entity(doc, "S-TEXT", ent::Text{"TABEL PONDASI TELAPAK", 60, 540, 4, 0, TextAlign::Left});  // across x = 100
+        close_detail(doc, table);
+        EXPECT_EQ(place_sheet_details(doc, fonts).n_moved, clear ? 1u : 0u);
+        const DetailSpan& d = doc.details[0];
+        const bool on_plan = d.x1 > 100 && d.x0 < 700 && d.y1 > 300 && d.y0 < 560;
+        EXPECT_EQ(on_plan, !clear);
+        EXPECT_EQ(doc.sheets.size(), 1u);
+    }
 }
 
 }  // namespace

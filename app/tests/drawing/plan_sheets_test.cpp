@@ -1,5 +1,6 @@
 // The foundation plan and the level plans on the two-by-two frame of fixtures/drawing_fixture.hpp
 // and small variations of it, read from the preview; the DXF of each read back by ezdxf.
+#include "drawing/layout_check.hpp"
 #include "drawing/plan_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 using namespace tavik;
@@ -80,6 +82,36 @@ TEST(FoundationPlan, TypesByKindAndSizes) {
     EXPECT_EQ(count(table, "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah"), 1u);
     EXPECT_EQ(count(table, footing_type_line(f.p, f.d, t.types[2])), 1u);
     EXPECT_EQ(audit(f.p, &f.d), "0");
+}
+
+// The grid's bubbles stand beyond the footings, however far these reach past the outer joints
+// (a bubble of radius 5 mm at 1:s, 23 mm beyond the joints or the footing edge; at 1:50 a 4.4 m
+// footing reaches 2.2 m out, past the plain 23 × 50 = 1150 mm).
+TEST(FoundationPlan, GridBubblesStandClearOfTheFootings) {
+    for (const double size : {1500.0, 3000.0, 4400.0}) {
+        SCOPED_TRACE(size);
+        DrawnFrame f = two_by_two_frame();
+        f.d.foundations.clear();
+        for (std::size_t j = 0; j < 9; ++j) f.d.foundations.push_back(spread(j, size, 16, 150));
+        for (FoundationDesign& g : f.d.foundations) g.l_mm = size;
+        const DrawingSet s = preview_of(f.p, &f.d);
+        const std::size_t k = foundation_sheet(s);
+        const auto lines = prims_of(s, k, "S-FOUND", PrimKind::Line);
+        const auto bubbles = prims_of(s, k, "S-BUBBLE", PrimKind::Circle);
+        ASSERT_EQ(lines.size(), 4u * 9u);
+        ASSERT_EQ(bubbles.size(), 12u);
+        for (std::size_t k = 0; k < lines.size(); k += 4) {
+            // a footing's outline, four edges along x and y: its box
+            double x0 = lines[k]->x1, x1 = x0, y0 = lines[k]->y1, y1 = y0;
+            for (std::size_t e = k; e < k + 4; ++e)
+                for (const auto& [x, y] : {std::pair{lines[e]->x1, lines[e]->y1}, std::pair{lines[e]->x2, lines[e]->y2}})
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            for (const Prim* b : bubbles) {
+                const bool apart = b->cx + b->radius < x0 || b->cx - b->radius > x1 || b->cy + b->radius < y0 || b->cy - b->radius > y1;
+                EXPECT_TRUE(apart) << b->cx << "," << b->cy << " in " << x0 << "," << y0 << " - " << x1 << "," << y1;
+            }
+        }
+    }
 }
 
 TEST(FoundationPlan, PilesAndCombinedFootings) {
@@ -341,4 +373,98 @@ TEST(PlanSheets, DxfReadsBack) {
     EXPECT_EQ(per_sheet(out["hatches"], "DENAH PONDASI"), 9u);           // the pedestals
     const std::string wall = build_drawing_set(DrawingInput{wall_model({1.0, 0.9, 1.2, 1.2}, true), nullptr, nullptr, {}}).dxf;
     EXPECT_EQ(reader.read(wall)["errors"], "0");
+}
+
+namespace {
+
+// One storey of n × n bays of 6 m at 3.5 m on 600 × 600 columns, every beam with a section of
+// its own name ("B12"), a 120 mm slab designed in each bay.
+DrawnFrame floor_grid(std::size_t n) {
+    DrawnFrame f;
+    Project& p = f.p = new_project();
+    p.joints.clear(), p.frames.clear(), p.areas.clear(), p.sections.clear();
+    p.sections.push_back(rect_section("K 600×600", 0, 600, 600));
+    const auto at = [&](std::size_t i, std::size_t j, std::size_t k) { return (k * (n + 1) + j) * (n + 1) + i; };
+    for (std::size_t k = 0; k < 2; ++k)
+        for (std::size_t j = 0; j <= n; ++j)
+            for (std::size_t i = 0; i <= n; ++i) joint(p, 6.0 * double(i), 6.0 * double(j), 3.5 * double(k), k == 0);
+    const auto beam = [&](std::size_t a, std::size_t b) {
+        p.sections.push_back(rect_section("B" + std::to_string(p.sections.size()), 0, 300, 600));
+        frame(p, a, b, p.sections.size() - 1);
+    };
+    for (std::size_t j = 0; j <= n; ++j)
+        for (std::size_t i = 0; i <= n; ++i) {
+            frame(p, at(i, j, 0), at(i, j, 1), 0);
+            if (i < n) beam(at(i, j, 1), at(i + 1, j, 1));
+            if (j < n) beam(at(i, j, 1), at(i, j + 1, 1));
+        }
+    for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t i = 0; i < n; ++i) {
+            SlabDesign s;
+            s.area = area(p, {at(i, j, 1), at(i + 1, j, 1), at(i + 1, j + 1, 1), at(i, j + 1, 1)});
+            s.h_mm = 120, s.lx = s.ly = 6, s.bar_x_d = s.bar_y_d = 10, s.bar_x_s = s.bar_y_s = 200;
+            f.d.slabs.push_back(s);
+        }
+    return f;
+}
+
+}  // namespace
+
+// A 36 m square floor needs 1:400 on A3; its level and slab plans are drawn at 1:200 in two
+// pieces (36 m + 8 m > 143 × 200, three 6 m bays + 8 m ≤ 28.6 m), rows A to D and D to G, each
+// member and panel on exactly one of them; A1 (1:100) and A2 (1:200) keep one sheet.
+TEST(LevelPlans, LargeFloorInPiecesByGridRanges) {
+    struct Case {
+        std::uint8_t paper;
+        double scale;
+        std::vector<std::string> keys;  // per sheet, the y range of its key; none for a whole plan
+    };
+    const Case cases[] = {{1, 200, {"AS A s/d D", "AS D s/d G"}}, {0, 100, {}}, {2, 200, {}}};
+    DrawnFrame f = floor_grid(6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.paper));
+        f.p.info.paper = c.paper;
+        const DrawingSet s = preview_of(f.p, &f.d);
+        const auto plans = sheets_titled(s, "DENAH BALOK DAN KOLOM"), slabs = sheets_titled(s, "DENAH PENULANGAN PELAT");
+        const std::size_t n = std::max<std::size_t>(c.keys.size(), 1);
+        ASSERT_EQ(plans.size(), n);
+        ASSERT_EQ(slabs.size(), n);
+        std::multiset<std::string> labels;
+        std::size_t columns = 0, panels = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            EXPECT_EQ(s.sheets[plans[k]].scale, c.scale);
+            EXPECT_EQ(s.sheets[slabs[k]].scale, c.scale);
+            const std::string more = k == 0 ? "" : " (" + std::to_string(k + 1) + ")";
+            EXPECT_TRUE(s.sheets[plans[k]].title.ends_with("(+3.50)" + more)) << s.sheets[plans[k]].title;
+            EXPECT_TRUE(s.sheets[slabs[k]].title.ends_with("(+3.50)" + more)) << s.sheets[slabs[k]].title;
+            for (const std::string& t : texts_of(s, plans[k], "S-LABEL")) labels.insert(t);
+            columns += fills(s, plans[k]);
+            const auto marks = texts_of(s, slabs[k], "S-LABEL");
+            panels += count(marks, "t = 120");
+            for (std::size_t sheet : {plans[k], slabs[k]}) {
+                const auto notes = texts_of(s, sheet, "S-TEXT");
+                if (c.keys.empty()) {
+                    EXPECT_EQ(count(notes, "DENAH KUNCI"), 0u);
+                    continue;
+                }
+                EXPECT_EQ(count(notes, "DENAH KUNCI"), 1u);
+                EXPECT_EQ(count(notes, "AS 1 s/d 7"), 1u);
+                EXPECT_EQ(count(notes, c.keys[k]), 1u);
+                // bubbles at both ends of the seven lines across and the four of its range
+                EXPECT_EQ(texts_of(s, sheet, "S-BUBBLE").size(), 2u * (7 + 4));
+            }
+        }
+        EXPECT_EQ(columns, 49u);
+        EXPECT_EQ(panels, 36u);
+        for (std::size_t sec = 1; sec < f.p.sections.size(); ++sec) {
+            const std::string& name = f.p.sections[sec].name;
+            EXPECT_EQ(labels.count(name + " " + name), 1u) << name;
+        }
+        std::set<std::size_t> drawn(plans.begin(), plans.end());
+        drawn.insert(slabs.begin(), slabs.end());
+        for (const LayoutClash& x : check_sheet_layout(s, load_pdf_fonts()))
+            EXPECT_FALSE(drawn.count(x.sheet)) << s.sheets[x.sheet].title << ": " << s.prims[x.a].text;
+    }
+    f.p.info.paper = 1;
+    EXPECT_EQ(audit(f.p, &f.d), "0");
 }
