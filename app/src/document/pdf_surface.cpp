@@ -201,6 +201,17 @@ bool pdf_svg(PdfDocument& doc, const ParsedSvg& svg, double x, double y, double 
     return render_svg(svg, doc.impl->cr, x, y, w, h);
 }
 
+void pdf_begin_clip(PdfDocument& doc, double x, double y, double w, double h) {
+    cairo_t* cr = doc.impl->cr;
+    cairo_save(cr);
+    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h)) {
+        cairo_rectangle(cr, x, y, std::max(w, 0.0), std::max(h, 0.0));
+        cairo_clip(cr);
+    }
+}
+
+void pdf_end_clip(PdfDocument& doc) { cairo_restore(doc.impl->cr); }
+
 void pdf_end_page(PdfDocument& doc) { cairo_show_page(doc.impl->cr); }
 
 fea::Result<std::string> finish_pdf(PdfDocument& doc) {

@@ -59,6 +59,9 @@ bool pdf_png(PdfDocument& doc, std::string_view png, double x, double y, double 
 // A parsed SVG drawn as vectors with its top-left corner at (x, y) stretched to w × h; false
 // (nothing drawn) for a size that is not positive and finite or a renderer error.
 bool pdf_svg(PdfDocument& doc, const ParsedSvg& svg, double x, double y, double w, double h);
+// Cuts what is drawn until the matching pdf_end_clip to the rectangle.
+void pdf_begin_clip(PdfDocument& doc, double x, double y, double w, double h);
+void pdf_end_clip(PdfDocument& doc);
 void pdf_end_page(PdfDocument& doc);
 // Finishes the document: its bytes, or cairo's error text.
 fea::Result<std::string> finish_pdf(PdfDocument& doc);

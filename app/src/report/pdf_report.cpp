@@ -6,6 +6,7 @@
 #include "document/pdf_surface.hpp"
 #include "document/png_size.hpp"
 #include "document/svg_raster.hpp"
+#include "report/pdf_chart.hpp"
 #include "report/table_columns.hpp"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ struct PictureItem {
 };
 struct SvgItem {
     ParsedSvg svg;
+    std::vector<ChartText> texts;  // drawn above the picture, in its pixels
     double x = 0.0, y = 0.0, w = 0.0, h = 0.0;
 };
 using PdfItem = std::variant<TextItem, RectItem, PictureItem, SvgItem>;
@@ -252,13 +254,14 @@ struct Layout {
     }
 
     void chart(const DocBlock& b) {
-        // drawn as vectors: one SVG unit is one point
-        std::optional<ParsedSvg> svg = parse_svg(b.text);
+        // drawn as vectors: one SVG pixel is one point
+        PdfChart simple = simplify_chart_svg(b.text);
+        std::optional<ParsedSvg> svg = parse_svg(simple.svg);
         if (!svg || !(svg->width > 0.0) || !(svg->height > 0.0)) return;
         double w = svg->width, h = svg->height;
         fit(w, h, k_bottom - k_top - 6.0);
         if (y + h + 6.0 > k_bottom) new_page();
-        pages.back().push_back(SvgItem{std::move(*svg), k_left + (k_text_w - w) / 2.0, y, w, h});
+        pages.back().push_back(SvgItem{std::move(*svg), std::move(simple.texts), k_left + (k_text_w - w) / 2.0, y, w, h});
         y += h + 8.0;
     }
 
@@ -294,17 +297,35 @@ struct Layout {
     }
 };
 
+void draw_text(PdfDocument& doc, const PdfFonts& fonts, std::string_view text, double size, double x, double baseline,
+               Rgb colour) {
+    for (const FontRun& run : font_runs(fonts, text)) x += pdf_text(doc, run.font, size, x, baseline, colour, run.text);
+}
+
+// The chart's texts over its picture, cut at its box as the picture is.
+void draw_chart_texts(PdfDocument& doc, const PdfFonts& fonts, const SvgItem& v) {
+    const double sx = v.w / v.svg.width, sy = v.h / v.svg.height;
+    pdf_begin_clip(doc, v.x, v.y, v.w, v.h);
+    for (const ChartText& t : v.texts) {
+        const std::string text = clean_control_chars(t.text);
+        const double size = t.size * sy;
+        const double shift = t.anchor == TextAnchor::Start    ? 0.0
+                             : t.anchor == TextAnchor::Middle ? text_width(fonts, text, size) / 2.0
+                                                              : text_width(fonts, text, size);
+        draw_text(doc, fonts, text, size, v.x + t.x * sx - shift, v.y + t.y * sy, t.colour);
+    }
+    pdf_end_clip(doc);
+}
+
 void draw_item(PdfDocument& doc, const PdfFonts& fonts, const PdfItem& item) {
     if (const auto* t = std::get_if<TextItem>(&item)) {
-        double x = t->x;
-        const std::string text = clean_control_chars(t->text);
-        for (const FontRun& run : font_runs(fonts, text)) x += pdf_text(doc, run.font, t->size, x, t->y, t->colour, run.text);
+        draw_text(doc, fonts, clean_control_chars(t->text), t->size, t->x, t->y, t->colour);
     } else if (const auto* r = std::get_if<RectItem>(&item)) {
         pdf_rect(doc, r->x, r->y, r->w, r->h, r->fill, r->stroke, 0.4);
     } else if (const auto* p = std::get_if<PictureItem>(&item)) {
         pdf_png(doc, p->png, p->x, p->y, p->w, p->h);  // an unreadable picture is left out
     } else if (const auto* v = std::get_if<SvgItem>(&item)) {
-        pdf_svg(doc, v->svg, v->x, v->y, v->w, v->h);
+        if (pdf_svg(doc, v->svg, v->x, v->y, v->w, v->h) && !v->texts.empty()) draw_chart_texts(doc, fonts, *v);
     }
 }
 

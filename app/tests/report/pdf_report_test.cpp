@@ -266,6 +266,36 @@ TEST_F(PdfReport, ChartsAreVectorsInTheirBox) {
     }
 }
 
+// The chart's texts are drawn in the report's font where the SVG puts them, cut at the
+// chart's box: a 400 × 200 chart sits at (97.64, 54), its units one point each.
+TEST_F(PdfReport, ChartTextsSitWhereThePictureSaysAndStayInItsBox) {
+    TAVIK_NEED("/usr/bin/pdftoppm");
+    DocBlock chart;
+    chart.kind = DocBlockKind::Chart;
+    chart.text = "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='200' viewBox='0 0 400 200' "
+                 "font-family='Arial' font-size='12'><rect width='400' height='200' fill='#fff'/>"
+                 "<text x='200' y='100' font-size='20' text-anchor='middle'>Tengah</text>"
+                 "<text x='390' y='150' text-anchor='end'>Kanan</text>"
+                 "<text x='300' y='190' font-size='30'>WWWWWWWWWW</text></svg>";
+    const std::string pdf = pdf_file(scratch, {chart});
+    expect_sound(pdf);
+    std::map<std::string, Word> at;
+    for (const Word& w : words(pdf)) at.emplace(w.text, w);
+    ASSERT_TRUE(at.contains("Tengah") && at.contains("Kanan"));
+    EXPECT_NEAR((at["Tengah"].x0 + at["Tengah"].x1) / 2.0, 297.64, 1.0);
+    EXPECT_LT(at["Tengah"].y0, 154.0);
+    EXPECT_GT(at["Tengah"].y1, 154.0);
+    EXPECT_NEAR(at["Kanan"].x1, 487.64, 1.0);
+    EXPECT_LT(at["Kanan"].y0, 204.0);
+    EXPECT_GT(at["Kanan"].y1, 204.0);
+    const auto img = test::page_pixels(pdf, 1);
+    ASSERT_TRUE(img);
+    const test::PixelBox ink = test::ink_box(*img, [](int r, int g, int b) { return r < 90 && g < 90 && b < 90; });
+    EXPECT_GE(ink.x1, 496);  // the long text reaches the right edge of the box, no further
+    EXPECT_LE(ink.x1, 499);
+    EXPECT_LE(ink.y1, 255);
+}
+
 TEST_F(PdfReport, NothingTallerThanAPageRunsPastItsBottom) {
     std::vector<std::uint8_t> rgba(200 * 3000 * 4, 90);
     DocBlock tall_picture;
