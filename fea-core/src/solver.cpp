@@ -192,11 +192,12 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
 }
 
 // The members (global matrices in frame_global), the shells (in shell_k) and the joint springs, in
-// assembly order: what every storage sums.
+// assembly order: what every storage sums. The matrices are held by columns.
 ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& frame_global,
                            const std::vector<Mat24>& shell_k) {
     const FeModel& model = *sol.model;
     ElementTerms out;
+    out.by_columns = true;
     const std::size_t guess = 12 * model.frames.size() + 24 * model.shells.size();
     reserve_large(out.local, guess);
     reserve_large(out.eq, guess);
@@ -358,7 +359,8 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     });
     std::vector<std::string> shell_problems(model.shells.size());
     sol.shells.resize(model.shells.size());
-    std::vector<Mat24> shell_k;  // for the assembly; kept after it only where recovery needs it
+    // for the assembly, by columns (transposed); kept after it only where recovery needs it
+    std::vector<Mat24> shell_k;
     reserve_large_touched(shell_k, model.shells.size(), threads);
     shell_k.resize(model.shells.size());
     parallel_chunks(model.shells.size(), threads, [&](std::size_t a, std::size_t b) {
@@ -373,7 +375,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
             }
             const Material& mat = model.materials[s.material];
             sol.shells[k].geometry = *g;
-            shell_k[k] = shell_global_stiffness(*g, mat.e, mat.nu, s.thickness);
+            shell_k[k] = transpose(shell_global_stiffness(*g, mat.e, mat.nu, s.thickness));
         }
     });
     std::vector<std::string> problems;
@@ -421,12 +423,12 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     const SparseOrdering ordering = choose_sparse_ordering(model);
     const bool sparse = choose_sparse_storage(profile_work(first_row), ordering, std::getenv("FEA_SOLVER"));
     {
-        std::vector<Mat12> frame_global;
+        std::vector<Mat12> frame_global;  // by columns (transposed)
         reserve_large_touched(frame_global, model.frames.size(), threads);
         frame_global.resize(model.frames.size());
         parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
             for (std::size_t k = a; k < b && !stop_requested(); ++k)
-                frame_global[k] = rotate_to_global(sol.frames[k].axes, joint_stiffness(sol.frames[k]));
+                frame_global[k] = transpose(rotate_to_global(sol.frames[k].axes, joint_stiffness(sol.frames[k])));
         });
         if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         const ElementTerms elements = element_terms(sol, frame_global, shell_k);
@@ -444,7 +446,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     for (std::size_t k = 0; k < model.shells.size(); ++k)
         if (std::any_of(model.shells[k].joints.begin(), model.shells[k].joints.end(),
                         [&](std::size_t j) { return is_supported(model.joints[j]); }))
-            sol.shells[k].k_global = std::make_shared<const Mat24>(shell_k[k]);
+            sol.shells[k].k_global = std::make_shared<const Mat24>(transpose(shell_k[k]));
     std::vector<Mat24>().swap(shell_k);
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
