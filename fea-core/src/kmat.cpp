@@ -232,23 +232,41 @@ TermRun terms_on(const ElementTerms& e, const SortedTerms& s, std::size_t el, st
 }
 
 // Calls f(row, v) for each non-zero contribution to column j, in element order and within an
-// element in term-pair order (a term on the row, then a term on j).
+// element in term-pair order (a term on the row, then a term on j). The elements are taken a few at
+// a time: their runs first, with their matrices' columns asked for, so that the loads of several
+// elements overlap instead of waiting one after another.
 template <class F>
 void column_contributions(const ElementTerms& e, const SortedTerms& s, const EquationElements& by_eq, std::size_t j,
                           F&& f) {
-    for (std::size_t q = by_eq.start[j]; q < by_eq.start[j + 1]; ++q) {
-        const std::size_t el = by_eq.element[q];
-        const TermRun run = terms_on(e, s, el, j);
-        const double* k = e.matrix[el];
-        const std::size_t m = e.order[el];
-        const std::size_t row_step = e.by_columns ? 1 : m, col_step = e.by_columns ? m : 1;
-        for (std::size_t ta = e.start[el]; ta < run.h1; ++ta) {
-            const double ca = s.coef[ta];
-            const double* row = k + std::size_t(s.local[ta]) * row_step;
-            const std::size_t r = s.eq[ta];
-            for (std::size_t tb = run.h0; tb < run.h1; ++tb) {
-                const double v = ca * s.coef[tb] * row[std::size_t(s.local[tb]) * col_step];
-                if (v != 0.0) f(r, v);
+    constexpr std::size_t group = 8;
+    TermRun runs[group];
+    const std::size_t first = by_eq.start[j], last = by_eq.start[j + 1];
+    for (std::size_t q0 = first; q0 < last; q0 += group) {
+        const std::size_t qn = std::min(last, q0 + group);
+        for (std::size_t q = q0; q < qn; ++q) {
+            const std::size_t el = by_eq.element[q];
+            const TermRun run = terms_on(e, s, el, j);
+            runs[q - q0] = run;
+            if (e.by_columns && run.h0 < run.h1) {
+                const std::size_t m = e.order[el];
+                const char* col = reinterpret_cast<const char*>(e.matrix[el] + std::size_t(s.local[run.h0]) * m);
+                for (std::size_t b = 0; b < m * sizeof(double); b += 64) __builtin_prefetch(col + b);
+            }
+        }
+        for (std::size_t q = q0; q < qn; ++q) {
+            const std::size_t el = by_eq.element[q];
+            const TermRun run = runs[q - q0];
+            const double* k = e.matrix[el];
+            const std::size_t m = e.order[el];
+            const std::size_t row_step = e.by_columns ? 1 : m, col_step = e.by_columns ? m : 1;
+            for (std::size_t ta = e.start[el]; ta < run.h1; ++ta) {
+                const double ca = s.coef[ta];
+                const double* row = k + std::size_t(s.local[ta]) * row_step;
+                const std::size_t r = s.eq[ta];
+                for (std::size_t tb = run.h0; tb < run.h1; ++tb) {
+                    const double v = ca * s.coef[tb] * row[std::size_t(s.local[tb]) * col_step];
+                    if (v != 0.0) f(r, v);
+                }
             }
         }
     }
