@@ -345,13 +345,13 @@ void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationEl
 
 namespace {
 
-// v with room for `need` items: grown to at least twice its capacity (or `least`) under the huge
+// v with room for `need` items: grown by half its capacity at least (or to `least`) under the huge
 // page hint, what it holds moved along.
 template <class T>
 void grow_to(std::vector<T>& v, std::size_t need, std::size_t least) {
     if (need <= v.capacity()) return;
     std::vector<T> grown;
-    reserve_large(grown, std::max({need, 2 * v.capacity(), least}));
+    reserve_large(grown, std::max({need, v.capacity() + v.capacity() / 2, least}));
     grown.insert(grown.end(), v.begin(), v.end());
     v.swap(grown);
 }
@@ -359,7 +359,7 @@ void grow_to(std::vector<T>& v, std::size_t need, std::size_t least) {
 // v's items in a block of their own size when it holds far more room than items.
 template <class T>
 void fit_closely(std::vector<T>& v) {
-    if (v.capacity() <= v.size() + v.size() / 4) return;
+    if (v.capacity() <= v.size() + v.size() / 2) return;
     std::vector<T> exact;
     reserve_large(exact, v.size());
     exact.assign(v.begin(), v.end());
@@ -398,8 +398,9 @@ StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElemen
         for (std::size_t chunk = c0; chunk < c1; ++chunk) {
             const std::size_t j0 = cuts[chunk], j1 = cuts[chunk + 1];
             Part& out = parts[chunk];
-            // a few rows per element on a column, as a first guess of the room needed
-            const std::size_t guess = 4 * (by_eq.start[j1] - by_eq.start[j0]) + (j1 - j0);
+            // about three rows per element on a column (meshed slabs and frame grids have two
+            // to four), as a first guess of the room needed
+            const std::size_t guess = 3 * (by_eq.start[j1] - by_eq.start[j0]) + (j1 - j0);
             for (std::size_t j = j0; j < j1; ++j) {
                 slots.clear();
                 column_contributions(e, sorted, by_eq, j, [&](std::size_t r, double v) {
