@@ -291,7 +291,7 @@ namespace {
 // Random elements over n equations: each with `terms` terms on random equations (some twice, as a
 // constraint maps two joint components onto one equation), coefficients near 1 and matrix
 // entries spread over many magnitudes (so any change of summation order shows in the bits), some
-// entries exactly zero.
+// entries exactly zero, of either sign.
 struct RandomElements {
     fea::ElementTerms e;
     std::vector<std::vector<double>> matrices;
@@ -307,7 +307,7 @@ RandomElements random_elements(std::size_t n, std::size_t count, std::uint32_t s
         const std::size_t m = order(rng);
         auto& k = r.matrices[el];
         k.resize(m * m);
-        for (double& v : k) v = rng() % 5 == 0 ? 0.0 : u(rng) * std::pow(10.0, ex(rng));
+        for (double& v : k) v = rng() % 5 == 0 ? (rng() % 2 ? 0.0 : -0.0) : u(rng) * std::pow(10.0, ex(rng));
         const std::size_t base = eq(rng);
         for (std::size_t a = 0; a < m; ++a) {
             r.e.local.push_back(std::uint32_t(a));
