@@ -277,7 +277,10 @@ Spent cholmod_alone(const fea::SparseStorage& sp, const std::vector<double>& rhs
 // package), best of two each, on wall time (ratio) and on the processor time of the whole process
 // (cpu_ratio); the package with its default choice of ordering, and with the one the solver took
 // (ratio_same, cpu_ratio_same: the solver's own cost beside the package's). Bound: ratio_same and
-// cpu_ratio_same ≤ 1.15 at 100 thousand equations (size 1), on one thread and on more.
+// cpu_ratio_same ≤ 1.15 at 100 thousand equations (size 1), on one thread and on more. The package
+// is handed the assembled matrix before its clock starts, while ours builds it from the model:
+// ratio_given_matrix leaves our assembly out (assemble_ms, numbering to restraint) for the like
+// for like figure beside it.
 // Arg 0: size; arg 1: FEA_SOLVER_THREADS (0 = unset, −1 = all cores).
 // The package alone runs with the BLAS threads the setting allows (for the default: the cores left
 // idle by other processes), its OpenMP loops off as in the solver.
@@ -290,7 +293,7 @@ void BM_SolverThreads(benchmark::State& state) {
     setenv("FEA_SOLVER", "sparse", 1);
     const fea::FeModel m = building_model(kThreadSizes[state.range(0)]);
     double ours = 1e300, alone = 1e300, ours_cpu = 1e300, alone_cpu = 1e300, idle = 0, idle_alone = 0;
-    double same = 1e300, same_cpu = 1e300;
+    double same = 1e300, same_cpu = 1e300, given = 1e300, assemble = 0;
     std::size_t n = 0;
     int ordering = -1;
     double factor_ms = 0;
@@ -312,7 +315,10 @@ void BM_SolverThreads(benchmark::State& state) {
             fea::solve_in_place(sol->matrix, *u);
             const auto ef = fea::element_forces(*sol, *u, loads, fef, fea::case_joint_loads(*sol, c));
             benchmark::DoNotOptimize(ef);
-            ours = std::min(ours, ms(t0));
+            const double wall = ms(t0);
+            if (wall < ours) assemble = sol->stats.assemble_ms;
+            ours = std::min(ours, wall);
+            given = std::min(given, wall - sol->stats.assemble_ms);
             ours_cpu = std::min(ours_cpu, cpu_ms() - c0);
             idle = idle_cpu_ms();
             n = sol->stats.equations;
@@ -346,6 +352,8 @@ void BM_SolverThreads(benchmark::State& state) {
     state.counters["same_cpu_ms"] = same_cpu;
     state.counters["ratio_same"] = ours / same;
     state.counters["cpu_ratio_same"] = ours_cpu / same_cpu;
+    state.counters["assemble_ms"] = assemble;
+    state.counters["ratio_given_matrix"] = given / same;
     state.counters["factorise_ms"] = factor_ms;
     state.counters["ordering"] = ordering;  // 2 AMD, 3 METIS, 4 NESDIS
     state.counters["peak_MB"] = bench::peak_rss_mb();

@@ -177,22 +177,39 @@ namespace {
 
 // e's terms with each element's own ordered by equation, terms on one equation kept in their
 // order: an element's terms on a column and on the rows above it are then one run, and each
-// position still receives its contributions in the order adding them one by one gives.
+// position still receives its contributions in the order adding them one by one gives. e's own
+// arrays when they are in that order already, else a sorted copy.
 struct SortedTerms {
-    std::vector<std::uint32_t> local;
-    std::vector<std::uint32_t> eq;
-    std::vector<double> coef;
+    const std::uint32_t* local = nullptr;
+    const std::uint32_t* eq = nullptr;
+    const double* coef = nullptr;
+    std::vector<std::uint32_t> own_local;  // the copy, when one is needed
+    std::vector<std::uint32_t> own_eq;
+    std::vector<double> own_coef;
 };
+
+bool terms_in_order(const ElementTerms& e) {
+    for (std::size_t el = 0; el < e.size(); ++el)
+        for (std::size_t t = e.start[el] + 1; t < e.start[el + 1]; ++t)
+            if (e.eq[t] < e.eq[t - 1]) return false;
+    return true;
+}
 
 SortedTerms sorted_terms(const ElementTerms& e, int threads) {
     SortedTerms s;
+    if (terms_in_order(e)) {
+        s.local = e.local.data();
+        s.eq = e.eq.data();
+        s.coef = e.coef.data();
+        return s;
+    }
     const std::size_t nt = e.eq.size();
-    reserve_large(s.local, nt);
-    reserve_large(s.eq, nt);
-    reserve_large(s.coef, nt);
-    s.local.resize(nt);
-    s.eq.resize(nt);
-    s.coef.resize(nt);
+    reserve_large(s.own_local, nt);
+    reserve_large(s.own_eq, nt);
+    reserve_large(s.own_coef, nt);
+    s.own_local.resize(nt);
+    s.own_eq.resize(nt);
+    s.own_coef.resize(nt);
     parallel_chunks(e.size(), threads, [&](std::size_t first, std::size_t last) {
         std::vector<std::uint32_t> idx;
         for (std::size_t el = first; el < last; ++el) {
@@ -206,12 +223,15 @@ SortedTerms sorted_terms(const ElementTerms& e, int threads) {
                 idx[at] = std::uint32_t(i);
             }
             for (std::size_t i = 0; i < m; ++i) {
-                s.local[t0 + i] = e.local[t0 + idx[i]];
-                s.eq[t0 + i] = e.eq[t0 + idx[i]];
-                s.coef[t0 + i] = e.coef[t0 + idx[i]];
+                s.own_local[t0 + i] = e.local[t0 + idx[i]];
+                s.own_eq[t0 + i] = e.eq[t0 + idx[i]];
+                s.own_coef[t0 + i] = e.coef[t0 + idx[i]];
             }
         }
     });
+    s.local = s.own_local.data();
+    s.eq = s.own_eq.data();
+    s.coef = s.own_coef.data();
     return s;
 }
 
@@ -222,7 +242,7 @@ struct TermRun {
 };
 
 TermRun terms_on(const ElementTerms& e, const SortedTerms& s, std::size_t el, std::size_t j) {
-    const std::uint32_t* eq = s.eq.data();
+    const std::uint32_t* eq = s.eq;
     const std::size_t end = e.start[el + 1];
     TermRun run;
     run.h0 = std::size_t(std::lower_bound(eq + e.start[el], eq + end, std::uint32_t(j)) - eq);
@@ -325,13 +345,13 @@ void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationEl
 
 namespace {
 
-// v with room for `need` items: grown to at least twice its capacity (or `least`) under the huge
+// v with room for `need` items: grown by half its capacity at least (or to `least`) under the huge
 // page hint, what it holds moved along.
 template <class T>
 void grow_to(std::vector<T>& v, std::size_t need, std::size_t least) {
     if (need <= v.capacity()) return;
     std::vector<T> grown;
-    reserve_large(grown, std::max({need, 2 * v.capacity(), least}));
+    reserve_large(grown, std::max({need, v.capacity() + v.capacity() / 2, least}));
     grown.insert(grown.end(), v.begin(), v.end());
     v.swap(grown);
 }
@@ -339,7 +359,7 @@ void grow_to(std::vector<T>& v, std::size_t need, std::size_t least) {
 // v's items in a block of their own size when it holds far more room than items.
 template <class T>
 void fit_closely(std::vector<T>& v) {
-    if (v.capacity() <= v.size() + v.size() / 4) return;
+    if (v.capacity() <= v.size() + v.size() / 2) return;
     std::vector<T> exact;
     reserve_large(exact, v.size());
     exact.assign(v.begin(), v.end());
@@ -378,8 +398,9 @@ StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElemen
         for (std::size_t chunk = c0; chunk < c1; ++chunk) {
             const std::size_t j0 = cuts[chunk], j1 = cuts[chunk + 1];
             Part& out = parts[chunk];
-            // a few rows per element on a column, as a first guess of the room needed
-            const std::size_t guess = 4 * (by_eq.start[j1] - by_eq.start[j0]) + (j1 - j0);
+            // about three rows per element on a column (meshed slabs and frame grids have two
+            // to four), as a first guess of the room needed
+            const std::size_t guess = 3 * (by_eq.start[j1] - by_eq.start[j0]) + (j1 - j0);
             for (std::size_t j = j0; j < j1; ++j) {
                 slots.clear();
                 column_contributions(e, sorted, by_eq, j, [&](std::size_t r, double v) {

@@ -51,7 +51,8 @@ std::optional<SparsePattern> sparse_pattern(std::size_t n, const std::function<v
 // coefficient) are [start[e], start[e + 1]), its matrix order[e] × order[e], row-major or, with
 // by_columns, column by column (the column-wise build then reads each column of it in one run).
 // Its contribution at (eq_a, eq_b), eq_a ≤ eq_b, is coef_a · coef_b · K[local_a][local_b] for
-// every ordered pair of its terms (a before b), zeros skipped.
+// every ordered pair of its terms (a before b), zeros skipped. The column-wise build reads terms
+// ordered by equation within each element where they are, and sorts a copy of any others.
 struct ElementTerms {
     std::vector<std::size_t> start{0};
     std::vector<std::uint32_t> local;

@@ -291,7 +291,7 @@ namespace {
 // Random elements over n equations: each with `terms` terms on random equations (some twice, as a
 // constraint maps two joint components onto one equation), coefficients near 1 and matrix
 // entries spread over many magnitudes (so any change of summation order shows in the bits), some
-// entries exactly zero.
+// entries exactly zero, of either sign.
 struct RandomElements {
     fea::ElementTerms e;
     std::vector<std::vector<double>> matrices;
@@ -307,7 +307,7 @@ RandomElements random_elements(std::size_t n, std::size_t count, std::uint32_t s
         const std::size_t m = order(rng);
         auto& k = r.matrices[el];
         k.resize(m * m);
-        for (double& v : k) v = rng() % 5 == 0 ? 0.0 : u(rng) * std::pow(10.0, ex(rng));
+        for (double& v : k) v = rng() % 5 == 0 ? (rng() % 2 ? 0.0 : -0.0) : u(rng) * std::pow(10.0, ex(rng));
         const std::size_t base = eq(rng);
         for (std::size_t a = 0; a < m; ++a) {
             r.e.local.push_back(std::uint32_t(a));
@@ -367,9 +367,29 @@ RandomElements with_wide_elements(std::size_t n, std::uint32_t seed) {
     return r;
 }
 
+// The same elements with each one's terms ordered by equation (terms on one equation in their
+// order), as the column-wise build reads them in place.
+RandomElements in_equation_order(RandomElements r) {
+    for (std::size_t el = 0; el < r.e.size(); ++el) {
+        const auto b = std::ptrdiff_t(r.e.start[el]), e = std::ptrdiff_t(r.e.start[el + 1]);
+        std::vector<std::size_t> idx(std::size_t(e - b));
+        for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = std::size_t(b) + i;
+        std::stable_sort(idx.begin(), idx.end(), [&](std::size_t x, std::size_t y) { return r.e.eq[x] < r.e.eq[y]; });
+        const auto local = r.e.local, eq = r.e.eq;
+        const auto coef = r.e.coef;
+        for (std::size_t i = 0; i < idx.size(); ++i) {
+            r.e.local[std::size_t(b) + i] = local[idx[i]];
+            r.e.eq[std::size_t(b) + i] = eq[idx[i]];
+            r.e.coef[std::size_t(b) + i] = coef[idx[i]];
+        }
+    }
+    return r;
+}
+
 TEST(Kmat, ColumnWiseAssemblyEqualsAddingOneByOneOnAnyThreads) {
     for (const auto& [n, r] : {std::pair{std::size_t(400), random_elements(400, 900, 7)},
-                               std::pair{std::size_t(300), with_wide_elements(300, 5)}}) {
+                               std::pair{std::size_t(300), with_wide_elements(300, 5)},
+                               std::pair{std::size_t(200), in_equation_order(random_elements(200, 400, 9))}}) {
         SCOPED_TRACE(n);
         const auto by_eq = fea::equation_elements(r.e, n);
         ASSERT_TRUE(by_eq);
