@@ -133,7 +133,7 @@ void BM_QuantityTakeOff(benchmark::State& state) {
 }
 BENCHMARK(BM_QuantityTakeOff)->Unit(benchmark::kMillisecond);
 
-// The whole report read into blocks and laid out as PDF, its charts rasterised.
+// The whole report read into blocks and laid out as PDF, its charts drawn as vectors.
 void BM_WholeReportPdf(benchmark::State& state) {
     const Designed& b = designed_building();
     if (skipped(state, b)) return;

@@ -6,11 +6,14 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig keeps the values of its font patterns as encoded offsets, which the leak checker
@@ -67,9 +70,85 @@ void use_builtin_fonts() {
     (void)ok;
 }
 
-cairo_status_t append_png(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
+void append_be32(std::string& out, std::uint32_t v) {
+    for (const int shift : {24, 16, 8, 0}) out += char(v >> shift & 0xFF);
+}
+
+void append_chunk(std::string& out, const char* type, std::string_view data) {
+    append_be32(out, std::uint32_t(data.size()));
+    const std::size_t start = out.size();
+    out.append(type, 4);
+    out += data;
+    const auto* bytes = reinterpret_cast<const Bytef*>(out.data() + start);
+    append_be32(out, std::uint32_t(crc32(crc32(0L, Z_NULL, 0), bytes, uInt(out.size() - start))));
+}
+
+// The image surface as an 8-bit PNG, RGB when every pixel is opaque (as a picture on its white
+// ground is) and RGBA otherwise; none when zlib fails. Each row is filtered by the row above and
+// deflated as runs, row by row: a chart is mostly flat colour, which this packs about as tight as
+// libpng's adaptive filters with zlib's default level, in a fraction of their time.
+std::optional<std::string> encode_png(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || w <= 0 || h <= 0) return std::nullopt;
+    const auto row_of = [&](int y) {
+        return reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
+    };
+    bool opaque = true;
+    for (int y = 0; y < h && opaque; ++y)
+        opaque = std::all_of(row_of(y), row_of(y) + w, [](std::uint32_t v) { return v >> 24 == 255; });
+    const std::size_t channels = opaque ? 3 : 4;
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return std::nullopt;
+    std::string packed;
+    std::vector<unsigned char> pixels(channels * std::size_t(w)), above(pixels.size(), 0), line(1 + pixels.size());
+    unsigned char chunk[1 << 16];
+    bool ok = true;
+    for (int y = 0; y < h && ok; ++y) {
+        const std::uint32_t* px = row_of(y);
+        for (int x = 0; x < w; ++x) {
+            // premultiplied native ARGB to straight RGB(A)
+            const std::uint32_t v = px[x];
+            const unsigned a = v >> 24;
+            unsigned char* out = &pixels[channels * std::size_t(x)];
+            for (int c = 0; c < 3; ++c) {
+                const unsigned p = v >> (16 - 8 * c) & 0xFF;
+                out[c] = a == 0     ? 0
+                         : a == 255 ? static_cast<unsigned char>(p)
+                                    : static_cast<unsigned char>(std::min(255u, (p * 255 + a / 2) / a));
+            }
+            if (!opaque) out[3] = static_cast<unsigned char>(a);
+        }
+        line[0] = 2;  // the Up filter
+        for (std::size_t k = 0; k < pixels.size(); ++k) line[1 + k] = static_cast<unsigned char>(pixels[k] - above[k]);
+        std::swap(pixels, above);
+        z.next_in = line.data();
+        z.avail_in = uInt(line.size());
+        const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
+        int status = Z_OK;
+        do {
+            z.next_out = chunk;
+            z.avail_out = sizeof chunk;
+            status = deflate(&z, flush);
+            packed.append(reinterpret_cast<const char*>(chunk), sizeof chunk - z.avail_out);
+        } while (status == Z_OK && (flush == Z_FINISH || z.avail_in > 0 || z.avail_out == 0));
+        ok = flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK || status == Z_BUF_ERROR;
+    }
+    deflateEnd(&z);
+    if (!ok) return std::nullopt;
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    append_be32(header, std::uint32_t(w));
+    append_be32(header, std::uint32_t(h));
+    header += char(8);               // bits per channel
+    header += char(opaque ? 2 : 6);  // RGB or RGBA
+    header += std::string(3, '\0');  // deflate, per-row filters, no interlace
+    append_chunk(png, "IHDR", header);
+    append_chunk(png, "IDAT", packed);
+    append_chunk(png, "IEND", "");
+    return png;
 }
 
 // The raster side: ceil(size × scale) in single precision, negatives 0, at least 1.
@@ -141,12 +220,11 @@ std::optional<SvgRaster> rasterize_svg(const ParsedSvg& svg, float scale) {
     cairo_paint(cr);
     if (std::isfinite(scale) && scale > 0.0f) render_svg(svg, cr, 0.0, 0.0, svg.width * scale, svg.height * scale);
     cairo_destroy(cr);
-    SvgRaster out{{}, float(svg.width), float(svg.height)};
-    const bool encoded = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-                         cairo_surface_write_to_png_stream(surface, append_png, &out.png) == CAIRO_STATUS_SUCCESS;
+    std::optional<std::string> png =
+        cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS ? encode_png(surface) : std::nullopt;
     cairo_surface_destroy(surface);
-    if (!encoded) return std::nullopt;
-    return out;
+    if (!png) return std::nullopt;
+    return SvgRaster{std::move(*png), float(svg.width), float(svg.height)};
 }
 
 }  // namespace tavik

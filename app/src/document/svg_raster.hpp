@@ -26,7 +26,7 @@ std::optional<ParsedSvg> parse_svg(std::string_view svg);
 bool render_svg(const ParsedSvg& svg, cairo_t* cr, double x, double y, double w, double h);
 
 struct SvgRaster {
-    std::string png;     // RGBA on opaque white, ceil(size × scale) pixels, at least 1 × 1
+    std::string png;     // RGB, opaque on white, ceil(size × scale) pixels, at least 1 × 1
     float width = 0.0f;  // the picture's own size in SVG user units, before scaling
     float height = 0.0f;
 };

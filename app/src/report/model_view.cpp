@@ -7,10 +7,13 @@
 #include "report/report_tables.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <span>
+#include <string_view>
+#include <vector>
 
 namespace tavik {
 
@@ -107,7 +110,26 @@ void areas(std::string& out, const Project& p, const Projection& pr, bool one_le
     }
 }
 
-void label(std::string& out, double x, double y, const std::string& text, const char* anchor) {
+// The boxes of the labels drawn so far: a label that would meet one is left out, so no text is
+// drawn over another (a dense 3D view keeps the labels it has room for).
+struct LabelBoxes {
+    std::vector<std::array<double, 4>> taken;  // x0, y0, x1, y1
+
+    // 8-unit text: at most 0.64 em a character (UTF-8 lead bytes counted), ascent 0.76 em,
+    // descent 0.24 em.
+    bool place(double x, double y, std::string_view text, bool centred) {
+        const double n = double(std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        const double w = 0.64 * 8.0 * n, x0 = centred ? x - w / 2.0 : x;
+        const std::array<double, 4> b{x0, y - 6.1, x0 + w, y + 1.9};
+        if (std::ranges::any_of(taken, [&](const auto& t) { return b[0] < t[2] && t[0] < b[2] && b[1] < t[3] && t[1] < b[3]; }))
+            return false;
+        taken.push_back(b);
+        return true;
+    }
+};
+
+void label(std::string& out, LabelBoxes& boxes, double x, double y, const std::string& text, const char* anchor) {
+    if (!boxes.place(x, y, text, std::string_view(anchor) == "middle")) return;
     out += "<text";
     append_attr(out, "x", x);
     append_attr(out, "y", y);
@@ -120,7 +142,8 @@ void label(std::string& out, double x, double y, const std::string& text, const 
 
 // A column ending on the level from below, as a filled rectangle of its section, with its mark
 // beside it when it has one.
-void column_in_plan(std::string& out, const Project& p, const PFrame& f, const Projection& pr, const std::string& mark) {
+void column_in_plan(std::string& out, LabelBoxes& boxes, const Project& p, const PFrame& f, const Projection& pr,
+                    const std::string& mark) {
     const Vec3& top = p.joints[f.i].pos.z > p.joints[f.j].pos.z ? p.joints[f.i].pos : p.joints[f.j].pos;
     double width = 0.05, depth = 0.05;
     if (f.section < p.sections.size()) {
@@ -136,11 +159,12 @@ void column_in_plan(std::string& out, const Project& p, const PFrame& f, const P
     append_attr(out, "width", w);
     append_attr(out, "height", h);
     out += " fill='#555'/>";
-    if (!mark.empty()) label(out, c.x + w / 2 + 2.0, c.y + h / 2 + 8.0, mark, "start");
+    if (!mark.empty()) label(out, boxes, c.x + w / 2 + 2.0, c.y + h / 2 + 8.0, mark, "start");
 }
 
 void frames(std::string& out, const Project& p, const Projection& pr, bool one_level, double level,
             std::span<const std::string> marks) {
+    LabelBoxes boxes;
     for (std::size_t k = 0; k < p.frames.size(); ++k) {
         const PFrame& f = p.frames[k];
         const std::string none, &mark = k < marks.size() ? marks[k] : none;
@@ -149,7 +173,7 @@ void frames(std::string& out, const Project& p, const Projection& pr, bool one_l
         const Vec3& b = p.joints[f.j].pos;
         if (one_level) {
             if (is_vertical(p, k).first && on_level(std::max(a.z, b.z), level)) {
-                column_in_plan(out, p, f, pr, mark);
+                column_in_plan(out, boxes, p, f, pr, mark);
                 continue;
             }
             if (!on_level(a.z, level) || !on_level(b.z, level)) continue;
@@ -159,7 +183,7 @@ void frames(std::string& out, const Project& p, const Projection& pr, bool one_l
         out += f.truss ? " stroke='#8a5cd6'" : " stroke='#1f5fa8'";
         out += " stroke-width='1.6'/>";
         const std::string section = f.section < p.sections.size() ? p.sections[f.section].name : std::string();
-        label(out, (sa.x + sb.x) / 2, (sa.y + sb.y) / 2 - 3.0, mark.empty() ? section : mark, "middle");
+        label(out, boxes, (sa.x + sb.x) / 2, (sa.y + sb.y) / 2 - 3.0, mark.empty() ? section : mark, "middle");
     }
 }
 

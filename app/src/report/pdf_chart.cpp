@@ -1,9 +1,11 @@
 #include "report/pdf_chart.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace tavik {
@@ -279,20 +281,24 @@ std::optional<ChartText> plain_text(const Tag& t, std::string_view raw, const Ro
                      *paint, anchor};
 }
 
-// Strokes of one style gathered from a run, as one path's data.
-struct StrokeGroup {
+// One plain stroke: its style, and its geometry as segments (a line) or as path data (a
+// polyline, kept as written).
+struct Stroke {
     std::string style;  // the attributes written after fill='none'
+    bool chained = false;  // a line of a style that may be joined with others into polylines
+    std::array<double, 4> segment{};
     std::string d;
 };
 
-// The style and the path data of a plain stroke, or none.
-std::optional<StrokeGroup> plain_stroke(const Tag& t) {
+// The style and the geometry of a plain stroke, or none.
+std::optional<Stroke> plain_stroke(const Tag& t) {
     static constexpr std::string_view style_names[] = {"stroke",          "stroke-width",    "stroke-dasharray",
                                                        "stroke-dashoffset", "stroke-linecap", "stroke-linejoin",
                                                        "stroke-miterlimit"};
     const bool line = t.name == "line";
     if (!t.self_closing || (!line && t.name != "polyline")) return std::nullopt;
-    StrokeGroup g;
+    Stroke g;
+    bool butt = true;  // undashed with butt caps: the ends of joined lines show nothing
     for (const Attr& a : t.attrs) {
         const bool geometry = line ? (a.name == "x1" || a.name == "y1" || a.name == "x2" || a.name == "y2")
                                    : a.name == "points";
@@ -303,6 +309,11 @@ std::optional<StrokeGroup> plain_stroke(const Tag& t) {
         }
         if (std::ranges::find(style_names, a.name) == std::end(style_names) || a.value.find('\'') != npos)
             return std::nullopt;
+        if (a.name == "stroke-linejoin" || a.name == "stroke-miterlimit") {
+            if (line) continue;  // a line has no joins
+        } else if (a.name.starts_with("stroke-dash") || (a.name == "stroke-linecap" && trimmed(a.value) != "butt")) {
+            butt = false;
+        }
         g.style += ' ';
         g.style += a.name;
         g.style += "='";
@@ -319,6 +330,11 @@ std::optional<StrokeGroup> plain_stroke(const Tag& t) {
             else if (n && n->size() == 1) xy.push_back(n->front());
             else return std::nullopt;
         }
+        if (butt) {
+            g.chained = true;
+            for (std::size_t k = 0; k < 4; ++k) g.segment[k] = *number(xy[k]);
+            return g;
+        }
     } else {
         auto n = number_list(*attr(t, "points"));
         if (!n || n->size() < 4 || n->size() % 2 != 0) return std::nullopt;
@@ -333,27 +349,165 @@ std::optional<StrokeGroup> plain_stroke(const Tag& t) {
     return g;
 }
 
+using Point = std::array<double, 2>;
+
+// Chains of lines that meet end to end, each vertex joined to the straightest line going on
+// from it (turning less than 60°). Lines drawn twice are drawn once; lines of no length, which
+// show nothing with butt caps, are left out.
+std::vector<std::vector<Point>> chains_of(std::vector<std::array<double, 4>> segments) {
+    for (auto& s : segments)
+        if (std::pair{s[2], s[3]} < std::pair{s[0], s[1]}) s = {s[2], s[3], s[0], s[1]};
+    std::ranges::sort(segments);
+    const auto [dup, last] = std::ranges::unique(segments);
+    segments.erase(dup, last);
+    std::erase_if(segments, [](const auto& s) { return s[0] == s[2] && s[1] == s[3]; });
+
+    std::map<Point, std::vector<std::size_t>> at;  // the segments ending at each vertex
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        at[{segments[k][0], segments[k][1]}].push_back(k);
+        at[{segments[k][2], segments[k][3]}].push_back(k);
+    }
+    std::vector<bool> used(segments.size(), false);
+    const auto other_end = [&](std::size_t k, const Point& p) {
+        const auto& s = segments[k];
+        return p == Point{s[0], s[1]} ? Point{s[2], s[3]} : Point{s[0], s[1]};
+    };
+    const auto extend = [&](std::vector<Point>& chain) {
+        for (;;) {
+            const Point& a = chain[chain.size() - 2];
+            const Point b = chain.back();
+            const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::hypot(dx, dy);
+            double best = 0.5;  // cos 60°
+            std::optional<std::size_t> next;
+            for (const std::size_t k : at[b]) {
+                if (used[k]) continue;
+                const Point c = other_end(k, b);
+                const double ex = c[0] - b[0], ey = c[1] - b[1];
+                const double cos_turn = (dx * ex + dy * ey) / (len * std::hypot(ex, ey));
+                if (cos_turn > best) {
+                    best = cos_turn;
+                    next = k;
+                }
+            }
+            if (!next) return;
+            used[*next] = true;
+            chain.push_back(other_end(*next, b));
+        }
+    };
+    std::vector<std::vector<Point>> chains;
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        if (used[k]) continue;
+        used[k] = true;
+        std::vector<Point> chain{{segments[k][0], segments[k][1]}, {segments[k][2], segments[k][3]}};
+        extend(chain);
+        std::ranges::reverse(chain);
+        extend(chain);
+        std::ranges::reverse(chain);
+        chains.push_back(std::move(chain));
+    }
+    return chains;
+}
+
+// The chain without the vertices that lie within `tol` of the line through their kept
+// neighbours (Douglas–Peucker), so a straight run of lines becomes one.
+std::vector<Point> simplified(const std::vector<Point>& chain, double tol) {
+    std::vector<bool> keep(chain.size(), false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<std::size_t, std::size_t>> spans{{0, chain.size() - 1}};
+    while (!spans.empty()) {
+        const auto [i, j] = spans.back();
+        spans.pop_back();
+        const Point &a = chain[i], &b = chain[j];
+        const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::hypot(dx, dy);
+        double worst = 0.0;
+        std::size_t at = i;
+        for (std::size_t k = i + 1; k < j; ++k) {
+            const double px = chain[k][0] - a[0], py = chain[k][1] - a[1];
+            const double t = len > 0.0 ? (px * dx + py * dy) / (len * len) : 0.0;
+            // beyond either end the distance is to the end: a line turning back is kept
+            const double d = t < 0.0 || t > 1.0 || len == 0.0
+                                 ? std::min(std::hypot(px, py), std::hypot(chain[k][0] - b[0], chain[k][1] - b[1])) + tol
+                                 : std::fabs(px * dy - py * dx) / len;
+            if (d > worst) {
+                worst = d;
+                at = k;
+            }
+        }
+        if (worst > tol) {
+            keep[at] = true;
+            spans.push_back({i, at});
+            spans.push_back({at, j});
+        }
+    }
+    std::vector<Point> out;
+    for (std::size_t k = 0; k < chain.size(); ++k)
+        if (keep[k]) out.push_back(chain[k]);
+    return out;
+}
+
+void append_number(std::string& out, double v) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, ec == std::errc() ? end : buf);
+}
+
+// Strokes of one style gathered from a run.
+struct StrokeGroup {
+    std::string style;
+    bool chained = false;
+    std::vector<std::array<double, 4>> segments;  // chained lines
+    std::vector<std::string> pieces;              // polylines' path data
+};
+
 struct Simplifier {
+    // The renderer slows with the number of pieces in one path faster than with their total:
+    // a path holds at most this many.
+    static constexpr std::size_t k_pieces_per_path = 128;
+    // Vertices this close to a straight line through their neighbours are left out: a tenth of
+    // a picture pixel, the precision the charts write.
+    static constexpr double k_straight = 0.1;
+
     std::string out;
     std::vector<ChartText> texts;
     std::vector<StrokeGroup> run;  // the strokes since the last element kept as written
 
-    void add_stroke(StrokeGroup g) {
-        const auto same = std::ranges::find(run, g.style, &StrokeGroup::style);
-        if (same == run.end()) {
-            run.push_back(std::move(g));
-            return;
+    void add_stroke(Stroke s) {
+        auto same = std::ranges::find_if(run, [&](const StrokeGroup& g) { return g.style == s.style && g.chained == s.chained; });
+        if (same == run.end()) same = run.insert(run.end(), StrokeGroup{std::move(s.style), s.chained, {}, {}});
+        if (s.chained) same->segments.push_back(s.segment);
+        else same->pieces.push_back(std::move(s.d));
+    }
+
+    void paths(const StrokeGroup& g, const std::vector<std::string>& pieces) {
+        for (std::size_t first = 0; first < pieces.size(); first += k_pieces_per_path) {
+            out += "<path fill='none'";
+            out += g.style;
+            if (g.chained) out += " stroke-linejoin='bevel'";  // lines meeting at an angle: their ends' union
+            out += " d='";
+            for (std::size_t k = first; k < pieces.size() && k < first + k_pieces_per_path; ++k) out += pieces[k];
+            out += "'/>";
         }
-        same->d += g.d;
     }
 
     void flush() {
         for (const StrokeGroup& g : run) {
-            out += "<path fill='none'";
-            out += g.style;
-            out += " d='";
-            out += g.d;
-            out += "'/>";
+            if (!g.chained) {
+                paths(g, g.pieces);
+                continue;
+            }
+            std::vector<std::string> pieces;
+            for (const std::vector<Point>& chain : chains_of(g.segments)) {
+                std::string d;
+                const std::vector<Point> kept = simplified(chain, k_straight);
+                for (std::size_t k = 0; k < kept.size(); ++k) {
+                    d += k == 0 ? "M" : k == 1 ? "L" : " ";
+                    append_number(d, kept[k][0]);
+                    d += ' ';
+                    append_number(d, kept[k][1]);
+                }
+                pieces.push_back(std::move(d));
+            }
+            paths(g, pieces);
         }
         run.clear();
     }
@@ -395,7 +549,7 @@ PdfChart simplify_chart_svg(std::string_view svg) {
         const std::optional<Tag> tag = read_tag(svg, lt);
         if (!tag) return unchanged;
         if (tag->self_closing) {
-            if (std::optional<StrokeGroup> g = plain_stroke(*tag)) s.add_stroke(std::move(*g));
+            if (std::optional<Stroke> g = plain_stroke(*tag)) s.add_stroke(std::move(*g));
             else s.keep(svg.substr(lt, tag->end - lt));
             at = tag->end;
             continue;

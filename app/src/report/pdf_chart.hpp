@@ -1,10 +1,11 @@
 // A chart's SVG made cheap to draw on a PDF page while looking the same. Each run of plain
-// strokes (lines and unfilled polylines, opaque, no transform) becomes one path per stroke
-// style, the styles in the order they first appear; each plain text (regular weight, a
-// sans-serif family, no transform or baseline shift) is taken out, to be drawn in the PDF's own
-// fonts above the picture. Everything else is kept as written; an SVG this reader does not
-// follow (grouping elements, units on the size) comes back unchanged. Coordinates in the
-// picture's own pixels (its width and height), after the view box.
+// strokes (lines and unfilled polylines, opaque, no transform) becomes a few paths per stroke
+// style, the styles in the order they first appear; undashed lines meeting end to end are joined
+// into polylines and straight runs into one line. Each plain text (regular weight, a sans-serif
+// family, no transform or baseline shift) is taken out, to be drawn in the PDF's own fonts above
+// the picture. Everything else is kept as written; an SVG this reader does not follow (grouping
+// elements, units on the size) comes back unchanged. Coordinates in the picture's own pixels
+// (its width and height), after the view box.
 #pragma once
 
 #include "document/pdf_surface.hpp"

@@ -55,6 +55,33 @@ TEST(SvgRaster, TransparentAreasComeOutWhite) {
     EXPECT_EQ(pixel(15, 5), (std::array<int, 4>{0, 0, 0, 255}));
 }
 
+// Each colour comes back exact from the PNG reader, across rows that change and rows that repeat.
+TEST(SvgRaster, ColoursSurviveThePng) {
+    const auto r = rasterize_svg(svg("width='30' height='20'",
+                                     "<rect width='10' height='20' fill='#123456'/>"
+                                     "<rect x='10' width='10' height='10' fill='#fedcba'/>"
+                                     "<rect x='10' y='10' width='10' height='10' fill='#00ff7f'/>"
+                                     "<rect x='20' y='19' width='10' height='1' fill='#800000'/>"),
+                                 1.0f);
+    ASSERT_TRUE(r);
+    const auto img = png_to_texture(r->png);
+    ASSERT_TRUE(img);
+    ASSERT_EQ(img->width, 30);
+    ASSERT_EQ(img->height, 20);
+    struct Probe {
+        int x, y;
+        std::array<int, 4> rgba;
+    };
+    const Probe probes[] = {{0, 0, {0x12, 0x34, 0x56, 255}},  {9, 19, {0x12, 0x34, 0x56, 255}},
+                            {15, 9, {0xFE, 0xDC, 0xBA, 255}}, {15, 10, {0x00, 0xFF, 0x7F, 255}},
+                            {25, 18, {255, 255, 255, 255}},   {29, 19, {0x80, 0x00, 0x00, 255}}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+        const std::uint8_t* px = &img->pixels[4 * std::size_t(p.y * img->width + p.x)];
+        EXPECT_EQ((std::array<int, 4>{px[0], px[1], px[2], px[3]}), p.rgba);
+    }
+}
+
 std::string text_png(const std::string& family) {
     const std::string attr = family.empty() ? "" : " font-family='" + family + "'";
     const auto r = rasterize_svg(

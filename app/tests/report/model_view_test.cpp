@@ -94,6 +94,28 @@ TEST(ModelView, StoreyPlanNamesMembersByTheirMarks) {
     EXPECT_EQ(count_of(plan, "text", "[.='K3']"), "0");  // the columns above start here
 }
 
+// Three 6 m beams along x at y = 0, 0.05 and 3 m: s = min(780 / 6, 400 / 3) = 130 px/m puts the
+// second one's label 6.5 px from the first's, closer than the 8 px text is high, so it is left
+// out; the third's, 390 px off, stays.
+TEST(ModelView, LabelsThatWouldOverprintAreLeftOut) {
+    if (!fixture::have_xmllint()) GTEST_SKIP() << "xmllint is not installed";
+    Project p;
+    p.sections.push_back(fixture::rect_section("B 300x600", 300, 600));
+    for (const double y : {0.0, 0.05, 3.0}) {
+        fixture::joint(p, 0, y, 4);
+        fixture::joint(p, 6, y, 4);
+        fixture::frame(p, p.joints.size() - 2, p.joints.size() - 1);
+    }
+    const std::vector<std::string> marks = {"B1", "B2", "B3"};
+    const std::string plan = svg_model_view(p, false, true, 4.0, marks);
+    ASSERT_EQ(xmllint_errors(plan), "");
+    EXPECT_EQ(count_of(plan, "text", "[@fill='#a33']"), "2");
+    EXPECT_EQ(count_of(plan, "text", "[.='B1']"), "1");
+    EXPECT_EQ(count_of(plan, "text", "[.='B2']"), "0");
+    EXPECT_EQ(count_of(plan, "text", "[.='B3']"), "1");
+    EXPECT_EQ(count_of(plan, "line", "[@stroke='#1f5fa8']"), "3");  // every member is still drawn
+}
+
 TEST(ModelView, ObliqueViewRunsThePlanAxesAtThirtyDegrees) {
     if (!fixture::have_xmllint()) GTEST_SKIP() << "xmllint is not installed";
     Project p;

@@ -66,6 +66,47 @@ TEST(PdfChart, StrokesOfOneStyleBecomeOnePathDrawnTheSame) {
     EXPECT_EQ(n, 0) << "largest difference " << worst;
 }
 
+// Lines meeting end to end become polylines, each going on along the straightest line (a turn
+// under 60°) and a straight run one line; a line drawn twice is drawn once, one of no length not
+// at all; a dashed style keeps each line its own piece.
+TEST(PdfChart, LinesMeetingEndToEndBecomePolylines) {
+    TAVIK_REQUIRE_XMLLINT();
+    const std::string once = "<line x1='10' y1='10' x2='50' y2='10' stroke='#000' stroke-width='3'/>"
+                             "<line x1='90' y1='10' x2='50' y2='10' stroke='#000' stroke-width='3'/>"
+                             "<line x1='50' y1='10' x2='50' y2='50' stroke='#000' stroke-width='3'/>";
+    const std::string svg = svg_of("width='120' height='70'",
+                                   "<rect width='120' height='70' fill='white'/>" + once +
+                                   "<line x1='10' y1='10' x2='50' y2='10' stroke='#000' stroke-width='3'/>"
+                                   "<line x1='30' y1='60' x2='30' y2='60' stroke='#000' stroke-width='3'/>"
+                                   "<line x1='10' y1='30' x2='50' y2='30' stroke='#000' stroke-width='3'/>"
+                                   "<line x1='50' y1='30' x2='90' y2='53.1' stroke='#000' stroke-width='3'/>"
+                                   "<line x1='10' y1='65' x2='40' y2='65' stroke='#000' stroke-dasharray='4 2'/>"
+                                   "<line x1='40' y1='65' x2='70' y2='65' stroke='#000' stroke-dasharray='4 2'/>");
+    const PdfChart c = simplify_chart_svg(svg);
+    EXPECT_EQ(xmllint_xpath(c.svg, "count(//*[local-name()='path'])"), "2");
+    const auto d = [&](int k) { return xmllint_xpath(c.svg, "string((//*[local-name()='path'])[" + std::to_string(k) + "]/@d)"); };
+    EXPECT_EQ(d(1), "M10 10L90 10M10 30L50 30 90 53.1M50 10L50 50");
+    EXPECT_EQ(d(2), "M10 65L40 65M40 65L70 65");
+    // drawn as the lines drawn once each (twice, a line's soft edge is darker): the 30° bend
+    // joined with a bevel fills only the notch between the two lines' ends
+    std::string drawn_once = svg;
+    drawn_once.erase(drawn_once.find("<line", drawn_once.find(once) + once.size()), once.find("/>") + 2);
+    ASSERT_EQ(simplify_chart_svg(drawn_once).svg, c.svg);
+    const auto [worst, n] = pixel_difference(drawn_once, c.svg, 64);
+    EXPECT_LE(n, 2) << "largest difference " << worst;
+}
+
+// The renderer slows down with many pieces in one path: a long run is split.
+TEST(PdfChart, ManyLinesMakeSeveralPaths) {
+    TAVIK_REQUIRE_XMLLINT();
+    std::string body;
+    for (int k = 0; k < 300; ++k)
+        body += "<line x1='" + std::to_string(k) + "' y1='0' x2='" + std::to_string(k) + "' y2='9' stroke='#000'/>";
+    const PdfChart c = simplify_chart_svg(svg_of("width='300' height='10'", body));
+    EXPECT_EQ(xmllint_xpath(c.svg, "count(//*[local-name()='path'])"), "3");
+    EXPECT_EQ(xmllint_xpath(c.svg, "count(//*[local-name()='path'][@stroke='#000'][@stroke-linejoin='bevel'])"), "3");
+}
+
 TEST(PdfChart, StrokesThatAreNotPlainStayAsWritten) {
     TAVIK_REQUIRE_XMLLINT();
     // a filled polyline, a translucent line, a turned line and an odd point list
