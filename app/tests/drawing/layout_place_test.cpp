@@ -170,7 +170,7 @@ namespace {
 struct TwoDetails {
     CadDoc doc;
     TwoDetails(double w, double h) {
-        set_current_paper(0);
+        set_current_paper(Paper::A1);
         define_symbol_blocks(doc);
         draw_title_block(doc, "DETAIL UJI", 1.0);
         const auto box = [&](double x, double y, double bw, double bh) {
