@@ -33,9 +33,11 @@ test: deps
 bench: release
 	@for b in $(RELEASE_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
 
-# Every target fuzz/NAME_fuzz.cpp, one after the other, each from the seeds its NAME_fuzz_seeds
-# writes; a finding stops the run and is kept under $(FUZZ_DIR)/artifacts.
+# Every target fuzz/NAME_fuzz.cpp, each from the seeds its NAME_fuzz_seeds writes, FUZZ_JOBS of
+# them side by side (default one after the other), the output of each printed as it ends; a
+# finding stops the run and is kept under $(FUZZ_DIR)/artifacts.
 FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
+FUZZ_JOBS ?= 1
 
 fuzz-build:
 	@scripts/install-deps fuzz
@@ -45,13 +47,15 @@ fuzz-build:
 
 fuzz: fuzz-build
 	@mkdir -p $(FUZZ_DIR)/artifacts
-	@for t in $(FUZZ_TARGETS); do \
-	  echo "== $$t for $(FUZZ_SECONDS) s"; \
-	  mkdir -p $(FUZZ_DIR)/corpus/$$t && \
-	  $(FUZZ_DIR)/fuzz/$${t}_seeds $(FUZZ_DIR)/corpus/$$t && \
-	  $(FUZZ_DIR)/fuzz/$$t $(FUZZ_DIR)/corpus/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -timeout=10 \
-	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/artifacts/$$t- || exit 1; \
-	done
+	@$(MAKE) --no-print-directory --output-sync=target -j $(FUZZ_JOBS) $(addprefix fuzz-run-,$(FUZZ_TARGETS))
+
+# (not phony: make searches no pattern rule for a phony target)
+fuzz-run-%:
+	@echo "== $* for $(FUZZ_SECONDS) s"
+	@mkdir -p $(FUZZ_DIR)/corpus/$*
+	@$(FUZZ_DIR)/fuzz/$*_seeds $(FUZZ_DIR)/corpus/$*
+	@$(FUZZ_DIR)/fuzz/$* $(FUZZ_DIR)/corpus/$* -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -timeout=10 \
+	  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/artifacts/$*-
 
 clean:
 	rm -rf build

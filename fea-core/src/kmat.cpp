@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace fea {
@@ -173,55 +175,101 @@ std::optional<EquationElements> equation_elements(const ElementTerms& e, std::si
 
 namespace {
 
+// e's terms with each element's own ordered by equation, terms on one equation kept in their
+// order: an element's terms on a column and on the rows above it are then one run, and each
+// position still receives its contributions in the order adding them one by one gives.
+struct SortedTerms {
+    std::vector<std::uint32_t> local;
+    std::vector<std::uint32_t> eq;
+    std::vector<double> coef;
+};
+
+SortedTerms sorted_terms(const ElementTerms& e, int threads) {
+    SortedTerms s;
+    const std::size_t nt = e.eq.size();
+    reserve_large(s.local, nt);
+    reserve_large(s.eq, nt);
+    reserve_large(s.coef, nt);
+    s.local.resize(nt);
+    s.eq.resize(nt);
+    s.coef.resize(nt);
+    parallel_chunks(e.size(), threads, [&](std::size_t first, std::size_t last) {
+        std::vector<std::uint32_t> idx;
+        for (std::size_t el = first; el < last; ++el) {
+            const std::size_t t0 = e.start[el], m = e.start[el + 1] - t0;
+            idx.resize(m);
+            // insertion sort: stable, and an element has a few dozen terms
+            for (std::size_t i = 0; i < m; ++i) {
+                const std::uint32_t key = e.eq[t0 + i];
+                std::size_t at = i;
+                for (; at > 0 && e.eq[t0 + idx[at - 1]] > key; --at) idx[at] = idx[at - 1];
+                idx[at] = std::uint32_t(i);
+            }
+            for (std::size_t i = 0; i < m; ++i) {
+                s.local[t0 + i] = e.local[t0 + idx[i]];
+                s.eq[t0 + i] = e.eq[t0 + idx[i]];
+                s.coef[t0 + i] = e.coef[t0 + idx[i]];
+            }
+        }
+    });
+    return s;
+}
+
+// Element el's sorted terms on equation j: [h0, h1), those before h0 on rows above it.
+struct TermRun {
+    std::size_t h0 = 0;
+    std::size_t h1 = 0;
+};
+
+TermRun terms_on(const ElementTerms& e, const SortedTerms& s, std::size_t el, std::size_t j) {
+    const std::uint32_t* eq = s.eq.data();
+    const std::size_t end = e.start[el + 1];
+    TermRun run;
+    run.h0 = std::size_t(std::lower_bound(eq + e.start[el], eq + end, std::uint32_t(j)) - eq);
+    run.h1 = run.h0;
+    while (run.h1 < end && eq[run.h1] == j) ++run.h1;
+    return run;
+}
+
 // Calls f(row, v) for each non-zero contribution to column j, in element order and within an
-// element in term-pair order; `hits` is scratch.
+// element in term-pair order (a term on the row, then a term on j). The elements are taken a few at
+// a time: their runs first, with their matrices' columns asked for, so that the loads of several
+// elements overlap instead of waiting one after another.
 template <class F>
-void column_contributions(const ElementTerms& e, const EquationElements& by_eq, std::size_t j,
-                          std::vector<std::size_t>& hits, F&& f) {
-    for (std::size_t q = by_eq.start[j]; q < by_eq.start[j + 1]; ++q) {
-        const std::size_t el = by_eq.element[q];
-        const std::size_t b = e.start[el], end = e.start[el + 1];
-        hits.clear();
-        for (std::size_t t = b; t < end; ++t)
-            if (e.eq[t] == j) hits.push_back(t);
-        const double* k = e.matrix[el];
-        const std::size_t m = e.order[el];
-        for (std::size_t ta = b; ta < end; ++ta) {
-            if (e.eq[ta] > j) continue;
-            for (const std::size_t tb : hits) {
-                const double v = e.coef[ta] * e.coef[tb] * k[e.local[ta] * m + e.local[tb]];
-                if (v != 0.0) f(std::size_t(e.eq[ta]), v);
+void column_contributions(const ElementTerms& e, const SortedTerms& s, const EquationElements& by_eq, std::size_t j,
+                          F&& f) {
+    constexpr std::size_t group = 8;
+    TermRun runs[group];
+    const std::size_t first = by_eq.start[j], last = by_eq.start[j + 1];
+    for (std::size_t q0 = first; q0 < last; q0 += group) {
+        const std::size_t qn = std::min(last, q0 + group);
+        for (std::size_t q = q0; q < qn; ++q) {
+            const std::size_t el = by_eq.element[q];
+            const TermRun run = terms_on(e, s, el, j);
+            runs[q - q0] = run;
+            if (e.by_columns && run.h0 < run.h1) {
+                const std::size_t m = e.order[el];
+                const char* col = reinterpret_cast<const char*>(e.matrix[el] + std::size_t(s.local[run.h0]) * m);
+                for (std::size_t b = 0; b < m * sizeof(double); b += 64) __builtin_prefetch(col + b);
+            }
+        }
+        for (std::size_t q = q0; q < qn; ++q) {
+            const std::size_t el = by_eq.element[q];
+            const TermRun run = runs[q - q0];
+            const double* k = e.matrix[el];
+            const std::size_t m = e.order[el];
+            const std::size_t row_step = e.by_columns ? 1 : m, col_step = e.by_columns ? m : 1;
+            for (std::size_t ta = e.start[el]; ta < run.h1; ++ta) {
+                const double ca = s.coef[ta];
+                const double* row = k + std::size_t(s.local[ta]) * row_step;
+                const std::size_t r = s.eq[ta];
+                for (std::size_t tb = run.h0; tb < run.h1; ++tb) {
+                    const double v = ca * s.coef[tb] * row[std::size_t(s.local[tb]) * col_step];
+                    if (v != 0.0) f(r, v);
+                }
             }
         }
     }
-}
-
-// The distinct rows above the diagonal with a non-zero contribution to column j (the rows
-// column_contributions reports there), each tested until its first non-zero; `mark` holds j for
-// a row counted, `hits` is scratch.
-std::size_t count_column_rows(const ElementTerms& e, const EquationElements& by_eq, std::size_t j,
-                              std::vector<std::size_t>& hits, std::vector<std::size_t>& mark) {
-    std::size_t count = 0;
-    for (std::size_t q = by_eq.start[j]; q < by_eq.start[j + 1]; ++q) {
-        const std::size_t el = by_eq.element[q];
-        const std::size_t b = e.start[el], end = e.start[el + 1];
-        hits.clear();
-        for (std::size_t t = b; t < end; ++t)
-            if (e.eq[t] == j) hits.push_back(t);
-        const double* k = e.matrix[el];
-        const std::size_t m = e.order[el];
-        for (std::size_t ta = b; ta < end; ++ta) {
-            const std::size_t r = e.eq[ta];
-            if (r >= j || mark[r] == j) continue;
-            for (const std::size_t tb : hits)
-                if (e.coef[ta] * e.coef[tb] * k[e.local[ta] * m + e.local[tb]] != 0.0) {
-                    mark[r] = j;
-                    ++count;
-                    break;
-                }
-        }
-    }
-    return count;
 }
 
 // Column ranges of about equal work, one per thread: cuts[t] to cuts[t + 1].
@@ -255,15 +303,15 @@ void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationEl
     const std::size_t n = by_eq.start.size() - 1;
     const SparsePattern* p = s.compressed.pattern && s.compressed.pattern->n() == n ? s.compressed.pattern.get() : nullptr;
     const auto cuts = column_cuts(by_eq, threads);
+    const SortedTerms sorted = sorted_terms(e, threads);
     std::vector<std::vector<SparseTriplet>> outside(cuts.size() - 1);
     over_columns(by_eq, threads, [&](std::size_t j0, std::size_t j1, std::size_t chunk) {
         std::vector<std::int64_t> where(n, -1);
-        std::vector<std::size_t> hits;
         auto& extra = outside[chunk];
         for (std::size_t j = j0; j < j1; ++j) {
             if (p)
                 for (auto q = p->col_ptr[j]; q + 1 < p->col_ptr[j + 1]; ++q) where[std::size_t(p->row_idx[std::size_t(q)])] = q;
-            column_contributions(e, by_eq, j, hits, [&](std::size_t r, double v) {
+            column_contributions(e, sorted, by_eq, j, [&](std::size_t r, double v) {
                 if (r == j) s.diag[j] += v;
                 else if (where[r] >= 0) s.compressed.values[std::size_t(where[r])] += v;
                 else extra.push_back({std::uint32_t(r), std::uint32_t(j), v});
@@ -275,6 +323,31 @@ void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationEl
     for (auto& extra : outside) s.triplets.insert(s.triplets.end(), extra.begin(), extra.end());
 }
 
+namespace {
+
+// v with room for `need` items: grown to at least twice its capacity (or `least`) under the huge
+// page hint, what it holds moved along.
+template <class T>
+void grow_to(std::vector<T>& v, std::size_t need, std::size_t least) {
+    if (need <= v.capacity()) return;
+    std::vector<T> grown;
+    reserve_large(grown, std::max({need, 2 * v.capacity(), least}));
+    grown.insert(grown.end(), v.begin(), v.end());
+    v.swap(grown);
+}
+
+// v's items in a block of their own size when it holds far more room than items.
+template <class T>
+void fit_closely(std::vector<T>& v) {
+    if (v.capacity() <= v.size() + v.size() / 4) return;
+    std::vector<T> exact;
+    reserve_large(exact, v.size());
+    exact.assign(v.begin(), v.end());
+    v.swap(exact);
+}
+
+}  // namespace
+
 StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElements& by_eq, int threads) {
     const std::size_t n = by_eq.start.size() - 1;
     auto p = std::make_shared<SparsePattern>();
@@ -282,38 +355,34 @@ StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElemen
     s.n = n;
     s.diag.assign(n, 0.0);
     p->col_ptr.assign(n + 1, 0);
-    // Two sweeps over the columns, each worker its own range: the first counts each column's
-    // distinct rows, the second sums the contributions straight into their places (each position
-    // in element order, as assemble_elements sums it). No column is held anywhere else between.
+    // One sweep over the columns, each worker its own range: a column's contributions are summed
+    // (each position in element order, as assemble_elements sums it) and appended, rows ascending,
+    // to the worker's rows and values. One worker's are the compressed arrays themselves; several
+    // workers' are copied behind one another.
     const int workers = std::max(1, threads);
     const auto cuts = column_cuts(by_eq, workers);
     const std::size_t chunks = cuts.size() - 1;
-    parallel_chunks(chunks, int(chunks), [&](std::size_t c0, std::size_t c1) {
-        std::vector<std::size_t> mark(n, std::size_t(-1)), hits;
-        for (std::size_t chunk = c0; chunk < c1; ++chunk)
-            for (std::size_t j = cuts[chunk]; j < cuts[chunk + 1]; ++j)
-                p->col_ptr[j + 1] = 1 + std::int64_t(count_column_rows(e, by_eq, j, hits, mark));
-    });
-    for (std::size_t j = 0; j < n; ++j) p->col_ptr[j + 1] += p->col_ptr[j];
-    const std::size_t nnz = std::size_t(p->col_ptr[n]);
-    // first touched by the workers that fill them, so the pages fault in on all of them
-    reserve_large(p->row_idx, nnz);
-    reserve_large(s.compressed.values, nnz);
-    touch_pages(p->row_idx.data(), nnz * sizeof(std::int64_t), workers);
-    touch_pages(s.compressed.values.data(), nnz * sizeof(double), workers);
-    p->row_idx.resize(nnz);
-    s.compressed.values.resize(nnz);
+    const SortedTerms sorted = sorted_terms(e, workers);
+    struct Part {
+        std::vector<std::int64_t> rows;
+        std::vector<double> values;
+    };
+    std::vector<Part> parts(chunks);
     struct Slot {
         std::int64_t row;
         double value;
     };
     parallel_chunks(chunks, int(chunks), [&](std::size_t c0, std::size_t c1) {
-        std::vector<std::size_t> mark(n, std::size_t(-1)), slot_of(n), hits;
+        std::vector<std::size_t> mark(n, std::size_t(-1)), slot_of(n);
         std::vector<Slot> slots;
-        for (std::size_t chunk = c0; chunk < c1; ++chunk)
-            for (std::size_t j = cuts[chunk]; j < cuts[chunk + 1]; ++j) {
+        for (std::size_t chunk = c0; chunk < c1; ++chunk) {
+            const std::size_t j0 = cuts[chunk], j1 = cuts[chunk + 1];
+            Part& out = parts[chunk];
+            // a few rows per element on a column, as a first guess of the room needed
+            const std::size_t guess = 4 * (by_eq.start[j1] - by_eq.start[j0]) + (j1 - j0);
+            for (std::size_t j = j0; j < j1; ++j) {
                 slots.clear();
-                column_contributions(e, by_eq, j, hits, [&](std::size_t r, double v) {
+                column_contributions(e, sorted, by_eq, j, [&](std::size_t r, double v) {
                     if (r == j) {
                         s.diag[j] += v;
                         return;
@@ -326,16 +395,44 @@ StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElemen
                     slots[slot_of[r]].value += v;
                 });
                 std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.row < b.row; });
-                std::size_t q = std::size_t(p->col_ptr[j]);
+                const std::size_t need = out.rows.size() + slots.size() + 1;
+                grow_to(out.rows, need, guess);
+                grow_to(out.values, need, guess);
                 for (const Slot& sl : slots) {
-                    p->row_idx[q] = sl.row;
-                    s.compressed.values[q] = sl.value;
-                    ++q;
+                    out.rows.push_back(sl.row);
+                    out.values.push_back(sl.value);
                 }
-                p->row_idx[q] = std::int64_t(j);
-                s.compressed.values[q] = 0.0;  // the diagonal's place, filled from diag on factorising
+                out.rows.push_back(std::int64_t(j));
+                out.values.push_back(0.0);  // the diagonal's place, filled from diag on factorising
+                p->col_ptr[j + 1] = std::int64_t(slots.size() + 1);
             }
+        }
     });
+    for (std::size_t j = 0; j < n; ++j) p->col_ptr[j + 1] += p->col_ptr[j];
+    const std::size_t nnz = std::size_t(p->col_ptr[n]);
+    if (chunks == 1) {
+        fit_closely(parts[0].rows);
+        fit_closely(parts[0].values);
+        p->row_idx = std::move(parts[0].rows);
+        s.compressed.values = std::move(parts[0].values);
+    } else {
+        // first touched by the workers that copy into them, so the pages fault in on all of them
+        reserve_large(p->row_idx, nnz);
+        reserve_large(s.compressed.values, nnz);
+        touch_pages(p->row_idx.data(), nnz * sizeof(std::int64_t), workers);
+        touch_pages(s.compressed.values.data(), nnz * sizeof(double), workers);
+        p->row_idx.resize(nnz);
+        s.compressed.values.resize(nnz);
+        parallel_chunks(chunks, int(chunks), [&](std::size_t c0, std::size_t c1) {
+            for (std::size_t chunk = c0; chunk < c1; ++chunk) {
+                Part& part = parts[chunk];
+                const std::size_t at = std::size_t(p->col_ptr[cuts[chunk]]);
+                std::copy(part.rows.begin(), part.rows.end(), p->row_idx.begin() + std::ptrdiff_t(at));
+                std::copy(part.values.begin(), part.values.end(), s.compressed.values.begin() + std::ptrdiff_t(at));
+                part = Part{};
+            }
+        });
+    }
     s.compressed.pattern = std::move(p);
     return StiffnessMatrix{std::move(s)};
 }

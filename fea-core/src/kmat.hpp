@@ -48,9 +48,10 @@ using PositionSink = std::function<void(std::size_t row, std::size_t col)>;
 std::optional<SparsePattern> sparse_pattern(std::size_t n, const std::function<void(const PositionSink&)>& sweep);
 
 // Elements as the column-wise sparse build reads them: element e's terms (local index, equation,
-// coefficient) are [start[e], start[e + 1]), its matrix row-major with order[e] columns. Its
-// contribution at (eq_a, eq_b), eq_a ≤ eq_b, is coef_a · coef_b · K[local_a][local_b] for every
-// ordered pair of its terms (a before b), zeros skipped.
+// coefficient) are [start[e], start[e + 1]), its matrix order[e] × order[e], row-major or, with
+// by_columns, column by column (the column-wise build then reads each column of it in one run).
+// Its contribution at (eq_a, eq_b), eq_a ≤ eq_b, is coef_a · coef_b · K[local_a][local_b] for
+// every ordered pair of its terms (a before b), zeros skipped.
 struct ElementTerms {
     std::vector<std::size_t> start{0};
     std::vector<std::uint32_t> local;
@@ -58,6 +59,7 @@ struct ElementTerms {
     std::vector<double> coef;
     std::vector<const double*> matrix;  // not owned
     std::vector<std::uint32_t> order;
+    bool by_columns = false;            // K[a][b] at matrix[e][b · order[e] + a]
     std::size_t size() const { return matrix.size(); }
 };
 
@@ -77,10 +79,11 @@ void for_each_contribution(const ElementTerms& e, Add&& add) {
     for (std::size_t el = 0; el < e.size(); ++el) {
         const double* k = e.matrix[el];
         const std::size_t m = e.order[el];
+        const std::size_t row_step = e.by_columns ? 1 : m, col_step = e.by_columns ? m : 1;
         for (std::size_t a = e.start[el]; a < e.start[el + 1]; ++a)
             for (std::size_t b = e.start[el]; b < e.start[el + 1]; ++b) {
                 if (e.eq[b] < e.eq[a]) continue;
-                const double v = e.coef[a] * e.coef[b] * k[e.local[a] * m + e.local[b]];
+                const double v = e.coef[a] * e.coef[b] * k[e.local[a] * row_step + e.local[b] * col_step];
                 if (v != 0.0) add(std::size_t(e.eq[a]), std::size_t(e.eq[b]), v);
             }
     }
@@ -129,8 +132,8 @@ void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationEl
 
 // Sparse storage on the pattern of e (the diagonal and every non-zero off-diagonal contribution,
 // the positions of the sweep form of sparse_pattern) with e's contributions summed into it (as
-// assemble_elements sums them): each thread counts the rows of its own range of columns, then
-// sums their contributions straight into the compressed arrays, with no copy between.
+// assemble_elements sums them), in one sweep: each thread sums the columns of its own range and
+// appends them to its part; one thread's part is the compressed arrays, several are joined.
 StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElements& by_eq, int threads);
 
 StiffnessMatrix new_sparse(std::size_t n);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace fea {
 
@@ -191,12 +192,14 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
     return fd;
 }
 
-// The members (global matrices in frame_global), the shells (in shell_k) and the joint springs, in
-// assembly order: what every storage sums.
+// The members (global matrices in frame_global), the shells (shell k's in shell_k[shell_matrix[k]])
+// and the joint springs, in assembly order: what every storage sums. The matrices are held by
+// columns.
 ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& frame_global,
-                           const std::vector<Mat24>& shell_k) {
+                           const std::vector<Mat24>& shell_k, const std::vector<std::uint32_t>& shell_matrix) {
     const FeModel& model = *sol.model;
     ElementTerms out;
+    out.by_columns = true;
     const std::size_t guess = 12 * model.frames.size() + 24 * model.shells.size();
     reserve_large(out.local, guess);
     reserve_large(out.eq, guess);
@@ -218,7 +221,7 @@ ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& 
     }
     for (std::size_t k = 0; k < model.shells.size(); ++k) {
         shell_terms(sol.dofs, model.shells[k], terms);
-        element(&shell_k[k][0][0], 24);
+        element(&shell_k[shell_matrix[k]][0][0], 24);
     }
     for (std::size_t j = 0; j < model.joints.size(); ++j) {
         const FeJoint& jt = model.joints[j];
@@ -231,6 +234,33 @@ ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& 
         }
     }
     return out;
+}
+
+// The inputs of one shell's stiffness, bit for bit: shells alike in all of them (those of a regular
+// slab mesh) share one matrix, worked out once.
+struct ShellStiffnessKey {
+    std::array<std::uint64_t, 25> bits{};
+    bool operator==(const ShellStiffnessKey&) const = default;
+};
+
+struct ShellStiffnessKeyHash {
+    std::size_t operator()(const ShellStiffnessKey& k) const {
+        std::uint64_t h = 1469598103934665603ull;
+        for (const std::uint64_t b : k.bits) h = (h ^ b) * 1099511628211ull;
+        return std::size_t(h ^ (h >> 29));
+    }
+};
+
+ShellStiffnessKey shell_stiffness_key(const ShellGeometry& g, const Material& mat, double thickness) {
+    static_assert(sizeof(ShellGeometry) == 22 * sizeof(double), "every byte of the geometry is a value");
+    std::array<double, 25> v{};
+    std::memcpy(v.data(), &g, sizeof g);
+    v[22] = mat.e;
+    v[23] = mat.nu;
+    v[24] = thickness;
+    ShellStiffnessKey key;
+    std::memcpy(key.bits.data(), v.data(), sizeof v);
+    return key;
 }
 
 // Sparse storage for `sol` on the earlier solve's pattern when it has one of the same size, else on
@@ -358,9 +388,6 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     });
     std::vector<std::string> shell_problems(model.shells.size());
     sol.shells.resize(model.shells.size());
-    std::vector<Mat24> shell_k;  // for the assembly; kept after it only where recovery needs it
-    reserve_large_touched(shell_k, model.shells.size(), threads);
-    shell_k.resize(model.shells.size());
     parallel_chunks(model.shells.size(), threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t k = a; k < b && !stop_requested(); ++k) {
             const FeShell& s = model.shells[k];
@@ -371,9 +398,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
                 shell_problems[k] = "shell " + std::to_string(k) + ": " + g.error();
                 continue;
             }
-            const Material& mat = model.materials[s.material];
             sol.shells[k].geometry = *g;
-            shell_k[k] = shell_global_stiffness(*g, mat.e, mat.nu, s.thickness);
         }
     });
     std::vector<std::string> problems;
@@ -391,6 +416,32 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     if (!problems.empty()) return fail(AnalysisError::invalid_model(std::move(problems), std::move(places)));
     std::vector<std::vector<std::string>>().swap(frame_problems);
     std::vector<std::string>().swap(shell_problems);
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
+
+    // the shells' stiffness for the assembly, by columns (transposed), once per set of alike
+    // shells; kept after it only where recovery needs it
+    std::vector<std::uint32_t> shell_matrix(model.shells.size());
+    std::vector<std::size_t> first_alike;  // per matrix, the first shell it is of
+    {
+        std::unordered_map<ShellStiffnessKey, std::uint32_t, ShellStiffnessKeyHash> seen;
+        for (std::size_t k = 0; k < model.shells.size(); ++k) {
+            const FeShell& s = model.shells[k];
+            const auto key = shell_stiffness_key(sol.shells[k].geometry, model.materials[s.material], s.thickness);
+            const auto [at, fresh] = seen.try_emplace(key, std::uint32_t(first_alike.size()));
+            if (fresh) first_alike.push_back(k);
+            shell_matrix[k] = at->second;
+        }
+    }
+    std::vector<Mat24> shell_k;
+    reserve_large_touched(shell_k, first_alike.size(), threads);
+    shell_k.resize(first_alike.size());
+    parallel_chunks(first_alike.size(), threads, [&](std::size_t a, std::size_t b) {
+        for (std::size_t i = a; i < b && !stop_requested(); ++i) {
+            const FeShell& s = model.shells[first_alike[i]];
+            const Material& mat = model.materials[s.material];
+            shell_k[i] = transpose(shell_global_stiffness(sol.shells[first_alike[i]].geometry, mat.e, mat.nu, s.thickness));
+        }
+    });
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // 5. profile
@@ -421,15 +472,15 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     const SparseOrdering ordering = choose_sparse_ordering(model);
     const bool sparse = choose_sparse_storage(profile_work(first_row), ordering, std::getenv("FEA_SOLVER"));
     {
-        std::vector<Mat12> frame_global;
+        std::vector<Mat12> frame_global;  // by columns (transposed)
         reserve_large_touched(frame_global, model.frames.size(), threads);
         frame_global.resize(model.frames.size());
         parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
             for (std::size_t k = a; k < b && !stop_requested(); ++k)
-                frame_global[k] = rotate_to_global(sol.frames[k].axes, joint_stiffness(sol.frames[k]));
+                frame_global[k] = transpose(rotate_to_global(sol.frames[k].axes, joint_stiffness(sol.frames[k])));
         });
         if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
-        const ElementTerms elements = element_terms(sol, frame_global, shell_k);
+        const ElementTerms elements = element_terms(sol, frame_global, shell_k, shell_matrix);
         if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         bool assembled = false;
         if (sparse) {
@@ -441,10 +492,16 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
         if (!assembled)
             for_each_contribution(elements, [&](std::size_t i, std::size_t j, double v) { sol.matrix.add(i, j, v); });
     }
-    for (std::size_t k = 0; k < model.shells.size(); ++k)
-        if (std::any_of(model.shells[k].joints.begin(), model.shells[k].joints.end(),
-                        [&](std::size_t j) { return is_supported(model.joints[j]); }))
-            sol.shells[k].k_global = std::make_shared<const Mat24>(shell_k[k]);
+    {
+        std::vector<std::shared_ptr<const Mat24>> kept(shell_k.size());
+        for (std::size_t k = 0; k < model.shells.size(); ++k)
+            if (std::any_of(model.shells[k].joints.begin(), model.shells[k].joints.end(),
+                            [&](std::size_t j) { return is_supported(model.joints[j]); })) {
+                auto& m = kept[shell_matrix[k]];
+                if (!m) m = std::make_shared<const Mat24>(transpose(shell_k[shell_matrix[k]]));
+                sol.shells[k].k_global = m;
+            }
+    }
     std::vector<Mat24>().swap(shell_k);
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 

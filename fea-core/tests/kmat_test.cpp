@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -324,43 +325,91 @@ bool same_bytes(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
+// The same elements with each matrix held column by column.
+RandomElements by_columns(const RandomElements& r) {
+    RandomElements t = r;
+    t.e.by_columns = true;
+    for (std::size_t el = 0; el < r.matrices.size(); ++el) {
+        const std::size_t m = r.e.order[el];
+        for (std::size_t a = 0; a < m; ++a)
+            for (std::size_t b = 0; b < m; ++b) t.matrices[el][b * m + a] = r.matrices[el][a * m + b];
+        t.e.matrix[el] = t.matrices[el].data();
+    }
+    return t;
+}
+
 }  // namespace
 
 // The column-wise build gives the pattern of the one-by-one sweep, and its sums are those of
 // adding the contributions one by one, to the bit, on any number of threads.
+// Random elements plus a few wide ones (40 terms, each on its own equation), whose columns hold
+// far more rows than their neighbours.
+RandomElements with_wide_elements(std::size_t n, std::uint32_t seed) {
+    RandomElements r = random_elements(n, 200, seed);
+    std::mt19937 rng(seed + 1);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (std::size_t w = 0; w < 3; ++w) {
+        const std::size_t m = 40;
+        std::vector<double> k(m * m);
+        for (double& v : k) v = u(rng);
+        for (std::size_t a = 0; a < m; ++a) {
+            r.e.local.push_back(std::uint32_t(a));
+            r.e.eq.push_back(std::uint32_t((7 * a + 13 * w) % n));
+            r.e.coef.push_back(1.0);
+        }
+        r.matrices.push_back(std::move(k));
+        r.e.start.push_back(r.e.eq.size());
+        r.e.order.push_back(std::uint32_t(m));
+    }
+    // the vector of matrices has moved: point at its entries again
+    r.e.matrix.clear();
+    for (const auto& k : r.matrices) r.e.matrix.push_back(k.data());
+    return r;
+}
+
 TEST(Kmat, ColumnWiseAssemblyEqualsAddingOneByOneOnAnyThreads) {
-    const std::size_t n = 400;
-    const RandomElements r = random_elements(n, 900, 7);
-    const auto by_eq = fea::equation_elements(r.e, n);
-    ASSERT_TRUE(by_eq);
-    const auto swept = fea::sparse_pattern(n, [&](const fea::PositionSink& sink) {
-        fea::for_each_contribution(r.e, [&](std::size_t i, std::size_t j, double) {
-            if (i != j) sink(i, j);
+    for (const auto& [n, r] : {std::pair{std::size_t(400), random_elements(400, 900, 7)},
+                               std::pair{std::size_t(300), with_wide_elements(300, 5)}}) {
+        SCOPED_TRACE(n);
+        const auto by_eq = fea::equation_elements(r.e, n);
+        ASSERT_TRUE(by_eq);
+        const auto swept = fea::sparse_pattern(n, [&](const fea::PositionSink& sink) {
+            fea::for_each_contribution(r.e, [&](std::size_t i, std::size_t j, double) {
+                if (i != j) sink(i, j);
+            });
         });
-    });
-    ASSERT_TRUE(swept);
-    auto reference = fea::new_sparse(std::make_shared<const fea::SparsePattern>(*swept));
-    fea::for_each_contribution(r.e, [&](std::size_t i, std::size_t j, double v) { reference.add(i, j, v); });
-    const auto& ref = std::get<fea::SparseStorage>(reference.storage);
-    ASSERT_TRUE(ref.triplets.empty());
-    for (int threads : {1, 2, 3, 8}) {
-        SCOPED_TRACE(threads);
-        // sums into a given pattern (of an earlier solve)
-        auto m = fea::new_sparse(std::make_shared<const fea::SparsePattern>(*swept));
-        auto& s = std::get<fea::SparseStorage>(m.storage);
-        fea::assemble_elements(s, r.e, *by_eq, threads);
-        EXPECT_TRUE(s.triplets.empty());
-        EXPECT_TRUE(same_bytes(s.compressed.values, ref.compressed.values));
-        EXPECT_TRUE(same_bytes(s.diag, ref.diag));
-        // pattern and sums in one sweep: the same positions and the same bytes
-        const auto fused = fea::new_sparse_assembled(r.e, *by_eq, threads);
-        const auto& f = std::get<fea::SparseStorage>(fused.storage);
-        ASSERT_TRUE(f.compressed.pattern);
-        EXPECT_EQ(f.compressed.pattern->col_ptr, swept->col_ptr);
-        EXPECT_EQ(f.compressed.pattern->row_idx, swept->row_idx);
-        EXPECT_TRUE(f.triplets.empty());
-        EXPECT_TRUE(same_bytes(f.compressed.values, ref.compressed.values));
-        EXPECT_TRUE(same_bytes(f.diag, ref.diag));
+        ASSERT_TRUE(swept);
+        auto reference = fea::new_sparse(std::make_shared<const fea::SparsePattern>(*swept));
+        fea::for_each_contribution(r.e, [&](std::size_t i, std::size_t j, double v) { reference.add(i, j, v); });
+        const auto& ref = std::get<fea::SparseStorage>(reference.storage);
+        ASSERT_TRUE(ref.triplets.empty());
+        // the matrices row by row and column by column: the same contributions
+        const RandomElements t = by_columns(r);
+        for (const fea::ElementTerms* e : {&r.e, &t.e})
+            for (int threads : {1, 2, 3, 8}) {
+                SCOPED_TRACE(std::string(e->by_columns ? "by columns, " : "by rows, ") + std::to_string(threads));
+                // sums into a given pattern (of an earlier solve)
+                auto m = fea::new_sparse(std::make_shared<const fea::SparsePattern>(*swept));
+                auto& s = std::get<fea::SparseStorage>(m.storage);
+                fea::assemble_elements(s, *e, *by_eq, threads);
+                EXPECT_TRUE(s.triplets.empty());
+                EXPECT_TRUE(same_bytes(s.compressed.values, ref.compressed.values));
+                EXPECT_TRUE(same_bytes(s.diag, ref.diag));
+                // pattern and sums in one sweep: the same positions and the same bytes
+                const auto fused = fea::new_sparse_assembled(*e, *by_eq, threads);
+                const auto& f = std::get<fea::SparseStorage>(fused.storage);
+                ASSERT_TRUE(f.compressed.pattern);
+                EXPECT_EQ(f.compressed.pattern->col_ptr, swept->col_ptr);
+                EXPECT_EQ(f.compressed.pattern->row_idx, swept->row_idx);
+                EXPECT_TRUE(f.triplets.empty());
+                EXPECT_TRUE(same_bytes(f.compressed.values, ref.compressed.values));
+                EXPECT_TRUE(same_bytes(f.diag, ref.diag));
+                // one by one in the column layout too
+                auto one = fea::new_sparse(std::make_shared<const fea::SparsePattern>(*swept));
+                fea::for_each_contribution(*e, [&](std::size_t i, std::size_t j, double v) { one.add(i, j, v); });
+                EXPECT_TRUE(
+                    same_bytes(std::get<fea::SparseStorage>(one.storage).compressed.values, ref.compressed.values));
+            }
     }
 }
 

@@ -706,6 +706,38 @@ TEST(Solver, SparseAssemblyGivesTheSameBytesOnAnyThreadCount) {
     EXPECT_NE(s[0].ef.results.reactions[corner][2], 0.0);  // the slab bears on the support
 }
 
+// Shells alike in geometry, material and thickness share one stiffness; a shell differing in any
+// of them has its own. Every kept matrix is the shell's own stiffness, bit for bit, on both
+// storages.
+TEST(Solver, AlikeShellsShareTheirStiffnessAndNoOthers) {
+    auto m = slab_on_columns();
+    m.materials.push_back(m.materials[0]);
+    m.materials[1].e *= 1.5;
+    m.shells[1].thickness = 0.25;
+    m.shells[2].material = 1;
+    for (const auto& sh : m.shells)
+        for (const auto j : sh.joints) m.joints[j].restraint = kPinned;  // every shell on a support
+    for (const char* storage : kStorages) {
+        SCOPED_TRACE(storage);
+        SolverEnv env(storage);
+        const auto sol = fea::solve_linear_first_order(m);
+        ASSERT_TRUE(sol.ok()) << sol.error().to_string();
+        for (std::size_t k = 0; k < m.shells.size(); ++k) {
+            SCOPED_TRACE(k);
+            const auto& sh = sol->shells[k];
+            ASSERT_TRUE(sh.k_global);
+            const auto& mat = m.materials[m.shells[k].material];
+            const auto own = fea::shell_global_stiffness(sh.geometry, mat.e, mat.nu, m.shells[k].thickness);
+            EXPECT_EQ(std::memcmp(sh.k_global->data(), own.data(), sizeof own), 0);
+        }
+        EXPECT_EQ(sol->shells[0].k_global, sol->shells[3].k_global);
+        EXPECT_NE(sol->shells[0].k_global, sol->shells[1].k_global);
+        EXPECT_NE(sol->shells[0].k_global, sol->shells[2].k_global);
+        EXPECT_NE(*sol->shells[0].k_global, *sol->shells[1].k_global);
+        EXPECT_NE(*sol->shells[0].k_global, *sol->shells[2].k_global);
+    }
+}
+
 // The sparse ordering follows the model kind and is the one the factor used: nested dissection
 // (the package's code 3) for frames alone, AMD (2) once shells are in.
 TEST(Solver, SparseOrderingByModelKind) {

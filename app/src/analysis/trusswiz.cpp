@@ -301,14 +301,12 @@ std::string_view truss_form_name(TrussForm f) {
     }
 }
 
-std::string_view truss_material_name(TrussMaterial m) {
-    switch (m) {
-        case TrussMaterial::ColdFormed: return "Baja ringan (canai dingin)";
-        case TrussMaterial::HotRolled: return "Baja profil";
-        case TrussMaterial::Timber:
-        default: return "Kayu";
-    }
+const TrussSections& truss_sections(TrussMaterial m) {
+    const auto k = std::size_t(m);
+    return k < std::size(k_truss_sections) ? k_truss_sections[k] : k_truss_sections[0];
 }
+
+std::string_view truss_material_name(TrussMaterial m) { return truss_sections(m).name; }
 
 Shape truss_section_shape(std::string_view name) {
     if (starts_with(name, "Kayu ")) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,26 @@ namespace tavik {
 
 enum class TrussForm : std::uint8_t { KingPost, QueenPost, WebW, HalfTruss };
 enum class TrussMaterial : std::uint8_t { Timber, ColdFormed, HotRolled };
+
+// One row per material, in `TrussMaterial` order: its name and the chord and web sections a truss
+// of it is built of when no others are named.
+struct TrussSections {
+    TrussMaterial material;
+    const char* name;   // "Kayu"
+    const char* chord;  // top and bottom chords
+    const char* web;    // web members
+};
+inline constexpr TrussSections k_truss_sections[] = {
+    {TrussMaterial::Timber, "Kayu", "Kayu 8/12", "Kayu 6/12"},
+    {TrussMaterial::ColdFormed, "Baja ringan (canai dingin)", "C75.75 (baja ringan)", "C75.75 (baja ringan)"},
+    {TrussMaterial::HotRolled, "Baja profil", "WF 150\u00d775\u00d75\u00d77", "L 50\u00d750\u00d75"},
+};
+static_assert(std::size(k_truss_sections) == 3 && k_truss_sections[0].material == TrussMaterial::Timber &&
+                  k_truss_sections[1].material == TrussMaterial::ColdFormed &&
+                  k_truss_sections[2].material == TrussMaterial::HotRolled,
+              "one row per truss material, in enum order");
+// The row of a material; an unknown value reads as timber.
+const TrussSections& truss_sections(TrussMaterial m);
 
 // The generator's input, built by the caller.
 struct TrussParams {

@@ -217,12 +217,17 @@ void add_bar_row(std::vector<BarScheduleRow>& rows, const std::string& prefix, c
     rows.push_back({mark, shape, dia, length, bar_weight(dia, length, count), count, 1});
 }
 
-std::vector<BarScheduleRow> slab_bar_schedule(const Project& p, std::span<const SlabDesign> slabs) {
+std::vector<BarScheduleRow> slab_bar_schedule(const Project& p, const DesignResults& d) {
     std::vector<BarScheduleRow> rows;
-    for (const SlabDesign& s : slabs) {
-        std::string prefix;
-        if (s.area < p.areas.size() && p.areas[s.area].slab < p.slab_types.size())
-            prefix = p.slab_types[p.areas[s.area].slab].name;
+    Detailing scratch;
+    const std::vector<SlabBars>& types = detailing_of(p, d, scratch).slabs;
+    for (const SlabDesign& s : d.slabs) {
+        // the mark of the slab type holding the panel, as the slab sheets draw it
+        const auto type = std::find_if(types.begin(), types.end(), [&](const SlabBars& t) {
+            return std::find(t.areas.begin(), t.areas.end(), s.area) != t.areas.end();
+        });
+        if (type == types.end()) continue;  // not detailed: not drawn, nothing to cut
+        const std::string& prefix = type->mark;
         if (!(s.bar_x_s > 0.0) || !(s.bar_y_s > 0.0)) continue;  // no spacing, no bars to count
         const double lx = 1000.0 * s.lx, ly = 1000.0 * s.ly, hook = 24.0 * s.bar_x_d;
         const std::uint32_t bx = clamp_count(std::ceil(ly / s.bar_x_s)) + 1;
@@ -291,10 +296,8 @@ std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignR
         // the dowels of both columns ("-4" at joint a, "-5" at joint b), standing on the bottom
         // mats as in a spread footing
         for (const auto& [joint, label] : {std::pair{c.joint_a, "4"}, std::pair{c.joint_b, "5"}}) {
-            FoundationDesign under;
-            under.joint = joint, under.h_mm = c.h_mm, under.bar_d = c.bar_bot_d;
             FootingType t;
-            t.dowels = check_dowels(p, d, under);
+            t.dowels = check_dowels(p, d, c, joint);
             t.n_dowels = dowel_count_at(p, d, joint);
             const double lap = development_length(t.dowels.db, t.dowels.fc, p.design.fy_main).lap_column;
             if (c.h_mm > 0.0 && t.dowels.db > 0.0)

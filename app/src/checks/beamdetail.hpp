@@ -63,7 +63,8 @@ double bar_weight(double dia, double length, std::uint32_t count);
 void add_bar_row(std::vector<BarScheduleRow>& rows, const std::string& prefix, const std::string& label,
                  const std::string& shape, double dia, double length, std::uint32_t count);
 
-std::vector<BarScheduleRow> slab_bar_schedule(const Project& p, std::span<const SlabDesign> slabs);
+// Per slab panel, its rows named by the mark of its slab type in the detailing record ("S1-BX").
+std::vector<BarScheduleRow> slab_bar_schedule(const Project& p, const DesignResults& d);
 std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignResults& d);
 // The combined footings' bars, then per footing and pile cap type ("P1-1" along x, "P1-2" along
 // y, "P1-3" the column dowels), one set per footing of the type.

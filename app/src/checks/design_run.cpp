@@ -171,13 +171,13 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     d.notes.insert(d.notes.end(), check_notes.begin(), check_notes.end());
     // 12. the Ω0 pass
     overstrength_pass(p, o, d);
-    // 13. the footings' depth for the hooked dowels of the column types standing on them
-    for (FoundationDesign& f : d.foundations) f = with_dowel_check(p, d, f);
     // kept for the result windows: the irregularities with the final records, the drift table
     d.irregularities = check_irregularities(p, &d, plans, at);
     d.drift = storey_drift_rows(p, o.analysis_results.sets);
     // 13. the bars of every concrete type, read by every document
     apply_detailing(p, d);
+    // 14. the footings' depth for the hooked dowels of the column types as drawn
+    check_footing_dowels(p, d);
     return d;
 }
 

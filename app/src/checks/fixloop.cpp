@@ -177,6 +177,17 @@ std::optional<Foundation> fix_footing(const Project& p, const DesignResults* d, 
     return std::nullopt;
 }
 
+std::optional<double> fix_combined_footing_depth(const Project& p, const DesignResults& d, const CombinedFootingDesign& c) {
+    if (!(with_dowel_check(p, d, c).ratio_dowel > 1.0)) return std::nullopt;
+    CombinedFootingDesign deeper = c;
+    for (std::size_t k = 1; k <= k_footing_designs; ++k) {
+        deeper.h_mm = c.h_mm + double(k) * k_footing_depth_step;
+        if (deeper.h_mm > k_footing_depth_limit) return std::nullopt;
+        if (!(with_dowel_check(p, d, deeper).ratio_dowel > 1.0)) return deeper.h_mm;
+    }
+    return std::nullopt;
+}
+
 void store_joint_footing(Project& p, std::size_t joint, const Foundation& footing, bool in_place) {
     if (joint >= p.joints.size()) return;
     // 1. over the joint's own record, for every joint that shares it
@@ -326,13 +337,27 @@ std::size_t fix_all_footings(Project& p, const DesignResults* d, const FootingDe
         p.joints[f.joint].foundation = *at;
         ++n;
     }
-    // 5. the other failing footings, each fixed against the results of the start
+    // 5. combined footings too thin for their column dowels: both supports' data deepened
+    std::set<std::size_t> deepened;
+    for (const CombinedFootingDesign& c : d->combined_footings) {
+        if (converted.count(c.joint_a) || converted.count(c.joint_b)) continue;
+        const std::optional<double> h = fix_combined_footing_depth(p, *d, c);
+        if (!h) continue;
+        for (const std::size_t j : {c.joint_a, c.joint_b}) {
+            deepened.insert(j);
+            std::optional<Foundation> f = footing_input_at(p, d, j);
+            if (!f || f->pile || !(f->h_mm < *h)) continue;
+            f->h_mm = *h;
+            store_joint_footing(p, j, *f, false);
+            ++n;
+        }
+    }
+    // 6. the other failing footings, each fixed against the results of the start, whose column
+    // types the dowels stand for
     if (!design) return n;
-    DesignResults start;
-    start.foundations = designs;
     for (const std::size_t j : failing) {
-        if (converted.count(j)) continue;
-        if (const auto fixed_data = fix_footing(p, &start, j, design)) {
+        if (converted.count(j) || deepened.count(j)) continue;
+        if (const auto fixed_data = fix_footing(p, d, j, design)) {
             store_joint_footing(p, j, *fixed_data, false);
             ++n;
         }

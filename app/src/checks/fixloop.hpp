@@ -65,6 +65,10 @@ std::optional<Foundation> fix_footing(const Project& p, const AnalysisOutput* o,
 std::optional<Foundation> fix_footing(const Project& p, const DesignResults* d, std::size_t joint,
                                       const FootingDesigner& design);
 
+// The depth (mm) on the depth steps from its own at which the combined footing's column dowels
+// fit, with the column types of `d`; none when they fit already or no depth within the limit does.
+std::optional<double> fix_combined_footing_depth(const Project& p, const DesignResults& d, const CombinedFootingDesign& c);
+
 // Stores footing data for one joint: over its own record when `in_place`, else in an equal
 // spread footing that it then shares, else in a new record "F 1.5×1.5×0.40".
 void store_joint_footing(Project& p, std::size_t joint, const Foundation& footing, bool in_place);
@@ -76,8 +80,10 @@ void apply_slab_type(Project& p, std::size_t area, const SlabType& type, bool al
 // Every area not analysed as shells, fixed and stored for that slab alone; the count changed.
 std::size_t fix_all_slabs(Project& p, const SlabDesigner& design = slab_designer());
 
-// The failing and overlapping footings and the pile caps with overloaded piles of `d` fixed;
-// the number of joints whose footing data changed. Every fix reads the results as they are.
+// The failing and overlapping footings and the pile caps with overloaded piles of `d` fixed, and
+// the supports of a combined footing too thin for its dowels deepened to the depth it needs (the
+// combined footing is as deep as their data); the number of joints whose footing data changed.
+// Every fix reads the results as they are.
 std::size_t fix_all_footings(Project& p, const AnalysisOutput* o, const DesignResults* d);
 std::size_t fix_all_footings(Project& p, const DesignResults* d, const FootingDesigner& design);
 

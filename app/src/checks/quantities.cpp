@@ -37,7 +37,7 @@ const shape::Rect* rect_of(const Project& p, std::size_t section) {
 
 Quantities compute_quantities(const Project& p, const DesignResults& design, const AnalysisOutput* analysis) {
     const std::vector<BarScheduleRow> beams = beam_bar_schedule(p, design, analysis), columns = column_bar_schedule(p, design),
-                                      slabs = slab_bar_schedule(p, design.slabs), footings = footing_bar_schedule(p, design);
+                                      slabs = slab_bar_schedule(p, design), footings = footing_bar_schedule(p, design);
     const std::array<std::span<const BarScheduleRow>, 4> schedules{beams, columns, slabs, footings};
     return compute_quantities(p, design, schedules);
 }

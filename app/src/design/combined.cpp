@@ -37,6 +37,18 @@ double column_plan(const Project& p, std::span<const std::size_t> at_joint) {
     return 0.16;
 }
 
+// The depth (mm) of the supports' own spread footing records, the deeper; 0 without one. The
+// combined footing is no thinner, so that deepening them deepens it.
+double given_depth(const Project& p, std::size_t joint_a, std::size_t joint_b) {
+    double h = 0.0;
+    for (const std::size_t j : {joint_a, joint_b}) {
+        if (j >= p.joints.size() || !p.joints[j].foundation || *p.joints[j].foundation >= p.foundations.size()) continue;
+        const Foundation& f = p.foundations[*p.joints[j].foundation];
+        if (!f.pile && std::isfinite(f.h_mm)) h = std::max(h, f.h_mm);
+    }
+    return h;
+}
+
 struct Bars {
     double s = 75.0;
     double ratio = 0.0;
@@ -87,9 +99,11 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
     c.ps = ps;
     c.pu = pu;
     c.qa = qa;
-    // 6.–8. widened while the service pressure with the footing's own weight exceeds qa
+    // 6.–8. widened while the service pressure with the footing's own weight exceeds qa; at least
+    // 400 mm deep and as deep as the supports' footing data
     const double root = std::sqrt(fc);
-    double h = 400.0, d = 0.0, shear = 0.0, qu = 0.0;
+    const double least = std::max(400.0, given_depth(p, fa.joint, fb.joint));
+    double h = least, d = 0.0, shear = 0.0, qu = 0.0;
     std::vector<double> v(401), m(401);
     for (int pass = 0;; ++pass) {
         // 6. pressures
@@ -113,7 +127,7 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
         c.m_pos = std::max(0.0, *std::max_element(m.begin(), m.end()));
         c.m_neg = std::max(0.0, -*std::min_element(m.begin(), m.end()));
         // 8. thickness by shear
-        h = 400.0;
+        h = least;
         for (;;) {
             d = h - 75.0 - bar;  // to the footing's own bars
             const double dm = d / 1000.0;

@@ -1,6 +1,7 @@
 // Combined footings: an isolated pair of overlapping spread footings becomes one rectangular
 // footing under both columns, designed as a beam on uniform soil pressure (SNI 2847:2019
-// §13.3.4, §22.5, §22.6); a footing overlapping more than one other is flagged.
+// §13.3.4, §22.5, §22.6), at least as deep as the supports' own footing data; a footing
+// overlapping more than one other is flagged. The column dowels are checked by the detailing.
 // Units: plan m, sections and bars mm, kN, kN·m, kPa.
 #pragma once
 

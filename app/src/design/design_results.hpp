@@ -268,6 +268,7 @@ struct CombinedFootingDesign {
     double bar_tr_d = 0.0, bar_tr_s = 0.0;                                      // mm
     double m_neg = 0.0, m_pos = 0.0;  // kN·m
     double ratio = 0.0;
+    double ratio_dowel = 0.0;  // ldh of the column dowels over the depth above the bottom mats, the larger column's
 };
 
 struct BoundaryElement {

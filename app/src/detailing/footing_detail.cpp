@@ -32,9 +32,26 @@ std::optional<std::size_t> column_at(const Project& p, std::size_t joint) {
     return std::nullopt;
 }
 
-bool under_combined(const DesignResults& d, std::size_t joint) {
-    return std::any_of(d.combined_footings.begin(), d.combined_footings.end(),
-                       [&](const CombinedFootingDesign& c) { return c.joint_a == joint || c.joint_b == joint; });
+const CombinedFootingDesign* combined_at(const DesignResults& d, std::size_t joint) {
+    for (const CombinedFootingDesign& c : d.combined_footings)
+        if (c.joint_a == joint || c.joint_b == joint) return &c;
+    return nullptr;
+}
+
+// The hooks' development against the depth above the bottom mat (SNI 2847:2019 §25.4.3.1).
+DowelCheck dowel_check(double db, double fc, double fy, double available) {
+    DowelCheck r;
+    r.db = db;
+    r.fc = fc;
+    r.ldh = development_length(db, fc, fy).ldh;
+    r.available = available;
+    r.ratio = available > 0.0 ? r.ldh / available : k_unbounded;
+    return r;
+}
+
+std::string dowel_note(const DowelCheck& c) {
+    return "stek kolom D" + fixed(c.db, 0) + ": ldh " + fixed(c.ldh, 0) + " mm > " + fixed(std::max(c.available, 0.0), 0) +
+           " mm tersedia — pertebal pondasi";
 }
 
 MatBars mat(double d, double s, double across) {
@@ -123,15 +140,12 @@ double dowel_length(const FootingType& t, double fy) {
 }
 
 DowelCheck check_dowels(const Project& p, const DesignResults& d, const FoundationDesign& f) {
-    DowelCheck r;
-    r.db = dowel_bar_at(p, d, f.joint);
-    r.fc = footing_concrete(p, frames_at(p, f.joint));
-    r.ldh = development_length(r.db, r.fc, p.design.fy_main).ldh;
     // the hook rests on the bottom mat: two layers above the cover (a pile cap's mat above the pile heads)
-    if (f.pile_cap) r.available = f.pile_cap->h_mm - k_cap_mat_rise - f.pile_cap->bar_x_d - f.pile_cap->bar_y_d;
-    else r.available = f.h_mm - k_footing_cover - 2.0 * f.bar_d;
-    r.ratio = r.available > 0.0 ? r.ldh / r.available : k_unbounded;
-    return r;
+    const double available = f.pile_cap
+                                 ? f.pile_cap->h_mm - k_cap_mat_rise - f.pile_cap->bar_x_d - f.pile_cap->bar_y_d
+                                 : f.h_mm - k_footing_cover - 2.0 * f.bar_d;
+    return dowel_check(dowel_bar_at(p, d, f.joint), footing_concrete(p, frames_at(p, f.joint)), p.design.fy_main,
+                       available);
 }
 
 FoundationDesign with_dowel_check(const Project& p, const DesignResults& d, FoundationDesign f) {
@@ -141,11 +155,45 @@ FoundationDesign with_dowel_check(const Project& p, const DesignResults& d, Foun
     f.ratio_dowel = c.ratio;
     if (!(c.ratio > 1.0)) return f;
     if (!std::isnan(f.ratio)) f.ratio = std::max(f.ratio, c.ratio);
-    const std::string note = "stek kolom D" + fixed(c.db, 0) + ": ldh " + fixed(c.ldh, 0) + " mm > " +
-                             fixed(std::max(c.available, 0.0), 0) + " mm tersedia — pertebal pondasi";
+    const std::string note = dowel_note(c);
     f.note = f.note.empty() ? note : f.note + "; " + note;
     if (f.pile_cap) f.pile_cap->notes = f.note;
     return f;
+}
+
+DowelCheck check_dowels(const Project& p, const DesignResults& d, const CombinedFootingDesign& c, std::size_t joint) {
+    // the combined footing's concrete is the weaker of its columns'; its bottom mat the bars
+    // along it and across it
+    const double fc = std::min(footing_concrete(p, frames_at(p, c.joint_a)), footing_concrete(p, frames_at(p, c.joint_b)));
+    return dowel_check(dowel_bar_at(p, d, joint), fc, p.design.fy_main,
+                       c.h_mm - k_footing_cover - c.bar_bot_d - c.bar_tr_d);
+}
+
+CombinedFootingDesign with_dowel_check(const Project& p, const DesignResults& d, CombinedFootingDesign c) {
+    if (!positive(c.h_mm)) return c;
+    c.ratio_dowel = 0.0;
+    for (const std::size_t joint : {c.joint_a, c.joint_b}) {
+        const DowelCheck r = check_dowels(p, d, c, joint);
+        c.ratio_dowel = std::max(c.ratio_dowel, r.ratio);
+        if (!(r.ratio > 1.0)) continue;
+        if (!std::isnan(c.ratio)) c.ratio = std::max(c.ratio, r.ratio);
+        const std::string note = dowel_note(r) + " (joint " + std::to_string(joint + 1) + ")";
+        c.note = c.note.empty() ? note : c.note + "; " + note;
+    }
+    return c;
+}
+
+void check_footing_dowels(const Project& p, DesignResults& d) {
+    for (CombinedFootingDesign& c : d.combined_footings) c = with_dowel_check(p, d, c);
+    // a footing replaced by a combined one is not built: it carries the combined footing's ratios
+    for (FoundationDesign& f : d.foundations) {
+        if (const CombinedFootingDesign* c = combined_at(d, f.joint)) {
+            f.ratio = c->ratio;
+            f.ratio_dowel = c->ratio_dowel;
+        } else {
+            f = with_dowel_check(p, d, f);
+        }
+    }
 }
 
 FootingDetailing detail_footings(const Project& p, const DesignResults& d) {
@@ -155,8 +203,11 @@ FootingDetailing detail_footings(const Project& p, const DesignResults& d) {
     std::size_t marked = 0;  // types that can be detailed are numbered, the others named by their joints
     for (std::size_t k = 0; k < d.foundations.size(); ++k) {
         const FoundationDesign& f = d.foundations[k];
+        if (const CombinedFootingDesign* c = combined_at(d, f.joint)) {
+            out.dowels[k] = check_dowels(p, d, *c, f.joint);
+            continue;
+        }
         out.dowels[k] = check_dowels(p, d, f);
-        if (under_combined(d, f.joint)) continue;
         FootingType t = type_of_record(f, out.dowels[k].db, dowel_count_at(p, d, f.joint));
         auto it = std::find_if(out.types.begin(), out.types.end(), [&](const FootingType& u) { return same_type(u, t); });
         if (it == out.types.end()) {

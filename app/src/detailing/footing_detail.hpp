@@ -2,7 +2,8 @@
 // by the foundation plan and the details, keyed on the size, the bars each way, the pile count
 // and the column dowels; each type's bars with their counts, and the dowels' standard-hook
 // development (SNI 2847:2019 §25.4.3.1) checked against the depth the footing leaves above its
-// bottom mat. Footings under a combined footing are the combined footing's, not typed here.
+// bottom mat, under combined footings too. Footings under a combined footing are the combined
+// footing's, not typed here.
 // The pedestal rises k_soil_cover from the footing's top to the base joint.
 // Units: sizes, bars and lengths mm.
 #pragma once
@@ -80,6 +81,18 @@ DowelCheck check_dowels(const Project& p, const DesignResults& d, const Foundati
 
 // `f` with its dowel ratio and, when the dowels do not fit, the ratio raised and a note.
 FoundationDesign with_dowel_check(const Project& p, const DesignResults& d, FoundationDesign f);
+
+// The dowel check of the column at `joint` standing on the combined footing `c`: the footing's
+// concrete (the weaker of its two columns'), its depth less the cover and its two bottom layers.
+DowelCheck check_dowels(const Project& p, const DesignResults& d, const CombinedFootingDesign& c, std::size_t joint);
+
+// `c` with its dowel ratio, the larger of its two columns', and for each column whose dowels do
+// not fit the ratio raised and a note.
+CombinedFootingDesign with_dowel_check(const Project& p, const DesignResults& d, CombinedFootingDesign c);
+
+// The design run's dowel step, with the column types of `d`: every spread footing and pile cap,
+// and every combined footing, whose ratios the two footings it replaces then carry.
+void check_footing_dowels(const Project& p, DesignResults& d);
 
 // Every footing and pile cap of the design, typed and checked.
 FootingDetailing detail_footings(const Project& p, const DesignResults& d);

@@ -120,6 +120,47 @@ void pdf_rect(PdfDocument& doc, double x, double y, double w, double h, std::opt
     cairo_new_path(cr);
 }
 
+void pdf_rects(PdfDocument& doc, std::span<const std::array<double, 4>> rects, std::optional<Rgb> fill,
+               std::optional<Rgb> stroke, double stroke_width) {
+    cairo_t* cr = doc.impl->cr;
+    bool any = false;
+    for (const auto& [x, y, w, h] : rects) {
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) || w < 0.0 || h < 0.0)
+            continue;
+        cairo_rectangle(cr, x, y, w, h);
+        any = true;
+    }
+    if (any && fill) {
+        set_colour(cr, *fill);
+        cairo_fill_preserve(cr);
+    }
+    if (any && stroke) {
+        set_colour(cr, *stroke);
+        cairo_set_line_width(cr, stroke_width);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+}
+
+void pdf_segments(PdfDocument& doc, std::span<const std::array<double, 4>> segments, Rgb stroke, double stroke_width) {
+    cairo_t* cr = doc.impl->cr;
+    bool any = false;
+    for (const auto& [x0, y0, x1, y1] : segments) {
+        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) continue;
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+        any = true;
+    }
+    if (any) {
+        set_colour(cr, stroke);
+        cairo_set_line_width(cr, stroke_width);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        cairo_stroke(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    }
+    cairo_new_path(cr);
+}
+
 double pdf_text(PdfDocument& doc, BuiltinFont font, double size, double x, double baseline, Rgb colour,
                 std::string_view text) {
     PdfDocumentImpl& d = *doc.impl;
@@ -139,6 +180,35 @@ double pdf_text(PdfDocument& doc, BuiltinFont font, double size, double x, doubl
     cairo_show_text_glyphs(d.cr, run.utf8.data(), int(run.utf8.size()), glyphs.data(), int(glyphs.size()),
                            clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
     return at - x;
+}
+
+double add_text(PdfTextBatch& batch, const PdfFonts& fonts, double x, double baseline, std::string_view text) {
+    const GlyphRun run = glyph_run(fonts, text, batch.font);
+    double at = x;
+    for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
+        batch.glyphs.push_back(run.glyphs[k]);
+        batch.origins.push_back({at, baseline});
+        batch.cluster_bytes.push_back(run.cluster_bytes[k]);
+        at += run.advances[k] * batch.size;
+    }
+    batch.utf8 += run.utf8;
+    return at - x;
+}
+
+void pdf_text_batch(PdfDocument& doc, const PdfTextBatch& batch) {
+    if (batch.glyphs.empty()) return;
+    PdfDocumentImpl& d = *doc.impl;
+    std::vector<cairo_glyph_t> glyphs(batch.glyphs.size());
+    std::vector<cairo_text_cluster_t> clusters(batch.glyphs.size());
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        glyphs[k] = {batch.glyphs[k], batch.origins[k][0], batch.origins[k][1]};
+        clusters[k] = {batch.cluster_bytes[k], 1};
+    }
+    cairo_set_font_face(d.cr, d.faces[batch.font == BuiltinFont::Sans ? 0 : 1]);
+    cairo_set_font_size(d.cr, batch.size);
+    set_colour(d.cr, batch.colour);
+    cairo_show_text_glyphs(d.cr, batch.utf8.data(), int(batch.utf8.size()), glyphs.data(), int(glyphs.size()),
+                           clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
 }
 
 void pdf_path(PdfDocument& doc, std::span<const std::array<double, 2>> points, bool closed, std::optional<Rgb> fill,
@@ -200,6 +270,17 @@ bool pdf_png(PdfDocument& doc, std::string_view png, double x, double y, double 
 bool pdf_svg(PdfDocument& doc, const ParsedSvg& svg, double x, double y, double w, double h) {
     return render_svg(svg, doc.impl->cr, x, y, w, h);
 }
+
+void pdf_begin_clip(PdfDocument& doc, double x, double y, double w, double h) {
+    cairo_t* cr = doc.impl->cr;
+    cairo_save(cr);
+    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h)) {
+        cairo_rectangle(cr, x, y, std::max(w, 0.0), std::max(h, 0.0));
+        cairo_clip(cr);
+    }
+}
+
+void pdf_end_clip(PdfDocument& doc) { cairo_restore(doc.impl->cr); }
 
 void pdf_end_page(PdfDocument& doc) { cairo_show_page(doc.impl->cr); }
 

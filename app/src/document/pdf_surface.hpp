@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavik {
 
@@ -43,9 +44,31 @@ void pdf_begin_page(PdfDocument& doc, double width, double height);
 // A rectangle filled and/or stroked (`stroke_width` points); a degenerate one draws nothing.
 void pdf_rect(PdfDocument& doc, double x, double y, double w, double h, std::optional<Rgb> fill,
               std::optional<Rgb> stroke, double stroke_width, double opacity = 1.0);
+// Rectangles {x, y, w, h} as one path, filled and/or stroked at once (the fill first): for opaque
+// paints the same picture as one pdf_rect each, at a fraction of the page's size and writing
+// time. Degenerate ones are left out.
+void pdf_rects(PdfDocument& doc, std::span<const std::array<double, 4>> rects, std::optional<Rgb> fill,
+               std::optional<Rgb> stroke, double stroke_width);
+// Line segments {x0, y0, x1, y1} as one path stroked with square caps, so that segments meeting
+// at a corner close it as a rectangle's outline does. Segments not finite are left out.
+void pdf_segments(PdfDocument& doc, std::span<const std::array<double, 4>> segments, Rgb stroke, double stroke_width);
 // `text` in one font, its baseline starting at (x, baseline); returns the advance drawn, in points.
 double pdf_text(PdfDocument& doc, BuiltinFont font, double size, double x, double baseline, Rgb colour,
                 std::string_view text);
+// Texts of one font, size and colour gathered to be drawn as one glyph run: fewer and smaller
+// text objects than a pdf_text call each, the same glyphs at the same places.
+struct PdfTextBatch {
+    BuiltinFont font = BuiltinFont::Sans;
+    double size = 0.0;  // points
+    Rgb colour;
+    std::vector<std::uint32_t> glyphs;
+    std::vector<std::array<double, 2>> origins;  // each glyph's, points
+    std::vector<int> cluster_bytes;              // bytes of `utf8` per glyph
+    std::string utf8;
+};
+// Adds `text` with its baseline starting at (x, baseline); returns its advance in points.
+double add_text(PdfTextBatch& batch, const PdfFonts& fonts, double x, double baseline, std::string_view text);
+void pdf_text_batch(PdfDocument& doc, const PdfTextBatch& batch);
 // A path through `points` (page points), closed when asked, filled and/or stroked (`stroke_width`
 // points, miter limit 10); fewer than two points, or any not finite, draw nothing.
 void pdf_path(PdfDocument& doc, std::span<const std::array<double, 2>> points, bool closed, std::optional<Rgb> fill,
@@ -59,6 +82,9 @@ bool pdf_png(PdfDocument& doc, std::string_view png, double x, double y, double 
 // A parsed SVG drawn as vectors with its top-left corner at (x, y) stretched to w × h; false
 // (nothing drawn) for a size that is not positive and finite or a renderer error.
 bool pdf_svg(PdfDocument& doc, const ParsedSvg& svg, double x, double y, double w, double h);
+// Cuts what is drawn until the matching pdf_end_clip to the rectangle.
+void pdf_begin_clip(PdfDocument& doc, double x, double y, double w, double h);
+void pdf_end_clip(PdfDocument& doc);
 void pdf_end_page(PdfDocument& doc);
 // Finishes the document: its bytes, or cairo's error text.
 fea::Result<std::string> finish_pdf(PdfDocument& doc);

@@ -110,7 +110,7 @@ void shared_values(DrawingBuild& b) {
         b.beam_layouts = beam_bar_layout(p, *b.design, b.analysis);
         b.beam_rows = beam_bar_schedule(p, *b.design, b.analysis);
         b.column_rows = column_bar_schedule(p, *b.design);
-        b.slab_rows = slab_bar_schedule(p, b.design->slabs);
+        b.slab_rows = slab_bar_schedule(p, *b.design);
         b.footing_rows = footing_bar_schedule(b.project, *b.design);
         Detailing scratch;
         b.slab_panel_types = slab_panel_types(detailing_of(p, *b.design, scratch));

@@ -114,17 +114,22 @@ void draw_plan_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r, c
          79 * s, 2.5 * s, TextAlign::Left);
 }
 
+// The truss material of a roof's framing: cold-formed, steel profile, else timber.
+TrussMaterial truss_material_of(const RoofDef& def) {
+    return def.frame == 0 ? TrussMaterial::ColdFormed : def.frame == 2 ? TrussMaterial::HotRolled : TrussMaterial::Timber;
+}
+
 // The typical truss as its own model, or none when the generator fails.
 std::optional<Project> typical_truss(const RoofDef& def, const RoofResult& r, TrussForm form) {
     Project t = new_project();
     default_library(t);
     const std::size_t dead = find_or_add_case(t, "DEAD", CaseKind::Dead), sdl = find_or_add_case(t, "SDL", CaseKind::SuperDead);
     TrussParams q;
-    const bool cold = def.frame == 0, steel = def.frame == 2;
-    q.chord = cold ? "C75.75 (baja ringan)" : steel ? "WF 150×75×5×7" : "Kayu 8/12";
-    q.web = cold ? "C75.75 (baja ringan)" : steel ? "L 50×50×5" : "Kayu 6/12";
+    const TrussSections& sections = truss_sections(truss_material_of(def));
+    q.chord = sections.chord;
+    q.web = sections.web;
     q.form = std::uint32_t(form);
-    q.material = std::uint32_t(cold ? TrussMaterial::ColdFormed : steel ? TrussMaterial::HotRolled : TrussMaterial::Timber);
+    q.material = std::uint32_t(sections.material);
     q.span = r.span, q.slope_deg = def.slope_deg, q.overhang = r.overhang;
     q.spacing = std::max(r.truss_spacing, 0.6);
     q.panels = r.span > 7.0 || form == TrussForm::WebW ? 3 : 2;
@@ -162,10 +167,9 @@ void draw_detail_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r,
         const double run = 0.18 * 1000.0 * r.span;
         text(doc, "S-LABEL", fixed(def.slope_deg, 0) + "%%d", ox + run, oy + std::tan(def.slope_deg * k_deg) * run + 6 * s, 2.5 * s,
              TextAlign::Center);
-        const bool cold = def.frame == 0, steel = def.frame == 2;
+        const TrussSections& sections = truss_sections(truss_material_of(def));
         text(doc, "R-TEXT",
-             std::string("Batang tepi: ") + (cold ? "C75.75 (baja ringan)" : steel ? "WF 150×75×5×7" : "Kayu 8/12") +
-                 ";  batang pengisi: " + (cold ? "C75.75 (baja ringan)" : steel ? "L 50×50×5" : "Kayu 6/12") +
+             std::string("Batang tepi: ") + sections.chord + ";  batang pengisi: " + sections.web +
                  " (ukuran indikatif - final dari perhitungan kuda-kuda / pemasok).",
              (xmin + xmax) / 2, ymin - 26 * s, 2.5 * s, TextAlign::Center);
         close_detail(doc, elevation);

@@ -6,6 +6,7 @@
 #include "document/pdf_surface.hpp"
 #include "document/png_size.hpp"
 #include "document/svg_raster.hpp"
+#include "report/pdf_chart.hpp"
 #include "report/table_columns.hpp"
 
 #include <algorithm>
@@ -27,6 +28,8 @@ constexpr double k_line_factor = 1.35;  // line height ÷ size
 // Tables.
 constexpr double k_cell_size = 7.6, k_cell_line = 9.88, k_cell_pad = 3.0;
 constexpr double k_min_column = 28.0;
+constexpr double k_rect_line = 0.4;  // outline width
+constexpr double k_touch = 0.01;     // rectangles this close touch
 constexpr std::size_t k_measured_rows = 80;
 
 constexpr Rgb k_heading1 = rgb_hex(0x123456), k_heading2 = rgb_hex(0x1D4E89), k_heading3 = rgb_hex(0x233B5A);
@@ -49,6 +52,7 @@ struct PictureItem {
 };
 struct SvgItem {
     ParsedSvg svg;
+    std::vector<ChartText> texts;  // drawn above the picture, in its pixels
     double x = 0.0, y = 0.0, w = 0.0, h = 0.0;
 };
 using PdfItem = std::variant<TextItem, RectItem, PictureItem, SvgItem>;
@@ -252,13 +256,14 @@ struct Layout {
     }
 
     void chart(const DocBlock& b) {
-        // drawn as vectors: one SVG unit is one point
-        std::optional<ParsedSvg> svg = parse_svg(b.text);
+        // drawn as vectors: one SVG pixel is one point
+        PdfChart simple = simplify_chart_svg(b.text);
+        std::optional<ParsedSvg> svg = parse_svg(simple.svg);
         if (!svg || !(svg->width > 0.0) || !(svg->height > 0.0)) return;
         double w = svg->width, h = svg->height;
         fit(w, h, k_bottom - k_top - 6.0);
         if (y + h + 6.0 > k_bottom) new_page();
-        pages.back().push_back(SvgItem{std::move(*svg), k_left + (k_text_w - w) / 2.0, y, w, h});
+        pages.back().push_back(SvgItem{std::move(*svg), std::move(simple.texts), k_left + (k_text_w - w) / 2.0, y, w, h});
         y += h + 8.0;
     }
 
@@ -294,18 +299,125 @@ struct Layout {
     }
 };
 
-void draw_item(PdfDocument& doc, const PdfFonts& fonts, const PdfItem& item) {
-    if (const auto* t = std::get_if<TextItem>(&item)) {
-        double x = t->x;
-        const std::string text = clean_control_chars(t->text);
-        for (const FontRun& run : font_runs(fonts, text)) x += pdf_text(doc, run.font, t->size, x, t->y, t->colour, run.text);
-    } else if (const auto* r = std::get_if<RectItem>(&item)) {
-        pdf_rect(doc, r->x, r->y, r->w, r->h, r->fill, r->stroke, 0.4);
-    } else if (const auto* p = std::get_if<PictureItem>(&item)) {
-        pdf_png(doc, p->png, p->x, p->y, p->w, p->h);  // an unreadable picture is left out
-    } else if (const auto* v = std::get_if<SvgItem>(&item)) {
-        pdf_svg(doc, v->svg, v->x, v->y, v->w, v->h);
+// The texts of a page or a chart, gathered by font, size and colour.
+struct TextBatches {
+    std::vector<PdfTextBatch> batches;
+
+    void add(const PdfFonts& fonts, std::string_view text, double size, double x, double baseline, Rgb colour) {
+        for (const FontRun& run : font_runs(fonts, text)) {
+            auto at = std::ranges::find_if(batches, [&](const PdfTextBatch& b) {
+                return b.font == run.font && b.size == size && b.colour == colour;
+            });
+            if (at == batches.end()) at = batches.insert(batches.end(), PdfTextBatch{run.font, size, colour, {}, {}, {}, {}});
+            x += add_text(*at, fonts, x, baseline, run.text);
+        }
     }
+
+    void draw(PdfDocument& doc) const {
+        for (const PdfTextBatch& b : batches) pdf_text_batch(doc, b);
+    }
+};
+
+// The chart's texts over its picture, cut at its box as the picture is.
+void draw_chart_texts(PdfDocument& doc, const PdfFonts& fonts, const SvgItem& v) {
+    const double sx = v.w / v.svg.width, sy = v.h / v.svg.height;
+    TextBatches texts;
+    for (const ChartText& t : v.texts) {
+        const std::string text = clean_control_chars(t.text);
+        const double size = t.size * sy;
+        const double shift = t.anchor == TextAnchor::Start    ? 0.0
+                             : t.anchor == TextAnchor::Middle ? text_width(fonts, text, size) / 2.0
+                                                              : text_width(fonts, text, size);
+        texts.add(fonts, text, size, v.x + t.x * sx - shift, v.y + t.y * sy, t.colour);
+    }
+    pdf_begin_clip(doc, v.x, v.y, v.w, v.h);
+    texts.draw(doc);
+    pdf_end_clip(doc);
+}
+
+// Spans along one line, {at, from, to}, joined where they touch or overlap.
+std::vector<std::array<double, 3>> joined_spans(std::vector<std::array<double, 3>> spans) {
+    std::ranges::sort(spans);
+    std::vector<std::array<double, 3>> out;
+    for (const auto& s : spans) {
+        if (!out.empty() && std::fabs(out.back()[0] - s[0]) <= k_touch && s[1] <= out.back()[2] + k_touch)
+            out.back()[2] = std::max(out.back()[2], s[2]);
+        else
+            out.push_back(s);
+    }
+    return out;
+}
+
+// A page's rectangles, drawn before its other items: the fills of one colour as one path of
+// rows of touching cells, then the outlines of one colour as the grid of their edges, each
+// shared edge once and each straight run of edges as one line. The same ink as every cell
+// filled and outlined on its own, in a fraction of the page's size.
+void draw_rects(PdfDocument& doc, const std::vector<PdfItem>& items) {
+    struct Fill {
+        Rgb colour;
+        std::vector<std::array<double, 4>> cells;  // {y, h, x0, x1}
+    };
+    struct Outline {
+        Rgb colour;
+        std::vector<std::array<double, 3>> rows, columns;  // edges, {y, x0, x1} and {x, y0, y1}
+    };
+    std::vector<Fill> fills;
+    std::vector<Outline> outlines;
+    const auto of = [](auto& in, Rgb colour) -> auto& {
+        auto at = std::ranges::find_if(in, [&](const auto& b) { return b.colour == colour; });
+        if (at == in.end()) at = in.insert(in.end(), {colour, {}});
+        return *at;
+    };
+    for (const PdfItem& item : items) {
+        const auto* r = std::get_if<RectItem>(&item);
+        if (!r || !std::isfinite(r->x) || !std::isfinite(r->y) || !std::isfinite(r->w) || !std::isfinite(r->h) ||
+            r->w < 0.0 || r->h < 0.0)
+            continue;
+        const double x1 = r->x + r->w, y1 = r->y + r->h;
+        if (r->fill) of(fills, *r->fill).cells.push_back({r->y, r->h, r->x, x1});
+        if (r->stroke) {
+            Outline& o = of(outlines, *r->stroke);
+            o.rows.insert(o.rows.end(), {{r->y, r->x, x1}, {y1, r->x, x1}});
+            o.columns.insert(o.columns.end(), {{r->x, r->y, y1}, {x1, r->y, y1}});
+        }
+    }
+    for (Fill& f : fills) {
+        std::ranges::sort(f.cells);
+        std::vector<std::array<double, 4>> rects;  // {x, y, w, h}
+        for (const auto& [y, h, x0, x1] : f.cells) {
+            if (!rects.empty() && rects.back()[1] == y && rects.back()[3] == h &&
+                x0 <= rects.back()[0] + rects.back()[2] + k_touch)
+                rects.back()[2] = std::max(rects.back()[2], x1 - rects.back()[0]);
+            else
+                rects.push_back({x0, y, x1 - x0, h});
+        }
+        pdf_rects(doc, rects, f.colour, std::nullopt, 0.0);
+    }
+    for (Outline& o : outlines) {
+        std::vector<std::array<double, 4>> segments;
+        for (const auto& [y, x0, x1] : joined_spans(std::move(o.rows))) segments.push_back({x0, y, x1, y});
+        for (const auto& [x, y0, y1] : joined_spans(std::move(o.columns))) segments.push_back({x, y0, x, y1});
+        pdf_segments(doc, segments, o.colour, k_rect_line);
+    }
+}
+
+// A page: its rectangles, its pictures and charts, then its texts, which overlap neither; false
+// when stopped half-way.
+bool draw_page(PdfDocument& doc, const PdfFonts& fonts, const std::vector<PdfItem>& items) {
+    draw_rects(doc, items);
+    TextBatches texts;
+    for (const PdfItem& item : items) {
+        if (stop_requested()) return false;  // a page of plans is long
+        if (const auto* t = std::get_if<TextItem>(&item)) {
+            texts.add(fonts, clean_control_chars(t->text), t->size, t->x, t->y, t->colour);
+        } else if (const auto* p = std::get_if<PictureItem>(&item)) {
+            pdf_png(doc, p->png, p->x, p->y, p->w, p->h);  // an unreadable picture is left out
+        } else if (const auto* v = std::get_if<SvgItem>(&item)) {
+            if (pdf_svg(doc, v->svg, v->x, v->y, v->w, v->h) && !v->texts.empty()) draw_chart_texts(doc, fonts, *v);
+        }
+    }
+    texts.draw(doc);
+    return true;
 }
 
 }  // namespace
@@ -327,10 +439,7 @@ fea::Result<std::string> write_report_pdf(const std::vector<DocBlock>& blocks, c
         if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
         report_progress({}, 0.5 + 0.5 * double(n) / double(n_pages));
         pdf_begin_page(*doc, k_page_w, k_page_h);
-        for (const PdfItem& item : layout.pages[n]) {
-            if (stop_requested()) return fea::fail(std::string(fea::stopped_text));  // a page of plans is long
-            draw_item(*doc, fonts, item);
-        }
+        if (!draw_page(*doc, fonts, layout.pages[n])) return fea::fail(std::string(fea::stopped_text));
         constexpr double footer_size = 7.5;
         pdf_text(*doc, BuiltinFont::Sans, footer_size, k_left, k_footer_baseline, k_footer, footer);
         const std::string page = "Halaman " + std::to_string(n + 1) + " / " + std::to_string(n_pages);

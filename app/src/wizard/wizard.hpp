@@ -138,8 +138,8 @@ std::span<const RoofTableRow> roof_framings();   // 4 rows
 std::string_view roof_form_name(std::size_t form);  // 0 gable, 1 hip, 2 mono-pitch
 
 // One row per truss material, by `WizardParams::truss_material`: its name in the wizard, the
-// chord and web sections a blank name stands for, the purlin spacing it starts with and the row
-// of roof_framings() whose weight a building's roof of it carries.
+// chord and web sections a blank name stands for (the truss generator's, row by row), the purlin
+// spacing it starts with and the row of roof_framings() whose weight a building's roof of it carries.
 struct TrussMaterialRow {
     const char* name;
     const char* chord;
@@ -148,11 +148,11 @@ struct TrussMaterialRow {
     std::size_t framing = 0;      // row of roof_framings
 };
 inline constexpr TrussMaterialRow k_truss_materials[] = {
-    {"Kayu", "Kayu 8/12", "Kayu 6/12", 1.2, 1},
-    {"Baja ringan (canai dingin)", "C75.75 (baja ringan)", "C75.75 (baja ringan)", 0.0, 0},
-    {"Baja profil", "WF 150\u00d775\u00d75\u00d77", "L 50\u00d750\u00d75", 1.2, 2},
+    {k_truss_sections[0].name, k_truss_sections[0].chord, k_truss_sections[0].web, 1.2, 1},
+    {k_truss_sections[1].name, k_truss_sections[1].chord, k_truss_sections[1].web, 0.0, 0},
+    {k_truss_sections[2].name, k_truss_sections[2].chord, k_truss_sections[2].web, 1.2, 2},
 };
-static_assert(std::size(k_truss_materials) == 3, "timber, cold-formed, steel profile");
+static_assert(std::size(k_truss_materials) == std::size(k_truss_sections), "timber, cold-formed, steel profile");
 // The row of a stored truss material; past the table, the last row.
 const TrussMaterialRow& truss_material_row(std::size_t material);
 

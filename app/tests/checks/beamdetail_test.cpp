@@ -2,6 +2,7 @@
 // from the practical rule, development lengths, stirrup counts, and the slab, column, footing
 // and beam schedule rows with their weights of 0.006165·Ø² kg/m.
 #include "checks/beamdetail.hpp"
+#include "detailing/member_bars.hpp"
 
 #include "fixtures/project_fixture.hpp"
 
@@ -157,14 +158,17 @@ TEST(BeamBarLayout, CutOffsFromTheMomentEnvelope) {
 }
 
 // Two equal 5 × 4 m slabs with Ø10 at 150 both ways merge per label; a third, 5 mm longer,
-// gets rows of its own. BX: ceil(4000/150) + 1 = 28 bars of 5000 + 240 = 5240 mm.
+// gets rows of its own. BX: ceil(4000/150) + 1 = 28 bars of 5000 + 240 = 5240 mm. The rows bear
+// the detailing record's type mark, not the project's slab type name.
 TEST(BarSchedule, SlabRowsMergeByMarkAndLength) {
     Project p;
     SlabType st;
-    st.name = "S12";
+    st.name = "Pelat lantai";
     p.slab_types.push_back(st);
     p.areas.resize(3);
-    std::vector<SlabDesign> slabs(3);
+    DesignResults d;
+    std::vector<SlabDesign>& slabs = d.slabs;
+    slabs.resize(3);
     for (std::size_t k = 0; k < 3; ++k) {
         slabs[k].area = k;
         slabs[k].lx = k == 2 ? 5.005 : 5.0;
@@ -172,19 +176,46 @@ TEST(BarSchedule, SlabRowsMergeByMarkAndLength) {
         slabs[k].bar_x_d = slabs[k].bar_y_d = 10;
         slabs[k].bar_x_s = slabs[k].bar_y_s = 150;
     }
-    const auto rows = slab_bar_schedule(p, slabs);
+    const auto rows = slab_bar_schedule(p, d);
     ASSERT_EQ(rows.size(), 6u);  // four merged labels, then BX and TX of the third slab
-    EXPECT_EQ(rows[0].mark, "S12-BX");
+    EXPECT_EQ(rows[0].mark, "S1-BX");
     EXPECT_EQ(rows[0].count, 28u);
     EXPECT_NEAR(rows[0].length, 5240, 1e-9);
     EXPECT_EQ(rows[0].sets, 2u);
     EXPECT_NEAR(rows[0].weight, 2 * 28 * 0.006165 * 100 * 5.240, 1e-9);
     EXPECT_EQ(rows[0].shape, "bawah arah x Ø10-150");
-    EXPECT_EQ(rows[2].mark, "S12-TX");
+    EXPECT_EQ(rows[2].mark, "S1-TX");
     EXPECT_EQ(rows[2].count, 56u);
     EXPECT_NEAR(rows[2].length, 1490, 1e-9);
-    EXPECT_EQ(rows[4].mark, "S12-BX");
+    EXPECT_EQ(rows[4].mark, "S1-BX");
     EXPECT_EQ(rows[4].sets, 1u);
+}
+
+// Panels of one project slab type but of two thicknesses are two types of the record, S1 and S2;
+// a record kept in the results names the rows with its own marks.
+TEST(BarSchedule, SlabRowsTakeTheRecordsMarks) {
+    Project p;
+    p.slab_types.push_back(SlabType{});
+    p.slab_types[0].name = "Pelat lantai";
+    p.areas.resize(2);
+    DesignResults d;
+    d.slabs.resize(2);
+    for (std::size_t k = 0; k < 2; ++k) {
+        SlabDesign& s = d.slabs[k];
+        s.area = k, s.lx = 5.0, s.ly = 4.0, s.h_mm = k == 0 ? 120 : 150;
+        s.bar_x_d = s.bar_y_d = 10, s.bar_x_s = s.bar_y_s = 150;
+    }
+    std::vector<std::string> marks;
+    for (const BarScheduleRow& r : slab_bar_schedule(p, d)) marks.push_back(r.mark);
+    EXPECT_EQ(marks, (std::vector<std::string>{"S1-BX", "S1-BY", "S1-TX", "S1-TY", "S2-BX", "S2-BY", "S2-TX", "S2-TY"}));
+
+    auto kept = std::make_shared<Detailing>();
+    kept->slabs = {SlabBars{"S7", {1}, 150, 10, 150, 10, 150}, SlabBars{"S8", {0}, 120, 10, 150, 10, 150}};
+    d.detailing = kept;
+    const auto rows = slab_bar_schedule(p, d);
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[0].mark, "S8-BX");
+    EXPECT_EQ(rows[4].mark, "S7-BX");
 }
 
 // Two spread footings of one type, 1.5 m × 400 with D16 at 150, under columns of no design:

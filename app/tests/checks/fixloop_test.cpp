@@ -289,6 +289,45 @@ TEST(FixLoop, FixFootingThickensForTheColumnDowels) {
     EXPECT_EQ(depths, (std::vector<double>{400, 400, 450, 500, 550, 600}));
 }
 
+// Two 2.0 m footings under columns of a D29 type, replaced by a combined footing 400 mm deep with
+// D16 bars along and across it: the hooks need ldh = 0.24·420·29/√25 = 584.64 mm (SNI 2847
+// §25.4.3.1) above the bottom mat, h − 75 − 16 − 16: 543 at 650 (short), 593 at 700. Both
+// supports get data 700 deep, one record shared, which the combined footing then follows.
+TEST(FixLoop, CombinedFootingDeepenedForTheColumnDowels) {
+    FootingModel m;
+    m.p.sections.push_back(fixture::rect_section("K 400×400", 0, 400, 400));
+    ColumnType type;
+    type.bar_dia = 29;
+    for (const double x : {0.0, 1.9}) {
+        const std::size_t base = fixture::joint(m.p, x, 0, 0, true);
+        type.members.push_back(fixture::frame(m.p, base, fixture::joint(m.p, x, 0, 4), 0));
+        FoundationDesign fd;
+        fd.joint = base, fd.b_mm = fd.l_mm = 2000, fd.h_mm = 400, fd.qa = 150, fd.bar_d = 16, fd.bar_s = 150;
+        fd.ratio = 584.64 / 293;
+        m.d.foundations.push_back(fd);
+    }
+    m.d.types.columns.push_back(type);
+    CombinedFootingDesign c;
+    c.joint_a = 0, c.joint_b = 2, c.h_mm = 400, c.b_mm = 2700, c.l_mm = 3100;
+    c.bar_bot_d = c.bar_top_d = c.bar_tr_d = 16;
+    c.ratio = c.ratio_dowel = 584.64 / 293;
+    m.d.combined_footings = {c};
+
+    EXPECT_EQ(fix_combined_footing_depth(m.p, m.d, c), 700.0);
+    CombinedFootingDesign deep = c;
+    deep.h_mm = 700;
+    EXPECT_FALSE(fix_combined_footing_depth(m.p, m.d, deep));
+
+    FootingStub stub;
+    EXPECT_EQ(fix_all_footings(m.p, &m.d, stub.designer()), 2u);
+    EXPECT_EQ(stub.calls, 0u);  // not fixed as spread footings of their own
+    ASSERT_EQ(m.p.foundations.size(), 1u);
+    EXPECT_EQ(m.p.foundations[0].name, "F 2.0×2.0×0.70");
+    EXPECT_DOUBLE_EQ(m.p.foundations[0].h_mm, 700);
+    EXPECT_EQ(m.p.joints[0].foundation, 0u);
+    EXPECT_EQ(m.p.joints[2].foundation, 0u);
+}
+
 TEST(FixLoop, StoreJointFootingSharesOrAppends) {
     Project p;
     fixture::joint(p, 0, 0, 0, true);

@@ -381,6 +381,38 @@ TEST(Footing, OverlappingFootingsAreCombinedOrFlagged) {
     }
 }
 
+// The combined footing is at least as deep as the supports' own spread footing data, the deeper
+// of the two (a pile record gives none): the shear alone takes the pair above to 400 mm.
+TEST(Footing, CombinedFootingIsAsDeepAsItsSupportsData) {
+    Project p = column_project();
+    p.joints.clear();
+    p.frames.clear();
+    for (const double x : {0.0, 1.9}) frame(p, joint(p, x, 0, 0, true), joint(p, x, 0, 4), 0);
+    Foundation deep;
+    deep.b_mm = deep.l_mm = 2000, deep.h_mm = 700, deep.qa = 150, deep.rebar_d = 16, deep.rebar_s = 150;
+    Foundation shallow = deep, pile = deep;
+    shallow.h_mm = 650;
+    pile.pile = true, pile.h_mm = 900;
+    p.foundations = {deep, shallow, pile};
+    const struct {
+        const char* what;
+        std::optional<std::size_t> a, b;
+        double h;
+    } cases[] = {{"no data", {}, {}, 400}, {"700 on one", 0, {}, 700}, {"650 and 700", 1, 0, 700},
+                 {"650 on one", {}, 1, 650}, {"a pile record", 2, {}, 400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project q = p;
+        q.joints[0].foundation = c.a;
+        q.joints[2].foundation = c.b;
+        DesignResults d;
+        d.foundations = {spread(0, 2000, 500, 700), spread(2, 2000, 500, 700)};
+        combine_overlapping_footings(q, d);
+        ASSERT_EQ(d.combined_footings.size(), 1u);
+        EXPECT_NEAR(d.combined_footings[0].h_mm, c.h, 1e-9);
+    }
+}
+
 // Six piles in a 2.4 × 1.6 m cap of 400 mm piles: edge a = max(min(600, 1000), 200) = 600 mm,
 // hx = 600, hy = 200; three columns, rows at −200 and +200: two rows of three.
 TEST(Footing, SketchPilesAndTexts) {

@@ -157,3 +157,86 @@ TEST(FootingDetail, DowelCountKeysTheType) {
     EXPECT_EQ(dowel_count_at(bare, DesignResults{}, 0), 4u);
     EXPECT_EQ(dowel_count_at(p, DesignResults{}, 0), 4u);
 }
+
+namespace {
+
+// Two columns of 25 MPa on joints 0 and 1 under one combined footing with D16 bars along and
+// across it; the column on joint 0 is of a D22 type, the one on joint 1 of a D29 type.
+struct CombinedCase {
+    Project p = base_joints(3);
+    DesignResults d;
+    CombinedCase(double h) {
+        d = columns_of(p, 19, 22);
+        d.types.columns[0].members = {0, 2};
+        ColumnType d29 = d.types.columns[0];
+        d29.name = "K2", d29.members = {1}, d29.bar_dia = 29;
+        d.types.columns.push_back(d29);
+        CombinedFootingDesign c;
+        c.joint_a = 0, c.joint_b = 1, c.h_mm = h, c.l_mm = 3100, c.b_mm = 2400, c.ratio = 0.8;
+        c.bar_bot_d = c.bar_top_d = c.bar_tr_d = 16;
+        c.bar_bot_s = c.bar_top_s = c.bar_tr_s = 150;
+        d.combined_footings = {c};
+    }
+};
+
+}  // namespace
+
+// A combined footing too thin for its dowels. The hooks rest on the bottom mat, the bars along
+// and across the footing: h − 75 − 16 − 16 above it. ldh = 0.24·fy·ψ/(λ√fc′)·db ≥ 8·db, 150
+// (SNI 2847 §25.4.3.1, ψ = λ = 1), fc′ 25, fy 420:
+//   D22: 0.24·420·22/5 = 443.52 mm;  D29: 0.24·420·29/5 = 584.64 mm
+//   h 400: 293 mm available → 1.514 (joint 1) and 1.995 (joint 2); the footing's ratio 0.8 → 1.995
+//   h 700: 593 mm available → 0.748 and 0.986: both fit, the ratio stays 0.8
+TEST(FootingDetail, CombinedFootingDowelsAgainstItsDepth) {
+    {
+        SCOPED_TRACE("400 mm");
+        const CombinedCase k(400);
+        const CombinedFootingDesign& c0 = k.d.combined_footings[0];
+        const struct {
+            std::size_t joint;
+            double db, ldh;
+        } columns[] = {{0, 22, 443.52}, {1, 29, 584.64}};
+        for (const auto& col : columns) {
+            const DowelCheck r = check_dowels(k.p, k.d, c0, col.joint);
+            EXPECT_EQ(r.db, col.db);
+            EXPECT_NEAR(r.ldh, col.ldh, 1e-9);
+            EXPECT_NEAR(r.available, 293, 1e-9);
+            EXPECT_NEAR(r.ratio, col.ldh / 293, 1e-9);
+        }
+        const CombinedFootingDesign c = with_dowel_check(k.p, k.d, c0);
+        EXPECT_NEAR(c.ratio_dowel, 584.64 / 293, 1e-9);
+        EXPECT_NEAR(c.ratio, 584.64 / 293, 1e-9);
+        EXPECT_EQ(c.note,
+                  "stek kolom D22: ldh 444 mm > 293 mm tersedia — pertebal pondasi (joint 1); "
+                  "stek kolom D29: ldh 585 mm > 293 mm tersedia — pertebal pondasi (joint 2)");
+    }
+    {
+        SCOPED_TRACE("700 mm");
+        const CombinedCase k(700);
+        const CombinedFootingDesign c = with_dowel_check(k.p, k.d, k.d.combined_footings[0]);
+        EXPECT_NEAR(c.ratio_dowel, 584.64 / 593, 1e-9);
+        EXPECT_EQ(c.ratio, 0.8);
+        EXPECT_TRUE(c.note.empty());
+    }
+}
+
+// The design run's step: the two footings a combined footing replaces are not built, so their
+// own 300 mm depth (300 − 75 − 32 = 193 mm for a 443.52 mm hook) fails nothing; they carry the
+// 700 mm combined footing's ratios. A footing of its own on joint 2 is checked on its own depth.
+TEST(FootingDetail, FootingsUnderACombinedFootingCarryItsDowelCheck) {
+    CombinedCase k(700);
+    k.d.foundations = {spread(0, 1500, 300, 16, 150), spread(1, 1500, 300, 16, 150), spread(2, 1500, 300, 16, 150)};
+    check_footing_dowels(k.p, k.d);
+    for (const std::size_t f : {0u, 1u}) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(k.d.foundations[f].ratio, 0.8);
+        EXPECT_NEAR(k.d.foundations[f].ratio_dowel, 584.64 / 593, 1e-9);
+        EXPECT_TRUE(k.d.foundations[f].note.empty());
+    }
+    EXPECT_NEAR(k.d.foundations[2].ratio, 443.52 / 193, 1e-9);
+    EXPECT_NEAR(k.d.combined_footings[0].ratio_dowel, 584.64 / 593, 1e-9);
+    // the detailing's per-footing checks are the combined footing's under it
+    const FootingDetailing r = detail_footings(k.p, k.d);
+    EXPECT_NEAR(r.dowels[1].available, 593, 1e-9);
+    EXPECT_NEAR(r.dowels[2].available, 193, 1e-9);
+}

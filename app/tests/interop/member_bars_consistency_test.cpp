@@ -361,7 +361,7 @@ TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
         ASSERT_EQ(m.error, "");
         const Detailing& det = *m.d.detailing;
         const auto beams = beam_bar_schedule(m.p, m.d, &m.o), columns = column_bar_schedule(m.p, m.d);
-        const auto slabs = slab_bar_schedule(m.p, m.d.slabs), footings = footing_bar_schedule(m.p, m.d);
+        const auto slabs = slab_bar_schedule(m.p, m.d), footings = footing_bar_schedule(m.p, m.d);
         for (const BeamTypeBars& t : det.beams) {
             SCOPED_TRACE(t.mark);
             std::map<std::string, std::uint32_t> count;
@@ -564,12 +564,31 @@ TEST(MemberBarsConsistency, PlansAndElevationsShowEveryMark) {
             EXPECT_NE(std::find(cells.begin(), cells.end(), "%%c" + ws(t.bar_y_d) + "-" + ws(t.bar_y_s)), cells.end());
         }
         std::size_t panels = 0;
+        std::set<std::string> sheet_marks;  // as the slab plans draw them
         for (const SheetText& t : texts)
             if (t.sheet.starts_with("DENAH PENULANGAN PELAT") && t.layer == "S-LABEL" && !t.text.starts_with("t = ")) {
                 EXPECT_TRUE(slab_marks.count(t.text)) << t.text;
+                sheet_marks.insert(t.text);
                 ++panels;
             }
         EXPECT_EQ(panels > 0, !det.slabs.empty());
+
+        // 5. the bar schedule names its slab rows by those marks: on the schedule sheet and in
+        // the rows the sheet may leave for the report
+        const std::regex slab_row(R"(^(.+)-(BX|BY|TX|TY)$)");
+        std::size_t listed = 0;
+        for (const SheetText& t : texts) {
+            std::smatch row;
+            if (t.sheet != "DAFTAR DAN REKAPITULASI BESI" || !std::regex_match(t.text, row, slab_row)) continue;
+            EXPECT_TRUE(sheet_marks.count(row[1].str())) << "schedule row " << t.text;
+            ++listed;
+        }
+        EXPECT_EQ(listed > 0, !det.slabs.empty());
+        for (const BarScheduleRow& r : slab_bar_schedule(p, m.d)) {
+            std::smatch row;
+            ASSERT_TRUE(std::regex_match(r.mark, row, slab_row)) << r.mark;
+            EXPECT_TRUE(sheet_marks.count(row[1].str())) << "schedule row " << r.mark;
+        }
     }
 }
 

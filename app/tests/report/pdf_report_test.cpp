@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -152,6 +153,46 @@ TEST_F(PdfReport, BodyRowStartsItsPageWithTheHeader) {
     EXPECT_NE(page_text(pdf, page_count(pdf)).find("baris120"), std::string::npos);
 }
 
+// Every cell keeps its outline and the header its fill: across a body row a line at each column
+// edge, down the first column's padding a line at each row edge (rows 14.88 pt high from the
+// top at 54).
+TEST_F(PdfReport, EveryTableCellIsOutlined) {
+    TAVIK_NEED("/usr/bin/pdftoppm");
+    struct Case {
+        std::size_t columns, rows;
+    };
+    for (const Case c : {Case{2, 1}, Case{3, 4}, Case{8, 30}}) {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns");
+        std::vector<std::string> header;
+        for (std::size_t k = 0; k < c.columns; ++k) header.push_back("Kolom" + std::to_string(k + 1));
+        const std::vector<std::vector<std::string>> rows(c.rows, std::vector<std::string>(c.columns, "1.25"));
+        const std::string pdf = pdf_file(scratch, {table(header, rows)}, "grid.pdf");
+        constexpr int dpi = 288;
+        constexpr double px = dpi / 72.0;
+        const auto img = test::page_pixels(pdf, 1, dpi);
+        ASSERT_TRUE(img);
+        const auto at = [&](int x, int y) { return &img->pixels[4 * (std::size_t(y) * std::size_t(img->width) + std::size_t(x))]; };
+        // the rule colour #9AA5B5, bluish; text is neutral grey at its edges, the header fill light
+        const auto rule = [](const std::uint8_t* p) { return p[0] < 200 && p[2] > p[0] + 12 && p[1] > p[0]; };
+        const auto crossings = [&](int x0, int y0, int dx, int dy, int n) {
+            int lines = 0;
+            bool in = false;
+            for (int k = 0; k < n; ++k) {
+                const bool now = rule(at(x0 + k * dx, y0 + k * dy));
+                lines += now && !in;
+                in = now;
+            }
+            return lines;
+        };
+        const int body_y = int((54.0 + 14.88 * 1.5) * px), first_x = int(51.5 * px);  // left of the text
+        EXPECT_EQ(crossings(0, body_y, 1, 0, img->width), int(c.columns) + 1);
+        EXPECT_EQ(crossings(first_x, 0, 0, 1, img->height), int(c.rows) + 2);
+        const std::uint8_t* fill = at(first_x, int((54.0 + 14.88 * 0.2) * px));
+        const std::array<int, 3> header_fill{fill[0], fill[1], fill[2]}, want{0xE3, 0xEA, 0xF4};
+        EXPECT_EQ(header_fill, want);
+    }
+}
+
 TEST_F(PdfReport, BodyTextStaysBetweenTheMargins) {
     std::string long_text;
     for (int k = 0; k < 60; ++k) long_text += "kata" + std::to_string(k) + " ";
@@ -264,6 +305,36 @@ TEST_F(PdfReport, ChartsAreVectorsInTheirBox) {
         EXPECT_NEAR(b.x1, c.x + c.w, 1.5);
         EXPECT_NEAR(b.y1, c.y + c.h, 1.5);
     }
+}
+
+// The chart's texts are drawn in the report's font where the SVG puts them, cut at the
+// chart's box: a 400 × 200 chart sits at (97.64, 54), its units one point each.
+TEST_F(PdfReport, ChartTextsSitWhereThePictureSaysAndStayInItsBox) {
+    TAVIK_NEED("/usr/bin/pdftoppm");
+    DocBlock chart;
+    chart.kind = DocBlockKind::Chart;
+    chart.text = "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='200' viewBox='0 0 400 200' "
+                 "font-family='Arial' font-size='12'><rect width='400' height='200' fill='#fff'/>"
+                 "<text x='200' y='100' font-size='20' text-anchor='middle'>Tengah</text>"
+                 "<text x='390' y='150' text-anchor='end'>Kanan</text>"
+                 "<text x='300' y='190' font-size='30'>WWWWWWWWWW</text></svg>";
+    const std::string pdf = pdf_file(scratch, {chart});
+    expect_sound(pdf);
+    std::map<std::string, Word> at;
+    for (const Word& w : words(pdf)) at.emplace(w.text, w);
+    ASSERT_TRUE(at.contains("Tengah") && at.contains("Kanan"));
+    EXPECT_NEAR((at["Tengah"].x0 + at["Tengah"].x1) / 2.0, 297.64, 1.0);
+    EXPECT_LT(at["Tengah"].y0, 154.0);
+    EXPECT_GT(at["Tengah"].y1, 154.0);
+    EXPECT_NEAR(at["Kanan"].x1, 487.64, 1.0);
+    EXPECT_LT(at["Kanan"].y0, 204.0);
+    EXPECT_GT(at["Kanan"].y1, 204.0);
+    const auto img = test::page_pixels(pdf, 1);
+    ASSERT_TRUE(img);
+    const test::PixelBox ink = test::ink_box(*img, [](int r, int g, int b) { return r < 90 && g < 90 && b < 90; });
+    EXPECT_GE(ink.x1, 496);  // the long text reaches the right edge of the box, no further
+    EXPECT_LE(ink.x1, 499);
+    EXPECT_LE(ink.y1, 255);
 }
 
 TEST_F(PdfReport, NothingTallerThanAPageRunsPastItsBottom) {
