@@ -37,8 +37,8 @@ struct PaperRule {
 };
 PaperRule paper_rule() {
     switch (current_paper()) {
-        case 1: return {269, 143, 369};  // A3
-        case 2: return {443, 266, 543};  // A2
+        case Paper::A3: return {269, 143, 369};  // A3
+        case Paper::A2: return {443, 266, 543};  // A2
         default: return {690, 440, 790};
     }
 }

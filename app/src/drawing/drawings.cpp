@@ -156,7 +156,7 @@ bool has_stair_members(const Project& p) {
 }
 
 DrawingBuild start_drawing_build(const DrawingInput& in) {
-    set_current_paper(in.project.info.paper);
+    set_current_paper(paper_of(in.project.info.paper));
     DrawingBuild b(in);
     define_symbol_blocks(b.doc);
     shared_values(b);

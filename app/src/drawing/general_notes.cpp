@@ -144,8 +144,8 @@ std::vector<std::string> list_c() {
 
 double text_factor() {
     switch (current_paper()) {
-        case 1: return 0.72;
-        case 2: return 0.85;
+        case Paper::A3: return 0.72;
+        case Paper::A2: return 0.85;
         default: return 1.0;
     }
 }

@@ -212,7 +212,9 @@ struct SheetPass {
 
     // Whether the group's texts, moved by (dx, dy), meet nothing placed and no rule line, and
     // (for a new place) stay inside the frame and out of the title block, unless they started there.
-    bool free_at(const Group& g, std::uint32_t gi, double dx, double dy, bool check_area, bool in_title_block = false) {
+    bool free_at(const Group& g, std::uint32_t gi, double dx, double dy, bool check_area, bool in_title_block = false,
+                 bool may_jump = true) {
+        if (!may_jump && (dx != 0.0 || dy != 0.0) && jumps_a_member(g, dx, dy)) return false;
         for (const std::uint32_t m : g.members) {
             const Placed& t = texts[m];
             const Bounds b = shifted(t.b, dx, dy);
@@ -235,6 +237,24 @@ struct SheetPass {
                 return false;
         }
         return true;
+    }
+
+    // Whether the group's middle, moved by (dx, dy), passes over a member line: a label keeps to
+    // its side of the beams and columns round it, in the panel or bay it names.
+    bool jumps_a_member(const Group& g, double dx, double dy) {
+        const Placed& t = texts[g.members.front()];
+        const Prim& own = doc.prims[t.prim];
+        const DrawPt a{(t.box[0][0] + t.box[2][0]) / 2, (t.box[0][1] + t.box[2][1]) / 2}, e{a[0] + dx, a[1] + dy};
+        const Bounds path{std::min(a[0], e[0]), std::min(a[1], e[1]), std::max(a[0], e[0]), std::max(a[1], e[1])};
+        const auto side = [](DrawPt p, DrawPt q, DrawPt r) { return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]); };
+        return rule_grid.any_near(path, [&](std::uint32_t r) {
+            if (!member_rule[r]) return false;
+            const Prim& l = doc.prims[rules[r]];
+            if (l.layer == own.layer || (g.entity != SIZE_MAX && entity_of(rules[r]) == g.entity)) return false;
+            const DrawPt p{l.x1, l.y1}, q{l.x2, l.y2};
+            const double s1 = side(p, q, a), s2 = side(p, q, e), s3 = side(a, e, p), s4 = side(a, e, q);
+            return ((s1 > 0.0 && s2 < 0.0) || (s1 < 0.0 && s2 > 0.0)) && ((s3 > 0.0 && s4 < 0.0) || (s3 < 0.0 && s4 > 0.0));
+        });
     }
 
     std::size_t entity_of(std::size_t prim) const { return prim < doc.prim_entity.size() ? doc.prim_entity[prim] : SIZE_MAX; }
@@ -286,17 +306,19 @@ struct SheetPass {
             const bool fits = all.x1 - all.x0 <= area.x1 - area.x0 && all.y1 - all.y0 <= area.y1 - area.y0;
             const bool in_title_block = meet(all, keep_out, -gap);
             const double pitch = 1.25 * h * double(g.members.size()), step = std::max(0.25 * w, h);
+            // first on its own side of the members round it; only where it has no room there, beyond them
             bool placed = false;
-            for (const Offset& o : offsets()) {
-                const double dx = o.across * pitch * fx / h + o.along * step * ex / w;
-                const double dy = o.across * pitch * fy / h + o.along * step * ey / w;
-                if (free_at(g, gi, dx, dy, fits, in_title_block)) {
-                    move(g, dx, dy);
-                    ++count.n_moved;
-                    placed = true;
-                    break;
+            for (const bool may_jump : {false, true})
+                for (const Offset& o : offsets()) {
+                    if (placed) break;
+                    const double dx = o.across * pitch * fx / h + o.along * step * ex / w;
+                    const double dy = o.across * pitch * fy / h + o.along * step * ey / w;
+                    if (free_at(g, gi, dx, dy, fits, in_title_block, may_jump)) {
+                        move(g, dx, dy);
+                        ++count.n_moved;
+                        placed = true;
+                    }
                 }
-            }
             if (!placed) ++count.n_stuck;
             file(g);
         }

@@ -19,9 +19,10 @@ Extent plan_extents(const Project& p);
 // the middle of the drawing area over the middle of the joints' extents.
 PlanPlacement plan_placement(const Project& p, double x0, double s);
 
-// The coarsest scale at which a plan's member and slab texts (2.5 mm on 6 m bays) still sit clear
-// of each other; a plan that needs a coarser one is drawn in pieces at this one.
-constexpr double k_plan_readable_scale = 200.0;
+// The coarsest scale at which a plan's member and slab texts (2.5 mm on 6 m bays) still find room
+// in their own panel: at 1:200 "PELAT t = 150" is nearly a bay long and only fits by moving into
+// the next. A plan that needs a coarser scale is drawn in pieces at this one, as the portals are.
+constexpr double k_plan_readable_scale = 100.0;
 
 // A piece of a plan drawn on a sheet of its own: the grid lines it shows, first and last index
 // each way, and the plan box it covers in m. A point belongs to the piece when it lies in

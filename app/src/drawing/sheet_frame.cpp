@@ -13,8 +13,9 @@ namespace tavik {
 
 namespace {
 
-thread_local std::uint8_t t_paper = 0;
+thread_local Paper t_paper = Paper::A1;
 
+// by Paper's values
 constexpr std::array<PaperSize, 3> k_papers{{
     {"A1", 841.0, 594.0, 611.0, 700.0, 440.0},
     {"A3", 420.0, 297.0, 190.0, 279.0, 143.0},
@@ -54,10 +55,19 @@ constexpr std::array<TitleRow, 7> k_title_rows{{{"PROYEK", "Proyek"},
 
 }  // namespace
 
-void set_current_paper(std::uint8_t paper) { t_paper = std::min<std::uint8_t>(paper, 2); }
-std::uint8_t current_paper() { return t_paper; }
+Paper paper_of(std::uint8_t stored) { return stored == 0 ? Paper::A1 : stored == 1 ? Paper::A3 : Paper::A2; }
 
-const PaperSize& paper_size_of(std::uint8_t paper) { return k_papers[paper == 1 ? 1 : paper == 2 ? 2 : 0]; }
+void set_current_paper(Paper paper) { t_paper = paper; }
+Paper current_paper() { return t_paper; }
+
+const PaperSize& paper_size_of(Paper paper) {
+    switch (paper) {
+        case Paper::A3: return k_papers[1];
+        case Paper::A2: return k_papers[2];
+        case Paper::A1: break;
+    }
+    return k_papers[0];
+}
 const PaperSize& paper_size() { return paper_size_of(t_paper); }
 
 double paper_scale(double base) {

@@ -22,12 +22,15 @@ struct PaperSize {
     double area_w, area_h; // drawing area a plan is fitted to, mm
 };
 
-// 0 A1, 1 A3, 2 A2; values above 2 are stored as 2.
-void set_current_paper(std::uint8_t paper);
-std::uint8_t current_paper();
-// The paper of `current_paper`: 1 A3, 2 A2, anything else A1.
-const PaperSize& paper_size();
-const PaperSize& paper_size_of(std::uint8_t paper);
+// The sheet paper, valued as the project stores it.
+enum class Paper : std::uint8_t { A1 = 0, A3 = 1, A2 = 2 };
+// The paper of the project's stored number: 0 A1, 1 A3, 2 and above A2.
+Paper paper_of(std::uint8_t stored);
+
+void set_current_paper(Paper paper);
+Paper current_paper();
+const PaperSize& paper_size();  // of `current_paper`
+const PaperSize& paper_size_of(Paper paper);
 
 // The scale of a table or detail sheet laid out for A1 from its base scale b on the current paper.
 double paper_scale(double base);

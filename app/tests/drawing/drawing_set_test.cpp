@@ -235,7 +235,7 @@ TEST(DrawingSet, PreviewOnlyWritesNoDxf) {
 // ---------------------------------------------------------------- truss sheet
 
 TEST(TrussSheet, ScaleFromTheSpan) {
-    set_current_paper(0);
+    set_current_paper(Paper::A1);
     // span = outermost joints + 2 m; 760 mm of A1 at 1:20 is 15200 mm
     struct Case {
         double span, scale;

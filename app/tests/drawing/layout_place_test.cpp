@@ -113,6 +113,22 @@ TEST(LayoutPlace, AMemberLineThroughATextMovesItOff) {
     }
 }
 
+// A text moved off another keeps to its side of a beam: down a pitch rather than up over the
+// beam line just above it (up wins a tie otherwise).
+TEST(LayoutPlace, AMovedTextKeepsToItsSideOfABeam) {
+    const PdfFonts fonts = load_pdf_fonts();
+    for (const bool beam : {false, true}) {
+        SCOPED_TRACE(beam);
+        CadDoc doc = a1_sheet();
+        add_entity(doc, "S-TITLE", ent::Text{"BALOK B1", 300, 300, 5, 0, TextAlign::Left});
+        add_entity(doc, "S-TEXT", ent::Text{"BALOK B2", 302, 301, 5, 0, TextAlign::Left});
+        if (beam) add_entity(doc, "S-BEAM", ent::Line{250, 306.8, 450, 306.8});  // above the box's 306.1, under a pitch up
+        EXPECT_EQ(place_sheet_texts(doc, fonts).n_moved, 1u);
+        EXPECT_NEAR(text_entity(doc, 2).y, 301 + (beam ? -5 : 5) * k_pitch, 1e-9);
+        EXPECT_EQ(clashes(doc), 0u);
+    }
+}
+
 TEST(LayoutPlace, BlockTextsStayAndAStuckTextIsCounted) {
     const PdfFonts fonts = load_pdf_fonts();
     CadDoc doc = a1_sheet();
@@ -170,7 +186,7 @@ namespace {
 struct TwoDetails {
     CadDoc doc;
     TwoDetails(double w, double h) {
-        set_current_paper(0);
+        set_current_paper(Paper::A1);
         define_symbol_blocks(doc);
         draw_title_block(doc, "DETAIL UJI", 1.0);
         const auto box = [&](double x, double y, double bw, double bh) {

@@ -442,7 +442,7 @@ TEST(BeamDetails, NumberedSheetsPapersAndNoRoom) {
             if (t->text.starts_with("BALOK B1  ")) ++beams.at(sheet_of(b.doc, t->x));
         EXPECT_EQ(beams, (c.layouts == 5 ? std::vector<std::size_t>{4, 1} : std::vector<std::size_t>{1}));
     }
-    set_current_paper(0);
+    set_current_paper(Paper::A1);
 }
 
 // ---------------------------------------------------------------- columns
@@ -621,7 +621,7 @@ TEST(ColumnJointSheet, PapersScalesAndTexts) {
             EXPECT_EQ(dxf_text_at(b.doc, "DENAH HBK"), at(plan->x, plan->y));
         }
     }
-    set_current_paper(0);
+    set_current_paper(Paper::A1);
 }
 
 // Twelve types 400 wide, each 400 + 3800 apart, do not fit one A3 sheet (1:75, 380 mm of paper
@@ -644,7 +644,7 @@ TEST(ColumnJointSheet, TypesContinueOnFurtherSheets) {
             return t->x - 400 / 2 >= sh.x + 25 * sh.scale && t->x + 400 / 2 <= sh.x + sh.width - 15 * sh.scale;
         }));
     }
-    set_current_paper(0);
+    set_current_paper(Paper::A1);
 }
 
 TEST(ColumnJointSheet, JointPlanBeams) {

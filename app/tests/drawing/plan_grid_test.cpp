@@ -28,7 +28,7 @@ struct GridSheet {
 };
 
 GridSheet grid_sheet(const Project& p, double s, std::uint8_t paper = 0) {
-    set_current_paper(paper);
+    set_current_paper(paper_of(paper));
     GridSheet g;
     g.doc.project = &p;
     define_symbol_blocks(g.doc);

@@ -410,23 +410,35 @@ DrawnFrame floor_grid(std::size_t n) {
 
 }  // namespace
 
-// A 36 m square floor needs 1:400 on A3; its level and slab plans are drawn at 1:200 in two
-// pieces (36 m + 8 m > 143 × 200, three 6 m bays + 8 m ≤ 28.6 m), rows A to D and D to G, each
-// member and panel on exactly one of them; A1 (1:100) and A2 (1:200) keep one sheet.
+// A 36 m square floor needs 1:400 on A3 and 1:200 on A2; its level and slab plans are drawn at
+// 1:100 in pieces, each member and panel on exactly one of them. A3 (27.9 × 14.3 m at 1:100):
+// three bays + 8 m = 26 m across, one bay + 8 m = 14 m up, so 1 to 4 and 4 to 7 by six rows, 12
+// pieces; A2 (45.3 × 26.6 m): the whole width, rows A to D and D to G; A1 (1:100) one sheet.
 TEST(LevelPlans, LargeFloorInPiecesByGridRanges) {
+    struct Piece {
+        const char* x_key;
+        const char* y_key;
+        std::size_t bubbles;  // both ends of the lines shown each way
+    };
     struct Case {
         std::uint8_t paper;
         double scale;
-        std::vector<std::string> keys;  // per sheet, the y range of its key; none for a whole plan
+        std::size_t n;
+        std::vector<std::pair<std::size_t, Piece>> pieces;  // some pieces, by index; none for a whole plan
     };
-    const Case cases[] = {{1, 200, {"AS A s/d D", "AS D s/d G"}}, {0, 100, {}}, {2, 200, {}}};
+    const Case cases[] = {
+        {1, 100, 12, {{0, {"AS 1 s/d 4", "AS A s/d B", 2 * (4 + 2)}}, {1, {"AS 4 s/d 7", "AS A s/d B", 2 * (4 + 2)}},
+                      {11, {"AS 4 s/d 7", "AS F s/d G", 2 * (4 + 2)}}}},
+        {2, 100, 2, {{0, {"AS 1 s/d 7", "AS A s/d D", 2 * (7 + 4)}}, {1, {"AS 1 s/d 7", "AS D s/d G", 2 * (7 + 4)}}}},
+        {0, 100, 1, {}},
+    };
     DrawnFrame f = floor_grid(6);
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.paper));
         f.p.info.paper = c.paper;
         const DrawingSet s = preview_of(f.p, &f.d);
         const auto plans = sheets_titled(s, "DENAH BALOK DAN KOLOM"), slabs = sheets_titled(s, "DENAH PENULANGAN PELAT");
-        const std::size_t n = std::max<std::size_t>(c.keys.size(), 1);
+        const std::size_t n = c.n;
         ASSERT_EQ(plans.size(), n);
         ASSERT_EQ(slabs.size(), n);
         std::multiset<std::string> labels;
@@ -443,15 +455,13 @@ TEST(LevelPlans, LargeFloorInPiecesByGridRanges) {
             panels += count(marks, "t = 120");
             for (std::size_t sheet : {plans[k], slabs[k]}) {
                 const auto notes = texts_of(s, sheet, "S-TEXT");
-                if (c.keys.empty()) {
-                    EXPECT_EQ(count(notes, "DENAH KUNCI"), 0u);
-                    continue;
+                EXPECT_EQ(count(notes, "DENAH KUNCI"), n == 1 ? 0u : 1u);
+                for (const auto& [at, piece] : c.pieces) {
+                    if (at != k) continue;
+                    EXPECT_EQ(count(notes, piece.x_key), 1u);
+                    EXPECT_EQ(count(notes, piece.y_key), 1u);
+                    EXPECT_EQ(texts_of(s, sheet, "S-BUBBLE").size(), piece.bubbles);
                 }
-                EXPECT_EQ(count(notes, "DENAH KUNCI"), 1u);
-                EXPECT_EQ(count(notes, "AS 1 s/d 7"), 1u);
-                EXPECT_EQ(count(notes, c.keys[k]), 1u);
-                // bubbles at both ends of the seven lines across and the four of its range
-                EXPECT_EQ(texts_of(s, sheet, "S-BUBBLE").size(), 2u * (7 + 4));
             }
         }
         EXPECT_EQ(columns, 49u);

@@ -63,7 +63,7 @@ std::vector<std::string> portal_titles(const DrawingSet& s) {
 }  // namespace
 
 TEST(PortalElevations, ScaleAndElevationsPerSheet) {
-    set_current_paper(0);
+    set_current_paper(Paper::A1);
     struct Case {
         std::size_t n;
         double b, hb;

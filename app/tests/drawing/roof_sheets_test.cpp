@@ -151,10 +151,10 @@ TEST(RoofPlan, TypicalTrussScaleOnEachPaper) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
-        set_current_paper(c.paper);
+        set_current_paper(paper_of(c.paper));
         EXPECT_EQ(typical_truss_scale(c.length, c.height), c.scale);
     }
-    set_current_paper(0);
+    set_current_paper(Paper::A1);
 }
 
 TEST(RoofPlan, TypicalTrussStaysOnA3) {

@@ -194,7 +194,7 @@ TEST(BarSchedule, OverflowOnEveryPaper) {
         ASSERT_EQ(s.b->doc.sheets.size(), 1u);
         EXPECT_EQ(s.b->doc.sheets[0].scale, c.scale);
         const DxfRead r = read_back(reader, s.b->doc);
-        const double S = c.scale, xrecap = (paper_size_of(c.paper).width - 190) * S;
+        const double S = c.scale, xrecap = (paper_size_of(paper_of(c.paper)).width - 190) * S;
         std::size_t listed = 0;
         for (const DxfItem* t : r.of("TEXT"))
             if (t->text.starts_with("K1-")) ++listed;
@@ -216,7 +216,7 @@ TEST(BarSchedule, OverflowOnEveryPaper) {
             if (right > xrecap) {
                 EXPECT_GE(t->v[1], 120 * S - 1e-6) << t->text;
             }
-            EXPECT_LE(right, paper_size_of(c.paper).width * S) << t->text;
+            EXPECT_LE(right, paper_size_of(paper_of(c.paper)).width * S) << t->text;
         }
     }
 }
@@ -311,7 +311,7 @@ TEST(QuantitySheet, TablesTotalsAndNotes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        set_current_paper(0);
+        set_current_paper(Paper::A1);
         CadDoc doc;
         draw_material_quantities(doc, c.q);
         const DxfRead r = read_back(reader, doc);
@@ -405,7 +405,7 @@ TEST(QuantitySheet, ProfilesStayOnTheSheet) {
     for (int k = 0; k < 30; ++k) q.profiles.push_back({"Kayu 8/12 (" + std::to_string(k) + ")", 10, 50});
     for (const std::uint8_t paper : {0, 2, 1}) {
         SCOPED_TRACE(int(paper));
-        set_current_paper(paper);
+        set_current_paper(paper_of(paper));
         CadDoc doc;
         draw_material_quantities(doc, q);
         const DxfRead r = read_back(reader, doc);

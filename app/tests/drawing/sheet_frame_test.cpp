@@ -15,8 +15,8 @@ using namespace tavik;
 namespace {
 
 struct PaperGuard {
-    explicit PaperGuard(std::uint8_t paper) { set_current_paper(paper); }
-    ~PaperGuard() { set_current_paper(0); }
+    explicit PaperGuard(std::uint8_t paper) { set_current_paper(paper_of(paper)); }
+    ~PaperGuard() { set_current_paper(Paper::A1); }
 };
 
 CadDoc doc_of(const Project& p) {
@@ -140,10 +140,21 @@ TEST(SheetFrame, ProjectInformationFillsTheTitleBlock) {
 }
 
 TEST(SheetFrame, PaperAndItsScales) {
+    // the project's stored number: 0 A1, 1 A3, 2 A2, and A2 for any larger one
+    struct Stored {
+        std::uint8_t stored;
+        Paper paper;
+        const char* name;
+    };
+    for (const Stored& c : {Stored{0, Paper::A1, "A1"}, Stored{1, Paper::A3, "A3"}, Stored{2, Paper::A2, "A2"},
+                            Stored{3, Paper::A2, "A2"}, Stored{255, Paper::A2, "A2"}}) {
+        EXPECT_EQ(paper_of(c.stored), c.paper) << int(c.stored);
+        EXPECT_STREQ(paper_size_of(c.paper).name, c.name);
+    }
     {
         PaperGuard a2(3);
         EXPECT_STREQ(paper_size().name, "A2");  // every value from 2 up is A2
-        EXPECT_EQ(current_paper(), 2);
+        EXPECT_EQ(current_paper(), Paper::A2);
     }
     struct Case {
         std::uint8_t paper;

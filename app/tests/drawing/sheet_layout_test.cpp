@@ -1,13 +1,18 @@
-// Whole drawing sets walked sheet by sheet with the layout check: the sample building's and the
-// five-storey frame's sets on A1, A2 and A3 have no text over another text, no text crossed by a
-// frame or title-block line and no detail over another.
+// Whole drawing sets walked sheet by sheet with the layout check: the sample building's, the
+// five-storey frame's, a roofed building's and the 20-storey building's sets on A1, A2 and A3 have
+// no text over another text, no text crossed by a frame, title-block or member line and no detail
+// over another.
+#include "drawing/drawing_pdf.hpp"
 #include "drawing/drawings.hpp"
 #include "drawing/layout_check.hpp"
 #include "project/types.hpp"
 
+#include "fixtures/doc_readers.hpp"
 #include "fixtures/five_storey_frame.hpp"
 #include "fixtures/project_fixture.hpp"
 #include "fixtures/sample_fixture.hpp"
+#include "ezdxf_reader.hpp"
+#include "tall_building_set.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +20,8 @@
 
 namespace tavik {
 namespace {
+
+using fixture::EzdxfReader;
 
 // Four columns 3 m high at the corners of 24 × 20 m, ring beams along the edges and a 30° roof of
 // trusses 3 m apart: the roof plan and the typical truss with its anchor detail and reactions.
@@ -53,19 +60,51 @@ std::string describe(const DrawingSet& set, const LayoutClash& c) {
     return o.str();
 }
 
-// Every paper, A1, A2 and A3: the clashes found, each described.
-void walk(const Project& base, const AnalysisOutput* o, const DesignResults* d, std::size_t least_sheets = 20) {
+// The written files read back: the DXF by ezdxf (its audit clean, a paper-space layout per
+// sheet), the PDF by poppler (a page per sheet, every sheet's title on its page).
+void read_back(const DrawingSetResult& r, const PdfFonts& fonts) {
+    if (EzdxfReader reader; reader.available()) {
+        auto out = reader.read(r.dxf, "print('layouts', len(doc.layouts) - 1)\n");
+        EXPECT_EQ(out["errors"], "0") << out["error"];
+        EXPECT_EQ(out["layouts"], std::to_string(r.preview.sheets.size()));
+    }
+    if (!test::have("/usr/bin/pdfinfo") || !test::have("/usr/bin/pdftotext")) return;
+    const auto pdf = write_drawing_pdf(r.preview, fonts);
+    ASSERT_TRUE(pdf.ok()) << pdf.error();
+    test::Scratch dir;
+    const std::string file = dir.file("set.pdf", *pdf);
+    const std::string info = test::run("pdfinfo " + file).out;
+    const std::size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoul(info.substr(pages + 6)), r.preview.sheets.size());
+    const std::string text = test::run("pdftotext -raw " + file + " -").out;
+    std::size_t at = 0;
+    for (const Sheet& s : r.preview.sheets) {
+        const std::string title = s.title.substr(s.title.find(' ') + 1);  // drawn without its number
+        const std::size_t found = text.find(title, at);
+        EXPECT_NE(found, std::string::npos) << title;
+        if (found != std::string::npos) at = found;
+    }
+}
+
+// Every paper, A1, A2 and A3: the clashes found, each described; the files read back unless
+// `files` is off.
+void walk(const Project& base, const AnalysisOutput* o, const DesignResults* d, std::size_t least_sheets = 20,
+          bool files = true) {
     const PdfFonts fonts = load_pdf_fonts();
     for (const std::uint8_t paper : {std::uint8_t(0), std::uint8_t(2), std::uint8_t(1)}) {
         SCOPED_TRACE(std::string(paper_text(paper)));
         Project p = base;
         p.info.paper = paper;
-        const DrawingSet set = build_drawing_set(DrawingInput{p, o, d, {}}, DrawingOutput::PreviewOnly).preview;
+        const DrawingSetResult r =
+            build_drawing_set(DrawingInput{p, o, d, {}}, files ? DrawingOutput::DxfAndPreview : DrawingOutput::PreviewOnly);
+        const DrawingSet& set = r.preview;
         ASSERT_GT(set.sheets.size(), least_sheets);
         const auto clashes = check_sheet_layout(set, fonts);
         std::string shown;
         for (std::size_t k = 0; k < clashes.size() && k < 20; ++k) shown += describe(set, clashes[k]) + "\n";
         EXPECT_EQ(clashes.size(), 0u) << shown;
+        if (files) read_back(r, fonts);
     }
 }
 
@@ -82,6 +121,12 @@ TEST(SheetLayout, FiveStoreyFrameSetsHaveNoClashes) {
 }
 
 TEST(SheetLayout, RoofDetailSetsHaveNoClashes) { walk(roofed_box(), nullptr, nullptr, 2); }
+
+// Plans in pieces on A3, long portal and member sheets, every kind of detail many times over.
+TEST(SheetLayout, TwentyStoreyBuildingSetsHaveNoClashes) {
+    const fixture::DesignedBuilding& b = fixture::tall_building();
+    walk(b.p, nullptr, &b.d, 100, false);  // its files are large for ezdxf; the smaller sets read theirs
+}
 
 }  // namespace
 }  // namespace tavik

@@ -257,7 +257,7 @@ TEST(SlabTable, RowsSectionAndScale) {
         EXPECT_EQ(b.doc.sheets[0].title, "S-01 TABEL PELAT DAN POTONGAN TIPIKAL PELAT");
         EXPECT_EQ(b.doc.sheets[0].scale, c.scale);
         const DxfRead r = read_back(reader, b.doc);
-        const double s = c.scale, H = paper_size_of(c.paper).height;
+        const double s = c.scale, H = paper_size_of(paper_of(c.paper)).height;
         const double xl = 25 * s, yh = (H - 15 - 16) * s;
 
         // the rows 7 mm of paper apart, the top columns repeating the bottom ones

@@ -65,7 +65,7 @@ std::vector<std::string> starting(const SheetRun& r, std::string_view start) {
 }  // namespace
 
 TEST(SteelSheet, ScaleOfThePackedDetails) {
-    set_current_paper(1);  // A3: usable 3890 × 2030 at 1:10
+    set_current_paper(Paper::A3);  // A3: usable 3890 × 2030 at 1:10
     struct Case {
         std::vector<DetailSpace> spaces;
         double scale;
@@ -76,7 +76,7 @@ TEST(SteelSheet, ScaleOfThePackedDetails) {
                           Case{{{12000, 500}}, 30}}) {                  // wider than 3890·25 = 9725
         EXPECT_EQ(steel_sheet_scale(c.spaces), c.scale) << c.spaces.size();
     }
-    set_current_paper(0);
+    set_current_paper(Paper::A1);
     EXPECT_EQ(steel_sheet_scale({{8100, 5000}}), 10);  // A1 at 1:10: 8100 × 5000
     // through the builder: one small base plate on A3
     const Project a3 = steel_frame(1);
