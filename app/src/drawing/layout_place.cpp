@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -330,6 +331,37 @@ struct SheetPass {
 
 namespace {
 
+// A sheet's title without its number in front ("S-12 DETAIL X" → "DETAIL X").
+std::string_view unnumbered(std::string_view title) {
+    const auto cut = title.find(' ');
+    return cut == std::string_view::npos ? title : title.substr(cut + 1);
+}
+
+}  // namespace
+
+std::string continuation_title(std::span<const Sheet> sheets, std::string_view own) {
+    std::string_view base = own;
+    if (const auto open = own.rfind(" ("); open != std::string_view::npos && own.ends_with(')') &&
+                                            own.size() > open + 3 &&
+                                            std::all_of(own.begin() + open + 2, own.end() - 1,
+                                                        [](char c) { return c >= '0' && c <= '9'; }))
+        base = own.substr(0, open);
+    std::size_t highest = 1;
+    for (const Sheet& sh : sheets) {
+        const std::string_view t = unnumbered(sh.title);
+        if (t.size() < base.size() + 4 || !t.starts_with(base) || t.substr(base.size(), 2) != " (" || !t.ends_with(')'))
+            continue;
+        const std::string_view digits = t.substr(base.size() + 2, t.size() - base.size() - 3);
+        if (digits.empty() || digits.size() > 6 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        highest = std::max<std::size_t>(highest, std::stoul(std::string(digits)));
+    }
+    return std::string(base) + " (" + std::to_string(highest + 1) + ")";
+}
+
+namespace {
+
 constexpr double k_detail_margin_paper = 4.0;  // paper mm kept free round a detail's frame
 constexpr double k_detail_cell_paper = 2.0;    // paper mm, the side of a cell of the free-space search
 
@@ -574,12 +606,10 @@ PlacementCount place_sheet_details(CadDoc& doc, const PdfFonts& fonts) {
             }
             // 3. onto a sheet of its own, at the same place on the paper, or the nearest free one there
             if (!next_sheet) {
-                const std::string& title = sheet.title;
-                const auto cut = title.find(' ');
-                const std::string own = cut == std::string::npos ? title : title.substr(cut + 1);
+                const std::string title = continuation_title(doc.sheets, unnumbered(sheet.title));
                 const double scale_before = doc.sheet_scale;
                 const std::size_t first = doc.prims.size();
-                draw_title_block(doc, own + " (2)", sheet.scale);
+                draw_title_block(doc, title, sheet.scale);
                 doc.sheet_scale = scale_before;
                 next_sheet = doc.sheets.size() - 1;
                 next_prims.resize(doc.prims.size() - first);

@@ -11,6 +11,9 @@
 #include "document/pdf_fonts.hpp"
 
 #include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace tavik {
 
@@ -28,8 +31,12 @@ void frame_details(CadDoc& doc, const PdfFonts& fonts);
 // earlier detail's or the title block (or, kept clear of the drawing, anything drawn outside the
 // details) to the nearest place of its sheet where its frame, 4 paper
 // mm wider, meets no other frame, title block or drawn thing and stays inside the border; with
-// no such place, onto a sheet of its own titled as its sheet with " (2)", made after the others.
+// no such place, onto a sheet of its own titled by `continuation_title`, made after the others.
 // Counts the details moved.
 PlacementCount place_sheet_details(CadDoc& doc, const PdfFonts& fonts);
+
+// The title of a continuation of the sheet titled `own` (without its sheet number): "X (2)" for
+// "X", and for "X" or "X (n)" the number past the highest "X (k)" among `sheets`.
+std::string continuation_title(std::span<const Sheet> sheets, std::string_view own);
 
 }  // namespace tavik

@@ -480,9 +480,10 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
     if (d.combined_footings.empty()) return;
     out += "<p><b>Pondasi gabungan.</b> Pondasi telapak yang bertumpuk diganti satu pondasi persegi panjang di bawah "
            "kedua kolom, dengan pusat pada resultan beban layan sehingga tekanan tanah merata; panjang L searah garis "
-           "kolom, lebar B dari ΣPs/(B·L) ≤ qa; tebal dari geser pons tiap kolom dan geser satu arah; tulangan "
-           "memanjang dari analogi balok (atas di antara kolom, bawah di kantilever) dan melintang dari kantilever di "
-           "muka kolom.</p>";
+           "kolom, lebar B dari ΣPs/(B·L) ≤ qa; tebal dari geser pons tiap kolom dan geser satu arah, dan cukup "
+           "untuk panjang penyaluran kait (ldh) stek kolom di atas kedua lapis tulangan bawah; tulangan memanjang "
+           "dari analogi balok (atas di antara kolom, bawah di kantilever) dan melintang dari kantilever di muka "
+           "kolom.</p>";
     TableRows combined;
     for (std::size_t k = 0; k < d.combined_footings.size(); ++k) {
         const CombinedFootingDesign& c = d.combined_footings[k];

@@ -319,6 +319,13 @@ TEST(FixLoop, CombinedFootingDeepenedForTheColumnDowels) {
     EXPECT_FALSE(fix_combined_footing_depth(m.p, m.d, deep));
 
     FootingStub stub;
+    // one support's fix (the panel's button) deepens its data to the combined footing's depth
+    const std::optional<Foundation> one = fix_footing(m.p, &m.d, 2, stub.designer());
+    ASSERT_TRUE(one);
+    EXPECT_DOUBLE_EQ(one->h_mm, 700);
+    EXPECT_DOUBLE_EQ(one->b_mm, 2000);  // the support's own plan size kept
+    EXPECT_FALSE(fix_footing(m.p, &m.d, 1, stub.designer()));  // the column's top joint has no footing
+    EXPECT_EQ(stub.calls, 0u);
     EXPECT_EQ(fix_all_footings(m.p, &m.d, stub.designer()), 2u);
     EXPECT_EQ(stub.calls, 0u);  // not fixed as spread footings of their own
     ASSERT_EQ(m.p.foundations.size(), 1u);

@@ -267,3 +267,28 @@ TEST(LayoutPlace, ADetailKeptClearOfTheDrawingMovesOffIt) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST(LayoutPlace, ContinuationTitlesNeverRepeatATitle) {
+    const std::vector<Sheet> sheets = {{"S-01 DETAIL PONDASI", 0, 1, 1, 1},
+                                       {"S-02 DETAIL PONDASI (2)", 0, 1, 1, 1},
+                                       {"S-03 DETAIL PONDASI (3)", 0, 1, 1, 1},
+                                       {"S-04 DENAH LANTAI 2", 0, 1, 1, 1},
+                                       {"S-05 DETAIL (A)", 0, 1, 1, 1}};
+    const struct {
+        const char* own;
+        const char* expected;
+    } cases[] = {
+        {"DETAIL PONDASI", "DETAIL PONDASI (4)"},      // past the highest continuation
+        {"DETAIL PONDASI (2)", "DETAIL PONDASI (4)"},  // not "(2) (2)", nor the "(3)" there is
+        {"DENAH LANTAI 2", "DENAH LANTAI 2 (2)"},
+        {"DETAIL (A)", "DETAIL (A) (2)"},             // a bracket that is no number stays in the title
+        {"TANPA NOMOR", "TANPA NOMOR (2)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(continuation_title(sheets, c.own), c.expected) << c.own;
+}
+
+}  // namespace
+}  // namespace tavik
