@@ -1,8 +1,9 @@
 // The placement pass of a drawing document, run once after every sheet is drawn and before the
 // DXF and the preview are made: on each sheet, a text that would lie over another text or be
-// crossed by a frame, title-block or member line (one of another layer and entity) is moved to the nearest free place (stacked across its
-// baseline or slid along it), its leader end following it, in the document's entities and
-// preview alike. Texts of the frame and title layers and those inside blocks (title block,
+// crossed by a frame, title-block or member line (one of another layer and entity) is moved to
+// the nearest free place (stacked across its baseline or slid along it), on its own side of the
+// members round it while there is room there, its leader end following it, in the document's
+// entities and preview alike. Texts of the frame and title layers and those inside blocks (title block,
 // bubbles, level marks) keep their given places; a text with no free place within reach stays.
 // Details are placed before texts, each moved whole. Model mm, with the boxes of layout_check.
 #pragma once

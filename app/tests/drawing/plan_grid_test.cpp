@@ -224,3 +224,41 @@ TEST(PlanGrid, AuxiliaryGridLabels) {
     EXPECT_EQ(out["errors"], "0");
     EXPECT_NE(out["polylines"], "0");
 }
+
+// The pieces of a plan on A3 at 1:100 (27.9 × 14.3 m with 8 m round the plan): the whole where it
+// fits, ranges of whole bays where not, one bay that alone is too wide a piece of its own, and the
+// whole again where there is no bay to split at. Each joint belongs to exactly one piece.
+TEST(PlanGrid, PiecesByGridRanges) {
+    struct Case {
+        const char* name;
+        std::vector<double> xs, ys;  // m, the joints' coordinates each way, a joint at every pair
+        std::vector<std::array<std::size_t, 4>> pieces;  // first and last grid line along x, then along y
+    };
+    const Case cases[] = {
+        {"fits", {0, 6, 12}, {0, 6}, {{0, 2, 0, 1}}},
+        // 3 bays + 8 m = 26 ≤ 27.9, 4 bays 32 > 27.9: 0-3 and 3-5 across; 6 + 8 ≤ 14.3 < 12 + 8 up
+        {"bays both ways", {0, 6, 12, 18, 24, 30}, {0, 6, 12}, {{0, 3, 0, 1}, {3, 5, 0, 1}, {0, 3, 1, 2}, {3, 5, 1, 2}}},
+        {"a bay too wide alone", {0, 30, 60}, {0}, {{0, 1, 0, 0}, {1, 2, 0, 0}}},
+        {"one line each way", {0}, {0}, {{0, 0, 0, 0}}},
+        {"one bay, too wide", {0, 40}, {0}, {{0, 1, 0, 0}}},
+    };
+    set_current_paper(Paper::A3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = new_project();
+        p.joints.clear(), p.frames.clear(), p.areas.clear();
+        for (double y : c.ys)
+            for (double x : c.xs) fixture::joint(p, x, y, 0);
+        const std::vector<PlanPiece> pieces = plan_pieces(p, 100);
+        ASSERT_EQ(pieces.size(), c.pieces.size());
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const PlanPiece& q = pieces[k];
+            EXPECT_EQ((std::array<std::size_t, 4>{q.gx0, q.gx1, q.gy0, q.gy1}), c.pieces[k]) << k;
+            EXPECT_EQ(q.whole, pieces.size() == 1);
+        }
+        for (const PJoint& j : p.joints)
+            EXPECT_EQ(std::count_if(pieces.begin(), pieces.end(), [&](const PlanPiece& q) { return in_piece(q, j.pos.x, j.pos.y); }), 1)
+                << j.pos.x << "," << j.pos.y;
+    }
+    set_current_paper(Paper::A1);
+}
