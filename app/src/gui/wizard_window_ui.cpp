@@ -408,7 +408,7 @@ bool building_option_rows(WizardParams& w, const FormLayout& lay) {
     // roof
     const InputPlace roof = row_start(tr("Atap", "Roof"), lay, 240.0f, widest_combo_need(roof_type_names()), true);
     ch |= choice_input("##wiz_roof_type", w.roof_type, roof_type_names(), roof.width);
-    if (w.roof_type == 0) {
+    if (roof_type_of(w) == RoofType::ConcreteSlab) {
         ch |= number_row("   Tinggi parapet (m, 0 = tidak ada)", "   Parapet height (m)", w.parapet_height, lay);
         ch |= number_row("   Air hujan ds+dh (mm, 0 = tidak)", "   Rain ds+dh (mm)", w.rain_depth, lay);
     } else {
