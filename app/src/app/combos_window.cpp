@@ -59,7 +59,7 @@ void rebuild_sni_combos(Document& doc, Results& results, Workspace& ws, Session&
 
 // ---------------------------------------------------------------- groups and the list
 
-ComboPurpose combo_group_purpose(std::uint8_t group) { return ComboPurpose(std::min<std::uint8_t>(group, 2)); }
+ComboPurpose combo_group_purpose(ComboPurpose group) { return std::min(group, ComboPurpose::Overstrength); }
 
 std::size_t combo_count(const Project& p, ComboPurpose purpose) {
     return std::size_t(std::count_if(p.combos.begin(), p.combos.end(),
@@ -102,7 +102,7 @@ const char* combo_group_description(ComboPurpose purpose) {
     return tr(g.about_id, g.about_en);
 }
 
-void select_combo_group(CombosWindow& w, std::uint8_t group) {
+void select_combo_group(CombosWindow& w, ComboPurpose group) {
     w.combo_group = group;
     w.combo_editor_open = false;
 }

@@ -29,7 +29,7 @@ struct Windows;
 
 struct CombosWindow {
     bool open = false;
-    std::uint8_t combo_group = 0;  // combination list shown: 0 strength, 1 service, 2 overstrength
+    ComboPurpose combo_group = ComboPurpose::Strength;  // the combination list shown
     // Open states of the combination groups by key, kept in the toolkit's memory between runs.
     std::map<std::string, bool> combo_group_open;
     bool combo_editor_open = false;
@@ -80,14 +80,14 @@ void rebuild_sni_combos(Document& doc, Results& results, Workspace& ws, Session&
 
 // ---------------------------------------------------------------- groups and the list
 
-// App.combo_group as a purpose; a value above 2 reads as 2.
-ComboPurpose combo_group_purpose(std::uint8_t group);
+// The list a group shows; a value past the enum reads as the overstrength list.
+ComboPurpose combo_group_purpose(ComboPurpose group);
 std::size_t combo_count(const Project& p, ComboPurpose purpose);
 // "Kuat (LRFD) (12)".
 std::string combo_tab_text(ComboPurpose purpose, std::size_t n);
 const char* combo_group_description(ComboPurpose purpose);
 // Another tab: the editor closes.
-void select_combo_group(CombosWindow& w, std::uint8_t group);
+void select_combo_group(CombosWindow& w, ComboPurpose group);
 
 // "1.2·D − 1.6·L + 0.5·Lr", "[COMB1]" for a combination term, "Selubung (12 kombinasi)".
 std::string combo_formula_text(const PCombo& c);

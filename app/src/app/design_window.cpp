@@ -57,13 +57,13 @@ std::optional<std::size_t> largest_ratio(const List& list, Ratio ratio) {
     return best;
 }
 
-// `fn` applied to the list of a pick kind: 0 beams, 1 columns, 2 slabs, else footings.
+// `fn` applied to the list of a pick kind (a value past the enum: the footings).
 template <class Fn>
-auto on_pick_list(const DesignResults& d, std::uint8_t kind, Fn fn) {
+auto on_pick_list(const DesignResults& d, DesignPickKind kind, Fn fn) {
     switch (kind) {
-        case 0: return fn(d.beams);
-        case 1: return fn(d.columns);
-        case 2: return fn(d.slabs);
+        case DesignPickKind::Beam: return fn(d.beams);
+        case DesignPickKind::Column: return fn(d.columns);
+        case DesignPickKind::Slab: return fn(d.slabs);
         default: return fn(d.foundations);
     }
 }
@@ -72,7 +72,7 @@ auto on_pick_list(const DesignResults& d, std::uint8_t kind, Fn fn) {
 std::optional<DesignPick> shown_design_item(bool steel, std::size_t tab, const std::optional<DesignPick>& pick,
                                             const DesignResults& d) {
     if (steel || tab > 3) return std::nullopt;
-    const auto kind = std::uint8_t(tab);
+    const auto kind = DesignPickKind(tab);
     const auto size = [](const auto& list) { return list.size(); };
     if (pick && pick->kind == kind && pick->index < on_pick_list(d, kind, size)) return pick;
     const auto best = on_pick_list(d, kind, [](const auto& list) {
@@ -216,7 +216,7 @@ std::vector<DesignCell> beam_cells(const ScheduleInput& in, GridRowRef r) {
     std::vector<DesignCell> c;
     c.reserve(10);
     if (first) {
-        CellClick click{m, DesignPick{0, r.record, 0}};
+        CellClick click{m, DesignPick{DesignPickKind::Beam, r.record, 0}};
         click.detail_on_double = m;
         c.push_back(link(label_of(in, m), click, k_member_hover_id, k_member_hover_en));
         c.push_back(plain(dims(b.b, b.h)));
@@ -224,7 +224,7 @@ std::vector<DesignCell> beam_cells(const ScheduleInput& in, GridRowRef r) {
         c.push_back(plain(""));
         c.push_back(plain(""));
     }
-    c.push_back(link(z.name, CellClick{m, DesignPick{0, r.record, r.zone}}));
+    c.push_back(link(z.name, CellClick{m, DesignPick{DesignPickKind::Beam, r.record, r.zone}}));
     c.push_back(plain(in_units(z.mu_neg, QuantityKind::Moment) + " / " + in_units(z.mu_pos, QuantityKind::Moment)));
     c.push_back(plain(fixed0(z.as_top) + " / " + fixed0(z.as_bot)));
     // the bars of the member's type as detailed, in the zone of the same place
@@ -241,7 +241,7 @@ std::vector<DesignCell> beam_cells(const ScheduleInput& in, GridRowRef r) {
 
 std::vector<DesignCell> column_cells(const ScheduleInput& in, GridRowRef r) {
     const ColumnDesign& k = in.d.columns[r.record];
-    CellClick click{k.frame, DesignPick{1, r.record, 0}};
+    CellClick click{k.frame, DesignPick{DesignPickKind::Column, r.record, 0}};
     click.detail_on_double = k.frame;
     const ColumnTypeBars* t = in.d.detailing ? type_bars_of(in.d.detailing->columns, k.frame) : nullptr;
     return {link(label_of(in, k.frame), click, k_member_hover_id, k_member_hover_en),
@@ -258,7 +258,7 @@ std::vector<DesignCell> column_cells(const ScheduleInput& in, GridRowRef r) {
 std::vector<DesignCell> slab_cells(const ScheduleInput& in, GridRowRef r) {
     const SlabDesign& s = in.d.slabs[r.record];
     CellClick click;
-    click.pick = DesignPick{2, r.record, 0};
+    click.pick = DesignPick{DesignPickKind::Slab, r.record, 0};
     return {link("A" + one_based(s.area), click),
             plain(fixed(s.lx, 2) + "×" + fixed(s.ly, 2)),
             plain(fixed0(s.h_mm)),
@@ -273,7 +273,7 @@ std::vector<DesignCell> slab_cells(const ScheduleInput& in, GridRowRef r) {
 std::vector<DesignCell> footing_cells(const ScheduleInput& in, GridRowRef r) {
     const FoundationDesign& f = in.d.foundations[r.record];
     CellClick click;
-    click.pick = DesignPick{3, r.record, 0};
+    click.pick = DesignPick{DesignPickKind::Footing, r.record, 0};
     const std::string type = f.pile ? "Pile cap (" + std::to_string(f.n_piles) + " tiang)" : "Telapak " + f.note;
     return {link("P" + one_based(r.record) + " · J" + one_based(f.joint), click),
             plain(type),
@@ -550,16 +550,16 @@ std::vector<DesignCell> grid_row_cells(const ScheduleInput& in, DesignGrid g, Gr
 
 std::vector<ZoneButton> section_zone_buttons(const DesignResults& d, const DesignPick& shown) {
     std::vector<ZoneButton> out;
-    if (shown.kind != 0 || shown.index >= d.beams.size()) return out;
+    if (shown.kind != DesignPickKind::Beam || shown.index >= d.beams.size()) return out;
     const BeamDesign& b = d.beams[shown.index];
     for (std::size_t z = 0; z < b.zones.size(); ++z)
-        out.push_back({b.zones[z].name, z == shown.zone, DesignPick{0, shown.index, z}});
+        out.push_back({b.zones[z].name, z == shown.zone, DesignPick{DesignPickKind::Beam, shown.index, z}});
     return out;
 }
 
 std::optional<std::size_t> shown_member(const DesignResults& d, const DesignPick& shown) {
-    if (shown.kind == 0 && shown.index < d.beams.size()) return d.beams[shown.index].frame;
-    if (shown.kind == 1 && shown.index < d.columns.size()) return d.columns[shown.index].frame;
+    if (shown.kind == DesignPickKind::Beam && shown.index < d.beams.size()) return d.beams[shown.index].frame;
+    if (shown.kind == DesignPickKind::Column && shown.index < d.columns.size()) return d.columns[shown.index].frame;
     return std::nullopt;
 }
 
@@ -588,26 +588,26 @@ void paint_design_item(paint::Painter& painter, Box r, const ScheduleInput& in, 
     const DesignResults& d = in.d;
     const DesignPrefs& prefs = in.p.design;
     switch (shown.kind) {
-        case 0:
+        case DesignPickKind::Beam:
             if (shown.index < d.beams.size()) {
                 const BeamDesign& b = d.beams[shown.index];
                 const std::size_t zone = b.zones.empty() ? 0 : std::min(shown.zone, b.zones.size() - 1);
                 paint_rc_section(painter, r, beam_design_text(b, zone, prefs.cover_beam, label_of(in, b.frame)), dark);
             }
             break;
-        case 1:
+        case DesignPickKind::Column:
             if (shown.index < d.columns.size()) {
                 const ColumnDesign& c = d.columns[shown.index];
                 paint_rc_section(painter, r, column_design_text(c, prefs.cover_column, label_of(in, c.frame)), dark);
             }
             break;
-        case 2:
+        case DesignPickKind::Slab:
             if (shown.index < d.slabs.size()) {
                 const SlabDesign& s = d.slabs[shown.index];
                 slab_design_text(painter, r, s, prefs.cover_slab, "A" + one_based(s.area), dark);
             }
             break;
-        case 3:
+        case DesignPickKind::Footing:
             if (shown.index < d.foundations.size()) {
                 const FoundationDesign& f = d.foundations[shown.index];
                 const auto [cb, ch] = footing_column_size(in.p, f.joint);
@@ -652,7 +652,7 @@ std::vector<std::pair<float, float>> detailing_cards(const DesignResults& d, con
 
 void paint_detailing_card(paint::Painter& painter, Box r, const ScheduleInput& in, const DetailingEntry& e,
                           std::size_t k, bool dark) {
-    paint_design_item(painter, r, in, DesignPick{std::uint8_t(e.is_beam ? 0 : 1), e.index, k}, dark);
+    paint_design_item(painter, r, in, DesignPick{e.is_beam ? DesignPickKind::Beam : DesignPickKind::Column, e.index, k}, dark);
 }
 
 // ---------------------------------------------------------------- failing members

@@ -34,10 +34,13 @@ struct Windows;
 
 // ---------------------------------------------------------------- the window's state
 
-// The item the design results window's section panel shows: kind 0 beam, 1 column, 2 slab,
-// 3 footing (the tab listing it), its position in that list of the design, and the beam zone.
+// The lists a design pick comes from, in the order of the tabs listing them.
+enum class DesignPickKind : std::uint8_t { Beam, Column, Slab, Footing };
+
+// The item the design results window's section panel shows: its kind (the tab listing it), its
+// position in that list of the design, and the beam zone.
 struct DesignPick {
-    std::uint8_t kind = 0;
+    DesignPickKind kind = DesignPickKind::Beam;
     std::size_t index = 0;
     std::size_t zone = 0;  // 0 for the other kinds
 };

@@ -320,7 +320,7 @@ void word_group(App& app, const Cmd&, const Env&) {
 void word_pick(App& app, const Cmd& c, const Env&) {
     const std::uint8_t kind = arg(c, 0) ? script_small(*arg(c, 0)).value_or(0) : 0;
     const std::uint64_t x = whole_or(c, 1, 0);
-    app.win.design_results.pick_request = DesignPick{kind, std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
+    app.win.design_results.pick_request = DesignPick{DesignPickKind(kind), std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
 }
 
 void word_cut(App& app, const Cmd& c, const Env&) {

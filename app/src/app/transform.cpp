@@ -32,7 +32,7 @@ std::vector<std::size_t> selected_joint_set(const Document& doc, const Workspace
 
 double selection_top(const Document& doc, const Workspace& ws) { return selection_top(doc.project, ws.selection); }
 
-void apply_transform(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::uint8_t mode, const TransformAction& action) {
+void apply_transform(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, TransformMode mode, const TransformAction& action) {
     if (selected_joint_set(doc, ws).empty()) {
         notify(session, tr("Pilih objek dulu.", "Select objects first."));
         return;
@@ -59,7 +59,7 @@ void copy_to_storeys(Document& doc, Results& results, Workspace& ws, Windows& wi
 
 // ================================================================ transform window model
 
-std::string transform_title(std::uint8_t mode) {
+std::string transform_title(TransformMode mode) {
     struct Name {
         const char* id;
         const char* en;
@@ -67,7 +67,7 @@ std::string transform_title(std::uint8_t mode) {
     static constexpr Name k_names[] = {
         {"Pindah (Move)", "Move"}, {"Salin / Replikasi", "Copy / Replicate"}, {"Rotasi", "Rotate"},
         {"Cermin (Mirror)", "Mirror"}};
-    const Name& n = k_names[std::min<std::size_t>(mode, 3)];
+    const Name& n = k_names[std::min<std::size_t>(std::size_t(mode), 3)];
     return std::string("⇹ ") + tr(n.id, n.en);
 }
 
@@ -84,12 +84,12 @@ std::uint32_t copies_field(double copies, bool copy_mode) {
     return copy_mode ? std::max<std::uint32_t>(n, 1) : n;
 }
 
-TransformAction apply_button_action(std::uint8_t mode, double copies, bool mirror_move) {
+TransformAction apply_button_action(TransformMode mode, double copies, bool mirror_move) {
     const std::uint32_t n = std::max<std::uint32_t>(copies_field(copies, false), 1);
     switch (mode) {
-        case 1: return {true, n};
-        case 2: return {copies >= 1.0, n};
-        case 3: return {!mirror_move, 1};
+        case TransformMode::Copy: return {true, n};
+        case TransformMode::Rotate: return {copies >= 1.0, n};
+        case TransformMode::Mirror: return {!mirror_move, 1};
         default: return {false, 1};
     }
 }

@@ -29,9 +29,6 @@ struct Windows;
 
 // ---------------------------------------------------------------- the window's state
 
-// The four modes of the transform window, in its mode row's order.
-enum class TransformMode : std::uint8_t { Move, Copy, Rotate, Mirror };
-
 struct TransformWindow {
     std::optional<TransformMode> transform_mode;  // none: closed
     TransformParams transform;
@@ -56,7 +53,7 @@ double selection_top(const Document& doc, const Workspace& ws);
 // One Apply. Nothing selected: "Pilih objek dulu." and nothing else. Otherwise one checkpoint,
 // then the copies (the new members selected) or the in-place edit (selection cleared), the
 // crossing split after copies with App.auto_joint.
-void apply_transform(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::uint8_t mode, const TransformAction& action);
+void apply_transform(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, TransformMode mode, const TransformAction& action);
 
 // Copies the selection to every target elevation, ascending, one checkpoint per target.
 // The selection kept; the storey checks cleared; "Disalin ke N lantai". Targets that are not
@@ -66,14 +63,14 @@ void copy_to_storeys(Document& doc, Results& results, Workspace& ws, Windows& wi
 // ---------------------------------------------------------------- transform window model
 
 // "⇹ " and the mode's name.
-std::string transform_title(std::uint8_t mode);
+std::string transform_title(TransformMode mode);
 // "Dipilih: 2 joint, 3 elemen, 0 area".
 std::string selection_summary(const Selection& s);
 // The copies field's whole number: truncated, negative 0, too large the largest; at least 1 in
 // Copy mode.
 std::uint32_t copies_field(double copies, bool copy_mode);
 // The action of "Terapkan" / "Apply" in the mode (`mirror_move`: "Cermin tanpa salin").
-TransformAction apply_button_action(std::uint8_t mode, double copies, bool mirror_move = false);
+TransformAction apply_button_action(TransformMode mode, double copies, bool mirror_move = false);
 
 struct StoreyBox {
     std::size_t index = 0;  // into the storey list and App.storey_checks

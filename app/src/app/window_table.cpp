@@ -89,7 +89,7 @@ void seismic_or_wind(App& a, const LateralRequests& r, WindowId id, void (*apply
 }
 
 void transform_after(App& a, Rq& r, bool& open) {
-    if (r.transform.action) apply_transform(a.doc, a.results, a.ws, a.win, a.session, std::uint8_t(r.transform.mode), *r.transform.action);
+    if (r.transform.action) apply_transform(a.doc, a.results, a.ws, a.win, a.session, r.transform.mode, *r.transform.action);
     if (!r.transform.storey_targets.empty()) copy_to_storeys(a.doc, a.results, a.ws, a.win, a.session, r.transform.storey_targets);
     if (open) a.win.transform.transform_mode = r.transform.mode;
 }
@@ -169,7 +169,7 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::Transform, .key = "###transform", .width = 380, .height = 440,
      .is_open = [](App& a) { return a.win.transform.transform_mode.has_value(); },
      .label = [](const App& a) {
-         return transform_title(std::uint8_t(a.win.transform.transform_mode.value_or(TransformMode::Move)));
+         return transform_title(a.win.transform.transform_mode.value_or(TransformMode::Move));
      },
      .prepare = [](App& a, Rq& r) { r.transform.mode = *a.win.transform.transform_mode; },
      .apply = transform_after,

@@ -1,16 +1,16 @@
 #include "app/wizard_window.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <memory>
+
 #include "app/app.hpp"
 #include "app/long_work.hpp"
-
+#include "app/session_state.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
-#include "app/session_state.hpp"
-
-#include <algorithm>
-#include <memory>
-#include <cmath>
-#include <iterator>
 
 namespace tavik {
 
@@ -164,10 +164,8 @@ constexpr FormRow k_beam_grid[] = {
     count("Jumlah bagi Y", "Divisions Y", &P::count2),
 };
 constexpr FormRow k_double_layer_grid[] = {
-    num("Panjang Lx (m)", "Length Lx (m)", &P::span),
-    num("Lebar Ly (m)", "Width Ly (m)", &P::width),
-    num("Tinggi rangka (m)", "Depth (m)", &P::height),
-    count("Jumlah bagi X", "Divisions X", &P::count1),
+    num("Panjang Lx (m)", "Length Lx (m)", &P::span),  num("Lebar Ly (m)", "Width Ly (m)", &P::width),
+    num("Tinggi rangka (m)", "Depth (m)", &P::height), count("Jumlah bagi X", "Divisions X", &P::count1),
     count("Jumlah bagi Y", "Divisions Y", &P::count2),
 };
 constexpr FormRow k_vertical_tank[] = {
@@ -215,10 +213,9 @@ constexpr FormRow k_sec_chord_web[] = {section("Chord", nullptr, &P::beam_sectio
                                        section("Web", nullptr, &P::brace_section)};
 constexpr FormRow k_sec_column_beam[] = {section("Penampang kolom", "Column section", &P::column_section),
                                          section("Penampang balok", "Beam section", &P::beam_section)};
-constexpr FormRow k_sec_column_beam_brace[] = {
-    section("Penampang kolom", "Column section", &P::column_section),
-    section("Penampang balok", "Beam section", &P::beam_section),
-    section("Penampang bresing", "Brace section", &P::brace_section)};
+constexpr FormRow k_sec_column_beam_brace[] = {section("Penampang kolom", "Column section", &P::column_section),
+                                               section("Penampang balok", "Beam section", &P::beam_section),
+                                               section("Penampang bresing", "Brace section", &P::brace_section)};
 constexpr FormRow k_sec_tower[] = {section("Penampang kaki", "Leg section", &P::column_section),
                                    section("Penampang bresing/miring", "Brace section", &P::brace_section)};
 constexpr FormRow k_sec_dome[] = {section("Penampang rusuk/ring", "Rib/ring section", &P::beam_section),
@@ -233,10 +230,8 @@ constexpr FormRow k_point_loads[] = {
     num("Beban titik mati / joint (kN)", "Dead point load / joint (kN)", &P::point_dead),
     num("Beban titik hidup / joint (kN)", "Live point load / joint (kN)", &P::point_live)};
 constexpr FormRow k_top_load[] = {num("Beban vertikal puncak (kN)", "Vertical top load (kN)", &P::point_dead)};
-constexpr FormRow k_lateral = num("Beban lateral angin total/lantai (kN)", "Lateral wind total/floor (kN)",
-                                  &P::lateral_load);
-
-
+constexpr FormRow k_lateral =
+    num("Beban lateral angin total/lantai (kN)", "Lateral wind total/floor (kN)", &P::lateral_load);
 
 // What the form shows for each structure kind, in kind order: its own rows (none for the roof
 // truss and the building, which draw their own, and the DXF kind), its section rows (for the
@@ -390,8 +385,7 @@ bool apply_sizing_suggestion(WizardParams& w, StructureKind form_kind, const Siz
     const std::string column = "K " + fixed0(r.column_b) + k_times + fixed0(r.column_h);
     const std::string beam = "B " + fixed0(r.beam_b) + k_times + fixed0(r.beam_h);
     const bool slab = form_kind == K::ConcreteBuilding && w.slabs;
-    if (column == w.column_section && beam == w.beam_section &&
-        (!slab || std::abs(r.slab_t - w.slab_thickness) <= 0.5))
+    if (column == w.column_section && beam == w.beam_section && (!slab || std::abs(r.slab_t - w.slab_thickness) <= 0.5))
         return false;
     w.column_section = column;
     w.beam_section = beam;
@@ -403,6 +397,107 @@ std::string sizing_heading(const WizardParams& w, StructureKind form_kind) {
     std::string s = w.column_section + "  ·  " + w.beam_section;
     if (form_kind == K::ConcreteBuilding && w.slabs) s += "  ·  pelat " + fixed0(w.slab_thickness) + " mm";
     return s;
+}
+
+// ---------------------------------------------------------------- the form's layout
+
+FormLayout wizard_form_layout(float width, float gap) {
+    const float label = std::min(width - gap - k_form_input, k_form_label_max);
+    if (!(label >= k_form_label_min)) return {true, width, width, width};
+    return {false, width, label, width - gap - label};
+}
+
+InputPlace place_input(const FormLayout& layout, float own, float need) {
+    const float wanted = std::max(own, need);
+    if (layout.stacked) return {true, std::min(wanted, layout.width)};
+    if (wanted <= layout.input) return {false, wanted};
+    if (need <= layout.input) return {false, layout.input};
+    return {true, std::min(wanted, layout.width)};
+}
+
+namespace {
+
+float width_of(std::string_view s, float points, bool strong, paint::MeasureText measure) {
+    return measure(s, points, strong).x;
+}
+
+// The bytes of the longest start of `s` (whole characters, at least one) no wider than `width`.
+std::size_t fitting_prefix(std::string_view s, float width, float points, bool strong, paint::MeasureText measure) {
+    std::size_t end = 0;
+    for (std::size_t at = 0; at < s.size();) {
+        std::size_t next = at + 1;
+        while (next < s.size() && (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80) ++next;
+        if (end > 0 && width_of(s.substr(0, next), points, strong, measure) > width) break;
+        end = next;
+        at = next;
+    }
+    return end;
+}
+
+}  // namespace
+
+std::vector<std::string> wrap_form_text(std::string_view text, float width, float points, bool strong,
+                                        paint::MeasureText measure) {
+    if (width_of(text, points, strong, measure) <= width) return {std::string(text)};
+    const std::size_t n_indent = std::min(text.find_first_not_of(' '), text.size());
+    const std::string indent(text.substr(0, n_indent));
+    const float room = width - width_of(indent, points, strong, measure);
+    std::vector<std::string> lines;
+    std::string line;
+    auto flush = [&] {
+        lines.push_back(indent + line);
+        line.clear();
+    };
+    std::string_view rest = text.substr(n_indent);
+    while (!rest.empty()) {
+        const std::size_t space = rest.find(' ');
+        std::string_view word = rest.substr(0, space);
+        rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+        if (word.empty()) continue;
+        const std::string joined = line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (width_of(joined, points, strong, measure) <= room) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty()) flush();
+        // a word wider than a whole line: cut between characters
+        while (width_of(word, points, strong, measure) > room) {
+            const std::size_t cut = fitting_prefix(word, room, points, strong, measure);
+            if (cut >= word.size()) break;
+            line = std::string(word.substr(0, cut));
+            flush();
+            word = word.substr(cut);
+        }
+        line = std::string(word);
+    }
+    if (!line.empty() || lines.empty()) flush();
+    return lines;
+}
+
+std::vector<std::string> sizing_heading_lines(const WizardParams& w, StructureKind form_kind, float width, float points,
+                                              paint::MeasureText measure) {
+    static constexpr std::string_view sep = "  ·  ";
+    const std::string heading = sizing_heading(w, form_kind);
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t at = 0; at <= heading.size();) {
+        const std::size_t end = std::min(heading.find(sep, at), heading.size());
+        const std::string part = heading.substr(at, end - at);
+        at = end + sep.size();
+        const std::string joined = line.empty() ? part : line + std::string(sep) + part;
+        if (width_of(joined, points, true, measure) <= width) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+        std::vector<std::string> pieces = wrap_form_text(part, width, points, true, measure);
+        line = pieces.back();
+        pieces.pop_back();
+        lines.insert(lines.end(), pieces.begin(), pieces.end());
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
 }
 
 // ---------------------------------------------------------------- the window
@@ -430,25 +525,26 @@ bool apply_wizard_requests(App& app, const WizardRequests& r) {
             fea::Result<std::string> summary;
         };
         start_job(app.doc, app.session,
-                  make_job("Wizard", app.doc.project_revision,
-                           [kind, run = std::move(run), base = std::make_shared<const Project>(app.doc.project)] {
-                               Project p = *base;
-                               auto summary = generate_from_wizard(kind, run, p);
-                               return Generated{std::move(p), std::move(summary)};
-                           },
-                           [&app](Generated g) {
-                               if (!g.summary) {
-                                   show_message(app.session, "Wizard", g.summary.error());
-                                   return;
-                               }
-                               app.doc.project = std::move(g.project);
-                               touch_project(app.doc);
-                               app.ws.selection = {};
-                               for (View& v : app.ws.views) v.fit_pending = true;
-                               app.ws.load_display.active_case = 0;
-                               notify(app.session, std::string(tr("Model dibuat.", "Model generated.")) + " " + *g.summary);
-                               app.win.wizard.open = false;
-                           }));
+                  make_job(
+                      "Wizard", app.doc.project_revision,
+                      [kind, run = std::move(run), base = std::make_shared<const Project>(app.doc.project)] {
+                          Project p = *base;
+                          auto summary = generate_from_wizard(kind, run, p);
+                          return Generated{std::move(p), std::move(summary)};
+                      },
+                      [&app](Generated g) {
+                          if (!g.summary) {
+                              show_message(app.session, "Wizard", g.summary.error());
+                              return;
+                          }
+                          app.doc.project = std::move(g.project);
+                          touch_project(app.doc);
+                          app.ws.selection = {};
+                          for (View& v : app.ws.views) v.fit_pending = true;
+                          app.ws.load_display.active_case = 0;
+                          notify(app.session, std::string(tr("Model dibuat.", "Model generated.")) + " " + *g.summary);
+                          app.win.wizard.open = false;
+                      }));
         return app.win.wizard.open;  // open until the model is made
     }
     return !r.cancel;
@@ -485,16 +581,17 @@ void request_wizard_preview(App& app, bool form_changed) {
         std::string message;
     };
     start_job(app.doc, app.session,
-              make_job(tr("Pratinjau wizard", "Wizard preview"), app.doc.project_revision,
-                       [kind, run = std::move(run)] {
-                           Project p = new_project();
-                           const auto result = generate_from_wizard(kind, run, p);
-                           return Preview{std::move(p), result ? *result : result.error()};
-                       },
-                       [&w](Preview out) {
-                           w.wizard_preview = std::move(out.project);
-                           w.wizard_preview_message = std::move(out.message);
-                       }));
+              make_job(
+                  tr("Pratinjau wizard", "Wizard preview"), app.doc.project_revision,
+                  [kind, run = std::move(run)] {
+                      Project p = new_project();
+                      const auto result = generate_from_wizard(kind, run, p);
+                      return Preview{std::move(p), result ? *result : result.error()};
+                  },
+                  [&w](Preview out) {
+                      w.wizard_preview = std::move(out.project);
+                      w.wizard_preview_message = std::move(out.message);
+                  }));
 }
 
 Camera wizard_preview_camera(const Project& p, ScreenRect canvas) {

@@ -4,23 +4,25 @@
 // supports and counts line, and what Generate and Cancel do to the application state.
 #pragma once
 
-#include "app/document.hpp"
-#include "app/results_state.hpp"
-#include "app/session_state.hpp"
-#include "app/workspace.hpp"
-#include "base/text.hpp"
-#include "project/doc.hpp"
-#include "project/types.hpp"
-#include "view/camera.hpp"
-#include "wizard/wizard.hpp"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "app/document.hpp"
+#include "app/results_state.hpp"
+#include "app/session_state.hpp"
+#include "app/workspace.hpp"
+#include "base/paint.hpp"
+#include "base/text.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
+#include "view/camera.hpp"
+#include "wizard/wizard.hpp"
 
 namespace tavik {
 
@@ -117,18 +119,56 @@ inline constexpr std::array<double, 4> k_wizard_rotations{0.0, 90.0, 180.0, 270.
 
 // The design inputs of the preliminary sizing from the project.
 struct WizardSizingInputs {
-    double fc = 25.0;  // MPa
-    double fy = 420.0; // MPa
+    double fc = 25.0;          // MPa
+    double fy = 420.0;         // MPa
     std::optional<double> db;  // mm, beam bars of a special moment frame
 };
 WizardSizingInputs wizard_sizing_inputs(const Project& p);
-std::optional<SizingResult> wizard_sizing(StructureKind form_kind, const WizardParams& w,
-                                          const WizardSizingInputs& in);
+std::optional<SizingResult> wizard_sizing(StructureKind form_kind, const WizardParams& w, const WizardSizingInputs& in);
 // Writes the suggested names (and the building's slab with slabs on) unless they already hold;
 // a slab within 0.5 mm stays. True when it wrote.
 bool apply_sizing_suggestion(WizardParams& w, StructureKind form_kind, const SizingResult& r);
 // "K 450×450  ·  B 250×500  ·  pelat 150 mm"
 std::string sizing_heading(const WizardParams& w, StructureKind form_kind);
+
+// ---------------------------------------------------------------- the form's layout
+
+// The form's two columns in points, from the width its column leaves: the input column holds
+// the section and choice boxes, the label column takes the rest (at most k_form_label_max) and
+// its labels wrap; a column too narrow for a label column of k_form_label_min is one column,
+// each label above its input. The default is unbounded: nothing wraps, every input keeps its
+// own width.
+inline constexpr float k_form_unbounded = 1.0e30f;
+inline constexpr float k_form_input = 200.0f;
+inline constexpr float k_form_label_min = 110.0f;
+inline constexpr float k_form_label_max = 280.0f;
+struct FormLayout {
+    bool stacked = false;            // labels above their inputs
+    float width = k_form_unbounded;  // the whole form
+    float label = k_form_unbounded;  // the label column (the whole form when stacked)
+    float input = k_form_unbounded;  // the input column (the whole form when stacked)
+};
+// `gap`: what the grid puts between its two columns.
+FormLayout wizard_form_layout(float width, float gap);
+
+// Where an input goes and how wide it is: `own` its usual width (0: none), `need` what its
+// text needs. It keeps its width beside the label when that fits the input column, fills the
+// column when its text fits it, and otherwise goes under the label across the form.
+struct InputPlace {
+    bool below = false;
+    float width = 0.0f;
+};
+InputPlace place_input(const FormLayout& layout, float own, float need);
+
+// Greedy word wrap at `width` points of a text measured by `measure` at `points`: breaks at
+// spaces, a word wider than a line cut between characters; the spaces that open the text open
+// every line. At least one line; no line wider than the width unless one character is.
+std::vector<std::string> wrap_form_text(std::string_view text, float width, float points, bool strong,
+                                        paint::MeasureText measure);
+// `sizing_heading` in lines: its parts joined by "  ·  " while they fit, a part too wide wrapped
+// on its own.
+std::vector<std::string> sizing_heading_lines(const WizardParams& w, StructureKind form_kind, float width, float points,
+                                              paint::MeasureText measure);
 
 // ---------------------------------------------------------------- the window
 

@@ -353,9 +353,7 @@ struct WindowBody {
 };
 
 void transform_body(App& app, Rq& r) {
-    std::uint8_t mode = std::uint8_t(r.transform.mode);
-    transform_dialog(mode, app.doc, app.ws, app.win, r.transform.action, r.transform.storey_targets);
-    r.transform.mode = TransformMode(std::min<std::uint8_t>(mode, 3));
+    transform_dialog(r.transform.mode, app.doc, app.ws, app.win, r.transform.action, r.transform.storey_targets);
 }
 
 // clang-format off

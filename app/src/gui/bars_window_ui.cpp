@@ -53,11 +53,13 @@ void bars_of_type_dialog(Document& doc, Results& results, Windows& win, TypeBars
     const TypeBarsView v = type_bars_view(doc.project, results.design, *win.type_bars);
     Rebar& r = doc.project.sections[win.type_bars->section].rebar;
     // 1.–2. the mode; automatic to manual takes the designed bars as the start
-    int mode = r.mode == RebarMode::Check ? 1 : 0;
-    ImGui::RadioButton(gui_text(tr("Otomatis (program memilih)", "Automatic")), &mode, 0);
+    RebarMode chosen = r.mode == RebarMode::Check ? RebarMode::Check : RebarMode::Design;
+    if (ImGui::RadioButton(gui_text(tr("Otomatis (program memilih)", "Automatic")), chosen == RebarMode::Design))
+        chosen = RebarMode::Design;
     ImGui::SameLine();
-    ImGui::RadioButton(gui_text(tr("Manual (cek tulangan ini)", "Manual (check these bars)")), &mode, 1);
-    const RebarMode chosen = mode == 1 ? RebarMode::Check : RebarMode::Design;
+    if (ImGui::RadioButton(gui_text(tr("Manual (cek tulangan ini)", "Manual (check these bars)")),
+                           chosen == RebarMode::Check))
+        chosen = RebarMode::Check;
     if (chosen != r.mode) set_rebar_mode(r, chosen, v.seed);
     // 3. the bar grid, read-only while automatic
     ImGui::BeginDisabled(r.mode == RebarMode::Design);

@@ -151,7 +151,7 @@ void combo_group_tabs(Document& doc, Windows& win) {
         ImGui::PushID(g);
         if (g > 0) ImGui::SameLine();
         if (selected_label(combo_tab_text(purpose, combo_count(doc.project, purpose)), purpose == current))
-            select_combo_group(win.combos, g);
+            select_combo_group(win.combos, purpose);
         ImGui::PopID();
     }
 }

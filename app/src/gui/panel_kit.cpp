@@ -35,6 +35,8 @@ void log_text(const std::string& text, ImU32 colour) {
     d.bold = g_bold;
     d.x = 0.5f * (lo.x + hi.x);
     d.y = 0.5f * (lo.y + hi.y);
+    d.left = lo.x;
+    d.right = hi.x;
     g_log->push_back(std::move(d));
 }
 

@@ -21,13 +21,15 @@
 
 namespace tavik {
 
-// One text as drawn: its colour (RGBA), size in points, weight and the centre of its item.
+// One text as drawn: its colour (RGBA), size in points, weight, the centre of its item and its
+// left and right edges.
 struct DrawnText {
     std::string text;
     std::array<std::uint8_t, 4> rgba{};
     float size = 0.0f;
     bool bold = false;
     float x = 0.0f, y = 0.0f;
+    float left = 0.0f, right = 0.0f;  // the item's edges
 };
 // While set, the kit appends every text it draws.
 void set_text_log(std::vector<DrawnText>* log);

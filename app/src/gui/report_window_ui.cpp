@@ -106,8 +106,8 @@ void draw_block(const ReportPreview& pv, std::size_t k, float width) {
             const PreviewTextStyle st = preview_paragraph_style(b.large, b.note);
             const float avail = width;
             const float w = runs_width(b.runs, st.size);
-            if (b.align != 0 && w < avail) {
-                const float shift = b.align == 1 ? (avail - w) / 2 : avail - w;
+            if (b.align != BlockAlign::Left && w < avail) {
+                const float shift = b.align == BlockAlign::Centre ? (avail - w) / 2 : avail - w;
                 ImGui::SetCursorPosX(ImGui::GetCursorPosX() + shift);
             }
             ImGui::BeginGroup();

@@ -53,15 +53,15 @@ void copies_row(const char* label, double& copies, bool copy_mode) {
     copies = double(n);
 }
 
-void parameter_grid(std::uint8_t mode, Windows& win) {
+void parameter_grid(TransformMode mode, Windows& win) {
     TransformParams& t = win.transform.transform;
     if (!ImGui::BeginTable("##transform_grid", 2, k_grid_flags)) return;
-    if (mode <= 1) {
+    if (mode == TransformMode::Move || mode == TransformMode::Copy) {
         f64_row("dx (m)", "##dx", t.dx, 0.1);
         f64_row("dy (m)", "##dy", t.dy, 0.1);
         f64_row("dz (m)", "##dz", t.dz, 0.1);
-        if (mode == 1) copies_row(tr("Jumlah salinan", "Copies"), t.copies, true);
-    } else if (mode == 2) {
+        if (mode == TransformMode::Copy) copies_row(tr("Jumlah salinan", "Copies"), t.copies, true);
+    } else if (mode == TransformMode::Rotate) {
         static constexpr const char* k_axes[3] = {"X", "Y", "Z"};
         row_label(tr("Sumbu", "Axis"));
         choice_row("##axis", k_axes, win.transform.transform_axis);
@@ -113,24 +113,24 @@ void storey_section(Document& doc, Workspace& ws, Windows& win, std::vector<doub
 
 // ---------------------------------------------------------------- transform window
 
-void transform_dialog(std::uint8_t& mode, Document& doc, Workspace& ws, Windows& win, std::optional<TransformAction>& action,
+void transform_dialog(TransformMode& mode, Document& doc, Workspace& ws, Windows& win, std::optional<TransformAction>& action,
                       std::vector<double>& storey_targets) {
     static constexpr const char* k_modes[] = {"Move", "Copy", "Rotate", "Mirror"};
     for (std::uint8_t k = 0; k < 4; ++k) {
         if (k) ImGui::SameLine();
         ImGui::PushID(k);
-        if (selected_label(k_modes[k], mode == k)) mode = k;
+        if (selected_label(k_modes[k], mode == TransformMode(k))) mode = TransformMode(k);
         ImGui::PopID();
     }
     plain_text(selection_summary(ws.selection));
     parameter_grid(mode, win);
     if (kit_button(tr("Terapkan", "Apply"))) action = apply_button_action(mode, win.transform.transform.copies);
-    if (mode == 3) {
+    if (mode == TransformMode::Mirror) {
         ImGui::SameLine();
         if (kit_button(tr("Cermin tanpa salin", "Mirror (move)")))
             action = apply_button_action(mode, win.transform.transform.copies, true);
     }
-    if (mode == 1) storey_section(doc, ws, win, storey_targets);
+    if (mode == TransformMode::Copy) storey_section(doc, ws, win, storey_targets);
 }
 
 void show_transform_window(App& app) { show_window(app, WindowId::Transform); }

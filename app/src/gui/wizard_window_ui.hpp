@@ -18,9 +18,11 @@ struct WizardFormInput {
     const std::string& dxf_name;            // the DXF file last picked; empty: none
     PendingQueue& queue;                    // where the DXF picker puts its file
     WizardSizingInputs sizing;
+    FormLayout layout = {};  // the grid's columns; unbounded: nothing wraps
 };
 
-// The rows of `form_kind` into the caller's two-column table; every changed input sets
+// The rows of `form_kind` into the caller's two-column table (one column when the layout is
+// stacked), laid out by `in.layout`; every changed input sets
 // `form_changed` (a set flag stays set).
 void wizard_form(StructureKind form_kind, WizardParams& w, bool& form_changed, const WizardFormInput& in);
 // The preview column `width` points wide: rebuilt when the form changed (or on its first frame),

@@ -162,11 +162,11 @@ double selection_top(const Project& p, const Selection& s) {
     return top;
 }
 
-Vec3 transformed_point(const Vec3& p, std::uint8_t mode, const TransformParams& t, std::uint32_t axis,
+Vec3 transformed_point(const Vec3& p, TransformMode mode, const TransformParams& t, std::uint32_t axis,
                        std::uint32_t k) {
     const double kk = double(k);
     switch (mode) {
-        case 2: {
+        case TransformMode::Rotate: {
             const double phi = kk * t.angle_deg * k_deg;
             const double c = std::cos(phi), s = std::sin(phi);
             const double qx = p.x - t.cx, qy = p.y - t.cy, qz = p.z - t.cz;
@@ -176,7 +176,7 @@ Vec3 transformed_point(const Vec3& p, std::uint8_t mode, const TransformParams& 
             else q = {qx * c - qy * s, qx * s + qy * c, qz};
             return {q.x + t.cx, q.y + t.cy, q.z + t.cz};
         }
-        case 3: {
+        case TransformMode::Mirror: {
             Vec3 q = p;
             double& v = axis == 0 ? q.x : axis == 1 ? q.y : q.z;
             v = 2.0 * t.dx - v;
@@ -186,7 +186,7 @@ Vec3 transformed_point(const Vec3& p, std::uint8_t mode, const TransformParams& 
     }
 }
 
-IndexSet transform_selection(Project& p, const Selection& s, std::uint8_t mode, const TransformParams& t,
+IndexSet transform_selection(Project& p, const Selection& s, TransformMode mode, const TransformParams& t,
                              std::uint32_t axis, const TransformAction& action, bool auto_joint) {
     const std::vector<std::size_t> js = selected_joint_set(p, s);
     if (js.empty()) return {};
@@ -210,7 +210,7 @@ IndexSet transform_selection(Project& p, const Selection& s, std::uint8_t mode, 
     JointIndex index(p.joints, k_transform_tol);
     CopyPass pass(p, frames, areas, true);
     IndexSet added;
-    const std::uint32_t count = mode == 3 ? 1 : std::max<std::uint32_t>(action.count, 1);
+    const std::uint32_t count = mode == TransformMode::Mirror ? 1 : std::max<std::uint32_t>(action.count, 1);
     for (std::uint32_t k = 1; k <= count; ++k) {
         std::unordered_map<std::size_t, std::size_t> map;
         map.reserve(js.size());

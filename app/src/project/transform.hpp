@@ -16,6 +16,9 @@
 
 namespace tavik {
 
+// The four transform modes, in the window's mode row's order.
+enum class TransformMode : std::uint8_t { Move, Copy, Rotate, Mirror };
+
 // The transform window's values, shared by its four modes.
 struct TransformParams {
     double dx = 0.0, dy = 0.0, dz = 0.0;  // m, offset per copy; dx is also the mirror plane's c
@@ -38,10 +41,10 @@ std::vector<std::size_t> selected_joint_set(const Project& p, const Selection& s
 // The greatest z of the joint set; minus infinity when it is empty.
 double selection_top(const Project& p, const Selection& s);
 
-// The point of copy `k` (1 for an in-place edit). Mode 0 Move, 1 Copy: offset k times; 2 Rotate:
-// k·angle right-handed about the axis through the centre; 3 Mirror: 2c − the coordinate along
-// the axis (c = dx), whatever k. Axis 0 X, 1 Y, anything else Z.
-Vec3 transformed_point(const Vec3& p, std::uint8_t mode, const TransformParams& t, std::uint32_t axis,
+// The point of copy `k` (1 for an in-place edit). Move, Copy: offset k times; Rotate: k·angle
+// right-handed about the axis through the centre; Mirror: 2c − the coordinate along the axis
+// (c = dx), whatever k. Axis 0 X, 1 Y, anything else Z.
+Vec3 transformed_point(const Vec3& p, TransformMode mode, const TransformParams& t, std::uint32_t axis,
                        std::uint32_t k);
 
 // One Apply on a selection with joints. Copies: joints found or added, members and areas not
@@ -49,7 +52,7 @@ Vec3 transformed_point(const Vec3& p, std::uint8_t mode, const TransformParams& 
 // crossing split with `auto_joint`; the new members returned. In place: joints moved,
 // coincident joints merged, nothing returned. A new joint takes its source's supports only on
 // the source's elevation.
-IndexSet transform_selection(Project& p, const Selection& s, std::uint8_t mode, const TransformParams& t,
+IndexSet transform_selection(Project& p, const Selection& s, TransformMode mode, const TransformParams& t,
                              std::uint32_t axis, const TransformAction& action, bool auto_joint);
 
 // Copies the selection to one target elevation: a plain shift by target − top, or a stretch of

@@ -18,6 +18,7 @@ struct DocRun {
 };
 
 enum class DocBlockKind : std::uint8_t { Heading, Paragraph, Bullet, ListItem, Table, Chart, Picture, PageBreak };
+enum class BlockAlign : std::uint8_t { Left, Centre, Right };
 
 // One block of a generated document; each kind reads only its own fields.
 struct DocBlock {
@@ -25,7 +26,7 @@ struct DocBlock {
     std::string text;       // heading text; list-item marker; SVG text of a chart; caption of a picture
     int level = 0;          // heading 1–3; list-item indent (0 none)
     std::vector<DocRun> runs;  // paragraph, bullet and list-item text
-    std::uint8_t align = 0;    // paragraph: 0 left, 1 centre, 2 right
+    BlockAlign align = BlockAlign::Left;  // paragraph
     bool large = false, note = false;  // paragraph
     std::vector<std::string> header;   // table
     std::vector<std::vector<std::string>> rows;

@@ -275,7 +275,7 @@ struct Body {
 
     // Paragraph properties in the schema's order: spacing before jc.
     void paragraph(const DocBlock& b) {
-        const bool cover = b.align == 1;
+        const bool cover = b.align == BlockAlign::Centre;
         xml += "<w:p><w:pPr>";
         xml += cover ? "<w:spacing w:before=\"240\" w:after=\"240\"/><w:jc w:val=\"center\"/>"
                      : "<w:spacing w:after=\"100\"/><w:jc w:val=\"both\"/>";

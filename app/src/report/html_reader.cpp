@@ -84,7 +84,7 @@ struct Reader {
         if (cover) {
             b.kind = DocBlockKind::Paragraph;
             b.runs = {DocRun{std::move(joined), true, false}};
-            b.align = 1;
+            b.align = BlockAlign::Centre;
             b.large = true;
         } else {
             b.kind = DocBlockKind::Heading;
@@ -118,7 +118,7 @@ struct Reader {
                 DocBlock b;
                 b.kind = DocBlockKind::Paragraph;
                 b.runs = std::move(runs);
-                b.align = para->cover ? 1 : 0;
+                b.align = para->cover ? BlockAlign::Centre : BlockAlign::Left;
                 b.large = para->large;
                 b.note = para->note;
                 blocks.push_back(std::move(b));

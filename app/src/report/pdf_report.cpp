@@ -106,7 +106,7 @@ struct Layout {
     }
 
     void paragraph(const DocBlock& b) {
-        const bool cover = b.align == 1;
+        const bool cover = b.align == BlockAlign::Centre;
         const std::string text = joined(b.runs);
         if (cover && pages.size() == 1 && y < 200.0) y = 200.0;  // the cover title sits low on page 1
         if (b.large && cover) {

@@ -59,11 +59,11 @@ fea::Status<> build_beam(GeneratorContext& ctx) {
             add_line_loads(ctx, *f, w.line_dead, w.line_live);
 
     // 5. supports: pin and rollers unless the single beam is a cantilever, fixed-fixed or propped
-    const std::size_t variant = continuous ? 0 : w.variant;
+    const BeamSupports supports = continuous ? BeamSupports::PinRoller : beam_supports_of(w);
     Restraint first{true, true, true, true, false, false}, last = k_roller_yz;
-    if (variant == 1) first = k_fixed, last = k_free;
-    if (variant == 2) first = last = k_fixed;
-    if (variant == 3) first = k_fixed;
+    if (supports == BeamSupports::Cantilever) first = k_fixed, last = k_free;
+    if (supports == BeamSupports::FixedFixed) first = last = k_fixed;
+    if (supports == BeamSupports::Propped) first = k_fixed;
     support(p, J.front(), first);
     for (std::size_t k = 1; k < J.size(); ++k) support(p, J[k], k + 1 == J.size() ? last : k_roller_yz);
     return fea::ok_status();
@@ -87,13 +87,14 @@ void build_plane_truss(GeneratorContext& ctx) {
         wizard_member(ctx, B[i], B[i + 1], ctx.beam_sec, true);
         wizard_member(ctx, T[i], T[i + 1], ctx.beam_sec, true);
     }
-    const bool warren = w.variant != 0 && w.variant != 1;
+    const TrussType type = truss_type_of(w);
+    const bool warren = type == TrussType::Warren;
     for (std::size_t i = 0; i <= n; ++i)
         if (!warren || i == 0 || i == n) wizard_member(ctx, B[i], T[i], ctx.brace_sec, true);
     const std::size_t h = n / 2;
     for (std::size_t i = 0; i < n; ++i) {
         // rising from bottom left to top right, or falling from top left to bottom right
-        const bool rising = warren ? i % 2 == 0 : (w.variant == 0) == (i >= h);
+        const bool rising = warren ? i % 2 == 0 : (type == TrussType::Pratt) == (i >= h);
         if (rising) wizard_member(ctx, B[i], T[i + 1], ctx.brace_sec, true);
         else wizard_member(ctx, T[i], B[i + 1], ctx.brace_sec, true);
     }
@@ -231,7 +232,7 @@ void build_tower(GeneratorContext& ctx) {
             // a panel closing on an apex has legs alone: the upper level has no face
             if (nU < 2) continue;
             const std::size_t k1 = k + 1 == nL ? 0 : k + 1;
-            if (w.variant == 1) {
+            if (bracing_of(w) == Bracing::K) {
                 // 2., 3. K bracing: the horizontal divided at its middle joint and bending there,
                 // so that the joint is held across the face as well as in it
                 const Vec3& a = p.joints[U[k]].pos;
@@ -246,7 +247,7 @@ void build_tower(GeneratorContext& ctx) {
             // 2. horizontal, 3. X or single-diagonal bracing
             wizard_member(ctx, U[k], U[k1], ctx.brace_sec, true);
             wizard_member(ctx, L[k], U[k1], ctx.brace_sec, true);
-            if (w.variant == 0) wizard_member(ctx, L[k1], U[k], ctx.brace_sec, true);
+            if (bracing_of(w) == Bracing::CrossX) wizard_member(ctx, L[k1], U[k], ctx.brace_sec, true);
         }
         // 4. base horizontals
         if (pn == 1 && nL != 1)

@@ -18,9 +18,10 @@ fea::Status<> build_stair(GeneratorContext& ctx) {
     const double W = std::max(w.width, 0.6), H = std::max(w.height, 1.0), Lb = std::max(w.height2, 0.6);
     const double t = std::max(w.slab_thickness, 80.0);
     const std::size_t n = std::max<std::size_t>(w.count1, 4);
-    const std::size_t shape = std::min<std::size_t>(w.variant, 2);
+    const StairShape form = stair_shape_of(w);
+    const auto shape = std::size_t(form);
     const double o = H / double(n);
-    const std::size_t k1 = shape == 0 ? n : n / 2, k2 = n - k1;
+    const std::size_t k1 = form == StairShape::Straight ? n : n / 2, k2 = n - k1;
     const double x1 = double(k1) * a, z1 = double(k1) * o;
     const double gamma = ctx.concrete_mat < p.materials.size() ? p.materials[ctx.concrete_mat].unit_weight : 24.0;
 
@@ -45,14 +46,14 @@ fea::Status<> build_stair(GeneratorContext& ctx) {
     // line keeps the rotation about the flight's axis in plan, their hold in the flight's
     // direction the rotation about the vertical (the U stair's two supports lie over each other
     // in plan, so that the first alone leaves the turn about the line between them).
-    const bool free_landing = w.base_support != 0;
-    const bool hold = free_landing && shape != 0;
+    const bool free_landing = landing_of(w) == Landing::Free;
+    const bool hold = free_landing && form != StairShape::Straight;
     const std::array<bool, 6> foot{true, true, true, hold, false, hold};
-    if (shape == 0) {
+    if (form == StairShape::Straight) {
         flight({0, 0, 0}, {double(n) * a, 0, H});
         support({0, 0, 0}, foot);
         support({double(n) * a, 0, H}, {false, true, true});
-    } else if (shape == 1) {
+    } else if (form == StairShape::LShaped) {
         const double xc = x1 + W / 2.0;
         flight({0, 0, 0}, {x1, 0, z1});
         landing({x1, 0, z1}, {xc, 0, z1});

@@ -357,6 +357,30 @@ WizardParams wizard_defaults_of(StructureKind kind) {
     return p;
 }
 
+BeamSupports beam_supports_of(const WizardParams& p) {
+    return p.variant <= std::size_t(BeamSupports::Propped) ? BeamSupports(p.variant) : BeamSupports::PinRoller;
+}
+
+TrussType truss_type_of(const WizardParams& p) {
+    return TrussType(std::min(p.variant, std::size_t(TrussType::Warren)));
+}
+
+Bracing bracing_of(const WizardParams& p) { return Bracing(std::min(p.variant, std::size_t(Bracing::Diagonal))); }
+
+StairShape stair_shape_of(const WizardParams& p) {
+    return StairShape(std::min(p.variant, std::size_t(StairShape::UShaped)));
+}
+
+BaseSupport base_support_of(const WizardParams& p) {
+    return BaseSupport(std::min(p.base_support, std::size_t(BaseSupport::Pinned)));
+}
+
+Landing landing_of(const WizardParams& p) { return Landing(std::min(p.base_support, std::size_t(Landing::Free))); }
+
+RoofType roof_type_of(const WizardParams& p) {
+    return RoofType(std::min(p.roof_type, std::size_t(RoofType::MonoPitch)));
+}
+
 WizardParams clone_wizard_params(const WizardParams& p) { return p; }
 
 // ================================================================ roof tables
@@ -843,7 +867,7 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
     const WizardParams& w = ctx.params;
     const std::size_t nx = xs.size(), ny = ys.size(), n = levels.size();
     const double z_top = levels.back();
-    const bool flat_roof = w.roof_type == 0;
+    const bool flat_roof = roof_type_of(w) == RoofType::ConcreteSlab;
 
     // 1. floor slabs
     if (w.slabs) {
@@ -1313,7 +1337,7 @@ GeneratorContext prepare_generator(StructureKind kind, const WizardParams& param
                                           ctx.concrete_mat, Role::Beam);
     ctx.brace_sec = section_by_name_or_new(p, ctx.params.brace_section, shape::Angle{70, 70, 7},
                                            ctx.steel_mat, Role::Bracing);
-    const bool fixed_base = ctx.params.base_support == 0;
+    const bool fixed_base = base_support_of(ctx.params) == BaseSupport::Fixed;
     ctx.base_restraint = {true, true, true, fixed_base, fixed_base, fixed_base};
     // the lookup of every joint and member the run places, built once
     ctx.lookup = build_model_lookup(p);

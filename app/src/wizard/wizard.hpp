@@ -127,6 +127,25 @@ void wizard_defaults(WizardParams& p, StructureKind kind);
 WizardParams wizard_defaults_of(StructureKind kind);
 WizardParams clone_wizard_params(const WizardParams& p);
 
+// What the choice fields mean for the kinds that read them; each field is the position in its
+// box, and a position past a list reads as that list's last meaning below.
+enum class BeamSupports : std::uint8_t { PinRoller, Cantilever, FixedFixed, Propped };  // single beam
+enum class TrussType : std::uint8_t { Pratt, Howe, Warren };                             // plane truss
+enum class Bracing : std::uint8_t { CrossX, K, Diagonal };                               // towers
+enum class StairShape : std::uint8_t { Straight, LShaped, UShaped };                     // stair
+enum class BaseSupport : std::uint8_t { Fixed, Pinned };
+enum class Landing : std::uint8_t { Supported, Free };  // the stair's base support field
+enum class RoofType : std::uint8_t { ConcreteSlab, Gable, Hip, MonoPitch };  // building
+
+// `variant` of the single beam; past the list: pin and rollers.
+BeamSupports beam_supports_of(const WizardParams& p);
+TrussType truss_type_of(const WizardParams& p);    // `variant`
+Bracing bracing_of(const WizardParams& p);         // `variant`
+StairShape stair_shape_of(const WizardParams& p);  // `variant`
+BaseSupport base_support_of(const WizardParams& p);
+Landing landing_of(const WizardParams& p);  // `base_support`
+RoofType roof_type_of(const WizardParams& p);
+
 // ---------------------------------------------------------------- roof tables
 
 struct RoofTableRow {

@@ -75,12 +75,12 @@ TEST(CombosUiModel, FormulaTexts) {
 
 TEST(CombosUiModel, NewManualCombination) {
     struct Row {
-        std::uint8_t group;
+        ComboPurpose group;
         ComboPurpose purpose;
         bool design;
     };
-    for (const Row r : {Row{0, ComboPurpose::Strength, true}, Row{1, ComboPurpose::Service, false},
-                        Row{2, ComboPurpose::Overstrength, false}, Row{7, ComboPurpose::Overstrength, false}}) {
+    for (const Row r : {Row{ComboPurpose::Strength, ComboPurpose::Strength, true}, Row{ComboPurpose::Service, ComboPurpose::Service, false},
+                        Row{ComboPurpose::Overstrength, ComboPurpose::Overstrength, false}, Row{ComboPurpose(7), ComboPurpose::Overstrength, false}}) {
         SCOPED_TRACE(int(r.group));
         App app = app_with_combos(5);
         app.doc.project.combos[2].name = "COMB6";  // the count names it all the same
@@ -145,11 +145,11 @@ TEST(CombosUiModel, EditorRequestsAndTabs) {
     request_combo_editor(app.win.combos, 2);  // the same again: closes
     EXPECT_FALSE(app.win.combos.combo_editor_open);
     request_combo_editor(app.win.combos, 2);
-    select_combo_group(app.win.combos, 1);
+    select_combo_group(app.win.combos, ComboPurpose::Service);
     EXPECT_FALSE(app.win.combos.combo_editor_open);
     EXPECT_EQ(combo_count(app.doc.project, ComboPurpose::Strength), 3u);
     EXPECT_EQ(combo_tab_text(ComboPurpose::Service, 0), "Layan (ASD) (0)");
-    EXPECT_EQ(combo_group_purpose(9), ComboPurpose::Overstrength);
+    EXPECT_EQ(combo_group_purpose(ComboPurpose(9)), ComboPurpose::Overstrength);
 }
 
 TEST(CombosUiModel, DeleteCanBeUndoneAndKeepsResults) {

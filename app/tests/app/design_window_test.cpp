@@ -88,14 +88,14 @@ TEST(DesignUiModel, ShownItemIsAValidPickElseTheLargestRatio) {
         std::optional<DesignPick> shown;
     };
     const Case cases[] = {
-        {"no pick: later of equal beams", false, 0, std::nullopt, DesignPick{0, 1, 0}},
-        {"a beam pick with its zone", false, 0, DesignPick{0, 0, 2}, DesignPick{0, 0, 2}},
-        {"a stale beam pick", false, 0, DesignPick{0, 5, 1}, DesignPick{0, 1, 0}},
-        {"a pick of another kind", false, 1, DesignPick{0, 0, 1}, DesignPick{1, 1, 0}},
-        {"NaN column over 1.032", false, 1, std::nullopt, DesignPick{1, 1, 0}},
-        {"slabs", false, 2, std::nullopt, DesignPick{2, 0, 0}},
-        {"footings 0.7 and 1.0", false, 3, std::nullopt, DesignPick{3, 1, 0}},
-        {"tab 5", false, 5, DesignPick{0, 0, 0}, std::nullopt},
+        {"no pick: later of equal beams", false, 0, std::nullopt, DesignPick{DesignPickKind::Beam, 1, 0}},
+        {"a beam pick with its zone", false, 0, DesignPick{DesignPickKind::Beam, 0, 2}, DesignPick{DesignPickKind::Beam, 0, 2}},
+        {"a stale beam pick", false, 0, DesignPick{DesignPickKind::Beam, 5, 1}, DesignPick{DesignPickKind::Beam, 1, 0}},
+        {"a pick of another kind", false, 1, DesignPick{DesignPickKind::Beam, 0, 1}, DesignPick{DesignPickKind::Column, 1, 0}},
+        {"NaN column over 1.032", false, 1, std::nullopt, DesignPick{DesignPickKind::Column, 1, 0}},
+        {"slabs", false, 2, std::nullopt, DesignPick{DesignPickKind::Slab, 0, 0}},
+        {"footings 0.7 and 1.0", false, 3, std::nullopt, DesignPick{DesignPickKind::Footing, 1, 0}},
+        {"tab 5", false, 5, DesignPick{DesignPickKind::Beam, 0, 0}, std::nullopt},
         {"steel form", true, 4, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -120,7 +120,7 @@ TEST(DesignUiModel, RequestsApplyInOrderAndCloseLast) {
     DesignWindowRequests rq;
     rq.select_member = 2;
     rq.open_detail = 2;
-    rq.pick = DesignPick{1, 1, 0};
+    rq.pick = DesignPick{DesignPickKind::Column, 1, 0};
     rq.type_bars = App::TypeBarsKey{false, 1, 5};
     rq.keep_open = false;
     apply_design_requests(app.ws, app.win, 6, rq);
@@ -231,7 +231,7 @@ TEST(DesignUiModel, SlabFootingClicksOnlyPickWhileMemberClicksSelect) {
     };
     const auto slab = click(DesignGrid::Slabs, {0, 0}, 0, true);
     EXPECT_FALSE(slab.select_member || slab.open_detail);
-    EXPECT_EQ(slab.pick->kind, 2);
+    EXPECT_EQ(slab.pick->kind, DesignPickKind::Slab);
     const auto footing = click(DesignGrid::Foundations, {1, 0}, 0, false);
     EXPECT_FALSE(footing.select_member);
     EXPECT_EQ(footing.pick->index, 1u);
@@ -443,15 +443,15 @@ TEST(DesignUiModel, WallCells) {
 
 TEST(DesignUiModel, ZoneButtonsMarkThePickedZoneOnly) {
     const Env e;
-    const auto b = section_zone_buttons(e.f.d, DesignPick{0, 0, 1});
+    const auto b = section_zone_buttons(e.f.d, DesignPick{DesignPickKind::Beam, 0, 1});
     ASSERT_EQ(b.size(), 3u);
     EXPECT_FALSE(b[0].selected);
     EXPECT_TRUE(b[1].selected);
     EXPECT_EQ(b[2].pick.zone, 2u);
-    for (const auto& z : section_zone_buttons(e.f.d, DesignPick{0, 0, 7})) EXPECT_FALSE(z.selected);
-    EXPECT_TRUE(section_zone_buttons(e.f.d, DesignPick{1, 0, 0}).empty());
-    EXPECT_EQ(shown_member(e.f.d, DesignPick{1, 1, 0}), std::optional<std::size_t>(2));
-    EXPECT_FALSE(shown_member(e.f.d, DesignPick{2, 0, 0}));
+    for (const auto& z : section_zone_buttons(e.f.d, DesignPick{DesignPickKind::Beam, 0, 7})) EXPECT_FALSE(z.selected);
+    EXPECT_TRUE(section_zone_buttons(e.f.d, DesignPick{DesignPickKind::Column, 0, 0}).empty());
+    EXPECT_EQ(shown_member(e.f.d, DesignPick{DesignPickKind::Column, 1, 0}), std::optional<std::size_t>(2));
+    EXPECT_FALSE(shown_member(e.f.d, DesignPick{DesignPickKind::Slab, 0, 0}));
 }
 
 TEST(DesignUiModel, FootingSketchTakesItsColumnAndPiles) {
@@ -489,14 +489,14 @@ TEST(DesignUiModel, SketchFollowsTheTheme) {
     const auto has = [](const std::vector<paint::Rgba>& v, paint::Rgba c) {
         return std::find(v.begin(), v.end(), c) != v.end();
     };
-    for (const DesignPick pick : {DesignPick{0, 0, 1}, DesignPick{1, 0, 0}}) {
+    for (const DesignPick pick : {DesignPick{DesignPickKind::Beam, 0, 1}, DesignPick{DesignPickKind::Column, 0, 0}}) {
         SCOPED_TRACE(int(pick.kind));
         EXPECT_TRUE(has(fills(pick, true), sketch_palette(true).concrete));
         EXPECT_TRUE(has(fills(pick, false), sketch_palette(false).concrete));
         EXPECT_FALSE(has(fills(pick, false), sketch_palette(true).concrete));
     }
     paint::Painter stale;
-    paint_design_item(stale, Box{0, 0, 350, 420}, e.in(), DesignPick{3, 9, 0}, true);
+    paint_design_item(stale, Box{0, 0, 350, 420}, e.in(), DesignPick{DesignPickKind::Footing, 9, 0}, true);
     EXPECT_TRUE(stale.prims.empty());
 }
 

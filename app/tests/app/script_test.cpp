@@ -164,8 +164,8 @@ TEST(Script, WindowWordsAndUnknownWords) {
         {"detail:3", [](const App& a) { return a.win.detailing.open && a.win.detailing.detailing_entry == 3; }},
         {"tab:2", [](const App& a) { return a.win.design_results.design_tab == 2; }},
         {"loadvals", [](const App& a) { return a.ws.view_mode == ViewMode::Loads && a.ws.load_display.values; }},
-        {"pick:2:7", [](const App& a) { return a.win.design_results.pick_request && a.win.design_results.pick_request->kind == 2 && a.win.design_results.pick_request->index == 7; }},
-        {"pick:300:7", [](const App& a) { return a.win.design_results.pick_request && a.win.design_results.pick_request->kind == 0; }},
+        {"pick:2:7", [](const App& a) { return a.win.design_results.pick_request && a.win.design_results.pick_request->kind == DesignPickKind::Slab && a.win.design_results.pick_request->index == 7; }},
+        {"pick:300:7", [](const App& a) { return a.win.design_results.pick_request && a.win.design_results.pick_request->kind == DesignPickKind::Beam; }},
         {"mode:1", [](const App& a) { return a.ws.workflow_tab == WorkflowTab::Loads; }},
         {"mode:9", [](const App& a) { return a.ws.workflow_tab == WorkflowTab::Report; }},
     };

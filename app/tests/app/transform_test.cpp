@@ -51,7 +51,7 @@ TEST(Transform, CopyReplicatesAndSelectsTheNewMembers) {
     app.ws.selection.frames = {0};
     app.win.transform.transform.dx = 5.0;
     app.win.transform.transform.copies = 3.0;
-    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, apply_button_action(1, app.win.transform.transform.copies));
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy, apply_button_action(TransformMode::Copy, app.win.transform.transform.copies));
     ASSERT_EQ(app.doc.project.frames.size(), 4u);
     for (const double x : {5.0, 10.0, 15.0}) EXPECT_TRUE(has_frame(app.doc.project, {x, 0, 0}, {x, 2, 0})) << x;
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{1, 2, 3}));
@@ -66,7 +66,7 @@ TEST(Transform, MirrorMakesOneCopyWhateverTheCount) {
     app.ws.selection.frames = {0};
     app.win.transform.transform.dx = 5.0;
     app.win.transform.transform_axis = 0;
-    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 3, TransformAction{true, 6});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Mirror, TransformAction{true, 6});
     EXPECT_EQ(app.doc.project.frames.size(), 2u);
     EXPECT_TRUE(has_frame(app.doc.project, {8, 1, 3}, {8, 4, 3}));
 }
@@ -81,7 +81,7 @@ TEST(Transform, PointNearTwoJointsMapsToTheLowerIndex) {
     app.session.auto_joint = false;
     app.ws.selection.frames = {0};
     app.win.transform.transform.dx = 5.0;
-    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 1});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy, TransformAction{true, 1});
     ASSERT_EQ(app.doc.project.frames.size(), 2u);
     EXPECT_EQ(app.doc.project.frames[1].i, far);
 }
@@ -95,7 +95,7 @@ TEST(Transform, MoveOntoAJointMergesAndClearsTheSelection) {
     App app = app_with(std::move(p));
     app.ws.selection.joints = {d};
     app.win.transform.transform.dx = 3.0;
-    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 0, apply_button_action(0, 0.0));
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Move, apply_button_action(TransformMode::Move, 0.0));
     EXPECT_TRUE(app.ws.selection.joints.empty() && app.ws.selection.frames.empty() && app.ws.selection.areas.empty());
     EXPECT_EQ(app.doc.project.joints.size(), 3u);  // d moved onto c and was merged with it
     EXPECT_TRUE(has_frame(app.doc.project, {0, 0, 0}, {3, 3, 0}));
@@ -125,7 +125,7 @@ TEST(Transform, CrossingSplitOnlyAfterACopyWithAutoJoint) {
         app.session.auto_joint = r.auto_joint;
         app.ws.selection.frames = {0};
         app.win.transform.transform.dy = 1.0;
-        apply_transform(app.doc, app.results, app.ws, app.win, app.session, r.copy ? 1 : 0, TransformAction{r.copy, 1});
+        apply_transform(app.doc, app.results, app.ws, app.win, app.session, r.copy ? TransformMode::Copy : TransformMode::Move, TransformAction{r.copy, 1});
         EXPECT_EQ(app.doc.project.frames.size(), r.frames);
     }
 }
@@ -133,7 +133,7 @@ TEST(Transform, CrossingSplitOnlyAfterACopyWithAutoJoint) {
 TEST(Transform, NothingSelectedAsksForASelection) {
     App app = app_with(two_storey());
     const std::size_t joints = app.doc.project.joints.size();
-    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 2});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy, TransformAction{true, 2});
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Pilih objek dulu."});
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
     EXPECT_EQ(app.doc.project.joints.size(), joints);
@@ -170,7 +170,7 @@ TEST(Transform, CopiedSupportsStayOnTheirLevel) {
         app.ws.selection.frames = {0};
         app.win.transform.transform.dx = r.offset.x;
         app.win.transform.transform.dz = r.offset.z;
-        apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 1});
+        apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy, TransformAction{true, 1});
         const Project& q = app.doc.project;
         ASSERT_TRUE(joint_at(q, r.fixed_expected));
         EXPECT_EQ(q.joints[*joint_at(q, r.fixed_expected)].restraint, k_fixed);
@@ -189,7 +189,7 @@ TEST(Transform, CopyOntoSupportedJointsKeepsTheirSupports) {
     App app = app_with(std::move(p));
     app.ws.selection.frames = {0};
     app.win.transform.transform.dx = 5.0;
-    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 1});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy, TransformAction{true, 1});
     EXPECT_EQ(app.doc.project.joints[2].restraint, k_fixed);
     EXPECT_EQ(app.doc.project.joints[3].restraint, k_fixed);
 }
@@ -207,7 +207,7 @@ TEST(Transform, ZeroOffsetCopyAddsNoAreaAndNoLoad) {
     app.ws.selection.joints = {a};
     app.ws.selection.frames = {0};
     app.ws.selection.areas = {0};
-    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 2});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy, TransformAction{true, 2});
     const Project& q = app.doc.project;
     EXPECT_EQ(q.areas.size(), 1u);
     EXPECT_EQ(q.frames.size(), 1u);
@@ -225,7 +225,7 @@ TEST(Transform, ReplicatedRowCopiesEachJointLoadOncePerCopy) {
     App app = app_with(std::move(p));
     app.ws.selection.joints = {0, 1, 2, 3};
     app.win.transform.transform.dx = 1.0;
-    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 3});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy, TransformAction{true, 3});
     EXPECT_EQ(app.doc.project.cases[0].joint_loads.size(), 4u + 3u * 4u);
     EXPECT_EQ(app.doc.project.joints.size(), 7u);  // x = 0 … 6
 }
@@ -241,7 +241,7 @@ TEST(Transform, CopiedMembersAndAreasCarryTheirLoads) {
     app.ws.selection.frames = {0};
     app.ws.selection.areas = {0};
     app.win.transform.transform.dx = 10.0;
-    apply_transform(app.doc, app.results, app.ws, app.win, app.session, 1, TransformAction{true, 1});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy, TransformAction{true, 1});
     const Project& q = app.doc.project;
     ASSERT_EQ(q.areas.size(), 2u);
     EXPECT_EQ(q.cases[0].area_loads.back().area, 1u);
@@ -325,15 +325,15 @@ TEST(TransformWindow, CopiesFieldAndApplyAction) {
     EXPECT_EQ(copies_field(1e30, false), std::numeric_limits<std::uint32_t>::max());
     EXPECT_EQ(copies_field(std::nan(""), false), 0u);
     struct Row {
-        std::uint8_t mode;
+        TransformMode mode;
         double copies;
         bool mirror_move;
         bool copy;
         std::uint32_t count;
     };
     const Row rows[] = {
-        {0, 5, false, false, 1}, {1, 0, false, true, 1}, {1, 4, false, true, 4}, {2, 0, false, false, 1},
-        {2, 3, false, true, 3},  {3, 9, false, true, 1}, {3, 9, true, false, 1},
+        {TransformMode::Move, 5, false, false, 1}, {TransformMode::Copy, 0, false, true, 1}, {TransformMode::Copy, 4, false, true, 4}, {TransformMode::Rotate, 0, false, false, 1},
+        {TransformMode::Rotate, 3, false, true, 3},  {TransformMode::Mirror, 9, false, true, 1}, {TransformMode::Mirror, 9, true, false, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(int(r.mode) * 100 + int(r.copies));

@@ -5,6 +5,7 @@
 #include "app/app.hpp"
 
 #include "app/window_table.hpp"
+#include "base/paint.hpp"
 #include "base/text.hpp"
 #include "fixtures/app_fixture.hpp"
 #include "project/doc.hpp"
@@ -391,4 +392,130 @@ TEST(WizardForm, AutomaticSizesAreWrittenOnceThenStable) {
     EXPECT_EQ(*from.db, p.design.d_beam);
     p.design.ductility = 1;
     EXPECT_FALSE(wizard_sizing_inputs(p).db.has_value());
+}
+
+// ---------------------------------------------------------------- the form's layout
+
+// The grid of a form column: the input column holds the 200-point boxes, the labels take the
+// rest up to 280; below a 110-point label column, one column with labels above their inputs.
+TEST(WizardFormLayout, ColumnsFromTheWidth) {
+    struct Case {
+        float width;
+        bool stacked;
+        float label, input;
+    };
+    const Case cases[] = {
+        {414, false, 414 - 10 - 200, 200},  // the 1100-point window, its scroll bar shown
+        {494, false, 280, 494 - 10 - 280},  // the widest window: labels at their most
+        {320, false, 110, 200},             // the narrowest beside each other
+        {319, true, 319, 319},
+        {60, true, 60, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const FormLayout lay = wizard_form_layout(c.width, 10);
+        EXPECT_EQ(lay.stacked, c.stacked);
+        EXPECT_FLOAT_EQ(lay.width, c.width);
+        EXPECT_FLOAT_EQ(lay.label, c.label);
+        EXPECT_FLOAT_EQ(lay.input, c.input);
+    }
+}
+
+TEST(WizardFormLayout, InputsBesideTheirLabelsWhileTheyFitTheColumn) {
+    const FormLayout beside = wizard_form_layout(414, 10);  // input column 200
+    const FormLayout stacked = wizard_form_layout(300, 10);
+    struct Case {
+        const char* name;
+        const FormLayout& lay;
+        float own, need;
+        InputPlace place;
+    };
+    const Case cases[] = {
+        {"number field", beside, 150, 0, {false, 150}},
+        {"box its text fits", beside, 0, 120, {false, 120}},
+        {"wide box, short text", beside, 240, 180, {false, 200}},
+        {"wide text", beside, 240, 300, {true, 300}},
+        {"text wider than the form", beside, 240, 900, {true, 414}},
+        {"stacked", stacked, 150, 0, {true, 150}},
+        {"stacked, wide text", stacked, 240, 900, {true, 300}},
+        {"unbounded", FormLayout{}, 260, 0, {false, 260}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InputPlace p = place_input(c.lay, c.own, c.need);
+        EXPECT_EQ(p.below, c.place.below);
+        EXPECT_FLOAT_EQ(p.width, c.place.width);
+    }
+}
+
+// With the fixed-advance measure a character is 0.55 em: 5.5 points at 10 points.
+TEST(WizardFormLayout, WrapBreaksAtSpacesAndCutsOnlyAWordWiderThanALine) {
+    const paint::MeasureText m = paint::estimate_text_size;
+    struct Case {
+        const char* text;
+        float chars;  // the line's width in characters
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Ukuran awal", 11, {"Ukuran awal"}},
+        {"K 1  ·  B 2", 20, {"K 1  ·  B 2"}},  // a fitting text stays as it is
+        {"Beban hidup (area) (kN/m²)", 12, {"Beban hidup", "(area)", "(kN/m²)"}},
+        {"aaa bbb ccc", 7, {"aaa bbb", "ccc"}},
+        {"   Tinggi parapet (m)", 12, {"   Tinggi", "   parapet", "   (m)"}},  // the indent on every line
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {"××××× ×", 2, {"××", "××", "×", "×"}},  // cut between characters, never inside one
+        {"", 5, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(wrap_form_text(c.text, c.chars * 5.5f + 0.01f, 10, false, m), c.lines);
+    }
+}
+
+// At any text size from 8 to 22 points every line of the form's longest texts fits its column.
+TEST(WizardFormLayout, WrappedLinesFitAtEveryTextSize) {
+    const paint::MeasureText m = paint::estimate_text_size;
+    const char* texts[] = {"Tinggi tumpuan dari tanah (m, untuk angin)",
+                           "Otomatis dari bentang, jumlah lantai, dan beban",
+                           "Lantai teratas menjadi balok ring tanpa pelat; beban kuda-kuda (D, Lr, R, angin "
+                           "tekan/hisap) masuk sebagai reaksi. Ubah detail di Beban › Rangka & beban atap.",
+                           "   Tinggi parapet (m, 0 = tidak ada)"};
+    for (float points = 8; points <= 22; points += 1)
+        for (const float width : {110.0f, 200.0f, 414.0f})
+            for (const char* t : texts) {
+                SCOPED_TRACE(std::to_string(points) + " pt, " + std::to_string(width) + ": " + t);
+                const std::vector<std::string> lines = wrap_form_text(t, width, points, false, m);
+                const auto letters = [](std::string s) { return std::erase(s, ' '), s; };
+                std::string kept;
+                for (const std::string& line : lines) {
+                    EXPECT_LE(m(line, points, false).x, width) << line;
+                    kept += letters(line);
+                }
+                EXPECT_EQ(kept, letters(t));  // nothing lost, nothing doubled
+            }
+}
+
+TEST(WizardFormLayout, SizeHeadingBreaksBetweenItsParts) {
+    const paint::MeasureText m = paint::estimate_text_size;
+    WizardParams w = wizard_defaults_of(K::ConcreteBuilding);
+    w.column_section = "K 450" + X + "450";
+    w.beam_section = "B 250" + X + "500";
+    w.slabs = true;
+    w.slab_thickness = 150;
+    const std::string heading = sizing_heading(w, K::ConcreteBuilding);
+    ASSERT_EQ(heading, "K 450" + X + "450  ·  B 250" + X + "500  ·  pelat 150 mm");
+    struct Case {
+        float chars;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {40, {heading}},
+        {23, {"K 450" + X + "450  ·  B 250" + X + "500", "pelat 150 mm"}},
+        {12, {"K 450" + X + "450", "B 250" + X + "500", "pelat 150 mm"}},
+        {7, {"K", "450" + X + "450", "B", "250" + X + "500", "pelat", "150 mm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chars);
+        EXPECT_EQ(sizing_heading_lines(w, K::ConcreteBuilding, c.chars * 5.5f + 0.01f, 10, m), c.lines);
+    }
 }

@@ -43,12 +43,12 @@ ImVec2 design_box_of(const DrawnText& name) { return ImVec2(ImGui::GetStyle().Wi
 
 TEST(CombosUi, DesignBoxOnlyForStrengthAndNeverManual) {
     struct Row {
-        std::uint8_t group;
+        ComboPurpose group;
         ComboPurpose purpose;
         bool design_after;
     };
-    for (const Row r : {Row{0, ComboPurpose::Strength, true}, Row{1, ComboPurpose::Service, false},
-                        Row{2, ComboPurpose::Overstrength, false}}) {
+    for (const Row r : {Row{ComboPurpose::Strength, ComboPurpose::Strength, true}, Row{ComboPurpose::Service, ComboPurpose::Service, false},
+                        Row{ComboPurpose::Overstrength, ComboPurpose::Overstrength, false}}) {
         SCOPED_TRACE(int(r.group));
         Headless h;
         App app = app_with(new_project());

@@ -8,11 +8,15 @@
 #include "base/text.hpp"
 #include "fixtures/app_fixture.hpp"
 
+#include "gui/app_ui.hpp"
+#include "gui/gui_fonts.hpp"
 #include "gui/headless_ui.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,4 +189,68 @@ TEST(WizardUi, BuildingRowsFollowTheirSwitches) {
     ui.frame(K::TypicalHouse, w);
     EXPECT_TRUE(ui.drawn("Tidak ada"));
     EXPECT_FALSE(ui.drawn("   Berat dinding (kN/m² bidang)"));
+}
+
+namespace {
+
+// The window at its default and its widest size with the program's fonts and theme.
+struct FontedWizard : HeadlessUi {
+    FontedWizard() : HeadlessUi(ImVec2(1300, 800)), app(app_with(two_storey())) {
+        fonts = load_fonts();
+        apply_theme(true);
+        app.win.wizard.open = true;
+    }
+    void frame(float width) {
+        WizardRequests requests;
+        window_frame("wizard", ImVec2(width, 640), [&] { wizard_dialog(app, requests); });
+    }
+    // The form column's child window of the last frame.
+    static const ImGuiWindow* form_window() {
+        for (const ImGuiWindow* w : GImGui->Windows)
+            if (w->Active && std::strstr(w->Name, "##wiz_form")) return w;
+        return nullptr;
+    }
+    Sandbox box;
+    App app;
+    FontStatus fonts;
+};
+
+}  // namespace
+
+// Every text of the form, for every kind in both languages, at the window's default and widest
+// size, ends inside the form column (its scroll bar left out): labels, check boxes, notes and
+// the size heading wrap, and boxes too wide for the input column go under their labels.
+TEST(WizardUi, FormTextsStayInsideTheFormColumn) {
+    FontedWizard ui;
+    if (!ui.fonts.text_font) GTEST_SKIP() << "DejaVu Sans is not installed";
+    for (const float width : {1100.0f, 1180.0f})
+        for (const bool english : {false, true})
+            for (const K kind : kind_list_order()) {
+                SCOPED_TRACE(std::to_string(int(width)) + (english ? " en " : " id ") +
+                             std::string(kind_name(kind)));
+                set_english(english);
+                pick_wizard_kind(ui.app.win.wizard, kind);
+                ui.app.win.wizard.wizard_preview.reset();
+                ui.frame(width);
+                ui.frame(width);  // the scroll bar is in place from the second frame
+                const ImGuiWindow* form = FontedWizard::form_window();
+                ASSERT_NE(form, nullptr);
+                // the form's texts: from its heading (the kind's name a second time, after its
+                // card) to the preview column's first
+                const float lo = form->Pos.x, hi = form->InnerRect.Max.x, next = form->Pos.x + form->Size.x;
+                const std::string heading(kind_name(kind));
+                const auto is_heading = [&](const DrawnText& d) { return d.text == heading; };
+                auto t = std::find_if(ui.log.begin(), ui.log.end(), is_heading);
+                ASSERT_NE(t, ui.log.end());
+                t = std::find_if(t + 1, ui.log.end(), is_heading);
+                ASSERT_NE(t, ui.log.end());
+                int n_texts = 0;
+                for (; t != ui.log.end() && t->left < next; ++t) {
+                    ++n_texts;
+                    EXPECT_GE(t->left, lo - 0.5f) << t->text;
+                    EXPECT_LE(t->right, hi + 0.5f) << t->text;
+                }
+                EXPECT_GE(n_texts, 4);
+            }
+    set_english(false);
 }

@@ -28,7 +28,7 @@ void expect_near(const Vec3& a, const Vec3& b, double tol = 1e-7) {
 TEST(Transform, Points) {
     struct Row {
         const char* what;
-        std::uint8_t mode;
+        TransformMode mode;
         TransformParams t;
         std::uint32_t axis, k;
         Vec3 from, to;
@@ -40,18 +40,18 @@ TEST(Transform, Points) {
     TransformParams copy5{.dx = 5.0};
     // Rotation by 30° about (1, 1): q = (2, 0) turns to (2 cos 30°, 2 sin 30°) = (1.7320508, 1).
     const Row rows[] = {
-        {"move", 0, move, 2, 1, {2, 3, 0}, {3.5, 1, 0}},
-        {"copy 3 of dx 5", 1, copy5, 2, 3, {0, 0, 0}, {15, 0, 0}},
-        {"rotate Z 90 copy 1", 2, rot90, 2, 1, {5, 0, 3}, {0, 5, 3}},
-        {"rotate Z 90 copy 2", 2, rot90, 2, 2, {5, 0, 3}, {-5, 0, 3}},
-        {"rotate Z 90 copy 3", 2, rot90, 2, 3, {5, 0, 3}, {0, -5, 3}},
-        {"rotate Z 30 about (1,1)", 2, rot30, 2, 1, {3, 1, 0}, {2.7320508, 2, 0}},
-        {"rotate X 90", 2, rot90, 0, 1, {0, 2, 0}, {0, 0, 2}},
-        {"rotate Y 90", 2, rot90, 1, 1, {2, 0, 0}, {0, 0, -2}},
-        {"axis past Z acts as Z", 2, rot90, 7, 1, {5, 0, 3}, {0, 5, 3}},
-        {"mirror X = 5", 3, mirror5, 0, 1, {2, 1, 3}, {8, 1, 3}},
-        {"mirror ignores the copy number", 3, mirror5, 0, 4, {2, 1, 3}, {8, 1, 3}},
-        {"mirror Z = 5", 3, mirror5, 2, 1, {2, 1, 3}, {2, 1, 7}},
+        {"move", TransformMode::Move, move, 2, 1, {2, 3, 0}, {3.5, 1, 0}},
+        {"copy 3 of dx 5", TransformMode::Copy, copy5, 2, 3, {0, 0, 0}, {15, 0, 0}},
+        {"rotate Z 90 copy 1", TransformMode::Rotate, rot90, 2, 1, {5, 0, 3}, {0, 5, 3}},
+        {"rotate Z 90 copy 2", TransformMode::Rotate, rot90, 2, 2, {5, 0, 3}, {-5, 0, 3}},
+        {"rotate Z 90 copy 3", TransformMode::Rotate, rot90, 2, 3, {5, 0, 3}, {0, -5, 3}},
+        {"rotate Z 30 about (1,1)", TransformMode::Rotate, rot30, 2, 1, {3, 1, 0}, {2.7320508, 2, 0}},
+        {"rotate X 90", TransformMode::Rotate, rot90, 0, 1, {0, 2, 0}, {0, 0, 2}},
+        {"rotate Y 90", TransformMode::Rotate, rot90, 1, 1, {2, 0, 0}, {0, 0, -2}},
+        {"axis past Z acts as Z", TransformMode::Rotate, rot90, 7, 1, {5, 0, 3}, {0, 5, 3}},
+        {"mirror X = 5", TransformMode::Mirror, mirror5, 0, 1, {2, 1, 3}, {8, 1, 3}},
+        {"mirror ignores the copy number", TransformMode::Mirror, mirror5, 0, 4, {2, 1, 3}, {8, 1, 3}},
+        {"mirror Z = 5", TransformMode::Mirror, mirror5, 2, 1, {2, 1, 3}, {2, 1, 7}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

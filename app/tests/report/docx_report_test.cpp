@@ -37,7 +37,7 @@ std::vector<DocBlock> sample_blocks() {
     h.text = "Bab 1 & <2>";
     v.push_back(h);
     DocBlock cover = block(DocBlockKind::Paragraph);
-    cover.align = 1;
+    cover.align = BlockAlign::Centre;
     cover.large = true;
     cover.runs = {{"Judul", true, false}};
     v.push_back(cover);

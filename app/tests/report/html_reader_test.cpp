@@ -23,7 +23,7 @@ std::string describe(const std::vector<DocBlock>& blocks) {
         switch (b.kind) {
             case DocBlockKind::Heading: s += "H" + std::to_string(b.level) + "'" + b.text + "'"; break;
             case DocBlockKind::Paragraph:
-                s += std::string("P") + (b.align == 1 ? "c" : "") + (b.large ? "l" : "") + (b.note ? "n" : "");
+                s += std::string("P") + (b.align == BlockAlign::Centre ? "c" : "") + (b.large ? "l" : "") + (b.note ? "n" : "");
                 runs(b.runs);
                 break;
             case DocBlockKind::ListItem:

@@ -275,7 +275,7 @@ void many_combinations(App& a) {
     a.doc.project.seismic.enabled = true;
     ensure_quake_cases(a.doc.project);
     regenerate_combos(a.doc.project);
-    a.win.combos.combo_group = 0;
+    a.win.combos.combo_group = ComboPurpose::Strength;
     while (a.doc.project.combos.size() < 39) add_manual_combo(a.doc, a.win);
     add_manual_combo(a.doc, a.win);
     add_combo_term(a.doc.project, a.doc.project.combos.back());
