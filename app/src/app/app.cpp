@@ -233,6 +233,22 @@ std::string project_file_name(const std::string& name, bool from_store) {
 
 namespace {
 
+// The stored project's own file, while it is still the file the project came from.
+void restore_own_file(Document& doc, const SessionStore& store) {
+    const auto entry = session_get(store, k_key_own_file);
+    if (!entry) return;
+    const auto path = own_file_of_entry(*entry);
+    if (!path) return;
+    set_own_file(doc, *path);
+    doc.file_path = file_name_text(*path);
+}
+
+// The own file beside the project the store now holds; a stored entry goes when there is none.
+void store_own_file(const Document& doc, SessionStore& store) {
+    std::string entry = own_file_entry(doc);
+    if (!entry.empty() || session_has(store, k_key_own_file)) session_set(store, k_key_own_file, std::move(entry));
+}
+
 void open_start_file(Document& doc, Session& session, const std::filesystem::path& path) {
     const std::string name = text_lossy(path.string());
     const auto text = read_project_file(path);
@@ -246,7 +262,8 @@ void open_start_file(Document& doc, Session& session, const std::filesystem::pat
             touch_project(doc);
             doc.file_path = project_file_name(file_name_text(path), loaded->from_store);
             for (std::string& n : loaded->notes) notify(session, std::move(n));
-            if (!loaded->from_store) doc.own_file = path;
+            if (!loaded->from_store) set_own_file(doc, path);
+            else doc.own_file.reset();  // a store's project has no file of its own
             return;
         }
         reason = loaded.error();
@@ -276,6 +293,7 @@ App app_new(const StartInput& in) {
             if (loaded) {
                 app.doc.project = std::move(*loaded);
                 restored = true;
+                restore_own_file(app.doc, *in.store);
             } else {
                 keep_refused_session(app.session, *text, loaded.error(), in);
             }
@@ -306,9 +324,11 @@ App app_new(const StartInput& in) {
 void app_save(Document& doc, Session& sess, SessionStore& store, bool only_if_changed) {
     if (only_if_changed && !project_changed_since_stored(doc) && session_has(store, k_key_project)) {
         session_set(store, k_key_clean_exit, "1");
+        store_own_file(doc, store);  // a Save as moves no revision
     } else if (const auto text = write_project_compact(doc.project)) {
         session_set(store, k_key_project, *text);
         session_set(store, k_key_clean_exit, "1");
+        store_own_file(doc, store);
         doc.stored_revision = doc.project_revision;
     } else {
         log_line("session save: project not stored: " + text.error());
@@ -325,6 +345,7 @@ bool app_autosave(Document& doc, SessionStore& store) {
     }
     session_set(store, k_key_project, *text);
     session_set(store, k_key_clean_exit, "0");
+    store_own_file(doc, store);
     session_set(store, k_key_recent, write_recent(doc.recent_files));
     doc.stored_revision = doc.project_revision;
     return true;
@@ -370,7 +391,14 @@ double max_equilibrium_error(const AnalysisOutput& o) {
 
 std::string analysis_failure_text(const RunError& e) { return run_failure_text(e, screen_lang()); }
 
-bool support_tip_helps(const RunError& e) { return e.kind == RunFailure::Unstable || e.kind == RunFailure::Invalid; }
+bool support_tip_helps(const RunError& e) {
+    if (e.kind == RunFailure::Unstable) return true;
+    // An invalid model that names only joints or floors is a singular stiffness found on the way
+    // (a mechanism); members, areas, sections or materials that cannot be formed are mended in
+    // their own data, which the message names, not by supports, merged joints or the mesh.
+    return e.kind == RunFailure::Invalid && (!e.joints.empty() || !e.diaphragms.empty() || e.mesh_joints > 0) &&
+           e.members.empty() && e.areas.empty() && e.sections.empty() && e.materials.empty();
+}
 
 void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome) {
     if (!outcome) {
@@ -515,7 +543,7 @@ void finish_project_save(App& app, const SaveStatus& status) {
     if (status.saved) {
         const std::string name = file_name_text(status.path);
         if (!name.empty()) app.doc.file_path = name;
-        app.doc.own_file = status.path;
+        set_own_file(app.doc, status.path);
         remember_recent(app.doc, status.path);
         app.doc.file_revision = app.doc.project_revision;
     }

@@ -142,8 +142,9 @@ const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, con
 // joints and diaphragms that move, values that are not finite with their result set, and any
 // other solver failure pointing to the log, which holds the solver's own words.
 std::string analysis_failure_text(const RunError& e);
-// The tip on supports, duplicate joints and the frame mesh can mend a mechanism or elements the
-// solver cannot form; it is no help with a refusal, missing mass or values that are not finite.
+// The tip on supports, duplicate joints and the frame mesh can mend a mechanism, also one the
+// solver reports as an invalid model at joints or floors only; it is no help with elements,
+// sections or materials that cannot be formed, a refusal, missing mass or values not finite.
 bool support_tip_helps(const RunError& e);
 void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome);
 void design_project(Document& doc, Results& results, Workspace& ws, Session& session);

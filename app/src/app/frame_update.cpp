@@ -79,7 +79,7 @@ void open_project_file(App& app, const PendingFile& f, std::string_view text) {
     if (!f.name.empty()) app.doc.file_path = project_file_name(f.name, loaded->from_store);
     const auto path = last_file_path();
     if (path) remember_recent(app.doc, *path);
-    if (path && !loaded->from_store) app.doc.own_file = *path;
+    if (path && !loaded->from_store) set_own_file(app.doc, *path);
     notify(app.session, loaded->from_store ? tr("Model dibuka dari berkas sesi", "Model opened from a session file")
                                            : tr("Model dibuka", "Model opened"));
     for (std::string& n : loaded->notes) notify(app.session, std::move(n));
