@@ -315,7 +315,11 @@ App app_new(const StartInput& in) {
     // 4. language: set with the settings (fonts and theme are installed by the GUI layer)
 
     // 5. the file named on the command line
-    if (in.open) open_start_file(app.doc, app.session, *in.open);
+    if (in.open) {
+        // beside the window the file is read on the worker from the first frame on
+        if (in.jobs_beside_window) app.doc.opens.push_back({*in.open, OpenFrom::Start});
+        else open_start_file(app.doc, app.session, *in.open);
+    }
     app.doc.file_revision = app.doc.project_revision;  // nothing at start is kept nowhere
     app.doc.content_hash = project_content_hash(app.doc.project);
     return app;
@@ -587,7 +591,11 @@ fea::Result<OpenedProject> project_of_file(std::string_view bytes) {
 }
 
 void open_project_dialog(Document& d) {
-    pick_file(FileKind::Project, {"tvq", "kvz", "json", k_session_extension}, d.dialog_queue);
+    const auto path = choose_open_file({"tvq", "kvz", "json", k_session_extension});
+    if (!path) return;
+    // what killed saves left beside it goes now, before the file is read on the worker
+    remove_stale_temp_files(path->has_parent_path() ? path->parent_path() : std::filesystem::path("."));
+    d.opens.push_back({*path, OpenFrom::Dialog});
 }
 
 void start_new_project(App& app) {

@@ -101,6 +101,7 @@ struct StartInput {
     std::optional<std::filesystem::path> open;  // first command-line argument
     std::filesystem::path keep_dir;             // where refused project texts are kept aside
     std::int64_t now = 0;                       // s since 1970, names the kept file
+    bool jobs_beside_window = false;            // the window's: `open` is read on the worker
 };
 
 // Builds the application state and restores the session. Never fails.

@@ -20,6 +20,17 @@ namespace tavik {
 inline constexpr const char* k_project_extension = "tvq";
 inline constexpr std::size_t k_recent_limit = 8;
 
+// A project file waiting to be opened: read and parsed on the worker, then opened in the frame.
+enum class OpenFrom : std::uint8_t {
+    Dialog,  // File › Open
+    Recent,  // the recent files: an unreadable one leaves the list
+    Start,   // the command line: opened without a checkpoint, as the start's project
+};
+struct ProjectOpen {
+    std::filesystem::path path;
+    OpenFrom from = OpenFrom::Dialog;
+};
+
 struct Document {
     Project project;
     UndoStacks history;  // the undo and redo copies of `project`
@@ -31,6 +42,7 @@ struct Document {
     std::string own_file_stamp;  // the own file's size and modification time when last read or written
     std::vector<std::string> recent_files;  // most recent first, at most 8
     PendingQueue dialog_queue;
+    std::vector<ProjectOpen> opens;  // project files to read, in the order asked
 
     // Moves with every checkpoint, undo and redo, replaced project and frame with editing
     // input: an unchanged revision means an unchanged project.
