@@ -1,5 +1,6 @@
 // Application state, session store, commands, recovery prompt and notice contents.
 #include "app/app.hpp"
+#include "app/frame_update.hpp"
 #include "app/workflow.hpp"
 #include "base/job_context.hpp"
 #include "app/long_work.hpp"
@@ -249,29 +250,6 @@ void store_own_file(const Document& doc, SessionStore& store) {
     if (!entry.empty() || session_has(store, k_key_own_file)) session_set(store, k_key_own_file, std::move(entry));
 }
 
-void open_start_file(Document& doc, Session& session, const std::filesystem::path& path) {
-    const std::string name = text_lossy(path.string());
-    const auto text = read_project_file(path);
-    std::string reason;
-    if (!text) {
-        reason = text.error();
-    } else {
-        auto loaded = project_of_file(*text);
-        if (loaded) {
-            doc.project = std::move(loaded->project);
-            touch_project(doc);
-            doc.file_path = project_file_name(file_name_text(path), loaded->from_store);
-            for (std::string& n : loaded->notes) notify(session, std::move(n));
-            if (!loaded->from_store) set_own_file(doc, path);
-            else doc.own_file.reset();  // a store's project has no file of its own
-            return;
-        }
-        reason = loaded.error();
-    }
-    log_line("start file not opened: " + name + ": " + reason);
-    show_message(session, tr("Berkas tidak dapat dibuka", "File could not be opened"), name + ": " + reason);
-}
-
 }  // namespace
 
 App app_new(const StartInput& in) {
@@ -316,9 +294,9 @@ App app_new(const StartInput& in) {
 
     // 5. the file named on the command line
     if (in.open) {
-        // beside the window the file is read on the worker from the first frame on
-        if (in.jobs_beside_window) app.doc.opens.push_back({*in.open, OpenFrom::Start});
-        else open_start_file(app.doc, app.session, *in.open);
+        // beside the window the file is read on the worker from the first frame on; else at once
+        app.doc.opens.push_back({*in.open, OpenFrom::Start});
+        if (!in.jobs_beside_window) process_pending_files(app);
     }
     app.doc.file_revision = app.doc.project_revision;  // nothing at start is kept nowhere
     app.doc.content_hash = project_content_hash(app.doc.project);
