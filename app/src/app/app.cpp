@@ -1,5 +1,6 @@
 // Application state, session store, commands, recovery prompt and notice contents.
 #include "app/app.hpp"
+#include "app/frame_update.hpp"
 #include "app/workflow.hpp"
 #include "base/job_context.hpp"
 #include "app/long_work.hpp"
@@ -233,26 +234,20 @@ std::string project_file_name(const std::string& name, bool from_store) {
 
 namespace {
 
-void open_start_file(Document& doc, Session& session, const std::filesystem::path& path) {
-    const std::string name = text_lossy(path.string());
-    const auto text = read_project_file(path);
-    std::string reason;
-    if (!text) {
-        reason = text.error();
-    } else {
-        auto loaded = project_of_file(*text);
-        if (loaded) {
-            doc.project = std::move(loaded->project);
-            touch_project(doc);
-            doc.file_path = project_file_name(file_name_text(path), loaded->from_store);
-            for (std::string& n : loaded->notes) notify(session, std::move(n));
-            if (!loaded->from_store) doc.own_file = path;
-            return;
-        }
-        reason = loaded.error();
-    }
-    log_line("start file not opened: " + name + ": " + reason);
-    show_message(session, tr("Berkas tidak dapat dibuka", "File could not be opened"), name + ": " + reason);
+// The stored project's own file, while it is still the file the project came from.
+void restore_own_file(Document& doc, const SessionStore& store) {
+    const auto entry = session_get(store, k_key_own_file);
+    if (!entry) return;
+    const auto path = own_file_of_entry(*entry);
+    if (!path) return;
+    set_own_file(doc, *path);
+    doc.file_path = file_name_text(*path);
+}
+
+// The own file beside the project the store now holds; a stored entry goes when there is none.
+void store_own_file(const Document& doc, SessionStore& store) {
+    std::string entry = own_file_entry(doc);
+    if (!entry.empty() || session_has(store, k_key_own_file)) session_set(store, k_key_own_file, std::move(entry));
 }
 
 }  // namespace
@@ -276,6 +271,7 @@ App app_new(const StartInput& in) {
             if (loaded) {
                 app.doc.project = std::move(*loaded);
                 restored = true;
+                restore_own_file(app.doc, *in.store);
             } else {
                 keep_refused_session(app.session, *text, loaded.error(), in);
             }
@@ -297,7 +293,11 @@ App app_new(const StartInput& in) {
     // 4. language: set with the settings (fonts and theme are installed by the GUI layer)
 
     // 5. the file named on the command line
-    if (in.open) open_start_file(app.doc, app.session, *in.open);
+    if (in.open) {
+        // beside the window the file is read on the worker from the first frame on; else at once
+        app.doc.opens.push_back({*in.open, OpenFrom::Start});
+        if (!in.jobs_beside_window) process_pending_files(app);
+    }
     app.doc.file_revision = app.doc.project_revision;  // nothing at start is kept nowhere
     app.doc.content_hash = project_content_hash(app.doc.project);
     return app;
@@ -306,9 +306,11 @@ App app_new(const StartInput& in) {
 void app_save(Document& doc, Session& sess, SessionStore& store, bool only_if_changed) {
     if (only_if_changed && !project_changed_since_stored(doc) && session_has(store, k_key_project)) {
         session_set(store, k_key_clean_exit, "1");
+        store_own_file(doc, store);  // a Save as moves no revision
     } else if (const auto text = write_project_compact(doc.project)) {
         session_set(store, k_key_project, *text);
         session_set(store, k_key_clean_exit, "1");
+        store_own_file(doc, store);
         doc.stored_revision = doc.project_revision;
     } else {
         log_line("session save: project not stored: " + text.error());
@@ -325,6 +327,7 @@ bool app_autosave(Document& doc, SessionStore& store) {
     }
     session_set(store, k_key_project, *text);
     session_set(store, k_key_clean_exit, "0");
+    store_own_file(doc, store);
     session_set(store, k_key_recent, write_recent(doc.recent_files));
     doc.stored_revision = doc.project_revision;
     return true;
@@ -370,7 +373,14 @@ double max_equilibrium_error(const AnalysisOutput& o) {
 
 std::string analysis_failure_text(const RunError& e) { return run_failure_text(e, screen_lang()); }
 
-bool support_tip_helps(const RunError& e) { return e.kind == RunFailure::Unstable || e.kind == RunFailure::Invalid; }
+bool support_tip_helps(const RunError& e) {
+    if (e.kind == RunFailure::Unstable) return true;
+    // An invalid model that names only joints or floors is a singular stiffness found on the way
+    // (a mechanism); members, areas, sections or materials that cannot be formed are mended in
+    // their own data, which the message names, not by supports, merged joints or the mesh.
+    return e.kind == RunFailure::Invalid && (!e.joints.empty() || !e.diaphragms.empty() || e.mesh_joints > 0) &&
+           e.members.empty() && e.areas.empty() && e.sections.empty() && e.materials.empty();
+}
 
 void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome) {
     if (!outcome) {
@@ -515,7 +525,7 @@ void finish_project_save(App& app, const SaveStatus& status) {
     if (status.saved) {
         const std::string name = file_name_text(status.path);
         if (!name.empty()) app.doc.file_path = name;
-        app.doc.own_file = status.path;
+        set_own_file(app.doc, status.path);
         remember_recent(app.doc, status.path);
         app.doc.file_revision = app.doc.project_revision;
     }
@@ -559,7 +569,11 @@ fea::Result<OpenedProject> project_of_file(std::string_view bytes) {
 }
 
 void open_project_dialog(Document& d) {
-    pick_file(FileKind::Project, {"tvq", "kvz", "json", k_session_extension}, d.dialog_queue);
+    const auto path = choose_open_file({"tvq", "kvz", "json", k_session_extension});
+    if (!path) return;
+    // what killed saves left beside it goes now, before the file is read on the worker
+    remove_stale_temp_files(path->has_parent_path() ? path->parent_path() : std::filesystem::path("."));
+    d.opens.push_back({*path, OpenFrom::Dialog});
 }
 
 void start_new_project(App& app) {

@@ -101,6 +101,7 @@ struct StartInput {
     std::optional<std::filesystem::path> open;  // first command-line argument
     std::filesystem::path keep_dir;             // where refused project texts are kept aside
     std::int64_t now = 0;                       // s since 1970, names the kept file
+    bool jobs_beside_window = false;            // the window's: `open` is read on the worker
 };
 
 // Builds the application state and restores the session. Never fails.
@@ -142,8 +143,9 @@ const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, con
 // joints and diaphragms that move, values that are not finite with their result set, and any
 // other solver failure pointing to the log, which holds the solver's own words.
 std::string analysis_failure_text(const RunError& e);
-// The tip on supports, duplicate joints and the frame mesh can mend a mechanism or elements the
-// solver cannot form; it is no help with a refusal, missing mass or values that are not finite.
+// The tip on supports, duplicate joints and the frame mesh can mend a mechanism, also one the
+// solver reports as an invalid model at joints or floors only; it is no help with elements,
+// sections or materials that cannot be formed, a refusal, missing mass or values not finite.
 bool support_tip_helps(const RunError& e);
 void finish_analysis(Results& results, Workspace& ws, Session& session, RunResult<AnalysisOutput> outcome);
 void design_project(Document& doc, Results& results, Workspace& ws, Session& session);

@@ -9,12 +9,15 @@
 namespace tavik {
 
 void export_detailing(App& app) {
-    if (!app.results.design) make_results_available(app.doc, app.results, app.ws, app.session);
-    if (!app.results.design) return;
-    start_file_job(app.doc, app.session, tr("Detailing DXF", "Detailing DXF"), "Detailing.dxf", "dxf",
-                   [snap = take_snapshot(app.doc, app.results, app.session)] {
-                       return fea::Result<std::string>(export_detailing_dxf(snap->project(), *snap->design_or_null()));
-                   });
+    Session& session = app.session;
+    const std::string title = tr("Detailing DXF", "Detailing DXF");
+    start_document_job(
+        app, title, false, false, !app.results.design,  // the detailing reads the design alone
+        [](const ProjectSnapshot& data) -> fea::Result<std::string> {
+            if (!data.design_or_null()) return fea::fail(std::string(fea::stopped_text));
+            return export_detailing_dxf(data.project(), *data.design_or_null());
+        },
+        [&session, title](fea::Result<std::string> bytes) { save_job_bytes(session, title, "Detailing.dxf", "dxf", bytes); });
 }
 
 }  // namespace tavik

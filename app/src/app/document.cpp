@@ -1,5 +1,8 @@
 #include "app/document.hpp"
 
+#include <chrono>
+#include <system_error>
+
 namespace tavik {
 
 void push_undo_keep_results(Document& d) {
@@ -55,6 +58,39 @@ const std::vector<double>& project_levels(const Document& d) {
 
 bool project_changed_since_stored(const Document& d) {
     return !d.stored_revision || *d.stored_revision != d.project_revision;
+}
+
+namespace {
+
+// "size\nmtime" of the file now; empty when it cannot be read.
+std::string file_stamp(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return {};
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (ec) return {};
+    return std::to_string(size) + "\n" + std::to_string(time.time_since_epoch().count());
+}
+
+}  // namespace
+
+void set_own_file(Document& d, const std::filesystem::path& path) {
+    d.own_file = path;
+    d.own_file_stamp = file_stamp(path);
+}
+
+std::string own_file_entry(const Document& d) {
+    if (!d.own_file || d.own_file_stamp.empty()) return {};
+    return d.own_file->string() + "\n" + d.own_file_stamp;
+}
+
+std::optional<std::filesystem::path> own_file_of_entry(std::string_view entry) {
+    const auto end = entry.find('\n');
+    if (end == std::string_view::npos || end == 0) return std::nullopt;
+    const std::filesystem::path path(std::string(entry.substr(0, end)));
+    const std::string stamp = file_stamp(path);
+    if (stamp.empty() || stamp != entry.substr(end + 1)) return std::nullopt;
+    return path;
 }
 
 }  // namespace tavik

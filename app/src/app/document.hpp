@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavik {
@@ -18,15 +20,29 @@ namespace tavik {
 inline constexpr const char* k_project_extension = "tvq";
 inline constexpr std::size_t k_recent_limit = 8;
 
+// A project file waiting to be opened: read and parsed on the worker, then opened in the frame.
+enum class OpenFrom : std::uint8_t {
+    Dialog,  // File › Open
+    Recent,  // the recent files: an unreadable one leaves the list
+    Start,   // the command line: opened without a checkpoint, as the start's project
+};
+struct ProjectOpen {
+    std::filesystem::path path;
+    OpenFrom from = OpenFrom::Dialog;
+};
+
 struct Document {
     Project project;
     UndoStacks history;  // the undo and redo copies of `project`
     std::string file_path = std::string("model.") + k_project_extension;
     // The project's own file: the one it was opened from or last saved to, which Save writes
-    // without asking; none for a new, imported or session-restored project (Save asks where).
+    // without asking; none for a new or imported project (Save asks where). A project restored
+    // from the session store has it again while the file is still as it was left.
     std::optional<std::filesystem::path> own_file;
+    std::string own_file_stamp;  // the own file's size and modification time when last read or written
     std::vector<std::string> recent_files;  // most recent first, at most 8
     PendingQueue dialog_queue;
+    std::vector<ProjectOpen> opens;  // project files to read, in the order asked
 
     // Moves with every checkpoint, undo and redo, replaced project and frame with editing
     // input: an unchanged revision means an unchanged project.
@@ -72,5 +88,15 @@ const std::vector<double>& project_levels(const Document& d);
 
 // The project changed since the session store last took it.
 bool project_changed_since_stored(const Document& d);
+
+// The project's own file is `path`, as read or written just now (its stamp is taken).
+void set_own_file(Document& d, const std::filesystem::path& path);
+// The session store's "own_file": the path, its size and its modification time when the project
+// last read or wrote it, on three lines; empty without an own file.
+inline constexpr const char* k_key_own_file = "own_file";
+std::string own_file_entry(const Document& d);
+// The file an entry names, when it still exists with the stamp the entry holds (the project the
+// store keeps came from it, or was saved to it); none otherwise.
+std::optional<std::filesystem::path> own_file_of_entry(std::string_view entry);
 
 }  // namespace tavik

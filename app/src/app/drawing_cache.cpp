@@ -54,14 +54,50 @@ std::uint64_t drawing_fingerprint(std::uint64_t model, const DesignResults* desi
     return model ^ k ^ d ^ p ^ info_hash(info);
 }
 
-void cached_drawing_set(App& app) {
+namespace {
+
+std::uint64_t project_drawing_fingerprint(App& app) {
     refresh_fingerprint(app.doc, app.session);
     const DesignResults* design = app.results.design ? &*app.results.design : nullptr;
-    const std::uint64_t fp = drawing_fingerprint(app.doc.fingerprint, design, app.doc.project.info);
-    if (app.drawing_set && app.ws.sheet_preview.fingerprint == fp) return;
-    DrawingSetResult built = build_drawing_set(drawing_input(app.doc, app.results, app.win), DrawingOutput::PreviewOnly);
-    app.drawing_set = std::move(built.preview);
-    app.ws.sheet_preview.fingerprint = fp;
+    return drawing_fingerprint(app.doc.fingerprint, design, app.doc.project.info);
+}
+
+}  // namespace
+
+DrawingSetState cached_drawing_set(App& app) {
+    const std::uint64_t fp = project_drawing_fingerprint(app);
+    if (app.drawing_set && app.ws.sheet_preview.fingerprint == fp) return DrawingSetState::Current;
+    if (app.ws.drawing_job == fp)
+        return app.session.jobs.busy() ? DrawingSetState::Building : DrawingSetState::Cancelled;
+    if (app.session.jobs.busy()) return DrawingSetState::Building;  // started once the running job ends
+    app.ws.drawing_job = fp;
+    const DrawingInput in = drawing_input(app.doc, app.results, app.win);
+    start_job(app.doc, app.session,
+              make_job(tr("Gambar kerja", "Drawings"), app.doc.project_revision,
+                       [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations] {
+                           const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels,
+                                                 elevations};
+                           return build_drawing_set(at, DrawingOutput::PreviewOnly).preview;
+                       },
+                       [&app, fp](DrawingSet set) {
+                           app.ws.drawing_job.reset();
+                           if (project_drawing_fingerprint(app) != fp) return;  // built for a project since changed
+                           app.drawing_set = std::move(set);
+                           app.ws.sheet_preview.fingerprint = fp;
+                       }));
+    if (app.drawing_set && app.ws.sheet_preview.fingerprint == fp) return DrawingSetState::Current;  // built at once
+    return app.session.jobs.busy() ? DrawingSetState::Building : DrawingSetState::Cancelled;
+}
+
+std::optional<std::string> drawing_set_wait_text(DrawingSetState state) {
+    switch (state) {
+        case DrawingSetState::Current: return std::nullopt;
+        case DrawingSetState::Building: return std::string(tr("Menyiapkan gambar…", "Preparing the drawings…"));
+        case DrawingSetState::Cancelled:
+            return std::string(tr("Gambar kerja dibatalkan: pilih lembarnya lagi untuk menyiapkannya.",
+                                  "Drawings cancelled: pick the sheet again to prepare them."));
+    }
+    return std::nullopt;
 }
 
 void export_drawings_dxf(App& app) {

@@ -42,13 +42,15 @@ void serve_excel_export(App& app, const ExportWriters& w) {
         refuse_missing_writer(app.session, "Excel", "Excel");
         return;
     }
-    make_results_available(app.doc, app.results, app.ws, app.session);  // the workbook is written also without results
     const WorkbookInput in = workbook_input(app.doc, app.results, app.ws, app.win);
-    start_file_job(app.doc, app.session, "Excel", "model.xlsx", "xlsx",
-               [snap = take_snapshot(app.doc, app.results, app.session), tables = in.tables, set = in.result_case,
-                rows = in.max_force_rows, xlsx = w.xlsx] {
-                   return xlsx(WorkbookInput{snap->project(), snap->analysis_or_null(), snap->design_or_null(), tables, set, rows});
-               });
+    Session& session = app.session;
+    // the workbook is written also without results, as after a failed analysis
+    start_document_job(
+        app, "Excel", false, true, results_missing(app.results),
+        [tables = in.tables, set = in.result_case, rows = in.max_force_rows, xlsx = w.xlsx](const ProjectSnapshot& data) {
+            return xlsx(WorkbookInput{data.project(), data.analysis_or_null(), data.design_or_null(), tables, set, rows});
+        },
+        [&session](fea::Result<std::string> bytes) { save_job_bytes(session, "Excel", "model.xlsx", "xlsx", bytes); });
 }
 
 void serve_dxf_export(App& app, const ExportWriters& w) {

@@ -6,6 +6,8 @@
 #include "app/viewport.hpp"
 #include "app/roof_window.hpp"
 #include "app/long_work.hpp"
+#include "app/menus.hpp"
+#include "app/workflow.hpp"
 #include "app/tool_windows.hpp"
 #include "app/window_table.hpp"
 #include "analysis/build.hpp"
@@ -68,21 +70,78 @@ void replace_project(App& app, Project&& p) {
     for (auto& v : app.ws.views) v.fit_pending = true;
 }
 
-void open_project_file(App& app, const PendingFile& f, std::string_view text) {
-    auto loaded = project_of_file(text);
-    if (!loaded) {
-        show_message(app.session, tr("Gagal membuka", "Open failed"), loaded.error());
-        return;
+// What the worker made of a project file: the project, or why the file could not be read or parsed.
+struct ReadProject {
+    fea::Result<OpenedProject> opened = fea::fail(std::string());
+    bool unreadable = false;  // the file itself could not be read
+};
+
+// The opened project in the application: a start file as the start's project, any other as an
+// undoable replacement with the file as its own (a session store's project has none).
+void open_read_project(App& app, OpenedProject&& loaded, const std::optional<std::filesystem::path>& path,
+                       const std::string& name, OpenFrom from) {
+    if (from == OpenFrom::Start) {
+        app.doc.project = std::move(loaded.project);
+        touch_project(app.doc);
+        app.ws.selection = {};
+        for (auto& v : app.ws.views) v.fit_pending = true;
+        app.doc.file_revision = app.doc.project_revision;  // nothing at start is kept nowhere
+        app.doc.content_hash = project_content_hash(app.doc.project);
+    } else {
+        replace_project(app, std::move(loaded.project));
+        app.doc.file_revision = app.doc.project_revision;
+        notify(app.session, loaded.from_store ? tr("Model dibuka dari berkas sesi", "Model opened from a session file")
+                                              : tr("Model dibuka", "Model opened"));
     }
-    replace_project(app, std::move(loaded->project));
-    app.doc.file_revision = app.doc.project_revision;
-    if (!f.name.empty()) app.doc.file_path = project_file_name(f.name, loaded->from_store);
-    const auto path = last_file_path();
-    if (path) remember_recent(app.doc, *path);
-    if (path && !loaded->from_store) app.doc.own_file = *path;
-    notify(app.session, loaded->from_store ? tr("Model dibuka dari berkas sesi", "Model opened from a session file")
-                                           : tr("Model dibuka", "Model opened"));
-    for (std::string& n : loaded->notes) notify(app.session, std::move(n));
+    if (!name.empty()) app.doc.file_path = project_file_name(name, loaded.from_store);
+    if (path && from != OpenFrom::Start) remember_recent(app.doc, *path);
+    if (path && !loaded.from_store) set_own_file(app.doc, *path);
+    else app.doc.own_file.reset();
+    for (std::string& n : loaded.notes) notify(app.session, std::move(n));
+}
+
+// Reads (when `bytes` is none) and parses the project file on the worker; opens it in the frame.
+void start_project_open(App& app, std::optional<std::filesystem::path> path, std::string name,
+                        std::optional<std::string> bytes, OpenFrom from) {
+    start_job(app.doc, app.session,
+              make_job(tr("Buka proyek", "Open project"), app.doc.project_revision,
+                       [path, bytes = std::move(bytes)]() mutable {
+                           ReadProject r;
+                           if (!bytes) {
+                               auto read = read_project_file(*path);
+                               if (!read) {
+                                   r.opened = fea::fail(read.error());
+                                   r.unreadable = true;
+                                   return r;
+                               }
+                               bytes = std::move(*read);
+                           }
+                           r.opened = project_of_file(text_lossy(*bytes));
+                           return r;
+                       },
+                       [&app, path, name, from](ReadProject r) {
+                           if (r.opened) {
+                               if (path && from != OpenFrom::Start) set_last_file_path(*path);
+                               open_read_project(app, std::move(*r.opened), path, name, from);
+                               return;
+                           }
+                           const std::string shown = path ? text_lossy(path->string()) : name;
+                           switch (from) {
+                               case OpenFrom::Recent:
+                                   if (r.unreadable) {
+                                       forget_unreadable_recent(app.doc, app.session, path->string(), r.opened.error());
+                                       return;
+                                   }
+                                   break;
+                               case OpenFrom::Start:
+                                   log_line("start file not opened: " + shown + ": " + r.opened.error());
+                                   show_message(app.session, tr("Berkas tidak dapat dibuka", "File could not be opened"),
+                                                shown + ": " + r.opened.error());
+                                   return;
+                               case OpenFrom::Dialog: break;
+                           }
+                           show_message(app.session, tr("Gagal membuka", "Open failed"), r.opened.error());
+                       }));
 }
 
 void import_failed(Session& session, const std::string& text) {
@@ -92,27 +151,38 @@ void import_failed(Session& session, const std::string& text) {
 }  // namespace
 
 void process_pending_files(App& app) {
+    std::vector<ProjectOpen> opens = std::move(app.doc.opens);
+    app.doc.opens.clear();
+    for (ProjectOpen& o : opens) start_project_open(app, o.path, file_name_text(o.path), std::nullopt, o.from);
     PendingQueue files = std::move(app.doc.dialog_queue);
     app.doc.dialog_queue.clear();
-    for (const PendingFile& f : files) {
+    for (PendingFile& f : files) {
+        if (f.kind == FileKind::Project) {
+            // already read by its dialog: parsed on the worker
+            start_project_open(app, last_file_path(), f.name, std::move(f.data), OpenFrom::Dialog);
+            continue;
+        }
         const std::string text = text_lossy(f.data);
         switch (f.kind) {
-            case FileKind::Project: open_project_file(app, f, text); break;
+            case FileKind::Project: break;
             case FileKind::DxfPlan:
                 app.win.wizard.wizard.dxf_text = text;
                 app.win.wizard.wizard_dxf_name = f.name;
                 break;
-            case FileKind::SteelLibrary: {
-                auto read = import_steel_library(text);
-                if (!read) {
-                    import_failed(app.session, read.error());
-                    break;
-                }
-                auto& lib = app.doc.steel_library;
-                lib.insert(lib.end(), read->rows.begin(), read->rows.end());
-                notify(app.session, f.name + ": " + steel_library_summary(*read));
+            case FileKind::SteelLibrary:
+                start_job(app.doc, app.session,
+                          make_job(tr("Impor pustaka baja", "Steel library import"), app.doc.project_revision,
+                                   [text] { return import_steel_library(text); },
+                                   [&app, name = f.name](fea::Result<SteelLibraryImport> read) {
+                                       if (!read) {
+                                           import_failed(app.session, read.error());
+                                           return;
+                                       }
+                                       auto& lib = app.doc.steel_library;
+                                       lib.insert(lib.end(), read->rows.begin(), read->rows.end());
+                                       notify(app.session, name + ": " + steel_library_summary(*read));
+                                   }));
                 break;
-            }
             case FileKind::Ifc:
             case FileKind::TextModel: {
                 const bool ifc = f.kind == FileKind::Ifc;

@@ -1,5 +1,6 @@
 #include "app/jobs.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -7,31 +8,60 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "base/job_context.hpp"
 #include "base/text.hpp"
 
 namespace tavik {
 
-struct JobRunner::State {
-    // Shared with the worker, under `m`.
+namespace {
+
+// One job's shared record: the runner's and its worker's, under `m`. The worker holds it too, so
+// that a worker left to finish an unstoppable step alone still has it after the runner moved on.
+struct Run {
     mutable std::mutex m;
     JobProgress progress;
     std::function<void()> apply;  // the finished work's apply step
     std::optional<std::string> failure;
-    std::atomic<bool> done{false};  // the worker has returned and written the above
+    std::atomic<bool> done{false};      // the worker has returned and written the above
+    std::atomic<int> unstoppable{0};    // the worker is inside that many steps no stop reaches
+};
 
+// A worker left to finish an unstoppable step after its job was cancelled: it only cleans up.
+struct Abandoned {
+    std::shared_ptr<Run> run;
+    std::jthread worker;
+};
+
+}  // namespace
+
+struct JobRunner::State {
     // The screen's thread only.
+    std::shared_ptr<Run> run;  // the job's record; none before the first job
     bool active = false;
     bool cancelled = false;
+    bool abandoned = false;  // cancelled inside an unstoppable step: its worker finishes alone
     std::uint64_t revision = 0;
     std::string title;
     std::jthread worker;
+    std::vector<Abandoned> left;  // workers still finishing a cancelled job's unstoppable step
 
     void stop_and_join() {
-        if (!worker.joinable()) return;
-        worker.request_stop();
-        worker.join();
+        if (worker.joinable()) {
+            worker.request_stop();
+            worker.join();
+        }
+        for (Abandoned& a : left) a.worker.join();
+        left.clear();
+    }
+    // The workers left behind that have returned are joined (at once: they are past their work).
+    void reap() {
+        std::erase_if(left, [](Abandoned& a) {
+            if (!a.run->done.load(std::memory_order_acquire)) return false;
+            a.worker.join();
+            return true;
+        });
     }
 };
 
@@ -63,24 +93,22 @@ bool JobRunner::start(Job job) {
     State& s = *state_;
     if (s.active) return false;
     if (s.worker.joinable()) s.worker.join();
-    {
-        std::lock_guard lock(s.m);
-        s.progress = JobProgress{job.title, {}, 0.0, job.modal};
-        s.apply = {};
-        s.failure.reset();
-    }
-    s.done.store(false, std::memory_order_relaxed);
+    s.reap();
+    auto run = std::make_shared<Run>();
+    run->progress = JobProgress{job.title, {}, 0.0, job.modal};
+    s.run = run;
     s.active = true;
     s.cancelled = false;
+    s.abandoned = false;
     s.revision = job.revision;
     s.title = job.title;
-    s.worker = std::jthread([&s, work = std::move(job.work), lang = screen_lang()](std::stop_token stop) {
-        const auto progress = [&s](std::string_view step, double fraction) {
-            std::lock_guard lock(s.m);
-            s.progress.step.assign(step);
-            if (fraction > s.progress.fraction) s.progress.fraction = fraction;
+    s.worker = std::jthread([run, work = std::move(job.work), lang = screen_lang()](std::stop_token stop) mutable {
+        const auto progress = [&r = *run](std::string_view step, double fraction) {
+            std::lock_guard lock(r.m);
+            r.progress.step.assign(step);
+            if (fraction > r.progress.fraction) r.progress.fraction = fraction;
         };
-        const JobContext ctx{stop, progress, lang};
+        const JobContext ctx{stop, progress, lang, &run->unstoppable};
         std::function<void()> apply;
         std::optional<std::string> failure;
         try {
@@ -91,25 +119,29 @@ bool JobRunner::start(Job job) {
         } catch (...) {
             failure = "unknown error";
         }
+        work = {};  // what the work held goes on this thread, also for a job left behind
         {
-            std::lock_guard lock(s.m);
-            s.apply = std::move(apply);
-            s.failure = std::move(failure);
-            if (!s.failure && !stop.stop_requested()) s.progress.fraction = 1.0;
+            std::lock_guard lock(run->m);
+            run->apply = std::move(apply);
+            run->failure = std::move(failure);
+            if (!run->failure && !stop.stop_requested()) run->progress.fraction = 1.0;
         }
-        s.done.store(true, std::memory_order_release);
+        run->done.store(true, std::memory_order_release);
     });
     return true;
 }
 
 bool JobRunner::busy() const { return state_->active; }
 
-bool JobRunner::done() const { return state_->active && state_->done.load(std::memory_order_acquire); }
+bool JobRunner::done() const {
+    const State& s = *state_;
+    return s.active && (s.abandoned || s.run->done.load(std::memory_order_acquire));
+}
 
 std::optional<JobProgress> JobRunner::progress() const {
     if (!state_->active) return std::nullopt;
-    std::lock_guard lock(state_->m);
-    return state_->progress;
+    std::lock_guard lock(state_->run->m);
+    return state_->run->progress;
 }
 
 void JobRunner::cancel() {
@@ -117,25 +149,43 @@ void JobRunner::cancel() {
     if (!s.active) return;
     s.cancelled = true;
     s.worker.request_stop();
+    // Inside a step no stop reaches, the job ends for the user now; its worker finishes the step
+    // alone, and nothing it returns is applied.
+    if (!s.abandoned && s.worker.joinable() && s.run->unstoppable.load(std::memory_order_acquire) > 0 &&
+        !s.run->done.load(std::memory_order_acquire)) {
+        s.abandoned = true;
+        s.left.push_back(Abandoned{s.run, std::move(s.worker)});
+    }
 }
 
 void JobRunner::wait() {
     if (state_->worker.joinable()) state_->worker.join();
 }
 
+void JobRunner::wait_left_behind() {
+    for (Abandoned& a : state_->left) a.worker.join();
+    state_->left.clear();
+}
+
+bool JobRunner::any_left_behind() const {
+    return std::any_of(state_->left.begin(), state_->left.end(),
+                       [](const Abandoned& a) { return !a.run->done.load(std::memory_order_acquire); });
+}
+
 std::optional<JobOutcome> JobRunner::collect(std::uint64_t current_revision) {
     State& s = *state_;
-    if (!s.active || !s.done.load(std::memory_order_acquire)) return std::nullopt;
+    if (!done()) return std::nullopt;
     if (s.worker.joinable()) s.worker.join();
     s.active = false;
     std::function<void()> apply;
     std::optional<std::string> failure;
-    {
-        std::lock_guard lock(s.m);
-        apply = std::move(s.apply);
-        s.apply = {};
-        failure = std::move(s.failure);
+    if (!s.abandoned) {
+        std::lock_guard lock(s.run->m);
+        apply = std::move(s.run->apply);
+        s.run->apply = {};
+        failure = std::move(s.run->failure);
     }
+    s.reap();
     JobOutcome out{JobEnd::Applied, s.title, {}};
     if (s.cancelled) {
         out.end = JobEnd::Cancelled;

@@ -78,10 +78,16 @@ public:
     bool done() const;
     // The running job's progress; none when idle.
     std::optional<JobProgress> progress() const;
-    // Asks the running job to stop at its next stop point; its result will not be applied.
+    // Asks the running job to stop at its next stop point; its result will not be applied. A job
+    // inside a step no stop reaches (base/job_context.hpp `UnstoppableStep`) is done at once, as
+    // cancelled: its worker is left to finish that step alone, and the next job may start.
     void cancel();
-    // Waits until the worker has returned (closing the window, tests).
+    // Waits until the worker has returned (closing the window, tests); not for a worker left behind.
     void wait();
+    // Waits for the workers left behind by a cancel (tests; the runner's end waits for them too).
+    void wait_left_behind();
+    // A worker left behind by a cancel is still finishing its step.
+    bool any_left_behind() const;
     // The frame's step: once the job has returned, collects it and applies its result when it was
     // neither cancelled nor overtaken by an edit (`current_revision` differs from the job's).
     // None while it runs or when idle.

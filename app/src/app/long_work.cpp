@@ -1,6 +1,8 @@
 #include "app/long_work.hpp"
 
 #include "app/workflow.hpp"
+#include "checks/compliance.hpp"
+#include "checks/design_run.hpp"
 #include "platform/platform.hpp"
 
 #include <exception>
@@ -54,19 +56,71 @@ bool start_job(Document& doc, Session& s, Job job) {
     return true;
 }
 
+void save_job_bytes(Session& s, const std::string& title, const char* file_name, const char* filter,
+                    const fea::Result<std::string>& bytes) {
+    if (!bytes) {
+        show_message(s, title, bytes.error());
+        return;
+    }
+    if (const auto status = save_file_dialog(file_name, filter, *bytes)) report_save(s, *status);
+}
+
 void start_file_job(Document& doc, Session& s, std::string title, const char* file_name, const char* filter,
                     std::function<fea::Result<std::string>()> work, bool modal) {
     Job job = make_job(title, doc.project_revision, std::move(work),
                        [&s, title, file_name, filter](fea::Result<std::string> bytes) {
-                           if (!bytes) {
-                               show_message(s, title, bytes.error());
-                               return;
-                           }
-                           if (const auto status = save_file_dialog(file_name, filter, *bytes)) report_save(s, *status);
+                           save_job_bytes(s, title, file_name, filter, bytes);
                        });
     job.modal = modal;
     start_job(doc, s, std::move(job));
 }
+
+MadeResults make_missing_results(const ProjectSnapshot& snap, Lang lang) {
+    MadeResults made;
+    const Project& p = snap.project();
+    if (!snap.analysis_or_null()) {
+        made.run = run_analyse_and_design(p, lang);
+        return made;
+    }
+    if (snap.design_or_null()) return made;
+    const ProgressSpan span(0.0, 1.0, in_lang(lang, "desain", "design"));
+    made.design = run_design(p, *snap.analysis_or_null());
+    if (p.seismic.enabled && !stop_requested())
+        made.seismic_checklist = seismic_notice_rows(build_compliance_checklist(p, *snap.analysis_or_null(), nullptr));
+    return made;
+}
+
+ProjectSnapshot with_made_results(const ProjectSnapshot& snap, const MadeResults& made) {
+    ProjectSnapshot view;
+    view.project_at = snap.project_at;
+    view.analysis_at = snap.analysis_at;
+    view.design_at = snap.design_at;
+    if (made.run) {
+        view.analysis_at = made.run->analysis ? &*made.run->analysis : nullptr;
+        view.design_at = made.run->design ? &*made.run->design : nullptr;
+    } else if (made.design) {
+        view.design_at = &*made.design;
+    }
+    return view;
+}
+
+bool keep_made_results(Results& results, Workspace& ws, Session& s, MadeResults&& made) {
+    std::vector<ComplianceItem>* checklist = &made.seismic_checklist;
+    if (made.run) {
+        finish_analysis(results, ws, s, std::move(made.run->analysis));
+        if (!results.analysis) return false;
+        made.design = std::move(made.run->design);
+        checklist = &made.run->seismic_checklist;
+    }
+    if (made.design && results.analysis) {
+        results.design = std::move(made.design);
+        ++results.results_generation;
+        results.seismic_checklist = std::move(*checklist);
+    }
+    return results.analysis.has_value();
+}
+
+bool results_missing(const Results& results) { return !results.analysis || !results.design; }
 
 bool collect_job(App& app) {
     Session& s = app.session;

@@ -1,6 +1,7 @@
 // Menu rows, tips, recent files, the Edit menu's operations, and the top and status bar texts.
 #include "app/menus.hpp"
 #include "app/long_work.hpp"
+#include "app/window_table.hpp"
 
 #include "app/ctxmenu.hpp"
 #include "app/detailing_export.hpp"
@@ -18,7 +19,10 @@
 #include "project/doc.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <iterator>
 #include <system_error>
 #include <utility>
@@ -317,7 +321,7 @@ bool menu_entry_checked(const Workspace& ws, const MenuEntry& e) {
 }
 
 std::optional<std::string> menu_entry_refusal(const App& app, const MenuEntry& e) {
-    if (e.kind != MenuKind::Item || !e.action) return std::nullopt;
+    if (e.kind != MenuKind::Item || (!e.action && !(e.window && window_edits_project(*e.window)))) return std::nullopt;
     return job_refusal(app.session);
 }
 
@@ -344,18 +348,21 @@ std::string recent_entry_text(std::size_t n, const std::string& path) {
     return std::to_string(n) + "  " + name;
 }
 
+void forget_unreadable_recent(Document& doc, Session& session, const std::string& path, const std::string& reason) {
+    notify(session, std::string(tr("Tidak dapat membuka", "Cannot open")) + ": " + path + ": " + reason);
+    if (const auto it = std::find(doc.recent_files.begin(), doc.recent_files.end(), path); it != doc.recent_files.end())
+        doc.recent_files.erase(it);
+}
+
 void open_recent_file(Document& doc, Session& session, const std::string& path) {
-    fea::Result<std::string> data = read_project_file(path);
-    if (!data) {
-        notify(session, std::string(tr("Tidak dapat membuka", "Cannot open")) + ": " + path + ": " + data.error());
-        if (const auto it = std::find(doc.recent_files.begin(), doc.recent_files.end(), path); it != doc.recent_files.end())
-            doc.recent_files.erase(it);
+    // a file gone since is told at once; the reading itself is the worker's
+    errno = 0;
+    if (!std::ifstream(path, std::ios::binary)) {
+        forget_unreadable_recent(doc, session, path, errno ? std::strerror(errno) : "cannot be read");
         return;
     }
     set_last_file_path(path);
-    const std::filesystem::path p(path);
-    doc.dialog_queue.push_back(
-        PendingFile{text_lossy(p.filename().string()), std::move(data).value(), FileKind::Project});
+    doc.opens.push_back({std::filesystem::path(path), OpenFrom::Recent});
 }
 
 void clear_recent_files(Document& doc) { doc.recent_files.clear(); }

@@ -80,9 +80,10 @@ const MenuEntry& show_legend_entry();
 
 // "n  last component" (the whole path when it has none), n counted from 1.
 std::string recent_entry_text(std::size_t n, const std::string& path);
-// Reads the file whole and queues it as a project; a failure is notified and the first equal
-// entry leaves the list.
+// Queues the file to be opened as a project (read on the worker); a file that cannot be read is
+// notified, at once or once the worker tried, and the first equal entry leaves the list.
 void open_recent_file(Document& doc, Session& session, const std::string& path);
+void forget_unreadable_recent(Document& doc, Session& session, const std::string& path, const std::string& reason);
 void clear_recent_files(Document& doc);
 
 // ---------------------------------------------------------------- Edit menu operations

@@ -59,28 +59,28 @@ bool make_results_available(Document& doc, Results& results, Workspace& ws, Sess
 
 namespace {
 
-// The report document of the format: HTML as it is, Word and PDF through their writers.
-// What a report job reads: the snapshot and the report's own choices.
-struct ReportSnapshot {
-    std::shared_ptr<const ProjectSnapshot> data;
+// What a report job reads besides the snapshot: the report's own choices.
+struct ReportChoices {
     ReportOptions options;
     DisplayUnits units = DisplayUnits::SI;
     DocInfo info;
-    ReportInput input() const { return {data->project(), data->analysis_or_null(), data->design_or_null(), options, units}; }
+    ReportInput input(const ProjectSnapshot& data) const {
+        return {data.project(), data.analysis_or_null(), data.design_or_null(), options, units};
+    }
 };
 
-std::shared_ptr<const ReportSnapshot> report_snapshot(const Document& doc, const Results& results, const Windows& win,
-                                                     const Session& session) {
+ReportChoices report_choices(const Document& doc, const Results& results, const Windows& win) {
     const ReportInput in = report_input(doc, results, win);
-    return std::make_shared<const ReportSnapshot>(
-        ReportSnapshot{take_snapshot(doc, results, session), in.options, in.units, report_doc_info(doc.project)});
+    return {in.options, in.units, report_doc_info(doc.project)};
 }
 
-fea::Result<std::string> report_bytes(const ReportSnapshot& snap, ReportFormat format, const ReportWriters& w) {
-    const std::string html = w.html(snap.input());
+// The report document of the format: HTML as it is, Word and PDF through their writers.
+fea::Result<std::string> report_bytes(const ReportInput& in, const DocInfo& info, ReportFormat format,
+                                      const ReportWriters& w) {
+    const std::string html = w.html(in);
     if (format == ReportFormat::Html || stop_requested()) return html;
     const std::vector<DocBlock> blocks = w.blocks(html);
-    return format == ReportFormat::Pdf ? w.pdf(blocks, snap.info) : w.docx(blocks, snap.info);
+    return format == ReportFormat::Pdf ? w.pdf(blocks, info) : w.docx(blocks, info);
 }
 
 bool can_write(ReportFormat format, const ReportWriters& w) {
@@ -109,9 +109,15 @@ void save_report(App& app, const ReportWriters& w) {
         refuse_missing_writer(app.session, "Laporan", "Report");
         return;
     }
-    if (!make_results_available(app.doc, app.results, app.ws, app.session)) return;
-    save_bytes_job(app.doc, app.session, tr("Laporan", "Report"), format,
-                   [snap = report_snapshot(app.doc, app.results, app.win, app.session), format, w] { return report_bytes(*snap, format, w); });
+    const ReportFormatRow& f = k_report_formats[std::size_t(format)];
+    Session& session = app.session;
+    std::string title = tr("Laporan", "Report");
+    start_document_job(
+        app, title, true, false, results_missing(app.results),
+        [choices = report_choices(app.doc, app.results, app.win), format, w](const ProjectSnapshot& data) {
+            return report_bytes(choices.input(data), choices.info, format, w);
+        },
+        [&session, title, f](fea::Result<std::string> bytes) { save_job_bytes(session, title, f.file_name, f.filter, bytes); });
 }
 
 void print_report(App& app, const ReportWriters& w) {
@@ -119,11 +125,13 @@ void print_report(App& app, const ReportWriters& w) {
         refuse_missing_writer(app.session, "Cetak", "Print");
         return;
     }
-    if (!make_results_available(app.doc, app.results, app.ws, app.session)) return;
     Session& session = app.session;
-    start_report_job(app.doc, session, "Cetak", "Print",
-                     [snap = report_snapshot(app.doc, app.results, app.win, app.session), w] { return report_bytes(*snap, ReportFormat::Pdf, w); },
-                     [&session, open = w.open_file](fea::Result<std::string> pdf) { finish_print(session, pdf, open); });
+    start_document_job(
+        app, tr("Cetak", "Print"), true, false, results_missing(app.results),
+        [choices = report_choices(app.doc, app.results, app.win), w](const ProjectSnapshot& data) {
+            return report_bytes(choices.input(data), choices.info, ReportFormat::Pdf, w);
+        },
+        [&session, open = w.open_file](fea::Result<std::string> pdf) { finish_print(session, pdf, open); });
 }
 
 }  // namespace
@@ -142,10 +150,11 @@ void build_report(App& app, const ReportWriters& w) {
         refuse_missing_writer(app.session, "Laporan", "Report");
         return;
     }
-    if (!make_results_available(app.doc, app.results, app.ws, app.session)) return;
-    start_report_job(
-        app.doc, app.session, "Pratinjau laporan", "Report preview",
-        [snap = report_snapshot(app.doc, app.results, app.win, app.session), build = w.build_preview] { return build(snap->input()); },
+    start_document_job(
+        app, tr("Pratinjau laporan", "Report preview"), true, false, results_missing(app.results),
+        [choices = report_choices(app.doc, app.results, app.win), build = w.build_preview](const ProjectSnapshot& data) {
+            return build(choices.input(data));
+        },
         [&app](ReportPages pages) {
             drop_report_preview(app.win.preview);  // its texture names are taken again below
             ReportPreview pv;

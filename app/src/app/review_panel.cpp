@@ -532,6 +532,7 @@ std::vector<std::string> drawing_sheet_titles(App& app) {
 void show_drawing_sheet(Workspace& ws, std::size_t sheet) {
     ws.sheet_preview.sheet = sheet;
     ws.sheet_preview.reset_view = true;
+    ws.drawing_job.reset();  // a cancelled set is built again
 }
 
 void save_drawings_dxf(App& app) { export_drawings_dxf(app); }

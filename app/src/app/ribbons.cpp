@@ -1,6 +1,7 @@
 // Command tables of the ribbons, drop-downs, pane toolbar and viewport context menu.
 #include "app/ribbons.hpp"
 #include "app/long_work.hpp"
+#include "app/window_table.hpp"
 
 #include "base/format.hpp"
 
@@ -43,9 +44,16 @@ const char* command_hover(const Command& c) { return tr(c.hover_id, c.hover_en);
 bool command_enabled(const App& app, const Command& c) {
     return !command_refusal(app, c) && (!c.enabled || c.enabled(app));
 }
-// An action may edit the model or start a job; opening a window or flipping a display flag does neither.
+// An action may edit the model or start a job, and so may a window that edits the project once
+// open (an edit there would drop the job's result); a window that only shows things and a display
+// flag do neither, nor does closing a window.
 std::optional<std::string> command_refusal(const App& app, const Command& c) {
-    if (!c.action) return std::nullopt;
+    const auto opens_editing = [&app](const std::optional<WindowId>& id, bool toggles) {
+        if (!id || !window_edits_project(*id)) return false;
+        const bool* open = window_flag(const_cast<Windows&>(app.win), *id);  // read only
+        return !toggles || !open || !*open;
+    };
+    if (!c.action && !opens_editing(c.window, false) && !opens_editing(c.window_toggle, true)) return std::nullopt;
     return job_refusal(app.session);
 }
 bool command_active(const App& app, const Command& c) { return c.active && c.active(app); }

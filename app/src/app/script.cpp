@@ -1,5 +1,6 @@
 // TAVIK_OPEN: parsing, number readers and the words.
 #include "app/script.hpp"
+#include "app/long_work.hpp"
 
 #include "app/drawing_cache.hpp"
 #include "app/left_panel.hpp"
@@ -458,6 +459,10 @@ void run_start_script(App& app, const ScriptEnv& env) {
     if (!raw) return;
     const std::string_view text(raw);
     if (text_lossy(text) != text) return;  // not valid UTF-8
+    // the script reads what the start made: the start file, still read on the worker, first
+    process_pending_files(app);
+    app.session.jobs.wait();
+    collect_job(app);
     run_script(app, text, env);
 }
 

@@ -1,4 +1,5 @@
 #include "app/viewport.hpp"
+#include "app/long_work.hpp"
 
 #include "app/drawing_cache.hpp"
 #include "app/frame_update.hpp"
@@ -33,7 +34,12 @@ void report_area(App& app, const PointerInput& pointer, CentralFrame& out, paint
         return;
     }
     // the chosen sheet of the cached set, panned and zoomed by the area's pointer
-    cached_drawing_set(app);
+    const DrawingSetState state = cached_drawing_set(app);
+    if (state != DrawingSetState::Current) {
+        out.centred_label = drawing_set_wait_text(state);
+        if (const auto bar = job_bar(app.session); bar && state == DrawingSetState::Building) out.centred_progress = bar->fraction;
+        return;
+    }
     if (!app.drawing_set || *ws.sheet_preview.sheet >= app.drawing_set->sheets.size()) return;
     const ScreenRect area = out.layout.content;
     SheetInput in;

@@ -26,7 +26,8 @@ struct CentralInput {
 
 struct CentralFrame {
     CentralLayout layout;
-    std::optional<std::string> centred_label;  // REPORT & DRAWINGS: what to run first
+    std::optional<std::string> centred_label;  // REPORT & DRAWINGS: what to run first, or what is being prepared
+    std::optional<double> centred_progress;    // under the label: the fraction of the job preparing it
     bool report_button = false;                // REPORT & DRAWINGS: offer to build the report preview
     bool report_page = false;                  // REPORT & DRAWINGS: the built preview with its refresh row
     bool context_menu = false;                 // a right-click with the Select tool asked for the menu

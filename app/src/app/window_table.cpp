@@ -157,7 +157,7 @@ constexpr WindowSpec k_windows[] = {
      }},
     {.id = W::Library, .key = "###win12", .icon = "▥", .label_id = "Pustaka profil baja",
      .label_en = "Steel profile library", .width = 620, .height = 520,
-     .view_only = true,
+     .view_only = true, .apply_edits = true,
      .flag = [](Windows& w) { return &w.library.open; },
      .apply = [](App& a, Rq& r, bool&) { if (r.library.pick) use_library_profile(a.doc, a.session, *r.library.pick); }},
     {.id = W::Combos, .key = "###win13", .icon = "Σ", .label_id = "Kombinasi pembebanan — SNI 1727:2020 & SNI 1726:2019",
@@ -334,6 +334,11 @@ const WindowSpec& window_spec(WindowId id) { return k_windows[std::size_t(id)]; 
 bool* window_flag(Windows& w, WindowId id) {
     const WindowSpec& s = window_spec(id);
     return s.flag ? s.flag(w) : nullptr;
+}
+
+bool window_edits_project(WindowId id) {
+    const WindowSpec& w = window_spec(id);
+    return !w.view_only || w.apply_edits;
 }
 
 bool window_open(App& app, WindowId id) {

@@ -69,6 +69,7 @@ struct WindowSpec {
     bool fixed_identity = false;  // keeps its place when the title changes
     bool drawn = true;            // false: a state without a window in this version
     bool view_only = false;       // the body never edits the project in place: no fingerprint around it
+    bool apply_edits = false;     // view_only, but its apply step edits the project
     bool* (*flag)(Windows&) = nullptr;            // its `open`, for windows that have one
     bool (*is_open)(App&) = nullptr;              // none: the flag; may drop a stale index
     std::string (*label)(const App&) = nullptr;   // none: the table's label
@@ -84,6 +85,8 @@ std::span<const WindowSpec> dispatcher_windows();
 std::span<const WindowSpec> tool_windows();
 std::span<const WindowSpec> load_windows();
 const WindowSpec& window_spec(WindowId id);
+// Its body or its apply step edits the project: opening it is refused while a job runs.
+bool window_edits_project(WindowId id);
 // Whether the window's state says it is open (an invalid index closes windows 4 and 5, and
 // the result tables close without analysis results).
 bool window_open(App& app, WindowId id);

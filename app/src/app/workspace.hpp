@@ -93,6 +93,7 @@ struct Workspace {
     bool show_legend = true;           // the colour legend box of the panes
     bool sheets_view = false;
     SheetPreview sheet_preview;        // the drawing-sheet preview of REPORT & DRAWINGS
+    std::optional<std::uint64_t> drawing_job;  // the drawing fingerprint whose set a job builds or was cancelled for
 
     // Workflow stage and side panels
     WorkflowTab workflow_tab = WorkflowTab::Model;

@@ -85,6 +85,21 @@ bool stop_requested() {
     return ctx ? ctx->stop.stop_requested() : fea::stop_requested();  // a worker of the job's loop
 }
 
+namespace {
+std::atomic<void (*)()> g_unstoppable_hook{nullptr};
+}  // namespace
+
+UnstoppableStep::UnstoppableStep() : count_(t_job.ctx ? t_job.ctx->unstoppable : nullptr) {
+    if (count_) count_->fetch_add(1, std::memory_order_acq_rel);
+    if (const auto hook = g_unstoppable_hook.load(); hook && t_job.ctx) hook();
+}
+
+UnstoppableStep::~UnstoppableStep() {
+    if (count_) count_->fetch_sub(1, std::memory_order_acq_rel);
+}
+
+void set_unstoppable_step_hook(void (*hook)()) { g_unstoppable_hook.store(hook); }
+
 const char* job_text(const char* id, const char* en) {
     const JobContext* ctx = t_job.ctx;
     return in_lang(ctx ? ctx->lang : Lang::Id, id, en);

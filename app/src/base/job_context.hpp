@@ -7,6 +7,7 @@
 // screen's flag.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <stop_token>
@@ -23,6 +24,8 @@ struct JobContext {
     // The whole job's step text and fraction (0 … 1), called on the job's thread.
     std::function<void(std::string_view step, double fraction)> progress;
     Lang lang = Lang::Id;  // of the step texts the stages report
+    // Not owned: how many steps no stop reaches the job is inside (`UnstoppableStep`); none: not counted.
+    std::atomic<int>* unstoppable = nullptr;
 };
 
 // Makes `ctx` the calling thread's job, for this library and the core, while the scope lives.
@@ -84,6 +87,23 @@ private:
     std::size_t total_ = 0;
     std::size_t next_ = 0;
 };
+
+// A step of the calling thread's job that no stop request reaches (a library call that runs to
+// its end). A Cancel need not wait for it: the runner may leave the worker to finish it alone,
+// dropping whatever it returns, so such a step only makes what its job owns (a temporary file it
+// removes itself). Nothing without a job.
+class UnstoppableStep {
+public:
+    UnstoppableStep();
+    ~UnstoppableStep();
+    UnstoppableStep(const UnstoppableStep&) = delete;
+    UnstoppableStep& operator=(const UnstoppableStep&) = delete;
+
+private:
+    std::atomic<int>* count_ = nullptr;  // not owned: the job's
+};
+// Tests: called on the job's thread as every unstoppable step begins, inside it (none: nothing).
+void set_unstoppable_step_hook(void (*hook)());
 
 // The half of a bilingual step text for the job's language (Indonesian with no job).
 const char* job_text(const char* id, const char* en);

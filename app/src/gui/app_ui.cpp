@@ -275,6 +275,12 @@ void central_body(App& app) {
     replay(painter, dl);  // after the toolbars, so that the active outline lies over them
     trace_view_texts(painter);
     if (frame.centred_label) centred_text(frame.layout.content, gui_text(*frame.centred_label));
+    if (frame.centred_progress) {
+        const ScreenRect& c = frame.layout.content;
+        const float w = std::min(320.0f, 0.6f * c.width());
+        ImGui::SetCursorScreenPos(ImVec2((c.x0 + c.x1 - w) / 2, (c.y0 + c.y1) / 2 + ImGui::GetTextLineHeight()));
+        ImGui::ProgressBar(float(*frame.centred_progress), ImVec2(w, 0.0f));
+    }
     if (frame.report_button) {
         const ScreenRect& c = frame.layout.content;
         ImGui::SetCursorScreenPos(ImVec2((c.x0 + c.x1) / 2 - 90, c.y0 + 0.35f * c.height()));

@@ -22,6 +22,7 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
     if (cc.argc > 1 && cc.argv && cc.argv[1]) in.open = std::filesystem::path(cc.argv[1]);
     in.keep_dir = tavik::data_dir();
     in.now = std::int64_t(std::time(nullptr));
+    in.jobs_beside_window = true;
     auto app = std::make_shared<tavik::App>(tavik::app_new(in));
     app->session.jobs_beside_window = true;
     if (cc.store_fault) tavik::show_store_fault(app->session, *cc.store_fault);

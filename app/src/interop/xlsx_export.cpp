@@ -448,14 +448,23 @@ fea::Result<std::string> export_tables_xlsx(const WorkbookInput& in) {
     lxw_doc_properties properties{};
     properties.created = 315532800;
     workbook_set_properties(wb, &properties);
+    // the sheets, then their packing into the zip
+    ProgressSpan step(0.0, 0.9);
     const auto written = write_sheets(wb, in);
     if (!written) {
         // nothing of a failed or stopped workbook is packed: its sheets' temporary files go with it
         lxw_workbook_free(wb);
         return fea::fail(written.error());
     }
-    const lxw_error closed = workbook_close(wb);  // frees the workbook in every case
+    lxw_error closed = LXW_NO_ERROR;
+    {
+        // the library packs the sheets into the zip in one call: a Cancel does not wait for it
+        step.reset(0.9, 1.0, job_text("mengemas", "packing"));
+        const UnstoppableStep packing;
+        closed = workbook_close(wb);  // frees the workbook in every case
+    }
     if (closed != LXW_NO_ERROR) return fea::fail(std::string(lxw_strerror(closed)));
+    if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
     // read back into one buffer of the file's size: the workbook is in memory once
     std::error_code ec;
     const auto size = std::filesystem::file_size(*path, ec);

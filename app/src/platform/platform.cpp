@@ -663,9 +663,13 @@ fs::path with_default_extension(const fs::path& p, const std::string& extension)
     return out;
 }
 
-void pick_file(FileKind kind, const std::vector<std::string>& extensions, PendingQueue& queue) {
+std::optional<fs::path> choose_open_file(const std::vector<std::string>& extensions) {
     const FileDialogs d = current_dialogs();
-    const auto path = d.open ? d.open(extensions) : native_open(extensions);
+    return d.open ? d.open(extensions) : native_open(extensions);
+}
+
+void pick_file(FileKind kind, const std::vector<std::string>& extensions, PendingQueue& queue) {
+    const auto path = choose_open_file(extensions);
     if (!path) return;
     auto data = kind == FileKind::Project ? read_project_file(*path) : read_file(*path);
     if (!data) return;

@@ -147,6 +147,8 @@ std::filesystem::path with_default_extension(const std::filesystem::path& p, con
 
 // Open dialog: reads the chosen file and queues it; a cancelled or unreadable pick queues nothing.
 void pick_file(FileKind kind, const std::vector<std::string>& extensions, PendingQueue& queue);
+// The open dialog alone: the chosen path, none when cancelled; nothing is read.
+std::optional<std::filesystem::path> choose_open_file(const std::vector<std::string>& extensions);
 // What a save through the dialog did.
 struct SaveStatus {
     bool saved = false;          // false: the file could not be written

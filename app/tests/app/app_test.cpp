@@ -329,6 +329,62 @@ TEST(App, SaveWritesTheFourKeysAndAutosaveThree) {
     EXPECT_TRUE(recovered.session.recovery_prompt);
 }
 
+// A project restored from the store saves to the file it came from (Ctrl+S without a dialog)
+// while that file is as the project left it; a file gone or changed since, or a project that had
+// no file, asks for a name again.
+TEST(App, ARestoredProjectSavesToItsOwnFileWhileThatFileIsAsItWasLeft) {
+    Sandbox box;
+    const fs::path file = box.path() / "gudang.tvq";
+    int dialogs = 0;
+    set_file_dialogs({nullptr, [&](const std::string&, const std::string&) {
+                          ++dialogs;
+                          return std::optional(file);
+                      }});
+    struct Case {
+        const char* name;
+        bool saved;                          // the project was saved to `file` before the store took it
+        std::function<void()> meanwhile;     // what happens to the file before the next start
+        bool own;                            // the restored project saves to `file` without asking
+    };
+    const Case cases[] = {
+        {"file as left", true, [] {}, true},
+        {"file removed", true, [&] { fs::remove(file); }, false},
+        {"file replaced", true, [&] { std::ofstream(file, std::ios::binary) << "{\"lain\": 1}"; }, false},
+        {"never saved", false, [] {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        dialogs = 0;
+        App app = app_new({nullptr, std::nullopt, box.path(), 0});
+        app.doc.project.info.name = "Gudang";
+        if (c.saved) {
+            save_project_as(app);
+            ASSERT_EQ(dialogs, 1);
+            ASSERT_EQ(app.doc.own_file, file);
+        }
+        app.doc.project.info.name = "Gudang 2";  // edited after the save: the store holds the newer text
+        touch_project(app.doc);
+        SessionStore store;
+        app_save(app.doc, app.session, store);
+        c.meanwhile();
+        dialogs = 0;
+        App back = app_new({&store, std::nullopt, box.path(), 0});
+        ASSERT_EQ(back.doc.project.info.name, "Gudang 2");
+        EXPECT_EQ(back.doc.own_file.has_value(), c.own);
+        if (c.own) EXPECT_EQ(back.doc.file_path, "gudang.tvq");
+        save_project(back);
+        EXPECT_EQ(dialogs, c.own ? 0 : 1);
+        EXPECT_EQ(load_project(slurp(file)).value().info.name, "Gudang 2");
+        // the next store has the file again, stamped as just written
+        SessionStore next;
+        app_save(back.doc, back.session, next);
+        const App again = app_new({&next, std::nullopt, box.path(), 0});
+        EXPECT_EQ(again.doc.own_file, std::optional(file));
+    }
+    set_file_dialogs({});
+}
+
 TEST(App, StoreFaultIsShownAndTheStartIsAFirstStart) {
     Sandbox box;
     struct Case {
@@ -980,6 +1036,46 @@ TEST(App, InvalidModelFailureNamesTheMembersAndAreas) {
     // an invalid model that names nothing keeps the general message
     const RunError general = solver_error(fea::AnalysisError::invalid_model({"something"}), m, m.joints.size());
     EXPECT_EQ(general.kind, RunFailure::Failed);
+}
+
+// The tip (supports, duplicate joints, the frame mesh) stands only under failures it can mend: a
+// mechanism, also one found as a singular stiffness at joints, floors or mesh joints; not under
+// members, areas, sections or materials that cannot be formed, which the message names itself.
+TEST(App, SupportTipOnlyUnderFailuresItCanMend) {
+    const auto error = [](RunFailure kind, auto fill) {
+        RunError e(kind, "solver words");
+        fill(e);
+        return e;
+    };
+    struct Case {
+        const char* name;
+        RunError e;
+        bool tip;
+    };
+    const auto none = [](RunError&) {};
+    const Case cases[] = {
+        {"mechanism", error(RunFailure::Unstable, [](RunError& e) { e.joints = {3}; }), true},
+        {"mechanism, no place", error(RunFailure::Unstable, none), true},
+        {"singular at a joint", error(RunFailure::Invalid, [](RunError& e) { e.joints = {4}; }), true},
+        {"singular at a floor", error(RunFailure::Invalid, [](RunError& e) { e.diaphragms = {"Lantai 2"}; }), true},
+        {"singular at mesh joints", error(RunFailure::Invalid, [](RunError& e) { e.mesh_joints = 12; }), true},
+        {"rigid zones of a member", error(RunFailure::Invalid, [](RunError& e) { e.members = {"7"}; }), false},
+        {"folded area", error(RunFailure::Invalid, [](RunError& e) { e.areas = {"2"}; }), false},
+        {"section", error(RunFailure::Invalid, [](RunError& e) { e.sections = {"B30"}; }), false},
+        {"material", error(RunFailure::Invalid, [](RunError& e) { e.materials = {"K25"}; }), false},
+        {"member beside a joint", error(RunFailure::Invalid, [](RunError& e) { e.joints = {1}; e.members = {"7"}; }), false},
+        {"refused", error(RunFailure::Refused, none), false},
+        {"not finite", error(RunFailure::NotFinite, none), false},
+        {"no mass", error(RunFailure::Failed, [](RunError& e) { e.no_mass = true; }), false},
+    };
+    Sandbox box;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_new({nullptr, std::nullopt, box.path(), 0});
+        finish_analysis(app.results, app.ws, app.session, fea::fail(c.e));
+        ASSERT_TRUE(app.session.message);
+        EXPECT_EQ(app.session.message->support_tip, c.tip);
+    }
 }
 
 namespace {

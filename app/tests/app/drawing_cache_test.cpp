@@ -2,6 +2,7 @@
 // area, and the two exports through a stand-in save dialog.
 #include "app/drawing_cache.hpp"
 
+#include "app/long_work.hpp"
 #include "app/review_panel.hpp"
 #include "app/script.hpp"
 #include "app/viewport.hpp"
@@ -95,6 +96,73 @@ TEST(DrawingCache, ChosenSheetIsPainted) {
     out.prims.clear();
     central_frame(app, in, out);
     EXPECT_TRUE(out.prims.empty());
+}
+
+// Beside the window the set is built on the worker: the sheet area says "Menyiapkan gambar…" with
+// the job's bar meanwhile, the set shows once the job is collected; a set built for a project
+// changed since is dropped and built again; a cancelled one waits for the sheet to be picked again.
+TEST(DrawingCache, BuiltOnTheWorkerWhileTheSheetAreaWaits) {
+    Sandbox box;
+    App app = frame_app(true);
+    app.session.jobs_beside_window = true;
+    set_workflow_tab(app, WorkflowTab::Report);
+    show_drawing_sheet(app.ws, 0);
+    CentralInput in;
+    in.region = {0, 0, 1200, 800};
+    const auto frame = [&] {
+        paint::Painter out;
+        CentralFrame f = central_frame(app, in, out);
+        return std::pair{f, out.prims.size()};
+    };
+    const auto collected = [&] {
+        app.session.jobs.wait();
+        return collect_job(app);
+    };
+
+    // 1. the first frame starts the job and paints no sheet
+    const auto [waiting, n_waiting] = frame();
+    EXPECT_FALSE(app.drawing_set);
+    ASSERT_TRUE(app.session.jobs.busy());
+    EXPECT_EQ(waiting.centred_label, std::optional<std::string>("Menyiapkan gambar…"));
+    ASSERT_TRUE(waiting.centred_progress);
+    EXPECT_GE(*waiting.centred_progress, 0.0);
+    EXPECT_EQ(n_waiting, 0u);
+    ASSERT_TRUE(collected());
+    const auto [shown, n_shown] = frame();
+    ASSERT_TRUE(app.drawing_set);
+    EXPECT_FALSE(shown.centred_label);
+    EXPECT_GT(n_shown, 0u);
+    EXPECT_FALSE(app.session.jobs.busy());  // current: no job
+
+    // 2. the project info changes while a set is built: that set is dropped, the next one is built
+    app.doc.project.info.name = "Gedung A";
+    EXPECT_EQ(cached_drawing_set(app), DrawingSetState::Building);
+    app.doc.project.info.name = "Gedung B";
+    ASSERT_TRUE(collected());
+    const auto has_text = [&](const char* text) {
+        for (const Prim& p : app.drawing_set->prims)
+            if (p.text == text) return true;
+        return false;
+    };
+    EXPECT_FALSE(has_text("Gedung A"));
+    EXPECT_EQ(cached_drawing_set(app), DrawingSetState::Building);
+    ASSERT_TRUE(collected());
+    EXPECT_EQ(cached_drawing_set(app), DrawingSetState::Current);
+    EXPECT_TRUE(has_text("Gedung B"));
+
+    // 3. cancelled: not started again by the next frames, only by picking the sheet again
+    app.doc.project.info.name = "Gedung C";
+    EXPECT_EQ(cached_drawing_set(app), DrawingSetState::Building);
+    cancel_job(app.session);
+    ASSERT_TRUE(collected());
+    EXPECT_EQ(cached_drawing_set(app), DrawingSetState::Cancelled);
+    EXPECT_FALSE(app.session.jobs.busy());
+    EXPECT_TRUE(frame().first.centred_label->starts_with("Gambar kerja dibatalkan"));
+    show_drawing_sheet(app.ws, 0);
+    EXPECT_EQ(cached_drawing_set(app), DrawingSetState::Building);
+    ASSERT_TRUE(collected());
+    EXPECT_EQ(cached_drawing_set(app), DrawingSetState::Current);
+    EXPECT_TRUE(has_text("Gedung C"));
 }
 
 TEST(DrawingCache, StartUpWordChoosesASheet) {

@@ -4,6 +4,7 @@
 #include "io/project_io.hpp"
 #include "interop/import.hpp"
 #include "app/menus.hpp"
+#include "app/long_work.hpp"
 
 #include "fixtures/app_fixture.hpp"
 
@@ -471,9 +472,10 @@ TEST(FrameUpdate, CtrlOQueuesAProjectFileAndCtrlSSaves) {
     App app = app_with(two_storey());
     handle_shortcuts(app, KeyInput{{Key::O}, true});
     EXPECT_EQ(offered, (std::vector<std::string>{"tvq", "kvz", "json", "tvs"}));
-    ASSERT_EQ(app.doc.dialog_queue.size(), 1u);
-    EXPECT_EQ(app.doc.dialog_queue[0].kind, FileKind::Project);
-    EXPECT_EQ(app.doc.dialog_queue[0].data, "{}");
+    // queued to be read on the worker
+    ASSERT_EQ(app.doc.opens.size(), 1u);
+    EXPECT_EQ(app.doc.opens[0].path, file);
+    EXPECT_EQ(app.doc.opens[0].from, OpenFrom::Dialog);
     handle_shortcuts(app, KeyInput{{Key::S}, true});
     ASSERT_FALSE(app.session.notifications.empty());
     EXPECT_EQ(app.session.notifications.back().text.rfind("Tersimpan: ", 0), 0u);
@@ -763,6 +765,99 @@ TEST(FrameUpdate, OpeningSaysWhatLoadingReplaced) {
     const App started = app_new(in);
     EXPECT_EQ(started.doc.project.frames.size(), 6u);
     EXPECT_TRUE(noted(started));
+}
+
+// Beside the window a project file is read and parsed on the worker, whether it comes from
+// File › Open, the recent files or the command line, and opened in the frame that collects the
+// job, its loading notes notified; a steel library file is read there too.
+TEST(FrameUpdate, ProjectFilesAndSteelLibrariesAreReadOnTheWorker) {
+    Sandbox sb;
+    Project p = two_storey();
+    p.info.name = "Gudang";
+    p.seismic.enabled = p.seismic.accidental = p.seismic.response_spectrum = true;
+    p.combos.push_back(
+        PCombo{"G", ComboType::Linear, {{combo_term::Case{"LIVE"}, 2.0}}, true, ComboPurpose::Strength, false});
+    const auto text = write_project_pretty(p);
+    ASSERT_TRUE(text);
+    const fs::path file = sb.path() / "gudang.tvq";
+    { std::ofstream(file, std::ios::binary) << *text; }
+    set_file_dialogs({[&](const std::vector<std::string>&) { return std::optional(file); }, nullptr});
+    const auto noted = [](const App& a) {
+        for (const std::string& t : notification_texts(a))
+            if (t.starts_with("Kombinasi otomatis \"G\"")) return true;
+        return false;
+    };
+    const auto collected = [](App& a) {
+        a.session.jobs.wait();
+        return collect_job(a);
+    };
+    struct Case {
+        const char* name;
+        void (*ask)(App&, const fs::path&);
+    };
+    const Case cases[] = {
+        {"File › Open", [](App& a, const fs::path&) { handle_shortcuts(a, KeyInput{{Key::O}, true}); }},
+        {"recent file", [](App& a, const fs::path& f) { open_recent_file(a.doc, a.session, f.string()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app = app_with(new_project());
+        app.session.jobs_beside_window = true;
+        c.ask(app, file);
+        process_pending_files(app);
+        EXPECT_TRUE(app.session.jobs.busy());
+        EXPECT_NE(app.doc.project.info.name, "Gudang");  // not in the frame that asked
+        ASSERT_TRUE(collected(app));
+        EXPECT_EQ(app.doc.project.info.name, "Gudang");
+        EXPECT_EQ(app.doc.own_file, std::optional(file));
+        EXPECT_EQ(app.doc.file_path, "gudang.tvq");
+        EXPECT_EQ(app.doc.file_revision, app.doc.project_revision);
+        EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);  // undoable
+        EXPECT_EQ(notification_texts(app).front(), "Model dibuka");
+        EXPECT_TRUE(noted(app));
+    }
+    set_file_dialogs({});
+
+    // the command line's file: the start's project, opened by the first frames, no checkpoint
+    StartInput in;
+    in.open = file;
+    in.keep_dir = sb.path();
+    in.jobs_beside_window = true;
+    App started = app_new(in);
+    started.session.jobs_beside_window = true;
+    EXPECT_NE(started.doc.project.info.name, "Gudang");
+    process_pending_files(started);
+    ASSERT_TRUE(collected(started));
+    EXPECT_EQ(started.doc.project.info.name, "Gudang");
+    EXPECT_TRUE(started.doc.history.undo_stack.empty());
+    EXPECT_EQ(started.doc.file_revision, started.doc.project_revision);
+    EXPECT_EQ(started.doc.own_file, std::optional(file));
+    EXPECT_TRUE(noted(started));
+
+    // a recent file gone before the worker read it leaves the list
+    const fs::path gone = sb.path() / "hilang.tvq";
+    { std::ofstream(gone, std::ios::binary) << *text; }
+    App recent = app_with(new_project());
+    recent.session.jobs_beside_window = true;
+    recent.doc.recent_files = {gone.string()};
+    open_recent_file(recent.doc, recent.session, gone.string());
+    fs::remove(gone);
+    process_pending_files(recent);
+    ASSERT_TRUE(collected(recent));
+    EXPECT_TRUE(recent.doc.recent_files.empty());
+    EXPECT_TRUE(notification_texts(recent).back().starts_with("Tidak dapat membuka: " + gone.string() + ": "));
+
+    // a steel library
+    App lib = app_with(new_project());
+    lib.session.jobs_beside_window = true;
+    const std::size_t rows = lib.doc.steel_library.size();
+    lib.doc.dialog_queue.push_back(
+        {"lib.json", R"({"profil": [{"nama": "A", "A": 1000, "Ix": 2000000, "Iy": 500000}]})", FileKind::SteelLibrary});
+    process_pending_files(lib);
+    EXPECT_EQ(lib.doc.steel_library.size(), rows);
+    ASSERT_TRUE(collected(lib));
+    EXPECT_EQ(lib.doc.steel_library.size(), rows + 1);
+    EXPECT_TRUE(notification_texts(lib).back().starts_with("lib.json: 1 profil diimpor"));
 }
 
 TEST(FrameUpdate, ScreenshotGoesThroughTheSaveDialog) {

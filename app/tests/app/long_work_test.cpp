@@ -4,16 +4,26 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <semaphore>
 #include <string>
 #include <thread>
+#include <vector>
 #include <variant>
 
+#include "app/detailing_export.hpp"
+#include "app/export_windows.hpp"
+#include "app/report_window.hpp"
 #include "app/frame_update.hpp"
 #include "base/job_context.hpp"
 #include "app/menus.hpp"
 #include "app/ribbons.hpp"
+#include "app/window_table.hpp"
 #include "app/workflow.hpp"
 #include "fixtures/app_fixture.hpp"
+#include "platform/platform.hpp"
 
 using namespace tavik;
 using namespace tavik::fixture;
@@ -117,6 +127,59 @@ TEST(LongWork, CommandsThatEditOrStartAJobAreRefusedWithTheReasonWhileOneRuns) {
     EXPECT_LT(app.doc.project.frames.size(), n_frames);
 }
 
+// While a job runs, a row that opens a window whose body or apply step edits the project is
+// greyed with the job's reason (an edit there would only drop the job's result); a window that
+// only shows things still opens.
+TEST(LongWork, WindowsThatEditAreGreyedWhileAJobRunsAndViewersStayOpenable) {
+    Sandbox sb;
+    App app = beside(loaded_two_storey());
+    const auto menu_entry = [](const char* label_en) -> const MenuEntry* {
+        for (const auto entries : {file_menu_entries(), edit_menu_entries(), view_menu_entries(), help_menu_entries()})
+            for (const MenuEntry& e : entries)
+                if (std::string_view(e.label_en) == label_en) return &e;
+        return nullptr;
+    };
+    struct Row {
+        const char* label_en;  // a ribbon row, or a menu entry with `menu`
+        bool menu;
+        bool greyed;
+    };
+    const Row rows[] = {
+        {"Seismic", false, true},       {"Wind", false, true},        {"Combos", false, true},
+        {"Grid", false, true},          {"Steel profile library…", false, true},
+        {"Summary", false, false},      {"Recap", false, false},      {"Tables", false, false},
+        {"Structural grid & floor levels", true, true}, {"Skewed / radial grid…", true, true},
+        {"Settings", true, false},      {"Text & symbol size", true, false},
+    };
+    std::atomic<int> applied = 0;
+    ASSERT_TRUE(start_job(app.doc, app.session, endless_job(&applied)));
+    const auto why = job_refusal(app.session);
+    ASSERT_TRUE(why);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label_en);
+        if (r.menu) {
+            const MenuEntry* e = menu_entry(r.label_en);
+            ASSERT_NE(e, nullptr);
+            ASSERT_TRUE(e->window);
+            EXPECT_EQ(menu_entry_refusal(app, *e), r.greyed ? why : std::nullopt);
+            run_menu_entry(app, *e);
+            EXPECT_EQ(*window_flag(app.win, *e->window), !r.greyed);
+        } else {
+            const Command* c = find_command(r.label_en);
+            ASSERT_NE(c, nullptr);
+            const auto id = c->window ? c->window : c->window_toggle;
+            ASSERT_TRUE(id);
+            EXPECT_EQ(command_refusal(app, *c), r.greyed ? why : std::nullopt);
+            if (!c->enabled) EXPECT_EQ(command_enabled(app, *c), !r.greyed);
+        }
+    }
+    cancel_job(app.session);
+    ASSERT_TRUE(finish(app));
+    EXPECT_EQ(applied, 0);
+    for (const Row& r : rows)
+        if (!r.menu) EXPECT_FALSE(command_refusal(app, *find_command(r.label_en))) << r.label_en;
+}
+
 TEST(LongWork, TheCloseAsksWhetherToCancelTheRunningJob) {
     Sandbox sb;
     App app = beside(two_storey());
@@ -169,6 +232,60 @@ TEST(LongWork, AnalysisAndDesignJobAppliesAsTheDirectRunDoes) {
     EXPECT_FALSE(job_bar(app.session));
 }
 
+// A document that needs results the application does not have makes them on the worker, as its
+// job's first step: nothing is analysed inside the frame that asked, and the frame that collects
+// the job keeps the results and then saves or shows the document.
+TEST(LongWork, DocumentsWithoutResultsAnalyseOnTheWorkerFirst) {
+    Sandbox sb;
+    int dialogs = 0;
+    set_file_dialogs({nullptr, [&](const std::string&, const std::string& ext) {
+                          ++dialogs;
+                          return std::optional(sb.path() / ("keluaran." + ext));
+                      }});
+    struct Case {
+        const char* name;
+        void (*ask)(App&);
+        bool (*made)(const App&, const Sandbox&);  // what the collected job left
+    };
+    const Case cases[] = {
+        {"workbook", [](App& a) { serve_excel_export(a); },
+         [](const App&, const Sandbox& b) { return std::filesystem::exists(b.path() / "keluaran.xlsx"); }},
+        {"report PDF",
+         [](App& a) {
+             a.win.report.report_window = ReportEntry::Pdf;
+             serve_report_requests(a, ReportRequests{false, false, true}, report_writers());
+         },
+         [](const App&, const Sandbox& b) { return std::filesystem::exists(b.path() / "keluaran.pdf"); }},
+        {"report preview", [](App& a) { build_report(a); },
+         [](const App& a, const Sandbox&) { return a.win.preview.report_preview.has_value(); }},
+        {"detailing DXF", [](App& a) { export_detailing(a); },
+         [](const App&, const Sandbox& b) { return std::filesystem::exists(b.path() / "keluaran.dxf"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs = 0;
+        App app = beside(loaded_two_storey());
+        c.ask(app);
+        EXPECT_FALSE(app.results.analysis);  // not in the frame that asked
+        ASSERT_TRUE(app.session.jobs.busy());
+        ASSERT_TRUE(finish(app));
+        EXPECT_TRUE(app.results.analysis);
+        EXPECT_TRUE(app.results.design);
+        EXPECT_TRUE(has_notice(app, "Analisa selesai"));
+        EXPECT_TRUE(c.made(app, sb));
+        EXPECT_FALSE(app.session.message) << app.session.message->body;
+    }
+    // cancelled during its analysis: no results, no file
+    dialogs = 0;
+    App app = beside(loaded_two_storey());
+    serve_excel_export(app);
+    cancel_job(app.session);
+    ASSERT_TRUE(finish(app));
+    EXPECT_FALSE(app.results.analysis);
+    EXPECT_EQ(dialogs, 0);
+    set_file_dialogs({});
+}
+
 TEST(LongWork, AJobOvertakenByAnEditIsDiscardedWithANotice) {
     Sandbox sb;
     struct Case {
@@ -213,4 +330,76 @@ TEST(LongWork, CancelLeavesTheProjectAndResultsAsTheyWere) {
     EXPECT_FALSE(app.results.analysis);
     EXPECT_EQ(model_fingerprint(app.doc.project), before);
     EXPECT_TRUE(has_notice(app, "Dibatalkan"));
+}
+
+namespace {
+
+// The workbook's packing, held for the test: entered is signalled, then the step waits (at most
+// 3 s) to be let go.
+std::binary_semaphore g_packing_entered{0}, g_packing_let_go{0};
+void hold_packing() {
+    g_packing_entered.release();
+    (void)g_packing_let_go.try_acquire_for(3s);
+}
+
+// TMPDIR pointed at a folder of the test while it lives.
+struct TempDirAt {
+    std::optional<std::string> old;
+    explicit TempDirAt(const std::filesystem::path& dir) {
+        if (const char* t = std::getenv("TMPDIR")) old = t;
+        setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~TempDirAt() {
+        if (old) setenv("TMPDIR", old->c_str(), 1);
+        else unsetenv("TMPDIR");
+    }
+};
+
+}  // namespace
+
+// The workbook library packs the sheets in one call no stop reaches: Cancel ends the job for the
+// user at once (cancelled, nothing applied, no save dialog), another job may start, and the
+// packing left to finish alone removes its temporary file.
+TEST(LongWork, CancelDuringTheWorkbookPackingEndsAtOnceAndLeavesNoFile) {
+    Sandbox sb;
+    const std::filesystem::path tmp = sb.path() / "tmp";
+    std::filesystem::create_directories(tmp);
+    const TempDirAt temp(tmp);
+    int dialogs = 0;
+    set_file_dialogs({nullptr, [&](const std::string&, const std::string&) {
+                          ++dialogs;
+                          return std::optional(sb.path() / "model.xlsx");
+                      }});
+    set_unstoppable_step_hook(hold_packing);
+    App app = beside(loaded_two_storey());
+    serve_excel_export(app);
+    // the results are made on the worker first when there are none; then the sheets, then the packing
+    ASSERT_TRUE(g_packing_entered.try_acquire_for(60s)) << "the workbook never reached its packing";
+    EXPECT_EQ(app.session.jobs.progress()->step, "mengemas");
+    const auto asked = std::chrono::steady_clock::now();
+    cancel_job(app.session);
+    app.session.jobs.wait();
+    const bool ended = collect_job(app);
+    const auto waited = std::chrono::steady_clock::now() - asked;
+    EXPECT_TRUE(ended);
+    EXPECT_LT(waited, 200ms) << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() << " ms";
+    EXPECT_TRUE(has_notice(app, "Dibatalkan: Excel"));
+    EXPECT_FALSE(app.session.jobs.busy());
+    // the next job starts while the packing still runs
+    EXPECT_TRUE(app.session.jobs.any_left_behind());
+    std::atomic<int> applied = 0;
+    ASSERT_TRUE(start_job(app.doc, app.session, endless_job(&applied)));
+    cancel_job(app.session);
+    ASSERT_TRUE(finish(app));
+    g_packing_let_go.release();
+    app.session.jobs.wait_left_behind();
+    set_unstoppable_step_hook(nullptr);
+    set_file_dialogs({});
+    EXPECT_FALSE(app.session.jobs.any_left_behind());
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(std::filesystem::exists(sb.path() / "model.xlsx"));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(tmp))
+        if (e.is_regular_file()) left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
 }

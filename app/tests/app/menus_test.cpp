@@ -287,15 +287,15 @@ TEST(RecentFiles, OpeningQueuesTheFileOrDropsTheStalePath) {
     App app = app_with(empty_project());
     app.doc.recent_files = {missing, good.string(), missing};
     open_recent_file(app.doc, app.session, good.string());
-    ASSERT_EQ(app.doc.dialog_queue.size(), 1u);
-    EXPECT_EQ(app.doc.dialog_queue[0].name, "gedung.tvq");
-    EXPECT_EQ(app.doc.dialog_queue[0].data, "{\"version\": 3}");
-    EXPECT_EQ(app.doc.dialog_queue[0].kind, FileKind::Project);
+    // queued to be read on the worker
+    ASSERT_EQ(app.doc.opens.size(), 1u);
+    EXPECT_EQ(app.doc.opens[0].path, good);
+    EXPECT_EQ(app.doc.opens[0].from, OpenFrom::Recent);
     EXPECT_EQ(last_file_path(), good);
     EXPECT_EQ(app.doc.recent_files.size(), 3u);
 
     open_recent_file(app.doc, app.session, missing);
-    EXPECT_EQ(app.doc.dialog_queue.size(), 1u);
+    EXPECT_EQ(app.doc.opens.size(), 1u);
     EXPECT_EQ(app.doc.recent_files, (std::vector<std::string>{good.string(), missing}));  // the first equal entry only
     const auto texts = notification_texts(app);
     ASSERT_EQ(texts.size(), 1u);
