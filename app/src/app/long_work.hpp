@@ -1,7 +1,8 @@
 // The window's side of long work: starting a job from the application state, the refusal of
 // commands that would edit the model or start a second job while one runs, the frame's
 // collection of a finished job (applied, cancelled or dropped as stale), Cancel, and the close
-// that asks first. The runner itself is app/jobs.hpp; the jobs are made where their commands are.
+// that asks first; and the documents' jobs, which make the results they need on the worker first.
+// The runner itself is app/jobs.hpp; the jobs are made where their commands are.
 #pragma once
 
 #include "app/app.hpp"
@@ -65,8 +66,8 @@ struct MadeResults {
 MadeResults make_missing_results(const ProjectSnapshot& snap, Lang lang);
 // The snapshot's project with the results made, else its own results; `made` outlives it.
 ProjectSnapshot with_made_results(const ProjectSnapshot& snap, const MadeResults& made);
-// On the screen's thread: the results made kept as make_results_available keeps them (the analysis
-// notice, or its failure in the message window). True when an analysis is there afterwards.
+// On the screen's thread: the results made kept as the analysis and design steps keep them (the
+// analysis notice, or its failure in the message window). True when an analysis is there afterwards.
 bool keep_made_results(Results& results, Workspace& ws, Session& s, MadeResults&& made);
 // The application has no analysis or no design: a document job makes them first.
 bool results_missing(const Results& results);

@@ -50,13 +50,6 @@ ReportInput report_input(const Document& doc, const Results& results, const Wind
             win.report.report_options, print_units(doc.project.units)};
 }
 
-bool make_results_available(Document& doc, Results& results, Workspace& ws, Session& session) {
-    if (!results.analysis) analyse_project(doc, results, ws, session);
-    if (!results.analysis) return false;
-    if (!results.design) design_project(doc, results, ws, session);
-    return true;
-}
-
 namespace {
 
 // What a report job reads besides the snapshot: the report's own choices.

@@ -116,9 +116,6 @@ struct ReportWriters {
 };
 // The writers this build has: the HTML reader and the PDF and DOCX writers of the report stage.
 ReportWriters report_writers();
-// Analysis when there is no output (false when there still is none), then the design when
-// there are no design results, kept in the application state.
-bool make_results_available(Document& doc, Results& results, Workspace& ws, Session& session);
 // Preview or print first, then save; a save closes the window whatever its outcome.
 void serve_report_requests(App& app, ReportRequests requests, const ReportWriters& writers);
 // Results on demand (none: nothing changes, the analysis has said why), then the report's pages
