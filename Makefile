@@ -2,8 +2,8 @@
 # make test  — install dependencies, build with sanitizers, run every test
 # make bench — build optimised and run the benchmarks
 # make fuzz  — build every fuzz target (the project loader, the session store, the DXF reader,
-#              the imports) with clang and libFuzzer and run each for FUZZ_SECONDS (default 600);
-#              not part of make test
+#              the imports) with clang and libFuzzer and run each for FUZZ_SECONDS (default 600),
+#              FUZZ_JOBS at a time (default 1); not part of make test
 
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
