@@ -156,15 +156,15 @@ void context_rigid_zones(Document& doc, Results& results, Workspace& ws, Session
     notify(session, std::to_string(n) + " " + tr("elemen diberi zona kaku", "members given rigid zones"));
 }
 
-void divide_selected_frames(App& app, std::uint32_t n) {
+void divide_selected_frames(Document& doc, Results& results, Workspace& ws, std::uint32_t n) {
     if (n < 2) return;
-    push_undo(app.doc, app.results, app.ws);
-    std::vector<std::size_t> frames(app.ws.selection.frames.rbegin(), app.ws.selection.frames.rend());
+    push_undo(doc, results, ws);
+    std::vector<std::size_t> frames(ws.selection.frames.rbegin(), ws.selection.frames.rend());
     std::vector<double> fractions;
     for (std::uint32_t k = 1; k < n; ++k) fractions.push_back(double(k) / double(n));
     for (const std::size_t f : frames)
-        if (f < app.doc.project.frames.size()) divide_frame(app.doc.project, f, fractions);
-    app.ws.selection = {};
+        if (f < doc.project.frames.size()) divide_frame(doc.project, f, fractions);
+    ws.selection = {};
 }
 
 namespace {
@@ -274,17 +274,17 @@ std::string slab_fix_text(const SlabType& t) {
     return std::string(tr("Perbaiki pelat otomatis", "Fix slab automatically")) + " → " + fixed(t.thickness_mm, 0) + " mm";
 }
 
-void context_fix_slab(App& app, const SlabType& t) {
-    if (app.ws.selection.areas.empty()) return;
-    const std::size_t a = *app.ws.selection.areas.begin();
-    Project& p = app.doc.project;
+void context_fix_slab(Document& doc, Results& results, Workspace& ws, Session& session, const SlabType& t) {
+    if (ws.selection.areas.empty()) return;
+    const std::size_t a = *ws.selection.areas.begin();
+    Project& p = doc.project;
     if (a >= p.areas.size()) return;
-    push_undo_keep_results(app.doc);
+    push_undo_keep_results(doc);
     const bool thicker = p.areas[a].slab >= p.slab_types.size() ||
                          std::abs(p.slab_types[p.areas[a].slab].thickness_mm - t.thickness_mm) > 0.5;
     apply_slab_type(p, a, t, false);
-    if (thicker) app.results.redesign_previous_forces = true;  // its self weight changed
-    design_project(app.doc, app.results, app.ws, app.session);
+    if (thicker) results.redesign_previous_forces = true;  // its self weight changed
+    design_project(doc, results, ws, session);
 }
 
 std::optional<Foundation> context_footing_fix(const Document& doc, const Results& results, const Workspace& ws) {
@@ -297,13 +297,13 @@ std::string footing_fix_text(const Foundation& f) {
            "×" + fixed(f.l_mm / 1000.0, 1) + "×" + fixed(f.h_mm / 1000.0, 2) + " m";
 }
 
-void context_fix_footing(App& app, const Foundation& f) {
-    if (app.ws.selection.joints.empty()) return;
-    const std::size_t j = *app.ws.selection.joints.begin();
-    if (j >= app.doc.project.joints.size()) return;
-    push_undo_keep_results(app.doc);
-    store_joint_footing(app.doc.project, j, f, false);
-    design_project(app.doc, app.results, app.ws, app.session);
+void context_fix_footing(Document& doc, Results& results, Workspace& ws, Session& session, const Foundation& f) {
+    if (ws.selection.joints.empty()) return;
+    const std::size_t j = *ws.selection.joints.begin();
+    if (j >= doc.project.joints.size()) return;
+    push_undo_keep_results(doc);
+    store_joint_footing(doc.project, j, f, false);
+    design_project(doc, results, ws, session);
 }
 
 // ================================================================ joint items

@@ -88,8 +88,6 @@ void ribbon_switch_tool(Document& doc, Results& results, Workspace& ws, Session&
 // The MODEL ribbon's "Elemen" / "Members" group, left to right: the Column button and the Beam,
 // Slab and Support dropdowns (the chrome draws them as any other group).
 std::span<const Command> draw_tools_group();
-// Beams on every grid line between columns at the active plan pane's level.
-void beams_on_all_grid_lines(App& app);
 // The mat foundation at the base with its notification.
 void raft_command(Document& doc, Results& results, Workspace& ws, Session& session);
 // Joints closer than 1 mm merged; "n joint digabung".

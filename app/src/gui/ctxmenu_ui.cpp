@@ -69,7 +69,7 @@ void frame_items(Document& doc, Workspace& ws, Action& chosen) {
         ImGui::EndMenu();
     }
     if (submenu(with_icon("✂", tr("Bagi elemen", "Divide")))) {
-        for (const std::uint32_t n : k_divide_parts) item(divide_text(n), [n](App& a) { divide_selected_frames(a, n); }, chosen);
+        for (const std::uint32_t n : k_divide_parts) item(divide_text(n), [n](App& a) { divide_selected_frames(a.doc, a.results, a.ws, n); }, chosen);
         ImGui::EndMenu();
     }
     if (context_wall_load_item(doc, ws))
@@ -173,7 +173,7 @@ void show_context_menu(App& app) {
         item(with_icon("ⓘ", tr("Detail desain pelat / dinding (ubah tebal & tulangan)", "Slab / wall design detail (edit)")),
              context_review, chosen);
         if (const auto fix = context_slab_fix(app.doc, app.results, app.ws))
-            item(with_icon("🔧", slab_fix_text(*fix).c_str()), [t = *fix](App& a) { context_fix_slab(a, t); }, chosen);
+            item(with_icon("🔧", slab_fix_text(*fix).c_str()), [t = *fix](App& a) { context_fix_slab(a.doc, a.results, a.ws, a.session, t); }, chosen);
         ImGui::Separator();
     }
     if (context_joint_items(app.doc, app.results, app.ws)) {
@@ -184,7 +184,7 @@ void show_context_menu(App& app) {
                  context_review, chosen);
         const auto fix = context_footing_fix(app.doc, app.results, app.ws);
         if (fix)
-            item(with_icon("🔧", footing_fix_text(*fix).c_str()), [f = *fix](App& a) { context_fix_footing(a, f); }, chosen);
+            item(with_icon("🔧", footing_fix_text(*fix).c_str()), [f = *fix](App& a) { context_fix_footing(a.doc, a.results, a.ws, a.session, f); }, chosen);
         if (support || fix) ImGui::Separator();
     }
     if (!s.frames.empty()) frame_items(app.doc, app.ws, chosen);
