@@ -20,8 +20,6 @@
 
 namespace tavik {
 
-static bool validation_clean(const App& app) { return validation_is_clean(app.doc, app.results); }
-
 // ================================================================ model fingerprint
 
 namespace {
