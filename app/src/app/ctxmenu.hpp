@@ -23,10 +23,12 @@ std::string context_menu_title(const Document& doc, const Workspace& ws);
 
 // ---------------------------------------------------------------- which sections show
 
-bool context_frame_results(const Document& doc, const Results& results, const Workspace& ws);  // one frame and analysis or design results
-bool context_slab_items(const Results& results, const Workspace& ws);     // design results, one area, no frame
-bool context_joint_items(const Document& doc, const Results& results, const Workspace& ws);    // analysis results, one joint, no frame
-bool joint_is_support(const PJoint& j);      // a restraint flag or a spring
+bool context_frame_results(const Document& doc, const Results& results,
+                           const Workspace& ws);                       // one frame and analysis or design results
+bool context_slab_items(const Results& results, const Workspace& ws);  // design results, one area, no frame
+bool context_joint_items(const Document& doc, const Results& results,
+                         const Workspace& ws);  // analysis results, one joint, no frame
+bool joint_is_support(const PJoint& j);         // a restraint flag or a spring
 // LOADS tab and at least one selected frame that is not vertical.
 bool context_wall_load_item(const Document& doc, const Workspace& ws);
 // MODEL and LOADS tabs: Move, Copy and Delete.

@@ -16,7 +16,8 @@
 namespace tavik {
 
 void column_button_click(App& app) {
-    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() > 2) commit_polygon_area(app.doc, app.results, app.ws, app.session);
+    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() > 2)
+        commit_polygon_area(app.doc, app.results, app.ws, app.session);
     clear_pending(app.ws);
     app.ws.tool = app.ws.tool == Tool::QuickColumn ? Tool::Select : Tool::QuickColumn;
 }
@@ -39,7 +40,7 @@ void create_walls_under_beams(Document& doc, Results& results, Workspace& ws, Se
     push_undo(doc, results, ws);
     const std::size_t made = add_walls_under_beams(doc.project, beams, material_add_buttons_table()[0].material);
     notify(session, std::to_string(made) + " " +
-                    tr("dinding geser dibuat (tebal sesuai tipe pelat 'Dinding')", "shear walls created"));
+                        tr("dinding geser dibuat (tebal sesuai tipe pelat 'Dinding')", "shear walls created"));
 }
 
 void beams_on_all_grid_lines(Document& doc, Results& results, Workspace& ws, Session& session) {
@@ -55,7 +56,8 @@ void beams_on_all_grid_lines(Document& doc, Results& results, Workspace& ws, Ses
         return;
     }
     if (doc.project.sections.empty()) {
-        notify(session, tr("Belum ada penampang: tidak ada yang dibuat.", "No frame section defined: nothing was created."));
+        notify(session,
+               tr("Belum ada penampang: tidak ada yang dibuat.", "No frame section defined: nothing was created."));
         return;
     }
     const double z = levels[plan->plane];
@@ -63,10 +65,12 @@ void beams_on_all_grid_lines(Document& doc, Results& results, Workspace& ws, Ses
     ws.tool = Tool::GridBeam;
     const auto& secs = doc.project.sections;
     std::size_t s = ws.draw_section;
-    const bool keep = s < secs.size() && (secs[s].role == Role::Beam || (secs[s].role == Role::Auto && !doc.project.frames.empty()));
+    const bool keep =
+        s < secs.size() && (secs[s].role == Role::Beam || (secs[s].role == Role::Auto && !doc.project.frames.empty()));
     if (!keep)
         if (const auto beam = first_section(doc.project, Role::Beam)) s = ws.draw_section = *beam;
-    const std::size_t m = add_grid_beams(doc.project, z, std::min(s, secs.size() - 1), [](const Vec3&) { return true; });
+    const std::size_t m =
+        add_grid_beams(doc.project, z, std::min(s, secs.size() - 1), [](const Vec3&) { return true; });
     notify(session, std::to_string(m) + " " + tr("balok dibuat di garis grid", "grid beams created"));
 }
 
