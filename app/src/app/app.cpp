@@ -666,10 +666,10 @@ void show_level_plan(Document& doc, Workspace& ws, double z) {
     ws.active_pane = std::uint32_t(target);
 }
 
-void select_all(App& app) {
-    for (std::size_t k = 0; k < app.doc.project.joints.size(); ++k) app.ws.selection.joints.insert(k);
-    for (std::size_t k = 0; k < app.doc.project.frames.size(); ++k) app.ws.selection.frames.insert(k);
-    for (std::size_t k = 0; k < app.doc.project.areas.size(); ++k) app.ws.selection.areas.insert(k);
+void select_all(const Project& p, Selection& s) {
+    for (std::size_t k = 0; k < p.joints.size(); ++k) s.joints.insert(k);
+    for (std::size_t k = 0; k < p.frames.size(); ++k) s.frames.insert(k);
+    for (std::size_t k = 0; k < p.areas.size(); ++k) s.areas.insert(k);
 }
 
 void remember_recent(Document& d, const std::filesystem::path& p) {

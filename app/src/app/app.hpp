@@ -191,7 +191,7 @@ void redo(App& app);
 void delete_selection(App& app);
 // Shows the storey at elevation z (m) in a plan pane; nothing when no level lies within 1 mm.
 void show_level_plan(Document& doc, Workspace& ws, double z);
-void select_all(App& app);
+void select_all(const Project& p, Selection& s);
 void remember_recent(Document& d, const std::filesystem::path& p);
 
 // The largest relative equilibrium error, NaN skipped, 0 when there is none.

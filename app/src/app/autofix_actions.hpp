@@ -29,8 +29,8 @@ FixOperations fix_operations();
 
 // ---------------------------------------------------------------- the result window
 
-inline constexpr float k_fix_result_width = 560.0f;   // points
-inline constexpr float k_fix_result_lines = 360.0f;   // points, the largest height of the lines
+inline constexpr float k_fix_result_width = 560.0f;  // points
+inline constexpr float k_fix_result_lines = 360.0f;  // points, the largest height of the lines
 const char* fix_result_intro();
 std::string fix_result_line(const std::string& line);  // "• {}"
 const char* fix_close_label();

@@ -1,9 +1,9 @@
 #include "app/auxgrid_window.hpp"
 #include "app/app.hpp"
 
+#include "base/text.hpp"
 #include "project/auxgrid.hpp"
 #include "project/doc.hpp"
-#include "base/text.hpp"
 
 namespace tavik {
 
@@ -29,7 +29,8 @@ void aux_grid_read_lists(AuxGridWindow& w) {
 std::string aux_points_text(const AuxGridWindow& w) {
     const auto rows = aux_grid_points(w.aux_grid);
     const std::size_t n = rows.empty() ? 0 : rows.front().size();
-    return std::string(tr("Titik grid:", "Grid points:")) + " " + std::to_string(rows.size()) + " × " + std::to_string(n);
+    return std::string(tr("Titik grid:", "Grid points:")) + " " + std::to_string(rows.size()) + " × " +
+           std::to_string(n);
 }
 
 std::vector<std::size_t> aux_slab_choices(const Project& p) {
@@ -62,8 +63,9 @@ void serve_aux_grid_requests(Document& doc, Results& results, Workspace& ws, Win
         win.aux_grid.aux_status = tr("Grid disimpan.", "Grid saved.");
         return;
     }
-    const AuxGenerated g = generate_from_aux_grid(doc.project, win.aux_grid.aux_grid, win.aux_grid.aux_heights, win.aux_grid.aux_slab_type,
-                                                  win.aux_grid.aux_column_section, win.aux_grid.aux_beam_section);
+    const AuxGenerated g =
+        generate_from_aux_grid(doc.project, win.aux_grid.aux_grid, win.aux_grid.aux_heights, win.aux_grid.aux_slab_type,
+                               win.aux_grid.aux_column_section, win.aux_grid.aux_beam_section);
     win.aux_grid.aux_status = aux_generated_text(g);
 }
 

@@ -7,9 +7,9 @@
 #include "app/session_state.hpp"
 #include "app/workspace.hpp"
 #include "base/text.hpp"
+#include "project/auxgrid.hpp"
 #include "project/doc.hpp"
 #include "project/types.hpp"
-#include "project/auxgrid.hpp"
 
 #include <cstddef>
 #include <string>

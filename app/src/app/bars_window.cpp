@@ -2,9 +2,9 @@
 #include "app/bars_window.hpp"
 #include "app/app.hpp"
 #include "app/item_refs.hpp"
-#include "design/footing.hpp"
 #include "app/left_panel.hpp"
 #include "app/workflow.hpp"
+#include "design/footing.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -91,7 +91,8 @@ std::string type_bars_label(const TypeBarsView& v) {
     return std::string(tr("Tulangan tipe", "Bars of type")) + " " + v.type_name + " — " + v.section_name;
 }
 
-App::TypeBarsKey type_bars_key_of_member(const std::optional<DesignResults>& d, std::size_t member, std::size_t section) {
+App::TypeBarsKey type_bars_key_of_member(const std::optional<DesignResults>& d, std::size_t member,
+                                         std::size_t section) {
     if (d) {
         for (std::size_t k = 0; k < d->types.beams.size(); ++k) {
             const BeamType& t = d->types.beams[k];
@@ -110,8 +111,10 @@ void set_rebar_mode(Rebar& r, RebarMode mode, const std::optional<TypeBarsSeed>&
         r.d_main = seed->d_main;
         r.d_stirrup = seed->d_stirrup;
         r.s_stirrup = std::max(seed->s_stirrup, 50.0);
-        if (seed->col_count != 0) r.col_bars = seed->col_count;
-        else r.beam_bars = seed->bars;
+        if (seed->col_count != 0)
+            r.col_bars = seed->col_count;
+        else
+            r.beam_bars = seed->bars;
     }
     r.mode = mode;
 }
@@ -133,7 +136,8 @@ TypeRatioLine type_ratio_line(double ratio) {
             colour};
 }
 
-void apply_type_bars_requests(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, const TypeBarsRequests& r) {
+void apply_type_bars_requests(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session,
+                              const TypeBarsRequests& r) {
     if (win.type_bars && win.type_bars->section < doc.project.sections.size()) {
         if (r.back) {
             touch_project(doc);

@@ -7,13 +7,13 @@
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
 #include "app/workspace.hpp"
-#include "base/text.hpp"
-#include "project/doc.hpp"
-#include "project/types.hpp"
 #include "base/paint.hpp"
+#include "base/text.hpp"
 #include "design/sketch.hpp"
 #include "drawing/drawing_input.hpp"
 #include "interop/export.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "report/document.hpp"
 #include "report/report_input.hpp"
 #include "report/report_pages.hpp"
@@ -49,21 +49,21 @@ struct TypeBarsKey {
 
 // The bars a design chose for a type, copied into the section when it turns manual.
 struct TypeBarsSeed {
-    double d_main = 0.0;     // mm
-    double d_stirrup = 0.0;  // mm
-    double s_stirrup = 0.0;  // mm
+    double d_main = 0.0;                  // mm
+    double d_stirrup = 0.0;               // mm
+    double s_stirrup = 0.0;               // mm
     std::array<std::uint32_t, 4> bars{};  // support top, support bottom, midspan top, midspan bottom
     std::uint32_t col_count = 0;          // 0 for a beam type
 };
 
 // What the window shows for its key this frame.
 struct TypeBarsView {
-    std::string type_name;     // empty when no design type matches the key
+    std::string type_name;  // empty when no design type matches the key
     std::string section_name;
     bool is_column = false;
     std::optional<TypeBarsSeed> seed;
-    std::optional<double> max_ratio;     // the type's largest ratio
-    std::vector<std::string> also_types; // other types on the same section
+    std::optional<double> max_ratio;      // the type's largest ratio
+    std::vector<std::string> also_types;  // other types on the same section
 };
 // A key whose section is out of the list gives an empty view; the dispatcher closes the window.
 TypeBarsView type_bars_view(const Project& p, const std::optional<DesignResults>& d, const TypeBarsKey& key);
@@ -88,11 +88,12 @@ TypeRatioLine type_ratio_line(double ratio);
 
 // The window's requests of one frame.
 struct TypeBarsRequests {
-    bool apply = false;      // "Terapkan & cek ulang"
-    bool back = false;       // "Kembali ke otomatis"
-    bool keep_open = true;   // cleared by the close button
+    bool apply = false;     // "Terapkan & cek ulang"
+    bool back = false;      // "Kembali ke otomatis"
+    bool keep_open = true;  // cleared by the close button
 };
 // Back to automatic, then a fresh design on apply or back; a cleared keep_open closes the window.
-void apply_type_bars_requests(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, const TypeBarsRequests& r);
+void apply_type_bars_requests(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session,
+                              const TypeBarsRequests& r);
 
 }  // namespace tavik

@@ -34,15 +34,14 @@ void set_case_kind(Document& doc, Results& res, Workspace& ws, std::size_t c, Ca
 
 std::string seismic_coefficients_text(const Project& p) {
     const fea::SiteCoefficients sc = fea::site_coefficients(p.seismic.input);
-    return "SDS = " + fixed(sc.sds, 3) + " · ρ = " + fixed(p.seismic.input.rho, 2) + " · Ω0 = " +
-           fixed(p.seismic.input.omega0, 1);
+    return "SDS = " + fixed(sc.sds, 3) + " · ρ = " + fixed(p.seismic.input.rho, 2) +
+           " · Ω0 = " + fixed(p.seismic.input.omega0, 1);
 }
 
 std::string vertical_seismic_text(const Project& p) {
     const double sds = fea::site_coefficients(p.seismic.input).sds;
     // SNI 1726:2019 §4.2.2.1 (0,2·SDS·D) and §4.2.3 (0,14·SDS·D)
-    return "→ Ev = 0,2·SDS·D = " + fixed(0.2 * sds, 3) + "D (kuat), 0,14·SDS·D = " + fixed(0.14 * sds, 3) +
-           "D (layan)";
+    return "→ Ev = 0,2·SDS·D = " + fixed(0.2 * sds, 3) + "D (kuat), 0,14·SDS·D = " + fixed(0.14 * sds, 3) + "D (layan)";
 }
 
 std::string orthogonal_text(const Project& p) {
@@ -62,8 +61,8 @@ void rebuild_sni_combos(Document& doc, Results& results, Workspace& ws, Session&
 ComboPurpose combo_group_purpose(ComboPurpose group) { return std::min(group, ComboPurpose::Overstrength); }
 
 std::size_t combo_count(const Project& p, ComboPurpose purpose) {
-    return std::size_t(std::count_if(p.combos.begin(), p.combos.end(),
-                                     [&](const PCombo& c) { return c.purpose == purpose; }));
+    return std::size_t(
+        std::count_if(p.combos.begin(), p.combos.end(), [&](const PCombo& c) { return c.purpose == purpose; }));
 }
 
 namespace {
@@ -114,8 +113,10 @@ std::string combo_formula_text(const PCombo& c) {
     std::string s;
     for (std::size_t k = 0; k < c.terms.size(); ++k) {
         const ComboTermFactor& t = c.terms[k];
-        if (k > 0) s += t.factor >= 0.0 ? " + " : " − ";
-        else if (t.factor < 0.0) s += "−";
+        if (k > 0)
+            s += t.factor >= 0.0 ? " + " : " − ";
+        else if (t.factor < 0.0)
+            s += "−";
         s += fea::format_factor(std::abs(t.factor)) + "·" + term_label(t.term);
     }
     return s;

@@ -12,7 +12,6 @@
 #include "base/text.hpp"
 #include "project/doc.hpp"
 #include "project/types.hpp"
-#include "project/types.hpp"
 
 #include <array>
 #include <cstddef>

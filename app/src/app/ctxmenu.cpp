@@ -2,8 +2,8 @@
 #include "app/ctxmenu.hpp"
 
 #include "app/left_panel.hpp"
-#include "app/tables_panel.hpp"
 #include "app/ribbons.hpp"
+#include "app/tables_panel.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
 #include "checks/fixloop.hpp"
@@ -22,17 +22,21 @@ bool only(const Selection& s, std::size_t joints, std::size_t frames, std::size_
 
 const char* role_word(Role r) {
     switch (r) {
-        case Role::Column: return tr("Kolom", "Column");
-        case Role::Bracing: return tr("Bresing", "Brace");
+        case Role::Column:
+            return tr("Kolom", "Column");
+        case Role::Bracing:
+            return tr("Bresing", "Brace");
         case Role::Auto:
-        case Role::Beam: break;
+        case Role::Beam:
+            break;
     }
     return tr("Balok", "Beam");
 }
 
 // Every selected frame (area, joint) still in its list, after one checkpoint; nothing without one.
 template <class T, class Edit>
-void edit_selected(Document& doc, Results& results, Workspace& ws, const std::set<std::size_t>& chosen, std::vector<T>& items, const Edit& edit) {
+void edit_selected(Document& doc, Results& results, Workspace& ws, const std::set<std::size_t>& chosen,
+                   std::vector<T>& items, const Edit& edit) {
     if (std::none_of(chosen.begin(), chosen.end(), [&](std::size_t k) { return k < items.size(); })) return;
     push_undo(doc, results, ws);
     for (const std::size_t k : chosen)
@@ -48,8 +52,8 @@ std::string context_menu_title(const Document& doc, const Workspace& ws) {
         const std::size_t f = *s.frames.begin();
         const std::vector<std::string>& labels = frame_labels(doc);
         const std::size_t sec = p.frames[f].section;
-        return std::string(role_word(frame_role(p, f))) + " " + (f < labels.size() ? labels[f] : std::string()) + " · " +
-               (sec < p.sections.size() ? p.sections[sec].name : std::string());
+        return std::string(role_word(frame_role(p, f))) + " " + (f < labels.size() ? labels[f] : std::string()) +
+               " · " + (sec < p.sections.size() ? p.sections[sec].name : std::string());
     }
     if (only(s, 0, 0, 1) && *s.areas.begin() < p.areas.size()) {
         const std::size_t a = *s.areas.begin();
@@ -62,8 +66,8 @@ std::string context_menu_title(const Document& doc, const Workspace& ws) {
         const std::size_t j = *s.joints.begin();
         return "Joint " + std::to_string(j + 1) + " · " + support_word(p.joints[j]);
     }
-    return std::to_string(s.frames.size()) + " " + tr("elemen", "members") + " · " + std::to_string(s.areas.size()) + " " +
-           tr("area", "areas") + " · " + std::to_string(s.joints.size()) + " joint";
+    return std::to_string(s.frames.size()) + " " + tr("elemen", "members") + " · " + std::to_string(s.areas.size()) +
+           " " + tr("area", "areas") + " · " + std::to_string(s.joints.size()) + " joint";
 }
 
 // ================================================================ conditions
@@ -94,7 +98,9 @@ bool context_wall_load_item(const Document& doc, const Workspace& ws) {
     });
 }
 
-bool context_edit_items(const Workspace& ws) { return ws.workflow_tab == WorkflowTab::Model || ws.workflow_tab == WorkflowTab::Loads; }
+bool context_edit_items(const Workspace& ws) {
+    return ws.workflow_tab == WorkflowTab::Model || ws.workflow_tab == WorkflowTab::Loads;
+}
 
 // ================================================================ result and window items
 
@@ -156,15 +162,15 @@ void context_rigid_zones(Document& doc, Results& results, Workspace& ws, Session
     notify(session, std::to_string(n) + " " + tr("elemen diberi zona kaku", "members given rigid zones"));
 }
 
-void divide_selected_frames(App& app, std::uint32_t n) {
+void divide_selected_frames(Document& doc, Results& results, Workspace& ws, std::uint32_t n) {
     if (n < 2) return;
-    push_undo(app.doc, app.results, app.ws);
-    std::vector<std::size_t> frames(app.ws.selection.frames.rbegin(), app.ws.selection.frames.rend());
+    push_undo(doc, results, ws);
+    std::vector<std::size_t> frames(ws.selection.frames.rbegin(), ws.selection.frames.rend());
     std::vector<double> fractions;
     for (std::uint32_t k = 1; k < n; ++k) fractions.push_back(double(k) / double(n));
     for (const std::size_t f : frames)
-        if (f < app.doc.project.frames.size()) divide_frame(app.doc.project, f, fractions);
-    app.ws.selection = {};
+        if (f < doc.project.frames.size()) divide_frame(doc.project, f, fractions);
+    ws.selection = {};
 }
 
 namespace {
@@ -175,9 +181,9 @@ const ReleaseRow k_releases[] = {
     {"Ujung J", false, true},
     {"I & J (sendi-sendi)", true, true},
 };
-const char* const k_cardinals[] = {"1 bawah-kiri",   "2 bawah-tengah", "3 bawah-kanan", "4 tengah-kiri",
+const char* const k_cardinals[] = {"1 bawah-kiri",    "2 bawah-tengah", "3 bawah-kanan", "4 tengah-kiri",
                                    "5 tengah-tengah", "6 tengah-kanan", "7 atas-kiri",   "8 atas-tengah",
-                                   "9 atas-kanan",   "10 titik berat"};
+                                   "9 atas-kanan",    "10 titik berat"};
 const double k_betas[] = {0.0, 90.0, 45.0, 180.0};
 const SupportRow k_supports[] = {
     {"Jepit", "Fixed", 0}, {"Sendi", "Pinned", 1}, {"Rol (vertikal)", "Roller (vertical)", 2}, {"Bebas", "Free", 3}};
@@ -216,8 +222,12 @@ std::optional<SelectCriteria> similar_criteria(const Document& doc, const Worksp
     c.areas = c.joints = false;
     c.add_to_selection = false;
     switch (kind) {
-        case Similar::Section: c.section = p.frames[f].section; break;
-        case Similar::Category: c.role = std::uint8_t(frame_role(p, f)); break;
+        case Similar::Section:
+            c.section = p.frames[f].section;
+            break;
+        case Similar::Category:
+            c.role = std::uint8_t(frame_role(p, f));
+            break;
         case Similar::CategoryOnLevel: {
             const auto level = frame_level(p, f);
             if (!level) return std::nullopt;
@@ -271,20 +281,21 @@ std::optional<SlabType> context_slab_fix(const Document& doc, const Results& res
 }
 
 std::string slab_fix_text(const SlabType& t) {
-    return std::string(tr("Perbaiki pelat otomatis", "Fix slab automatically")) + " → " + fixed(t.thickness_mm, 0) + " mm";
+    return std::string(tr("Perbaiki pelat otomatis", "Fix slab automatically")) + " → " + fixed(t.thickness_mm, 0) +
+           " mm";
 }
 
-void context_fix_slab(App& app, const SlabType& t) {
-    if (app.ws.selection.areas.empty()) return;
-    const std::size_t a = *app.ws.selection.areas.begin();
-    Project& p = app.doc.project;
+void context_fix_slab(Document& doc, Results& results, Workspace& ws, Session& session, const SlabType& t) {
+    if (ws.selection.areas.empty()) return;
+    const std::size_t a = *ws.selection.areas.begin();
+    Project& p = doc.project;
     if (a >= p.areas.size()) return;
-    push_undo_keep_results(app.doc);
+    push_undo_keep_results(doc);
     const bool thicker = p.areas[a].slab >= p.slab_types.size() ||
                          std::abs(p.slab_types[p.areas[a].slab].thickness_mm - t.thickness_mm) > 0.5;
     apply_slab_type(p, a, t, false);
-    if (thicker) app.results.redesign_previous_forces = true;  // its self weight changed
-    design_project(app.doc, app.results, app.ws, app.session);
+    if (thicker) results.redesign_previous_forces = true;  // its self weight changed
+    design_project(doc, results, ws, session);
 }
 
 std::optional<Foundation> context_footing_fix(const Document& doc, const Results& results, const Workspace& ws) {
@@ -293,24 +304,25 @@ std::optional<Foundation> context_footing_fix(const Document& doc, const Results
 }
 
 std::string footing_fix_text(const Foundation& f) {
-    return std::string(tr("Perbaiki pondasi otomatis", "Fix footing automatically")) + " → " + fixed(f.b_mm / 1000.0, 1) +
-           "×" + fixed(f.l_mm / 1000.0, 1) + "×" + fixed(f.h_mm / 1000.0, 2) + " m";
+    return std::string(tr("Perbaiki pondasi otomatis", "Fix footing automatically")) + " → " +
+           fixed(f.b_mm / 1000.0, 1) + "×" + fixed(f.l_mm / 1000.0, 1) + "×" + fixed(f.h_mm / 1000.0, 2) + " m";
 }
 
-void context_fix_footing(App& app, const Foundation& f) {
-    if (app.ws.selection.joints.empty()) return;
-    const std::size_t j = *app.ws.selection.joints.begin();
-    if (j >= app.doc.project.joints.size()) return;
-    push_undo_keep_results(app.doc);
-    store_joint_footing(app.doc.project, j, f, false);
-    design_project(app.doc, app.results, app.ws, app.session);
+void context_fix_footing(Document& doc, Results& results, Workspace& ws, Session& session, const Foundation& f) {
+    if (ws.selection.joints.empty()) return;
+    const std::size_t j = *ws.selection.joints.begin();
+    if (j >= doc.project.joints.size()) return;
+    push_undo_keep_results(doc);
+    store_joint_footing(doc.project, j, f, false);
+    design_project(doc, results, ws, session);
 }
 
 // ================================================================ joint items
 
 void assign_joint_footing(Document& doc, Results& results, Workspace& ws, std::optional<std::size_t> foundation) {
     if (foundation && *foundation >= doc.project.foundations.size()) return;
-    edit_selected(doc, results, ws, ws.selection.joints, doc.project.joints, [&](PJoint& j) { j.foundation = foundation; });
+    edit_selected(doc, results, ws, ws.selection.joints, doc.project.joints,
+                  [&](PJoint& j) { j.foundation = foundation; });
 }
 
 // ================================================================ common items

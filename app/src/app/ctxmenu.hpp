@@ -23,10 +23,12 @@ std::string context_menu_title(const Document& doc, const Workspace& ws);
 
 // ---------------------------------------------------------------- which sections show
 
-bool context_frame_results(const Document& doc, const Results& results, const Workspace& ws);  // one frame and analysis or design results
-bool context_slab_items(const Results& results, const Workspace& ws);     // design results, one area, no frame
-bool context_joint_items(const Document& doc, const Results& results, const Workspace& ws);    // analysis results, one joint, no frame
-bool joint_is_support(const PJoint& j);      // a restraint flag or a spring
+bool context_frame_results(const Document& doc, const Results& results,
+                           const Workspace& ws);                       // one frame and analysis or design results
+bool context_slab_items(const Results& results, const Workspace& ws);  // design results, one area, no frame
+bool context_joint_items(const Document& doc, const Results& results,
+                         const Workspace& ws);  // analysis results, one joint, no frame
+bool joint_is_support(const PJoint& j);         // a restraint flag or a spring
 // LOADS tab and at least one selected frame that is not vertical.
 bool context_wall_load_item(const Document& doc, const Workspace& ws);
 // MODEL and LOADS tabs: Move, Copy and Delete.
@@ -51,7 +53,7 @@ void assign_frame_beta(Document& doc, Results& results, Workspace& ws, double de
 // Checkpoint; rigid zones over the selected frames with App.rigid_zone_factor; notified count.
 void context_rigid_zones(Document& doc, Results& results, Workspace& ws, Session& session);
 // Checkpoint; every selected frame into n equal parts, the largest index first; selection cleared.
-void divide_selected_frames(App& app, std::uint32_t n);
+void divide_selected_frames(Document& doc, Results& results, Workspace& ws, std::uint32_t n);
 
 struct ReleaseRow {
     const char* label;
@@ -98,12 +100,12 @@ std::optional<SlabType> context_slab_fix(const Document& doc, const Results& res
 std::string slab_fix_text(const SlabType& t);  // "Perbaiki pelat otomatis → 160 mm"
 // Checkpoint keeping the results; the type for this slab alone; the forces marked as the
 // previous model's when its thickness changed; designed again.
-void context_fix_slab(App& app, const SlabType& t);
+void context_fix_slab(Document& doc, Results& results, Workspace& ws, Session& session, const SlabType& t);
 // With the joint items and design results: the fixed footing data of the one selected joint.
 std::optional<Foundation> context_footing_fix(const Document& doc, const Results& results, const Workspace& ws);
 std::string footing_fix_text(const Foundation& f);  // "Perbaiki pondasi otomatis → 1.6×1.6×0.40 m"
 // Checkpoint keeping the results; the data stored for this joint; designed again.
-void context_fix_footing(App& app, const Foundation& f);
+void context_fix_footing(Document& doc, Results& results, Workspace& ws, Session& session, const Foundation& f);
 
 // ---------------------------------------------------------------- common items
 

@@ -2,10 +2,10 @@
 #include "app/define_window.hpp"
 #include "app/app.hpp"
 #include "app/item_refs.hpp"
-#include "design/footing.hpp"
 #include "app/left_panel.hpp"
 #include "app/right_panel.hpp"
 #include "app/workflow.hpp"
+#include "design/footing.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -32,9 +32,8 @@ static void assign_section(App& app, std::size_t s);
 
 namespace {
 
-constexpr double k_match_mpa = 0.5;  // MPa, a grade matches an fy nearer than this
+constexpr double k_match_mpa = 0.5;                 // MPa, a grade matches an fy nearer than this
 constexpr std::uint32_t k_sketch_bar_limit = 1000;  // bars drawn at most per group (a file may hold any count)
-
 
 }  // namespace
 
@@ -78,7 +77,8 @@ void apply_auto_properties(Material& m) {
             m.unit_weight = 24.0;
             break;
         case MaterialKind::Timber:
-        case MaterialKind::Other: break;
+        case MaterialKind::Other:
+            break;
     }
 }
 
@@ -107,16 +107,18 @@ int timber_grade_code(const Material& m) {
     return int(std::clamp(std::isfinite(c) ? c : 0.0, -1.0e6, 1.0e6));
 }
 
-void set_timber_grade_code(Material& m, int code) {
-    m.e = double(std::clamp(code, 6, 26) - 1) * 1000.0 * 1000.0;
-}
+void set_timber_grade_code(Material& m, int code) { m.e = double(std::clamp(code, 6, 26) - 1) * 1000.0 * 1000.0; }
 
 const char* material_kind_name(MaterialKind k) {
     switch (k) {
-        case MaterialKind::Concrete: return tr("Beton", "Concrete");
-        case MaterialKind::Steel: return tr("Baja", "Steel");
-        case MaterialKind::Other: return tr("Lain", "Other");
-        case MaterialKind::Timber: return tr("Kayu", "Timber");
+        case MaterialKind::Concrete:
+            return tr("Beton", "Concrete");
+        case MaterialKind::Steel:
+            return tr("Baja", "Steel");
+        case MaterialKind::Other:
+            return tr("Lain", "Other");
+        case MaterialKind::Timber:
+            return tr("Kayu", "Timber");
     }
     return "";
 }
@@ -201,7 +203,9 @@ static_assert(std::size(k_shape_kinds) == k_n_shape_kinds);
 
 const char* shape_kind_at(std::size_t kind) { return kind < k_n_shape_kinds ? k_shape_kinds[kind].name : ""; }
 
-Shape new_shape(std::size_t kind) { return kind < k_n_shape_kinds ? k_shape_kinds[kind].fresh : Shape{shape::Rect{300, 500}}; }
+Shape new_shape(std::size_t kind) {
+    return kind < k_n_shape_kinds ? k_shape_kinds[kind].fresh : Shape{shape::Rect{300, 500}};
+}
 
 void pick_shape_kind(Shape& s, std::size_t kind) {
     if (kind < k_n_shape_kinds && kind != s.index()) s = new_shape(kind);
@@ -211,18 +215,21 @@ std::vector<DimField> shape_dim_fields(Shape& s) {
     return std::visit(
         [](auto& x) -> std::vector<DimField> {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, shape::Rect>) return {{"b (mm)", &x.b}, {"h (mm)", &x.h}};
-            else if constexpr (std::is_same_v<T, shape::Circle>) return {{"D (mm)", &x.d}};
+            if constexpr (std::is_same_v<T, shape::Rect>)
+                return {{"b (mm)", &x.b}, {"h (mm)", &x.h}};
+            else if constexpr (std::is_same_v<T, shape::Circle>)
+                return {{"D (mm)", &x.d}};
             else if constexpr (std::is_same_v<T, shape::IShape>)
                 return {{"h (mm)", &x.h}, {"bf (mm)", &x.bf}, {"tw (mm)", &x.tw}, {"tf (mm)", &x.tf}};
-            else if constexpr (std::is_same_v<T, shape::Pipe>) return {{"D (mm)", &x.d}, {"t (mm)", &x.t}};
+            else if constexpr (std::is_same_v<T, shape::Pipe>)
+                return {{"D (mm)", &x.d}, {"t (mm)", &x.t}};
             else if constexpr (std::is_same_v<T, shape::Box> || std::is_same_v<T, shape::Angle>)
                 return {{"h (mm)", &x.h}, {"b (mm)", &x.b}, {"t (mm)", &x.t}};
             else if constexpr (std::is_same_v<T, shape::Channel> || std::is_same_v<T, shape::Tee>)
                 return {{"h (mm)", &x.h}, {"bf (mm)", &x.b}, {"tw (mm)", &x.tw}, {"tf (mm)", &x.tf}};
             else
                 return {{"A (cm²)", &x.a_cm2}, {"I33 (cm⁴)", &x.i33_cm4}, {"I22 (cm⁴)", &x.i22_cm4},
-                        {"J (cm⁴)", &x.j_cm4},  {"h (mm)", &x.h},           {"b (mm)", &x.b}};
+                        {"J (cm⁴)", &x.j_cm4}, {"h (mm)", &x.h},          {"b (mm)", &x.b}};
         },
         s);
 }
@@ -349,7 +356,8 @@ bool delete_slab_type(Document& doc, Workspace& ws, Windows& win, Session& sessi
 
 void slab_assign_hint(Workspace& ws, Session& session) {
     if (ws.selection.areas.empty()) return;
-    notify(session, tr("Gunakan panel kanan untuk mengubah penampang area.", "Use the right panel to change area sections."));
+    notify(session,
+           tr("Gunakan panel kanan untuk mengubah penampang area.", "Use the right panel to change area sections."));
 }
 
 Foundation new_spread_footing(const Project& p) {
@@ -478,7 +486,8 @@ std::optional<SectionSketch> rebar_sketch(const Shape& shape, Role role, const R
     const RebarLayout layout = rebar_layout(shape, role, concrete);
     if (layout == RebarLayout::None) return std::nullopt;
     SectionSketch s;
-    if (const auto* c = std::get_if<shape::Circle>(&shape)) s.b = s.h = c->d;
+    if (const auto* c = std::get_if<shape::Circle>(&shape))
+        s.b = s.h = c->d;
     else if (const auto* r = std::get_if<shape::Rect>(&shape)) {
         s.b = r->b;
         s.h = r->h;
@@ -507,9 +516,11 @@ std::optional<SectionSketch> rebar_sketch(const Shape& shape, Role role, const R
             break;
         }
         case RebarLayout::Beam:
-            if (bb[0] > 0) s.bars = bar_layer_positions(std::min(bb[0], k_sketch_bar_limit), s.b, d, a, s.h / 2.0 - a, -1.0);
+            if (bb[0] > 0)
+                s.bars = bar_layer_positions(std::min(bb[0], k_sketch_bar_limit), s.b, d, a, s.h / 2.0 - a, -1.0);
             if (bb[1] > 0)
-                for (const auto& x : bar_layer_positions(std::min(bb[1], k_sketch_bar_limit), s.b, d, a, -(s.h / 2.0 - a), 1.0))
+                for (const auto& x :
+                     bar_layer_positions(std::min(bb[1], k_sketch_bar_limit), s.b, d, a, -(s.h / 2.0 - a), 1.0))
                     s.bars.push_back(x);
             s.lines.push_back("Tumpuan " + std::to_string(bb[0]) + bar + " / " + std::to_string(bb[1]) + bar +
                               " · lapangan " + std::to_string(bb[2]) + bar + " / " + std::to_string(bb[3]) + bar);
@@ -522,7 +533,8 @@ std::optional<SectionSketch> rebar_sketch(const Shape& shape, Role role, const R
             s.lines.push_back(std::to_string(rebar.col_bars) + bar + " · sengkang Ø" + ties + cover);
             s.title = "Kolom";
             break;
-        case RebarLayout::None: break;
+        case RebarLayout::None:
+            break;
     }
     s.lines.push_back(rebar.mode == RebarMode::Design ? "Design: tulangan dihitung (gambar = templat)"
                                                       : "Check Design: tulangan ini diperiksa");

@@ -10,13 +10,13 @@
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
 #include "app/workspace.hpp"
-#include "base/text.hpp"
-#include "project/doc.hpp"
-#include "project/types.hpp"
 #include "base/paint.hpp"
+#include "base/text.hpp"
 #include "design/sketch.hpp"
 #include "drawing/drawing_input.hpp"
 #include "interop/export.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "report/document.hpp"
 #include "report/report_input.hpp"
 #include "report/report_pages.hpp"
@@ -108,7 +108,7 @@ void set_timber_grade_code(Material& m, int code);
 // The Type box: the kind's name and the list order Concrete, Steel, Timber, Other.
 const char* material_kind_name(MaterialKind k);
 inline constexpr MaterialKind k_material_kind_order[] = {MaterialKind::Concrete, MaterialKind::Steel,
-                                                          MaterialKind::Timber, MaterialKind::Other};
+                                                         MaterialKind::Timber, MaterialKind::Other};
 
 // The add buttons: label, tooltip (may be empty) and the material appended.
 struct MaterialAddButton {
@@ -138,8 +138,7 @@ std::string rebar_grade_entry(const RebarGradeRow& g);
 std::string rebar_fu_text(std::string_view grade, double fy, bool with_es);
 
 // The bar diameters of the diameter box, mm.
-inline constexpr double k_bar_diameters[] = {6,  8,  10, 12, 13, 14, 16, 17, 19, 20,
-                                             22, 25, 28, 29, 32, 36, 40, 48, 50};
+inline constexpr double k_bar_diameters[] = {6, 8, 10, 12, 13, 14, 16, 17, 19, 20, 22, 25, 28, 29, 32, 36, 40, 48, 50};
 // "D19"; a value off the list rounded to whole millimetres.
 std::string bar_diameter_text(double d);
 

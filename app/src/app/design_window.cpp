@@ -1,7 +1,7 @@
 #include "app/design_window.hpp"
-#include "project/names.hpp"
 #include "app/app.hpp"
 #include "design/footing.hpp"
+#include "project/names.hpp"
 
 #include "app/frame_update.hpp"
 #include "base/format.hpp"
@@ -61,10 +61,14 @@ std::optional<std::size_t> largest_ratio(const List& list, Ratio ratio) {
 template <class Fn>
 auto on_pick_list(const DesignResults& d, DesignPickKind kind, Fn fn) {
     switch (kind) {
-        case DesignPickKind::Beam: return fn(d.beams);
-        case DesignPickKind::Column: return fn(d.columns);
-        case DesignPickKind::Slab: return fn(d.slabs);
-        default: return fn(d.foundations);
+        case DesignPickKind::Beam:
+            return fn(d.beams);
+        case DesignPickKind::Column:
+            return fn(d.columns);
+        case DesignPickKind::Slab:
+            return fn(d.slabs);
+        default:
+            return fn(d.foundations);
     }
 }
 }  // namespace
@@ -75,9 +79,8 @@ std::optional<DesignPick> shown_design_item(bool steel, std::size_t tab, const s
     const auto kind = DesignPickKind(tab);
     const auto size = [](const auto& list) { return list.size(); };
     if (pick && pick->kind == kind && pick->index < on_pick_list(d, kind, size)) return pick;
-    const auto best = on_pick_list(d, kind, [](const auto& list) {
-        return largest_ratio(list, [](const auto& r) { return r.ratio; });
-    });
+    const auto best = on_pick_list(
+        d, kind, [](const auto& list) { return largest_ratio(list, [](const auto& r) { return r.ratio; }); });
     if (!best) return std::nullopt;
     return DesignPick{kind, *best, 0};
 }
@@ -112,7 +115,6 @@ namespace {
 const char* k_member_hover_id = "Klik: tampilkan penampang · klik ganda: detail perhitungan";
 const char* k_member_hover_en = "Click: show section · double-click: calculation detail";
 const char* k_no_stirrups = "tanpa sengkang";  // the same in both languages
-
 
 DesignCell plain(std::string text) { return DesignCell{std::move(text)}; }
 DesignCell coloured(std::string text, paint::Rgba c) {
@@ -155,44 +157,76 @@ using Headers = std::vector<std::pair<const char*, const char*>>;
 Headers fixed_headers(DesignGrid g) {
     switch (g) {
         case DesignGrid::Slabs:
-            return {{"Area", "Area"}, {"L1×L2 (m)", "L1×L2 (m)"}, {"t", "t"}, {"qu", "qu"}, {"Mx+/−", "Mx+/−"},
-                    {"My+/−", "My+/−"}, {"Tulangan X", "Bars X"}, {"Tulangan Y", "Bars Y"}, {"Rasio", "Ratio"}};
+            return {{"Area", "Area"},
+                    {"L1×L2 (m)", "L1×L2 (m)"},
+                    {"t", "t"},
+                    {"qu", "qu"},
+                    {"Mx+/−", "Mx+/−"},
+                    {"My+/−", "My+/−"},
+                    {"Tulangan X", "Bars X"},
+                    {"Tulangan Y", "Bars Y"},
+                    {"Rasio", "Ratio"}};
         case DesignGrid::Foundations:
-            return {{"Joint", "Joint"}, {"Tipe", "Type"}, {"Dimensi (mm)", "Size (mm)"}, {"Ps (kN)", "Ps (kN)"},
-                    {"q / P", "q / P"}, {"qa / Qa", "qa / Qa"}, {"Tulangan", "Bars"}, {"Rasio", "Ratio"}};
+            return {{"Joint", "Joint"}, {"Tipe", "Type"},       {"Dimensi (mm)", "Size (mm)"}, {"Ps (kN)", "Ps (kN)"},
+                    {"q / P", "q / P"}, {"qa / Qa", "qa / Qa"}, {"Tulangan", "Bars"},          {"Rasio", "Ratio"}};
         case DesignGrid::Steel:
-            return {{"Elemen", "Element"}, {"Penampang", "Section"}, {"KL/r", "KL/r"}, {"Pr (kN)", "Pr (kN)"},
-                    {"φPn (kN)", "φPn (kN)"}, {"Mr3 (kNm)", "Mr3 (kNm)"}, {"φMn3 (kNm)", "φMn3 (kNm)"},
-                    {"Cb", "Cb"}, {"Vr/φVn", "Vr/φVn"}, {"H1-1", "H1-1"}, {"Catatan", "Notes"}};
+            return {{"Elemen", "Element"},
+                    {"Penampang", "Section"},
+                    {"KL/r", "KL/r"},
+                    {"Pr (kN)", "Pr (kN)"},
+                    {"φPn (kN)", "φPn (kN)"},
+                    {"Mr3 (kNm)", "Mr3 (kNm)"},
+                    {"φMn3 (kNm)", "φMn3 (kNm)"},
+                    {"Cb", "Cb"},
+                    {"Vr/φVn", "Vr/φVn"},
+                    {"H1-1", "H1-1"},
+                    {"Catatan", "Notes"}};
         case DesignGrid::PerProfile:
-            return {{"Tipe", "Type"}, {"Profil", "Profile"}, {"Elemen", "Members"}, {"KL/r maks", "KL/r maks"},
+            return {{"Tipe", "Type"},
+                    {"Profil", "Profile"},
+                    {"Elemen", "Members"},
+                    {"KL/r maks", "KL/r maks"},
                     {"Rasio maks (elemen)", "Max ratio (member)"}};
         case DesignGrid::JointChecks:
-            return {{"Joint", "Joint"}, {"Arah balok", "Beam dir"}, {"Jenis", "Type"}, {"ΣMnc", "ΣMnc"},
-                    {"ΣMnb", "ΣMnb"}, {"ΣMnc/ΣMnb", "ΣMnc/ΣMnb"}, {"Vu (kN)", "Vu (kN)"}, {"φVn (kN)", "φVn (kN)"},
-                    {"Rasio geser", "Shear ratio"}};
+            return {{"Joint", "Joint"},     {"Arah balok", "Beam dir"}, {"Jenis", "Type"},
+                    {"ΣMnc", "ΣMnc"},       {"ΣMnb", "ΣMnb"},           {"ΣMnc/ΣMnb", "ΣMnc/ΣMnb"},
+                    {"Vu (kN)", "Vu (kN)"}, {"φVn (kN)", "φVn (kN)"},   {"Rasio geser", "Shear ratio"}};
         case DesignGrid::Confinement:
-            return {{"Kolom", "Column"}, {"Ve (kN)", "Ve (kN)"}, {"lo (mm)", "lo (mm)"}, {"so (mm)", "so (mm)"},
-                    {"Kaki", "Legs"}, {"Ash perlu", "Ash perlu"}, {"Ash ada", "Ash ada"}, {"Rasio", "Ratio"}};
+            return {{"Kolom", "Column"}, {"Ve (kN)", "Ve (kN)"},     {"lo (mm)", "lo (mm)"}, {"so (mm)", "so (mm)"},
+                    {"Kaki", "Legs"},    {"Ash perlu", "Ash perlu"}, {"Ash ada", "Ash ada"}, {"Rasio", "Ratio"}};
         case DesignGrid::Development:
-            return {{"Penampang", "Section"}, {"Elemen", "Member"}, {"db (mm)", "db (mm)"}, {"fc' (MPa)", "fc' (MPa)"},
-                    {"ld (mm)", "ld (mm)"}, {"ldh kait (mm)", "ldh kait (mm)"}, {"Lewatan (mm)", "Lap (mm)"}};
+            return {{"Penampang", "Section"},    {"Elemen", "Member"},   {"db (mm)", "db (mm)"},
+                    {"fc' (MPa)", "fc' (MPa)"},  {"ld (mm)", "ld (mm)"}, {"ldh kait (mm)", "ldh kait (mm)"},
+                    {"Lewatan (mm)", "Lap (mm)"}};
         case DesignGrid::BeamTypes:
-            return {{"Tipe", "Type"}, {"Penampang", "Section"}, {"Elemen", "Members"},
-                    {"Tumpuan atas/bawah", "Support top/bot"}, {"Lapangan atas/bawah", "Midspan top/bot"},
-                    {"Sengkang tumpuan", "Stirrups support"}, {"Sengkang lapangan", "Stirrups mid"},
-                    {"Rasio maks (elemen)", "Max ratio (member)"}, {"", ""}};
+            return {{"Tipe", "Type"},
+                    {"Penampang", "Section"},
+                    {"Elemen", "Members"},
+                    {"Tumpuan atas/bawah", "Support top/bot"},
+                    {"Lapangan atas/bawah", "Midspan top/bot"},
+                    {"Sengkang tumpuan", "Stirrups support"},
+                    {"Sengkang lapangan", "Stirrups mid"},
+                    {"Rasio maks (elemen)", "Max ratio (member)"},
+                    {"", ""}};
         case DesignGrid::ColumnTypes:
-            return {{"Tipe", "Type"}, {"Penampang", "Section"}, {"Elemen", "Members"},
-                    {"Tulangan memanjang", "Longitudinal"}, {"Sengkang di lo", "Ties in lo"},
-                    {"Sengkang luar lo", "Ties outside lo"}, {"lo (mm)", "lo (mm)"},
-                    {"Rasio maks (elemen)", "Max ratio (member)"}, {"", ""}};
+            return {{"Tipe", "Type"},
+                    {"Penampang", "Section"},
+                    {"Elemen", "Members"},
+                    {"Tulangan memanjang", "Longitudinal"},
+                    {"Sengkang di lo", "Ties in lo"},
+                    {"Sengkang luar lo", "Ties outside lo"},
+                    {"lo (mm)", "lo (mm)"},
+                    {"Rasio maks (elemen)", "Max ratio (member)"},
+                    {"", ""}};
         case DesignGrid::Walls:
-            return {{"Area", "Area"}, {"lw×hw×t (mm)", "lw×hw×t (mm)"}, {"Pu (kN)", "Pu (kN)"},
-                    {"Mu (kNm)", "Mu (kNm)"}, {"Vu (kN)", "Vu (kN)"}, {"φVn (kN)", "φVn (kN)"},
-                    {"Vertikal", "Vertical"}, {"Horizontal", "Horizontal"}, {"Lapis", "Curtains"},
-                    {"Rasio", "Ratio"}, {"Catatan", "Notes"}};
-        default: return {};
+            return {{"Area", "Area"},         {"lw×hw×t (mm)", "lw×hw×t (mm)"},
+                    {"Pu (kN)", "Pu (kN)"},   {"Mu (kNm)", "Mu (kNm)"},
+                    {"Vu (kN)", "Vu (kN)"},   {"φVn (kN)", "φVn (kN)"},
+                    {"Vertikal", "Vertical"}, {"Horizontal", "Horizontal"},
+                    {"Lapis", "Curtains"},    {"Rasio", "Ratio"},
+                    {"Catatan", "Notes"}};
+        default:
+            return {};
     }
 }
 
@@ -230,8 +264,10 @@ std::vector<DesignCell> beam_cells(const ScheduleInput& in, GridRowRef r) {
     // the bars of the member's type as detailed, in the zone of the same place
     const BeamTypeBars* t = in.d.detailing ? type_bars_of(in.d.detailing->beams, m) : nullptr;
     const std::size_t tz = b.zones.size() == 3 ? r.zone : 0;
-    if (t) c.push_back(plain(face_bars(t->zones[tz].top, t->bar_d) + " / " + face_bars(t->zones[tz].bottom, t->bar_d)));
-    else c.push_back(plain(bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d)));
+    if (t)
+        c.push_back(plain(face_bars(t->zones[tz].top, t->bar_d) + " / " + face_bars(t->zones[tz].bottom, t->bar_d)));
+    else
+        c.push_back(plain(bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d)));
     c.push_back(plain(in_units(z.vu, QuantityKind::Force)));
     c.push_back(plain(t ? stirrups(t->stirrup_d, t->zones[tz].stirrup_s) : stirrups(b.stirrup_d, z.s)));
     c.push_back(ratio_cell(z.ratio));
@@ -313,15 +349,15 @@ std::vector<DesignCell> profile_cells(const ScheduleInput& in, GridRowRef r) {
 std::vector<DesignCell> joint_cells(const ScheduleInput& in, GridRowRef r) {
     const JointCheck& j = in.d.joint_checks[r.record];
     const paint::Rgba scwb = j.scwb_ratio >= 1.2 ? paint::Rgba{60, 190, 110, 255} : paint::Rgba{235, 70, 70, 255};
-    return {plain(one_based(j.joint)), plain(std::string(1, j.beam_dir)), plain(j.joint_type),
-            plain(fixed(j.sum_mnc, 1)), plain(fixed(j.sum_mnb, 1)), coloured(fixed(j.scwb_ratio, 2), scwb),
-            plain(fixed(j.vj, 1)), plain(fixed(j.phi_vn, 1)), ratio_cell(j.shear_ratio)};
+    return {plain(one_based(j.joint)),  plain(std::string(1, j.beam_dir)), plain(j.joint_type),
+            plain(fixed(j.sum_mnc, 1)), plain(fixed(j.sum_mnb, 1)),        coloured(fixed(j.scwb_ratio, 2), scwb),
+            plain(fixed(j.vj, 1)),      plain(fixed(j.phi_vn, 1)),         ratio_cell(j.shear_ratio)};
 }
 
 std::vector<DesignCell> confinement_cells(const ScheduleInput& in, GridRowRef r) {
     const ColumnDesign& k = in.d.columns[r.record];
-    return {plain("K" + one_based(k.frame)), plain(fixed(k.ve, 1)), plain(fixed0(k.lo)), plain(fixed0(k.so)),
-            plain(std::to_string(k.legs)), plain(fixed0(k.ash_req)), plain(fixed0(k.ash_prov)), ratio_cell(k.ratio)};
+    return {plain("K" + one_based(k.frame)), plain(fixed(k.ve, 1)),    plain(fixed0(k.lo)),       plain(fixed0(k.so)),
+            plain(std::to_string(k.legs)),   plain(fixed0(k.ash_req)), plain(fixed0(k.ash_prov)), ratio_cell(k.ratio)};
 }
 
 // The concrete strength of a section as the design's development rows hold it, else its material's.
@@ -340,21 +376,36 @@ std::vector<DesignCell> detailed_development_cells(const ScheduleInput& in, std:
     const Detailing& rec = *in.d.detailing;
     if (k < rec.beams.size()) {
         const BeamTypeBars& t = rec.beams[k];
-        return {plain(section_name(in.p, t.section)), plain(t.mark), plain(fixed0(t.bar_d)),
-                plain(fixed0(section_fc(in, t.section))), plain(fixed0(t.ld)), plain(fixed0(t.ldh)), plain(fixed0(t.lap))};
+        return {plain(section_name(in.p, t.section)),
+                plain(t.mark),
+                plain(fixed0(t.bar_d)),
+                plain(fixed0(section_fc(in, t.section))),
+                plain(fixed0(t.ld)),
+                plain(fixed0(t.ldh)),
+                plain(fixed0(t.lap))};
     }
     const ColumnTypeBars& t = rec.columns[k - rec.beams.size()];
     const double fc = section_fc(in, t.section);
     const DevelopmentLength l = development_length(t.bar_d, fc, in.p.design.fy_main);
-    return {plain(section_name(in.p, t.section)), plain(t.mark), plain(fixed0(t.bar_d)), plain(fixed0(fc)),
-            plain(fixed0(t.ld)), plain(fixed0(l.ldh)), plain(fixed0(t.lap))};
+    return {plain(section_name(in.p, t.section)),
+            plain(t.mark),
+            plain(fixed0(t.bar_d)),
+            plain(fixed0(fc)),
+            plain(fixed0(t.ld)),
+            plain(fixed0(l.ldh)),
+            plain(fixed0(t.lap))};
 }
 
 std::vector<DesignCell> development_cells(const ScheduleInput& in, GridRowRef r) {
     if (in.d.detailing) return detailed_development_cells(in, r.record);
     const BarDevelopment& b = in.d.developments[r.record];
-    return {plain(section_name(in.p, b.section)), plain(b.member), plain(fixed0(b.db)), plain(fixed0(b.fc)),
-            plain(fixed0(b.ld)), plain(fixed0(b.ldh)), plain(fixed0(b.lap))};
+    return {plain(section_name(in.p, b.section)),
+            plain(b.member),
+            plain(fixed0(b.db)),
+            plain(fixed0(b.fc)),
+            plain(fixed0(b.ld)),
+            plain(fixed0(b.ldh)),
+            plain(fixed0(b.lap))};
 }
 
 DesignCell edit_bars(bool column, std::size_t type, std::size_t section) {
@@ -376,9 +427,14 @@ std::vector<DesignCell> beam_type_cells(const ScheduleInput& in, GridRowRef r) {
     const auto top_bot = [&](const ZoneSummary& z) {
         return bars(z.top_bars, t.bar_dia) + " / " + bars(z.bottom_bars, t.bar_dia);
     };
-    return {plain(t.name), plain(section_name(in.p, t.section)), plain(format_index_ranges(t.members)),
-            plain(top_bot(sup)), plain(top_bot(mid)), plain(stirrups(t.stirrup_dia, sup.stirrup_spacing)),
-            plain(stirrups(t.stirrup_dia, mid.stirrup_spacing)), governing_cell(t.max_ratio, t.governing),
+    return {plain(t.name),
+            plain(section_name(in.p, t.section)),
+            plain(format_index_ranges(t.members)),
+            plain(top_bot(sup)),
+            plain(top_bot(mid)),
+            plain(stirrups(t.stirrup_dia, sup.stirrup_spacing)),
+            plain(stirrups(t.stirrup_dia, mid.stirrup_spacing)),
+            governing_cell(t.max_ratio, t.governing),
             edit_bars(false, r.record, t.section)};
 }
 
@@ -404,13 +460,20 @@ std::string face_bars(const BeamFace& f, double d) {
 
 // The type rows of the detailing record: the bars as built, zone by zone.
 std::vector<DesignCell> detailed_beam_type_cells(const ScheduleInput& in, const BeamTypeBars& t) {
-    const auto top_bot = [&](const BeamZoneBars& z) { return face_bars(z.top, t.bar_d) + " / " + face_bars(z.bottom, t.bar_d); };
+    const auto top_bot = [&](const BeamZoneBars& z) {
+        return face_bars(z.top, t.bar_d) + " / " + face_bars(z.bottom, t.bar_d);
+    };
     DesignCell ratio = governing_cell(t.ratio, t.governing);
     if (!t.failure.empty()) ratio.text += " · " + t.failure;
     const std::optional<std::size_t> type = design_type_of(in.d.types.beams, t.members);
-    return {plain(t.mark), plain(section_name(in.p, t.section)), plain(format_index_ranges(t.members)),
-            plain(top_bot(t.zones[0])), plain(top_bot(t.zones[1])), plain(stirrups(t.stirrup_d, t.zones[0].stirrup_s)),
-            plain(stirrups(t.stirrup_d, t.zones[1].stirrup_s)), ratio,
+    return {plain(t.mark),
+            plain(section_name(in.p, t.section)),
+            plain(format_index_ranges(t.members)),
+            plain(top_bot(t.zones[0])),
+            plain(top_bot(t.zones[1])),
+            plain(stirrups(t.stirrup_d, t.zones[0].stirrup_s)),
+            plain(stirrups(t.stirrup_d, t.zones[1].stirrup_s)),
+            ratio,
             type ? edit_bars(false, *type, t.section) : plain("")};
 }
 
@@ -478,14 +541,27 @@ std::vector<std::string> grid_headers(DesignGrid g) {
     const auto mu = [] { return unit_header("Mu− / Mu+ (", QuantityKind::Moment); };
     switch (g) {
         case DesignGrid::Beams:
-            out = {tr("Elemen", "Element"), "b×h", tr("Zona", "Zone"), mu(), "As atas/bawah mm²",
-                   tr("Tulangan", "Bars"), unit_header("Vu (", QuantityKind::Force), tr("Sengkang", "Stirrups"),
-                   tr("Rasio", "Ratio"), tr("Catatan", "Notes")};
+            out = {tr("Elemen", "Element"),
+                   "b×h",
+                   tr("Zona", "Zone"),
+                   mu(),
+                   "As atas/bawah mm²",
+                   tr("Tulangan", "Bars"),
+                   unit_header("Vu (", QuantityKind::Force),
+                   tr("Sengkang", "Stirrups"),
+                   tr("Rasio", "Ratio"),
+                   tr("Catatan", "Notes")};
             return out;
         case DesignGrid::Columns:
-            out = {tr("Elemen", "Element"), tr("Dimensi", "Size"), tr("Tulangan utama", "Main bars"), "ρ %",
-                   unit_header("Pu (", QuantityKind::Force), unit_header("Mu3/Mu2 (", QuantityKind::Moment),
-                   tr("Sengkang", "Ties"), tr("Rasio", "Ratio"), tr("Catatan", "Notes")};
+            out = {tr("Elemen", "Element"),
+                   tr("Dimensi", "Size"),
+                   tr("Tulangan utama", "Main bars"),
+                   "ρ %",
+                   unit_header("Pu (", QuantityKind::Force),
+                   unit_header("Mu3/Mu2 (", QuantityKind::Moment),
+                   tr("Sengkang", "Ties"),
+                   tr("Rasio", "Ratio"),
+                   tr("Catatan", "Notes")};
             return out;
         default:
             for (const auto& [id, en] : fixed_headers(g)) out.emplace_back(tr(id, en));
@@ -502,12 +578,18 @@ std::vector<GridRowRef> grid_rows(const ScheduleInput& in, DesignGrid g) {
                 for (std::size_t z = 0; z < d.beams[i].zones.size(); ++z) rows.push_back({i, z});
             return rows;
         }
-        case DesignGrid::Columns: return one_per_record(d.columns);
-        case DesignGrid::Slabs: return one_per_record(d.slabs);
-        case DesignGrid::Foundations: return one_per_record(d.foundations);
-        case DesignGrid::Steel: return one_per_record(d.steel);
-        case DesignGrid::PerProfile: return one_per_record(d.types.steel);
-        case DesignGrid::JointChecks: return one_per_record(d.joint_checks);
+        case DesignGrid::Columns:
+            return one_per_record(d.columns);
+        case DesignGrid::Slabs:
+            return one_per_record(d.slabs);
+        case DesignGrid::Foundations:
+            return one_per_record(d.foundations);
+        case DesignGrid::Steel:
+            return one_per_record(d.steel);
+        case DesignGrid::PerProfile:
+            return one_per_record(d.types.steel);
+        case DesignGrid::JointChecks:
+            return one_per_record(d.joint_checks);
         case DesignGrid::Confinement: {
             std::vector<GridRowRef> rows;
             for (std::size_t i = 0; i < d.columns.size(); ++i)
@@ -521,27 +603,42 @@ std::vector<GridRowRef> grid_rows(const ScheduleInput& in, DesignGrid g) {
             return rows;
         }
         // the types as detailed once the run made its record; hand-built results keep the design's
-        case DesignGrid::BeamTypes: return d.detailing ? one_per_record(d.detailing->beams) : one_per_record(d.types.beams);
-        case DesignGrid::ColumnTypes: return d.detailing ? one_per_record(d.detailing->columns) : one_per_record(d.types.columns);
-        case DesignGrid::Walls: return one_per_record(d.walls);
+        case DesignGrid::BeamTypes:
+            return d.detailing ? one_per_record(d.detailing->beams) : one_per_record(d.types.beams);
+        case DesignGrid::ColumnTypes:
+            return d.detailing ? one_per_record(d.detailing->columns) : one_per_record(d.types.columns);
+        case DesignGrid::Walls:
+            return one_per_record(d.walls);
     }
     return {};
 }
 
 std::vector<DesignCell> grid_row_cells(const ScheduleInput& in, DesignGrid g, GridRowRef r) {
     switch (g) {
-        case DesignGrid::Beams: return beam_cells(in, r);
-        case DesignGrid::Columns: return column_cells(in, r);
-        case DesignGrid::Slabs: return slab_cells(in, r);
-        case DesignGrid::Foundations: return footing_cells(in, r);
-        case DesignGrid::Steel: return steel_cells(in, r);
-        case DesignGrid::PerProfile: return profile_cells(in, r);
-        case DesignGrid::JointChecks: return joint_cells(in, r);
-        case DesignGrid::Confinement: return confinement_cells(in, r);
-        case DesignGrid::Development: return development_cells(in, r);
-        case DesignGrid::BeamTypes: return beam_type_cells(in, r);
-        case DesignGrid::ColumnTypes: return column_type_cells(in, r);
-        case DesignGrid::Walls: return wall_cells(in, r);
+        case DesignGrid::Beams:
+            return beam_cells(in, r);
+        case DesignGrid::Columns:
+            return column_cells(in, r);
+        case DesignGrid::Slabs:
+            return slab_cells(in, r);
+        case DesignGrid::Foundations:
+            return footing_cells(in, r);
+        case DesignGrid::Steel:
+            return steel_cells(in, r);
+        case DesignGrid::PerProfile:
+            return profile_cells(in, r);
+        case DesignGrid::JointChecks:
+            return joint_cells(in, r);
+        case DesignGrid::Confinement:
+            return confinement_cells(in, r);
+        case DesignGrid::Development:
+            return development_cells(in, r);
+        case DesignGrid::BeamTypes:
+            return beam_type_cells(in, r);
+        case DesignGrid::ColumnTypes:
+            return column_type_cells(in, r);
+        case DesignGrid::Walls:
+            return wall_cells(in, r);
     }
     return {};
 }
@@ -615,7 +712,8 @@ void paint_design_item(paint::Painter& painter, Box r, const ScheduleInput& in, 
                 footing_design_text(painter, r, f, cb, ch, footing_pile_diameter(in.p, f.joint), label, dark);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -652,7 +750,8 @@ std::vector<std::pair<float, float>> detailing_cards(const DesignResults& d, con
 
 void paint_detailing_card(paint::Painter& painter, Box r, const ScheduleInput& in, const DetailingEntry& e,
                           std::size_t k, bool dark) {
-    paint_design_item(painter, r, in, DesignPick{e.is_beam ? DesignPickKind::Beam : DesignPickKind::Column, e.index, k}, dark);
+    paint_design_item(painter, r, in, DesignPick{e.is_beam ? DesignPickKind::Beam : DesignPickKind::Column, e.index, k},
+                      dark);
 }
 
 // ---------------------------------------------------------------- failing members
@@ -729,8 +828,10 @@ std::vector<FailingRow> failing_members_rows(const ScheduleInput& in) {
 }
 
 void apply_failing_click(Workspace& ws, const FailingRow& row) {
-    if (!row.target_member && !row.target_area) ws.selection = {};
-    else apply_failing_pick(ws, row.target_member, row.target_area);
+    if (!row.target_member && !row.target_area)
+        ws.selection = {};
+    else
+        apply_failing_pick(ws, row.target_member, row.target_area);
 }
 
 }  // namespace tavik

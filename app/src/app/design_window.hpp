@@ -11,12 +11,11 @@
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
 #include "app/workspace.hpp"
-#include "base/text.hpp"
-#include "project/doc.hpp"
-#include "project/types.hpp"
 #include "base/paint.hpp"
+#include "base/text.hpp"
 #include "design/design.hpp"
 #include "design/sketch.hpp"
+#include "project/doc.hpp"
 #include "project/types.hpp"
 
 #include <cstddef>
@@ -96,8 +95,18 @@ void apply_design_requests(Workspace& ws, Windows& win, std::size_t tab, const D
 // ---------------------------------------------------------------- grids
 
 enum class DesignGrid : std::uint8_t {
-    Beams, Columns, Slabs, Foundations, Steel, PerProfile,
-    JointChecks, Confinement, Development, BeamTypes, ColumnTypes, Walls
+    Beams,
+    Columns,
+    Slabs,
+    Foundations,
+    Steel,
+    PerProfile,
+    JointChecks,
+    Confinement,
+    Development,
+    BeamTypes,
+    ColumnTypes,
+    Walls
 };
 
 enum class CellStyle : std::uint8_t { Plain, Link, Coloured, Button };
@@ -115,7 +124,7 @@ void add_click_requests(const CellClick& c, bool double_click, DesignWindowReque
 struct DesignCell {
     std::string text;
     CellStyle style = CellStyle::Plain;
-    paint::Rgba colour{};       // Coloured cells
+    paint::Rgba colour{};            // Coloured cells
     const char* hover_id = nullptr;  // Link cells: the hover text pair
     const char* hover_en = nullptr;
     std::optional<CellClick> click = {};

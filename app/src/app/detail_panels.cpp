@@ -2,9 +2,9 @@
 #include "app/app.hpp"
 
 #include "app/design_window.hpp"
+#include "app/screen_terms.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
-#include "app/screen_terms.hpp"
 #include "base/text.hpp"
 #include "checks/governing.hpp"
 #include "project/doc.hpp"
@@ -48,8 +48,10 @@ DetailMemo& detail_memo(App& app, DetailEditKind kind, std::size_t object) {
     std::optional<DetailMemo>& m = app.results.detail_memo;
     bool same = m && m->kind == kind && m->object == object && m->generation == app.results.results_generation;
     if (same && m->revision != app.doc.project_revision) {
-        if (current_fingerprint(app.doc, app.session.clock) == m->fingerprint) m->revision = app.doc.project_revision;
-        else same = false;
+        if (current_fingerprint(app.doc, app.session.clock) == m->fingerprint)
+            m->revision = app.doc.project_revision;
+        else
+            same = false;
     }
     if (!same) {
         m = DetailMemo{};
@@ -84,8 +86,10 @@ AreaDetail area_detail(const DesignResults* d, std::size_t area) {
         }
     for (std::size_t k = 0; k < d->walls.size(); ++k)
         if (d->walls[k].area == area) a.walls.push_back(k);
-    if (a.walls.size() == 1) a.kind = AreaDetailKind::Wall;
-    else if (a.walls.size() > 1) a.kind = AreaDetailKind::Piers;
+    if (a.walls.size() == 1)
+        a.kind = AreaDetailKind::Wall;
+    else if (a.walls.size() > 1)
+        a.kind = AreaDetailKind::Piers;
     return a;
 }
 
@@ -106,9 +110,10 @@ SlabView slab_view(const SlabDesign& s) {
              (s.ratio_t <= 1.0 ? "✔" : tr("(tebalkan atau hitung lendutan)", "(thicken or check deflection)"))},
     };
     v.note = s.note;
-    v.hint = tr("Momen per satuan lebar dari koefisien pelat dua arah / satu arah atau dari elemen hingga "
-                "(Wood–Armer); As ≥ 0,0018·b·h (SNI 2847 §8.6.1).",
-                "Moments per unit width; As ≥ 0.0018bh.");
+    v.hint =
+        tr("Momen per satuan lebar dari koefisien pelat dua arah / satu arah atau dari elemen hingga "
+           "(Wood–Armer); As ≥ 0,0018·b·h (SNI 2847 §8.6.1).",
+           "Moments per unit width; As ≥ 0.0018bh.");
     return v;
 }
 
@@ -123,16 +128,18 @@ WallView wall_view(const WallDesign& w) {
         {"φVn (§18.10.4)", fixed(w.phi_vn, 1) + " kN"},
         {tr("Tulangan vertikal", "Vertical bars"), bars("D", w.d_vert, w.s_vert) + " × " + std::to_string(w.curtains) +
                                                        " lapis (ρl = " + fixed(w.rho_l, 4) + ")"},
-        {tr("Tulangan horizontal", "Horizontal bars"), bars("D", w.d_horiz, w.s_horiz) + " (ρt = " + fixed(w.rho_t, 4) + ")"},
+        {tr("Tulangan horizontal", "Horizontal bars"),
+         bars("D", w.d_horiz, w.s_horiz) + " (ρt = " + fixed(w.rho_t, 4) + ")"},
         {tr("Rasio geser / P–M", "Shear / P–M ratio"), fixed(w.ratio_shear, 3) + " / " + fixed(w.ratio_pm, 3)},
         {tr("Elemen batas khusus", "Special boundary"),
-         std::string(w.boundary_required ? tr("perlu", "required") : tr("tidak perlu", "not required")) + " (σ = " +
-             fixed(w.sigma_max, 2) + " MPa)"},
+         std::string(w.boundary_required ? tr("perlu", "required") : tr("tidak perlu", "not required")) +
+             " (σ = " + fixed(w.sigma_max, 2) + " MPa)"},
     };
     // the check behind the heading's ratio, with its numbers
     const GoverningCheck g = wall_governing_check(w);
-    v.rows.push_back({tr("Pemeriksaan menentukan", "Governing check"),
-                      screen_text(g.name) + " · " + screen_text(g.values) + " · " + tr("rasio", "ratio") + " " + fixed(g.ratio, 3)});
+    v.rows.push_back(
+        {tr("Pemeriksaan menentukan", "Governing check"),
+         screen_text(g.name) + " · " + screen_text(g.values) + " · " + tr("rasio", "ratio") + " " + fixed(g.ratio, 3)});
     v.note = w.notes;
     return v;
 }
@@ -192,8 +199,8 @@ SlabEditModel slab_edit_model(App& app, std::size_t area, const DetailRuns& runs
     const DetailEdit& e = *app.ws.detail_edit;
     m.current = p.slab_types[p.areas[area].slab];
     m.candidate = slab_candidate(m.current, e.thickness, e.specify_bars, e.bar_d, e.bar_s);
-    m.sharing = std::size_t(std::count_if(p.areas.begin(), p.areas.end(),
-                                          [&](const PArea& a) { return a.slab == p.areas[area].slab; }));
+    m.sharing = std::size_t(
+        std::count_if(p.areas.begin(), p.areas.end(), [&](const PArea& a) { return a.slab == p.areas[area].slab; }));
     m.scope = scope_choice(screen_lang(), m.sharing,
                            std::string(tr("pelat tipe", "slabs of type")) + " \"" + m.current.name + "\"");
     m.bars_row = e.specify_bars;
@@ -211,20 +218,23 @@ SlabEditModel slab_edit_model(App& app, std::size_t area, const DetailRuns& runs
             memo.slab_check = runs.slab(p, area, m.candidate);
         }
         if (const auto& s = memo.slab_check)
-            m.check = CandidateLine{std::string(tr("Cek nilai baru", "Check of new values")) + ": " + tr("rasio", "ratio") +
-                                        " " + fixed(s->ratio, 2) + " · t/t min " + fixed(s->ratio_t, 2) + " · " +
-                                        bars("Ø", s->bar_x_d, s->bar_x_s) + " / " + bars("Ø", s->bar_y_d, s->bar_y_s),
-                                    slab_design_passes(*s)};
+            m.check =
+                CandidateLine{std::string(tr("Cek nilai baru", "Check of new values")) + ": " + tr("rasio", "ratio") +
+                                  " " + fixed(s->ratio, 2) + " · t/t min " + fixed(s->ratio_t, 2) + " · " +
+                                  bars("Ø", s->bar_x_d, s->bar_x_s) + " / " + bars("Ø", s->bar_y_d, s->bar_y_s),
+                              slab_design_passes(*s)};
     }
 
     const DesignResults* d = design_of(app);
     const AreaDetail shown = area_detail(d, area);
     const bool passes = shown.kind == AreaDetailKind::Slab && slab_design_passes(d->slabs[shown.slab]);
     if (m.fix)
-        m.fix_hover = tr("Tebal dinaikkan per 10 mm sampai t min dan kuat lentur terpenuhi; tulangan tetap dirapatkan "
-                         "dulu.",
-                         "Thickness in 10 mm steps until t min and strength pass.");
-    else if (passes) m.fix_hover = tr("Pelat ini sudah lulus", "This slab passes");
+        m.fix_hover =
+            tr("Tebal dinaikkan per 10 mm sampai t min dan kuat lentur terpenuhi; tulangan tetap dirapatkan "
+               "dulu.",
+               "Thickness in 10 mm steps until t min and strength pass.");
+    else if (passes)
+        m.fix_hover = tr("Pelat ini sudah lulus", "This slab passes");
     else
         m.fix_hover = tr("Pelat ini tidak dapat diperbaiki otomatis dalam batas (tebal sampai 400 mm, 40 desain).",
                          "This slab cannot be fixed automatically within the limits (up to 400 mm, 40 designs).");
@@ -234,7 +244,8 @@ SlabEditModel slab_edit_model(App& app, std::size_t area, const DetailRuns& runs
     return m;
 }
 
-void apply_slab_action(App& app, std::size_t area, DetailAction action, const SlabEditModel& m, const DetailRuns& runs) {
+void apply_slab_action(App& app, std::size_t area, DetailAction action, const SlabEditModel& m,
+                       const DetailRuns& runs) {
     if (action == DetailAction::None || (action == DetailAction::Fix && !m.fix)) return;
     if (action == DetailAction::FixAll) {
         push_undo_keep_results(app.doc);
@@ -254,9 +265,10 @@ void apply_slab_action(App& app, std::size_t area, DetailAction action, const Sl
     const bool thicker = std::abs(s.thickness_mm - m.current.thickness_mm) > 0.5;
     if (thicker) app.results.redesign_previous_forces = true;
     runs.redesign(app);
-    notify(app.session, thicker ? tr("Pelat diubah; berat sendiri berubah — jalankan analisa ulang (F5) untuk balok/kolom.",
-                                     "Slab changed; re-run the analysis (F5).")
-                                : tr("Tulangan pelat diubah dan dicek ulang.", "Slab bars changed and re-checked."));
+    notify(app.session, thicker
+                            ? tr("Pelat diubah; berat sendiri berubah — jalankan analisa ulang (F5) untuk balok/kolom.",
+                                 "Slab changed; re-run the analysis (F5).")
+                            : tr("Tulangan pelat diubah dan dicek ulang.", "Slab bars changed and re-checked."));
     app.ws.detail_edit.reset();
 }
 
@@ -294,7 +306,8 @@ FootingView footing_view(const Project& p, const DesignResults& d, std::size_t i
     v.rows = {
         {tr("Ukuran B × L × h", "Size B × L × h"), mm3(f.b_mm, f.l_mm, f.h_mm)},
         {service ? tr("Ps layan (maks. kombinasi ASD)", "Service Ps (max ASD)")
-                 : tr("Ps layan (jumlah D + L; kombinasi layan belum dibuat)", "Service Ps (sum D + L; no ASD combinations)"),
+                 : tr("Ps layan (jumlah D + L; kombinasi layan belum dibuat)",
+                      "Service Ps (sum D + L; no ASD combinations)"),
          fixed(f.ps, 1) + " kN"},
         {tr("Pu terfaktor", "Factored Pu"), fixed(f.pu, 1) + " kN"},
     };
@@ -302,17 +315,20 @@ FootingView footing_view(const Project& p, const DesignResults& d, std::size_t i
         v.rows.push_back({tr("Jumlah tiang / beban per tiang", "Piles / load per pile"),
                           std::to_string(f.n_piles) + " / " + fixed(f.q, 1) + " kN (Qa " + fixed(f.qa, 0) + " kN)"});
     else
-        v.rows.push_back({tr("Tekanan tanah q / qa", "Soil pressure q / qa"), fixed(f.q, 1) + " / " + fixed(f.qa, 0) + " kPa"});
+        v.rows.push_back(
+            {tr("Tekanan tanah q / qa", "Soil pressure q / qa"), fixed(f.q, 1) + " / " + fixed(f.qa, 0) + " kPa"});
     v.rows.push_back({tr("Tulangan", "Bars"), bars("D", f.bar_d, f.bar_s) + " " + tr("dua arah", "both ways")});
     v.notes = f.note;
     if (!has_own_footing(p, f.joint))
-        v.default_qa = std::string(tr("Daya dukung tanah memakai qa umum", "Using default qa")) + " " +
-                       fixed(p.design.qa_default, 0) + " kPa — " +
-                       tr("isi qa hasil penyelidikan tanah di \"Ubah pondasi\" di bawah.", "enter the soil report value below.");
-    v.hint = tr("Ukuran dari tekanan tanah kombinasi layan (SNI 1727 §2.4, termasuk 0,6W dan 0,7E serta momen dasar); "
-                "tebal dari geser pons dan geser satu arah (SNI 2847 §22.6, §22.5) dengan Pu terfaktor; lentur di muka "
-                "kolom dengan tulangan terpasang.",
-                "Size from service soil pressure; thickness from punching and one-way shear; flexure at the column face.");
+        v.default_qa =
+            std::string(tr("Daya dukung tanah memakai qa umum", "Using default qa")) + " " +
+            fixed(p.design.qa_default, 0) + " kPa — " +
+            tr("isi qa hasil penyelidikan tanah di \"Ubah pondasi\" di bawah.", "enter the soil report value below.");
+    v.hint =
+        tr("Ukuran dari tekanan tanah kombinasi layan (SNI 1727 §2.4, termasuk 0,6W dan 0,7E serta momen dasar); "
+           "tebal dari geser pons dan geser satu arah (SNI 2847 §22.6, §22.5) dengan Pu terfaktor; lentur di muka "
+           "kolom dengan tulangan terpasang.",
+           "Size from service soil pressure; thickness from punching and one-way shear; flexure at the column face.");
     if (!cap)
         v.ratio_rows = {{tr("Rasio q/qa · geser · lentur", "Ratios q/qa · shear · flexure"),
                          fixed(f.ratio_soil, 2) + " · " + fixed(f.ratio_shear, 2) + " · " + fixed(f.ratio_flexure, 2)}};
@@ -329,15 +345,16 @@ CombinedView combined_view(const CombinedFootingDesign& g, std::size_t index, st
         {"L × B × h", mm3(g.l_mm, g.b_mm, g.h_mm)},
         {"ΣPs / q / qa", fixed(g.ps, 1) + " kN / " + fixed(g.q, 1) + " / " + fixed(g.qa, 0) + " kPa"},
         {"M− / M+", fixed(g.m_neg, 1) + " / " + fixed(g.m_pos, 1) + " kN·m"},
-        {tr("Tulangan", "Bars"), std::string(tr("bawah", "bottom")) + " " + bars("D", g.bar_bot_d, g.bar_bot_s) + " · " +
-                                     tr("atas", "top") + " " + bars("D", g.bar_top_d, g.bar_top_s) + " · " +
+        {tr("Tulangan", "Bars"), std::string(tr("bawah", "bottom")) + " " + bars("D", g.bar_bot_d, g.bar_bot_s) +
+                                     " · " + tr("atas", "top") + " " + bars("D", g.bar_top_d, g.bar_top_s) + " · " +
                                      tr("melintang", "transverse") + " " + bars("D", g.bar_tr_d, g.bar_tr_s)},
         {tr("Rasio", "Ratio"), fixed(g.ratio, 3)},
     };
     v.note = g.note;
-    v.hint = tr("Pondasi telapak kedua kolom bertumpuk, maka diganti satu pondasi gabungan; ukuran, tebal dan "
-                "tulangannya dihitung otomatis sampai lulus dari beban kedua kolom.",
-                "The two spread footings overlapped and were replaced by one combined footing, sized automatically.");
+    v.hint =
+        tr("Pondasi telapak kedua kolom bertumpuk, maka diganti satu pondasi gabungan; ukuran, tebal dan "
+           "tulangannya dihitung otomatis sampai lulus dari beban kedua kolom.",
+           "The two spread footings overlapped and were replaced by one combined footing, sized automatically.");
     return v;
 }
 
@@ -348,7 +365,8 @@ FootingEditState footing_edit_state(const Project& p, const DesignResults* d, st
 }
 
 const char* pile_cap_note() {
-    return tr("Pile cap: ubah jumlah tiang dan Qa lewat Definisi → Pondasi.", "Pile cap: edit via Define → Foundations.");
+    return tr("Pile cap: ubah jumlah tiang dan Qa lewat Definisi → Pondasi.",
+              "Pile cap: edit via Define → Foundations.");
 }
 
 void open_footing_edit(std::optional<DetailEdit>& edit, const Foundation& f, std::size_t joint) {
@@ -376,12 +394,13 @@ FootingEditModel footing_edit_model(App& app, std::size_t joint, const DetailRun
     m.own = has_own_footing(p, joint);
     if (m.own) {
         const std::size_t rec = *p.joints[joint].foundation;
-        m.sharing = std::size_t(std::count_if(p.joints.begin(), p.joints.end(),
-                                              [rec](const PJoint& j) { return j.foundation == rec; }));
+        m.sharing = std::size_t(
+            std::count_if(p.joints.begin(), p.joints.end(), [rec](const PJoint& j) { return j.foundation == rec; }));
     }
     m.scope_row = m.own && m.sharing > 1;
     if (!m.scope_row) e.apply_all = false;
-    m.scope = scope_choice(screen_lang(), m.sharing, tr("tumpuan dengan data pondasi ini", "supports with this footing"));
+    m.scope =
+        scope_choice(screen_lang(), m.sharing, tr("tumpuan dengan data pondasi ini", "supports with this footing"));
     m.candidate = footing_candidate(m.input, e.b, e.h, e.qa, e.bar_d, e.bar_s);
     m.changed = footing_differs(m.input, m.candidate);
 
@@ -415,15 +434,18 @@ FootingEditModel footing_edit_model(App& app, std::size_t joint, const DetailRun
     const auto shown = footing_detail(d, joint);
     const bool passes = shown && d->foundations[shown->design].ratio <= 1.0;
     if (m.fix)
-        m.fix_hover = tr("B naik per 100 mm untuk tekanan tanah, h per 50 mm untuk geser, lalu tulangan "
-                         "dirapatkan/diperbesar untuk lentur.",
-                         "B for soil pressure, h for shear, bars for flexure.");
-    else if (passes) m.fix_hover = tr("Pondasi ini sudah lulus", "This footing passes");
+        m.fix_hover =
+            tr("B naik per 100 mm untuk tekanan tanah, h per 50 mm untuk geser, lalu tulangan "
+               "dirapatkan/diperbesar untuk lentur.",
+               "B for soil pressure, h for shear, bars for flexure.");
+    else if (passes)
+        m.fix_hover = tr("Pondasi ini sudah lulus", "This footing passes");
     else
-        m.fix_hover = tr("Pondasi ini tidak dapat diperbaiki otomatis dalam batas (B sampai 8000 mm, h sampai 2000 mm, "
-                         "200 desain).",
-                         "This footing cannot be fixed automatically within the limits (B up to 8000 mm, h up to "
-                         "2000 mm, 200 designs).");
+        m.fix_hover =
+            tr("Pondasi ini tidak dapat diperbaiki otomatis dalam batas (B sampai 8000 mm, h sampai 2000 mm, "
+               "200 desain).",
+               "This footing cannot be fixed automatically within the limits (B up to 8000 mm, h up to "
+               "2000 mm, 200 designs).");
     m.failing = d ? failing_footing_count(*d) : 0;
     m.fix_all_label = std::string(tr("Perbaiki semua pondasi yang gagal", "Fix all failing footings")) + " (" +
                       std::to_string(m.failing) + ")";
@@ -470,11 +492,12 @@ CombinedEditModel combined_edit_model(const Project& p, const CombinedFootingDes
     CombinedEditModel m;
     for (const std::size_t j : {g.joint_a, g.joint_b})
         if (has_own_footing(p, j)) m.records.push_back(*p.joints[j].foundation);
-    m.note = !m.records.empty()
-                 ? tr("qa diubah pada data pondasi kedua tumpuan.", "qa is changed in the footing data of both supports.")
-                 : tr("Kedua tumpuan belum punya data pondasi, jadi nilai ini mengubah qa umum proyek (Preferensi "
-                      "desain) untuk semua tumpuan tanpa data.",
-                      "Neither support has footing data: this edits the project default qa.");
+    m.note =
+        !m.records.empty()
+            ? tr("qa diubah pada data pondasi kedua tumpuan.", "qa is changed in the footing data of both supports.")
+            : tr("Kedua tumpuan belum punya data pondasi, jadi nilai ini mengubah qa umum proyek (Preferensi "
+                 "desain) untuk semua tumpuan tanpa data.",
+                 "Neither support has footing data: this edits the project default qa.");
     m.apply_enabled = std::abs(edit.qa - g.qa) > 0.01;
     return m;
 }

@@ -25,9 +25,9 @@ using ValueRows = std::vector<std::pair<std::string, std::string>>;
 inline constexpr paint::Rgba k_detail_pass{40, 170, 90, 255};
 inline constexpr paint::Rgba k_detail_fail{220, 80, 70, 255};
 inline constexpr paint::Rgba k_default_qa_amber{214, 137, 16, 255};
-inline constexpr float k_detail_sketch_width = 440.0f;   // points, at most
-inline constexpr float k_slab_sketch_height = 330.0f;    // points
-inline constexpr float k_footing_sketch_height = 360.0f; // points
+inline constexpr float k_detail_sketch_width = 440.0f;    // points, at most
+inline constexpr float k_slab_sketch_height = 330.0f;     // points
+inline constexpr float k_footing_sketch_height = 360.0f;  // points
 inline constexpr float k_detail_note_points = 11.5f;
 
 // The designs and the redesign the panels run; tests count them.
@@ -58,8 +58,8 @@ enum class AreaDetailKind : std::uint8_t { None, Slab, Wall, Piers };
 // more: piers of a wall with openings).
 struct AreaDetail {
     AreaDetailKind kind = AreaDetailKind::None;
-    std::size_t slab = 0;             // index into the slab designs
-    std::vector<std::size_t> walls;   // indices into the wall designs, in list order
+    std::size_t slab = 0;            // index into the slab designs
+    std::vector<std::size_t> walls;  // indices into the wall designs, in list order
 };
 AreaDetail area_detail(const DesignResults* d, std::size_t area);
 
@@ -99,16 +99,16 @@ const char* shell_slab_note();
 void open_slab_edit(std::optional<DetailEdit>& edit, const Project& p, std::size_t area);
 
 struct SlabEditModel {
-    SlabType current;     // the area's type
+    SlabType current;  // the area's type
     SlabType candidate;
     std::size_t sharing = 0;  // areas of the type
     ScopeChoice scope;
-    bool bars_row = false;    // the Ø / spacing row
-    bool changed = false;     // enables "Terapkan"
+    bool bars_row = false;  // the Ø / spacing row
+    bool changed = false;   // enables "Terapkan"
     std::optional<CandidateLine> check;
     std::optional<SlabType> fix;  // enables "Perbaiki otomatis"
     const char* fix_hover = "";
-    std::size_t failing = 0;      // the fix-all button from 2
+    std::size_t failing = 0;  // the fix-all button from 2
     std::string fix_all_label;
 };
 // The open slab edit of an area whose state is Edit (an empty model without a type).
@@ -137,7 +137,7 @@ struct FootingView {
     std::string notes;
     std::string default_qa;  // the amber line; empty when the joint has its own data
     const char* hint = "";
-    ValueRows ratio_rows;    // empty for a pile cap
+    ValueRows ratio_rows;  // empty for a pile cap
 };
 FootingView footing_view(const Project& p, const DesignResults& d, std::size_t index);
 
@@ -158,10 +158,10 @@ const char* pile_cap_note();
 void open_footing_edit(std::optional<DetailEdit>& edit, const Foundation& f, std::size_t joint);
 
 struct FootingEditModel {
-    Foundation input;      // `footing_input_at`
+    Foundation input;  // `footing_input_at`
     Foundation candidate;
-    bool own = false;          // the joint has its own record
-    std::size_t sharing = 0;   // joints of that record
+    bool own = false;         // the joint has its own record
+    std::size_t sharing = 0;  // joints of that record
     bool scope_row = false;
     ScopeChoice scope;
     bool changed = false;

@@ -23,8 +23,8 @@ std::string length_text(double m) { return format_number(m * length_factor()); }
 std::vector<QuickCutButton> quick_cut_buttons(const Project& p, std::size_t axis) {
     std::vector<QuickCutButton> out;
     for (const auto& [k, c] : quick_cut_planes(p, axis))
-        out.push_back({axis == 2 ? std::string(tr("antar lantai", "storey")) + " " + std::to_string(k) : length_text(c),
-                       c});
+        out.push_back(
+            {axis == 2 ? std::string(tr("antar lantai", "storey")) + " " + std::to_string(k) : length_text(c), c});
     return out;
 }
 
@@ -147,8 +147,8 @@ void paint_member_diagram(paint::Painter& p, Box r, const MemberDiagram& d, std:
     const float hh = 0.5f * (band_bottom - band_top) - 4.0f;
     paint::line(p, {x0, yb}, {x1, yb}, {1.0f, k_diagram_baseline});
     const auto [factor, unit] = format_quantity(component_quantity(c));
-    paint::text(p, {r.x0 + 6.0f, r.y0 + 3.0f}, paint::Anchor::LeftTop,
-                std::string(k_components[c]) + " [" + unit + "]", 12.0f, ink);
+    paint::text(p, {r.x0 + 6.0f, r.y0 + 3.0f}, paint::Anchor::LeftTop, std::string(k_components[c]) + " [" + unit + "]",
+                12.0f, ink);
 
     const double span = std::max(d.length, 1e-9);
     const auto point = [&](double xs, double v) {
@@ -166,7 +166,8 @@ void paint_member_diagram(paint::Painter& p, Box r, const MemberDiagram& d, std:
         for (std::size_t k = 0; k + 1 < n; ++k)
             paint::line(p, point(d.stations[k], s.forces[k][c]), point(d.stations[k + 1], s.forces[k + 1][c]),
                         {1.8f, s.colour});
-        const paint::Pt first = point(d.stations[0], s.forces[0][c]), last = point(d.stations[n - 1], s.forces[n - 1][c]);
+        const paint::Pt first = point(d.stations[0], s.forces[0][c]),
+                        last = point(d.stations[n - 1], s.forces[n - 1][c]);
         paint::dashed(p, {{first.x, yb}, first}, 3.0f, 3.0f, {1.0f, s.colour});
         paint::dashed(p, {{last.x, yb}, last}, 3.0f, 3.0f, {1.0f, s.colour});
         for (std::size_t k = 0; k < n; ++k) {
@@ -182,7 +183,8 @@ void paint_member_diagram(paint::Painter& p, Box r, const MemberDiagram& d, std:
         paint::circle(p, at, 3.0f, k_diagram_extreme, std::nullopt);
         const float lx = std::clamp(at.x, x0 + 20.0f, std::max(x1 - 20.0f, x0 + 20.0f));
         const bool up = e.value >= 0.0;
-        paint::text(p, {lx, up ? at.y - 4.0f : at.y + 4.0f}, up ? paint::Anchor::CenterBottom : paint::Anchor::CenterTop,
+        paint::text(p, {lx, up ? at.y - 4.0f : at.y + 4.0f},
+                    up ? paint::Anchor::CenterBottom : paint::Anchor::CenterTop,
                     format_number(e.value * factor) + " @ " + length_text(e.x), 10.5f, ink);
     }
 }

@@ -54,8 +54,8 @@ std::vector<CutTableRow> cut_breakdown_rows(const AnalysisOutput& o, const fea::
 
 // ---------------------------------------------------------------- member force diagrams
 
-inline constexpr paint::Rgba k_diagram_max{70, 150, 255, 255};    // maxima half and single values
-inline constexpr paint::Rgba k_diagram_min{255, 150, 60, 255};    // minima half
+inline constexpr paint::Rgba k_diagram_max{70, 150, 255, 255};  // maxima half and single values
+inline constexpr paint::Rgba k_diagram_min{255, 150, 60, 255};  // minima half
 inline constexpr paint::Rgba k_diagram_extreme{255, 210, 0, 255};
 inline constexpr paint::Rgba k_diagram_baseline{160, 160, 160, 255};
 inline constexpr float k_diagram_height = 130.0f;  // points
@@ -65,10 +65,10 @@ float diagram_width(float available);
 
 // One member's stations and forces in one result set; the minima are empty for single values.
 struct MemberDiagram {
-    std::span<const double> stations;     // m from end i
-    std::span<const fea::Six> maxima;     // N, V2, V3, T, M2, M3 per station
+    std::span<const double> stations;  // m from end i
+    std::span<const fea::Six> maxima;  // N, V2, V3, T, M2, M3 per station
     std::span<const fea::Six> minima;
-    double length = 0.0;                  // m, between the analysed end joints
+    double length = 0.0;  // m, between the analysed end joints
 };
 // None when the member or the set is not in the analysis.
 std::optional<MemberDiagram> member_diagram(const AnalysisOutput& o, std::size_t member, std::size_t set);

@@ -16,7 +16,8 @@
 namespace tavik {
 
 void column_button_click(App& app) {
-    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() > 2) commit_polygon_area(app.doc, app.results, app.ws, app.session);
+    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() > 2)
+        commit_polygon_area(app.doc, app.results, app.ws, app.session);
     clear_pending(app.ws);
     app.ws.tool = app.ws.tool == Tool::QuickColumn ? Tool::Select : Tool::QuickColumn;
 }
@@ -39,7 +40,38 @@ void create_walls_under_beams(Document& doc, Results& results, Workspace& ws, Se
     push_undo(doc, results, ws);
     const std::size_t made = add_walls_under_beams(doc.project, beams, material_add_buttons_table()[0].material);
     notify(session, std::to_string(made) + " " +
-                    tr("dinding geser dibuat (tebal sesuai tipe pelat 'Dinding')", "shear walls created"));
+                        tr("dinding geser dibuat (tebal sesuai tipe pelat 'Dinding')", "shear walls created"));
+}
+
+void beams_on_all_grid_lines(Document& doc, Results& results, Workspace& ws, Session& session) {
+    const std::vector<double> levels = level_elevations(doc.project);
+    const std::size_t n = std::min<std::size_t>(std::clamp<std::uint32_t>(ws.pane_count, 1, 4), ws.views.size());
+    const View* plan = nullptr;
+    if (ws.active_pane < ws.views.size() && ws.views[ws.active_pane].kind == ViewKind::PlanXY)
+        plan = &ws.views[ws.active_pane];
+    for (std::size_t k = 0; !plan && k < n; ++k)
+        if (ws.views[k].kind == ViewKind::PlanXY) plan = &ws.views[k];
+    if (!plan || plan->show_all_planes || plan->plane >= levels.size()) {
+        notify(session, tr("Buka denah level dulu (klik level di panel Struktur)", "Open a level plan first"));
+        return;
+    }
+    if (doc.project.sections.empty()) {
+        notify(session,
+               tr("Belum ada penampang: tidak ada yang dibuat.", "No frame section defined: nothing was created."));
+        return;
+    }
+    const double z = levels[plan->plane];
+    push_undo(doc, results, ws);
+    ws.tool = Tool::GridBeam;
+    const auto& secs = doc.project.sections;
+    std::size_t s = ws.draw_section;
+    const bool keep =
+        s < secs.size() && (secs[s].role == Role::Beam || (secs[s].role == Role::Auto && !doc.project.frames.empty()));
+    if (!keep)
+        if (const auto beam = first_section(doc.project, Role::Beam)) s = ws.draw_section = *beam;
+    const std::size_t m =
+        add_grid_beams(doc.project, z, std::min(s, secs.size() - 1), [](const Vec3&) { return true; });
+    notify(session, std::to_string(m) + " " + tr("balok dibuat di garis grid", "grid beams created"));
 }
 
 }  // namespace tavik

@@ -1,5 +1,6 @@
 // The MODEL ribbon's member drawing group without the toolkit: the Column button's click, which
-// dropdown a tool lights, and the shear walls hung under selected beams.
+// dropdown a tool lights, the shear walls hung under selected beams and the beams on every grid
+// line of a plan.
 #pragma once
 
 #include "app/app.hpp"
@@ -20,5 +21,8 @@ bool slab_tool_active(const Workspace& ws);
 // first concrete material, added as fc' 30 when the project has none), a notification of the
 // count. A wall on the same joints as an existing area is not added again.
 void create_walls_under_beams(Document& doc, Results& results, Workspace& ws, Session& session);
+
+// Beams on every grid line between columns at the active plan pane's level.
+void beams_on_all_grid_lines(Document& doc, Results& results, Workspace& ws, Session& session);
 
 }  // namespace tavik

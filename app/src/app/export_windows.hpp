@@ -8,13 +8,13 @@
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
 #include "app/workspace.hpp"
-#include "base/text.hpp"
-#include "project/doc.hpp"
-#include "project/types.hpp"
 #include "base/paint.hpp"
+#include "base/text.hpp"
 #include "design/sketch.hpp"
 #include "drawing/drawing_input.hpp"
 #include "interop/export.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "report/document.hpp"
 #include "report/report_input.hpp"
 #include "report/report_pages.hpp"
@@ -42,7 +42,8 @@ struct ExcelWindow {
     // one tick per sheet of `k_workbook_sheets`, in its order, labelled by its `label`
     std::array<bool, k_n_workbook_sheets> excel_options{true, true, true, true, true, true, true, true, true, true};
 };
-static_assert(std::tuple_size_v<decltype(ExcelWindow::excel_options)> == k_n_workbook_sheets && k_n_workbook_sheets == 10,
+static_assert(std::tuple_size_v<decltype(ExcelWindow::excel_options)> == k_n_workbook_sheets &&
+                  k_n_workbook_sheets == 10,
               "one option flag per workbook sheet");
 
 struct DxfWindow {

@@ -262,7 +262,7 @@ void handle_shortcuts(App& app, const KeyInput& keys) {
     if (k.pressed_key(Key::F6)) run_from_keyboard(app);
     if (ctrl && k.pressed_key(Key::Z)) undo(app);
     if (ctrl && k.pressed_key(Key::Y)) redo(app);
-    if (ctrl && k.pressed_key(Key::A)) select_all(app);
+    if (ctrl && k.pressed_key(Key::A)) select_all(app.doc.project, app.ws.selection);
     if (k.pressed_key(Key::Delete)) delete_selection(app);
     if (k.pressed_key(Key::Escape)) {
         if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app.doc, app.results, app.ws, app.session);

@@ -19,7 +19,8 @@
 
 namespace tavik {
 
-// The pointer tools (`Tool`) are in view/tools.hpp, the workflow tabs, the fingerprint and the validation are in app/workflow.hpp.
+// The pointer tools (`Tool`) are in view/tools.hpp, the workflow tabs, the fingerprint and the validation are in
+// app/workflow.hpp.
 
 // ---------------------------------------------------------------- start of the frame
 
@@ -39,7 +40,26 @@ void process_pending_files(App& app);
 // ---------------------------------------------------------------- keyboard shortcuts
 
 enum class Key : std::uint8_t {
-    F4, F5, F6, Enter, PageUp, PageDown, Z, Y, A, Delete, Escape, F, Space, S, O, N, M, C, D, R
+    F4,
+    F5,
+    F6,
+    Enter,
+    PageUp,
+    PageDown,
+    Z,
+    Y,
+    A,
+    Delete,
+    Escape,
+    F,
+    Space,
+    S,
+    O,
+    N,
+    M,
+    C,
+    D,
+    R
 };
 
 // The keys pressed in this frame (auto-repeat counts) and the Ctrl and Shift modifiers.
@@ -57,8 +77,8 @@ void handle_shortcuts(App& app, const KeyInput& keys);
 
 // ---------------------------------------------------------------- screenshots
 
-// Encodes the window image (8-bit RGBA, rows top to bottom) as PNG and offers it through the save dialog as "model.png"; a returned
-// status is notified. An image that does not encode is dropped without a message.
+// Encodes the window image (8-bit RGBA, rows top to bottom) as PNG and offers it through the save dialog as
+// "model.png"; a returned status is notified. An image that does not encode is dropped without a message.
 void save_screenshot(Session& session, const RgbaImage& image);
 
 // ---------------------------------------------------------------- layout
@@ -93,9 +113,9 @@ void mark_notifications_drawn(Session& session, double now);
 
 // What the end of the frame asks of the window.
 struct FrameEnd {
-    bool show_window = false;         // frame 3: make the window visible
-    bool request_screenshot = false;  // capture at the end of this frame
-    bool flush_store = false;         // the timed autosave wrote the store
+    bool show_window = false;             // frame 3: make the window visible
+    bool request_screenshot = false;      // capture at the end of this frame
+    bool flush_store = false;             // the timed autosave wrote the store
     std::optional<double> repaint_after;  // s; none: wait for input
 };
 

@@ -24,9 +24,12 @@ void run_row_requests(std::vector<GridEditRow>& rows, const GridRowRequests& rq,
     if (rq.insert && *rq.insert < rows.size()) {
         const std::size_t i = *rq.insert;
         double at = 0.0;
-        if (i + 1 < rows.size()) at = 0.5 * (rows[i].value + rows[i + 1].value);
-        else if (i > 0) at = rows[i].value + (rows[i].value - rows[i - 1].value);
-        else at = rows[0].value + add_spacing;
+        if (i + 1 < rows.size())
+            at = 0.5 * (rows[i].value + rows[i + 1].value);
+        else if (i > 0)
+            at = rows[i].value + (rows[i].value - rows[i - 1].value);
+        else
+            at = rows[0].value + add_spacing;
         rows.insert(rows.begin() + std::ptrdiff_t(i + 1), GridEditRow{std::nullopt, "", at});
     }
     if (rq.remove && *rq.remove < rows.size()) rows.erase(rows.begin() + std::ptrdiff_t(*rq.remove));
@@ -61,8 +64,10 @@ std::string grid_summary_text(const GridWindow& w) {
     std::size_t fresh = 0, moved = 0;
     for (int axis = 0; axis < 3; ++axis)
         for (const auto& r : grid_rows(w, axis)) {
-            if (!r.loaded) ++fresh;
-            else if (!(std::abs(r.value - *r.loaded) <= 1e-6)) ++moved;
+            if (!r.loaded)
+                ++fresh;
+            else if (!(std::abs(r.value - *r.loaded) <= 1e-6))
+                ++moved;
         }
     std::string s = std::to_string(w.grid_x_rows.size()) + " " + tr("garis X", "X lines") + " · " +
                     std::to_string(w.grid_y_rows.size()) + " " + tr("garis Y", "Y lines") + " · " +

@@ -4,7 +4,13 @@
 // Axis 0 is the X lines, 1 the Y lines, 2 the levels; coordinates in m.
 #pragma once
 
-
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
 #include "app/document.hpp"
 #include "app/number_field.hpp"
 #include "app/results_state.hpp"
@@ -13,13 +19,6 @@
 #include "base/text.hpp"
 #include "project/doc.hpp"
 #include "project/types.hpp"
-#include <array>
-#include <cstddef>
-#include <optional>
-#include <span>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace tavik {
 
@@ -32,7 +31,7 @@ struct Windows;
 struct GridEditRow {
     std::optional<double> loaded;  // m, coordinate when loaded; none for a new row
     std::string name;
-    double value = 0.0;            // m
+    double value = 0.0;  // m
 };
 
 // Whether the grid window is the first step of a new project.
@@ -107,19 +106,19 @@ struct GridColumns {
     float insert = 20.0f;  // "+"
     float remove = 24.0f;  // "🗑"
 };
-inline constexpr float k_grid_cell_pad = 4.0f;      // each side of a cell
-inline constexpr float k_grid_scrollbar = 14.0f;    // the table's vertical scrollbar
-inline constexpr float k_grid_panel_margin = 12.0f; // the frame's margin, both sides together
-inline constexpr float k_grid_panel_gap = 6.0f;     // between two panels
-inline constexpr float k_grid_window_pad = 8.0f;    // the window's own padding, each side
+inline constexpr float k_grid_cell_pad = 4.0f;       // each side of a cell
+inline constexpr float k_grid_scrollbar = 14.0f;     // the table's vertical scrollbar
+inline constexpr float k_grid_panel_margin = 12.0f;  // the frame's margin, both sides together
+inline constexpr float k_grid_panel_gap = 6.0f;      // between two panels
+inline constexpr float k_grid_window_pad = 8.0f;     // the window's own padding, each side
 
 GridColumns grid_columns(int axis);
 // The table's width: the columns, their padding and the scrollbar.
 float grid_table_width(int axis);
 
 struct GridPanelsLayout {
-    std::array<float, 3> width{};       // each panel's width
-    std::array<bool, 3> scroll_x{};     // its table is wider and scrolls sideways
+    std::array<float, 3> width{};    // each panel's width
+    std::array<bool, 3> scroll_x{};  // its table is wider and scrolls sideways
 };
 // The three panels in `content` points of window width: each at its table's width while they
 // all fit, otherwise narrowed alike, with the tables then scrolling sideways.

@@ -15,8 +15,10 @@ void renumber_app_references(Document& doc, Workspace& ws, Windows& win, ItemKin
                 renumber_after_removal(*s, removed);
             renumber_after_removal(filter.section, removed);
             if (win.type_bars) {
-                if (win.type_bars->section == removed) win.type_bars.reset();
-                else renumber_after_removal(win.type_bars->section, removed);
+                if (win.type_bars->section == removed)
+                    win.type_bars.reset();
+                else
+                    renumber_after_removal(win.type_bars->section, removed);
             }
             win.define.define_row.reset();
             break;
@@ -35,8 +37,10 @@ void renumber_app_references(Document& doc, Workspace& ws, Windows& win, ItemKin
             const std::size_t n = doc.project.cases.size();
             active = std::min(active, n == 0 ? std::size_t(0) : n - 1);
             if (ws.case_rename) {
-                if (ws.case_rename->index == removed) ws.case_rename.reset();
-                else renumber_after_removal(ws.case_rename->index, removed);
+                if (ws.case_rename->index == removed)
+                    ws.case_rename.reset();
+                else
+                    renumber_after_removal(ws.case_rename->index, removed);
             }
             break;
         }
@@ -44,8 +48,11 @@ void renumber_app_references(Document& doc, Workspace& ws, Windows& win, ItemKin
             if (win.combos.combo_editor_index == removed) win.combos.combo_editor_open = false;
             renumber_after_removal(win.combos.combo_editor_index, removed);
             break;
-        case ItemKind::Group: renumber_after_removal(filter.group, removed); break;
-        case ItemKind::Foundation: break;  // held by the joints only
+        case ItemKind::Group:
+            renumber_after_removal(filter.group, removed);
+            break;
+        case ItemKind::Foundation:
+            break;  // held by the joints only
     }
 }
 

@@ -2,9 +2,9 @@
 #include "app/lateral_windows.hpp"
 #include "app/app.hpp"
 #include "app/item_refs.hpp"
-#include "design/footing.hpp"
 #include "app/left_panel.hpp"
 #include "app/workflow.hpp"
+#include "design/footing.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -35,7 +35,8 @@ static_assert(std::size(k_site_names) == k_n_site_classes && std::size(k_site_la
 const char* const k_risk_names[] = {"I", "II", "III", "IV"};
 static_assert(std::size(k_risk_names) == k_n_risk_categories);
 
-const char* const k_exposure_closed[] = {"B — perkotaan", "C — terbuka, rintangan tersebar", "D — datar, tak terhalang"};
+const char* const k_exposure_closed[] = {"B — perkotaan", "C — terbuka, rintangan tersebar",
+                                         "D — datar, tak terhalang"};
 const char* const k_exposure_list[] = {"B — perkotaan / pinggiran", "C — terbuka, rintangan tersebar",
                                        "D — datar, tak terhalang"};
 static_assert(std::size(k_exposure_closed) == k_n_exposures && std::size(k_exposure_list) == k_n_exposures);
@@ -157,8 +158,8 @@ std::vector<fea::SpectrumPoint> spectrum_points(const fea::SiteCoefficients& c) 
 }
 
 std::string spectrum_title(const fea::SiteCoefficients& c) {
-    return "Sa (g) — SNI 1726:2019 · SDS " + fixed(c.sds, 3) + " · SD1 " + fixed(c.sd1, 3) + " · T0 " +
-           fixed(c.t0, 3) + " · Ts " + fixed(c.ts, 3) + " s";
+    return "Sa (g) — SNI 1726:2019 · SDS " + fixed(c.sds, 3) + " · SD1 " + fixed(c.sd1, 3) + " · T0 " + fixed(c.t0, 3) +
+           " · Ts " + fixed(c.ts, 3) + " s";
 }
 
 void paint_spectrum_plot(paint::Painter& p, paint::Pt at, const fea::SiteCoefficients& c) {

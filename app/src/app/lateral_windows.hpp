@@ -9,14 +9,14 @@
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
 #include "app/workspace.hpp"
-#include "base/text.hpp"
-#include "project/doc.hpp"
-#include "project/types.hpp"
 #include "base/paint.hpp"
+#include "base/text.hpp"
 #include "checks/plausibility.hpp"
 #include "design/sketch.hpp"
 #include "drawing/drawing_input.hpp"
 #include "interop/export.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "report/document.hpp"
 #include "report/report_input.hpp"
 #include "report/report_pages.hpp"
@@ -54,13 +54,13 @@ struct CheckedWindow {
 
 struct WindWindow {
     bool open = false;
-    FieldFaults faults;  // fields showing a refused value
+    FieldFaults faults;                                // fields showing a refused value
     std::vector<WindPressureRow> wind_pressure_table;  // as the wind window's Compute last made it
 };
 
 // The seismic or wind window's requests of one frame.
 struct LateralRequests {
-    bool apply = false;   // closes the window
+    bool apply = false;  // closes the window
     bool cancel = false;
 };
 
@@ -84,8 +84,8 @@ std::optional<std::size_t> seismic_preset_index(std::string_view system);
 // Writes the preset's name, R, Ω0, Cd, Ct and x; ρ and the site stay. An index past the table does nothing.
 void apply_seismic_preset(SeismicSettings& s, std::size_t preset);
 
-const char* site_class_name(SiteClass site);   // "SA" … "SE"
-const char* site_class_label(SiteClass site);  // "SD – tanah sedang"
+const char* site_class_name(SiteClass site);        // "SA" … "SE"
+const char* site_class_label(SiteClass site);       // "SD – tanah sedang"
 const char* risk_category_name(RiskCategory risk);  // "I" … "IV"
 inline constexpr std::size_t k_n_site_classes = 5, k_n_risk_categories = 4;
 
@@ -94,7 +94,7 @@ inline constexpr std::size_t k_n_site_classes = 5, k_n_risk_categories = 4;
 struct NsptAverage {
     bool counted = false;  // at least one layer counts
     double n_bar = 0.0;
-    double depth = 0.0;    // m, Σdi, at most 30
+    double depth = 0.0;              // m, Σdi, at most 30
     SiteClass site = SiteClass::SE;  // SNI 1726 Table 3 by N̄
 };
 NsptAverage average_n_spt(std::span<const SoilLayer> layers);

@@ -1,8 +1,8 @@
 // Selection by criteria, hide/show/group commands, member-kind and explorer counts, group-row
 // actions, the left panel's description and its request handling.
 #include "app/left_panel.hpp"
-#include "app/loads_panel.hpp"
 #include "app/item_refs.hpp"
+#include "app/loads_panel.hpp"
 
 #include "app/workflow.hpp"
 #include "base/format.hpp"
@@ -43,9 +43,7 @@ std::optional<double> area_top(const Project& p, const PArea& a) {
     return top;
 }
 
-bool in_group(const Group* g, const IndexSet Group::*set, std::size_t i) {
-    return !g || (g->*set).count(i) > 0;
-}
+bool in_group(const Group* g, const IndexSet Group::*set, std::size_t i) { return !g || (g->*set).count(i) > 0; }
 
 bool is_support(const PJoint& j) {
     for (const bool r : j.restraint)
@@ -165,10 +163,14 @@ std::string selected_notice(std::size_t n) { return count_text(n) + " " + tr("ob
 
 const char* criteria_role_text(std::uint8_t role) {
     switch (role) {
-        case 1: return tr("Kolom", "Columns");
-        case 2: return tr("Balok", "Beams");
-        case 3: return tr("Bresing / truss", "Bracing / truss");
-        default: return tr("Semua", "Any");
+        case 1:
+            return tr("Kolom", "Columns");
+        case 2:
+            return tr("Balok", "Beams");
+        case 3:
+            return tr("Bresing / truss", "Bracing / truss");
+        default:
+            return tr("Semua", "Any");
     }
 }
 
@@ -177,7 +179,9 @@ std::string criteria_name_or_any(std::span<const std::string> names, const std::
     return tr("Semua", "Any");
 }
 
-void apply_criteria_window(Document& doc, Workspace& ws, Windows& win, Session& session) { notify(session, selected_notice(select_by_criteria(doc, ws, win.criteria.select_criteria))); }
+void apply_criteria_window(Document& doc, Workspace& ws, Windows& win, Session& session) {
+    notify(session, selected_notice(select_by_criteria(doc, ws, win.criteria.select_criteria)));
+}
 
 // ================================================================ hide, show and group
 
@@ -238,9 +242,15 @@ std::array<std::size_t, k_n_member_kinds> member_kind_counts(const Project& p) {
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
         if (!frame_intact(p, f)) continue;
         switch (frame_role(p, f)) {
-            case Role::Column: ++n[0]; break;
-            case Role::Beam: ++n[1]; break;
-            default: ++n[2]; break;
+            case Role::Column:
+                ++n[0];
+                break;
+            case Role::Beam:
+                ++n[1];
+                break;
+            default:
+                ++n[2];
+                break;
         }
     }
     for (const PArea& a : p.areas) ++n[a.kind == AreaKind::Wall ? 4 : 3];
@@ -254,8 +264,9 @@ std::vector<MemberKindRow> member_kind_rows(const Project& p) {
     std::vector<MemberKindRow> rows;
     for (std::size_t k = 0; k < k_n_member_kinds; ++k) {
         if (n[k] == 0) continue;
-        rows.push_back({static_cast<MemberKind>(k), n[k],
-                        std::string("▸ ") + tr(k_kind_names[k].id, k_kind_names[k].en) + "  (" + count_text(n[k]) + ")"});
+        rows.push_back(
+            {static_cast<MemberKind>(k), n[k],
+             std::string("▸ ") + tr(k_kind_names[k].id, k_kind_names[k].en) + "  (" + count_text(n[k]) + ")"});
     }
     return rows;
 }
@@ -305,8 +316,8 @@ ExplorerCounts explorer_counts(const Project& p) {
 }
 
 std::string_view shape_kind_name(const Shape& s) {
-    constexpr std::string_view names[] = {"Rectangle", "Circle",  "WF / I", "Pipe",   "Box/Hollow",
-                                          "Channel",   "Angle",   "Tee",    "General"};
+    constexpr std::string_view names[] = {"Rectangle", "Circle", "WF / I", "Pipe",   "Box/Hollow",
+                                          "Channel",   "Angle",  "Tee",    "General"};
     static_assert(std::size(names) == std::variant_size_v<Shape>);
     return names[s.index()];
 }
@@ -454,19 +465,19 @@ void model_structure(const Document& doc, std::vector<PanelItem>& out) {
     out.push_back(item(PanelItemKind::Space));
     out.push_back(section(tr("Proyek", "Project"), true, false, PanelBody::ProjectInfo));
     out.push_back(section(tr("Pengaturan gambar", "Drawing settings"), true, false, PanelBody::DrawingSettings));
-    out.push_back(section(counted_title(tr("Tabel joint", "Joint table"), p.joints.size()), true, false,
-                          PanelBody::JointTable));
+    out.push_back(
+        section(counted_title(tr("Tabel joint", "Joint table"), p.joints.size()), true, false, PanelBody::JointTable));
     out.push_back(section(counted_title(tr("Tabel elemen", "Element table"), p.frames.size()), true, false,
                           PanelBody::ElementTable));
-    out.push_back(section(counted_title(tr("Tabel area", "Area table"), p.areas.size()), true, false,
-                          PanelBody::AreaTable));
+    out.push_back(
+        section(counted_title(tr("Tabel area", "Area table"), p.areas.size()), true, false, PanelBody::AreaTable));
 }
 
 void loads(const App& app, std::vector<PanelItem>& out) {
     const Project& p = app.doc.project;
     out.push_back(item(PanelItemKind::LoadingSteps));
-    out.push_back(section(counted_title(tr("Kasus beban", "Load cases"), p.cases.size()), true, true,
-                          PanelBody::LoadCases));
+    out.push_back(
+        section(counted_title(tr("Kasus beban", "Load cases"), p.cases.size()), true, true, PanelBody::LoadCases));
     if (p.cases.empty()) return;
     const PCase& active = p.cases[std::min(app.ws.load_display.active_case, p.cases.size() - 1)];
     const std::string force = format_quantity(QuantityKind::Force).second;
@@ -493,7 +504,8 @@ void analysis_design(const App& app, std::vector<PanelItem>& out) {
     out.push_back(std::move(run));
     if (!ready) {
         PanelItem l = item(PanelItemKind::ValidateFirst);
-        l.text = tr("Validasi model dulu (tab 3). Analisa terbuka setelah tidak ada kesalahan.", "Validate first (tab 3).");
+        l.text =
+            tr("Validasi model dulu (tab 3). Analisa terbuka setelah tidak ada kesalahan.", "Validate first (tab 3).");
         out.push_back(std::move(l));
     }
     out.push_back(item(PanelItemKind::Space));
@@ -521,16 +533,28 @@ std::vector<PanelItem> panel_items(const App& app) {
     std::vector<PanelItem> out;
     switch (app.ws.workflow_tab) {
         case WorkflowTab::Model:
-            if (app.ws.left_tab == LeftTab::Groups) out.push_back(explorer(k_explorer_selection | k_explorer_groups));
-            else if (app.ws.left_tab == LeftTab::Status) out.push_back(item(PanelItemKind::ValidationPanel));
-            else model_structure(app.doc, out);
+            if (app.ws.left_tab == LeftTab::Groups)
+                out.push_back(explorer(k_explorer_selection | k_explorer_groups));
+            else if (app.ws.left_tab == LeftTab::Status)
+                out.push_back(item(PanelItemKind::ValidationPanel));
+            else
+                model_structure(app.doc, out);
             break;
-        case WorkflowTab::Loads: loads(app, out); break;
-        case WorkflowTab::Validation: out.push_back(item(PanelItemKind::ValidationPanel)); break;
-        case WorkflowTab::Analysis: analysis_design(app, out); break;
-        case WorkflowTab::Review: review(app, out); break;
+        case WorkflowTab::Loads:
+            loads(app, out);
+            break;
+        case WorkflowTab::Validation:
+            out.push_back(item(PanelItemKind::ValidationPanel));
+            break;
+        case WorkflowTab::Analysis:
+            analysis_design(app, out);
+            break;
+        case WorkflowTab::Review:
+            review(app, out);
+            break;
         case WorkflowTab::Report:
-            out.push_back(section(tr("Laporan perhitungan", "Calculation report"), true, true, PanelBody::CalculationReport));
+            out.push_back(
+                section(tr("Laporan perhitungan", "Calculation report"), true, true, PanelBody::CalculationReport));
             out.push_back(section(tr("Gambar kerja", "Working drawings"), true, true, PanelBody::WorkingDrawings));
             break;
     }

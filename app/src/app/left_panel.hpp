@@ -62,9 +62,9 @@ void apply_criteria_window(Document& doc, Workspace& ws, Windows& win, Session& 
 
 // ---------------------------------------------------------------- hide, show and group
 
-void hide_selected(Document& doc, Workspace& ws);        // hidden += selection; selection cleared
-void show_only_selected(Document& doc, Workspace& ws);   // hidden := everything not selected
-void show_all(Document& doc);             // hidden := an empty group
+void hide_selected(Document& doc, Workspace& ws);                              // hidden += selection; selection cleared
+void show_only_selected(Document& doc, Workspace& ws);                         // hidden := everything not selected
+void show_all(Document& doc);                                                  // hidden := an empty group
 void add_selection_to_group(Document& doc, Workspace& ws, std::size_t group);  // nothing for an index past the list
 
 std::size_t selected_count(const Selection& s);
@@ -140,25 +140,41 @@ std::array<std::string, 3> left_tab_labels(const Document& doc, const Results& r
 std::string counted_title(std::string_view label, std::size_t n);
 
 enum class PanelBody : std::uint8_t {
-    None, LevelRows, GridRows, ProjectInfo, DrawingSettings, JointTable, ElementTable, AreaTable,
-    LoadCases, JointLoads, MemberLoads, AreaLoads, Combinations, ResultDisplay, CriticalResponses,
-    Summary, TablesReports, CalculationReport, WorkingDrawings,
+    None,
+    LevelRows,
+    GridRows,
+    ProjectInfo,
+    DrawingSettings,
+    JointTable,
+    ElementTable,
+    AreaTable,
+    LoadCases,
+    JointLoads,
+    MemberLoads,
+    AreaLoads,
+    Combinations,
+    ResultDisplay,
+    CriticalResponses,
+    Summary,
+    TablesReports,
+    CalculationReport,
+    WorkingDrawings,
 };
 
 enum class PanelItemKind : std::uint8_t {
-    ProjectLabel,    // strong "▾ name"
-    Section,         // collapsible header; framed or plain
+    ProjectLabel,  // strong "▾ name"
+    Section,       // collapsible header; framed or plain
     MemberKindRows,
     Separator,
-    Space,           // 6 points
-    Explorer,        // explorer_tree with `parts`
+    Space,     // 6 points
+    Explorer,  // explorer_tree with `parts`
     ValidationPanel,
-    LoadingSteps,    // group frame around the loading-steps list
-    RunButton,       // enabled while the model is ready
-    ValidateFirst,   // the label asking to validate first
+    LoadingSteps,   // group frame around the loading-steps list
+    RunButton,      // enabled while the model is ready
+    ValidateFirst,  // the label asking to validate first
     DesignSummary,
-    LastError,       // text in (220, 70, 60)
-    ClickTools,      // group frame around the click-tool options
+    LastError,   // text in (220, 70, 60)
+    ClickTools,  // group frame around the click-tool options
 };
 
 inline constexpr std::uint8_t k_explorer_selection = 1, k_explorer_library = 2, k_explorer_groups = 8;
@@ -169,8 +185,8 @@ struct PanelItem {
     bool framed = false;         // sections
     bool open_at_first = false;  // sections
     PanelBody body = PanelBody::None;
-    std::uint8_t parts = 0;      // Explorer
-    bool enabled = true;         // RunButton
+    std::uint8_t parts = 0;  // Explorer
+    bool enabled = true;     // RunButton
 };
 
 // The left panel's content for the current workflow tab, top to bottom.

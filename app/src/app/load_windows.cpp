@@ -24,7 +24,7 @@ std::string sdl_total_text(double total) {
 
 std::string sdl_targets_text(const Workspace& ws, std::size_t n_targets) {
     const char* what = ws.selection.areas.empty() ? tr("pelat (semua pelat lantai)", "slabs (all floor slabs)")
-                                                   : tr("pelat terpilih", "selected slabs");
+                                                  : tr("pelat terpilih", "selected slabs");
     return std::string(tr("Diterapkan ke", "Applies to")) + ": " + std::to_string(n_targets) + " " + what;
 }
 
@@ -110,7 +110,8 @@ void replace_area_loads(PCase& c, std::span<const std::size_t> areas, double q) 
     for (const std::size_t a : areas) c.area_loads.push_back({a, q});
 }
 
-void assign_live_load_preset(Document& doc, Results& results, Workspace& ws, Session& session, std::string_view name, double q) {
+void assign_live_load_preset(Document& doc, Results& results, Workspace& ws, Session& session, std::string_view name,
+                             double q) {
     ws.area_load_value = q;
     const std::vector<std::size_t> areas = selected_areas(doc, ws);
     if (areas.empty()) return;
@@ -161,8 +162,9 @@ void apply_hydrostatic_load(Document& doc, Results& results, Workspace& ws, Wind
     }
     std::string text = tr("Beban hidrostatis ditambahkan ke FLUID", "Hydrostatic loads added to FLUID");
     if (skipped > 0)
-        text += " (" + std::to_string(skipped) + " " +
-                tr("area dilewati: kurang dari 3 joint atau segaris)", "areas skipped: fewer than 3 joints or collinear)");
+        text +=
+            " (" + std::to_string(skipped) + " " +
+            tr("area dilewati: kurang dari 3 joint atau segaris)", "areas skipped: fewer than 3 joints or collinear)");
     notify(session, text);
 }
 

@@ -11,8 +11,6 @@
 #include "base/text.hpp"
 #include "project/doc.hpp"
 #include "project/types.hpp"
-#include "project/doc.hpp"
-#include "project/types.hpp"
 
 #include <array>
 #include <cstddef>
@@ -82,8 +80,8 @@ struct GravityLevelLine {
 };
 struct GravityCaseSummary {
     std::size_t case_index = 0;
-    std::string header;   // "DEAD  (DEAD)  —  1234.5 kN"
-    double total = 0.0;   // kN
+    std::string header;                   // "DEAD  (DEAD)  —  1234.5 kN"
+    double total = 0.0;                   // kN
     std::vector<GravityLevelLine> lines;  // levels whose total is not 0, lowest first
 };
 struct GravitySummary {
@@ -128,7 +126,8 @@ void replace_area_loads(PCase& c, std::span<const std::size_t> areas, double q);
 std::string live_preset_text(const LivePreset& preset);
 // Sets App.area_load_value; with selected areas, one checkpoint and one load of q per area in
 // "LIVE" (or "LR" for a name holding "Lr"), earlier loads of those areas in that case replaced.
-void assign_live_load_preset(Document& doc, Results& results, Workspace& ws, Session& session, std::string_view name, double q);
+void assign_live_load_preset(Document& doc, Results& results, Workspace& ws, Session& session, std::string_view name,
+                             double q);
 
 // ---------------------------------------------------------------- hydrostatic load
 

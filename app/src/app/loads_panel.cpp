@@ -1,7 +1,7 @@
 // The LOADS tab: load cases, loads on the selection, loading steps and combinations.
 #include "app/loads_panel.hpp"
-#include "app/right_panel.hpp"
 #include "app/item_refs.hpp"
+#include "app/right_panel.hpp"
 
 #include "app/workflow.hpp"
 #include "base/format.hpp"
@@ -13,7 +13,8 @@
 
 namespace tavik {
 
-// ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations
+// ---------------------------------------------------------------- Loads tab: load cases, loads on the selection,
+// loading steps and combinations
 
 namespace {
 
@@ -28,8 +29,8 @@ std::vector<std::size_t> sorted_objects(std::span<const std::size_t> objects) {
 // Applies one button to the active case's list of one kind, in one checkpoint: `of` gives an
 // entry's object, `make` the entry appended for an object. False without a case.
 template <class Entry, class Of, class Make>
-bool apply_button(Document& doc, Results& results, Workspace& ws, std::vector<Entry> PCase::*list_of, std::span<const std::size_t> selected, LoadButton b,
-                  Of of, Make make) {
+bool apply_button(Document& doc, Results& results, Workspace& ws, std::vector<Entry> PCase::*list_of,
+                  std::span<const std::size_t> selected, LoadButton b, Of of, Make make) {
     const auto k = active_case_index(doc, ws);
     if (!k) return false;
     push_undo(doc, results, ws);
@@ -42,7 +43,9 @@ bool apply_button(Document& doc, Results& results, Workspace& ws, std::vector<En
     return true;
 }
 
-std::string heading(const Document& doc, const Workspace& ws, std::string label) { return label + " — " + active_case_name(doc, ws); }
+std::string heading(const Document& doc, const Workspace& ws, std::string label) {
+    return label + " — " + active_case_name(doc, ws);
+}
 
 constexpr CaseKindEntry k_case_kinds[] = {
     {"DEAD", CaseKind::Dead},   {"SDL", CaseKind::SuperDead}, {"LIVE", CaseKind::Live},
@@ -53,7 +56,8 @@ static_assert(std::size(k_case_kinds) == 9);
 
 constexpr LoadingStepText k_step_texts[] = {
     {"1. Berat sendiri", "1. Self weight", "otomatis (kasus DEAD, faktor 1)", "automatic (DEAD case)"},
-    {"2. Beban mati tambahan pelat", "2. Superimposed dead", "keramik, spesi, plafon, MEP …", "finishes, ceiling, MEP …"},
+    {"2. Beban mati tambahan pelat", "2. Superimposed dead", "keramik, spesi, plafon, MEP …",
+     "finishes, ceiling, MEP …"},
     {"3. Beban dinding di balok", "3. Wall loads on beams", "bata / bata ringan × tinggi", "masonry × height"},
     {"4. Beban hidup pelat", "4. Live load", "sesuai fungsi ruang (SNI 1727)", "by occupancy (SNI 1727)"},
     {"5. Gempa / angin", "5. Seismic / wind", "tombol Gempa / Angin", "Seismic / Wind buttons"},
@@ -72,10 +76,14 @@ constexpr LoadingTool k_loading_tools[] = {
 
 const char* combo_kind_suffix(ComboType kind) {
     switch (kind) {
-        case ComboType::Linear: return "";
-        case ComboType::Envelope: return " [env]";
-        case ComboType::AbsSum: return " [abs]";
-        case ComboType::Srss: return " [srss]";
+        case ComboType::Linear:
+            return "";
+        case ComboType::Envelope:
+            return " [env]";
+        case ComboType::AbsSum:
+            return " [abs]";
+        case ComboType::Srss:
+            return " [srss]";
     }
     return "";
 }
@@ -87,31 +95,44 @@ std::optional<std::size_t> active_case_index(const Document& doc, const Workspac
     return std::min(ws.load_display.active_case, doc.project.cases.size() - 1);
 }
 
-std::string joint_load_heading(const Document& doc, const Workspace& ws) { return heading(doc, ws, tr("Beban joint", "Joint load")); }
-std::string member_load_heading(const Document& doc, const Workspace& ws) { return heading(doc, ws, tr("Beban elemen", "Member load")); }
+std::string joint_load_heading(const Document& doc, const Workspace& ws) {
+    return heading(doc, ws, tr("Beban joint", "Joint load"));
+}
+std::string member_load_heading(const Document& doc, const Workspace& ws) {
+    return heading(doc, ws, tr("Beban elemen", "Member load"));
+}
 std::string area_load_heading(const Document& doc, const Workspace& ws) {
-    return heading(doc, ws, std::string(tr("Beban area, gravitasi", "Area load, gravity")) + " (" +
-                            format_quantity(QuantityKind::Pressure).second + ")");
+    return heading(doc, ws,
+                   std::string(tr("Beban area, gravitasi", "Area load, gravity")) + " (" +
+                       format_quantity(QuantityKind::Pressure).second + ")");
 }
 
-bool apply_joint_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints, LoadButton b,
-                             const std::array<double, 6>& values) {
-    return apply_button(doc, results, ws, &PCase::joint_loads, joints, b, [](const JointLoad& l) { return l.joint; },
-                        [&](std::size_t j) { return JointLoad{j, values}; });
+bool apply_joint_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints,
+                             LoadButton b, const std::array<double, 6>& values) {
+    return apply_button(
+        doc, results, ws, &PCase::joint_loads, joints, b, [](const JointLoad& l) { return l.joint; },
+        [&](std::size_t j) {
+            return JointLoad{j, values};
+        });
 }
 
-bool apply_member_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames, LoadButton b,
-                              const MemberLoadTemplate& t) {
+bool apply_member_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames,
+                              LoadButton b, const MemberLoadTemplate& t) {
     const Project& p = doc.project;
-    return apply_button(doc, results, ws, &PCase::frame_loads, frames, b, [](const FrameLoadEntry& l) { return l.frame; },
-                        [&](std::size_t f) {
-                            return FrameLoadEntry{f, panel_frame_load(t.point, t.dir, t.value, t.rel_pos, p, f)};
-                        });
+    return apply_button(
+        doc, results, ws, &PCase::frame_loads, frames, b, [](const FrameLoadEntry& l) { return l.frame; },
+        [&](std::size_t f) {
+            return FrameLoadEntry{f, panel_frame_load(t.point, t.dir, t.value, t.rel_pos, p, f)};
+        });
 }
 
-bool apply_area_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas, LoadButton b, double value) {
-    return apply_button(doc, results, ws, &PCase::area_loads, areas, b, [](const AreaLoad& l) { return l.area; },
-                        [&](std::size_t a) { return AreaLoad{a, value}; });
+bool apply_area_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas,
+                            LoadButton b, double value) {
+    return apply_button(
+        doc, results, ws, &PCase::area_loads, areas, b, [](const AreaLoad& l) { return l.area; },
+        [&](std::size_t a) {
+            return AreaLoad{a, value};
+        });
 }
 
 const char* load_dir_label(LoadDir dir) {
@@ -145,7 +166,8 @@ std::size_t add_load_case(Document& doc, Results& results, Workspace& ws) {
     return cases.size() - 1;
 }
 
-void edit_case_name(Document& doc, Results& results, Workspace& ws, Session& session, std::size_t k, const std::string& name) {
+void edit_case_name(Document& doc, Results& results, Workspace& ws, Session& session, std::size_t k,
+                    const std::string& name) {
     if (k >= doc.project.cases.size()) return;
     if (ws.case_rename && ws.case_rename->index != k) finish_case_rename(doc, results, ws, session);
     std::string& stored = doc.project.cases[k].name;
@@ -171,8 +193,8 @@ void finish_case_rename(Document& doc, Results& results, Workspace& ws, Session&
     for (std::size_t j = 0; j < p.cases.size(); ++j)
         if (j != r.index && p.cases[j].name == now) {
             notify(session, std::string(tr("Nama kasus beban \"", "Load case name \"")) + now +
-                            tr("\" sudah dipakai; nama tetap \"", "\" is already used; the name stays \"") + r.old_name +
-                            "\".");
+                                tr("\" sudah dipakai; nama tetap \"", "\" is already used; the name stays \"") +
+                                r.old_name + "\".");
             if (doc.history.undo_stack.empty()) {
                 p.cases[r.index].name = r.old_name;
             } else {
@@ -290,7 +312,8 @@ std::vector<ComboGroup> combination_groups(const Project& p) {
         g.label = g.key = tr(u.id, u.en);
         g.open_at_first = u.purpose == ComboPurpose::Strength;
         for (const PCombo& c : p.combos)
-            if (c.purpose == u.purpose && c.origin != CaseOrigin::SeismicPart) g.rows.push_back(c.name + combo_kind_suffix(c.kind));
+            if (c.purpose == u.purpose && c.origin != CaseOrigin::SeismicPart)
+                g.rows.push_back(c.name + combo_kind_suffix(c.kind));
         if (!g.rows.empty()) out.push_back(std::move(g));
     }
     return out;

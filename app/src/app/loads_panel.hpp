@@ -5,8 +5,8 @@
 #pragma once
 
 #include "app/app.hpp"
-#include "app/left_panel.hpp"
 #include "app/criteria.hpp"
+#include "app/left_panel.hpp"
 
 #include <array>
 #include <cstddef>
@@ -22,8 +22,8 @@
 
 namespace tavik {
 
-// ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations
-// The load edits of the LOADS tab and of the properties panel, always on the active case
+// ---------------------------------------------------------------- Loads tab: load cases, loads on the selection,
+// loading steps and combinations The load edits of the LOADS tab and of the properties panel, always on the active case
 // (App.active_case clamped to the list). Button edits take one checkpoint per click; the table
 // edits write in place and report a change, after which the panel drops the results at the
 // end of the frame without a checkpoint. Values are stored in kN, m and kN/m².
@@ -47,11 +47,12 @@ std::string area_load_heading(const Document& doc, const Workspace& ws);
 // checkpoint without a case, else one checkpoint even when nothing changes. Add appends one
 // entry per object; Replace first removes the entries of the selected objects; Delete only
 // removes them. Entries of other objects keep their order. False without a case.
-bool apply_joint_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints, LoadButton b,
-                             const std::array<double, 6>& values);
-bool apply_member_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames, LoadButton b,
-                              const MemberLoadTemplate& t);
-bool apply_area_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas, LoadButton b, double value);
+bool apply_joint_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints,
+                             LoadButton b, const std::array<double, 6>& values);
+bool apply_member_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames,
+                              LoadButton b, const MemberLoadTemplate& t);
+bool apply_area_load_button(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas,
+                            LoadButton b, double value);
 
 // Member-load directions in the order of the choosers: "GZ↓" (Gravity), "GX", "GY", "GZ",
 // "L1", "L2", "L3".
@@ -81,7 +82,8 @@ const char* case_kind_label(CaseKind kind);  // "?" for a value past the list
 std::size_t add_load_case(Document& doc, Results& results, Workspace& ws);
 // A name field's edit of case k: the first change of an edit takes the checkpoint (holding the
 // old name) and drops the results; every change writes the name at once.
-void edit_case_name(Document& doc, Results& results, Workspace& ws, Session& session, std::size_t k, const std::string& name);
+void edit_case_name(Document& doc, Results& results, Workspace& ws, Session& session, std::size_t k,
+                    const std::string& name);
 // The end of a name edit: every Case term of the combinations and every mass source that named
 // the old name now names the new one, unless another case still bears the old name. In the
 // checkpoint of the edit; nothing when no edit is open. A name another case bears is refused

@@ -1,9 +1,9 @@
 #include "app/member_detail.hpp"
 #include "app/app.hpp"
 
+#include "app/bars_window.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "app/bars_window.hpp"
 #include "project/doc.hpp"
 #include "view/colormode.hpp"
 
@@ -19,9 +19,10 @@ const char* ratio_status(double ratio) {
 }
 
 const char* member_types_rule() {
-    return tr("Tipe = elemen dengan penampang dan fungsi sama. Tulangan tipe = selubung (maksimum) dari seluruh "
-              "anggotanya; tumpuan kiri dan kanan disamakan. Angka dalam kurung = elemen penentu.",
-              "Type = members with the same section and role; reinforcement is the envelope of all members.");
+    return tr(
+        "Tipe = elemen dengan penampang dan fungsi sama. Tulangan tipe = selubung (maksimum) dari seluruh "
+        "anggotanya; tumpuan kiri dan kanan disamakan. Angka dalam kurung = elemen penentu.",
+        "Type = members with the same section and role; reinforcement is the envelope of all members.");
 }
 
 StatusLabel design_status_label(double ratio) {
@@ -87,7 +88,8 @@ namespace {
 // design_project keeps the analysis it finds, so this designs on the forces of the last one
 void redesign_on_kept_forces(Document& doc, Results& results, Workspace& ws, Session& session) {
     design_project(doc, results, ws, session);
-    notify(session, tr("Desain diperbarui (gaya dalam dari analisa terakhir).", "Design updated (forces from the last analysis)."));
+    notify(session, tr("Desain diperbarui (gaya dalam dari analisa terakhir).",
+                       "Design updated (forces from the last analysis)."));
 }
 
 }  // namespace
@@ -98,19 +100,24 @@ void follow_member_detail(Document& doc, Windows& win) {
     win.detail.member_detail_shown = win.detail.member_detail;
 }
 
-void apply_member_action(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t member, const MemberAction& a) {
+void apply_member_action(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session,
+                         std::size_t member, const MemberAction& a) {
     if (member >= doc.project.frames.size()) return;
     // 1. a new section
     if (a.new_section && *a.new_section < doc.project.sections.size()) {
         push_undo_keep_results(doc);
         doc.project.frames[member].section = *a.new_section;
         results.redesign_previous_forces = results.analysis.has_value();
-        if (results.analysis) redesign_on_kept_forces(doc, results, ws, session);
-        else design_project(doc, results, ws, session);
+        if (results.analysis)
+            redesign_on_kept_forces(doc, results, ws, session);
+        else
+            design_project(doc, results, ws, session);
     } else if (a.redesign) {
         // 2. redesign on the kept forces
-        if (results.analysis) redesign_on_kept_forces(doc, results, ws, session);
-        else design_project(doc, results, ws, session);
+        if (results.analysis)
+            redesign_on_kept_forces(doc, results, ws, session);
+        else
+            design_project(doc, results, ws, session);
     }
     // 3. analyse anew with the present sections
     if (a.reanalyse) {
@@ -175,11 +182,13 @@ std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b, cons
     return rows;
 }
 
-std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c, const ColumnTypeBars* type) {
+std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c,
+                                                                     const ColumnTypeBars* type) {
     const auto legs = [](std::uint32_t n) { return std::to_string(std::max<std::uint32_t>(n, 2)); };
     // the type's bars as detailed where there is a type, else the member's own design
     const ColumnTypeBars* t = type;
-    const std::uint32_t n_bars = t ? t->n_bars : c.n_bars, legs_u = t ? t->legs_u : c.legs_u, legs_v = t ? t->legs_v : c.legs_v;
+    const std::uint32_t n_bars = t ? t->n_bars : c.n_bars, legs_u = t ? t->legs_u : c.legs_u,
+                        legs_v = t ? t->legs_v : c.legs_v;
     const double bar_d = t ? t->bar_d : c.bar_d, tie_d = t ? t->tie_d : c.tie_d, s_out = t ? t->s_out : c.tie_s;
     const double rho = t ? (t->b * t->h > 0.0 ? t->as_prov / (t->b * t->h) : 0.0) : c.rho;
     const double lo = t ? t->lo : c.lo, s_lo = t ? t->s_lo : c.so;
@@ -188,16 +197,16 @@ std::vector<std::pair<std::string, std::string>> column_summary_rows(const Colum
         {tr("Dimensi b × h", "Size b × h"), fixed(c.b, 0) + " × " + fixed(c.h, 0) + " mm"},
         {tr("Tulangan memanjang", "Longitudinal"),
          std::to_string(n_bars) + "D" + fixed(bar_d, 0) + " (ρ = " + fixed(rho * 100, 2) + " %)"},
-        {tr("Sengkang", "Ties"), "Ø" + fixed(tie_d, 0) + "-" + fixed(s_out, 0) + ", " + legs(legs_u) + " × " +
-                                     legs(legs_v) + " kaki"},
+        {tr("Sengkang", "Ties"),
+         "Ø" + fixed(tie_d, 0) + "-" + fixed(s_out, 0) + ", " + legs(legs_u) + " × " + legs(legs_v) + " kaki"},
         {"Pu", fixed(c.pu, 1) + " kN"},
         {"Mu3 / Mu2", fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1) + " kNm"},
         {"Vu", fixed(c.vu, 1) + " kN"},
         {"k·lu/r · δns", fixed(c.klr, 1) + " · " + fixed(c.delta3, 2) + " / " + fixed(c.delta2, 2)},
-        {tr("Daerah lo (SRPMK)", "Zone lo (SMF)"),
-         lo > 0.0 ? fixed(lo, 0) + " mm, Ø" + fixed(tie_d, 0) + "-" + fixed(s_lo, 0) + ", Ash " + fixed(ash_req, 0) +
-                        "/" + fixed(ash_prov, 0) + " mm²"
-                  : "—"},
+        {tr("Daerah lo (SRPMK)", "Zone lo (SMF)"), lo > 0.0 ? fixed(lo, 0) + " mm, Ø" + fixed(tie_d, 0) + "-" +
+                                                                  fixed(s_lo, 0) + ", Ash " + fixed(ash_req, 0) + "/" +
+                                                                  fixed(ash_prov, 0) + " mm²"
+                                                            : "—"},
     };
 }
 
@@ -208,7 +217,9 @@ std::vector<CheckLine> steel_check_lines(const Project& p, const SteelMemberDesi
     // compression negative: Pr = 0 counts as compression
     const bool tension = s.pu > 0.0;
     const double phi_pn = tension ? s.phi_pn_t : s.phi_pn_c;
-    const auto share = [](double demand, double capacity) { return fixed(std::abs(demand) / std::max(capacity, 1e-9), 3); };
+    const auto share = [](double demand, double capacity) {
+        return fixed(std::abs(demand) / std::max(capacity, 1e-9), 3);
+    };
     return {
         {"KL/r", tr("≤ 200 tekan [E2]", "≤ 200 compression [E2]"), "K = " + fixed(k, 2), fixed(s.kl_r, 0)},
         {tr("Aksial", "Axial"), tension ? "φtPn = 0,9·Fy·Ag [D2]" : "φcPn = 0,9·Fcr·Ag [E3]",
@@ -234,8 +245,8 @@ std::vector<CheckLine> timber_check_lines(const Project& p, const TimberMemberDe
             break;
         }
     return {
-        {tr("Faktor waktu λ", "Time effect λ"), "Tabel N3: 0,6 (D) · 0,8 (L, Lr, R) · 1,0 (W, E)", "kombinasi " + t.combo,
-         "λ = " + fixed(t.lambda, 1)},
+        {tr("Faktor waktu λ", "Time effect λ"), "Tabel N3: 0,6 (D) · 0,8 (L, Lr, R) · 1,0 (W, E)",
+         "kombinasi " + t.combo, "λ = " + fixed(t.lambda, 1)},
         {"le/d", "≤ 50 [3.7.1.4]", "Ke = " + fixed(ke, 2), fixed(t.le_d, 1)},
         {tr("Tekan", "Compression"), "Fc′ = Fc·KF·φc·λ·Cp, Cp [3.7.1], c = 0,8", "Cp = " + fixed(t.cp, 3),
          "Fc′ = " + fixed(t.fc_adj, 2) + " MPa"},
@@ -255,7 +266,8 @@ std::vector<CheckLine> circular_check_lines(const CircularColumnDesign& c) {
          "ρ = " + fixed(c.rho * 100, 2) + " %"},
         {"P–M", "√(M2² + M3²) ≤ φMn(Pu)", "Pu = " + fixed(c.pu, 1) + " kN, Mu = " + fixed(c.mu, 1) + " kNm",
          "δ = " + fixed(c.delta, 2)},
-        {tr("Geser", "Shear"), "bw = D, d = 0,8D", "Vu = " + fixed(c.vu, 1) + " kN", "φVn = " + fixed(c.phi_vn, 1) + " kN"},
+        {tr("Geser", "Shear"), "bw = D, d = 0,8D", "Vu = " + fixed(c.vu, 1) + " kN",
+         "φVn = " + fixed(c.phi_vn, 1) + " kN"},
         {"Spiral", "ρs ≥ 0,45(Ag/Ach − 1)fc'/fyt", "D" + fixed(c.spiral_d, 0) + "-" + fixed(c.spiral_s, 0),
          "ρs = " + fixed(c.rho_s, 4)},
         {tr("Rasio menentukan", "Governing ratio"), c.combo, "", fixed(c.ratio, 3)},
@@ -323,7 +335,8 @@ void paint_interaction_diagram(paint::Painter& out, Box r, std::span<const std::
                 tr("Diagram interaksi φPn – φMn", "Interaction diagram φPn – φMn"), 12.5f, title);
     paint::text(out, {o.x - 4, y_pmax}, paint::Anchor::RightCenter, fixed(plot.p_max, 0), 11.0f, axes);
     paint::text(out, {o.x - 4, o.y}, paint::Anchor::RightCenter, fixed(plot.p_min, 0), 11.0f, axes);
-    paint::text(out, {o.x + plot.width, y_zero + 4}, paint::Anchor::RightTop, fixed(plot.m_max, 0) + " kNm", 11.0f, axes);
+    paint::text(out, {o.x + plot.width, y_zero + 4}, paint::Anchor::RightTop, fixed(plot.m_max, 0) + " kNm", 11.0f,
+                axes);
     paint::text(out, {o.x + 4, y_pmax}, paint::Anchor::LeftCenter, "P (kN)", 11.0f, axes);
     paint::text(out, {d.x + 8, d.y}, paint::Anchor::LeftCenter, "Pu " + fixed(pu, 0) + ", Mu " + fixed(mu, 0), 11.0f,
                 title);

@@ -8,18 +8,18 @@
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
 #include "app/workspace.hpp"
-#include "base/text.hpp"
-#include "project/doc.hpp"
-#include "project/types.hpp"
 #include "base/paint.hpp"
+#include "base/text.hpp"
 #include "design/sketch.hpp"
 #include "detailing/member_bars.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,7 +31,7 @@ struct Windows;
 // ---------------------------------------------------------------- the window's state
 
 struct MemberDetailWindow {
-    std::optional<std::size_t> member_detail;        // the member shown; none: closed
+    std::optional<std::size_t> member_detail;  // the member shown; none: closed
     std::uint32_t member_detail_page = 0;
     std::optional<std::size_t> member_detail_shown;  // member the window drew last; its zone resets on a new one
 };
@@ -86,7 +86,8 @@ void follow_member_detail(Document& doc, Windows& win);
 
 // New section (one undo step, results kept, design rerun on the kept forces), redesign,
 // re-analysis, the bar editor request and the selection, in that order.
-void apply_member_action(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t member, const MemberAction& a);
+void apply_member_action(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session,
+                         std::size_t member, const MemberAction& a);
 
 // ---------------------------------------------------------------- concrete views
 
@@ -100,7 +101,8 @@ const ColumnTypeBars* detailed_column_type(const DesignResults& d, std::size_t f
 // With the member's detailed type its bars and stirrups are the type's as built.
 std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b, const BeamTypeBars* type = nullptr);
 // The column summary as (label, value) rows.
-std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c, const ColumnTypeBars* type = nullptr);
+std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c,
+                                                                     const ColumnTypeBars* type = nullptr);
 
 // ---------------------------------------------------------------- check views
 
@@ -117,7 +119,7 @@ std::vector<CheckLine> circular_check_lines(const CircularColumnDesign& c);
 // Plot frame of the diagram in `r`: margins 46 points left and right, 28 top and bottom.
 struct InteractionPlot {
     double m_max = 0.0, p_min = 0.0, p_max = 0.0, p_range = 0.0;  // kN·m, kN
-    paint::Pt origin;                                            // (M = 0, P = Pmin)
+    paint::Pt origin;                                             // (M = 0, P = Pmin)
     float width = 0.0f, height = 0.0f;
 };
 

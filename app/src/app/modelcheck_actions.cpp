@@ -24,7 +24,8 @@ void after_joint_edit(App& app, std::size_t n, const char* id, const char* en) {
 
 void apply_quick_fix(App& app, QuickFix fix) {
     switch (fix) {
-        case QuickFix::None: return;
+        case QuickFix::None:
+            return;
         case QuickFix::MergeJoints:
             push_undo(app.doc, app.results, app.ws);
             after_joint_edit(app, merge_joints(app.doc.project, k_coincident_tol).merged, " joint digabung",
@@ -38,7 +39,9 @@ void apply_quick_fix(App& app, QuickFix fix) {
             set_workflow_tab(app, WorkflowTab::Loads);
             app.win.live_presets.open = true;
             return;
-        case QuickFix::FoundationData: app.win.define.define_page = DefinePage::Foundations; return;
+        case QuickFix::FoundationData:
+            app.win.define.define_page = DefinePage::Foundations;
+            return;
         case QuickFix::SeismicDialog:
             set_workflow_tab(app, WorkflowTab::Loads);
             app.win.seismic.open = true;

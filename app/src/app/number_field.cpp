@@ -38,11 +38,13 @@ std::optional<double> number_of(std::string_view text) {
 NumberEntry read_number(std::string_view text, const NumberRange& r, const char* unit) {
     const std::optional<double> v = number_of(text);
     if (!v || std::isnan(*v))
-        return {NumberVerdict::Refused, std::nullopt, tr("Bukan angka; nilai lama dipakai", "Not a number; the old value stays")};
-    if (*v < r.lo || (r.above_lo && *v <= r.lo))
         return {NumberVerdict::Refused, std::nullopt,
-                std::string(r.above_lo ? tr("Harus lebih dari ", "Must be more than ") : tr("Paling kecil ", "At least ")) +
-                    bound_text(r.lo, unit) + tr("; nilai lama dipakai", "; the old value stays")};
+                tr("Bukan angka; nilai lama dipakai", "Not a number; the old value stays")};
+    if (*v < r.lo || (r.above_lo && *v <= r.lo))
+        return {
+            NumberVerdict::Refused, std::nullopt,
+            std::string(r.above_lo ? tr("Harus lebih dari ", "Must be more than ") : tr("Paling kecil ", "At least ")) +
+                bound_text(r.lo, unit) + tr("; nilai lama dipakai", "; the old value stays")};
     if (*v > r.hi)
         return {NumberVerdict::Clamped, r.hi,
                 std::string(tr("Dibatasi ke ", "Limited to ")) + bound_text(r.hi, unit) +
@@ -51,8 +53,10 @@ NumberEntry read_number(std::string_view text, const NumberRange& r, const char*
 }
 
 void note_entry(FieldFaults& faults, const std::string& key, const NumberEntry& entry) {
-    if (entry.verdict == NumberVerdict::Taken) faults.messages.erase(key);
-    else faults.messages[key] = entry.message;
+    if (entry.verdict == NumberVerdict::Taken)
+        faults.messages.erase(key);
+    else
+        faults.messages[key] = entry.message;
 }
 
 const std::string* field_fault(const FieldFaults& faults, const std::string& key) {

@@ -32,9 +32,12 @@ const std::array<PrefsSection, 6> k_prefs_sections{{
 
 bool clamp_to_range(double& value, const DragRange& r) {
     const double before = value;
-    if (std::isnan(value)) value = r.lo;
-    else if (value < r.lo) value = r.lo;
-    else if (value > r.hi) value = r.hi;
+    if (std::isnan(value))
+        value = r.lo;
+    else if (value < r.lo)
+        value = r.lo;
+    else if (value > r.hi)
+        value = r.hi;
     return value != before || std::isnan(before);
 }
 

@@ -52,7 +52,7 @@ std::array<std::string, 7> joint_table_headers(std::size_t tab) {
     if (tab == 1) {
         const std::string f = format_quantity(QuantityKind::Force).second;
         const std::string m = format_quantity(QuantityKind::Moment).second;
-        return {"Joint", "Fx (" + f + ")", "Fy (" + f + ")", "Fz (" + f + ")",
+        return {"Joint",          "Fx (" + f + ")", "Fy (" + f + ")", "Fz (" + f + ")",
                 "Mx (" + m + ")", "My (" + m + ")", "Mz (" + m + ")"};
     }
     const std::string l = format_quantity(QuantityKind::Length).second;
@@ -94,7 +94,8 @@ std::array<std::string, 8> element_row(const Project& p, const fea::ResultSet& s
         }
     }
     if (!any) n_max = n_min = 0.0;
-    const double force = format_quantity(QuantityKind::Force).first, moment = format_quantity(QuantityKind::Moment).first;
+    const double force = format_quantity(QuantityKind::Force).first,
+                 moment = format_quantity(QuantityKind::Moment).first;
     row[2] = format_number(n_max * force) + " / " + format_number(n_min * force);
     for (std::size_t k = 0; k < 5; ++k) row[3 + k] = format_number(largest[k] * (k < 2 ? force : moment));
     return row;
@@ -104,7 +105,8 @@ std::array<std::string, 8> element_row(const Project& p, const fea::ResultSet& s
 
 std::vector<std::array<std::string, 8>> equilibrium_rows(const fea::AnalysisResults& r) {
     std::vector<std::array<std::string, 8>> rows;
-    const double force = format_quantity(QuantityKind::Force).first, moment = format_quantity(QuantityKind::Moment).first;
+    const double force = format_quantity(QuantityKind::Force).first,
+                 moment = format_quantity(QuantityKind::Moment).first;
     for (std::size_t i = 0; i < r.equilibrium.size(); ++i) {
         const fea::EquilibriumRecord& e = r.equilibrium[i];
         std::array<std::string, 8> row;
@@ -138,10 +140,10 @@ ModalRows modal_rows(const fea::ModalResult& m) {
 
 std::string elf_label(char direction, const fea::ElfResult& e) {
     const fea::SiteCoefficients& c = e.coefficients;
-    return std::string(tr("Gempa statik ekivalen arah", "ELF direction")) + " " + direction + ": SDS " + fixed(c.sds, 3) +
-           ", SD1 " + fixed(c.sd1, 3) + ", KDS " + c.sdc + ", Ta " + fixed(e.ta, 3) + " s, T " + fixed(e.t, 3) + " s, k " +
-           fixed(e.k, 2) + ", Cs " + fixed(e.cs, 4) + ", W " + fixed(e.weight, 1) + " kN, V " + fixed(e.base_shear, 1) +
-           " kN";
+    return std::string(tr("Gempa statik ekivalen arah", "ELF direction")) + " " + direction + ": SDS " +
+           fixed(c.sds, 3) + ", SD1 " + fixed(c.sd1, 3) + ", KDS " + c.sdc + ", Ta " + fixed(e.ta, 3) + " s, T " +
+           fixed(e.t, 3) + " s, k " + fixed(e.k, 2) + ", Cs " + fixed(e.cs, 4) + ", W " + fixed(e.weight, 1) +
+           " kN, V " + fixed(e.base_shear, 1) + " kN";
 }
 
 std::vector<std::array<std::string, 4>> elf_storey_rows(const fea::ElfResult& e) {
@@ -177,7 +179,7 @@ const std::vector<DriftRow>& run_drift_rows(const Document& doc, Results& result
     }
     if (!m || m->revision != doc.project_revision || m->generation != results.results_generation)
         m = Results::DriftMemo{doc.project_revision, results.results_generation,
-                           storey_drift_rows(doc.project, results.analysis->analysis_results.sets)};
+                               storey_drift_rows(doc.project, results.analysis->analysis_results.sets)};
     return m->rows;
 }
 

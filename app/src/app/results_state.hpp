@@ -45,7 +45,7 @@ struct DetailMemo {
 struct Results {
     std::optional<AnalysisOutput> analysis;
     std::optional<DesignResults> design;
-    std::uint64_t results_generation = 0;  // moves whenever analysis or design results are set or dropped
+    std::uint64_t results_generation = 0;           // moves whenever analysis or design results are set or dropped
     std::vector<ComplianceItem> seismic_checklist;  // the seismic notices of the last design run
     struct ChecklistMemo {
         std::uint64_t revision = 0;
@@ -62,7 +62,7 @@ struct Results {
     };
     std::optional<DriftMemo> drift_memo;
     std::optional<GravitySummaryMemo> gravity_memo;  // the gravity summary at a model fingerprint
-    std::optional<DetailMemo> detail_memo;  // the detail panels' fixes and candidate checks
+    std::optional<DetailMemo> detail_memo;           // the detail panels' fixes and candidate checks
     std::optional<Validation> validation;
     std::optional<std::string> last_error;
     bool redesign_previous_forces = false;  // status-bar mark: design ran on the previous forces

@@ -31,8 +31,8 @@ std::string joint_result_header(const std::string& set_name);
 std::string member_result_header(const std::string& set_name);
 
 struct JointResultLines {
-    std::string displacements;             // "Ux 1.23  Uy 0.00  Uz -4.56 mm"
-    std::vector<std::string> reactions;    // forces and moments; empty for a free joint
+    std::string displacements;           // "Ux 1.23  Uy 0.00  Uz -4.56 mm"
+    std::vector<std::string> reactions;  // forces and moments; empty for a free joint
 };
 // The maximum series of the set at `joint`; zeros for a joint past its lists. The reaction lines
 // only for a joint with a restraint flag or a non-zero spring.
@@ -47,8 +47,8 @@ struct DiagramKind {
     std::size_t component;
     bool positive_down;  // M3 is drawn positive below the axis
 };
-inline constexpr std::array<DiagramKind, 4> k_member_diagrams{{
-    {"M3 (kNm)", 5, true}, {"V2 (kN)", 1, false}, {"N (kN)", 0, false}, {"M2 (kNm)", 4, false}}};
+inline constexpr std::array<DiagramKind, 4> k_member_diagrams{
+    {{"M3 (kNm)", 5, true}, {"V2 (kN)", 1, false}, {"N (kN)", 0, false}, {"M2 (kNm)", 4, false}}};
 
 struct DiagramValues {
     std::vector<double> max, min;  // per station, kN or kN·m
@@ -60,15 +60,15 @@ DiagramValues diagram_values(const fea::ResultSet& set, std::size_t member, cons
 struct DiagramRect {
     float x = 0, y = 0, w = 0, h = 0;  // points
 };
-inline constexpr float k_diagram_height = 56.0f;   // points
-inline constexpr float k_diagram_margin = 4.0f;    // points
+inline constexpr float k_diagram_height = 56.0f;     // points
+inline constexpr float k_diagram_margin = 4.0f;      // points
 inline constexpr float k_diagram_amplitude = 24.0f;  // points, half height of the largest value
 inline constexpr paint::Rgba k_diagram_axis{160, 160, 160, 255};
 inline constexpr paint::Rgba k_diagram_max{80, 150, 255, 255};
 inline constexpr paint::Rgba k_diagram_min{255, 100, 100, 255};
 
 struct ForceDiagram {
-    std::array<paint::Pt, 2> axis;          // the member axis at mid-height
+    std::array<paint::Pt, 2> axis;  // the member axis at mid-height
     std::vector<paint::Pt> max_line, min_line;
 };
 // x = left + 4 + s/L·(w − 8) with L the last station (at least 1e-9; 1 without stations);
@@ -96,9 +96,9 @@ struct SummaryRow {
     std::size_t n = 0, u = 0, f = 0;  // records, non-finite ratios, ratios above 1
     double m = 0.0;                   // largest finite ratio, 0 when none
     SummaryStatus status = SummaryStatus::Pass;
-    std::string name;                 // "Balok" / "Beams"
-    ColouredLine status_line;         // "1 belum diperiksa", "2 gagal / 5", "5 lulus"
-    ColouredLine max_line;            // "maks 1.30"
+    std::string name;          // "Balok" / "Beams"
+    ColouredLine status_line;  // "1 belum diperiksa", "2 gagal / 5", "5 lulus"
+    ColouredLine max_line;     // "maks 1.30"
 };
 inline constexpr paint::Rgba k_not_checked_colour{214, 137, 16, 255};
 inline constexpr paint::Rgba k_fail_colour{200, 60, 50, 255};
@@ -231,7 +231,8 @@ struct TableButton {
 };
 std::span<const TableButton> result_table_buttons();
 // Button k: tables 0 … 5, the maximum forces window, or the concrete design and its window.
-void press_result_table_button(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t k);
+void press_result_table_button(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session,
+                               std::size_t k);
 
 // ---------------------------------------------------------------- report and drawing sheets
 

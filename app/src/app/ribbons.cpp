@@ -388,7 +388,7 @@ const Command k_beam_items[] = {
     {.icon = "#", .label_id = "Balok di garis grid (klik / seret kotak)", .label_en = "Beam on grid line (click / box)",
      .active = tool_is<Tool::GridBeam>, .action = to_tool<Tool::GridBeam>},
     {.icon = "▦", .label_id = "Balok di semua garis grid antar kolom (level denah aktif)",
-     .label_en = "Beams on all grid lines (active plan level)", .action = beams_on_all_grid_lines},
+     .label_en = "Beams on all grid lines (active plan level)", .action = [](App& a) { beams_on_all_grid_lines(a.doc, a.results, a.ws, a.session); }},
     {.icon = "╱", .label_id = "Balok / elemen (klik titik ke titik)", .label_en = "Beam / member (point to point)",
      .active = tool_is<Tool::DrawFrame>, .action = to_tool<Tool::DrawFrame>},
     {.icon = "☰", .label_id = "Balok anak (klik di dalam panel)", .label_en = "Secondary beams (click in panel)",
@@ -729,34 +729,6 @@ namespace tavik {
 // ================================================================ MODEL ribbon commands
 
 void ribbon_switch_tool(Document& doc, Results& results, Workspace& ws, Session& session, Tool tool) { switch_tool(doc, results, ws, session, tool); }
-
-void beams_on_all_grid_lines(App& app) {
-    const std::vector<double> levels = level_elevations(app.doc.project);
-    const std::size_t n = std::min<std::size_t>(std::clamp<std::uint32_t>(app.ws.pane_count, 1, 4), app.ws.views.size());
-    const View* plan = nullptr;
-    if (app.ws.active_pane < app.ws.views.size() && app.ws.views[app.ws.active_pane].kind == ViewKind::PlanXY)
-        plan = &app.ws.views[app.ws.active_pane];
-    for (std::size_t k = 0; !plan && k < n; ++k)
-        if (app.ws.views[k].kind == ViewKind::PlanXY) plan = &app.ws.views[k];
-    if (!plan || plan->show_all_planes || plan->plane >= levels.size()) {
-        notify(app.session, tr("Buka denah level dulu (klik level di panel Struktur)", "Open a level plan first"));
-        return;
-    }
-    if (app.doc.project.sections.empty()) {
-        notify(app.session, tr("Belum ada penampang: tidak ada yang dibuat.", "No frame section defined: nothing was created."));
-        return;
-    }
-    const double z = levels[plan->plane];
-    push_undo(app.doc, app.results, app.ws);
-    app.ws.tool = Tool::GridBeam;
-    const auto& secs = app.doc.project.sections;
-    std::size_t s = app.ws.draw_section;
-    const bool keep = s < secs.size() && (secs[s].role == Role::Beam || (secs[s].role == Role::Auto && !app.doc.project.frames.empty()));
-    if (!keep)
-        if (const auto beam = first_section(app.doc.project, Role::Beam)) s = app.ws.draw_section = *beam;
-    const std::size_t m = add_grid_beams(app.doc.project, z, std::min(s, secs.size() - 1), [](const Vec3&) { return true; });
-    notify(app.session, std::to_string(m) + " " + tr("balok dibuat di garis grid", "grid beams created"));
-}
 
 void raft_command(Document& doc, Results& results, Workspace& ws, Session& session) {
     switch (raft_refusal(doc.project)) {

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "app/app.hpp"
-#include "view/colormode.hpp"
 #include "app/frame_update.hpp"
 #include "app/workflow.hpp"
+#include "view/colormode.hpp"
 
 #include <array>
 #include <cstddef>
@@ -29,17 +29,17 @@ struct Command {
     const char* label_en = "";
     const char* hover_id = "";  // "" no hover text
     const char* hover_en = "";
-    bool (*enabled)(const App&) = nullptr;  // none: always
-    bool (*active)(const App&) = nullptr;   // the highlighted look; none: never
-    bool (*shown)(const App&) = nullptr;    // context-menu items; none: always
+    bool (*enabled)(const App&) = nullptr;       // none: always
+    bool (*active)(const App&) = nullptr;        // the highlighted look; none: never
+    bool (*shown)(const App&) = nullptr;         // context-menu items; none: always
     std::optional<WindowId> window = {};         // window opened
     std::optional<WindowId> window_toggle = {};  // window flag flipped
-    WorkspaceFlag toggle = nullptr;         // display flag flipped
-    void (*action)(App&) = nullptr;         // after the flags
-    std::span<const Command> items = {};    // a drop-down's items, top to bottom
-    float popup_width = 190.0f;             // drop-downs: the popup's minimum width
-    bool separator_before = false;          // drop-down items: a separator line above
-    bool label_only = false;                // drop-down items: a dimmed label, no button
+    WorkspaceFlag toggle = nullptr;              // display flag flipped
+    void (*action)(App&) = nullptr;              // after the flags
+    std::span<const Command> items = {};         // a drop-down's items, top to bottom
+    float popup_width = 190.0f;                  // drop-downs: the popup's minimum width
+    bool separator_before = false;               // drop-down items: a separator line above
+    bool label_only = false;                     // drop-down items: a dimmed label, no button
 };
 
 const char* command_label(const Command& c);
@@ -88,8 +88,6 @@ void ribbon_switch_tool(Document& doc, Results& results, Workspace& ws, Session&
 // The MODEL ribbon's "Elemen" / "Members" group, left to right: the Column button and the Beam,
 // Slab and Support dropdowns (the chrome draws them as any other group).
 std::span<const Command> draw_tools_group();
-// Beams on every grid line between columns at the active plan pane's level.
-void beams_on_all_grid_lines(App& app);
 // The mat foundation at the base with its notification.
 void raft_command(Document& doc, Results& results, Workspace& ws, Session& session);
 // Joints closer than 1 mm merged; "n joint digabung".

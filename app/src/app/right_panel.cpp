@@ -113,7 +113,8 @@ std::string area_size_text(const Project& p, std::size_t area) {
     return fixed(area < p.areas.size() ? area_of(p, area) : 0.0, 3) + " m²";
 }
 
-bool write_area_copy(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas, const AreaCopy& copy) {
+bool write_area_copy(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas,
+                     const AreaCopy& copy) {
     if (areas.empty() || areas.front() >= doc.project.areas.size()) return false;
     const AreaCopy stored = area_copy(doc.project.areas[areas.front()]);
     if (stored.slab == copy.slab && stored.kind == copy.kind && stored.dist == copy.dist &&
@@ -145,7 +146,8 @@ std::optional<WallSize> wall_size(const Project& p, std::size_t area) {
 }
 
 std::string wall_size_line(const WallSize& s) {
-    return std::string(tr("x dari sudut pertama, ambang dari tepi bawah;", "x from the first corner, sill from the bottom edge;")) +
+    return std::string(tr("x dari sudut pertama, ambang dari tepi bawah;",
+                          "x from the first corner, sill from the bottom edge;")) +
            " lw = " + fixed(s.length, 2) + " m, hw = " + fixed(s.height, 2) + " m";
 }
 
@@ -191,7 +193,8 @@ bool apply_opening_edit(App& app, std::size_t area, const OpeningEdit& e) {
         return false;
     };
     switch (e.action) {
-        case OpeningAction::None: return false;
+        case OpeningAction::None:
+            return false;
         case OpeningAction::Edit: {
             if (e.row >= stored.size()) return false;
             const Opening fitted = fit_opening(e.value, *size);
@@ -210,8 +213,8 @@ bool apply_opening_edit(App& app, std::size_t area, const OpeningEdit& e) {
         }
         case OpeningAction::AddDoor:
         case OpeningAction::AddWindow: {
-            const Opening added = fit_opening(
-                e.action == OpeningAction::AddDoor ? door_opening(*size) : window_opening(*size), *size);
+            const Opening added =
+                fit_opening(e.action == OpeningAction::AddDoor ? door_opening(*size) : window_opening(*size), *size);
             if (!opening_inside(added, *size)) return refuse();
             push_undo(app.doc, app.results, app.ws);
             app.doc.project.areas[area].openings.push_back(added);
@@ -244,15 +247,21 @@ std::string frame_length_text(const Project& p, std::size_t frame) {
     return fixed(length, 3) + " m";
 }
 
-std::string frame_ends_text(const PFrame& f) {
-    return std::to_string(f.i + 1) + " → " + std::to_string(f.j + 1);
-}
+std::string frame_ends_text(const PFrame& f) { return std::to_string(f.i + 1) + " → " + std::to_string(f.j + 1); }
 
-void write_frame_field(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames, FrameField field, const PFrame& copy) {
+void write_frame_field(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames,
+                       FrameField field, const PFrame& copy) {
     switch (field) {
-        case FrameField::Beta: touch_project(doc); drop_results(doc, results, ws); break;
-        case FrameField::RigidZones: drag_checkpoint(doc, results, ws); break;
-        default: push_undo(doc, results, ws); break;
+        case FrameField::Beta:
+            touch_project(doc);
+            drop_results(doc, results, ws);
+            break;
+        case FrameField::RigidZones:
+            drag_checkpoint(doc, results, ws);
+            break;
+        default:
+            push_undo(doc, results, ws);
+            break;
     }
     if (field == FrameField::AutoZones) {
         IndexSet set;
@@ -267,9 +276,15 @@ void write_frame_field(Document& doc, Results& results, Workspace& ws, std::span
         if (k >= doc.project.frames.size()) continue;
         PFrame& f = doc.project.frames[k];
         switch (field) {
-            case FrameField::Section: f.section = copy.section; break;
-            case FrameField::Truss: f.truss = copy.truss; break;
-            case FrameField::Beta: f.beta = copy.beta; break;
+            case FrameField::Section:
+                f.section = copy.section;
+                break;
+            case FrameField::Truss:
+                f.truss = copy.truss;
+                break;
+            case FrameField::Beta:
+                f.beta = copy.beta;
+                break;
             case FrameField::Release:
                 f.release_i = copy.release_i;
                 f.release_j = copy.release_j;
@@ -278,8 +293,11 @@ void write_frame_field(Document& doc, Results& results, Workspace& ws, std::span
                 f.rigid_i = non_negative(copy.rigid_i);
                 f.rigid_j = non_negative(copy.rigid_j);
                 break;
-            case FrameField::Cardinal: f.cardinal = copy.cardinal; break;
-            case FrameField::AutoZones: break;
+            case FrameField::Cardinal:
+                f.cardinal = copy.cardinal;
+                break;
+            case FrameField::AutoZones:
+                break;
         }
     }
 }
@@ -306,13 +324,15 @@ bool move_joint(Document& doc, Results& results, Workspace& ws, std::size_t join
     return true;
 }
 
-void apply_support_preset(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints, SupportPreset preset) {
+void apply_support_preset(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints,
+                          SupportPreset preset) {
     push_undo(doc, results, ws);
     for (const std::size_t k : joints)
         if (joint_ok(doc.project, k)) doc.project.joints[k].restraint = preset_restraint(preset);
 }
 
-bool write_restraints(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints, const std::array<bool, 6>& flags) {
+bool write_restraints(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints,
+                      const std::array<bool, 6>& flags) {
     if (joints.empty() || !joint_ok(doc.project, joints.front())) return false;
     if (doc.project.joints[joints.front()].restraint == flags) return false;
     push_undo(doc, results, ws);
@@ -326,7 +346,8 @@ std::string foundation_text(const Project& p, const std::optional<std::size_t>& 
     return tr("otomatis", "automatic");
 }
 
-bool write_foundation(Document& doc, Results& results, std::span<const std::size_t> joints, const std::optional<std::size_t>& choice) {
+bool write_foundation(Document& doc, Results& results, std::span<const std::size_t> joints,
+                      const std::optional<std::size_t>& choice) {
     if (joints.empty() || !joint_ok(doc.project, joints.front())) return false;
     if (doc.project.joints[joints.front()].foundation == choice) return false;
     touch_project(doc);

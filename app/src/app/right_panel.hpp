@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/app.hpp"
-#include "app/left_panel.hpp"
 #include "app/criteria.hpp"
+#include "app/left_panel.hpp"
 
 #include <array>
 #include <cstddef>
@@ -67,7 +67,8 @@ std::string area_kind_text(AreaKind kind);  // empty for a value past the list
 std::string area_size_text(const Project& p, std::size_t area);
 // When the copy differs from the first area: one checkpoint, then all five fields to every
 // area (a Wall is always a shell). True when written.
-bool write_area_copy(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas, const AreaCopy& copy);
+bool write_area_copy(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> areas,
+                     const AreaCopy& copy);
 
 // Wall openings. The wall frame of a wall of four corners p0..p3: L = |p1 − p0|, H = |p3 − p0|.
 struct WallSize {
@@ -104,8 +105,8 @@ inline constexpr std::array<const char*, 4> k_release_entries{"—", "I", "J", "
 std::size_t release_entry(bool release_i, bool release_j);
 std::pair<bool, bool> release_pair(std::size_t entry);
 inline constexpr std::array<const char*, 10> k_cardinal_entries{
-    "1 bawah-kiri", "2 bawah-tengah", "3 bawah-kanan", "4 tengah-kiri", "5 tengah-tengah",
-    "6 tengah-kanan", "7 atas-kiri", "8 atas-tengah", "9 atas-kanan", "10 titik berat"};
+    "1 bawah-kiri",   "2 bawah-tengah", "3 bawah-kanan", "4 tengah-kiri", "5 tengah-tengah",
+    "6 tengah-kanan", "7 atas-kiri",    "8 atas-tengah", "9 atas-kanan",  "10 titik berat"};
 // The entry shown for a stored insertion point: 0 shows the first, above 10 the last.
 std::size_t cardinal_entry(std::uint8_t stored);
 // "5.000 m" (always metres); "1 → 5" (1-based joints).
@@ -114,7 +115,8 @@ std::string frame_ends_text(const PFrame& f);
 // Writes the copy's field to every frame: section, truss, releases and insertion point after a
 // checkpoint; β without one; both rigid zones (negatives as 0) once per drag; the automatic
 // zones over the selected frames with `App.rigid_zone_factor`. Every write drops the results.
-void write_frame_field(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames, FrameField field, const PFrame& copy);
+void write_frame_field(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames,
+                       FrameField field, const PFrame& copy);
 
 // Joint coordinates and supports.
 enum class SupportPreset : std::uint8_t { Fixed, Pinned, Roller, Free };
@@ -125,13 +127,16 @@ std::array<bool, 6> preset_restraint(SupportPreset preset);
 // A single joint's move: no checkpoint, results dropped. False when nothing moved.
 bool move_joint(Document& doc, Results& results, Workspace& ws, std::size_t joint, const Vec3& pos);
 // One checkpoint per click, even when nothing changes.
-void apply_support_preset(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints, SupportPreset preset);
+void apply_support_preset(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints,
+                          SupportPreset preset);
 // When the flags differ from the first joint's: a checkpoint, then all six to every joint.
-bool write_restraints(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints, const std::array<bool, 6>& flags);
+bool write_restraints(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> joints,
+                      const std::array<bool, 6>& flags);
 // The footing's name; "otomatis" / "automatic" for none or an index past the list.
 std::string foundation_text(const Project& p, const std::optional<std::size_t>& foundation);
 // When the choice differs from the first joint's: written to every joint without a checkpoint;
 // the design results go (they would show another footing), the analysis stays.
-bool write_foundation(Document& doc, Results& results, std::span<const std::size_t> joints, const std::optional<std::size_t>& choice);
+bool write_foundation(Document& doc, Results& results, std::span<const std::size_t> joints,
+                      const std::optional<std::size_t>& choice);
 
 }  // namespace tavik

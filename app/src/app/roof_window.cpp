@@ -2,12 +2,12 @@
 #include "app/app.hpp"
 
 #include "analysis/combo_rebuild.hpp"
-#include "app/load_windows.hpp"
 #include "app/left_panel.hpp"
-#include "project/doc.hpp"
+#include "app/load_windows.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "project/doc.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -84,8 +84,8 @@ std::optional<std::string> roof_uplift_line(const RoofResult& r) {
 }
 
 std::string manual_roof_result_line(const RoofWindow& w) {
-    return ": qD = " + fixed(manual_roof_dead_load(w), 3) + " kN/m² (per proyeksi datar) · Lr = " +
-           fixed(w.roof_lr, 3) + " kN/m²";
+    return ": qD = " + fixed(manual_roof_dead_load(w), 3) +
+           " kN/m² (per proyeksi datar) · Lr = " + fixed(w.roof_lr, 3) + " kN/m²";
 }
 
 // Checkpoint, the edited definition stored, the roof cases ensured and the combinations rebuilt.
@@ -111,8 +111,7 @@ double manual_roof_dead_load(std::size_t covering, std::size_t framing, double s
 }
 
 double manual_roof_dead_load(const RoofWindow& w) {
-    return manual_roof_dead_load(w.roof_covering, w.roof_framing, w.roof_slope, w.roof_ceiling,
-                                 w.roof_extra_dead);
+    return manual_roof_dead_load(w.roof_covering, w.roof_framing, w.roof_slope, w.roof_ceiling, w.roof_extra_dead);
 }
 
 void apply_roof(App& app) {
@@ -121,7 +120,7 @@ void apply_roof(App& app) {
     ensure_roof_load_cases(app.doc.project);
     regenerate_combos(app.doc.project);
     notify(app.session, tr("Atap diterapkan: beban kuda-kuda masuk ke balok ring saat analisa",
-                   "Roof applied: truss reactions go to the ring beams at analysis"));
+                           "Roof applied: truss reactions go to the ring beams at analysis"));
 }
 
 void remove_roof(Document& doc, Results& results, Workspace& ws, Session& session) {

@@ -6,6 +6,7 @@
 // roof areas loaded.
 #pragma once
 
+#include "analysis/roof.hpp"
 #include "app/document.hpp"
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
@@ -13,7 +14,6 @@
 #include "base/text.hpp"
 #include "project/doc.hpp"
 #include "project/types.hpp"
-#include "analysis/roof.hpp"
 
 #include <array>
 #include <cstddef>
@@ -39,13 +39,13 @@ RoofDef default_roof_form();
 struct RoofWindow {
     bool open = false;
     RoofDef roof_form = default_roof_form();  // the edited definition
-    bool roof_mode = false;         // false frame on ring beams, true loads on roof areas
-    std::size_t roof_covering = 0;  // manual roof load: covering row, 0 to 4
-    std::size_t roof_framing = 0;   // manual roof load: framing row, 0 to 2
-    double roof_slope = 15.0;       // degrees
-    bool roof_ceiling = true;       // ceiling and hangers, 0.18 kN/m²
-    double roof_extra_dead = 0.0;   // kN/m²
-    double roof_lr = 0.96;          // kN/m², roof live load
+    bool roof_mode = false;                   // false frame on ring beams, true loads on roof areas
+    std::size_t roof_covering = 0;            // manual roof load: covering row, 0 to 4
+    std::size_t roof_framing = 0;             // manual roof load: framing row, 0 to 2
+    double roof_slope = 15.0;                 // degrees
+    bool roof_ceiling = true;                 // ceiling and hangers, 0.18 kN/m²
+    double roof_extra_dead = 0.0;             // kN/m²
+    double roof_lr = 0.96;                    // kN/m², roof live load
     std::optional<RoofPreview> roof_preview;
 };
 
@@ -102,7 +102,7 @@ const RoofResult& roof_window_preview(Document& doc, Windows& win, Session& sess
 bool roof_line_loads(const RoofResult& r);
 std::string roof_reaction_heading(bool line_loads);
 
-inline constexpr std::array<const char*, 8> k_roof_reaction_header{"x (m)", "y (m)", "D",      "Lr",
+inline constexpr std::array<const char*, 8> k_roof_reaction_header{"x (m)", "y (m)",  "D",      "Lr",
                                                                    "R",     "W↓ X/Y", "W→ X/Y", "0,9D+W"};
 struct RoofReactionCells {
     std::array<std::string, 8> cells;
@@ -133,7 +133,9 @@ inline constexpr ManualRoofItem k_manual_coverings[] = {
     {"Genteng beton (0.60)", 0.60},    {"Polycarbonate (0.03)", 0.03},
 };
 inline constexpr ManualRoofItem k_manual_framings[] = {
-    {"Baja ringan (0.10)", 0.10}, {"Rangka kayu (0.15)", 0.15}, {"Rangka baja WF/truss (0.25)", 0.25},
+    {"Baja ringan (0.10)", 0.10},
+    {"Rangka kayu (0.15)", 0.15},
+    {"Rangka baja WF/truss (0.25)", 0.25},
 };
 inline constexpr double k_roof_ceiling_load = 0.18;  // kN/m², PPPURG 1987: board 0.11 + hangers 0.07
 

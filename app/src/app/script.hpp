@@ -45,8 +45,8 @@ struct ScriptEnv {
 // button does names that button's row by its English label and runs it as the button does.
 struct ScriptWord {
     const char* word = "";
-    std::size_t min_args = 0;           // fewer arguments: the word does nothing
-    const char* ribbon = nullptr;       // a ribbon row's English label, run first; none: no row
+    std::size_t min_args = 0;      // fewer arguments: the word does nothing
+    const char* ribbon = nullptr;  // a ribbon row's English label, run first; none: no row
     void (*run)(App&, const ScriptCommand&, const ScriptEnv&) = nullptr;  // none: nothing more
 };
 // Every word, one row each.

@@ -69,8 +69,8 @@ struct Session {
     bool close_job_prompt = false;      // a close came while a job ran: ask whether to cancel it
 
     // Requests to the GUI
-    bool close_requested = false;       // close the window at the end of the frame
-    bool reset_layout = false;          // reset the toolkit's UI memory
+    bool close_requested = false;  // close the window at the end of the frame
+    bool reset_layout = false;     // reset the toolkit's UI memory
     std::array<float, 4> last_content_rect{k_inf_rect, k_inf_rect, -k_inf_rect, -k_inf_rect};
     bool screenshot_requested = false;  // capture the window at the end of the frame
 };

@@ -71,10 +71,12 @@ constexpr DisplayFlag k_display_flags[] = {
     {"Grid", "Grid", ws_field<&Workspace::display, &DisplayFlags::show_grid>},
     {"Tampilkan beban", "Show loads", ws_field<&Workspace::load_display, &LoadDisplay::show_loads>},
     {"Nilai beban di layar", "Load values on screen", ws_field<&Workspace::load_display, &LoadDisplay::values>},
-    {"Semua kasus beban sekaligus", "All load cases at once", ws_field<&Workspace::load_display, &LoadDisplay::all_cases>},
+    {"Semua kasus beban sekaligus", "All load cases at once",
+     ws_field<&Workspace::load_display, &LoadDisplay::all_cases>},
     {"Distribusi beban pelat ke balok (segitiga/trapesium)", "Slab load distribution to beams",
      ws_field<&Workspace::load_display, &LoadDisplay::slab_distribution>},
-    {"Tandai objek tanpa beban", "Highlight unloaded objects", ws_field<&Workspace::load_display, &LoadDisplay::unloaded_highlight>},
+    {"Tandai objek tanpa beban", "Highlight unloaded objects",
+     ws_field<&Workspace::load_display, &LoadDisplay::unloaded_highlight>},
 };
 static_assert(std::size(k_display_flags) == 11);
 
@@ -93,7 +95,8 @@ LevelLists level_lists(const Project& p) {
     std::sort(l.joint_z.begin(), l.joint_z.end());
     // Already sorted: unique_levels keeps the same values as over the joints themselves.
     for (const double z : l.joint_z)
-        if (l.joint_levels.empty() || !(std::fabs(z - l.joint_levels.back()) < k_joint_tol)) l.joint_levels.push_back(z);
+        if (l.joint_levels.empty() || !(std::fabs(z - l.joint_levels.back()) < k_joint_tol))
+            l.joint_levels.push_back(z);
     std::vector<double> all = l.joint_levels;
     all.insert(all.end(), p.level_defs.begin(), p.level_defs.end());
     l.levels = unique_levels(std::move(all));
@@ -163,9 +166,7 @@ bool add_construction_level(Project& p, double value) {
 double level_above_top(const Project& p) {
     const std::vector<double> levels = level_elevations(p);
     const std::size_t n = levels.size();
-    const double value = n >= 2   ? levels[n - 1] + (levels[n - 1] - levels[n - 2])
-                         : n == 1 ? levels[0] + 4.0
-                                  : 4.0;
+    const double value = n >= 2 ? levels[n - 1] + (levels[n - 1] - levels[n - 2]) : n == 1 ? levels[0] + 4.0 : 4.0;
     return std::round(value * 1000.0) / 1000.0;  // std::round takes halves away from zero
 }
 
@@ -226,9 +227,15 @@ ElementRow element_row(const Project& p, std::size_t k) {
         row.kind = "Truss";
     } else {
         switch (frame_role(p, k)) {
-            case Role::Column: row.kind = tr("Kolom", "Column"); break;
-            case Role::Bracing: row.kind = tr("Bresing", "Brace"); break;
-            default: row.kind = tr("Balok", "Beam"); break;
+            case Role::Column:
+                row.kind = tr("Kolom", "Column");
+                break;
+            case Role::Bracing:
+                row.kind = tr("Bresing", "Brace");
+                break;
+            default:
+                row.kind = tr("Balok", "Beam");
+                break;
         }
     }
     return row;

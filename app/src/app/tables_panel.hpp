@@ -5,8 +5,8 @@
 #pragma once
 
 #include "app/app.hpp"
-#include "app/left_panel.hpp"
 #include "app/criteria.hpp"
+#include "app/left_panel.hpp"
 
 #include <array>
 #include <cstddef>

@@ -3,6 +3,7 @@
 // gui/tool_windows_ui.cpp.
 #pragma once
 
+#include "app/criteria.hpp"
 #include "app/document.hpp"
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
@@ -10,7 +11,6 @@
 #include "base/text.hpp"
 #include "project/doc.hpp"
 #include "project/types.hpp"
-#include "app/criteria.hpp"
 
 #include <array>
 #include <cstddef>
@@ -31,10 +31,10 @@ struct DivideWindow {
 
 struct CopyFloorWindow {
     bool open = false;
-    std::size_t copy_source_level = 1;  // index into the joint levels
-    std::vector<bool> copy_targets;     // one check per level
-    std::uint32_t copy_new_levels = 0;  // new levels above the top, 0 to 50
-    double copy_storey_height = 3.5;    // m, storey height of the new levels
+    std::size_t copy_source_level = 1;                       // index into the joint levels
+    std::vector<bool> copy_targets;                          // one check per level
+    std::uint32_t copy_new_levels = 0;                       // new levels above the top, 0 to 50
+    double copy_storey_height = 3.5;                         // m, storey height of the new levels
     std::array<bool, 4> copy_parts{true, true, true, true};  // beams, storey columns, slabs, loads
 };
 

@@ -28,23 +28,27 @@ std::string fixed2(const char* fmt, double v) {
 
 // ================================================================ transform
 
-std::vector<std::size_t> selected_joint_set(const Document& doc, const Workspace& ws) { return selected_joint_set(doc.project, ws.selection); }
+std::vector<std::size_t> selected_joint_set(const Document& doc, const Workspace& ws) {
+    return selected_joint_set(doc.project, ws.selection);
+}
 
 double selection_top(const Document& doc, const Workspace& ws) { return selection_top(doc.project, ws.selection); }
 
-void apply_transform(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, TransformMode mode, const TransformAction& action) {
+void apply_transform(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, TransformMode mode,
+                     const TransformAction& action) {
     if (selected_joint_set(doc, ws).empty()) {
         notify(session, tr("Pilih objek dulu.", "Select objects first."));
         return;
     }
     push_undo(doc, results, ws);
-    IndexSet added = transform_selection(doc.project, ws.selection, mode, win.transform.transform, win.transform.transform_axis, action,
-                                         session.auto_joint);
+    IndexSet added = transform_selection(doc.project, ws.selection, mode, win.transform.transform,
+                                         win.transform.transform_axis, action, session.auto_joint);
     ws.selection = {};
     ws.selection.frames = std::move(added);
 }
 
-void copy_to_storeys(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::vector<double> targets) {
+void copy_to_storeys(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session,
+                     std::vector<double> targets) {
     if (targets.empty()) return;
     std::sort(targets.begin(), targets.end(), [](double a, double b) { return std::strong_order(a, b) < 0; });
     for (const double t : targets) {
@@ -64,9 +68,10 @@ std::string transform_title(TransformMode mode) {
         const char* id;
         const char* en;
     };
-    static constexpr Name k_names[] = {
-        {"Pindah (Move)", "Move"}, {"Salin / Replikasi", "Copy / Replicate"}, {"Rotasi", "Rotate"},
-        {"Cermin (Mirror)", "Mirror"}};
+    static constexpr Name k_names[] = {{"Pindah (Move)", "Move"},
+                                       {"Salin / Replikasi", "Copy / Replicate"},
+                                       {"Rotasi", "Rotate"},
+                                       {"Cermin (Mirror)", "Mirror"}};
     const Name& n = k_names[std::min<std::size_t>(std::size_t(mode), 3)];
     return std::string("⇹ ") + tr(n.id, n.en);
 }
@@ -79,18 +84,24 @@ std::string selection_summary(const Selection& s) {
 
 std::uint32_t copies_field(double copies, bool copy_mode) {
     std::uint32_t n = 0;
-    if (copies >= double(std::numeric_limits<std::uint32_t>::max())) n = std::numeric_limits<std::uint32_t>::max();
-    else if (copies > 0.0) n = std::uint32_t(copies);  // NaN stays 0
+    if (copies >= double(std::numeric_limits<std::uint32_t>::max()))
+        n = std::numeric_limits<std::uint32_t>::max();
+    else if (copies > 0.0)
+        n = std::uint32_t(copies);  // NaN stays 0
     return copy_mode ? std::max<std::uint32_t>(n, 1) : n;
 }
 
 TransformAction apply_button_action(TransformMode mode, double copies, bool mirror_move) {
     const std::uint32_t n = std::max<std::uint32_t>(copies_field(copies, false), 1);
     switch (mode) {
-        case TransformMode::Copy: return {true, n};
-        case TransformMode::Rotate: return {copies >= 1.0, n};
-        case TransformMode::Mirror: return {!mirror_move, 1};
-        default: return {false, 1};
+        case TransformMode::Copy:
+            return {true, n};
+        case TransformMode::Rotate:
+            return {copies >= 1.0, n};
+        case TransformMode::Mirror:
+            return {!mirror_move, 1};
+        default:
+            return {false, 1};
     }
 }
 
@@ -118,8 +129,8 @@ void new_storey_default(TransformWindow& w, double top) {
 }
 
 std::string storey_note(double top) {
-    return std::string(tr("Acuan: lantai teratas pilihan,", "Reference: top of selection,")) + " z = " + fixed2("%.2f", top) +
-           " m " +
+    return std::string(tr("Acuan: lantai teratas pilihan,", "Reference: top of selection,")) +
+           " z = " + fixed2("%.2f", top) + " m " +
            tr("ke lantai tujuan; kolom mengikuti tinggi lantai tujuan.",
               "to the target floor; columns take the target storey height.");
 }

@@ -5,14 +5,14 @@
 #pragma once
 
 #include "app/document.hpp"
-#include "app/tool_windows.hpp"
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
+#include "app/tool_windows.hpp"
 #include "app/workspace.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
-#include "project/types.hpp"
 #include "project/transform.hpp"
+#include "project/types.hpp"
 
 #include <array>
 #include <cstddef>
@@ -53,12 +53,14 @@ double selection_top(const Document& doc, const Workspace& ws);
 // One Apply. Nothing selected: "Pilih objek dulu." and nothing else. Otherwise one checkpoint,
 // then the copies (the new members selected) or the in-place edit (selection cleared), the
 // crossing split after copies with App.auto_joint.
-void apply_transform(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, TransformMode mode, const TransformAction& action);
+void apply_transform(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, TransformMode mode,
+                     const TransformAction& action);
 
 // Copies the selection to every target elevation, ascending, one checkpoint per target.
 // The selection kept; the storey checks cleared; "Disalin ke N lantai". Targets that are not
 // finite are passed over; no targets: nothing at all.
-void copy_to_storeys(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::vector<double> targets);
+void copy_to_storeys(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session,
+                     std::vector<double> targets);
 
 // ---------------------------------------------------------------- transform window model
 

@@ -8,8 +8,8 @@
 
 namespace tavik {
 
-inline constexpr float k_window_margin = 24.0f;   // from the central area's corner
-inline constexpr float k_cascade_step = 28.0f;    // right and down from an open window
+inline constexpr float k_window_margin = 24.0f;  // from the central area's corner
+inline constexpr float k_cascade_step = 28.0f;   // right and down from an open window
 
 struct WindowPlace {
     float x = 0.0f, y = 0.0f;  // top-left corner

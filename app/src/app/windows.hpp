@@ -36,14 +36,48 @@ namespace tavik {
 
 // Every window, in drawing order.
 enum class WindowId : std::uint8_t {
-    Failing, FixResult, AuxGrid, Bars, MemberDetail, Recovery, Message, Wizard, Seismic, Wind,
-    Define, Library, Combos, Modal, Transform,
+    Failing,
+    FixResult,
+    AuxGrid,
+    Bars,
+    MemberDetail,
+    Recovery,
+    Message,
+    Wizard,
+    Seismic,
+    Wind,
+    Define,
+    Library,
+    Combos,
+    Modal,
+    Transform,
     // the tool windows
-    PickSection, LivePresets, Divide, CopyFloor, Criteria, SectionCut, EndOffsets, Diagrams, Roof,
-    Hydrostatic, Settings, TextSize, DesignPrefs,
-    ResultTables, DesignResults, Detailing, MaxForces, Excel, Report, Dxf, ReportPreview,
+    PickSection,
+    LivePresets,
+    Divide,
+    CopyFloor,
+    Criteria,
+    SectionCut,
+    EndOffsets,
+    Diagrams,
+    Roof,
+    Hydrostatic,
+    Settings,
+    TextSize,
+    DesignPrefs,
+    ResultTables,
+    DesignResults,
+    Detailing,
+    MaxForces,
+    Excel,
+    Report,
+    Dxf,
+    ReportPreview,
     // the load and grid windows
-    Sdl, WallLoads, LoadTotals, Grid,
+    Sdl,
+    WallLoads,
+    LoadTotals,
+    Grid,
     About
 };
 inline constexpr std::size_t k_n_windows = std::size_t(WindowId::About) + 1;
@@ -60,7 +94,7 @@ struct PlainWindow {
 struct Windows {
     PlainWindow failing;
     std::optional<std::vector<std::string>> fix_result;  // the automatic fix's lines
-    std::uint64_t fix_result_history = 0;  // `Document::history_stamp` right after that fix
+    std::uint64_t fix_result_history = 0;                // `Document::history_stamp` right after that fix
     AuxGridWindow aux_grid;
     std::optional<TypeBarsKey> type_bars;
     MemberDetailWindow detail;

@@ -20,8 +20,6 @@
 
 namespace tavik {
 
-static bool validation_clean(const App& app) { return validation_is_clean(app.doc, app.results); }
-
 // ================================================================ model fingerprint
 
 namespace {
@@ -138,10 +136,12 @@ void put(FieldHash& h, bool b) { h.word(b ? 1 : 0); }
 void put(FieldHash& h, double x) { h.word(std::bit_cast<std::uint64_t>(x)); }  // NaN and -0 by their bits
 void put(FieldHash& h, const std::string& s) { h.bytes(s); }
 template <class T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
+requires std::is_integral_v<T> || std::is_enum_v<T>
 void put(FieldHash& h, T v) {
-    if constexpr (std::is_enum_v<T>) h.word(std::uint64_t(std::underlying_type_t<T>(v)));
-    else h.word(std::uint64_t(v));
+    if constexpr (std::is_enum_v<T>)
+        h.word(std::uint64_t(std::underlying_type_t<T>(v)));
+    else
+        h.word(std::uint64_t(v));
 }
 template <class T>
 void put(FieldHash& h, const std::vector<T>& list) {
@@ -332,10 +332,10 @@ void put(FieldHash& h, const ComboSettings& c) {
     put_all(h, orthogonal_30, orthogonal_auto, service, overstrength);
 }
 void put(FieldHash& h, const DesignPrefs& d) {
-    const auto& [fy_main, fy_stirrup, rebar_main, rebar_stirrup, cover_beam, cover_column, cover_slab, d_beam,
-                 d_column, d_stirrup, d_slab, auto_dia, ductility, bolt_grade, p_delta, pattern_live, crack_beam,
-                 crack_column, mesh_size, steel_dam, steel_k, steel_lb, bearing_increase, qa_default, llr, found_kind,
-                 pile_d, pile_len, pile_bored, pile_qall] = d;
+    const auto& [fy_main, fy_stirrup, rebar_main, rebar_stirrup, cover_beam, cover_column, cover_slab, d_beam, d_column,
+                 d_stirrup, d_slab, auto_dia, ductility, bolt_grade, p_delta, pattern_live, crack_beam, crack_column,
+                 mesh_size, steel_dam, steel_k, steel_lb, bearing_increase, qa_default, llr, found_kind, pile_d,
+                 pile_len, pile_bored, pile_qall] = d;
     put_all(h, fy_main, fy_stirrup, rebar_main, rebar_stirrup, cover_beam, cover_column, cover_slab, d_beam, d_column,
             d_stirrup, d_slab, auto_dia, ductility, bolt_grade, p_delta, pattern_live, crack_beam, crack_column,
             mesh_size, steel_dam, steel_k, steel_lb, bearing_increase, qa_default, llr, found_kind, pile_d, pile_len,
@@ -374,12 +374,12 @@ std::uint64_t model_fingerprint(const Project& p) {
     const auto& [version, info, materials, sections, slab_types, foundations, joints, frames, areas, cases, combos,
                  seismic, wind, modal, design, grid_names, name_at, units, groups, hidden, combo_settings,
                  sdl_breakdown, level_defs, grid_defs, roof, timber, wall_notes, aux_grids] = p;
-    (void)info;    // project information, groups and visibility never make the model count as changed
+    (void)info;  // project information, groups and visibility never make the model count as changed
     (void)groups;
     (void)hidden;
     FieldHash h;
-    put_all(h, version, materials, sections, slab_types, foundations, joints, frames, areas, cases, combos, seismic, wind,
-            modal, design, grid_names, name_at, units, combo_settings, sdl_breakdown, level_defs, grid_defs, roof,
+    put_all(h, version, materials, sections, slab_types, foundations, joints, frames, areas, cases, combos, seismic,
+            wind, modal, design, grid_names, name_at, units, combo_settings, sdl_breakdown, level_defs, grid_defs, roof,
             timber, wall_notes, aux_grids);
     return h.finish();
 }
@@ -420,7 +420,8 @@ void take_fingerprint(Document& doc, double clock) {
 }
 
 std::uint64_t current_fingerprint(Document& doc, double clock) {
-    if (!(doc.fingerprint_time >= 0.0 && doc.fingerprint_revision == doc.project_revision)) take_fingerprint(doc, clock);
+    if (!(doc.fingerprint_time >= 0.0 && doc.fingerprint_revision == doc.project_revision))
+        take_fingerprint(doc, clock);
     return doc.fingerprint;
 }
 
@@ -449,9 +450,15 @@ IssueCounts count_issues(std::span<const ModelIssue> issues) {
     IssueCounts c;
     for (const ModelIssue& i : issues) {
         switch (i.severity) {
-            case IssueSeverity::Error: ++c.errors; break;
-            case IssueSeverity::Warning: ++c.warnings; break;
-            case IssueSeverity::Info: ++c.infos; break;
+            case IssueSeverity::Error:
+                ++c.errors;
+                break;
+            case IssueSeverity::Warning:
+                ++c.warnings;
+                break;
+            case IssueSeverity::Info:
+                ++c.infos;
+                break;
         }
     }
     return c;
@@ -525,7 +532,8 @@ void set_workflow_tab(App& app, WorkflowTab tab) {
     if (tab <= WorkflowTab::Validation) {
         app.ws.pass_fail_colours = false;
         app.ws.ratio_colours = false;
-        if (app.ws.color_mode == ColorMode::DesignStatus || app.ws.color_mode == ColorMode::DesignRatio) app.ws.color_mode = ColorMode::Default;
+        if (app.ws.color_mode == ColorMode::DesignStatus || app.ws.color_mode == ColorMode::DesignRatio)
+            app.ws.color_mode = ColorMode::Default;
         app.ws.result_display.view = ResultView::None;
         app.ws.view_mode = tab == WorkflowTab::Loads ? ViewMode::Loads : ViewMode::Model;
         if (tab == WorkflowTab::Loads) return;
@@ -606,7 +614,8 @@ void analysis_only(App& app) {
 
 std::array<WorkflowStep, k_n_tabs> workflow_steps(const App& app) {
     const Project& p = app.doc.project;
-    const bool model = has_model(p), results = app.results.analysis.has_value(), design = app.results.design.has_value();
+    const bool model = has_model(p), results = app.results.analysis.has_value(),
+               design = app.results.design.has_value();
     const bool clean = validation_is_clean(app.doc, app.results);
     const bool enabled[k_n_tabs] = {true, true, model, results || clean, results, design};
     const bool done[k_n_tabs] = {model, has_loads(p), clean, results && design, false, false};
@@ -653,7 +662,8 @@ const FixRow k_fixes[] = {
 
 void run_fix(App& app, QuickFix fix) {
     switch (fix) {
-        case QuickFix::None: return;
+        case QuickFix::None:
+            return;
         case QuickFix::MergeJoints: {
             push_undo(app.doc, app.results, app.ws);
             const MergeResult r = merge_joints(app.doc.project, 0.001);
@@ -674,7 +684,9 @@ void run_fix(App& app, QuickFix fix) {
             set_workflow_tab(app, WorkflowTab::Loads);
             open_window(app.win, app.session, WindowId::LivePresets);
             return;
-        case QuickFix::FoundationData: app.win.define.define_page = DefinePage::Foundations; return;
+        case QuickFix::FoundationData:
+            app.win.define.define_page = DefinePage::Foundations;
+            return;
         case QuickFix::SeismicDialog:
             set_workflow_tab(app, WorkflowTab::Loads);
             open_window(app.win, app.session, WindowId::Seismic);
@@ -696,9 +708,12 @@ const char* fix_text(QuickFix fix) {
 
 std::array<std::uint8_t, 3> severity_colour(IssueSeverity s) {
     switch (s) {
-        case IssueSeverity::Error: return {192, 57, 43};
-        case IssueSeverity::Warning: return {214, 137, 16};
-        case IssueSeverity::Info: break;
+        case IssueSeverity::Error:
+            return {192, 57, 43};
+        case IssueSeverity::Warning:
+            return {214, 137, 16};
+        case IssueSeverity::Info:
+            break;
     }
     return {107, 122, 144};
 }
@@ -727,11 +742,12 @@ StateLines validation_state_lines(const Document& doc, const Results& res) {
     const IssueCounts c = count_issues(res.validation->issues);
     out.strong = std::to_string(c.errors) + " " + tr("kesalahan", "errors") + " · " + std::to_string(c.warnings) + " " +
                  tr("peringatan", "warnings") + " · " + std::to_string(c.infos) + " info";
-    out.text = c.errors > 0 ? tr("Analisa & Desain terkunci sampai semua kesalahan diperbaiki. Klik baris di panel kiri "
-                                 "untuk memilih objeknya.",
-                                 "Analysis is locked until all errors are fixed. Click a row to select its objects.")
-                            : tr("Validasi lulus. Peringatan boleh diterima; periksa sebelum menerbitkan hasil.",
-                                 "Validation passed. Warnings may be accepted; review them before issuing results.");
+    out.text = c.errors > 0
+                   ? tr("Analisa & Desain terkunci sampai semua kesalahan diperbaiki. Klik baris di panel kiri "
+                        "untuk memilih objeknya.",
+                        "Analysis is locked until all errors are fixed. Click a row to select its objects.")
+                   : tr("Validasi lulus. Peringatan boleh diterima; periksa sebelum menerbitkan hasil.",
+                        "Validation passed. Warnings may be accepted; review them before issuing results.");
     return out;
 }
 
@@ -753,8 +769,9 @@ StateLines result_status_lines(const Results& results) {
     }
     const double e = max_equilibrium_error(*results.analysis);
     out.strong = std::string(tr("Analisa berlaku", "Analysis valid")) + " · " +
-                 std::to_string(results.analysis->analysis_results.stats.equations) + " " + tr("persamaan", "equations") +
-                 " · " + tr("galat keseimbangan", "equilibrium error") + ": " + (e == 0.0 ? "0" : exponent_text(e, 1));
+                 std::to_string(results.analysis->analysis_results.stats.equations) + " " +
+                 tr("persamaan", "equations") + " · " + tr("galat keseimbangan", "equilibrium error") + ": " +
+                 (e == 0.0 ? "0" : exponent_text(e, 1));
     if (results.design) {
         const DesignCounts c = design_counts(*results.design);
         out.text = std::string(tr("Desain", "Design")) + ": " + std::to_string(c.designed) + " " +

@@ -18,7 +18,6 @@ namespace tavik {
 
 // ---------------------------------------------------------------- stages
 
-
 // "MODEL", "BEBAN" / "LOADS", …: the left panel's title of the stage.
 const char* stage_title(WorkflowTab tab);
 

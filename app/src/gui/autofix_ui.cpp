@@ -18,7 +18,8 @@ void fix_result_body(const std::vector<std::string>& lines, bool undo_available,
     const float wrap = std::max(ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ScrollbarSize, 50.0f);
     float h = 2.0f * ImGui::GetStyle().WindowPadding.y;
     for (const std::string& l : lines)
-        h += ImGui::CalcTextSize(gui_text(fix_result_line(l)), nullptr, false, wrap).y + ImGui::GetStyle().ItemSpacing.y;
+        h +=
+            ImGui::CalcTextSize(gui_text(fix_result_line(l)), nullptr, false, wrap).y + ImGui::GetStyle().ItemSpacing.y;
     if (ImGui::BeginChild("##fix_lines", ImVec2(0.0f, std::min(h, k_fix_result_lines)), false)) {
         ImGui::PushTextWrapPos(0.0f);
         for (const std::string& l : lines) plain_text(fix_result_line(l));

@@ -10,9 +10,9 @@
 #include "gui/solid_texture.hpp"
 #include "io/png.hpp"
 
+#include <GL/gl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -65,7 +65,8 @@ void bars_of_type_dialog(Document& doc, Results& results, Windows& win, TypeBars
     ImGui::BeginDisabled(r.mode == RebarMode::Design);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(5.0f, 3.0f));  // 10 × 6 between cells
     if (ImGui::BeginTable("rb_grid", 2, ImGuiTableFlags_SizingStretchProp)) {
-        bar_row(tr("Diameter tulangan utama", "Main bar diameter"), [&] { rebar_diameter_combo("rb_main", r.d_main, bar_diameter_options(), -FLT_MIN); });
+        bar_row(tr("Diameter tulangan utama", "Main bar diameter"),
+                [&] { rebar_diameter_combo("rb_main", r.d_main, bar_diameter_options(), -FLT_MIN); });
         if (v.is_column) {
             bar_row(tr("Jumlah tulangan (kelipatan 4)", "Number of bars (multiple of 4)"), [&] {
                 whole_drag("##rb_cols", r.col_bars, 0.2f, 4, 64);
@@ -82,7 +83,8 @@ void bars_of_type_dialog(Document& doc, Results& results, Windows& win, TypeBars
                 ImGui::PopID();
             }
         }
-        bar_row(tr("Diameter sengkang", "Stirrup diameter"), [&] { rebar_diameter_combo("rb_st", r.d_stirrup, bar_diameter_options(), -FLT_MIN); });
+        bar_row(tr("Diameter sengkang", "Stirrup diameter"),
+                [&] { rebar_diameter_combo("rb_st", r.d_stirrup, bar_diameter_options(), -FLT_MIN); });
         bar_row(tr("Jarak sengkang (mm)", "Stirrup spacing (mm)"), [&] {
             const double lo = 50.0, hi = 300.0;
             ImGui::SetNextItemWidth(-FLT_MIN);
@@ -108,10 +110,11 @@ void bars_of_type_dialog(Document& doc, Results& results, Windows& win, TypeBars
         weak_text(std::string(tr("Juga berlaku untuk tipe", "Also applies to types")) + ": " + names);
     }
     // 6. the note
-    note(tr("Berlaku untuk semua elemen bertipe sama. Mode manual memeriksa tulangan yang Anda tetapkan (lentur, geser, "
-            "PMM kolom, SRPMK). Tumpuan kiri dan kanan memakai jumlah yang sama.",
-            "Applies to every member of this type."),
-         11.0f);
+    note(
+        tr("Berlaku untuk semua elemen bertipe sama. Mode manual memeriksa tulangan yang Anda tetapkan (lentur, geser, "
+           "PMM kolom, SRPMK). Tumpuan kiri dan kanan memakai jumlah yang sama.",
+           "Applies to every member of this type."),
+        11.0f);
 }
 
 }  // namespace tavik

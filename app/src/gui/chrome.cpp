@@ -6,9 +6,9 @@
 #include "app/workflow.hpp"
 #include "gui/ctxmenu_ui.hpp"
 #include "gui/gui_fonts.hpp"
+#include "gui/left_panel_ui.hpp"
 #include "gui/menus_ui.hpp"
 #include "gui/panel_kit.hpp"
-#include "gui/left_panel_ui.hpp"
 #include "gui/popup_walk.hpp"
 
 #include <imgui.h>
@@ -282,7 +282,8 @@ void workflow_bar(App& app) {
         ImGui::PushID(int(s.tab));
         trace_text(s.label);
         ImGui::BeginDisabled(!s.enabled);
-        const bool c = sized_button(s.label, ImVec2(120, 26), 4.0f, s.current ? colour(k_teal) : ImVec4(0, 0, 0, 0), s.current);
+        const bool c =
+            sized_button(s.label, ImVec2(120, 26), 4.0f, s.current ? colour(k_teal) : ImVec4(0, 0, 0, 0), s.current);
         ImGui::EndDisabled();
         if (s.current && g_trace) {
             const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
@@ -324,8 +325,9 @@ void show_ribbon(App& app) {
             }
             case GroupKind::ValidationState:
             case GroupKind::ResultStatus: {
-                const StateLines lines = group.kind == GroupKind::ValidationState ? validation_state_lines(app.doc, app.results)
-                                                                                  : result_status_lines(app.results);
+                const StateLines lines = group.kind == GroupKind::ValidationState
+                                             ? validation_state_lines(app.doc, app.results)
+                                             : result_status_lines(app.results);
                 ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 460.0f);
                 strong_line(lines.strong);
                 plain_line(lines.text);
@@ -334,8 +336,10 @@ void show_ribbon(App& app) {
             }
         }
         ImGui::EndGroup();
-        if (*group.caption_id) vertical_separator();
-        else ImGui::SameLine(0, 6);
+        if (*group.caption_id)
+            vertical_separator();
+        else
+            ImGui::SameLine(0, 6);
         ImGui::PopID();
     }
     ImGui::NewLine();
@@ -364,8 +368,10 @@ void click_tools_panel(Document& doc, Workspace& ws) {
         }
     }
     trace_text(t.line);
-    if (ws.click_tool == ClickTool::CopyProperties) ImGui::TextWrapped("%s", gui_text(t.line));
-    else ImGui::TextDisabled("%s", gui_text(t.line));
+    if (ws.click_tool == ClickTool::CopyProperties)
+        ImGui::TextWrapped("%s", gui_text(t.line));
+    else
+        ImGui::TextDisabled("%s", gui_text(t.line));
     const char* done = tr("Selesai", "Done");
     trace_text(done);
     if (ImGui::Button(gui_text(done))) finish_click_tool(ws);
@@ -405,7 +411,8 @@ void validation_panel(App& app) {
     }
     const std::vector<ModelIssue> issues = app.results.validation->issues;  // a fix below replaces the stored list
     const IssueCounts n = count_issues(issues);
-    ribbon_chip((std::to_string(n.errors) + " " + tr("kesalahan", "errors")).c_str(), severity_colour(IssueSeverity::Error));
+    ribbon_chip((std::to_string(n.errors) + " " + tr("kesalahan", "errors")).c_str(),
+                severity_colour(IssueSeverity::Error));
     ImGui::SameLine();
     ribbon_chip((std::to_string(n.warnings) + " " + tr("peringatan", "warnings")).c_str(),
                 severity_colour(IssueSeverity::Warning));
@@ -442,9 +449,12 @@ void validation_panel(App& app) {
             const char* link = fix_text(issue.fix);
             // beside the message when it fits there, else on the next line under it
             const float message_x = ImGui::GetItemRectMin().x - ImGui::GetWindowPos().x;
-            const float beside = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + ImGui::CalcTextSize(gui_text(link)).x;
-            if (beside <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
-            else ImGui::SetCursorPosX(message_x);
+            const float beside =
+                ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + ImGui::CalcTextSize(gui_text(link)).x;
+            if (beside <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x)
+                ImGui::SameLine();
+            else
+                ImGui::SetCursorPosX(message_x);
             trace_text(link);
             ImGui::PushStyleColor(ImGuiCol_Text, colour(Rgb{90, 170, 255}));
             ImGui::TextUnformatted(gui_text(link));
@@ -459,8 +469,10 @@ void validation_panel(App& app) {
         }
         ImGui::PopID();
     }
-    if (revalidate) run_command(app, again);
-    else if (row) apply_validation_click(app, *row, fix);
+    if (revalidate)
+        run_command(app, again);
+    else if (row)
+        apply_validation_click(app, *row, fix);
 }
 
 // ================================================================ pane toolbar
@@ -589,7 +601,8 @@ namespace tavik {
 
 namespace {
 
-bool index_combo(const char* id, std::size_t& index, std::size_t count, const std::function<std::string(std::size_t)>& name) {
+bool index_combo(const char* id, std::size_t& index, std::size_t count,
+                 const std::function<std::string(std::size_t)>& name) {
     bool changed = false;
     const std::string shown = index < count ? name(index) : std::string();
     ImGui::SetNextItemWidth(150.0f);
@@ -644,7 +657,8 @@ void tool_option(App& app, ToolOption o) {
         case ToolOption::SlabType: {
             option_label(tr("Penampang:", "Section:"));
             const auto& types = app.doc.project.slab_types;
-            index_combo("##drawslab", app.ws.draw_slab_type, types.size(), [&](std::size_t k) { return types[k].name; });
+            index_combo("##drawslab", app.ws.draw_slab_type, types.size(),
+                        [&](std::size_t k) { return types[k].name; });
             ImGui::SameLine(0.0f, 6.0f);
             break;
         }
@@ -689,7 +703,8 @@ void tool_option(App& app, ToolOption o) {
             option_label(tr("Jumlah/panel:", "Count/panel:"));
             int n = int(std::clamp<std::uint32_t>(app.ws.secondary_count, 1, 9));
             ImGui::SetNextItemWidth(60.0f);
-            if (ImGui::DragInt("##seccount", &n, 0.25f, 1, 9)) app.ws.secondary_count = std::uint32_t(std::clamp(n, 1, 9));
+            if (ImGui::DragInt("##seccount", &n, 0.25f, 1, 9))
+                app.ws.secondary_count = std::uint32_t(std::clamp(n, 1, 9));
             ImGui::SameLine(0.0f, 6.0f);
             break;
         }

@@ -85,7 +85,7 @@ struct ChromeTrace {
     std::vector<std::string> texts;
     std::optional<std::array<float, 4>> current_step;
     std::optional<std::string> context_title;  // the selection context menu's title, when drawn
-    bool texts_wanted = true;  // false: the texts are not gathered, only the title above
+    bool texts_wanted = true;                  // false: the texts are not gathered, only the title above
 };
 void set_chrome_trace(ChromeTrace* trace);
 // Adds a text drawn elsewhere (the panel kit) to the trace while it is set.

@@ -29,7 +29,8 @@ void case_kinds_section(Document& doc, Results& results, Workspace& ws) {
     plain_section(tr("1  Jenis beban tiap kasus (dasar kombinasi otomatis)", "1  Load type of each case"), true, [&] {
         if (!ImGui::BeginTable("##case_kinds", 3, k_grid_flags)) return;
         ImGui::TableNextRow();
-        for (const char* h : {tr("Kasus", "Case"), tr("Jenis (simbol SNI)", "Type (SNI symbol)"), tr("Keterangan", "Note")}) {
+        for (const char* h :
+             {tr("Kasus", "Case"), tr("Jenis (simbol SNI)", "Type (SNI symbol)"), tr("Keterangan", "Note")}) {
             ImGui::TableNextColumn();
             strong_text(h);
         }
@@ -182,7 +183,8 @@ bool combo_terms_editor(Document& doc, PCombo& c, std::size_t index) {
         wrap_row(k == 0, 280.0f);
         ImGui::SetNextItemWidth(70.0f);
         double f = t.factor;
-        if (ImGui::DragScalar("##factor", ImGuiDataType_Double, &f, 0.05f, nullptr, nullptr, "%.3f") && std::isfinite(f)) {
+        if (ImGui::DragScalar("##factor", ImGuiDataType_Double, &f, 0.05f, nullptr, nullptr, "%.3f") &&
+            std::isfinite(f)) {
             t.factor = f;
             c.manual = changed = true;
         }

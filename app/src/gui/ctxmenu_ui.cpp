@@ -46,7 +46,8 @@ void frame_items(Document& doc, Workspace& ws, Action& chosen) {
         ImGui::BeginChild("##sections", ImVec2(240, h));
         for (std::size_t k = 0; k < p.sections.size(); ++k) {
             ImGui::PushID(int(k));
-            item(p.sections[k].name, [k](App& a) { assign_frame_section(a.doc, a.results, a.ws, k); }, chosen);
+            item(
+                p.sections[k].name, [k](App& a) { assign_frame_section(a.doc, a.results, a.ws, k); }, chosen);
             ImGui::PopID();
         }
         ImGui::EndChild();
@@ -54,33 +55,47 @@ void frame_items(Document& doc, Workspace& ws, Action& chosen) {
     }
     if (submenu(with_icon("◐", tr("Lepas momen (sendi)", "Moment release")))) {
         for (const ReleaseRow& r : release_rows())
-            item(r.label, [r](App& a) { assign_frame_releases(a.doc, a.results, a.ws, r.i, r.j); }, chosen);
+            item(
+                r.label, [r](App& a) { assign_frame_releases(a.doc, a.results, a.ws, r.i, r.j); }, chosen);
         ImGui::EndMenu();
     }
     if (submenu(with_icon("⌖", tr("Titik sisip", "Insertion point")))) {
         const auto rows = cardinal_rows();
         for (std::size_t k = 0; k < rows.size(); ++k)
-            item(rows[k], [k](App& a) { assign_frame_cardinal(a.doc, a.results, a.ws, std::uint8_t(k + 1)); }, chosen);
+            item(
+                rows[k], [k](App& a) { assign_frame_cardinal(a.doc, a.results, a.ws, std::uint8_t(k + 1)); }, chosen);
         ImGui::EndMenu();
     }
-    item(with_icon("⇔", tr("Zona kaku ujung otomatis", "Auto rigid end zones")), [](App& a) { context_rigid_zones(a.doc, a.results, a.ws, a.session); }, chosen);
+    item(
+        with_icon("⇔", tr("Zona kaku ujung otomatis", "Auto rigid end zones")),
+        [](App& a) { context_rigid_zones(a.doc, a.results, a.ws, a.session); }, chosen);
     if (submenu(with_icon("⟳", tr("Rotasi sumbu β", "Rotate axes β")))) {
-        for (const double b : beta_rows()) item(beta_text(b), [b](App& a) { assign_frame_beta(a.doc, a.results, a.ws, b); }, chosen);
+        for (const double b : beta_rows())
+            item(
+                beta_text(b), [b](App& a) { assign_frame_beta(a.doc, a.results, a.ws, b); }, chosen);
         ImGui::EndMenu();
     }
     if (submenu(with_icon("✂", tr("Bagi elemen", "Divide")))) {
-        for (const std::uint32_t n : k_divide_parts) item(divide_text(n), [n](App& a) { divide_selected_frames(a, n); }, chosen);
+        for (const std::uint32_t n : k_divide_parts)
+            item(
+                divide_text(n), [n](App& a) { divide_selected_frames(a.doc, a.results, a.ws, n); }, chosen);
         ImGui::EndMenu();
     }
     if (context_wall_load_item(doc, ws))
-        item(with_icon("▥", tr("Beban dinding di balok ini…", "Wall load on these beams…")),
-             [](App& a) { open_window(a.win, a.session, WindowId::WallLoads); }, chosen);
+        item(
+            with_icon("▥", tr("Beban dinding di balok ini…", "Wall load on these beams…")),
+            [](App& a) { open_window(a.win, a.session, WindowId::WallLoads); }, chosen);
     if (ws.selection.frames.size() == 1 && submenu(with_icon("↖", tr("Pilih yang serupa", "Select similar")))) {
-        item(tr("Penampang sama", "Same section"), [](App& a) { select_similar(a.doc, a.ws, Similar::Section); }, chosen);
-        item(tr("Kategori sama (kolom/balok)", "Same category"), [](App& a) { select_similar(a.doc, a.ws, Similar::Category); }, chosen);
+        item(
+            tr("Penampang sama", "Same section"), [](App& a) { select_similar(a.doc, a.ws, Similar::Section); },
+            chosen);
+        item(
+            tr("Kategori sama (kolom/balok)", "Same category"),
+            [](App& a) { select_similar(a.doc, a.ws, Similar::Category); }, chosen);
         if (similar_criteria(doc, ws, Similar::CategoryOnLevel))
-            item(tr("Kategori sama di lantai ini", "Same category on this level"),
-                 [](App& a) { select_similar(a.doc, a.ws, Similar::CategoryOnLevel); }, chosen);
+            item(
+                tr("Kategori sama di lantai ini", "Same category on this level"),
+                [](App& a) { select_similar(a.doc, a.ws, Similar::CategoryOnLevel); }, chosen);
         ImGui::EndMenu();
     }
 }
@@ -90,19 +105,25 @@ void area_items(Document& doc, Workspace& ws, Action& chosen) {
     if (submenu(with_icon("◇", tr("Tipe pelat", "Slab type")))) {
         for (std::size_t k = 0; k < p.slab_types.size(); ++k) {
             ImGui::PushID(int(k));
-            item(p.slab_types[k].name, [k](App& a) { assign_area_slab(a.doc, a.results, a.ws, k); }, chosen);
+            item(
+                p.slab_types[k].name, [k](App& a) { assign_area_slab(a.doc, a.results, a.ws, k); }, chosen);
             ImGui::PopID();
         }
         ImGui::EndMenu();
     }
     if (submenu(with_icon("⇉", tr("Distribusi beban", "Load distribution")))) {
-        item(tr("Dua arah (amplop 45°)", "Two-way (45°)"), [](App& a) { assign_area_distribution(a.doc, a.results, a.ws, Distribution::TwoWay); }, chosen);
-        item(tr("Satu arah", "One-way"), [](App& a) { assign_area_distribution(a.doc, a.results, a.ws, Distribution::OneWay); }, chosen);
+        item(
+            tr("Dua arah (amplop 45°)", "Two-way (45°)"),
+            [](App& a) { assign_area_distribution(a.doc, a.results, a.ws, Distribution::TwoWay); }, chosen);
+        item(
+            tr("Satu arah", "One-way"),
+            [](App& a) { assign_area_distribution(a.doc, a.results, a.ws, Distribution::OneWay); }, chosen);
         ImGui::EndMenu();
     }
     const auto check = [&](bool PArea::*flag, const char* id, const char* en) {
-        item(with_icon(selected_areas_all(doc, ws, flag) ? "☑" : "☐", tr(id, en)),
-             [flag](App& a) { toggle_selected_areas(a.doc, a.results, a.ws, flag); }, chosen);
+        item(
+            with_icon(selected_areas_all(doc, ws, flag) ? "☑" : "☐", tr(id, en)),
+            [flag](App& a) { toggle_selected_areas(a.doc, a.results, a.ws, flag); }, chosen);
     };
     check(&PArea::shell, "Analisa sebagai elemen hingga (shell)", "Analyse as finite elements (shell)");
     check(&PArea::diaphragm, "Diafragma kaku", "Rigid diaphragm");
@@ -113,19 +134,25 @@ void area_items(Document& doc, Workspace& ws, Action& chosen) {
 void joint_items(Document& doc, Action& chosen) {
     const Project& p = doc.project;
     if (submenu(with_icon("⊥", tr("Tumpuan", "Support")))) {
-        for (const SupportRow& r : support_rows()) item(tr(r.label, r.label_en), [r](App& a) { assign_support(a.doc, a.results, a.ws, r.kind); }, chosen);
+        for (const SupportRow& r : support_rows())
+            item(
+                tr(r.label, r.label_en), [r](App& a) { assign_support(a.doc, a.results, a.ws, r.kind); }, chosen);
         ImGui::EndMenu();
     }
     if (submenu(with_icon("⊔", tr("Tipe pondasi", "Footing type")))) {
-        item(tr("(otomatis, qa asumsi 150 kPa)", "(automatic, assumed qa 150 kPa)"),
-             [](App& a) { assign_joint_footing(a.doc, a.results, a.ws, std::nullopt); }, chosen);
+        item(
+            tr("(otomatis, qa asumsi 150 kPa)", "(automatic, assumed qa 150 kPa)"),
+            [](App& a) { assign_joint_footing(a.doc, a.results, a.ws, std::nullopt); }, chosen);
         for (std::size_t k = 0; k < p.foundations.size(); ++k) {
             ImGui::PushID(int(k));
-            item(p.foundations[k].name, [k](App& a) { assign_joint_footing(a.doc, a.results, a.ws, k); }, chosen);
+            item(
+                p.foundations[k].name, [k](App& a) { assign_joint_footing(a.doc, a.results, a.ws, k); }, chosen);
             ImGui::PopID();
         }
         spaced_separator();
-        item(tr("Definisi tipe pondasi…", "Define footing types…"), [](App& a) { context_define_footings(a.win); }, chosen);
+        item(
+            tr("Definisi tipe pondasi…", "Define footing types…"), [](App& a) { context_define_footings(a.win); },
+            chosen);
         ImGui::EndMenu();
     }
 }
@@ -135,20 +162,31 @@ void common_items(Document& doc, Workspace& ws, Action& chosen) {
     if (submenu(with_icon("▣", tr("Tambahkan ke grup", "Add to group")))) {
         for (std::size_t k = 0; k < p.groups.size(); ++k) {
             ImGui::PushID(int(k));
-            item(p.groups[k].name, [k](App& a) { add_selection_to_group(a.doc, a.ws, k); }, chosen);
+            item(
+                p.groups[k].name, [k](App& a) { add_selection_to_group(a.doc, a.ws, k); }, chosen);
             ImGui::PopID();
         }
-        item(tr("+ Grup baru dari seleksi", "+ New group from selection"), [](App& a) { new_group_from_selection(a.doc, a.ws); }, chosen);
+        item(
+            tr("+ Grup baru dari seleksi", "+ New group from selection"),
+            [](App& a) { new_group_from_selection(a.doc, a.ws); }, chosen);
         ImGui::EndMenu();
     }
-    item(with_icon("◌", tr("Sembunyikan", "Hide")), [](App& a) { hide_selected(a.doc, a.ws); }, chosen);
-    item(with_icon("◉", tr("Tampilkan hanya ini", "Show only these")), [](App& a) { show_only_selected(a.doc, a.ws); }, chosen);
+    item(
+        with_icon("◌", tr("Sembunyikan", "Hide")), [](App& a) { hide_selected(a.doc, a.ws); }, chosen);
+    item(
+        with_icon("◉", tr("Tampilkan hanya ini", "Show only these")), [](App& a) { show_only_selected(a.doc, a.ws); },
+        chosen);
     if (context_edit_items(ws)) {
-        item(with_icon("⇹", tr("Pindah…", "Move…")), [](App& a) { a.win.transform.transform_mode = TransformMode::Move; }, chosen);
-        item(with_icon("🗐", tr("Salin / replikasi…", "Copy / replicate…")), [](App& a) { a.win.transform.transform_mode = TransformMode::Copy; }, chosen);
+        item(
+            with_icon("⇹", tr("Pindah…", "Move…")),
+            [](App& a) { a.win.transform.transform_mode = TransformMode::Move; }, chosen);
+        item(
+            with_icon("🗐", tr("Salin / replikasi…", "Copy / replicate…")),
+            [](App& a) { a.win.transform.transform_mode = TransformMode::Copy; }, chosen);
         item(with_icon("🗑", tr("Hapus (Del)", "Delete (Del)")), delete_selection, chosen);
     }
-    item(tr("Batal pilih (Esc)", "Clear selection (Esc)"), [](App& a) { clear_selection(a.ws); }, chosen);
+    item(
+        tr("Batal pilih (Esc)", "Clear selection (Esc)"), [](App& a) { clear_selection(a.ws); }, chosen);
 }
 
 }  // namespace
@@ -164,27 +202,36 @@ void show_context_menu(App& app) {
     const Selection& s = app.ws.selection;
     if (context_frame_results(app.doc, app.results, app.ws)) {
         if (app.results.design)
-            item(with_icon("ⓘ", tr("Detail desain (penampang, tulangan, hitungan)", "Design detail")), context_design_detail,
-                 chosen);
-        if (app.results.analysis) item(with_icon("📈", tr("Diagram gaya dalam", "Force diagrams")), [](App& a) { context_force_diagrams(a.ws, a.win); }, chosen);
+            item(with_icon("ⓘ", tr("Detail desain (penampang, tulangan, hitungan)", "Design detail")),
+                 context_design_detail, chosen);
+        if (app.results.analysis)
+            item(
+                with_icon("📈", tr("Diagram gaya dalam", "Force diagrams")),
+                [](App& a) { context_force_diagrams(a.ws, a.win); }, chosen);
         ImGui::Separator();
     }
     if (context_slab_items(app.results, app.ws)) {
-        item(with_icon("ⓘ", tr("Detail desain pelat / dinding (ubah tebal & tulangan)", "Slab / wall design detail (edit)")),
+        item(with_icon("ⓘ",
+                       tr("Detail desain pelat / dinding (ubah tebal & tulangan)", "Slab / wall design detail (edit)")),
              context_review, chosen);
         if (const auto fix = context_slab_fix(app.doc, app.results, app.ws))
-            item(with_icon("🔧", slab_fix_text(*fix).c_str()), [t = *fix](App& a) { context_fix_slab(a, t); }, chosen);
+            item(
+                with_icon("🔧", slab_fix_text(*fix).c_str()),
+                [t = *fix](App& a) { context_fix_slab(a.doc, a.results, a.ws, a.session, t); }, chosen);
         ImGui::Separator();
     }
     if (context_joint_items(app.doc, app.results, app.ws)) {
         const std::size_t j = *s.joints.begin();
         const bool support = joint_is_support(app.doc.project.joints[j]);
         if (support)
-            item(with_icon("ⓘ", tr("Reaksi dan detail pondasi (ubah ukuran & tulangan)", "Reactions and footing detail (edit)")),
+            item(with_icon("ⓘ", tr("Reaksi dan detail pondasi (ubah ukuran & tulangan)",
+                                   "Reactions and footing detail (edit)")),
                  context_review, chosen);
         const auto fix = context_footing_fix(app.doc, app.results, app.ws);
         if (fix)
-            item(with_icon("🔧", footing_fix_text(*fix).c_str()), [f = *fix](App& a) { context_fix_footing(a, f); }, chosen);
+            item(
+                with_icon("🔧", footing_fix_text(*fix).c_str()),
+                [f = *fix](App& a) { context_fix_footing(a.doc, a.results, a.ws, a.session, f); }, chosen);
         if (support || fix) ImGui::Separator();
     }
     if (!s.frames.empty()) frame_items(app.doc, app.ws, chosen);

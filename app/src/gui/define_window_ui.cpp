@@ -10,9 +10,9 @@
 #include "gui/solid_texture.hpp"
 #include "io/png.hpp"
 
+#include <GL/gl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -32,9 +32,9 @@ namespace {
 
 constexpr float k_sketch_w = 250.0f, k_sketch_h = 230.0f;  // points, one sketch area
 constexpr std::array<std::array<const char*, 2>, k_n_define_pages> k_define_tabs{{{"Material", "Material"},
-                                                                   {"Penampang frame", "Frame sections"},
-                                                                   {"Pelat / deck", "Slab / deck"},
-                                                                   {"Pondasi", "Foundations"}}};
+                                                                                  {"Penampang frame", "Frame sections"},
+                                                                                  {"Pelat / deck", "Slab / deck"},
+                                                                                  {"Pondasi", "Foundations"}}};
 constexpr const char* k_role_names[] = {"Auto", "Column", "Beam", "Bracing"};
 constexpr const char* k_beam_bar_tips[] = {"Tumpuan atas", "Tumpuan bawah", "Lapangan atas", "Lapangan bawah"};
 
@@ -71,7 +71,8 @@ void material_grade_cell(Material& m) {
         case MaterialKind::Concrete: {
             double k = concrete_k_grade(m);
             ImGui::SetNextItemWidth(80.0f);
-            if (ImGui::DragScalar("##k", ImGuiDataType_Double, &k, 5.0f, nullptr, nullptr, "K-%.0f") && std::isfinite(k))
+            if (ImGui::DragScalar("##k", ImGuiDataType_Double, &k, 5.0f, nullptr, nullptr, "K-%.0f") &&
+                std::isfinite(k))
                 set_concrete_k_grade(m, k);
             hover_tip("fc' = 0,083·K (konversi umum K kubus → fc' silinder)");
             break;
@@ -84,7 +85,9 @@ void material_grade_cell(Material& m) {
             hover_tip("Kode mutu kayu SNI 7973: Ew = (kode − 1)·1000 MPa. Kolom fy/fc' diisi Fb (MPa).");
             break;
         }
-        case MaterialKind::Other: ImGui::TextUnformatted(""); break;
+        case MaterialKind::Other:
+            ImGui::TextUnformatted("");
+            break;
     }
 }
 
@@ -153,7 +156,8 @@ void material_add_buttons(std::vector<Material>& materials) {
 }
 
 void timber_reference_table(const std::vector<std::size_t>& timber_materials, Project& p) {
-    for (const char* h : {"Material", "Fb", "Ft", "Fc", "Fv", "Fc⊥", "Emin", "Ke", tr("BJ G (sambungan)", "G (connections)"), ""}) {
+    for (const char* h :
+         {"Material", "Fb", "Ft", "Fc", "Fv", "Fc⊥", "Emin", "Ke", tr("BJ G (sambungan)", "G (connections)"), ""}) {
         ImGui::TableNextColumn();
         strong_text(h);
     }
@@ -180,8 +184,10 @@ void timber_reference_table(const std::vector<std::size_t>& timber_materials, Pr
         cell_tip("Berat jenis kayu (kering oven) untuk sambungan baut SNI 7973 Bab 12; 0 = sambungan tidak diperiksa",
                  "Specific gravity for bolted connections; 0 = not checked");
         ImGui::TableNextColumn();
-        if (timber_row_complete(t)) coloured_text("✔", rgb(80, 170, 90));
-        else coloured_text(tr("belum lengkap", "incomplete"), rgb(200, 120, 0));
+        if (timber_row_complete(t))
+            coloured_text("✔", rgb(80, 170, 90));
+        else
+            coloured_text(tr("belum lengkap", "incomplete"), rgb(200, 120, 0));
         p.materials[m].strength = t.fb * 1000.0;
         ImGui::PopID();
     }
@@ -242,12 +248,14 @@ void material_page(App& app, DefineRequests& req) {
         if (p.materials[k].kind == MaterialKind::Timber) timber.push_back(k);
     if (!timber.empty()) {
         ImGui::Separator();
-        strong_text(tr("Nilai desain acuan kayu — SNI 7973:2013 (MPa)", "Timber reference design values — SNI 7973:2013 (MPa)"));
-        note(tr("Isi dari tabel nilai desain acuan SNI 7973 sesuai jenis & kode mutu kayu yang dipakai (program tidak "
-                "mengisi otomatis). Faktor LRFD dipakai: KF, φ, λ (Tabel N3); CM = Ct = Ci = CF = 1; CL = 1 (tepi "
-                "tekan dikekang gording/plafon).",
-                "Enter from the SNI 7973 reference value tables for the species / grade used (not filled "
-                "automatically). LRFD factors KF, φ, λ applied; CM = Ct = Ci = CF = 1; CL = 1."));
+        strong_text(tr("Nilai desain acuan kayu — SNI 7973:2013 (MPa)",
+                       "Timber reference design values — SNI 7973:2013 (MPa)"));
+        note(
+            tr("Isi dari tabel nilai desain acuan SNI 7973 sesuai jenis & kode mutu kayu yang dipakai (program tidak "
+               "mengisi otomatis). Faktor LRFD dipakai: KF, φ, λ (Tabel N3); CM = Ct = Ci = CF = 1; CL = 1 (tepi "
+               "tekan dikekang gording/plafon).",
+               "Enter from the SNI 7973 reference value tables for the species / grade used (not filled "
+               "automatically). LRFD factors KF, φ, λ applied; CM = Ct = Ci = CF = 1; CL = 1."));
         ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 4));
         if (ImGui::BeginTable("##timber", 10, grid)) {
             timber_reference_table(timber, p);
@@ -263,9 +271,10 @@ void material_page(App& app, DefineRequests& req) {
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
-    note(tr("Untuk SRPMK tulangan lentur harus BjTS 420B atau setara (SNI 2847 §20.2.2.5). Mutu tulangan dipakai "
-            "seluruh desain beton.",
-            "SMF flexural bars must be BjTS 420B or equivalent (SNI 2847 §20.2.2.5)."));
+    note(
+        tr("Untuk SRPMK tulangan lentur harus BjTS 420B atau setara (SNI 2847 §20.2.2.5). Mutu tulangan dipakai "
+           "seluruh desain beton.",
+           "SMF flexural bars must be BjTS 420B or equivalent (SNI 2847 §20.2.2.5)."));
 }
 
 // ---- section page
@@ -273,15 +282,19 @@ void material_page(App& app, DefineRequests& req) {
 void section_list_panel(Document& doc, Windows& win, DefineRequests& req) {
     Project& p = doc.project;
     const bool valid = win.define.define_row && *win.define.define_row < p.sections.size();
-    if (kit_button(tr("+ Baru", "+ New"), tr("Penampang persegi baru", "New rectangular section"))) add_new_section(doc, win);
+    if (kit_button(tr("+ Baru", "+ New"), tr("Penampang persegi baru", "New rectangular section")))
+        add_new_section(doc, win);
     ImGui::SameLine();
     if (kit_button((std::string("▥ ") + tr("Pustaka", "Library")).c_str(),
                    tr("Pustaka profil baja (WF, H, CNP, pipa, siku …)", "Steel profile library")))
         win.library.open = true;
     ImGui::SameLine();
-    if (kit_button("🗐", tr("Duplikat penampang terpilih", "Duplicate selected section"), valid)) req.copy_section = win.define.define_row;
+    if (kit_button("🗐", tr("Duplikat penampang terpilih", "Duplicate selected section"), valid))
+        req.copy_section = win.define.define_row;
     ImGui::SameLine();
-    if (kit_button("×", tr("Hapus penampang terpilih (hanya bila tidak dipakai)", "Delete selected section (if unused)"), valid))
+    if (kit_button("×",
+                   tr("Hapus penampang terpilih (hanya bila tidak dipakai)", "Delete selected section (if unused)"),
+                   valid))
         req.delete_section = win.define.define_row;
     ImGui::Separator();
     ImGui::BeginChild("##section_rows");
@@ -331,7 +344,8 @@ void section_shape_fields(FrameSection& s, const Project& p, FieldFaults& faults
             if (ImGui::Selectable(k_role_names[k], std::size_t(s.role) == k)) s.role = Role(k);
         ImGui::EndCombo();
     }
-    cell_tip("Auto: vertikal = kolom, datar = balok, miring = bresing.", "Auto: vertical = column, flat = beam, inclined = brace.");
+    cell_tip("Auto: vertikal = kolom, datar = balok, miring = bresing.",
+             "Auto: vertical = column, flat = beam, inclined = brace.");
     label(tr("Bentuk", "Shape"));
     ImGui::SetNextItemWidth(160.0f);
     if (ImGui::BeginCombo("##shape", shape_kind_at(s.shape.index()))) {
@@ -343,8 +357,8 @@ void section_shape_fields(FrameSection& s, const Project& p, FieldFaults& faults
     for (const DimField& f : shape_dim_fields(s.shape)) {  // labeled_drag_dim
         label(f.label);
         ImGui::PushID(k++);
-        number_input("##dim", *f.value, number_field(define_number_fields(), "dim"), faults,
-                     "dim:" + std::to_string(k), 110.0f);
+        number_input("##dim", *f.value, number_field(define_number_fields(), "dim"), faults, "dim:" + std::to_string(k),
+                     110.0f);
         ImGui::PopID();
     }
 }
@@ -485,8 +499,8 @@ void section_page(App& app, DefineRequests& req) {
 
 // Draws the header and one row per slab type; the row buttons fill the copy and delete requests.
 void slab_type_grid(Project& p, DefineRequests& req, FieldFaults& faults) {
-    for (const char* h : {tr("Nama", "Name"), tr("Tipe", "Type"), "Material", "t (mm)", tr("Tulangan", "Rebar"), "s (mm)",
-                          tr("Cek", "Check"), tr("ks tanah (kN/m³)", "ks soil (kN/m³)"), ""}) {
+    for (const char* h : {tr("Nama", "Name"), tr("Tipe", "Type"), "Material", "t (mm)", tr("Tulangan", "Rebar"),
+                          "s (mm)", tr("Cek", "Check"), tr("ks tanah (kN/m³)", "ks soil (kN/m³)"), ""}) {
         ImGui::TableNextColumn();
         strong_text(h);
     }
@@ -539,9 +553,10 @@ void slab_page(App& app, DefineRequests& req) {
     if (kit_button(tr("+ Pelat", "+ Slab"))) p.slab_types.push_back(new_slab_type(p));
     ImGui::SameLine();
     if (kit_button("Assign")) slab_assign_hint(app.ws, app.session);
-    note(tr("Berat sendiri pelat = t·γ ditambahkan otomatis ke kasus dengan faktor BS > 0 (DEAD). Cek = tulangan diinput "
-            "(Check Design).",
-            "Slab self-weight t·γ is added automatically to cases with SW factor > 0."));
+    note(tr(
+        "Berat sendiri pelat = t·γ ditambahkan otomatis ke kasus dengan faktor BS > 0 (DEAD). Cek = tulangan diinput "
+        "(Check Design).",
+        "Slab self-weight t·γ is added automatically to cases with SW factor > 0."));
 }
 
 // ---- foundations page
@@ -570,9 +585,10 @@ void default_foundation_row(const Project& p, DesignPrefs& d, FieldFaults& fault
                    "pile_qall", faults);
     // after the editors, so that the line shows this frame's values
     weak_text(default_pile_text(p), k_note_points);
-    weak_text(tr("Data N-SPT diisi di dialog Gempa › Data tanah N-SPT. Jumlah tiang dan tebal pile cap dipilih otomatis.",
-                 "N-SPT data in Earthquake › Soil data. Pile number and cap thickness are chosen automatically."),
-              k_note_points);
+    weak_text(
+        tr("Data N-SPT diisi di dialog Gempa › Data tanah N-SPT. Jumlah tiang dan tebal pile cap dipilih otomatis.",
+           "N-SPT data in Earthquake › Soil data. Pile number and cap thickness are chosen automatically."),
+        k_note_points);
 }
 
 void foundation_grid(std::vector<Foundation>& types, DefineRequests& req, FieldFaults& faults) {
@@ -586,8 +602,8 @@ void foundation_grid(std::vector<Foundation>& types, DefineRequests& req, FieldF
         Foundation& f = types[i];
         const std::string row = std::to_string(i);
         const auto value = [&](const char* id, double& v, const char* key) {
-            number_input(id, v, number_field(define_number_fields(), key), faults, "found_" + std::string(id + 2) + ":" + row,
-                         70.0f);
+            number_input(id, v, number_field(define_number_fields(), key), faults,
+                         "found_" + std::string(id + 2) + ":" + row, 70.0f);
         };
         ImGui::PushID(int(i));
         ImGui::TableNextRow();
@@ -649,9 +665,10 @@ void foundation_page(App& app, DefineRequests& req) {
         }
         apply_define_requests(app, req);
     }
-    note(tr("Joint tumpuan tanpa definisi memakai pondasi bawaan di atas. Pile cap: Qa = 0 berarti daya dukung dari data "
-            "N-SPT; n tiang = 0 berarti dipilih otomatis; h = 0 berarti tebal dipilih otomatis.",
-            "Supports without a definition use the default above."));
+    note(tr(
+        "Joint tumpuan tanpa definisi memakai pondasi bawaan di atas. Pile cap: Qa = 0 berarti daya dukung dari data "
+        "N-SPT; n tiang = 0 berarti dipilih otomatis; h = 0 berarti tebal dipilih otomatis.",
+        "Supports without a definition use the default above."));
 }
 
 }  // namespace
@@ -666,7 +683,8 @@ void steel_library_dialog(Document& doc, Windows& win, std::optional<std::size_t
     constexpr float header_h = 20.0f, row_h = 20.0f, body_max = 400.0f;
     const float body = std::min(body_max, float(rows.size()) * row_h);
     constexpr ImGuiTableFlags flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV;
-    if (ImGui::BeginTable("##library", 5, flags, ImVec2(0.0f, header_h + body + 2.0f * ImGui::GetStyle().CellPadding.y))) {
+    if (ImGui::BeginTable("##library", 5, flags,
+                          ImVec2(0.0f, header_h + body + 2.0f * ImGui::GetStyle().CellPadding.y))) {
         ImGui::TableSetupScrollFreeze(0, 1);
         ImGui::TableSetupColumn("##family", ImGuiTableColumnFlags_WidthFixed, 90.0f);
         ImGui::TableSetupColumn("##name", ImGuiTableColumnFlags_WidthFixed, 200.0f);
@@ -678,7 +696,7 @@ void steel_library_dialog(Document& doc, Windows& win, std::optional<std::size_t
             ImGui::TableNextColumn();
             strong_text(h);
         }
-        ImGuiListClipper clip;  // only the rows in view are laid out and computed
+        ImGuiListClipper clip;         // only the rows in view are laid out and computed
         clip.Begin(int(rows.size()));  // the row height measured on the first row
         while (clip.Step())
             for (int r = clip.DisplayStart; r < clip.DisplayEnd; ++r) {  // profile_library_rows
@@ -696,9 +714,10 @@ void steel_library_dialog(Document& doc, Windows& win, std::optional<std::size_t
             }
         ImGui::EndTable();
     }
-    note(tr("Properti dihitung geometris dari dimensi nominal (tanpa fillet). Cocokkan dengan tabel pabrik untuk pekerjaan "
-            "yang ditandatangani.",
-            "Properties are geometric from nominal dimensions (no fillets)."));
+    note(tr(
+        "Properti dihitung geometris dari dimensi nominal (tanpa fillet). Cocokkan dengan tabel pabrik untuk pekerjaan "
+        "yang ditandatangani.",
+        "Properties are geometric from nominal dimensions (no fillets)."));
 }
 
 void show_define_dialog(App& app, bool& ok) {
@@ -708,10 +727,18 @@ void show_define_dialog(App& app, bool& ok) {
     const float foot = ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().ItemSpacing.y + 4.0f;
     ImGui::BeginChild("##define_page", ImVec2(0, -foot), false, ImGuiWindowFlags_HorizontalScrollbar);
     switch (app.win.define.define_page.value_or(DefinePage::Materials)) {
-        case DefinePage::Materials: material_page(app, req); break;
-        case DefinePage::Sections: section_page(app, req); break;
-        case DefinePage::Slabs: slab_page(app, req); break;
-        case DefinePage::Foundations: foundation_page(app, req); break;
+        case DefinePage::Materials:
+            material_page(app, req);
+            break;
+        case DefinePage::Sections:
+            section_page(app, req);
+            break;
+        case DefinePage::Slabs:
+            slab_page(app, req);
+            break;
+        case DefinePage::Foundations:
+            foundation_page(app, req);
+            break;
     }
     ImGui::EndChild();
     ImGui::Separator();

@@ -38,8 +38,12 @@ void separator_6() {
 void cell(const DesignCell& c, int id, DesignWindowRequests& rq) {
     if (c.text.empty()) return;
     switch (c.style) {
-        case CellStyle::Plain: plain_text(c.text); return;
-        case CellStyle::Coloured: coloured_text(c.text, colour_of(c.colour)); return;
+        case CellStyle::Plain:
+            plain_text(c.text);
+            return;
+        case CellStyle::Coloured:
+            coloured_text(c.text, colour_of(c.colour));
+            return;
         case CellStyle::Link: {
             ImGui::PushID(id);
             const bool clicked = link_label(c.text);
@@ -58,8 +62,9 @@ void cell(const DesignCell& c, int id, DesignWindowRequests& rq) {
 }
 
 const char* grid_id(DesignGrid g) {
-    static constexpr const char* ids[] = {"##beams", "##columns", "##slabs", "##footings", "##steel", "##profiles",
-                                          "##joints", "##confine", "##develop", "##beamtypes", "##coltypes", "##walls"};
+    static constexpr const char* ids[] = {"##beams",   "##columns",   "##slabs",    "##footings",
+                                          "##steel",   "##profiles",  "##joints",   "##confine",
+                                          "##develop", "##beamtypes", "##coltypes", "##walls"};
     static_assert(std::size(ids) == std::size_t(DesignGrid::Walls) + 1);
     return ids[std::size_t(g)];
 }
@@ -117,9 +122,10 @@ void frame_checks_tab(const ScheduleInput& in, DesignWindowRequests& rq) {
     ImGui::Dummy(ImVec2(0, 8));
     heading("Panjang penyaluran & sambungan lewatan (§25.4, §25.5, §18.8.5)", "Development & splice lengths");
     design_grid(in, DesignGrid::Development, rq);
-    small_note("ld = fy·ψt·ψs/(1,1λ√fc'·1,5)·db ≥ 300 (tanpa kredit sengkang); ldh = 0,24·fy·ψe·ψc·ψr/(λ√fc')·db "
-               "(SRPMK: fy·db/(5,4√fc')) ≥ max(8db,150); lewatan balok Kelas B = 1,3 ld; kolom ≥ 0,071 fy db.",
-               "Conservative ld without transverse credit.");
+    small_note(
+        "ld = fy·ψt·ψs/(1,1λ√fc'·1,5)·db ≥ 300 (tanpa kredit sengkang); ldh = 0,24·fy·ψe·ψc·ψr/(λ√fc')·db "
+        "(SRPMK: fy·db/(5,4√fc')) ≥ max(8db,150); lewatan balok Kelas B = 1,3 ld; kolom ≥ 0,071 fy db.",
+        "Conservative ld without transverse credit.");
 }
 
 void type_summary_tab(const ScheduleInput& in, DesignWindowRequests& rq) {
@@ -129,9 +135,10 @@ void type_summary_tab(const ScheduleInput& in, DesignWindowRequests& rq) {
     ImGui::Dummy(ImVec2(0, 8));
     heading("Kolom — tulangan per tipe", "Columns — reinforcement per type");
     design_grid(in, DesignGrid::ColumnTypes, rq);
-    small_note("Tipe = elemen dengan penampang dan fungsi sama. Tulangan tipe = selubung (maksimum) dari seluruh "
-               "anggotanya; tumpuan kiri dan kanan disamakan. Angka dalam kurung = elemen penentu.",
-               "Type = members with the same section and role; reinforcement is the envelope of all members.");
+    small_note(
+        "Tipe = elemen dengan penampang dan fungsi sama. Tulangan tipe = selubung (maksimum) dari seluruh "
+        "anggotanya; tumpuan kiri dan kanan disamakan. Angka dalam kurung = elemen penentu.",
+        "Type = members with the same section and role; reinforcement is the envelope of all members.");
 }
 
 void walls_tab(const ScheduleInput& in, DesignWindowRequests& rq) {
@@ -139,18 +146,20 @@ void walls_tab(const ScheduleInput& in, DesignWindowRequests& rq) {
         plain_text(tr("Tidak ada dinding geser. Buat dengan Edit → Dinding geser di bawah balok terpilih.",
                       "No shear walls."));
     design_grid(in, DesignGrid::Walls, rq);
-    small_note("Gaya pier di dasar dinding dari hasil elemen shell. Vn = Acv(αc√fc' + ρt fy) ≤ 0,66Acv√fc'; "
-               "aksial–lentur dengan tulangan vertikal terdistribusi; elemen batas bila σ > 0,2fc' (SNI 2847 "
-               "§18.10).",
-               "Pier forces from shells; SNI 2847 §18.10.");
+    small_note(
+        "Gaya pier di dasar dinding dari hasil elemen shell. Vn = Acv(αc√fc' + ρt fy) ≤ 0,66Acv√fc'; "
+        "aksial–lentur dengan tulangan vertikal terdistribusi; elemen batas bila σ > 0,2fc' (SNI 2847 "
+        "§18.10).",
+        "Pier forces from shells; SNI 2847 §18.10.");
 }
 
 void steel_tab(const ScheduleInput& in, DesignWindowRequests& rq) {
     design_grid(in, DesignGrid::Steel, rq);
-    small_note("SNI 1729:2020 (AISC 360-16), LRFD: tarik leleh (D2), tekuk lentur (E3), lentur dengan TTL & tekuk "
-               "lokal (F), geser (G2), interaksi H1-1. Lb = L × rasio Lb/L (Preferensi desain), K dari Preferensi "
-               "desain; efek orde-2 dari analisa P-Δ atau faktor B1.",
-               "SNI 1729:2020 / AISC 360-16 LRFD member checks.");
+    small_note(
+        "SNI 1729:2020 (AISC 360-16), LRFD: tarik leleh (D2), tekuk lentur (E3), lentur dengan TTL & tekuk "
+        "lokal (F), geser (G2), interaksi H1-1. Lb = L × rasio Lb/L (Preferensi desain), K dari Preferensi "
+        "desain; efek orde-2 dari analisa P-Δ atau faktor B1.",
+        "SNI 1729:2020 / AISC 360-16 LRFD member checks.");
 }
 
 // The section panel of the shown item.
@@ -192,7 +201,8 @@ void bottom_row(Windows& win) {
     float width = 0.0f;
     {
         FontScope font(k_text_points);
-        for (const char* b : {detailing, excel, prefs}) width += ImGui::CalcTextSize(gui_text(b)).x + 2 * st.FramePadding.x;
+        for (const char* b : {detailing, excel, prefs})
+            width += ImGui::CalcTextSize(gui_text(b)).x + 2 * st.FramePadding.x;
     }
     width += 2 * st.ItemSpacing.x;
     const float after_hint = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x + st.ItemSpacing.x;
@@ -208,18 +218,35 @@ void bottom_row(Windows& win) {
 
 void design_schedules(const ScheduleInput& in, std::size_t tab, DesignWindowRequests& rq) {
     switch (tab) {
-        case 0: design_grid(in, DesignGrid::Beams, rq); return;
-        case 1: design_grid(in, DesignGrid::Columns, rq); return;
-        case 2: design_grid(in, DesignGrid::Slabs, rq); return;
-        case 3: design_grid(in, DesignGrid::Foundations, rq); return;
-        case 5: frame_checks_tab(in, rq); return;
-        case 6: type_summary_tab(in, rq); return;
-        case 7: walls_tab(in, rq); return;
-        default: steel_tab(in, rq); return;
+        case 0:
+            design_grid(in, DesignGrid::Beams, rq);
+            return;
+        case 1:
+            design_grid(in, DesignGrid::Columns, rq);
+            return;
+        case 2:
+            design_grid(in, DesignGrid::Slabs, rq);
+            return;
+        case 3:
+            design_grid(in, DesignGrid::Foundations, rq);
+            return;
+        case 5:
+            frame_checks_tab(in, rq);
+            return;
+        case 6:
+            type_summary_tab(in, rq);
+            return;
+        case 7:
+            walls_tab(in, rq);
+            return;
+        default:
+            steel_tab(in, rq);
+            return;
     }
 }
 
-void design_results_dialog(Document& doc, Results& res, Windows& win, Session& session, std::size_t& tab, DesignWindowRequests& rq) {
+void design_results_dialog(Document& doc, Results& res, Windows& win, Session& session, std::size_t& tab,
+                           DesignWindowRequests& rq) {
     // 1. no results
     if (!res.design) {
         plain_text(tr("Belum ada hasil desain.", "No design results."));
@@ -239,9 +266,10 @@ void design_results_dialog(Document& doc, Results& res, Windows& win, Session& s
             ImGui::PopID();
         }
     } else if (d.steel.empty()) {
-        plain_text(tr("Model ini tidak memiliki elemen profil baja (WF, H, pipa, box, kanal, siku, tee). Desain "
-                      "baja berlaku untuk elemen dengan material baja; tulangan beton ada di menu Desain Beton.",
-                      "This model has no steel members. Rebar is reported under Concrete Design."));
+        plain_text(
+            tr("Model ini tidak memiliki elemen profil baja (WF, H, pipa, box, kanal, siku, tee). Desain "
+               "baja berlaku untuk elemen dengan material baja; tulangan beton ada di menu Desain Beton.",
+               "This model has no steel members. Rebar is reported under Concrete Design."));
         return;
     }
     // 3, 4. separator and the per-profile summary

@@ -13,7 +13,8 @@
 namespace tavik {
 
 // The design results window body for `tab` (the tab shown this frame, changed by the tab row).
-void design_results_dialog(Document& doc, Results& results, Windows& win, Session& session, std::size_t& tab, DesignWindowRequests& rq);
+void design_results_dialog(Document& doc, Results& results, Windows& win, Session& session, std::size_t& tab,
+                           DesignWindowRequests& rq);
 // The tables of one tab (tabs 4 and above 7: the steel members).
 void design_schedules(const ScheduleInput& in, std::size_t tab, DesignWindowRequests& rq);
 // The concrete detailing window body; a combo pick writes `App.detailing_entry`.

@@ -27,7 +27,8 @@ void selection_rows(App& app) {
     const bool any = selected_count(app.ws.selection) > 0;
     if (kit_button(tr("Sembunyikan terpilih", "Hide selected"), nullptr, any)) hide_selected(app.doc, app.ws);
     ImGui::SameLine();
-    if (kit_button(tr("Tampilkan hanya terpilih", "Show only selected"), nullptr, any)) show_only_selected(app.doc, app.ws);
+    if (kit_button(tr("Tampilkan hanya terpilih", "Show only selected"), nullptr, any))
+        show_only_selected(app.doc, app.ws);
 }
 
 void library_headers(Document& doc, Workspace& ws) {
@@ -37,8 +38,9 @@ void library_headers(Document& doc, Workspace& ws) {
     plain_section(materials_title(p), false, [&] {
         for (std::size_t m = 0; m < p.materials.size(); ++m) {
             ImGui::PushID(int(m));
-            if (selectable_label(material_row_text(p, m, counts.per_material[m]),
-                                 tr("Klik: pilih semua elemen material ini", "Click: select all members of this material")))
+            if (selectable_label(
+                    material_row_text(p, m, counts.per_material[m]),
+                    tr("Klik: pilih semua elemen material ini", "Click: select all members of this material")))
                 chosen = material_criteria(m);
             ImGui::PopID();
         }
@@ -46,8 +48,9 @@ void library_headers(Document& doc, Workspace& ws) {
     plain_section(sections_title(p), false, [&] {
         for (std::size_t s = 0; s < p.sections.size(); ++s) {
             ImGui::PushID(int(s));
-            if (selectable_label(section_row_text(p, s, counts.per_section[s]),
-                                 tr("Klik: pilih semua elemen penampang ini", "Click: select all members of this section")))
+            if (selectable_label(
+                    section_row_text(p, s, counts.per_section[s]),
+                    tr("Klik: pilih semua elemen penampang ini", "Click: select all members of this section")))
                 chosen = section_criteria(s);
             ImGui::PopID();
         }
@@ -104,17 +107,20 @@ void explorer_tree(App& app, std::uint8_t parts) {
     ImGui::PopID();
 }
 
-void group_tree_rows(Document& doc, Results& results, Workspace& ws, std::size_t index, std::optional<std::size_t>& delete_request) {
+void group_tree_rows(Document& doc, Results& results, Workspace& ws, std::size_t index,
+                     std::optional<std::size_t>& delete_request) {
     if (index >= doc.project.groups.size()) return;
     const Group& g = doc.project.groups[index];
-    if (selectable_label(group_row_text(g), tr("Klik: pilih grup (Shift = tambah)", "Click: select group (Shift = add)")))
+    if (selectable_label(group_row_text(g),
+                         tr("Klik: pilih grup (Shift = tambah)", "Click: select group (Shift = add)")))
         click_group(doc, ws, index, ImGui::GetIO().KeyShift);
     ImGui::SameLine();
     bool design = doc.project.groups[index].design;
-    if (kit_checkbox(tr("desain", "design"), design,
-                     tr("Grup desain: anggotanya (per penampang) didetail dengan satu tulangan selubung dan diberi label "
-                        "nama grup di tabel dan gambar kerja",
-                        "Design group: members (per section) share one enveloped reinforcement")))
+    if (kit_checkbox(
+            tr("desain", "design"), design,
+            tr("Grup desain: anggotanya (per penampang) didetail dengan satu tulangan selubung dan diberi label "
+               "nama grup di tabel dan gambar kerja",
+               "Design group: members (per section) share one enveloped reinforcement")))
         set_group_design(doc, results, index, design);
     ImGui::SameLine();
     if (small_button("+", tr("Tambahkan seleksi ke grup", "Add the selection to the group")))
@@ -182,11 +188,13 @@ bool criteria_dialog(SelectCriteria& c, const Project& p) {
     ImGui::SameLine();
     kit_checkbox(tr("Elemen", "Members"), c.frames);
     ImGui::SameLine();
-    kit_checkbox(tr("Area", "Areas"), c.areas,
-                 tr("Area hanya dapat disaring menurut lantai dan grup", "Areas can only be filtered by level and group"));
+    kit_checkbox(
+        tr("Area", "Areas"), c.areas,
+        tr("Area hanya dapat disaring menurut lantai dan grup", "Areas can only be filtered by level and group"));
     ImGui::SameLine();
-    kit_checkbox("Joint", c.joints,
-                 tr("Joint hanya dapat disaring menurut lantai dan grup", "Joints can only be filtered by level and group"));
+    kit_checkbox(
+        "Joint", c.joints,
+        tr("Joint hanya dapat disaring menurut lantai dan grup", "Joints can only be filtered by level and group"));
     kit_checkbox(tr("Tambahkan ke seleksi saat ini", "Add to the current selection"), c.add_to_selection);
     weak_text(criteria_count_line(match_criteria(p, c, levels)));
     const bool select = kit_button(tr("Pilih", "Select"));

@@ -16,7 +16,8 @@ namespace tavik {
 // The parts of the tree: 1 selection rows, 2 materials and sections, 8 groups (added).
 void explorer_tree(App& app, std::uint8_t parts);
 // One group row; a click on "🗑" names the group in `delete_request`.
-void group_tree_rows(Document& doc, Results& results, Workspace& ws, std::size_t index, std::optional<std::size_t>& delete_request);
+void group_tree_rows(Document& doc, Results& results, Workspace& ws, std::size_t index,
+                     std::optional<std::size_t>& delete_request);
 // The field and the "Create from selection" button.
 void new_group_row(Document& doc, Results& results, Workspace& ws, std::size_t selected);
 

@@ -10,9 +10,9 @@
 #include "gui/solid_texture.hpp"
 #include "io/png.hpp"
 
+#include <GL/gl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -48,9 +48,10 @@ void drawing_export_dialog(Document& doc, Windows& win, bool& save) {
         ImGui::PopID();
     }
     kit_checkbox(tr("Tampak XZ / YZ per garis grid", "XZ / YZ elevations per grid line"), win.dxf.dxf_elevations);
-    note(tr("Skala 1:1 dalam mm, garis ganda sesuai ukuran penampang, grid & bubble, dimensi, label pada layer "
-            "terpisah (S-GRID, S-BEAM, S-COLUMN, S-SLAB, ...).",
-            "1:1 in mm, double lines from section sizes, grid & bubbles, dimensions, labels on separate layers."));
+    note(
+        tr("Skala 1:1 dalam mm, garis ganda sesuai ukuran penampang, grid & bubble, dimensi, label pada layer "
+           "terpisah (S-GRID, S-BEAM, S-COLUMN, S-SLAB, ...).",
+           "1:1 in mm, double lines from section sizes, grid & bubbles, dimensions, labels on separate layers."));
     if (kit_button(tr("Simpan DXF", "Save DXF"))) save = true;
 }
 
@@ -59,9 +60,10 @@ void max_forces_dialog(Document& doc, Results& results, bool& csv) {
         plain_text(tr("Belum dianalisa.", "Not analysed."));
         return;
     }
-    note(tr("Maksimum dari semua kombinasi desain (atau kasus bila belum ada kombinasi) untuk tiap gaya. Di bawah "
-            "nilai: elemen & kombinasi penentu.",
-            "Maximum over design combinations; governing element & combination below each value."));
+    note(
+        tr("Maksimum dari semua kombinasi desain (atau kasus bila belum ada kombinasi) untuk tiap gaya. Di bawah "
+           "nilai: elemen & kombinasi penentu.",
+           "Maximum over design combinations; governing element & combination below each value."));
     const std::vector<SectionForceEnvelope>& rows = cached_max_forces(doc, results);
     const float button_h = ImGui::GetFrameHeightWithSpacing() + 4.0f;
     if (ImGui::BeginChild("##max_forces_scroll", ImVec2(0, -button_h))) {

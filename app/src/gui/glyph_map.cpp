@@ -9,11 +9,10 @@ constexpr char32_t k_replacement = 0xFFFD;
 constexpr char32_t k_variation_selector_16 = 0xFE0F;
 
 constexpr std::array<IconGlyph, 21> k_icons = {{
-    {U'📄', 0xE000}, {U'📐', 0xE001}, {U'🔍', 0xE002}, {U'💾', 0xE003}, {U'📈', 0xE004},
-    {U'📷', 0xE005}, {U'🔒', 0xE006}, {U'🔧', 0xE007}, {U'🕘', 0xE008}, {U'🖼', 0xE009},
-    {U'🗁', 0xE00A}, {U'🗋', 0xE00B}, {U'🗐', 0xE00C}, {U'🗑', 0xE00D}, {U'🛠', 0xE00E},
-    {U'🌙', 0xE00F}, {U'🎨', 0xE010}, {U'🏠', 0xE011}, {U'🏷', 0xE012}, {U'👥', 0xE013},
-    {U'👁', 0xE014},
+    {U'📄', 0xE000},    {U'📐', 0xE001},    {U'🔍', 0xE002},    {U'💾', 0xE003},    {U'📈', 0xE004},    {U'📷', 0xE005},
+    {U'🔒', 0xE006},    {U'🔧', 0xE007},    {U'🕘', 0xE008},    {U'🖼', 0xE009}, {U'🗁', 0xE00A}, {U'🗋', 0xE00B},
+    {U'🗐', 0xE00C}, {U'🗑', 0xE00D}, {U'🛠', 0xE00E}, {U'🌙', 0xE00F},    {U'🎨', 0xE010},    {U'🏠', 0xE011},
+    {U'🏷', 0xE012}, {U'👥', 0xE013},    {U'👁', 0xE014},
 }};
 
 // Decodes one UTF-8 sequence at s[i]; returns the code point and advances i.
@@ -27,17 +26,38 @@ char32_t decode_one(std::string_view s, size_t& i) {
     int len = 0;
     char32_t cp = 0;
     char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
-    else { ++i; return k_replacement; }
-    if (i + len > s.size()) { ++i; return k_replacement; }
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        ++i;
+        return k_replacement;
+    }
+    if (i + len > s.size()) {
+        ++i;
+        return k_replacement;
+    }
     for (int k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) { ++i; return k_replacement; }
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return k_replacement;
+        }
         cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return k_replacement; }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return k_replacement;
+    }
     i += len;
     return cp;
 }

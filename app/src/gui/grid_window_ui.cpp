@@ -51,7 +51,8 @@ void axis_panel(Windows& win, int axis, std::span<const double> sorted, float wi
         // header and rows with their cell padding; at most 300 points, then it scrolls
         const float row_h = ImGui::GetFrameHeight() + 6.0f;
         const float bar = scroll_x ? ImGui::GetStyle().ScrollbarSize : 0.0f;
-        const float height = std::min(300.0f, ImGui::GetTextLineHeight() + 6.0f + row_h * float(rows.size()) + 6.0f) + bar;
+        const float height =
+            std::min(300.0f, ImGui::GetTextLineHeight() + 6.0f + row_h * float(rows.size()) + 6.0f) + bar;
         char id[24];
         std::snprintf(id, sizeof id, "gridscroll%d", axis);
         ImGui::BeginChild(id, ImVec2(width, height), false, scroll_x ? ImGuiWindowFlags_HorizontalScrollbar : 0);
@@ -147,8 +148,8 @@ void append_spaced_lines(Windows& win, int axis) {
     number_input("##spacing", win.grid.grid_spacing[a], number_field(grid_number_fields(), "spacing"), win.grid.faults,
                  "spacing:" + std::to_string(axis), 64.0f, factor, unit.c_str());
     ImGui::SameLine();
-    if (kit_button(tr("Tambah", "Add"), tr("Tambah garis berjarak sama sesudah garis terakhir",
-                                           "Append equally spaced lines")))
+    if (kit_button(tr("Tambah", "Add"),
+                   tr("Tambah garis berjarak sama sesudah garis terakhir", "Append equally spaced lines")))
         append_spaced_rows(grid_rows(win.grid, axis), win.grid.grid_bays[a], win.grid.grid_spacing[a]);
     ImGui::PopID();
 }
@@ -167,7 +168,8 @@ void grid_apply_buttons(Windows& win, bool valid, bool& apply) {
 
 void grid_levels_dialog(Document& doc, Windows& win, bool& apply) {
     if (win.grid.grid_step_mode != GridStepMode::Off)
-        note(tr("Mulai dengan grid dan level: kolom, balok, dan pelat digambar dengan klik pada titik grid di denah tiap "
+        note(tr("Mulai dengan grid dan level: kolom, balok, dan pelat digambar dengan klik pada titik grid di denah "
+                "tiap "
                 "level. Isian di bawah adalah usulan awal — ubah jarak, jumlah garis, dan tinggi tingkat sesuai gambar "
                 "arsitektur.",
                 "Start with the grid and levels: members are drawn by clicking grid points on each level's plan."),
@@ -301,7 +303,8 @@ void aux_grid_dialog(App& app, bool& save, bool& generate) {
                 app.win.aux_grid.aux_slab_type.reset();
             for (const std::size_t s : aux_slab_choices(app.doc.project)) {
                 ImGui::PushID(int(s));
-                if (ImGui::Selectable(gui_text(app.doc.project.slab_types[s].name), app.win.aux_grid.aux_slab_type == s))
+                if (ImGui::Selectable(gui_text(app.doc.project.slab_types[s].name),
+                                      app.win.aux_grid.aux_slab_type == s))
                     app.win.aux_grid.aux_slab_type = s;
                 ImGui::PopID();
             }

@@ -213,8 +213,10 @@ FontStatus load_fonts(float size_px) {
     // No installed font has the wavy dash of the seismic and modal window titles.
     const bool draw_wave = !(st.text_font && font_file_has(ft, text_data, k_wavy_dash)) &&
                            !(st.symbol_font && font_file_has(ft, symbol_data, k_wavy_dash));
-    if (!st.text_font) log_line(std::string("font missing or unreadable: ") + k_text_font_path + "; using the built-in font");
-    if (!st.symbol_font) log_line(std::string("font missing or unreadable: ") + k_symbol_font_path + "; symbols and icons not drawn");
+    if (!st.text_font)
+        log_line(std::string("font missing or unreadable: ") + k_text_font_path + "; using the built-in font");
+    if (!st.symbol_font)
+        log_line(std::string("font missing or unreadable: ") + k_symbol_font_path + "; symbols and icons not drawn");
     if (st.text_font && !st.bold_font)
         log_line(std::string("font missing or unreadable: ") + k_bold_font_path + "; bold text drawn regular");
 
@@ -259,8 +261,8 @@ FontStatus load_fonts(float size_px) {
         ImFontConfig cfg;
         cfg.FontDataOwnedByAtlas = false;
         cfg.OversampleH = oversample;
-        ImFont* font = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()),
-                                                  px, &cfg, ranges);
+        ImFont* font = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()),
+                                                  static_cast<int>(face.size()), px, &cfg, ranges);
         if (!font) return font;
         std::vector<IconBitmap> icons;
         if (symbols) {
@@ -325,7 +327,8 @@ FontStatus load_fonts(float size_px) {
 }
 
 ImFont* sized_font(float points, bool bold) {
-    if (!g_sized.atlas || ImGui::GetCurrentContext() == nullptr || ImGui::GetIO().Fonts != g_sized.atlas) return nullptr;
+    if (!g_sized.atlas || ImGui::GetCurrentContext() == nullptr || ImGui::GetIO().Fonts != g_sized.atlas)
+        return nullptr;
     for (std::size_t k = 0; k < k_font_sizes.size(); ++k) {
         if (k_font_sizes[k] != points) continue;
         ImFont* f = g_sized.fonts[k][bold ? 1 : 0];
@@ -335,7 +338,8 @@ ImFont* sized_font(float points, bool bold) {
 }
 
 ImFont* italic_font(float points, bool bold) {
-    if (!g_sized.atlas || ImGui::GetCurrentContext() == nullptr || ImGui::GetIO().Fonts != g_sized.atlas) return nullptr;
+    if (!g_sized.atlas || ImGui::GetCurrentContext() == nullptr || ImGui::GetIO().Fonts != g_sized.atlas)
+        return nullptr;
     for (std::size_t k = 0; k < k_italic_sizes.size(); ++k) {
         if (k_italic_sizes[k] != points) continue;
         ImFont* f = g_sized.italic[k][bold ? 1 : 0];
@@ -345,7 +349,8 @@ ImFont* italic_font(float points, bool bold) {
 }
 
 ImFont* mono_font() {
-    if (!g_sized.atlas || ImGui::GetCurrentContext() == nullptr || ImGui::GetIO().Fonts != g_sized.atlas) return nullptr;
+    if (!g_sized.atlas || ImGui::GetCurrentContext() == nullptr || ImGui::GetIO().Fonts != g_sized.atlas)
+        return nullptr;
     return g_sized.mono && ImGui::GetIO().Fonts->Fonts.contains(g_sized.mono) ? g_sized.mono : nullptr;
 }
 

@@ -20,7 +20,8 @@ namespace tavik {
 inline constexpr const char* k_text_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr const char* k_bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Point sizes the panels and the chrome draw at, baked regular and bold.
-inline constexpr std::array<float, 10> k_font_sizes{10.0f, 10.5f, 11.0f, 11.5f, 12.0f, 12.5f, 13.0f, 14.0f, 18.0f, 24.0f};
+inline constexpr std::array<float, 10> k_font_sizes{10.0f, 10.5f, 11.0f, 11.5f, 12.0f,
+                                                    12.5f, 13.0f, 14.0f, 18.0f, 24.0f};
 inline constexpr const char* k_italic_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf";
 inline constexpr const char* k_bold_italic_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
 // Point sizes of the report preview's italic runs and captions, baked oblique and bold oblique.
@@ -33,11 +34,13 @@ inline constexpr const char* k_mono_font_path = "/usr/share/fonts/truetype/dejav
 // base font holds whole blocks besides). Adding a symbol to a screen text means adding it here;
 // a test reads the sources and holds the two together.
 inline constexpr const char* k_screen_symbols =
-    "·…—×²§Σ→φ–−°✔Ø▦≤±📐⚠Ωρλ▣≥√▥↖γ⇹′³🗑📄⟳✂⁴ψΔ🗐●ⓘ›β⛶☰▶🔍📈🏷〰▤νδ¼🎨⧉⤢⤓◫◎◌◉◇▷╱⊥⇔↺α🗋🗁💾👥🏠⟋"
-    "✨✖✏⚙◐○▾▲▮▭■⊔≡≋∑⇩↳↔↓θ÷½🛠🖼🕘🔒📷👁🌙⬚⟲✕✎☑☐☀◔◍▼▸▢⌖⌉⌈⊟⊞⊕∿⇨⇋⇉↻σεт⁺⁻∞⋯•🔧\u0304";
+    "·…—×²§Σ→φ–−°✔Ø▦≤±📐⚠Ωρλ▣≥√▥↖γ⇹′³🗑📄⟳✂⁴ψΔ🗐●ⓘ›β⛶☰▶🔍📈🏷〰▤νδ¼🎨⧉⤢⤓◫◎◌◉◇▷╱⊥⇔↺α🗋🗁💾👥🏠"
+    "⟋"
+    "✨✖✏⚙◐○▾▲▮▭■⊔≡≋∑⇩↳↔↓θ÷½🛠🖼🕘🔒📷👁🌙⬚⟲✕✎☑☐☀◔◍▼▸▢⌖⌉⌈⊟⊞⊕∿⇨⇋⇉↻σεт⁺⁻∞⋯•🔧"
+    "\u0304";
 
 struct FontStatus {
-    bool text_font = false;  // DejaVu Sans loaded (else the built-in font)
+    bool text_font = false;    // DejaVu Sans loaded (else the built-in font)
     bool symbol_font = false;  // Symbola loaded for missing symbols
     int n_icons = 0;           // icons above U+FFFF rasterised into the atlas
     bool bold_font = false;    // DejaVu Sans Bold loaded (else bold sizes are regular)

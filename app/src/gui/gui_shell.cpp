@@ -7,9 +7,9 @@
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,7 +25,7 @@
 namespace tavik {
 namespace {
 
-constexpr double k_session_save_interval = 60.0;  // seconds
+constexpr double k_session_save_interval = 60.0;    // seconds
 constexpr const char* k_layout_key = "gui_layout";  // Dear ImGui's own window memory
 
 std::atomic<bool> g_stop_requested{false};
@@ -118,10 +118,10 @@ Screenshot read_window_pixels(int w, int h) {
 struct SelfCheck {
     std::filesystem::path dir;
     bool done = false;
-    std::vector<std::string> shown;          // notification texts drawn in the previous frame
-    int n_shots = 0;                         // notification screenshots taken
-    std::optional<std::string> shot_pending;  // name of the screenshot requested for the next delivery
-    ChromeTrace trace;  // what the chrome drew in the frame of the screenshot
+    std::vector<std::string> shown;            // notification texts drawn in the previous frame
+    int n_shots = 0;                           // notification screenshots taken
+    std::optional<std::string> shot_pending;   // name of the screenshot requested for the next delivery
+    ChromeTrace trace;                         // what the chrome drew in the frame of the screenshot
     std::optional<std::string> context_title;  // the selection context menu open at the last frame
     std::string context_log;                   // "context.log" as written so far
 };
@@ -140,7 +140,8 @@ void log_context_menu(SelfCheck& sc, const ChromeTrace& frame_trace) {
 void draw_self_check_sample() {
     ImGui::SetNextWindowPos(ImVec2(40, 80));
     ImGui::Begin("font check", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
-    ImGui::TextUnformatted(gui_text("📄 📐 🔍 💾 🗑 ⟳ — ≤ × Ω Σ φ ² ³ ✔ ⚠ ⛶ ∑ √ ≥ ⌈⌉ 〰"));
+    ImGui::TextUnformatted(
+        gui_text("📄 📐 🔍 💾 🗑 ⟳ — ≤ × Ω Σ φ ² ³ ✔ ⚠ ⛶ ∑ √ ≥ ⌈⌉ 〰"));
     if (ImFont* mono = mono_font()) {
         ImGui::PushFont(mono);
         ImGui::TextUnformatted("E1: 3.50 m × 0.15 = 4.73 kN/m");
@@ -161,8 +162,8 @@ void run_self_check(SelfCheck& sc, FrameContext& ctx, const std::optional<Screen
     // each character of the sample in the base font, and then in every font of the atlas
     for (char32_t cp : {U'—', U'≤', U'×', U'Ω', U'📐', U'💾', U'〰', U'🗑', U'⟳'}) {
         char line[64];
-        std::snprintf(line, sizeof line, "U+%04X %s all %s\n", static_cast<unsigned>(cp), font_has_glyph(cp) ? "yes" : "no",
-                      every_font_has_glyph(cp) ? "yes" : "no");
+        std::snprintf(line, sizeof line, "U+%04X %s all %s\n", static_cast<unsigned>(cp),
+                      font_has_glyph(cp) ? "yes" : "no", every_font_has_glyph(cp) ? "yes" : "no");
         report += line;
     }
     // every character of the screen symbols in every font
@@ -183,7 +184,8 @@ void run_self_check(SelfCheck& sc, FrameContext& ctx, const std::optional<Screen
         const int x = int(((*r)[0] + 6.0f) * scale), y = int(((*r)[1] + 4.0f) * scale);
         if (x >= 0 && y >= 0 && x < s.width && y < s.height) {
             const std::uint8_t* px = s.pixels.data() + (std::size_t(y) * std::size_t(s.width) + std::size_t(x)) * 4;
-            texts += "current_step " + std::to_string(px[0]) + " " + std::to_string(px[1]) + " " + std::to_string(px[2]) + "\n";
+            texts += "current_step " + std::to_string(px[0]) + " " + std::to_string(px[1]) + " " +
+                     std::to_string(px[2]) + "\n";
         }
     }
     (void)write_file_atomic(sc.dir / "texts.txt", texts);
@@ -246,7 +248,7 @@ void configure_input() { ImGui::GetIO().ConfigDragClickToInputText = true; }
 int run_main_window(const WindowOptions& options, int argc, char** argv,
                     const std::function<AppHooks(const CreationContext&)>& make_app) {
     // SIGTERM and Ctrl+C end the loop like a window close: session saved, status 0.
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = on_stop_signal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);
@@ -270,7 +272,8 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         return 1;
     }
     glfwSetWindowSizeLimits(win, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
-    if (options.icon_size > 0 && options.icon.size() == static_cast<size_t>(options.icon_size) * options.icon_size * 4) {
+    if (options.icon_size > 0 &&
+        options.icon.size() == static_cast<size_t>(options.icon_size) * options.icon_size * 4) {
         std::vector<std::uint8_t> pixels = options.icon;  // GLFW takes a mutable buffer
         GLFWimage image{options.icon_size, options.icon_size, pixels.data()};
         glfwSetWindowIcon(win, 1, &image);
@@ -291,7 +294,8 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     const std::filesystem::path store_path = session_path();
     SessionLoad loaded = open_session(store_path, static_cast<std::int64_t>(std::time(nullptr)));
     SessionStore store = std::move(loaded.store);
-    if (auto layout = session_get(store, k_layout_key)) ImGui::LoadIniSettingsFromMemory(layout->data(), layout->size());
+    if (auto layout = session_get(store, k_layout_key))
+        ImGui::LoadIniSettingsFromMemory(layout->data(), layout->size());
     {
         std::lock_guard lock(g_wake_mutex);
         g_loop_alive = true;
@@ -314,7 +318,7 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     bool shown = options.visible;
     // An unchanged store is not written again, unless its last write failed.
     std::optional<std::uint64_t> submitted_changes;
-    StoreWrite last_write;  // the outcome of the store's last write
+    StoreWrite last_write;                 // the outcome of the store's last write
     std::vector<StoreWrite> close_writes;  // taken at a refused close, for the next frame
     const auto store_unwritten = [&] { return !last_write.ok; };
     auto submit_store = [&] {
@@ -340,7 +344,7 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         return false;
     };
 
-    bool closed = false;  // by the window, its session already saved
+    bool closed = false;    // by the window, its session already saved
     int settle_frames = 0;  // frames drawn since the last input
     while (!g_stop_requested) {
         wait_for_frame(win, next_wait);
@@ -351,7 +355,9 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
 
-        FrameContext ctx{store, frame, glfwGetTime(), std::move(delivered), false, false, false, false, std::nullopt, {}, nullptr, {}};
+        FrameContext ctx{store,        frame, glfwGetTime(), std::move(delivered),
+                         false,        false, false,         false,
+                         std::nullopt, {},    nullptr,       {}};
         ctx.had_input = g_input_seen;
         g_input_seen = false;
         ctx.key_presses = std::exchange(g_key_presses, {});
@@ -365,8 +371,10 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         ChromeTrace after_report;  // the frames after the report, for the context-menu log
         after_report.texts_wanted = false;
         const bool watching = self_check.done && !self_check.dir.empty();
-        if (tracing) set_chrome_trace(&self_check.trace);
-        else if (watching) set_chrome_trace(&after_report);
+        if (tracing)
+            set_chrome_trace(&self_check.trace);
+        else if (watching)
+            set_chrome_trace(&after_report);
         if (app.update) app.update(ctx);
         set_chrome_trace(nullptr);
         if (watching) log_context_menu(self_check, after_report);

@@ -19,7 +19,7 @@
 namespace tavik {
 
 struct WindowOptions {
-    std::string app_id;      // X11 class and instance name
+    std::string app_id;  // X11 class and instance name
     std::string title;
     int width = 0, height = 0;          // inner size, points
     int min_width = 0, min_height = 0;  // minimum inner size, points
@@ -64,14 +64,14 @@ void configure_input();
 // One frame, as the application's update sees it; the update sets the requests.
 struct FrameContext {
     SessionStore& store;
-    std::uint64_t frame = 0;  // 0 for the first frame
-    double time = 0.0;        // seconds since start
+    std::uint64_t frame = 0;               // 0 for the first frame
+    double time = 0.0;                     // seconds since start
     std::optional<Screenshot> screenshot;  // delivered when requested the frame before
     bool had_input = false;                // an input event arrived since the previous frame
     // Requests:
-    bool show_window = false;         // make the window visible
-    bool request_screenshot = false;  // capture this frame; delivered next frame
-    bool flush_store = false;         // write the store now (timed autosave)
+    bool show_window = false;             // make the window visible
+    bool request_screenshot = false;      // capture this frame; delivered next frame
+    bool flush_store = false;             // write the store now (timed autosave)
     std::optional<double> repaint_after;  // seconds until the next frame without input; none = wait
     // Also given:
     std::vector<StoreWrite> store_writes;  // session-store writes finished since the previous frame

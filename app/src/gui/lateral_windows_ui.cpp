@@ -10,9 +10,9 @@
 #include "gui/solid_texture.hpp"
 #include "io/png.hpp"
 
+#include <GL/gl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -33,7 +33,8 @@ namespace {
 constexpr const char* k_f64 = "%.4f";  // the drag fields' four decimals
 
 // A drag field that refuses an implausible value: the old value stays and a red line says why.
-bool checked_drag(const char* id, double& value, double speed, Quantity q, FieldFaults& faults, const std::string& key) {
+bool checked_drag(const char* id, double& value, double speed, Quantity q, FieldFaults& faults,
+                  const std::string& key) {
     const double old = value;
     const bool changed = drag_f64(id, value, speed, k_f64) && take_plausible(value, old, q, faults, key, screen_lang());
     if (const std::string* m = field_fault(faults, key)) coloured_text(*m, rgb(220, 80, 70));
@@ -111,7 +112,8 @@ void soil_layers_editor(SiteClass& site, SoilData& soil, FieldFaults& faults) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             ImGui::SetNextItemWidth(-FLT_MIN);
-            checked_drag("##thick", soil.layers[i].thickness, 0.5, Quantity::SoilThickness, faults, "thick:" + std::to_string(i));
+            checked_drag("##thick", soil.layers[i].thickness, 0.5, Quantity::SoilThickness, faults,
+                         "thick:" + std::to_string(i));
             ImGui::TableNextColumn();
             ImGui::SetNextItemWidth(-FLT_MIN);
             checked_drag("##nspt", soil.layers[i].nspt, 1.0, Quantity::BlowCount, faults, "nspt:" + std::to_string(i));
@@ -132,7 +134,8 @@ void soil_layers_editor(SiteClass& site, SoilData& soil, FieldFaults& faults) {
                      "Less than 30 m of data."),
                   k_note_points);
     if (a.site != site) {
-        const std::string label = std::string(tr("Pakai kelas situs", "Use site class")) + " " + site_class_name(a.site);
+        const std::string label =
+            std::string(tr("Pakai kelas situs", "Use site class")) + " " + site_class_name(a.site);
         if (kit_button(label.c_str())) site = a.site;
     }
 }
@@ -162,7 +165,8 @@ void factor_row(const char* id, std::array<double*, 3> values, std::array<double
     weak_text(caption);
     // the red lines below the row, which has no room beside its fields
     for (std::size_t k = 0; k < values.size(); ++k)
-        if (const std::string* m = field_fault(faults, std::string(id) + std::to_string(k))) coloured_text(*m, rgb(220, 80, 70));
+        if (const std::string* m = field_fault(faults, std::string(id) + std::to_string(k)))
+            coloured_text(*m, rgb(220, 80, 70));
     ImGui::PopID();
 }
 
@@ -209,9 +213,10 @@ void seismic_rs_options(SeismicSettings& s, FieldFaults& faults) {
     kit_checkbox(tr("Buat kombinasi SNI dengan Ev = 0.2·SDS·D dan 30% arah ortogonal",
                     "Create SNI combinations with Ev = 0.2·SDS·D and 30% orthogonal"),
                  s.make_combos);
-    note(tr("Ambil nilai Ss dan S1 dari aplikasi/peta Spektrum Respons Desain Indonesia (Kementerian PUPR) sesuai "
-            "koordinat lokasi proyek.",
-            "Take Ss and S1 from the Indonesian design spectrum map (PUPR) for the site."));
+    note(
+        tr("Ambil nilai Ss dan S1 dari aplikasi/peta Spektrum Respons Desain Indonesia (Kementerian PUPR) sesuai "
+           "koordinat lokasi proyek.",
+           "Take Ss and S1 from the Indonesian design spectrum map (PUPR) for the site."));
 }
 
 void site_coefficient_grid(const fea::SiteCoefficients& c) {
@@ -256,7 +261,8 @@ void seismic_dialog(Document& doc, Results& results, Workspace& ws, Session& ses
     // seismic_apply_row
     if (apply_button(std::string("✔ ") + tr("Terapkan beban EX/EY", "Apply EX/EY loads"))) apply_requested = true;
     ImGui::SameLine();
-    if (kit_button((std::string("▷ ") + tr("Hitung (analisa)", "Compute (analyse)")).c_str())) compute_seismic(doc, results, ws, session);
+    if (kit_button((std::string("▷ ") + tr("Hitung (analisa)", "Compute (analyse)")).c_str()))
+        compute_seismic(doc, results, ws, session);
     ImGui::SameLine();
     if (kit_button(tr("Batal", "Cancel"))) cancel_requested = true;
 }
@@ -313,17 +319,19 @@ void wind_building_type(WindSettings& w, FieldFaults& faults) {
     ImGui::PopID();
     kit_checkbox(tr("Buat kombinasi angin (±) SNI 1727", "Create wind (±) combinations"), w.make_combos);
     kit_checkbox(tr("Hitung ulang otomatis setiap analisa", "Recompute at every analysis"), w.auto_);
-    note(tr("Gaya angin per lantai dibagi ke titik muka datang & pergi sesuai lebar tributari. Gunakan diafragma "
-            "pelat agar beban tersebar.",
-            "Storey wind forces are split to windward/leeward joints by tributary width."));
+    note(
+        tr("Gaya angin per lantai dibagi ke titik muka datang & pergi sesuai lebar tributari. Gunakan diafragma "
+           "pelat agar beban tersebar.",
+           "Storey wind forces are split to windward/leeward joints by tributary width."));
 }
 
 void wind_pressure_group(Document& doc, Results& results, Windows& win) {
-    note(tr("Tekanan velositas qz = 0.613·Kz·Kzt·Kd·Ke·V² (N/m²). Bangunan berdinding: p = q·G·Cp (Cp datang 0.8; "
-            "pergi dari L/B), minimum 0.77 kN/m². Rangka terbuka: F = qz·G·Cf·Af per batang. Beban dibuat sebagai "
-            "kasus WX / WY.",
-            "qz = 0.613·Kz·Kzt·Kd·Ke·V² (N/m²); enclosed: p = q·G·Cp (windward 0.8, leeward from L/B), min 0.77 "
-            "kN/m²; open: F = qz·G·Cf·Af."));
+    note(
+        tr("Tekanan velositas qz = 0.613·Kz·Kzt·Kd·Ke·V² (N/m²). Bangunan berdinding: p = q·G·Cp (Cp datang 0.8; "
+           "pergi dari L/B), minimum 0.77 kN/m². Rangka terbuka: F = qz·G·Cf·Af per batang. Beban dibuat sebagai "
+           "kasus WX / WY.",
+           "qz = 0.613·Kz·Kzt·Kd·Ke·V² (N/m²); enclosed: p = q·G·Cp (windward 0.8, leeward from L/B), min 0.77 "
+           "kN/m²; open: F = qz·G·Cf·Af."));
     if (kit_button((std::string("▷ ") + tr("Hitung", "Compute")).c_str())) compute_wind_pressure_table(doc, win);
     if (ImGui::BeginTable("##wind_pressure", 3, ImGuiTableFlags_RowBg)) {
         ImGui::TableNextRow();
@@ -379,9 +387,10 @@ void modal_settings_grid(ModalSettings& m) {
     ImGui::Checkbox("##self_mass", &m.self_mass);
     grid_label(tr("Sertakan massa vertikal", "Include vertical mass"));
     ImGui::Checkbox("##vertical_mass", &m.vertical_mass);
-    hover_tip(tr("Bawaan: massa lateral saja (gempa horizontal). Massa vertikal menambah ragam getar lokal "
-                 "pelat/balok vertikal sehingga perlu lebih banyak ragam untuk partisipasi 90%.",
-                 "Default: lateral mass only."));
+    hover_tip(
+        tr("Bawaan: massa lateral saja (gempa horizontal). Massa vertikal menambah ragam getar lokal "
+           "pelat/balok vertikal sehingga perlu lebih banyak ragam untuk partisipasi 90%.",
+           "Default: lateral mass only."));
     ImGui::EndTable();
 }
 
@@ -421,7 +430,8 @@ void modal_dialog(Document& doc, FieldFaults& faults) {
     strong_text(tr("Sumber massa dari beban (komponen −Z ÷ g)", "Mass from loads (−Z component ÷ g)"));
     const std::vector<std::string> names = mass_case_items(p);
     std::optional<std::size_t> remove;
-    for (std::size_t i = 0; i < p.modal.mass_cases.size(); ++i) mass_source_row(i, p.modal.mass_cases[i], names, remove, faults);
+    for (std::size_t i = 0; i < p.modal.mass_cases.size(); ++i)
+        mass_source_row(i, p.modal.mass_cases[i], names, remove, faults);
     if (remove) remove_mass_case(p.modal, *remove);
     if (kit_button(tr("+ Kasus", "+ Case"))) add_mass_case(p.modal, names);
     ImGui::Separator();

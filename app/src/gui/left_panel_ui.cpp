@@ -1,15 +1,15 @@
 // Left side panel: tab bar, items of the current tab, member-kind rows, request handling.
 #include "gui/left_panel_ui.hpp"
-#include "gui/tables_panel_ui.hpp"
 #include "gui/loads_panel_ui.hpp"
 #include "gui/review_panel_ui.hpp"
+#include "gui/tables_panel_ui.hpp"
 
 #include "app/autofix_actions.hpp"
 #include "app/detail_panels.hpp"
 #include "app/left_panel.hpp"
-#include "app/tables_panel.hpp"
 #include "app/review_panel.hpp"
 #include "app/screen_terms.hpp"
+#include "app/tables_panel.hpp"
 #include "base/text.hpp"
 #include "design/footing.hpp"
 #include "design/shelldesign.hpp"
@@ -46,29 +46,54 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
     // member-kind rows do.
     ImGui::PushID(int(body));
     switch (body) {
-        case PanelBody::LevelRows: construction_levels_section(app.doc, app.ws, level_lists(app.doc.project)); break;
+        case PanelBody::LevelRows:
+            construction_levels_section(app.doc, app.ws, level_lists(app.doc.project));
+            break;
         case PanelBody::GridRows: {
             const GridLines g = project_grid(app.doc);  // a copy: the section may add a line
             grid_section(app.doc, app.ws, app.win, g.x, g.y);
             break;
         }
-        case PanelBody::ProjectInfo: project_info_section(app.doc.project.info); break;
-        case PanelBody::DrawingSettings: label_options_section(app.doc, app.ws); break;
-        case PanelBody::JointTable: joint_table(app.doc, app.ws, requests); break;
-        case PanelBody::ElementTable: element_table(app); break;
-        case PanelBody::AreaTable: area_table_section(app.doc, app.ws); break;
+        case PanelBody::ProjectInfo:
+            project_info_section(app.doc.project.info);
+            break;
+        case PanelBody::DrawingSettings:
+            label_options_section(app.doc, app.ws);
+            break;
+        case PanelBody::JointTable:
+            joint_table(app.doc, app.ws, requests);
+            break;
+        case PanelBody::ElementTable:
+            element_table(app);
+            break;
+        case PanelBody::AreaTable:
+            area_table_section(app.doc, app.ws);
+            break;
         case PanelBody::ResultDisplay:
         case PanelBody::CriticalResponses:
         case PanelBody::Summary:
         case PanelBody::TablesReports:
         case PanelBody::CalculationReport:
-        case PanelBody::WorkingDrawings: review_section_body(app, body, requests); break;
-        case PanelBody::LoadCases: load_cases_section(app.doc, app.results, app.ws, app.session, requests); break;
-        case PanelBody::JointLoads: joint_loads_section(app.doc, app.ws, requests); break;
-        case PanelBody::MemberLoads: member_loads_section(app.doc, app.ws, requests); break;
-        case PanelBody::AreaLoads: area_loads_section(app.doc, app.ws, requests); break;
-        case PanelBody::Combinations: combination_list_section(app.doc, app.win); break;
-        default: break;
+        case PanelBody::WorkingDrawings:
+            review_section_body(app, body, requests);
+            break;
+        case PanelBody::LoadCases:
+            load_cases_section(app.doc, app.results, app.ws, app.session, requests);
+            break;
+        case PanelBody::JointLoads:
+            joint_loads_section(app.doc, app.ws, requests);
+            break;
+        case PanelBody::MemberLoads:
+            member_loads_section(app.doc, app.ws, requests);
+            break;
+        case PanelBody::AreaLoads:
+            area_loads_section(app.doc, app.ws, requests);
+            break;
+        case PanelBody::Combinations:
+            combination_list_section(app.doc, app.win);
+            break;
+        default:
+            break;
     }
     ImGui::PopID();
 }
@@ -97,32 +122,52 @@ void workflow_panel(App& app) {
     // No index in the ids: a section keeps its open state under its title alone.
     for (const PanelItem& item : items) {
         switch (item.kind) {
-            case PanelItemKind::ProjectLabel: strong_text(item.text); break;
+            case PanelItemKind::ProjectLabel:
+                strong_text(item.text);
+                break;
             case PanelItemKind::Section: {
                 const auto body = [&] { section_body(app, item.body, requests); };
-                if (item.framed) framed_section(item.text, item.open_at_first, body);
-                else plain_section(item.text, item.open_at_first, body);
+                if (item.framed)
+                    framed_section(item.text, item.open_at_first, body);
+                else
+                    plain_section(item.text, item.open_at_first, body);
                 break;
             }
-            case PanelItemKind::MemberKindRows: member_kind_rows_ui(app.doc, app.ws); break;
-            case PanelItemKind::Separator: ImGui::Separator(); break;
-            case PanelItemKind::Space: ImGui::Dummy(ImVec2(0, 6)); break;
-            case PanelItemKind::Explorer: explorer_tree(app, item.parts); break;
-            case PanelItemKind::ValidationPanel: validation_panel(app); break;
+            case PanelItemKind::MemberKindRows:
+                member_kind_rows_ui(app.doc, app.ws);
+                break;
+            case PanelItemKind::Separator:
+                ImGui::Separator();
+                break;
+            case PanelItemKind::Space:
+                ImGui::Dummy(ImVec2(0, 6));
+                break;
+            case PanelItemKind::Explorer:
+                explorer_tree(app, item.parts);
+                break;
+            case PanelItemKind::ValidationPanel:
+                validation_panel(app);
+                break;
             case PanelItemKind::RunButton:
                 ImGui::BeginGroup();
                 analyse_design_button(item.enabled, app);
                 ImGui::EndGroup();
                 break;
-            case PanelItemKind::ValidateFirst: note(item.text, 12.0f); break;
+            case PanelItemKind::ValidateFirst:
+                note(item.text, 12.0f);
+                break;
             case PanelItemKind::LastError:
                 ImGui::PushTextWrapPos(0.0f);
                 coloured_text(item.text, rgb(220, 70, 60));
                 ImGui::PopTextWrapPos();
                 break;
-            case PanelItemKind::LoadingSteps: group_frame([&] { loading_steps_list(app.doc, app.win); }); break;
-            case PanelItemKind::DesignSummary: design_summary(app); break;
-            case PanelItemKind::ClickTools:     // the click-tool options come with the drawing tools
+            case PanelItemKind::LoadingSteps:
+                group_frame([&] { loading_steps_list(app.doc, app.win); });
+                break;
+            case PanelItemKind::DesignSummary:
+                design_summary(app);
+                break;
+            case PanelItemKind::ClickTools:  // the click-tool options come with the drawing tools
                 break;
         }
     }

@@ -53,7 +53,8 @@ void sdl_item_grid(Windows& win) {
         }
         ImGui::EndTable();
     }
-    if (remove && *remove < win.sdl.sdl_custom.size()) win.sdl.sdl_custom.erase(win.sdl.sdl_custom.begin() + std::ptrdiff_t(*remove));
+    if (remove && *remove < win.sdl.sdl_custom.size())
+        win.sdl.sdl_custom.erase(win.sdl.sdl_custom.begin() + std::ptrdiff_t(*remove));
 }
 
 }  // namespace
@@ -85,11 +86,13 @@ void wall_loads_dialog(Document& doc, Workspace& ws, Windows& win, bool& apply) 
             if (ImGui::Selectable(gui_text(wall_type_entry(k)), k == type)) win.wall_load.wall_type = std::uint8_t(k);
         ImGui::EndCombo();
     }
-    kit_checkbox(tr("Tinggi dinding = tinggi lantai di atas balok − tinggi balok", "Wall height = storey height − beam depth"),
-                 win.wall_load.wall_from_storey);
+    kit_checkbox(
+        tr("Tinggi dinding = tinggi lantai di atas balok − tinggi balok", "Wall height = storey height − beam depth"),
+        win.wall_load.wall_from_storey);
     if (!win.wall_load.wall_from_storey) {
         ImGui::SetNextItemWidth(160.0f);
-        ranged_drag("##wall_height", win.wall_load.wall_height, 0.05, 0.1, 10.0, std::string(tr("tinggi ", "height ")) + "%.2f m");
+        ranged_drag("##wall_height", win.wall_load.wall_height, 0.05, 0.1, 10.0,
+                    std::string(tr("tinggi ", "height ")) + "%.2f m");
     }
     ImGui::SetNextItemWidth(200.0f);
     const double lo = 0.0, hi = 80.0;
@@ -104,8 +107,9 @@ void wall_loads_dialog(Document& doc, Workspace& ws, Windows& win, bool& apply) 
         plain_text(wall_count_text(targets.size()));
         if (kit_button(tr("Terapkan ke kasus SDL", "Apply to SDL case"))) apply = true;
     } else {
-        coloured_text(tr("Pilih balok di model terlebih dahulu (seret kotak atau klik).", "Select beams in the model first."),
-                      rgb(230, 160, 40));
+        coloured_text(
+            tr("Pilih balok di model terlebih dahulu (seret kotak atau klik).", "Select beams in the model first."),
+            rgb(230, 160, 40));
     }
     note(tr("Beban garis merata ke bawah (gravitasi) sepanjang balok. Balok tanpa dinding di atasnya jangan dipilih.",
             "Uniform gravity line load along the beam."),
@@ -130,8 +134,12 @@ void reaction_check_panel(Document& doc, Results& results, Session& session) {
         std::snprintf(key, sizeof key, "##gravity_case%zu", c.case_index);
         keyed_section(key, c.header, c.total != 0.0, [&] {
             if (!ImGui::BeginTable(key, 6, k_grid_flags)) return;
-            const char* heads[] = {tr("Lantai", "Level"), tr("Berat sendiri", "Self weight"), "Area",
-                                   tr("Elemen", "Members"), tr("Joint", "Joints"), "Total"};
+            const char* heads[] = {tr("Lantai", "Level"),
+                                   tr("Berat sendiri", "Self weight"),
+                                   "Area",
+                                   tr("Elemen", "Members"),
+                                   tr("Joint", "Joints"),
+                                   "Total"};
             ImGui::TableNextRow();
             for (const char* h : heads) {
                 ImGui::TableNextColumn();
@@ -141,7 +149,8 @@ void reaction_check_panel(Document& doc, Results& results, Session& session) {
                 ImGui::TableNextRow();
                 ImGui::TableNextColumn();
                 plain_text(l.label);
-                for (const double v : {l.row.weight, l.row.area_load, l.row.frame_load, l.row.joint_load, l.row.total}) {
+                for (const double v :
+                     {l.row.weight, l.row.area_load, l.row.frame_load, l.row.joint_load, l.row.total}) {
                     ImGui::TableNextColumn();
                     plain_text(fixed(v, 1));
                 }
@@ -166,7 +175,9 @@ void live_load_presets_body(Document& doc, Results& results, Workspace& ws, Sess
         if (kit_button(live_preset_text(LIVE_LOAD_PRESETS[k]).c_str())) clicked = k;
         ImGui::PopID();
     }
-    if (clicked) assign_live_load_preset(doc, results, ws, session, LIVE_LOAD_PRESETS[*clicked].name, LIVE_LOAD_PRESETS[*clicked].q);
+    if (clicked)
+        assign_live_load_preset(doc, results, ws, session, LIVE_LOAD_PRESETS[*clicked].name,
+                                LIVE_LOAD_PRESETS[*clicked].q);
 }
 
 // ---------------------------------------------------------------- hydrostatic load
@@ -190,7 +201,8 @@ void hydrostatic_load_body(Document& doc, Results& results, Workspace& ws, Windo
         ImGui::EndTable();
     }
     kit_checkbox(tr("Balik arah beban", "Reverse load direction"), win.hydro.hydro_reverse);
-    if (kit_button(tr("Terapkan ke kasus FLUID", "Apply to case FLUID"))) apply_hydrostatic_load(doc, results, ws, win, session);
+    if (kit_button(tr("Terapkan ke kasus FLUID", "Apply to case FLUID")))
+        apply_hydrostatic_load(doc, results, ws, win, session);
 }
 
 }  // namespace tavik

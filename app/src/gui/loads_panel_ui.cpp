@@ -35,7 +35,8 @@
 
 namespace tavik {
 
-// ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations
+// ---------------------------------------------------------------- Loads tab: load cases, loads on the selection,
+// loading steps and combinations
 
 namespace {
 
@@ -69,8 +70,9 @@ bool begin_load_table(const char* id, std::span<const TableColumn> columns, std:
     }
     if (header) ImGui::TableSetupScrollFreeze(0, 1);
     for (const TableColumn& c : columns) {
-        const ImGuiTableColumnFlags cf = c.width > 0.0f ? ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_NoResize
-                                                        : ImGuiTableColumnFlags_WidthStretch;
+        const ImGuiTableColumnFlags cf = c.width > 0.0f
+                                             ? ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_NoResize
+                                             : ImGuiTableColumnFlags_WidthStretch;
         ImGui::TableSetupColumn(c.en, cf, c.width);
     }
     if (header) {
@@ -131,17 +133,18 @@ constexpr CaseSwitch k_case_switches[] = {
     {"Tampilkan beban", "Show loads", ws_field<&Workspace::load_display, &LoadDisplay::show_loads>},
     {"Nilai", "Values", ws_field<&Workspace::load_display, &LoadDisplay::values>},
     {"Semua kasus", "All cases", ws_field<&Workspace::load_display, &LoadDisplay::all_cases>},
-    {"Distribusi pelat → balok", "Slab → beam distribution", ws_field<&Workspace::load_display, &LoadDisplay::slab_distribution>},
+    {"Distribusi pelat → balok", "Slab → beam distribution",
+     ws_field<&Workspace::load_display, &LoadDisplay::slab_distribution>},
     {"Tanpa beban", "Unloaded", ws_field<&Workspace::load_display, &LoadDisplay::unloaded_highlight>},
 };
 
 // The value columns share the width left by the fixed ones.
 constexpr TableColumn k_joint_load_columns[] = {{"Joint", "Joint", 38.0f}, {"Fx", "Fx", 0.0f}, {"Fy", "Fy", 0.0f},
-                                           {"Fz", "Fz", 0.0f},       {"Mx", "Mx", 0.0f}, {"My", "My", 0.0f},
-                                           {"Mz", "Mz", 0.0f},       {"", "", 20.0f}};
-constexpr TableColumn k_member_load_columns[] = {{"Elemen", "Element", 44.0f}, {"Tipe", "Type", 28.0f},
-                                            {"Arah", "Dir", 54.0f},      {"w / P", "w / P", 0.0f},
-                                            {"a", "a", 0.0f},            {"", "", 20.0f}};
+                                                {"Fz", "Fz", 0.0f},        {"Mx", "Mx", 0.0f}, {"My", "My", 0.0f},
+                                                {"Mz", "Mz", 0.0f},        {"", "", 20.0f}};
+constexpr TableColumn k_member_load_columns[] = {
+    {"Elemen", "Element", 44.0f}, {"Tipe", "Type", 28.0f}, {"Arah", "Dir", 54.0f},
+    {"w / P", "w / P", 0.0f},     {"a", "a", 0.0f},        {"", "", 20.0f}};
 constexpr TableColumn k_area_load_columns[] = {{"", "##area", 44.0f}, {"", "##value", 0.0f}, {"", "##x", 20.0f}};
 
 // The toolkit's memory of the combination groups: "[TavikGroups][open]" and "key=1" lines.
@@ -214,7 +217,8 @@ void joint_load_buttons(Document& doc, Results& results, Workspace& ws, std::spa
 
 void member_load_buttons(Document& doc, Results& results, Workspace& ws, std::span<const std::size_t> frames) {
     ImGui::PushID("member_load_buttons");
-    if (const auto b = load_button_row()) apply_member_load_button(doc, results, ws, frames, *b, ws.member_load_template);
+    if (const auto b = load_button_row())
+        apply_member_load_button(doc, results, ws, frames, *b, ws.member_load_template);
     ImGui::PopID();
 }
 
@@ -247,8 +251,10 @@ void loading_steps_list(Document& doc, Windows& win) {
     const std::array<bool, 6> done = loading_step_marks(doc.project);
     const auto texts = loading_step_texts();
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        if (done[k]) coloured_text("✔", rgb(60, 190, 110));
-        else coloured_text("○", rgb(150, 150, 150));
+        if (done[k])
+            coloured_text("✔", rgb(60, 190, 110));
+        else
+            coloured_text("○", rgb(150, 150, 150));
         ImGui::SameLine();
         plain_text(tr(texts[k].title_id, texts[k].title_en));
         ImGui::SameLine();
@@ -263,9 +269,10 @@ void loading_steps_list(Document& doc, Windows& win) {
         if (kit_button(label, t.hover_id ? tr(t.hover_id, t.hover_en) : nullptr)) *window_flag(win, t.window) = true;
     }
     ImGui::PopID();
-    note(tr("Beban khusus (tangki, mesin, MEP terpusat): pilih joint / elemen di model, lalu isi di panel kanan pada "
-            "kasus aktif.",
-            "Special loads: select a joint / member and use the right panel."));
+    note(
+        tr("Beban khusus (tangki, mesin, MEP terpusat): pilih joint / elemen di model, lalu isi di panel kanan pada "
+           "kasus aktif.",
+           "Special loads: select a joint / member and use the right panel."));
 }
 
 void load_cases_section(Document& doc, Results& results, Workspace& ws, Session& session, PanelRequests& requests) {
@@ -371,7 +378,8 @@ void member_loads_section(Document& doc, Workspace& ws, PanelRequests& requests)
             ImGui::PushID("md");
             ImGui::PushID(int(r));
             const LoadDir dir = pt ? pt->dir : d->dir;
-            if (const auto picked = load_dir_combo("##dir", dir, 54.0f); picked && write_member_load_dir(e.load, *picked))
+            if (const auto picked = load_dir_combo("##dir", dir, 54.0f);
+                picked && write_member_load_dir(e.load, *picked))
                 requests.loads_changed = true;
             ImGui::PopID();
             ImGui::PopID();
@@ -469,8 +477,10 @@ void install_group_settings(App& app, std::string_view stored) {
         if (nl == std::string_view::npos) nl = stored.size();
         std::string_view line = stored.substr(from, nl - from);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty() && line.front() == '[') inside = line == head;
-        else if (inside) read_group_open_line(line, app.win.combos.combo_group_open);
+        if (!line.empty() && line.front() == '[')
+            inside = line == head;
+        else if (inside)
+            read_group_open_line(line, app.win.combos.combo_group_open);
         from = nl + 1;
     }
 }

@@ -15,10 +15,10 @@
 
 namespace tavik {
 
-// ---------------------------------------------------------------- Loads tab: load cases, loads on the selection, loading steps and combinations
-// The LOADS tab's sections and the load blocks of the properties panel, drawn over the edits
-// in app/loads_panel.hpp. Table edits report through `requests` (loads changed, a name field
-// being edited); the panel drops the results after the bodies.
+// ---------------------------------------------------------------- Loads tab: load cases, loads on the selection,
+// loading steps and combinations The LOADS tab's sections and the load blocks of the properties panel, drawn over the
+// edits in app/loads_panel.hpp. Table edits report through `requests` (loads changed, a name field being edited); the
+// panel drops the results after the bodies.
 
 // Properties panel: heading, fields over the App templates and the three buttons, per kind.
 void joint_load_fields(Workspace& ws);

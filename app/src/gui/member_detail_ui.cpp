@@ -74,8 +74,8 @@ void steps_area(const char* child_id, const char* table_id, std::span<const Chec
 
 // ---------------------------------------------------------------- concrete views
 
-void beam_view(const BeamDesign& b, const BeamTypeBars* type, std::uint32_t& zone, const Project& p, const std::string& label, bool narrow,
-               bool dark) {
+void beam_view(const BeamDesign& b, const BeamTypeBars* type, std::uint32_t& zone, const Project& p,
+               const std::string& label, bool narrow, bool dark) {
     const std::size_t shown = shown_beam_zone(zone, b.zones.size());
     two_blocks(
         narrow,
@@ -92,14 +92,16 @@ void beam_view(const BeamDesign& b, const BeamTypeBars* type, std::uint32_t& zon
         },
         [&] {
             strong_text(tr("Ringkasan per zona", "Summary per zone"));
-            const char* heads[9] = {tr("Zona", "Zone"), "Mu− / Mu+ (kNm)", tr("As perlu atas/bawah", "As req. top/bottom"),
-                                    tr("Tulangan", "Bars"),
-                                    "Vu (kN)", "Ve (kN)", tr("Sengkang", "Stirrups"), "Tu (kNm)", tr("Rasio", "Ratio")};
+            const char* heads[9] = {
+                tr("Zona", "Zone"),         "Mu− / Mu+ (kNm)", tr("As perlu atas/bawah", "As req. top/bottom"),
+                tr("Tulangan", "Bars"),     "Vu (kN)",         "Ve (kN)",
+                tr("Sengkang", "Stirrups"), "Tu (kNm)",        tr("Rasio", "Ratio")};
             // each column as wide as its widest cell; a narrower panel scrolls the table across
             const auto rows = beam_zone_rows(b, type);
             const float row_h = ImGui::GetTextLineHeightWithSpacing() + 2.0f * ImGui::GetStyle().CellPadding.y;
             const ImVec2 outer(0.0f, float(rows.size() + 1) * row_h + ImGui::GetStyle().ScrollbarSize + 6.0f);
-            if (ImGui::BeginTable("md_zones", 9, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_ScrollX,
+            if (ImGui::BeginTable("md_zones", 9,
+                                  ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_ScrollX,
                                   outer)) {
                 ImGui::TableNextRow();
                 for (const char* h : heads) {
@@ -122,7 +124,8 @@ void beam_view(const BeamDesign& b, const BeamTypeBars* type, std::uint32_t& zon
         });
 }
 
-void column_view(const ColumnDesign& c, const ColumnTypeBars* type, const Project& p, const std::string& label, bool narrow, bool dark) {
+void column_view(const ColumnDesign& c, const ColumnTypeBars* type, const Project& p, const std::string& label,
+                 bool narrow, bool dark) {
     two_blocks(
         narrow,
         [&] {
@@ -300,8 +303,8 @@ void formula_table(const char* id, std::span<const CheckLine> lines) {
     ImGui::PopStyleVar();
 }
 
-void draw_member_panel(const Document& doc, const Results& res, std::size_t member, const std::vector<std::string>& labels, MemberAction& act,
-                       std::uint32_t& zone, bool dark) {
+void draw_member_panel(const Document& doc, const Results& res, std::size_t member,
+                       const std::vector<std::string>& labels, MemberAction& act, std::uint32_t& zone, bool dark) {
     const Project& p = doc.project;
     if (member >= p.frames.size() || member >= labels.size()) return;
     // 1. the width decides the layout before anything is drawn
@@ -323,7 +326,8 @@ void draw_member_panel(const Document& doc, const Results& res, std::size_t memb
     ImGui::Dummy(ImVec2(0.0f, 3.0f));
     // 6.–7. the view of the member's design record
     if (!res.design) {
-        plain_text(tr("Belum ada hasil desain. Jalankan Analisa + desain (F5).", "No design results. Run Analyse + design (F5)."));
+        plain_text(tr("Belum ada hasil desain. Jalankan Analisa + desain (F5).",
+                      "No design results. Run Analyse + design (F5)."));
         ImGui::PopID();
         return;
     }
@@ -333,20 +337,29 @@ void draw_member_panel(const Document& doc, const Results& res, std::size_t memb
     const MemberRecord rec = find_member_record(d, member);
     switch (rec.kind) {
         case MemberRecordKind::Beam:
-            beam_view(d.beams[rec.index], detailed_beam_type(d, d.beams[rec.index].frame), zone, p, label, narrow, dark);
+            beam_view(d.beams[rec.index], detailed_beam_type(d, d.beams[rec.index].frame), zone, p, label, narrow,
+                      dark);
             break;
         case MemberRecordKind::Column:
-            column_view(d.columns[rec.index], detailed_column_type(d, d.columns[rec.index].frame), p, label, narrow, dark);
+            column_view(d.columns[rec.index], detailed_column_type(d, d.columns[rec.index].frame), p, label, narrow,
+                        dark);
             break;
-        case MemberRecordKind::Steel: steel_view(d.steel[rec.index], sec, p, narrow, dark); break;
-        case MemberRecordKind::Timber: timber_view(d.timber[rec.index], sec, p, narrow, dark); break;
-        case MemberRecordKind::Circular: circular_view(d.circular_columns[rec.index], sec, narrow, dark); break;
+        case MemberRecordKind::Steel:
+            steel_view(d.steel[rec.index], sec, p, narrow, dark);
+            break;
+        case MemberRecordKind::Timber:
+            timber_view(d.timber[rec.index], sec, p, narrow, dark);
+            break;
+        case MemberRecordKind::Circular:
+            circular_view(d.circular_columns[rec.index], sec, narrow, dark);
+            break;
         case MemberRecordKind::ColdFormed:
             ImGui::PushTextWrapPos(0.0f);
-            strong_text(tr("Baja ringan (canai dingin): gaya batang dan reaksi dari analisa ini dipakai pemasok untuk "
-                           "desain profil & sambungan sesuai SNI 7971:2013. Tavik tidak mendesain profil canai dingin.",
-                           "Cold-formed steel: the member forces and reactions are for the supplier's design to SNI "
-                           "7971:2013; Tavik does not design cold-formed sections."));
+            strong_text(
+                tr("Baja ringan (canai dingin): gaya batang dan reaksi dari analisa ini dipakai pemasok untuk "
+                   "desain profil & sambungan sesuai SNI 7971:2013. Tavik tidak mendesain profil canai dingin.",
+                   "Cold-formed steel: the member forces and reactions are for the supplier's design to SNI "
+                   "7971:2013; Tavik does not design cold-formed sections."));
             ImGui::PopTextWrapPos();
             section_sketch(sec, 320, 280, false, dark);
             break;

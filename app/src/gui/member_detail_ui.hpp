@@ -27,8 +27,8 @@ void paint_area(float w, float h, const std::function<void(paint::Painter&, Box)
 void member_design_panel(App& app, std::size_t frame);
 
 // The panel alone; `zone` is the beam zone shown and written on a click in the zone row.
-void draw_member_panel(const Document& doc, const Results& results, std::size_t member, const std::vector<std::string>& labels, MemberAction& act,
-                       std::uint32_t& zone, bool dark);
+void draw_member_panel(const Document& doc, const Results& results, std::size_t member,
+                       const std::vector<std::string>& labels, MemberAction& act, std::uint32_t& zone, bool dark);
 
 // Four columns "Besaran", "Rumus / pasal", "Substitusi", "Hasil" under the grid id `id`;
 // nothing at all for an empty list.

@@ -61,10 +61,10 @@ void product_mark() {
     dl->AddRectFilled(lo, ImVec2(lo.x + 30, lo.y + 30), IM_COL32(0, 140, 135, 255), 7.0f);
     const ImVec2 c(lo.x + 15, lo.y + 15);
     const ImU32 white = IM_COL32(255, 255, 255, 255);
-    dl->AddLine(ImVec2(c.x - 8, c.y + 8), ImVec2(c.x - 8, c.y - 6), white, 2.0f);   // left post
-    dl->AddLine(ImVec2(c.x + 8, c.y + 8), ImVec2(c.x + 8, c.y - 6), white, 2.0f);   // right post
-    dl->AddLine(ImVec2(c.x - 10, c.y - 6), ImVec2(c.x + 10, c.y - 6), white, 2.0f); // beam
-    dl->AddLine(ImVec2(c.x - 8, c.y + 8), ImVec2(c.x + 8, c.y - 6), white, 1.2f);   // brace
+    dl->AddLine(ImVec2(c.x - 8, c.y + 8), ImVec2(c.x - 8, c.y - 6), white, 2.0f);    // left post
+    dl->AddLine(ImVec2(c.x + 8, c.y + 8), ImVec2(c.x + 8, c.y - 6), white, 2.0f);    // right post
+    dl->AddLine(ImVec2(c.x - 10, c.y - 6), ImVec2(c.x + 10, c.y - 6), white, 2.0f);  // beam
+    dl->AddLine(ImVec2(c.x - 8, c.y + 8), ImVec2(c.x + 8, c.y - 6), white, 1.2f);    // brace
 }
 
 void product_title() {
@@ -176,7 +176,8 @@ void colour_by_menu(App& app) {
     }
     ImGui::Separator();
     const MenuEntry& legend = show_legend_entry();
-    if (menu_item_plain(menu_entry_checked(app.ws, legend), legend.icon, menu_entry_label(legend))) run_menu_entry(app, legend);
+    if (menu_item_plain(menu_entry_checked(app.ws, legend), legend.icon, menu_entry_label(legend)))
+        run_menu_entry(app, legend);
 }
 
 void draw_entries(App& app, std::span<const MenuEntry> entries) {
@@ -184,7 +185,9 @@ void draw_entries(App& app, std::span<const MenuEntry> entries) {
         const MenuEntry& e = entries[k];
         ImGui::PushID(int(k));
         switch (e.kind) {
-            case MenuKind::Separator: ImGui::Separator(); break;
+            case MenuKind::Separator:
+                ImGui::Separator();
+                break;
             case MenuKind::Item: {
                 const auto why = menu_entry_refusal(app, e);
                 ImGui::BeginDisabled(why.has_value());
@@ -203,8 +206,10 @@ void draw_entries(App& app, std::span<const MenuEntry> entries) {
                 chrome_trace_text(title);
                 ImGui::BeginDisabled(!menu_entry_enabled(app.doc, e));
                 if (ImGui::BeginMenu(gui_text(title))) {
-                    if (recent) recent_files_menu(app.doc, app.session);
-                    else colour_by_menu(app);
+                    if (recent)
+                        recent_files_menu(app.doc, app.session);
+                    else
+                        colour_by_menu(app);
                     ImGui::EndMenu();
                 }
                 ImGui::EndDisabled();
@@ -269,10 +274,14 @@ void display_options_menu(Workspace& ws) {
         WorkspaceFlag flag;
     };
     static constexpr Flag k_flags[] = {
-        {"Nomor joint", "Joint numbers", ws_field<&Workspace::display, &DisplayFlags::joint_numbers>},     {"Nomor elemen", "Element numbers", ws_field<&Workspace::display, &DisplayFlags::element_numbers>},
-        {"Label penampang", "Section labels", ws_field<&Workspace::display, &DisplayFlags::section_labels>}, {"Tampilan solid", "Solid view", ws_field<&Workspace::display, &DisplayFlags::solid_view>},
-        {"Sumbu lokal", "Local axes", ws_field<&Workspace::display, &DisplayFlags::local_axes>},         {"Grid", "Grid", ws_field<&Workspace::display, &DisplayFlags::show_grid>},
-        {"Dimensi grid", "Grid dimensions", ws_field<&Workspace::display, &DisplayFlags::grid_dimensions>}, {"Tampilkan beban", "Show loads", ws_field<&Workspace::load_display, &LoadDisplay::show_loads>},
+        {"Nomor joint", "Joint numbers", ws_field<&Workspace::display, &DisplayFlags::joint_numbers>},
+        {"Nomor elemen", "Element numbers", ws_field<&Workspace::display, &DisplayFlags::element_numbers>},
+        {"Label penampang", "Section labels", ws_field<&Workspace::display, &DisplayFlags::section_labels>},
+        {"Tampilan solid", "Solid view", ws_field<&Workspace::display, &DisplayFlags::solid_view>},
+        {"Sumbu lokal", "Local axes", ws_field<&Workspace::display, &DisplayFlags::local_axes>},
+        {"Grid", "Grid", ws_field<&Workspace::display, &DisplayFlags::show_grid>},
+        {"Dimensi grid", "Grid dimensions", ws_field<&Workspace::display, &DisplayFlags::grid_dimensions>},
+        {"Tampilkan beban", "Show loads", ws_field<&Workspace::load_display, &LoadDisplay::show_loads>},
     };
     for (const Flag& f : k_flags) {
         const char* label = tr(f.id, f.en);

@@ -105,7 +105,8 @@ std::vector<MeshChunk> chunk_mesh(const paint::Mesh& mesh, std::size_t max_verti
     MeshChunk cur;
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const std::uint32_t tri[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
-        if (tri[0] >= mesh.vertices.size() || tri[1] >= mesh.vertices.size() || tri[2] >= mesh.vertices.size()) continue;
+        if (tri[0] >= mesh.vertices.size() || tri[1] >= mesh.vertices.size() || tri[2] >= mesh.vertices.size())
+            continue;
         std::size_t fresh = 0;
         for (std::uint32_t i : tri) fresh += local.count(i) ? 0 : 1;
         if (cur.vertices.size() + fresh > max_vertices) {
@@ -155,8 +156,10 @@ void polygon(ImDrawList* dl, const paint::Polygon& p) {
     v.reserve(p.points.size());
     for (const auto& q : p.points) v.push_back(v2(q));
     if (p.fill && p.points.size() >= 3) {
-        if (polygon_is_convex(p.points)) dl->AddConvexPolyFilled(v.data(), int(v.size()), col(*p.fill));
-        else fill_triangles(dl, p.points, ear_clip(p.points), col(*p.fill));
+        if (polygon_is_convex(p.points))
+            dl->AddConvexPolyFilled(v.data(), int(v.size()), col(*p.fill));
+        else
+            fill_triangles(dl, p.points, ear_clip(p.points), col(*p.fill));
     }
     if (p.stroke) dl->AddPolyline(v.data(), int(v.size()), col(p.stroke->color), ImDrawFlags_Closed, p.stroke->width);
 }
@@ -189,14 +192,16 @@ void replay(const paint::Painter& painter, ImDrawList* dl) {
                     if (q.stroke) dl->AddCircle(v2(q.centre), q.radius, col(q.stroke->color), 0, q.stroke->width);
                 } else if constexpr (std::is_same_v<T, paint::Rect>) {
                     if (q.fill) dl->AddRectFilled(v2(q.min), v2(q.max), col(*q.fill), q.rounding);
-                    if (q.stroke) dl->AddRect(v2(q.min), v2(q.max), col(q.stroke->color), q.rounding, 0, q.stroke->width);
+                    if (q.stroke)
+                        dl->AddRect(v2(q.min), v2(q.max), col(q.stroke->color), q.rounding, 0, q.stroke->width);
                 } else if constexpr (std::is_same_v<T, paint::Polygon>) {
                     polygon(dl, q);
                 } else if constexpr (std::is_same_v<T, paint::Text>) {
                     const paint::Pt size = imgui_text_size(q.text, q.size, q.strong);
                     const paint::Pt at = paint::anchored_top_left(q.at, size, q.anchor);
                     if (q.rotation == 0.0f) {
-                        dl->AddText(ImGui::GetFont(), q.size, v2(at), col(q.color), q.text.data(), q.text.data() + q.text.size());
+                        dl->AddText(ImGui::GetFont(), q.size, v2(at), col(q.color), q.text.data(),
+                                    q.text.data() + q.text.size());
                     } else {
                         // glyphs placed unclipped (the turn moves them), then their quads turned about the anchor
                         const int first = dl->VtxBuffer.Size;
@@ -212,8 +217,8 @@ void replay(const paint::Painter& painter, ImDrawList* dl) {
                 } else if constexpr (std::is_same_v<T, paint::Mesh>) {
                     mesh(dl, q);
                 } else if constexpr (std::is_same_v<T, paint::Image>) {
-                    dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(q.texture)), v2(q.min), v2(q.max),
-                                 v2(q.uv0), v2(q.uv1), col(q.tint));
+                    dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(q.texture)), v2(q.min),
+                                 v2(q.max), v2(q.uv0), v2(q.uv1), col(q.tint));
                 } else if constexpr (std::is_same_v<T, paint::Clip>) {
                     if (clipped) dl->PopClipRect();
                     dl->PushClipRect(v2(q.min), v2(q.max), true);

@@ -17,8 +17,8 @@ namespace tavik {
 namespace {
 
 std::vector<DrawnText>* g_log = nullptr;  // test support only
-bool g_bold = false;                       // the font pushed last is bold (for the log)
-float g_points = k_text_points;            // and its size
+bool g_bold = false;                      // the font pushed last is bold (for the log)
+float g_points = k_text_points;           // and its size
 
 ImU32 text_colour() { return ImGui::GetColorU32(ImGuiCol_Text); }
 
@@ -146,7 +146,8 @@ void note(const std::string& text, float points) {
 }
 
 void hover_tip(const char* text) {
-    if (text && *text && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", gui_text(text));
+    if (text && *text && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("%s", gui_text(text));
 }
 
 bool selectable_label(const std::string& text, const char* hover) {
@@ -256,10 +257,10 @@ bool framed_section(const std::string& title, bool open_at_first, const std::fun
     ImGui::EndGroup();
     ImGui::Unindent(margin);
     const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
-    ImGui::GetWindowDrawList()->AddRect(ImVec2(lo.x - margin, lo.y - margin),
-                                        ImVec2(std::max(hi.x, ImGui::GetWindowContentRegionMax().x + ImGui::GetWindowPos().x - 2.0f),
-                                               hi.y + margin),
-                                        ImGui::GetColorU32(ImGuiCol_Border), 6.0f, 0, 1.0f);
+    ImGui::GetWindowDrawList()->AddRect(
+        ImVec2(lo.x - margin, lo.y - margin),
+        ImVec2(std::max(hi.x, ImGui::GetWindowContentRegionMax().x + ImGui::GetWindowPos().x - 2.0f), hi.y + margin),
+        ImGui::GetColorU32(ImGuiCol_Border), 6.0f, 0, 1.0f);
     ImGui::Dummy(ImVec2(0, margin));
     return open;
 }
@@ -320,8 +321,8 @@ bool drag_quantity(const char* id, double& value, QuantityKind kind, double spee
     }
     char format[48];
     std::snprintf(format, sizeof format, show_unit ? "%%.%df %s" : "%%.%df", decimals, unit.c_str());
-    const bool changed = ImGui::DragScalar(id, ImGuiDataType_Double, &shown, float(speed * factor), nullptr, nullptr,
-                                           gui_text(format));
+    const bool changed =
+        ImGui::DragScalar(id, ImGuiDataType_Double, &shown, float(speed * factor), nullptr, nullptr, gui_text(format));
     if (changed && factor != 0.0 && std::isfinite(shown)) value = shown / factor;
     return changed;
 }
@@ -454,8 +455,8 @@ bool begin_data_table(const char* id, std::span<const TableColumn> columns, std:
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 1.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(ImGui::GetStyle().CellPadding.x, 1.0f));
     const float body = std::min(k_table_body_max, float(n_rows) * pitch);
-    const ImGuiTableFlags flags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersOuter |
-                                  ImGuiTableFlags_SizingFixedFit;
+    const ImGuiTableFlags flags =
+        ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersOuter | ImGuiTableFlags_SizingFixedFit;
     if (!ImGui::BeginTable(id, int(columns.size()), flags, ImVec2(0.0f, k_table_header_height + body + 2.0f))) {
         ImGui::PopStyleVar(2);
         return false;

@@ -2,8 +2,8 @@
 // strong, heading, notes), framed and plain collapsible sections kept open or closed under
 // their full title, selectable and link labels that draw user text as text beside their own
 // id, small buttons, a row that wraps when narrow, and the number fields (`drag_quantity`
-// in display units, `drag_f64`, the rebar grade and diameter boxes). In test mode every text drawn is logged with its colour and
-// size, so headless tests read what a frame showed.
+// in display units, `drag_f64`, the rebar grade and diameter boxes). In test mode every text drawn is logged with its
+// colour and size, so headless tests read what a frame showed.
 #pragma once
 
 #include "app/number_field.hpp"

@@ -22,13 +22,13 @@ constexpr int k_hold_frames = 3;             // an auto-sized popup settles in i
 struct Walk {
     std::filesystem::path out;
     bool was_english = false;
-    std::size_t phase = 0;    // language × stage
-    int count = -1;           // popups of the phase, counted in its first frame
-    int target = 0;           // the popup open
-    int hold = 0;             // frames it has been open
-    int next = 0;             // popups met in this frame
-    bool in_target = false;   // drawing the target's body
-    std::string popup;        // its label
+    std::size_t phase = 0;   // language × stage
+    int count = -1;          // popups of the phase, counted in its first frame
+    int target = 0;          // the popup open
+    int hold = 0;            // frames it has been open
+    int next = 0;            // popups met in this frame
+    bool in_target = false;  // drawing the target's body
+    std::string popup;       // its label
     std::string log;
 };
 

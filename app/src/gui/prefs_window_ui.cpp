@@ -92,16 +92,17 @@ void settings_dialog(double& autosave_minutes, bool& ask_section, bool& auto_joi
         row_label(tr("Auto-joint (sambung otomatis di perpotongan)", "Auto-joint at intersections"));
         ImGui::Checkbox("##auto_joint", &auto_joint);
     });
-    note(tr("Model juga disimpan otomatis di perangkat ini dan dibuka kembali saat aplikasi dimulai. Tetap "
-                  "simpan ke file secara berkala.",
-                  "The model is also kept on this device and reopened on start. Keep saving to a file."));
+    note(
+        tr("Model juga disimpan otomatis di perangkat ini dan dibuka kembali saat aplikasi dimulai. Tetap "
+           "simpan ke file secara berkala.",
+           "The model is also kept on this device and reopened on start. Keep saving to a file."));
 }
 
 void text_size_dialog(float& text_size, float& symbol_scale) {
     ImGui::SliderFloat(gui_text(tr("teks", "text")), &text_size, k_text_size_lo, k_text_size_hi, "%.0f",
                        ImGuiSliderFlags_AlwaysClamp);
-    ImGui::SliderFloat(gui_text(tr("simbol", "symbols")), &symbol_scale, k_symbol_scale_lo, k_symbol_scale_hi,
-                       "%.2f", ImGuiSliderFlags_AlwaysClamp);
+    ImGui::SliderFloat(gui_text(tr("simbol", "symbols")), &symbol_scale, k_symbol_scale_lo, k_symbol_scale_hi, "%.2f",
+                       ImGuiSliderFlags_AlwaysClamp);
 }
 
 // ---------------------------------------------------------------- design preferences
@@ -147,15 +148,17 @@ void steel_design_rows(std::uint8_t& bolt_grade, bool& steel_dam, double& steel_
     bolt_grade_list(bolt_grade);
 }
 
-void analysis_option_rows(bool& pattern_live, double& mesh_size, bool& bearing_increase, double& qa_default, bool& llr) {
+void analysis_option_rows(bool& pattern_live, double& mesh_size, bool& bearing_increase, double& qa_default,
+                          bool& llr) {
     labeled_drag_range(tr("Ukuran mesh shell (m)", "Shell mesh size (m)"), mesh_size, k_mesh_range);
     row_label(tr("Beban hidup berpola", "Pattern live load"));
     kit_checkbox(tr("Papan catur per lantai", "Checkerboard panels"), pattern_live);
     row_label(tr("Reduksi beban hidup", "Live load reduction"));
-    kit_checkbox(tr("SNI 1727 §4.7 pada kolom & pondasi (bukan ruang pertemuan)", "SNI 1727 §4.7 on columns & footings"),
-                 llr);
+    kit_checkbox(
+        tr("SNI 1727 §4.7 pada kolom & pondasi (bukan ruang pertemuan)", "SNI 1727 §4.7 on columns & footings"), llr);
     row_label(tr("Daya dukung tanah", "Soil bearing"));
-    kit_checkbox(tr("qa × 4/3 untuk kombinasi angin/gempa", "qa × 4/3 for wind/seismic combinations"), bearing_increase);
+    kit_checkbox(tr("qa × 4/3 untuk kombinasi angin/gempa", "qa × 4/3 for wind/seismic combinations"),
+                 bearing_increase);
     labeled_drag_range(tr("qa umum tanpa data pondasi (kPa)", "Default qa without footing data (kPa)"), qa_default,
                        k_qa_range);
 }
@@ -166,7 +169,8 @@ void design_prefs_body(DesignPrefs& d) {
     prefs_section_frame(2, [&] { starting_bar_rows(d.d_beam, d.d_column, d.d_stirrup, d.d_slab); });
     prefs_section_frame(3, [&] { system_cracking_rows(d.ductility, d.crack_beam, d.crack_column); });
     prefs_section_frame(4, [&] { steel_design_rows(d.bolt_grade, d.steel_dam, d.steel_k, d.steel_lb); });
-    prefs_section_frame(5, [&] { analysis_option_rows(d.pattern_live, d.mesh_size, d.bearing_increase, d.qa_default, d.llr); });
+    prefs_section_frame(
+        5, [&] { analysis_option_rows(d.pattern_live, d.mesh_size, d.bearing_increase, d.qa_default, d.llr); });
 }
 
 void design_prefs_dialog(DesignPrefs& prefs) {
@@ -175,7 +179,7 @@ void design_prefs_dialog(DesignPrefs& prefs) {
     ImGui::EndChild();
     ImGui::Dummy(ImVec2(0, 6));
     note(tr("Perubahan berlaku pada desain berikutnya (F5 = Analisa & Desain).",
-                  "Changes apply on the next design run (F5)."));
+            "Changes apply on the next design run (F5)."));
 }
 
 }  // namespace tavik

@@ -10,9 +10,9 @@
 #include "gui/solid_texture.hpp"
 #include "io/png.hpp"
 
+#include <GL/gl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -229,7 +229,8 @@ void report_dialog(Document& doc, Windows& win, ReportFormat& format, ReportRequ
     report_units_row(doc.project.units);
     for (std::size_t k = 0; k < k_n_report_formats; ++k) {
         FontScope font(k_text_points);
-        if (ImGui::RadioButton(gui_text(tr(k_report_formats[k].label_id, k_report_formats[k].label_en)), std::size_t(format) == k))
+        if (ImGui::RadioButton(gui_text(tr(k_report_formats[k].label_id, k_report_formats[k].label_en)),
+                               std::size_t(format) == k))
             format = ReportFormat(k);
     }
     report_request_buttons(rq);
@@ -239,8 +240,9 @@ bool preview_refresh_row(bool model_changed) {
     const bool refresh = kit_button(tr("Perbarui pratinjau", "Refresh preview"));
     if (model_changed) {
         ImGui::SameLine();
-        coloured_text(tr("Model berubah sejak pratinjau dibuat — perbarui.", "Model changed since the preview — refresh."),
-                      rgb(214, 137, 16));
+        coloured_text(
+            tr("Model berubah sejak pratinjau dibuat — perbarui.", "Model changed since the preview — refresh."),
+            rgb(214, 137, 16));
     }
     return refresh;
 }

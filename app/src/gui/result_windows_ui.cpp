@@ -101,8 +101,8 @@ void element_table(const App& app, const fea::ResultSet& s) {
 }
 
 void equilibrium_tab(const Results& results) {
-    const std::array<std::string, 8> headers{tr("Kasus", "Case"), "ΣFx", "ΣFy", "ΣFz", "ΣRx", "ΣRy", "ΣRz",
-                                             tr("Galat relatif", "Rel. error")};
+    const std::array<std::string, 8> headers{
+        tr("Kasus", "Case"), "ΣFx", "ΣFy", "ΣFz", "ΣRx", "ΣRy", "ΣRz", tr("Galat relatif", "Rel. error")};
     if (begin_grid("equilibrium", headers)) {
         for (const auto& row : equilibrium_rows(results.analysis->analysis_results)) grid_row(row);
         ImGui::EndTable();
@@ -119,8 +119,8 @@ void modal_tab(const Results& results) {
         return;
     }
     const ModalRows m = modal_rows(*modal);
-    const std::array<std::string, 8> headers{tr("Ragam", "Mode"), "T (s)", "Ux %", "Uy %", "Rz %",
-                                             "ΣUx %", "ΣUy %", "ΣRz %"};
+    const std::array<std::string, 8> headers{
+        tr("Ragam", "Mode"), "T (s)", "Ux %", "Uy %", "Rz %", "ΣUx %", "ΣUy %", "ΣRz %"};
     if (begin_grid("modal", headers)) {
         for (const auto& row : m.rows) grid_row(row);
         ImGui::EndTable();
@@ -153,8 +153,10 @@ void seismic_tab(Document& doc, Results& results) {
             ImGui::TableNextRow();
             for (std::size_t c = 0; c < 7; ++c) {
                 ImGui::TableSetColumnIndex(int(c));
-                if (c == 6) coloured_text(r.cells[c], colour_of(r.ratio_color));
-                else plain_text(r.cells[c]);
+                if (c == 6)
+                    coloured_text(r.cells[c], colour_of(r.ratio_color));
+                else
+                    plain_text(r.cells[c]);
             }
         }
         ImGui::EndTable();
@@ -166,8 +168,10 @@ void checklist_row(const ComplianceItem& item) {
     const std::string verdict = std::string("● ") + verdict_label(item.verdict);
     const std::string line = checklist_line(item);
     const auto width = [](const std::string& t) { return ImGui::CalcTextSize(t.c_str()).x; };
-    if (counted_verdict(item.verdict)) coloured_text(verdict, colour_of(verdict_color(item.verdict)));
-    else weak_text(verdict);
+    if (counted_verdict(item.verdict))
+        coloured_text(verdict, colour_of(verdict_color(item.verdict)));
+    else
+        weak_text(verdict);
     wrap_row(false, width(item.title));
     strong_text(item.title);
     wrap_row(false, width(line));
@@ -210,18 +214,31 @@ void result_tabs(std::size_t& tab, const fea::ResultSet* shown) {
 void show_result_tables(App& app, std::size_t& tab) {
     if (!app.results.analysis) return;
     const auto& sets = app.results.analysis->analysis_results.sets;
-    const fea::ResultSet* shown = app.ws.result_display.result_index < sets.size() ? &sets[app.ws.result_display.result_index] : nullptr;
+    const fea::ResultSet* shown =
+        app.ws.result_display.result_index < sets.size() ? &sets[app.ws.result_display.result_index] : nullptr;
     result_tabs(tab, shown);
     ImGui::Separator();
     if (!shown) return;
     switch (drawn_result_tab(tab)) {
         case 0:
-        case 1: joint_tables(app.doc, tab, *shown); break;
-        case 2: element_table(app, *shown); break;
-        case 3: equilibrium_tab(app.results); break;
-        case 4: modal_tab(app.results); break;
-        case 5: seismic_tab(app.doc, app.results); break;
-        default: checklist_tab(app.doc, app.results); break;
+        case 1:
+            joint_tables(app.doc, tab, *shown);
+            break;
+        case 2:
+            element_table(app, *shown);
+            break;
+        case 3:
+            equilibrium_tab(app.results);
+            break;
+        case 4:
+            modal_tab(app.results);
+            break;
+        case 5:
+            seismic_tab(app.doc, app.results);
+            break;
+        default:
+            checklist_tab(app.doc, app.results);
+            break;
     }
 }
 
@@ -240,7 +257,8 @@ void run_analysis_first() { plain_text(tr("Jalankan analisa dahulu.", "Run the a
 
 // A grid of a header row (when given) and label + six number rows.
 void cut_rows_grid(const char* id, const std::array<std::string, 7>* header, const std::vector<CutTableRow>& rows) {
-    if (!ImGui::BeginTable(id, 7, ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_SizingFixedFit))
+    if (!ImGui::BeginTable(id, 7,
+                           ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_SizingFixedFit))
         return;
     if (header) {
         ImGui::TableNextRow();
@@ -334,8 +352,8 @@ void section_cut_dialog(Document& doc, Results& results, Workspace& ws, Windows&
          11.0f);
 
     ImGui::SetNextItemOpen(cut.breakdown, ImGuiCond_Always);
-    cut.breakdown = ImGui::CollapsingHeader(gui_text(std::string(tr("Rincian per elemen", "Per-member breakdown")) +
-                                                     "###cut_breakdown"));
+    cut.breakdown = ImGui::CollapsingHeader(
+        gui_text(std::string(tr("Rincian per elemen", "Per-member breakdown")) + "###cut_breakdown"));
     log_item_text(tr("Rincian per elemen", "Per-member breakdown"));
     if (cut.breakdown) {
         const std::vector<CutTableRow> rows = cut_breakdown_rows(o, set, cut.axis, cut.coordinate, labels);
@@ -351,12 +369,14 @@ void section_cut_dialog(Document& doc, Results& results, Workspace& ws, Windows&
 namespace {
 
 void diagram_result_combo(Workspace& ws, const std::vector<fea::ResultSet>& sets) {
-    const std::string current = ws.result_display.result_index < sets.size() ? sets[ws.result_display.result_index].name : std::string();
+    const std::string current =
+        ws.result_display.result_index < sets.size() ? sets[ws.result_display.result_index].name : std::string();
     ImGui::SetNextItemWidth(200.0f);
     if (ImGui::BeginCombo("##diagram_result", gui_text(current))) {
         for (std::size_t k = 0; k < sets.size(); ++k) {
             ImGui::PushID(int(k));
-            if (ImGui::Selectable(gui_text(sets[k].name), k == ws.result_display.result_index)) ws.result_display.result_index = k;
+            if (ImGui::Selectable(gui_text(sets[k].name), k == ws.result_display.result_index))
+                ws.result_display.result_index = k;
             log_item_text(sets[k].name);
             ImGui::PopID();
         }
@@ -398,8 +418,9 @@ void member_diagram_dialog(Document& doc, Results& results, Workspace& ws, Windo
     }
     const std::vector<fea::ResultSet>& sets = o.analysis_results.sets;
     const fea::FeMember& f = o.model.frames[member];
-    const double length =
-        f.i < o.model.joints.size() && f.j < o.model.joints.size() ? norm(o.model.joints[f.j].pos - o.model.joints[f.i].pos) : 0.0;
+    const double length = f.i < o.model.joints.size() && f.j < o.model.joints.size()
+                              ? norm(o.model.joints[f.j].pos - o.model.joints[f.i].pos)
+                              : 0.0;
 
     plain_text(tr("Kasus / kombinasi", "Case / combination"));
     ImGui::SameLine();
@@ -417,7 +438,8 @@ void member_diagram_dialog(Document& doc, Results& results, Workspace& ws, Windo
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, 8.0f));
     for (std::size_t c = 0; c < 6; ++c) {
         if (c % 2 == 1) ImGui::SameLine();
-        paint_area(w, k_diagram_height, [&](paint::Painter& p, Box r) { paint_member_diagram(p, r, *d, c, session.dark_theme); });
+        paint_area(w, k_diagram_height,
+                   [&](paint::Painter& p, Box r) { paint_member_diagram(p, r, *d, c, session.dark_theme); });
     }
     ImGui::PopStyleVar();
     plain_text(span_deflection_line(o, member, *d));
@@ -429,6 +451,5 @@ void member_diagram_dialog(Document& doc, Results& results, Workspace& ws, Windo
              11.0f);
     ImGui::EndChild();
 }
-
 
 }  // namespace tavik

@@ -64,27 +64,38 @@ float button_width(const char* label) {
 // The REVIEW and REPORT & DRAWINGS bodies with what each reads of the analysis output.
 void review_section_body(App& app, PanelBody body, PanelRequests& requests) {
     switch (body) {
-        case PanelBody::CalculationReport: report_preview_section(app.ws, app.win); return;
-        case PanelBody::WorkingDrawings: drawing_sheets_section(app); return;
-        default: break;
+        case PanelBody::CalculationReport:
+            report_preview_section(app.ws, app.win);
+            return;
+        case PanelBody::WorkingDrawings:
+            drawing_sheets_section(app);
+            return;
+        default:
+            break;
     }
     if (!app.results.analysis) return;
     const AnalysisOutput& o = *app.results.analysis;
     switch (body) {
         case PanelBody::ResultDisplay: {
             const auto& modal = o.analysis_results.modal;
-            display_section(app.doc, app.ws, app.win, result_set_names(o), modal ? modal->periods.size() : 0, modal.has_value(),
-                            !o.area_shells.empty());
+            display_section(app.doc, app.ws, app.win, result_set_names(o), modal ? modal->periods.size() : 0,
+                            modal.has_value(), !o.area_shells.empty());
             break;
         }
         case PanelBody::CriticalResponses: {
-            const auto items = find_critical_members(o.model, o.analysis_results, app.ws.result_display.result_index, {});
+            const auto items =
+                find_critical_members(o.model, o.analysis_results, app.ws.result_display.result_index, {});
             critical_responses_list(items, frame_labels(app.doc), requests);
             break;
         }
-        case PanelBody::Summary: analysis_summary_section(o, app.ws.result_display.result_index); break;
-        case PanelBody::TablesReports: result_tables_buttons(app); break;
-        default: break;
+        case PanelBody::Summary:
+            analysis_summary_section(o, app.ws.result_display.result_index);
+            break;
+        case PanelBody::TablesReports:
+            result_tables_buttons(app);
+            break;
+        default:
+            break;
     }
 }
 
@@ -117,7 +128,8 @@ void member_result_lines(Results& results, Workspace& ws, std::size_t frame) {
         ImGui::PopID();
     }
     if (results.design)
-        if (const auto line = design_ratio_line(*results.design, frame)) coloured_text(line->text, colour_of(line->colour));
+        if (const auto line = design_ratio_line(*results.design, frame))
+            coloured_text(line->text, colour_of(line->colour));
 }
 
 void force_diagram(std::span<const double> stations, std::span<const double> max_values,
@@ -127,8 +139,8 @@ void force_diagram(std::span<const double> stations, std::span<const double> max
     ImGui::Dummy(ImVec2(w, k_diagram_height));  // hovered, never clicked
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->AddRectFilled(at, ImVec2(at.x + w, at.y + k_diagram_height), ImGui::GetColorU32(ImGuiCol_FrameBg), 3.0f);
-    const ForceDiagram d = force_diagram(DiagramRect{at.x, at.y, w, k_diagram_height}, stations, max_values,
-                                         min_values, positive_down);
+    const ForceDiagram d =
+        force_diagram(DiagramRect{at.x, at.y, w, k_diagram_height}, stations, max_values, min_values, positive_down);
     dl->AddLine(ImVec2(d.axis[0].x, d.axis[0].y), ImVec2(d.axis[1].x, d.axis[1].y), u32_of(k_diagram_axis), 1.0f);
     const auto polyline = [&](const std::vector<paint::Pt>& pts, const paint::Rgba& c) {
         std::vector<ImVec2> v;
@@ -142,8 +154,10 @@ void force_diagram(std::span<const double> stations, std::span<const double> max
 
 void global_check_verdict(std::span<const ComplianceItem> checks, const VerdictLine& line) {
     ImGui::PushTextWrapPos(0.0f);
-    if (line.strong) strong_coloured(line.text, colour_of(line.colour), k_text_points);
-    else coloured_text(line.text, colour_of(line.colour));
+    if (line.strong)
+        strong_coloured(line.text, colour_of(line.colour), k_text_points);
+    else
+        coloured_text(line.text, colour_of(line.colour));
     ImGui::PopTextWrapPos();
     // The verdict column is as wide as its widest word, so that no word is cut; the title and
     // the value share the rest and wrap.
@@ -151,7 +165,8 @@ void global_check_verdict(std::span<const ComplianceItem> checks, const VerdictL
     float word_w = 0.0f;
     {
         FontScope bold(11.0f, true);
-        for (const ComplianceItem& item : checks) word_w = std::max(word_w, ImGui::CalcTextSize(verdict_word(item.verdict)).x);
+        for (const ComplianceItem& item : checks)
+            word_w = std::max(word_w, ImGui::CalcTextSize(verdict_word(item.verdict)).x);
     }
     const float pad = 2.0f * ImGui::GetStyle().CellPadding.x;
     const float cell = std::min(verdict_cell_width(avail), std::max(40.0f, 0.5f * (avail - word_w - 3.0f * pad)));
@@ -229,10 +244,11 @@ void design_summary(App& app, const FixOperations& fixes) {
             ImGui::PushTextWrapPos(0.0f);
             coloured_text(slab_warning_text(s), colour_of(k_not_checked_colour));
             ImGui::PopTextWrapPos();
-            if (kit_button(tr("Perbaiki pelat otomatis", "Fix slabs automatically"),
-                           tr("Tebal tiap pelat dinaikkan per 10 mm sampai lulus; setelah itu jalankan analisa ulang karena "
-                              "berat sendiri berubah.",
-                              "Each slab thickened in 10 mm steps until it passes; then re-run.")))
+            if (kit_button(
+                    tr("Perbaiki pelat otomatis", "Fix slabs automatically"),
+                    tr("Tebal tiap pelat dinaikkan per 10 mm sampai lulus; setelah itu jalankan analisa ulang karena "
+                       "berat sendiri berubah.",
+                       "Each slab thickened in 10 mm steps until it passes; then re-run.")))
                 requests.fix_slabs = true;
         }
         if (const std::size_t t = fix_all_count(d); t > 0) {
@@ -243,9 +259,10 @@ void design_summary(App& app, const FixOperations& fixes) {
                 clicked = ImGui::Button(gui_text(text));
                 log_item_text(text);
             }
-            hover_tip(tr("Balok, kolom, baja, kayu, dinding, pelat dan pondasi yang gagal diperbesar bertahap, lalu "
-                         "dianalisa ulang sampai lulus. Semua perubahan tercatat dan dapat dibatalkan dengan satu Undo.",
-                         "Failing members are upsized step by step and re-analysed until they pass; one Undo reverts all."));
+            hover_tip(
+                tr("Balok, kolom, baja, kayu, dinding, pelat dan pondasi yang gagal diperbesar bertahap, lalu "
+                   "dianalisa ulang sampai lulus. Semua perubahan tercatat dan dapat dibatalkan dengan satu Undo.",
+                   "Failing members are upsized step by step and re-analysed until they pass; one Undo reverts all."));
             if (clicked) requests.fix_all = true;
         }
         if (const std::size_t g = fix_footings_count(d); g > 0)
@@ -256,18 +273,21 @@ void design_summary(App& app, const FixOperations& fixes) {
     carry_out_summary_requests(app, requests, fixes);
 }
 
-void display_section(Document& doc, Workspace& ws, Windows& win, std::span<const std::string> names, std::size_t n_modes, bool modal, bool meshed) {
+void display_section(Document& doc, Workspace& ws, Windows& win, std::span<const std::string> names,
+                     std::size_t n_modes, bool modal, bool meshed) {
     if (ImGui::BeginTable("##result_display", 2, ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         plain_text(tr("Kasus / kombinasi", "Case / combination"));
         ImGui::TableNextColumn();
         ImGui::SetNextItemWidth(180.0f);
-        const std::string face = ws.result_display.result_index < names.size() ? names[ws.result_display.result_index] : std::string();
+        const std::string face =
+            ws.result_display.result_index < names.size() ? names[ws.result_display.result_index] : std::string();
         if (ImGui::BeginCombo("##result_set", gui_text(face))) {
             for (std::size_t k = 0; k < names.size(); ++k) {
                 ImGui::PushID(int(k));
-                if (ImGui::Selectable(gui_text(names[k]), k == ws.result_display.result_index)) ws.result_display.result_index = k;
+                if (ImGui::Selectable(gui_text(names[k]), k == ws.result_display.result_index))
+                    ws.result_display.result_index = k;
                 ImGui::PopID();
             }
             ImGui::EndCombo();
@@ -302,14 +322,16 @@ void display_section(Document& doc, Workspace& ws, Windows& win, std::span<const
         }
     };
     ImGui::PushID("views");
-    chip_row(result_view_chips(modal), [&](const ViewChip& c) { return ws.result_display.view == c.view; },
-             [&](const ViewChip& c) { ws.result_display.view = c.view; });
+    chip_row(
+        result_view_chips(modal), [&](const ViewChip& c) { return ws.result_display.view == c.view; },
+        [&](const ViewChip& c) { ws.result_display.view = c.view; });
     ImGui::PopID();
     if (meshed) {
         plain_text(tr("Kontur shell (dinding / pelat)", "Shell contour (walls / slabs)"));
         ImGui::PushID("contours");
-        chip_row(contour_chips(), [&](const ContourChip& c) { return ws.result_display.contour == c.component; },
-                 [&](const ContourChip& c) { ws.result_display.contour = c.component; });
+        chip_row(
+            contour_chips(), [&](const ContourChip& c) { return ws.result_display.contour == c.component; },
+            [&](const ContourChip& c) { ws.result_display.contour = c.component; });
         ImGui::PopID();
     }
     if (const auto member = diagram_button_member(ws.selection);
@@ -344,7 +366,8 @@ void critical_responses_list(std::span<const CriticalItem> items, std::span<cons
 
 void analysis_summary_section(const AnalysisOutput& o, std::size_t result_index) {
     const std::vector<SummaryLine> lines = analysis_summary_lines(o, result_index);
-    if (!lines.empty() && ImGui::BeginTable("##analysis_summary", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+    if (!lines.empty() &&
+        ImGui::BeginTable("##analysis_summary", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         for (const SummaryLine& l : lines) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
@@ -390,8 +413,9 @@ void report_preview_section(Workspace& ws, Windows& win) {
         show_report_preview(ws);
     for (const TableButton& c : report_chapters()) weak_text(tr(c.id, c.en));
     ImGui::Dummy(ImVec2(0, 4));
-    if (kit_button(tr("Pilih bab & simpan…", "Chapters & save…"),
-                   tr("Pilih bab, satuan SI/MKS, lalu simpan PDF / Word / HTML", "Choose chapters and units, then save")))
+    if (kit_button(
+            tr("Pilih bab & simpan…", "Chapters & save…"),
+            tr("Pilih bab, satuan SI/MKS, lalu simpan PDF / Word / HTML", "Choose chapters and units, then save")))
         open_report_chooser(win.report);
 }
 

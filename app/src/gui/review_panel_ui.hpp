@@ -33,7 +33,8 @@ void design_summary(App& app);
 void design_summary(App& app, const FixOperations& fixes);
 // The verdict line and one grid row per global check.
 void global_check_verdict(std::span<const ComplianceItem> checks, const VerdictLine& line);
-void display_section(Document& doc, Workspace& ws, Windows& win, std::span<const std::string> names, std::size_t n_modes, bool modal, bool meshed);
+void display_section(Document& doc, Workspace& ws, Windows& win, std::span<const std::string> names,
+                     std::size_t n_modes, bool modal, bool meshed);
 // A line's member click goes into `requests`.
 void critical_responses_list(std::span<const CriticalItem> items, std::span<const std::string> labels,
                              PanelRequests& requests);

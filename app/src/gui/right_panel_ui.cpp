@@ -5,8 +5,8 @@
 
 #include "app/autofix_actions.hpp"
 #include "app/detail_panels.hpp"
-#include "app/right_panel.hpp"
 #include "app/review_panel.hpp"
+#include "app/right_panel.hpp"
 #include "app/screen_terms.hpp"
 #include "base/text.hpp"
 #include "design/footing.hpp"
@@ -55,8 +55,8 @@ void spaced_separator() {
 
 // A combo over a list of names: the shown text, then one entry per name; the chosen position
 // when another entry than `current` was picked.
-std::optional<std::size_t> name_combo(const char* id, float width, const std::string& shown,
-                                      std::size_t count, const std::function<std::string(std::size_t)>& name,
+std::optional<std::size_t> name_combo(const char* id, float width, const std::string& shown, std::size_t count,
+                                      const std::function<std::string(std::size_t)>& name,
                                       std::optional<std::size_t> current) {
     std::optional<std::size_t> picked;
     if (width > 0) ImGui::SetNextItemWidth(width);
@@ -121,14 +121,16 @@ void foundation_row(Document& doc, Results& results, std::span<const std::size_t
     plain_text(tr("Pondasi:", "Foundation:"));
     ImGui::SameLine();
     // entry 0 is "automatic", entry k + 1 the footing k
-    const std::optional<std::size_t> shown_entry =
-        current && *current < p.foundations.size() ? std::optional<std::size_t>(*current + 1) : std::optional<std::size_t>(0);
+    const std::optional<std::size_t> shown_entry = current && *current < p.foundations.size()
+                                                       ? std::optional<std::size_t>(*current + 1)
+                                                       : std::optional<std::size_t>(0);
     const auto name = [&p](std::size_t k) {
         return k == 0 ? std::string(tr("otomatis", "automatic")) : p.foundations[k - 1].name;
     };
     const auto picked = name_combo("##foundation", 0, foundation_text(p, current), p.foundations.size() + 1, name,
                                    current && *current >= p.foundations.size() ? std::nullopt : shown_entry);
-    if (picked) write_foundation(doc, results, joints, *picked == 0 ? std::nullopt : std::optional<std::size_t>(*picked - 1));
+    if (picked)
+        write_foundation(doc, results, joints, *picked == 0 ? std::nullopt : std::optional<std::size_t>(*picked - 1));
 }
 
 void joint_block(App& app, std::span<const std::size_t> joints) {
@@ -149,7 +151,8 @@ void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
     PFrame copy = app.doc.project.frames[frames.front()];
     if (!begin_grid("##frame_rows")) return;
     grid_row(tr("Penampang", "Section"));
-    if (section_combo("##fsec", app.doc.project, copy.section)) write_frame_field(app.doc, app.results, app.ws, frames, FrameField::Section, copy);
+    if (section_combo("##fsec", app.doc.project, copy.section))
+        write_frame_field(app.doc, app.results, app.ws, frames, FrameField::Section, copy);
 
     grid_row(tr("Tipe", "Type"));
     ImGui::PushID("truss");
@@ -174,7 +177,8 @@ void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
     {
         const std::size_t entry = release_entry(copy.release_i, copy.release_j);
         const auto name = [](std::size_t k) { return std::string(k_release_entries[k]); };
-        if (const auto picked = name_combo("##release", 0, k_release_entries[entry], k_release_entries.size(), name, entry)) {
+        if (const auto picked =
+                name_combo("##release", 0, k_release_entries[entry], k_release_entries.size(), name, entry)) {
             std::tie(copy.release_i, copy.release_j) = release_pair(*picked);
             write_frame_field(app.doc, app.results, app.ws, frames, FrameField::Release, copy);
         }
@@ -199,15 +203,16 @@ void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
         const auto name = [](std::size_t k) { return std::string(k_cardinal_entries[k]); };
         const std::optional<std::size_t> current =
             copy.cardinal >= 1 && copy.cardinal <= 10 ? std::optional<std::size_t>(entry) : std::nullopt;
-        if (const auto picked = name_combo("##cardinal", 130, k_cardinal_entries[entry], k_cardinal_entries.size(), name,
-                                           current)) {
+        if (const auto picked =
+                name_combo("##cardinal", 130, k_cardinal_entries[entry], k_cardinal_entries.size(), name, current)) {
             copy.cardinal = std::uint8_t(*picked + 1);
             write_frame_field(app.doc, app.results, app.ws, frames, FrameField::Cardinal, copy);
         }
         ImGui::SameLine();
-        if (small_button(tr("otomatis", "auto"),
-                         tr("Zona kaku dari dimensi kolom/balok yang bertemu (faktor di Edit → Offset ujung otomatis)",
-                            "Rigid zones from the column/beam sizes meeting at the joints (factor in Edit → Auto end offsets)")))
+        if (small_button(
+                tr("otomatis", "auto"),
+                tr("Zona kaku dari dimensi kolom/balok yang bertemu (faktor di Edit → Offset ujung otomatis)",
+                   "Rigid zones from the column/beam sizes meeting at the joints (factor in Edit → Auto end offsets)")))
             write_frame_field(app.doc, app.results, app.ws, frames, FrameField::AutoZones, copy);
     }
 
@@ -222,16 +227,18 @@ void frame_properties_rows(App& app, std::span<const std::size_t> frames) {
 
 void live_presets_button(Windows& win, const char* id) {
     ImGui::PushID(id);
-    if (kit_button(tr("Preset beban hidup SNI 1727:2020…", "SNI 1727:2020 live-load presets…"))) win.live_presets.open = true;
+    if (kit_button(tr("Preset beban hidup SNI 1727:2020…", "SNI 1727:2020 live-load presets…")))
+        win.live_presets.open = true;
     ImGui::PopID();
 }
 
 void frame_block(App& app, std::span<const std::size_t> frames) {
     strong_text(frame_block_title(frames.size()));
     if (frames.size() == 1 && app.results.design &&
-        kit_button((std::string("ⓘ ") + tr("Detail desain elemen", "Member design detail")).c_str(),
-                   tr("Rasio, langkah hitungan dengan pasal, penampang berpenulangan, ganti penampang dan desain ulang.",
-                      "Ratio, calculation steps, section, change and redesign.")))
+        kit_button(
+            (std::string("ⓘ ") + tr("Detail desain elemen", "Member design detail")).c_str(),
+            tr("Rasio, langkah hitungan dengan pasal, penampang berpenulangan, ganti penampang dan desain ulang.",
+               "Ratio, calculation steps, section, change and redesign.")))
         open_member_detail_first(app.win, frames.front());
     frame_properties_rows(app, frames);
     member_load_block(app.doc, app.results, app.ws, frames);
@@ -252,7 +259,8 @@ void area_properties_rows(const Project& p, AreaCopy& copy, std::span<const std:
         const std::size_t kind = std::size_t(copy.kind);
         const auto name = [](std::size_t k) { return std::string(k_area_kind_names[k]); };
         const std::optional<std::size_t> current = kind < k_area_kind_names.size() ? std::optional(kind) : std::nullopt;
-        if (const auto picked = name_combo("##akind", 0, area_kind_text(copy.kind), k_area_kind_names.size(), name, current))
+        if (const auto picked =
+                name_combo("##akind", 0, area_kind_text(copy.kind), k_area_kind_names.size(), name, current))
             copy.kind = AreaKind(*picked);
     }
 
@@ -312,8 +320,10 @@ OpeningEdit wall_openings_rows(App& app, const std::vector<Opening>& openings, c
             if (edit_started()) drag_started(app);
         }
         ImGui::TableSetColumnIndex(4);
-        if (small_button("✕")) edit = {OpeningAction::Delete, r, {}};
-        else if (changed) edit = {OpeningAction::Edit, r, o};
+        if (small_button("✕"))
+            edit = {OpeningAction::Delete, r, {}};
+        else if (changed)
+            edit = {OpeningAction::Edit, r, o};
         ImGui::PopID();
     }
     ImGui::EndTable();
@@ -556,7 +566,9 @@ bool slab_wall_detail_panel(App& app, std::size_t area) {
     const AreaDetail which = area_detail(d, area);
     ImGui::PushID("slabwall");
     switch (which.kind) {
-        case AreaDetailKind::None: ImGui::PopID(); return false;
+        case AreaDetailKind::None:
+            ImGui::PopID();
+            return false;
         case AreaDetailKind::Piers: {
             const PierWallView v = pier_wall_view(*d, area, which.walls);
             strong_text(v.heading);
@@ -600,9 +612,14 @@ bool slab_wall_detail_panel(App& app, std::size_t area) {
             if (!v.note.empty()) small_weak(v.note, k_detail_note_points);
             small_weak(v.hint, k_note_points);
             switch (slab_edit_state(app.doc.project, area)) {
-                case SlabEditState::NoType: break;
-                case SlabEditState::Shell: small_weak(shell_slab_note(), k_note_points); break;
-                case SlabEditState::Edit: slab_edit(app, area); break;
+                case SlabEditState::NoType:
+                    break;
+                case SlabEditState::Shell:
+                    small_weak(shell_slab_note(), k_note_points);
+                    break;
+                case SlabEditState::Edit:
+                    slab_edit(app, area);
+                    break;
             }
             break;
         }
@@ -638,9 +655,14 @@ bool footing_detail_panel(App& app, std::size_t joint) {
     small_weak(v.hint, k_note_points);
     if (!v.ratio_rows.empty()) label_value_grid("ratios", v.ratio_rows);
     switch (footing_edit_state(app.doc.project, d, joint)) {
-        case FootingEditState::None: break;
-        case FootingEditState::PileCap: small_weak(pile_cap_note(), k_note_points); break;
-        case FootingEditState::Edit: footing_edit(app, joint); break;
+        case FootingEditState::None:
+            break;
+        case FootingEditState::PileCap:
+            small_weak(pile_cap_note(), k_note_points);
+            break;
+        case FootingEditState::Edit:
+            footing_edit(app, joint);
+            break;
     }
     ImGui::PopID();
     return true;
@@ -689,7 +711,8 @@ void selection_detail_panel(App& app) {
             const std::size_t frame = *app.ws.selection.frames.begin();
             member_design_heading(app.win, frame);
             if (frame < app.doc.project.frames.size()) {
-                if (ImGui::BeginChild("##detail_member", ImVec2(0, 0), false, scroll_both)) member_design_panel(app, frame);
+                if (ImGui::BeginChild("##detail_member", ImVec2(0, 0), false, scroll_both))
+                    member_design_panel(app, frame);
                 ImGui::EndChild();
             }
             return;
@@ -716,7 +739,8 @@ void selection_detail_panel(App& app) {
             if (shown) return;
             break;
         }
-        case DetailView::Properties: break;
+        case DetailView::Properties:
+            break;
     }
     if (ImGui::BeginChild("##detail_properties")) properties_panel(app);
     ImGui::EndChild();

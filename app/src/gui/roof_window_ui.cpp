@@ -107,8 +107,8 @@ void roof_form_section(RoofDef& def) {
         pick_index("##form", def.form, roof_form_items());
         row_label(tr("Arah bubungan", "Ridge direction"));
         pick_index("##ridge", def.ridge,
-                   three_choice_items("Sejajar sisi panjang (otomatis)", "Along the longer side (auto)", "Sejajar sumbu X",
-                                      "Along X", "Sejajar sumbu Y", "Along Y"));
+                   three_choice_items("Sejajar sisi panjang (otomatis)", "Along the longer side (auto)",
+                                      "Sejajar sumbu X", "Along X", "Sejajar sumbu Y", "Along Y"));
         if (def.form == 2) {
             row_label(tr("Sisi tinggi", "High side"));
             kit_checkbox(tr("di koordinat terbesar", "at the larger coordinate"), def.high_at_max);
@@ -130,9 +130,10 @@ void roof_form_section(RoofDef& def) {
         roof_ceiling_weight(def);
         number_row(tr("ME / instalasi (kN/m²)", "M&E (kN/m²)"), "##me_q", def.me_q, 0.01);
         row_label(tr("Beban air hujan", "Rain load"));
-        pick_index("##rain", def.rain,
-                   three_choice_items("Tidak", "None", "PPIUG 1983: 0,40 − 0,008α ≤ 0,20", "PPIUG 1983: 0,40 − 0,008α ≤ 0,20",
-                                      "SNI 1727 Bab 8: 0,0098(ds+dh)", "SNI 1727 Bab 8: 0,0098(ds+dh)"));
+        pick_index(
+            "##rain", def.rain,
+            three_choice_items("Tidak", "None", "PPIUG 1983: 0,40 − 0,008α ≤ 0,20", "PPIUG 1983: 0,40 − 0,008α ≤ 0,20",
+                               "SNI 1727 Bab 8: 0,0098(ds+dh)", "SNI 1727 Bab 8: 0,0098(ds+dh)"));
         if (def.rain == 2) number_row("   ds + dh (mm)", "##rain_head", def.rain_head, 5.0);
         row_label(tr("Angin pada atap", "Wind on the roof"));
         kit_checkbox(tr("tekan/hisap SNI 1727 (kasus WX, WY)", "pressure/uplift SNI 1727 (cases WX, WY)"), def.wind);
@@ -159,8 +160,10 @@ void roof_reaction_rows(std::span<const RoofSupportRow> rows) {
         ImGui::TableNextRow();
         for (std::size_t c = 0; c < cells.cells.size(); ++c) {
             ImGui::TableSetColumnIndex(int(c));
-            if (c == 7 && cells.uplift) coloured_text(cells.cells[c], k_uplift_colour);
-            else plain_text(cells.cells[c]);
+            if (c == 7 && cells.uplift)
+                coloured_text(cells.cells[c], k_uplift_colour);
+            else
+                plain_text(cells.cells[c]);
         }
     }
 }
@@ -190,7 +193,8 @@ bool roof_covering_section(Windows& win) {
         number_row(tr("Kemiringan (°)", "Slope (°)"), "##m_slope", win.roof.roof_slope, 1.0);
         row_label(tr("Plafon + penggantung (0.18)", "Ceiling + hangers (0.18)"));
         ImGui::Checkbox("##m_ceiling", &win.roof.roof_ceiling);
-        number_row(tr("Beban mati tambahan (kN/m²)", "Additional dead (kN/m²)"), "##m_extra", win.roof.roof_extra_dead, 0.05);
+        number_row(tr("Beban mati tambahan (kN/m²)", "Additional dead (kN/m²)"), "##m_extra", win.roof.roof_extra_dead,
+                   0.05);
         number_row("Lr (kN/m²)", "##m_lr", win.roof.roof_lr, 0.05);
     });
     strong_text(std::string(tr("Hasil", "Result")) + manual_roof_result_line(win.roof));
@@ -206,10 +210,11 @@ void roof_dialog(Document& doc, Windows& win, Session& session, RoofRequests& re
     }
     RoofDef& def = win.roof.roof_form;
     reset_roof_covering(def);
-    note(tr("Kuda-kuda tidak dimodelkan: beratnya, beban hidup atap, air hujan dan angin (tekan/hisap) masuk ke balok "
-            "ring sebagai reaksi kuda-kuda. Untuk merencanakan batang kuda-kuda, pakai Wizard › Kuda-kuda atap.",
-            "Trusses are not modelled: their dead, roof live, rain and wind loads reach the ring beams as truss "
-            "reactions. To design the truss members use Wizard › Roof truss."));
+    note(
+        tr("Kuda-kuda tidak dimodelkan: beratnya, beban hidup atap, air hujan dan angin (tekan/hisap) masuk ke balok "
+           "ring sebagai reaksi kuda-kuda. Untuk merencanakan batang kuda-kuda, pakai Wizard › Kuda-kuda atap.",
+           "Trusses are not modelled: their dead, roof live, rain and wind loads reach the ring beams as truss "
+           "reactions. To design the truss members use Wizard › Roof truss."));
     roof_form_section(def);
     const RoofResult& preview = roof_window_preview(doc, win, session);
     ImGui::Separator();
@@ -222,10 +227,11 @@ void roof_dialog(Document& doc, Windows& win, Session& session, RoofRequests& re
         ImGui::EndChild();
         if (const auto line = roof_uplift_line(preview)) coloured_text(*line, k_uplift_colour);
     }
-    note(tr("Tanda: beban vertikal + ke bawah. Angin X/Y = arah kasus WX/WY (kombinasi memakai ±W). Beban hidup "
-            "terpusat pekerja 1,33 kN (SNI 1727 Tabel 4.3-1) diperiksa pada desain batang kuda-kuda, bukan pada reaksi.",
-            "Vertical loads + downward. Wind X/Y = cases WX/WY (combinations use ±W). The 1.33 kN worker load "
-            "(SNI 1727 Table 4.3-1) is a truss-member check, not a reaction."));
+    note(
+        tr("Tanda: beban vertikal + ke bawah. Angin X/Y = arah kasus WX/WY (kombinasi memakai ±W). Beban hidup "
+           "terpusat pekerja 1,33 kN (SNI 1727 Tabel 4.3-1) diperiksa pada desain batang kuda-kuda, bukan pada reaksi.",
+           "Vertical loads + downward. Wind X/Y = cases WX/WY (combinations use ±W). The 1.33 kN worker load "
+           "(SNI 1727 Table 4.3-1) is a truss-member check, not a reaction."));
     roof_remove_row(requests.apply, doc.project.roof, requests.remove);
 }
 

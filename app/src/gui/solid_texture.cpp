@@ -27,7 +27,8 @@ void upload_solid_images(Workspace& ws, std::size_t n_panes, paint::Painter& pai
         const auto known = ws.solid_textures.find(std::uint32_t(j));
         if (!scene.solid_image_new && known != ws.solid_textures.end()) {  // unchanged: point the shape at it
             if (scene.solid_slot < painter.prims.size())
-                if (auto* shape = std::get_if<paint::Image>(&painter.prims[scene.solid_slot])) shape->texture = known->second;
+                if (auto* shape = std::get_if<paint::Image>(&painter.prims[scene.solid_slot]))
+                    shape->texture = known->second;
             continue;
         }
         if (!touched) {

@@ -5,9 +5,9 @@
 #include "app/autofix_actions.hpp"
 #include "app/detail_panels.hpp"
 #include "app/left_panel.hpp"
-#include "app/tables_panel.hpp"
 #include "app/review_panel.hpp"
 #include "app/screen_terms.hpp"
+#include "app/tables_panel.hpp"
 #include "base/text.hpp"
 #include "design/footing.hpp"
 #include "design/shelldesign.hpp"
@@ -99,8 +99,10 @@ void joint_table(Document& doc, Workspace& ws, PanelRequests& requests) {
         end_data_table();
     }
     // One field is active at a time: at most one edit a frame, after its checkpoint.
-    if (edit) apply_joint_edit(doc, requests, edit->joint, edit->axis, edit->value);
-    else take_requested_checkpoint(doc, requests);
+    if (edit)
+        apply_joint_edit(doc, requests, edit->joint, edit->axis, edit->value);
+    else
+        take_requested_checkpoint(doc, requests);
     if (picked) select_only_joint(ws, *picked);
     if (kit_button("+ Joint")) add_table_joint(doc, requests);
     ImGui::SameLine();

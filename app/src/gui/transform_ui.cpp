@@ -113,8 +113,8 @@ void storey_section(Document& doc, Workspace& ws, Windows& win, std::vector<doub
 
 // ---------------------------------------------------------------- transform window
 
-void transform_dialog(TransformMode& mode, Document& doc, Workspace& ws, Windows& win, std::optional<TransformAction>& action,
-                      std::vector<double>& storey_targets) {
+void transform_dialog(TransformMode& mode, Document& doc, Workspace& ws, Windows& win,
+                      std::optional<TransformAction>& action, std::vector<double>& storey_targets) {
     static constexpr const char* k_modes[] = {"Move", "Copy", "Rotate", "Mirror"};
     for (std::uint8_t k = 0; k < 4; ++k) {
         if (k) ImGui::SameLine();
@@ -171,12 +171,13 @@ void divide_dialog(App& app) {
 }
 
 void end_offsets_dialog(Document& doc, Results& results, Workspace& ws, Session& session) {
-    note(tr("Zona kaku di ujung balok = faktor × setengah dimensi kolom searah balok; di ujung kolom = faktor × "
-            "setengah tinggi balok. Faktor 1,0 = kaku penuh sampai muka; 0,5 lazim dipakai karena joint "
-            "sebenarnya tidak kaku sempurna. Batas 40 % panjang.",
-            "Beam end zones = factor × half the column size along the beam; column end zones = factor × half "
-            "the beam depth. 1.0 = fully rigid to the face; 0.5 is common since real joints are not perfectly "
-            "rigid. Limited to 40 % of the length."));
+    note(
+        tr("Zona kaku di ujung balok = faktor × setengah dimensi kolom searah balok; di ujung kolom = faktor × "
+           "setengah tinggi balok. Faktor 1,0 = kaku penuh sampai muka; 0,5 lazim dipakai karena joint "
+           "sebenarnya tidak kaku sempurna. Batas 40 % panjang.",
+           "Beam end zones = factor × half the column size along the beam; column end zones = factor × half "
+           "the beam depth. 1.0 = fully rigid to the face; 0.5 is common since real joints are not perfectly "
+           "rigid. Limited to 40 % of the length."));
     ImGui::AlignTextToFramePadding();
     plain_text(tr("Faktor zona kaku", "Rigid-zone factor"));
     ImGui::SameLine();
@@ -186,7 +187,8 @@ void end_offsets_dialog(Document& doc, Results& results, Workspace& ws, Session&
     if (ws.rigid_zone_factor > hi) ws.rigid_zone_factor = hi;
     ImGui::DragScalar("##rz_factor", ImGuiDataType_Double, &ws.rigid_zone_factor, 0.05f, &lo, &hi, "%.2f",
                       ImGuiSliderFlags_AlwaysClamp);
-    if (kit_button(tr("Terapkan ke elemen terpilih", "Apply to selected"))) apply_end_offsets(doc, results, ws, session, false);
+    if (kit_button(tr("Terapkan ke elemen terpilih", "Apply to selected")))
+        apply_end_offsets(doc, results, ws, session, false);
     ImGui::SameLine();
     if (kit_button(tr("Terapkan ke semua", "Apply to all"))) apply_end_offsets(doc, results, ws, session, true);
     ImGui::SameLine();

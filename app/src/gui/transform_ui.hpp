@@ -17,8 +17,8 @@ namespace tavik {
 // button was used).
 void show_transform_window(App& app);
 // The body on the frame's mode; fills the pending action and the storey targets.
-void transform_dialog(TransformMode& mode, Document& doc, Workspace& ws, Windows& win, std::optional<TransformAction>& action,
-                      std::vector<double>& storey_targets);
+void transform_dialog(TransformMode& mode, Document& doc, Workspace& ws, Windows& win,
+                      std::optional<TransformAction>& action, std::vector<double>& storey_targets);
 
 // The section list of the prompt; a double click picks a row and sets `confirmed`.
 void section_pick_list(Document& doc, Workspace& ws, bool& confirmed);

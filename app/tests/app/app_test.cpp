@@ -1366,7 +1366,7 @@ TEST(App, SelectAllTakesEveryObject) {
     app.doc.project.joints.resize(3);
     app.doc.project.frames.resize(2);
     app.doc.project.areas.resize(1);
-    select_all(app);
+    select_all(app.doc.project, app.ws.selection);
     EXPECT_EQ(app.ws.selection.joints, (std::set<std::size_t>{0, 1, 2}));
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{0, 1}));
     EXPECT_EQ(app.ws.selection.areas, (std::set<std::size_t>{0}));

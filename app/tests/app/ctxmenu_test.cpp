@@ -161,7 +161,7 @@ TEST(ContextMenu, DivideSplitsTheHighestIndexFirst) {
     }
     App app = app_with(p);
     app.ws.selection.frames = {3, 7};
-    divide_selected_frames(app, 3);
+    divide_selected_frames(app.doc, app.results, app.ws, 3);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_TRUE(app.ws.selection.frames.empty() && app.ws.selection.joints.empty());
     ASSERT_EQ(app.doc.project.frames.size(), 12u);

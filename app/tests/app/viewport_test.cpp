@@ -185,6 +185,7 @@ TEST(Viewport, PolygonWithoutSlabTypeOrWithTwoPointsMakesNothing) {
 
 // ================================================================ drawing tools through the central area
 
+#include "app/draw_tools.hpp"
 #include "app/ribbons.hpp"
 #include "fixtures/grid_fixture.hpp"
 
@@ -484,7 +485,7 @@ TEST(ModelRibbon, BeamsOnAllGridLinesAtThePlanPaneLevel) {
     app.ws.views[1].show_all_planes = false;
     app.ws.draw_section = 0;    // a column section: the first beam section is taken instead
     const std::size_t frames = app.doc.project.frames.size();
-    beams_on_all_grid_lines(app);
+    beams_on_all_grid_lines(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(app.doc.project.frames.size(), frames + 12);  // 3 lines × 2 spans in each direction
     EXPECT_EQ(app.doc.project.frames.back().section, 1u);
     EXPECT_EQ(app.ws.draw_section, 1u);
@@ -493,7 +494,7 @@ TEST(ModelRibbon, BeamsOnAllGridLinesAtThePlanPaneLevel) {
     // no plan pane: the message only
     app.ws.views[1].kind = ViewKind::ElevXZ;
     app.ws.tool = Tool::Select;
-    beams_on_all_grid_lines(app);
+    beams_on_all_grid_lines(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(fixture::notification_texts(app).back(), "Buka denah level dulu (klik level di panel Struktur)");
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_EQ(app.ws.tool, Tool::Select);
